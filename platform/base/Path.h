@@ -1,0 +1,100 @@
+// Paths and files: program folder, separators, case-insensitive lookup, folders, atomic writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Folder of the running program file (from /proc/self/exe), ending with "/". Computed once.
+std::string programDir();
+// Points programDir() at another folder (tests use a temp folder); "/" is appended when missing.
+// An empty path goes back to the real program folder.
+void setProgramDirForTests(std::string_view dir);
+
+// A backslash in a stored path is the separator: every "\\" becomes "/".
+std::string nativePath(std::string_view path);
+// The folder path with exactly one trailing "/" (separators made native first).
+std::string withSlash(std::string_view dir);
+// Last component of a path ("a/b/c.txt" -> "c.txt"; a path ending in "/" gives "").
+std::string fileName(std::string_view path);
+// Folder part of a path with its trailing "/" ("a/b/c.txt" -> "a/b/"; "c.txt" -> "").
+std::string folderOf(std::string_view path);
+// Extension with its dot ("a/b.TXT" -> ".TXT"; none -> "").
+std::string extensionOf(std::string_view path);
+
+// The existing spelling of a path: when the exact path does not exist, each component is looked
+// up case-insensitively (ASCII letters) in its folder. Components that match nothing are kept as
+// given, so the result also serves for a file about to be created in an existing folder.
+// Separators are made native. The first match in folder order wins when several names match.
+std::string resolvePath(std::string_view path);
+
+// Existence tests (case-insensitive lookup as resolvePath).
+bool pathExists(std::string_view path);
+bool fileExists(std::string_view path); // regular file (or link to one)
+bool dirExists(std::string_view path);  // folder (or link to one)
+
+// Creates the folder and every missing level above it. True when it exists afterwards.
+bool makeDirs(std::string_view path);
+// Creates only the last level. True when it exists afterwards.
+bool makeDir(std::string_view path);
+// Creates every missing folder on the way to a file.
+bool makeFileDirs(std::string_view filePath);
+
+// Deletes a folder with everything in it. Symbolic links are removed, never followed (a link
+// given as the top path is removed itself). An empty path is false; a missing path is true;
+// otherwise true when the top folder is gone (a file left inside makes it false).
+bool removeTree(std::string_view path);
+bool removeFile(std::string_view path);
+// rename(2): replaces an existing target on the same file system.
+bool renameFile(std::string_view from, std::string_view to);
+
+// '*' any run, '?' one character (a UTF-8 character counts as one); ASCII letters match
+// without regard to case. "*.*" matches every name, as on the original platform.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
+
+struct DirEntry {
+    std::string name;     // name inside the folder
+    bool isDir = false;   // folder, or link to one
+    bool isLink = false;  // symbolic link
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // seconds since 1970 (UTC)
+};
+// Entries of one folder whose names match the pattern (default every name), "." and ".."
+// left out, sorted by name. A missing folder gives an empty list.
+std::vector<DirEntry> listDir(std::string_view dir, std::string_view pattern = "*");
+
+struct FileInfo {
+    bool isDir = false;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // seconds since 1970 (UTC)
+    std::int64_t accessed = 0;
+    std::int64_t changed = 0;  // status change (no creation time on Linux)
+    std::int64_t modifiedNs = 0; // sub-second part of modified, nanoseconds
+};
+// Follows links. Nothing when the path does not exist.
+std::optional<FileInfo> fileInfo(std::string_view path);
+// Size of a regular file, or -1 when it does not exist or is not a file.
+std::int64_t fileSize(std::string_view path);
+// Sets the modification (and access) time, seconds since 1970.
+bool setFileTime(std::string_view path, std::int64_t modified);
+
+// Whole file into out; false (out emptied) when it cannot be read. maxBytes limits the size
+// that is accepted: a larger file is refused.
+bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes = UINT64_MAX);
+
+// Writes the whole file atomically: a temporary file in the same folder, flushed to disk, then
+// renamed over the target. False on any failure, and then the old file is left as it was.
+// An existing file keeps its permission bits; a new one gets 0666 less the umask.
+bool writeFileAtomic(std::string_view path, std::string_view data);
+// Copies a file through writeFileAtomic.
+bool copyFile(std::string_view from, std::string_view to);
+
+// The one check for outside text that becomes part of a path: true only for a single file-name
+// component (not empty, not "." or "..", no "/" or "\\", no control characters, at most 255 bytes).
+bool isSafeFileName(std::string_view name);
+
+} // namespace plat

@@ -1,0 +1,68 @@
+// Private-profile (ini file) functions with the semantics the system's code relies on.
+//
+// File format and matching:
+// - "[section]" lines open sections, "key=value" lines hold entries; blanks around section
+//   names, keys and values are trimmed; a value enclosed in a matching pair of double or single
+//   quotes is read without them.
+// - Section and key names match without regard to case (ASCII letters); the first match wins
+//   when a file holds duplicates (first section of that name, first key of that name in it).
+// - Lines starting with ';' are comments; lines before the first section are ignored; a line
+//   without '=' inside a section is a key with an empty value. CRLF or LF line ends.
+// - Files are read as UTF-8 when the bytes are valid UTF-8, otherwise as GBK; they are written
+//   as UTF-8, the whole file rewritten atomically, keeping the order of lines and comments and
+//   the file's line ends (CRLF for a new file).
+// - Paths may use "\\" and are looked up case-insensitively (plat::resolvePath).
+// - Calls are serialised inside the process, so threads can read and write one file at a time.
+//
+// "Null" arguments of the original are std::nullopt here: writeString with a null key deletes
+// the section, with a null value deletes the key.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace plat::profile {
+
+// The value of a key, or the default when the file, section or key is missing.
+std::string readString(std::string_view section, std::string_view key, std::string_view def,
+                       std::string_view file);
+
+// As readString, but limited like the original's buffer of `size` characters: at most size-1
+// bytes are kept (never splitting a UTF-8 character); size 0 gives "".
+std::string readString(std::string_view section, std::string_view key, std::string_view def,
+                       std::string_view file, std::size_t size);
+
+// The integer of a key: blanks, an optional sign, then the leading decimal digits ("12abc" is
+// 12, "-5" is -5, "abc" is 0). A missing key or an empty value gives the default. Numbers beyond
+// 32 bits wrap as on the original.
+int readInt(std::string_view section, std::string_view key, int def, std::string_view file);
+
+// Writes key=value into the section, creating the file and the section when missing (the
+// folder must exist). key == nullopt deletes every section of that name; value == nullopt
+// deletes the key from the section. False when the file cannot be read or written.
+bool writeString(std::string_view section, std::optional<std::string_view> key,
+                 std::optional<std::string_view> value, std::string_view file);
+bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file);
+
+// Shorthands for the two null cases of writeString.
+bool deleteSection(std::string_view section, std::string_view file);
+bool deleteKey(std::string_view section, std::string_view key, std::string_view file);
+
+// Section names in file order (duplicates included, as the file holds them).
+std::vector<std::string> sectionNames(std::string_view file);
+// Key names of the (first) section of that name, in file order.
+std::vector<std::string> keyNames(std::string_view section, std::string_view file);
+// The entries of the section as "key=value" lines, in file order.
+std::vector<std::string> readSection(std::string_view section, std::string_view file);
+// The entries of the section as key/value pairs, in file order.
+std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view section,
+                                                                std::string_view file);
+
+// True when the file holds a section of that name / a key of that name in it.
+bool hasSection(std::string_view section, std::string_view file);
+bool hasKey(std::string_view section, std::string_view key, std::string_view file);
+
+} // namespace plat::profile

@@ -1,0 +1,290 @@
+// Text helpers on iconv; converters are opened once per thread because iconv_t is not shareable.
+#include "platform/base/Text.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace plat {
+
+namespace {
+
+bool isAscii(std::string_view s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts the whole input; an invalid byte becomes '?' and the walk goes on after it.
+    std::string run(std::string_view in)
+    {
+        std::string out;
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+            for (unsigned char c : in)
+                out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+            return out;
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out.resize(in.size() * 2 + 16);
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        size_t used = 0;
+        while (srcLeft > 0) {
+            char* dst = out.data() + used;
+            size_t dstLeft = out.size() - used;
+            size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            used = out.size() - dstLeft;
+            if (r != static_cast<size_t>(-1))
+                break;
+            if (errno == E2BIG) {
+                out.resize(out.size() * 2);
+                continue;
+            }
+            if (errno == EINVAL) // a character cut at the end: drop it
+                break;
+            // EILSEQ: replace one byte and go on
+            if (out.size() - used < 1)
+                out.resize(out.size() * 2);
+            out[used++] = '?';
+            ++src;
+            --srcLeft;
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        }
+        // flush any shift state (none for these encodings, but cheap)
+        for (;;) {
+            char* dst = out.data() + used;
+            size_t dstLeft = out.size() - used;
+            size_t r = iconv(cd_, nullptr, nullptr, &dst, &dstLeft);
+            used = out.size() - dstLeft;
+            if (r != static_cast<size_t>(-1) || errno != E2BIG)
+                break;
+            out.resize(out.size() * 2);
+        }
+        out.resize(used);
+        return out;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& gbkToUtf8()
+{
+    thread_local Converter c("UTF-8", "GB18030");
+    return c;
+}
+
+Converter& utf8ToGbk()
+{
+    thread_local Converter c("GB18030", "UTF-8");
+    return c;
+}
+
+char lowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char upperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Length of the valid UTF-8 sequence at s[pos], or 0 when the bytes there are not one.
+std::size_t utf8SeqLength(std::string_view s, std::size_t pos)
+{
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    unsigned char c = at(pos);
+    std::size_t left = s.size() - pos;
+    if (c < 0x80)
+        return 1;
+    auto cont = [&](std::size_t i) { return (at(i) & 0xC0) == 0x80; };
+    if (c >= 0xC2 && c <= 0xDF)
+        return (left >= 2 && cont(pos + 1)) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !cont(pos + 1) || !cont(pos + 2))
+            return 0;
+        unsigned char c1 = at(pos + 1);
+        if (c == 0xE0 && c1 < 0xA0)
+            return 0; // overlong
+        if (c == 0xED && c1 >= 0xA0)
+            return 0; // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !cont(pos + 1) || !cont(pos + 2) || !cont(pos + 3))
+            return 0;
+        unsigned char c1 = at(pos + 1);
+        if (c == 0xF0 && c1 < 0x90)
+            return 0; // overlong
+        if (c == 0xF4 && c1 >= 0x90)
+            return 0; // above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string fromGbk(std::string_view gbk)
+{
+    if (isAscii(gbk))
+        return std::string(gbk);
+    return gbkToUtf8().run(gbk);
+}
+
+std::string toGbk(std::string_view utf8)
+{
+    if (isAscii(utf8))
+        return std::string(utf8);
+    return utf8ToGbk().run(utf8);
+}
+
+std::size_t gbkCharLength(std::string_view gbk, std::size_t pos)
+{
+    if (pos >= gbk.size())
+        return 0;
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(gbk[i]); };
+    if (!isGbkLeadByte(at(pos)) || pos + 1 >= gbk.size())
+        return 1;
+    unsigned char c1 = at(pos + 1);
+    if (c1 >= 0x30 && c1 <= 0x39) { // GB18030 four-byte form
+        if (pos + 3 < gbk.size() && isGbkLeadByte(at(pos + 2)) && at(pos + 3) >= 0x30 && at(pos + 3) <= 0x39)
+            return 4;
+        return 1;
+    }
+    if (c1 >= 0x40 && c1 <= 0xFE && c1 != 0x7F)
+        return 2;
+    return 1;
+}
+
+std::string_view gbkCut(std::string_view gbk, std::size_t maxBytes)
+{
+    if (gbk.size() <= maxBytes)
+        return gbk;
+    std::size_t pos = 0;
+    while (pos < gbk.size()) {
+        std::size_t len = gbkCharLength(gbk, pos);
+        if (pos + len > maxBytes)
+            break;
+        pos += len;
+    }
+    return gbk.substr(0, pos);
+}
+
+std::string_view utf8Cut(std::string_view utf8, std::size_t maxBytes)
+{
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    std::size_t pos = maxBytes;
+    // step back over continuation bytes to the start of the character that would be split
+    while (pos > 0 && (static_cast<unsigned char>(utf8[pos]) & 0xC0) == 0x80)
+        --pos;
+    return utf8.substr(0, pos);
+}
+
+std::size_t gbkLength(std::string_view utf8)
+{
+    if (isAscii(utf8))
+        return utf8.size();
+    return toGbk(utf8).size();
+}
+
+int compareNoCase(std::string_view a, std::string_view b)
+{
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(lowerAscii(a[i]));
+        unsigned char cb = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+std::string toLowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = lowerAscii(c);
+    return out;
+}
+
+std::string toUpperAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = upperAscii(c);
+    return out;
+}
+
+bool isValidUtf8(std::string_view s)
+{
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::size_t len = utf8SeqLength(s, pos);
+        if (len == 0)
+            return false;
+        pos += len;
+    }
+    return true;
+}
+
+std::string textFileToUtf8(std::string_view bytes)
+{
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        std::string_view rest = bytes.substr(3);
+        if (isValidUtf8(rest))
+            return std::string(rest);
+    }
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+    return fromGbk(bytes);
+}
+
+std::string_view trimBlanks(std::string_view s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    return s.substr(b, e - b);
+}
+
+std::string_view trimWhite(std::string_view s)
+{
+    auto white = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    std::size_t b = 0, e = s.size();
+    while (b < e && white(s[b]))
+        ++b;
+    while (e > b && white(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+} // namespace plat

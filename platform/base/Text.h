@@ -1,0 +1,56 @@
+// Text helpers: GBK <-> UTF-8 conversion, GBK character boundaries, narrow case-insensitive compare.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// GBK (read as GB18030, its superset, so every GBK byte string round-trips) to UTF-8.
+// Bytes that are no valid character become '?'; a double-byte character cut at the end is dropped.
+std::string fromGbk(std::string_view gbk);
+
+// UTF-8 to GBK (GB18030). Characters outside GBK are written as GB18030 four-byte sequences;
+// invalid UTF-8 bytes become '?'.
+std::string toGbk(std::string_view utf8);
+
+// True for a byte that starts a GBK double-byte character (0x81..0xFE).
+constexpr bool isGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Length in bytes of the GBK character that starts at gbk[pos] (1, 2 or 4 for GB18030);
+// 1 for a lead byte without a valid follower, so a walk always moves on.
+std::size_t gbkCharLength(std::string_view gbk, std::size_t pos);
+
+// Longest prefix of a GBK byte string that holds at most maxBytes bytes and never splits a
+// character.
+std::string_view gbkCut(std::string_view gbk, std::size_t maxBytes);
+
+// Longest prefix of a UTF-8 string of at most maxBytes bytes that never splits a character.
+std::string_view utf8Cut(std::string_view utf8, std::size_t maxBytes);
+
+// Byte count of the text once converted to GBK.
+std::size_t gbkLength(std::string_view utf8);
+
+// Case-insensitive compare that folds ASCII letters only (to lower case, like the original
+// platform's narrow compare); other bytes compare as unsigned values. <0, 0 or >0.
+int compareNoCase(std::string_view a, std::string_view b);
+bool equalsNoCase(std::string_view a, std::string_view b);
+
+// ASCII-only case mapping; bytes >= 0x80 are left alone, so UTF-8 stays intact.
+std::string toLowerAscii(std::string_view s);
+std::string toUpperAscii(std::string_view s);
+
+// Strict UTF-8 test: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view s);
+
+// Bytes of a text file to UTF-8: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept as it
+// is, anything else is taken as GBK and converted. So files written on the original platform
+// still read.
+std::string textFileToUtf8(std::string_view bytes);
+
+// Blanks (space, tab) trimmed at both ends; trimWhite also trims CR, LF, VT and FF.
+std::string_view trimBlanks(std::string_view s);
+std::string_view trimWhite(std::string_view s);
+
+} // namespace plat
