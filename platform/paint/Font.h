@@ -1,0 +1,65 @@
+// Fonts of the drawing layer, made from a LOGFONT-like description.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/paint/PaintConstants.h"
+
+class QFont;
+
+namespace plat {
+
+// What a Part fills in to make a font. Height < 0: character height in pixels;
+// height > 0: cell height in pixels; 0: the default size. Escapement in tenths of a degree.
+struct LogFont {
+    int height = 0;
+    int width = 0;
+    int escapement = 0;
+    int orientation = 0;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charSet = DEFAULT_CHARSET;
+    std::string faceName; // UTF-8, e.g. "宋体" or "Arial"
+    friend bool operator==(const LogFont&, const LogFont&) = default;
+};
+
+struct TextMetrics {
+    int height = 0;          // ascent + descent
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0; // height - character height
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = FW_NORMAL;
+    bool italic = false;
+};
+
+// A font value: copies share the resolved font.
+class Font {
+public:
+    Font(); // the default GUI font (宋体-like, 12 pixels)
+    explicit Font(const LogFont& lf);
+
+    static Font create(const LogFont& lf) { return Font(lf); }
+    static Font defaultGui();
+
+    const LogFont& logFont() const { return lf_; }
+    // The installed family the face name maps to.
+    std::string resolvedFamily() const;
+    TextMetrics metrics() const;
+
+    // The installed family that stands in for a face name ("宋体" -> a CJK serif, "Arial" -> a sans).
+    static std::string familyFor(const std::string& faceName);
+
+    const QFont& qfont() const;
+
+private:
+    LogFont lf_;
+    std::shared_ptr<const QFont> font_;
+};
+
+} // namespace plat
