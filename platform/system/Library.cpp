@@ -1,0 +1,91 @@
+#include "platform/system/Library.h"
+
+#include <utility>
+
+#include <dlfcn.h>
+
+namespace plat {
+
+namespace {
+
+std::string lastDlError()
+{
+    const char* text = ::dlerror();
+    return text ? text : "unknown error";
+}
+
+}  // namespace
+
+Library::~Library()
+{
+    unload();
+}
+
+Library::Library(Library&& other) noexcept
+    : m_handle(std::exchange(other.m_handle, nullptr)),
+      m_path(std::move(other.m_path)),
+      m_error(std::move(other.m_error))
+{
+}
+
+Library& Library::operator=(Library&& other) noexcept
+{
+    if (this != &other) {
+        unload();
+        m_handle = std::exchange(other.m_handle, nullptr);
+        m_path = std::move(other.m_path);
+        m_error = std::move(other.m_error);
+    }
+    return *this;
+}
+
+bool Library::load(const std::string& absolutePath)
+{
+    unload();
+    m_error.clear();
+    if (absolutePath.empty() || absolutePath[0] != '/') {
+        m_error = "library path is not absolute: " + absolutePath;
+        return false;
+    }
+    ::dlerror();
+    void* handle = ::dlopen(absolutePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        m_error = "cannot load " + absolutePath + ": " + lastDlError();
+        return false;
+    }
+    m_handle = handle;
+    m_path = absolutePath;
+    return true;
+}
+
+void Library::unload()
+{
+    if (m_handle) {
+        ::dlclose(m_handle);
+        m_handle = nullptr;
+    }
+    m_path.clear();
+}
+
+void* Library::resolve(std::string_view name)
+{
+    const std::string symbol(name);
+    if (!m_handle) {
+        m_error = "no library loaded to find " + symbol;
+        return nullptr;
+    }
+    ::dlerror();
+    void* address = ::dlsym(m_handle, symbol.c_str());
+    if (const char* text = ::dlerror()) {
+        m_error = "symbol " + symbol + " not found in " + m_path + ": " + text;
+        return nullptr;
+    }
+    if (!address) {
+        // An export whose value is null is no function we can call.
+        m_error = "symbol " + symbol + " in " + m_path + " is null";
+        return nullptr;
+    }
+    return address;
+}
+
+}  // namespace plat

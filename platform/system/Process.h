@@ -1,0 +1,66 @@
+// Processes: start by argument vector (never a shell), list, find, end and wait.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+using ProcessId = int;
+
+// Starts `program` (a path; no PATH search, no shell) with argv[0] = program and the given
+// arguments. An empty workingDir keeps the caller's. Returns the new process id, or nothing
+// with the reason in *error. The child stays ours until waitProcess or endProcess reaps it.
+std::optional<ProcessId> startProcess(const std::string& program,
+                                      const std::vector<std::string>& args,
+                                      const std::string& workingDir = {},
+                                      std::string* error = nullptr);
+
+// Splits a command line read from settings into arguments. Blanks separate arguments;
+// double quotes group (a doubled quote inside quotes is a literal quote); backslashes are
+// literal except before a quote, where 2n backslashes give n and the quote acts, and 2n+1
+// give n and a literal quote. So Windows-style paths like C:\dir\x.exe stay as written.
+std::vector<std::string> splitCommandLine(std::string_view line);
+
+struct ProcessInfo {
+    ProcessId pid = 0;
+    std::string name;     // file name of the executable, or the kernel's short name
+    std::string exePath;  // resolved executable path; empty when it can't be read
+};
+
+// Every process the kernel shows us; exePath is empty for processes of other users.
+std::vector<ProcessInfo> listProcesses();
+
+// Processes whose executable resolves to the same file as `exePath`.
+std::vector<ProcessId> findProcessesByPath(const std::string& exePath);
+
+enum class EndResult {
+    Ended,         // the process is gone (it took SIGTERM, or SIGKILL after the grace period)
+    NotFound,      // no such process
+    NotPermitted,  // it belongs to someone else
+    StillRunning,  // it survived even SIGKILL within the wait (stuck in the kernel)
+};
+
+// Asks the process to end (SIGTERM), and kills it (SIGKILL) when it is still there after
+// graceMs. Our own children are reaped.
+EndResult endProcess(ProcessId pid, int graceMs = 2000);
+
+struct WaitResult {
+    bool exited = false;   // false: timed out, still running
+    int exitCode = -1;     // exit status, or 128 + signal; -1 when unknown (not our child)
+};
+
+// Waits up to timeoutMs (negative: no limit) for the process to end. Our own children are
+// reaped and report their exit code; other processes only report that they ended. A process
+// that doesn't exist counts as exited.
+WaitResult waitProcess(ProcessId pid, int timeoutMs);
+
+// True while the process exists and has not ended (a zombie counts as ended).
+bool isProcessAlive(ProcessId pid);
+
+ProcessId currentProcessId();
+std::string currentExecutablePath();
+
+}  // namespace plat
