@@ -41,8 +41,13 @@ std::string readString(std::string_view section, std::string_view key, std::stri
 int readInt(std::string_view section, std::string_view key, int def, std::string_view file);
 
 // Writes key=value into the section, creating the file and the section when missing (the
-// folder must exist). key == nullopt deletes every section of that name; value == nullopt
-// deletes the key from the section. False when the file cannot be read or written.
+// folder must exist); an existing key keeps its place and the file's spelling. A new key goes
+// after the last entry of the (first) section, a new section at the end of the file.
+// key == nullopt deletes every section of that name; value == nullopt deletes the key from
+// every section of that name (so no duplicate shows up in its place). Deleting what is not
+// there is true and writes nothing. False when the file cannot be read or written, and for
+// names or values that would change the file's structure: a line break anywhere, an empty
+// key, '=' in a key, ']' in a section name or an empty section name.
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file);
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file);
@@ -55,9 +60,9 @@ bool deleteKey(std::string_view section, std::string_view key, std::string_view 
 std::vector<std::string> sectionNames(std::string_view file);
 // Key names of the (first) section of that name, in file order.
 std::vector<std::string> keyNames(std::string_view section, std::string_view file);
-// The entries of the section as "key=value" lines, in file order.
+// The entries of the section as "key=value" lines (trimmed, quotes kept), in file order.
 std::vector<std::string> readSection(std::string_view section, std::string_view file);
-// The entries of the section as key/value pairs, in file order.
+// The entries of the section as key/value pairs (values as readString gives them), file order.
 std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view section,
                                                                 std::string_view file);
 

@@ -1,0 +1,525 @@
+// Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
+#include "platform/base/Path.h"
+
+#include "platform/base/Text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+std::mutex g_programDirMutex;
+std::string g_programDir;
+std::string g_programDirOverride;
+
+std::string exeFolder()
+{
+    std::string buf(PATH_MAX, '\0');
+    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0)
+        return "./";
+    buf.resize(static_cast<std::size_t>(n));
+    std::size_t slash = buf.rfind('/');
+    if (slash == std::string::npos)
+        return "./";
+    return buf.substr(0, slash + 1);
+}
+
+bool lexists(const std::string& p)
+{
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+// Name in folder `dir` ("" means the current folder) that equals `name` without regard to case.
+std::optional<std::string> findNoCase(const std::string& dir, std::string_view name)
+{
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d)
+        return std::nullopt;
+    std::optional<std::string> found;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n(e->d_name);
+        if (n == "." || n == "..")
+            continue;
+        if (equalsNoCase(n, name)) {
+            found = std::string(n);
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+std::string stripTrailingSlashes(std::string p)
+{
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+// Deletes the folder `name` below dirFd and everything in it, never following links.
+bool removeDirAt(int parentFd, const char* name)
+{
+    int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        DIR* d = ::fdopendir(fd);
+        if (!d) {
+            ::close(fd);
+        } else {
+            std::vector<std::pair<std::string, bool>> entries;
+            while (dirent* e = ::readdir(d)) {
+                std::string_view n(e->d_name);
+                if (n == "." || n == "..")
+                    continue;
+                bool isDir = false;
+                if (e->d_type == DT_DIR) {
+                    isDir = true;
+                } else if (e->d_type == DT_UNKNOWN) {
+                    struct stat st;
+                    if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                        isDir = S_ISDIR(st.st_mode);
+                }
+                entries.emplace_back(std::string(n), isDir);
+            }
+            for (const auto& [n, isDir] : entries) {
+                if (isDir)
+                    removeDirAt(fd, n.c_str());
+                else
+                    ::unlinkat(fd, n.c_str(), 0); // a file that can't go stays; the walk goes on
+            }
+            ::closedir(d);
+        }
+    }
+    return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
+}
+
+bool writeAll(int fd, std::string_view data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+} // namespace
+
+std::string programDir()
+{
+    std::lock_guard lock(g_programDirMutex);
+    if (!g_programDirOverride.empty())
+        return g_programDirOverride;
+    if (g_programDir.empty())
+        g_programDir = exeFolder();
+    return g_programDir;
+}
+
+void setProgramDirForTests(std::string_view dir)
+{
+    std::lock_guard lock(g_programDirMutex);
+    g_programDirOverride = dir.empty() ? std::string() : withSlash(dir);
+}
+
+std::string nativePath(std::string_view path)
+{
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '\\', '/');
+    return out;
+}
+
+std::string withSlash(std::string_view dir)
+{
+    std::string out = nativePath(dir);
+    while (out.size() > 1 && out.back() == '/' && out[out.size() - 2] == '/')
+        out.pop_back();
+    if (out.empty() || out.back() != '/')
+        out.push_back('/');
+    return out;
+}
+
+std::string fileName(std::string_view path)
+{
+    std::string p = nativePath(path);
+    std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string folderOf(std::string_view path)
+{
+    std::string p = nativePath(path);
+    std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+std::string extensionOf(std::string_view path)
+{
+    std::string name = fileName(path);
+    std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string resolvePath(std::string_view path)
+{
+    std::string p = nativePath(path);
+    if (p.empty() || lexists(p))
+        return p;
+
+    std::string out;
+    std::size_t pos = 0;
+    if (p[0] == '/') {
+        out = "/";
+        pos = 1;
+    }
+    bool matching = true; // once a level is missing, the rest is kept as given
+    while (pos <= p.size()) {
+        std::size_t slash = p.find('/', pos);
+        std::size_t end = slash == std::string::npos ? p.size() : slash;
+        std::string_view comp(p.data() + pos, end - pos);
+        if (!comp.empty()) {
+            std::string candidate = out + std::string(comp);
+            if (matching && comp != "." && comp != ".." && !lexists(candidate)) {
+                if (auto found = findNoCase(out, comp))
+                    candidate = out + *found;
+                else
+                    matching = false;
+            }
+            out = candidate;
+        }
+        if (slash == std::string::npos)
+            break;
+        if (out.empty() || out.back() != '/')
+            out.push_back('/');
+        pos = slash + 1;
+    }
+    return out;
+}
+
+bool pathExists(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+bool fileExists(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool dirExists(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeDirs(std::string_view path)
+{
+    std::string p = stripTrailingSlashes(resolvePath(path));
+    if (p.empty())
+        return false;
+    if (dirExists(p))
+        return true;
+    std::size_t pos = p[0] == '/' ? 1 : 0;
+    for (;;) {
+        std::size_t slash = p.find('/', pos);
+        std::string level = slash == std::string::npos ? p : p.substr(0, slash);
+        if (!level.empty() && level.back() != '/') {
+            struct stat st;
+            if (::stat(level.c_str(), &st) != 0) {
+                if (::mkdir(level.c_str(), 0777) != 0 && errno != EEXIST)
+                    return false;
+            } else if (!S_ISDIR(st.st_mode)) {
+                return false;
+            }
+        }
+        if (slash == std::string::npos)
+            break;
+        pos = slash + 1;
+    }
+    return dirExists(p);
+}
+
+bool makeDir(std::string_view path)
+{
+    std::string p = stripTrailingSlashes(resolvePath(path));
+    if (p.empty())
+        return false;
+    ::mkdir(p.c_str(), 0777);
+    return dirExists(p);
+}
+
+bool makeFileDirs(std::string_view filePath)
+{
+    if (pathExists(filePath))
+        return true;
+    std::string dir = folderOf(resolvePath(filePath));
+    return dir.empty() || makeDirs(dir);
+}
+
+bool removeTree(std::string_view path)
+{
+    std::string p = stripTrailingSlashes(resolvePath(path));
+    if (p.empty() || p == "/")
+        return false;
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(st.st_mode))
+        return ::unlink(p.c_str()) == 0;
+    if (!S_ISDIR(st.st_mode))
+        return false;
+    return removeDirAt(AT_FDCWD, p.c_str());
+}
+
+bool removeFile(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    return !p.empty() && ::unlink(p.c_str()) == 0;
+}
+
+bool renameFile(std::string_view from, std::string_view to)
+{
+    std::string f = resolvePath(from);
+    std::string t = resolvePath(to);
+    return !f.empty() && !t.empty() && ::rename(f.c_str(), t.c_str()) == 0;
+}
+
+bool wildcardMatch(std::string_view pattern, std::string_view name)
+{
+    if (pattern == "*.*")
+        pattern = "*";
+    auto charLen = [](std::string_view s, std::size_t i) -> std::size_t {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return std::min(len, s.size() - i);
+    };
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+
+    std::size_t p = 0, n = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && pattern[p] == '?') {
+            ++p;
+            n += charLen(name, n);
+        } else if (p < pattern.size() && lower(pattern[p]) == lower(name[n])) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            starN += charLen(name, starN);
+            n = starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+std::vector<DirEntry> listDir(std::string_view dir, std::string_view pattern)
+{
+    std::vector<DirEntry> out;
+    std::string base = withSlash(resolvePath(dir));
+    DIR* d = ::opendir(base.c_str());
+    if (!d)
+        return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view n(e->d_name);
+        if (n == "." || n == ".." || !wildcardMatch(pattern, n))
+            continue;
+        DirEntry entry;
+        entry.name = std::string(n);
+        std::string full = base + entry.name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            entry.isLink = true;
+            if (::stat(full.c_str(), &st) != 0) // dangling link: keep the link's own data
+                ::lstat(full.c_str(), &st);
+        } else if (::stat(full.c_str(), &st) != 0) {
+            continue; // vanished meanwhile
+        }
+        entry.isDir = S_ISDIR(st.st_mode);
+        entry.size = static_cast<std::uint64_t>(st.st_size);
+        entry.modified = st.st_mtim.tv_sec;
+        out.push_back(std::move(entry));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) {
+        int c = compareNoCase(a.name, b.name);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return out;
+}
+
+std::optional<FileInfo> fileInfo(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0)
+        return std::nullopt;
+    FileInfo info;
+    info.isDir = S_ISDIR(st.st_mode);
+    info.size = static_cast<std::uint64_t>(st.st_size);
+    info.modified = st.st_mtim.tv_sec;
+    info.modifiedNs = st.st_mtim.tv_nsec;
+    info.accessed = st.st_atim.tv_sec;
+    info.changed = st.st_ctim.tv_sec;
+    return info;
+}
+
+std::int64_t fileSize(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+bool setFileTime(std::string_view path, std::int64_t modified)
+{
+    std::string p = resolvePath(path);
+    struct timespec ts[2];
+    ts[0].tv_sec = ts[1].tv_sec = static_cast<time_t>(modified);
+    ts[0].tv_nsec = ts[1].tv_nsec = 0;
+    return !p.empty() && ::utimensat(AT_FDCWD, p.c_str(), ts, 0) == 0;
+}
+
+bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
+{
+    out.clear();
+    std::string p = resolvePath(path);
+    if (p.empty())
+        return false;
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return false;
+    }
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.size() + static_cast<std::uint64_t>(n) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool writeFileAtomic(std::string_view path, std::string_view data)
+{
+    std::string p = resolvePath(path);
+    if (p.empty() || p.back() == '/')
+        return false;
+    // Write through a link to the file it names, so the link survives.
+    struct stat st;
+    if (::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(p.c_str(), nullptr)) {
+            p = real;
+            std::free(real);
+        }
+    }
+    bool hadOld = ::stat(p.c_str(), &st) == 0;
+    if (hadOld && !S_ISREG(st.st_mode))
+        return false;
+
+    std::string dir = folderOf(p);
+    std::string base = dir + "." + fileName(p) + ".tmp";
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = base + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1));
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = writeAll(fd, data);
+    if (ok && hadOld)
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(tmp.c_str(), p.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; a failure here no longer loses data.
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool copyFile(std::string_view from, std::string_view to)
+{
+    std::string data;
+    return readFile(from, data) && writeFileAtomic(to, data);
+}
+
+bool isSafeFileName(std::string_view name)
+{
+    if (name.empty() || name.size() > 255 || name == "." || name == "..")
+        return false;
+    for (unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace plat
