@@ -1,0 +1,314 @@
+#include "platform/system/Http.h"
+
+#include "platform/base/Text.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kAllowedProtocols = "http,https";
+constexpr mode_t kDownloadMode = 0644;
+
+struct CurlDeleter {
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    std::string* body = nullptr;  // null when the body goes to fd
+    int fd = -1;
+    std::uint64_t received = 0;
+    std::uint64_t cap = 0;
+    bool tooLarge = false;
+    bool fileFailed = false;
+    bool cancelled = false;
+    const HttpProgress* progress = nullptr;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const size_t len = size * count;
+    if (len > t->cap - t->received) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->received += len;
+    if (!t->body) {
+        const char* p = data;
+        size_t left = len;
+        while (left > 0) {
+            ssize_t n = ::write(t->fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                t->fileFailed = true;
+                return 0;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        return len;
+    }
+    t->body->append(data, len);
+    return len;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    const size_t len = size * count;
+    std::string_view line(data, len);
+    // Each answer (an interim one, or one before a redirect) starts with its status line.
+    if (line.starts_with("HTTP/")) {
+        t->headers.clear();
+        return len;
+    }
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return len;
+    t->headers.emplace_back(std::string(trimWhite(line.substr(0, colon))),
+                            std::string(trimWhite(line.substr(colon + 1))));
+    return len;
+}
+
+int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow)
+{
+    auto* t = static_cast<Transfer*>(user);
+    bool go = true;
+    try {
+        go = (*t->progress)(static_cast<std::uint64_t>(dlNow), static_cast<std::uint64_t>(dlTotal),
+                            static_cast<std::uint64_t>(ulNow), static_cast<std::uint64_t>(ulTotal));
+    } catch (...) {
+        go = false;  // nothing may escape into curl
+    }
+    if (!go)
+        t->cancelled = true;
+    return go ? 0 : 1;
+}
+
+bool isHttpUrl(const std::string& url)
+{
+    const std::string lower = toLowerAscii(url.substr(0, 8));
+    return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+HttpError errorOf(CURLcode code, const Transfer& t)
+{
+    switch (code) {
+    case CURLE_OK:
+        return HttpError::None;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return HttpError::BadUrl;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_PROXY:
+        return HttpError::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpError::Timeout;
+    case CURLE_FILESIZE_EXCEEDED:
+        return HttpError::TooLarge;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return t.cancelled ? HttpError::Cancelled : HttpError::Transfer;
+    case CURLE_WRITE_ERROR:
+        if (t.tooLarge)
+            return HttpError::TooLarge;
+        return t.fileFailed ? HttpError::File : HttpError::Transfer;
+    default:
+        return HttpError::Transfer;
+    }
+}
+
+long proxyTypeOf(ProxyType type)
+{
+    switch (type) {
+    case ProxyType::Socks4:
+        return CURLPROXY_SOCKS4A;
+    case ProxyType::Socks5:
+        return CURLPROXY_SOCKS5_HOSTNAME;
+    default:
+        return CURLPROXY_HTTP;
+    }
+}
+
+HttpResponse perform(const std::string& url, const std::string* postBody, const std::string& contentType,
+                     int fd, const HttpOptions& o)
+{
+    HttpResponse r;
+    if (!isHttpUrl(url)) {
+        r.error = HttpError::BadUrl;
+        r.errorText = "not an http or https URL";
+        return r;
+    }
+    globalInit();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        r.errorText = "cannot start a transfer";
+        return r;
+    }
+    CURL* c = curl.get();
+    Transfer t;
+    t.body = fd < 0 ? &r.body : nullptr;
+    t.fd = fd;
+    t.cap = o.maxBodyBytes;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(o.connectTimeoutMs, 1)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(o.totalTimeoutMs, 0)));
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
+    if (!o.userAgent.empty())
+        curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.c_str());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+    // An announced length over the cap stops before the body starts.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(o.maxBodyBytes, INT64_MAX)));
+    if (o.progress) {
+        t.progress = &o.progress;
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    }
+
+    if (o.proxy.type == ProxyType::None || o.proxy.host.empty()) {
+        curl_easy_setopt(c, CURLOPT_PROXY, "");  // and not the environment's
+    } else {
+        curl_easy_setopt(c, CURLOPT_PROXY, o.proxy.host.c_str());
+        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(o.proxy.port));
+        curl_easy_setopt(c, CURLOPT_PROXYTYPE, proxyTypeOf(o.proxy.type));
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "");
+        if (!o.proxy.user.empty()) {
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, o.proxy.user.c_str());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, o.proxy.password.c_str());
+        }
+    }
+
+    curl_slist* raw = nullptr;
+    for (const auto& [name, value] : o.headers)
+        raw = curl_slist_append(raw, (name + ": " + value).c_str());
+    if (postBody) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        if (!contentType.empty())
+            raw = curl_slist_append(raw, ("Content-Type: " + contentType).c_str());
+        raw = curl_slist_append(raw, "Expect:");  // no wait for "100 Continue"
+    }
+    std::unique_ptr<curl_slist, SlistDeleter> headerList(raw);
+    if (raw)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, raw);
+
+    const CURLcode code = curl_easy_perform(c);
+    r.error = errorOf(code, t);
+    if (code != CURLE_OK)
+        r.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    r.status = static_cast<int>(status);
+    char* effective = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        r.effectiveUrl = effective;
+    r.headers = std::move(t.headers);
+    if (r.error != HttpError::None)
+        r.body.clear();  // a cut-off body is no body
+    return r;
+}
+
+HttpResponse performToFile(const std::string& url, const std::string* postBody, const std::string& contentType,
+                           const std::string& path, const HttpOptions& o)
+{
+    HttpResponse r;
+    if (path.empty()) {
+        r.error = HttpError::File;
+        r.errorText = "no target file";
+        return r;
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + (folder.ends_with('/') ? "" : "/") + "." + leaf + ".part-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        r.error = HttpError::File;
+        r.errorText = "cannot create a file beside " + path;
+        return r;
+    }
+    r = perform(url, postBody, contentType, fd, o);
+    bool keep = r.ok();
+    if (keep && (::fchmod(fd, kDownloadMode) != 0 || ::fsync(fd) != 0))
+        keep = false;
+    if (::close(fd) != 0)
+        keep = false;
+    if (keep && ::rename(temp.c_str(), path.c_str()) != 0)
+        keep = false;
+    if (!keep) {
+        ::unlink(temp.c_str());
+        if (r.error == HttpError::None && r.status >= 200 && r.status < 300) {
+            r.error = HttpError::File;
+            r.errorText = "cannot write " + path;
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string HttpResponse::header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (equalsNoCase(key, name))
+            return value;
+    return {};
+}
+
+HttpResponse httpGet(const std::string& url, const HttpOptions& options)
+{
+    return perform(url, nullptr, {}, -1, options);
+}
+
+HttpResponse httpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                      const HttpOptions& options)
+{
+    return perform(url, &body, contentType, -1, options);
+}
+
+HttpResponse httpGetToFile(const std::string& url, const std::string& path, const HttpOptions& options)
+{
+    return performToFile(url, nullptr, {}, path, options);
+}
+
+HttpResponse httpPostToFile(const std::string& url, const std::string& body, const std::string& contentType,
+                            const std::string& path, const HttpOptions& options)
+{
+    return performToFile(url, &body, contentType, path, options);
+}
+
+}  // namespace plat
