@@ -1,0 +1,292 @@
+#include "platform/base/Path.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using plattest::readAll;
+using plattest::TempDir;
+
+namespace {
+
+void put(const std::string& path, const std::string& data)
+{
+    ASSERT_TRUE(plat::writeFileAtomic(path, data)) << path;
+}
+
+TEST(ProgramDir, IsFolderOfRunningProgramAndOverridable)
+{
+    std::string dir = plat::programDir();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_EQ(dir, std::string(ORVEX_BINARY_DIR) + "/tests/");
+
+    plat::setProgramDirForTests("/tmp/somewhere");
+    EXPECT_EQ(plat::programDir(), "/tmp/somewhere/");
+    plat::setProgramDirForTests("/tmp/other/");
+    EXPECT_EQ(plat::programDir(), "/tmp/other/");
+    plat::setProgramDirForTests("");
+    EXPECT_EQ(plat::programDir(), dir);
+}
+
+TEST(PathText, SeparatorsAndParts)
+{
+    EXPECT_EQ(plat::nativePath("Setting\\Brannock.ini"), "Setting/Brannock.ini");
+    EXPECT_EQ(plat::withSlash("/a\\b"), "/a/b/");
+    EXPECT_EQ(plat::withSlash("/a/b//"), "/a/b/");
+    EXPECT_EQ(plat::withSlash(""), "/");
+    EXPECT_EQ(plat::fileName("a\\b/c.txt"), "c.txt");
+    EXPECT_EQ(plat::fileName("a/b/"), "");
+    EXPECT_EQ(plat::fileName("c.txt"), "c.txt");
+    EXPECT_EQ(plat::folderOf("a\\b/c.txt"), "a/b/");
+    EXPECT_EQ(plat::folderOf("c.txt"), "");
+    EXPECT_EQ(plat::extensionOf("a.b/c.TXT"), ".TXT");
+    EXPECT_EQ(plat::extensionOf("a.b/c"), "");
+}
+
+TEST(ResolvePath, FindsExistingSpellingLevelByLevel)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDirs(t / "Setting/Sub"));
+    put(t / "Setting/Brannock.ini", "x");
+
+    EXPECT_EQ(plat::resolvePath(t / "setting\\BRANNOCK.INI"), t / "Setting/Brannock.ini");
+    EXPECT_EQ(plat::resolvePath(t / "SETTING/sub/"), t / "Setting/Sub/");
+    // Levels that exist are corrected, the missing rest is kept as given.
+    EXPECT_EQ(plat::resolvePath(t / "SETTING/New/x.ini"), t / "Setting/New/x.ini");
+    EXPECT_EQ(plat::resolvePath(t / "Setting/Brannock.ini"), t / "Setting/Brannock.ini");
+
+    EXPECT_TRUE(plat::fileExists(t / "SETTING\\brannock.ini"));
+    EXPECT_TRUE(plat::dirExists(t / "setting"));
+    EXPECT_FALSE(plat::fileExists(t / "setting"));
+    EXPECT_FALSE(plat::dirExists(t / "setting/brannock.ini"));
+    EXPECT_FALSE(plat::pathExists(t / "nothing"));
+    EXPECT_EQ(readAll(t / "setting/brannock.INI"), "x");
+}
+
+TEST(MakeDirs, AllLevelsAndFailures)
+{
+    TempDir t;
+    EXPECT_TRUE(plat::makeDirs(t / "a\\b\\c\\"));
+    EXPECT_TRUE(plat::dirExists(t / "a/b/c"));
+    EXPECT_TRUE(plat::makeDirs(t / "a/b/c")); // exists already
+
+    EXPECT_FALSE(plat::makeDir(t / "x/y")); // one level only: x is missing
+    EXPECT_FALSE(plat::pathExists(t / "x"));
+    EXPECT_TRUE(plat::makeDir(t / "x"));
+
+    put(t / "file", "1");
+    EXPECT_FALSE(plat::makeDirs(t / "file/sub"));
+
+    // An existing level in another spelling is used, not doubled.
+    ASSERT_TRUE(plat::makeDirs(t / "Setting"));
+    EXPECT_TRUE(plat::makeDirs(t / "SETTING/Sub"));
+    EXPECT_TRUE(plat::dirExists(t / "Setting/Sub"));
+    EXPECT_EQ(plat::listDir(t.path(), "setting").size(), 1u);
+
+    EXPECT_TRUE(plat::makeFileDirs(t / "p/q/r.txt"));
+    EXPECT_TRUE(plat::dirExists(t / "p/q"));
+    EXPECT_FALSE(plat::pathExists(t / "p/q/r.txt"));
+}
+
+TEST(RemoveTree, DeletesTreeButNotWhatLinksPointAt)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDirs(t / "tree/sub/deeper"));
+    ASSERT_TRUE(plat::makeDirs(t / "outside"));
+    put(t / "outside/keep.txt", "keep");
+    put(t / "tree/a.txt", "a");
+    put(t / "tree/sub/deeper/b.txt", "b");
+    ASSERT_EQ(::symlink((t / "outside").c_str(), (t / "tree/sub/link").c_str()), 0);
+    ASSERT_EQ(::symlink((t / "outside/keep.txt").c_str(), (t / "tree/filelink").c_str()), 0);
+
+    EXPECT_TRUE(plat::removeTree(t / "tree///"));
+    EXPECT_FALSE(plat::pathExists(t / "tree"));
+    EXPECT_EQ(readAll(t / "outside/keep.txt"), "keep");
+
+    // A link given as the top path goes itself; its target stays.
+    ASSERT_EQ(::symlink((t / "outside").c_str(), (t / "toplink").c_str()), 0);
+    EXPECT_TRUE(plat::removeTree(t / "toplink"));
+    EXPECT_TRUE(plat::fileExists(t / "outside/keep.txt"));
+
+    EXPECT_TRUE(plat::removeTree(t / "missing"));
+    EXPECT_FALSE(plat::removeTree(""));
+    EXPECT_FALSE(plat::removeTree(t / "outside/keep.txt")); // a file is no folder
+}
+
+TEST(Wildcard, MatchTable)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*", "", true},
+        {"*", "anything.txt", true},
+        {"*.*", "noext", true},
+        {"*.tmp", "a.TMP", true},
+        {"*.tmp", "a.tmp.bak", false},
+        {"*.klg", "klg", false},
+        {"A?C", "abc", true},
+        {"a?c", "a上c", true}, // '?' is one character, not one byte
+        {"a?c", "ac", false},
+        {"*a*b", "xaxxb", true},
+        {"*a*b", "xaxxbc", false},
+        {"上*", "上证指数", true},
+        {"*指数", "上证指数", true},
+        {"*.blk", "自选.blk", true},
+        {"", "", true},
+        {"", "a", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST(ListDir, PatternTypesAndOrder)
+{
+    TempDir t;
+    put(t / "b.TMP", "12345");
+    put(t / "a.tmp", "1");
+    put(t / "c.txt", "1");
+    ASSERT_TRUE(plat::makeDir(t / "d.tmp"));
+
+    auto all = plat::listDir(t.path());
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].name, "a.tmp");
+    EXPECT_EQ(all[3].name, "d.tmp");
+
+    auto tmp = plat::listDir(t.path(), "*.tmp");
+    ASSERT_EQ(tmp.size(), 3u);
+    EXPECT_EQ(tmp[1].name, "b.TMP");
+    EXPECT_EQ(tmp[1].size, 5u);
+    EXPECT_FALSE(tmp[1].isDir);
+    EXPECT_TRUE(tmp[2].isDir);
+    EXPECT_TRUE(plat::listDir(t / "missing").empty());
+}
+
+TEST(FileInfo, SizeAndTimes)
+{
+    TempDir t;
+    put(t / "f", "hello");
+    EXPECT_EQ(plat::fileSize(t / "F"), 5);
+    EXPECT_EQ(plat::fileSize(t / "missing"), -1);
+    EXPECT_EQ(plat::fileSize(t.path()), -1);
+
+    ASSERT_TRUE(plat::setFileTime(t / "f", 1700000000));
+    auto info = plat::fileInfo(t / "f");
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->modified, 1700000000);
+    EXPECT_EQ(info->size, 5u);
+    EXPECT_FALSE(info->isDir);
+    EXPECT_TRUE(plat::fileInfo(t.path())->isDir);
+    EXPECT_FALSE(plat::fileInfo(t / "missing").has_value());
+}
+
+TEST(ReadFile, LimitsAndMissing)
+{
+    TempDir t;
+    put(t / "f", "0123456789");
+    std::string s = "junk";
+    EXPECT_TRUE(plat::readFile(t / "f", s));
+    EXPECT_EQ(s, "0123456789");
+    EXPECT_FALSE(plat::readFile(t / "f", s, 9));
+    EXPECT_TRUE(s.empty());
+    EXPECT_TRUE(plat::readFile(t / "f", s, 10));
+    EXPECT_FALSE(plat::readFile(t / "missing", s));
+    EXPECT_FALSE(plat::readFile(t.path(), s));
+}
+
+TEST(AtomicWrite, ReplacesWholeFileAndKeepsMode)
+{
+    TempDir t;
+    put(t / "f", "old content that is longer");
+    ASSERT_EQ(::chmod((t / "f").c_str(), 0640), 0);
+    EXPECT_TRUE(plat::writeFileAtomic(t / "F", "new")); // other spelling: same file
+    EXPECT_EQ(readAll(t / "f"), "new");
+    struct stat st;
+    ASSERT_EQ(::stat((t / "f").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(plat::listDir(t.path()).size(), 1u); // no temporary file left
+
+    // Writing through a link keeps the link.
+    ASSERT_EQ(::symlink((t / "f").c_str(), (t / "link").c_str()), 0);
+    EXPECT_TRUE(plat::writeFileAtomic(t / "link", "via link"));
+    EXPECT_EQ(readAll(t / "f"), "via link");
+    ASSERT_EQ(::lstat((t / "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    EXPECT_TRUE(plat::copyFile(t / "f", t / "g"));
+    EXPECT_EQ(readAll(t / "g"), "via link");
+}
+
+TEST(AtomicWrite, ReportsFailure)
+{
+    TempDir t;
+    EXPECT_FALSE(plat::writeFileAtomic(t / "missing/f", "x"));
+    ASSERT_TRUE(plat::makeDir(t / "dir"));
+    EXPECT_FALSE(plat::writeFileAtomic(t / "dir", "x"));
+    EXPECT_TRUE(plat::dirExists(t / "dir"));
+    EXPECT_FALSE(plat::writeFileAtomic("", "x"));
+}
+
+TEST(AtomicWrite, ReadOnlyFolderLeavesOldFile)
+{
+    TempDir t;
+    ASSERT_TRUE(plat::makeDir(t / "ro"));
+    put(t / "ro/f", "old");
+    ASSERT_EQ(::chmod(t.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((t / "ro").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod((t / "ro/f").c_str(), 0666), 0);
+
+    // Root ignores folder permissions, so the attempt runs in a child without privileges.
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        ::_exit(plat::writeFileAtomic(t / "ro/f", "new") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "write into a read-only folder was reported as success";
+    EXPECT_EQ(readAll(t / "ro/f"), "old");
+    EXPECT_EQ(plat::listDir(t / "ro").size(), 1u);
+    ::chmod((t / "ro").c_str(), 0755);
+}
+
+TEST(SafeFileName, OnlySingleComponents)
+{
+    struct Case {
+        std::string name;
+        bool ok;
+    } cases[] = {
+        {"600000.day", true},
+        {"上证", true},
+        {"自选板块.blk", true},
+        {"...", true},
+        {".hidden", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a/b", false},
+        {"a\\b", false},
+        {"../x", false},
+        {"/etc", false},
+        {"a\nb", false},
+        {std::string("a\0b", 3), false},
+        {"tab\there", false},
+        {"del\x7F", false},
+        {std::string(255, 'x'), true},
+        {std::string(256, 'x'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::isSafeFileName(c.name), c.ok) << c.name;
+}
+
+} // namespace

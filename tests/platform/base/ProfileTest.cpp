@@ -1,0 +1,194 @@
+#include "platform/base/Profile.h"
+
+#include "platform/base/Text.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace profile = plat::profile;
+using plattest::readAll;
+
+namespace {
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void write(const std::string& text) { ASSERT_TRUE(plat::writeFileAtomic(file, text)); }
+
+    plattest::TempDir dir;
+    std::string file = dir / "test.ini";
+};
+
+TEST_F(ProfileTest, NamesMatchWithoutCaseAndFirstDuplicateWins)
+{
+    write("; comment=1\r\n"
+          "top=ignored\r\n"
+          "[Main]\r\n"
+          "  Name  =  first value  \r\n"
+          "name=second\r\n"
+          "[main]\r\n"
+          "Name=other section\r\n"
+          "Only=in second\r\n");
+    EXPECT_EQ(profile::readString("MAIN", "NAME", "d", file), "first value");
+    EXPECT_EQ(profile::readString("main", "name", "d", file), "first value");
+    EXPECT_EQ(profile::readString(" Main ", " name ", "d", file), "first value");
+    // Only the first section of a name is looked at.
+    EXPECT_EQ(profile::readString("Main", "Only", "d", file), "d");
+    EXPECT_EQ(profile::readString("Main", "top", "d", file), "d");
+    EXPECT_EQ(profile::readString("Main", "; comment", "d", file), "d");
+    EXPECT_EQ(profile::readString("Nope", "name", "d", file), "d");
+    EXPECT_EQ(profile::readString("Main", "name", "d", dir / "missing.ini"), "d");
+    EXPECT_TRUE(profile::hasSection("MAIN", file));
+    EXPECT_TRUE(profile::hasKey("main", "NAME", file));
+    EXPECT_FALSE(profile::hasKey("main", "nope", file));
+}
+
+TEST_F(ProfileTest, ValuesTrimmedUnquotedAndTruncated)
+{
+    write("[s]\nq=\"  quoted  \"\nsq='x'\nhalf=\"open\nempty=\nnoequals\n[ spaced ]\nk=v\n[open\nk=w\n");
+    EXPECT_EQ(profile::readString("s", "q", "d", file), "  quoted  ");
+    EXPECT_EQ(profile::readString("s", "sq", "d", file), "x");
+    EXPECT_EQ(profile::readString("s", "half", "d", file), "\"open");
+    EXPECT_EQ(profile::readString("s", "empty", "d", file), "");
+    EXPECT_EQ(profile::readString("s", "noequals", "d", file), "");
+    EXPECT_EQ(profile::readString("spaced", "k", "d", file), "v");
+    EXPECT_EQ(profile::readString("open", "k", "d", file), "w");
+
+    write("[s]\nk=上证指数\n");
+    EXPECT_EQ(profile::readString("s", "k", "", file, 4), "上");  // 3 bytes fit, never half a character
+    EXPECT_EQ(profile::readString("s", "k", "", file, 13), "上证指数");
+    EXPECT_EQ(profile::readString("s", "k", "", file, 1), "");
+    EXPECT_EQ(profile::readString("s", "k", "", file, 0), "");
+    EXPECT_EQ(profile::readString("s", "none", "default", file, 4), "def");
+}
+
+TEST_F(ProfileTest, IntegerReading)
+{
+    write("[n]\n"
+          "a=12abc\nb=abc\nc=-5\nd= 42 \ne=+7\nf=0\ng=\nh=2147483648\ni=-2147483648\nj=4294967297\n"
+          "k=1.9\nl=0x10\nm=--3\n");
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {
+        {"a", 12}, {"b", 0}, {"c", -5}, {"d", 42}, {"e", 7}, {"f", 0},
+        {"g", 99},                  // empty value: the default
+        {"h", -2147483647 - 1},     // wraps as 32 bits
+        {"i", -2147483647 - 1},
+        {"j", 1},
+        {"k", 1}, {"l", 0}, {"m", 0},
+        {"missing", 99},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::readInt("n", c.key, 99, file), c.expected) << c.key;
+    EXPECT_EQ(profile::readInt("n", "a", 99, dir / "missing.ini"), 99);
+}
+
+TEST_F(ProfileTest, WriteCreatesFileAndSectionKeepingOrderAndComments)
+{
+    EXPECT_TRUE(profile::writeString("First", "k1", "v1", file));
+    EXPECT_TRUE(profile::writeString("Second", "k2", "上证", file));
+    EXPECT_TRUE(profile::writeString("first", "k3", "v3", file));
+    EXPECT_TRUE(profile::writeInt("FIRST", "K1", -12, file)); // replaces in place, file's spelling
+    EXPECT_EQ(readAll(file), "[First]\r\nk1=-12\r\nk3=v3\r\n[Second]\r\nk2=上证\r\n");
+
+    write("; head comment\n[A]\nx=1\n; keep me\n\n[B]\ny=2\n");
+    EXPECT_TRUE(profile::writeString("A", "z", "3", file));
+    EXPECT_TRUE(profile::writeString("B", "y", "two", file));
+    // LF files stay LF; the new key goes before the blank line that parts the sections.
+    EXPECT_EQ(readAll(file), "; head comment\n[A]\nx=1\n; keep me\nz=3\n\n[B]\ny=two\n");
+
+    EXPECT_FALSE(profile::writeString("A", "k", "v", dir / "nofolder/x.ini"));
+}
+
+TEST_F(ProfileTest, NullKeyDeletesSectionNullValueDeletesKey)
+{
+    write("[A]\r\nx=1\r\ny=2\r\n[B]\r\nx=3\r\n[a]\r\nx=4\r\n");
+    EXPECT_TRUE(profile::writeString("A", "x", std::nullopt, file));
+    EXPECT_EQ(profile::readString("A", "x", "gone", file), "gone");
+    EXPECT_EQ(profile::readString("A", "y", "", file), "2");
+    EXPECT_EQ(profile::readString("B", "x", "", file), "3");
+    EXPECT_EQ(readAll(file), "[A]\r\ny=2\r\n[B]\r\nx=3\r\n[a]\r\n");
+
+    EXPECT_TRUE(profile::writeString("a", std::nullopt, std::nullopt, file));
+    EXPECT_FALSE(profile::hasSection("A", file));
+    EXPECT_EQ(profile::sectionNames(file), std::vector<std::string>{"B"});
+    EXPECT_TRUE(profile::deleteKey("B", "x", file));
+    EXPECT_TRUE(profile::keyNames("B", file).empty());
+    EXPECT_TRUE(profile::deleteSection("B", file));
+    EXPECT_EQ(readAll(file), "");
+
+    // Deleting from a missing file creates nothing.
+    std::string missing = dir / "missing.ini";
+    EXPECT_TRUE(profile::deleteSection("A", missing));
+    EXPECT_TRUE(profile::deleteKey("A", "x", missing));
+    EXPECT_FALSE(plat::pathExists(missing));
+}
+
+TEST_F(ProfileTest, ListsSectionsKeysAndWholeSection)
+{
+    write("[S1]\r\nb = 2\r\na=1\r\n; c=3\r\nq=\"x\"\r\n[S2]\r\n[S1]\r\nlate=1\r\n");
+    EXPECT_EQ(profile::sectionNames(file), (std::vector<std::string>{"S1", "S2", "S1"}));
+    EXPECT_EQ(profile::keyNames("s1", file), (std::vector<std::string>{"b", "a", "q"}));
+    EXPECT_EQ(profile::readSection("S1", file), (std::vector<std::string>{"b=2", "a=1", "q=\"x\""}));
+    auto entries = profile::sectionEntries("S1", file);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2], (std::pair<std::string, std::string>{"q", "x"}));
+    EXPECT_TRUE(profile::keyNames("S2", file).empty());
+    EXPECT_TRUE(profile::keyNames("none", file).empty());
+    EXPECT_TRUE(profile::sectionNames(dir / "missing.ini").empty());
+}
+
+TEST_F(ProfileTest, GbkFileReadsAndIsRewrittenAsUtf8)
+{
+    std::string utf8 = "[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n";
+    write(plat::toGbk(utf8));
+    EXPECT_EQ(profile::readString("数据读取路径", "当前缺省资讯数据路径", "", file), "深发展Ａ");
+    EXPECT_EQ(profile::keyNames("数据读取路径", file), std::vector<std::string>{"当前缺省资讯数据路径"});
+    EXPECT_TRUE(profile::writeString("数据读取路径", "新", "值", file));
+    EXPECT_EQ(readAll(file), "[数据读取路径]\r\n当前缺省资讯数据路径=深发展Ａ\r\n; 注释\r\n新=值\r\n");
+
+    write("\xEF\xBB\xBF[bom]\nk=v\n");
+    EXPECT_EQ(profile::readString("bom", "k", "", file), "v");
+}
+
+TEST_F(ProfileTest, PathSpellingAndSeparators)
+{
+    ASSERT_TRUE(plat::makeDir(dir / "Setting"));
+    std::string real = dir / "Setting/Brannock.ini";
+    ASSERT_TRUE(profile::writeString("s", "k", "v", real));
+    EXPECT_EQ(profile::readString("s", "k", "", dir / "setting\\BRANNOCK.ini"), "v");
+    EXPECT_TRUE(profile::writeString("s", "k", "w", dir / "SETTING\\brannock.INI"));
+    EXPECT_EQ(plat::listDir(dir / "Setting").size(), 1u);
+    EXPECT_EQ(profile::readString("s", "k", "", real), "w");
+}
+
+TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFileStructure)
+{
+    write("[s]\nk=v\n");
+    EXPECT_FALSE(profile::writeString("s", "k", "v\r\n[evil]\r\nx=1", file));
+    EXPECT_FALSE(profile::writeString("s", "a=b", "v", file));
+    EXPECT_FALSE(profile::writeString("s", "", "v", file));
+    EXPECT_FALSE(profile::writeString("s]x", "k", "v", file));
+    EXPECT_FALSE(profile::writeString("", "k", "v", file));
+    EXPECT_EQ(readAll(file), "[s]\nk=v\n");
+}
+
+TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < 25; ++i)
+                profile::writeInt("T" + std::to_string(t), "k" + std::to_string(i), i, file);
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(profile::keyNames("T" + std::to_string(t), file).size(), 25u) << t;
+    EXPECT_EQ(profile::readInt("T3", "k24", -1, file), 24);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "platform/base/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(GbkText, KnownCodesRoundTrip)
+{
+    struct Case {
+        const char* utf8;
+        const char* gbk;
+    } cases[] = {
+        {"上证指数", "\xC9\xCF\xD6\xA4\xD6\xB8\xCA\xFD"},
+        {"深发展Ａ", "\xC9\xEE\xB7\xA2\xD5\xB9\xA3\xC1"},
+        {"600000浦发", "600000\xC6\xD6\xB7\xA2"},
+        {"plain ascii", "plain ascii"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::toGbk(c.utf8), c.gbk) << c.utf8;
+        EXPECT_EQ(plat::fromGbk(c.gbk), c.utf8) << c.utf8;
+        EXPECT_EQ(plat::gbkLength(c.utf8), std::string(c.gbk).size()) << c.utf8;
+    }
+}
+
+TEST(GbkText, EveryDoubleByteCodeRoundTrips)
+{
+    // Files and records from the original platform may hold any GBK code, user areas included.
+    int failures = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            if (trail == 0x7F)
+                continue;
+            std::string gbk{static_cast<char>(lead), static_cast<char>(trail)};
+            std::string utf8 = plat::fromGbk(gbk);
+            if (utf8.find('?') != std::string::npos || plat::toGbk(utf8) != gbk)
+                ++failures;
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(GbkText, BadBytesAreReplacedNotFatal)
+{
+    EXPECT_EQ(plat::fromGbk("a\xFF" "b"), "a?b");
+    EXPECT_EQ(plat::fromGbk("ab\xC9"), "ab"); // double-byte character cut at the end
+    EXPECT_EQ(plat::toGbk("a\xC3(b"), "a?(b");
+    // A long text crosses the converter's first output buffer.
+    std::string longText;
+    for (int i = 0; i < 5000; ++i)
+        longText += "上证";
+    EXPECT_EQ(plat::fromGbk(plat::toGbk(longText)), longText);
+}
+
+TEST(GbkText, LeadByteAndCharacterLength)
+{
+    EXPECT_FALSE(plat::isGbkLeadByte(0x80));
+    EXPECT_TRUE(plat::isGbkLeadByte(0x81));
+    EXPECT_TRUE(plat::isGbkLeadByte(0xFE));
+    EXPECT_FALSE(plat::isGbkLeadByte(0xFF));
+    EXPECT_FALSE(plat::isGbkLeadByte('A'));
+    EXPECT_EQ(plat::gbkCharLength("\xC9\xCF", 0), 2u);
+    EXPECT_EQ(plat::gbkCharLength("\x81\x30\x81\x30", 0), 4u); // GB18030 four-byte form
+    EXPECT_EQ(plat::gbkCharLength("\xC9", 0), 1u);
+    EXPECT_EQ(plat::gbkCharLength("A", 0), 1u);
+}
+
+TEST(GbkText, CutNeverSplitsACharacter)
+{
+    const std::string sz = plat::toGbk("上证指数"); // 8 bytes
+    struct Case {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    } cases[] = {
+        {sz, 8, sz},
+        {sz, 100, sz},
+        {sz, 7, sz.substr(0, 6)},
+        {sz, 3, sz.substr(0, 2)},
+        {sz, 1, ""},
+        {sz, 0, ""},
+        {"a" + plat::toGbk("上") + "b", 2, "a"},
+        {"a" + plat::toGbk("上") + "b", 3, "a" + plat::toGbk("上")},
+        // A trail byte in the ASCII range must not be taken for a character of its own.
+        {"\x81" "AA", 1, ""},
+        {"\x81" "AA", 2, "\x81" "A"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(plat::gbkCut(c.in, c.max)), c.out) << c.max;
+}
+
+TEST(Utf8Text, CutAndValidity)
+{
+    EXPECT_EQ(std::string(plat::utf8Cut("上证", 5)), "上");
+    EXPECT_EQ(std::string(plat::utf8Cut("上证", 6)), "上证");
+    EXPECT_EQ(std::string(plat::utf8Cut("a上", 3)), "a");
+
+    struct Case {
+        const char* bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"abc", true},
+        {"上证指数", true},
+        {"\xF0\x9F\x98\x80", true},             // U+1F600
+        {"\xC9\xCF\xD6\xA4", false},            // GBK bytes
+        {"\xC0\xAF", false},                    // overlong '/'
+        {"\xE0\x80\xAF", false},                // overlong
+        {"\xED\xA0\x80", false},                // surrogate
+        {"\xF4\x90\x80\x80", false},            // above U+10FFFF
+        {"\xE4\xB8", false},                    // cut short
+        {"\x80", false},                        // lone continuation
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::isValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(Utf8Text, TextFileBytes)
+{
+    EXPECT_EQ(plat::textFileToUtf8("[上证]\r\n"), "[上证]\r\n");
+    EXPECT_EQ(plat::textFileToUtf8(plat::toGbk("[上证]\r\n")), "[上证]\r\n");
+    EXPECT_EQ(plat::textFileToUtf8("\xEF\xBB\xBFk=上"), "k=上");
+}
+
+TEST(NarrowCompare, AsciiLettersOnly)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"Setting", "SETTING", 0},
+        {"abc", "abd", -1},
+        {"B", "a", 1},
+        {"ab", "abc", -1},
+        {"", "", 0},
+        {"_", "a", -1}, // letters fold to lower case, so '_' sorts before them
+        {"上证A", "上证a", 0},
+        {"\xC3\x89", "\xC3\xA9", -1}, // É and é differ: only ASCII letters fold
+    };
+    auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sign(plat::compareNoCase(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(plat::equalsNoCase(c.a, c.b), c.sign == 0) << c.a << " vs " << c.b;
+    }
+    EXPECT_EQ(plat::toLowerAscii("AbC上Z"), "abc上z");
+    EXPECT_EQ(plat::toUpperAscii("AbC上z"), "ABC上Z");
+}
+
+TEST(TrimText, BlanksAndWhite)
+{
+    EXPECT_EQ(plat::trimBlanks(" \tk v\t "), "k v");
+    EXPECT_EQ(plat::trimBlanks("\r\nx\r\n"), "\r\nx\r\n");
+    EXPECT_EQ(plat::trimWhite("\r\n x \r\n"), "x");
+    EXPECT_EQ(plat::trimWhite("   "), "");
+}
+
+} // namespace
