@@ -1,0 +1,74 @@
+// Event on a condition variable; waits use the steady clock so wall-clock changes don't matter.
+#include "platform/base/Sync.h"
+
+#include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace plat {
+
+void Event::set()
+{
+    {
+        std::lock_guard lock(mutex_);
+        set_ = true;
+    }
+    if (manual_)
+        cv_.notify_all();
+    else
+        cv_.notify_one();
+}
+
+void Event::reset()
+{
+    std::lock_guard lock(mutex_);
+    set_ = false;
+}
+
+WaitResult Event::wait(int timeoutMs)
+{
+    std::unique_lock lock(mutex_);
+    auto ready = [this] { return set_; };
+    if (timeoutMs < 0) {
+        cv_.wait(lock, ready);
+    } else if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
+        return WaitResult::timedOut;
+    }
+    if (!manual_)
+        set_ = false;
+    return WaitResult::signalled;
+}
+
+bool Event::isSet() const
+{
+    std::lock_guard lock(mutex_);
+    return set_;
+}
+
+bool TimedMutex::lockFor(int timeoutMs)
+{
+    if (timeoutMs < 0) {
+        m_.lock();
+        return true;
+    }
+    return m_.try_lock_for(std::chrono::milliseconds(timeoutMs));
+}
+
+std::uint32_t currentThreadId()
+{
+    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+}
+
+std::uint32_t currentProcessId()
+{
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+void sleepMs(int ms)
+{
+    if (ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+} // namespace plat

@@ -1,0 +1,72 @@
+// Calendar time in an explicit zone (market time is UTC+8 whatever the machine's zone),
+// packed YYYYMMDD / HHMMSS dates and a monotonic millisecond tick.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+// China Standard Time, the zone of the exchanges' dates and times; no daylight saving.
+inline constexpr int kMarketUtcOffsetMinutes = 8 * 60;
+
+struct DateTime {
+    int year = 1970;
+    int month = 1;     // 1-12
+    int day = 1;       // 1-31
+    int hour = 0;      // 0-23
+    int minute = 0;    // 0-59
+    int second = 0;    // 0-59
+    int dayOfWeek = 4; // 0 = Sunday ... 6 = Saturday (set by localTime)
+    int dayOfYear = 0; // 0-365 (set by localTime)
+};
+
+// Seconds since 1970-01-01 00:00 UTC, now.
+std::int64_t nowUtc();
+
+// Broken-down time of t in the zone offsetMinutes east of UTC.
+DateTime localTime(std::int64_t t, int offsetMinutes);
+// Seconds since 1970 of a broken-down time in that zone. Fields out of range carry over as
+// with mktime (month 13 is January of the next year, minute 60 the next hour); dayOfWeek and
+// dayOfYear are not read.
+std::int64_t makeTime(const DateTime& dt, int offsetMinutes);
+
+// Shorthands in market time.
+inline DateTime marketTime(std::int64_t t) { return localTime(t, kMarketUtcOffsetMinutes); }
+inline std::int64_t marketMakeTime(const DateTime& dt) { return makeTime(dt, kMarketUtcOffsetMinutes); }
+
+// Offset east of UTC, in minutes, of the machine's own zone at time t (for the machine clock).
+int machineUtcOffsetMinutes(std::int64_t t);
+
+// Calendar arithmetic on the proleptic Gregorian calendar.
+bool isLeapYear(int year);
+int daysInMonth(int year, int month); // 0 for a month outside 1-12
+bool isValidDate(int year, int month, int day);
+bool isValidTime(int hour, int minute, int second);
+// 0 = Sunday ... 6 = Saturday.
+int dayOfWeek(int year, int month, int day);
+// Days since 1970-01-01 and back.
+std::int64_t daysFromCivil(int year, int month, int day);
+void civilFromDays(std::int64_t days, int& year, int& month, int& day);
+
+// Packed decimal forms: YYYYMMDD and HHMMSS.
+constexpr int packDate(int year, int month, int day) { return year * 10000 + month * 100 + day; }
+constexpr int packTime(int hour, int minute, int second) { return hour * 10000 + minute * 100 + second; }
+inline int packDate(const DateTime& dt) { return packDate(dt.year, dt.month, dt.day); }
+inline int packTime(const DateTime& dt) { return packTime(dt.hour, dt.minute, dt.second); }
+// Splits a packed value; true when it is a valid date / time of day.
+bool unpackDate(int yyyymmdd, int& year, int& month, int& day);
+bool unpackTime(int hhmmss, int& hour, int& minute, int& second);
+// Broken-down time of a packed date and time (no check; see isValidDate).
+DateTime fromPacked(int yyyymmdd, int hhmmss = 0);
+// Weekday of a packed date, or -1 when it is no valid date.
+int dayOfWeekPacked(int yyyymmdd);
+// A packed date moved by a number of days (negative goes back).
+int addDays(int yyyymmdd, int days);
+
+// Milliseconds of a monotonic clock (unaffected by changes of the wall clock).
+std::uint64_t tickCount();
+// The same, cut to 32 bits: wraps after 49.7 days, like the original's tick counter; use
+// unsigned differences.
+inline std::uint32_t tickCount32() { return static_cast<std::uint32_t>(tickCount()); }
+
+} // namespace plat
