@@ -1,0 +1,68 @@
+#include "platform/system/Library.h"
+
+#include "platform/system/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+const std::string kFixture = ORVEX_TEST_FIXTURE_LIB;
+
+}  // namespace
+
+TEST(Library, LoadsByPathAndCallsAnExport)
+{
+    Library lib;
+    ASSERT_TRUE(lib.load(kFixture)) << lib.error();
+    EXPECT_TRUE(lib.isLoaded());
+    EXPECT_EQ(lib.path(), kFixture);
+    auto add = lib.resolveFunction<int(int, int)>("orvexFixtureAdd");
+    ASSERT_NE(add, nullptr) << lib.error();
+    EXPECT_EQ(add(2, 40), 42);
+
+    // Ownership moves with the object; the moved-from one holds nothing.
+    Library moved = std::move(lib);
+    EXPECT_FALSE(lib.isLoaded());
+    auto name = moved.resolveFunction<const char*()>("orvexFixtureName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name(), "fixture");
+    moved.unload();
+    EXPECT_FALSE(moved.isLoaded());
+    EXPECT_EQ(moved.resolve("orvexFixtureAdd"), nullptr);
+}
+
+TEST(Library, MissingSymbolIsAClearFailure)
+{
+    Library lib;
+    ASSERT_TRUE(lib.load(kFixture));
+    EXPECT_EQ(lib.resolve("orvexNoSuchExport"), nullptr);
+    EXPECT_NE(lib.error().find("orvexNoSuchExport"), std::string::npos) << lib.error();
+    EXPECT_NE(lib.error().find("undefined symbol"), std::string::npos) << lib.error();
+    // The library stays usable after a failed look-up.
+    EXPECT_NE(lib.resolve("orvexFixtureAdd"), nullptr);
+}
+
+TEST(Library, MissingOrRelativeLibraryIsRefused)
+{
+    plat_test::TempDir tmp;
+    plat_test::writeFileText(tmp / "libText.so", "no library at all");
+    struct Case {
+        std::string path;
+        const char* expectInError;
+    };
+    const Case cases[] = {
+        {"/no/such/libMissing.so", "No such file"},
+        {"libc.so.6", "not absolute"},
+        {"./libTessel.so", "not absolute"},
+        {"", "not absolute"},
+        {tmp / "libText.so", "libText.so"},
+    };
+    for (const Case& c : cases) {
+        Library lib;
+        EXPECT_FALSE(lib.load(c.path)) << c.path;
+        EXPECT_FALSE(lib.isLoaded());
+        EXPECT_NE(lib.error().find(c.expectInError), std::string::npos) << c.path << ": " << lib.error();
+    }
+}

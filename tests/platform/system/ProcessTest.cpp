@@ -1,0 +1,203 @@
+#include "platform/system/Process.h"
+
+#include "platform/system/TempDir.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using plat_test::TempDir;
+
+namespace {
+
+const std::string kHelper = ORVEX_TEST_HELPER;
+
+std::vector<std::string> splitNul(const std::string& bytes)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') {
+            out.push_back(bytes.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+// Runs the helper to the end and returns its exit code.
+int runHelper(const std::vector<std::string>& args, const std::string& cwd = {})
+{
+    auto pid = startProcess(kHelper, args, cwd);
+    if (!pid)
+        return -100;
+    WaitResult w = waitProcess(*pid, 10000);
+    return w.exited ? w.exitCode : -101;
+}
+
+}  // namespace
+
+TEST(Process, ArgumentsArriveIntactWithoutAShell)
+{
+    TempDir tmp;
+    const std::string out = tmp / "args.bin";
+    const std::vector<std::string> sent = {
+        "two words", "say \"hi\"", "it's", "", "back\\slash\\", "$HOME", "a;b|c&d", "*", "中文 参数", "--flag=x y",
+    };
+    std::vector<std::string> args = {"args", out};
+    args.insert(args.end(), sent.begin(), sent.end());
+    ASSERT_EQ(runHelper(args), 0);
+    EXPECT_EQ(splitNul(plat_test::readFileText(out)), sent);
+}
+
+TEST(Process, WorkingFolderAndExitCode)
+{
+    TempDir tmp;
+    const std::string out = tmp / "cwd.txt";
+    ASSERT_EQ(runHelper({"cwd", out}, tmp.path()), 0);
+    EXPECT_EQ(std::filesystem::canonical(splitNul(plat_test::readFileText(out)).at(0)),
+              std::filesystem::canonical(tmp.path()));
+    EXPECT_EQ(runHelper({"exit", "7"}), 7);
+}
+
+TEST(Process, StartFailuresAreReported)
+{
+    TempDir tmp;
+    std::string error;
+    EXPECT_FALSE(startProcess(tmp / "no-such-program", {}, {}, &error));
+    EXPECT_NE(error.find("no-such-program"), std::string::npos) << error;
+
+    error.clear();
+    plat_test::writeFileText(tmp / "not-exec", "#!/bin/sh\n");
+    EXPECT_FALSE(startProcess(tmp / "not-exec", {}, {}, &error));
+    EXPECT_FALSE(error.empty());
+
+    EXPECT_FALSE(startProcess("", {}, {}, &error));
+    EXPECT_FALSE(startProcess(kHelper, {"exit", "0"}, tmp / "missing-folder", &error));
+}
+
+TEST(Process, WaitTimesOutOnASleepingChildThenEndEndsIt)
+{
+    auto pid = startProcess(kHelper, {"sleep", "20000"});
+    ASSERT_TRUE(pid);
+    const auto start = std::chrono::steady_clock::now();
+    WaitResult w = waitProcess(*pid, 150);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(w.exited);
+    EXPECT_GE(took, std::chrono::milliseconds(150));
+    EXPECT_LT(took, std::chrono::milliseconds(2000));
+    EXPECT_TRUE(isProcessAlive(*pid));
+
+    EXPECT_EQ(endProcess(*pid, 2000), EndResult::Ended);
+    EXPECT_FALSE(isProcessAlive(*pid));
+    EXPECT_EQ(endProcess(*pid, 100), EndResult::NotFound);
+}
+
+TEST(Process, FoundByExecutablePathAndEnded)
+{
+    auto pid = startProcess(kHelper, {"sleep", "20000"});
+    ASSERT_TRUE(pid);
+    // The child's exe link appears once it runs the helper rather than our own image.
+    std::vector<ProcessId> found;
+    for (int i = 0; i < 200; ++i) {
+        found = findProcessesByPath(kHelper);
+        if (std::find(found.begin(), found.end(), *pid) != found.end())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(std::find(found.begin(), found.end(), *pid), found.end());
+
+    // A path spelled another way names the same file.
+    const std::filesystem::path helper(kHelper);
+    const std::string roundabout = (helper.parent_path() / "." / ".." / helper.parent_path().filename() /
+                                    helper.filename()).string();
+    found = findProcessesByPath(roundabout);
+    EXPECT_NE(std::find(found.begin(), found.end(), *pid), found.end());
+
+    bool listed = false;
+    for (const ProcessInfo& p : listProcesses()) {
+        if (p.pid == *pid) {
+            listed = true;
+            EXPECT_EQ(p.exePath, std::filesystem::canonical(kHelper).string());
+            EXPECT_EQ(p.name, helper.filename().string());
+        }
+    }
+    EXPECT_TRUE(listed);
+
+    EXPECT_EQ(endProcess(*pid), EndResult::Ended);
+    found = findProcessesByPath(kHelper);
+    EXPECT_EQ(std::find(found.begin(), found.end(), *pid), found.end());
+    EXPECT_TRUE(findProcessesByPath("/no/such/program").empty());
+}
+
+TEST(Process, EndKillsAProcessThatIgnoresTerm)
+{
+    TempDir tmp;
+    const std::string ready = tmp / "ready";
+    auto pid = startProcess(kHelper, {"stubborn", "20000", ready});
+    ASSERT_TRUE(pid);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(ready));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(endProcess(*pid, 200), EndResult::Ended);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_FALSE(isProcessAlive(*pid));
+}
+
+TEST(Process, ExitedChildIsNotAliveAndKeepsItsExitCode)
+{
+    auto pid = startProcess(kHelper, {"exit", "3"});
+    ASSERT_TRUE(pid);
+    for (int i = 0; i < 400 && isProcessAlive(*pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(isProcessAlive(*pid));
+    // Looking did not reap it: the wait still gets the code.
+    WaitResult w = waitProcess(*pid, 1000);
+    EXPECT_TRUE(w.exited);
+    EXPECT_EQ(w.exitCode, 3);
+}
+
+TEST(Process, CurrentProcess)
+{
+    EXPECT_EQ(currentProcessId(), static_cast<ProcessId>(::getpid()));
+    EXPECT_TRUE(isProcessAlive(currentProcessId()));
+    EXPECT_EQ(currentExecutablePath(), std::filesystem::canonical("/proc/self/exe").string());
+    auto found = findProcessesByPath(currentExecutablePath());
+    EXPECT_NE(std::find(found.begin(), found.end(), currentProcessId()), found.end());
+    EXPECT_FALSE(isProcessAlive(0));
+    EXPECT_FALSE(isProcessAlive(-1));
+}
+
+TEST(Process, SplitCommandLine)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"   \t ", {}},
+        {"a b  c", {"a", "b", "c"}},
+        {"\"C:\\Program Files\\x.exe\" -s", {"C:\\Program Files\\x.exe", "-s"}},
+        {"C:\\dir\\x.exe", {"C:\\dir\\x.exe"}},
+        {"a\"b c\"d", {"ab cd"}},
+        {"\"\" x", {"", "x"}},
+        {"say \"he said \"\"hi\"\"\"", {"say", "he said \"hi\""}},
+        {"a\\\"b", {"a\"b"}},
+        {"a\\\\\"b c\"", {"a\\b c"}},
+        {"a\\\\\\\"b", {"a\\\"b"}},
+        {"\"dir\\\\\" next", {"dir\\", "next"}},
+        {"\"unclosed quote", {"unclosed quote"}},
+        {"中文 \"带 空格\"", {"中文", "带 空格"}},
+        {"line1\r\nline2", {"line1", "line2"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
+}

@@ -1,0 +1,98 @@
+#include "platform/system/SingleInstance.h"
+
+#include "platform/system/Process.h"
+#include "platform/system/TempDir.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace plat;
+using plat_test::ScopedEnv;
+using plat_test::TempDir;
+
+namespace {
+
+const std::string kHelper = ORVEX_TEST_HELPER;
+constexpr int kChildGranted = 0;
+constexpr int kChildRefused = 3;
+
+// Exit code of a child that tries to take the lock itself.
+int lockFromChild(const std::string& name)
+{
+    auto pid = startProcess(kHelper, {"lock", name});
+    if (!pid)
+        return -1;
+    WaitResult w = waitProcess(*pid, 10000);
+    return w.exited ? w.exitCode : -2;
+}
+
+}  // namespace
+
+TEST(SingleInstance, SecondHolderRefusedUntilReleased)
+{
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+    const std::string name = "Mutex_Orvex";
+
+    auto first = std::make_unique<SingleInstance>(name);
+    ASSERT_TRUE(first->acquired()) << first->error();
+    EXPECT_EQ(first->lockPath(), runtime / "Mutex_Orvex.lock");
+    EXPECT_TRUE(std::filesystem::exists(first->lockPath()));
+
+    // In this process, and from another one.
+    SingleInstance second(name);
+    EXPECT_FALSE(second.acquired());
+    EXPECT_TRUE(second.heldElsewhere());
+    EXPECT_EQ(lockFromChild(name), kChildRefused);
+
+    // Another name is another lock.
+    SingleInstance other("Mutex_Other");
+    EXPECT_TRUE(other.acquired());
+
+    first.reset();
+    SingleInstance third(name);
+    EXPECT_TRUE(third.acquired()) << third.error();
+    third.release();
+    EXPECT_FALSE(third.acquired());
+    EXPECT_EQ(lockFromChild(name), kChildGranted);
+}
+
+TEST(SingleInstance, LockOfAnEndedProcessIsFree)
+{
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+    // The child took the lock and ended without letting go explicitly: the kernel drops it.
+    ASSERT_EQ(lockFromChild("Mutex_Gone"), kChildGranted);
+    SingleInstance lock("Mutex_Gone");
+    EXPECT_TRUE(lock.acquired());
+}
+
+TEST(SingleInstance, NamesThatAreNoFileNameAreRefused)
+{
+    TempDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().c_str());
+    for (const char* name : {"", ".", "..", "../escape", "a/b", "a\\b", "tab\there"}) {
+        SingleInstance lock(name);
+        EXPECT_FALSE(lock.acquired()) << name;
+        EXPECT_FALSE(lock.heldElsewhere()) << name;
+        EXPECT_FALSE(lock.error().empty()) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(runtime.path()).parent_path() / "escape.lock"));
+}
+
+TEST(SingleInstance, RuntimeFolderFallsBackToPrivateTmpFolder)
+{
+    ScopedEnv env("XDG_RUNTIME_DIR", nullptr);
+    const std::string expected = "/tmp/orvex-" + std::to_string(::getuid());
+    EXPECT_EQ(userRuntimeDir(), expected);
+    struct stat st{};
+    ASSERT_EQ(::lstat(expected.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    ScopedEnv relative("XDG_RUNTIME_DIR", "relative/dir");
+    EXPECT_EQ(userRuntimeDir(), expected);
+}
