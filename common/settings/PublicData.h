@@ -204,8 +204,6 @@ public:
     std::string GetFavouriteBlockName() const { return m_strFavouriteBlock; }
     int SplitTokens(const std::string& text, const std::string& delimiters,
                     std::vector<std::string>& out);
-    int GetMarketOfCommandId(int commandId);
-    int GetTypeCommandId(int category, int subType);
 
     // Objects shared with the formula library.
     std::vector<void*>& GetSharedObjects() { return m_aySharedObjects; }
@@ -297,6 +295,10 @@ public:
     int32_t m_nLoginValue4 = 0;
 
 private:
+    std::vector<std::unique_ptr<ColorProperty>> m_ownedColors;         // indicator lines, copies
+    std::vector<std::unique_ptr<FontProperty>> m_ownedFonts;           // factory copies
+    std::vector<std::unique_ptr<OstSettingProperty>> m_ownedSettings;  // entries and copies
+    std::unique_ptr<SharedImageList> m_ownedImageList;
     std::vector<std::string> m_styleNames;  // cache of GetStyleNames
     float m_fZoomAtStart = 1.0f;
     bool m_bZoomStored = false;

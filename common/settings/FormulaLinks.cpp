@@ -1,0 +1,215 @@
+#include "common/settings/FormulaLinks.h"
+
+#include "common/TextUtils.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
+#include "platform/base/Text.h"
+
+#include <memory>
+#include <vector>
+
+using formula_host::CExpression;
+using formula_host::CExpValue;
+using formula_host::CMapVariabile;
+
+namespace {
+
+constexpr uint8_t kCommonIndicatorKind = 1;
+constexpr uint32_t kInGlobalMapStyle = 1;
+constexpr const char* kBottomIndicatorSection = "日线分析";
+constexpr const char* kBottomIndicatorKey = "底部技术指标列表";
+
+std::unique_ptr<CMapVariabile>& globalMap()
+{
+    static std::unique_ptr<CMapVariabile> map;
+    return map;
+}
+
+MainWindowSender g_mainWindowSender = nullptr;
+
+// The application's main window as owner of the data tip; 0 until the main frame exists.
+uint32_t ApplicationMainWindow() { return 0; }
+
+std::string FormulaNameOf(CExpValue* value)
+{
+    CExpression* expression = value ? value->GetExpression() : nullptr;
+    return expression ? expression->GetName() : std::string();
+}
+
+// The bottom-indicator list: the formula moves to the end, every other part (empty ones too)
+// keeps its place.
+int RememberBottomIndicator(CExpression* formula)
+{
+    if (!formula || !formula->IsKind(kCommonIndicatorKind))
+        return 0;
+    const std::string profile = CPublicData::MainProfilePath();
+    const std::string stored =
+        IniReadString(kBottomIndicatorSection, kBottomIndicatorKey, "", profile);
+    std::string written;
+    if (!stored.empty()) {
+        std::vector<std::string> parts;
+        SplitStringToArray(stored, ";", parts);
+        for (const std::string& part : parts)
+            if (!plat::equalsNoCase(part, formula->GetName()))
+                written += part + ";";
+    }
+    written += formula->GetName() + ";";
+    IniWriteString(kBottomIndicatorSection, kBottomIndicatorKey, written, profile);
+    return 1;
+}
+
+} // namespace
+
+formula_host::CMapVariabile* GetGlobalVariableMap()
+{
+    auto& map = globalMap();
+    if (!map)
+        map = std::make_unique<CMapVariabile>();
+    return map.get();
+}
+
+int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> further)
+{
+    if (!data)
+        return 0;
+    std::vector<void*>& table = data->m_aySharedObjects;
+    if (!table.empty())
+        return int(table.size());
+    data->m_pVarMap1 = new CMapVariabile();
+    data->m_pVarMap2 = new CMapVariabile();
+    data->m_pVarMap3 = new CMapVariabile();
+    data->m_ownedImageList = std::make_unique<SharedImageList>();
+    data->m_pImageList = data->m_ownedImageList.get();
+    table.push_back(data->m_pVarMap1);
+    table.push_back(data->m_pVarMap2);
+    table.push_back(data->m_pVarMap3);
+    table.push_back(reinterpret_cast<void*>(&FormulaEventCallback));
+    table.push_back(&data->m_DataSource);
+    table.push_back(&data->m_ayIndicatorColors);
+    table.push_back(data->m_pImageList);
+    for (void* entry : further) {
+        if (!entry)
+            break;
+        table.push_back(entry);
+    }
+    return int(table.size());
+}
+
+int FormulaEventCallback(void* value, intptr_t, intptr_t, char event)
+{
+    if (event == 'e')
+        return 0;
+    CMapVariabile* map = GetGlobalVariableMap();
+    switch (event) {
+    case '+': {
+        auto* v = static_cast<CExpValue*>(value);
+        CExpression* formula = v ? v->GetExpression() : nullptr;
+        if (formula && formula->IsKind(kCommonIndicatorKind)) {
+            formula->SetStyle(kInGlobalMapStyle, true);
+            CExpValue* held = nullptr;
+            if (!map->Lookup(formula->GetTypedName(), held))
+                map->SetAt(formula->GetTypedName(), v);
+        }
+        return 1;
+    }
+    case '-': {
+        auto* v = static_cast<CExpValue*>(value);
+        CExpression* formula = v ? v->GetExpression() : nullptr;
+        CExpValue* held = nullptr;
+        if (formula && map->Lookup(formula->GetTypedName(), held)) {
+            formula->SetStyle(kInGlobalMapStyle, false);
+            map->RemoveKey(formula->GetName(), formula->GetKind());
+            map->RemoveFromOrder(held);
+        }
+        return 1;
+    }
+    case 'd':
+        map->RemoveAll();
+        return 1;
+    case '&':
+        return RememberBottomIndicator(static_cast<CExpression*>(value));
+    default:
+        return 1;
+    }
+}
+
+CExpression* FindFormulaExpression(const std::string& name, uint8_t kind)
+{
+    CMapVariabile* formulas = GetPublicData()->GetVarMap1();
+    if (!formulas)
+        return nullptr;
+    CExpValue* value = nullptr;
+    if (!formulas->Lookup(plat::toUpperAscii(name), kind, value) || !value)
+        return nullptr;
+    return value->GetOwnFormula();
+}
+
+CMapVariabile* FindFormulaParams(const std::string& name, uint8_t kind)
+{
+    CExpression* formula = FindFormulaExpression(name, kind);
+    return formula ? formula->GetParamMap() : nullptr;
+}
+
+void GetGlobalFormulaName(std::string& out, int position)
+{
+    out.clear();
+    const auto* order = globalMap() ? globalMap()->GetOrderedList() : nullptr;
+    if (!order || position < 0 || position >= int(order->size()))
+        return;
+    out = FormulaNameOf((*order)[position]);
+}
+
+void GetAdjacentGlobalFormulaName(std::string& out, const std::string& current, bool next)
+{
+    out.clear();
+    const auto* order = globalMap() ? globalMap()->GetOrderedList() : nullptr;
+    if (!order || order->empty())
+        return;
+    const std::size_t count = order->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!plat::equalsNoCase(FormulaNameOf((*order)[i]), current))
+            continue;
+        const std::size_t target = next ? (i + 1) % count : (i + count - 1) % count;
+        out = FormulaNameOf((*order)[target]);
+        return;
+    }
+    out = FormulaNameOf(next ? order->back() : order->front());
+}
+
+void SetMainWindowSender(MainWindowSender sender) { g_mainWindowSender = sender; }
+
+intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& title,
+                          const std::string& text, const int32_t rect[4])
+{
+    TipRequestRecord record;
+    record.code = code;
+    record.title = title;
+    record.text = text;
+    if (rect)
+        for (int i = 0; i < 4; ++i)
+            record.rect[i] = rect[i];
+    record.value = int32_t(windowValue);
+    if (!g_mainWindowSender)
+        return 0;
+    return g_mainWindowSender(kMainWindowMessage, kTipRequestOffset, &record);
+}
+
+void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
+                     intptr_t, uint32_t option)
+{
+    ShowDataTip(x, y, first, second, option, ApplicationMainWindow(), nullptr);
+}
+
+void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option)
+{
+    // The string resources of these ids are not part of this build: both are missing, so
+    // nothing is shown.
+    (void)x; (void)y; (void)firstTextId; (void)secondTextId; (void)option;
+}
+
+void HideDataTip()
+{
+    int hide = 1;
+    ShowDataTip(0, 0, {}, {}, 0, ApplicationMainWindow(), &hide);
+}

@@ -1,0 +1,71 @@
+// Links to the formula library: the shared-object table, the global formula map, the formula
+// event callback, formula lookups, and the tip requests shown through the main window.
+#pragma once
+
+#include "common/settings/FormulaHost.h"
+#include "platform/paint/Color.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+class CPublicData;
+
+// The image list handed to the formula library (entry 6 of the shared table).
+struct SharedImageList {
+    static constexpr int kBitmapResource = 28601;
+    int imageWidth = 16;
+    plat::Color maskColour = 0x808000;
+};
+
+// Positions of the shared-object table that the formula library reads by number.
+enum SharedObjectSlot {
+    kSharedVarMap1 = 0,
+    kSharedVarMap2 = 1,
+    kSharedVarMap3 = 2,
+    kSharedEventCallback = 3,
+    kSharedDataSource = 4,
+    kSharedIndicatorColors = 5,
+    kSharedImageList = 6,
+    kSharedFirstFurther = 7,
+};
+
+// Fills the table once (a second call changes nothing): the seven fixed entries, then the
+// further pointers up to the first null. Returns the table's size.
+int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> further);
+
+formula_host::CMapVariabile* GetGlobalVariableMap();
+
+// The library reports formula events through this (entry 3 of the table).
+using FormulaEventFunction = int (*)(void* value, intptr_t, intptr_t, char event);
+int FormulaEventCallback(void* value, intptr_t unused1, intptr_t unused2, char event);
+
+formula_host::CExpression* FindFormulaExpression(const std::string& name, uint8_t kind);
+formula_host::CMapVariabile* FindFormulaParams(const std::string& name, uint8_t kind);
+void GetGlobalFormulaName(std::string& out, int position);
+void GetAdjacentGlobalFormulaName(std::string& out, const std::string& current, bool next);
+
+// The record sent with "OST_GET_OSTMAIN" (wParam = message number + 500) for a rich tip.
+struct TipRequestRecord {
+    int32_t code = 0;
+    std::string title;
+    std::string text;
+    int32_t rect[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    int32_t value = 0;
+};
+inline constexpr const char* kMainWindowMessage = "OST_GET_OSTMAIN";
+inline constexpr int kTipRequestOffset = 500;
+
+// How a request reaches the application's main window: the registered message's name, the
+// offset added to its number for wParam, and lParam. The main frame installs the real one;
+// without it a request answers 0.
+using MainWindowSender = intptr_t (*)(const char* messageName, int wParamOffset, void* lParam);
+void SetMainWindowSender(MainWindowSender sender);
+
+intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& title,
+                          const std::string& text, const int32_t rect[4]);
+
+void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
+                     intptr_t unused, uint32_t option);
+void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option);
+void HideDataTip();
