@@ -205,9 +205,12 @@ public:
     // The image being drawn into (the window buffer or the selected bitmap).
     QImage* targetImage() const;
 
-private:
+    // The inside, for the rest of the drawing layer (images, image lists).
     struct State;
     struct Impl;
+    Impl& impl() const { return *d_; }
+
+private:
     std::unique_ptr<Impl> d_;
 };
 

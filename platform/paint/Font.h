@@ -59,7 +59,8 @@ public:
 
 private:
     LogFont lf_;
-    std::shared_ptr<const QFont> font_;
+    // Resolved on first use (a Qt font needs the application), shared by copies made after.
+    mutable std::shared_ptr<const QFont> font_;
 };
 
 } // namespace plat

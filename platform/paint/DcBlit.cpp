@@ -1,0 +1,201 @@
+// Dc blits: bit-blit and stretch-blit with raster operations, pattern blit, key-colour and
+// alpha blits, and bitmaps drawn with their own alpha.
+#include "platform/paint/Dc.h"
+
+#include <cmath>
+
+#include "platform/paint/DcImpl.h"
+
+namespace plat {
+
+namespace {
+
+// The source pixels of a blit, mirrored and scaled to the destination's device size.
+struct BlitSource {
+    QImage image;
+    QRect dest; // device pixels
+    bool ok = false;
+};
+
+BlitSource prepare(const Dc::Impl& dst, int x, int y, int w, int h, const Dc::Impl& src, int sx, int sy, int sw,
+                   int sh, bool smooth)
+{
+    BlitSource b;
+    const int dx1 = dst.toDx(x), dx2 = dst.toDx(x + w), dy1 = dst.toDy(y), dy2 = dst.toDy(y + h);
+    const int sx1 = src.toDx(sx), sx2 = src.toDx(sx + sw), sy1 = src.toDy(sy), sy2 = src.toDy(sy + sh);
+    if (dx1 == dx2 || dy1 == dy2 || sx1 == sx2 || sy1 == sy2)
+        return b;
+    b.dest = QRect(QPoint(std::min(dx1, dx2), std::min(dy1, dy2)), QPoint(std::max(dx1, dx2) - 1, std::max(dy1, dy2) - 1));
+    const QRect srect(QPoint(std::min(sx1, sx2), std::min(sy1, sy2)), QPoint(std::max(sx1, sx2) - 1, std::max(sy1, sy2) - 1));
+    // A copy, so a blit within one surface reads the pixels as they were.
+    QImage part = src.img().copy(srect);
+    const bool mirrorX = (dx2 < dx1) != (sx2 < sx1);
+    const bool mirrorY = (dy2 < dy1) != (sy2 < sy1);
+    if (mirrorX || mirrorY)
+        part = part.mirrored(mirrorX, mirrorY);
+    if (part.size() != b.dest.size())
+        part = part.scaled(b.dest.size(), Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    b.image = std::move(part);
+    b.ok = !b.image.isNull();
+    return b;
+}
+
+// Whether a ternary raster operation reads the pattern or the source.
+bool usesPattern(std::uint32_t rop)
+{
+    const unsigned t = (rop >> 16) & 0xFF;
+    return ((t >> 4) ^ t) & 0x0F;
+}
+bool usesSource(std::uint32_t rop)
+{
+    const unsigned t = (rop >> 16) & 0xFF;
+    return ((t >> 2) ^ t) & 0x33;
+}
+
+} // namespace
+
+bool Dc::stretchBlt(int x, int y, int w, int h, const Dc& src, int sx, int sy, int sw, int sh, std::uint32_t rop)
+{
+    Impl& im = *d_;
+    if (!usesSource(rop))
+        return patBlt(x, y, w, h, rop);
+    BlitSource b = prepare(im, x, y, w, h, src.impl(), sx, sy, sw, sh, im.s.stretchMode == HALFTONE);
+    if (!b.ok)
+        return false;
+    const bool pat = usesPattern(rop);
+    QImage& dst = im.img();
+    for (const QRect& cr : (im.effectiveClip() & b.dest)) {
+        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
+            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
+            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
+                std::uint32_t p = 0;
+                if (pat && !im.brushPixel(im.s.brush, xx, yy, p))
+                    p = 0;
+                d[xx] = Impl::rop3(rop, p, s[xx - b.dest.left()], d[xx]);
+            }
+        }
+    }
+    return true;
+}
+
+bool Dc::bitBlt(int x, int y, int w, int h, const Dc& src, int sx, int sy, std::uint32_t rop)
+{
+    if (!usesSource(rop))
+        return patBlt(x, y, w, h, rop);
+    // The source spans the same device size as the destination (GDI maps it through the
+    // source's own coordinates).
+    const Impl& si = src.impl();
+    const int devW = d_->toDx(x + w) - d_->toDx(x), devH = d_->toDy(y + h) - d_->toDy(y);
+    const int sw = int(std::lround(std::abs(devW) / std::abs(si.scaleX()))) * (w < 0 ? -1 : 1);
+    const int sh = int(std::lround(std::abs(devH) / std::abs(si.scaleY()))) * (h < 0 ? -1 : 1);
+    return stretchBlt(x, y, w, h, src, sx, sy, sw, sh, rop);
+}
+
+bool Dc::patBlt(int x, int y, int w, int h, std::uint32_t rop)
+{
+    Impl& im = *d_;
+    const QRect dr = im.toDevice(x, y, x + w, y + h);
+    if (dr.isEmpty())
+        return true;
+    QImage& dst = im.img();
+    const bool pat = usesPattern(rop);
+    if (pat && im.s.brush.isNull())
+        return true;
+    for (const QRect& cr : (im.effectiveClip() & dr)) {
+        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
+            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
+            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
+                std::uint32_t p = 0;
+                if (pat && !im.brushPixel(im.s.brush, xx, yy, p))
+                    continue;
+                d[xx] = Impl::rop3(rop, p, 0, d[xx]);
+            }
+        }
+    }
+    return true;
+}
+
+bool Dc::transparentBlt(int x, int y, int w, int h, const Dc& src, int sx, int sy, int sw, int sh, Color key)
+{
+    Impl& im = *d_;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return false;
+    BlitSource b = prepare(im, x, y, w, h, src.impl(), sx, sy, sw, sh, false);
+    if (!b.ok)
+        return false;
+    const std::uint32_t k = toPixel(key) & 0xFFFFFFu;
+    QImage& dst = im.img();
+    for (const QRect& cr : (im.effectiveClip() & b.dest)) {
+        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
+            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
+            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
+                const std::uint32_t sp = s[xx - b.dest.left()];
+                if ((sp & 0xFFFFFFu) != k)
+                    d[xx] = sp | 0xFF000000u;
+            }
+        }
+    }
+    return true;
+}
+
+bool Dc::alphaBlend(int x, int y, int w, int h, const Dc& src, int sx, int sy, int sw, int sh, BlendFunction bf)
+{
+    Impl& im = *d_;
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || bf.blendOp != AC_SRC_OVER)
+        return false;
+    BlitSource b = prepare(im, x, y, w, h, src.impl(), sx, sy, sw, sh, im.s.stretchMode == HALFTONE);
+    if (!b.ok)
+        return false;
+    const bool perPixel = (bf.alphaFormat & AC_SRC_ALPHA) && b.image.hasAlphaChannel();
+    if (perPixel && b.image.format() != QImage::Format_ARGB32_Premultiplied)
+        b.image = b.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const unsigned ca = bf.sourceConstantAlpha;
+    QImage& dst = im.img();
+    for (const QRect& cr : (im.effectiveClip() & b.dest)) {
+        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
+            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
+            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
+                const std::uint32_t sp = s[xx - b.dest.left()], dp = d[xx];
+                const unsigned sa = perPixel ? (sp >> 24) * ca / 255 : ca;
+                std::uint32_t out = 0xFF000000u;
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    const unsigned sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+                    // Premultiplied source: its colour already carries its own alpha.
+                    const unsigned v = perPixel ? (sc * ca + dc * (255 - sa)) / 255 : (sc * ca + dc * (255 - ca)) / 255;
+                    out |= std::min(255u, v) << shift;
+                }
+                d[xx] = out;
+            }
+        }
+    }
+    return true;
+}
+
+bool Dc::drawBitmap(int x, int y, const Bitmap& bmp)
+{
+    if (bmp.isNull())
+        return false;
+    return drawBitmap(Rect{x, y, x + bmp.width(), y + bmp.height()}, bmp, Rect{0, 0, bmp.width(), bmp.height()}, 255);
+}
+
+bool Dc::drawBitmap(const Rect& dest, const Bitmap& bmp, const Rect& srcRect, int constantAlpha)
+{
+    Impl& im = *d_;
+    if (bmp.isNull() || srcRect.isEmpty())
+        return false;
+    const QRect dr = im.toDevice(dest.left, dest.top, dest.right, dest.bottom);
+    QRegion clip = im.effectiveClip() & dr;
+    if (clip.isEmpty())
+        return true;
+    QPainter p(&im.img());
+    im.beginPainter(p, clip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setOpacity(std::clamp(constantAlpha, 0, 255) / 255.0);
+    p.drawImage(dr, *bmp.image(), QRect(srcRect.left, srcRect.top, srcRect.width(), srcRect.height()));
+    return true;
+}
+
+} // namespace plat

@@ -1,0 +1,379 @@
+// Dc text: text out with the alignment flags, draw text with the DT_ flags, extents and metrics.
+#include "platform/paint/Dc.h"
+
+#include <QFontMetrics>
+#include <cmath>
+
+#include "platform/paint/DcImpl.h"
+
+namespace plat {
+
+namespace {
+
+QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+QString qstr(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+const QString kEllipsis = QStringLiteral("...");
+
+// One line of draw text, after the prefix characters are taken out.
+struct TextLine {
+    QString text;
+    int underline = -1; // index of the character the prefix marks
+};
+
+TextLine stripPrefix(const QString& in, unsigned format)
+{
+    TextLine out;
+    if (format & DT_NOPREFIX) {
+        out.text = in;
+        return out;
+    }
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == u'&' && i + 1 < in.size()) {
+            ++i;
+            if (in[i] != u'&' && !(format & DT_HIDEPREFIX) && out.underline < 0)
+                out.underline = int(out.text.size());
+        } else if (in[i] == u'&') {
+            continue; // a lone & at the end shows nothing
+        }
+        out.text += in[i];
+    }
+    return out;
+}
+
+bool isCjk(QChar c) { return c.unicode() >= 0x2E80; }
+
+// Greedy word wrap: breaks after spaces and around CJK characters (which need no spaces).
+std::vector<TextLine> wrap(const TextLine& para, const QFontMetrics& fm, int maxWidth)
+{
+    std::vector<TextLine> lines;
+    const QString& t = para.text;
+    if (t.isEmpty()) {
+        lines.push_back(para);
+        return lines;
+    }
+    qsizetype start = 0;
+    while (start < t.size()) {
+        qsizetype lastBreak = -1; // index just past a break opportunity
+        qsizetype i = start;
+        for (; i < t.size(); ++i) {
+            if (i > start && (t[i - 1] == u' ' || isCjk(t[i - 1]) || isCjk(t[i])))
+                lastBreak = i;
+            if (fm.horizontalAdvance(t.mid(start, i - start + 1)) > maxWidth && lastBreak > start)
+                break;
+        }
+        qsizetype end = i < t.size() ? lastBreak : t.size();
+        TextLine line;
+        line.text = t.mid(start, end - start);
+        while (line.text.endsWith(u' ') && end < t.size())
+            line.text.chop(1);
+        if (para.underline >= start && para.underline < end)
+            line.underline = int(para.underline - start);
+        lines.push_back(line);
+        start = end;
+        while (start < t.size() && t[start] == u' ')
+            ++start;
+    }
+    return lines;
+}
+
+QString endEllipsis(const QString& s, const QFontMetrics& fm, int avail)
+{
+    if (fm.horizontalAdvance(s) <= avail)
+        return s;
+    // The longest head that still fits with the dots.
+    qsizetype lo = 0, hi = s.size();
+    while (lo < hi) {
+        qsizetype mid = (lo + hi + 1) / 2;
+        if (fm.horizontalAdvance(s.left(mid) + kEllipsis) <= avail)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && s[lo - 1].isHighSurrogate())
+        --lo;
+    return s.left(lo) + kEllipsis;
+}
+
+QString pathEllipsis(const QString& s, const QFontMetrics& fm, int avail)
+{
+    if (fm.horizontalAdvance(s) <= avail)
+        return s;
+    qsizetype sep = std::max(s.lastIndexOf(u'/'), s.lastIndexOf(u'\\'));
+    if (sep <= 0)
+        return endEllipsis(s, fm, avail);
+    const QString tail = s.mid(sep);
+    for (qsizetype n = sep; n >= 0; --n) {
+        QString t = s.left(n) + kEllipsis + tail;
+        if (fm.horizontalAdvance(t) <= avail)
+            return t;
+    }
+    return endEllipsis(kEllipsis + tail, fm, avail);
+}
+
+QString expandTabs(const QString& s)
+{
+    QString out;
+    for (QChar c : s) {
+        if (c == u'\t') {
+            do
+                out += u' ';
+            while (out.size() % 8);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QFont Dc::Impl::deviceFont() const
+{
+    const QFont& f = s.font.qfont();
+    if (s.mapMode == MM_TEXT)
+        return f;
+    const double sy = std::abs(scaleY()), sx = std::abs(scaleX());
+    if (std::abs(sy - 1.0) < 1e-9 && std::abs(sx - 1.0) < 1e-9)
+        return f;
+    QFont g = f;
+    g.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * sy))));
+    return g;
+}
+
+// --- text out ---
+
+bool Dc::textOut(int x, int y, std::string_view text)
+{
+    return extTextOut(x, y, 0, nullptr, text, nullptr);
+}
+
+bool Dc::extTextOut(int x, int y, unsigned options, const Rect* rect, std::string_view text, const int* dx)
+{
+    Impl& im = *d_;
+    State& s = im.s;
+    const bool updateCp = s.align & TA_UPDATECP;
+    if (updateCp) {
+        x = s.cur.x;
+        y = s.cur.y;
+    }
+    const QString q = qstr(text);
+    const QFont font = im.deviceFont();
+    const QFontMetrics fm(font);
+    QRegion clip = im.effectiveClip();
+    QRect optRect;
+    if (rect) {
+        optRect = im.toDevice(rect->left, rect->top, rect->right, rect->bottom);
+        if (options & ETO_CLIPPED)
+            clip &= optRect;
+    }
+    // Advances: given per character (logical units) or the font's own.
+    std::vector<int> adv;
+    QStringList chars;
+    for (qsizetype i = 0; i < q.size(); ++i) {
+        qsizetype n = (q[i].isHighSurrogate() && i + 1 < q.size()) ? 2 : 1;
+        chars << q.mid(i, n);
+        i += n - 1;
+    }
+    int width = 0;
+    if (dx) {
+        for (qsizetype i = 0; i < chars.size(); ++i) {
+            adv.push_back(int(std::lround(dx[i] * std::abs(im.scaleX()))));
+            width += adv.back();
+        }
+    } else {
+        width = fm.horizontalAdvance(q);
+    }
+    const QPoint ref = im.toDevicePt(x, y);
+    int left = 0;
+    if ((s.align & TA_CENTER) == TA_CENTER)
+        left = -width / 2;
+    else if (s.align & TA_RIGHT)
+        left = -width;
+    int baseline = fm.ascent();
+    if ((s.align & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (s.align & TA_BOTTOM)
+        baseline = -fm.descent();
+
+    QPainter p(&im.img());
+    im.beginPainter(p, clip);
+    if ((options & ETO_OPAQUE) && rect)
+        p.fillRect(optRect, qcolor(s.bk));
+    p.translate(ref);
+    const int esc = s.font.logFont().escapement;
+    if (esc != 0)
+        p.rotate(-esc / 10.0);
+    if (!q.isEmpty()) {
+        if (s.bkMode == OPAQUE)
+            p.fillRect(QRect(left, baseline - fm.ascent(), width, fm.height()), qcolor(s.bk));
+        p.setFont(font);
+        p.setPen(qcolor(s.text));
+        if (dx) {
+            int cx = left;
+            for (qsizetype i = 0; i < chars.size(); ++i) {
+                p.drawText(QPoint(cx, baseline), chars[i]);
+                cx += adv[size_t(i)];
+            }
+        } else {
+            p.drawText(QPoint(left, baseline), q);
+        }
+    }
+    p.end();
+    if (updateCp && (s.align & TA_CENTER) != TA_CENTER) {
+        const int lw = int(std::lround(width / std::abs(im.scaleX())));
+        s.cur.x += (s.align & TA_RIGHT) ? -lw : lw;
+    }
+    return true;
+}
+
+// --- draw text ---
+
+int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
+{
+    Impl& im = *d_;
+    State& s = im.s;
+    const QFont font = im.deviceFont();
+    const QFontMetrics fm(font);
+    const QRect dr = im.toDevice(rect.left, rect.top, rect.right, rect.bottom);
+    const int lineH = fm.height() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    QString all = qstr(text);
+    if (format & DT_EXPANDTABS)
+        all = expandTabs(all);
+
+    std::vector<TextLine> lines;
+    if (format & DT_SINGLELINE) {
+        all.remove(u'\r');
+        all.remove(u'\n');
+        lines.push_back(stripPrefix(all, format));
+    } else {
+        all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        all.replace(u'\r', u'\n');
+        const QStringList paras = all.split(u'\n');
+        for (const QString& para : paras) {
+            TextLine pl = stripPrefix(para, format);
+            if (format & DT_WORDBREAK) {
+                for (TextLine& l : wrap(pl, fm, dr.width()))
+                    lines.push_back(std::move(l));
+            } else {
+                lines.push_back(pl);
+            }
+        }
+    }
+    if (text.empty())
+        lines.clear();
+
+    const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
+    if (ellipsis && !(format & DT_CALCRECT)) {
+        for (TextLine& l : lines) {
+            QString e = (format & DT_PATH_ELLIPSIS) ? pathEllipsis(l.text, fm, dr.width())
+                                                    : endEllipsis(l.text, fm, dr.width());
+            if (e != l.text) {
+                if (l.underline >= int(e.size()) - 3)
+                    l.underline = -1;
+                l.text = e;
+            }
+        }
+    }
+    int maxW = 0;
+    for (const TextLine& l : lines)
+        maxW = std::max(maxW, int(fm.horizontalAdvance(l.text)));
+    const int totalH = int(lines.size()) * lineH;
+
+    if (format & DT_CALCRECT) {
+        // The rectangle keeps its top-left corner and takes the text's size.
+        const int devL = dr.left(), devT = dr.top();
+        const bool flipX = im.toDx(rect.left) > im.toDx(rect.right);
+        const bool flipY = im.toDy(rect.top) > im.toDy(rect.bottom);
+        if (!flipX)
+            rect.right = im.fromDx(devL + maxW);
+        else
+            rect.left = im.fromDx(devL + maxW);
+        if (!flipY)
+            rect.bottom = im.fromDy(devT + totalH);
+        else
+            rect.top = im.fromDy(devT + totalH);
+        return int(std::lround(totalH / std::abs(im.scaleY())));
+    }
+
+    int top = dr.top();
+    if (format & DT_SINGLELINE) {
+        const int boxH = dr.height();
+        if (format & DT_BOTTOM)
+            top = dr.top() + boxH - totalH;
+        else if (format & DT_VCENTER)
+            top = dr.top() + (boxH - totalH) / 2;
+    }
+    if (!lines.empty()) {
+        QRegion clip = im.effectiveClip();
+        if (!(format & DT_NOCLIP))
+            clip &= dr;
+        QPainter p(&im.img());
+        im.beginPainter(p, clip);
+        p.setFont(font);
+        int y = top;
+        for (const TextLine& l : lines) {
+            const int w = fm.horizontalAdvance(l.text);
+            int x = dr.left();
+            if (format & DT_CENTER)
+                x = dr.left() + (dr.width() - w) / 2;
+            else if (format & DT_RIGHT)
+                x = dr.left() + dr.width() - w;
+            if (s.bkMode == OPAQUE && !l.text.isEmpty())
+                p.fillRect(QRect(x, y, w, fm.height()), qcolor(s.bk));
+            p.setPen(qcolor(s.text));
+            p.drawText(QPoint(x, y + fm.ascent()), l.text);
+            if (l.underline >= 0 && l.underline < l.text.size()) {
+                const int ux = x + fm.horizontalAdvance(l.text.left(l.underline));
+                const int uw = fm.horizontalAdvance(l.text.mid(l.underline, 1));
+                p.fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), qcolor(s.text));
+            }
+            y += lineH;
+        }
+    }
+    int result = totalH;
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+        result = top - dr.top() + totalH;
+    return int(std::lround(result / std::abs(im.scaleY())));
+}
+
+// --- measuring ---
+
+Size Dc::getTextExtent(std::string_view text) const
+{
+    const QFontMetrics fm(d_->deviceFont());
+    const int w = fm.horizontalAdvance(qstr(text));
+    return {int(std::lround(w / std::abs(d_->scaleX()))), int(std::lround(fm.height() / std::abs(d_->scaleY())))};
+}
+
+TextMetrics Dc::getTextMetrics() const
+{
+    TextMetrics tm = d_->s.font.metrics();
+    if (d_->s.mapMode == MM_TEXT)
+        return tm;
+    const QFontMetrics fm(d_->deviceFont());
+    const double sy = std::abs(d_->scaleY()), sx = std::abs(d_->scaleX());
+    tm.ascent = int(std::lround(fm.ascent() / sy));
+    tm.descent = int(std::lround(fm.descent() / sy));
+    tm.height = tm.ascent + tm.descent;
+    tm.internalLeading = int(std::lround(tm.internalLeading / 1.0));
+    tm.externalLeading = int(std::lround(std::max(0, fm.leading()) / sy));
+    tm.aveCharWidth = int(std::lround(fm.averageCharWidth() / sx));
+    tm.maxCharWidth = int(std::lround(fm.maxWidth() / sx));
+    return tm;
+}
+
+bool Dc::getCharWidth(char32_t first, char32_t last, int* widths) const
+{
+    if (!widths || last < first)
+        return false;
+    const QFontMetrics fm(d_->deviceFont());
+    for (char32_t c = first; c <= last; ++c) {
+        const QString s = QString::fromUcs4(&c, 1);
+        *widths++ = int(std::lround(fm.horizontalAdvance(s) / std::abs(d_->scaleX())));
+    }
+    return true;
+}
+
+} // namespace plat
