@@ -1,0 +1,3 @@
+#include "chart/SubMarket.h"
+
+int GetSubMarket(int market) { return market & 0x000F; }

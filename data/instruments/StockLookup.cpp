@@ -1,0 +1,156 @@
+#include "data/instruments/StockLookup.h"
+
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/MarketTypes.h"
+#include "data/instruments/MarketWord.h"
+#include "frame/SessionState.h"
+
+namespace {
+
+StockUserInfo* recordAt(CKtBourseInfo* table, int position)
+{
+    return table && position >= 0 ? table->GetStockAt(position) : nullptr;
+}
+
+StockUserInfo* stepInType(const std::string& text, int market, int flags, int direction)
+{
+    CKtBourseInfo* found = nullptr;
+    const int p = FindStockPosition(&found, text, market, flags);
+    if (p < 0)
+        return nullptr;
+    CKtBourseInfo* table = FindBourseOfMarket(market);
+    if (!table)
+        return nullptr;
+    const int start = static_cast<int16_t>(GetMarketTypeStart(market));
+    const int count = static_cast<int16_t>(GetMarketTypeCount(market));
+    if (count <= 0)
+        return nullptr;
+    int i = p;
+    // Bounded: a position outside the type's range can never come back to itself.
+    for (int steps = 0; steps <= count; ++steps) {
+        i += direction;
+        if (i >= start + count)
+            i = start;
+        else if (i < start)
+            i = start + count - 1;
+        StockUserInfo* r = table->GetStockAt(i);
+        if (HasCode(r))
+            return r;
+        if (i == p)
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int FindStockPosition(CKtBourseInfo** table, const std::string& text, int market, int flags)
+{
+    if (table)
+        *table = nullptr;
+    const int16_t cls = MarketClassOf(market);
+    for (CKtBourseInfo* t : AllBourses()) {
+        if (market != 0 && MarketClassOf(t->classWord()) != cls)
+            continue;
+        const int p = t->FindPositionInTable(text, flags);
+        if (p >= 0) {
+            if (table)
+                *table = t;
+            return p;
+        }
+    }
+    return -1;
+}
+
+int FindStockPositionAny(CKtBourseInfo** table, const std::string& text, int flags)
+{
+    if (table)
+        *table = nullptr;
+    for (CKtBourseInfo* t : AllBourses()) {
+        if (t->classWord() == kClassSectorIndex || t->classWord() == kClassReserved)
+            continue;
+        const int p = t->FindPositionInTable(text, flags);
+        if (p >= 0) {
+            if (table)
+                *table = t;
+            return p;
+        }
+    }
+    return -1;
+}
+
+StockUserInfo* FindStockByCodeText(const std::string& text, int market, int flags, bool wantDefault)
+{
+    CKtBourseInfo* table = nullptr;
+    if (StockUserInfo* r = recordAt(table, FindStockPosition(&table, text, market, flags)))
+        return r;
+    if ((flags & kFindNoDefault) || !wantDefault)
+        return nullptr;
+    return GetDefaultRecord();
+}
+
+StockUserInfo* FindStockByCodeTextAny(const std::string& text, int flags)
+{
+    CKtBourseInfo* table = nullptr;
+    return recordAt(table, FindStockPositionAny(&table, text, flags));
+}
+
+StockUserInfo* FindBlockByText(const std::string& text, int flags)
+{
+    for (CKtBourseInfo* t : AllBourses())
+        if (t->classWord() == kClassSectorIndex)
+            return recordAt(t, t->FindPositionInTable(text, flags));
+    return nullptr;
+}
+
+StockUserInfo* FindStockByCodeInfo(const CodeInfo* key, bool wantDefault)
+{
+    if (key)
+        if (StockUserInfo* r = FindStockByCodeText(CodeInfo::GetCodeText(key), key->market,
+                                                   kFindByCode, false))
+            return r;
+    return wantDefault ? GetDefaultRecord() : nullptr;
+}
+
+StockUserInfo* FindStockInfo(const CodeInfo* key)
+{
+    return FindStockByCodeInfo(key, true);
+}
+
+StockUserInfo* GetDefaultRecord()
+{
+    // Handed out on the UI thread; the hook copies fields, never another record's kind.
+    static StockUserInfo record;
+    static bool made = false;
+    if (!made) {
+        record.Clear();
+        record.key = CodeInfo(kMarketDefaultRecord, "000001");
+        made = true;
+    }
+    if (DefaultRecordHook hook = GetDefaultRecordHook())
+        hook(record);
+    return &record;
+}
+
+StockUserInfo* NextStockInType(const std::string& text, int market, int flags)
+{
+    return stepInType(text, market, flags, +1);
+}
+
+StockUserInfo* PrevStockInType(const std::string& text, int market, int flags)
+{
+    return stepInType(text, market, flags, -1);
+}
+
+StockUserInfo* GetIndexStock(int indexId)
+{
+    const IndexPageCode page = IndexIdToCode(indexId);
+    if (page.marketClass < 0)
+        return nullptr;
+    return FindStockByCodeText(page.code, page.marketClass, kFindByCode, false);
+}
+
+bool HasCode(const StockUserInfo* record)
+{
+    return record && record->key.code[0] != '\0' && record->key.code[0] != ' ';
+}
