@@ -1,0 +1,287 @@
+#include "platform/system/Http.h"
+
+#include "platform/system/LoopbackHttpServer.h"
+#include "platform/system/TempDir.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+using plat_test::Frontend;
+using plat_test::LoopbackHttpServer;
+using plat_test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+HttpOptions quick()
+{
+    HttpOptions o;
+    o.connectTimeoutMs = 3000;
+    o.totalTimeoutMs = 10000;
+    return o;
+}
+
+// A loopback port with nobody listening.
+int closedPort()
+{
+    LoopbackHttpServer s;
+    const int port = s.port();
+    s.stop();
+    return port;
+}
+
+std::vector<std::string> filesIn(const std::string& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(Http, GetReturnsStatusHeadersAndBody)
+{
+    LoopbackHttpServer server;
+    HttpOptions o = quick();
+    o.userAgent = "OrvexTest/1";
+    o.headers = {{"X-Request", "r1"}};
+    HttpResponse r = httpGet(server.url("/hello"), o);
+    ASSERT_EQ(r.error, HttpError::None) << r.errorText;
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "hello world");
+    EXPECT_EQ(r.header("x-orvex"), "yes");
+    EXPECT_EQ(r.header("CONTENT-LENGTH"), "11");
+    EXPECT_EQ(r.header("X-Absent"), "");
+    auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].header("User-Agent"), "OrvexTest/1");
+    EXPECT_EQ(requests[0].header("X-Request"), "r1");
+}
+
+TEST(Http, PostSendsBodyAndContentType)
+{
+    LoopbackHttpServer server;
+    const std::string body = std::string("user=张三&code=600000\0tail", 29) + std::string(3000, 'p');
+    HttpResponse r = httpPost(server.url("/echo"), body, "application/x-www-form-urlencoded", quick());
+    ASSERT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.body, "POST\napplication/x-www-form-urlencoded\n" + body);
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].body, body);
+    EXPECT_EQ(server.requests()[0].header("Expect"), "");
+
+    HttpResponse empty = httpPost(server.url("/echo"), "", "text/plain", quick());
+    ASSERT_TRUE(empty.ok());
+    EXPECT_EQ(empty.body, "POST\ntext/plain\n");
+}
+
+TEST(Http, StatusCodesAndRedirects)
+{
+    LoopbackHttpServer server;
+    HttpResponse missing = httpGet(server.url("/missing"), quick());
+    EXPECT_EQ(missing.error, HttpError::None);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.body, "not found here");
+
+    HttpResponse stay = httpGet(server.url("/redirect"), quick());
+    EXPECT_EQ(stay.status, 302);
+    EXPECT_EQ(stay.header("Location"), "/hello");
+
+    HttpOptions follow = quick();
+    follow.followRedirects = true;
+    HttpResponse moved = httpGet(server.url("/redirect"), follow);
+    ASSERT_TRUE(moved.ok()) << moved.errorText;
+    EXPECT_EQ(moved.body, "hello world");
+    EXPECT_EQ(moved.effectiveUrl, server.url("/hello"));
+    EXPECT_EQ(moved.header("X-Orvex"), "yes");  // headers of the last answer only
+    EXPECT_EQ(moved.header("Location"), "");
+
+    // A redirect never leaves http(s).
+    HttpResponse toFile = httpGet(server.url("/to-file-scheme"), follow);
+    EXPECT_NE(toFile.error, HttpError::None);
+    EXPECT_TRUE(toFile.body.empty());
+}
+
+TEST(Http, FailuresAreClassified)
+{
+    LoopbackHttpServer server;
+    HttpOptions o = quick();
+    o.totalTimeoutMs = 300;
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse slow = httpGet(server.url("/slow"), o);
+    EXPECT_EQ(slow.error, HttpError::Timeout) << slow.errorText;
+    EXPECT_FALSE(slow.errorText.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+
+    HttpResponse refused = httpGet("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", quick());
+    EXPECT_EQ(refused.error, HttpError::Connect) << refused.errorText;
+
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "127.0.0.1/x", ""}) {
+        HttpResponse r = httpGet(url, quick());
+        EXPECT_EQ(r.error, HttpError::BadUrl) << url;
+        EXPECT_TRUE(r.body.empty());
+    }
+}
+
+TEST(Http, BodySizeCap)
+{
+    LoopbackHttpServer server;
+    struct Case {
+        const char* path;
+        std::uint64_t cap;
+        HttpError error;
+    };
+    const Case cases[] = {
+        {"/big/100000", 1000, HttpError::TooLarge},     // announced length over the cap
+        {"/stream/300000", 1000, HttpError::TooLarge},  // no length: counted as it comes
+        {"/big/1000", 1000, HttpError::None},
+        {"/stream/1000", 1000, HttpError::None},
+        {"/stream/1001", 1000, HttpError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        HttpOptions o = quick();
+        o.maxBodyBytes = c.cap;
+        HttpResponse r = httpGet(server.url(c.path), o);
+        EXPECT_EQ(r.error, c.error) << c.path << ": " << r.errorText;
+        if (c.error == HttpError::None)
+            EXPECT_EQ(r.body.size(), 1000u) << c.path;
+        else
+            EXPECT_TRUE(r.body.empty()) << c.path;
+    }
+}
+
+TEST(Http, ProgressReportsAndCanCancel)
+{
+    LoopbackHttpServer server;
+    HttpOptions o = quick();
+    std::uint64_t last = 0, total = 0;
+    o.progress = [&](std::uint64_t received, std::uint64_t receiveTotal, std::uint64_t, std::uint64_t) {
+        last = received;
+        total = receiveTotal;
+        return true;
+    };
+    HttpResponse r = httpGet(server.url("/big/50000"), o);
+    ASSERT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(last, 50000u);
+    EXPECT_EQ(total, 50000u);
+
+    std::uint64_t seenAtCancel = 0;
+    o.progress = [&](std::uint64_t received, std::uint64_t, std::uint64_t, std::uint64_t) {
+        if (received == 0)
+            return true;
+        seenAtCancel = received;
+        return false;
+    };
+    o.maxBodyBytes = 1ull << 30;
+    HttpResponse cancelled = httpGet(server.url("/stream/50000000"), o);
+    EXPECT_EQ(cancelled.error, HttpError::Cancelled) << cancelled.errorText;
+    EXPECT_GT(seenAtCancel, 0u);
+    EXPECT_LT(seenAtCancel, 50000000u);
+    EXPECT_TRUE(cancelled.body.empty());
+
+    // A callback that throws cancels instead of unwinding through curl.
+    o.progress = [](std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t) -> bool { throw 1; };
+    EXPECT_EQ(httpGet(server.url("/big/100"), o).error, HttpError::Cancelled);
+}
+
+TEST(Http, DownloadToFileIsAtomic)
+{
+    LoopbackHttpServer server;
+    TempDir tmp;
+    const std::string path = tmp / "list.dat";
+
+    HttpResponse r = httpGetToFile(server.url("/big/200000"), path, quick());
+    ASSERT_TRUE(r.ok()) << r.errorText;
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(plat_test::readFileText(path), std::string(200000, 'x'));
+    EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{"list.dat"});
+
+    HttpResponse post = httpPostToFile(server.url("/echo"), "q=1", "text/plain", tmp / "post.txt", quick());
+    ASSERT_TRUE(post.ok());
+    EXPECT_EQ(plat_test::readFileText(tmp / "post.txt"), "POST\ntext/plain\nq=1");
+    fs::remove(tmp / "post.txt");
+
+    // Failures leave the old file as it was and nothing beside it.
+    plat_test::writeFileText(path, "old");
+    struct Case {
+        const char* path;
+        HttpError error;
+        int status;
+    };
+    const Case cases[] = {
+        {"/missing", HttpError::None, 404},
+        {"/stream/100000", HttpError::TooLarge, 200},
+        {"/slow", HttpError::Timeout, 0},
+    };
+    for (const Case& c : cases) {
+        HttpOptions o = quick();
+        o.maxBodyBytes = 5000;
+        o.totalTimeoutMs = 300;
+        HttpResponse f = httpGetToFile(server.url(c.path), path, o);
+        EXPECT_EQ(f.error, c.error) << c.path;
+        EXPECT_EQ(f.status, c.status) << c.path;
+        EXPECT_FALSE(f.ok());
+        EXPECT_EQ(plat_test::readFileText(path), "old") << c.path;
+        EXPECT_EQ(filesIn(tmp.path()), std::vector<std::string>{"list.dat"}) << c.path;
+    }
+    fs::remove(path);
+    EXPECT_EQ(httpGetToFile(server.url("/missing"), path, quick()).status, 404);
+    EXPECT_FALSE(fs::exists(path));
+
+    EXPECT_EQ(httpGetToFile(server.url("/hello"), tmp / "no/such/folder/x", quick()).error, HttpError::File);
+}
+
+TEST(Http, RequestsGoThroughTheConfiguredProxy)
+{
+    // The target name is never resolved here: each proxy gets it as a name.
+    const std::string target = "http://orvex.test:8123/hello";
+    struct Case {
+        Frontend frontend;
+        ProxyType type;
+        const char* user;
+        const char* password;
+        const char* body;
+    };
+    const Case cases[] = {
+        {Frontend::Http, ProxyType::Http, "", "", "proxied http://orvex.test:8123/hello"},
+        {Frontend::Http, ProxyType::Http, "puser", "p:ss", "proxied http://orvex.test:8123/hello"},
+        {Frontend::Socks4, ProxyType::Socks4, "suser", "", "hello world"},
+        {Frontend::Socks5, ProxyType::Socks5, "", "", "hello world"},
+        {Frontend::Socks5, ProxyType::Socks5, "suser", "secret", "hello world"},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer proxy(c.frontend);
+        HttpOptions o = quick();
+        o.proxy = {c.type, "127.0.0.1", proxy.port(), c.user, c.password};
+        HttpResponse r = httpGet(target, o);
+        ASSERT_TRUE(r.ok()) << static_cast<int>(c.type) << ": " << r.errorText;
+        EXPECT_EQ(r.body, c.body);
+        auto requests = proxy.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const auto& seen = requests[0];
+        if (c.frontend == Frontend::Http) {
+            EXPECT_EQ(seen.target, target);
+            const std::string auth = seen.header("Proxy-Authorization");
+            if (*c.user)
+                EXPECT_EQ(auth, "Basic cHVzZXI6cDpzcw==");  // puser:p:ss
+            else
+                EXPECT_EQ(auth, "");
+        } else {
+            EXPECT_EQ(seen.socksTarget, "orvex.test:8123");
+            EXPECT_EQ(seen.socksUser, c.user);
+            EXPECT_EQ(seen.socksPassword, c.password);
+            EXPECT_EQ(seen.target, "/hello");
+        }
+    }
+
+    HttpOptions o = quick();
+    o.proxy = {ProxyType::Socks5, "127.0.0.1", closedPort(), "", ""};
+    EXPECT_EQ(httpGet(target, o).error, HttpError::Connect);
+}
