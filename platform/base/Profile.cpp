@@ -16,92 +16,75 @@ std::recursive_mutex g_mutex;
 
 enum class Kind { blank, comment, section, key };
 
-struct Line {
-    std::string text; // without its line end
+// What a line says; the views point into the line's text.
+struct LineView {
     Kind kind = Kind::blank;
-    std::string name;  // section name or key
-    std::string value; // trimmed value text of a key line
+    std::string_view name;  // section name or key
+    std::string_view value; // trimmed value text of a key line
 };
 
-struct Doc {
-    std::vector<Line> lines;
-    std::string eol = "\r\n";
-};
-
-Line classify(std::string text)
+LineView classify(std::string_view text)
 {
-    Line line;
+    LineView line;
     std::string_view t = trimWhite(text);
-    if (t.empty()) {
-        line.kind = Kind::blank;
-    } else if (t[0] == ';') {
+    if (t.empty())
+        return line;
+    if (t[0] == ';') {
         line.kind = Kind::comment;
-    } else if (t[0] == '[') {
+        return line;
+    }
+    if (t[0] == '[') {
         line.kind = Kind::section;
         std::string_view inner = t.substr(1);
         std::size_t close = inner.find(']');
         if (close != std::string_view::npos)
             inner = inner.substr(0, close);
-        line.name = std::string(trimBlanks(inner));
-    } else {
-        std::size_t eq = t.find('=');
-        std::string_view key = trimBlanks(eq == std::string_view::npos ? t : t.substr(0, eq));
-        if (key.empty()) {
-            line.kind = Kind::comment; // "=x": no key, kept as it stands
-        } else {
-            line.kind = Kind::key;
-            line.name = std::string(key);
-            if (eq != std::string_view::npos)
-                line.value = std::string(trimBlanks(t.substr(eq + 1)));
-        }
+        line.name = trimBlanks(inner);
+        return line;
     }
-    line.text = std::move(text);
+    std::size_t eq = t.find('=');
+    std::string_view key = trimBlanks(eq == std::string_view::npos ? t : t.substr(0, eq));
+    if (key.empty()) {
+        line.kind = Kind::comment; // "=x": no key, kept as it stands
+        return line;
+    }
+    line.kind = Kind::key;
+    line.name = key;
+    if (eq != std::string_view::npos)
+        line.value = trimBlanks(t.substr(eq + 1));
     return line;
 }
 
-Doc parse(std::string_view bytes)
+// Calls fn(line) for each line of the text, without its line end; fn returns false to stop.
+template <typename Fn>
+void eachLine(std::string_view text, Fn&& fn)
 {
-    Doc doc;
-    std::string text = textFileToUtf8(bytes);
-    std::size_t firstLf = text.find('\n');
-    if (firstLf != std::string::npos)
-        doc.eol = (firstLf > 0 && text[firstLf - 1] == '\r') ? "\r\n" : "\n";
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t lf = text.find('\n', pos);
-        std::size_t end = lf == std::string::npos ? text.size() : lf;
+        std::size_t end = lf == std::string_view::npos ? text.size() : lf;
         std::size_t cut = end;
         while (cut > pos && text[cut - 1] == '\r')
             --cut;
-        doc.lines.push_back(classify(text.substr(pos, cut - pos)));
-        if (lf == std::string::npos)
-            break;
+        if (!fn(text.substr(pos, cut - pos)))
+            return;
+        if (lf == std::string_view::npos)
+            return;
         pos = lf + 1;
     }
-    return doc;
 }
 
-std::string serialize(const Doc& doc)
+// The file's text as UTF-8; false when it exists but cannot be read. A missing file is empty.
+bool loadText(const std::string& path, std::string& text, bool& exists)
 {
-    std::string out;
-    for (const Line& l : doc.lines) {
-        out += l.text;
-        out += doc.eol;
-    }
-    return out;
-}
-
-// Reads and parses the file; false when it exists but cannot be read. A missing file is empty.
-bool load(const std::string& path, Doc& doc, bool& exists)
-{
-    doc = Doc();
+    text.clear();
     exists = fileExists(path);
     if (!exists)
         return !pathExists(path); // a folder of that name is an error, a missing file is not
     std::string bytes;
     if (!readFile(path, bytes))
         return false;
-    doc = parse(bytes);
+    text = textFileToUtf8(bytes);
     return true;
 }
 
@@ -112,45 +95,77 @@ std::string_view unquote(std::string_view v)
     return v;
 }
 
-// [begin, end) of the lines after the header of the first section of that name.
-bool findSection(const Doc& doc, std::string_view section, std::size_t& header, std::size_t& end)
+// Calls fn(view) for each line of the first section of that name; fn returns false to stop.
+// False when the file has no such section.
+template <typename Fn>
+bool eachInSection(std::string_view text, std::string_view section, Fn&& fn)
 {
     section = trimBlanks(section);
-    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-        const Line& l = doc.lines[i];
-        if (l.kind != Kind::section || !equalsNoCase(l.name, section))
-            continue;
-        header = i;
-        end = i + 1;
-        while (end < doc.lines.size() && doc.lines[end].kind != Kind::section)
-            ++end;
-        return true;
-    }
-    return false;
+    bool found = false, inside = false;
+    eachLine(text, [&](std::string_view line) {
+        if (!inside) { // only section lines matter until the section is found
+            std::size_t first = line.find_first_not_of(" \t\v\f");
+            if (first == std::string_view::npos || line[first] != '[')
+                return true;
+        }
+        LineView v = classify(line);
+        if (v.kind == Kind::section) {
+            if (inside)
+                return false;
+            if (equalsNoCase(v.name, section))
+                found = inside = true;
+            return true;
+        }
+        return inside ? fn(v) : true;
+    });
+    return found;
 }
 
-const Line* findKey(const Doc& doc, std::string_view section, std::string_view key)
+std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key)
 {
-    std::size_t header = 0, end = 0;
-    if (!findSection(doc, section, header, end))
-        return nullptr;
     key = trimBlanks(key);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Line& l = doc.lines[i];
-        if (l.kind == Kind::key && equalsNoCase(l.name, key))
-            return &l;
+    std::optional<std::string> value;
+    eachInSection(text, section, [&](const LineView& v) {
+        if (v.kind != Kind::key || !equalsNoCase(v.name, key))
+            return true;
+        value = std::string(unquote(v.value));
+        return false;
+    });
+    return value;
+}
+
+// A file held as lines for rewriting, keeping its line ends.
+struct Doc {
+    std::vector<std::string> lines;
+    std::string eol = "\r\n";
+};
+
+Doc split(std::string_view text)
+{
+    Doc doc;
+    std::size_t firstLf = text.find('\n');
+    if (firstLf != std::string_view::npos)
+        doc.eol = (firstLf > 0 && text[firstLf - 1] == '\r') ? "\r\n" : "\n";
+    eachLine(text, [&](std::string_view line) {
+        doc.lines.emplace_back(line);
+        return true;
+    });
+    return doc;
+}
+
+std::string join(const Doc& doc)
+{
+    std::string out;
+    for (const std::string& l : doc.lines) {
+        out += l;
+        out += doc.eol;
     }
-    return nullptr;
+    return out;
 }
 
 bool hasLineBreak(std::string_view s)
 {
     return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
-}
-
-bool store(const std::string& path, const Doc& doc)
-{
-    return writeFileAtomic(path, serialize(doc));
 }
 
 } // namespace
@@ -159,12 +174,12 @@ std::string readString(std::string_view section, std::string_view key, std::stri
                        std::string_view file)
 {
     std::lock_guard lock(g_mutex);
-    Doc doc;
+    std::string text;
     bool exists = false;
-    if (!load(resolvePath(file), doc, exists) || !exists)
+    if (!loadText(resolvePath(file), text, exists) || !exists)
         return std::string(def);
-    const Line* l = findKey(doc, section, key);
-    return l ? std::string(unquote(l->value)) : std::string(def);
+    std::optional<std::string> v = findValue(text, section, key);
+    return v ? std::move(*v) : std::string(def);
 }
 
 std::string readString(std::string_view section, std::string_view key, std::string_view def,
@@ -201,9 +216,11 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file)
 {
     // A line break or a stray bracket or '=' would change what the file says on the next read.
-    if (section.empty() || hasLineBreak(section) || section.find(']') != std::string_view::npos)
+    std::string_view sec = trimBlanks(section);
+    if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
         return false;
-    if (key && (trimBlanks(*key).empty() || hasLineBreak(*key) || key->find('=') != std::string_view::npos))
+    std::string_view k = key ? trimBlanks(*key) : std::string_view();
+    if (key && (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos))
         return false;
     if (value && hasLineBreak(*value))
         return false;
@@ -212,76 +229,65 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
     std::string path = resolvePath(file);
     if (path.empty())
         return false;
-    Doc doc;
+    std::string text;
     bool exists = false;
-    if (!load(path, doc, exists))
+    if (!loadText(path, text, exists))
         return false;
-    std::string sec(trimBlanks(section));
+    if (!exists && !value)
+        return true; // nothing to delete, and no file to create
+    Doc doc = split(text);
 
-    if (!key) { // delete every section of that name
-        if (!exists)
-            return true;
-        std::vector<Line> kept;
-        bool removed = false;
-        bool skipping = false;
-        for (Line& l : doc.lines) {
-            if (l.kind == Kind::section)
-                skipping = equalsNoCase(l.name, sec);
-            if (skipping) {
-                removed = true;
-                continue;
-            }
-            kept.push_back(std::move(l));
-        }
-        if (!removed)
-            return true;
-        doc.lines = std::move(kept);
-        return store(path, doc);
-    }
-
-    std::string k(trimBlanks(*key));
-    if (!value) { // delete the key from every section of that name
-        if (!exists)
-            return true;
-        std::vector<Line> kept;
-        bool removed = false;
+    if (!key || !value) {
+        // Delete every section of that name, or the key from every section of that name.
+        std::vector<std::string> kept;
         bool inSection = false;
-        for (Line& l : doc.lines) {
-            if (l.kind == Kind::section)
-                inSection = equalsNoCase(l.name, sec);
-            if (inSection && l.kind == Kind::key && equalsNoCase(l.name, k)) {
-                removed = true;
-                continue;
-            }
-            kept.push_back(std::move(l));
+        for (std::string& line : doc.lines) {
+            LineView v = classify(line);
+            if (v.kind == Kind::section)
+                inSection = equalsNoCase(v.name, sec);
+            bool drop = inSection && (!key || (v.kind == Kind::key && equalsNoCase(v.name, k)));
+            if (!drop)
+                kept.push_back(std::move(line));
         }
-        if (!removed)
+        if (kept.size() == doc.lines.size())
             return true;
         doc.lines = std::move(kept);
-        return store(path, doc);
+        return writeFileAtomic(path, join(doc));
     }
 
-    std::string v(*value);
-    std::size_t header = 0, end = 0;
-    if (!findSection(doc, sec, header, end)) {
-        doc.lines.push_back(classify("[" + sec + "]"));
-        doc.lines.push_back(classify(k + "=" + v));
-        return store(path, doc);
+    std::string entry = std::string(k) + "=" + std::string(*value);
+    std::size_t header = doc.lines.size();
+    std::size_t end = doc.lines.size();
+    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+        LineView v = classify(doc.lines[i]);
+        if (v.kind != Kind::section)
+            continue;
+        if (header != doc.lines.size()) {
+            end = i;
+            break;
+        }
+        if (equalsNoCase(v.name, sec))
+            header = i;
+    }
+    if (header == doc.lines.size()) {
+        doc.lines.push_back("[" + std::string(sec) + "]");
+        doc.lines.push_back(std::move(entry));
+        return writeFileAtomic(path, join(doc));
     }
     for (std::size_t i = header + 1; i < end; ++i) {
-        Line& l = doc.lines[i];
-        if (l.kind == Kind::key && equalsNoCase(l.name, k)) {
-            l = classify(l.name + "=" + v); // the file's spelling of the key stays
-            return store(path, doc);
+        LineView v = classify(doc.lines[i]);
+        if (v.kind == Kind::key && equalsNoCase(v.name, k)) {
+            doc.lines[i] = std::string(v.name) + "=" + std::string(*value); // the file's spelling stays
+            return writeFileAtomic(path, join(doc));
         }
     }
-    // New key after the last non-blank line of the section, before blank lines that part it
-    // from the next section.
+    // A new key goes after the last non-blank line of the section, before blank lines that part
+    // it from the next section.
     std::size_t at = end;
-    while (at > header + 1 && doc.lines[at - 1].kind == Kind::blank)
+    while (at > header + 1 && trimWhite(doc.lines[at - 1]).empty())
         --at;
-    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), classify(k + "=" + v));
-    return store(path, doc);
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    return writeFileAtomic(path, join(doc));
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)
@@ -303,13 +309,16 @@ std::vector<std::string> sectionNames(std::string_view file)
 {
     std::lock_guard lock(g_mutex);
     std::vector<std::string> out;
-    Doc doc;
+    std::string text;
     bool exists = false;
-    if (!load(resolvePath(file), doc, exists))
+    if (!loadText(resolvePath(file), text, exists))
         return out;
-    for (const Line& l : doc.lines)
-        if (l.kind == Kind::section && !l.name.empty())
-            out.push_back(l.name);
+    eachLine(text, [&](std::string_view line) {
+        LineView v = classify(line);
+        if (v.kind == Kind::section && !v.name.empty())
+            out.emplace_back(v.name);
+        return true;
+    });
     return out;
 }
 
@@ -323,54 +332,43 @@ std::vector<std::string> keyNames(std::string_view section, std::string_view fil
 
 std::vector<std::string> readSection(std::string_view section, std::string_view file)
 {
-    std::lock_guard lock(g_mutex);
     std::vector<std::string> out;
-    Doc doc;
-    bool exists = false;
-    std::size_t header = 0, end = 0;
-    if (!load(resolvePath(file), doc, exists) || !findSection(doc, section, header, end))
-        return out;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Line& l = doc.lines[i];
-        if (l.kind == Kind::key)
-            out.push_back(l.name + "=" + l.value);
-    }
+    for (auto& [k, v] : sectionEntries(section, file, false))
+        out.push_back(k + "=" + v);
     return out;
 }
 
 std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view section,
-                                                                std::string_view file)
+                                                                std::string_view file, bool unquoted)
 {
     std::lock_guard lock(g_mutex);
     std::vector<std::pair<std::string, std::string>> out;
-    Doc doc;
+    std::string text;
     bool exists = false;
-    std::size_t header = 0, end = 0;
-    if (!load(resolvePath(file), doc, exists) || !findSection(doc, section, header, end))
+    if (!loadText(resolvePath(file), text, exists))
         return out;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        const Line& l = doc.lines[i];
-        if (l.kind == Kind::key)
-            out.emplace_back(l.name, std::string(unquote(l.value)));
-    }
+    eachInSection(text, section, [&](const LineView& v) {
+        if (v.kind == Kind::key)
+            out.emplace_back(std::string(v.name), std::string(unquoted ? unquote(v.value) : v.value));
+        return true;
+    });
     return out;
 }
 
 bool hasSection(std::string_view section, std::string_view file)
 {
     std::lock_guard lock(g_mutex);
-    Doc doc;
+    std::string text;
     bool exists = false;
-    std::size_t header = 0, end = 0;
-    return load(resolvePath(file), doc, exists) && findSection(doc, section, header, end);
+    return loadText(resolvePath(file), text, exists) && eachInSection(text, section, [](const LineView&) { return false; });
 }
 
 bool hasKey(std::string_view section, std::string_view key, std::string_view file)
 {
     std::lock_guard lock(g_mutex);
-    Doc doc;
+    std::string text;
     bool exists = false;
-    return load(resolvePath(file), doc, exists) && findKey(doc, section, key) != nullptr;
+    return loadText(resolvePath(file), text, exists) && findValue(text, section, key).has_value();
 }
 
 } // namespace plat::profile

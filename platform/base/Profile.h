@@ -62,9 +62,11 @@ std::vector<std::string> sectionNames(std::string_view file);
 std::vector<std::string> keyNames(std::string_view section, std::string_view file);
 // The entries of the section as "key=value" lines (trimmed, quotes kept), in file order.
 std::vector<std::string> readSection(std::string_view section, std::string_view file);
-// The entries of the section as key/value pairs (values as readString gives them), file order.
+// The entries of the section as key/value pairs in file order; values as readString gives them,
+// or with unquoted false as they stand (trimmed).
 std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view section,
-                                                                std::string_view file);
+                                                                std::string_view file,
+                                                                bool unquoted = true);
 
 // True when the file holds a section of that name / a key of that name in it.
 bool hasSection(std::string_view section, std::string_view file);

@@ -102,40 +102,6 @@ char upperAscii(char c)
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// Length of the valid UTF-8 sequence at s[pos], or 0 when the bytes there are not one.
-std::size_t utf8SeqLength(std::string_view s, std::size_t pos)
-{
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char c = at(pos);
-    std::size_t left = s.size() - pos;
-    if (c < 0x80)
-        return 1;
-    auto cont = [&](std::size_t i) { return (at(i) & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF)
-        return (left >= 2 && cont(pos + 1)) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (left < 3 || !cont(pos + 1) || !cont(pos + 2))
-            return 0;
-        unsigned char c1 = at(pos + 1);
-        if (c == 0xE0 && c1 < 0xA0)
-            return 0; // overlong
-        if (c == 0xED && c1 >= 0xA0)
-            return 0; // surrogate
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (left < 4 || !cont(pos + 1) || !cont(pos + 2) || !cont(pos + 3))
-            return 0;
-        unsigned char c1 = at(pos + 1);
-        if (c == 0xF0 && c1 < 0x90)
-            return 0; // overlong
-        if (c == 0xF4 && c1 >= 0x90)
-            return 0; // above U+10FFFF
-        return 4;
-    }
-    return 0;
-}
-
 } // namespace
 
 std::string fromGbk(std::string_view gbk)
@@ -244,12 +210,32 @@ std::string toUpperAscii(std::string_view s)
 
 bool isValidUtf8(std::string_view s)
 {
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        std::size_t len = utf8SeqLength(s, pos);
-        if (len == 0)
+    // Plain pointer walk: this runs over every text file read, in debug builds too.
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+                return false;
+            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+                return false; // overlong or surrogate
+            p += 3;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+                return false;
+            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+                return false; // overlong or above U+10FFFF
+            p += 4;
+        } else {
             return false;
-        pos += len;
+        }
     }
     return true;
 }
