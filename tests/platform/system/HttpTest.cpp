@@ -3,6 +3,7 @@
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/system/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -150,10 +151,11 @@ TEST(Http, BodySizeCap)
         o.maxBodyBytes = c.cap;
         HttpResponse r = httpGet(server.url(c.path), o);
         EXPECT_EQ(r.error, c.error) << c.path << ": " << r.errorText;
-        if (c.error == HttpError::None)
+        if (c.error == HttpError::None) {
             EXPECT_EQ(r.body.size(), 1000u) << c.path;
-        else
+        } else {
             EXPECT_TRUE(r.body.empty()) << c.path;
+        }
     }
 }
 
@@ -269,10 +271,7 @@ TEST(Http, RequestsGoThroughTheConfiguredProxy)
         if (c.frontend == Frontend::Http) {
             EXPECT_EQ(seen.target, target);
             const std::string auth = seen.header("Proxy-Authorization");
-            if (*c.user)
-                EXPECT_EQ(auth, "Basic cHVzZXI6cDpzcw==");  // puser:p:ss
-            else
-                EXPECT_EQ(auth, "");
+            EXPECT_EQ(auth, *c.user ? "Basic cHVzZXI6cDpzcw==" : "");  // puser:p:ss
         } else {
             EXPECT_EQ(seen.socksTarget, "orvex.test:8123");
             EXPECT_EQ(seen.socksUser, c.user);
