@@ -1,0 +1,73 @@
+// The 12-byte number record that carries every evaluation result and every element of a series.
+#pragma once
+
+#include <cstdint>
+
+namespace formula {
+
+// Markers are 32-bit integers compared as doubles, exactly.
+inline constexpr int32_t kNoValueInt = 0x7FFFFFFF;
+inline constexpr int32_t kSeriesMarkerInt = 0x5FFFFFFF;
+inline constexpr double kNoValue = 2147483647.0;
+inline constexpr double kSeriesMarker = 1610612735.0;
+// Not a marker: the number finance and real-time functions give when the host has no data.
+inline constexpr double kMissingData = -2147483648.0;
+
+#pragma pack(push, 1)
+struct DoubleValue {
+    double value = kNoValue;
+    uint32_t handle = 0; // host data; 0 = none
+
+    DoubleValue() = default;
+    DoubleValue(double v) : value(v) {}
+    DoubleValue(const DoubleValue& other);
+    DoubleValue& operator=(const DoubleValue& other);
+    ~DoubleValue() = default;
+
+    // Hands the host data back to the host's free entry (kind 3) and clears the handle.
+    void ReleaseData();
+
+    bool IsNoValue() const { return value == kNoValue; }
+    bool IsSeriesMarker() const { return value == kSeriesMarker; }
+
+    bool operator!() const { return value == 0.0; }
+};
+#pragma pack(pop)
+static_assert(sizeof(DoubleValue) == 12, "DoubleValue is a 12-byte record");
+
+// Comparisons look at the doubles alone; arithmetic gives a plain record without any marker test.
+inline bool operator==(const DoubleValue& a, const DoubleValue& b) { return a.value == b.value; }
+inline bool operator<(const DoubleValue& a, const DoubleValue& b) { return a.value < b.value; }
+inline bool operator>(const DoubleValue& a, const DoubleValue& b) { return a.value > b.value; }
+inline bool operator<=(const DoubleValue& a, const DoubleValue& b) { return a.value <= b.value; }
+inline bool operator==(const DoubleValue& a, double b) { return a.value == b; }
+inline bool operator<(const DoubleValue& a, double b) { return a.value < b; }
+inline bool operator>(const DoubleValue& a, double b) { return a.value > b; }
+inline bool operator<=(const DoubleValue& a, double b) { return a.value <= b; }
+inline bool operator==(const DoubleValue& a, int32_t b) { return a.value == static_cast<double>(b); }
+inline bool operator<(const DoubleValue& a, int32_t b) { return a.value < static_cast<double>(b); }
+inline bool operator>(const DoubleValue& a, int32_t b) { return a.value > static_cast<double>(b); }
+inline bool operator<=(const DoubleValue& a, int32_t b) { return a.value <= static_cast<double>(b); }
+
+inline DoubleValue operator+(const DoubleValue& a, const DoubleValue& b) { return DoubleValue(a.value + b.value); }
+inline DoubleValue operator-(const DoubleValue& a, const DoubleValue& b) { return DoubleValue(a.value - b.value); }
+inline DoubleValue operator*(const DoubleValue& a, const DoubleValue& b) { return DoubleValue(a.value * b.value); }
+inline DoubleValue operator/(const DoubleValue& a, const DoubleValue& b) { return DoubleValue(a.value / b.value); }
+inline DoubleValue operator+(const DoubleValue& a, double b) { return DoubleValue(a.value + b); }
+inline DoubleValue operator-(const DoubleValue& a, double b) { return DoubleValue(a.value - b); }
+inline DoubleValue operator*(const DoubleValue& a, double b) { return DoubleValue(a.value * b); }
+inline DoubleValue operator/(const DoubleValue& a, double b) { return DoubleValue(a.value / b); }
+inline DoubleValue operator+(double a, const DoubleValue& b) { return DoubleValue(a + b.value); }
+inline DoubleValue operator-(double a, const DoubleValue& b) { return DoubleValue(a - b.value); }
+inline DoubleValue operator*(double a, const DoubleValue& b) { return DoubleValue(a * b.value); }
+inline DoubleValue operator/(double a, const DoubleValue& b) { return DoubleValue(a / b.value); }
+
+// Handles are 32-bit, so they name host data through the support routines' handle table; those
+// routines install how a copy takes a handle over and how a release hands it to the host's free
+// entry (kind 3). Until then no handle can exist and both are no-ops.
+using HostDataCopyFn = uint32_t (*)(uint32_t handle);
+using HostDataReleaseFn = void (*)(uint32_t handle);
+void SetHostDataCopy(HostDataCopyFn fn);
+void SetHostDataRelease(HostDataReleaseFn fn);
+
+} // namespace formula

@@ -1,0 +1,157 @@
+#include "formula/engine/ExpValue.h"
+
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+
+#include <strings.h>
+
+namespace formula {
+
+namespace {
+CExpValue::ConditionFreeFn g_conditionFree = nullptr;
+CExpValue::ConditionNameFn g_conditionName = nullptr;
+
+std::string UpperCopy(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+} // namespace
+
+void CExpValue::SetConditionHooks(ConditionFreeFn freeFn, ConditionNameFn nameFn)
+{
+    g_conditionFree = freeFn;
+    g_conditionName = nameFn;
+}
+
+CExpValue::~CExpValue()
+{
+    if (IsCombinedCondition()) {
+        FreeCondition();
+    } else {
+        delete Formula();
+        m_data = nullptr;
+    }
+    ClearCache();
+    FreeAttributes();
+}
+
+void CExpValue::FreeCondition()
+{
+    if (m_data && g_conditionFree)
+        g_conditionFree(m_data);
+    m_data = nullptr;
+}
+
+void CExpValue::FreeAttributes() { m_attributes = FreeVariableMap(m_attributes, true); }
+
+CExpression* CExpValue::Formula() const
+{
+    return IsCombinedCondition() ? nullptr : static_cast<CExpression*>(m_data);
+}
+
+double CExpValue::GetValue(ExpCalcContext* frame)
+{
+    if (IsCombinedCondition())
+        return -1.0;
+    CExpression* formula = GetValidExpression();
+    if (!formula || !formula->GetTree())
+        return kNoValue;
+    return formula->EvaluateNode(formula->GetTree(), frame);
+}
+
+void CExpValue::Reparse()
+{
+    if (CExpression* formula = Formula())
+        formula->Parse();
+}
+
+CExpression* CExpValue::GetExpression()
+{
+    if (IsCombinedCondition())
+        return static_cast<CExpression*>(GetData());
+    return Formula();
+}
+
+CExpression* CExpValue::GetValidExpression()
+{
+    CExpression* formula = Formula();
+    if (!formula)
+        return nullptr;
+    return (formula->GetTree() || formula->GetErrorPos() == -1) ? formula : nullptr;
+}
+
+void CExpValue::FreeTree()
+{
+    if (IsCombinedCondition())
+        return;
+    if (CExpression* formula = Formula())
+        formula->FreeCompiled();
+    ClearCache();
+    FreeAttributes();
+}
+
+void CExpValue::Reset()
+{
+    if (IsCombinedCondition()) {
+        FreeCondition();
+        m_flags = kValueCombinedCondition;
+        return;
+    }
+    delete Formula();
+    m_data = nullptr;
+    ClearCache();
+    FreeAttributes();
+    m_flags = kValueFormula;
+}
+
+std::string CExpValue::GetKey() const
+{
+    if (IsCombinedCondition())
+        return (m_data && g_conditionName) ? "5" + g_conditionName(m_data) : std::string();
+    if (CExpression* formula = Formula())
+        return TypedKey(formula->GetName(), formula->GetKind());
+    return {};
+}
+
+int CExpValue::Find(FindRequest& request)
+{
+    // Searching formula texts belongs to the formula record; nothing matches until it is there.
+    return 0;
+}
+
+void CExpValue::AddAttribute(CValue* value)
+{
+    if (IsCombinedCondition() || !value)
+        return;
+    if (!m_attributes)
+        m_attributes = new CMapVariabile();
+    const std::string key = UpperCopy("Param" + std::to_string(m_attributes->GetCount()));
+    m_attributes->AddAt(key, value, 0);
+}
+
+int CExpValue::Rename(CMapVariabile* map, const std::string& newName)
+{
+    CExpression* formula = Formula();
+    if (IsCombinedCondition() || !formula || newName.empty() || !map)
+        return 0;
+    const std::string upper = UpperCopy(newName);
+    const std::string oldName = formula->GetName();
+    if (strcasecmp(oldName.c_str(), upper.c_str()) == 0)
+        return 1;
+    const int kind = formula->GetKind();
+    CValue* found = nullptr;
+    if (map->LookupTyped(upper, kind, found))
+        return 2;
+    if (!map->LookupTyped(oldName, kind, found))
+        return 4;
+    formula->SetName(upper);
+    map->RemoveTyped(oldName, kind);
+    map->Add(TypedKey(upper, kind), this);
+    CMapVariabile* shared = SharedFormulaMap();
+    return (shared && shared->LookupTyped(upper, kind, found)) ? 3 : 5;
+}
+
+} // namespace formula

@@ -1,0 +1,67 @@
+// One system function as a value: id, name, parameter count, help texts and implementation.
+#pragma once
+
+#include "formula/engine/DoubleValue.h"
+#include "formula/engine/Value.h"
+
+#include <optional>
+
+namespace formula {
+
+class FunctionParam;
+
+// The calling contract of every implementation: fills and returns the first argument; the result
+// kind is -1 when the caller passes it in.
+using FunctionImpl = DoubleValue* (*)(DoubleValue* result, CExpression* expression, FunctionParam* args,
+                                      ExpCalcContext* frame, int* resultKind);
+
+// Reads one help text (section = function name, key = name, name+"0" or name+"1"); the function
+// table installs the reader of its help file. Without one every text is empty.
+using HelpTextReader = std::string (*)(const std::string& section, const std::string& key);
+void SetHelpTextReader(HelpTextReader reader);
+std::string ReadHelpText(const std::string& section, const std::string& key);
+
+// Category of a function id, by the ranges of the function table.
+int FunctionCategoryOf(uint16_t id);
+
+class CFunExpresion : public CValue {
+public:
+    CFunExpresion() { m_flags = kValueFunction; }
+    // The table's constructor; the fifth argument is not used.
+    CFunExpresion(uint16_t id, const std::string& name, int16_t paramCount, FunctionImpl impl, int unused = -1);
+
+    double GetValue(ExpCalcContext* frame) override { return 0.0; }
+    std::string GetKey() const override { return {}; }
+    std::string GetExplain() override;
+    int Find(FindRequest& request) override;
+
+    // The routine that also evaluates a ";" node.
+    virtual double Nothing() { return 0.0; }
+    virtual void SetParamCount(int16_t count) { m_paramCount = count; }
+    virtual void SetNameText(const std::string& name) { m_nameText = name; }
+    virtual void LoadExplain();
+    void LoadBrief();
+    // The call template of the help file, read anew at each request.
+    std::string ReadTemplate() const;
+
+    int Call(CExpression* expression, FunctionParam* args, ExpCalcContext* frame, double& out);
+    int GetInsertText(std::string& text) const;
+
+    uint16_t GetId() const { return m_id; }
+    int GetCategory() const { return m_category; }
+    int16_t GetParamCount() const { return m_paramCount; }
+    const std::string& GetNameText() const { return m_nameText; }
+    std::string GetBrief() const { return m_brief.value_or(std::string()); }
+    FunctionImpl GetImpl() const { return m_impl; }
+
+private:
+    uint16_t m_id = 0;
+    int m_category = 0;
+    std::string m_nameText;
+    int16_t m_paramCount = 0;
+    std::optional<std::string> m_explain;
+    std::optional<std::string> m_brief;
+    FunctionImpl m_impl = nullptr;
+};
+
+} // namespace formula

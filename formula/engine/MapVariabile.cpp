@@ -1,0 +1,166 @@
+#include "formula/engine/MapVariabile.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace formula {
+
+std::string KindDigit(int kind)
+{
+    const unsigned char low = static_cast<unsigned char>(kind & 0xFF);
+    switch (low) {
+    case 0: return {};
+    case 1: return "1";
+    case 4: return "2";
+    case 2: return "3";
+    case 8: return "4";
+    case 17: return "5";
+    case 16: return "6";
+    default: return std::string(1, static_cast<char>(low));
+    }
+}
+
+std::string TypedKey(const std::string& name, int kind) { return KindDigit(kind) + name; }
+
+int GetExpressImageIndex(int kind)
+{
+    switch (kind) {
+    case 2: return 3;
+    case 4: return 4;
+    case 8: return 8;
+    case 16: return 27;
+    case 17: return 9;
+    default: return 7;
+    }
+}
+
+void CMapVariabile::Add(const std::string& key, CValue* value)
+{
+    m_entries[key] = value;
+    if (value)
+        value->SetName(key);
+    if (!m_order)
+        m_order = std::make_unique<std::vector<CValue*>>();
+    m_order->push_back(value);
+}
+
+void CMapVariabile::AddAt(const std::string& key, CValue* value, int index)
+{
+    auto it = m_entries.find(key);
+    if (it != m_entries.end()) {
+        CValue* old = it->second;
+        if (old != value) {
+            RemoveFromOrder(old);
+            delete old;
+        }
+    }
+    m_entries[key] = value;
+    if (!m_order)
+        m_order = std::make_unique<std::vector<CValue*>>();
+    index = std::clamp(index, 0, static_cast<int>(m_order->size()));
+    m_order->insert(m_order->begin() + index, value);
+}
+
+CValue* CMapVariabile::AddIfAbsent(std::string key, CValue* value)
+{
+    if (value && !key.empty()) {
+        std::string typed = value->GetKey();
+        if (!typed.empty())
+            key = typed;
+    }
+    if (m_entries.count(key))
+        return nullptr;
+    m_entries[key] = value;
+    return value;
+}
+
+void CMapVariabile::SetAt(const std::string& key, CValue* value) { m_entries[key] = value; }
+
+bool CMapVariabile::Lookup(const std::string& key, CValue*& value) const
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+bool CMapVariabile::LookupTyped(const std::string& name, int kind, CValue*& value) const
+{
+    return Lookup(TypedKey(name, kind), value);
+}
+
+bool CMapVariabile::RemoveKey(const std::string& key) { return m_entries.erase(key) > 0; }
+
+bool CMapVariabile::RemoveTyped(const std::string& name, int kind) { return RemoveKey(TypedKey(name, kind)); }
+
+void CMapVariabile::RemoveFromOrder(CValue* value)
+{
+    if (!m_order)
+        return;
+    m_order->erase(std::remove(m_order->begin(), m_order->end(), value), m_order->end());
+}
+
+int CMapVariabile::CountOutputLines(int& count) const
+{
+    count = 0;
+    if (!m_order)
+        return 0;
+    int others = 0;
+    for (CValue* v : *m_order) {
+        if (v && v->HasFlags(kValueOutputLine))
+            ++count;
+        else
+            ++others;
+    }
+    return others;
+}
+
+CValue* CMapVariabile::GetAt(int index) const
+{
+    if (!m_order || index < 0 || index >= static_cast<int>(m_order->size()))
+        return nullptr;
+    return (*m_order)[index];
+}
+
+CMapVariabile* FreeVariableMap(CMapVariabile* map, bool deleteMap)
+{
+    if (!map)
+        return nullptr;
+    // A value overwritten with Add stays only in the list, one added with AddIfAbsent only in
+    // the map: delete the union once each.
+    std::unordered_set<CValue*> values;
+    for (auto& [key, v] : map->m_entries)
+        if (v)
+            values.insert(v);
+    if (map->m_order)
+        for (CValue* v : *map->m_order)
+            if (v)
+                values.insert(v);
+    map->m_entries.clear();
+    map->m_order.reset();
+    for (CValue* v : values)
+        delete v;
+    if (deleteMap) {
+        delete map;
+        return nullptr;
+    }
+    return map;
+}
+
+std::string MakeUniqueName(const CMapVariabile* map, const std::string& typedKey, const std::string& baseName)
+{
+    if (!map)
+        return baseName;
+    std::string candidate = typedKey.empty() ? baseName : typedKey;
+    CValue* found = nullptr;
+    for (int i = 1; map->Lookup(candidate, found); ++i) {
+        if (typedKey.empty())
+            candidate = baseName + "(" + std::to_string(i) + ")";
+        else
+            candidate = typedKey.substr(0, 1) + baseName + "(" + std::to_string(i) + ")";
+    }
+    return candidate;
+}
+
+} // namespace formula

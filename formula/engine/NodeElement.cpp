@@ -1,0 +1,67 @@
+#include "formula/engine/NodeElement.h"
+
+#include "formula/engine/ExpValue.h"
+
+#include <algorithm>
+
+namespace formula {
+
+namespace {
+DataSourceFactory g_dataSourceFactory = nullptr;
+const std::string kNoName;
+} // namespace
+
+void NodeList::InsertAt(int index, nodElement* node)
+{
+    if (!node)
+        return;
+    index = std::clamp(index, 0, Count());
+    m_nodes.insert(m_nodes.begin() + index, node);
+}
+
+std::string BarDataSourceBase::CodeText() const
+{
+    std::string code(reinterpret_cast<const char*>(m_block.data() + 22), 6);
+    code.resize(code.find('\0') == std::string::npos ? code.size() : code.find('\0'));
+    return code;
+}
+
+void SetDataSourceFactory(DataSourceFactory factory) { g_dataSourceFactory = factory; }
+
+std::unique_ptr<BarDataSourceBase> MakeDataSource(const DataSourceCodeBlock& block, uint32_t flags)
+{
+    if (g_dataSourceFactory)
+        return g_dataSourceFactory(block, flags);
+    return std::make_unique<BarDataSourceBase>(block, flags);
+}
+
+FormulaReference::~FormulaReference()
+{
+    delete value;
+    arguments = nullptr;
+}
+
+const std::string& nodElement::NameText() const { return HasName() ? *name : kNoName; }
+
+void nodElement::SetNameText(const std::string& text)
+{
+    name = std::make_unique<std::string>(text);
+    flags |= kNodeHasName;
+}
+
+void nodElement::Destroy()
+{
+    if (flags & kNodeHasName)
+        name.reset();
+    if ((flags & kNodeOwnsParam) && code == kNodeCall)
+        delete static_cast<FunctionParam*>(data);
+    else if ((flags & kNodeOwnsReference) && code == kNodeReference)
+        delete static_cast<FormulaReference*>(data);
+    else if ((flags & kNodeOwnsDataSource) && code == kNodeDataSource)
+        delete static_cast<DataSourceHolder*>(data);
+    else if ((flags & kNodeOwnsWhile) && code == kNodeWhile)
+        delete static_cast<WhileRecord*>(data);
+    data = nullptr;
+}
+
+} // namespace formula
