@@ -1,0 +1,275 @@
+// The application object, nested local loops, idle processing and drag tracking.
+#include "platform/ui/App.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <vector>
+
+#include "platform/ui/WindowInternal.h"
+
+namespace plat {
+
+namespace {
+
+App* g_app = nullptr;
+
+struct Tracker {
+  WindowId window = 0;
+  const std::function<TrackAction(Msg&)>* filter = nullptr;
+  QEventLoop* loop = nullptr;
+  bool stopped = false;  // by the filter
+  bool ended = false;
+  QEvent* lastEvent = nullptr;
+};
+std::vector<Tracker*> g_trackers;  // UI thread
+
+bool isInputEvent(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Sees every event of the application first: key state, and the input of a tracking loop.
+class AppFilter : public QObject {
+ public:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (!isInputEvent(e->type()) || !obj->isWidgetType()) return false;
+    if (e != lastNoted_) {
+      lastNoted_ = e;
+      detail::noteInputEvent(e);
+    }
+    if (g_trackers.empty()) return false;
+    Tracker* t = g_trackers.back();
+    if (t->ended || e == t->lastEvent) return false;  // a propagated copy was seen already
+    Window* w = Window::fromId(t->window);
+    if (!w) {
+      endTracker(t);
+      return false;
+    }
+    t->lastEvent = e;
+    Msg m;
+    if (!detail::inputMessage(e, static_cast<QWidget*>(obj), w, &m)) return false;
+    TrackAction a = TrackAction::Dispatch;
+    try {
+      a = (*t->filter)(m);
+    } catch (...) {
+      qWarning("plat::trackInput: exception in a tracking filter");
+      a = TrackAction::Stop;
+    }
+    if (t->ended) return a != TrackAction::Dispatch;
+    if (a == TrackAction::Stop) {
+      t->stopped = true;
+      endTracker(t);
+      return true;
+    }
+    if (Window::capture() != t->window) endTracker(t);
+    return a == TrackAction::Consume;
+  }
+  static void endTracker(Tracker* t) {
+    if (t->ended) return;
+    t->ended = true;
+    if (t->loop) t->loop->exit(0);
+  }
+
+ private:
+  QEvent* lastNoted_ = nullptr;
+};
+
+}  // namespace
+
+struct App::Impl {
+  std::unique_ptr<QApplication> ownApp;
+  std::vector<QEventLoop*> loops;  // running loops of the UI thread, innermost last
+  std::atomic<bool> quit{false};
+  std::atomic<int> code{0};
+  std::function<bool(long)> idle;
+  long idleCount = 0;
+  bool inIdle = false;
+  bool idleMore = false;
+  std::unique_ptr<AppFilter> filter;
+  QMetaObject::Connection aboutToBlock;
+
+  void exitAll() {
+    for (QEventLoop* l : loops) l->exit(code);
+  }
+  void runIdle() {
+    if (!idle || inIdle) return;
+    inIdle = true;
+    bool more = false;
+    try {
+      more = idle(idleCount);
+    } catch (...) {
+      qWarning("plat::App: exception in the idle handler");
+    }
+    inIdle = false;
+    if (more) {
+      ++idleCount;
+      // Come back once what waits now has been handled.
+      QTimer::singleShot(0, qApp, [] {});
+    } else {
+      idleCount = 0;
+    }
+  }
+};
+
+App::App(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
+  if (!QApplication::instance()) d_->ownApp = std::make_unique<QApplication>(argc, argv);
+  g_app = this;
+  d_->filter = std::make_unique<AppFilter>();
+  qApp->installEventFilter(d_->filter.get());
+  if (auto* disp = QAbstractEventDispatcher::instance(qApp->thread())) {
+    Impl* d = d_.get();
+    d->aboutToBlock = QObject::connect(disp, &QAbstractEventDispatcher::aboutToBlock, qApp, [d] { d->runIdle(); });
+  }
+}
+
+App::~App() {
+  detail::destroyAllWindows();
+  QObject::disconnect(d_->aboutToBlock);
+  if (qApp) qApp->removeEventFilter(d_->filter.get());
+  // Pending deferred deletes of destroyed windows run before the application goes.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  g_app = nullptr;
+  d_->filter.reset();
+  d_->ownApp.reset();
+}
+
+App* App::instance() { return g_app; }
+
+bool App::isUiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+int App::run() {
+  if (d_->quit) return d_->code;
+  QEventLoop loop;
+  d_->loops.push_back(&loop);
+  loop.exec();
+  d_->loops.pop_back();
+  return d_->code;
+}
+
+void App::quit(int code) {
+  d_->code = code;
+  d_->quit = true;
+  if (isUiThread()) {
+    d_->exitAll();
+    return;
+  }
+  Impl* d = d_.get();
+  QMetaObject::invokeMethod(qApp, [d] { d->exitAll(); }, Qt::QueuedConnection);
+}
+
+bool App::quitRequested() const { return d_->quit; }
+
+void App::resetQuit() {
+  d_->quit = false;
+  d_->code = 0;
+}
+
+void App::setIdleHandler(std::function<bool(long)> handler) {
+  d_->idle = std::move(handler);
+  d_->idleCount = 0;
+}
+
+void App::processEvents(int waitMs) {
+  if (waitMs <= 0) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(waitMs, &loop, [&loop] { loop.exit(0); });
+  loop.exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct LocalLoop::Impl {
+  QEventLoop* loop = nullptr;
+  bool pendingExit = false;
+  int pendingCode = 0;
+};
+
+LocalLoop::LocalLoop() : d_(std::make_unique<Impl>()) {}
+LocalLoop::~LocalLoop() {
+  if (d_->loop) d_->loop->exit(-1);
+}
+
+int LocalLoop::exec() {
+  App* app = App::instance();
+  const bool ui = App::isUiThread();
+  if (app && ui && app->quitRequested()) return -1;
+  if (d_->pendingExit) {
+    d_->pendingExit = false;
+    return d_->pendingCode;
+  }
+  if (d_->loop) return -1;  // already running
+  QEventLoop loop;
+  d_->loop = &loop;
+  if (app && ui) app->d_->loops.push_back(&loop);
+  int r = loop.exec();
+  if (app && ui) {
+    auto& loops = app->d_->loops;
+    loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
+  }
+  d_->loop = nullptr;
+  if (app && ui && app->quitRequested()) return -1;
+  return r;
+}
+
+void LocalLoop::exit(int code) {
+  if (d_->loop) {
+    d_->loop->exit(code);
+  } else {
+    d_->pendingExit = true;
+    d_->pendingCode = code;
+  }
+}
+
+bool LocalLoop::isRunning() const { return d_->loop != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+
+namespace detail {
+
+void captureChanged() {
+  for (Tracker* t : g_trackers) {
+    if (!t->ended && Window::capture() != t->window) AppFilter::endTracker(t);
+  }
+}
+
+}  // namespace detail
+
+bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter) {
+  App* app = App::instance();
+  if (!app || !App::isUiThread() || !window.exists() || Window::capture() != window.id()) return false;
+  if (app->quitRequested()) return false;
+  Tracker t;
+  t.window = window.id();
+  t.filter = &filter;
+  QEventLoop loop;
+  t.loop = &loop;
+  g_trackers.push_back(&t);
+  app->d_->loops.push_back(&loop);
+  loop.exec();
+  auto& loops = app->d_->loops;
+  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
+  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+  return t.stopped && !app->quitRequested();
+}
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+// The application object: the UI thread's event loop, idle processing, nested local loops for
+// modal work, and the tracking loop of mouse drags.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/Window.h"
+
+class QApplication;
+
+namespace plat {
+
+// What a tracking filter does with an input message.
+enum class TrackAction {
+  Consume,   // the message is used up
+  Dispatch,  // the message goes on to its window as usual
+  Stop,      // used up, and the tracking loop ends
+};
+
+class App {
+ public:
+  // Creates the QApplication when there is none yet; the thread that calls this is the UI thread.
+  App(int& argc, char** argv);
+  ~App();  // destroys every window that still exists
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App* instance();
+  static bool isUiThread();
+
+  // Runs the loop until quit(); returns quit's code.
+  int run();
+  // Ends every running local loop and the main loop (from the UI thread or any other thread).
+  void quit(int code = 0);
+  bool quitRequested() const;
+  // Forgets a quit that was handled, so run() can be called again (tests).
+  void resetQuit();
+
+  // Called when the queue is empty with a count from 0 that grows while it returns true
+  // (more idle work to do); after it returns false it waits for the next message.
+  void setIdleHandler(std::function<bool(long count)> handler);
+
+  // Handles what is waiting (and, with waitMs > 0, what arrives within it) and returns.
+  static void processEvents(int waitMs = 0);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+  friend class LocalLoop;
+  friend bool trackInput(Window&, const std::function<TrackAction(Msg&)>&);
+};
+
+// A nested loop for modal work (UI thread, or any thread that needs its own loop). exec()
+// returns the code given to exit(), or -1 at once when the application quits, so a quit
+// inside a nested loop also ends every loop around it.
+class LocalLoop {
+ public:
+  LocalLoop();
+  ~LocalLoop();
+  LocalLoop(const LocalLoop&) = delete;
+  LocalLoop& operator=(const LocalLoop&) = delete;
+  int exec();
+  void exit(int code = 0);
+  bool isRunning() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// Runs a tracking loop for a drag: every mouse and key input message goes to filter first (for
+// mouse messages lParam holds the point in `window`'s client coordinates, wParam the MK_*
+// flags). The loop ends when filter says Stop, when `window` loses the capture or is
+// destroyed, or when the application quits. Returns false when it ended by capture loss,
+// destruction or quit.
+bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter);
+
+}  // namespace plat

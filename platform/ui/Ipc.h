@@ -1,0 +1,58 @@
+// Messages between programs of one user: published top-level windows are found by class name
+// and title, and get registered messages (by name) and copy-data records over owner-only
+// Unix-domain sockets in the user's runtime folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Messages.h"
+
+namespace plat {
+
+// A window of some program of this user, as the index lists it.
+struct RemoteWindow {
+  std::int64_t pid = 0;
+  WindowId window = 0;
+  std::string className;
+  std::string title;
+  // One number for the pair (a handle passed as text or in a record).
+  std::uint64_t handle() const { return (std::uint64_t(std::uint32_t(pid)) << 32) | window; }
+  static RemoteWindow fromHandle(std::uint64_t h);
+  bool valid() const { return pid > 0 && window != 0; }
+};
+
+class Ipc {
+ public:
+  // Largest copy-data record; larger ones are refused by the sender and by the receiver.
+  static constexpr std::size_t kMaxCopyData = 1 << 20;
+  static constexpr int kDefaultTimeoutMs = 5000;
+
+  // The folder of sockets and index files: $ORVEX_RUNTIME_DIR when set, else the user's
+  // runtime folder (XDG_RUNTIME_DIR), else /tmp/orvex-<uid>; created with mode 0700.
+  static std::string runtimeDir();
+
+  // Makes a top-level window of this program findable by its class name and current title
+  // (UI thread; the App must exist). It stays listed until it is destroyed or unpublished.
+  static bool publish(WindowId window);
+  static void unpublish(WindowId window);
+  // Rewrites this program's index (after a title change of a published window).
+  static void refresh();
+
+  // Windows of other programs (and of this one) matching class and/or title (empty: any).
+  static std::vector<RemoteWindow> findWindows(const std::string& className, const std::string& title);
+  static bool findWindow(const std::string& className, const std::string& title, RemoteWindow* found);
+
+  // A registered message by name; the receiver maps the name to its own id.
+  static bool post(const RemoteWindow& to, const std::string& messageName, WParam w, LParam l);
+  static bool send(const RemoteWindow& to, const std::string& messageName, WParam w, LParam l,
+                   LParam* result, int timeoutMs = kDefaultTimeoutMs);
+  // A copy-data record (the receiver's onCopyData gets the handle of `from`, this program's
+  // window, or 0). false when refused, when the peer is gone, or on time-out.
+  static bool sendCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind,
+                           const void* data, std::size_t size, LParam* result,
+                           int timeoutMs = kDefaultTimeoutMs);
+};
+
+}  // namespace plat

@@ -1,0 +1,222 @@
+// Registered message names, and posting and sending messages to windows by id from any thread.
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+#include "platform/ui/WindowInternal.h"
+
+namespace plat {
+
+namespace {
+
+std::string foldCase(const std::string& s) {
+  std::string r = s;
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+struct MessageNames {
+  std::mutex mutex;
+  std::map<std::string, MsgId> ids;
+  std::map<MsgId, std::string> names;
+  MsgId next = kRegisteredMessageFirst;
+};
+
+MessageNames& messageNames() {
+  static MessageNames* n = new MessageNames;
+  return *n;
+}
+
+const QEvent::Type kPostedType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kSentType = QEvent::Type(QEvent::registerEventType());
+
+class PostedEvent : public QEvent {
+ public:
+  PostedEvent(MsgId m, WParam w, LParam l, Payload p)
+      : QEvent(kPostedType), msg(m), wParam(w), lParam(l), payload(std::move(p)) {}
+  MsgId msg;
+  WParam wParam;
+  LParam lParam;
+  Payload payload;  // freed with the event when nobody took it
+};
+
+struct SendState {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool done = false;
+  LParam result = 0;
+  void finish(LParam r) {
+    std::lock_guard lock(mutex);
+    if (done) return;
+    done = true;
+    result = r;
+    cv.notify_all();
+  }
+};
+
+class SentEvent : public QEvent {
+ public:
+  SentEvent(MsgId m, WParam w, LParam l, std::shared_ptr<SendState> s)
+      : QEvent(kSentType), msg(m), wParam(w), lParam(l), state(std::move(s)) {}
+  ~SentEvent() override { state->finish(0); }  // a window that went answers 0
+  MsgId msg;
+  WParam wParam;
+  LParam lParam;
+  std::shared_ptr<SendState> state;
+};
+
+bool onUiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+}  // namespace
+
+// Receives the posted and sent messages of one window on the UI thread.
+class Mailbox : public QObject {
+ public:
+  explicit Mailbox(WindowPrivate* d) : d_(d) {}
+  void detach() { d_ = nullptr; }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == kPostedType) {
+      auto* pe = static_cast<PostedEvent*>(e);
+      if (!d_ || !d_->id) return true;  // the window is gone: the event frees its payload
+      WindowPrivate* d = d_;
+      auto keep = d->alive;
+      Window* q = d->q;
+      ++d->eventDepth;
+      d->payloads.push_back(&pe->payload);
+      LParam l = pe->payload ? LParam(pe->payload.get()) : pe->lParam;
+      try {
+        q->windowProc(pe->msg, pe->wParam, l);
+      } catch (...) {
+        qWarning("plat::postMessage: exception in a message handler");
+      }
+      if (*keep) {
+        d->payloads.pop_back();
+        --d->eventDepth;
+      }
+      return true;
+    }
+    if (e->type() == kSentType) {
+      auto* se = static_cast<SentEvent*>(e);
+      if (!d_ || !d_->id) return true;
+      WindowPrivate* d = d_;
+      auto keep = d->alive;
+      ++d->eventDepth;
+      LParam r = 0;
+      try {
+        r = d->q->windowProc(se->msg, se->wParam, se->lParam);
+      } catch (...) {
+        qWarning("plat::sendMessage: exception in a message handler");
+      }
+      if (*keep) --d->eventDepth;
+      se->state->finish(r);
+      return true;
+    }
+    return QObject::event(e);
+  }
+
+ private:
+  WindowPrivate* d_;
+};
+
+namespace detail {
+
+Mailbox* makeMailbox(WindowPrivate* d) { return new Mailbox(d); }
+
+void dropMailbox(Mailbox* box, bool later) {
+  if (!box) return;
+  box->detach();
+  if (later) {
+    box->deleteLater();
+  } else {
+    delete box;  // its waiting events go with it, freeing their payloads
+  }
+}
+
+}  // namespace detail
+
+MsgId registerMessage(const std::string& name) {
+  if (name.empty()) return 0;
+  auto& n = messageNames();
+  std::lock_guard lock(n.mutex);
+  std::string key = foldCase(name);
+  auto it = n.ids.find(key);
+  if (it != n.ids.end()) return it->second;
+  if (n.next > kRegisteredMessageLast) return 0;
+  MsgId id = n.next++;
+  n.ids.emplace(key, id);
+  n.names.emplace(id, name);
+  return id;
+}
+
+std::string registeredMessageName(MsgId id) {
+  auto& n = messageNames();
+  std::lock_guard lock(n.mutex);
+  auto it = n.names.find(id);
+  return it == n.names.end() ? std::string() : it->second;
+}
+
+namespace {
+
+bool postImpl(WindowId to, MsgId msg, WParam w, LParam l, Payload payload) {
+  auto& reg = detail::registry();
+  std::unique_lock lock(reg.mutex);
+  auto it = reg.windows.find(to);
+  if (it == reg.windows.end() || !it->second->mailbox) {
+    lock.unlock();
+    return false;  // the payload is freed here
+  }
+  QCoreApplication::postEvent(it->second->mailbox, new PostedEvent(msg, w, l, std::move(payload)));
+  return true;
+}
+
+}  // namespace
+
+bool postMessage(WindowId to, MsgId msg, WParam w, LParam l) { return postImpl(to, msg, w, l, Payload()); }
+
+bool postMessage(WindowId to, MsgId msg, WParam w, Payload payload) {
+  return postImpl(to, msg, w, 0, std::move(payload));
+}
+
+LParam sendMessage(WindowId to, MsgId msg, WParam w, LParam l) {
+  LParam r = 0;
+  sendMessageTimeout(to, msg, w, l, -1, &r);
+  return r;
+}
+
+bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutMs, LParam* result) {
+  if (onUiThread()) {
+    Window* win = Window::fromId(to);
+    if (!win) return false;
+    LParam r = win->windowProc(msg, w, l);
+    if (result) *result = r;
+    return true;
+  }
+  auto state = std::make_shared<SendState>();
+  {
+    auto& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.windows.find(to);
+    if (it == reg.windows.end() || !it->second->mailbox) return false;
+    QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
+  }
+  std::unique_lock lock(state->mutex);
+  if (timeoutMs < 0) {
+    state->cv.wait(lock, [&] { return state->done; });
+  } else if (!state->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->done; })) {
+    return false;
+  }
+  if (result) *result = state->result;
+  return true;
+}
+
+}  // namespace plat

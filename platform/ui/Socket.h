@@ -1,0 +1,77 @@
+// A non-blocking TCP socket whose events arrive on the thread that created it (that thread
+// runs an event loop: the App's, or a LocalLoop / App::processEvents of its own), and name
+// resolution.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class AsyncSocket {
+ public:
+  AsyncSocket();
+  virtual ~AsyncSocket();  // closes
+  AsyncSocket(const AsyncSocket&) = delete;
+  AsyncSocket& operator=(const AsyncSocket&) = delete;
+
+  // Starts connecting to a numeric IPv4 address or a host name (resolved first, blocking);
+  // onConnect follows with 0 or the error. false when it failed at once (lastError()).
+  bool connect(const std::string& host, std::uint16_t port);
+  // Listens on an address ("127.0.0.1"); port 0 picks a free one (localPort()).
+  bool listen(const std::string& address, std::uint16_t port, int backlog = 16);
+  // Takes a waiting connection (call from onAccept) into `into`, which must be closed.
+  bool accept(AsyncSocket& into);
+  // Bytes sent, or -1 (lastError() EWOULDBLOCK: onSend follows when there is room again).
+  long send(const void* data, std::size_t size);
+  // Bytes read, 0 when the peer closed, -1 on error (EWOULDBLOCK: nothing there yet).
+  long receive(void* buffer, std::size_t size);
+  void shutdownSend();
+  void close();
+  bool isOpen() const;
+  bool isConnected() const;
+  int lastError() const;  // an errno value
+  std::uint16_t localPort() const;
+  std::string peerAddress() const;
+
+ protected:
+  virtual void onConnect(int error) {}  // 0: connected
+  virtual void onReceive(int error) {}  // data waiting
+  virtual void onSend(int error) {}     // room to send again (also right after connecting)
+  virtual void onClose(int error) {}    // the peer closed (0) or the connection broke
+  virtual void onAccept(int error) {}   // a connection waits on a listening socket
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// Blocking: IPv4 addresses (dotted) of a host name or numeric address; false when none.
+bool resolveHost(const std::string& host, std::vector<std::string>* addresses);
+// In the background; done runs on the calling thread (its event loop must run) unless the
+// returned token is cancelled or destroyed first.
+class ResolveToken {
+ public:
+  ResolveToken() = default;
+  ~ResolveToken() { cancel(); }
+  ResolveToken(ResolveToken&&) noexcept = default;
+  ResolveToken& operator=(ResolveToken&& o) noexcept {
+    cancel();
+    state_ = std::move(o.state_);
+    return *this;
+  }
+  void cancel();
+
+ private:
+  friend ResolveToken resolveHostAsync(const std::string&,
+                                       std::function<void(bool, std::vector<std::string>)>);
+  std::shared_ptr<struct ResolveState> state_;
+};
+ResolveToken resolveHostAsync(const std::string& host,
+                              std::function<void(bool ok, std::vector<std::string> addresses)> done);
+
+}  // namespace plat

@@ -1,0 +1,37 @@
+// Test support: render a window offscreen, and inject mouse and key input as the user would.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
+class QImage;
+
+namespace plat {
+class Window;
+}
+
+namespace plat::test {
+
+// Paints what is pending and grabs the window with its children.
+QImage renderWindow(Window& w);
+bool renderWindowToPng(Window& w, const std::string& path);
+
+// Mouse input at a client point of `w`: WM_LBUTTONDOWN ... WM_MBUTTONDBLCLK, WM_MOUSEMOVE or
+// WM_MOUSEWHEEL (wheelDelta). keys: MK_SHIFT / MK_CONTROL held; buttons held during a move
+// come from the button state the earlier injected presses left. It goes where the platform
+// would send it: the capture, or the window under the point.
+bool injectMouse(Window& w, MsgId msg, Point client, std::uint32_t keys = 0, int wheelDelta = 0);
+// A key press or release (WM_KEYDOWN / WM_KEYUP) of a VK_* code on the focus window (or `w`
+// when no window has the focus); text is what the key types (a press of 'A' without Shift
+// types "a"), empty for keys that type nothing.
+bool injectKey(Window& w, MsgId msg, std::uint32_t vk, std::uint32_t keys = 0,
+               const std::string& text = {}, bool autoRepeat = false);
+// A press and a release, typing text.
+bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys = 0, const std::string& text = {});
+// Forgets the buttons that injected presses left held.
+void resetInjectedState();
+
+}  // namespace plat::test

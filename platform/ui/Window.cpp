@@ -1,0 +1,1134 @@
+// Windows: creation and destruction, geometry, state, painting into the back buffer, timers.
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/paint/Brush.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Region.h"
+#include "platform/ui/WindowInternal.h"
+
+namespace plat {
+
+namespace {
+
+const char* const kIdProperty = "plat.windowId";
+
+// Only the UI thread touches these.
+WindowId g_capture = 0;
+WindowId g_lastKilledFocus = 0;
+
+// The widget behind a plain window: hands every event to its window.
+class WindowWidget : public QWidget {
+ public:
+  WindowWidget(WindowPrivate* d, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), d_(d) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  ~WindowWidget() override {
+    if (d_) d_->widgetGone();
+  }
+  void detach() { d_ = nullptr; }
+  bool runDefault(QEvent* e) {
+    inDefault_ = true;
+    bool r = QWidget::event(e);
+    inDefault_ = false;
+    return r;
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    if (!d_ || inDefault_) return QWidget::event(e);
+    if (e->type() == QEvent::Paint) return QWidget::event(e);
+    if (d_->route(e)) return true;
+    return QWidget::event(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (d_) d_->paint(e->region());
+  }
+
+ private:
+  WindowPrivate* d_;
+  bool inDefault_ = false;
+};
+
+// Routes a wrapped Qt control's events through its window's handlers.
+class NativeFilter : public QObject {
+ public:
+  NativeFilter(WindowPrivate* d, QObject* parent) : QObject(parent), d_(d) {}
+  ~NativeFilter() override {
+    if (d_) d_->widgetGone();
+  }
+  void detach() { d_ = nullptr; }
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (!d_ || obj != d_->widget.data()) return false;
+    return d_->route(e);
+  }
+
+ private:
+  WindowPrivate* d_;
+};
+
+struct DepthGuard {
+  explicit DepthGuard(int& d) : depth(d) { ++depth; }
+  ~DepthGuard() { --depth; }
+  int& depth;
+};
+
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+Rect fromQRect(const QRect& r) { return Rect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+int nonClientWidth(std::uint32_t style, std::uint32_t exStyle) {
+  if (!(style & WS_CHILD)) return 0;  // top-level frames belong to the window manager
+  int n = 0;
+  if (style & WS_BORDER) n += 1;
+  if (exStyle & WS_EX_CLIENTEDGE) n += 2;
+  if (exStyle & WS_EX_STATICEDGE) n += 1;
+  return n;
+}
+
+bool onOffscreenPlatform() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// registry and lookups
+
+namespace detail {
+
+Registry& registry() {
+  static Registry* r = new Registry;  // outlives static destruction order games
+  return *r;
+}
+
+Window* windowOfWidget(const QWidget* w) {
+  if (!w) return nullptr;
+  QVariant v = w->property(kIdProperty);
+  if (!v.isValid()) return nullptr;
+  return Window::fromId(v.toUInt());
+}
+
+Window* windowAt(QWidget* w) {
+  for (; w; w = w->parentWidget()) {
+    if (Window* win = windowOfWidget(w)) return win;
+  }
+  return nullptr;
+}
+
+QWidget* widgetOf(WindowId id) {
+  Window* w = Window::fromId(id);
+  return w ? w->widget() : nullptr;
+}
+
+}  // namespace detail
+
+bool isWindow(WindowId id) {
+  if (!id) return false;
+  auto& reg = detail::registry();
+  std::lock_guard lock(reg.mutex);
+  return reg.windows.count(id) != 0;
+}
+
+Window* Window::fromId(WindowId id) {
+  if (!id) return nullptr;
+  auto& reg = detail::registry();
+  std::lock_guard lock(reg.mutex);
+  auto it = reg.windows.find(id);
+  return it == reg.windows.end() ? nullptr : it->second->q;
+}
+
+// ---------------------------------------------------------------------------------------------
+// life
+
+Window::Window() : d_(std::make_unique<WindowPrivate>(this)) {}
+
+Window::~Window() {
+  destroy();
+  d_->alive->store(false);
+}
+
+bool Window::createChild(Window& parent, const Rect& rect, std::uint32_t controlId, std::uint32_t style,
+                         std::uint32_t exStyle) {
+  CreateParams p;
+  p.parent = &parent;
+  p.rect = rect;
+  p.id = controlId;
+  p.style = style | WS_CHILD;
+  p.exStyle = exStyle;
+  return create(p);
+}
+
+bool Window::createPopup(WindowId owner, const Rect& screenRect, std::uint32_t style, std::uint32_t exStyle,
+                         const std::string& text) {
+  CreateParams p;
+  p.owner = owner;
+  p.rect = screenRect;
+  p.style = (style & ~WS_CHILD) | WS_POPUP;
+  p.exStyle = exStyle;
+  p.text = text;
+  return create(p);
+}
+
+bool Window::create(const CreateParams& params) { return createWithWidget(params, nullptr); }
+
+bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
+  if (exists() || !qApp) {
+    delete native;
+    return false;
+  }
+  const bool child = (params.style & WS_CHILD) != 0;
+  if (child && (!params.parent || !params.parent->exists())) {
+    delete native;
+    return false;
+  }
+  WindowPrivate& d = *d_;
+  d.className = params.className;
+  d.text = params.text;
+  d.style = params.style & ~WS_VISIBLE;
+  d.exStyle = params.exStyle;
+  d.controlId = params.id;
+  d.parent = child ? params.parent : nullptr;
+  d.owner = child ? 0 : params.owner;
+  d.nc = nonClientWidth(d.style, d.exStyle);
+  d.lastSize = {-1, -1};
+  d.lastPos = {-0x7FFFFFFF, -0x7FFFFFFF};
+  d.destroying = false;
+
+  QWidget* parentWidget = nullptr;
+  if (child) {
+    parentWidget = params.parent->widget();
+  } else if (QWidget* ow = detail::widgetOf(params.owner)) {
+    parentWidget = ow->window();
+  }
+  Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
+  if (native) {
+    d.nativeWidget = true;
+    native->setParent(parentWidget, child ? native->windowFlags() & ~Qt::Window : (native->windowFlags() | Qt::Window));
+    d.widget = native;
+    auto* f = new NativeFilter(&d, native);
+    d.filter = f;
+    native->installEventFilter(f);
+  } else {
+    d.nativeWidget = false;
+    d.widget = new WindowWidget(&d, parentWidget, flags);
+  }
+  QWidget* w = d.widget;
+  w->hide();
+  if (!child) {
+    d.applyTopLevelFlags();
+    if (!d.text.empty()) w->setWindowTitle(QString::fromStdString(d.text));
+  }
+
+  {
+    auto& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    d.id = reg.next++;
+    if (reg.next == 0) reg.next = 0x10000;
+    reg.windows[d.id] = &d;
+  }
+  w->setProperty(kIdProperty, d.id);
+  d.mailbox = detail::makeMailbox(&d);
+  if (child) params.parent->d_->children.push_back(this);
+
+  // The rectangle: parent client coordinates for a child, the screen for a top-level window.
+  Rect r = params.rect;
+  if (child) {
+    w->setGeometry(r.left + params.parent->d_->nc, r.top + params.parent->d_->nc, std::max(0, r.width()),
+                   std::max(0, r.height()));
+  } else {
+    w->setGeometry(r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
+  }
+  if (d.style & WS_DISABLED) w->setEnabled(false);
+  if (d.style & WS_TABSTOP && !d.nativeWidget) w->setFocusPolicy(Qt::TabFocus);
+
+  auto alive = d.alive;
+  if (onCreate() == -1) {
+    if (*alive) destroy();
+    return false;
+  }
+  if (!*alive || !exists()) return false;
+  d.syncGeometry();
+  if (!*alive || !exists()) return false;
+  if (params.style & WS_VISIBLE) show(child ? SW_SHOW : ((params.exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW));
+  return exists();
+}
+
+void Window::destroy() {
+  WindowPrivate& d = *d_;
+  if (!d.id || d.destroying) return;
+  d.destroying = true;
+  auto alive = d.alive;
+  const WindowId me = d.id;
+
+  // Owned top-level windows go first.
+  std::vector<WindowId> owned;
+  {
+    auto& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    for (auto& [id, wp] : reg.windows)
+      if (wp->owner == me && !wp->destroying) owned.push_back(id);
+  }
+  std::sort(owned.begin(), owned.end());
+  for (WindowId o : owned)
+    if (Window* w = Window::fromId(o)) w->destroy();
+
+  if (g_capture == me) releaseCapture();
+  onDestroy();
+  if (!*alive) return;
+  // Then the children, last created first.
+  while (!d.children.empty()) {
+    Window* c = d.children.back();
+    c->destroy();
+    if (!d.children.empty() && d.children.back() == c) d.children.pop_back();
+  }
+  for (auto& [tid, t] : d.timers) {
+    t->stop();
+    t->deleteLater();
+  }
+  d.timers.clear();
+  if (d.published) detail::ipcWindowChanged(me, true);
+  d.published = false;
+  {
+    auto& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    reg.windows.erase(me);
+  }
+  if (d.parent) {
+    auto& sib = d.parent->d_->children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  detail::dropMailbox(d.mailbox, d.eventDepth > 0);
+  d.mailbox = nullptr;
+  if (QWidget* w = d.widget.data()) {
+    if (d.nativeWidget) {
+      if (auto* f = static_cast<NativeFilter*>(d.filter)) f->detach();
+    } else {
+      static_cast<WindowWidget*>(w)->detach();
+    }
+    w->setProperty(kIdProperty, QVariant());
+    w->hide();
+    // Deleting a widget inside its own event handler would pull the floor from under Qt.
+    if (d.eventDepth > 0) {
+      w->deleteLater();
+    } else {
+      delete w;
+    }
+  }
+  d.widget = nullptr;
+  d.filter = nullptr;
+  d.buffer = QImage();
+  d.invalid = QRegion();
+  d.parent = nullptr;
+  d.id = 0;
+  d.destroying = false;
+  detail::captureChanged();
+  onNcDestroy();
+}
+
+void WindowPrivate::widgetGone() {
+  // Someone else deletes the widget (a Qt parent that is not ours): the window goes with it.
+  if (!id || destroying) return;
+  if (nativeWidget) {
+    if (auto* f = static_cast<NativeFilter*>(filter)) f->detach();
+  } else if (auto* w = static_cast<WindowWidget*>(widget.data())) {
+    w->detach();
+  }
+  widget = nullptr;
+  q->destroy();
+}
+
+bool Window::exists() const { return d_->id != 0; }
+WindowId Window::id() const { return d_->id; }
+QWidget* Window::widget() const { return d_->widget.data(); }
+
+void Window::onClose() { destroy(); }
+
+// ---------------------------------------------------------------------------------------------
+// relations, styles, text
+
+Window* Window::parent() const { return d_->parent; }
+WindowId Window::owner() const { return d_->owner; }
+
+Window* Window::topLevel() {
+  Window* w = this;
+  while (w->d_->parent) w = w->d_->parent;
+  return w;
+}
+
+std::vector<Window*> Window::children() const { return d_->children; }
+
+Window* Window::childById(std::uint32_t controlId) const {
+  for (Window* c : d_->children)
+    if (c->d_->controlId == controlId) return c;
+  return nullptr;
+}
+
+std::uint32_t Window::controlId() const { return d_->controlId; }
+void Window::setControlId(std::uint32_t id) { d_->controlId = id; }
+
+Window* Window::childFromPoint(Point client) {
+  if (!exists() || !clientRect().contains(client)) return nullptr;
+  // Later siblings lie above earlier ones unless restacked; ask Qt, which knows the order.
+  QWidget* w = d_->widget;
+  QWidget* hit = w->childAt(QPoint(client.x + d_->nc, client.y + d_->nc));
+  if (!hit) return this;
+  Window* win = detail::windowAt(hit);
+  return win ? win : this;
+}
+
+const std::string& Window::className() const { return d_->className; }
+
+std::uint32_t Window::style() const {
+  std::uint32_t s = d_->style;
+  if (d_->widget && !d_->widget->isHidden()) s |= WS_VISIBLE;
+  if (d_->widget && !d_->widget->isEnabled()) s |= WS_DISABLED;
+  return s;
+}
+std::uint32_t Window::exStyle() const { return d_->exStyle; }
+
+void Window::modifyStyle(std::uint32_t remove, std::uint32_t add) {
+  if (!exists()) return;
+  std::uint32_t before = style();
+  std::uint32_t after = (before & ~remove) | add;
+  d_->style = after & ~(WS_VISIBLE | WS_DISABLED);
+  if ((before ^ after) & WS_DISABLED) enable(!(after & WS_DISABLED));
+  if ((before ^ after) & WS_VISIBLE) show((after & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
+  if ((before ^ after) & (WS_BORDER | WS_CAPTION)) {
+    d_->applyNonClient();
+    if (!isChild()) d_->applyTopLevelFlags();
+  }
+}
+
+void Window::modifyExStyle(std::uint32_t remove, std::uint32_t add) {
+  if (!exists()) return;
+  std::uint32_t before = d_->exStyle;
+  d_->exStyle = (before & ~remove) | add;
+  if ((before ^ d_->exStyle) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) d_->applyNonClient();
+  if (!isChild() && ((before ^ d_->exStyle) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)))
+    d_->applyTopLevelFlags();
+}
+
+void WindowPrivate::applyNonClient() {
+  int n = nonClientWidth(style, exStyle);
+  if (n == nc) return;
+  // Keep the window rectangle; the client area shrinks or grows.
+  nc = n;
+  ensureBuffer();
+  invalid = QRegion(0, 0, buffer.width(), buffer.height());
+  eraseNeeded = true;
+  if (widget) widget->update();
+  syncGeometry();
+}
+
+void WindowPrivate::applyTopLevelFlags() {
+  QWidget* w = widget;
+  if (!w || (style & WS_CHILD)) return;
+  Qt::WindowFlags f = Qt::Window;
+  if (exStyle & WS_EX_TOOLWINDOW) f = Qt::Tool;
+  if ((style & WS_CAPTION) != WS_CAPTION) f |= Qt::FramelessWindowHint;
+  if (exStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
+  if (exStyle & WS_EX_NOACTIVATE) f |= Qt::WindowDoesNotAcceptFocus;
+  w->setAttribute(Qt::WA_ShowWithoutActivating, (exStyle & WS_EX_NOACTIVATE) != 0);
+  if (nativeWidget) f |= (w->windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowStaysOnTopHint &
+                          ~Qt::FramelessWindowHint & ~Qt::WindowDoesNotAcceptFocus);
+  if (w->windowFlags() == f) return;
+  bool shown = !w->isHidden();
+  QRect g = w->geometry();
+  w->setWindowFlags(f);  // hides the window
+  w->setGeometry(g);
+  if (shown) w->show();
+}
+
+void Window::setText(const std::string& text) {
+  d_->text = text;
+  if (!exists()) return;
+  if (!isChild()) d_->widget->setWindowTitle(QString::fromStdString(text));
+  if (d_->published) detail::ipcWindowChanged(d_->id, false);
+}
+
+std::string Window::text() const { return d_->text; }
+
+// ---------------------------------------------------------------------------------------------
+// geometry
+
+Rect Window::windowRect() const {
+  QWidget* w = d_->widget;
+  if (!w) return {};
+  if (w->isWindow()) return fromQRect(w->frameGeometry());
+  QPoint g = w->mapToGlobal(QPoint(0, 0));
+  return Rect{g.x(), g.y(), g.x() + w->width(), g.y() + w->height()};
+}
+
+Rect Window::clientRect() const {
+  QWidget* w = d_->widget;
+  if (!w) return {};
+  return Rect{0, 0, std::max(0, w->width() - 2 * d_->nc), std::max(0, w->height() - 2 * d_->nc)};
+}
+
+Rect Window::rectInParent() const {
+  QWidget* w = d_->widget;
+  if (!w) return {};
+  if (w->isWindow()) return fromQRect(w->frameGeometry());
+  int pnc = d_->parent ? d_->parent->d_->nc : 0;
+  Rect r = fromQRect(w->geometry());
+  r.offset(-pnc, -pnc);
+  return r;
+}
+
+Point Window::clientToScreen(Point p) const {
+  QWidget* w = d_->widget;
+  if (!w) return p;
+  QPoint g = w->mapToGlobal(QPoint(p.x + d_->nc, p.y + d_->nc));
+  return {g.x(), g.y()};
+}
+
+Rect Window::clientToScreen(const Rect& r) const {
+  Point a = clientToScreen(r.topLeft());
+  return Rect{a.x, a.y, a.x + r.width(), a.y + r.height()};
+}
+
+Point Window::screenToClient(Point p) const {
+  QWidget* w = d_->widget;
+  if (!w) return p;
+  QPoint l = w->mapFromGlobal(QPoint(p.x, p.y));
+  return {l.x() - d_->nc, l.y() - d_->nc};
+}
+
+Rect Window::screenToClient(const Rect& r) const {
+  Point a = screenToClient(r.topLeft());
+  return Rect{a.x, a.y, a.x + r.width(), a.y + r.height()};
+}
+
+void Window::moveWindow(const Rect& r, bool repaint) {
+  setWindowPos(HWND_TOP, r.left, r.top, r.width(), r.height(), SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+}
+
+bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
+  QWidget* w = d_->widget;
+  if (!w) return false;
+  auto alive = d_->alive;
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+      if (!isChild()) modifyExStyle(insertAfter == HWND_TOPMOST ? 0 : WS_EX_TOPMOST,
+                                    insertAfter == HWND_TOPMOST ? WS_EX_TOPMOST : 0);
+      w->raise();
+    } else if (insertAfter == HWND_TOP) {
+      w->raise();
+    } else if (insertAfter == HWND_BOTTOM) {
+      w->lower();
+    } else if (QWidget* other = detail::widgetOf(insertAfter)) {
+      if (other != w && other->parentWidget() == w->parentWidget()) w->stackUnder(other);
+    }
+  }
+  if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) || !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+    Rect cur = rectInParent();
+    if (flags & SWP_NOMOVE) { x = cur.left; y = cur.top; }
+    if (flags & SWP_NOSIZE) { cx = cur.width(); cy = cur.height(); }
+    cx = std::max(0, cx);
+    cy = std::max(0, cy);
+    if (w->isWindow()) {
+      QRect fg = w->frameGeometry();
+      QRect g = w->geometry();
+      int l = g.x() - fg.x(), t = g.y() - fg.y();
+      int extraW = fg.width() - g.width(), extraH = fg.height() - g.height();
+      w->setGeometry(x + l, y + t, std::max(0, cx - extraW), std::max(0, cy - extraH));
+    } else {
+      int pnc = d_->parent ? d_->parent->d_->nc : 0;
+      w->setGeometry(x + pnc, y + pnc, cx, cy);
+    }
+    d_->syncGeometry();
+    if (!*alive || !exists()) return false;
+  }
+  if (flags & SWP_SHOWWINDOW) show((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) show(SW_HIDE);
+  return true;
+}
+
+void WindowPrivate::syncGeometry() {
+  QWidget* w = widget;
+  if (!w || !id) return;
+  auto keep = alive;
+  Rect c = q->clientRect();
+  Size s{c.width(), c.height()};
+  if (!(s == lastSize)) {
+    lastSize = s;
+    ensureBuffer();
+    std::uint32_t type = w->isMaximized() ? SIZE_MAXIMIZED : (w->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED);
+    q->windowProc(WM_SIZE, type, makeLParam(s.cx, s.cy));
+    if (!*keep || !id) return;
+  }
+  // onMove gets the client area's origin (in the parent's client area, or on the screen).
+  Point p;
+  if (w->isWindow()) {
+    QPoint g = w->geometry().topLeft();
+    p = {g.x(), g.y()};
+  } else {
+    Rect r = q->rectInParent();
+    p = {r.left + nc, r.top + nc};
+  }
+  if (!(p == lastPos)) {
+    lastPos = p;
+    q->windowProc(WM_MOVE, 0, makeLParam(p.x, p.y));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// state
+
+bool Window::show(int cmd) {
+  QWidget* w = d_->widget;
+  if (!w) return false;
+  bool wasVisible = !w->isHidden();
+  bool makeVisible = cmd != SW_HIDE;
+  auto alive = d_->alive;
+  if (wasVisible != makeVisible) {
+    windowProc(WM_SHOWWINDOW, makeVisible ? 1 : 0, 0);
+    if (!*alive || !exists()) return wasVisible;
+  }
+  bool noActivate = cmd == SW_SHOWNA || cmd == SW_SHOWNOACTIVATE || (d_->exStyle & WS_EX_NOACTIVATE) ||
+                    cmd == SW_SHOWMINIMIZED || cmd == SW_MINIMIZE;
+  if (!makeVisible) {
+    if (g_capture == d_->id) releaseCapture();
+    w->hide();
+  } else if (w->isWindow()) {
+    bool before = w->testAttribute(Qt::WA_ShowWithoutActivating);
+    w->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    switch (cmd) {
+      case SW_SHOWMAXIMIZED: w->showMaximized(); break;
+      case SW_SHOWMINIMIZED:
+      case SW_MINIMIZE: w->showMinimized(); break;
+      case SW_RESTORE:
+      case SW_SHOWNORMAL: w->showNormal(); break;
+      default: w->show(); break;
+    }
+    w->setAttribute(Qt::WA_ShowWithoutActivating, before || (d_->exStyle & WS_EX_NOACTIVATE));
+    if (!noActivate) {
+      w->activateWindow();
+      if (onOffscreenPlatform()) QApplication::setActiveWindow(w);
+    }
+  } else {
+    w->show();
+  }
+  if (*alive && exists()) d_->syncGeometry();
+  return wasVisible;
+}
+
+bool Window::isVisible() const {
+  for (const Window* w = this; w; w = w->d_->parent) {
+    if (!w->d_->widget || w->d_->widget->isHidden()) return false;
+  }
+  return true;
+}
+
+bool Window::enable(bool on) {
+  QWidget* w = d_->widget;
+  if (!w) return false;
+  bool wasDisabled = !w->isEnabled();
+  if (wasDisabled == !on) return wasDisabled;
+  w->setEnabled(on);
+  if (!on && g_capture == d_->id) releaseCapture();
+  windowProc(WM_ENABLE, on ? 1 : 0, 0);
+  return wasDisabled;
+}
+
+bool Window::isEnabled() const { return d_->widget && d_->widget->isEnabled(); }
+
+WindowId Window::setFocus() {
+  WindowId before = focus();
+  QWidget* w = d_->widget;
+  if (!w) return before;
+  QWidget* top = w->window();
+  if (QApplication::activeWindow() != top && !(top->windowFlags() & Qt::WindowDoesNotAcceptFocus)) {
+    top->activateWindow();
+    if (onOffscreenPlatform()) QApplication::setActiveWindow(top);
+  }
+  w->setFocus(Qt::OtherFocusReason);
+  return before;
+}
+
+WindowId Window::focus() {
+  Window* w = detail::windowAt(QApplication::focusWidget());
+  return w ? w->id() : 0;
+}
+
+WindowId Window::setCapture() {
+  WindowId before = g_capture;
+  QWidget* w = d_->widget;
+  if (!w) return before;
+  if (before == d_->id) return before;
+  if (QWidget* old = detail::widgetOf(before)) old->releaseMouse();
+  g_capture = d_->id;
+  if (w->isVisible()) w->grabMouse();
+  if (Window* old = Window::fromId(before)) old->windowProc(WM_CAPTURECHANGED, 0, LParam(g_capture));
+  detail::captureChanged();
+  return before;
+}
+
+bool Window::releaseCapture() {
+  WindowId before = g_capture;
+  if (!before) return true;
+  g_capture = 0;
+  if (QWidget* old = detail::widgetOf(before)) old->releaseMouse();
+  if (Window* old = Window::fromId(before)) old->windowProc(WM_CAPTURECHANGED, 0, 0);
+  detail::captureChanged();
+  return true;
+}
+
+WindowId Window::capture() {
+  if (g_capture && !isWindow(g_capture)) g_capture = 0;
+  return g_capture;
+}
+
+void Window::bringToTop() {
+  if (QWidget* w = d_->widget) w->raise();
+}
+
+void Window::setBackgroundColor(Color c) { d_->background = c; }
+
+// ---------------------------------------------------------------------------------------------
+// painting
+
+void WindowPrivate::ensureBuffer() {
+  if (!widget || activeDcs > 0) return;
+  Rect c = q->clientRect();
+  int w = std::max(1, c.width()), h = std::max(1, c.height());
+  if (buffer.width() == w && buffer.height() == h) return;
+  QImage next(w, h, QImage::Format_RGB32);
+  next.fill(Qt::white);
+  if (!buffer.isNull()) {
+    QPainter p(&next);
+    p.drawImage(0, 0, buffer);
+  }
+  buffer = std::move(next);
+  // A new size paints everything again (the system's windows lay out in onSize and paint all).
+  invalid = QRegion(0, 0, w, h);
+  eraseNeeded = true;
+}
+
+void WindowPrivate::runPaint() {
+  if (invalid.isEmpty() || !id || activeDcs > 0) return;
+  ensureBuffer();
+  QRegion region = invalid.intersected(QRect(0, 0, buffer.width(), buffer.height()));
+  invalid = QRegion();
+  bool erase = eraseNeeded;
+  eraseNeeded = false;
+  if (region.isEmpty()) return;
+  Region clip(region);
+  auto keep = alive;
+  ++activeDcs;
+  if (erase) {
+    Dc dc(buffer);
+    dc.setSystemClip(&clip);
+    q->onEraseBkgnd(dc);
+  }
+  if (*keep && id) {
+    Dc dc(buffer);
+    dc.setSystemClip(&clip);
+    q->onPaint(dc);
+  }
+  if (*keep) --activeDcs;
+}
+
+void WindowPrivate::paint(const QRegion& exposed) {
+  if (!widget || !id) return;
+  ensureBuffer();
+  runPaint();
+  if (!widget || !id) return;
+  QPainter p(widget);
+  p.drawImage(nc, nc, buffer);
+  if (nc > 0) {
+    QRect r(0, 0, widget->width(), widget->height());
+    int inset = 0;
+    if (style & WS_BORDER) {
+      p.setPen(Qt::black);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+      inset = 1;
+    }
+    if (exStyle & WS_EX_CLIENTEDGE) {
+      QRect e = r.adjusted(inset, inset, -inset - 1, -inset - 1);
+      p.setPen(QColor(0xA0, 0xA0, 0xA0));
+      p.drawLine(e.topLeft(), e.topRight());
+      p.drawLine(e.topLeft(), e.bottomLeft());
+      p.setPen(Qt::white);
+      p.drawLine(e.bottomLeft(), e.bottomRight());
+      p.drawLine(e.topRight(), e.bottomRight());
+      e.adjust(1, 1, -1, -1);
+      p.setPen(QColor(0x69, 0x69, 0x69));
+      p.drawLine(e.topLeft(), e.topRight());
+      p.drawLine(e.topLeft(), e.bottomLeft());
+      p.setPen(QColor(0xE3, 0xE3, 0xE3));
+      p.drawLine(e.bottomLeft(), e.bottomRight());
+      p.drawLine(e.topRight(), e.bottomRight());
+      inset += 2;
+    }
+    if (exStyle & WS_EX_STATICEDGE) {
+      QRect e = r.adjusted(inset, inset, -inset - 1, -inset - 1);
+      p.setPen(QColor(0xA0, 0xA0, 0xA0));
+      p.drawLine(e.topLeft(), e.topRight());
+      p.drawLine(e.topLeft(), e.bottomLeft());
+      p.setPen(Qt::white);
+      p.drawLine(e.bottomLeft(), e.bottomRight());
+      p.drawLine(e.topRight(), e.bottomRight());
+    }
+  }
+}
+
+bool Window::onEraseBkgnd(Dc& dc) {
+  if (d_->background == kNoColor) return false;
+  dc.fillSolidRect(clientRect(), d_->background);
+  return true;
+}
+
+void Window::invalidate(bool erase) { invalidateRect(clientRect(), erase); }
+
+void Window::invalidateRect(const Rect& r, bool erase) {
+  QWidget* w = d_->widget;
+  if (!w) return;
+  QRect q = toQRect(r).intersected(QRect(0, 0, clientRect().width(), clientRect().height()));
+  if (q.isEmpty()) return;
+  d_->invalid += q;
+  d_->eraseNeeded = d_->eraseNeeded || erase;
+  w->update(q.translated(d_->nc, d_->nc));
+}
+
+void Window::validate() {
+  d_->invalid = QRegion();
+  d_->eraseNeeded = false;
+}
+
+void Window::updateWindow() {
+  if (!d_->widget) return;
+  if (d_->invalid.isEmpty()) return;
+  d_->runPaint();
+  if (d_->widget) d_->widget->update();
+}
+
+std::unique_ptr<ClientDc> Window::getDc() {
+  if (!exists()) return nullptr;
+  return std::make_unique<ClientDc>(*this);
+}
+
+ClientDc::ClientDc(Window& w) : window_(w.id()) {
+  WindowPrivate& d = *w.d_;
+  d.ensureBuffer();
+  if (d.buffer.isNull()) d.buffer = QImage(1, 1, QImage::Format_RGB32);
+  ++d.activeDcs;
+  dc_ = std::make_unique<Dc>(d.buffer);
+}
+
+ClientDc::~ClientDc() {
+  dc_.reset();
+  Window* w = Window::fromId(window_);
+  if (!w) return;
+  WindowPrivate& d = *w->d_;
+  --d.activeDcs;
+  if (d.widget) d.widget->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// timers
+
+bool Window::setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot) {
+  if (!exists()) return false;
+  killTimer(timerId);
+  auto* t = new QTimer(d_->widget.data());
+  t->setSingleShot(oneShot);
+  t->setInterval(int(std::min<std::uint32_t>(elapseMs, 0x7FFFFFFF)));
+  d_->timers[timerId] = t;
+  auto alive = d_->alive;
+  QObject::connect(t, &QTimer::timeout, t, [this, alive, timerId, t, oneShot] {
+    if (!*alive || !exists()) return;
+    auto it = d_->timers.find(timerId);
+    if (it == d_->timers.end() || it->second != t) return;
+    if (oneShot) {
+      d_->timers.erase(it);
+      t->deleteLater();
+    }
+    DepthGuard guard(d_->eventDepth);
+    windowProc(WM_TIMER, timerId, 0);
+  });
+  t->start();
+  return true;
+}
+
+bool Window::killTimer(std::uint32_t timerId) {
+  auto it = d_->timers.find(timerId);
+  if (it == d_->timers.end()) return false;
+  QTimer* t = it->second;
+  d_->timers.erase(it);
+  t->stop();
+  t->deleteLater();  // it may be the timer whose handler runs now
+  return true;
+}
+
+bool killTimer(WindowId window, std::uint32_t timerId) {
+  Window* w = Window::fromId(window);
+  return w && w->killTimer(timerId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// lookups over all windows
+
+WindowId windowFromPoint(Point screenPt) {
+  QWidget* top = QApplication::topLevelAt(QPoint(screenPt.x, screenPt.y));
+  if (!top) {
+    // The offscreen platform does not always know its windows' places: look ourselves.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w->isVisible() && w->frameGeometry().contains(QPoint(screenPt.x, screenPt.y)) && detail::windowAt(w)) {
+        top = w;
+      }
+    }
+  }
+  if (!top) return 0;
+  QWidget* hit = top->childAt(top->mapFromGlobal(QPoint(screenPt.x, screenPt.y)));
+  Window* w = detail::windowAt(hit ? hit : top);
+  return w ? w->id() : 0;
+}
+
+WindowId findWindow(const std::string& className, const std::string& title) {
+  std::vector<WindowId> ids;
+  {
+    auto& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    for (auto& [id, wp] : reg.windows) {
+      if (wp->style & WS_CHILD) continue;
+      if (!className.empty() && wp->className != className) continue;
+      if (!title.empty() && wp->text != title) continue;
+      ids.push_back(id);
+    }
+  }
+  if (ids.empty()) return 0;
+  return *std::min_element(ids.begin(), ids.end());
+}
+
+namespace detail {
+
+void destroyAllWindows() {
+  for (;;) {
+    WindowId first = 0;
+    {
+      auto& reg = registry();
+      std::lock_guard lock(reg.mutex);
+      for (auto& [id, wp] : reg.windows) {
+        if (wp->parent || wp->destroying) continue;
+        if (!first || id < first) first = id;
+      }
+    }
+    if (!first) return;
+    Window* w = Window::fromId(first);
+    if (!w) return;
+    w->destroy();
+  }
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// the event route: Qt events to messages
+
+Payload* Window::currentPayload() { return d_->payloads.empty() ? nullptr : d_->payloads.back(); }
+
+LParam Window::defaultProc() {
+  WindowPrivate& d = *d_;
+  if (d.events.empty() || !d.widget) return 0;
+  QEvent* e = d.events.back();
+  if (!e) return 0;
+  if (d.nativeWidget) {
+    QObject* o = d.widget.data();
+    return o->event(e) ? 1 : 0;  // straight to the widget, around our filter
+  }
+  // A plain window has no default input handling; let Qt see close/focus bookkeeping only.
+  return 0;
+}
+
+bool Window::preTranslateMessage(Msg&) { return false; }
+
+bool Window::onMouseWheel(std::uint32_t, int, Point) {
+  if (d_->nativeWidget) return defaultProc() != 0;
+  return false;
+}
+
+LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
+  Point pt{xFromLParam(l), yFromLParam(l)};
+  std::uint32_t flags = std::uint32_t(w);
+  switch (msg) {
+    case WM_MOUSEMOVE: onMouseMove(flags, pt); return 0;
+    case WM_LBUTTONDOWN: onLButtonDown(flags, pt); return 0;
+    case WM_LBUTTONUP: onLButtonUp(flags, pt); return 0;
+    case WM_LBUTTONDBLCLK: onLButtonDblClk(flags, pt); return 0;
+    case WM_RBUTTONDOWN: onRButtonDown(flags, pt); return 0;
+    case WM_RBUTTONUP: onRButtonUp(flags, pt); return 0;
+    case WM_RBUTTONDBLCLK: onRButtonDblClk(flags, pt); return 0;
+    case WM_MBUTTONDOWN: onMButtonDown(flags, pt); return 0;
+    case WM_MBUTTONUP: onMButtonUp(flags, pt); return 0;
+    case WM_MBUTTONDBLCLK: onMButtonDblClk(flags, pt); return 0;
+    case WM_MOUSEWHEEL: return onMouseWheel(loWord(w), std::int16_t(hiWord(w)), pt) ? 1 : 0;
+    case WM_KEYDOWN: onKeyDown(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
+    case WM_KEYUP: onKeyUp(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
+    case WM_SYSKEYDOWN: onSysKeyDown(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
+    case WM_SYSKEYUP: onSysKeyUp(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
+    case WM_CHAR: onChar(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
+    case WM_SETFOCUS: onSetFocus(WindowId(w)); return 0;
+    case WM_KILLFOCUS: onKillFocus(WindowId(w)); return 0;
+    case WM_TIMER: onTimer(std::uint32_t(w)); return 0;
+    case WM_COMMAND: return onCommand(loWord(w), hiWord(w), WindowId(l)) ? 1 : 0;
+    case WM_NOTIFY: {
+      LParam result = 0;
+      onNotify(w, reinterpret_cast<NotifyHeader*>(l), &result);
+      return result;
+    }
+    case WM_CLOSE: onClose(); return 0;
+    case WM_SIZE: onSize(flags, int(loWord(std::uintptr_t(l))), int(hiWord(std::uintptr_t(l)))); return 0;
+    case WM_MOVE: onMove(pt.x, pt.y); return 0;
+    case WM_SHOWWINDOW: onShowWindow(w != 0); return 0;
+    case WM_ENABLE: onEnable(w != 0); return 0;
+    case WM_SETCURSOR:
+      return onSetCursor(WindowId(w), std::int16_t(loWord(std::uintptr_t(l))), hiWord(std::uintptr_t(l))) ? 1 : 0;
+    case WM_CAPTURECHANGED: onCaptureChanged(WindowId(l)); return 0;
+    case WM_COPYDATA: {
+      const auto* cd = reinterpret_cast<const CopyData*>(l);
+      return cd && onCopyData(std::uint64_t(w), *cd) ? 1 : 0;
+    }
+    case WM_SETTEXT:
+      setText(l ? std::string(reinterpret_cast<const char*>(l)) : std::string());
+      return 1;
+    case WM_GETTEXT: {
+      if (!l || !w) return 0;
+      std::size_t n = std::min<std::size_t>(d_->text.size(), w - 1);
+      std::memcpy(reinterpret_cast<char*>(l), d_->text.data(), n);
+      reinterpret_cast<char*>(l)[n] = 0;
+      return LParam(n);
+    }
+    case WM_PAINT: updateWindow(); return 0;
+    default: return onMessage(msg, w, l);
+  }
+}
+
+bool WindowPrivate::route(QEvent* e) {
+  if (!id) return false;
+  QWidget* w = widget;
+  if (!w) return false;
+  auto keep = alive;
+  DepthGuard guard(eventDepth);
+  Window* self = q;
+  auto finished = [&] { return !*keep || !id; };
+
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel: {
+      if (!w->isEnabled()) return true;
+      Msg m;
+      if (!detail::inputMessage(e, w, nullptr, &m)) return false;
+      if (e->type() == QEvent::MouseMove && m.wParam == 0 && Window::capture() == 0) {
+        // The cursor for the point: the window, then its parents, else the class cursor.
+        bool set = false;
+        for (Window* c = self; c && !set; c = c->parent())
+          set = c->windowProc(WM_SETCURSOR, id, makeLParam(HTCLIENT, WM_MOUSEMOVE)) != 0;
+        if (finished()) return true;
+        if (!set) {
+          if (classCursor) w->setCursor(*classCursor);
+          else w->unsetCursor();
+        }
+      }
+      std::vector<std::pair<Window*, std::shared_ptr<std::atomic<bool>>>> chain;
+      for (Window* c = self; c; c = c->parent()) chain.push_back({c, c->d_->alive});
+      for (auto& [c, a] : chain) {
+        if (!*a || !c->exists()) break;
+        if (c->preTranslateMessage(m)) return true;
+      }
+      if (finished()) return true;
+      events.push_back(e);
+      LParam r = 0;
+      try {
+        if (e->type() == QEvent::KeyPress && m.message == WM_KEYDOWN && !static_cast<QKeyEvent*>(e)->text().isEmpty()) {
+          r = self->windowProc(m.message, m.wParam, m.lParam);
+          // The characters the key typed follow its key-down, as the original platform did.
+          const QString text = static_cast<QKeyEvent*>(e)->text();
+          int key = static_cast<QKeyEvent*>(e)->key();
+          if (!finished() && key != Qt::Key_Delete) {
+            events.back() = nullptr;  // a wrapped control already saw the key itself
+            for (char32_t ch : text.toUcs4()) {
+              if (finished()) break;
+              if (ch == 0x7F) continue;
+              self->windowProc(WM_CHAR, ch, m.lParam);
+            }
+          }
+        } else {
+          r = self->windowProc(m.message, m.wParam, m.lParam);
+        }
+      } catch (...) {
+        qWarning("plat::Window: exception in an input handler");
+      }
+      if (finished()) return true;
+      events.pop_back();
+      if (e->type() == QEvent::Wheel && r == 0) {
+        e->ignore();  // goes on to the parent widget, as an unhandled wheel does
+        return true;
+      }
+      e->accept();
+      return true;
+    }
+    case QEvent::InputMethod: {
+      auto* im = static_cast<QInputMethodEvent*>(e);
+      const QString text = im->commitString();
+      for (char32_t ch : text.toUcs4()) {
+        if (finished()) break;
+        self->windowProc(WM_CHAR, ch, 1);
+      }
+      e->accept();
+      return true;
+    }
+    case QEvent::FocusIn: {
+      WindowId prev = g_lastKilledFocus;
+      g_lastKilledFocus = 0;
+      events.push_back(e);
+      self->windowProc(WM_SETFOCUS, prev, 0);
+      if (finished()) return true;
+      events.pop_back();
+      return nativeWidget ? true : false;
+    }
+    case QEvent::FocusOut: {
+      Window* next = detail::windowAt(QApplication::focusWidget());
+      g_lastKilledFocus = id;
+      events.push_back(e);
+      self->windowProc(WM_KILLFOCUS, next && next != self ? next->id() : 0, 0);
+      if (finished()) return true;
+      events.pop_back();
+      return nativeWidget ? true : false;
+    }
+    case QEvent::Resize:
+    case QEvent::Move:
+      syncGeometry();
+      return false;
+    case QEvent::Close:
+      self->windowProc(WM_CLOSE, 0, 0);
+      e->ignore();  // the window goes through destroy(), not by Qt closing the widget
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace plat

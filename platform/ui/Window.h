@@ -1,0 +1,292 @@
+// A window: a QWidget behind a small id, with handlers named for their message and a back
+// buffer that every paint and every drawing outside a paint goes into.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/paint/Color.h"
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
+class QWidget;
+
+namespace plat {
+
+class Dc;
+class Cursor;
+
+// Window styles (the ones the system's code sets and tests keep their numbers).
+inline constexpr std::uint32_t WS_OVERLAPPED = 0x00000000;
+inline constexpr std::uint32_t WS_POPUP = 0x80000000;
+inline constexpr std::uint32_t WS_CHILD = 0x40000000;
+inline constexpr std::uint32_t WS_MINIMIZE = 0x20000000;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+inline constexpr std::uint32_t WS_DISABLED = 0x08000000;
+inline constexpr std::uint32_t WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr std::uint32_t WS_CLIPCHILDREN = 0x02000000;
+inline constexpr std::uint32_t WS_MAXIMIZE = 0x01000000;
+inline constexpr std::uint32_t WS_CAPTION = 0x00C00000;
+inline constexpr std::uint32_t WS_BORDER = 0x00800000;
+inline constexpr std::uint32_t WS_DLGFRAME = 0x00400000;
+inline constexpr std::uint32_t WS_VSCROLL = 0x00200000;
+inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
+inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | 0x00030000;
+inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
+inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
+inline constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr std::uint32_t WS_EX_STATICEDGE = 0x00020000;
+inline constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
+
+// show() commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOWNA = 8;
+inline constexpr int SW_RESTORE = 9;
+
+// setWindowPos flags and the pseudo windows of its insert-after argument.
+inline constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+inline constexpr std::uint32_t SWP_NOZORDER = 0x0004;
+inline constexpr std::uint32_t SWP_NOREDRAW = 0x0008;
+inline constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
+inline constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
+inline constexpr std::uint32_t SWP_HIDEWINDOW = 0x0080;
+inline constexpr WindowId HWND_TOP = 0;
+inline constexpr WindowId HWND_BOTTOM = 1;
+inline constexpr WindowId HWND_TOPMOST = 0xFFFFFFFF;
+inline constexpr WindowId HWND_NOTOPMOST = 0xFFFFFFFE;
+
+// The header of a WM_NOTIFY record; controls put it first in their notify records.
+struct NotifyHeader {
+  WindowId from = 0;
+  std::uintptr_t idFrom = 0;
+  int code = 0;
+};
+
+// A WM_COPYDATA record: an integer kind and bytes, valid while the handler runs.
+struct CopyData {
+  std::intptr_t kind = 0;
+  const void* data = nullptr;
+  std::size_t size = 0;
+};
+
+// A message as a tracking loop or preTranslateMessage sees it; pt is in screen coordinates.
+struct Msg {
+  WindowId window = 0;
+  MsgId message = 0;
+  WParam wParam = 0;
+  LParam lParam = 0;
+  Point pt;
+};
+
+struct CreateParams {
+  std::string className;  // for finding the window (findWindow, Ipc)
+  std::string text;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  // Child: in the parent's client coordinates; top-level: the window rectangle on the screen.
+  Rect rect;
+  class Window* parent = nullptr;  // with WS_CHILD
+  WindowId owner = 0;              // top-level windows: stays above and goes with its owner
+  std::uint32_t id = 0;            // control id of a child
+};
+
+class Window {
+ public:
+  Window();
+  virtual ~Window();  // destroys the window; derived handlers no longer run by then
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // --- life ---
+  bool create(const CreateParams& params);
+  bool createChild(Window& parent, const Rect& rect, std::uint32_t controlId,
+                   std::uint32_t style = WS_VISIBLE, std::uint32_t exStyle = 0);
+  bool createPopup(WindowId owner, const Rect& screenRect, std::uint32_t style = WS_POPUP,
+                   std::uint32_t exStyle = 0, const std::string& text = {});
+  // Owned windows go first, then onDestroy here (the children still exist), then the children,
+  // then the native window, then onNcDestroy (where a self-owning window may delete itself).
+  void destroy();
+  bool exists() const;
+  WindowId id() const;          // 0 when the window does not exist
+  static Window* fromId(WindowId id);  // UI thread only; null when gone
+
+  // --- relations ---
+  Window* parent() const;
+  WindowId owner() const;
+  Window* topLevel();
+  std::vector<Window*> children() const;  // in creation order
+  Window* childById(std::uint32_t controlId) const;
+  std::uint32_t controlId() const;
+  void setControlId(std::uint32_t id);
+  bool isChild() const { return (style() & WS_CHILD) != 0; }
+  // Deepest visible child under a client point (this window when none; null outside).
+  Window* childFromPoint(Point client);
+
+  // --- class, styles, text ---
+  const std::string& className() const;
+  std::uint32_t style() const;
+  std::uint32_t exStyle() const;
+  // Changes style bits; visibility, enabling, top-most and borders follow.
+  void modifyStyle(std::uint32_t remove, std::uint32_t add);
+  void modifyExStyle(std::uint32_t remove, std::uint32_t add);
+  void setText(const std::string& text);
+  std::string text() const;
+
+  // --- geometry ---
+  Rect windowRect() const;  // screen coordinates, border included
+  Rect clientRect() const;  // (0, 0, width, height) of the client area
+  // Window rectangle in the parent's client coordinates (screen for a top-level window).
+  Rect rectInParent() const;
+  Point clientToScreen(Point p) const;
+  Rect clientToScreen(const Rect& r) const;
+  Point screenToClient(Point p) const;
+  Rect screenToClient(const Rect& r) const;
+  void moveWindow(const Rect& r, bool repaint = true);
+  void moveWindow(int x, int y, int w, int h, bool repaint = true) { moveWindow(Rect{x, y, x + w, y + h}, repaint); }
+  bool setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+
+  // --- state ---
+  bool show(int cmd = SW_SHOW);  // returns whether it was visible before
+  bool isVisible() const;        // this window and all its parents have WS_VISIBLE
+  bool enable(bool on = true);   // returns whether it was disabled before
+  bool isEnabled() const;
+  WindowId setFocus();           // returns the window that had the focus
+  static WindowId focus();
+  WindowId setCapture();         // returns the window that had the capture
+  static bool releaseCapture();
+  static WindowId capture();
+  void bringToTop();
+  bool isTopMost() const { return (exStyle() & WS_EX_TOPMOST) != 0; }
+  void setBackgroundColor(Color c);  // what the default onEraseBkgnd fills with; kNoColor: none
+  // The cursor shown over the client area when onSetCursor does not set one.
+  void setClassCursor(const Cursor& cursor);
+
+  // --- painting ---
+  void invalidate(bool erase = true);
+  void invalidateRect(const Rect& r, bool erase = true);
+  void validate();
+  void updateWindow();  // paints what is invalid now
+  // A Dc over the back buffer for drawing outside onPaint; see ClientDc.
+  std::unique_ptr<class ClientDc> getDc();
+
+  // --- timers (UI thread; a new setTimer with the same id replaces the old one) ---
+  bool setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot = false);
+  bool killTimer(std::uint32_t timerId);
+
+  // --- messages ---
+  LParam send(MsgId msg, WParam w = 0, LParam l = 0) { return sendMessage(id(), msg, w, l); }
+  bool post(MsgId msg, WParam w = 0, LParam l = 0) { return postMessage(id(), msg, w, l); }
+  template <class T>
+  bool post(MsgId msg, WParam w, std::unique_ptr<T> payload) { return postMessage(id(), msg, w, std::move(payload)); }
+  // Calls the handler for a message at once (UI thread); send() ends here.
+  virtual LParam windowProc(MsgId msg, WParam w, LParam l);
+  // Takes the payload of the posted message being handled when it is a T; otherwise null and
+  // the payload is freed after the handler returns.
+  template <class T>
+  std::unique_ptr<T> takePayload() {
+    Payload* p = currentPayload();
+    return p ? p->take<T>() : nullptr;
+  }
+  // Called for input messages aimed at this window or one of its children before they are
+  // handled (innermost first); true swallows the message.
+  virtual bool preTranslateMessage(Msg& msg);
+
+  // The widget behind the window (for the platform layer: frames and controls that place it).
+  QWidget* widget() const;
+
+ protected:
+  // Wraps a ready Qt widget (controls): its input reaches the handlers, whose base versions
+  // hand the event to the widget (defaultProc).
+  bool createWithWidget(const CreateParams& params, QWidget* widget);
+  // The widget's own handling of the input event being handled (controls); 0 otherwise.
+  LParam defaultProc();
+
+  virtual int onCreate() { return 0; }  // -1 fails the creation
+  virtual void onDestroy() {}
+  virtual void onNcDestroy() {}
+  virtual void onClose();  // default: destroy()
+  virtual void onPaint(Dc& dc) {}
+  virtual bool onEraseBkgnd(Dc& dc);  // default: fill with the background colour
+  virtual void onSize(std::uint32_t type, int cx, int cy) {}
+  virtual void onMove(int x, int y) {}
+  virtual void onShowWindow(bool show) {}
+  virtual void onEnable(bool enabled) {}
+  // Mouse: flags are MK_*; points in client coordinates.
+  virtual void onLButtonDown(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onLButtonUp(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onLButtonDblClk(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onRButtonDown(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onRButtonUp(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onRButtonDblClk(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onMButtonDown(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onMButtonUp(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onMButtonDblClk(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onMouseMove(std::uint32_t flags, Point p) { defaultProc(); }
+  // delta in WHEEL_DELTA units, point in screen coordinates; false passes it to the parent.
+  virtual bool onMouseWheel(std::uint32_t flags, int delta, Point screenPt);
+  // Keys: vk is a VK_* code, flags the KF_* word (with the scan code in the low byte).
+  virtual void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
+  virtual void onKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
+  virtual void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
+  virtual void onSysKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
+  virtual void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }  // a Unicode code point
+  virtual void onSetFocus(WindowId previous) { defaultProc(); }
+  virtual void onKillFocus(WindowId next) { defaultProc(); }
+  virtual void onTimer(std::uint32_t timerId) {}
+  // WM_COMMAND: control or menu id, notification code, the control that sent it.
+  virtual bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) { return false; }
+  virtual bool onNotify(WParam w, NotifyHeader* header, LParam* result) { return false; }
+  // true when it set the cursor; otherwise the parent is asked, then the class cursor is used.
+  virtual bool onSetCursor(WindowId window, int hitTest, MsgId mouseMsg) { return false; }
+  virtual void onCaptureChanged(WindowId newCapture) {}
+  // from: the sender (a window of this program, or Ipc's handle of another program's window).
+  virtual bool onCopyData(std::uint64_t from, const CopyData& data) { return false; }
+  // Every other message: registered and private ones (a switch here is the message map).
+  virtual LParam onMessage(MsgId msg, WParam w, LParam l) { return 0; }
+
+ private:
+  friend class ClientDc;
+  friend struct WindowPrivate;
+  Payload* currentPayload();
+  std::unique_ptr<struct WindowPrivate> d_;
+};
+
+// Drawing on a window outside its paint handler: into the back buffer, shown when the ClientDc
+// ends (a grid redrawing one cell, an XOR cross cursor). UI thread only.
+class ClientDc {
+ public:
+  explicit ClientDc(Window& w);
+  ~ClientDc();
+  ClientDc(const ClientDc&) = delete;
+  ClientDc& operator=(const ClientDc&) = delete;
+  Dc& dc() { return *dc_; }
+  Dc* operator->() { return dc_.get(); }
+  operator Dc&() { return *dc_; }
+
+ private:
+  WindowId window_ = 0;
+  std::unique_ptr<Dc> dc_;
+};
+
+// Windows by id, from the UI thread.
+bool isWindow(WindowId id);  // any thread
+WindowId windowFromPoint(Point screenPt);
+// A top-level window by class name and/or title (empty: any).
+WindowId findWindow(const std::string& className, const std::string& title);
+bool killTimer(WindowId window, std::uint32_t timerId);
+
+}  // namespace plat

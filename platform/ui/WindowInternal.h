@@ -1,0 +1,113 @@
+// Inside the window layer: the shared state of windows, input translation and the hooks that
+// App, Ipc and the test support use. Not for code outside platform/ui.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/Window.h"
+
+class QCursor;
+class QTimer;
+class QMouseEvent;
+class QKeyEvent;
+class QWheelEvent;
+
+namespace plat {
+
+class Mailbox;
+
+struct WindowPrivate {
+  explicit WindowPrivate(Window* owner) : q(owner) {}
+
+  Window* q;
+  WindowId id = 0;
+  QPointer<QWidget> widget;
+  bool nativeWidget = false;  // a Qt control wrapped by createWithWidget
+  QObject* filter = nullptr;  // the event filter of a native widget
+  Mailbox* mailbox = nullptr;
+  Window* parent = nullptr;
+  std::vector<Window*> children;
+  WindowId owner = 0;
+  std::string className;
+  std::string text;
+  std::uint32_t style = 0;
+  std::uint32_t exStyle = 0;
+  std::uint32_t controlId = 0;
+  int nc = 0;  // border width around the client area of a child window
+
+  QImage buffer;
+  QRegion invalid;
+  bool eraseNeeded = false;
+  int activeDcs = 0;
+  Color background = 0xFFFFFF;
+
+  std::map<std::uint32_t, QTimer*> timers;
+  std::vector<Payload*> payloads;  // payloads of the posted messages being handled
+  std::vector<QEvent*> events;     // input events being handled (for defaultProc)
+  int eventDepth = 0;              // inside an event of the widget or the mailbox
+  bool destroying = false;
+  bool published = false;
+  Size lastSize{-1, -1};
+  Point lastPos{-0x7FFFFFFF, -0x7FFFFFFF};
+  std::unique_ptr<QCursor> classCursor;
+  std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+  // Translates and handles an input/state event of the widget; true when used up.
+  bool route(QEvent* e);
+  void paint(const QRegion& exposed);
+  void runPaint();  // the pending erase and onPaint into the buffer
+  void ensureBuffer();
+  void syncGeometry();
+  void widgetGone();  // the widget is being deleted by someone else
+  void applyNonClient();
+  void applyTopLevelFlags();
+  QPoint clientOrigin() const { return QPoint(nc, nc); }
+};
+
+namespace detail {
+
+// Window ids to windows, for any thread.
+struct Registry {
+  std::mutex mutex;
+  std::unordered_map<WindowId, WindowPrivate*> windows;
+  WindowId next = 0x10000;
+};
+Registry& registry();
+
+Window* windowOfWidget(const QWidget* w);  // the window of this widget itself
+Window* windowAt(QWidget* w);              // the nearest window at or above a widget
+QWidget* widgetOf(WindowId id);
+
+std::uint32_t vkFromQtKey(int key, Qt::KeyboardModifiers mods);
+int qtKeyFromVk(std::uint32_t vk, Qt::KeyboardModifiers* extraMods);
+bool isExtendedVk(std::uint32_t vk);
+std::uint32_t mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+
+// Builds the message of an input event; mouse points are given relative to `relativeTo`'s
+// client area (its own window when null). False for events that are no input message.
+bool inputMessage(QEvent* e, QWidget* receiver, Window* relativeTo, Msg* msg);
+// Key state bookkeeping of App's application-wide filter.
+void noteInputEvent(QEvent* e);
+// Called when the capture changes or a window goes, so tracking loops can end.
+void captureChanged();
+// The per-window receiver of posted and sent messages; drop deletes it now, or later when one
+// of its messages is being handled.
+Mailbox* makeMailbox(WindowPrivate* d);
+void dropMailbox(Mailbox* box, bool later);
+// Destroys every window (App's end).
+void destroyAllWindows();
+// Ipc's index follows titles and destruction.
+void ipcWindowChanged(WindowId id, bool gone);
+
+}  // namespace detail
+}  // namespace plat
