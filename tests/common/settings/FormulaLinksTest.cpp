@@ -1,0 +1,240 @@
+// Links to the formula library: the shared table, the formula events, lookups and tips.
+#include "common/settings/FormulaLinks.h"
+
+#include "common/TempProgramDir.h"
+#include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
+#include "platform/base/Profile.h"
+
+#include <gtest/gtest.h>
+
+using formula_host::CExpression;
+using formula_host::CExpValue;
+using formula_host::CMapVariabile;
+
+namespace {
+
+class FormulaLinksTest : public ::testing::Test {
+protected:
+    void SetUp() override { FormulaEventCallback(nullptr, 0, 0, 'd'); }
+    void TearDown() override { FormulaEventCallback(nullptr, 0, 0, 'd'); }
+
+    std::string Profile() { return dir / "Setting/Brannock.ini"; }
+    std::string BottomList()
+    {
+        return plat::profile::readString("日线分析", "底部技术指标列表", "<none>", Profile());
+    }
+
+    TempProgramDir dir;
+};
+
+TEST_F(FormulaLinksTest, SharedTableHoldsItsEntriesInTheFixedOrder)
+{
+    CPublicData data;
+    int support = 0, allocate = 0, release = 0, frameRecord = 0, routine = 0, after = 0;
+    const int size = BuildSharedObjectTable(
+        &data, {&support, &allocate, &release, &frameRecord, &routine, nullptr, &after});
+    ASSERT_EQ(size, 12);
+    const std::vector<void*>& table = data.GetSharedObjects();
+    ASSERT_EQ(table.size(), 12u);
+    EXPECT_NE(data.m_pVarMap1, nullptr);
+    EXPECT_NE(data.m_pVarMap1, data.m_pVarMap2);
+    EXPECT_EQ(table[kSharedVarMap1], data.m_pVarMap1);
+    EXPECT_EQ(table[kSharedVarMap2], data.m_pVarMap2);
+    EXPECT_EQ(table[kSharedVarMap3], data.m_pVarMap3);
+    EXPECT_EQ(table[kSharedEventCallback], reinterpret_cast<void*>(&FormulaEventCallback));
+    EXPECT_EQ(table[kSharedDataSource], &data.m_DataSource);
+    EXPECT_EQ(table[kSharedIndicatorColors], &data.m_ayIndicatorColors);
+    ASSERT_EQ(table[kSharedImageList], data.m_pImageList);
+    EXPECT_EQ(data.m_pImageList->imageWidth, 16);
+    EXPECT_EQ(data.m_pImageList->maskColour, 0x808000u);
+    const void* further[] = {&support, &allocate, &release, &frameRecord, &routine};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(table[kSharedFirstFurther + i], further[i]) << i;
+    // The table is built once.
+    EXPECT_EQ(BuildSharedObjectTable(&data, {&after, nullptr}), 12);
+    EXPECT_EQ(data.GetSharedObjects().size(), 12u);
+}
+
+TEST_F(FormulaLinksTest, BottomIndicatorListEvent)
+{
+    CExpression ma(1, "MA");
+    plat::profile::writeString("日线分析", std::string_view("底部技术指标列表"),
+                               std::string_view("KDJ;ma;RSI;"), Profile());
+    EXPECT_EQ(FormulaEventCallback(&ma, 0, 0, '&'), 1);
+    EXPECT_EQ(BottomList(), "KDJ;RSI;;MA;");
+
+    plat::profile::deleteKey("日线分析", "底部技术指标列表", Profile());
+    EXPECT_EQ(FormulaEventCallback(&ma, 0, 0, '&'), 1);
+    EXPECT_EQ(BottomList(), "MA;");
+
+    CExpression other(2, "XG");
+    EXPECT_EQ(FormulaEventCallback(&other, 0, 0, '&'), 0);
+    EXPECT_EQ(FormulaEventCallback(nullptr, 0, 0, '&'), 0);
+    EXPECT_EQ(BottomList(), "MA;");
+}
+
+TEST_F(FormulaLinksTest, AddAndRemoveEventsKeepTheGlobalMap)
+{
+    CExpression kdj(1, "KDJ");
+    CExpValue value(&kdj);
+    CExpValue second(&kdj);
+    CMapVariabile* map = GetGlobalVariableMap();
+
+    EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '+'), 1);
+    EXPECT_EQ(kdj.GetStyle() & 1, 1u);
+    CExpValue* held = nullptr;
+    ASSERT_TRUE(map->Lookup("KDJ", 1, held));
+    EXPECT_EQ(held, &value);
+    ASSERT_NE(map->GetOrderedList(), nullptr);
+    EXPECT_EQ(map->GetOrderedList()->size(), 1u);
+
+    // Already there: the map stays, the bit is still set.
+    kdj.SetStyle(1, false);
+    EXPECT_EQ(FormulaEventCallback(&second, 0, 0, '+'), 1);
+    EXPECT_EQ(kdj.GetStyle() & 1, 1u);
+    EXPECT_EQ(map->GetOrderedList()->size(), 1u);
+    ASSERT_TRUE(map->Lookup("1KDJ", held));
+    EXPECT_EQ(held, &value);
+
+    // Other kinds do not join.
+    CExpression xg(2, "XG");
+    CExpValue xgValue(&xg);
+    EXPECT_EQ(FormulaEventCallback(&xgValue, 0, 0, '+'), 1);
+    EXPECT_EQ(map->GetCount(), 1u);
+
+    EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '-'), 1);
+    EXPECT_EQ(kdj.GetStyle() & 1, 0u);
+    EXPECT_FALSE(map->Lookup("KDJ", 1, held));
+    EXPECT_TRUE(map->GetOrderedList()->empty());
+
+    EXPECT_EQ(FormulaEventCallback(&value, 0, 0, 'e'), 0);
+    EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '!'), 1);
+    EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '?'), 1);
+}
+
+TEST_F(FormulaLinksTest, GlobalFormulaNamesInOrderWithWrapAround)
+{
+    CExpression a(1, "A"), b(1, "B"), c(1, "C");
+    CExpValue va(&a), vb(&b), vc(&c);
+    std::string name = "x";
+    GetAdjacentGlobalFormulaName(name, "A", true);
+    EXPECT_EQ(name, "");
+    for (CExpValue* v : {&va, &vb, &vc})
+        FormulaEventCallback(v, 0, 0, '+');
+
+    const struct {
+        const char* current;
+        bool next;
+        const char* expected;
+    } cases[] = {
+        {"C", true, "A"}, {"A", false, "C"}, {"a", true, "B"}, {"B", false, "A"},
+        {"unknown", true, "C"}, {"unknown", false, "A"},
+    };
+    for (const auto& t : cases) {
+        GetAdjacentGlobalFormulaName(name, t.current, t.next);
+        EXPECT_EQ(name, t.expected) << t.current << " " << t.next;
+    }
+    GetGlobalFormulaName(name, 1);
+    EXPECT_EQ(name, "B");
+    GetGlobalFormulaName(name, 3);
+    EXPECT_EQ(name, "");
+    GetGlobalFormulaName(name, -1);
+    EXPECT_EQ(name, "");
+}
+
+TEST_F(FormulaLinksTest, FindFormulaByNameInAnyCase)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    CExpression macd(1, "MACD");
+    macd.MakeParamMap();
+    CExpValue value(&macd);
+    data->GetVarMap1()->SetAt(macd.GetTypedName(), &value);
+
+    EXPECT_EQ(FindFormulaExpression("macd", 1), &macd);
+    EXPECT_EQ(FindFormulaParams("Macd", 1), macd.GetParamMap());
+    EXPECT_EQ(FindFormulaExpression("macd", 2), nullptr);
+    EXPECT_EQ(FindFormulaExpression("kdj", 1), nullptr);
+
+    // A value that refers to another one has no formula of its own.
+    CExpValue reference(nullptr, &value);
+    data->GetVarMap1()->SetAt(formula_host::TypedName("REF", 1), &reference);
+    EXPECT_EQ(reference.GetExpression(), &macd);
+    EXPECT_EQ(FindFormulaExpression("ref", 1), nullptr);
+    data->GetVarMap1()->RemoveAll();
+}
+
+TEST(FormulaHostTest, TypedNamesAndTokens)
+{
+    const struct {
+        uint8_t kind;
+        const char* typed;
+    } kinds[] = {{0, "KDJ"}, {1, "1KDJ"}, {2, "3KDJ"}, {4, "2KDJ"}, {8, "4KDJ"},
+                 {16, "6KDJ"}, {17, "5KDJ"}, {'A', "AKDJ"}};
+    for (const auto& k : kinds)
+        EXPECT_EQ(formula_host::TypedName("KDJ", k.kind), k.typed) << int(k.kind);
+
+    std::vector<std::string> tokens = {"stale"};
+    EXPECT_EQ(formula_host::SplitTokens(",,a, b,,c,", ", ", tokens), 3);
+    EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(formula_host::SplitTokens("", ",", tokens), 0);
+
+    // Storing under a taken name moves the value to the end of the order.
+    CMapVariabile map;
+    EXPECT_EQ(map.GetOrderedList(), nullptr);
+    CExpValue one, two;
+    map.SetAt("X", &one);
+    map.SetAt("Y", &two);
+    map.SetAt("X", &one);
+    EXPECT_EQ(*map.GetOrderedList(), (std::vector<CExpValue*>{&two, &one}));
+    map.RemoveAll();
+    EXPECT_EQ(map.GetOrderedList(), nullptr);
+}
+
+intptr_t g_sentOffset = -1;
+TipRequestRecord g_sentRecord;
+intptr_t RecordingSender(const char* name, int offset, void* lParam)
+{
+    EXPECT_STREQ(name, "OST_GET_OSTMAIN");
+    g_sentOffset = offset;
+    g_sentRecord = *static_cast<TipRequestRecord*>(lParam);
+    return 7;
+}
+
+TEST(MainWindowRequestTest, TipRequestRecordReachesTheMainWindow)
+{
+    const int32_t rect[4] = {1, 2, 3, 4};
+    EXPECT_EQ(SendToMainWindow(99, 5, "t", "x", rect), 0);  // no main window yet
+    SetMainWindowSender(&RecordingSender);
+    EXPECT_EQ(SendToMainWindow(99, 5, "标题", "正文", rect), 7);
+    SetMainWindowSender(nullptr);
+    EXPECT_EQ(g_sentOffset, 500);
+    EXPECT_EQ(g_sentRecord.code, 5);
+    EXPECT_EQ(g_sentRecord.title, "标题");
+    EXPECT_EQ(g_sentRecord.text, "正文");
+    EXPECT_EQ(g_sentRecord.rect[3], 4);
+    EXPECT_EQ(g_sentRecord.value, 99);
+}
+
+TEST(DataTipTest, ShowHideAndLiveColours)
+{
+    plat::Color back = 1, fore = 2;
+    SetDataTipStyle(nullptr, nullptr, &back, &fore, nullptr, nullptr);
+    ShowDataTipInfo(10, 20, "a", "b", 0, 0x01000000);
+    CKtDataTip* tip = FindDataTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->visible);
+    EXPECT_EQ(tip->title, "a");
+    EXPECT_EQ(tip->text, "b");
+    EXPECT_EQ(tip->flags, 0x01000000u);
+    back = 3;
+    EXPECT_EQ(*tip->textBackground, 3u);
+    HideDataTip();
+    EXPECT_FALSE(tip->visible);
+    SetDataTipStyle(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(tip->textColour, &fore);
+    tip->textBackground = tip->textColour = nullptr;
+}
+
+} // namespace
