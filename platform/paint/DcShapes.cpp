@@ -324,40 +324,24 @@ static bool drawCurve(Dc::Impl& im, const QRect& dr, Curve kind, int rw, int rh,
         return true;
     const int pw = devicePenWidth(im.s.pen, im.scaleX());
     // The outline runs through the outermost pixels, so it spans right - 1 and bottom - 1.
-    const QRectF shape(dr.left(), dr.top(), std::max(0, dr.width() - 1), std::max(0, dr.height() - 1));
+    const QRectF shape(dr.left(), dr.top(), dr.width() - 1, dr.height() - 1);
     const int a16 = int(std::lround(a0 * 16)), s16 = int(std::lround(span * 16));
-    QPainterPath path;
-    switch (kind) {
-    case Curve::Ellipse: path.addEllipse(shape); break;
-    case Curve::RoundRect: path.addRoundedRect(shape, rw / 2.0, rh / 2.0); break;
-    case Curve::Pie:
-        path.moveTo(shape.center());
-        path.arcTo(shape, a0, span);
-        path.closeSubpath();
-        break;
-    case Curve::Chord:
-        path.arcMoveTo(shape, a0);
-        path.arcTo(shape, a0, span);
-        path.closeSubpath();
-        break;
-    case Curve::Arc: break;
-    }
     im.paintShape(dr.adjusted(-pw, -pw, pw, pw), im.s.rop2, [&](QPainter& p) {
-        if (kind != Curve::Arc && !im.s.brush.isNull()) {
+        if (pw == 0) {
             p.setPen(Qt::NoPen);
-            p.setBrush(im.qbrush(im.s.brush));
-            p.drawPath(path);
+        } else {
+            QPen qp(qcolor(im.s.pen.color()));
+            qp.setWidth(pw <= 1 ? 0 : pw);
+            p.setPen(qp);
         }
-        if (pw == 0)
-            return;
-        QPen qp(qcolor(im.s.pen.color()));
-        qp.setWidth(pw <= 1 ? 0 : pw);
-        p.setPen(qp);
-        p.setBrush(Qt::NoBrush);
-        if (kind == Curve::Arc)
-            p.drawArc(shape, a16, s16);
-        else
-            p.drawPath(path);
+        p.setBrush(kind == Curve::Arc ? QBrush(Qt::NoBrush) : im.qbrush(im.s.brush));
+        switch (kind) {
+        case Curve::Ellipse: p.drawEllipse(shape); break;
+        case Curve::RoundRect: p.drawRoundedRect(shape, rw / 2.0, rh / 2.0); break;
+        case Curve::Pie: p.drawPie(shape, a16, s16); break;
+        case Curve::Chord: p.drawChord(shape, a16, s16); break;
+        case Curve::Arc: p.drawArc(shape, a16, s16); break;
+        }
     });
     return true;
 }

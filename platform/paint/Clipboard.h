@@ -1,0 +1,24 @@
+// The clipboard: text, and private formats (a name with bytes) for binary records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Replaces the clipboard's content with a text (UTF-8).
+bool setClipboardText(const std::string& text);
+// The clipboard's text; empty when it holds none.
+std::string getClipboardText();
+
+// One id per format name for the whole program (ids from 0xC000, like registered formats).
+unsigned registerClipboardFormat(const std::string& name);
+// Puts bytes under a private format; keepOthers keeps what the clipboard held (text and
+// other formats), so a record and its text form can go together.
+bool setClipboardData(const std::string& formatName, const std::vector<std::uint8_t>& bytes, bool keepOthers = false);
+bool getClipboardData(const std::string& formatName, std::vector<std::uint8_t>& bytes);
+bool isClipboardFormatAvailable(const std::string& formatName);
+void emptyClipboard();
+
+} // namespace plat
