@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,7 +26,10 @@ TEST(ProgramDir, IsFolderOfRunningProgramAndOverridable)
     std::string dir = plat::programDir();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
-    EXPECT_EQ(dir, std::string(ORVEX_BINARY_DIR) + "/tests/");
+    char* real = ::realpath(ORVEX_BINARY_DIR "/tests", nullptr); // the build folder may be a link
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(dir, std::string(real) + "/");
+    std::free(real);
 
     plat::setProgramDirForTests("/tmp/somewhere");
     EXPECT_EQ(plat::programDir(), "/tmp/somewhere/");
@@ -254,6 +259,10 @@ TEST(AtomicWrite, ReadOnlyFolderLeavesOldFile)
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) {
+        ::chmod((t / "ro").c_str(), 0755);
+        GTEST_SKIP() << "cannot drop root privileges here, so folder permissions do not apply";
+    }
     EXPECT_EQ(WEXITSTATUS(status), 0) << "write into a read-only folder was reported as success";
     EXPECT_EQ(readAll(t / "ro/f"), "old");
     EXPECT_EQ(plat::listDir(t / "ro").size(), 1u);
