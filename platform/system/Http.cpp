@@ -2,8 +2,9 @@
 
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
