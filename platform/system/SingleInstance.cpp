@@ -1,5 +1,7 @@
 #include "platform/system/SingleInstance.h"
 
+#include "platform/base/Path.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,16 +15,7 @@ namespace plat {
 
 namespace {
 
-// The name becomes one file name: no separators, no dot names, no control characters.
-bool isPlainName(std::string_view name)
-{
-    if (name.empty() || name == "." || name == ".." || name.size() > 200)
-        return false;
-    for (unsigned char c : name)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
-            return false;
-    return true;
-}
+constexpr std::string_view kLockSuffix = ".lock";
 
 }  // namespace
 
@@ -49,7 +42,8 @@ std::string userRuntimeDir()
 
 SingleInstance::SingleInstance(std::string_view name)
 {
-    if (!isPlainName(name)) {
+    // The name becomes one file name in the runtime folder.
+    if (!isSafeFileName(name) || !isSafeFileName(std::string(name) + std::string(kLockSuffix))) {
         m_error = "invalid lock name";
         return;
     }
@@ -58,7 +52,7 @@ SingleInstance::SingleInstance(std::string_view name)
         m_error = "no private runtime folder";
         return;
     }
-    m_path = dir + "/" + std::string(name) + ".lock";
+    m_path = dir + "/" + std::string(name) + std::string(kLockSuffix);
     int fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         m_error = "cannot open " + m_path + ": " + std::strerror(errno);

@@ -1,5 +1,6 @@
 #include "platform/system/Zip.h"
 
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <atomic>
@@ -103,16 +104,15 @@ bool safeParts(const std::string& name, std::vector<std::string>& parts)
         return false;
     std::string part;
     auto flush = [&]() {
-        if (part == "..")
-            return false;
-        if (!part.empty() && part != ".")
+        if (!part.empty() && part != ".") {
+            if (!isSafeFileName(part))
+                return false;  // "..", control characters, overlong names
             parts.push_back(part);
+        }
         part.clear();
         return true;
     };
     for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f)
-            return false;
         if (c == '/' || c == '\\') {
             if (!flush())
                 return false;
