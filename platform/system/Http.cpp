@@ -199,7 +199,9 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
         curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
     }
 
-    if (o.proxy.type == ProxyType::None || o.proxy.host.empty()) {
+    if (o.proxy.type == ProxyType::System) {
+        // Left unset, curl takes the proxy variables of the environment.
+    } else if (o.proxy.type == ProxyType::None || o.proxy.host.empty()) {
         curl_easy_setopt(c, CURLOPT_PROXY, "");  // and not the environment's
     } else {
         curl_easy_setopt(c, CURLOPT_PROXY, o.proxy.host.c_str());

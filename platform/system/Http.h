@@ -11,6 +11,7 @@ namespace plat {
 
 enum class ProxyType {
     None,    // direct; proxy variables of the environment are ignored too
+    System,  // the desktop's preconfigured proxy: http_proxy, https_proxy, no_proxy
     Http,
     Socks4,  // the proxy resolves host names (SOCKS4a), as the quote connection does
     Socks5,  // the proxy resolves host names

@@ -284,3 +284,27 @@ TEST(Http, RequestsGoThroughTheConfiguredProxy)
     o.proxy = {ProxyType::Socks5, "127.0.0.1", closedPort(), "", ""};
     EXPECT_EQ(httpGet(target, o).error, HttpError::Connect);
 }
+
+TEST(Http, SystemProxyComesFromTheEnvironmentAndOnlyThen)
+{
+    LoopbackHttpServer proxy;
+    LoopbackHttpServer direct;
+    const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
+    plat_test::ScopedEnv http("http_proxy", proxyUrl.c_str());
+    plat_test::ScopedEnv all("ALL_PROXY", proxyUrl.c_str());
+    plat_test::ScopedEnv noProxy("no_proxy", nullptr);
+    plat_test::ScopedEnv noProxyUpper("NO_PROXY", nullptr);
+
+    HttpOptions o = quick();
+    o.proxy.type = ProxyType::System;
+    HttpResponse viaProxy = httpGet(direct.url("/hello"), o);
+    ASSERT_TRUE(viaProxy.ok()) << viaProxy.errorText;
+    EXPECT_EQ(viaProxy.body, "proxied " + direct.url("/hello"));
+
+    o.proxy.type = ProxyType::None;
+    HttpResponse straight = httpGet(direct.url("/hello"), o);
+    ASSERT_TRUE(straight.ok()) << straight.errorText;
+    EXPECT_EQ(straight.body, "hello world");
+    EXPECT_EQ(proxy.requests().size(), 1u);
+    EXPECT_EQ(direct.requests().size(), 1u);
+}
