@@ -17,6 +17,14 @@ struct BlitSource {
     bool ok = false;
 };
 
+// Pixels covered by an extent from a1 to a2: [a1, a2) going right, (a2, a1] when mirrored.
+QRect span(int x1, int x2, int y1, int y2)
+{
+    const int l = x2 < x1 ? x2 + 1 : x1, r = x2 < x1 ? x1 : x2 - 1;
+    const int t = y2 < y1 ? y2 + 1 : y1, b = y2 < y1 ? y1 : y2 - 1;
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
 BlitSource prepare(const Dc::Impl& dst, int x, int y, int w, int h, const Dc::Impl& src, int sx, int sy, int sw,
                    int sh, bool smooth)
 {
@@ -25,8 +33,8 @@ BlitSource prepare(const Dc::Impl& dst, int x, int y, int w, int h, const Dc::Im
     const int sx1 = src.toDx(sx), sx2 = src.toDx(sx + sw), sy1 = src.toDy(sy), sy2 = src.toDy(sy + sh);
     if (dx1 == dx2 || dy1 == dy2 || sx1 == sx2 || sy1 == sy2)
         return b;
-    b.dest = QRect(QPoint(std::min(dx1, dx2), std::min(dy1, dy2)), QPoint(std::max(dx1, dx2) - 1, std::max(dy1, dy2) - 1));
-    const QRect srect(QPoint(std::min(sx1, sx2), std::min(sy1, sy2)), QPoint(std::max(sx1, sx2) - 1, std::max(sy1, sy2) - 1));
+    b.dest = span(dx1, dx2, dy1, dy2);
+    const QRect srect = span(sx1, sx2, sy1, sy2);
     // A copy, so a blit within one surface reads the pixels as they were.
     QImage part = src.img().copy(srect);
     const bool mirrorX = (dx2 < dx1) != (sx2 < sx1);

@@ -1,0 +1,230 @@
+// Text: draw-text flags, text out alignment, extents, and Chinese faces resolved to real glyphs.
+#include <QFontMetrics>
+#include <QRawFont>
+#include <gtest/gtest.h>
+
+#include "PaintTestUtil.h"
+#include "platform/paint/Dc.h"
+
+using namespace plat;
+using painttest::inkBox;
+
+namespace {
+
+constexpr Color kWhite = 0xFFFFFF;
+
+Font font(const char* face, int height, int weight = FW_NORMAL)
+{
+    LogFont lf;
+    lf.faceName = face;
+    lf.height = height;
+    lf.weight = weight;
+    return Font(lf);
+}
+
+} // namespace
+
+TEST(DcText, CentredSingleLineLandsInTheMiddle)
+{
+    QImage img = painttest::whiteImage(200, 60);
+    Dc dc(img);
+    dc.selectFont(font("Arial", -16));
+    dc.setBkMode(TRANSPARENT);
+    Rect r{0, 0, 200, 60};
+    dc.drawText("HHHH", r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Rect ink = inkBox(img, kWhite);
+    ASSERT_FALSE(ink.isEmpty());
+    // Capitals without descenders: the ink centre sits on the rectangle's centre (the
+    // cell's descent pulls it up by a few pixels at most).
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 100.0, 2.0);
+    EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 30.0, 4.0);
+
+    // Right and bottom alignment put the text against those edges.
+    QImage img2 = painttest::whiteImage(200, 60);
+    Dc dc2(img2);
+    dc2.selectFont(font("Arial", -16));
+    Rect r2{0, 0, 200, 60};
+    dc2.setBkMode(TRANSPARENT);
+    dc2.drawText("HHHH", r2, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+    Rect ink2 = inkBox(img2, kWhite);
+    EXPECT_GE(ink2.right, 195);
+    EXPECT_GE(ink2.bottom, 50);
+}
+
+TEST(DcText, EndEllipsisShortensToFitAndCalcRectMeasures)
+{
+    QImage img = painttest::whiteImage(300, 40);
+    Dc dc(img);
+    dc.selectFont(font("Arial", -14));
+    dc.setBkMode(TRANSPARENT);
+    const std::string longText = "A very long instrument name that cannot fit";
+    const Size full = dc.getTextExtent(longText);
+    Rect narrow{10, 5, 90, 30};
+    dc.drawText(longText, narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
+    Rect ink = inkBox(img, kWhite);
+    EXPECT_LE(ink.right, 90);
+    EXPECT_GT(ink.right, 60); // drawn close to the edge, with the dots
+
+    // Without ellipsis but clipped: drawing stops at the edge as well.
+    QImage clip = painttest::whiteImage(300, 40);
+    Dc cdc(clip);
+    cdc.selectFont(font("Arial", -14));
+    Rect cr{10, 5, 90, 30};
+    cdc.drawText(longText, cr, DT_SINGLELINE);
+    EXPECT_LE(inkBox(clip, kWhite).right, 90);
+
+    // Calc-rect measures without drawing.
+    QImage calc = painttest::whiteImage(300, 40);
+    Dc mdc(calc);
+    mdc.selectFont(font("Arial", -14));
+    Rect m{10, 5, 11, 6};
+    const int h = mdc.drawText(longText, m, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(m.left, 10);
+    EXPECT_EQ(m.top, 5);
+    EXPECT_EQ(m.width(), full.cx);
+    EXPECT_EQ(m.height(), full.cy);
+    EXPECT_EQ(h, full.cy);
+    EXPECT_TRUE(inkBox(calc, kWhite).isEmpty());
+
+    // Word break over a narrow rectangle gives several lines.
+    Rect wb{0, 0, 120, 0};
+    const int hw = mdc.drawText(longText, wb, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_GE(hw, 3 * full.cy);
+    EXPECT_LE(wb.right, 120);
+    EXPECT_EQ(wb.bottom, hw);
+    // Explicit line breaks without word break.
+    Rect lines{0, 0, 200, 0};
+    EXPECT_EQ(mdc.drawText("one\ntwo\r\nthree", lines, DT_CALCRECT), 3 * full.cy);
+}
+
+TEST(DcText, PrefixCharactersAndOpaqueBackground)
+{
+    QImage img = painttest::whiteImage(120, 30);
+    Dc dc(img);
+    dc.selectFont(font("Arial", -14));
+    Rect m1{0, 0, 1, 1}, m2{0, 0, 1, 1};
+    dc.drawText("&File", m1, DT_SINGLELINE | DT_CALCRECT);
+    dc.drawText("File", m2, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(m1.width(), m2.width()); // the & is not shown
+    Rect m3{0, 0, 1, 1};
+    dc.drawText("&File", m3, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_GT(m3.width(), m2.width());
+
+    // Opaque mode fills behind the text only, not the whole rectangle.
+    dc.setBkMode(OPAQUE);
+    dc.setBkColor(rgb(0, 0, 255));
+    Rect r{0, 0, 120, 30};
+    dc.drawText("Hi", r, DT_SINGLELINE | DT_LEFT | DT_TOP);
+    EXPECT_EQ(painttest::px(img, 1, 1), rgb(0, 0, 255));
+    EXPECT_EQ(painttest::px(img, 110, 1), kWhite);
+}
+
+TEST(DcText, TextOutAlignmentFlags)
+{
+    struct Case {
+        unsigned align;
+        bool rightOfX;  // ink starts at or right of x
+        bool belowY;    // ink starts at or below y
+    };
+    const Case cases[] = {
+        {TA_LEFT | TA_TOP, true, true},
+        {TA_RIGHT | TA_TOP, false, true},
+        {TA_LEFT | TA_BOTTOM, true, false},
+        {TA_LEFT | TA_BASELINE, true, false},
+    };
+    for (const Case& c : cases) {
+        QImage img = painttest::whiteImage(200, 80);
+        Dc dc(img);
+        dc.selectFont(font("Arial", -16));
+        dc.setBkMode(TRANSPARENT);
+        dc.setTextAlign(c.align);
+        dc.textOut(100, 40, "HH");
+        Rect ink = inkBox(img, kWhite);
+        ASSERT_FALSE(ink.isEmpty()) << c.align;
+        if (c.rightOfX)
+            EXPECT_GE(ink.left, 99) << c.align;
+        else
+            EXPECT_LE(ink.right, 101) << c.align;
+        if (c.belowY)
+            EXPECT_GE(ink.top, 40) << c.align;
+        else
+            EXPECT_LE(ink.bottom, 41) << c.align;
+    }
+    // Centred text straddles x; update-cp advances the current position by the width.
+    QImage img = painttest::whiteImage(200, 80);
+    Dc dc(img);
+    dc.selectFont(font("Arial", -16));
+    dc.setTextAlign(TA_CENTER);
+    dc.setBkMode(TRANSPARENT);
+    dc.textOut(100, 10, "HHHH");
+    Rect ink = inkBox(img, kWhite);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 100.0, 2.0);
+    dc.setTextAlign(TA_UPDATECP);
+    dc.moveTo(5, 50);
+    dc.textOut(0, 0, "HH");
+    EXPECT_EQ(dc.currentPosition().x, 5 + dc.getTextExtent("HH").cx);
+}
+
+TEST(DcText, ChineseFacesMapToFontsWithTheGlyphs)
+{
+    for (const char* face : {"宋体", "新宋体", "楷体_GB2312", "黑体", "仿宋_GB2312", "微软雅黑"}) {
+        Font f = font(face, -16);
+        const std::string fam = f.resolvedFamily();
+        EXPECT_NE(fam.find("CJK"), std::string::npos) << face << " -> " << fam;
+        QFontMetrics fm(f.qfont());
+        EXPECT_TRUE(fm.inFont(QChar(0x5B8B))) << face; // 宋
+        EXPECT_TRUE(fm.inFont(QChar(0x6DA8))) << face; // 涨
+    }
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "System"})
+        EXPECT_NE(font(face, -12).resolvedFamily().find("DejaVu"), std::string::npos) << face;
+}
+
+TEST(DcText, SongTiTextRendersGlyphsNotBoxes)
+{
+    // Two different characters must give different pixels; a missing glyph draws the same
+    // box for both.
+    auto render = [](const char* text) {
+        QImage img = painttest::whiteImage(40, 30);
+        Dc dc(img);
+        dc.selectFont(font("宋体", -20));
+        dc.setBkMode(TRANSPARENT);
+        dc.textOut(2, 2, text);
+        return img;
+    };
+    const QImage a = render("涨"), b = render("跌"), c = render("\xEF\xBF\xBF"); // U+FFFF: no glyph
+    EXPECT_FALSE(inkBox(a, kWhite).isEmpty());
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_NE(b, c);
+    // Chinese text in a Latin face falls back to a CJK family.
+    QImage img = painttest::whiteImage(60, 30);
+    Dc dc(img);
+    dc.selectFont(font("Arial", -20));
+    dc.setBkMode(TRANSPARENT);
+    dc.textOut(2, 2, "上证");
+    EXPECT_GT(inkBox(img, kWhite).width(), 25);
+}
+
+TEST(DcText, FontHeightsWeightAndMetrics)
+{
+    QImage img = painttest::whiteImage(10, 10);
+    Dc dc(img);
+    // Negative: character height; positive: cell height.
+    dc.selectFont(font("Arial", -20));
+    TextMetrics neg = dc.getTextMetrics();
+    EXPECT_EQ(neg.height - neg.internalLeading, 20);
+    dc.selectFont(font("Arial", 20));
+    TextMetrics pos = dc.getTextMetrics();
+    EXPECT_NEAR(pos.height, 20, 1);
+    EXPECT_EQ(dc.getTextExtent("x").cy, pos.height);
+    // Bold is wider than normal; select returns the font selected before.
+    Font bold = font("Arial", -20, FW_BOLD);
+    Font old = dc.selectFont(bold);
+    EXPECT_EQ(old.logFont().height, 20);
+    const int wb = dc.getTextExtent("WWWW").cx;
+    dc.selectFont(font("Arial", -20));
+    EXPECT_GT(wb, dc.getTextExtent("WWWW").cx);
+    int widths[3] = {};
+    EXPECT_TRUE(dc.getCharWidth(U'a', U'c', widths));
+    EXPECT_GT(widths[0], 0);
+}
