@@ -36,8 +36,7 @@ void CExpression::FreeCompiled()
 {
     FreeNodeTree(m_tree);
     m_tree = nullptr;
-    m_variables = FreeVariableMap(m_variables, true);
-    m_orderedOutputs = FreeVariableMap(m_orderedOutputs, true);
+    FreeVariableMaps(m_variables, m_orderedOutputs);
 }
 
 void CExpression::SetParent(CExpression* parent)

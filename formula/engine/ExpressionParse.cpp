@@ -189,6 +189,8 @@ int CExpression::Parse()
     if (m_tree) {
         if (!m_variables && m_tree->code != kNodeSequence)
             MarkDefaultLine(m_tree);
+        else if (m_tree->code == kNodeSequence)
+            MarkDefaultLine(m_tree->right); // the last statement, written without ";"
         m_pos = -1;
         return -1;
     }
@@ -789,7 +791,8 @@ nodElement* CExpression::ParseName()
     }
     const std::string written = FromGbk(writtenGbk);
     int q = PeekPastBlanks(m_source, m_pos);
-    if (const int colonLen = IsColon(m_source, q)) {
+    int probe = q;
+    if (const int colonLen = IsColon(m_source, probe)) {
         q += colonLen;
         int r = q;
         uint8_t code = kNodeDefineLine;
@@ -967,8 +970,9 @@ nodElement* CExpression::ParseCallArguments()
     const int len = IsOpenParen(m_source, p);
     if (!len)
         return nullptr;
-    int q = PeekPastBlanks(m_source, m_pos + len);
-    if (const int closeLen = IsCloseParen(m_source, q)) {
+    const int q = PeekPastBlanks(m_source, m_pos + len);
+    int probe = q;
+    if (const int closeLen = IsCloseParen(m_source, probe)) {
         m_pos = q + closeLen; // an empty argument list
         return nullptr;
     }

@@ -123,22 +123,27 @@ CValue* CMapVariabile::GetAt(int index) const
     return (*m_order)[index];
 }
 
+void CMapVariabile::TakeValues(std::unordered_set<CValue*>& values)
+{
+    // A value overwritten with Add stays only in the list, one added with AddIfAbsent only in
+    // the map: the union is deleted, once each.
+    for (auto& [key, v] : m_entries)
+        if (v)
+            values.insert(v);
+    if (m_order)
+        for (CValue* v : *m_order)
+            if (v)
+                values.insert(v);
+    m_entries.clear();
+    m_order.reset();
+}
+
 CMapVariabile* FreeVariableMap(CMapVariabile* map, bool deleteMap)
 {
     if (!map)
         return nullptr;
-    // A value overwritten with Add stays only in the list, one added with AddIfAbsent only in
-    // the map: delete the union once each.
     std::unordered_set<CValue*> values;
-    for (auto& [key, v] : map->m_entries)
-        if (v)
-            values.insert(v);
-    if (map->m_order)
-        for (CValue* v : *map->m_order)
-            if (v)
-                values.insert(v);
-    map->m_entries.clear();
-    map->m_order.reset();
+    map->TakeValues(values);
     for (CValue* v : values)
         delete v;
     if (deleteMap) {
@@ -146,6 +151,21 @@ CMapVariabile* FreeVariableMap(CMapVariabile* map, bool deleteMap)
         return nullptr;
     }
     return map;
+}
+
+void FreeVariableMaps(CMapVariabile*& first, CMapVariabile*& second)
+{
+    std::unordered_set<CValue*> values;
+    if (first)
+        first->TakeValues(values);
+    if (second && second != first)
+        second->TakeValues(values);
+    if (second != first)
+        delete second;
+    delete first;
+    first = second = nullptr;
+    for (CValue* v : values)
+        delete v;
 }
 
 std::string MakeUniqueName(const CMapVariabile* map, const std::string& typedKey, const std::string& baseName)

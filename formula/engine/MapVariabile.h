@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace formula {
@@ -53,9 +54,10 @@ public:
     bool IsEmpty() const { return m_entries.empty(); }
     const std::unordered_map<std::string, CValue*>& Entries() const { return m_entries; }
 
-private:
-    friend CMapVariabile* FreeVariableMap(CMapVariabile* map, bool deleteMap);
+    // Empties the map, handing every value it held (entries and list) to the set.
+    void TakeValues(std::unordered_set<CValue*>& values);
 
+private:
     std::unordered_map<std::string, CValue*> m_entries;
     std::unique_ptr<std::vector<CValue*>> m_order; // made on the first insertion
 };
@@ -63,6 +65,9 @@ private:
 // Deletes every value the map holds (entries and ordered list alike), empties the map and deletes
 // it when asked (returning null) or returns it empty.
 CMapVariabile* FreeVariableMap(CMapVariabile* map, bool deleteMap);
+
+// Frees two maps that may share values (a WHILE body enters its lines in both), each value once.
+void FreeVariableMaps(CMapVariabile*& first, CMapVariabile*& second);
 
 // The first of key, key-digit+base(1), (2) ... (or base, base(1) ... for an empty key) that the
 // map lacks.
