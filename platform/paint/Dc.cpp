@@ -167,7 +167,18 @@ Dc::Dc() : d_(std::make_unique<Impl>())
     d_->stock = Bitmap(1, 1);
 }
 
-Dc::~Dc() = default;
+Dc::~Dc()
+{
+    if (d_ && d_->onRelease) {
+        try {
+            d_->onRelease();
+        } catch (...) {
+            // A failing window update must not escape a destructor.
+        }
+    }
+}
+
+void Dc::setOnRelease(std::function<void()> fn) { d_->onRelease = std::move(fn); }
 
 Size Dc::surfaceSize() const
 {

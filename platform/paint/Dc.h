@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -204,6 +205,8 @@ public:
 
     // The image being drawn into (the window buffer or the selected bitmap).
     QImage* targetImage() const;
+    // Called when the Dc goes away, so a window can show what was drawn outside a paint event.
+    void setOnRelease(std::function<void()> fn);
 
     // The inside, for the rest of the drawing layer (images, image lists).
     struct State;

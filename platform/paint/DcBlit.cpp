@@ -13,7 +13,8 @@ namespace {
 // The source pixels of a blit, mirrored and scaled to the destination's device size.
 struct BlitSource {
     QImage image;
-    QRect dest; // device pixels
+    QRect dest;  // device pixels
+    QRect valid; // the part of dest whose source lies on the source surface
     bool ok = false;
 };
 
@@ -44,7 +45,22 @@ BlitSource prepare(const Dc::Impl& dst, int x, int y, int w, int h, const Dc::Im
     if (part.size() != b.dest.size())
         part = part.scaled(b.dest.size(), Qt::IgnoreAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
     b.image = std::move(part);
-    b.ok = !b.image.isNull();
+    // Pixels whose source is off the source surface are left alone.
+    const QRect onSource = srect & src.surface();
+    if (onSource.isEmpty())
+        return b;
+    auto edge = [](int p, int from, int len, bool mirror, int dFrom, int dLen) {
+        double t = double(p - from) / len;
+        if (mirror)
+            t = 1.0 - t;
+        return int(std::lround(dFrom + t * dLen));
+    };
+    const int ax = edge(onSource.left(), srect.left(), srect.width(), mirrorX, b.dest.left(), b.dest.width());
+    const int bx = edge(onSource.right() + 1, srect.left(), srect.width(), mirrorX, b.dest.left(), b.dest.width());
+    const int ay = edge(onSource.top(), srect.top(), srect.height(), mirrorY, b.dest.top(), b.dest.height());
+    const int by = edge(onSource.bottom() + 1, srect.top(), srect.height(), mirrorY, b.dest.top(), b.dest.height());
+    b.valid = QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx) - 1, std::max(ay, by) - 1)) & b.dest;
+    b.ok = !b.image.isNull() && !b.valid.isEmpty();
     return b;
 }
 
@@ -72,7 +88,7 @@ bool Dc::stretchBlt(int x, int y, int w, int h, const Dc& src, int sx, int sy, i
         return false;
     const bool pat = usesPattern(rop);
     QImage& dst = im.img();
-    for (const QRect& cr : (im.effectiveClip() & b.dest)) {
+    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
         for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
             const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
             auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
@@ -134,7 +150,7 @@ bool Dc::transparentBlt(int x, int y, int w, int h, const Dc& src, int sx, int s
         return false;
     const std::uint32_t k = toPixel(key) & 0xFFFFFFu;
     QImage& dst = im.img();
-    for (const QRect& cr : (im.effectiveClip() & b.dest)) {
+    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
         for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
             const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
             auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
@@ -161,7 +177,7 @@ bool Dc::alphaBlend(int x, int y, int w, int h, const Dc& src, int sx, int sy, i
         b.image = b.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const unsigned ca = bf.sourceConstantAlpha;
     QImage& dst = im.img();
-    for (const QRect& cr : (im.effectiveClip() & b.dest)) {
+    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
         for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
             const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
             auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));

@@ -40,6 +40,7 @@ struct Dc::Impl {
     std::vector<State> saved;
     bool hasSys = false;
     QRegion sys;
+    std::function<void()> onRelease;
 
     QImage& img() const;
     QRect surface() const { return QRect(0, 0, img().width(), img().height()); }

@@ -197,6 +197,12 @@ bool Dc::extTextOut(int x, int y, unsigned options, const Rect* rect, std::strin
     else if (s.align & TA_BOTTOM)
         baseline = -fm.descent();
 
+    if (updateCp && (s.align & TA_CENTER) != TA_CENTER) {
+        const int lw = int(std::lround(width / std::abs(im.scaleX())));
+        s.cur.x += (s.align & TA_RIGHT) ? -lw : lw;
+    }
+    if (clip.isEmpty())
+        return true;
     QPainter p(&im.img());
     im.beginPainter(p, clip);
     if ((options & ETO_OPAQUE) && rect)
@@ -221,10 +227,6 @@ bool Dc::extTextOut(int x, int y, unsigned options, const Rect* rect, std::strin
         }
     }
     p.end();
-    if (updateCp && (s.align & TA_CENTER) != TA_CENTER) {
-        const int lw = int(std::lround(width / std::abs(im.scaleX())));
-        s.cur.x += (s.align & TA_RIGHT) ? -lw : lw;
-    }
     return true;
 }
 
@@ -305,10 +307,10 @@ int Dc::drawText(std::string_view text, Rect& rect, unsigned format)
         else if (format & DT_VCENTER)
             top = dr.top() + (boxH - totalH) / 2;
     }
-    if (!lines.empty()) {
-        QRegion clip = im.effectiveClip();
-        if (!(format & DT_NOCLIP))
-            clip &= dr;
+    QRegion clip = im.effectiveClip();
+    if (!(format & DT_NOCLIP))
+        clip &= dr;
+    if (!lines.empty() && !clip.isEmpty()) {
         QPainter p(&im.img());
         im.beginPainter(p, clip);
         p.setFont(font);

@@ -106,6 +106,12 @@ TEST(DcBlit, MemoryDcDrawsIntoItsBitmapAndBlitsBack)
     EXPECT_EQ(px(win2, 0, 2), 0u);
     EXPECT_EQ(px(win2, 0, 1), rgb(0, 128, 0));
 
+    // Where the source runs off its bitmap the destination keeps its pixels.
+    QImage win3 = painttest::whiteImage(40, 40);
+    Dc dc3(win3);
+    dc3.bitBlt(0, 0, 30, 10, mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(painttest::inkBox(win3, kWhite), (Rect{0, 0, 20, 10}));
+
     // Scrolling within one surface reads the pixels as they were before the copy.
     QImage strip(10, 1, QImage::Format_RGB32);
     for (int x = 0; x < 10; ++x)
