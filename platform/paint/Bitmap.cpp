@@ -57,6 +57,27 @@ Bitmap Bitmap::clone() const
     return b;
 }
 
+std::vector<std::uint8_t> Bitmap::dibBits32(bool bottomUp) const
+{
+    std::vector<std::uint8_t> out;
+    if (isNull())
+        return out;
+    const int w = width(), h = height();
+    out.reserve(std::size_t(w) * std::size_t(h) * 4);
+    for (int i = 0; i < h; ++i) {
+        const int y = bottomUp ? h - 1 - i : i;
+        const auto* row = reinterpret_cast<const std::uint32_t*>(image_->constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            out.push_back(std::uint8_t(p & 0xFF));
+            out.push_back(std::uint8_t((p >> 8) & 0xFF));
+            out.push_back(std::uint8_t((p >> 16) & 0xFF));
+            out.push_back(std::uint8_t(p >> 24));
+        }
+    }
+    return out;
+}
+
 bool Bitmap::hasAlpha() const { return image_ && image_->hasAlphaChannel(); }
 
 } // namespace plat

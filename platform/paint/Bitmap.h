@@ -1,7 +1,9 @@
 // A bitmap of the drawing layer: shared pixels (32-bit) that a memory Dc draws into.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
@@ -29,6 +31,9 @@ public:
     void setPixel(int x, int y, Color c);
     void fill(Color c);
     Bitmap clone() const;
+    // The pixels as 32-bit device-independent rows (blue, green, red, alpha bytes), bottom
+    // row first when bottomUp, as a DIB stores them.
+    std::vector<std::uint8_t> dibBits32(bool bottomUp = true) const;
     // Whether the pixels carry their own alpha (32-bit images with transparency).
     bool hasAlpha() const;
 

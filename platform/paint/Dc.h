@@ -148,6 +148,10 @@ public:
     bool fillRgn(const Region& rgn, const Brush& brush);
     bool frameRgn(const Region& rgn, const Brush& brush, int w, int h);
     bool invertRgn(const Region& rgn);
+    // Fills with the brush from (x, y) outward: up to the border colour (FLOODFILLBORDER) or
+    // over the area of that colour (FLOODFILLSURFACE).
+    bool floodFill(int x, int y, Color border) { return extFloodFill(x, y, border, FLOODFILLBORDER); }
+    bool extFloodFill(int x, int y, Color c, int type);
     Color setPixel(int x, int y, Color c); // returns the colour set, kNoColor when clipped
     Color getPixel(int x, int y) const;    // kNoColor outside the surface or the clip
     // Rectangles of a two-colour gradient (GRADIENT_FILL_RECT_H or _V).

@@ -324,7 +324,12 @@ static bool drawCurve(Dc::Impl& im, const QRect& dr, Curve kind, int rw, int rh,
         return true;
     const int pw = devicePenWidth(im.s.pen, im.scaleX());
     // The outline runs through the outermost pixels, so it spans right - 1 and bottom - 1.
-    const QRectF shape(dr.left(), dr.top(), dr.width() - 1, dr.height() - 1);
+    QRectF shape(dr.left(), dr.top(), dr.width() - 1, dr.height() - 1);
+    // An inside-frame pen keeps its whole width within the bounding rectangle.
+    if (im.s.pen.style() == PS_INSIDEFRAME && pw > 1) {
+        const double in = pw / 2.0;
+        shape.adjust(in, in, -in, -in);
+    }
     const int a16 = int(std::lround(a0 * 16)), s16 = int(std::lround(span * 16));
     im.paintShape(dr.adjusted(-pw, -pw, pw, pw), im.s.rop2, [&](QPainter& p) {
         if (pw == 0) {
@@ -594,6 +599,57 @@ bool Dc::invertRgn(const Region& rgn)
 {
     QRegion clip = d_->effectiveClip() & rgn.qregion();
     d_->invertDeviceRect(clip.boundingRect(), clip);
+    return true;
+}
+
+bool Dc::extFloodFill(int x, int y, Color c, int type)
+{
+    Impl& im = *d_;
+    const QPoint start = im.toDevicePt(x, y);
+    const QRegion clip = im.effectiveClip();
+    if (!clip.contains(start) || im.s.brush.isNull())
+        return false;
+    QImage& img = im.img();
+    const std::uint32_t key = toPixel(c) & 0xFFFFFFu;
+    auto at = [&](int px, int py) { return reinterpret_cast<const std::uint32_t*>(img.constScanLine(py))[px] & 0xFFFFFFu; };
+    auto inside = [&](int px, int py) {
+        if (!clip.contains(QPoint(px, py)))
+            return false;
+        return type == FLOODFILLSURFACE ? at(px, py) == key : at(px, py) != key;
+    };
+    if (!inside(start.x(), start.y()))
+        return false;
+    // Mark the area first, then paint it, so a brush of the key colour cannot confuse the walk.
+    const int w = img.width(), h = img.height();
+    std::vector<std::uint8_t> seen(std::size_t(w) * std::size_t(h), 0);
+    std::vector<QPoint> stack{start};
+    while (!stack.empty()) {
+        QPoint p = stack.back();
+        stack.pop_back();
+        int lx = p.x();
+        const int py = p.y();
+        if (seen[std::size_t(py) * w + lx])
+            continue;
+        while (lx > 0 && !seen[std::size_t(py) * w + lx - 1] && inside(lx - 1, py))
+            --lx;
+        int rx = p.x();
+        while (rx + 1 < w && !seen[std::size_t(py) * w + rx + 1] && inside(rx + 1, py))
+            ++rx;
+        for (int px = lx; px <= rx; ++px) {
+            seen[std::size_t(py) * w + px] = 1;
+            for (int ny : {py - 1, py + 1})
+                if (ny >= 0 && ny < h && !seen[std::size_t(ny) * w + px] && inside(px, ny))
+                    stack.push_back(QPoint(px, ny));
+        }
+    }
+    for (int py = 0; py < h; ++py) {
+        auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(py));
+        for (int px = 0; px < w; ++px) {
+            std::uint32_t b;
+            if (seen[std::size_t(py) * w + px] && im.brushPixel(im.s.brush, px, py, b))
+                row[px] = b;
+        }
+    }
     return true;
 }
 

@@ -172,6 +172,10 @@ inline constexpr unsigned DFCS_PUSHED = 0x200;
 inline constexpr unsigned DFCS_CHECKED = 0x400;
 inline constexpr unsigned DFCS_FLAT = 0x4000;
 
+// Flood fill kinds.
+inline constexpr int FLOODFILLBORDER = 0;
+inline constexpr int FLOODFILLSURFACE = 1;
+
 // Gradient fill modes.
 inline constexpr unsigned GRADIENT_FILL_RECT_H = 0;
 inline constexpr unsigned GRADIENT_FILL_RECT_V = 1;

@@ -2,6 +2,8 @@
 #include "platform/paint/Screen.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleHints>
@@ -105,6 +107,10 @@ int getSystemMetrics(int index)
     case SM_CYSMCAPTION: return kCaptionHeight - 4;
     case SM_CXSIZE:
     case SM_CYSIZE: return kCaptionHeight - 4;
+    case SM_CXSMSIZE:
+    case SM_CYSMSIZE:
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE: return kCaptionHeight - 6;
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME:
@@ -138,6 +144,20 @@ int getSystemMetrics(int index)
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? int(QGuiApplication::screens().size()) : 1;
     default: return 0;
     }
+}
+
+Bitmap captureScreen(const Rect& r)
+{
+    QScreen* s = primary();
+    if (!s)
+        return {};
+    const QRect want = QRect(r.left, r.top, r.width(), r.height()) & s->geometry();
+    if (want.isEmpty())
+        return {};
+    const QImage img = s->grabWindow(0, want.x(), want.y(), want.width(), want.height()).toImage();
+    if (img.isNull())
+        return {};
+    return Bitmap(img.convertToFormat(QImage::Format_RGB32));
 }
 
 int doubleClickTime()

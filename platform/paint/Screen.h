@@ -1,6 +1,7 @@
 // Screen, system colours and system metrics, from the Qt screen, palette and style hints.
 #pragma once
 
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 
@@ -75,6 +76,10 @@ inline constexpr int SM_CYEDGE = 46;
 inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
 inline constexpr int SM_CYSMCAPTION = 51;
+inline constexpr int SM_CXSMSIZE = 52;
+inline constexpr int SM_CYSMSIZE = 53;
+inline constexpr int SM_CXMENUSIZE = 54;
+inline constexpr int SM_CYMENUSIZE = 55;
 inline constexpr int SM_CXMAXIMIZED = 61;
 inline constexpr int SM_CYMAXIMIZED = 62;
 inline constexpr int SM_CXDRAG = 68;
@@ -93,6 +98,8 @@ Rect workArea();
 // The colour of a system colour index (from the application palette); black when unknown.
 Color getSysColor(int index);
 int getSystemMetrics(int index);
+// A copy of part of the screen (clamped to it); empty when the display gives no pixels.
+Bitmap captureScreen(const Rect& r);
 // Longest gap between the clicks of a double click, in milliseconds.
 int doubleClickTime();
 
