@@ -1,4 +1,4 @@
-// Cursors on QCursor, and the pointer position.
+// Cursors on QCursor.
 #include "platform/paint/Cursor.h"
 
 #include <QCursor>
@@ -88,22 +88,6 @@ const QCursor& Cursor::qcursor() const
 {
     static const QCursor arrow(Qt::ArrowCursor);
     return cursor_ ? *cursor_ : arrow;
-}
-
-Point getCursorPos()
-{
-    if (!guiApp())
-        return {};
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
-}
-
-bool setCursorPos(int x, int y)
-{
-    if (!guiApp())
-        return false;
-    QCursor::setPos(x, y);
-    return true;
 }
 
 } // namespace plat

@@ -1,4 +1,4 @@
-// Mouse cursors: the standard shapes and cursors drawn by the project, and the cursor position.
+// Mouse cursors: the standard shapes and cursors drawn by the project.
 #pragma once
 
 #include <memory>
@@ -57,8 +57,7 @@ private:
     std::shared_ptr<const QCursor> cursor_;
 };
 
-// The cursor position in screen coordinates.
-Point getCursorPos();
-bool setCursorPos(int x, int y);
+// The pointer position (getCursorPos/setCursorPos) lives with the input state of the window
+// layer, because setting it must respect the pointer confinement of a drag.
 
 } // namespace plat

@@ -1,4 +1,4 @@
-// Cursors, the pointer position and the clipboard's text and private formats.
+// Cursors and the clipboard's text and private formats.
 #include <QCursor>
 #include <gtest/gtest.h>
 
@@ -32,12 +32,6 @@ TEST(Cursor, StandardAndDrawnCursors)
     EXPECT_EQ(drawn.image().pixel(2, 2), 0xFFFFFFu);
     // A hot spot outside the picture is pulled inside it.
     EXPECT_EQ(Cursor::fromPattern({"XX", "XX"}, {9, -3}).hotSpot(), (Point{1, 0}));
-}
-
-TEST(Cursor, PositionCanBeSetAndRead)
-{
-    ASSERT_TRUE(setCursorPos(37, 21));
-    EXPECT_EQ(getCursorPos(), (Point{37, 21}));
 }
 
 TEST(Clipboard, TextAndPrivateFormats)
