@@ -3,6 +3,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -25,7 +26,6 @@ struct Tracker {
   QEventLoop* loop = nullptr;
   bool stopped = false;  // by the filter
   bool ended = false;
-  QEvent* lastEvent = nullptr;
 };
 std::vector<Tracker*> g_trackers;  // UI thread
 
@@ -44,50 +44,74 @@ bool isInputEvent(QEvent::Type t) {
   }
 }
 
-// Sees every event of the application first: key state, and the input of a tracking loop.
+void endTracker(Tracker* t) {
+  if (t->ended) return;
+  t->ended = true;
+  if (t->loop) t->loop->exit(0);
+}
+
+// Every input event of the UI thread passes here once before it is delivered: key state,
+// and the input of a running tracking loop. True when it is used up.
+bool preDeliver(QObject* obj, QEvent* e) {
+  if (!isInputEvent(e->type()) || !obj->isWidgetType() || !App::isUiThread()) return false;
+  // Offscreen there is no user: the moves it makes up when the pointer is set only repeat
+  // the injected input.
+  static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+  if (offscreen && e->spontaneous() && e->type() == QEvent::MouseMove) return true;
+  detail::noteInputEvent(e);
+  if (g_trackers.empty()) return false;
+  Tracker* t = g_trackers.back();
+  if (t->ended) return false;
+  Window* w = Window::fromId(t->window);
+  if (!w) {
+    endTracker(t);
+    return false;
+  }
+  Msg m;
+  if (!detail::inputMessage(e, static_cast<QWidget*>(obj), w, &m)) return false;
+  if (detail::isRepeatedMove(m, false)) return true;
+  TrackAction a = TrackAction::Dispatch;
+  try {
+    a = (*t->filter)(m);
+  } catch (...) {
+    qWarning("plat::trackInput: exception in a tracking filter");
+    a = TrackAction::Stop;
+  }
+  if (a != TrackAction::Dispatch) detail::isRepeatedMove(m, true);
+  if (t->ended) return a != TrackAction::Dispatch;
+  if (a == TrackAction::Stop) {
+    t->stopped = true;
+    endTracker(t);
+    return true;
+  }
+  if (Window::capture() != t->window) endTracker(t);
+  return a == TrackAction::Consume;
+}
+
+// The application object App creates: sees each event once, before Qt delivers it.
+class AppCore : public QApplication {
+ public:
+  AppCore(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* e) override {
+    if (preDeliver(receiver, e)) return true;
+    return QApplication::notify(receiver, e);
+  }
+};
+
+// When the program made its own QApplication: the same through an application filter (a
+// propagated event is seen again, so only its first sight counts).
 class AppFilter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* e) override {
-    if (!isInputEvent(e->type()) || !obj->isWidgetType()) return false;
-    if (e != lastNoted_) {
-      lastNoted_ = e;
-      detail::noteInputEvent(e);
-    }
-    if (g_trackers.empty()) return false;
-    Tracker* t = g_trackers.back();
-    if (t->ended || e == t->lastEvent) return false;  // a propagated copy was seen already
-    Window* w = Window::fromId(t->window);
-    if (!w) {
-      endTracker(t);
-      return false;
-    }
-    t->lastEvent = e;
-    Msg m;
-    if (!detail::inputMessage(e, static_cast<QWidget*>(obj), w, &m)) return false;
-    TrackAction a = TrackAction::Dispatch;
-    try {
-      a = (*t->filter)(m);
-    } catch (...) {
-      qWarning("plat::trackInput: exception in a tracking filter");
-      a = TrackAction::Stop;
-    }
-    if (t->ended) return a != TrackAction::Dispatch;
-    if (a == TrackAction::Stop) {
-      t->stopped = true;
-      endTracker(t);
-      return true;
-    }
-    if (Window::capture() != t->window) endTracker(t);
-    return a == TrackAction::Consume;
-  }
-  static void endTracker(Tracker* t) {
-    if (t->ended) return;
-    t->ended = true;
-    if (t->loop) t->loop->exit(0);
+    if (e == last_ && obj != lastObj_) return false;
+    last_ = e;
+    lastObj_ = obj;
+    return preDeliver(obj, e);
   }
 
  private:
-  QEvent* lastNoted_ = nullptr;
+  QEvent* last_ = nullptr;
+  QObject* lastObj_ = nullptr;
 };
 
 }  // namespace
@@ -128,10 +152,13 @@ struct App::Impl {
 };
 
 App::App(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
-  if (!QApplication::instance()) d_->ownApp = std::make_unique<QApplication>(argc, argv);
+  if (!QApplication::instance()) {
+    d_->ownApp = std::make_unique<AppCore>(argc, argv);
+  } else {
+    d_->filter = std::make_unique<AppFilter>();
+    qApp->installEventFilter(d_->filter.get());
+  }
   g_app = this;
-  d_->filter = std::make_unique<AppFilter>();
-  qApp->installEventFilter(d_->filter.get());
   if (auto* disp = QAbstractEventDispatcher::instance(qApp->thread())) {
     Impl* d = d_.get();
     d->aboutToBlock = QObject::connect(disp, &QAbstractEventDispatcher::aboutToBlock, qApp, [d] { d->runIdle(); });
@@ -141,7 +168,7 @@ App::App(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
 App::~App() {
   detail::destroyAllWindows();
   QObject::disconnect(d_->aboutToBlock);
-  if (qApp) qApp->removeEventFilter(d_->filter.get());
+  if (qApp && d_->filter) qApp->removeEventFilter(d_->filter.get());
   // Pending deferred deletes of destroyed windows run before the application goes.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   g_app = nullptr;
@@ -248,7 +275,7 @@ namespace detail {
 
 void captureChanged() {
   for (Tracker* t : g_trackers) {
-    if (!t->ended && Window::capture() != t->window) AppFilter::endTracker(t);
+    if (!t->ended && Window::capture() != t->window) endTracker(t);
   }
 }
 

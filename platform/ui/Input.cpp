@@ -214,6 +214,19 @@ bool inputMessage(QEvent* e, QWidget* receiver, Window* relativeTo, Msg* msg) {
   }
 }
 
+bool isRepeatedMove(const Msg& m, bool update) {
+  static Point lastPt{-0x7FFFFFFF, -0x7FFFFFFF};
+  static WParam lastFlags = 0;
+  if (!isMouseMessage(m.message) || m.message == WM_MOUSEWHEEL) return false;
+  bool repeat = m.message == WM_MOUSEMOVE && m.pt == lastPt && (m.wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) ==
+                                                                   (lastFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON));
+  if (update) {
+    lastPt = m.pt;
+    lastFlags = m.wParam;
+  }
+  return repeat;
+}
+
 void noteInputEvent(QEvent* e) {
   switch (e->type()) {
     case QEvent::KeyPress:

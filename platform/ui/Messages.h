@@ -103,14 +103,33 @@ inline constexpr std::uint32_t VK_HELP = 0x2F;
 inline constexpr std::uint32_t VK_LWIN = 0x5B;
 inline constexpr std::uint32_t VK_RWIN = 0x5C;
 inline constexpr std::uint32_t VK_APPS = 0x5D;
-inline constexpr std::uint32_t VK_NUMPAD0 = 0x60;  // ... VK_NUMPAD9 = 0x69
+inline constexpr std::uint32_t VK_NUMPAD0 = 0x60;
+inline constexpr std::uint32_t VK_NUMPAD1 = 0x61;
+inline constexpr std::uint32_t VK_NUMPAD2 = 0x62;
+inline constexpr std::uint32_t VK_NUMPAD3 = 0x63;
+inline constexpr std::uint32_t VK_NUMPAD4 = 0x64;
+inline constexpr std::uint32_t VK_NUMPAD5 = 0x65;
+inline constexpr std::uint32_t VK_NUMPAD6 = 0x66;
+inline constexpr std::uint32_t VK_NUMPAD7 = 0x67;
+inline constexpr std::uint32_t VK_NUMPAD8 = 0x68;
+inline constexpr std::uint32_t VK_NUMPAD9 = 0x69;
 inline constexpr std::uint32_t VK_MULTIPLY = 0x6A;
 inline constexpr std::uint32_t VK_ADD = 0x6B;
 inline constexpr std::uint32_t VK_SEPARATOR = 0x6C;
 inline constexpr std::uint32_t VK_SUBTRACT = 0x6D;
 inline constexpr std::uint32_t VK_DECIMAL = 0x6E;
 inline constexpr std::uint32_t VK_DIVIDE = 0x6F;
-inline constexpr std::uint32_t VK_F1 = 0x70;  // ... VK_F24 = 0x87
+inline constexpr std::uint32_t VK_F1 = 0x70;
+inline constexpr std::uint32_t VK_F2 = 0x71;
+inline constexpr std::uint32_t VK_F3 = 0x72;
+inline constexpr std::uint32_t VK_F4 = 0x73;
+inline constexpr std::uint32_t VK_F5 = 0x74;
+inline constexpr std::uint32_t VK_F6 = 0x75;
+inline constexpr std::uint32_t VK_F7 = 0x76;
+inline constexpr std::uint32_t VK_F8 = 0x77;
+inline constexpr std::uint32_t VK_F9 = 0x78;
+inline constexpr std::uint32_t VK_F10 = 0x79;
+inline constexpr std::uint32_t VK_F11 = 0x7A;  // ... VK_F24 = 0x87
 inline constexpr std::uint32_t VK_F12 = 0x7B;
 inline constexpr std::uint32_t VK_NUMLOCK = 0x90;
 inline constexpr std::uint32_t VK_SCROLL = 0x91;

@@ -443,7 +443,12 @@ void WindowPrivate::applyTopLevelFlags() {
   if (exStyle & WS_EX_TOOLWINDOW) f = Qt::Tool;
   if ((style & WS_CAPTION) != WS_CAPTION) f |= Qt::FramelessWindowHint;
   if (exStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
-  if (exStyle & WS_EX_NOACTIVATE) f |= Qt::WindowDoesNotAcceptFocus;
+  if (exStyle & WS_EX_NOACTIVATE) {
+    // A pop-up that never takes the focus (tips, drag feedback): a tool-tip window to the
+    // window system, which neither activates nor decorates it.
+    if ((style & WS_CAPTION) != WS_CAPTION) f = Qt::ToolTip;
+    f |= Qt::WindowDoesNotAcceptFocus;
+  }
   w->setAttribute(Qt::WA_ShowWithoutActivating, (exStyle & WS_EX_NOACTIVATE) != 0);
   if (nativeWidget) f |= (w->windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowStaysOnTopHint &
                           ~Qt::FramelessWindowHint & ~Qt::WindowDoesNotAcceptFocus);
@@ -527,11 +532,11 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
       if (!isChild()) modifyExStyle(insertAfter == HWND_TOPMOST ? 0 : WS_EX_TOPMOST,
                                     insertAfter == HWND_TOPMOST ? WS_EX_TOPMOST : 0);
-      w->raise();
+      bringToTop();
     } else if (insertAfter == HWND_TOP) {
-      w->raise();
+      bringToTop();
     } else if (insertAfter == HWND_BOTTOM) {
-      w->lower();
+      if (!(w->isWindow() && onOffscreenPlatform())) w->lower();
     } else if (QWidget* other = detail::widgetOf(insertAfter)) {
       if (other != w && other->parentWidget() == w->parentWidget()) w->stackUnder(other);
     }
@@ -672,9 +677,9 @@ WindowId Window::setCapture() {
   QWidget* w = d_->widget;
   if (!w) return before;
   if (before == d_->id) return before;
-  if (QWidget* old = detail::widgetOf(before)) old->releaseMouse();
+  if (QWidget* old = detail::widgetOf(before); old && !onOffscreenPlatform()) old->releaseMouse();
   g_capture = d_->id;
-  if (w->isVisible()) w->grabMouse();
+  if (w->isVisible() && !onOffscreenPlatform()) w->grabMouse();
   if (Window* old = Window::fromId(before)) old->windowProc(WM_CAPTURECHANGED, 0, LParam(g_capture));
   detail::captureChanged();
   return before;
@@ -684,7 +689,7 @@ bool Window::releaseCapture() {
   WindowId before = g_capture;
   if (!before) return true;
   g_capture = 0;
-  if (QWidget* old = detail::widgetOf(before)) old->releaseMouse();
+  if (QWidget* old = detail::widgetOf(before); old && !onOffscreenPlatform()) old->releaseMouse();
   if (Window* old = Window::fromId(before)) old->windowProc(WM_CAPTURECHANGED, 0, 0);
   detail::captureChanged();
   return true;
@@ -696,7 +701,8 @@ WindowId Window::capture() {
 }
 
 void Window::bringToTop() {
-  if (QWidget* w = d_->widget) w->raise();
+  QWidget* w = d_->widget;
+  if (w && !(w->isWindow() && onOffscreenPlatform())) w->raise();
 }
 
 void Window::setBackgroundColor(Color c) { d_->background = c; }
@@ -920,6 +926,13 @@ WindowId findWindow(const std::string& className, const std::string& title) {
 
 namespace detail {
 
+void ipcPublished(WindowId id, bool on) {
+  auto& reg = registry();
+  std::lock_guard lock(reg.mutex);
+  auto it = reg.windows.find(id);
+  if (it != reg.windows.end()) it->second->published = on;
+}
+
 void destroyAllWindows() {
   for (;;) {
     WindowId first = 0;
@@ -1041,6 +1054,7 @@ bool WindowPrivate::route(QEvent* e) {
       if (!w->isEnabled()) return true;
       Msg m;
       if (!detail::inputMessage(e, w, nullptr, &m)) return false;
+      if (detail::isRepeatedMove(m, true)) return true;
       if (e->type() == QEvent::MouseMove && m.wParam == 0 && Window::capture() == 0) {
         // The cursor for the point: the window, then its parents, else the class cursor.
         bool set = false;

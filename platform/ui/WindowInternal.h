@@ -96,6 +96,9 @@ std::uint32_t mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 // Builds the message of an input event; mouse points are given relative to `relativeTo`'s
 // client area (its own window when null). False for events that are no input message.
 bool inputMessage(QEvent* e, QWidget* receiver, Window* relativeTo, Msg* msg);
+// A mouse move to where the last mouse message was, with the same buttons (the platform
+// repeats moves when the pointer is set); update records m as delivered.
+bool isRepeatedMove(const Msg& m, bool update);
 // Key state bookkeeping of App's application-wide filter.
 void noteInputEvent(QEvent* e);
 // Called when the capture changes or a window goes, so tracking loops can end.
@@ -108,6 +111,7 @@ void dropMailbox(Mailbox* box, bool later);
 void destroyAllWindows();
 // Ipc's index follows titles and destruction.
 void ipcWindowChanged(WindowId id, bool gone);
+void ipcPublished(WindowId id, bool on);
 
 }  // namespace detail
 }  // namespace plat

@@ -1,0 +1,274 @@
+// Window life, relations, geometry, styles, focus, capture and z-order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/App.h"
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/Window.h"
+#include "UiTestUtil.h"
+
+namespace {
+
+using namespace plat;
+
+std::vector<std::string> g_log;
+
+class Logged : public Window {
+ public:
+  explicit Logged(std::string name) : name_(std::move(name)) {}
+  ~Logged() override { destroy(); }
+  std::string name_;
+  int createResult = 0;
+  Size lastSize{-1, -1};
+  Point lastMove{-1, -1};
+  WindowId gotFocusFrom = 0xFFFFFFFF, lostFocusTo = 0xFFFFFFFF, captureTo = 0xFFFFFFFF;
+
+ protected:
+  int onCreate() override {
+    g_log.push_back(name_ + ".create");
+    return createResult;
+  }
+  void onDestroy() override {
+    // The children still exist while the parent hears of its end.
+    std::string kids;
+    for (Window* c : children()) kids += static_cast<Logged*>(c)->name_;
+    g_log.push_back(name_ + ".destroy" + (kids.empty() ? "" : "[" + kids + "]"));
+  }
+  void onNcDestroy() override { g_log.push_back(name_ + ".gone"); }
+  void onSize(std::uint32_t, int cx, int cy) override { lastSize = {cx, cy}; }
+  void onMove(int x, int y) override { lastMove = {x, y}; }
+  void onSetFocus(WindowId prev) override { gotFocusFrom = prev; }
+  void onKillFocus(WindowId next) override { lostFocusTo = next; }
+  void onCaptureChanged(WindowId next) override { captureTo = next; }
+};
+
+CreateParams topParams(const Rect& r, std::uint32_t style = WS_POPUP | WS_VISIBLE) {
+  CreateParams p;
+  p.className = "TestTop";
+  p.rect = r;
+  p.style = style;
+  return p;
+}
+
+TEST(Window, DestroyGoesOwnedFirstThenParentThenChildren) {
+  g_log.clear();
+  Logged top("T"), a("A"), b("B"), pop("P");
+  ASSERT_TRUE(top.create(topParams({0, 0, 200, 100})));
+  ASSERT_TRUE(a.createChild(top, {0, 0, 10, 10}, 1));
+  ASSERT_TRUE(b.createChild(top, {10, 0, 20, 10}, 2));
+  CreateParams pp = topParams({5, 5, 50, 50});
+  pp.owner = top.id();
+  ASSERT_TRUE(pop.create(pp));
+  EXPECT_EQ(pop.owner(), top.id());
+  EXPECT_EQ(a.parent(), &top);
+  EXPECT_EQ(top.childById(2), &b);
+  EXPECT_EQ(top.childById(3), nullptr);
+  WindowId aid = a.id();
+  g_log.clear();
+  top.destroy();
+  std::vector<std::string> want = {"P.destroy", "P.gone", "T.destroy[AB]", "B.destroy", "B.gone",
+                                   "A.destroy", "A.gone", "T.gone"};
+  EXPECT_EQ(g_log, want);
+  EXPECT_FALSE(a.exists());
+  EXPECT_FALSE(pop.exists());
+  EXPECT_FALSE(isWindow(aid));
+  EXPECT_EQ(Window::fromId(aid), nullptr);
+  top.destroy();  // twice is harmless
+}
+
+TEST(Window, CreateFailsWhenOnCreateRefuses) {
+  g_log.clear();
+  Logged w("W");
+  w.createResult = -1;
+  EXPECT_FALSE(w.create(topParams({0, 0, 10, 10})));
+  EXPECT_FALSE(w.exists());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"W.create", "W.destroy", "W.gone"}));
+  Logged orphan("O");
+  CreateParams p;
+  p.style = WS_CHILD;  // a child without a parent
+  EXPECT_FALSE(orphan.create(p));
+}
+
+TEST(Window, GeometryInClientAndScreenCoordinates) {
+  Logged top("T"), child("C");
+  ASSERT_TRUE(top.create(topParams({100, 80, 400, 280})));
+  EXPECT_EQ(top.windowRect(), (Rect{100, 80, 400, 280}));
+  EXPECT_EQ(top.clientRect(), (Rect{0, 0, 300, 200}));
+  EXPECT_EQ(top.lastSize, (Size{300, 200}));
+  ASSERT_TRUE(child.createChild(top, {10, 20, 110, 70}, 7, WS_VISIBLE | WS_BORDER));
+  EXPECT_EQ(child.rectInParent(), (Rect{10, 20, 110, 70}));
+  EXPECT_EQ(child.windowRect(), (Rect{110, 100, 210, 150}));
+  EXPECT_EQ(child.clientRect(), (Rect{0, 0, 98, 48}));  // the border takes a pixel each side
+  EXPECT_EQ(child.clientToScreen(Point{0, 0}), (Point{111, 101}));
+  EXPECT_EQ(child.screenToClient(Point{111, 101}), (Point{0, 0}));
+  EXPECT_EQ(child.clientToScreen(Rect{1, 2, 11, 12}), (Rect{112, 103, 122, 113}));
+  EXPECT_EQ(child.lastSize, (Size{98, 48}));
+  EXPECT_EQ(child.lastMove, (Point{11, 21}));
+  // onSize follows at once, as the system's layout code expects.
+  child.moveWindow(0, 0, 50, 40);
+  EXPECT_EQ(child.lastSize, (Size{48, 38}));
+  EXPECT_EQ(child.rectInParent(), (Rect{0, 0, 50, 40}));
+  child.setWindowPos(HWND_TOP, 5, 6, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(child.rectInParent(), (Rect{5, 6, 55, 46}));
+  top.moveWindow(Rect{0, 0, 200, 100});
+  EXPECT_EQ(top.lastSize, (Size{200, 100}));
+  EXPECT_EQ(top.lastMove, (Point{0, 0}));
+}
+
+TEST(Window, StylesFollowShowEnableAndModify) {
+  struct Case {
+    std::uint32_t style;
+    bool visible, disabled, child;
+  } cases[] = {
+      {WS_CHILD | WS_VISIBLE, true, false, true},
+      {WS_CHILD, false, false, true},
+      {WS_CHILD | WS_VISIBLE | WS_DISABLED, true, true, true},
+      {WS_CHILD | WS_VISIBLE | WS_BORDER, true, false, true},
+  };
+  Logged top("T");
+  ASSERT_TRUE(top.create(topParams({0, 0, 100, 100}, WS_POPUP | WS_CAPTION | WS_VISIBLE)));
+  EXPECT_EQ(top.style() & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(top.style() & WS_POPUP);
+  for (const Case& c : cases) {
+    Logged w("W");
+    CreateParams p;
+    p.parent = &top;
+    p.style = c.style;
+    p.rect = {0, 0, 20, 20};
+    ASSERT_TRUE(w.create(p));
+    EXPECT_EQ((w.style() & WS_VISIBLE) != 0, c.visible) << std::hex << c.style;
+    EXPECT_EQ((w.style() & WS_DISABLED) != 0, c.disabled) << std::hex << c.style;
+    EXPECT_EQ(w.isChild(), c.child);
+    EXPECT_EQ(w.isVisible(), c.visible);
+    EXPECT_EQ(w.isEnabled(), !c.disabled);
+    EXPECT_EQ((w.style() & WS_BORDER) != 0, (c.style & WS_BORDER) != 0);
+  }
+  Logged w("W");
+  ASSERT_TRUE(w.createChild(top, {0, 0, 20, 20}, 1));
+  EXPECT_TRUE(w.show(SW_HIDE));
+  EXPECT_FALSE(w.style() & WS_VISIBLE);
+  EXPECT_FALSE(w.show(SW_SHOW));
+  top.show(SW_HIDE);
+  EXPECT_TRUE(w.style() & WS_VISIBLE);
+  EXPECT_FALSE(w.isVisible());  // a hidden parent hides it
+  top.show(SW_SHOWNA);
+  EXPECT_FALSE(w.enable(false));
+  EXPECT_TRUE(w.style() & WS_DISABLED);
+  w.modifyStyle(WS_DISABLED | WS_VISIBLE, WS_BORDER);
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.clientRect(), (Rect{0, 0, 18, 18}));
+}
+
+TEST(Window, TextFindWindowAndControlIds) {
+  Logged top("T");
+  CreateParams p = topParams({0, 0, 50, 50});
+  p.className = "OSTDragWnd";
+  p.text = "Delvane浏览器";
+  ASSERT_TRUE(top.create(p));
+  EXPECT_EQ(findWindow("OSTDragWnd", ""), top.id());
+  EXPECT_EQ(findWindow("", "Delvane浏览器"), top.id());
+  EXPECT_EQ(findWindow("OSTDragWnd", "other"), 0u);
+  top.setText("renamed");
+  EXPECT_EQ(findWindow("", "renamed"), top.id());
+  Logged c("C");
+  ASSERT_TRUE(c.createChild(top, {0, 0, 5, 5}, 10206));
+  EXPECT_EQ(c.controlId(), 10206u);
+  c.setControlId(10207);
+  EXPECT_EQ(top.childById(10207), &c);
+}
+
+TEST(Window, PointsFindTheTopmostChild) {
+  Logged top("T"), a("A"), b("B");
+  ASSERT_TRUE(top.create(topParams({300, 300, 500, 400})));
+  ASSERT_TRUE(a.createChild(top, {0, 0, 100, 100}, 1));
+  ASSERT_TRUE(b.createChild(top, {50, 0, 150, 100}, 2));
+  EXPECT_EQ(top.childFromPoint({10, 10}), &a);
+  EXPECT_EQ(top.childFromPoint({60, 10}), &b);  // created later: above
+  EXPECT_EQ(top.childFromPoint({180, 10}), &top);
+  EXPECT_EQ(top.childFromPoint({500, 10}), nullptr);
+  a.bringToTop();
+  EXPECT_EQ(top.childFromPoint({60, 10}), &a);
+  EXPECT_EQ(windowFromPoint({360, 310}), a.id());
+  EXPECT_EQ(windowFromPoint({480, 310}), top.id());
+  b.show(SW_HIDE);
+  a.setWindowPos(HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(top.childFromPoint({120, 10}), &top);  // hidden windows are not hit
+}
+
+TEST(Window, FocusAndCaptureTellBothSides) {
+  Logged top("T"), a("A"), b("B");
+  ASSERT_TRUE(top.create(topParams({0, 0, 100, 100})));
+  ASSERT_TRUE(a.createChild(top, {0, 0, 10, 10}, 1));
+  ASSERT_TRUE(b.createChild(top, {20, 0, 30, 10}, 2));
+  a.setFocus();
+  ASSERT_TRUE(uitest::waitFor([&] { return Window::focus() == a.id(); }));
+  EXPECT_EQ(b.setFocus(), a.id());
+  ASSERT_TRUE(uitest::waitFor([&] { return Window::focus() == b.id(); }));
+  EXPECT_EQ(a.lostFocusTo, b.id());
+  EXPECT_EQ(b.gotFocusFrom, a.id());
+
+  EXPECT_EQ(a.setCapture(), 0u);
+  EXPECT_EQ(Window::capture(), a.id());
+  EXPECT_EQ(b.setCapture(), a.id());
+  EXPECT_EQ(a.captureTo, b.id());
+  Window::releaseCapture();
+  EXPECT_EQ(b.captureTo, 0u);
+  EXPECT_EQ(Window::capture(), 0u);
+  b.setCapture();
+  b.destroy();  // a destroyed window gives the capture up
+  EXPECT_EQ(Window::capture(), 0u);
+}
+
+TEST(Window, TopMostAndNonActivatingPopups) {
+  Logged main("M"), edit("E"), tip("P");
+  ASSERT_TRUE(main.create(topParams({0, 0, 100, 100}, WS_POPUP | WS_CAPTION | WS_VISIBLE)));
+  ASSERT_TRUE(edit.createChild(main, {0, 0, 10, 10}, 1));
+  edit.setFocus();
+  ASSERT_TRUE(uitest::waitFor([&] { return Window::focus() == edit.id(); }));
+  CreateParams p = topParams({10, 10, 60, 30}, WS_POPUP | WS_VISIBLE | WS_DISABLED);
+  p.exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  p.owner = main.id();
+  ASSERT_TRUE(tip.create(p));
+  EXPECT_TRUE(tip.isTopMost());
+  EXPECT_TRUE(tip.isVisible());
+  EXPECT_FALSE(tip.isEnabled());
+  App::processEvents(20);
+  EXPECT_EQ(Window::focus(), edit.id());  // showing the pop-up took nothing away
+  tip.setWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_FALSE(tip.isTopMost());
+  EXPECT_TRUE(tip.isVisible());
+}
+
+// A window that owns itself, as drag feedback windows do: it ends in its own click handler.
+class SelfOwned : public Window {
+ public:
+  static int gone;
+
+ protected:
+  void onLButtonDown(std::uint32_t, Point) override { destroy(); }
+  void onNcDestroy() override {
+    ++gone;
+    delete this;
+  }
+};
+int SelfOwned::gone = 0;
+
+TEST(Window, AWindowMayDeleteItselfInsideItsHandler) {
+  Logged top("T");
+  ASSERT_TRUE(top.create(topParams({0, 0, 100, 100})));
+  auto* w = new SelfOwned;
+  ASSERT_TRUE(w->createChild(top, {0, 0, 50, 50}, 1));
+  WindowId id = w->id();
+  SelfOwned::gone = 0;
+  test::injectMouse(top, WM_LBUTTONDOWN, {10, 10});
+  test::injectMouse(top, WM_LBUTTONUP, {10, 10});
+  App::processEvents();
+  EXPECT_EQ(SelfOwned::gone, 1);
+  EXPECT_FALSE(isWindow(id));
+}
+
+}  // namespace
