@@ -226,17 +226,18 @@ bool checkTiff(const std::uint8_t* d, std::size_t n, std::string& why)
             if (valuePos + bytes > n)
                 return fail(why, "TIFF value out of range");
         }
-        if (tag == 273) { offCount = count; offPos = valuePos; offType = type; }
-        if (tag == 279) { cntCount = count; cntPos = valuePos; cntType = type; }
+        // Strips (273/279) or tiles (324/325): where the pixel data lies and how long it is.
+        if (tag == 273 || tag == 324) { offCount = count; offPos = valuePos; offType = type; }
+        if (tag == 279 || tag == 325) { cntCount = count; cntPos = valuePos; cntType = type; }
     }
     if (offCount == 0 || offCount != cntCount)
-        return fail(why, "TIFF strips missing");
+        return fail(why, "TIFF without strips or tiles");
     auto value = [&](std::uint64_t pos, unsigned type, std::uint64_t i) -> std::uint64_t {
         return type == 3 ? u16(std::size_t(pos + 2 * i)) : u32(std::size_t(pos + 4 * i));
     };
     for (std::uint64_t i = 0; i < offCount; ++i) {
         if (value(offPos, offType, i) + value(cntPos, cntType, i) > n)
-            return fail(why, "TIFF strip truncated");
+            return fail(why, "TIFF pixel data truncated");
     }
     return true;
 }
