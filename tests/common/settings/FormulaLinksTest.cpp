@@ -19,7 +19,7 @@ protected:
     void SetUp() override { FormulaEventCallback(nullptr, 0, 0, 'd'); }
     void TearDown() override { FormulaEventCallback(nullptr, 0, 0, 'd'); }
 
-    std::string Profile() { return dir / "Setting/Brannock.ini"; }
+    std::string Profile() { return CPublicData::MainProfilePath(); }
     std::string BottomList()
     {
         return plat::profile::readString("日线分析", "底部技术指标列表", "<none>", Profile());
