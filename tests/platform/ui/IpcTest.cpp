@@ -1,3 +1,239 @@
+// Messages between two programs: this test program starts itself as the peer program.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/ui/App.h"
+#include "platform/ui/Ipc.h"
+#include "platform/ui/Window.h"
 #include "UiTestUtil.h"
-int uitest::runIpcPeer(int, char**) { return 1; }
-std::string uitest::selfPath() { return {}; }
+
+using namespace plat;
+
+namespace {
+
+const char* const kPeerClass = "OrvexIpcPeer";
+
+// The peer's answers: copy data gives kind * 100000 + the sum of its bytes, plus 1 << 40 when
+// the record names a window of its parent program as the sender.
+class PeerWindow : public Window {
+ protected:
+  bool onCopyData(std::uint64_t from, const CopyData& cd) override {
+    long long sum = 0;
+    for (std::size_t i = 0; i < cd.size; ++i) sum += static_cast<const unsigned char*>(cd.data)[i];
+    long long answer = cd.kind * 100000LL + sum;
+    if (RemoteWindow::fromHandle(from).pid == getppid()) answer += 1LL << 40;
+    lastAnswer = answer;
+    return true;
+  }
+  LParam onMessage(MsgId msg, WParam w, LParam l) override {
+    if (msg == registerMessage("Peer Add")) return LParam(w) + l;
+    if (msg == registerMessage("Peer Sleep")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      return 1;
+    }
+    if (msg == registerMessage("Peer Quit")) App::instance()->quit(0);
+    return 0;
+  }
+
+ public:
+  long long lastAnswer = 0;
+};
+
+// Copy data answers TRUE/FALSE; the value of interest travels back through a second message.
+class PeerWindowWithAnswer : public PeerWindow {
+ protected:
+  LParam onMessage(MsgId msg, WParam w, LParam l) override {
+    if (msg == registerMessage("Peer Last Answer")) return LParam(lastAnswer);
+    return PeerWindow::onMessage(msg, w, l);
+  }
+};
+
+class Local : public Window {
+ protected:
+  LParam onMessage(MsgId msg, WParam w, LParam) override { return msg == registerMessage("Local Echo") ? LParam(w) : 0; }
+  bool onCopyData(std::uint64_t, const CopyData& cd) override { return cd.size == 3; }
+};
+
+}  // namespace
+
+std::string uitest::selfPath() { return QCoreApplication::applicationFilePath().toStdString(); }
+
+int uitest::runIpcPeer(int argc, char** argv) {
+  plat::App app(argc, argv);
+  PeerWindowWithAnswer w;
+  CreateParams p;
+  p.className = kPeerClass;
+  p.text = argc > 2 ? argv[2] : "peer";
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 10, 10};
+  if (!w.create(p) || !Ipc::publish(w.id())) return 2;
+  std::printf("ready %u\n", w.id());
+  std::fflush(stdout);
+  return app.run();
+}
+
+namespace {
+
+class IpcTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    setenv("ORVEX_RUNTIME_DIR", dir_.path().toUtf8().constData(), 1);
+  }
+  void TearDown() override { unsetenv("ORVEX_RUNTIME_DIR"); }
+
+  bool startPeer(QProcess& peer, const std::string& title) {
+    peer.setProgram(QString::fromStdString(uitest::selfPath()));
+    peer.setArguments({"--ipc-peer", QString::fromStdString(title)});
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start();
+    if (!peer.waitForStarted(5000)) return false;
+    QElapsedTimer t;
+    t.start();
+    while (!peer.canReadLine()) {
+      if (t.elapsed() > 8000 || !peer.waitForReadyRead(8000 - int(t.elapsed()))) return false;
+    }
+    return peer.readLine().startsWith("ready");
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
+  QProcess peer;
+  ASSERT_TRUE(startPeer(peer, "报价 peer"));
+  Local me;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 10, 10};
+  ASSERT_TRUE(me.create(p));
+
+  RemoteWindow rw;
+  ASSERT_TRUE(Ipc::findWindow(kPeerClass, "报价 peer", &rw));
+  EXPECT_EQ(rw.pid, peer.processId());
+  EXPECT_EQ(rw.className, kPeerClass);
+  EXPECT_TRUE(Ipc::findWindow("", "报价 peer", nullptr));
+  EXPECT_FALSE(Ipc::findWindow(kPeerClass, "another title", nullptr));
+  EXPECT_FALSE(Ipc::findWindow("OtherClass", "", nullptr));
+
+  // A copy-data record and its reply.
+  const std::string record = "600000";
+  LParam r = 0;
+  ASSERT_TRUE(Ipc::sendCopyData(rw, me.id(), 1000, record.data(), record.size(), &r));
+  EXPECT_EQ(r, 1);
+  ASSERT_TRUE(Ipc::send(rw, "Peer Last Answer", 0, 0, &r));
+  long long sum = 0;
+  for (unsigned char c : record) sum += c;
+  EXPECT_EQ(r, LParam(1000 * 100000LL + sum + (1LL << 40)));
+  // An empty record (the main program's "closing" notice), and one at the size limit.
+  ASSERT_TRUE(Ipc::sendCopyData(rw, 0, 1001, nullptr, 0, &r));
+  ASSERT_TRUE(Ipc::send(rw, "Peer Last Answer", 0, 0, &r));
+  EXPECT_EQ(r, LParam(1001 * 100000LL));
+  std::string big(Ipc::kMaxCopyData, '\x01');
+  ASSERT_TRUE(Ipc::sendCopyData(rw, 0, 2, big.data(), big.size(), &r));
+  ASSERT_TRUE(Ipc::send(rw, "Peer Last Answer", 0, 0, &r));
+  EXPECT_EQ(r, LParam(2 * 100000LL + LParam(Ipc::kMaxCopyData)));
+  // Over the limit: refused by the sender.
+  big.push_back('\x01');
+  EXPECT_FALSE(Ipc::sendCopyData(rw, 0, 2, big.data(), big.size(), &r));
+
+  // Registered messages by name; a window the peer did not publish takes nothing.
+  ASSERT_TRUE(Ipc::send(rw, "Peer Add", 40, 2, &r));
+  EXPECT_EQ(r, 42);
+  RemoteWindow unpublished = rw;
+  unpublished.window += 1000;
+  EXPECT_FALSE(Ipc::send(unpublished, "Peer Add", 1, 1, &r));
+
+  // The receiver refuses an over-size record on its own as well: it drops the connection.
+  {
+    QLocalSocket raw;
+    raw.connectToServer(dir_.filePath(QString::number(rw.pid) + ".sock"));
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    QByteArray header;
+    auto put = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) header.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put(0x4F495043);
+    put(3);
+    put(rw.window);
+    put(std::uint32_t(Ipc::kMaxCopyData + 1000));
+    raw.write(header);
+    raw.waitForBytesWritten(2000);
+    bool dropped = raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(3000);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(raw.bytesAvailable(), 0);
+  }
+
+  // A send waits for its reply only as long as asked.
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(Ipc::send(rw, "Peer Sleep", 0, 0, &r, 150));
+  EXPECT_LT(t.elapsed(), 500);
+
+  ASSERT_TRUE(Ipc::post(rw, "Peer Quit", 0, 0));
+  ASSERT_TRUE(peer.waitForFinished(5000));
+  EXPECT_EQ(peer.exitCode(), 0);
+  EXPECT_FALSE(Ipc::findWindow(kPeerClass, "", nullptr));
+  EXPECT_FALSE(Ipc::send(rw, "Peer Add", 1, 1, &r, 500));
+}
+
+TEST_F(IpcTest, OwnWindowsArePublishedAndAnsweredWithoutASocket) {
+  Local a, child;
+  CreateParams p;
+  p.className = "OrvexMain";
+  p.text = "Orvex";
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 10, 10};
+  ASSERT_TRUE(a.create(p));
+  ASSERT_TRUE(child.createChild(a, {0, 0, 5, 5}, 1));
+  EXPECT_FALSE(Ipc::publish(child.id()));  // only top-level windows
+  ASSERT_TRUE(Ipc::publish(a.id()));
+  RemoteWindow rw;
+  ASSERT_TRUE(Ipc::findWindow("OrvexMain", "Orvex", &rw));
+  EXPECT_EQ(rw.pid, getpid());
+  EXPECT_EQ(rw.window, a.id());
+  EXPECT_EQ(RemoteWindow::fromHandle(rw.handle()).window, a.id());
+  LParam r = 0;
+  ASSERT_TRUE(Ipc::send(rw, "Local Echo", 77, 0, &r));
+  EXPECT_EQ(r, 77);
+  ASSERT_TRUE(Ipc::sendCopyData(rw, 0, 5, "abc", 3, &r));
+  EXPECT_EQ(r, 1);
+  // The index follows the title, and forgets a destroyed window.
+  a.setText("Orvex 2");
+  EXPECT_TRUE(Ipc::findWindow("OrvexMain", "Orvex 2", nullptr));
+  a.destroy();
+  EXPECT_FALSE(Ipc::findWindow("OrvexMain", "", nullptr));
+}
+
+TEST(IpcFolder, ARuntimeFolderOthersCanEnterIsRefused) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::string open = dir.filePath("open").toStdString();
+  ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
+  chmod(open.c_str(), 0777);
+  setenv("ORVEX_RUNTIME_DIR", open.c_str(), 1);
+  EXPECT_EQ(Ipc::runtimeDir(), "");
+  EXPECT_FALSE(Ipc::findWindow("", "", nullptr));
+  std::string fresh = dir.filePath("fresh").toStdString();
+  setenv("ORVEX_RUNTIME_DIR", fresh.c_str(), 1);
+  EXPECT_EQ(Ipc::runtimeDir(), fresh);  // made, owner-only
+  struct stat st {};
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  unsetenv("ORVEX_RUNTIME_DIR");
+}
+
+}  // namespace
