@@ -1,0 +1,50 @@
+// The base of the standard controls: a Qt widget inside a plat::Window that tells its parent
+// what happened with WM_COMMAND and WM_NOTIFY, as the original controls did.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Font.h"
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+class Control : public Window {
+ public:
+  void setFont(const Font& font);
+  const Font& font() const { return font_; }
+  // The control's text (the caption of a button, the content of an edit).
+  virtual void setText(const std::string& text);
+  virtual std::string text() const;
+
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
+
+ protected:
+  bool createControl(Window& parent, const Rect& rect, std::uint32_t id, std::uint32_t style,
+                     std::uint32_t exStyle, QWidget* widget, const char* className);
+  // WM_COMMAND to the parent with this control's id and the code.
+  void notifyCommand(std::uint32_t code);
+  // WM_NOTIFY to the parent; fills the header's sender fields; returns the parent's answer.
+  LParam notifyParent(NotifyHeader& header);
+  LParam notifyParent(int code) {
+    NotifyHeader h;
+    h.code = code;
+    return notifyParent(h);
+  }
+  // Keeps the window's own copy of the text (what Window::text answers) in step.
+  void syncText(const std::string& text) { Window::setText(text); }
+  // Programmatic changes made while this is set send no notification.
+  int quiet_ = 0;
+  struct Quiet {
+    explicit Quiet(Control& c) : c_(c) { ++c_.quiet_; }
+    ~Quiet() { --c_.quiet_; }
+    Control& c_;
+  };
+
+ private:
+  Font font_;
+};
+
+}  // namespace plat

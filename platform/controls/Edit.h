@@ -1,0 +1,56 @@
+// Edit controls: single and multi-line, password, digits only, read-only, limit, selection.
+#pragma once
+
+#include "platform/controls/Control.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace plat {
+
+class Edit : public Control {
+ public:
+  // ES_MULTILINE picks a multi-line edit; ES_NUMBER refuses typed or pasted non-digits;
+  // ES_PASSWORD, ES_READONLY, ES_CENTER/ES_RIGHT, ES_UPPERCASE/ES_LOWERCASE as named.
+  bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
+              std::uint32_t exStyle = WS_EX_CLIENTEDGE);
+  void setText(const std::string& text) override;  // EN_CHANGE follows, as the original's
+  std::string text() const override;
+
+  void setLimitText(int maxChars);  // characters; 0: no limit
+  int limitText() const { return limit_; }
+  void setReadOnly(bool on);
+  bool isReadOnly() const;
+  void setPasswordChar(char32_t ch);  // 0 shows the text
+  // Selection in characters; end -1 selects to the end, start -1 removes the selection.
+  void setSel(int start, int end, bool noScroll = false);
+  void getSel(int* start, int* end) const;
+  void replaceSel(const std::string& text, bool canUndo = false);
+  std::string selectedText() const;
+  int lineCount() const;
+  std::string line(int index) const;
+  int charCount() const;
+  void clear() { setText({}); }
+  void copy();
+  void cut();
+  void paste();
+  void undo();
+  bool isModified() const { return modified_; }
+  void setModified(bool on) { modified_ = on; }
+  // Types text at the caret as the user would (refused characters are dropped).
+  void typeText(const std::string& text);
+
+ protected:
+  void onSetFocus(WindowId previous) override;
+  void onKillFocus(WindowId next) override;
+
+ private:
+  bool accepts(char32_t ch) const;
+  QLineEdit* line_ = nullptr;
+  QPlainTextEdit* multi_ = nullptr;
+  std::uint32_t style_ = 0;
+  int limit_ = 0;
+  bool modified_ = false;
+};
+
+}  // namespace plat

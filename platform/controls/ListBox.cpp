@@ -1,0 +1,181 @@
+// List boxes on QListWidget.
+#include "platform/controls/ListBox.h"
+
+#include <QListWidget>
+#include <QScrollBar>
+
+#include "platform/controls/OwnerDrawDelegate.h"
+
+namespace plat {
+
+using detail::kDataRole;
+
+bool ListBox::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
+  style_ = style;
+  auto* l = new QListWidget;
+  list_ = l;
+  l->setFrameStyle(QFrame::NoFrame);
+  l->setUniformItemSizes(!(style & LBS_OWNERDRAWVARIABLE));
+  if (style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  else if (style & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
+  else l->setSelectionMode(QAbstractItemView::SingleSelection);
+  if (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE))
+    l->setItemDelegate(new detail::OwnerDrawDelegate(this, ODT_LISTBOX, l));
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] {
+    if (style_ & LBS_NOTIFY) notifyCommand(LBN_SELCHANGE);
+  });
+  QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this](QListWidgetItem*) {
+    if (style_ & LBS_NOTIFY) notifyCommand(LBN_DBLCLK);
+  });
+  return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, l, "ListBox");
+}
+
+int ListBox::addString(const std::string& text) {
+  if (!list_) return LB_ERR;
+  const QString t = QString::fromStdString(text);
+  int at = list_->count();
+  if (style_ & LBS_SORT) {
+    at = 0;
+    while (at < list_->count() && QString::compare(list_->item(at)->text(), t, Qt::CaseInsensitive) <= 0) ++at;
+  }
+  Quiet q(*this);
+  list_->insertItem(at, t);
+  return at;
+}
+
+int ListBox::insertString(int index, const std::string& text) {
+  if (!list_) return LB_ERR;
+  if (index < 0 || index > list_->count()) index = list_->count();
+  Quiet q(*this);
+  list_->insertItem(index, QString::fromStdString(text));
+  return index;
+}
+
+int ListBox::deleteString(int index) {
+  if (!list_ || index < 0 || index >= list_->count()) return LB_ERR;
+  Quiet q(*this);
+  delete list_->takeItem(index);
+  return list_->count();
+}
+
+void ListBox::resetContent() {
+  if (!list_) return;
+  Quiet q(*this);
+  list_->clear();
+}
+
+int ListBox::getCount() const { return list_ ? list_->count() : 0; }
+
+std::string ListBox::getText(int index) const {
+  if (!list_ || index < 0 || index >= list_->count()) return {};
+  return list_->item(index)->text().toStdString();
+}
+
+int ListBox::getCurSel() const {
+  if (!list_) return LB_ERR;
+  if (list_->selectionMode() != QAbstractItemView::SingleSelection) return list_->currentRow() < 0 ? LB_ERR : list_->currentRow();
+  auto sel = list_->selectedItems();
+  return sel.isEmpty() ? LB_ERR : list_->row(sel.first());
+}
+
+int ListBox::setCurSel(int index) {
+  if (!list_) return LB_ERR;
+  Quiet q(*this);
+  if (index < 0 || index >= list_->count()) {
+    list_->clearSelection();
+    list_->setCurrentRow(-1, QItemSelectionModel::Clear);
+    return LB_ERR;
+  }
+  list_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+  return index;
+}
+
+bool ListBox::setSel(int index, bool select) {
+  if (!list_) return false;
+  Quiet q(*this);
+  if (index < 0) {
+    for (int i = 0; i < list_->count(); ++i) list_->item(i)->setSelected(select);
+    return true;
+  }
+  if (index >= list_->count()) return false;
+  list_->item(index)->setSelected(select);
+  return true;
+}
+
+bool ListBox::getSel(int index) const {
+  return list_ && index >= 0 && index < list_->count() && list_->item(index)->isSelected();
+}
+
+int ListBox::getSelCount() const { return list_ ? int(list_->selectedItems().size()) : 0; }
+
+std::vector<int> ListBox::getSelItems() const {
+  std::vector<int> out;
+  if (!list_) return out;
+  for (int i = 0; i < list_->count(); ++i)
+    if (list_->item(i)->isSelected()) out.push_back(i);
+  return out;
+}
+
+int ListBox::findString(int startAfter, const std::string& prefix) const {
+  if (!list_) return LB_ERR;
+  const QString p = QString::fromStdString(prefix);
+  const int n = list_->count();
+  for (int k = 1; k <= n; ++k) {
+    int i = ((startAfter + k) % n + n) % n;
+    if (list_->item(i)->text().startsWith(p, Qt::CaseInsensitive)) return i;
+  }
+  return LB_ERR;
+}
+
+bool ListBox::setItemData(int index, std::uintptr_t data) {
+  if (!list_ || index < 0 || index >= list_->count()) return false;
+  list_->item(index)->setData(kDataRole, QVariant::fromValue<qulonglong>(data));
+  return true;
+}
+
+std::uintptr_t ListBox::getItemData(int index) const {
+  if (!list_ || index < 0 || index >= list_->count()) return 0;
+  return std::uintptr_t(list_->item(index)->data(kDataRole).value<qulonglong>());
+}
+
+int ListBox::getTopIndex() const {
+  if (!list_) return 0;
+  QListWidgetItem* it = list_->itemAt(1, 1);
+  return it ? list_->row(it) : 0;
+}
+
+void ListBox::setTopIndex(int index) {
+  if (!list_ || index < 0 || index >= list_->count()) return;
+  list_->scrollToItem(list_->item(index), QAbstractItemView::PositionAtTop);
+}
+
+bool ListBox::getItemRect(int index, Rect* r) const {
+  if (!list_ || index < 0 || index >= list_->count() || !r) return false;
+  QRect q = list_->visualItemRect(list_->item(index));
+  QPoint o = list_->viewport()->mapTo(list_, QPoint(0, 0));
+  q.translate(o);
+  *r = Rect{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+  return true;
+}
+
+void ListBox::setItemHeight(int height) {
+  if (!list_) return;
+  if (auto* d = dynamic_cast<detail::OwnerDrawDelegate*>(list_->itemDelegate())) d->itemHeight = height;
+  list_->doItemsLayout();
+}
+
+int ListBox::itemFromPoint(Point p, bool* outside) const {
+  if (outside) *outside = true;
+  if (!list_ || list_->count() == 0) return 0;
+  QPoint vp = list_->viewport()->mapFrom(list_, QPoint(p.x, p.y));
+  QListWidgetItem* it = list_->itemAt(vp);
+  if (it) {
+    if (outside) *outside = false;
+    return list_->row(it);
+  }
+  // Below the last item: the nearest one, marked outside.
+  QRect last = list_->visualItemRect(list_->item(list_->count() - 1));
+  return vp.y() >= last.top() ? list_->count() - 1 : getTopIndex();
+}
+
+}  // namespace plat

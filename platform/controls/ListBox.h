@@ -1,0 +1,47 @@
+// List boxes: single and multiple selection, owner draw, item from point.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/controls/Control.h"
+
+class QListWidget;
+
+namespace plat {
+
+class ListBox : public Control {
+ public:
+  // LBS_MULTIPLESEL / LBS_EXTENDEDSEL select several; LBS_SORT sorts; LBS_OWNERDRAWFIXED
+  // sends WM_MEASUREITEM/WM_DRAWITEM to the parent; LBS_NOTIFY sends LBN_* notifications.
+  bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
+              std::uint32_t exStyle = WS_EX_CLIENTEDGE);
+
+  int addString(const std::string& text);
+  int insertString(int index, const std::string& text);
+  int deleteString(int index);
+  void resetContent();
+  int getCount() const;
+  std::string getText(int index) const;
+  int getCurSel() const;      // single selection; LB_ERR when none
+  int setCurSel(int index);   // -1 clears
+  bool setSel(int index, bool select);  // multiple selection; -1: all items
+  bool getSel(int index) const;
+  int getSelCount() const;
+  std::vector<int> getSelItems() const;
+  int findString(int startAfter, const std::string& prefix) const;
+  bool setItemData(int index, std::uintptr_t data);
+  std::uintptr_t getItemData(int index) const;
+  int getTopIndex() const;
+  void setTopIndex(int index);
+  bool getItemRect(int index, Rect* r) const;
+  void setItemHeight(int height);
+  // The item nearest a client point; *outside is set when the point lies below the items.
+  int itemFromPoint(Point p, bool* outside) const;
+
+ private:
+  QListWidget* list_ = nullptr;
+  std::uint32_t style_ = 0;
+};
+
+}  // namespace plat

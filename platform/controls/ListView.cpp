@@ -1,0 +1,761 @@
+// List views on QTreeWidget in a flat report layout.
+#include "platform/controls/ListView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/controls/EventHook.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/ImageList.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+constexpr int kIndentRole = Qt::UserRole + 3;
+
+QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+std::uint32_t stateImageBits(const QTreeWidgetItem* it, bool checkboxes) {
+  if (!checkboxes) return 0;
+  return (it->checkState(0) == Qt::Checked ? 2u : 1u) << 12;
+}
+
+// Paints the cells: the custom-draw colours, the item image, then the usual text.
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  ListDelegate(ListView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QRect r = opt.rect;
+    ListView::CellLook look =
+        view_->customDrawCell(index.row(), index.column(), Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected);
+    if (look.back != kNoColor && !selected) p->fillRect(r, qcolor(look.back));
+    if (look.text != kNoColor) {
+      opt.palette.setColor(QPalette::Text, qcolor(look.text));
+      opt.palette.setColor(QPalette::HighlightedText, qcolor(look.text));
+    }
+    const ImageList* images = view_->smallImages();
+    int image = index.column() == 0 ? index.data(kImageRole).toInt() : -1;
+    int indent = index.column() == 0 ? index.data(kIndentRole).toInt() : 0;
+    if (images && images->count() > 0 && index.column() == 0) {
+      Size sz = images->imageSize();
+      int left = opt.rect.left() + indent * sz.cx;
+      if (image >= 0 && image < images->count()) {
+        QImage tile(sz.cx, sz.cy, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        {
+          Dc dc(tile);
+          images->draw(dc, image, 0, 0, ILD_TRANSPARENT);
+        }
+        p->drawImage(left, opt.rect.top() + (opt.rect.height() - sz.cy) / 2, tile);
+      }
+      opt.rect.setLeft(left + sz.cx + 2);
+    }
+    QStyledItemDelegate::paint(p, opt, index);
+  }
+
+ private:
+  ListView* view_;
+};
+
+// Tells the view when a viewport paint begins, for the control-wide custom-draw stage.
+class PaintWatcher : public QObject {
+ public:
+  PaintWatcher(ListView* view, QObject* parent) : QObject(parent), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) view_->beginCustomDrawPaint();
+    return false;
+  }
+
+ private:
+  ListView* view_;
+};
+
+}  // namespace
+
+bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
+  lvStyle_ = style;
+  auto* t = new QTreeWidget;
+  tree_ = t;
+  t->setRootIsDecorated(false);
+  t->setItemsExpandable(false);
+  t->setUniformRowHeights(true);
+  t->setFrameStyle(QFrame::NoFrame);
+  t->setColumnCount(0);
+  t->setAllColumnsShowFocus(true);
+  t->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->header()->setStretchLastSection(false);
+  t->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
+  t->header()->setSectionsMovable(false);
+  if (style & LVS_NOCOLUMNHEADER) t->setHeaderHidden(true);
+  t->setItemDelegate(new ListDelegate(this, t));
+  t->viewport()->installEventFilter(new PaintWatcher(this, t));
+
+  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
+    const int n = getItemCount();
+    lastStates_.resize(n, 0);
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t now = getItemState(i, LVIS_SELECTED | LVIS_FOCUSED);
+      std::uint32_t old = lastStates_[i] & (LVIS_SELECTED | LVIS_FOCUSED);
+      if (now == old) continue;
+      lastStates_[i] = (lastStates_[i] & ~(LVIS_SELECTED | LVIS_FOCUSED)) | now;
+      NmListView nm;
+      nm.hdr.code = LVN_ITEMCHANGED;
+      nm.iItem = i;
+      nm.uNewState = now;
+      nm.uOldState = old;
+      nm.uChanged = LVIF_STATE;
+      nm.lParam = getItemData(i);
+      notifyParent(nm.hdr);
+      if (!exists()) return;
+    }
+  });
+  QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem* it, int col) {
+    if (col != 0 || !(lvEx_ & LVS_EX_CHECKBOXES)) return;
+    const int i = tree_->indexOfTopLevelItem(it);
+    if (i < 0) return;
+    lastStates_.resize(getItemCount(), 0);
+    std::uint32_t now = stateImageBits(it, true);
+    std::uint32_t old = lastStates_[i] & LVIS_STATEIMAGEMASK;
+    if (now == old) return;
+    lastStates_[i] = (lastStates_[i] & ~LVIS_STATEIMAGEMASK) | now;
+    NmListView nm;
+    nm.hdr.code = LVN_ITEMCHANGED;
+    nm.iItem = i;
+    nm.uNewState = now;
+    nm.uOldState = old;
+    nm.uChanged = LVIF_STATE;
+    nm.lParam = getItemData(i);
+    notifyParent(nm.hdr);
+  });
+  auto cellOf = [this](QTreeWidgetItem* it, int col) {
+    return std::pair<int, int>(tree_->indexOfTopLevelItem(it), col);
+  };
+  QObject::connect(t, &QTreeWidget::itemClicked, t, [this, cellOf](QTreeWidgetItem* it, int col) {
+    auto [row, c] = cellOf(it, col);
+    QPoint pt = tree_->mapFromGlobal(QCursor::pos());
+    notifyItem(NM_CLICK, row, c, Point{pt.x(), pt.y()});
+  });
+  QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this, cellOf](QTreeWidgetItem* it, int col) {
+    auto [row, c] = cellOf(it, col);
+    notifyItem(NM_DBLCLK, row, c);
+  });
+  t->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(t, &QWidget::customContextMenuRequested, t, [this](const QPoint& vp) {
+    QTreeWidgetItem* it = tree_->itemAt(vp);
+    QPoint pt = tree_->viewport()->mapTo(tree_, vp);
+    notifyItem(NM_RCLICK, it ? tree_->indexOfTopLevelItem(it) : -1, it ? tree_->columnAt(vp.x()) : 0,
+               Point{pt.x(), pt.y()});
+  });
+  QHeaderView* h = t->header();
+  QObject::connect(h, &QHeaderView::sectionClicked, h, [this](int col) {
+    NmListView nm;
+    nm.hdr.code = LVN_COLUMNCLICK;
+    nm.iItem = -1;
+    nm.iSubItem = col;
+    notifyParent(nm.hdr);
+  });
+  QObject::connect(h, &QHeaderView::sectionResized, h, [this](int col, int, int size) {
+    NmHeader nm;
+    nm.hdr.code = HDN_ENDTRACK;
+    nm.iItem = col;
+    nm.width = size;
+    notifyParent(nm.hdr);
+    nm.hdr.code = HDN_ITEMCHANGED;
+    notifyParent(nm.hdr);
+  });
+  QObject::connect(h, &QHeaderView::sectionMoved, h, [this](int col, int, int to) {
+    NmHeader nm;
+    nm.hdr.code = HDN_ENDDRAG;
+    nm.iItem = col;
+    nm.order = to;
+    notifyParent(nm.hdr);
+  });
+  if (!createControl(parent, rect, id, style | WS_TABSTOP, exStyle, t, "SysListView32")) return false;
+  applyColors();
+  return true;
+}
+
+std::uint32_t ListView::setExtendedStyle(std::uint32_t exStyle) {
+  std::uint32_t old = lvEx_;
+  lvEx_ = exStyle;
+  if (!tree_) return old;
+  tree_->header()->setSectionsMovable(exStyle & LVS_EX_HEADERDRAGDROP);
+  tree_->header()->setFirstSectionMovable(exStyle & LVS_EX_HEADERDRAGDROP);
+  if ((old ^ exStyle) & LVS_EX_CHECKBOXES) {
+    QSignalBlocker b(tree_);
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* it = tree_->topLevelItem(i);
+      if (exStyle & LVS_EX_CHECKBOXES) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+      } else {
+        it->setFlags(it->flags() & ~Qt::ItemIsUserCheckable);
+        it->setData(0, Qt::CheckStateRole, QVariant());
+      }
+    }
+  }
+  if (exStyle & LVS_EX_GRIDLINES) tree_->setStyleSheet("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }");
+  else tree_->setStyleSheet(QString());
+  return old;
+}
+
+// --- columns --------------------------------------------------------------------------------
+
+int ListView::columnCount() const { return tree_ ? tree_->columnCount() : 0; }
+
+int ListView::insertColumn(int col, const std::string& heading, int format, int width) {
+  if (!tree_) return -1;
+  const int n = tree_->columnCount();
+  if (col < 0 || col > n) col = n;
+  QTreeWidgetItem* hdr = tree_->headerItem();
+  // Shift the existing texts one column right from col (Qt appends columns only).
+  tree_->setColumnCount(n + 1);
+  std::vector<int> widths;
+  for (int c = 0; c < n; ++c) widths.push_back(tree_->columnWidth(c));
+  for (int c = n; c > col; --c) {
+    hdr->setText(c, hdr->text(c - 1));
+    hdr->setData(c, Qt::TextAlignmentRole, hdr->data(c - 1, Qt::TextAlignmentRole));
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* it = tree_->topLevelItem(i);
+      it->setText(c, it->text(c - 1));
+      it->setData(c, Qt::TextAlignmentRole, it->data(c - 1, Qt::TextAlignmentRole));
+    }
+    tree_->setColumnWidth(c, widths[c - 1]);
+  }
+  hdr->setText(col, QString::fromStdString(heading));
+  Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
+  if ((format & 0x3) == LVCFMT_RIGHT) a = Qt::AlignRight | Qt::AlignVCenter;
+  if ((format & 0x3) == LVCFMT_CENTER) a = Qt::AlignHCenter | Qt::AlignVCenter;
+  hdr->setData(col, Qt::TextAlignmentRole, int(a));
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = tree_->topLevelItem(i);
+    if (col != 0) it->setText(col, QString());
+    it->setData(col, Qt::TextAlignmentRole, int(a));
+  }
+  tree_->setColumnWidth(col, width >= 0 ? width : 100);
+  return col;
+}
+
+bool ListView::deleteColumn(int col) {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return false;
+  const int n = tree_->columnCount();
+  QTreeWidgetItem* hdr = tree_->headerItem();
+  for (int c = col; c + 1 < n; ++c) {
+    hdr->setText(c, hdr->text(c + 1));
+    hdr->setData(c, Qt::TextAlignmentRole, hdr->data(c + 1, Qt::TextAlignmentRole));
+    tree_->setColumnWidth(c, tree_->columnWidth(c + 1));
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* it = tree_->topLevelItem(i);
+      it->setText(c, it->text(c + 1));
+    }
+  }
+  tree_->setColumnCount(n - 1);
+  return true;
+}
+
+bool ListView::setColumnWidth(int col, int width) {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return false;
+  tree_->setColumnWidth(col, std::max(0, width));
+  return true;
+}
+
+int ListView::getColumnWidth(int col) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return 0;
+  return tree_->columnWidth(col);
+}
+
+bool ListView::setColumnText(int col, const std::string& text) {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return false;
+  tree_->headerItem()->setText(col, QString::fromStdString(text));
+  return true;
+}
+
+std::string ListView::getColumnText(int col) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return {};
+  return tree_->headerItem()->text(col).toStdString();
+}
+
+bool ListView::setColumnOrderArray(const std::vector<int>& order) {
+  if (!tree_ || int(order.size()) != tree_->columnCount()) return false;
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  for (int i = 0; i < int(sorted.size()); ++i)
+    if (sorted[i] != i) return false;
+  QHeaderView* h = tree_->header();
+  QSignalBlocker b(h);
+  for (int pos = 0; pos < int(order.size()); ++pos) h->moveSection(h->visualIndex(order[pos]), pos);
+  return true;
+}
+
+std::vector<int> ListView::getColumnOrderArray() const {
+  std::vector<int> out;
+  if (!tree_) return out;
+  for (int pos = 0; pos < tree_->columnCount(); ++pos) out.push_back(tree_->header()->logicalIndex(pos));
+  return out;
+}
+
+// --- items ----------------------------------------------------------------------------------
+
+QTreeWidgetItem* ListView::itemAt(int index) const {
+  if (!tree_ || index < 0 || index >= tree_->topLevelItemCount()) return nullptr;
+  return tree_->topLevelItem(index);
+}
+
+int ListView::insertItem(int index, const std::string& text, int image) {
+  LvItem item;
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.iItem = index;
+  item.text = text;
+  item.iImage = image;
+  return insertItem(item);
+}
+
+int ListView::insertItem(const LvItem& item) {
+  if (!tree_) return -1;
+  int index = item.iItem;
+  const int n = tree_->topLevelItemCount();
+  if (index < 0 || index > n) index = n;
+  auto* it = new QTreeWidgetItem;
+  it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | ((lvEx_ & LVS_EX_CHECKBOXES) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags));
+  QTreeWidgetItem* hdr = tree_->headerItem();
+  for (int c = 0; c < tree_->columnCount(); ++c) it->setData(c, Qt::TextAlignmentRole, hdr->data(c, Qt::TextAlignmentRole));
+  if (item.mask & LVIF_TEXT) it->setText(0, QString::fromStdString(item.text));
+  it->setData(0, kImageRole, (item.mask & LVIF_IMAGE) ? item.iImage : -1);
+  it->setData(0, kDataRole, QVariant::fromValue<qulonglong>((item.mask & LVIF_PARAM) ? item.lParam : 0));
+  it->setData(0, kIndentRole, (item.mask & LVIF_INDENT) ? item.iIndent : 0);
+  {
+    QSignalBlocker b(tree_);
+    if (lvEx_ & LVS_EX_CHECKBOXES) it->setCheckState(0, Qt::Unchecked);
+    tree_->insertTopLevelItem(index, it);
+  }
+  lastStates_.insert(lastStates_.begin() + std::min<std::size_t>(index, lastStates_.size()), stateImageBits(it, lvEx_ & LVS_EX_CHECKBOXES));
+  if (item.mask & LVIF_STATE) setItemState(index, item.state, item.stateMask);
+  notifyItem(LVN_INSERTITEM, index);
+  return index;
+}
+
+bool ListView::deleteItem(int index) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return false;
+  notifyItem(LVN_DELETEITEM, index);
+  if (editRow_ == index) endLabelEdit(true);
+  {
+    QSignalBlocker b(tree_);
+    delete tree_->takeTopLevelItem(index);
+  }
+  if (index < int(lastStates_.size())) lastStates_.erase(lastStates_.begin() + index);
+  return true;
+}
+
+bool ListView::deleteAllItems() {
+  if (!tree_) return false;
+  if (editRow_ >= 0) endLabelEdit(true);
+  notifyItem(LVN_DELETEALLITEMS, -1);
+  {
+    QSignalBlocker b(tree_);
+    tree_->clear();
+  }
+  lastStates_.clear();
+  return true;
+}
+
+int ListView::getItemCount() const { return tree_ ? tree_->topLevelItemCount() : 0; }
+
+bool ListView::setItemText(int index, int subItem, const std::string& text) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it || subItem < 0 || subItem >= std::max(1, tree_->columnCount())) return false;
+  it->setText(subItem, QString::fromStdString(text));
+  return true;
+}
+
+std::string ListView::getItemText(int index, int subItem) const {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it || subItem < 0) return {};
+  return it->text(subItem).toStdString();
+}
+
+bool ListView::setItemData(int index, std::uintptr_t data) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return false;
+  it->setData(0, kDataRole, QVariant::fromValue<qulonglong>(data));
+  return true;
+}
+
+std::uintptr_t ListView::getItemData(int index) const {
+  QTreeWidgetItem* it = itemAt(index);
+  return it ? std::uintptr_t(it->data(0, kDataRole).value<qulonglong>()) : 0;
+}
+
+bool ListView::setItem(const LvItem& item) {
+  QTreeWidgetItem* it = itemAt(item.iItem);
+  if (!it) return false;
+  if (item.mask & LVIF_TEXT) setItemText(item.iItem, item.iSubItem, item.text);
+  if (item.mask & LVIF_IMAGE && item.iSubItem == 0) setItemImage(item.iItem, item.iImage);
+  if (item.mask & LVIF_PARAM) setItemData(item.iItem, item.lParam);
+  if (item.mask & LVIF_INDENT) it->setData(0, kIndentRole, item.iIndent);
+  if (item.mask & LVIF_STATE) setItemState(item.iItem, item.state, item.stateMask);
+  return true;
+}
+
+bool ListView::getItem(LvItem& item) const {
+  QTreeWidgetItem* it = itemAt(item.iItem);
+  if (!it) return false;
+  if (item.mask & LVIF_TEXT) item.text = getItemText(item.iItem, item.iSubItem);
+  if (item.mask & LVIF_IMAGE) item.iImage = it->data(0, kImageRole).toInt();
+  if (item.mask & LVIF_PARAM) item.lParam = getItemData(item.iItem);
+  if (item.mask & LVIF_INDENT) item.iIndent = it->data(0, kIndentRole).toInt();
+  if (item.mask & LVIF_STATE) item.state = getItemState(item.iItem, item.stateMask ? item.stateMask : 0xFFFFFFFF);
+  return true;
+}
+
+bool ListView::setItemImage(int index, int image) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return false;
+  it->setData(0, kImageRole, image);
+  return true;
+}
+
+bool ListView::setItemState(int index, std::uint32_t state, std::uint32_t mask) {
+  if (!tree_) return false;
+  if (index == -1) {
+    for (int i = 0; i < getItemCount(); ++i) setItemState(i, state, mask);
+    return true;
+  }
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return false;
+  if (mask & LVIS_SELECTED) it->setSelected(state & LVIS_SELECTED);
+  if (mask & LVIS_FOCUSED) {
+    if (state & LVIS_FOCUSED) tree_->setCurrentItem(it, 0, QItemSelectionModel::NoUpdate);
+    else if (tree_->currentItem() == it) tree_->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+  }
+  if ((mask & LVIS_STATEIMAGEMASK) && (lvEx_ & LVS_EX_CHECKBOXES))
+    it->setCheckState(0, ((state & LVIS_STATEIMAGEMASK) >> 12) == 2 ? Qt::Checked : Qt::Unchecked);
+  return true;
+}
+
+std::uint32_t ListView::getItemState(int index, std::uint32_t mask) const {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return 0;
+  std::uint32_t s = 0;
+  if (it->isSelected()) s |= LVIS_SELECTED;
+  if (tree_->currentItem() == it) s |= LVIS_FOCUSED;
+  s |= stateImageBits(it, lvEx_ & LVS_EX_CHECKBOXES);
+  return s & mask;
+}
+
+int ListView::getNextItem(int start, std::uint32_t flags) const {
+  const int n = getItemCount();
+  for (int i = std::max(0, start + 1); i < n; ++i) {
+    std::uint32_t s = getItemState(i, LVIS_SELECTED | LVIS_FOCUSED);
+    if ((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED)) continue;
+    if ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED)) continue;
+    return i;
+  }
+  return -1;
+}
+
+int ListView::getSelectedCount() const { return tree_ ? int(tree_->selectedItems().size()) : 0; }
+
+int ListView::getSelectionMark() const {
+  if (!tree_ || !tree_->currentItem()) return getNextItem(-1, LVNI_SELECTED);
+  return tree_->indexOfTopLevelItem(tree_->currentItem());
+}
+
+bool ListView::setCheck(int index, bool check) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it || !(lvEx_ & LVS_EX_CHECKBOXES)) return false;
+  it->setCheckState(0, check ? Qt::Checked : Qt::Unchecked);
+  return true;
+}
+
+bool ListView::getCheck(int index) const {
+  QTreeWidgetItem* it = itemAt(index);
+  return it && (lvEx_ & LVS_EX_CHECKBOXES) && it->checkState(0) == Qt::Checked;
+}
+
+int ListView::findItemByData(std::uintptr_t data) const {
+  for (int i = 0; i < getItemCount(); ++i)
+    if (getItemData(i) == data) return i;
+  return -1;
+}
+
+bool ListView::ensureVisible(int index) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return false;
+  tree_->scrollToItem(it);
+  return true;
+}
+
+int ListView::getTopIndex() const {
+  if (!tree_) return 0;
+  QTreeWidgetItem* it = tree_->itemAt(QPoint(1, 1));
+  return it ? tree_->indexOfTopLevelItem(it) : 0;
+}
+
+int ListView::getCountPerPage() const {
+  if (!tree_) return 0;
+  int rowH = tree_->topLevelItemCount() ? tree_->visualItemRect(tree_->topLevelItem(0)).height() : 0;
+  if (rowH <= 0) rowH = tree_->fontMetrics().height() + 4;
+  return std::max(1, tree_->viewport()->height() / rowH);
+}
+
+bool ListView::getItemRect(int index, Rect* r, int code) const {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it || !r) return false;
+  QRect q = tree_->visualItemRect(it);
+  if (code == LVIR_BOUNDS) {
+    q.setLeft(0);
+    q.setRight(std::max(q.right(), tree_->header()->length() - 1 - tree_->horizontalScrollBar()->value()));
+  } else if (code == LVIR_ICON) {
+    int w = images_ ? images_->imageSize().cx : 0;
+    q = QRect(tree_->visualRect(tree_->indexFromItem(it, 0)).left(), q.top(), w, q.height());
+  } else {
+    q = tree_->visualRect(tree_->indexFromItem(it, 0));
+    if (images_) q.setLeft(q.left() + images_->imageSize().cx + 2);
+  }
+  q.translate(tree_->viewport()->mapTo(tree_, QPoint(0, 0)));
+  *r = Rect{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+  return true;
+}
+
+bool ListView::getSubItemRect(int index, int subItem, Rect* r) const {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it || !r || subItem < 0 || subItem >= tree_->columnCount()) return false;
+  QRect q = tree_->visualRect(tree_->indexFromItem(it, subItem));
+  q.translate(tree_->viewport()->mapTo(tree_, QPoint(0, 0)));
+  *r = Rect{q.left(), q.top(), q.right() + 1, q.bottom() + 1};
+  return true;
+}
+
+int ListView::hitTest(Point p, std::uint32_t* flags, int* subItem) const {
+  if (flags) *flags = LVHT_NOWHERE;
+  if (subItem) *subItem = -1;
+  if (!tree_) return -1;
+  QPoint vp = tree_->viewport()->mapFrom(tree_, QPoint(p.x, p.y));
+  if (!tree_->viewport()->rect().contains(vp)) return -1;
+  QTreeWidgetItem* it = tree_->itemAt(vp);
+  if (!it) return -1;
+  const int col = tree_->columnAt(vp.x());
+  if (subItem) *subItem = col;
+  if (flags) {
+    *flags = LVHT_ONITEMLABEL;
+    QRect cell = tree_->visualRect(tree_->indexFromItem(it, 0));
+    if (col == 0 && images_ && vp.x() < cell.left() + images_->imageSize().cx) *flags = LVHT_ONITEMICON;
+    if (col < 0) *flags = LVHT_NOWHERE;
+  }
+  return tree_->indexOfTopLevelItem(it);
+}
+
+// --- looks ----------------------------------------------------------------------------------
+
+void ListView::setImageList(const ImageList* list, int which) {
+  if (which == LVSIL_STATE) stateImages_ = list;
+  else images_ = list;
+  if (tree_) tree_->viewport()->update();
+}
+
+void ListView::applyColors() {
+  if (!tree_) return;
+  QPalette p = tree_->palette();
+  p.setColor(QPalette::Base, qcolor(bk_));
+  p.setColor(QPalette::Text, qcolor(text_));
+  tree_->setPalette(p);
+  tree_->viewport()->update();
+}
+
+void ListView::setBkColor(Color c) {
+  bk_ = c == kNoColor ? 0xFFFFFF : c;
+  applyColors();
+}
+
+void ListView::setTextColor(Color c) {
+  text_ = c;
+  applyColors();
+}
+
+void ListView::setTextBkColor(Color c) {
+  textBk_ = c;
+  if (tree_) tree_->viewport()->update();
+}
+
+void ListView::beginCustomDrawPaint() {
+  NmLvCustomDraw cd;
+  cd.hdr.code = NM_CUSTOMDRAW;
+  cd.drawStage = CDDS_PREPAINT;
+  cd.rc = clientRect();
+  customDrawMode_ = notifyParent(cd.hdr);
+}
+
+ListView::CellLook ListView::customDrawCell(int row, int col, const Rect& rc, bool selected) {
+  CellLook look;
+  look.back = textBk_;
+  if (!(customDrawMode_ & CDRF_NOTIFYITEMDRAW)) return look;
+  NmLvCustomDraw cd;
+  cd.hdr.code = NM_CUSTOMDRAW;
+  cd.drawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+  cd.rc = rc;
+  cd.itemSpec = std::uintptr_t(row);
+  cd.iSubItem = col;
+  cd.itemState = selected ? ODS_SELECTED : 0;
+  cd.itemlParam = getItemData(row);
+  notifyParent(cd.hdr);
+  if (cd.clrText != kNoColor) look.text = cd.clrText;
+  if (cd.clrTextBk != kNoColor) look.back = cd.clrTextBk;
+  return look;
+}
+
+// --- sorting --------------------------------------------------------------------------------
+
+bool ListView::sortItems(const CompareFn& compare, std::uintptr_t param) {
+  if (!tree_ || !compare) return false;
+  if (editRow_ >= 0) endLabelEdit(true);
+  const int n = tree_->topLevelItemCount();
+  std::vector<QTreeWidgetItem*> items;
+  std::vector<std::uint32_t> states;
+  QTreeWidgetItem* current = tree_->currentItem();
+  QSignalBlocker b(tree_);
+  for (int i = 0; i < n; ++i) {
+    items.push_back(tree_->topLevelItem(i));
+    states.push_back(i < int(lastStates_.size()) ? lastStates_[i] : 0);
+  }
+  std::vector<int> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b2) {
+    return compare(std::uintptr_t(items[a]->data(0, kDataRole).value<qulonglong>()),
+                   std::uintptr_t(items[b2]->data(0, kDataRole).value<qulonglong>()), param) < 0;
+  });
+  std::vector<bool> selected(n);
+  for (int i = 0; i < n; ++i) selected[i] = items[i]->isSelected();
+  while (tree_->topLevelItemCount()) tree_->takeTopLevelItem(0);
+  std::vector<std::uint32_t> nextStates;
+  for (int k = 0; k < n; ++k) {
+    tree_->addTopLevelItem(items[order[k]]);
+    nextStates.push_back(states[order[k]]);
+  }
+  for (int k = 0; k < n; ++k) items[order[k]]->setSelected(selected[order[k]]);
+  if (current) tree_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+  lastStates_ = std::move(nextStates);
+  return true;
+}
+
+// --- label editing --------------------------------------------------------------------------
+
+bool ListView::editLabel(int index) {
+  QTreeWidgetItem* it = itemAt(index);
+  if (!it) return false;
+  if (editRow_ >= 0) endLabelEdit(false);
+  NmLvDispInfo info;
+  info.hdr.code = LVN_BEGINLABELEDIT;
+  info.item.iItem = index;
+  info.item.mask = LVIF_TEXT | LVIF_PARAM;
+  info.item.text = getItemText(index, 0);
+  info.item.lParam = getItemData(index);
+  if (notifyParent(info.hdr) != 0) return false;
+  if (!exists()) return false;
+  editRow_ = index;
+  QRect r = tree_->visualRect(tree_->indexFromItem(it, 0));
+  if (images_) r.setLeft(r.left() + images_->imageSize().cx + 2);
+  editor_ = new QLineEdit(tree_->viewport());
+  editor_->setText(it->text(0));
+  editor_->selectAll();
+  editor_->setGeometry(r);
+  editor_->show();
+  editor_->setFocus();
+  QObject::connect(editor_, &QLineEdit::returnPressed, editor_, [this] { endLabelEdit(false); });
+  QLineEdit* ed = editor_;
+  new detail::EventHook(ed, [this, ed](QEvent* e) {
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      if (editor_ == ed) endLabelEdit(true);
+      return true;
+    }
+    if (e->type() == QEvent::FocusOut && editor_ == ed) endLabelEdit(false);
+    return false;
+  });
+  return true;
+}
+
+bool ListView::isEditingLabel() const { return editRow_ >= 0 && editor_; }
+
+void ListView::setLabelEditText(const std::string& text) {
+  if (editor_) editor_->setText(QString::fromStdString(text));
+}
+
+std::string ListView::labelEditText() const { return editor_ ? editor_->text().toStdString() : std::string(); }
+
+bool ListView::endLabelEdit(bool cancel) {
+  if (editRow_ < 0 || !editor_) return false;
+  const int row = editRow_;
+  const std::string text = editor_->text().toStdString();
+  QLineEdit* ed = editor_;
+  editor_ = nullptr;
+  editRow_ = -1;
+  ed->hide();
+  ed->deleteLater();
+  NmLvDispInfo info;
+  info.hdr.code = LVN_ENDLABELEDIT;
+  info.item.iItem = row;
+  info.item.mask = LVIF_TEXT | LVIF_PARAM;
+  info.item.text = cancel ? std::string() : text;
+  info.item.lParam = getItemData(row);
+  info.hasText = !cancel;
+  const bool keep = notifyParent(info.hdr) != 0 && !cancel;
+  if (keep && exists()) setItemText(row, 0, text);
+  if (tree_) tree_->setFocus();
+  return keep;
+}
+
+void ListView::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) {
+  if (editRow_ >= 0 && editor_) {
+    if (vk == VK_ESCAPE) {
+      endLabelEdit(true);
+      return;
+    }
+    if (vk == VK_RETURN) {
+      endLabelEdit(false);
+      return;
+    }
+  }
+  NmLvKeyDown kd;
+  kd.hdr.code = LVN_KEYDOWN;
+  kd.wVKey = vk;
+  kd.flags = flags;
+  notifyParent(kd.hdr);
+  if (!exists()) return;
+  if (vk == VK_F2 && (lvStyle_ & LVS_EDITLABELS) && editRow_ < 0) {
+    int i = getSelectionMark();
+    if (i >= 0) editLabel(i);
+    return;
+  }
+  defaultProc();
+}
+
+void ListView::notifyItem(int code, int index, int subItem, Point pt) {
+  NmListView nm;
+  nm.hdr.code = code;
+  nm.iItem = index;
+  nm.iSubItem = subItem;
+  nm.ptAction = pt;
+  nm.lParam = index >= 0 ? getItemData(index) : 0;
+  notifyParent(nm.hdr);
+}
+
+}  // namespace plat

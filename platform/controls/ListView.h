@@ -1,0 +1,202 @@
+// List views in report mode: columns, items and sub-items, images, check boxes, custom draw,
+// sorting through a compare callback, label editing, and a header that can be dragged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls/Control.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QLineEdit;
+
+namespace plat {
+
+class Dc;
+class ImageList;
+
+inline constexpr std::uint32_t LVIF_TEXT = 0x1;
+inline constexpr std::uint32_t LVIF_IMAGE = 0x2;
+inline constexpr std::uint32_t LVIF_PARAM = 0x4;
+inline constexpr std::uint32_t LVIF_STATE = 0x8;
+inline constexpr std::uint32_t LVIF_INDENT = 0x10;
+inline constexpr int LVSIL_NORMAL = 0;
+inline constexpr int LVSIL_SMALL = 1;
+inline constexpr int LVSIL_STATE = 2;
+inline constexpr int LVIR_BOUNDS = 0;
+inline constexpr int LVIR_ICON = 1;
+inline constexpr int LVIR_LABEL = 2;
+
+struct LvItem {
+  std::uint32_t mask = 0;  // LVIF_*
+  int iItem = 0;
+  int iSubItem = 0;
+  std::uint32_t state = 0;
+  std::uint32_t stateMask = 0;
+  std::string text;
+  int iImage = -1;
+  std::uintptr_t lParam = 0;
+  int iIndent = 0;
+};
+
+// LVN_ITEMCHANGED, LVN_COLUMNCLICK, LVN_DELETEITEM, LVN_INSERTITEM, NM_CLICK, NM_DBLCLK,
+// NM_RCLICK (the item-activate record of the original has this layout too).
+struct NmListView {
+  NotifyHeader hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  std::uint32_t uNewState = 0;
+  std::uint32_t uOldState = 0;
+  std::uint32_t uChanged = 0;
+  Point ptAction;
+  std::uintptr_t lParam = 0;
+};
+using NmItemActivate = NmListView;
+
+// LVN_BEGINLABELEDIT / LVN_ENDLABELEDIT: item.text holds the new text; hasText is false when
+// the edit was cancelled. End: a nonzero answer keeps the new text.
+struct NmLvDispInfo {
+  NotifyHeader hdr;
+  LvItem item;
+  bool hasText = true;
+};
+
+struct NmLvKeyDown {
+  NotifyHeader hdr;
+  std::uint32_t wVKey = 0;
+  std::uint32_t flags = 0;
+};
+
+// NM_CUSTOMDRAW: CDDS_PREPAINT for the whole control (answer CDRF_NOTIFYITEMDRAW to be asked
+// per item), then CDDS_ITEMPREPAINT | CDDS_SUBITEM per cell, where clrText/clrTextBk may be set.
+struct NmLvCustomDraw {
+  NotifyHeader hdr;
+  std::uint32_t drawStage = 0;
+  Dc* dc = nullptr;
+  Rect rc;
+  std::uintptr_t itemSpec = 0;  // the item index
+  std::uint32_t itemState = 0;  // CDIS_*-like: ODS_SELECTED, ODS_FOCUS
+  std::uintptr_t itemlParam = 0;
+  Color clrText = kNoColor;
+  Color clrTextBk = kNoColor;
+  int iSubItem = 0;
+};
+
+// HDN_* from the header: the column, and the mouse button for clicks.
+struct NmHeader {
+  NotifyHeader hdr;
+  int iItem = -1;
+  int iButton = 0;
+  int width = 0;
+  int order = -1;  // HDN_ENDDRAG: the new display position
+};
+
+class ListView : public Control {
+ public:
+  using CompareFn = std::function<int(std::uintptr_t data1, std::uintptr_t data2, std::uintptr_t param)>;
+
+  bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
+              std::uint32_t exStyle = WS_EX_CLIENTEDGE);
+  std::uint32_t setExtendedStyle(std::uint32_t exStyle);  // LVS_EX_*; returns the old ones
+  std::uint32_t getExtendedStyle() const { return lvEx_; }
+
+  // --- columns ---
+  int insertColumn(int col, const std::string& heading, int format = LVCFMT_LEFT, int width = -1);
+  bool deleteColumn(int col);
+  int columnCount() const;
+  bool setColumnWidth(int col, int width);
+  int getColumnWidth(int col) const;
+  bool setColumnText(int col, const std::string& text);
+  std::string getColumnText(int col) const;
+  // Display order: order[i] is the column shown at position i.
+  bool setColumnOrderArray(const std::vector<int>& order);
+  std::vector<int> getColumnOrderArray() const;
+
+  // --- items ---
+  int insertItem(int index, const std::string& text, int image = -1);  // -1 or past the end appends
+  int insertItem(const LvItem& item);
+  bool deleteItem(int index);
+  bool deleteAllItems();
+  int getItemCount() const;
+  bool setItemText(int index, int subItem, const std::string& text);
+  std::string getItemText(int index, int subItem) const;
+  bool setItemData(int index, std::uintptr_t data);
+  std::uintptr_t getItemData(int index) const;
+  bool setItem(const LvItem& item);
+  bool getItem(LvItem& item) const;  // fills what item.mask asks
+  bool setItemImage(int index, int image);
+  bool setItemState(int index, std::uint32_t state, std::uint32_t mask);  // index -1: all
+  std::uint32_t getItemState(int index, std::uint32_t mask) const;
+  int getNextItem(int start, std::uint32_t flags) const;  // LVNI_SELECTED / LVNI_FOCUSED
+  int getSelectedCount() const;
+  int getSelectionMark() const;
+  bool setCheck(int index, bool check = true);
+  bool getCheck(int index) const;
+  int findItemByData(std::uintptr_t data) const;
+  bool ensureVisible(int index);
+  int getTopIndex() const;
+  int getCountPerPage() const;
+  bool getItemRect(int index, Rect* r, int code = LVIR_BOUNDS) const;
+  bool getSubItemRect(int index, int subItem, Rect* r) const;
+  // The item under a client point (-1 for none), with LVHT_* flags and the column.
+  int hitTest(Point p, std::uint32_t* flags = nullptr, int* subItem = nullptr) const;
+
+  // --- looks ---
+  void setImageList(const ImageList* list, int which = LVSIL_SMALL);  // kept by reference
+  void setBkColor(Color c);
+  void setTextColor(Color c);
+  void setTextBkColor(Color c);
+  Color bkColor() const { return bk_; }
+  Color textColor() const { return text_; }
+
+  // Sorts the items by their data through compare (as the original's callback sort); the
+  // data words travel with their items.
+  bool sortItems(const CompareFn& compare, std::uintptr_t param);
+
+  // --- label editing (LVS_EDITLABELS) ---
+  // Starts editing the item's label; the parent may refuse in LVN_BEGINLABELEDIT.
+  bool editLabel(int index);
+  bool isEditingLabel() const;
+  void setLabelEditText(const std::string& text);  // what the in-place edit holds
+  std::string labelEditText() const;
+  // Ends the edit: LVN_ENDLABELEDIT with the text (none when cancelled); true when the new
+  // text was kept.
+  bool endLabelEdit(bool cancel = false);
+
+  QTreeWidget* treeWidget() const { return tree_; }
+
+  // For the item delegate: the custom-draw round of one cell.
+  struct CellLook {
+    Color text = kNoColor;
+    Color back = kNoColor;
+  };
+  CellLook customDrawCell(int row, int col, const Rect& rc, bool selected);
+  void beginCustomDrawPaint();
+  const ImageList* smallImages() const { return images_; }
+  const ImageList* stateImages() const { return stateImages_; }
+
+ protected:
+  void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+
+ private:
+  QTreeWidgetItem* itemAt(int index) const;
+  void notifyItem(int code, int index, int subItem = 0, Point pt = {});
+  void applyColors();
+  QTreeWidget* tree_ = nullptr;
+  std::uint32_t lvStyle_ = 0;
+  std::uint32_t lvEx_ = 0;
+  const ImageList* images_ = nullptr;
+  const ImageList* stateImages_ = nullptr;
+  Color bk_ = 0xFFFFFF;
+  Color text_ = 0;
+  Color textBk_ = kNoColor;
+  LParam customDrawMode_ = CDRF_DODEFAULT;
+  int editRow_ = -1;
+  QLineEdit* editor_ = nullptr;
+  std::vector<std::uint32_t> lastStates_;
+};
+
+}  // namespace plat

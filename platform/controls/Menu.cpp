@@ -1,0 +1,399 @@
+// Menus and pop-up tracking.
+#include "platform/controls/Menu.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWidgetAction>
+
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
+
+namespace plat {
+
+namespace {
+
+MenuTrackHook& trackHook() {
+  static MenuTrackHook h;
+  return h;
+}
+
+bool selectable(const Menu::Item& it) {
+  return !(it.flags & (MF_SEPARATOR | MF_POPUP | MF_GRAYED | MF_DISABLED)) && it.id != 0;
+}
+
+QString menuText(const std::string& text) {
+  // "&&" stays a literal ampersand in both worlds; "\t" separates the shortcut text.
+  return QString::fromStdString(text);
+}
+
+// An owner-drawn menu item: measured and painted through the menu's handlers.
+class OwnerDrawItemWidget : public QWidget {
+ public:
+  OwnerDrawItemWidget(const Menu::Item& item, Window* owner, const std::function<void(MeasureItemStruct&)>& measure,
+                      const std::function<void(DrawItemStruct&)>& draw, QAction* action)
+      : item_(item), owner_(owner), draw_(draw), action_(action) {
+    MeasureItemStruct mis;
+    mis.ctlType = ODT_MENU;
+    mis.itemId = item.id;
+    mis.itemData = item.data;
+    mis.itemWidth = 80;
+    mis.itemHeight = 20;
+    if (measure) measure(mis);
+    else detail::sendMeasureItem(owner, mis);
+    setFixedSize(std::max(1, mis.itemWidth), std::max(1, mis.itemHeight));
+    setMouseTracking(true);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    DrawItemStruct dis;
+    dis.ctlType = ODT_MENU;
+    dis.itemId = item_.id;
+    dis.itemData = item_.data;
+    dis.itemAction = ODA_DRAWENTIRE;
+    if (underMouse() && isEnabled()) dis.itemState |= ODS_SELECTED;
+    if (item_.flags & MF_CHECKED) dis.itemState |= ODS_CHECKED;
+    if (item_.flags & (MF_GRAYED | MF_DISABLED)) dis.itemState |= ODS_GRAYED | ODS_DISABLED;
+    Rect r{0, 0, width(), height()};
+    detail::paintThroughDc(p, r, [&](Dc& dc, const Rect& rc) {
+      dis.dc = &dc;
+      dis.rcItem = rc;
+      if (draw_) draw_(dis);
+      else if (!detail::sendDrawItem(owner_, dis)) {
+        Rect t = rc;
+        dc.drawText(item_.text, t, 0x20 | 0x4);
+      }
+    });
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || !action_ || !action_->isEnabled()) return;
+    QPointer<QAction> a = action_;
+    a->trigger();
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+      if (auto* m = qobject_cast<QMenu*>(w)) m->close();
+  }
+
+ private:
+  Menu::Item item_;
+  Window* owner_;
+  std::function<void(DrawItemStruct&)> draw_;
+  QPointer<QAction> action_;
+};
+
+}  // namespace
+
+void setMenuTrackHook(MenuTrackHook hook) { trackHook() = std::move(hook); }
+
+Menu::Menu(const Menu& o) : items_(o.items_), measure_(o.measure_), draw_(o.draw_) {
+  for (Item& it : items_)
+    if (it.popup) it.popup = std::make_shared<Menu>(*it.popup);
+}
+
+Menu& Menu::operator=(const Menu& o) {
+  if (this != &o) {
+    Menu copy(o);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Menu::Item* Menu::find(std::uint32_t position, std::uint32_t flags, Menu** where) {
+  if (flags & MF_BYPOSITION) {
+    if (position >= items_.size()) return nullptr;
+    if (where) *where = this;
+    return &items_[position];
+  }
+  for (Item& it : items_) {
+    if (it.popup) {
+      if (Item* sub = it.popup->find(position, flags, where)) return sub;
+      continue;
+    }
+    if (it.id == position && !(it.flags & MF_SEPARATOR)) {
+      if (where) *where = this;
+      return &it;
+    }
+  }
+  return nullptr;
+}
+
+const Menu::Item* Menu::find(std::uint32_t position, std::uint32_t flags) const {
+  return const_cast<Menu*>(this)->find(position, flags, nullptr);
+}
+
+const Menu::Item* Menu::item(std::uint32_t position, std::uint32_t flags) const { return find(position, flags); }
+
+bool Menu::appendMenu(std::uint32_t flags, std::uint32_t id, const std::string& text) {
+  if (flags & MF_POPUP) return false;  // sub-menus go through appendPopup
+  Item it;
+  it.id = (flags & MF_SEPARATOR) ? 0 : id;
+  it.text = text;
+  it.flags = flags & ~MF_BYPOSITION;
+  items_.push_back(std::move(it));
+  return true;
+}
+
+Menu* Menu::appendPopup(const std::string& text, const Menu& sub, std::uint32_t flags) {
+  Item it;
+  it.text = text;
+  it.flags = (flags | MF_POPUP) & ~MF_BYPOSITION;
+  it.popup = std::make_shared<Menu>(sub);
+  items_.push_back(std::move(it));
+  return items_.back().popup.get();
+}
+
+bool Menu::insertMenu(std::uint32_t position, std::uint32_t flags, std::uint32_t id, const std::string& text) {
+  if (flags & MF_POPUP) return false;
+  Item it;
+  it.id = (flags & MF_SEPARATOR) ? 0 : id;
+  it.text = text;
+  it.flags = flags & ~MF_BYPOSITION;
+  if (flags & MF_BYPOSITION) {
+    if (position == 0xFFFFFFFF || position >= items_.size()) items_.push_back(std::move(it));
+    else items_.insert(items_.begin() + position, std::move(it));
+    return true;
+  }
+  Menu* where = nullptr;
+  Item* at = find(position, flags, &where);
+  if (!at) return false;
+  where->items_.insert(where->items_.begin() + (at - where->items_.data()), std::move(it));
+  return true;
+}
+
+bool Menu::insertPopup(std::uint32_t position, std::uint32_t flags, const std::string& text, const Menu& sub) {
+  Item it;
+  it.text = text;
+  it.flags = (flags | MF_POPUP) & ~MF_BYPOSITION;
+  it.popup = std::make_shared<Menu>(sub);
+  if (flags & MF_BYPOSITION) {
+    if (position == 0xFFFFFFFF || position >= items_.size()) items_.push_back(std::move(it));
+    else items_.insert(items_.begin() + position, std::move(it));
+    return true;
+  }
+  Menu* where = nullptr;
+  Item* at = find(position, flags, &where);
+  if (!at) return false;
+  where->items_.insert(where->items_.begin() + (at - where->items_.data()), std::move(it));
+  return true;
+}
+
+bool Menu::modifyMenu(std::uint32_t position, std::uint32_t flags, std::uint32_t newId, const std::string& text) {
+  Item* it = find(position, flags);
+  if (!it) return false;
+  const bool keepPopup = it->popup && !(flags & MF_SEPARATOR);
+  it->flags = (flags & ~MF_BYPOSITION) | (keepPopup ? MF_POPUP : 0);
+  if (!keepPopup) {
+    it->popup.reset();
+    it->id = (flags & MF_SEPARATOR) ? 0 : newId;
+  }
+  it->text = text;
+  return true;
+}
+
+bool Menu::deleteMenu(std::uint32_t position, std::uint32_t flags) {
+  Menu* where = nullptr;
+  Item* it = find(position, flags, &where);
+  if (!it) return false;
+  where->items_.erase(where->items_.begin() + (it - where->items_.data()));
+  return true;
+}
+
+std::uint32_t Menu::checkMenuItem(std::uint32_t position, std::uint32_t flags) {
+  Item* it = find(position, flags);
+  if (!it) return kMenuStateError;
+  std::uint32_t before = it->flags & MF_CHECKED;
+  it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+  if (!(flags & MF_CHECKED)) it->flags &= ~MFT_RADIOCHECK;
+  return before;
+}
+
+std::uint32_t Menu::enableMenuItem(std::uint32_t position, std::uint32_t flags) {
+  Item* it = find(position, flags);
+  if (!it) return kMenuStateError;
+  std::uint32_t before = it->flags & (MF_GRAYED | MF_DISABLED);
+  it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+  return before;
+}
+
+bool Menu::checkMenuRadioItem(std::uint32_t first, std::uint32_t last, std::uint32_t check, std::uint32_t flags) {
+  bool found = false;
+  if (flags & MF_BYPOSITION) {
+    for (std::uint32_t i = first; i <= last && i < items_.size(); ++i) {
+      Item& it = items_[i];
+      it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+      if (i == check) {
+        it.flags |= MF_CHECKED | MFT_RADIOCHECK;
+        found = true;
+      }
+    }
+    return found;
+  }
+  for (std::uint32_t id = first; id <= last; ++id) {
+    Item* it = find(id, MF_BYCOMMAND);
+    if (!it) continue;
+    it->flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+    if (id == check) {
+      it->flags |= MF_CHECKED | MFT_RADIOCHECK;
+      found = true;
+    }
+    if (id == 0xFFFFFFFF) break;
+  }
+  return found;
+}
+
+std::uint32_t Menu::getMenuState(std::uint32_t position, std::uint32_t flags) const {
+  const Item* it = find(position, flags);
+  if (!it) return kMenuStateError;
+  std::uint32_t s = it->flags & ~MF_BYPOSITION;
+  if (it->popup) s = (std::uint32_t(it->popup->getMenuItemCount()) << 8) | (s & 0xFF);
+  return s;
+}
+
+int Menu::getMenuItemId(int pos) const {
+  if (pos < 0 || pos >= int(items_.size())) return -1;
+  const Item& it = items_[pos];
+  if (it.popup) return -1;
+  return int(it.id);
+}
+
+std::string Menu::getMenuString(std::uint32_t position, std::uint32_t flags) const {
+  const Item* it = find(position, flags);
+  return it ? it->text : std::string();
+}
+
+Menu* Menu::getSubMenu(int pos) const {
+  if (pos < 0 || pos >= int(items_.size())) return nullptr;
+  return items_[pos].popup.get();
+}
+
+bool Menu::setMenuItemData(std::uint32_t position, std::uint32_t flags, std::uintptr_t data) {
+  Item* it = find(position, flags);
+  if (!it) return false;
+  it->data = data;
+  return true;
+}
+
+bool Menu::setDefaultItem(std::uint32_t position, std::uint32_t flags) {
+  for (Item& it : items_) it.flags &= ~MF_DEFAULT;
+  Item* it = find(position, flags);
+  if (!it) return false;
+  it->flags |= MF_DEFAULT;
+  return true;
+}
+
+void Menu::setOwnerDraw(std::function<void(MeasureItemStruct&)> measure, std::function<void(DrawItemStruct&)> draw) {
+  measure_ = std::move(measure);
+  draw_ = std::move(draw);
+}
+
+void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
+  for (int i = 0; i < int(items_.size()); ++i) {
+    Item& it = items_[i];
+    if (it.popup) {
+      it.popup->updateCommandUi(target, disableIfNoHandler);
+      continue;
+    }
+    if (it.flags & MF_SEPARATOR || it.id == 0) continue;
+    CmdUi ui(it.id);
+    ui.setMenuItem(this, i);
+    if (!target.routeUpdate(ui, disableIfNoHandler)) continue;
+    if (ui.enableSet()) it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (ui.enabled() ? 0 : MF_GRAYED);
+    if (ui.checkSet()) {
+      it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+      if (ui.check()) it.flags |= MF_CHECKED;
+    }
+    if (ui.radioSet()) {
+      it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+      if (ui.radio()) it.flags |= MF_CHECKED | MFT_RADIOCHECK;
+    }
+    if (ui.textSet()) it.text = ui.text();
+  }
+}
+
+void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
+                     std::function<void(std::uint32_t)> onChosen) const {
+  QWidget* column = nullptr;
+  (void)column;
+  for (const Item& it : items_) {
+    if (it.flags & MF_SEPARATOR) {
+      menu->addSeparator();
+      continue;
+    }
+    if (it.popup) {
+      QMenu* sub = menu->addMenu(menuText(it.text));
+      sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+      auto popup = it.popup;
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, updater, onChosen] {
+        if (updater) popup->updateCommandUi(*updater);
+        sub->clear();
+        popup->fillQMenu(sub, owner, updater, onChosen);
+      });
+      continue;
+    }
+    QAction* a = nullptr;
+    if (it.flags & MF_OWNERDRAW) {
+      auto* wa = new QWidgetAction(menu);
+      wa->setDefaultWidget(new OwnerDrawItemWidget(it, owner, measure_, draw_, wa));
+      menu->addAction(wa);
+      a = wa;
+    } else {
+      a = menu->addAction(menuText(it.text));
+    }
+    a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+    if (it.flags & MF_CHECKED) {
+      a->setCheckable(true);
+      a->setChecked(true);
+      if (it.flags & MFT_RADIOCHECK) {
+        auto* g = new QActionGroup(a);
+        g->addAction(a);
+      }
+    }
+    if (it.flags & MF_DEFAULT) {
+      QFont f = a->font();
+      f.setBold(true);
+      a->setFont(f);
+    }
+    const std::uint32_t id = it.id;
+    QObject::connect(a, &QAction::triggered, menu, [onChosen, id] {
+      if (onChosen) onChosen(id);
+    });
+  }
+}
+
+std::uint32_t Menu::trackPopupMenu(std::uint32_t flags, int x, int y, Window* owner, CmdTarget* updater) {
+  if (owner && owner->exists() && !(flags & TPM_NONOTIFY)) {
+    owner->send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(this), 0);
+  }
+  if (!updater && owner) updater = dynamic_cast<CmdTarget*>(owner);
+  if (updater) updateCommandUi(*updater);
+
+  std::uint32_t chosen = 0;
+  if (trackHook()) {
+    std::uint32_t pick = trackHook()(*this);
+    const Item* it = pick ? find(pick, MF_BYCOMMAND) : nullptr;
+    chosen = (it && selectable(*it)) ? pick : 0;
+  } else {
+    QMenu menu(owner ? owner->widget() : nullptr);
+    fillQMenu(&menu, owner, updater, [&chosen](std::uint32_t id) { chosen = id; });
+    QSize hint = menu.sizeHint();
+    int px = x, py = y;
+    if (flags & TPM_RIGHTALIGN) px -= hint.width();
+    else if (flags & TPM_CENTERALIGN) px -= hint.width() / 2;
+    if (flags & TPM_BOTTOMALIGN) py -= hint.height();
+    else if (flags & TPM_VCENTERALIGN) py -= hint.height() / 2;
+    menu.exec(QPoint(px, py));
+  }
+  if (flags & TPM_RETURNCMD) return chosen;
+  if (chosen && owner && owner->exists()) owner->post(WM_COMMAND, makeWParam(chosen, 0), 0);
+  return chosen ? 1 : 0;
+}
+
+}  // namespace plat

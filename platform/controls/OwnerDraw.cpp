@@ -1,0 +1,35 @@
+// Owner draw through the drawing layer.
+#include "platform/controls/OwnerDraw.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Window.h"
+
+namespace plat::detail {
+
+void paintThroughDc(QPainter& painter, const Rect& rect, const std::function<void(Dc&, const Rect&)>& fill) {
+  if (rect.isEmpty()) return;
+  QImage img(rect.width(), rect.height(), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    Dc dc(img);
+    dc.setViewportOrg(-rect.left, -rect.top);
+    fill(dc, rect);
+  }
+  painter.drawImage(rect.left, rect.top, img);
+}
+
+bool sendDrawItem(Window* owner, DrawItemStruct& dis) {
+  if (!owner || !owner->exists()) return false;
+  return owner->send(WM_DRAWITEM, dis.ctlId, reinterpret_cast<LParam>(&dis)) != 0;
+}
+
+bool sendMeasureItem(Window* owner, MeasureItemStruct& mis) {
+  if (!owner || !owner->exists()) return false;
+  return owner->send(WM_MEASUREITEM, mis.ctlId, reinterpret_cast<LParam>(&mis)) != 0;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,47 @@
+// The records of owner-drawn items (menus, buttons, list and combo boxes, headers, tabs) and
+// the helper that paints one through a Dc.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
+class QPainter;
+
+namespace plat {
+
+class Dc;
+class Window;
+
+struct DrawItemStruct {
+  std::uint32_t ctlType = 0;  // ODT_*
+  std::uint32_t ctlId = 0;
+  std::uint32_t itemId = 0;   // item index, or the menu command id
+  std::uint32_t itemAction = 0;  // ODA_*
+  std::uint32_t itemState = 0;   // ODS_*
+  WindowId hwndItem = 0;
+  Dc* dc = nullptr;
+  Rect rcItem;
+  std::uintptr_t itemData = 0;
+};
+
+struct MeasureItemStruct {
+  std::uint32_t ctlType = 0;
+  std::uint32_t ctlId = 0;
+  std::uint32_t itemId = 0;
+  int itemWidth = 0;
+  int itemHeight = 0;
+  std::uintptr_t itemData = 0;
+};
+
+namespace detail {
+// Paints rect of a Qt painter through a Dc over a scratch image: fill runs with the Dc.
+void paintThroughDc(QPainter& painter, const Rect& rect, const std::function<void(Dc&, const Rect&)>& fill);
+// Sends WM_DRAWITEM to the owner; true when it drew.
+bool sendDrawItem(Window* owner, DrawItemStruct& dis);
+bool sendMeasureItem(Window* owner, MeasureItemStruct& mis);
+}  // namespace detail
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+// Static text and pictures.
+#pragma once
+
+#include "platform/controls/Control.h"
+#include "platform/paint/Image.h"
+
+namespace plat {
+
+class Static : public Control {
+ public:
+  // SS_LEFT/SS_CENTER/SS_RIGHT text, SS_BITMAP/SS_ICON picture, SS_NOTIFY for clicks.
+  bool create(const std::string& text, std::uint32_t style, const Rect& rect, Window& parent,
+              std::uint32_t id = std::uint32_t(IDC_STATIC), std::uint32_t exStyle = 0);
+  void setText(const std::string& text) override;
+  std::string text() const override;
+  void setImage(const Image& image);
+  const Image& image() const { return image_; }
+  void setTextColor(Color c);
+
+ protected:
+  void onLButtonDown(std::uint32_t flags, Point p) override;
+  void onLButtonDblClk(std::uint32_t flags, Point p) override;
+
+ private:
+  Image image_;
+  std::string text_;
+};
+
+}  // namespace plat
