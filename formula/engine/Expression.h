@@ -134,6 +134,7 @@ private:
     void RecordError(int code, int start, int end, const std::string& name = {}, const std::string& detail = {});
     void Define(nodElement* node);
     void MarkDefaultLine(nodElement* statement);
+    // Takes ownership of the value, deleting it when it cannot be registered.
     void RegisterValue(const std::string& name, CValue* value);
     CExpression* MakeSubFormula(nodElement* tree);
 

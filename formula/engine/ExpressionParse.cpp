@@ -214,9 +214,11 @@ CExpression* CExpression::MakeSubFormula(nodElement* tree)
 
 void CExpression::RegisterValue(const std::string& name, CValue* value)
 {
-    if (name.empty() || !value)
+    const std::string key = name.empty() ? std::string() : FromGbk(LookupKeyGbk(ToGbk(name)));
+    if (key.empty() || !value) {
+        delete value; // nothing can own it
         return;
-    const std::string key = FromGbk(LookupKeyGbk(ToGbk(name)));
+    }
     if (HasStyle(kStyleInWhileBody)) {
         if (!m_orderedOutputs)
             m_orderedOutputs = new CMapVariabile();
