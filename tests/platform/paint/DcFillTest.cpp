@@ -56,7 +56,8 @@ TEST(DcFill, StockObjectsAndDibRows)
 
     // The offscreen display may give no pixels; either way the call is safe.
     Bitmap shot = captureScreen(Rect{0, 0, 10, 10});
-    if (!shot.isNull())
+    if (!shot.isNull()) {
         EXPECT_EQ(shot.size(), (Size{10, 10}));
+    }
     EXPECT_TRUE(captureScreen(Rect{-50, -50, -10, -10}).isNull());
 }

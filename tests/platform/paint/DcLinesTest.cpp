@@ -61,8 +61,9 @@ TEST(DcLines, XorLineDrawnTwiceRestoresThePixels)
             dc.moveTo(10, 2);
             dc.lineTo(10, 45);
             dc.rectangle(20, 10, 50, 30); // rubber band: outline and (white brush) fill
-            if (pass == 0)
+            if (pass == 0) {
                 EXPECT_NE(img, before) << rop;
+            }
         }
         EXPECT_EQ(img, before) << "rop " << rop;
     }
@@ -89,8 +90,7 @@ TEST(DcLines, XorAndNotXorGiveTheGdiColours)
 
 TEST(DcLines, NotXorCrossCursorIsVisibleOnEveryBackgroundAndErasable)
 {
-    // A cross cursor over a black and a white half: a white pen in NOT-XOR mode inverts
-    // nothing on white? No: NOT(white ^ D) = NOT of ~D = D ... so the Parts use black pens.
+    // A black pen in NOT-XOR mode inverts what lies under it, on black and on white alike.
     QImage img(40, 40, QImage::Format_RGB32);
     img.fill(0xFFFFFFFFu);
     for (int y = 0; y < 40; ++y)

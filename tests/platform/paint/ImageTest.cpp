@@ -112,8 +112,9 @@ TEST(Image, SaveAndLoadRoundTripBmpAndPng)
         EXPECT_EQ(back.size(), img.size());
         EXPECT_EQ(back.pixel(8, 6), rgb(200, 180, 99)) << name;
         EXPECT_EQ(back.pixel(1, 2), img.pixel(1, 2)) << name;
-        if (std::string(name) == "/round.png")
+        if (std::string(name) == "/round.png") {
             EXPECT_EQ(back.alphaAt(4, 3), 0); // PNG keeps transparency
+        }
     }
     EXPECT_FALSE(img.save((dir + "/x.jpg").toStdString())); // only BMP and PNG are written
     EXPECT_FALSE(img.save("/nonexistent-dir/x.png"));
