@@ -3,12 +3,11 @@
 
 #include <cstdint>
 
+#include "platform/paint/Cursor.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
 
 namespace plat {
-
-class Cursor;
 
 // Negative (bit 15 set) while the key is held; bit 0 toggles at each press (Caps Lock and
 // the like). VK_LBUTTON, VK_RBUTTON and VK_MBUTTON follow the mouse buttons.
@@ -25,5 +24,7 @@ Point clampToClip(Point screenPt);
 // Shows a cursor over the window under the pointer (or the capture) until the next
 // onSetCursor round, as the original platform's did.
 void setCursor(const Cursor& cursor);
+// The cursor shown last (by setCursor or a window's class cursor).
+Cursor getCursor();
 
 }  // namespace plat

@@ -1061,10 +1061,7 @@ bool WindowPrivate::route(QEvent* e) {
         for (Window* c = self; c && !set; c = c->parent())
           set = c->windowProc(WM_SETCURSOR, id, makeLParam(HTCLIENT, WM_MOUSEMOVE)) != 0;
         if (finished()) return true;
-        if (!set) {
-          if (classCursor) w->setCursor(*classCursor);
-          else w->unsetCursor();
-        }
+        if (!set) detail::applyClassCursor(*this);
       }
       std::vector<std::pair<Window*, std::shared_ptr<std::atomic<bool>>>> chain;
       for (Window* c = self; c; c = c->parent()) chain.push_back({c, c->d_->alive});

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/paint/Cursor.h"
 #include "platform/ui/Window.h"
 
 class QCursor;
@@ -60,6 +61,7 @@ struct WindowPrivate {
   Size lastSize{-1, -1};
   Point lastPos{-0x7FFFFFFF, -0x7FFFFFFF};
   std::unique_ptr<QCursor> classCursor;
+  std::unique_ptr<Cursor> classCursorValue;
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
 
   // Translates and handles an input/state event of the widget; true when used up.
@@ -112,6 +114,8 @@ void destroyAllWindows();
 // Ipc's index follows titles and destruction.
 void ipcWindowChanged(WindowId id, bool gone);
 void ipcPublished(WindowId id, bool on);
+// Shows the window's class cursor (no onSetCursor set one).
+void applyClassCursor(WindowPrivate& d);
 
 }  // namespace detail
 }  // namespace plat
