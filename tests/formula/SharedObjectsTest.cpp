@@ -1,0 +1,109 @@
+// The library's shared state: the main window's table of shared objects and the host allocator.
+#include "formula/engine/DoubleValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/manager/SharedObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace formula {
+namespace {
+
+int g_hostAllocs = 0;
+void* CountingAlloc(uintptr_t arg, int kind)
+{
+    ++g_hostAllocs;
+    return DefaultHostAlloc(arg, kind);
+}
+
+void BuildTwo(CMapVariabile*& functions)
+{
+    functions->Add("CLOSE", new CFunExpresion(203, "CLOSE", 0, nullptr));
+    functions->Add("MA", new CFunExpresion(240, "MA", 2, nullptr));
+}
+
+TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
+{
+    static CMapVariabile formulas, variables, functions;
+    SharedObjectTable table;
+    table.formulas = &formulas;
+    table.variables = &variables;
+    table.functions = &functions;
+    table.alloc = CountingAlloc;
+    table.free = DefaultHostFree;
+    int asked = 0;
+    uintptr_t askedWith = 99;
+    SetSystemFunctionBuilder(BuildTwo);
+    auto send = [&](uintptr_t wParam, void*) -> void* {
+        ++asked;
+        askedWith = wParam;
+        return &table;
+    };
+    EXPECT_EQ(InitSharedObjects(send), &formulas);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(askedWith, 0u);
+    EXPECT_TRUE(SharedObjectsReady());
+    EXPECT_EQ(functions.GetOrderCount(), 2);
+    EXPECT_EQ(SharedFunctionMap(), &functions);
+    EXPECT_EQ(SharedFormulaMap(), &formulas);
+    // Later calls return at once without asking again or building a second time.
+    EXPECT_EQ(InitSharedObjects(send), &formulas);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(functions.GetOrderCount(), 2);
+    void* series = HostAlloc(3, kHostSeries);
+    EXPECT_EQ(g_hostAllocs, 1);
+    HostFree(series, kHostSeries);
+    SetSystemFunctionBuilder(nullptr);
+    SetSharedMaps(nullptr, nullptr, nullptr);
+    FreeVariableMap(&functions, false);
+}
+
+TEST(SharedObjectsTest, DefaultAllocatorKinds)
+{
+    auto* series = static_cast<DoubleValue*>(DefaultHostAlloc(4, kHostSeries));
+    ASSERT_NE(series, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(series[i].IsNoValue());
+    DefaultHostFree(series, kHostSeries);
+    EXPECT_EQ(DefaultHostAlloc(0, kHostSeries), nullptr);
+    EXPECT_EQ(DefaultHostAlloc(uintptr_t(1) << 40, kHostSeries), nullptr);
+
+    auto* block = static_cast<unsigned char*>(DefaultHostAlloc(16, kHostZeroBlock));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0] | block[15], 0);
+    DefaultHostFree(block, kHostZeroBlock);
+
+    unsigned char source[24];
+    std::memset(source, 0xAB, sizeof source);
+    auto* holder = static_cast<unsigned char*>(DefaultHostAlloc(reinterpret_cast<uintptr_t>(source), kHostHolderRecord));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder[23], 0xAB);
+    DefaultHostFree(holder, kHostHolderRecord);
+    auto* blank = static_cast<unsigned char*>(DefaultHostAlloc(0, kHostHolderRecord));
+    EXPECT_EQ(blank[0], 0);
+    DefaultHostFree(blank, kHostHolderRecord);
+
+    std::vector<void*> blocks;
+    void* appended = DefaultHostAlloc(reinterpret_cast<uintptr_t>(&blocks), kHostListRecord);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], appended);
+    DefaultHostFree(appended, kHostListRecord);
+
+    const std::string text = "文本";
+    auto* copy = static_cast<std::string*>(DefaultHostAlloc(reinterpret_cast<uintptr_t>(&text), kHostTextCopy));
+    EXPECT_EQ(*copy, text);
+    DefaultHostFree(copy, kHostTextCopy);
+    auto* empty = static_cast<std::string*>(DefaultHostAlloc(0, kHostEmptyText));
+    EXPECT_TRUE(empty->empty());
+    DefaultHostFree(empty, kHostEmptyText);
+    EXPECT_EQ(DefaultHostAlloc(1, 42), nullptr);
+    DefaultHostFree(nullptr, kHostSeries);
+}
+
+} // namespace
+} // namespace formula
