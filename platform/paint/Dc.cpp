@@ -159,6 +159,10 @@ Dc::Dc(QImage& target) : d_(std::make_unique<Impl>())
 {
     if (!is32Bit(target.format()))
         target = target.convertToFormat(QImage::Format_RGB32);
+    // Every call works in buffer pixels; a scaled buffer would make QPainter calls disagree
+    // with the pixel-level ones.
+    if (target.devicePixelRatio() != 1.0)
+        target.setDevicePixelRatio(1.0);
     d_->window = &target;
 }
 

@@ -47,7 +47,8 @@ struct BlendFunction {
 class Dc {
 public:
     // Draws into a caller's image (a window's back buffer); the image must outlive the Dc.
-    // It is converted to 32-bit RGB when it has another format.
+    // It is converted to 32-bit RGB when it has another format, and drawn in its pixels
+    // (a device pixel ratio is reset to 1).
     explicit Dc(QImage& target);
     // A memory Dc: draws into the bitmap selected into it (a 1x1 stock bitmap at first).
     Dc();
