@@ -45,32 +45,43 @@ QRegion Dc::Impl::effectiveClip() const
     return r;
 }
 
+namespace {
+
+// Device coordinates are held to 27 bits (GDI's own limit), so sums of them cannot overflow.
+int held(double v)
+{
+    constexpr double kLimit = double(1 << 27);
+    return int(std::lround(std::clamp(v, -kLimit, kLimit)));
+}
+
+} // namespace
+
 int Dc::Impl::toDx(int x) const
 {
     if (s.mapMode == MM_TEXT)
-        return x - s.winOrg.x + s.vpOrg.x;
-    return int(std::lround((double(x) - s.winOrg.x) * s.vpExt.cx / s.winExt.cx)) + s.vpOrg.x;
+        return held(double(x) - s.winOrg.x + s.vpOrg.x);
+    return held((double(x) - s.winOrg.x) * s.vpExt.cx / s.winExt.cx + s.vpOrg.x);
 }
 
 int Dc::Impl::toDy(int y) const
 {
     if (s.mapMode == MM_TEXT)
-        return y - s.winOrg.y + s.vpOrg.y;
-    return int(std::lround((double(y) - s.winOrg.y) * s.vpExt.cy / s.winExt.cy)) + s.vpOrg.y;
+        return held(double(y) - s.winOrg.y + s.vpOrg.y);
+    return held((double(y) - s.winOrg.y) * s.vpExt.cy / s.winExt.cy + s.vpOrg.y);
 }
 
 int Dc::Impl::fromDx(int x) const
 {
     if (s.mapMode == MM_TEXT)
-        return x - s.vpOrg.x + s.winOrg.x;
-    return int(std::lround((double(x) - s.vpOrg.x) * s.winExt.cx / s.vpExt.cx)) + s.winOrg.x;
+        return held(double(x) - s.vpOrg.x + s.winOrg.x);
+    return held((double(x) - s.vpOrg.x) * s.winExt.cx / s.vpExt.cx + s.winOrg.x);
 }
 
 int Dc::Impl::fromDy(int y) const
 {
     if (s.mapMode == MM_TEXT)
-        return y - s.vpOrg.y + s.winOrg.y;
-    return int(std::lround((double(y) - s.vpOrg.y) * s.winExt.cy / s.vpExt.cy)) + s.winOrg.y;
+        return held(double(y) - s.vpOrg.y + s.winOrg.y);
+    return held((double(y) - s.vpOrg.y) * s.winExt.cy / s.vpExt.cy + s.winOrg.y);
 }
 
 QRect Dc::Impl::toDevice(int l, int t, int r, int b) const

@@ -91,22 +91,24 @@ template <class F> void Dc::Impl::paintShape(const QRect& bounds, int rop, F&& f
     }
     // Other raster operations: paint the shape into a transparent mask with the real colours,
     // then combine every covered pixel with the destination.
-    QImage mask(bounds.size(), QImage::Format_ARGB32);
+    // The mask covers only what the clip lets through, however large the shape is.
+    const QRect area = clip.boundingRect();
+    QImage mask(area.size(), QImage::Format_ARGB32);
     mask.fill(0);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.translate(-bounds.left(), -bounds.top());
+        p.translate(-area.left(), -area.top());
         fn(p);
     }
     QImage& dst = img();
     for (const QRect& cr : clip) {
         for (int y = cr.top(); y <= cr.bottom(); ++y) {
-            const auto* m = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y - bounds.top()));
+            const auto* m = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y - area.top()));
             auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(y));
             for (int x = cr.left(); x <= cr.right(); ++x) {
-                std::uint32_t mp = m[x - bounds.left()];
+                std::uint32_t mp = m[x - area.left()];
                 if ((mp >> 24) == 0)
                     continue;
                 d[x] = rop2(rop, mp, d[x]);

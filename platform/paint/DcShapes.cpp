@@ -135,37 +135,82 @@ void Dc::Impl::invertDeviceRect(const QRect& r, const QRegion& clip)
 void Dc::Impl::cosmeticLine(QPoint a, QPoint b, const QRegion& clip, int& step)
 {
     const Pen& pen = s.pen;
-    if (pen.isNull() || s.rop2 == R2_NOP)
+    if (pen.isNull() || s.rop2 == R2_NOP || a == b)
         return;
     const std::vector<int>& runs = styleRuns(pen.style());
+    int period = 0;
+    for (int r : runs)
+        period += r;
     const std::uint32_t fg = toPixel(pen.color()), bg = toPixel(s.bk);
     const bool opaqueGaps = s.bkMode == OPAQUE;
-    const bool simpleClip = clip.rectCount() == 1;
+    const int rop = s.rop2;
+    // One pixel per step along the longer axis; the end point itself is left out. The
+    // minor coordinate of step i is rounded from the exact line, so any step can be found
+    // directly and the steps outside the clip are skipped without walking them.
+    // Coordinates are held to 27 bits, as GDI's are, so the arithmetic below cannot overflow.
+    constexpr int kLimit = 1 << 27;
+    a = QPoint(std::clamp(a.x(), -kLimit, kLimit), std::clamp(a.y(), -kLimit, kLimit));
+    b = QPoint(std::clamp(b.x(), -kLimit, kLimit), std::clamp(b.y(), -kLimit, kLimit));
+    const int dx = b.x() - a.x(), dy = b.y() - a.y();
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int n = xMajor ? std::abs(dx) : std::abs(dy);
+    const int dm = xMajor ? std::abs(dy) : std::abs(dx);
+    if (n == 0)
+        return;
+    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int aMajor = xMajor ? a.x() : a.y(), aMinor = xMajor ? a.y() : a.x();
     const QRect box = clip.boundingRect();
+    if (box.isEmpty()) {
+        step += n;
+        return;
+    }
+    const int lo = xMajor ? box.left() : box.top(), hi = xMajor ? box.right() : box.bottom();
+    // Steps whose major coordinate lies inside the clip's span.
+    long long i0, i1;
+    if (sMajor > 0) {
+        i0 = std::max<long long>(0, (long long)lo - aMajor);
+        i1 = std::min<long long>(n - 1, (long long)hi - aMajor);
+    } else {
+        i0 = std::max<long long>(0, (long long)aMajor - hi);
+        i1 = std::min<long long>(n - 1, (long long)aMajor - lo);
+    }
+    const int startStep = step;
+    step += n;
+    if (i0 > i1)
+        return;
+    std::vector<QRect> rects(clip.begin(), clip.end());
+    const bool simple = rects.size() == 1;
     QImage& im = img();
-    const int w = im.width(), h = im.height();
-    auto plot = [&](int x, int y) {
-        bool on = runs.empty() || styleOn(runs, step);
-        ++step;
-        if (!on && !opaqueGaps)
-            return;
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        if (simpleClip ? !box.contains(x, y) : !clip.contains(QPoint(x, y)))
-            return;
-        auto* d = reinterpret_cast<std::uint32_t*>(im.scanLine(y)) + x;
-        *d = rop2(s.rop2, on ? fg : bg, *d);
-    };
-    // Bresenham from a towards b; b itself is left out.
-    int x = a.x(), y = a.y();
-    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
-    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != b.x() || y != b.y()) {
-        plot(x, y);
-        int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+    uchar* bits = im.bits();
+    const qsizetype bpl = im.bytesPerLine();
+    for (long long i = i0; i <= i1; ++i) {
+        bool on = true;
+        if (period) {
+            int k = int((startStep + i) % period);
+            on = styleOn(runs, k);
+            if (!on && !opaqueGaps)
+                continue;
+        }
+        const long long off = (2 * i * dm + n) / (2LL * n);
+        const int major = aMajor + int(i) * sMajor;
+        const int minor = aMinor + int(off) * sMinor;
+        const int x = xMajor ? major : minor, y = xMajor ? minor : major;
+        if (!box.contains(x, y))
+            continue;
+        if (!simple) {
+            bool in = false;
+            for (const QRect& r : rects)
+                if (r.contains(x, y)) {
+                    in = true;
+                    break;
+                }
+            if (!in)
+                continue;
+        }
+        auto* d = reinterpret_cast<std::uint32_t*>(bits + y * bpl) + x;
+        const std::uint32_t src = on ? fg : bg;
+        *d = rop == R2_COPYPEN ? (src | 0xFF000000u) : rop2(rop, src, *d);
     }
 }
 

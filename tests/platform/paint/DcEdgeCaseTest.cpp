@@ -45,6 +45,22 @@ TEST(DcEdgeCases, DegenerateCallsDrawNothingAndDoNotCrash)
     EXPECT_EQ(dc2.setMapMode(99), 0);
     EXPECT_EQ(dc2.setBkMode(7), 0);
     EXPECT_FALSE(dc2.restoreDc(-1));
+    // Lines with coordinates far off the surface finish at once and draw only what shows.
+    QImage far = painttest::whiteImage(20, 20);
+    Dc fdc(far);
+    fdc.selectBrush(Brush(rgb(0, 0, 255)));
+    fdc.rectangle(-2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(painttest::px(far, 0, 0), rgb(0, 0, 255));
+    fdc.setRop2(R2_XORPEN); // through the raster-operation mask: it stays surface-sized
+    fdc.ellipse(Rect{-100000000, -100000000, 100000000, 100000000});
+    fdc.setRop2(R2_COPYPEN);
+    EXPECT_EQ(painttest::px(far, 0, 0), 0u); // blue XOR the blue brush
+    fdc.moveTo(-2000000000, 5);
+    fdc.lineTo(2000000000, 5);
+    fdc.moveTo(10, -2000000000);
+    fdc.lineTo(10, 2000000000);
+    EXPECT_EQ(painttest::px(far, 3, 5), 0u);
+    EXPECT_EQ(painttest::px(far, 10, 15), 0u);
     // Off-surface drawing is clipped to the surface.
     dc2.moveTo(-100, 10);
     dc2.lineTo(100, 10);
