@@ -1,6 +1,8 @@
 // Fonts: LOGFONT-like descriptions mapped onto the installed families.
 #include "platform/paint/Font.h"
 
+#include "platform/paint/Screen.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -133,6 +135,12 @@ LogFont defaultLogFont()
 }
 
 } // namespace
+
+int fontHeightFromPoints(int points)
+{
+    // Rounded as the platform's multiply-divide rounds: half away from zero.
+    return -int(std::lround(double(points) * logicalDpi() / 72.0));
+}
 
 Font::Font() : lf_(defaultLogFont()) {}
 Font::Font(const LogFont& lf) : lf_(lf) {}

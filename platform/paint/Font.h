@@ -38,6 +38,9 @@ struct TextMetrics {
     bool italic = false;
 };
 
+// The LOGFONT height (negative: character height) of a size in points on the screen.
+int fontHeightFromPoints(int points);
+
 // A font value: copies share the resolved font.
 class Font {
 public:

@@ -5,6 +5,7 @@
 
 #include "PaintTestUtil.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Screen.h"
 
 using namespace plat;
 using painttest::inkBox;
@@ -224,6 +225,12 @@ TEST(DcText, FontHeightsWeightAndMetrics)
     const int wb = dc.getTextExtent("WWWW").cx;
     dc.selectFont(font("Arial", -20));
     EXPECT_GT(wb, dc.getTextExtent("WWWW").cx);
+    // Points to pixels through the screen's resolution: 9 points at 96 dpi are 12 pixels.
+    EXPECT_EQ(fontHeightFromPoints(72), -logicalDpi()); // one inch
+    if (logicalDpi() == 96) {
+        EXPECT_EQ(fontHeightFromPoints(9), -12);
+    }
+    EXPECT_EQ(fontHeightFromPoints(0), 0);
     int widths[3] = {};
     EXPECT_TRUE(dc.getCharWidth(U'a', U'c', widths));
     EXPECT_GT(widths[0], 0);
