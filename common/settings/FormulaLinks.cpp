@@ -5,6 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Messages.h"
 
 #include <memory>
 #include <vector>
@@ -26,10 +27,10 @@ std::unique_ptr<CMapVariabile>& globalMap()
     return map;
 }
 
-MainWindowSender g_mainWindowSender = nullptr;
+MainWindowSender g_testSender = nullptr;
+uint32_t g_mainWindow = 0;
 
-// The application's main window as owner of the data tip; 0 until the main frame exists.
-uint32_t ApplicationMainWindow() { return 0; }
+uint32_t ApplicationMainWindow() { return g_mainWindow; }
 
 std::string FormulaNameOf(CExpValue* value)
 {
@@ -177,7 +178,9 @@ void GetAdjacentGlobalFormulaName(std::string& out, const std::string& current, 
     out = FormulaNameOf(next ? order->back() : order->front());
 }
 
-void SetMainWindowSender(MainWindowSender sender) { g_mainWindowSender = sender; }
+void SetRequestMainWindow(uint32_t window) { g_mainWindow = window; }
+uint32_t GetRequestMainWindow() { return g_mainWindow; }
+void SetMainWindowSenderForTests(MainWindowSender sender) { g_testSender = sender; }
 
 intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& title,
                           const std::string& text, const int32_t rect[4])
@@ -190,9 +193,13 @@ intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& tit
         for (int i = 0; i < 4; ++i)
             record.rect[i] = rect[i];
     record.value = int32_t(windowValue);
-    if (!g_mainWindowSender)
+    if (g_testSender)
+        return g_testSender(kMainWindowMessage, kTipRequestOffset, &record);
+    if (!g_mainWindow)
         return 0;
-    return g_mainWindowSender(kMainWindowMessage, kTipRequestOffset, &record);
+    const plat::MsgId message = plat::registerMessage(kMainWindowMessage);
+    return plat::sendMessage(g_mainWindow, message, plat::WParam(message) + kTipRequestOffset,
+                             reinterpret_cast<plat::LParam>(&record));
 }
 
 void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,

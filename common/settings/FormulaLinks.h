@@ -56,11 +56,15 @@ struct TipRequestRecord {
 inline constexpr const char* kMainWindowMessage = "OST_GET_OSTMAIN";
 inline constexpr int kTipRequestOffset = 500;
 
-// How a request reaches the application's main window: the registered message's name, the
-// offset added to its number for wParam, and lParam. The main frame installs the real one;
-// without it a request answers 0.
+// The application's main window, which the main frame names once it exists; requests sent
+// before then answer 0.
+void SetRequestMainWindow(uint32_t window);
+uint32_t GetRequestMainWindow();
+
+// Tests look at what would be sent: the registered message's name, the offset added to its
+// number for wParam, and lParam. Null goes back to sending to the main window.
 using MainWindowSender = intptr_t (*)(const char* messageName, int wParamOffset, void* lParam);
-void SetMainWindowSender(MainWindowSender sender);
+void SetMainWindowSenderForTests(MainWindowSender sender);
 
 intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& title,
                           const std::string& text, const int32_t rect[4]);

@@ -206,9 +206,9 @@ TEST(MainWindowRequestTest, TipRequestRecordReachesTheMainWindow)
 {
     const int32_t rect[4] = {1, 2, 3, 4};
     EXPECT_EQ(SendToMainWindow(99, 5, "t", "x", rect), 0);  // no main window yet
-    SetMainWindowSender(&RecordingSender);
+    SetMainWindowSenderForTests(&RecordingSender);
     EXPECT_EQ(SendToMainWindow(99, 5, "标题", "正文", rect), 7);
-    SetMainWindowSender(nullptr);
+    SetMainWindowSenderForTests(nullptr);
     EXPECT_EQ(g_sentOffset, 500);
     EXPECT_EQ(g_sentRecord.code, 5);
     EXPECT_EQ(g_sentRecord.title, "标题");
