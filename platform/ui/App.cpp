@@ -215,7 +215,6 @@ void App::setIdleHandler(std::function<bool(long)> handler) {
 void App::processEvents(int waitMs) {
   if (waitMs <= 0) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return;
   }
   QEventLoop loop;

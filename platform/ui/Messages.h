@@ -55,6 +55,7 @@ inline constexpr MsgId WM_MBUTTONUP = 0x0208;
 inline constexpr MsgId WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr MsgId WM_MOUSEWHEEL = 0x020A;
 inline constexpr MsgId WM_CAPTURECHANGED = 0x0215;
+inline constexpr MsgId WM_MOUSELEAVE = 0x02A3;
 inline constexpr MsgId WM_USER = 0x0400;
 inline constexpr MsgId WM_APP = 0x8000;
 // registerMessage hands out ids in this range, like the original platform.

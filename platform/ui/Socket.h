@@ -1,6 +1,6 @@
-// A non-blocking TCP socket whose events arrive on the thread that created it (that thread
-// runs an event loop: the App's, or a LocalLoop / App::processEvents of its own), and name
-// resolution.
+// A non-blocking TCP socket whose events arrive on the thread that connected it (or made it
+// listen, or accepted it); that thread runs an event loop: the App's, or a LocalLoop of its
+// own. And name resolution.
 #pragma once
 
 #include <cstddef>

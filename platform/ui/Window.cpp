@@ -85,10 +85,14 @@ class NativeFilter : public QObject {
   WindowPrivate* d_;
 };
 
+// Counts a window's handlers on the stack; the window may be deleted inside them.
 struct DepthGuard {
-  explicit DepthGuard(int& d) : depth(d) { ++depth; }
-  ~DepthGuard() { --depth; }
+  DepthGuard(int& d, std::shared_ptr<std::atomic<bool>> a) : depth(d), alive(std::move(a)) { ++depth; }
+  ~DepthGuard() {
+    if (*alive) --depth;
+  }
   int& depth;
+  std::shared_ptr<std::atomic<bool>> alive;
 };
 
 QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
@@ -363,6 +367,23 @@ void Window::onClose() { destroy(); }
 // relations, styles, text
 
 Window* Window::parent() const { return d_->parent; }
+
+bool Window::setParent(Window& newParent) {
+  if (!exists() || !isChild() || !newParent.exists() || &newParent == this) return false;
+  for (Window* p = &newParent; p; p = p->d_->parent)
+    if (p == this) return false;  // not under its own child
+  Rect r = rectInParent();
+  bool shown = !d_->widget->isHidden();
+  auto& sib = d_->parent->d_->children;
+  sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  d_->parent = &newParent;
+  newParent.d_->children.push_back(this);
+  d_->widget->setParent(newParent.widget());
+  int pnc = newParent.d_->nc;
+  d_->widget->setGeometry(r.left + pnc, r.top + pnc, r.width(), r.height());
+  if (shown) d_->widget->show();
+  return true;
+}
 WindowId Window::owner() const { return d_->owner; }
 
 Window* Window::topLevel() {
@@ -867,7 +888,7 @@ bool Window::setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneSho
       d_->timers.erase(it);
       t->deleteLater();
     }
-    DepthGuard guard(d_->eventDepth);
+    DepthGuard guard(d_->eventDepth, alive);
     windowProc(WM_TIMER, timerId, 0);
   });
   t->start();
@@ -1015,6 +1036,7 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
     case WM_SETCURSOR:
       return onSetCursor(WindowId(w), std::int16_t(loWord(std::uintptr_t(l))), hiWord(std::uintptr_t(l))) ? 1 : 0;
     case WM_CAPTURECHANGED: onCaptureChanged(WindowId(l)); return 0;
+    case WM_MOUSELEAVE: onMouseLeave(); return 0;
     case WM_COPYDATA: {
       const auto* cd = reinterpret_cast<const CopyData*>(l);
       return cd && onCopyData(std::uint64_t(w), *cd) ? 1 : 0;
@@ -1039,7 +1061,7 @@ bool WindowPrivate::route(QEvent* e) {
   QWidget* w = widget;
   if (!w) return false;
   auto keep = alive;
-  DepthGuard guard(eventDepth);
+  DepthGuard guard(eventDepth, alive);
   Window* self = q;
   auto finished = [&] { return !*keep || !id; };
 
@@ -1129,6 +1151,9 @@ bool WindowPrivate::route(QEvent* e) {
       events.pop_back();
       return nativeWidget ? true : false;
     }
+    case QEvent::Leave:
+      self->windowProc(WM_MOUSELEAVE, 0, 0);
+      return false;
     case QEvent::Resize:
     case QEvent::Move:
       syncGeometry();

@@ -126,6 +126,8 @@ class Window {
 
   // --- relations ---
   Window* parent() const;
+  // Moves a child window under another parent (same place in the new parent's client area).
+  bool setParent(Window& newParent);
   WindowId owner() const;
   Window* topLevel();
   std::vector<Window*> children() const;  // in creation order
@@ -236,6 +238,7 @@ class Window {
   virtual void onMButtonUp(std::uint32_t flags, Point p) { defaultProc(); }
   virtual void onMButtonDblClk(std::uint32_t flags, Point p) { defaultProc(); }
   virtual void onMouseMove(std::uint32_t flags, Point p) { defaultProc(); }
+  virtual void onMouseLeave() {}  // the pointer left the client area
   // delta in WHEEL_DELTA units, point in screen coordinates; false passes it to the parent.
   virtual bool onMouseWheel(std::uint32_t flags, int delta, Point screenPt);
   // Keys: vk is a VK_* code, flags the KF_* word (with the scan code in the low byte).

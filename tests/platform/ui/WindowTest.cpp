@@ -272,3 +272,26 @@ TEST(Window, AWindowMayDeleteItselfInsideItsHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Window, SetParentMovesAChildUnderAnotherWindow) {
+  Logged top("T"), left("L"), right("R"), c("C");
+  ASSERT_TRUE(top.create(topParams({0, 0, 200, 100})));
+  ASSERT_TRUE(left.createChild(top, {0, 0, 100, 100}, 1));
+  ASSERT_TRUE(right.createChild(top, {100, 0, 200, 100}, 2, WS_VISIBLE | WS_BORDER));
+  ASSERT_TRUE(c.createChild(left, {10, 10, 30, 30}, 9));
+  EXPECT_FALSE(left.setParent(c));  // not under its own child
+  ASSERT_TRUE(c.setParent(right));
+  EXPECT_EQ(c.parent(), &right);
+  EXPECT_EQ(left.childById(9), nullptr);
+  EXPECT_EQ(right.childById(9), &c);
+  EXPECT_EQ(c.rectInParent(), (Rect{10, 10, 30, 30}));
+  EXPECT_EQ(c.windowRect(), (Rect{111, 11, 131, 31}));
+  EXPECT_TRUE(c.isVisible());
+  g_log.clear();
+  right.destroy();
+  EXPECT_FALSE(c.exists());
+}
+
+}  // namespace
