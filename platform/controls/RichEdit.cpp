@@ -1,0 +1,170 @@
+// Rich edit on QTextEdit.
+#include "platform/controls/RichEdit.h"
+
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace plat {
+
+namespace {
+
+QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
+
+QTextCharFormat toQt(const CharFormat& cf) {
+  QTextCharFormat f;
+  if (cf.mask & CFM_BOLD) f.setFontWeight((cf.effects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
+  if (cf.mask & CFM_ITALIC) f.setFontItalic(cf.effects & CFE_ITALIC);
+  if (cf.mask & CFM_UNDERLINE) f.setFontUnderline(cf.effects & CFE_UNDERLINE);
+  if (cf.mask & CFM_COLOR) {
+    if (cf.effects & CFE_AUTOCOLOR) f.clearForeground();
+    else f.setForeground(qcolor(cf.color));
+  }
+  if ((cf.mask & CFM_SIZE) && cf.heightTwips > 0) f.setFontPointSize(cf.heightTwips / 20.0);
+  if ((cf.mask & CFM_FACE) && !cf.faceName.empty())
+    f.setFontFamilies({QString::fromStdString(Font::familyFor(cf.faceName))});
+  return f;
+}
+
+}  // namespace
+
+bool RichEdit::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
+  auto* e = new QTextEdit;
+  edit_ = e;
+  e->setAcceptRichText(false);
+  e->setFrameStyle(QFrame::NoFrame);
+  e->setReadOnly(style & ES_READONLY);
+  if (!(style & WS_VSCROLL)) e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QObject::connect(e, &QTextEdit::textChanged, e, [this] { notifyCommand(EN_CHANGE); });
+  return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, e, "RichEdit20A");
+}
+
+void RichEdit::setText(const std::string& text) {
+  if (!edit_) return;
+  edit_->setPlainText(QString::fromStdString(text));
+  syncText(text);
+}
+
+std::string RichEdit::text() const { return edit_ ? edit_->toPlainText().toStdString() : std::string(); }
+
+void RichEdit::appendText(const std::string& text, Color color) {
+  if (!edit_) return;
+  QTextCursor c(edit_->document());
+  c.movePosition(QTextCursor::End);
+  QTextCharFormat f;
+  if (color != kNoColor) f.setForeground(qcolor(color));
+  c.insertText(QString::fromStdString(text), f);
+  if (autoTrim_ > 0) trimToLines(autoTrim_);
+  edit_->verticalScrollBar()->setValue(edit_->verticalScrollBar()->maximum());
+}
+
+void RichEdit::setSel(int start, int end) {
+  if (!edit_) return;
+  QTextCursor c = edit_->textCursor();
+  const int n = textLength();
+  if (start < 0) {
+    c.clearSelection();
+    edit_->setTextCursor(c);
+    return;
+  }
+  if (end < 0 || end > n) end = n;
+  c.setPosition(std::min(start, n));
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  edit_->setTextCursor(c);
+}
+
+void RichEdit::getSel(int* start, int* end) const {
+  QTextCursor c = edit_ ? edit_->textCursor() : QTextCursor();
+  if (start) *start = edit_ ? c.selectionStart() : 0;
+  if (end) *end = edit_ ? c.selectionEnd() : 0;
+}
+
+std::string RichEdit::selectedText() const {
+  if (!edit_) return {};
+  return edit_->textCursor().selectedText().replace(QChar(0x2029), '\n').toStdString();
+}
+
+void RichEdit::replaceSel(const std::string& text) {
+  if (edit_) edit_->textCursor().insertText(QString::fromStdString(text));
+}
+
+bool RichEdit::setSelectionCharFormat(const CharFormat& cf) {
+  if (!edit_) return false;
+  QTextCursor c = edit_->textCursor();
+  if (c.hasSelection()) c.mergeCharFormat(toQt(cf));
+  else edit_->mergeCurrentCharFormat(toQt(cf));
+  return true;
+}
+
+bool RichEdit::setDefaultCharFormat(const CharFormat& cf) {
+  if (!edit_) return false;
+  QTextCharFormat f = toQt(cf);
+  QFont font = edit_->document()->defaultFont();
+  if (f.hasProperty(QTextFormat::FontPointSize)) font.setPointSizeF(f.fontPointSize());
+  if (cf.mask & CFM_BOLD) font.setBold(cf.effects & CFE_BOLD);
+  if ((cf.mask & CFM_FACE) && !cf.faceName.empty()) font.setFamily(QString::fromStdString(Font::familyFor(cf.faceName)));
+  edit_->document()->setDefaultFont(font);
+  if (cf.mask & CFM_COLOR) {
+    QPalette p = edit_->palette();
+    p.setColor(QPalette::Text, qcolor(cf.color));
+    edit_->setPalette(p);
+  }
+  return true;
+}
+
+CharFormat RichEdit::selectionCharFormat() const {
+  CharFormat cf;
+  if (!edit_) return cf;
+  QTextCharFormat f = edit_->textCursor().charFormat();
+  cf.mask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_SIZE;
+  if (f.fontWeight() >= QFont::Bold) cf.effects |= CFE_BOLD;
+  if (f.fontItalic()) cf.effects |= CFE_ITALIC;
+  if (f.fontUnderline()) cf.effects |= CFE_UNDERLINE;
+  if (f.hasProperty(QTextFormat::ForegroundBrush)) {
+    QColor q = f.foreground().color();
+    cf.color = rgb(q.red(), q.green(), q.blue());
+  } else {
+    cf.effects |= CFE_AUTOCOLOR;
+  }
+  cf.heightTwips = int(f.fontPointSize() * 20);
+  return cf;
+}
+
+Color RichEdit::colorAt(int pos) const {
+  if (!edit_) return kNoColor;
+  QTextCursor c(edit_->document());
+  c.setPosition(std::min(pos + 1, textLength()));
+  QTextCharFormat f = c.charFormat();
+  if (!f.hasProperty(QTextFormat::ForegroundBrush)) return kNoColor;
+  QColor q = f.foreground().color();
+  return rgb(q.red(), q.green(), q.blue());
+}
+
+void RichEdit::setBackgroundColor(Color c) {
+  if (!edit_) return;
+  QPalette p = edit_->palette();
+  p.setColor(QPalette::Base, qcolor(c));
+  edit_->setPalette(p);
+}
+
+void RichEdit::setReadOnly(bool on) {
+  if (edit_) edit_->setReadOnly(on);
+}
+
+int RichEdit::lineCount() const { return edit_ ? edit_->document()->blockCount() : 0; }
+
+int RichEdit::textLength() const { return edit_ ? edit_->document()->characterCount() - 1 : 0; }
+
+void RichEdit::trimToLines(int maxLines) {
+  if (!edit_ || maxLines <= 0) return;
+  QTextDocument* doc = edit_->document();
+  const int extra = doc->blockCount() - maxLines;
+  if (extra <= 0) return;
+  QTextCursor c(doc);
+  c.movePosition(QTextCursor::Start);
+  c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, extra);
+  c.removeSelectedText();
+}
+
+}  // namespace plat

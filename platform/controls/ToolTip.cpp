@@ -1,0 +1,152 @@
+// Tool tips as small pop-up windows painted through the drawing layer.
+#include "platform/controls/ToolTip.h"
+
+#include <QImage>
+
+#include "platform/paint/Dc.h"
+#include "platform/paint/Pen.h"
+#include "platform/paint/Brush.h"
+#include "platform/ui/Input.h"
+
+namespace plat {
+
+namespace {
+constexpr std::uint32_t kShowTimer = 1;
+constexpr int kPad = 3;
+}  // namespace
+
+bool ToolTip::create(Window* owner, std::uint32_t style) {
+  const WindowId o = owner ? owner->topLevel()->id() : 0;
+  return createPopup(o, Rect{0, 0, 10, 10}, WS_POPUP | WS_BORDER | style, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+}
+
+ToolTip::Tool* ToolTip::find(WindowId window, std::uint32_t id) {
+  for (Tool& t : tools_)
+    if (t.window == window && t.id == id) return &t;
+  return nullptr;
+}
+
+bool ToolTip::addTool(Window& window, const std::string& text, const Rect& rect, std::uint32_t toolId) {
+  if (!window.exists()) return false;
+  if (Tool* t = find(window.id(), toolId)) {
+    t->text = text;
+    t->rect = rect;
+    return true;
+  }
+  tools_.push_back({window.id(), toolId, rect, text});
+  hover_ = nullptr;
+  return true;
+}
+
+bool ToolTip::delTool(Window& window, std::uint32_t toolId) {
+  auto it = std::find_if(tools_.begin(), tools_.end(), [&](const Tool& t) { return t.window == window.id() && t.id == toolId; });
+  if (it == tools_.end()) return false;
+  tools_.erase(it);
+  hover_ = nullptr;
+  return true;
+}
+
+bool ToolTip::updateTipText(const std::string& text, Window& window, std::uint32_t toolId) {
+  Tool* t = find(window.id(), toolId);
+  if (!t) return false;
+  t->text = text;
+  if (isShowing() && hover_ == t) showTip(text, windowRect().topLeft());
+  return true;
+}
+
+std::string ToolTip::getText(Window& window, std::uint32_t toolId) const {
+  for (const Tool& t : tools_)
+    if (t.window == window.id() && t.id == toolId) return t.text;
+  return {};
+}
+
+bool ToolTip::setToolRect(Window& window, std::uint32_t toolId, const Rect& rect) {
+  Tool* t = find(window.id(), toolId);
+  if (!t) return false;
+  t->rect = rect;
+  return true;
+}
+
+void ToolTip::activate(bool on) {
+  active_ = on;
+  if (!on) hideTip();
+}
+
+void ToolTip::setTipColors(Color text, Color back) {
+  text_ = text;
+  back_ = back;
+  invalidate();
+}
+
+ToolTip::Tool* ToolTip::toolAt(WindowId window, Point client) {
+  for (Tool& t : tools_) {
+    if (t.window != window) continue;
+    Rect r = t.rect;
+    if (r.isEmpty()) {
+      Window* w = Window::fromId(window);
+      if (!w) continue;
+      r = w->clientRect();
+    }
+    if (r.contains(client)) return &t;
+  }
+  return nullptr;
+}
+
+void ToolTip::relayEvent(const Msg& msg) {
+  if (!exists() || !active_) return;
+  if (msg.message == WM_MOUSEMOVE) {
+    Point client{xFromLParam(msg.lParam), yFromLParam(msg.lParam)};
+    Tool* t = toolAt(msg.window, client);
+    if (t == hover_) return;
+    hover_ = t;
+    hideTip();
+    if (!t || t->text.empty()) return;
+    pending_ = t->text;
+    pendingPt_ = Point{msg.pt.x, msg.pt.y + 20};
+    setTimer(kShowTimer, std::max(1, delayMs_), true);
+  } else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN ||
+             msg.message == WM_KEYDOWN || msg.message == WM_MOUSEWHEEL) {
+    killTimer(kShowTimer);
+    hideTip();
+  }
+}
+
+void ToolTip::onTimer(std::uint32_t timerId) {
+  if (timerId == kShowTimer && hover_) showTip(pending_, pendingPt_);
+}
+
+Size ToolTip::measure(const std::string& text) const {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  Dc dc(scratch);
+  dc.selectFont(font_);
+  Rect r{0, 0, maxWidth_ > 0 ? maxWidth_ : 4000, 0};
+  dc.drawText(text, r, DT_CALCRECT | DT_NOPREFIX | (maxWidth_ > 0 ? DT_WORDBREAK : 0u) | DT_EXPANDTABS);
+  return Size{r.width(), r.height()};
+}
+
+void ToolTip::showTip(const std::string& text, Point screenPt) {
+  if (!exists()) return;
+  shown_ = text;
+  Size s = measure(text);
+  moveWindow(screenPt.x, screenPt.y, s.cx + 2 * kPad + 2, s.cy + 2 * kPad + 2);
+  invalidate();
+  show(SW_SHOWNOACTIVATE);
+}
+
+void ToolTip::hideTip() {
+  if (exists() && isVisible()) show(SW_HIDE);
+  shown_.clear();
+}
+
+void ToolTip::onPaint(Dc& dc) {
+  Rect c = clientRect();
+  dc.fillSolidRect(c, back_);
+  dc.selectFont(font_);
+  dc.setTextColor(text_);
+  dc.setBkMode(TRANSPARENT);
+  Rect t = c;
+  t.deflate(kPad, kPad);
+  dc.drawText(shown_, t, DT_NOPREFIX | DT_EXPANDTABS | (maxWidth_ > 0 ? DT_WORDBREAK : 0u));
+}
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+// Tool tips: multi-line tips for tools (a window, or a rectangle of one), shown after a delay
+// while the pointer rests over the tool.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/paint/Font.h"
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+class ToolTip : public Window {
+ public:
+  bool create(Window* owner, std::uint32_t style = 0);
+  // rect empty: the whole client area of the window.
+  bool addTool(Window& window, const std::string& text, const Rect& rect = {}, std::uint32_t toolId = 0);
+  bool delTool(Window& window, std::uint32_t toolId = 0);
+  bool updateTipText(const std::string& text, Window& window, std::uint32_t toolId = 0);
+  std::string getText(Window& window, std::uint32_t toolId = 0) const;
+  bool setToolRect(Window& window, std::uint32_t toolId, const Rect& rect);
+  int toolCount() const { return int(tools_.size()); }
+  void setMaxTipWidth(int width) { maxWidth_ = width; }
+  void setDelayTime(int ms) { delayMs_ = std::max(0, ms); }
+  void activate(bool on);
+  void setTipColors(Color text, Color back);
+  void setFont(const Font& font) { font_ = font; }
+
+  // Mouse messages of the tools' windows come here (from their preTranslateMessage).
+  void relayEvent(const Msg& msg);
+  // Shows a text at a screen point now (tracking tips).
+  void showTip(const std::string& text, Point screenPt);
+  void hideTip();
+  bool isShowing() const { return isVisible(); }
+  const std::string& shownText() const { return shown_; }
+
+ protected:
+  void onPaint(Dc& dc) override;
+  void onTimer(std::uint32_t timerId) override;
+
+ private:
+  struct Tool {
+    WindowId window = 0;
+    std::uint32_t id = 0;
+    Rect rect;
+    std::string text;
+  };
+  Tool* toolAt(WindowId window, Point client);
+  Tool* find(WindowId window, std::uint32_t id);
+  Size measure(const std::string& text) const;
+  std::vector<Tool> tools_;
+  int maxWidth_ = 0;
+  int delayMs_ = 500;
+  bool active_ = true;
+  Color text_ = 0;
+  Color back_ = rgb(255, 255, 225);
+  Font font_;
+  std::string shown_;
+  std::string pending_;
+  Point pendingPt_;
+  const Tool* hover_ = nullptr;
+};
+
+}  // namespace plat

@@ -1,0 +1,145 @@
+// Tree views: items by handle, images, owner draw, label editing, drag, hit test, info tips.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/controls/Control.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QLineEdit;
+
+namespace plat {
+
+class ImageList;
+
+using TreeItem = std::uintptr_t;  // 0 is "no item"
+inline constexpr TreeItem TVI_ROOT = TreeItem(-0x10000);
+inline constexpr TreeItem TVI_FIRST = TreeItem(-0x0FFFF);
+inline constexpr TreeItem TVI_LAST = TreeItem(-0x0FFFE);
+inline constexpr TreeItem TVI_SORT = TreeItem(-0x0FFFD);
+inline constexpr std::uint32_t TVGN_ROOT = 0x0;
+inline constexpr std::uint32_t TVGN_NEXT = 0x1;
+inline constexpr std::uint32_t TVGN_PREVIOUS = 0x2;
+inline constexpr std::uint32_t TVGN_PARENT = 0x3;
+inline constexpr std::uint32_t TVGN_CHILD = 0x4;
+inline constexpr std::uint32_t TVGN_CARET = 0x9;
+inline constexpr std::uint32_t TVC_UNKNOWN = 0x0;
+inline constexpr std::uint32_t TVC_BYMOUSE = 0x1;
+inline constexpr std::uint32_t TVC_BYKEYBOARD = 0x2;
+
+struct TvItem {
+  TreeItem hItem = 0;
+  std::string text;
+  int iImage = -1;
+  int iSelectedImage = -1;
+  std::uintptr_t lParam = 0;
+  std::uint32_t state = 0;
+};
+
+// TVN_SELCHANGING/SELCHANGED, TVN_ITEMEXPANDING/EXPANDED, TVN_BEGINDRAG, TVN_DELETEITEM.
+struct NmTreeView {
+  NotifyHeader hdr;
+  std::uint32_t action = 0;  // TVC_* or TVE_*
+  TvItem itemOld;
+  TvItem itemNew;
+  Point ptDrag;
+};
+
+// TVN_BEGINLABELEDIT / TVN_ENDLABELEDIT: item.text is the new text, hasText false when the
+// edit was cancelled. Begin: nonzero refuses; end: nonzero keeps the text.
+struct NmTvDispInfo {
+  NotifyHeader hdr;
+  TvItem item;
+  bool hasText = true;
+};
+
+// TVN_GETINFOTIP: the parent fills text.
+struct NmTvGetInfoTip {
+  NotifyHeader hdr;
+  TreeItem hItem = 0;
+  std::uintptr_t lParam = 0;
+  std::string text;
+};
+
+class TreeView : public Control {
+ public:
+  bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
+              std::uint32_t exStyle = WS_EX_CLIENTEDGE);
+
+  TreeItem insertItem(const std::string& text, int image = -1, int selectedImage = -1,
+                      TreeItem parent = TVI_ROOT, TreeItem after = TVI_LAST);
+  TreeItem insertItem(const std::string& text, TreeItem parent, TreeItem after = TVI_LAST) {
+    return insertItem(text, -1, -1, parent, after);
+  }
+  bool deleteItem(TreeItem item);  // TVI_ROOT: all
+  bool deleteAllItems() { return deleteItem(TVI_ROOT); }
+  int getCount() const { return int(items_.size()); }
+  bool setItemText(TreeItem item, const std::string& text);
+  std::string getItemText(TreeItem item) const;
+  bool setItemData(TreeItem item, std::uintptr_t data);
+  std::uintptr_t getItemData(TreeItem item) const;
+  bool setItemImage(TreeItem item, int image, int selectedImage);
+  bool getItemImage(TreeItem item, int* image, int* selectedImage) const;
+  bool setItemBold(TreeItem item, bool bold);
+  bool setItemColor(TreeItem item, Color c);
+
+  TreeItem getRootItem() const;
+  TreeItem getNextItem(TreeItem item, std::uint32_t code) const;  // TVGN_*
+  TreeItem getChildItem(TreeItem item) const { return getNextItem(item, TVGN_CHILD); }
+  TreeItem getNextSiblingItem(TreeItem item) const { return getNextItem(item, TVGN_NEXT); }
+  TreeItem getPrevSiblingItem(TreeItem item) const { return getNextItem(item, TVGN_PREVIOUS); }
+  TreeItem getParentItem(TreeItem item) const { return getNextItem(item, TVGN_PARENT); }
+  bool itemHasChildren(TreeItem item) const { return getChildItem(item) != 0; }
+  TreeItem getSelectedItem() const;
+  bool selectItem(TreeItem item);  // 0 clears; TVN_SELCHANGING/SELCHANGED with TVC_UNKNOWN
+  bool expand(TreeItem item, std::uint32_t code);  // TVE_*
+  bool isExpanded(TreeItem item) const;
+  bool ensureVisible(TreeItem item);
+  bool getItemRect(TreeItem item, Rect* r, bool textOnly) const;
+  // The item under a client point, with TVHT_* flags.
+  TreeItem hitTest(Point p, std::uint32_t* flags = nullptr) const;
+  TreeItem findItemByData(std::uintptr_t data, TreeItem from = TVI_ROOT) const;
+  bool sortChildren(TreeItem item);
+
+  void setImageList(const ImageList* list);
+  void setBkColor(Color c);
+  void setTextColor(Color c);
+  void setIndent(int indent);
+  void setItemHeight(int height);
+
+  // --- label editing (TVS_EDITLABELS) ---
+  bool editLabel(TreeItem item);
+  bool isEditingLabel() const { return editItem_ != 0; }
+  void setLabelEditText(const std::string& text);
+  std::string labelEditText() const;
+  bool endLabelEdit(bool cancel = false);
+
+  // The info tip for an item (TVN_GETINFOTIP asked of the parent).
+  std::string infoTip(TreeItem item);
+
+  QTreeWidget* treeWidget() const { return tree_; }
+  const ImageList* images() const { return images_; }
+  QTreeWidgetItem* qitem(TreeItem item) const;
+  TreeItem handleOf(const QTreeWidgetItem* it) const;
+
+ protected:
+  void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+
+ private:
+  TvItem describe(TreeItem item) const;
+  void forget(QTreeWidgetItem* it);
+  QTreeWidget* tree_ = nullptr;
+  std::uint32_t tvStyle_ = 0;
+  const ImageList* images_ = nullptr;
+  std::unordered_map<TreeItem, QTreeWidgetItem*> items_;
+  TreeItem next_ = 1;
+  TreeItem lastSelected_ = 0;
+  TreeItem editItem_ = 0;
+  QLineEdit* editor_ = nullptr;
+  bool changingSelection_ = false;
+};
+
+}  // namespace plat
