@@ -1,0 +1,62 @@
+// Bars around a frame's client area: the base of tool bars, dialog bars and the status bar,
+// with the bar style bits the system's code passes.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+class FrameWindow;
+
+// Bar style bits: the side a bar docks at and the borders it draws.
+inline constexpr std::uint32_t CBRS_ALIGN_LEFT = 0x1000;
+inline constexpr std::uint32_t CBRS_ALIGN_TOP = 0x2000;
+inline constexpr std::uint32_t CBRS_ALIGN_RIGHT = 0x4000;
+inline constexpr std::uint32_t CBRS_ALIGN_BOTTOM = 0x8000;
+inline constexpr std::uint32_t CBRS_ALIGN_ANY = 0xF000;
+inline constexpr std::uint32_t CBRS_BORDER_LEFT = 0x0100;
+inline constexpr std::uint32_t CBRS_BORDER_TOP = 0x0200;
+inline constexpr std::uint32_t CBRS_BORDER_RIGHT = 0x0400;
+inline constexpr std::uint32_t CBRS_BORDER_BOTTOM = 0x0800;
+inline constexpr std::uint32_t CBRS_HIDE_INPLACE = 0x0008;
+inline constexpr std::uint32_t CBRS_LEFT = CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT;
+inline constexpr std::uint32_t CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
+inline constexpr std::uint32_t CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
+inline constexpr std::uint32_t CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
+
+// Where a bar sits: one side of the frame, or floating in a small window of its own.
+enum class DockSide { Top, Bottom, Left, Right, Floating };
+
+// The side of a bar style (its first alignment bit, in the order top, bottom, left, right).
+DockSide dockSideOfStyle(std::uint32_t barStyle);
+
+class ControlBar : public Window {
+ public:
+  ControlBar();
+  ~ControlBar() override;
+
+  std::uint32_t barStyle() const { return barStyle_; }
+  void setBarStyle(std::uint32_t style) { barStyle_ = style; }
+  // The sides the bar may dock at (CBRS_ALIGN_* bits); 0 keeps it where it was put.
+  void enableDocking(std::uint32_t sides) { dockSides_ = sides; }
+  std::uint32_t dockingSides() const { return dockSides_; }
+  FrameWindow* dockFrame() const { return frame_; }
+  DockSide dockSide() const { return side_; }
+  bool isFloating() const { return side_ == DockSide::Floating; }
+  // The size the bar asks for: its height when docked at the top or bottom, its width at a side.
+  Size barSize() const { return size_; }
+  void setBarSize(Size s);
+
+ private:
+  friend class FrameWindow;
+  std::uint32_t barStyle_ = 0;
+  std::uint32_t dockSides_ = 0;
+  FrameWindow* frame_ = nullptr;
+  DockSide side_ = DockSide::Top;
+  Size size_{0, 0};
+};
+
+}  // namespace plat

@@ -1,0 +1,418 @@
+#include "platform/frame/FrameWindow.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QFile>
+#include <QLayout>
+#include <QToolBar>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/controls/Menu.h"
+#include "platform/frame/ClassRegistry.h"
+#include "platform/frame/Document.h"
+#include "platform/frame/StatusBar.h"
+#include "platform/frame/View.h"
+#include "platform/paint/Region.h"
+#include "platform/ui/App.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kBarStateVersion = 1;
+
+CmdTarget* g_appTarget = nullptr;
+
+Qt::DockWidgetArea areaOf(DockSide side) {
+  switch (side) {
+    case DockSide::Top: return Qt::TopDockWidgetArea;
+    case DockSide::Bottom: return Qt::BottomDockWidgetArea;
+    case DockSide::Left: return Qt::LeftDockWidgetArea;
+    case DockSide::Right: return Qt::RightDockWidgetArea;
+    case DockSide::Floating: break;
+  }
+  return Qt::TopDockWidgetArea;
+}
+
+std::uint32_t alignOf(DockSide side) {
+  switch (side) {
+    case DockSide::Top: return CBRS_ALIGN_TOP;
+    case DockSide::Bottom: return CBRS_ALIGN_BOTTOM;
+    case DockSide::Left: return CBRS_ALIGN_LEFT;
+    case DockSide::Right: return CBRS_ALIGN_RIGHT;
+    case DockSide::Floating: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+struct FrameWindow::Impl {
+  QMainWindow* main = nullptr;
+  Window* client = nullptr;
+  View* activeView = nullptr;
+  StatusBar* status = nullptr;
+  std::vector<ControlBar*> bars;
+  std::map<ControlBar*, QPointer<QDockWidget>> docks;
+  std::vector<std::unique_ptr<Window>> owned;
+  std::unique_ptr<Menu> menu;
+};
+
+FrameWindow::FrameWindow() : f_(std::make_unique<Impl>()) {}
+
+FrameWindow::~FrameWindow() {
+  destroy();
+  for (ControlBar* b : f_->bars) b->frame_ = nullptr;
+}
+
+bool FrameWindow::createFrame(const CreateParams& params) {
+  auto* mw = new QMainWindow;
+  mw->setDockNestingEnabled(true);
+  // Title-bar dialog bars span the whole width, side bars sit between them.
+  mw->setCorner(Qt::TopLeftCorner, Qt::TopDockWidgetArea);
+  mw->setCorner(Qt::TopRightCorner, Qt::TopDockWidgetArea);
+  mw->setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
+  mw->setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
+  f_->main = mw;
+  if (!createWithWidget(params, mw)) {
+    f_->main = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void FrameWindow::setClientWindow(Window* w) {
+  if (!f_->main || w == f_->client) return;
+  QMainWindow* mw = f_->main;
+  if (mw->centralWidget()) mw->takeCentralWidget()->hide();
+  f_->client = w;
+  if (w && w->widget()) {
+    mw->setCentralWidget(w->widget());
+    w->widget()->show();
+  }
+}
+
+Window* FrameWindow::clientWindow() const { return f_->client; }
+
+View* FrameWindow::createView(const std::string& viewClass, Document* doc, Window* parent, std::uint32_t id,
+                              const Rect& rect) {
+  if (!exists()) return nullptr;
+  std::unique_ptr<View> v = ClassRegistry::create<View>(viewClass);
+  if (!v) return nullptr;
+  Window& host = parent ? *parent : *this;
+  if (!v->createView(host, rect, id, doc)) return nullptr;
+  View* raw = v.get();
+  f_->owned.push_back(std::move(v));
+  if (&host == this && id == AFX_IDW_PANE_FIRST) setClientWindow(raw);
+  return raw;
+}
+
+void FrameWindow::adoptWindow(std::unique_ptr<Window> w) {
+  if (w) f_->owned.push_back(std::move(w));
+}
+
+View* FrameWindow::activeView() const { return f_->activeView; }
+
+void FrameWindow::setActiveView(View* view, bool notify) {
+  View* old = f_->activeView;
+  if (old == view) return;
+  f_->activeView = view;
+  if (!notify) return;
+  if (old && old->exists()) old->onActivateView(false, view, old);
+  if (view && view->exists() && f_->activeView == view) view->onActivateView(true, view, old);
+}
+
+Document* FrameWindow::activeDocument() const {
+  View* v = activeView();
+  return v ? v->document() : nullptr;
+}
+
+void FrameWindow::viewGone(View* view) {
+  if (f_->activeView == view) f_->activeView = nullptr;
+  if (f_->client == view) f_->client = nullptr;
+}
+
+// --- bars ---
+
+bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
+  if (!f_->main || !bar.exists() || !bar.widget()) return false;
+  if (bar.frame_ && bar.frame_ != this) return false;
+  if (side == DockSide::Floating) return floatControlBar(bar, bar.windowRect().topLeft());
+  if (bar.dockSides_ && !(bar.dockSides_ & alignOf(side))) return false;
+  QMainWindow* mw = f_->main;
+  QWidget* w = bar.widget();
+  const bool first = bar.frame_ == nullptr;
+  bar.frame_ = this;
+  bar.side_ = side;
+  if (first) f_->bars.push_back(&bar);
+  const QString name = QStringLiteral("bar-%1").arg(bar.controlId());
+  if (auto* sb = qobject_cast<QStatusBar*>(w)) {
+    mw->setStatusBar(sb);
+    return true;
+  }
+  if (auto* tb = qobject_cast<QToolBar*>(w)) {
+    tb->setObjectName(name);
+    tb->setFloatable(false);
+    mw->addToolBar(Qt::ToolBarArea(int(areaOf(side))), tb);
+    tb->setOrientation(side == DockSide::Left || side == DockSide::Right ? Qt::Vertical : Qt::Horizontal);
+    tb->show();
+    return true;
+  }
+  QPointer<QDockWidget>& dock = f_->docks[&bar];
+  if (!dock) {
+    dock = new QDockWidget(mw);
+    dock->setObjectName(name);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    dock->setTitleBarWidget(new QWidget(dock));  // dialog bars draw their own faces
+    dock->setWidget(w);
+    w->show();
+  }
+  dock->setFloating(false);
+  mw->addDockWidget(areaOf(side), dock);
+  dock->show();
+  recalcLayout();
+  return true;
+}
+
+bool FrameWindow::floatControlBar(ControlBar& bar, Point screenPt) {
+  if (!f_->main || !bar.exists()) return false;
+  if (bar.frame_ && bar.frame_ != this) return false;
+  if (!bar.frame_) {
+    if (!dockControlBar(bar, dockSideOfStyle(bar.barStyle()) == DockSide::Floating ? DockSide::Top
+                                                                                     : dockSideOfStyle(bar.barStyle())))
+      return false;
+  }
+  auto it = f_->docks.find(&bar);
+  if (it == f_->docks.end()) return false;  // tool bars and the status bar stay docked
+  QDockWidget* dock = it->second;
+  if (!dock) return false;
+  dock->setFloating(true);
+  dock->move(screenPt.x, screenPt.y);
+  dock->show();
+  bar.side_ = DockSide::Floating;
+  return true;
+}
+
+void FrameWindow::showControlBar(ControlBar& bar, bool show) {
+  if (bar.frame_ != this) return;
+  auto it = f_->docks.find(&bar);
+  QWidget* w = it != f_->docks.end() && it->second ? static_cast<QWidget*>(it->second.data()) : bar.widget();
+  if (w) w->setVisible(show);
+  if (it != f_->docks.end() && bar.widget()) bar.widget()->setVisible(show);
+}
+
+bool FrameWindow::isControlBarVisible(const ControlBar& bar) const {
+  if (bar.frame_ != this) return false;
+  auto it = f_->docks.find(const_cast<ControlBar*>(&bar));
+  if (it != f_->docks.end() && it->second) return !it->second->isHidden();
+  return bar.widget() && !bar.widget()->isHidden();
+}
+
+ControlBar* FrameWindow::controlBar(std::uint32_t barId) const {
+  for (ControlBar* b : f_->bars)
+    if (b->controlId() == barId) return b;
+  return nullptr;
+}
+
+std::vector<ControlBar*> FrameWindow::controlBars() const { return f_->bars; }
+StatusBar* FrameWindow::statusBar() const { return f_->status; }
+
+void FrameWindow::setStatusBar(StatusBar* bar) {
+  f_->status = bar;
+  if (bar) dockControlBar(*bar, DockSide::Bottom);
+}
+
+void FrameWindow::forgetBar(ControlBar* bar) {
+  f_->bars.erase(std::remove(f_->bars.begin(), f_->bars.end(), bar), f_->bars.end());
+  auto it = f_->docks.find(bar);
+  if (it != f_->docks.end()) {
+    if (it->second) it->second->deleteLater();
+    f_->docks.erase(it);
+  }
+  if (f_->status == bar) f_->status = nullptr;
+}
+
+std::vector<std::uint8_t> FrameWindow::barState() const {
+  if (!f_->main) return {};
+  const QByteArray b = f_->main->saveState(kBarStateVersion);
+  return std::vector<std::uint8_t>(b.begin(), b.end());
+}
+
+bool FrameWindow::restoreBarState(const std::vector<std::uint8_t>& state) {
+  if (!f_->main || state.empty()) return false;
+  QByteArray b(reinterpret_cast<const char*>(state.data()), qsizetype(state.size()));
+  if (!f_->main->restoreState(b, kBarStateVersion)) return false;
+  for (auto& [bar, dock] : f_->docks) {
+    if (!dock) continue;
+    bar->side_ = dock->isFloating() ? DockSide::Floating : [&] {
+      switch (f_->main->dockWidgetArea(dock)) {
+        case Qt::BottomDockWidgetArea: return DockSide::Bottom;
+        case Qt::LeftDockWidgetArea: return DockSide::Left;
+        case Qt::RightDockWidgetArea: return DockSide::Right;
+        default: return DockSide::Top;
+      }
+    }();
+    if (bar->widget()) bar->widget()->setVisible(!dock->isHidden());
+  }
+  return true;
+}
+
+bool FrameWindow::saveBarState(const std::string& path) const {
+  const std::vector<std::uint8_t> state = barState();
+  if (state.empty()) return false;
+  QSaveFile file(QString::fromStdString(path));  // temporary file, renamed over the old one
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(reinterpret_cast<const char*>(state.data()), qint64(state.size())) != qint64(state.size()))
+    return false;
+  return file.commit();
+}
+
+bool FrameWindow::loadBarState(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray b = file.readAll();
+  return restoreBarState(std::vector<std::uint8_t>(b.begin(), b.end()));
+}
+
+void FrameWindow::recalcLayout() {
+  if (!f_->main) return;
+  QMainWindow* mw = f_->main;
+  for (auto& [bar, dock] : f_->docks) {
+    if (!dock) continue;
+    const Size s = bar->barSize();
+    if (dock->isFloating()) {
+      if (s.cx > 0 && s.cy > 0) dock->resize(s.cx, s.cy);
+      continue;
+    }
+    const bool vertical = bar->side_ == DockSide::Left || bar->side_ == DockSide::Right;
+    const int extent = vertical ? s.cx : s.cy;
+    if (extent > 0) mw->resizeDocks({dock}, {extent}, vertical ? Qt::Horizontal : Qt::Vertical);
+  }
+  if (mw->layout()) mw->layout()->activate();
+}
+
+// --- shape and moving ---
+
+void FrameWindow::setWindowRegion(const Region* region) {
+  QWidget* w = widget();
+  if (!w) return;
+  if (region) {
+    w->setMask(region->qregion());
+  } else {
+    w->clearMask();
+  }
+}
+
+void FrameWindow::dragMove(Point screenPt) {
+  if (!exists() || (widget() && widget()->isMaximized())) return;
+  const Rect start = rectInParent();
+  setCapture();
+  trackInput(*this, [&](Msg& m) {
+    if (m.message == WM_MOUSEMOVE) {
+      const Point now = clientToScreen(Point{xFromLParam(m.lParam), yFromLParam(m.lParam)});
+      const int dx = now.x - screenPt.x;
+      const int dy = now.y - screenPt.y;
+      moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
+      return TrackAction::Consume;
+    }
+    if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) return TrackAction::Stop;
+    return isMouseMessage(m.message) || isKeyMessage(m.message) ? TrackAction::Consume : TrackAction::Dispatch;
+  });
+  if (capture() == id()) releaseCapture();
+}
+
+// --- commands ---
+
+std::vector<CmdTarget*> FrameWindow::viewRoute() {
+  std::vector<CmdTarget*> route;
+  View* v = activeView();
+  if (!v || !v->exists()) return route;
+  route.push_back(v);
+  if (Document* d = v->document()) route.push_back(d);
+  return route;
+}
+
+std::vector<CmdTarget*> FrameWindow::commandRoute() {
+  std::vector<CmdTarget*> route = viewRoute();
+  route.push_back(this);
+  if (g_appTarget) route.push_back(g_appTarget);
+  return route;
+}
+
+void FrameWindow::setAppTarget(CmdTarget* app) { g_appTarget = app; }
+CmdTarget* FrameWindow::appTarget() { return g_appTarget; }
+
+void FrameWindow::setMenu(const Menu& menu) {
+  f_->menu = std::make_unique<Menu>(menu);
+  drawMenuBar();
+}
+
+const Menu* FrameWindow::menu() const { return f_->menu.get(); }
+
+void FrameWindow::drawMenuBar() {
+  if (!f_->main) return;
+  if (!f_->menu || f_->menu->getMenuItemCount() == 0) {
+    if (QMenuBar* old = f_->main->menuWidget() ? qobject_cast<QMenuBar*>(f_->main->menuWidget()) : nullptr) {
+      f_->main->setMenuWidget(nullptr);
+      old->deleteLater();
+    }
+    return;
+  }
+  Menu shown = *f_->menu;
+  extendMenu(shown);
+  auto* bar = new QMenuBar;
+  const WindowId me = id();
+  auto chosen = [me](std::uint32_t cmd) { postMessage(me, WM_COMMAND, makeWParam(cmd, 0), 0); };
+  for (const Menu::Item& item : shown.items()) {
+    if (item.popup) {
+      QMenu* m = bar->addMenu(QString::fromStdString(item.text));
+      item.popup->fillQMenu(m, this, this, chosen);
+    } else if (item.flags & MF_SEPARATOR) {
+      bar->addSeparator();
+    } else {
+      QAction* a = bar->addAction(QString::fromStdString(item.text));
+      const std::uint32_t cmd = item.id;
+      QObject::connect(a, &QAction::triggered, bar, [chosen, cmd] { chosen(cmd); });
+    }
+  }
+  f_->main->setMenuBar(bar);  // deletes the bar shown before
+}
+
+FrameWindow* FrameWindow::frameOf(Window* w) {
+  for (; w; w = w->parent())
+    if (auto* f = dynamic_cast<FrameWindow*>(w)) return f;
+  return nullptr;
+}
+
+LParam FrameWindow::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case WM_COMMAND: {
+      const std::uint32_t cmd = loWord(w);
+      const std::uint32_t code = hiWord(w);
+      return routeCommand(cmd, code, WindowId(l)) ? 1 : 0;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (int(w) == HTCAPTION) {
+        dragMove(Point{xFromLParam(l), yFromLParam(l)});
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return Window::windowProc(msg, w, l);
+}
+
+void FrameWindow::onDestroy() {
+  f_->activeView = nullptr;
+  f_->client = nullptr;
+}
+
+}  // namespace plat

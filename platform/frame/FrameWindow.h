@@ -1,0 +1,129 @@
+// A frame: the window that holds a client window (a view, a splitter or the MDI client), the
+// bars docked around it and the status bar, and routes commands to its active view first.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls/CmdTarget.h"
+#include "platform/frame/ControlBar.h"
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+class Document;
+class Menu;
+class Region;
+class StatusBar;
+class View;
+
+// The id of the first pane of a frame (its view or its MDI client); splitter panes follow.
+inline constexpr std::uint32_t AFX_IDW_PANE_FIRST = 0xE900;
+inline constexpr std::uint32_t AFX_IDW_PANE_LAST = 0xE9FF;
+// Non-client press that the caption-less frames post to move the window by a bar or a view.
+inline constexpr MsgId WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr int HTCAPTION = 2;
+inline constexpr MsgId WM_HOTKEY = 0x0312;
+
+class FrameWindow : public Window, public CmdTarget {
+ public:
+  FrameWindow();
+  ~FrameWindow() override;
+
+  // A top-level frame (no WS_CHILD) or a frame inside another window (WS_CHILD, parent set).
+  // Without WS_CAPTION a top-level frame has no caption of the window manager: the program draws
+  // its own and moves the window with WM_NCLBUTTONDOWN / HTCAPTION.
+  bool createFrame(const CreateParams& params);
+
+  // The window that fills the space inside the bars.
+  void setClientWindow(Window* w);
+  Window* clientWindow() const;
+
+  // Creates a view of a registered class (ClassRegistry, base View) for doc (may be null) as a
+  // child of parent (this frame when null); the frame owns it. With parent null and the id
+  // AFX_IDW_PANE_FIRST it becomes the client window. Null when the class is unknown.
+  View* createView(const std::string& viewClass, Document* doc, Window* parent = nullptr,
+                   std::uint32_t id = AFX_IDW_PANE_FIRST, const Rect& rect = {});
+  // Windows the frame keeps alive until it goes (splitters, bars, views made elsewhere).
+  template <class T>
+  T* adopt(std::unique_ptr<T> w) {
+    T* raw = w.get();
+    adoptWindow(std::unique_ptr<Window>(w.release()));
+    return raw;
+  }
+  void adoptWindow(std::unique_ptr<Window> w);
+
+  // The view that gets commands first; changing it tells both views (onActivateView).
+  View* activeView() const;
+  void setActiveView(View* view, bool notify = true);
+  virtual Document* activeDocument() const;
+  // The frame whose view is current: this frame, or the active child frame of an MDI frame.
+  virtual FrameWindow* activeFrame() { return this; }
+
+  // --- bars ---
+  // Docks (or floats) a bar; the first call adds it to the frame. False when the bar does not
+  // exist, belongs to another frame or may not dock at that side.
+  bool dockControlBar(ControlBar& bar, DockSide side);
+  bool floatControlBar(ControlBar& bar, Point screenPt);
+  void showControlBar(ControlBar& bar, bool show);
+  bool isControlBarVisible(const ControlBar& bar) const;
+  ControlBar* controlBar(std::uint32_t barId) const;
+  std::vector<ControlBar*> controlBars() const;
+  StatusBar* statusBar() const;
+  void setStatusBar(StatusBar* bar);
+  // The layout of the bars (sides, order, sizes, floating, shown): bytes, or a file written
+  // whole through a temporary file. Restoring a layout that does not fit fails and changes nothing.
+  std::vector<std::uint8_t> barState() const;
+  bool restoreBarState(const std::vector<std::uint8_t>& state);
+  bool saveBarState(const std::string& path) const;
+  bool loadBarState(const std::string& path);
+  // Places the bars and the client window again (after a bar changed its size).
+  void recalcLayout();
+
+  // --- shape and moving ---
+  // The part of the window that is shown (null: all of it).
+  void setWindowRegion(const Region* region);
+  // Moves the window with the mouse until the left button goes up, from a press at screenPt.
+  void dragMove(Point screenPt);
+
+  // --- menu bar ---
+  // Replaces the menu bar (an empty menu removes it); chosen items come back as WM_COMMAND.
+  void setMenu(const Menu& menu);
+  const Menu* menu() const;
+  // Builds the menu bar again from the menu (after items changed).
+  void drawMenuBar();
+
+  // --- commands ---
+  // WM_COMMAND and command-state updates follow commandRoute(): the active view, its
+  // document, this frame, then the application target.
+  std::vector<CmdTarget*> commandRoute() override;
+  // The targets of the frame's active view and its document (empty without one).
+  std::vector<CmdTarget*> viewRoute();
+  // What every route ends at (null: nothing).
+  static void setAppTarget(CmdTarget* app);
+  static CmdTarget* appTarget();
+
+  // The frame that contains a window (the nearest FrameWindow among it and its parents).
+  static FrameWindow* frameOf(Window* w);
+
+ protected:
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
+  void onDestroy() override;
+  // One override serves the window and the command target.
+  bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override { return false; }
+  // The menu bar's items of the window list (MDI frames add their child frames).
+  virtual void extendMenu(Menu& menu) {}
+
+ private:
+  friend class ControlBar;
+  friend class View;
+  void forgetBar(ControlBar* bar);
+  void viewGone(View* view);
+  struct Impl;
+  std::unique_ptr<Impl> f_;
+};
+
+}  // namespace plat

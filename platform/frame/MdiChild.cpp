@@ -1,0 +1,72 @@
+#include "platform/frame/MdiChild.h"
+
+#include "platform/frame/Document.h"
+#include "platform/frame/MdiClient.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/View.h"
+
+namespace plat {
+
+MdiChild::MdiChild() = default;
+
+MdiChild::~MdiChild() { destroy(); }
+
+bool MdiChild::createChild(MdiFrame& main, const std::string& title, const Rect& rect, std::uint32_t style) {
+  MdiClient* client = main.mdiClient();
+  if (!client || !client->exists()) return false;
+  main_ = &main;
+  CreateParams p;
+  p.parent = client;
+  p.text = title;
+  p.style = (style | WS_CHILD) & ~WS_VISIBLE;
+  p.rect = rect.isEmpty() ? client->clientRect() : rect;
+  p.className = "MDIChild";
+  if (!createFrame(p)) return false;
+  setText(title);
+  client->added(this);
+  if (style & WS_VISIBLE) show(SW_SHOW);
+  // A new frame opens maximised when the active one is.
+  if (client->maximized()) maximize();
+  return true;
+}
+
+View* MdiChild::onCreateClient(const std::string& viewClass, Document* doc) {
+  View* v = createView(viewClass, doc);
+  if (v) setActiveView(v, false);
+  return v;
+}
+
+void MdiChild::activate() {
+  if (client_) client_->activate(this);
+}
+
+void MdiChild::maximize() {
+  if (client_) client_->maximize(this);
+}
+
+void MdiChild::restore() {
+  if (client_) client_->restore(this);
+}
+
+bool MdiChild::isMaximized() const { return client_ && client_->maximized() && !normalRect_.isEmpty(); }
+
+bool MdiChild::isActive() const { return client_ && client_->active() == this; }
+
+bool MdiChild::canClose() {
+  Document* doc = activeDocument();
+  if (!doc || !doc->isModified() || doc->frames().size() > 1) return true;
+  return doc->saveModified();
+}
+
+void MdiChild::close() {
+  if (!exists() || !canClose()) return;
+  if (client_) {
+    client_->destroyChild(this);
+  } else {
+    destroy();
+  }
+}
+
+void MdiChild::onClose() { close(); }
+
+}  // namespace plat

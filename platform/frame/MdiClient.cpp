@@ -1,0 +1,151 @@
+#include "platform/frame/MdiClient.h"
+
+#include <algorithm>
+
+#include "platform/frame/FrameInternal.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/View.h"
+
+namespace plat {
+
+namespace {
+
+template <class T>
+void erase(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+}  // namespace
+
+MdiClient::MdiClient() = default;
+
+MdiClient::~MdiClient() {
+  destroy();
+  for (MdiChild* c : children_) c->client_ = nullptr;
+}
+
+bool MdiClient::createClient(MdiFrame& frame) {
+  frame_ = &frame;
+  CreateParams p;
+  p.parent = &frame;
+  p.rect = frame.clientRect();
+  p.id = AFX_IDW_PANE_FIRST;
+  p.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+  p.className = "MDIClient";
+  if (!create(p)) return false;
+  setBackgroundColor(0x808080);  // the application workspace
+  return true;
+}
+
+void MdiClient::added(MdiChild* child) {
+  children_.push_back(child);
+  zorder_.push_back(child);  // a new frame starts at the bottom until it is activated
+  child->client_ = this;
+  const WindowId me = id();
+  detail::whenWidgetGone(*child, [this, child, me] {
+    if (isWindow(me)) gone(child);
+  });
+}
+
+void MdiClient::adopt(std::unique_ptr<MdiChild> child) {
+  if (child) owned_.push_back(std::move(child));
+}
+
+void MdiClient::setActive(MdiChild* child) {
+  MdiChild* old = active_;
+  if (old == child) return;
+  active_ = child;
+  if (child) {
+    erase(zorder_, child);
+    zorder_.insert(zorder_.begin(), child);
+    child->bringToTop();
+    if (maximized_) {
+      child->maximize();
+      if (old && old->exists()) old->restore();
+    }
+  }
+  if (old && old->exists()) old->onMdiActivate(false, child, old);
+  if (child && child->exists() && active_ == child) {
+    child->onMdiActivate(true, child, old);
+    if (View* v = child->activeView(); v && v->exists()) v->setFocus();
+  }
+  if (frame_) {
+    frame_->onActiveChildChanged(active_);
+    frame_->drawMenuBar();
+  }
+}
+
+void MdiClient::activate(MdiChild* child) {
+  if (child && std::find(children_.begin(), children_.end(), child) == children_.end()) return;
+  setActive(child);
+}
+
+void MdiClient::next(bool previous) {
+  if (zorder_.size() < 2) return;
+  if (previous) {
+    setActive(zorder_.back());
+    return;
+  }
+  MdiChild* top = zorder_.front();
+  erase(zorder_, top);
+  zorder_.push_back(top);
+  MdiChild* up = zorder_.front();
+  active_ = top;  // so the notifications name the frame that loses the activation
+  setActive(up);
+}
+
+void MdiClient::maximize(MdiChild* child) {
+  if (!child || !child->exists()) return;
+  if (!child->isMaximized()) child->normalRect_ = child->rectInParent();
+  maximized_ = true;
+  child->moveWindow(clientRect());
+  if (child != active_) setActive(child);
+}
+
+void MdiClient::restore(MdiChild* child) {
+  if (!child || !child->exists()) return;
+  if (child == active_) maximized_ = false;
+  if (!child->normalRect_.isEmpty()) child->moveWindow(child->normalRect_);
+  child->normalRect_ = Rect{};
+}
+
+void MdiClient::destroyChild(MdiChild* child) {
+  if (!child || !child->exists()) return;
+  if (child == active_) {
+    // The frame below takes over before this one goes, as the window manager of old did.
+    MdiChild* nextUp = nullptr;
+    for (MdiChild* c : zorder_)
+      if (c != child && c->exists()) {
+        nextUp = c;
+        break;
+      }
+    setActive(nextUp);
+  }
+  child->destroy();
+}
+
+void MdiClient::gone(MdiChild* child) {
+  const bool wasActive = child == active_;
+  erase(children_, child);
+  erase(zorder_, child);
+  if (wasActive) {
+    active_ = nullptr;
+    setActive(zorder_.empty() ? nullptr : zorder_.front());
+  }
+  if (frame_) frame_->drawMenuBar();
+  auto it = std::find_if(owned_.begin(), owned_.end(), [&](auto& o) { return o.get() == child; });
+  if (it != owned_.end()) {
+    std::shared_ptr<MdiChild> dead(std::move(*it));
+    owned_.erase(it);
+    detail::deleteSoon([dead] {});
+  }
+}
+
+void MdiClient::onSize(std::uint32_t type, int cx, int cy) {
+  if (!maximized_) return;
+  for (MdiChild* c : children_)
+    if (c->isMaximized()) c->moveWindow(Rect{0, 0, cx, cy});
+}
+
+}  // namespace plat

@@ -1,0 +1,163 @@
+#include "platform/frame/Print.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+#include "platform/paint/Dc.h"
+#include "platform/ui/ModalHook.h"
+
+namespace plat {
+
+namespace {
+
+QPageSize::PageSizeId paperId(const std::string& paper) {
+  if (paper == "A3") return QPageSize::A3;
+  if (paper == "A5") return QPageSize::A5;
+  if (paper == "Letter") return QPageSize::Letter;
+  if (paper == "Legal") return QPageSize::Legal;
+  return QPageSize::A4;
+}
+
+void applySettings(QPrinter& p, const PrintSettings& s) {
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(QString::fromStdString(s.outputFile));
+  p.setResolution(std::clamp(s.dpi, 36, 1200));
+  p.setFullPage(true);
+  p.setPageSize(QPageSize(paperId(s.paper)));
+  p.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  p.setCopyCount(std::max(1, s.copies));
+}
+
+}  // namespace
+
+Size pageSizeInDeviceUnits(const PrintSettings& settings) {
+  QPageLayout layout(QPageSize(paperId(settings.paper)),
+                     settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+  const QRect r = layout.fullRectPixels(std::clamp(settings.dpi, 36, 1200));
+  return Size{r.width(), r.height()};
+}
+
+// --- dialog ---
+
+PrintDialog::PrintDialog() = default;
+PrintDialog::~PrintDialog() = default;
+
+void PrintDialog::setPageRange(int minPage, int maxPage) {
+  minPage_ = minPage;
+  maxPage_ = maxPage;
+}
+
+bool PrintDialog::doModal(WindowId owner) {
+  ModalRequest req;
+  req.kind = ModalRequest::Kind::Dialog;
+  req.className = "PrintDialog";
+  req.caption = "打印";
+  int answer = 0;
+  if (takeModalAnswer(req, &answer)) return answer == 1;
+  // Nobody can answer a dialog without a screen.
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+  QPrinter printer;
+  applySettings(printer, settings_);
+  QPrintDialog dlg(&printer);
+  dlg.setMinMax(minPage_, std::min(maxPage_, 9999));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  settings_.outputFile = printer.outputFileName().toStdString();
+  settings_.copies = printer.copyCount();
+  if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
+    settings_.fromPage = dlg.fromPage();
+    settings_.toPage = dlg.toPage();
+  }
+  settings_.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  return true;
+}
+
+// --- printer device context ---
+
+struct PrinterDc::Impl {
+  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPainter> painter;
+  QImage page;
+  std::unique_ptr<Dc> dc;
+  Dc idle;  // what dc() hands out outside a job
+  int pages = 0;
+  bool inPage = false;
+  std::string error;
+};
+
+PrinterDc::PrinterDc() : d_(std::make_unique<Impl>()) {}
+
+PrinterDc::~PrinterDc() { end(); }
+
+bool PrinterDc::begin(const PrintSettings& settings) {
+  end();
+  d_->error.clear();
+  if (settings.outputFile.empty()) {
+    d_->error = "no output file";
+    return false;
+  }
+  d_->printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+  applySettings(*d_->printer, settings);
+  d_->painter = std::make_unique<QPainter>();
+  if (!d_->painter->begin(d_->printer.get())) {
+    d_->error = "cannot write " + settings.outputFile;
+    d_->painter.reset();
+    d_->printer.reset();
+    return false;
+  }
+  const Size s = pageSizeInDeviceUnits(settings);
+  d_->page = QImage(s.cx, s.cy, QImage::Format_RGB32);
+  d_->page.fill(Qt::white);
+  d_->dc = std::make_unique<Dc>(d_->page);
+  d_->pages = 0;
+  return true;
+}
+
+bool PrinterDc::isActive() const { return d_->painter != nullptr; }
+
+Dc& PrinterDc::dc() { return d_->dc ? *d_->dc : d_->idle; }
+
+Size PrinterDc::pageSize() const { return Size{d_->page.width(), d_->page.height()}; }
+
+int PrinterDc::dpi() const { return d_->printer ? d_->printer->resolution() : 0; }
+
+bool PrinterDc::startPage() {
+  if (!isActive() || d_->inPage) return false;
+  d_->page.fill(Qt::white);
+  d_->inPage = true;
+  return true;
+}
+
+bool PrinterDc::endPage() {
+  if (!isActive() || !d_->inPage) return false;
+  d_->inPage = false;
+  if (d_->pages > 0 && !d_->printer->newPage()) {
+    d_->error = "cannot start a page";
+    return false;
+  }
+  d_->painter->drawImage(QPoint(0, 0), d_->page);
+  ++d_->pages;
+  return true;
+}
+
+bool PrinterDc::end() {
+  if (!isActive()) return d_->error.empty();
+  if (d_->inPage) endPage();
+  d_->dc.reset();
+  const bool ok = d_->painter->end();
+  d_->painter.reset();
+  d_->printer.reset();
+  if (!ok && d_->error.empty()) d_->error = "the printer did not finish";
+  return ok && d_->error.empty();
+}
+
+int PrinterDc::pagesPrinted() const { return d_->pages; }
+const std::string& PrinterDc::error() const { return d_->error; }
+
+}  // namespace plat

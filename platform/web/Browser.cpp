@@ -1,0 +1,228 @@
+#include "platform/web/Browser.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineView>
+
+#include "platform/ui/App.h"
+
+namespace plat {
+
+namespace {
+
+bool g_initialised = false;
+
+QUrl toUrl(const std::string& s) {
+  const QString q = QString::fromStdString(s);
+  if (q.startsWith('/') || QFileInfo(q).exists()) return QUrl::fromLocalFile(QFileInfo(q).absoluteFilePath());
+  return QUrl(q);
+}
+
+}  // namespace
+
+// The page hands the engine's decisions to its browser window.
+class BrowserPage : public QWebEnginePage {
+ public:
+  BrowserPage(Browser* owner, QObject* parent) : QWebEnginePage(parent), owner_(owner) {}
+  void detach() { owner_ = nullptr; }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    if (!owner_) return false;
+    bool cancel = false;
+    try {
+      owner_->onBeforeNavigate(url.toString().toStdString(), isMainFrame, &cancel);
+    } catch (...) {
+      cancel = true;
+    }
+    return !cancel;
+  }
+  QWebEnginePage* createWindow(WebWindowType) override {
+    if (!owner_) return nullptr;
+    Browser* b = owner_->onNewWindow();
+    return b ? pageOf(b) : nullptr;
+  }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+
+ private:
+  static QWebEnginePage* pageOf(Browser* b);
+  Browser* owner_;
+};
+
+struct Browser::Impl {
+  QWebEngineView* view = nullptr;
+  BrowserPage* page = nullptr;
+  BrowserEvents events;
+  bool loading = false;
+};
+
+QWebEnginePage* BrowserPage::pageOf(Browser* b) { return b->b_->page; }
+
+bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
+  if (QCoreApplication::instance()) return g_initialised;
+  if (g_initialised) return true;
+  g_initialised = true;
+  // The engine's child processes would need a sandbox and a GPU that tests and thin clients
+  // lack; the flags the environment already sets win.
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  for (const std::string& s : privateSchemes) {
+    QWebEngineUrlScheme scheme(QByteArray::fromStdString(s));
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+  }
+  return true;
+}
+
+Browser::Browser() : b_(std::make_unique<Impl>()) {}
+
+Browser::~Browser() {
+  if (b_->page) b_->page->detach();
+  destroy();
+}
+
+bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) {
+  auto* view = new QWebEngineView;
+  auto* page = new BrowserPage(this, view);
+  page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  view->setPage(page);
+  b_->view = view;
+  b_->page = page;
+  QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] { b_->loading = true; });
+  QObject::connect(page, &QWebEnginePage::urlChanged, view,
+                   [this](const QUrl& u) { onNavigateComplete(u.toString().toStdString()); });
+  QObject::connect(page, &QWebEnginePage::titleChanged, view,
+                   [this](const QString& t) { onTitleChange(t.toStdString()); });
+  QObject::connect(page, &QWebEnginePage::loadFinished, view, [this](bool ok) {
+    b_->loading = false;
+    const std::string url = b_->page->url().toString().toStdString();
+    if (!ok) {
+      bool cancel = true;
+      onNavigateError(url, -1, &cancel);
+      return;
+    }
+    onDocumentComplete(url);
+  });
+  CreateParams p;
+  p.parent = &parent;
+  p.rect = rect.isEmpty() ? parent.clientRect() : rect;
+  p.id = id;
+  p.style = WS_CHILD | WS_VISIBLE;
+  p.className = "Browser";
+  if (!createWithWidget(p, view)) {
+    b_->view = nullptr;
+    b_->page = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void Browser::setEvents(BrowserEvents events) { b_->events = std::move(events); }
+
+void Browser::navigate(const std::string& urlOrPath) {
+  if (!b_->page) return;
+  b_->loading = true;
+  b_->page->load(toUrl(urlOrPath));
+}
+
+void Browser::loadHtml(const std::string& html, const std::string& baseUrl) {
+  if (!b_->page) return;
+  b_->loading = true;
+  b_->page->setHtml(QString::fromStdString(html), baseUrl.empty() ? QUrl() : toUrl(baseUrl));
+}
+
+void Browser::goBack() {
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Back);
+}
+void Browser::goForward() {
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Forward);
+}
+void Browser::refresh() {
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Reload);
+}
+void Browser::stop() {
+  if (b_->page) b_->page->triggerAction(QWebEnginePage::Stop);
+}
+bool Browser::canGoBack() const { return b_->page && b_->page->history()->canGoBack(); }
+bool Browser::canGoForward() const { return b_->page && b_->page->history()->canGoForward(); }
+bool Browser::isBusy() const { return b_->loading; }
+std::string Browser::locationUrl() const { return b_->page ? b_->page->url().toString().toStdString() : std::string(); }
+std::string Browser::title() const { return b_->page ? b_->page->title().toStdString() : std::string(); }
+
+void Browser::runScript(const std::string& script, std::function<void(const std::string&)> done) {
+  if (!b_->page) {
+    if (done) done({});
+    return;
+  }
+  if (!done) {
+    b_->page->runJavaScript(QString::fromStdString(script));
+    return;
+  }
+  b_->page->runJavaScript(QString::fromStdString(script),
+                          [done = std::move(done)](const QVariant& v) { done(v.toString().toStdString()); });
+}
+
+bool Browser::runScriptAndWait(const std::string& script, std::string* result, int timeoutMs) {
+  if (!b_->page) return false;
+  auto state = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+  LocalLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
+  runScript(script, [state, &loop](const std::string& r) {
+    state->first = true;
+    state->second = r;
+    if (loop.isRunning()) loop.exit(0);
+  });
+  if (!state->first) {
+    timer.start(timeoutMs);
+    loop.exec();
+  }
+  if (!state->first) return false;
+  if (result) *result = state->second;
+  return true;
+}
+
+bool Browser::waitForDocument(int timeoutMs) {
+  if (!b_->page) return false;
+  if (!b_->loading) return true;
+  LocalLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
+  QMetaObject::Connection c =
+      QObject::connect(b_->page, &QWebEnginePage::loadFinished, [&loop](bool) { loop.exit(0); });
+  timer.start(timeoutMs);
+  const int r = loop.exec();
+  QObject::disconnect(c);
+  return r == 0 && !b_->loading;
+}
+
+void Browser::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) {
+  if (b_->events.beforeNavigate) b_->events.beforeNavigate(url, mainFrame, cancel);
+}
+void Browser::onNavigateComplete(const std::string& url) {
+  if (b_->events.navigateComplete) b_->events.navigateComplete(url);
+}
+void Browser::onDocumentComplete(const std::string& url) {
+  if (b_->events.documentComplete) b_->events.documentComplete(url);
+}
+void Browser::onTitleChange(const std::string& title) {
+  if (b_->events.titleChange) b_->events.titleChange(title);
+}
+void Browser::onNavigateError(const std::string& url, int status, bool* cancel) {
+  if (b_->events.navigateError) b_->events.navigateError(url, status, cancel);
+}
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+// The embedded browser: a window showing web pages on QtWebEngine, with navigation, script,
+// and the events the hosts listen to (before-navigate that can cancel, document complete,
+// title change, new window).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+// What a host hears when it does not derive from Browser; any member may be empty.
+struct BrowserEvents {
+  std::function<void(const std::string& url, bool mainFrame, bool* cancel)> beforeNavigate;
+  std::function<void(const std::string& url)> navigateComplete;
+  std::function<void(const std::string& url)> documentComplete;
+  std::function<void(const std::string& title)> titleChange;
+  std::function<void(const std::string& url, int status, bool* cancel)> navigateError;
+};
+
+class Browser : public Window {
+ public:
+  Browser();
+  ~Browser() override;
+
+  // Before the application object exists: GPU off, no sandbox where the environment asks for
+  // it, shared GL contexts, and the private schemes ("app") that pages link to. Safe to call
+  // more than once; false when it is too late (the application exists already).
+  static bool initBeforeApp(const std::vector<std::string>& privateSchemes = {"app"});
+
+  bool createBrowser(Window& parent, const Rect& rect, std::uint32_t id = 0xE900);
+  void setEvents(BrowserEvents events);
+
+  // An address, or a local file path (made a file URL).
+  void navigate(const std::string& urlOrPath);
+  void loadHtml(const std::string& html, const std::string& baseUrl = {});
+  void goBack();
+  void goForward();
+  void refresh();
+  void stop();
+  bool canGoBack() const;
+  bool canGoForward() const;
+  bool isBusy() const;
+  std::string locationUrl() const;
+  std::string title() const;
+  // No script-error dialogs or other pop-ups of the page.
+  void setSilent(bool silent) { silent_ = silent; }
+  bool silent() const { return silent_; }
+
+  // Runs script in the page; done gets the result as text (empty for none).
+  void runScript(const std::string& script, std::function<void(const std::string&)> done = {});
+  // Runs script and waits for the result (a nested loop) up to timeoutMs; false on time-out.
+  bool runScriptAndWait(const std::string& script, std::string* result, int timeoutMs = 5000);
+  // Waits (a nested loop) until the page in progress has loaded; false on time-out.
+  bool waitForDocument(int timeoutMs = 10000);
+
+ protected:
+  // Every navigation, the first one included; setting *cancel stops it.
+  virtual void onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel);
+  virtual void onNavigateComplete(const std::string& url);
+  virtual void onDocumentComplete(const std::string& url);
+  virtual void onTitleChange(const std::string& title);
+  // A failed load; cancel (the default) shows nothing of the engine's own error page.
+  virtual void onNavigateError(const std::string& url, int status, bool* cancel);
+  // A page opens a new window: the browser to show it in (null: it is not opened).
+  virtual Browser* onNewWindow() { return nullptr; }
+
+ private:
+  friend class BrowserPage;
+  struct Impl;
+  std::unique_ptr<Impl> b_;
+  bool silent_ = false;
+};
+
+}  // namespace plat

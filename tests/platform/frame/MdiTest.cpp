@@ -1,0 +1,219 @@
+// MDI frames: child frames made by class name, activation, cycling, maximising, closing, the
+// window list, and the command route view -> document -> child frame -> main frame -> app.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrameTestUtil.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/ClassRegistry.h"
+#include "platform/frame/Document.h"
+#include "platform/frame/FrameIds.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiClient.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/View.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+void note(const std::string& s) { g_log.push_back(s); }
+
+class LoggingChild : public plat::MdiChild {
+ public:
+  void onMdiActivate(bool activate, plat::MdiChild* activated, plat::MdiChild* deactivated) override {
+    note((activate ? "activate " : "deactivate ") + text());
+  }
+
+ protected:
+  void onDestroy() override { note("destroy " + text()); }
+  bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override {
+    if (id != 100 && id != 102) return false;
+    note("child " + text() + " " + std::to_string(id));
+    return true;
+  }
+};
+
+class QuoteView : public plat::View {
+ protected:
+  bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override {
+    if (id != 100) return false;
+    note("quote view");
+    return true;
+  }
+};
+
+class ChartView : public plat::View {
+ protected:
+  bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override {
+    if (id != 101) return false;
+    note("chart view");
+    return true;
+  }
+};
+
+class TestMain : public plat::MdiFrame {
+ protected:
+  bool hasCommandHandler(std::uint32_t id) override { return id == 100 || id == 102 || id == 103; }
+  bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override {
+    if (id != 100 && id != 102 && id != 103) return false;
+    note("main " + std::to_string(id));
+    return true;
+  }
+};
+
+class AppTarget : public plat::CmdTarget {
+ protected:
+  bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override {
+    if (id != 104) return false;
+    note("app");
+    return true;
+  }
+};
+
+plat::ClassRegistration<plat::MdiChild, LoggingChild> regChild("CTestChildFrame");
+plat::ClassRegistration<plat::View, QuoteView> regQuote("CTestQuoteView");
+plat::ClassRegistration<plat::View, ChartView> regChart("CTestChartView");
+
+class MdiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_log.clear();
+    ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 800, 600}));
+    a = main.openChildFrame("CTestChildFrame", "CTestQuoteView", "A");
+    b = main.openChildFrame("CTestChildFrame", "CTestChartView", "B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    g_log.clear();
+  }
+  void TearDown() override {
+    main.destroy();
+    frametest::settle();
+    plat::FrameWindow::setAppTarget(nullptr);
+  }
+  plat::LParam command(std::uint32_t id) { return main.send(plat::WM_COMMAND, plat::makeWParam(id, 0), 0); }
+  TestMain main;
+  plat::MdiChild* a = nullptr;
+  plat::MdiChild* b = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MdiTest, ChildFramesByClassNameHoldTheirViews) {
+  EXPECT_NE(dynamic_cast<LoggingChild*>(a), nullptr);
+  EXPECT_NE(dynamic_cast<QuoteView*>(a->activeView()), nullptr);
+  EXPECT_NE(dynamic_cast<ChartView*>(b->activeView()), nullptr);
+  EXPECT_EQ(a->activeView()->parentFrame(), a);
+  EXPECT_EQ(a->clientWindow(), a->activeView());
+  EXPECT_EQ(main.activeChild(), b);  // the last one opened is active
+  // Unknown classes make nothing and leave the list alone.
+  EXPECT_EQ(main.openChildFrame("CNoSuchFrame", "CTestQuoteView", "X"), nullptr);
+  EXPECT_EQ(main.openChildFrame("CTestChildFrame", "CNoSuchView", "Y"), nullptr);
+  frametest::settle();
+  EXPECT_EQ(main.windowList().size(), 2u);
+  EXPECT_TRUE(plat::ClassRegistry::contains<plat::View>("CTestChartView"));
+  EXPECT_FALSE(plat::ClassRegistry::contains<plat::MdiChild>("CTestChartView"));
+}
+
+TEST_F(MdiTest, ActivateCycleAndCloseNotifyInOrder) {
+  main.mdiActivate(a);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"deactivate B", "activate A"}));
+  EXPECT_EQ(main.activeChild(), a);
+  g_log.clear();
+  main.mdiActivate(a);  // already active: nothing
+  EXPECT_TRUE(g_log.empty());
+
+  main.mdiNext();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"deactivate A", "activate B"}));
+  g_log.clear();
+  main.mdiNext();
+  EXPECT_EQ(main.activeChild(), a);
+  g_log.clear();
+  main.mdiNext(true);
+  EXPECT_EQ(main.activeChild(), b);
+  g_log.clear();
+
+  // Closing the active frame hands the activation on before it goes.
+  b->close();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"deactivate B", "activate A", "destroy B"}));
+  EXPECT_EQ(main.activeChild(), a);
+  ASSERT_EQ(main.windowList().size(), 1u);
+  g_log.clear();
+  // A frame destroyed directly also leaves the client, which then has none active.
+  a->destroy();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"destroy A"}));
+  EXPECT_EQ(main.activeChild(), nullptr);
+  EXPECT_TRUE(main.windowList().empty());
+  frametest::settle();  // the client frees the frames it made
+}
+
+TEST_F(MdiTest, MaximiseCarriesOverToTheNextActiveChild) {
+  const plat::Rect area = main.mdiClient()->clientRect();
+  a->moveWindow(plat::Rect{10, 10, 210, 160});
+  b->moveWindow(plat::Rect{30, 30, 230, 180});
+  main.mdiMaximize(b);
+  EXPECT_TRUE(b->isMaximized());
+  EXPECT_EQ(b->rectInParent(), area);
+  main.mdiActivate(a);
+  EXPECT_TRUE(a->isMaximized());
+  EXPECT_FALSE(b->isMaximized());
+  EXPECT_EQ(b->rectInParent(), (plat::Rect{30, 30, 230, 180}));
+  main.mdiRestore(a);
+  EXPECT_FALSE(a->isMaximized());
+  EXPECT_EQ(a->rectInParent(), (plat::Rect{10, 10, 210, 160}));
+}
+
+TEST_F(MdiTest, CommandsReachTheActiveViewThenItsFrameThenTheMainFrameAndTheApp) {
+  AppTarget app;
+  plat::FrameWindow::setAppTarget(&app);
+  main.mdiActivate(a);
+  g_log.clear();
+  struct Case {
+    std::uint32_t id;
+    std::string handler;
+  };
+  const Case cases[] = {
+      {100, "quote view"},  // A's view handles it before A's frame and the main frame
+      {102, "child A 102"}, // the child frame before the main frame
+      {103, "main 103"},
+      {104, "app"},
+  };
+  for (const Case& c : cases) {
+    g_log.clear();
+    EXPECT_EQ(command(c.id), 1) << c.id;
+    EXPECT_EQ(g_log, std::vector<std::string>{c.handler}) << c.id;
+  }
+  g_log.clear();
+  EXPECT_EQ(command(101), 0);  // B's chart view is not on the route while A is active
+  EXPECT_TRUE(g_log.empty());
+  main.mdiActivate(b);
+  g_log.clear();
+  EXPECT_EQ(command(101), 1);
+  EXPECT_EQ(command(100), 1);  // B's frame now, its view does not know 100
+  EXPECT_EQ(g_log, (std::vector<std::string>{"chart view", "child B 100"}));
+
+  // Command state follows the same route: handled ids stay enabled, the rest are disabled.
+  plat::CmdUi on(103), off(999);
+  main.routeUpdate(on);
+  main.routeUpdate(off);
+  EXPECT_TRUE(on.enabled());
+  EXPECT_FALSE(off.enabled());
+}
+
+TEST_F(MdiTest, WindowListMenuActivatesItsChild) {
+  plat::Menu bar;
+  plat::Menu window;
+  window.appendMenu(plat::MF_STRING, 200, "Cascade");
+  bar.appendPopup("&Window", window);
+  main.setWindowMenuIndex(0);
+  main.setMenu(bar);
+  EXPECT_EQ(main.menu()->getSubMenu(0)->getMenuItemCount(), 1);  // the list is added when shown only
+  main.mdiActivate(b);
+  g_log.clear();
+  EXPECT_EQ(command(plat::AFX_IDM_FIRST_MDICHILD), 1);
+  EXPECT_EQ(main.activeChild(), a);
+  EXPECT_EQ(command(plat::AFX_IDM_FIRST_MDICHILD + 5), 1);  // no such child: nothing changes
+  EXPECT_EQ(main.activeChild(), a);
+}
