@@ -122,6 +122,7 @@ struct App::Impl {
   std::atomic<bool> quit{false};
   std::atomic<int> code{0};
   std::function<bool(long)> idle;
+  std::function<bool(Msg&)> preTranslate;
   long idleCount = 0;
   bool inIdle = false;
   bool idleMore = false;
@@ -210,6 +211,18 @@ void App::resetQuit() {
 void App::setIdleHandler(std::function<bool(long)> handler) {
   d_->idle = std::move(handler);
   d_->idleCount = 0;
+}
+
+void App::setPreTranslateHook(std::function<bool(Msg&)> hook) { d_->preTranslate = std::move(hook); }
+
+bool App::preTranslate(Msg& msg) {
+  if (!d_->preTranslate) return false;
+  try {
+    return d_->preTranslate(msg);
+  } catch (...) {
+    qWarning("plat::App: exception in the pre-translate hook");
+    return false;
+  }
 }
 
 void App::processEvents(int waitMs) {

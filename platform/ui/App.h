@@ -41,6 +41,11 @@ class App {
   // (more idle work to do); after it returns false it waits for the next message.
   void setIdleHandler(std::function<bool(long count)> handler);
 
+  // Sees input messages after the windows' preTranslateMessage chain declined them (the main
+  // window's keyboard handling for windows outside it); true swallows the message.
+  void setPreTranslateHook(std::function<bool(Msg&)> hook);
+  bool preTranslate(Msg& msg);
+
   // Handles what is waiting (and, with waitMs > 0, what arrives within it) and returns.
   static void processEvents(int waitMs = 0);
 

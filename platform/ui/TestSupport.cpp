@@ -23,6 +23,7 @@ Qt::KeyboardModifiers modsFromKeys(std::uint32_t keys) {
   Qt::KeyboardModifiers m = Qt::NoModifier;
   if (keys & MK_SHIFT) m |= Qt::ShiftModifier;
   if (keys & MK_CONTROL) m |= Qt::ControlModifier;
+  if (keys & kAltKey) m |= Qt::AltModifier;
   return m;
 }
 

@@ -24,6 +24,9 @@ bool renderWindowToPng(Window& w, const std::string& path);
 // come from the button state the earlier injected presses left. It goes where the platform
 // would send it: the capture, or the window under the point.
 bool injectMouse(Window& w, MsgId msg, Point client, std::uint32_t keys = 0, int wheelDelta = 0);
+// Added to `keys` of injectKey: Alt held (there is no MK_ flag for it).
+inline constexpr std::uint32_t kAltKey = 0x10000;
+
 // A key press or release (WM_KEYDOWN / WM_KEYUP) of a VK_* code on the focus window (or `w`
 // when no window has the focus); text is what the key types (a press of 'A' without Shift
 // types "a"), empty for keys that type nothing.

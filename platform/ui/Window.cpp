@@ -18,6 +18,7 @@
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Region.h"
+#include "platform/ui/App.h"
 #include "platform/ui/WindowInternal.h"
 
 namespace plat {
@@ -1091,6 +1092,8 @@ bool WindowPrivate::route(QEvent* e) {
         if (!*a || !c->exists()) break;
         if (c->preTranslateMessage(m)) return true;
       }
+      if (finished()) return true;
+      if (App* app = App::instance(); app && app->preTranslate(m)) return true;
       if (finished()) return true;
       events.push_back(e);
       LParam r = 0;

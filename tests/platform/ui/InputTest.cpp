@@ -145,15 +145,25 @@ TEST_F(InputTest, KeysArriveAsVirtualKeyCodesWithTheirCharacters) {
   std::int16_t caps = getKeyState(VK_CAPITAL);
   test::injectKeyStroke(top, VK_CAPITAL);
   EXPECT_EQ(getKeyState(VK_CAPITAL) & 1, (caps & 1) ^ 1);
-  // preTranslateMessage of a parent can swallow a key.
+  // Alt makes system keys; preTranslateMessage of a parent, then the App's hook, can swallow a key.
   child.events.clear();
-  test::injectKey(top, WM_KEYDOWN, 'F', 0x0, "");
-  test::injectKey(top, WM_KEYUP, 'F', 0x0);
+  test::injectKey(top, WM_KEYDOWN, 'F', test::kAltKey, "");
+  test::injectKey(top, WM_KEYUP, 'F', 0);
   top.swallowKeysInPreTranslate = true;
   test::injectKeyStroke(top, VK_F1);
-  ASSERT_EQ(child.events.size(), 3u);  // F down, F up, and only F1's release
-  EXPECT_EQ(child.events[2].msg, WM_KEYUP);
-  EXPECT_EQ(child.events[2].a, VK_F1);
+  std::vector<MsgId> hookSaw;
+  App::instance()->setPreTranslateHook([&](Msg& m) {
+    hookSaw.push_back(m.message);
+    return m.message == WM_KEYDOWN && m.wParam == VK_F2;
+  });
+  test::injectKeyStroke(top, VK_F2);
+  App::instance()->setPreTranslateHook(nullptr);
+  std::vector<Event> want = {{WM_SYSKEYDOWN, 'F', 0, 0, KF_ALTDOWN},
+                             {WM_KEYUP, 'F', 0, 0, KF_REPEAT | KF_UP},
+                             {WM_KEYUP, VK_F1, 0, 0, KF_REPEAT | KF_UP},
+                             {WM_KEYUP, VK_F2, 0, 0, KF_REPEAT | KF_UP}};
+  EXPECT_EQ(child.events, want);
+  EXPECT_EQ(hookSaw, (std::vector<MsgId>{WM_KEYDOWN, WM_KEYUP}));
 }
 
 TEST_F(InputTest, MouseButtonsShowInKeyStateAndDisabledWindowsGetNothing) {
