@@ -5,7 +5,9 @@
 #include "common/bindings/ExternalProgram.h"
 #include "common/bindings/ProcessManager.h"
 #include "platform/base/Path.h"
+#include "platform/base/Text.h"
 #include "platform/system/Process.h"
+#include "platform/ui/Ipc.h"
 
 #include <new>
 
@@ -15,6 +17,16 @@ constexpr const char* kTollandFile = "Tolland.exe";
 constexpr const char* kTollandMissing = "Tolland.exe 程序不存在，请和软件供应商联系获取。";
 
 }  // namespace
+
+std::string BuildTollandFileRecord(const std::string& filePath, uint32_t window) {
+  std::string record(kTollandRecordSize, '\0');
+  // {int32 0; int32 window; char path[128]} little-endian; the path in the tool's code page.
+  for (int k = 0; k < 4; ++k) record[4 + k] = static_cast<char>((window >> (8 * k)) & 0xFF);
+  const std::string gbk = plat::toGbk(filePath);
+  const std::string_view cut = plat::gbkCut(gbk, kTollandPathBytes - 1);
+  record.replace(8, cut.size(), cut.data(), cut.size());
+  return record;
+}
 
 int FindProcessesByName(const std::vector<std::string>& names, std::vector<std::string>* paths,
                         std::vector<uint32_t>* processIds) {
@@ -53,8 +65,11 @@ void StartTollandTool(const std::string& filePath, uint32_t window) {
     return;
   }
   const uint32_t pid = CExternalProgram::FindProcessByPath(kTollandFile, false);
-  if (pid && CExternalProgram::FindTopWindow(pid, 0, nullptr)) {
-    // Handing the file to a running window needs the window layer's copy-data send.
+  if (const ProgramWindow found = pid ? CExternalProgram::FindTopWindow(pid, 0, nullptr) : 0) {
+    const std::string record = BuildTollandFileRecord(filePath, window);
+    plat::LParam answer = 0;
+    plat::Ipc::sendCopyData(plat::RemoteWindow::fromHandle(found), window, kTollandCopyDataKind,
+                            record.data(), record.size(), &answer);
     return;
   }
   // Two arguments, never a command line: the path may hold blanks.

@@ -4,10 +4,12 @@
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/system/Process.h"
+#include "platform/ui/Ipc.h"
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -92,19 +94,48 @@ uint32_t CExternalProgram::FindProcessByPath(const std::string& programPath, boo
   return 0;
 }
 
-// Finding and activating another program's windows needs the window index of the window
-// layer; until it is there no window is found.
+namespace {
+
+constexpr const char* kShareMessage = "AllProgramShareMsg";
+
+// The published top-level windows of one process, in the order the window index lists them.
+std::vector<plat::RemoteWindow> windowsOf(uint32_t processId) {
+  std::vector<plat::RemoteWindow> mine;
+  if (processId == 0) return mine;
+  for (const plat::RemoteWindow& w : plat::Ipc::findWindows("", ""))
+    if (w.valid() && static_cast<uint32_t>(w.pid) == processId) mine.push_back(w);
+  return mine;
+}
+
+}  // namespace
+
 ProgramWindow CExternalProgram::FindTopWindow(uint32_t processId, int flags,
                                               const char* className) {
+  for (const plat::RemoteWindow& w : windowsOf(processId)) {
+    if (className) {
+      if (!plat::equalsNoCase(w.className, className)) continue;
+    } else if (!(flags & kAllowEmptyTitle) && w.title.empty()) {
+      continue;
+    }
+    if (!(flags & kNoShareMessageTest)) {
+      plat::LParam answer = 0;
+      if (!plat::Ipc::send(w, kShareMessage, 1, 0, &answer) || answer == 0) continue;
+    }
+    return w.handle();
+  }
   return 0;
 }
 
+// Bringing another program's window to the front is up to that program and the desktop; the
+// window index offers no such request, so these find the window and leave it where it is.
 ProgramWindow CExternalProgram::ActivateWindowByTitle(uint32_t processId) {
+  for (const plat::RemoteWindow& w : windowsOf(processId))
+    if (!w.title.empty()) return w.handle();
   return 0;
 }
 
 bool CExternalProgram::ActivateWindowByTitleEx(uint32_t processId) {
-  return false;
+  return ActivateWindowByTitle(processId) != 0;
 }
 
 bool FormatSystemError(int errorCode, std::string& text) {

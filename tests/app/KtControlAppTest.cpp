@@ -1,0 +1,63 @@
+#include "app/KtControlApp.h"
+
+#include "platform/base/Path.h"
+#include "platform/system/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KtControlAppTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = (fs::temp_directory_path() / ("orvex-app-" + std::to_string(plat::currentProcessId())))
+              .string() + "/";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    plat::setProgramDirForTests(dir);
+  }
+  void TearDown() override {
+    plat::setProgramDirForTests("");
+    fs::remove_all(dir);
+  }
+  std::string dir;
+};
+
+}  // namespace
+
+TEST_F(KtControlAppTest, ProfileIsBrannockIniInSetting) {
+  EXPECT_EQ(GetKtControlApp(), nullptr);
+  {
+    CKtControlApp app;
+    EXPECT_EQ(GetKtControlApp(), &app);
+    EXPECT_EQ(app.GetProfileFile(), dir + "Setting/Brannock.ini");
+
+    // A missing file reads as missing keys.
+    EXPECT_EQ(app.GetProfileString("多日线天数", "x", "def"), "def");
+    EXPECT_EQ(app.GetProfileInt("多日线天数", "多日线天数", 10), 10);
+
+    EXPECT_TRUE(app.WriteProfileString("数据读取路径", "当前缺省资讯数据路径", "abc"));
+    EXPECT_TRUE(app.WriteProfileInt("多日线天数", "多秒钟", 5));
+    EXPECT_EQ(app.GetProfileString("数据读取路径", "当前缺省资讯数据路径", "lumo"), "abc");
+    EXPECT_EQ(app.GetProfileInt("多日线天数", "多秒钟", 3), 5);
+
+    std::ifstream in(dir + "Setting/Brannock.ini");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("当前缺省资讯数据路径=abc"), std::string::npos);
+  }
+  EXPECT_EQ(GetKtControlApp(), nullptr);
+}
+
+TEST_F(KtControlAppTest, ProfileFileCanBeSet) {
+  CKtControlApp app;
+  app.SetProfileFile(dir + "other.ini");
+  EXPECT_TRUE(app.WriteProfileString("S", "k", "v"));
+  EXPECT_TRUE(fs::exists(dir + "other.ini"));
+  EXPECT_FALSE(fs::exists(dir + "Setting"));
+  EXPECT_EQ(app.GetProfileString("S", "k", ""), "v");
+}
