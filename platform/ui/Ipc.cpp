@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternal.h"
 
@@ -354,7 +355,7 @@ std::string Ipc::runtimeDir() {
 
 bool Ipc::publish(WindowId window) {
   Window* w = Window::fromId(window);
-  if (!w || w->isChild() || !qApp || runtimeDir().empty()) return false;
+  if (!w || w->isChild() || !App::isUiThread() || runtimeDir().empty()) return false;
   auto& st = state();
   if (!st.server) {
     auto* server = new IpcServer(qApp);

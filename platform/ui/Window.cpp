@@ -563,7 +563,7 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
       if (other != w && other->parentWidget() == w->parentWidget()) w->stackUnder(other);
     }
   }
-  if (!(flags & (SWP_NOMOVE | SWP_NOSIZE)) || !(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+  if ((flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
     Rect cur = rectInParent();
     if (flags & SWP_NOMOVE) { x = cur.left; y = cur.top; }
     if (flags & SWP_NOSIZE) { cx = cur.width(); cy = cur.height(); }

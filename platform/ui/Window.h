@@ -250,8 +250,10 @@ class Window {
   virtual void onSetFocus(WindowId previous) { defaultProc(); }
   virtual void onKillFocus(WindowId next) { defaultProc(); }
   virtual void onTimer(std::uint32_t timerId) {}
-  // WM_COMMAND: control or menu id, notification code, the control that sent it.
+  // WM_COMMAND: control or menu id, notification code, the control that sent it; true when
+  // handled (a send of WM_COMMAND then answers 1).
   virtual bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) { return false; }
+  // WM_NOTIFY: w is the control id; *result is what the send answers.
   virtual bool onNotify(WParam w, NotifyHeader* header, LParam* result) { return false; }
   // true when it set the cursor; otherwise the parent is asked, then the class cursor is used.
   virtual bool onSetCursor(WindowId window, int hitTest, MsgId mouseMsg) { return false; }

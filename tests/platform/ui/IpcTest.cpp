@@ -177,6 +177,29 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
     EXPECT_EQ(raw.bytesAvailable(), 0);
   }
 
+  // A record whose fields run past its end is answered "not handled", and the peer lives on.
+  {
+    QLocalSocket raw;
+    raw.connectToServer(dir_.filePath(QString::number(rw.pid) + ".sock"));
+    ASSERT_TRUE(raw.waitForConnected(2000));
+    QByteArray rec;
+    auto put = [&](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) rec.append(char((v >> (8 * i)) & 0xFF));
+    };
+    put(0x4F495043);
+    put(2);  // a send of a registered message
+    put(rw.window);
+    put(4);
+    rec.append("\xff\x00ab", 4);  // a name of 255 bytes in a 4-byte body
+    raw.write(rec);
+    QByteArray reply;
+    while (reply.size() < 25 && raw.waitForReadyRead(3000)) reply += raw.readAll();
+    ASSERT_EQ(reply.size(), 25);
+    EXPECT_EQ(reply[16], char(0));
+  }
+  ASSERT_TRUE(Ipc::send(rw, "Peer Add", 1, 2, &r));
+  EXPECT_EQ(r, 3);
+
   // A send waits for its reply only as long as asked.
   QElapsedTimer t;
   t.start();
