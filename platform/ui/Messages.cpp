@@ -93,9 +93,8 @@ class Mailbox : public QObject {
       Window* q = d->q;
       ++d->eventDepth;
       d->payloads.push_back(&pe->payload);
-      LParam l = pe->payload ? LParam(pe->payload.get()) : pe->lParam;
       try {
-        q->windowProc(pe->msg, pe->wParam, l);
+        q->windowProc(pe->msg, pe->wParam, pe->lParam);
       } catch (...) {
         qWarning("plat::postMessage: exception in a message handler");
       }
@@ -184,7 +183,12 @@ bool postImpl(WindowId to, MsgId msg, WParam w, LParam l, Payload payload) {
 bool postMessage(WindowId to, MsgId msg, WParam w, LParam l) { return postImpl(to, msg, w, l, Payload()); }
 
 bool postMessage(WindowId to, MsgId msg, WParam w, Payload payload) {
-  return postImpl(to, msg, w, 0, std::move(payload));
+  const LParam l = LParam(payload.get());  // before the payload moves on
+  return postImpl(to, msg, w, l, std::move(payload));
+}
+
+bool postMessage(WindowId to, MsgId msg, WParam w, LParam l, Payload payload) {
+  return postImpl(to, msg, w, l, std::move(payload));
 }
 
 LParam sendMessage(WindowId to, MsgId msg, WParam w, LParam l) {

@@ -201,6 +201,11 @@ class Payload {
   ~Payload() { reset(); }
 
   void* get() const { return ptr_; }
+  // The object as a T when it is one (else null); ownership stays.
+  template <class T>
+  T* peek() const {
+    return ptr_ && type_ == std::type_index(typeid(T)) ? static_cast<T*>(ptr_) : nullptr;
+  }
   explicit operator bool() const { return ptr_ != nullptr; }
   // The object as a T when it is one (else null); ownership passes to the caller.
   template <class T>
@@ -228,6 +233,9 @@ template <class T>
 bool postMessage(WindowId to, MsgId msg, WParam w, std::unique_ptr<T> payload) {
   return postMessage(to, msg, w, Payload(std::move(payload)));
 }
+// Both an lParam of its own and a payload (the receiver reaches it with Window::payload or
+// Window::takePayload).
+bool postMessage(WindowId to, MsgId msg, WParam w, LParam l, Payload payload);
 // Synchronous: on the UI thread the handler runs at once; from another thread the caller
 // blocks until the UI thread has handled it. A window that is gone answers 0.
 LParam sendMessage(WindowId to, MsgId msg, WParam w = 0, LParam l = 0);

@@ -203,6 +203,12 @@ class Window {
     Payload* p = currentPayload();
     return p ? p->take<T>() : nullptr;
   }
+  // The payload of the posted message being handled, still owned by the message.
+  template <class T>
+  T* payload() {
+    Payload* p = currentPayload();
+    return p ? p->peek<T>() : nullptr;
+  }
   // Called for input messages aimed at this window or one of its children before they are
   // handled (innermost first); true swallows the message.
   virtual bool preTranslateMessage(Msg& msg);

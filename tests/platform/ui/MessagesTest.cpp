@@ -224,3 +224,27 @@ TEST(Messages, NumberedMessagesReachTheirHandlers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Messages, APostCarriesItsOwnLParamBesideAPayload) {
+  struct Peeker : Window {
+    int seenIndex = -1;
+    LParam seenL = 0;
+    LParam onMessage(MsgId msg, WParam, LParam l) override {
+      if (msg != WM_USER + 2) return 0;
+      seenL = l;
+      if (Packet* p = payload<Packet>()) seenIndex = p->index;
+      EXPECT_EQ(payload<int>(), nullptr);  // another type finds nothing
+      return 0;
+    }
+  } w;
+  ASSERT_TRUE(createTop(w));
+  g_freed[7] = 0;
+  ASSERT_TRUE(postMessage(w.id(), WM_USER + 2, 0, 12345, Payload(std::make_unique<Packet>(7))));
+  ASSERT_TRUE(uitest::waitFor([&] { return w.seenIndex == 7; }));
+  EXPECT_EQ(w.seenL, 12345);
+  EXPECT_EQ(g_freed[7].load(), 1);  // freed after the handler: nobody took it
+}
+
+}  // namespace
