@@ -435,4 +435,57 @@ TEST_F(MarketTable, SaveWithoutRecordsWritesAnEmptyList)
     EXPECT_EQ(GetStockInfoDataOfMarket("00001 ", 0x3101), nullptr);
 }
 
+TEST_F(MarketTable, TakeRecordByKeyFallsBackToTheLastUnfilledRecord)
+{
+    CKtBourseInfo table(0x1100);
+    ASSERT_TRUE(table.PrepareStockArray(4));
+    table.GetStockAt(0)->key = CodeInfo(0x1101, "600000");
+    table.GetStockAt(2)->key = CodeInfo(0x1101, "600004");
+    StockUserInfo* lastUnfilled = table.GetStockAt(3);
+    EXPECT_EQ(table.FindRecordByKey(CodeInfo(0x1101, "600004")), table.GetStockAt(2));
+    EXPECT_EQ(table.FindRecordByKey(CodeInfo(0x1101, "999999")), lastUnfilled);
+    std::unique_ptr<StockUserInfo> taken = table.TakeRecordByKey(CodeInfo(0x1101, "999999"));
+    EXPECT_EQ(taken.get(), lastUnfilled);
+    EXPECT_EQ(table.arraySize(), 3);
+    taken = table.TakeRecordByKey(CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(taken->key, CodeInfo(0x1101, "600000"));
+    EXPECT_NE(table.TakeRecordByKey(CodeInfo(0x1101, "1")), nullptr);   // the unfilled one at 0
+    EXPECT_EQ(table.TakeRecordByKey(CodeInfo(0x1101, "1")), nullptr);   // only 600004 is left
+    EXPECT_EQ(table.GetStockAt(5), nullptr);
+    EXPECT_EQ(table.GetStockAt(-1), nullptr);
+
+    table.SetStockCount(3);
+    EXPECT_EQ(table.GetStockCount(), 3);
+    EXPECT_EQ(table.GetStockAt(0)->key, CodeInfo(0x1101, "600004"));
+    table.SetStockCount(1);
+    EXPECT_EQ(table.arraySize(), 1);
+    EXPECT_FALSE(table.GrowStockArray(1));
+    EXPECT_FALSE(table.PrepareStockArray(0x10000));   // taken as 16 bits: 0
+    table.ClearBourse();
+    EXPECT_FALSE(table.hasRecordArray());
+    EXPECT_EQ(table.GetStockCount(), 0);
+    EXPECT_EQ(table.FindPositionInTable("600004", kFindByCode), -1);
+}
+
+TEST_F(MarketTable, SectorIndexTableHoldsBlockRecords)
+{
+    CKtBourseInfo* table = instrtest::Load(WireMarket("板块指数", 0x1400, 20051215, 0,
+        {{"板块", 0x1400, 2, 0}},
+        {{"银行", 0x1400, "880001", 1, 0}, {"地产", 0x1400, "880002", 2, 0}}));
+    ASSERT_NE(table, nullptr);
+    auto* block = dynamic_cast<StockUserBlock*>(table->GetStockAt(1));
+    ASSERT_NE(block, nullptr);
+    block->setBlockName("房地产开发");
+    ASSERT_EQ(SaveBourseInitFileOfMarket(0x1400), 1);
+    const std::string path = box.dir() + "InitDat/5120.int";
+    EXPECT_EQ(plat::fileSize(path), 4 + 6272 + 4 + 2 * 84);
+    ClearAllBourses();
+    CreateSpecialBourses();
+    ASSERT_EQ(ReadBourseInitFile(FindBourse(0x1400)), 1);
+    auto* back = dynamic_cast<StockUserBlock*>(FindBourse(0x1400)->GetStockAt(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->blockName, "房地产开发");
+    EXPECT_EQ(back->name, "地产");
+}
+
 } // namespace
