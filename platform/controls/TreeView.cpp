@@ -525,7 +525,14 @@ bool TreeView::endLabelEdit(bool cancel) {
   info.hasText = !cancel;
   const bool keep = notifyParent(info.hdr) != 0 && !cancel;
   if (keep && exists()) setItemText(item, text);
-  if (tree_) tree_->setFocus();
+  if (tree_) {
+    // Focus coming back must not move the selection.
+    changingSelection_ = true;
+    tree_->setFocus();
+    tree_->setCurrentItem(qitem(lastSelected_));
+    if (!lastSelected_) tree_->clearSelection();
+    changingSelection_ = false;
+  }
   return keep;
 }
 

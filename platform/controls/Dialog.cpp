@@ -1,0 +1,520 @@
+// Dialogs: building the template's controls, the modal loop and the test hook, keyboard
+// handling of default and cancel buttons.
+#include "platform/controls/Dialog.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/controls/AnimateCtrl.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/DataExchange.h"
+#include "platform/controls/DateTimeCtrl.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/ProgressCtrl.h"
+#include "platform/controls/RichEdit.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/controls/SliderCtrl.h"
+#include "platform/controls/SpinButton.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/TabCtrl.h"
+#include "platform/controls/TreeView.h"
+#include "platform/ui/App.h"
+#include "platform/ui/ModalHook.h"
+
+namespace plat {
+
+namespace {
+
+constexpr Color kDialogFace = rgb(240, 240, 240);
+// A hook that keeps refusing (a validation that never passes) must not spin for ever.
+constexpr int kMaxHookPresses = 16;
+
+template <class T>
+T* bindOrMake(Window* bound, std::unique_ptr<Window>& made) {
+  if (auto* t = dynamic_cast<T*>(bound)) return t;
+  auto p = std::make_unique<T>();
+  T* raw = p.get();
+  made = std::move(p);
+  return raw;
+}
+
+}  // namespace
+
+Dialog::Dialog(DialogTemplate tpl, Window* parent) : tpl_(std::move(tpl)), parentId_(parent ? parent->id() : 0) {}
+
+Dialog::~Dialog() { destroy(); }
+
+void Dialog::computeBaseUnits() {
+  LogFont lf;
+  lf.faceName = tpl_.fontFace;
+  // Points to pixels at 96 dots per inch, as the dialog manager sizes its font.
+  lf.height = -(tpl_.fontPointSize * 96 + 36) / 72;
+  font_ = Font(lf);
+  QFontMetrics fm(font_.qfont());
+  const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  const int x = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
+  base_ = Size{std::max(1, x), std::max(1, fm.height())};
+}
+
+Rect Dialog::mapDialogRect(const DluRect& r) const {
+  const int l = r.x * base_.cx / 4, t = r.y * base_.cy / 8;
+  return Rect{l, t, l + r.cx * base_.cx / 4, t + r.cy * base_.cy / 8};
+}
+
+void Dialog::bindControl(int id, Window& control) { bound_[id] = &control; }
+
+Window* Dialog::item(int id) const {
+  for (Window* w : order_)
+    if (w && w->exists() && int(w->controlId()) == id) return w;
+  return childById(std::uint32_t(id));
+}
+
+std::vector<Window*> Dialog::items() const { return order_; }
+
+std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
+  std::unique_ptr<Window> made;
+  Window* bound = nullptr;
+  if (auto b = bound_.find(it.id); b != bound_.end() && it.id != IDC_STATIC) bound = b->second;
+  const std::uint32_t style = it.style | WS_VISIBLE | WS_CHILD;
+  const std::uint32_t id = std::uint32_t(it.id);
+  bool ok = false;
+  Window* w = nullptr;
+  auto withFont = [&](Control* c) { c->setFont(font_); };
+  switch (it.kind) {
+    case DlgItemKind::Static:
+    case DlgItemKind::Picture: {
+      auto* c = bindOrMake<Static>(bound, made);
+      withFont(c);
+      ok = c->create(it.text, style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Button: {
+      auto* c = bindOrMake<Button>(bound, made);
+      withFont(c);
+      ok = c->create(it.text, style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Edit: {
+      auto* c = bindOrMake<Edit>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      if (ok && !it.text.empty()) c->setText(it.text);
+      w = c;
+      break;
+    }
+    case DlgItemKind::RichEdit: {
+      auto* c = bindOrMake<RichEdit>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::ListBox: {
+      auto* c = bindOrMake<ListBox>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::ComboBox: {
+      auto* c = bindOrMake<ComboBox>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::ListView: {
+      auto* c = bindOrMake<ListView>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::TreeView: {
+      auto* c = bindOrMake<TreeView>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Tab: {
+      auto* c = bindOrMake<TabCtrl>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Progress: {
+      auto* c = bindOrMake<ProgressCtrl>(bound, made);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Spin: {
+      auto* c = bindOrMake<SpinButton>(bound, made);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      // The buddy is the control declared just before, as the original's auto-buddy picks.
+      if (ok && !order_.empty()) c->setBuddy(order_.back());
+      w = c;
+      break;
+    }
+    case DlgItemKind::Slider: {
+      auto* c = bindOrMake<SliderCtrl>(bound, made);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::ScrollBar: {
+      auto* c = bindOrMake<ScrollBar>(bound, made);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::DateTime: {
+      auto* c = bindOrMake<DateTimeCtrl>(bound, made);
+      withFont(c);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Animate: {
+      auto* c = bindOrMake<AnimateCtrl>(bound, made);
+      ok = c->create(style, px, *this, id, it.exStyle);
+      w = c;
+      break;
+    }
+    case DlgItemKind::Custom: {
+      if (it.factory) made = it.factory(*this, px, it);
+      w = made.get();
+      ok = w && w->exists();
+      break;
+    }
+  }
+  if (!ok) return nullptr;
+  order_.push_back(w);
+  if (!made) {
+    // A bound object belongs to the dialog's class; keep a non-owning placeholder.
+    return std::unique_ptr<Window>();
+  }
+  return made;
+}
+
+bool Dialog::buildControls() {
+  order_.clear();
+  owned_.clear();
+  defId_ = IDOK;
+  for (const DlgItem& it : tpl_.items) {
+    auto made = makeControl(it, mapDialogRect(it.rect));
+    if (made) owned_.push_back(std::move(made));
+    if (it.kind == DlgItemKind::Button && (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) defId_ = it.id;
+  }
+  // Tab order follows the template.
+  QWidget* prev = nullptr;
+  for (Window* w : order_) {
+    if (!w || !w->widget() || !(w->style() & WS_TABSTOP)) continue;
+    if (prev) QWidget::setTabOrder(prev, w->widget());
+    prev = w->widget();
+  }
+  return true;
+}
+
+bool Dialog::build(const CreateParams& params) {
+  computeBaseUnits();
+  if (!create(params)) return false;
+  setBackgroundColor(kDialogFace);
+  buildControls();
+  ended_ = false;
+  result_ = 0;
+  return exists();
+}
+
+namespace {
+
+Rect centredRect(Window* owner, Size client) {
+  QRect area;
+  if (owner && owner->widget()) {
+    QWidget* top = owner->widget()->window();
+    area = top->frameGeometry();
+  }
+  if (area.isEmpty() && QGuiApplication::primaryScreen()) area = QGuiApplication::primaryScreen()->availableGeometry();
+  if (area.isEmpty()) area = QRect(0, 0, 1024, 768);
+  const int x = area.x() + (area.width() - client.cx) / 2;
+  const int y = area.y() + (area.height() - client.cy) / 2;
+  return Rect{x, y, x + client.cx, y + client.cy};
+}
+
+}  // namespace
+
+int Dialog::doModal() {
+  if (exists()) return -1;
+  computeBaseUnits();
+  Window* owner = Window::fromId(parentId_);
+  Rect dlu = mapDialogRect(DluRect{0, 0, tpl_.rect.cx, tpl_.rect.cy});
+  CreateParams p;
+  p.className = "#32770";
+  p.text = tpl_.caption;
+  p.style = (tpl_.style & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
+  p.exStyle = tpl_.exStyle;
+  p.owner = owner ? owner->topLevel()->id() : 0;
+  p.rect = centredRect(owner, Size{dlu.width(), dlu.height()});
+  modal_ = true;
+  if (!build(p)) {
+    modal_ = false;
+    return -1;
+  }
+  const WindowId me = id();
+  if (onInitDialog() && exists()) {
+    if (Window* first = firstTabStop()) first->setFocus();
+  }
+  if (!isWindow(me)) {
+    modal_ = false;
+    return ended_ ? result_ : -1;
+  }
+
+  ModalRequest req;
+  req.kind = ModalRequest::Kind::Dialog;
+  req.window = me;
+  req.className = className();
+  req.caption = tpl_.caption;
+  req.templateId = tpl_.id;
+  describeModal(req);
+  int answer = 0;
+  int presses = 0;
+  bool hooked = false;
+  while (!ended_ && isWindow(me) && presses < kMaxHookPresses && takeModalAnswer(req, &answer)) {
+    hooked = true;
+    ++presses;
+    // The answer may have ended the dialog itself (pressed a key, clicked a button).
+    if (!ended_) pressButton(answer);
+  }
+  if (hooked) {
+    // A test answered: a dialog that refused every answer ends as cancelled.
+    if (!ended_) endDialog(IDCANCEL);
+  } else if (!ended_ && isWindow(me)) {
+    // Modal for the whole application, as the owner is disabled by the original's loop.
+    if (QWidget* w = widget()) w->setWindowModality(Qt::ApplicationModal);
+    show(SW_SHOW);
+    LocalLoop loop;
+    loop_ = &loop;
+    int code = loop.exec();
+    loop_ = nullptr;
+    if (!ended_) {
+      result_ = code < 0 ? IDCANCEL : code;
+      ended_ = true;
+    }
+  }
+  const int result = result_;
+  if (isWindow(me)) destroy();
+  modal_ = false;
+  return result;
+}
+
+bool Dialog::createModeless(Window* parent) {
+  if (exists()) return false;
+  if (parent) parentId_ = parent->id();
+  computeBaseUnits();
+  Window* owner = Window::fromId(parentId_);
+  Rect dlu = mapDialogRect(DluRect{0, 0, tpl_.rect.cx, tpl_.rect.cy});
+  CreateParams p;
+  p.className = "#32770";
+  p.text = tpl_.caption;
+  p.style = (tpl_.style & ~WS_CHILD) | WS_POPUP;
+  p.exStyle = tpl_.exStyle;
+  p.owner = owner ? owner->topLevel()->id() : 0;
+  p.rect = centredRect(owner, Size{dlu.width(), dlu.height()});
+  modal_ = false;
+  const bool visible = (p.style & WS_VISIBLE) != 0;
+  p.style &= ~WS_VISIBLE;
+  if (!build(p)) return false;
+  if (onInitDialog() && exists())
+    if (Window* first = firstTabStop()) first->setFocus();
+  if (exists() && visible) show(SW_SHOW);
+  return exists();
+}
+
+bool Dialog::createAsChild(Window& parent, const Rect& rect) {
+  if (exists()) return false;
+  CreateParams p;
+  p.className = "#32770";
+  p.text = tpl_.caption;
+  p.style = (tpl_.style & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE)) | WS_CHILD;
+  p.parent = &parent;
+  p.rect = rect;
+  p.id = tpl_.id;
+  modal_ = false;
+  if (!build(p)) return false;
+  onInitDialog();
+  return exists();
+}
+
+void Dialog::endDialog(int result) {
+  result_ = result;
+  ended_ = true;
+  if (loop_) loop_->exit(result);
+  if (!modal_ && exists()) show(SW_HIDE);
+}
+
+bool Dialog::onInitDialog() {
+  updateData(false);
+  return true;
+}
+
+void Dialog::onOK() {
+  if (!updateData(true)) return;
+  endDialog(IDOK);
+}
+
+void Dialog::onCancel() { endDialog(IDCANCEL); }
+
+void Dialog::onClose() { pressButton(IDCANCEL); }
+
+bool Dialog::onCommand(std::uint32_t id, std::uint32_t code, WindowId) {
+  if (code != BN_CLICKED && code != 1) return false;
+  if (id == std::uint32_t(IDOK)) {
+    onOK();
+    return true;
+  }
+  if (id == std::uint32_t(IDCANCEL)) {
+    onCancel();
+    return true;
+  }
+  return false;
+}
+
+LParam Dialog::windowProc(MsgId msg, WParam w, LParam l) {
+  if (msg == WM_COMMAND) return handleCommand(loWord(w), hiWord(w), WindowId(l)) ? 1 : 0;
+  return Window::windowProc(msg, w, l);
+}
+
+void Dialog::pressButton(int id) {
+  if (!exists()) return;
+  Window* w = item(id);
+  if (w && !w->isEnabled()) return;
+  if (auto* b = dynamic_cast<Button*>(w)) {
+    b->click();  // the notification goes through the dialog's onCommand
+    return;
+  }
+  if (!handleCommand(std::uint32_t(id), BN_CLICKED, w ? w->id() : 0) && !w) endDialog(id);
+}
+
+bool Dialog::updateData(bool save) {
+  DataExchange dx(*this, save);
+  doDataExchange(dx);
+  return !dx.failed();
+}
+
+void Dialog::setDlgItemText(int id, const std::string& text) {
+  Window* w = item(id);
+  if (!w) return;
+  if (auto* c = dynamic_cast<Control*>(w)) c->setText(text);
+  else w->setText(text);
+}
+
+std::string Dialog::getDlgItemText(int id) const {
+  Window* w = item(id);
+  if (!w) return {};
+  if (auto* c = dynamic_cast<Control*>(w)) return c->text();
+  return w->text();
+}
+
+void Dialog::setDlgItemInt(int id, long value, bool isSigned) {
+  setDlgItemText(id, isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned long>(value)));
+}
+
+long Dialog::getDlgItemInt(int id, bool* ok, bool isSigned) const {
+  long v = 0;
+  bool good = parseDialogInt(getDlgItemText(id), isSigned, &v);
+  if (ok) *ok = good;
+  return good ? v : 0;
+}
+
+void Dialog::checkDlgButton(int id, int check) {
+  if (auto* b = itemAs<Button>(id)) b->setCheck(check);
+}
+
+int Dialog::isDlgButtonChecked(int id) const {
+  auto* b = itemAs<Button>(id);
+  return b ? b->getCheck() : 0;
+}
+
+void Dialog::checkRadioButton(int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id)
+    if (auto* b = itemAs<Button>(id)) b->setCheck(id == checkId ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int Dialog::getCheckedRadioButton(int firstId, int lastId) const {
+  for (int id = firstId; id <= lastId; ++id)
+    if (auto* b = itemAs<Button>(id); b && b->getCheck() == BST_CHECKED) return id;
+  return 0;
+}
+
+Window* Dialog::firstTabStop() const {
+  for (Window* w : order_)
+    if (w && w->exists() && (w->style() & WS_TABSTOP) && w->isEnabled() && (w->style() & WS_VISIBLE)) return w;
+  return nullptr;
+}
+
+void Dialog::gotoDlgCtrl(Window* control) {
+  if (!control || !control->exists()) return;
+  control->setFocus();
+  if (auto* e = dynamic_cast<Edit*>(control)) e->setSel(0, -1);
+}
+
+void Dialog::nextDlgCtrl(bool previous) {
+  std::vector<Window*> stops;
+  for (Window* w : order_)
+    if (w && w->exists() && (w->style() & WS_TABSTOP) && w->isEnabled() && (w->style() & WS_VISIBLE)) stops.push_back(w);
+  if (stops.empty()) return;
+  const WindowId f = Window::focus();
+  int at = -1;
+  for (int i = 0; i < int(stops.size()); ++i)
+    if (stops[i]->id() == f) at = i;
+  const int n = int(stops.size());
+  int next = at < 0 ? 0 : (previous ? (at + n - 1) % n : (at + 1) % n);
+  gotoDlgCtrl(stops[next]);
+}
+
+void Dialog::setDefId(int id) {
+  if (auto* old = itemAs<Button>(defId_)) old->setDefault(false);
+  defId_ = id;
+  if (auto* b = itemAs<Button>(id)) b->setDefault(true);
+}
+
+bool Dialog::preTranslateMessage(Msg& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  Window* target = Window::fromId(msg.window);
+  if (msg.wParam == VK_ESCAPE) {
+    // A dropped combo list takes its own Escape.
+    if (auto* cb = dynamic_cast<ComboBox*>(target); cb && cb->getDroppedState()) return false;
+    pressButton(IDCANCEL);
+    return true;
+  }
+  if (msg.wParam == VK_RETURN) {
+    if (target && target != this) {
+      if ((target->style() & ES_WANTRETURN) && (target->style() & ES_MULTILINE) && dynamic_cast<Edit*>(target))
+        return false;
+      if (dynamic_cast<ListView*>(target) && static_cast<ListView*>(target)->isEditingLabel()) return false;
+      if (dynamic_cast<TreeView*>(target) && static_cast<TreeView*>(target)->isEditingLabel()) return false;
+      if (auto* b = dynamic_cast<Button*>(target)) {
+        std::uint32_t t = b->buttonType();
+        if (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW) {
+          b->click();
+          return true;
+        }
+      }
+    }
+    pressButton(defId_);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace plat

@@ -1,0 +1,112 @@
+// Dialogs from templates declared in code, modal or modeless, with dialog units from the
+// dialog font, default and cancel buttons, tab order and data exchange.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/DialogTemplate.h"
+#include "platform/paint/Font.h"
+#include "platform/ui/ModalHook.h"
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+class DataExchange;
+
+class Dialog : public Window, public CmdTarget {
+ public:
+  Dialog() = default;
+  explicit Dialog(DialogTemplate tpl, Window* parent = nullptr);
+  ~Dialog() override;
+
+  void setTemplate(DialogTemplate tpl) { tpl_ = std::move(tpl); }
+  const DialogTemplate& dialogTemplate() const { return tpl_; }
+  void setParentWindow(Window* parent) { parentId_ = parent ? parent->id() : 0; }
+
+  // Runs the dialog modally and returns the code given to endDialog (-1 when it could not
+  // be made). A test's modal hook answers it: the answer is pressed as a button id, so
+  // IDOK runs onOK and its data exchange.
+  int doModal();
+  // A modeless dialog (parent null: a top-level window of its own).
+  bool createModeless(Window* parent = nullptr);
+  // A dialog as a child window (property pages, dialog bars).
+  bool createAsChild(Window& parent, const Rect& rect);
+  void endDialog(int result);
+  bool isModal() const { return modal_; }
+  bool hasEnded() const { return ended_; }
+  int result() const { return result_; }
+
+  // Controls made from the template bind to these objects instead of plain ones (a class of
+  // its own for a control, as the system's dialogs subclass theirs).
+  void bindControl(int id, Window& control);
+  Window* item(int id) const;
+  template <class T>
+  T* itemAs(int id) const { return dynamic_cast<T*>(item(id)); }
+  std::vector<Window*> items() const;
+
+  void setDlgItemText(int id, const std::string& text);
+  std::string getDlgItemText(int id) const;
+  void setDlgItemInt(int id, long value, bool isSigned = true);
+  long getDlgItemInt(int id, bool* ok = nullptr, bool isSigned = true) const;
+  void checkDlgButton(int id, int check);
+  int isDlgButtonChecked(int id) const;
+  void checkRadioButton(int firstId, int lastId, int checkId);
+  int getCheckedRadioButton(int firstId, int lastId) const;  // 0 when none
+  void gotoDlgCtrl(Window* control);
+  void nextDlgCtrl(bool previous = false);
+  void setDefId(int id);
+  int getDefId() const { return defId_; }
+
+  // Dialog units of the template font to pixels.
+  Rect mapDialogRect(const DluRect& r) const;
+  Size baseUnits() const { return base_; }
+  const Font& dialogFont() const { return font_; }
+
+  // Data exchange between the controls and the members: save reads the controls.
+  bool updateData(bool save = true);
+  // What a button press does (the modal hook presses its answer through this).
+  void pressButton(int id);
+
+  // Handles IDOK / IDCANCEL and routes other ids to the handler tables.
+  bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override;
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
+
+ protected:
+  // After the controls exist; true lets the dialog focus the first tab stop.
+  virtual bool onInitDialog();
+  virtual void doDataExchange(DataExchange& dx) {}
+  virtual void onOK();
+  virtual void onCancel();
+  bool preTranslateMessage(Msg& msg) override;
+  void onClose() override;
+  // What the modal hook is told about this dialog (message boxes say more).
+  virtual void describeModal(ModalRequest& req) const {}
+  // Creates the window and the template's controls.
+  bool build(const CreateParams& params);
+
+ private:
+  std::unique_ptr<Window> makeControl(const DlgItem& it, const Rect& px);
+  bool buildControls();
+  void computeBaseUnits();
+  Window* firstTabStop() const;
+
+  DialogTemplate tpl_;
+  WindowId parentId_ = 0;
+  Font font_;
+  Size base_{6, 12};
+  std::vector<std::unique_ptr<Window>> owned_;
+  std::unordered_map<int, Window*> bound_;
+  std::vector<Window*> order_;  // controls in template order
+  int defId_ = 1;
+  bool modal_ = false;
+  bool ended_ = false;
+  int result_ = 0;
+  class LocalLoop* loop_ = nullptr;
+};
+
+}  // namespace plat

@@ -1,0 +1,218 @@
+// Dialogs from templates: building, the modal hook, data exchange, validation, keys.
+#include <gtest/gtest.h>
+
+#include "ControlsTestUtil.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/DataExchange.h"
+#include "platform/controls/Dialog.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr int IDC_NAME = 1001;
+constexpr int IDC_COUNT = 1002;
+constexpr int IDC_KIND = 1003;
+constexpr int IDC_LIST = 1004;
+
+DialogTemplate orderTemplate() {
+  DialogTemplate t;
+  t.id = 300;
+  t.caption = "下单设置";
+  t.rect = {0, 0, 220, 160};
+  t.ltext("名称:", IDC_STATIC, {7, 9, 30, 8})
+      .editText(IDC_NAME, {40, 7, 100, 14})
+      .ltext("数量:", IDC_STATIC, {7, 27, 30, 8})
+      .editText(IDC_COUNT, {40, 25, 60, 14}, ES_NUMBER)
+      .comboBox(IDC_KIND, {40, 43, 100, 80}, CBS_DROPDOWNLIST)
+      .add(DlgItemKind::ListView, IDC_LIST, {}, {7, 62, 206, 70}, LVS_REPORT | LVS_SINGLESEL | WS_TABSTOP, WS_EX_CLIENTEDGE)
+      .defPushButton("确定", IDOK, {110, 138, 50, 14})
+      .pushButton("取消", IDCANCEL, {163, 138, 50, 14});
+  return t;
+}
+
+class OrderDialog : public Dialog {
+ public:
+  OrderDialog() : Dialog(orderTemplate()) {}
+  std::string name = "初始";
+  int count = 5;
+  int kind = 1;
+  int listSelection = -1;
+  int inits = 0;
+
+ protected:
+  bool onInitDialog() override {
+    ++inits;
+    auto* cb = itemAs<ComboBox>(IDC_KIND);
+    cb->addString("限价");
+    cb->addString("市价");
+    cb->addString("止损");
+    auto* lv = itemAs<ListView>(IDC_LIST);
+    lv->insertColumn(0, "代码", LVCFMT_LEFT, 80);
+    lv->insertColumn(1, "名称", LVCFMT_LEFT, 100);
+    for (int i = 0; i < 3; ++i) {
+      lv->insertItem(i, "60000" + std::to_string(i));
+      lv->setItemText(i, 1, "股票" + std::to_string(i));
+    }
+    return Dialog::onInitDialog();
+  }
+  void doDataExchange(DataExchange& dx) override {
+    ddxText(dx, IDC_NAME, name);
+    ddvMaxChars(dx, IDC_NAME, name, 8);
+    ddxText(dx, IDC_COUNT, count);
+    ddvMinMax(dx, IDC_COUNT, count, 1, 1000);
+    ddxCBIndex(dx, IDC_KIND, kind);
+    if (dx.saving()) listSelection = itemAs<ListView>(IDC_LIST)->getNextItem(-1, LVNI_SELECTED);
+  }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void TearDown() override { clearModalAnswers(); }
+};
+
+TEST_F(DialogTest, HookTypesIntoTemplateDialogAndOkReadsTheValues) {
+  OrderDialog dlg;
+  std::string seenCaption;
+  bool digitsRefused = false;
+  pushModalAnswer([&](const ModalRequest& req) {
+    seenCaption = req.caption;
+    EXPECT_EQ(req.kind, ModalRequest::Kind::Dialog);
+    EXPECT_EQ(req.templateId, 300u);
+    auto* d = dynamic_cast<OrderDialog*>(Window::fromId(req.window));
+    if (!d) return IDCANCEL;
+    // Loaded by the data exchange of onInitDialog.
+    EXPECT_EQ(d->itemAs<Edit>(IDC_NAME)->text(), "初始");
+    EXPECT_EQ(d->itemAs<Edit>(IDC_COUNT)->text(), "5");
+    EXPECT_EQ(d->itemAs<ComboBox>(IDC_KIND)->getCurSel(), 1);
+    d->itemAs<Edit>(IDC_NAME)->setText("平安");
+    auto* count = d->itemAs<Edit>(IDC_COUNT);
+    count->setText("");
+    count->typeText("12a");
+    digitsRefused = count->text() == "12";
+    d->itemAs<ComboBox>(IDC_KIND)->chooseItem(2);
+    d->itemAs<ListView>(IDC_LIST)->setItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    return IDOK;
+  });
+  EXPECT_EQ(dlg.doModal(), IDOK);
+  EXPECT_EQ(seenCaption, "下单设置");
+  EXPECT_TRUE(digitsRefused);
+  EXPECT_EQ(dlg.name, "平安");
+  EXPECT_EQ(dlg.count, 12);
+  EXPECT_EQ(dlg.kind, 2);
+  EXPECT_EQ(dlg.listSelection, 1);
+  EXPECT_EQ(dlg.inits, 1);
+  EXPECT_FALSE(dlg.exists());
+}
+
+TEST_F(DialogTest, CancelKeepsMembersAndOutOfRangeValueIsRefusedWithAMessage) {
+  {
+    OrderDialog dlg;
+    pushModalAnswer([&](const ModalRequest& req) {
+      auto* d = dynamic_cast<OrderDialog*>(Window::fromId(req.window));
+      d->itemAs<Edit>(IDC_NAME)->setText("改了");
+      return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.doModal(), IDCANCEL);
+    EXPECT_EQ(dlg.name, "初始");
+  }
+  {
+    // 0 is below the range: OK shows a message box, the dialog stays, the next answer cancels.
+    OrderDialog dlg;
+    std::string message;
+    pushModalAnswer([&](const ModalRequest& req) {
+      auto* d = dynamic_cast<OrderDialog*>(Window::fromId(req.window));
+      d->itemAs<Edit>(IDC_COUNT)->setText("0");
+      return IDOK;
+    });
+    pushModalAnswer([&](const ModalRequest& req) {
+      EXPECT_EQ(req.kind, ModalRequest::Kind::MessageBox);
+      message = req.text;
+      return IDOK;
+    });
+    pushModalAnswer([&](const ModalRequest& req) {
+      auto* d = dynamic_cast<OrderDialog*>(Window::fromId(req.window));
+      EXPECT_TRUE(d && !d->hasEnded());
+      return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.doModal(), IDCANCEL);
+    EXPECT_EQ(message, "请输入一个介于 1 和 1000 之间的整数。");
+  }
+}
+
+TEST_F(DialogTest, TextLimitsAndNumbersAreChecked) {
+  struct Case {
+    const char* name;
+    const char* count;
+    bool ok;
+  } cases[] = {
+      {"短名", "1000", true},
+      {"一二三四五六七八九", "3", false},  // nine characters, the limit is eight
+      {"名", " 7 ", true},                  // blanks around a number are fine
+      {"名", "", false},
+      {"名", "1001", false},
+  };
+  for (const Case& c : cases) {
+    OrderDialog dlg;
+    pushModalAnswer([&](const ModalRequest& req) {
+      auto* d = dynamic_cast<OrderDialog*>(Window::fromId(req.window));
+      d->itemAs<Edit>(IDC_NAME)->setLimitText(0);
+      d->itemAs<Edit>(IDC_NAME)->setText(c.name);
+      d->itemAs<Edit>(IDC_COUNT)->setText(c.count);
+      return IDOK;
+    });
+    setModalHook([](const ModalRequest& req) { return req.kind == ModalRequest::Kind::MessageBox ? IDOK : IDCANCEL; });
+    int r = dlg.doModal();
+    setModalHook(nullptr);
+    EXPECT_EQ(r, c.ok ? IDOK : IDCANCEL) << c.name << " / " << c.count;
+  }
+}
+
+TEST_F(DialogTest, DialogUnitsFollowTheFontAndReturnPressesTheDefaultButton) {
+  OrderDialog dlg;
+  ASSERT_TRUE(dlg.createModeless());
+  Size base = dlg.baseUnits();
+  EXPECT_GT(base.cx, 3);
+  EXPECT_GT(base.cy, 10);
+  Rect r = dlg.mapDialogRect(DluRect{4, 8, 40, 16});
+  EXPECT_EQ(r.left, base.cx);
+  EXPECT_EQ(r.top, base.cy);
+  EXPECT_EQ(r.width(), 10 * base.cx);
+  EXPECT_EQ(r.height(), 2 * base.cy);
+  Window* name = dlg.item(IDC_NAME);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->rectInParent(), dlg.mapDialogRect(DluRect{40, 7, 100, 14}));
+  EXPECT_EQ(dlg.getDefId(), IDOK);
+
+  dlg.show();
+  dlg.gotoDlgCtrl(name);
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == name->id(); }));
+  // Escape cancels, Enter in an edit presses the default button.
+  test::injectKeyStroke(*name, VK_RETURN);
+  EXPECT_TRUE(dlg.hasEnded());
+  EXPECT_EQ(dlg.result(), IDOK);
+  dlg.destroy();
+}
+
+TEST_F(DialogTest, TypedKeysInDigitsOnlyEditAreFiltered) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  Edit e;
+  ASSERT_TRUE(e.create(ES_NUMBER | WS_VISIBLE, Rect{10, 10, 110, 32}, host, 77));
+  e.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == e.id(); }));
+  test::injectKeyStroke(e, '1', 0, "1");
+  test::injectKeyStroke(e, '2', 0, "2");
+  test::injectKeyStroke(e, 'A', 0, "a");
+  EXPECT_EQ(e.text(), "12");
+  EXPECT_EQ(host.countCommand(77, EN_CHANGE), 2);
+  host.destroy();
+}
+
+}  // namespace

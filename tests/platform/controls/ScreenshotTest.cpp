@@ -1,0 +1,89 @@
+// Rendered windows: a message box with Chinese text, and a property sheet in tree style.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "ControlsTestUtil.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/Static.h"
+#include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
+
+using namespace plat;
+
+namespace {
+
+TEST(MessageBoxTest, ChineseTextIsRenderedAndTheHookAnswers) {
+  const std::string text = "数据下载完成，是否立即刷新行情？";
+  std::string path = ctltest::outputPath("messagebox_zh.png");
+  int ink = 0;
+  std::uint32_t seenType = 0;
+  std::string caption;
+  pushModalAnswer([&](const ModalRequest& req) {
+    EXPECT_EQ(req.kind, ModalRequest::Kind::MessageBox);
+    seenType = req.type;
+    caption = req.caption;
+    EXPECT_EQ(req.text, text);
+    Window* box = Window::fromId(req.window);
+    if (!box) return 0;
+    box->show();
+    QImage img = test::renderWindow(*box);
+    img.save(QString::fromStdString(path));
+    // The text's label: find the static with the text and count dark pixels inside it.
+    for (Window* c : box->children()) {
+      auto* s = dynamic_cast<Static*>(c);
+      if (!s || s->text() != text) continue;
+      Rect r = s->rectInParent();
+      ink = ctltest::inkPixels(img, QRect(r.left, r.top, r.width(), r.height()), qRgb(240, 240, 240));
+    }
+    return IDNO;
+  });
+  EXPECT_EQ(messageBox(nullptr, text, "行情提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+  EXPECT_EQ(seenType, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+  EXPECT_EQ(caption, "行情提示");
+  // Sixteen CJK glyphs leave plenty of ink; tofu boxes or nothing would not.
+  EXPECT_GT(ink, 200);
+  clearModalAnswers();
+}
+
+TEST(MessageBoxTest, ButtonsOfEachTypeAndTheirResults) {
+  struct Case {
+    std::uint32_t type;
+    std::vector<int> ids;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {MB_OK, {IDOK}, {"确定"}},
+      {MB_OKCANCEL, {IDOK, IDCANCEL}, {"确定", "取消"}},
+      {MB_YESNO, {IDYES, IDNO}, {"是(&Y)", "否(&N)"}},
+      {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, {"是(&Y)", "否(&N)", "取消"}},
+      {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, {"重试(&R)", "取消"}},
+      {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, {"中止(&A)", "重试(&R)", "忽略(&I)"}},
+  };
+  for (const Case& c : cases) {
+    MessageBoxButton b[4];
+    int n = messageBoxButtons(c.type, b);
+    ASSERT_EQ(n, int(c.ids.size()));
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(b[i].id, c.ids[i]);
+      EXPECT_EQ(b[i].text, c.texts[i]);
+    }
+    // Escape: IDCANCEL where there is a cancel button, the only button of a one-button box.
+    pushModalAnswer([](const ModalRequest& req) {
+      Window* box = Window::fromId(req.window);
+      box->show();
+      Window* focus = box;
+      for (Window* c : box->children())
+        if (c->className() == "Button") focus = c;
+      focus->setFocus();
+      ctltest::waitFor([&] { return Window::focus() == focus->id(); }, 500);
+      test::injectKeyStroke(*focus, VK_ESCAPE);
+      return 0;  // pressed nothing more
+    });
+    int expected = c.ids.size() == 1 ? IDOK : (std::find(c.ids.begin(), c.ids.end(), IDCANCEL) != c.ids.end() ? IDCANCEL : 0);
+    int r = messageBox(nullptr, "x", "t", c.type);
+    if (expected) EXPECT_EQ(r, expected) << c.type;
+  }
+  clearModalAnswers();
+}
+
+}  // namespace
