@@ -1,0 +1,375 @@
+#include "common/settings/KtConfigBase.h"
+
+#include "common/FolderBuilder.h"
+#include "common/settings/IniFile.h"
+#include "data/comm/ConnectBlockCopy.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Text.h"
+#include "platform/system/Library.h"
+#include "platform/system/Protect.h"
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+constexpr std::size_t kProfileBufferSize = 4096;
+constexpr const char* kCommIniName = "Communication.ini";
+constexpr const char* kProxyPrefix = "代理";
+constexpr const char* kDialupLibrary = "RasAPI32.DLL";
+constexpr std::array<const char*, 8> kDialupEntries = {
+    "RasEnumEntriesA", "RasGetEntryDialParamsA", "RasSetEntryDialParamsA", "RasDialA",
+    "RasHangUpA", "RasGetErrorStringA", "RasEnumConnectionsA", "RasGetConnectStatusA"};
+
+// The process-wide table of dial-up entries; bound all or nothing.
+std::array<void*, kDialupEntries.size()> g_dialupTable{};
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Stored passwords are kept protected in the record's field when the protected text fits it;
+// the communication library reads the file through this same class.
+template <std::size_t N>
+void ProtectField(CommRecordBytes<N>& record, std::size_t off, std::size_t width)
+{
+    const std::string plain = record.RawText(off, width);
+    if (plain.empty())
+        return;
+    const std::string sealed = plat::protectText(plain);
+    if (!sealed.empty() && sealed.size() <= width)
+        record.SetRawText(off, width, sealed);
+}
+
+template <std::size_t N>
+void UnprotectField(CommRecordBytes<N>& record, std::size_t off, std::size_t width)
+{
+    const std::string stored = record.RawText(off, width);
+    if (stored.empty())
+        return;
+    if (auto plain = plat::unprotectText(stored))
+        record.SetRawText(off, width, *plain);
+}
+
+} // namespace
+
+std::string CommConnectInfo::Name() const { return plat::fromGbk(RawText(kName, kNameWidth)); }
+std::string CommConnectInfo::Address() const { return plat::fromGbk(RawText(kAddress, kAddressWidth)); }
+
+std::string EncodeHexLetters(const std::uint8_t* bytes, std::size_t length)
+{
+    std::string out;
+    out.reserve(length * 2);
+    for (std::size_t i = 0; i < length; ++i) {
+        out.push_back(char('A' + (bytes[i] & 15)));
+        out.push_back(char('A' + (bytes[i] >> 4)));
+    }
+    return out;
+}
+
+std::string EncodeHexLettersSigned(const std::uint8_t* bytes, std::size_t length)
+{
+    std::string out;
+    out.reserve(length * 2);
+    for (std::size_t i = 0; i < length; ++i) {
+        const int v = static_cast<std::int8_t>(bytes[i]);
+        out.push_back(char('A' + v % 16)); // both truncate toward zero
+        out.push_back(char('A' + v / 16));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> DecodeHexLetters(const std::string& letters)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(letters.size() / 2);
+    for (std::size_t i = 0; i + 1 < letters.size(); i += 2) {
+        if (letters[i] == 0 || letters[i + 1] == 0)
+            break;
+        const int first = static_cast<unsigned char>(letters[i]);
+        const int second = static_cast<unsigned char>(letters[i + 1]);
+        out.push_back(std::uint8_t((first + 16 * second - 81) & 0xFF));
+    }
+    return out;
+}
+
+std::string ServerKindWord(int kind)
+{
+    switch (kind) {
+    case 2: return "期货";
+    case 3: return "资讯";
+    case 4: return "外汇";
+    case 5: return "港股";
+    case 6: return "外盘";
+    case 7: return "交易";
+    default: return "行情";
+    }
+}
+
+int IniReadHexBlock(const std::string& section, const std::string& key, void* buffer,
+                    std::size_t length, const std::string& file)
+{
+    if (!buffer)
+        return 0;
+    std::memset(buffer, 0, length);
+    if (file.empty())
+        return 0;
+    const std::string letters =
+        plat::profile::readString(section, key, "", file, kProfileBufferSize);
+    if (letters.empty())
+        return 0;
+    const std::vector<std::uint8_t> bytes = DecodeHexLetters(letters);
+    std::memcpy(buffer, bytes.data(), bytes.size() < length ? bytes.size() : length);
+    return static_cast<int>(letters.size());
+}
+
+bool IniWriteHexBlock(const std::string& section, const std::string& key, const void* bytes,
+                      std::size_t length, const std::string& file)
+{
+    if (file.empty() || (!bytes && length))
+        return false;
+    return plat::profile::writeString(
+        section, key, EncodeHexLettersSigned(static_cast<const std::uint8_t*>(bytes), length), file);
+}
+
+bool WriteFileDigest(const std::uint8_t* digest, const std::string& folder, const std::string& fileName,
+                     const std::string& indexFileName)
+{
+    if (!digest)
+        return false;
+    return IniWriteHexBlock(folder + fileName, "1", digest, 16, folder + indexFileName);
+}
+
+int ReadFileDigest(std::uint8_t* digest, const std::string& folder, const std::string& fileName,
+                   const std::string& indexFileName)
+{
+    if (!digest)
+        return 0;
+    if (!plat::fileExists(folder + fileName)) {
+        plat::profile::deleteSection(folder + fileName, folder + indexFileName);
+        return 0;
+    }
+    return IniReadHexBlock(folder + fileName, "1", digest, 16, folder + indexFileName);
+}
+
+std::string ScrambleText(const std::string& text)
+{
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    int draw = 0;
+    while ((draw & 0xFF) == 0)
+        draw = std::rand();
+    std::string bytes(1, char(draw & 0xFF));
+    bytes += text;
+    for (std::size_t i = bytes.size() - 1; i >= 1; --i)
+        bytes[i] = char(bytes[i] ^ bytes[i - 1]);
+    return EncodeHexLettersSigned(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::string ScrambleTextTwice(const std::string& text) { return ScrambleText(ScrambleText(text)); }
+
+// ---------------------------------------------------------------------------------------------
+
+struct CKtConfigBase::Dialup {
+    plat::Library library;
+};
+
+CKtConfigBase::CKtConfigBase() = default;
+CKtConfigBase::~CKtConfigBase() = default;
+
+std::string CKtConfigBase::GetFileName()
+{
+    if (m_fileName.empty())
+        m_fileName = GetUserDataPath(kFolderSetting) + kCommIniName;
+    return m_fileName;
+}
+
+std::string CKtConfigBase::FileOr(const std::string& file) { return file.empty() ? GetFileName() : file; }
+
+int CKtConfigBase::GetInt(const std::string& section, const std::string& key, int defaultValue)
+{
+    return plat::profile::readInt(section, key, defaultValue, GetFileName());
+}
+
+bool CKtConfigBase::WriteInt(const std::string& section, const std::string& key, int value)
+{
+    return WriteString(section, key, std::to_string(value));
+}
+
+std::string CKtConfigBase::GetString(const std::string& section, const std::string& key,
+                                     const char* defaultText)
+{
+    return plat::profile::readString(section, key, defaultText ? defaultText : "", GetFileName(),
+                                     kProfileBufferSize);
+}
+
+bool CKtConfigBase::WriteString(const std::string& section, const std::string& key, const std::string& text)
+{
+    return plat::profile::writeString(section, key, text, GetFileName());
+}
+
+bool CKtConfigBase::GetBinary(const std::string& section, const std::string& key, std::vector<std::uint8_t>& out)
+{
+    out = DecodeHexLetters(GetString(section, key, ""));
+    return !out.empty();
+}
+
+bool CKtConfigBase::WriteBinary(const std::string& section, const std::string& key, const void* bytes,
+                                std::size_t length)
+{
+    if (!bytes && length)
+        return false;
+    return WriteString(section, key, EncodeHexLetters(static_cast<const std::uint8_t*>(bytes), length));
+}
+
+int CKtConfigBase::ReadSiteInfo(CommSiteInfo& site, const std::string& file)
+{
+    const std::string path = FileOr(file);
+    if (!plat::fileExists(path))
+        return 1;
+    const int letters = IniReadHexBlock(kCommSiteSection, kCommSiteSection, site.data(), site.size(), path);
+    if (letters == 0)
+        return 0;
+    if (site.U32(CommSiteInfo::kMigrated) == 0) {
+        // Proxy settings of an old version move to their current place.
+        site.SetU32(CommSiteInfo::kMigrated, 1);
+        site.CopyBytes(1214, site.data() + 915, 64);
+        site.CopyBytes(1278, site.data() + 979, 64);
+        site.SetRawText(1342, 128, site.RawText(1043, 17));
+        site.SetU32(1470, site.U32(1060));
+        site.SetU32(1474, site.U32(1064));
+    }
+    if (site.SwitchSum() <= 0)
+        site.SetU8(CommSiteInfo::kKindSwitches, 1);
+    UnprotectField(site, CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth);
+    if (!m_dialup)
+        LoadDialupApi();
+    return letters;
+}
+
+bool CKtConfigBase::WriteSiteInfo(const CommSiteInfo& site, const std::string& file)
+{
+    CommSiteInfo stored = site;
+    ProtectField(stored, CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth);
+    return IniWriteHexBlock(kCommSiteSection, kCommSiteSection, stored.data(), stored.size(), FileOr(file));
+}
+
+bool CKtConfigBase::ReadServerInfo(const std::string& name, CommConnectInfo& server, int kind,
+                                   const std::string& file)
+{
+    if (name.empty() || name == kCommSiteSection || StartsWith(name, kProxyPrefix))
+        return false;
+    const std::string path = FileOr(file);
+    if (IniReadHexBlock(name, name, server.data(), server.size(), path) == 0)
+        return false;
+    UnprotectField(server, CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth);
+    if (server.U32(CommConnectInfo::kMigrated) == 0) {
+        server.SetU32(CommConnectInfo::kMigrated, 1);
+        if (!server.TextEmpty(CommConnectInfo::kOldAddress))
+            server.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth,
+                              server.RawText(CommConnectInfo::kOldAddress, 128));
+        WriteServerInfo(name, server, path);
+    }
+    if (kind == kServerKindAny)
+        return true;
+    if (server.TextEmpty(CommConnectInfo::kAddress))
+        return false;
+    return StartsWith(server.RawName(), plat::toGbk(ServerKindWord(kind)));
+}
+
+bool CKtConfigBase::WriteServerInfo(const std::string& name, const CommConnectInfo& server,
+                                    const std::string& file)
+{
+    CommConnectInfo stored = server;
+    ProtectField(stored, CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth);
+    return IniWriteHexBlock(name, name, stored.data(), stored.size(), FileOr(file));
+}
+
+int CKtConfigBase::ListSections(std::vector<std::string>& names, int kind, const std::string& file)
+{
+    names.clear();
+    std::vector<std::string> sections;
+    const std::string path = FileOr(file);
+    IniGetKeyNames(nullptr, sections, path);
+    for (const std::string& section : sections) {
+        CommConnectInfo record;
+        if (ReadServerInfo(section, record, kind, path))
+            names.push_back(section);
+    }
+    return static_cast<int>(names.size());
+}
+
+bool CKtConfigBase::PickRandomServer(CommConnectInfo& server, int kind, const std::string& file)
+{
+    std::vector<std::string> names;
+    if (ListSections(names, kind, file) == 0)
+        return false;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    const std::size_t index = static_cast<std::size_t>(std::rand()) % names.size();
+    return ReadServerInfo(names[index], server, kind, file);
+}
+
+bool CKtConfigBase::PickNextServer(const std::string& currentName, CommConnectInfo& server, int kind,
+                                   const std::string& file)
+{
+    std::vector<std::string> names;
+    ListSections(names, kind, file);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != currentName)
+            continue;
+        ReadServerInfo(names[(i + 1) % names.size()], server, kind, file);
+        return true;
+    }
+    return false;
+}
+
+std::string CKtConfigBase::GetCurrentServerName(const CommSiteInfo& site, int kind)
+{
+    return plat::fromGbk(site.RawText(CommSiteInfo::ServerNameOffset(kind), CommSiteInfo::kServerNameWidth));
+}
+
+bool CKtConfigBase::SetCurrentServer(const std::string& name, int kind, const std::string& file)
+{
+    CommSiteInfo site;
+    if (ReadSiteInfo(site, file) == 0)
+        return false;
+    site.SetRawText(CommSiteInfo::ServerNameOffset(kind), CommSiteInfo::kServerNameWidth, plat::toGbk(name));
+    return WriteSiteInfo(site, file);
+}
+
+bool CKtConfigBase::LoadCurrentServer(CommConnectInfo& block, int kind, CommSiteInfo* site,
+                                      const std::string& file)
+{
+    const std::string path = FileOr(file);
+    if (!plat::fileExists(path))
+        return !block.TextEmpty(CommConnectInfo::kAddress) && block.Port() != 0;
+    CommSiteInfo local;
+    CommSiteInfo& record = site ? *site : local;
+    if (ReadSiteInfo(record, path) == 0)
+        return false;
+    CommConnectInfo server;
+    if (!ReadServerInfo(GetCurrentServerName(record, kind), server, kind, path))
+        return false;
+    return CopySiteToConnectBlock(&block, &server, &record) != 0;
+}
+
+bool CKtConfigBase::LoadDialupApi()
+{
+    g_dialupTable.fill(nullptr);
+    auto dialup = std::make_unique<Dialup>();
+    if (!dialup->library.load(plat::resolvePath(plat::programDir() + kDialupLibrary)))
+        return false;
+    for (std::size_t i = 0; i < kDialupEntries.size(); ++i) {
+        g_dialupTable[i] = dialup->library.resolve(kDialupEntries[i]);
+        if (!g_dialupTable[i]) {
+            g_dialupTable.fill(nullptr);
+            return false;
+        }
+    }
+    m_dialup = std::move(dialup);
+    return true;
+}
+
+void CKtConfigBase::FreeDialupApi() { m_dialup.reset(); }

@@ -1,0 +1,67 @@
+// The calls and records between the main program and the communication library: the ten
+// exports bound by name, the send record and the event record of "OST Comm Data".
+#pragma once
+
+#include <cstdint>
+
+// Registered message name of the library's events.
+inline constexpr const char* kCommDataMessageName = "OST Comm Data";
+
+// Events of the event record.
+constexpr int kCommEventConnecting = 1;
+constexpr int kCommEventFailed = 2;
+constexpr int kCommEventConnected = 4;
+constexpr int kCommEventClosed = 8;
+constexpr int kCommEventData = 32;
+constexpr int kCommEventData2 = 64;
+constexpr int kCommEventProgress = 256;
+
+// Library connection states of OstGetConnectStatus.
+constexpr int kCommStatusClosed = 0;
+constexpr int kCommStatusConnecting = 1;
+constexpr int kCommStatusStarted = 2;
+constexpr int kCommStatusConnected = 3;
+
+// The size word that marks a send record; the library refuses a record without it.
+constexpr std::int32_t kCommSendRecordMark = 15;
+
+extern "C" {
+
+#pragma pack(push, 1)
+// The send record. In memory the data pointer has the machine's width; the first word still
+// carries the mark 15 that the library tests.
+struct CommSendRecord {
+    std::int32_t size = kCommSendRecordMark;
+    const void* data = nullptr;
+    std::int32_t length = 0;
+    std::uint8_t reserved[3] = {0, 0, 0};
+};
+
+// The event record (lParam of "OST Comm Data"): size 20 (closed), 36 or 40 (data).
+struct CommEventRecord {
+    std::int32_t size = 20;
+    std::int32_t handle = 0;
+    std::int32_t event = 0;
+    std::int32_t kind = 0;      // the connection kind, masked with 0xFF0F
+    std::int32_t word4 = 0;     // closed: 1 when closed on request; data: the sub-kind (4 complete)
+    std::int32_t word5 = 0;
+    std::int32_t total = 0;
+    std::int32_t received = 0;
+    const std::uint8_t* data = nullptr;
+};
+#pragma pack(pop)
+
+// The connect block is the 962-byte CommConnectInfo passed as its bytes.
+using OstCommInitFn = int (*)(const char* settingsPath, std::uint8_t* block);
+using OstConnectFn = int (*)(std::uint8_t* block);
+using OstIsConnectFn = int (*)(std::int32_t handle);
+using OstDisconnectFn = int (*)(std::int32_t handle);
+using OstSendDataFn = int (*)(std::int32_t handle, CommSendRecord* record, int reserved);
+using OstSendFileFn = int (*)(std::int32_t handle, int value);
+using OstGetLastErrorFn = int (*)(char* text, int size);
+using OstSetCommOptionsFn = int (*)(std::intptr_t parent, std::uint8_t* block, std::intptr_t notify,
+                                    int flags, std::uint8_t* block2);
+using OstSetControlColorFn = void (*)(int kind, void* colours);
+using OstGetConnectStatusFn = int (*)(std::int32_t handle, int reserved);
+
+} // extern "C"
