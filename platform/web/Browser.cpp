@@ -9,7 +9,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 #include "platform/ui/App.h"
@@ -19,6 +21,26 @@ namespace plat {
 namespace {
 
 bool g_initialised = false;
+std::vector<std::string>& registeredSchemes() {
+  static std::vector<std::string> s;
+  return s;
+}
+
+// Links of the private schemes are for the before-navigate hook; one that gets through to the
+// engine loads nothing.
+class PrivateSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestAborted); }
+};
+
+void installSchemeHandlers(QWebEngineProfile* profile) {
+  static PrivateSchemeHandler* handler = new PrivateSchemeHandler(QCoreApplication::instance());
+  for (const std::string& s : registeredSchemes()) {
+    const QByteArray name = QByteArray::fromStdString(s);
+    if (!profile->urlSchemeHandler(name)) profile->installUrlSchemeHandler(name, handler);
+  }
+}
 
 QUrl toUrl(const std::string& s) {
   const QString q = QString::fromStdString(s);
@@ -80,6 +102,7 @@ bool Browser::initBeforeApp(const std::vector<std::string>& privateSchemes) {
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
     scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
     QWebEngineUrlScheme::registerScheme(scheme);
+    registeredSchemes().push_back(s);
   }
   return true;
 }
@@ -94,6 +117,7 @@ Browser::~Browser() {
 bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) {
   auto* view = new QWebEngineView;
   auto* page = new BrowserPage(this, view);
+  installSchemeHandlers(page->profile());
   page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   view->setPage(page);

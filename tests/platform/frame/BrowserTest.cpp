@@ -1,0 +1,112 @@
+// The embedded browser offscreen: a local page whose script sets the title, and the
+// before-navigate hook cancelling a private-scheme link.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "FrameTestUtil.h"
+#include "platform/frame/ClassRegistry.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/View.h"
+#include "platform/web/Browser.h"
+
+namespace {
+
+// A view that shows web pages: the browser fills it and cancels "app:" links, reporting them.
+class WebView : public plat::View {
+ public:
+  plat::Browser browser;
+  std::vector<std::string> appLinks;
+  std::vector<std::string> navigations;
+  std::vector<std::string> titles;
+  int documents = 0;
+
+ protected:
+  int onCreate() override {
+    if (!browser.createBrowser(*this, clientRect())) return -1;
+    plat::BrowserEvents ev;
+    ev.beforeNavigate = [this](const std::string& url, bool, bool* cancel) {
+      navigations.push_back(url);
+      if (url.size() >= 4 && (url.compare(0, 4, "app:") == 0 || url.compare(0, 4, "APP:") == 0)) {
+        *cancel = true;
+        appLinks.push_back(url.substr(4));
+      }
+    };
+    ev.documentComplete = [this](const std::string&) { ++documents; };
+    ev.titleChange = [this](const std::string& t) { titles.push_back(t); };
+    browser.setEvents(ev);
+    return 0;
+  }
+  void onSize(std::uint32_t, int cx, int cy) override {
+    if (browser.exists()) browser.moveWindow(plat::Rect{0, 0, cx, cy});
+  }
+};
+
+plat::ClassRegistration<plat::View, WebView> regWeb("CTestWebView");
+
+bool engineWorks() {
+  static int state = -1;
+  if (state >= 0) return state == 1;
+  plat::Window host;
+  host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 200, 100}});
+  plat::Browser b;
+  b.createBrowser(host, host.clientRect());
+  b.loadHtml("<html><body>x</body></html>");
+  const bool ok = b.waitForDocument(15000);
+  std::string r;
+  state = ok && b.runScriptAndWait("1+1", &r, 10000) && r == "2" ? 1 : 0;
+  return state == 1;
+}
+
+}  // namespace
+
+TEST(BrowserTest, LocalPageScriptSetsTheTitleAndAppLinksAreCancelled) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  QTemporaryDir dir;
+  const std::string page = dir.filePath("page.html").toStdString();
+  {
+    QFile f(QString::fromStdString(page));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<html><head><title>before</title></head><body>"
+            "<a id='l' href='app:open?code=600000'>open</a>"
+            "<script>document.title = '\xe8\xa1\x8c\xe6\x83\x85 after';</script></body></html>");
+  }
+  plat::MdiFrame main;
+  ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 640, 480}));
+  plat::MdiChild* child = main.openChildFrame("", "CTestWebView", "web");
+  ASSERT_NE(child, nullptr);
+  auto* view = dynamic_cast<WebView*>(child->activeView());
+  ASSERT_NE(view, nullptr);
+
+  view->browser.navigate(page);
+  ASSERT_TRUE(view->browser.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return view->browser.title() == "行情 after"; }));
+  EXPECT_EQ(view->documents, 1);
+  ASSERT_FALSE(view->navigations.empty());
+  EXPECT_EQ(view->navigations.front().rfind("file://", 0), 0u);  // the first navigation is heard too
+  EXPECT_EQ(view->titles.back(), "行情 after");
+
+  // A click on the link: the hook cancels it, reports it, and the page stays.
+  std::string r;
+  ASSERT_TRUE(view->browser.runScriptAndWait("document.getElementById('l').click(); 'clicked'", &r));
+  EXPECT_EQ(r, "clicked");
+  EXPECT_TRUE(frametest::waitUntil([&] { return !view->appLinks.empty(); }));
+  ASSERT_EQ(view->appLinks.size(), 1u);
+  EXPECT_EQ(view->appLinks[0], "open?code=600000");
+  frametest::settle();
+  EXPECT_EQ(view->browser.locationUrl().rfind("file://", 0), 0u);
+  EXPECT_EQ(view->documents, 1);
+
+  // HTML text, then back to the file.
+  view->browser.loadHtml("<html><head><title>text</title></head><body></body></html>");
+  ASSERT_TRUE(view->browser.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return view->browser.title() == "text"; }));
+  EXPECT_TRUE(view->browser.canGoBack());
+  main.destroy();
+  frametest::settle();
+}
