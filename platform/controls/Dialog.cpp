@@ -62,6 +62,12 @@ void Dialog::computeBaseUnits() {
   base_ = Size{std::max(1, x), std::max(1, fm.height())};
 }
 
+Size Dialog::templatePixelSize() {
+  if (!exists()) computeBaseUnits();
+  Rect r = mapDialogRect(DluRect{0, 0, tpl_.rect.cx, tpl_.rect.cy});
+  return Size{r.width(), r.height()};
+}
+
 Rect Dialog::mapDialogRect(const DluRect& r) const {
   const int l = r.x * base_.cx / 4, t = r.y * base_.cy / 8;
   return Rect{l, t, l + r.cx * base_.cx / 4, t + r.cy * base_.cy / 8};

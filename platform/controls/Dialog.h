@@ -62,6 +62,8 @@ class Dialog : public Window, public CmdTarget {
   void setDefId(int id);
   int getDefId() const { return defId_; }
 
+  // The template's client size in pixels (works before the window exists).
+  Size templatePixelSize();
   // Dialog units of the template font to pixels.
   Rect mapDialogRect(const DluRect& r) const;
   Size baseUnits() const { return base_; }
