@@ -1,6 +1,7 @@
 #include "common/settings/PublicData.h"
 
 #include "common/FolderBuilder.h"
+#include "common/UiHelpers.h"
 #include "common/blocks/BlockDefinitions.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
@@ -158,7 +159,7 @@ plat::Font* FontProperty::GetFont() const
         return pFont.get();
     auto& fallback = fallbackFont();
     if (!fallback)
-        fallback = CPublicData::MakeFont("楷体_GB2312", 18, 2);
+        fallback = CreateFontObject("楷体_GB2312", 18, kFontBold);
     return fallback.get();
 }
 
@@ -274,20 +275,7 @@ std::string CPublicData::MainProfilePath()
 
 std::unique_ptr<plat::Font> CPublicData::MakeFont(const std::string& face, int height, int flags)
 {
-    // The same font CreateFontObject makes from these arguments.
-    plat::LogFont lf;
-    lf.faceName = face;
-    lf.height = -height;
-    if (face.empty()) {
-        lf.faceName = "宋体";
-        lf.height = -16;
-        flags = 0;
-    }
-    lf.weight = (flags & 2) ? plat::FW_BOLD : plat::FW_NORMAL;
-    lf.italic = (flags & 4) != 0;
-    lf.underline = (flags & 8) != 0;
-    lf.charSet = plat::DEFAULT_CHARSET;
-    return std::make_unique<plat::Font>(lf);
+    return CreateFontObject(face, height, flags);
 }
 
 bool CPublicData::LoadSettings()
