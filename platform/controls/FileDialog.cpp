@@ -1,0 +1,111 @@
+// File dialogs on QFileDialog, with the checks of the original's flags.
+#include "platform/controls/FileDialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <filesystem>
+
+#include "platform/controls/MessageBox.h"
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+FileDialog::FileDialog(bool open, const std::string& defExt, const std::string& fileName, std::uint32_t flags,
+                       const std::string& filter, Window* parent)
+    : CommonDialog(parent), open_(open), defExt_(defExt), fileName_(fileName), flags_(flags), filters_(parseFilter(filter)) {
+  setTitle(open ? "打开" : "另存为");
+}
+
+std::vector<std::pair<std::string, std::string>> FileDialog::parseFilter(const std::string& filter) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : filter) {
+    if (c == '|') {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].empty() && parts[i + 1].empty()) break;  // the "||" end
+    out.push_back({parts[i], parts[i + 1]});
+  }
+  return out;
+}
+
+void FileDialog::setAnswer(const std::string& path, int filterIndex) {
+  paths_ = {path};
+  filterIndex_ = filterIndex;
+}
+
+void FileDialog::setAnswers(const std::vector<std::string>& paths) { paths_ = paths; }
+
+std::string FileDialog::getFileName() const { return fs::path(getPathName()).filename().string(); }
+std::string FileDialog::getFileTitle() const { return fs::path(getPathName()).stem().string(); }
+std::string FileDialog::getFolderPath() const { return fs::path(getPathName()).parent_path().string(); }
+
+std::string FileDialog::getFileExt() const {
+  std::string e = fs::path(getPathName()).extension().string();
+  return e.empty() ? e : e.substr(1);
+}
+
+bool FileDialog::accept() {
+  if (paths_.empty() || paths_.front().empty()) return false;
+  for (std::string& p : paths_) {
+    fs::path path(p);
+    // A name typed without an extension gets the default one.
+    if (!defExt_.empty() && !path.has_extension()) {
+      p += "." + defExt_;
+      path = fs::path(p);
+    }
+    std::error_code ec;
+    if ((flags_ & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && path.has_parent_path() &&
+        !fs::is_directory(path.parent_path(), ec)) {
+      messageBox(parentWindow(), path.parent_path().string() + "\n路径不存在。\n请检查路径是否正确。", title(),
+                 MB_OK | MB_ICONWARNING);
+      return false;
+    }
+    if (open_ && (flags_ & OFN_FILEMUSTEXIST) && !fs::exists(path, ec)) {
+      messageBox(parentWindow(), path.filename().string() + "\n找不到文件。\n请检查文件名是否正确。", title(),
+                 MB_OK | MB_ICONWARNING);
+      return false;
+    }
+    if (!open_ && (flags_ & OFN_OVERWRITEPROMPT) && fs::exists(path, ec)) {
+      if (messageBox(parentWindow(), path.filename().string() + " 已存在。\n要替换它吗？", title(),
+                     MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    }
+  }
+  return true;
+}
+
+bool FileDialog::runNative() {
+  QWidget* parent = parentWindow() ? parentWindow()->widget() : nullptr;
+  QFileDialog dlg(parent, QString::fromStdString(title()));
+  dlg.setAcceptMode(open_ ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dlg.setFileMode(open_ ? ((flags_ & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
+                        : QFileDialog::AnyFile);
+  // The overwrite question is ours, so it reads the same as in tests.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  QStringList nameFilters;
+  for (auto& [name, patterns] : filters_) {
+    QString p = QString::fromStdString(patterns);
+    p.replace(';', ' ');
+    nameFilters << QString::fromStdString(name) + " (" + p + ")";
+  }
+  if (!nameFilters.isEmpty()) dlg.setNameFilters(nameFilters);
+  if (!initialDir_.empty()) dlg.setDirectory(QString::fromStdString(initialDir_));
+  if (!fileName_.empty()) dlg.selectFile(QString::fromStdString(fileName_));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  paths_.clear();
+  for (const QString& f : dlg.selectedFiles()) paths_.push_back(f.toStdString());
+  filterIndex_ = int(nameFilters.indexOf(dlg.selectedNameFilter())) + 1;
+  return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,38 @@
+// Font picker: a LOGFONT-like description in and out, with the colour when effects are shown.
+#pragma once
+
+#include "platform/controls/CommonDialog.h"
+#include "platform/paint/Color.h"
+#include "platform/paint/Font.h"
+
+namespace plat {
+
+inline constexpr std::uint32_t CF_SCREENFONTS = 0x1;
+inline constexpr std::uint32_t CF_INITTOLOGFONTSTRUCT = 0x40;
+inline constexpr std::uint32_t CF_EFFECTS = 0x100;
+inline constexpr std::uint32_t CF_FORCEFONTEXIST = 0x10000;
+
+class FontDialog : public CommonDialog {
+ public:
+  explicit FontDialog(const LogFont* initial = nullptr, std::uint32_t flags = CF_SCREENFONTS | CF_EFFECTS,
+                      Window* parent = nullptr);
+  void setAnswer(const LogFont& lf, Color color = 0) {
+    font_ = lf;
+    color_ = color;
+  }
+  const LogFont& getLogFont() const { return font_; }
+  Color getColor() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  int pointSize() const;  // of the chosen height, at 96 dots per inch
+
+ protected:
+  const char* kindName() const override { return "FontDialog"; }
+  bool runNative() override;
+
+ private:
+  LogFont font_;
+  Color color_ = 0;
+  std::uint32_t flags_;
+};
+
+}  // namespace plat

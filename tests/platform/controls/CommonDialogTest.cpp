@@ -1,0 +1,139 @@
+// Common dialogs answered through the modal hook: file open/save checks, folder, colour,
+// font and print.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ControlsTestUtil.h"
+#include "platform/controls/ColorDialog.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/controls/FolderDialog.h"
+#include "platform/controls/FontDialog.h"
+#include "platform/controls/PrintDialog.h"
+#include "platform/ui/ModalHook.h"
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CommonDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("plat_controls_cd_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "exists.txt") << "x";
+  }
+  void TearDown() override {
+    clearModalAnswers();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  template <class T>
+  static void answer(std::function<void(T&)> fill, int code = IDOK) {
+    pushModalAnswer([fill, code](const ModalRequest&) {
+      auto* d = dynamic_cast<T*>(CommonDialog::running());
+      if (!d) return IDCANCEL;
+      fill(*d);
+      return code;
+    });
+  }
+  fs::path dir;
+};
+
+TEST_F(CommonDialogTest, FilterParsesAndSaveAddsTheDefaultExtension) {
+  auto f = FileDialog::parseFilter("文本文件 (*.txt)|*.txt|数据文件|*.dat;*.day|所有文件 (*.*)|*.*||");
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[1].first, "数据文件");
+  EXPECT_EQ(f[1].second, "*.dat;*.day");
+  EXPECT_TRUE(FileDialog::parseFilter("").empty());
+
+  FileDialog save(false, "txt", "新建", OFN_OVERWRITEPROMPT, "文本文件|*.txt||");
+  answer<FileDialog>([&](FileDialog& d) {
+    EXPECT_FALSE(d.isOpen());
+    d.setAnswer((dir / "报表").string());
+  });
+  EXPECT_EQ(save.doModal(), IDOK);
+  EXPECT_EQ(save.getFileName(), "报表.txt");
+  EXPECT_EQ(save.getFileExt(), "txt");
+  EXPECT_EQ(save.getFileTitle(), "报表");
+  EXPECT_EQ(save.getFolderPath(), dir.string());
+}
+
+TEST_F(CommonDialogTest, OverwritePromptAndMissingFileAskAgain) {
+  {
+    FileDialog save(false, "txt", {}, OFN_OVERWRITEPROMPT);
+    std::string question;
+    answer<FileDialog>([&](FileDialog& d) { d.setAnswer((dir / "exists.txt").string()); });
+    pushModalAnswer([&](const ModalRequest& r) {
+      question = r.text;
+      EXPECT_EQ(r.type & MB_TYPEMASK, MB_YESNO);
+      return IDNO;  // don't replace: the dialog asks again
+    });
+    answer<FileDialog>([&](FileDialog& d) { d.setAnswer((dir / "other.txt").string()); });
+    EXPECT_EQ(save.doModal(), IDOK);
+    EXPECT_EQ(question, "exists.txt 已存在。\n要替换它吗？");
+    EXPECT_EQ(save.getFileName(), "other.txt");
+  }
+  {
+    FileDialog open(true, {}, {}, OFN_FILEMUSTEXIST);
+    int boxes = 0;
+    answer<FileDialog>([&](FileDialog& d) { d.setAnswer((dir / "missing.txt").string()); });
+    pushModalAnswer([&](const ModalRequest& r) {
+      ++boxes;
+      EXPECT_EQ(r.kind, ModalRequest::Kind::MessageBox);
+      return IDOK;
+    });
+    answer<FileDialog>([](FileDialog&) {}, IDCANCEL);
+    EXPECT_EQ(open.doModal(), IDCANCEL);
+    EXPECT_EQ(boxes, 1);
+  }
+}
+
+TEST_F(CommonDialogTest, FolderColourFontAndPrintReturnTheirAnswers) {
+  FolderDialog folder("选择数据目录");
+  answer<FolderDialog>([&](FolderDialog& d) { d.setAnswer(dir.string()); });
+  EXPECT_EQ(folder.doModal(), IDOK);
+  EXPECT_EQ(folder.folder(), dir.string());
+  FolderDialog bad;
+  answer<FolderDialog>([&](FolderDialog& d) { d.setAnswer((dir / "nope").string()); });
+  EXPECT_EQ(bad.doModal(), IDCANCEL);
+
+  ColorDialog color(rgb(1, 2, 3), CC_RGBINIT | CC_FULLOPEN);
+  answer<ColorDialog>([](ColorDialog& d) {
+    EXPECT_EQ(d.getColor(), rgb(1, 2, 3));
+    d.setAnswer(rgb(255, 0, 0));
+  });
+  EXPECT_EQ(color.doModal(), IDOK);
+  EXPECT_EQ(color.getColor(), 0x0000FFu);
+
+  LogFont lf;
+  lf.faceName = "宋体";
+  lf.height = -12;
+  FontDialog font(&lf);
+  answer<FontDialog>([](FontDialog& d) {
+    LogFont chosen = d.getLogFont();
+    chosen.height = -16;
+    chosen.weight = FW_BOLD;
+    d.setAnswer(chosen, rgb(0, 0, 255));
+  });
+  EXPECT_EQ(font.doModal(), IDOK);
+  EXPECT_EQ(font.getLogFont().faceName, "宋体");
+  EXPECT_EQ(font.pointSize(), 12);
+  EXPECT_EQ(font.getColor(), 0xFF0000u);
+
+  PrintDialog print;
+  print.setPrinters({"默认打印机", "PDF"});
+  print.setPageLimits(1, 5);
+  answer<PrintDialog>([](PrintDialog& d) { d.setAnswer("PDF", 2, PD_PAGENUMS, 2, 9); });  // past the last page
+  pushModalAnswer([](const ModalRequest& r) { return r.kind == ModalRequest::Kind::MessageBox ? IDOK : IDCANCEL; });
+  answer<PrintDialog>([](PrintDialog& d) { d.setAnswer("PDF", 2, PD_PAGENUMS, 2, 4); });
+  EXPECT_EQ(print.doModal(), IDOK);
+  EXPECT_EQ(print.printerName(), "PDF");
+  EXPECT_EQ(print.copies(), 2);
+  EXPECT_TRUE(print.printRange());
+  EXPECT_EQ(print.toPage(), 4);
+}
+
+}  // namespace
