@@ -101,4 +101,5 @@ TEST(UiHelpers, FontsAndPlatformTests) {
   EXPECT_TRUE(IsWindowsPlatform(kPlatformNtFamily));
   EXPECT_FALSE(IsWindowsPlatform(kPlatformWin9x));
   EXPECT_FALSE(IsServerMode());
+  EXPECT_FALSE(IsSmallScreen());  // no screen: the layer answers 1024 x 768
 }
