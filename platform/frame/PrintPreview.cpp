@@ -1,0 +1,106 @@
+#include "platform/frame/PrintPreview.h"
+
+#include <QImage>
+
+#include <algorithm>
+
+#include "platform/frame/View.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Dc.h"
+
+namespace plat {
+
+namespace {
+
+// A preview never runs away with a view that never says its last page.
+constexpr int kMaxPreviewPages = 200;
+constexpr Color kDesk = 0x808080;
+
+}  // namespace
+
+PrintPreview::PrintPreview() = default;
+PrintPreview::~PrintPreview() { destroy(); }
+
+bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& screenRect) {
+  if (!view.exists()) return false;
+  pages_.clear();
+  current_ = 0;
+  PrintInfo info;
+  info.settings = settings;
+  info.preview = true;
+  if (!view.onPreparePrinting(info)) return false;
+  const Size size = pageSizeInDeviceUnits(info.settings);
+  info.drawRect = Rect{0, 0, size.cx, size.cy};
+  QImage page(size.cx, size.cy, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    Dc dc(page);
+    view.onBeginPrinting(dc, info);
+    const int first = std::max(info.settings.fromPage, info.minPage);
+    const int last = std::min({info.settings.toPage, info.maxPage, first + kMaxPreviewPages - 1});
+    for (int n = first; n <= last; ++n) {
+      info.curPage = n;
+      info.continuePrinting = info.maxPage != kUnknownLastPage || n == first;
+      view.onPrepareDc(dc, &info);
+      if (!info.continuePrinting) break;
+      page.fill(Qt::white);
+      view.onPrint(dc, info);
+      pages_.push_back(Image(Bitmap(page)));
+    }
+    view.onEndPrinting(dc, info);
+  }
+  if (exists()) {
+    invalidate();
+    return true;
+  }
+  const Rect r = screenRect.isEmpty() ? view.topLevel()->windowRect() : screenRect;
+  if (!createPopup(view.topLevel()->id(), r, WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, "打印预览")) return false;
+  setBackgroundColor(kDesk);
+  return true;
+}
+
+bool PrintPreview::nextPage() {
+  if (current_ + 1 >= pageCount()) return false;
+  ++current_;
+  invalidate();
+  return true;
+}
+
+bool PrintPreview::previousPage() {
+  if (current_ <= 0) return false;
+  --current_;
+  invalidate();
+  return true;
+}
+
+const Image& PrintPreview::pageImage(int index) const {
+  static const Image none;
+  return index >= 0 && index < pageCount() ? pages_[index] : none;
+}
+
+void PrintPreview::onPaint(Dc& dc) {
+  const Rect cr = clientRect();
+  if (pages_.empty()) return;
+  const Image& img = pages_[current_];
+  // The page fits the window with a margin, keeping its shape.
+  const int margin = 8;
+  const double sx = double(std::max(1, cr.width() - 2 * margin)) / std::max(1, img.width());
+  const double sy = double(std::max(1, cr.height() - 2 * margin)) / std::max(1, img.height());
+  const double s = std::min(sx, sy);
+  const int w = int(img.width() * s);
+  const int h = int(img.height() * s);
+  const int x = (cr.width() - w) / 2;
+  const int y = (cr.height() - h) / 2;
+  img.draw(dc, Rect{x, y, x + w, y + h});
+}
+
+void PrintPreview::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) {
+  switch (vk) {
+    case VK_NEXT: nextPage(); return;
+    case VK_PRIOR: previousPage(); return;
+    case VK_ESCAPE: close(); return;
+    default: Window::onKeyDown(vk, repeat, flags);
+  }
+}
+
+}  // namespace plat
