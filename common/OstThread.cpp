@@ -1,5 +1,21 @@
 #include "common/OstThread.h"
 
+#include <chrono>
+
+void OstStopEvent::Set() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_set = true;
+  }
+  m_changed.notify_all();
+}
+
+bool OstStopEvent::Wait(int waitMs) {
+  std::unique_lock<std::mutex> guard(m_lock);
+  if (waitMs > 0) m_changed.wait_for(guard, std::chrono::milliseconds(waitMs), [this] { return m_set; });
+  return m_set;
+}
+
 OstThread::~OstThread() {
   OstThread::Stop();
 }
@@ -7,7 +23,7 @@ OstThread::~OstThread() {
 int OstThread::Stop() {
   if (!m_thread.joinable()) return 0;
   if (std::atomic<int>* flag = m_pRunFlag.exchange(nullptr)) flag->store(0);
-  if (m_stopEvent) m_stopEvent->set();
+  if (m_stopEvent) m_stopEvent->Set();
   m_nState.store(kOstThreadStopping);
   if (m_thread.get_id() == std::this_thread::get_id())
     m_thread.detach();  // a worker stopping itself would wait for itself for ever
@@ -21,6 +37,6 @@ bool OstThread::IsStopRequested(int waitMs) const {
   // Stop detaches the run flag after clearing it, so the state is what a flag-only worker sees.
   if (m_nState.load() == kOstThreadStopping) return true;
   if (std::atomic<int>* flag = m_pRunFlag.load(); flag && flag->load() == 0) return true;
-  if (m_stopEvent) return m_stopEvent->wait(waitMs) == plat::WaitResult::signalled;
+  if (m_stopEvent) return m_stopEvent->Wait(waitMs);
   return false;
 }

@@ -1,15 +1,28 @@
 // Base of objects that own one background worker and stop it safely.
 #pragma once
 
-#include "platform/base/Sync.h"
-
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 // The state value that tells other threads the owner is being stopped.
 constexpr int kOstThreadStopping = 3;
+
+// The manual-reset stop event of a worker.
+class OstStopEvent {
+public:
+  void Set();
+  // TRUE when set within waitMs milliseconds (0: just test).
+  bool Wait(int waitMs);
+
+private:
+  std::mutex m_lock;
+  std::condition_variable m_changed;
+  bool m_set = false;
+};
 
 // A derived class starts its worker into m_thread, creates m_stopEvent (manual reset) and may
 // lend a window's run flag (1 while the work may go on) in m_pRunFlag. The worker ends early
@@ -37,7 +50,7 @@ protected:
   bool IsStopRequested(int waitMs = 0) const;
 
   uint32_t m_dwUserData = 0;                 // left to the derived classes
-  std::unique_ptr<plat::Event> m_stopEvent;  // owned; null when there is none
+  std::unique_ptr<OstStopEvent> m_stopEvent;  // owned; null when there is none
   std::thread m_thread;                      // the worker; not joinable when none runs
   std::atomic<int> m_nState{0};              // kOstThreadStopping while stopping
   std::atomic<std::atomic<int>*> m_pRunFlag{nullptr};  // lent by somebody else, or null

@@ -14,7 +14,7 @@ public:
   ~Worker() override { Stop(); }
 
   void Start(bool withEvent, std::atomic<int>* runFlag) {
-    if (withEvent) m_stopEvent = std::make_unique<plat::Event>(true);
+    if (withEvent) m_stopEvent = std::make_unique<OstStopEvent>();
     m_pRunFlag = runFlag;
     m_thread = std::thread([this] {
       while (!IsStopRequested(20)) {
@@ -73,7 +73,7 @@ TEST(OstThread, DestructionWaitsForTheWorker) {
   {
     struct Slow : OstThread {
       explicit Slow(std::atomic<bool>& e) {
-        m_stopEvent = std::make_unique<plat::Event>(true);
+        m_stopEvent = std::make_unique<OstStopEvent>();
         m_thread = std::thread([this, &e] {
           while (!IsStopRequested(20)) {
           }
