@@ -1,0 +1,324 @@
+// The connection manager over the stand-in library: walk order, the watchdog on a simulated
+// clock, event routing and its thread rule.
+#include "CommTestSupport.h"
+
+#include "data/comm/RequestHeader.h"
+#include "data/instruments/CodeInfo.h"
+#include "platform/controls/Menu.h"
+
+#include <thread>
+
+using namespace commtest;
+
+namespace {
+
+constexpr plat::WindowId kWindow = 77;
+
+// The simulated clock: the started timers, ticked by hand.
+class ManualTimers : public CommWatchdogTimers {
+public:
+    std::uint32_t Start(plat::WindowId window, std::uint32_t id) override
+    {
+        active[id] = window;
+        return id;
+    }
+    void Stop(plat::WindowId, std::uint32_t id) override { active.erase(id); }
+    void Tick()
+    {
+        auto copy = active;
+        for (auto [id, window] : copy)
+            CommWatchdogTimerProc(window, id);
+    }
+    std::map<std::uint32_t, plat::WindowId> active;
+};
+
+class RecordingNotify : public CCommDataNotify {
+public:
+    plat::LParam OnQuoteEvent(plat::WParam, plat::LParam l) override
+    {
+        ++quotes;
+        return 7;
+    }
+    plat::LParam OnInfoEvent(plat::WParam, plat::LParam) override
+    {
+        ++infos;
+        return 9;
+    }
+    int quotes = 0;
+    int infos = 0;
+};
+
+class CommDataManagerTest : public CommSuite {
+protected:
+    void SetUp() override
+    {
+        CommSuite::SetUp();
+        SetCommWatchdogTimers(&timers);
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        SetCommWatchdogTimers(nullptr);
+    }
+    CCommDataManager& Make(int keepAlive)
+    {
+        manager = std::make_unique<CCommDataManager>();
+        manager->SetAutoTimerFlag(keepAlive);
+        return *manager;
+    }
+    std::string AddressOf(std::int32_t handle)
+    {
+        char text[200] = {};
+        s_fake.address(handle, text, sizeof text);
+        return text;
+    }
+
+    ManualTimers timers;
+    std::unique_ptr<CCommDataManager> manager;
+};
+
+TEST_F(CommDataManagerTest, PendingConnectsComeInTheKindsWalkOrder)
+{
+    WriteServers();
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 1, 2, 2, 2, 2, 0);
+    ASSERT_EQ(m.Owners().size(), 6u);
+    std::vector<int> order;
+    for (int k = m.TakePendingConnect(); k != -1; k = m.TakePendingConnect())
+        order.push_back(k);
+    EXPECT_EQ(order, (std::vector<int>{5, 2, 4, 1, 6, 3}));
+    EXPECT_EQ(m.TakePendingConnect(), -1);
+    EXPECT_TRUE(timers.active.empty()) << "no watchdog while the switch is off";
+    EXPECT_EQ(s_fake.calls("OstCommInit"), 6);
+}
+
+TEST_F(CommDataManagerTest, MarketSwitchesDecideWhichKindsOpen)
+{
+    WriteServers();
+    ASSERT_TRUE(plat::profile::writeInt("通讯设置-市场分类开关", "期货", 0, s_dir + "Setting/Brannock.ini"));
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 0, 1, 0, 0, 0, 0);
+    EXPECT_EQ(m.FindOwner(2), nullptr);
+    m.OpenMarketConnections(kWindow, 1, 0, 2, 0, 0, 0, 0);
+    ASSERT_NE(m.FindOwner(2), nullptr) << "futures = 2 opens it whatever the switch";
+    CommThreadData* first = m.FindOwner(1);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(m.FindOwner(1), first) << "the first owner of a kind stays";
+    EXPECT_EQ(m.Owners().size(), 2u);
+}
+
+TEST_F(CommDataManagerTest, WatchdogProbesRetriesAndRotatesOnASimulatedClock)
+{
+    WriteServers();
+    CCommDataManager& m = Make(1);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(timers.active.size(), 1u);
+    CommConnection* conn = m.GetConnection(1);
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->block.Port(), 7001) << "the current server is loaded at creation";
+
+    // Tick 1: not connected; the first automatic retry uses the current server.
+    timers.Tick();
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1);
+    const std::int32_t first = conn->handle;
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(AddressOf(first), "127.0.0.1:7001");
+    // Ticks 2-4 count down, tick 5 sees the attempt under way.
+    for (int i = 0; i < 4; ++i)
+        timers.Tick();
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1);
+
+    // Connected: a probe now, then every 11 ticks.
+    s_fake.setStatus(first, kCommStatusConnected);
+    timers.Tick();
+    EXPECT_EQ(s_fake.calls("keepalive"), 1);
+    EXPECT_EQ(IsKindConnected(1), 1);
+    for (int i = 0; i < 10; ++i)
+        timers.Tick();
+    EXPECT_EQ(s_fake.calls("keepalive"), 1);
+    timers.Tick();
+    EXPECT_EQ(s_fake.calls("keepalive"), 2);
+
+    // A keep-alive that fails disconnects and rotates to the next server in the same tick.
+    s_fake.setSendResult(0);
+    for (int i = 0; i < 11; ++i)
+        timers.Tick();
+    EXPECT_EQ(s_fake.calls("keepalive"), 3);
+    EXPECT_EQ(s_fake.calls("OstDisconnect"), 1);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 2);
+    EXPECT_EQ(IsKindConnected(1), 0);
+    const std::int32_t second = conn->handle;
+    EXPECT_EQ(AddressOf(second), "127.0.0.1:7002");
+    EXPECT_EQ(m.FindOwner(1)->currentServerName, "行情主站2");
+    CKtConfigBase config;
+    CommSiteInfo site;
+    config.ReadSiteInfo(site, Ini());
+    EXPECT_EQ(CKtConfigBase::GetCurrentServerName(site, 1), "行情主站2");
+
+    // A failed attempt is retried at the earliest four ticks later, on the next server, wrapping.
+    s_fake.setStatus(second, kCommStatusClosed);
+    for (int i = 0; i < 3; ++i)
+        timers.Tick();
+    EXPECT_EQ(s_fake.calls("OstConnect"), 2);
+    timers.Tick();
+    EXPECT_EQ(s_fake.calls("OstConnect"), 3);
+    EXPECT_EQ(AddressOf(conn->handle), "127.0.0.1:7003");
+    s_fake.setStatus(conn->handle, kCommStatusClosed);
+    for (int i = 0; i < 4; ++i)
+        timers.Tick();
+    EXPECT_EQ(s_fake.calls("OstConnect"), 4);
+    EXPECT_EQ(AddressOf(conn->handle), "127.0.0.1:7001");
+}
+
+TEST_F(CommDataManagerTest, WatchdogLeavesAKindWithoutServerAlone)
+{
+    CCommDataManager& m = Make(1); // no Communication.ini: no address, no port
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    for (int i = 0; i < 10; ++i)
+        timers.Tick();
+    EXPECT_EQ(s_fake.calls("OstConnect"), 0);
+    m.CloseAllConnections();
+    EXPECT_TRUE(timers.active.empty());
+    EXPECT_TRUE(m.Owners().empty());
+}
+
+TEST_F(CommDataManagerTest, EventsAreRoutedOnTheUiThreadOnly)
+{
+    WriteServers();
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 1, 0, 0, 0, 0, 0);
+    CommConnection* stocks = m.GetConnection(1);
+    ASSERT_EQ(stocks->Connect(), 1);
+    CommEventRecord event;
+    event.handle = stocks->handle;
+    event.event = kCommEventConnected;
+    RecordingNotify notify;
+
+    plat::LParam offThread = -1;
+    std::thread([&] { offThread = m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&event)); }).join();
+    EXPECT_EQ(offThread, 0);
+    EXPECT_EQ(notify.quotes, 0);
+
+    EXPECT_EQ(m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&event)), 7);
+    EXPECT_EQ(IsKindConnected(1), 1);
+    EXPECT_EQ(m.OnCommMessage(&notify, 0, 0), 0);
+
+    // An unknown handle goes to both slots and answers 0.
+    event.handle = 424242;
+    EXPECT_EQ(m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&event)), 0);
+    EXPECT_EQ(notify.quotes, 2);
+    EXPECT_EQ(notify.infos, 1);
+
+    // The information kind goes to the info slot.
+    CommConnection* info = m.GetConnection(3);
+    ASSERT_EQ(info->Connect(), 1);
+    event.handle = info->handle;
+    EXPECT_EQ(m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&event)), 9);
+
+    // Commands of other windows act only on this manager's connections.
+    s_fake.setStatus(stocks->handle, kCommStatusConnected);
+    EXPECT_EQ(m.OnCommMessage(&notify, kCommCmdIsConnected, reinterpret_cast<plat::LParam>(stocks)), 1);
+    CommConnection stranger;
+    EXPECT_EQ(m.OnCommMessage(&notify, kCommCmdIsConnected, reinterpret_cast<plat::LParam>(&stranger)), 0);
+}
+
+TEST_F(CommDataManagerTest, ClosedOnRequestReleasesTheConnection)
+{
+    WriteServers();
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    CommConnection* conn = m.GetConnection(1);
+    ASSERT_EQ(conn->Connect(), 1);
+    const std::int32_t handle = conn->handle;
+    RecordingNotify notify;
+    CommEventRecord closed;
+    closed.handle = handle;
+    closed.event = kCommEventClosed;
+    closed.word4 = 0; // ended by itself: kept
+    m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&closed));
+    EXPECT_EQ(conn->handle, handle);
+    EXPECT_EQ(s_fake.calls("OstSendFile"), 0);
+    closed.word4 = 1;
+    m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&closed));
+    EXPECT_EQ(conn->handle, 0);
+    EXPECT_EQ(s_fake.calls("OstSendFile"), 1);
+}
+
+TEST_F(CommDataManagerTest, ServedMasksRouteKindsToAnotherConnection)
+{
+    WriteServers();
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 0, 2, 0, 0, 0, 0);
+    CommConnection* stocks = m.GetConnection(1);
+    ASSERT_EQ(stocks->Connect(), 1);
+    s_fake.setStatus(stocks->handle, kCommStatusConnected);
+    EXPECT_EQ(m.ResolveServedKind(2), 2);
+    EXPECT_EQ(m.FindLiveConnection(2), nullptr);
+    m.FindOwner(1)->servedMask = 0x08;
+    EXPECT_EQ(m.ResolveServedKind(2), 1);
+    EXPECT_EQ(m.FindLiveConnection(2), stocks);
+    EXPECT_EQ(m.FindLiveConnection(1), stocks);
+}
+
+TEST_F(CommDataManagerTest, ConnectMenuAndStatusText)
+{
+    WriteServers();
+    CCommDataManager& m = Make(0);
+    ASSERT_TRUE(CKtConfigBase().SetCurrentServer("期货主站1", 2, Ini()));
+    m.OpenMarketConnections(kWindow, 1, 0, 2, 0, 0, 0, 0);
+    plat::Menu menu;
+    EXPECT_EQ(m.BuildConnectMenu(menu, true), 0);
+    // Futures: one server, a plain item; stocks: three servers, a sub-menu with the check mark.
+    ASSERT_EQ(menu.getMenuItemCount(), 5);
+    EXPECT_EQ(menu.getMenuString(0, plat::MF_BYPOSITION), "连接期货主站1");
+    EXPECT_EQ(menu.getMenuItemId(0), 2);
+    EXPECT_EQ(menu.getMenuString(1, plat::MF_BYPOSITION), "行情主站1 没有连接");
+    plat::Menu* sub = menu.getSubMenu(1);
+    ASSERT_NE(sub, nullptr);
+    ASSERT_EQ(sub->getMenuItemCount(), 3);
+    EXPECT_EQ(sub->getMenuString(0, plat::MF_BYPOSITION), "连接行情主站1");
+    EXPECT_EQ(sub->getMenuItemId(1), 0x1011);
+    EXPECT_EQ(menu.getMenuItemId(3), int(kCmdCommSettings));
+    EXPECT_EQ(m.GetConnectionStatusText(), "期货主站1：断开\r\n行情主站1：断开");
+}
+
+TEST(RequestKindTest, KindBitsAndRequestKinds)
+{
+    std::uint8_t header[28] = {};
+    header[3] = 0x07;
+    SetRequestServerKind(header, 28, 0x0107);
+    EXPECT_EQ(header[3], 0x17);
+    SetRequestServerKind(header, 28, 0x0103);
+    EXPECT_EQ(header[3], 0x03);
+    header[3] = 0x07;
+    SetRequestServerKind(header, 27, 0x0107);
+    EXPECT_EQ(header[3], 0x07);
+
+    std::uint8_t request[28] = {};
+    EXPECT_EQ(GetRequestServerKind(request, 27), -1);
+    request[0] = 0xFE;
+    request[1] = 0x8F;
+    EXPECT_EQ(GetRequestServerKind(request, 28), -1);
+    request[3] = 2 << 2;
+    EXPECT_EQ(GetRequestServerKind(request, 28), 2);
+    request[0] = 0x01;
+    request[1] = 0x02;
+    request[3] = 0;
+    request[kReqCodes + 1] = 0x40; // a futures code in the first entry
+    EXPECT_EQ(GetRequestServerKind(request, 28), 2);
+}
+
+TEST(KindTablesTest, IndexesOutsideTheTableAndClears)
+{
+    EXPECT_EQ(IsKindServedByMask(2, 0x08), 1);
+    EXPECT_EQ(IsKindServedByMask(3, 0xFF), 0);
+    EXPECT_EQ(LoginServedMask(8, 5), 0);
+    EXPECT_EQ(LoginServedMask(2, 0x08), 0x08);
+    EXPECT_EQ(IsKindServedByLogin(2), 1);
+    KindConnectedFlag(4, 1);
+    LoginServedMask(-1, 0);
+    EXPECT_EQ(IsKindConnected(4), 0);
+    EXPECT_EQ(IsKindServedByLogin(2), 0);
+}
+
+} // namespace
