@@ -73,8 +73,14 @@ int ComboBox::addString(const std::string& text) {
     at = 0;
     while (at < combo_->count() && QString::compare(combo_->itemText(at), t, Qt::CaseInsensitive) <= 0) ++at;
   }
+  const int cur = combo_->currentIndex();
+  const QString edit = combo_->isEditable() ? combo_->currentText() : QString();
   combo_->insertItem(at, t);
-  if (combo_->isEditable() && combo_->count() == 1) combo_->setCurrentIndex(-1);
+  // Adding items selects none, as the original's does; an edit part keeps its text.
+  if (cur < 0) {
+    combo_->setCurrentIndex(-1);
+    if (combo_->isEditable()) combo_->setEditText(edit);
+  }
   return at;
 }
 
@@ -85,7 +91,10 @@ int ComboBox::insertString(int index, const std::string& text) {
   const QString keep = combo_->isEditable() ? combo_->currentText() : QString();
   const int cur = combo_->currentIndex();
   combo_->insertItem(index, QString::fromStdString(text));
-  if (combo_->isEditable() && cur < 0) combo_->setEditText(keep);
+  if (cur < 0) {
+    combo_->setCurrentIndex(-1);
+    if (combo_->isEditable()) combo_->setEditText(keep);
+  }
   return index;
 }
 

@@ -1,0 +1,347 @@
+// The standard controls: the calls the system's code makes and the notifications the parent hears.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "ControlsTestUtil.h"
+#include "platform/controls/AnimateCtrl.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/DateTimeCtrl.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/ListBox.h"
+#include "platform/controls/OwnerDraw.h"
+#include "platform/controls/ProgressCtrl.h"
+#include "platform/controls/RichEdit.h"
+#include "platform/controls/ScrollBar.h"
+#include "platform/controls/SliderCtrl.h"
+#include "platform/controls/SpinButton.h"
+#include "platform/controls/Static.h"
+#include "platform/controls/TabCtrl.h"
+#include "platform/controls/ToolTip.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/TestSupport.h"
+
+using namespace plat;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(host.make(500, 400)); }
+  void TearDown() override { host.destroy(); }
+  ctltest::Host host;
+};
+
+TEST_F(ControlsTest, RadioGroupsAndCheckBoxesFollowTheirStyles) {
+  Button r1, r2, r3, other, check, manual;
+  ASSERT_TRUE(r1.create("日", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, Rect{0, 0, 60, 20}, host, 10));
+  ASSERT_TRUE(r2.create("周", BS_AUTORADIOBUTTON | WS_VISIBLE, Rect{0, 20, 60, 40}, host, 11));
+  ASSERT_TRUE(r3.create("月", BS_AUTORADIOBUTTON | WS_VISIBLE, Rect{0, 40, 60, 60}, host, 12));
+  ASSERT_TRUE(other.create("另一组", BS_AUTORADIOBUTTON | WS_GROUP | WS_VISIBLE, Rect{0, 60, 60, 80}, host, 13));
+  ASSERT_TRUE(check.create("网格", BS_AUTOCHECKBOX | WS_VISIBLE, Rect{80, 0, 160, 20}, host, 14));
+  ASSERT_TRUE(manual.create("手动", BS_CHECKBOX | WS_VISIBLE, Rect{80, 20, 160, 40}, host, 15));
+  other.setCheck(BST_CHECKED);
+  r1.click();
+  r3.click();
+  EXPECT_EQ(r1.getCheck(), BST_UNCHECKED);
+  EXPECT_EQ(r3.getCheck(), BST_CHECKED);
+  EXPECT_EQ(other.getCheck(), BST_CHECKED);  // another group
+  check.click();
+  EXPECT_EQ(check.getCheck(), BST_CHECKED);
+  check.click();
+  EXPECT_EQ(check.getCheck(), BST_UNCHECKED);
+  manual.click();  // a plain check box only notifies
+  EXPECT_EQ(manual.getCheck(), BST_UNCHECKED);
+  EXPECT_EQ(host.countCommand(15, BN_CLICKED), 1);
+  EXPECT_EQ(host.countCommand(12, BN_CLICKED), 1);
+  // A real click on the widget goes the same way.
+  test::injectMouse(r2, WM_LBUTTONDOWN, Point{5, 5});
+  test::injectMouse(r2, WM_LBUTTONUP, Point{5, 5});
+  EXPECT_EQ(r2.getCheck(), BST_CHECKED);
+  EXPECT_EQ(r3.getCheck(), BST_UNCHECKED);
+  r2.enable(false);
+  r2.click();
+  EXPECT_EQ(host.countCommand(11, BN_CLICKED), 1);
+}
+
+TEST_F(ControlsTest, OwnerDrawnButtonAndListAskTheParentToDraw) {
+  std::vector<DrawItemStruct> draws;
+  host.onMessageFn = [&](MsgId m, WParam, LParam l) -> LParam {
+    if (m == WM_DRAWITEM) {
+      auto* dis = reinterpret_cast<DrawItemStruct*>(l);
+      dis->dc->fillSolidRect(dis->rcItem, rgb(255, 0, 0));
+      draws.push_back(*dis);
+      return 1;
+    }
+    if (m == WM_MEASUREITEM) {
+      reinterpret_cast<MeasureItemStruct*>(l)->itemHeight = 22;
+      return 1;
+    }
+    return 0;
+  };
+  Button b;
+  ASSERT_TRUE(b.create("", BS_OWNERDRAW | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 20));
+  ListBox lb;
+  ASSERT_TRUE(lb.create(LBS_OWNERDRAWFIXED | WS_VISIBLE, Rect{100, 10, 250, 150}, host, 21));
+  lb.addString("a");
+  lb.addString("b");
+  lb.setItemData(1, 77);
+  App::processEvents(10);  // the list lays its items out after the event loop runs
+  QImage img = test::renderWindow(host);
+  bool button = false, item1 = false;
+  for (auto& d : draws) {
+    if (d.ctlType == ODT_BUTTON && d.ctlId == 20) button = true;
+    if (d.ctlType == ODT_LISTBOX && d.itemId == 1 && d.itemData == 77) item1 = true;
+  }
+  EXPECT_TRUE(button);
+  EXPECT_TRUE(item1);
+  EXPECT_EQ(img.pixel(50, 25), qRgb(255, 0, 0));
+  Rect r;
+  ASSERT_TRUE(lb.getItemRect(1, &r));
+  EXPECT_EQ(r.height(), 22);
+}
+
+TEST_F(ControlsTest, ComboBoxEditPartSelectionAndNotifications) {
+  ComboBox drop, list;
+  ASSERT_TRUE(drop.create(CBS_DROPDOWN | WS_VISIBLE, Rect{0, 0, 150, 200}, host, 30));
+  ASSERT_TRUE(list.create(CBS_DROPDOWNLIST | CBS_SORT | WS_VISIBLE, Rect{0, 40, 150, 240}, host, 31));
+  EXPECT_LT(drop.rectInParent().height(), 200);  // the field, not the dropped list
+  for (const char* s : {"深圳", "上海", "北京"}) list.addString(s);
+  EXPECT_EQ(list.getCount(), 3);
+  list.setItemData(list.findStringExact(-1, "上海"), 5);
+  EXPECT_EQ(list.getCurSel(), CB_ERR);
+  list.setCurSel(1);
+  EXPECT_EQ(host.countCommand(31, CBN_SELCHANGE), 0);  // setCurSel does not notify
+  list.chooseItem(2);
+  EXPECT_EQ(host.countCommand(31, CBN_SELCHANGE), 1);
+  EXPECT_EQ(list.text(), list.getLBText(2));
+  EXPECT_EQ(list.getItemData(list.findStringExact(-1, "上海")), 5u);
+  EXPECT_EQ(list.deleteString(7), CB_ERR);
+
+  drop.addString("600000");
+  drop.addString("600519");
+  drop.setText("6005");
+  EXPECT_EQ(drop.text(), "6005");
+  EXPECT_EQ(drop.getCurSel(), CB_ERR);
+  EXPECT_EQ(drop.selectString(-1, "6005"), 1);
+  EXPECT_EQ(drop.text(), "600519");
+  drop.setCurSel(-1);
+  EXPECT_EQ(drop.text(), "");
+}
+
+TEST_F(ControlsTest, EditSelectionLimitAndMultiLine) {
+  Edit e, m, pw;
+  ASSERT_TRUE(e.create(ES_AUTOHSCROLL | WS_VISIBLE, Rect{0, 0, 200, 24}, host, 40));
+  ASSERT_TRUE(m.create(ES_MULTILINE | ES_WANTRETURN | WS_VISIBLE, Rect{0, 30, 200, 130}, host, 41));
+  ASSERT_TRUE(pw.create(ES_PASSWORD | WS_VISIBLE, Rect{0, 140, 200, 164}, host, 42));
+  e.setText("浦发银行600000");
+  EXPECT_EQ(host.countCommand(40, EN_CHANGE), 1);
+  EXPECT_EQ(e.charCount(), 10);
+  e.setSel(4, -1);
+  int s = 0, t = 0;
+  e.getSel(&s, &t);
+  EXPECT_EQ(s, 4);
+  EXPECT_EQ(t, 10);
+  EXPECT_EQ(e.selectedText(), "600000");
+  e.replaceSel("A");
+  EXPECT_EQ(e.text(), "浦发银行A");
+  e.setLimitText(6);
+  e.typeText("BCD");
+  EXPECT_EQ(e.text(), "浦发银行AB");
+  char buf[64];
+  EXPECT_EQ(e.send(WM_GETTEXT, sizeof buf, reinterpret_cast<LParam>(buf)), LParam(std::string("浦发银行AB").size()));
+  EXPECT_STREQ(buf, "浦发银行AB");
+  e.send(WM_SETTEXT, 0, reinterpret_cast<LParam>("新"));
+  EXPECT_EQ(e.text(), "新");
+  m.setText("第一行\n第二行\n第三行");
+  EXPECT_EQ(m.lineCount(), 3);
+  EXPECT_EQ(m.line(1), "第二行");
+  EXPECT_EQ(m.line(5), "");
+  pw.setText("secret");
+  EXPECT_EQ(pw.text(), "secret");
+  e.setReadOnly(true);
+  e.typeText("x");
+  EXPECT_EQ(e.text(), "新");
+}
+
+TEST_F(ControlsTest, RichEditColoursAndTrimming) {
+  RichEdit r;
+  ASSERT_TRUE(r.create(ES_MULTILINE | ES_READONLY | WS_VISIBLE, Rect{0, 0, 300, 200}, host, 50));
+  r.appendText("上涨", rgb(255, 0, 0));
+  r.appendText(" 下跌\n", rgb(0, 128, 0));
+  EXPECT_EQ(r.text(), "上涨 下跌\n");
+  EXPECT_EQ(r.colorAt(0), rgb(255, 0, 0));
+  EXPECT_EQ(r.colorAt(3), rgb(0, 128, 0));
+  r.setSel(0, 2);
+  EXPECT_EQ(r.selectedText(), "上涨");
+  CharFormat cf;
+  cf.mask = CFM_BOLD;
+  cf.effects = CFE_BOLD;
+  r.setSelectionCharFormat(cf);
+  EXPECT_TRUE(r.selectionCharFormat().effects & CFE_BOLD);
+  for (int i = 0; i < 10; ++i) r.appendText("行" + std::to_string(i) + "\n");
+  r.trimToLines(4);
+  EXPECT_EQ(r.lineCount(), 4);
+  EXPECT_EQ(r.text().substr(0, 5), "行7\n");
+}
+
+TEST_F(ControlsTest, SpinStepsItsBuddyWrapsAndCanBeRefused) {
+  Edit buddy;
+  SpinButton spin;
+  ASSERT_TRUE(buddy.create(ES_NUMBER | WS_VISIBLE, Rect{0, 0, 60, 22}, host, 60));
+  ASSERT_TRUE(spin.create(UDS_SETBUDDYINT | UDS_WRAP | WS_VISIBLE, Rect{60, 0, 76, 22}, host, 61));
+  spin.setBuddy(&buddy);
+  spin.setRange(1, 3);
+  spin.setPos(2);
+  EXPECT_EQ(buddy.text(), "2");
+  std::vector<std::pair<int, int>> deltas;
+  int scrolls = 0;
+  bool refuse = false;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code != UDN_DELTAPOS) return 0;
+    auto* nm = reinterpret_cast<NmUpDown*>(h);
+    deltas.push_back({nm->iPos, nm->iDelta});
+    return refuse ? 1 : 0;
+  };
+  host.onMessageFn = [&](MsgId m, WParam w, LParam) -> LParam {
+    if (m == WM_VSCROLL && loWord(w) == std::uint32_t(SB_THUMBPOSITION)) ++scrolls;
+    return 0;
+  };
+  spin.step(true);
+  EXPECT_EQ(spin.getPos(), 3);
+  spin.step(true);
+  EXPECT_EQ(spin.getPos(), 1);  // wrapped
+  EXPECT_EQ(buddy.text(), "1");
+  buddy.setText("3");  // typed into the buddy: the next step starts there
+  spin.step(false);
+  EXPECT_EQ(spin.getPos(), 2);
+  refuse = true;
+  spin.step(true);
+  EXPECT_EQ(spin.getPos(), 2);
+  EXPECT_EQ(deltas.size(), 4u);
+  EXPECT_EQ(deltas[0], std::make_pair(2, 1));
+  EXPECT_EQ(scrolls, 3);
+  // A click on the upper half steps up.
+  refuse = false;
+  test::injectMouse(spin, WM_LBUTTONDOWN, Point{8, 3});
+  test::injectMouse(spin, WM_LBUTTONUP, Point{8, 3});
+  EXPECT_EQ(spin.getPos(), 3);
+}
+
+TEST_F(ControlsTest, ScrollBarReportsAndMovesOnlyWhenTold) {
+  ScrollBar sb;
+  ASSERT_TRUE(sb.create(SBS_VERT | WS_VISIBLE, Rect{300, 0, 317, 200}, host, 70));
+  ScrollInfo si;
+  si.mask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = 99;
+  si.nPage = 10;
+  si.nPos = 95;
+  sb.setScrollInfo(si);
+  EXPECT_EQ(sb.getScrollPos(), 90);  // clamped to max - page + 1
+  EXPECT_EQ(sb.getScrollLimit(), 90);
+  std::vector<std::pair<int, int>> got;
+  host.onMessageFn = [&](MsgId m, WParam w, LParam l) -> LParam {
+    if (m == WM_VSCROLL) {
+      EXPECT_EQ(WindowId(l), sb.id());
+      got.push_back({int(loWord(w)), int(hiWord(w))});
+    }
+    return 0;
+  };
+  sb.userScroll(SB_LINEUP);
+  EXPECT_EQ(sb.getScrollPos(), 90);
+  sb.userScroll(SB_THUMBTRACK, 40);
+  ScrollInfo now;
+  sb.getScrollInfo(&now);
+  EXPECT_EQ(now.nTrackPos, 40);
+  EXPECT_EQ(now.nPos, 90);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0], std::make_pair(SB_LINEUP, 90));
+  EXPECT_EQ(got[1], std::make_pair(SB_ENDSCROLL, 0));
+  EXPECT_EQ(got[2], std::make_pair(SB_THUMBTRACK, 40));
+  sb.setScrollPos(-5);
+  EXPECT_EQ(sb.getScrollPos(), 0);
+}
+
+TEST_F(ControlsTest, TabsProgressSliderAndDateTime) {
+  TabCtrl tab;
+  ASSERT_TRUE(tab.create(WS_VISIBLE, Rect{0, 0, 300, 100}, host, 80));
+  tab.insertItem(0, "分时");
+  tab.insertItem(1, "日线", 9);
+  EXPECT_EQ(tab.getCurSel(), 0);
+  EXPECT_EQ(tab.getItemData(1), 9u);
+  host.notifyCodes.clear();
+  EXPECT_TRUE(tab.chooseTab(1));
+  EXPECT_EQ(host.notifyCodes, (std::vector<int>{TCN_SELCHANGING, TCN_SELCHANGE}));
+  EXPECT_EQ(tab.setCurSel(0), 1);
+  Rect r;
+  ASSERT_TRUE(tab.getItemRect(1, &r));
+  EXPECT_EQ(tab.hitTest(r.center()), 1);
+  EXPECT_GT(tab.displayRect().top, 10);
+
+  ProgressCtrl p;
+  ASSERT_TRUE(p.create(WS_VISIBLE, Rect{0, 110, 200, 130}, host, 81));
+  p.setRange(0, 20);
+  p.setStep(8);
+  p.stepIt();
+  p.stepIt();
+  EXPECT_EQ(p.getPos(), 16);
+  p.stepIt();  // past the end wraps to the start, as the original's
+  EXPECT_LT(p.getPos(), 8);
+  EXPECT_EQ(p.setPos(50), p.getPos() == 20 ? p.getPos() : p.getPos());
+  EXPECT_EQ(p.getPos(), 20);
+
+  SliderCtrl s;
+  ASSERT_TRUE(s.create(TBS_HORZ | WS_VISIBLE, Rect{0, 140, 200, 170}, host, 82));
+  s.setRange(0, 10);
+  s.setPos(4);
+  EXPECT_EQ(s.getPos(), 4);
+
+  DateTimeCtrl d;
+  ASSERT_TRUE(d.create(WS_VISIBLE, Rect{0, 180, 150, 204}, host, 83));
+  DateTime t;
+  t.year = 2024;
+  t.month = 2;
+  t.day = 29;
+  EXPECT_TRUE(d.setTime(t));
+  EXPECT_EQ(d.getTime().day, 29);
+  DateTime bad = t;
+  bad.month = 13;
+  EXPECT_FALSE(d.setTime(bad));
+  EXPECT_EQ(d.getTime().month, 2);
+}
+
+TEST_F(ControlsTest, ToolTipShowsMultiLineTextOverItsTool) {
+  Static target;
+  ASSERT_TRUE(target.create("悬停", SS_NOTIFY | WS_VISIBLE, Rect{10, 10, 110, 40}, host, 90));
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  tip.setDelayTime(1);
+  tip.setMaxTipWidth(300);
+  ASSERT_TRUE(tip.addTool(target, "最新价: 10.25\n涨跌幅: +1.2%"));
+  EXPECT_EQ(tip.getText(target), "最新价: 10.25\n涨跌幅: +1.2%");
+  Msg move{target.id(), WM_MOUSEMOVE, 0, makeLParam(20, 10), target.clientToScreen(Point{20, 10})};
+  tip.relayEvent(move);
+  ASSERT_TRUE(ctltest::waitFor([&] { return tip.isShowing(); }));
+  EXPECT_EQ(tip.shownText(), "最新价: 10.25\n涨跌幅: +1.2%");
+  Rect wr = tip.windowRect();
+  EXPECT_GT(wr.height(), 24);  // two lines
+  QImage img = test::renderWindow(tip);
+  EXPECT_GT(ctltest::inkPixels(img, img.rect(), qRgb(255, 255, 225)), 50);
+  Msg click{target.id(), WM_LBUTTONDOWN, 0, makeLParam(20, 10), move.pt};
+  tip.relayEvent(click);
+  EXPECT_FALSE(tip.isShowing());
+  EXPECT_TRUE(tip.delTool(target));
+  EXPECT_FALSE(tip.delTool(target));
+}
+
+TEST_F(ControlsTest, AnimationRefusesWhatIsNotAnAnimation) {
+  AnimateCtrl a;
+  ASSERT_TRUE(a.create(WS_VISIBLE, Rect{0, 0, 50, 50}, host, 95));
+  EXPECT_FALSE(a.open("/nonexistent/loading.gif"));
+  EXPECT_FALSE(a.play());
+  EXPECT_FALSE(a.isPlaying());
+}
+
+}  // namespace
