@@ -1,7 +1,7 @@
 #include "common/ProcessSearch.h"
 
 #include "common/FolderBuilder.h"
-#include "common/RunLog.h"
+#include "common/UiHelpers.h"
 #include "common/bindings/ExternalProgram.h"
 #include "common/bindings/ProcessManager.h"
 #include "platform/base/Path.h"
@@ -60,8 +60,7 @@ int FindProcessesByName(const std::vector<std::string>& names, std::vector<std::
 void StartTollandTool(const std::string& filePath, uint32_t window) {
   const std::string tool = GetProgramDir() + kTollandFile;
   if (!plat::fileExists(tool)) {
-    // Shown in a message box once the window layer offers one here.
-    WriteRunLog(kTollandMissing);
+    ShowErrorBox(kTollandMissing, false);
     return;
   }
   const uint32_t pid = CExternalProgram::FindProcessByPath(kTollandFile, false);

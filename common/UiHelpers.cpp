@@ -1,8 +1,14 @@
 #include "common/UiHelpers.h"
 
+#include "common/RunLog.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +41,23 @@ int SafeShowWindow(plat::Window* window, int showCommand) {
   if (showCommand == plat::SW_HIDE && !visible) return showCommand;
   if (showCommand == plat::SW_SHOW && visible) return showCommand;
   return window->show(showCommand) ? 1 : 0;
+}
+
+int TruncateMenu(plat::Menu* menu, int position) {
+  if (!menu) return 0;
+  position = std::max(position, 0);
+  const int count = menu->getMenuItemCount();
+  for (int k = count - 1; k >= position; --k)
+    menu->deleteMenu(static_cast<std::uint32_t>(k), plat::MF_BYPOSITION);
+  return count > position ? count - position : 0;
+}
+
+void ShowErrorBox(const std::string& text, bool errorIcon) {
+  if (!plat::App::instance()) {
+    WriteRunLog(text);
+    return;
+  }
+  plat::messageBox(plat::WindowId{0}, text, {}, plat::MB_OK | (errorIcon ? plat::MB_ICONERROR : 0));
 }
 
 bool IsWindowsPlatform(int kind) {

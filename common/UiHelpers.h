@@ -6,6 +6,7 @@
 
 namespace plat {
 class Font;
+class Menu;
 class Window;
 }  // namespace plat
 
@@ -21,6 +22,12 @@ std::unique_ptr<plat::Font> CreateFontObject(const std::string& face, int size, 
 // 0 for a missing window; the command itself when the window already is as asked (hidden for
 // SW_HIDE, visible for SW_SHOW); else the window's earlier visibility after showing it.
 int SafeShowWindow(plat::Window* window, int showCommand);
+
+// Deletes every item from the last down to position; the number removed (0 for a null menu).
+int TruncateMenu(plat::Menu* menu, int position);
+
+// An error message box while the application runs; before it (and in tests) a run-log line.
+void ShowErrorBox(const std::string& text, bool errorIcon = true);
 
 // Kinds of IsWindowsPlatform.
 constexpr int kPlatformNtFamily = 0;

@@ -1,6 +1,6 @@
 #include "common/bindings/ExternalProgram.h"
 
-#include "common/RunLog.h"
+#include "common/UiHelpers.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/system/Process.h"
@@ -46,8 +46,7 @@ CExternalProgram::~CExternalProgram() = default;
 void CExternalProgram::ShowSystemError(int errorCode, const std::string& context) {
   std::string text;
   if (!FormatSystemError(errorCode, text)) text = "Unknown error.";
-  // Until the window layer offers message boxes here, the text goes to the run log.
-  WriteRunLog(context + "\r\n" + text);
+  ShowErrorBox(context + "\r\n" + text);
 }
 
 bool CExternalProgram::ResolveShortcut(const std::string& path, std::string& target) {

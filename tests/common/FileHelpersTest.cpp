@@ -6,6 +6,8 @@
 #include "TempProgramDir.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
+#include "common/RunLog.h"
+#include "platform/controls/Menu.h"
 #include "platform/paint/Font.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +78,32 @@ TEST(ProcessSearch, TollandRecord) {
   EXPECT_EQ(longRec[135], '\0');
 }
 
-TEST(ProcessSearch, MissingTollandStartsNothing) {
+TEST(ProcessSearch, MissingTollandIsReported) {
   TempProgramDir dir;
-  StartTollandTool(dir / "x.txt", 5);  // only the run log hears of it
-  EXPECT_FALSE(fs::exists(dir / "Tolland.exe"));
+  CloseRunLog();
+  StartTollandTool(dir / "x.txt", 5);  // no application: the message goes to the run log
+  CloseRunLog();
+  EXPECT_NE(ReadTestFile(dir / "Setting/runlog.dat")
+                .find("Tolland.exe 程序不存在，请和软件供应商联系获取。"),
+            std::string::npos);
+}
+
+TEST(UiHelpers, TruncateMenu) {
+  auto menuOf = [](int n) {
+    plat::Menu m;
+    for (int k = 0; k < n; ++k) m.appendMenu(0, static_cast<std::uint32_t>(100 + k), "item");
+    return m;
+  };
+  plat::Menu m = menuOf(5);
+  EXPECT_EQ(TruncateMenu(&m, 3), 2);
+  ASSERT_EQ(m.getMenuItemCount(), 3);
+  EXPECT_EQ(m.getMenuItemId(2), 102);
+  plat::Menu n = menuOf(5);
+  EXPECT_EQ(TruncateMenu(&n, 7), 0);
+  EXPECT_EQ(n.getMenuItemCount(), 5);
+  EXPECT_EQ(TruncateMenu(&n, 0), 5);
+  EXPECT_EQ(n.getMenuItemCount(), 0);
+  EXPECT_EQ(TruncateMenu(nullptr, 0), 0);
 }
 
 TEST(UiHelpers, FontsAndPlatformTests) {
