@@ -1,0 +1,124 @@
+#include "data/instruments/FinanceData.h"
+
+#include "common/FolderBuilder.h"
+#include "common/RunLog.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/CodeInfo.h"
+#include "platform/base/BinaryRecord.h"
+#include "platform/base/Path.h"
+
+#include <map>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+std::unique_ptr<std::map<std::string, HisFinanceData>>& financeMap()
+{
+    static std::unique_ptr<std::map<std::string, HisFinanceData>> map;
+    return map;
+}
+
+std::string codeField(const char* p)
+{
+    size_t n = 0;
+    while (n < 6 && p[n]) ++n;
+    return std::string(p, n);
+}
+
+} // namespace
+
+std::string CurFinancePath() { return GetUserDataPath(kFolderSetting) + kFinanceFileName; }
+
+int LoadCurFinance(const std::string& given)
+{
+    const std::string def = CurFinancePath();
+    auto& map = financeMap();
+    if (!given.empty() && strcasecmp(given.c_str(), def.c_str()) == 0) {
+        plat::RecordWriter out;
+        out.fill(kFinanceFileHeader);
+        if (map)
+            for (const auto& [code, rec] : *map) {
+                out.fill(4);
+                std::string c = code.substr(0, 6);
+                c.resize(6, '\0');
+                out.bytes(c.data(), 6);
+                for (float v : rec.values) out.f32(v);
+            }
+        const auto& b = out.data();
+        if (!plat::writeFileAtomic(def, std::string_view(reinterpret_cast<const char*>(b.data()), b.size())))
+            WriteRunLog("finance file not written: " + def);
+        return 0;
+    }
+    if (!map) map = std::make_unique<std::map<std::string, HisFinanceData>>();
+    map->clear();
+    const std::string path = given.empty() ? def : given;
+    std::string bytes;
+    if (!plat::readFile(path, bytes)) return 0;
+    if (!given.empty() && !plat::writeFileAtomic(def, bytes))
+        WriteRunLog("finance file not replaced: " + def);
+    if (bytes.size() < size_t(kFinanceFileHeader)) return 0;
+    const size_t count = (bytes.size() - kFinanceFileHeader) / kFinanceFileRecord;
+    for (size_t i = 0; i < count; ++i) {
+        const char* rec = bytes.data() + kFinanceFileHeader + i * kFinanceFileRecord;
+        const std::string code = codeField(rec + 4);
+        if (map->count(code)) continue;  // the first entry of a code is kept
+        HisFinanceData data;
+        data.flag = 1;
+        plat::RecordReader r(reinterpret_cast<const uint8_t*>(rec + 10), kFinanceValueCount * 4);
+        for (float& v : data.values) r.f32(v);
+        map->emplace(code, data);
+    }
+    return static_cast<int>(map->size());
+}
+
+void FreeFinanceMap(bool deleteMap)
+{
+    auto& map = financeMap();
+    if (!map) return;
+    map->clear();
+    if (deleteMap) map.reset();
+}
+
+const HisFinanceData* FindFinanceData(const CodeInfo* key)
+{
+    auto& map = financeMap();
+    if (!map || !key) return nullptr;
+    const auto it = map->find(CodeInfo::GetCodeText(key));
+    return it == map->end() ? nullptr : &it->second;
+}
+
+HisFinanceData* FinanceRecordForEdit(const std::string& code)
+{
+    auto& map = financeMap();
+    if (!map) return nullptr;
+    return &(*map)[code.substr(0, 6)];
+}
+
+double GetFinanceFieldValue(const HisFinanceData* record, int id)
+{
+    if (!record) return kInvalidFinanceValue;
+    int n = 0;
+    if (id >= 11151 && id <= 11159)
+        n = 3 + (id - 11151);
+    else if (id >= 11172 && id <= 11199)
+        n = 12 + (id - 11172);
+    else
+        return kInvalidFinanceValue;
+    return record->values[n - 1];
+}
+
+double GetFinanceFieldValueEx(const HisFinanceData* record, const CodeInfo* key)
+{
+    if (!key || !record) return kInvalidFinanceValue;
+    const unsigned m = key->market;
+    const unsigned type = m & 0xF;
+    double v;
+    if (type == 2)
+        v = record->values[7 - 1];
+    else if ((m & 0xF000) == 0x1000 && (m & 0x0F00) != 0 && (type == 0 || type == 14))
+        v = 0;
+    else
+        v = record->values[9 - 1];
+    return v * 100;
+}

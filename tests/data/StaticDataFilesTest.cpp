@@ -1,0 +1,204 @@
+// Finance, ex-rights and broker files: loading, saving, importing and the ex-rights adjustment.
+#include "InstrumentTestSupport.h"
+#include "chart/StockDay.h"
+#include "common/DateHelpers.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/ExRightData.h"
+#include "data/instruments/FinanceData.h"
+#include "data/instruments/HKBrokers.h"
+#include "platform/base/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using instrtest::le32;
+
+void f32(std::string& b, float v)
+{
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    le32(b, u);
+}
+
+std::string financeRecord(const std::string& code, float base)
+{
+    std::string r(4, '\0');
+    std::string c = code;
+    c.resize(6, '\0');
+    r += c;
+    for (int i = 1; i <= kFinanceValueCount; ++i) f32(r, base + i);
+    return r;
+}
+
+class StaticData : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directories(box.dir() + "Setting"); }
+    void TearDown() override
+    {
+        FreeFinanceMap(true);
+        FreeExRights(true);
+        ReleaseHKBrokers(true);
+    }
+    instrtest::Sandbox box;
+};
+
+TEST_F(StaticData, FinanceLoadSaveAndImport)
+{
+    const std::string file = std::string(8, '\0') + financeRecord("600000", 0) +
+                             financeRecord("000002", 100) + financeRecord("600000", 500) + "tail";
+    ASSERT_TRUE(plat::writeFileAtomic(CurFinancePath(), file));
+    EXPECT_EQ(LoadCurFinance(""), 2);
+    const CodeInfo pf(0x1101, "600000");
+    const HisFinanceData* rec = FindFinanceData(&pf);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->flag, 1);
+    EXPECT_FLOAT_EQ(rec->values[0], 1);  // the first record of a code is kept
+    EXPECT_EQ(GetFinanceFieldValue(rec, 11159), 11);
+    EXPECT_EQ(GetFinanceFieldValue(rec, 11151), 3);
+    EXPECT_EQ(GetFinanceFieldValue(rec, 11199), 39);
+    EXPECT_EQ(GetFinanceFieldValue(rec, 11160), kInvalidFinanceValue);
+    EXPECT_EQ(GetFinanceFieldValue(rec, 11171), kInvalidFinanceValue);
+    EXPECT_EQ(GetFinanceFieldValueEx(rec, &pf), 900);
+    const CodeInfo typeTwo(0x1102, "600000"), index(0x1100, "600000");
+    EXPECT_EQ(GetFinanceFieldValueEx(rec, &typeTwo), 700);
+    EXPECT_EQ(GetFinanceFieldValueEx(rec, &index), 0);
+    EXPECT_EQ(GetFinanceFieldValueEx(rec, nullptr), kInvalidFinanceValue);
+
+    // Saving to the default path writes the map back: records sorted by code, header zero.
+    EXPECT_EQ(LoadCurFinance(CurFinancePath()), 0);
+    const std::string saved = instrtest::ReadAll(CurFinancePath());
+    EXPECT_EQ(saved, std::string(8, '\0') + financeRecord("000002", 100) + financeRecord("600000", 0));
+    EXPECT_EQ(LoadCurFinance(""), 2);
+
+    // An import replaces the default file byte for byte.
+    const std::string other = box.dir() + "import.fin";
+    const std::string imported = std::string(8, 'h') + financeRecord("300001", 7);
+    ASSERT_TRUE(plat::writeFileAtomic(other, imported));
+    EXPECT_EQ(LoadCurFinance(other), 1);
+    EXPECT_EQ(instrtest::ReadAll(CurFinancePath()), imported);
+    EXPECT_EQ(FindFinanceData(&pf), nullptr);
+
+    ASSERT_TRUE(plat::writeFileAtomic(CurFinancePath(), ""));
+    EXPECT_EQ(LoadCurFinance(""), 0);
+    EXPECT_EQ(LoadCurFinance(box.dir() + "missing.fin"), 0);
+}
+
+TEST_F(StaticData, ExRightsRoundTripAndForwardAdjustment)
+{
+    std::string file(12, '\0');
+    auto block = [&](const std::string& code, std::vector<std::array<float, 4>> evs,
+                     std::vector<uint32_t> dates) {
+        file += std::string(2, '\0');
+        std::string c = code;
+        c.resize(6, '\0');
+        file += c + std::string(8, '\0');
+        for (size_t i = 0; i < evs.size(); ++i) {
+            le32(file, static_cast<uint32_t>(PackedDateToTime(dates[i])));
+            for (float v : evs[i]) f32(file, v);
+        }
+        le32(file, 0xFFFFFFFFu);
+    };
+    block("600000", {{0.3f, 0, 0, 0.1f}, {0.1f, 0.2f, 5.0f, 0}}, {20050610, 20060301});
+    block("000002", {{0, 0, 0, 0.5f}}, {20041201});
+    ASSERT_TRUE(plat::writeFileAtomic(ExRightPath(), file));
+    EXPECT_EQ(LoadExRightData(""), 2);
+    EXPECT_EQ(plat::profile::readString("LastUpdated", "exright.dat", "", CPublicData::MainProfilePath()),
+              "20060301");
+
+    const CodeInfo pf(0x1101, "600000");
+    std::vector<ChuQuanData*> events;
+    ASSERT_EQ(GetExRightList(&pf, events), 2);
+    EXPECT_EQ(events[0]->date, 20050610);
+    EXPECT_FLOAT_EQ(events[0]->factor, 1.3f);
+    EXPECT_FLOAT_EQ(events[0]->offset, -0.1f);
+    EXPECT_FLOAT_EQ(events[1]->factor, 1.3f);
+    EXPECT_FLOAT_EQ(events[1]->offset, 1.0f);
+    const CodeInfo none(0x1101, "111111");
+    ASSERT_NE(FindExRightData(&none), nullptr);
+    EXPECT_TRUE(FindExRightData(&none)->empty());
+
+    // Saved back: the same bytes (blocks in code order).
+    std::string expected(12, '\0');
+    file.swap(expected);
+    block("000002", {{0, 0, 0, 0.5f}}, {20041201});
+    block("600000", {{0.3f, 0, 0, 0.1f}, {0.1f, 0.2f, 5.0f, 0}}, {20050610, 20060301});
+    EXPECT_EQ(LoadExRightData(ExRightPath()), 0);
+    EXPECT_EQ(instrtest::ReadAll(ExRightPath()), file);
+
+    // Forward adjustment of a bar before the first event only.
+    std::vector<ChuQuanData*> first{events[0]};
+    StockDay bar;
+    bar.date = 20050601;
+    bar.open = bar.high = bar.low = bar.close = 13000;
+    bar.amount = 1000;
+    bar.volume = 100;
+    ApplyExRights(bar, first, kExRightForward, 1000, nullptr);
+    EXPECT_EQ(bar.close, 9923);
+    EXPECT_EQ(bar.open, 9923);
+    EXPECT_EQ(bar.volume, 129u);  // x 1.3 in single precision, truncated
+    EXPECT_EQ(bar.amount, 1299);
+
+    StockDay after;
+    after.date = 20050610;
+    after.close = 13000;
+    DataMarkLists marks;
+    ApplyExRights(after, first, kExRightForward, 1000, &marks);
+    EXPECT_EQ(after.close, 13000);  // on the event day: not adjusted, marked
+    EXPECT_EQ(after.flags & 0x2080, 0x2080);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(after.marks->GetAt(1)->value, reinterpret_cast<intptr_t>(events[0]));
+
+    // A minute bar of the event day compares by its day.
+    StockDay minute;
+    minute.date = 15 * 100000000u + 6100930;  // 2005-06-10 09:30
+    minute.close = 13000;
+    ApplyExRights(minute, first, kExRightBackward, 1000, &marks);
+    EXPECT_EQ(minute.close, 16999);  // 1000 x (13 x 1.3 + 0.1) in single-precision figures, truncated
+    EXPECT_EQ(minute.flags & 0x80, 0x80);
+
+    // No event on the bar's day: an old mark is cleared.
+    after.date = 20050611;
+    ApplyExRights(after, first, 0, 1000, &marks);
+    EXPECT_EQ(after.flags & 0x80, 0);
+    EXPECT_EQ(after.marks->GetAt(1)->value, 0);
+
+    StockDay bars[2];
+    bars[0].date = 20040101;
+    bars[0].close = 13000;
+    EXPECT_EQ(ApplyExRightsToBars(bars, 2, &pf, 0), -1);
+    EXPECT_EQ(ApplyExRightsToBars(nullptr, 2, &pf, 1), -1);
+    EXPECT_EQ(ApplyExRightsToBars(bars, 2, &pf, 1), 2);
+    EXPECT_LT(bars[0].close, 9923);  // both events lie after it
+
+    FreeExRights(true);
+    EXPECT_EQ(ApplyExRightsToBars(bars, 2, &pf, 1), -1);
+}
+
+TEST_F(StaticData, BrokerSeats)
+{
+    const std::string ini =
+        "[BROKER]\r\nNUM=4\r\n[DETAIL]\r\n"
+        "NC0=甲证券\r\nNE0=Alpha\r\nCS0=1000\r\nCE0=1003\r\nCO0=1010,1020\r\nTEL0=123\r\n"
+        "NC1=甲证券\r\nNE1=Dup\r\nCS1=2000\r\nCE1=2000\r\n"
+        "NC2=乙证券\r\nNE2=Wide\r\nCS2=3000\r\nCE2=3300\r\n"
+        "NC3=丙证券\r\nNE3=Gamma\r\nCO3=4001\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/broker.ini", ini));
+    const HKBrokerInfo* b = FindHKBroker("1002");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->seats, (std::vector<std::string>{"1000", "1001", "1002", "1003", "1010", "1020"}));
+    EXPECT_EQ(FindHKBroker("Alpha"), b);
+    EXPECT_EQ(FindHKBroker("甲证券"), b);
+    EXPECT_EQ(b->telephone, "123");
+    EXPECT_EQ(FindHKBroker("2000"), nullptr);  // a Chinese name met twice is dropped
+    EXPECT_EQ(FindHKBroker("Wide"), nullptr);  // more than 200 seats
+    EXPECT_NE(FindHKBroker("4001"), nullptr);
+    EXPECT_EQ(LoadHKBrokers(), 2);
+
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/broker.ini", "[DETAIL]\r\nNC0=x\r\n"));
+    EXPECT_EQ(LoadHKBrokers(), -1);
+}
+
+} // namespace
