@@ -1,6 +1,8 @@
 // Buttons on QPushButton, QCheckBox, QRadioButton and QGroupBox.
 #include "platform/controls/Button.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -175,6 +177,15 @@ void Button::click() {
     default: break;
   }
   notifyCommand(BN_CLICKED);
+}
+
+LParam Button::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case BM_GETCHECK: return getCheck();
+    case BM_SETCHECK: setCheck(int(w)); return 0;
+    case BM_CLICK: click(); return 0;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

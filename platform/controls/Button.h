@@ -22,6 +22,7 @@ class Button : public Control {
   void setImage(const Image& image);
   // What a user click does: the click notification (and an auto button's new check).
   void click();
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   std::uint32_t type_ = BS_PUSHBUTTON;

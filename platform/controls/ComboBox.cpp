@@ -1,6 +1,8 @@
 // Combo boxes on QComboBox.
 #include "platform/controls/ComboBox.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -230,6 +232,22 @@ void ComboBox::chooseItem(int index) {
   }
   notifyCommand(CBN_SELCHANGE);
   notifyCommand(CBN_SELENDOK);
+}
+
+LParam ComboBox::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case CB_ADDSTRING: return addString(l ? reinterpret_cast<const char*>(l) : "");
+    case CB_DELETESTRING: return deleteString(int(w));
+    case CB_GETCOUNT: return getCount();
+    case CB_GETCURSEL: return getCurSel();
+    case CB_SETCURSEL: return setCurSel(int(std::intptr_t(w)));
+    case CB_RESETCONTENT: resetContent(); return 0;
+    case CB_SHOWDROPDOWN: showDropDown(w != 0); return 1;
+    case CB_GETITEMDATA: return int(w) >= 0 && int(w) < getCount() ? LParam(getItemData(int(w))) : CB_ERR;
+    case CB_SETITEMDATA: return setItemData(int(w), std::uintptr_t(l)) ? 0 : CB_ERR;
+    case CB_GETDROPPEDSTATE: return getDroppedState() ? 1 : 0;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

@@ -38,6 +38,7 @@ class ComboBox : public Control {
   void limitText(int maxChars);
   // A user choosing an item: selects it and notifies CBN_SELCHANGE (and CBN_SELENDOK).
   void chooseItem(int index);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
   QComboBox* comboWidget() const { return combo_; }
 

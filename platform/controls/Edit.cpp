@@ -1,6 +1,8 @@
 // Edit controls on QLineEdit and QPlainTextEdit.
 #include "platform/controls/Edit.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLineEdit>
@@ -78,6 +80,7 @@ bool Edit::create(std::uint32_t style, const Rect& rect, Window& parent, std::ui
           return;
         }
       }
+      if (limit_ > 0 && t.size() <= limit_ && line_->maxLength() != limit_) line_->setMaxLength(limit_);
       modified_ = true;
       syncText(t.toStdString());
       notifyCommand(EN_UPDATE);
@@ -109,7 +112,8 @@ std::string Edit::text() const {
 
 void Edit::setLimitText(int maxChars) {
   limit_ = std::max(0, maxChars);
-  if (line_) line_->setMaxLength(limit_ > 0 ? limit_ : 32767);
+  // A longer text already there stays, as the original's limit only stops typing.
+  if (line_) line_->setMaxLength(limit_ > 0 ? std::max<int>(limit_, line_->text().size()) : 32767);
   if (auto* m = static_cast<MultiEdit*>(multi_)) m->limit = limit_;
 }
 
@@ -239,6 +243,30 @@ void Edit::onSetFocus(WindowId) {
 void Edit::onKillFocus(WindowId) {
   defaultProc();
   notifyCommand(EN_KILLFOCUS);
+}
+
+LParam Edit::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case EM_GETSEL: {
+      int s = 0, e = 0;
+      getSel(&s, &e);
+      if (w) *reinterpret_cast<std::uint32_t*>(w) = std::uint32_t(s);
+      if (l) *reinterpret_cast<std::uint32_t*>(l) = std::uint32_t(e);
+      return LParam(makeWParam(std::uint32_t(s), std::uint32_t(e)));
+    }
+    case EM_SETSEL: setSel(int(std::intptr_t(w)), int(l)); return 0;
+    case EM_REPLACESEL: replaceSel(l ? reinterpret_cast<const char*>(l) : "", w != 0); return 0;
+    case EM_LIMITTEXT: setLimitText(int(w)); return 0;
+    case EM_GETLIMITTEXT: return limit_ > 0 ? limit_ : 0x7FFFFFFE;
+    case EM_SETREADONLY: setReadOnly(w != 0); return 1;
+    case EM_GETLINECOUNT: return lineCount();
+    case EM_SCROLLCARET: return 1;
+    case WM_COPY: copy(); return 0;
+    case WM_CUT: cut(); return 0;
+    case WM_PASTE: paste(); return 0;
+    case WM_CLEAR: replaceSel(""); return 0;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

@@ -39,6 +39,7 @@ class Edit : public Control {
   void setModified(bool on) { modified_ = on; }
   // Types text at the caret as the user would (refused characters are dropped).
   void typeText(const std::string& text);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  protected:
   void onSetFocus(WindowId previous) override;

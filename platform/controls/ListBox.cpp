@@ -1,6 +1,8 @@
 // List boxes on QListWidget.
 #include "platform/controls/ListBox.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -176,6 +178,26 @@ int ListBox::itemFromPoint(Point p, bool* outside) const {
   // Below the last item: the nearest one, marked outside.
   QRect last = list_->visualItemRect(list_->item(list_->count() - 1));
   return vp.y() >= last.top() ? list_->count() - 1 : getTopIndex();
+}
+
+LParam ListBox::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case LB_ADDSTRING: return addString(l ? reinterpret_cast<const char*>(l) : "");
+    case LB_DELETESTRING: return deleteString(int(w));
+    case LB_RESETCONTENT: resetContent(); return 0;
+    case LB_SETCURSEL: return setCurSel(int(std::intptr_t(w)));
+    case LB_GETCURSEL: return getCurSel();
+    case LB_GETCOUNT: return getCount();
+    case LB_GETITEMDATA: return int(w) >= 0 && int(w) < getCount() ? LParam(getItemData(int(w))) : LB_ERR;
+    case LB_SETITEMDATA: return setItemData(int(w), std::uintptr_t(l)) ? 0 : LB_ERR;
+    case LB_ITEMFROMPOINT: {
+      // The item in the low word, 1 in the high word when the point lies outside the items.
+      bool outside = true;
+      int i = itemFromPoint(Point{xFromLParam(l), yFromLParam(l)}, &outside);
+      return LParam(makeWParam(std::uint32_t(i), outside ? 1u : 0u));
+    }
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

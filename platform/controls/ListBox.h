@@ -38,6 +38,7 @@ class ListBox : public Control {
   void setItemHeight(int height);
   // The item nearest a client point; *outside is set when the point lies below the items.
   int itemFromPoint(Point p, bool* outside) const;
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   QListWidget* list_ = nullptr;

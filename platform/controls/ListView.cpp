@@ -1,6 +1,8 @@
 // List views on QTreeWidget in a flat report layout.
 #include "platform/controls/ListView.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -756,6 +758,57 @@ void ListView::notifyItem(int code, int index, int subItem, Point pt) {
   nm.ptAction = pt;
   nm.lParam = index >= 0 ? getItemData(index) : 0;
   notifyParent(nm.hdr);
+}
+
+LParam ListView::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case LVM_GETBKCOLOR: return LParam(bk_);
+    case LVM_SETBKCOLOR: setBkColor(Color(l)); return 1;
+    case LVM_GETTEXTCOLOR: return LParam(text_);
+    case LVM_SETTEXTCOLOR: setTextColor(Color(l)); return 1;
+    case LVM_GETTEXTBKCOLOR: return LParam(textBk_);
+    case LVM_SETTEXTBKCOLOR: setTextBkColor(Color(l)); return 1;
+    case LVM_GETITEMCOUNT: return getItemCount();
+    case LVM_GETITEM: return l && getItem(*reinterpret_cast<LvItem*>(l)) ? 1 : 0;
+    case LVM_SETITEM: return l && setItem(*reinterpret_cast<const LvItem*>(l)) ? 1 : 0;
+    case LVM_INSERTITEM: return l ? insertItem(*reinterpret_cast<const LvItem*>(l)) : -1;
+    case LVM_DELETEITEM: return deleteItem(int(w)) ? 1 : 0;
+    case LVM_DELETEALLITEMS: return deleteAllItems() ? 1 : 0;
+    case LVM_GETNEXTITEM: return getNextItem(int(std::intptr_t(w)), std::uint32_t(l));
+    case LVM_GETITEMRECT: {
+      auto* r = reinterpret_cast<Rect*>(l);
+      return r && getItemRect(int(w), r, r->left) ? 1 : 0;
+    }
+    case LVM_ENSUREVISIBLE: return ensureVisible(int(w)) ? 1 : 0;
+    case LVM_DELETECOLUMN: return deleteColumn(int(w)) ? 1 : 0;
+    case LVM_GETCOLUMNWIDTH: return getColumnWidth(int(w));
+    case LVM_SETCOLUMNWIDTH: return setColumnWidth(int(w), int(l)) ? 1 : 0;
+    case LVM_GETTOPINDEX: return getTopIndex();
+    case LVM_GETCOUNTPERPAGE: return getCountPerPage();
+    case LVM_SETITEMSTATE: {
+      auto* it = reinterpret_cast<const LvItem*>(l);
+      return it && setItemState(int(std::intptr_t(w)), it->state, it->stateMask) ? 1 : 0;
+    }
+    case LVM_GETITEMSTATE: return LParam(getItemState(int(w), std::uint32_t(l)));
+    case LVM_GETITEMTEXT: {
+      auto* it = reinterpret_cast<LvItem*>(l);
+      if (!it) return 0;
+      it->text = getItemText(int(w), it->iSubItem);
+      return LParam(it->text.size());
+    }
+    case LVM_SETITEMTEXT: {
+      auto* it = reinterpret_cast<const LvItem*>(l);
+      return it && setItemText(int(w), it->iSubItem, it->text) ? 1 : 0;
+    }
+    case LVM_GETSELECTEDCOUNT: return getSelectedCount();
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+      // wParam masks the bits to change (0: all), lParam gives them.
+      std::uint32_t mask = w ? std::uint32_t(w) : 0xFFFFFFFF;
+      return LParam(setExtendedStyle((lvEx_ & ~mask) | (std::uint32_t(l) & mask)));
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return LParam(lvEx_);
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

@@ -165,6 +165,7 @@ class ListView : public Control {
   // Ends the edit: LVN_ENDLABELEDIT with the text (none when cancelled); true when the new
   // text was kept.
   bool endLabelEdit(bool cancel = false);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
   QTreeWidget* treeWidget() const { return tree_; }
 

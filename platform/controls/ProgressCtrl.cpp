@@ -1,6 +1,8 @@
 // Progress bars on QProgressBar.
 #include "platform/controls/ProgressCtrl.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QProgressBar>
 
 namespace plat {
@@ -57,6 +59,24 @@ void ProgressCtrl::setBarColor(Color c) {
   QPalette p = bar_->palette();
   p.setColor(QPalette::Highlight, QColor(redOf(c), greenOf(c), blueOf(c)));
   bar_->setPalette(p);
+}
+
+LParam ProgressCtrl::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case PBM_SETRANGE: {
+      int lo = 0, hi = 0;
+      getRange(&lo, &hi);
+      setRange(int(loWord(std::uintptr_t(l))), int(hiWord(std::uintptr_t(l))));
+      return LParam(makeWParam(std::uint32_t(lo), std::uint32_t(hi)));
+    }
+    case PBM_SETRANGE32: setRange(int(std::intptr_t(w)), int(l)); return 0;
+    case PBM_SETPOS: return setPos(int(std::intptr_t(w)));
+    case PBM_DELTAPOS: return offsetPos(int(std::intptr_t(w)));
+    case PBM_SETSTEP: return setStep(int(std::intptr_t(w)));
+    case PBM_STEPIT: return stepIt();
+    case PBM_GETPOS: return getPos();
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

@@ -18,6 +18,7 @@ class ProgressCtrl : public Control {
   int setStep(int step);
   int stepIt();  // wraps to the lower bound past the upper one, as the original's
   void setBarColor(Color c);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   QProgressBar* bar_ = nullptr;

@@ -1,6 +1,8 @@
 // Scroll bars on QScrollBar; the bar's own movement is undone until the owner sets the position.
 #include "platform/controls/ScrollBar.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QScrollBar>
 
 #include <algorithm>
@@ -106,6 +108,25 @@ void ScrollBar::userScroll(int code, int thumbPos) {
     tracking_ = false;
     p->send(m, makeWParam(SB_ENDSCROLL, 0), LParam(id()));
     if (exists()) apply();
+  }
+}
+
+LParam ScrollBar::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case SBM_SETPOS: return setScrollPos(int(w), l != 0);
+    case SBM_GETPOS: return pos_;
+    case SBM_SETRANGE: setScrollRange(int(w), int(l)); return pos_;
+    case SBM_GETRANGE:
+      getScrollRange(reinterpret_cast<int*>(w), reinterpret_cast<int*>(l));
+      return 0;
+    case SBM_SETSCROLLINFO:
+      if (l) setScrollInfo(*reinterpret_cast<const ScrollInfo*>(l), w != 0);
+      return pos_;
+    case SBM_GETSCROLLINFO: {
+      auto* si = reinterpret_cast<ScrollInfo*>(l);
+      return si && getScrollInfo(si, si->mask) ? 1 : 0;
+    }
+    default: return Control::windowProc(msg, w, l);
   }
 }
 

@@ -30,6 +30,7 @@ class ScrollBar : public Control {
   bool isVertical() const { return vertical_; }
   // What the user does: an SB_* code with the thumb position for SB_THUMBTRACK/POSITION.
   void userScroll(int code, int thumbPos = 0);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   void apply();

@@ -1,6 +1,8 @@
 // Sliders on QSlider.
 #include "platform/controls/SliderCtrl.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QSlider>
 
 namespace plat {
@@ -65,6 +67,15 @@ void SliderCtrl::setPageSize(int size) {
 
 void SliderCtrl::setLineSize(int size) {
   if (slider_) slider_->setSingleStep(std::max(1, size));
+}
+
+LParam SliderCtrl::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case TBM_GETPOS: return getPos();
+    case TBM_SETPOS: setPos(int(l)); return 0;
+    case TBM_SETRANGE: setRange(std::int16_t(loWord(std::uintptr_t(l))), std::int16_t(hiWord(std::uintptr_t(l))), w != 0); return 0;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

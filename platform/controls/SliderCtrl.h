@@ -17,6 +17,7 @@ class SliderCtrl : public Control {
   void setTicFreq(int freq);
   void setPageSize(int size);
   void setLineSize(int size);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   void notifyScroll(int code);

@@ -1,6 +1,8 @@
 // Up-down controls, painted by the control itself.
 #include "platform/controls/SpinButton.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <algorithm>
 
 #include "platform/controls/Edit.h"
@@ -139,6 +141,22 @@ void SpinButton::onTimer(std::uint32_t timerId) {
   if (timerId != kRepeatTimer || !pressed_) return;
   setTimer(kRepeatTimer, 80);
   step(pressed_ > 0);
+}
+
+LParam SpinButton::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case UDM_SETRANGE: setRange(std::int16_t(hiWord(std::uintptr_t(l))), std::int16_t(loWord(std::uintptr_t(l)))); return 0;
+    case UDM_GETRANGE: return LParam(makeWParam(std::uint32_t(upper_), std::uint32_t(lower_)));
+    case UDM_SETRANGE32: setRange(int(std::intptr_t(w)), int(l)); return 0;
+    case UDM_GETRANGE32:
+      getRange(reinterpret_cast<int*>(w), reinterpret_cast<int*>(l));
+      return 0;
+    case UDM_SETPOS: return setPos(std::int16_t(loWord(std::uintptr_t(l))));
+    case UDM_GETPOS: return LParam(loWord(std::uint32_t(pos_)));
+    case UDM_SETPOS32: return setPos(int(l));
+    case UDM_GETPOS32: return pos_;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

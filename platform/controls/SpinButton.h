@@ -25,6 +25,7 @@ class SpinButton : public Control {
   Window* buddy() const { return Window::fromId(buddy_); }
   // What a click on an arrow does (up: +1 step toward upper).
   void step(bool up);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  protected:
   void onPaint(Dc& dc) override;

@@ -1,6 +1,8 @@
 // Tab controls on QTabBar.
 #include "platform/controls/TabCtrl.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QTabBar>
 
 namespace plat {
@@ -109,6 +111,20 @@ bool TabCtrl::chooseTab(int index) {
   }
   notifyParent(TCN_SELCHANGE);
   return true;
+}
+
+LParam TabCtrl::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case TCM_GETITEMCOUNT: return getItemCount();
+    case TCM_GETCURSEL: return getCurSel();
+    case TCM_SETCURSEL: return setCurSel(int(w));
+    case TCM_GETITEMRECT: return getItemRect(int(w), reinterpret_cast<Rect*>(l)) ? 1 : 0;
+    case TCM_HITTEST: {
+      auto* p = reinterpret_cast<const Point*>(l);
+      return p ? hitTest(*p) : -1;
+    }
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

@@ -29,6 +29,7 @@ class TabCtrl : public Control {
   Rect displayRect() const;
   // A user click on a tab: TCN_SELCHANGING (nonzero refuses), the change, TCN_SELCHANGE.
   bool chooseTab(int index);
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   QTabBar* bar_ = nullptr;
