@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,6 +76,7 @@ class Local : public Window {
 std::string uitest::selfPath() { return QCoreApplication::applicationFilePath().toStdString(); }
 
 int uitest::runIpcPeer(int argc, char** argv) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test that started it
   plat::App app(argc, argv);
   PeerWindowWithAnswer w;
   CreateParams p;
@@ -190,7 +194,9 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
     put(2);  // a send of a registered message
     put(rw.window);
     put(4);
-    rec.append("\xff\x00ab", 4);  // a name of 255 bytes in a 4-byte body
+    rec.append(char(0xFF));  // a name of 255 bytes in a 4-byte body
+    rec.append(char(0));
+    rec.append("ab");
     raw.write(rec);
     QByteArray reply;
     while (reply.size() < 25 && raw.waitForReadyRead(3000)) reply += raw.readAll();
