@@ -1,0 +1,38 @@
+// Another program's top-level window shown inside one of ours: embedded by its X11 window id
+// and given back to the desktop on release.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class Window;
+
+class ForeignWindow {
+ public:
+  ForeignWindow();
+  ~ForeignWindow();  // releases the window
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+  // Whether the display can hold other programs' windows (X11); why says what is missing.
+  static bool available(std::string* why = nullptr);
+  // The native id of one of our windows, for another program to embed (0 where there is none).
+  static std::uint64_t nativeId(Window& w);
+
+  // Puts the window with that id into host's client area, following its size. False (with why)
+  // where the display can't, for an id of no window, or when something is embedded already.
+  bool embed(std::uint64_t nativeId, Window& host, std::string* why = nullptr);
+  // The window becomes a top-level window of the desktop again.
+  void release();
+  bool isEmbedded() const;
+  std::uint64_t embeddedId() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace plat

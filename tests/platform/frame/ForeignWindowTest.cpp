@@ -1,0 +1,113 @@
+// Foreign windows: offscreen the display can't embed and says so; under Xvfb another
+// program's window is embedded into a child frame and shows in a screenshot.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "FrameTestUtil.h"
+#include "platform/frame/ForeignWindow.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiFrame.h"
+
+namespace {
+
+// An X server of our own on a free display number, gone with the object.
+class Xvfb {
+ public:
+  bool start() {
+    const QString exe = QStandardPaths::findExecutable("Xvfb");
+    if (exe.isEmpty()) return false;
+    proc_.setProgram(exe);
+    proc_.setArguments({"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    proc_.start();
+    if (!proc_.waitForStarted(3000)) return false;
+    QByteArray out;
+    frametest::waitUntil([&] {
+      out += proc_.readAllStandardOutput();
+      return out.contains('\n') || proc_.state() != QProcess::Running;
+    }, 10000);
+    display_ = QString::fromLatin1(out).trimmed();
+    return !display_.isEmpty() && proc_.state() == QProcess::Running;
+  }
+  ~Xvfb() {
+    if (proc_.state() != QProcess::NotRunning) {
+      proc_.terminate();
+      if (!proc_.waitForFinished(3000)) proc_.kill();
+      proc_.waitForFinished(1000);
+    }
+  }
+  QProcessEnvironment env() const {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert("DISPLAY", ":" + display_);
+    e.insert("QT_QPA_PLATFORM", "xcb");
+    return e;
+  }
+
+ private:
+  QProcess proc_;
+  QString display_;
+};
+
+}  // namespace
+
+TEST(ForeignWindowTest, OffscreenEmbeddingFailsClearly) {
+  plat::MdiFrame main;
+  ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 300, 200}));
+  plat::MdiChild* child = main.createChildFrame("", "c");
+  ASSERT_NE(child, nullptr);
+  std::string why;
+  EXPECT_FALSE(plat::ForeignWindow::available(&why));
+  EXPECT_NE(why.find("X11"), std::string::npos) << why;
+  plat::ForeignWindow fw;
+  why.clear();
+  EXPECT_FALSE(fw.embed(0x1234567, *child, &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(fw.isEmbedded());
+  EXPECT_EQ(plat::ForeignWindow::nativeId(main), 0u);
+  fw.release();  // nothing to give back: harmless
+}
+
+TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
+  QTemporaryDir dir;
+  QProcess client;
+  client.setProcessEnvironment(x.env());
+  client.start(ORVEX_FRAME_HELPER, {"client"});
+  ASSERT_TRUE(client.waitForStarted(3000));
+  QByteArray idLine;
+  ASSERT_TRUE(frametest::waitUntil([&] {
+    idLine += client.readAllStandardOutput();
+    return idLine.contains('\n') || client.state() != QProcess::Running;
+  }, 10000));
+  const QString id = QString::fromLatin1(idLine).trimmed();
+  ASSERT_FALSE(id.isEmpty());
+  ASSERT_NE(id, "0");
+
+  const QString png = dir.filePath("embedded.png");
+  QProcess host;
+  host.setProcessEnvironment(x.env());
+  host.start(ORVEX_FRAME_HELPER, {"host", id, png});
+  ASSERT_TRUE(host.waitForStarted(3000));
+  ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 15000));
+  EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
+  EXPECT_TRUE(host.readAllStandardOutput().contains("embedded"));
+
+  // The client's red fills the child frame's top left, where it was embedded.
+  QImage shot(png);
+  ASSERT_FALSE(shot.isNull());
+  int red = 0;
+  for (int y = 10; y < 100; y += 10)
+    for (int x = 10; x < 150; x += 10)
+      if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
+  EXPECT_GT(red, 100) << "red pixels: " << red;
+
+  client.closeWriteChannel();
+  if (!client.waitForFinished(3000)) {
+    client.kill();
+    client.waitForFinished(1000);
+  }
+}
