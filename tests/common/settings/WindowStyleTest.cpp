@@ -43,10 +43,11 @@ TEST(WindowStyleTest, LoadStyleFillsTheRecord)
     EXPECT_FALSE(config.LoadStyle("", terse));
 
     // The two-letter form reads back what it writes.
-    ASSERT_TRUE(config.WriteBinary("简洁", "默认股票", std::string("\x00\x11\x7f\xff", 4)));
-    std::string bytes;
+    const uint8_t written[] = {0x00, 0x11, 0x7f, 0xff};
+    ASSERT_TRUE(config.WriteBinary("简洁", "默认股票", written, sizeof written));
+    std::vector<uint8_t> bytes;
     ASSERT_TRUE(config.GetBinary("简洁", "默认股票", bytes));
-    EXPECT_EQ(bytes, std::string("\x00\x11\x7f\xff", 4));
+    EXPECT_EQ(bytes, std::vector<uint8_t>(written, written + sizeof written));
     EXPECT_FALSE(config.GetBinary("简洁", "none", bytes));
 }
 
