@@ -1,6 +1,8 @@
 // Timers, nested local loops with quit, idle processing and the drag tracking loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/App.h"
@@ -217,6 +219,22 @@ TEST(Loops, TrackingLoopSeesInputClampedAndEndsOnReleaseOrCaptureLoss) {
   EXPECT_FALSE(w.result);
   Window::releaseCapture();
   test::resetInjectedState();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Loops, QuitFromAWorkerThreadEndsTheMainLoop) {
+  App* app = App::instance();
+  app->resetQuit();
+  std::thread worker([app] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    app->quit(5);
+  });
+  EXPECT_EQ(app->run(), 5);
+  worker.join();
+  app->resetQuit();
 }
 
 }  // namespace
