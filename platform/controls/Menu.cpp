@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -364,6 +365,33 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
     const std::uint32_t id = it.id;
     QObject::connect(a, &QAction::triggered, menu, [onChosen, id] {
       if (onChosen) onChosen(id);
+    });
+  }
+}
+
+void Menu::fillQMenuBar(QMenuBar* bar, Window* owner, CmdTarget* updater,
+                        std::function<void(std::uint32_t)> onChosen) const {
+  bar->clear();
+  for (const Item& it : items_) {
+    if (it.flags & MF_SEPARATOR) continue;
+    if (!it.popup) {
+      // A command right on the bar.
+      QAction* a = bar->addAction(menuText(it.text));
+      a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+      const std::uint32_t id = it.id;
+      QObject::connect(a, &QAction::triggered, bar, [onChosen, id] {
+        if (onChosen) onChosen(id);
+      });
+      continue;
+    }
+    QMenu* sub = bar->addMenu(menuText(it.text));
+    sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+    auto popup = it.popup;
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, updater, onChosen] {
+      if (owner && owner->exists()) owner->send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup.get()), 0);
+      if (updater) popup->updateCommandUi(*updater);
+      sub->clear();
+      popup->fillQMenu(sub, owner, updater, onChosen);
     });
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace plat {
@@ -113,6 +114,8 @@ class Menu {
   // Builds a Qt menu with the items (the frame's menu bar uses it); chosen items call onChosen.
   // Sub-menus update through updater, when given, before they open.
   void fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater, std::function<void(std::uint32_t)> onChosen) const;
+  // The same for a menu bar: each top item's sub-menu updates and fills itself as it opens.
+  void fillQMenuBar(QMenuBar* bar, Window* owner, CmdTarget* updater, std::function<void(std::uint32_t)> onChosen) const;
 
  private:
   Item* find(std::uint32_t position, std::uint32_t flags, Menu** where = nullptr);

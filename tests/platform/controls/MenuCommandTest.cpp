@@ -8,6 +8,7 @@
 #include "platform/ui/TestSupport.h"
 
 #include <QMenu>
+#include <QMenuBar>
 
 using namespace plat;
 
@@ -229,6 +230,33 @@ TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnInTheRealMenu) {
   EXPECT_EQ(measured, 1);
   EXPECT_EQ(data, 0xABCu);
   EXPECT_GE(qm.sizeHint().height(), 30);
+}
+
+TEST_F(MenuTest, MenuBarSubMenusUpdateAsTheyOpenAndSendTheChosenId) {
+  ChartView view;
+  ASSERT_TRUE(view.createPopup(0, Rect{0, 0, 100, 100}));
+  Menu bar;
+  bar.appendPopup("画面(&V)", periodMenu());
+  QMenuBar qbar;
+  std::vector<std::uint32_t> chosen;
+  bar.fillQMenuBar(&qbar, &view, &view, [&](std::uint32_t id) { chosen.push_back(id); });
+  ASSERT_EQ(qbar.actions().size(), 1);
+  QMenu* sub = qbar.actions()[0]->menu();
+  ASSERT_NE(sub, nullptr);
+  emit sub->aboutToShow();
+  QAction* del = nullptr;
+  QAction* week = nullptr;
+  for (QAction* a : sub->actions()) {
+    if (a->text() == "删除\tDel") del = a;
+    if (a->text() == "周线") week = a;
+  }
+  ASSERT_NE(del, nullptr);
+  ASSERT_NE(week, nullptr);
+  EXPECT_FALSE(del->isEnabled());
+  EXPECT_TRUE(week->isChecked());
+  week->trigger();
+  EXPECT_EQ(chosen, (std::vector<std::uint32_t>{ID_VIEW_WEEK}));
+  view.destroy();
 }
 
 }  // namespace
