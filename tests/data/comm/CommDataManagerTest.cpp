@@ -2,10 +2,13 @@
 // clock, event routing and its thread rule.
 #include "CommTestSupport.h"
 
+#include "controls/DoubleValue.h"
+#include "data/comm/HostCallbacks.h"
 #include "data/comm/RequestHeader.h"
 #include "data/instruments/CodeInfo.h"
 #include "platform/controls/Menu.h"
 
+#include <algorithm>
 #include <thread>
 
 using namespace commtest;
@@ -319,6 +322,47 @@ TEST(KindTablesTest, IndexesOutsideTheTableAndClears)
     LoginServedMask(-1, 0);
     EXPECT_EQ(IsKindConnected(4), 0);
     EXPECT_EQ(IsKindServedByLogin(2), 0);
+}
+
+} // namespace
+
+
+
+namespace {
+
+TEST(HostCallbacksTest, KindsAllocateAndFree)
+{
+    EXPECT_EQ(HostAllocate(0, kHostBytes), nullptr);
+    auto* bytes = static_cast<std::uint8_t*>(HostAllocate(16, kHostBytes));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::count(bytes, bytes + 16, 0), 16);
+    HostFree(bytes, kHostBytes);
+
+    void* values = HostAllocate(3, kHostValueArray);
+    ASSERT_NE(values, nullptr);
+    EXPECT_EQ(HostValueArrayCount(values), 3);
+    EXPECT_EQ(static_cast<DoubleValue*>(values)[2].state, 0);
+    HostFree(values, kHostValueArray);
+    EXPECT_EQ(HostAllocate(0, kHostValueArray), nullptr);
+
+    std::vector<void*> blocks;
+    void* block = HostAllocate(reinterpret_cast<std::uintptr_t>(&blocks), kHostBlock256);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0], block);
+    HostFree(block, kHostBlock256);
+    EXPECT_EQ(HostAllocate(0, kHostBlock256), nullptr);
+
+    const std::string text = "文本";
+    auto* copy = static_cast<std::string*>(HostAllocate(reinterpret_cast<std::uintptr_t>(&text), kHostStringCopy));
+    EXPECT_EQ(*copy, text);
+    HostFree(copy, kHostStringCopy);
+    auto* empty = static_cast<std::string*>(HostAllocate(0, kHostStringCopy));
+    EXPECT_TRUE(empty->empty());
+    HostFree(empty, kHostStringCopy);
+    EXPECT_EQ(HostAllocate(1, 9), nullptr);
+    int untouched = 5;
+    HostFree(&untouched, 9);
+    EXPECT_EQ(untouched, 5);
 }
 
 } // namespace

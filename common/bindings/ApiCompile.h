@@ -1,0 +1,53 @@
+// Binding of the formula library: formula requests, the formula manager and its colours.
+#pragma once
+
+#include "platform/system/Library.h"
+
+#include <cstdint>
+#include <string>
+
+inline constexpr const char* kFormulaLibraryName = "libQuillon.so";
+// Exit status of a program whose formula library is missing.
+constexpr int kExitNoFormulaLibrary = 4;
+
+class CApiCompile {
+public:
+    CApiCompile() = default;
+    virtual ~CApiCompile();
+    CApiCompile(const CApiCompile&) = delete;
+    CApiCompile& operator=(const CApiCompile&) = delete;
+
+    // 1 when loaded; a library that can't be loaded is logged and ends the program.
+    int LoadCompiler();
+    std::intptr_t OpenExpress(int mode, void* request);
+    std::intptr_t OpenCompile(std::intptr_t window, void* data, int flag);
+    std::intptr_t OnMessage(std::intptr_t a, std::intptr_t b, std::intptr_t c);
+    void SetControlColor(int kind, void* table);
+    std::intptr_t FindExpression(const std::string* name);
+    void CloseCompile(int a);
+    bool IsLoaded() const { return m_library.isLoaded(); }
+
+    // The library's file name (tests point it elsewhere).
+    static void SetLibraryName(const std::string& name);
+
+private:
+    using CloseFn = void (*)(int);
+    using OpenExpressFn = std::intptr_t (*)(int, void*);
+    using OpenCompileFn = std::intptr_t (*)(std::intptr_t, void*, int);
+    using OnMessageFn = std::intptr_t (*)(std::intptr_t, std::intptr_t, std::intptr_t);
+    using SetColorFn = void (*)(int, void*);
+    using ShowFn = std::intptr_t (*)(void*);
+    using FindFn = std::intptr_t (*)(const std::string*);
+
+    plat::Library m_library;
+    CloseFn m_close = nullptr;
+    OpenExpressFn m_openExpress = nullptr;
+    OpenCompileFn m_openCompile = nullptr;
+    OnMessageFn m_onMessage = nullptr;
+    SetColorFn m_setColor = nullptr;
+    ShowFn m_show = nullptr;
+    FindFn m_find = nullptr;
+};
+
+// The one instance of the process (null after the close handling deleted it).
+CApiCompile*& ApiCompileInstance();

@@ -1,0 +1,18 @@
+#include "common/bindings/ApiDownLoad.h"
+
+#include "common/bindings/NamedLibrary.h"
+
+int CApiDownLoad::Load()
+{
+    if (m_library.isLoaded())
+        return 1;
+    if (!LoadNamedLibrary(m_library, kDownloadLibraryName))
+        return 0;
+    m_start = m_library.resolve("OstStart");
+    m_end = m_library.resolve("OstEnd");
+    m_operator = reinterpret_cast<EntryFn>(m_library.resolve("OperatorA"));
+    m_setOption = m_library.resolve("OstSetOption");
+    return 1;
+}
+
+std::intptr_t CApiDownLoad::OperatorA(void* task) { return m_operator ? m_operator(task) : 0; }

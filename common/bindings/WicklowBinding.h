@@ -1,0 +1,45 @@
+// Binding of a library that exports GetOutData, and the exchange record it fills.
+#pragma once
+
+#include "platform/system/Library.h"
+
+#include <cstdint>
+#include <string>
+
+#pragma pack(push, 1)
+// The record GetOutData takes and fills; shared with the outside libraries.
+struct InfoDataBuffer {
+    using Allocator = void* (*)(std::int32_t size, int reserved);
+
+    explicit InfoDataBuffer(std::uint8_t ownsData = 1) : owns(ownsData) {}
+    ~InfoDataBuffer() { Release(); }
+    InfoDataBuffer(const InfoDataBuffer&) = delete;
+    InfoDataBuffer& operator=(const InfoDataBuffer&) = delete;
+
+    void Release();
+    void Resize(std::int32_t n);
+    bool IsValid() const { return data && size > 0; }
+    int SetText(const std::string& text);
+
+    std::int32_t size = 0;
+    std::uint8_t* data = nullptr;
+    std::uint8_t owns = 1;
+    Allocator allocator = nullptr;
+};
+#pragma pack(pop)
+
+class WicklowBinding {
+public:
+    WicklowBinding() = default;
+    explicit WicklowBinding(const std::string& name) { Load(name); }
+    // 1 when the library is loaded and exports GetOutData (a library without it stays loaded).
+    int Load(const std::string& name);
+    std::intptr_t GetOutData(InfoDataBuffer* input, void* output, std::int32_t code);
+    void Free();
+    bool IsLoaded() const { return m_library.isLoaded(); }
+
+private:
+    using GetOutDataFn = std::intptr_t (*)(InfoDataBuffer*, void*, std::int32_t);
+    plat::Library m_library;
+    GetOutDataFn m_getOutData = nullptr;
+};
