@@ -67,6 +67,13 @@ class ListDelegate : public QStyledItemDelegate {
       }
       opt.rect.setLeft(left + sz.cx + 2);
     }
+    if (view_->isOwnerData()) {
+      initStyleOption(&opt, index);
+      opt.text = QString::fromStdString(view_->displayText(index.row(), index.column()));
+      QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+      style->drawControl(QStyle::CE_ItemViewItem, &opt, p, opt.widget);
+      return;
+    }
     QStyledItemDelegate::paint(p, opt, index);
   }
 
@@ -392,7 +399,36 @@ bool ListView::setItemText(int index, int subItem, const std::string& text) {
 std::string ListView::getItemText(int index, int subItem) const {
   QTreeWidgetItem* it = itemAt(index);
   if (!it || subItem < 0) return {};
+  if (isOwnerData()) return const_cast<ListView*>(this)->displayText(index, subItem);
   return it->text(subItem).toStdString();
+}
+
+bool ListView::setItemCountEx(int count) {
+  if (!tree_ || !isOwnerData() || count < 0) return false;
+  QSignalBlocker b(tree_);
+  while (tree_->topLevelItemCount() > count) delete tree_->takeTopLevelItem(tree_->topLevelItemCount() - 1);
+  QList<QTreeWidgetItem*> add;
+  for (int i = tree_->topLevelItemCount(); i < count; ++i) {
+    auto* it = new QTreeWidgetItem;
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    add.push_back(it);
+  }
+  tree_->addTopLevelItems(add);
+  lastStates_.resize(count, 0);
+  tree_->viewport()->update();
+  return true;
+}
+
+std::string ListView::displayText(int index, int subItem) {
+  if (!isOwnerData()) return getItemText(index, subItem);
+  if (index < 0 || index >= getItemCount()) return {};
+  NmLvDispInfo info;
+  info.hdr.code = LVN_GETDISPINFO;
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = index;
+  info.item.iSubItem = subItem;
+  notifyParent(info.hdr);
+  return info.item.text;
 }
 
 bool ListView::setItemData(int index, std::uintptr_t data) {

@@ -144,6 +144,12 @@ class ListView : public Control {
   // The item under a client point (-1 for none), with LVHT_* flags and the column.
   int hitTest(Point p, std::uint32_t* flags = nullptr, int* subItem = nullptr) const;
 
+  // --- virtual lists (LVS_OWNERDATA): the parent answers LVN_GETDISPINFO for every cell ---
+  bool setItemCountEx(int count);
+  bool isOwnerData() const { return (lvStyle_ & LVS_OWNERDATA) != 0; }
+  // The text shown in a cell (asked of the parent in a virtual list).
+  std::string displayText(int index, int subItem);
+
   // --- looks ---
   void setImageList(const ImageList* list, int which = LVSIL_SMALL);  // kept by reference
   void setBkColor(Color c);

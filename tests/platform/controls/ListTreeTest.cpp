@@ -1,6 +1,8 @@
 // List views and tree views: sorting, item data, notifications, label editing.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "ControlsTestUtil.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
@@ -168,6 +170,36 @@ TEST_F(ListViewTest, HitTestAndItemRectsAgree) {
   EXPECT_EQ(list.getItemData(0), 1001u);
   EXPECT_FALSE(list.deleteItem(7));
   EXPECT_EQ(list.getItemText(9, 0), "");
+}
+
+TEST(ListViewOwnerDataTest, VirtualListAsksTheParentForEveryCell) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  ListView list;
+  ASSERT_TRUE(list.create(LVS_REPORT | LVS_OWNERDATA | WS_VISIBLE, Rect{0, 0, 380, 280}, host, 210));
+  list.insertColumn(0, "代码", LVCFMT_LEFT, 100);
+  list.insertColumn(1, "序号", LVCFMT_LEFT, 100);
+  int asked = 0;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code != LVN_GETDISPINFO) return 0;
+    ++asked;
+    auto* info = reinterpret_cast<NmLvDispInfo*>(h);
+    info->item.text = info->item.iSubItem == 0 ? "股" + std::to_string(info->item.iItem) : std::to_string(info->item.iItem * 10);
+    return 0;
+  };
+  ASSERT_TRUE(list.setItemCountEx(5000));
+  EXPECT_EQ(list.getItemCount(), 5000);
+  EXPECT_EQ(list.getItemText(4321, 0), "股4321");
+  EXPECT_EQ(list.getItemText(12, 1), "120");
+  asked = 0;
+  App::processEvents(5);
+  QImage img = test::renderWindow(list);
+  EXPECT_GT(asked, 0);      // painting asks for the visible cells
+  EXPECT_LT(asked, 1000);   // and only for those
+  ASSERT_TRUE(list.setItemCountEx(3));
+  EXPECT_EQ(list.getItemCount(), 3);
+  EXPECT_EQ(list.getItemText(3, 0), "");
+  host.destroy();
 }
 
 TEST(TreeViewTest, LabelEditSendsBeginAndEndNotificationsWithTheNewText) {
