@@ -295,11 +295,6 @@ EndResult endProcess(ProcessId pid, int graceMs)
     return waitProcess(pid, kKillWaitMs).exited ? EndResult::Ended : EndResult::StillRunning;
 }
 
-ProcessId currentProcessId()
-{
-    return static_cast<ProcessId>(::getpid());
-}
-
 std::string currentExecutablePath()
 {
     return readLink("/proc/self/exe");

@@ -1,6 +1,7 @@
 // Processes: start by argument vector (never a shell), list, find, end and wait.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,8 @@ WaitResult waitProcess(ProcessId pid, int timeoutMs);
 // True while the process exists and has not ended (a zombie counts as ended).
 bool isProcessAlive(ProcessId pid);
 
-ProcessId currentProcessId();
+// Defined with the other thread and process ids in platform/base/Sync.cpp.
+std::uint32_t currentProcessId();
 std::string currentExecutablePath();
 
 }  // namespace plat
