@@ -75,13 +75,10 @@ Rect Dialog::mapDialogRect(const DluRect& r) const {
 
 void Dialog::bindControl(int id, Window& control) { bound_[id] = &control; }
 
-Window* Dialog::item(int id) const {
-  for (Window* w : order_)
-    if (w && w->exists() && int(w->controlId()) == id) return w;
-  return childById(std::uint32_t(id));
-}
+// Live children only: a control object of a derived dialog may already be gone.
+Window* Dialog::item(int id) const { return childById(std::uint32_t(id)); }
 
-std::vector<Window*> Dialog::items() const { return order_; }
+std::vector<Window*> Dialog::items() const { return children(); }
 
 std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
   std::unique_ptr<Window> made;
@@ -463,7 +460,7 @@ int Dialog::getCheckedRadioButton(int firstId, int lastId) const {
 }
 
 Window* Dialog::firstTabStop() const {
-  for (Window* w : order_)
+  for (Window* w : children())
     if (w && w->exists() && (w->style() & WS_TABSTOP) && w->isEnabled() && (w->style() & WS_VISIBLE)) return w;
   return nullptr;
 }
@@ -476,7 +473,7 @@ void Dialog::gotoDlgCtrl(Window* control) {
 
 void Dialog::nextDlgCtrl(bool previous) {
   std::vector<Window*> stops;
-  for (Window* w : order_)
+  for (Window* w : children())
     if (w && w->exists() && (w->style() & WS_TABSTOP) && w->isEnabled() && (w->style() & WS_VISIBLE)) stops.push_back(w);
   if (stops.empty()) return;
   const WindowId f = Window::focus();
