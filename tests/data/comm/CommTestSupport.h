@@ -53,8 +53,9 @@ public:
         static int argc = 1;
         static char name[] = "test_data";
         static char* argv[] = {name, nullptr};
+        // Kept to the end of the process: the application object is not torn down at exit.
         if (!plat::App::instance())
-            s_app = std::make_unique<plat::App>(argc, argv);
+            new plat::App(argc, argv);
         const auto base = std::filesystem::temp_directory_path() /
                           ("orvex-comm-" + std::to_string(::getpid()));
         std::filesystem::remove_all(base);
@@ -121,13 +122,11 @@ protected:
         ASSERT_TRUE(config.WriteServerInfo(name, server, Ini()));
     }
 
-    static std::unique_ptr<plat::App> s_app;
     static std::unique_ptr<plat::Library> s_lib;
     static std::string s_dir;
     static FakeControls s_fake;
 };
 
-inline std::unique_ptr<plat::App> CommSuite::s_app;
 inline std::unique_ptr<plat::Library> CommSuite::s_lib;
 inline std::string CommSuite::s_dir;
 inline FakeControls CommSuite::s_fake;
