@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/controls/EventHook.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
 
@@ -34,6 +35,22 @@ class TreeDelegate : public QStyledItemDelegate {
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
+    const bool sel = opt.state & QStyle::State_Selected;
+    const TreeItem handle = TreeItem(index.data(kHandleRole).value<qulonglong>());
+    const QRect qr = opt.rect;
+    Color text = kNoColor, back = kNoColor;
+    bool drawn = false;
+    if (view_->wantsItemDraw()) detail::paintThroughDc(*p, Rect{qr.left(), qr.top(), qr.right() + 1, qr.bottom() + 1}, [&](Dc& dc, const Rect& rc) {
+      dc.fillSolidRect(rc, sel ? rgb(0, 120, 215) : rgb(255, 255, 255));
+      drawn = view_->customDrawItem(handle, &dc, rc, sel, &text, &back);
+    });
+    if (drawn) return;
+    if (back != kNoColor && !sel) p->fillRect(qr, qcolor(back));
+    else if (!sel && view_->wantsItemDraw()) p->fillRect(qr, opt.palette.base());
+    if (text != kNoColor) {
+      opt.palette.setColor(QPalette::Text, qcolor(text));
+      opt.palette.setColor(QPalette::HighlightedText, qcolor(text));
+    }
     const ImageList* images = view_->images();
     if (images && images->count() > 0) {
       const bool selected = opt.state & QStyle::State_Selected;
@@ -125,6 +142,10 @@ bool TreeView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   t->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(t, &QWidget::customContextMenuRequested, t, [this](const QPoint&) { notifyParent(NM_RCLICK); });
 
+  new detail::EventHook(t->viewport(), [this](QEvent* e) {
+    if (e->type() == QEvent::Paint) beginCustomDrawPaint();
+    return false;
+  });
   // Drags start from the viewport, which gets the mouse.
   auto press = std::make_shared<std::pair<QPoint, bool>>(QPoint(), false);
   new detail::EventHook(t->viewport(), [this, press](QEvent* e) {
@@ -551,6 +572,33 @@ void TreeView::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t f
     return;
   }
   defaultProc();
+}
+
+void TreeView::beginCustomDrawPaint() {
+  NmTvCustomDraw cd;
+  cd.hdr.code = NM_CUSTOMDRAW;
+  cd.drawStage = CDDS_PREPAINT;
+  cd.rc = clientRect();
+  customDrawMode_ = notifyParent(cd.hdr);
+}
+
+bool TreeView::customDrawItem(TreeItem item, Dc* dc, const Rect& rc, bool selected, Color* text, Color* back) {
+  if (!(customDrawMode_ & CDRF_NOTIFYITEMDRAW)) return false;
+  NmTvCustomDraw cd;
+  cd.hdr.code = NM_CUSTOMDRAW;
+  cd.drawStage = CDDS_ITEMPREPAINT;
+  cd.dc = dc;
+  cd.rc = rc;
+  cd.itemSpec = item;
+  cd.itemState = selected ? ODS_SELECTED : 0;
+  cd.itemlParam = getItemData(item);
+  int level = 0;
+  for (QTreeWidgetItem* it = qitem(item); it && it->parent(); it = it->parent()) ++level;
+  cd.iLevel = level;
+  LParam r = notifyParent(cd.hdr);
+  if (text) *text = cd.clrText;
+  if (back) *back = cd.clrTextBk;
+  return (r & CDRF_SKIPDEFAULT) != 0;
 }
 
 }  // namespace plat

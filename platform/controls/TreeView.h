@@ -13,6 +13,7 @@ class QLineEdit;
 
 namespace plat {
 
+class Dc;
 class ImageList;
 
 using TreeItem = std::uintptr_t;  // 0 is "no item"
@@ -62,6 +63,22 @@ struct NmTvGetInfoTip {
   TreeItem hItem = 0;
   std::uintptr_t lParam = 0;
   std::string text;
+};
+
+// NM_CUSTOMDRAW of a tree: CDDS_PREPAINT once per paint (answer CDRF_NOTIFYITEMDRAW), then
+// CDDS_ITEMPREPAINT per item, where the colours may be set, or the parent draws the item into
+// dc itself and answers CDRF_SKIPDEFAULT.
+struct NmTvCustomDraw {
+  NotifyHeader hdr;
+  std::uint32_t drawStage = 0;
+  Dc* dc = nullptr;
+  Rect rc;
+  std::uintptr_t itemSpec = 0;  // the item's handle
+  std::uint32_t itemState = 0;  // ODS_SELECTED, ODS_FOCUS
+  std::uintptr_t itemlParam = 0;
+  Color clrText = kNoColor;
+  Color clrTextBk = kNoColor;
+  int iLevel = 0;
 };
 
 class TreeView : public Control {
@@ -123,6 +140,10 @@ class TreeView : public Control {
   QTreeWidget* treeWidget() const { return tree_; }
   const ImageList* images() const { return images_; }
   QTreeWidgetItem* qitem(TreeItem item) const;
+  // For the item delegate: the custom-draw round of one item; true when the parent drew it.
+  bool customDrawItem(TreeItem item, Dc* dc, const Rect& rc, bool selected, Color* text, Color* back);
+  void beginCustomDrawPaint();
+  bool wantsItemDraw() const { return (customDrawMode_ & CDRF_NOTIFYITEMDRAW) != 0; }
   TreeItem handleOf(const QTreeWidgetItem* it) const;
 
  protected:
@@ -140,6 +161,7 @@ class TreeView : public Control {
   TreeItem editItem_ = 0;
   QLineEdit* editor_ = nullptr;
   bool changingSelection_ = false;
+  LParam customDrawMode_ = 0;
 };
 
 }  // namespace plat

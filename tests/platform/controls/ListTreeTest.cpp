@@ -7,6 +7,7 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/TreeView.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/TestSupport.h"
 
 using namespace plat;
@@ -257,6 +258,34 @@ TEST(TreeViewTest, LabelEditSendsBeginAndEndNotificationsWithTheNewText) {
   EXPECT_EQ(tree.getCount(), 0);
   EXPECT_EQ(tree.getItemText(a), "");
   EXPECT_EQ(tree.getSelectedItem(), 0u);
+  host.destroy();
+}
+
+TEST(TreeViewTest, CustomDrawLetsTheParentDrawItems) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  TreeView tree;
+  ASSERT_TRUE(tree.create(WS_VISIBLE, Rect{0, 0, 200, 200}, host, 302));
+  TreeItem a = tree.insertItem("甲", TVI_ROOT);
+  TreeItem b = tree.insertItem("乙", TVI_ROOT);
+  std::vector<std::uintptr_t> items;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code != NM_CUSTOMDRAW) return 0;
+    auto* cd = reinterpret_cast<NmTvCustomDraw*>(h);
+    if (cd->drawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    items.push_back(cd->itemSpec);
+    if (cd->itemSpec == b) {
+      cd->dc->fillSolidRect(cd->rc, rgb(0, 0, 255));
+      return CDRF_SKIPDEFAULT;
+    }
+    return CDRF_DODEFAULT;
+  };
+  App::processEvents(5);
+  QImage img = test::renderWindow(tree);
+  EXPECT_NE(std::find(items.begin(), items.end(), a), items.end());
+  Rect r;
+  ASSERT_TRUE(tree.getItemRect(b, &r, false));
+  EXPECT_EQ(img.pixel(r.left + 20, r.top + r.height() / 2), qRgb(0, 0, 255));
   host.destroy();
 }
 
