@@ -50,7 +50,8 @@ struct CommRecordBytes {
     std::string RawText(std::size_t off, std::size_t width) const
     {
         const char* p = reinterpret_cast<const char*>(bytes.data() + off);
-        return std::string(p, strnlen(p, width));
+        const void* end = std::memchr(p, 0, width);
+        return std::string(p, end ? static_cast<const char*>(end) - p : width);
     }
     // Zeroes the field and copies at most width bytes of raw text into it.
     void SetRawText(std::size_t off, std::size_t width, std::string_view raw)

@@ -132,7 +132,8 @@ void CopyEntryText(CommConnectInfo& block, std::size_t off, std::size_t width, c
                    std::size_t entryOff)
 {
     const char* p = reinterpret_cast<const char*>(entry + entryOff);
-    block.SetRawText(off, width, std::string(p, strnlen(p, width)));
+    const void* end = std::memchr(p, 0, width);
+    block.SetRawText(off, width, std::string(p, end ? static_cast<const char*>(end) - p : width));
 }
 
 std::uint16_t EntryU16(const std::uint8_t* entry, std::size_t off) { return std::uint16_t(entry[off] | (entry[off + 1] << 8)); }

@@ -366,3 +366,55 @@ TEST(HostCallbacksTest, KindsAllocateAndFree)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommDataManagerTest, WindowTimersTickOnTheUiThread)
+{
+    WriteServers();
+    SetCommWatchdogTimers(nullptr);
+    CCommDataManager& m = Make(1);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(m.FindOwner(1)->timerId, 0u);
+    for (int i = 0; i < 30 && s_fake.calls("OstConnect") == 0; ++i)
+        plat::App::processEvents(100);
+    EXPECT_EQ(s_fake.calls("OstConnect"), 1);
+    m.CloseAllConnections();
+}
+
+TEST_F(CommDataManagerTest, LoginEntryConnectStoresTheServerAfterTheFirstConnect)
+{
+    WriteServers();
+    CCommDataManager& m = Make(0);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 0);
+    CommConnection* conn = m.GetConnection(1);
+    std::uint8_t entry[kLoginEntrySize] = {};
+    std::memcpy(entry + kLoginEntryUser, "me", 2);
+    std::memcpy(entry + kLoginEntryAddress, "127.0.0.9", 9);
+    entry[kLoginEntryPort] = 0x59; // 7001 + 512 = 0x1D59
+    entry[kLoginEntryPort + 1] = 0x1D;
+    ASSERT_EQ(ConnectWithLoginEntry(conn, entry), 1);
+    EXPECT_EQ(AddressOf(conn->handle), "127.0.0.9:7513");
+    EXPECT_EQ(CommSiteRecord().U8(CommSiteInfo::kExplicitLogin), 1);
+    RecordingNotify notify;
+    CommEventRecord connected;
+    connected.handle = conn->handle;
+    connected.event = kCommEventConnected;
+    m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&connected));
+    CommConnectInfo stored;
+    ASSERT_TRUE(CKtConfigBase().ReadServerInfo("行情主站1", stored, 1, Ini()));
+    EXPECT_EQ(stored.Address(), "127.0.0.9");
+    EXPECT_EQ(stored.RawText(CommConnectInfo::kUser, 64), "me");
+    EXPECT_EQ(conn->block.I16(CommConnectInfo::kStoreOnConnect), 0);
+
+    // Toggling a live connection disconnects it; toggling again connects and starts its watchdog.
+    s_fake.setStatus(conn->handle, kCommStatusConnected);
+    m.ToggleConnection(1);
+    EXPECT_EQ(conn->handle, 0);
+    EXPECT_EQ(s_fake.calls("OstDisconnect"), 1);
+    m.ToggleConnection(1);
+    EXPECT_NE(conn->handle, 0);
+    EXPECT_EQ(m.FindOwner(1)->countdown, 3);
+}
+
+} // namespace
