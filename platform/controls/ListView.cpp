@@ -16,6 +16,7 @@
 #include <numeric>
 
 #include "platform/controls/EventHook.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
 
@@ -81,6 +82,38 @@ class ListDelegate : public QStyledItemDelegate {
   ListView* view_;
 };
 
+// The header: its sections go to the parent to draw when the list asks for that.
+class ListHeader : public QHeaderView {
+ public:
+  explicit ListHeader(ListView* view) : QHeaderView(Qt::Horizontal), view_(view) {}
+
+ protected:
+  void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+    if (!view_->headerOwnerDraw()) {
+      QHeaderView::paintSection(p, rect, logical);
+      return;
+    }
+    DrawItemStruct dis;
+    dis.ctlType = ODT_HEADER;
+    dis.ctlId = view_->controlId();
+    dis.hwndItem = view_->id();
+    dis.itemId = std::uint32_t(logical);
+    dis.itemAction = ODA_DRAWENTIRE;
+    bool drew = false;
+    p->save();
+    detail::paintThroughDc(*p, Rect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, [&](Dc& dc, const Rect& rc) {
+      dis.dc = &dc;
+      dis.rcItem = rc;
+      drew = detail::sendDrawItem(view_->parent(), dis);
+    });
+    p->restore();
+    if (!drew) QHeaderView::paintSection(p, rect, logical);
+  }
+
+ private:
+  ListView* view_;
+};
+
 // Tells the view when a viewport paint begins, for the control-wide custom-draw stage.
 class PaintWatcher : public QObject {
  public:
@@ -102,6 +135,7 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   lvStyle_ = style;
   auto* t = new QTreeWidget;
   tree_ = t;
+  t->setHeader(new ListHeader(this));
   t->setRootIsDecorated(false);
   t->setItemsExpandable(false);
   t->setUniformRowHeights(true);
@@ -659,6 +693,11 @@ ListView::CellLook ListView::customDrawCell(int row, int col, const Rect& rc, bo
   if (cd.clrText != kNoColor) look.text = cd.clrText;
   if (cd.clrTextBk != kNoColor) look.back = cd.clrTextBk;
   return look;
+}
+
+void ListView::setHeaderOwnerDraw(bool on) {
+  headerOwnerDraw_ = on;
+  if (tree_) tree_->header()->viewport()->update();
 }
 
 // --- sorting --------------------------------------------------------------------------------

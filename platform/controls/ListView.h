@@ -158,6 +158,10 @@ class ListView : public Control {
   Color bkColor() const { return bk_; }
   Color textColor() const { return text_; }
 
+  // Header sections drawn by the parent through WM_DRAWITEM (ODT_HEADER, itemId the column).
+  void setHeaderOwnerDraw(bool on);
+  bool headerOwnerDraw() const { return headerOwnerDraw_; }
+
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
   bool sortItems(const CompareFn& compare, std::uintptr_t param);
@@ -204,6 +208,7 @@ class ListView : public Control {
   int editRow_ = -1;
   QLineEdit* editor_ = nullptr;
   std::vector<std::uint32_t> lastStates_;
+  bool headerOwnerDraw_ = false;
 };
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include "ControlsTestUtil.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/controls/TreeView.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/TestSupport.h"
@@ -154,6 +155,33 @@ TEST_F(ListViewTest, LabelEditSendsBeginAndEndWithTheNewText) {
   list.endLabelEdit(true);
   EXPECT_FALSE(endHadText);
   EXPECT_EQ(list.getItemText(1, 0), "000001X");
+}
+
+TEST_F(ListViewTest, OwnerDrawnHeaderAndCustomDrawColours) {
+  std::vector<std::uint32_t> columns;
+  host.onMessageFn = [&](MsgId m, WParam, LParam l) -> LParam {
+    if (m != WM_DRAWITEM) return 0;
+    auto* dis = reinterpret_cast<DrawItemStruct*>(l);
+    if (dis->ctlType != ODT_HEADER) return 0;
+    columns.push_back(dis->itemId);
+    dis->dc->fillSolidRect(dis->rcItem, rgb(0, 255, 0));
+    return 1;
+  };
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code != NM_CUSTOMDRAW) return 0;
+    auto* cd = reinterpret_cast<NmLvCustomDraw*>(h);
+    if (cd->drawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
+    if (cd->itemSpec == 0) cd->clrTextBk = rgb(255, 255, 0);
+    return CDRF_DODEFAULT;
+  };
+  list.setHeaderOwnerDraw(true);
+  App::processEvents(5);
+  QImage img = test::renderWindow(list);
+  EXPECT_NE(std::find(columns.begin(), columns.end(), 2u), columns.end());
+  EXPECT_EQ(img.pixel(5, 5), qRgb(0, 255, 0));
+  Rect r;
+  ASSERT_TRUE(list.getSubItemRect(0, 1, &r));
+  EXPECT_EQ(img.pixel(r.right - 3, r.top + 2), qRgb(255, 255, 0));
 }
 
 TEST_F(ListViewTest, HitTestAndItemRectsAgree) {
