@@ -418,3 +418,31 @@ TEST_F(CommDataManagerTest, LoginEntryConnectStoresTheServerAfterTheFirstConnect
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommDataManagerTest, SecondaryManagerTakesItsHandleFromTheConnectEvent)
+{
+    WriteServers();
+    CCommDataManager& m = Make(1);
+    m.OpenMarketConnections(kWindow, 1, 0, 0, 0, 0, 0, 1);
+    EXPECT_EQ(s_fake.calls("OstCommInit"), 0) << "a dialog's connection loads no server";
+    EXPECT_TRUE(timers.active.empty()) << "and starts no watchdog by itself";
+    CommConnection* conn = m.GetConnection(1);
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->block.Port(), 0);
+
+    CommEventRecord connected;
+    connected.handle = 5150;
+    connected.event = kCommEventConnected;
+    connected.kind = 1;
+    RecordingNotify notify;
+    plat::LParam result = 0;
+    std::thread([&] { result = m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&connected)); }).join();
+    EXPECT_EQ(result, 7) << "a secondary manager serves any thread";
+    EXPECT_EQ(conn->handle, 5150);
+    EXPECT_EQ(connected.kind, 0x0102);
+    EXPECT_EQ(IsKindConnected(1), 0) << "only the main manager keeps the kind table";
+}
+
+} // namespace
