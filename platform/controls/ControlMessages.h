@@ -19,6 +19,8 @@ inline constexpr MsgId EM_LIMITTEXT = 0x00C5;
 inline constexpr MsgId EM_SETLIMITTEXT = EM_LIMITTEXT;
 inline constexpr MsgId EM_SETREADONLY = 0x00CF;
 inline constexpr MsgId EM_GETLIMITTEXT = 0x00D5;
+inline constexpr MsgId EM_POSFROMCHAR = 0x00D6;
+inline constexpr MsgId EM_CHARFROMPOS = 0x00D7;
 
 inline constexpr MsgId SBM_SETPOS = 0x00E0;
 inline constexpr MsgId SBM_GETPOS = 0x00E1;

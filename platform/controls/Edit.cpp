@@ -203,6 +203,44 @@ int Edit::charCount() const {
   return 0;
 }
 
+Point Edit::posFromChar(int index) const {
+  if (line_) {
+    // QLineEdit tells the caret rectangle only at the caret: move it there and back.
+    const int keep = line_->cursorPosition();
+    const bool sel = line_->hasSelectedText();
+    const int s0 = line_->selectionStart(), n = line_->selectedText().size();
+    line_->setCursorPosition(std::clamp(index, 0, int(line_->text().size())));
+    QRect r = line_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (sel) line_->setSelection(s0, n);
+    else line_->setCursorPosition(keep);
+    return Point{r.left(), r.top()};
+  }
+  if (multi_) {
+    QTextCursor c(multi_->document());
+    c.setPosition(std::clamp(index, 0, charCount()));
+    QRect r = multi_->cursorRect(c);
+    QPoint o = multi_->viewport()->mapTo(multi_, r.topLeft());
+    return Point{o.x(), o.y()};
+  }
+  return {};
+}
+
+int Edit::charFromPos(Point p) const {
+  if (line_) {
+    int best = 0, bestD = 1 << 30;
+    for (int i = 0; i <= line_->text().size(); ++i) {
+      int d = std::abs(posFromChar(i).x - p.x);
+      if (d < bestD) {
+        bestD = d;
+        best = i;
+      }
+    }
+    return best;
+  }
+  if (multi_) return multi_->cursorForPosition(multi_->viewport()->mapFrom(multi_, QPoint(p.x, p.y))).position();
+  return 0;
+}
+
 void Edit::copy() {
   if (line_) line_->copy();
   if (multi_) multi_->copy();
@@ -261,6 +299,11 @@ LParam Edit::windowProc(MsgId msg, WParam w, LParam l) {
     case EM_SETREADONLY: setReadOnly(w != 0); return 1;
     case EM_GETLINECOUNT: return lineCount();
     case EM_SCROLLCARET: return 1;
+    case EM_POSFROMCHAR: {
+      Point p = posFromChar(int(w));
+      return makeLParam(p.x, p.y);
+    }
+    case EM_CHARFROMPOS: return LParam(charFromPos(Point{xFromLParam(l), yFromLParam(l)}));
     case WM_COPY: copy(); return 0;
     case WM_CUT: cut(); return 0;
     case WM_PASTE: paste(); return 0;

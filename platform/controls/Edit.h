@@ -30,6 +30,9 @@ class Edit : public Control {
   int lineCount() const;
   std::string line(int index) const;
   int charCount() const;
+  // The client point of a character's left edge, and the character nearest a client point.
+  Point posFromChar(int index) const;
+  int charFromPos(Point p) const;
   void clear() { setText({}); }
   void copy();
   void cut();

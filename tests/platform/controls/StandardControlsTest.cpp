@@ -160,6 +160,14 @@ TEST_F(ControlsTest, EditSelectionLimitAndMultiLine) {
   EXPECT_EQ(m.line(5), "");
   pw.setText("secret");
   EXPECT_EQ(pw.text(), "secret");
+  e.setText("abcdef");
+  Point p2 = e.posFromChar(2), p4 = e.posFromChar(4);
+  EXPECT_GT(p4.x, p2.x);
+  EXPECT_EQ(e.charFromPos(p4), 4);
+  Point m1 = m.posFromChar(4);  // the first character of the second line
+  EXPECT_GT(m1.y, m.posFromChar(0).y);
+  EXPECT_EQ(m.charFromPos(Point{m1.x + 1, m1.y + 3}), 4);
+  e.setText("新");
   e.setReadOnly(true);
   e.typeText("x");
   EXPECT_EQ(e.text(), "新");
