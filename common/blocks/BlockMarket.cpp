@@ -60,6 +60,17 @@ void setSingleType(CKtBourseInfo* table, uint16_t market, int count, const char*
     r.menuNames[0] = menuName;
 }
 
+// The name search finds lower- and upper-case keys only, so a mixed-case name is also looked
+// for among the records themselves.
+bool holdsBlock(const CKtBourseInfo* table, const std::string& name)
+{
+    if (table->FindPositionInTable(name, kFindByName) >= 0) return true;
+    for (int i = 0; i < table->GetStockCount(); ++i)
+        if (const auto* b = dynamic_cast<const StockUserBlock*>(table->GetStockAt(i)))
+            if (b->blockName == name) return true;
+    return false;
+}
+
 } // namespace
 
 int BuildBlockMarket(bool force)
@@ -97,7 +108,7 @@ int RegisterUserBlocks(CKtBourseInfo* table)
     std::vector<std::string> names;
     EnumBlocks(0xF1, &names);
     for (size_t i = names.size(); i-- > 0;)
-        if (table->FindPositionInTable(names[i], kFindByName) >= 0) names.erase(names.begin() + i);
+        if (holdsBlock(table, names[i])) names.erase(names.begin() + i);
     if (names.empty()) return 0;
     const int old = table->GetStockCount();
     const int total = old + static_cast<int>(names.size());
