@@ -1,7 +1,10 @@
 // List views and tree views: sorting, item data, notifications, label editing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 #include "ControlsTestUtil.h"
 #include "platform/controls/ListBox.h"
@@ -314,6 +317,42 @@ TEST(TreeViewTest, CustomDrawLetsTheParentDrawItems) {
   Rect r;
   ASSERT_TRUE(tree.getItemRect(b, &r, false));
   EXPECT_EQ(img.pixel(r.left + 20, r.top + r.height() / 2), qRgb(0, 0, 255));
+  host.destroy();
+}
+
+TEST(TreeViewTest, DraggingAnItemTellsTheParentWhereItStarted) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  TreeView tree;
+  ASSERT_TRUE(tree.create(WS_VISIBLE, Rect{0, 0, 200, 200}, host, 303));
+  tree.insertItem("甲", TVI_ROOT);
+  TreeItem b = tree.insertItem("乙", TVI_ROOT);
+  TreeItem dragged = 0;
+  Point at;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code == TVN_BEGINDRAG) {
+      auto* nm = reinterpret_cast<NmTreeView*>(h);
+      dragged = nm->itemNew.hItem;
+      at = nm->ptDrag;
+    }
+    return 0;
+  };
+  App::processEvents(5);
+  Rect r;
+  ASSERT_TRUE(tree.getItemRect(b, &r, true));
+  // The mouse of a tree goes to its viewport.
+  QWidget* vp = tree.treeWidget()->viewport();
+  QPoint start = vp->mapFrom(tree.treeWidget(), QPoint(r.left + 4, r.top + 4));
+  auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+    QMouseEvent ev(type, QPointF(pos), QPointF(vp->mapToGlobal(pos)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                   buttons, Qt::NoModifier);
+    QApplication::sendEvent(vp, &ev);
+  };
+  send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+  send(QEvent::MouseMove, start + QPoint(30, 0), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, start + QPoint(30, 0), Qt::NoButton);
+  EXPECT_EQ(dragged, b);
+  EXPECT_EQ(tree.hitTest(at), b);
   host.destroy();
 }
 
