@@ -124,6 +124,9 @@ private:
                                      const std::string& period);
     nodElement* MakeFunctionCall(CValue* found, const std::string& written, const std::string& code);
     nodElement* ParseCallArguments();
+    // One left-associative binary level: operands from next, joined by the operators of the table.
+    struct BinaryOperator;
+    nodElement* ParseBinaryLevel(nodElement* (CExpression::*next)(), const BinaryOperator* operators, int count);
 
     bool Failed() const;
     nodElement* NewNode(uint8_t code);

@@ -62,6 +62,72 @@ int MathCode(const std::string& upper)
     return 0;
 }
 
+// Operator matchers of the binary levels: the bytes of the operator at pos, 0 where there is none.
+template <int (*Test)(const std::string&, int&)>
+int Token(const std::string& s, int pos, uint8_t&)
+{
+    return Test(s, pos);
+}
+
+int CaretOperator(const std::string& s, int pos, uint8_t&) { return ByteAt(s, pos) == '^' ? 1 : 0; }
+
+// "||" (either bar full-width), or the word.
+int OrOperator(const std::string& s, int pos, uint8_t&)
+{
+    int p = pos;
+    const int match = ScanOr(s, p);
+    if (!match)
+        return 0;
+    if (match == 1) {
+        int q = p;
+        const int len = IsBar(s, q);
+        p += len ? len : 1;
+    }
+    return p - pos;
+}
+
+// "&&", or the word.
+int AndOperator(const std::string& s, int pos, uint8_t&)
+{
+    int p = pos;
+    const int match = ScanAnd(s, p);
+    if (!match)
+        return 0;
+    return (match == 1 ? p + 1 : p) - pos;
+}
+
+// The relations and the node each makes: "<>" and "!=" are not equal, "==" and "=>" are equal,
+// ">>" is greater and a lone "!" is a bad operator.
+int RelationOperator(const std::string& s, int pos, uint8_t& code)
+{
+    int p = pos;
+    auto second = [&](int (*test)(const std::string&, int&)) {
+        int q = p;
+        const int len = test(s, q);
+        if (len)
+            p += len;
+        return len != 0;
+    };
+    if (const int len = IsLess(s, p)) {
+        p = pos + len;
+        code = second(IsEqual) ? kNodeLessEqual : second(IsGreater) ? kNodeNotEqual : kNodeLess;
+    } else if (const int len = IsGreater(s, p)) {
+        p = pos + len;
+        code = second(IsEqual) ? kNodeGreaterEqual : (second(IsGreater), kNodeGreater);
+    } else if (const int len = IsEqual(s, p)) {
+        p = pos + len;
+        if (!second(IsEqual))
+            second(IsGreater);
+        code = kNodeEqual;
+    } else if (const int len = IsBang(s, p)) {
+        p = pos + len;
+        code = second(IsEqual) ? kNodeNotEqual : kNodeBadOperator;
+    } else {
+        return 0;
+    }
+    return p - pos;
+}
+
 std::string Format2(const char* fmt, const std::string& a, const std::string& b)
 {
     std::string out;
@@ -331,32 +397,55 @@ nodElement* CExpression::ParseStatements()
     }
 }
 
-nodElement* CExpression::ParseList()
+struct CExpression::BinaryOperator {
+    // Bytes of the operator at pos, 0 where it is not there; may choose the node code itself.
+    int (*match)(const std::string& s, int pos, uint8_t& code);
+    uint8_t code;
+    int error; // recorded when no operand follows the operator
+};
+
+nodElement* CExpression::ParseBinaryLevel(nodElement* (CExpression::*next)(), const BinaryOperator* operators,
+                                          int count)
 {
     if (Failed())
         return nullptr;
-    nodElement* left = ParseAssign();
+    nodElement* left = (this->*next)();
     if (!left)
         return nullptr;
     for (;;) {
+        // "name:" and "name:=" wait for their right side at the assignment level.
+        if (IsOpenDefinition(left))
+            return left;
         Skip();
         if (Failed())
             break;
-        int p = m_pos;
-        const int len = IsComma(m_source, p);
+        const BinaryOperator* op = nullptr;
+        uint8_t code = 0;
+        int len = 0;
+        for (int i = 0; i < count && !len; ++i) {
+            op = &operators[i];
+            code = op->code;
+            len = op->match(m_source, m_pos, code);
+        }
         if (!len)
             return left;
         m_pos += len;
-        nodElement* right = ParseAssign();
+        nodElement* right = (this->*next)();
         if (!right) {
             if (!Failed())
-                RecordError(kErrAfterComma, m_pos, TextLength());
+                RecordError(op->error, m_pos, TextLength());
             break;
         }
-        left = Binary(kNodeList, left, right);
+        left = Binary(code, left, right);
     }
     FreeNodeTree(left);
     return nullptr;
+}
+
+nodElement* CExpression::ParseList()
+{
+    static const BinaryOperator kOperators[] = {{Token<IsComma>, kNodeList, kErrAfterComma}};
+    return ParseBinaryLevel(&CExpression::ParseAssign, kOperators, 1);
 }
 
 nodElement* CExpression::ParseAssign()
@@ -386,226 +475,48 @@ nodElement* CExpression::ParseAssign()
     return node;
 }
 
+
 nodElement* CExpression::ParseOr()
 {
-    if (Failed())
-        return nullptr;
-    nodElement* left = ParseAnd();
-    if (!left)
-        return nullptr;
-    for (;;) {
-        if (IsOpenDefinition(left))
-            return left;
-        Skip();
-        if (Failed())
-            break;
-        int p = m_pos;
-        const int match = ScanOr(m_source, p);
-        if (!match)
-            return left;
-        m_pos = p;
-        if (match == 1) {
-            int q = m_pos;
-            const int len = IsBar(m_source, q);
-            m_pos += len ? len : 1;
-        }
-        nodElement* right = ParseAnd();
-        if (!right) {
-            if (!Failed())
-                RecordError(kErrAfterOr, m_pos, TextLength());
-            break;
-        }
-        left = Binary(kNodeOr, left, right);
-    }
-    FreeNodeTree(left);
-    return nullptr;
+    static const BinaryOperator kOperators[] = {{OrOperator, kNodeOr, kErrAfterOr}};
+    return ParseBinaryLevel(&CExpression::ParseAnd, kOperators, 1);
 }
 
 nodElement* CExpression::ParseAnd()
 {
-    if (Failed())
-        return nullptr;
-    nodElement* left = ParseComparison();
-    if (!left)
-        return nullptr;
-    for (;;) {
-        if (IsOpenDefinition(left))
-            return left;
-        Skip();
-        if (Failed())
-            break;
-        int p = m_pos;
-        const int match = ScanAnd(m_source, p);
-        if (!match)
-            return left;
-        m_pos = match == 1 ? p + 1 : p;
-        nodElement* right = ParseComparison();
-        if (!right) {
-            if (!Failed())
-                RecordError(kErrAfterAnd, m_pos, TextLength());
-            break;
-        }
-        left = Binary(kNodeAnd, left, right);
-    }
-    FreeNodeTree(left);
-    return nullptr;
+    static const BinaryOperator kOperators[] = {{AndOperator, kNodeAnd, kErrAfterAnd}};
+    return ParseBinaryLevel(&CExpression::ParseComparison, kOperators, 1);
 }
 
 nodElement* CExpression::ParseComparison()
 {
-    if (Failed())
-        return nullptr;
-    nodElement* left = ParseSum();
-    if (!left)
-        return nullptr;
-    for (;;) {
-        if (IsOpenDefinition(left))
-            return left;
-        Skip();
-        if (Failed())
-            break;
-        const std::string& s = m_source;
-        int p = m_pos;
-        int code = 0;
-        auto second = [&](int (*test)(const std::string&, int&)) {
-            int q = p;
-            const int len = test(s, q);
-            if (len)
-                p += len;
-            return len != 0;
-        };
-        if (const int len = IsLess(s, p)) {
-            p = m_pos + len;
-            code = second(IsEqual) ? kNodeLessEqual : second(IsGreater) ? kNodeNotEqual : kNodeLess;
-        } else if (const int len = IsGreater(s, p)) {
-            p = m_pos + len;
-            code = second(IsEqual) ? kNodeGreaterEqual : (second(IsGreater), kNodeGreater);
-        } else if (const int len = IsEqual(s, p)) {
-            p = m_pos + len;
-            if (!second(IsEqual))
-                second(IsGreater);
-            code = kNodeEqual;
-        } else if (const int len = IsBang(s, p)) {
-            p = m_pos + len;
-            code = second(IsEqual) ? kNodeNotEqual : kNodeBadOperator;
-        } else {
-            return left;
-        }
-        m_pos = p;
-        nodElement* right = ParseSum();
-        if (!right) {
-            if (!Failed())
-                RecordError(kErrAfterRelation, m_pos, TextLength());
-            break;
-        }
-        left = Binary(static_cast<uint8_t>(code), left, right);
-    }
-    FreeNodeTree(left);
-    return nullptr;
+    static const BinaryOperator kOperators[] = {{RelationOperator, 0, kErrAfterRelation}};
+    return ParseBinaryLevel(&CExpression::ParseSum, kOperators, 1);
 }
 
 nodElement* CExpression::ParseSum()
 {
-    if (Failed())
-        return nullptr;
-    nodElement* left = ParseTerm();
-    if (!left)
-        return nullptr;
-    for (;;) {
-        if (IsOpenDefinition(left))
-            return left;
-        Skip();
-        if (Failed())
-            break;
-        int p = m_pos;
-        uint8_t code = 0;
-        int len = IsPlus(m_source, p);
-        if (len) {
-            code = kNodeAdd;
-        } else {
-            p = m_pos;
-            len = IsMinus(m_source, p);
-            code = kNodeSub;
-        }
-        if (!len)
-            return left;
-        m_pos += len;
-        nodElement* right = ParseTerm();
-        if (!right) {
-            if (!Failed())
-                RecordError(code == kNodeAdd ? kErrAfterPlus : kErrAfterMinus, m_pos, TextLength());
-            break;
-        }
-        left = Binary(code, left, right);
-    }
-    FreeNodeTree(left);
-    return nullptr;
+    static const BinaryOperator kOperators[] = {
+        {Token<IsPlus>, kNodeAdd, kErrAfterPlus},
+        {Token<IsMinus>, kNodeSub, kErrAfterMinus},
+    };
+    return ParseBinaryLevel(&CExpression::ParseTerm, kOperators, 2);
 }
 
 nodElement* CExpression::ParseTerm()
 {
-    if (Failed())
-        return nullptr;
-    nodElement* left = ParsePower();
-    if (!left)
-        return nullptr;
-    for (;;) {
-        if (IsOpenDefinition(left))
-            return left;
-        Skip();
-        if (Failed())
-            break;
-        int p = m_pos;
-        uint8_t code = 0;
-        int len = IsStar(m_source, p);
-        if (len) {
-            code = kNodeMul;
-        } else {
-            p = m_pos;
-            len = IsSlash(m_source, p);
-            code = kNodeDiv;
-        }
-        if (!len)
-            return left;
-        m_pos += len;
-        nodElement* right = ParsePower();
-        if (!right) {
-            if (!Failed())
-                RecordError(code == kNodeMul ? kErrAfterStar : kErrAfterSlash, m_pos, TextLength());
-            break;
-        }
-        left = Binary(code, left, right);
-    }
-    FreeNodeTree(left);
-    return nullptr;
+    static const BinaryOperator kOperators[] = {
+        {Token<IsStar>, kNodeMul, kErrAfterStar},
+        {Token<IsSlash>, kNodeDiv, kErrAfterSlash},
+    };
+    return ParseBinaryLevel(&CExpression::ParsePower, kOperators, 2);
 }
 
+// Left-associative like the others: 2^3^2 is (2^3)^2.
 nodElement* CExpression::ParsePower()
 {
-    if (Failed())
-        return nullptr;
-    nodElement* left = ParseNot();
-    if (!left)
-        return nullptr;
-    for (;;) {
-        if (IsOpenDefinition(left))
-            return left;
-        Skip();
-        if (Failed())
-            break;
-        if (ByteAt(m_source, m_pos) != '^')
-            return left;
-        m_pos += 1;
-        nodElement* right = ParseNot();
-        if (!right) {
-            if (!Failed())
-                RecordError(kErrAfterPower, m_pos, TextLength());
-            break;
-        }
-        left = Binary(kNodePow, left, right);
-    }
-    FreeNodeTree(left);
-    return nullptr;
+    static const BinaryOperator kOperators[] = {{CaretOperator, kNodePow, kErrAfterPower}};
+    return ParseBinaryLevel(&CExpression::ParseNot, kOperators, 1);
 }
 
 nodElement* CExpression::ParseNot()
