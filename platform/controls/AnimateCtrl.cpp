@@ -25,6 +25,7 @@ bool AnimateCtrl::open(const std::string& path) {
     return false;
   }
   movie_ = m;
+  m->setCacheMode(QMovie::CacheAll);
   label_->setMovie(m);
   QObject::connect(m, &QMovie::frameChanged, m, [this](int frame) {
     if (to_ >= 0 && frame >= to_) {
@@ -36,6 +37,12 @@ bool AnimateCtrl::open(const std::string& path) {
       movie_->jumpToFrame(0);
     }
   });
+  // The original's repeat count rules, not the file's loop count: start again until done.
+  QObject::connect(m, &QMovie::finished, m, [this] {
+    if (!movie_ || to_ >= 0) return;
+    ++played_;
+    if (repeat_ < 0 || played_ < repeat_) movie_->start();
+  });
   m->jumpToFrame(0);
   if (animStyle_ & ACS_AUTOPLAY) play();
   return true;
@@ -46,10 +53,10 @@ bool AnimateCtrl::play(int from, int to, int repeat) {
   to_ = to;
   repeat_ = repeat;
   played_ = 0;
-  movie_->setCacheMode(QMovie::CacheAll);
-  if (movie_->state() == QMovie::NotRunning) movie_->start();
-  movie_->setPaused(false);
+  if (movie_->state() == QMovie::Running) movie_->setPaused(true);
   movie_->jumpToFrame(std::max(0, from));
+  if (movie_->state() == QMovie::NotRunning) movie_->start();
+  else movie_->setPaused(false);
   return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <cstdio>
+
 #include "ControlsTestUtil.h"
 #include "platform/controls/AnimateCtrl.h"
 #include "platform/controls/Button.h"
@@ -344,12 +346,34 @@ TEST_F(ControlsTest, ToolTipShowsMultiLineTextOverItsTool) {
   EXPECT_FALSE(tip.delTool(target));
 }
 
-TEST_F(ControlsTest, AnimationRefusesWhatIsNotAnAnimation) {
+TEST_F(ControlsTest, AnimationPlaysAGifAndRefusesWhatIsNotOne) {
   AnimateCtrl a;
   ASSERT_TRUE(a.create(WS_VISIBLE, Rect{0, 0, 50, 50}, host, 95));
   EXPECT_FALSE(a.open("/nonexistent/loading.gif"));
   EXPECT_FALSE(a.play());
   EXPECT_FALSE(a.isPlaying());
+  // Two 1x1 frames, 10 ms apart.
+  static const unsigned char frame[] = {0x21, 0xF9, 0x04, 0x00, 0x01, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                                        0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
+  std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00", 19);
+  gif.append(reinterpret_cast<const char*>(frame), sizeof frame);
+  gif.append(reinterpret_cast<const char*>(frame), sizeof frame);
+  gif.push_back(0x3B);
+  std::string path = ctltest::outputPath("anim.gif");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(gif.data(), 1, gif.size(), f);
+    std::fclose(f);
+  }
+  ASSERT_TRUE(a.open(path));
+  EXPECT_EQ(a.frameCount(), 2);
+  EXPECT_TRUE(a.play());
+  EXPECT_TRUE(a.isPlaying());
+  EXPECT_TRUE(a.stop());
+  EXPECT_FALSE(a.isPlaying());
+  a.close();
+  EXPECT_EQ(a.frameCount(), 0);
 }
 
 }  // namespace
