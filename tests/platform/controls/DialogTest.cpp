@@ -1,6 +1,8 @@
 // Dialogs from templates: building, the modal hook, data exchange, validation, keys.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "ControlsTestUtil.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
@@ -197,6 +199,27 @@ TEST_F(DialogTest, DialogUnitsFollowTheFontAndReturnPressesTheDefaultButton) {
   test::injectKeyStroke(*name, VK_RETURN);
   EXPECT_TRUE(dlg.hasEnded());
   EXPECT_EQ(dlg.result(), IDOK);
+  dlg.destroy();
+}
+
+TEST_F(DialogTest, WithoutAHookTheModalLoopRunsUntilAButtonEndsIt) {
+  OrderDialog dlg;
+  bool shown = false;
+  QTimer::singleShot(20, [&] {
+    shown = dlg.isVisible();
+    dlg.itemAs<Edit>(IDC_COUNT)->setText("77");
+    dlg.pressButton(IDOK);
+  });
+  EXPECT_EQ(dlg.doModal(), IDOK);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dlg.count, 77);
+  // A modeless dialog ends by hiding; its window stays until destroyed.
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  dlg.pressButton(IDCANCEL);
+  EXPECT_TRUE(dlg.exists());
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), IDCANCEL);
   dlg.destroy();
 }
 
