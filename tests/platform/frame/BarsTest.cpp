@@ -1,0 +1,211 @@
+// Bars of a frame: tool bars from an image strip, dialog bars at each side or floating, the
+// saved bar layout, the status bar panes and the replaceable menu bar; the caption-less frame
+// moved by dragging and its window region.
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "FrameTestUtil.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/DialogBar.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/StatusBar.h"
+#include "platform/frame/ToolBar.h"
+#include "platform/paint/Region.h"
+#include "platform/ui/TestSupport.h"
+
+namespace {
+
+class BarFrame : public plat::MdiFrame {
+ public:
+  std::vector<std::uint32_t> commands;
+  std::vector<std::uint32_t> dropDowns;
+  bool enable201 = true;
+
+ protected:
+  bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override {
+    commands.push_back(id);
+    return true;
+  }
+  bool onNotify(plat::WParam, plat::NotifyHeader* h, plat::LParam*) override {
+    if (h->code != plat::TBN_DROPDOWN) return false;
+    dropDowns.push_back(reinterpret_cast<plat::NmToolBar*>(h)->item);
+    return true;
+  }
+  bool onUpdateCommand(plat::CmdUi& ui) override {
+    if (ui.id() != 201) return false;
+    ui.enable(enable201);
+    return true;
+  }
+};
+
+plat::Image strip(int tiles) {
+  plat::Bitmap bmp(16 * tiles, 16);
+  return plat::Image(bmp);
+}
+
+class BarsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(frame.createMain("bars", plat::Rect{0, 0, 800, 600})); }
+  void TearDown() override {
+    frame.destroy();
+    frametest::settle();
+  }
+  BarFrame frame;
+};
+
+}  // namespace
+
+TEST_F(BarsTest, ToolBarButtonsTipsDropDownsAndCommandState) {
+  plat::ToolBar tb;
+  ASSERT_TRUE(tb.createBar(frame, plat::CBRS_TOP, 0xE800));
+  ASSERT_TRUE(tb.loadImageStrip(strip(3), 16));
+  ASSERT_TRUE(tb.setButtons({{200, 0, plat::TBSTYLE_BUTTON, "新建", ""},
+                             {0, -1, plat::TBSTYLE_SEP, "", ""},
+                             {201, 1, plat::TBSTYLE_CHECK, "十字光标", ""},
+                             {202, 2, plat::TBSTYLE_DROPDOWN, "周期", ""}}));
+  EXPECT_EQ(tb.buttonCount(), 4);
+  EXPECT_EQ(tb.commandToIndex(202), 3);
+  EXPECT_EQ(tb.commandToIndex(0), -1);
+  EXPECT_EQ(tb.buttonTip(201), "十字光标");
+  EXPECT_TRUE(tb.setButtonTip(201, "光标"));
+  EXPECT_EQ(tb.buttonTip(201), "光标");
+  EXPECT_EQ(frame.controlBar(0xE800), &tb);
+  EXPECT_EQ(tb.dockSide(), plat::DockSide::Top);
+
+  EXPECT_TRUE(tb.clickButton(200));
+  EXPECT_TRUE(tb.clickButton(201));
+  EXPECT_TRUE(tb.isButtonChecked(201));
+  frametest::settle();
+  EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{200, 201}));
+  EXPECT_TRUE(tb.dropDown(202));
+  EXPECT_FALSE(tb.dropDown(200));  // no arrow on a plain button
+  EXPECT_EQ(frame.dropDowns, std::vector<std::uint32_t>{202});
+
+  // Buttons follow the route's command state; no handler at all disables.
+  frame.enable201 = false;
+  tb.updateCommandUi();
+  EXPECT_FALSE(tb.isButtonEnabled(201));
+  EXPECT_FALSE(tb.clickButton(201));
+  frame.enable201 = true;
+  plat::runIdleCommandUpdates();
+  EXPECT_TRUE(tb.isButtonEnabled(201));
+}
+
+TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
+  plat::DialogBar right, bottom;
+  ASSERT_TRUE(right.createBar(frame, 30883, 0x4100, 0x1000, plat::Size{255, 200}));
+  ASSERT_TRUE(bottom.createBar(frame, 30883, 0x8208, 0x1001, plat::Size{200, 120}));
+  frametest::settle();
+  EXPECT_EQ(right.dockSide(), plat::DockSide::Right);
+  EXPECT_EQ(bottom.dockSide(), plat::DockSide::Bottom);
+  EXPECT_TRUE(frame.isControlBarVisible(right));
+  EXPECT_NEAR(right.clientRect().width(), 255, 2);
+  EXPECT_NEAR(bottom.clientRect().height(), 120, 2);
+  // The client area lies beside the bars.
+  const plat::Rect client = frame.clientWindow()->rectInParent();
+  EXPECT_LE(client.right, right.windowRect().left - frame.windowRect().left);
+
+  // A bar limited to the sides refuses the top.
+  right.enableDocking(plat::CBRS_ALIGN_LEFT | plat::CBRS_ALIGN_RIGHT);
+  EXPECT_FALSE(frame.dockControlBar(right, plat::DockSide::Top));
+  EXPECT_TRUE(frame.dockControlBar(right, plat::DockSide::Left));
+  EXPECT_EQ(right.dockSide(), plat::DockSide::Left);
+
+  const std::vector<std::uint8_t> state = frame.barState();
+  ASSERT_FALSE(state.empty());
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("Brannock.UIstate").toStdString();
+  ASSERT_TRUE(frame.saveBarState(file));
+
+  frame.showControlBar(bottom, false);
+  EXPECT_FALSE(frame.isControlBarVisible(bottom));
+  ASSERT_TRUE(frame.floatControlBar(right, plat::Point{100, 100}));
+  EXPECT_TRUE(right.isFloating());
+
+  ASSERT_TRUE(frame.loadBarState(file));
+  EXPECT_EQ(right.dockSide(), plat::DockSide::Left);
+  EXPECT_TRUE(frame.isControlBarVisible(bottom));
+  EXPECT_FALSE(frame.loadBarState(dir.filePath("missing").toStdString()));
+  EXPECT_FALSE(frame.restoreBarState({1, 2, 3}));  // garbage changes nothing
+  EXPECT_EQ(right.dockSide(), plat::DockSide::Left);
+
+  // Commands of a dialog bar's controls reach the frame.
+  right.send(plat::WM_COMMAND, plat::makeWParam(29875, 0), 0);
+  EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
+}
+
+TEST_F(BarsTest, StatusBarPanesAndTheReplaceableMenuBar) {
+  plat::StatusBar sb;
+  ASSERT_TRUE(sb.createBar(frame));
+  EXPECT_EQ(frame.statusBar(), &sb);
+  ASSERT_TRUE(sb.setIndicators({plat::ID_SEPARATOR, 0xE700, 0xE701}));
+  EXPECT_EQ(sb.paneCount(), 3);
+  EXPECT_EQ(sb.commandToIndex(0xE701), 2);
+  ASSERT_TRUE(sb.setPaneInfo(1, 0xE700, plat::SBPS_NORMAL, 120));
+  EXPECT_TRUE(sb.setPaneText(0, "就绪"));
+  EXPECT_TRUE(sb.setPaneText(2, "NUM"));
+  EXPECT_FALSE(sb.setPaneText(3, "x"));
+  EXPECT_EQ(sb.paneText(0), "就绪");
+  frametest::settle();
+  std::uint32_t id = 0, style = 0;
+  int width = 0;
+  ASSERT_TRUE(sb.paneInfo(1, &id, &style, &width));
+  EXPECT_EQ(width, 120);
+  ASSERT_TRUE(sb.paneInfo(0, &id, &style, &width));
+  EXPECT_TRUE(style & plat::SBPS_STRETCH);
+  EXPECT_GT(width, 300);  // the first pane takes what the others leave
+
+  plat::Menu file, menu;
+  file.appendMenu(plat::MF_STRING, 300, "打开(&O)");
+  menu.appendPopup("文件(&F)", file);
+  menu.appendMenu(plat::MF_STRING, 301, "帮助");
+  frame.setMenu(menu);
+  auto* mw = qobject_cast<QMainWindow*>(frame.widget());
+  ASSERT_NE(mw, nullptr);
+  QMenuBar* bar = mw->menuBar();
+  ASSERT_EQ(bar->actions().size(), 2);
+  EXPECT_EQ(bar->actions()[0]->text().toStdString(), "文件(&F)");
+  bar->actions()[1]->trigger();
+  frametest::settle();
+  EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{301});
+  plat::Menu other;
+  other.appendMenu(plat::MF_STRING, 302, "行情");
+  frame.setMenu(other);  // replaced, not added to
+  ASSERT_EQ(mw->menuBar()->actions().size(), 1);
+  EXPECT_EQ(mw->menuBar()->actions()[0]->text().toStdString(), "行情");
+}
+
+TEST(CaptionlessFrameTest, DraggingABarMovesTheWindowAndTheRegionClipsIt) {
+  plat::MdiFrame frame;
+  ASSERT_TRUE(frame.createMain("", plat::Rect{100, 100, 500, 400}, plat::WS_POPUP | plat::WS_VISIBLE));
+  frametest::settle();
+  const plat::Rect before = frame.windowRect();
+  // A bar posts WM_NCLBUTTONDOWN / HTCAPTION with the press point; the frame follows the mouse.
+  const plat::Point press = frame.clientToScreen(plat::Point{50, 10});
+  plat::test::resetInjectedState();
+  bool done = false;
+  QTimer::singleShot(0, [&] {
+    plat::test::injectMouse(frame, plat::WM_MOUSEMOVE, plat::Point{80, 30}, plat::MK_LBUTTON);
+    plat::test::injectMouse(frame, plat::WM_LBUTTONUP, plat::Point{80, 30});
+    done = true;
+  });
+  // The drag runs its own loop inside the handler; the input above arrives in it.
+  frame.send(plat::WM_NCLBUTTONDOWN, plat::HTCAPTION, plat::makeLParam(press.x, press.y));
+  EXPECT_TRUE(frametest::waitUntil([&] { return done; }));
+  frametest::settle();
+  const plat::Rect after = frame.windowRect();
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+  EXPECT_EQ(after.width(), before.width());
+
+  plat::Region round = plat::Region::ellipse(plat::Rect{0, 0, 400, 300});
+  frame.setWindowRegion(&round);
+  EXPECT_FALSE(frame.widget()->mask().isEmpty());
+  EXPECT_FALSE(frame.widget()->mask().contains(QPoint(1, 1)));  // the corner is cut away
+  frame.setWindowRegion(nullptr);
+  EXPECT_TRUE(frame.widget()->mask().isEmpty());
+}
