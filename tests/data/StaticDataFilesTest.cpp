@@ -6,6 +6,8 @@
 #include "data/instruments/ExRightData.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/HKBrokers.h"
+#include "data/instruments/HKStaticData.h"
+#include "data/instruments/NegativeIndex.h"
 #include "platform/base/Profile.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,8 @@ protected:
         FreeFinanceMap(true);
         FreeExRights(true);
         ReleaseHKBrokers(true);
+        ReleaseHKStatic();
+        LoadNegativeIndexList();
     }
     instrtest::Sandbox box;
 };
@@ -199,6 +203,90 @@ TEST_F(StaticData, BrokerSeats)
 
     ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/broker.ini", "[DETAIL]\r\nNC0=x\r\n"));
     EXPECT_EQ(LoadHKBrokers(), -1);
+}
+
+TEST_F(StaticData, HongKongStaticRecords)
+{
+    std::string file;
+    le32(file, 12344321);
+    le32(file, 20051215);
+    le32(file, 0);
+    le32(file, 3);
+    auto entry = [&](const std::string& code, int32_t offset, int32_t length) {
+        instrtest::le16(file, 0x2101);
+        std::string c = code;
+        c.resize(6, '\0');
+        file += c;
+        le32(file, static_cast<uint32_t>(offset));
+        le32(file, static_cast<uint32_t>(length));
+    };
+    const int32_t at = 16 + 3 * 16;
+    entry("00001", at, 150);
+    entry("00002", at + 150, 100);   // runs past the file
+    entry("00003", at, 20);          // too short for a hand size
+    std::string rec(150, '\0');
+    const int32_t hand = 500;
+    std::memcpy(&rec[124], &hand, 4);
+    file += rec;
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", file));
+
+    const CodeInfo a(0x2101, "00001"), b(0x2101, "00002"), c(0x2101, "00003"), d(0x2101, "00009");
+    int length = 0;
+    ASSERT_NE(GetHKStaticRecord(&a, &length), nullptr);
+    EXPECT_EQ(length, 150);
+    EXPECT_EQ(GetHKStaticRecord(&b), nullptr);
+    EXPECT_EQ(GetHKStaticRecord(&d), nullptr);
+    EXPECT_EQ(GetHKHandSize(&a), 500);
+    EXPECT_EQ(GetHKHandSize(&c), 1);
+    EXPECT_EQ(SetHKStaticEntry(&c, 2000), 1);
+    EXPECT_EQ(GetHKHandSize(&c), 2000);
+
+    ReleaseHKStatic();
+    file[0] = 'x';  // not the cache magic: nothing loads
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", file));
+    EXPECT_EQ(GetHKStaticRecord(&a), nullptr);
+}
+
+TEST_F(StaticData, ValueOverrideTexts)
+{
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/NegativeIndex.ini",
+                                      "[SHOWVALUE]\r\n1100=\r\n4100=dl.ini\r\n2100=../x.ini\r\n"));
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/1100.ini",
+                                      "[INFO]\r\n600000=10049=停牌\x02" "=skip\x02" "10050=--\r\n"));
+    LoadNegativeIndexList();
+    std::string text = "old";
+    GetNegativeIndexText("600000-10049", 0x1101, text);
+    EXPECT_EQ(text, "");  // listed, not loaded yet
+    EXPECT_EQ(LoadNegativeIndexMarket(0x1101, 1), 1);
+    EXPECT_EQ(LoadNegativeIndexMarket(0x1102, 1), 0);  // already loaded
+    GetNegativeIndexText("600000-10049", 0x1101, text);
+    EXPECT_EQ(text, "停牌");
+    GetNegativeIndexText("600000-10050", 0x1100, text);
+    EXPECT_EQ(text, "--");
+    GetNegativeIndexText("600000-", 0x1100, text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(LoadNegativeIndexMarket(0x4101, 1), 0);  // its file is missing
+    EXPECT_EQ(LoadNegativeIndexMarket(0x2101, 1), 0);  // a path, not a file name
+    EXPECT_EQ(LoadNegativeIndexMarket(0x5101, 1), 0);  // not listed
+    GetNegativeIndexText("600000-10049", 0x5101, text);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(LoadNegativeIndexMarket(0x1100, 0), 0);
+    GetNegativeIndexText("600000-10049", 0x1101, text);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(StaticData, MemoIndexFile)
+{
+    const CodeInfo key(0x1101, "600000");
+    std::vector<MemoIndexRecord> records(3);
+    EXPECT_EQ(ReadMemoIndexFile(&key, records), 0);
+    EXPECT_TRUE(records.empty());
+    std::filesystem::create_directories(box.dir() + "Memo/600000");
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Memo/600000/600000.idx",
+                                      std::string(335, 'a') + std::string(335, 'b') + "cut"));
+    EXPECT_EQ(ReadMemoIndexFile(&key, records), 2);
+    EXPECT_EQ(records[1].bytes[334], 'b');
+    EXPECT_EQ(ReadMemoIndexFile(nullptr, records), 0);
 }
 
 } // namespace
