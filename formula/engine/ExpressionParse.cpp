@@ -34,19 +34,9 @@ std::string LookupKeyGbk(const std::string& gbk) { return UpperAscii(FoldNameTex
 // Moves past blanks only (no comments), for a look at the next character.
 int PeekPastBlanks(const std::string& s, int pos)
 {
-    for (;;) {
-        const unsigned char c = ByteAt(s, pos);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++pos;
-            continue;
-        }
-        int probe = pos;
-        if (IsBlank(s, probe) == 2) {
-            pos += 2;
-            continue;
-        }
-        return pos;
-    }
+    while (const int blank = BlankLength(s, pos))
+        pos += blank;
+    return pos;
 }
 
 int MathCode(const std::string& upper)

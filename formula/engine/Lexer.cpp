@@ -240,19 +240,23 @@ int IsUnaryMinusContext(const std::string& s, int pos)
     return 0;
 }
 
+int BlankLength(const std::string& s, int pos)
+{
+    const unsigned char c = ByteAt(s, pos);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        return 1;
+    int probe = pos;
+    return IsBlank(s, probe) == 2 ? 2 : 0;
+}
+
 bool SkipBlanks(const std::string& s, int& pos)
 {
     while (!AtEnd(s, pos)) {
+        if (const int blank = BlankLength(s, pos)) {
+            pos += blank;
+            continue;
+        }
         const unsigned char c = ByteAt(s, pos);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++pos;
-            continue;
-        }
-        int probe = pos;
-        if (IsBlank(s, probe) == 2) {
-            pos += 2;
-            continue;
-        }
         const unsigned char next = ByteAt(s, pos + 1);
         if ((c == '/' && next == '*') || c == '{') {
             const int start = pos;

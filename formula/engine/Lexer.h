@@ -46,6 +46,8 @@ bool IsPeriodName(const std::string& text);
 // 1 or 2 when the minus at pos is a sign, 0 when it is a subtraction.
 int IsUnaryMinusContext(const std::string& s, int pos);
 
+// Bytes of the blank at pos (1, or 2 for the full-width one), 0 where there is none.
+int BlankLength(const std::string& s, int pos);
 // Skips blanks and comments; a comment left open records -1033 and returns false.
 bool SkipBlanks(const std::string& s, int& pos);
 
