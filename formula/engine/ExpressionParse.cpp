@@ -118,6 +118,20 @@ int RelationOperator(const std::string& s, int pos, uint8_t& code)
     return p - pos;
 }
 
+// Position of the first closing quote from pos on (closeLen: its bytes), or of the end of the text
+// (closeLen 0); a double-byte character is stepped over whole.
+int ScanToQuote(const std::string& s, int pos, int (*quote)(const std::string&, int&), int& closeLen)
+{
+    closeLen = 0;
+    while (!AtEnd(s, pos)) {
+        int q = pos;
+        if ((closeLen = quote(s, q)))
+            return pos;
+        pos += ByteAt(s, pos) >= 0x80 ? 2 : 1;
+    }
+    return pos;
+}
+
 std::string Format2(const char* fmt, const std::string& a, const std::string& b)
 {
     std::string out;
@@ -656,23 +670,19 @@ nodElement* CExpression::ParseTextConstant()
 {
     const int start = m_pos;
     int p = m_pos;
-    const int openLen = IsSingleQuote(m_source, p);
-    int i = m_pos + openLen;
-    const int textStart = i;
-    while (!AtEnd(m_source, i)) {
-        int q = i;
-        if (const int len = IsSingleQuote(m_source, q)) {
-            nodElement* node = NewNode(kNodeName);
-            node->SetNameText(FromGbk(m_source.substr(textStart, i - textStart)));
-            node->flags |= kNodeStringLiteral;
-            m_pos = i + len;
-            return node;
-        }
-        i += ByteAt(m_source, i) >= 0x80 ? 2 : 1;
+    const int textStart = m_pos + IsSingleQuote(m_source, p);
+    int closeLen = 0;
+    const int i = ScanToQuote(m_source, textStart, IsSingleQuote, closeLen);
+    if (!closeLen) {
+        RecordError(kErrMissingQuote, start, i);
+        m_pos = i;
+        return nullptr;
     }
-    RecordError(kErrMissingQuote, start, i);
-    m_pos = i;
-    return nullptr;
+    nodElement* node = NewNode(kNodeName);
+    node->SetNameText(FromGbk(m_source.substr(textStart, i - textStart)));
+    node->flags |= kNodeStringLiteral;
+    m_pos = i + closeLen;
+    return node;
 }
 
 nodElement* CExpression::ParseName()
@@ -731,14 +741,8 @@ nodElement* CExpression::ParseQuotedReference()
     int p = m_pos;
     const int openLen = IsDoubleQuote(m_source, p);
     const int contentStart = m_pos + openLen;
-    int i = contentStart;
     int closeLen = 0;
-    while (!AtEnd(m_source, i)) {
-        int q = i;
-        if ((closeLen = IsDoubleQuote(m_source, q)))
-            break;
-        i += ByteAt(m_source, i) >= 0x80 ? 2 : 1;
-    }
+    const int i = ScanToQuote(m_source, contentStart, IsDoubleQuote, closeLen);
     if (!closeLen) {
         RecordError(kErrMissingQuote, start, i);
         m_pos = i;
