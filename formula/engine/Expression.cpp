@@ -96,21 +96,15 @@ CValue* CExpression::ResolveName(const std::string& name, int& kind, int wanted)
         }
         return nullptr;
     }
-    if (g_variables && g_variables->Lookup(key, value)) {
-        kind = kNameOutside;
-        return value;
-    }
-    if (g_functions && g_functions->Lookup(key, value)) {
-        kind = kNameFunction;
-        return value;
-    }
-    if (m_variables && m_variables->Lookup(key, value)) {
-        kind = kNameOwn;
-        return value;
-    }
-    if (m_params && m_params->Lookup(key, value)) {
-        kind = kNameParam;
-        return value;
+    // Outside values first, then system functions, own variables and parameters.
+    const struct { CMapVariabile* map; NameKind kind; } places[] = {
+        {g_variables, kNameOutside}, {g_functions, kNameFunction}, {m_variables, kNameOwn}, {m_params, kNameParam},
+    };
+    for (const auto& place : places) {
+        if (place.map && place.map->Lookup(key, value)) {
+            kind = place.kind;
+            return value;
+        }
     }
     if (m_parent)
         return m_parent->ResolveName(name, kind, wanted);
