@@ -25,6 +25,9 @@ bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& s
   if (!view.exists()) return false;
   pages_.clear();
   current_ = 0;
+  zoom_ = 1;
+  view_ = view.id();
+  settings_ = settings;
   PrintInfo info;
   info.settings = settings;
   info.preview = true;
@@ -86,12 +89,48 @@ void PrintPreview::onPaint(Dc& dc) {
   const int margin = 8;
   const double sx = double(std::max(1, cr.width() - 2 * margin)) / std::max(1, img.width());
   const double sy = double(std::max(1, cr.height() - 2 * margin)) / std::max(1, img.height());
-  const double s = std::min(sx, sy);
+  const double s = std::min(sx, sy) * zoom_;
   const int w = int(img.width() * s);
   const int h = int(img.height() * s);
-  const int x = (cr.width() - w) / 2;
-  const int y = (cr.height() - h) / 2;
+  const int x = std::max(margin, (cr.width() - w) / 2);
+  const int y = std::max(margin, (cr.height() - h) / 2);
   img.draw(dc, Rect{x, y, x + w, y + h});
+}
+
+bool PrintPreview::zoomIn() {
+  if (zoom_ >= 3) return false;
+  ++zoom_;
+  invalidate();
+  return true;
+}
+
+bool PrintPreview::zoomOut() {
+  if (zoom_ <= 1) return false;
+  --zoom_;
+  invalidate();
+  return true;
+}
+
+int PrintPreview::printNow() {
+  auto* view = dynamic_cast<View*>(Window::fromId(view_));
+  if (!view) return -1;
+  PrintInfo info;
+  info.settings = settings_;
+  const int pages = view->print(info);
+  if (pages >= 0) close();
+  return pages;
+}
+
+bool PrintPreview::onCommand(std::uint32_t id, std::uint32_t code, WindowId from) {
+  switch (id) {
+    case AFX_ID_PREVIEW_CLOSE: close(); return true;
+    case AFX_ID_PREVIEW_NEXT: nextPage(); return true;
+    case AFX_ID_PREVIEW_PREV: previousPage(); return true;
+    case AFX_ID_PREVIEW_PRINT: printNow(); return true;
+    case AFX_ID_PREVIEW_ZOOMIN: zoomIn(); return true;
+    case AFX_ID_PREVIEW_ZOOMOUT: zoomOut(); return true;
+    default: return false;
+  }
 }
 
 void PrintPreview::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) {

@@ -12,6 +12,14 @@ namespace plat {
 
 class View;
 
+// The preview's commands (its bar's buttons).
+inline constexpr std::uint32_t AFX_ID_PREVIEW_CLOSE = 0xE300;
+inline constexpr std::uint32_t AFX_ID_PREVIEW_NEXT = 0xE302;
+inline constexpr std::uint32_t AFX_ID_PREVIEW_PREV = 0xE303;
+inline constexpr std::uint32_t AFX_ID_PREVIEW_PRINT = 0xE304;
+inline constexpr std::uint32_t AFX_ID_PREVIEW_ZOOMIN = 0xE305;
+inline constexpr std::uint32_t AFX_ID_PREVIEW_ZOOMOUT = 0xE306;
+
 class PrintPreview : public Window {
  public:
   PrintPreview();
@@ -27,14 +35,25 @@ class PrintPreview : public Window {
   bool nextPage();
   bool previousPage();
   const Image& pageImage(int index) const;
+  // 1: the page fits the window; 2 and 3: twice and three times that.
+  int zoom() const { return zoom_; }
+  bool zoomIn();
+  bool zoomOut();
+  // Prints the view with the preview's settings (the print dialog first) and closes the
+  // preview; the pages printed, or -1.
+  int printNow();
 
  protected:
   void onPaint(Dc& dc) override;
   void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+  bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override;
 
  private:
   std::vector<Image> pages_;
   int current_ = 0;
+  int zoom_ = 1;
+  WindowId view_ = 0;
+  PrintSettings settings_;
 };
 
 }  // namespace plat

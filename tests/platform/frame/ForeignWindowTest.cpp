@@ -94,7 +94,9 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
   ASSERT_TRUE(host.waitForStarted(3000));
   ASSERT_TRUE(frametest::waitUntil([&] { return host.state() == QProcess::NotRunning; }, 15000));
   EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
-  EXPECT_TRUE(host.readAllStandardOutput().contains("embedded"));
+  const QByteArray out = host.readAllStandardOutput();
+  EXPECT_TRUE(out.contains("embedded")) << out.toStdString();
+  EXPECT_TRUE(out.contains("hotkey ok")) << out.toStdString();
 
   // The client's red fills the child frame's top left, where it was embedded.
   QImage shot(png);

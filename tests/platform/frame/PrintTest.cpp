@@ -163,6 +163,22 @@ TEST_F(PrintTest, PreviewShowsTheViewsPages) {
   EXPECT_EQ(page.pixel(600, 900), plat::Color(0xFFFFFF));
   const QImage shot = plat::test::renderWindow(preview);
   EXPECT_FALSE(shot.isNull());
-  preview.close();
+  // The bar's buttons: zoom within 1..3, then print from the preview, which closes it.
+  EXPECT_EQ(preview.send(plat::WM_COMMAND, plat::AFX_ID_PREVIEW_ZOOMIN, 0), 1);
+  EXPECT_EQ(preview.zoom(), 2);
+  EXPECT_FALSE(preview.zoomOut() && preview.zoomOut());
+  EXPECT_EQ(preview.zoom(), 1);
+  preview.send(plat::WM_COMMAND, plat::AFX_ID_PREVIEW_NEXT, 0);
+  EXPECT_EQ(preview.currentPage(), 2);
+  const std::string pdf = dir.filePath("from-preview.pdf").toStdString();
+  plat::pushModalAnswer([](const plat::ModalRequest&) { return 1; });
+  plat::PrintPreview again;
+  plat::PrintSettings s;
+  s.outputFile = pdf;
+  ASSERT_TRUE(again.open(*view, s));
+  again.send(plat::WM_COMMAND, plat::AFX_ID_PREVIEW_PRINT, 0);
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+  EXPECT_FALSE(again.exists());
+  preview.send(plat::WM_COMMAND, plat::AFX_ID_PREVIEW_CLOSE, 0);
   EXPECT_FALSE(preview.exists());
 }
