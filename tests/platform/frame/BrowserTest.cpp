@@ -107,6 +107,9 @@ TEST(BrowserTest, LocalPageScriptSetsTheTitleAndAppLinksAreCancelled) {
   ASSERT_TRUE(view->browser.waitForDocument(15000));
   EXPECT_TRUE(frametest::waitUntil([&] { return view->browser.title() == "text"; }));
   EXPECT_TRUE(view->browser.canGoBack());
+  view->browser.goBack();
+  EXPECT_TRUE(frametest::waitUntil([&] { return view->browser.title() == "行情 after"; }, 10000));
+  EXPECT_TRUE(view->browser.canGoForward());
   main.destroy();
   frametest::settle();
 }

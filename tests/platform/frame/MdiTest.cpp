@@ -2,6 +2,10 @@
 // window list, and the command route view -> document -> child frame -> main frame -> app.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
 #include <string>
 #include <vector>
 
@@ -211,6 +215,17 @@ TEST_F(MdiTest, WindowListMenuActivatesItsChild) {
   main.setMenu(bar);
   EXPECT_EQ(main.menu()->getSubMenu(0)->getMenuItemCount(), 1);  // the list is added when shown only
   main.mdiActivate(b);
+  // The menu bar shows the popup with the children after its own items, the active one checked.
+  auto* mw = qobject_cast<QMainWindow*>(main.widget());
+  ASSERT_NE(mw, nullptr);
+  QMenu* shown = mw->menuBar()->actions().at(0)->menu();
+  ASSERT_NE(shown, nullptr);
+  const auto items = shown->actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_EQ(items[2]->text().toStdString(), "&1 A");
+  EXPECT_EQ(items[3]->text().toStdString(), "&2 B");
+  EXPECT_TRUE(items[3]->isChecked());
   g_log.clear();
   EXPECT_EQ(command(plat::AFX_IDM_FIRST_MDICHILD), 1);
   EXPECT_EQ(main.activeChild(), a);
