@@ -75,7 +75,7 @@ void CExpression::AddParam(const std::string& name, CValue* value)
         return;
     if (!m_params)
         m_params = new CMapVariabile();
-    const std::string key = FromGbk(UpperAscii(FoldNameText(ToGbk(name))));
+    const std::string key = NameKey(name);
     CValue* old = nullptr;
     if (m_params->Lookup(key, old) && old != value) {
         m_params->RemoveFromOrder(old);
@@ -87,7 +87,7 @@ void CExpression::AddParam(const std::string& name, CValue* value)
 CValue* CExpression::ResolveName(const std::string& name, int& kind, int wanted)
 {
     kind = kNameNowhere;
-    const std::string key = FromGbk(UpperAscii(FoldNameText(ToGbk(name))));
+    const std::string key = NameKey(name);
     CValue* value = nullptr;
     if (wanted != -1) {
         if (g_formulas && g_formulas->LookupTyped(key, wanted, value)) {

@@ -284,7 +284,7 @@ CExpression* CExpression::MakeSubFormula(nodElement* tree)
 
 void CExpression::RegisterValue(const std::string& name, CValue* value)
 {
-    const std::string key = name.empty() ? std::string() : FromGbk(LookupKeyGbk(ToGbk(name)));
+    const std::string key = name.empty() ? std::string() : NameKey(name);
     if (key.empty() || !value) {
         delete value; // nothing can own it
         return;
@@ -338,7 +338,7 @@ void CExpression::MarkDefaultLine(nodElement* statement)
     auto* value = new CExpValue();
     value->SetFormula(MakeSubFormula(CopyTree(statement)));
     value->AddFlags(kValueOutputLine | kValueUnnamedLine);
-    const std::string name = FromGbk(LookupKeyGbk(ToGbk(MakeUniqueName(m_variables, {}, "DEFAULTDRAWLINE"))));
+    const std::string name = NameKey(MakeUniqueName(m_variables, {}, "DEFAULTDRAWLINE"));
     value->Formula()->SetName(name);
     RegisterValue(name, value);
 }
@@ -859,7 +859,7 @@ nodElement* CExpression::ResolveToNode(const std::string& written, int nameStart
     case kNameOwn:
     case kNameParam: {
         nodElement* node = NewNode(kNodeName);
-        node->SetNameText(FromGbk(LookupKeyGbk(ToGbk(written))));
+        node->SetNameText(NameKey(written));
         return node;
     }
     default:
@@ -905,7 +905,7 @@ nodElement* CExpression::MakeFunctionCall(CValue* found, const std::string& writ
         FreeNodeTree(argument);
         return nullptr;
     }
-    const std::string upper = FromGbk(LookupKeyGbk(ToGbk(written)));
+    const std::string upper = NameKey(written);
     nodElement* call = NewNode(kNodeCall);
     call->left = argument;
     call->data = param;
@@ -958,7 +958,7 @@ nodElement* CExpression::MakeFormulaReference(CExpValue* found, const std::strin
     }
     if (!lineName.empty()) {
         CValue* line = nullptr;
-        const std::string key = FromGbk(LookupKeyGbk(ToGbk(lineName)));
+        const std::string key = NameKey(lineName);
         if (!referenced->m_variables || !referenced->m_variables->Lookup(key, line)) {
             RecordError(kErrReference, start, TextLength(), lineName,
                         Format2("公式\" %s \"里无\" %s \"变量! ", name, lineName));
@@ -975,7 +975,7 @@ nodElement* CExpression::MakeFormulaReference(CExpValue* found, const std::strin
         FlattenArguments(argument, arguments);
 
     auto* record = new FormulaReference;
-    record->lineName = FromGbk(LookupKeyGbk(ToGbk(lineName)));
+    record->lineName = NameKey(lineName);
     record->arguments = &arguments;
     auto* copy = new CExpression();
     copy->SetName(name);

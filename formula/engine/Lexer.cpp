@@ -368,6 +368,8 @@ std::string NormalizeItem(const std::string& gbk)
     return UpperAscii(t.substr(b, e - b));
 }
 
+std::string NameKey(const std::string& name) { return FromGbk(UpperAscii(FoldNameText(ToGbk(name)))); }
+
 static int ScanWord(const std::string& s, int& pos, const char* asciiWord, const std::string& gbkWord)
 {
     const int start = pos;

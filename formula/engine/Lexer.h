@@ -58,6 +58,8 @@ std::string FoldNumberText(const std::string& gbk);
 std::string FoldNameText(const std::string& gbk);
 std::string UpperAscii(std::string text);
 std::string NormalizeItem(const std::string& gbk);
+// The key a name (UTF-8) is looked up by: full-width letters and digits folded, ASCII upper case.
+std::string NameKey(const std::string& name);
 
 // Logical keywords: 0 no match (pos restored), 1 the doubled symbol (pos on its second
 // character), 2 the word (pos after it).
