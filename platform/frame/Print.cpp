@@ -1,17 +1,14 @@
 #include "platform/frame/Print.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
 
 #include "platform/paint/Dc.h"
-#include "platform/ui/ModalHook.h"
 
 namespace plat {
 
@@ -44,39 +41,7 @@ Size pageSizeInDeviceUnits(const PrintSettings& settings) {
   return Size{r.width(), r.height()};
 }
 
-// --- dialog ---
-
-PrintDialog::PrintDialog() = default;
-PrintDialog::~PrintDialog() = default;
-
-void PrintDialog::setPageRange(int minPage, int maxPage) {
-  minPage_ = minPage;
-  maxPage_ = maxPage;
-}
-
-bool PrintDialog::doModal(WindowId owner) {
-  ModalRequest req;
-  req.kind = ModalRequest::Kind::Dialog;
-  req.className = "PrintDialog";
-  req.caption = "打印";
-  int answer = 0;
-  if (takeModalAnswer(req, &answer)) return answer == 1;
-  // Nobody can answer a dialog without a screen.
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
-  QPrinter printer;
-  applySettings(printer, settings_);
-  QPrintDialog dlg(&printer);
-  dlg.setMinMax(minPage_, std::min(maxPage_, 9999));
-  if (dlg.exec() != QDialog::Accepted) return false;
-  settings_.outputFile = printer.outputFileName().toStdString();
-  settings_.copies = printer.copyCount();
-  if (dlg.printRange() == QAbstractPrintDialog::PageRange) {
-    settings_.fromPage = dlg.fromPage();
-    settings_.toPage = dlg.toPage();
-  }
-  settings_.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-  return true;
-}
+std::vector<std::string> printerNames() { return {kPdfPrinterName}; }
 
 // --- printer device context ---
 

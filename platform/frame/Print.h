@@ -1,10 +1,11 @@
-// Printing: the print dialog, a printer device context that writes PDF, the page size in
+// Printing: a printer device context that writes PDF, the page size in
 // device units and the state of a print job.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
@@ -16,7 +17,12 @@ class Dc;
 // The last page of a job whose length is not known before it is printed.
 inline constexpr int kUnknownLastPage = 0xFFFF;
 
+// The printers there are: printing writes PDF files here, so one printer.
+inline constexpr const char* kPdfPrinterName = "PDF";
+std::vector<std::string> printerNames();
+
 struct PrintSettings {
+  std::string printer = kPdfPrinterName;
   std::string outputFile;  // the PDF written (printing goes to PDF here)
   int fromPage = 1;
   int toPage = kUnknownLastPage;
@@ -37,23 +43,6 @@ struct PrintInfo {
   bool continuePrinting = true;
   Rect drawRect;  // the printable page in device units
   void* userData = nullptr;
-};
-
-// The print dialog: pages, copies and the output file. A test answers it through the modal
-// hook (request kind Dialog, class name "PrintDialog"; an answer of 1 is OK).
-class PrintDialog {
- public:
-  PrintDialog();
-  ~PrintDialog();
-  PrintSettings& settings() { return settings_; }
-  void setPageRange(int minPage, int maxPage);
-  // true when the user chose to print.
-  bool doModal(WindowId owner = 0);
-
- private:
-  PrintSettings settings_;
-  int minPage_ = 1;
-  int maxPage_ = kUnknownLastPage;
 };
 
 // A printer device context: every page is drawn through a Dc into a page buffer of the page's

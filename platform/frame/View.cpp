@@ -1,5 +1,6 @@
 #include "platform/frame/View.h"
 
+#include "platform/controls/PrintDialog.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/FrameInternal.h"
 #include "platform/frame/FrameWindow.h"
@@ -90,11 +91,24 @@ bool View::onPreparePrinting(PrintInfo& info) { return doPreparePrinting(info); 
 
 bool View::doPreparePrinting(PrintInfo& info) {
   if (info.direct || info.preview) return true;
-  PrintDialog dlg;
-  dlg.settings() = info.settings;
-  dlg.setPageRange(info.minPage, info.maxPage);
-  if (!dlg.doModal(id())) return false;
-  info.settings = dlg.settings();
+  const bool known = info.maxPage != kUnknownLastPage;
+  PrintDialog dlg(false, PD_ALLPAGES | PD_NOSELECTION | (known ? 0 : PD_NOPAGENUMS), this);
+  dlg.setTitle("打印");
+  dlg.setPrinters(printerNames(), 0);
+  dlg.setPageLimits(info.minPage, known ? info.maxPage : 9999);
+  const bool range = info.settings.fromPage > info.minPage || info.settings.toPage < info.maxPage;
+  dlg.setAnswer(info.settings.printer, info.settings.copies, range ? PD_PAGENUMS : PD_ALLPAGES,
+                info.settings.fromPage, std::min(info.settings.toPage, known ? info.maxPage : 9999));
+  if (dlg.doModal() != IDOK) return false;
+  info.settings.printer = dlg.printerName();
+  info.settings.copies = dlg.copies();
+  if (dlg.printRange()) {
+    info.settings.fromPage = dlg.fromPage();
+    info.settings.toPage = dlg.toPage();
+  } else {
+    info.settings.fromPage = info.minPage;
+    info.settings.toPage = kUnknownLastPage;
+  }
   return true;
 }
 

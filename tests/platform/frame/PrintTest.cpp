@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "FrameTestUtil.h"
+#include "platform/controls/PrintDialog.h"
 #include "platform/frame/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
@@ -116,6 +117,19 @@ TEST_F(PrintTest, PagesRangesCancelAndPaperSizes) {
   some.settings.fromPage = 2;
   EXPECT_EQ(view->print(some), 2);
   EXPECT_EQ(view->printed, (std::vector<int>{2, 3}));
+
+  // The range chosen in the dialog is what prints.
+  view->printed.clear();
+  plat::PrintInfo chosen;
+  chosen.settings.outputFile = dir.filePath("chosen.pdf").toStdString();
+  plat::pushModalAnswer([](const plat::ModalRequest&) {
+    auto* dlg = dynamic_cast<plat::PrintDialog*>(plat::CommonDialog::running());
+    if (!dlg) return 2;
+    dlg->setAnswer(plat::kPdfPrinterName, 1, plat::PD_PAGENUMS, 2, 2);
+    return 1;
+  });
+  EXPECT_EQ(view->print(chosen), 1);
+  EXPECT_EQ(view->printed, std::vector<int>{2});
 
   // A cancelled dialog prints nothing.
   plat::PrintInfo cancelled;
