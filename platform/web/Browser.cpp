@@ -199,22 +199,30 @@ void Browser::runScript(const std::string& script, std::function<void(const std:
 
 bool Browser::runScriptAndWait(const std::string& script, std::string* result, int timeoutMs) {
   if (!b_->page) return false;
-  auto state = std::make_shared<std::pair<bool, std::string>>(false, std::string());
+  // The answer may come after a time-out, when this frame is gone: it then finds no loop.
+  struct Wait {
+    bool done = false;
+    std::string result;
+    LocalLoop* loop = nullptr;
+  };
+  auto state = std::make_shared<Wait>();
   LocalLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [&loop] { loop.exit(1); });
-  runScript(script, [state, &loop](const std::string& r) {
-    state->first = true;
-    state->second = r;
-    if (loop.isRunning()) loop.exit(0);
+  runScript(script, [state](const std::string& r) {
+    state->done = true;
+    state->result = r;
+    if (state->loop && state->loop->isRunning()) state->loop->exit(0);
   });
-  if (!state->first) {
+  if (!state->done) {
+    state->loop = &loop;
     timer.start(timeoutMs);
     loop.exec();
+    state->loop = nullptr;
   }
-  if (!state->first) return false;
-  if (result) *result = state->second;
+  if (!state->done) return false;
+  if (result) *result = state->result;
   return true;
 }
 
