@@ -183,6 +183,7 @@ TEST(CaptionlessFrameTest, DraggingABarMovesTheWindowAndTheRegionClipsIt) {
   plat::MdiFrame frame;
   ASSERT_TRUE(frame.createMain("", plat::Rect{100, 100, 500, 400}, plat::WS_POPUP | plat::WS_VISIBLE));
   frametest::settle();
+  EXPECT_TRUE(frame.widget()->windowFlags() & Qt::FramelessWindowHint);  // the program draws the caption
   const plat::Rect before = frame.windowRect();
   // A bar posts WM_NCLBUTTONDOWN / HTCAPTION with the press point; the frame follows the mouse.
   const plat::Point press = frame.clientToScreen(plat::Point{50, 10});
