@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/TextUtils.h"
+#include "platform/base/Archive.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 
@@ -29,44 +30,12 @@ std::string fitGbk(std::string_view utf8, std::size_t width)
 
 void WriteCountedString(plat::RecordWriter& out, std::string_view bytes)
 {
-    const std::size_t n = bytes.size();
-    if (n < 0xFF) {
-        out.u8(static_cast<uint8_t>(n));
-    } else if (n < 0xFFFE) {
-        out.u8(0xFF);
-        out.u16(static_cast<uint16_t>(n));
-    } else {
-        out.u8(0xFF);
-        out.u16(0xFFFF);
-        out.u32(static_cast<uint32_t>(n));
-    }
-    out.bytes(bytes.data(), n);
+    plat::writeCountedBytes(out, bytes);
 }
 
 bool ReadCountedString(plat::RecordReader& in, std::string& bytes)
 {
-    uint8_t b = 0;
-    if (!in.u8(b))
-        return false;
-    std::size_t n = b;
-    if (b == 0xFF) {
-        uint16_t w = 0;
-        if (!in.u16(w))
-            return false;
-        n = w;
-        if (w == 0xFFFF) {
-            uint32_t d = 0;
-            if (!in.u32(d))
-                return false;
-            n = d;
-        }
-    }
-    if (!in.has(n)) {
-        in.skip(n);   // marks the reader failed
-        return false;
-    }
-    bytes.resize(n);
-    return in.bytes(bytes.data(), n);
+    return plat::readCountedBytes(in, bytes);
 }
 
 std::string StockUserInfo::GetName() const
