@@ -60,6 +60,7 @@ public:
     Archive(const void* data, std::size_t size);
     // The bytes would be gone before the first read.
     explicit Archive(std::string&&) = delete;
+    explicit Archive(std::vector<std::uint8_t>&&) = delete;
 
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
