@@ -8,6 +8,8 @@ namespace plat {
 
 class Button : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~Button() override { destroy(); }
   // The BS_* type in the low bits picks the kind; BS_OWNERDRAW sends WM_DRAWITEM to the parent.
   bool create(const std::string& text, std::uint32_t style, const Rect& rect, Window& parent,
               std::uint32_t id, std::uint32_t exStyle = 0);

@@ -11,6 +11,8 @@ namespace plat {
 
 class ComboBox : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~ComboBox() override { destroy(); }
   // CBS_DROPDOWN has an edit part, CBS_DROPDOWNLIST does not; CBS_SORT keeps the items
   // sorted; CBS_OWNERDRAWFIXED sends WM_MEASUREITEM/WM_DRAWITEM to the parent.
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle = 0);

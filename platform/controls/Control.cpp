@@ -11,6 +11,7 @@ namespace plat {
 
 bool Control::createControl(Window& parent, const Rect& rect, std::uint32_t id, std::uint32_t style,
                             std::uint32_t exStyle, QWidget* widget, const char* className) {
+  quiet_ = 0;
   CreateParams p;
   p.className = className;
   p.parent = &parent;

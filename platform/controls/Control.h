@@ -22,6 +22,8 @@ class Control : public Window {
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  protected:
+  // A control going away tells its parent nothing more.
+  void onDestroy() override { ++quiet_; }
   bool createControl(Window& parent, const Rect& rect, std::uint32_t id, std::uint32_t style,
                      std::uint32_t exStyle, QWidget* widget, const char* className);
   // WM_COMMAND to the parent with this control's id and the code.

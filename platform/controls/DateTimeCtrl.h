@@ -17,6 +17,8 @@ struct NmDateTimeChange {
 
 class DateTimeCtrl : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~DateTimeCtrl() override { destroy(); }
   // DTS_TIMEFORMAT shows a time, otherwise a date (DTS_LONGDATEFORMAT the long form).
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle = 0);
   bool setTime(const DateTime& t);  // no notification

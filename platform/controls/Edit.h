@@ -10,6 +10,8 @@ namespace plat {
 
 class Edit : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~Edit() override { destroy(); }
   // ES_MULTILINE picks a multi-line edit; ES_NUMBER refuses typed or pasted non-digits;
   // ES_PASSWORD, ES_READONLY, ES_CENTER/ES_RIGHT, ES_UPPERCASE/ES_LOWERCASE as named.
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,

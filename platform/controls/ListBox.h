@@ -12,6 +12,8 @@ namespace plat {
 
 class ListBox : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~ListBox() override { destroy(); }
   // LBS_MULTIPLESEL / LBS_EXTENDEDSEL select several; LBS_SORT sorts; LBS_OWNERDRAWFIXED
   // sends WM_MEASUREITEM/WM_DRAWITEM to the parent; LBS_NOTIFY sends LBN_* notifications.
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,

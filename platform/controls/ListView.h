@@ -96,6 +96,8 @@ struct NmHeader {
 
 class ListView : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~ListView() override { destroy(); }
   using CompareFn = std::function<int(std::uintptr_t data1, std::uintptr_t data2, std::uintptr_t param)>;
 
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,

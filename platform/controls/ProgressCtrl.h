@@ -9,6 +9,8 @@ namespace plat {
 
 class ProgressCtrl : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~ProgressCtrl() override { destroy(); }
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle = 0);
   void setRange(int lower, int upper);
   void getRange(int* lower, int* upper) const;

@@ -28,6 +28,8 @@ struct CharFormat {
 
 class RichEdit : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~RichEdit() override { destroy(); }
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
               std::uint32_t exStyle = WS_EX_CLIENTEDGE);
   void setText(const std::string& text) override;

@@ -18,6 +18,8 @@ struct ScrollInfo {
 
 class ScrollBar : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~ScrollBar() override { destroy(); }
   // SBS_VERT or SBS_HORZ; the parent gets WM_VSCROLL / WM_HSCROLL with SB_* codes.
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle = 0);
   bool setScrollInfo(const ScrollInfo& info, bool redraw = true);

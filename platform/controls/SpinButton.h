@@ -14,6 +14,8 @@ struct NmUpDown {
 
 class SpinButton : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~SpinButton() override { destroy(); }
   // UDS_WRAP wraps at the ends, UDS_SETBUDDYINT writes the position into the buddy, UDS_HORZ
   // lays the arrows side by side (left decreases).
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle = 0);

@@ -8,6 +8,8 @@ namespace plat {
 
 class Static : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~Static() override { destroy(); }
   // SS_LEFT/SS_CENTER/SS_RIGHT text, SS_BITMAP/SS_ICON picture, SS_NOTIFY for clicks.
   bool create(const std::string& text, std::uint32_t style, const Rect& rect, Window& parent,
               std::uint32_t id = std::uint32_t(IDC_STATIC), std::uint32_t exStyle = 0);

@@ -12,6 +12,8 @@ inline constexpr std::uint32_t TCHT_ONITEM = 0x6;
 
 class TabCtrl : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~TabCtrl() override { destroy(); }
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle = 0);
   int insertItem(int index, const std::string& text, std::uintptr_t data = 0);
   bool deleteItem(int index);

@@ -83,6 +83,8 @@ struct NmTvCustomDraw {
 
 class TreeView : public Control {
  public:
+  // The widget goes while this object is still whole (its signals reach our handlers).
+  ~TreeView() override { destroy(); }
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
               std::uint32_t exStyle = WS_EX_CLIENTEDGE);
 
