@@ -15,20 +15,25 @@
 
 namespace {
 
-// Fonts need the application object; one is made on first use and kept for the run.
-void EnsureApp()
+// Fonts need the application object. One is made for these tests and ended after them, so the
+// tests that expect no screen still find none.
+std::unique_ptr<plat::App>& OwnApp()
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "test_common";
-    static char* argv[] = {name, nullptr};
     static std::unique_ptr<plat::App> app;
-    if (!plat::App::instance()) app = std::make_unique<plat::App>(argc, argv);
+    return app;
 }
 
 class DrawHelpers : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApp(); }
+    static void SetUpTestSuite()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "test_common";
+        static char* argv[] = {name, nullptr};
+        if (!plat::App::instance()) OwnApp() = std::make_unique<plat::App>(argc, argv);
+    }
+    static void TearDownTestSuite() { OwnApp().reset(); }
 
     static QImage Canvas(int w, int h)
     {
