@@ -10,9 +10,12 @@
 #include <memory>
 #include <vector>
 
-using formula_host::CExpression;
-using formula_host::CExpValue;
-using formula_host::CMapVariabile;
+#include <unordered_set>
+
+using formula::CExpression;
+using formula::CExpValue;
+using formula::CMapVariabile;
+using formula::CValue;
 
 namespace {
 
@@ -32,7 +35,7 @@ uint32_t g_mainWindow = 0;
 
 uint32_t ApplicationMainWindow() { return g_mainWindow; }
 
-std::string FormulaNameOf(CExpValue* value)
+std::string FormulaNameOf(CValue* value)
 {
     CExpression* expression = value ? value->GetExpression() : nullptr;
     return expression ? expression->GetName() : std::string();
@@ -42,7 +45,7 @@ std::string FormulaNameOf(CExpValue* value)
 // keeps its place.
 int RememberBottomIndicator(CExpression* formula)
 {
-    if (!formula || !formula->IsKind(kCommonIndicatorKind))
+    if (!formula || formula->GetKind() != kCommonIndicatorKind)
         return 0;
     const std::string profile = CPublicData::MainProfilePath();
     const std::string stored =
@@ -60,9 +63,47 @@ int RememberBottomIndicator(CExpression* formula)
     return 1;
 }
 
+CKtDataSource* g_currentSource = nullptr;
+
 } // namespace
 
-formula_host::CMapVariabile* GetGlobalVariableMap()
+CSystemFun* RegisterCurrentDataSource(CKtDataSource* source)
+{
+    static CSystemFun systemFun;
+    g_currentSource = source;
+    return &systemFun;
+}
+
+CKtDataSource* GetCurrentDataSource() { return g_currentSource; }
+
+void StoreVariable(CMapVariabile* map, const std::string& key, CValue* value)
+{
+    if (!map)
+        return;
+    CValue* old = nullptr;
+    if (map->Lookup(key, old)) {
+        map->RemoveFromOrder(old);
+        map->RemoveKey(key);
+    }
+    // Appended at the end; the name is free now, so nothing held is freed.
+    map->AddAt(key, value, map->GetOrderCount());
+}
+
+void ClearVariableMap(CMapVariabile* map)
+{
+    if (!map)
+        return;
+    // The map does not own its values: they are only let go.
+    std::unordered_set<CValue*> values;
+    map->TakeValues(values);
+}
+
+std::string FormulaTypedName(const CExpression* formula)
+{
+    return formula ? formula::TypedKey(formula->GetName(), formula->GetKind()) : std::string();
+}
+
+CMapVariabile* GetGlobalVariableMap()
 {
     auto& map = globalMap();
     if (!map)
@@ -106,27 +147,28 @@ int FormulaEventCallback(void* value, intptr_t, intptr_t, char event)
     case '+': {
         auto* v = static_cast<CExpValue*>(value);
         CExpression* formula = v ? v->GetExpression() : nullptr;
-        if (formula && formula->IsKind(kCommonIndicatorKind)) {
-            formula->SetStyle(kInGlobalMapStyle, true);
-            CExpValue* held = nullptr;
-            if (!map->Lookup(formula->GetTypedName(), held))
-                map->SetAt(formula->GetTypedName(), v);
+        if (formula && formula->GetKind() == kCommonIndicatorKind) {
+            formula->SetStyle(kInGlobalMapStyle);
+            CValue* held = nullptr;
+            const std::string typed = FormulaTypedName(formula);
+            if (!map->Lookup(typed, held))
+                StoreVariable(map, typed, v);
         }
         return 1;
     }
     case '-': {
         auto* v = static_cast<CExpValue*>(value);
         CExpression* formula = v ? v->GetExpression() : nullptr;
-        CExpValue* held = nullptr;
-        if (formula && map->Lookup(formula->GetTypedName(), held)) {
-            formula->SetStyle(kInGlobalMapStyle, false);
-            map->RemoveKey(formula->GetName(), formula->GetKind());
+        CValue* held = nullptr;
+        if (formula && map->Lookup(FormulaTypedName(formula), held)) {
+            formula->ClearStyle(kInGlobalMapStyle);
+            map->RemoveTyped(formula->GetName(), formula->GetKind());
             map->RemoveFromOrder(held);
         }
         return 1;
     }
     case 'd':
-        map->RemoveAll();
+        ClearVariableMap(map);
         return 1;
     case '&':
         return RememberBottomIndicator(static_cast<CExpression*>(value));
@@ -140,10 +182,11 @@ CExpression* FindFormulaExpression(const std::string& name, uint8_t kind)
     CMapVariabile* formulas = GetPublicData()->GetVarMap1();
     if (!formulas)
         return nullptr;
-    CExpValue* value = nullptr;
-    if (!formulas->Lookup(plat::toUpperAscii(name), kind, value) || !value)
+    CValue* value = nullptr;
+    if (!formulas->LookupTyped(plat::toUpperAscii(name), kind, value) || !value)
         return nullptr;
-    return value->GetOwnFormula();
+    // Only the value's own usable formula counts.
+    return value->GetValidExpression();
 }
 
 CMapVariabile* FindFormulaParams(const std::string& name, uint8_t kind)
@@ -155,27 +198,27 @@ CMapVariabile* FindFormulaParams(const std::string& name, uint8_t kind)
 void GetGlobalFormulaName(std::string& out, int position)
 {
     out.clear();
-    const auto* order = globalMap() ? globalMap()->GetOrderedList() : nullptr;
-    if (!order || position < 0 || position >= int(order->size()))
+    const CMapVariabile* map = globalMap().get();
+    if (!map || position < 0 || position >= map->GetOrderCount())
         return;
-    out = FormulaNameOf((*order)[position]);
+    out = FormulaNameOf(map->GetAt(position));
 }
 
 void GetAdjacentGlobalFormulaName(std::string& out, const std::string& current, bool next)
 {
     out.clear();
-    const auto* order = globalMap() ? globalMap()->GetOrderedList() : nullptr;
-    if (!order || order->empty())
+    const CMapVariabile* map = globalMap().get();
+    const int count = map ? map->GetOrderCount() : 0;
+    if (count == 0)
         return;
-    const std::size_t count = order->size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!plat::equalsNoCase(FormulaNameOf((*order)[i]), current))
+    for (int i = 0; i < count; ++i) {
+        if (!plat::equalsNoCase(FormulaNameOf(map->GetAt(i)), current))
             continue;
-        const std::size_t target = next ? (i + 1) % count : (i + count - 1) % count;
-        out = FormulaNameOf((*order)[target]);
+        const int target = next ? (i + 1) % count : (i + count - 1) % count;
+        out = FormulaNameOf(map->GetAt(target));
         return;
     }
-    out = FormulaNameOf(next ? order->back() : order->front());
+    out = FormulaNameOf(map->GetAt(next ? count - 1 : 0));
 }
 
 void SetRequestMainWindow(uint32_t window) { g_mainWindow = window; }

@@ -2,7 +2,10 @@
 // event callback, formula lookups, and the tip requests shown through the main window.
 #pragma once
 
-#include "common/settings/FormulaHost.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/NodeElement.h"
 #include "platform/paint/Color.h"
 
 #include <cstdint>
@@ -10,6 +13,38 @@
 #include <string>
 
 class CPublicData;
+
+// The formula data source of the settings object: the engine's data-source record with the
+// source number the main program gives it.
+class CKtDataSource : public formula::BarDataSourceBase {
+public:
+    CKtDataSource(int source, int32_t flags)
+        : formula::BarDataSourceBase(formula::DataSourceCodeBlock{}, uint32_t(flags)), m_source(source) {}
+    int GetSource() const { return m_source; }
+    int32_t GetFlags() const { return int32_t(CreateFlags()); }
+
+private:
+    int m_source;
+};
+
+// The system-function set: the engine's function map, filled by the formula library.
+class CSystemFun {
+public:
+    formula::CMapVariabile* GetFunctions() const { return formula::SharedFunctionMap(); }
+};
+
+// Makes the data source the current one (one process-wide pointer, replaced by each call) and
+// returns the single system-function object.
+CSystemFun* RegisterCurrentDataSource(CKtDataSource* source);
+CKtDataSource* GetCurrentDataSource();
+
+// The map operations the settings object needs beyond the engine's map: storing moves a taken
+// name's old value out of the order and appends the new one; clearing drops every name and the
+// order without freeing the values.
+void StoreVariable(formula::CMapVariabile* map, const std::string& key, formula::CValue* value);
+void ClearVariableMap(formula::CMapVariabile* map);
+// The typed name of a formula: its kind's digit, then its name.
+std::string FormulaTypedName(const formula::CExpression* formula);
 
 // The image list handed to the formula library (entry 6 of the shared table).
 struct SharedImageList {
@@ -34,14 +69,14 @@ enum SharedObjectSlot {
 // further pointers up to the first null. Returns the table's size.
 int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> further);
 
-formula_host::CMapVariabile* GetGlobalVariableMap();
+formula::CMapVariabile* GetGlobalVariableMap();
 
 // The library reports formula events through this (entry 3 of the table).
 using FormulaEventFunction = int (*)(void* value, intptr_t, intptr_t, char event);
 int FormulaEventCallback(void* value, intptr_t unused1, intptr_t unused2, char event);
 
-formula_host::CExpression* FindFormulaExpression(const std::string& name, uint8_t kind);
-formula_host::CMapVariabile* FindFormulaParams(const std::string& name, uint8_t kind);
+formula::CExpression* FindFormulaExpression(const std::string& name, uint8_t kind);
+formula::CMapVariabile* FindFormulaParams(const std::string& name, uint8_t kind);
 void GetGlobalFormulaName(std::string& out, int position);
 void GetAdjacentGlobalFormulaName(std::string& out, const std::string& current, bool next);
 

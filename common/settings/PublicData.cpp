@@ -206,7 +206,7 @@ namespace {
 CPublicData::CPublicData()
     : m_DataSource(0, 0x120000)
 {
-    m_pSystemFun = formula_host::RegisterCurrentDataSource(&m_DataSource);
+    m_pSystemFun = RegisterCurrentDataSource(&m_DataSource);
     m_strFavouriteBlock = "自选板块";
     m_pUserRights = std::make_unique<UserRightsRecord>();
     m_nLoginValue1 = -1;
@@ -530,7 +530,19 @@ void CPublicData::GetCodeText(std::string& out, const CodeInfo* code) const
 int CPublicData::SplitTokens(const std::string& text, const std::string& delimiters,
                              std::vector<std::string>& out)
 {
-    return formula_host::SplitTokens(text, delimiters, out);
+    out.clear();
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        pos = text.find_first_not_of(delimiters, pos);
+        if (pos == std::string::npos)
+            break;
+        std::size_t end = text.find_first_of(delimiters, pos);
+        if (end == std::string::npos)
+            end = text.size();
+        out.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return int(out.size());
 }
 
 int GetMultiDayCount()

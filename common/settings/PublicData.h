@@ -1,7 +1,7 @@
 // The global settings object: named colours, fonts, system options, page style, shared objects.
 #pragma once
 
-#include "common/settings/FormulaHost.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/YellowBoyList.h"
 #include "platform/paint/Color.h"
 
@@ -108,9 +108,6 @@ struct UserRightsRecord {
     std::string text;
 };
 
-// The global formula variable map (made on first use, kept for the run).
-formula_host::CMapVariabile* GetGlobalVariableMap();
-
 class CPublicData {
 public:
     static constexpr int kColorMembers = 164;
@@ -202,14 +199,15 @@ public:
     plat::Font* GetUnderlineFont(const plat::Font* font);
     void GetCodeText(std::string& out, const CodeInfo* code) const;
     std::string GetFavouriteBlockName() const { return m_strFavouriteBlock; }
-    int SplitTokens(const std::string& text, const std::string& delimiters,
-                    std::vector<std::string>& out);
+    // Cuts text at runs of delimiter characters (empty tokens dropped); out is emptied first.
+    static int SplitTokens(const std::string& text, const std::string& delimiters,
+                           std::vector<std::string>& out);
 
     // Objects shared with the formula library.
     std::vector<void*>& GetSharedObjects() { return m_aySharedObjects; }
-    formula_host::CMapVariabile* GetVarMap1() const { return m_pVarMap1; }
-    formula_host::CKtDataSource& GetDataSource() { return m_DataSource; }
-    formula_host::CSystemFun* GetSystemFun() const { return m_pSystemFun; }
+    formula::CMapVariabile* GetVarMap1() const { return m_pVarMap1; }
+    CKtDataSource& GetDataSource() { return m_DataSource; }
+    CSystemFun* GetSystemFun() const { return m_pSystemFun; }
 
     UserRightsRecord* GetUserRights() const { return m_pUserRights.get(); }
     std::array<uint8_t, 14>& GetLoginAnswer() { return m_LoginAnswer; }
@@ -253,15 +251,15 @@ public:
     // 6.
     TipStyle m_TipStyle;
     // 7.-9.
-    formula_host::CMapVariabile* m_pVarMap1 = nullptr;
-    formula_host::CMapVariabile* m_pVarMap2 = nullptr;
-    formula_host::CMapVariabile* m_pVarMap3 = nullptr;
-    formula_host::CSystemFun* m_pSystemFun = nullptr;
+    formula::CMapVariabile* m_pVarMap1 = nullptr;
+    formula::CMapVariabile* m_pVarMap2 = nullptr;
+    formula::CMapVariabile* m_pVarMap3 = nullptr;
+    CSystemFun* m_pSystemFun = nullptr;
     SharedImageList* m_pImageList = nullptr;
     // 10.
     std::vector<void*> m_aySharedObjects;
     // 11.
-    formula_host::CKtDataSource m_DataSource;
+    CKtDataSource m_DataSource;
     // 12. "指标线1".."指标线23", heap entries owned here
     std::vector<ColorProperty*> m_ayIndicatorColors;
     // 13.

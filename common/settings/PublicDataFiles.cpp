@@ -258,7 +258,7 @@ int CPublicData::ReadIniIntList(const std::string& section, const std::string& k
     if (!ReadIniString(section, key, value, file.empty() ? MainProfilePath() : file))
         return 0;
     std::vector<std::string> tokens;
-    formula_host::SplitTokens(value, ";", tokens);
+    SplitTokens(value, ";", tokens);
     if (list)
         for (const std::string& token : tokens)
             list->push_back(uint32_t(std::atoi(token.c_str())));

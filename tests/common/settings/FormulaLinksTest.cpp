@@ -6,13 +6,56 @@
 #include "controls/KtDataTip.h"
 #include "platform/base/Profile.h"
 
+#include "formula/engine/NumericValue.h"
+
 #include <gtest/gtest.h>
 
-using formula_host::CExpression;
-using formula_host::CExpValue;
-using formula_host::CMapVariabile;
+#include <vector>
+
+using formula::CExpValue;
+using formula::CMapVariabile;
+using formula::CValue;
 
 namespace {
+
+// A formula of a kind and name; usable when compiled.
+class CExpression : public formula::CExpression {
+public:
+    CExpression(uint8_t kind, const std::string& name, bool compiled = false)
+    {
+        SetKind(kind);
+        SetName(name);
+        if (compiled)
+            Compile("1;");
+    }
+};
+
+// A map value showing a formula that the test owns (the engine's value owns its formula).
+class ShownValue : public CExpValue {
+public:
+    explicit ShownValue(formula::CExpression* formula = nullptr) { SetFormula(formula); }
+    ~ShownValue() override { SetFormula(nullptr); }
+};
+
+// A value that refers to another one: it answers with the other's formula but has none of its
+// own.
+class ReferringValue : public CExpValue {
+public:
+    explicit ReferringValue(CValue* referred) : m_referred(referred) {}
+    formula::CExpression* GetExpression() override { return m_referred->GetExpression(); }
+    formula::CExpression* GetValidExpression() override { return nullptr; }
+
+private:
+    CValue* m_referred;
+};
+
+std::vector<CValue*> OrderOf(const CMapVariabile& map)
+{
+    std::vector<CValue*> order;
+    for (int i = 0; i < map.GetOrderCount(); ++i)
+        order.push_back(map.GetAt(i));
+    return order;
+}
 
 class FormulaLinksTest : public ::testing::Test {
 protected:
@@ -77,36 +120,36 @@ TEST_F(FormulaLinksTest, BottomIndicatorListEvent)
 TEST_F(FormulaLinksTest, AddAndRemoveEventsKeepTheGlobalMap)
 {
     CExpression kdj(1, "KDJ");
-    CExpValue value(&kdj);
-    CExpValue second(&kdj);
+    ShownValue value(&kdj);
+    ShownValue second(&kdj);
     CMapVariabile* map = GetGlobalVariableMap();
 
     EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '+'), 1);
     EXPECT_EQ(kdj.GetStyle() & 1, 1u);
-    CExpValue* held = nullptr;
-    ASSERT_TRUE(map->Lookup("KDJ", 1, held));
+    CValue* held = nullptr;
+    ASSERT_TRUE(map->LookupTyped("KDJ", 1, held));
     EXPECT_EQ(held, &value);
-    ASSERT_NE(map->GetOrderedList(), nullptr);
-    EXPECT_EQ(map->GetOrderedList()->size(), 1u);
+    ASSERT_TRUE(map->HasOrderList());
+    EXPECT_EQ(map->GetOrderCount(), 1);
 
     // Already there: the map stays, the bit is still set.
-    kdj.SetStyle(1, false);
+    kdj.ClearStyle(1);
     EXPECT_EQ(FormulaEventCallback(&second, 0, 0, '+'), 1);
     EXPECT_EQ(kdj.GetStyle() & 1, 1u);
-    EXPECT_EQ(map->GetOrderedList()->size(), 1u);
+    EXPECT_EQ(map->GetOrderCount(), 1);
     ASSERT_TRUE(map->Lookup("1KDJ", held));
     EXPECT_EQ(held, &value);
 
     // Other kinds do not join.
     CExpression xg(2, "XG");
-    CExpValue xgValue(&xg);
+    ShownValue xgValue(&xg);
     EXPECT_EQ(FormulaEventCallback(&xgValue, 0, 0, '+'), 1);
-    EXPECT_EQ(map->GetCount(), 1u);
+    EXPECT_EQ(map->GetCount(), 1);
 
     EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '-'), 1);
     EXPECT_EQ(kdj.GetStyle() & 1, 0u);
-    EXPECT_FALSE(map->Lookup("KDJ", 1, held));
-    EXPECT_TRUE(map->GetOrderedList()->empty());
+    EXPECT_FALSE(map->LookupTyped("KDJ", 1, held));
+    EXPECT_EQ(map->GetOrderCount(), 0);
 
     EXPECT_EQ(FormulaEventCallback(&value, 0, 0, 'e'), 0);
     EXPECT_EQ(FormulaEventCallback(&value, 0, 0, '!'), 1);
@@ -116,11 +159,11 @@ TEST_F(FormulaLinksTest, AddAndRemoveEventsKeepTheGlobalMap)
 TEST_F(FormulaLinksTest, GlobalFormulaNamesInOrderWithWrapAround)
 {
     CExpression a(1, "A"), b(1, "B"), c(1, "C");
-    CExpValue va(&a), vb(&b), vc(&c);
+    ShownValue va(&a), vb(&b), vc(&c);
     std::string name = "x";
     GetAdjacentGlobalFormulaName(name, "A", true);
     EXPECT_EQ(name, "");
-    for (CExpValue* v : {&va, &vb, &vc})
+    for (ShownValue* v : {&va, &vb, &vc})
         FormulaEventCallback(v, 0, 0, '+');
 
     const struct {
@@ -147,10 +190,10 @@ TEST_F(FormulaLinksTest, FindFormulaByNameInAnyCase)
 {
     CPublicData* data = GetPublicData();
     BuildSharedObjectTable(data, {});
-    CExpression macd(1, "MACD");
-    macd.MakeParamMap();
-    CExpValue value(&macd);
-    data->GetVarMap1()->SetAt(macd.GetTypedName(), &value);
+    CExpression macd(1, "MACD", true);
+    macd.AddParam("N", new formula::CNumericValue(12));
+    ShownValue value(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &value);
 
     EXPECT_EQ(FindFormulaExpression("macd", 1), &macd);
     EXPECT_EQ(FindFormulaParams("Macd", 1), macd.GetParamMap());
@@ -158,14 +201,14 @@ TEST_F(FormulaLinksTest, FindFormulaByNameInAnyCase)
     EXPECT_EQ(FindFormulaExpression("kdj", 1), nullptr);
 
     // A value that refers to another one has no formula of its own.
-    CExpValue reference(nullptr, &value);
-    data->GetVarMap1()->SetAt(formula_host::TypedName("REF", 1), &reference);
+    ReferringValue reference(&value);
+    data->GetVarMap1()->SetAt(formula::TypedKey("REF", 1), &reference);
     EXPECT_EQ(reference.GetExpression(), &macd);
     EXPECT_EQ(FindFormulaExpression("ref", 1), nullptr);
-    data->GetVarMap1()->RemoveAll();
+    ClearVariableMap(data->GetVarMap1());
 }
 
-TEST(FormulaHostTest, TypedNamesAndTokens)
+TEST(FormulaLinkKeysTest, TypedNamesAndTokens)
 {
     const struct {
         uint8_t kind;
@@ -173,23 +216,23 @@ TEST(FormulaHostTest, TypedNamesAndTokens)
     } kinds[] = {{0, "KDJ"}, {1, "1KDJ"}, {2, "3KDJ"}, {4, "2KDJ"}, {8, "4KDJ"},
                  {16, "6KDJ"}, {17, "5KDJ"}, {'A', "AKDJ"}};
     for (const auto& k : kinds)
-        EXPECT_EQ(formula_host::TypedName("KDJ", k.kind), k.typed) << int(k.kind);
+        EXPECT_EQ(formula::TypedKey("KDJ", k.kind), k.typed) << int(k.kind);
 
     std::vector<std::string> tokens = {"stale"};
-    EXPECT_EQ(formula_host::SplitTokens(",,a, b,,c,", ", ", tokens), 3);
+    EXPECT_EQ(CPublicData::SplitTokens(",,a, b,,c,", ", ", tokens), 3);
     EXPECT_EQ(tokens, (std::vector<std::string>{"a", "b", "c"}));
-    EXPECT_EQ(formula_host::SplitTokens("", ",", tokens), 0);
+    EXPECT_EQ(CPublicData::SplitTokens("", ",", tokens), 0);
 
     // Storing under a taken name moves the value to the end of the order.
     CMapVariabile map;
-    EXPECT_EQ(map.GetOrderedList(), nullptr);
-    CExpValue one, two;
-    map.SetAt("X", &one);
-    map.SetAt("Y", &two);
-    map.SetAt("X", &one);
-    EXPECT_EQ(*map.GetOrderedList(), (std::vector<CExpValue*>{&two, &one}));
-    map.RemoveAll();
-    EXPECT_EQ(map.GetOrderedList(), nullptr);
+    EXPECT_FALSE(map.HasOrderList());
+    ShownValue one, two;
+    StoreVariable(&map, "X", &one);
+    StoreVariable(&map, "Y", &two);
+    StoreVariable(&map, "X", &one);
+    EXPECT_EQ(OrderOf(map), (std::vector<CValue*>{&two, &one}));
+    ClearVariableMap(&map);
+    EXPECT_FALSE(map.HasOrderList());
 }
 
 intptr_t g_sentOffset = -1;

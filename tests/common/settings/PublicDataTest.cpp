@@ -369,7 +369,7 @@ TEST_F(PublicDataTest, ConstructionValues)
     EXPECT_EQ(data.GetColorProperty(9), nullptr);
     EXPECT_EQ(data.m_aColorEntries[0].nId, -1);
     EXPECT_EQ(data.m_aColorEntries[0].crColor, 0xFFFFFFu);
-    EXPECT_EQ(formula_host::GetCurrentDataSource(), &data.GetDataSource());
+    EXPECT_EQ(GetCurrentDataSource(), &data.GetDataSource());
     EXPECT_EQ(data.GetDataSource().GetFlags(), 0x120000);
     EXPECT_NE(data.GetSystemFun(), nullptr);
     EXPECT_EQ(data.m_nLoginValue1, -1);
