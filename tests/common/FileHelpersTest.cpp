@@ -7,7 +7,9 @@
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "common/RunLog.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/paint/Font.h"
 
 #include <gtest/gtest.h>
@@ -80,12 +82,20 @@ TEST(ProcessSearch, TollandRecord) {
 
 TEST(ProcessSearch, MissingTollandIsReported) {
   TempProgramDir dir;
+  const std::string message = "Tolland.exe 程序不存在，请和软件供应商联系获取。";
+  // With an application (another test may have made one) a message box shows it; without
+  // one the run log gets it.
+  std::string shown;
+  plat::setModalHook([&shown](const plat::ModalRequest& r) {
+    shown = r.text;
+    return plat::IDOK;
+  });
   CloseRunLog();
-  StartTollandTool(dir / "x.txt", 5);  // no application: the message goes to the run log
+  StartTollandTool(dir / "x.txt", 5);
   CloseRunLog();
-  EXPECT_NE(ReadTestFile(dir / "Setting/runlog.dat")
-                .find("Tolland.exe 程序不存在，请和软件供应商联系获取。"),
-            std::string::npos);
+  plat::setModalHook(nullptr);
+  const bool logged = ReadTestFile(dir / "Setting/runlog.dat").find(message) != std::string::npos;
+  EXPECT_TRUE(logged || shown == message);
 }
 
 TEST(UiHelpers, TruncateMenu) {
