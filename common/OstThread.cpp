@@ -2,20 +2,6 @@
 
 #include <chrono>
 
-void OstStopEvent::Set() {
-  {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_set = true;
-  }
-  m_changed.notify_all();
-}
-
-bool OstStopEvent::Wait(int waitMs) {
-  std::unique_lock<std::mutex> guard(m_lock);
-  if (waitMs > 0) m_changed.wait_for(guard, std::chrono::milliseconds(waitMs), [this] { return m_set; });
-  return m_set;
-}
-
 OstThread::~OstThread() {
   OstThread::Stop();
 }

@@ -1,27 +1,23 @@
 // Base of objects that own one background worker and stop it safely.
 #pragma once
 
+#include "platform/base/Sync.h"
+
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 // The state value that tells other threads the owner is being stopped.
 constexpr int kOstThreadStopping = 3;
 
 // The manual-reset stop event of a worker.
-class OstStopEvent {
+class OstStopEvent : public plat::Event {
 public:
-  void Set();
+  OstStopEvent() : plat::Event(true) {}
+  void Set() { set(); }
   // TRUE when set within waitMs milliseconds (0: just test).
-  bool Wait(int waitMs);
-
-private:
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-  bool m_set = false;
+  bool Wait(int waitMs) { return wait(waitMs > 0 ? waitMs : 0) == plat::WaitStatus::signalled; }
 };
 
 // A derived class starts its worker into m_thread, creates m_stopEvent (manual reset) and may

@@ -26,18 +26,18 @@ void Event::reset()
     set_ = false;
 }
 
-WaitResult Event::wait(int timeoutMs)
+WaitStatus Event::wait(int timeoutMs)
 {
     std::unique_lock lock(mutex_);
     auto ready = [this] { return set_; };
     if (timeoutMs < 0) {
         cv_.wait(lock, ready);
     } else if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready)) {
-        return WaitResult::timedOut;
+        return WaitStatus::timedOut;
     }
     if (!manual_)
         set_ = false;
-    return WaitResult::signalled;
+    return WaitStatus::signalled;
 }
 
 bool Event::isSet() const

@@ -10,7 +10,7 @@ namespace plat {
 
 inline constexpr int kWaitForever = -1;
 
-enum class WaitResult { signalled, timedOut };
+enum class WaitStatus { signalled, timedOut };
 
 // An event as the system's worker threads use it: set() wakes waiters; a manual-reset event
 // stays signalled until reset(), an auto-reset event lets exactly one waiter through per set().
@@ -24,7 +24,7 @@ public:
     void set();
     void reset();
     // Waits up to timeoutMs milliseconds (kWaitForever: no limit; 0: just test).
-    WaitResult wait(int timeoutMs = kWaitForever);
+    WaitStatus wait(int timeoutMs = kWaitForever);
     // Signalled right now (does not consume an auto-reset event).
     bool isSet() const;
 

@@ -8,40 +8,40 @@
 #include <thread>
 #include <vector>
 
-using plat::WaitResult;
+using plat::WaitStatus;
 
 namespace {
 
 TEST(Event, AutoResetLetsOneWaitThroughPerSet)
 {
     plat::Event e; // auto reset, not set
-    EXPECT_EQ(e.wait(0), WaitResult::timedOut);
+    EXPECT_EQ(e.wait(0), WaitStatus::timedOut);
     e.set();
     EXPECT_TRUE(e.isSet());
-    EXPECT_EQ(e.wait(0), WaitResult::signalled);
+    EXPECT_EQ(e.wait(0), WaitStatus::signalled);
     EXPECT_FALSE(e.isSet());
-    EXPECT_EQ(e.wait(0), WaitResult::timedOut);
+    EXPECT_EQ(e.wait(0), WaitStatus::timedOut);
 
     plat::Event initially(false, true);
-    EXPECT_EQ(initially.wait(0), WaitResult::signalled);
-    EXPECT_EQ(initially.wait(0), WaitResult::timedOut);
+    EXPECT_EQ(initially.wait(0), WaitStatus::signalled);
+    EXPECT_EQ(initially.wait(0), WaitStatus::timedOut);
 }
 
 TEST(Event, ManualResetStaysSignalledUntilReset)
 {
     plat::Event e(true);
     e.set();
-    EXPECT_EQ(e.wait(0), WaitResult::signalled);
-    EXPECT_EQ(e.wait(10), WaitResult::signalled);
+    EXPECT_EQ(e.wait(0), WaitStatus::signalled);
+    EXPECT_EQ(e.wait(10), WaitStatus::signalled);
     e.reset();
-    EXPECT_EQ(e.wait(0), WaitResult::timedOut);
+    EXPECT_EQ(e.wait(0), WaitStatus::timedOut);
 }
 
 TEST(Event, TimedWaitTimesOutAfterItsTime)
 {
     plat::Event e;
     std::uint64_t start = plat::tickCount();
-    EXPECT_EQ(e.wait(60), WaitResult::timedOut);
+    EXPECT_EQ(e.wait(60), WaitStatus::timedOut);
     std::uint64_t took = plat::tickCount() - start;
     EXPECT_GE(took, 55u);
     EXPECT_LT(took, 3000u);
@@ -55,7 +55,7 @@ TEST(Event, SetFromAnotherThreadWakesWaiter)
         e.set();
     });
     std::uint64_t start = plat::tickCount();
-    EXPECT_EQ(e.wait(5000), WaitResult::signalled);
+    EXPECT_EQ(e.wait(5000), WaitStatus::signalled);
     EXPECT_LT(plat::tickCount() - start, 4000u);
     t.join();
 
@@ -64,7 +64,7 @@ TEST(Event, SetFromAnotherThreadWakesWaiter)
         plat::sleepMs(10);
         forever.set();
     });
-    EXPECT_EQ(forever.wait(plat::kWaitForever), WaitResult::signalled);
+    EXPECT_EQ(forever.wait(plat::kWaitForever), WaitStatus::signalled);
     u.join();
 }
 
@@ -78,7 +78,7 @@ TEST(Event, AutoResetWakesOneManualWakesAll)
         for (int i = 0; i < 3; ++i) {
             threads.emplace_back([&] {
                 ++waiting;
-                if (e.wait(400) == WaitResult::signalled)
+                if (e.wait(400) == WaitStatus::signalled)
                     ++woken;
             });
         }
@@ -101,7 +101,7 @@ TEST(TimedMutex, LockForGivesUpWhileHeld)
         held.set();
         done.wait(5000);
     });
-    ASSERT_EQ(held.wait(5000), WaitResult::signalled);
+    ASSERT_EQ(held.wait(5000), WaitStatus::signalled);
     std::uint64_t start = plat::tickCount();
     EXPECT_FALSE(m.lockFor(40));
     EXPECT_GE(plat::tickCount() - start, 35u);
