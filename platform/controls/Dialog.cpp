@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <type_traits>
 
 #include "platform/controls/AnimateCtrl.h"
 #include "platform/controls/Button.h"
@@ -89,6 +90,14 @@ std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
   bool ok = false;
   Window* w = nullptr;
   auto withFont = [&](Control* c) { c->setFont(font_); };
+  // Most kinds take no text at creation; `font` says whether the control uses the dialog's font.
+  auto createPlain = [&]<class T>(std::type_identity<T>, bool font) -> T* {
+    auto* c = bindOrMake<T>(bound, made);
+    if (font) withFont(c);
+    ok = c->create(style, px, *this, id, it.exStyle);
+    w = c;
+    return c;
+  };
   switch (it.kind) {
     case DlgItemKind::Static:
     case DlgItemKind::Picture: {
@@ -106,94 +115,49 @@ std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
       break;
     }
     case DlgItemKind::Edit: {
-      auto* c = bindOrMake<Edit>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
+      auto* c = createPlain(std::type_identity<Edit>{}, true);
       if (ok && !it.text.empty()) c->setText(it.text);
-      w = c;
       break;
     }
-    case DlgItemKind::RichEdit: {
-      auto* c = bindOrMake<RichEdit>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::RichEdit:
+      createPlain(std::type_identity<RichEdit>{}, true);
       break;
-    }
-    case DlgItemKind::ListBox: {
-      auto* c = bindOrMake<ListBox>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::ListBox:
+      createPlain(std::type_identity<ListBox>{}, true);
       break;
-    }
-    case DlgItemKind::ComboBox: {
-      auto* c = bindOrMake<ComboBox>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::ComboBox:
+      createPlain(std::type_identity<ComboBox>{}, true);
       break;
-    }
-    case DlgItemKind::ListView: {
-      auto* c = bindOrMake<ListView>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::ListView:
+      createPlain(std::type_identity<ListView>{}, true);
       break;
-    }
-    case DlgItemKind::TreeView: {
-      auto* c = bindOrMake<TreeView>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::TreeView:
+      createPlain(std::type_identity<TreeView>{}, true);
       break;
-    }
-    case DlgItemKind::Tab: {
-      auto* c = bindOrMake<TabCtrl>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::Tab:
+      createPlain(std::type_identity<TabCtrl>{}, true);
       break;
-    }
-    case DlgItemKind::Progress: {
-      auto* c = bindOrMake<ProgressCtrl>(bound, made);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::Progress:
+      createPlain(std::type_identity<ProgressCtrl>{}, false);
       break;
-    }
     case DlgItemKind::Spin: {
-      auto* c = bindOrMake<SpinButton>(bound, made);
-      ok = c->create(style, px, *this, id, it.exStyle);
+      auto* c = createPlain(std::type_identity<SpinButton>{}, false);
       // The buddy is the control declared just before, as the original's auto-buddy picks.
       if (ok && !order_.empty()) c->setBuddy(order_.back());
-      w = c;
       break;
     }
-    case DlgItemKind::Slider: {
-      auto* c = bindOrMake<SliderCtrl>(bound, made);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::Slider:
+      createPlain(std::type_identity<SliderCtrl>{}, false);
       break;
-    }
-    case DlgItemKind::ScrollBar: {
-      auto* c = bindOrMake<ScrollBar>(bound, made);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::ScrollBar:
+      createPlain(std::type_identity<ScrollBar>{}, false);
       break;
-    }
-    case DlgItemKind::DateTime: {
-      auto* c = bindOrMake<DateTimeCtrl>(bound, made);
-      withFont(c);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::DateTime:
+      createPlain(std::type_identity<DateTimeCtrl>{}, true);
       break;
-    }
-    case DlgItemKind::Animate: {
-      auto* c = bindOrMake<AnimateCtrl>(bound, made);
-      ok = c->create(style, px, *this, id, it.exStyle);
-      w = c;
+    case DlgItemKind::Animate:
+      createPlain(std::type_identity<AnimateCtrl>{}, false);
       break;
-    }
     case DlgItemKind::Custom: {
       if (it.factory) made = it.factory(*this, px, it);
       w = made.get();
