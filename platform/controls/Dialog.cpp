@@ -17,6 +17,7 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/ModalRun.h"
 #include "platform/controls/ProgressCtrl.h"
 #include "platform/controls/RichEdit.h"
 #include "platform/controls/ScrollBar.h"
@@ -33,8 +34,6 @@ namespace plat {
 namespace {
 
 constexpr Color kDialogFace = rgb(240, 240, 240);
-// A hook that keeps refusing (a validation that never passes) must not spin for ever.
-constexpr int kMaxHookPresses = 16;
 
 template <class T>
 T* bindOrMake(Window* bound, std::unique_ptr<Window>& made) {
@@ -253,31 +252,8 @@ int Dialog::doModal() {
   req.caption = tpl_.caption;
   req.templateId = tpl_.id;
   describeModal(req);
-  int answer = 0;
-  int presses = 0;
-  bool hooked = false;
-  while (!ended_ && isWindow(me) && presses < kMaxHookPresses && takeModalAnswer(req, &answer)) {
-    hooked = true;
-    ++presses;
-    // The answer may have ended the dialog itself (pressed a key, clicked a button).
-    if (!ended_) pressButton(answer);
-  }
-  if (hooked) {
-    // A test answered: a dialog that refused every answer ends as cancelled.
-    if (!ended_) endDialog(IDCANCEL);
-  } else if (!ended_ && isWindow(me)) {
-    // Modal for the whole application, as the owner is disabled by the original's loop.
-    if (QWidget* w = widget()) w->setWindowModality(Qt::ApplicationModal);
-    show(SW_SHOW);
-    LocalLoop loop;
-    loop_ = &loop;
-    int code = loop.exec();
-    loop_ = nullptr;
-    if (!ended_) {
-      result_ = code < 0 ? IDCANCEL : code;
-      ended_ = true;
-    }
-  }
+  runModal(*this, req, ended_, result_, loop_, [this](int answer) { pressButton(answer); },
+           [this](int code) { endDialog(code); });
   const int result = result_;
   if (isWindow(me)) destroy();
   modal_ = false;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/controls/Button.h"
+#include "platform/controls/ModalRun.h"
 #include "platform/controls/TabCtrl.h"
 #include "platform/controls/TreeView.h"
 #include "platform/ui/App.h"
@@ -20,7 +21,6 @@ constexpr int kButtonH = 23;
 constexpr int kGap = 6;
 constexpr int kTabH = 24;
 constexpr int kSelectorId = 0x3020;
-constexpr int kMaxHookPresses = 16;
 }  // namespace
 
 void PropertyPage::setModified(bool changed) {
@@ -360,27 +360,8 @@ int PropertySheet::doModal() {
   req.window = me;
   req.className = className();
   req.caption = caption_;
-  int answer = 0, presses = 0;
-  bool hooked = false;
-  while (!ended_ && isWindow(me) && presses < kMaxHookPresses && takeModalAnswer(req, &answer)) {
-    hooked = true;
-    ++presses;
-    if (!ended_) pressId(answer);
-  }
-  if (hooked) {
-    if (!ended_) endSheet(IDCANCEL);
-  } else if (!ended_ && isWindow(me)) {
-    if (QWidget* w = widget()) w->setWindowModality(Qt::ApplicationModal);
-    show(SW_SHOW);
-    LocalLoop loop;
-    loop_ = &loop;
-    int code = loop.exec();
-    loop_ = nullptr;
-    if (!ended_) {
-      result_ = code < 0 ? IDCANCEL : code;
-      ended_ = true;
-    }
-  }
+  runModal(*this, req, ended_, result_, loop_, [this](int answer) { pressId(answer); },
+           [this](int code) { endSheet(code); });
   const int r = result_;
   // The pages' windows go with the sheet; the page objects stay with the caller.
   if (isWindow(me)) destroy();

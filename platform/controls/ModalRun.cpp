@@ -1,0 +1,48 @@
+#include "platform/controls/ModalRun.h"
+
+#include <QWidget>
+
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Window.h"
+
+namespace plat {
+
+namespace {
+
+// A hook that keeps refusing (a validation that never passes) must not spin for ever.
+constexpr int kMaxHookPresses = 16;
+
+}  // namespace
+
+void runModal(Window& window, const ModalRequest& req, bool& ended, int& result, LocalLoop*& loop,
+              const std::function<void(int)>& press, const std::function<void(int)>& end) {
+  const WindowId me = window.id();
+  int answer = 0;
+  int presses = 0;
+  bool hooked = false;
+  while (!ended && isWindow(me) && presses < kMaxHookPresses && takeModalAnswer(req, &answer)) {
+    hooked = true;
+    ++presses;
+    // The answer may have ended the window itself (pressed a key, clicked a button).
+    if (!ended) press(answer);
+  }
+  if (hooked) {
+    // A test answered: a window that refused every answer ends as cancelled.
+    if (!ended) end(IDCANCEL);
+  } else if (!ended && isWindow(me)) {
+    // Modal for the whole application, as the owner is disabled by the original's loop.
+    if (QWidget* w = window.widget()) w->setWindowModality(Qt::ApplicationModal);
+    window.show(SW_SHOW);
+    LocalLoop local;
+    loop = &local;
+    int code = local.exec();
+    loop = nullptr;
+    if (!ended) {
+      result = code < 0 ? IDCANCEL : code;
+      ended = true;
+    }
+  }
+}
+
+}  // namespace plat
