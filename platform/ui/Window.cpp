@@ -789,31 +789,23 @@ void WindowPrivate::paint(const QRegion& exposed) {
       p.drawRect(r.adjusted(0, 0, -1, -1));
       inset = 1;
     }
+    // One sunken line round e: dark on the top and left, light on the bottom and right.
+    auto sunken = [&p](const QRect& e, const QColor& dark, const QColor& light) {
+      p.setPen(dark);
+      p.drawLine(e.topLeft(), e.topRight());
+      p.drawLine(e.topLeft(), e.bottomLeft());
+      p.setPen(light);
+      p.drawLine(e.bottomLeft(), e.bottomRight());
+      p.drawLine(e.topRight(), e.bottomRight());
+    };
     if (exStyle & WS_EX_CLIENTEDGE) {
       QRect e = r.adjusted(inset, inset, -inset - 1, -inset - 1);
-      p.setPen(QColor(0xA0, 0xA0, 0xA0));
-      p.drawLine(e.topLeft(), e.topRight());
-      p.drawLine(e.topLeft(), e.bottomLeft());
-      p.setPen(Qt::white);
-      p.drawLine(e.bottomLeft(), e.bottomRight());
-      p.drawLine(e.topRight(), e.bottomRight());
-      e.adjust(1, 1, -1, -1);
-      p.setPen(QColor(0x69, 0x69, 0x69));
-      p.drawLine(e.topLeft(), e.topRight());
-      p.drawLine(e.topLeft(), e.bottomLeft());
-      p.setPen(QColor(0xE3, 0xE3, 0xE3));
-      p.drawLine(e.bottomLeft(), e.bottomRight());
-      p.drawLine(e.topRight(), e.bottomRight());
+      sunken(e, QColor(0xA0, 0xA0, 0xA0), Qt::white);
+      sunken(e.adjusted(1, 1, -1, -1), QColor(0x69, 0x69, 0x69), QColor(0xE3, 0xE3, 0xE3));
       inset += 2;
     }
     if (exStyle & WS_EX_STATICEDGE) {
-      QRect e = r.adjusted(inset, inset, -inset - 1, -inset - 1);
-      p.setPen(QColor(0xA0, 0xA0, 0xA0));
-      p.drawLine(e.topLeft(), e.topRight());
-      p.drawLine(e.topLeft(), e.bottomLeft());
-      p.setPen(Qt::white);
-      p.drawLine(e.bottomLeft(), e.bottomRight());
-      p.drawLine(e.topRight(), e.bottomRight());
+      sunken(r.adjusted(inset, inset, -inset - 1, -inset - 1), QColor(0xA0, 0xA0, 0xA0), Qt::white);
     }
   }
 }
