@@ -151,12 +151,9 @@ Menu* Menu::appendPopup(const std::string& text, const Menu& sub, std::uint32_t 
   return items_.back().popup.get();
 }
 
-bool Menu::insertMenu(std::uint32_t position, std::uint32_t flags, std::uint32_t id, const std::string& text) {
-  if (flags & MF_POPUP) return false;
-  Item it;
-  it.id = (flags & MF_SEPARATOR) ? 0 : id;
-  it.text = text;
-  it.flags = flags & ~MF_BYPOSITION;
+// Before the item at `position` (by position or by command id, as `flags` says); by position, a
+// position past the end appends.
+bool Menu::insertItem(std::uint32_t position, std::uint32_t flags, Item it) {
   if (flags & MF_BYPOSITION) {
     if (position == 0xFFFFFFFF || position >= items_.size()) items_.push_back(std::move(it));
     else items_.insert(items_.begin() + position, std::move(it));
@@ -169,21 +166,21 @@ bool Menu::insertMenu(std::uint32_t position, std::uint32_t flags, std::uint32_t
   return true;
 }
 
+bool Menu::insertMenu(std::uint32_t position, std::uint32_t flags, std::uint32_t id, const std::string& text) {
+  if (flags & MF_POPUP) return false;
+  Item it;
+  it.id = (flags & MF_SEPARATOR) ? 0 : id;
+  it.text = text;
+  it.flags = flags & ~MF_BYPOSITION;
+  return insertItem(position, flags, std::move(it));
+}
+
 bool Menu::insertPopup(std::uint32_t position, std::uint32_t flags, const std::string& text, const Menu& sub) {
   Item it;
   it.text = text;
   it.flags = (flags | MF_POPUP) & ~MF_BYPOSITION;
   it.popup = std::make_shared<Menu>(sub);
-  if (flags & MF_BYPOSITION) {
-    if (position == 0xFFFFFFFF || position >= items_.size()) items_.push_back(std::move(it));
-    else items_.insert(items_.begin() + position, std::move(it));
-    return true;
-  }
-  Menu* where = nullptr;
-  Item* at = find(position, flags, &where);
-  if (!at) return false;
-  where->items_.insert(where->items_.begin() + (at - where->items_.data()), std::move(it));
-  return true;
+  return insertItem(position, flags, std::move(it));
 }
 
 bool Menu::modifyMenu(std::uint32_t position, std::uint32_t flags, std::uint32_t newId, const std::string& text) {

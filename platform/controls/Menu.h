@@ -119,6 +119,7 @@ class Menu {
 
  private:
   Item* find(std::uint32_t position, std::uint32_t flags, Menu** where = nullptr);
+  bool insertItem(std::uint32_t position, std::uint32_t flags, Item it);
   const Item* find(std::uint32_t position, std::uint32_t flags) const;
   std::vector<Item> items_;
   std::function<void(MeasureItemStruct&)> measure_;
