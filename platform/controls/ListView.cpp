@@ -152,34 +152,8 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   t->setItemDelegate(new ListDelegate(this, t));
   t->viewport()->installEventFilter(new PaintWatcher(this, t));
 
-  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this] {
-    const int n = getItemCount();
-    lastStates_.resize(n, 0);
-    for (int i = 0; i < n; ++i) {
-      std::uint32_t now = getItemState(i, LVIS_SELECTED | LVIS_FOCUSED);
-      std::uint32_t old = lastStates_[i] & (LVIS_SELECTED | LVIS_FOCUSED);
-      if (now == old) continue;
-      lastStates_[i] = (lastStates_[i] & ~(LVIS_SELECTED | LVIS_FOCUSED)) | now;
-      NmListView nm;
-      nm.hdr.code = LVN_ITEMCHANGED;
-      nm.iItem = i;
-      nm.uNewState = now;
-      nm.uOldState = old;
-      nm.uChanged = LVIF_STATE;
-      nm.lParam = getItemData(i);
-      notifyParent(nm.hdr);
-      if (!exists()) return;
-    }
-  });
-  QObject::connect(t, &QTreeWidget::itemChanged, t, [this](QTreeWidgetItem* it, int col) {
-    if (col != 0 || !(lvEx_ & LVS_EX_CHECKBOXES)) return;
-    const int i = tree_->indexOfTopLevelItem(it);
-    if (i < 0) return;
-    lastStates_.resize(getItemCount(), 0);
-    std::uint32_t now = stateImageBits(it, true);
-    std::uint32_t old = lastStates_[i] & LVIS_STATEIMAGEMASK;
-    if (now == old) return;
-    lastStates_[i] = (lastStates_[i] & ~LVIS_STATEIMAGEMASK) | now;
+  // Tells the parent an item's state went from old to now.
+  auto stateChanged = [this](int i, std::uint32_t now, std::uint32_t old) {
     NmListView nm;
     nm.hdr.code = LVN_ITEMCHANGED;
     nm.iItem = i;
@@ -188,6 +162,29 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     nm.uChanged = LVIF_STATE;
     nm.lParam = getItemData(i);
     notifyParent(nm.hdr);
+  };
+  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this, stateChanged] {
+    const int n = getItemCount();
+    lastStates_.resize(n, 0);
+    for (int i = 0; i < n; ++i) {
+      std::uint32_t now = getItemState(i, LVIS_SELECTED | LVIS_FOCUSED);
+      std::uint32_t old = lastStates_[i] & (LVIS_SELECTED | LVIS_FOCUSED);
+      if (now == old) continue;
+      lastStates_[i] = (lastStates_[i] & ~(LVIS_SELECTED | LVIS_FOCUSED)) | now;
+      stateChanged(i, now, old);
+      if (!exists()) return;
+    }
+  });
+  QObject::connect(t, &QTreeWidget::itemChanged, t, [this, stateChanged](QTreeWidgetItem* it, int col) {
+    if (col != 0 || !(lvEx_ & LVS_EX_CHECKBOXES)) return;
+    const int i = tree_->indexOfTopLevelItem(it);
+    if (i < 0) return;
+    lastStates_.resize(getItemCount(), 0);
+    std::uint32_t now = stateImageBits(it, true);
+    std::uint32_t old = lastStates_[i] & LVIS_STATEIMAGEMASK;
+    if (now == old) return;
+    lastStates_[i] = (lastStates_[i] & ~LVIS_STATEIMAGEMASK) | now;
+    stateChanged(i, now, old);
   });
   auto cellOf = [this](QTreeWidgetItem* it, int col) {
     return std::pair<int, int>(tree_->indexOfTopLevelItem(it), col);
