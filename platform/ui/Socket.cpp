@@ -32,6 +32,23 @@ void ensureDispatcher() {
 
 bool parseIpv4(const std::string& host, in_addr* out) { return inet_pton(AF_INET, host.c_str(), out) == 1; }
 
+// A non-blocking TCP socket with one option turned on; -1 (errno set) when none can be made.
+int openTcpSocket(int level, int option) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  int one = 1;
+  setsockopt(fd, level, option, &one, sizeof one);
+  return fd;
+}
+
+sockaddr_in ipv4Address(const in_addr& addr, std::uint16_t port) {
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(port);
+  sa.sin_addr = addr;
+  return sa;
+}
+
 }  // namespace
 
 struct AsyncSocket::Impl {
@@ -159,17 +176,12 @@ bool AsyncSocket::connect(const std::string& host, std::uint16_t port) {
       return false;
     }
   }
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  int fd = openTcpSocket(IPPROTO_TCP, TCP_NODELAY);
   if (fd < 0) {
     d_->error = errno;
     return false;
   }
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons(port);
-  sa.sin_addr = addr;
+  sockaddr_in sa = ipv4Address(addr, port);
   int r = ::connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
   if (r != 0 && errno != EINPROGRESS) {
     d_->error = errno;
@@ -193,17 +205,12 @@ bool AsyncSocket::listen(const std::string& address, std::uint16_t port, int bac
     d_->error = EINVAL;
     return false;
   }
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  int fd = openTcpSocket(SOL_SOCKET, SO_REUSEADDR);
   if (fd < 0) {
     d_->error = errno;
     return false;
   }
-  int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_port = htons(port);
-  sa.sin_addr = addr;
+  sockaddr_in sa = ipv4Address(addr, port);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, backlog) != 0) {
     d_->error = errno;
     ::close(fd);
