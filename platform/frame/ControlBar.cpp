@@ -18,6 +18,15 @@ ControlBar::~ControlBar() {
   if (frame_) frame_->forgetBar(this);
 }
 
+bool ControlBar::createBarWidget(FrameWindow& frame, std::uint32_t id, const char* className, QWidget* widget) {
+  CreateParams p;
+  p.parent = &frame;
+  p.id = id;
+  p.style = WS_CHILD | WS_VISIBLE;
+  p.className = className;
+  return createWithWidget(p, widget);
+}
+
 void ControlBar::setBarSize(Size s) {
   size_ = s;
   if (frame_) frame_->recalcLayout();

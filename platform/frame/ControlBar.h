@@ -50,6 +50,10 @@ class ControlBar : public Window {
   Size barSize() const { return size_; }
   void setBarSize(Size s);
 
+ protected:
+  // Wraps the bar's Qt widget as a visible child of the frame (tool bar, status bar).
+  bool createBarWidget(FrameWindow& frame, std::uint32_t id, const char* className, QWidget* widget);
+
  private:
   friend class FrameWindow;
   std::uint32_t barStyle_ = 0;

@@ -32,12 +32,7 @@ bool StatusBar::createBar(FrameWindow& frame, std::uint32_t id) {
   auto* bar = new QStatusBar;
   bar->setSizeGripEnabled(false);
   s_->bar = bar;
-  CreateParams p;
-  p.parent = &frame;
-  p.id = id;
-  p.style = WS_CHILD | WS_VISIBLE;
-  p.className = "StatusBar";
-  if (!createWithWidget(p, bar)) {
+  if (!createBarWidget(frame, id, "StatusBar", bar)) {
     s_->bar = nullptr;
     return false;
   }

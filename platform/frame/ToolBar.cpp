@@ -34,12 +34,7 @@ bool ToolBar::createBar(FrameWindow& frame, std::uint32_t barStyle, std::uint32_
   auto* bar = new QToolBar;
   bar->setMovable(false);
   t_->bar = bar;
-  CreateParams p;
-  p.parent = &frame;
-  p.id = id;
-  p.style = WS_CHILD | WS_VISIBLE;
-  p.className = "ToolBar";
-  if (!createWithWidget(p, bar)) {
+  if (!createBarWidget(frame, id, "ToolBar", bar)) {
     t_->bar = nullptr;
     return false;
   }
