@@ -57,15 +57,7 @@ class ListDelegate : public QStyledItemDelegate {
     if (images && images->count() > 0 && index.column() == 0) {
       Size sz = images->imageSize();
       int left = opt.rect.left() + indent * sz.cx;
-      if (image >= 0 && image < images->count()) {
-        QImage tile(sz.cx, sz.cy, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        {
-          Dc dc(tile);
-          images->draw(dc, image, 0, 0, ILD_TRANSPARENT);
-        }
-        p->drawImage(left, opt.rect.top() + (opt.rect.height() - sz.cy) / 2, tile);
-      }
+      detail::drawListImage(*p, *images, image, left, opt.rect);
       opt.rect.setLeft(left + sz.cx + 2);
     }
     if (view_->isOwnerData()) {

@@ -6,6 +6,7 @@
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/ImageList.h"
 #include "platform/ui/Window.h"
 
 namespace plat::detail {
@@ -20,6 +21,18 @@ void paintThroughDc(QPainter& painter, const Rect& rect, const std::function<voi
     fill(dc, rect);
   }
   painter.drawImage(rect.left, rect.top, img);
+}
+
+void drawListImage(QPainter& painter, const ImageList& images, int image, int left, const QRect& row) {
+  if (image < 0 || image >= images.count()) return;
+  const Size sz = images.imageSize();
+  QImage tile(sz.cx, sz.cy, QImage::Format_ARGB32_Premultiplied);
+  tile.fill(Qt::transparent);
+  {
+    Dc dc(tile);
+    images.draw(dc, image, 0, 0, ILD_TRANSPARENT);
+  }
+  painter.drawImage(left, row.top() + (row.height() - sz.cy) / 2, tile);
 }
 
 bool sendDrawItem(Window* owner, DrawItemStruct& dis) {

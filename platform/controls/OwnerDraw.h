@@ -9,10 +9,12 @@
 #include "platform/ui/Messages.h"
 
 class QPainter;
+class QRect;
 
 namespace plat {
 
 class Dc;
+class ImageList;
 class Window;
 
 struct DrawItemStruct {
@@ -42,6 +44,8 @@ void paintThroughDc(QPainter& painter, const Rect& rect, const std::function<voi
 // Sends WM_DRAWITEM to the owner; true when it drew.
 bool sendDrawItem(Window* owner, DrawItemStruct& dis);
 bool sendMeasureItem(Window* owner, MeasureItemStruct& mis);
+// Draws image `image` of the list (when it has it) at left, centred in the row's height.
+void drawListImage(QPainter& painter, const ImageList& images, int image, int left, const QRect& row);
 }  // namespace detail
 
 }  // namespace plat

@@ -57,15 +57,7 @@ class TreeDelegate : public QStyledItemDelegate {
       int image = index.data(selected ? kSelImageRole : kImageRole).toInt();
       if (selected && image < 0) image = index.data(kImageRole).toInt();
       Size sz = images->imageSize();
-      if (image >= 0 && image < images->count()) {
-        QImage tile(sz.cx, sz.cy, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        {
-          Dc dc(tile);
-          images->draw(dc, image, 0, 0, ILD_TRANSPARENT);
-        }
-        p->drawImage(opt.rect.left(), opt.rect.top() + (opt.rect.height() - sz.cy) / 2, tile);
-      }
+      detail::drawListImage(*p, *images, image, opt.rect.left(), opt.rect);
       opt.rect.setLeft(opt.rect.left() + sz.cx + 2);
     }
     QStyledItemDelegate::paint(p, opt, index);
