@@ -72,6 +72,6 @@ void StartTollandTool(const std::string& filePath, uint32_t window) {
     return;
   }
   // Two arguments, never a command line: the path may hold blanks.
-  plat::startProcess(plat::resolvePath(tool),
+  plat::startDetachedProcess(plat::resolvePath(tool),
                      {"/file:" + filePath, "/HWND:" + std::to_string(static_cast<int>(window))});
 }

@@ -34,7 +34,7 @@ std::string locate(const std::string& path, const std::string& workingDir) {
 int start(const std::string& program, const std::string& parameters,
           const std::string& workingDir) {
   const std::vector<std::string> args = plat::splitCommandLine(parameters);
-  const auto pid = plat::startProcess(program, args, workingDir);
+  const auto pid = plat::startDetachedProcess(program, args, workingDir);
   return pid ? static_cast<int>(*pid) : -1;
 }
 

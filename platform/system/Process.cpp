@@ -133,6 +133,22 @@ std::optional<ProcessId> startProcess(const std::string& program, const std::vec
     return pid;
 }
 
+std::optional<ProcessId> startDetachedProcess(const std::string& program,
+                                              const std::vector<std::string>& args,
+                                              const std::string& workingDir, std::string* error)
+{
+    auto pid = startProcess(program, args, workingDir, error);
+    if (pid) {
+        const pid_t child = *pid;
+        std::thread([child] {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    return pid;
+}
+
 std::vector<std::string> splitCommandLine(std::string_view line)
 {
     std::vector<std::string> out;

@@ -19,6 +19,14 @@ std::optional<ProcessId> startProcess(const std::string& program,
                                       const std::string& workingDir = {},
                                       std::string* error = nullptr);
 
+// Starts a program nobody waits for (an outside tool, a launched document viewer): a
+// background waiter reaps it when it ends, so fire-and-forget starts leave no zombies.
+// waitProcess on the returned id still tells when it has ended, with exit code -1.
+std::optional<ProcessId> startDetachedProcess(const std::string& program,
+                                              const std::vector<std::string>& args,
+                                              const std::string& workingDir = {},
+                                              std::string* error = nullptr);
+
 // Splits a command line read from settings into arguments. Blanks separate arguments;
 // double quotes group (a doubled quote inside quotes is a literal quote); backslashes are
 // literal except before a quote, where 2n backslashes give n and the quote acts, and 2n+1

@@ -164,6 +164,17 @@ TEST(Process, ExitedChildIsNotAliveAndKeepsItsExitCode)
     EXPECT_EQ(w.exitCode, 3);
 }
 
+TEST(Process, DetachedChildIsReapedWhenItEnds)
+{
+    auto pid = startDetachedProcess(kHelper, {"exit", "0"});
+    ASSERT_TRUE(pid);
+    // A zombie keeps its /proc entry; a reaped child loses it.
+    const std::string entry = "/proc/" + std::to_string(*pid);
+    for (int i = 0; i < 400 && std::filesystem::exists(entry); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
 TEST(Process, CurrentProcess)
 {
     EXPECT_EQ(currentProcessId(), static_cast<ProcessId>(::getpid()));
