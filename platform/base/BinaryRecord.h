@@ -22,6 +22,9 @@ public:
         : data_(static_cast<const std::uint8_t*>(data), size) {}
     explicit RecordReader(std::string_view data)
         : data_(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()) {}
+    // The reader keeps no copy: bytes of a temporary would be gone before the first read.
+    explicit RecordReader(std::string&&) = delete;
+    explicit RecordReader(std::vector<std::uint8_t>&&) = delete;
 
     bool u8(std::uint8_t& v);
     bool u16(std::uint16_t& v);

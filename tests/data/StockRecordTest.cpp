@@ -72,7 +72,8 @@ TEST(StockUserInfo, ImageIsTheFieldsAfterFourSpareBytes)
     EXPECT_EQ(back.preClose, 1234);
     EXPECT_EQ(back.volumeBase, 0xA0B0C0D0u);
 
-    plat::RecordReader shortIn(img.substr(0, 51));
+    const std::string shortImg = img.substr(0, 51);
+    plat::RecordReader shortIn(shortImg);
     StockUserInfo untouched;
     untouched.preClose = 7;
     EXPECT_FALSE(untouched.ReadImage(shortIn));
@@ -110,7 +111,8 @@ TEST(StockUserInfo, SerializeStoresTheTrimmedNameAndReadsItBack)
     // A cut archive fails and leaves the record alone.
     StockUserInfo cut;
     cut.preClose = 3;
-    plat::RecordReader shortIn(bytes.substr(0, bytes.size() - 1));
+    const std::string shortBytes = bytes.substr(0, bytes.size() - 1);
+    plat::RecordReader shortIn(shortBytes);
     EXPECT_FALSE(cut.Serialize(shortIn));
     EXPECT_EQ(cut.preClose, 3);
 }
