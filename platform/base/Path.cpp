@@ -1,6 +1,8 @@
 // Paths and files on POSIX calls; folder walks use the *at() calls so links are never followed.
 #include "platform/base/Path.h"
 
+#include "platform/base/FileDescriptor.h"
+
 #include "platform/base/Text.h"
 
 #include <algorithm>
@@ -104,23 +106,6 @@ bool removeDirAt(int parentFd, const char* name)
         }
     }
     return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
-}
-
-bool writeAll(int fd, std::string_view data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::atomic<unsigned> g_tempCounter{0};
@@ -483,7 +468,7 @@ bool writeFileAtomic(std::string_view path, std::string_view data)
     if (fd < 0)
         return false;
 
-    bool ok = writeAll(fd, data);
+    bool ok = writeFully(fd, data.data(), data.size());
     if (ok && hadOld)
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
     if (ok)

@@ -1,5 +1,7 @@
 #include "platform/system/Http.h"
 
+#include "platform/base/FileDescriptor.h"
+
 #include "platform/base/Text.h"
 
 #include <algorithm>
@@ -55,18 +57,9 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     }
     t->received += len;
     if (!t->body) {
-        const char* p = data;
-        size_t left = len;
-        while (left > 0) {
-            ssize_t n = ::write(t->fd, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                t->fileFailed = true;
-                return 0;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
+        if (!writeFully(t->fd, data, len)) {
+            t->fileFailed = true;
+            return 0;
         }
         return len;
     }

@@ -1,5 +1,7 @@
 #include "platform/system/Protect.h"
 
+#include "platform/base/FileDescriptor.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -75,34 +77,6 @@ bool makePrivateDir(const std::string& dir)
     return (st.st_mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
 }
 
-bool readAllFd(int fd, std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::read(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAllFd(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Reads the key file; a file of the wrong size or owner is not used (and not replaced).
 bool readKeyFile(const std::string& path, Key& key, bool& missing)
 {
@@ -117,7 +91,7 @@ bool readKeyFile(const std::string& path, Key& key, bool& missing)
               st.st_size == static_cast<off_t>(kKeySize);
     if (ok && (st.st_mode & 077) != 0)
         ok = ::fchmod(fd, 0600) == 0;
-    ok = ok && readAllFd(fd, key.data(), key.size());
+    ok = ok && readFully(fd, key.data(), key.size());
     ::close(fd);
     return ok;
 }
@@ -133,7 +107,7 @@ bool createKeyFile(const std::string& dir, const std::string& path, Key& key)
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && writeAllFd(fd, fresh.data(), fresh.size()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && writeFully(fd, fresh.data(), fresh.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     bool linked = ok && ::link(temp.c_str(), path.c_str()) == 0;
     const bool raced = ok && !linked && errno == EEXIST;

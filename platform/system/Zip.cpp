@@ -1,5 +1,7 @@
 #include "platform/system/Zip.h"
 
+#include "platform/base/FileDescriptor.h"
+
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -151,20 +153,6 @@ int openChildDir(int dirFd, const std::string& name)
     return fd;
 }
 
-bool writeAllFd(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string tempNameFor(const std::string& leaf)
 {
     static std::atomic<unsigned> counter{0};
@@ -300,7 +288,7 @@ ZipExtractResult extractZip(const std::string& zipPath, const std::string& targe
                 why = "entry " + e.entry.name + " is larger than declared or the limit";
                 break;
             }
-            if (!writeAllFd(out.get(), buffer.data(), static_cast<std::size_t>(n))) {
+            if (!writeFully(out.get(), buffer.data(), static_cast<std::size_t>(n))) {
                 readOk = false;
                 why = "cannot write " + shown + ": " + std::strerror(errno);
                 break;
