@@ -44,13 +44,16 @@ StockUserInfo* stepInType(const std::string& text, int market, int flags, int di
 
 } // namespace
 
-int FindStockPosition(CKtBourseInfo** table, const std::string& text, int market, int flags)
+namespace {
+
+// The first table not skipped that holds the text; -1 and a null table when none does.
+template <class Skip>
+int findInTables(CKtBourseInfo** table, const std::string& text, int flags, Skip skip)
 {
     if (table)
         *table = nullptr;
-    const int16_t cls = MarketClassOf(market);
     for (CKtBourseInfo* t : AllBourses()) {
-        if (market != 0 && MarketClassOf(t->classWord()) != cls)
+        if (skip(*t))
             continue;
         const int p = t->FindPositionInTable(text, flags);
         if (p >= 0) {
@@ -62,21 +65,21 @@ int FindStockPosition(CKtBourseInfo** table, const std::string& text, int market
     return -1;
 }
 
+} // namespace
+
+int FindStockPosition(CKtBourseInfo** table, const std::string& text, int market, int flags)
+{
+    const int16_t cls = MarketClassOf(market);
+    return findInTables(table, text, flags, [&](const CKtBourseInfo& t) {
+        return market != 0 && MarketClassOf(t.classWord()) != cls;
+    });
+}
+
 int FindStockPositionAny(CKtBourseInfo** table, const std::string& text, int flags)
 {
-    if (table)
-        *table = nullptr;
-    for (CKtBourseInfo* t : AllBourses()) {
-        if (t->classWord() == kClassSectorIndex || t->classWord() == kClassReserved)
-            continue;
-        const int p = t->FindPositionInTable(text, flags);
-        if (p >= 0) {
-            if (table)
-                *table = t;
-            return p;
-        }
-    }
-    return -1;
+    return findInTables(table, text, flags, [](const CKtBourseInfo& t) {
+        return t.classWord() == kClassSectorIndex || t.classWord() == kClassReserved;
+    });
 }
 
 StockUserInfo* FindStockByCodeText(const std::string& text, int market, int flags, bool wantDefault)
