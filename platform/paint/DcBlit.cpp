@@ -18,6 +18,21 @@ struct BlitSource {
     bool ok = false;
 };
 
+// Runs fn(source pixel, destination pixel&, x, y) over the visible part of a prepared blit.
+template <class Fn>
+void forEachBlitPixel(Dc::Impl& im, const BlitSource& b, Fn fn)
+{
+    QImage& dst = im.img();
+    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
+        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
+            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
+            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
+            for (int xx = cr.left(); xx <= cr.right(); ++xx)
+                fn(s[xx - b.dest.left()], d[xx], xx, yy);
+        }
+    }
+}
+
 // Pixels covered by an extent from a1 to a2: [a1, a2) going right, (a2, a1] when mirrored.
 QRect span(int x1, int x2, int y1, int y2)
 {
@@ -87,19 +102,12 @@ bool Dc::stretchBlt(int x, int y, int w, int h, const Dc& src, int sx, int sy, i
     if (!b.ok)
         return false;
     const bool pat = usesPattern(rop);
-    QImage& dst = im.img();
-    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
-        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
-            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
-            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
-            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
-                std::uint32_t p = 0;
-                if (pat && !im.brushPixel(im.s.brush, xx, yy, p))
-                    p = 0;
-                d[xx] = Impl::rop3(rop, p, s[xx - b.dest.left()], d[xx]);
-            }
-        }
-    }
+    forEachBlitPixel(im, b, [&](std::uint32_t sp, std::uint32_t& dp, int xx, int yy) {
+        std::uint32_t p = 0;
+        if (pat && !im.brushPixel(im.s.brush, xx, yy, p))
+            p = 0;
+        dp = Impl::rop3(rop, p, sp, dp);
+    });
     return true;
 }
 
@@ -149,18 +157,10 @@ bool Dc::transparentBlt(int x, int y, int w, int h, const Dc& src, int sx, int s
     if (!b.ok)
         return false;
     const std::uint32_t k = toPixel(key) & 0xFFFFFFu;
-    QImage& dst = im.img();
-    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
-        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
-            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
-            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
-            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
-                const std::uint32_t sp = s[xx - b.dest.left()];
-                if ((sp & 0xFFFFFFu) != k)
-                    d[xx] = sp | 0xFF000000u;
-            }
-        }
-    }
+    forEachBlitPixel(im, b, [&](std::uint32_t sp, std::uint32_t& dp, int, int) {
+        if ((sp & 0xFFFFFFu) != k)
+            dp = sp | 0xFF000000u;
+    });
     return true;
 }
 
@@ -176,25 +176,18 @@ bool Dc::alphaBlend(int x, int y, int w, int h, const Dc& src, int sx, int sy, i
     if (perPixel && b.image.format() != QImage::Format_ARGB32_Premultiplied)
         b.image = b.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const unsigned ca = bf.sourceConstantAlpha;
-    QImage& dst = im.img();
-    for (const QRect& cr : (im.effectiveClip() & b.valid)) {
-        for (int yy = cr.top(); yy <= cr.bottom(); ++yy) {
-            const auto* s = reinterpret_cast<const std::uint32_t*>(b.image.constScanLine(yy - b.dest.top()));
-            auto* d = reinterpret_cast<std::uint32_t*>(dst.scanLine(yy));
-            for (int xx = cr.left(); xx <= cr.right(); ++xx) {
-                const std::uint32_t sp = s[xx - b.dest.left()], dp = d[xx];
-                const unsigned sa = perPixel ? (sp >> 24) * ca / 255 : ca;
-                std::uint32_t out = 0xFF000000u;
-                for (int shift = 0; shift <= 16; shift += 8) {
-                    const unsigned sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
-                    // Premultiplied source: its colour already carries its own alpha.
-                    const unsigned v = perPixel ? (sc * ca + dc * (255 - sa)) / 255 : (sc * ca + dc * (255 - ca)) / 255;
-                    out |= std::min(255u, v) << shift;
-                }
-                d[xx] = out;
-            }
+    forEachBlitPixel(im, b, [&](std::uint32_t sp, std::uint32_t& d, int, int) {
+        const std::uint32_t dp = d;
+        const unsigned sa = perPixel ? (sp >> 24) * ca / 255 : ca;
+        std::uint32_t out = 0xFF000000u;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned sc = (sp >> shift) & 0xFF, dc = (dp >> shift) & 0xFF;
+            // Premultiplied source: its colour already carries its own alpha.
+            const unsigned v = perPixel ? (sc * ca + dc * (255 - sa)) / 255 : (sc * ca + dc * (255 - ca)) / 255;
+            out |= std::min(255u, v) << shift;
         }
-    }
+        d = out;
+    });
     return true;
 }
 
