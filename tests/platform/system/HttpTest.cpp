@@ -131,6 +131,53 @@ TEST(Http, FailuresAreClassified)
     }
 }
 
+TEST(Http, ATimeOutOfZeroStillEnds)
+{
+    LoopbackHttpServer server;
+    setHttpLongestTransferForTests(300);
+    HttpOptions o = quick();
+    o.totalTimeoutMs = 0;
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse slow = httpGet(server.url("/slow"), o);
+    setHttpLongestTransferForTests(0);
+    EXPECT_EQ(slow.error, HttpError::Timeout) << slow.errorText;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // A time-out longer than the longest is cut to it as well.
+    setHttpLongestTransferForTests(300);
+    o.totalTimeoutMs = 10 * kHttpLongestTransferMs;
+    EXPECT_EQ(httpGet(server.url("/slow"), o).error, HttpError::Timeout);
+    setHttpLongestTransferForTests(0);
+    o.totalTimeoutMs = 0;
+    EXPECT_TRUE(httpGet(server.url("/hello"), o).ok());
+}
+
+TEST(Http, ResponseHeadersAreCappedInCountAndSize)
+{
+    LoopbackHttpServer server;
+    struct Case {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {"/headers/150/10", true},
+        {"/headers/" + std::to_string(kHttpMaxHeaderCount - 3) + "/1", true},  // with length and connection
+        {"/headers/" + std::to_string(kHttpMaxHeaderCount + 1) + "/1", false},
+        {"/headers/5000/1", false},
+        {"/headers/1/30000", true},
+        {"/headers/4/30000", false},  // each fits, together they don't
+    };
+    for (const auto& c : cases) {
+        HttpResponse r = httpGet(server.url(c.path), quick());
+        if (c.ok) {
+            EXPECT_TRUE(r.ok()) << c.path << " " << r.errorText;
+            EXPECT_EQ(r.body, "with headers") << c.path;
+        } else {
+            EXPECT_EQ(r.error, HttpError::TooLarge) << c.path << " " << r.errorText;
+            EXPECT_TRUE(r.body.empty()) << c.path;
+            EXPECT_LE(r.headers.size(), kHttpMaxHeaderCount) << c.path;
+        }
+    }
+}
+
 TEST(Http, BodySizeCap)
 {
     LoopbackHttpServer server;

@@ -325,6 +325,15 @@ private:
             m_stopCv.wait_for(lock, std::chrono::seconds(10), [this] { return m_stopping; });
             lock.unlock();
             sendAll(c.fd, response(200, "OK", "late"));
+        } else if (t.starts_with("/headers/")) {
+            // "/headers/<count>/<bytes of each value>"
+            const size_t slash = t.find('/', 9);
+            const size_t count = std::stoul(t.substr(9, slash - 9));
+            const size_t width = slash == std::string::npos ? 1 : std::stoul(t.substr(slash + 1));
+            std::string extra;
+            for (size_t i = 0; i < count; ++i)
+                extra += "X-H" + std::to_string(i) + ": " + std::string(width, 'h') + "\r\n";
+            sendAll(c.fd, response(200, "OK", "with headers", extra));
         } else if (t.starts_with("/big/")) {
             sendAll(c.fd, response(200, "OK", std::string(sizeAfter("/big/"), 'x')));
         } else if (t.starts_with("/stream/")) {
