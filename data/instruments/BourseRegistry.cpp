@@ -127,7 +127,7 @@ int CollectBoursesOfCategory(int word, std::vector<CKtBourseInfo*>& out, int mod
         if (!match)
             continue;
         const auto pos = std::find_if(out.begin(), out.end(), [&](const CKtBourseInfo* t) {
-            return t && t->classWord() > table->classWord();
+            return t && t->classWord() > cls;
         });
         out.insert(pos, table.get());
     }
