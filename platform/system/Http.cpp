@@ -207,6 +207,8 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
     if (!o.userAgent.empty())
         curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.c_str());
+    if (!o.caFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, o.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);

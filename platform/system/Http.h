@@ -46,6 +46,7 @@ struct HttpOptions {
     std::string userAgent = "Orvex";
     std::uint64_t maxBodyBytes = kHttpDefaultMaxBody;  // a longer answer is aborted
     std::vector<std::pair<std::string, std::string>> headers;  // extra request headers
+    std::string caFile;  // PEM certificates to trust in place of the system's; empty: the system's
     HttpProgress progress;
 };
 

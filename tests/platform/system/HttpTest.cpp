@@ -1,6 +1,7 @@
 #include "platform/system/Http.h"
 
 #include "platform/system/LoopbackHttpServer.h"
+#include "platform/system/LoopbackTlsRelay.h"
 #include "platform/system/TempDir.h"
 
 #include <algorithm>
@@ -108,6 +109,36 @@ TEST(Http, StatusCodesAndRedirects)
     HttpResponse toFile = httpGet(server.url("/to-file-scheme"), follow);
     EXPECT_NE(toFile.error, HttpError::None);
     EXPECT_TRUE(toFile.body.empty());
+}
+
+TEST(Http, ARedirectNeverLeavesHttps)
+{
+    LoopbackHttpServer server;
+    TempDir dir;
+    plat_test::LoopbackTlsRelay tls(server.port(), dir.path() + "/ca.pem");
+    ASSERT_TRUE(tls.ready());
+    HttpOptions o = quick();
+    o.followRedirects = true;
+    o.caFile = tls.caFile();
+    HttpResponse secure = httpGet(tls.url("/redirect"), o);  // to /hello, still over https
+    ASSERT_TRUE(secure.ok()) << secure.errorText;
+    EXPECT_EQ(secure.body, "hello world");
+    EXPECT_EQ(secure.effectiveUrl, tls.url("/hello"));
+
+    HttpResponse down = httpGet(tls.url("/to-plain"), o);
+    EXPECT_NE(down.error, HttpError::None);
+    EXPECT_TRUE(down.body.empty());
+    int plainHellos = 0;
+    for (const auto& r : server.requests())
+        plainHellos += r.target == "/hello";
+    EXPECT_EQ(plainHellos, 1);  // only the one relayed from https
+
+    // Without the certificate the peer is not trusted at all.
+    o.caFile.clear();
+    EXPECT_NE(httpGet(tls.url("/hello"), o).error, HttpError::None);
+
+    // From plain http a redirect may still go anywhere in http(s).
+    EXPECT_TRUE(httpGet(server.url("/to-plain"), o).ok());
 }
 
 TEST(Http, FailuresAreClassified)

@@ -318,6 +318,8 @@ private:
             sendAll(c.fd, response(404, "Not Found", "not found here"));
         } else if (t == "/redirect") {
             sendAll(c.fd, response(302, "Found", "moved", "Location: /hello\r\n"));
+        } else if (t == "/to-plain") {
+            sendAll(c.fd, response(302, "Found", "moved", "Location: http://127.0.0.1:" + std::to_string(m_port) + "/hello\r\n"));
         } else if (t == "/to-file-scheme") {
             sendAll(c.fd, response(302, "Found", "moved", "Location: file:///etc/passwd\r\n"));
         } else if (t == "/slow") {
