@@ -39,11 +39,11 @@ LineView classify(std::string_view text)
         std::size_t close = inner.find(']');
         if (close != std::string_view::npos)
             inner = inner.substr(0, close);
-        line.name = trimBlanks(inner);
+        line.name = trimWhite(inner);
         return line;
     }
     std::size_t eq = t.find('=');
-    std::string_view key = trimBlanks(eq == std::string_view::npos ? t : t.substr(0, eq));
+    std::string_view key = trimWhite(eq == std::string_view::npos ? t : t.substr(0, eq));
     if (key.empty()) {
         line.kind = Kind::comment; // "=x": no key, kept as it stands
         return line;
@@ -51,7 +51,7 @@ LineView classify(std::string_view text)
     line.kind = Kind::key;
     line.name = key;
     if (eq != std::string_view::npos)
-        line.value = trimBlanks(t.substr(eq + 1));
+        line.value = trimWhite(t.substr(eq + 1));
     return line;
 }
 
@@ -106,7 +106,7 @@ struct Span {
 template <typename Lines>
 Span findSection(const Lines& lines, std::string_view section)
 {
-    section = trimBlanks(section);
+    section = trimWhite(section);
     Span span;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         LineView v = classify(lines[i]);
@@ -153,7 +153,7 @@ bool eachInSection(std::string_view text, std::string_view section, Fn&& fn)
 
 std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key)
 {
-    key = trimBlanks(key);
+    key = trimWhite(key);
     std::optional<std::string> value;
     eachInSection(text, section, [&](const LineView& v) {
         if (v.kind != Kind::key || !equalsNoCase(v.name, key))
@@ -272,10 +272,10 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file)
 {
     // A line break or a stray bracket or '=' would change what the file says on the next read.
-    std::string_view sec = trimBlanks(section);
+    std::string_view sec = trimWhite(section);
     if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
         return false;
-    std::string_view k = key ? trimBlanks(*key) : std::string_view();
+    std::string_view k = key ? trimWhite(*key) : std::string_view();
     if (key && (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos || k[0] == '[' ||
                 k[0] == ';'))
         return false; // the line would read back as a section or a comment

@@ -1,9 +1,10 @@
 // Private-profile (ini file) functions with the semantics the system's code relies on.
 //
 // File format and matching:
-// - "[section]" lines open sections, "key=value" lines hold entries; blanks around section
-//   names, keys and values are trimmed; a value enclosed in a matching pair of double or single
-//   quotes is read without them.
+// - "[section]" lines open sections, "key=value" lines hold entries; white space around
+//   section names, keys and values is trimmed (in the names a call gives as well, so what a
+//   write puts reads back); a value enclosed in a matching pair of double or single quotes is
+//   read without them.
 // - Section and key names match without regard to case (ASCII letters); the first match wins
 //   when a file holds duplicates (first section of that name, first key of that name in it).
 // - Lines starting with ';' are comments; lines before the first section are ignored; a line

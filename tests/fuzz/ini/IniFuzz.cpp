@@ -31,10 +31,10 @@ std::vector<std::string> parts(std::string_view in, std::size_t count)
     return out;
 }
 
-// What readString gives for a value as written: blanks trimmed, one pair of quotes taken off.
+// What readString gives for a value as written: white space trimmed, one pair of quotes taken off.
 std::string asRead(std::string_view v)
 {
-    v = plat::trimBlanks(v);
+    v = plat::trimWhite(v);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
     return std::string(v);
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (profile::readString(section, key, "\x01missing", file) != asRead(value))
         std::abort(); // the value written does not read back
     const Snapshot after = snapshot(file);
-    const auto target = std::make_pair(plat::toLowerAscii(plat::trimBlanks(section)),
-                                       plat::toLowerAscii(plat::trimBlanks(key)));
+    const auto target = std::make_pair(plat::toLowerAscii(plat::trimWhite(section)),
+                                       plat::toLowerAscii(plat::trimWhite(key)));
     for (const auto& [id, v] : before) {
         if (id == target)
             continue;

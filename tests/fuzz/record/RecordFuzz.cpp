@@ -42,8 +42,10 @@ void readFields(std::string_view bytes)
         if (r.pos() > r.size())
             std::abort();
         if (!ok) {
-            if (r.pos() != before || !r.failed())
-                std::abort(); // a failed read moves nothing and stays failed
+            // A failed field moves nothing and leaves the reader failed; a counted string is two
+            // fields, its length may have been taken.
+            if (!r.failed() || (r.pos() != before && (op & 0x0F) != 10))
+                std::abort();
             r.clearError();
             r.skip(1);
         }

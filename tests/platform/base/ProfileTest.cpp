@@ -237,6 +237,12 @@ TEST_F(ProfileTest, ReadersAndWritersFindTheSameSections)
     EXPECT_EQ(profile::readSection("b", file), (std::vector<std::string>{"y=2", "z=3"}));
     EXPECT_EQ(profile::readString("a", "x", "d", file), "1");
     EXPECT_EQ(profile::sectionNames(file), (std::vector<std::string>{"a", "Sec", "b"}));
+
+    // Other white-space controls around names and values: what a write reports done reads back.
+    EXPECT_TRUE(profile::writeString("\vSec\f", "\v\vk2\v", "\fv\v", file));
+    EXPECT_EQ(profile::readString("Sec", "k2", "d", file), "v");
+    EXPECT_EQ(profile::readString("\vSec\f", "\v\vk2\v", "d", file), "v");
+    EXPECT_EQ(profile::keyNames("Sec", file), (std::vector<std::string>{"k", "n", "k2"}));
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing)
