@@ -119,7 +119,8 @@ double GetQuoteFieldValue(const uint8_t* quote, size_t quoteSize, const uint8_t*
         std::memcpy(&amount, &bits, 4);
         return amount / double(urt(16));
     }
-    case 10070: return prev == 0 ? 0 : (rt(4) - rt(8)) / prev;
+    // High and low are outside words: their difference needs more than 32 bits.
+    case 10070: return prev == 0 ? 0 : double(int64_t(rt(4)) - rt(8)) / prev;
     case 10071:
         if (bids + asks == 0 || bids - asks == 0) return 0;
         return std::trunc((bids - asks) * 10000 / (bids + asks)) / 100;

@@ -194,6 +194,9 @@ void OstSettingProperty::Init(int16_t id, const std::string& name, int32_t key,
 
 CPublicData* GetPublicData()
 {
+    // The fallback font's holder is made before the object, so it is destroyed after the
+    // object's destructor has released the font.
+    fallbackFont();
     static CPublicData data;
     return &data;
 }
