@@ -66,14 +66,16 @@ const plat::StringResource kStrings[] = {
 
 } // namespace
 
+std::span<const plat::StringResource> CommonStringTable() { return kStrings; }
+
 void RegisterCommonResources()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        plat::resources::setFaultHandler([](const std::string& message) { WriteRunLog(message); });
-        plat::resources::addStrings(kStrings);
-        plat::resources::addCursor(CPublicData::kCursorResource, DrawPanCursor,
-                                   kPanCursorHotSpot);
-        plat::resources::addBitmap(SharedImageList::kBitmapResource, DrawSharedImageStrip);
-    });
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (plat::resources::contains(plat::ResourceKind::String, kStrProgramTitle))
+        return;
+    plat::resources::setFaultHandler([](const std::string& message) { WriteRunLog(message); });
+    plat::resources::addStrings(kStrings);
+    plat::resources::addCursor(CPublicData::kCursorResource, DrawPanCursor, kPanCursorHotSpot);
+    plat::resources::addBitmap(SharedImageList::kBitmapResource, DrawSharedImageStrip);
 }

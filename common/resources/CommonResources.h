@@ -2,7 +2,10 @@
 // key names, quote-field names), the pan cursor and the shared image strip.
 #pragma once
 
+#include "platform/controls/Resources.h"
+
 #include <cstdint>
+#include <span>
 
 // String ids the profile and folder helpers name their sections and keys by.
 constexpr std::uint32_t kStrProgramTitle = 128;        // also the external programs' section
@@ -14,7 +17,9 @@ constexpr std::uint32_t kStrInfoDataPathKey = 30665;   // "当前缺省资讯数
 constexpr std::uint32_t kFirstQuoteFieldId = 10048;
 constexpr std::uint32_t kLastQuoteFieldId = 10124;
 
-// Registers the strings, the cursor and the bitmap of this folder, once per process: at
-// program start, and at the start of each test that needs them (later calls do nothing).
+// Registers the strings, the cursor and the bitmap of this folder: once at program start, and
+// at the start of each test that needs them (a call while they are registered does nothing).
 // Registration faults go to the run log from then on.
 void RegisterCommonResources();
+// The string table it registers.
+std::span<const plat::StringResource> CommonStringTable();
