@@ -100,6 +100,18 @@ std::optional<T> find(const Key& key)
     return std::nullopt;
 }
 
+// The image entry of a key; the registry's lock must be held.
+ImageEntry* imageEntryLocked(Registry& r, const Key& key)
+{
+    const auto it = r.entries.find(key);
+    return it == r.entries.end() ? nullptr : std::get_if<ImageEntry>(&it->second);
+}
+
+std::optional<ImageEntry> madeImage(const ImageEntry& entry)
+{
+    return entry.image.isNull() ? std::nullopt : std::optional<ImageEntry>(entry);
+}
+
 // The image of an entry, made on first use outside the lock (a maker may take a while);
 // each caller gets its own copy of the pixels.
 std::optional<ImageEntry> findImage(ResourceKind kind, std::uint32_t id)
@@ -109,14 +121,11 @@ std::optional<ImageEntry> findImage(ResourceKind kind, std::uint32_t id)
     ImageMaker make;
     {
         std::lock_guard lock(r.mutex);
-        const auto it = r.entries.find(key);
-        if (it == r.entries.end())
-            return std::nullopt;
-        auto* entry = std::get_if<ImageEntry>(&it->second);
+        const ImageEntry* entry = imageEntryLocked(r, key);
         if (!entry)
             return std::nullopt;
         if (entry->made)
-            return entry->image.isNull() ? std::nullopt : std::optional<ImageEntry>(*entry);
+            return madeImage(*entry);
         make = entry->make;
     }
     Image image;
@@ -128,17 +137,14 @@ std::optional<ImageEntry> findImage(ResourceKind kind, std::uint32_t id)
         }
     }
     std::lock_guard lock(r.mutex);
-    const auto it = r.entries.find(key);
-    if (it == r.entries.end())
-        return std::nullopt;
-    auto* entry = std::get_if<ImageEntry>(&it->second);
+    ImageEntry* entry = imageEntryLocked(r, key);
     if (!entry)
-        return std::nullopt;
+        return std::nullopt;  // the registry was reset meanwhile
     if (!entry->made) {
         entry->made = true;
         entry->image = image;
     }
-    return entry->image.isNull() ? std::nullopt : std::optional<ImageEntry>(*entry);
+    return madeImage(*entry);
 }
 
 Image separateCopy(const Image& image) { return Image(image.bitmap()); }

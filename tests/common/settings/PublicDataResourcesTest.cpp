@@ -39,17 +39,6 @@ protected:
     TempProgramDir dir;
 };
 
-bool SamePixels(const plat::Image& a, const plat::Image& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) || a.alphaAt(x, y) != b.alphaAt(x, y))
-                return false;
-    return true;
-}
-
 TEST_F(PublicDataResourcesTest, LoadSettingsTakesBothCursorsFromThePanCursor)
 {
     CPublicData data;
@@ -60,7 +49,7 @@ TEST_F(PublicDataResourcesTest, LoadSettingsTakesBothCursorsFromThePanCursor)
     ASSERT_TRUE(pan.has_value());
     for (const auto* cursor : {data.m_hCursorA.get(), data.m_hCursorB.get()}) {
         EXPECT_EQ(cursor->hotSpot(), pan->hotSpot());
-        EXPECT_TRUE(SamePixels(cursor->image(), pan->image()));
+        EXPECT_TRUE(cursor->image().samePixels(pan->image()));
     }
 }
 
@@ -207,11 +196,17 @@ struct SavedSettings {
     }
 };
 
+// Where the tests keep their archive file (its folder made).
+std::string StyleFile(const TempProgramDir& dir)
+{
+    std::filesystem::create_directories(dir / "Setting");
+    return dir / "Setting/style.dat";
+}
+
 TEST_F(PublicDataResourcesTest, SerializeToFileStoresAndLoadsTheSameFields)
 {
     CPublicData data;
-    std::filesystem::create_directories(dir / "Setting");
-    const std::string file = dir / "Setting/style.dat";
+    const std::string file = StyleFile(dir);
     SavedSettings saved{0x84, "经典风格", 1.2f};
     ASSERT_EQ(data.SerializeToFile(true, saved, file), 1);
     EXPECT_EQ(ReadTestFile(file).size(), 4u + 1u + 8u + 4u);  // GBK name of 8 bytes
@@ -231,8 +226,7 @@ TEST_F(PublicDataResourcesTest, SerializeToFileStoresAndLoadsTheSameFields)
 TEST_F(PublicDataResourcesTest, SerializeToFileFailuresGiveZeroAndKeepTheOldFile)
 {
     CPublicData data;
-    std::filesystem::create_directories(dir / "Setting");
-    const std::string file = dir / "Setting/style.dat";
+    const std::string file = StyleFile(dir);
     SavedSettings saved{7, "A", 1.0f};
     ASSERT_EQ(data.SerializeToFile(true, saved, file), 1);
     const std::string before = ReadTestFile(file);

@@ -41,17 +41,6 @@ Image stripImage()
     return Image(Bitmap(img));
 }
 
-bool samePixels(const Image& a, const Image& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) || a.alphaAt(x, y) != b.alphaAt(x, y))
-                return false;
-    return true;
-}
-
 void expectSameMenu(const Menu& a, const Menu& b)
 {
     ASSERT_EQ(a.getMenuItemCount(), b.getMenuItemCount());
@@ -165,9 +154,9 @@ TEST_F(ResourcesTest, ImagesAreMadeOnceAndEveryLoadIsASeparateEqualCopy)
     std::optional<Image> second = resources::bitmap(28601);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(samePixels(*first, *second));
+    EXPECT_TRUE(first->samePixels(*second));
     first->setKeyColor(kMask);  // the caller's copy only
-    EXPECT_TRUE(samePixels(*second, *resources::bitmap(28601)));
+    EXPECT_TRUE(second->samePixels(*resources::bitmap(28601)));
     EXPECT_EQ(resources::bitmap(28601)->alphaAt(0, 0), 255);
 
     // Cut into an image list, the mask colour is left out when drawn.
@@ -201,7 +190,7 @@ TEST_F(ResourcesTest, IconAndCursorComeBackWithTheirPicturesAndHotSpot)
     EXPECT_EQ(a->standardId(), 0);
     EXPECT_EQ(a->hotSpot(), (Point{7, 8}));
     EXPECT_EQ(b->hotSpot(), a->hotSpot());
-    EXPECT_TRUE(samePixels(a->image(), b->image()));
+    EXPECT_TRUE(a->image().samePixels(b->image()));
     EXPECT_EQ(a->image().pixel(6, 6), rgb(0, 255, 0));
     // Kinds are apart: the cursor's id is no bitmap.
     EXPECT_FALSE(resources::bitmap(28546).has_value());
