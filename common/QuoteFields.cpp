@@ -4,6 +4,7 @@
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockUserInfo.h"
+#include "platform/controls/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,11 @@ int32_t i32At(const uint8_t* p, size_t size, size_t at)
 bool valid(double v) { return v != kInvalidFinanceValue; }
 
 } // namespace
+
+std::string GetQuoteFieldName(int id)
+{
+    return id > 0 ? plat::resources::string(uint32_t(id)).value_or(std::string()) : std::string();
+}
 
 bool GetQuoteFieldMasks(const int* ids, uint32_t& maskA, uint32_t& maskB)
 {

@@ -13,6 +13,7 @@ constexpr int kHostSourceRecord = 3;  // argument: const HostSourceRecord* to co
 constexpr int kHostValueArray = 4;    // argument: count
 constexpr int kHostEmptyString = 5;
 constexpr int kHostStringCopy = 6;    // argument: const std::string* or null
+constexpr int kHostResourceString = 7; // argument: string id; null when the id has no string
 
 // A list object of the data source: an array of pointers and an owner word.
 struct HostPointerList {

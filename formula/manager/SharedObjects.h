@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace formula {
 
@@ -17,6 +18,7 @@ inline constexpr int kHostHolderRecord = 3;
 inline constexpr int kHostSeries = 4;
 inline constexpr int kHostEmptyText = 5;
 inline constexpr int kHostTextCopy = 6;
+inline constexpr int kHostResourceText = 7; // the program's string of an id; null without one
 
 // allocate(size, count or source, kind) -> pointer or null; free(pointer, kind).
 using HostAllocFn = void* (*)(uintptr_t sizeOrSource, int kind);
@@ -52,6 +54,11 @@ void* DefaultHostAlloc(uintptr_t sizeOrSource, int kind);
 void DefaultHostFree(void* pointer, int kind);
 void* HostAlloc(uintptr_t sizeOrSource, int kind);
 void HostFree(void* pointer, int kind);
+
+// The main program's string of an id, asked through the host entries (the library keeps no
+// string table): false and out unchanged when the host has none (or there is no host).
+bool LoadHostString(uint32_t id, std::string& out);
+bool LoadHostString(HostAllocFn alloc, HostFreeFn free, uint32_t id, std::string& out);
 
 // Fills the system-function map; the function table provides it.
 using SystemFunctionBuilder = void (*)(CMapVariabile*& functions);
