@@ -196,6 +196,15 @@ int CKtCommunication::SendData(std::uint32_t handle, const void* data, int lengt
     return session->SendData(data, length, 0);
 }
 
+int CKtCommunication::SendRecord(std::uint32_t handle, const CommSendRecord* record, int length)
+{
+    if (!record)
+        return SendData(handle, nullptr, length);
+    if (record->size != kCommSendRecordMark)
+        return 0;
+    return SendData(handle, record->data, record->length);
+}
+
 int CKtCommunication::SendFile(std::uint32_t handle, int)
 {
     ReleaseSession(handle);

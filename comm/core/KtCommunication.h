@@ -4,6 +4,7 @@
 
 #include "comm/core/ConnectBlock.h"
 #include "comm/core/Session.h"
+#include "data/comm/CommLibraryAbi.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,9 @@ public:
     virtual int IsConnect(std::uint32_t handle);
     virtual int Disconnect(std::uint32_t handle);
     virtual int SendData(std::uint32_t handle, const void* data, int length);
+    // The send export: a record must carry the size word 15 (else 0 and nothing is sent); its
+    // data and length are used. A null record sends a null buffer with the given length.
+    int SendRecord(std::uint32_t handle, const CommSendRecord* record, int length);
     virtual int SendFile(std::uint32_t handle, int ignored);
     virtual int GetLastError();
     virtual int ReleaseSession(std::uint32_t handle);

@@ -86,16 +86,7 @@ TESSEL_EXPORT int OstDisconnect(std::int32_t handle)
 
 TESSEL_EXPORT int OstSendData(std::int32_t handle, CommSendRecord* record, int length)
 {
-    return Guarded(0, [&] {
-        const void* data = nullptr;
-        if (record) {
-            if (record->size != kCommSendRecordMark)
-                return 0;
-            data = record->data;
-            length = record->length;
-        }
-        return Thread()->SendData(std::uint32_t(handle), data, length);
-    });
+    return Guarded(0, [&] { return Thread()->SendRecord(std::uint32_t(handle), record, length); });
 }
 
 TESSEL_EXPORT int OstSendFile(std::int32_t handle, int value)
