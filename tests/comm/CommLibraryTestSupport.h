@@ -19,6 +19,14 @@
 
 namespace tesseltest {
 
+// The switch of a copy of the test program started in a temp program folder.
+inline constexpr const char* kChildSwitch = "--in-program-folder";
+inline bool& InProgramFolderChild()
+{
+    static bool child = false;
+    return child;
+}
+
 // Points the program folder and the key store at a fresh temp folder for one test.
 class ProgramFolder {
 public:
