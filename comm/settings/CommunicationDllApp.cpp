@@ -1,6 +1,7 @@
 #include "comm/settings/CommunicationDllApp.h"
 
 #include "comm/core/KtCommunication.h"
+#include "comm/resources/CommResources.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 
@@ -27,6 +28,7 @@ CCommunicationDllApp::~CCommunicationDllApp()
 
 bool CCommunicationDllApp::InitInstance()
 {
+    RegisterCommResources();
     m_siteInfo.Zero();
     const std::string settings = GetUserDataPath(kFolderSetting);
     m_commIniPath = settings + kCommunicationIniName;
