@@ -1,5 +1,5 @@
-// The calls and records between the main program and the communication library: the ten
-// exports bound by name, the send record and the event record of "OST Comm Data".
+// The calls and records between the main program and the communication library: the twelve
+// exports (ten bound by name), the send record and the event records of "OST Comm Data".
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,7 @@ struct CommEventRecord {
 struct CommFailedEventRecord {
     std::int32_t size = 24;
     std::int32_t handle = 0;
-    std::int32_t event = 2;
+    std::int32_t event = kCommEventFailed;
     std::int32_t kind = 0;
     std::int32_t stage = 0;
     const char* text = nullptr;
@@ -66,7 +66,7 @@ struct CommFailedEventRecord {
 struct CommConnectedEventRecord {
     std::int32_t size = 40;
     std::int32_t handle = 0;
-    std::int32_t event = 4;
+    std::int32_t event = kCommEventConnected;
     std::int32_t kind = 0;
     std::int32_t word4 = 0;
     std::int32_t answerLength = 0;

@@ -14,7 +14,7 @@
 
 namespace plat {
 
-enum class ResourceKind { Bitmap, Icon };
+enum class ResourceKind { Bitmap, Icon, Cursor };
 
 class ResourceTable {
 public:
