@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string>
 #include <type_traits>
 
 #define TESSEL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -103,9 +104,12 @@ TESSEL_EXPORT int OstSetCommOptions(std::intptr_t parent, std::uint8_t* block, s
                                     std::uint8_t* block2)
 {
     return Guarded(0, [&] {
-        // The block's first field, the site name, is the title of the login dialog.
-        const char* title = reinterpret_cast<const char*>(block);
-        return Thread()->SetCommOptions(parent, title, notify, flags, Block(block2));
+        // The block's first field, the site name, is the title of the login dialog; it is read
+        // no further than its 128 bytes.
+        std::string title;
+        if (block)
+            title = Block(block)->RawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth);
+        return Thread()->SetCommOptions(parent, block ? title.c_str() : nullptr, notify, flags, Block(block2));
     });
 }
 
