@@ -1,0 +1,43 @@
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "view/ViewCutPage.h"
+
+CKtChildFrame::CKtChildFrame()
+{
+    RegisterChildFrame(this);
+}
+
+CKtChildFrame::~CKtChildFrame()
+{
+    UnregisterChildFrame(this);
+}
+
+CViewCutPage* CKtChildFrame::GetActivePage() const
+{
+    return dynamic_cast<CViewCutPage*>(activeView());
+}
+
+plat::Window* CKtChildFrame::GetFocusView() const
+{
+    return plat::Window::fromId(m_focusView);
+}
+
+void CKtChildFrame::SetFocusView(plat::Window* view)
+{
+    m_focusView = view ? view->id() : 0;
+    if (view) view->setFocus();
+}
+
+bool CKtChildFrame::SwitchFocusView(plat::Window* view)
+{
+    if (!view) return false;
+    SetFocusView(view);
+    return true;
+}
+
+bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    m_receivedCommands.push_back(id);
+    return true;
+}
