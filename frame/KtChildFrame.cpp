@@ -1,7 +1,13 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
+#include "platform/frame/ClassRegistry.h"
 #include "view/ViewCutPage.h"
+
+namespace {
+// Child frames are made by class name through the main frame.
+const plat::ClassRegistration<plat::MdiChild, CKtChildFrame> g_registration("CKtChildFrame");
+} // namespace
 
 CKtChildFrame::CKtChildFrame()
 {

@@ -307,7 +307,9 @@ public:
     int m_nDataRowCount = 0;
     GridSortKeys m_SortKeys;
     std::uint32_t m_nRefreshTimer = 0;
-    bool m_bAutoDelete = true;
+    // Off unless the creator hands a heap grid over to its window: grids live as members or in
+    // owners' pointers, and deleting one of those when its window goes would free it twice.
+    bool m_bAutoDelete = false;
     std::map<std::uint16_t, std::string> m_mapColTitles;
     CDrawBitBut m_ZoomButtons;
     float m_fZoom = 0.0f;

@@ -60,9 +60,10 @@ public:
 // read afresh.
 class GridFixture : public ::testing::Test {
 protected:
+    // Before the members of derived fixtures, which may be windows.
+    GridFixture() { TheApp(); }
     void SetUp() override
     {
-        TheApp();
         DestroyColumnDictionary();
         CKtGridCtrl::ResetSharedStateForTests();
     }
