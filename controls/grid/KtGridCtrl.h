@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -257,6 +258,20 @@ protected:
     void onTimer(std::uint32_t timerId) override;
 
     void ClearSelection();
+    // Which row or column a pixel falls in (fixed ones first, then from the first scrolled
+    // one); count when past the last, -1 before the first or in a refused fixed part.
+    static int IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+                            const std::function<int(int)>& sizeOf);
+    // Where a row or column starts: the sizes before it, fixed ones, then from the first scrolled.
+    static int PixelOfIndex(int index, int fixedCount, int firstScrolled, const std::function<int(int)>& sizeOf);
+    int ColumnLeft(int col, int topLeftCol) const
+    {
+        return PixelOfIndex(col, m_nFixedColCount, topLeftCol, [this](int i) { return GetColumnWidth(i); });
+    }
+    int RowTop(int row, int topLeftRow) const
+    {
+        return PixelOfIndex(row, m_nFixedRowCount, topLeftRow, [this](int i) { return GetRowHeight(i); });
+    }
     int VisibleSetCount() const { return m_nColSets > 1 ? m_nColSets : 1; }
     bool CanDraw() const { return exists() && TestFlags(kGridDrawing) != 0; }
 

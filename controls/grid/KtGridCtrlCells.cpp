@@ -10,6 +10,14 @@
 namespace {
 constexpr std::uint32_t kRedrawNow = 0x4;
 constexpr int kCellMargin = 1;
+
+// The first count sizes (fewer when the array is shorter).
+int SumSizes(const std::vector<unsigned>& sizes, int count)
+{
+    int sum = 0;
+    for (int i = 0; i < count && i < static_cast<int>(sizes.size()); ++i) sum += static_cast<int>(sizes[i]);
+    return sum;
+}
 } // namespace
 
 // ---- counts ------------------------------------------------------------------------------
@@ -463,33 +471,10 @@ bool CKtGridCtrl::SetColWidth(int col, int width)
     return true;
 }
 
-int CKtGridCtrl::GetTotalWidth() const
-{
-    int sum = 0;
-    for (int col = 0; col < m_nColCount; ++col) sum += GetColumnWidth(col);
-    return sum;
-}
-
-int CKtGridCtrl::GetTotalHeight() const
-{
-    int sum = 0;
-    for (int row = 0; row < m_nRowCount; ++row) sum += GetRowHeight(row);
-    return sum;
-}
-
-int CKtGridCtrl::GetFixedColumnWidth() const
-{
-    int sum = 0;
-    for (int col = 0; col < m_nFixedColCount; ++col) sum += GetColumnWidth(col);
-    return sum;
-}
-
-int CKtGridCtrl::GetTotalFixedRowHeight() const
-{
-    int sum = 0;
-    for (int row = 0; row < m_nFixedRowCount; ++row) sum += GetRowHeight(row);
-    return sum;
-}
+int CKtGridCtrl::GetTotalWidth() const { return SumSizes(m_arColWidth, m_nColCount); }
+int CKtGridCtrl::GetTotalHeight() const { return SumSizes(m_arRowHeight, m_nRowCount); }
+int CKtGridCtrl::GetFixedColumnWidth() const { return SumSizes(m_arColWidth, m_nFixedColCount); }
+int CKtGridCtrl::GetTotalFixedRowHeight() const { return SumSizes(m_arRowHeight, m_nFixedRowCount); }
 
 int CKtGridCtrl::GetHeaderRowHeightNeeded(int row, plat::Dc* dc)
 {

@@ -9,6 +9,7 @@
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 // The host page's area stops this far above its bottom.
@@ -111,6 +112,35 @@ CCellID CKtGridCtrl::GetTopleftNonFixedCell()
     return CCellID(row, col);
 }
 
+int CKtGridCtrl::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+                              const std::function<int(int)>& sizeOf)
+{
+    int fixedSize = 0;
+    for (int i = 0; i < fixedCount; ++i) fixedSize += sizeOf(i);
+    if (pos < 0 || (!allowFixed && pos < fixedSize)) return -1;
+    const bool inFixed = pos < fixedSize;
+    int sum = inFixed ? 0 : fixedSize;
+    int i = inFixed ? 0 : firstScrolled;
+    for (const int end = inFixed ? fixedCount : count; i < end; ++i) {
+        sum += sizeOf(i);
+        if (sum > pos) break;
+    }
+    return i;
+}
+
+int CKtGridCtrl::PixelOfIndex(int index, int fixedCount, int firstScrolled,
+                              const std::function<int(int)>& sizeOf)
+{
+    int pos = 0;
+    if (index < fixedCount) {
+        for (int i = 0; i < index; ++i) pos += sizeOf(i);
+        return pos;
+    }
+    for (int i = 0; i < fixedCount; ++i) pos += sizeOf(i);
+    for (int i = firstScrolled; i < index; ++i) pos += sizeOf(i);
+    return pos;
+}
+
 CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
 {
     int set = 0;
@@ -126,47 +156,12 @@ CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
     const CCellID topLeft = GetTopleftNonFixedCell();
     CCellID cell;
 
-    const int fixedWidth = GetFixedColumnWidth();
-    if (x < 0 || (!allowFixed && x < fixedWidth)) {
-        cell.col = -1;
-    } else if (x < fixedWidth) {
-        int sum = 0;
-        int col = 0;
-        for (; col < m_nFixedColCount; ++col) {
-            sum += GetColumnWidth(col);
-            if (sum > x) break;
-        }
-        cell.col = col;
-    } else {
-        int sum = fixedWidth;
-        int col = topLeft.col;
-        for (; col < m_nColCount; ++col) {
-            sum += GetColumnWidth(col);
-            if (sum > x) break;
-        }
-        cell.col = col >= m_nColCount ? -1 : col;
-    }
-
-    const int fixedHeight = GetTotalFixedRowHeight();
-    if (y < 0 || (!allowFixed && y < fixedHeight)) {
-        cell.row = -1;
-    } else if (y < fixedHeight) {
-        int sum = 0;
-        int row = 0;
-        for (; row < m_nFixedRowCount; ++row) {
-            sum += GetRowHeight(row);
-            if (sum > y) break;
-        }
-        cell.row = row;
-    } else {
-        int sum = fixedHeight;
-        int row = topLeft.row;
-        for (; row < m_nRowCount; ++row) {
-            sum += GetRowHeight(row);
-            if (sum > y) break;
-        }
-        cell.row = row;  // below the last row: the row count, an invalid id
-    }
+    const int col = IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
+                                 [this](int i) { return GetColumnWidth(i); });
+    cell.col = col >= m_nColCount ? -1 : col;
+    // Below the last row: the row count, an invalid id.
+    cell.row = IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
+                            [this](int i) { return GetRowHeight(i); });
 
     if (set > 0) {
         if (cell.row <= 0) return CCellID();
@@ -203,21 +198,7 @@ bool CKtGridCtrl::GetCellTopLeft(int row, int col, plat::Point* point)
     const CCellID topLeft = GetTopleftNonFixedCell();
     if ((row >= m_nFixedRowCount && row < topLeft.row) || (col >= m_nFixedColCount && col < topLeft.col))
         return false;
-    int x = 0;
-    if (col < m_nFixedColCount) {
-        for (int c = 0; c < col; ++c) x += GetColumnWidth(c);
-    } else {
-        x = GetFixedColumnWidth();
-        for (int c = topLeft.col; c < col; ++c) x += GetColumnWidth(c);
-    }
-    int y = 0;
-    if (row < m_nFixedRowCount) {
-        for (int r = 0; r < row; ++r) y += GetRowHeight(r);
-    } else {
-        y = GetTotalFixedRowHeight();
-        for (int r = topLeft.row; r < row; ++r) y += GetRowHeight(r);
-    }
-    *point = {x, y};
+    *point = {ColumnLeft(col, topLeft.col), RowTop(row, topLeft.row)};
     return true;
 }
 
@@ -250,19 +231,8 @@ bool CKtGridCtrl::IsCellShown(int row, int col)
         return false;
     plat::Rect grid;
     GetGridRect(&grid);
-    int x = 0;
-    if (col < m_nFixedColCount) {
-        for (int c = 0; c < col; ++c) x += GetColumnWidth(c);
-    } else {
-        x = GetFixedColumnWidth();
-        for (int c = topLeft.col; c < col; ++c) x += GetColumnWidth(c);
-    }
-    if (x >= grid.right) return false;
-    if (row < m_nFixedRowCount) {
-        int y = 0;
-        for (int r = 0; r < row; ++r) y += GetRowHeight(r);
-        return y < grid.bottom;
-    }
+    if (ColumnLeft(col, topLeft.col) >= grid.right) return false;
+    if (row < m_nFixedRowCount) return RowTop(row, topLeft.row) < grid.bottom;
     int needed = GetTotalFixedRowHeight() + (row - topLeft.row + 1) * GetRowHeight(topLeft.row);
     if (HasColumnSets()) needed = GetTotalFixedRowHeight() + (needed - GetTotalFixedRowHeight()) / m_nColSets;
     return grid.bottom >= needed;

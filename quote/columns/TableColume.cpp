@@ -10,22 +10,17 @@ constexpr std::uint8_t kOwnsFormat = 0x2;
 qzTableColume::qzTableColume(std::uint16_t id) : columnId(id)
 {
     entry = GetColumnProperty(id);
-    if (entry) {
-        mask = &entry->headerMask;
-    } else {
-        m_ownMask = std::make_unique<std::int32_t>(-1);
-        mask = m_ownMask.get();
-        ownFlags |= kOwnsMask;
-    }
-    // The first record built for an id fixes the entry's style word.
+    // Without an entry the record keeps its own words.
+    auto bind = [this](std::int32_t* inEntry, std::unique_ptr<std::int32_t>& own, std::uint8_t flag) {
+        if (inEntry) return inEntry;
+        own = std::make_unique<std::int32_t>(-1);
+        ownFlags |= flag;
+        return own.get();
+    };
+    mask = bind(entry ? &entry->headerMask : nullptr, m_ownMask, kOwnsMask);
+    // The first record built for an id fixes the entry's style word and header format.
     if (*mask == -1) *mask = GetColumnAttributeBits(id) | kDefaultCellMask | GetColumnTypeBits(id);
-    if (entry) {
-        format = &entry->headerFormat;
-    } else {
-        m_ownFormat = std::make_unique<std::int32_t>(-1);
-        format = m_ownFormat.get();
-        ownFlags |= kOwnsFormat;
-    }
+    format = bind(entry ? &entry->headerFormat : nullptr, m_ownFormat, kOwnsFormat);
     if (*format == -1) *format = kDefaultHeaderFormat;
     text = GetColumnTitle(id);
     bkColor = GetColumnBkColorPtr(id);

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "platform/ui/App.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"
+#include "tests/platform/ui/UiTestUtil.h"
 
 namespace gridtest {
 
@@ -29,16 +28,6 @@ inline plat::App& TheApp()
         return std::make_unique<plat::App>(argc, argv);
     }();
     return *app;
-}
-
-inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return pred();
-        plat::App::processEvents(5);
-    }
-    return true;
 }
 
 // A top-level window that holds the grids of a test.

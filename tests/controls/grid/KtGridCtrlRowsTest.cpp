@@ -51,7 +51,7 @@ TEST_F(GridRows, ShrinkingKeepsTheCutRowsUntilTheReleaseTimerFires)
     EXPECT_EQ(grid.alive, 300);  // the 90 fresh rows hold plain cells
 
     // The timer fires after 2 seconds on the UI thread and deletes the batch.
-    EXPECT_TRUE(gridtest::WaitFor([&] { return grid.alive == 30; }, 4000));
+    EXPECT_TRUE(uitest::waitFor([&] { return grid.alive == 30; }, 4000));
     EXPECT_FALSE(grid.ReleaseTimerRunning());
     EXPECT_EQ(grid.HeldRows(), 0);
 }
