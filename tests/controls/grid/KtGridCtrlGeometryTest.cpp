@@ -207,3 +207,71 @@ TEST_F(GridGeometry, GridRectangleOfOneColumnSet)
 }
 
 } // namespace
+
+namespace {
+
+// Two column sets of 150 px, 10 data rows a set, one 20-px header row.
+class GridColumnSets : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        ASSERT_NE(grid.Create({0, 0, 300, 240}, &host, 2), 0u);
+        grid.SetColumnCount(3);
+        grid.SetFixedRowCount(1);
+        grid.SetRowCount(21);
+        grid.m_arColWidth = {50, 50, 50};
+        grid.m_nColSets = 2;
+        grid.m_nPageRows = 10;
+    }
+    HostWindow host;
+    ColumnGrid grid;
+};
+
+TEST_F(GridColumnSets, PointsInTheSecondSetCountOnByThePageRows)
+{
+    struct Case {
+        int x, y;
+        CCellID want;
+    } cases[] = {
+        {60, 30, {1, 1}},           // first set, as usual
+        {150 + 60, 30, {11, 1}},    // second set: row + 10, column 1
+        {150 + 10, 50, {12, 1}},
+        {150 + 60, 5, {-1, -1}},    // the header of the second set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(grid.GetCellFromPt(c.x, c.y), c.want);
+    }
+}
+
+TEST_F(GridColumnSets, RowsOfLaterSetsAreShiftedRight)
+{
+    struct Case {
+        int row;
+        int left, top;
+    } cases[] = {
+        {3, 50, 60},          // first set
+        {10, 50, 200},        // a multiple of the page rows stays in its set
+        {13, 150 + 50, 60},   // row 3 of the second set
+        {20, 150 + 50, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        plat::Rect rc;
+        ASSERT_TRUE(grid.GetCellClientRect(c.row, 1, &rc));
+        EXPECT_EQ(rc.left, c.left);
+        EXPECT_EQ(rc.top, c.top);
+    }
+}
+
+TEST_F(GridColumnSets, BodyRowsAreShownBySetHeight)
+{
+    // 20 + (row - 1 + 1) * 20 / 2 sets against a 240-px window.
+    EXPECT_TRUE(grid.IsCellShown(20, 1));
+    grid.moveWindow(0, 0, 300, 100);
+    EXPECT_TRUE(grid.IsCellShown(8, 1));   // 20 + 160 / 2 = 100
+    EXPECT_FALSE(grid.IsCellShown(9, 1));  // 20 + 180 / 2 = 110
+}
+
+} // namespace

@@ -277,3 +277,87 @@ TEST_F(GridOperations, ClearGridEmptiesEverything)
 }
 
 } // namespace
+
+namespace {
+
+class GridCells : public gridtest::GridFixture {};
+
+TEST_F(GridCells, ItemDescriptionsSetAndReadCells)
+{
+    CKtGridCtrl grid(3, 3, 1, 1);
+    GridItemInfo in;
+    in.row = 1;
+    in.col = 2;
+    std::int32_t mask = kGridMaskText | kGridMaskParam;
+    in.mask = &mask;
+    in.text = "12.30";
+    in.param = 77;
+    in.state = kCellSelected;  // not in the mask
+    ASSERT_TRUE(grid.SetItem(&in));
+    EXPECT_EQ(grid.GetItemText(1, 2), "12.30");
+    EXPECT_EQ(grid.GetItemData(1, 2), 77u);
+    EXPECT_EQ(grid.GetCellStateWord(1, 2), 0u);
+
+    GridItemInfo out;
+    out.row = 1;
+    out.col = 2;
+    std::int32_t all = kGridMaskText | kGridMaskParam | kGridMaskState | kGridMaskFormat;
+    out.mask = &all;
+    std::int32_t format = 0;
+    out.format = &format;
+    ASSERT_TRUE(grid.GetItemInfo(&out));
+    EXPECT_EQ(out.text, "12.30");
+    EXPECT_EQ(out.param, 77u);
+    EXPECT_EQ(format, 0x26);  // no column record: the shared default
+
+    out.row = 5;
+    EXPECT_FALSE(grid.GetItemInfo(&out));
+    in.col = 3;
+    EXPECT_FALSE(grid.SetItem(&in));
+}
+
+TEST_F(GridCells, CreateCellForColumnTakesTheMaskedFields)
+{
+    CKtGridCtrl grid;
+    GridItemInfo item;
+    item.text = "a";
+    item.param = 5;
+    item.state = kCellReadOnly;
+    auto cell = grid.CreateCellForColumn(0, 0, &item);  // default mask 0x75: text, data, no state
+    EXPECT_EQ(cell->text, "a");
+    EXPECT_EQ(cell->data, 5u);
+    EXPECT_EQ(cell->state, 0u);
+}
+
+TEST_F(GridCells, CopyColumnCopiesWidthAndCells)
+{
+    CKtGridCtrl grid(3, 2, 1, 0);
+    grid.m_arColWidth = {30, 60};
+    grid.SetItemText(1, 1, "x");
+    grid.SetCellData(1, 1, 9);
+    EXPECT_EQ(grid.CopyColumn(1, 0), 0);
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_EQ(grid.GetColumnWidth(0), 60);
+    EXPECT_EQ(grid.GetItemText(1, 0), "x");
+    EXPECT_EQ(grid.GetItemData(1, 0), 9u);
+    EXPECT_EQ(grid.GetItemText(1, 2), "x");  // the source moved one to the right
+    EXPECT_EQ(grid.CopyColumn(0, 3), -1);
+}
+
+TEST_F(GridCells, SwappedCellsStayOwnedByTheGrid)
+{
+    CKtGridCtrl grid(2, 2, 0, 0);
+    grid.SetItemText(0, 0, "a");
+    grid.SetItemText(1, 1, "b");
+    auto a = grid.TakeCell(0, 0);
+    auto b = grid.TakeCell(1, 1);
+    EXPECT_EQ(grid.GetCell(0, 0), nullptr);
+    EXPECT_EQ(grid.GetItemText(0, 0), "");  // an empty place reads as no cell
+    EXPECT_TRUE(grid.SetCell(0, 0, std::move(b)));
+    EXPECT_TRUE(grid.SetCell(1, 1, std::move(a)));
+    EXPECT_EQ(grid.GetItemText(0, 0), "b");
+    EXPECT_EQ(grid.GetItemText(1, 1), "a");
+    EXPECT_FALSE(grid.SetCell(2, 0, std::make_unique<CGridCell>()));
+}
+
+} // namespace
