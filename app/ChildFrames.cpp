@@ -17,11 +17,14 @@ std::vector<CKtChildFrame*>& childFrames()
     return frames;
 }
 
-bool isLive(CKtChildFrame* frame)
+bool isRegistered(CKtChildFrame* frame)
 {
     const auto& frames = childFrames();
     return frame && std::find(frames.begin(), frames.end(), frame) != frames.end();
 }
+
+// A frame object may outlive its window for a moment (it is deleted after its window).
+bool isLive(CKtChildFrame* frame) { return isRegistered(frame) && frame->exists(); }
 
 } // namespace
 
@@ -30,7 +33,7 @@ plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
 
 void RegisterChildFrame(CKtChildFrame* frame)
 {
-    if (frame && !isLive(frame)) childFrames().push_back(frame);
+    if (frame && !isRegistered(frame)) childFrames().push_back(frame);
 }
 
 void UnregisterChildFrame(CKtChildFrame* frame)
@@ -46,5 +49,7 @@ CKtChildFrame* GetCurrentChildFrame(plat::Window* frame)
         auto* active = dynamic_cast<CKtChildFrame*>(mdi->activeChild());
         if (isLive(active)) return active;
     }
-    return childFrames().empty() ? nullptr : childFrames().front();
+    for (CKtChildFrame* f : childFrames())
+        if (f->exists()) return f;
+    return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/ClassRegistry.h"
 #include "platform/paint/Cursor.h"
+#include "platform/paint/Screen.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"
 #include "view/ViewCutPage.h"
@@ -112,6 +113,7 @@ std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, 
     params.id = nID;
     if (!create(params)) return 0;
     setClassCursor(classState().arrow);
+    setBackgroundColor(plat::getSysColor(plat::COLOR_3DFACE));
     try {
         m_arRowHeight.assign(m_nRowCount, static_cast<unsigned>(m_nStdRowHeight));
         m_arColWidth.resize(m_nColCount);

@@ -61,6 +61,14 @@ TEST_F(GridHost, FindsItsPageAndChildFrame)
     EXPECT_FALSE(grid.ForwardToParentPage(nullptr));
 }
 
+TEST_F(GridHost, TheChildFrameRecordsTheCommandsItGets)
+{
+    ASSERT_NE(grid.Create({0, 0, 300, 200}, &page, 0), 0u);
+    grid.GetParentChildFrame()->send(plat::WM_COMMAND, 30009, 0);
+    GetCurrentChildFrame()->send(plat::WM_COMMAND, 29987, 0);
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30009, 29987}));
+}
+
 TEST_F(GridHost, AGridInAPageGetsTheZoomButton)
 {
     ASSERT_NE(grid.Create({0, 0, 300, 200}, &page, 0), 0u);
@@ -167,6 +175,26 @@ TEST_F(GridLifetime, AHeapGridHandedToItsWindowGoesWithIt)
     grid->m_bAutoDelete = true;
     grid.release()->destroy();
     EXPECT_EQ(gone, 1);
+}
+
+} // namespace
+
+namespace {
+
+class CurrentChildFrame : public gridtest::GridFixture {};
+
+TEST_F(CurrentChildFrame, NoneWithoutALiveChildFrame)
+{
+    EXPECT_EQ(GetCurrentChildFrame(), nullptr);
+    plat::MdiFrame main;
+    ASSERT_TRUE(main.createMain("main", {0, 0, 400, 300}));
+    auto* child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page"));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetCurrentChildFrame(&main), child);
+    EXPECT_EQ(GetCurrentChildFrame(), child);  // the main child frame without a main frame
+    child->destroy();
+    EXPECT_EQ(GetCurrentChildFrame(&main), nullptr);
+    main.destroy();
 }
 
 } // namespace
