@@ -361,3 +361,30 @@ TEST_F(GridCells, SwappedCellsStayOwnedByTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+class GridRelayout : public gridtest::GridFixture {};
+
+TEST_F(GridRelayout, SizeChangesAndTheSelfTimerStretchColumnsWhenAsked)
+{
+    gridtest::HostWindow host;
+    CKtGridCtrl grid;
+    ASSERT_NE(grid.Create({0, 0, 152, 100}, &host, 1), 0u);
+    grid.SetColumnCount(3);
+    grid.m_arColWidth = {50, 50, 50};
+    grid.moveWindow(0, 0, 158, 100);
+    EXPECT_EQ(grid.GetColumnWidth(0), 50);  // not asked to stretch
+
+    grid.SetFlags(kGridStretch, false);
+    grid.moveWindow(0, 0, 164, 100);
+    EXPECT_EQ(grid.GetTotalWidth(), 164 - 2);
+
+    grid.m_arColWidth = {50, 50, 50};
+    grid.send(plat::WM_TIMER, 4112, 0);  // the row-release timer does not lay out
+    EXPECT_EQ(grid.GetTotalWidth(), 150);
+    grid.send(plat::WM_TIMER, grid.GetSelfTimerId(), 0);
+    EXPECT_EQ(grid.GetTotalWidth(), 164 - 2);
+}
+
+} // namespace
