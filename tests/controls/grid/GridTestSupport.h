@@ -17,17 +17,24 @@
 
 namespace gridtest {
 
-// Windows and fonts need the application object; one for the whole test program.
+// Windows and fonts need the application object; one for the whole test program, ended by
+// the test environment before the program's statics go (GridTestEnvironment.cpp).
+inline std::unique_ptr<plat::App>& OwnApp()
+{
+    static std::unique_ptr<plat::App> app;
+    return app;
+}
+
 inline plat::App& TheApp()
 {
-    static std::unique_ptr<plat::App> app = [] {
+    if (!plat::App::instance()) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         static int argc = 1;
         static char name[] = "test_controls";
         static char* argv[] = {name, nullptr};
-        return std::make_unique<plat::App>(argc, argv);
-    }();
-    return *app;
+        OwnApp() = std::make_unique<plat::App>(argc, argv);
+    }
+    return *plat::App::instance();
 }
 
 // A top-level window that holds the grids of a test.
