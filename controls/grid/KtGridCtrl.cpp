@@ -50,6 +50,10 @@ const plat::Font* settingsFont(const char* name)
 }
 
 constexpr std::uint16_t kCodeColumnId = 10058;
+constexpr const char* kGridRuntimeClass = "CKtGridCtrl";
+
+// The grid is dynamically creatable from the start, before any grid exists.
+const plat::ClassRegistration<plat::Window, CKtGridCtrl> g_registration(kGridRuntimeClass);
 
 } // namespace
 
@@ -85,7 +89,8 @@ bool CKtGridCtrl::RegisterGridClass()
     GridClassState& state = classState();
     if (state.registered) return true;
     // The window system here has no class table: "dynamically creatable" is a registry entry.
-    plat::ClassRegistry::add<plat::Window, CKtGridCtrl>("CKtGridCtrl");
+    if (!plat::ClassRegistry::contains<plat::Window>(kGridRuntimeClass))
+        plat::ClassRegistry::add<plat::Window, CKtGridCtrl>(kGridRuntimeClass);
     state.registered = true;
     return true;
 }
