@@ -68,7 +68,7 @@ bool OpenBigOrderFile(plat::File& file, int market, bool reset)
     return true;
 }
 
-bool ReadBigOrders(std::vector<uint8_t>& buffer, int market)
+bool ReadBigOrders(CKtDisk::CHqDataBuffer& buffer, int market)
 {
     buffer.clear();
     plat::File file;

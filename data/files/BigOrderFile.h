@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/store/KtDisk.h"
+
 namespace plat {
 class File;
 }
@@ -24,7 +26,7 @@ std::string MakeOtherFilePath(int market, int kind);
 // magic or version) or a reset leaves only a fresh header.
 bool OpenBigOrderFile(plat::File& file, int market, bool reset);
 // Every whole record of the market's file into buffer; true when it holds any.
-bool ReadBigOrders(std::vector<uint8_t>& buffer, int market);
+bool ReadBigOrders(CKtDisk::CHqDataBuffer& buffer, int market);
 // Stores count 24-byte records: the records of each file, taken together in their order,
 // replace what the file held.
 bool WriteBigOrders(std::span<const uint8_t> records, int16_t count);

@@ -233,7 +233,7 @@ void CKtBaseFile::checkLoadedBlocks(std::vector<NewStockPosition*>& loaded)
     }
 }
 
-const std::vector<uint8_t>* CKtBaseFile::ReadIndexTable(int* count)
+const CKtDisk::CHqDataBuffer* CKtBaseFile::ReadIndexTable(int* count)
 {
     if (count)
         *count = 0;
@@ -279,7 +279,7 @@ bool CKtBaseFile::WriteStockData(const CodeInfo* code, std::span<const uint8_t> 
     return p && p->WriteData(file, data, length, reserve);
 }
 
-bool CKtBaseFile::ReadStockData(const CodeInfo* code, std::vector<uint8_t>& buffer, void* record,
+bool CKtBaseFile::ReadStockData(const CodeInfo* code, CKtDisk::CHqDataBuffer& buffer, void* record,
                                 int32_t recordLength)
 {
     buffer.clear();

@@ -52,12 +52,12 @@ public:
     virtual bool ReadHeader(TrendFileHeader& out);
     virtual bool WriteStockData(const CodeInfo* code, std::span<const uint8_t> data, int32_t length,
                                 int32_t reserve);
-    virtual bool ReadStockData(const CodeInfo* code, std::vector<uint8_t>& buffer, void* record,
+    virtual bool ReadStockData(const CodeInfo* code, CKtDisk::CHqDataBuffer& buffer, void* record,
                                int32_t recordLength);
     virtual bool WriteStockBody(const CodeInfo* code, std::span<const uint8_t> data, int32_t bodyOffset);
     virtual bool ReadStockRecord(const CodeInfo* code, void* out, int32_t length);
     // The whole index (count × 318 bytes), or null.
-    virtual const std::vector<uint8_t>* ReadIndexTable(int* count);
+    virtual const CKtDisk::CHqDataBuffer* ReadIndexTable(int* count);
     TrendPositionMap* GetPositionMap() const { return m_positions; }
     virtual bool IsReady() const = 0;
 
@@ -70,7 +70,7 @@ public:
 protected:
     std::unique_ptr<CMemDiskFile> m_file;
     TrendPositionMap* m_positions = nullptr;
-    std::vector<uint8_t> m_indexTable;
+    CKtDisk::CHqDataBuffer m_indexTable;
     // The position objects this file put into the map.
     std::vector<std::unique_ptr<NewStockPosition>> m_ownedPositions;
 

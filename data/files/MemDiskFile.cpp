@@ -192,7 +192,7 @@ std::int64_t CMemDiskFile::Seek(std::int64_t offset, SeekFrom from)
     const std::int64_t target = base + offset;
     if (target < 0 || target > kMaxLength)
         return -1;
-    if (static_cast<std::size_t>(target) > m_image.size() && !growLocked(static_cast<std::size_t>(target)))
+    if (static_cast<std::size_t>(target) > m_image.size() && !GrowFile(static_cast<std::size_t>(target)))
         return -1;
     m_position = static_cast<std::size_t>(target);
     return target;
@@ -223,7 +223,7 @@ bool CMemDiskFile::Write(const void* data, std::size_t size)
     const std::size_t end = m_position + size;
     if (end < m_position || end > static_cast<std::size_t>(kMaxLength))
         return false;
-    if (end > m_image.size() && !growLocked(end))
+    if (end > m_image.size() && !GrowFile(end))
         return false;
     std::memcpy(m_image.data() + m_position, data, size);
     m_position = end;
@@ -243,7 +243,7 @@ bool CMemDiskFile::SetLength(std::int64_t length)
     if (length < 0 || length > kMaxLength)
         return false;
     const auto n = static_cast<std::size_t>(length);
-    if (n > m_image.size() && !growLocked(n))
+    if (n > m_image.size() && !GrowFile(n))
         return false;
     if (n > m_length)
         std::fill(m_image.begin() + static_cast<std::ptrdiff_t>(m_length),
@@ -284,7 +284,7 @@ bool CMemDiskFile::reserveLocked(std::size_t length)
     return true;
 }
 
-bool CMemDiskFile::growLocked(std::size_t newSize)
+bool CMemDiskFile::GrowFile(std::size_t newSize)
 {
     const std::size_t allocated = m_image.size();
     if (newSize <= allocated)

@@ -55,7 +55,8 @@ public:
     bool FlushIfChanged();
 
 private:
-    bool growLocked(std::size_t newSize);
+    // Grows the image in steps of 1024 bytes to hold newSize, keeping its content; under m_lock.
+    bool GrowFile(std::size_t newSize);
     bool reserveLocked(std::size_t length);
 
     std::shared_ptr<MemDiskRegistry> m_registry;  // kept alive while any file lives

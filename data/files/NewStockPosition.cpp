@@ -129,7 +129,7 @@ bool NewStockPositionBase::WriteData(CMemDiskFile* file, std::span<const uint8_t
     return WriteRecord(file, true, true);
 }
 
-bool NewStockPositionBase::ReadData(CMemDiskFile* file, std::vector<uint8_t>& buffer, void* record,
+bool NewStockPositionBase::ReadData(CMemDiskFile* file, CKtDisk::CHqDataBuffer& buffer, void* record,
                                     int32_t recordLength)
 {
     buffer.clear();

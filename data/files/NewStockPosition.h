@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "data/store/KtDisk.h"
+
 class CMemDiskFile;
 
 namespace plat {
@@ -46,7 +48,7 @@ struct NewStockPositionBase {
     bool WriteData(CMemDiskFile* file, std::span<const uint8_t> data, int32_t length, int32_t reserve);
     // The data block into buffer (false, buffer empty, when there is none or it is not all
     // there), then the stored record's first recordLength bytes into record when given.
-    bool ReadData(CMemDiskFile* file, std::vector<uint8_t>& buffer, void* record, int32_t recordLength);
+    bool ReadData(CMemDiskFile* file, CKtDisk::CHqDataBuffer& buffer, void* record, int32_t recordLength);
     // Writes bytes into the stored extended record's body.
     bool WriteBody(CMemDiskFile* file, std::span<const uint8_t> data, int32_t bodyOffset);
     // The stored record's first length bytes, position record first.

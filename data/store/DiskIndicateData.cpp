@@ -326,11 +326,17 @@ IndicatorSeries* FindSeries(CDiskIndicateData* data, const IndicatorDescriptor* 
 int RegisterSeries(CDiskIndicateData* data, const CodeInfo* code, const IndicatorDescriptor& descriptor,
                    std::span<const StockDay> bars)
 {
-    const std::string key = IndicatorKeyText(descriptor);
-    if (key.empty())
+    if (IndicatorKeyText(descriptor).empty())
         return -1;
     IndicatorCodeEntry* entry = FindCodeEntry(data, code, true);
-    if (!entry)
+    return AddOrReplaceSeries(entry, descriptor, bars, GetBourseUnitOfCode(code));
+}
+
+int AddOrReplaceSeries(IndicatorCodeEntry* entry, const IndicatorDescriptor& descriptor,
+                       std::span<const StockDay> bars, int priceUnit)
+{
+    const std::string key = IndicatorKeyText(descriptor);
+    if (!entry || key.empty())
         return -1;
     auto it = entry->series.find(key);
     if (it != entry->series.end()) {
@@ -341,9 +347,7 @@ int RegisterSeries(CDiskIndicateData* data, const CodeInfo* code, const Indicato
     auto series = std::make_unique<IndicatorSeries>();
     series->bars.assign(bars.begin(), bars.end());
     series->descriptor = descriptor;
-    series->priceUnit = GetBourseUnitOfCode(code);
-    if (series->priceUnit <= 0)
-        series->priceUnit = 1;
+    series->priceUnit = priceUnit > 0 ? priceUnit : 1;
     entry->series.emplace(key, std::move(series));
     return 1;
 }

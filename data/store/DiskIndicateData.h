@@ -54,6 +54,10 @@ IndicatorSeries* FindSeries(CDiskIndicateData* data, const IndicatorDescriptor* 
 // the descriptor has no key.
 int RegisterSeries(CDiskIndicateData* data, const CodeInfo* code, const IndicatorDescriptor& descriptor,
                    std::span<const StockDay> bars);
+// Replaces the bars and descriptor of the entry's series of the descriptor's key (0), or enters a
+// new series with the price unit (1); -1 when the descriptor has no key.
+int AddOrReplaceSeries(IndicatorCodeEntry* entry, const IndicatorDescriptor& descriptor,
+                       std::span<const StockDay> bars, int priceUnit);
 // Keeps the quote in the entry and folds it into every series of the entry.
 void UpdateAllSeries(IndicatorCodeEntry* entry, std::span<const uint8_t> record, std::span<const uint8_t> head);
 // The same for the series whose current bar is not later than the quote.

@@ -13,6 +13,9 @@ constexpr uint8_t kStoreKindDisk = 2;
 
 class CKtDisk : public CDataManagerBase {
 public:
+    // The byte buffer in which the store hands out data.
+    using CHqDataBuffer = std::vector<uint8_t>;
+
     // A store without an answer window; it relies on the folders set up by one made with a
     // window (InitDataFolders has run).
     CKtDisk();
@@ -28,12 +31,12 @@ public:
     // The data file currently open for the store (owned), or null.
     plat::File* openFile() const { return m_openFile.get(); }
     void setOpenFile(std::unique_ptr<plat::File> file) { m_openFile = std::move(file); }
-    std::vector<uint8_t>& scratch() { return m_scratch; }
+    CHqDataBuffer& scratch() { return m_scratch; }
 
 private:
     std::unique_ptr<plat::File> m_openFile;
     uint8_t m_kind = kStoreKindDisk;
     uint32_t m_window = 0;
     uint32_t m_message = 0;
-    std::vector<uint8_t> m_scratch;
+    CHqDataBuffer m_scratch;
 };

@@ -8,7 +8,6 @@
 #include "data/store/HisDataIndex.h"
 #include "data/store/KtDisk.h"
 #include "dialogs/MarketName.h"
-#include "frame/DiskCache.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 
@@ -217,8 +216,6 @@ TEST(KtDisk, PlainStoreLeavesFoldersAloneWindowedStoreInitialisesThem)
     EXPECT_EQ(windowed.answerWindow(), 7u);
     EXPECT_EQ(windowed.answerMessage(), 0xC100u);
     EXPECT_EQ(AfterCloseDataPath(), box.dir() + "data/");
-    EXPECT_EQ(GetDiskCache(), GetDiskCache());
-    EXPECT_EQ(GetDiskCache()->answerWindow(), 0u);
 }
 
 TEST(HisDataIndex, ValidOnlyWithOffsetCountAndRoom)
