@@ -134,7 +134,7 @@ bool CMemDiskFile::Open(const std::string& path, bool create)
             m_diskCrc = 0;
             m_diskLength = 0;
             const std::int64_t n = disk.length();
-            if (n > 0 && n <= kMaxLength && reserveLocked(static_cast<std::size_t>(n))) {
+            if (n > 0 && n <= kMaxLength && reserveLocked(static_cast<std::size_t>(n), false)) {
                 if (disk.readFully(m_image.data(), m_image.size())) {
                     m_length = m_image.size();
                     m_diskCrc = checksum(m_image, m_length);
@@ -263,18 +263,20 @@ std::size_t CMemDiskFile::GetAllocatedSize() const
 bool CMemDiskFile::ReserveImage(std::size_t length)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (length > static_cast<std::size_t>(kMaxLength) || !reserveLocked(length))
+    if (length > static_cast<std::size_t>(kMaxLength) || !reserveLocked(length, false))
         return false;
     m_length = 0;
     m_position = 0;
     return true;
 }
 
-bool CMemDiskFile::reserveLocked(std::size_t length)
+bool CMemDiskFile::reserveLocked(std::size_t length, bool keepContent)
 {
     try {
         std::vector<std::uint8_t> image;
         image.reserve(length + kReserveSpare);
+        if (keepContent)
+            image.assign(m_image.begin(), m_image.end());
         image.resize(length);
         m_image = std::move(image);
     } catch (const std::bad_alloc&) {
@@ -290,18 +292,7 @@ bool CMemDiskFile::GrowFile(std::size_t newSize)
     if (newSize <= allocated)
         return true;
     const std::size_t steps = (newSize - allocated + kGrowStep - 1) / kGrowStep;
-    const std::size_t size = allocated + steps * kGrowStep;
-    try {
-        std::vector<std::uint8_t> image;
-        image.reserve(size + kReserveSpare);
-        image.assign(m_image.begin(), m_image.end());
-        image.resize(size);
-        m_image = std::move(image);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    m_hasImage = true;
-    return true;
+    return reserveLocked(allocated + steps * kGrowStep, true);
 }
 
 bool CMemDiskFile::FlushIfChanged()

@@ -21,35 +21,37 @@ struct FilePart {
     bool folderOnly = false;
 };
 
-FilePart dayPart(int period)
-{
-    switch (period) {
-    case 7: return {"week/", ".week", nullptr};
-    case 30: return {"month/", ".month", nullptr};
-    case 90: return {"season/", ".season", nullptr};
-    case 360: return {"year/", ".year", nullptr};
-    default: return {"day/", ".day", nullptr};
-    }
-}
+struct PeriodPart {
+    int period;
+    const char* subFolder;
+    const char* extension;
+};
 
-FilePart minutePart(int period)
+// Day periods in days, minute periods in five-minute units; the last row of each is the default.
+constexpr PeriodPart kDayParts[] = {
+    {7, "week/", ".week"}, {30, "month/", ".month"}, {90, "season/", ".season"},
+    {360, "year/", ".year"}, {0, "day/", ".day"},
+};
+constexpr PeriodPart kMinuteParts[] = {
+    {3, "min15/", ".15"}, {6, "min30/", ".30"}, {12, "min60/", ".60"},
+    {24, "min120/", ".120"}, {48, "min240/", ".240"}, {0, "min/", ".nmn"},
+};
+
+template <std::size_t N>
+FilePart periodPart(const PeriodPart (&table)[N], int period)
 {
-    switch (period) {
-    case 3: return {"min15/", ".15", nullptr};
-    case 6: return {"min30/", ".30", nullptr};
-    case 12: return {"min60/", ".60", nullptr};
-    case 24: return {"min120/", ".120", nullptr};
-    case 48: return {"min240/", ".240", nullptr};
-    default: return {"min/", ".nmn", nullptr};
-    }
+    for (const PeriodPart& p : table)
+        if (p.period == period)
+            return {p.subFolder, p.extension, nullptr};
+    return {table[N - 1].subFolder, table[N - 1].extension, nullptr};
 }
 
 FilePart partOf(int16_t type, const int16_t* period)
 {
     const int p = period ? *period : 0;
     switch (type) {
-    case kNameDayBars: return dayPart(p);
-    case kNameMinuteBars: return minutePart(p);
+    case kNameDayBars: return periodPart(kDayParts, p);
+    case kNameMinuteBars: return periodPart(kMinuteParts, p);
     case kNameOneMinuteBars: return {"min1/", ".nmn", nullptr};
     case kNameTrend: return {"tend/", ".ten3", nullptr};
     case kNameTicks: return {"TICK/", ".tik", nullptr};

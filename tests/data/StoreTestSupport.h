@@ -8,6 +8,7 @@
 
 #include "InstrumentTestSupport.h"
 #include "data/store/DataFolders.h"
+#include "platform/base/BinaryRecord.h"
 
 namespace storetest {
 
@@ -36,6 +37,25 @@ inline std::vector<StockUserInfo*> StocksOf(CKtBourseInfo* table)
     for (int i = 0; i < table->GetStockCount(); ++i)
         out.push_back(table->GetStockAt(i));
     return out;
+}
+
+// n bytes counting up from seed, so every offset of a written block is told apart.
+inline std::vector<uint8_t> Pattern(std::size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = static_cast<uint8_t>(seed + i);
+    return v;
+}
+
+// The little-endian int32 at a byte offset of a file's content.
+inline int32_t I32At(const std::string& bytes, std::size_t at)
+{
+    plat::RecordReader in(bytes);
+    int32_t v = 0;
+    in.seek(at);
+    in.i32(v);
+    return v;
 }
 
 } // namespace storetest

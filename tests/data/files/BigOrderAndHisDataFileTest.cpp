@@ -33,14 +33,6 @@ std::vector<uint8_t> records(int n, std::size_t size, uint8_t seed)
     return v;
 }
 
-int32_t i32At(const std::string& bytes, std::size_t at)
-{
-    plat::RecordReader in(bytes);
-    int32_t v = 0;
-    in.seek(at);
-    in.i32(v);
-    return v;
-}
 
 } // namespace
 
@@ -80,9 +72,9 @@ TEST(BigOrders, AlternatingMarketsKeepEveryRecord)
 
     const std::string file = instrtest::ReadAll(MakeOtherFilePath(0x1100, 0x0901));
     ASSERT_GE(file.size(), 20u);
-    EXPECT_EQ(i32At(file, 0), kBigOrderMagic);
-    EXPECT_EQ(i32At(file, 8), 20240315);
-    EXPECT_EQ(i32At(file, 16), kBigOrderVersion);
+    EXPECT_EQ(storetest::I32At(file, 0), kBigOrderMagic);
+    EXPECT_EQ(storetest::I32At(file, 8), 20240315);
+    EXPECT_EQ(storetest::I32At(file, 16), kBigOrderVersion);
 
     // The next write replaces what the market's file held.
     ASSERT_TRUE(WriteBigOrders(bigOrder(0x1201, 9), 1));

@@ -36,22 +36,7 @@ std::vector<std::string> codes(int n)
     return out;
 }
 
-std::vector<uint8_t> pattern(std::size_t n, uint8_t seed)
-{
-    std::vector<uint8_t> v(n);
-    for (std::size_t i = 0; i < n; ++i)
-        v[i] = static_cast<uint8_t>(seed + i * 7);
-    return v;
-}
 
-int32_t i32At(const std::string& bytes, std::size_t at)
-{
-    plat::RecordReader in(bytes);
-    int32_t v = 0;
-    in.seek(at);
-    in.i32(v);
-    return v;
-}
 
 class TrendFileTest : public ::testing::Test {
 protected:
@@ -93,12 +78,12 @@ TEST_F(TrendFileTest, NewIndexOfThreeStocks)
     FlushAllMemDiskFiles();
     const std::string disk = instrtest::ReadAll(path());
     ASSERT_EQ(disk.size(), 970u);
-    EXPECT_EQ(i32At(disk, 0), kTrendFileMagic);
-    EXPECT_EQ(i32At(disk, 4), kDate);
-    EXPECT_EQ(i32At(disk, 8), 4000);
-    EXPECT_EQ(i32At(disk, 12), 3);
+    EXPECT_EQ(storetest::I32At(disk, 0), kTrendFileMagic);
+    EXPECT_EQ(storetest::I32At(disk, 4), kDate);
+    EXPECT_EQ(storetest::I32At(disk, 8), 4000);
+    EXPECT_EQ(storetest::I32At(disk, 12), 3);
     EXPECT_EQ(disk.substr(16, 8), std::string("\x00\x11" "600000", 8));
-    EXPECT_EQ(i32At(disk, 16 + 8 + 4), 24);  // the entry's own offset
+    EXPECT_EQ(storetest::I32At(disk, 16 + 8 + 4), 24);  // the entry's own offset
 }
 
 TEST_F(TrendFileTest, SameHeaderKeepsTheFileAndItsBlocks)
@@ -107,7 +92,7 @@ TEST_F(TrendFileTest, SameHeaderKeepsTheFileAndItsBlocks)
     TrendFileHeader h = preparedHeader();
     ASSERT_EQ(f->InitIndex(&h, StocksOf(table), false), 1);
     const CodeInfo code(0x1101, "600001");
-    ASSERT_TRUE(f->WriteStockData(&code, pattern(500, 1), 500, 9108));
+    ASSERT_TRUE(f->WriteStockData(&code, storetest::Pattern(500, 1), 500, 9108));
     const int32_t dataOffset = f->FindPosition(&code)->m_dataOffset;
     EXPECT_EQ(dataOffset, 970);
     FlushAllMemDiskFiles();
@@ -127,10 +112,10 @@ TEST_F(TrendFileTest, SameHeaderKeepsTheFileAndItsBlocks)
     std::vector<uint8_t> data;
     uint8_t record[kPositionExSize];
     ASSERT_TRUE(again->ReadStockData(&code, data, record, sizeof record));
-    EXPECT_EQ(data, pattern(500, 1));
+    EXPECT_EQ(data, storetest::Pattern(500, 1));
     // The block's room is known again: a write past it is refused.
-    EXPECT_FALSE(again->WriteStockData(&code, pattern(9200, 1), 9200, 0));
-    EXPECT_TRUE(again->WriteStockData(&code, pattern(9108, 1), 9108, 0));
+    EXPECT_FALSE(again->WriteStockData(&code, storetest::Pattern(9200, 1), 9200, 0));
+    EXPECT_TRUE(again->WriteStockData(&code, storetest::Pattern(9108, 1), 9108, 0));
 }
 
 TEST_F(TrendFileTest, ChangedHeaderOrRebuildEmptiesTheFile)
@@ -139,7 +124,7 @@ TEST_F(TrendFileTest, ChangedHeaderOrRebuildEmptiesTheFile)
     TrendFileHeader h = preparedHeader();
     ASSERT_EQ(f->InitIndex(&h, StocksOf(table), false), 1);
     const CodeInfo code(0x1101, "600000");
-    ASSERT_TRUE(f->WriteStockData(&code, pattern(500, 1), 500, 9108));
+    ASSERT_TRUE(f->WriteStockData(&code, storetest::Pattern(500, 1), 500, 9108));
 
     // Rebuild even though the headers match.
     TrendFileHeader same = preparedHeader();
@@ -148,7 +133,7 @@ TEST_F(TrendFileTest, ChangedHeaderOrRebuildEmptiesTheFile)
     EXPECT_EQ(f->FindPosition(&code)->m_dataOffset, 0);
 
     // One stock more: the header differs.
-    ASSERT_TRUE(f->WriteStockData(&code, pattern(500, 1), 500, 9108));
+    ASSERT_TRUE(f->WriteStockData(&code, storetest::Pattern(500, 1), 500, 9108));
     std::vector<StockUserInfo*> stocks = StocksOf(table);
     StockUserInfo extra;
     extra.key = CodeInfo(0x1101, "600009");
@@ -196,8 +181,8 @@ TEST_F(TrendFileTest, UnknownCodesReachNoEntry)
     const CodeInfo unknown(0x1101, "999999");
     const int64_t length = f->GetOpenFile()->GetLength();
     EXPECT_EQ(f->FindPosition(&unknown), nullptr);
-    EXPECT_FALSE(f->WriteStockData(&unknown, pattern(500, 1), 500, 9108));
-    EXPECT_FALSE(f->WriteStockBody(&unknown, pattern(24, 1), 0));
+    EXPECT_FALSE(f->WriteStockData(&unknown, storetest::Pattern(500, 1), 500, 9108));
+    EXPECT_FALSE(f->WriteStockBody(&unknown, storetest::Pattern(24, 1), 0));
     uint8_t out[16];
     EXPECT_FALSE(f->ReadStockRecord(&unknown, out, 16));
     std::vector<uint8_t> data;
@@ -233,8 +218,8 @@ TEST_F(TrendFileTest, DamagedOffsetsOnDiskAreNotFollowed)
     TrendFileHeader h = preparedHeader();
     ASSERT_EQ(f->InitIndex(&h, StocksOf(table), false), 1);
     const CodeInfo a(0x1101, "600000"), b(0x1101, "600001");
-    ASSERT_TRUE(f->WriteStockData(&a, pattern(500, 1), 500, 1000));
-    ASSERT_TRUE(f->WriteStockData(&b, pattern(500, 2), 500, 1000));
+    ASSERT_TRUE(f->WriteStockData(&a, storetest::Pattern(500, 1), 500, 1000));
+    ASSERT_TRUE(f->WriteStockData(&b, storetest::Pattern(500, 2), 500, 1000));
     ReleaseTrendFile(table);
 
     // Entry 0 claims a block far past the end; entry 1 a length longer than its block and a
@@ -261,7 +246,7 @@ TEST_F(TrendFileTest, DamagedOffsetsOnDiskAreNotFollowed)
     EXPECT_FALSE(again->ReadStockData(&b, data, nullptr, 0));
     // A fresh block is made at the end on the next write.
     const int64_t end = again->GetOpenFile()->GetLength();
-    ASSERT_TRUE(again->WriteStockData(&b, pattern(500, 3), 500, 1000));
+    ASSERT_TRUE(again->WriteStockData(&b, storetest::Pattern(500, 3), 500, 1000));
     EXPECT_EQ(pb->m_dataOffset, end);
 
     // A file cut inside its index is rebuilt.
@@ -279,7 +264,7 @@ TEST_F(TrendFileTest, TheFileGoesWithItsTable)
     TrendFileHeader h = preparedHeader();
     ASSERT_EQ(f->InitIndex(&h, StocksOf(table), false), 1);
     const CodeInfo code(0x1101, "600002");
-    ASSERT_TRUE(f->WriteStockData(&code, pattern(600, 4), 600, 1000));
+    ASSERT_TRUE(f->WriteStockData(&code, storetest::Pattern(600, 4), 600, 1000));
     const std::string file = path();
     EXPECT_EQ(RemoveBourse(kSh), 1);
     // Released with the table, and flushed on the way.

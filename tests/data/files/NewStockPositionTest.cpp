@@ -34,14 +34,6 @@ protected:
         return out;
     }
 
-    static std::vector<uint8_t> pattern(std::size_t n, uint8_t seed)
-    {
-        std::vector<uint8_t> v(n);
-        for (std::size_t i = 0; i < n; ++i)
-            v[i] = static_cast<uint8_t>(seed + i);
-        return v;
-    }
-
     StoreSandbox box;
     CMemDiskFile file;
     NewStockPositionEx ex;
@@ -66,15 +58,15 @@ TEST_F(PositionFile, RecordNotStoredIsRefusedWithMustExist)
 
 TEST_F(PositionFile, FirstWriteAppendsTheReservedBlockLaterWritesStayInside)
 {
-    EXPECT_FALSE(pos.WriteData(&file, pattern(500, 1), 500, 0));  // no block, no reserve
+    EXPECT_FALSE(pos.WriteData(&file, storetest::Pattern(500, 1), 500, 0));  // no block, no reserve
     EXPECT_EQ(file.GetLength(), 16 + kPositionExSize);
 
     const int64_t end = file.GetLength();
-    ASSERT_TRUE(pos.WriteData(&file, pattern(500, 1), 500, 9108));
+    ASSERT_TRUE(pos.WriteData(&file, storetest::Pattern(500, 1), 500, 9108));
     EXPECT_EQ(file.GetLength(), end + 9108);
     EXPECT_EQ(pos.m_dataOffset, end);
     EXPECT_EQ(pos.m_dataLength, 500);
-    EXPECT_EQ(bytesAt(end, 500), pattern(500, 1));
+    EXPECT_EQ(bytesAt(end, 500), storetest::Pattern(500, 1));
     EXPECT_EQ(bytesAt(end + 500, 4), std::vector<uint8_t>(4, 0));
     // The position part of the stored record was rewritten in place.
     NewStockPositionEx stored;
@@ -84,25 +76,25 @@ TEST_F(PositionFile, FirstWriteAppendsTheReservedBlockLaterWritesStayInside)
     EXPECT_EQ(stored.m_dataLength, 500);
 
     // 700 bytes: only 432-699 are written; the head stays.
-    const std::vector<uint8_t> seven = pattern(700, 100);
+    const std::vector<uint8_t> seven = storetest::Pattern(700, 100);
     ASSERT_TRUE(pos.WriteData(&file, seven, 700, 9108));
     EXPECT_EQ(pos.m_dataLength, 700);
-    EXPECT_EQ(bytesAt(end, 432), pattern(432, 1));
+    EXPECT_EQ(bytesAt(end, 432), storetest::Pattern(432, 1));
     const auto tail = bytesAt(end + 432, 268);
     EXPECT_EQ(tail, std::vector<uint8_t>(seven.begin() + 432, seven.end()));
     EXPECT_EQ(file.GetLength(), end + 9108);
 
     // 432 bytes: the head is rewritten, the length stays.
-    ASSERT_TRUE(pos.WriteData(&file, pattern(432, 50), 432, 9108));
+    ASSERT_TRUE(pos.WriteData(&file, storetest::Pattern(432, 50), 432, 9108));
     EXPECT_EQ(pos.m_dataLength, 700);
-    EXPECT_EQ(bytesAt(end, 432), pattern(432, 50));
+    EXPECT_EQ(bytesAt(end, 432), storetest::Pattern(432, 50));
 
     // Past the reserved block: refused, nothing changes.
-    EXPECT_FALSE(pos.WriteData(&file, pattern(9200, 7), 9200, 9200));
+    EXPECT_FALSE(pos.WriteData(&file, storetest::Pattern(9200, 7), 9200, 9200));
     EXPECT_EQ(pos.m_dataLength, 700);
     EXPECT_EQ(file.GetLength(), end + 9108);
     // A length beyond the bytes given is refused as well.
-    EXPECT_FALSE(pos.WriteData(&file, pattern(10, 7), 500, 9108));
+    EXPECT_FALSE(pos.WriteData(&file, storetest::Pattern(10, 7), 500, 9108));
 }
 
 TEST_F(PositionFile, ReadDataAndStoredRecord)
@@ -111,12 +103,12 @@ TEST_F(PositionFile, ReadDataAndStoredRecord)
     EXPECT_FALSE(pos.ReadData(&file, buffer, nullptr, 0));  // no data yet
     EXPECT_TRUE(buffer.empty());
 
-    const std::vector<uint8_t> body = pattern(24, 9);
+    const std::vector<uint8_t> body = storetest::Pattern(24, 9);
     ASSERT_TRUE(pos.WriteBody(&file, body, 0));
-    ASSERT_TRUE(pos.WriteData(&file, pattern(600, 3), 600, 1000));
+    ASSERT_TRUE(pos.WriteData(&file, storetest::Pattern(600, 3), 600, 1000));
     uint8_t record[kPositionExSize];
     ASSERT_TRUE(pos.ReadData(&file, buffer, record, kPositionExSize));
-    EXPECT_EQ(buffer, pattern(600, 3));
+    EXPECT_EQ(buffer, storetest::Pattern(600, 3));
     plat::RecordReader in(record, sizeof record);
     uint32_t spare = 1;
     int32_t own = 0, offset = 0, length = 0;
@@ -139,13 +131,13 @@ TEST_F(PositionFile, ReadDataAndStoredRecord)
 
 TEST_F(PositionFile, BodyWritesStayInsideTheRecord)
 {
-    EXPECT_TRUE(pos.WriteBody(&file, pattern(288, 1), 0));
-    EXPECT_TRUE(pos.WriteBody(&file, pattern(6, 1), 288));  // the carried words
-    EXPECT_FALSE(pos.WriteBody(&file, pattern(7, 1), 288));
-    EXPECT_FALSE(pos.WriteBody(&file, pattern(4, 1), -1));
+    EXPECT_TRUE(pos.WriteBody(&file, storetest::Pattern(288, 1), 0));
+    EXPECT_TRUE(pos.WriteBody(&file, storetest::Pattern(6, 1), 288));  // the carried words
+    EXPECT_FALSE(pos.WriteBody(&file, storetest::Pattern(7, 1), 288));
+    EXPECT_FALSE(pos.WriteBody(&file, storetest::Pattern(4, 1), -1));
     EXPECT_FALSE(pos.WriteBody(&file, {}, 0));
     NewStockPosition unstored;
-    EXPECT_FALSE(unstored.WriteBody(&file, pattern(4, 1), 0));
+    EXPECT_FALSE(unstored.WriteBody(&file, storetest::Pattern(4, 1), 0));
     EXPECT_EQ(bytesAt(0, 16), std::vector<uint8_t>(16, 0xEE));  // the head untouched
     uint8_t out[4];
     EXPECT_FALSE(unstored.ReadStored(&file, out, 4));

@@ -66,6 +66,30 @@ void feed(IndicatorCodeEntry* entry, const QuoteBytes& q)
     UpdateAllSeries(entry, q.record, q.head);
 }
 
+// A Shanghai table trading today and one registered series of one bar.
+class LiveSeries : public ::testing::Test {
+protected:
+    void start(uint16_t type, int32_t count, uint32_t barDate)
+    {
+        ASSERT_NE(MakeTable(0x1100, {"600000"}, GetDateYYYYMMDD()), nullptr);
+        d = descriptor(type, count, code);
+        std::vector<StockDay> bars(1);
+        bars[0].date = barDate;
+        bars[0].open = bars[0].high = bars[0].low = bars[0].close = 1000;
+        ASSERT_EQ(RegisterSeries(&data, &code, d, bars), 1);
+        entry = FindCodeEntry(&data, &code, false);
+        s = FindSeries(&data, &d);
+        ASSERT_NE(s, nullptr);
+    }
+
+    StoreSandbox box;
+    CDiskIndicateData data;
+    const CodeInfo code{0x1101, "600000"};
+    IndicatorDescriptor d;
+    IndicatorCodeEntry* entry = nullptr;
+    IndicatorSeries* s = nullptr;
+};
+
 } // namespace
 
 TEST(IndicatorPeriods, KeysAndPeriodTypes)
@@ -205,19 +229,9 @@ TEST(DiskIndicateData, KindsEntriesAndRegistration)
     EXPECT_EQ(FindSeries(&data, &none), nullptr);
 }
 
-TEST(DiskIndicateData, FirstQuoteSetsTheBaseMinuteBarsFollowTheirEnds)
+TEST_F(LiveSeries, FirstQuoteSetsTheBaseMinuteBarsFollowTheirEnds)
 {
-    StoreSandbox box;
-    ASSERT_NE(MakeTable(0x1100, {"600000"}, GetDateYYYYMMDD()), nullptr);
-    CDiskIndicateData data;
-    const CodeInfo code(0x1101, "600000");
-    const IndicatorDescriptor five = descriptor(0x0030, 1, code);
-    std::vector<StockDay> bars(1);
-    bars[0].date = MinuteStampOfTime(todayAt(9, 35, 0));
-    bars[0].open = bars[0].high = bars[0].low = bars[0].close = 1000;
-    ASSERT_EQ(RegisterSeries(&data, &code, five, bars), 1);
-    IndicatorCodeEntry* entry = FindCodeEntry(&data, &code, false);
-    IndicatorSeries* s = FindSeries(&data, &five);
+    start(0x0030, 1, MinuteStampOfTime(todayAt(9, 35, 0)));
 
     feed(entry, quote(1010, 10000, 1.0e6f, 6));
     EXPECT_EQ(s->bars.size(), 1u);  // only the base
@@ -249,19 +263,9 @@ TEST(DiskIndicateData, FirstQuoteSetsTheBaseMinuteBarsFollowTheirEnds)
     EXPECT_EQ(s->lastVolume, 12000u);
 }
 
-TEST(DiskIndicateData, SecondBarsStartWhenTheirEndMoves)
+TEST_F(LiveSeries, SecondBarsStartWhenTheirEndMoves)
 {
-    StoreSandbox box;
-    ASSERT_NE(MakeTable(0x1100, {"600000"}, GetDateYYYYMMDD()), nullptr);
-    CDiskIndicateData data;
-    const CodeInfo code(0x1101, "600000");
-    const IndicatorDescriptor thirty = descriptor(0x00E0, 30, code);
-    std::vector<StockDay> bars(1);
-    bars[0].date = SecondStampOfTime(todayAt(9, 30, 10));
-    bars[0].open = bars[0].high = bars[0].low = bars[0].close = 1000;
-    ASSERT_EQ(RegisterSeries(&data, &code, thirty, bars), 1);
-    IndicatorCodeEntry* entry = FindCodeEntry(&data, &code, false);
-    IndicatorSeries* s = FindSeries(&data, &thirty);
+    start(0x00E0, 30, SecondStampOfTime(todayAt(9, 30, 10)));
 
     feed(entry, quote(1000, 100, 1000.0f, 0, 15));  // the base
     feed(entry, quote(1001, 200, 2000.0f, 0, 20));  // 09:30:20: the bar ending 09:30:30
@@ -275,18 +279,9 @@ TEST(DiskIndicateData, SecondBarsStartWhenTheirEndMoves)
     EXPECT_EQ(s->barTime, todayAt(9, 30, 45));
 }
 
-TEST(DiskIndicateData, DayBarsTakeTheRecordAndOnlyDueSeriesAreUpdated)
+TEST_F(LiveSeries, DayBarsTakeTheRecordAndOnlyDueSeriesAreUpdated)
 {
-    StoreSandbox box;
-    ASSERT_NE(MakeTable(0x1100, {"600000"}, GetDateYYYYMMDD()), nullptr);
-    CDiskIndicateData data;
-    const CodeInfo code(0x1101, "600000");
-    const IndicatorDescriptor day = descriptor(0x0010, 1, code);
-    std::vector<StockDay> bars(1);
-    bars[0].date = static_cast<uint32_t>(GetDateYYYYMMDD());
-    ASSERT_EQ(RegisterSeries(&data, &code, day, bars), 1);
-    IndicatorCodeEntry* entry = FindCodeEntry(&data, &code, false);
-    IndicatorSeries* s = FindSeries(&data, &day);
+    start(0x0010, 1, static_cast<uint32_t>(GetDateYYYYMMDD()));
     feed(entry, quote(1000, 10000, 5.0e6f, 10));
     const QuoteBytes q = quote(1010, 20000, 6.0e6f, 11, 0, 1050, 990);
     const int hand = GetHandUnitOfQuote(&code, q.record.data(), q.record.size());
