@@ -115,37 +115,31 @@ bool CMemDiskFile::Open(const std::string& path, bool create)
         if (path.empty())
             return false;
         const std::string resolved = plat::resolvePath(path);
+        plat::File disk;
         if (create) {
             // A created file starts empty, as the disk file would after a create.
             if (!plat::writeFileAtomic(resolved, std::string_view()))
                 return false;
-            m_path = resolved;
-            m_diskOpen = true;
-            m_open = true;
-            m_diskCrc = 0;
-            m_diskLength = 0;
-        } else {
-            plat::File disk;
-            if (!disk.open(resolved, plat::File::Mode::readWrite))
-                return false;
-            m_path = resolved;
-            m_diskOpen = true;
-            m_open = true;
-            m_diskCrc = 0;
-            m_diskLength = 0;
-            const std::int64_t n = disk.length();
-            if (n > 0 && n <= kMaxLength && reserveLocked(static_cast<std::size_t>(n), false)) {
-                if (disk.readFully(m_image.data(), m_image.size())) {
-                    m_length = m_image.size();
-                    m_diskCrc = checksum(m_image, m_length);
-                    m_diskLength = m_length;
-                } else {
-                    m_image.clear();
-                    m_hasImage = false;
-                    m_length = 0;
-                }
-                m_position = 0;
+        } else if (!disk.open(resolved, plat::File::Mode::readWrite)) {
+            return false;
+        }
+        m_path = resolved;
+        m_diskOpen = true;
+        m_open = true;
+        m_diskCrc = 0;
+        m_diskLength = 0;
+        const std::int64_t n = create ? 0 : disk.length();
+        if (n > 0 && n <= kMaxLength && reserveLocked(static_cast<std::size_t>(n), false)) {
+            if (disk.readFully(m_image.data(), m_image.size())) {
+                m_length = m_image.size();
+                m_diskCrc = checksum(m_image, m_length);
+                m_diskLength = m_length;
+            } else {
+                m_image.clear();
+                m_hasImage = false;
+                m_length = 0;
             }
+            m_position = 0;
         }
     }
     if (!m_registered) {

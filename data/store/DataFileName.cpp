@@ -120,7 +120,8 @@ bool FoldFuturesCode(const CodeInfo& code, CodeInfo& out)
     const bool firstOrSecondLetter = isLetter(at(c, 1)) || isLetter(at(c, 2));
 
     std::string folded;
-    switch (static_cast<uint16_t>(MarketClassOf(code.market))) {
+    const auto cls = static_cast<uint16_t>(MarketClassOf(code.market));
+    switch (cls) {
     case 0x4100:
         if (!isLetter(at(c, 1)))
             return false;
@@ -140,24 +141,19 @@ bool FoldFuturesCode(const CodeInfo& code, CodeInfo& out)
     case 0x4500:
     case 0x4800:
     case 0x4900:
-        if (!firstOrSecondLetter)
-            return false;
-        appendRange(folded, c, 1, 2);
-        if (length < 5)
-            appendRange(folded, c, 3, 4);
-        else
-            appendRange(folded, c, 5, 6);
-        break;
     case 0x4300: {
         if (!firstOrSecondLetter)
             return false;
+        const bool zhengzhou = cls == 0x4300;
         appendRange(folded, c, 1, 2);
         if (length < 5)
             appendRange(folded, c, 3, 4);
-        else
+        else if (zhengzhou)
             appendRange(folded, c, 4, 5);
+        else
+            appendRange(folded, c, 5, 6);
         const bool marked = std::strncmp(c, "WS", 2) == 0 || std::strncmp(c, "SR", 2) == 0;
-        if (marked && (at(c, 3) - '0') % 2 == 0)
+        if (zhengzhou && marked && (at(c, 3) - '0') % 2 == 0)
             appendEvenMark(folded);
         break;
     }
