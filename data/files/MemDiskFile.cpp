@@ -129,7 +129,7 @@ bool CMemDiskFile::Open(const std::string& path, bool create)
         m_diskCrc = 0;
         m_diskLength = 0;
         const std::int64_t n = create ? 0 : disk.length();
-        if (n > 0 && n <= kMaxLength && reserveLocked(static_cast<std::size_t>(n), false)) {
+        if (n > 0 && n <= kMaxLength && reserveLocked(static_cast<std::size_t>(n))) {
             if (disk.readFully(m_image.data(), m_image.size())) {
                 m_length = m_image.size();
                 m_diskCrc = checksum(m_image, m_length);
@@ -257,20 +257,18 @@ std::size_t CMemDiskFile::GetAllocatedSize() const
 bool CMemDiskFile::ReserveImage(std::size_t length)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (length > static_cast<std::size_t>(kMaxLength) || !reserveLocked(length, false))
+    if (length > static_cast<std::size_t>(kMaxLength) || !reserveLocked(length))
         return false;
     m_length = 0;
     m_position = 0;
     return true;
 }
 
-bool CMemDiskFile::reserveLocked(std::size_t length, bool keepContent)
+bool CMemDiskFile::reserveLocked(std::size_t length)
 {
     try {
         std::vector<std::uint8_t> image;
         image.reserve(length + kReserveSpare);
-        if (keepContent)
-            image.assign(m_image.begin(), m_image.end());
         image.resize(length);
         m_image = std::move(image);
     } catch (const std::bad_alloc&) {
@@ -286,7 +284,18 @@ bool CMemDiskFile::GrowFile(std::size_t newSize)
     if (newSize <= allocated)
         return true;
     const std::size_t steps = (newSize - allocated + kGrowStep - 1) / kGrowStep;
-    return reserveLocked(allocated + steps * kGrowStep, true);
+    const std::size_t size = allocated + steps * kGrowStep;
+    // The allocation follows the 1024-byte steps; the memory behind it grows by doubling, so
+    // appending a day's blocks one by one does not copy the whole image each time.
+    try {
+        if (m_image.capacity() < size + kReserveSpare)
+            m_image.reserve(std::max(size + kReserveSpare, 2 * m_image.capacity()));
+        m_image.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_hasImage = true;
+    return true;
 }
 
 bool CMemDiskFile::FlushIfChanged()

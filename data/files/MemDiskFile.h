@@ -57,8 +57,8 @@ public:
 private:
     // Grows the image in steps of 1024 bytes to hold newSize, keeping its content; under m_lock.
     bool GrowFile(std::size_t newSize);
-    // An image of length bytes (the old content first with keepContent); under m_lock.
-    bool reserveLocked(std::size_t length, bool keepContent);
+    // A cleared image of length bytes; under m_lock.
+    bool reserveLocked(std::size_t length);
 
     std::shared_ptr<MemDiskRegistry> m_registry;  // kept alive while any file lives
     bool m_registered = false;
