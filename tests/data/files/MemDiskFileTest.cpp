@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -165,4 +167,27 @@ TEST(MemDiskFile, AFailedFlushKeepsTheChangeForTheNextPass)
     ASSERT_TRUE(plat::makeDirs(dir));
     EXPECT_TRUE(f.FlushIfChanged());
     EXPECT_EQ(instrtest::ReadAll(dir + "e.fen"), "data");
+}
+
+TEST(MemDiskFile, FlushPassesWhileTheOwnerWritesSeeWholeWrites)
+{
+    StoreSandbox box;
+    const std::string path = box.dir() + "busy.fen";
+    CMemDiskFile f;
+    ASSERT_TRUE(f.Open(path, true));
+    std::atomic<bool> done{false};
+    std::thread flusher([&] {
+        while (!done.load())
+            FlushAllMemDiskFiles();
+    });
+    std::string expected;
+    for (int i = 0; i < 2000; ++i) {
+        const std::string chunk(37, static_cast<char>('a' + i % 26));
+        ASSERT_TRUE(f.Write(chunk.data(), chunk.size()));
+        expected += chunk;
+    }
+    done = true;
+    flusher.join();
+    f.FlushIfChanged();
+    EXPECT_EQ(instrtest::ReadAll(path), expected);
 }
