@@ -154,6 +154,13 @@ int CKtBaseFile::readOrWriteIndex(int count, bool writing, const std::vector<Sto
 {
     CMemDiskFile* file = m_file.get();
     std::vector<NewStockPosition*> loaded;
+    if (writing) {
+        // A rebuilt file has none of the old places: an entry left over from a code that is
+        // gone must not write into what now belongs to another stock.
+        for (auto& [code, position] : *m_positions)
+            if (position)
+                position->Clear();
+    }
     for (int i = 0; i < count; ++i) {
         const int64_t entryOffset = indexEnd(i);
         uint8_t keyImage[CodeInfo::kImageSize] = {};

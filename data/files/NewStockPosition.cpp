@@ -95,7 +95,8 @@ bool NewStockPositionBase::WriteData(CMemDiskFile* file, std::span<const uint8_t
     if (!file || data.empty() || length <= 0 || static_cast<std::size_t>(length) > data.size())
         return false;
     if (m_dataOffset == 0) {
-        if (reserve <= 0 || length > reserve)
+        // A record never stored could not point at the block: nothing is appended for it.
+        if (reserve <= 0 || length > reserve || m_ownOffset <= 0)
             return false;
         const int64_t end = file->Seek(0, CMemDiskFile::SeekFrom::end);
         if (end < 0 || end + reserve > CMemDiskFile::kMaxLength)

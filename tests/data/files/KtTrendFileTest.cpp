@@ -144,6 +144,20 @@ TEST_F(TrendFileTest, ChangedHeaderOrRebuildEmptiesTheFile)
     EXPECT_EQ(f->GetOpenFile()->GetLength(), 16 + 4 * 318);
     EXPECT_EQ(f->FindPosition(&code)->m_dataOffset, 0);
 
+    // A code left out of a rebuild keeps its map entry, but no place in the new file.
+    std::vector<StockUserInfo*> two = StocksOf(table);
+    two.pop_back();
+    const CodeInfo dropped(0x1101, "600002");
+    ASSERT_TRUE(f->WriteStockData(&dropped, storetest::Pattern(500, 1), 500, 9108));
+    TrendFileHeader fewer = preparedHeader();
+    ASSERT_EQ(f->InitIndex(&fewer, two, false), 1);
+    NewStockPosition* left = (*f->GetPositionMap())["600002"];
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->m_ownOffset, 0);
+    EXPECT_EQ(left->m_dataOffset, 0);
+    EXPECT_FALSE(f->WriteStockData(&dropped, storetest::Pattern(500, 1), 500, 9108));
+    EXPECT_EQ(f->GetOpenFile()->GetLength(), 16 + 2 * 318);
+
     // An empty stock array: emptied, refused.
     TrendFileHeader none = preparedHeader();
     EXPECT_EQ(f->InitIndex(&none, {}, false), 0);

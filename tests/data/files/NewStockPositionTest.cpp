@@ -50,6 +50,10 @@ TEST_F(PositionFile, RecordNotStoredIsRefusedWithMustExist)
     EXPECT_EQ(fresh.m_ownOffset, 0);
     EXPECT_EQ(file.GetLength(), length);
     EXPECT_FALSE(fresh.WriteRecord(nullptr, false, false));
+    // Nor is a data block appended for it.
+    EXPECT_FALSE(fresh.WriteData(&file, storetest::Pattern(500, 1), 500, 9108));
+    EXPECT_EQ(file.GetLength(), length);
+    EXPECT_EQ(fresh.m_dataOffset, 0);
     // Stored at the end with seekToEnd.
     ASSERT_TRUE(fresh.WriteRecord(&file, false, true));
     EXPECT_EQ(fresh.m_ownOffset, length);
