@@ -26,7 +26,20 @@ std::vector<std::unique_ptr<CKtBourseInfo>>& forgotten()
     return tables;
 }
 
+BourseReleaseHook g_releaseHook = nullptr;
+
+void releasing(CKtBourseInfo* table)
+{
+    if (g_releaseHook)
+        g_releaseHook(table);
+}
+
 } // namespace
+
+void SetBourseReleaseHook(BourseReleaseHook hook)
+{
+    g_releaseHook = hook;
+}
 
 int RegisterBourse(std::unique_ptr<CKtBourseInfo>& table)
 {
@@ -77,14 +90,17 @@ int RemoveBourse(int market)
         return 0;
     std::unique_ptr<CKtBourseInfo> table = std::move(it->second);
     tables.erase(it);
+    releasing(table.get());
     table->ClearBourse();
     return 1;
 }
 
 void ClearAllBourses()
 {
-    for (auto& [key, table] : registry())
+    for (auto& [key, table] : registry()) {
+        releasing(table.get());
         table->ClearBourse();
+    }
     registry().clear();
 }
 

@@ -19,6 +19,10 @@ CKtBourseInfo* FindBourse(int key);
 CKtBourseInfo* FindBourseOfMarket(int market);
 // Removes, clears and deletes the table of the word's class; 0 when there is none.
 int RemoveBourse(int market);
+// Called for each table that RemoveBourse or ClearAllBourses is about to delete, so what
+// another layer keeps for it (the local store's cache file) goes with it.
+using BourseReleaseHook = void (*)(CKtBourseInfo* table);
+void SetBourseReleaseHook(BourseReleaseHook hook);
 void ClearAllBourses();
 // Empties the registry without releasing the tables (their records stay valid); 1 when it had
 // entries.

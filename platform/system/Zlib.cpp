@@ -88,4 +88,24 @@ std::optional<std::vector<std::uint8_t>> zlibUncompressCapped(std::span<const st
     return out;
 }
 
+std::uint32_t crc32(std::span<const std::uint8_t> data, std::uint32_t seed)
+{
+    return crc32(data.data(), data.size(), seed);
+}
+
+std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t seed)
+{
+    // zlib takes 32-bit lengths: feed larger inputs in pieces.
+    constexpr std::size_t kPiece = 1u << 30;
+    uLong crc = seed;
+    const auto* p = static_cast<const Bytef*>(data);
+    while (size > 0) {
+        const std::size_t n = std::min(size, kPiece);
+        crc = ::crc32(crc, p, static_cast<uInt>(n));
+        p += n;
+        size -= n;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
 }  // namespace plat

@@ -1,4 +1,4 @@
-// zlib in one call: compress, and uncompress with the size checks that untrusted input needs.
+// zlib in one call: compress, uncompress with the size checks that untrusted input needs, CRC-32.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +20,9 @@ std::optional<std::vector<std::uint8_t>> zlibUncompress(std::span<const std::uin
 // Uncompresses a zlib stream of unknown size, refusing more than maxSize bytes of output.
 std::optional<std::vector<std::uint8_t>> zlibUncompressCapped(std::span<const std::uint8_t> data,
                                                               std::size_t maxSize);
+
+// zlib's CRC-32 of the bytes, continued from seed (0 starts a new checksum).
+std::uint32_t crc32(std::span<const std::uint8_t> data, std::uint32_t seed = 0);
+std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t seed = 0);
 
 }  // namespace plat

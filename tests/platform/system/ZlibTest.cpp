@@ -93,3 +93,19 @@ TEST(Zlib, BombIsStoppedAtTheCap)
     EXPECT_FALSE(zlibUncompress(packed, 1024 * 1024));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
+
+TEST(Zlib, Crc32WithSeedZero)
+{
+    // The check value of CRC-32 (IEEE) for "123456789".
+    const std::string text = "123456789";
+    EXPECT_EQ(crc32(text.data(), text.size()), 0xCBF43926u);
+    EXPECT_EQ(crc32(std::span<const std::uint8_t>()), 0u);
+    // Continuing from a seed equals one pass over the whole.
+    const std::uint32_t first = crc32(text.data(), 4);
+    EXPECT_EQ(crc32(text.data() + 4, 5, first), 0xCBF43926u);
+    // One changed byte changes the checksum.
+    std::vector<std::uint8_t> zeros(970, 0);
+    const std::uint32_t before = crc32(zeros);
+    zeros[500] = 1;
+    EXPECT_NE(crc32(zeros), before);
+}

@@ -1,0 +1,41 @@
+#include "data/files/KtTrendFile.h"
+
+#include "data/instruments/BourseLoader.h"
+#include "data/instruments/KtBourseInfo.h"
+
+namespace {
+constexpr const char* kTrendExtension = "fen";
+}
+
+std::string TrendCachePath(const CKtBourseInfo* table)
+{
+    return TrendFilePath(table, kTrendExtension);
+}
+
+CKtTrendFile::CKtTrendFile(CKtBourseInfo* table, bool truncate)
+{
+    if (!table)
+        return;
+    m_positions = &table->positionMap();
+    OpenFile(TrendCachePath(table), truncate);
+}
+
+bool CKtTrendFile::OpenForMarket(CKtBourseInfo* table, bool truncate)
+{
+    if (!table)
+        return false;
+    m_positions = &table->positionMap();
+    if (table->trendFile() && IsTrendFileReady(table->trendFile()))
+        return true;
+    return OpenFile(TrendCachePath(table), truncate);
+}
+
+bool CKtTrendFile::IsReady() const
+{
+    return m_positions && !m_positions->empty();
+}
+
+bool IsTrendFileReady(const CKtTrendFile* file)
+{
+    return file && file->GetOpenFile() && file->IsReady();
+}

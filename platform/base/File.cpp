@@ -1,0 +1,152 @@
+#include "platform/base/File.h"
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/Path.h"
+
+namespace plat {
+
+File::~File()
+{
+    close();
+}
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), position_(std::exchange(other.position_, 0)),
+      path_(std::move(other.path_))
+{
+}
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        position_ = std::exchange(other.position_, 0);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+bool File::open(std::string_view path, Mode mode, bool create)
+{
+    close();
+    if (path.empty())
+        return false;
+    const std::string p = resolvePath(path);
+    int flags = O_CLOEXEC | (mode == Mode::readWrite ? O_RDWR : O_RDONLY);
+    if (create && mode == Mode::readWrite)
+        flags |= O_CREAT;
+    int fd;
+    do {
+        fd = ::open(p.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    position_ = 0;
+    path_ = p;
+    return true;
+}
+
+void File::close()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    position_ = 0;
+    path_.clear();
+}
+
+bool File::seek(std::int64_t position)
+{
+    if (fd_ < 0 || position < 0)
+        return false;
+    position_ = position;
+    return true;
+}
+
+bool File::seekToEnd()
+{
+    const std::int64_t n = length();
+    return n >= 0 && seek(n);
+}
+
+std::int64_t File::read(void* data, std::size_t size)
+{
+    if (fd_ < 0)
+        return -1;
+    auto* p = static_cast<char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, p + done, size - done, position_ + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    position_ += static_cast<std::int64_t>(done);
+    return static_cast<std::int64_t>(done);
+}
+
+bool File::readFully(void* data, std::size_t size)
+{
+    return read(data, size) == static_cast<std::int64_t>(size);
+}
+
+bool File::write(const void* data, std::size_t size)
+{
+    if (fd_ < 0)
+        return false;
+    const auto* p = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd_, p + done, size - done, position_ + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    position_ += static_cast<std::int64_t>(done);
+    return done == size;
+}
+
+std::int64_t File::length() const
+{
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+bool File::setLength(std::int64_t length)
+{
+    if (fd_ < 0 || length < 0)
+        return false;
+    int rc;
+    do {
+        rc = ::ftruncate(fd_, length);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+bool File::flush()
+{
+    return fd_ >= 0 && ::fsync(fd_) == 0;
+}
+
+} // namespace plat

@@ -1,0 +1,57 @@
+// A random-access disk file: open read-only or read-write, seek, read, write, resize.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Every failure is a result (false, -1 or a short count); nothing throws. The file position is
+// the object's own, so reads and writes of one object follow each other as on a stream.
+class File {
+public:
+    enum class Mode { readOnly, readWrite };
+
+    File() = default;
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+
+    // Opens the file (looked up case-insensitively when the exact name is missing). With create
+    // a missing file is made (read-write only); an existing one is never emptied by opening.
+    // An object that is open already is closed first.
+    bool open(std::string_view path, Mode mode, bool create = false);
+    void close();
+    bool isOpen() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+    // Absolute position from the start; a negative position is refused.
+    bool seek(std::int64_t position);
+    bool seekToEnd();
+    std::int64_t position() const { return position_; }
+
+    // Bytes read (fewer at the end of the file), or -1 on an error.
+    std::int64_t read(void* data, std::size_t size);
+    // True only when all size bytes were read.
+    bool readFully(void* data, std::size_t size);
+    // True when all size bytes were written at the position.
+    bool write(const void* data, std::size_t size);
+
+    // Current length, or -1 when the file is not open.
+    std::int64_t length() const;
+    // Grows (with zero bytes) or cuts the file; the position is kept.
+    bool setLength(std::int64_t length);
+    // Pushes what was written to the disk.
+    bool flush();
+
+private:
+    int fd_ = -1;
+    std::int64_t position_ = 0;
+    std::string path_;
+};
+
+} // namespace plat

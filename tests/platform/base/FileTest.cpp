@@ -1,0 +1,110 @@
+#include "platform/base/File.h"
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/TempDir.h"
+
+using plat::File;
+using plattest::TempDir;
+
+TEST(File, CreateMakesAMissingFileAndNeverEmptiesAnExistingOne)
+{
+    TempDir dir;
+    File f;
+    ASSERT_TRUE(f.open(dir / "a.dat", File::Mode::readWrite, true));
+    EXPECT_EQ(f.length(), 0);
+    ASSERT_TRUE(f.write("abcdef", 6));
+    f.close();
+
+    ASSERT_TRUE(f.open(dir / "a.dat", File::Mode::readWrite, true));
+    EXPECT_EQ(f.length(), 6);
+    EXPECT_EQ(f.position(), 0);
+}
+
+TEST(File, OpenFailuresAreResults)
+{
+    TempDir dir;
+    File f;
+    EXPECT_FALSE(f.open(dir / "missing.dat", File::Mode::readWrite));
+    EXPECT_FALSE(f.open(dir / "missing.dat", File::Mode::readOnly, true));  // create needs write
+    EXPECT_FALSE(f.open(dir.path(), File::Mode::readOnly));                 // a folder
+    EXPECT_FALSE(f.open("", File::Mode::readOnly));
+    EXPECT_FALSE(f.isOpen());
+    char c;
+    EXPECT_EQ(f.read(&c, 1), -1);
+    EXPECT_FALSE(f.write("x", 1));
+    EXPECT_EQ(f.length(), -1);
+    EXPECT_FALSE(f.seek(0));
+    EXPECT_FALSE(f.setLength(0));
+}
+
+TEST(File, SeekReadWriteAtPositions)
+{
+    TempDir dir;
+    File f;
+    ASSERT_TRUE(f.open(dir / "b.dat", File::Mode::readWrite, true));
+    ASSERT_TRUE(f.write("0123456789", 10));
+    EXPECT_EQ(f.position(), 10);
+    ASSERT_TRUE(f.seek(4));
+    ASSERT_TRUE(f.write("XY", 2));
+    EXPECT_FALSE(f.seek(-1));
+    EXPECT_EQ(f.position(), 6);
+
+    char buf[16] = {};
+    ASSERT_TRUE(f.seek(2));
+    EXPECT_EQ(f.read(buf, 6), 6);
+    EXPECT_EQ(std::string(buf, 6), "23XY67");
+    // A read at the end gives the bytes there are.
+    ASSERT_TRUE(f.seek(8));
+    EXPECT_EQ(f.read(buf, 16), 2);
+    EXPECT_FALSE(f.seek(8) && f.readFully(buf, 3));
+
+    // Writing past the end leaves zero bytes in between.
+    ASSERT_TRUE(f.seek(12));
+    ASSERT_TRUE(f.write("Z", 1));
+    EXPECT_EQ(f.length(), 13);
+    ASSERT_TRUE(f.seek(10));
+    ASSERT_TRUE(f.readFully(buf, 3));
+    EXPECT_EQ(std::memcmp(buf, "\0\0Z", 3), 0);
+    ASSERT_TRUE(f.seekToEnd());
+    EXPECT_EQ(f.position(), 13);
+}
+
+TEST(File, SetLengthCutsAndGrows)
+{
+    TempDir dir;
+    File f;
+    ASSERT_TRUE(f.open(dir / "c.dat", File::Mode::readWrite, true));
+    ASSERT_TRUE(f.write("0123456789", 10));
+    ASSERT_TRUE(f.setLength(4));
+    EXPECT_EQ(f.length(), 4);
+    EXPECT_EQ(f.position(), 10);
+    ASSERT_TRUE(f.setLength(8));
+    ASSERT_TRUE(f.seek(0));
+    char buf[8];
+    ASSERT_TRUE(f.readFully(buf, 8));
+    EXPECT_EQ(std::memcmp(buf, "0123\0\0\0\0", 8), 0);
+    EXPECT_FALSE(f.setLength(-1));
+    EXPECT_TRUE(f.flush());
+}
+
+TEST(File, ReadOnlyRefusesWrites)
+{
+    TempDir dir;
+    ASSERT_TRUE(plat::writeFileAtomic(dir / "r.dat", "hello"));
+    File f;
+    ASSERT_TRUE(f.open(dir / "R.DAT", File::Mode::readOnly));  // found case-insensitively
+    EXPECT_EQ(f.length(), 5);
+    EXPECT_FALSE(f.write("x", 1));
+    EXPECT_FALSE(f.setLength(0));
+    char buf[5];
+    ASSERT_TRUE(f.readFully(buf, 5));
+    EXPECT_EQ(std::string(buf, 5), "hello");
+
+    File moved = std::move(f);
+    EXPECT_FALSE(f.isOpen());
+    EXPECT_TRUE(moved.isOpen());
+}
