@@ -1,6 +1,7 @@
 // The recursive-descent parser of CExpression: formula text in place into an expression tree.
 #include "formula/engine/Expression.h"
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/ExprTree.h"
@@ -163,7 +164,8 @@ nodElement* MakeDataSourceNode(const std::string& codeText, uint16_t firstWord)
     node->code = kNodeDataSource;
     node->SetNameText(codeText);
     auto* holder = new DataSourceHolder;
-    holder->source = MakeDataSource(CodeBlockFor(ToGbk(codeText), firstWord), kDataSourceReferenceFlags);
+    const DataSourceCodeBlock block = CodeBlockFor(ToGbk(codeText), firstWord);
+    holder->source = std::make_unique<CKtDataSource>(&block, kDataSourceReferenceFlags);
     node->data = holder;
     node->flags |= kNodeOwnsDataSource;
     return node;

@@ -1,6 +1,7 @@
 // Shared maps, a few system functions and tree helpers for the formula engine tests.
 #pragma once
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
