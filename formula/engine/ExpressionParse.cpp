@@ -3,6 +3,7 @@
 
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
+#include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/ExprTree.h"
 #include "formula/engine/FunExpresion.h"
@@ -386,6 +387,11 @@ nodElement* CExpression::ParseStatements()
         // Every statement finished by ";" becomes a line of its own unless it defines one.
         nodElement* last = left && left->code == kNodeSequence ? left->right : left;
         MarkDefaultLine(last);
+        // The define pass attaches the drawing attributes written after commas to their line.
+        if (last && last->code == kNodeList) {
+            ExpCalcContext definePass(kFrameReportErrors | kFrameDefinePass);
+            Evaluate(last, &definePass);
+        }
         if (endWord)
             return left;
         nodElement* next = ParseList();
