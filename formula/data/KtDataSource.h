@@ -72,7 +72,9 @@ public:
     DataSourceCodeBlock& CodeBlock() { return m_block; }
     std::string CodeText() const;
     uint16_t MarketWord() const;
+    // The flags the source was made with (0x120000 for the main program's and the parser's).
     uint32_t CreateFlags() const { return m_createFlags; }
+    int32_t GetFlags() const { return int32_t(m_createFlags); }
     int32_t GetPeriodUnit() const { return m_nPeriodUnit; }
     int32_t GetPeriodMultiple() const { return m_nPeriodMultiple; }
     double GetVolumeUnit() const { return m_volumeUnit.value; }
