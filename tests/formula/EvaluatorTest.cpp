@@ -2,6 +2,7 @@
 #include "FormulaFixture.h"
 
 #include "formula/engine/Operators.h"
+#include "formula/engine/SharedObjectTable.h"
 
 namespace formula::test {
 namespace {
@@ -215,6 +216,45 @@ TEST_F(EvalTest, StubsGiveTheirFixedValues)
         EXPECT_EQ(e.Evaluate(e.GetTree(), &frame), c.value) << c.text;
         EXPECT_EQ(frame.series, nullptr) << c.text;
     }
+}
+
+TEST_F(EvalTest, ALineOfAnotherFormulaIsASeriesOperatorsCanUse)
+{
+    AddFormula("MAC", kKindTech, "M1:C+1; M2:M1*2;");
+    CLineProperty line;
+    ASSERT_TRUE(Calc("\"MAC.M1\"+1", line));
+    ASSERT_EQ(line.count, kBars);
+    EXPECT_EQ(line.series[10].value, 12.0);
+    CLineProperty last;
+    ASSERT_TRUE(Calc("\"MAC\"", last)); // the formula's last line
+    ASSERT_EQ(last.count, kBars);
+    EXPECT_EQ(last.series[10].value, 22.0);
+    EXPECT_TRUE(last.series[5].IsNoValue());
+}
+
+TEST_F(EvalTest, ACallOnAnotherInstrumentReadsItsAlignedBars)
+{
+    // The host knows one index whose close is 1000 above the bar number.
+    std::vector<Bar> index = DailyBars(kBars);
+    for (Bar& b : index)
+        b.close += 100000;
+    const auto images = BarImages(index);
+    const uint8_t known[kCodeInfoSize] = {0x00, 0x11, '1', 'A', '0', '0', '0', '1'};
+    CompileBarsAnswer answer{images.data(), kBars, kBarRecordSize};
+    SetCompileDataSender([&](uintptr_t code, void*) -> void* {
+        switch (code) {
+        case kRequestStockByCode: return const_cast<uint8_t*>(known);
+        case kRequestBars: return &answer;
+        case kRequestPriceUnit: return reinterpret_cast<void*>(intptr_t(100));
+        default: return nullptr;
+        }
+    });
+    CLineProperty line;
+    ASSERT_TRUE(Calc("\"FUN.1A0001$CLOSE\"-C", line));
+    SetCompileDataSender(nullptr);
+    ASSERT_EQ(line.count, kBars);
+    EXPECT_EQ(line.series[10].value, 1000.0);
+    EXPECT_EQ(source.CodeText(), ""); // the reference is left as it was
 }
 
 int g_ticks = 0;
