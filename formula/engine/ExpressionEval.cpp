@@ -161,6 +161,15 @@ int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext*
         cache->firstBar = 0;
         cache->count = count;
     }
+    // A series the frame made itself becomes the line's: the same elements, without a copy.
+    if (!target && !(frame.flags & kFrameBorrowed)) {
+        line->AllocSeries(0);
+        bool borrowed = false;
+        int32_t taken = 0;
+        line->series = frame.TakeSeries(taken, borrowed);
+        line->count = line->allocated = taken;
+        return 1;
+    }
     if (!line->AllocSeries(count))
         return 1;
     DoubleValue* out = line->series;

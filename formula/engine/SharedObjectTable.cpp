@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <string>
 
 namespace formula {
@@ -19,6 +21,79 @@ inline constexpr uintptr_t kMaxSeriesCount = 64u * 1024 * 1024;
 HostAllocFn g_alloc = nullptr;
 HostFreeFn g_free = nullptr;
 CompileDataSender g_sender;
+
+// Series keep their count in front, so a freed one serves the next request of its size: repeated
+// calculations over many bars reuse their pages instead of faulting fresh ones in each time.
+class SeriesStore {
+public:
+    ~SeriesStore()
+    {
+        for (const Kept& k : kept_)
+            ::operator delete(k.raw);
+    }
+
+    DoubleValue* Take(uintptr_t n)
+    {
+        void* raw = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            for (size_t i = 0; i < kept_.size(); ++i) {
+                if (kept_[i].count == n) {
+                    raw = kept_[i].raw;
+                    keptBytes_ -= BytesOf(n);
+                    kept_.erase(kept_.begin() + long(i));
+                    break;
+                }
+            }
+        }
+        if (!raw)
+            raw = ::operator new(BytesOf(n), std::nothrow);
+        if (!raw)
+            return nullptr;
+        static_cast<Header*>(raw)->count = n;
+        auto* values = reinterpret_cast<DoubleValue*>(static_cast<Header*>(raw) + 1);
+        std::uninitialized_fill_n(values, n, DoubleValue()); // each holds the no-value marker
+        return values;
+    }
+
+    void Give(DoubleValue* values)
+    {
+        void* raw = reinterpret_cast<Header*>(values) - 1;
+        const uintptr_t n = static_cast<Header*>(raw)->count;
+        {
+            std::lock_guard lock(mutex_);
+            if (kept_.size() < kMaxKept && keptBytes_ + BytesOf(n) <= kMaxKeptBytes) {
+                kept_.push_back({n, raw});
+                keptBytes_ += BytesOf(n);
+                return;
+            }
+        }
+        ::operator delete(raw);
+    }
+
+private:
+    struct Header {
+        uintptr_t count;
+        uintptr_t reserved;
+    };
+    struct Kept {
+        uintptr_t count;
+        void* raw;
+    };
+    static constexpr size_t kMaxKept = 16;
+    static constexpr size_t kMaxKeptBytes = size_t(512) << 20;
+    static size_t BytesOf(uintptr_t n) { return sizeof(Header) + sizeof(DoubleValue) * n; }
+
+    std::mutex mutex_;
+    std::vector<Kept> kept_;
+    size_t keptBytes_ = 0;
+};
+
+SeriesStore& Series()
+{
+    static SeriesStore store;
+    return store;
+}
 
 template <typename T>
 void* AsEntry(T* p) { return reinterpret_cast<void*>(p); }
@@ -90,7 +165,7 @@ void* DefaultHostAlloc(uintptr_t arg, int kind)
     case kHostSeries: {
         if (arg == 0 || arg > kMaxSeriesCount)
             return nullptr;
-        return new DoubleValue[arg]; // each holds the no-value marker
+        return Series().Take(arg);
     }
     case kHostEmptyText:
         return new std::string();
@@ -107,7 +182,7 @@ void DefaultHostFree(void* pointer, int kind)
         return;
     switch (kind) {
     case kHostSeries:
-        delete[] static_cast<DoubleValue*>(pointer);
+        Series().Give(static_cast<DoubleValue*>(pointer));
         break;
     case kHostEmptyText:
     case kHostTextCopy:
