@@ -83,7 +83,14 @@ TEST(SharedObjectsTest, DefaultAllocatorKinds)
     ASSERT_NE(series, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(series[i].IsNoValue());
+    series[2].value = 9.0;
     DefaultHostFree(series, kHostSeries);
+    // A freed series may serve the next one of its size, but always comes back without values.
+    auto* again = static_cast<DoubleValue*>(DefaultHostAlloc(4, kHostSeries));
+    ASSERT_NE(again, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(again[i].IsNoValue());
+    DefaultHostFree(again, kHostSeries);
     EXPECT_EQ(DefaultHostAlloc(0, kHostSeries), nullptr);
     EXPECT_EQ(DefaultHostAlloc(uintptr_t(1) << 40, kHostSeries), nullptr);
 
