@@ -4,6 +4,8 @@
 
 #include "formula/functions/HolderRecord.h"
 #include "formula/functions/SystemFun.h"
+#include "formula/functions/ValueFootArray.h"
+#include "platform/base/Archive.h"
 
 namespace formula::test {
 namespace {
@@ -103,6 +105,39 @@ TEST(SupportRoutinesTest, PriceGridAndChipStep)
     CSystemFun::ScanHighLow(highs, lows, 2, max, min);
     EXPECT_EQ(max, 200000.0);
     EXPECT_EQ(min, 0.001);
+}
+
+TEST(SupportRoutinesTest, ValueFootArrayGrowsZeroedAndSerialisesItsItems)
+{
+    ValueFootArray items;
+    EXPECT_FALSE(items.SetSize(-1));
+    ASSERT_TRUE(items.SetSize(3, 0));
+    EXPECT_GE(items.GetCapacity(), 4); // grows by at least 4
+    EXPECT_EQ(items.GetAt(2)->bar, 0);
+    EXPECT_EQ(items.GetAt(3), nullptr);
+    items.GetAt(1)->bar = 7;
+    items.GetAt(1)->value = 2.5f;
+    EXPECT_EQ(items.Add({9, 1.0f}), 3);
+    plat::Archive out;
+    ASSERT_TRUE(items.Serialize(out));
+    ASSERT_EQ(out.data().size(), 4u * ValueFoot::kImageSize);
+    ValueFootArray back;
+    back.SetSize(4);
+    plat::Archive in(out.data().data(), out.data().size());
+    ASSERT_TRUE(back.Serialize(in));
+    EXPECT_EQ(back.GetAt(1)->bar, 7);
+    EXPECT_EQ(back.GetAt(1)->value, 2.5f);
+    EXPECT_EQ(back.GetAt(3)->bar, 9);
+    // A short input is an end-of-file error and changes nothing.
+    ValueFootArray shortRead;
+    shortRead.SetSize(5);
+    shortRead.GetAt(0)->bar = 3;
+    plat::Archive cut(out.data().data(), out.data().size());
+    EXPECT_FALSE(shortRead.Serialize(cut));
+    EXPECT_EQ(cut.error(), plat::ArchiveError::EndOfFile);
+    EXPECT_EQ(shortRead.GetAt(0)->bar, 3);
+    items.SetSize(0);
+    EXPECT_EQ(items.GetCapacity(), 0);
 }
 
 TEST_F(EvalTest, TheCallsDataSourceComesFromFrameFormulaOrDefault)
