@@ -27,13 +27,6 @@ inline constexpr int kWhileFirstLimit = 1000;
 inline constexpr int kWhileRaise = 500;
 int g_whileLimit = kWhileFirstLimit;
 
-// The lines the last WHILE computed, with the value each belongs to.
-struct WhileLine {
-    std::unique_ptr<CLineProperty> line;
-    CExpValue* value = nullptr;
-};
-std::vector<WhileLine> g_whileLines;
-
 bool IsNoValueNumber(double v) { return v >= 2147483647.0 && v < 2147483648.0; }
 
 // Truncated toward zero into 32 bits; numbers beyond give the no-value integer.
@@ -44,16 +37,20 @@ int32_t TruncatedInt(double v)
     return static_cast<int32_t>(v);
 }
 
-void ClearWhileLines()
+// Drops the lines of the loop's last run, and the caches of its statements that point into them.
+void ClearWhileLines(WhileRecord& loop)
 {
-    for (WhileLine& w : g_whileLines)
-        if (w.value && w.value->GetSeriesCache().series == w.line->series)
-            w.value->GetSeriesCache() = SeriesCache();
-    g_whileLines.clear();
+    for (auto& [value, line] : loop.lines) {
+        SeriesCache& cache = static_cast<CExpValue*>(value)->GetSeriesCache();
+        if (cache.series && cache.series == line->series)
+            cache = SeriesCache();
+    }
+    loop.lines.clear();
 }
 
-// Computes one statement of the loop into a new line on the list; its scalar is the engine's.
-void ComputeWhileStatement(CValue* value, ExpCalcContext* frame)
+// Computes one statement of the loop into a new line; its scalar is the engine's. The
+// statement's line of the iteration before goes, so a long loop holds one line per statement.
+void ComputeWhileStatement(WhileRecord& loop, CValue* value, ExpCalcContext* frame)
 {
     if (!value || !value->HasFlags(kValueFormula))
         return;
@@ -61,7 +58,13 @@ void ComputeWhileStatement(CValue* value, ExpCalcContext* frame)
     line->dataSource = frame ? frame->dataSource : nullptr;
     line->owner = frame ? frame->owner : 0;
     value->CalcSeries(line.get(), 0, 0, nullptr, nullptr);
-    g_whileLines.push_back({std::move(line), static_cast<CExpValue*>(value)});
+    for (auto& [held, old] : loop.lines) {
+        if (held == value) {
+            old = std::move(line);
+            return;
+        }
+    }
+    loop.lines.emplace_back(value, std::move(line));
 }
 
 } // namespace
@@ -211,15 +214,17 @@ CValue* CExpression::FindVariable(const std::string& name) const
 double EvaluateWhile(nodElement* node, ExpCalcContext* frame, CExpression* formula, double*, double*,
                      ExpCalcContext*, ExpCalcContext*)
 {
-    ClearWhileLines();
     // The outer loop node holds the loop's maps (copies of it share them); the inner one none.
-    const auto* loop = static_cast<const WhileRecord*>(node->data);
-    CMapVariabile* ordered = loop ? loop->outputs : nullptr;
+    auto* loop = static_cast<WhileRecord*>(node->data);
+    if (!loop)
+        return kNoValue;
+    ClearWhileLines(*loop);
+    CMapVariabile* ordered = loop->outputs;
     // Never at compile time: a loop runs only when a calculation asks for it.
     if (!ordered || ordered->GetOrderCount() == 0 || (frame->flags & kFrameDefinePass))
         return kNoValue;
     auto condition = [&] {
-        ComputeWhileStatement(ordered->GetAt(0), frame);
+        ComputeWhileStatement(*loop, ordered->GetAt(0), frame);
         return TruncatedInt(g_engineScalar);
     };
     int iterations = 0;
@@ -231,7 +236,7 @@ double EvaluateWhile(nodElement* node, ExpCalcContext* frame, CExpression* formu
         }
         for (int k = 1; k < ordered->GetOrderCount(); ++k) {
             CValue* statement = ordered->GetAt(k);
-            ComputeWhileStatement(statement, frame);
+            ComputeWhileStatement(*loop, statement, frame);
             if (!statement)
                 continue;
             // Later statements and the next test read this statement's new series.

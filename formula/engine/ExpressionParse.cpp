@@ -935,7 +935,7 @@ nodElement* CExpression::MakeFunctionCall(CValue* found, const std::string& writ
         nodElement* outer = NewNode(kNodeWhile);
         outer->left = inner;
         outer->SetNameText(upper);
-        outer->data = new WhileRecord{m_orderedOutputs, m_variables};
+        outer->data = new WhileRecord(m_orderedOutputs, m_variables);
         outer->flags |= kNodeOwnsWhile;
         return outer;
     }

@@ -2,6 +2,7 @@
 
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
+#include "formula/engine/LineProperty.h"
 
 #include <algorithm>
 
@@ -18,6 +19,12 @@ void NodeList::InsertAt(int index, nodElement* node)
     index = std::clamp(index, 0, Count());
     m_nodes.insert(m_nodes.begin() + index, node);
 }
+
+WhileRecord::WhileRecord(CMapVariabile* outputMap, CMapVariabile* variableMap)
+    : outputs(outputMap), variables(variableMap)
+{
+}
+WhileRecord::~WhileRecord() = default;
 
 DataSourceHolder::DataSourceHolder() = default;
 DataSourceHolder::~DataSourceHolder() = default;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formula {
@@ -12,7 +13,9 @@ namespace formula {
 class CExpValue;
 class CFunExpresion;
 class CMapVariabile;
+class CValue;
 class CKtDataSource;
+struct CLineProperty;
 
 // Node codes: operators are their ASCII character, the rest count from 151.
 enum NodeCode : uint8_t {
@@ -110,9 +113,14 @@ public:
 };
 
 // Maps a WHILE loop evaluates with: the formula's ordered output map and own variable map.
+// It also keeps the latest line of each statement of its last run: the statements' caches point
+// into them, so they live as long as the statements, with the tree.
 struct WhileRecord {
+    WhileRecord(CMapVariabile* outputMap, CMapVariabile* variableMap);
+    ~WhileRecord();
     CMapVariabile* outputs = nullptr;
     CMapVariabile* variables = nullptr;
+    std::vector<std::pair<CValue*, std::unique_ptr<CLineProperty>>> lines;
 };
 
 struct nodElement {

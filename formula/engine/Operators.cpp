@@ -46,7 +46,8 @@ void Carry(Frame* frame, const Frame* a, const Frame* b)
 }
 
 // The shape every binary routine shares. NumberOp combines two numbers (no-value rules included);
-// ElementOp combines two valid elements into out, returning false to leave it no value.
+// ElementOp gives the value of two valid elements (the no-value marker to leave one without). The
+// elements are packed 12-byte records, so their doubles are read and written by value only.
 template <typename NumberOp, typename ElementOp>
 double Binary(nodElement* node, Frame* frame, CExpression* e, double* left, double* right, Frame* lf, Frame* rf,
               NumberOp numbers, ElementOp element)
@@ -66,7 +67,7 @@ double Binary(nodElement* node, Frame* frame, CExpression* e, double* left, doub
         for (int32_t i = 0; i < both; ++i) {
             const double x = a.series[i].value, y = b.series[i].value;
             if (Valid(x) && Valid(y))
-                element(x, y, out[i].value);
+                out[i].value = element(x, y);
         }
         return kSeriesMarker;
     }
@@ -76,13 +77,13 @@ double Binary(nodElement* node, Frame* frame, CExpression* e, double* left, doub
         if (Valid(y))
             for (int32_t i = 0; i < a.count; ++i)
                 if (const double x = a.series[i].value; Valid(x))
-                    element(x, y, out[i].value);
+                    out[i].value = element(x, y);
     } else {
         const double x = a.number;
         if (Valid(x))
             for (int32_t i = 0; i < b.count; ++i)
                 if (const double y = b.series[i].value; Valid(y))
-                    element(x, y, out[i].value);
+                    out[i].value = element(x, y);
     }
     return kSeriesMarker;
 }
@@ -94,7 +95,7 @@ double Arithmetic(nodElement* node, Frame* frame, CExpression* e, double* l, dou
     return Binary(
         node, frame, e, l, r, lf, rf,
         [](double x, double y) { return Valid(x) && Valid(y) ? Op::Apply(x, y) : kNoValue; },
-        [](double x, double y, double& out) { out = Op::Apply(x, y); });
+        [](double x, double y) { return Op::Apply(x, y); });
 }
 
 struct AddOp { static double Apply(double x, double y) { return x + y; } };
@@ -115,10 +116,7 @@ double Divide(nodElement* node, Frame* frame, CExpression* e, double* l, double*
             }
             return x / y;
         },
-        [](double x, double y, double& out) {
-            if (y != 0.0)
-                out = x / y;
-        });
+        [](double x, double y) { return y != 0.0 ? x / y : kNoValue; });
 }
 
 // Comparisons and logic: numbers without value give 0, elements without value stay so.
@@ -128,7 +126,7 @@ double Relation(nodElement* node, Frame* frame, CExpression* e, double* l, doubl
     return Binary(
         node, frame, e, l, r, lf, rf,
         [](double x, double y) { return Valid(x) && Valid(y) && Op::Holds(x, y) ? 1.0 : 0.0; },
-        [](double x, double y, double& out) { out = Op::Holds(x, y) ? 1.0 : 0.0; });
+        [](double x, double y) { return Op::Holds(x, y) ? 1.0 : 0.0; });
 }
 
 struct LessOp { static bool Holds(double x, double y) { return x < y; } };

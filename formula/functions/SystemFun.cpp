@@ -165,10 +165,11 @@ int CSystemFun::PriceGrid(double high, double low, double& step)
 void CSystemFun::ScanHighLow(const DoubleValue* highs, const DoubleValue* lows, int n, double& max, double& min)
 {
     for (int i = 0; i < n; ++i) {
+        // Elements are read by value: their doubles are not aligned.
         if (highs)
-            max = std::max(max, highs[i].value);
+            max = std::max(max, double(highs[i].value));
         if (lows)
-            min = std::min(min, lows[i].value);
+            min = std::min(min, double(lows[i].value));
     }
     max = std::min(max, kHighCap);
     min = std::max(min, kLowFloor);

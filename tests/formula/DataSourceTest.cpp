@@ -21,19 +21,19 @@ TEST(DataSourceTest, AllFieldLoadConvertsEachFieldByItsUnit)
     EXPECT_EQ(source.GetBarCount(), 3);
     EXPECT_EQ(source.GetLoadWord(), 7);
     EXPECT_EQ(source.GetDecimals(), 2);
-    EXPECT_EQ(source.GetFieldValues(kFieldOpen)[0].value, 10.5);
-    EXPECT_EQ(source.GetFieldValues(kFieldClose)[0].value, 10.75);
-    EXPECT_EQ(source.GetFieldValues(kFieldAmount)[0].value, 500.0);
-    EXPECT_EQ(source.GetFieldValues(kFieldVolume)[0].value, 10.0); // whole units
-    EXPECT_EQ(source.GetFieldValues(kFieldNetValue)[0].value, 1.234);
-    EXPECT_EQ(source.GetFieldValues(kFieldDate)[0].value, 20101231.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldOpen)[0].value, 10.5);
+    EXPECT_EQ(+source.GetFieldValues(kFieldClose)[0].value, 10.75);
+    EXPECT_EQ(+source.GetFieldValues(kFieldAmount)[0].value, 500.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldVolume)[0].value, 10.0); // whole units
+    EXPECT_EQ(+source.GetFieldValues(kFieldNetValue)[0].value, 1.234);
+    EXPECT_EQ(+source.GetFieldValues(kFieldDate)[0].value, 20101231.0);
     EXPECT_TRUE(source.GetFieldValues(kFieldOpen)[1].IsNoValue());
     EXPECT_TRUE(source.GetFieldValues(kFieldVolume)[1].IsNoValue());
     EXPECT_TRUE(source.GetFieldValues(kFieldNetValue)[1].IsNoValue()); // 0 is no net value
     EXPECT_TRUE(source.GetFieldValues(kFieldNetValue)[2].IsNoValue());
-    EXPECT_EQ(source.GetFieldValues(kFieldVolume)[2].value, 30000000.0); // unsigned
-    EXPECT_EQ(source.GetFieldValues(kFieldDate)[2].value, 2303050931.0);
-    EXPECT_EQ(source.GetFieldValues(kFieldAmount)[2].value, -20.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldVolume)[2].value, 30000000.0); // unsigned
+    EXPECT_EQ(+source.GetFieldValues(kFieldDate)[2].value, 2303050931.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldAmount)[2].value, -20.0);
     EXPECT_EQ(source.GetFieldValues(9), nullptr);
 }
 
@@ -45,12 +45,12 @@ TEST(DataSourceTest, OneFieldLoadDividesInFloatingPoint)
     const auto images = BarImages(bars);
     CKtDataSource source;
     source.LoadBars(images.data(), 2, 100, 0, -1, 0, -1, kFieldVolume, 0);
-    EXPECT_EQ(source.GetFieldValues(kFieldVolume)[0].value, 10.5);
+    EXPECT_EQ(+source.GetFieldValues(kFieldVolume)[0].value, 10.5);
     EXPECT_TRUE(source.GetFieldValues(kFieldVolume)[1].IsNoValue());
     EXPECT_EQ(source.GetFieldValues(kFieldClose), nullptr);
     // A date loaded alone keeps its unsigned value, as in an all-field load.
     source.LoadBars(images.data(), 2, 0, 0, -1, 0, -1, kFieldDate, 0);
-    EXPECT_EQ(source.GetFieldValues(kFieldDate)[1].value, 2303050931.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldDate)[1].value, 2303050931.0);
 }
 
 TEST(DataSourceTest, IncrementalLoadConvertsOnlyTheNewBars)
@@ -68,11 +68,11 @@ TEST(DataSourceTest, IncrementalLoadConvertsOnlyTheNewBars)
     const DoubleValue* close = source.GetFieldValues(kFieldClose);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(source.GetBarCount(), 120);
-    EXPECT_EQ(close[50].value, 50.0);
-    EXPECT_EQ(close[110].value, 110.0);
+    EXPECT_EQ(+close[50].value, 50.0);
+    EXPECT_EQ(+close[110].value, 110.0);
     // The same count again reconverts everything.
     source.LoadBars(images.data(), 120, 0, 0, -1, 0, -1, kFieldAll, 1);
-    EXPECT_EQ(source.GetFieldValues(kFieldClose)[50].value, 9999.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldClose)[50].value, 9999.0);
     // A load of no bars frees the arrays.
     source.LoadBars(images.data(), 0, 0, 0, -1, 0, -1, kFieldAll, 0);
     EXPECT_EQ(source.GetFieldValues(kFieldClose), nullptr);
@@ -180,7 +180,7 @@ TEST(DataSourceTest, AlignedLoadLeavesMissingDatesWithoutValue)
     EXPECT_EQ(indexSource.MarketWord(), 0x1100);
     EXPECT_EQ(indexSource.GetBarCount(), 5);
     EXPECT_EQ(indexSource.BarRecords(), nullptr);
-    EXPECT_EQ(indexSource.GetFieldValues(kFieldClose)[2].value, 3002.0);
+    EXPECT_EQ(+indexSource.GetFieldValues(kFieldClose)[2].value, 3002.0);
     for (int bar : {1, 3})
         for (int field = kFieldOpen; field <= kFieldNetValue; ++field)
             EXPECT_TRUE(indexSource.GetFieldValues(field)[bar].IsNoValue()) << bar << " " << field;

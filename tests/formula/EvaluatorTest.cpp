@@ -25,7 +25,7 @@ TEST_F(EvalTest, ClosePlusOneIsASeriesWithTheGapsOfClose)
         if (i == 5)
             EXPECT_TRUE(line.series[i].IsNoValue()) << i;
         else
-            EXPECT_EQ(line.series[i].value, i + 1.0) << i;
+            EXPECT_EQ(+line.series[i].value, i + 1.0) << i;
     }
 }
 
@@ -43,7 +43,7 @@ TEST_F(EvalTest, CloseLendsTheSourcesOwnArrayWhichOutlivesTheFrame)
         EXPECT_TRUE(frame.flags & kFrameBorrowed);
     }
     EXPECT_EQ(source.GetFieldValues(kFieldClose), own);
-    EXPECT_EQ(own[7].value, 7.0);
+    EXPECT_EQ(+own[7].value, 7.0);
 }
 
 TEST_F(EvalTest, NumbersFollowTheNoValueRules)
@@ -98,8 +98,8 @@ TEST_F(EvalTest, SquareRootOutsideItsDomain)
     ASSERT_TRUE(Calc("SQRT(C-4)", line));
     ASSERT_EQ(line.count, kBars);
     EXPECT_TRUE(line.series[3].IsNoValue());
-    EXPECT_EQ(line.series[4].value, 0.0);
-    EXPECT_EQ(line.series[13].value, 3.0);
+    EXPECT_EQ(+line.series[4].value, 0.0);
+    EXPECT_EQ(+line.series[13].value, 3.0);
     EXPECT_EQ(GetErrorCount(), 0);
 }
 
@@ -119,7 +119,7 @@ TEST_F(EvalTest, SeriesOperatorsWorkElementWise)
         EXPECT_EQ(line.count, kBars) << c.text;
         if (line.count != kBars)
             continue;
-        EXPECT_DOUBLE_EQ(line.series[c.bar].value, c.value) << c.text;
+        EXPECT_DOUBLE_EQ(+line.series[c.bar].value, c.value) << c.text;
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(EvalTest, AConstantIsPouredOnlyIntoARange)
     ASSERT_TRUE(Calc("7", ten, 0, 10));
     ASSERT_EQ(ten.count, 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(ten.series[i].value, 7.0);
+        EXPECT_EQ(+ten.series[i].value, 7.0);
     CLineProperty noValue;
     ASSERT_TRUE(Calc("5/0", noValue, 0, 10));
     EXPECT_EQ(noValue.series, nullptr);
@@ -160,8 +160,8 @@ TEST_F(EvalTest, LinesOfAFormulaReadTheSeriesOfEarlierVariables)
     ASSERT_EQ(vars->GetAt(0)->CalcSeries(&first, 0, 0, nullptr, nullptr), 1);
     ASSERT_EQ(vars->GetAt(1)->CalcSeries(&second, 0, 0, nullptr, nullptr), 1);
     ASSERT_EQ(second.count, kBars);
-    EXPECT_EQ(first.series[10].value, 9.5);
-    EXPECT_EQ(second.series[10].value, 19.0);
+    EXPECT_EQ(+first.series[10].value, 9.5);
+    EXPECT_EQ(+second.series[10].value, 19.0);
     // The line's cache lends its series to later references.
     auto* mid = static_cast<CExpValue*>(vars->GetAt(0));
     EXPECT_EQ(mid->GetSeriesCache().series, first.series);
@@ -224,11 +224,11 @@ TEST_F(EvalTest, ALineOfAnotherFormulaIsASeriesOperatorsCanUse)
     CLineProperty line;
     ASSERT_TRUE(Calc("\"MAC.M1\"+1", line));
     ASSERT_EQ(line.count, kBars);
-    EXPECT_EQ(line.series[10].value, 12.0);
+    EXPECT_EQ(+line.series[10].value, 12.0);
     CLineProperty last;
     ASSERT_TRUE(Calc("\"MAC\"", last)); // the formula's last line
     ASSERT_EQ(last.count, kBars);
-    EXPECT_EQ(last.series[10].value, 22.0);
+    EXPECT_EQ(+last.series[10].value, 22.0);
     EXPECT_TRUE(last.series[5].IsNoValue());
 }
 
@@ -237,7 +237,8 @@ TEST_F(EvalTest, ACallOnAnotherInstrumentReadsItsAlignedBars)
     // The host knows one index whose close is 1000 above the bar number.
     std::vector<Bar> index = DailyBars(kBars);
     for (Bar& b : index)
-        b.close += 100000;
+        if (b.close != kStoredNone)
+            b.close += 100000;
     const auto images = BarImages(index);
     const uint8_t known[kCodeInfoSize] = {0x00, 0x11, '1', 'A', '0', '0', '0', '1'};
     CompileBarsAnswer answer{images.data(), kBars, kBarRecordSize};
@@ -253,7 +254,7 @@ TEST_F(EvalTest, ACallOnAnotherInstrumentReadsItsAlignedBars)
     ASSERT_TRUE(Calc("\"FUN.1A0001$CLOSE\"-C", line));
     SetCompileDataSender(nullptr);
     ASSERT_EQ(line.count, kBars);
-    EXPECT_EQ(line.series[10].value, 1000.0);
+    EXPECT_EQ(+line.series[10].value, 1000.0);
     EXPECT_EQ(source.CodeText(), ""); // the reference is left as it was
 }
 
@@ -322,7 +323,7 @@ TEST_F(EvalTest, WhileBodyStatementsSeeEachOthersNewSeries)
     ASSERT_TRUE(e.GetVariables()->Lookup("B1", b1));
     const SeriesCache& cache = static_cast<CExpValue*>(b1)->GetSeriesCache();
     ASSERT_TRUE(cache.IsValid());
-    EXPECT_EQ(cache.series[10].value, 4.0);
+    EXPECT_EQ(+cache.series[10].value, 4.0);
     EXPECT_TRUE(cache.series[5].IsNoValue());
 }
 
@@ -344,7 +345,7 @@ TEST_F(EvalTest, ACommaListGivesItsLeftSeriesAndAttachesAttributesOnce)
     CLineProperty line;
     ASSERT_EQ(unnamed->CalcSeries(&line, 0, 0, nullptr, nullptr), 1);
     ASSERT_EQ(line.count, kBars);
-    EXPECT_EQ(line.series[7].value, 7.0);
+    EXPECT_EQ(+line.series[7].value, 7.0);
     EXPECT_EQ(unnamed->GetAttributes()->GetOrderCount(), 1);
 }
 

@@ -117,7 +117,7 @@ TEST(SharedObjectsTest, DefaultAllocatorKinds)
     EXPECT_EQ(*holder->text, shown);
     ASSERT_EQ(holder->count, 2);
     EXPECT_NE(holder->series, source.series);
-    EXPECT_EQ(holder->series[1].value, 7.0);
+    EXPECT_EQ(+holder->series[1].value, 7.0);
     EXPECT_TRUE(holder->series[0].IsNoValue());
     DefaultHostFree(holder, kHostHolderRecord);
     HolderReleaseAll(source);
