@@ -1,5 +1,6 @@
 #include "common/DrawHelpers.h"
 
+#include "chart/DibFile.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Path.h"
@@ -312,6 +313,11 @@ bool DrawTriangleMark(plat::Dc& dc, int x, int y, int c, bool up)
         ? std::vector<plat::Point>{{x, y - c}, {x + k, y + h}, {x - k, y + h}}
         : std::vector<plat::Point>{{x, y + c}, {x + k, y - h}, {x - k, y - h}};
     return dc.polygon(pts);
+}
+
+int LoadBmpFile(plat::Bitmap& bitmap, const std::string& path, void* palette)
+{
+    return LoadDibFile(bitmap, path, palette);
 }
 
 void AppendErrorLog(const char* data, int length)

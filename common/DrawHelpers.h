@@ -9,6 +9,7 @@
 #include <string>
 
 namespace plat {
+class Bitmap;
 class Dc;
 class Font;
 class ImageList;
@@ -47,5 +48,7 @@ int DrawSignedText(plat::Dc& dc, const std::string& text, int x, int y, int64_t 
                    bool draw, bool keepSign, bool rightAlign, int right, int bottom,
                    unsigned format, int64_t background);
 bool DrawTriangleMark(plat::Dc& dc, int x, int y, int size, bool up);
+// Loads a .bmp file into the bitmap: LoadDibFile's result.
+int LoadBmpFile(plat::Bitmap& bitmap, const std::string& path, void* palette);
 // Appends "***DDhhmmss***" + data + a line break to error.dat in the program folder.
 void AppendErrorLog(const char* data, int length);

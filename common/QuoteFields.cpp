@@ -4,6 +4,7 @@
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockUserInfo.h"
+#include "platform/controls/Resources.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,11 @@ int32_t i32At(const uint8_t* p, size_t size, size_t at)
 bool valid(double v) { return v != kInvalidFinanceValue; }
 
 } // namespace
+
+std::string GetQuoteFieldName(int id)
+{
+    return id > 0 ? plat::resources::string(uint32_t(id)).value_or(std::string()) : std::string();
+}
 
 bool GetQuoteFieldMasks(const int* ids, uint32_t& maskA, uint32_t& maskB)
 {
@@ -119,7 +125,8 @@ double GetQuoteFieldValue(const uint8_t* quote, size_t quoteSize, const uint8_t*
         std::memcpy(&amount, &bits, 4);
         return amount / double(urt(16));
     }
-    case 10070: return prev == 0 ? 0 : (rt(4) - rt(8)) / prev;
+    // High and low are outside words: their difference needs more than 32 bits.
+    case 10070: return prev == 0 ? 0 : double(int64_t(rt(4)) - rt(8)) / prev;
     case 10071:
         if (bids + asks == 0 || bids - asks == 0) return 0;
         return std::trunc((bids - asks) * 10000 / (bids + asks)) / 100;

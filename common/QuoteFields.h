@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct StockUserInfo;
 
@@ -12,6 +13,8 @@ constexpr int kLoginExtraA = 78;
 constexpr int kLoginExtraB = 24;
 constexpr int kLoginExtraC = 14;
 
+// The name of a quote field: the string of its id; empty for an id without one.
+std::string GetQuoteFieldName(int id);
 // ORs the mask bits of every id of the 0-ended list; true when a mask is not 0.
 bool GetQuoteFieldMasks(const int* ids, uint32_t& maskA, uint32_t& maskB);
 // The value of a quote or finance field; 0 without what it needs. quoteSize bounds the words

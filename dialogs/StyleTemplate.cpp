@@ -13,6 +13,7 @@ namespace {
 constexpr const char* kGeneralSection = "系统通用设置";
 constexpr std::size_t kValueBufferSize = 1024;
 constexpr uint32_t kTemplateAppliedFlag = 0x100000;
+constexpr int kColumnGroupKind = 0x04;
 
 std::vector<std::string> SplitFields(const std::string& value)
 {
@@ -124,7 +125,7 @@ int ReadTemplateSection(const std::string& name, std::vector<std::vector<std::st
 }
 
 int LoadStyleTemplate(const std::string& colourName, const std::string& fontName, int kindBits,
-                      void* /*extra*/)
+                      std::vector<std::vector<std::string>>* rows)
 {
     CPublicData* data = GetPublicData();
     std::string currentColour, currentFont, currentHotKey;
@@ -141,6 +142,8 @@ int LoadStyleTemplate(const std::string& colourName, const std::string& fontName
     if (colour.empty())
         return -1;
     const std::string font = fontName.empty() ? currentFont : fontName;
+    if ((kindBits & kColumnGroupKind) && rows)
+        return ReadTemplateSection(colour, *rows, kColumnGroupKind);
     const float zoom = data->GetFontZoom();
 
     if (kindBits & 1) {

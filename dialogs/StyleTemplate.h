@@ -17,8 +17,10 @@ int ReadTemplateSection(const std::string& name, std::vector<std::vector<std::st
 
 // Applies the colour (and option) scheme and the font scheme to the settings object; empty
 // names stand for the current schemes. -1 when no colour scheme name can be found, else 0.
+// Kind bit 4 with rows reads the column group of that name (and the general settings lines)
+// into rows instead, applies nothing and returns the number of rows.
 int LoadStyleTemplate(const std::string& colourName, const std::string& fontName, int kindBits,
-                      void* extra = nullptr);
+                      std::vector<std::vector<std::string>>* rows = nullptr);
 
 // Copies the factory colours, fonts and options back into the entries of the same number, and
 // the factory option word into the settings object.

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#pragma pack(push, 1)
-// The record GetOutData takes and fills; shared with the outside libraries.
+// The record GetOutData takes and fills, handed over in memory to libraries built against this
+// header: a plain struct, so its pointers stay aligned.
 struct InfoDataBuffer {
     using Allocator = void* (*)(std::int32_t size, int reserved);
 
@@ -26,7 +26,6 @@ struct InfoDataBuffer {
     std::uint8_t owns = 1;
     Allocator allocator = nullptr;
 };
-#pragma pack(pop)
 
 class WicklowBinding {
 public:

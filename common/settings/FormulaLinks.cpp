@@ -1,13 +1,16 @@
 #include "common/settings/FormulaLinks.h"
 
 #include "common/TextUtils.h"
+#include "common/UiHelpers.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "platform/base/Text.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/Messages.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <unordered_set>
@@ -61,6 +64,17 @@ int RememberBottomIndicator(CExpression* formula)
     written += formula->GetName() + ";";
     IniWriteString(kBottomIndicatorSection, kBottomIndicatorKey, written, profile);
     return 1;
+}
+
+// The list is handed over even when the strip cannot be loaded; it then holds no images.
+std::unique_ptr<SharedImageList> MakeSharedImageList()
+{
+    auto list = std::make_unique<SharedImageList>();
+    const std::optional<plat::Image> strip =
+        plat::resources::bitmap(SharedImageList::kBitmapResource);
+    if (!strip || !list->images.createFromStrip(*strip, list->imageWidth, list->maskColour))
+        ShowErrorBox("图片装入不成功,和图片相关的显示将无法进行!", false);
+    return list;
 }
 
 } // namespace
@@ -119,7 +133,7 @@ int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> furth
     data->m_pVarMap1 = new CMapVariabile();
     data->m_pVarMap2 = new CMapVariabile();
     data->m_pVarMap3 = new CMapVariabile();
-    data->m_ownedImageList = std::make_unique<SharedImageList>();
+    data->m_ownedImageList = MakeSharedImageList();
     data->m_pImageList = data->m_ownedImageList.get();
     formula::SharedObjectTable shared;
     shared.formulas = data->m_pVarMap1;
@@ -255,9 +269,11 @@ void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& 
 
 void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option)
 {
-    // The string resources of these ids are not part of this build: both are missing, so
-    // nothing is shown.
-    (void)x; (void)y; (void)firstTextId; (void)secondTextId; (void)option;
+    const std::optional<std::string> first = plat::resources::string(uint32_t(firstTextId));
+    const std::optional<std::string> second = plat::resources::string(uint32_t(secondTextId));
+    if (!first || !second)
+        return;
+    ShowDataTipInfo(x, y, *first, *second, 0, option);
 }
 
 void HideDataTip()

@@ -6,10 +6,12 @@
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
+#include "common/resources/CommonImages.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "formula/functions/SystemFun.h"
 #include "platform/paint/Color.h"
+#include "platform/paint/ImageList.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -34,11 +36,13 @@ void ClearVariableMap(formula::CMapVariabile* map);
 // The typed name of a formula: its kind's digit, then its name.
 std::string FormulaTypedName(const formula::CExpression* formula);
 
-// The image list handed to the formula library (entry 6 of the shared table).
+// The image list handed to the formula library (entry 6 of the shared table), cut from the
+// program's image strip; it holds no images when the strip cannot be loaded.
 struct SharedImageList {
     static constexpr int kBitmapResource = 28601;
-    int imageWidth = 16;
-    plat::Color maskColour = 0x808000;
+    int imageWidth = kSharedStripCellWidth;
+    plat::Color maskColour = kSharedStripMask;
+    plat::ImageList images;
 };
 
 // Fills the table once (a second call changes nothing): the fixed entries laid out as the formula

@@ -11,13 +11,16 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/controls/Resources.h"
 #include "platform/paint/Brush.h"
+#include "platform/paint/Cursor.h"
 #include "platform/paint/Font.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 OptionFlagPair g_DefaultOptionFlags;
 
@@ -46,9 +49,12 @@ plat::Color SystemColour(int index)
     }
 }
 
-// The program's cursor resources are not part of this build yet: the handles stay null, as
-// when the resource cannot be loaded.
-void* LoadProgramCursor(int /*resourceId*/) { return nullptr; }
+// A cursor of the program's resources; null when it cannot be loaded.
+std::shared_ptr<const plat::Cursor> LoadProgramCursor(int resourceId)
+{
+    const std::optional<plat::Cursor> cursor = plat::resources::cursor(uint32_t(resourceId));
+    return cursor ? std::make_shared<const plat::Cursor>(*cursor) : nullptr;
+}
 
 // Leading decimal digits after optional white space and sign; no digits give 0.
 int LeadingInt(const std::string& text)
@@ -194,6 +200,9 @@ void OstSettingProperty::Init(int16_t id, const std::string& name, int32_t key,
 
 CPublicData* GetPublicData()
 {
+    // The fallback font's holder is made before the object, so it is destroyed after the
+    // object's destructor has released the font.
+    fallbackFont();
     static CPublicData data;
     return &data;
 }

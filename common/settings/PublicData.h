@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@
 #include <vector>
 
 namespace plat {
-class Font;
+class Archive;
 class Brush;
+class Cursor;
+class Font;
 }
 class CPublicData;
 struct CodeInfo;
@@ -120,7 +123,8 @@ public:
     CPublicData(const CPublicData&) = delete;
     CPublicData& operator=(const CPublicData&) = delete;
 
-    virtual void Serialize(void* archive) {}
+    // The object keeps nothing in archives of its own.
+    virtual void Serialize(plat::Archive& archive) {}
 
     // Builds the colour, font and option tables with their factory defaults. Called once.
     bool LoadSettings();
@@ -183,6 +187,17 @@ public:
                         const std::vector<uint32_t>& list, const std::string& file = {});
     int ReplaceLineInFile(const std::string& text, const std::string& replacement,
                           const std::string& file);
+    // Loads (storing false) or stores an object through its Serialize(plat::Archive&) on the
+    // file: 1 when done, 0 when the file cannot be read or written or the archive fails. A
+    // store writes the whole file at once, so a failure leaves the old file as it was.
+    template <class T>
+    int SerializeToFile(bool storing, T& object, const std::string& file)
+    {
+        return SerializeToFileWith(
+            storing, [&object](plat::Archive& archive) { object.Serialize(archive); }, file);
+    }
+    int SerializeToFileWith(bool storing, const std::function<void(plat::Archive&)>& serialize,
+                            const std::string& file);
 
     // Page styles.
     int LoadCurrentStyle();
@@ -199,6 +214,17 @@ public:
     plat::Font* GetUnderlineFont(const plat::Font* font);
     void GetCodeText(std::string& out, const CodeInfo* code) const;
     std::string GetFavouriteBlockName() const { return m_strFavouriteBlock; }
+    // The help text of a window's bracketed name in Setting/HelpID.cfg.
+    std::string GetHelpText(const std::string& name);
+    // The font size step of a command: no command has one.
+    int GetFontSizeStep(int commandId) const { return 0; }
+    // The raw resource of the id and type (null: RT_HTML) copied into out as it is: 1, or 0
+    // when there is none (out then stays as it was).
+    int LoadResourceText(std::string& out, uint32_t id, const char* type = nullptr) const;
+    // The market tables' lookups: the market word of a type command id, and the type command
+    // id of a market category and sub-type; -1 when nothing matches.
+    int GetMarketOfCommandId(int commandId) const;
+    int GetTypeCommandId(int category, int subType) const;
     // Cuts text at runs of delimiter characters (empty tokens dropped); out is emptied first.
     static int SplitTokens(const std::string& text, const std::string& delimiters,
                            std::vector<std::string>& out);
@@ -242,8 +268,8 @@ public:
     // 2. named font entries (members)
     std::array<FontProperty, kFontMembers> m_aFontEntries;
     // 3. cursors (loaded from the program's resources)
-    void* m_hCursorA = nullptr;
-    void* m_hCursorB = nullptr;
+    std::shared_ptr<const plat::Cursor> m_hCursorA;  // null when the cursor cannot be loaded
+    std::shared_ptr<const plat::Cursor> m_hCursorB;
     // 4.
     float m_fFontZoom = 1.0f;
     // 5.

@@ -4,6 +4,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -18,6 +19,8 @@ constexpr std::size_t kValueBufferSize = 127;    // GetSectionValues reads at mo
 constexpr const char* kStyleSection = "页面风格";
 constexpr const char* kDefaultResourceLibrary = "Rendle.dll";
 constexpr uint32_t kTemplateAppliedFlag = 0x100000;
+// A settings object stored whole is small; a larger file is not taken in.
+constexpr std::uint64_t kMaxSerializedFileBytes = 64u * 1024 * 1024;
 
 // The file choice shared by the two-file operations. Returns false when there is no file;
 // sets secondOnly when the first file is missing and the second should be used alone.
@@ -296,6 +299,27 @@ int CPublicData::ReplaceLineInFile(const std::string& text, const std::string& r
         }
     }
     return plat::writeFileAtomic(file, content) ? 1 : 0;
+}
+
+int CPublicData::SerializeToFileWith(bool storing,
+                                     const std::function<void(plat::Archive&)>& serialize,
+                                     const std::string& file)
+{
+    if (file.empty() || !serialize)
+        return 0;
+    try {
+        plat::Archive archive;
+        if (storing) {
+            serialize(archive);
+            return archive.saveToFile(file) ? 1 : 0;
+        }
+        if (!archive.loadFile(file, kMaxSerializedFileBytes))
+            return 0;
+        serialize(archive);
+        return archive.ok() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 // ---- page styles ---------------------------------------------------------------------------

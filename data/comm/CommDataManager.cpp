@@ -36,7 +36,7 @@ std::string g_commIniPath;
 std::string g_settingsPath;
 
 // Timer ids of the watchdogs are handles of their owners, so a stale tick finds nothing.
-plat::HandleTable& OwnerHandles()
+plat::HandleTable& WatchdogHandles()
 {
     static plat::HandleTable table;
     return table;
@@ -240,7 +240,7 @@ void CommWatchdogTimerProc(plat::WindowId window, std::uint32_t timerId)
 {
     if (window == 0 || timerId == 0)
         return;
-    auto* owner = OwnerHandles().findAs<CommThreadData>(timerId);
+    auto* owner = WatchdogHandles().findAs<CommThreadData>(timerId);
     if (!owner)
         return;
     try {
@@ -431,7 +431,7 @@ CommThreadData::CommThreadData(CCommDataManager* owner, plat::WindowId window, i
 CommThreadData::~CommThreadData()
 {
     Stop();
-    OwnerHandles().releaseObject(this);
+    WatchdogHandles().releaseObject(this);
     connection.reset();
 }
 
@@ -439,7 +439,7 @@ int CommThreadData::Stop()
 {
     if (timerId) {
         Timers().Stop(notifyWindow, timerId);
-        OwnerHandles().release(timerId);
+        WatchdogHandles().release(timerId);
         timerId = 0;
     }
     return OstThread::Stop();
@@ -449,14 +449,14 @@ std::uint32_t CommThreadData::EnableKeepAlive(bool on)
 {
     if (timerId) {
         Timers().Stop(notifyWindow, timerId);
-        OwnerHandles().release(timerId);
+        WatchdogHandles().release(timerId);
         timerId = 0;
     }
     if (on) {
-        const std::uint32_t id = OwnerHandles().add(this);
+        const std::uint32_t id = WatchdogHandles().add(this);
         timerId = Timers().Start(notifyWindow, id);
         if (!timerId)
-            OwnerHandles().release(id);
+            WatchdogHandles().release(id);
     }
     SetConnectedInMain(manager, kind, IsOwnerConnected(this) ? 1 : 0);
     return timerId;

@@ -2,11 +2,13 @@
 
 #include "formula/engine/DoubleValue.h"
 #include "formula/functions/HolderRecord.h"
+#include "platform/controls/Resources.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -72,6 +74,11 @@ void* HostAllocate(std::uintptr_t argument, int kind)
         const auto* source = reinterpret_cast<const std::string*>(argument);
         return new std::string(source ? *source : std::string());
     }
+    case kHostResourceString: {
+        // The libraries have no string table of their own: they ask for the program's.
+        const std::optional<std::string> text = plat::resources::string(std::uint32_t(argument));
+        return text ? new std::string(*text) : nullptr;
+    }
     default:
         return nullptr;
     }
@@ -109,6 +116,7 @@ void HostFree(void* object, int kind)
     }
     case kHostEmptyString:
     case kHostStringCopy:
+    case kHostResourceString:
         delete static_cast<std::string*>(object);
         break;
     default:

@@ -15,6 +15,7 @@ constexpr int kHostSourceRecord = formula::kHostHolderRecord; // argument: const
 constexpr int kHostValueArray = formula::kHostSeries;         // argument: count; values hold no value
 constexpr int kHostEmptyString = formula::kHostEmptyText;
 constexpr int kHostStringCopy = formula::kHostTextCopy;       // argument: const std::string* or null
+constexpr int kHostResourceString = formula::kHostResourceText; // argument: string id; null without one
 
 // A list object of the data source: an array of pointers and an owner word.
 struct HostPointerList {

@@ -13,7 +13,7 @@ constexpr std::size_t kRequestWithCodeSize = kRequestHeaderSize + kRequestCodeSi
 constexpr std::size_t kReqType = 0;
 constexpr std::size_t kReqIndex = 2;
 constexpr std::size_t kReqKindBits = 3;
-constexpr std::size_t kReqKey = 4;
+constexpr std::size_t kReqKey = 4;  // the requester's owner word, echoed by the answer
 constexpr std::size_t kReqCode = 8;
 constexpr std::size_t kReqCount = 16;
 constexpr std::size_t kReqOption = 18;
@@ -42,3 +42,8 @@ int RequestKindFromBits(std::uint8_t kindBits);
 // Writes the kind of the login type into bits 2-7 of the kind byte, keeping bits 0-1; does
 // nothing for a request shorter than a header with one code.
 void SetRequestServerKind(std::uint8_t* header, int length, std::int32_t loginType);
+
+// The owner word (key field) of a request or answer; 0 for one shorter than a header.
+std::uint32_t GetRequestOwnerWord(const std::uint8_t* header, std::size_t length);
+// Writes the owner word; false (nothing written) for a buffer shorter than a header.
+bool SetRequestOwnerWord(std::uint8_t* header, std::size_t length, std::uint32_t word);

@@ -126,8 +126,9 @@ int CollectBoursesOfCategory(int word, std::vector<CKtBourseInfo*>& out, int mod
         }
         if (!match)
             continue;
-        const auto pos = std::find_if(out.begin(), out.end(), [&](const CKtBourseInfo* t) {
-            return t && t->classWord() > table->classWord();
+        const int ownClass = table->classWord();
+        const auto pos = std::find_if(out.begin(), out.end(), [ownClass](const CKtBourseInfo* t) {
+            return t && t->classWord() > ownClass;
         });
         out.insert(pos, table.get());
     }

@@ -12,6 +12,8 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Time.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <strings.h>
@@ -59,6 +61,24 @@ std::string save(const ExRightMap* map)
         }
     const auto& b = out.data();
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+// An adjusted bar field back in its 32-bit range: a value that is not a number leaves the field
+// as it was, the rest is clamped (factors compound over many events, files may hold anything).
+int32_t toBarField(double v, int32_t old)
+{
+    if (std::isnan(v)) return old;
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+uint32_t toBarVolume(double v, uint32_t old)
+{
+    if (std::isnan(v)) return old;
+    if (v >= double(UINT32_MAX)) return UINT32_MAX;
+    if (v <= 0) return 0;
+    return static_cast<uint32_t>(v);
 }
 
 } // namespace
@@ -165,22 +185,25 @@ void ApplyExRights(StockDay& bar, const std::vector<ChuQuanData*>& events, int m
         marked = true;
     };
     auto forward = [&](int32_t& p, const ChuQuanData& e) {
-        p = static_cast<int32_t>(d * ((p / d + e.offset) / e.factor));
+        p = toBarField(d * ((p / d + e.offset) / e.factor), p);
     };
     auto backward = [&](int32_t& p, const ChuQuanData& e) {
-        p = static_cast<int32_t>(d * (p / d * e.factor - e.rights * e.rightsPrice + e.dividend));
+        p = toBarField(d * (p / d * e.factor - e.rights * e.rightsPrice + e.dividend), p);
+    };
+    auto scale = [&](const ChuQuanData& e) {
+        const double f = e.factor;
+        bar.amount = toBarField(bar.amount * f, bar.amount);
+        bar.volume = toBarVolume(bar.volume * f, bar.volume);
     };
     for (ChuQuanData* e : events) {
         if (!e || e->flag != 1) continue;
         if (mode == kExRightForward && compare < e->date) {
             for (int32_t* p : {&bar.open, &bar.high, &bar.low, &bar.close, &bar.further})
                 forward(*p, *e);
-            bar.amount = static_cast<int32_t>(bar.amount * static_cast<double>(e->factor));
-            bar.volume = static_cast<uint32_t>(bar.volume * static_cast<double>(e->factor));
+            scale(*e);
         } else if (mode == kExRightBackward && compare >= e->date) {
             for (int32_t* p : {&bar.open, &bar.high, &bar.low, &bar.close}) backward(*p, *e);
-            bar.amount = static_cast<int32_t>(bar.amount * static_cast<double>(e->factor));
-            bar.volume = static_cast<uint32_t>(bar.volume * static_cast<double>(e->factor));
+            scale(*e);
         }
         if (compare == e->date) mark(e);
     }

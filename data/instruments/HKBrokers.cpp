@@ -4,10 +4,15 @@
 #include "common/TextUtils.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -24,17 +29,73 @@ std::unique_ptr<BrokerTable>& table()
     return t;
 }
 
-std::string key(const char* prefix, int j)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%01d", prefix, j);
-    return buf;
-}
-
 std::string cut(std::string s, size_t bytes)
 {
     if (s.size() > bytes) s.resize(bytes);
     return s;
+}
+
+// The fields of one broker as the DETAIL section spells them ("NC7", "CS7", ...).
+enum BrokerField { kChineseName, kEnglishName, kTelephone, kSeatStart, kSeatEnd, kSeatMore, kFieldCount };
+constexpr const char* kFieldPrefix[kFieldCount] = {"NC", "NE", "TEL", "CS", "CE", "CO"};
+
+using BrokerFields = std::array<std::string, kFieldCount>;
+
+// The broker number of a key written as prefix + "%01d" (no sign, no leading zero); -1 otherwise.
+int brokerNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == '0')) return -1;
+    long long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n > INT_MAX ? -1 : int(n);
+}
+
+// The DETAIL section read once, by broker number below count; the first spelling of a key wins,
+// as a key lookup would answer.
+std::map<int, BrokerFields> readBrokerFields(const std::string& file, int count)
+{
+    std::map<int, BrokerFields> brokers;
+    std::map<int, std::array<bool, kFieldCount>> seen;
+    for (const auto& [key, value] : plat::profile::sectionEntries("DETAIL", file)) {
+        const std::string lower = plat::toLowerAscii(key);
+        for (int f = 0; f < kFieldCount; ++f) {
+            const std::string prefix = plat::toLowerAscii(kFieldPrefix[f]);
+            if (lower.compare(0, prefix.size(), prefix) != 0) continue;
+            const int j = brokerNumber(std::string_view(lower).substr(prefix.size()));
+            if (j < 0 || j >= count) break;
+            if (!seen[j][size_t(f)]) {
+                seen[j][size_t(f)] = true;
+                brokers[j][size_t(f)] = value;
+            }
+            break;
+        }
+    }
+    return brokers;
+}
+
+// The seat numbers of a range "first".."last"; more than the seat limit fills the list past it,
+// so the broker is refused. Counted without overflow whatever the ends are.
+void addSeatRange(const std::string& start, const std::string& end, std::vector<std::string>& seats)
+{
+    const long first = std::atol(start.c_str());
+    const long last = end.empty() ? first : std::atol(end.c_str());
+    if (last < first) {
+        seats.assign(kBrokerMaxSeats + 1, {});
+        return;
+    }
+    const unsigned long span = static_cast<unsigned long>(last) - static_cast<unsigned long>(first);
+    if (span >= static_cast<unsigned long>(kBrokerMaxSeats)) {
+        seats.assign(kBrokerMaxSeats + 1, {});
+        return;
+    }
+    for (unsigned long i = 0; i <= span; ++i) {
+        char buf[24];
+        std::snprintf(buf, sizeof buf, "%04ld", static_cast<long>(first + static_cast<long>(i)));
+        seats.push_back(cut(buf, 4));
+    }
 }
 
 } // namespace
@@ -50,32 +111,17 @@ int LoadHKBrokers()
     const std::string num = plat::profile::readString("BROKER", "NUM", "", file);
     if (num.empty()) return -1;
     const int count = std::atoi(num.c_str());
-    const char* detail = "DETAIL";
-    for (int j = 0; j < count; ++j) {
+    // Only brokers that have lines in the file are visited, however large NUM is.
+    for (auto& [j, fields] : readBrokerFields(file, count)) {
         auto b = std::make_unique<HKBrokerInfo>();
-        b->chineseName = cut(plat::profile::readString(detail, key("NC", j), "", file), 35);
-        b->englishName = cut(plat::profile::readString(detail, key("NE", j), "", file), 35);
-        b->telephone = cut(plat::profile::readString(detail, key("TEL", j), "", file), 15);
-        const std::string start = plat::profile::readString(detail, key("CS", j), "", file);
-        const std::string end = plat::profile::readString(detail, key("CE", j), "", file);
-        const std::string more = plat::profile::readString(detail, key("CO", j), "", file);
+        b->chineseName = cut(fields[kChineseName], 35);
+        b->englishName = cut(fields[kEnglishName], 35);
+        b->telephone = cut(fields[kTelephone], 15);
         std::vector<std::string> seats;
-        if (!start.empty()) {
-            const long first = std::atol(start.c_str());
-            const long last = end.empty() ? first : std::atol(end.c_str());
-            // A range longer than the seat limit is refused below without building it.
-            if (last >= first && last - first < kBrokerMaxSeats)
-                for (long s = first; s <= last; ++s) {
-                    char buf[16];
-                    std::snprintf(buf, sizeof buf, "%04ld", s);
-                    seats.push_back(cut(buf, 4));
-                }
-            else
-                seats.assign(kBrokerMaxSeats + 1, {});
-        }
-        if (!more.empty()) {
+        if (!fields[kSeatStart].empty()) addSeatRange(fields[kSeatStart], fields[kSeatEnd], seats);
+        if (!fields[kSeatMore].empty()) {
             std::vector<std::string> parts;
-            SplitStringToArray(more, ",", parts);
+            SplitStringToArray(fields[kSeatMore], ",", parts);
             for (const std::string& p : parts)
                 if (!p.empty()) seats.push_back(cut(p, 4));
         }

@@ -85,7 +85,9 @@ int FindStockPositionAny(CKtBourseInfo** table, const std::string& text, int fla
 StockUserInfo* FindStockByCodeText(const std::string& text, int market, int flags, bool wantDefault)
 {
     CKtBourseInfo* table = nullptr;
-    if (StockUserInfo* r = recordAt(table, FindStockPosition(&table, text, market, flags)))
+    // Fill, then use: the table is only known once the search has returned.
+    const int position = FindStockPosition(&table, text, market, flags);
+    if (StockUserInfo* r = recordAt(table, position))
         return r;
     if ((flags & kFindNoDefault) || !wantDefault)
         return nullptr;
@@ -95,7 +97,8 @@ StockUserInfo* FindStockByCodeText(const std::string& text, int market, int flag
 StockUserInfo* FindStockByCodeTextAny(const std::string& text, int flags)
 {
     CKtBourseInfo* table = nullptr;
-    return recordAt(table, FindStockPositionAny(&table, text, flags));
+    const int position = FindStockPositionAny(&table, text, flags);
+    return recordAt(table, position);
 }
 
 StockUserInfo* FindBlockByText(const std::string& text, int flags)

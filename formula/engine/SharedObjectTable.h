@@ -20,6 +20,7 @@ inline constexpr int kHostHolderRecord = 3;
 inline constexpr int kHostSeries = 4;
 inline constexpr int kHostEmptyText = 5;
 inline constexpr int kHostTextCopy = 6;
+inline constexpr int kHostResourceText = 7; // the program's string of an id; null without one
 
 // allocate(size, count or source, kind) -> pointer or null; free(pointer, kind).
 using HostAllocFn = void* (*)(uintptr_t sizeOrSource, int kind);

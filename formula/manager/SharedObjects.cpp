@@ -20,6 +20,20 @@ std::unique_ptr<CMapVariabile> g_ownFormulas, g_ownVariables, g_ownFunctions;
 
 } // namespace
 
+bool LoadHostString(HostAllocFn alloc, HostFreeFn free, uint32_t id, std::string& out)
+{
+    if (!alloc || !free)
+        return false;
+    auto* text = static_cast<std::string*>(alloc(id, kHostResourceText));
+    if (!text)
+        return false;
+    out = *text;
+    free(text, kHostResourceText);
+    return true;
+}
+
+bool LoadHostString(uint32_t id, std::string& out) { return LoadHostString(HostAlloc, HostFree, id, out); }
+
 void SetSystemFunctionBuilder(SystemFunctionBuilder builder) { g_builder = builder; }
 
 bool SharedObjectsReady() { return g_ready; }

@@ -3,6 +3,9 @@
 
 #include "formula/engine/SharedObjectTable.h"
 
+#include <cstdint>
+#include <string>
+
 namespace formula {
 
 class CMapVariabile;
@@ -16,6 +19,11 @@ bool SharedObjectsReady();
 
 // The table in force (after InitSharedObjects); the host entries are never null.
 const SharedObjectTable& SharedObjects();
+
+// The main program's string of an id, asked through the host entries (the library keeps no
+// string table): false and out unchanged when the host has none (or there is no host).
+bool LoadHostString(uint32_t id, std::string& out);
+bool LoadHostString(HostAllocFn alloc, HostFreeFn free, uint32_t id, std::string& out);
 
 // Fills the system-function map; the function table provides it.
 using SystemFunctionBuilder = void (*)(CMapVariabile*& functions);

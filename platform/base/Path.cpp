@@ -461,16 +461,17 @@ bool writeFileAtomic(std::string_view path, std::string_view data)
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tmp = base + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1));
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? (st.st_mode & 0777) : 0666);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
     if (fd < 0)
         return false;
 
-    bool ok = writeFully(fd, data.data(), data.size());
-    if (ok && hadOld)
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    // The umask may have narrowed the creation mode; the old bits are set before any byte lands.
+    bool ok = !hadOld || ::fchmod(fd, st.st_mode & 07777) == 0;
+    if (ok)
+        ok = writeFully(fd, data.data(), data.size());
     if (ok)
         ok = ::fsync(fd) == 0;
     if (::close(fd) != 0)
@@ -481,13 +482,18 @@ bool writeFileAtomic(std::string_view path, std::string_view data)
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable; a failure here no longer loses data.
+    syncFolderOf(p); // a failure here no longer loses data
+    return true;
+}
+
+void syncFolderOf(std::string_view path)
+{
+    const std::string dir = folderOf(path);
     int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
 }
 
 bool copyFile(std::string_view from, std::string_view to)

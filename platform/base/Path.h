@@ -88,8 +88,11 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes = 
 
 // Writes the whole file atomically: a temporary file in the same folder, flushed to disk, then
 // renamed over the target. False on any failure, and then the old file is left as it was.
-// An existing file keeps its permission bits; a new one gets 0666 less the umask.
+// An existing file keeps its permission bits (the temporary file has them from its creation,
+// so new content is never open to more readers than the old); a new one gets 0666 less the umask.
 bool writeFileAtomic(std::string_view path, std::string_view data);
+// Flushes the folder holding `path` to disk, so a rename into it survives a crash.
+void syncFolderOf(std::string_view path);
 // Copies a file through writeFileAtomic.
 bool copyFile(std::string_view from, std::string_view to);
 

@@ -39,11 +39,11 @@ LineView classify(std::string_view text)
         std::size_t close = inner.find(']');
         if (close != std::string_view::npos)
             inner = inner.substr(0, close);
-        line.name = trimBlanks(inner);
+        line.name = trimWhite(inner);
         return line;
     }
     std::size_t eq = t.find('=');
-    std::string_view key = trimBlanks(eq == std::string_view::npos ? t : t.substr(0, eq));
+    std::string_view key = trimWhite(eq == std::string_view::npos ? t : t.substr(0, eq));
     if (key.empty()) {
         line.kind = Kind::comment; // "=x": no key, kept as it stands
         return line;
@@ -51,7 +51,7 @@ LineView classify(std::string_view text)
     line.kind = Kind::key;
     line.name = key;
     if (eq != std::string_view::npos)
-        line.value = trimBlanks(t.substr(eq + 1));
+        line.value = trimWhite(t.substr(eq + 1));
     return line;
 }
 
@@ -95,35 +95,65 @@ std::string_view unquote(std::string_view v)
     return v;
 }
 
+// Where the first section of a name sits among the lines: its header line and the line after
+// its last. One scanner for readers and writers, so a write lands where a read looks.
+struct Span {
+    std::size_t header = 0;
+    std::size_t end = 0;
+    bool found = false;
+};
+
+template <typename Lines>
+Span findSection(const Lines& lines, std::string_view section)
+{
+    section = trimWhite(section);
+    Span span;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineView v = classify(lines[i]);
+        if (v.kind != Kind::section)
+            continue;
+        if (span.found) {
+            span.end = i;
+            return span;
+        }
+        if (equalsNoCase(v.name, section)) {
+            span.found = true;
+            span.header = i;
+        }
+    }
+    span.end = lines.size();
+    return span;
+}
+
+std::vector<std::string_view> viewLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    eachLine(text, [&](std::string_view line) {
+        lines.push_back(line);
+        return true;
+    });
+    return lines;
+}
+
 // Calls fn(view) for each line of the first section of that name; fn returns false to stop.
 // False when the file has no such section.
 template <typename Fn>
 bool eachInSection(std::string_view text, std::string_view section, Fn&& fn)
 {
-    section = trimBlanks(section);
-    bool found = false, inside = false;
-    eachLine(text, [&](std::string_view line) {
-        if (!inside) { // only section lines matter until the section is found
-            std::size_t first = line.find_first_not_of(" \t\v\f");
-            if (first == std::string_view::npos || line[first] != '[')
-                return true;
-        }
-        LineView v = classify(line);
-        if (v.kind == Kind::section) {
-            if (inside)
-                return false;
-            if (equalsNoCase(v.name, section))
-                found = inside = true;
-            return true;
-        }
-        return inside ? fn(v) : true;
-    });
-    return found;
+    const std::vector<std::string_view> lines = viewLines(text);
+    const Span span = findSection(lines, section);
+    if (!span.found)
+        return false;
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        if (!fn(classify(lines[i])))
+            break;
+    }
+    return true;
 }
 
 std::optional<std::string> findValue(std::string_view text, std::string_view section, std::string_view key)
 {
-    key = trimBlanks(key);
+    key = trimWhite(key);
     std::optional<std::string> value;
     eachInSection(text, section, [&](const LineView& v) {
         if (v.kind != Kind::key || !equalsNoCase(v.name, key))
@@ -163,9 +193,48 @@ std::string join(const Doc& doc)
     return out;
 }
 
+// A digit of the given base, or -1.
+int digitOf(char c, int base)
+{
+    int d = -1;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (c >= 'a' && c <= 'z')
+        d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'Z')
+        d = c - 'A' + 10;
+    return d < base ? d : -1;
+}
+
 bool hasLineBreak(std::string_view s)
 {
     return s.find('\n') != std::string_view::npos || s.find('\r') != std::string_view::npos;
+}
+
+// The number of a value as the original reads it: sign, then a base prefix, then digits.
+int parseProfileInt(std::string_view v)
+{
+    std::size_t i = 0;
+    while (i < v.size() && static_cast<unsigned char>(v[i]) <= ' ')
+        ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) {
+        negative = v[i] == '-';
+        ++i;
+    }
+    int base = 10;
+    if (i + 1 < v.size() && v[i] == '0') {
+        const char p = v[i + 1];
+        base = p == 'x' ? 16 : p == 'o' ? 8 : p == 'b' ? 2 : 10;
+        if (base != 10)
+            i += 2;
+    }
+    std::uint32_t n = 0;
+    for (int d; i < v.size() && (d = digitOf(v[i], base)) >= 0; ++i)
+        n = n * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(d);
+    if (negative)
+        n = 0u - n;
+    return static_cast<int>(n);
 }
 
 } // namespace
@@ -196,33 +265,25 @@ int readInt(std::string_view section, std::string_view key, int def, std::string
     std::string v = readString(section, key, "", file);
     if (v.empty())
         return def;
-    std::size_t i = 0;
-    while (i < v.size() && (v[i] == ' ' || v[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < v.size() && (v[i] == '-' || v[i] == '+')) {
-        negative = v[i] == '-';
-        ++i;
-    }
-    std::uint32_t n = 0;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i)
-        n = n * 10u + static_cast<std::uint32_t>(v[i] - '0');
-    if (negative)
-        n = 0u - n;
-    return static_cast<int>(n);
+    return parseProfileInt(v);
 }
 
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file)
 {
     // A line break or a stray bracket or '=' would change what the file says on the next read.
-    std::string_view sec = trimBlanks(section);
+    std::string_view sec = trimWhite(section);
     if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
         return false;
-    std::string_view k = key ? trimBlanks(*key) : std::string_view();
-    if (key && (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos))
-        return false;
+    std::string_view k = key ? trimWhite(*key) : std::string_view();
+    if (key && (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos || k[0] == '[' ||
+                k[0] == ';'))
+        return false; // the line would read back as a section or a comment
     if (value && hasLineBreak(*value))
+        return false;
+    // A file holds one encoding: text that is not UTF-8 would turn the whole file into GBK on the
+    // next read (callers convert GBK at their boundary).
+    if (!isValidUtf8(sec) || (key && !isValidUtf8(k)) || (value && !isValidUtf8(*value)))
         return false;
 
     std::lock_guard lock(g_mutex);
@@ -256,24 +317,13 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
     }
 
     std::string entry = std::string(k) + "=" + std::string(*value);
-    std::size_t header = doc.lines.size();
-    std::size_t end = doc.lines.size();
-    for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-        LineView v = classify(doc.lines[i]);
-        if (v.kind != Kind::section)
-            continue;
-        if (header != doc.lines.size()) {
-            end = i;
-            break;
-        }
-        if (equalsNoCase(v.name, sec))
-            header = i;
-    }
-    if (header == doc.lines.size()) {
+    const Span span = findSection(doc.lines, sec);
+    if (!span.found) {
         doc.lines.push_back("[" + std::string(sec) + "]");
         doc.lines.push_back(std::move(entry));
         return writeFileAtomic(path, join(doc));
     }
+    const std::size_t header = span.header, end = span.end;
     for (std::size_t i = header + 1; i < end; ++i) {
         LineView v = classify(doc.lines[i]);
         if (v.kind == Kind::key && equalsNoCase(v.name, k)) {

@@ -1,9 +1,10 @@
 // Private-profile (ini file) functions with the semantics the system's code relies on.
 //
 // File format and matching:
-// - "[section]" lines open sections, "key=value" lines hold entries; blanks around section
-//   names, keys and values are trimmed; a value enclosed in a matching pair of double or single
-//   quotes is read without them.
+// - "[section]" lines open sections, "key=value" lines hold entries; white space around
+//   section names, keys and values is trimmed (in the names a call gives as well, so what a
+//   write puts reads back); a value enclosed in a matching pair of double or single quotes is
+//   read without them.
 // - Section and key names match without regard to case (ASCII letters); the first match wins
 //   when a file holds duplicates (first section of that name, first key of that name in it).
 // - Lines starting with ';' are comments; lines before the first section are ignored; a line
@@ -35,9 +36,10 @@ std::string readString(std::string_view section, std::string_view key, std::stri
 std::string readString(std::string_view section, std::string_view key, std::string_view def,
                        std::string_view file, std::size_t size);
 
-// The integer of a key: blanks, an optional sign, then the leading decimal digits ("12abc" is
-// 12, "-5" is -5, "abc" is 0). A missing key or an empty value gives the default. Numbers beyond
-// 32 bits wrap as on the original.
+// The integer of a key: blanks, an optional sign, then the leading digits ("12abc" is 12, "-5"
+// is -5, "abc" is 0); "0x" before hexadecimal digits, "0o" before octal and "0b" before binary
+// ones ("0x1F" is 31, "-0x10" is -16), as files written by the original hold them. A missing key
+// or an empty value gives the default. Numbers beyond 32 bits wrap as on the original.
 int readInt(std::string_view section, std::string_view key, int def, std::string_view file);
 
 // Writes key=value into the section, creating the file and the section when missing (the
@@ -47,7 +49,8 @@ int readInt(std::string_view section, std::string_view key, int def, std::string
 // every section of that name (so no duplicate shows up in its place). Deleting what is not
 // there is true and writes nothing. False when the file cannot be read or written, and for
 // names or values that would change the file's structure: a line break anywhere, an empty
-// key, '=' in a key, ']' in a section name or an empty section name.
+// key, '=' in a key, a key starting with '[' or ';', ']' in a section name or an empty section
+// name; and for names or values that are not valid UTF-8.
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file);
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file);

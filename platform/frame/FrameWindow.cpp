@@ -249,10 +249,13 @@ bool FrameWindow::restoreBarState(const std::vector<std::uint8_t>& state) {
   if (!f_->main || state.empty()) return false;
   QByteArray b(reinterpret_cast<const char*>(state.data()), qsizetype(state.size()));
   if (!f_->main->restoreState(b, kBarStateVersion)) return false;
-  for (auto& [bar, dock] : f_->docks) {
+  for (auto& entry : f_->docks) {
+    ControlBar* const bar = entry.first;
+    QDockWidget* const dock = entry.second;
     if (!dock) continue;
-    bar->side_ = dock->isFloating() ? DockSide::Floating : [&] {
-      switch (f_->main->dockWidgetArea(dock)) {
+    const Qt::DockWidgetArea area = f_->main->dockWidgetArea(dock);
+    bar->side_ = dock->isFloating() ? DockSide::Floating : [area] {
+      switch (area) {
         case Qt::BottomDockWidgetArea: return DockSide::Bottom;
         case Qt::LeftDockWidgetArea: return DockSide::Left;
         case Qt::RightDockWidgetArea: return DockSide::Right;

@@ -34,7 +34,10 @@ bool guiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance
 
 } // namespace
 
-Cursor::Cursor() : cursor_(std::make_shared<const QCursor>(Qt::ArrowCursor)) {}
+// The Qt cursor is made when the window layer first asks for it: a cursor needs the GUI
+// application, while cursors themselves are made and kept before it exists (settings loaded
+// at start, tests without a screen).
+Cursor::Cursor() = default;
 Cursor::Cursor(const Cursor&) = default;
 Cursor& Cursor::operator=(const Cursor&) = default;
 Cursor::~Cursor() = default;
@@ -44,7 +47,6 @@ Cursor Cursor::standard(int id)
     Cursor c;
     const Qt::CursorShape shape = shapeFor(id);
     c.id_ = shape == Qt::ArrowCursor ? IDC_ARROW : id;
-    c.cursor_ = std::make_shared<const QCursor>(shape);
     return c;
 }
 
@@ -56,10 +58,6 @@ Cursor Cursor::fromImage(const Image& image, Point hotSpot)
     c.id_ = 0;
     c.image_ = image;
     c.hotSpot_ = {std::clamp(hotSpot.x, 0, image.width() - 1), std::clamp(hotSpot.y, 0, image.height() - 1)};
-    // A pixmap needs the GUI application; without one the cursor keeps only its picture.
-    if (guiApp())
-        c.cursor_ = std::make_shared<const QCursor>(QPixmap::fromImage(*image.bitmap().image()), c.hotSpot_.x,
-                                                    c.hotSpot_.y);
     return c;
 }
 
@@ -86,6 +84,13 @@ Cursor Cursor::fromPattern(const std::vector<std::string>& rows, Point hotSpot)
 
 const QCursor& Cursor::qcursor() const
 {
+    if (!cursor_ && guiApp()) {
+        if (id_ != 0)
+            cursor_ = std::make_shared<const QCursor>(shapeFor(id_));
+        else
+            cursor_ = std::make_shared<const QCursor>(QPixmap::fromImage(*image_.bitmap().image()),
+                                                      hotSpot_.x, hotSpot_.y);
+    }
     static const QCursor arrow(Qt::ArrowCursor);
     return cursor_ ? *cursor_ : arrow;
 }

@@ -47,14 +47,14 @@ public:
     Point hotSpot() const { return hotSpot_; }
     const Image& image() const { return image_; } // empty for standard cursors
 
-    // The Qt cursor, for the window layer to show.
+    // The Qt cursor, for the window layer to show (it needs the GUI application).
     const QCursor& qcursor() const;
 
 private:
     int id_ = IDC_ARROW;
     Point hotSpot_;
     Image image_;
-    std::shared_ptr<const QCursor> cursor_;
+    mutable std::shared_ptr<const QCursor> cursor_;  // made on first use
 };
 
 // The pointer position (getCursorPos/setCursorPos) lives with the input state of the window

@@ -150,6 +150,17 @@ void Image::setKeyColor(Color key)
     bitmap_ = Bitmap(img);
 }
 
+bool Image::samePixels(const Image& other) const
+{
+    if (size() != other.size())
+        return false;
+    for (int y = 0; y < height(); ++y)
+        for (int x = 0; x < width(); ++x)
+            if (pixel(x, y) != other.pixel(x, y) || alphaAt(x, y) != other.alphaAt(x, y))
+                return false;
+    return true;
+}
+
 Image Image::copy(const Rect& r) const
 {
     Image out;

@@ -41,6 +41,8 @@ public:
     int alphaAt(int x, int y) const;
     bool hasAlpha() const { return bitmap_.hasAlpha(); }
 
+    // Same size, and every pixel of the same colour and alpha (two null images are the same).
+    bool samePixels(const Image& other) const;
     // Makes every pixel of the key colour transparent.
     void setKeyColor(Color key);
     // A part of the image (clipped to it).

@@ -2,6 +2,7 @@
 #include "platform/paint/ImageCheck.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace plat {
 
@@ -198,6 +199,16 @@ bool checkIco(const std::uint8_t* d, std::size_t n, std::string& why)
     return true;
 }
 
+// Bytes per value of the TIFF field types 1-13 (13 is a sub-directory offset); 0: unknown.
+unsigned tiffTypeSize(unsigned type)
+{
+    static const unsigned sizes[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    return type < std::size(sizes) ? sizes[type] : 0;
+}
+
+// Strip and tile offsets and byte counts are unsigned integers: BYTE, SHORT or LONG.
+bool isTiffUnsignedType(unsigned type) { return type == 1 || type == 3 || type == 4; }
+
 bool checkTiff(const std::uint8_t* d, std::size_t n, std::string& why)
 {
     if (n < 8)
@@ -211,14 +222,19 @@ bool checkTiff(const std::uint8_t* d, std::size_t n, std::string& why)
     const unsigned entries = u16(std::size_t(ifd));
     if (ifd + 2 + 12ull * entries + 4 > n)
         return fail(why, "TIFF directory truncated");
-    static const unsigned typeSize[] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
-    std::uint64_t offCount = 0, offPos = 0, cntCount = 0, cntPos = 0;
-    unsigned offType = 0, cntType = 0;
+    struct Field {
+        std::uint64_t count = 0, pos = 0;
+        unsigned type = 0;
+    };
+    Field offsets, counts;
     for (unsigned i = 0; i < entries; ++i) {
-        const std::size_t e = std::size_t(ifd + 2 + 12 * i);
+        const std::size_t e = std::size_t(ifd + 2 + 12ull * i);
         const unsigned tag = u16(e), type = u16(e + 2);
         const std::uint64_t count = u32(e + 4);
-        const unsigned ts = type < 13 ? typeSize[type] : 0;
+        const unsigned ts = tiffTypeSize(type);
+        if (ts == 0)
+            return fail(why, "TIFF field type not recognised");
+        // At most 8 * 0xFFFFFFFF, so no overflow; values past 4 bytes lie at an offset.
         const std::uint64_t bytes = ts * count;
         std::uint64_t valuePos = e + 8;
         if (bytes > 4) {
@@ -227,16 +243,26 @@ bool checkTiff(const std::uint8_t* d, std::size_t n, std::string& why)
                 return fail(why, "TIFF value out of range");
         }
         // Strips (273/279) or tiles (324/325): where the pixel data lies and how long it is.
-        if (tag == 273 || tag == 324) { offCount = count; offPos = valuePos; offType = type; }
-        if (tag == 279 || tag == 325) { cntCount = count; cntPos = valuePos; cntType = type; }
+        if (tag == 273 || tag == 324)
+            offsets = {count, valuePos, type};
+        if (tag == 279 || tag == 325)
+            counts = {count, valuePos, type};
     }
-    if (offCount == 0 || offCount != cntCount)
+    if (offsets.count == 0 || offsets.count != counts.count)
         return fail(why, "TIFF without strips or tiles");
-    auto value = [&](std::uint64_t pos, unsigned type, std::uint64_t i) -> std::uint64_t {
-        return type == 3 ? u16(std::size_t(pos + 2 * i)) : u32(std::size_t(pos + 4 * i));
+    if (!isTiffUnsignedType(offsets.type) || !isTiffUnsignedType(counts.type))
+        return fail(why, "TIFF strip field type not supported");
+    // Each value at its own size; every position read was checked against n above.
+    auto value = [&](const Field& f, std::uint64_t i) -> std::uint64_t {
+        const std::size_t at = std::size_t(f.pos + i * tiffTypeSize(f.type));
+        switch (f.type) {
+        case 1: return d[at];
+        case 3: return u16(at);
+        default: return u32(at);
+        }
     };
-    for (std::uint64_t i = 0; i < offCount; ++i) {
-        if (value(offPos, offType, i) + value(cntPos, cntType, i) > n)
+    for (std::uint64_t i = 0; i < offsets.count; ++i) {
+        if (value(offsets, i) + value(counts, i) > n)
             return fail(why, "TIFF pixel data truncated");
     }
     return true;

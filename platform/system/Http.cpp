@@ -1,10 +1,11 @@
 #include "platform/system/Http.h"
 
 #include "platform/base/FileDescriptor.h"
-
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,9 @@ namespace plat {
 namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kSecureProtocols = "https";
+
+std::atomic<int> g_longestTransferMs{kHttpLongestTransferMs};
 constexpr mode_t kDownloadMode = 0644;
 
 struct CurlDeleter {
@@ -43,6 +47,8 @@ struct Transfer {
     bool tooLarge = false;
     bool fileFailed = false;
     bool cancelled = false;
+    bool headersTooLarge = false;
+    std::size_t headerBytes = 0;  // of the current answer
     const HttpProgress* progress = nullptr;
     std::vector<std::pair<std::string, std::string>> headers;
 };
@@ -75,11 +81,21 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     // Each answer (an interim one, or one before a redirect) starts with its status line.
     if (line.starts_with("HTTP/")) {
         t->headers.clear();
+        t->headerBytes = len;
         return len;
+    }
+    t->headerBytes += len;
+    if (t->headerBytes > kHttpMaxHeaderBytes) {
+        t->headersTooLarge = true;
+        return 0;
     }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0)
         return len;
+    if (t->headers.size() == kHttpMaxHeaderCount) {
+        t->headersTooLarge = true;
+        return 0;
+    }
     t->headers.emplace_back(std::string(trimWhite(line.substr(0, colon))),
                             std::string(trimWhite(line.substr(colon + 1))));
     return len;
@@ -106,6 +122,17 @@ bool isHttpUrl(const std::string& url)
     return lower.starts_with("http://") || lower.starts_with("https://");
 }
 
+bool isHttpsUrl(const std::string& url)
+{
+    return toLowerAscii(url.substr(0, 8)).starts_with("https://");
+}
+
+long totalTimeoutOf(const HttpOptions& o)
+{
+    const int longest = g_longestTransferMs.load();
+    return static_cast<long>(o.totalTimeoutMs <= 0 || o.totalTimeoutMs > longest ? longest : o.totalTimeoutMs);
+}
+
 HttpError errorOf(CURLcode code, const Transfer& t)
 {
     switch (code) {
@@ -126,7 +153,7 @@ HttpError errorOf(CURLcode code, const Transfer& t)
     case CURLE_ABORTED_BY_CALLBACK:
         return t.cancelled ? HttpError::Cancelled : HttpError::Transfer;
     case CURLE_WRITE_ERROR:
-        if (t.tooLarge)
+        if (t.tooLarge || t.headersTooLarge)
             return HttpError::TooLarge;
         return t.fileFailed ? HttpError::File : HttpError::Transfer;
     default:
@@ -170,15 +197,18 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
 
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    // What began encrypted stays encrypted.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, isHttpsUrl(url) ? kSecureProtocols : kAllowedProtocols);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(o.connectTimeoutMs, 1)));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(o.totalTimeoutMs, 0)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalTimeoutOf(o));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, o.followRedirects ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(o.maxRedirects));
     if (!o.userAgent.empty())
         curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.c_str());
+    if (!o.caFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, o.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -265,6 +295,8 @@ HttpResponse performToFile(const std::string& url, const std::string* postBody, 
         keep = false;
     if (keep && ::rename(temp.c_str(), path.c_str()) != 0)
         keep = false;
+    if (keep)
+        syncFolderOf(path);
     if (!keep) {
         ::unlink(temp.c_str());
         if (r.error == HttpError::None && r.status >= 200 && r.status < 300) {
@@ -283,6 +315,11 @@ std::string HttpResponse::header(const std::string& name) const
         if (equalsNoCase(key, name))
             return value;
     return {};
+}
+
+void setHttpLongestTransferForTests(int ms)
+{
+    g_longestTransferMs = ms > 0 ? ms : kHttpLongestTransferMs;
 }
 
 HttpResponse httpGet(const std::string& url, const HttpOptions& options)

@@ -30,16 +30,23 @@ using HttpProgress = std::function<bool(std::uint64_t received, std::uint64_t re
                                         std::uint64_t sent, std::uint64_t sendTotal)>;
 
 constexpr std::uint64_t kHttpDefaultMaxBody = 64ull * 1024 * 1024;
+// No exchange runs longer, whatever its time-out says: a peer that trickles bytes can't hold a
+// transfer (and its thread) for ever.
+constexpr int kHttpLongestTransferMs = 60 * 60 * 1000;
+// Caps of one answer's headers; an answer past them fails as TooLarge.
+constexpr std::size_t kHttpMaxHeaderCount = 200;
+constexpr std::size_t kHttpMaxHeaderBytes = 64 * 1024;
 
 struct HttpOptions {
     int connectTimeoutMs = 15000;
-    int totalTimeoutMs = 60000;   // 0: no limit
+    int totalTimeoutMs = 60000;   // 0 or more than kHttpLongestTransferMs: that longest time
     ProxySettings proxy;
     bool followRedirects = false;
     int maxRedirects = 5;
     std::string userAgent = "Orvex";
     std::uint64_t maxBodyBytes = kHttpDefaultMaxBody;  // a longer answer is aborted
     std::vector<std::pair<std::string, std::string>> headers;  // extra request headers
+    std::string caFile;  // PEM certificates to trust in place of the system's; empty: the system's
     HttpProgress progress;
 };
 
@@ -48,7 +55,7 @@ enum class HttpError {
     BadUrl,       // not an http or https URL, or malformed
     Connect,      // host not found, refused, proxy failure
     Timeout,
-    TooLarge,     // the body passed maxBodyBytes
+    TooLarge,     // the body passed maxBodyBytes, or the headers their caps
     Cancelled,    // the progress callback said stop
     File,         // the target file could not be written
     Transfer,     // anything else on the way (TLS, broken connection, protocol)
@@ -72,11 +79,16 @@ HttpResponse httpGet(const std::string& url, const HttpOptions& options = {});
 HttpResponse httpPost(const std::string& url, const std::string& body, const std::string& contentType,
                       const HttpOptions& options = {});
 
+// A redirect from https never goes to http.
+//
 // The body goes to `path` through a temporary file in the same folder, renamed into place only
-// when the exchange completed with a 2xx status; otherwise nothing is left and an existing file
+// when the exchange completed with a 2xx status (and the folder flushed to disk); otherwise nothing is left and an existing file
 // stays as it was. A non-2xx status is reported with error None and the status.
 HttpResponse httpGetToFile(const std::string& url, const std::string& path, const HttpOptions& options = {});
 HttpResponse httpPostToFile(const std::string& url, const std::string& body, const std::string& contentType,
                             const std::string& path, const HttpOptions& options = {});
+
+// Lowers the longest transfer time (tests); 0 goes back to kHttpLongestTransferMs.
+void setHttpLongestTransferForTests(int ms);
 
 }  // namespace plat

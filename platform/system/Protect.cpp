@@ -77,23 +77,44 @@ bool makePrivateDir(const std::string& dir)
     return (st.st_mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
 }
 
-// Reads the key file; a file of the wrong size or owner is not used (and not replaced).
-bool readKeyFile(const std::string& path, Key& key, bool& missing)
+enum class KeyFile { ok, missing, exposed, unusable };
+
+// Reads the key file; a file of the wrong size or owner is not used (and not replaced). One that
+// group or others may read is exposed: whoever read it can open every value sealed with it.
+KeyFile readKeyFile(const std::string& path, Key& key, struct stat* found = nullptr)
 {
-    missing = false;
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        missing = errno == ENOENT;
-        return false;
-    }
+    if (fd < 0)
+        return errno == ENOENT ? KeyFile::missing : KeyFile::unusable;
     struct stat st{};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-              st.st_size == static_cast<off_t>(kKeySize);
-    if (ok && (st.st_mode & 077) != 0)
-        ok = ::fchmod(fd, 0600) == 0;
-    ok = ok && readFully(fd, key.data(), key.size());
+    KeyFile result = KeyFile::unusable;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+        st.st_size == static_cast<off_t>(kKeySize)) {
+        if ((st.st_mode & 077) != 0)
+            result = KeyFile::exposed;
+        else if (readFully(fd, key.data(), key.size()))
+            result = KeyFile::ok;
+    }
     ::close(fd);
-    return ok;
+    if (found)
+        *found = st;
+    return result;
+}
+
+// Moves an exposed key file out of the way, unless another program already replaced it.
+bool retireKeyFile(const std::string& dir, const std::string& path, const struct stat& exposed)
+{
+    std::string aside = dir + "/." + kKeyFileName + "-exposed-XXXXXX";
+    int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    struct stat now{};
+    const bool same = ::lstat(path.c_str(), &now) == 0 && now.st_ino == exposed.st_ino &&
+                      now.st_dev == exposed.st_dev;
+    const bool moved = same && ::rename(path.c_str(), aside.c_str()) == 0;
+    ::unlink(aside.c_str());
+    return moved || !same;
 }
 
 // Writes a new key beside the final name and links it into place, so two programs starting
@@ -118,8 +139,7 @@ bool createKeyFile(const std::string& dir, const std::string& path, Key& key)
         return true;
     }
     OPENSSL_cleanse(fresh.data(), fresh.size());
-    bool missing = false;
-    return raced && readKeyFile(path, key, missing);
+    return raced && readKeyFile(path, key) == KeyFile::ok;
 }
 
 // The user's key, read or (when `create`) made on first use. Called with g_mutex held.
@@ -133,9 +153,16 @@ const Key* userKey(bool create)
     forgetKey();
     const std::string path = dir + "/" + kKeyFileName;
     Key key;
-    bool missing = false;
-    if (!readKeyFile(path, key, missing)) {
-        if (!missing || !create || !makePrivateDir(dir) || !createKeyFile(dir, path, key))
+    struct stat st{};
+    KeyFile state = readKeyFile(path, key, &st);
+    if (state == KeyFile::exposed) {
+        // Never used on: a new key replaces it, and values sealed with it read as absent.
+        if (!retireKeyFile(dir, path, st))
+            return nullptr;
+        state = readKeyFile(path, key);
+    }
+    if (state != KeyFile::ok) {
+        if (state != KeyFile::missing || !create || !makePrivateDir(dir) || !createKeyFile(dir, path, key))
             return nullptr;
     }
     g_cachedKey = key;

@@ -23,8 +23,11 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <set>
+#include <optional>
+#include <string_view>
 
+#include "platform/base/IpcRecord.h"
+#include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowInternal.h"
@@ -33,77 +36,10 @@ namespace plat {
 
 namespace {
 
-constexpr std::uint32_t kMagic = 0x4F495043;  // "OIPC"
-constexpr std::uint32_t kPost = 1;
-constexpr std::uint32_t kSend = 2;
-constexpr std::uint32_t kCopyData = 3;
-constexpr std::uint32_t kReply = 0x80;
-constexpr std::size_t kHeaderSize = 16;
-constexpr std::size_t kMaxName = 256;
-constexpr std::size_t kMaxBody = Ipc::kMaxCopyData + 64;
 constexpr qint64 kMaxIndexFile = 1 << 20;
 
-// --- little-endian records, field by field ---
-
-void putU16(QByteArray& b, std::uint16_t v) {
-  b.append(char(v & 0xFF));
-  b.append(char(v >> 8));
-}
-void putU32(QByteArray& b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
-}
-void putU64(QByteArray& b, std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) b.append(char((v >> (8 * i)) & 0xFF));
-}
-
-class Reader {
- public:
-  Reader(const char* p, std::size_t n) : p_(reinterpret_cast<const unsigned char*>(p)), n_(n) {}
-  bool u8(std::uint8_t* v) { return take(1) && (*v = p_[pos_ - 1], true); }
-  bool u16(std::uint16_t* v) {
-    if (!take(2)) return false;
-    *v = std::uint16_t(p_[pos_ - 2] | (p_[pos_ - 1] << 8));
-    return true;
-  }
-  bool u32(std::uint32_t* v) {
-    if (!take(4)) return false;
-    *v = 0;
-    for (int i = 0; i < 4; ++i) *v |= std::uint32_t(p_[pos_ - 4 + i]) << (8 * i);
-    return true;
-  }
-  bool u64(std::uint64_t* v) {
-    if (!take(8)) return false;
-    *v = 0;
-    for (int i = 0; i < 8; ++i) *v |= std::uint64_t(p_[pos_ - 8 + i]) << (8 * i);
-    return true;
-  }
-  bool bytes(std::size_t n, const char** out) {
-    if (!take(n)) return false;
-    *out = reinterpret_cast<const char*>(p_ + pos_ - n);
-    return true;
-  }
-  bool atEnd() const { return pos_ == n_; }
-
- private:
-  bool take(std::size_t n) {
-    if (n > n_ - pos_) return false;
-    pos_ += n;
-    return true;
-  }
-  const unsigned char* p_;
-  std::size_t n_;
-  std::size_t pos_ = 0;
-};
-
-QByteArray frame(std::uint32_t type, WindowId target, const QByteArray& body) {
-  QByteArray f;
-  putU32(f, kMagic);
-  putU32(f, type);
-  putU32(f, target);
-  putU32(f, std::uint32_t(body.size()));
-  f.append(body);
-  return f;
-}
+QByteArray toBytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+std::string_view viewOf(const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); }
 
 // Only the user's own programs may talk to us (and we only to them).
 bool peerIsSameUser(qintptr fd) {
@@ -127,7 +63,8 @@ class IpcServer;
 
 struct IpcState {
   std::mutex mutex;
-  std::set<WindowId> published;
+  // Published windows and the message names each takes from other programs.
+  std::map<WindowId, std::vector<std::string>> published;
   QPointer<IpcServer> server;
 };
 
@@ -174,63 +111,59 @@ class IpcServer : public QObject {
 
   void readFrom(QLocalSocket* s, Connection* conn) {
     conn->buffer.append(s->readAll());
-    while (std::size_t(conn->buffer.size()) >= kHeaderSize) {
-      Reader h(conn->buffer.constData(), kHeaderSize);
-      std::uint32_t magic = 0, type = 0, target = 0, len = 0;
-      h.u32(&magic);
-      h.u32(&type);
-      h.u32(&target);
-      h.u32(&len);
-      if (magic != kMagic || len > kMaxBody) {
+    for (;;) {
+      bool valid = true;
+      std::optional<ipc::FrameHeader> h = ipc::readFrameHeader(viewOf(conn->buffer), valid);
+      if (!valid) {
         qWarning("plat::Ipc: dropped a malformed or oversized record");
         s->abort();
         return;
       }
-      if (std::size_t(conn->buffer.size()) < kHeaderSize + len) return;
-      QByteArray body = conn->buffer.mid(int(kHeaderSize), int(len));
-      conn->buffer.remove(0, int(kHeaderSize + len));
+      if (!h || std::size_t(conn->buffer.size()) < ipc::kHeaderSize + h->length) return;
+      QByteArray body = conn->buffer.mid(qsizetype(ipc::kHeaderSize), qsizetype(h->length));
+      conn->buffer.remove(0, qsizetype(ipc::kHeaderSize + h->length));
       QPointer<QLocalSocket> guard(s);
       LParam result = 0;
-      bool ok = handle(type, target, body, &result);
+      bool ok = handle(h->type, h->target, viewOf(body), &result);
       if (!guard) return;
-      if (type == kSend || type == kCopyData) {
-        QByteArray reply;
-        reply.append(char(ok ? 1 : 0));
-        putU64(reply, std::uint64_t(result));
-        s->write(frame(kReply, target, reply));
+      if (h->type == ipc::kSend || h->type == ipc::kCopyData) {
+        s->write(toBytes(ipc::frame(ipc::kReply, h->target, ipc::replyBody({ok, std::uint64_t(result)}))));
         s->flush();
       }
     }
   }
 
-  static bool handle(std::uint32_t type, WindowId target, const QByteArray& body, LParam* result) {
+  // The id of a name the window takes from other programs, or 0. Names from outside are never
+  // registered here, so other programs can't fill this program's table of names.
+  static MsgId acceptedId(WindowId target, const std::string& name) {
+    auto& st = state();
+    std::lock_guard lock(st.mutex);
+    auto it = st.published.find(target);
+    if (it == st.published.end()) return 0;
+    for (const std::string& accepted : it->second)
+      if (equalsNoCase(accepted, name)) return registerMessage(accepted);
+    return 0;
+  }
+
+  static bool handle(std::uint32_t type, WindowId target, std::string_view body, LParam* result) {
     {
       auto& st = state();
       std::lock_guard lock(st.mutex);
       if (!st.published.count(target)) return false;  // only published windows take records
     }
-    Reader r(body.constData(), std::size_t(body.size()));
-    if (type == kPost || type == kSend) {
-      std::uint16_t nameLen = 0;
-      const char* name = nullptr;
-      std::uint64_t w = 0, l = 0;
-      if (!r.u16(&nameLen) || nameLen == 0 || nameLen > kMaxName || !r.bytes(nameLen, &name) || !r.u64(&w) ||
-          !r.u64(&l) || !r.atEnd())
-        return false;
-      MsgId id = registerMessage(std::string(name, nameLen));
+    if (type == ipc::kPost || type == ipc::kSend) {
+      std::optional<ipc::MessageRecord> m = ipc::readMessageRecord(body);
+      if (!m) return false;
+      const MsgId id = acceptedId(target, m->name);
       if (!id) return false;
-      if (type == kPost) return postMessage(target, id, WParam(w), LParam(l));
-      return sendMessageTimeout(target, id, WParam(w), LParam(l), -1, result);
+      if (type == ipc::kPost) return postMessage(target, id, WParam(m->wParam), LParam(m->lParam));
+      return sendMessageTimeout(target, id, WParam(m->wParam), LParam(m->lParam), -1, result);
     }
-    if (type == kCopyData) {
-      std::uint64_t from = 0, kind = 0;
-      std::uint32_t size = 0;
-      const char* data = nullptr;
-      if (!r.u64(&from) || !r.u64(&kind) || !r.u32(&size) || size > Ipc::kMaxCopyData || !r.bytes(size, &data) ||
-          !r.atEnd())
-        return false;
-      CopyData cd{std::intptr_t(kind), data, size};
-      return sendMessageTimeout(target, WM_COPYDATA, WParam(from), LParam(&cd), -1, result);
+    if (type == ipc::kCopyData) {
+      std::optional<ipc::CopyDataRecord> c = ipc::readCopyDataRecord(body);
+      if (!c) return false;
+      CopyData cd{std::intptr_t(c->kind), c->data.data(), c->data.size()};
+      return sendMessageTimeout(target, WM_COPYDATA, WParam(c->from), LParam(&cd), -1, result);
     }
     return false;
   }
@@ -240,10 +173,10 @@ class IpcServer : public QObject {
 
 void writeIndex() {
   auto& st = state();
-  std::set<WindowId> ids;
+  std::vector<WindowId> ids;
   {
     std::lock_guard lock(st.mutex);
-    ids = st.published;
+    for (const auto& [id, names] : st.published) ids.push_back(id);
   }
   QString path = indexPath(getpid());
   if (ids.empty()) {
@@ -281,48 +214,36 @@ bool connectTo(QLocalSocket& s, const RemoteWindow& to, int timeoutMs) {
 int remaining(const QElapsedTimer& t, int timeoutMs) { return std::max(1, timeoutMs - int(t.elapsed())); }
 
 // Sends one record; for records that want an answer waits for the reply.
-bool exchange(const RemoteWindow& to, std::uint32_t type, const QByteArray& body, LParam* result, int timeoutMs) {
+bool exchange(const RemoteWindow& to, std::uint32_t type, const std::string& body, LParam* result, int timeoutMs) {
   if (!to.valid() || Ipc::runtimeDir().empty()) return false;
   QElapsedTimer timer;
   timer.start();
   QLocalSocket s;
   if (!connectTo(s, to, timeoutMs)) return false;
-  s.write(frame(type, to.window, body));
+  s.write(toBytes(ipc::frame(type, to.window, body)));
   while (s.bytesToWrite() > 0) {
     if (timer.elapsed() >= timeoutMs || !s.waitForBytesWritten(remaining(timer, timeoutMs))) return false;
   }
-  if (type == kPost) {
+  if (type == ipc::kPost) {
     s.disconnectFromServer();
     return true;
   }
   QByteArray in;
-  const std::size_t want = kHeaderSize + 9;
+  const std::size_t want = ipc::kHeaderSize + ipc::kReplySize;
   while (std::size_t(in.size()) < want) {
     if (s.bytesAvailable() == 0) {
       if (timer.elapsed() >= timeoutMs || !s.waitForReadyRead(remaining(timer, timeoutMs))) return false;
     }
     in.append(s.read(qint64(want) - in.size()));
   }
-  Reader r(in.constData(), std::size_t(in.size()));
-  std::uint32_t magic = 0, rtype = 0, target = 0, len = 0;
-  std::uint8_t ok = 0;
-  std::uint64_t value = 0;
-  if (!r.u32(&magic) || !r.u32(&rtype) || !r.u32(&target) || !r.u32(&len) || magic != kMagic || rtype != kReply ||
-      len != 9 || !r.u8(&ok) || !r.u64(&value))
-    return false;
+  bool valid = true;
+  std::optional<ipc::FrameHeader> h = ipc::readFrameHeader(viewOf(in), valid);
+  if (!h || h->type != ipc::kReply || h->length != ipc::kReplySize) return false;
+  std::optional<ipc::Reply> reply = ipc::readReply(viewOf(in).substr(ipc::kHeaderSize));
   s.disconnectFromServer();
-  if (!ok) return false;
-  if (result) *result = LParam(value);
+  if (!reply || !reply->handled) return false;
+  if (result) *result = LParam(reply->result);
   return true;
-}
-
-QByteArray messageBody(const std::string& name, WParam w, LParam l) {
-  QByteArray b;
-  putU16(b, std::uint16_t(name.size()));
-  b.append(name.data(), int(name.size()));
-  putU64(b, std::uint64_t(w));
-  putU64(b, std::uint64_t(l));
-  return b;
 }
 
 }  // namespace
@@ -353,7 +274,7 @@ std::string Ipc::runtimeDir() {
   return dir;
 }
 
-bool Ipc::publish(WindowId window) {
+bool Ipc::publish(WindowId window, const std::vector<std::string>& acceptedFromOutside) {
   Window* w = Window::fromId(window);
   if (!w || w->isChild() || !App::isUiThread() || runtimeDir().empty()) return false;
   auto& st = state();
@@ -366,9 +287,12 @@ bool Ipc::publish(WindowId window) {
     }
     st.server = server;
   }
+  std::vector<std::string> names;
+  for (const std::string& name : acceptedFromOutside)
+    if (registerMessage(name)) names.push_back(name);
   {
     std::lock_guard lock(st.mutex);
-    st.published.insert(window);
+    st.published[window] = std::move(names);
   }
   detail::ipcPublished(window, true);
   writeIndex();
@@ -449,19 +373,21 @@ bool Ipc::findWindow(const std::string& className, const std::string& title, Rem
 }
 
 bool Ipc::post(const RemoteWindow& to, const std::string& messageName, WParam w, LParam l) {
-  if (messageName.empty() || messageName.size() > kMaxName) return false;
+  if (messageName.empty() || messageName.size() > ipc::kMaxName) return false;
   if (to.pid == getpid()) return postMessage(to.window, registerMessage(messageName), w, l);
-  return exchange(to, kPost, messageBody(messageName, w, l), nullptr, kDefaultTimeoutMs);
+  return exchange(to, ipc::kPost, ipc::messageBody(messageName, std::uint64_t(w), std::uint64_t(l)), nullptr,
+                  kDefaultTimeoutMs);
 }
 
 bool Ipc::send(const RemoteWindow& to, const std::string& messageName, WParam w, LParam l, LParam* result,
                int timeoutMs) {
-  if (messageName.empty() || messageName.size() > kMaxName) return false;
+  if (messageName.empty() || messageName.size() > ipc::kMaxName) return false;
   if (to.pid == getpid()) {
     // Our own window: no socket, or a send from the UI thread would wait for itself.
     return sendMessageTimeout(to.window, registerMessage(messageName), w, l, timeoutMs, result);
   }
-  return exchange(to, kSend, messageBody(messageName, w, l), result, timeoutMs);
+  return exchange(to, ipc::kSend, ipc::messageBody(messageName, std::uint64_t(w), std::uint64_t(l)), result,
+                  timeoutMs);
 }
 
 bool Ipc::sendCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind, const void* data, std::size_t size,
@@ -472,12 +398,8 @@ bool Ipc::sendCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind
     CopyData cd{kind, data, size};
     return sendMessageTimeout(to.window, WM_COPYDATA, WParam(fromHandle), LParam(&cd), timeoutMs, result);
   }
-  QByteArray body;
-  putU64(body, fromHandle);
-  putU64(body, std::uint64_t(kind));
-  putU32(body, std::uint32_t(size));
-  if (size) body.append(static_cast<const char*>(data), int(size));
-  return exchange(to, kCopyData, body, result, timeoutMs);
+  const std::string_view bytes(size ? static_cast<const char*>(data) : "", size);
+  return exchange(to, ipc::kCopyData, ipc::copyDataBody(fromHandle, std::uint64_t(kind), bytes), result, timeoutMs);
 }
 
 }  // namespace plat

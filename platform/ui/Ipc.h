@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/IpcRecord.h"
 #include "platform/ui/Messages.h"
 
 namespace plat {
@@ -26,7 +27,7 @@ struct RemoteWindow {
 class Ipc {
  public:
   // Largest copy-data record; larger ones are refused by the sender and by the receiver.
-  static constexpr std::size_t kMaxCopyData = 1 << 20;
+  static constexpr std::size_t kMaxCopyData = ipc::kMaxCopyData;
   static constexpr int kDefaultTimeoutMs = 5000;
 
   // The folder of sockets and index files: $ORVEX_RUNTIME_DIR when set, else the user's
@@ -35,7 +36,10 @@ class Ipc {
 
   // Makes a top-level window of this program findable by its class name and current title
   // (UI thread; the App must exist). It stays listed until it is destroyed or unpublished.
-  static bool publish(WindowId window);
+  // From other programs it takes copy-data records and only the registered messages named in
+  // `acceptedFromOutside`; their handlers must read wParam and lParam as plain numbers, never
+  // as addresses. Other names from outside are refused without being registered here.
+  static bool publish(WindowId window, const std::vector<std::string>& acceptedFromOutside = {});
   static void unpublish(WindowId window);
   // Rewrites this program's index (after a title change of a published window).
   static void refresh();

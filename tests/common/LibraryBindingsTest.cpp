@@ -102,6 +102,16 @@ TEST(InfoDataBufferTest, ResizeReleaseAndText)
     borrowed.data = nullptr; // not ours to free
 }
 
+TEST(InfoDataBufferTest, PointersLieAligned)
+{
+    // Records in an array, as callers keep them: each pointer field on its natural boundary.
+    InfoDataBuffer records[2];
+    for (const InfoDataBuffer& r : records) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&r.data) % alignof(std::uint8_t*), 0u);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&r.allocator) % alignof(InfoDataBuffer::Allocator), 0u);
+    }
+}
+
 TEST(UpdateProgramThreadTest, EndsAsSoonAsItStarts)
 {
     TempProgramDir dir;

@@ -84,6 +84,11 @@ TEST(QuoteFields, ValuesFromTheQuoteRecord)
     put(q, 28, 400);  // bids 800, asks 500
     EXPECT_NEAR(GetQuoteFieldValue(q.data(), q.size(), other, &s, 1000, 10071), 23.07, 1e-9);
 
+    // The range of words far apart does not wrap.
+    put(q, 4, 2000000000);
+    put(q, 8, uint32_t(-2000000000));
+    EXPECT_NEAR(GetQuoteFieldValue(q.data(), q.size(), other, &s, 1000, 10070), 400000.0, 1e-9);
+
     s.preClose = 0;
     EXPECT_EQ(GetQuoteFieldValue(q.data(), q.size(), other, &s, 1000, 10057), 0);
 }

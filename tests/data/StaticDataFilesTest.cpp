@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -181,6 +183,49 @@ TEST_F(StaticData, ExRightsRoundTripAndForwardAdjustment)
     EXPECT_EQ(ApplyExRightsToBars(bars, 2, &pf, 1), -1);
 }
 
+TEST_F(StaticData, ExRightsAdjustmentStaysInRange)
+{
+    auto event = [](float bonus, float rights, float price, float dividend) {
+        auto e = std::make_unique<ChuQuanData>();
+        e->date = 20050610;
+        e->bonus = bonus;
+        e->rights = rights;
+        e->rightsPrice = price;
+        e->dividend = dividend;
+        e->Compute();
+        return e;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::unique_ptr<ChuQuanData>> events;
+        int mode;
+        int32_t close, amount;
+        uint32_t volume;
+    } cases[3];
+    cases[0] = {"not a number keeps the bar", {}, kExRightForward, 13000, 1000, 100};
+    cases[0].events.push_back(event(nan, 0, 0, 0));
+    // Forty tenfold events after each other: far past 32 bits.
+    cases[1] = {"compounding clamps", {}, kExRightBackward, INT32_MAX, INT32_MAX, UINT32_MAX};
+    for (int i = 0; i < 40; ++i) cases[1].events.push_back(event(9, 0, 0, 0));
+    // A negative factor turns the volume negative: it becomes 0.
+    cases[2] = {"negative volume", {}, kExRightForward, -6500, -2000, 0};
+    cases[2].events.push_back(event(-3, 0, 0, 0));
+    for (Case& c : cases) {
+        std::vector<ChuQuanData*> list;
+        for (const auto& e : c.events) list.push_back(e.get());
+        StockDay bar;
+        bar.date = c.mode == kExRightForward ? 20050601 : 20050701;
+        bar.open = bar.high = bar.low = bar.close = 13000;
+        bar.amount = 1000;
+        bar.volume = 100;
+        ApplyExRights(bar, list, c.mode, 1000, nullptr);
+        EXPECT_EQ(bar.close, c.close) << c.name;
+        EXPECT_EQ(bar.amount, c.amount) << c.name;
+        EXPECT_EQ(bar.volume, c.volume) << c.name;
+    }
+}
+
 TEST_F(StaticData, BrokerSeats)
 {
     const std::string ini =
@@ -203,6 +248,29 @@ TEST_F(StaticData, BrokerSeats)
 
     ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/broker.ini", "[DETAIL]\r\nNC0=x\r\n"));
     EXPECT_EQ(LoadHKBrokers(), -1);
+}
+
+TEST_F(StaticData, BrokerCountAndRangesFromOutsideAreBounded)
+{
+    // A huge NUM visits only the brokers present; ranges ending at the largest long end.
+    const std::string ini =
+        "[BROKER]\r\nNUM=2000000000\r\n[DETAIL]\r\n"
+        "NC0=甲证券\r\nNE0=Edge\r\nCS0=9223372036854775804\r\nCE0=9223372036854775807\r\n"
+        "nc1999999999=乙证券\r\nne1999999999=Last\r\nco1999999999=5001\r\n"
+        "NC7=丙证券\r\nNE7=Span\r\nCS7=-9223372036854775808\r\nCE7=9223372036854775807\r\n"
+        "NC2000000000=丁证券\r\nCO2000000000=6001\r\n"
+        "NC08=戊证券\r\nCO08=7001\r\n";
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/broker.ini", ini));
+    EXPECT_EQ(LoadHKBrokers(), 2);
+    const HKBrokerInfo* edge = FindHKBroker("Edge");
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->seats, (std::vector<std::string>(4, "9223")));
+    const HKBrokerInfo* last = FindHKBroker("5001");
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->englishName, "Last");
+    EXPECT_EQ(FindHKBroker("Span"), nullptr);    // a range wider than the seat limit
+    EXPECT_EQ(FindHKBroker("6001"), nullptr);    // numbered past NUM
+    EXPECT_EQ(FindHKBroker("7001"), nullptr);    // "%01d" never writes a leading zero
 }
 
 TEST_F(StaticData, HongKongStaticRecords)

@@ -146,5 +146,37 @@ TEST(SharedObjectsTest, DefaultAllocatorKinds)
     DefaultHostFree(nullptr, kHostSeries);
 }
 
+// A host that knows one string, and counts what it hands out and gets back.
+int g_textsOut = 0;
+void* OneStringHost(uintptr_t id, int kind)
+{
+    if (kind != kHostResourceText || id != 128)
+        return nullptr;
+    ++g_textsOut;
+    return new std::string("Orvex行情分析终端");
+}
+void OneStringFree(void* pointer, int kind)
+{
+    if (kind == kHostResourceText && pointer) {
+        --g_textsOut;
+        delete static_cast<std::string*>(pointer);
+    }
+}
+
+TEST(SharedObjectsTest, StringsComeFromTheHostAndAreGivenBack)
+{
+    std::string out = "before";
+    ASSERT_TRUE(LoadHostString(OneStringHost, OneStringFree, 128, out));
+    EXPECT_EQ(out, "Orvex行情分析终端");
+    EXPECT_EQ(g_textsOut, 0);
+    out = "kept";
+    EXPECT_FALSE(LoadHostString(OneStringHost, OneStringFree, 129, out));
+    EXPECT_EQ(out, "kept");
+    // Without a host that knows strings there are none.
+    EXPECT_FALSE(LoadHostString(DefaultHostAlloc, DefaultHostFree, 128, out));
+    EXPECT_FALSE(LoadHostString(nullptr, OneStringFree, 128, out));
+    EXPECT_EQ(out, "kept");
+}
+
 } // namespace
 } // namespace formula

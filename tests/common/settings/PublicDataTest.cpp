@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -357,6 +358,19 @@ TEST_F(PublicDataTest, EntriesWithoutFontAnswerWithTheFallback)
     EXPECT_EQ(empty.GetFont()->logFont().faceName, "楷体_GB2312");
     EXPECT_EQ(empty.GetFont()->logFont().height, -18);
     EXPECT_EQ(empty.GetFont()->logFont().weight, plat::FW_BOLD);
+}
+
+TEST_F(PublicDataTest, ProgramEndsCleanlyAfterTheFallbackWasUsed)
+{
+    // At exit the settings object releases the fallback font; its holder must still exist then.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            FontProperty empty;
+            empty.GetFont();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PublicDataTest, ConstructionValues)

@@ -56,4 +56,32 @@ TEST(StyleTemplateTest, SchemesApplyByNumberAndDefaultsComeBack)
     EXPECT_EQ(data->GetFontProperty(2018)->GetFont()->logFont().height, -14);
 }
 
+TEST(StyleTemplateTest, ColumnGroupKindReadsRowsAndAppliesNothing)
+{
+    TempProgramDir dir;
+    CPublicData* data = LoadedGlobal();
+    WriteTestFile(dir / "Setting/TableColGroup.cfg",
+                  "[板块指数列分组]\n0=10048\n1=10049;;\n[其他]\n0=10050\n");
+    WriteTestFile(dir / "Setting/BasicParamSet.cfg",
+                  "[系统通用设置]\nK线右边边界宽度-4028=8;4028;2;31\n");
+    data->SetOptions(0x100000, 0);
+    const int before = data->GetOptionInt(0x6643);
+
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_EQ(LoadStyleTemplate("板块指数列分组", "", 4, &rows), 3);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], std::vector<std::string>{"10048"});
+    EXPECT_EQ(rows[1], std::vector<std::string>{"10049"});  // empty fields dropped
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"8", "4028", "2", "31"}));
+    EXPECT_EQ(data->GetOptionInt(0x6643), before);  // read, not applied
+    EXPECT_TRUE(data->HasOptions(0x100000, 0));
+
+    // An empty name is the profile's current column group; rows are appended.
+    EXPECT_EQ(LoadStyleTemplate("", "", 4, &rows), -1);
+    WriteTestFile(dir / "Setting/Brannock.ini", "[system]\nTableColGroup.cfg=其他\n");
+    EXPECT_EQ(LoadStyleTemplate("", "", 4, &rows), 5);
+    EXPECT_EQ(rows[3], std::vector<std::string>{"10050"});
+    data->ClearOptions(0x100000, 0);
+}
+
 } // namespace

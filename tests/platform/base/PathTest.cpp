@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -227,6 +233,61 @@ TEST(AtomicWrite, ReplacesWholeFileAndKeepsMode)
 
     EXPECT_TRUE(plat::copyFile(t / "f", t / "g"));
     EXPECT_EQ(readAll(t / "g"), "via link");
+}
+
+// Modes of the files created in a folder while fn runs, as a watcher sees them.
+template <typename Fn>
+std::vector<unsigned> modesOfCreatedFiles(const std::string& dir, Fn&& fn)
+{
+    std::vector<unsigned> seen;
+    std::mutex mutex;
+    const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (in < 0 || ::inotify_add_watch(in, dir.c_str(), IN_CREATE) < 0)
+        return seen;
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        alignas(inotify_event) char buf[4096];
+        while (!done) {
+            pollfd p{in, POLLIN, 0};
+            if (::poll(&p, 1, 5) <= 0)
+                continue;
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            for (ssize_t off = 0; off < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + off);
+                struct stat st;
+                if (e->len && ::stat((dir + "/" + e->name).c_str(), &st) == 0) {
+                    std::lock_guard lock(mutex);
+                    seen.push_back(st.st_mode & 0777);
+                }
+                off += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+    });
+    fn();
+    done = true;
+    watcher.join();
+    ::close(in);
+    return seen;
+}
+
+TEST(AtomicWrite, NewContentIsNeverReadableByMoreThanTheOldFile)
+{
+    TempDir t;
+    put(t / "secret", "old");
+    ASSERT_EQ(::chmod((t / "secret").c_str(), 0600), 0);
+    const mode_t oldMask = ::umask(022);
+    const std::string big(64 << 20, 's'); // long enough for the watcher to see the temporary file
+    std::vector<unsigned> modes;
+    for (int attempt = 0; attempt < 5 && modes.empty(); ++attempt)
+        modes = modesOfCreatedFiles(t.path(), [&] { EXPECT_TRUE(plat::writeFileAtomic(t / "secret", big)); });
+    ::umask(oldMask);
+    ASSERT_FALSE(modes.empty());
+    for (unsigned m : modes)
+        EXPECT_EQ(m, 0600u);
+    struct stat st;
+    ASSERT_EQ(::stat((t / "secret").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(big.size()));
 }
 
 TEST(AtomicWrite, ReportsFailure)

@@ -77,12 +77,34 @@ TEST_F(ProfileTest, IntegerReading)
         {"h", -2147483647 - 1},     // wraps as 32 bits
         {"i", -2147483647 - 1},
         {"j", 1},
-        {"k", 1}, {"l", 0}, {"m", 0},
+        {"k", 1}, {"l", 16}, {"m", 0},
         {"missing", 99},
     };
     for (const auto& c : cases)
         EXPECT_EQ(profile::readInt("n", c.key, 99, file), c.expected) << c.key;
     EXPECT_EQ(profile::readInt("n", "a", 99, dir / "missing.ini"), 99);
+}
+
+TEST_F(ProfileTest, IntegersWithABasePrefixReadAsTheOriginalReadsThem)
+{
+    write("[n]\n"
+          "a=0x1F\nb=0x1f\nc=-0x10\nd=0xFFFFFFFF\ne=0x100000001\nf=0x\ng=0xg\nh=0o17\ni=0o8\n"
+          "j=0b101\nk=0b2\nl=0X1F\nm=010\nn=0\no=+0x7fffffff\np=0x1Fz\n");
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {
+        {"a", 31}, {"b", 31}, {"c", -16},
+        {"d", -1},                 // all 32 bits
+        {"e", 1},                  // wraps as 32 bits
+        {"f", 0}, {"g", 0},        // a prefix without digits
+        {"h", 15}, {"i", 0}, {"j", 5}, {"k", 0},
+        {"l", 0},                  // the prefix is lower case only
+        {"m", 10},                 // a leading zero alone is still decimal
+        {"n", 0}, {"o", 2147483647}, {"p", 31},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile::readInt("n", c.key, 99, file), c.expected) << c.key;
 }
 
 TEST_F(ProfileTest, WriteCreatesFileAndSectionKeepingOrderAndComments)
@@ -172,7 +194,55 @@ TEST_F(ProfileTest, RefusesTextThatWouldChangeTheFileStructure)
     EXPECT_FALSE(profile::writeString("s", "", "v", file));
     EXPECT_FALSE(profile::writeString("s]x", "k", "v", file));
     EXPECT_FALSE(profile::writeString("", "k", "v", file));
+    // A key read back as a section line or a comment.
+    EXPECT_FALSE(profile::writeString("s", "[evil]", "", file));
+    EXPECT_FALSE(profile::writeString("s", " [evil", "v", file));
+    EXPECT_FALSE(profile::writeString("s", ";k", "v", file));
+    EXPECT_FALSE(profile::writeInt("s", "[x]", 1, file));
     EXPECT_EQ(readAll(file), "[s]\nk=v\n");
+    EXPECT_EQ(profile::sectionNames(file), std::vector<std::string>{"s"});
+    // Inside a key they change nothing.
+    EXPECT_TRUE(profile::writeString("s", "a[1];b", "v", file));
+    EXPECT_EQ(profile::readString("s", "a[1];b", "", file), "v");
+}
+
+TEST_F(ProfileTest, TextThatIsNotUtf8IsRefusedSoTheFileKeepsOneEncoding)
+{
+    write("[行情]\n名称=上证指数\n");
+    const std::string gbk = plat::toGbk("深证");
+    EXPECT_FALSE(profile::writeString("行情", "代码", gbk, file));
+    EXPECT_FALSE(profile::writeString("行情", gbk, "v", file));
+    EXPECT_FALSE(profile::writeString(gbk, "k", "v", file));
+    EXPECT_FALSE(profile::writeString("行情", "k", std::string("\xFF\xFE", 2), file));
+    EXPECT_FALSE(profile::writeString("行情", "k", std::string("\xE4\xB8", 2), file)); // cut character
+    EXPECT_EQ(readAll(file), "[行情]\n名称=上证指数\n");
+    EXPECT_EQ(profile::readString("行情", "名称", "", file), "上证指数");
+    EXPECT_TRUE(profile::writeString("行情", "代码", "深证", file));
+    EXPECT_EQ(profile::readString("行情", "名称", "", file), "上证指数");
+}
+
+TEST_F(ProfileTest, ReadersAndWritersFindTheSameSections)
+{
+    // Lines that start with a carriage return: a lone CR is white space around a section line.
+    write("[a]\nx=1\n\r[Sec]\nk=old\n\r [b]\ny=2\n");
+    EXPECT_EQ(profile::readString("Sec", "k", "d", file), "old");
+    EXPECT_TRUE(profile::writeString("Sec", "k", "new", file));
+    EXPECT_EQ(profile::readString("Sec", "k", "d", file), "new");
+    EXPECT_TRUE(profile::writeString("Sec", "n", "1", file));
+    EXPECT_EQ(profile::readString("Sec", "n", "d", file), "1");
+    EXPECT_EQ(profile::keyNames("Sec", file), (std::vector<std::string>{"k", "n"}));
+    EXPECT_EQ(profile::readString("b", "y", "d", file), "2");
+    EXPECT_TRUE(profile::hasSection("b", file));
+    EXPECT_TRUE(profile::writeString("b", "z", "3", file));
+    EXPECT_EQ(profile::readSection("b", file), (std::vector<std::string>{"y=2", "z=3"}));
+    EXPECT_EQ(profile::readString("a", "x", "d", file), "1");
+    EXPECT_EQ(profile::sectionNames(file), (std::vector<std::string>{"a", "Sec", "b"}));
+
+    // Other white-space controls around names and values: what a write reports done reads back.
+    EXPECT_TRUE(profile::writeString("\vSec\f", "\v\vk2\v", "\fv\v", file));
+    EXPECT_EQ(profile::readString("Sec", "k2", "d", file), "v");
+    EXPECT_EQ(profile::readString("\vSec\f", "\v\vk2\v", "d", file), "v");
+    EXPECT_EQ(profile::keyNames("Sec", file), (std::vector<std::string>{"k", "n", "k2"}));
 }
 
 TEST_F(ProfileTest, ConcurrentWritersLoseNothing)

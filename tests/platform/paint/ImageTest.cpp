@@ -137,6 +137,21 @@ TEST(Image, KeyColourBecomesTransparentWhenDrawn)
     EXPECT_EQ(px(win, 4, 4), rgb(10, 20, 30));
 }
 
+TEST(Image, SamePixelsComparesSizeColourAndAlpha)
+{
+    QImage src(3, 2, QImage::Format_RGB32);
+    src.fill(qRgb(255, 0, 255));
+    const Image a{Bitmap(src)};
+    Image b = a.copy({0, 0, 3, 2});
+    EXPECT_TRUE(a.samePixels(b));
+    EXPECT_TRUE(Image().samePixels(Image()));
+    EXPECT_FALSE(a.samePixels(a.copy({0, 0, 2, 2})));  // size
+    b.setKeyColor(rgb(255, 0, 255));
+    EXPECT_FALSE(a.samePixels(b));  // alpha only
+    src.setPixel(2, 1, qRgb(255, 0, 254));
+    EXPECT_FALSE(a.samePixels(Image{Bitmap(src)}));  // one colour
+}
+
 TEST(ImageList, DrawsTheRightTileNormalDisabledAndSelected)
 {
     // A strip of three 4x4 tiles: red, green, blue, each with a magenta mask corner.

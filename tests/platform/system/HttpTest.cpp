@@ -1,6 +1,7 @@
 #include "platform/system/Http.h"
 
 #include "platform/system/LoopbackHttpServer.h"
+#include "platform/system/LoopbackTlsRelay.h"
 #include "platform/system/TempDir.h"
 
 #include <algorithm>
@@ -110,6 +111,36 @@ TEST(Http, StatusCodesAndRedirects)
     EXPECT_TRUE(toFile.body.empty());
 }
 
+TEST(Http, ARedirectNeverLeavesHttps)
+{
+    LoopbackHttpServer server;
+    TempDir dir;
+    plat_test::LoopbackTlsRelay tls(server.port(), dir.path() + "/ca.pem");
+    ASSERT_TRUE(tls.ready());
+    HttpOptions o = quick();
+    o.followRedirects = true;
+    o.caFile = tls.caFile();
+    HttpResponse secure = httpGet(tls.url("/redirect"), o);  // to /hello, still over https
+    ASSERT_TRUE(secure.ok()) << secure.errorText;
+    EXPECT_EQ(secure.body, "hello world");
+    EXPECT_EQ(secure.effectiveUrl, tls.url("/hello"));
+
+    HttpResponse down = httpGet(tls.url("/to-plain"), o);
+    EXPECT_NE(down.error, HttpError::None);
+    EXPECT_TRUE(down.body.empty());
+    int plainHellos = 0;
+    for (const auto& r : server.requests())
+        plainHellos += r.target == "/hello";
+    EXPECT_EQ(plainHellos, 1);  // only the one relayed from https
+
+    // Without the certificate the peer is not trusted at all.
+    o.caFile.clear();
+    EXPECT_NE(httpGet(tls.url("/hello"), o).error, HttpError::None);
+
+    // From plain http a redirect may still go anywhere in http(s).
+    EXPECT_TRUE(httpGet(server.url("/to-plain"), o).ok());
+}
+
 TEST(Http, FailuresAreClassified)
 {
     LoopbackHttpServer server;
@@ -128,6 +159,53 @@ TEST(Http, FailuresAreClassified)
         HttpResponse r = httpGet(url, quick());
         EXPECT_EQ(r.error, HttpError::BadUrl) << url;
         EXPECT_TRUE(r.body.empty());
+    }
+}
+
+TEST(Http, ATimeOutOfZeroStillEnds)
+{
+    LoopbackHttpServer server;
+    setHttpLongestTransferForTests(300);
+    HttpOptions o = quick();
+    o.totalTimeoutMs = 0;
+    const auto start = std::chrono::steady_clock::now();
+    HttpResponse slow = httpGet(server.url("/slow"), o);
+    setHttpLongestTransferForTests(0);
+    EXPECT_EQ(slow.error, HttpError::Timeout) << slow.errorText;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    // A time-out longer than the longest is cut to it as well.
+    setHttpLongestTransferForTests(300);
+    o.totalTimeoutMs = 10 * kHttpLongestTransferMs;
+    EXPECT_EQ(httpGet(server.url("/slow"), o).error, HttpError::Timeout);
+    setHttpLongestTransferForTests(0);
+    o.totalTimeoutMs = 0;
+    EXPECT_TRUE(httpGet(server.url("/hello"), o).ok());
+}
+
+TEST(Http, ResponseHeadersAreCappedInCountAndSize)
+{
+    LoopbackHttpServer server;
+    struct Case {
+        std::string path;
+        bool ok;
+    } cases[] = {
+        {"/headers/150/10", true},
+        {"/headers/" + std::to_string(kHttpMaxHeaderCount - 3) + "/1", true},  // with length and connection
+        {"/headers/" + std::to_string(kHttpMaxHeaderCount + 1) + "/1", false},
+        {"/headers/5000/1", false},
+        {"/headers/1/30000", true},
+        {"/headers/4/30000", false},  // each fits, together they don't
+    };
+    for (const auto& c : cases) {
+        HttpResponse r = httpGet(server.url(c.path), quick());
+        if (c.ok) {
+            EXPECT_TRUE(r.ok()) << c.path << " " << r.errorText;
+            EXPECT_EQ(r.body, "with headers") << c.path;
+        } else {
+            EXPECT_EQ(r.error, HttpError::TooLarge) << c.path << " " << r.errorText;
+            EXPECT_TRUE(r.body.empty()) << c.path;
+            EXPECT_LE(r.headers.size(), kHttpMaxHeaderCount) << c.path;
+        }
     }
 }
 

@@ -318,6 +318,8 @@ private:
             sendAll(c.fd, response(404, "Not Found", "not found here"));
         } else if (t == "/redirect") {
             sendAll(c.fd, response(302, "Found", "moved", "Location: /hello\r\n"));
+        } else if (t == "/to-plain") {
+            sendAll(c.fd, response(302, "Found", "moved", "Location: http://127.0.0.1:" + std::to_string(m_port) + "/hello\r\n"));
         } else if (t == "/to-file-scheme") {
             sendAll(c.fd, response(302, "Found", "moved", "Location: file:///etc/passwd\r\n"));
         } else if (t == "/slow") {
@@ -325,6 +327,15 @@ private:
             m_stopCv.wait_for(lock, std::chrono::seconds(10), [this] { return m_stopping; });
             lock.unlock();
             sendAll(c.fd, response(200, "OK", "late"));
+        } else if (t.starts_with("/headers/")) {
+            // "/headers/<count>/<bytes of each value>"
+            const size_t slash = t.find('/', 9);
+            const size_t count = std::stoul(t.substr(9, slash - 9));
+            const size_t width = slash == std::string::npos ? 1 : std::stoul(t.substr(slash + 1));
+            std::string extra;
+            for (size_t i = 0; i < count; ++i)
+                extra += "X-H" + std::to_string(i) + ": " + std::string(width, 'h') + "\r\n";
+            sendAll(c.fd, response(200, "OK", "with headers", extra));
         } else if (t.starts_with("/big/")) {
             sendAll(c.fd, response(200, "OK", std::string(sizeAfter("/big/"), 'x')));
         } else if (t.starts_with("/stream/")) {

@@ -110,14 +110,31 @@ TEST_F(Protect, ForeignKeyIsRefusedAndTheKeyPersists)
     EXPECT_EQ(plat_test::readFileText(keyFile()), "short");
 }
 
-TEST_F(Protect, LooseKeyFileModeIsTightened)
+TEST_F(Protect, AKeyFileOthersCouldReadIsReplacedAndItsValuesReadAsAbsent)
 {
-    ASSERT_FALSE(protectData(bytesOf("x")).empty());
-    ::chmod(keyFile().c_str(), 0644);
-    setProtectKeyDir(m_tmp / "elsewhere");
-    setProtectKeyDir(keyDir());
-    EXPECT_FALSE(protectData(bytesOf("y")).empty());
-    EXPECT_EQ(modeOf(keyFile()), 0600u);
+    for (unsigned loose : {0640u, 0604u, 0644u}) {
+        const auto sealed = protectData(bytesOf("trade password"));
+        ASSERT_FALSE(sealed.empty());
+        const std::string oldKey = plat_test::readFileText(keyFile());
+        ASSERT_EQ(::chmod(keyFile().c_str(), loose), 0);
+        setProtectKeyDir(m_tmp / "elsewhere");
+        setProtectKeyDir(keyDir());
+
+        EXPECT_FALSE(unprotectData(sealed)) << std::oct << loose;
+        const auto fresh = protectData(bytesOf("entered again"));
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_NE(plat_test::readFileText(keyFile()), oldKey);
+        EXPECT_EQ(modeOf(keyFile()), 0600u);
+        EXPECT_EQ(fs::file_size(keyFile()), 32u);
+        // Nothing of the old key stays behind in the folder.
+        EXPECT_EQ(std::distance(fs::directory_iterator(keyDir()), fs::directory_iterator()), 1);
+
+        setProtectKeyDir(m_tmp / "elsewhere");
+        setProtectKeyDir(keyDir());
+        auto back = unprotectData(fresh);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, bytesOf("entered again"));
+    }
 }
 
 TEST_F(Protect, TextFormForSettings)

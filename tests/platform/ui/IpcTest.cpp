@@ -49,11 +49,18 @@ class PeerWindow : public Window {
       return 1;
     }
     if (msg == registerMessage("Peer Quit")) App::instance()->quit(0);
+    // Takes an address in lParam, as messages inside one program may: never for other programs.
+    if (msg == registerMessage("Peer Pointer")) return l ? *reinterpret_cast<const LParam*>(l) : 0;
+    // A name never seen before: its id tells how many names the program has registered.
+    if (msg == registerMessage("Peer Next Id")) return LParam(registerMessage("probe " + std::to_string(++probes_)));
     return 0;
   }
 
  public:
   long long lastAnswer = 0;
+
+ private:
+  int probes_ = 0;
 };
 
 // Copy data answers TRUE/FALSE; the value of interest travels back through a second message.
@@ -84,7 +91,10 @@ int uitest::runIpcPeer(int argc, char** argv) {
   p.text = argc > 2 ? argv[2] : "peer";
   p.style = WS_POPUP;
   p.rect = {0, 0, 10, 10};
-  if (!w.create(p) || !Ipc::publish(w.id())) return 2;
+  // "Peer Pointer" is registered here but not taken from outside.
+  registerMessage("Peer Pointer");
+  const std::vector<std::string> accepted = {"Peer Add", "Peer Sleep", "Peer Quit", "PEER LAST ANSWER", "Peer Next Id"};
+  if (!w.create(p) || !Ipc::publish(w.id(), accepted)) return 2;
   std::printf("ready %u\n", w.id());
   std::fflush(stdout);
   return app.run();
@@ -205,6 +215,20 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
   }
   ASSERT_TRUE(Ipc::send(rw, "Peer Add", 1, 2, &r));
   EXPECT_EQ(r, 3);
+
+  // Only the names the window takes from outside reach it: a handler reading lParam as an
+  // address never runs for another program's message, posted or sent.
+  EXPECT_FALSE(Ipc::send(rw, "Peer Pointer", 0, 8, &r));
+  EXPECT_TRUE(Ipc::post(rw, "Peer Pointer", 0, 8));  // delivered, and dropped unseen
+  ASSERT_TRUE(Ipc::send(rw, "peer add", 2, 2, &r));  // the peer lives on; names match without case
+  EXPECT_EQ(r, 4);
+
+  // Names from outside are not learnt: a thousand unknown ones leave the table as it was.
+  LParam before = 0, after = 0;
+  ASSERT_TRUE(Ipc::send(rw, "Peer Next Id", 0, 0, &before));
+  for (int i = 0; i < 1000; ++i) EXPECT_FALSE(Ipc::send(rw, "unknown " + std::to_string(i), 0, 0, &r));
+  ASSERT_TRUE(Ipc::send(rw, "Peer Next Id", 0, 0, &after));
+  EXPECT_EQ(after, before + 1);
 
   // A send waits for its reply only as long as asked.
   QElapsedTimer t;

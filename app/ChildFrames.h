@@ -1,0 +1,21 @@
+// Finding the current child frame: the main frame's active child, else the main child frame.
+#pragma once
+
+namespace plat {
+class MdiFrame;
+class Window;
+}
+class CKtChildFrame;
+
+// The main frame of the program (null until it exists).
+void SetMainFrameWindow(plat::MdiFrame* frame);
+plat::MdiFrame* GetMainFrameWindow();
+
+// Child frames enter and leave the process-wide list as they are built and destroyed; the
+// first one alive is the main child frame.
+void RegisterChildFrame(CKtChildFrame* frame);
+void UnregisterChildFrame(CKtChildFrame* frame);
+
+// The active child of frame (the main frame when null) when it is a live child frame, else
+// the main child frame; null when there is none.
+CKtChildFrame* GetCurrentChildFrame(plat::Window* frame = nullptr);

@@ -1,0 +1,47 @@
+// The grid's flags word, its timers and its profile keys.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint32_t kGridLineNone = 0x1;
+inline constexpr std::uint32_t kGridLineHorz = 0x2;
+inline constexpr std::uint32_t kGridLineVert = 0x4;
+inline constexpr std::uint32_t kGridLineBoth = 0x8;
+inline constexpr std::uint32_t kGridEditable = 0x10;
+inline constexpr std::uint32_t kGridModified = 0x20;
+inline constexpr std::uint32_t kGridListMode = 0x80;
+inline constexpr std::uint32_t kGridDrawing = 0x100;
+inline constexpr std::uint32_t kGridSelection = 0x200;
+inline constexpr std::uint32_t kGridHeaderSort = 0x400;
+inline constexpr std::uint32_t kGridWantTab = 0x800;
+inline constexpr std::uint32_t kGridPlainFixed = 0x4000;
+inline constexpr std::uint32_t kGridRowResize = 0x10000;
+inline constexpr std::uint32_t kGridColResize = 0x20000;
+inline constexpr std::uint32_t kGridNotify = 0x40000;
+inline constexpr std::uint32_t kGridStretch = 0x80000;
+inline constexpr std::uint32_t kGridBigFont = 0x100000;
+// The line-style bits and 0x4000, cleared together.
+inline constexpr std::uint32_t kGridLineStyleMask = 0x400F;
+inline constexpr std::uint32_t kGridInitialFlags = 0x27FC1;
+
+// Column record flags the grid reads.
+inline constexpr std::int32_t kColumnNotSortable = 0x100000;
+inline constexpr std::int32_t kColumnTwoLineTitle = 0x10000000;
+
+inline constexpr std::uint32_t kAutoScrollTimer = 513;
+inline constexpr std::uint32_t kRowReleaseTimer = 4112;
+inline constexpr std::uint32_t kRowReleaseDelayMs = 2000;
+// Ids that stand for a grid's address come from here up, clear of the plain timer ids.
+inline constexpr std::uint32_t kGridSelfTimerBase = 0x10000;
+
+inline constexpr const char* kGridClassName = "OSTGridCtrl";
+inline constexpr const char* kBigFontKey = "报价表大字体";
+inline constexpr const char* kSystemSection = "system";
+inline constexpr const char* kRowHeightKey = "表格行高度";
+inline constexpr const char* kColWidthKey = "表格列宽度";
+inline constexpr const char* kTitleHeightKey = "表格头高度";
+inline constexpr int kDefaultRowHeight = 20;
+inline constexpr int kDefaultColWidth = 49;
+inline constexpr int kDefaultTitleHeight = 23;
+inline constexpr int kTitleHeightExtra = 4;
+inline constexpr const char* kZoomButtonSpec = "放大.bmp,0,15,,,放大/缩小本视图";

@@ -1,0 +1,365 @@
+// Construction, creation, the shared state of all grids, timers and the base virtual operations.
+#include "controls/grid/KtGridCtrl.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/HandleTable.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/frame/ClassRegistry.h"
+#include "platform/paint/Cursor.h"
+#include "platform/paint/Screen.h"
+#include "quote/columns/ColumnDictionary.h"
+#include "quote/columns/TableColume.h"
+#include "view/ViewCutPage.h"
+
+#include <new>
+
+namespace {
+
+// Shared by every grid of the process; built by the first grid, used on the UI thread.
+struct GridClassState {
+    bool registered = false;
+    std::uint32_t idCounter = 0;
+    int bigFontOption = -1;
+    std::unordered_set<std::string> favouriteCodes;
+    plat::Cursor arrow;
+    plat::Font messageFont = plat::Font::defaultGui();  // for printing
+};
+
+GridClassState& classState()
+{
+    static GridClassState state;
+    return state;
+}
+
+plat::HandleTable& selfTimerIds()
+{
+    static plat::HandleTable table(kGridSelfTimerBase);
+    return table;
+}
+
+const plat::Font* settingsFont(const char* name)
+{
+    CPublicData* pd = GetPublicData();
+    FontProperty* entry = pd ? pd->FindFontEntry(name) : nullptr;
+    return entry ? entry->GetFont() : nullptr;
+}
+
+constexpr std::uint16_t kCodeColumnId = 10058;
+constexpr const char* kGridRuntimeClass = "CKtGridCtrl";
+
+// The grid is dynamically creatable from the start, before any grid exists.
+const plat::ClassRegistration<plat::Window, CKtGridCtrl> g_registration(kGridRuntimeClass);
+
+} // namespace
+
+// ---- construction and creation ---------------------------------------------------------
+
+CKtGridCtrl::CKtGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
+    : m_dwGridFlags(kGridInitialFlags | static_cast<std::uint32_t>(GetBigFontOption()))
+{
+    m_SortKeys.grid = this;
+    m_nSelfTimerId = selfTimerIds().add(this);
+    BuildColumnDictionary();
+    RegisterGridClass();
+    SetRowCount(nRows);
+    SetColumnCount(nCols);
+    SetFixedRowCount(nFixedRows);
+    SetFixedColumnCount(nFixedCols);
+    m_mapSelected.clear();
+    m_mapSelectedBefore.clear();
+    m_bPaintInHost = false;
+    m_nSortClickCount = 0;
+}
+
+CKtGridCtrl::~CKtGridCtrl()
+{
+    m_bAutoDelete = false;
+    ClearGrid(false);
+    destroy();
+    selfTimerIds().release(m_nSelfTimerId);
+}
+
+bool CKtGridCtrl::RegisterGridClass()
+{
+    GridClassState& state = classState();
+    if (state.registered) return true;
+    // The window system here has no class table: "dynamically creatable" is a registry entry.
+    if (!plat::ClassRegistry::contains<plat::Window>(kGridRuntimeClass))
+        plat::ClassRegistry::add<plat::Window, CKtGridCtrl>(kGridRuntimeClass);
+    state.registered = true;
+    return true;
+}
+
+std::uint32_t CKtGridCtrl::GetClassIdCounter() { return classState().idCounter; }
+
+std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, std::uint32_t nID,
+                                  std::uint32_t style)
+{
+    const std::uint32_t counter = ++classState().idCounter;
+    if (nID == 0) nID = counter;
+    std::uint32_t gridStyle = plat::WS_CHILD | plat::WS_VISIBLE;
+    if (parent) {
+        parent->modifyStyle(plat::WS_DLGFRAME, 0);
+        parent->modifyExStyle(plat::WS_EX_CLIENTEDGE, 0);
+        parent->invalidate();
+        // The grid takes the parent's style, as a child window.
+        gridStyle = (parent->style() & ~plat::WS_POPUP) | plat::WS_CHILD;
+    }
+    plat::CreateParams params;
+    params.className = kGridClassName;
+    params.style = gridStyle;
+    params.rect = rect;
+    params.parent = parent;
+    params.id = nID;
+    if (!create(params)) return 0;
+    setClassCursor(classState().arrow);
+    setBackgroundColor(plat::getSysColor(plat::COLOR_3DFACE));
+    try {
+        m_arRowHeight.assign(m_nRowCount, static_cast<unsigned>(m_nStdRowHeight));
+        m_arColWidth.resize(m_nColCount);
+        for (int col = 0; col < m_nColCount; ++col)
+            m_arColWidth[col] = static_cast<unsigned>(GetDefColumnWidth(col));
+    } catch (const std::bad_alloc&) {
+        plat::messageBox(this, "内存不足。", {}, plat::MB_OK);
+        return 0;
+    }
+    return nID;
+}
+
+int CKtGridCtrl::onCreate()
+{
+    CKtControlApp* app = GetKtControlApp();
+    m_nStdRowHeight = app ? app->GetProfileInt(kSystemSection, kRowHeightKey, kDefaultRowHeight)
+                          : kDefaultRowHeight;
+    m_nStdColWidth = app ? app->GetProfileInt(kSystemSection, kColWidthKey, kDefaultColWidth)
+                         : kDefaultColWidth;
+    m_nTitleRowHeight =
+        (app ? app->GetProfileInt(kSystemSection, kTitleHeightKey, kDefaultTitleHeight)
+             : kDefaultTitleHeight) + kTitleHeightExtra;
+    ClearFlags(kGridLineStyleMask);
+    SetFlags(GetDisplayMode(), false);
+    if (GetParentPage()) m_ZoomButtons.AddBitmapButton(kZoomButtonSpec);
+    return 0;
+}
+
+void CKtGridCtrl::onDestroy() { ClearGrid(false); }
+
+void CKtGridCtrl::onNcDestroy()
+{
+    // A heap grid whose owner forgot it goes with its window.
+    if (m_bAutoDelete) delete this;
+}
+
+// ---- shared state --------------------------------------------------------------------
+
+int CKtGridCtrl::GetBigFontOption(int value)
+{
+    GridClassState& state = classState();
+    if (state.bigFontOption == -1) {
+        CKtControlApp* app = GetKtControlApp();
+        const int read = app ? app->GetProfileInt(kBigFontKey, kBigFontKey, 0) : 0;
+        state.bigFontOption = read == -1 ? 0 : read;
+    } else if (value != 0) {
+        state.bigFontOption = value;
+        if (CKtControlApp* app = GetKtControlApp()) app->WriteProfileInt(kBigFontKey, kBigFontKey, value);
+    }
+    return state.bigFontOption & static_cast<int>(kGridBigFont);
+}
+
+void CKtGridCtrl::ResetSharedStateForTests()
+{
+    classState().bigFontOption = -1;
+    classState().favouriteCodes.clear();
+}
+
+void CKtGridCtrl::RebuildFavouriteCodeMap()
+{
+    auto& codes = classState().favouriteCodes;
+    codes.clear();
+    CPublicData* pd = GetPublicData();
+    std::string name = pd ? pd->GetFavouriteBlockName() : std::string();
+    if (name.empty()) name = kFavouriteBlock;
+    std::vector<StockUserInfo*> stocks;
+    if (ReadBlockFile(&stocks, name, 0, nullptr, nullptr) <= 0) return;
+    for (const StockUserInfo* stock : stocks)
+        if (stock) codes.insert(stock->key.codeText());
+}
+
+bool CKtGridCtrl::IsFavouriteCode(const std::string& code)
+{
+    return classState().favouriteCodes.count(code) != 0;
+}
+
+// ---- flags, size changes and timers --------------------------------------------------
+
+void CKtGridCtrl::SetFlags(std::uint32_t bits, bool redraw)
+{
+    m_dwGridFlags |= bits;
+    if (redraw && CanDraw()) InvalidateGrid();
+}
+
+void CKtGridCtrl::onSize(std::uint32_t type, int cx, int cy)
+{
+    if (cy > 0) RelayoutOnSize();
+}
+
+void CKtGridCtrl::onTimer(std::uint32_t timerId)
+{
+    if (timerId == m_nSelfTimerId) {
+        killTimer(timerId);
+        RelayoutOnSize();
+    } else if (timerId == kRowReleaseTimer) {
+        killTimer(timerId);
+        m_nReleaseTimer = 0;
+        m_RowsToRelease.ReleaseRows();
+    }
+}
+
+void CKtGridCtrl::RelayoutOnSize()
+{
+    // Paged layout and its refresh belong to the display pages; what stands here is the rest.
+    if (TestFlags(kGridStretch)) StretchColumns();
+    if (CViewCutPage* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
+        plat::Rect grid;
+        GetGridRect(&grid);
+        plat::Rect button{grid.right - 16, grid.top, grid.right, 16};
+        page->DPtoLPRect(&button);
+        if (DrawBitButton* b = m_ZoomButtons.GetButton(0)) b->rect = button;
+        m_ZoomButtons.m_rcHover = {};
+        m_ZoomButtons.m_rcPressed = {};
+    }
+}
+
+// ---- base virtual operations ---------------------------------------------------------
+
+std::string CKtGridCtrl::GetDisplayText(int row, int col)
+{
+    CGridCell* cell = GetCell(row, col);
+    if (!cell) return {};
+    if (row < m_nFixedRowCount) {
+        if (qzTableColume* column = GetColumnRecord(col)) return GetColumnDisplayTitle(column);
+    }
+    return cell->text;
+}
+
+std::string CKtGridCtrl::GetItemText(int row, int col)
+{
+    CGridCell* cell = GetCell(row, col);
+    return cell ? cell->text : std::string();
+}
+
+std::uintptr_t CKtGridCtrl::GetItemData(int row, int col)
+{
+    CGridCell* cell = GetCell(row, col);
+    return cell ? cell->data : 0;
+}
+
+const plat::Font* CKtGridCtrl::GetGridFont(int kind)
+{
+    if (const plat::Font* custom = GetCustomFont()) return custom;
+    if (TestFlags(kGridBigFont)) return settingsFont("表格大字报价字体");
+    switch (kind) {
+    case 0: return settingsFont("报表字段文本");
+    case 1: return settingsFont("报表固定文本");
+    default: return settingsFont("报表动态文本");
+    }
+}
+
+const plat::Font* CKtGridCtrl::GetCellFont(int row, int col)
+{
+    if (const plat::Font* custom = GetCustomFont()) return custom;
+    if (TestFlags(kGridBigFont)) return settingsFont("表格大字报价字体");
+    if (row < m_nFixedRowCount) return settingsFont("报表字段文本");
+    if (col < m_nFixedColCount) {
+        qzTableColume* column = GetColumnRecord(col);
+        if (column && column->columnId == kCodeColumnId) return settingsFont("报价代码字体");
+        return settingsFont("报表固定文本");
+    }
+    return settingsFont("报表动态文本");
+}
+
+bool CKtGridCtrl::IsSortColumnStale()
+{
+    if (m_nSortCol < 0) return false;
+    qzTableColume* column = GetColumn(m_nSortCol);
+    return !column || column->columnId != m_SortKeys.columnId;
+}
+
+std::unique_ptr<CGridCell> CKtGridCtrl::CreateCellForColumn(int row, int col, const GridItemInfo* item)
+{
+    auto cell = CreateCell(row, col);
+    if (!cell || !item) return cell;
+    const std::int32_t mask = item->GetMask();
+    if (mask & kGridMaskText) cell->text = item->text;
+    if (mask & kGridMaskParam) cell->data = item->param;
+    if (mask & kGridMaskState) cell->state = item->state;
+    return cell;
+}
+
+std::unique_ptr<CGridCell> CKtGridCtrl::CreateCell(int row, int col)
+{
+    return std::make_unique<CGridCell>();
+}
+
+void CKtGridCtrl::ResetCell(CGridCell* cell, int row, int col)
+{
+    if (!cell) return;
+    cell->state = 0;
+    cell->text.clear();
+}
+
+std::uint32_t CKtGridCtrl::GetDisplayMode()
+{
+    if (HasColumnSets()) return kGridLineNone;
+    const int optionId = GetOptionId();
+    CPublicData* pd = GetPublicData();
+    OstSettingProperty* entry = optionId != 0 && pd ? pd->LookupSetting(optionId) : nullptr;
+    if (!entry || entry->strValue.empty()) return kGridLineNone;
+    switch (entry->strValue[0]) {
+    case '1': return kGridLineHorz;
+    case '2': return kGridLineVert;
+    case '3': return kGridLineBoth;
+    default: return kGridLineNone;
+    }
+}
+
+void CKtGridCtrl::ResetCellStates()
+{
+    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row)
+        for (int col = m_nFixedColCount; col < m_nColCount; ++col)
+            if (CGridCell* cell = GetCell(row, col)) cell->Reset();
+}
+
+void CKtGridCtrl::ApplyDisplayMode(bool flag)
+{
+    if (!flag) return;
+    ClearFlags(kGridLineStyleMask);
+    SetFlags(GetDisplayMode(), false);
+}
+
+std::string CKtGridCtrl::GetColumnValueText(int row, int col, int* value)
+{
+    if (value) *value = -1;
+    return {};
+}
+
+CKtChildFrame* CKtGridCtrl::GetParentChildFrame()
+{
+    if (!exists()) return nullptr;
+    for (plat::Window* w = parent(); w; w = w->parent())
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
+    return nullptr;
+}
+
+CViewCutPage* CKtGridCtrl::GetParentPage() { return CViewCutPage::FindParentPage(this); }
+
+bool CKtGridCtrl::ForwardToParentPage(plat::Window* wnd)
+{
+    CKtChildFrame* frame = GetParentChildFrame();
+    return frame ? frame->SwitchFocusView(wnd) : false;
+}

@@ -1,0 +1,341 @@
+// The data grid under every quote table and report grid: rows of cells under fixed header rows
+// and columns, with the sizes, geometry and bookkeeping that the derived grids build on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "chart/DrawBitBut.h"
+#include "chart/KtHelpID.h"
+#include "controls/grid/CellID.h"
+#include "controls/grid/GridCell.h"
+#include "controls/grid/GridFlags.h"
+#include "controls/grid/GridItemInfo.h"
+#include "controls/grid/GridRow.h"
+#include "controls/grid/RowReleaseList.h"
+#include "platform/paint/Font.h"
+#include "platform/ui/Window.h"
+
+class CKtChildFrame;
+class CViewCutPage;
+class qzTableColume;
+struct StockUserInfo;
+namespace plat {
+class Dc;
+}
+
+// One display page: first and last data row (header rows included in the numbering).
+struct PAGEINFO {
+    int first = 0;
+    int last = -1;
+};
+
+// The column id and the values a derived grid sorted by.
+struct GridSortKeys {
+    int columnId = -1;
+    void* buffer = nullptr;
+    int count = 0;
+    class CKtGridCtrl* grid = nullptr;
+};
+
+// The body of a grid's scroll bar as the grid keeps it (range, page, position).
+struct GridScrollState {
+    int nMin = 0;
+    int nMax = 0;
+    int nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+    bool visible = true;
+};
+
+class CKtGridCtrl : public plat::Window, public CKtHelpID {
+public:
+    CKtGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
+    ~CKtGridCtrl() override;
+
+    // The control id used, 0 on failure. The style argument is not used: the grid takes its
+    // parent's style (less the dialog frame).
+    virtual std::uint32_t Create(const plat::Rect& rect, plat::Window* parent, std::uint32_t nID,
+                                 std::uint32_t style = plat::WS_CHILD | plat::WS_VISIBLE);
+    static bool RegisterGridClass();
+
+    // --- accessors ---
+    int GetRowCount() const { return m_nRowCount; }
+    int GetFixedRowCount() const { return m_nFixedRowCount; }
+    int GetColumnCount() const { return m_nColCount; }
+    int GetFixedColumnCount() const { return m_nFixedColCount; }
+    CCellID GetFocusCell() const { return m_cellFocus; }
+    void SetFocusCell(int row, int col) { m_cellFocus = CCellID(row, col); }
+    void SetFocusCell(const CCellID& cell) { m_cellFocus = cell; }
+    bool HasColumnSets() const { return m_nColSets > 1; }
+    bool IsLinkedToFrame() const { return m_bPaged != 0; }
+    std::uint32_t TestFlags(std::uint32_t bits) const { return m_dwGridFlags & bits; }
+    void SetFlags(std::uint32_t bits, bool redraw = true);
+    void ClearFlags(std::uint32_t bits) { m_dwGridFlags &= ~bits; }
+    std::uint32_t GetGridFlags() const { return m_dwGridFlags; }
+    int GetStdRowHeight() const { return m_nStdRowHeight; }
+    int GetStdColWidth() const { return m_nStdColWidth; }
+    int GetTitleRowHeight() const { return m_nTitleRowHeight; }
+    int GetVScrollRange() const { return m_nVScrollRange; }
+    int GetHScrollRange() const { return m_nHScrollRange; }
+    // The timer id taken in place of the grid's address (relayout, deferred page refresh).
+    std::uint32_t GetSelfTimerId() const { return m_nSelfTimerId; }
+
+    // --- counts ---
+    bool SetRowCount(int n);
+    bool SetColumnCount(int n);
+    bool SetFixedRowCount(int n);
+    bool SetFixedColumnCount(int n);
+
+    // --- rows and columns ---
+    int InsertColumn(std::uint16_t columnId, int index = -1, bool reset = true);
+    int CopyColumn(int from, int index, bool reset = true);
+    int InsertHeadingColumn(const std::string& heading, std::int32_t format, int index = -1);
+    int AddRowAt(const std::string& text, int index = -1);
+    bool DeleteColumn(int col, bool reset = true);
+    bool DeleteRow(int row);
+    bool DeleteNonFixedRows();
+    void ClearGrid(bool redraw);
+    PAGEINFO* GetPage(int index) const;
+    PAGEINFO* GetLastPage() const;
+    void FreePages();
+
+    // --- cells ---
+    CGridCell* GetCell(int row, int col) const;
+    GRID_ROW* GetRow(int row) const;
+    // Stores a cell (the one it replaces is deleted); false outside the grid.
+    bool SetCell(int row, int col, std::unique_ptr<CGridCell> cell);
+    // Takes a cell out of the grid, leaving its place empty (sorting swaps cells this way).
+    std::unique_ptr<CGridCell> TakeCell(int row, int col);
+    bool SetItem(const GridItemInfo* item);
+    bool GetItemInfo(GridItemInfo* item);
+    bool GetItem(GridItemInfo* item, qzTableColume* column, std::int32_t* bodyFormat);
+    bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags = 0);
+    bool SetCellData(int row, int col, std::uintptr_t data);
+    bool SetItemState(int row, int col, std::uint32_t state);
+    std::uint32_t* GetItemState(int row, int col);
+    std::uint32_t GetCellStateWord(int row, int col) const;
+    std::int32_t GetCellFormat(int row, int col);
+    bool SetCellFormat(int row, int col, std::int32_t format);
+    plat::Color GetCellBackColour(int row, int col);
+    plat::Color GetCellTextColour(int row, int col);
+    // The column record in the header cell of a column, null when there is none.
+    qzTableColume* GetColumnRecord(int col);
+
+    // --- sizes ---
+    int GetRowHeight(int row) const;
+    int GetColumnWidth(int col) const;
+    bool SetRowHeight(int row, int height);
+    bool SetRowHeights(int height, int first = -1, int end = -1);
+    bool SetColWidth(int col, int width);
+    int GetTotalWidth() const;
+    int GetTotalHeight() const;
+    int GetFixedColumnWidth() const;
+    int GetTotalFixedRowHeight() const;
+    int GetHeaderRowHeightNeeded(int row, plat::Dc* dc);
+    bool FitColumnToCells(int col, bool reset = true);
+    bool FitRowToCells(int row, bool reset = true);
+    void FitAllColumns(bool reset = true);
+    void StretchColumns();
+
+    // --- geometry (grid-window client pixels) ---
+    bool IsValidCell(int row, int col) const;
+    bool IsValid(const CCellID& cell) const { return IsValidCell(cell.row, cell.col); }
+    bool IsValidRange(const GridCellRange& range) const;
+    CCellID GetTopleftNonFixedCell();
+    CCellID GetCellFromPt(int x, int y, bool allowFixed = true);
+    virtual GridCellRange GetVisibleNonFixedCellRange(plat::Rect* rect = nullptr);
+    bool GetCellTopLeft(int row, int col, plat::Point* point);
+    bool GetCellClientRect(int row, int col, plat::Rect* rect);
+    bool IsCellShown(int row, int col);
+    void InvalidateCell(const CCellID& cell);
+    bool GetVertScrollInfo(GridScrollState* info);
+    bool GetGridTextMetrics(plat::Dc* dc, plat::TextMetrics* metrics) const;
+
+    // --- scroll positions (the bars themselves are the scrolling code's) ---
+    int GetBarPosition(int bar, bool track = false) const;
+    void SetScrollInfoEx(int bar, int position, bool redraw = true);
+    const GridScrollState& GetScrollState(int bar) const;
+
+    // --- the grid rectangle and invalidation ---
+    void GetGridRect(plat::Rect* rect);
+    // A context of the host page when painting in it, else of the grid window.
+    std::unique_ptr<plat::ClientDc> GetGridDC();
+    bool InvalidateGrid();
+    bool InvalidateGridRect(const plat::Rect& rect, bool erase = true);
+    int GetHeaderHeight();
+
+    // --- column sizing ---
+    int GetColumnWidthForId(std::uint16_t columnId);
+    void StoreColumnChars(int col, int width);
+    // The width of "0" in a font (the unit of column widths).
+    static int MeasureZeroWidth(const plat::Font* font);
+
+    // --- shared state ---
+    static int GetBigFontOption(int value = 0);
+    static void RebuildFavouriteCodeMap();
+    static bool IsFavouriteCode(const std::string& code);
+    static std::uint32_t GetClassIdCounter();
+    // Forgets the big-font option and the favourite codes read so far (tests).
+    static void ResetSharedStateForTests();
+
+    // ===== the virtual operations, in the order of their slots =====
+    virtual qzTableColume* FindColumnById(std::uint16_t id, int* index) { return nullptr; }
+    virtual qzTableColume* GetColumnById(std::uint16_t id) { return nullptr; }
+    virtual int GetColumnIndexById(std::uint16_t id) { return -1; }
+    virtual std::string GetDisplayText(int row, int col);
+    virtual std::string GetItemText(int row, int col);
+    virtual std::uintptr_t GetItemData(int row, int col);
+    virtual const plat::Font* GetGridFont(int kind);
+    virtual const plat::Font* GetCellFont(int row, int col);
+    virtual const plat::Font* GetCustomFont() { return nullptr; }
+    virtual void RenumberRows() {}
+    virtual void* OnPageLinkChanged(int flag) { return nullptr; }
+    virtual int InsertColumnById(std::uint16_t id, int index) { return 0; }
+    virtual int DuplicateColumn(int from, int to) { return 0; }
+    virtual qzTableColume* GetColumn(int index) { return nullptr; }
+    virtual bool IsSortColumnStale();
+    virtual void FillCell(int row, int col, void* rowData) {}
+    virtual int FillRow(int row, void* rowData) { return 0; }
+    virtual void FillVisibleRows() {}
+    virtual void* FindRowByCode(const StockUserInfo* code, int* row) { return nullptr; }
+    virtual void SetDataRange(PAGEINFO* page) {}
+    virtual void SetDataRowCount(int count) {}
+    virtual int RemoveColumn(int index) { return 0; }
+    virtual void OnDrawOverlay(plat::Dc& dc) {}
+    virtual bool DrawCellHook(plat::Dc& dc, int left, int top, int right, int bottom, int row) { return false; }
+    virtual bool IsFixedLayout() { return false; }
+    virtual void OnCellDrawn(plat::Dc& dc, int row, int col, const plat::Rect& rect) {}
+    virtual std::unique_ptr<CGridCell> CreateCellForColumn(int row, int col, const GridItemInfo* item);
+    virtual std::unique_ptr<CGridCell> CreateCell(int row, int col);
+    virtual void ResetCell(CGridCell* cell, int row, int col);
+    virtual int GetOptionId() { return 0; }
+    virtual std::uint32_t GetDisplayMode();
+    virtual int GetFixedRowHeight(int row) { return m_nTitleRowHeight; }
+    virtual int GetDefColumnWidth(int col) { return m_nStdColWidth; }
+    virtual int GetDefRowHeight(int row) { return m_nStdRowHeight; }
+    virtual void OnRefreshDisplay(int kind, int extra) {}
+    virtual CViewCutPage* GetOwnerView() { return GetParentPage(); }
+    virtual void ResetCellStates();
+    virtual void ApplyDisplayMode(bool flag);
+    virtual void ResetScrollBars();
+    virtual bool HasVertScrollBar() { return true; }
+    virtual bool HasHorzScrollBar() { return true; }
+    virtual void* GetRowData(int row) { return nullptr; }
+    virtual void* GetFocusRowData() { return nullptr; }
+    virtual std::string GetColumnValueText(int row, int col, int* value);
+    virtual int LookupColumnIndex(std::uint16_t id) { return -1; }
+    virtual int MoveRowData(int from, int to, int extra) { return 0; }
+    virtual void LoadColumnLayouts() {}
+    virtual int LocateHostPage() { return 0; }
+    virtual CKtChildFrame* GetParentChildFrame();
+    virtual CViewCutPage* GetParentPage();
+    virtual void RequestRowData() {}
+    virtual bool UpdateGridRect();
+    virtual std::string GetLayoutName() { return {}; }
+    virtual int ApplyColumnLayout(const std::string& name) { return 0; }
+    virtual bool IsTabNavigationEnabled() { return true; }
+    virtual void* SerializeLayout(void* archive) { return nullptr; }
+    virtual void* QueryDrawState(plat::Dc* dc) { return nullptr; }
+    virtual bool ForwardToParentPage(plat::Window* wnd);
+    virtual bool CanSelectCell(int row, int col) { return true; }
+    virtual bool OnClickLinkCell(std::uint32_t flags, int x, int y) { return false; }
+
+    // The cell-count extent helper of the column fitting (the cell drawing code refines it).
+    virtual plat::Size GetTextExtent(int row, int col, plat::Dc& dc);
+    void RelayoutOnSize();
+
+protected:
+    int onCreate() override;
+    void onDestroy() override;
+    void onNcDestroy() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t timerId) override;
+
+    void ClearSelection();
+    // Which row or column a pixel falls in (fixed ones first, then from the first scrolled
+    // one); count when past the last, -1 before the first or in a refused fixed part.
+    static int IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+                            const std::function<int(int)>& sizeOf);
+    // Where a row or column starts: the sizes before it, fixed ones, then from the first scrolled.
+    static int PixelOfIndex(int index, int fixedCount, int firstScrolled, const std::function<int(int)>& sizeOf);
+    int ColumnLeft(int col, int topLeftCol) const
+    {
+        return PixelOfIndex(col, m_nFixedColCount, topLeftCol, [this](int i) { return GetColumnWidth(i); });
+    }
+    int RowTop(int row, int topLeftRow) const
+    {
+        return PixelOfIndex(row, m_nFixedRowCount, topLeftRow, [this](int i) { return GetRowHeight(i); });
+    }
+    int VisibleSetCount() const { return m_nColSets > 1 ? m_nColSets : 1; }
+    bool CanDraw() const { return exists() && TestFlags(kGridDrawing) != 0; }
+
+public:
+    // Fields, in the order of the data model.
+    std::uint32_t m_dwGridFlags;
+    int m_nRowCount = 0;
+    int m_nFixedRowCount = 0;
+    int m_nColCount = 0;
+    int m_nFixedColCount = 0;
+    std::vector<unsigned> m_arRowHeight;
+    std::vector<unsigned> m_arColWidth;
+    int m_nTitleRowHeight = 0;
+    int m_nStdColWidth = 0;
+    int m_nStdRowHeight = 0;
+    int m_nVScrollRange = 0;
+    int m_nHScrollRange = 0;
+    std::vector<std::unique_ptr<GRID_ROW>> m_arRows;
+    RowReleaseList m_RowsToRelease;
+    std::uint32_t m_nMouseState = 0;
+    plat::Point m_ptPressed;
+    plat::Point m_ptMouse;
+    CCellID m_cellPressed;
+    CCellID m_cellAnchor;
+    CCellID m_cellFocus;
+    std::uint32_t m_nAutoScrollTimer = 0;
+    int m_nAutoScrollPeriod = 25;
+    std::uint32_t m_nReleaseTimer = 0;
+    int m_nDividerGrip = 3;
+    int m_nWheelRows = 1;
+    // Both maps are keyed by the (row, column) pair: rows may pass 65535.
+    std::map<std::pair<int, int>, CCellID> m_mapSelected;
+    std::map<std::pair<int, int>, CCellID> m_mapSelectedBefore;
+    bool m_bSortUp = false;
+    std::int16_t m_nSortClickCount = 0;
+    std::int16_t m_nSortCol = -1;
+    std::uint32_t m_dwSortColFlags = 0;
+    plat::Window* m_pHostWnd = nullptr;
+    std::int16_t m_nColSets = 1;
+    bool m_bPaintInHost = false;
+    bool m_bPaged = false;
+    std::vector<std::unique_ptr<PAGEINFO>> m_arPages;
+    int m_nPageRows = 0;
+    int m_nPageCount = 0;
+    int m_nCurPage = 0;
+    int m_nLocateRow = -1;
+    plat::Rect m_rcLastGrid;
+    int m_nDataRowCount = 0;
+    GridSortKeys m_SortKeys;
+    std::uint32_t m_nRefreshTimer = 0;
+    // Off unless the creator hands a heap grid over to its window: grids live as members or in
+    // owners' pointers, and deleting one of those when its window goes would free it twice.
+    bool m_bAutoDelete = false;
+    std::map<std::uint16_t, std::string> m_mapColTitles;
+    CDrawBitBut m_ZoomButtons;
+    float m_fZoom = 0.0f;
+    bool m_bZoomOn = false;
+    // Kept inside the base for the derived grids (a word, a pointer, a flag).
+    std::uint16_t m_wDerivedWord = 0;
+    void* m_pDerivedData = nullptr;
+    bool m_bDerivedFlag = false;
+
+private:
+    std::uint32_t m_nSelfTimerId = 0;
+    GridScrollState m_vScroll;
+    GridScrollState m_hScroll;
+};

@@ -1,0 +1,357 @@
+// Mapping between cells and client pixels, the grid rectangle, invalidation and the scroll
+// state the geometry reads.
+#include "controls/grid/KtGridCtrl.h"
+
+#include "controls/grid/GridFlags.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
+#include "quote/columns/TableColume.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+// The host page's area stops this far above its bottom.
+constexpr int kHostBottomReserve = 100;
+} // namespace
+
+// ---- validity ------------------------------------------------------------------------------
+
+bool CKtGridCtrl::IsValidCell(int row, int col) const
+{
+    return row >= 0 && row < m_nRowCount && col >= 0 && col < m_nColCount;
+}
+
+bool CKtGridCtrl::IsValidRange(const GridCellRange& r) const
+{
+    return r.minRow >= 0 && r.minCol >= 0 && r.maxRow >= 0 && r.maxCol >= 0 && r.maxRow < m_nRowCount &&
+           r.maxCol < m_nColCount && r.minRow <= r.maxRow && r.minCol <= r.maxCol;
+}
+
+// ---- scroll state ----------------------------------------------------------------------------
+
+const GridScrollState& CKtGridCtrl::GetScrollState(int bar) const
+{
+    return bar == plat::SB_VERT ? m_vScroll : m_hScroll;
+}
+
+int CKtGridCtrl::GetBarPosition(int bar, bool track) const
+{
+    if (bar == plat::SB_VERT && m_bPaged && !track) return 0;
+    const GridScrollState& s = GetScrollState(bar);
+    return track ? s.nTrackPos : s.nPos;
+}
+
+void CKtGridCtrl::SetScrollInfoEx(int bar, int position, bool redraw)
+{
+    GridScrollState& s = bar == plat::SB_VERT ? m_vScroll : m_hScroll;
+    s.nPos = std::max(position, s.nMin);
+    s.nTrackPos = s.nPos;
+}
+
+void CKtGridCtrl::ResetScrollBars()
+{
+    if (m_bPaged) {
+        InvalidateGrid();
+        return;
+    }
+    if (!CanDraw() || m_nColCount < 1) return;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    plat::Rect body = grid;
+    body.left += GetFixedColumnWidth();
+    body.top += GetTotalFixedRowHeight();
+    if (body.isEmpty()) return;
+    const int wholeHeight = GetTotalHeight() - GetTotalFixedRowHeight();
+    m_nVScrollRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
+    m_nHScrollRange = GetTotalWidth() - grid.width();
+    // Positions stay within what the page leaves, as a bar keeps its thumb.
+    auto place = [](GridScrollState& s, int max, int page) {
+        s.nMin = 0;
+        s.nMax = max;
+        s.nPage = page;
+        const int last = page > 0 ? std::max(0, max - page + 1) : max;
+        s.nPos = std::clamp(s.nPos, 0, std::max(0, last));
+        s.nTrackPos = s.nPos;
+    };
+    place(m_hScroll, GetTotalWidth(), grid.width());
+    place(m_vScroll, m_nVScrollRange, body.height());
+    m_vScroll.visible = !IsFixedLayout() && HasVertScrollBar();
+}
+
+bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
+{
+    if (!info) return false;
+    *info = {};
+    plat::Rect grid;
+    GetGridRect(&grid);
+    grid.left += GetFixedColumnWidth();
+    grid.top += GetTotalFixedRowHeight();
+    if (grid.isEmpty()) return false;
+    info->nMax = m_nVScrollRange;
+    info->nPage = grid.height();
+    info->nPos = GetBarPosition(plat::SB_VERT);
+    return true;
+}
+
+// ---- cells and pixels ----------------------------------------------------------------------
+
+CCellID CKtGridCtrl::GetTopleftNonFixedCell()
+{
+    const int hPos = GetBarPosition(plat::SB_HORZ);
+    int col = m_nFixedColCount;
+    int right = 0;
+    while (right < hPos && col < m_nColCount - 1) right += GetColumnWidth(col++);
+
+    const int vPos = GetBarPosition(plat::SB_VERT);
+    int row = m_nFixedRowCount;
+    const int height = GetRowHeight(m_nFixedRowCount);
+    // Rows are taken as equally high.
+    if (height > 0 && m_nRowCount - m_nFixedRowCount >= 2) row += (vPos + height - 1) / height;
+    return CCellID(row, col);
+}
+
+int CKtGridCtrl::IndexAtPixel(int pos, bool allowFixed, int fixedCount, int firstScrolled, int count,
+                              const std::function<int(int)>& sizeOf)
+{
+    int fixedSize = 0;
+    for (int i = 0; i < fixedCount; ++i) fixedSize += sizeOf(i);
+    if (pos < 0 || (!allowFixed && pos < fixedSize)) return -1;
+    const bool inFixed = pos < fixedSize;
+    int sum = inFixed ? 0 : fixedSize;
+    int i = inFixed ? 0 : firstScrolled;
+    for (const int end = inFixed ? fixedCount : count; i < end; ++i) {
+        sum += sizeOf(i);
+        if (sum > pos) break;
+    }
+    return i;
+}
+
+int CKtGridCtrl::PixelOfIndex(int index, int fixedCount, int firstScrolled,
+                              const std::function<int(int)>& sizeOf)
+{
+    int pos = 0;
+    if (index < fixedCount) {
+        for (int i = 0; i < index; ++i) pos += sizeOf(i);
+        return pos;
+    }
+    for (int i = 0; i < fixedCount; ++i) pos += sizeOf(i);
+    for (int i = firstScrolled; i < index; ++i) pos += sizeOf(i);
+    return pos;
+}
+
+CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
+{
+    int set = 0;
+    if (HasColumnSets()) {
+        plat::Rect grid;
+        GetGridRect(&grid);
+        const int setWidth = grid.width();
+        if (setWidth > 0 && x >= setWidth) {
+            set = std::min<int>(x / setWidth, m_nColSets - 1);
+            x -= set * setWidth;
+        }
+    }
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    CCellID cell;
+
+    const int col = IndexAtPixel(x, allowFixed, m_nFixedColCount, topLeft.col, m_nColCount,
+                                 [this](int i) { return GetColumnWidth(i); });
+    cell.col = col >= m_nColCount ? -1 : col;
+    // Below the last row: the row count, an invalid id.
+    cell.row = IndexAtPixel(y, allowFixed, m_nFixedRowCount, topLeft.row, m_nRowCount,
+                            [this](int i) { return GetRowHeight(i); });
+
+    if (set > 0) {
+        if (cell.row <= 0) return CCellID();
+        cell.row += set * m_nPageRows;
+        cell.col = 1;
+    }
+    return cell;
+}
+
+GridCellRange CKtGridCtrl::GetVisibleNonFixedCellRange(plat::Rect* rect)
+{
+    plat::Rect grid;
+    GetGridRect(&grid);
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    const int height = GetRowHeight(topLeft.row);
+    int lastRow = topLeft.row;
+    if (height > 0) lastRow += (grid.bottom - GetTotalFixedRowHeight() - height) / height;
+    lastRow = std::min(lastRow, m_nRowCount - 1);
+
+    int right = GetFixedColumnWidth();
+    int lastCol = topLeft.col;
+    for (; lastCol < m_nColCount; ++lastCol) {
+        right += GetColumnWidth(lastCol);
+        if (right >= grid.right) break;
+    }
+    lastCol = std::min(lastCol, m_nColCount - 1);
+    if (rect) *rect = {0, 0, std::min(right, grid.right), grid.bottom};
+    return GridCellRange(topLeft.row, topLeft.col, lastRow, lastCol);
+}
+
+bool CKtGridCtrl::GetCellTopLeft(int row, int col, plat::Point* point)
+{
+    if (!point || !IsValidCell(row, col)) return false;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if ((row >= m_nFixedRowCount && row < topLeft.row) || (col >= m_nFixedColCount && col < topLeft.col))
+        return false;
+    *point = {ColumnLeft(col, topLeft.col), RowTop(row, topLeft.row)};
+    return true;
+}
+
+bool CKtGridCtrl::GetCellClientRect(int row, int col, plat::Rect* rect)
+{
+    if (!rect) return false;
+    int shift = 0;
+    if (m_nPageRows > 0 && row > m_nPageRows) {
+        plat::Rect grid;
+        GetGridRect(&grid);
+        const bool multiple = row % m_nPageRows == 0;
+        const int set = multiple ? (row - 1) / m_nPageRows : row / m_nPageRows;
+        row = multiple ? m_nPageRows : row % m_nPageRows;
+        shift = grid.width() * set;
+    }
+    plat::Point topLeft;
+    if (!GetCellTopLeft(row, col, &topLeft)) return false;
+    rect->left = topLeft.x + shift;
+    rect->top = topLeft.y;
+    rect->right = rect->left + GetColumnWidth(col) - 1;
+    rect->bottom = rect->top + GetRowHeight(row) - 1;
+    return true;
+}
+
+bool CKtGridCtrl::IsCellShown(int row, int col)
+{
+    if (!IsValidCell(row, col)) return false;
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    if ((row >= m_nFixedRowCount && row < topLeft.row) || (col >= m_nFixedColCount && col < topLeft.col))
+        return false;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    if (ColumnLeft(col, topLeft.col) >= grid.right) return false;
+    if (row < m_nFixedRowCount) return RowTop(row, topLeft.row) < grid.bottom;
+    int needed = GetTotalFixedRowHeight() + (row - topLeft.row + 1) * GetRowHeight(topLeft.row);
+    if (HasColumnSets()) needed = GetTotalFixedRowHeight() + (needed - GetTotalFixedRowHeight()) / m_nColSets;
+    return grid.bottom >= needed;
+}
+
+void CKtGridCtrl::InvalidateCell(const CCellID& cell)
+{
+    if (!CanDraw() || !IsCellShown(cell.row, cell.col)) return;
+    plat::Rect rc;
+    if (!GetCellClientRect(cell.row, cell.col, &rc)) return;
+    rc.right += 1;
+    rc.bottom += 1;
+    InvalidateGridRect(rc, true);
+}
+
+bool CKtGridCtrl::GetGridTextMetrics(plat::Dc* dc, plat::TextMetrics* metrics) const
+{
+    if (!dc || !metrics) return false;
+    *metrics = dc->getTextMetrics();
+    metrics->aveCharWidth = dc->getTextExtent("0").cx;
+    return true;
+}
+
+// ---- the grid rectangle and invalidation ---------------------------------------------------
+
+void CKtGridCtrl::GetGridRect(plat::Rect* rect)
+{
+    if (!rect) return;
+    CViewCutPage* page = m_bPaintInHost ? GetParentPage() : nullptr;
+    if (page) {
+        page->GetViewRect(rect);
+        rect->bottom -= kHostBottomReserve;
+    } else {
+        *rect = exists() ? clientRect() : plat::Rect{};
+    }
+    if (m_nColSets > 1) rect->right /= m_nColSets;
+}
+
+std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
+{
+    if (m_bPaintInHost) {
+        if (CViewCutPage* page = GetParentPage(); page && page->exists()) return page->getDc();
+    }
+    return exists() ? getDc() : nullptr;
+}
+
+bool CKtGridCtrl::InvalidateGrid()
+{
+    if (m_bPaintInHost) {
+        CViewCutPage* page = GetParentPage();
+        if (!page) return false;
+        page->invalidate(false);
+        return true;
+    }
+    if (exists()) invalidate(false);
+    return true;
+}
+
+bool CKtGridCtrl::InvalidateGridRect(const plat::Rect& rect, bool erase)
+{
+    if (m_bPaintInHost) {
+        CViewCutPage* page = GetParentPage();
+        if (!page) return false;
+        page->invalidateRect(rect, false);
+        return true;
+    }
+    if (exists()) invalidateRect(rect, erase);
+    return true;
+}
+
+int CKtGridCtrl::GetHeaderHeight()
+{
+    const int height = GetTotalFixedRowHeight();
+    return height != 0 ? height : GetFixedRowHeight(-1);
+}
+
+bool CKtGridCtrl::UpdateGridRect()
+{
+    plat::Rect rect;
+    GetGridRect(&rect);
+    if (rect.isEmpty()) {
+        plat::Window* outer = parent();
+        for (int i = 0; i < 2 && outer; ++i) outer = outer->parent();
+        if (outer) rect = outer->clientRect();
+    }
+    rect.top += GetHeaderHeight();
+    if (rect.height() == m_rcLastGrid.height()) return false;
+    m_rcLastGrid = rect;
+    return true;
+}
+
+// ---- column widths in characters -----------------------------------------------------------
+
+int CKtGridCtrl::MeasureZeroWidth(const plat::Font* font)
+{
+    plat::Dc dc;
+    if (font) dc.selectFont(*font);
+    return dc.getTextExtent("0").cx;
+}
+
+int CKtGridCtrl::GetColumnWidthForId(std::uint16_t columnId)
+{
+    const int fixedZero = MeasureZeroWidth(GetGridFont(1));
+    const int bodyZero = MeasureZeroWidth(GetGridFont(2));
+    qzTableColume column(columnId);
+    return column.GetCharWidth() * std::max(fixedZero, bodyZero);
+}
+
+void CKtGridCtrl::StoreColumnChars(int col, int width)
+{
+    qzTableColume* column = GetColumnRecord(col);
+    if (!column) return;
+    plat::Dc dc;
+    const plat::Font* font = GetGridFont(col < m_nFixedColCount ? 1 : 2);
+    if (font) dc.selectFont(*font);
+    const int zero = dc.getTextExtent("0").cx;
+    const int needed = GetHeaderRowHeightNeeded(0, &dc);
+    if (needed != 0) SetRowHeight(0, needed);
+    // A font without a measurable "0" leaves the stored count alone.
+    if (zero <= 0) return;
+    column->SaveWidth(width / zero + (width % zero ? 1 : 0));
+}

@@ -1,0 +1,24 @@
+// The page view's interface that the views' objects and the grids call.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/paint/Geometry.h"
+
+class CKtView {
+public:
+    virtual ~CKtView() = default;
+
+    // The drawing rectangle: the client area less the top bar, in logical units.
+    virtual void GetViewRect(plat::Rect* rc) { if (rc) *rc = {}; }
+    // Device and logical coordinates, converted in place.
+    virtual void DPtoLPRect(plat::Rect* rc) {}
+    virtual void LPtoDPRect(plat::Rect* rc) {}
+    virtual void DPtoLPPoint(plat::Point* pt) {}
+    // TRUE when the view style has all the given bits.
+    virtual bool TestViewStyle(std::uint32_t mask) const { return mask != 0 && (m_dwViewStyle & mask) == mask; }
+    void SetViewStyle(std::uint32_t style) { m_dwViewStyle = style; }
+
+protected:
+    std::uint32_t m_dwViewStyle = 0;
+};
