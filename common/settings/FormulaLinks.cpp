@@ -66,8 +66,6 @@ int RememberBottomIndicator(CExpression* formula)
     return 1;
 }
 
-CKtDataSource* g_currentSource = nullptr;
-
 // The list is handed over even when the strip cannot be loaded; it then holds no images.
 std::unique_ptr<SharedImageList> MakeSharedImageList()
 {
@@ -84,11 +82,11 @@ std::unique_ptr<SharedImageList> MakeSharedImageList()
 CSystemFun* RegisterCurrentDataSource(CKtDataSource* source)
 {
     static CSystemFun systemFun;
-    g_currentSource = source;
+    formula::SetDefaultDataSource(source, 0);
     return &systemFun;
 }
 
-CKtDataSource* GetCurrentDataSource() { return g_currentSource; }
+CKtDataSource* GetCurrentDataSource() { return formula::GetDefaultDataSource(); }
 
 void StoreVariable(CMapVariabile* map, const std::string& key, CValue* value)
 {
@@ -137,13 +135,17 @@ int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> furth
     data->m_pVarMap3 = new CMapVariabile();
     data->m_ownedImageList = MakeSharedImageList();
     data->m_pImageList = data->m_ownedImageList.get();
-    table.push_back(data->m_pVarMap1);
-    table.push_back(data->m_pVarMap2);
-    table.push_back(data->m_pVarMap3);
-    table.push_back(reinterpret_cast<void*>(&FormulaEventCallback));
-    table.push_back(&data->m_DataSource);
-    table.push_back(&data->m_ayIndicatorColors);
-    table.push_back(data->m_pImageList);
+    formula::SharedObjectTable shared;
+    shared.formulas = data->m_pVarMap1;
+    shared.variables = data->m_pVarMap2;
+    shared.functions = data->m_pVarMap3;
+    shared.notify = &FormulaEventCallback;
+    shared.dataSource = &data->m_DataSource;
+    shared.indicatorColors = &data->m_ayIndicatorColors;
+    shared.imageList = data->m_pImageList;
+    // The fixed slots come from the engine's record; the caller's entries follow in order.
+    table = shared.ToEntries();
+    table.resize(formula::kSharedSupport);
     for (void* entry : further) {
         if (!entry)
             break;

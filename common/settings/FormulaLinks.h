@@ -2,11 +2,14 @@
 // event callback, formula lookups, and the tip requests shown through the main window.
 #pragma once
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "common/resources/CommonImages.h"
 #include "formula/engine/NodeElement.h"
+#include "formula/engine/SharedObjectTable.h"
+#include "formula/functions/SystemFun.h"
 #include "platform/paint/Color.h"
 #include "platform/paint/ImageList.h"
 
@@ -16,27 +19,12 @@
 
 class CPublicData;
 
-// The formula data source of the settings object: the engine's data-source record with the
-// source number the main program gives it.
-class CKtDataSource : public formula::BarDataSourceBase {
-public:
-    CKtDataSource(int source, int32_t flags)
-        : formula::BarDataSourceBase(formula::DataSourceCodeBlock{}, uint32_t(flags)), m_source(source) {}
-    int GetSource() const { return m_source; }
-    int32_t GetFlags() const { return int32_t(CreateFlags()); }
+// The data source and the system-function set are the formula engine's own classes.
+using formula::CKtDataSource;
+using formula::CSystemFun;
 
-private:
-    int m_source;
-};
-
-// The system-function set: the engine's function map, filled by the formula library.
-class CSystemFun {
-public:
-    formula::CMapVariabile* GetFunctions() const { return formula::SharedFunctionMap(); }
-};
-
-// Makes the data source the current one (one process-wide pointer, replaced by each call) and
-// returns the single system-function object.
+// Makes the data source the engine's default one (replaced by each call) and returns the single
+// system-function object.
 CSystemFun* RegisterCurrentDataSource(CKtDataSource* source);
 CKtDataSource* GetCurrentDataSource();
 
@@ -57,26 +45,15 @@ struct SharedImageList {
     plat::ImageList images;
 };
 
-// Positions of the shared-object table that the formula library reads by number.
-enum SharedObjectSlot {
-    kSharedVarMap1 = 0,
-    kSharedVarMap2 = 1,
-    kSharedVarMap3 = 2,
-    kSharedEventCallback = 3,
-    kSharedDataSource = 4,
-    kSharedIndicatorColors = 5,
-    kSharedImageList = 6,
-    kSharedFirstFurther = 7,
-};
-
-// Fills the table once (a second call changes nothing): the seven fixed entries, then the
-// further pointers up to the first null. Returns the table's size.
+// Fills the table once (a second call changes nothing): the fixed entries laid out as the formula
+// engine's SharedObjectTable (formula/engine/SharedObjectTable.h), then the further pointers up
+// to the first null, which take the slots from kSharedSupport on. Returns the table's size.
 int BuildSharedObjectTable(CPublicData* data, std::initializer_list<void*> further);
 
 formula::CMapVariabile* GetGlobalVariableMap();
 
 // The library reports formula events through this (entry 3 of the table).
-using FormulaEventFunction = int (*)(void* value, intptr_t, intptr_t, char event);
+using FormulaEventFunction = formula::NotifyFn;
 int FormulaEventCallback(void* value, intptr_t unused1, intptr_t unused2, char event);
 
 formula::CExpression* FindFormulaExpression(const std::string& name, uint8_t kind);

@@ -1,10 +1,12 @@
 #include "data/comm/HostCallbacks.h"
 
-#include "controls/DoubleValue.h"
+#include "formula/engine/DoubleValue.h"
+#include "formula/functions/HolderRecord.h"
 #include "platform/controls/Resources.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -47,22 +49,23 @@ void* HostAllocate(std::uintptr_t argument, int kind)
         return list;
     }
     case kHostSourceRecord: {
-        auto* record = new HostSourceRecord;
-        if (const auto* source = reinterpret_cast<const HostSourceRecord*>(argument))
-            *record = *source;
-        return record;
+        // The engine's holder, copied with the engine's copy (its text and series too).
+        auto record = std::make_unique<formula::HolderRecord>();
+        if (const auto* source = reinterpret_cast<const formula::HolderRecord*>(argument))
+            formula::CopyHolderRecord(*record, *source);
+        return record.release();
     }
     case kHostValueArray: {
         const auto count = static_cast<std::intptr_t>(argument);
         if (count < 1 || std::uintptr_t(count) > kMaxValues)
             return nullptr;
-        void* raw = ::operator new(sizeof(ValueArrayHeader) + sizeof(DoubleValue) * std::size_t(count), std::nothrow);
+        void* raw = ::operator new(sizeof(ValueArrayHeader) + sizeof(formula::DoubleValue) * std::size_t(count), std::nothrow);
         if (!raw)
             return nullptr;
         static_cast<ValueArrayHeader*>(raw)->count = std::int32_t(count);
-        auto* values = reinterpret_cast<DoubleValue*>(static_cast<ValueArrayHeader*>(raw) + 1);
+        auto* values = reinterpret_cast<formula::DoubleValue*>(static_cast<ValueArrayHeader*>(raw) + 1);
         for (std::intptr_t i = 0; i < count; ++i)
-            new (values + i) DoubleValue();
+            new (values + i) formula::DoubleValue(); // the no-value marker
         return values;
     }
     case kHostEmptyString:
@@ -98,11 +101,13 @@ void HostFree(void* object, int kind)
     case kHostPointerList:
         delete static_cast<HostPointerList*>(object);
         break;
-    case kHostSourceRecord:
-        delete static_cast<HostSourceRecord*>(object);
+    case kHostSourceRecord: {
+        std::unique_ptr<formula::HolderRecord> record(static_cast<formula::HolderRecord*>(object));
+        formula::HolderReleaseAll(*record);
         break;
+    }
     case kHostValueArray: {
-        auto* values = static_cast<DoubleValue*>(object);
+        auto* values = static_cast<formula::DoubleValue*>(object);
         auto* header = reinterpret_cast<ValueArrayHeader*>(object) - 1;
         for (std::int32_t i = 0; i < header->count; ++i)
             values[i].~DoubleValue();

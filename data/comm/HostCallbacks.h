@@ -1,36 +1,26 @@
 // The host's allocate and free callbacks for objects that cross into the formula library.
 #pragma once
 
+#include "formula/engine/SharedObjectTable.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Object kinds of the callbacks.
-constexpr int kHostBytes = 0;         // argument: size
-constexpr int kHostBlock256 = 1;      // argument: std::vector<void*>* the block is appended to
-constexpr int kHostPointerList = 2;   // argument: std::vector<void*>* the list is appended to
-constexpr int kHostSourceRecord = 3;  // argument: const HostSourceRecord* to copy
-constexpr int kHostValueArray = 4;    // argument: count
-constexpr int kHostEmptyString = 5;
-constexpr int kHostStringCopy = 6;    // argument: const std::string* or null
-constexpr int kHostResourceString = 7; // argument: string id; null when the id has no string
+// Object kinds of the callbacks, as the formula engine names them.
+constexpr int kHostBytes = formula::kHostZeroBlock;           // argument: size
+constexpr int kHostBlock256 = formula::kHostBlock256;         // argument: std::vector<void*>* appended to
+constexpr int kHostPointerList = formula::kHostListRecord;    // argument: std::vector<void*>* appended to
+constexpr int kHostSourceRecord = formula::kHostHolderRecord; // argument: const formula::HolderRecord* or null
+constexpr int kHostValueArray = formula::kHostSeries;         // argument: count; values hold no value
+constexpr int kHostEmptyString = formula::kHostEmptyText;
+constexpr int kHostStringCopy = formula::kHostTextCopy;       // argument: const std::string* or null
+constexpr int kHostResourceString = formula::kHostResourceText; // argument: string id; null without one
 
 // A list object of the data source: an array of pointers and an owner word.
 struct HostPointerList {
     std::vector<void*> items;
     std::uint32_t owner = 0;
-};
-
-// The engine's 24-byte data-source record, as far as the host copies it.
-struct HostSourceRecord {
-    std::uint8_t bytes[24] = {};
-};
-static_assert(sizeof(HostSourceRecord) == 24);
-
-// Code-value pair of the data source, all zero when made.
-struct HostCodeValue {
-    std::uint8_t code[8] = {};
-    std::int32_t value = 0;
 };
 
 void* HostAllocate(std::uintptr_t argument, int kind);

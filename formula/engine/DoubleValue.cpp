@@ -10,20 +10,7 @@ HostDataReleaseFn g_releaseHostData = nullptr;
 void SetHostDataCopy(HostDataCopyFn fn) { g_copyHostData = fn; }
 void SetHostDataRelease(HostDataReleaseFn fn) { g_releaseHostData = fn; }
 
-DoubleValue::DoubleValue(const DoubleValue& other)
-    : value(other.value), handle(other.handle && g_copyHostData ? g_copyHostData(other.handle) : 0)
-{
-}
-
-DoubleValue& DoubleValue::operator=(const DoubleValue& other)
-{
-    if (this == &other)
-        return *this;
-    ReleaseData();
-    value = other.value;
-    handle = other.handle && g_copyHostData ? g_copyHostData(other.handle) : 0;
-    return *this;
-}
+uint32_t DoubleValue::CopyHandle(uint32_t h) { return g_copyHostData ? g_copyHostData(h) : 0; }
 
 void DoubleValue::ReleaseData()
 {

@@ -20,12 +20,24 @@ struct DoubleValue {
 
     DoubleValue() = default;
     DoubleValue(double v) : value(v) {}
-    DoubleValue(const DoubleValue& other);
-    DoubleValue& operator=(const DoubleValue& other);
+    // A copy takes the host data over through the installed copy; without a handle nothing is
+    // called, so series copy as plain numbers.
+    DoubleValue(const DoubleValue& other) : value(other.value), handle(other.handle ? CopyHandle(other.handle) : 0) {}
+    DoubleValue& operator=(const DoubleValue& other)
+    {
+        if (this == &other)
+            return *this;
+        if (handle)
+            ReleaseData();
+        value = other.value;
+        handle = other.handle ? CopyHandle(other.handle) : 0;
+        return *this;
+    }
     ~DoubleValue() = default;
 
     // Hands the host data back to the host's free entry (kind 3) and clears the handle.
     void ReleaseData();
+    static uint32_t CopyHandle(uint32_t handle);
 
     bool IsNoValue() const { return value == kNoValue; }
     bool IsSeriesMarker() const { return value == kSeriesMarker; }

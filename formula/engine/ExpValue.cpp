@@ -1,8 +1,10 @@
 #include "formula/engine/ExpValue.h"
 
 #include "formula/engine/Expression.h"
+#include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace formula {
@@ -60,6 +62,22 @@ double CExpValue::GetValue(ExpCalcContext* frame)
     if (!formula || !formula->GetTree())
         return kNoValue;
     return formula->EvaluateNode(formula->GetTree(), frame);
+}
+
+int CExpValue::CalcSeries(CLineProperty* line, int firstBar, int barCount, ExpCalcContext* target, void*)
+{
+    CExpression* formula = Formula();
+    if (!formula || !line)
+        return 0;
+    if (firstBar || barCount) {
+        m_cache.firstBar = firstBar;
+        m_cache.count = barCount;
+    }
+    const int ok = formula->CalcLine(line, firstBar, barCount, target, &m_cache);
+    m_cache.series = line->series;
+    // The cache never reaches past the line's series.
+    m_cache.count = line->series ? std::min(m_cache.count, line->count) : 0;
+    return ok;
 }
 
 void CExpValue::Reparse()

@@ -22,6 +22,9 @@ public:
     ~CExpValue() override;
 
     double GetValue(ExpCalcContext* frame) override;
+    // seriesCache is not read: the value keeps its own.
+    int CalcSeries(CLineProperty* line, int firstBar, int barCount, ExpCalcContext* target,
+                   void* seriesCache) override;
     void Reparse() override;
     CExpression* GetExpression() override;
     CExpression* GetValidExpression() override;

@@ -12,6 +12,7 @@ namespace formula {
 class CMapVariabile;
 class CValue;
 class CExpValue;
+class CKtDataSource;
 struct ExpCalcContext;
 
 // Style bits the parser uses.
@@ -37,12 +38,27 @@ CMapVariabile* SharedFormulaMap();
 CMapVariabile* SharedVariableMap();
 CMapVariabile* SharedFunctionMap();
 
+struct CLineProperty;
+struct SeriesCache;
+
 class CExpressionBase {
 public:
     virtual ~CExpressionBase() = default;
     // Evaluates one node; the evaluator overrides it.
     virtual double EvaluateNode(nodElement* node, ExpCalcContext* frame) { return kNoValue; }
 };
+
+// The data source used when neither the frame nor the formula gives one, with its companion word.
+void SetDefaultDataSource(CKtDataSource* source, uint32_t word);
+CKtDataSource* GetDefaultDataSource();
+// The number the last root evaluation of CalcLine gave.
+double EngineScalar();
+// The question a WHILE loop asks after too many iterations; true to go on. Without one the loop
+// stops as on Cancel.
+using WhileQuestionFn = bool (*)(const std::string& text);
+void SetWhileQuestion(WhileQuestionFn ask);
+// The question's text.
+inline constexpr const char* kWhileQuestionText = "循环次数过多是否继续计算?";
 
 class CExpression : public CExpressionBase {
 public:
@@ -91,12 +107,34 @@ public:
     void SetName(const std::string& name) { m_name = name; }
     uint8_t GetKind() const { return m_kind; }
     void SetKind(uint8_t kind) { m_kind = kind; }
-    BarDataSourceBase** GetDataSourceLink() const { return m_dataSourceLink; }
-    void SetDataSourceLink(BarDataSourceBase** link) { m_dataSourceLink = link; }
-    BarDataSourceBase* GetDataSource() const { return m_dataSourceLink ? *m_dataSourceLink : nullptr; }
+    CKtDataSource** GetDataSourceLink() const { return m_dataSourceLink; }
+    void SetDataSourceLink(CKtDataSource** link) { m_dataSourceLink = link; }
+    // The code switch's source during its call, else the linked one; 0 without.
+    CKtDataSource* GetDataSource() const
+    {
+        return m_callDataSource ? m_callDataSource : m_dataSourceLink ? *m_dataSourceLink : nullptr;
+    }
 
     // Frees the tree and the own variable maps.
     void FreeCompiled();
+
+    // Evaluation. A null frame asks for error reports.
+    double EvaluateNode(nodElement* node, ExpCalcContext* frame) override { return Evaluate(node, frame); }
+    double Evaluate(nodElement* node, ExpCalcContext* frame);
+    // 0 with the root's value in out; -1 without tree.
+    int CalcScalar(double& out, ExpCalcContext* frame);
+    // Computes the formula into the line record (first bar, bar count as the caller gives them;
+    // 0 and 0 size the record by the result). 1 on success, 0 otherwise.
+    int CalcLine(CLineProperty* line, int firstBar, int barCount, ExpCalcContext* target, SeriesCache* cache);
+    nodElement* GetRoot() const { return m_tree; }
+    // Takes the tree as this formula's compiled one (the old tree is freed).
+    void AdoptTree(nodElement* tree);
+    // The index-th own variable (-1 the last), or null.
+    CValue* GetVariableAt(int index) const;
+    // The own variable under the upper-cased name, or null.
+    CValue* FindVariable(const std::string& name) const;
+    // What a code switch lends to the calls beneath it (null clears it).
+    void SetCallDataSource(CKtDataSource* source) { m_callDataSource = source; }
 
 private:
     // Recursive descent, lowest precedence first.
@@ -158,7 +196,8 @@ private:
     uint16_t m_defaultPeriod = 0x040;
     uint8_t m_kind = 0;
     uint32_t m_style = kStyleDefault;
-    BarDataSourceBase** m_dataSourceLink = nullptr;
+    CKtDataSource** m_dataSourceLink = nullptr;
+    CKtDataSource* m_callDataSource = nullptr;
 };
 
 } // namespace formula

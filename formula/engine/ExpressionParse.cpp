@@ -1,7 +1,9 @@
 // The recursive-descent parser of CExpression: formula text in place into an expression tree.
 #include "formula/engine/Expression.h"
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
+#include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/ExprTree.h"
 #include "formula/engine/FunExpresion.h"
@@ -163,7 +165,8 @@ nodElement* MakeDataSourceNode(const std::string& codeText, uint16_t firstWord)
     node->code = kNodeDataSource;
     node->SetNameText(codeText);
     auto* holder = new DataSourceHolder;
-    holder->source = MakeDataSource(CodeBlockFor(ToGbk(codeText), firstWord), kDataSourceReferenceFlags);
+    const DataSourceCodeBlock block = CodeBlockFor(ToGbk(codeText), firstWord);
+    holder->source = std::make_unique<CKtDataSource>(&block, kDataSourceReferenceFlags);
     node->data = holder;
     node->flags |= kNodeOwnsDataSource;
     return node;
@@ -384,6 +387,11 @@ nodElement* CExpression::ParseStatements()
         // Every statement finished by ";" becomes a line of its own unless it defines one.
         nodElement* last = left && left->code == kNodeSequence ? left->right : left;
         MarkDefaultLine(last);
+        // The define pass attaches the drawing attributes written after commas to their line.
+        if (last && last->code == kNodeList) {
+            ExpCalcContext definePass(kFrameReportErrors | kFrameDefinePass);
+            Evaluate(last, &definePass);
+        }
         if (endWord)
             return left;
         nodElement* next = ParseList();
@@ -927,7 +935,7 @@ nodElement* CExpression::MakeFunctionCall(CValue* found, const std::string& writ
         nodElement* outer = NewNode(kNodeWhile);
         outer->left = inner;
         outer->SetNameText(upper);
-        outer->data = new WhileRecord{m_orderedOutputs, m_variables};
+        outer->data = new WhileRecord(m_orderedOutputs, m_variables);
         outer->flags |= kNodeOwnsWhile;
         return outer;
     }

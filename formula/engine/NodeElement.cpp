@@ -1,13 +1,14 @@
 #include "formula/engine/NodeElement.h"
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
+#include "formula/engine/LineProperty.h"
 
 #include <algorithm>
 
 namespace formula {
 
 namespace {
-DataSourceFactory g_dataSourceFactory = nullptr;
 const std::string kNoName;
 } // namespace
 
@@ -19,21 +20,14 @@ void NodeList::InsertAt(int index, nodElement* node)
     m_nodes.insert(m_nodes.begin() + index, node);
 }
 
-std::string BarDataSourceBase::CodeText() const
+WhileRecord::WhileRecord(CMapVariabile* outputMap, CMapVariabile* variableMap)
+    : outputs(outputMap), variables(variableMap)
 {
-    std::string code(reinterpret_cast<const char*>(m_block.data() + 22), 6);
-    code.resize(code.find('\0') == std::string::npos ? code.size() : code.find('\0'));
-    return code;
 }
+WhileRecord::~WhileRecord() = default;
 
-void SetDataSourceFactory(DataSourceFactory factory) { g_dataSourceFactory = factory; }
-
-std::unique_ptr<BarDataSourceBase> MakeDataSource(const DataSourceCodeBlock& block, uint32_t flags)
-{
-    if (g_dataSourceFactory)
-        return g_dataSourceFactory(block, flags);
-    return std::make_unique<BarDataSourceBase>(block, flags);
-}
+DataSourceHolder::DataSourceHolder() = default;
+DataSourceHolder::~DataSourceHolder() = default;
 
 FormulaReference::~FormulaReference()
 {

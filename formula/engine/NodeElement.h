@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formula {
@@ -12,6 +13,9 @@ namespace formula {
 class CExpValue;
 class CFunExpresion;
 class CMapVariabile;
+class CValue;
+class CKtDataSource;
+struct CLineProperty;
 
 // Node codes: operators are their ASCII character, the rest count from 151.
 enum NodeCode : uint8_t {
@@ -91,35 +95,12 @@ public:
     NodeList arguments;
 };
 
-// Request block of a bar data source: the 20-byte request header, then the instrument's market
-// word (byte 20) and six code characters (byte 22).
-using DataSourceCodeBlock = std::array<uint8_t, 28>;
-inline constexpr uint32_t kDataSourceReferenceFlags = 0x120000;
-inline constexpr uint16_t kDataSourceCodeRequest = 0x0412;
-
-// What a code or period switch evaluates under; the bar data source derives from it.
-class BarDataSourceBase {
-public:
-    BarDataSourceBase(const DataSourceCodeBlock& block, uint32_t flags) : m_block(block), m_createFlags(flags) {}
-    virtual ~BarDataSourceBase() = default;
-    const DataSourceCodeBlock& CodeBlock() const { return m_block; }
-    std::string CodeText() const;
-    uint32_t CreateFlags() const { return m_createFlags; }
-
-private:
-    DataSourceCodeBlock m_block;
-    uint32_t m_createFlags;
-};
-
-// The bar data source installs how it is made; until then the base record keeps the request.
-using DataSourceFactory = std::unique_ptr<BarDataSourceBase> (*)(const DataSourceCodeBlock& block, uint32_t flags);
-void SetDataSourceFactory(DataSourceFactory factory);
-std::unique_ptr<BarDataSourceBase> MakeDataSource(const DataSourceCodeBlock& block, uint32_t flags);
-
 // Owner of the data source of a code or period switch.
 class DataSourceHolder {
 public:
-    std::unique_ptr<BarDataSourceBase> source;
+    DataSourceHolder();
+    ~DataSourceHolder();
+    std::unique_ptr<CKtDataSource> source;
 };
 
 // Another formula (or one of its lines) referenced from this one.
@@ -132,9 +113,14 @@ public:
 };
 
 // Maps a WHILE loop evaluates with: the formula's ordered output map and own variable map.
+// It also keeps the latest line of each statement of its last run: the statements' caches point
+// into them, so they live as long as the statements, with the tree.
 struct WhileRecord {
+    WhileRecord(CMapVariabile* outputMap, CMapVariabile* variableMap);
+    ~WhileRecord();
     CMapVariabile* outputs = nullptr;
     CMapVariabile* variables = nullptr;
+    std::vector<std::pair<CValue*, std::unique_ptr<CLineProperty>>> lines;
 };
 
 struct nodElement {

@@ -1,17 +1,26 @@
-// Shared maps, a few system functions and tree helpers for the formula engine tests.
+// Shared maps, the system functions and tree helpers for the formula engine tests.
 #pragma once
 
+#include "formula/data/KtDataSource.h"
 #include "formula/engine/EngineErrors.h"
+#include "formula/engine/ExpCalcContext.h"
+#include "formula/engine/LineProperty.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/engine/NumericValue.h"
+#include "formula/functions/SystemFunctionTable.h"
+
+#include "platform/base/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace formula::test {
@@ -34,20 +43,11 @@ inline std::string Dump(const nodElement* node)
     return out;
 }
 
-// The least folding of constant trees the tests need: numbers and the arithmetic operators.
-inline double Fold(const nodElement* node)
+// The value of a formula's whole tree, evaluated with a frame that reports errors.
+inline double EvaluateRoot(CExpression& e)
 {
-    if (!node)
-        return kNoValue;
-    switch (node->code) {
-    case kNodeConst: return node->number;
-    case kNodeAdd: return Fold(node->left) + Fold(node->right);
-    case kNodeSub: return Fold(node->left) - Fold(node->right);
-    case kNodeMul: return Fold(node->left) * Fold(node->right);
-    case kNodeDiv: return Fold(node->left) / Fold(node->right);
-    case kNodePow: return std::pow(Fold(node->left), Fold(node->right));
-    default: return kNoValue;
-    }
+    ExpCalcContext frame(kFrameReportErrors);
+    return e.Evaluate(e.GetTree(), &frame);
 }
 
 class FormulaTest : public ::testing::Test {
@@ -57,12 +57,8 @@ protected:
         ClearErrors();
         SetErrorWindow(nullptr);
         SetSharedMaps(&formulas, &variables, &functions);
-        AddFunction(203, "CLOSE", 0);
-        AddFunction(204, "OPEN", 0);
-        AddFunction(205, "HIGH", 0);
-        AddFunction(240, "MA", 2);
-        AddFunction(241, "REF", 2);
-        AddFunction(345, "WHILE", 1);
+        CMapVariabile* table = &functions;
+        BuildSystemFunctions(table);
         for (const char* name : {"X", "A", "B", "ORX"})
             variables.Add(name, new CNumericValue(1.0));
     }
@@ -114,6 +110,82 @@ protected:
     }
 
     CMapVariabile formulas, variables, functions;
+};
+
+} // namespace formula::test
+
+namespace formula::test {
+
+// One bar as the tests write it; images are 40-byte records as the host hands them over.
+struct Bar {
+    uint32_t date = 0;
+    int32_t open = 0, high = 0, low = 0, close = 0, amount = 0;
+    uint32_t volume = 0;
+    int32_t net = 0;
+};
+
+inline std::vector<uint8_t> BarImages(const std::vector<Bar>& bars)
+{
+    std::vector<uint8_t> out(bars.size() * kBarRecordSize, 0);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const Bar& b = bars[i];
+        const uint32_t words[kBarFieldWords] = {b.date, uint32_t(b.open), uint32_t(b.high), uint32_t(b.low),
+                                                uint32_t(b.close), uint32_t(b.amount), b.volume, uint32_t(b.net)};
+        std::memcpy(out.data() + i * kBarRecordSize, words, sizeof words);
+    }
+    return out;
+}
+
+inline constexpr int32_t kStoredNone = 0x7FFFFFFF;
+
+// n daily bars: close i (price unit 100), open i - 1, high i + 1, low i - 2; bar 5 has no close.
+inline std::vector<Bar> DailyBars(int n)
+{
+    std::vector<Bar> bars(n);
+    for (int i = 0; i < n; ++i) {
+        Bar& b = bars[i];
+        b.date = uint32_t(plat::addDays(20100101, i));
+        b.open = (i - 1) * 100;
+        b.high = (i + 1) * 100;
+        b.low = (i - 2) * 100;
+        b.close = i == 5 ? kStoredNone : i * 100;
+        b.amount = i * 1000;
+        b.volume = uint32_t(i * 10);
+        b.net = 1000 + i;
+    }
+    return bars;
+}
+
+// The formula tests with 100 fixture bars in the engine's default data source.
+class EvalTest : public FormulaTest {
+protected:
+    void SetUp() override
+    {
+        FormulaTest::SetUp();
+        images = BarImages(DailyBars(kBars));
+        source.LoadBars(images.data(), kBars, 1, 1, 0, 100, 2, kFieldAll, 0);
+        SetDefaultDataSource(&source, 0);
+    }
+    void TearDown() override
+    {
+        SetDefaultDataSource(nullptr, 0);
+        FormulaTest::TearDown();
+    }
+
+    // Compiles and computes the whole formula into the line (no range: sized by the result).
+    bool Calc(const std::string& text, CLineProperty& line, int first = 0, int count = 0)
+    {
+        formula = std::make_unique<CExpression>();
+        if (formula->Compile(text) != 0)
+            return false;
+        ClearErrors();
+        return formula->CalcLine(&line, first, count, nullptr, nullptr) == 1;
+    }
+
+    static constexpr int kBars = 100;
+    std::vector<uint8_t> images;
+    CKtDataSource source;
+    std::unique_ptr<CExpression> formula;
 };
 
 } // namespace formula::test

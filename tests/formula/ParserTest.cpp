@@ -34,7 +34,7 @@ TEST_F(ParserTest, ChainsAreLeftAssociative)
     EXPECT_EQ(TreeOf("8/4/2"), "47(47(64:8,64:4),64:2)");
     CExpression e;
     ASSERT_EQ(e.Compile("2^3^2"), 0);
-    EXPECT_EQ(Fold(e.GetTree()), 64.0);
+    EXPECT_EQ(EvaluateRoot(e), 64.0);
     EXPECT_EQ(TreeOf("1+2*3"), "43(64:1,42(64:2,64:3))");
     EXPECT_EQ(TreeOf("A OR B AND X>1"), "164(96:A,165(96:B,62(96:X,64:1)))");
 }
@@ -47,7 +47,7 @@ TEST_F(ParserTest, UnaryMinusBindsToItsOperand)
     for (const Case& c : cases) {
         CExpression e;
         ASSERT_EQ(e.Compile(c.text), 0) << c.text;
-        EXPECT_DOUBLE_EQ(Fold(e.GetTree()), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(EvaluateRoot(e), c.value) << c.text;
     }
     EXPECT_EQ(TreeOf("-X"), "42(64:-1,96:X)");
     // The sign does not swallow the comparison: A is compared with 1, not with -3.
@@ -109,11 +109,12 @@ TEST_F(ParserTest, CallsCollectTheirArguments)
 TEST_F(ParserTest, DefinitionsMakeLinesAndVariables)
 {
     CExpression e;
-    ASSERT_EQ(e.Compile("V:=CLOSE-OPEN; L1:V*2, X; CLOSE>OPEN;"), 0);
+    // V is an alias of VOL in the function table, which names resolve before own variables.
+    ASSERT_EQ(e.Compile("VV:=CLOSE-OPEN; L1:VV*2, X; CLOSE>OPEN;"), 0);
     CMapVariabile* vars = e.GetVariables();
     ASSERT_NE(vars, nullptr);
     ASSERT_EQ(vars->GetOrderCount(), 3);
-    EXPECT_EQ(vars->GetAt(0)->GetName(), "V");
+    EXPECT_EQ(vars->GetAt(0)->GetName(), "VV");
     EXPECT_FALSE(vars->GetAt(0)->HasFlags(kValueOutputLine));
     EXPECT_EQ(vars->GetAt(1)->GetName(), "L1");
     EXPECT_TRUE(vars->GetAt(1)->HasFlags(kValueOutputLine));
@@ -126,7 +127,7 @@ TEST_F(ParserTest, DefinitionsMakeLinesAndVariables)
     // Each definition is a sub-formula of its own whose names resolve through this one.
     CExpression* line = vars->GetAt(1)->GetExpression();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(Dump(line->GetTree()), "42(96:V,64:2)");
+    EXPECT_EQ(Dump(line->GetTree()), "42(96:VV,64:2)");
     EXPECT_EQ(line->GetParent(), &e);
     EXPECT_EQ(e.GetTree()->code, kNodeSequence);
     EXPECT_EQ(e.GetErrorPos(), -1);

@@ -1,5 +1,7 @@
 // The library's shared state: the main window's table of shared objects and the host allocator.
 #include "formula/engine/DoubleValue.h"
+#include "formula/engine/EngineErrors.h"
+#include "formula/functions/HolderRecord.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/MapVariabile.h"
@@ -30,19 +32,26 @@ void BuildTwo(CMapVariabile*& functions)
 TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
 {
     static CMapVariabile formulas, variables, functions;
+    int imageList = 0, support = 0, further = 0;
     SharedObjectTable table;
     table.formulas = &formulas;
     table.variables = &variables;
     table.functions = &functions;
+    table.imageList = &imageList;
+    table.support = &support;
     table.alloc = CountingAlloc;
     table.free = DefaultHostFree;
+    // The host answers its array of pointers, with an entry of its own after the fixed slots.
+    std::vector<void*> entries = table.ToEntries();
+    entries.push_back(&further);
     int asked = 0;
     uintptr_t askedWith = 99;
     SetSystemFunctionBuilder(BuildTwo);
+    SetErrorWindow(nullptr);
     auto send = [&](uintptr_t wParam, void*) -> void* {
         ++asked;
         askedWith = wParam;
-        return &table;
+        return wParam == 0 ? &entries : nullptr;
     };
     EXPECT_EQ(InitSharedObjects(send), &formulas);
     EXPECT_EQ(asked, 1);
@@ -51,6 +60,11 @@ TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
     EXPECT_EQ(functions.GetOrderCount(), 2);
     EXPECT_EQ(SharedFunctionMap(), &functions);
     EXPECT_EQ(SharedFormulaMap(), &formulas);
+    // The image list at slot 6 is kept as the host's and never taken for the error window.
+    EXPECT_EQ(SharedObjects().imageList, &imageList);
+    EXPECT_EQ(SharedObjects().support, &support);
+    EXPECT_EQ(GetErrorWindow(), nullptr);
+    EXPECT_EQ(SharedObjects().alloc, &CountingAlloc);
     // Later calls return at once without asking again or building a second time.
     EXPECT_EQ(InitSharedObjects(send), &formulas);
     EXPECT_EQ(asked, 1);
@@ -69,7 +83,14 @@ TEST(SharedObjectsTest, DefaultAllocatorKinds)
     ASSERT_NE(series, nullptr);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(series[i].IsNoValue());
+    series[2].value = 9.0;
     DefaultHostFree(series, kHostSeries);
+    // A freed series may serve the next one of its size, but always comes back without values.
+    auto* again = static_cast<DoubleValue*>(DefaultHostAlloc(4, kHostSeries));
+    ASSERT_NE(again, nullptr);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(again[i].IsNoValue());
+    DefaultHostFree(again, kHostSeries);
     EXPECT_EQ(DefaultHostAlloc(0, kHostSeries), nullptr);
     EXPECT_EQ(DefaultHostAlloc(uintptr_t(1) << 40, kHostSeries), nullptr);
 
@@ -78,14 +99,34 @@ TEST(SharedObjectsTest, DefaultAllocatorKinds)
     EXPECT_EQ(block[0] | block[15], 0);
     DefaultHostFree(block, kHostZeroBlock);
 
-    unsigned char source[24];
-    std::memset(source, 0xAB, sizeof source);
-    auto* holder = static_cast<unsigned char*>(DefaultHostAlloc(reinterpret_cast<uintptr_t>(source), kHostHolderRecord));
+    // A holder is copied with copies of its text and series.
+    HolderRecord source;
+    source.bytes[3] = 0xAB;
+    source.number = 2.5;
+    const std::string shown = "标记";
+    HolderAttach(source, &shown);
+    source.series = static_cast<DoubleValue*>(DefaultHostAlloc(2, kHostSeries));
+    source.count = 2;
+    source.series[1].value = 7.0;
+    auto* holder = static_cast<HolderRecord*>(DefaultHostAlloc(reinterpret_cast<uintptr_t>(&source), kHostHolderRecord));
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder[23], 0xAB);
+    EXPECT_EQ(holder->bytes[3], 0xAB);
+    EXPECT_EQ(holder->number, 2.5);
+    ASSERT_NE(holder->text, nullptr);
+    EXPECT_NE(holder->text, source.text);
+    EXPECT_EQ(*holder->text, shown);
+    ASSERT_EQ(holder->count, 2);
+    EXPECT_NE(holder->series, source.series);
+    EXPECT_EQ(+holder->series[1].value, 7.0);
+    EXPECT_TRUE(holder->series[0].IsNoValue());
     DefaultHostFree(holder, kHostHolderRecord);
-    auto* blank = static_cast<unsigned char*>(DefaultHostAlloc(0, kHostHolderRecord));
-    EXPECT_EQ(blank[0], 0);
+    HolderReleaseAll(source);
+    EXPECT_EQ(source.text, nullptr);
+    EXPECT_EQ(source.series, nullptr);
+    auto* blank = static_cast<HolderRecord*>(DefaultHostAlloc(0, kHostHolderRecord));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->bytes[0], 0);
+    EXPECT_EQ(blank->text, nullptr);
     DefaultHostFree(blank, kHostHolderRecord);
 
     std::vector<void*> blocks;

@@ -59,7 +59,7 @@ TEST_F(TreeTest, CallWithoutOwnershipFlagKeepsItsParam)
     node->code = kNodeCall;
     node->data = &param; // flag 0x04 clear: not the node's to free
     FreeNodeTree(node);
-    EXPECT_EQ(param.function->GetNameText(), "CLOSE");
+    EXPECT_EQ(param.function->GetNameText(), "NETVALUE"); // the table's first row
     FreeNodeTree(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "common/TempProgramDir.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
+#include "data/comm/HostCallbacks.h"
 #include "platform/base/Profile.h"
 
 #include "formula/engine/NumericValue.h"
@@ -82,21 +83,48 @@ TEST_F(FormulaLinksTest, SharedTableHoldsItsEntriesInTheFixedOrder)
     ASSERT_EQ(table.size(), 12u);
     EXPECT_NE(data.m_pVarMap1, nullptr);
     EXPECT_NE(data.m_pVarMap1, data.m_pVarMap2);
-    EXPECT_EQ(table[kSharedVarMap1], data.m_pVarMap1);
-    EXPECT_EQ(table[kSharedVarMap2], data.m_pVarMap2);
-    EXPECT_EQ(table[kSharedVarMap3], data.m_pVarMap3);
-    EXPECT_EQ(table[kSharedEventCallback], reinterpret_cast<void*>(&FormulaEventCallback));
-    EXPECT_EQ(table[kSharedDataSource], &data.m_DataSource);
-    EXPECT_EQ(table[kSharedIndicatorColors], &data.m_ayIndicatorColors);
-    ASSERT_EQ(table[kSharedImageList], data.m_pImageList);
+    EXPECT_EQ(table[formula::kSharedFormulas], data.m_pVarMap1);
+    EXPECT_EQ(table[formula::kSharedVariables], data.m_pVarMap2);
+    EXPECT_EQ(table[formula::kSharedFunctions], data.m_pVarMap3);
+    EXPECT_EQ(table[formula::kSharedNotify], reinterpret_cast<void*>(&FormulaEventCallback));
+    EXPECT_EQ(table[formula::kSharedDataSource], &data.m_DataSource);
+    EXPECT_EQ(table[formula::kSharedIndicatorColors], &data.m_ayIndicatorColors);
+    ASSERT_EQ(table[formula::kSharedImageList], data.m_pImageList);
     EXPECT_EQ(data.m_pImageList->imageWidth, 16);
     EXPECT_EQ(data.m_pImageList->maskColour, 0x808000u);
     const void* further[] = {&support, &allocate, &release, &frameRecord, &routine};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(table[kSharedFirstFurther + i], further[i]) << i;
+        EXPECT_EQ(table[formula::kSharedSupport + i], further[i]) << i;
     // The table is built once.
     EXPECT_EQ(BuildSharedObjectTable(&data, {&after, nullptr}), 12);
     EXPECT_EQ(data.GetSharedObjects().size(), 12u);
+}
+
+TEST_F(FormulaLinksTest, TheLibraryReadsTheHostTableSlotBySlot)
+{
+    CPublicData data;
+    int support = 0, frameRecord = 0, routine = 0;
+    BuildSharedObjectTable(&data, {&support, reinterpret_cast<void*>(&HostAllocate),
+                                   reinterpret_cast<void*>(&HostFree), &frameRecord, &routine, nullptr});
+    // The formula library's reader of the "Compile Data" 0 answer.
+    formula::SharedObjectTable read;
+    ASSERT_TRUE(read.FromEntries(data.GetSharedObjects()));
+    EXPECT_EQ(read.formulas, data.m_pVarMap1);
+    EXPECT_EQ(read.variables, data.m_pVarMap2);
+    EXPECT_EQ(read.functions, data.m_pVarMap3);
+    EXPECT_EQ(read.notify, &FormulaEventCallback);
+    EXPECT_EQ(read.dataSource, &data.GetDataSource());
+    EXPECT_EQ(read.indicatorColors, &data.m_ayIndicatorColors);
+    EXPECT_EQ(read.imageList, data.m_pImageList);
+    EXPECT_EQ(read.support, &support);
+    EXPECT_EQ(read.alloc, &HostAllocate);
+    EXPECT_EQ(read.free, &HostFree);
+    EXPECT_EQ(read.frameRecord, &frameRecord);
+    EXPECT_EQ(read.frameRoutine, &routine);
+    // A table without the host's entries is not taken.
+    CPublicData bare;
+    BuildSharedObjectTable(&bare, {});
+    EXPECT_FALSE(read.FromEntries(bare.GetSharedObjects()));
 }
 
 TEST_F(FormulaLinksTest, BottomIndicatorListEvent)

@@ -105,9 +105,9 @@ TEST_F(PublicDataResourcesTest, WithoutTheStripTheListIsHandedOverEmptyAndTheFai
 {
     plat::resources::resetForTests();
     CPublicData data;
-    EXPECT_EQ(BuildSharedObjectTable(&data, {}), int(kSharedFirstFurther));
+    EXPECT_EQ(BuildSharedObjectTable(&data, {}), int(formula::kSharedSupport));
     ASSERT_NE(data.m_pImageList, nullptr);
-    EXPECT_EQ(data.GetSharedObjects()[kSharedImageList], data.m_pImageList);
+    EXPECT_EQ(data.GetSharedObjects()[formula::kSharedImageList], data.m_pImageList);
     EXPECT_EQ(data.m_pImageList->images.count(), 0);
     CloseRunLog();
     EXPECT_NE(ReadTestFile(dir / "Setting/runlog.dat")

@@ -2,7 +2,8 @@
 // clock, event routing and its thread rule.
 #include "CommTestSupport.h"
 
-#include "controls/DoubleValue.h"
+#include "formula/engine/DoubleValue.h"
+#include "formula/functions/HolderRecord.h"
 #include "data/comm/HostCallbacks.h"
 #include "data/comm/RequestHeader.h"
 #include "data/instruments/CodeInfo.h"
@@ -341,7 +342,11 @@ TEST(HostCallbacksTest, KindsAllocateAndFree)
     void* values = HostAllocate(3, kHostValueArray);
     ASSERT_NE(values, nullptr);
     EXPECT_EQ(HostValueArrayCount(values), 3);
-    EXPECT_EQ(static_cast<DoubleValue*>(values)[2].state, 0);
+    // A series holds the no-value marker until written, as the engine's own do.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(static_cast<formula::DoubleValue*>(values)[i].IsNoValue()) << i;
+        EXPECT_EQ(static_cast<formula::DoubleValue*>(values)[i].handle, 0u) << i;
+    }
     HostFree(values, kHostValueArray);
     EXPECT_EQ(HostAllocate(0, kHostValueArray), nullptr);
 
@@ -359,6 +364,23 @@ TEST(HostCallbacksTest, KindsAllocateAndFree)
     auto* empty = static_cast<std::string*>(HostAllocate(0, kHostStringCopy));
     EXPECT_TRUE(empty->empty());
     HostFree(empty, kHostStringCopy);
+    // Kind 3 copies the engine's holder with its text and series.
+    formula::HolderRecord holder;
+    holder.number = 4.5;
+    formula::HolderAttach(holder, &text);
+    auto* held = static_cast<formula::HolderRecord*>(
+        HostAllocate(reinterpret_cast<std::uintptr_t>(&holder), kHostSourceRecord));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->number, 4.5);
+    ASSERT_NE(held->text, nullptr);
+    EXPECT_NE(held->text, holder.text);
+    EXPECT_EQ(*held->text, text);
+    ::HostFree(held, kHostSourceRecord);
+    formula::HolderReleaseAll(holder);
+    auto* blank = static_cast<formula::HolderRecord*>(HostAllocate(0, kHostSourceRecord));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(blank->text, nullptr);
+    ::HostFree(blank, kHostSourceRecord);
     EXPECT_EQ(HostAllocate(1, 9), nullptr);
     int untouched = 5;
     HostFree(&untouched, 9);

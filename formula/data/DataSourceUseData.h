@@ -1,0 +1,27 @@
+// The values of one bar field of a data source.
+#pragma once
+
+#include "formula/engine/DoubleValue.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace formula {
+
+class CDataSourceUseData {
+public:
+    bool IsEmpty() const { return !m_values; }
+    void Free();
+    // new count < 1 frees; equal to the previous load's count with values kept: all reset to no
+    // value; keep: a new array with the old values in front when the old one was shorter;
+    // otherwise a fresh array of no values. A failed allocation leaves no values.
+    void Resize(int32_t newCount, int32_t previousCount, bool keep);
+    DoubleValue* Values() const { return m_values.get(); }
+    int32_t Count() const { return m_count; }
+
+private:
+    std::unique_ptr<DoubleValue[]> m_values;
+    int32_t m_count = 0;
+};
+
+} // namespace formula

@@ -1,0 +1,299 @@
+#include "formula/data/KtDataSource.h"
+
+#include "formula/engine/SharedObjectTable.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace formula {
+
+namespace {
+
+inline constexpr uint32_t kStoredNoValue = 0x7FFFFFFF;
+inline constexpr uint16_t kCategoryMask = 0xF000;
+inline constexpr uint16_t kExchangeMask = 0x0F00;
+inline constexpr uint16_t kTypeMask = 0x000F;
+inline constexpr uint16_t kCategoryExchange = 0x1000;
+inline constexpr int kBarDateWord = 0;
+inline constexpr int kBarAmountWord = 5;
+inline constexpr int kBarVolumeWord = 6;
+inline constexpr int kBarNetValueWord = 7;
+// Byte offset of each field's word in a bar record, by field code.
+inline constexpr int kFieldWord[kFieldCount + 1] = {0, 1, 2, 3, 4, kBarVolumeWord, kBarAmountWord, kBarDateWord,
+                                                    kBarNetValueWord};
+
+const char kShanghaiIndex[] = "1A0001";
+const char kShenzhenIndex[] = "2A01";
+
+uint32_t WordAt(const uint8_t* record, int word)
+{
+    uint32_t v;
+    std::memcpy(&v, record + 4 * word, sizeof v);
+    return v;
+}
+
+struct PeriodEntry { int code; int32_t unit; int32_t multiple; };
+inline constexpr PeriodEntry kPeriods[] = {
+    {1, 0xC0, 1}, {2, 0x30, 1}, {3, 0x30, 3}, {4, 0x30, 6}, {5, 0x30, 12}, {6, 0x10, 1}, {7, 0x10, 7},
+    {8, 0x10, 30}, {10, 0x30, 36}, {11, 0x30, 24}, {12, 0x30, 48}, {13, 0x10, 90}, {14, 0x10, 360},
+};
+
+} // namespace
+
+bool IsIndexMarket(uint16_t market)
+{
+    const uint16_t type = market & kTypeMask;
+    return (market & kCategoryMask) == kCategoryExchange && (market & kExchangeMask) != 0 && (type == 0 || type == 14);
+}
+
+CKtDataSource::CKtDataSource(const DataSourceCodeBlock* block, uint32_t createFlags) : m_createFlags(createFlags)
+{
+    if (block)
+        m_block = *block;
+}
+
+CKtDataSource::~CKtDataSource() { FreeFieldValues(); }
+
+void CKtDataSource::FreeFieldValues()
+{
+    for (auto& field : m_fields)
+        field.reset();
+}
+
+std::string CKtDataSource::CodeText() const
+{
+    const char* code = reinterpret_cast<const char*>(m_block.data() + kBlockCodeOffset);
+    return std::string(code, strnlen(code, 6));
+}
+
+uint16_t CKtDataSource::MarketWord() const
+{
+    return uint16_t(m_block[kBlockMarketOffset] | (m_block[kBlockMarketOffset + 1] << 8));
+}
+
+void* CKtDataSource::SendHostRequest(uintptr_t code, void* argument) { return SendCompileData(code, argument); }
+
+DoubleValue* CKtDataSource::GetFieldValues(int field) const
+{
+    if (field < 1 || field > kFieldCount || !m_fields[field] || m_fields[field]->IsEmpty())
+        return nullptr;
+    return m_fields[field]->Values();
+}
+
+CDataSourceUseData* CKtDataSource::PrepareFieldValues(int field, int newCount, int previousCount, bool incremental)
+{
+    auto& slot = m_fields[field];
+    if (!slot) {
+        slot = std::make_unique<CDataSourceUseData>();
+        slot->Resize(newCount, previousCount, false);
+    } else {
+        slot->Resize(newCount, previousCount, incremental);
+    }
+    return slot->IsEmpty() ? nullptr : slot.get();
+}
+
+int CKtDataSource::LoadBars(const void* records, int count, int32_t volumeUnit, int32_t amountUnit, int16_t loadWord,
+                            int32_t priceUnit, int16_t decimals, int field, int incremental, int recordSize)
+{
+    if (volumeUnit)
+        m_volumeUnit = DoubleValue(volumeUnit);
+    if (amountUnit)
+        m_amountUnit = DoubleValue(amountUnit);
+    if (loadWord >= 0)
+        m_nLoadWord = loadWord;
+    if (priceUnit)
+        m_priceUnit = DoubleValue(priceUnit);
+    if (decimals >= 0)
+        m_nDecimals = decimals;
+    if (!records || recordSize < kBarFieldWords * 4)
+        count = 0;
+    const int previous = m_nBarCount;
+    const int firstField = field == kFieldAll ? 1 : field;
+    const int lastField = field == kFieldAll ? kFieldCount : field;
+    if (firstField < 1 || lastField > kFieldCount)
+        return 1;
+    DoubleValue* out[kFieldCount + 1] = {};
+    for (int f = firstField; f <= lastField; ++f) {
+        CDataSourceUseData* data = PrepareFieldValues(f, count, previous, incremental != 0);
+        out[f] = data ? data->Values() : nullptr;
+    }
+    const uint8_t* codeInfo = m_block.data() + kBlockMarketOffset;
+    LoadExRights(codeInfo);
+    LoadFinanceRecord(codeInfo);
+    const int first = (incremental && previous < count) ? previous : 0;
+    m_nBarCount = std::max(count, 0);
+    m_pBars = records;
+    m_nBarRecordSize = recordSize;
+
+    const auto* base = static_cast<const uint8_t*>(records);
+    if (field == kFieldAll) {
+        const double price = m_priceUnit.value, amount = m_amountUnit.value, net = m_netValueUnit.value;
+        // Volume is divided in whole units, as the stored integer is.
+        const auto volume = static_cast<uint32_t>(m_volumeUnit.value);
+        for (int i = first; i < count; ++i) {
+            const uint8_t* r = base + size_t(i) * size_t(recordSize);
+            for (int f = kFieldOpen; f <= kFieldNetValue; ++f) {
+                if (!out[f])
+                    continue;
+                const uint32_t raw = WordAt(r, kFieldWord[f]);
+                double v = kNoValue;
+                if (raw != kStoredNoValue) {
+                    const auto s = static_cast<int32_t>(raw);
+                    switch (f) {
+                    case kFieldVolume: v = volume ? double(raw / volume) : raw / m_volumeUnit.value; break;
+                    case kFieldAmount: v = s / amount; break;
+                    case kFieldDate: v = double(raw); break;
+                    case kFieldNetValue: v = s > 0 ? s / net : kNoValue; break;
+                    default: v = s / price; break;
+                    }
+                }
+                out[f][i].value = v;
+            }
+        }
+        return 1;
+    }
+    DoubleValue* values = out[field];
+    if (!values)
+        return 1;
+    double divisor = 1.0;
+    switch (field) {
+    case kFieldVolume: divisor = m_volumeUnit.value; break;
+    case kFieldAmount: divisor = m_amountUnit.value; break;
+    case kFieldDate: divisor = 1.0; break;
+    case kFieldNetValue: divisor = m_netValueUnit.value; break;
+    default: divisor = m_priceUnit.value; break;
+    }
+    for (int i = first; i < count; ++i) {
+        const uint32_t raw = WordAt(base + size_t(i) * size_t(recordSize), kFieldWord[field]);
+        if (raw == kStoredNoValue)
+            values[i].value = kNoValue;
+        else if (field == kFieldDate)
+            values[i].value = double(raw); // dates of minute bars pass 2^31: never signed
+        else
+            values[i].value = static_cast<int32_t>(raw) / divisor;
+    }
+    return 1;
+}
+
+void CKtDataSource::SetPeriod(const DataSourceCodeBlock* block, int periodCode)
+{
+    bool found = false;
+    for (const PeriodEntry& p : kPeriods) {
+        if (p.code == periodCode) {
+            m_nPeriodUnit = p.unit;
+            m_nPeriodMultiple = p.multiple;
+            found = true;
+        }
+    }
+    if (!found)
+        m_nPeriodUnit = periodCode;
+    if (block)
+        m_block = *block;
+    else
+        m_block.fill(0);
+}
+
+void CKtDataSource::SetReferenceSource(CKtDataSource* source)
+{
+    m_pReference = source;
+    if (!source)
+        return;
+    const uint16_t market = source->MarketWord() & 0xFFF0;
+    const std::string code = CodeText();
+    const char* replacement = nullptr;
+    if (code == kShanghaiIndex && market == kMarketShenzhen)
+        replacement = kShenzhenIndex;
+    else if (code == kShenzhenIndex && market == kMarketShanghai)
+        replacement = kShanghaiIndex;
+    if (!replacement)
+        return;
+    std::fill(m_block.begin() + kBlockCodeOffset, m_block.end(), 0);
+    std::memcpy(m_block.data() + kBlockCodeOffset, replacement, std::strlen(replacement));
+}
+
+void CKtDataSource::LoadFinanceRecord(const uint8_t* codeInfo)
+{
+    const auto* answer = static_cast<const uint8_t*>(SendHostRequest(kRequestFinance, const_cast<uint8_t*>(codeInfo)));
+    if (answer)
+        std::memcpy(m_finance.data(), answer, m_finance.size());
+    else
+        m_finance.fill(0);
+}
+
+void CKtDataSource::LoadExRights(const uint8_t* codeInfo)
+{
+    const auto* answer = static_cast<const ExRightsAnswer*>(SendHostRequest(kRequestExRights, const_cast<uint8_t*>(codeInfo)));
+    if (!answer)
+        return;
+    m_exRights.clear();
+    for (int32_t i = 0; answer->items && i < answer->count; ++i)
+        m_exRights.push_back(answer->items[i]);
+}
+
+int CKtDataSource::LoadAlignedBars(const std::string& codeText)
+{
+    CKtDataSource* reference = m_pReference;
+    if (!reference || !reference->m_pBars || reference->m_nBarCount < 1)
+        return -1;
+    if (!CompileDataAvailable())
+        return -1;
+    if (!codeText.empty()) {
+        std::fill(m_block.begin() + kBlockCodeOffset, m_block.end(), 0);
+        std::memcpy(m_block.data() + kBlockCodeOffset, codeText.data(), std::min<size_t>(codeText.size(), 6));
+    }
+    uint8_t* codeInfo = m_block.data() + kBlockMarketOffset;
+    const auto* known = static_cast<const uint8_t*>(SendHostRequest(kRequestStockByCode, codeInfo));
+    if (!known)
+        return 0;
+    uint8_t answeredCode[kCodeInfoSize];
+    std::memcpy(answeredCode, known, kCodeInfoSize);
+    std::memcpy(codeInfo, answeredCode, 2); // the market the host knows; the code stays
+
+    uint8_t period[kPeriodRequestSize] = {};
+    const auto multiple = static_cast<uint16_t>(reference->m_nPeriodMultiple);
+    const auto unit = static_cast<uint16_t>(reference->m_nPeriodUnit);
+    std::memcpy(period + 0, &multiple, 2);
+    std::memcpy(period + 10, &unit, 2);
+    std::memcpy(period + 12, codeInfo, kCodeInfoSize);
+    CompileBarsRequest request{period, m_block.data()};
+    const auto* bars = static_cast<const CompileBarsAnswer*>(SendHostRequest(kRequestBars, &request));
+    if (!bars || !bars->records || bars->count < 1 || bars->recordSize < kBarFieldWords * 4)
+        return -3;
+    const auto decimals = static_cast<int16_t>(reinterpret_cast<intptr_t>(SendHostRequest(kRequestDecimals, answeredCode)));
+    const auto priceUnit = static_cast<int32_t>(reinterpret_cast<intptr_t>(SendHostRequest(kRequestPriceUnit, answeredCode)));
+
+    const int n = reference->m_nBarCount;
+    std::vector<uint8_t> aligned(size_t(n) * kBarRecordSize, 0);
+    const auto* answered = static_cast<const uint8_t*>(bars->records);
+    const auto* own = static_cast<const uint8_t*>(reference->m_pBars);
+    const size_t answeredSize = size_t(bars->recordSize);
+    const size_t copied = std::min<size_t>(answeredSize, kBarRecordSize);
+    for (int i = 0; i < n; ++i) {
+        const uint32_t date = WordAt(own + size_t(i) * size_t(reference->m_nBarRecordSize), kBarDateWord);
+        uint8_t* out = aligned.data() + size_t(i) * kBarRecordSize;
+        int lo = 0, hi = bars->count - 1, hit = -1;
+        while (lo <= hi) {
+            const int mid = lo + (hi - lo) / 2;
+            const uint32_t d = WordAt(answered + size_t(mid) * answeredSize, kBarDateWord);
+            if (d == date) {
+                hit = mid;
+                break;
+            }
+            if (d < date)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        if (hit >= 0) {
+            std::memcpy(out, answered + size_t(hit) * answeredSize, copied);
+        } else {
+            for (int w = 0; w < kBarNetValueWord; ++w)
+                std::memcpy(out + 4 * w, &kStoredNoValue, 4);
+        }
+    }
+    LoadBars(aligned.data(), n, 1, 0, 0, priceUnit, decimals, kFieldAll, 0, kBarRecordSize);
+    m_pBars = nullptr;
+    return 1;
+}
+
+} // namespace formula

@@ -1,0 +1,114 @@
+// The bar data source: one series per bar field of an instrument, the units the stored integers
+// are divided by, and the loads of an index's bars aligned to the instrument's own.
+#pragma once
+
+#include "formula/data/CompileDataRequests.h"
+#include "formula/data/DataSourceUseData.h"
+#include "formula/engine/DoubleValue.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace formula {
+
+// Request block of a data source: the 20-byte request header, then the instrument's market word
+// (byte 20) and six code characters (byte 22).
+using DataSourceCodeBlock = std::array<uint8_t, 28>;
+inline constexpr int kBlockMarketOffset = 20;
+inline constexpr int kBlockCodeOffset = 22;
+inline constexpr uint32_t kDataSourceReferenceFlags = 0x120000;
+inline constexpr uint16_t kDataSourceCodeRequest = 0x0412;
+
+// Field codes.
+inline constexpr int kFieldAll = 0;
+inline constexpr int kFieldOpen = 1;
+inline constexpr int kFieldHigh = 2;
+inline constexpr int kFieldLow = 3;
+inline constexpr int kFieldClose = 4;
+inline constexpr int kFieldVolume = 5;
+inline constexpr int kFieldAmount = 6;
+inline constexpr int kFieldDate = 7;
+inline constexpr int kFieldNetValue = 8;
+inline constexpr int kFieldCount = 8;
+
+// Market words.
+inline constexpr uint16_t kMarketShanghai = 0x1100;
+inline constexpr uint16_t kMarketShenzhen = 0x1200;
+bool IsIndexMarket(uint16_t market);
+
+class CKtDataSource {
+public:
+    // Copies the request block when given, else starts with a clear one.
+    explicit CKtDataSource(const DataSourceCodeBlock* block = nullptr, uint32_t createFlags = 0);
+    CKtDataSource(const CKtDataSource&) = delete;
+    CKtDataSource& operator=(const CKtDataSource&) = delete;
+    virtual ~CKtDataSource();
+
+    virtual void FreeFieldValues();
+
+    // Fills the field arrays from count bar records (recordSize bytes apart). Units of 0 and
+    // negative 16-bit values keep the current ones; field 0 loads all eight. Returns 1.
+    int LoadBars(const void* records, int count, int32_t volumeUnit, int32_t amountUnit, int16_t loadWord,
+                 int32_t priceUnit, int16_t decimals, int field, int incremental,
+                 int recordSize = kBarRecordSize);
+    // The values of a field (bar count long), or null.
+    DoubleValue* GetFieldValues(int field) const;
+    int GetBarCount() const { return m_nBarCount; }
+
+    void SetPeriod(const DataSourceCodeBlock* block, int periodCode);
+    void SetReferenceSource(CKtDataSource* source);
+    CKtDataSource* GetReferenceSource() const { return m_pReference; }
+    // 1 loaded; -1 no reference bars or no host; -3 no bars answered; 0 the host knows no such code.
+    int LoadAlignedBars(const std::string& codeText);
+    void LoadFinanceRecord(const uint8_t* codeInfo);
+    void LoadExRights(const uint8_t* codeInfo);
+    // "Compile Data" to the main window; 0 without one.
+    static void* SendHostRequest(uintptr_t code, void* argument);
+
+    const DataSourceCodeBlock& CodeBlock() const { return m_block; }
+    DataSourceCodeBlock& CodeBlock() { return m_block; }
+    std::string CodeText() const;
+    uint16_t MarketWord() const;
+    // The flags the source was made with (0x120000 for the main program's and the parser's).
+    uint32_t CreateFlags() const { return m_createFlags; }
+    int32_t GetFlags() const { return int32_t(m_createFlags); }
+    int32_t GetPeriodUnit() const { return m_nPeriodUnit; }
+    int32_t GetPeriodMultiple() const { return m_nPeriodMultiple; }
+    double GetVolumeUnit() const { return m_volumeUnit.value; }
+    double GetAmountUnit() const { return m_amountUnit.value; }
+    double GetPriceUnit() const { return m_priceUnit.value; }
+    double GetNetValueUnit() const { return m_netValueUnit.value; }
+    int16_t GetDecimals() const { return m_nDecimals; }
+    int16_t GetLoadWord() const { return m_nLoadWord; }
+    const std::array<uint8_t, kFinanceRecordSize>& FinanceRecord() const { return m_finance; }
+    const std::vector<const void*>& ExRights() const { return m_exRights; }
+    const void* BarRecords() const { return m_pBars; }
+
+private:
+    CDataSourceUseData* PrepareFieldValues(int field, int newCount, int previousCount, bool incremental);
+
+    int32_t m_flags = 0;
+    DataSourceCodeBlock m_block{};
+    uint32_t m_createFlags = 0;
+    DoubleValue m_volumeUnit{1.0};
+    DoubleValue m_amountUnit{1.0};
+    int16_t m_nLoadWord = 0;
+    DoubleValue m_priceUnit{1.0};
+    int16_t m_nDecimals = 0;
+    int32_t m_nPeriodUnit = 0;
+    int32_t m_nPeriodMultiple = 0;
+    DoubleValue m_netValueUnit{1000.0};
+    // Field code -> values; slot 0 unused.
+    std::array<std::unique_ptr<CDataSourceUseData>, kFieldCount + 1> m_fields;
+    int32_t m_nBarCount = 0;
+    const void* m_pBars = nullptr; // the caller's records of the last load
+    int32_t m_nBarRecordSize = kBarRecordSize;
+    CKtDataSource* m_pReference = nullptr;
+    std::vector<const void*> m_exRights;
+    std::array<uint8_t, kFinanceRecordSize> m_finance{};
+};
+
+} // namespace formula

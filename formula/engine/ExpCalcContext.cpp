@@ -1,0 +1,67 @@
+#include "formula/engine/ExpCalcContext.h"
+
+#include "formula/engine/LineProperty.h"
+#include "formula/engine/SharedObjectTable.h"
+
+namespace formula {
+
+ExpCalcContext::~ExpCalcContext()
+{
+    FreeSeries();
+    scalar.ReleaseData();
+}
+
+void ExpCalcContext::FreeSeries()
+{
+    if (series && !(flags & kFrameBorrowed))
+        HostFree(series, kHostSeries);
+    series = nullptr;
+    count = 0;
+    flags &= ~kFrameBorrowed;
+}
+
+bool ExpCalcContext::AllocSeries(int32_t n)
+{
+    FreeSeries();
+    if (n < 1)
+        return false;
+    series = static_cast<DoubleValue*>(HostAlloc(uintptr_t(n), kHostSeries));
+    count = series ? n : 0;
+    return series != nullptr;
+}
+
+void ExpCalcContext::LendSeries(DoubleValue* values, int32_t n)
+{
+    FreeSeries();
+    series = values;
+    count = values ? n : 0;
+    flags |= kFrameBorrowed;
+}
+
+DoubleValue* ExpCalcContext::TakeSeries(int32_t& n, bool& borrowed)
+{
+    DoubleValue* taken = series;
+    n = count;
+    borrowed = (flags & kFrameBorrowed) != 0;
+    series = nullptr;
+    count = 0;
+    flags &= ~kFrameBorrowed;
+    return taken;
+}
+
+bool CLineProperty::AllocSeries(int32_t n)
+{
+    if (series && n == count)
+        return true;
+    if (series)
+        HostFree(series, kHostSeries);
+    series = nullptr;
+    count = allocated = 0;
+    if (n < 1)
+        return false;
+    series = static_cast<DoubleValue*>(HostAlloc(uintptr_t(n), kHostSeries));
+    count = allocated = series ? n : 0;
+    return series != nullptr;
+}
+
+} // namespace formula

@@ -1,0 +1,253 @@
+// The evaluator of CExpression: one walk of the tree per calculation, results poured into lines.
+#include "formula/engine/Expression.h"
+
+#include "formula/engine/EngineErrors.h"
+#include "formula/engine/ExpCalcContext.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/ExprTree.h"
+#include "formula/engine/Lexer.h"
+#include "formula/engine/LineProperty.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/Operators.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace formula {
+
+namespace {
+
+CKtDataSource* g_defaultSource = nullptr;
+uint32_t g_defaultWord = 0;
+double g_engineScalar = kNoValue;
+WhileQuestionFn g_whileQuestion = nullptr;
+// Iterations a loop may run before it asks; raised by every confirmation, never lowered.
+inline constexpr int kWhileFirstLimit = 1000;
+inline constexpr int kWhileRaise = 500;
+int g_whileLimit = kWhileFirstLimit;
+
+bool IsNoValueNumber(double v) { return v >= 2147483647.0 && v < 2147483648.0; }
+
+// Truncated toward zero into 32 bits; numbers beyond give the no-value integer.
+int32_t TruncatedInt(double v)
+{
+    if (!(v > -2147483649.0 && v < 2147483648.0))
+        return kNoValueInt;
+    return static_cast<int32_t>(v);
+}
+
+// Drops the lines of the loop's last run, and the caches of its statements that point into them.
+void ClearWhileLines(WhileRecord& loop)
+{
+    for (auto& [value, line] : loop.lines) {
+        SeriesCache& cache = static_cast<CExpValue*>(value)->GetSeriesCache();
+        if (cache.series && cache.series == line->series)
+            cache = SeriesCache();
+    }
+    loop.lines.clear();
+}
+
+// Computes one statement of the loop into a new line; its scalar is the engine's. The
+// statement's line of the iteration before goes, so a long loop holds one line per statement.
+void ComputeWhileStatement(WhileRecord& loop, CValue* value, ExpCalcContext* frame)
+{
+    if (!value || !value->HasFlags(kValueFormula))
+        return;
+    auto line = std::make_unique<CLineProperty>();
+    line->dataSource = frame ? frame->dataSource : nullptr;
+    line->owner = frame ? frame->owner : 0;
+    value->CalcSeries(line.get(), 0, 0, nullptr, nullptr);
+    for (auto& [held, old] : loop.lines) {
+        if (held == value) {
+            old = std::move(line);
+            return;
+        }
+    }
+    loop.lines.emplace_back(value, std::move(line));
+}
+
+} // namespace
+
+void SetDefaultDataSource(CKtDataSource* source, uint32_t word)
+{
+    g_defaultSource = source;
+    g_defaultWord = word;
+}
+
+CKtDataSource* GetDefaultDataSource() { return g_defaultSource; }
+
+double EngineScalar() { return g_engineScalar; }
+
+void SetWhileQuestion(WhileQuestionFn ask) { g_whileQuestion = ask; }
+
+void ReportError(ExpCalcContext* frame, int code)
+{
+    if (!frame || frame->ReportsErrors())
+        AddCompileError(new nodErrorInfo(code, -1, -1, {}, {}));
+}
+
+double CExpression::Evaluate(nodElement* node, ExpCalcContext* frame)
+{
+    if (!node || node->code == 0) {
+        if (frame && !frame->ReportsErrors())
+            return kNoValue;
+        AddCompileError(new nodErrorInfo(kErrNoNode, -1, -1, {}, {}));
+        return kNoValue;
+    }
+    // Without a frame the node still needs one to leave a series in; errors are then reported.
+    ExpCalcContext own(kFrameReportErrors);
+    if (!frame)
+        frame = &own;
+    try {
+        const EvalRoutine routine = DispatchRoutine(node->code);
+        if (!routine)
+            return EvaluateNamedValue(node, frame, this);
+        ExpCalcContext left(frame), right(frame);
+        left.flags = right.flags = frame->flags & (kFrameReportErrors | kFrameDefinePass | kFrameOneBar);
+        left.barIndex = right.barIndex = frame->barIndex;
+        double l = kNoValue, r = kNoValue;
+        return routine(node, frame, this, &l, &r, &left, &right);
+    } catch (...) {
+        return kNoValue;
+    }
+}
+
+int CExpression::CalcScalar(double& out, ExpCalcContext* frame)
+{
+    if (!m_tree)
+        return -1;
+    out = Evaluate(m_tree, frame);
+    return 0;
+}
+
+int CExpression::CalcLine(CLineProperty* line, int first, int n, ExpCalcContext* target, SeriesCache* cache)
+{
+    if (!line || first < 0)
+        return 0;
+    ExpCalcContext frame(0u);
+    frame.dataSource = line->dataSource;
+    frame.owner = line->owner;
+    g_engineScalar = kNoValue;
+    if (CalcScalar(g_engineScalar, &frame) != 0)
+        return 0;
+    line->lineFlags |= frame.flags & kFrameCarry;
+    const double result = g_engineScalar;
+    const bool ranged = line->series || first != 0 || n != 0;
+    if (result != kSeriesMarker) {
+        if (IsNoValueNumber(result) || !ranged)
+            return 1;
+        if (!line->series)
+            line->AllocSeries(n);
+        const int end = std::min(n, line->count);
+        for (int i = first; i < end; ++i)
+            line->series[i] = DoubleValue(result);
+        return 1;
+    }
+    // A series marker without a series pours as no value.
+    const DoubleValue* values = frame.series;
+    const int count = values ? frame.count : 0;
+    if (!values)
+        return 1;
+    if (ranged) {
+        if (!line->series)
+            line->AllocSeries(n);
+        const int end = std::min({n, count, line->count});
+        for (int i = first; i < end; ++i)
+            if (!values[i].IsNoValue())
+                line->series[i] = values[i];
+        return 1;
+    }
+    if (target)
+        target->AllocSeries(count);
+    if (cache) {
+        cache->firstBar = 0;
+        cache->count = count;
+    }
+    // A series the frame made itself becomes the line's: the same elements, without a copy.
+    if (!target && !(frame.flags & kFrameBorrowed)) {
+        line->AllocSeries(0);
+        bool borrowed = false;
+        int32_t taken = 0;
+        line->series = frame.TakeSeries(taken, borrowed);
+        line->count = line->allocated = taken;
+        return 1;
+    }
+    if (!line->AllocSeries(count))
+        return 1;
+    DoubleValue* out = line->series;
+    DoubleValue* mirror = target && target->count == count ? target->series : nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (values[i].IsNoValue())
+            continue;
+        out[i] = values[i];
+        if (mirror)
+            mirror[i] = values[i];
+    }
+    return 1;
+}
+
+void CExpression::AdoptTree(nodElement* tree)
+{
+    FreeNodeTree(m_tree);
+    m_tree = tree;
+    m_pos = -1;
+}
+
+CValue* CExpression::GetVariableAt(int index) const
+{
+    if (!m_variables)
+        return nullptr;
+    if (index == -1)
+        index = m_variables->GetOrderCount() - 1;
+    return m_variables->GetAt(index);
+}
+
+CValue* CExpression::FindVariable(const std::string& name) const
+{
+    CValue* value = nullptr;
+    if (m_variables && m_variables->Lookup(NameKey(name), value))
+        return value;
+    return nullptr;
+}
+
+double EvaluateWhile(nodElement* node, ExpCalcContext* frame, CExpression* formula, double*, double*,
+                     ExpCalcContext*, ExpCalcContext*)
+{
+    // The outer loop node holds the loop's maps (copies of it share them); the inner one none.
+    auto* loop = static_cast<WhileRecord*>(node->data);
+    if (!loop)
+        return kNoValue;
+    ClearWhileLines(*loop);
+    CMapVariabile* ordered = loop->outputs;
+    // Never at compile time: a loop runs only when a calculation asks for it.
+    if (!ordered || ordered->GetOrderCount() == 0 || (frame->flags & kFrameDefinePass))
+        return kNoValue;
+    auto condition = [&] {
+        ComputeWhileStatement(*loop, ordered->GetAt(0), frame);
+        return TruncatedInt(g_engineScalar);
+    };
+    int iterations = 0;
+    for (int test = condition(); test != 0 && test != kNoValueInt; test = condition()) {
+        if (++iterations > g_whileLimit) {
+            if (!g_whileQuestion || !g_whileQuestion(kWhileQuestionText))
+                break;
+            g_whileLimit += kWhileRaise;
+        }
+        for (int k = 1; k < ordered->GetOrderCount(); ++k) {
+            CValue* statement = ordered->GetAt(k);
+            ComputeWhileStatement(*loop, statement, frame);
+            if (!statement)
+                continue;
+            // Later statements and the next test read this statement's new series.
+            const std::string& name = statement->GetName();
+            ordered->SetAt(name, statement);
+            CValue* held = nullptr;
+            if (loop->variables && loop->variables->Lookup(name, held))
+                loop->variables->SetAt(name, statement);
+        }
+    }
+    return kNoValue;
+}
+
+} // namespace formula

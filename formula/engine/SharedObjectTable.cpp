@@ -1,0 +1,222 @@
+#include "formula/engine/SharedObjectTable.h"
+
+#include "formula/engine/DoubleValue.h"
+#include "formula/functions/HolderRecord.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+
+namespace formula {
+
+namespace {
+
+inline constexpr size_t kListRecordSize = 28;
+inline constexpr size_t kBlockSize = 256;
+// A series longer than this is refused rather than allocated.
+inline constexpr uintptr_t kMaxSeriesCount = 64u * 1024 * 1024;
+
+HostAllocFn g_alloc = nullptr;
+HostFreeFn g_free = nullptr;
+CompileDataSender g_sender;
+
+// Series keep their count in front, so a freed one serves the next request of its size: repeated
+// calculations over many bars reuse their pages instead of faulting fresh ones in each time.
+class SeriesStore {
+public:
+    ~SeriesStore()
+    {
+        for (const Kept& k : kept_)
+            ::operator delete(k.raw);
+    }
+
+    DoubleValue* Take(uintptr_t n)
+    {
+        void* raw = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            for (size_t i = 0; i < kept_.size(); ++i) {
+                if (kept_[i].count == n) {
+                    raw = kept_[i].raw;
+                    keptBytes_ -= BytesOf(n);
+                    kept_.erase(kept_.begin() + long(i));
+                    break;
+                }
+            }
+        }
+        if (!raw)
+            raw = ::operator new(BytesOf(n), std::nothrow);
+        if (!raw)
+            return nullptr;
+        static_cast<Header*>(raw)->count = n;
+        auto* values = reinterpret_cast<DoubleValue*>(static_cast<Header*>(raw) + 1);
+        std::uninitialized_fill_n(values, n, DoubleValue()); // each holds the no-value marker
+        return values;
+    }
+
+    void Give(DoubleValue* values)
+    {
+        void* raw = reinterpret_cast<Header*>(values) - 1;
+        const uintptr_t n = static_cast<Header*>(raw)->count;
+        {
+            std::lock_guard lock(mutex_);
+            if (kept_.size() < kMaxKept && keptBytes_ + BytesOf(n) <= kMaxKeptBytes) {
+                kept_.push_back({n, raw});
+                keptBytes_ += BytesOf(n);
+                return;
+            }
+        }
+        ::operator delete(raw);
+    }
+
+private:
+    struct Header {
+        uintptr_t count;
+        uintptr_t reserved;
+    };
+    struct Kept {
+        uintptr_t count;
+        void* raw;
+    };
+    static constexpr size_t kMaxKept = 16;
+    static constexpr size_t kMaxKeptBytes = size_t(512) << 20;
+    static size_t BytesOf(uintptr_t n) { return sizeof(Header) + sizeof(DoubleValue) * n; }
+
+    std::mutex mutex_;
+    std::vector<Kept> kept_;
+    size_t keptBytes_ = 0;
+};
+
+SeriesStore& Series()
+{
+    static SeriesStore store;
+    return store;
+}
+
+template <typename T>
+void* AsEntry(T* p) { return reinterpret_cast<void*>(p); }
+
+template <typename T>
+T FromEntry(void* p) { return reinterpret_cast<T>(p); }
+
+} // namespace
+
+std::vector<void*> SharedObjectTable::ToEntries() const
+{
+    std::vector<void*> entries(kSharedSlotCount, nullptr);
+    entries[kSharedFormulas] = formulas;
+    entries[kSharedVariables] = variables;
+    entries[kSharedFunctions] = functions;
+    entries[kSharedNotify] = AsEntry(notify);
+    entries[kSharedDataSource] = dataSource;
+    entries[kSharedIndicatorColors] = indicatorColors;
+    entries[kSharedImageList] = imageList;
+    entries[kSharedSupport] = support;
+    entries[kSharedAlloc] = AsEntry(alloc);
+    entries[kSharedFree] = AsEntry(free);
+    entries[kSharedFrameRecord] = frameRecord;
+    entries[kSharedFrameRoutine] = frameRoutine;
+    return entries;
+}
+
+bool SharedObjectTable::FromEntries(const std::vector<void*>& entries)
+{
+    if (entries.size() < kSharedMinEntries)
+        return false;
+    auto at = [&](int slot) { return size_t(slot) < entries.size() ? entries[slot] : nullptr; };
+    *this = SharedObjectTable();
+    formulas = static_cast<CMapVariabile*>(at(kSharedFormulas));
+    variables = static_cast<CMapVariabile*>(at(kSharedVariables));
+    functions = static_cast<CMapVariabile*>(at(kSharedFunctions));
+    notify = FromEntry<NotifyFn>(at(kSharedNotify));
+    dataSource = static_cast<CKtDataSource*>(at(kSharedDataSource));
+    indicatorColors = at(kSharedIndicatorColors);
+    imageList = at(kSharedImageList);
+    support = at(kSharedSupport);
+    alloc = FromEntry<HostAllocFn>(at(kSharedAlloc));
+    free = FromEntry<HostFreeFn>(at(kSharedFree));
+    frameRecord = at(kSharedFrameRecord);
+    frameRoutine = at(kSharedFrameRoutine);
+    return true;
+}
+
+void* DefaultHostAlloc(uintptr_t arg, int kind)
+{
+    switch (kind) {
+    case kHostZeroBlock:
+        return arg ? std::calloc(1, arg) : nullptr;
+    case kHostBlock256:
+    case kHostListRecord: {
+        // The block is appended to the given array of block pointers.
+        auto* array = reinterpret_cast<std::vector<void*>*>(arg);
+        void* block = std::calloc(1, kind == kHostBlock256 ? kBlockSize : kListRecordSize);
+        if (array && block)
+            array->push_back(block);
+        return block;
+    }
+    case kHostHolderRecord: {
+        auto record = std::make_unique<HolderRecord>();
+        if (const auto* source = reinterpret_cast<const HolderRecord*>(arg))
+            CopyHolderRecord(*record, *source);
+        return record.release();
+    }
+    case kHostSeries: {
+        if (arg == 0 || arg > kMaxSeriesCount)
+            return nullptr;
+        return Series().Take(arg);
+    }
+    case kHostEmptyText:
+        return new std::string();
+    case kHostTextCopy:
+        return arg ? new std::string(*reinterpret_cast<const std::string*>(arg)) : new std::string();
+    default:
+        return nullptr;
+    }
+}
+
+void DefaultHostFree(void* pointer, int kind)
+{
+    if (!pointer)
+        return;
+    switch (kind) {
+    case kHostSeries:
+        Series().Give(static_cast<DoubleValue*>(pointer));
+        break;
+    case kHostEmptyText:
+    case kHostTextCopy:
+        delete static_cast<std::string*>(pointer);
+        break;
+    case kHostHolderRecord: {
+        std::unique_ptr<HolderRecord> record(static_cast<HolderRecord*>(pointer));
+        HolderReleaseAll(*record);
+        break;
+    }
+    case kHostZeroBlock:
+    case kHostBlock256:
+    case kHostListRecord:
+        std::free(pointer);
+        break;
+    default:
+        break;
+    }
+}
+
+void SetHostEntries(HostAllocFn alloc, HostFreeFn free)
+{
+    g_alloc = alloc;
+    g_free = free;
+}
+
+void* HostAlloc(uintptr_t arg, int kind) { return (g_alloc ? g_alloc : DefaultHostAlloc)(arg, kind); }
+
+void HostFree(void* pointer, int kind) { (g_free ? g_free : DefaultHostFree)(pointer, kind); }
+
+void SetCompileDataSender(const CompileDataSender& sender) { g_sender = sender; }
+
+void* SendCompileData(uintptr_t code, void* argument) { return g_sender ? g_sender(code, argument) : nullptr; }
+
+bool CompileDataAvailable() { return static_cast<bool>(g_sender); }
+
+} // namespace formula

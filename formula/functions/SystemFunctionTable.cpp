@@ -1,0 +1,295 @@
+#include "formula/functions/SystemFunctionTable.h"
+
+#include "formula/engine/ExpCalcContext.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/NodeElement.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/functions/FunctionHelp.h"
+#include "formula/functions/PriceFunctions.h"
+
+#include <iterator>
+
+namespace formula {
+
+namespace {
+
+// Names that parse but are not computed by this engine.
+DoubleValue* StubZero(DoubleValue* result, CExpression*, FunctionParam*, ExpCalcContext*, int* kind)
+{
+    result->value = 0.0;
+    result->handle = 0;
+    *kind = -1;
+    return result;
+}
+
+DoubleValue* StubNoValue(DoubleValue* result, CExpression*, FunctionParam*, ExpCalcContext*, int*)
+{
+    result->value = kNoValue;
+    result->handle = 0;
+    return result;
+}
+
+// The marker of a series, with no series stored.
+DoubleValue* StubSeriesMarker(DoubleValue* result, CExpression*, FunctionParam*, ExpCalcContext*, int*)
+{
+    result->value = kSeriesMarker;
+    result->handle = 0;
+    return result;
+}
+
+// WHILE(condition): the condition's first element, or its number; without argument no value.
+DoubleValue* FunWhile(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame, int* kind)
+{
+    result->value = kNoValue;
+    nodElement* condition = args ? args->arguments.GetAt(0) : nullptr;
+    if (!condition || !e) {
+        *kind = 0;
+        return result;
+    }
+    ExpCalcContext own(frame);
+    own.flags = frame ? frame->flags & (kFrameReportErrors | kFrameOneBar) : 0;
+    own.barIndex = frame ? frame->barIndex : 0;
+    const double value = e->Evaluate(condition, &own);
+    if (own.series && own.count > 0)
+        result->value = own.series[0].value;
+    else if (value != kSeriesMarker)
+        result->value = value;
+    return result;
+}
+
+struct FunctionRow {
+    uint16_t id;
+    const char* name;
+    int16_t params;
+    FunctionImpl impl; // null where its family is not computed yet: the call gives no value
+};
+
+// In creation order, which is not the order of the ids.
+const FunctionRow kRows[] = {
+    {219, "NETVALUE", 0, FunNetValue}, // price and time
+    {203, "ADVANCE", 0, StubZero}, // zero
+    {204, "AMOUNT", 0, FunAmount}, // price and time
+    {204, "成交额", 0, FunAmount}, // price and time
+    {205, "ASKPRICE", 1, nullptr}, // logic and maths
+    {206, "ASKVOL", 1, nullptr}, // logic and maths
+    {207, "BIDPRICE", 1, nullptr}, // logic and maths
+    {208, "BIDVOL", 1, nullptr}, // logic and maths
+    {209, "BUYVOL", 0, nullptr}, // logic and maths
+    {210, "CLOSE", 0, FunClose}, // price and time
+    {210, "C", 0, FunClose}, // price and time
+    {210, "收盘价", 0, FunClose}, // price and time
+    {211, "DECLINE", 0, StubZero}, // zero
+    {212, "EXTDATA", 1, StubZero}, // zero
+    {213, "HIGH", 0, FunHigh}, // price and time
+    {213, "H", 0, FunHigh}, // price and time
+    {213, "最高价", 0, FunHigh}, // price and time
+    {214, "ISBUYORDER", 0, StubZero}, // zero
+    {215, "LOW", 0, FunLow}, // price and time
+    {215, "L", 0, FunLow}, // price and time
+    {215, "最低价", 0, FunLow}, // price and time
+    {216, "OPEN", 0, FunOpen}, // price and time
+    {216, "O", 0, FunOpen}, // price and time
+    {216, "开盘价", 0, FunOpen}, // price and time
+    {217, "SELLVOL", 0, nullptr}, // logic and maths
+    {218, "VOL", 0, FunVolume}, // price and time
+    {218, "V", 0, FunVolume}, // price and time
+    {218, "成交量", 0, FunVolume}, // price and time
+    {224, "DATE", 0, FunDate}, // price and time
+    {225, "DAY", 0, FunDay}, // price and time
+    {226, "HOUR", 0, FunHour}, // price and time
+    {227, "MINUTE", 0, FunMinute}, // price and time
+    {228, "MONTH", 0, FunMonth}, // price and time
+    {229, "TIME", 0, FunTime}, // price and time
+    {230, "WEEKDAY", 0, FunWeekday}, // price and time
+    {231, "YEAR", 0, FunYear}, // price and time
+    {235, "BACKSET", 2, nullptr}, // reference
+    {236, "BARSCOUNT", 1, nullptr}, // reference
+    {237, "BARSLAST", 1, nullptr}, // reference
+    {238, "BARSSINCE", 1, nullptr}, // reference
+    {239, "COUNT", 2, nullptr}, // reference
+    {240, "DMA", 2, nullptr}, // reference
+    {241, "EMA", 2, nullptr}, // reference
+    {242, "HHV", 2, nullptr}, // reference
+    {243, "HHVBARS", 2, nullptr}, // reference
+    {244, "LLV", 2, nullptr}, // reference
+    {245, "LLVBARS", 2, nullptr}, // reference
+    {246, "MA", 2, nullptr}, // reference
+    {247, "REF", 2, nullptr}, // reference
+    {248, "SMA", 3, nullptr}, // reference
+    {249, "SUM", 2, nullptr}, // reference
+    {250, "SUMBARS", 2, nullptr}, // reference
+    {256, "IF", 3, nullptr}, // logic and maths
+    {257, "ISDOWN", 0, nullptr}, // logic and maths
+    {258, "ISEQUAL", 0, nullptr}, // logic and maths
+    {259, "ISUP", 0, nullptr}, // logic and maths
+    {267, "ABS", 1, nullptr}, // logic and maths
+    {268, "CROSS", 2, nullptr}, // logic and maths
+    {269, "MAX", 2, nullptr}, // logic and maths
+    {270, "MIN", 2, nullptr}, // logic and maths
+    {271, "MOD", 2, nullptr}, // logic and maths
+    {272, "NOT", 1, nullptr}, // logic and maths
+    {273, "REVERSE", 1, nullptr}, // logic and maths
+    {274, "SGN", 1, nullptr}, // logic and maths
+    {278, "ACOS", 1, StubZero}, // zero
+    {279, "ASIN", 1, StubZero}, // zero
+    {280, "ATAN", 1, StubZero}, // zero
+    {281, "COS", 1, StubZero}, // zero
+    {282, "EXP", 1, StubZero}, // zero
+    {283, "LN", 1, nullptr}, // logic and maths
+    {284, "LOG", 1, nullptr}, // logic and maths
+    {285, "POW", 2, nullptr}, // logic and maths
+    {286, "SIN", 1, StubZero}, // zero
+    {287, "SQRT", 1, StubZero}, // zero
+    {288, "TAN", 1, StubZero}, // zero
+    {294, "AVEDEV", 2, nullptr}, // statistics
+    {295, "DEVSQ", 2, nullptr}, // statistics
+    {296, "FORCAST", 2, nullptr}, // statistics
+    {297, "SLOPE", 2, nullptr}, // statistics
+    {298, "STD", 2, nullptr}, // statistics
+    {299, "STDP", 2, nullptr}, // statistics
+    {300, "VAR", 2, nullptr}, // statistics
+    {301, "VARP", 2, nullptr}, // statistics
+    {305, "COST", 1, StubZero}, // zero
+    {306, "PEAK", 3, StubZero}, // zero
+    {307, "PEAKBARS", 3, nullptr}, // range and block
+    {308, "SAR", 3, StubZero}, // zero
+    {309, "SARTURN", 3, StubZero}, // zero
+    {310, "TROUGH", 3, StubZero}, // zero
+    {311, "TROUGHBARS", 3, StubZero}, // zero
+    {312, "WINNER", 1, nullptr}, // market data
+    {313, "ZIG", 2, StubZero}, // zero
+    {316, "INDEXA", 0, nullptr}, // market data
+    {317, "INDEXADV", 0, StubZero}, // zero
+    {318, "INDEXC", 0, nullptr}, // market data
+    {319, "INDEXDEC", 0, StubZero}, // zero
+    {320, "INDEXH", 0, nullptr}, // market data
+    {321, "INDEXL", 0, nullptr}, // market data
+    {322, "INDEXO", 0, nullptr}, // market data
+    {323, "INDEXV", 0, nullptr}, // market data
+    {327, "CAPITAL", 0, nullptr}, // market data
+    {328, "VOLUNIT", 0, StubZero}, // zero
+    {329, "DYNAINFO", 1, nullptr}, // market data
+    {330, "FINANCE", 1, nullptr}, // market data
+    {331, "PROFFIN", 2, nullptr}, // market data
+    {334, "PROFFINON", 1, nullptr}, // market data
+    {338, "FOR", 3, StubZero}, // zero
+    {339, "CONTINUE", 0, nullptr}, // control and text
+    {340, "BREAK", 0, nullptr}, // control and text
+    {341, "OPERATOR", 3, nullptr}, // control and text
+    {345, "WHILE", 1, FunWhile}, // control and text
+    {342, "STROUT", 1, nullptr}, // control and text
+    {343, "DATETOSTR", 2, nullptr}, // control and text
+    {344, "BLOCKCALC", 2, nullptr}, // range and block
+    {358, "STICK", 0, nullptr}, // style
+    {359, "COLORSTICK", 0, nullptr}, // style
+    {360, "VOLSTICK", 0, nullptr}, // style
+    {361, "LINESTICK", 0, nullptr}, // style
+    {362, "CROSSDOT", 0, nullptr}, // style
+    {363, "CIRCLEDOT", 0, nullptr}, // style
+    {364, "POINTDOT", 0, nullptr}, // style
+    {365, "DRAW3D", 0, nullptr}, // style
+    {366, "LINEDRAW3D", 0, nullptr}, // style
+    {367, "NOTDRAWLINE", 0, nullptr}, // style
+    {368, "NOTDRAWTEXT", 0, nullptr}, // style
+    {369, "NOTDRAWLINETEXT", 0, nullptr}, // style
+    {370, "NOTDRAW", 0, nullptr}, // style
+    {371, "NOTTABLE", 0, nullptr}, // style
+    {372, "NOTMAXMIN", 0, nullptr}, // style
+    {373, "COLORRED", 0, nullptr}, // style
+    {374, "COLORGREEN", 0, nullptr}, // style
+    {375, "COLORBLUE", 0, nullptr}, // style
+    {376, "COLORBLACK", 0, nullptr}, // style
+    {377, "COLORWHITE", 0, nullptr}, // style
+    {378, "COLORGRAY", 0, nullptr}, // style
+    {379, "COLORYELLOW", 0, nullptr}, // style
+    {380, "COLORCYAN", 0, nullptr}, // style
+    {381, "COLORMAGENTA", 0, nullptr}, // style
+    {382, "COLORBROWN", 0, nullptr}, // style
+    {383, "RGB", 3, nullptr}, // style
+    {384, "SOLID", 0, nullptr}, // style
+    {385, "DASH", 0, nullptr}, // style
+    {386, "DOT", 0, nullptr}, // style
+    {387, "DASHDOT", 0, nullptr}, // style
+    {388, "DASHDOTDOT", 0, nullptr}, // style
+    {394, "DRAWICON", 3, nullptr}, // drawing
+    {395, "DRAWLINE", 5, nullptr}, // drawing
+    {396, "DRAWTEXT", 3, nullptr}, // drawing
+    {397, "POLYLINE", 2, nullptr}, // drawing
+    {398, "STICKLINE", 5, nullptr}, // drawing
+    {399, "DRAWNUMBER", 3, nullptr}, // drawing
+    {400, "TDDRAWNUMBER", 2, nullptr}, // drawing
+    {401, "TDLINE", 4, nullptr}, // drawing
+    {0xFFFF, "QIANGDU", 3, nullptr}, // range and block
+    {0xFFFF, "ZHANGDIEFUDU", 2, nullptr}, // range and block
+    {0xFFFF, "HUANSHOULV", 2, nullptr}, // range and block
+    {0xFFFF, "LIANGBIFUDU", 2, nullptr}, // range and block
+    {0xFFFF, "ZHENGDANGFUDU", 2, nullptr}, // range and block
+    {0xFFFF, "BETWEENSHICHANGBILI", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENOPEN", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENCLOSE", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENHIGH", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENLOW", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENVOL", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENAMOUNT", 0, nullptr}, // range and block
+    {0xFFFF, "CENTERPRICE", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENBEGINDATE", 0, nullptr}, // range and block
+    {0xFFFF, "BETWEENENDDATE", 0, nullptr}, // range and block
+    {0xFFFF, "BK_ZHANGDIEFUDU", 0, nullptr}, // range and block
+    {0xFFFF, "BK_Q_ZHANGDIEFUDU", 0, nullptr}, // range and block
+    {0xFFFF, "BK_VOL", 0, nullptr}, // range and block
+    {0xFFFF, "BK_AMOUNT", 0, nullptr}, // range and block
+    {0xFFFF, "BK_DEAL", 0, nullptr}, // range and block
+    {0xFFFF, "BK_HUANSHOULV", 0, nullptr}, // range and block
+    {0xFFFF, "BK_SHIYING", 0, nullptr}, // range and block
+    {0xFFFF, "BK_LINGZHANG", 0, nullptr}, // range and block
+    {0xFFFF, "BK_LINGDIE", 0, nullptr}, // range and block
+    {0xFFFF, "BK_NUM", 0, nullptr}, // range and block
+    {0xFFFF, "HLTCH", 4, StubNoValue}, // no value
+    {0xFFFF, "HLTHBQ", 4, StubNoValue}, // no value
+    {0xFFFF, "BUYSELL", 4, StubNoValue}, // no value
+    {0xFFFF, "DLLINPUT", 1, StubSeriesMarker}, // series marker
+    {0xFFFF, "FILTER", 2, nullptr}, // control and text
+    {0xFFFF, "DRAWSL", 5, StubSeriesMarker}, // series marker
+    {0xFFFF, "PARTLINE", 2, StubNoValue}, // no value
+    {0xFFFF, "REFX", 2, nullptr}, // control and text
+    {0xFFFF, "CM", 6, StubSeriesMarker}, // series marker
+    {0xFFFF, "ANGLELINE", 4, StubSeriesMarker}, // series marker
+    {0xFFFF, "PKLINE", 4, StubSeriesMarker}, // series marker
+    {0xFFFF, "PLAYSOUND", 3, StubSeriesMarker}, // series marker
+};
+static_assert(std::size(kRows) == kSystemFunctionCount);
+
+const CategoryName kCategoryNames[] = {
+    {0, "所有"}, {1, "行情"}, {4, "时间"}, {5, "引用"}, {6, "逻辑"}, {7, "数学"}, {8, "算术\t"},
+    {9, "统计"}, {11, "指标"}, {12, "大盘"}, {13, "常用"}, {14, "字符串"}, {17, "绘图"},
+    {19, "系统参数"}, {20, "修饰/线性"}, {21, "控制语句\t"}, {23, "程式交易"}, {25, "常量"},
+    {26, "其他"},
+};
+
+} // namespace
+
+void BuildSystemFunctions(CMapVariabile*& functions)
+{
+    if (!functions)
+        return;
+    SetHelpTextReader(ReadFunctionHelp);
+    for (const FunctionRow& row : kRows)
+        functions->Add(row.name, new CFunExpresion(row.id, row.name, row.params, row.impl, -1));
+}
+
+const CategoryName* CategoryNames(int& count)
+{
+    count = int(std::size(kCategoryNames));
+    return kCategoryNames;
+}
+
+std::string CategoryNameOf(int category)
+{
+    for (const CategoryName& c : kCategoryNames)
+        if (c.number == category)
+            return c.name;
+    return {};
+}
+
+} // namespace formula

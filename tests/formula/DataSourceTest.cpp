@@ -1,0 +1,208 @@
+// The bar data source: conversions and units, incremental loads, periods, index codes and the
+// aligned loads answered by a fake host.
+#include "FormulaFixture.h"
+
+#include "formula/engine/SharedObjectTable.h"
+
+#include <map>
+
+namespace formula::test {
+namespace {
+
+TEST(DataSourceTest, AllFieldLoadConvertsEachFieldByItsUnit)
+{
+    std::vector<Bar> bars(3);
+    bars[0] = {20101231, 1050, 1100, 1000, 1075, 5000, 1050, 1234};
+    bars[1] = {20110103, kStoredNone, 1100, 1000, 1075, 5000, uint32_t(kStoredNone), 0};
+    bars[2] = {2303050931u, 100, 100, 100, 100, -200, 3000000000u, -5};
+    const auto images = BarImages(bars);
+    CKtDataSource source;
+    EXPECT_EQ(source.LoadBars(images.data(), 3, 100, 10, 7, 100, 2, kFieldAll, 0), 1);
+    EXPECT_EQ(source.GetBarCount(), 3);
+    EXPECT_EQ(source.GetLoadWord(), 7);
+    EXPECT_EQ(source.GetDecimals(), 2);
+    EXPECT_EQ(+source.GetFieldValues(kFieldOpen)[0].value, 10.5);
+    EXPECT_EQ(+source.GetFieldValues(kFieldClose)[0].value, 10.75);
+    EXPECT_EQ(+source.GetFieldValues(kFieldAmount)[0].value, 500.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldVolume)[0].value, 10.0); // whole units
+    EXPECT_EQ(+source.GetFieldValues(kFieldNetValue)[0].value, 1.234);
+    EXPECT_EQ(+source.GetFieldValues(kFieldDate)[0].value, 20101231.0);
+    EXPECT_TRUE(source.GetFieldValues(kFieldOpen)[1].IsNoValue());
+    EXPECT_TRUE(source.GetFieldValues(kFieldVolume)[1].IsNoValue());
+    EXPECT_TRUE(source.GetFieldValues(kFieldNetValue)[1].IsNoValue()); // 0 is no net value
+    EXPECT_TRUE(source.GetFieldValues(kFieldNetValue)[2].IsNoValue());
+    EXPECT_EQ(+source.GetFieldValues(kFieldVolume)[2].value, 30000000.0); // unsigned
+    EXPECT_EQ(+source.GetFieldValues(kFieldDate)[2].value, 2303050931.0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldAmount)[2].value, -20.0);
+    EXPECT_EQ(source.GetFieldValues(9), nullptr);
+}
+
+TEST(DataSourceTest, OneFieldLoadDividesInFloatingPoint)
+{
+    std::vector<Bar> bars(2);
+    bars[0] = {20101231, 0, 0, 0, 0, 0, 1050, 0};
+    bars[1] = {2303050931u, 0, 0, 0, 0, 0, uint32_t(kStoredNone), 0};
+    const auto images = BarImages(bars);
+    CKtDataSource source;
+    source.LoadBars(images.data(), 2, 100, 0, -1, 0, -1, kFieldVolume, 0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldVolume)[0].value, 10.5);
+    EXPECT_TRUE(source.GetFieldValues(kFieldVolume)[1].IsNoValue());
+    EXPECT_EQ(source.GetFieldValues(kFieldClose), nullptr);
+    // A date loaded alone keeps its unsigned value, as in an all-field load.
+    source.LoadBars(images.data(), 2, 0, 0, -1, 0, -1, kFieldDate, 0);
+    EXPECT_EQ(+source.GetFieldValues(kFieldDate)[1].value, 2303050931.0);
+}
+
+TEST(DataSourceTest, IncrementalLoadConvertsOnlyTheNewBars)
+{
+    auto bars = DailyBars(120);
+    std::vector<Bar> first(bars.begin(), bars.begin() + 100);
+    const auto firstImages = BarImages(first);
+    CKtDataSource source;
+    source.LoadBars(firstImages.data(), 100, 1, 1, 0, 100, 2, kFieldAll, 1);
+    // The second set differs on the old bars: those must keep the first load's values.
+    for (int i = 0; i < 100; ++i)
+        bars[i].close = 999900;
+    const auto images = BarImages(bars);
+    source.LoadBars(images.data(), 120, 0, 0, -1, 0, -1, kFieldAll, 1);
+    const DoubleValue* close = source.GetFieldValues(kFieldClose);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(source.GetBarCount(), 120);
+    EXPECT_EQ(+close[50].value, 50.0);
+    EXPECT_EQ(+close[110].value, 110.0);
+    // The same count again reconverts everything.
+    source.LoadBars(images.data(), 120, 0, 0, -1, 0, -1, kFieldAll, 1);
+    EXPECT_EQ(+source.GetFieldValues(kFieldClose)[50].value, 9999.0);
+    // A load of no bars frees the arrays.
+    source.LoadBars(images.data(), 0, 0, 0, -1, 0, -1, kFieldAll, 0);
+    EXPECT_EQ(source.GetFieldValues(kFieldClose), nullptr);
+    EXPECT_EQ(source.GetBarCount(), 0);
+}
+
+TEST(DataSourceTest, PeriodsAndIndexCodes)
+{
+    struct Case { int code; int32_t unit; int32_t multiple; };
+    const Case cases[] = {{1, 0xC0, 1}, {3, 0x30, 3}, {7, 0x10, 7}, {12, 0x30, 48}, {14, 0x10, 360}, {9, 9, 360}};
+    CKtDataSource source;
+    for (const Case& c : cases) {
+        source.SetPeriod(nullptr, c.code);
+        EXPECT_EQ(source.GetPeriodUnit(), c.unit) << c.code;
+        EXPECT_EQ(source.GetPeriodMultiple(), c.multiple) << c.code;
+    }
+    auto block = [](uint16_t market, const char* code) {
+        DataSourceCodeBlock b{};
+        b[kBlockMarketOffset] = uint8_t(market);
+        b[kBlockMarketOffset + 1] = uint8_t(market >> 8);
+        std::memcpy(b.data() + kBlockCodeOffset, code, std::strlen(code));
+        return b;
+    };
+    const auto shenzhen = block(0x1201, "000001");
+    const auto shanghai = block(0x1101, "600000");
+    CKtDataSource stockSz(&shenzhen), stockSh(&shanghai);
+    const auto index = block(0x1100, "1A0001");
+    CKtDataSource a(&index);
+    a.SetReferenceSource(&stockSh);
+    EXPECT_EQ(a.CodeText(), "1A0001");
+    a.SetReferenceSource(&stockSz);
+    EXPECT_EQ(a.CodeText(), "2A01");
+    EXPECT_EQ(a.CodeBlock()[kBlockCodeOffset + 5], 0);
+    a.SetReferenceSource(&stockSh);
+    EXPECT_EQ(a.CodeText(), "1A0001");
+    EXPECT_TRUE(IsIndexMarket(0x1100));
+    EXPECT_TRUE(IsIndexMarket(0x120E));
+    EXPECT_FALSE(IsIndexMarket(0x1101));
+    EXPECT_FALSE(IsIndexMarket(0x1000));
+}
+
+// A main program that knows one index with bars on some dates.
+class FakeHost {
+public:
+    explicit FakeHost(std::vector<Bar> indexBars) : bars_(BarImages(indexBars)), count_(int(indexBars.size()))
+    {
+        SetCompileDataSender([this](uintptr_t code, void* arg) { return Answer(code, arg); });
+    }
+    ~FakeHost() { SetCompileDataSender(nullptr); }
+    std::map<uintptr_t, int> asked;
+    uint8_t periodRequest[kPeriodRequestSize] = {};
+
+private:
+    void* Answer(uintptr_t code, void* arg)
+    {
+        ++asked[code];
+        if (!arg)
+            return nullptr;
+        switch (code) {
+        case kRequestStockByCode:
+            return known_;
+        case kRequestBars: {
+            const auto* request = static_cast<const CompileBarsRequest*>(arg);
+            std::memcpy(periodRequest, request->periodRequest, kPeriodRequestSize);
+            answer_ = {bars_.data(), count_, kBarRecordSize};
+            return &answer_;
+        }
+        case kRequestPriceUnit:
+            return reinterpret_cast<void*>(intptr_t(100));
+        case kRequestDecimals:
+            return reinterpret_cast<void*>(intptr_t(2));
+        default:
+            return nullptr;
+        }
+    }
+
+    std::vector<uint8_t> bars_;
+    int count_;
+    CompileBarsAnswer answer_;
+    uint8_t known_[kCodeInfoSize] = {0x00, 0x11, '1', 'A', '0', '0', '0', '1'};
+};
+
+TEST(DataSourceTest, AlignedLoadLeavesMissingDatesWithoutValue)
+{
+    const auto own = DailyBars(5);
+    const auto ownImages = BarImages(own);
+    CKtDataSource stock;
+    stock.SetPeriod(nullptr, 6);
+    stock.LoadBars(ownImages.data(), 5, 1, 1, 0, 100, 2, kFieldAll, 0);
+    // The index has bars on the first, third and fifth dates only.
+    std::vector<Bar> index;
+    for (int i : {0, 2, 4})
+        index.push_back({own[i].date, 300000, 310000, 290000, 300000 + i * 100, 9000, 5000, 0});
+    CKtDataSource indexSource;
+    EXPECT_EQ(indexSource.LoadAlignedBars("1A0001"), -1); // no reference yet
+    indexSource.SetReferenceSource(&stock);
+    {
+        FakeHost host(index);
+        EXPECT_EQ(indexSource.LoadAlignedBars("1A0001"), 1);
+        EXPECT_EQ(host.asked[kRequestBars], 1);
+        uint16_t unit = 0;
+        std::memcpy(&unit, host.periodRequest + 10, 2);
+        EXPECT_EQ(unit, 0x10);
+    }
+    EXPECT_EQ(indexSource.MarketWord(), 0x1100);
+    EXPECT_EQ(indexSource.GetBarCount(), 5);
+    EXPECT_EQ(indexSource.BarRecords(), nullptr);
+    EXPECT_EQ(+indexSource.GetFieldValues(kFieldClose)[2].value, 3002.0);
+    for (int bar : {1, 3})
+        for (int field = kFieldOpen; field <= kFieldNetValue; ++field)
+            EXPECT_TRUE(indexSource.GetFieldValues(field)[bar].IsNoValue()) << bar << " " << field;
+    // Without a host every request answers nothing.
+    EXPECT_EQ(indexSource.LoadAlignedBars(""), -1);
+}
+
+TEST(DataSourceTest, AlignedLoadFailures)
+{
+    const auto own = BarImages(DailyBars(3));
+    CKtDataSource stock;
+    stock.LoadBars(own.data(), 3, 1, 1, 0, 100, 2, kFieldAll, 0);
+    CKtDataSource index;
+    index.SetReferenceSource(&stock);
+    {
+        FakeHost noBars({});
+        EXPECT_EQ(index.LoadAlignedBars("1A0001"), -3);
+    }
+    SetCompileDataSender([](uintptr_t, void*) -> void* { return nullptr; });
+    EXPECT_EQ(index.LoadAlignedBars("ZZZZZZ"), 0);
+    SetCompileDataSender(nullptr);
+}
+
+} // namespace
+} // namespace formula::test
