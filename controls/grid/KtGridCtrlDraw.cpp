@@ -139,6 +139,51 @@ bool ColumnColourWins(qzTableColume* column)
     return entry && entry->colorId != -1;
 }
 
+// The description a painter reads a cell into, with the words its references point at.
+struct DrawnCell {
+    DrawnCell(int row, int col)
+    {
+        item.row = row;
+        item.col = col;
+        item.mask = &mask;
+        item.format = &format;
+        item.bkColor = &bk;
+        item.textColor = &fg;
+    }
+    DrawnCell(const DrawnCell&) = delete;
+    DrawnCell& operator=(const DrawnCell&) = delete;
+
+    GridItemInfo item;
+    std::int32_t mask = kCellDescriptionMask;
+    std::int32_t format = kGridDefaultFormat;
+    plat::Color bk = kGridAutoColor;
+    plat::Color fg = kGridAutoColor;
+};
+
+// The painters' entry checks: painting allowed, not a header of a fixed layout, a cell and a
+// column record. With a record or format given the cell is read with them, else the record is
+// taken from the header cell.
+bool ReadCell(CKtGridCtrl& grid, DrawnCell& cell, qzTableColume*& column, std::int32_t* format)
+{
+    const int row = cell.item.row, col = cell.item.col;
+    if ((row < grid.GetFixedRowCount() && grid.IsFixedLayout()) || !grid.TestFlags(kGridDrawing)) return false;
+    if (column || format) {
+        if (!grid.GetItem(&cell.item, column, format)) return false;
+    } else {
+        if (!grid.GetItemInfo(&cell.item)) return false;
+        column = grid.GetColumnRecord(col);
+    }
+    return grid.GetCell(row, col) && column;
+}
+
+// The black frame of a drop target.
+void FrameDropTarget(plat::Dc& dc, const plat::Rect& rect)
+{
+    plat::PenSelect pen(dc, plat::Pen(plat::PS_SOLID, 1, 0));
+    plat::BrushSelect brush(dc, plat::Brush::null());
+    dc.rectangle(rect);
+}
+
 void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1)
 {
     plat::PenSelect select(dc, pen);
@@ -337,25 +382,11 @@ bool CKtGridCtrl::DrawFixedCell(plat::Dc* dcp, int row, int col, plat::Rect rect
                                 qzTableColume* column, std::int32_t* format, const plat::Font* font,
                                 const plat::Font* linkFont)
 {
-    if (!dcp || (row < m_nFixedRowCount && IsFixedLayout()) || !TestFlags(kGridDrawing)) return false;
+    DrawnCell described(row, col);
+    if (!dcp || !ReadCell(*this, described, column, format)) return false;
     plat::Dc& dc = *dcp;
-    GridItemInfo item;
-    std::int32_t mask = kCellDescriptionMask, ownFormat = kGridDefaultFormat;
-    plat::Color bk = kGridAutoColor, fg = kGridAutoColor;
-    item.row = row;
-    item.col = col;
-    item.mask = &mask;
-    item.format = &ownFormat;
-    item.bkColor = &bk;
-    item.textColor = &fg;
-    if (column || format) {
-        if (!GetItem(&item, column, format)) return false;
-    } else {
-        if (!GetItemInfo(&item)) return false;
-        column = GetColumnRecord(col);
-    }
+    GridItemInfo& item = described.item;
     CGridCell* cell = GetCell(row, col);
-    if (!cell || !column) return false;
 
     const bool printing = dc.isPrinting();
     const int posMode = mode & 0xFFFF;
@@ -547,23 +578,9 @@ bool CKtGridCtrl::DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, floa
                            bool erase, int mode, qzTableColume* column, std::int32_t* format,
                            const plat::Font* font, const plat::Font* linkFont, const GridFrameColours* frame)
 {
-    if (!dc || (row < m_nFixedRowCount && IsFixedLayout()) || !TestFlags(kGridDrawing)) return false;
-    GridItemInfo item;
-    std::int32_t mask = kCellDescriptionMask, ownFormat = kGridDefaultFormat;
-    plat::Color bk = kGridAutoColor, fg = kGridAutoColor;
-    item.row = row;
-    item.col = col;
-    item.mask = &mask;
-    item.format = &ownFormat;
-    item.bkColor = &bk;
-    item.textColor = &fg;
-    if (column || format) {
-        if (!GetItem(&item, column, format)) return false;
-    } else {
-        if (!GetItemInfo(&item)) return false;
-        column = GetColumnRecord(col);
-    }
-    if (!GetCell(row, col) || !column) return false;
+    DrawnCell described(row, col);
+    if (!dc || !ReadCell(*this, described, column, format)) return false;
+    GridItemInfo& item = described.item;
     GridDrawRequest request;
     request.dc = dc;
     request.row = row;
@@ -624,11 +641,7 @@ bool CKtGridCtrl::DrawCellText(GridDrawRequest& req, GridItemInfo& item)
         Shift(rect, o, -1);
     }
     dc.setTextColor(text);
-    if ((item.state & kStateDropTarget) && !printing) {
-        plat::PenSelect pen(dc, plat::Pen(plat::PS_SOLID, 1, 0));
-        plat::BrushSelect brush(dc, plat::Brush::null());
-        dc.rectangle(rect);
-    }
+    if ((item.state & kStateDropTarget) && !printing) FrameDropTarget(dc, rect);
 
     plat::FontSelect select(dc, req.font ? req.font : GetCellFont(req.row, req.col));
     const plat::Font cellFont = dc.font();
@@ -742,11 +755,7 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
         const bool lit = highlighted || sortColumn;
         dc.fillSolidRect(rect, lit ? NamedColour(kHighlightBack, kHighlightBackDefault) : GetGridBackColour());
         Shift(rect, o, -1);
-        if (item.state & kStateDropTarget) {
-            plat::PenSelect pen(dc, plat::Pen(plat::PS_SOLID, 1, 0));
-            plat::BrushSelect brush(dc, plat::Brush::null());
-            dc.rectangle(rect);
-        }
+        if (item.state & kStateDropTarget) FrameDropTarget(dc, rect);
     }
     dc.setTextColor(sign);
     if ((req.mode & 0xFFFF) == kModeCutOff) {
