@@ -4,6 +4,7 @@
 
 #include "common/ValueFormat.h"
 #include "platform/paint/DcSelect.h"
+#include "platform/paint/Screen.h"
 
 namespace {
 
@@ -286,6 +287,131 @@ TEST_F(CellDrawing, CellDataAndTheFirstEmptyRow)
     EXPECT_FALSE(grid.HasCellData(2, 1));
     EXPECT_EQ(grid.FindFirstEmptyRow(1).row, 2);
     EXPECT_EQ(grid.FindFirstEmptyRow(2).row, grid.GetRowCount());
+}
+
+} // namespace
+
+namespace {
+
+using namespace gridtest;
+
+class CellDrawingMore : public CellDrawing {};
+
+TEST_F(CellDrawingMore, PaintersPutBackWhatTheySelect)
+{
+    plat::Dc dc(image);
+    const plat::Pen pen = dc.pen();
+    const plat::LogFont font = dc.font().logFont();
+    const plat::Color text = dc.textColor();
+    const int mode = dc.bkMode();
+    grid.SetItemText(kRow, 3, "-1.25");
+    grid.SetItemText(kRow, 6, "50");
+    grid.m_columns[6]->maxValue = 100.0f;
+    grid.DrawCell(&dc, kRow, 3, kCell);
+    grid.DrawCell(&dc, kRow, 6, kCell);
+    grid.DrawCell(&dc, kRow, 5, kCell);
+    grid.DrawFixedCell(&dc, 0, 1, kCell, true, 0);
+    grid.DrawFixedCell(&dc, kRow, 0, kCell, true, 1);
+    EXPECT_TRUE(dc.pen() == pen);
+    EXPECT_TRUE(dc.font().logFont() == font);
+    EXPECT_EQ(dc.bkMode(), mode);
+    (void)text;  // the text colour is the painters' to set, as in GDI
+}
+
+TEST_F(CellDrawingMore, TheWidePrefixIsDrawnFirstAndTheTextFollowsIt)
+{
+    const auto plain = Ink(Body(5, "12"), kCell, Back());
+    grid.GetCell(kRow, 5)->secondText = "▲";
+    const auto prefixed = Ink(Body(5, "12"), kCell, Back());
+    grid.GetCell(kRow, 5)->secondText.clear();
+    ASSERT_FALSE(plain.empty());
+    int plainLeft = 1000, prefixedRight = -1, prefixedLeft = 1000;
+    for (auto [x, y] : plain) plainLeft = std::min(plainLeft, x);
+    for (auto [x, y] : prefixed) {
+        prefixedLeft = std::min(prefixedLeft, x);
+        prefixedRight = std::max(prefixedRight, x);
+    }
+    EXPECT_NEAR(prefixedLeft, plainLeft, 2) << "the prefix begins where the text began";
+    EXPECT_GT(prefixed.size(), plain.size());
+    int plainRight = -1;
+    for (auto [x, y] : plain) plainRight = std::max(plainRight, x);
+    EXPECT_GT(prefixedRight, plainRight) << "the text moved right";
+}
+
+TEST_F(CellDrawingMore, AFramedCellGetsAWhiteBoxThatClearingRemoves)
+{
+    ColourOverride white("平盘", 0x00FFFF);  // keep the text off white
+    grid.SetItemText(kRow, 1, "1.25");
+    grid.GetCell(kRow, 1)->state = kCellFramed;
+    Body(1, "1.25");
+    EXPECT_GT(CountColour(image, kCell, 0xFFFFFF), 20);
+    grid.GetCell(kRow, 1)->state = 0;
+    Body(1, "1.25");
+    EXPECT_EQ(CountColour(image, kCell, 0xFFFFFF), 0);
+}
+
+TEST_F(CellDrawingMore, TheDragImageModeFillsRedWithoutLines)
+{
+    Clear();
+    plat::Dc dc(image);
+    grid.DrawFixedCell(&dc, kRow, 0, kCell, true, 3);
+    EXPECT_EQ(ImagePixel(image, kCell.left + 2, kCell.top + 2), 0x0000FFu);
+}
+
+TEST_F(CellDrawingMore, TheLastHeaderOfASetShowsItsTextOnlyInsideTheSet)
+{
+    grid.m_columns[1]->text = "AB";
+    auto header = [&](int setRight) {
+        Clear();
+        plat::Dc dc(image);
+        grid.DrawFixedCell(&dc, 0, 1, kCell, true, (setRight << 16) | 2);
+        return CountColour(image, kCell, Colour("报表表头文本").crColor);
+    };
+    EXPECT_GT(header(200), 0);
+    EXPECT_EQ(header(100), 0) << "the cell ends past the set's edge";
+}
+
+TEST_F(CellDrawingMore, ARaisedEdgeUsesTheSystemColours)
+{
+    grid.SetFlags(0x8000, false);
+    Clear();
+    plat::Dc dc(image);
+    grid.DrawFixedCell(&dc, 0, 1, kCell, true, 0);
+    grid.ClearFlags(0x8000);
+    EXPECT_EQ(ImagePixel(image, kCell.left + 5, kCell.top), plat::getSysColor(plat::COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(ImagePixel(image, kCell.right, kCell.top + 5), plat::getSysColor(plat::COLOR_3DDKSHADOW));
+}
+
+TEST_F(CellDrawingMore, ValueTextsInAColumnsColours)
+{
+    Clear();
+    plat::Dc dc(image);
+    EXPECT_EQ(CKtGridCtrl::DrawColumnValueText(dc, "+1.5", 9999, kCell, 0), 0) << "no dictionary entry";
+    EXPECT_TRUE(Ink(image, kCell, 0x030201).empty());
+    EXPECT_EQ(CKtGridCtrl::DrawColumnValueText(dc, "+1.5", 10001, kCell, 0), kCell.right);
+    EXPECT_GT(CountColour(image, kCell, Colour("上涨").crColor), 0);
+    const auto signedInk = Ink(image, kCell, 0x030201);
+    Clear();
+    plat::Dc dc2(image);
+    CKtGridCtrl::DrawColumnValueText(dc2, "1.5", 10001, kCell, 0);
+    EXPECT_EQ(Ink(image, kCell, 0x030201), signedInk) << "drawn without its sign";
+}
+
+TEST_F(CellDrawingMore, LinkHitsLieOnTheTextOfTheBoxedColumn)
+{
+    AddColumn(grid, 10049, 0);
+    const int col = grid.GetColumnCount() - 1;
+    grid.m_arColWidth[col] = 80;
+    grid.SetItemText(1, col, "12.5");
+    plat::Rect rc;
+    ASSERT_TRUE(grid.GetCellClientRect(1, col, &rc));
+    CCellID hit;
+    EXPECT_TRUE(grid.HitTestLinkCell({rc.right - 3, rc.top + 5}, &hit));
+    EXPECT_EQ(hit, CCellID(1, col));
+    EXPECT_FALSE(grid.HitTestLinkCell({rc.left + 2, rc.top + 5}, &hit));
+    grid.SetItemText(1, col, NoValueText());
+    EXPECT_FALSE(grid.HitTestLinkCell({rc.right - 3, rc.top + 5}, &hit));
+    EXPECT_FALSE(grid.HitTestLinkCell({rc.right - 3, rc.top + 5 + 20}, &hit)) << "an empty cell";
 }
 
 } // namespace

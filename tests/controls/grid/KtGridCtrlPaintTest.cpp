@@ -84,6 +84,33 @@ TEST_F(GridPaint, HorizontalLinesRunOnDottedToTheRightEdge)
     EXPECT_GT(gaps, 20) << "dotted past the last column";
 }
 
+TEST_F(GridPaint, LinePensTakeTheirWidthFromTheEntries)
+{
+    LineStyle(kGridLineHorz);
+    // Under the last visible row (8, bottom 186): no later row is laid over its line.
+    auto thickness = [&] {
+        PaintNow(grid);
+        int n = 0;
+        for (int y = 181; y < 192; ++y) n += At(150, y) == HorzLine();
+        return n;
+    };
+    EXPECT_EQ(thickness(), 1);
+    ColorProperty& entry = Colour("报表横线");
+    const int oldWidth = entry.nPenWidth;
+    entry.nPenWidth = 3;
+    EXPECT_EQ(thickness(), 3);
+    entry.nPenWidth = oldWidth;
+}
+
+TEST_F(GridPaint, VerticalLinesRunAtTheColumnsRightEdges)
+{
+    LineStyle(kGridLineVert);
+    PaintNow(grid);
+    // Column 1 covers 40..89: its right edge is x = 89, from the grid's top down the body.
+    for (int y : {5, 30, 150}) EXPECT_EQ(At(89, y), VertLine()) << y;
+    EXPECT_NE(At(70, 30), VertLine());
+}
+
 TEST_F(GridPaint, AChangedColourEntryShowsAtTheNextRepaint)
 {
     PaintNow(grid);
