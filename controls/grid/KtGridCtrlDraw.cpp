@@ -40,6 +40,9 @@ constexpr std::int32_t kColVertBar = 0x4000000;
 constexpr std::int32_t kColBarText = 0x8000000;
 constexpr std::int32_t kColValueBars = kColHorzBar | kColVertBar | kColBarText;
 
+// DrawRowRange: deselecting leaves the selection and only ends the row highlight.
+constexpr std::uint32_t kKeepSelection = 0x8;
+
 constexpr std::uint16_t kLinkColumnA = 10075;
 constexpr std::uint16_t kLinkColumnB = 10076;
 constexpr std::uint16_t kBoxedColumnIds[] = {10049, 10050, 10057};
@@ -842,7 +845,7 @@ void CKtGridCtrl::DrawRowRange(plat::Dc* dc, int first, int last, bool select, s
             if (select) {
                 if (!(cell->state & kCellSelected)) m_mapSelected[{row, col}] = CCellID(row, col);
                 cell->state |= kCellSelected | kStateHighlighted;
-            } else if (!(flags & kGridLineBoth)) {
+            } else if (!(flags & kKeepSelection)) {
                 if (cell->state & kCellSelected) m_mapSelected.erase({row, col});
                 cell->state &= ~(kCellSelected | kStateHighlighted);
             } else {

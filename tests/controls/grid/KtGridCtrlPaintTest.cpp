@@ -111,6 +111,25 @@ TEST_F(GridPaint, VerticalLinesRunAtTheColumnsRightEdges)
     EXPECT_NE(At(70, 30), VertLine());
 }
 
+TEST_F(GridPaint, APrintingDcIsDrawnIntoDirectly)
+{
+    ColourOverride back("背景", 0x224466);
+    QImage page(300, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    plat::Dc dc(page);
+    dc.setPrinting(true);
+    grid.OnDraw(dc);
+    EXPECT_EQ(ImagePixel(page, 250, 150), 0x224466u);
+}
+
+TEST_F(GridPaint, DeselectingWithTheKeepBitOnlyEndsTheHighlight)
+{
+    grid.DrawRowRange(nullptr, 1, 1, true, 0);
+    grid.DrawRowRange(nullptr, 1, 1, false, 0x8);
+    EXPECT_EQ(grid.GetCellStateWord(1, 1), kCellSelected);
+    EXPECT_EQ(grid.m_mapSelected.size(), 4u);
+}
+
 TEST_F(GridPaint, AChangedColourEntryShowsAtTheNextRepaint)
 {
     PaintNow(grid);
