@@ -1,6 +1,6 @@
 // The cell painters drawn into an image: sign colours and stripped signs, marks, the no-data
 // text, subscripts, the sort header, printing, value bars and the cut-off mode.
-#include "tests/controls/grid/GridPaintSupport.h"
+#include "tests/controls/grid/PaintTestSupport.h"
 
 #include "common/ValueFormat.h"
 #include "platform/paint/DcSelect.h"

@@ -1,6 +1,6 @@
 // The grid's paint, read back from the window's back buffer: backgrounds by line style, grid
 // lines, column sets, and single cells redrawn without a paint cycle.
-#include "tests/controls/grid/GridPaintSupport.h"
+#include "tests/controls/grid/PaintTestSupport.h"
 
 #include "platform/ui/App.h"
 
