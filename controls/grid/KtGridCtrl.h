@@ -18,11 +18,15 @@
 #include "controls/grid/GridItemInfo.h"
 #include "controls/grid/GridRow.h"
 #include "controls/grid/RowReleaseList.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Font.h"
 #include "platform/ui/Window.h"
 
 class CKtChildFrame;
 class CViewCutPage;
+namespace plat {
+class Image;
+}
 class qzTableColume;
 struct StockUserInfo;
 namespace plat {
@@ -51,6 +55,30 @@ struct GridScrollState {
     int nPos = 0;
     int nTrackPos = 0;
     bool visible = true;
+};
+
+// The colours of the text box of boxed columns.
+struct GridFrameColours {
+    plat::Color fill = 0;
+    plat::Color frame = 0;
+};
+
+// What a cell painter is asked to draw: the cell, its rectangle (the painter's own copy) and
+// the objects the painting loop already holds.
+struct GridDrawRequest {
+    plat::Dc* dc = nullptr;
+    int row = 0;
+    int col = 0;
+    plat::Rect rect;
+    bool erase = false;
+    int mode = 0;  // low 16 bits the position mode, high 16 bits a column set's right edge
+    qzTableColume* column = nullptr;
+    std::int32_t* format = nullptr;
+    const plat::Font* font = nullptr;
+    const plat::Font* linkFont = nullptr;
+    float scaleMax = 0.0f;
+    float scaleMin = 0.0f;
+    const GridFrameColours* frame = nullptr;
 };
 
 class CKtGridCtrl : public plat::Window, public CKtHelpID {
@@ -246,11 +274,57 @@ public:
     virtual bool CanSelectCell(int row, int col) { return true; }
     virtual bool OnClickLinkCell(std::uint32_t flags, int x, int y) { return false; }
 
-    // The cell-count extent helper of the column fitting (the cell drawing code refines it).
-    virtual plat::Size GetTextExtent(int row, int col, plat::Dc& dc);
+    // --- painting ---
+    virtual void OnDraw(plat::Dc& dc);
+    virtual void DrawColumnSet(plat::Dc& dc, int x, int set);
+    // Draws one cell now into a client Dc (the grid's own when dc is null); in column-set mode
+    // the cell is only invalidated.
+    bool RedrawCell(int row, int col, plat::Dc* dc = nullptr, const GridFrameColours* hint = nullptr);
+    bool RedrawRow(int row);
+
+    // --- cell drawing ---
+    virtual plat::Size GetStringExtent(int row, int col, const std::string& text, plat::Dc* dc);
+    virtual plat::Size GetCellExtent(int row, int col, plat::Dc* dc, int chars);
+    virtual plat::Size GetTextExtent(int row, int col, plat::Dc* dc);
+    virtual bool IsLinkCell(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo& item,
+                            qzTableColume* column);
+    virtual bool DrawGroupHeader(plat::Dc& dc, int row, int col, const plat::Rect& rect, const GridItemInfo& item,
+                                 qzTableColume* column);
+    virtual bool DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase = false, int mode = 0,
+                               qzTableColume* column = nullptr, std::int32_t* format = nullptr,
+                               const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr);
+    virtual bool DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, float scaleMax = 0.0f,
+                          float scaleMin = 0.0f, bool erase = false, int mode = 0, qzTableColume* column = nullptr,
+                          std::int32_t* format = nullptr, const plat::Font* font = nullptr,
+                          const plat::Font* linkFont = nullptr, const GridFrameColours* frame = nullptr);
+    virtual bool DrawCellText(GridDrawRequest& request, GridItemInfo& item);
+    virtual bool DrawCellValue(GridDrawRequest& request, GridItemInfo& item);
+    virtual std::string GetGridName() { return "报价表"; }
+    virtual std::string GetTitleTipText() { return {}; }
+    virtual void DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags);
+    virtual bool HitTestLinkCell(plat::Point point, CCellID* cell);
+    virtual void SetCellHighlight(int row, int col, bool clear);
+    virtual CCellID FindFirstEmptyRow(int col);
+    virtual void RedrawVisibleCells();
+    void RedrawFixedRows();
+    plat::Color GetGridBackColour() const;
+    bool IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const;
+    bool HasCellData(int row, int col);
+    bool SetCellFromItem(int row, int col, const GridItemInfo* item);
+    static void DrawMarkupText(plat::Dc& dc, const std::string& text, const plat::Rect& rect, unsigned format);
+    // A value in the sign and column colours of a column id; the rectangle's right edge, 0
+    // when the id has no dictionary entry.
+    static int DrawColumnValueText(plat::Dc& dc, const std::string& text, std::uint16_t columnId,
+                                   const plat::Rect& rect, unsigned format);
+    // Images of the grids that show icons, by name; filled by those grids, never emptied.
+    static std::map<std::string, plat::Image>& IconMap();
+    // The sort-arrow picture of the header marks (two 16 x 16 glyphs).
+    static const plat::Bitmap& SortArrowBitmap();
     void RelayoutOnSize();
 
 protected:
+    void onPaint(plat::Dc& dc) override;
+    bool onEraseBkgnd(plat::Dc& dc) override { return true; }
     int onCreate() override;
     void onDestroy() override;
     void onNcDestroy() override;

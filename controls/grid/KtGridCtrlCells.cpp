@@ -355,11 +355,11 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
     if (!cell) return false;
     cell->text = text;
     cell->displayText = text;
-    // Redrawing a single cell belongs to the cell painter; until it is there the cell and the
-    // fixed cells of its row are invalidated.
+    // A quote update shows at once: the cell and the fixed cells of its row, without a paint.
     if (flags & kRedrawNow) {
-        InvalidateCell(CCellID(row, col));
-        for (int c = 0; c < m_nFixedColCount; ++c) InvalidateCell(CCellID(row, c));
+        RedrawCell(row, col);
+        for (int c = 0; c < m_nFixedColCount; ++c)
+            if (c != col) RedrawCell(row, c);
     }
     return true;
 }
@@ -497,24 +497,12 @@ int CKtGridCtrl::GetHeaderRowHeightNeeded(int row, plat::Dc* dc)
     return needed + 4;
 }
 
-plat::Size CKtGridCtrl::GetTextExtent(int row, int col, plat::Dc& dc)
-{
-    const plat::Font* font = GetCellFont(row, col);
-    plat::Font old;
-    if (font) old = dc.selectFont(*font);
-    plat::Size size = dc.getTextExtent(GetDisplayText(row, col));
-    if (font) dc.selectFont(old);
-    size.cx += 2 * kCellMargin;
-    size.cy += 2 * kCellMargin;
-    return size;
-}
-
 bool CKtGridCtrl::FitColumnToCells(int col, bool reset)
 {
     if (col < 0 || col >= m_nColCount) return false;
     plat::Dc dc;
     int width = 0;
-    for (int row = 0; row < m_nRowCount; ++row) width = std::max(width, GetTextExtent(row, col, dc).cx);
+    for (int row = 0; row < m_nRowCount; ++row) width = std::max(width, GetTextExtent(row, col, &dc).cx);
     m_arColWidth[col] = static_cast<unsigned>(width);
     if (reset) ResetScrollBars();
     return true;
@@ -525,7 +513,7 @@ bool CKtGridCtrl::FitRowToCells(int row, bool reset)
     if (row < 0 || row >= m_nRowCount) return false;
     plat::Dc dc;
     int height = 0;
-    for (int col = 0; col < m_nColCount; ++col) height = std::max(height, GetTextExtent(row, col, dc).cy);
+    for (int col = 0; col < m_nColCount; ++col) height = std::max(height, GetTextExtent(row, col, &dc).cy);
     m_arRowHeight[row] = static_cast<unsigned>(height);
     if (reset) ResetScrollBars();
     return true;

@@ -80,6 +80,7 @@ bool PrinterDc::begin(const PrintSettings& settings) {
   d_->page = QImage(s.cx, s.cy, QImage::Format_RGB32);
   d_->page.fill(Qt::white);
   d_->dc = std::make_unique<Dc>(d_->page);
+  d_->dc->setPrinting(true);
   d_->pages = 0;
   return true;
 }

@@ -38,6 +38,7 @@ bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& s
   page.fill(Qt::white);
   {
     Dc dc(page);
+    dc.setPrinting(true);  // the preview draws what the printer would
     view.onBeginPrinting(dc, info);
     const int first = std::max(info.settings.fromPage, info.minPage);
     const int last = std::min({info.settings.toPage, info.maxPage, first + kMaxPreviewPages - 1});

@@ -193,6 +193,9 @@ Dc::~Dc()
     }
 }
 
+bool Dc::isPrinting() const { return d_->printing; }
+void Dc::setPrinting(bool printing) { d_->printing = printing; }
+
 void Dc::setOnRelease(std::function<void()> fn) { d_->onRelease = std::move(fn); }
 
 Size Dc::surfaceSize() const

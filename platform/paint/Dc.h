@@ -207,6 +207,10 @@ public:
     bool restoreDc(int level); // level > 0: that save; < 0: relative (-1 = the last)
 
     int getDeviceCaps(int index) const;
+    // A printer's Dc (and a print preview's page Dc) says so; painters then leave out
+    // backgrounds and use black text. Off for window and memory Dcs.
+    bool isPrinting() const;
+    void setPrinting(bool printing);
 
     // The image being drawn into (the window buffer or the selected bitmap).
     QImage* targetImage() const;

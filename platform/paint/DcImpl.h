@@ -41,6 +41,7 @@ struct Dc::Impl {
     bool hasSys = false;
     QRegion sys;
     std::function<void()> onRelease;
+    bool printing = false;
 
     QImage& img() const;
     QRect surface() const { return QRect(0, 0, img().width(), img().height()); }

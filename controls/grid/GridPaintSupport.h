@@ -1,0 +1,62 @@
+// The named colours, pens and fonts the grid paints with, read from the settings at the moment
+// of drawing, and the small text helpers the painters share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/paint/Color.h"
+#include "platform/paint/Pen.h"
+
+namespace plat {
+class Font;
+}
+
+namespace gridpaint {
+
+// The colour of a named entry; the fallback when the settings hold no such entry.
+plat::Color NamedColour(const char* name, plat::Color fallback);
+// A pen with the style, width and colour of a named line entry; dotted: PS_DOT instead of the
+// entry's style.
+plat::Pen NamedPen(const char* name, plat::Color fallback, bool dotted);
+// A named font, null when the settings hold none.
+const plat::Font* NamedFont(const char* name);
+
+// Entries and their defaults (0xBBGGRR).
+inline constexpr const char* kBack = "背景";
+inline constexpr plat::Color kBackDefault = 0x000000;
+inline constexpr const char* kBackAlt = "背景间隔";
+inline constexpr plat::Color kBackAltDefault = 0x3B3936;
+inline constexpr const char* kHeaderText = "报表表头文本";
+inline constexpr const char* kFixedText = "报表固定文本";
+inline constexpr const char* kDynamicText = "报表动态文本";
+inline constexpr plat::Color kTextDefault = 0xE5E5E5;
+inline constexpr const char* kRise = "上涨";
+inline constexpr plat::Color kRiseDefault = 0x3C3CFF;
+inline constexpr const char* kFall = "下跌";
+inline constexpr plat::Color kFallDefault = 0x00E600;
+inline constexpr const char* kFlat = "平盘";
+inline constexpr plat::Color kFlatDefault = 0xFFFFFF;
+inline constexpr const char* kHighlightBack = "加亮背景颜色";
+inline constexpr plat::Color kHighlightBackDefault = 0x000000;
+inline constexpr const char* kHighlightText = "加亮前景颜色";
+inline constexpr plat::Color kHighlightTextDefault = 0x00FFFF;
+inline constexpr const char* kSortUp = "报表升序加亮";
+inline constexpr const char* kSortDown = "报表降序加亮";
+inline constexpr plat::Color kSortDefault = 0x000000;
+inline constexpr const char* kHorzLine = "报表横线";
+inline constexpr const char* kVertLine = "报表竖线";
+inline constexpr plat::Color kLineDefault = 0x000080;
+inline constexpr const char* kCodeFont = "报价代码字体";
+inline constexpr const char* kBarTextFont = "图形内标题文本(小)";
+
+inline constexpr const char* kSubOpen = "<sub>";
+inline constexpr const char* kSubClose = "</sub>";
+
+// The text with every subscript tag removed.
+std::string StripMarkup(const std::string& text);
+bool HasMarkup(const std::string& text);
+// Removes one leading "-", "+" or blank.
+void StripSign(std::string& text);
+
+} // namespace gridpaint

@@ -1,0 +1,263 @@
+// The grid's paint: one off-screen picture a paint, column sets side by side with their title
+// rows, fixed columns, body cells and grid lines, and single cells redrawn at once.
+#include "controls/grid/KtGridCtrl.h"
+
+#include "common/settings/PublicData.h"
+#include "controls/grid/GridPaintSupport.h"
+#include "dialogs/CustomsMemDC.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/DcSelect.h"
+#include "platform/paint/Screen.h"
+#include "quote/columns/TableColume.h"
+
+#include <algorithm>
+#include <optional>
+
+using namespace gridpaint;
+
+namespace {
+
+constexpr std::uint16_t kCodeColumnId = 10058;
+constexpr int kModeLastRow = 1;
+constexpr int kModeLastHeader = 2;
+constexpr int kModeCutOff = 5;
+constexpr int kSetEdgeGap = 5;     // the last column of a set ends this far inside its edge
+constexpr int kLastSetRegain = 4;  // ... and gets this much back in the last set
+constexpr int kSeparatorGap = 2;
+constexpr int kSeparatorOverrun = 3;
+constexpr int kHookRowExtra = 5;
+
+bool HorizontalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineHorz); }
+bool VerticalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineVert); }
+
+void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1)
+{
+    plat::PenSelect select(dc, pen);
+    dc.moveTo(x0, y0);
+    dc.lineTo(x1, y1);
+}
+
+// An underlined copy of a font for link texts, held by value: the settings keep only the last.
+std::optional<plat::Font> LinkFontOf(const plat::Font* font)
+{
+    CPublicData* pd = GetPublicData();
+    const plat::Font* made = pd && font ? pd->GetUnderlineFont(font) : nullptr;
+    if (!made) return std::nullopt;
+    return *made;
+}
+
+const plat::Font* Ptr(const std::optional<plat::Font>& f) { return f ? &*f : nullptr; }
+
+} // namespace
+
+void CKtGridCtrl::onPaint(plat::Dc& dc) { OnDraw(dc); }
+
+void CKtGridCtrl::OnDraw(plat::Dc& target)
+{
+    const plat::Rect client = clientRect();
+    CCustomsMemDC mem(target, client);
+    plat::Dc& dc = mem.dc();
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.fillSolidRect(client, GetGridBackColour());
+    plat::Rect grid;
+    GetGridRect(&grid);
+    plat::Rect clip;
+    dc.getClipBox(clip);
+    if (client.intersected(clip).isEmpty()) return;
+    const int setWidth = grid.width();
+    for (int s = 0; s < VisibleSetCount(); ++s) DrawColumnSet(dc, s * setWidth, s);
+}
+
+void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)
+{
+    const int H = GetTotalFixedRowHeight();
+    const int W = GetFixedColumnWidth();
+    const CCellID topLeft = GetTopleftNonFixedCell();
+    plat::Rect visible;
+    const GridCellRange range = GetVisibleNonFixedCellRange(&visible);
+    const int r0 = topLeft.row, c0 = topLeft.col, r1 = range.maxRow, c1 = range.maxCol;
+    const int R = visible.right;
+    plat::Rect G;
+    GetGridRect(&G);
+    const int setWidth = G.width();
+    G.bottom += plat::getSystemMetrics(plat::SM_CYHSCROLL);
+    const int base = m_bPaged ? std::max(0, topLeft.row - m_nFixedRowCount) : 0;
+    const int rowOffset = s > 0 ? s * r1 + base : base;
+    const bool sets = HasColumnSets();
+    const bool horz = HorizontalLines(m_dwGridFlags);
+    const bool vert = VerticalLines(m_dwGridFlags);
+
+    const plat::Pen hPen = NamedPen(kHorzLine, kLineDefault, false);
+    const plat::Pen hDot = NamedPen(kHorzLine, kLineDefault, true);
+    const plat::Pen vPen = NamedPen(kVertLine, kLineDefault, false);
+    plat::PenSelect keep(dc, dc.pen());
+
+    auto bodyLines = [&](int bottom) {
+        if (!horz) return;
+        Line(dc, hPen, W, bottom, R, bottom);
+        Line(dc, hDot, R, bottom, G.right, bottom);
+    };
+
+    // Title rows: consecutive rows share one pixel line.
+    {
+        const plat::Font* titleFont = GetGridFont(0);
+        plat::FontSelect select(dc, titleFont);
+        const std::optional<plat::Font> link = LinkFontOf(titleFont);
+        int top = 0;
+        for (int j = 0; j < m_nFixedRowCount; ++j) {
+            const int bottom = top + GetRowHeight(j) - 1;
+            if (IsFixedLayout()) {
+                if (DrawCellHook(dc, G.left + 1, top, G.right - 1, bottom, j) && j < int(m_arRowHeight.size()))
+                    m_arRowHeight[j] = static_cast<unsigned>(dc.getTextMetrics().height + kHookRowExtra);
+            } else {
+                int left = x;
+                for (int i = 0; i < m_nFixedColCount; ++i) {
+                    const int w = GetColumnWidth(i);
+                    if (qzTableColume* column = GetColumnRecord(i))
+                        DrawFixedCell(&dc, j, i, plat::Rect{left, top, left + w - 1, bottom}, false,
+                                      r1 == 0 ? kModeLastRow : 0, column, column->GetCellFormatPtr());
+                    left += w;
+                }
+                left = x + W;
+                for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
+                    const int w = GetColumnWidth(c);
+                    if (qzTableColume* column = GetColumnRecord(c)) {
+                        const int low = sets && c == c1 ? kModeLastHeader : 0;
+                        const int mode = (((s + 1) * setWidth) << 16) | low;
+                        DrawFixedCell(&dc, j, c, plat::Rect{left, top, left + w - 1, bottom}, true, mode, column,
+                                      column->GetCellFormatPtr(), titleFont, Ptr(link));
+                    }
+                    left += w;
+                }
+            }
+            top = bottom;
+        }
+    }
+
+    // Body rows of the fixed columns.
+    {
+        const plat::Font* fixedFont = GetGridFont(1);
+        plat::FontSelect select(dc, fixedFont);
+        const plat::Font* codeFont = TestFlags(kGridBigFont) ? nullptr : NamedFont(kCodeFont);
+        const std::optional<plat::Font> link = LinkFontOf(fixedFont);
+        int top = H;
+        for (int j = r0; j <= r1 && j >= 0; ++j) {
+            const int bottom = top + GetRowHeight(j) - 1;
+            int left = x;
+            for (int i = 0; i < m_nFixedColCount; ++i) {
+                const int w = GetColumnWidth(i);
+                if (qzTableColume* column = GetColumnRecord(i)) {
+                    const plat::Font* font = column->columnId == kCodeColumnId && codeFont ? codeFont : fixedFont;
+                    DrawFixedCell(&dc, j + rowOffset, i, plat::Rect{left, top, left + w - 1, bottom}, false,
+                                  j == r1 ? kModeLastRow : 0, column, column->GetCellFormatPtr(), font, Ptr(link));
+                }
+                left += w;
+            }
+            if (horz) {
+                Line(dc, hPen, W, bottom, R, bottom);
+                if (IsFixedLayout() && j == r0) Line(dc, hPen, visible.left, top, R, top);
+                Line(dc, hDot, R, bottom, G.right, bottom);
+            }
+            top = bottom + 1;
+        }
+    }
+
+    // Body cells.
+    int lastBottom = H - 1;
+    {
+        const plat::Font* bodyFont = GetGridFont(2);
+        plat::FontSelect select(dc, bodyFont);
+        const std::optional<plat::Font> link = LinkFontOf(bodyFont);
+        const plat::Pen vSolid = vPen;
+        int top = H;
+        for (int j = r0; j <= r1 && j >= 0; ++j) {
+            const int bottom = top + GetRowHeight(j) - 1;
+            int left = x + W;
+            for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
+                const int w = GetColumnWidth(c);
+                plat::Rect rc{left, top, left + w - 1, bottom};
+                int edge = 0;
+                if (sets && c == c1) {
+                    if (rc.right > (s + 1) * setWidth) {
+                        rc.right = G.right + x - kSetEdgeGap;
+                        edge = kModeCutOff;
+                    } else {
+                        rc.right -= kSetEdgeGap;
+                    }
+                    if (s == VisibleSetCount() - 1) rc.right += kLastSetRegain;
+                }
+                if (qzTableColume* column = GetColumnRecord(c)) {
+                    if (vert) Line(dc, vSolid, rc.right, H, rc.right, bottom + 1);
+                    const int mode = sets && c == c1 ? edge : (j == r1 ? kModeLastRow : 0);
+                    DrawCell(&dc, j + rowOffset, c, rc, 0, 0, false, mode, column, column->GetCellFormatPtr(),
+                             bodyFont, Ptr(link), nullptr);
+                }
+                left += w;
+            }
+            bodyLines(bottom);
+            lastBottom = bottom;
+            top = bottom + 1;
+        }
+    }
+
+    // The right edges of the visible scrollable columns, up to the top of the grid.
+    if (vert) {
+        int right = W - 1;
+        for (int c = c0; c <= c1 && c < m_nColCount; ++c) {
+            right += GetColumnWidth(c);
+            Line(dc, vPen, right, lastBottom, right, G.top);
+        }
+    }
+
+    if (m_nFixedColCount > 0) {
+        if (!TestFlags(kGridLineNone)) Line(dc, hPen, G.left, G.top, G.right, G.top);
+        if (x > 0)
+            Line(dc, vPen, G.left + x - kSeparatorGap, H, G.left + x - kSeparatorGap, G.bottom + kSeparatorOverrun);
+        if (!vert) Line(dc, hPen, G.left + x, H - 1, G.right + x, H - 1);
+    }
+}
+
+bool CKtGridCtrl::RedrawCell(int row, int col, plat::Dc* dc, const GridFrameColours* hint)
+{
+    if (!CanDraw() || !IsCellShown(row, col)) return false;
+    plat::Rect rc;
+    if (!GetCellClientRect(row, col, &rc)) return false;
+    plat::Rect area{rc.left, rc.top, rc.right + 1, rc.bottom + 1};
+    if (HasColumnSets()) {
+        InvalidateGridRect(area, true);
+        return true;
+    }
+    std::unique_ptr<plat::ClientDc> own;
+    if (!dc) {
+        own = GetGridDC();
+        if (!own) return false;
+        dc = &own->dc();
+    }
+    const bool fixed = row < m_nFixedRowCount || col < m_nFixedColCount;
+    if (fixed && IsFixedLayout()) {
+        own.reset();
+        InvalidateGridRect(area, true);
+        return false;
+    }
+    const bool result = fixed ? DrawFixedCell(dc, row, col, rc, true, 0)
+                              : DrawCell(dc, row, col, rc, 0, 0, true, 0, nullptr, nullptr, nullptr, nullptr, hint);
+    if (TestFlags(kGridLineBoth | kGridLineHorz | kGridLineVert)) {
+        const int oldMode = dc->setBkMode(plat::TRANSPARENT);
+        if (HorizontalLines(m_dwGridFlags))
+            Line(*dc, NamedPen(kHorzLine, kLineDefault, false), rc.left, rc.bottom, rc.right + 1, rc.bottom);
+        if (VerticalLines(m_dwGridFlags))
+            Line(*dc, NamedPen(kVertLine, kLineDefault, false), rc.right, rc.top, rc.right, rc.bottom + 1);
+        dc->setBkMode(oldMode);
+    }
+    return result;
+}
+
+bool CKtGridCtrl::RedrawRow(int row)
+{
+    auto dc = GetGridDC();
+    if (!dc) return false;
+    bool all = true;
+    for (int col = 0; col < m_nColCount; ++col)
+        if (!RedrawCell(row, col, &dc->dc())) all = false;
+    return all;
+}

@@ -1,0 +1,240 @@
+// The grid's paint, read back from the window's back buffer: backgrounds by line style, grid
+// lines, column sets, and single cells redrawn without a paint cycle.
+#include "tests/controls/grid/PaintTestSupport.h"
+
+#include "platform/ui/App.h"
+
+namespace {
+
+using namespace gridtest;
+
+constexpr plat::Color kMarked = 0x0000CC;
+constexpr plat::Color kSortFill = 0x00AA00;
+constexpr std::uint32_t kHighlighted = 0x20;
+
+// 1 header row of 27 px, 30 body rows of 20 px, a 40-px fixed column and three 50-px columns
+// in a 300 x 200 grid: the fixed-row height H is 27, body row 1 covers 27..46, row 2 47..66.
+class GridPaint : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        Settings();
+        ASSERT_NE(grid.Create({0, 0, 300, 200}, &host, 2), 0u);
+        grid.SetRowCount(31);
+        grid.SetFixedRowCount(1);
+        for (std::uint16_t id = 10101; id <= 10104; ++id) AddColumn(grid, id, 0);
+        grid.SetFixedColumnCount(1);
+        for (auto& c : grid.m_columns) c->text.clear();
+        grid.m_arColWidth = {40, 50, 50, 50};
+        grid.SetRowHeights(20);
+        ASSERT_TRUE(grid.SetRowHeight(0, 27));
+        LineStyle(kGridLineNone);
+    }
+    void LineStyle(std::uint32_t style)
+    {
+        grid.ClearFlags(kGridLineStyleMask);
+        grid.SetFlags(style, false);
+    }
+    plat::Color At(int x, int y) { return BackBufferPixel(grid, x, y); }
+    void MarkRow(int row, std::uint32_t state)
+    {
+        for (int col = 0; col < grid.GetColumnCount(); ++col) grid.SetItemState(row, col, state);
+    }
+    plat::Color Back() { return Colour("背景").crColor; }
+    plat::Color HorzLine() { return Colour("报表横线").crColor; }
+    plat::Color VertLine() { return Colour("报表竖线").crColor; }
+
+    HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, {0, 0, 400, 300}};
+    PaintedGrid grid;
+};
+
+TEST_F(GridPaint, WithoutLinesEvenRowsTakeTheIntervalColour)
+{
+    ColourOverride interval("背景间隔", 0x3B3936);
+    PaintNow(grid);
+    EXPECT_EQ(At(45, 30), Back());        // row 1
+    EXPECT_EQ(At(45, 50), 0x3B3936u);     // row 2
+    EXPECT_EQ(At(45, 70), Back());        // row 3
+    // No top border, but the line under the title rows.
+    EXPECT_EQ(At(45, 0), Back());
+    EXPECT_EQ(At(45, 26), HorzLine());
+}
+
+TEST_F(GridPaint, WithLinesEveryRowTakesTheBackground)
+{
+    for (std::uint32_t style : {kGridLineHorz, kGridLineVert, kGridLineBoth}) {
+        SCOPED_TRACE(style);
+        LineStyle(style);
+        PaintNow(grid);
+        EXPECT_EQ(At(45, 50), Back());
+        EXPECT_EQ(At(45, 0), HorzLine()) << "the top border";
+    }
+}
+
+TEST_F(GridPaint, HorizontalLinesRunOnDottedToTheRightEdge)
+{
+    LineStyle(kGridLineHorz);
+    PaintNow(grid);
+    EXPECT_EQ(At(45, 46), HorzLine());   // under row 1, inside the columns
+    EXPECT_EQ(At(185, 46), HorzLine());
+    int line = 0, gaps = 0;
+    for (int x = 192; x < 300; ++x) (At(x, 46) == HorzLine() ? line : gaps)++;
+    EXPECT_GT(line, 20);
+    EXPECT_GT(gaps, 20) << "dotted past the last column";
+}
+
+TEST_F(GridPaint, LinePensTakeTheirWidthFromTheEntries)
+{
+    LineStyle(kGridLineHorz);
+    // Under the last visible row (8, bottom 186): no later row is laid over its line.
+    auto thickness = [&] {
+        PaintNow(grid);
+        int n = 0;
+        for (int y = 181; y < 192; ++y) n += At(150, y) == HorzLine();
+        return n;
+    };
+    EXPECT_EQ(thickness(), 1);
+    ColorProperty& entry = Colour("报表横线");
+    const int oldWidth = entry.nPenWidth;
+    entry.nPenWidth = 3;
+    EXPECT_EQ(thickness(), 3);
+    entry.nPenWidth = oldWidth;
+}
+
+TEST_F(GridPaint, VerticalLinesRunAtTheColumnsRightEdges)
+{
+    LineStyle(kGridLineVert);
+    PaintNow(grid);
+    // Column 1 covers 40..89: its right edge is x = 89, from the grid's top down the body.
+    for (int y : {5, 30, 150}) EXPECT_EQ(At(89, y), VertLine()) << y;
+    EXPECT_NE(At(70, 30), VertLine());
+}
+
+TEST_F(GridPaint, APrintingDcIsDrawnIntoDirectly)
+{
+    ColourOverride back("背景", 0x224466);
+    QImage page(300, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    plat::Dc dc(page);
+    dc.setPrinting(true);
+    grid.OnDraw(dc);
+    EXPECT_EQ(ImagePixel(page, 250, 150), 0x224466u);
+}
+
+TEST_F(GridPaint, DeselectingWithTheKeepBitOnlyEndsTheHighlight)
+{
+    grid.DrawRowRange(nullptr, 1, 1, true, 0);
+    grid.DrawRowRange(nullptr, 1, 1, false, 0x8);
+    EXPECT_EQ(grid.GetCellStateWord(1, 1), kCellSelected);
+    EXPECT_EQ(grid.m_mapSelected.size(), 4u);
+}
+
+TEST_F(GridPaint, AChangedColourEntryShowsAtTheNextRepaint)
+{
+    PaintNow(grid);
+    EXPECT_EQ(At(45, 30), Back());
+    ColourOverride back("背景", 0x224466);
+    PaintNow(grid);
+    EXPECT_EQ(At(45, 30), 0x224466u);
+    EXPECT_EQ(At(350 - 60, 190), 0x224466u) << "the grid's empty area too";
+}
+
+TEST_F(GridPaint, ColumnSetsRepeatTheTitlesAndContinueTheRows)
+{
+    ColourOverride sort("报表升序加亮", kSortFill);
+    ColourOverride lit("加亮背景颜色", kMarked);
+    grid.m_nColSets = 3;
+    grid.SetFlags(kGridHeaderSort, false);
+    grid.m_nSortCol = 1;
+    grid.m_bSortUp = true;
+    // Seven rows fit under the titles (r0 = 1, r1 = 8): set 1 begins with row 9, set 2 with 17.
+    ASSERT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 8);
+    MarkRow(9, kHighlighted);
+    PaintNow(grid);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(At(s * 100 + 45, 3), kSortFill) << "title of set " << s;
+    EXPECT_EQ(At(145, 30), kMarked);
+    EXPECT_NE(At(45, 30), kMarked);
+    EXPECT_NE(At(245, 30), kMarked);
+    // Separators 2 px left of sets 1 and 2, from the titles down past the grid bottom.
+    for (int x : {98, 198}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(At(x, 30), VertLine());
+        EXPECT_EQ(At(x, 199), VertLine());
+        EXPECT_NE(At(x, 20), VertLine());
+    }
+}
+
+TEST_F(GridPaint, RedrawCellDrawsNothingWhilePaintingIsOff)
+{
+    ColourOverride lit("加亮背景颜色", kMarked);
+    PaintNow(grid);
+    grid.SetItemState(1, 1, kHighlighted);
+    grid.ClearFlags(kGridDrawing);
+    EXPECT_FALSE(grid.RedrawCell(1, 1));
+    EXPECT_EQ(At(45, 30), Back());
+    grid.SetFlags(kGridDrawing, false);
+    EXPECT_TRUE(grid.RedrawCell(1, 1));
+    EXPECT_EQ(At(45, 30), kMarked);
+}
+
+TEST_F(GridPaint, FixedCellsOfAFixedLayoutGridAreOnlyInvalidated)
+{
+    ColourOverride lit("加亮背景颜色", kMarked);
+    PaintNow(grid);
+    grid.fixedLayout = true;
+    grid.SetItemState(1, 0, kCellSelected);
+    const int paints = grid.paints;
+    EXPECT_FALSE(grid.RedrawCell(1, 0));
+    EXPECT_EQ(At(5, 30), Back());
+    grid.updateWindow();
+    EXPECT_EQ(grid.paints, paints + 1) << "the cell was invalidated";
+}
+
+TEST_F(GridPaint, AnImmediateTextUpdateRedrawsTheCellAndItsRowsFixedCellsWithoutAPaint)
+{
+    ColourOverride lit("加亮背景颜色", kMarked);
+    PaintNow(grid);
+    grid.SetItemState(2, 1, kHighlighted);
+    grid.SetItemState(2, 0, kCellSelected);
+    const int paints = grid.paints;
+    ASSERT_TRUE(grid.SetItemText(2, 1, "9.99", 4));
+    EXPECT_EQ(At(45, 50), kMarked);
+    EXPECT_EQ(At(5, 50), kMarked);
+    EXPECT_EQ(At(95, 50), Colour("背景间隔").crColor) << "other cells stay";
+    plat::App::processEvents(20);
+    EXPECT_EQ(grid.paints, paints);
+}
+
+TEST_F(GridPaint, InColumnSetModeARedrawOnlyInvalidates)
+{
+    grid.m_nColSets = 2;
+    PaintNow(grid);
+    const int paints = grid.paints;
+    EXPECT_TRUE(grid.RedrawCell(1, 1));
+    grid.updateWindow();
+    EXPECT_EQ(grid.paints, paints + 1);
+}
+
+TEST_F(GridPaint, DrawRowRangeOutsideTheBodyChangesNothing)
+{
+    ColourOverride lit("加亮背景颜色", kMarked);
+    PaintNow(grid);
+    grid.DrawRowRange(nullptr, 0, 2, true, 0);
+    grid.DrawRowRange(nullptr, 1, grid.GetRowCount(), true, 0);
+    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_EQ(grid.GetCellStateWord(1, 1), 0u);
+    EXPECT_EQ(At(45, 30), Back());
+
+    grid.DrawRowRange(nullptr, 1, 2, true, 0);
+    EXPECT_EQ(grid.m_mapSelected.size(), 8u);
+    EXPECT_EQ(grid.GetCellStateWord(2, 3), kCellSelected | kHighlighted);
+    EXPECT_EQ(At(45, 30), kMarked);
+    EXPECT_EQ(At(145, 50), kMarked);
+
+    grid.DrawRowRange(nullptr, 1, 2, false, 0);
+    EXPECT_TRUE(grid.m_mapSelected.empty());
+    EXPECT_EQ(At(45, 30), Back());
+}
+
+} // namespace
