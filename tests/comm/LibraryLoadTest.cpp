@@ -57,9 +57,14 @@ void CheckLoadedLibrary(const std::string& folder)
         empty.SetU32(CommConnectInfo::kHandleOut, 77);
         EXPECT_EQ(channel.Connect(&empty), 0);
         EXPECT_EQ(empty.U32(CommConnectInfo::kHandleOut), 0u);
-        CommConnectInfo server = MakeBlock();
-        EXPECT_EQ(channel.Connect(&server), 0);  // no session can be opened in this build
-        EXPECT_EQ(server.U32(CommConnectInfo::kHandleOut), 0u);
+        // Nothing listens on port 1: refused at once (no handle), or started and then closed.
+        CommConnectInfo server = MakeBlock("127.0.0.1", 1);
+        if (channel.Connect(&server) == 1) {
+            EXPECT_NE(server.U32(CommConnectInfo::kHandleOut), 0u);
+            channel.Disconnect(std::int32_t(server.U32(CommConnectInfo::kHandleOut)));
+        } else {
+            EXPECT_EQ(server.U32(CommConnectInfo::kHandleOut), 0u);
+        }
         EXPECT_EQ(channel.IsConnect(5), 0);
         EXPECT_EQ(channel.Disconnect(5), 0);
         CommSendRecord record;
