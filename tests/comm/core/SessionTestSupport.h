@@ -27,8 +27,11 @@ public:
         std::string connectedTo;
     };
     explicit FakeSocket(Script& script) : s_(script) {}
+    bool refuseConnect = false;
     bool Connect(const std::string& address, std::uint16_t port) override
     {
+        if (refuseConnect)
+            return false;
         s_.connectedTo = address + ":" + std::to_string(port);
         return true;
     }
