@@ -682,13 +682,9 @@ void CExSession::OnReceive()
             ReceiveRaw();
         } else if (m_state != 0 && m_state != 2) {
             std::uint8_t chunk[kSessionReadChunk];
-            const long n = m_socket->Receive(chunk, sizeof chunk);
-            if (n < 0 && m_socket->WouldBlock())
+            const long n = ReadChunk(chunk);
+            if (n <= 0)
                 return;
-            if (n <= 0) {
-                OnSessionEnd();
-                return;
-            }
             const std::size_t size = std::size_t(n);
             if ((m_flags & kCommFlagPassThroughUser) && EqualNoCase(m_user, kPassThroughUser)) {
                 DeliverData(kDataComplete, 0, int(size), int(size), chunk, Kind());
@@ -697,14 +693,8 @@ void CExSession::OnReceive()
             m_lastActivity = m_lastReceive = Now();
             if (m_proxy && m_socks5Stage != 0 && Socks5Step(chunk, size)) {
                 // a step of the SOCKS5 handshake
-            } else if (m_proxy) {
-                CommBytes reply(chunk, chunk + size);
-                reply.push_back(0);
-                HandleFirstAnswer(reply.data(), size);
-            } else if (m_flags & kCommFlagTextLogin) {
-                CommBytes answer(chunk, chunk + size);
-                answer.push_back(0);
-                HandleFirstAnswer(answer.data(), size);
+            } else if (m_proxy || (m_flags & kCommFlagTextLogin)) {
+                HandleChunkAsAnswer(chunk, size);
             } else {
                 ReceiveFramed(chunk, size);
             }
@@ -715,23 +705,37 @@ void CExSession::OnReceive()
     }
 }
 
+long CExSession::ReadChunk(std::uint8_t* chunk)
+{
+    const long n = m_socket->Receive(chunk, kSessionReadChunk);
+    if (n < 0 && m_socket->WouldBlock())
+        return 0;
+    if (n <= 0) {
+        OnSessionEnd();
+        return -1;
+    }
+    return n;
+}
+
+void CExSession::HandleChunkAsAnswer(const std::uint8_t* chunk, std::size_t size)
+{
+    // A NUL behind it, so a text answer can be read as one.
+    CommBytes answer(chunk, chunk + size);
+    answer.push_back(0);
+    HandleFirstAnswer(answer.data(), size);
+}
+
 void CExSession::ReceiveRaw()
 {
     if (m_state == 0 || m_state == 2)
         return;
     std::uint8_t chunk[kSessionReadChunk];
-    const long n = m_socket->Receive(chunk, sizeof chunk);
-    if (n < 0 && m_socket->WouldBlock())
+    const long n = ReadChunk(chunk);
+    if (n <= 0)
         return;
-    if (n <= 0) {
-        OnSessionEnd();
-        return;
-    }
     const std::size_t size = std::size_t(n);
     if (m_proxy) {
-        CommBytes reply(chunk, chunk + size);
-        reply.push_back(0);
-        HandleFirstAnswer(reply.data(), size);
+        HandleChunkAsAnswer(chunk, size);
     } else if (m_flags & kCommFlagRawPassThrough) {
         DeliverData(kDataComplete, 0, int(size), int(size), chunk, m_kind);
     } else if (!Extra().empty()) {

@@ -123,6 +123,10 @@ private:
     void HandleSecondAnswer(const CommBytes& packet);
     void ReceiveFramed(const std::uint8_t* data, std::size_t size);
     void ReceiveRaw();
+    // Bytes read into a chunk of kSessionReadChunk; 0 when nothing waits, -1 when the
+    // connection ended (already handled).
+    long ReadChunk(std::uint8_t* chunk);
+    void HandleChunkAsAnswer(const std::uint8_t* chunk, std::size_t size);
     int Enqueue(CommBytes bytes, bool unframed);
     int Heartbeat();
     void DropQueue();
