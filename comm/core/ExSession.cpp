@@ -151,18 +151,23 @@ bool CExSession::Start(const SessionOpenParams& params)
 
         const std::string host = m_proxy ? m_proxy->address : m_address;
         const std::uint16_t port = m_proxy ? std::uint16_t(m_proxy->port) : m_port;
-        if (IsDottedIpv4(host)) {
+        m_localTarget.clear();
+        if (m_proxy && m_proxy->type == kSocks4Local && !IsDottedIpv4(m_address)) {
+            // This proxy is given the address: the target's name is looked up here first; when
+            // that fails the name goes to the proxy after all.
+            std::weak_ptr<bool> alive = m_alive;
+            m_resolve = plat::resolveHostAsync(m_address, [this, alive, host, port](bool ok, std::vector<std::string> found) {
+                if (alive.expired() || m_state != 2)
+                    return;
+                if (ok && !found.empty())
+                    m_localTarget = found.front();
+                ConnectLater(host, port);
+            });
+        } else if (IsDottedIpv4(host)) {
             if (!Connect(host, port))
                 return false;
         } else {
-            // Names are looked up in the background; the connect follows on this thread.
-            std::weak_ptr<bool> alive = m_alive;
-            m_resolve = plat::resolveHostAsync(host, [this, alive, port](bool ok, std::vector<std::string> found) {
-                if (alive.expired() || m_state != 2)
-                    return;
-                if (!ok || found.empty() || !OpenSocket(found.front(), port))
-                    OnConnect(false);
-            });
+            ConnectLater(host, port);
         }
         auto alive = m_alive;
         CommEventRecord connecting;
@@ -178,6 +183,23 @@ bool CExSession::Start(const SessionOpenParams& params)
     } catch (...) {
         return false;
     }
+}
+
+void CExSession::ConnectLater(const std::string& host, std::uint16_t port)
+{
+    if (IsDottedIpv4(host)) {
+        if (!OpenSocket(host, port))
+            OnConnect(false);
+        return;
+    }
+    // Names are looked up in the background; the connect follows on this thread.
+    std::weak_ptr<bool> alive = m_alive;
+    m_resolve = plat::resolveHostAsync(host, [this, alive, port](bool ok, std::vector<std::string> found) {
+        if (alive.expired() || m_state != 2)
+            return;
+        if (!ok || found.empty() || !OpenSocket(found.front(), port))
+            OnConnect(false);
+    });
 }
 
 bool CExSession::OpenSocket(const std::string& address, std::uint16_t port)
@@ -437,7 +459,7 @@ void CExSession::SendProxyRequest()
     case kSocks4Local: {
         CommBytes request = {0x04, 0x01, std::uint8_t(port >> 8), std::uint8_t(port)};
         std::uint8_t address[4] = {0, 0, 0, 1};
-        const bool dotted = Ipv4Bytes(m_address, address);
+        const bool dotted = Ipv4Bytes(m_proxy->type == kSocks4Local && !m_localTarget.empty() ? m_localTarget : m_address, address);
         request.insert(request.end(), address, address + 4);
         if (m_proxy->type == kSocks4Local && dotted) {
             // The proxy is given only the address: an empty user id padded as the peer expects.

@@ -99,6 +99,8 @@ private:
     std::int64_t Now() const;
     bool Connect(const std::string& address, std::uint16_t port);
     bool OpenSocket(const std::string& address, std::uint16_t port);
+    // Connects once the host's name is looked up; failures arrive as a failed connect.
+    void ConnectLater(const std::string& host, std::uint16_t port);
     void CloseSocket();
     void CloseNow();
     void FinishPendingClose();
@@ -147,6 +149,7 @@ private:
     std::string m_address;
     std::uint16_t m_port = 0;
     std::optional<CommProxyRecord> m_proxy;
+    std::string m_localTarget;  // the target's address looked up for a SOCKS4 proxy
     std::string m_marker = kCommDefaultMarker;
     int m_extraLoginLength = 0;
     std::vector<std::uint8_t> m_extraLogin;

@@ -496,3 +496,32 @@ TEST(ExSession, TextLoginDeliversTheAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExSession, Socks4WithTheNameLookedUpHere)
+{
+    {
+        Rig rig(0, Proxy(5), {}, {}, "localhost");
+        ASSERT_TRUE(PumpUntil([&] { return !rig.script.connectedTo.empty(); }, 10000));
+        EXPECT_EQ(rig.script.connectedTo, "127.0.0.1:1080");
+        rig.s->OnConnect(true);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        CommBytes want = Bytes({0x04, 0x01, 0x1F, 0x40, 127, 0, 0, 1});
+        want.resize(10 + std::strlen("localhost"), 0);
+        EXPECT_EQ(rig.script.sends[0], want);
+    }
+    {
+        Rig rig(0, Proxy(5), {}, {}, "no-such-host.invalid");
+        ASSERT_TRUE(PumpUntil([&] { return !rig.script.connectedTo.empty(); }, 20000));
+        rig.s->OnConnect(true);
+        CommBytes want = Bytes({0x04, 0x01, 0x1F, 0x40, 0, 0, 0, 1, 0});
+        const std::string name = "no-such-host.invalid";
+        want.insert(want.end(), name.begin(), name.end());
+        want.push_back(0);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        EXPECT_EQ(rig.script.sends[0], want);
+    }
+}
+
+}  // namespace

@@ -117,6 +117,19 @@ TEST(QuoteServerEndToEnd, LoginQuotesTimingAndDisconnect)
     EXPECT_EQ(window.Find(kCommEventClosed)->words[4], 0);
 }
 
+TEST(QuoteServerEndToEnd, HostNameIsLookedUpFirst)
+{
+    Served s;
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), 0);
+    block.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth, "localhost");
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(comm.GetConnectStatus(CommHandleWord(block)), 2);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }, 10000));
+    EXPECT_EQ(window.Codes(), (std::vector<int>{1, 4}));
+}
+
 TEST(QuoteServerEndToEnd, RefusedUser)
 {
     quoteserver::Options options;
