@@ -5,6 +5,7 @@
 #include "comm/core/SecondLogin.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "data/comm/CommLibraryAbi.h"
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/system/UserName.h"
@@ -368,6 +369,7 @@ void CExSession::OnConnect(bool ok)
         if (!ok) {
             const std::string text = plat::toGbk(m_proxy ? kProxyConnectFailedText : kConnectFailedText);
             if (m_flags & kCommFlagRawMode) {
+                WriteRawFile(text.data(), text.size());
                 if (!DeliverWord(plat::WParam(Message() + 2), plat::LParam(text.size())))
                     return;
             }
@@ -623,6 +625,7 @@ int CExSession::HandleProxyReply(const std::uint8_t* data, std::size_t size)
         if (!shown.empty())
             text += plat::toGbk(kProxyReasonText) + shown;
         if (m_flags & kCommFlagRawMode) {
+            WriteRawFile(text.data(), text.size());
             if (!DeliverWord(plat::WParam(Message() + 2), plat::LParam(text.size())))
                 return 0;
         }
@@ -727,6 +730,15 @@ void CExSession::OnReceive()
     }
 }
 
+void CExSession::WriteRawFile(const void* data, std::size_t size)
+{
+    if (!(m_flags & kCommFlagRawToFile) || Extra().empty())
+        return;
+    const std::string name = plat::fromGbk(TextAt(Extra().data(), Extra().size(), 0));
+    if (!name.empty())
+        plat::writeFileAtomic(name, std::string_view(static_cast<const char*>(data), size));
+}
+
 long CExSession::ReadChunk(std::uint8_t* chunk)
 {
     const long n = m_socket->Receive(chunk, kSessionReadChunk);
@@ -761,6 +773,7 @@ void CExSession::ReceiveRaw()
     } else if (m_flags & kCommFlagRawPassThrough) {
         DeliverData(kDataComplete, 0, int(size), int(size), chunk, m_kind);
     } else if (!Extra().empty()) {
+        WriteRawFile(chunk, size);
         DeliverWord(plat::WParam(Message() + 1), plat::LParam(size));
     }
 }

@@ -125,6 +125,8 @@ private:
     void HandleSecondAnswer(const CommBytes& packet);
     void ReceiveFramed(const std::uint8_t* data, std::size_t size);
     void ReceiveRaw();
+    // With flag 0x20: the bytes become the file named by the extra data.
+    void WriteRawFile(const void* data, std::size_t size);
     // Bytes read into a chunk of kSessionReadChunk; 0 when nothing waits, -1 when the
     // connection ended (already handled).
     long ReadChunk(std::uint8_t* chunk);

@@ -4,6 +4,7 @@
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
 #include "comm/core/SessionTestSupport.h"
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/system/UserName.h"
 
@@ -522,6 +523,38 @@ TEST(ExSession, Socks4WithTheNameLookedUpHere)
         ASSERT_EQ(rig.script.sends.size(), 1u);
         EXPECT_EQ(rig.script.sends[0], want);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
+{
+    ProgramFolder folder("raw");
+    const std::string file = folder.Path() + "raw.bin";
+    EventWindow window;
+    FakeSocket::Script script;
+    CExSession s(window.id(), window.message);
+    s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+    s.SetExtra(file.c_str(), int(file.size() + 1));
+    SessionOpenParams p;
+    p.address = "127.0.0.1";
+    p.port = 8000;
+    p.flags = kCommFlagRawMode | kCommFlagRawToFile | kCommFlagNoLogin;
+    p.handle = 3;
+    ASSERT_TRUE(s.Start(p));
+    s.OnConnect(true);
+    EXPECT_EQ(s.GetConnectStatus(), 3);
+    ASSERT_FALSE(window.events.empty());
+    EXPECT_EQ(window.events.back().w, plat::WParam(window.message));
+    script.reads.push_back(Str("raw answer"));
+    s.OnReceive();
+    EXPECT_EQ(window.events.back().w, plat::WParam(window.message + 1));
+    EXPECT_EQ(window.events.back().raw, 10);
+    std::string got;
+    ASSERT_TRUE(plat::readFile(file, got));
+    EXPECT_EQ(got, "raw answer");
 }
 
 }  // namespace

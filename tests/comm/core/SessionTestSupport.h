@@ -90,6 +90,7 @@ public:
         std::vector<std::int32_t> words;  // the record's int32 fields before the pointer
         std::vector<std::uint8_t> data;   // what the pointer showed (total bytes), or the text
         std::string text;
+        plat::LParam raw = 0;
     };
     EventWindow()
     {
@@ -129,7 +130,9 @@ protected:
             return plat::Window::onMessage(msg, w, l);
         Event e;
         e.w = w;
-        if (l) {
+        if (w != 0) {
+            e.raw = l;  // the raw-mode words carry a length, not a record
+        } else if (l) {
             const auto* rec = reinterpret_cast<const std::uint8_t*>(l);
             std::int32_t size = 0;
             std::memcpy(&size, rec, 4);
