@@ -109,6 +109,7 @@ int CKtCommunication::ConnectSession(CommConnectInfo* block, int proxyFromSettin
     params.flags = CommFlagWord(*block);
     params.kind = CommServerKind(*block);
     params.block = block;
+    params.extraLoginLength = block->I16(CommConnectInfo::kExtraLength);
     if (params.flags & kCommFlagOwnLogin) {
         params.user = block->RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth);
         params.password = block->RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth);

@@ -1,5 +1,6 @@
 #include "comm/core/Session.h"
 
+#include "comm/core/ExSession.h"
 #include "data/comm/CommLibraryAbi.h"
 
 #include <mutex>
@@ -11,6 +12,7 @@ constexpr std::int32_t kClosedEventSize = 20;
 
 std::mutex g_factoryLock;
 CSession::Factory g_factory;
+CSession::ConnectionHook g_connectionHook;
 
 }  // namespace
 
@@ -19,7 +21,11 @@ CSession::CSession(plat::WindowId notifyWindow, plat::MsgId message)
 {
 }
 
-CSession::~CSession() = default;
+CSession::~CSession()
+{
+    // The connection first: its end may still post through this session's window.
+    m_connection.reset();
+}
 
 void CSession::SetExtra(const void* data, int length)
 {
@@ -30,7 +36,65 @@ void CSession::SetExtra(const void* data, int length)
     }
 }
 
-bool CSession::Open(const SessionOpenParams&) { return false; }
+bool CSession::Open(const SessionOpenParams& params)
+{
+    m_params = params;
+    m_params.block = nullptr;
+    m_params.proxy.reset();
+    m_connection.reset();
+    auto connection = std::make_unique<CExSession>(m_notifyWindow, m_message);
+    {
+        ConnectionHook hook;
+        {
+            std::lock_guard lock(g_factoryLock);
+            hook = g_connectionHook;
+        }
+        if (hook)
+            hook(*connection);
+    }
+    CExSession* started = connection.get();
+    m_connection = std::move(connection);
+    if (started->Start(params))
+        return m_connection.get() == started;
+    if (m_connection.get() == started)
+        m_connection.reset();
+    return false;
+}
+
+CExSession* CSession::GetConnection()
+{
+    if (!m_connection && !Open(m_params))
+        return nullptr;
+    return m_connection.get();
+}
+
+bool CSession::IsConnect() const { return m_connection && m_connection->IsConnect(); }
+
+int CSession::GetConnectStatus() const { return m_connection ? m_connection->GetConnectStatus() : -1; }
+
+int CSession::Close() { return m_connection ? m_connection->RequestClose() : 0; }
+
+int CSession::SendData(const void* data, int length, int extra)
+{
+    if (m_params.flags & kCommFlagConnectedAtOnce) {
+        SendDataEx(data, length, extra);
+        return 0;
+    }
+    CExSession* connection = GetConnection();
+    return connection ? connection->SendData(data, length, 0) : 0;
+}
+
+int CSession::SendDataEx(const void* data, int length, int option)
+{
+    CExSession* connection = GetConnection();
+    return connection ? connection->SendData(data, length, option) : 0;
+}
+
+void CSession::SetConnectionHook(ConnectionHook hook)
+{
+    std::lock_guard lock(g_factoryLock);
+    g_connectionHook = std::move(hook);
+}
 
 bool CSession::PostClosed(std::uint32_t handle, int kind, int reason) const
 {

@@ -22,9 +22,15 @@ struct SessionOpenParams {
     std::uint32_t flags = 0;
     std::optional<CommProxyRecord> proxy;
     int kind = kCommDefaultServerKind;
-    CommConnectInfo* block = nullptr;  // the caller's, valid while the session lives
+    CommConnectInfo* block = nullptr;  // the caller's; read during Open only
     std::uint32_t handle = 0;
+    // The second login protocol's extra data: the length the block announces and the bytes an
+    // in-process caller handed over (the block's pointer word is never followed).
+    int extraLoginLength = 0;
+    std::vector<std::uint8_t> extraLogin;
 };
+
+class CExSession;
 
 class CSession {
 public:
@@ -39,17 +45,28 @@ public:
     plat::WindowId NotifyWindow() const { return m_notifyWindow; }
     plat::MsgId Message() const { return m_message; }
 
-    // Starts the connection; false when it could not be started. A session without a
-    // connection of its own starts none.
+    // Starts the connection through a new connection object; false when it could not be
+    // started.
     virtual bool Open(const SessionOpenParams& params);
-    virtual bool IsConnect() const { return false; }
+    virtual bool IsConnect() const;
     // -1 without a connection, else its state (0 closed, 1 handshake, 2 connecting, 3 connected).
-    virtual int GetConnectStatus() const { return -1; }
+    virtual int GetConnectStatus() const;
     // 1 while the close is still pending (an event is being delivered), else 0.
-    virtual int Close() { return 0; }
-    virtual int SendData(const void* data, int length, int extra) { return 0; }
+    virtual int Close();
+    // With flag 0x2 the option goes on (SendDataEx) and the result is 0; otherwise the
+    // connection's send with kind 0. A missing connection is started again first.
+    virtual int SendData(const void* data, int length, int extra);
+    virtual int SendDataEx(const void* data, int length, int option);
     virtual int Read(void* buffer, int length) { return 0; }
     virtual void SetLogLevel(int level) { m_logLevel = level; }
+    // The connection object, made and started on demand with the stored parameters (no proxy).
+    CExSession* GetConnection();
+    CExSession* Connection() const { return m_connection.get(); }
+    // Set from the login answer: its first two words differ.
+    std::int16_t m_loginAnswerFlag = 1;
+    // Hooks for a new connection object before it starts (tests script its socket and clock).
+    using ConnectionHook = std::function<void(CExSession&)>;
+    static void SetConnectionHook(ConnectionHook hook);
     int LogLevel() const { return m_logLevel; }
 
     // Posts the closed event {20, handle, 8, kind, reason} to the notify window as a payload
@@ -67,6 +84,8 @@ private:
     plat::MsgId m_message;
     std::vector<std::uint8_t> m_extra;
     int m_logLevel = 0;
+    SessionOpenParams m_params;
+    std::unique_ptr<CExSession> m_connection;
 };
 
 // Reason words of the closed event.

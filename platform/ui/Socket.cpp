@@ -276,6 +276,29 @@ void AsyncSocket::shutdownSend() {
   if (d_->fd >= 0) ::shutdown(d_->fd, SHUT_WR);
 }
 
+bool AsyncSocket::setBufferSizes(int sendBytes, int receiveBytes) {
+  if (d_->fd < 0) return false;
+  bool ok = setsockopt(d_->fd, SOL_SOCKET, SO_SNDBUF, &sendBytes, sizeof sendBytes) == 0;
+  ok = setsockopt(d_->fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes) == 0 && ok;
+  return ok;
+}
+
+namespace {
+int bufferOption(int fd, int option) {
+  int value = 0;
+  socklen_t len = sizeof value;
+  if (fd < 0 || getsockopt(fd, SOL_SOCKET, option, &value, &len) != 0) return 0;
+  return value;
+}
+}  // namespace
+
+int AsyncSocket::sendBufferSize() const { return bufferOption(d_->fd, SO_SNDBUF); }
+int AsyncSocket::receiveBufferSize() const { return bufferOption(d_->fd, SO_RCVBUF); }
+
+void AsyncSocket::armSend() {
+  if (d_->fd >= 0 && d_->connected && d_->writer) d_->writer->setEnabled(true);
+}
+
 void AsyncSocket::close() { d_->closeFd(); }
 
 bool AsyncSocket::isOpen() const { return d_->fd >= 0; }

@@ -31,6 +31,13 @@ class AsyncSocket {
   // Bytes read, 0 when the peer closed, -1 on error (EWOULDBLOCK: nothing there yet).
   long receive(void* buffer, std::size_t size);
   void shutdownSend();
+  // Kernel send and receive buffer sizes of a made socket; false when it has none.
+  bool setBufferSizes(int sendBytes, int receiveBytes);
+  // The sizes in force (the kernel may round them up); 0 without a socket.
+  int sendBufferSize() const;
+  int receiveBufferSize() const;
+  // Asks for one more onSend, as soon as there is room (at once when there is room now).
+  void armSend();
   void close();
   bool isOpen() const;
   bool isConnected() const;

@@ -1,6 +1,8 @@
 // The built library as the main program meets it: loaded by its binding from a program folder,
 // every entry point bound and answering without a session, and start-up run on load.
 #include "comm/CommLibraryTestSupport.h"
+#include "comm/core/SessionTestSupport.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/ApiCommunication.h"
 #include "platform/base/Profile.h"
@@ -57,9 +59,14 @@ void CheckLoadedLibrary(const std::string& folder)
         empty.SetU32(CommConnectInfo::kHandleOut, 77);
         EXPECT_EQ(channel.Connect(&empty), 0);
         EXPECT_EQ(empty.U32(CommConnectInfo::kHandleOut), 0u);
-        CommConnectInfo server = MakeBlock();
-        EXPECT_EQ(channel.Connect(&server), 0);  // no session can be opened in this build
-        EXPECT_EQ(server.U32(CommConnectInfo::kHandleOut), 0u);
+        // Nothing listens on port 1: refused at once (no handle), or started and then closed.
+        CommConnectInfo server = MakeBlock("127.0.0.1", 1);
+        if (channel.Connect(&server) == 1) {
+            EXPECT_NE(server.U32(CommConnectInfo::kHandleOut), 0u);
+            channel.Disconnect(std::int32_t(server.U32(CommConnectInfo::kHandleOut)));
+        } else {
+            EXPECT_EQ(server.U32(CommConnectInfo::kHandleOut), 0u);
+        }
         EXPECT_EQ(channel.IsConnect(5), 0);
         EXPECT_EQ(channel.Disconnect(5), 0);
         CommSendRecord record;
@@ -96,6 +103,32 @@ void CheckLoadedLibrary(const std::string& folder)
         Command connect{0x100000, bytes};
         EXPECT_EQ(delphi(&connect), 0);
         EXPECT_EQ(srvTest(nullptr, 0, nullptr, 1), 0);
+
+        // The built library logs in to the stand-in quote server. Its events reach a window of
+        // this program only when both share one platform; the state and the server's view show
+        // the rest in either build.
+        quoteserver::Server standIn(quoteserver::Options{});
+        ASSERT_TRUE(standIn.Start());
+        EventWindow window;
+        CommConnectInfo live = MakeBlock("127.0.0.1", standIn.Port());
+        live.SetU16(CommConnectInfo::kFlags, std::uint16_t(kCommFlagOwnLogin | kCommFlagInflate));
+        live.SetU32(CommConnectInfo::kWindow, window.id());
+        live.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, "demo");
+        live.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth, "demo");
+        ASSERT_EQ(channel.Connect(&live), 1);
+        const auto handle = std::int32_t(live.U32(CommConnectInfo::kHandleOut));
+        ASSERT_NE(handle, 0);
+        EXPECT_TRUE(PumpUntil([&] { return channel.GetConnectStatus(handle) == 3; }));
+        EXPECT_EQ(standIn.Logins(), 1);
+        EXPECT_EQ(channel.IsConnect(handle), 1);
+#if ORVEX_PLATFORM_SHARED
+        EXPECT_EQ(window.Codes(), (std::vector<int>{1, 4}));
+#endif
+        EXPECT_EQ(channel.Disconnect(handle), 0);
+        EXPECT_EQ(channel.GetConnectStatus(handle), -1);
+#if ORVEX_PLATFORM_SHARED
+        EXPECT_TRUE(PumpUntil([&] { return window.Find(kCommEventClosed) != nullptr; }));
+#endif
     }
     SetCommLibraryFolder({});
     if (!::testing::Test::HasFailure())

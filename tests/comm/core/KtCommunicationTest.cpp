@@ -2,6 +2,7 @@
 // connects leave nothing behind, and the send record is checked before anything is sent.
 #include "comm/core/KtCommunication.h"
 #include "comm/CommLibraryTestSupport.h"
+#include "comm/core/SessionTestSupport.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/ui/App.h"
 
@@ -126,9 +127,17 @@ TEST(KtCommunicationTest, RefusedConnectsLeaveNoSession)
     EXPECT_EQ(here->Connect(nullptr, 0, nullptr, nullptr, 0), 0);
 }
 
-TEST(KtCommunicationTest, WithoutSessionsConnectAnswersZero)
+TEST(KtCommunicationTest, ConnectThatFailsAtOnceAnswersZero)
 {
-    // The library's own session opens no connection in this build.
+    // A socket that cannot even start connecting: no session stays, the handle word is 0.
+    FakeSocket::Script script;
+    CSession::SetConnectionHook([&](CExSession& connection) {
+        connection.SetSocketMaker([&](SessionSocket::Sink&) {
+            auto socket = std::make_unique<FakeSocket>(script);
+            socket->refuseConnect = true;
+            return socket;
+        });
+    });
     CKtCommunication* here = CKtCommunication::GetThreadObject();
     const std::size_t before = here->SessionCount();
     CommConnectInfo block = MakeBlock();
@@ -136,6 +145,7 @@ TEST(KtCommunicationTest, WithoutSessionsConnectAnswersZero)
     EXPECT_EQ(here->Connect(&block, 0, nullptr, nullptr, 0), 0);
     EXPECT_EQ(CommHandleWord(block), 0u);
     EXPECT_EQ(here->SessionCount(), before);
+    CSession::SetConnectionHook(nullptr);
 }
 
 TEST(KtCommunicationTest, UnknownHandlesNeverFault)

@@ -1,0 +1,57 @@
+// Cuts a received byte stream into frames: hunts the session marker, reads the length, collects
+// the payload, across any number of reads; in the second login protocol it collects 0x1DBB
+// packets instead.
+#pragma once
+
+#include "comm/core/CommFrame.h"
+
+#include <functional>
+#include <span>
+#include <string>
+
+// The read buffer bounds a 0x1DBB answer; a peer that sends more is cut off.
+constexpr std::size_t kSecondLoginAnswerBound = 30590;
+
+class FrameHunter {
+public:
+    struct Events {
+        std::function<void(std::int32_t length)> started;
+        // A whole payload; false stops the rest of the chunk.
+        std::function<bool(CommBytes& packet)> complete;
+        // An unfinished payload given up because a new frame began.
+        std::function<void(const CommBytes& partial)> abandoned;
+        // A whole 0x1DBB packet; false stops the rest of the chunk.
+        std::function<bool(const CommBytes& packet)> secondAnswer;
+    };
+    enum class Result { Done, Stopped, Overflow };
+
+    explicit FrameHunter(std::string marker = kCommDefaultMarker);
+
+    Result Feed(std::span<const std::uint8_t> chunk, Events& events);
+    void SetMarker(const std::string& marker) { m_marker = marker; }
+    void SetSecondProtocol(bool on) { m_second = on; }
+    bool SecondProtocol() const { return m_second; }
+    void Reset();
+
+    bool InProgress() const { return m_state == State::Collecting; }
+    std::int32_t Expected() const { return std::int32_t(m_packet.size()); }
+    std::int32_t Filled() const { return std::int32_t(m_filled); }
+    const CommBytes& Buffer() const { return m_packet; }
+
+private:
+    enum class State { Hunting, Length, Collecting, SecondHead, SecondBody };
+
+    Result Step(std::uint8_t byte, Events& events);
+    Result Store(std::uint8_t byte, Events& events);
+    Result Replay(const std::string& bytes, Events& events);
+    Result Complete(Events& events);
+    Result StartFrame(Events& events);
+
+    std::string m_marker;
+    bool m_second = false;
+    State m_state = State::Hunting;
+    std::string m_window;  // marker bytes matched so far, or the length bytes
+    std::string m_held;    // payload bytes that may begin a new marker
+    CommBytes m_packet;
+    std::size_t m_filled = 0;
+};

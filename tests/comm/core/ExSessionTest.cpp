@@ -1,0 +1,560 @@
+// The connection object over a scripted socket and a simulated clock: login, receiving, the
+// send queue, the heartbeat, proxies and the second login protocol.
+#include "comm/core/ExSession.h"
+#include "comm/core/LoginPacket.h"
+#include "comm/core/SecondLogin.h"
+#include "comm/core/SessionTestSupport.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/system/UserName.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tesseltest;
+
+CommBytes Str(const std::string& s) { return CommBytes(s.begin(), s.end()); }
+
+CommBytes AcceptAnswer()
+{
+    CommBytes a(32, 0);
+    CommPutU16(a.data(), 0x0102);
+    CommPutI32(a.data() + 4, 1);
+    return a;
+}
+
+CommBytes Payload(std::size_t size)
+{
+    CommBytes p(size);
+    for (std::size_t i = 0; i < size; ++i)
+        p[i] = std::uint8_t(i % 5);
+    return p;
+}
+
+struct Rig {
+    EventWindow window;
+    FakeSocket::Script script;
+    std::int64_t now = 1000;
+    CommConnectInfo block;
+    std::unique_ptr<CExSession> s;
+
+    explicit Rig(std::uint32_t flags = 0, std::optional<CommProxyRecord> proxy = {}, LoginSettings login = {},
+                 std::vector<std::uint8_t> extra = {}, const std::string& address = "127.0.0.1")
+    {
+        if (login.key.empty()) {
+            login.key = kLoginDefaultKey;
+            login.account = kSecondLoginDefaultAccount;
+            login.sn = kTextLoginDefaultSn;
+            login.pw = kTextLoginDefaultPw;
+        }
+        s = std::make_unique<CExSession>(window.id(), window.message);
+        s->SetSocketMaker([this](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+        s->SetClock([this] { return now; });
+        s->SetLoginSettings(login);
+        block.SetI32(CommConnectInfo::kFrameMarker, 7);
+        SessionOpenParams p;
+        p.address = address;
+        p.port = 8000;
+        p.user = "demo";
+        p.password = "demo";
+        p.flags = flags;
+        p.proxy = proxy;
+        p.handle = 5;
+        p.block = &block;
+        p.extraLoginLength = int(extra.size());
+        p.extraLogin = extra;
+        EXPECT_TRUE(s->Start(p));
+    }
+    void Read(const CommBytes& bytes)
+    {
+        script.reads.push_back(bytes);
+        s->OnReceive();
+    }
+    void LogIn()
+    {
+        s->OnConnect(true);
+        Read(FrameOf("0419", AcceptAnswer()));
+        ASSERT_EQ(s->GetConnectStatus(), 3);
+    }
+    // The payload of a framed send.
+    CommBytes Sent(std::size_t i) const
+    {
+        const auto& f = script.sends.at(i);
+        return CommBytes(f.begin() + 8, f.end());
+    }
+};
+
+TEST(ExSession, ConnectLogInAndDeliver)
+{
+    Rig rig;
+    EXPECT_EQ(rig.s->GetConnectStatus(), 2);
+    EXPECT_EQ(rig.script.connectedTo, "127.0.0.1:8000");
+    EXPECT_EQ(rig.window.Codes(), std::vector<int>{1});
+    rig.s->OnConnect(true);
+    EXPECT_EQ(rig.s->GetConnectStatus(), 1);
+    EXPECT_EQ(rig.script.bufferSize, 30720);
+    ASSERT_EQ(rig.script.sends.size(), 1u);
+    const auto& login = rig.script.sends[0];
+    EXPECT_EQ(std::string(login.begin(), login.begin() + 4), "0419");
+    EXPECT_EQ(CommGetI32(login.data() + 4), 220);
+    EXPECT_EQ(CommGetU16(login.data() + 8 + 18), 0x0208);
+
+    // A login answer of 20 bytes is not looked at.
+    rig.Read(FrameOf("0419", CommBytes(20, 0)));
+    EXPECT_EQ(rig.s->GetConnectStatus(), 1);
+    rig.Read(FrameOf("0419", AcceptAnswer()));
+    EXPECT_EQ(rig.s->GetConnectStatus(), 3);
+    EXPECT_TRUE(rig.s->IsConnect());
+    const auto* connected = rig.window.Find(kCommEventConnected);
+    ASSERT_NE(connected, nullptr);
+    EXPECT_EQ(connected->words[0], 40);
+    EXPECT_EQ(connected->words[1], 5);
+    EXPECT_EQ(connected->words[3], 0x102);
+    EXPECT_EQ(connected->words[5], 32);
+    EXPECT_EQ(connected->data, AcceptAnswer());
+
+    rig.window.events.clear();
+    rig.Read(FrameOf("0419", Str("quote")));
+    EXPECT_EQ(rig.window.Codes(), (std::vector<int>{32, 32}));
+    EXPECT_EQ(rig.window.events[0].words[4], 1);  // started
+    EXPECT_EQ(rig.window.events[1].words[4], 4);  // complete
+    EXPECT_EQ(rig.window.events[1].words[6], 5);
+    EXPECT_EQ(rig.window.events[1].data, Str("quote"));
+
+    // Half a packet: a progress record with what came so far.
+    rig.window.events.clear();
+    const CommBytes frame = FrameOf("0419", Str("0123456789"));
+    rig.Read(CommBytes(frame.begin(), frame.begin() + 12));
+    ASSERT_EQ(rig.window.events.size(), 2u);
+    EXPECT_EQ(rig.window.events[1].words[4], 2);
+    EXPECT_EQ(rig.window.events[1].words[6], 10);
+    EXPECT_EQ(rig.window.events[1].words[7], 4);
+}
+
+TEST(ExSession, MarkerNumberFramesWithItsMarker)
+{
+    Rig rig(kCommFlagFrameMarker);
+    rig.s->OnConnect(true);
+    ASSERT_EQ(rig.script.sends.size(), 1u);
+    EXPECT_EQ(std::string(rig.script.sends[0].begin(), rig.script.sends[0].begin() + 4), "0007");
+}
+
+TEST(ExSession, LoginRefusalAndClosedEvent)
+{
+    Rig rig;
+    rig.s->OnConnect(true);
+    CommBytes refusal(24, 0);
+    CommPutU16(refusal.data(), 0x0102);
+    CommPutU16(refusal.data() + 16, 0xFFFF);
+    CommPutI32(refusal.data() + 20, 1);
+    const CommBytes reason = Str("no such user");
+    refusal.insert(refusal.end(), reason.begin(), reason.end());
+    refusal.push_back(0);
+    rig.Read(FrameOf("0419", refusal));
+    const auto* failed = rig.window.Find(kCommEventFailed);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->words[4], 1);
+    EXPECT_EQ(failed->text, "no such user");
+    EXPECT_EQ(rig.s->GetConnectStatus(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return rig.window.Find(kCommEventClosed) != nullptr; }));
+    EXPECT_EQ(rig.window.Find(kCommEventClosed)->words[4], 0);
+    // An ended connection takes nothing.
+    EXPECT_EQ(rig.s->SendData("x", 1, 0), 0);
+}
+
+TEST(ExSession, ConnectFailureGivesTheConnectText)
+{
+    Rig rig;
+    rig.s->OnConnect(false);
+    const auto* failed = rig.window.Find(kCommEventFailed);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->words[4], 0);
+    EXPECT_EQ(plat::fromGbk(failed->text), "连接站点失败");
+    EXPECT_EQ(rig.s->GetConnectStatus(), 0);
+}
+
+TEST(ExSession, CompressionOfTheSendPath)
+{
+    Rig rig;
+    rig.LogIn();
+    struct Case {
+        std::size_t size;
+        int kind;
+        bool compressed;
+    } cases[] = {{149, 0, true}, {148, 0, false}, {300, kSendNeverCompress, false}, {1000, 0, true}};
+    for (const auto& c : cases) {
+        rig.script.sends.clear();
+        EXPECT_GE(rig.s->SendData(Payload(c.size).data(), int(c.size), c.kind), 1);
+        ASSERT_EQ(rig.script.sends.size(), 1u) << c.size;
+        const CommBytes sent = rig.Sent(0);
+        if (c.compressed) {
+            EXPECT_EQ(CommGetU16(sent.data()), 0x8001) << c.size;
+            EXPECT_EQ(sent.size(), std::size_t(CommGetI32(sent.data() + 4)) + 13) << c.size;
+            CommBytes out;
+            EXPECT_EQ(CommInflatePacket(sent, out), CommInflateResult::Inflated);
+            EXPECT_EQ(out, Payload(c.size));
+        } else {
+            EXPECT_EQ(sent, Payload(c.size)) << c.size;
+        }
+    }
+    Rig never(kCommFlagNeverCompress);
+    never.LogIn();
+    never.script.sends.clear();
+    never.s->SendData(Payload(500).data(), 500, 0);
+    EXPECT_EQ(never.Sent(0), Payload(500));
+}
+
+TEST(ExSession, QueueGoesOutInPiecesOf30720)
+{
+    Rig rig;
+    rig.LogIn();
+    rig.script.sends.clear();
+    rig.window.events.clear();
+    const CommBytes big = Payload(70000);
+    EXPECT_GE(rig.s->SendData(big.data(), int(big.size()), kSendUnframed), 1);
+    EXPECT_EQ(rig.script.armed, 1);
+    rig.s->OnSendData();
+    rig.s->OnSendData();
+    ASSERT_EQ(rig.script.sends.size(), 3u);
+    EXPECT_EQ(rig.script.sends[0].size(), 30720u);
+    EXPECT_EQ(rig.script.sends[1].size(), 30720u);
+    EXPECT_EQ(rig.script.sends[2].size(), 8560u);
+    EXPECT_EQ(rig.s->QueueCount(), 0u);
+    // Queued, two partial pieces, the whole buffer.
+    std::vector<int> sub;
+    for (const auto& e : rig.window.events)
+        if (e.words[2] == kCommEventData2)
+            sub.push_back(e.words[4]);
+    EXPECT_EQ(sub, (std::vector<int>{1, 2, 2, 4}));
+}
+
+TEST(ExSession, SecondPacketWhileTheWriterIsBusyStartsNothing)
+{
+    Rig rig;
+    rig.LogIn();
+    rig.script.sendResults = {2};  // a piece only: the writer is still at it
+    EXPECT_EQ(rig.s->SendData("abcd", 4, 0), 1);  // the queue count
+    EXPECT_EQ(rig.s->QueueCount(), 1u);
+    const std::size_t before = rig.script.sends.size();
+    EXPECT_EQ(rig.s->SendData("efgh", 4, 0), 1);
+    EXPECT_EQ(rig.s->QueueCount(), 2u);
+    EXPECT_EQ(rig.script.sends.size(), before);
+}
+
+TEST(ExSession, WouldBlockLimit)
+{
+    struct Case {
+        std::int64_t wait;
+        bool dropped;
+    } cases[] = {{21000, true}, {15000, false}};
+    for (const auto& c : cases) {
+        Rig rig;
+        rig.LogIn();
+        rig.script.sends.clear();
+        rig.script.sendResults = {-1, -1};
+        rig.s->SendData("abcd", 4, 0);
+        rig.now += c.wait;
+        if (!c.dropped)
+            rig.script.sendResults.clear();
+        rig.s->OnSendData();
+        if (c.dropped) {
+            EXPECT_EQ(rig.s->QueueCount(), 0u);
+            EXPECT_EQ(rig.script.sends.size(), 0u);
+            EXPECT_EQ(rig.s->GetConnectStatus(), 0);
+            ASSERT_TRUE(PumpUntil([&] { return rig.window.Find(kCommEventClosed) != nullptr; }));
+            EXPECT_EQ(rig.window.Find(kCommEventClosed)->words[4], 1);
+        } else {
+            ASSERT_EQ(rig.script.sends.size(), 1u);
+            EXPECT_EQ(rig.Sent(0), Str("abcd"));
+            EXPECT_EQ(rig.s->GetConnectStatus(), 3);
+        }
+    }
+}
+
+TEST(ExSession, HeartbeatPoll)
+{
+    Rig rig;
+    rig.LogIn();
+    rig.script.sends.clear();
+    rig.script.sendResults = {-1};
+    rig.s->SendData("abcd", 4, 0);
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);  // traffic waiting
+    rig.script.sendResults.clear();
+    rig.s->OnSendData();
+    rig.script.sends.clear();
+    rig.now += 1000;
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
+    ASSERT_EQ(rig.script.sends.size(), 1u);
+    EXPECT_EQ(rig.Sent(0), CommLinkTestPacket());
+    rig.now += 241000;
+    rig.script.sends.clear();
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 0);
+    EXPECT_TRUE(rig.script.sends.empty());
+    // Any chunk is life again.
+    rig.Read(FrameOf("0419", CommLinkTestPacket()));
+    EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
+    EXPECT_EQ(rig.script.sends.size(), 1u);
+}
+
+TEST(ExSession, CompressedAnswersInflateOnlyWithTheFlag)
+{
+    const CommBytes plain = Payload(400);
+    const CommBytes packed = *CommCompressPacket(plain);
+    for (bool inflate : {true, false}) {
+        Rig rig(inflate ? kCommFlagInflate : 0);
+        rig.LogIn();
+        rig.window.events.clear();
+        rig.Read(FrameOf("0419", packed));
+        const auto* data = rig.window.Find(kCommEventData, 4);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->data, inflate ? plain : packed);
+    }
+}
+
+TEST(ExSession, DisconnectInsideTheDataHandlerIsDeferred)
+{
+    Rig rig;
+    rig.LogIn();
+    int closeResult = -1;
+    rig.window.onEvent = [&](const EventWindow::Event& e) -> plat::LParam {
+        if (e.words[2] == kCommEventData && e.words[4] == 4)
+            closeResult = rig.s->RequestClose();
+        return 1;
+    };
+    rig.Read(FrameOf("0419", Str("one")));
+    EXPECT_EQ(closeResult, 1);
+    EXPECT_EQ(rig.s->GetConnectStatus(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return rig.window.Find(kCommEventClosed) != nullptr; }));
+    EXPECT_EQ(rig.window.Find(kCommEventClosed)->words[4], 0);
+}
+
+TEST(ExSession, PeerCloseReportsReasonOne)
+{
+    Rig rig;
+    rig.LogIn();
+    rig.script.readEnd = true;
+    rig.s->OnReceive();
+    EXPECT_EQ(rig.s->GetConnectStatus(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return rig.window.Find(kCommEventClosed) != nullptr; }));
+    EXPECT_EQ(rig.window.Find(kCommEventClosed)->words[4], 1);
+}
+
+CommProxyRecord Proxy(int type, const std::string& user = "bob", const std::string& password = "")
+{
+    CommProxyRecord p;
+    p.type = type;
+    p.user = user;
+    p.password = password;
+    p.address = "127.0.0.1";
+    p.port = 1080;
+    return p;
+}
+
+TEST(ExSession, Socks4Requests)
+{
+    {
+        Rig rig(0, Proxy(0), {}, {}, "10.1.2.3");
+        EXPECT_EQ(rig.script.connectedTo, "127.0.0.1:1080");
+        rig.s->OnConnect(true);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        EXPECT_EQ(rig.script.sends[0], Bytes({0x04, 0x01, 0x1F, 0x40, 0x0A, 0x01, 0x02, 0x03, 'b', 'o', 'b', 0}));
+        rig.Read(Bytes({0, 90, 0, 0, 0, 0, 0, 0}));
+        ASSERT_EQ(rig.script.sends.size(), 2u);
+        EXPECT_EQ(CommGetI32(rig.script.sends[1].data() + 4), 220);  // the login, framed now
+    }
+    {
+        Rig rig(0, Proxy(0), {}, {}, "quotes.example");
+        rig.s->OnConnect(true);
+        CommBytes want = Bytes({0x04, 0x01, 0x1F, 0x40, 0, 0, 0, 1, 'b', 'o', 'b', 0});
+        const CommBytes name = Str("quotes.example");
+        want.insert(want.end(), name.begin(), name.end());
+        want.push_back(0);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        EXPECT_EQ(rig.script.sends[0], want);
+        rig.Read(Bytes({0, 91, 0, 0, 0, 0, 0, 0}));
+        const auto* failed = rig.window.Find(kCommEventFailed);
+        ASSERT_NE(failed, nullptr);
+        EXPECT_EQ(failed->words[4], 1);
+    }
+    {
+        Rig rig(0, Proxy(0, ""), {}, {}, "10.1.2.3");
+        rig.s->OnConnect(true);
+        const std::string user = plat::loginName();
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        EXPECT_EQ(std::string(rig.script.sends[0].begin() + 8, rig.script.sends[0].end() - 1), user);
+    }
+}
+
+TEST(ExSession, Socks5Handshake)
+{
+    Rig rig(0, Proxy(2), {}, {}, "10.1.2.3");
+    rig.s->OnConnect(true);
+    ASSERT_EQ(rig.script.sends.size(), 1u);
+    EXPECT_EQ(rig.script.sends[0], Bytes({0x05, 0x01, 0x00}));
+    rig.Read(Bytes({0x05, 0x00}));
+    ASSERT_EQ(rig.script.sends.size(), 2u);
+    EXPECT_EQ(rig.script.sends[1], Bytes({0x05, 0x01, 0x00, 0x01, 10, 1, 2, 3, 0x1F, 0x40}));
+    rig.Read(Bytes({0x05, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0}));
+    ASSERT_EQ(rig.script.sends.size(), 3u);
+    EXPECT_EQ(CommGetI32(rig.script.sends[2].data() + 4), 220);
+
+    // A refused connect request ends the attempt.
+    Rig refused(0, Proxy(2), {}, {}, "10.1.2.3");
+    refused.s->OnConnect(true);
+    refused.Read(Bytes({0x05, 0x00}));
+    refused.Read(Bytes({0x05, 0x05, 0x00, 0x01, 0, 0, 0, 0, 0, 0}));
+    ASSERT_NE(refused.window.Find(kCommEventFailed), nullptr);
+    EXPECT_EQ(refused.s->GetConnectStatus(), 0);
+
+    // With a password: user and password authentication; too long a user is refused.
+    Rig auth(0, Proxy(2, "bob", "pw"), {}, {}, "10.1.2.3");
+    auth.s->OnConnect(true);
+    EXPECT_EQ(auth.script.sends[0], Bytes({0x05, 0x02, 0x02, 0x00}));
+    auth.Read(Bytes({0x05, 0x02}));
+    EXPECT_EQ(auth.script.sends[1], Bytes({0x01, 3, 'b', 'o', 'b', 2, 'p', 'w'}));
+    Rig tooLong(0, Proxy(2, std::string(256, 'u'), "pw"), {}, {}, "10.1.2.3");
+    tooLong.s->OnConnect(true);
+    EXPECT_TRUE(tooLong.script.sends.empty());
+    ASSERT_NE(tooLong.window.Find(kCommEventFailed), nullptr);
+}
+
+TEST(ExSession, HttpConnectProxy)
+{
+    Rig rig(0, Proxy(1), {}, {}, "10.1.2.3");
+    rig.s->OnConnect(true);
+    ASSERT_EQ(rig.script.sends.size(), 1u);
+    EXPECT_EQ(std::string(rig.script.sends[0].begin(), rig.script.sends[0].end()),
+              "CONNECT 10.1.2.3:8000 HTTP/1.0\r\nHost: 10.1.2.3:8000\r\nProxy-Connection: Keep-Alive\r\n\r\n");
+    rig.Read(Str("HTTP/1.0 403 Forbidden\r\n\r\n"));
+    const auto* failed = rig.window.Find(kCommEventFailed);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->words[4], 1);
+    EXPECT_EQ(plat::fromGbk(failed->text).rfind("SOCKS代理服务器拒绝提供代理服务.", 0), 0u);
+
+    Rig ok(0, Proxy(1), {}, {}, "10.1.2.3");
+    ok.s->OnConnect(true);
+    ok.Read(Str("HTTP/1.1 200 OK\r\n\r\n"));
+    ASSERT_EQ(ok.script.sends.size(), 2u);
+    EXPECT_EQ(CommGetI32(ok.script.sends[1].data() + 4), 220);
+}
+
+CommBytes SecondAnswer(const std::string& text)
+{
+    CommBytes a(30, 0);
+    CommPutU16(a.data(), kSecondLoginType);
+    CommPutI32(a.data() + 2, std::int32_t(24 + text.size()));
+    a.insert(a.end(), text.begin(), text.end());
+    return a;
+}
+
+TEST(ExSession, SecondLoginProtocol)
+{
+    LoginSettings second;
+    second.key = kLoginDefaultKey;
+    second.account = "12345";
+    second.secondProtocol = 1;
+    const CommBytes extra = Payload(10);
+    struct Case {
+        const char* answer;
+        bool loggedIn;
+    } cases[] = {{"errno=0\n", true}, {"errno=5\n", false}};
+    for (const auto& c : cases) {
+        Rig rig(0, {}, second, extra);
+        rig.s->OnConnect(true);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        EXPECT_EQ(rig.script.sends[0].size(), 68u);
+        EXPECT_EQ(CommGetU16(rig.script.sends[0].data()), 0x1DBB);
+        EXPECT_EQ(CommGetI32(rig.script.sends[0].data() + 2), 62);
+        rig.Read(SecondAnswer(c.answer));
+        if (c.loggedIn) {
+            ASSERT_EQ(rig.script.sends.size(), 2u);
+            EXPECT_EQ(CommGetI32(rig.script.sends[1].data() + 4), 220);
+            rig.Read(FrameOf("0419", AcceptAnswer()));
+            EXPECT_EQ(rig.s->GetConnectStatus(), 3);
+        } else {
+            EXPECT_EQ(rig.script.sends.size(), 1u);
+            EXPECT_EQ(rig.s->GetConnectStatus(), 1);
+        }
+    }
+    // The block announces extra data that nobody handed over: the connection ends.
+    Rig missing(0, {}, second);
+    missing.s->OnConnect(true);
+    EXPECT_TRUE(missing.script.sends.empty());
+    EXPECT_EQ(missing.s->GetConnectStatus(), 0);
+}
+
+TEST(ExSession, TextLoginDeliversTheAnswer)
+{
+    Rig rig(kCommFlagTextLogin);
+    rig.s->OnConnect(true);
+    ASSERT_EQ(rig.script.sends.size(), 1u);
+    EXPECT_EQ(CommGetU16(rig.script.sends[0].data()), 0x07B6);
+    EXPECT_EQ(rig.script.sends[0].size(), 117u);
+    rig.Read(Str("result=0\n"));
+    EXPECT_EQ(rig.s->GetConnectStatus(), 3);
+    EXPECT_NE(rig.window.Find(kCommEventConnected), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExSession, Socks4WithTheNameLookedUpHere)
+{
+    {
+        Rig rig(0, Proxy(5), {}, {}, "localhost");
+        ASSERT_TRUE(PumpUntil([&] { return !rig.script.connectedTo.empty(); }, 10000));
+        EXPECT_EQ(rig.script.connectedTo, "127.0.0.1:1080");
+        rig.s->OnConnect(true);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        CommBytes want = Bytes({0x04, 0x01, 0x1F, 0x40, 127, 0, 0, 1});
+        want.resize(10 + std::strlen("localhost"), 0);
+        EXPECT_EQ(rig.script.sends[0], want);
+    }
+    {
+        Rig rig(0, Proxy(5), {}, {}, "no-such-host.invalid");
+        ASSERT_TRUE(PumpUntil([&] { return !rig.script.connectedTo.empty(); }, 20000));
+        rig.s->OnConnect(true);
+        CommBytes want = Bytes({0x04, 0x01, 0x1F, 0x40, 0, 0, 0, 1, 0});
+        const std::string name = "no-such-host.invalid";
+        want.insert(want.end(), name.begin(), name.end());
+        want.push_back(0);
+        ASSERT_EQ(rig.script.sends.size(), 1u);
+        EXPECT_EQ(rig.script.sends[0], want);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
+{
+    ProgramFolder folder("raw");
+    const std::string file = folder.Path() + "raw.bin";
+    EventWindow window;
+    FakeSocket::Script script;
+    CExSession s(window.id(), window.message);
+    s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+    s.SetExtra(file.c_str(), int(file.size() + 1));
+    SessionOpenParams p;
+    p.address = "127.0.0.1";
+    p.port = 8000;
+    p.flags = kCommFlagRawMode | kCommFlagRawToFile | kCommFlagNoLogin;
+    p.handle = 3;
+    ASSERT_TRUE(s.Start(p));
+    s.OnConnect(true);
+    EXPECT_EQ(s.GetConnectStatus(), 3);
+    ASSERT_FALSE(window.events.empty());
+    EXPECT_EQ(window.events.back().w, plat::WParam(window.message));
+    script.reads.push_back(Str("raw answer"));
+    s.OnReceive();
+    EXPECT_EQ(window.events.back().w, plat::WParam(window.message + 1));
+    EXPECT_EQ(window.events.back().raw, 10);
+    std::string got;
+    ASSERT_TRUE(plat::readFile(file, got));
+    EXPECT_EQ(got, "raw answer");
+}
+
+}  // namespace

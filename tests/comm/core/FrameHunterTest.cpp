@@ -1,0 +1,125 @@
+// Cutting scripted byte streams into frames, read by read.
+#include "comm/core/FrameHunter.h"
+#include "comm/core/SecondLogin.h"
+
+#include "comm/core/SessionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tesseltest::FrameOf;
+
+struct Log {
+    std::vector<std::string> lines;
+    FrameHunter::Events events;
+    Log()
+    {
+        events.started = [this](std::int32_t n) { lines.push_back("start " + std::to_string(n)); };
+        events.complete = [this](CommBytes& p) {
+            lines.push_back("packet " + std::string(p.begin(), p.end()));
+            return true;
+        };
+        events.abandoned = [this](const CommBytes& p) { lines.push_back("abandoned " + std::to_string(p.size())); };
+        events.secondAnswer = [this](const CommBytes& p) {
+            lines.push_back("second " + std::to_string(p.size()));
+            return true;
+        };
+    }
+};
+
+CommBytes Str(const std::string& s) { return CommBytes(s.begin(), s.end()); }
+
+CommBytes Cat(std::initializer_list<CommBytes> parts)
+{
+    CommBytes out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST(FrameHunter, ScriptedStreams)
+{
+    const CommBytes a = FrameOf("0419", Str("hello"));
+    const CommBytes b = FrameOf("0419", Str("world!"));
+    CommBytes bad = Str("0419");
+    bad.insert(bad.end(), {0x00, 0x00, 0x40, 0x06});  // 104857600
+    struct Case {
+        const char* name;
+        std::vector<CommBytes> reads;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"marker split across reads", {CommBytes(a.begin(), a.begin() + 2), CommBytes(a.begin() + 2, a.end())},
+         {"start 5", "packet hello"}},
+        {"length split across reads", {CommBytes(a.begin(), a.begin() + 6), CommBytes(a.begin() + 6, a.end())},
+         {"start 5", "packet hello"}},
+        {"garbage before a marker", {Cat({Str("xx04\x01\x02" "0"), a})}, {"start 5", "packet hello"}},
+        {"repeated first marker character", {Cat({Str("00"), a})}, {"start 5", "packet hello"}},
+        {"two frames in one read", {Cat({a, b})}, {"start 5", "packet hello", "start 6", "packet world!"}},
+        {"length at the bound is no frame", {Cat({bad, a})}, {"start 5", "packet hello"}},
+        {"a new marker inside a packet", {Cat({CommBytes(b.begin(), b.begin() + 10), a})},
+         {"start 6", "abandoned 6", "start 5", "packet hello"}},
+        {"marker characters inside a payload are kept", {FrameOf("0419", Str("0410x4190"))},
+         {"start 9", "packet 0410x4190"}},
+        {"an empty frame completes at once", {Cat({FrameOf("0419", {}), a})},
+         {"start 0", "packet ", "start 5", "packet hello"}},
+        {"a payload ending in the marker's first character", {FrameOf("0419", Str("ab0"))},
+         {"start 3", "packet ab0"}},
+    };
+    for (const auto& c : cases) {
+        Log log;
+        FrameHunter hunter;
+        for (const auto& r : c.reads)
+            EXPECT_EQ(hunter.Feed(r, log.events), FrameHunter::Result::Done) << c.name;
+        EXPECT_EQ(log.lines, c.want) << c.name;
+    }
+}
+
+TEST(FrameHunter, LengthJustBelowTheBoundStartsAPacket)
+{
+    CommBytes head = Str("0007");
+    head.insert(head.end(), {0xFF, 0xFF, 0x3F, 0x06});  // 104857599
+    Log log;
+    FrameHunter hunter("0007");
+    EXPECT_EQ(hunter.Feed(head, log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"start 104857599"});
+    EXPECT_TRUE(hunter.InProgress());
+    EXPECT_EQ(hunter.Expected(), 104857599);
+    EXPECT_EQ(hunter.Filled(), 0);
+}
+
+TEST(FrameHunter, StoppedChunkLeavesTheRest)
+{
+    Log log;
+    log.events.complete = [&](CommBytes& p) {
+        log.lines.push_back("packet " + std::string(p.begin(), p.end()));
+        return false;
+    };
+    FrameHunter hunter;
+    const CommBytes two = Cat({FrameOf("0419", Str("one")), FrameOf("0419", Str("two"))});
+    EXPECT_EQ(hunter.Feed(two, log.events), FrameHunter::Result::Stopped);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"start 3", "packet one"}));
+}
+
+TEST(FrameHunter, SecondProtocolPacketsAndTheirBound)
+{
+    CommBytes answer(30, 0);
+    CommPutU16(answer.data(), kSecondLoginType);
+    CommPutI32(answer.data() + 2, 24 + 8);
+    const CommBytes text = Str("errno=0\n");
+    answer.insert(answer.end(), text.begin(), text.end());
+    Log log;
+    FrameHunter hunter;
+    hunter.SetSecondProtocol(true);
+    EXPECT_EQ(hunter.Feed(Cat({Str("zz"), CommBytes(answer.begin(), answer.begin() + 9)}), log.events),
+              FrameHunter::Result::Done);
+    EXPECT_EQ(hunter.Feed(CommBytes(answer.begin() + 9, answer.end()), log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"second 38"});
+
+    CommBytes huge(6, 0);
+    CommPutU16(huge.data(), kSecondLoginType);
+    CommPutI32(huge.data() + 2, 40000);
+    EXPECT_EQ(hunter.Feed(huge, log.events), FrameHunter::Result::Overflow);
+}
+
+}  // namespace

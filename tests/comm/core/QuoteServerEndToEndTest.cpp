@@ -1,0 +1,230 @@
+// Sessions against the stand-in quote server on a free loopback port: login, quotes, timing
+// tests, refusal, closes, marker numbers, login variants and the second login protocol.
+#include "comm/core/KtCommunication.h"
+#include "comm/core/SessionTestSupport.h"
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tesseltest;
+
+CommConnectInfo ServerBlock(const EventWindow& window, std::uint16_t port, std::uint32_t flags,
+                            const std::string& user = "demo", const std::string& password = "demo")
+{
+    CommConnectInfo block = MakeBlock("127.0.0.1", port);
+    flags |= kCommFlagOwnLogin;
+    block.SetU16(CommConnectInfo::kFlags, std::uint16_t(flags));
+    block.SetU16(CommConnectInfo::kFlagsHigh + 2, std::uint16_t(flags >> 16));
+    block.SetU32(CommConnectInfo::kWindow, window.id());
+    block.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, user);
+    block.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth, password);
+    return block;
+}
+
+std::vector<std::uint8_t> Request(std::uint16_t type, std::size_t size)
+{
+    std::vector<std::uint8_t> r(size, 0);
+    CommPutU16(r.data(), type);
+    for (std::size_t i = 20; i < size; ++i)
+        r[i] = std::uint8_t(i % 3);
+    return r;
+}
+
+int Send(CKtCommunication& comm, std::uint32_t handle, const std::vector<std::uint8_t>& bytes)
+{
+    CommSendRecord record;
+    record.data = bytes.data();
+    record.length = std::int32_t(bytes.size());
+    return comm.SendRecord(handle, &record, 0);
+}
+
+const EventWindow::Event* DataOfType(const EventWindow& w, std::uint16_t type)
+{
+    for (const auto& e : w.events) {
+        if (e.words.size() > 4 && e.words[2] == kCommEventData && e.words[4] == 4 && e.data.size() >= 2 &&
+            CommGetU16(e.data.data()) == type)
+            return &e;
+    }
+    return nullptr;
+}
+
+struct Served {
+    explicit Served(quoteserver::Options options = {}) : server(std::move(options))
+    {
+        EXPECT_TRUE(server.Start());
+    }
+    quoteserver::Server server;
+};
+
+TEST(QuoteServerEndToEnd, LoginQuotesTimingAndDisconnect)
+{
+    Served s;
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    const std::uint32_t handle = CommHandleWord(block);
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) || window.Find(kCommEventFailed); }));
+    ASSERT_EQ(window.Codes(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(window.events[0].words[1], std::int32_t(handle));
+    EXPECT_EQ(comm.GetConnectStatus(handle), 3);
+    EXPECT_EQ(comm.IsConnect(handle), 1);
+
+    // What the server saw of the login.
+    const auto seen = s.server.Received();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].marker, "0419");
+    const auto& login = seen[0].payload;
+    ASSERT_EQ(login.size(), 220u);
+    EXPECT_EQ(CommGetU16(login.data()), 0x0102);
+    EXPECT_EQ(std::uint32_t(CommGetI32(login.data() + 4)), 0x7F200130u);
+    EXPECT_EQ(CommGetU16(login.data() + 16), 25);
+    EXPECT_EQ(CommGetU16(login.data() + 18), 0x0208);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(login.data() + 84), 32),
+              quoteserver::Server::Encipher("demo", "QUIVERTA"));
+    EXPECT_EQ(s.server.Logins(), 1);
+
+    // A timing test comes back with the server's times.
+    std::vector<std::uint8_t> test = Request(0x0904, 20);
+    CommPutI32(test.data() + 4, 4);
+    CommPutI32(test.data() + 8, 1234);
+    EXPECT_GE(Send(comm, handle, test), 1);
+    ASSERT_TRUE(PumpUntil([&] { return DataOfType(window, 0x0904) != nullptr; }));
+    const auto* answer = DataOfType(window, 0x0904);
+    ASSERT_GE(answer->data.size(), 32u);
+    EXPECT_EQ(CommGetI32(answer->data.data() + 8), 1234);
+    EXPECT_LE(CommGetI32(answer->data.data() + 20), CommGetI32(answer->data.data() + 24));
+    EXPECT_EQ(answer->words[0], 36);
+    EXPECT_EQ(answer->words[4], 4);
+
+    // A quote request: the answer came compressed and is delivered inflated; a long request
+    // goes compressed.
+    EXPECT_GE(Send(comm, handle, Request(0x0201, 149)), 1);
+    ASSERT_TRUE(PumpUntil([&] { return DataOfType(window, 0x0201) != nullptr; }));
+    EXPECT_EQ(DataOfType(window, 0x0201)->data.size(), 500u);
+    const auto after = s.server.Received();
+    ASSERT_GE(after.size(), 3u);
+    EXPECT_TRUE(after[2].compressed);
+    EXPECT_EQ(after[2].payload, Request(0x0201, 149));
+    EXPECT_FALSE(after[1].compressed);
+
+    EXPECT_EQ(comm.Disconnect(handle), 0);
+    EXPECT_EQ(comm.GetConnectStatus(handle), -1);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventClosed) != nullptr; }));
+    EXPECT_EQ(window.Find(kCommEventClosed)->words[4], 0);
+}
+
+TEST(QuoteServerEndToEnd, HostNameIsLookedUpFirst)
+{
+    Served s;
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), 0);
+    block.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth, "localhost");
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    EXPECT_EQ(comm.GetConnectStatus(CommHandleWord(block)), 2);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }, 10000));
+    EXPECT_EQ(window.Codes(), (std::vector<int>{1, 4}));
+}
+
+TEST(QuoteServerEndToEnd, RefusedUser)
+{
+    quoteserver::Options options;
+    options.refuse = "demo";
+    Served s(options);
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), 0);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventFailed) != nullptr; }));
+    const auto* failed = window.Find(kCommEventFailed);
+    EXPECT_EQ(failed->words[4], 1);
+    EXPECT_EQ(failed->text, "user demo is refused");
+    EXPECT_EQ(comm.GetConnectStatus(CommHandleWord(block)), 0);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventClosed) != nullptr; }));
+}
+
+TEST(QuoteServerEndToEnd, ServerCloseIsReasonOne)
+{
+    Served s;
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), 0);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }));
+    s.server.DropClients();
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventClosed) != nullptr; }));
+    EXPECT_EQ(window.Find(kCommEventClosed)->words[4], 1);
+    EXPECT_EQ(comm.GetConnectStatus(CommHandleWord(block)), 0);
+}
+
+TEST(QuoteServerEndToEnd, MarkerNumberAndLoginVariants)
+{
+    struct Case {
+        std::uint32_t flags;
+        std::uint16_t loginFlags;
+        const char* marker;
+    } cases[] = {{kCommFlagFrameMarker, 0x0208, "0007"},
+                 {kCommFlagLoginVariant, 0x0608, "0419"},
+                 {kCommFlagLoginVariant2, 0x0202, "0419"}};
+    for (const auto& c : cases) {
+        Served s;
+        EventWindow window;
+        CKtCommunication comm;
+        CommConnectInfo block = ServerBlock(window, s.server.Port(), c.flags);
+        block.SetI32(CommConnectInfo::kFrameMarker, 7);
+        ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+        ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) || window.Find(kCommEventFailed); }));
+        EXPECT_NE(window.Find(kCommEventConnected), nullptr) << c.flags;
+        const auto seen = s.server.Received();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].marker, c.marker) << c.flags;
+        EXPECT_EQ(CommGetU16(seen[0].payload.data() + 18), c.loginFlags) << c.flags;
+        if (c.flags & kCommFlagLoginVariant2)
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(seen[0].payload.data() + 84)), "demo");
+    }
+}
+
+TEST(QuoteServerEndToEnd, SecondLoginProtocol)
+{
+    CSession::SetConnectionHook([](CExSession& connection) {
+        LoginSettings settings = LoginSettings::FromLibrary();
+        settings.secondProtocol = 1;
+        connection.SetLoginSettings(settings);
+    });
+    for (int error : {0, 5}) {
+        quoteserver::Options options;
+        options.secondErrno = error;
+        Served s(options);
+        EventWindow window;
+        CSession session(window.id(), window.message);
+        SessionOpenParams params;
+        params.address = "127.0.0.1";
+        params.port = s.server.Port();
+        params.user = "demo";
+        params.password = "demo";
+        params.handle = 9;
+        params.extraLogin = std::vector<std::uint8_t>(10, 'x');
+        params.extraLoginLength = 10;
+        ASSERT_TRUE(session.Open(params));
+        if (error == 0) {
+            ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }));
+            EXPECT_EQ(session.GetConnectStatus(), 3);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return !s.server.Received().empty(); }));
+            PumpUntil([] { return false; }, 300);
+            EXPECT_EQ(session.GetConnectStatus(), 1);
+        }
+        const auto seen = s.server.Received();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].marker, "");
+        EXPECT_EQ(seen[0].payload.size(), 68u);
+        EXPECT_EQ(seen.size(), error == 0 ? 2u : 1u);
+    }
+    CSession::SetConnectionHook(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+#include "tools/quoteserver/QuoteServer.h"
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/des.h>
+#include <zlib.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace quoteserver {
+
+namespace {
+
+constexpr std::int64_t kLengthBound = 104857600;
+constexpr std::size_t kUnframedBound = 1 << 20;
+constexpr std::size_t kLoginSize = 220;
+constexpr std::uint32_t kLoginWord = 0x7F200130;
+constexpr std::uint16_t kTypeCompressed = 0x8001;
+constexpr std::uint16_t kTypeTest = 0x0904;
+constexpr std::uint16_t kTypeLink = 0x0905;
+constexpr std::uint16_t kTypeSecond = 0x1DBB;
+constexpr std::uint16_t kTypeText = 0x07B6;
+constexpr std::size_t kCompressAbove = 148;
+constexpr std::size_t kLoginAnswerSize = 64;
+constexpr std::size_t kQuoteRecords = 60;
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::int32_t I32(const std::uint8_t* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                        (std::uint32_t(p[3]) << 24));
+}
+void Put16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void Put32(Bytes& b, std::size_t at, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = std::uint8_t(std::uint32_t(v) >> (8 * i));
+}
+
+std::string Field(const Bytes& b, std::size_t at, std::size_t width)
+{
+    const char* p = reinterpret_cast<const char*>(b.data() + at);
+    std::size_t n = 0;
+    while (n < width && p[n])
+        ++n;
+    return std::string(p, n);
+}
+
+std::int32_t Millis()
+{
+    using namespace std::chrono;
+    return std::int32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool SendAll(int fd, const Bytes& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n > 0) {
+            done += std::size_t(n);
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 1000);
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool AllDigits(const std::uint8_t* p)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct Server::Client {
+    int fd = -1;
+    Bytes in;
+};
+
+std::string Server::Encipher(const std::string& password, const std::string& key)
+{
+    std::string text = password.substr(0, 16);
+    text.resize(16, ' ');
+    auto decrypt = [](const unsigned char* keyBytes, const unsigned char* in, unsigned char* out) {
+        DES_cblock k;
+        std::memcpy(k, keyBytes, 8);
+        DES_key_schedule schedule;
+        DES_set_key_unchecked(&k, &schedule);
+        DES_cblock input;
+        std::memcpy(input, in, 8);
+        DES_cblock output;
+        DES_ecb_encrypt(&input, &output, &schedule, DES_DECRYPT);
+        std::memcpy(out, output, 8);
+    };
+    unsigned char k[8] = {};
+    std::memcpy(k, key.data(), std::min<std::size_t>(key.size(), 8));
+    const auto* a = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* b = a + 8;
+    unsigned char c1[8], c2[8], c3[8];
+    decrypt(k, a, c1);
+    decrypt(c1, b, c2);
+    decrypt(c2, a, c3);
+    std::string out;
+    char hex[8];
+    for (int i = 0; i < 8; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X%02X", c3[i], c2[i]);
+        out += hex;
+    }
+    return out;
+}
+
+Server::Server(Options options) : m_options(std::move(options)), m_random(m_options.seed ? m_options.seed : 1) {}
+
+Server::~Server() { Stop(); }
+
+bool Server::Start()
+{
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen < 0)
+        return false;
+    int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(m_options.port);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(m_listen, 16) != 0) {
+        ::close(m_listen);
+        m_listen = -1;
+        return false;
+    }
+    socklen_t len = sizeof sa;
+    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
+    m_port = ntohs(sa.sin_port);
+    if (::pipe2(m_wake, O_CLOEXEC) != 0)
+        return false;
+    m_thread = std::thread([this] { Run(); });
+    return true;
+}
+
+void Server::Stop()
+{
+    if (m_thread.joinable()) {
+        const char c = 'q';
+        [[maybe_unused]] ssize_t r = ::write(m_wake[1], &c, 1);
+        m_thread.join();
+    }
+    for (auto& c : m_clients)
+        ::close(c->fd);
+    m_clients.clear();
+    for (int* fd : {&m_listen, &m_wake[0], &m_wake[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+std::vector<Seen> Server::Received() const
+{
+    std::lock_guard lock(m_lock);
+    return m_seen;
+}
+
+int Server::Logins() const
+{
+    std::lock_guard lock(m_lock);
+    return m_logins;
+}
+
+void Server::DropClients()
+{
+    {
+        std::lock_guard lock(m_lock);
+        m_dropClients = true;
+    }
+    const char c = 'd';
+    [[maybe_unused]] ssize_t r = ::write(m_wake[1], &c, 1);
+}
+
+void Server::Run()
+{
+    for (;;) {
+        std::vector<pollfd> fds = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+        for (auto& c : m_clients)
+            fds.push_back({c->fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR)
+            return;
+        if (fds[0].revents & POLLIN) {
+            char c = 0;
+            if (::read(m_wake[0], &c, 1) == 1 && c == 'q')
+                return;
+            std::lock_guard lock(m_lock);
+            if (m_dropClients) {
+                for (auto& cl : m_clients)
+                    ::close(cl->fd);
+                m_clients.clear();
+                m_dropClients = false;
+                continue;
+            }
+        }
+        if (fds[1].revents & POLLIN) {
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0) {
+                auto client = std::make_unique<Client>();
+                client->fd = fd;
+                m_clients.push_back(std::move(client));
+            }
+        }
+        for (std::size_t i = 2; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            Client* client = nullptr;
+            for (auto& c : m_clients) {
+                if (c->fd == fds[i].fd)
+                    client = c.get();
+            }
+            if (!client)
+                continue;
+            std::uint8_t buffer[65536];
+            const ssize_t n = ::recv(client->fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                ::close(client->fd);
+                std::erase_if(m_clients, [&](const auto& c) { return c.get() == client; });
+                continue;
+            }
+            client->in.insert(client->in.end(), buffer, buffer + n);
+            Serve(*client);
+        }
+    }
+}
+
+// Takes every whole packet from the client's bytes; garbage is skipped a byte at a time.
+void Server::Serve(Client& client)
+{
+    Bytes& in = client.in;
+    std::size_t pos = 0;
+    while (in.size() - pos >= 2) {
+        const std::uint8_t* p = in.data() + pos;
+        const std::size_t left = in.size() - pos;
+        const std::uint16_t type = U16(p);
+        if (type == kTypeSecond || type == kTypeText) {
+            if (left < 6)
+                break;
+            const std::int32_t length = I32(p + 2);
+            if (length < 0 || std::size_t(length) > kUnframedBound) {
+                ++pos;
+                continue;
+            }
+            if (left < 6 + std::size_t(length))
+                break;
+            Bytes packet(p, p + 6 + length);
+            pos += 6 + std::size_t(length);
+            {
+                std::lock_guard lock(m_lock);
+                m_seen.push_back({"", packet, false});
+            }
+            // The second protocol answers with items from offset 30, the text login with a line.
+            const std::string text = type == kTypeSecond ? "errno=" + std::to_string(m_options.secondErrno) + "\n"
+                                                         : std::string("result=0 user=1\n");
+            const std::size_t head = type == kTypeSecond ? 30 : 6;
+            Bytes answer(head, 0);
+            Put16(answer, 0, type);
+            Put32(answer, 2, std::int32_t(type == kTypeSecond ? head - 6 + text.size() : text.size()));
+            answer.insert(answer.end(), text.begin(), text.end());
+            SendAll(client.fd, answer);
+            continue;
+        }
+        if (left < 8)
+            break;
+        if (!AllDigits(p)) {
+            ++pos;
+            continue;
+        }
+        const std::int32_t length = I32(p + 4);
+        if (length < 0 || length >= kLengthBound) {
+            ++pos;
+            continue;
+        }
+        if (left < 8 + std::size_t(length))
+            break;
+        const std::string marker(reinterpret_cast<const char*>(p), 4);
+        Bytes payload(p + 8, p + 8 + length);
+        pos += 8 + std::size_t(length);
+        Answer(client, marker, std::move(payload));
+    }
+    in.erase(in.begin(), in.begin() + std::ptrdiff_t(pos));
+}
+
+void Server::Answer(Client& client, const std::string& marker, Bytes payload)
+{
+    bool compressed = false;
+    if (payload.size() >= 13 && U16(payload.data()) == kTypeCompressed) {
+        const std::int32_t packed = I32(payload.data() + 4);
+        const std::int32_t plain = I32(payload.data() + 8);
+        if (packed <= 0 || plain <= 0 || plain >= kLengthBound || std::size_t(packed) > payload.size() - 12)
+            return;
+        Bytes out(static_cast<std::size_t>(plain));
+        uLongf outLen = uLongf(plain);
+        if (::uncompress(out.data(), &outLen, payload.data() + 12, uLong(packed)) != Z_OK || outLen != uLongf(plain))
+            return;
+        payload = std::move(out);
+        compressed = true;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_seen.push_back({marker, payload, compressed});
+    }
+    if (payload.size() < 4)
+        return;  // the empty keep-alive of a client before its login
+    const std::uint16_t type = U16(payload.data());
+    if (payload.size() == kLoginSize && std::uint32_t(I32(payload.data() + 4)) == kLoginWord) {
+        const std::int16_t units = std::int16_t(U16(payload.data() + 16));
+        const std::uint16_t flags = U16(payload.data() + 18);
+        const std::string user = Field(payload, 20, 64);
+        const std::string password = Field(payload, 84, 64);
+        std::string expected = (flags & 0x0002) ? m_options.password : Encipher(m_options.password, m_options.key);
+        std::string reason;
+        if (units != 25 || !(flags & 0x0200) || !(flags & (0x0002 | 0x0008)))
+            reason = "bad login packet";
+        else if (user == m_options.refuse)
+            reason = "user " + user + " is refused";
+        else if (user != m_options.user || password != expected)
+            reason = "wrong user name or password";
+        Bytes answer(kLoginAnswerSize, 0);
+        Put16(answer, 0, type);
+        if (reason.empty()) {
+            Put32(answer, 4, 1);  // differs from the first word
+            {
+                std::lock_guard lock(m_lock);
+                ++m_logins;
+            }
+        } else {
+            Put16(answer, 16, std::uint16_t(-1));
+            Put32(answer, 20, 1);
+            answer.resize(24);
+            answer.insert(answer.end(), reason.begin(), reason.end());
+            answer.push_back(0);
+        }
+        SendFramed(client, marker, std::move(answer));
+        return;
+    }
+    if (type == kTypeLink) {
+        SendFramed(client, marker, payload);
+        return;
+    }
+    if (type == kTypeTest) {
+        const std::int32_t start = Millis();
+        std::int32_t inner = payload.size() >= 8 ? I32(payload.data() + 4) : 0;
+        if (inner < 0 || std::size_t(inner) > payload.size() - std::min<std::size_t>(payload.size(), 16))
+            inner = 0;
+        Bytes answer(32 + std::size_t(inner), 0);
+        Put16(answer, 0, kTypeTest);
+        Put32(answer, 4, inner);
+        Put32(answer, 8, payload.size() >= 12 ? I32(payload.data() + 8) : 0);
+        Put32(answer, 20, start);
+        if (inner > 0)
+            std::memcpy(answer.data() + 32, payload.data() + 16, std::size_t(inner));
+        Put32(answer, 24, Millis());
+        SendFramed(client, marker, std::move(answer));
+        return;
+    }
+    // Any other request: its head back with a run of generated quote records.
+    Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));
+    answer.resize(20, 0);
+    std::int32_t price = 10000;
+    for (std::size_t i = 0; i < kQuoteRecords; ++i) {
+        m_random = m_random * 1103515245u + 12345u;
+        price += std::int32_t((m_random >> 16) % 21) - 10;
+        const std::size_t at = answer.size();
+        answer.resize(at + 8, 0);
+        Put32(answer, at, std::int32_t(i));
+        Put32(answer, at + 4, price);
+    }
+    SendFramed(client, marker, std::move(answer));
+}
+
+void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
+{
+    if (m_options.compress && answer.size() > kCompressAbove) {
+        uLongf packedLen = compressBound(uLong(answer.size()));
+        Bytes packed(packedLen);
+        if (::compress(packed.data(), &packedLen, answer.data(), uLong(answer.size())) == Z_OK) {
+            Bytes wrapped(12 + packedLen + 1, 0);
+            Put16(wrapped, 0, kTypeCompressed);
+            Put32(wrapped, 4, std::int32_t(packedLen));
+            Put32(wrapped, 8, std::int32_t(answer.size()));
+            std::memcpy(wrapped.data() + 12, packed.data(), packedLen);
+            answer = std::move(wrapped);
+        }
+    }
+    Bytes frame(8, 0);
+    std::memcpy(frame.data(), marker.data(), 4);
+    Put32(frame, 4, std::int32_t(answer.size()));
+    frame.insert(frame.end(), answer.begin(), answer.end());
+    SendAll(client.fd, frame);
+}
+
+}  // namespace quoteserver

@@ -1,0 +1,74 @@
+// A stand-in quote server on 127.0.0.1 for tests and manual runs: framed packets, the login
+// check, link and timing tests, the second login protocol and the text login, with answers made
+// from a seeded generator.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quoteserver {
+
+struct Options {
+    std::uint16_t port = 0;  // 0: a free one
+    std::string user = "demo";
+    std::string password = "demo";
+    std::string key = "QUIVERTA";
+    std::string refuse;       // a user name that is refused with a reason
+    bool compress = true;     // answers above 148 bytes go as 0x8001
+    int secondErrno = 0;      // "errno" of the 0x1DBB answer
+    std::uint32_t seed = 1;
+};
+
+// One packet the server took from a client.
+struct Seen {
+    std::string marker;            // "" for an unframed packet
+    std::vector<std::uint8_t> payload;  // inflated when it came compressed
+    bool compressed = false;
+};
+
+class Server {
+public:
+    explicit Server(Options options);
+    ~Server();  // stops
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Listens on 127.0.0.1 and serves on a thread of its own; false when it cannot listen.
+    bool Start();
+    void Stop();
+    std::uint16_t Port() const { return m_port; }
+
+    std::vector<Seen> Received() const;
+    // Closes every client connection from the server's side.
+    void DropClients();
+    // Number of logins checked and accepted so far.
+    int Logins() const;
+
+    // The password text the client writes for a password and key (for checks).
+    static std::string Encipher(const std::string& password, const std::string& key);
+
+private:
+    struct Client;
+    void Run();
+    void Serve(Client& client);
+    void Answer(Client& client, const std::string& marker, std::vector<std::uint8_t> payload);
+    void SendFramed(Client& client, const std::string& marker, std::vector<std::uint8_t> answer);
+
+    Options m_options;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    std::uint16_t m_port = 0;
+    std::thread m_thread;
+    mutable std::mutex m_lock;
+    std::vector<Seen> m_seen;
+    std::vector<std::unique_ptr<Client>> m_clients;
+    bool m_dropClients = false;
+    int m_logins = 0;
+    std::uint32_t m_random = 1;
+};
+
+}  // namespace quoteserver

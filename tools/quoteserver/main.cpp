@@ -1,0 +1,53 @@
+// The stand-in quote server as a program: serves on 127.0.0.1 until it is ended.
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    quoteserver::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue)
+            options.port = std::uint16_t(std::atoi(argv[++i]));
+        else if (arg == "--user" && hasValue)
+            options.user = argv[++i];
+        else if (arg == "--password" && hasValue)
+            options.password = argv[++i];
+        else if (arg == "--refuse" && hasValue)
+            options.refuse = argv[++i];
+        else if (arg == "--errno" && hasValue)
+            options.secondErrno = std::atoi(argv[++i]);
+        else if (arg == "--seed" && hasValue)
+            options.seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--no-compress")
+            options.compress = false;
+        else {
+            std::fprintf(stderr,
+                         "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
+                         "[--no-compress] [--errno N] [--seed N]\n");
+            return 2;
+        }
+    }
+    quoteserver::Server server(options);
+    if (!server.Start()) {
+        std::fprintf(stderr, "quoteserver: cannot listen on 127.0.0.1:%u\n", unsigned(options.port));
+        return 1;
+    }
+    std::printf("%u\n", unsigned(server.Port()));
+    std::fflush(stdout);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    int sig = 0;
+    sigwait(&set, &sig);
+    return 0;
+}
