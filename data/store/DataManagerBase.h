@@ -64,6 +64,11 @@ protected:
     void AnswerHistoryBars(const uint8_t* p, int n);
     void AnswerInfoFile(const uint8_t* p, int n);
     void AnswerTickClass(const uint8_t* p, int n);
+    void AnswerTicks(const uint8_t* p, int n);
+    void AnswerRecentTicks(const uint8_t* p, int n);
+    void AnswerTotalHolding(const uint8_t* p, int n);
+    void AnswerTrend(const uint8_t* p, int n);
+    void AnswerBuySellPower(const uint8_t* p, int n);
     void AnswerMarketTrend(const uint8_t* p, int n);
     void AnswerFinanceFile(const uint8_t* p, int n);
     void AnswerBigOrders(const uint8_t* p, int n);

@@ -8,6 +8,7 @@
 
 #include "common/settings/CommSettingsRecords.h"
 #include "data/comm/CommLibraryAbi.h"
+#include "data/store/DataFolders.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDisk.h"
 #include "platform/base/HandleTable.h"
@@ -36,6 +37,8 @@ OpenStores& Stores()
 void SetError(const char* text) { Stores().lastError = text ? text : ""; }
 
 } // namespace
+
+std::string GetAfterCloseDataPath() { return AfterCloseDataPath(); }
 
 CKtDiskCommunication::~CKtDiskCommunication() = default;
 

@@ -8,6 +8,9 @@ struct CommConnectInfo;
 struct DiskCommandRecord;
 class CKtDisk;
 
+// A copy of the store's after-close data root.
+std::string GetAfterCloseDataPath();
+
 class CKtDiskCommunication {
 public:
     CKtDiskCommunication() = default;

@@ -64,33 +64,81 @@ void CDataManagerBase::AnswerQuoteTable(const uint8_t* p, int n)
 
 void CDataManagerBase::AnswerTrendClass(const uint8_t* p, int n)
 {
-    const uint16_t type = pkt::U16(p, 0);
-    if (type == 0x0304 || !CheckRequestBody(p, n, 8, 0))
-        return;  // the trend file answer is not kept by this store yet
+    switch (pkt::U16(p, 0)) {
+    case 0x0301:
+    case 0x0302:
+    case 0x0E06:
+    case 0x0F06:
+        AnswerTrend(p, n);
+        break;
+    case 0x0303:
+        AnswerBuySellPower(p, n);
+        break;
+    default:
+        break;  // the trend file answer is not kept by this store yet
+    }
+}
+
+namespace {
+
+// The code's minute block of a request whose body starts with the code; false when unavailable.
+bool RequestMinutes(const uint8_t* p, int n, std::vector<uint8_t>& block, uint8_t* record, int& m)
+{
+    return CheckRequestBody(p, n, 8, 0) && ReadMinuteBlock(CodeAt(p, kRequestHeadSize), block, record, m);
+}
+
+// Header, int16 m at 16, then `width` bytes from `from` of each minute record.
+std::vector<uint8_t> MinuteItems(const uint8_t* p, const std::vector<uint8_t>& block, int m, int from,
+                                 int width)
+{
+    std::vector<uint8_t> answer(20 + std::size_t(width) * m, 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
+    const uint8_t* minutes = block.data() + kTickHeadSize;
+    for (int i = 0; i < m; ++i)
+        std::memcpy(answer.data() + 20 + std::size_t(width) * i, minutes + kMinuteRecordSize * i + from, width);
+    return answer;
+}
+
+} // namespace
+
+void CDataManagerBase::AnswerTrend(const uint8_t* p, int n)
+{
     std::vector<uint8_t> block;
     uint8_t record[kStoredRecordSize];
     int m = 0;
-    if (!ReadMinuteBlock(CodeAt(p, kRequestHeadSize), block, record, m))
+    if (!RequestMinutes(p, n, block, record, m))
         return;
+    std::vector<uint8_t> answer(156 + 8 * std::size_t(m), 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
+    std::memcpy(answer.data() + 20, record + kOtherDataAt, kOtherDataSize);
+    std::memcpy(answer.data() + 44, record + kRealTimeAt, kRealTimeMaxSize);
     const uint8_t* minutes = block.data() + kTickHeadSize;
-    std::vector<uint8_t> answer;
-    if (type == 0x0301 || type == 0x0302 || type == 0x0E06 || type == 0x0F06) {
-        answer.assign(156 + 8 * std::size_t(m), 0);
-        CopyAnswerHeader(answer.data(), p);
-        pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
-        std::memcpy(answer.data() + 20, record + kOtherDataAt, kOtherDataSize);
-        std::memcpy(answer.data() + 44, record + kRealTimeAt, kRealTimeMaxSize);
-        for (int i = 0; i < m; ++i)
-            std::memcpy(answer.data() + 156 + 8 * i, minutes + kMinuteRecordSize * i, 8);
-    } else if (type == 0x0303) {
-        answer.assign(20 + 8 * std::size_t(m), 0);
-        CopyAnswerHeader(answer.data(), p);
-        pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
-        for (int i = 0; i < m; ++i)
-            std::memcpy(answer.data() + 20 + 8 * i, minutes + kMinuteRecordSize * i + 12, 8);
-    } else {
+    for (int i = 0; i < m; ++i)
+        std::memcpy(answer.data() + 156 + 8 * i, minutes + kMinuteRecordSize * i, 8);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerBuySellPower(const uint8_t* p, int n)
+{
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (!RequestMinutes(p, n, block, record, m))
         return;
-    }
+    const std::vector<uint8_t> answer = MinuteItems(p, block, m, 12, 8);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerTotalHolding(const uint8_t* p, int n)
+{
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (!RequestMinutes(p, n, block, record, m))
+        return;
+    const std::vector<uint8_t> answer = MinuteItems(p, block, m, 20, 4);
     PostAnswer(answer.data(), int(answer.size()));
 }
 
@@ -181,40 +229,48 @@ void CDataManagerBase::AnswerInfoFile(const uint8_t*, int)
 
 void CDataManagerBase::AnswerTickClass(const uint8_t* p, int n)
 {
-    const uint16_t type = pkt::U16(p, 0);
-    if (type == 0x0606) {
-        std::vector<uint8_t> answer(kTickZeroAnswer, 0);
-        CopyAnswerHeader(answer.data(), p);
-        PostAnswer(answer.data(), int(answer.size()));
-        return;
+    switch (pkt::U16(p, 0)) {
+    case 0x0305:
+    case 0x0601:
+    case 0x0604:
+    case 0x0606:
+        AnswerTicks(p, n);
+        break;
+    case 0x0603:
+        AnswerRecentTicks(p, n);
+        break;
+    case 0x060B:
+        AnswerTotalHolding(p, n);
+        break;
+    default:
+        break;  // big-order trend and tick summary files are not kept by this store yet
     }
-    if (type != 0x0603 && type != 0x060B)
+}
+
+void CDataManagerBase::AnswerTicks(const uint8_t* p, int)
+{
+    if (pkt::U16(p, 0) != 0x0606)
         return;  // the tick files are not kept by this store yet
-    if (!CheckRequestBody(p, n, 8, 0) || (type == 0x0603 && n < kRequestHeadSize + 10))
-        return;
+    std::vector<uint8_t> answer(kTickZeroAnswer, 0);
+    CopyAnswerHeader(answer.data(), p);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerRecentTicks(const uint8_t* p, int n)
+{
     std::vector<uint8_t> block;
     uint8_t record[kStoredRecordSize];
     int m = 0;
-    if (!ReadMinuteBlock(CodeAt(p, kRequestHeadSize), block, record, m))
+    if (n < kRequestHeadSize + 10 || !RequestMinutes(p, n, block, record, m))
         return;
-    std::vector<uint8_t> answer;
-    if (type == 0x0603) {
-        const int r = std::min<int>(pkt::I16(p, kRequestHeadSize + 8), kTickHeadCount);
-        const int k = std::min<int>(r, int(std::min<std::size_t>(block.size(), kTickHeadSize) / kTickRecordSize));
-        if (k < 1)
-            return;
-        answer.assign(20 + std::size_t(kTickRecordSize) * k, 0);
-        CopyAnswerHeader(answer.data(), p);
-        pkt::Put<int32_t>(answer.data(), 16, k);
-        std::memcpy(answer.data() + 20, block.data(), std::size_t(kTickRecordSize) * k);
-    } else {
-        answer.assign(20 + 4 * std::size_t(m), 0);
-        CopyAnswerHeader(answer.data(), p);
-        pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
-        const uint8_t* minutes = block.data() + kTickHeadSize;
-        for (int i = 0; i < m; ++i)
-            std::memcpy(answer.data() + 20 + 4 * i, minutes + kMinuteRecordSize * i + 20, 4);
-    }
+    const int r = std::min<int>(pkt::I16(p, kRequestHeadSize + 8), kTickHeadCount);
+    const int k = std::min<int>(r, int(std::min<std::size_t>(block.size(), kTickHeadSize) / kTickRecordSize));
+    if (k < 1)
+        return;
+    std::vector<uint8_t> answer(20 + std::size_t(kTickRecordSize) * k, 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int32_t>(answer.data(), 16, k);
+    std::memcpy(answer.data() + 20, block.data(), std::size_t(kTickRecordSize) * k);
     PostAnswer(answer.data(), int(answer.size()));
 }
 

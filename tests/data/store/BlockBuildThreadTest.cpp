@@ -29,15 +29,7 @@ protected:
 
 class BlockBuildTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_data";
-        static char* argv[] = {name, nullptr};
-        if (!plat::App::instance())
-            new plat::App(argc, argv);
-    }
+    static void SetUpTestSuite() { storetest::EnsureTestApp(); }
     void SetUp() override
     {
         dir = plat::programDir();

@@ -77,15 +77,7 @@ std::vector<uint8_t> CodeBytes(uint16_t market, const char* text)
 
 class DiskChannelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_data";
-        static char* argv[] = {name, nullptr};
-        if (!plat::App::instance())
-            new plat::App(argc, argv);
-    }
+    static void SetUpTestSuite() { storetest::EnsureTestApp(); }
 
     void SetUp() override
     {
@@ -307,6 +299,12 @@ TEST_F(DiskChannelTest, TotalHoldingAndRecentTicksFromTheMinuteBlock)
     EXPECT_EQ(pkt::I16(a.data(), 16), 3);
     EXPECT_EQ(pkt::I32(a.data(), 20), 100);
     EXPECT_EQ(pkt::I32(a.data(), 28), 102);
+
+    window.events.clear();
+    EXPECT_EQ(Ask(Request(0x0301, 1, CodeBytes(0x1100, "600000"))), 1);
+    ASSERT_EQ(window.events.size(), 2u);
+    ASSERT_EQ(window.events[0].bytes.size(), 156u + 3 * 8);
+    EXPECT_EQ(pkt::I16(window.events[0].bytes.data(), 16), 3);
 
     window.events.clear();
     EXPECT_EQ(Ask(Request(0x0607, 1, CodeBytes(0x1100, "600000"))), 1);
