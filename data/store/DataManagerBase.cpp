@@ -6,6 +6,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/PacketBytes.h"
+#include "data/store/StoreSources.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 
@@ -179,4 +180,9 @@ std::intptr_t CDataManagerBase::SendToWindow(std::uintptr_t wParam, std::intptr_
     if (window == 0 || !plat::isWindow(window))
         return 0;
     return plat::sendMessage(window, AnswerMessage(), wParam, lParam);
+}
+
+bool CDataManagerBase::ReadStockPosition(const CodeInfo& code, uint8_t* record)
+{
+    return record && ReadStoredRecord(code, record);
 }

@@ -48,6 +48,8 @@ public:
     // Sends the answer as two data events on one copy.
     void PostAnswer(const uint8_t* bytes, int length);
     std::intptr_t SendToWindow(std::uintptr_t wParam, std::intptr_t lParam);
+    // The code's 310-byte stored record from its market's cache file; false (zeroed) otherwise.
+    static bool ReadStockPosition(const CodeInfo& code, uint8_t* record);
 
     // Writes the answer packet into the store's files; 1 when an action ran.
     virtual int InstallDownloadedData(const uint8_t* packet, int length, int date);

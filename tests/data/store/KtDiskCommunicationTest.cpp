@@ -240,8 +240,9 @@ TEST_F(DiskChannelTest, InstallRefusedWhenTheLengthsDiffer)
     ASSERT_TRUE(ReadStoredRecord(CodeInfo(0x1100, "600000"), record));
     EXPECT_EQ(std::vector<uint8_t>(record + 16, record + 120), std::vector<uint8_t>(104, 0));
     Install(answer);
-    ASSERT_TRUE(ReadStoredRecord(CodeInfo(0x1100, "600000"), record));
+    ASSERT_TRUE(CDataManagerBase::ReadStockPosition(CodeInfo(0x1100, "600000"), record));
     EXPECT_EQ(std::vector<uint8_t>(record + 16, record + 120), rest);
+    EXPECT_FALSE(CDataManagerBase::ReadStockPosition(CodeInfo(0x4100, "CU0001"), record));
 }
 
 TEST_F(DiskChannelTest, CombinedRequestsAndTheFlagFilter)
