@@ -156,10 +156,7 @@ bool decodeBlock(const std::string& path, std::string& image, bool& failedRewrit
 
 std::string blockFolderFile(const char* name) { return BlockFolder() + name; }
 
-bool usableName(const std::string& name)
-{
-    return !name.empty() && plat::isSafeFileName(name + ".blk");
-}
+bool usableName(const std::string& name) { return IsUsableBlockName(name); }
 
 // Entries of the block file as stored (current form only); false when the file is missing or
 // holds another form. A file of up to 2 bytes counts as new and empty.
@@ -185,6 +182,11 @@ std::string favouriteName()
 } // namespace
 
 void SetBlockFrameHooks(BlockFrameHooks h) { hooks() = std::move(h); }
+
+bool IsUsableBlockName(const std::string& name)
+{
+    return !name.empty() && plat::isSafeFileName(name + ".blk");
+}
 
 std::string BlockFolder() { return GetUserDataPath(kFolderBlock, 0); }
 std::string BlockFilePath(const std::string& name) { return BlockFolder() + name + ".blk"; }

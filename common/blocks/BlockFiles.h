@@ -43,6 +43,8 @@ struct BlockFrameHooks {
 };
 void SetBlockFrameHooks(BlockFrameHooks hooks);
 
+// A block name that makes one safe file name "<name>.blk" in the block folder.
+bool IsUsableBlockName(const std::string& name);
 // Block folder (ending with "/") and the paths of its files.
 std::string BlockFolder();
 std::string BlockFilePath(const std::string& name);

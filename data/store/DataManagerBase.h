@@ -1,10 +1,83 @@
 // The base of the data stores that answer requests in place of a server.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "chart/StockDay.h"
+
+class CKtBourseInfo;
+struct CodeInfo;
+struct DiskCommandRecord;
+
+// Answer header size, and the request header the store reads.
+constexpr int kAnswerHeaderSize = 16;
+constexpr int kRequestHeadSize = 20;
+constexpr uint16_t kCombinedRequest = 0x8FFE;
+
+// The body check of a request: type matches (0 = any) and the body holds minimum bytes.
+bool CheckRequestBody(const uint8_t* packet, int length, uint16_t minimum, uint16_t type);
+// The 16-byte answer header from the request: type, byte 2, the word at 4 and the code at 8.
+void CopyAnswerHeader(uint8_t* answer, const uint8_t* packet);
+
+// The table's cache file made, opened and its index set up for the table's stocks (a stale
+// file discarded first when rebuild); false without stocks or on a failure.
+bool PrepareTrendFile(CKtBourseInfo* table, bool rebuild);
+void PrepareAllTrendFiles();
+
 class CDataManagerBase {
 public:
     CDataManagerBase() = default;
     virtual ~CDataManagerBase() = default;
     CDataManagerBase(const CDataManagerBase&) = delete;
     CDataManagerBase& operator=(const CDataManagerBase&) = delete;
+
+    // The window answers go to and their message; 0 for none.
+    virtual uint32_t AnswerWindow() const { return 0; }
+    virtual uint32_t AnswerMessage() const { return 0; }
+    // The channel handle the answer events carry.
+    uint32_t ChannelHandle() const { return m_channelHandle; }
+    void SetChannelHandle(uint32_t handle) { m_channelHandle = handle; }
+
+    // An install command: checked, then installed; failures are swallowed.
+    void OnInstallCommand(const DiskCommandRecord& record);
+    // 1 when handled or split, 0 when a combined request overruns its length.
+    int HandleRequest(const uint8_t* packet, int length, int flag);
+    // 0 after dispatch or when the flag refuses it, -2 for a packet shorter than its codes.
+    int DispatchRequest(const uint8_t* packet, int length, int flag);
+    // Sends the answer as two data events on one copy.
+    void PostAnswer(const uint8_t* bytes, int length);
+    std::intptr_t SendToWindow(std::uintptr_t wParam, std::intptr_t lParam);
+    // The code's 310-byte stored record from its market's cache file; false (zeroed) otherwise.
+    static bool ReadStockPosition(const CodeInfo& code, uint8_t* record);
+
+    // Writes the answer packet into the store's files; 1 when an action ran.
+    virtual int InstallDownloadedData(const uint8_t* packet, int length, int date);
+    // The bars of a period body stored as the code's after-close file; false on a failure.
+    static bool SaveAfterCloseData(const uint8_t* periodBody, const StockDay* bars, int count);
+    // The bars of a history request's period body (at 20 of packet), or empty.
+    static std::vector<StockDay> ReadRequestFile(const uint8_t* packet, int length, int mode);
+
+protected:
+    void AnswerIndexSummary(const uint8_t* p, int n);
+    void AnswerQuoteClass(const uint8_t* p, int n);
+    void AnswerQuoteTable(const uint8_t* p, int n);
+    void AnswerTrendClass(const uint8_t* p, int n);
+    void AnswerHistoryBars(const uint8_t* p, int n);
+    void AnswerInfoFile(const uint8_t* p, int n);
+    void AnswerTickClass(const uint8_t* p, int n);
+    void AnswerTicks(const uint8_t* p, int n);
+    void AnswerRecentTicks(const uint8_t* p, int n);
+    void AnswerTotalHolding(const uint8_t* p, int n);
+    void AnswerTrend(const uint8_t* p, int n);
+    void AnswerBuySellPower(const uint8_t* p, int n);
+    void AnswerMarketTrend(const uint8_t* p, int n);
+    void AnswerFinanceFile(const uint8_t* p, int n);
+    void AnswerBigOrders(const uint8_t* p, int n);
+
+    void InstallQuoteRecords(const uint8_t* p, int n, int count, int from);
+    void InstallTrendAnswer(const uint8_t* p, int n);
+
+private:
+    uint32_t m_channelHandle = 0;
 };

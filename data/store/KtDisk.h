@@ -27,6 +27,8 @@ public:
     uint8_t kind() const { return m_kind; }
     uint32_t answerWindow() const { return m_window; }
     uint32_t answerMessage() const { return m_message; }
+    uint32_t AnswerWindow() const override { return m_window; }
+    uint32_t AnswerMessage() const override { return m_message; }
 
     // The data file currently open for the store (owned), or null.
     plat::File* openFile() const { return m_openFile.get(); }

@@ -9,8 +9,22 @@
 #include "InstrumentTestSupport.h"
 #include "data/store/DataFolders.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/ui/App.h"
+
+#include <cstdlib>
 
 namespace storetest {
+
+// The application object the windows of the store tests need; kept to the end of the process.
+inline void EnsureTestApp()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "test_data";
+    static char* argv[] = {name, nullptr};
+    if (!plat::App::instance())
+        new plat::App(argc, argv);
+}
 
 // A fresh program folder, empty market tables and data roots not yet read.
 class StoreSandbox : public instrtest::Sandbox {

@@ -1,0 +1,301 @@
+// The answering routines of the local store: each composes the server's answer from the files.
+#include "data/store/DataManagerBase.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/DateHelpers.h"
+#include "data/files/DataExtraction.h"
+#include "data/instruments/CodeInfo.h"
+#include "data/store/DataFileName.h"
+#include "data/store/PacketBytes.h"
+#include "data/store/StoreSources.h"
+#include "frame/SessionState.h"
+#include "platform/base/File.h"
+#include "quote/RealTimeRecordSize.h"
+
+namespace {
+
+constexpr int kWorstQuoteRecord = kQuoteRecordPrefix + 264;  // 296
+constexpr uint16_t kStoredPeriodBit = 0x2000;
+constexpr int kBarAnswerSize = 32;
+constexpr int kTickZeroAnswer = 68;
+
+CodeInfo CodeAt(const uint8_t* p, std::size_t at) { return CodeInfo::fromBytes(p + at); }
+
+} // namespace
+
+void CDataManagerBase::AnswerIndexSummary(const uint8_t*, int)
+{
+    // The index summary is not kept by this store yet; no answer.
+}
+
+void CDataManagerBase::AnswerQuoteClass(const uint8_t* p, int n)
+{
+    if (pkt::U16(p, 0) == 0x0201)
+        AnswerQuoteTable(p, n);
+}
+
+void CDataManagerBase::AnswerQuoteTable(const uint8_t* p, int n)
+{
+    const int count = pkt::I16(p, 16);
+    if (count <= 0 || n < kRequestHeadSize + 8 * count)
+        return;
+    const std::size_t space = kRequestHeadSize + std::size_t(kWorstQuoteRecord) * (count + 1);
+    std::vector<uint8_t> answer(space, 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int16_t>(answer.data(), 16, int16_t(count));
+    std::size_t at = kRequestHeadSize;
+    uint8_t record[kStoredRecordSize];
+    for (int i = 0; i < count; ++i) {
+        const CodeInfo code = CodeAt(p, kRequestHeadSize + 8 * i);
+        const int rt = RealTimeRecordSize(&code);
+        if (rt == 0)
+            continue;
+        code.toBytes(answer.data() + at);
+        if (ReadStoredRecord(code, record)) {
+            std::memcpy(answer.data() + at + 8, record + kOtherDataAt, kOtherDataSize);
+            std::memcpy(answer.data() + at + kQuoteRecordPrefix, record + kRealTimeAt, rt);
+        }
+        at += kQuoteRecordPrefix + rt;
+    }
+    PostAnswer(answer.data(), int(at));
+}
+
+void CDataManagerBase::AnswerTrendClass(const uint8_t* p, int n)
+{
+    switch (pkt::U16(p, 0)) {
+    case 0x0301:
+    case 0x0302:
+    case 0x0E06:
+    case 0x0F06:
+        AnswerTrend(p, n);
+        break;
+    case 0x0303:
+        AnswerBuySellPower(p, n);
+        break;
+    default:
+        break;  // the trend file answer is not kept by this store yet
+    }
+}
+
+namespace {
+
+// The code's minute block of a request whose body starts with the code; false when unavailable.
+bool RequestMinutes(const uint8_t* p, int n, std::vector<uint8_t>& block, uint8_t* record, int& m)
+{
+    return CheckRequestBody(p, n, 8, 0) && ReadMinuteBlock(CodeAt(p, kRequestHeadSize), block, record, m);
+}
+
+// Header, int16 m at 16, then `width` bytes from `from` of each minute record.
+std::vector<uint8_t> MinuteItems(const uint8_t* p, const std::vector<uint8_t>& block, int m, int from,
+                                 int width)
+{
+    std::vector<uint8_t> answer(20 + std::size_t(width) * m, 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
+    const uint8_t* minutes = block.data() + kTickHeadSize;
+    for (int i = 0; i < m; ++i)
+        std::memcpy(answer.data() + 20 + std::size_t(width) * i, minutes + kMinuteRecordSize * i + from, width);
+    return answer;
+}
+
+} // namespace
+
+void CDataManagerBase::AnswerTrend(const uint8_t* p, int n)
+{
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (!RequestMinutes(p, n, block, record, m))
+        return;
+    std::vector<uint8_t> answer(156 + 8 * std::size_t(m), 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int16_t>(answer.data(), 16, int16_t(m));
+    std::memcpy(answer.data() + 20, record + kOtherDataAt, kOtherDataSize);
+    std::memcpy(answer.data() + 44, record + kRealTimeAt, kRealTimeMaxSize);
+    const uint8_t* minutes = block.data() + kTickHeadSize;
+    for (int i = 0; i < m; ++i)
+        std::memcpy(answer.data() + 156 + 8 * i, minutes + kMinuteRecordSize * i, 8);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerBuySellPower(const uint8_t* p, int n)
+{
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (!RequestMinutes(p, n, block, record, m))
+        return;
+    const std::vector<uint8_t> answer = MinuteItems(p, block, m, 12, 8);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerTotalHolding(const uint8_t* p, int n)
+{
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (!RequestMinutes(p, n, block, record, m))
+        return;
+    const std::vector<uint8_t> answer = MinuteItems(p, block, m, 20, 4);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n, int mode)
+{
+    std::vector<StockDay> bars;
+    if (!CheckRequestBody(p, n, 20, 0))
+        return bars;
+    const uint8_t* body = p + kRequestHeadSize;
+    int16_t period = pkt::I16(body, 0);
+    const int skip = pkt::I16(body, 2);
+    const int count = pkt::I16(body, 8);
+    const int16_t type = pkt::I16(body, 10);
+    const CodeInfo code = CodeAt(body, 12);
+    if ((mode == 2 && skip != 0) || skip < 0)
+        return bars;
+    const std::string path = MakeDataFileName(&code, type, 0, std::string(), &period);
+    if (path.empty())
+        return bars;
+    const int32_t size = GetDataFileSize(path);
+    if (size < 1 || size % StockDay::kImageSize != 0)
+        return bars;
+    if (mode != 1 && int64_t(skip) * StockDay::kImageSize >= size)
+        return bars;
+    std::unique_ptr<plat::File> file = OpenDataFile(path, true);
+    if (!file)
+        return bars;
+    int64_t from = 0;
+    int64_t read = size / StockDay::kImageSize;
+    if (mode != 1 && mode != 2) {
+        const int64_t c = (int64_t(skip) + std::max(count, 0)) * StockDay::kImageSize;
+        if (size < c) {
+            read = size / StockDay::kImageSize - skip;
+        } else {
+            from = size - c;
+            read = std::max(count, 0);
+        }
+    }
+    if (read <= 0 || !file->seek(from))
+        return bars;
+    std::vector<uint8_t> image(std::size_t(read) * StockDay::kImageSize);
+    const int64_t got = file->read(image.data(), image.size());
+    if (got <= 0)
+        return bars;
+    const int whole = int(got / StockDay::kImageSize);
+    std::vector<StockDay> raw(whole);
+    for (int i = 0; i < whole; ++i)
+        raw[i] = StockDayFromBytes(image.data() + std::size_t(i) * StockDay::kImageSize);
+    BarPeriod bp;
+    bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
+    bp.kind = uint16_t(type);
+    bp.code = code;
+    const std::vector<StockDay>* out = GetThreadExtraction().Extract(raw.data(), whole, &bp, 0, 0, true);
+    if (out && !out->empty())
+        bars = *out;
+    return bars;
+}
+
+void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)
+{
+    if (!CheckRequestBody(p, n, 20, 0))
+        return;
+    const uint8_t* body = p + kRequestHeadSize;
+    if (pkt::I16(body, 8) == 0)
+        return;
+    if ((GetServerOptionWord() & kStoredPeriodBit) && !IsStoredPeriod(pkt::U16(body, 10), pkt::I16(body, 0)))
+        return;
+    const std::vector<StockDay> bars = ReadRequestFile(p, n, 0);
+    if (bars.empty())
+        return;
+    const int k = int(bars.size());
+    std::vector<uint8_t> answer(20 + std::size_t(kBarAnswerSize) * k, 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<uint16_t>(answer.data(), 0, 0x0402);
+    pkt::Put<int32_t>(answer.data(), 16, k);
+    uint8_t image[StockDay::kImageSize];
+    for (int i = 0; i < k; ++i) {
+        StockDayToBytes(bars[i], image);
+        std::memcpy(answer.data() + 20 + std::size_t(kBarAnswerSize) * i, image, kBarAnswerSize);
+    }
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerInfoFile(const uint8_t*, int)
+{
+    // Information files need the info providers' paths, which this store does not resolve yet.
+}
+
+void CDataManagerBase::AnswerTickClass(const uint8_t* p, int n)
+{
+    switch (pkt::U16(p, 0)) {
+    case 0x0305:
+    case 0x0601:
+    case 0x0604:
+    case 0x0606:
+        AnswerTicks(p, n);
+        break;
+    case 0x0603:
+        AnswerRecentTicks(p, n);
+        break;
+    case 0x060B:
+        AnswerTotalHolding(p, n);
+        break;
+    default:
+        break;  // big-order trend and tick summary files are not kept by this store yet
+    }
+}
+
+void CDataManagerBase::AnswerTicks(const uint8_t* p, int)
+{
+    if (pkt::U16(p, 0) != 0x0606)
+        return;  // the tick files are not kept by this store yet
+    std::vector<uint8_t> answer(kTickZeroAnswer, 0);
+    CopyAnswerHeader(answer.data(), p);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerRecentTicks(const uint8_t* p, int n)
+{
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (n < kRequestHeadSize + 10 || !RequestMinutes(p, n, block, record, m))
+        return;
+    const int r = std::min<int>(pkt::I16(p, kRequestHeadSize + 8), kTickHeadCount);
+    const int k = std::min<int>(r, int(std::min<std::size_t>(block.size(), kTickHeadSize) / kTickRecordSize));
+    if (k < 1)
+        return;
+    std::vector<uint8_t> answer(20 + std::size_t(kTickRecordSize) * k, 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int32_t>(answer.data(), 16, k);
+    std::memcpy(answer.data() + 20, block.data(), std::size_t(kTickRecordSize) * k);
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerMarketTrend(const uint8_t*, int) {}
+
+void CDataManagerBase::AnswerFinanceFile(const uint8_t* p, int)
+{
+    if (pkt::U16(p, 0) != 0x0802)
+        return;
+    const CodeInfo code = CodeAt(p, 8);
+    const std::string path = MakeDataFileName(&code, kNameFinance, 0, std::string(), nullptr);
+    if (path.empty())
+        return;
+    plat::File file;
+    if (!file.open(path, plat::File::Mode::readOnly))
+        return;
+    const int64_t k = file.length() / 160;
+    if (k <= 0 || k > 0x7FFF)
+        return;
+    std::vector<uint8_t> answer(20 + 160 * std::size_t(k), 0);
+    CopyAnswerHeader(answer.data(), p);
+    pkt::Put<int16_t>(answer.data(), 16, int16_t(k));
+    if (!file.readFully(answer.data() + 20, 160 * std::size_t(k)))
+        return;
+    PostAnswer(answer.data(), int(answer.size()));
+}
+
+void CDataManagerBase::AnswerBigOrders(const uint8_t*, int) {}

@@ -1,0 +1,75 @@
+#include "data/store/StoreSources.h"
+
+#include <cstring>
+
+#include "data/files/DataExtraction.h"
+#include "data/files/KtTrendFile.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/CodeInfo.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "data/store/PacketBytes.h"
+#include "quote/MarketClass.h"
+
+CKtTrendFile* ReadyTrendFileOf(const CodeInfo& code)
+{
+    CKtBourseInfo* table = FindBourse(static_cast<uint16_t>(MarketClassOf(code.market)));
+    if (!table)
+        return nullptr;
+    CKtTrendFile* file = table->trendFile();
+    return IsTrendFileReady(file) ? file : nullptr;
+}
+
+bool ReadStoredRecord(const CodeInfo& code, uint8_t* record)
+{
+    std::memset(record, 0, kStoredRecordSize);
+    CKtTrendFile* file = ReadyTrendFileOf(code);
+    return file && file->ReadStockRecord(&code, record, kStoredRecordSize);
+}
+
+bool ReadMinuteBlock(const CodeInfo& code, std::vector<uint8_t>& block, uint8_t* record, int& minutes)
+{
+    minutes = 0;
+    block.clear();
+    std::memset(record, 0, kStoredRecordSize);
+    CKtTrendFile* file = ReadyTrendFileOf(code);
+    if (!file || !file->ReadStockData(&code, block, record, kStoredRecordSize))
+        return false;
+    if (block.size() > std::size_t(kTickHeadSize))
+        minutes = int((block.size() - kTickHeadSize) / kMinuteRecordSize);
+    return true;
+}
+
+void StockDayToBytes(const StockDay& bar, uint8_t* out)
+{
+    std::memset(out, 0, StockDay::kImageSize);
+    pkt::Put<uint32_t>(out, 0, bar.date);
+    pkt::Put<int32_t>(out, 4, bar.open);
+    pkt::Put<int32_t>(out, 8, bar.high);
+    pkt::Put<int32_t>(out, 12, bar.low);
+    pkt::Put<int32_t>(out, 16, bar.close);
+    pkt::Put<int32_t>(out, 20, bar.amount);
+    pkt::Put<uint32_t>(out, 24, bar.volume);
+    pkt::Put<int32_t>(out, 28, bar.further);
+    pkt::Put<int32_t>(out, 32, bar.flags);
+}
+
+StockDay StockDayFromBytes(const uint8_t* in)
+{
+    StockDay bar;
+    bar.date = pkt::Get<uint32_t>(in, 0);
+    bar.open = pkt::I32(in, 4);
+    bar.high = pkt::I32(in, 8);
+    bar.low = pkt::I32(in, 12);
+    bar.close = pkt::I32(in, 16);
+    bar.amount = pkt::I32(in, 20);
+    bar.volume = pkt::Get<uint32_t>(in, 24);
+    bar.further = pkt::I32(in, 28);
+    bar.flags = pkt::I32(in, 32);
+    return bar;
+}
+
+CDataExtraction& GetThreadExtraction()
+{
+    thread_local CDataExtraction extraction;
+    return extraction;
+}

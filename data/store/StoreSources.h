@@ -1,0 +1,37 @@
+// Where the local store's answers and installs find a code's stored data: its market's cache file.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "chart/StockDay.h"
+#include "data/files/NewStockPosition.h"
+
+struct CodeInfo;
+class CKtTrendFile;
+
+constexpr int kStoredRecordSize = kPositionExSize;
+constexpr int kOtherDataAt = 16;       // in the stored record
+constexpr int kOtherDataSize = 24;
+constexpr int kRealTimeAt = 40;        // in the stored record
+constexpr int kRealTimeMaxSize = 112;
+constexpr int kTickHeadSize = 432;
+constexpr int kTickRecordSize = 24;
+constexpr int kTickHeadCount = 18;
+constexpr int kMinuteRecordSize = 36;
+
+// The ready cache file of the code's market table, or null.
+CKtTrendFile* ReadyTrendFileOf(const CodeInfo& code);
+// The code's 310-byte stored record; false (zeroed) when unavailable.
+bool ReadStoredRecord(const CodeInfo& code, uint8_t* record);
+// The code's data block and stored record; false when unavailable. minutes gets the count of
+// whole minute records after the tick head.
+bool ReadMinuteBlock(const CodeInfo& code, std::vector<uint8_t>& block, uint8_t* record, int& minutes);
+
+// The 40-byte file image of a bar and back.
+void StockDayToBytes(const StockDay& bar, uint8_t* out);
+StockDay StockDayFromBytes(const uint8_t* in);
+
+class CDataExtraction;
+// The calling thread's own extraction object.
+CDataExtraction& GetThreadExtraction();
