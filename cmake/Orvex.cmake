@@ -1,11 +1,12 @@
 # Shared build helpers: every library and test folder is declared through these.
 
 # --- Build cost -----------------------------------------------------------------------------
-# Most of a translation unit's time goes into the Qt, standard-library and GoogleTest headers,
-# so each layer precompiles one header set, made once by a small host target and reused by every
+# Most of a translation unit's time goes into the Qt and GoogleTest headers, so each layer that
+# includes them precompiles one header set, made once by a small host target and reused by every
 # target of the layer (REUSE_FROM needs the same compile flags, which all targets share here).
-# Unity batches (CMAKE_UNITY_BUILD, on by default in the top CMakeLists.txt) then parse those
-# headers once per batch instead of once per file.
+# Unity batches (CMAKE_UNITY_BUILD, on by default in the top CMakeLists.txt) then parse the rest
+# once per batch instead of once per file. Libraries on the standard library alone (system code)
+# take no precompiled header: in unity batches loading one cost more than parsing those headers.
 option(ORVEX_PCH "Precompile one header set per layer" ON)
 
 set(ORVEX_PCH_std
@@ -21,9 +22,11 @@ set(ORVEX_PCH_widgets ${ORVEX_PCH_gui}
 set(ORVEX_PCH_LIBS_std)
 set(ORVEX_PCH_LIBS_gui Qt6::Gui)
 set(ORVEX_PCH_LIBS_widgets Qt6::Widgets)
-set(ORVEX_PCH_LAYERS std gui widgets)
+# Libraries choose gui or widgets (or none); tests default to std, the standard library with
+# GoogleTest.
+set(ORVEX_PCH_LIBRARY_LAYERS gui widgets)
+set(ORVEX_PCH_TEST_LAYERS std gui widgets)
 
-# One host per layer for libraries and one per layer for tests (which add GoogleTest).
 function(_orvex_pch_host name libs)
   set(src ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
   if(NOT EXISTS ${src})
@@ -36,25 +39,34 @@ function(_orvex_pch_host name libs)
 endfunction()
 
 if(ORVEX_PCH)
-  foreach(layer ${ORVEX_PCH_LAYERS})
+  foreach(layer ${ORVEX_PCH_LIBRARY_LAYERS})
     _orvex_pch_host(orvex_pch_${layer} "${ORVEX_PCH_LIBS_${layer}}" ${ORVEX_PCH_${layer}})
+  endforeach()
+  foreach(layer ${ORVEX_PCH_TEST_LAYERS})
     _orvex_pch_host(orvex_pch_test_${layer} "${ORVEX_PCH_LIBS_${layer}};GTest::gtest;GTest::gmock"
       ${ORVEX_PCH_${layer}} <gtest/gtest.h> <gmock/gmock.h>)
   endforeach()
 endif()
 
-# Reuses the precompiled header set of `layer` (std when empty) for `target`.
-function(_orvex_use_pch target host_prefix layer)
-  if(NOT ORVEX_PCH)
+# Reuses the precompiled header set of `layer` for `target` (`kind`: library or test).
+function(_orvex_use_pch target kind layer)
+  if(kind STREQUAL "test")
+    set(layers ${ORVEX_PCH_TEST_LAYERS})
+    set(host orvex_pch_test_)
+    if(NOT layer)
+      set(layer std)
+    endif()
+  else()
+    set(layers ${ORVEX_PCH_LIBRARY_LAYERS})
+    set(host orvex_pch_)
+  endif()
+  if(NOT layer OR NOT ORVEX_PCH)
     return()
   endif()
-  if(NOT layer)
-    set(layer std)
+  if(NOT layer IN_LIST layers)
+    message(FATAL_ERROR "${target}: unknown header layer '${layer}' (one of ${layers})")
   endif()
-  if(NOT layer IN_LIST ORVEX_PCH_LAYERS)
-    message(FATAL_ERROR "${target}: unknown header layer '${layer}' (one of ${ORVEX_PCH_LAYERS})")
-  endif()
-  target_precompile_headers(${target} REUSE_FROM ${host_prefix}${layer})
+  target_precompile_headers(${target} REUSE_FROM ${host}${layer})
 endfunction()
 
 # Qt's moc runs only for the targets whose files declare Q_OBJECT, Q_GADGET or Q_NAMESPACE:
@@ -72,7 +84,7 @@ function(_orvex_automoc target dir)
 endfunction()
 
 # orvex_library(NAME <target> DIR <folder> [SHARED] [LIBS <targets...>] [EXCLUDE <subfolders...>]
-#               [PCH std|gui|widgets])
+#               [PCH gui|widgets])
 # Builds every .cpp below DIR into one library; headers are included from the tree root.
 # A file that can't join a unity batch is excluded by name in its folder's CMakeLists.txt:
 #   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)  # reason
@@ -95,7 +107,7 @@ function(orvex_library)
   endif()
   target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
-  _orvex_use_pch(${A_NAME} orvex_pch_ "${A_PCH}")
+  _orvex_use_pch(${A_NAME} library "${A_PCH}")
   _orvex_automoc(${A_NAME} ${A_DIR})
 endfunction()
 
@@ -117,7 +129,7 @@ function(orvex_tests)
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock)
   endif()
-  _orvex_use_pch(${A_NAME} orvex_pch_test_ "${A_PCH}")
+  _orvex_use_pch(${A_NAME} test "${A_PCH}")
   _orvex_automoc(${A_NAME} ${A_DIR})
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
