@@ -7,7 +7,10 @@
 # Unity batches (CMAKE_UNITY_BUILD, on by default in the top CMakeLists.txt) then parse the rest
 # once per batch instead of once per file. Libraries on the standard library alone (system code)
 # take no precompiled header: in unity batches loading one cost more than parsing those headers.
-option(ORVEX_PCH "Precompile one header set per layer" ON)
+# Off by default: with GCC 12 the sets are 90-240 MB each, and a clean unity build took about
+# 1.7 times the processor time with them than without (707 s against 414 s); -DORVEX_PCH=ON
+# turns them on where a faster compiler or a smaller set makes them pay.
+option(ORVEX_PCH "Precompile one header set per layer" OFF)
 
 set(ORVEX_PCH_std
   <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
