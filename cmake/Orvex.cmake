@@ -1,9 +1,98 @@
 # Shared build helpers: every library and test folder is declared through these.
 
-# orvex_library(NAME <target> DIR <folder> [SHARED] [LIBS <targets...>])
+# --- Build cost -----------------------------------------------------------------------------
+# Most of a translation unit's time goes into the Qt and GoogleTest headers, so each layer that
+# includes them precompiles one header set, made once by a small host target and reused by every
+# target of the layer (REUSE_FROM needs the same compile flags, which all targets share here).
+# Unity batches (CMAKE_UNITY_BUILD, on by default in the top CMakeLists.txt) then parse the rest
+# once per batch instead of once per file. Libraries on the standard library alone (system code)
+# take no precompiled header: in unity batches loading one cost more than parsing those headers.
+# Off by default: with GCC 12 the sets are 90-240 MB each, and a clean unity build took about
+# 1.7 times the processor time with them than without (707 s against 414 s); -DORVEX_PCH=ON
+# turns them on where a faster compiler or a smaller set makes them pay.
+option(ORVEX_PCH "Precompile one header set per layer" OFF)
+
+set(ORVEX_PCH_std
+  <algorithm> <array> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <filesystem> <functional> <map> <memory> <mutex> <optional> <set> <span> <string>
+  <string_view> <thread> <unordered_map> <utility> <vector>)
+set(ORVEX_PCH_gui ${ORVEX_PCH_std}
+  <QtCore/QObject> <QtCore/QString> <QtGui/QColor> <QtGui/QFont> <QtGui/QFontMetrics>
+  <QtGui/QGuiApplication> <QtGui/QImage> <QtGui/QPainter> <QtGui/QPixmap> <QtGui/QRegion>)
+set(ORVEX_PCH_widgets ${ORVEX_PCH_gui}
+  <QtCore/QPointer> <QtCore/QTimer> <QtGui/QKeyEvent> <QtGui/QMouseEvent>
+  <QtWidgets/QApplication> <QtWidgets/QLineEdit> <QtWidgets/QScrollBar> <QtWidgets/QWidget>)
+set(ORVEX_PCH_LIBS_std)
+set(ORVEX_PCH_LIBS_gui Qt6::Gui)
+set(ORVEX_PCH_LIBS_widgets Qt6::Widgets)
+# Libraries choose gui or widgets (or none); tests default to std, the standard library with
+# GoogleTest.
+set(ORVEX_PCH_LIBRARY_LAYERS gui widgets)
+set(ORVEX_PCH_TEST_LAYERS std gui widgets)
+
+function(_orvex_pch_host name libs)
+  set(src ${CMAKE_BINARY_DIR}/pch/${name}.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// Host of a precompiled header set.\n")
+  endif()
+  add_library(${name} OBJECT ${src})
+  target_link_libraries(${name} PUBLIC ${libs})
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+endfunction()
+
+if(ORVEX_PCH)
+  foreach(layer ${ORVEX_PCH_LIBRARY_LAYERS})
+    _orvex_pch_host(orvex_pch_${layer} "${ORVEX_PCH_LIBS_${layer}}" ${ORVEX_PCH_${layer}})
+  endforeach()
+  foreach(layer ${ORVEX_PCH_TEST_LAYERS})
+    _orvex_pch_host(orvex_pch_test_${layer} "${ORVEX_PCH_LIBS_${layer}};GTest::gtest;GTest::gmock"
+      ${ORVEX_PCH_${layer}} <gtest/gtest.h> <gmock/gmock.h>)
+  endforeach()
+endif()
+
+# Reuses the precompiled header set of `layer` for `target` (`kind`: library or test).
+function(_orvex_use_pch target kind layer)
+  if(kind STREQUAL "test")
+    set(layers ${ORVEX_PCH_TEST_LAYERS})
+    set(host orvex_pch_test_)
+    if(NOT layer)
+      set(layer std)
+    endif()
+  else()
+    set(layers ${ORVEX_PCH_LIBRARY_LAYERS})
+    set(host orvex_pch_)
+  endif()
+  if(NOT layer OR NOT ORVEX_PCH)
+    return()
+  endif()
+  if(NOT layer IN_LIST layers)
+    message(FATAL_ERROR "${target}: unknown header layer '${layer}' (one of ${layers})")
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${host}${layer})
+endfunction()
+
+# Qt's moc runs only for the targets whose files declare Q_OBJECT, Q_GADGET or Q_NAMESPACE:
+# scanning every target cost a twentieth of a clean build while no file needed it. Re-run
+# cmake after the first such macro enters an existing file (a new file re-runs it by itself).
+function(_orvex_automoc target dir)
+  file(GLOB_RECURSE candidates ${dir}/*.h ${dir}/*.cpp)
+  foreach(f ${candidates})
+    file(STRINGS ${f} hit REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+    if(hit)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# orvex_library(NAME <target> DIR <folder> [SHARED] [LIBS <targets...>] [EXCLUDE <subfolders...>]
+#               [PCH gui|widgets])
 # Builds every .cpp below DIR into one library; headers are included from the tree root.
+# A file that can't join a unity batch is excluded by name in its folder's CMakeLists.txt:
+#   set_source_files_properties(File.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)  # reason
 function(orvex_library)
-  cmake_parse_arguments(A "SHARED" "NAME;DIR" "LIBS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "NAME;DIR;PCH" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp)
   foreach(ex ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
@@ -21,12 +110,14 @@ function(orvex_library)
   endif()
   target_include_directories(${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
+  _orvex_use_pch(${A_NAME} library "${A_PCH}")
+  _orvex_automoc(${A_NAME} ${A_DIR})
 endfunction()
 
-# orvex_tests(NAME <target> DIR <folder> [OWN_MAIN] [LIBS <targets...>])
+# orvex_tests(NAME <target> DIR <folder> [OWN_MAIN] [LIBS <targets...>] [PCH std|gui|widgets])
 # One test executable per folder of the tree; OWN_MAIN when the folder brings its main().
 function(orvex_tests)
-  cmake_parse_arguments(A "OWN_MAIN" "NAME;DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN" "NAME;DIR;PCH" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
   if(NOT srcs)
     return()
@@ -41,6 +132,8 @@ function(orvex_tests)
   else()
     target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock)
   endif()
+  _orvex_use_pch(${A_NAME} test "${A_PCH}")
+  _orvex_automoc(${A_NAME} ${A_DIR})
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
