@@ -1,7 +1,11 @@
 #include "common/FolderBuilder.h"
 
-#include "app/KtControlApp.h"
 #include "platform/base/Path.h"
+// The communication library carries its own copy of this file and has no main application
+// object, so its information folder (kind 11) stays empty.
+#ifndef ORVEX_COMM_LIBRARY
+#include "app/KtControlApp.h"
+#endif
 
 #include <mutex>
 
@@ -40,6 +44,9 @@ std::string infoDataPath() {
   const std::string base = GetProgramDir();
   std::lock_guard<std::mutex> guard(g_infoLock);
   if (!g_infoPath.empty() && g_infoPathBase == base) return g_infoPath;
+#ifdef ORVEX_COMM_LIBRARY
+  return std::string();
+#else
   CKtControlApp* app = GetKtControlApp();
   if (!app) return std::string();
   std::string value = app->GetProfileString(kInfoPathSection, kInfoPathEntry, kInfoPathDefault);
@@ -48,6 +55,7 @@ std::string infoDataPath() {
   g_infoPath = path;
   g_infoPathBase = base;
   return path;
+#endif
 }
 
 void makeFolderOnce(const std::string& folder) {

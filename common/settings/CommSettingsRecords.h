@@ -75,15 +75,29 @@ struct CommSiteInfo : CommRecordBytes<kCommSiteInfoSize> {
     static constexpr std::size_t kRandomServer = 770;  // 6 bytes, kinds 1-6
     static constexpr std::size_t kKindSwitches = 776;  // 6 bytes, kinds 1-6
     static constexpr std::size_t kExplicitLogin = 783;
+    static constexpr std::size_t kUseSystemSettings = 784;
+    static constexpr std::size_t kUseDialup = 785;
+    static constexpr std::size_t kDialupEntry = 786;   // 128
+    static constexpr std::size_t kUseProxy = 914;
     static constexpr std::size_t kOldProxy = 915;      // 153 bytes
+    static constexpr std::size_t kOldProxyPassword = 979;
+    static constexpr std::size_t kOldProxyAddress = 1043;  // 17
+    static constexpr std::size_t kOldProxyPort = 1060;
+    static constexpr std::size_t kOldProxyType = 1064;
     static constexpr std::size_t kUser = 1068;
     static constexpr std::size_t kPassword = 1132;
     static constexpr std::size_t kLoginFlag = 1196;
+    static constexpr std::size_t kLoginDialogMarker = 1197;
     static constexpr std::size_t kLibrarySwitches = 1201;
     static constexpr std::size_t kRandomServerKind7 = 1203;
+    static constexpr std::size_t kHostWindow = 1206;   // a plat::WindowId
     static constexpr std::size_t kMigrated = 1210;
     static constexpr std::size_t kProxy = 1214;        // 264 bytes, one proxy entry
     static constexpr std::size_t kServerNameKind7 = 1478;
+    static constexpr std::size_t kVerifyPassword = 1510;  // 32
+    static constexpr std::size_t kDialupEntryWidth = 128;
+    static constexpr std::size_t kOldProxyAddressWidth = 17;
+    static constexpr std::size_t kVerifyPasswordWidth = 32;
     static constexpr std::size_t kUserWidth = 64;
     static constexpr std::size_t kPasswordWidth = 64;
 
@@ -119,6 +133,20 @@ struct CommSiteInfo : CommRecordBytes<kCommSiteInfoSize> {
     }
 };
 static_assert(sizeof(CommSiteInfo) == kCommSiteInfoSize);
+
+// The proxy record: the proxy in use inside the site record, and each entry of the proxy list
+// (sections whose names begin with "代理").
+struct ProxyInfo : CommRecordBytes<kCommProxyEntrySize> {
+    static constexpr std::size_t kUser = 0;        // 64
+    static constexpr std::size_t kPassword = 64;   // 64
+    static constexpr std::size_t kAddress = 128;   // 128
+    static constexpr std::size_t kPort = 256;
+    static constexpr std::size_t kType = 260;
+    static constexpr std::size_t kUserWidth = 64;
+    static constexpr std::size_t kPasswordWidth = 64;
+    static constexpr std::size_t kAddressWidth = 128;
+};
+static_assert(sizeof(ProxyInfo) == kCommProxyEntrySize);
 
 // The server record and connect block handed to the library's connect operation.
 struct CommConnectInfo : CommRecordBytes<kCommConnectInfoSize> {

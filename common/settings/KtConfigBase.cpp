@@ -31,27 +31,76 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Stored passwords are kept protected in the record's field when the protected text fits it;
-// the communication library reads the file through this same class.
-template <std::size_t N>
-void ProtectField(CommRecordBytes<N>& record, std::size_t off, std::size_t width)
+// A password field of a stored record.
+struct PasswordField {
+    std::size_t offset;
+    std::size_t width;
+};
+
+constexpr PasswordField kSitePasswords[] = {
+    {CommSiteInfo::kOldProxyPassword, CommSiteInfo::kPasswordWidth},
+    {CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth},
+    {CommSiteInfo::kProxy + ProxyInfo::kPassword, ProxyInfo::kPasswordWidth},
+    {CommSiteInfo::kVerifyPassword, CommSiteInfo::kVerifyPasswordWidth},
+};
+constexpr PasswordField kServerPasswords[] = {{CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth}};
+constexpr PasswordField kProxyPasswords[] = {{ProxyInfo::kPassword, ProxyInfo::kPasswordWidth}};
+
+// A protected password too long for its field is kept beside the record, under the record's
+// key, "#" and the field's offset, and the field stays zero.
+std::string BesideKey(const std::string& key, std::size_t offset) { return key + "#" + std::to_string(offset); }
+
+// Writes a record with its passwords protected: in the field when the protected text fits it,
+// else beside the record. The record's write decides the result.
+template <std::size_t N, std::size_t F>
+bool WriteProtectedRecord(const std::string& section, const CommRecordBytes<N>& record,
+                          const PasswordField (&fields)[F], const std::string& file)
 {
-    const std::string plain = record.RawText(off, width);
-    if (plain.empty())
-        return;
-    const std::string sealed = plat::protectText(plain);
-    if (!sealed.empty() && sealed.size() <= width)
-        record.SetRawText(off, width, sealed);
+    CommRecordBytes<N> stored = record;
+    std::vector<std::pair<std::string, std::string>> beside;
+    for (const PasswordField& f : fields) {
+        const std::string plain = record.RawText(f.offset, f.width);
+        stored.SetRawText(f.offset, f.width, {});
+        if (plain.empty()) {
+            beside.emplace_back(BesideKey(section, f.offset), std::string());
+            continue;
+        }
+        const std::string sealed = plat::protectText(plain);
+        if (sealed.empty())
+            return false; // never fall back to writing it readable
+        if (sealed.size() <= f.width) {
+            stored.SetRawText(f.offset, f.width, sealed);
+            beside.emplace_back(BesideKey(section, f.offset), std::string());
+        } else {
+            beside.emplace_back(BesideKey(section, f.offset), sealed);
+        }
+    }
+    if (!IniWriteHexBlock(section, section, stored.data(), stored.size(), file))
+        return false;
+    for (const auto& [key, sealed] : beside) {
+        if (sealed.empty())
+            plat::profile::deleteKey(section, key, file);
+        else
+            plat::profile::writeString(section, key, sealed, file);
+    }
+    return true;
 }
 
-template <std::size_t N>
-void UnprotectField(CommRecordBytes<N>& record, std::size_t off, std::size_t width)
+// Restores the passwords of a record just read: a protected text in the field or beside the
+// record is opened; a field that does not open is a plain password of an older file.
+template <std::size_t N, std::size_t F>
+void RestorePasswords(const std::string& section, CommRecordBytes<N>& record, const PasswordField (&fields)[F],
+                      const std::string& file)
 {
-    const std::string stored = record.RawText(off, width);
-    if (stored.empty())
-        return;
-    if (auto plain = plat::unprotectText(stored))
-        record.SetRawText(off, width, *plain);
+    for (const PasswordField& f : fields) {
+        std::string stored = record.RawText(f.offset, f.width);
+        if (stored.empty())
+            stored = plat::profile::readString(section, BesideKey(section, f.offset), "", file, kProfileBufferSize);
+        if (stored.empty())
+            continue;
+        if (auto plain = plat::unprotectText(stored))
+            record.SetRawText(f.offset, f.width, *plain);
+    }
 }
 
 } // namespace
@@ -232,18 +281,21 @@ int CKtConfigBase::ReadSiteInfo(CommSiteInfo& site, const std::string& file)
     const int letters = IniReadHexBlock(kCommSiteSection, kCommSiteSection, site.data(), site.size(), path);
     if (letters == 0)
         return 0;
+    RestorePasswords(kCommSiteSection, site, kSitePasswords, path);
     if (site.U32(CommSiteInfo::kMigrated) == 0) {
         // Proxy settings of an old version move to their current place.
         site.SetU32(CommSiteInfo::kMigrated, 1);
-        site.CopyBytes(1214, site.data() + 915, 64);
-        site.CopyBytes(1278, site.data() + 979, 64);
-        site.SetRawText(1342, 128, site.RawText(1043, 17));
-        site.SetU32(1470, site.U32(1060));
-        site.SetU32(1474, site.U32(1064));
+        const std::size_t to = CommSiteInfo::kProxy;
+        site.CopyBytes(to + ProxyInfo::kUser, site.data() + CommSiteInfo::kOldProxy, ProxyInfo::kUserWidth);
+        site.CopyBytes(to + ProxyInfo::kPassword, site.data() + CommSiteInfo::kOldProxyPassword,
+                       ProxyInfo::kPasswordWidth);
+        site.SetRawText(to + ProxyInfo::kAddress, ProxyInfo::kAddressWidth,
+                        site.RawText(CommSiteInfo::kOldProxyAddress, CommSiteInfo::kOldProxyAddressWidth));
+        site.SetU32(to + ProxyInfo::kPort, site.U32(CommSiteInfo::kOldProxyPort));
+        site.SetU32(to + ProxyInfo::kType, site.U32(CommSiteInfo::kOldProxyType));
     }
     if (site.SwitchSum() <= 0)
         site.SetU8(CommSiteInfo::kKindSwitches, 1);
-    UnprotectField(site, CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth);
     if (!m_dialup)
         LoadDialupApi();
     return letters;
@@ -251,9 +303,7 @@ int CKtConfigBase::ReadSiteInfo(CommSiteInfo& site, const std::string& file)
 
 bool CKtConfigBase::WriteSiteInfo(const CommSiteInfo& site, const std::string& file)
 {
-    CommSiteInfo stored = site;
-    ProtectField(stored, CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth);
-    return IniWriteHexBlock(kCommSiteSection, kCommSiteSection, stored.data(), stored.size(), FileOr(file));
+    return WriteProtectedRecord(kCommSiteSection, site, kSitePasswords, FileOr(file));
 }
 
 bool CKtConfigBase::ReadServerInfo(const std::string& name, CommConnectInfo& server, int kind,
@@ -264,7 +314,7 @@ bool CKtConfigBase::ReadServerInfo(const std::string& name, CommConnectInfo& ser
     const std::string path = FileOr(file);
     if (IniReadHexBlock(name, name, server.data(), server.size(), path) == 0)
         return false;
-    UnprotectField(server, CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth);
+    RestorePasswords(name, server, kServerPasswords, path);
     if (server.U32(CommConnectInfo::kMigrated) == 0) {
         server.SetU32(CommConnectInfo::kMigrated, 1);
         if (!server.TextEmpty(CommConnectInfo::kOldAddress))
@@ -282,9 +332,23 @@ bool CKtConfigBase::ReadServerInfo(const std::string& name, CommConnectInfo& ser
 bool CKtConfigBase::WriteServerInfo(const std::string& name, const CommConnectInfo& server,
                                     const std::string& file)
 {
-    CommConnectInfo stored = server;
-    ProtectField(stored, CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth);
-    return IniWriteHexBlock(name, name, stored.data(), stored.size(), FileOr(file));
+    return WriteProtectedRecord(name, server, kServerPasswords, FileOr(file));
+}
+
+bool CKtConfigBase::ReadProxyInfo(const std::string& name, ProxyInfo& proxy, const std::string& file)
+{
+    const std::string path = FileOr(file);
+    if (name.empty() || path.empty() || !StartsWith(name, kProxyPrefix))
+        return false;
+    if (IniReadHexBlock(name, name, proxy.data(), proxy.size(), path) == 0)
+        return false;
+    RestorePasswords(name, proxy, kProxyPasswords, path);
+    return true;
+}
+
+bool CKtConfigBase::WriteProxyInfo(const std::string& name, const ProxyInfo& proxy, const std::string& file)
+{
+    return WriteProtectedRecord(name, proxy, kProxyPasswords, FileOr(file));
 }
 
 int CKtConfigBase::ListSections(std::vector<std::string>& names, int kind, const std::string& file)

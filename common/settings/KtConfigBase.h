@@ -69,6 +69,9 @@ public:
                         const std::string& file = {});
     bool WriteServerInfo(const std::string& name, const CommConnectInfo& server,
                          const std::string& file = {});
+    // Proxy entries: only names that begin with "代理".
+    bool ReadProxyInfo(const std::string& name, ProxyInfo& proxy, const std::string& file = {});
+    bool WriteProxyInfo(const std::string& name, const ProxyInfo& proxy, const std::string& file = {});
     int ListSections(std::vector<std::string>& names, int kind, const std::string& file = {});
     bool PickRandomServer(CommConnectInfo& server, int kind, const std::string& file = {});
     bool PickNextServer(const std::string& currentName, CommConnectInfo& server, int kind,

@@ -1,5 +1,5 @@
-// The calls and records between the main program and the communication library: the ten
-// exports bound by name, the send record and the event record of "OST Comm Data".
+// The calls and records between the main program and the communication library: the twelve
+// exports (ten bound by name), the send record and the event records of "OST Comm Data".
 #pragma once
 
 #include <cstdint>
@@ -43,13 +43,51 @@ struct CommEventRecord {
     std::int32_t handle = 0;
     std::int32_t event = 0;
     std::int32_t kind = 0;      // the connection kind, masked with 0xFF0F
-    std::int32_t word4 = 0;     // closed: 1 when closed on request; data: the sub-kind (4 complete)
+    std::int32_t word4 = 0;     // closed: 1 closed by the peer or an error, 0 on request; data: the sub-kind (4 complete)
     std::int32_t word5 = 0;
     std::int32_t total = 0;
     std::int32_t received = 0;
     const std::uint8_t* data = nullptr;
 };
+
+// The failed event (size word 24): the stage (0 connecting, 1 refused by the proxy or the
+// login) and the failure text, or null when none was known yet.
+struct CommFailedEventRecord {
+    std::int32_t size = 24;
+    std::int32_t handle = 0;
+    std::int32_t event = kCommEventFailed;
+    std::int32_t kind = 0;
+    std::int32_t stage = 0;
+    const char* text = nullptr;
+};
+
+// The connected event (size word 40): the login answer's length in word 5, three zero words,
+// then the answer (null when no login exchange was made).
+struct CommConnectedEventRecord {
+    std::int32_t size = 40;
+    std::int32_t handle = 0;
+    std::int32_t event = kCommEventConnected;
+    std::int32_t kind = 0;
+    std::int32_t word4 = 0;
+    std::int32_t answerLength = 0;
+    std::int32_t zero[3] = {0, 0, 0};
+    const std::uint8_t* answer = nullptr;
+};
+
+// The notice the options entry sends to the host window recorded in the site record around
+// the settings sheet ("OST NAL HqjyData", lParam its address): the handle word and the extra
+// kind field of the caller's connect block.
+struct CommHqjyNotice {
+    std::int32_t size = 16;
+    std::int32_t handle = 0;
+    std::int32_t code = 0;
+    std::int32_t kind = 0;
+};
 #pragma pack(pop)
+
+inline constexpr const char* kCommHqjyMessageName = "OST NAL HqjyData";
+constexpr std::int32_t kCommHqjyBeforeSheet = 0x4000;
+constexpr std::int32_t kCommHqjyAfterSheet = 0x8000;
 
 // The connect block is the 962-byte CommConnectInfo passed as its bytes.
 using OstCommInitFn = int (*)(const char* settingsPath, std::uint8_t* block);
@@ -63,5 +101,9 @@ using OstSetCommOptionsFn = int (*)(std::intptr_t parent, std::uint8_t* block, s
                                     int flags, std::uint8_t* block2);
 using OstSetControlColorFn = void (*)(int kind, void* colours);
 using OstGetConnectStatusFn = int (*)(std::int32_t handle, int reserved);
+// The two exports the main program does not bind: the parameter-record connect and the
+// server test (list file, flags, combo box, server kind).
+using OstDelphiConnectFn = int (*)(void* command);
+using OstSrvTestFn = int (*)(const char* listFile, int flags, void* combo, int kind);
 
 } // extern "C"

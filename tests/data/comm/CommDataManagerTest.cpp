@@ -225,7 +225,7 @@ TEST_F(CommDataManagerTest, EventsAreRoutedOnTheUiThreadOnly)
     EXPECT_EQ(m.OnCommMessage(&notify, kCommCmdIsConnected, reinterpret_cast<plat::LParam>(&stranger)), 0);
 }
 
-TEST_F(CommDataManagerTest, ClosedOnRequestReleasesTheConnection)
+TEST_F(CommDataManagerTest, ClosedByThePeerReleasesTheConnection)
 {
     WriteServers();
     CCommDataManager& m = Make(0);
@@ -237,7 +237,7 @@ TEST_F(CommDataManagerTest, ClosedOnRequestReleasesTheConnection)
     CommEventRecord closed;
     closed.handle = handle;
     closed.event = kCommEventClosed;
-    closed.word4 = 0; // ended by itself: kept
+    closed.word4 = 0; // closed on request: kept until the caller releases it
     m.OnCommMessage(&notify, 0, reinterpret_cast<plat::LParam>(&closed));
     EXPECT_EQ(conn->handle, handle);
     EXPECT_EQ(s_fake.calls("OstSendFile"), 0);

@@ -1,0 +1,291 @@
+#include "comm/core/KtCommunication.h"
+
+#include "comm/settings/CommSettingsSheet.h"
+#include "comm/settings/CommunicationDllApp.h"
+#include "common/settings/InternetSettings.h"
+#include "data/comm/CommLibraryAbi.h"
+#include "platform/base/HandleTable.h"
+
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+using ThreadMap = std::unordered_map<std::thread::id, std::unique_ptr<CKtCommunication::CommDataThread>>;
+
+// Never destroyed: the library's exit runs from a static destructor and still needs them.
+std::mutex& MapLock()
+{
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+ThreadMap& Map()
+{
+    static auto* map = new ThreadMap;
+    return *map;
+}
+
+// Session handles of every thread: 32 bits, as the callers' records keep them.
+plat::HandleTable& Handles()
+{
+    static auto* table = new plat::HandleTable;
+    return *table;
+}
+
+// The proxy stored in the site record.
+ProxyInfo SiteProxy(const CommSiteInfo& site)
+{
+    ProxyInfo proxy;
+    proxy.CopyBytes(0, site.data() + CommSiteInfo::kProxy, proxy.size());
+    return proxy;
+}
+
+}  // namespace
+
+CKtCommunication::CKtCommunication() = default;
+
+CKtCommunication::~CKtCommunication()
+{
+    while (!m_sessions.empty())
+        ReleaseSession(m_sessions.back().first);
+}
+
+CKtCommunication* CKtCommunication::GetThreadObject()
+{
+    std::lock_guard lock(MapLock());
+    ThreadMap& map = Map();
+    auto& entry = map[std::this_thread::get_id()];
+    if (!entry) {
+        entry = std::make_unique<CommDataThread>();
+        entry->object = std::make_unique<CKtCommunication>();
+    }
+    return entry->object.get();
+}
+
+void CKtCommunication::DestroyThreadObjects()
+{
+    ThreadMap gone;
+    {
+        std::lock_guard lock(MapLock());
+        gone.swap(Map());
+    }
+    // Outside the lock: closing sessions may call back into the library.
+    gone.clear();
+}
+
+int CKtCommunication::CommInit(const char* settingsPath, int)
+{
+    if (CCommunicationDllApp* app = GetCommApp(); app && settingsPath)
+        app->SetProfileFile(settingsPath);
+    return 1;
+}
+
+int CKtCommunication::Connect(CommConnectInfo* block, int proxyFromSettings, const CommProxyRecord* proxy,
+                              const void* extra, int extraLength)
+{
+    if (!block)
+        return 0;
+    if (block->TextEmpty(CommConnectInfo::kAddress) || block->Port() == 0) {
+        // A refused start leaves the handle word at 0, as a failed one does.
+        SetCommHandleWord(*block, 0);
+        return 0;
+    }
+    // Dial-up networking does not exist here: its functions are never bound, so a configured
+    // entry is not dialled and the connection goes on without it.
+    return ConnectSession(block, proxyFromSettings, proxy, extra, extraLength);
+}
+
+int CKtCommunication::ConnectSession(CommConnectInfo* block, int proxyFromSettings, const CommProxyRecord* proxy,
+                                     const void* extra, int extraLength)
+{
+    if (!block)
+        return 0;
+    CCommunicationDllApp* app = GetCommApp();
+    SessionOpenParams params;
+    params.address = block->RawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth);
+    params.port = block->Port();
+    params.flags = CommFlagWord(*block);
+    params.kind = CommServerKind(*block);
+    params.block = block;
+    if (params.flags & kCommFlagOwnLogin) {
+        params.user = block->RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth);
+        params.password = block->RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth);
+    } else if (app) {
+        app->ReloadSiteInfo();
+        params.user = app->m_siteInfo.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth);
+        params.password = app->m_siteInfo.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth);
+    }
+    SetCommHandleWord(*block, 0);
+
+    std::unique_ptr<CSession> session =
+        CSession::Create(plat::WindowId(block->U32(CommConnectInfo::kWindow)), plat::registerMessage(kCommDataMessageName));
+    if (!session)
+        return 0;
+    if (extra)
+        session->SetExtra(extra, extraLength);
+
+    ProxyInfo system;
+    if (extra) {
+        if (proxyFromSettings) {
+            if (ReadSystemProxy(system))
+                params.proxy = CommProxyFrom(system);
+        } else if (proxy) {
+            params.proxy = *proxy;
+        }
+    } else if (app) {
+        const CommSiteInfo& site = app->m_siteInfo;
+        if (site.U8(CommSiteInfo::kUseSystemSettings)) {
+            if (ReadSystemProxy(system))
+                params.proxy = CommProxyFrom(system);
+        } else if (site.U8(CommSiteInfo::kUseProxy)) {
+            params.proxy = CommProxyFrom(SiteProxy(site));
+        }
+    }
+
+    CSession* opened = session.get();
+    const std::uint32_t handle = Handles().add(opened);
+    if (handle == plat::HandleTable::kNoHandle)
+        return 0;
+    params.handle = handle;
+    SetCommHandleWord(*block, handle);
+    m_sessions.emplace_back(handle, std::move(session));
+    if (opened->Open(params))
+        return 1;
+    // Events of the start may have reached the caller, who may have released it already.
+    ReleaseSession(handle);
+    SetCommHandleWord(*block, 0);
+    return 0;
+}
+
+CSession* CKtCommunication::FindSession(std::uint32_t handle) const
+{
+    if (handle == plat::HandleTable::kNoHandle)
+        return nullptr;
+    for (const auto& [h, session] : m_sessions) {
+        if (h == handle)
+            return session.get();
+    }
+    return nullptr;
+}
+
+int CKtCommunication::IsConnect(std::uint32_t handle)
+{
+    CSession* session = FindSession(handle);
+    return session && session->IsConnect() ? 1 : 0;
+}
+
+int CKtCommunication::Disconnect(std::uint32_t handle)
+{
+    CSession* session = FindSession(handle);
+    if (!session)
+        return 0;
+    if (session->Close() == 1)
+        return 1;  // an event is being delivered: the close finishes afterwards
+    ReleaseSession(handle);
+    // A dial-up line the library dialled would be offered for hanging up here; there is none.
+    return 0;
+}
+
+int CKtCommunication::SendData(std::uint32_t handle, const void* data, int length)
+{
+    CSession* session = FindSession(handle);
+    if (!session || !session->IsConnect())
+        return 0;
+    return session->SendData(data, length, 0);
+}
+
+int CKtCommunication::SendRecord(std::uint32_t handle, const CommSendRecord* record, int length)
+{
+    if (!record)
+        return SendData(handle, nullptr, length);
+    if (record->size != kCommSendRecordMark)
+        return 0;
+    return SendData(handle, record->data, record->length);
+}
+
+int CKtCommunication::SendFile(std::uint32_t handle, int)
+{
+    ReleaseSession(handle);
+    return 0;
+}
+
+int CKtCommunication::GetLastError() { return 1; }
+
+int CKtCommunication::ReleaseSession(std::uint32_t handle)
+{
+    for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+        if (it->first != handle)
+            continue;
+        std::unique_ptr<CSession> session = std::move(it->second);
+        m_sessions.erase(it);
+        Handles().release(handle);
+        session.reset();
+        return 1;
+    }
+    return 0;
+}
+
+int CKtCommunication::GetConnectStatus(std::uint32_t handle)
+{
+    CSession* session = FindSession(handle);
+    return session ? session->GetConnectStatus() : -1;
+}
+
+int CKtCommunication::ReadData(std::uint32_t handle, void* buffer, int length)
+{
+    CSession* session = FindSession(handle);
+    return session ? session->Read(buffer, length) : 0;
+}
+
+int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std::intptr_t window, int flags,
+                                     CommConnectInfo* extra)
+{
+    // The password query dialog, the monitor, the log level's files, the server test and the
+    // login dialog come with their own windows; until then they answer 0.
+    if (flags & kOptionsPasswordQuery)
+        return 0;
+    if (record == 0 && text == nullptr && extra == nullptr) {
+        if (flags == kOptionsMonitor)
+            return 0;
+        CSession* session = FindSession(std::uint32_t(window));
+        if (!session)
+            return 0;
+        session->SetLogLevel(flags);
+        return 1;
+    }
+    CCommunicationDllApp* app = GetCommApp();
+    if (!app)
+        return 0;
+    CommSheetRequest request;
+    request.parent = plat::WindowId(window);
+    request.block = extra;
+    request.flags = flags;
+    if (flags & kOptionsSheet) {
+        request.offerAddressPage = true;
+        request.notify = true;
+        return ShowCommSettingsSheet(*app, request);
+    }
+    if (flags & kOptionsServerTest)
+        return 0;
+    if (flags & kOptionsReload) {
+        app->ReloadSiteInfo();
+        return 0;
+    }
+    if (flags & kOptionsLogin) {
+        app->ReloadSiteInfo();
+        return 0;
+    }
+    if (flags & kOptionsSettings) {
+        if (!extra)
+            return 0;
+        app->ReloadSiteInfo();
+        return 0;
+    }
+    if (flags & kOptionsAdvanced) {
+        request.subTitle = "高级设置";
+        return ShowCommSettingsSheet(*app, request);
+    }
+    return 0;
+}

@@ -1,0 +1,150 @@
+// The library's twelve entry points and its one application object. Every entry finds the
+// calling thread's communication object; no exception leaves the library.
+#include "comm/core/KtCommunication.h"
+#include "comm/settings/CommunicationDllApp.h"
+#include "controls/ControlColors.h"
+#include "data/comm/CommLibraryAbi.h"
+
+#include <cstring>
+#include <exception>
+#include <string>
+#include <type_traits>
+
+#define TESSEL_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Command record of the parameter-record connect.
+constexpr int kDelphiConnect = 0x100000;
+constexpr int kDelphiSendBytes = 0x0101;
+constexpr int kDelphiRequestCodes = 0x0201;
+constexpr int kDelphiRequestCodes2 = 0x0A03;
+
+// Start-up when the library is loaded, shut-down when it is unloaded.
+struct LibraryLifetime {
+    CCommunicationDllApp app;
+    LibraryLifetime() { app.InitInstance(); }
+    ~LibraryLifetime() { app.ExitInstance(); }
+} g_library;
+
+template <typename Fn, typename R>
+R Guarded(R failure, Fn&& fn)
+{
+    try {
+        return fn();
+    } catch (...) {
+        return failure;
+    }
+}
+
+CKtCommunication* Thread() { return CKtCommunication::GetThreadObject(); }
+
+CommConnectInfo* Block(std::uint8_t* bytes) { return reinterpret_cast<CommConnectInfo*>(bytes); }
+
+}  // namespace
+
+TESSEL_EXPORT int OstCommInit(const char* settingsPath, std::uint8_t* block)
+{
+    return Guarded(0, [&] { return Thread()->CommInit(settingsPath, 0); });
+}
+
+TESSEL_EXPORT int OstConnect(std::uint8_t* block)
+{
+    return Guarded(0, [&] { return Thread()->Connect(Block(block), 0, nullptr, nullptr, 0); });
+}
+
+TESSEL_EXPORT int OstDelphiConnect(void* command)
+{
+    return Guarded(0, [&] {
+        if (!command)
+            return 0;
+        const auto* words = static_cast<const std::uint8_t*>(command);
+        const std::int32_t code = std::int32_t(std::uint32_t(words[0]) | (std::uint32_t(words[1]) << 8) |
+                                               (std::uint32_t(words[2]) << 16) | (std::uint32_t(words[3]) << 24));
+        void* data = nullptr;
+        std::memcpy(&data, words + sizeof(std::int32_t), sizeof(data));
+        if (!data)
+            return 0;
+        const int low = code & 0xFFFF;
+        if (code != kDelphiConnect && low != kDelphiSendBytes && low != kDelphiRequestCodes &&
+            low != kDelphiRequestCodes2)
+            return -1;
+        Thread();  // the thread's object exists from its first call
+        // The three commands need a session, which this build cannot open yet.
+        return 0;
+    });
+}
+
+TESSEL_EXPORT int OstIsConnect(std::int32_t handle)
+{
+    return Guarded(0, [&] { return Thread()->IsConnect(std::uint32_t(handle)); });
+}
+
+TESSEL_EXPORT int OstDisconnect(std::int32_t handle)
+{
+    return Guarded(0, [&] { return Thread()->Disconnect(std::uint32_t(handle)); });
+}
+
+TESSEL_EXPORT int OstSendData(std::int32_t handle, CommSendRecord* record, int length)
+{
+    return Guarded(0, [&] { return Thread()->SendRecord(std::uint32_t(handle), record, length); });
+}
+
+TESSEL_EXPORT int OstSendFile(std::int32_t handle, int value)
+{
+    return Guarded(0, [&] { return Thread()->SendFile(std::uint32_t(handle), value); });
+}
+
+TESSEL_EXPORT int OstGetLastError(char*, int)
+{
+    return Guarded(1, [&] { return Thread()->GetLastError(); });
+}
+
+TESSEL_EXPORT int OstSetCommOptions(std::intptr_t parent, std::uint8_t* block, std::intptr_t notify, int flags,
+                                    std::uint8_t* block2)
+{
+    return Guarded(0, [&] {
+        // The block's first field, the site name, is the title of the login dialog; it is read
+        // no further than its 128 bytes.
+        std::string title;
+        if (block)
+            title = Block(block)->RawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth);
+        return Thread()->SetCommOptions(parent, block ? title.c_str() : nullptr, notify, flags, Block(block2));
+    });
+}
+
+TESSEL_EXPORT int OstGetConnectStatus(std::int32_t handle, int)
+{
+    return Guarded(-1, [&] { return Thread()->GetConnectStatus(std::uint32_t(handle)); });
+}
+
+TESSEL_EXPORT void OstSetControlColor(int kind, void* colours)
+{
+    try {
+        SetControlColor(kind, colours);
+    } catch (...) {
+    }
+}
+
+TESSEL_EXPORT int OstSrvTest(const char* listFile, int flags, void* combo, int kind)
+{
+    // The server test comes with its dialog; until then no test runs.
+    return Guarded(0, [&] {
+        Thread();
+        return 0;
+    });
+}
+
+// Each entry has the type its callers bind it with.
+static_assert(std::is_same_v<decltype(&OstCommInit), OstCommInitFn>);
+static_assert(std::is_same_v<decltype(&OstConnect), OstConnectFn>);
+static_assert(std::is_same_v<decltype(&OstDelphiConnect), OstDelphiConnectFn>);
+static_assert(std::is_same_v<decltype(&OstIsConnect), OstIsConnectFn>);
+static_assert(std::is_same_v<decltype(&OstDisconnect), OstDisconnectFn>);
+static_assert(std::is_same_v<decltype(&OstSendData), OstSendDataFn>);
+static_assert(std::is_same_v<decltype(&OstSendFile), OstSendFileFn>);
+static_assert(std::is_same_v<decltype(&OstGetLastError), OstGetLastErrorFn>);
+static_assert(std::is_same_v<decltype(&OstSetCommOptions), OstSetCommOptionsFn>);
+static_assert(std::is_same_v<decltype(&OstGetConnectStatus), OstGetConnectStatusFn>);
+static_assert(std::is_same_v<decltype(&OstSetControlColor), OstSetControlColorFn>);
+static_assert(std::is_same_v<decltype(&OstSrvTest), OstSrvTestFn>);
