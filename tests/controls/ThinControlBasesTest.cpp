@@ -1,5 +1,6 @@
 // The thin bases: menu ids of -1, tray notifications, the rich-edit state and shaded page buttons.
 #include "controls/ControlBinding.h"
+#include "controls/OstFileDialogBase.h"
 #include "controls/OstMenu.h"
 #include "controls/OstPropertyPage.h"
 #include "controls/OstSystemTray.h"
@@ -55,6 +56,14 @@ TEST_F(ThinBasesTest, TrayRestoresTheMainWindowOnlyForItsOwnIcon)
     EXPECT_EQ(tray.WindowProc(plat::WM_USER + 5, 7, plat::WM_RBUTTONUP), 1);
     EXPECT_TRUE(main.isVisible());
     EXPECT_TRUE(LoadRichEditLibrary());
+}
+
+TEST_F(ThinBasesTest, FileDialogBaseKeepsItsKind)
+{
+    COstFileDialogBase open(true, "txt");
+    COstFileDialogBase save(false, "blk", "自选板块.blk");
+    EXPECT_TRUE(open.isOpen());
+    EXPECT_FALSE(save.isOpen());
 }
 
 TEST_F(ThinBasesTest, PageShadesItsPushButtonsButNotBoundOnes)
