@@ -1,5 +1,6 @@
 // The dialog base: its own modal loop (pseudo-modal, stopped, quit, idle updates), self-owned
 // modeless dialogs, help keys from HelpID.cfg, and the shaded push buttons of the manager.
+#include "ControlsTestApp.h"
 #include "controls/ControlBinding.h"
 #include "controls/KtDataTip.h"
 #include "controls/KtPropertySheetBase.h"
@@ -36,31 +37,7 @@ plat::DialogTemplate Template()
     return t;
 }
 
-class BaseDialogTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_controls";
-        static char* argv[] = {name, nullptr};
-        if (!plat::App::instance())
-            new plat::App(argc, argv);  // kept to the end of the process
-    }
-    void SetUp() override
-    {
-        dir = std::filesystem::temp_directory_path() / ("orvex-basedlg-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Setting");
-        plat::setProgramDirForTests(dir.string());
-        plat::App::instance()->resetQuit();
-    }
-    void TearDown() override
-    {
-        plat::setProgramDirForTests("");
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-};
+using BaseDialogTest = ctltest::ProgramDirTest;
 
 class LoopDialog : public COstBaseDialog {
 public:
@@ -175,14 +152,6 @@ TEST_F(BaseDialogTest, ControlManagerShadesOnlyPlainPushButtons)
     (void)ok;
 }
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST_F(BaseDialogTest, HelpPressAppendsTheUnknownKeyAndShowsWhatIsThis)
 {
     LoopDialog dialog;
@@ -196,7 +165,7 @@ TEST_F(BaseDialogTest, HelpPressAppendsTheUnknownKeyAndShowsWhatIsThis)
     { std::ofstream(cfg) << "[other-1]\n说明\n"; }
     dialog.OnNcLButtonDown(plat::HTHELP, {5, 6});
     const std::string key = "[" + ProgramFileName() + "-" + std::to_string(kDialogId) + "]";
-    EXPECT_NE(ReadAll(cfg).find(key), std::string::npos);
+    EXPECT_NE(ctltest::ReadAll(cfg).find(key), std::string::npos);
     EXPECT_EQ(FindDataTip()->text, "这是什么?");
     EXPECT_EQ(FindDataTip()->flags, kDataTipPinned);
     // The zone test for presses on the caption.

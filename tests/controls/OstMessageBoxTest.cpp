@@ -1,5 +1,6 @@
 // The message box: its layout in pixels, the remembered choice in again.ini, and which keys
 // may dismiss it.
+#include "ControlsTestApp.h"
 #include "controls/OstMessageBox.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Dialog.h"
@@ -16,31 +17,18 @@
 
 namespace {
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public ctltest::ProgramDirTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_controls";
-        static char* argv[] = {name, nullptr};
-        if (!plat::App::instance())
-            new plat::App(argc, argv);  // kept to the end of the process
-    }
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("orvex-msgbox-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Setting");
-        plat::setProgramDirForTests(dir.string());
+        ProgramDirTest::SetUp();
         plat::clearModalAnswers();
     }
     void TearDown() override
     {
         plat::clearModalAnswers();
-        plat::setProgramDirForTests("");
-        std::filesystem::remove_all(dir);
+        ProgramDirTest::TearDown();
     }
-    std::filesystem::path dir;
 };
 
 const OstDialogItem* ItemOf(const COstDialogTemplate& t, int id)
@@ -98,14 +86,6 @@ TEST_F(MessageBoxTest, LayoutFollowsTheTextTheIconAndTheButtons)
     EXPECT_EQ(check.m_buttonCount, 1);
 }
 
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST_F(MessageBoxTest, TickedDoNotShowAgainIsRememberedAndTheNextCallShowsNothing)
 {
     int shown = 0;
@@ -120,7 +100,7 @@ TEST_F(MessageBoxTest, TickedDoNotShowAgainIsRememberedAndTheNextCallShowsNothin
         return 1;
     });
     EXPECT_EQ(OstMessageBox(nullptr, "平移", "提示", 0x2000030, 0, false, "K线平移状态"), 1 | 0x2000000);
-    const std::string ini = ReadAll(dir / "Setting" / kAgainIniFile);
+    const std::string ini = ctltest::ReadAll(dir / "Setting" / kAgainIniFile);
     EXPECT_NE(ini.find("[K线平移状态]"), std::string::npos);
     EXPECT_NE(ini.find("33554432=0"), std::string::npos);
     EXPECT_EQ(OstMessageBox(nullptr, "平移", "提示", 0x2000030, 0, false, "K线平移状态"), 2);

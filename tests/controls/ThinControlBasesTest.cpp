@@ -1,4 +1,5 @@
 // The thin bases: menu ids of -1, tray notifications, the rich-edit state and shaded page buttons.
+#include "ControlsTestApp.h"
 #include "controls/ControlBinding.h"
 #include "controls/OstFileDialogBase.h"
 #include "controls/OstMenu.h"
@@ -15,15 +16,7 @@ namespace {
 
 class ThinBasesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_controls";
-        static char* argv[] = {name, nullptr};
-        if (!plat::App::instance())
-            new plat::App(argc, argv);  // kept to the end of the process
-    }
+    static void SetUpTestSuite() { ctltest::EnsureApp(); }
 };
 
 TEST_F(ThinBasesTest, MenuIdMinusOneIsZero)
