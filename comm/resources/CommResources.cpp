@@ -1,17 +1,15 @@
 #include "comm/resources/CommResources.h"
 
-#include "platform/paint/ResourceTable.h"
+#include "platform/controls/Resources.h"
 
+#include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
 
-struct StringEntry {
-    unsigned id;
-    const char* text;
-};
-
-constexpr StringEntry kStrings[] = {
+const plat::StringResource kStrings[] = {
     {kIdsDialInitialising, "正在初始化..."},
     {kIdsDialDialling, "正在拨号..."},
     {kIdsDialChecking, "检验用户名及口令..."},
@@ -27,20 +25,37 @@ constexpr StringEntry kStrings[] = {
 constexpr std::string_view kBitmapPrefix = "bitmap-";
 constexpr std::string_view kIconPrefix = "icon-";
 
+// The id of a resource file named by number; none for a named one (or a number too long).
+std::optional<std::uint32_t> NumericId(std::string_view name)
+{
+    if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return std::uint32_t(std::stoul(std::string(name)));
+}
+
 }  // namespace
 
 void RegisterCommResources()
 {
-    plat::ResourceTable& table = plat::resources(kCommResourceModule);
-    for (const StringEntry& s : kStrings)
-        table.addString(s.id, s.text);
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    if (plat::resources::contains(plat::ResourceKind::String, kIdsDialInitialising, {}, kCommResourceModule))
+        return;
+    plat::resources::addStrings(kStrings, kCommResourceModule);
     for (std::size_t i = 0; i < kCommResourceImageCount; ++i) {
         const CommResourceImage& image = kCommResourceImages[i];
         const std::string_view file = image.file;
-        std::vector<std::uint8_t> bytes(image.bytes, image.bytes + image.size);
-        if (file.substr(0, kBitmapPrefix.size()) == kBitmapPrefix)
-            table.addImage(plat::ResourceKind::Bitmap, std::string(file.substr(kBitmapPrefix.size())), std::move(bytes));
-        else if (file.substr(0, kIconPrefix.size()) == kIconPrefix)
-            table.addImage(plat::ResourceKind::Icon, std::string(file.substr(kIconPrefix.size())), std::move(bytes));
+        plat::ImageMaker make = plat::resources::decodeImage(image.bytes, image.size);
+        if (file.starts_with(kBitmapPrefix)) {
+            // Bitmaps with a number are registered by id, the others by name.
+            const std::string_view name = file.substr(kBitmapPrefix.size());
+            if (const std::optional<std::uint32_t> id = NumericId(name))
+                plat::resources::addBitmap(*id, std::move(make), kCommResourceModule);
+            else
+                plat::resources::addBitmap(name, std::move(make), kCommResourceModule);
+        } else if (file.starts_with(kIconPrefix)) {
+            if (const std::optional<std::uint32_t> id = NumericId(file.substr(kIconPrefix.size())))
+                plat::resources::addIcon(*id, std::move(make), kCommResourceModule);
+        }
     }
 }

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-// The module name of the library's resource table.
+// The module the library's resources are registered under in the process's one registry.
 inline constexpr const char* kCommResourceModule = "Tessel";
 
 // Resource ids of the library.
@@ -29,5 +29,5 @@ struct CommResourceImage {
 extern const CommResourceImage kCommResourceImages[];
 extern const std::size_t kCommResourceImageCount;
 
-// Fills the library's resource table (again is harmless).
+// Registers the library's strings and images when it loads (again is harmless).
 void RegisterCommResources();

@@ -1,8 +1,16 @@
 // Control base: creation around a Qt widget, text, font and notifications to the parent.
 #include "platform/controls/Control.h"
 
+#include <QAbstractButton>
 #include <QFont>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
+
+#include "platform/controls/EventHook.h"
+#include "platform/controls/OwnerDraw.h"
+#include "platform/paint/Dc.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +32,51 @@ bool Control::createControl(Window& parent, const Rect& rect, std::uint32_t id, 
     if (style & WS_TABSTOP) widget->setFocusPolicy(Qt::StrongFocus);
   }
   return createWithWidget(p, widget);
+}
+
+Control::~Control() {
+  // The hook may outlive this object with the widget; it must not call back.
+  if (paintHook_) delete paintHook_;
+}
+
+std::uint32_t Control::drawState() const {
+  const QWidget* w = widget();
+  if (!w) return 0;
+  std::uint32_t state = 0;
+  if (!w->isEnabled()) state |= ODS_DISABLED;
+  if (w->hasFocus()) state |= ODS_FOCUS;
+  if (w->underMouse()) state |= ODS_HOTLIGHT;
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+    if (b->isDown()) state |= ODS_SELECTED;
+    if (b->isChecked()) state |= ODS_CHECKED;
+  }
+  if (auto* p = qobject_cast<const QPushButton*>(w); p && p->isDefault()) state |= ODS_DEFAULT;
+  return state;
+}
+
+void Control::setPainter(ControlPainter* painter) {
+  painter_ = painter;
+  QWidget* w = widget();
+  if (!w) return;
+  if (painter_ && !paintHook_) {
+    auto* hook = new detail::EventHook(w, [this, w](QEvent* e) {
+      if (e->type() != QEvent::Paint || !painter_) return false;
+      QPainter p(w);
+      const Rect rc{0, 0, w->width(), w->height()};
+      const std::uint32_t state = drawState();
+      detail::paintThroughDc(p, rc, [&](Dc& dc, const Rect& r) {
+        try {
+          painter_->paint(*this, dc, r, state);
+        } catch (...) {
+          qWarning("plat::Control: exception in a painter");
+        }
+      });
+      return true;
+    });
+    paintHook_ = hook;
+    QObject::connect(hook, &QObject::destroyed, [this] { paintHook_ = nullptr; });
+  }
+  w->update();
 }
 
 void Control::setFont(const Font& font) {

@@ -9,10 +9,32 @@
 #include "platform/paint/Font.h"
 #include "platform/ui/Window.h"
 
+class QObject;
+
 namespace plat {
+
+class Control;
+class Dc;
+
+// Paints a control in place of its widget's own look (shaded buttons, skinned strips and bars),
+// attached and detached while the control runs.
+class ControlPainter {
+ public:
+  virtual ~ControlPainter() = default;
+  // rect is the control's client rectangle; state holds the ODS_* bits of the moment
+  // (selected = pressed, focus, disabled, default, hot-light = under the pointer, checked).
+  virtual void paint(Control& control, Dc& dc, const Rect& rect, std::uint32_t state) = 0;
+};
 
 class Control : public Window {
  public:
+  ~Control() override;
+  // Not owned; null goes back to the widget's look. The control repaints either way.
+  void setPainter(ControlPainter* painter);
+  ControlPainter* painter() const { return painter_; }
+  // The ODS_* bits the painter is given now.
+  std::uint32_t drawState() const;
+
   void setFont(const Font& font);
   const Font& font() const { return font_; }
   // The control's text (the caption of a button, the content of an edit).
@@ -47,6 +69,8 @@ class Control : public Window {
 
  private:
   Font font_;
+  ControlPainter* painter_ = nullptr;
+  QObject* paintHook_ = nullptr;  // lives with the widget
 };
 
 }  // namespace plat

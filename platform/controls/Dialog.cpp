@@ -75,6 +75,12 @@ Rect Dialog::mapDialogRect(const DluRect& r) const {
 
 void Dialog::bindControl(int id, Window& control) { bound_[id] = &control; }
 
+bool Dialog::isBoundControl(const Window& control) const {
+  for (const auto& [id, w] : bound_)
+    if (w == &control) return true;
+  return false;
+}
+
 // Live children only: a control object of a derived dialog may already be gone.
 Window* Dialog::item(int id) const { return childById(std::uint32_t(id)); }
 
@@ -253,7 +259,8 @@ int Dialog::doModal() {
   req.templateId = tpl_.id;
   describeModal(req);
   runModal(*this, req, ended_, result_, loop_, [this](int answer) { pressButton(answer); },
-           [this](int code) { endDialog(code); });
+           [this](int code) { endDialog(code); },
+           hasOwnModalLoop() ? std::function<int()>([this] { return runOwnModalLoop(); }) : std::function<int()>());
   const int result = result_;
   if (isWindow(me)) destroy();
   modal_ = false;
@@ -296,6 +303,14 @@ bool Dialog::createAsChild(Window& parent, const Rect& rect) {
   if (!build(p)) return false;
   onInitDialog();
   return exists();
+}
+
+int Dialog::execModalLoop(LocalLoop& loop) {
+  LocalLoop* outer = loop_;
+  loop_ = &loop;
+  const int code = loop.exec();
+  loop_ = outer;
+  return code;
 }
 
 void Dialog::endDialog(int result) {

@@ -17,6 +17,7 @@
 namespace plat {
 
 class DataExchange;
+class LocalLoop;
 
 class Dialog : public Window, public CmdTarget {
  public:
@@ -44,6 +45,8 @@ class Dialog : public Window, public CmdTarget {
   // Controls made from the template bind to these objects instead of plain ones (a class of
   // its own for a control, as the system's dialogs subclass theirs).
   void bindControl(int id, Window& control);
+  // Whether the control is an object bound with bindControl (not one the dialog made).
+  bool isBoundControl(const Window& control) const;
   Window* item(int id) const;
   template <class T>
   T* itemAs(int id) const { return dynamic_cast<T*>(item(id)); }
@@ -90,6 +93,12 @@ class Dialog : public Window, public CmdTarget {
   virtual void describeModal(ModalRequest& req) const {}
   // Creates the window and the template's controls.
   bool build(const CreateParams& params);
+  // A dialog with a modal loop of its own runs it here (the window exists, not shown yet) and
+  // returns the modal result; false keeps the standard loop.
+  virtual bool hasOwnModalLoop() const { return false; }
+  virtual int runOwnModalLoop() { return -1; }
+  // Runs a loop as the dialog's modal loop: endDialog ends it.
+  int execModalLoop(LocalLoop& loop);
 
  private:
   std::unique_ptr<Window> makeControl(const DlgItem& it, const Rect& px);
@@ -108,7 +117,7 @@ class Dialog : public Window, public CmdTarget {
   bool modal_ = false;
   bool ended_ = false;
   int result_ = 0;
-  class LocalLoop* loop_ = nullptr;
+  LocalLoop* loop_ = nullptr;
 };
 
 }  // namespace plat

@@ -16,7 +16,8 @@ constexpr int kMaxHookPresses = 16;
 }  // namespace
 
 void runModal(Window& window, const ModalRequest& req, bool& ended, int& result, LocalLoop*& loop,
-              const std::function<void(int)>& press, const std::function<void(int)>& end) {
+              const std::function<void(int)>& press, const std::function<void(int)>& end,
+              const std::function<int()>& runLoop) {
   const WindowId me = window.id();
   int answer = 0;
   int presses = 0;
@@ -33,6 +34,14 @@ void runModal(Window& window, const ModalRequest& req, bool& ended, int& result,
   } else if (!ended && isWindow(me)) {
     // Modal for the whole application, as the owner is disabled by the original's loop.
     if (QWidget* w = window.widget()) w->setWindowModality(Qt::ApplicationModal);
+    if (runLoop) {
+      const int code = runLoop();
+      if (!ended) {
+        result = code;
+        ended = true;
+      }
+      return;
+    }
     window.show(SW_SHOW);
     LocalLoop local;
     loop = &local;

@@ -178,6 +178,7 @@ bool PropertySheet::build(WindowId owner, bool visible) {
   }
   active_ = -1;
   if (!pages_.empty()) activate(std::clamp(start_, 0, int(pages_.size()) - 1));
+  if (exists()) onInitDialog();
   if (visible && exists()) show(SW_SHOW);
   return exists();
 }

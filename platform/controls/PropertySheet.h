@@ -70,6 +70,8 @@ class PropertySheet : public Window {
   TabCtrl* tabs() const { return tab_.get(); }
 
  protected:
+  // After the sheet has made its selector, its buttons and its first page, before it shows.
+  virtual bool onInitDialog() { return true; }
   bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override;
   bool onNotify(WParam w, NotifyHeader* header, LParam* result) override;
   bool preTranslateMessage(Msg& msg) override;

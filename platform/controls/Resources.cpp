@@ -15,8 +15,20 @@ struct Key {
     ResourceKind kind;
     std::string type;  // raw resources only
     std::uint32_t id;
+    std::string name;    // resources registered by name (id 0)
+    std::string module;  // empty: the program's
     auto operator<=>(const Key&) const = default;
 };
+
+Key keyOf(ResourceKind kind, std::uint32_t id, std::string_view module = kProgramModule)
+{
+    return {kind, {}, id, {}, std::string(module)};
+}
+
+Key namedKey(ResourceKind kind, std::string_view name, std::string_view module)
+{
+    return {kind, {}, 0, std::string(name), std::string(module)};
+}
 
 // An image is made on first use and kept, so every later load gives the same pixels.
 struct ImageEntry {
@@ -76,7 +88,10 @@ bool add(Key key, Payload payload)
     std::unique_lock lock(r.mutex);
     if (r.entries.emplace(key, std::move(payload)).second)
         return true;
-    std::string message = std::string(kindName(key.kind)) + " resource " + std::to_string(key.id);
+    std::string message = std::string(kindName(key.kind)) + " resource " +
+                          (key.name.empty() ? std::to_string(key.id) : "\"" + key.name + "\"");
+    if (!key.module.empty())
+        message += " of module " + key.module;
     if (!key.type.empty())
         message += " of type " + key.type;
     message += " registered twice; the first registration stays";
@@ -114,10 +129,9 @@ std::optional<ImageEntry> madeImage(const ImageEntry& entry)
 
 // The image of an entry, made on first use outside the lock (a maker may take a while);
 // each caller gets its own copy of the pixels.
-std::optional<ImageEntry> findImage(ResourceKind kind, std::uint32_t id)
+std::optional<ImageEntry> findImage(const Key& key)
 {
     Registry& r = registry();
-    const Key key{kind, {}, id};
     ImageMaker make;
     {
         std::lock_guard lock(r.mutex);
@@ -151,64 +165,81 @@ Image separateCopy(const Image& image) { return Image(image.bitmap()); }
 
 } // namespace
 
-bool addString(std::uint32_t id, std::string text)
+bool addString(std::uint32_t id, std::string text, std::string_view module)
 {
-    return add({ResourceKind::String, {}, id}, std::move(text));
+    return add(keyOf(ResourceKind::String, id, module), std::move(text));
 }
 
-int addStrings(std::span<const StringResource> table)
+int addStrings(std::span<const StringResource> table, std::string_view module)
 {
     int added = 0;
     for (const StringResource& row : table)
-        if (addString(row.id, row.text ? row.text : ""))
+        if (addString(row.id, row.text ? row.text : "", module))
             ++added;
     return added;
 }
 
 bool addMenu(std::uint32_t id, MenuTemplate menu)
 {
-    return add({ResourceKind::Menu, {}, id}, std::move(menu));
+    return add(keyOf(ResourceKind::Menu, id), std::move(menu));
 }
 
 bool addDialog(DialogTemplate dialog)
 {
     const std::uint32_t id = dialog.id;
-    return add({ResourceKind::Dialog, {}, id}, std::move(dialog));
+    return add(keyOf(ResourceKind::Dialog, id), std::move(dialog));
 }
 
 bool addAccelerators(std::uint32_t id, std::vector<Accel> entries)
 {
-    return add({ResourceKind::Accelerators, {}, id}, std::move(entries));
+    return add(keyOf(ResourceKind::Accelerators, id), std::move(entries));
 }
 
-bool addBitmap(std::uint32_t id, ImageMaker make)
+bool addBitmap(std::uint32_t id, ImageMaker make, std::string_view module)
 {
-    return add({ResourceKind::Bitmap, {}, id}, ImageEntry{std::move(make), {}, false, {}});
+    return add(keyOf(ResourceKind::Bitmap, id, module), ImageEntry{std::move(make), {}, false, {}});
 }
 
-bool addIcon(std::uint32_t id, ImageMaker make)
+bool addBitmap(std::string_view name, ImageMaker make, std::string_view module)
 {
-    return add({ResourceKind::Icon, {}, id}, ImageEntry{std::move(make), {}, false, {}});
+    return add(namedKey(ResourceKind::Bitmap, name, module),
+               ImageEntry{std::move(make), {}, false, {}});
 }
 
-bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot)
+bool addIcon(std::uint32_t id, ImageMaker make, std::string_view module)
 {
-    return add({ResourceKind::Cursor, {}, id}, ImageEntry{std::move(make), hotSpot, false, {}});
+    return add(keyOf(ResourceKind::Icon, id, module), ImageEntry{std::move(make), {}, false, {}});
+}
+
+bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot, std::string_view module)
+{
+    return add(keyOf(ResourceKind::Cursor, id, module),
+               ImageEntry{std::move(make), hotSpot, false, {}});
+}
+
+ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size)
+{
+    return [bytes, size] {
+        Image image;
+        if (!bytes || !image.loadFromMemory(bytes, size))
+            return Image();
+        return image;
+    };
 }
 
 bool addRaw(std::string_view type, std::uint32_t id, std::string bytes)
 {
-    return add({ResourceKind::Raw, std::string(type), id}, std::move(bytes));
+    return add({ResourceKind::Raw, std::string(type), id, {}, {}}, std::move(bytes));
 }
 
-std::optional<std::string> string(std::uint32_t id)
+std::optional<std::string> string(std::uint32_t id, std::string_view module)
 {
-    return find<std::string>({ResourceKind::String, {}, id});
+    return find<std::string>(keyOf(ResourceKind::String, id, module));
 }
 
 std::optional<Menu> menu(std::uint32_t id)
 {
-    const std::optional<MenuTemplate> found = find<MenuTemplate>({ResourceKind::Menu, {}, id});
+    const std::optional<MenuTemplate> found = find<MenuTemplate>(keyOf(ResourceKind::Menu, id));
     if (!found)
         return std::nullopt;
     return found->build();
@@ -216,37 +247,45 @@ std::optional<Menu> menu(std::uint32_t id)
 
 std::optional<DialogTemplate> dialog(std::uint32_t id)
 {
-    return find<DialogTemplate>({ResourceKind::Dialog, {}, id});
+    return find<DialogTemplate>(keyOf(ResourceKind::Dialog, id));
 }
 
 std::optional<AcceleratorTable> accelerators(std::uint32_t id)
 {
     const std::optional<std::vector<Accel>> found =
-        find<std::vector<Accel>>({ResourceKind::Accelerators, {}, id});
+        find<std::vector<Accel>>(keyOf(ResourceKind::Accelerators, id));
     if (!found)
         return std::nullopt;
     return AcceleratorTable(*found);
 }
 
-std::optional<Image> bitmap(std::uint32_t id)
+std::optional<Image> bitmap(std::uint32_t id, std::string_view module)
 {
-    const std::optional<ImageEntry> found = findImage(ResourceKind::Bitmap, id);
+    const std::optional<ImageEntry> found = findImage(keyOf(ResourceKind::Bitmap, id, module));
     if (!found)
         return std::nullopt;
     return separateCopy(found->image);
 }
 
-std::optional<Icon> icon(std::uint32_t id)
+std::optional<Image> bitmap(std::string_view name, std::string_view module)
 {
-    const std::optional<ImageEntry> found = findImage(ResourceKind::Icon, id);
+    const std::optional<ImageEntry> found = findImage(namedKey(ResourceKind::Bitmap, name, module));
+    if (!found)
+        return std::nullopt;
+    return separateCopy(found->image);
+}
+
+std::optional<Icon> icon(std::uint32_t id, std::string_view module)
+{
+    const std::optional<ImageEntry> found = findImage(keyOf(ResourceKind::Icon, id, module));
     if (!found)
         return std::nullopt;
     return Icon(separateCopy(found->image));
 }
 
-std::optional<Cursor> cursor(std::uint32_t id)
+std::optional<Cursor> cursor(std::uint32_t id, std::string_view module)
 {
-    const std::optional<ImageEntry> found = findImage(ResourceKind::Cursor, id);
+    const std::optional<ImageEntry> found = findImage(keyOf(ResourceKind::Cursor, id, module));
     if (!found)
         return std::nullopt;
     return Cursor::fromImage(separateCopy(found->image), found->hotSpot);
@@ -254,15 +293,15 @@ std::optional<Cursor> cursor(std::uint32_t id)
 
 std::optional<std::string> raw(std::string_view type, std::uint32_t id)
 {
-    return find<std::string>({ResourceKind::Raw, std::string(type), id});
+    return find<std::string>({ResourceKind::Raw, std::string(type), id, {}, {}});
 }
 
-bool contains(ResourceKind kind, std::uint32_t id, std::string_view type)
+bool contains(ResourceKind kind, std::uint32_t id, std::string_view type, std::string_view module)
 {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     const std::string typeName = kind == ResourceKind::Raw ? std::string(type) : std::string();
-    return r.entries.count({kind, typeName, id}) != 0;
+    return r.entries.count({kind, typeName, id, {}, std::string(module)}) != 0;
 }
 
 void setFaultHandler(FaultHandler handler)

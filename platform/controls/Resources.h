@@ -2,6 +2,7 @@
 // bitmaps, icons, cursors and named raw resources, declared in code and registered at start.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -36,32 +37,45 @@ using ImageMaker = std::function<Image()>;
 
 namespace resources {
 
+// Resources belong to a module, as each program file and library of the original carried its
+// own: the program's are under the empty name, a library registers under its own name (the
+// same id may mean different things in two modules). Lookups without a module name are the
+// program's.
+inline constexpr std::string_view kProgramModule = {};
+
 // Registration. Each (kind, id) is registered once: a second registration is a programming
 // error, reported through the fault handler and kept in faults(), and the first one stays.
 // Returns false for such a repeat.
-bool addString(std::uint32_t id, std::string text);
+bool addString(std::uint32_t id, std::string text, std::string_view module = kProgramModule);
 // Registers every row; returns the number registered.
-int addStrings(std::span<const StringResource> table);
+int addStrings(std::span<const StringResource> table, std::string_view module = kProgramModule);
 bool addMenu(std::uint32_t id, MenuTemplate menu);
 bool addDialog(DialogTemplate dialog);  // under dialog.id
 bool addAccelerators(std::uint32_t id, std::vector<Accel> entries);
-bool addBitmap(std::uint32_t id, ImageMaker make);
-bool addIcon(std::uint32_t id, ImageMaker make);
-bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot);
+bool addBitmap(std::uint32_t id, ImageMaker make, std::string_view module = kProgramModule);
+// A bitmap registered by name instead of a number.
+bool addBitmap(std::string_view name, ImageMaker make, std::string_view module = kProgramModule);
+bool addIcon(std::uint32_t id, ImageMaker make, std::string_view module = kProgramModule);
+bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot,
+               std::string_view module = kProgramModule);
+// A maker that decodes encoded image bytes (PNG, BMP) kept elsewhere for the whole run.
+ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size);
 // A raw resource of a named type (RT_HTML and the like): its bytes as they are.
 bool addRaw(std::string_view type, std::uint32_t id, std::string bytes);
 
 // Lookups. A missing id (or an image that cannot be made) gives no value; every result is a
 // separate copy, and loading an id twice gives equal results.
-std::optional<std::string> string(std::uint32_t id);
+std::optional<std::string> string(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<Menu> menu(std::uint32_t id);
 std::optional<DialogTemplate> dialog(std::uint32_t id);
 std::optional<AcceleratorTable> accelerators(std::uint32_t id);
-std::optional<Image> bitmap(std::uint32_t id);
-std::optional<Icon> icon(std::uint32_t id);
-std::optional<Cursor> cursor(std::uint32_t id);
+std::optional<Image> bitmap(std::uint32_t id, std::string_view module = kProgramModule);
+std::optional<Image> bitmap(std::string_view name, std::string_view module = kProgramModule);
+std::optional<Icon> icon(std::uint32_t id, std::string_view module = kProgramModule);
+std::optional<Cursor> cursor(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<std::string> raw(std::string_view type, std::uint32_t id);
-bool contains(ResourceKind kind, std::uint32_t id, std::string_view type = {});
+bool contains(ResourceKind kind, std::uint32_t id, std::string_view type = {},
+              std::string_view module = kProgramModule);
 
 // Where registration faults are reported (the program points it at its run log); the default
 // writes a warning. Null goes back to the default.

@@ -23,9 +23,8 @@ class View;
 // The id of the first pane of a frame (its view or its MDI client); splitter panes follow.
 inline constexpr std::uint32_t AFX_IDW_PANE_FIRST = 0xE900;
 inline constexpr std::uint32_t AFX_IDW_PANE_LAST = 0xE9FF;
-// Non-client press that the caption-less frames post to move the window by a bar or a view.
-inline constexpr MsgId WM_NCLBUTTONDOWN = 0x00A1;
-inline constexpr int HTCAPTION = 2;
+// WM_NCLBUTTONDOWN with HTCAPTION (platform/ui/Messages.h): the caption-less frames post it to
+// move the window by a bar or a view.
 inline constexpr MsgId WM_HOTKEY = 0x0312;
 
 class FrameWindow : public Window, public CmdTarget {

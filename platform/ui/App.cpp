@@ -19,6 +19,8 @@ namespace plat {
 namespace {
 
 App* g_app = nullptr;
+// Input events seen on the UI thread: a local loop's idle count starts again after input.
+std::uint64_t g_inputSeen = 0;
 
 struct Tracker {
   WindowId window = 0;
@@ -59,6 +61,7 @@ bool preDeliver(QObject* obj, QEvent* e) {
   static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
   if (offscreen && e->spontaneous() && e->type() == QEvent::MouseMove) return true;
   detail::noteInputEvent(e);
+  ++g_inputSeen;
   if (g_trackers.empty()) return false;
   Tracker* t = g_trackers.back();
   if (t->ended) return false;
@@ -241,6 +244,38 @@ struct LocalLoop::Impl {
   QEventLoop* loop = nullptr;
   bool pendingExit = false;
   int pendingCode = 0;
+  std::function<bool(long)> idle;
+  long idleCount = 0;
+  std::uint64_t inputMark = 0;
+  bool inIdle = false;
+  bool idleDone = false;  // until the next message arrives
+
+  void runIdle(App* app) {
+    if (!idle || !loop || inIdle) return;
+    // Only the innermost loop idles: a loop nested inside ours owns the queue now.
+    if (app && App::isUiThread() && (app->d_->loops.empty() || app->d_->loops.back() != loop)) return;
+    if (inputMark != g_inputSeen) {
+      inputMark = g_inputSeen;
+      idleCount = 0;
+      idleDone = false;
+    }
+    if (idleDone) return;
+    inIdle = true;
+    bool more = false;
+    try {
+      more = idle(idleCount);
+    } catch (...) {
+      qWarning("plat::LocalLoop: exception in the idle handler");
+    }
+    inIdle = false;
+    if (more) {
+      ++idleCount;
+      QTimer::singleShot(0, loop, [] {});
+    } else {
+      idleCount = 0;
+      idleDone = true;
+    }
+  }
 };
 
 LocalLoop::LocalLoop() : d_(std::make_unique<Impl>()) {}
@@ -260,7 +295,22 @@ int LocalLoop::exec() {
   QEventLoop loop;
   d_->loop = &loop;
   if (app && ui) app->d_->loops.push_back(&loop);
+  QMetaObject::Connection idleHook;
+  if (d_->idle) {
+    d_->idleCount = 0;
+    d_->inputMark = g_inputSeen;
+    d_->idleDone = false;
+    Impl* d = d_.get();
+    if (auto* disp = QAbstractEventDispatcher::instance(QThread::currentThread())) {
+      // A wake-up brings messages: once they are handled the loop idles again from 0.
+      idleHook = QObject::connect(disp, &QAbstractEventDispatcher::aboutToBlock, &loop, [d, app] { d->runIdle(app); });
+      QObject::connect(disp, &QAbstractEventDispatcher::awake, &loop, [d] {
+        if (!d->inIdle) d->idleDone = false;
+      });
+    }
+  }
   int r = loop.exec();
+  QObject::disconnect(idleHook);
   if (app && ui) {
     auto& loops = app->d_->loops;
     loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
@@ -280,6 +330,8 @@ void LocalLoop::exit(int code) {
 }
 
 bool LocalLoop::isRunning() const { return d_->loop != nullptr; }
+
+void LocalLoop::setIdleHandler(std::function<bool(long)> handler) { d_->idle = std::move(handler); }
 
 // ---------------------------------------------------------------------------------------------
 

@@ -68,6 +68,10 @@ class LocalLoop {
   int exec();
   void exit(int code = 0);
   bool isRunning() const;
+  // The loop's idle phase: called while this loop runs innermost and its queue is empty, with a
+  // count from 0 that grows while the handler returns true (more idle work); after false it
+  // waits for the next message. Input resets the count to 0. Set before exec().
+  void setIdleHandler(std::function<bool(long count)> handler);
 
  private:
   struct Impl;

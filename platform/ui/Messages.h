@@ -36,6 +36,7 @@ inline constexpr MsgId WM_SETCURSOR = 0x0020;
 inline constexpr MsgId WM_COPYDATA = 0x004A;
 inline constexpr MsgId WM_NOTIFY = 0x004E;
 inline constexpr MsgId WM_NCDESTROY = 0x0082;
+inline constexpr MsgId WM_NCLBUTTONDOWN = 0x00A1;  // wParam hit code, lParam screen point
 inline constexpr MsgId WM_KEYDOWN = 0x0100;
 inline constexpr MsgId WM_KEYUP = 0x0101;
 inline constexpr MsgId WM_CHAR = 0x0102;
@@ -159,6 +160,8 @@ inline constexpr std::uint32_t SIZE_MINIMIZED = 1;
 inline constexpr std::uint32_t SIZE_MAXIMIZED = 2;
 inline constexpr int HTNOWHERE = 0;
 inline constexpr int HTCLIENT = 1;
+inline constexpr int HTCAPTION = 2;
+inline constexpr int HTHELP = 21;
 
 inline constexpr WParam makeWParam(std::uint32_t lo, std::uint32_t hi) {
   return WParam((lo & 0xFFFF) | ((hi & 0xFFFF) << 16));

@@ -270,6 +270,7 @@ bool Window::createWithWidget(const CreateParams& params, QWidget* native) {
   if (!*alive || !exists()) return false;
   d.syncGeometry();
   if (!*alive || !exists()) return false;
+  if (d.exStyle & WS_EX_CONTEXTHELP) d.syncContextHelp();
   if (params.style & WS_VISIBLE) show(child ? SW_SHOW : ((params.exStyle & WS_EX_NOACTIVATE) ? SW_SHOWNA : SW_SHOW));
   return exists();
 }
@@ -444,6 +445,7 @@ void Window::modifyExStyle(std::uint32_t remove, std::uint32_t add) {
   if ((before ^ d_->exStyle) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) d_->applyNonClient();
   if (!isChild() && ((before ^ d_->exStyle) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE)))
     d_->applyTopLevelFlags();
+  if ((before ^ d_->exStyle) & WS_EX_CONTEXTHELP) d_->syncContextHelp();
 }
 
 void WindowPrivate::applyNonClient() {
@@ -1030,6 +1032,7 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
       return onSetCursor(WindowId(w), std::int16_t(loWord(std::uintptr_t(l))), hiWord(std::uintptr_t(l))) ? 1 : 0;
     case WM_CAPTURECHANGED: onCaptureChanged(WindowId(l)); return 0;
     case WM_MOUSELEAVE: onMouseLeave(); return 0;
+    case WM_NCLBUTTONDOWN: onNcLButtonDown(int(w), Point{xFromLParam(l), yFromLParam(l)}); return 0;
     case WM_COPYDATA: {
       const auto* cd = reinterpret_cast<const CopyData*>(l);
       return cd && onCopyData(std::uint64_t(w), *cd) ? 1 : 0;

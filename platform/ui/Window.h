@@ -18,6 +18,7 @@ namespace plat {
 
 class Dc;
 class Cursor;
+class Image;
 
 // Window styles (the ones the system's code sets and tests keep their numbers).
 inline constexpr std::uint32_t WS_OVERLAPPED = 0x00000000;
@@ -42,6 +43,9 @@ inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
 inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr std::uint32_t WS_EX_CLIENTEDGE = 0x00000200;
+// A top-level window with it gets a help button at the top right of its client area (the
+// window manager draws the caption); a press reaches onNcLButtonDown with HTHELP.
+inline constexpr std::uint32_t WS_EX_CONTEXTHELP = 0x00000400;
 inline constexpr std::uint32_t WS_EX_STATICEDGE = 0x00020000;
 inline constexpr std::uint32_t WS_EX_NOACTIVATE = 0x08000000;
 
@@ -174,6 +178,8 @@ class Window {
   void bringToTop();
   bool isTopMost() const { return (exStyle() & WS_EX_TOPMOST) != 0; }
   void setBackgroundColor(Color c);  // what the default onEraseBkgnd fills with; kNoColor: none
+  // The picture of the context-help button (WS_EX_CONTEXTHELP); a null image draws a "?".
+  void setContextHelpImage(const Image& image);
   // The cursor shown over the client area when onSetCursor does not set one.
   void setClassCursor(const Cursor& cursor);
 
@@ -245,6 +251,8 @@ class Window {
   virtual void onMButtonDblClk(std::uint32_t flags, Point p) { defaultProc(); }
   virtual void onMouseMove(std::uint32_t flags, Point p) { defaultProc(); }
   virtual void onMouseLeave() {}  // the pointer left the client area
+  // A press outside the client area, or on the context-help button (HTHELP); screen point.
+  virtual void onNcLButtonDown(int hitTest, Point screenPt) {}
   // delta in WHEEL_DELTA units, point in screen coordinates; false passes it to the parent.
   virtual bool onMouseWheel(std::uint32_t flags, int delta, Point screenPt);
   // Keys: vk is a VK_* code, flags the KF_* word (with the scan code in the low byte).

@@ -63,6 +63,8 @@ struct WindowPrivate {
   std::unique_ptr<QCursor> classCursor;
   std::unique_ptr<Cursor> classCursorValue;
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+  QPointer<QWidget> helpButton;  // WS_EX_CONTEXTHELP on a top-level window
+  QImage helpImage;
 
   // Translates and handles an input/state event of the widget; true when used up.
   bool route(QEvent* e);
@@ -73,6 +75,7 @@ struct WindowPrivate {
   void widgetGone();  // the widget is being deleted by someone else
   void applyNonClient();
   void applyTopLevelFlags();
+  void syncContextHelp();  // makes, places or removes the help button (ContextHelp.cpp)
   QPoint clientOrigin() const { return QPoint(nc, nc); }
 };
 

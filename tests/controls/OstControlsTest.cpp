@@ -1,5 +1,6 @@
 // The makers' small control pieces the communication dialogs use: the log view's queue while
 // frozen, bitmap files, the colour table and the tree-style sheet.
+#include "ControlsTestApp.h"
 #include "controls/BitmapFile.h"
 #include "controls/ChatRichEd.h"
 #include "controls/ControlBinding.h"
@@ -22,15 +23,7 @@ namespace {
 
 class OstControlsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test_controls";
-        static char* argv[] = {name, nullptr};
-        if (!plat::App::instance())
-            new plat::App(argc, argv);  // kept to the end of the process
-    }
+    static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() / ("orvex-controls-" + std::to_string(::getpid()));

@@ -1,40 +1,51 @@
-// The library's resources: its strings and the images the dialogs name by id.
+// The library's resources: its strings and the images the dialogs name by id or name, in the
+// process's one registry under the library's own module.
 #include "comm/resources/CommResources.h"
-#include "platform/paint/ResourceTable.h"
+#include "platform/controls/Resources.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
 TEST(CommResourcesTest, StringsAndImagesAreThere)
 {
     RegisterCommResources();
-    const plat::ResourceTable& table = plat::resources(kCommResourceModule);
-    EXPECT_EQ(table.loadString(kIdsDialInitialising), "正在初始化...");
-    EXPECT_EQ(table.loadString(kIdsDialHangingUp), "正在断开...");
-    EXPECT_EQ(table.loadString(kIdsConnectionEstablished), "Connection established");
+    RegisterCommResources();  // again is harmless
+    namespace res = plat::resources;
+    EXPECT_EQ(res::string(kIdsDialInitialising, kCommResourceModule).value_or("?"), "正在初始化...");
+    EXPECT_EQ(res::string(kIdsDialHangingUp, kCommResourceModule).value_or("?"), "正在断开...");
+    EXPECT_EQ(res::string(kIdsConnectionEstablished, kCommResourceModule).value_or("?"), "Connection established");
+    // The library's ids are its own: the program's table does not answer them.
+    EXPECT_FALSE(res::string(kIdsDialInitialising).has_value());
+    EXPECT_TRUE(res::faults().empty());
 
     struct Case {
-        plat::ResourceKind kind;
-        std::string name;
+        const char* name;
+        std::optional<plat::Image> image;
         int size;
     };
     const Case cases[] = {
-        {plat::ResourceKind::Bitmap, kBitmapAddressPage, 32}, {plat::ResourceKind::Bitmap, kBitmapSettingsPage, 32},
-        {plat::ResourceKind::Bitmap, "11003", 16},            {plat::ResourceKind::Icon, "100", 32},
-        {plat::ResourceKind::Icon, "101", 32},                {plat::ResourceKind::Icon, "102", 32},
-        {plat::ResourceKind::Icon, "103", 32},                {plat::ResourceKind::Icon, "104", 32},
+        {kBitmapAddressPage, res::bitmap(kBitmapAddressPage, kCommResourceModule), 32},
+        {kBitmapSettingsPage, res::bitmap(kBitmapSettingsPage, kCommResourceModule), 32},
+        {"bitmap 11003", res::bitmap(kIdbListImages, kCommResourceModule), 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const plat::Image image = table.loadImage(c.kind, c.name);
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), c.size);
-        EXPECT_EQ(image.height(), c.size);
+        ASSERT_TRUE(c.image.has_value());
+        EXPECT_EQ(c.image->width(), c.size);
+        EXPECT_EQ(c.image->height(), c.size);
+    }
+    for (unsigned id = kIdiDialFirstFrame; id <= kIdiDial; ++id) {
+        SCOPED_TRACE(id);
+        const std::optional<plat::Icon> icon = res::icon(id, kCommResourceModule);
+        ASSERT_TRUE(icon.has_value());
+        EXPECT_EQ(icon->size(), (plat::Size{32, 32}));
     }
     // The sheet's pictures use magenta as their transparent colour, the list white.
-    EXPECT_EQ(table.loadImage(plat::ResourceKind::Bitmap, kBitmapSettingsPage).pixel(0, 0), plat::rgb(255, 0, 255));
-    EXPECT_EQ(table.loadImage(plat::ResourceKind::Bitmap, kIdbListImages).pixel(0, 0), plat::rgb(255, 255, 255));
+    EXPECT_EQ(res::bitmap(kBitmapSettingsPage, kCommResourceModule)->pixel(0, 0), plat::rgb(255, 0, 255));
+    EXPECT_EQ(res::bitmap(kIdbListImages, kCommResourceModule)->pixel(0, 0), plat::rgb(255, 255, 255));
 }
 
 }  // namespace

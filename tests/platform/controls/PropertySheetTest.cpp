@@ -172,3 +172,37 @@ TEST_F(PropertySheetTest, WizardStepsNextBackAndFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks at the sheet when it is built, before it shows.
+class InitSheet : public PropertySheet {
+ public:
+  using PropertySheet::PropertySheet;
+  std::vector<int> buttonsSeen;
+  bool pageSeen = false;
+  bool visibleAtInit = true;
+
+ protected:
+  bool onInitDialog() override {
+    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW})
+      if (button(id)) buttonsSeen.push_back(id);
+    pageSeen = getActivePage() && getActivePage()->exists();
+    visibleAtInit = isVisible();
+    return true;
+  }
+};
+
+TEST_F(PropertySheetTest, InitHookRunsOnceTheButtonsAndFirstPageExist) {
+  ValuePage page(401, "日线", 5);
+  InitSheet sheet("参数");
+  sheet.addPage(page);
+  ASSERT_TRUE(sheet.createModeless());
+  const std::vector<int> all = {IDOK, IDCANCEL, ID_APPLY_NOW};
+  EXPECT_EQ(sheet.buttonsSeen, all);
+  EXPECT_TRUE(sheet.pageSeen);
+  EXPECT_FALSE(sheet.visibleAtInit);
+  sheet.destroy();
+}
+
+}  // namespace

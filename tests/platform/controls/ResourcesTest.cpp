@@ -246,4 +246,47 @@ TEST_F(ResourcesTest, ASecondRegistrationIsReportedAndTheFirstStays)
     EXPECT_NE(faults[3].find("cursor resource 5"), std::string::npos);
 }
 
+std::vector<std::uint8_t> pngOf(int w, int h, Color c)
+{
+    Bitmap b(w, h);
+    b.fill(c);
+    std::vector<std::uint8_t> out;
+    Image(b).saveToMemory(out, ImageFormat::Png);
+    return out;
+}
+
+TEST_F(ResourcesTest, EachModuleKeepsItsOwnIdsAndNames)
+{
+    std::vector<std::string> reported;
+    resources::setFaultHandler([&reported](const std::string& m) { reported.push_back(m); });
+    static const std::vector<std::uint8_t> list = pngOf(16, 16, rgb(1, 2, 3));
+    static const std::vector<std::uint8_t> page = pngOf(32, 32, rgb(9, 9, 9));
+    static const std::vector<std::uint8_t> broken = {'P', 'N', 'G'};
+    ASSERT_TRUE(resources::addString(120, "program"));
+    ASSERT_TRUE(resources::addString(120, "正在初始化...", "Tessel"));
+    ASSERT_TRUE(resources::addBitmap(11003, resources::decodeImage(list.data(), list.size()), "Tessel"));
+    ASSERT_TRUE(resources::addBitmap("USERINFO_2", resources::decodeImage(page.data(), page.size()), "Tessel"));
+    ASSERT_TRUE(resources::addIcon(100, resources::decodeImage(broken.data(), broken.size()), "Tessel"));
+    EXPECT_FALSE(resources::addBitmap("USERINFO_2", resources::decodeImage(list.data(), list.size()), "Tessel"));
+
+    EXPECT_EQ(resources::string(120).value_or("?"), "program");
+    EXPECT_EQ(resources::string(120, "Tessel").value_or("?"), "正在初始化...");
+    EXPECT_FALSE(resources::string(120, "Quillon").has_value());
+    const std::optional<Image> strip = resources::bitmap(11003, "Tessel");
+    ASSERT_TRUE(strip.has_value());
+    EXPECT_EQ(strip->width(), 16);
+    EXPECT_EQ(strip->pixel(3, 3), rgb(1, 2, 3));
+    EXPECT_FALSE(resources::bitmap(11003).has_value());  // not the program's
+    const std::optional<Image> named = resources::bitmap("USERINFO_2", "Tessel");
+    ASSERT_TRUE(named.has_value());
+    EXPECT_EQ(named->height(), 32);  // the first registration stayed
+    EXPECT_FALSE(resources::bitmap("USERINFO_2").has_value());
+    // An icon and a bitmap of one id are different resources; undecodable bytes are missing.
+    EXPECT_FALSE(resources::icon(11003, "Tessel").has_value());
+    EXPECT_TRUE(resources::contains(ResourceKind::Icon, 100, {}, "Tessel"));
+    EXPECT_FALSE(resources::icon(100, "Tessel").has_value());
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("bitmap resource \"USERINFO_2\" of module Tessel"), std::string::npos);
+}
+
 } // namespace

@@ -377,3 +377,53 @@ TEST_F(ControlsTest, AnimationPlaysAGifAndRefusesWhatIsNotOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fills the control in one colour and remembers the state bits it was given.
+class FillPainter : public ControlPainter {
+ public:
+  explicit FillPainter(Color c) : colour(c) {}
+  void paint(Control& control, Dc& dc, const Rect& rect, std::uint32_t state) override {
+    dc.fillSolidRect(rect, colour);
+    states.push_back(state);
+    painted = &control;
+  }
+  Color colour;
+  std::vector<std::uint32_t> states;
+  Control* painted = nullptr;
+};
+
+TEST_F(ControlsTest, APainterAttachedAtRunTimePaintsTheControlAndDetachesAgain) {
+  Button b;
+  ASSERT_TRUE(b.create("OK", BS_DEFPUSHBUTTON | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 30));
+  ProgressCtrl bar;
+  ASSERT_TRUE(bar.create(WS_VISIBLE, Rect{10, 60, 210, 80}, host, 31));
+  QImage before = test::renderWindow(host);
+  EXPECT_NE(before.pixel(50, 25), qRgb(0, 0, 255));
+
+  FillPainter blue(rgb(0, 0, 255));
+  FillPainter green(rgb(0, 255, 0));
+  b.setPainter(&blue);
+  bar.setPainter(&green);
+  EXPECT_EQ(b.painter(), &blue);
+  QImage img = test::renderWindow(host);
+  EXPECT_EQ(img.pixel(50, 25), qRgb(0, 0, 255));
+  EXPECT_EQ(img.pixel(11, 11), qRgb(0, 0, 255));
+  EXPECT_EQ(img.pixel(100, 70), qRgb(0, 255, 0));
+  ASSERT_FALSE(blue.states.empty());
+  EXPECT_EQ(blue.painted, &b);
+  EXPECT_NE(blue.states.back() & ODS_DEFAULT, 0u);
+  b.enable(false);
+  test::renderWindow(host);
+  EXPECT_NE(blue.states.back() & ODS_DISABLED, 0u);
+
+  b.setPainter(nullptr);
+  const std::size_t painted = blue.states.size();
+  img = test::renderWindow(host);
+  EXPECT_NE(img.pixel(50, 25), qRgb(0, 0, 255));
+  EXPECT_EQ(blue.states.size(), painted);
+  EXPECT_EQ(img.pixel(100, 70), qRgb(0, 255, 0));
+}
+
+}  // namespace

@@ -135,6 +135,58 @@ TEST(Loops, IdleHandlerCountsUpWhileItHasWork) {
   for (long i = 0; i < 4; ++i) EXPECT_EQ(counts[counts.size() - 4 + i], i);
 }
 
+TEST(Loops, LocalLoopIdlesFromZeroAndInputStartsTheCountAgain) {
+  App::instance()->resetQuit();
+  TimerWindow w;
+  ASSERT_TRUE(createTop(w));
+  LocalLoop loop;
+  std::vector<long> counts;
+  bool typed = false;
+  loop.setIdleHandler([&](long n) {
+    counts.push_back(n);
+    if (n == 2 && !typed) {
+      // Input arrives while the loop still has idle work: the next idle pass starts at 0.
+      typed = true;
+      test::injectKey(w, WM_KEYDOWN, VK_SPACE);
+      return true;
+    }
+    if (n == 1 && typed) {
+      loop.exit(7);
+      return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(loop.exec(), 7);
+  const std::vector<long> expected = {0, 1, 2, 0, 1};
+  EXPECT_EQ(counts, expected);
+}
+
+TEST(Loops, AnOuterLoopDoesNotIdleWhileANestedOneRuns) {
+  App::instance()->resetQuit();
+  LocalLoop outer;
+  LocalLoop inner;
+  int outerIdles = 0;
+  int innerIdles = 0;
+  bool nested = false;
+  outer.setIdleHandler([&](long) {
+    ++outerIdles;
+    if (!nested) {
+      nested = true;
+      inner.exec();
+      outer.exit(0);
+    }
+    return false;
+  });
+  inner.setIdleHandler([&](long n) {
+    ++innerIdles;
+    if (n == 5) inner.exit(0);
+    return n < 5;
+  });
+  outer.exec();
+  EXPECT_EQ(innerIdles, 6);
+  EXPECT_EQ(outerIdles, 1);
+}
+
 class DragView : public Window {
  public:
   std::vector<Point> moves;
