@@ -134,6 +134,9 @@ function(orvex_tests)
   endif()
   _orvex_use_pch(${A_NAME} test "${A_PCH}")
   _orvex_automoc(${A_NAME} ${A_DIR})
+  if(ORVEX_SANITIZE)
+    target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer/LsanSuppressions.cpp)
+  endif()
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

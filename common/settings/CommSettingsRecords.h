@@ -57,7 +57,9 @@ struct CommRecordBytes {
     void SetRawText(std::size_t off, std::size_t width, std::string_view raw)
     {
         std::memset(bytes.data() + off, 0, width);
-        std::memcpy(bytes.data() + off, raw.data(), raw.size() < width ? raw.size() : width);
+        // An empty view may carry a null pointer, which memcpy must not get even for 0 bytes.
+        if (!raw.empty())
+            std::memcpy(bytes.data() + off, raw.data(), raw.size() < width ? raw.size() : width);
     }
     // Copies a field of another record (a bounded text copy stops at the NUL).
     void CopyBytes(std::size_t off, const std::uint8_t* from, std::size_t width)

@@ -12,6 +12,7 @@ class PropertyPage : public Dialog {
  public:
   PropertyPage() = default;
   explicit PropertyPage(DialogTemplate tpl) : Dialog(std::move(tpl)) {}
+  ~PropertyPage() override;
 
   // The tab or tree text: the template's caption unless set.
   const std::string& title() const { return title_.empty() ? dialogTemplate().caption : title_; }

@@ -23,6 +23,11 @@ constexpr int kTabH = 24;
 constexpr int kSelectorId = 0x3020;
 }  // namespace
 
+// A page that goes before its sheet leaves it, so the sheet never reaches a freed page.
+PropertyPage::~PropertyPage() {
+  if (sheet_) sheet_->forgetPage(this);
+}
+
 void PropertyPage::setModified(bool changed) {
   modified_ = changed;
   if (sheet_) sheet_->pageChanged();
@@ -83,6 +88,20 @@ bool PropertySheet::removePage(int index) {
     for (int i = 0; i < int(pages_.size()); ++i) tree_->setItemData(pages_[i].treeItem, std::uintptr_t(i));
   if (active_ < 0 && !pages_.empty() && exists()) activate(std::min(index, int(pages_.size()) - 1));
   return true;
+}
+
+void PropertySheet::forgetPage(PropertyPage* page) {
+  const int index = getPageIndex(page);
+  if (index < 0) return;
+  // A running sheet takes the page out of its selector; a closed one only drops the entry.
+  if (exists()) {
+    removePage(index);
+    return;
+  }
+  page->sheet_ = nullptr;
+  pages_.erase(pages_.begin() + index);
+  if (active_ == index) active_ = -1;
+  else if (index < active_) --active_;
 }
 
 PropertyPage* PropertySheet::getPage(int index) const {

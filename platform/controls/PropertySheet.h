@@ -45,6 +45,8 @@ class PropertySheet : public Window {
   // Pages stay owned by the caller. Tree style: a page can go under another page.
   void addPage(PropertyPage& page, PropertyPage* parentPage = nullptr);
   bool removePage(int index);
+  // A page going away before the sheet leaves it through here.
+  void forgetPage(PropertyPage* page);
   int getPageCount() const { return int(pages_.size()); }
   PropertyPage* getPage(int index) const;
   int getPageIndex(const PropertyPage* page) const;

@@ -206,3 +206,16 @@ TEST_F(PropertySheetTest, InitHookRunsOnceTheButtonsAndFirstPageExist) {
 }
 
 }  // namespace
+
+TEST_F(PropertySheetTest, APageThatGoesFirstLeavesItsSheet) {
+  PropertySheet sheet("设置");
+  ValuePage kept(301, "保留", 1);
+  sheet.addPage(kept);
+  {
+    ValuePage gone(302, "临时", 2);
+    sheet.addPage(gone);
+    EXPECT_EQ(sheet.getPageCount(), 2);
+  }
+  EXPECT_EQ(sheet.getPageCount(), 1);
+  EXPECT_EQ(sheet.getPage(0), &kept);
+}
