@@ -13,7 +13,6 @@ constexpr int kButtonStep = 81;
 constexpr std::uint32_t kPushStyle = 0x50010000;
 constexpr std::uint32_t kStaticStyle = 0x50000000;
 constexpr std::uint32_t kCheckStyle = 0x50010003;
-constexpr std::uint32_t kMbSystemModal = 0x1000;
 constexpr std::uint32_t kMbHelp = 0x4000;
 constexpr std::uint32_t kDsSysModal = 2;
 
@@ -40,7 +39,7 @@ std::vector<ButtonDef> ButtonsOf(std::uint32_t type)
 void COstDialogTemplate::Build(const std::string& text, std::uint32_t type, plat::Size textSize, plat::Size iconSize)
 {
     m_items.clear();
-    m_style = 0x90C80880 | ((type & kMbSystemModal) ? kDsSysModal : 0);
+    m_style = 0x90C80880 | ((type & plat::MB_SYSTEMMODAL) ? kDsSysModal : 0);
     plat::Rect textRect{16, 16, 16 + textSize.cx + 12, 16 + textSize.cy + 5};
     m_client = {textRect.right, 0};
     int iconBottom = 0;

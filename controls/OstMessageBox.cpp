@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "platform/controls/Button.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/Dialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr std::uint32_t kCheckBits = kMbDontAskAgain | kMbDontShowAgain;
-constexpr std::uint32_t kMbSystemModal = 0x1000;
 constexpr int kIgnoredCommand = 8;
 constexpr int kIconSize = 32;
 
@@ -108,7 +108,7 @@ int OstMessageBox(plat::Window* owner, const std::string& text, const std::strin
     std::string title = caption;
     if (title.empty())
         title = plat::resources::string(kStrApplicationTitle).value_or("Error");
-    if ((type & 0x10) && (type & kMbSystemModal))
+    if ((type & 0x10) && (type & plat::MB_SYSTEMMODAL))
         return plat::messageBox(owner, text, title, type & 0xFFFF);
 
     const COstDialogTemplate layout = OstMessageBoxLayout(text, type);

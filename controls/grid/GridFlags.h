@@ -40,6 +40,8 @@ inline constexpr const char* kSystemSection = "system";
 inline constexpr const char* kRowHeightKey = "表格行高度";
 inline constexpr const char* kColWidthKey = "表格列宽度";
 inline constexpr const char* kTitleHeightKey = "表格头高度";
+// Column id of the instrument code, drawn in the code font.
+inline constexpr std::uint16_t kCodeColumnId = 10058;
 inline constexpr int kDefaultRowHeight = 20;
 inline constexpr int kDefaultColWidth = 49;
 inline constexpr int kDefaultTitleHeight = 23;

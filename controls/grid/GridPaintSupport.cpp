@@ -1,6 +1,8 @@
 #include "controls/grid/GridPaintSupport.h"
 
 #include "common/settings/PublicData.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/DcSelect.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
 
@@ -46,6 +48,13 @@ bool HasMarkup(const std::string& text) { return text.find(kSubOpen) != std::str
 void StripSign(std::string& text)
 {
     if (!text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) text.erase(0, 1);
+}
+
+void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1)
+{
+    plat::PenSelect select(dc, pen);
+    dc.moveTo(x0, y0);
+    dc.lineTo(x1, y1);
 }
 
 } // namespace gridpaint

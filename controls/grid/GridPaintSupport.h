@@ -9,6 +9,7 @@
 #include "platform/paint/Pen.h"
 
 namespace plat {
+class Dc;
 class Font;
 }
 
@@ -58,5 +59,8 @@ std::string StripMarkup(const std::string& text);
 bool HasMarkup(const std::string& text);
 // Removes one leading "-", "+" or blank.
 void StripSign(std::string& text);
+
+// One line in pen, the Dc's pen put back afterwards.
+void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1);
 
 } // namespace gridpaint

@@ -49,7 +49,6 @@ const plat::Font* settingsFont(const char* name)
     return entry ? entry->GetFont() : nullptr;
 }
 
-constexpr std::uint16_t kCodeColumnId = 10058;
 constexpr const char* kGridRuntimeClass = "CKtGridCtrl";
 
 // The grid is dynamically creatable from the start, before any grid exists.

@@ -187,13 +187,6 @@ void FrameDropTarget(plat::Dc& dc, const plat::Rect& rect)
     dc.rectangle(rect);
 }
 
-void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1)
-{
-    plat::PenSelect select(dc, pen);
-    dc.moveTo(x0, y0);
-    dc.lineTo(x1, y1);
-}
-
 } // namespace
 
 // ---- shared objects ---------------------------------------------------------------------

@@ -17,7 +17,6 @@ using namespace gridpaint;
 
 namespace {
 
-constexpr std::uint16_t kCodeColumnId = 10058;
 constexpr int kModeLastRow = 1;
 constexpr int kModeLastHeader = 2;
 constexpr int kModeCutOff = 5;
@@ -29,13 +28,6 @@ constexpr int kHookRowExtra = 5;
 
 bool HorizontalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineHorz); }
 bool VerticalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineVert); }
-
-void Line(plat::Dc& dc, const plat::Pen& pen, int x0, int y0, int x1, int y1)
-{
-    plat::PenSelect select(dc, pen);
-    dc.moveTo(x0, y0);
-    dc.lineTo(x1, y1);
-}
 
 // An underlined copy of a font for link texts, held by value: the settings keep only the last.
 std::optional<plat::Font> LinkFontOf(const plat::Font* font)

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kWorstQuoteRecord = kQuoteRecordPrefix + 264;  // 296
-constexpr uint16_t kStoredPeriodBit = 0x2000;
 constexpr int kBarAnswerSize = 32;
 constexpr int kTickZeroAnswer = 68;
 
@@ -204,7 +203,7 @@ void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)
     const uint8_t* body = p + kRequestHeadSize;
     if (pkt::I16(body, 8) == 0)
         return;
-    if ((GetServerOptionWord() & kStoredPeriodBit) && !IsStoredPeriod(pkt::U16(body, 10), pkt::I16(body, 0)))
+    if ((GetServerOptionWord() & kServerAnswersAllPeriods) && !IsStoredPeriod(pkt::U16(body, 10), pkt::I16(body, 0)))
         return;
     const std::vector<StockDay> bars = ReadRequestFile(p, n, 0);
     if (bars.empty())

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kStoredPeriodBit = 0x2000;
 
 // The cache file of the code's market table, made and opened when missing; null without a table.
 CKtTrendFile* OpenMarketTrendFile(const CodeInfo& code)
@@ -110,7 +109,7 @@ bool CDataManagerBase::SaveAfterCloseData(const uint8_t* body, const StockDay* b
         return false;
     int16_t period = pkt::I16(body, 0);
     const int16_t type = pkt::I16(body, 10);
-    if (GetServerOptionWord() & kStoredPeriodBit) {
+    if (GetServerOptionWord() & kServerAnswersAllPeriods) {
         if (!IsStoredPeriod(uint16_t(type), period))
             return false;
     } else if (type != kNameDayBars && type != kNameMinuteBars && type != kNameOneMinuteBars) {
