@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kAccountKey = "account=";
+constexpr const char* kAccountLinePrefix = "account=";
 constexpr std::size_t kAccountDigits = 5;
 constexpr const char* kCookieOpen = "[cookie]{";
 constexpr std::size_t kAccountLineOffset = 30;
@@ -24,7 +24,7 @@ CommBytes BuildSecondLoginPacket(const std::string& account, std::span<const std
     CommPutU16(packet.data() + 6, kSecondLoginSubType);
     std::string digits = account.substr(0, kAccountDigits);
     digits.insert(0, kAccountDigits - digits.size(), '0');
-    const std::string line = kAccountKey + digits + "\n";
+    const std::string line = kAccountLinePrefix + digits + "\n";
     std::memcpy(packet.data() + kAccountLineOffset, line.data(), line.size());
     std::memcpy(packet.data() + kCookieOffset, kCookieOpen, std::strlen(kCookieOpen));
     CommPutI32(packet.data() + kCookieLengthOffset, std::int32_t(extra.size()));
