@@ -1,11 +1,18 @@
 #include "data/store/StoreSources.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/files/DataExtraction.h"
 #include "data/files/KtTrendFile.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/CodeInfo.h"
+#include "data/instruments/FinanceData.h"
+#include "data/instruments/MarketTypes.h"
+#include "data/instruments/StockLookup.h"
+#include "data/store/DiskIndicateData.h"
+#include "platform/base/BinaryRecord.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "data/store/PacketBytes.h"
 #include "quote/MarketClass.h"
@@ -72,4 +79,42 @@ CDataExtraction& GetThreadExtraction()
 {
     thread_local CDataExtraction extraction;
     return extraction;
+}
+
+namespace {
+
+constexpr int kSnapshotIndicatorKind = 3;
+constexpr int kFinanceEquityField = 11195;
+
+double ValidOrZero(double v) { return v == kInvalidFinanceValue ? 0 : v; }
+
+} // namespace
+
+const uint8_t* BuildStockSnapshot(const CodeInfo& code)
+{
+    thread_local std::array<uint8_t, kSnapshotSize> area;
+    area.fill(0);
+    uint8_t* s = area.data();
+    const HisFinanceData* finance = FindFinanceData(&code);
+    const double equity = finance ? ValidOrZero(GetFinanceFieldValue(finance, kFinanceEquityField)) : 0;
+    const double base = finance ? ValidOrZero(GetFinanceFieldValueEx(finance, &code)) : 0;
+    pkt::Put<double>(s, kSnapshotEquityAt, equity);
+    pkt::Put<double>(s, kSnapshotDefaultValueAt, base);
+    pkt::Put<int32_t>(s, kSnapshotMinutesAt, GetMarketTypeMinutes(code.market));
+    uint8_t record[kStoredRecordSize];
+    if (!ReadStoredRecord(code, record))
+        return nullptr;
+    if (const StockUserInfo* stock = FindStockByCodeInfo(&code, false)) {
+        plat::RecordWriter out(StockUserInfo::kImageSize);
+        stock->StockUserInfo::WriteImage(out);
+        std::memcpy(s, out.data().data(), std::min<std::size_t>(out.size(), StockUserInfo::kImageSize));
+    }
+    std::memcpy(s + kSnapshotOtherAt, record + kOtherDataAt, kOtherDataSize);
+    std::memcpy(s + kSnapshotRealTimeAt, record + kRealTimeAt, kRealTimeMaxSize);
+    const IndicatorCodeEntry* entry = FindCodeEntry(GetDiskIndicateData(kSnapshotIndicatorKind), &code, false);
+    if (entry) {
+        // The entry's quote: open, high, low, newest, volume and the amount.
+        std::memcpy(s + kSnapshotRealTimeAt, entry->record.data(), 24);
+    }
+    return s;
 }

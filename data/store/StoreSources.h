@@ -32,6 +32,18 @@ bool ReadMinuteBlock(const CodeInfo& code, std::vector<uint8_t>& block, uint8_t*
 void StockDayToBytes(const StockDay& bar, uint8_t* out);
 StockDay StockDayFromBytes(const uint8_t* in);
 
+// The formula library's snapshot of a code (208 bytes): the instrument image, other-data and
+// real-time record, two finance figures and the market's trading minutes.
+constexpr int kSnapshotSize = 208;
+constexpr int kSnapshotOtherAt = 52;
+constexpr int kSnapshotRealTimeAt = 76;
+constexpr int kSnapshotDefaultValueAt = 188;
+constexpr int kSnapshotEquityAt = 196;
+constexpr int kSnapshotMinutesAt = 204;
+// The calling thread's snapshot area filled for the code; null when its stored record can't be
+// read. Valid until the same thread calls again.
+const uint8_t* BuildStockSnapshot(const CodeInfo& code);
+
 class CDataExtraction;
 // The calling thread's own extraction object.
 CDataExtraction& GetThreadExtraction();
