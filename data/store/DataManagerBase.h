@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "chart/StockDay.h"
@@ -24,6 +25,11 @@ void CopyAnswerHeader(uint8_t* answer, const uint8_t* packet);
 // file discarded first when rebuild); false without stocks or on a failure.
 bool PrepareTrendFile(CKtBourseInfo* table, bool rebuild);
 void PrepareAllTrendFiles();
+
+// Writes the code's quote and its minute block (ticks into the head, else the minutes) into its
+// market's cache file; false when the file or the minutes are missing or the write failed.
+bool WriteMinuteData(const CodeInfo& code, const uint8_t* realTime, const uint8_t* otherData, const uint8_t* ticks,
+                     int tickCount, const uint8_t* minutes, int minuteCount);
 
 class CDataManagerBase {
 public:
@@ -83,7 +89,20 @@ protected:
 
     void InstallQuoteRecords(const uint8_t* p, int n, int count, int from);
     void InstallTrendAnswer(const uint8_t* p, int n);
+    void InstallNumberedFile(const uint8_t* p, int n);
+    void InstallTenFile(const uint8_t* p, int n);
+    void InstallTicks(const uint8_t* p, int n);
+    void InstallBsoRecords(const uint8_t* p, int n);
+    void InstallFinanceFile(const uint8_t* p, int n);
+    void InstallCommentary(const uint8_t* p, int n);
+    void InstallIndicatorData(const uint8_t* p, int n);
+    void InstallInfoFile(const uint8_t* p, int n);
+    void InstallDownloadedFile(const uint8_t* p, int n);
+    // The follow-up of a written 0x0505 file: the sysblock pair and the client version file.
+    void AfterFileInstalled(const std::string& name);
 
 private:
     uint32_t m_channelHandle = 0;
+    // Low byte: a "sysblock" file other than ".ini" arrived; high byte: the ".ini" one.
+    uint16_t m_sysblockPair = 0;
 };

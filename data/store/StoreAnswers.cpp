@@ -43,7 +43,7 @@ void CDataManagerBase::AnswerIndexSummary(const uint8_t* p, int)
         const StockUserInfo* stock = GetIndexStock(id);
         if (!stock)
             continue;
-        if (!FindBourse(MarketClassOf(stock->key.market)))
+        if (!MarketTableOf(stock->key.market))
             return;
         if (!ReadyTrendFileOf(stock->key))
             continue;
@@ -270,11 +270,6 @@ void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)
         std::memcpy(answer.data() + 20 + std::size_t(kBarAnswerSize) * i, image, kBarAnswerSize);
     }
     PostAnswer(answer.data(), int(answer.size()));
-}
-
-void CDataManagerBase::AnswerInfoFile(const uint8_t*, int)
-{
-    // Information files need the info providers' paths, which this store does not resolve yet.
 }
 
 void CDataManagerBase::AnswerTickClass(const uint8_t* p, int n)

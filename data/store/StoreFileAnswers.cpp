@@ -44,7 +44,7 @@ void SendFileImage(CDataManagerBase& store, const uint8_t* p, const std::string&
 // The code's market trading date; false without a market table.
 bool MarketDate(const CodeInfo& code, int32_t& date)
 {
-    const CKtBourseInfo* table = FindBourse(MarketClassOf(code.market));
+    const CKtBourseInfo* table = MarketTableOf(code.market);
     if (!table)
         return false;
     date = table->record().date;

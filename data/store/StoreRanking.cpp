@@ -25,7 +25,6 @@ constexpr int kRankReferenceAt = 24;
 constexpr int kRankRealTimeAt = 32;
 constexpr int kWorstRankRecord = 296;
 constexpr int kListSelectorsFrom = 0x1300;
-constexpr int kFinanceEquityField = 11195;
 constexpr int32_t kMissingAscending = INT32_MAX;
 constexpr int32_t kMissingDescending = INT32_MIN;
 
@@ -41,7 +40,7 @@ struct Candidate {
 std::vector<Candidate> CollectCandidates(uint16_t selector)
 {
     std::vector<Candidate> out;
-    CKtBourseInfo* table = FindBourse(MarketClassOf(selector));
+    CKtBourseInfo* table = MarketTableOf(selector);
     if (!table || !IsTrendFileReady(table->trendFile()))
         return out;
     int count = 0;
@@ -76,7 +75,7 @@ void FillRankItem(uint8_t* item, const Candidate& c, int column)
     std::memcpy(item + kRankCodeAt, c.entry, CodeInfo::kImageSize);
     std::memcpy(item + kRankRealTimeAt, c.stored() + kRealTimeAt, kRealTimeMaxSize);
     const CodeInfo code = c.code();
-    const CKtBourseInfo* table = FindBourse(MarketClassOf(code.market));
+    const CKtBourseInfo* table = MarketTableOf(code.market);
     const StockUserInfo* stock = table ? table->FindRecordByKey(code) : nullptr;
     if (stock && !(stock->key == code))
         stock = nullptr;

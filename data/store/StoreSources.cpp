@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "data/files/DataExtraction.h"
 #include "data/files/KtTrendFile.h"
+#include "data/files/TrendFileStore.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/CodeInfo.h"
 #include "data/instruments/FinanceData.h"
@@ -17,9 +19,28 @@
 #include "data/store/PacketBytes.h"
 #include "quote/MarketClass.h"
 
+CKtBourseInfo* MarketTableOf(int market)
+{
+    // The class word as the registry keys it (an unsigned 16-bit word).
+    return FindBourse(static_cast<uint16_t>(MarketClassOf(market)));
+}
+
+CKtTrendFile* OpenMarketTrendFile(const CodeInfo& code)
+{
+    CKtBourseInfo* table = MarketTableOf(code.market);
+    return table ? GetTrendFile(table, false) : nullptr;
+}
+
+bool WriteStockRecordPart(const CodeInfo& code, const uint8_t* bytes, int offset, int length)
+{
+    CKtTrendFile* file = OpenMarketTrendFile(code);
+    return file && bytes && length > 0 &&
+           file->WriteStockBody(&code, std::span<const uint8_t>(bytes, std::size_t(length)), offset);
+}
+
 CKtTrendFile* ReadyTrendFileOf(const CodeInfo& code)
 {
-    CKtBourseInfo* table = FindBourse(static_cast<uint16_t>(MarketClassOf(code.market)));
+    CKtBourseInfo* table = MarketTableOf(code.market);
     if (!table)
         return nullptr;
     CKtTrendFile* file = table->trendFile();
@@ -84,7 +105,6 @@ CDataExtraction& GetThreadExtraction()
 namespace {
 
 constexpr int kSnapshotIndicatorKind = 3;
-constexpr int kFinanceEquityField = 11195;
 
 double ValidOrZero(double v) { return v == kInvalidFinanceValue ? 0 : v; }
 

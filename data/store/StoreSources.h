@@ -9,6 +9,7 @@
 
 struct CodeInfo;
 class CKtTrendFile;
+class CKtBourseInfo;
 
 constexpr int kStoredRecordSize = kPositionExSize;
 constexpr int kOtherDataAt = 16;       // in the stored record
@@ -19,6 +20,17 @@ constexpr int kTickHeadSize = 432;
 constexpr int kTickRecordSize = 24;
 constexpr int kTickHeadCount = 18;
 constexpr int kMinuteRecordSize = 36;
+
+// Finance field of the tradable equity, used by the ranking and the snapshot.
+constexpr int kFinanceEquityField = 11195;
+
+// The market table of a market word's class, or null.
+CKtBourseInfo* MarketTableOf(int market);
+
+// The cache file of the code's market table, made and opened when missing; null without a table.
+CKtTrendFile* OpenMarketTrendFile(const CodeInfo& code);
+// Bytes into the code's stored record body (other-data at 0, real-time record at 24).
+bool WriteStockRecordPart(const CodeInfo& code, const uint8_t* bytes, int offset, int length);
 
 // The ready cache file of the code's market table, or null.
 CKtTrendFile* ReadyTrendFileOf(const CodeInfo& code);
