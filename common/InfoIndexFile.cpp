@@ -426,3 +426,62 @@ int SplitInfoLines(const char* text, int length, std::vector<std::pair<std::stri
     }
     return 130;
 }
+
+namespace {
+
+bool Stopped(const std::atomic<int>* stop) { return stop && (*stop == 3 || *stop == 4); }
+
+void SearchTree(const std::string& folder, const std::vector<std::string>& words, int32_t first, int32_t last,
+                const std::string& provider, const std::string& key, const std::string& settingsFile,
+                const std::string& indexFile, const std::string& extension,
+                const std::function<void(const std::string&)>& status, const std::atomic<int>* stop)
+{
+    for (const plat::DirEntry& e : plat::listDir(folder)) {
+        if (Stopped(stop))
+            return;
+        const std::string path = folder + e.name;
+        if (e.isDir) {
+            // Links are not followed, so a loop of links cannot keep the walk going.
+            if (!e.isLink)
+                SearchTree(path + "/", words, first, last, provider, key, settingsFile, indexFile, extension, status,
+                           stop);
+            continue;
+        }
+        if (!plat::equalsNoCase(plat::extensionOf(e.name), extension))
+            continue;
+        if (status)
+            status(path);
+        std::string bytes;
+        if (!plat::readFile(path, bytes))
+            continue;
+        int count = 0;
+        const uint8_t* at = FindInfoItems(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), count);
+        if (!at)
+            continue;
+        std::vector<InfoIndex> items(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            std::memcpy(items[i].bytes.data(), at + std::size_t(i) * kInfoIndexSize, kInfoIndexSize);
+        std::vector<const InfoIndex*> hits;
+        if (!words.empty())
+            FilterInfoItemsByWords(items.data(), count, hits, words, stop);
+        else
+            FilterInfoItemsByDate(items.data(), count, hits, first, last, stop);
+        for (const InfoIndex* hit : hits)
+            AppendInfoIndexEntry(hit, nullptr, "%s特色资讯路径", provider, key, settingsFile, indexFile);
+    }
+}
+
+} // namespace
+
+void SearchInfoFolder(const std::string& folder, const std::vector<std::string>& words, int32_t first, int32_t last,
+                      const std::string& provider, const std::string& key, const std::string& settingsFile,
+                      const std::string& indexFile, const std::string& extension,
+                      const std::function<void(const std::string&)>& status, const std::atomic<int>* stop)
+{
+    if (Stopped(stop) || (words.empty() && first == 0 && last == 0))
+        return;
+    const std::string root = plat::withSlash(plat::nativePath(folder));
+    if (!plat::dirExists(root))
+        return;
+    SearchTree(root, words, first, last, provider, key, settingsFile, indexFile, extension, status, stop);
+}

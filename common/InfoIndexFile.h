@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,5 +95,13 @@ int FilterInfoItemsByWords(const InfoIndex* items, int count, std::vector<const 
                            const std::vector<std::string>& words, const std::atomic<int>* stop);
 int FilterInfoItemsByDate(const InfoIndex* items, int count, std::vector<const InfoIndex*>& out,
                           int32_t first, int32_t last, const std::atomic<int>* stop);
+// Searches a folder tree's info files of the extension (dot included, case ignored) for items
+// with every word in their title, or without words by date, and appends each hit to the index
+// file. status (may be empty) is told each file searched; stop 3 or 4 ends the walk.
+void SearchInfoFolder(const std::string& folder, const std::vector<std::string>& words, int32_t first, int32_t last,
+                      const std::string& provider, const std::string& key, const std::string& settingsFile,
+                      const std::string& indexFile, const std::string& extension,
+                      const std::function<void(const std::string&)>& status, const std::atomic<int>* stop);
+
 // Lines of a text ending with "\r\n"; 130 on success, 0 for no text.
 int SplitInfoLines(const char* text, int length, std::vector<std::pair<std::string, int>>* out);

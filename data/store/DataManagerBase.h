@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ struct DiskCommandRecord;
 constexpr int kAnswerHeaderSize = 16;
 constexpr int kRequestHeadSize = 20;
 constexpr uint16_t kCombinedRequest = 0x8FFE;
+
+// The block an answer is copied into for delivery: zero-filled, owned, freed on Free.
+struct AnswerBuffer {
+    std::unique_ptr<uint8_t[]> data;
+    int32_t length = 0;
+
+    // Frees any old block and allocates n zero bytes; null for n <= 0 or on failure.
+    uint8_t* Alloc(int n);
+    void Free();
+};
 
 // The body check of a request: type matches (0 = any) and the body holds minimum bytes.
 bool CheckRequestBody(const uint8_t* packet, int length, uint16_t minimum, uint16_t type);

@@ -241,8 +241,7 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
     bp.kind = uint16_t(type);
     bp.code = code;
-    const std::vector<StockDay>* out = GetThreadExtraction().Extract(raw.data(), whole, &bp, 0, 0, true);
-    if (out && !out->empty())
+    if (const std::vector<StockDay>* out = ExtractDataForThread(raw.data(), whole, &bp, 0, 0, true))
         bars = *out;
     return bars;
 }

@@ -192,6 +192,22 @@ bool ComputeRankKey(const uint8_t* item, int column, int32_t missing, int32_t& k
     }
 }
 
+// One key per item; false when the column has no key rule. valid counts the keys present.
+bool ComputeRankKeys(const std::vector<uint8_t>& items, int count, int column, bool descending,
+                     std::vector<int32_t>& keys, int& valid)
+{
+    const int32_t missing = descending ? kMissingDescending : kMissingAscending;
+    keys.assign(std::size_t(count), missing);
+    valid = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!ComputeRankKey(items.data() + std::size_t(kRankItemSize) * i, column, missing, keys[i]))
+            return false;
+        if (keys[i] != missing)
+            ++valid;
+    }
+    return true;
+}
+
 // Quicksort of the item numbers by key: the last element of a range as pivot, a scan from each
 // end, then both parts.
 void SortRankItems(std::vector<int16_t>& order, const std::vector<int32_t>& keys, bool descending, int lo, int hi)
@@ -295,15 +311,10 @@ void CDataManagerBase::AnswerRanking(const uint8_t* p, int n)
     std::vector<uint8_t> items(std::size_t(kRankItemSize) * total, 0);
     for (int i = 0; i < total; ++i)
         FillRankItem(items.data() + std::size_t(kRankItemSize) * i, candidates[i], column);
-    const int32_t missing = descending ? kMissingDescending : kMissingAscending;
-    std::vector<int32_t> keys(total);
+    std::vector<int32_t> keys;
     int valid = 0;
-    for (int i = 0; i < total; ++i) {
-        if (!ComputeRankKey(items.data() + std::size_t(kRankItemSize) * i, column, missing, keys[i]))
-            return;
-        if (keys[i] != missing)
-            ++valid;
-    }
+    if (!ComputeRankKeys(items, total, column, descending, keys, valid))
+        return;
     std::vector<int16_t> order(total);
     for (int i = 0; i < total; ++i)
         order[i] = int16_t(i);

@@ -10,6 +10,7 @@
 #include "data/files/TrendFileStore.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/CodeInfo.h"
+#include "data/instruments/ExRightData.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockLookup.h"
@@ -94,6 +95,22 @@ StockDay StockDayFromBytes(const uint8_t* in)
     bar.further = pkt::I32(in, 28);
     bar.flags = pkt::I32(in, 32);
     return bar;
+}
+
+const std::vector<StockDay>* ExtractDataForThread(StockDay* bars, int count, const BarPeriod* period, int mode,
+                                                  int flags, bool copy)
+{
+    if (!bars || count <= 0 || !period)
+        return nullptr;
+    const std::vector<StockDay>* out = GetThreadExtraction().Extract(bars, count, period, mode, flags, copy);
+    return out && !out->empty() ? out : nullptr;
+}
+
+const HisFinanceData* GetFinanceData(const CodeInfo* code, int) { return FindFinanceData(code); }
+
+int GetExRightsDataOf(const CodeInfo* code, std::vector<ChuQuanData*>& events)
+{
+    return GetExRightList(code, events);
 }
 
 CDataExtraction& GetThreadExtraction()

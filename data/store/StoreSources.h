@@ -57,5 +57,16 @@ constexpr int kSnapshotMinutesAt = 204;
 const uint8_t* BuildStockSnapshot(const CodeInfo& code);
 
 class CDataExtraction;
+struct BarPeriod;
 // The calling thread's own extraction object.
 CDataExtraction& GetThreadExtraction();
+// The calling thread's extraction of the bars (buffer index mode, ex-rights flags); the result
+// stays valid until the thread calls again. Null when nothing came out.
+const std::vector<StockDay>* ExtractDataForThread(StockDay* bars, int count, const BarPeriod* period, int mode,
+                                                  int flags, bool copy);
+
+struct HisFinanceData;
+struct ChuQuanData;
+// The finance record and the ex-rights events of a code, for the grids and the charts.
+const HisFinanceData* GetFinanceData(const CodeInfo* code, int flag);
+int GetExRightsDataOf(const CodeInfo* code, std::vector<ChuQuanData*>& events);

@@ -200,3 +200,30 @@ TEST(InfoRequests, LinesOfAText)
     EXPECT_EQ(SplitInfoLines(nullptr, 3, &lines), 0);
     EXPECT_EQ(SplitInfoLines(text.data(), 0, &lines), 0);
 }
+
+TEST(InfoSearch, FolderTreeByWordsAndDates)
+{
+    TempProgramDir dir;
+    WriteTestFile(dir / "news/a.TXT", ItemBytes({Item(20240101, 1, "alpha beta"), Item(20240102, 2, "gamma")}));
+    WriteTestFile(dir / "news/deep/b.txt", ItemBytes({Item(20240103, 3, "beta alpha")}));
+    WriteTestFile(dir / "news/c.dat", ItemBytes({Item(20240101, 4, "alpha beta")}));
+    const std::string index = dir / "found.idx";
+    std::vector<std::string> seen;
+    SearchInfoFolder(dir / "news", {"alpha", "beta"}, 0, 0, "A", "k", "", index, ".txt",
+                     [&](const std::string& p) { seen.push_back(p); }, nullptr);
+    EXPECT_EQ(seen.size(), 2u);
+    std::vector<InfoIndexRecord> found = ReadInfoIndexFile(index);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].source, "%s特色资讯路径;A;k; ");
+
+    ClearInfoIndex(index, true);
+    SearchInfoFolder(dir / "news", {}, 20240102, 20240103, "A", "k", "", index, ".txt", nullptr, nullptr);
+    found = ReadInfoIndexFile(index);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].item.secondKey(), 2);
+
+    ClearInfoIndex(index, true);
+    std::atomic<int> stop{3};
+    SearchInfoFolder(dir / "news", {"alpha"}, 0, 0, "A", "k", "", index, ".txt", nullptr, &stop);
+    EXPECT_FALSE(plat::fileExists(index));
+}
