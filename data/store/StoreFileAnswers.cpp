@@ -70,6 +70,18 @@ std::unique_ptr<CHisDataFile> OpenBlockFileForReading(const std::string& path, i
     return file;
 }
 
+// The request code's block file of a naming type, opened as kind, and its market's date; the
+// file is null when there is none to read, false comes back without a market table.
+bool OpenRequestBlockFile(const uint8_t* p, int16_t nameType, int32_t kind, std::unique_ptr<CHisDataFile>& file,
+                          int32_t& today)
+{
+    const CodeInfo code = BodyCode(p);
+    if (!MarketDate(code, today))
+        return false;
+    file = OpenBlockFileForReading(MakeDataFileName(&code, nameType, 0, std::string(), nullptr), kind);
+    return true;
+}
+
 } // namespace
 
 void CDataManagerBase::AnswerNumberedFile(const uint8_t* p, int n)
@@ -108,11 +120,11 @@ void CDataManagerBase::AnswerTicks(const uint8_t* p, int n)
     const uint8_t* body = p + kRequestHeadSize;
     const CodeInfo code = BodyCode(p);
     int32_t today = 0;
-    if (!MarketDate(code, today))
+    std::unique_ptr<CHisDataFile> file;
+    if (!OpenRequestBlockFile(p, kNameTicks, kHisKindTicks, file, today))
         return;
     std::vector<uint8_t> ticks;
-    const std::string path = MakeDataFileName(&code, kNameTicks, 0, std::string(), nullptr);
-    if (std::unique_ptr<CHisDataFile> file = OpenBlockFileForReading(path, kHisKindTicks)) {
+    if (file) {
         if (ranged)
             file->ReadBlock(&ticks, nullptr, pkt::I32(body, 12), pkt::I16(body, 8), pkt::U16(body, 10), today);
         else
@@ -153,13 +165,9 @@ void CDataManagerBase::AnswerBsoFile(const uint8_t* p, int n)
     if (!CheckRequestBody(p, n, 16, 0))
         return;
     const uint8_t* body = p + kRequestHeadSize;
-    const CodeInfo code = BodyCode(p);
     int32_t today = 0;
-    if (!MarketDate(code, today))
-        return;
-    const std::string path = MakeDataFileName(&code, kNameBigOrderTrend, 0, std::string(), nullptr);
-    std::unique_ptr<CHisDataFile> file = OpenBlockFileForReading(path, kHisKindBigOrderTrend);
-    if (!file)
+    std::unique_ptr<CHisDataFile> file;
+    if (!OpenRequestBlockFile(p, kNameBigOrderTrend, kHisKindBigOrderTrend, file, today) || !file)
         return;
     std::vector<uint8_t> records;
     std::vector<uint8_t> entry;
@@ -182,14 +190,11 @@ void CDataManagerBase::AnswerTickSummary(const uint8_t* p, int n)
 {
     if (!CheckRequestBody(p, n, 8, 0))
         return;
-    const CodeInfo code = BodyCode(p);
     int32_t today = 0;
-    if (!MarketDate(code, today))
-        return;
-    const std::string path = MakeDataFileName(&code, kNameTicks, 0, std::string(), nullptr);
-    std::unique_ptr<CHisDataFile> file = OpenBlockFileForReading(path, kHisKindSmall);
+    std::unique_ptr<CHisDataFile> file;
     std::vector<uint8_t> records;
-    if (!file || !file->ReadBlock(&records, nullptr, 0, -1, 0, today))
+    if (!OpenRequestBlockFile(p, kNameTicks, kHisKindSmall, file, today) || !file ||
+        !file->ReadBlock(&records, nullptr, 0, -1, 0, today))
         return;
     const int k = int(records.size() / kTickSummaryRecordSize);
     std::vector<uint8_t> answer(20 + std::size_t(k) * kTickSummaryRecordSize, 0);
