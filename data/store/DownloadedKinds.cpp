@@ -36,14 +36,6 @@ constexpr const char* kServerSettingFile = "serversetting.ini";
 constexpr int kCommentaryLoginTypes[] = {263, 264, 265, 258, 267, 266};
 constexpr int kIndexTextBytes = 80;
 
-std::string CodeText(const uint8_t* p)
-{
-    std::size_t n = 0;
-    while (n < 6 && p[n])
-        ++n;
-    return std::string(reinterpret_cast<const char*>(p), n);
-}
-
 // A table image is loaded through a file of its own format beside the target, so the tables'
 // own readers keep the first entry of a code and write the default file.
 bool LoadThroughFile(const std::string& image, int (*load)(const std::string&), const char* name)

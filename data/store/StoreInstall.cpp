@@ -66,7 +66,7 @@ constexpr int kTicksHeadAt = 156;
 constexpr int kTrendItemsAt = 156;
 constexpr int kMarketTrendItemsAt = 100;
 constexpr int kFinanceRecordSize = 160;
-constexpr int kBigOrderCountAt = 144;
+constexpr int kBigOrderInstallCountAt = 144;
 constexpr int kBigOrderRecordsAt = 148;
 constexpr int kTenHeadSize = 160;
 constexpr int kTenRecordsAt = 140;
@@ -199,7 +199,7 @@ int CDataManagerBase::InstallDownloadedData(const uint8_t* p, int n, int)
         return 1;
     case 0x0901:
         if (n >= kBigOrderRecordsAt) {
-            const int count = pkt::U16(p, kBigOrderCountAt);
+            const int count = pkt::U16(p, kBigOrderInstallCountAt);
             if (count > 0 && count <= INT16_MAX && Within(n, kBigOrderRecordsAt, int64_t(count) * kBigOrderRecordSize))
                 WriteBigOrders(std::span<const uint8_t>(p + kBigOrderRecordsAt, std::size_t(count) * kBigOrderRecordSize),
                                int16_t(count));

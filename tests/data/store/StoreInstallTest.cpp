@@ -427,3 +427,115 @@ TEST_F(StoreInstallTest, FinanceExRightsAndCommentary)
     EXPECT_EQ(records[0].item.loginType(), 263);
     EXPECT_TRUE(plat::listDir(GetInfoDataSubDir("实时解盘") + "Prov/", "*.cnt").empty());
 }
+
+TEST_F(StoreInstallTest, InstalledFilesAnswerBack)
+{
+    ReadyTable({"600000"});
+    const CodeInfo code(0x1100, "600000");
+    // Numbered file: 24 bytes, then rows x 16 x fields bytes; 8 modulo 16 by construction.
+    std::vector<uint8_t> gen = Answer(0x0205, code, 24 + 2 * 16 * 3);
+    pkt::Put<int16_t>(gen.data(), 16, 0x7);
+    pkt::Put<int16_t>(gen.data(), 18, 2);
+    pkt::Put<int16_t>(gen.data(), 22, 9);
+    gen[30] = 0x5A;
+    Install(gen);
+    std::vector<uint8_t> body(8, 0);
+    pkt::Put<uint16_t>(body.data(), 0, 0x1100);
+    pkt::Put<int16_t>(body.data(), 2, 1);
+    pkt::Put<int16_t>(body.data(), 4, 1);
+    pkt::Put<int16_t>(body.data(), 6, 9);
+    Ask(Request(0x0205, -8, body));
+    ASSERT_EQ(window.events.size(), 2u);
+    EXPECT_EQ(window.events[0].bytes.size(), gen.size());
+    EXPECT_EQ(window.events[0].bytes[30], 0x5A);
+
+    // Finance records of the answer's stock.
+    std::vector<uint8_t> fin = Answer(0x0802, code, 20 + 2 * 160);
+    pkt::Put<int16_t>(fin.data(), 16, 2);
+    fin[20 + 160] = 0x33;
+    Install(fin);
+    window.events.clear();
+    std::vector<uint8_t> ask = Request(0x0802, 0);
+    code.toBytes(ask.data() + 8);
+    Ask(ask);
+    ASSERT_EQ(window.events.size(), 2u);
+    EXPECT_EQ(pkt::I16(window.events[0].bytes.data(), 16), 2);
+    EXPECT_EQ(window.events[0].bytes[20 + 160], 0x33);
+
+    // Big orders: the count at 144 and the records from 148, answered for their market.
+    std::vector<uint8_t> big = Answer(0x0901, code, 148 + 3 * 24);
+    pkt::Put<uint16_t>(big.data(), 144, 3);
+    for (int i = 0; i < 3; ++i)
+        pkt::Put<uint16_t>(big.data(), 148 + 24 * i + 4, 0x1100);
+    Install(big);
+    std::vector<uint8_t> req(138, 0);
+    pkt::Put<int32_t>(req.data(), 132, 1);
+    pkt::Put<int16_t>(req.data(), 136, 0x1100);
+    window.events.clear();
+    Ask(Request(0x0901, -138, req));
+    ASSERT_EQ(window.events.size(), 2u);
+    EXPECT_EQ(pkt::I32(window.events[0].bytes.data(), 144), 3);
+
+    // A count that runs past the answer installs nothing.
+    pkt::Put<uint16_t>(fin.data(), 16, 3);
+    fin[20] = 0x44;
+    Install(fin);
+    window.events.clear();
+    Ask(ask);
+    ASSERT_EQ(window.events.size(), 2u);
+    EXPECT_EQ(window.events[0].bytes[20], 0);
+}
+
+TEST_F(StoreInstallTest, NonStockQuotesAndLongCommentary)
+{
+    instrtest::WireType type{"A股", 0x1101, 2, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("测试", 0x1100, 20240315, 0, {type},
+                                                   {{"", 0x1101, "600000", 1000, 0}, {"", 0x1100, "1A0001", 1000, 0}})),
+              nullptr);
+    ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+    // Mask A bit 3 (newest price), mask B bit 0: 8 + 4 + 4 bytes per record.
+    std::vector<uint8_t> a = Answer(0x0202, CodeInfo(), 28 + 2 * 16);
+    pkt::Put<uint32_t>(a.data(), 16, 0x8);
+    pkt::Put<uint32_t>(a.data(), 20, 0x1);
+    pkt::Put<int32_t>(a.data(), 24, 2 * 16);
+    CodeInfo(0x1101, "600000").toBytes(a.data() + 28);
+    pkt::Put<int32_t>(a.data(), 36, 1234);
+    pkt::Put<int32_t>(a.data(), 40, 55);
+    CodeInfo(0x1100, "1A0001").toBytes(a.data() + 44);
+    pkt::Put<int32_t>(a.data(), 52, 999);
+    Install(a);
+    uint8_t record[kStoredRecordSize];
+    ASSERT_TRUE(ReadStoredRecord(CodeInfo(0x1101, "600000"), record));
+    EXPECT_EQ(pkt::I32(record, kRealTimeAt + 12), 1234);
+    EXPECT_EQ(pkt::I32(record, kOtherDataAt), 55);
+    ASSERT_TRUE(ReadStoredRecord(CodeInfo(0x1100, "1A0001"), record));
+    EXPECT_EQ(pkt::I32(record, kRealTimeAt + 12), 0);  // an index: skipped
+
+    // A long commentary item gets a content file; an item of a new date empties the index.
+    ASSERT_TRUE(plat::writeFileAtomic(Setting("serversetting.ini"), "[实时解盘-263]\r\n5=Prov\r\n"));
+    auto item = [&](int32_t date, int32_t second) {
+        std::vector<uint8_t> c = Answer(0x0A08, CodeInfo(), 20 + 76 + 10);
+        pkt::Put<uint16_t>(c.data(), 16, 5);
+        pkt::Put<int16_t>(c.data(), 18, 1);
+        pkt::Put<int32_t>(c.data(), 20, date);
+        pkt::Put<int32_t>(c.data(), 24, second);
+        pkt::Put<uint16_t>(c.data(), 20 + 72, 2);
+        pkt::Put<uint16_t>(c.data(), 20 + 74, 10);
+        std::memcpy(c.data() + 96, "0123456789", 10);
+        Install(c);
+    };
+    item(20240315, 1);
+    item(20240315, 2);
+    const std::string base = GetInfoDataSubDir("实时解盘");
+    std::vector<InfoIndexRecord> records = ReadInfoIndexFile(base + "Prov.fav");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].item.title(), "0123456789");
+    EXPECT_EQ(records[0].item.filePath(), "202403151.cnt");
+    std::string text;
+    ASSERT_TRUE(plat::readFile(base + "Prov/202403151.cnt", text));
+    EXPECT_EQ(text, "0123456789");
+    item(20240316, 1);
+    records = ReadInfoIndexFile(base + "Prov.fav");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].item.date(), 20240316);
+}
