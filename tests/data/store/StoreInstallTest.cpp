@@ -539,3 +539,28 @@ TEST_F(StoreInstallTest, NonStockQuotesAndLongCommentary)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].item.date(), 20240316);
 }
+
+TEST_F(StoreInstallTest, ShortAndHostilePacketsAreDroppedWhole)
+{
+    ReadyTable({"600000"});
+    const uint16_t types[] = {0x0101, 0x0201, 0x0202, 0x0203, 0x0205, 0x0301, 0x0303, 0x0304, 0x0305,
+                              0x040C, 0x0401, 0x0501, 0x0503, 0x0504, 0x0505, 0x0601, 0x0602, 0x0603,
+                              0x0604, 0x0605, 0x060B, 0x0702, 0x0704, 0x0802, 0x0901, 0x0A01, 0x0A08,
+                              0x0A0F, 0x0A10, 0x0E06};
+    for (const uint16_t type : types) {
+        for (const uint8_t fill : {uint8_t(0x00), uint8_t(0x7F), uint8_t(0xFF)}) {
+            for (std::size_t size = 16; size <= 600; size += 7) {
+                std::vector<uint8_t> packet(size, fill);
+                pkt::Put<uint16_t>(packet.data(), 0, type);
+                CodeInfo(0x1100, "600000").toBytes(packet.data() + 8);
+                Install(packet);
+                if (size >= 20) {
+                    pkt::Put<int16_t>(packet.data(), 16, int16_t(-int(size - 20)));
+                    Ask(packet);
+                }
+            }
+        }
+    }
+    // Nothing was written outside the program folder's own folders.
+    EXPECT_FALSE(plat::fileExists(GetProgramDir() + "../600000.lst"));
+}
