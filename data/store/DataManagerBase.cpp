@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "data/comm/CommLibraryAbi.h"
 #include "data/store/DiskCommandRecord.h"
@@ -154,11 +155,34 @@ int CDataManagerBase::DispatchRequest(const uint8_t* p, int n, int flag)
     return 0;
 }
 
+uint8_t* AnswerBuffer::Alloc(int n)
+{
+    Free();
+    if (n <= 0)
+        return nullptr;
+    try {
+        data = std::make_unique<uint8_t[]>(std::size_t(n));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    length = n;
+    return data.get();
+}
+
+void AnswerBuffer::Free()
+{
+    data.reset();
+    length = 0;
+}
+
 void CDataManagerBase::PostAnswer(const uint8_t* bytes, int length)
 {
     if (!bytes || length < 1)
         return;
-    std::vector<uint8_t> copy(bytes, bytes + length);
+    AnswerBuffer copy;
+    if (!copy.Alloc(length))
+        return;
+    std::memcpy(copy.data.get(), bytes, std::size_t(length));
     CommEventRecord event;
     event.size = kDataEventSize;
     event.handle = static_cast<int32_t>(m_channelHandle);
@@ -167,7 +191,7 @@ void CDataManagerBase::PostAnswer(const uint8_t* bytes, int length)
     event.word4 = kSubKindFirst;
     event.total = length;
     event.received = 0;
-    event.data = copy.data();
+    event.data = copy.data.get();
     SendToWindow(0, reinterpret_cast<std::intptr_t>(&event));
     event.word4 = kSubKindComplete;
     event.received = length;

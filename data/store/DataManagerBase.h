@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "chart/StockDay.h"
@@ -15,6 +17,16 @@ constexpr int kAnswerHeaderSize = 16;
 constexpr int kRequestHeadSize = 20;
 constexpr uint16_t kCombinedRequest = 0x8FFE;
 
+// The block an answer is copied into for delivery: zero-filled, owned, freed on Free.
+struct AnswerBuffer {
+    std::unique_ptr<uint8_t[]> data;
+    int32_t length = 0;
+
+    // Frees any old block and allocates n zero bytes; null for n <= 0 or on failure.
+    uint8_t* Alloc(int n);
+    void Free();
+};
+
 // The body check of a request: type matches (0 = any) and the body holds minimum bytes.
 bool CheckRequestBody(const uint8_t* packet, int length, uint16_t minimum, uint16_t type);
 // The 16-byte answer header from the request: type, byte 2, the word at 4 and the code at 8.
@@ -24,6 +36,11 @@ void CopyAnswerHeader(uint8_t* answer, const uint8_t* packet);
 // file discarded first when rebuild); false without stocks or on a failure.
 bool PrepareTrendFile(CKtBourseInfo* table, bool rebuild);
 void PrepareAllTrendFiles();
+
+// Writes the code's quote and its minute block (ticks into the head, else the minutes) into its
+// market's cache file; false when the file or the minutes are missing or the write failed.
+bool WriteMinuteData(const CodeInfo& code, const uint8_t* realTime, const uint8_t* otherData, const uint8_t* ticks,
+                     int tickCount, const uint8_t* minutes, int minuteCount);
 
 class CDataManagerBase {
 public:
@@ -62,22 +79,41 @@ protected:
     void AnswerIndexSummary(const uint8_t* p, int n);
     void AnswerQuoteClass(const uint8_t* p, int n);
     void AnswerQuoteTable(const uint8_t* p, int n);
+    void AnswerFieldTable(const uint8_t* p, int n);
+    void AnswerRanking(const uint8_t* p, int n);
+    void AnswerNumberedFile(const uint8_t* p, int n);
     void AnswerTrendClass(const uint8_t* p, int n);
     void AnswerHistoryBars(const uint8_t* p, int n);
     void AnswerInfoFile(const uint8_t* p, int n);
     void AnswerTickClass(const uint8_t* p, int n);
     void AnswerTicks(const uint8_t* p, int n);
+    void AnswerBsoFile(const uint8_t* p, int n);
+    void AnswerTickSummary(const uint8_t* p, int n);
     void AnswerRecentTicks(const uint8_t* p, int n);
     void AnswerTotalHolding(const uint8_t* p, int n);
     void AnswerTrend(const uint8_t* p, int n);
     void AnswerBuySellPower(const uint8_t* p, int n);
+    void AnswerTrendFile(const uint8_t* p, int n);
     void AnswerMarketTrend(const uint8_t* p, int n);
     void AnswerFinanceFile(const uint8_t* p, int n);
     void AnswerBigOrders(const uint8_t* p, int n);
 
     void InstallQuoteRecords(const uint8_t* p, int n, int count, int from);
     void InstallTrendAnswer(const uint8_t* p, int n);
+    void InstallNumberedFile(const uint8_t* p, int n);
+    void InstallTenFile(const uint8_t* p, int n);
+    void InstallTicks(const uint8_t* p, int n);
+    void InstallBsoRecords(const uint8_t* p, int n);
+    void InstallFinanceFile(const uint8_t* p, int n);
+    void InstallCommentary(const uint8_t* p, int n);
+    void InstallIndicatorData(const uint8_t* p, int n);
+    void InstallInfoFile(const uint8_t* p, int n);
+    void InstallDownloadedFile(const uint8_t* p, int n);
+    // The follow-up of a written 0x0505 file: the sysblock pair and the client version file.
+    void AfterFileInstalled(const std::string& name);
 
 private:
     uint32_t m_channelHandle = 0;
+    // Low byte: a "sysblock" file other than ".ini" arrived; high byte: the ".ini" one.
+    uint16_t m_sysblockPair = 0;
 };

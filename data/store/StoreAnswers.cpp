@@ -6,33 +6,81 @@
 
 #include "common/DateHelpers.h"
 #include "data/files/DataExtraction.h"
+#include "data/instruments/BourseRegistry.h"
 #include "data/instruments/CodeInfo.h"
+#include "data/instruments/StockLookup.h"
 #include "data/store/DataFileName.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
 #include "frame/SessionState.h"
 #include "platform/base/File.h"
+#include "quote/MarketClass.h"
 #include "quote/RealTimeRecordSize.h"
 
 namespace {
 
 constexpr int kWorstQuoteRecord = kQuoteRecordPrefix + 264;  // 296
 constexpr int kBarAnswerSize = 32;
-constexpr int kTickZeroAnswer = 68;
+constexpr int kIndexSummarySize = 84;
+constexpr int kIndexSummaryRecord = 32;
+constexpr int kSummaryFirstIndex = 18;
+constexpr int kSummarySecondIndex = 27;
 
 CodeInfo CodeAt(const uint8_t* p, std::size_t at) { return CodeInfo::fromBytes(p + at); }
 
 } // namespace
 
-void CDataManagerBase::AnswerIndexSummary(const uint8_t*, int)
+void CDataManagerBase::AnswerIndexSummary(const uint8_t* p, int)
 {
-    // The index summary is not kept by this store yet; no answer.
+    if (pkt::U16(p, 0) != 0x0101)
+        return;
+    std::vector<uint8_t> answer(kIndexSummarySize, 0);
+    pkt::Put<uint16_t>(answer.data(), 0, 0x0A02);
+    pkt::Put<int16_t>(answer.data(), 16, 2);
+    std::size_t at = kRequestHeadSize;
+    uint8_t record[kStoredRecordSize];
+    for (const int id : {kSummaryFirstIndex, kSummarySecondIndex}) {
+        const StockUserInfo* stock = GetIndexStock(id);
+        if (!stock)
+            continue;
+        if (!MarketTableOf(stock->key.market))
+            return;
+        if (!ReadyTrendFileOf(stock->key))
+            continue;
+        stock->key.toBytes(answer.data() + at);
+        if (ReadStoredRecord(stock->key, record)) {
+            const uint8_t* rt = record + kRealTimeAt;
+            uint8_t* out = answer.data() + at;
+            std::memcpy(out + 8, rt + 12, 12);  // newest price, volume, amount
+            std::size_t slot = 20;
+            for (const int from : {24, 26, 42, 44, 46, 58}) {
+                std::memcpy(out + slot, rt + from, 2);
+                slot += 2;
+            }
+        }
+        at += kIndexSummaryRecord;
+    }
+    PostAnswer(answer.data(), int(answer.size()));
 }
 
 void CDataManagerBase::AnswerQuoteClass(const uint8_t* p, int n)
 {
-    if (pkt::U16(p, 0) == 0x0201)
+    switch (pkt::U16(p, 0)) {
+    case 0x0201:
         AnswerQuoteTable(p, n);
+        break;
+    case 0x0202:
+        AnswerFieldTable(p, n);
+        break;
+    case 0x0203:
+        AnswerRanking(p, n);
+        break;
+    case 0x0205:
+        AnswerNumberedFile(p, n);
+        break;
+    default:
+        break;
+    }
 }
 
 void CDataManagerBase::AnswerQuoteTable(const uint8_t* p, int n)
@@ -73,8 +121,11 @@ void CDataManagerBase::AnswerTrendClass(const uint8_t* p, int n)
     case 0x0303:
         AnswerBuySellPower(p, n);
         break;
+    case 0x0304:
+        AnswerTrendFile(p, n);
+        break;
     default:
-        break;  // the trend file answer is not kept by this store yet
+        break;
     }
 }
 
@@ -190,8 +241,7 @@ std::vector<StockDay> CDataManagerBase::ReadRequestFile(const uint8_t* p, int n,
     bp.multiple = (mode == 0 || mode == 2) ? 1 : period;
     bp.kind = uint16_t(type);
     bp.code = code;
-    const std::vector<StockDay>* out = GetThreadExtraction().Extract(raw.data(), whole, &bp, 0, 0, true);
-    if (out && !out->empty())
+    if (const std::vector<StockDay>* out = ExtractDataForThread(raw.data(), whole, &bp, 0, 0, true))
         bars = *out;
     return bars;
 }
@@ -221,11 +271,6 @@ void CDataManagerBase::AnswerHistoryBars(const uint8_t* p, int n)
     PostAnswer(answer.data(), int(answer.size()));
 }
 
-void CDataManagerBase::AnswerInfoFile(const uint8_t*, int)
-{
-    // Information files need the info providers' paths, which this store does not resolve yet.
-}
-
 void CDataManagerBase::AnswerTickClass(const uint8_t* p, int n)
 {
     switch (pkt::U16(p, 0)) {
@@ -238,21 +283,18 @@ void CDataManagerBase::AnswerTickClass(const uint8_t* p, int n)
     case 0x0603:
         AnswerRecentTicks(p, n);
         break;
+    case 0x0602:
+        AnswerBsoFile(p, n);
+        break;
+    case 0x0605:
+        AnswerTickSummary(p, n);
+        break;
     case 0x060B:
         AnswerTotalHolding(p, n);
         break;
     default:
-        break;  // big-order trend and tick summary files are not kept by this store yet
+        break;
     }
-}
-
-void CDataManagerBase::AnswerTicks(const uint8_t* p, int)
-{
-    if (pkt::U16(p, 0) != 0x0606)
-        return;  // the tick files are not kept by this store yet
-    std::vector<uint8_t> answer(kTickZeroAnswer, 0);
-    CopyAnswerHeader(answer.data(), p);
-    PostAnswer(answer.data(), int(answer.size()));
 }
 
 void CDataManagerBase::AnswerRecentTicks(const uint8_t* p, int n)
@@ -273,7 +315,45 @@ void CDataManagerBase::AnswerRecentTicks(const uint8_t* p, int n)
     PostAnswer(answer.data(), int(answer.size()));
 }
 
-void CDataManagerBase::AnswerMarketTrend(const uint8_t*, int) {}
+void CDataManagerBase::AnswerMarketTrend(const uint8_t* p, int n)
+{
+    const uint16_t type = pkt::U16(p, 0);
+    if (type < 0x0702 || type > 0x0706)
+        return;
+    std::vector<uint8_t> block;
+    uint8_t record[kStoredRecordSize];
+    int m = 0;
+    if (!RequestMinutes(p, n, block, record, m))
+        return;
+    const int w = type == 0x0703 ? 8 : type == 0x0704 ? 12 : 16;
+    std::vector<uint8_t> answer(100 + std::size_t(w) * m, 0);
+    CopyAnswerHeader(answer.data(), p);
+    std::memcpy(answer.data() + 16, record + kRealTimeAt, 80);
+    pkt::Put<uint16_t>(answer.data(), 96, uint16_t(m));
+    const uint8_t* minutes = block.data() + kTickHeadSize;
+    for (int i = 0; i < m; ++i) {
+        const uint8_t* from = minutes + std::size_t(kMinuteRecordSize) * i;
+        uint8_t* item = answer.data() + 100 + std::size_t(w) * i;
+        std::memcpy(item, from, 4);
+        std::memcpy(item + 4, from + 4, 4);
+        switch (type) {
+        case 0x0704:
+            std::memcpy(item + 8, from + 32, 4);
+            break;
+        case 0x0706:
+            std::memcpy(item + 8, from + 12, 4);
+            std::memcpy(item + 12, from + 16, 4);
+            break;
+        case 0x0702:
+        case 0x0705:
+            std::memcpy(item + 8, from + 24, 6);  // three int16 values, then two zero bytes
+            break;
+        default:
+            break;
+        }
+    }
+    PostAnswer(answer.data(), int(answer.size()));
+}
 
 void CDataManagerBase::AnswerFinanceFile(const uint8_t* p, int)
 {
@@ -297,4 +377,3 @@ void CDataManagerBase::AnswerFinanceFile(const uint8_t* p, int)
     PostAnswer(answer.data(), int(answer.size()));
 }
 
-void CDataManagerBase::AnswerBigOrders(const uint8_t*, int) {}

@@ -1,18 +1,47 @@
 #include "data/store/StoreSources.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 
 #include "data/files/DataExtraction.h"
 #include "data/files/KtTrendFile.h"
+#include "data/files/TrendFileStore.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/CodeInfo.h"
+#include "data/instruments/ExRightData.h"
+#include "data/instruments/FinanceData.h"
+#include "data/instruments/MarketTypes.h"
+#include "data/instruments/StockLookup.h"
+#include "data/store/DiskIndicateData.h"
+#include "platform/base/BinaryRecord.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "data/store/PacketBytes.h"
 #include "quote/MarketClass.h"
 
+CKtBourseInfo* MarketTableOf(int market)
+{
+    // The class word as the registry keys it (an unsigned 16-bit word).
+    return FindBourse(static_cast<uint16_t>(MarketClassOf(market)));
+}
+
+CKtTrendFile* OpenMarketTrendFile(const CodeInfo& code)
+{
+    CKtBourseInfo* table = MarketTableOf(code.market);
+    return table ? GetTrendFile(table, false) : nullptr;
+}
+
+bool WriteStockRecordPart(const CodeInfo& code, const uint8_t* bytes, int offset, int length)
+{
+    CKtTrendFile* file = OpenMarketTrendFile(code);
+    return file && bytes && length > 0 &&
+           file->WriteStockBody(&code, std::span<const uint8_t>(bytes, std::size_t(length)), offset);
+}
+
 CKtTrendFile* ReadyTrendFileOf(const CodeInfo& code)
 {
-    CKtBourseInfo* table = FindBourse(static_cast<uint16_t>(MarketClassOf(code.market)));
+    CKtBourseInfo* table = MarketTableOf(code.market);
     if (!table)
         return nullptr;
     CKtTrendFile* file = table->trendFile();
@@ -68,8 +97,61 @@ StockDay StockDayFromBytes(const uint8_t* in)
     return bar;
 }
 
+const std::vector<StockDay>* ExtractDataForThread(StockDay* bars, int count, const BarPeriod* period, int mode,
+                                                  int flags, bool copy)
+{
+    if (!bars || count <= 0 || !period)
+        return nullptr;
+    const std::vector<StockDay>* out = GetThreadExtraction().Extract(bars, count, period, mode, flags, copy);
+    return out && !out->empty() ? out : nullptr;
+}
+
+const HisFinanceData* GetFinanceData(const CodeInfo* code, int) { return FindFinanceData(code); }
+
+int GetExRightsDataOf(const CodeInfo* code, std::vector<ChuQuanData*>& events)
+{
+    return GetExRightList(code, events);
+}
+
 CDataExtraction& GetThreadExtraction()
 {
     thread_local CDataExtraction extraction;
     return extraction;
+}
+
+namespace {
+
+constexpr int kSnapshotIndicatorKind = 3;
+
+double ValidOrZero(double v) { return v == kInvalidFinanceValue ? 0 : v; }
+
+} // namespace
+
+const uint8_t* BuildStockSnapshot(const CodeInfo& code)
+{
+    thread_local std::array<uint8_t, kSnapshotSize> area;
+    area.fill(0);
+    uint8_t* s = area.data();
+    const HisFinanceData* finance = FindFinanceData(&code);
+    const double equity = finance ? ValidOrZero(GetFinanceFieldValue(finance, kFinanceEquityField)) : 0;
+    const double base = finance ? ValidOrZero(GetFinanceFieldValueEx(finance, &code)) : 0;
+    pkt::Put<double>(s, kSnapshotEquityAt, equity);
+    pkt::Put<double>(s, kSnapshotDefaultValueAt, base);
+    pkt::Put<int32_t>(s, kSnapshotMinutesAt, GetMarketTypeMinutes(code.market));
+    uint8_t record[kStoredRecordSize];
+    if (!ReadStoredRecord(code, record))
+        return nullptr;
+    if (const StockUserInfo* stock = FindStockByCodeInfo(&code, false)) {
+        plat::RecordWriter out(StockUserInfo::kImageSize);
+        stock->StockUserInfo::WriteImage(out);
+        std::memcpy(s, out.data().data(), std::min<std::size_t>(out.size(), StockUserInfo::kImageSize));
+    }
+    std::memcpy(s + kSnapshotOtherAt, record + kOtherDataAt, kOtherDataSize);
+    std::memcpy(s + kSnapshotRealTimeAt, record + kRealTimeAt, kRealTimeMaxSize);
+    const IndicatorCodeEntry* entry = FindCodeEntry(GetDiskIndicateData(kSnapshotIndicatorKind), &code, false);
+    if (entry) {
+        // The entry's quote: open, high, low, newest, volume and the amount.
+        std::memcpy(s + kSnapshotRealTimeAt, entry->record.data(), 24);
+    }
+    return s;
 }
