@@ -31,7 +31,17 @@ CKtChildFrame* CKtDocManager::OpenViewType(std::uint16_t viewType, const void* p
                                            std::intptr_t extra)
 {
     plat::DocTemplate* docTemplate = FindViewTemplate(viewType);
-    plat::Document* doc = docTemplate ? docTemplate->openDocumentFile({}) : nullptr;
+    if (!docTemplate) return GetCurrentChildFrame();
+    // A frame of the type that is open already is activated.
+    for (plat::Document* open : docTemplate->documents()) {
+        for (plat::FrameWindow* frame : open->frames()) {
+            auto* child = dynamic_cast<CKtChildFrame*>(frame);
+            if (!child || !child->exists()) continue;
+            child->activate();
+            return child;
+        }
+    }
+    plat::Document* doc = docTemplate->openDocumentFile({});
     if (doc) {
         for (plat::FrameWindow* frame : doc->frames())
             if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) return child;
