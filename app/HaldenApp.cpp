@@ -2,6 +2,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "app/HaldenDoc.h"
+#include "app/KtMultiDocTemplate.h"
 #include "app/SplashWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
@@ -188,9 +189,10 @@ int CHaldenApp::CreateDocTemplates()
 {
     int made = 0;
     for (const DocTemplateRow& row : DocTemplateRows()) {
-        plat::DocTemplate* docTemplate = AddDocTemplate(std::make_unique<plat::DocTemplate>(
-            IDR_HALDENTYPE, kDocumentClass, row.frameClass, row.viewClass));
-        if (!docTemplate) continue;
+        auto owned = std::make_unique<CKtMultiDocTemplate>(IDR_HALDENTYPE, kDocumentClass,
+                                                           row.frameClass, row.viewClass);
+        CKtMultiDocTemplate* docTemplate = owned.get();
+        if (!AddDocTemplate(std::move(owned))) continue;
         GetDocManager()->RegisterViewType(row.viewType, docTemplate);
         if (row.viewType == kDefaultViewType) m_pDefaultTemplate = docTemplate;
         ++made;
@@ -224,7 +226,7 @@ bool CHaldenApp::InitInstance()
     if (!CKtControlApp::InitInstance()) return false;
     RegisterProgram();
 
-    CCommandLineInfo splashInfo;
+    CCommandLineInfo splashInfo;  // also asked by the tip of the day at the end
     splashInfo.ParseCommandLine(m_args);
     CSplashWnd::EnableSplashScreen(false);
 
@@ -247,6 +249,7 @@ bool CHaldenApp::InitInstance()
     m_pMainFrame->updateWindow();
     RegisterClientWindow(m_pMainFrame->id(), m_pMainFrame->text());
 
+    ShowTipAtStartup(splashInfo);
     m_pMainFrame->bringToTop();
     return true;
 }
@@ -286,7 +289,10 @@ void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart)
 void CHaldenApp::OnNewQuoteFrame()
 {
     if (!m_pDefaultTemplate) return;
-    if (m_pDefaultTemplate->openDocumentFile({})) return;
+    if (plat::Document* doc = m_pDefaultTemplate->openDocumentFile({}, false)) {
+        m_pDefaultTemplate->InitialUpdateFrame(nullptr, doc);
+        return;
+    }
     plat::messageBox(GetMainWnd(), kCreateDocFailed);
 }
 

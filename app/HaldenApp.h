@@ -16,6 +16,7 @@ namespace plat {
 class DocTemplate;
 class SingleInstance;
 }
+class CKtMultiDocTemplate;
 class CMainFrame;
 
 // Messages of the application's message window (any thread may post them).
@@ -66,7 +67,7 @@ public:
 
     // The templates, in the table's order; the number made.
     int CreateDocTemplates();
-    plat::DocTemplate* m_pDefaultTemplate = nullptr;
+    CKtMultiDocTemplate* m_pDefaultTemplate = nullptr;
 
     // The thread messages' handlers.
     void OnShowLogin();

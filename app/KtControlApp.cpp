@@ -2,7 +2,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "common/FolderBuilder.h"
-#include "common/bindings/NamedLibrary.h"
+#include "app/SallowApi.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/StyleApply.h"
@@ -25,33 +25,20 @@ constexpr const char* kStateProfileName = "Brannock";
 constexpr const char* kLastOpenSection = "System";
 constexpr const char* kLastOpenKey = "LastOpenDoc";
 
-// The resource library and its one call at start-up.
-constexpr const char* kSallowLibrary = "libSallow.so";
-constexpr const char* kSallowLoad = "OstLoad";
-using OstLoadFn = int (*)(const char* programDir, void* reserved);
-
 std::atomic<CKtControlApp*> g_app{nullptr};
-
-void bindResourceLibrary()
-{
-    plat::Library library;
-    if (!LoadNamedLibrary(library, kSallowLibrary)) return;
-    if (auto load = reinterpret_cast<OstLoadFn>(library.resolve(kSallowLoad)))
-        load(GetProgramDir().c_str(), nullptr);
-}
 
 void applyExRightsMode(int mode)
 {
     CPublicData* data = GetPublicData();
     if (mode == -1) {
-        data->SetOptions(kExRightsBitA, 0);
-        data->ClearOptions(kExRightsBitB, 0);
+        data->SetOptionBits(kExRightsBitA, 0);
+        data->ClearOptionBits(kExRightsBitB, 0);
     } else if (mode == 1) {
-        data->SetOptions(kExRightsBitA | kExRightsBitB, 0);
+        data->SetOptionBits(kExRightsBitA | kExRightsBitB, 0);
     } else {
-        data->ClearOptions(kExRightsBitA | kExRightsBitB, 0);
+        data->ClearOptionBits(kExRightsBitA | kExRightsBitB, 0);
     }
-    data->ClearOptions(kExRightsBitClear, 0);
+    data->ClearOptionBits(kExRightsBitClear, 0);
 }
 
 bool isArrowOrControlKey(plat::WParam ch)
@@ -109,7 +96,8 @@ bool CKtControlApp::InitInstance() {
   m_strStateFile = GetUserDataPath(kFolderSetting) + kStateFileName;
   m_strStateProfile = kStateProfileName;
 
-  bindResourceLibrary();
+  // The resource library is bound for its one call and unloaded again.
+  CSallowApi().Load(GetProgramDir());
 
   CPublicData* data = GetPublicData();
   data->LoadSettings();
@@ -148,7 +136,7 @@ void CKtControlApp::SetMainWnd(plat::Window* window) {
 // without a record, page commands behind the "?" of an address, and typed characters.
 int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record) {
   if (!record) {
-    if (CKtChildFrame* frame = OpenViewFrame(kWebPageViewType)) frame->handleCommand(id, 0, 0);
+    if (CKtChildFrame* frame = OpenViewFrame(kWebPageViewType)) frame->OnCommandRange(id);
     return 0;
   }
   if (id == plat::registerMessage(kMainWindowMessage)) {
@@ -172,6 +160,14 @@ int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record
   }
   return 0;
 }
+
+void CKtControlApp::ShowTipAtStartup(const CCommandLineInfo& info) {
+  // Not for embedding or automation; the tip window comes with its own settings file.
+  if (!info.m_bShowSplash) return;
+  ShowTipOfTheDay();
+}
+
+void CKtControlApp::ShowTipOfTheDay() {}
 
 void CKtControlApp::OnFileNew() {
   DeleteProfileValue(kLastOpenSection, kLastOpenKey);

@@ -92,6 +92,9 @@ public:
 
     void OnFileNew();
     void OnAppExit();
+    // The tip of the day after start-up (not when started for embedding or automation).
+    void ShowTipAtStartup(const CCommandLineInfo& info);
+    void ShowTipOfTheDay();
     // The first template makes the document manager.
     plat::DocTemplate* AddDocTemplate(std::unique_ptr<plat::DocTemplate> docTemplate);
     CKtDocManager* GetDocManager() const { return m_pDocManager.get(); }

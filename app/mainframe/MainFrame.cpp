@@ -1,5 +1,7 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/FilterMenuPath.h"
+
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/SplashWnd.h"
@@ -12,6 +14,7 @@
 #include "frame/StatusStrip.h"
 #include "info/MarketCommandId.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/MdiChild.h"
 #include "platform/ui/App.h"
 
 namespace {
@@ -21,7 +24,6 @@ constexpr std::uint32_t kLowStyleBits = 0x3;
 constexpr plat::Rect kDefaultFrameRect{0, 0, 1024, 768};
 constexpr std::uint32_t kHiddenToolBarStyle = 0x4040283C;
 
-constexpr const char* kFilterMenuFile = "FilterMenu.cfg";
 constexpr const char* kTopTabSection = "xkt";
 constexpr const char* kTopTabKey = "xkt-top";
 constexpr const char* kHtmlMenuSection = "IE菜单条";
@@ -34,6 +36,7 @@ constexpr const char* kVersionKey = "版本名称";
 
 CMainFrame* g_pMainFrame = nullptr;
 bool g_bStartTimerSet = false;
+bool g_bFrameClassRegistered = false;
 ResultAllocFn g_pfnResultAlloc = nullptr;
 ResultFreeFn g_pfnResultFree = nullptr;
 
@@ -44,16 +47,18 @@ plat::HandleTable& frameHandles()
     return table;
 }
 
-std::string filterMenuPath() { return GetUserDataPath(kFolderSetting) + kFilterMenuFile; }
-
 int filterMenuInt(const char* section, const char* key)
 {
-    return IniGetIntDef(section, key, 0, filterMenuPath());
+    return IniGetIntDef(section, key, 0, GetFilterMenuCfgPath());
 }
 
 } // namespace
 
-CMainFrame::CMainFrame() { m_hFrame = frameHandles().add(this); }
+CMainFrame::CMainFrame()
+{
+    RegisterFrameClass();
+    m_hFrame = frameHandles().add(this);
+}
 
 CMainFrame::~CMainFrame()
 {
@@ -61,7 +66,29 @@ CMainFrame::~CMainFrame()
     if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
-std::uint32_t CMainFrame::PreCreateStyle(std::uint32_t style) const
+bool CMainFrame::RegisterFrameClass()
+{
+    // Windows carry their class name; there is no class to register beyond that.
+    g_bFrameClassRegistered = true;
+    return true;
+}
+
+plat::MdiChild* CMainFrame::MDIGetActive(bool* maximised) const
+{
+    plat::MdiChild* child = activeChild();
+    if (child && (!child->exists() || !(child->style() & plat::WS_VISIBLE))) child = nullptr;
+    if (maximised) *maximised = child && child->isMaximized();
+    return child;
+}
+
+void CMainFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    if (!(style() & FWS_ADDTOTITLE)) return;
+    // The caption shows the prefix only; the caption buttons redraw with the caption.
+    UpdateMainTitle(true);
+}
+
+std::uint32_t CMainFrame::PreCreateWindow(std::uint32_t style) const
 {
     if (m_wFrameMode & (8 | 2)) return style;
     return (style | kLowStyleBits) & ~(FWS_PREFIXTITLE | plat::WS_CAPTION);
@@ -76,7 +103,7 @@ bool CMainFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t defaultStyle,
                                    ShiftMarketCommandId(kMarketMenuId, -1)))
         return false;
     if (auto table = plat::resources::accelerators(resourceId)) m_accelerators = *table;
-    const std::uint32_t style = PreCreateStyle(defaultStyle) & ~plat::WS_VISIBLE;
+    const std::uint32_t style = PreCreateWindow(defaultStyle) & ~plat::WS_VISIBLE;
     return createMain(GetVersionName(), kDefaultFrameRect, style, 0, kMainFrameClass);
 }
 
@@ -93,9 +120,9 @@ int CMainFrame::onCreate()
     if (!CreateHiddenToolBar()) return -1;
 
     if (filterMenuInt(kTopTabSection, kTopTabKey) != 0) {
-        // The top-tab variant keeps its menu bar hidden.
+        CreateHiddenMenuBar();
     } else if (filterMenuInt(kHtmlMenuSection, kHtmlMenuKey) == kHtmlMenuMode) {
-        // The hypertext tool bar stands in for the menu bar.
+        CreateHtmlMenuBar();
     } else {
         if (CreateMenuBar() == -1) return -1;
         CreateToolDialogBars();
@@ -151,7 +178,7 @@ int CMainFrame::CreateMenuBar()
 {
     auto menu = plat::resources::menu(ShiftMarketCommandId(kMarketMenuId, -1));
     if (!menu) return -1;
-    if (IniGetIntDef(kMenuOptionsSection, kMenuHiddenKey, 0, filterMenuPath()) != 0) return 0;
+    if (IniGetIntDef(kMenuOptionsSection, kMenuHiddenKey, 0, GetFilterMenuCfgPath()) != 0) return 0;
     setMenu(*menu);
     return 0;
 }
@@ -224,6 +251,11 @@ void CMainFrame::onNcDestroy()
 }
 
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
+
+plat::ToolBar* GetHiddenToolBar()
+{
+    return g_pMainFrame ? g_pMainFrame->GetHiddenToolBar() : nullptr;
+}
 
 bool IsStartTimerSet() { return g_bStartTimerSet; }
 

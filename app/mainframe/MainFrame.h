@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class ControlBar;
@@ -48,7 +49,23 @@ public:
                    plat::Window* parent = nullptr);
     // The style the window is created with: no system caption (the title bar is drawn by the
     // program), prefix title off, the two lowest bits set.
-    std::uint32_t PreCreateStyle(std::uint32_t style) const;
+    std::uint32_t PreCreateWindow(std::uint32_t style) const;
+
+    // The window class "CKtMainFrame", once per process (its windows are found by it).
+    static bool RegisterFrameClass();
+
+    // The active page frame, else the frame itself.
+    plat::FrameWindow* GetActiveFrame() { return activeFrame(); }
+    // The active page frame when it is a live, visible child; *maximised tells its state.
+    plat::MdiChild* MDIGetActive(bool* maximised = nullptr) const;
+    // Frames that add the document to their title: the title prefix, then the caption.
+    void OnUpdateFrameTitle(bool addToTitle);
+    // The element count of the array; the other arguments are not read.
+    template <class T>
+    static int GetArraySize(const std::vector<T>& array, int, int, int)
+    {
+        return static_cast<int>(array.size());
+    }
 
     std::string GetVersionName() const;
     void UpdateMainTitle(bool apply);
@@ -63,8 +80,8 @@ public:
     const plat::AcceleratorTable& GetAccelerators() const { return m_accelerators; }
     plat::TrayIcon& GetTrayIcon() { return m_trayIcon; }
     plat::ToolTip& GetToolTip() { return m_toolTip; }
-    plat::ToolBar* GetHiddenToolBar() const { return m_pHiddenToolBar; }
     plat::ControlBar* FindBar(std::uint16_t key) const;
+    plat::ToolBar* GetHiddenToolBar() const { return m_pHiddenToolBar; }
 
 protected:
     int onCreate() override;
@@ -75,6 +92,9 @@ protected:
 private:
     void PrepareFrame();
     bool CreateHiddenToolBar();
+    // The menu-bar variants of FilterMenu.cfg: hidden for the top tabs, the hypertext bar.
+    bool CreateHiddenMenuBar() { return true; }
+    bool CreateHtmlMenuBar() { return true; }
     int CreateMenuBar();
     void CreateToolDialogBars() {}
     void ApplySystemOptions() {}
@@ -87,12 +107,14 @@ private:
     plat::AcceleratorTable m_accelerators;
     plat::TrayIcon m_trayIcon;
     plat::ToolTip m_toolTip;
-    plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
     std::map<std::uint16_t, plat::ControlBar*> m_mapBars;
+    plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
 };
 
 // The main frame, null until its creation starts and after it is gone.
 CMainFrame* GetMainFrame();
+// The main frame's hidden tool bar, whose images the owner-drawn menus show (null without one).
+plat::ToolBar* GetHiddenToolBar();
 // Whether the start-up timer was armed (once per process).
 bool IsStartTimerSet();
 // The frame mode of the main frame ANDed with the bits; 0 without a main frame.

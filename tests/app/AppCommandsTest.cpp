@@ -1,7 +1,10 @@
 #include "app/HaldenApp.h"
 
 #include "AppTestSupport.h"
+#include "app/CodeLink.h"
+#include "app/SallowApi.h"
 #include "app/mainframe/MainFrame.h"
+#include "view/ViewCutPage.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
@@ -167,4 +170,53 @@ TEST_F(AppCommandsTest, NewQuoteFrameWithoutTheQuoteViewOpensNothing)
     CHaldenApp bare({});
     EXPECT_EQ(bare.m_pDefaultTemplate, nullptr);
     EXPECT_TRUE(bare.handleCommand(kCmdNewQuoteFrame, 0, 0));
+}
+
+namespace {
+
+class SelectingPage : public CViewCutPage {
+public:
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
+    {
+        keys.push_back(key);
+        flags.push_back(flag);
+        return 7;
+    }
+    std::vector<int> keys, flags;
+};
+
+} // namespace
+
+TEST_F(AppCommandsTest, CodeLinkHandsTheSelectionToThePage)
+{
+    SelectingPage page;
+    const StockUserInfo* record = reinterpret_cast<const StockUserInfo*>(&page);  // never read
+    EXPECT_EQ(CodeLink::SelectCode(nullptr, 13, record), 0);
+    EXPECT_EQ(CodeLink::SelectCode(&page, 13, nullptr), 0);
+    EXPECT_EQ(CodeLink::SelectCode(&page, 34, record), 7);
+    EXPECT_EQ(page.keys, std::vector<int>{34});
+    EXPECT_EQ(page.flags, std::vector<int>{1});
+    EXPECT_EQ(GetCodeLink().m_hPeerWindow, 0u);
+}
+
+TEST_F(AppCommandsTest, ActiveFrameIsThePageFrameOnceOneIsOpen)
+{
+    bool maximised = true;
+    EXPECT_EQ(frame.MDIGetActive(&maximised), nullptr);
+    EXPECT_FALSE(maximised);
+    EXPECT_EQ(frame.GetActiveFrame(), &frame);
+    CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+    ASSERT_NE(page, nullptr);
+    plat::App::processEvents(20);
+    EXPECT_EQ(frame.MDIGetActive(&maximised), page);
+    EXPECT_EQ(frame.GetActiveFrame(), page);
+    EXPECT_EQ(GetHiddenToolBar(), frame.GetHiddenToolBar());
+}
+
+TEST_F(AppCommandsTest, MissingResourceLibraryIsSkipped)
+{
+    CSallowApi sallow;
+    EXPECT_FALSE(sallow.IsLoaded());
+    EXPECT_FALSE(sallow.Load(Path("")));
+    EXPECT_EQ(sallow.m_pfnOstGetFile, nullptr);
 }

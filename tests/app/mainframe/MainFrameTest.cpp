@@ -2,6 +2,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/HaldenApp.h"
+#include "app/KtMultiDocTemplate.h"
 #include "app/resources/AppResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "platform/frame/DocTemplate.h"
