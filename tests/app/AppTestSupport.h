@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -23,9 +24,8 @@ inline void EnsurePlatformApp()
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
-    if (!plat::App::instance()) {
-        static plat::App app(argc, argv);
-    }
+    // Kept to the end of the process: Qt's clean-up after the static destructors crashes.
+    if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
 }
 
 inline std::string ReadFile(const std::filesystem::path& p)
