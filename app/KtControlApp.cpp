@@ -1,15 +1,50 @@
 #include "app/KtControlApp.h"
 
+#include "app/CommandLineInfo.h"
 #include "common/FolderBuilder.h"
+#include "app/SallowApi.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/StyleApply.h"
+#include "frame/KtChildFrame.h"
+#include "info/KtHtmlView.h"
 #include "platform/base/Profile.h"
+#include "platform/frame/DocTemplate.h"
+#include "platform/frame/Document.h"
+#include "platform/ui/Messages.h"
+#include "view/KtDocManager.h"
 
 #include <atomic>
+#include <exception>
 
 namespace {
 
 constexpr const char* kProfileFileName = "Brannock.ini";
+constexpr const char* kStateFileName = "Brannock.UIstate";
+constexpr const char* kStateProfileName = "Brannock";
+constexpr const char* kLastOpenSection = "System";
+constexpr const char* kLastOpenKey = "LastOpenDoc";
 
 std::atomic<CKtControlApp*> g_app{nullptr};
+
+void applyExRightsMode(int mode)
+{
+    CPublicData* data = GetPublicData();
+    if (mode == -1) {
+        data->SetOptionBits(kExRightsBitA, 0);
+        data->ClearOptionBits(kExRightsBitB, 0);
+    } else if (mode == 1) {
+        data->SetOptionBits(kExRightsBitA | kExRightsBitB, 0);
+    } else {
+        data->ClearOptionBits(kExRightsBitA | kExRightsBitB, 0);
+    }
+    data->ClearOptionBits(kExRightsBitClear, 0);
+}
+
+bool isArrowOrControlKey(plat::WParam ch)
+{
+    return ch == 13 || ch == 27 || (ch >= 37 && ch <= 40);
+}
 
 }  // namespace
 
@@ -51,6 +86,164 @@ bool CKtControlApp::WriteProfileInt(const std::string& section, const std::strin
   return plat::profile::writeInt(section, entry, value, GetProfileFile());
 }
 
+bool CKtControlApp::DeleteProfileValue(const std::string& section, const std::string& entry) {
+  return plat::profile::deleteKey(section, entry, GetProfileFile());
+}
+
+bool CKtControlApp::InitInstance() {
+  // The profile follows the program folder chosen by now.
+  m_profileFile = GetUserDataPath(kFolderSetting) + kProfileFileName;
+  m_strStateFile = GetUserDataPath(kFolderSetting) + kStateFileName;
+  m_strStateProfile = kStateProfileName;
+
+  // The resource library is bound for its one call and unloaded again.
+  CSallowApi().Load(GetProgramDir());
+
+  CPublicData* data = GetPublicData();
+  data->LoadSettings();
+  data->LoadCurrentStyle();
+  ApplyStyleTemplate({}, {}, kStyleColours | kStyleFonts, nullptr);
+  LoadHotKeyTemplate(0);
+
+  applyExRightsMode(GetProfileInt(kExRightsSection, kExRightsKey, 0));
+  return true;
+}
+
+int CKtControlApp::ExitInstance() {
+  m_objects.clear();
+  WriteProfileInt(kExRightsSection, kExRightsKey, -1);
+  return 0;
+}
+
+bool CKtControlApp::PreTranslateMessage(plat::Msg& msg) {
+  return msg.message == plat::WM_KEYUP && msg.wParam == plat::VK_F12;
+}
+
+bool CKtControlApp::OnIdle(long count) {
+  plat::runIdleCommandUpdates();
+  return false;
+}
+
+plat::Window* CKtControlApp::GetMainWnd() const {
+  return plat::Window::fromId(m_mainWnd);
+}
+
+void CKtControlApp::SetMainWnd(plat::Window* window) {
+  m_mainWnd = window ? window->id() : 0;
+}
+
+// The web-page frame takes what the application is asked to pass on to a page: commands
+// without a record, page commands behind the "?" of an address, and typed characters.
+int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record) {
+  if (!record) {
+    if (CKtChildFrame* frame = OpenViewFrame(kWebPageViewType)) frame->OnCommandRange(id);
+    return 0;
+  }
+  if (id == plat::registerMessage(kMainWindowMessage)) {
+    const std::string address = record->text;
+    if (address.find('.') == std::string::npos) return 1;
+    const std::size_t question = address.rfind('?');
+    if (question == std::string::npos) return 0;
+    CKtChildFrame* frame = OpenViewFrame(kWebPageViewType);
+    auto* view = frame ? dynamic_cast<CKtHtmlView*>(frame->activeView()) : nullptr;
+    if (!view) return 0;
+    view->ExecutePageCommand(address.substr(question + 1));
+    return 1;
+  }
+  CKtChildFrame* frame = OpenViewFrame(kWebPageViewType);
+  if (!frame || !frame->activeView()) return 0;
+  const plat::Msg& msg = record->message;
+  // Of the keyboard and mouse messages only typed characters go on.
+  if (msg.message == plat::WM_CHAR && !isArrowOrControlKey(msg.wParam)) {
+    plat::sendMessage(frame->id(), msg.message, msg.wParam, msg.lParam);
+    return 1;
+  }
+  return 0;
+}
+
+void CKtControlApp::ShowTipAtStartup(const CCommandLineInfo& info) {
+  // Not for embedding or automation; the tip window comes with its own settings file.
+  if (!info.m_bShowSplash) return;
+  ShowTipOfTheDay();
+}
+
+void CKtControlApp::ShowTipOfTheDay() {}
+
+void CKtControlApp::OnFileNew() {
+  DeleteProfileValue(kLastOpenSection, kLastOpenKey);
+  if (m_pDocManager) m_pDocManager->OnFileNew();
+}
+
+void CKtControlApp::OnAppExit() {
+  if (plat::Window* main = GetMainWnd()) plat::sendMessage(main->id(), plat::WM_CLOSE);
+}
+
+plat::DocTemplate* CKtControlApp::AddDocTemplate(std::unique_ptr<plat::DocTemplate> docTemplate) {
+  if (!m_pDocManager) m_pDocManager = std::make_unique<CKtDocManager>();
+  return m_pDocManager->addDocTemplate(std::move(docTemplate));
+}
+
+plat::Document* CKtControlApp::OpenDocumentFile(const std::string& path) {
+  return m_pDocManager ? m_pDocManager->openDocumentFile(path) : nullptr;
+}
+
+bool CKtControlApp::ProcessShellCommand(const CCommandLineInfo& info) {
+  switch (info.m_nShellCommand) {
+  case CCommandLineInfo::FileNew:
+    OnFileNew();
+    // A start page that failed to open is not tried again.
+    if (!GetMainWnd()) OnFileNew();
+    return GetMainWnd() != nullptr;
+  case CCommandLineInfo::FileOpen:
+    return OpenDocumentFile(info.m_strFileName) != nullptr;
+  default:
+    return true;
+  }
+}
+
+void CKtControlApp::SetAppObject(std::uint16_t id, std::unique_ptr<CKtAppObject> object) {
+  m_objects[id] = std::move(object);
+}
+
+CKtAppObject* CKtControlApp::GetAppObject(std::uint16_t id) const {
+  auto it = m_objects.find(id);
+  return it == m_objects.end() ? nullptr : it->second.get();
+}
+
+bool CKtControlApp::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) {
+  switch (id) {
+  case kCmdFileNew:
+    OnFileNew();
+    return true;
+  case kCmdFileOpen:
+    if (m_pDocManager) m_pDocManager->fileOpen();
+    return true;
+  case kCmdAppExit:
+    OnAppExit();
+    return true;
+  default:
+    break;
+  }
+  if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
+    if (m_pDocManager) m_pDocManager->openRecentFile(int(id - kCmdRecentFirst));
+    return true;
+  }
+  return false;
+}
+
 CKtControlApp* GetKtControlApp() {
   return g_app.load();
+}
+
+CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint32_t flags,
+                             const void* data, std::intptr_t extra) {
+  CKtControlApp* app = GetKtControlApp();
+  CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
+  if (!manager) return nullptr;
+  try {
+    CKtChildFrame* frame = manager->OpenViewType(viewType, page, flags, data, extra);
+    return frame && frame->exists() ? frame : nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }

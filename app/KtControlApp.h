@@ -1,33 +1,128 @@
-// The application object: its profile file Setting/Brannock.ini and the process-wide accessor.
+// The application object's base: the profile Setting/Brannock.ini, the UI-state file, the
+// resource library, the global settings and templates, the ex-rights mode, the document
+// manager and the application-wide commands.
 #pragma once
 
+#include "platform/controls/CmdTarget.h"
+#include "platform/ui/Window.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 
-// The application object's base. One instance per process; constructing it makes it the
-// object that GetKtControlApp returns, destroying it clears that again.
-class CKtControlApp {
+namespace plat {
+class DocTemplate;
+class Document;
+}
+class CCommandLineInfo;
+class CKtChildFrame;
+class CKtDocManager;
+
+// Commands of the application's message map.
+inline constexpr std::uint32_t kCmdFileNew = 57600;
+inline constexpr std::uint32_t kCmdFileOpen = 57601;
+inline constexpr std::uint32_t kCmdPrintSetup = 57606;
+inline constexpr std::uint32_t kCmdRecentFirst = 57616;
+inline constexpr std::uint32_t kCmdRecentLast = 57631;
+inline constexpr std::uint32_t kCmdAppExit = 57665;
+
+// The ex-rights mode: profile value and option bits (low word of the option set).
+inline constexpr const char* kExRightsSection = "system";
+inline constexpr const char* kExRightsKey = "除权设置";
+inline constexpr std::uint32_t kExRightsBitA = 0x40000;
+inline constexpr std::uint32_t kExRightsBitB = 0x80000;
+inline constexpr std::uint32_t kExRightsBitClear = 0x100000;
+
+// The view type of the web-page frame that DoAppCommand reaches.
+inline constexpr std::uint16_t kWebPageViewType = 30191;
+
+// Objects kept by id for the life of the application.
+class CKtAppObject {
 public:
-  CKtControlApp();
-  virtual ~CKtControlApp();
-  CKtControlApp(const CKtControlApp&) = delete;
-  CKtControlApp& operator=(const CKtControlApp&) = delete;
+    virtual ~CKtAppObject() = default;
+};
 
-  // The profile file: Setting/Brannock.ini under the program folder unless set otherwise.
-  // Fixed on first use, so it follows the program folder that start-up chose.
-  const std::string& GetProfileFile() const;
-  void SetProfileFile(const std::string& path);
+// What DoAppCommand gets with a command: the address text of the "OST_GET_OSTMAIN" form, or
+// the window message of the other forms.
+struct AppCommandRecord {
+    std::string text;
+    plat::Msg message;
+};
 
-  // Profile reads and writes on the profile file (a missing file reads as a missing key).
-  std::string GetProfileString(const std::string& section, const std::string& entry,
-                               const std::string& defaultText) const;
-  int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
-  bool WriteProfileString(const std::string& section, const std::string& entry,
-                          const std::string& value);
-  bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+// One instance per process; constructing it makes it the object that GetKtControlApp returns,
+// destroying it clears that again.
+class CKtControlApp : public plat::CmdTarget {
+public:
+    CKtControlApp();
+    ~CKtControlApp() override;
+    CKtControlApp(const CKtControlApp&) = delete;
+    CKtControlApp& operator=(const CKtControlApp&) = delete;
+
+    // The profile file: Setting/Brannock.ini under the program folder unless set otherwise.
+    // Fixed on first use, so it follows the program folder that start-up chose.
+    const std::string& GetProfileFile() const;
+    void SetProfileFile(const std::string& path);
+
+    // Profile reads and writes on the profile file (a missing file reads as a missing key).
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultText) const;
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
+    bool WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
+    // Deletes the value (a null string in the original's write).
+    bool DeleteProfileValue(const std::string& section, const std::string& entry);
+
+    // Profile, UI-state file, resource library, settings, templates, ex-rights mode. TRUE.
+    virtual bool InitInstance();
+    // Empties the object registry, releases the owner-drawn menus, writes the ex-rights
+    // mode -1; 0.
+    virtual int ExitInstance();
+    // A WM_KEYUP of F12 is swallowed (true).
+    virtual bool PreTranslateMessage(plat::Msg& msg);
+    // The idle command updates; true while there is more idle work.
+    virtual bool OnIdle(long count);
+
+    plat::Window* GetMainWnd() const;
+    void SetMainWnd(plat::Window* window);
+
+    // The web-page frame's share of the application's commands; see the definition.
+    virtual int DoAppCommand(std::uint32_t id, const AppCommandRecord* record);
+
+    void OnFileNew();
+    void OnAppExit();
+    // The tip of the day after start-up (not when started for embedding or automation).
+    void ShowTipAtStartup(const CCommandLineInfo& info);
+    void ShowTipOfTheDay();
+    // The first template makes the document manager.
+    plat::DocTemplate* AddDocTemplate(std::unique_ptr<plat::DocTemplate> docTemplate);
+    CKtDocManager* GetDocManager() const { return m_pDocManager.get(); }
+    plat::Document* OpenDocumentFile(const std::string& path);
+    bool ProcessShellCommand(const CCommandLineInfo& info);
+
+    // The object registry.
+    void SetAppObject(std::uint16_t id, std::unique_ptr<CKtAppObject> object);
+    CKtAppObject* GetAppObject(std::uint16_t id) const;
+
+    std::string m_strStateFile;
+    std::string m_strStateProfile;
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
-  mutable std::string m_profileFile;
+    mutable std::string m_profileFile;
+    plat::WindowId m_mainWnd = 0;
+    std::unique_ptr<CKtDocManager> m_pDocManager;
+    std::map<std::uint16_t, std::unique_ptr<CKtAppObject>> m_objects;
 };
 
 // The application object, or null before it exists (then no profile can be read).
 CKtControlApp* GetKtControlApp();
+
+// Opens or activates the child frame of the view type; the frame when it has a live window,
+// else null (also without an application or document manager).
+CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page = nullptr,
+                             std::uint32_t flags = 0, const void* data = nullptr,
+                             std::intptr_t extra = 0);

@@ -21,6 +21,9 @@ public:
     // Moves the focus view to the given view and activates it.
     bool SwitchFocusView(plat::Window* view);
 
+    // Runs a command of the frame's command set; true when handled.
+    bool OnCommandRange(std::uint32_t id) { return handleCommand(id, 0, 0); }
+
     // The commands the frame received, in order (what grids and controls send it).
     const std::vector<std::uint32_t>& GetReceivedCommands() const { return m_receivedCommands; }
 

@@ -4,6 +4,8 @@
 #include "platform/frame/View.h"
 #include "view/KtView.h"
 
+struct StockUserInfo;
+
 class CViewCutPage : public plat::View, public CKtView {
 public:
     CViewCutPage() = default;
@@ -15,6 +17,10 @@ public:
 
     // The nearest ancestor of a window (the window itself not included) that is a page view.
     static CViewCutPage* FindParentPage(const plat::Window* window);
+
+    // The page takes a selected instrument as if it had been typed (key 13 or 34); the
+    // pages that show instruments override it. 0: not taken.
+    virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) { return 0; }
 
 private:
     CKtView* m_pContainer = nullptr;

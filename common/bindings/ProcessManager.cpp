@@ -1,8 +1,10 @@
 #include "common/bindings/ProcessManager.h"
 
+#include "common/RunLog.h"
 #include "common/bindings/TimedLog.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+#include "platform/system/ExitProcess.h"
 #include "platform/system/Process.h"
 
 #include <algorithm>
@@ -135,6 +137,13 @@ int ForceExitProcess(uint32_t processId) {
     return 0;
   }
   if (processId == 0) processId = manager.FindOtherProcess(plat::currentExecutablePath());
+  // The own process ends with status 0, as a terminated process does; a signal to itself
+  // would report a failure to whoever waits for it.
+  if (processId != 0 && processId == plat::currentProcessId()) {
+    CloseRunLog();
+    plat::exitProcess(0);
+    return 0;
+  }
   int result = 0;
   if (manager.KillProcess(processId)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kAfterKillWaitMs));

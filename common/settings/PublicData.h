@@ -149,6 +149,9 @@ public:
     void SetOptions(uint32_t first, uint32_t second);
     void ClearOptions(uint32_t first, uint32_t second);
     bool HasOptions(uint32_t first, uint32_t second) const;
+    // The names start-up uses for the same two operations.
+    void SetOptionBits(uint32_t first, uint32_t second) { SetOptions(first, second); }
+    void ClearOptionBits(uint32_t first, uint32_t second) { ClearOptions(first, second); }
     void SetOptionFlags(const OptionFlagPair& flags) { m_OptionFlags = flags; }
     const OptionFlagPair& GetOptionFlags() const { return m_OptionFlags; }
     int32_t TestStyleFlag(int32_t mask) const { return m_PageStyle.nStyleId & mask; }

@@ -2,10 +2,12 @@
 
 #include <QFileInfo>
 
+#include "platform/controls/FileDialog.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiFrame.h"
 
 namespace plat {
 
@@ -56,6 +58,22 @@ Document* DocManager::fileNew(int templateIndex) {
   return templates_[templateIndex]->openDocumentFile({});
 }
 
+Document* DocManager::fileOpen() {
+  std::string filter;
+  for (auto& t : templates_) {
+    if (t->extension().empty()) continue;
+    const std::string pattern = "*" + t->extension();
+    filter += pattern + "|" + pattern + "|";
+  }
+  filter += "*.*|*.*||";
+  FileDialog dialog(true, {}, {}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter,
+                    main_ ? static_cast<Window*>(main_) : nullptr);
+  if (dialog.doModal() != IDOK) return nullptr;
+  const std::string path = dialog.getPathName();
+  if (path.empty()) return nullptr;
+  return openDocumentFile(path);
+}
+
 bool DocManager::saveDocumentAs(Document& doc) {
   std::string path;
   if (!promptFileName(doc, &path)) return false;
@@ -93,6 +111,10 @@ bool DocManager::promptFileName(Document& doc, std::string* path) {
 bool DocManager::onCommand(std::uint32_t id, std::uint32_t code, WindowId from) {
   if (id == ID_FILE_NEW) {
     fileNew();
+    return true;
+  }
+  if (id == ID_FILE_OPEN) {
+    fileOpen();
     return true;
   }
   if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) {

@@ -35,6 +35,9 @@ class DocManager : public CmdTarget {
   // first template when none matches) opens it. On success the recent-file list gets it.
   Document* openDocumentFile(const std::string& path);
   Document* fileNew(int templateIndex = 0);
+  // ID_FILE_OPEN: asks for a file in the open dialog (filters from the templates' extensions)
+  // and opens it; null when cancelled or the file does not open.
+  Document* fileOpen();
   // Save-as: the answer of the prompt (a test or the file dialog) is the new path.
   bool saveDocumentAs(Document& doc);
   bool saveAllModified();

@@ -22,13 +22,14 @@ MdiFrame::~MdiFrame() {
   client_.reset();
 }
 
-bool MdiFrame::createMain(const std::string& title, const Rect& rect, std::uint32_t style, std::uint32_t exStyle) {
+bool MdiFrame::createMain(const std::string& title, const Rect& rect, std::uint32_t style, std::uint32_t exStyle,
+                          const std::string& className) {
   CreateParams p;
   p.text = title;
   p.rect = rect;
   p.style = style & ~WS_CHILD;
   p.exStyle = exStyle;
-  p.className = "MainFrame";
+  p.className = className.empty() ? std::string("MainFrame") : className;
   return createFrame(p);
 }
 

@@ -18,8 +18,10 @@ class MdiFrame : public FrameWindow {
   ~MdiFrame() override;
 
   // A top-level frame with its MDI client; without WS_CAPTION the program draws the caption.
+  // The class name is what other programs find the window by.
   bool createMain(const std::string& title, const Rect& rect,
-                  std::uint32_t style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, std::uint32_t exStyle = 0);
+                  std::uint32_t style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, std::uint32_t exStyle = 0,
+                  const std::string& className = "MainFrame");
   MdiClient* mdiClient() const;
 
   // A child frame of a class registered under MdiChild (an empty name: plain MdiChild), created

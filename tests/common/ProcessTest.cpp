@@ -181,3 +181,7 @@ TEST(ExternalProgram, SystemErrorTexts) {
   EXPECT_NE(text.back(), '\n');
   EXPECT_FALSE(FormatSystemError(987654, text));
 }
+
+TEST(ProcessManager, ForceExitOfTheOwnProcessEndsItWithStatusZero) {
+  EXPECT_EXIT(ForceExitProcess(plat::currentProcessId()), ::testing::ExitedWithCode(0), "");
+}

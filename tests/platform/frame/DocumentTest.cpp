@@ -15,6 +15,9 @@
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/ui/ModalHook.h"
 
 namespace {
 
@@ -189,4 +192,28 @@ TEST(RecentFileListTest, KeepsMostRecentFirstWithinCapacityAndRoundTrips) {
   ASSERT_TRUE(list.save(ini));
   back.load(ini);
   EXPECT_EQ(back.files(), (std::vector<std::string>{"/d/c"}));  // stale entries are removed
+}
+
+TEST_F(DocumentTest, FileOpenCommandOpensTheChosenFileAndCancelOpensNothing) {
+  const std::string file = path("chosen.note");
+  writeFile(file, "NOTEpicked");
+  std::string kind;
+  plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+    kind = r.className;
+    auto* d = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+    if (!d) return plat::IDCANCEL;
+    d->setAnswer(file);
+    return plat::IDOK;
+  });
+  EXPECT_TRUE(manager.handleCommand(plat::ID_FILE_OPEN, 0, 0));
+  EXPECT_EQ(kind, "FileOpenDialog");
+  ASSERT_EQ(manager.documents().size(), 1u);
+  auto* doc = dynamic_cast<NoteDoc*>(manager.documents().front());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->text, "picked");
+
+  plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+  EXPECT_EQ(manager.fileOpen(), nullptr);
+  EXPECT_EQ(manager.documents().size(), 1u);
+  plat::clearModalAnswers();
 }

@@ -1,0 +1,323 @@
+#include "app/HaldenApp.h"
+
+#include "app/CommandLineInfo.h"
+#include "app/HaldenDoc.h"
+#include "app/KtMultiDocTemplate.h"
+#include "app/SplashWnd.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/resources/AppResources.h"
+#include "common/FolderBuilder.h"
+#include "common/bindings/ClientRegistration.h"
+#include "common/bindings/ProcessManager.h"
+#include "common/settings/IniFile.h"
+#include "dialogs/DlgLogin.h"
+#include "dialogs/StartupDownload.h"
+#include "frame/ChildFrame.h"
+#include "info/KtHtmlView.h"
+#include "info/SkinSelection.h"
+#include "platform/base/Text.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/frame/DocTemplate.h"
+#include "platform/frame/FrameWindow.h"
+#include "platform/system/Process.h"
+#include "platform/system/SingleInstance.h"
+#include "view/KtDocManager.h"
+#include "view/TabManagerLock.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr const char* kUpdateCommandLine = "Update";
+constexpr const char* kSwitchSupper = "SUPPER";
+constexpr const char* kSwitchAutoConnect = "StartAutoConnect";
+constexpr const char* kSkinSection = "当前皮肤";
+constexpr const char* kSkinKey = "当前皮肤";
+constexpr const char* kCommunicationFile = "Communication.ini";
+constexpr const char* kUserCheckFile = "userCheckAddr.cfg";
+constexpr const char* kLoginSection = "登录框";
+constexpr const char* kHideMainKey = "是否隐藏主窗口";
+constexpr const char* kDocumentClass = "CHaldenDoc";
+constexpr const char* kCreateDocFailed = "创建空文档失败。";
+
+std::atomic<int> g_autoConnect{0};
+std::atomic<int> g_supper{0};
+std::atomic<plat::WindowId> g_messageWindow{0};
+
+} // namespace
+
+// The application's hidden window for the thread messages of the connecting window and the
+// help overlays; the child frame posts them from any thread.
+class CHaldenApp::MessageWindow : public plat::Window {
+public:
+    explicit MessageWindow(CHaldenApp& app) : m_app(app) {}
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        switch (msg) {
+        case kMsgShowLogin:
+            m_app.OnShowLogin();
+            return 0;
+        case kMsgLoginStatus:
+            if (const std::string* text = payload<std::string>()) m_app.OnLoginStatus(*text);
+            return 0;
+        case kMsgHideLogin:
+            m_app.OnHideLogin();
+            return 0;
+        case kMsgHelpOverlay: {
+            const std::string* chart = payload<std::string>();
+            m_app.OnHelpOverlay(w, chart ? *chart : std::string());
+            return 0;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    void onNcDestroy() override
+    {
+        plat::WindowId self = g_messageWindow.load();
+        if (self != 0 && !plat::isWindow(self)) g_messageWindow.store(0);
+    }
+
+private:
+    CHaldenApp& m_app;
+};
+
+const std::vector<DocTemplateRow>& DocTemplateRows()
+{
+    static const std::vector<DocTemplateRow> rows = {
+        {26043, "CChildFrame", "CKtSplitViewBase"},
+        {28497, "CChildFrameSplit", "CViewNewSplit"},
+        {28495, "CChildFrameSuperStock", "CViewSuperStock"},
+        {kDefaultViewType, "CChildFrame", "CViewQuote"},
+        {29856, "CChildFrame", "CViewMulti"},
+        {26201, "CChildFrame", "CViewReport"},
+        {kWebPageViewType, "CChildFrame", "CKtHtmlView"},
+        {28491, "CChildFrame", "CViewInfo"},
+        {28691, "CChildFrame", "CViewInfo"},
+        {26040, "CChildFrame", "CViewSpecial"},
+        {26023, "CChildFrame", "CViewDetail"},
+        {26024, "CChildFrame", "CViewReportAnalysis"},
+        {26025, "CChildFrame", "CViewFinanceAnalysis"},
+        {26041, "CChildFrame", "CViewSearch"},
+        {28791, "CChildFrame", "CFLHomeView"},
+        {28496, "CChildFrame", "CInfoTreeDisp"},
+        {30649, "CChildFrame", "CKtGraphicFinanceView"},
+        {29899, "CChildFrame", "CViewCompare"},
+        {30058, "CChildFrame", "CViewTLFX"},
+        {29902, "CChildFrame", "CViewLevel2Quote"},
+    };
+    return rows;
+}
+
+CHaldenApp::CHaldenApp(std::vector<std::string> args) : m_args(std::move(args)) {}
+
+CHaldenApp::~CHaldenApp()
+{
+    if (m_messageWindow) g_messageWindow.store(0);
+}
+
+std::string CHaldenApp::GetFileName()
+{
+    static const std::string path = GetUserDataPath(kFolderSetting) + kCommunicationFile;
+    return path;
+}
+
+std::vector<std::string> CHaldenApp::CollectSwitches(const std::vector<std::string>& args)
+{
+    std::vector<std::string> switches;
+    for (const std::string& arg : args)
+        if (!arg.empty() && (arg[0] == '-' || arg[0] == '/')) switches.push_back(arg.substr(1));
+    return switches;
+}
+
+bool CHaldenApp::IsUpdateCommandLine(const std::vector<std::string>& args)
+{
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty()) line += ' ';
+        line += arg;
+    }
+    return plat::equalsNoCase(line, kUpdateCommandLine);
+}
+
+void CHaldenApp::EvaluateFirstSwitch(const std::vector<std::string>& switches)
+{
+    if (switches.empty()) return;
+    if (plat::equalsNoCase(switches.front(), kSwitchSupper)) {
+        g_supper.store(1);
+        return;
+    }
+    if (plat::equalsNoCase(switches.front(), kSwitchAutoConnect)) g_autoConnect.store(1);
+}
+
+CCommandLineInfo CHaldenApp::MakeShellCommand(const std::vector<std::string>& args)
+{
+    CCommandLineInfo info;
+    info.ParseCommandLine(args);
+    if (plat::equalsNoCase(info.m_strFileName, kUpdateCommandLine))
+        info.m_nShellCommand = CCommandLineInfo::FileNew;
+    return info;
+}
+
+bool CHaldenApp::CreateMessageWindow()
+{
+    if (m_messageWindow && m_messageWindow->exists()) return true;
+    m_messageWindow = std::make_unique<MessageWindow>(*this);
+    if (!m_messageWindow->createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP)) return false;
+    g_messageWindow.store(m_messageWindow->id());
+    return true;
+}
+
+void CHaldenApp::RegisterClasses()
+{
+    RegisterHaldenDocClass();
+    RegisterChildFrameClasses();
+    RegisterHtmlViewClasses();
+}
+
+void CHaldenApp::RegisterProgram()
+{
+    // Failures are silent; the sibling control of the original is not registered here.
+    const std::string path = plat::currentExecutablePath();
+    SetRegValue(kFilePathCompany, kFilePathProduct, kFilePathKey, kFilePathValue, path.c_str());
+}
+
+int CHaldenApp::CreateDocTemplates()
+{
+    int made = 0;
+    for (const DocTemplateRow& row : DocTemplateRows()) {
+        auto owned = std::make_unique<CKtMultiDocTemplate>(IDR_HALDENTYPE, kDocumentClass,
+                                                           row.frameClass, row.viewClass);
+        CKtMultiDocTemplate* docTemplate = owned.get();
+        if (!AddDocTemplate(std::move(owned))) continue;
+        GetDocManager()->RegisterViewType(row.viewType, docTemplate);
+        if (row.viewType == kDefaultViewType) m_pDefaultTemplate = docTemplate;
+        ++made;
+    }
+    if (GetDocManager()) GetDocManager()->setMainFrame(m_pMainFrame.get());
+    return made;
+}
+
+bool CHaldenApp::InitInstance()
+{
+    m_instanceLock = std::make_unique<plat::SingleInstance>(kInstanceMutexName);
+    if (m_instanceLock->heldElsewhere()) return false;
+
+    // The update check and the cache wipe come with the updater's side of the program.
+    if (!IsUpdateCommandLine(m_args)) ++m_nUpdateChecks;
+
+    // The connecting window runs modeless on this thread, so start-up never waits for it.
+    CreateMessageWindow();
+    CDlgLogin& login = GetLoginDialog();
+    if (login.Create()) login.ShowDialog(plat::SW_SHOW);
+
+    RunStartupDownload(-1);
+
+    SelectSkin(GetProfileString(kSkinSection, kSkinKey, kDefaultSkinName));
+
+    const std::vector<std::string> switches = CollectSwitches(m_args);
+    OnHideLogin();
+    EvaluateFirstSwitch(switches);
+    ForceExitProcess(0);
+
+    if (!CKtControlApp::InitInstance()) return false;
+    RegisterProgram();
+
+    CCommandLineInfo splashInfo;  // also asked by the tip of the day at the end
+    splashInfo.ParseCommandLine(m_args);
+    CSplashWnd::EnableSplashScreen(false);
+
+    TabManagerLockGuard tabLock;
+
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    if (!m_pMainFrame->LoadFrame(IDR_MAINFRAME, kMainFrameStyle)) return false;
+    SetMainWnd(m_pMainFrame.get());
+    plat::FrameWindow::setAppTarget(this);
+
+    RegisterClasses();
+    CreateDocTemplates();
+
+    if (!ProcessShellCommand(MakeShellCommand(m_args))) return false;
+
+    const std::string userCheck = GetUserDataPath(kFolderSetting) + kUserCheckFile;
+    if (IniGetIntDef(kLoginSection, kHideMainKey, 0, userCheck) == 0)
+        m_pMainFrame->show(plat::SW_SHOWMAXIMIZED);
+
+    m_pMainFrame->updateWindow();
+    RegisterClientWindow(m_pMainFrame->id(), m_pMainFrame->text());
+
+    ShowTipAtStartup(splashInfo);
+    m_pMainFrame->bringToTop();
+    return true;
+}
+
+int CHaldenApp::ExitInstance()
+{
+    ForceExitProcess(plat::currentProcessId());
+    return CKtControlApp::ExitInstance();
+}
+
+void CHaldenApp::OnShowLogin()
+{
+    CDlgLogin& login = GetLoginDialog();
+    if (!login.exists()) login.Create();
+    login.ShowDialog(plat::SW_SHOW);
+}
+
+void CHaldenApp::OnLoginStatus(const std::string& text)
+{
+    CDlgLogin& login = GetLoginDialog();
+    if (!login.exists()) return;
+    if (login.isVisible()) login.bringToTop();
+    login.SetStatusText(text);
+}
+
+void CHaldenApp::OnHideLogin()
+{
+    CDlgLogin& login = GetLoginDialog();
+    if (login.exists()) login.CountAndHide();
+}
+
+void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart)
+{
+    // The first-use help overlays come with their own windows.
+}
+
+void CHaldenApp::OnNewQuoteFrame()
+{
+    if (!m_pDefaultTemplate) return;
+    if (plat::Document* doc = m_pDefaultTemplate->openDocumentFile({}, false)) {
+        m_pDefaultTemplate->InitialUpdateFrame(nullptr, doc);
+        return;
+    }
+    plat::messageBox(GetMainWnd(), kCreateDocFailed);
+}
+
+bool CHaldenApp::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == kCmdNewQuoteFrame) {
+        OnNewQuoteFrame();
+        return true;
+    }
+    return CKtControlApp::onCommand(id, code, from);
+}
+
+int GetAutoConnectFlag() { return g_autoConnect.load(); }
+int GetSupperFlag() { return g_supper.load(); }
+
+void ResetStartupFlagsForTests()
+{
+    g_autoConnect.store(0);
+    g_supper.store(0);
+}
+
+bool PostAppMessage(plat::MsgId msg, plat::WParam w, const std::string& text)
+{
+    const plat::WindowId window = g_messageWindow.load();
+    if (window == 0) return false;
+    if (text.empty()) return plat::postMessage(window, msg, w, 0);
+    return plat::postMessage(window, msg, w, std::make_unique<std::string>(text));
+}

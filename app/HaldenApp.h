@@ -1,0 +1,104 @@
+// The application object of the main program: start-up and shut-down, the thread messages of
+// the connecting window, the document templates and the application's own commands.
+#pragma once
+
+#include "app/CommandLineInfo.h"
+#include "app/KtControlApp.h"
+#include "common/settings/KtConfigBase.h"
+#include "platform/ui/Messages.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class DocTemplate;
+class SingleInstance;
+}
+class CKtMultiDocTemplate;
+class CMainFrame;
+
+// Messages of the application's message window (any thread may post them).
+inline constexpr plat::MsgId kMsgShowLogin = 0xBCA;
+inline constexpr plat::MsgId kMsgLoginStatus = 0xBCC;  // payload: the status text
+inline constexpr plat::MsgId kMsgHideLogin = 0xBCD;
+inline constexpr plat::MsgId kMsgHelpOverlay = 0xBCE;  // payload: "k线图" or "分时图", or wParam 1
+
+inline constexpr const char* kInstanceMutexName = "Mutex_Orvex";
+inline constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
+
+// One row of the document templates: view-type id, frame class, view class.
+struct DocTemplateRow {
+    std::uint16_t viewType;
+    const char* frameClass;
+    const char* viewClass;
+};
+// The twenty templates in the order of their creation.
+const std::vector<DocTemplateRow>& DocTemplateRows();
+
+class CHaldenApp : public CKtControlApp, public CKtConfigBase {
+public:
+    // The program's arguments after its name.
+    explicit CHaldenApp(std::vector<std::string> args);
+    ~CHaldenApp() override;
+
+    bool InitInstance() override;
+    // Ends the own process at once (status 0); the base's shut-down runs only when that fails.
+    int ExitInstance() override;
+    bool OnIdle(long count) override { return CKtControlApp::OnIdle(count); }
+    // Setting/Communication.ini under the program folder.
+    std::string GetFileName() override;
+
+    // Every argument that begins with "-" or "/", without that character, in order.
+    static std::vector<std::string> CollectSwitches(const std::vector<std::string>& args);
+    // Whether the text after the program name is "Update" in any letter case.
+    static bool IsUpdateCommandLine(const std::vector<std::string>& args);
+    // Sets the start-up flags from the first switch ("SUPPER" or "StartAutoConnect").
+    static void EvaluateFirstSwitch(const std::vector<std::string>& switches);
+
+    // The shell command of the command line; a file name "Update" in any letter case is
+    // the new-file command.
+    static CCommandLineInfo MakeShellCommand(const std::vector<std::string>& args);
+    // The document, frame and view classes of this program in the class registry.
+    static void RegisterClasses();
+    // The hidden window of the thread messages (also made by start-up).
+    bool CreateMessageWindow();
+
+    // The templates, in the table's order; the number made.
+    int CreateDocTemplates();
+    CKtMultiDocTemplate* m_pDefaultTemplate = nullptr;
+
+    // The thread messages' handlers.
+    void OnShowLogin();
+    void OnLoginStatus(const std::string& text);
+    void OnHideLogin();
+    void OnHelpOverlay(plat::WParam w, const std::string& chart);
+    void OnNewQuoteFrame();
+
+    CMainFrame* GetMainFrameObject() const { return m_pMainFrame.get(); }
+    // How often start-up ran the update check (tests).
+    int GetUpdateCheckCount() const { return m_nUpdateChecks; }
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+
+private:
+    class MessageWindow;
+    void RegisterProgram();
+
+    std::vector<std::string> m_args;
+    std::unique_ptr<plat::SingleInstance> m_instanceLock;
+    std::unique_ptr<MessageWindow> m_messageWindow;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    int m_nUpdateChecks = 0;
+};
+
+// The start-up switch flags (0 until start-up sets them).
+int GetAutoConnectFlag();
+int GetSupperFlag();
+void ResetStartupFlagsForTests();
+
+// Posts a thread message to the application's message window (any thread); false when the
+// window does not exist. A text travels as an owned payload.
+bool PostAppMessage(plat::MsgId msg, plat::WParam w = 0, const std::string& text = {});

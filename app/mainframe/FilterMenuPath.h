@@ -1,0 +1,6 @@
+// The menu filter file Setting/FilterMenu.cfg.
+#pragma once
+
+#include <string>
+
+std::string GetFilterMenuCfgPath();

@@ -1,0 +1,273 @@
+#include "app/mainframe/MainFrame.h"
+
+#include "app/mainframe/FilterMenuPath.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/SplashWnd.h"
+#include "app/resources/AppResources.h"
+#include "common/FileUtils.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/IniFile.h"
+#include "data/comm/HostCallbacks.h"
+#include "frame/StatusStrip.h"
+#include "info/MarketCommandId.h"
+#include "platform/controls/Resources.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/ui/App.h"
+
+namespace {
+
+constexpr std::uint32_t kMarketMenuId = 24100;
+constexpr std::uint32_t kLowStyleBits = 0x3;
+constexpr plat::Rect kDefaultFrameRect{0, 0, 1024, 768};
+constexpr std::uint32_t kHiddenToolBarStyle = 0x4040283C;
+
+constexpr const char* kTopTabSection = "xkt";
+constexpr const char* kTopTabKey = "xkt-top";
+constexpr const char* kHtmlMenuSection = "IE菜单条";
+constexpr const char* kHtmlMenuKey = "参数";
+constexpr int kHtmlMenuMode = 5;
+constexpr const char* kMenuOptionsSection = "选项";
+constexpr const char* kMenuHiddenKey = "是否显示菜单条";
+constexpr const char* kVersionSection = "主程序版本名称";
+constexpr const char* kVersionKey = "版本名称";
+
+CMainFrame* g_pMainFrame = nullptr;
+bool g_bStartTimerSet = false;
+bool g_bFrameClassRegistered = false;
+ResultAllocFn g_pfnResultAlloc = nullptr;
+ResultFreeFn g_pfnResultFree = nullptr;
+
+// The frames' handles for timer ids (the address of the original does not fit 32 bits).
+plat::HandleTable& frameHandles()
+{
+    static plat::HandleTable table;
+    return table;
+}
+
+int filterMenuInt(const char* section, const char* key)
+{
+    return IniGetIntDef(section, key, 0, GetFilterMenuCfgPath());
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    RegisterFrameClass();
+    m_hFrame = frameHandles().add(this);
+}
+
+CMainFrame::~CMainFrame()
+{
+    frameHandles().releaseObject(this);
+    if (g_pMainFrame == this) g_pMainFrame = nullptr;
+}
+
+bool CMainFrame::RegisterFrameClass()
+{
+    // Windows carry their class name; there is no class to register beyond that.
+    g_bFrameClassRegistered = true;
+    return true;
+}
+
+plat::MdiChild* CMainFrame::MDIGetActive(bool* maximised) const
+{
+    plat::MdiChild* child = activeChild();
+    if (child && (!child->exists() || !(child->style() & plat::WS_VISIBLE))) child = nullptr;
+    if (maximised) *maximised = child && child->isMaximized();
+    return child;
+}
+
+void CMainFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    if (!(style() & FWS_ADDTOTITLE)) return;
+    // The caption shows the prefix only; the caption buttons redraw with the caption.
+    UpdateMainTitle(true);
+}
+
+std::uint32_t CMainFrame::PreCreateWindow(std::uint32_t style) const
+{
+    if (m_wFrameMode & (8 | 2)) return style;
+    return (style | kLowStyleBits) & ~(FWS_PREFIXTITLE | plat::WS_CAPTION);
+}
+
+bool CMainFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t defaultStyle,
+                           plat::Window* parent)
+{
+    RegisterAppResources();
+    m_nResourceId = resourceId;
+    if (!plat::resources::contains(plat::ResourceKind::Menu,
+                                   ShiftMarketCommandId(kMarketMenuId, -1)))
+        return false;
+    if (auto table = plat::resources::accelerators(resourceId)) m_accelerators = *table;
+    const std::uint32_t style = PreCreateWindow(defaultStyle) & ~plat::WS_VISIBLE;
+    return createMain(GetVersionName(), kDefaultFrameRect, style, 0, kMainFrameClass);
+}
+
+int CMainFrame::onCreate()
+{
+    if (plat::MdiFrame::onCreate() == -1) return -1;
+    g_pMainFrame = this;
+    SetMainFrameWindow(this);
+    if (!g_bStartTimerSet) {
+        g_bStartTimerSet = true;
+        setTimer(m_hFrame + kStartTimerOffset, kStartTimerMs);
+    }
+    PrepareFrame();
+    if (!CreateHiddenToolBar()) return -1;
+
+    if (filterMenuInt(kTopTabSection, kTopTabKey) != 0) {
+        CreateHiddenMenuBar();
+    } else if (filterMenuInt(kHtmlMenuSection, kHtmlMenuKey) == kHtmlMenuMode) {
+        CreateHtmlMenuBar();
+    } else {
+        if (CreateMenuBar() == -1) return -1;
+        CreateToolDialogBars();
+    }
+    SetFrameMode(kFrameModeCreated);
+
+    // Requests sent to the main window and the formula library's result data need the frame.
+    SetRequestMainWindow(id());
+    g_pfnResultAlloc = HostAllocate;
+    g_pfnResultFree = HostFree;
+
+    if (m_toolTip.create(this)) {
+        m_toolTip.activate(true);
+        m_toolTip.setTipColors(plat::rgb(0, 0, 0), plat::rgb(0xFF, 0xFF, 0xFF));
+    }
+    if (auto icon = plat::resources::icon(IDI_APP_ICON))
+        m_trayIcon.add(id(), IDI_APP_ICON, kTrayCallbackMessage, *icon, kTrayTip);
+    return 0;
+}
+
+void CMainFrame::PrepareFrame()
+{
+    UpdateMainTitle(true);
+    ApplySystemOptions();
+    CSplashWnd::ShowSplashScreen(this);
+    CreateStatusStrip(this);
+}
+
+bool CMainFrame::CreateHiddenToolBar()
+{
+    auto bar = std::make_unique<plat::ToolBar>();
+    if (!bar->createBar(*this, kHiddenToolBarStyle & ~plat::WS_VISIBLE, kHiddenToolBarId))
+        return false;
+    auto strip = plat::resources::bitmap(IDR_HIDDEN_TOOLBAR);
+    if (!strip) return false;
+    const plat::Color mask = plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey);
+    if (!bar->loadImageStrip(*strip, kToolBarTileWidth, mask)) return false;
+    std::vector<plat::ToolButton> buttons;
+    int image = 0;
+    for (std::uint32_t command : HiddenToolBarCommands()) {
+        plat::ToolButton button;
+        button.id = command;
+        button.image = image++;
+        buttons.push_back(button);
+    }
+    bar->setButtons(buttons);
+    showControlBar(*bar, false);
+    m_pHiddenToolBar = adopt(std::move(bar));
+    return true;
+}
+
+int CMainFrame::CreateMenuBar()
+{
+    auto menu = plat::resources::menu(ShiftMarketCommandId(kMarketMenuId, -1));
+    if (!menu) return -1;
+    if (IniGetIntDef(kMenuOptionsSection, kMenuHiddenKey, 0, GetFilterMenuCfgPath()) != 0) return 0;
+    setMenu(*menu);
+    return 0;
+}
+
+std::string CMainFrame::GetVersionName() const
+{
+    const std::string fallback =
+        plat::resources::string(IDR_MAINFRAME).value_or(std::string(kTrayTip));
+    return IniGetStringDef(kVersionSection, kVersionKey, fallback, GetAdvanceFilePath());
+}
+
+void CMainFrame::UpdateMainTitle(bool apply)
+{
+    m_strTitlePrefix = GetVersionName();
+    if (apply) setText(m_strTitlePrefix);
+}
+
+void CMainFrame::SetFrameMode(std::uint16_t mode)
+{
+    m_wFrameMode = mode;
+    CreateTabManager(true);
+}
+
+int CMainFrame::CreateTabManager(bool create)
+{
+    // The page-tab manager window comes with the page framework; whatever the settings ask
+    // for ([xkt] "xkt-top", AdvanceFile.cfg [Tab设置] "页面管理是否显示"), none exists before it.
+    return 0;
+}
+
+plat::ControlBar* CMainFrame::FindBar(std::uint16_t key) const
+{
+    auto it = m_mapBars.find(key);
+    return it == m_mapBars.end() ? nullptr : it->second;
+}
+
+bool CMainFrame::preTranslateMessage(plat::Msg& msg)
+{
+    if (m_accelerators.translate(*this, msg)) return true;
+    return plat::MdiFrame::preTranslateMessage(msg);
+}
+
+void CMainFrame::onTimer(std::uint32_t timerId)
+{
+    if (timerId == m_hFrame + kStartTimerOffset) {
+        killTimer(timerId);
+        setTimer(m_hFrame + kAutoStartTimerOffset, kAutoStartTimerMs, true);
+        return;
+    }
+    if (timerId == m_hFrame + kAutoStartTimerOffset) {
+        // The auto-start requests go to the formula library once its binding exists.
+        killTimer(timerId);
+        return;
+    }
+    plat::MdiFrame::onTimer(timerId);
+}
+
+void CMainFrame::onNcDestroy()
+{
+    CKtControlApp* app = GetKtControlApp();
+    const bool wasMainWindow = g_pMainFrame == this;
+    if (wasMainWindow) {
+        g_pMainFrame = nullptr;
+        SetMainFrameWindow(nullptr);
+        SetRequestMainWindow(0);
+    }
+    plat::MdiFrame::onNcDestroy();
+    // The end of the main window ends the message loop, as closing the program does.
+    if (wasMainWindow && app && plat::App::instance()) plat::App::instance()->quit(0);
+}
+
+CMainFrame* GetMainFrame() { return g_pMainFrame; }
+
+plat::ToolBar* GetHiddenToolBar()
+{
+    return g_pMainFrame ? g_pMainFrame->GetHiddenToolBar() : nullptr;
+}
+
+bool IsStartTimerSet() { return g_bStartTimerSet; }
+
+std::uint16_t TestMainFrameMode(std::uint16_t bits)
+{
+    return g_pMainFrame ? g_pMainFrame->TestFrameMode(bits) : 0;
+}
+
+void SetMainFrameMode(std::uint16_t mode)
+{
+    if (g_pMainFrame) g_pMainFrame->SetFrameMode(mode);
+}
+
+ResultAllocFn GetResultAlloc() { return g_pfnResultAlloc; }
+ResultFreeFn GetResultFree() { return g_pfnResultFree; }

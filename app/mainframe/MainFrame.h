@@ -1,0 +1,128 @@
+// The program's single top-level window: the MDI frame of the page frames, with the menu bar,
+// the hidden tool bar of the menu images, the tray icon, the tool tip and the title text.
+#pragma once
+
+#include "platform/base/HandleTable.h"
+#include "platform/controls/Accelerator.h"
+#include "platform/controls/ToolTip.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/ToolBar.h"
+#include "platform/frame/TrayIcon.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class ControlBar;
+}
+
+// The window class other programs find the main window by.
+inline constexpr const char* kMainFrameClass = "CKtMainFrame";
+// The style the application loads the frame with: WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE.
+inline constexpr std::uint32_t kMainFrameStyle = 0xCF8000;
+inline constexpr std::uint32_t FWS_ADDTOTITLE = 0x8000;
+inline constexpr std::uint32_t FWS_PREFIXTITLE = 0x4000;
+// Frame mode after creation.
+inline constexpr std::uint16_t kFrameModeCreated = 5;
+// Timer ids: the frame's handle plus these.
+inline constexpr std::uint32_t kStartTimerOffset = 101;
+inline constexpr std::uint32_t kAutoStartTimerOffset = 102;
+inline constexpr std::uint32_t kStartTimerMs = 1000;
+inline constexpr std::uint32_t kAutoStartTimerMs = 60000;
+// Tray icon callback message and tip.
+inline constexpr plat::MsgId kTrayCallbackMessage = 0x130;
+inline constexpr const char* kTrayTip = "Orvex行情分析终端";
+// The hidden tool bar's id.
+inline constexpr std::uint32_t kHiddenToolBarId = 59423;
+
+class CMainFrame : public plat::MdiFrame {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the window from the resource id (menu, accelerators); false when the menu is
+    // missing or the window cannot be made.
+    bool LoadFrame(std::uint32_t resourceId, std::uint32_t defaultStyle,
+                   plat::Window* parent = nullptr);
+    // The style the window is created with: no system caption (the title bar is drawn by the
+    // program), prefix title off, the two lowest bits set.
+    std::uint32_t PreCreateWindow(std::uint32_t style) const;
+
+    // The window class "CKtMainFrame", once per process (its windows are found by it).
+    static bool RegisterFrameClass();
+
+    // The active page frame, else the frame itself.
+    plat::FrameWindow* GetActiveFrame() { return activeFrame(); }
+    // The active page frame when it is a live, visible child; *maximised tells its state.
+    plat::MdiChild* MDIGetActive(bool* maximised = nullptr) const;
+    // Frames that add the document to their title: the title prefix, then the caption.
+    void OnUpdateFrameTitle(bool addToTitle);
+    // The element count of the array; the other arguments are not read.
+    template <class T>
+    static int GetArraySize(const std::vector<T>& array, int, int, int)
+    {
+        return static_cast<int>(array.size());
+    }
+
+    std::string GetVersionName() const;
+    void UpdateMainTitle(bool apply);
+    std::string GetTitlePrefix() const { return m_strTitlePrefix; }
+
+    void SetFrameMode(std::uint16_t mode);
+    std::uint16_t TestFrameMode(std::uint16_t bits) const { return m_wFrameMode & bits; }
+    // The page-tab manager of the settings; 0 when none is made.
+    int CreateTabManager(bool create);
+
+    plat::HandleTable::Handle GetFrameHandle() const { return m_hFrame; }
+    const plat::AcceleratorTable& GetAccelerators() const { return m_accelerators; }
+    plat::TrayIcon& GetTrayIcon() { return m_trayIcon; }
+    plat::ToolTip& GetToolTip() { return m_toolTip; }
+    plat::ControlBar* FindBar(std::uint16_t key) const;
+    plat::ToolBar* GetHiddenToolBar() const { return m_pHiddenToolBar; }
+
+protected:
+    int onCreate() override;
+    bool preTranslateMessage(plat::Msg& msg) override;
+    void onTimer(std::uint32_t timerId) override;
+    void onNcDestroy() override;
+
+private:
+    void PrepareFrame();
+    bool CreateHiddenToolBar();
+    // The menu-bar variants of FilterMenu.cfg: hidden for the top tabs, the hypertext bar.
+    bool CreateHiddenMenuBar() { return true; }
+    bool CreateHtmlMenuBar() { return true; }
+    int CreateMenuBar();
+    void CreateToolDialogBars() {}
+    void ApplySystemOptions() {}
+
+    std::uint32_t m_nResourceId = 0;
+    std::uint16_t m_wFrameMode = 0;
+    std::uint32_t m_bExitFromTray = 0;
+    std::string m_strTitlePrefix;
+    plat::HandleTable::Handle m_hFrame = plat::HandleTable::kNoHandle;
+    plat::AcceleratorTable m_accelerators;
+    plat::TrayIcon m_trayIcon;
+    plat::ToolTip m_toolTip;
+    std::map<std::uint16_t, plat::ControlBar*> m_mapBars;
+    plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
+};
+
+// The main frame, null until its creation starts and after it is gone.
+CMainFrame* GetMainFrame();
+// The main frame's hidden tool bar, whose images the owner-drawn menus show (null without one).
+plat::ToolBar* GetHiddenToolBar();
+// Whether the start-up timer was armed (once per process).
+bool IsStartTimerSet();
+// The frame mode of the main frame ANDed with the bits; 0 without a main frame.
+std::uint16_t TestMainFrameMode(std::uint16_t bits);
+void SetMainFrameMode(std::uint16_t mode);
+
+// The routines for formula result data that the frame stored at creation.
+using ResultAllocFn = void* (*)(std::uintptr_t argument, int kind);
+using ResultFreeFn = void (*)(void* object, int kind);
+ResultAllocFn GetResultAlloc();
+ResultFreeFn GetResultFree();

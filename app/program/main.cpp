@@ -1,0 +1,65 @@
+// The terminal program: the embedded browser first, then the resources, the application
+// object, its start-up and the message loop.
+#include "app/HaldenApp.h"
+#include "app/resources/AppResources.h"
+#include "platform/ui/App.h"
+#include "platform/web/Browser.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// For tests that start the program: ORVEX_QUIT_AFTER_MS=<ms> sends the exit command once
+// that time has passed after start-up.
+constexpr const char* kQuitAfterVariable = "ORVEX_QUIT_AFTER_MS";
+constexpr std::uint32_t kQuitTimerId = 1;
+
+class QuitTimer : public plat::Window {
+public:
+    explicit QuitTimer(CKtControlApp& app) : m_app(app) {}
+
+protected:
+    void onTimer(std::uint32_t timerId) override
+    {
+        killTimer(timerId);
+        m_app.OnAppExit();
+    }
+
+private:
+    CKtControlApp& m_app;
+};
+
+int quitAfterMs()
+{
+    const char* value = std::getenv(kQuitAfterVariable);
+    if (!value || !*value) return -1;
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    return (*end == 0 && ms >= 0 && ms < 3600000) ? int(ms) : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The browser engine has to be set up before the application object exists.
+    plat::Browser::initBeforeApp();
+    RegisterAppResources();
+    plat::App app(argc, argv);
+
+    CHaldenApp theApp(std::vector<std::string>(argv + 1, argv + argc));
+    app.setIdleHandler([&theApp](long count) { return theApp.OnIdle(count); });
+    app.setPreTranslateHook([&theApp](plat::Msg& msg) { return theApp.PreTranslateMessage(msg); });
+
+    if (!theApp.InitInstance()) return theApp.ExitInstance();
+
+    QuitTimer quitTimer(theApp);
+    if (const int ms = quitAfterMs(); ms >= 0) {
+        quitTimer.createPopup(0, plat::Rect{0, 0, 1, 1}, plat::WS_POPUP);
+        quitTimer.setTimer(kQuitTimerId, std::uint32_t(ms), true);
+    }
+    app.run();
+    return theApp.ExitInstance();
+}

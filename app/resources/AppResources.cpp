@@ -1,0 +1,89 @@
+#include "app/resources/AppResources.h"
+
+#include "app/KtControlApp.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Color.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+constexpr const char* kProgramTitle = "Orvex行情分析终端";
+constexpr std::uint32_t kCmdAbout = 57664;
+constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
+
+const plat::StringResource kStrings[] = {
+    {IDR_MAINFRAME, kProgramTitle},
+    {IDS_CLIENT_TITLE, kProgramTitle},
+};
+
+plat::MenuTemplate mainMenu()
+{
+    using plat::menuItem;
+    using plat::menuPopup;
+    using plat::menuSeparator;
+    return {{
+        menuPopup("系统", {menuItem(kCmdFileNew, "新建(&N)"), menuItem(kCmdFileOpen, "打开(&O)..."),
+                           menuItem(kCmdNewQuoteFrame, "行情报价"), menuSeparator(),
+                           menuItem(kCmdPrintSetup, "打印设置..."), menuSeparator(),
+                           menuItem(kCmdAppExit, "退出(&X)")}),
+        menuPopup("帮助", {menuItem(kCmdAbout, "关于...")}),
+    }};
+}
+
+std::vector<plat::Accel> mainAccelerators()
+{
+    constexpr auto kCtrlKey = static_cast<std::uint8_t>(plat::FVIRTKEY | plat::FCONTROL);
+    return {{kCtrlKey, 'O', kCmdFileOpen}, {kCtrlKey, 'N', kCmdFileNew}};
+}
+
+// The icon: a red square with a white rising line, drawn here.
+plat::Image drawAppIcon()
+{
+    constexpr int kSize = 32;
+    plat::Bitmap bitmap(kSize, kSize);
+    bitmap.fill(plat::rgb(192, 0, 0));
+    for (int x = 4; x < kSize - 4; ++x) {
+        const int y = kSize - 6 - (x - 4) * (kSize - 12) / (kSize - 8);
+        bitmap.setPixel(x, y, plat::rgb(255, 255, 255));
+        bitmap.setPixel(x, y + 1, plat::rgb(255, 255, 255));
+    }
+    return plat::Image(bitmap);
+}
+
+// One grey tile per command with a darker frame, on the transparent grey.
+plat::Image drawToolBarStrip()
+{
+    const int tiles = static_cast<int>(HiddenToolBarCommands().size());
+    plat::Bitmap bitmap(kToolBarTileWidth * tiles, kToolBarTileHeight);
+    bitmap.fill(plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey));
+    for (int t = 0; t < tiles; ++t) {
+        const int left = t * kToolBarTileWidth;
+        for (int x = 2; x < kToolBarTileWidth - 2; ++x) {
+            bitmap.setPixel(left + x, 2, plat::rgb(64, 64, 64));
+            bitmap.setPixel(left + x, kToolBarTileHeight - 3, plat::rgb(64, 64, 64));
+        }
+    }
+    return plat::Image(bitmap);
+}
+
+} // namespace
+
+const std::vector<std::uint32_t>& HiddenToolBarCommands()
+{
+    static const std::vector<std::uint32_t> commands = {kCmdFileNew, kCmdFileOpen, kCmdAppExit,
+                                                        kCmdAbout};
+    return commands;
+}
+
+void RegisterAppResources()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    plat::resources::addStrings(kStrings);
+    plat::resources::addMenu(IDR_MAIN_MENU, mainMenu());
+    plat::resources::addAccelerators(IDR_MAINFRAME, mainAccelerators());
+    plat::resources::addIcon(IDI_APP_ICON, drawAppIcon);
+    plat::resources::addBitmap(IDR_HIDDEN_TOOLBAR, drawToolBarStrip);
+}

@@ -1,0 +1,3 @@
+#include "dialogs/StartupDownload.h"
+
+int RunStartupDownload(int mode) { return 0; }

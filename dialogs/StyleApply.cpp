@@ -1,0 +1,36 @@
+#include "dialogs/StyleApply.h"
+
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/StyleTemplate.h"
+#include "platform/base/File.h"
+#include "platform/base/Path.h"
+
+namespace {
+
+std::string g_hotKeyFile;
+
+} // namespace
+
+int ApplyStyleTemplate(const std::string& colourName, const std::string& fontName, int parts,
+                       plat::Window* window)
+{
+    const int kinds = parts & (kStyleColours | kStyleFonts);
+    if (kinds == 0) return 0;
+    // Restyling a window comes with the settings dialogs; the settings object is what counts.
+    return LoadStyleTemplate(colourName, fontName, kinds) < 0 ? -1 : 0;
+}
+
+bool LoadHotKeyTemplate(int reserved)
+{
+    CPublicData* data = GetPublicData();
+    std::string colour, font, hotKey;
+    if (!data || !data->GetStyleTemplates(colour, font, hotKey) || hotKey.empty()) return false;
+    if (!plat::isSafeFileName(hotKey)) return false;
+    const std::string path = GetUserDataPath(kFolderKeyboard) + hotKey;
+    if (!plat::fileExists(path)) return false;
+    g_hotKeyFile = path;
+    return true;
+}
+
+std::string GetLoadedHotKeyTemplate() { return g_hotKeyFile; }

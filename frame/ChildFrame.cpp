@@ -1,0 +1,20 @@
+#include "frame/ChildFrame.h"
+
+#include "platform/frame/ClassRegistry.h"
+
+namespace {
+
+CChildFrame* g_mainChildFrame = nullptr;
+
+} // namespace
+
+CChildFrame::CChildFrame() { g_mainChildFrame = this; }
+
+CChildFrame::~CChildFrame()
+{
+    if (g_mainChildFrame == this) g_mainChildFrame = nullptr;
+}
+
+CChildFrame* GetMainChildFrame() { return g_mainChildFrame; }
+
+void RegisterChildFrameClasses() { plat::ClassRegistry::add<plat::MdiChild, CChildFrame>("CChildFrame"); }

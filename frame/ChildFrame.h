@@ -1,0 +1,16 @@
+// The child frame of the program's pages, as the document templates name it.
+#pragma once
+
+#include "frame/KtChildFrame.h"
+
+class CChildFrame : public CKtChildFrame {
+public:
+    CChildFrame();
+    ~CChildFrame() override;
+};
+
+// The main child frame (the last one built), null when none.
+CChildFrame* GetMainChildFrame();
+
+// Enters the child frame classes in the class registry (start-up, before the templates).
+void RegisterChildFrameClasses();

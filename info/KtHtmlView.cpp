@@ -1,0 +1,12 @@
+#include "info/KtHtmlView.h"
+
+#include "platform/frame/ClassRegistry.h"
+
+bool CKtHtmlView::ExecutePageCommand(const std::string& command)
+{
+    if (command.empty()) return false;
+    m_pageCommands.push_back(command);
+    return true;
+}
+
+void RegisterHtmlViewClasses() { plat::ClassRegistry::add<plat::View, CKtHtmlView>("CKtHtmlView"); }

@@ -1,0 +1,21 @@
+// The web view of the information pages: a page view hosting the embedded browser.
+#pragma once
+
+#include "platform/frame/View.h"
+
+#include <string>
+#include <vector>
+
+class CKtHtmlView : public plat::View {
+public:
+    // Runs an in-page command of the shown page; false for an empty text. The page's command
+    // processor comes with the browser pages; until then the command is only kept.
+    bool ExecutePageCommand(const std::string& command);
+    const std::vector<std::string>& GetPageCommands() const { return m_pageCommands; }
+
+private:
+    std::vector<std::string> m_pageCommands;
+};
+
+// Enters the web view classes in the class registry (start-up, before the templates).
+void RegisterHtmlViewClasses();

@@ -1,0 +1,222 @@
+#include "app/HaldenApp.h"
+
+#include "AppTestSupport.h"
+#include "app/CodeLink.h"
+#include "app/SallowApi.h"
+#include "app/mainframe/MainFrame.h"
+#include "view/ViewCutPage.h"
+#include "app/resources/AppResources.h"
+#include "common/settings/FormulaLinks.h"
+#include "frame/KtChildFrame.h"
+#include "info/KtHtmlView.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/frame/ClassRegistry.h"
+#include "platform/frame/Document.h"
+#include "platform/frame/View.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalHook.h"
+#include "view/KtDocManager.h"
+
+#include <gtest/gtest.h>
+
+using apptest::ProgramDirTest;
+
+namespace {
+
+// The application with its main frame and templates, as start-up leaves them.
+class AppCommandsTest : public ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDirTest::SetUp();
+        CHaldenApp::RegisterClasses();
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        app.SetMainWnd(&frame);
+        ASSERT_EQ(app.CreateDocTemplates(), 20);
+        app.GetDocManager()->setMainFrame(&frame);
+    }
+    void TearDown() override
+    {
+        if (app.GetDocManager()) app.GetDocManager()->closeAllDocuments();
+        frame.destroy();
+        ProgramDirTest::TearDown();
+    }
+    AppCommandRecord text(const std::string& address)
+    {
+        AppCommandRecord record;
+        record.text = address;
+        return record;
+    }
+    AppCommandRecord key(plat::MsgId msg, plat::WParam w)
+    {
+        AppCommandRecord record;
+        record.message.message = msg;
+        record.message.wParam = w;
+        return record;
+    }
+    CKtHtmlView* webView()
+    {
+        CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+        return page ? dynamic_cast<CKtHtmlView*>(page->activeView()) : nullptr;
+    }
+
+    CMainFrame frame;
+    CHaldenApp app{{}};
+};
+
+// A page view in place of the split pane of the first template, which is not built yet.
+class PageViewStandIn : public plat::View {};
+
+} // namespace
+
+TEST_F(AppCommandsTest, AddressCommandsReachTheWebView)
+{
+    const std::uint32_t ostMain = plat::registerMessage(kMainWindowMessage);
+    auto r = text("www.a.cn?x?cmd=1");
+    EXPECT_EQ(app.DoAppCommand(ostMain, &r), 1);
+    CKtHtmlView* view = webView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetPageCommands(), std::vector<std::string>{"cmd=1"});
+
+    auto noDot = text("abc");
+    EXPECT_EQ(app.DoAppCommand(ostMain, &noDot), 1);
+    auto noQuestion = text("a.cn");
+    EXPECT_EQ(app.DoAppCommand(ostMain, &noQuestion), 0);
+    EXPECT_EQ(view->GetPageCommands().size(), 1u);
+    // One web-page frame, activated again each time.
+    EXPECT_EQ(webView(), view);
+    EXPECT_EQ(frame.windowList().size(), 1u);
+}
+
+TEST_F(AppCommandsTest, OnlyTypedCharactersGoToTheWebPageFrame)
+{
+    const struct {
+        plat::MsgId msg;
+        plat::WParam w;
+        int result;
+    } cases[] = {
+        {plat::WM_CHAR, 'a', 1}, {plat::WM_CHAR, 13, 0},   {plat::WM_CHAR, 27, 0},
+        {plat::WM_CHAR, 37, 0},  {plat::WM_CHAR, 40, 0},   {plat::WM_CHAR, 41, 1},
+        {plat::WM_KEYUP, 'a', 0}, {0x0201 /* WM_LBUTTONDOWN */, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto r = key(c.msg, c.w);
+        EXPECT_EQ(app.DoAppCommand(0x1234, &r), c.result) << c.msg << " " << c.w;
+    }
+    // Without a record the command goes to the web-page frame's handler.
+    EXPECT_EQ(app.DoAppCommand(40501, nullptr), 0);
+    CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetReceivedCommands(), std::vector<std::uint32_t>{40501});
+}
+
+TEST_F(AppCommandsTest, F12ReleaseIsSwallowedAndIdleUpdatesRun)
+{
+    plat::Msg f12;
+    f12.message = plat::WM_KEYUP;
+    f12.wParam = plat::VK_F12;
+    EXPECT_TRUE(app.PreTranslateMessage(f12));
+    f12.message = plat::WM_KEYDOWN;
+    EXPECT_FALSE(app.PreTranslateMessage(f12));
+    plat::Msg other;
+    other.message = plat::WM_KEYUP;
+    other.wParam = plat::VK_F12 - 1;
+    EXPECT_FALSE(app.PreTranslateMessage(other));
+
+    int runs = 0;
+    const plat::IdleUpdateToken token = plat::addIdleCommandUpdate([&] { ++runs; });
+    plat::App::instance()->setIdleHandler([this](long count) { return app.OnIdle(count); });
+    for (int i = 0; i < 5 && runs == 0; ++i) plat::App::processEvents(20);
+    plat::App::instance()->setIdleHandler(nullptr);
+    plat::removeIdleCommandUpdate(token);
+    EXPECT_GT(runs, 0);
+}
+
+TEST_F(AppCommandsTest, FileOpenCommandOpensTheChosenPageFile)
+{
+    plat::ClassRegistry::add<plat::View, PageViewStandIn>("CKtSplitViewBase");
+    const std::string page = Path("SelfDir/自选.qte");
+    apptest::WriteFile(page, "page bytes");
+
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    EXPECT_TRUE(app.handleCommand(kCmdFileOpen, 0, 0));
+    EXPECT_TRUE(app.GetDocManager()->documents().empty());
+
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        auto* dialog = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+        if (!dialog) return plat::IDCANCEL;
+        dialog->setAnswer(page);
+        return plat::IDOK;
+    });
+    EXPECT_TRUE(app.handleCommand(kCmdFileOpen, 0, 0));
+    plat::clearModalAnswers();
+    plat::ClassRegistry::remove("CKtSplitViewBase");
+    const auto docs = app.GetDocManager()->documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs.front()->pathName(), page);
+}
+
+TEST_F(AppCommandsTest, NewQuoteFrameWithoutTheQuoteViewOpensNothing)
+{
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
+    EXPECT_TRUE(app.handleCommand(kCmdNewQuoteFrame, 0, 0));
+    plat::clearModalAnswers();
+    EXPECT_TRUE(frame.windowList().empty());
+    EXPECT_TRUE(app.GetDocManager()->documents().empty());
+
+    CHaldenApp bare({});
+    EXPECT_EQ(bare.m_pDefaultTemplate, nullptr);
+    EXPECT_TRUE(bare.handleCommand(kCmdNewQuoteFrame, 0, 0));
+}
+
+namespace {
+
+class SelectingPage : public CViewCutPage {
+public:
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
+    {
+        keys.push_back(key);
+        flags.push_back(flag);
+        return 7;
+    }
+    std::vector<int> keys, flags;
+};
+
+} // namespace
+
+TEST_F(AppCommandsTest, CodeLinkHandsTheSelectionToThePage)
+{
+    SelectingPage page;
+    const StockUserInfo* record = reinterpret_cast<const StockUserInfo*>(&page);  // never read
+    EXPECT_EQ(CodeLink::SelectCode(nullptr, 13, record), 0);
+    EXPECT_EQ(CodeLink::SelectCode(&page, 13, nullptr), 0);
+    EXPECT_EQ(CodeLink::SelectCode(&page, 34, record), 7);
+    EXPECT_EQ(page.keys, std::vector<int>{34});
+    EXPECT_EQ(page.flags, std::vector<int>{1});
+    EXPECT_EQ(GetCodeLink().m_hPeerWindow, 0u);
+}
+
+TEST_F(AppCommandsTest, ActiveFrameIsThePageFrameOnceOneIsOpen)
+{
+    bool maximised = true;
+    EXPECT_EQ(frame.MDIGetActive(&maximised), nullptr);
+    EXPECT_FALSE(maximised);
+    EXPECT_EQ(frame.GetActiveFrame(), &frame);
+    CKtChildFrame* page = OpenViewFrame(kWebPageViewType);
+    ASSERT_NE(page, nullptr);
+    plat::App::processEvents(20);
+    EXPECT_EQ(frame.MDIGetActive(&maximised), page);
+    EXPECT_EQ(frame.GetActiveFrame(), page);
+    EXPECT_EQ(GetHiddenToolBar(), frame.GetHiddenToolBar());
+}
+
+TEST_F(AppCommandsTest, MissingResourceLibraryIsSkipped)
+{
+    CSallowApi sallow;
+    EXPECT_FALSE(sallow.IsLoaded());
+    EXPECT_FALSE(sallow.Load(Path("")));
+    EXPECT_EQ(sallow.m_pfnOstGetFile, nullptr);
+}
