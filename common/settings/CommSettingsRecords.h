@@ -163,6 +163,8 @@ struct CommConnectInfo : CommRecordBytes<kCommConnectInfoSize> {
     // The 32-bit handle word: the library writes the new connection handle here (an address
     // would not fit 32 bits), and the connection copies it out after the connect call.
     static constexpr std::size_t kHandleOut = 346;
+    // A reserved byte of the connect block: the broadband operator of a stored server.
+    static constexpr std::size_t kLineKind = 350;
     static constexpr std::size_t kStoreOnConnect = 352;
     static constexpr std::size_t kLoginType = 354;
     static constexpr std::size_t kOldAddress = 358;    // 128

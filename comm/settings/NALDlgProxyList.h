@@ -1,0 +1,41 @@
+// The proxy list: named proxies of Communication.ini, one of them the proxy in use.
+#pragma once
+
+#include "common/settings/CommSettingsRecords.h"
+#include "controls/OstBaseDialog.h"
+#include "platform/paint/ImageList.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+class ListView;
+}
+
+inline constexpr std::uint32_t kIddProxyList = 11020;
+
+class NALDlgProxyList : public COstBaseDialog {
+public:
+    explicit NALDlgProxyList(plat::Window* parent);
+
+    plat::ListView* List() const;
+    bool InUse(int row) const;
+
+    void OnAdd();
+    void OnModify();
+    void OnDelete();
+    void OnSetDefault();
+    void UpdateButtons();
+
+protected:
+    bool OnInitDialog() override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
+
+private:
+    int InsertRow(int at, const std::string& section, const ProxyInfo& proxy, bool inUse);
+    void SelectOnly(int row);
+
+    plat::ImageList m_images;
+};
