@@ -143,6 +143,9 @@ void NALDlgProxyList::OnSetDefault()
     if (!app->ReadProxyInfo(list->getItemText(mark, 0), proxy, ProxyProfileFile()))
         return;
     app->m_siteInfo.CopyBytes(CommSiteInfo::kProxy, proxy.data(), proxy.size());
+    // The block is in force now: a record still marked old would have it replaced by the old
+    // block when it is read again.
+    app->m_siteInfo.SetU32(CommSiteInfo::kMigrated, 1);
     app->WriteSiteInfo(app->m_siteInfo);
 }
 
