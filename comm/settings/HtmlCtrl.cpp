@@ -21,20 +21,34 @@ bool CHtmlCtrl::CreateFromStatic(int id, plat::Dialog& parent)
         return false;
     const plat::Rect rect = placeholder->rectInParent();
     placeholder->destroy();
-    setScrollBars(false);
+    std::uint32_t flags = 0;
+    OnGetHostInfo(flags);
+    // The view draws no border of its own; only the scroll bars need switching off.
+    setScrollBars((flags & kHostScrollNo) == 0);
     return createBrowser(parent, rect, std::uint32_t(id));
+}
+
+bool CHtmlCtrl::OnGetHostInfo(std::uint32_t& flags)
+{
+    flags |= kHostNo3dBorder | kHostScrollNo;
+    return true;
+}
+
+void CHtmlCtrl::OnBeforeNavigate2(const std::string& url, bool* cancel)
+{
+    if (url.size() < kAppScheme.size() || !plat::equalsNoCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme))
+        return;
+    OnAppCmd(url.substr(kAppScheme.size()));
+    *cancel = true;
 }
 
 void CHtmlCtrl::OnAppCmd(const std::string&) {}
 
 void CHtmlCtrl::onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel)
 {
-    if (url.size() >= kAppScheme.size() && plat::equalsNoCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme)) {
-        OnAppCmd(url.substr(kAppScheme.size()));
-        *cancel = true;
-        return;
-    }
-    plat::Browser::onBeforeNavigate(url, mainFrame, cancel);
+    OnBeforeNavigate2(url, cancel);
+    if (!*cancel)
+        plat::Browser::onBeforeNavigate(url, mainFrame, cancel);
 }
 
 void CHtmlCtrl::onNavigateError(const std::string& url, int status, bool* cancel)

@@ -5,6 +5,7 @@
 
 #include "platform/web/Browser.h"
 
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -13,6 +14,9 @@ class Dialog;
 
 // The page shown when another one fails to load.
 inline constexpr const char* kAdvPageName = "adv.html";
+// Host flags of the page: no 3-D border, no scroll bars.
+inline constexpr std::uint32_t kHostNo3dBorder = 0x4;
+inline constexpr std::uint32_t kHostScrollNo = 0x8;
 
 class CHtmlCtrl : public plat::Browser {
 public:
@@ -23,10 +27,17 @@ public:
     bool CreateFromStatic(int id, plat::Dialog& parent);
     void Navigate(const std::string& urlOrPath) { navigate(urlOrPath); }
 
+    // Adds the control's host flags to those given; true.
+    virtual bool OnGetHostInfo(std::uint32_t& flags);
+    // An "app:" link (any letter case) goes to OnAppCmd and is cancelled; others navigate.
+    virtual void OnBeforeNavigate2(const std::string& url, bool* cancel);
     // What follows "app:" in a link; nothing in this library.
     virtual void OnAppCmd(const std::string& command);
+    // The window's end leaves the object to its owner.
+    virtual void PostNcDestroy() {}
 
 protected:
     void onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) override;
     void onNavigateError(const std::string& url, int status, bool* cancel) override;
+    void onNcDestroy() override { PostNcDestroy(); }
 };
