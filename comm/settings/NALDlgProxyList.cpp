@@ -3,6 +3,7 @@
 #include "comm/resources/CommResources.h"
 #include "comm/settings/CommSettingsIds.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "comm/settings/DlgItemState.h"
 #include "comm/settings/DlgProxySetting.h"
 #include "comm/settings/ListColumns.h"
 #include "common/settings/IniFile.h"
@@ -55,14 +56,7 @@ NALDlgProxyList::NALDlgProxyList(plat::Window* parent)
 
 plat::ListView* NALDlgProxyList::List() const { return itemAs<plat::ListView>(kIdcServerList); }
 
-bool NALDlgProxyList::InUse(int row) const
-{
-    plat::ListView* list = List();
-    plat::LvItem it;
-    it.mask = plat::LVIF_IMAGE;
-    it.iItem = row;
-    return list && list->getItem(it) && it.iImage == kListImageCurrent;
-}
+bool NALDlgProxyList::InUse(int row) const { return IsCurrentRow(List(), row); }
 
 bool NALDlgProxyList::OnInitDialog()
 {
@@ -70,13 +64,8 @@ bool NALDlgProxyList::OnInitDialog()
     plat::ListView* list = List();
     if (!list || !app)
         return true;
-    list->setExtendedStyle(list->getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
     InsertListColumns(list, kColumns, int(std::size(kColumns)));
-    RegisterCommResources();
-    if (std::optional<plat::Image> strip = plat::resources::bitmap(kIdbListImages, kCommResourceModule))
-        m_images.add(*strip, plat::rgb(255, 255, 255));
-    list->setImageList(&m_images, plat::LVSIL_SMALL);
-    list->setImageList(&m_images, plat::LVSIL_NORMAL);
+    SetUpRowImages(*list, m_images);
 
     const CommSiteInfo& site = app->m_siteInfo;
     const std::size_t use = CommSiteInfo::kProxy;
@@ -95,7 +84,7 @@ bool NALDlgProxyList::OnInitDialog()
         InsertRow(-1, section, proxy, inUse);
     }
     if (list->getItemCount() > 0 && !anyInUse) {
-        SelectOnly(0);
+        SelectOnlyRow(*list, 0);
         OnSetDefault();
     } else if (list->getItemCount() == 0 && !useAddress.empty()) {
         ProxyInfo proxy;
@@ -120,12 +109,16 @@ int NALDlgProxyList::InsertRow(int at, const std::string& section, const ProxyIn
     return row;
 }
 
-void NALDlgProxyList::SelectOnly(int row)
+void NALDlgProxyList::StoreDialogFields(ProxyInfo& proxy, const CDlgProxySetting& dlg)
 {
-    plat::ListView* list = List();
-    list->setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    list->setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    list->ensureVisible(row);
+    const auto field = [&](std::size_t off, std::size_t width, const std::string& text) {
+        proxy.SetRawText(off, width, plat::gbkCut(plat::toGbk(text), width));
+    };
+    field(ProxyInfo::kAddress, ProxyInfo::kAddressWidth, dlg.m_strAddress);
+    field(ProxyInfo::kUser, ProxyInfo::kUserWidth, dlg.m_strUser);
+    field(ProxyInfo::kPassword, ProxyInfo::kPasswordWidth, dlg.m_strPassword);
+    proxy.SetI32(ProxyInfo::kPort, dlg.m_nPort);
+    proxy.SetI32(ProxyInfo::kType, dlg.m_nType);
 }
 
 void NALDlgProxyList::OnSetDefault()
@@ -137,8 +130,7 @@ void NALDlgProxyList::OnSetDefault()
     const int mark = list->getSelectionMark();
     if (mark < 0 || mark >= list->getItemCount())
         return;
-    for (int i = 0; i < list->getItemCount(); ++i)
-        list->setItemImage(i, i == mark ? kListImageCurrent : kListImageNone);
+    MarkCurrentRow(*list, mark);
     ProxyInfo proxy;
     if (!app->ReadProxyInfo(list->getItemText(mark, 0), proxy, ProxyProfileFile()))
         return;
@@ -158,14 +150,10 @@ void NALDlgProxyList::OnAdd()
     if (dlg.DoModal() != plat::IDOK)
         return;
     ProxyInfo proxy;
-    proxy.SetRawText(ProxyInfo::kAddress, ProxyInfo::kAddressWidth, plat::gbkCut(plat::toGbk(dlg.m_strAddress), 128));
-    proxy.SetRawText(ProxyInfo::kUser, ProxyInfo::kUserWidth, plat::gbkCut(plat::toGbk(dlg.m_strUser), 64));
-    proxy.SetRawText(ProxyInfo::kPassword, ProxyInfo::kPasswordWidth, plat::gbkCut(plat::toGbk(dlg.m_strPassword), 64));
-    proxy.SetI32(ProxyInfo::kPort, dlg.m_nPort);
-    proxy.SetI32(ProxyInfo::kType, dlg.m_nType);
+    StoreDialogFields(proxy, dlg);
     app->WriteProxyInfo(dlg.m_strSection, proxy, ProxyProfileFile());
     const int row = InsertRow(-1, dlg.m_strSection, proxy, false);
-    SelectOnly(row);
+    SelectOnlyRow(*List(), row);
     OnSetDefault();
     UpdateButtons();
 }
@@ -199,17 +187,13 @@ void NALDlgProxyList::OnModify()
         list->deleteItem(row);
         InsertRow(row, dlg.m_strSection, proxy, wasInUse);
     }
-    proxy.SetRawText(ProxyInfo::kAddress, ProxyInfo::kAddressWidth, plat::gbkCut(plat::toGbk(dlg.m_strAddress), 128));
-    proxy.SetRawText(ProxyInfo::kUser, ProxyInfo::kUserWidth, plat::gbkCut(plat::toGbk(dlg.m_strUser), 64));
-    proxy.SetRawText(ProxyInfo::kPassword, ProxyInfo::kPasswordWidth, plat::gbkCut(plat::toGbk(dlg.m_strPassword), 64));
-    proxy.SetI32(ProxyInfo::kPort, dlg.m_nPort);
-    proxy.SetI32(ProxyInfo::kType, dlg.m_nType);
+    StoreDialogFields(proxy, dlg);
     list->setItemText(row, 0, dlg.m_strSection);
     list->setItemText(row, 1, dlg.m_strAddress);
     list->setItemText(row, 2, std::to_string(dlg.m_nPort));
     list->setItemText(row, 3, dlg.m_strUser);
     app->WriteProxyInfo(dlg.m_strSection, proxy, ProxyProfileFile());
-    SelectOnly(row);
+    SelectOnlyRow(*List(), row);
     list->setFocus();
     if (wasInUse)
         OnSetDefault();
@@ -221,11 +205,9 @@ void NALDlgProxyList::OnDelete()
     plat::ListView* list = List();
     if (!list || list->getSelectedCount() == 0)
         return;
-    if (plat::messageBox(this, kDeleteQuestion, kDeleteCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    if (!AskDeleteRows(this))
         return;
-    std::vector<int> rows;
-    for (int i = list->getNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = list->getNextItem(i, plat::LVNI_SELECTED))
-        rows.push_back(i);
+    const std::vector<int> rows = SelectedRows(*list);
     // Any deleted row may have been the proxy in use, not just the last one deleted.
     bool inUseDeleted = false;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
@@ -238,7 +220,7 @@ void NALDlgProxyList::OnDelete()
     const int count = list->getItemCount();
     if (inUseDeleted && count > 0) {
         const int row = rows.front() < count ? rows.front() : count - 1;
-        SelectOnly(row);
+        SelectOnlyRow(*List(), row);
         OnSetDefault();
     }
     UpdateButtons();
@@ -251,48 +233,17 @@ void NALDlgProxyList::UpdateButtons()
         return;
     const int mark = list->getSelectionMark();
     const bool editable = list->getSelectedCount() > 0 && mark >= 0 && !IsPreset(list->getItemText(mark, 0));
-    bool inUseSelected = false;
-    for (int i = list->getNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = list->getNextItem(i, plat::LVNI_SELECTED))
-        inUseSelected = inUseSelected || InUse(i);
-    for (int id : {kIdcModify, kIdcDelete}) {
-        if (plat::Window* w = item(id))
-            w->enable(editable);
-    }
-    if (plat::Window* w = item(kIdcSetDefault))
-        w->enable(!inUseSelected);
+    EnableDlgItem(*this, kIdcModify, editable);
+    EnableDlgItem(*this, kIdcDelete, editable);
+    EnableDlgItem(*this, kIdcSetDefault, !AnySelectedRowIsCurrent(*list));
 }
 
 bool NALDlgProxyList::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (code == plat::BN_CLICKED) {
-        switch (int(id)) {
-        case kIdcAdd: OnAdd(); return true;
-        case kIdcModify: OnModify(); return true;
-        case kIdcDelete: OnDelete(); return true;
-        case kIdcSetDefault:
-            OnSetDefault();
-            UpdateButtons();
-            return true;
-        default: break;
-        }
-    }
-    return COstBaseDialog::onCommand(id, code, from);
+    return DispatchListCommand(*this, id, code) || COstBaseDialog::onCommand(id, code, from);
 }
 
 bool NALDlgProxyList::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
 {
-    if (header && int(header->idFrom) == kIdcServerList) {
-        switch (header->code) {
-        case plat::NM_DBLCLK:
-            OnSetDefault();
-            UpdateButtons();
-            return true;
-        case plat::LVN_ITEMCHANGED:
-        case plat::NM_CLICK:
-            UpdateButtons();
-            return true;
-        default: break;
-        }
-    }
-    return COstBaseDialog::onNotify(w, header, result);
+    return DispatchListNotify(*this, header) || COstBaseDialog::onNotify(w, header, result);
 }

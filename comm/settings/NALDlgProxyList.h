@@ -1,6 +1,7 @@
 // The proxy list: named proxies of Communication.ini, one of them the proxy in use.
 #pragma once
 
+#include "comm/settings/ListRows.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "controls/OstBaseDialog.h"
 #include "platform/paint/ImageList.h"
@@ -15,18 +16,20 @@ class ListView;
 
 inline constexpr std::uint32_t kIddProxyList = 11020;
 
-class NALDlgProxyList : public COstBaseDialog {
+class CDlgProxySetting;
+
+class NALDlgProxyList : public COstBaseDialog, public CListEditing {
 public:
     explicit NALDlgProxyList(plat::Window* parent);
 
     plat::ListView* List() const;
     bool InUse(int row) const;
 
-    void OnAdd();
-    void OnModify();
-    void OnDelete();
-    void OnSetDefault();
-    void UpdateButtons();
+    void OnAdd() override;
+    void OnModify() override;
+    void OnDelete() override;
+    void OnSetDefault() override;
+    void UpdateButtons() override;
 
 protected:
     bool OnInitDialog() override;
@@ -35,7 +38,8 @@ protected:
 
 private:
     int InsertRow(int at, const std::string& section, const ProxyInfo& proxy, bool inUse);
-    void SelectOnly(int row);
+    // The dialog's fields into the record, each cut to its field.
+    static void StoreDialogFields(ProxyInfo& proxy, const CDlgProxySetting& dlg);
 
     plat::ImageList m_images;
 };

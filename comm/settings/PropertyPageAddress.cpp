@@ -100,16 +100,11 @@ bool CPropertyPageAddress::OnInitDialog()
     plat::ListView* list = List();
     if (!list)
         return true;
-    list->setExtendedStyle(list->getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
     if (m_nFullMode)
         InsertListColumns(list, kFullSet, int(kFullColumns));
     else
         InsertListColumns(list, kPlainSet, 1);
-    RegisterCommResources();
-    if (std::optional<plat::Image> strip = plat::resources::bitmap(kIdbListImages, kCommResourceModule))
-        m_images.add(*strip, plat::rgb(255, 255, 255));
-    list->setImageList(&m_images, plat::LVSIL_SMALL);
-    list->setImageList(&m_images, plat::LVSIL_NORMAL);
+    SetUpRowImages(*list, m_images);
 
     std::vector<std::string> sections;
     IniGetKeyNames(nullptr, sections, ProfileFile());
@@ -123,12 +118,12 @@ bool CPropertyPageAddress::OnInitDialog()
         const int row = AppendRow(section, server);
         if (!matched && plat::equalsNoCase(section, current)) {
             matched = true;
-            SelectOnly(row);
+            SelectOnlyRow(*list, row);
             OnSetDefault();
         }
     }
     if (!matched && list->getItemCount() > 0) {
-        SelectOnly(0);
+        SelectOnlyRow(*list, 0);
         OnSetDefault();
     }
     list->setFocus();
@@ -165,23 +160,6 @@ void CPropertyPageAddress::FillRow(int row, const std::string& key, const CommCo
     list->setItemText(row, 2, std::to_string(server.Port()));
 }
 
-bool CPropertyPageAddress::IsCurrent(int row) const
-{
-    plat::ListView* list = List();
-    plat::LvItem it;
-    it.mask = plat::LVIF_IMAGE;
-    it.iItem = row;
-    return list && list->getItem(it) && it.iImage == kListImageCurrent;
-}
-
-void CPropertyPageAddress::SelectOnly(int row)
-{
-    plat::ListView* list = List();
-    list->setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    list->setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    list->ensureVisible(row);
-}
-
 void CPropertyPageAddress::OnSetDefault()
 {
     plat::ListView* list = List();
@@ -190,8 +168,7 @@ void CPropertyPageAddress::OnSetDefault()
     const int mark = list->getSelectionMark();
     if (mark < 0 || mark >= list->getItemCount())
         return;
-    for (int i = 0; i < list->getItemCount(); ++i)
-        list->setItemImage(i, i == mark ? kListImageCurrent : kListImageNone);
+    MarkCurrentRow(*list, mark);
     SiteCurrentServer(m_app.m_siteInfo, m_nKind, true, StripKindPrefix(RowKey(mark)), false);
 }
 
@@ -227,21 +204,26 @@ void CPropertyPageAddress::OnAdd()
         return;
     CommConnectInfo server;
     const std::string key = dlg.m_strName;
-    server.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::gbkCut(plat::toGbk(key), 128));
-    server.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth,
-                      plat::gbkCut(plat::toGbk(dlg.m_strAddress), CommConnectInfo::kAddressWidth));
-    server.SetU16(CommConnectInfo::kPort, std::uint16_t(dlg.m_nPort));
-    server.SetU8(CommConnectInfo::kLoginFlag, std::uint8_t(dlg.m_bSavePassword));
-    server.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth,
-                      plat::gbkCut(plat::toGbk(dlg.m_strUser), CommConnectInfo::kUserWidth));
-    server.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth,
-                      plat::gbkCut(plat::toGbk(dlg.m_strPassword), CommConnectInfo::kPasswordWidth));
-    server.SetU8(CommConnectInfo::kLineKind, std::uint8_t(dlg.m_nLineKind));
+    StoreDialogFields(server, key, dlg);
     m_app.WriteServerInfo(key, server, ProfileFile());
     const int row = AppendRow(key, server);
-    SelectOnly(row);
+    SelectOnlyRow(*List(), row);
     OnSetDefault();
     UpdateButtons();
+}
+
+void CPropertyPageAddress::StoreDialogFields(CommConnectInfo& server, const std::string& key, const CDlgAddBrantle& dlg)
+{
+    const auto field = [&](std::size_t off, std::size_t width, const std::string& text) {
+        server.SetRawText(off, width, plat::gbkCut(plat::toGbk(text), width));
+    };
+    field(CommConnectInfo::kName, CommConnectInfo::kNameWidth, key);
+    field(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth, dlg.m_strAddress);
+    field(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, dlg.m_strUser);
+    field(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth, dlg.m_strPassword);
+    server.SetU16(CommConnectInfo::kPort, std::uint16_t(dlg.m_nPort));
+    server.SetU8(CommConnectInfo::kLoginFlag, std::uint8_t(dlg.m_bSavePassword));
+    server.SetU8(CommConnectInfo::kLineKind, std::uint8_t(dlg.m_nLineKind));
 }
 
 void CPropertyPageAddress::OnModify()
@@ -270,30 +252,20 @@ void CPropertyPageAddress::OnModify()
         return;
     const std::string key = dlg.m_strName;
     const bool renamed = key != oldKey;
-    const bool wasCurrent = IsCurrent(row);
+    const bool wasCurrent = IsCurrentRow(list, row);
     if (renamed) {
         plat::profile::deleteSection(oldKey, ProfileFile());
         list->deleteItem(row);
         m_rowKeys.erase(m_rowKeys.begin() + row);
     }
-    server.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth,
-                      plat::gbkCut(plat::toGbk(key), CommConnectInfo::kNameWidth));
-    server.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth,
-                      plat::gbkCut(plat::toGbk(dlg.m_strAddress), CommConnectInfo::kAddressWidth));
-    server.SetU16(CommConnectInfo::kPort, std::uint16_t(dlg.m_nPort));
-    server.SetU8(CommConnectInfo::kLoginFlag, std::uint8_t(dlg.m_bSavePassword));
-    server.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth,
-                      plat::gbkCut(plat::toGbk(dlg.m_strUser), CommConnectInfo::kUserWidth));
-    server.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth,
-                      plat::gbkCut(plat::toGbk(dlg.m_strPassword), CommConnectInfo::kPasswordWidth));
-    server.SetU8(CommConnectInfo::kLineKind, std::uint8_t(dlg.m_nLineKind));
+    StoreDialogFields(server, key, dlg);
     m_app.WriteServerInfo(key, server, ProfileFile());
     if (renamed) {
         const int at = list->insertItem(row, StripKindPrefix(key), wasCurrent ? kListImageCurrent : kListImageNone);
         m_rowKeys.insert(m_rowKeys.begin() + at, key);
     }
     FillRow(row, key, server);
-    SelectOnly(row);
+    SelectOnlyRow(*list, row);
     if (renamed && wasCurrent)
         OnSetDefault();
     UpdateButtons();
@@ -304,15 +276,13 @@ void CPropertyPageAddress::OnDelete()
     plat::ListView* list = List();
     if (!m_nFullMode || !list || list->getSelectedCount() == 0)
         return;
-    if (plat::messageBox(this, kDeleteQuestion, kDeleteCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    if (!AskDeleteRows(this))
         return;
-    std::vector<int> rows;
-    for (int i = list->getNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = list->getNextItem(i, plat::LVNI_SELECTED))
-        rows.push_back(i);
+    const std::vector<int> rows = SelectedRows(*list);
     // Every deleted row counts: the current server may be any of them, not just the last deleted.
     bool currentDeleted = false;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        currentDeleted = currentDeleted || IsCurrent(*it);
+        currentDeleted = currentDeleted || IsCurrentRow(list, *it);
         plat::profile::deleteSection(RowKey(*it), ProfileFile());
         list->deleteItem(*it);
         m_rowKeys.erase(m_rowKeys.begin() + *it);
@@ -324,7 +294,7 @@ void CPropertyPageAddress::OnDelete()
             m_app.m_siteInfo.SetRawText(CommSiteInfo::ServerNameOffset(m_nKind), CommSiteInfo::kServerNameWidth, {});
         } else {
             const int row = rows.front() < count ? rows.front() : count - 1;
-            SelectOnly(row);
+            SelectOnlyRow(*list, row);
             OnSetDefault();
         }
     }
@@ -337,46 +307,21 @@ void CPropertyPageAddress::UpdateButtons()
     if (!list)
         return;
     const bool any = list->getSelectedCount() > 0;
-    bool currentSelected = false;
-    for (int i = list->getNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = list->getNextItem(i, plat::LVNI_SELECTED))
-        currentSelected = currentSelected || IsCurrent(i);
     EnableDlgItem(*this, kIdcModify, any);
     EnableDlgItem(*this, kIdcDelete, any);
-    EnableDlgItem(*this, kIdcSetDefault, any && !currentSelected);
+    EnableDlgItem(*this, kIdcSetDefault, any && !AnySelectedRowIsCurrent(*list));
 }
 
 bool CPropertyPageAddress::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (code == plat::BN_CLICKED) {
-        switch (int(id)) {
-        case kIdcAdd: OnAdd(); return true;
-        case kIdcModify: OnModify(); return true;
-        case kIdcDelete: OnDelete(); return true;
-        case kIdcSetDefault:
-            OnSetDefault();
-            UpdateButtons();
-            return true;
-        case kIdcMainLogin: OnMainLogin(); return true;
-        default: break;
-        }
+    if (code == plat::BN_CLICKED && int(id) == kIdcMainLogin) {
+        OnMainLogin();
+        return true;
     }
-    return COstPropertyPage::onCommand(id, code, from);
+    return DispatchListCommand(*this, id, code) || COstPropertyPage::onCommand(id, code, from);
 }
 
 bool CPropertyPageAddress::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
 {
-    if (header && int(header->idFrom) == kIdcServerList) {
-        switch (header->code) {
-        case plat::NM_DBLCLK:
-            OnSetDefault();
-            UpdateButtons();
-            return true;
-        case plat::LVN_ITEMCHANGED:
-        case plat::NM_CLICK:
-            UpdateButtons();
-            return true;
-        default: break;
-        }
-    }
-    return COstPropertyPage::onNotify(w, header, result);
+    return DispatchListNotify(*this, header) || COstPropertyPage::onNotify(w, header, result);
 }

@@ -2,6 +2,7 @@
 // and adding, changing and deleting servers.
 #pragma once
 
+#include "comm/settings/ListRows.h"
 #include "controls/OstPropertyPage.h"
 #include "platform/paint/ImageList.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CCommunicationDllApp;
+class CDlgAddBrantle;
 namespace plat {
 class ListView;
 }
@@ -23,7 +25,7 @@ inline constexpr const char* kLoginSettingKey = "Login";
 // The port proposed for a new server.
 inline constexpr std::uint32_t kDefaultServerPort = 9988;
 
-class CPropertyPageAddress : public COstPropertyPage {
+class CPropertyPageAddress : public COstPropertyPage, public CListEditing {
 public:
     CPropertyPageAddress(std::uint32_t templateId, int flags, CCommunicationDllApp& app);
     ~CPropertyPageAddress() override;
@@ -36,11 +38,11 @@ public:
     // The main login box of this page, unticked and enabled (another kind took the main login).
     void ReleaseMainLogin();
 
-    void OnAdd();
-    void OnModify();
-    void OnDelete();
-    void OnSetDefault();
-    void UpdateButtons();
+    void OnAdd() override;
+    void OnModify() override;
+    void OnDelete() override;
+    void OnSetDefault() override;
+    void UpdateButtons() override;
 
 protected:
     bool OnInitDialog() override;
@@ -51,8 +53,8 @@ private:
     void OnMainLogin();
     int AppendRow(const std::string& key, const CommConnectInfo& server);
     void FillRow(int row, const std::string& key, const CommConnectInfo& server);
-    bool IsCurrent(int row) const;
-    void SelectOnly(int row);
+    // The dialog's fields into the record, each cut to its field.
+    static void StoreDialogFields(CommConnectInfo& server, const std::string& key, const CDlgAddBrantle& dlg);
     std::string ProfileFile() const;
 
     CCommunicationDllApp& m_app;
