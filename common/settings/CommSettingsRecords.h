@@ -89,7 +89,8 @@ struct CommSiteInfo : CommRecordBytes<kCommSiteInfoSize> {
     static constexpr std::size_t kUser = 1068;
     static constexpr std::size_t kPassword = 1132;
     static constexpr std::size_t kLoginFlag = 1196;
-    static constexpr std::size_t kLoginDialogMarker = 1197;
+    static constexpr std::size_t kLoginDialogMarker = 1197;  // also the login page's mode
+    static constexpr std::size_t kSaveAccount = 1198;
     static constexpr std::size_t kLibrarySwitches = 1201;
     static constexpr std::size_t kRandomServerKind7 = 1203;
     static constexpr std::size_t kHostWindow = 1206;   // a plat::WindowId
