@@ -418,6 +418,8 @@ void CConnectLoginPage::OnLineProfile(int n)
     CCommunicationDllApp* app = GetCommApp();
     if (!app)
         return;
+    // The profile brings its own site settings; the account and this page's login mode stay.
+    const std::uint8_t mode = app->m_siteInfo.U8(CommSiteInfo::kLoginDialogMarker);
     app->ReloadSiteInfo();
     std::array<std::uint8_t, kKeptAccountBytes> kept{};
     std::memcpy(kept.data(), app->m_siteInfo.data() + CommSiteInfo::kUser, kept.size());
@@ -427,9 +429,9 @@ void CConnectLoginPage::OnLineProfile(int n)
     plat::copyFile(profiles + name, SettingPath(kUserCheckFile));
     std::snprintf(name, sizeof name, "Communication%i.ini", n);
     if (plat::copyFile(profiles + name, app->GetFileName())) {
-        // The profile brings its own site settings; the account stays the user's.
         app->ReloadSiteInfo();
         app->m_siteInfo.CopyBytes(CommSiteInfo::kUser, kept.data(), kept.size());
+        app->m_siteInfo.SetU8(CommSiteInfo::kLoginDialogMarker, mode);  // this page's login mode
         app->WriteSiteInfo(app->m_siteInfo);
         FillAddressCombo();
     }

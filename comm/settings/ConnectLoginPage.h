@@ -3,6 +3,7 @@
 #pragma once
 
 #include "comm/settings/LoginPos.h"
+#include "common/settings/CommSettingsRecords.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/OstEdit.h"
 #include "platform/paint/Bitmap.h"
@@ -12,7 +13,6 @@
 #include <vector>
 
 class CCommunicationDllApp;
-struct CommConnectInfo;
 
 inline constexpr std::uint32_t kIddLoginPage = 11010;
 inline constexpr int kIdcLoginUser = 1007;

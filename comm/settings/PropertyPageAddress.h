@@ -3,6 +3,7 @@
 #pragma once
 
 #include "comm/settings/ListRows.h"
+#include "common/settings/CommSettingsRecords.h"
 #include "controls/OstPropertyPage.h"
 #include "platform/paint/ImageList.h"
 
