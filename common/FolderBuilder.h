@@ -22,6 +22,7 @@ constexpr int kFolderTempData = 34;
 constexpr int kFolderExchangeProgram = 35;
 constexpr int kFolderIntelligentFile = 38;
 constexpr int kFolderExchange = 39;
+constexpr int kFolderSelfIpAddr = 48;
 
 // The program folder, ending with "/".
 std::string GetProgramDir();

@@ -1,15 +1,24 @@
 #include "comm/settings/CommSettingsSheet.h"
 
+#include "comm/resources/CommResources.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "comm/settings/PropertyPageAddress.h"
+#include "comm/settings/PropertyPageSetting.h"
 #include "common/settings/IniFile.h"
 #include "controls/KtPropertySheetBase.h"
 #include "data/comm/CommLibraryAbi.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
+
+#include <memory>
 
 namespace {
 
 constexpr const char* kSheetCaption = "通讯设置";
-constexpr const char* kTradingSwitch = "交易";
+constexpr const char* kQuotesSwitch = "行情";
+// The address page hears the caller's flags through this bit.
+constexpr int kAddressPageFlag = 0x20;
+constexpr plat::Color kPictureMask = 0xFF00FF;
 constexpr int kSheetImageSize = 32;
 // A cancelled sheet gives back the current-server slots of kinds 1-5.
 constexpr std::size_t kRestoredSlots = 5 * CommSiteInfo::kServerNameWidth;
@@ -38,11 +47,20 @@ int ShowCommSettingsSheet(CCommunicationDllApp& app, const CommSheetRequest& req
     if (!request.subTitle.empty())
         caption += " [" + request.subTitle + "]";
     CKtPropertySheetBase sheet(caption, plat::Window::fromId(request.parent), kSheetImageSize);
-    // The server address page (when offered and the quotes switch is on) and the settings
-    // page are added here as they are built.
+    RegisterCommResources();
+    std::unique_ptr<CPropertyPageAddress> address;
+    if (request.offerAddressPage && IniGetIntDef(kMarketSwitchSection, kQuotesSwitch, 1, app.m_brannockPath) != 0) {
+        address = std::make_unique<CPropertyPageAddress>(kIddAddressPage, request.flags & kAddressPageFlag, app);
+        sheet.AddPage(*address, plat::resources::bitmap(kBitmapAddressPage, kCommResourceModule).value_or(plat::Image()),
+                      kPictureMask);
+        RegisterAddressPage(address.get());
+    }
+    CPropertyPageSetting setting(app);
+    sheet.AddPage(setting, plat::resources::bitmap(kBitmapSettingsPage, kCommResourceModule).value_or(plat::Image()),
+                  kPictureMask);
 
     const CommSiteInfo before = site;
-    const bool trading = IniGetIntDef(kMarketSwitchSection, kTradingSwitch, 0, app.m_brannockPath) != 0;
+    const bool trading = IniGetIntDef(kMarketSwitchSection, kTradingSwitchKey, 0, app.m_brannockPath) != 0;
     const plat::WindowId host = plat::WindowId(site.U32(CommSiteInfo::kHostWindow));
     const bool tell = request.notify && trading && host != 0 && request.block;
     if (tell)
@@ -51,6 +69,7 @@ int ShowCommSettingsSheet(CCommunicationDllApp& app, const CommSheetRequest& req
         site.SetU32(CommSiteInfo::kHostWindow, 0);
 
     const int result = sheet.DoModal();
+    UnregisterAddressPages();
     if (result != plat::IDOK)
         site.CopyBytes(0, before.data(), kRestoredSlots);
     app.WriteSiteInfo(site);

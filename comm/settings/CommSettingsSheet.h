@@ -10,6 +10,8 @@ class CCommunicationDllApp;
 
 // Section of Brannock.ini with the market switches.
 inline constexpr const char* kMarketSwitchSection = "通讯设置-市场分类开关";
+// Its key of the trading servers.
+inline constexpr const char* kTradingSwitchKey = "交易";
 
 struct CommSheetRequest {
     plat::WindowId parent = 0;

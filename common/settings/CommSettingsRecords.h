@@ -89,7 +89,8 @@ struct CommSiteInfo : CommRecordBytes<kCommSiteInfoSize> {
     static constexpr std::size_t kUser = 1068;
     static constexpr std::size_t kPassword = 1132;
     static constexpr std::size_t kLoginFlag = 1196;
-    static constexpr std::size_t kLoginDialogMarker = 1197;
+    static constexpr std::size_t kLoginDialogMarker = 1197;  // also the login page's mode
+    static constexpr std::size_t kSaveAccount = 1198;
     static constexpr std::size_t kLibrarySwitches = 1201;
     static constexpr std::size_t kRandomServerKind7 = 1203;
     static constexpr std::size_t kHostWindow = 1206;   // a plat::WindowId
@@ -163,6 +164,8 @@ struct CommConnectInfo : CommRecordBytes<kCommConnectInfoSize> {
     // The 32-bit handle word: the library writes the new connection handle here (an address
     // would not fit 32 bits), and the connection copies it out after the connect call.
     static constexpr std::size_t kHandleOut = 346;
+    // A reserved byte of the connect block: the broadband operator of a stored server.
+    static constexpr std::size_t kLineKind = 350;
     static constexpr std::size_t kStoreOnConnect = 352;
     static constexpr std::size_t kLoginType = 354;
     static constexpr std::size_t kOldAddress = 358;    // 128

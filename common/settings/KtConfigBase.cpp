@@ -9,7 +9,9 @@
 #include "platform/system/Library.h"
 #include "platform/system/Protect.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -25,6 +27,14 @@ constexpr std::array<const char*, 8> kDialupEntries = {
 
 // The process-wide table of dial-up entries; bound all or nothing.
 std::array<void*, kDialupEntries.size()> g_dialupTable{};
+
+// The entry enumeration: (reserved, phone book, entry records, in/out byte count, out count).
+using DialupEnumEntries = std::uint32_t (*)(const char*, const char*, void*, std::uint32_t*, std::uint32_t*);
+// Entry records: a size word, then the zero-terminated name of up to 256 bytes.
+constexpr std::size_t kDialupEntryRecordSize = 532;
+constexpr std::size_t kDialupEntryNameOffset = 4;
+constexpr std::size_t kDialupEntryNameWidth = 257;
+constexpr std::size_t kDialupMaxEntries = 10;
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -437,3 +447,27 @@ bool CKtConfigBase::LoadDialupApi()
 }
 
 void CKtConfigBase::FreeDialupApi() { m_dialup.reset(); }
+
+std::vector<std::string> CKtConfigBase::EnumDialupEntries() const
+{
+    std::vector<std::string> names;
+    if (!m_dialup || !g_dialupTable[0])
+        return names;
+    const auto enumerate = reinterpret_cast<DialupEnumEntries>(g_dialupTable[0]);
+    std::vector<std::uint8_t> buffer(kDialupEntryRecordSize * kDialupMaxEntries, 0);
+    const std::uint32_t recordSize = kDialupEntryRecordSize;
+    std::memcpy(buffer.data(), &recordSize, sizeof recordSize);
+    std::uint32_t bytes = std::uint32_t(buffer.size());
+    std::uint32_t count = 0;
+    if (enumerate(nullptr, nullptr, buffer.data(), &bytes, &count) != 0)
+        return names;
+    // The library's count is not trusted past the buffer it was given.
+    const std::size_t usable = std::min<std::size_t>({count, kDialupMaxEntries, bytes / kDialupEntryRecordSize});
+    for (std::size_t i = 0; i < usable; ++i) {
+        const char* name = reinterpret_cast<const char*>(buffer.data() + i * kDialupEntryRecordSize + kDialupEntryNameOffset);
+        const void* end = std::memchr(name, 0, kDialupEntryNameWidth);
+        const std::size_t length = end ? static_cast<const char*>(end) - name : kDialupEntryNameWidth;
+        names.push_back(plat::fromGbk(std::string_view(name, length)));
+    }
+    return names;
+}

@@ -86,6 +86,9 @@ public:
     bool LoadDialupApi();
     void FreeDialupApi();
     bool IsDialupBound() const { return m_dialup != nullptr; }
+    // The phone-book entry names of the bound dial-up library (at most ten); none when
+    // nothing is bound or the enumeration fails.
+    std::vector<std::string> EnumDialupEntries() const;
 
 private:
     std::string FileOr(const std::string& file);

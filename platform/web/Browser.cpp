@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -120,6 +121,7 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   installSchemeHandlers(page->profile());
   page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
   view->setPage(page);
   b_->view = view;
   b_->page = page;
@@ -128,15 +130,15 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
                    [this](const QUrl& u) { onNavigateComplete(u.toString().toStdString()); });
   QObject::connect(page, &QWebEnginePage::titleChanged, view,
                    [this](const QString& t) { onTitleChange(t.toStdString()); });
+  // A failure names the address that failed (the page's own address may still be the old one).
+  QObject::connect(page, &QWebEnginePage::loadingChanged, view, [this](const QWebEngineLoadingInfo& info) {
+    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+    bool cancel = true;
+    onNavigateError(info.url().toString().toStdString(), info.errorCode(), &cancel);
+  });
   QObject::connect(page, &QWebEnginePage::loadFinished, view, [this](bool ok) {
     b_->loading = false;
-    const std::string url = b_->page->url().toString().toStdString();
-    if (!ok) {
-      bool cancel = true;
-      onNavigateError(url, -1, &cancel);
-      return;
-    }
-    onDocumentComplete(url);
+    if (ok) onDocumentComplete(b_->page->url().toString().toStdString());
   });
   CreateParams p;
   p.parent = &parent;
@@ -153,6 +155,11 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
 }
 
 void Browser::setEvents(BrowserEvents events) { b_->events = std::move(events); }
+
+void Browser::setScrollBars(bool show) {
+  scrollBars_ = show;
+  if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, show);
+}
 
 void Browser::navigate(const std::string& urlOrPath) {
   if (!b_->page) return;

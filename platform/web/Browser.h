@@ -47,6 +47,9 @@ class Browser : public Window {
   bool isBusy() const;
   std::string locationUrl() const;
   std::string title() const;
+  // Scroll bars of the page (shown by default); may be set before or after createBrowser.
+  void setScrollBars(bool show);
+  bool scrollBars() const { return scrollBars_; }
   // No script-error dialogs or other pop-ups of the page.
   void setSilent(bool silent) { silent_ = silent; }
   bool silent() const { return silent_; }
@@ -64,7 +67,8 @@ class Browser : public Window {
   virtual void onNavigateComplete(const std::string& url);
   virtual void onDocumentComplete(const std::string& url);
   virtual void onTitleChange(const std::string& title);
-  // A failed load; cancel (the default) shows nothing of the engine's own error page.
+  // A failed load of url (the address asked for), with the engine's error code; cancel (the
+  // default) shows nothing of the engine's own error page.
   virtual void onNavigateError(const std::string& url, int status, bool* cancel);
   // A page opens a new window: the browser to show it in (null: it is not opened).
   virtual Browser* onNewWindow() { return nullptr; }
@@ -74,6 +78,7 @@ class Browser : public Window {
   struct Impl;
   std::unique_ptr<Impl> b_;
   bool silent_ = false;
+  bool scrollBars_ = true;
 };
 
 }  // namespace plat

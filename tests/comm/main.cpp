@@ -8,6 +8,7 @@
 
 #include "comm/CommLibraryTestSupport.h"
 #include "platform/ui/App.h"
+#include "platform/web/Browser.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,11 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], tesseltest::kChildSwitch) == 0)
             tesseltest::InProgramFolderChild() = true;
     }
+    // The login page's web area needs the engine's settings before the application exists;
+    // tests run without its sandbox.
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    plat::Browser::initBeforeApp({"app"});
     plat::App app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -113,3 +113,64 @@ TEST(BrowserTest, LocalPageScriptSetsTheTitleAndAppLinksAreCancelled) {
   main.destroy();
   frametest::settle();
 }
+
+namespace {
+
+// Width the page's vertical scroll bar takes from a tall page (0 without scroll bars).
+int scrollBarWidth(plat::Browser& b) {
+  b.loadHtml("<html><body style='margin:0'><div style='height:4000px'>tall</div></body></html>");
+  if (!b.waitForDocument(15000)) return -1;
+  std::string r;
+  if (!b.runScriptAndWait("String(window.innerWidth - document.documentElement.clientWidth)", &r, 10000)) return -1;
+  return std::atoi(r.c_str());
+}
+
+}  // namespace
+
+TEST(BrowserTest, ScrollBarsCanBeSwitchedOff) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser shown;
+  EXPECT_TRUE(shown.scrollBars());
+  ASSERT_TRUE(shown.createBrowser(host, host.clientRect()));
+  EXPECT_GT(scrollBarWidth(shown), 0);
+
+  plat::Browser hidden;
+  hidden.setScrollBars(false);  // before the window exists
+  ASSERT_TRUE(hidden.createBrowser(host, host.clientRect()));
+  EXPECT_FALSE(hidden.scrollBars());
+  EXPECT_EQ(scrollBarWidth(hidden), 0);
+  // And switched on again afterwards.
+  hidden.setScrollBars(true);
+  EXPECT_GT(scrollBarWidth(hidden), 0);
+}
+
+TEST(BrowserTest, FailedLoadReportsTheAddressAskedFor) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  QTemporaryDir dir;
+  const std::string missing = dir.filePath("missing.html").toStdString();
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  std::vector<std::string> failed;
+  std::vector<int> codes;
+  int documents = 0;
+  plat::BrowserEvents ev;
+  ev.navigateError = [&](const std::string& url, int status, bool* cancel) {
+    failed.push_back(url);
+    codes.push_back(status);
+    EXPECT_TRUE(*cancel);
+  };
+  ev.documentComplete = [&](const std::string&) { ++documents; };
+  b.setEvents(ev);
+  b.navigate("file://" + missing);
+  b.waitForDocument(15000);
+  EXPECT_TRUE(frametest::waitUntil([&] { return !failed.empty(); }, 10000));
+  frametest::settle();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_NE(failed[0].find("missing.html"), std::string::npos) << failed[0];
+  EXPECT_NE(codes[0], 0);
+  EXPECT_EQ(documents, 0);
+}

@@ -67,6 +67,12 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     int port() const { return m_port; }
+    // What "/verify?..." answers.
+    void setVerifyAnswer(const std::string& answer)
+    {
+        std::lock_guard lock(m_mutex);
+        m_verifyAnswer = answer;
+    }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
     std::vector<RecordedRequest> requests() const
@@ -310,6 +316,10 @@ private:
         auto sizeAfter = [&](const std::string& prefix) { return std::stoul(t.substr(prefix.size())); };
         if (t.starts_with("http://")) {
             sendAll(c.fd, response(200, "OK", "proxied " + t));
+        } else if (t.starts_with("/verify?")) {
+            // An account verification interface: the answer set by the test.
+            std::lock_guard lock(m_mutex);
+            sendAll(c.fd, response(200, "OK", m_verifyAnswer));
         } else if (t == "/hello") {
             sendAll(c.fd, response(200, "OK", "hello world", "X-Orvex: yes\r\n"));
         } else if (t == "/echo") {
@@ -364,6 +374,7 @@ private:
     bool m_stopping = false;
     std::vector<std::thread> m_workers;
     std::vector<RecordedRequest> m_requests;
+    std::string m_verifyAnswer = "1|u|p";
 };
 
 }  // namespace plat_test

@@ -1,0 +1,22 @@
+// The desktop's opener for web links, and whether the machine has a network to reach.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// Opens an http or https address in the desktop's browser; false (and nothing opened) for any
+// other kind of address. A test hook receives the address instead of the desktop.
+bool openUrl(const std::string& url);
+// Whether openUrl would take the address: http or https with a host.
+bool isWebUrl(const std::string& url);
+void setOpenUrlHookForTests(std::function<void(const std::string&)> hook);
+
+// True when an interface other than loopback is up and has an address.
+bool isNetworkAvailable();
+// Tests fix the answer; no value goes back to asking the system.
+void setNetworkAvailableForTests(std::optional<bool> available);
+
+}  // namespace plat
