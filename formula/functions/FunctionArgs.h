@@ -1,0 +1,172 @@
+// What the function families share: arguments evaluated in child frames, the result series in
+// the calling frame, the checks every call starts with and the running window sums.
+#pragma once
+
+#include "formula/engine/DoubleValue.h"
+#include "formula/engine/ExpCalcContext.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace formula {
+
+class CExpression;
+class FunctionParam;
+struct nodElement;
+
+inline bool IsValidNumber(double v) { return v != kNoValue; }
+
+// The integer part toward zero, clamped to 32 bits; NaN gives INT_MIN, which no window takes.
+inline int ClampInt(double v)
+{
+    if (!(v > double(INT_MIN)))
+        return INT_MIN;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    return int(v);
+}
+
+// One argument evaluated in a child frame of the caller (series mode, the caller's data source):
+// a series when the frame holds one, else the single number the evaluation gave.
+struct FunctionArg {
+    explicit FunctionArg(const ExpCalcContext* caller) : frame(caller) {}
+    void Evaluate(CExpression* e, nodElement* node);
+    bool IsSeries() const { return frame.series != nullptr; }
+    int Count() const { return frame.series ? frame.count : 0; }
+    const DoubleValue* Series() const { return frame.series; }
+
+    ExpCalcContext frame;
+    double value = kNoValue;
+};
+
+// The node evaluated with the caller's flags, bar and data source in a frame of its own, so the
+// caller's series (perhaps a data source's own array lent to it) is left alone; for arguments
+// whose single value alone counts.
+double EvaluateInPlace(CExpression* e, nodElement* node, const ExpCalcContext* caller);
+
+// The checks every call starts with: an argument list with at least `count` nodes (none at all
+// sets the result kind to 0), a formula, and a data source with bars.
+bool CheckCall(FunctionParam* args, int count, CExpression* e, const ExpCalcContext* frame, int* kind);
+// The argument node at the index, or null.
+nodElement* ArgumentAt(FunctionParam* args, int index);
+inline nodElement* FirstArgument(FunctionParam* args) { return ArgumentAt(args, 0); }
+
+// The frame's result series of n elements, all no value: an own series of that count is reused,
+// a borrowed one never. Null when none could be made.
+DoubleValue* ResultSeries(ExpCalcContext* frame, int n);
+
+// The series padded with no value to n elements when it is shorter, else itself.
+const DoubleValue* PaddedSeries(const DoubleValue* series, int count, int n, std::vector<DoubleValue>& padded);
+
+// A sum kept with its rounding error (Neumaier), so adding and taking away along a series stays
+// as exact as summing each window anew.
+struct CompensatedSum {
+    double hi = 0.0, lo = 0.0;
+    void Add(double v)
+    {
+        const double t = hi + v;
+        lo += std::fabs(hi) >= std::fabs(v) ? (hi - t) + v : (v - t) + hi;
+        hi = t;
+    }
+    double Value() const { return hi + lo; }
+    void Clear() { hi = lo = 0.0; }
+};
+
+// The valid values of a window [start, i] that moves forward along a series: their count, the
+// count of those that are not 0, their sum and the sum of their squares.
+class SlidingWindow {
+public:
+    explicit SlidingWindow(const DoubleValue* values, bool squares = false) : values_(values), squares_(squares) {}
+    // Takes bar i in (bars go in one after another from 0).
+    void Push(int i) { Change(values_[i].value, +1); }
+    // Lets go of the bars before start (start never moves back).
+    void DropBefore(int start)
+    {
+        while (first_ < start)
+            Change(values_[first_++].value, -1);
+    }
+    int Valid() const { return valid_; }
+    int NonZero() const { return nonZero_; }
+    double Sum() const { return sum_.Value(); }
+    double SumSquares() const { return squares_sum_.Value(); }
+    // The sum of the window added anew from its first bar, for results that test it against 0.
+    double ExactSum(int i) const;
+    // Whether the sum may be a rounding residue of a window whose values cancel out.
+    bool SumNearZero() const { return std::fabs(Sum()) <= 1e-9 * magnitude_.Value(); }
+
+private:
+    void Change(double v, int sign);
+
+    const DoubleValue* values_;
+    bool squares_;
+    int first_ = 0;
+    int valid_ = 0;
+    int nonZero_ = 0;
+    CompensatedSum sum_, squares_sum_, magnitude_;
+};
+
+// The data and period of a two-argument window function once their roles are settled: data a
+// series with a single period, both series, or the roles swapped when only the second is one.
+struct WindowArgs {
+    explicit WindowArgs(const ExpCalcContext* caller) : x(caller), n(caller) {}
+    // Evaluates both arguments; false when neither is a series.
+    bool Evaluate(CExpression* e, FunctionParam* args);
+
+    FunctionArg x, n;
+    const DoubleValue* data = nullptr;    // count elements
+    const DoubleValue* periods = nullptr; // count elements; null with a single period
+    double period = kNoValue;
+    int count = 0;
+    int dataCount = 0; // elements of the data series before padding
+    bool nothing = false; // no period to compute with: the result stays without value
+
+private:
+    std::vector<DoubleValue> padData_, padPeriods_;
+};
+
+// The frame of a window function: checks, both arguments, the result series; compute(w, out)
+// fills it. The function's own result is the series marker, or no value.
+template <typename Compute>
+DoubleValue* RunWindowFunction(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame,
+                               int* kind, Compute compute)
+{
+    result->value = kNoValue;
+    result->handle = 0;
+    if (!CheckCall(args, 2, e, frame, kind))
+        return result;
+    WindowArgs w(frame);
+    if (!w.Evaluate(e, args))
+        return result;
+    DoubleValue* out = ResultSeries(frame, w.count);
+    if (!out)
+        return result;
+    if (!w.nothing)
+        compute(w, out);
+    result->value = kSeriesMarker;
+    return result;
+}
+
+// The same for a function of one series argument: compute(x, count, out).
+template <typename Compute>
+DoubleValue* RunSeriesFunction(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame,
+                               int* kind, Compute compute)
+{
+    result->value = kNoValue;
+    result->handle = 0;
+    if (!CheckCall(args, 1, e, frame, kind))
+        return result;
+    FunctionArg x(frame);
+    x.Evaluate(e, FirstArgument(args));
+    if (!x.IsSeries())
+        return result;
+    DoubleValue* out = ResultSeries(frame, x.Count());
+    if (!out)
+        return result;
+    compute(x.Series(), x.Count(), out);
+    result->value = kSeriesMarker;
+    return result;
+}
+
+} // namespace formula
