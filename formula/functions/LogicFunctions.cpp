@@ -1,6 +1,7 @@
 #include "formula/functions/LogicFunctions.h"
 
 #include "formula/data/KtDataSource.h"
+#include "formula/engine/NodeElement.h"
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/SystemFun.h"
 
