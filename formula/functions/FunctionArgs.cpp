@@ -88,34 +88,4 @@ const DoubleValue* PaddedSeries(const DoubleValue* series, int count, int n, std
     return padded.data();
 }
 
-void SlidingWindow::Change(double v, int sign)
-{
-    if (!IsValidNumber(v))
-        return;
-    valid_ += sign;
-    if (v == 0.0)
-        return;
-    nonZero_ += sign;
-    if (nonZero_ == 0) {
-        // Nothing but zeros left: the sums are exactly 0, whatever went through them before.
-        sum_.Clear();
-        squares_sum_.Clear();
-        magnitude_.Clear();
-        return;
-    }
-    sum_.Add(sign * v);
-    magnitude_.Add(sign * std::fabs(v));
-    if (squares_)
-        squares_sum_.Add(sign * v * v);
-}
-
-double SlidingWindow::ExactSum(int i) const
-{
-    double sum = 0.0;
-    for (int k = first_; k <= i; ++k)
-        if (const double v = values_[k].value; IsValidNumber(v))
-            sum += v;
-    return sum;
-}
-
 } // namespace formula

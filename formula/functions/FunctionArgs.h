@@ -60,14 +60,15 @@ DoubleValue* ResultSeries(ExpCalcContext* frame, int n);
 // The series padded with no value to n elements when it is shorter, else itself.
 const DoubleValue* PaddedSeries(const DoubleValue* series, int count, int n, std::vector<DoubleValue>& padded);
 
-// A sum kept with its rounding error (Neumaier), so adding and taking away along a series stays
-// as exact as summing each window anew.
+// A sum kept with the rounding error of every addition (two-sum, no branches), so adding and
+// taking away along a series stays as exact as summing each window anew.
 struct CompensatedSum {
     double hi = 0.0, lo = 0.0;
     void Add(double v)
     {
         const double t = hi + v;
-        lo += std::fabs(hi) >= std::fabs(v) ? (hi - t) + v : (v - t) + hi;
+        const double back = t - hi;
+        lo += (hi - (t - back)) + (v - back);
         hi = t;
     }
     double Value() const { return hi + lo; }
@@ -75,36 +76,64 @@ struct CompensatedSum {
 };
 
 // The valid values of a window [start, i] that moves forward along a series: their count, the
-// count of those that are not 0, their sum and the sum of their squares.
+// count of those that are not 0 and their sum; with Squares also the sum of their squares and
+// of their magnitudes.
+template <bool Squares = false>
 class SlidingWindow {
 public:
-    explicit SlidingWindow(const DoubleValue* values, bool squares = false) : values_(values), squares_(squares) {}
+    explicit SlidingWindow(const DoubleValue* values) : values_(values) {}
     // Takes bar i in (bars go in one after another from 0).
-    void Push(int i) { Change(values_[i].value, +1); }
+    void Push(int i) { Change(values_[i].value, 1.0, 1); }
     // Lets go of the bars before start (start never moves back).
     void DropBefore(int start)
     {
         while (first_ < start)
-            Change(values_[first_++].value, -1);
+            Change(values_[first_++].value, -1.0, -1);
     }
     int Valid() const { return valid_; }
     int NonZero() const { return nonZero_; }
     double Sum() const { return sum_.Value(); }
-    double SumSquares() const { return squares_sum_.Value(); }
-    // The sum of the window added anew from its first bar, for results that test it against 0.
-    double ExactSum(int i) const;
-    // Whether the sum may be a rounding residue of a window whose values cancel out.
+    double SumSquares() const { return squares_.Value(); }
+    // Whether the sum may be the rounding residue of a window whose values cancel out.
     bool SumNearZero() const { return std::fabs(Sum()) <= 1e-9 * magnitude_.Value(); }
+    // The sum of the window added anew from its first bar to i, for results that test it for 0.
+    double ExactSum(int i) const
+    {
+        double sum = 0.0;
+        for (int k = first_; k <= i; ++k)
+            if (const double v = values_[k].value; IsValidNumber(v))
+                sum += v;
+        return sum;
+    }
 
 private:
-    void Change(double v, int sign);
+    void Change(double v, double sign, int step)
+    {
+        if (!IsValidNumber(v))
+            return;
+        valid_ += step;
+        if (v == 0.0)
+            return;
+        nonZero_ += step;
+        if (nonZero_ == 0) {
+            // Nothing but zeros left: the sums are exactly 0, whatever went through them before.
+            sum_.Clear();
+            squares_.Clear();
+            magnitude_.Clear();
+            return;
+        }
+        sum_.Add(sign * v);
+        if constexpr (Squares) {
+            squares_.Add(sign * (v * v));
+            magnitude_.Add(sign * std::fabs(v));
+        }
+    }
 
     const DoubleValue* values_;
-    bool squares_;
     int first_ = 0;
     int valid_ = 0;
     int nonZero_ = 0;
-    CompensatedSum sum_, squares_sum_, magnitude_;
+    CompensatedSum sum_, squares_, magnitude_;
 };
 
 // The data and period of a two-argument window function once their roles are settled: data a

@@ -69,7 +69,7 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
     }
     const double m = std::max(w.period, 1.0) - 1.0;
     const int first = FirstComputed(CSystemFun::FirstValidIndex(x, L), m, L);
-    SlidingWindow window(x);
+    SlidingWindow<> window(x);
     for (int i = 0; i < L; ++i) {
         window.Push(i);
         if (i < first)
@@ -327,7 +327,7 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
             return;
         }
         const int first = FirstComputed(f, m, L);
-        SlidingWindow window(x);
+        SlidingWindow<> window(x);
         for (int i = 0; i < L; ++i) {
             window.Push(i);
             if (i < first)

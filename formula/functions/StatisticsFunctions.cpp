@@ -51,9 +51,11 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
     // A sample of one has no spread to speak of: its divisor n(n - 1) is 0.
     if (sample && n == 1)
         return;
-    const double divisor = sample ? double(int64_t(n) * (n - 1)) : double(int64_t(n) * n);
+    // One division up front: the quotient differs from dividing at each bar by a rounding at most,
+    // well inside what the running sums already differ from sums taken anew.
+    const double inverse = 1.0 / (sample ? double(int64_t(n) * (n - 1)) : double(int64_t(n) * n));
     const long long first = (kind == Deviation::Std ? CSystemFun::FirstValidIndex(x, L) : 0) + (long long)n - 1;
-    SlidingWindow window(x, true);
+    SlidingWindow<true> window(x);
     for (int i = 0; i < L; ++i) {
         window.Push(i);
         if (i < first)
@@ -66,7 +68,7 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
             sum = window.ExactSum(i);
         if (sum == 0.0)
             continue;
-        const double spread = (n * window.SumSquares() - sum * sum) / divisor;
+        const double spread = (n * window.SumSquares() - sum * sum) * inverse;
         const bool root = kind == Deviation::Std || kind == Deviation::StdP;
         out[i].value = root ? std::sqrt(spread) : spread;
     }
