@@ -76,8 +76,7 @@ struct CompensatedSum {
 };
 
 // The valid values of a window [start, i] that moves forward along a series: their count, the
-// count of those that are not 0 and their sum; with Squares also the sum of their squares and
-// of their magnitudes.
+// count of those that are not 0 and their sum; with Squares also the sum of their squares.
 template <bool Squares = false>
 class SlidingWindow {
 public:
@@ -94,8 +93,13 @@ public:
     int NonZero() const { return nonZero_; }
     double Sum() const { return sum_.Value(); }
     double SumSquares() const { return squares_.Value(); }
-    // Whether the sum may be the rounding residue of a window whose values cancel out.
-    bool SumNearZero() const { return std::fabs(Sum()) <= 1e-9 * magnitude_.Value(); }
+    // Whether the sum may be the rounding residue of a window whose values cancel out: small
+    // beside the magnitudes, which sum to at most the root of count times the squares.
+    bool SumNearZero() const
+    {
+        const double sum = Sum();
+        return sum * sum <= 1e-18 * valid_ * SumSquares();
+    }
     // The sum of the window added anew from its first bar to i, for results that test it for 0.
     double ExactSum(int i) const
     {
@@ -119,21 +123,18 @@ private:
             // Nothing but zeros left: the sums are exactly 0, whatever went through them before.
             sum_.Clear();
             squares_.Clear();
-            magnitude_.Clear();
             return;
         }
         sum_.Add(sign * v);
-        if constexpr (Squares) {
+        if constexpr (Squares)
             squares_.Add(sign * (v * v));
-            magnitude_.Add(sign * std::fabs(v));
-        }
     }
 
     const DoubleValue* values_;
     int first_ = 0;
     int valid_ = 0;
     int nonZero_ = 0;
-    CompensatedSum sum_, squares_, magnitude_;
+    CompensatedSum sum_, squares_;
 };
 
 // The data and period of a two-argument window function once their roles are settled: data a
