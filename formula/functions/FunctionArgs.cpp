@@ -21,22 +21,27 @@ double EvaluateInPlace(CExpression* e, nodElement* node, const ExpCalcContext* c
     return e->Evaluate(node, &own);
 }
 
-bool CheckCall(FunctionParam* args, int count, CExpression* e, const ExpCalcContext* frame, int* kind)
+bool HasArguments(FunctionParam* args, int count, CExpression* e, int* kind)
 {
     if (!args || args->arguments.Count() == 0) {
         if (kind)
             *kind = 0;
         return false;
     }
-    if (!e || !frame)
-        return false;
-    const CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
-    if (!source || source->GetBarCount() < 1)
+    if (!e)
         return false;
     for (int i = 0; i < count; ++i)
         if (!args->arguments.GetAt(i))
             return false;
     return true;
+}
+
+bool CheckCall(FunctionParam* args, int count, CExpression* e, const ExpCalcContext* frame, int* kind)
+{
+    if (!HasArguments(args, count, e, kind) || !frame)
+        return false;
+    const CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
+    return source && source->GetBarCount() > 0;
 }
 
 nodElement* ArgumentAt(FunctionParam* args, int index) { return args ? args->arguments.GetAt(index) : nullptr; }

@@ -46,8 +46,10 @@ struct FunctionArg {
 // whose single value alone counts.
 double EvaluateInPlace(CExpression* e, nodElement* node, const ExpCalcContext* caller);
 
-// The checks every call starts with: an argument list with at least `count` nodes (none at all
-// sets the result kind to 0), a formula, and a data source with bars.
+// An argument list with at least `count` nodes (none at all sets the result kind to 0) and a
+// formula to evaluate them with.
+bool HasArguments(FunctionParam* args, int count, CExpression* e, int* kind);
+// The checks a call on bars starts with: the arguments, a frame and a data source with bars.
 bool CheckCall(FunctionParam* args, int count, CExpression* e, const ExpCalcContext* frame, int* kind);
 // The argument node at the index, or null.
 nodElement* ArgumentAt(FunctionParam* args, int index);

@@ -20,22 +20,6 @@ using Frame = ExpCalcContext;
 const double kLnBase = std::log(2.71828);
 const double kLog10Base = double(float(std::log(10.0)));
 
-// The argument list with its nodes and a formula; no list at all sets the result kind to 0.
-bool HasArguments(FunctionParam* args, int count, CExpression* e, int* kind)
-{
-    if (!args || args->arguments.Count() == 0) {
-        if (kind)
-            *kind = 0;
-        return false;
-    }
-    if (!e)
-        return false;
-    for (int i = 0; i < count; ++i)
-        if (!ArgumentAt(args, i))
-            return false;
-    return true;
-}
-
 DoubleValue* NoValue(DoubleValue* r)
 {
     r->value = kNoValue;
@@ -90,7 +74,7 @@ DoubleValue* Pairwise(DoubleValue* r, CExpression* e, FunctionParam* args, Frame
     return Number(r, kSeriesMarker);
 }
 
-// ABS, NOT, REVERSE and SGN: op on every valid element, or on the single number.
+// ABS, NOT, REVERSE, SGN, LN and LOG: op on every valid element, or on the single number.
 template <typename Op>
 DoubleValue* Elementwise(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, Op op)
 {
@@ -133,25 +117,6 @@ DoubleValue* Candle(DoubleValue* r, CExpression* e, Frame* frame, Test test)
         return r;
     for (int i = 0; i < L; ++i)
         out[i].value = at(i);
-    return Number(r, kSeriesMarker);
-}
-
-// LN and LOG: the logarithm of every positive valid value.
-DoubleValue* Logarithm(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, double base)
-{
-    NoValue(r);
-    if (!HasArguments(args, 1, e, kind))
-        return r;
-    auto log = [base](double v) { return IsValidNumber(v) && v > 0 ? std::log(v) / base : kNoValue; };
-    FunctionArg x(frame);
-    x.Evaluate(e, FirstArgument(args));
-    if (!x.IsSeries())
-        return Number(r, log(x.value));
-    DoubleValue* out = ResultSeries(frame, x.Count());
-    if (!out)
-        return r;
-    for (int i = 0; i < x.Count(); ++i)
-        out[i].value = log(x.Series()[i].value);
     return Number(r, kSeriesMarker);
 }
 
@@ -289,12 +254,12 @@ DoubleValue* FunCross(DoubleValue* r, CExpression* e, FunctionParam* args, Frame
 
 DoubleValue* FunLn(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return Logarithm(r, e, args, frame, kind, kLnBase);
+    return Elementwise(r, e, args, frame, kind, [](double v) { return v > 0 ? std::log(v) / kLnBase : kNoValue; });
 }
 
 DoubleValue* FunLog(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return Logarithm(r, e, args, frame, kind, kLog10Base);
+    return Elementwise(r, e, args, frame, kind, [](double v) { return v > 0 ? std::log(v) / kLog10Base : kNoValue; });
 }
 
 DoubleValue* FunPow(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
