@@ -103,5 +103,60 @@ TEST_F(ReferenceFunctionsTest, PeriodsLeaveALentSeriesAlone)
     }
 }
 
+// EMA as the rule writes it: Y from the first valid bar, its result empty there.
+std::vector<double> EmaOf(const std::vector<double>& x, int n)
+{
+    std::vector<double> out(x.size(), NV);
+    bool started = false;
+    double y = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == NV)
+            continue;
+        y = started ? (y * (n - 1) + 2 * x[i]) / (n + 1) : x[i];
+        if (started)
+            out[i] = y;
+        started = true;
+    }
+    return out;
+}
+
+TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
+{
+    std::vector<double> closes;
+    for (int i = 0; i < 60; ++i)
+        closes.push_back(10 + (i * 37 % 11) * 0.5);
+    Load(closes);
+    SetDefaultDataSource(&source, 0);
+    CExpression e;
+    ASSERT_EQ(e.Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"), 0);
+    std::vector<std::unique_ptr<CLineProperty>> lines;
+    for (int i = 0; i < e.GetVariables()->GetOrderCount(); ++i) {
+        CValue* v = e.GetVariables()->GetAt(i);
+        lines.push_back(std::make_unique<CLineProperty>());
+        lines.back()->dataSource = &source;
+        ASSERT_EQ(v->CalcSeries(lines.back().get(), 0, 0, nullptr, nullptr), 1) << i;
+    }
+    SetDefaultDataSource(nullptr, 0);
+    const std::vector<double> e12 = EmaOf(closes, 12), e26 = EmaOf(closes, 26);
+    std::vector<double> dif(closes.size(), NV), macd(closes.size(), NV);
+    for (size_t i = 0; i < closes.size(); ++i)
+        if (e12[i] != NV && e26[i] != NV)
+            dif[i] = e12[i] - e26[i];
+    const std::vector<double> dea = EmaOf(dif, 9);
+    for (size_t i = 0; i < closes.size(); ++i)
+        if (dif[i] != NV && dea[i] != NV)
+            macd[i] = (dif[i] - dea[i]) * 2;
+    auto values = [](const CLineProperty& line) {
+        std::vector<double> v;
+        for (int i = 0; i < line.count; ++i)
+            v.push_back(line.series[i].value);
+        return v;
+    };
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(SameSeries(values(*lines[0]), dif));
+    EXPECT_TRUE(SameSeries(values(*lines[1]), dea));
+    EXPECT_TRUE(SameSeries(values(*lines[2]), macd));
+}
+
 } // namespace
 } // namespace formula::test
