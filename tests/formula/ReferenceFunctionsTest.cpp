@@ -97,8 +97,8 @@ TEST_F(ReferenceFunctionsTest, PeriodsLeaveALentSeriesAlone)
         frame.LendSeries(close, 3); // the frame holds the source's own array, as after C
         const std::vector<double> got = Eval(text, &frame);
         EXPECT_NE(frame.series, close) << text;
-        EXPECT_EQ(close[0].value, 10) << text;
-        EXPECT_EQ(close[2].value, 14) << text;
+        EXPECT_EQ(double(close[0].value), 10) << text;
+        EXPECT_EQ(double(close[2].value), 14) << text;
         EXPECT_EQ(got.size(), 3u) << text;
     }
 }
@@ -149,7 +149,7 @@ TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
     auto values = [](const CLineProperty& line) {
         std::vector<double> v;
         for (int i = 0; i < line.count; ++i)
-            v.push_back(line.series[i].value);
+            v.push_back(double(line.series[i].value));
         return v;
     };
     ASSERT_EQ(lines.size(), 3u);

@@ -46,7 +46,7 @@ protected:
             return {v};
         std::vector<double> out;
         for (int i = 0; i < frame.count; ++i)
-            out.push_back(frame.series[i].value);
+            out.push_back(double(frame.series[i].value)); // by value: the records are packed
         return out;
     }
     double Single(const std::string& text)
