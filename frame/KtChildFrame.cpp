@@ -1,7 +1,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "view/ViewCutPage.h"
 
 namespace {

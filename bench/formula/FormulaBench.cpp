@@ -1,7 +1,14 @@
 // Formulas through the expression tree over a million bars, in bars per second.
+//
+// The indicators are measured against figures taken on the project's machine with a well-known C
+// technical-analysis library over 1,000,000 bars (million bars per second): SMA(5) about 260-290,
+// EMA(3) about 290-300, STDDEV(20) about 250, MACD about 210. The aim is to stay within twice
+// those through the formula tree: about 130, 145, 125 and 105. Those figures are quoted, not
+// measured here; this benchmark measures only the formula side.
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/Value.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
@@ -9,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,11 +68,68 @@ void RunFormula(benchmark::State& state, const char* text)
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
+// Each output line of the formula computed in order, as a chart asks for them: later lines read
+// the series of earlier ones, so every line lives until the pass is done.
+void RunLines(benchmark::State& state, const char* text)
+{
+    Bench& bench = Shared();
+    CExpression formula;
+    if (formula.Compile(text) != 0) {
+        state.SkipWithError("formula does not compile");
+        return;
+    }
+    CMapVariabile* variables = formula.GetVariables();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<CLineProperty>> lines;
+        for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
+            CValue* line = variables->GetAt(i);
+            if (!line || !line->HasFlags(kValueOutputLine))
+                continue;
+            auto& out = lines.emplace_back(std::make_unique<CLineProperty>());
+            out->dataSource = &bench.source;
+            line->CalcSeries(out.get(), 0, 0, nullptr, nullptr);
+            benchmark::DoNotOptimize(out->series);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+
+// The quoted reference for the indicator, in million bars per second, as a counter beside it.
+void Quote(benchmark::State& state, double referenceMillions)
+{
+    state.counters["reference_Mbars_s"] = referenceMillions;
+    state.counters["goal_Mbars_s"] = referenceMillions / 2;
+}
+
 void BM_ClosePlusOne(benchmark::State& state) { RunFormula(state, "C+1"); }
 void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); }
+void BM_Ma5(benchmark::State& state)
+{
+    RunFormula(state, "MA(C,5)");
+    Quote(state, 260);
+}
+void BM_Ema3(benchmark::State& state)
+{
+    RunFormula(state, "EMA(C,3)");
+    Quote(state, 290);
+}
+void BM_Std20(benchmark::State& state)
+{
+    RunFormula(state, "STD(C,20)");
+    Quote(state, 250);
+}
+void BM_Macd(benchmark::State& state)
+{
+    RunLines(state, "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
+    Quote(state, 210);
+}
 
 BENCHMARK(BM_ClosePlusOne)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalPrice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ma5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ema3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Std20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
 #include "quote/columns/ColumnDictionary.h"

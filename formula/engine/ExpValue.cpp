@@ -1,8 +1,10 @@
 #include "formula/engine/ExpValue.h"
 
 #include "formula/engine/Expression.h"
+#include "formula/engine/Lexer.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
+#include "platform/base/Archive.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -12,14 +14,8 @@ namespace formula {
 namespace {
 CExpValue::ConditionFreeFn g_conditionFree = nullptr;
 CExpValue::ConditionNameFn g_conditionName = nullptr;
+CExpValue::ConditionSerializeFn g_conditionSerialize = nullptr;
 
-std::string UpperCopy(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 } // namespace
 
 void CExpValue::SetConditionHooks(ConditionFreeFn freeFn, ConditionNameFn nameFn)
@@ -27,6 +23,8 @@ void CExpValue::SetConditionHooks(ConditionFreeFn freeFn, ConditionNameFn nameFn
     g_conditionFree = freeFn;
     g_conditionName = nameFn;
 }
+
+void CExpValue::SetConditionSerializer(ConditionSerializeFn fn) { g_conditionSerialize = fn; }
 
 CExpValue::~CExpValue()
 {
@@ -136,8 +134,58 @@ std::string CExpValue::GetKey() const
 
 int CExpValue::Find(FindRequest& request)
 {
-    // Searching formula texts belongs to the formula record; nothing matches until it is there.
-    return 0;
+    CExpression* formula = Formula();
+    if (IsCombinedCondition() || !formula)
+        return 0;
+    return formula->MatchText(request.search, request.flags, request.result) ? 1 : 0;
+}
+
+void CExpValue::Serialize(plat::Archive& ar)
+{
+    if (IsCombinedCondition()) {
+        if (ar.isStoring()) {
+            const bool stored = m_data && g_conditionSerialize;
+            ar.writeU8(stored ? kStoredCondition : kStoredNothing);
+            if (stored)
+                g_conditionSerialize(ar, m_data);
+        } else if (g_conditionSerialize) {
+            m_data = g_conditionSerialize(ar, m_data);
+        }
+        return;
+    }
+    CExpression* formula = Formula();
+    if (ar.isStoring()) {
+        if (!formula || formula->HasStyle(kStyleNotStored)) {
+            ar.writeU8(kStoredNothing);
+            return;
+        }
+        ar.writeU8(kStoredFormula);
+        formula->Serialize(ar);
+        return;
+    }
+    if (!formula) {
+        formula = new CExpression(nullptr, nullptr, nullptr);
+        SetFormula(formula);
+    }
+    formula->Serialize(ar);
+}
+
+void CExpValue::CopyFormula(const CExpression* other)
+{
+    if (IsCombinedCondition() || !other)
+        return;
+    if (!Formula())
+        SetFormula(new CExpression());
+    Formula()->CopyFrom(other);
+}
+
+void CExpValue::ImportFormula(const FormulaImportRecord* record)
+{
+    if (IsCombinedCondition() || !record)
+        return;
+    if (!Formula())
+        SetFormula(new CExpression());
+    Formula()->ImportRecord(record);
 }
 
 void CExpValue::AddAttribute(CValue* value)
@@ -146,7 +194,7 @@ void CExpValue::AddAttribute(CValue* value)
         return;
     if (!m_attributes)
         m_attributes = new CMapVariabile();
-    const std::string key = UpperCopy("Param" + std::to_string(m_attributes->GetCount()));
+    const std::string key = UpperAscii("Param" + std::to_string(m_attributes->GetCount()));
     m_attributes->AddAt(key, value, 0);
 }
 
@@ -155,7 +203,7 @@ int CExpValue::Rename(CMapVariabile* map, const std::string& newName)
     CExpression* formula = Formula();
     if (IsCombinedCondition() || !formula || newName.empty() || !map)
         return 0;
-    const std::string upper = UpperCopy(newName);
+    const std::string upper = UpperAscii(newName);
     const std::string oldName = formula->GetName();
     if (strcasecmp(oldName.c_str(), upper.c_str()) == 0)
         return 1;

@@ -7,6 +7,12 @@
 namespace formula {
 
 class CMapVariabile;
+struct FormulaImportRecord;
+
+// The byte a stored formula value starts with: nothing, a formula, a combined condition.
+inline constexpr uint8_t kStoredNothing = 0;
+inline constexpr uint8_t kStoredFormula = 1;
+inline constexpr uint8_t kStoredCondition = 2;
 
 // The last series computed for a formula value.
 struct SeriesCache {
@@ -34,6 +40,12 @@ public:
     std::string GetKey() const override;
     std::string GetExplain() override { return {}; }
     int Find(FindRequest& request) override;
+    // Storing writes the marker byte and the record; loading reads the record alone (the file
+    // reader takes the marker), making the formula or condition when there is none.
+    void Serialize(plat::Archive& ar) override;
+    // Fills the value's formula (made when missing) from another or from an imported record.
+    virtual void CopyFormula(const CExpression* other);
+    virtual void ImportFormula(const FormulaImportRecord* record);
 
     bool IsCombinedCondition() const { return HasFlags(kValueCombinedCondition); }
     // The formula this value owns (null in combined-condition mode).
@@ -49,6 +61,9 @@ public:
     using ConditionFreeFn = void (*)(void* condition);
     using ConditionNameFn = std::string (*)(const void* condition);
     static void SetConditionHooks(ConditionFreeFn freeFn, ConditionNameFn nameFn);
+    // How a combined condition is stored and loaded (loading makes it when null); returns it.
+    using ConditionSerializeFn = void* (*)(plat::Archive& ar, void* condition);
+    static void SetConditionSerializer(ConditionSerializeFn fn);
 
 private:
     void FreeCondition();

@@ -5,7 +5,13 @@
 #include "formula/engine/NodeElement.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace plat {
+class Archive;
+}
 
 namespace formula {
 
@@ -40,6 +46,17 @@ CMapVariabile* SharedFunctionMap();
 
 struct CLineProperty;
 struct SeriesCache;
+struct CFormulaDrawParam;
+struct FormulaImportRecord;
+
+inline constexpr uint32_t kStyleNotStored = 0x8000; // a formula value with it stores no formula
+
+// The find scopes: name, description, notes, parameter wizard, source.
+inline constexpr uint32_t kMatchName = 0x200;
+inline constexpr uint32_t kMatchDescription = 0x400;
+inline constexpr uint32_t kMatchNotes = 0x800;
+inline constexpr uint32_t kMatchWizard = 0x1000;
+inline constexpr uint32_t kMatchSource = 0x2000;
 
 class CExpressionBase {
 public:
@@ -118,6 +135,45 @@ public:
     // Frees the tree and the own variable maps.
     void FreeCompiled();
 
+    // The record in the class library's archive. Loading expects a fresh record and leaves it
+    // uncompiled; a short or bad archive is left failed for the caller to check.
+    void Serialize(plat::Archive& ar);
+    // Copies another formula (nothing when it has no name); the name only into an unnamed one.
+    void CopyFrom(const CExpression* other);
+    // Fills the record from an imported formula (nothing without record or kind).
+    void ImportRecord(const FormulaImportRecord* record);
+
+    // Passwords are kept as salted one-way digests; an empty one means none.
+    void SetPassword(const std::string& password);
+    bool CheckPassword(const std::string& password) const;
+    bool HasPassword() const { return !m_password.empty(); }
+    const std::string& GetPasswordDigest() const { return m_password; }
+
+    // The prompt lines of the parameter dialog, in one array shared by every formula.
+    const std::vector<std::string>& GetParamPrompts() const;
+    // The values of the parameters of the formula the first variable refers to, as integers
+    // joined by ","; the second form keeps the text in one library-wide string.
+    void GetParamValuesText(std::string& out) const;
+    const std::string& GetParamValuesText() const;
+    // Appends one entry per output line; returns the array's count (0 without variables).
+    int GetDrawParams(std::string& paramText, std::vector<std::unique_ptr<CFormulaDrawParam>>& params);
+    // Searches the scopes in order until one matches and rebuilds the finder's line.
+    bool MatchText(const std::string& search, uint32_t scope, std::string& line) const;
+
+    const std::string& GetDescription() const { return m_description; }
+    void SetDescription(const std::string& text) { m_description = text; }
+    const std::string& GetNotes() const { return m_notes; }
+    void SetNotes(const std::string& text) { m_notes = text; }
+    const std::string& GetWizard() const { return m_wizard; }
+    void SetWizard(const std::string& text) { m_wizard = text; }
+    const std::string& GetExtraText() const { return m_extra; }
+    void SetExtraText(const std::string& text) { m_extra = text; }
+    uint16_t GetDisabledPeriods() const { return m_disabledPeriods; }
+    void SetDisabledPeriods(uint16_t bits) { m_disabledPeriods = bits; }
+    uint16_t GetDefaultPeriod() const { return m_defaultPeriod; }
+    void SetDefaultPeriod(uint16_t bit) { m_defaultPeriod = bit; }
+    void SetStyleWord(uint32_t style) { m_style = style; }
+
     // Evaluation. A null frame asks for error reports.
     double EvaluateNode(nodElement* node, ExpCalcContext* frame) override { return Evaluate(node, frame); }
     double Evaluate(nodElement* node, ExpCalcContext* frame);
@@ -137,6 +193,9 @@ public:
     void SetCallDataSource(CKtDataSource* source) { m_callDataSource = source; }
 
 private:
+    // Back to the state loading, copying and import start from: nothing compiled, no parameters.
+    void ClearCompiledState();
+
     // Recursive descent, lowest precedence first.
     nodElement* ParseStatements();
     nodElement* ParseList();
@@ -192,6 +251,11 @@ private:
     int m_nodeCount = 0;
     nodElement* m_tree = nullptr;
     std::string m_name;
+    std::string m_description;
+    std::string m_notes;
+    std::string m_wizard;
+    std::string m_password; // a digest, never the text
+    std::string m_extra;
     uint16_t m_disabledPeriods = 0;
     uint16_t m_defaultPeriod = 0x040;
     uint8_t m_kind = 0;
@@ -199,5 +263,13 @@ private:
     CKtDataSource** m_dataSourceLink = nullptr;
     CKtDataSource* m_callDataSource = nullptr;
 };
+
+// Makes an empty record; "CExpression" is registered with the class registry to call it.
+CExpression* CExpression_CreateObject();
+
+// Cuts a formula text at a position counted in its code-page bytes over the visible characters
+// (double-byte characters, letters, digits and the usual punctuation; control bytes are dropped).
+// Returns the part before it; position becomes the length reached, rest gets what follows.
+std::string SplitAtPosition(const std::string& text, int& position, std::string* rest = nullptr);
 
 } // namespace formula

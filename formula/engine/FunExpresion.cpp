@@ -1,5 +1,7 @@
 #include "formula/engine/FunExpresion.h"
 
+#include "formula/engine/Lexer.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -8,12 +10,6 @@ namespace formula {
 namespace {
 HelpTextReader g_helpReader = nullptr;
 
-std::string Upper(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 } // namespace
 
 void SetHelpTextReader(HelpTextReader reader) { g_helpReader = reader; }
@@ -59,7 +55,7 @@ std::string CFunExpresion::GetExplain()
 int CFunExpresion::Find(FindRequest& request)
 {
     int matched = 0;
-    const std::string search = Upper(request.search);
+    const std::string search = UpperAscii(request.search);
     if (!m_brief)
         LoadBrief();
     std::string brief = m_brief.value_or(std::string());
@@ -70,18 +66,18 @@ int CFunExpresion::Find(FindRequest& request)
         if (!explain.empty())
             request.result += "-" + explain;
     };
-    if ((request.flags & kFindName) && Upper(m_nameText).find(search) != std::string::npos) {
+    if ((request.flags & kFindName) && UpperAscii(m_nameText).find(search) != std::string::npos) {
         request.result = m_nameText;
         appendTexts();
         matched = 1;
     }
-    if (!matched && (request.flags & kFindBrief) && !brief.empty() && Upper(brief).find(search) != std::string::npos) {
+    if (!matched && (request.flags & kFindBrief) && !brief.empty() && UpperAscii(brief).find(search) != std::string::npos) {
         request.result = m_nameText;
         appendTexts();
         matched = 1;
     }
     if (!matched && (request.flags & kFindExplain) && !explain.empty()
-        && Upper(explain).find(search) != std::string::npos) {
+        && UpperAscii(explain).find(search) != std::string::npos) {
         request.result = m_nameText;
         appendTexts();
         matched = 1;

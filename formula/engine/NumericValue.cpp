@@ -1,5 +1,7 @@
 #include "formula/engine/NumericValue.h"
 
+#include "platform/base/Archive.h"
+
 namespace formula {
 
 void CNumericValue::SetData(void* data)
@@ -8,6 +10,30 @@ void CNumericValue::SetData(void* data)
         m_value = *static_cast<double*>(data);
     else
         m_value.reset();
+}
+
+void CNumericValue::Serialize(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeF64(GetValue(nullptr));
+        ar.writeF64(GetMin());
+        ar.writeF64(GetMax());
+        ar.writeString(GetNote());
+        ar.writeF64(GetStep());
+        return;
+    }
+    double value = 0, min = 0, max = 0, step = 0;
+    std::string note;
+    ar.readF64(value);
+    ar.readF64(min);
+    ar.readF64(max);
+    ar.readString(note);
+    ar.readF64(step);
+    SetValue(value);
+    SetMin(min);
+    SetMax(max);
+    SetNote(note);
+    SetStep(step);
 }
 
 void CNumericValue::SetRange(const float* maxMinValue)

@@ -12,6 +12,8 @@ public:
     CNumericValue() { m_flags = kValueNumeric; }
     explicit CNumericValue(double value) : CNumericValue() { SetValue(value); }
 
+    // Value, minimum, maximum, note, step; storing writes absent numbers as 0.0, loading sets all.
+    void Serialize(plat::Archive& ar) override;
     // The data pointer is the value itself; an outside pointer given here is copied.
     void SetData(void* data) override;
     double GetValue(ExpCalcContext* frame) override { return m_value.value_or(0.0); }

@@ -3,7 +3,9 @@
 #include "formula/engine/DoubleValue.h"
 #include "formula/functions/HolderRecord.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -52,7 +54,14 @@ public:
             return nullptr;
         static_cast<Header*>(raw)->count = n;
         auto* values = reinterpret_cast<DoubleValue*>(static_cast<Header*>(raw) + 1);
-        std::uninitialized_fill_n(values, n, DoubleValue()); // each holds the no-value marker
+        // Each holds the no-value marker: one record, then copies of what is filled so far, which
+        // runs at memory speed where a loop of 12-byte records does not.
+        new (values) DoubleValue();
+        for (uintptr_t filled = 1; filled < n;) {
+            const uintptr_t step = std::min(filled, n - filled);
+            std::memcpy(static_cast<void*>(values + filled), values, step * sizeof(DoubleValue));
+            filled += step;
+        }
         return values;
     }
 

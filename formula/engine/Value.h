@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string>
 
+namespace plat {
+class Archive;
+}
+
 namespace formula {
 
 class CExpression;
@@ -37,6 +41,9 @@ public:
     CValue(const CValue&) = delete;
     CValue& operator=(const CValue&) = delete;
     virtual ~CValue() = default;
+
+    // Stores or loads the value's record; the base has none.
+    virtual void Serialize(plat::Archive& ar) {}
 
     // Stores the data pointer without freeing the previous one.
     virtual void SetData(void* data) { m_data = data; }

@@ -6,7 +6,11 @@
 #include "formula/engine/NodeElement.h"
 #include "formula/engine/FunExpresion.h"
 #include "formula/functions/FunctionHelp.h"
+#include "formula/functions/LogicFunctions.h"
 #include "formula/functions/PriceFunctions.h"
+#include "formula/functions/ReferenceFunctions.h"
+#include "formula/functions/StatisticsFunctions.h"
+#include "formula/functions/StyleKeywords.h"
 
 #include <iterator>
 
@@ -103,53 +107,53 @@ const FunctionRow kRows[] = {
     {229, "TIME", 0, FunTime}, // price and time
     {230, "WEEKDAY", 0, FunWeekday}, // price and time
     {231, "YEAR", 0, FunYear}, // price and time
-    {235, "BACKSET", 2, nullptr}, // reference
-    {236, "BARSCOUNT", 1, nullptr}, // reference
-    {237, "BARSLAST", 1, nullptr}, // reference
-    {238, "BARSSINCE", 1, nullptr}, // reference
-    {239, "COUNT", 2, nullptr}, // reference
-    {240, "DMA", 2, nullptr}, // reference
-    {241, "EMA", 2, nullptr}, // reference
-    {242, "HHV", 2, nullptr}, // reference
-    {243, "HHVBARS", 2, nullptr}, // reference
-    {244, "LLV", 2, nullptr}, // reference
-    {245, "LLVBARS", 2, nullptr}, // reference
-    {246, "MA", 2, nullptr}, // reference
-    {247, "REF", 2, nullptr}, // reference
-    {248, "SMA", 3, nullptr}, // reference
-    {249, "SUM", 2, nullptr}, // reference
-    {250, "SUMBARS", 2, nullptr}, // reference
-    {256, "IF", 3, nullptr}, // logic and maths
-    {257, "ISDOWN", 0, nullptr}, // logic and maths
-    {258, "ISEQUAL", 0, nullptr}, // logic and maths
-    {259, "ISUP", 0, nullptr}, // logic and maths
-    {267, "ABS", 1, nullptr}, // logic and maths
-    {268, "CROSS", 2, nullptr}, // logic and maths
-    {269, "MAX", 2, nullptr}, // logic and maths
-    {270, "MIN", 2, nullptr}, // logic and maths
-    {271, "MOD", 2, nullptr}, // logic and maths
-    {272, "NOT", 1, nullptr}, // logic and maths
-    {273, "REVERSE", 1, nullptr}, // logic and maths
-    {274, "SGN", 1, nullptr}, // logic and maths
+    {235, "BACKSET", 2, FunBackSet}, // reference
+    {236, "BARSCOUNT", 1, FunBarsCount}, // reference
+    {237, "BARSLAST", 1, FunBarsLast}, // reference
+    {238, "BARSSINCE", 1, FunBarsSince}, // reference
+    {239, "COUNT", 2, FunCount}, // reference
+    {240, "DMA", 2, FunDma}, // reference
+    {241, "EMA", 2, FunEma}, // reference
+    {242, "HHV", 2, FunHhv}, // reference
+    {243, "HHVBARS", 2, FunHhvBars}, // reference
+    {244, "LLV", 2, FunLlv}, // reference
+    {245, "LLVBARS", 2, FunLlvBars}, // reference
+    {246, "MA", 2, FunMa}, // reference
+    {247, "REF", 2, FunRef}, // reference
+    {248, "SMA", 3, FunSma}, // reference
+    {249, "SUM", 2, FunSum}, // reference
+    {250, "SUMBARS", 2, FunSumBars}, // reference
+    {256, "IF", 3, FunIf}, // logic and maths
+    {257, "ISDOWN", 0, FunIsDown}, // logic and maths
+    {258, "ISEQUAL", 0, FunIsEqual}, // logic and maths
+    {259, "ISUP", 0, FunIsUp}, // logic and maths
+    {267, "ABS", 1, FunAbs}, // logic and maths
+    {268, "CROSS", 2, FunCross}, // logic and maths
+    {269, "MAX", 2, FunMax}, // logic and maths
+    {270, "MIN", 2, FunMin}, // logic and maths
+    {271, "MOD", 2, FunMod}, // logic and maths
+    {272, "NOT", 1, FunNot}, // logic and maths
+    {273, "REVERSE", 1, FunReverse}, // logic and maths
+    {274, "SGN", 1, FunSgn}, // logic and maths
     {278, "ACOS", 1, StubZero}, // zero
     {279, "ASIN", 1, StubZero}, // zero
     {280, "ATAN", 1, StubZero}, // zero
     {281, "COS", 1, StubZero}, // zero
     {282, "EXP", 1, StubZero}, // zero
-    {283, "LN", 1, nullptr}, // logic and maths
-    {284, "LOG", 1, nullptr}, // logic and maths
-    {285, "POW", 2, nullptr}, // logic and maths
+    {283, "LN", 1, FunLn}, // logic and maths
+    {284, "LOG", 1, FunLog}, // logic and maths
+    {285, "POW", 2, FunPow}, // logic and maths
     {286, "SIN", 1, StubZero}, // zero
     {287, "SQRT", 1, StubZero}, // zero
     {288, "TAN", 1, StubZero}, // zero
-    {294, "AVEDEV", 2, nullptr}, // statistics
-    {295, "DEVSQ", 2, nullptr}, // statistics
-    {296, "FORCAST", 2, nullptr}, // statistics
-    {297, "SLOPE", 2, nullptr}, // statistics
-    {298, "STD", 2, nullptr}, // statistics
-    {299, "STDP", 2, nullptr}, // statistics
-    {300, "VAR", 2, nullptr}, // statistics
-    {301, "VARP", 2, nullptr}, // statistics
+    {294, "AVEDEV", 2, FunAveDev}, // statistics
+    {295, "DEVSQ", 2, FunDevSq}, // statistics
+    {296, "FORCAST", 2, FunForcast}, // statistics
+    {297, "SLOPE", 2, FunSlope}, // statistics
+    {298, "STD", 2, FunStd}, // statistics
+    {299, "STDP", 2, FunStdP}, // statistics
+    {300, "VAR", 2, FunVar}, // statistics
+    {301, "VARP", 2, FunVarP}, // statistics
     {305, "COST", 1, StubZero}, // zero
     {306, "PEAK", 3, StubZero}, // zero
     {307, "PEAKBARS", 3, nullptr}, // range and block
@@ -181,37 +185,37 @@ const FunctionRow kRows[] = {
     {342, "STROUT", 1, nullptr}, // control and text
     {343, "DATETOSTR", 2, nullptr}, // control and text
     {344, "BLOCKCALC", 2, nullptr}, // range and block
-    {358, "STICK", 0, nullptr}, // style
-    {359, "COLORSTICK", 0, nullptr}, // style
-    {360, "VOLSTICK", 0, nullptr}, // style
-    {361, "LINESTICK", 0, nullptr}, // style
-    {362, "CROSSDOT", 0, nullptr}, // style
-    {363, "CIRCLEDOT", 0, nullptr}, // style
-    {364, "POINTDOT", 0, nullptr}, // style
-    {365, "DRAW3D", 0, nullptr}, // style
-    {366, "LINEDRAW3D", 0, nullptr}, // style
-    {367, "NOTDRAWLINE", 0, nullptr}, // style
-    {368, "NOTDRAWTEXT", 0, nullptr}, // style
-    {369, "NOTDRAWLINETEXT", 0, nullptr}, // style
-    {370, "NOTDRAW", 0, nullptr}, // style
-    {371, "NOTTABLE", 0, nullptr}, // style
-    {372, "NOTMAXMIN", 0, nullptr}, // style
-    {373, "COLORRED", 0, nullptr}, // style
-    {374, "COLORGREEN", 0, nullptr}, // style
-    {375, "COLORBLUE", 0, nullptr}, // style
-    {376, "COLORBLACK", 0, nullptr}, // style
-    {377, "COLORWHITE", 0, nullptr}, // style
-    {378, "COLORGRAY", 0, nullptr}, // style
-    {379, "COLORYELLOW", 0, nullptr}, // style
-    {380, "COLORCYAN", 0, nullptr}, // style
-    {381, "COLORMAGENTA", 0, nullptr}, // style
-    {382, "COLORBROWN", 0, nullptr}, // style
-    {383, "RGB", 3, nullptr}, // style
-    {384, "SOLID", 0, nullptr}, // style
-    {385, "DASH", 0, nullptr}, // style
-    {386, "DOT", 0, nullptr}, // style
-    {387, "DASHDOT", 0, nullptr}, // style
-    {388, "DASHDOTDOT", 0, nullptr}, // style
+    {358, "STICK", 0, FunKeyword<kStyleStick, kKindUnchanged>}, // style
+    {359, "COLORSTICK", 0, FunKeyword<kStyleColorStick, kKindUnchanged>}, // style
+    {360, "VOLSTICK", 0, FunKeyword<kStyleVolStick, kKindUnchanged>}, // style
+    {361, "LINESTICK", 0, FunKeyword<kStyleLineStick, kKindUnchanged>}, // style
+    {362, "CROSSDOT", 0, FunKeyword<kStyleCrossDot, kKindUnchanged>}, // style
+    {363, "CIRCLEDOT", 0, FunKeyword<kStyleCircleDot, kKindUnchanged>}, // style
+    {364, "POINTDOT", 0, FunKeyword<kStylePointDot, kKindUnchanged>}, // style
+    {365, "DRAW3D", 0, FunKeyword<kStyleDraw3D, kKindUnchanged>}, // style
+    {366, "LINEDRAW3D", 0, FunKeyword<kStyleDraw3D, kKindUnchanged>}, // style
+    {367, "NOTDRAWLINE", 0, FunKeyword<kStyleNotDrawLine, kKindUnchanged>}, // style
+    {368, "NOTDRAWTEXT", 0, FunKeyword<kStyleNotDrawText, kKindUnchanged>}, // style
+    {369, "NOTDRAWLINETEXT", 0, FunKeyword<kStyleNotDrawLineText, kKindUnchanged>}, // style
+    {370, "NOTDRAW", 0, FunKeyword<kStyleNotDraw, kKindUnchanged>}, // style
+    {371, "NOTTABLE", 0, FunKeyword<kStyleNotTable, kKindUnchanged>}, // style
+    {372, "NOTMAXMIN", 0, FunKeyword<kStyleNotMaxMin, kKindUnchanged>}, // style
+    {373, "COLORRED", 0, FunKeyword<kColorRed, kKindColour>}, // style
+    {374, "COLORGREEN", 0, FunKeyword<kColorGreen, kKindColour>}, // style
+    {375, "COLORBLUE", 0, FunKeyword<kColorBlue, kKindColour>}, // style
+    {376, "COLORBLACK", 0, FunKeyword<kColorBlack, kKindColour>}, // style
+    {377, "COLORWHITE", 0, FunKeyword<kColorWhite, kKindUnchanged>}, // style
+    {378, "COLORGRAY", 0, FunKeyword<kColorGray, kKindColour>}, // style
+    {379, "COLORYELLOW", 0, FunKeyword<kColorYellow, kKindColour>}, // style
+    {380, "COLORCYAN", 0, FunKeyword<kColorCyan, kKindColour>}, // style
+    {381, "COLORMAGENTA", 0, FunKeyword<kColorMagenta, kKindColour>}, // style
+    {382, "COLORBROWN", 0, FunKeyword<kColorBrown, kKindColour>}, // style
+    {383, "RGB", 3, FunRgb}, // style
+    {384, "SOLID", 0, FunKeyword<kPenSolid, kKindLineStyle>}, // style
+    {385, "DASH", 0, FunKeyword<kPenDash, kKindLineStyle>}, // style
+    {386, "DOT", 0, FunKeyword<kPenDot, kKindLineStyle>}, // style
+    {387, "DASHDOT", 0, FunKeyword<kPenDashDot, kKindLineStyle>}, // style
+    {388, "DASHDOTDOT", 0, FunKeyword<kPenDashDotDot, kKindLineStyle>}, // style
     {394, "DRAWICON", 3, nullptr}, // drawing
     {395, "DRAWLINE", 5, nullptr}, // drawing
     {396, "DRAWTEXT", 3, nullptr}, // drawing

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/DocManager.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/FrameInternal.h"

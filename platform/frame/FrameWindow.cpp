@@ -15,7 +15,7 @@
 #include <map>
 
 #include "platform/controls/Menu.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/StatusBar.h"
 #include "platform/frame/View.h"

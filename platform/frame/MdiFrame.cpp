@@ -1,7 +1,7 @@
 #include "platform/frame/MdiFrame.h"
 
 #include "platform/controls/Menu.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiClient.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"

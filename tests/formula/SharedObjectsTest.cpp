@@ -75,6 +75,7 @@ TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
     SetSystemFunctionBuilder(nullptr);
     SetSharedMaps(nullptr, nullptr, nullptr);
     FreeVariableMap(&functions, false);
+    SetCompileDataSender({}); // the sender holds this test's locals: later tests must not call it
 }
 
 TEST(SharedObjectsTest, DefaultAllocatorKinds)

@@ -3,7 +3,7 @@
 
 #include "controls/grid/GridFlags.h"
 #include "platform/base/Profile.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FrameTestUtil.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FrameTestUtil.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/DocManager.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"

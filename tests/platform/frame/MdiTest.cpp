@@ -11,7 +11,7 @@
 
 #include "FrameTestUtil.h"
 #include "platform/controls/Menu.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/MdiChild.h"

@@ -11,7 +11,7 @@
 
 #include "FrameTestUtil.h"
 #include "platform/controls/PrintDialog.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/Print.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "FrameTestUtil.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/Print.h"

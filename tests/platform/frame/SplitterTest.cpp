@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "FrameTestUtil.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/ScrollView.h"

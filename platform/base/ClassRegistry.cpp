@@ -1,4 +1,4 @@
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 
 #include <mutex>
 #include <utility>

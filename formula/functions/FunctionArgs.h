@@ -1,0 +1,204 @@
+// What the function families share: arguments evaluated in child frames, the result series in
+// the calling frame, the checks every call starts with and the running window sums.
+#pragma once
+
+#include "formula/engine/DoubleValue.h"
+#include "formula/engine/ExpCalcContext.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace formula {
+
+class CExpression;
+class FunctionParam;
+struct nodElement;
+
+inline bool IsValidNumber(double v) { return v != kNoValue; }
+
+// The integer part toward zero, clamped to 32 bits; NaN gives INT_MIN, which no window takes.
+inline int ClampInt(double v)
+{
+    if (!(v > double(INT_MIN)))
+        return INT_MIN;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    return int(v);
+}
+
+// One argument evaluated in a child frame of the caller (series mode, the caller's data source):
+// a series when the frame holds one, else the single number the evaluation gave.
+struct FunctionArg {
+    explicit FunctionArg(const ExpCalcContext* caller) : frame(caller) {}
+    void Evaluate(CExpression* e, nodElement* node);
+    bool IsSeries() const { return frame.series != nullptr; }
+    int Count() const { return frame.series ? frame.count : 0; }
+    const DoubleValue* Series() const { return frame.series; }
+
+    ExpCalcContext frame;
+    double value = kNoValue;
+};
+
+// The node evaluated with the caller's flags, bar and data source in a frame of its own, so the
+// caller's series (perhaps a data source's own array lent to it) is left alone; for arguments
+// whose single value alone counts.
+double EvaluateInPlace(CExpression* e, nodElement* node, const ExpCalcContext* caller);
+
+// An argument list with at least `count` nodes (none at all sets the result kind to 0) and a
+// formula to evaluate them with.
+bool HasArguments(FunctionParam* args, int count, CExpression* e, int* kind);
+// The checks a call on bars starts with: the arguments, a frame and a data source with bars.
+bool CheckCall(FunctionParam* args, int count, CExpression* e, const ExpCalcContext* frame, int* kind);
+// The argument node at the index, or null.
+nodElement* ArgumentAt(FunctionParam* args, int index);
+inline nodElement* FirstArgument(FunctionParam* args) { return ArgumentAt(args, 0); }
+
+// The frame's result series of n elements, all no value: an own series of that count is reused,
+// a borrowed one never. Null when none could be made.
+DoubleValue* ResultSeries(ExpCalcContext* frame, int n);
+
+// The series padded with no value to n elements when it is shorter, else itself.
+const DoubleValue* PaddedSeries(const DoubleValue* series, int count, int n, std::vector<DoubleValue>& padded);
+
+// A sum kept with the rounding error of every addition (two-sum, no branches), so adding and
+// taking away along a series stays as exact as summing each window anew.
+struct CompensatedSum {
+    double hi = 0.0, lo = 0.0;
+    void Add(double v)
+    {
+        const double t = hi + v;
+        const double back = t - hi;
+        lo += (hi - (t - back)) + (v - back);
+        hi = t;
+    }
+    double Value() const { return hi + lo; }
+    void Clear() { hi = lo = 0.0; }
+};
+
+// The valid values of a window [start, i] that moves forward along a series: their count, the
+// count of those that are not 0 and their sum; with Squares also the sum of their squares.
+template <bool Squares = false>
+class SlidingWindow {
+public:
+    explicit SlidingWindow(const DoubleValue* values) : values_(values) {}
+    // Takes bar i in (bars go in one after another from 0).
+    void Push(int i) { Change(values_[i].value, 1.0, 1); }
+    // Lets go of the bars before start (start never moves back).
+    void DropBefore(int start)
+    {
+        while (first_ < start)
+            Change(values_[first_++].value, -1.0, -1);
+    }
+    int Valid() const { return valid_; }
+    int NonZero() const { return nonZero_; }
+    double Sum() const { return sum_.Value(); }
+    double SumSquares() const { return squares_.Value(); }
+    // Whether the sum may be the rounding residue of a window whose values cancel out: small
+    // beside the magnitudes, which sum to at most the root of count times the squares.
+    bool SumNearZero() const
+    {
+        const double sum = Sum();
+        return sum * sum <= 1e-18 * valid_ * SumSquares();
+    }
+    // The sum of the window added anew from its first bar to i, for results that test it for 0.
+    double ExactSum(int i) const
+    {
+        double sum = 0.0;
+        for (int k = first_; k <= i; ++k)
+            if (const double v = values_[k].value; IsValidNumber(v))
+                sum += v;
+        return sum;
+    }
+
+private:
+    void Change(double v, double sign, int step)
+    {
+        if (!IsValidNumber(v))
+            return;
+        valid_ += step;
+        if (v == 0.0)
+            return;
+        nonZero_ += step;
+        if (nonZero_ == 0) {
+            // Nothing but zeros left: the sums are exactly 0, whatever went through them before.
+            sum_.Clear();
+            squares_.Clear();
+            return;
+        }
+        sum_.Add(sign * v);
+        if constexpr (Squares)
+            squares_.Add(sign * (v * v));
+    }
+
+    const DoubleValue* values_;
+    int first_ = 0;
+    int valid_ = 0;
+    int nonZero_ = 0;
+    CompensatedSum sum_, squares_;
+};
+
+// The data and period of a two-argument window function once their roles are settled: data a
+// series with a single period, both series, or the roles swapped when only the second is one.
+struct WindowArgs {
+    explicit WindowArgs(const ExpCalcContext* caller) : x(caller), n(caller) {}
+    // Evaluates both arguments; false when neither is a series.
+    bool Evaluate(CExpression* e, FunctionParam* args);
+
+    FunctionArg x, n;
+    const DoubleValue* data = nullptr;    // count elements
+    const DoubleValue* periods = nullptr; // count elements; null with a single period
+    double period = kNoValue;
+    int count = 0;
+    int dataCount = 0; // elements of the data series before padding
+    bool nothing = false; // no period to compute with: the result stays without value
+
+private:
+    std::vector<DoubleValue> padData_, padPeriods_;
+};
+
+// The frame of a window function: checks, both arguments, the result series; compute(w, out)
+// fills it. The function's own result is the series marker, or no value.
+template <typename Compute>
+DoubleValue* RunWindowFunction(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame,
+                               int* kind, Compute compute)
+{
+    result->value = kNoValue;
+    result->handle = 0;
+    if (!CheckCall(args, 2, e, frame, kind))
+        return result;
+    WindowArgs w(frame);
+    if (!w.Evaluate(e, args))
+        return result;
+    DoubleValue* out = ResultSeries(frame, w.count);
+    if (!out)
+        return result;
+    if (!w.nothing)
+        compute(w, out);
+    result->value = kSeriesMarker;
+    return result;
+}
+
+// The same for a function of one series argument: compute(x, count, out).
+template <typename Compute>
+DoubleValue* RunSeriesFunction(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame,
+                               int* kind, Compute compute)
+{
+    result->value = kNoValue;
+    result->handle = 0;
+    if (!CheckCall(args, 1, e, frame, kind))
+        return result;
+    FunctionArg x(frame);
+    x.Evaluate(e, FirstArgument(args));
+    if (!x.IsSeries())
+        return result;
+    DoubleValue* out = ResultSeries(frame, x.Count());
+    if (!out)
+        return result;
+    compute(x.Series(), x.Count(), out);
+    result->value = kSeriesMarker;
+    return result;
+}
+
+} // namespace formula

@@ -1,0 +1,284 @@
+#include "formula/functions/LogicFunctions.h"
+
+#include "formula/data/KtDataSource.h"
+#include "formula/engine/NodeElement.h"
+#include "formula/functions/FunctionArgs.h"
+#include "formula/functions/SystemFun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace formula {
+
+namespace {
+
+using Frame = ExpCalcContext;
+
+// The logarithms divide by these, as the language always has: ln of 2.71828 (not e), and ln 10
+// held in single precision.
+const double kLnBase = std::log(2.71828);
+const double kLog10Base = double(float(std::log(10.0)));
+
+DoubleValue* NoValue(DoubleValue* r)
+{
+    r->value = kNoValue;
+    r->handle = 0;
+    return r;
+}
+
+DoubleValue* Number(DoubleValue* r, double v)
+{
+    r->value = v;
+    r->handle = 0;
+    return r;
+}
+
+// X(i): the element of a series argument (no value past its end), or its single value.
+struct Values {
+    const DoubleValue* series = nullptr;
+    int count = 0;
+    double single = kNoValue;
+    double At(int i) const { return series ? (i < count ? series[i].value : kNoValue) : single; }
+};
+Values ValuesOf(const FunctionArg& a) { return {a.Series(), a.Count(), a.value}; }
+
+// MAX, MIN and MOD: both series (both elements valid), one series and a number (the element
+// valid, the number as it comes), or two numbers (both valid); op may give no value itself.
+template <typename Op>
+DoubleValue* Pairwise(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, Op op)
+{
+    NoValue(r);
+    if (!HasArguments(args, 2, e, kind))
+        return r;
+    auto both = [&op](double a, double b) { return IsValidNumber(a) && IsValidNumber(b) ? op(a, b) : kNoValue; };
+    if (frame && frame->OneBar())
+        return Number(r, both(EvaluateInPlace(e, ArgumentAt(args, 0), frame),
+                              EvaluateInPlace(e, ArgumentAt(args, 1), frame)));
+    FunctionArg a(frame), b(frame);
+    a.Evaluate(e, ArgumentAt(args, 0));
+    b.Evaluate(e, ArgumentAt(args, 1));
+    if (!a.IsSeries() && !b.IsSeries())
+        return Number(r, both(a.value, b.value));
+    const int L = std::max(a.Count(), b.Count());
+    DoubleValue* out = ResultSeries(frame, L);
+    if (!out)
+        return r;
+    const Values x = ValuesOf(a), y = ValuesOf(b);
+    for (int i = 0; i < L; ++i) {
+        const double u = x.At(i), v = y.At(i);
+        const bool ok = (!a.IsSeries() || IsValidNumber(u)) && (!b.IsSeries() || IsValidNumber(v));
+        if (ok)
+            out[i].value = op(u, v);
+    }
+    return Number(r, kSeriesMarker);
+}
+
+// ABS, NOT, REVERSE, SGN, LN and LOG: op on every valid element, or on the single number.
+template <typename Op>
+DoubleValue* Elementwise(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, Op op)
+{
+    NoValue(r);
+    if (!HasArguments(args, 1, e, kind))
+        return r;
+    FunctionArg x(frame);
+    x.Evaluate(e, FirstArgument(args));
+    if (!x.IsSeries())
+        return Number(r, IsValidNumber(x.value) ? op(x.value) : kNoValue);
+    DoubleValue* out = ResultSeries(frame, x.Count());
+    if (!out)
+        return r;
+    const DoubleValue* values = x.Series();
+    for (int i = 0; i < x.Count(); ++i)
+        if (const double v = values[i].value; IsValidNumber(v))
+            out[i].value = op(v);
+    return Number(r, kSeriesMarker);
+}
+
+// ISUP, ISDOWN, ISEQUAL: test(close, open) at each bar where both are valid.
+template <typename Test>
+DoubleValue* Candle(DoubleValue* r, CExpression* e, Frame* frame, Test test)
+{
+    NoValue(r);
+    CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
+    const DoubleValue* open = source ? source->GetFieldValues(kFieldOpen) : nullptr;
+    const DoubleValue* close = source ? source->GetFieldValues(kFieldClose) : nullptr;
+    const int L = source ? source->GetBarCount() : 0;
+    if (!open || !close || L < 1 || !frame)
+        return r;
+    auto at = [&](int i) {
+        const double c = close[i].value, o = open[i].value;
+        return IsValidNumber(c) && IsValidNumber(o) ? (test(c, o) ? 1.0 : 0.0) : kNoValue;
+    };
+    if (frame->OneBar())
+        return Number(r, frame->barIndex >= 0 && frame->barIndex < L ? at(frame->barIndex) : kNoValue);
+    DoubleValue* out = ResultSeries(frame, L);
+    if (!out)
+        return r;
+    for (int i = 0; i < L; ++i)
+        out[i].value = at(i);
+    return Number(r, kSeriesMarker);
+}
+
+double Remainder(double a, double b)
+{
+    const double divisor = std::trunc(b);
+    if (divisor == 0.0 || std::isnan(divisor))
+        return kNoValue;
+    return std::fmod(std::trunc(a), divisor);
+}
+
+} // namespace
+
+DoubleValue* FunIf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    NoValue(r);
+    if (!HasArguments(args, 3, e, kind))
+        return r;
+    auto chooses = [](double c) { return IsValidNumber(c) && c != 0.0; };
+    if (frame && frame->OneBar()) {
+        const double c = EvaluateInPlace(e, ArgumentAt(args, 0), frame);
+        const double a = EvaluateInPlace(e, ArgumentAt(args, 1), frame);
+        const double b = EvaluateInPlace(e, ArgumentAt(args, 2), frame);
+        return Number(r, chooses(c) ? a : b);
+    }
+    FunctionArg c(frame), a(frame), b(frame);
+    c.Evaluate(e, ArgumentAt(args, 0));
+    a.Evaluate(e, ArgumentAt(args, 1));
+    b.Evaluate(e, ArgumentAt(args, 2));
+    if (!c.IsSeries() && !a.IsSeries() && !b.IsSeries())
+        return Number(r, chooses(c.value) ? a.value : b.value);
+    const int L = std::max({c.Count(), a.Count(), b.Count()});
+    DoubleValue* out = ResultSeries(frame, L);
+    if (!out)
+        return r;
+    for (const FunctionArg* arg : {&c, &a, &b})
+        if (!arg->IsSeries() && arg->value == kSeriesMarker)
+            return Number(r, kSeriesMarker); // a series marker without its series: nothing to choose
+    const Values vc = ValuesOf(c), va = ValuesOf(a), vb = ValuesOf(b);
+    for (int i = 0; i < L; ++i)
+        out[i].value = chooses(vc.At(i)) ? va.At(i) : vb.At(i);
+    return Number(r, kSeriesMarker);
+}
+
+DoubleValue* FunIsUp(DoubleValue* r, CExpression* e, FunctionParam*, Frame* frame, int*)
+{
+    return Candle(r, e, frame, [](double c, double o) { return c > o; });
+}
+
+DoubleValue* FunIsDown(DoubleValue* r, CExpression* e, FunctionParam*, Frame* frame, int*)
+{
+    return Candle(r, e, frame, [](double c, double o) { return c < o; });
+}
+
+DoubleValue* FunIsEqual(DoubleValue* r, CExpression* e, FunctionParam*, Frame* frame, int*)
+{
+    return Candle(r, e, frame, [](double c, double o) { return c == o; });
+}
+
+DoubleValue* FunAbs(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    if (frame && frame->OneBar() && HasArguments(args, 1, e, kind)) {
+        const double v = EvaluateInPlace(e, FirstArgument(args), frame);
+        return Number(r, IsValidNumber(v) ? std::fabs(v) : v);
+    }
+    return Elementwise(r, e, args, frame, kind, [](double v) { return std::fabs(v); });
+}
+
+DoubleValue* FunNot(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Elementwise(r, e, args, frame, kind, [](double v) { return v == 0.0 ? 1.0 : 0.0; });
+}
+
+DoubleValue* FunReverse(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Elementwise(r, e, args, frame, kind, [](double v) { return 0.0 - v; });
+}
+
+DoubleValue* FunSgn(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Elementwise(r, e, args, frame, kind, [](double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; });
+}
+
+DoubleValue* FunMax(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Pairwise(r, e, args, frame, kind, [](double a, double b) { return a > b ? a : b; });
+}
+
+DoubleValue* FunMin(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Pairwise(r, e, args, frame, kind, [](double a, double b) { return a < b ? a : b; });
+}
+
+DoubleValue* FunMod(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Pairwise(r, e, args, frame, kind, Remainder);
+}
+
+DoubleValue* FunCross(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    NoValue(r);
+    if (!HasArguments(args, 2, e, kind))
+        return r;
+    FunctionArg a(frame), b(frame);
+    a.Evaluate(e, ArgumentAt(args, 0));
+    b.Evaluate(e, ArgumentAt(args, 1));
+    if (!a.IsSeries() && !b.IsSeries())
+        return r;
+    const int L = std::max(a.Count(), b.Count());
+    DoubleValue* out = ResultSeries(frame, L);
+    if (!out)
+        return r;
+    std::vector<DoubleValue> padA, padB;
+    const DoubleValue* sa = a.IsSeries() ? PaddedSeries(a.Series(), a.Count(), L, padA) : nullptr;
+    const DoubleValue* sb = b.IsSeries() ? PaddedSeries(b.Series(), b.Count(), L, padB) : nullptr;
+    const int fa = sa ? CSystemFun::FirstValidIndex(sa, L) : 0;
+    const int fb = sb ? CSystemFun::FirstValidIndex(sb, L) : 0;
+    for (int i = std::max(fa, fb) + 1; i < L; ++i) {
+        if (sa && sb) {
+            const double a0 = sa[i - 1].value, a1 = sa[i].value, b0 = sb[i - 1].value, b1 = sb[i].value;
+            if (IsValidNumber(a0) && IsValidNumber(a1) && IsValidNumber(b0) && IsValidNumber(b1))
+                out[i].value = a0 < b0 && a1 > b1 ? 1.0 : 0.0;
+        } else if (sa) {
+            const double a0 = sa[i - 1].value, a1 = sa[i].value, level = b.value;
+            if (IsValidNumber(a0) && IsValidNumber(a1))
+                out[i].value = a0 < level && a1 > level ? 1.0 : 0.0;
+        } else {
+            const double b0 = sb[i - 1].value, b1 = sb[i].value, level = a.value;
+            if (IsValidNumber(b0) && IsValidNumber(b1))
+                out[i].value = b0 > level && b1 < level ? 1.0 : 0.0;
+        }
+    }
+    return Number(r, kSeriesMarker);
+}
+
+DoubleValue* FunLn(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Elementwise(r, e, args, frame, kind, [](double v) { return v > 0 ? std::log(v) / kLnBase : kNoValue; });
+}
+
+DoubleValue* FunLog(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return Elementwise(r, e, args, frame, kind, [](double v) { return v > 0 ? std::log(v) / kLog10Base : kNoValue; });
+}
+
+DoubleValue* FunPow(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    NoValue(r);
+    if (!HasArguments(args, 2, e, kind))
+        return r;
+    const int n = ClampInt(std::trunc(EvaluateInPlace(e, ArgumentAt(args, 1), frame)));
+    FunctionArg x(frame);
+    x.Evaluate(e, FirstArgument(args));
+    if (!x.IsSeries())
+        return Number(r, IsValidNumber(x.value) ? CSystemFun::IntPower(x.value, n) : kNoValue);
+    DoubleValue* out = ResultSeries(frame, x.Count());
+    if (!out)
+        return r;
+    for (int i = 0; i < x.Count(); ++i)
+        if (const double v = x.Series()[i].value; IsValidNumber(v))
+            out[i].value = std::pow(v, double(n));
+    return Number(r, kSeriesMarker);
+}
+
+} // namespace formula

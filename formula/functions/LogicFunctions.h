@@ -1,0 +1,25 @@
+// The functions that choose, compare and transform values bar by bar: IF, the candle tests,
+// arithmetic, crossings, logarithms and powers.
+#pragma once
+
+#include "formula/engine/FunExpresion.h"
+
+namespace formula {
+
+DoubleValue* FunIf(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunIsUp(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunIsDown(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunIsEqual(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunAbs(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunMax(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunMin(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunMod(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunNot(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunReverse(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunSgn(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunCross(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunLn(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunLog(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunPow(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+
+} // namespace formula

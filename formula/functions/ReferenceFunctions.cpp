@@ -1,0 +1,475 @@
+#include "formula/functions/ReferenceFunctions.h"
+
+#include "formula/functions/FunctionArgs.h"
+#include "formula/functions/SystemFun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace formula {
+
+namespace {
+
+using Frame = ExpCalcContext;
+
+// The starting value of a running maximum; values equal to it take no part.
+inline constexpr double kUnset = -2147483648.0;
+
+// Where the window of a single period starts at bar i: trunc(i - m); m above 0 only.
+inline double StartOf(int i, double m) { return std::trunc(double(i) - m); }
+
+// First bar a single period computes: trunc(f + m), as a bar index (L when beyond the series).
+inline int FirstComputed(int f, double m, int count)
+{
+    const double first = std::trunc(double(f) + m);
+    return first < double(count) ? std::max(0, int(first)) : count;
+}
+
+// Sum and count over [s, i] walked anew, for periods that change from bar to bar.
+struct WindowTotals {
+    double sum = 0.0;
+    int valid = 0;
+    int nonZero = 0;
+};
+WindowTotals Totals(const DoubleValue* x, int s, int i)
+{
+    WindowTotals t;
+    for (int k = s; k <= i; ++k) {
+        const double v = x[k].value;
+        if (!IsValidNumber(v))
+            continue;
+        t.sum += v;
+        ++t.valid;
+        t.nonZero += v != 0.0;
+    }
+    return t;
+}
+
+// The first bar whose period is valid, count when none is.
+int FirstValidPeriod(const WindowArgs& w) { return CSystemFun::FirstValidIndex(w.periods, w.count); }
+
+// SUM and COUNT share their windows; `write` turns the window into the bar's value.
+template <typename Write>
+void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
+{
+    const int L = w.count;
+    const DoubleValue* x = w.data;
+    if (w.periods) {
+        for (int i = FirstValidPeriod(w); i < L; ++i) {
+            const double p = w.periods[i].value;
+            const int n = IsValidNumber(p) ? ClampInt(p) : 0;
+            const long long s = n <= 0 ? 0 : (long long)i - n + 1;
+            if (s < 0)
+                continue;
+            const WindowTotals t = Totals(x, int(s), i);
+            write(out[i], t.valid, t.nonZero, t.sum);
+        }
+        return;
+    }
+    const double m = std::max(w.period, 1.0) - 1.0;
+    const int first = FirstComputed(CSystemFun::FirstValidIndex(x, L), m, L);
+    SlidingWindow<> window(x);
+    for (int i = 0; i < L; ++i) {
+        window.Push(i);
+        if (i < first)
+            continue;
+        const double s = m > 0 ? StartOf(i, m) : 0.0;
+        if (s < 0)
+            continue;
+        window.DropBefore(int(s));
+        write(out[i], window.Valid(), window.NonZero(), window.Sum());
+    }
+}
+
+// The extreme of each window found with a queue of candidates: later bars drive out the earlier
+// ones they beat, so each bar goes in and out once. Ties keep the earliest bar in front.
+class ExtremeQueue {
+public:
+    ExtremeQueue(const DoubleValue* x, int count, bool highest) : x_(x), highest_(highest) { queue_.resize(size_t(count)); }
+    void Push(int i)
+    {
+        const double v = x_[i].value;
+        while (tail_ > head_ && Beats(v, x_[queue_[tail_ - 1]].value))
+            --tail_;
+        queue_[tail_++] = i;
+    }
+    void DropBefore(long long start)
+    {
+        while (head_ < tail_ && queue_[head_] < start)
+            ++head_;
+    }
+    bool Empty() const { return head_ == tail_; }
+    int Front() const { return queue_[head_]; }
+
+private:
+    bool Beats(double v, double held) const { return highest_ ? v > held : v < held; }
+    const DoubleValue* x_;
+    bool highest_;
+    std::vector<int> queue_;
+    size_t head_ = 0, tail_ = 0;
+};
+
+enum class Extreme { Hhv, Llv, HhvBars, LlvBars };
+
+// Whether a value can be the extreme: HHV passes over the unset value only (the no-value marker,
+// larger than any price, wins); the others pass over invalid values.
+inline bool Takes(Extreme kind, double v)
+{
+    switch (kind) {
+    case Extreme::Hhv: return v > kUnset;
+    case Extreme::HhvBars: return IsValidNumber(v) && v > kUnset;
+    default: return IsValidNumber(v) && v < kNoValue;
+    }
+}
+
+// Window start at bar i for the period; HHV and LLV clamp to bar 0, the BARS pair leave
+// negative starts unwritten (-1).
+inline long long ExtremeStart(Extreme kind, int i, double p)
+{
+    if (!(p > 0))
+        return 0;
+    const bool clamp = kind == Extreme::Hhv || kind == Extreme::Llv;
+    if (clamp && p > i)
+        return 0;
+    const double s = std::trunc(double(i) - p + 1.0);
+    return s < 0 ? -1 : (long long)s;
+}
+
+void WriteExtreme(Extreme kind, const DoubleValue* x, int i, int at, DoubleValue& out)
+{
+    if (kind == Extreme::Hhv || kind == Extreme::Llv)
+        out.value = x[at].value;
+    else
+        out.value = double(i - at);
+}
+
+void ExtremeWindows(Extreme kind, const WindowArgs& w, DoubleValue* out)
+{
+    const int L = w.count;
+    const DoubleValue* x = w.data;
+    const bool highest = kind == Extreme::Hhv || kind == Extreme::HhvBars;
+    if (w.periods) {
+        for (int i = 0; i < L; ++i) {
+            const double p = w.periods[i].value;
+            if (!IsValidNumber(p))
+                continue;
+            const long long s = ExtremeStart(kind, i, p);
+            if (s < 0)
+                continue;
+            int at = -1;
+            for (int k = int(s); k <= i; ++k) {
+                const double v = x[k].value;
+                if (Takes(kind, v) && (at < 0 || (highest ? v > x[at].value : v < x[at].value)))
+                    at = k;
+            }
+            if (at >= 0)
+                WriteExtreme(kind, x, i, at, out[i]);
+        }
+        return;
+    }
+    const int f = CSystemFun::FirstValidIndex(x, L);
+    ExtremeQueue queue(x, L, highest);
+    for (int i = 0; i < L; ++i) {
+        if (Takes(kind, x[i].value))
+            queue.Push(i);
+        if (i < f)
+            continue;
+        const long long s = ExtremeStart(kind, i, w.period);
+        if (s < 0)
+            continue;
+        queue.DropBefore(s);
+        if (!queue.Empty())
+            WriteExtreme(kind, x, i, queue.Front(), out[i]);
+    }
+}
+
+} // namespace
+
+DoubleValue* FunRef(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        const int L = w.count;
+        for (int i = 0; i < L; ++i) {
+            double p = w.period;
+            if (w.periods) {
+                p = w.periods[i].value;
+                if (!IsValidNumber(p))
+                    continue;
+            }
+            const double j = double(i) - std::trunc(p);
+            if (j >= 0 && j < w.dataCount)
+                out[i].value = w.data[int(j)].value;
+        }
+    });
+}
+
+DoubleValue* FunBackSet(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        // Walked backwards: a bar is marked when a true bar at or after it reaches back to it.
+        double reach = HUGE_VAL;
+        for (int k = w.count - 1; k >= 0; --k) {
+            const double x = w.data[k].value;
+            const double p = w.periods ? w.periods[k].value : w.period;
+            if (!IsValidNumber(x))
+                continue;
+            if (IsValidNumber(p) && CSystemFun::IsNonZero(DoubleValue(x))) {
+                const double s = double(k) - std::trunc(p) + 1.0;
+                if (s >= 0)
+                    reach = std::min(reach, s);
+            }
+            if (reach <= k)
+                out[k].value = 1.0;
+            else if (IsValidNumber(p) && x == 0.0)
+                out[k].value = 0.0;
+        }
+    });
+}
+
+DoubleValue* FunBarsCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunSeriesFunction(r, e, args, frame, kind, [](const DoubleValue* x, int L, DoubleValue* out) {
+        int counter = 0;
+        for (int i = 0; i < L; ++i)
+            if (IsValidNumber(x[i].value))
+                out[i].value = ++counter;
+    });
+}
+
+DoubleValue* FunBarsLast(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunSeriesFunction(r, e, args, frame, kind, [](const DoubleValue* x, int L, DoubleValue* out) {
+        int counter = 0;
+        bool seen = false;
+        for (int i = 0; i < L; ++i) {
+            const double v = x[i].value;
+            if (!IsValidNumber(v))
+                continue;
+            if (v != 0.0) {
+                seen = true;
+                counter = 1;
+            } else if (seen) {
+                ++counter;
+            }
+            out[i].value = seen ? counter : 0;
+        }
+    });
+}
+
+DoubleValue* FunBarsSince(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunSeriesFunction(r, e, args, frame, kind, [](const DoubleValue* x, int L, DoubleValue* out) {
+        int since = -1;
+        for (int i = 0; i < L; ++i) {
+            const double v = x[i].value;
+            if (!IsValidNumber(v))
+                continue;
+            if (since < 0 && v != 0.0)
+                since = 0;
+            else if (since >= 0)
+                ++since;
+            if (since >= 0)
+                out[i].value = since;
+        }
+    });
+}
+
+DoubleValue* FunSum(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        SumWindows(w, out, [](DoubleValue& o, int valid, int, double sum) {
+            if (valid > 0)
+                o.value = sum;
+        });
+    });
+}
+
+DoubleValue* FunCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        SumWindows(w, out, [](DoubleValue& o, int, int nonZero, double) {
+            if (nonZero > 0)
+                o.value = nonZero;
+        });
+    });
+}
+
+DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        const int L = w.count;
+        const DoubleValue* x = w.data;
+        if (w.periods) {
+            for (int i = FirstValidPeriod(w); i < L; ++i) {
+                const double p = w.periods[i].value;
+                const int n = IsValidNumber(p) && ClampInt(p) >= 2 ? ClampInt(p) : 1;
+                if (n == 1) {
+                    out[i].value = x[i].value;
+                    continue;
+                }
+                const long long s = (long long)i - n + 1;
+                if (s < 0)
+                    continue;
+                const WindowTotals t = Totals(x, int(s), i);
+                if (t.valid > 0)
+                    out[i] = CSystemFun::DividedBy(t.sum, n);
+            }
+            return;
+        }
+        const double divisor = std::max(w.period, 1.0);
+        const double m = divisor - 1.0;
+        const int f = CSystemFun::FirstValidIndex(x, L);
+        if (m == 0) {
+            for (int i = f; i < L; ++i)
+                if (const double v = x[i].value; IsValidNumber(v))
+                    out[i].value = v;
+            return;
+        }
+        const int first = FirstComputed(f, m, L);
+        SlidingWindow<> window(x);
+        for (int i = 0; i < L; ++i) {
+            window.Push(i);
+            if (i < first)
+                continue;
+            const double s = StartOf(i, m);
+            if (s < 0)
+                continue;
+            window.DropBefore(int(s));
+            if (window.Valid() > 0)
+                out[i].value = window.Sum() / divisor;
+        }
+    });
+}
+
+DoubleValue* FunHhv(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind,
+                             [](const WindowArgs& w, DoubleValue* out) { ExtremeWindows(Extreme::Hhv, w, out); });
+}
+
+DoubleValue* FunLlv(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind,
+                             [](const WindowArgs& w, DoubleValue* out) { ExtremeWindows(Extreme::Llv, w, out); });
+}
+
+DoubleValue* FunHhvBars(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind,
+                             [](const WindowArgs& w, DoubleValue* out) { ExtremeWindows(Extreme::HhvBars, w, out); });
+}
+
+DoubleValue* FunLlvBars(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind,
+                             [](const WindowArgs& w, DoubleValue* out) { ExtremeWindows(Extreme::LlvBars, w, out); });
+}
+
+DoubleValue* FunDma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        bool started = false;
+        double y = 0.0;
+        for (int i = 0; i < w.count; ++i) {
+            const double x = w.data[i].value;
+            const double a = w.periods ? w.periods[i].value : w.period;
+            if (!IsValidNumber(x) || (w.periods && !IsValidNumber(a)))
+                continue;
+            if (!started) {
+                y = x;
+                started = true;
+            }
+            y = x * a + y * (1.0 - a);
+            out[i].value = y;
+        }
+    });
+}
+
+DoubleValue* FunSumBars(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
+        const int first = w.periods ? 0 : CSystemFun::FirstValidIndex(w.data, w.count);
+        for (int i = first; i < w.count; ++i) {
+            const double a = w.periods ? w.periods[i].value : w.period;
+            if (w.periods && !IsValidNumber(a))
+                continue;
+            double sum = 0.0;
+            int c = 0;
+            for (int k = i; k >= 0; --k) {
+                const double v = w.data[k].value;
+                if (!IsValidNumber(v))
+                    continue;
+                sum += v;
+                ++c;
+                if (sum >= a) {
+                    out[i].value = c;
+                    break;
+                }
+            }
+        }
+    });
+}
+
+namespace {
+
+// EMA and SMA: the data in a child frame, the period numbers in place; Y starts at the first
+// valid bar (whose result stays empty) and moves on at each later valid bar.
+template <typename Step>
+DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                              int periods, Step step)
+{
+    r->value = kNoValue;
+    r->handle = 0;
+    if (!CheckCall(args, periods + 1, e, frame, kind))
+        return r;
+    FunctionArg x(frame);
+    x.Evaluate(e, FirstArgument(args));
+    int numbers[2] = {0, 0};
+    for (int k = 0; k < periods; ++k)
+        numbers[k] = ClampInt(std::trunc(EvaluateInPlace(e, ArgumentAt(args, k + 1), frame)));
+    if (!x.IsSeries())
+        return r;
+    const int n = numbers[0], m = numbers[1];
+    if (periods == 1 ? n <= 0 : !(n > 0 && m > 0 && n >= m))
+        return r;
+    const int L = x.Count();
+    DoubleValue* out = ResultSeries(frame, L);
+    if (!out)
+        return r;
+    const DoubleValue* data = x.Series();
+    bool started = false;
+    double y = 0.0;
+    for (int i = 0; i < L; ++i) {
+        const double v = data[i].value;
+        if (!IsValidNumber(v))
+            continue;
+        if (!started) {
+            y = step(v, v, n, m);
+            started = true;
+            continue;
+        }
+        y = step(y, v, n, m);
+        out[i].value = y;
+    }
+    r->value = kSeriesMarker;
+    return r;
+}
+
+} // namespace
+
+DoubleValue* FunEma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RecursiveAverage(r, e, args, frame, kind, 1, [](double y, double x, int n, int) {
+        return (y * (double(n) - 1.0) + 2.0 * x) / (double(n) + 1.0);
+    });
+}
+
+DoubleValue* FunSma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return RecursiveAverage(r, e, args, frame, kind, 2, [](double y, double x, int n, int m) {
+        return (CSystemFun::Times(x, m) + CSystemFun::Times(y, n - m)).value / n;
+    });
+}
+
+} // namespace formula

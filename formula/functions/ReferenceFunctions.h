@@ -1,0 +1,26 @@
+// The functions that look back along the bar series: shifts, bar counts, window sums and
+// averages, recursive averages and window extremes.
+#pragma once
+
+#include "formula/engine/FunExpresion.h"
+
+namespace formula {
+
+DoubleValue* FunBackSet(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunBarsCount(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunBarsLast(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunBarsSince(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunCount(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunDma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunEma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunHhv(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunHhvBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunLlv(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunLlvBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunMa(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunRef(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunSma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunSum(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+DoubleValue* FunSumBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+
+} // namespace formula

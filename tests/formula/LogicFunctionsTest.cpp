@@ -1,0 +1,89 @@
+// Choosing, comparing and transforming values bar by bar, in series and one-bar mode.
+#include "SeriesFixture.h"
+
+namespace formula::test {
+namespace {
+
+using LogicFunctionsTest = SeriesTest;
+
+TEST_F(LogicFunctionsTest, SeriesResults)
+{
+    struct Case {
+        const char* text;
+        std::vector<double> closes, opens;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"IF(C,1,0)", {kGap, 0, 2}, {}, {0, 0, 1}}, // no value chooses the second
+        {"IF(C>O,C,O)", {1, 5}, {3, 2}, {3, 5}},
+        {"IF(NOTANUMBER,1,C)", {4, 5}, {}, {4, 5}},
+        {"MAX(C,10)", {8, 12}, {}, {10, 12}},
+        {"MIN(C,10)", {8, 12}, {}, {8, 10}},
+        {"MAX(C,O)", {8, 12}, {kGap, 13}, {NV, 13}},
+        {"MOD(C,0.5)", {7, 8}, {}, {NV, NV}},
+        {"MOD(C,O)", {7, -7}, {-3, 3}, {1, -1}},
+        {"ABS(C)", {-2, kGap, 3}, {}, {2, NV, 3}},
+        {"NOT(C)", {0, 2}, {}, {1, 0}},
+        {"REVERSE(C)", {2, -3}, {}, {-2, 3}},
+        {"SGN(C)", {-2, 0, 3}, {}, {-1, 0, 1}},
+        {"CROSS(C,O)", {1, 3}, {2, 2}, {NV, 1}},
+        {"CROSS(C,O)", {2, 3}, {2, 2}, {NV, 0}}, // equality is no cross
+        {"CROSS(C,2)", {1, 3, 1}, {}, {NV, 1, 0}},
+        {"CROSS(2,C)", {3, 1, 3}, {}, {NV, 1, 0}},
+        {"CROSS(C,O)", {kGap, 1, 3}, {1, 2, 2}, {NV, NV, 1}},
+        {"LN(C)", {0, kGap, 1}, {}, {NV, NV, 0}},
+        {"POW(C,2.9)", {3, kGap}, {}, {9, NV}},
+        {"POW(C,-1)", {4}, {}, {0.25}},
+        {"ISUP", {2, 1, 1, kGap}, {1, 2, 1, 1}, {1, 0, 0, NV}},
+        {"ISDOWN", {2, 1, 1}, {1, 2, 1}, {0, 1, 0}},
+        {"ISEQUAL", {2, 1, 1}, {1, 2, 1}, {0, 0, 1}},
+    };
+    variables.Add("NOTANUMBER", new CNumericValue(kNoValue));
+    for (const Case& c : cases) {
+        Load(c.closes, c.opens);
+        EXPECT_TRUE(SameSeries(Eval(c.text), c.want)) << c.text;
+    }
+}
+
+TEST_F(LogicFunctionsTest, SingleNumbers)
+{
+    Load({1, 2});
+    struct Case { const char* text; double want; };
+    const Case cases[] = {
+        {"MOD(7,-3)", 1}, {"MOD(-7,3)", -1}, {"MOD(7,0.9)", NV},
+        {"MAX(3,4)", 4}, {"MIN(3,4)", 3},
+        {"ABS(-5)", 5}, {"NOT(0)", 1}, {"REVERSE(2)", -2}, {"SGN(-3)", -1}, // a number keeps its value
+        {"LN(0)", NV}, {"POW(2,-2)", 0.25}, {"POW(2,0.5)", 1},
+        {"IF(0,1,2)", 2}, {"IF(3,1,2)", 1}, {"CROSS(1,2)", NV},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Single(c.text), c.want) << c.text;
+    EXPECT_NEAR(Single("LN(7.389056)"), 2.0000013, 1e-7);
+    EXPECT_NEAR(Single("LOG(100)"), 1.99999997, 1e-8);
+    EXPECT_NE(Single("LOG(100)"), 2.0);
+}
+
+TEST_F(LogicFunctionsTest, OneBarModeGivesTheBarsNumber)
+{
+    Load({1, 5}, {3, 2});
+    struct Case { const char* text; double bar0, bar1; };
+    const Case cases[] = {
+        {"IF(C>O,C,O)", 3, 5}, {"MAX(C,O)", 3, 5}, {"MIN(C,O)", 1, 2}, {"MOD(C,O)", 1, 1},
+        {"ABS(C-O)", 2, 3}, {"ISUP", 0, 1}, {"ISDOWN", 1, 0}, {"ISEQUAL", 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (int bar : {0, 1}) {
+            ExpCalcContext frame(kFrameOneBar);
+            frame.barIndex = bar;
+            const std::vector<double> got = Eval(c.text, &frame);
+            ASSERT_EQ(got.size(), 1u) << c.text;
+            EXPECT_EQ(got[0], bar ? c.bar1 : c.bar0) << c.text << " bar " << bar;
+        }
+    }
+    ExpCalcContext past(kFrameOneBar);
+    past.barIndex = 2;
+    EXPECT_EQ(Eval("ISUP", &past)[0], NV);
+}
+
+} // namespace
+} // namespace formula::test

@@ -1,0 +1,162 @@
+// The look-back functions over small series with gaps, the cases their rules single out.
+#include "SeriesFixture.h"
+
+namespace formula::test {
+namespace {
+
+using ReferenceFunctionsTest = SeriesTest;
+
+TEST_F(ReferenceFunctionsTest, EdgeCasesOfEachFunction)
+{
+    struct Case {
+        const char* text;
+        std::vector<double> closes, opens, volumes;
+        std::vector<double> want;
+    };
+    const std::vector<double> ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const std::vector<double> gap = {1, 2, kGap, 4, 5, 6};
+    const Case cases[] = {
+        {"MA(C,5)", ten, {}, {}, {NV, NV, NV, NV, 3, 4, 5, 6, 7, 8}},
+        {"MA(C,5)", gap, {}, {}, {NV, NV, NV, NV, 12.0 / 5, 17.0 / 5}}, // the gap stays in the divisor
+        {"MA(C,1)", gap, {}, {}, {1, 2, NV, 4, 5, 6}},
+        {"MA(C,0)", {kGap, 2, 3}, {}, {}, {NV, 2, 3}},
+        {"SUM(C,0)", {1, 2, 3}, {}, {}, {1, 3, 6}},
+        {"SUM(C,3)", {1, 2, 3, 4}, {}, {}, {NV, NV, 6, 9}},
+        {"SUM(C,3)", {kGap, kGap, 1, 2}, {}, {}, {NV, NV, NV, NV}},
+        {"COUNT(C>O,5)", {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {}, {NV, NV, NV, NV, NV}}, // not 0
+        {"COUNT(C>O,2)", {1, 3, 1}, {2, 2, 2}, {}, {NV, 1, 1}},
+        {"EMA(C,3)", {10, 12}, {}, {}, {NV, 11}},
+        {"EMA(C,3)", {10, kGap, 12}, {}, {}, {NV, NV, 11}},
+        {"SMA(C,3,1)", {10, 13}, {}, {}, {NV, 11}},
+        {"DMA(C,0.5)", {10, 12}, {}, {}, {10, 11}},
+        {"HHV(C,10)", {1, 5, 2, 3}, {}, {}, {1, 5, 5, 5}},
+        {"HHV(C,0)", {3, 1, 4, 1}, {}, {}, {3, 3, 4, 4}},
+        {"HHV(C,2)", {kGap, 5, 2, 3}, {}, {}, {NV, NV, 5, 3}}, // the gap is the maximum
+        {"LLV(C,2)", {kGap, 5, 2, 3}, {}, {}, {NV, 5, 2, 2}},
+        {"HHVBARS(C,3)", {1, 3, 2, 1}, {}, {}, {NV, NV, 1, 2}},
+        {"LLVBARS(C,3)", {2, 1, 1, 3}, {}, {}, {NV, NV, 1, 2}}, // a tie keeps the earlier
+        {"BARSLAST(C)", {0, 1, 0, 0, 1}, {}, {}, {0, 1, 2, 3, 1}},
+        {"BARSSINCE(C)", {0, 1, 0, 0, 1}, {}, {}, {NV, 0, 1, 2, 3}},
+        {"BARSCOUNT(C)", {kGap, 4, kGap, 4}, {}, {}, {NV, 1, NV, 2}},
+        {"BACKSET(C,3)", {0, 0, 0, 0, 0, 1, 0, 0}, {}, {}, {0, 0, 0, 1, 1, 1, 0, 0}},
+        {"BACKSET(C,3)", {1, 0, 0}, {}, {}, {NV, 0, 0}}, // reaching before bar 0 marks nothing
+        {"BACKSET(C,0)", {0, 1}, {}, {}, {0, NV}},
+        {"REF(C,1)", {1, 2, 3}, {}, {}, {NV, 1, 2}},
+        {"REF(C,-1)", {1, 2, 3}, {}, {}, {2, 3, NV}},
+        {"REF(3,C)", {1, 2, 3, 4, 5}, {}, {}, {NV, NV, NV, 1, 2}}, // the roles swap
+        {"REF(C,O)", {1, 2, 3}, {0, 1, 2}, {}, {1, 1, 1}},
+        {"SUMBARS(V,1000)", {1, 1, 1}, {}, {10, 10, 1200}, {NV, NV, 1}},
+        {"SUMBARS(V,15)", {1, 1, 1}, {}, {10, 10, 10}, {NV, 2, 2}},
+        {"MA(C,O)", {1, 2, 3, 4}, {kGap, 1, 2, 3}, {}, {NV, 2, 2.5, 3}},
+        {"SUM(C,O)", {1, 2, 3, 4}, {kGap, 0, 2, 3}, {}, {NV, 3, 5, 9}},
+    };
+    for (const Case& c : cases) {
+        Load(c.closes, c.opens, c.volumes);
+        EXPECT_TRUE(SameSeries(Eval(c.text), c.want)) << c.text;
+    }
+}
+
+TEST_F(ReferenceFunctionsTest, HhvOfAnAverageWaitsForAWindowOfValues)
+{
+    std::vector<double> closes;
+    for (int i = 0; i < 12; ++i)
+        closes.push_back(20 - i);
+    Load(closes);
+    const std::vector<double> ma = Eval("MA(C,5)");
+    const std::vector<double> hhv = Eval("HHV(MA(C,5),10)");
+    const std::vector<double> llv = Eval("LLV(MA(C,5),10)");
+    EXPECT_EQ(hhv[6], NV); // the window reaches the bars 0-3 without average
+    EXPECT_DOUBLE_EQ(llv[6], std::min({ma[4], ma[5], ma[6]}));
+}
+
+TEST_F(ReferenceFunctionsTest, UnusableArgumentsGiveNoValue)
+{
+    Load({1, 2, 3});
+    const char* texts[] = {"EMA(C,0)", "SMA(C,3,-1)", "SMA(C,2,3)", "EMA(5,3)", "MA(1,2)", "BARSLAST(1)"};
+    for (const char* text : texts)
+        EXPECT_EQ(Single(text), NV) << text;
+    // Without argument list the result kind says so.
+    CFunExpresion* ma = nullptr;
+    CValue* found = nullptr;
+    ASSERT_TRUE(functions.Lookup("MA", found));
+    ma = static_cast<CFunExpresion*>(found);
+    CExpression e;
+    ExpCalcContext frame(0u);
+    frame.dataSource = &source;
+    double out = 0;
+    EXPECT_EQ(ma->Call(&e, nullptr, &frame, out), 0);
+    EXPECT_EQ(out, NV);
+}
+
+TEST_F(ReferenceFunctionsTest, PeriodsLeaveALentSeriesAlone)
+{
+    Load({10, 12, 14});
+    DoubleValue* close = source.GetFieldValues(kFieldClose);
+    for (const char* text : {"EMA(C,3)", "SMA(C,3,1)", "EMA(C,C)", "STD(C,2)", "POW(C,2)"}) {
+        ExpCalcContext frame(0u);
+        frame.LendSeries(close, 3); // the frame holds the source's own array, as after C
+        const std::vector<double> got = Eval(text, &frame);
+        EXPECT_NE(frame.series, close) << text;
+        EXPECT_EQ(double(close[0].value), 10) << text;
+        EXPECT_EQ(double(close[2].value), 14) << text;
+        EXPECT_EQ(got.size(), 3u) << text;
+    }
+}
+
+// EMA as the rule writes it: Y from the first valid bar, its result empty there.
+std::vector<double> EmaOf(const std::vector<double>& x, int n)
+{
+    std::vector<double> out(x.size(), NV);
+    bool started = false;
+    double y = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == NV)
+            continue;
+        y = started ? (y * (n - 1) + 2 * x[i]) / (n + 1) : x[i];
+        if (started)
+            out[i] = y;
+        started = true;
+    }
+    return out;
+}
+
+TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
+{
+    std::vector<double> closes;
+    for (int i = 0; i < 60; ++i)
+        closes.push_back(10 + (i * 37 % 11) * 0.5);
+    Load(closes);
+    SetDefaultDataSource(&source, 0);
+    CExpression e;
+    ASSERT_EQ(e.Compile("DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"), 0);
+    std::vector<std::unique_ptr<CLineProperty>> lines;
+    for (int i = 0; i < e.GetVariables()->GetOrderCount(); ++i) {
+        CValue* v = e.GetVariables()->GetAt(i);
+        lines.push_back(std::make_unique<CLineProperty>());
+        lines.back()->dataSource = &source;
+        ASSERT_EQ(v->CalcSeries(lines.back().get(), 0, 0, nullptr, nullptr), 1) << i;
+    }
+    SetDefaultDataSource(nullptr, 0);
+    const std::vector<double> e12 = EmaOf(closes, 12), e26 = EmaOf(closes, 26);
+    std::vector<double> dif(closes.size(), NV), macd(closes.size(), NV);
+    for (size_t i = 0; i < closes.size(); ++i)
+        if (e12[i] != NV && e26[i] != NV)
+            dif[i] = e12[i] - e26[i];
+    const std::vector<double> dea = EmaOf(dif, 9);
+    for (size_t i = 0; i < closes.size(); ++i)
+        if (dif[i] != NV && dea[i] != NV)
+            macd[i] = (dif[i] - dea[i]) * 2;
+    auto values = [](const CLineProperty& line) {
+        std::vector<double> v;
+        for (int i = 0; i < line.count; ++i)
+            v.push_back(double(line.series[i].value));
+        return v;
+    };
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(SameSeries(values(*lines[0]), dif));
+    EXPECT_TRUE(SameSeries(values(*lines[1]), dea));
+    EXPECT_TRUE(SameSeries(values(*lines[2]), macd));
+}
+
+} // namespace
+} // namespace formula::test

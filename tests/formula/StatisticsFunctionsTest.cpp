@@ -1,0 +1,179 @@
+// The window statistics on small series, and every one-pass window function against windows
+// summed anew over ten thousand random bars with gaps.
+#include "SeriesFixture.h"
+
+#include <random>
+
+namespace formula::test {
+namespace {
+
+using StatisticsFunctionsTest = SeriesTest;
+
+TEST_F(StatisticsFunctionsTest, EdgeCasesOfEachFunction)
+{
+    struct Case {
+        const char* text;
+        std::vector<double> closes;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"VAR(C,2)", {10, 12}, {NV, 2}},
+        {"VARP(C,2)", {10, 12}, {NV, 1}},
+        {"STD(C,2)", {10, 12}, {NV, std::sqrt(2.0)}},
+        {"STDP(C,2)", {10, 12}, {NV, 1}},
+        {"STD(C,2)", {kGap, 10, 12}, {NV, NV, std::sqrt(2.0)}}, // from the first valid bar on
+        {"VAR(C,2)", {kGap, 10, 12}, {NV, 50, 2}},              // the gap stays in the divisor
+        {"STD(C,3)", {-1, 0, 1}, {NV, NV, NV}},                 // the sum is 0
+        {"STD(C,3)", {0.1, 0.2, -1, 0, 1}, {NV, NV, std::sqrt((3 * 1.05 - 0.49) / 6), std::sqrt((3 * 1.04 - 0.64) / 6), NV}},
+        {"VAR(C,2)", {0, 0}, {NV, NV}},
+        {"STD(C,1)", {3, 4}, {NV, NV}}, // a sample of one has no spread
+        {"AVEDEV(C,2)", {10, 12}, {NV, 1}},
+        {"AVEDEV(C,2)", {10, 10}, {NV, NV}}, // deviations sum to 0
+        {"AVEDEV(C,1)", {10, 12}, {NV, NV}},
+        {"DEVSQ(C,2)", {10, 12}, {NV, 2}},
+        {"DEVSQ(C,2)", {-1, 1}, {NV, NV}}, // mean 0
+        {"SLOPE(C,3)", {1, 2, 3}, {NV, NV, 1}},
+        {"FORCAST(C,3)", {1, 2, 3}, {NV, NV, 3}},
+        {"SLOPE(C,3)", {5, 5, 5}, {NV, NV, 0}},
+        {"SLOPE(C,1)", {5, 6}, {NV, NV}},  // one x value in the window: no line
+        {"SLOPE(C,O)", {1, 2, 4}, {NV, NV, 2}}, // opens of 0 count as a period of 1
+        {"STD(C,0)", {1, 2}, {NV}},
+    };
+    for (const Case& c : cases) {
+        Load(c.closes, std::vector<double>(c.closes.size(), 2.0));
+        if (std::string(c.text) == "SLOPE(C,O)")
+            Load(c.closes, {0, 0, 2});
+        EXPECT_TRUE(SameSeries(Eval(c.text), c.want)) << c.text;
+    }
+}
+
+// The rules of each window function walked window by window, as written.
+struct Reference {
+    const std::vector<double>& x;
+    int L() const { return int(x.size()); }
+    int First() const
+    {
+        int f = 0;
+        while (f < L() && x[f] == NV)
+            ++f;
+        return f;
+    }
+    std::vector<double> Sums(int n, bool average, bool count) const
+    {
+        std::vector<double> out(L(), NV);
+        for (int i = First() + n - 1; i < L(); ++i) {
+            double sum = 0;
+            int valid = 0, nonZero = 0;
+            for (int k = i - n + 1; k <= i; ++k)
+                if (x[k] != NV) {
+                    sum += x[k];
+                    ++valid;
+                    nonZero += x[k] != 0;
+                }
+            if (count ? nonZero > 0 : valid > 0)
+                out[i] = count ? nonZero : average ? sum / n : sum;
+        }
+        return out;
+    }
+    std::vector<double> Extremes(int n, bool highest) const
+    {
+        std::vector<double> out(L(), NV);
+        for (int i = First(); i < L(); ++i) {
+            const int s = n > i ? 0 : i - n + 1;
+            double best = highest ? -2147483648.0 : NV;
+            for (int k = s; k <= i; ++k) {
+                if (highest ? x[k] > best : (x[k] != NV && x[k] < best))
+                    best = x[k];
+            }
+            if (best != -2147483648.0)
+                out[i] = best;
+        }
+        return out;
+    }
+    std::vector<double> Spread(int n, bool sample, bool root, bool fromFirst) const
+    {
+        std::vector<double> out(L(), NV);
+        for (int i = (fromFirst ? First() : 0) + n - 1; i < L(); ++i) {
+            double s = 0, s2 = 0;
+            for (int k = i - n + 1; k <= i; ++k)
+                if (x[k] != NV) {
+                    s += x[k];
+                    s2 += x[k] * x[k];
+                }
+            if (s == 0 || s2 == 0)
+                continue;
+            const double v = (n * s2 - s * s) / (sample ? double(n) * (n - 1) : double(n) * n);
+            out[i] = root ? std::sqrt(v) : v;
+        }
+        return out;
+    }
+    std::vector<double> Line(int n, bool forcast) const
+    {
+        std::vector<double> out(L(), NV);
+        for (int i = First() + n - 1; i < L(); ++i) {
+            double sx = 0, sy = 0, sxx = 0, sxy = 0;
+            int valid = 0;
+            for (int j = i - n + 1; j <= i; ++j)
+                if (x[j] != NV) {
+                    ++valid;
+                    sx += j;
+                    sy += x[j];
+                    sxx += double(j) * j;
+                    sxy += j * x[j];
+                }
+            if (!valid)
+                continue;
+            const double b = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+            out[i] = forcast ? sy / n - b * sx / n + b * i : b;
+        }
+        return out;
+    }
+};
+
+// Equal within 1e-9 of the magnitude the window's numbers reach.
+::testing::AssertionResult Close(const std::vector<double>& got, const std::vector<double>& want, double scale)
+{
+    if (got.size() != want.size())
+        return ::testing::AssertionFailure() << "size " << got.size();
+    for (size_t i = 0; i < got.size(); ++i) {
+        if ((got[i] == NV) != (want[i] == NV))
+            return ::testing::AssertionFailure() << "bar " << i << ": " << got[i] << " instead of " << want[i];
+        if (want[i] != NV && std::fabs(got[i] - want[i]) > 1e-9 * std::max({std::fabs(want[i]), scale, 1.0}))
+            return ::testing::AssertionFailure() << "bar " << i << ": " << got[i] << " instead of " << want[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(StatisticsFunctionsTest, OnePassWindowsEqualWindowsSummedAnew)
+{
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 40);
+    std::vector<double> closes(10000);
+    for (double& c : closes)
+        c = gapEvery(random) == 0 ? kGap : cents(random) / 100.0;
+    closes[0] = closes[1] = kGap; // leading gaps
+    Load(closes);
+    std::vector<double> x;
+    for (double c : closes)
+        x.push_back(std::isnan(c) ? NV : std::llround(c * 100) / 100.0);
+    const Reference ref{x};
+    for (int n : {2, 5, 20, 60}) {
+        const std::string p = "(C," + std::to_string(n) + ")";
+        const double spread = 5000.0 * 5000.0; // numbers of the variances reach this
+        EXPECT_TRUE(Close(Eval("MA" + p), ref.Sums(n, true, false), 0)) << n;
+        EXPECT_TRUE(Close(Eval("SUM" + p), ref.Sums(n, false, false), 0)) << n;
+        EXPECT_TRUE(Close(Eval("COUNT" + p), ref.Sums(n, false, true), 0)) << n;
+        EXPECT_TRUE(Close(Eval("HHV" + p), ref.Extremes(n, true), 0)) << n;
+        EXPECT_TRUE(Close(Eval("LLV" + p), ref.Extremes(n, false), 0)) << n;
+        EXPECT_TRUE(Close(Eval("STD" + p), ref.Spread(n, true, true, true), 5000)) << n;
+        EXPECT_TRUE(Close(Eval("STDP" + p), ref.Spread(n, false, true, false), 5000)) << n;
+        EXPECT_TRUE(Close(Eval("VAR" + p), ref.Spread(n, true, false, false), spread)) << n;
+        EXPECT_TRUE(Close(Eval("VARP" + p), ref.Spread(n, false, false, false), spread)) << n;
+        EXPECT_TRUE(Close(Eval("SLOPE" + p), ref.Line(n, false), 5000)) << n;
+        EXPECT_TRUE(Close(Eval("FORCAST" + p), ref.Line(n, true), 5000)) << n;
+    }
+}
+
+} // namespace
+} // namespace formula::test
