@@ -1,6 +1,6 @@
 #include "app/HaldenDoc.h"
 
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 
 bool CHaldenDoc::load(const std::vector<std::uint8_t>& bytes)
 {

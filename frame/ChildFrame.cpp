@@ -1,6 +1,6 @@
 #include "frame/ChildFrame.h"
 
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 
 namespace {
 

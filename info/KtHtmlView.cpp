@@ -1,6 +1,6 @@
 #include "info/KtHtmlView.h"
 
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 
 bool CKtHtmlView::ExecutePageCommand(const std::string& command)
 {

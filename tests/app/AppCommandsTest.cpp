@@ -12,7 +12,7 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"
-#include "platform/frame/ClassRegistry.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/View.h"
 #include "platform/ui/App.h"
