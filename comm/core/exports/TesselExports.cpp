@@ -23,7 +23,11 @@ constexpr int kDelphiRequestCodes2 = 0x0A03;
 // Start-up when the library is loaded, shut-down when it is unloaded.
 struct LibraryLifetime {
     CCommunicationDllApp app;
-    LibraryLifetime() { app.InitInstance(); }
+    LibraryLifetime()
+    {
+        CKtCommunication::PrepareThreadObjects();
+        app.InitInstance();
+    }
     ~LibraryLifetime() { app.ExitInstance(); }
 } g_library;
 
