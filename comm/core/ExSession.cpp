@@ -4,6 +4,7 @@
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "common/RunLog.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -32,6 +33,7 @@ constexpr const char* kProxyRefusedText = "SOCKS代理服务器拒绝提供代�
 constexpr const char* kProxyReasonText = "原因：";
 constexpr const char* kBadLoginAnswerText = "发现错误的登录应答信息";
 constexpr const char* kConnectEstablished = "Connection established";
+constexpr const char* kIsConnectLogLine = "BOOL CExSession::IsConnect()";
 constexpr std::size_t kProxyUserLimit = 80;
 constexpr std::size_t kSocks5FieldLimit = 255;
 constexpr std::uint8_t kSocks4Granted = 90;
@@ -279,7 +281,26 @@ void CExSession::OnSessionEnd()
     }
 }
 
-bool CExSession::IsConnect() const { return m_socket && m_socket->IsOpen() && m_state == 3; }
+bool CExSession::IsConnect()
+{
+    if (!m_socket)
+        return false;
+    if (m_socket->IsOpen())
+        return m_state == 3;
+    // The socket went under the connection: it has ended.
+    WriteRunLog(kIsConnectLogLine);
+    OnSessionEnd();
+    return false;
+}
+
+int CExSession::Read(void* buffer, int length)
+{
+    if (!buffer || length <= 0)
+        return 0;
+    const std::size_t n = std::min(std::size_t(length), m_answer.size());
+    std::memcpy(buffer, m_answer.data(), n);
+    return int(n);
+}
 
 // --- delivery ---------------------------------------------------------------------------------
 
@@ -368,11 +389,8 @@ void CExSession::OnConnect(bool ok)
     try {
         if (!ok) {
             const std::string text = plat::toGbk(m_proxy ? kProxyConnectFailedText : kConnectFailedText);
-            if (m_flags & kCommFlagRawMode) {
-                WriteRawFile(text.data(), text.size());
-                if (!DeliverWord(plat::WParam(Message() + 2), plat::LParam(text.size())))
-                    return;
-            }
+            if ((m_flags & kCommFlagRawMode) && !ReportRawFailure(text))
+                return;
             m_state = 0;
             if (!DeliverFailed(0, text))
                 return;
@@ -387,8 +405,10 @@ void CExSession::OnConnect(bool ok)
                 m_proxy->user = plat::loginName().substr(0, kProxyUserLimit);
             SendProxyRequest();
         } else {
-            if (m_socket)
+            if (m_socket) {
                 m_socket->SetBufferSizes(kSessionSocketBuffer);
+                m_socket->SetLinger(true);
+            }
             AfterDirectConnect(false);
         }
         if (*alive)
@@ -624,11 +644,8 @@ int CExSession::HandleProxyReply(const std::uint8_t* data, std::size_t size)
         const std::string shown = TextAt(data, size, 0);
         if (!shown.empty())
             text += plat::toGbk(kProxyReasonText) + shown;
-        if (m_flags & kCommFlagRawMode) {
-            WriteRawFile(text.data(), text.size());
-            if (!DeliverWord(plat::WParam(Message() + 2), plat::LParam(text.size())))
-                return 0;
-        }
+        if ((m_flags & kCommFlagRawMode) && !ReportRawFailure(text))
+            return 0;
         if (DeliverFailed(1, text))
             RequestClose();
         return 0;
@@ -737,6 +754,13 @@ void CExSession::WriteRawFile(const void* data, std::size_t size)
     const std::string name = plat::fromGbk(TextAt(Extra().data(), Extra().size(), 0));
     if (!name.empty())
         plat::writeFileAtomic(name, std::string_view(static_cast<const char*>(data), size));
+}
+
+bool CExSession::ReportRawFailure(const std::string& gbkText)
+{
+    WriteRawFile(gbkText.data(), gbkText.size());
+    m_answer.assign(gbkText.begin(), gbkText.end());
+    return DeliverWord(plat::WParam(Message() + 2), plat::LParam(gbkText.size()));
 }
 
 long CExSession::ReadChunk(std::uint8_t* chunk)

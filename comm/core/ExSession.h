@@ -69,7 +69,10 @@ public:
     // Starts a connection; false when it failed at once.
     bool Start(const SessionOpenParams& params);
 
-    bool IsConnect() const override;
+    bool IsConnect() override;
+    int Read(void* buffer, int length) override;
+    // What Read hands out: the last failure text or tunnelled body.
+    const CommBytes& AnswerBuffer() const { return m_answer; }
     int GetConnectStatus() const override { return m_state; }
     int Close() override { return RequestClose(); }
     int SendData(const void* data, int length, int kind) override;
@@ -127,6 +130,9 @@ private:
     void ReceiveRaw();
     // With flag 0x20: the bytes become the file named by the extra data.
     void WriteRawFile(const void* data, std::size_t size);
+    // Raw mode's failure report: the text to the file, kept for Read, and announced to the
+    // window; false when this object went meanwhile.
+    bool ReportRawFailure(const std::string& gbkText);
     // Bytes read into a chunk of kSessionReadChunk; 0 when nothing waits, -1 when the
     // connection ended (already handled).
     long ReadChunk(std::uint8_t* chunk);
@@ -166,6 +172,7 @@ private:
     bool m_serverOption = false;
     int m_socks5Stage = 0;
     CommBytes m_proxyReply;
+    CommBytes m_answer;
     FrameHunter m_hunter;
     std::int64_t m_lastActivity = -1;
     std::int64_t m_lastReceive = -1;

@@ -2,6 +2,7 @@
 // calling thread's communication object; no exception leaves the library.
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "common/RunLog.h"
 #include "controls/ControlColors.h"
 #include "data/comm/CommLibraryAbi.h"
 
@@ -28,7 +29,11 @@ struct LibraryLifetime {
         CKtCommunication::PrepareThreadObjects();
         app.InitInstance();
     }
-    ~LibraryLifetime() { app.ExitInstance(); }
+    ~LibraryLifetime()
+    {
+        app.ExitInstance();
+        CloseRunLog();  // an unloaded library keeps no file open
+    }
 } g_library;
 
 template <typename Fn, typename R>
