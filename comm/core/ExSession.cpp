@@ -1,6 +1,7 @@
 #include "comm/core/ExSession.h"
 
 #include "comm/core/DataSocket.h"
+#include "comm/core/HttpTunnel.h"
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
 #include "comm/settings/CommunicationDllApp.h"
@@ -145,6 +146,7 @@ bool CExSession::Start(const SessionOpenParams& params)
             m_marker = CommMarkerFromNumber(params.block->I32(CommConnectInfo::kFrameMarker), m_marker);
         m_hunter.SetMarker(m_marker);
         m_hunter.Reset();
+        m_http.Reset();
         m_wouldBlock = false;
         m_secondProtocol = false;
         m_ended = false;
@@ -403,7 +405,10 @@ void CExSession::OnConnect(bool ok)
         if (m_proxy) {
             if (m_proxy->user.empty())
                 m_proxy->user = plat::loginName().substr(0, kProxyUserLimit);
-            SendProxyRequest();
+            if (IsGetTunnel(m_proxy->type))
+                GetTunnelConnected();
+            else
+                SendProxyRequest();
         } else {
             if (m_socket) {
                 m_socket->SetBufferSizes(kSessionSocketBuffer);
@@ -515,7 +520,7 @@ void CExSession::SendProxyRequest()
         return;
     }
     default:
-        return;  // the HTTP tunnels are not built here
+        return;  // the POST tunnel sends nothing before the caller's first packet
     }
 }
 
@@ -575,14 +580,7 @@ void CExSession::Login()
     if (!m_login.secondProtocol || m_secondProtocol) {
         m_secondProtocol = false;
         m_hunter.SetSecondProtocol(false);
-        LoginPacketInput input;
-        input.kind = m_kind;
-        input.flags = m_flags;
-        input.user = m_user;
-        input.password = m_password;
-        input.key = m_login.key;
-        const CommBytes packet = BuildLoginPacket(input);
-        SendData(packet.data(), int(packet.size()), kSendNeverCompress);
+        SendStandardLogin();
         return;
     }
     // The announced extra data must be there in full.
@@ -595,6 +593,32 @@ void CExSession::Login()
     SendData(packet.data(), int(packet.size()), kSendUnframed);
     m_secondProtocol = true;
     m_hunter.SetSecondProtocol(true);
+}
+
+void CExSession::SendStandardLogin()
+{
+    LoginPacketInput input;
+    input.kind = m_kind;
+    input.flags = m_flags;
+    input.user = m_user;
+    input.password = m_password;
+    input.key = m_login.key;
+    const CommBytes packet = BuildLoginPacket(input);
+    SendData(packet.data(), int(packet.size()), kSendNeverCompress);
+}
+
+void CExSession::GetTunnelConnected()
+{
+    auto alive = m_alive;
+    if (!(m_flags & kCommFlagRawMode)) {
+        SendStandardLogin();
+        return;
+    }
+    m_state = 3;
+    if ((m_flags & kCommFlagSendExtraFirst) && !Extra().empty())
+        SendData(Extra().data(), int(Extra().size()), 0);
+    if (*alive)
+        DeliverWord(plat::WParam(Message()), 0);
 }
 
 void CExSession::TextLogin()
@@ -719,8 +743,16 @@ void CExSession::OnReceive()
     try {
         if (m_closePending || !m_socket)
             return;
-        const bool rawMode = (m_flags & kCommFlagRawPassThrough) || (m_flags & kCommFlagRawMode);
-        if (rawMode) {
+        const bool getTunnel = m_proxy && IsGetTunnel(m_proxy->type);
+        const bool rawMode = (m_flags & kCommFlagRawPassThrough) || ((m_flags & kCommFlagRawMode) && !getTunnel);
+        if (m_proxy && m_proxy->type == kProxyPostTunnel) {
+            std::uint8_t chunk[kSessionReadChunk];
+            const long n = ReadChunk(chunk);
+            if (n > 0) {
+                m_lastActivity = m_lastReceive = Now();
+                ReceiveHttp(chunk, std::size_t(n), false);
+            }
+        } else if (rawMode) {
             ReceiveRaw();
         } else if (m_state != 0 && m_state != 2) {
             std::uint8_t chunk[kSessionReadChunk];
@@ -733,7 +765,9 @@ void CExSession::OnReceive()
                 return;
             }
             m_lastActivity = m_lastReceive = Now();
-            if (m_proxy && m_socks5Stage != 0 && Socks5Step(chunk, size)) {
+            if (getTunnel) {
+                ReceiveHttp(chunk, size, (m_flags & kCommFlagRawMode) != 0);
+            } else if (m_proxy && m_socks5Stage != 0 && Socks5Step(chunk, size)) {
                 // a step of the SOCKS5 handshake
             } else if (m_proxy || (m_flags & kCommFlagTextLogin)) {
                 HandleChunkAsAnswer(chunk, size);
@@ -802,6 +836,54 @@ void CExSession::ReceiveRaw()
     }
 }
 
+bool CExSession::CompletePacket(CommBytes& packet)
+{
+    auto alive = m_alive;
+    const std::size_t length = packet.size();
+    if (m_state != 3) {
+        packet.resize(length + 3, 0);
+        return HandleFirstAnswer(packet.data(), length) != 0 && *alive;
+    }
+    if (m_flags & kCommFlagInflate) {
+        CommBytes inflated;
+        switch (CommInflatePacket(packet, inflated)) {
+        case CommInflateResult::Dropped:
+            return true;
+        case CommInflateResult::Inflated:
+            packet = std::move(inflated);
+            break;
+        case CommInflateResult::NotCompressed:
+            break;
+        }
+    }
+    const std::size_t size = packet.size();
+    if (size == kCommLinkTestSize && CommGetU16(packet.data()) == kCommTypeLinkTest)
+        m_lastActivity = Now();
+    // Three zero bytes behind the payload, so a text payload can be read as a C string.
+    packet.resize(size + 3, 0);
+    return DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind()) && *alive;
+}
+
+void CExSession::ReceiveHttp(const std::uint8_t* data, std::size_t size, bool raw)
+{
+    auto alive = m_alive;
+    m_http.Append(std::span<const std::uint8_t>(data, size));
+    for (;;) {
+        CommBytes body;
+        if (m_http.Take(raw, body) != HttpAnswerReader::Step::Answer)
+            return;
+        if (raw) {
+            m_answer = std::move(body);
+            if (!Extra().empty() && !DeliverWord(plat::WParam(Message() + 1), plat::LParam(m_answer.size())))
+                return;
+        } else if (!CompletePacket(body)) {
+            return;
+        }
+        if (!*alive)
+            return;
+    }
+}
+
 void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
 {
     auto alive = m_alive;
@@ -814,33 +896,7 @@ void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
         if (m_state == 3)
             DeliverData(kDataAbandoned, 0, int(partial.size()), int(partial.size()), partial.data(), Kind());
     };
-    events.complete = [this, alive](CommBytes& packet) {
-        if (!*alive)
-            return false;
-        const std::size_t length = packet.size();
-        if (m_state != 3) {
-            packet.resize(length + 3, 0);
-            return HandleFirstAnswer(packet.data(), length) != 0 && *alive;
-        }
-        if (m_flags & kCommFlagInflate) {
-            CommBytes inflated;
-            switch (CommInflatePacket(packet, inflated)) {
-            case CommInflateResult::Dropped:
-                return true;
-            case CommInflateResult::Inflated:
-                packet = std::move(inflated);
-                break;
-            case CommInflateResult::NotCompressed:
-                break;
-            }
-        }
-        const std::size_t size = packet.size();
-        if (size == kCommLinkTestSize && CommGetU16(packet.data()) == kCommTypeLinkTest)
-            m_lastActivity = Now();
-        // Three zero bytes behind the payload, so a text payload can be read as a C string.
-        packet.resize(size + 3, 0);
-        return DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind()) && *alive;
-    };
+    events.complete = [this](CommBytes& packet) { return CompletePacket(packet); };
     events.secondAnswer = [this, alive](const CommBytes& packet) {
         HandleSecondAnswer(packet);
         return bool(*alive);
@@ -869,6 +925,17 @@ int CExSession::SendData(const void* data, int length, int kind)
             return 0;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         CommBytes payload(bytes, bytes + length);
+        if (m_proxy && m_proxy->type == kProxyPostTunnel) {
+            m_state = 3;
+            return Enqueue(BuildTunnelPost(payload, m_marker), true);
+        }
+        if (m_proxy && IsGetTunnel(m_proxy->type)) {
+            if (!(m_flags & (kCommFlagNeverCompress | kCommFlagRawMode)) && payload.size() > kCommCompressAbove) {
+                if (std::optional<CommBytes> packed = CommCompressPacket(payload))
+                    payload = std::move(*packed);
+            }
+            return Enqueue(BuildTunnelGet(m_address, m_port, payload, *m_proxy), true);
+        }
         const bool unframed = m_proxy || kind == kSendUnframed ||
                               (m_flags & (kCommFlagRawPassThrough | kCommFlagPassThroughUser | kCommFlagNoLogin));
         if (unframed)

@@ -4,6 +4,7 @@
 
 #include "comm/core/CommFrame.h"
 #include "comm/core/FrameHunter.h"
+#include "comm/core/HttpTunnel.h"
 #include "comm/core/Session.h"
 #include "comm/core/SessionSocket.h"
 #include "platform/ui/Socket.h"
@@ -127,6 +128,12 @@ private:
     int HandleLoginAnswer(const std::uint8_t* data, std::size_t size);
     void HandleSecondAnswer(const CommBytes& packet);
     void ReceiveFramed(const std::uint8_t* data, std::size_t size);
+    // The answers of the tunnels; raw hands out whole bodies.
+    void ReceiveHttp(const std::uint8_t* data, std::size_t size, bool raw);
+    // A whole packet: delivered when connected, else the first answer; false stops the chunk.
+    bool CompletePacket(CommBytes& packet);
+    void SendStandardLogin();
+    void GetTunnelConnected();
     void ReceiveRaw();
     // With flag 0x20: the bytes become the file named by the extra data.
     void WriteRawFile(const void* data, std::size_t size);
@@ -174,6 +181,7 @@ private:
     CommBytes m_proxyReply;
     CommBytes m_answer;
     FrameHunter m_hunter;
+    HttpAnswerReader m_http;
     std::int64_t m_lastActivity = -1;
     std::int64_t m_lastReceive = -1;
     std::int64_t m_lastLoginAnswer = -1;

@@ -627,7 +627,7 @@ TEST(Session, ReconnectStartsTheConnectionAgainWithoutTheProxy)
     p.address = "127.0.0.1";
     p.port = 8000;
     p.handle = 4;
-    p.proxy = CommProxyRecord{"u", "p", "127.0.0.1", 1080, 0};
+    p.proxy = CommProxyRecord{"u", "p", "127.0.0.1", 1080, 0, ""};
     ASSERT_TRUE(session.Open(p));
     EXPECT_EQ(script.connectedTo, "127.0.0.1:1080");
     session.Connection()->OnConnect(true);
