@@ -1,6 +1,8 @@
 #include "comm/core/ExSession.h"
 
+#include "comm/core/CommMonitor.h"
 #include "comm/core/DataSocket.h"
+#include "comm/core/DlgCommStatus.h"
 #include "comm/core/HttpTunnel.h"
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
@@ -11,6 +13,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/system/UserName.h"
+#include "platform/ui/App.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +27,7 @@ constexpr std::int32_t kEventData = 36;
 // Where the login settings live in Communication.ini.
 constexpr const char* kLoginSection = "登录协议";
 constexpr const char* kKeyKey = "密码密钥";
-constexpr const char* kAccountKey = "验证账号";
+constexpr const char* kAccountSettingKey = "验证账号";
 constexpr const char* kSnKey = "SN";
 constexpr const char* kPwKey = "PW";
 
@@ -102,7 +105,7 @@ LoginSettings LoginSettings::FromLibrary()
     s.pw = kTextLoginDefaultPw;
     if (CCommunicationDllApp* app = GetCommApp()) {
         s.key = app->GetString(kLoginSection, kKeyKey, kLoginDefaultKey);
-        s.account = app->GetString(kLoginSection, kAccountKey, kSecondLoginDefaultAccount);
+        s.account = app->GetString(kLoginSection, kAccountSettingKey, kSecondLoginDefaultAccount);
         s.sn = app->GetString(kLoginSection, kSnKey, kTextLoginDefaultSn);
         s.pw = app->GetString(kLoginSection, kPwKey, kTextLoginDefaultPw);
         s.secondProtocol = app->m_forwarding;
@@ -110,13 +113,32 @@ LoginSettings LoginSettings::FromLibrary()
     return s;
 }
 
+namespace {
+
+// The log's level and file of a new connection, from the library's settings.
+int LogLevelSetting()
+{
+    CCommunicationDllApp* app = GetCommApp();
+    return app ? app->GetInt(kCommLogSection, kCommLogLevelKey, 0) : 0;
+}
+
+std::string LogFileSetting()
+{
+    CCommunicationDllApp* app = GetCommApp();
+    return app ? app->GetString(kCommLogSection, kCommLogFileKey, "") : std::string();
+}
+
+}  // namespace
+
 CExSession::CExSession(plat::WindowId notifyWindow, plat::MsgId message)
-    : CSession(notifyWindow, message), m_login(LoginSettings::FromLibrary())
+    : CSession(notifyWindow, message), m_login(LoginSettings::FromLibrary()), m_logLevel(LogLevelSetting()),
+      m_log(LogFileSetting())
 {
 }
 
 CExSession::~CExSession()
 {
+    UnregisterCommSession(m_handle);
     *m_alive = false;
     m_resolve.cancel();
     m_socket.reset();
@@ -144,6 +166,7 @@ bool CExSession::Start(const SessionOpenParams& params)
         m_extraLogin = params.extraLogin;
         if ((m_flags & kCommFlagFrameMarker) && params.block)
             m_marker = CommMarkerFromNumber(params.block->I32(CommConnectInfo::kFrameMarker), m_marker);
+        RegisterCommSession({m_handle, m_kind, m_address, m_port});
         m_hunter.SetMarker(m_marker);
         m_hunter.Reset();
         m_http.Reset();
@@ -248,8 +271,17 @@ void CExSession::CloseNow()
     m_ended = true;
     m_closePending = false;
     DropQueue();
-    if (!wasClosed)
-        PostClosed(m_handle, m_kind, m_closedByPeer ? kCommClosedByPeer : kCommClosedOnRequest);
+    if (!wasClosed) {
+        const int reason = m_closedByPeer ? kCommClosedByPeer : kCommClosedOnRequest;
+        PostClosed(m_handle, m_kind, reason);
+        CommEventRecord closed;
+        closed.size = 20;
+        closed.handle = std::int32_t(m_handle);
+        closed.event = kCommEventClosed;
+        closed.kind = Kind();
+        closed.word4 = reason;
+        ToMonitor(&closed);
+    }
 }
 
 void CExSession::FinishPendingClose()
@@ -306,9 +338,35 @@ int CExSession::Read(void* buffer, int length)
 
 // --- delivery ---------------------------------------------------------------------------------
 
+void CExSession::ToMonitor(const void* record) const { SendToCommMonitor(Message(), NotifyWindow(), record); }
+
+void CExSession::LogPacket(bool sent, const std::uint8_t* data, std::size_t size)
+{
+    if (m_logLevel != 0)
+        m_log.LogPacket(sent, data, int(size), m_logLevel);
+}
+
+void CExSession::SetLogLevel(int level)
+{
+    if (level == kCommLogMonitorLevel) {
+        // The monitor is a window of the UI thread.
+        if (plat::App::isUiThread())
+            CDlgCommStatus::Open(0, m_address + " : " + std::to_string(m_port));
+        return;
+    }
+    if (level == 0 && plat::App::isUiThread())
+        CDlgCommStatus::CloseMonitor();
+    m_logLevel = level;
+}
+
 bool CExSession::Deliver(const void* record, plat::LParam* answer, plat::WParam w)
 {
     auto alive = m_alive;
+    if (w == 0) {
+        ToMonitor(record);
+        if (!*alive)
+            return false;
+    }
     plat::LParam result = 0;
     ++m_depth;
     try {
@@ -340,7 +398,8 @@ bool CExSession::DeliverWord(plat::WParam w, plat::LParam l)
     return true;
 }
 
-bool CExSession::DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind)
+bool CExSession::DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind,
+                             bool monitorOnly)
 {
     CommEventRecord record;
     record.size = kEventData;
@@ -352,14 +411,17 @@ bool CExSession::DeliverData(int subKind, int aux, int total, int received, cons
     record.total = total;
     record.received = received;
     record.data = data;
+    // Before the connection is up, and for buffered HTTP answers, only the monitor hears.
+    if (monitorOnly || m_state != 3) {
+        auto alive = m_alive;
+        ToMonitor(&record);
+        return *alive;
+    }
     return Deliver(&record);
 }
 
 bool CExSession::DeliverSend(int subKind, int total, int sent, const std::uint8_t* data)
 {
-    // Send progress reaches the window only while connected (the monitor would get the rest).
-    if (m_state != 3)
-        return true;
     CommEventRecord record;
     record.size = kEventData;
     record.handle = std::int32_t(m_handle);
@@ -370,6 +432,12 @@ bool CExSession::DeliverSend(int subKind, int total, int sent, const std::uint8_
     record.total = total;
     record.received = sent;
     record.data = data;
+    // The window hears of sends only while connected; the monitor of every one.
+    if (m_state != 3) {
+        auto alive = m_alive;
+        ToMonitor(&record);
+        return *alive;
+    }
     return Deliver(&record);
 }
 
@@ -842,8 +910,11 @@ bool CExSession::CompletePacket(CommBytes& packet)
     const std::size_t length = packet.size();
     if (m_state != 3) {
         packet.resize(length + 3, 0);
+        if (!DeliverData(kDataComplete, 0, int(length), int(length), packet.data(), Kind(), true))
+            return false;
         return HandleFirstAnswer(packet.data(), length) != 0 && *alive;
     }
+    LogPacket(false, packet.data(), length);
     if (m_flags & kCommFlagInflate) {
         CommBytes inflated;
         switch (CommInflatePacket(packet, inflated)) {
@@ -868,6 +939,10 @@ void CExSession::ReceiveHttp(const std::uint8_t* data, std::size_t size, bool ra
 {
     auto alive = m_alive;
     m_http.Append(std::span<const std::uint8_t>(data, size));
+    const int buffered = int(m_http.Buffered());
+    const int expected = m_http.ContentLength() >= 0 ? int(m_http.ContentLength()) : buffered;
+    if (!DeliverData(kDataProgress, kDataHttpAnswer, expected, buffered, nullptr, Kind(), true))
+        return;
     for (;;) {
         CommBytes body;
         if (m_http.Take(raw, body) != HttpAnswerReader::Step::Answer)
@@ -888,13 +963,9 @@ void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
 {
     auto alive = m_alive;
     FrameHunter::Events events;
-    events.started = [this](std::int32_t length) {
-        if (m_state == 3)
-            DeliverData(kDataStarted, 0, length, 0, nullptr, Kind());
-    };
+    events.started = [this](std::int32_t length) { DeliverData(kDataStarted, 0, length, 0, nullptr, Kind()); };
     events.abandoned = [this](const CommBytes& partial) {
-        if (m_state == 3)
-            DeliverData(kDataAbandoned, 0, int(partial.size()), int(partial.size()), partial.data(), Kind());
+        DeliverData(kDataAbandoned, 0, int(partial.size()), int(partial.size()), partial.data(), Kind());
     };
     events.complete = [this](CommBytes& packet) { return CompletePacket(packet); };
     events.secondAnswer = [this, alive](const CommBytes& packet) {
@@ -967,6 +1038,7 @@ int CExSession::Enqueue(CommBytes bytes, bool unframed)
         count = m_queue.size();
     }
     const int size = int(queued->bytes.size());
+    LogPacket(true, queued->bytes.data(), queued->bytes.size());
     if (!DeliverSend(kSendQueued, size, size, queued->bytes.data()))
         return 0;
     if (unframed || wasIdle) {

@@ -62,7 +62,8 @@ public:
     // Starts the connection object's connection again with the stored parameters and no proxy;
     // 0 without a connection object or when the start failed.
     int Reconnect();
-    virtual void SetLogLevel(int level) { m_logLevel = level; }
+    // Forwarded to the connection object; without one the level is kept here.
+    virtual void SetLogLevel(int level);
     // The connection object, made and started on demand with the stored parameters (no proxy).
     CExSession* GetConnection();
     CExSession* Connection() const { return m_connection.get(); }
@@ -71,7 +72,7 @@ public:
     // Hooks for a new connection object before it starts (tests script its socket and clock).
     using ConnectionHook = std::function<void(CExSession&)>;
     static void SetConnectionHook(ConnectionHook hook);
-    int LogLevel() const { return m_logLevel; }
+    int LogLevel() const;
 
     // Posts the closed event {20, handle, 8, kind, reason} to the notify window as a payload
     // the receiver owns, so it stays readable whatever happens to the session meanwhile.
