@@ -6,6 +6,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/controls/Menu.h"
+#include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 
 #include <cstdarg>
@@ -250,6 +251,18 @@ void CDlgCommStatus::CloseMonitor()
     SetCommMonitorWindow(0);
     TheMonitor() = nullptr;
     Owned().reset();
+}
+
+void CDlgCommStatus::ReleaseAtExit()
+{
+    if (plat::App::instance()) {
+        CloseMonitor();
+        return;
+    }
+    // The process is ending: the window went with the application object.
+    SetCommMonitorWindow(0);
+    TheMonitor() = nullptr;
+    [[maybe_unused]] CDlgCommStatus* gone = Owned().release();
 }
 
 CDlgCommStatus* CDlgCommStatus::Instance() { return TheMonitor(); }

@@ -49,8 +49,10 @@ public:
 
     // Opens the monitor of the process, or shows the open one; on the UI thread.
     static CDlgCommStatus* Open(plat::WindowId parent, const std::string& captionLine, int* ownerTestFlag = nullptr);
-    // Closes and deletes the open monitor.
+    // Closes and deletes the open monitor (and one closed earlier).
     static void CloseMonitor();
+    // The library's exit: without the application object no window can go any more.
+    static void ReleaseAtExit();
     static CDlgCommStatus* Instance();
 
     // One event record; w is the caller's window.

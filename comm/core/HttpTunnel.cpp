@@ -101,7 +101,6 @@ void HttpAnswerReader::Reset()
     m_headEnd = 0;
     m_contentLength = -1;
     m_bodyLength = 0;
-    m_valid = false;
 }
 
 void HttpAnswerReader::Append(std::span<const std::uint8_t> chunk)
@@ -111,25 +110,31 @@ void HttpAnswerReader::Append(std::span<const std::uint8_t> chunk)
     m_buffer.insert(m_buffer.end(), chunk.begin(), chunk.end());
 }
 
+HttpAnswerReader::Step HttpAnswerReader::ParseHeader(bool raw)
+{
+    const auto* text = reinterpret_cast<const char*>(m_buffer.data());
+    const std::string_view view(text, m_buffer.size());
+    const std::size_t end = view.find(kHeadEnd);
+    if (end == std::string_view::npos)
+        return Step::Waiting;
+    m_head.ParseHead(view.substr(0, end + kHeadEndSize));
+    m_headEnd = end + kHeadEndSize;
+    const std::int64_t value = DecimalValue(m_head.Header("content-length"));
+    m_bodyLength = value;
+    m_contentLength = value < 0 ? -1 : value - std::int64_t(kCommFrameHeadSize);
+    const std::int64_t smallest = raw ? 0 : std::int64_t(2 * kCommFrameHeadSize);
+    if (value < smallest || m_contentLength >= kCommFrameLengthBound) {
+        Reset();
+        return Step::Dropped;
+    }
+    return Step::Answer;
+}
+
 HttpAnswerReader::Step HttpAnswerReader::Take(bool raw, CommBytes& out)
 {
     if (!InProgress()) {
-        const auto* text = reinterpret_cast<const char*>(m_buffer.data());
-        const std::string_view view(text, m_buffer.size());
-        const std::size_t end = view.find(kHeadEnd);
-        if (end == std::string_view::npos)
-            return Step::Waiting;
-        m_head.ParseHead(view.substr(0, end + kHeadEndSize));
-        m_headEnd = end + kHeadEndSize;
-        const std::int64_t value = DecimalValue(m_head.Header("content-length"));
-        m_bodyLength = value;
-        m_contentLength = value < 0 ? -1 : value - std::int64_t(kCommFrameHeadSize);
-        const std::int64_t smallest = raw ? 0 : std::int64_t(2 * kCommFrameHeadSize);
-        m_valid = value >= smallest && m_contentLength < kCommFrameLengthBound;
-        if (!m_valid) {
-            Reset();
-            return Step::Dropped;
-        }
+        if (const Step step = ParseHeader(raw); step != Step::Answer)
+            return step;
     }
     const std::size_t have = m_buffer.size() - m_headEnd;
     if (std::int64_t(have) < m_bodyLength)

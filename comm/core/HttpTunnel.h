@@ -54,11 +54,13 @@ public:
 
 private:
     bool InProgress() const { return m_headEnd != 0; }
+    // The head of the answer in the buffer: Waiting without its end, Dropped for a bad content
+    // length, else Answer (the body may still be on its way).
+    Step ParseHeader(bool raw);
 
     CommBytes m_buffer;
     CHttpRequest m_head;
     std::size_t m_headEnd = 0;  // just behind "\r\n\r\n", 0 while no head is parsed
     std::int64_t m_contentLength = -1;
     std::int64_t m_bodyLength = 0;
-    bool m_valid = false;
 };

@@ -1,6 +1,7 @@
 // The library's twelve entry points and its one application object. Every entry finds the
 // calling thread's communication object; no exception leaves the library.
 #include "comm/core/DelphiConnect.h"
+#include "comm/core/DlgCommStatus.h"
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "common/RunLog.h"
@@ -26,6 +27,7 @@ struct LibraryLifetime {
     }
     ~LibraryLifetime()
     {
+        CDlgCommStatus::ReleaseAtExit();
         app.ExitInstance();
         CloseRunLog();  // an unloaded library keeps no file open
     }

@@ -532,21 +532,34 @@ TEST(ExSession, Socks4WithTheNameLookedUpHere)
 
 namespace {
 
-TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
-{
-    ProgramFolder folder("raw");
-    const std::string file = folder.Path() + "raw.bin";
+// A raw-mode connection object whose extra data name a file of a temp program folder.
+struct RawRig {
+    RawRig(const std::string& tag, std::uint32_t flags) : folder(tag), file(folder.Path() + tag + ".bin")
+    {
+        s = std::make_unique<CExSession>(window.id(), window.message);
+        s->SetSocketMaker([this](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+        s->SetExtra(file.c_str(), int(file.size() + 1));
+        SessionOpenParams p;
+        p.address = "127.0.0.1";
+        p.port = 8000;
+        p.flags = kCommFlagRawMode | kCommFlagRawToFile | flags;
+        p.handle = 3;
+        EXPECT_TRUE(s->Start(p));
+    }
+    ProgramFolder folder;
+    std::string file;
     EventWindow window;
     FakeSocket::Script script;
-    CExSession s(window.id(), window.message);
-    s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
-    s.SetExtra(file.c_str(), int(file.size() + 1));
-    SessionOpenParams p;
-    p.address = "127.0.0.1";
-    p.port = 8000;
-    p.flags = kCommFlagRawMode | kCommFlagRawToFile | kCommFlagNoLogin;
-    p.handle = 3;
-    ASSERT_TRUE(s.Start(p));
+    std::unique_ptr<CExSession> s;
+};
+
+TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
+{
+    RawRig rig("raw", kCommFlagNoLogin);
+    CExSession& s = *rig.s;
+    EventWindow& window = rig.window;
+    FakeSocket::Script& script = rig.script;
+    const std::string& file = rig.file;
     s.OnConnect(true);
     EXPECT_EQ(s.GetConnectStatus(), 3);
     ASSERT_FALSE(window.events.empty());
@@ -562,19 +575,10 @@ TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
 
 TEST(ExSession, RawModeFailureTextIsKeptForReading)
 {
-    ProgramFolder folder("rawfail");
-    const std::string file = folder.Path() + "fail.txt";
-    EventWindow window;
-    FakeSocket::Script script;
-    CExSession s(window.id(), window.message);
-    s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
-    s.SetExtra(file.c_str(), int(file.size() + 1));
-    SessionOpenParams p;
-    p.address = "127.0.0.1";
-    p.port = 8000;
-    p.flags = kCommFlagRawMode | kCommFlagRawToFile;
-    p.handle = 3;
-    ASSERT_TRUE(s.Start(p));
+    RawRig rig("rawfail", 0);
+    CExSession& s = *rig.s;
+    EventWindow& window = rig.window;
+    const std::string& file = rig.file;
     s.OnConnect(false);
     const std::string text = plat::toGbk("连接站点失败");
     ASSERT_FALSE(window.events.empty());
