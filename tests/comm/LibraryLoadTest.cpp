@@ -107,7 +107,7 @@ void CheckLoadedLibrary(const std::string& folder)
         connect.data = &params;
         plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
         EXPECT_EQ(delphi(&connect), 0);
-        EXPECT_EQ(params.handle, 0);
+        EXPECT_EQ(std::int32_t(params.handle), 0);  // a copy: the packed field is unaligned
 #endif
         EXPECT_EQ(srvTest(nullptr, 0, nullptr, 1), 0);
 

@@ -105,7 +105,7 @@ TEST(DelphiConnect, ConnectSendAndRequestAgainstTheStandIn)
     ASSERT_EQ(DelphiConnect(comm, &connect), 1);
     EXPECT_EQ(shown, "demo,127.0.0.1," + std::to_string(window.id()) + ",2048,0," + std::to_string(server.Port()));
     EXPECT_EQ(shown.find("secret"), std::string::npos);
-    ASSERT_NE(params.handle, 0);
+    ASSERT_NE(std::int32_t(params.handle), 0);  // a copy: the packed field is unaligned
     EXPECT_NE(comm.FindSession(std::uint32_t(params.handle)), nullptr);
     // The stand-in checks the password: this one is refused, which still shows the handle works.
     ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventFailed) || window.Find(kCommEventConnected); }));
