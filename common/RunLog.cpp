@@ -13,14 +13,14 @@ namespace {
 constexpr const char* kRunLogFileName = "runlog.dat";
 
 // Callers on the UI thread and on the store's worker share one open file.
-std::mutex g_lock;
+std::mutex g_runLogLock;
 std::string g_path;
 std::FILE* g_file = nullptr;
 
 }  // namespace
 
 void WriteRunLog(const std::string& text) {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_runLogLock);
   if (g_path.empty()) g_path = plat::resolvePath(GetUserDataPath(kFolderSetting) + kRunLogFileName);
   if (!g_file) {
     // Append mode creates a missing file and never truncates one.
@@ -42,7 +42,7 @@ void WriteRunLog(const std::string& text) {
 }
 
 void CloseRunLog() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_runLogLock);
   if (g_file) std::fclose(g_file);
   g_file = nullptr;
   g_path.clear();

@@ -53,6 +53,7 @@ struct CommProxyRecord {
     std::string address;
     int port = 0;
     int type = 0;
+    std::string credential;  // the tunnels' Basic credential text, made on first use
 };
 
 // The proxy fields of a stored proxy record.

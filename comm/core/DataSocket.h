@@ -13,6 +13,7 @@ public:
     long Receive(void* buffer, std::size_t size) override;
     bool WouldBlock() const override { return m_wouldBlock; }
     void SetBufferSizes(int bytes) override { setBufferSizes(bytes, bytes); }
+    void SetLinger(bool on) override { setLinger(on, 0); }
     void ArmSend() override { armSend(); }
     void Close() override { close(); }
     bool IsOpen() const override { return isOpen(); }

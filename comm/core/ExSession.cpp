@@ -1,14 +1,19 @@
 #include "comm/core/ExSession.h"
 
+#include "comm/core/CommMonitor.h"
 #include "comm/core/DataSocket.h"
+#include "comm/core/DlgCommStatus.h"
+#include "comm/core/HttpTunnel.h"
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "common/RunLog.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/system/UserName.h"
+#include "platform/ui/App.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +27,7 @@ constexpr std::int32_t kEventData = 36;
 // Where the login settings live in Communication.ini.
 constexpr const char* kLoginSection = "登录协议";
 constexpr const char* kKeyKey = "密码密钥";
-constexpr const char* kAccountKey = "验证账号";
+constexpr const char* kAccountSettingKey = "验证账号";
 constexpr const char* kSnKey = "SN";
 constexpr const char* kPwKey = "PW";
 
@@ -32,6 +37,7 @@ constexpr const char* kProxyRefusedText = "SOCKS代理服务器拒绝提供代�
 constexpr const char* kProxyReasonText = "原因：";
 constexpr const char* kBadLoginAnswerText = "发现错误的登录应答信息";
 constexpr const char* kConnectEstablished = "Connection established";
+constexpr const char* kIsConnectLogLine = "BOOL CExSession::IsConnect()";
 constexpr std::size_t kProxyUserLimit = 80;
 constexpr std::size_t kSocks5FieldLimit = 255;
 constexpr std::uint8_t kSocks4Granted = 90;
@@ -99,7 +105,7 @@ LoginSettings LoginSettings::FromLibrary()
     s.pw = kTextLoginDefaultPw;
     if (CCommunicationDllApp* app = GetCommApp()) {
         s.key = app->GetString(kLoginSection, kKeyKey, kLoginDefaultKey);
-        s.account = app->GetString(kLoginSection, kAccountKey, kSecondLoginDefaultAccount);
+        s.account = app->GetString(kLoginSection, kAccountSettingKey, kSecondLoginDefaultAccount);
         s.sn = app->GetString(kLoginSection, kSnKey, kTextLoginDefaultSn);
         s.pw = app->GetString(kLoginSection, kPwKey, kTextLoginDefaultPw);
         s.secondProtocol = app->m_forwarding;
@@ -107,13 +113,32 @@ LoginSettings LoginSettings::FromLibrary()
     return s;
 }
 
+namespace {
+
+// The log's level and file of a new connection, from the library's settings.
+int LogLevelSetting()
+{
+    CCommunicationDllApp* app = GetCommApp();
+    return app ? app->GetInt(kCommLogSection, kCommLogLevelKey, 0) : 0;
+}
+
+std::string LogFileSetting()
+{
+    CCommunicationDllApp* app = GetCommApp();
+    return app ? app->GetString(kCommLogSection, kCommLogFileKey, "") : std::string();
+}
+
+}  // namespace
+
 CExSession::CExSession(plat::WindowId notifyWindow, plat::MsgId message)
-    : CSession(notifyWindow, message), m_login(LoginSettings::FromLibrary())
+    : CSession(notifyWindow, message), m_login(LoginSettings::FromLibrary()), m_logLevel(LogLevelSetting()),
+      m_log(LogFileSetting())
 {
 }
 
 CExSession::~CExSession()
 {
+    UnregisterCommSession(m_handle);
     *m_alive = false;
     m_resolve.cancel();
     m_socket.reset();
@@ -141,8 +166,10 @@ bool CExSession::Start(const SessionOpenParams& params)
         m_extraLogin = params.extraLogin;
         if ((m_flags & kCommFlagFrameMarker) && params.block)
             m_marker = CommMarkerFromNumber(params.block->I32(CommConnectInfo::kFrameMarker), m_marker);
+        RegisterCommSession({m_handle, m_kind, m_address, m_port});
         m_hunter.SetMarker(m_marker);
         m_hunter.Reset();
+        m_http.Reset();
         m_wouldBlock = false;
         m_secondProtocol = false;
         m_ended = false;
@@ -244,8 +271,17 @@ void CExSession::CloseNow()
     m_ended = true;
     m_closePending = false;
     DropQueue();
-    if (!wasClosed)
-        PostClosed(m_handle, m_kind, m_closedByPeer ? kCommClosedByPeer : kCommClosedOnRequest);
+    if (!wasClosed) {
+        const int reason = m_closedByPeer ? kCommClosedByPeer : kCommClosedOnRequest;
+        PostClosed(m_handle, m_kind, reason);
+        CommEventRecord closed;
+        closed.size = 20;
+        closed.handle = std::int32_t(m_handle);
+        closed.event = kCommEventClosed;
+        closed.kind = Kind();
+        closed.word4 = reason;
+        ToMonitor(&closed);
+    }
 }
 
 void CExSession::FinishPendingClose()
@@ -279,13 +315,58 @@ void CExSession::OnSessionEnd()
     }
 }
 
-bool CExSession::IsConnect() const { return m_socket && m_socket->IsOpen() && m_state == 3; }
+bool CExSession::IsConnect()
+{
+    if (!m_socket)
+        return false;
+    if (m_socket->IsOpen())
+        return m_state == 3;
+    // The socket went under the connection: it has ended.
+    WriteRunLog(kIsConnectLogLine);
+    OnSessionEnd();
+    return false;
+}
+
+int CExSession::Read(void* buffer, int length)
+{
+    if (!buffer || length <= 0)
+        return 0;
+    const std::size_t n = std::min(std::size_t(length), m_answer.size());
+    std::memcpy(buffer, m_answer.data(), n);
+    return int(n);
+}
 
 // --- delivery ---------------------------------------------------------------------------------
+
+void CExSession::ToMonitor(const void* record) const { SendToCommMonitor(Message(), NotifyWindow(), record); }
+
+void CExSession::LogPacket(bool sent, const std::uint8_t* data, std::size_t size)
+{
+    if (m_logLevel != 0)
+        m_log.LogPacket(sent, data, int(size), m_logLevel);
+}
+
+void CExSession::SetLogLevel(int level)
+{
+    if (level == kCommLogMonitorLevel) {
+        // The monitor is a window of the UI thread.
+        if (plat::App::isUiThread())
+            CDlgCommStatus::Open(0, m_address + " : " + std::to_string(m_port));
+        return;
+    }
+    if (level == 0 && plat::App::isUiThread())
+        CDlgCommStatus::CloseMonitor();
+    m_logLevel = level;
+}
 
 bool CExSession::Deliver(const void* record, plat::LParam* answer, plat::WParam w)
 {
     auto alive = m_alive;
+    if (w == 0) {
+        ToMonitor(record);
+        if (!*alive)
+            return false;
+    }
     plat::LParam result = 0;
     ++m_depth;
     try {
@@ -317,7 +398,8 @@ bool CExSession::DeliverWord(plat::WParam w, plat::LParam l)
     return true;
 }
 
-bool CExSession::DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind)
+bool CExSession::DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind,
+                             bool monitorOnly)
 {
     CommEventRecord record;
     record.size = kEventData;
@@ -329,14 +411,17 @@ bool CExSession::DeliverData(int subKind, int aux, int total, int received, cons
     record.total = total;
     record.received = received;
     record.data = data;
+    // Before the connection is up, and for buffered HTTP answers, only the monitor hears.
+    if (monitorOnly || m_state != 3) {
+        auto alive = m_alive;
+        ToMonitor(&record);
+        return *alive;
+    }
     return Deliver(&record);
 }
 
 bool CExSession::DeliverSend(int subKind, int total, int sent, const std::uint8_t* data)
 {
-    // Send progress reaches the window only while connected (the monitor would get the rest).
-    if (m_state != 3)
-        return true;
     CommEventRecord record;
     record.size = kEventData;
     record.handle = std::int32_t(m_handle);
@@ -347,6 +432,12 @@ bool CExSession::DeliverSend(int subKind, int total, int sent, const std::uint8_
     record.total = total;
     record.received = sent;
     record.data = data;
+    // The window hears of sends only while connected; the monitor of every one.
+    if (m_state != 3) {
+        auto alive = m_alive;
+        ToMonitor(&record);
+        return *alive;
+    }
     return Deliver(&record);
 }
 
@@ -368,11 +459,8 @@ void CExSession::OnConnect(bool ok)
     try {
         if (!ok) {
             const std::string text = plat::toGbk(m_proxy ? kProxyConnectFailedText : kConnectFailedText);
-            if (m_flags & kCommFlagRawMode) {
-                WriteRawFile(text.data(), text.size());
-                if (!DeliverWord(plat::WParam(Message() + 2), plat::LParam(text.size())))
-                    return;
-            }
+            if ((m_flags & kCommFlagRawMode) && !ReportRawFailure(text))
+                return;
             m_state = 0;
             if (!DeliverFailed(0, text))
                 return;
@@ -385,10 +473,15 @@ void CExSession::OnConnect(bool ok)
         if (m_proxy) {
             if (m_proxy->user.empty())
                 m_proxy->user = plat::loginName().substr(0, kProxyUserLimit);
-            SendProxyRequest();
+            if (IsGetTunnel(m_proxy->type))
+                GetTunnelConnected();
+            else
+                SendProxyRequest();
         } else {
-            if (m_socket)
+            if (m_socket) {
                 m_socket->SetBufferSizes(kSessionSocketBuffer);
+                m_socket->SetLinger(true);
+            }
             AfterDirectConnect(false);
         }
         if (*alive)
@@ -495,7 +588,7 @@ void CExSession::SendProxyRequest()
         return;
     }
     default:
-        return;  // the HTTP tunnels are not built here
+        return;  // the POST tunnel sends nothing before the caller's first packet
     }
 }
 
@@ -555,14 +648,7 @@ void CExSession::Login()
     if (!m_login.secondProtocol || m_secondProtocol) {
         m_secondProtocol = false;
         m_hunter.SetSecondProtocol(false);
-        LoginPacketInput input;
-        input.kind = m_kind;
-        input.flags = m_flags;
-        input.user = m_user;
-        input.password = m_password;
-        input.key = m_login.key;
-        const CommBytes packet = BuildLoginPacket(input);
-        SendData(packet.data(), int(packet.size()), kSendNeverCompress);
+        SendStandardLogin();
         return;
     }
     // The announced extra data must be there in full.
@@ -575,6 +661,32 @@ void CExSession::Login()
     SendData(packet.data(), int(packet.size()), kSendUnframed);
     m_secondProtocol = true;
     m_hunter.SetSecondProtocol(true);
+}
+
+void CExSession::SendStandardLogin()
+{
+    LoginPacketInput input;
+    input.kind = m_kind;
+    input.flags = m_flags;
+    input.user = m_user;
+    input.password = m_password;
+    input.key = m_login.key;
+    const CommBytes packet = BuildLoginPacket(input);
+    SendData(packet.data(), int(packet.size()), kSendNeverCompress);
+}
+
+void CExSession::GetTunnelConnected()
+{
+    auto alive = m_alive;
+    if (!(m_flags & kCommFlagRawMode)) {
+        SendStandardLogin();
+        return;
+    }
+    m_state = 3;
+    if ((m_flags & kCommFlagSendExtraFirst) && !Extra().empty())
+        SendData(Extra().data(), int(Extra().size()), 0);
+    if (*alive)
+        DeliverWord(plat::WParam(Message()), 0);
 }
 
 void CExSession::TextLogin()
@@ -624,11 +736,8 @@ int CExSession::HandleProxyReply(const std::uint8_t* data, std::size_t size)
         const std::string shown = TextAt(data, size, 0);
         if (!shown.empty())
             text += plat::toGbk(kProxyReasonText) + shown;
-        if (m_flags & kCommFlagRawMode) {
-            WriteRawFile(text.data(), text.size());
-            if (!DeliverWord(plat::WParam(Message() + 2), plat::LParam(text.size())))
-                return 0;
-        }
+        if ((m_flags & kCommFlagRawMode) && !ReportRawFailure(text))
+            return 0;
         if (DeliverFailed(1, text))
             RequestClose();
         return 0;
@@ -702,8 +811,16 @@ void CExSession::OnReceive()
     try {
         if (m_closePending || !m_socket)
             return;
-        const bool rawMode = (m_flags & kCommFlagRawPassThrough) || (m_flags & kCommFlagRawMode);
-        if (rawMode) {
+        const bool getTunnel = m_proxy && IsGetTunnel(m_proxy->type);
+        const bool rawMode = (m_flags & kCommFlagRawPassThrough) || ((m_flags & kCommFlagRawMode) && !getTunnel);
+        if (m_proxy && m_proxy->type == kProxyPostTunnel) {
+            std::uint8_t chunk[kSessionReadChunk];
+            const long n = ReadChunk(chunk);
+            if (n > 0) {
+                m_lastActivity = m_lastReceive = Now();
+                ReceiveHttp(chunk, std::size_t(n), false);
+            }
+        } else if (rawMode) {
             ReceiveRaw();
         } else if (m_state != 0 && m_state != 2) {
             std::uint8_t chunk[kSessionReadChunk];
@@ -716,7 +833,9 @@ void CExSession::OnReceive()
                 return;
             }
             m_lastActivity = m_lastReceive = Now();
-            if (m_proxy && m_socks5Stage != 0 && Socks5Step(chunk, size)) {
+            if (getTunnel) {
+                ReceiveHttp(chunk, size, (m_flags & kCommFlagRawMode) != 0);
+            } else if (m_proxy && m_socks5Stage != 0 && Socks5Step(chunk, size)) {
                 // a step of the SOCKS5 handshake
             } else if (m_proxy || (m_flags & kCommFlagTextLogin)) {
                 HandleChunkAsAnswer(chunk, size);
@@ -737,6 +856,13 @@ void CExSession::WriteRawFile(const void* data, std::size_t size)
     const std::string name = plat::fromGbk(TextAt(Extra().data(), Extra().size(), 0));
     if (!name.empty())
         plat::writeFileAtomic(name, std::string_view(static_cast<const char*>(data), size));
+}
+
+bool CExSession::ReportRawFailure(const std::string& gbkText)
+{
+    WriteRawFile(gbkText.data(), gbkText.size());
+    m_answer.assign(gbkText.begin(), gbkText.end());
+    return DeliverWord(plat::WParam(Message() + 2), plat::LParam(gbkText.size()));
 }
 
 long CExSession::ReadChunk(std::uint8_t* chunk)
@@ -778,45 +904,70 @@ void CExSession::ReceiveRaw()
     }
 }
 
+bool CExSession::CompletePacket(CommBytes& packet)
+{
+    auto alive = m_alive;
+    const std::size_t length = packet.size();
+    if (m_state != 3) {
+        packet.resize(length + 3, 0);
+        if (!DeliverData(kDataComplete, 0, int(length), int(length), packet.data(), Kind(), true))
+            return false;
+        return HandleFirstAnswer(packet.data(), length) != 0 && *alive;
+    }
+    LogPacket(false, packet.data(), length);
+    if (m_flags & kCommFlagInflate) {
+        CommBytes inflated;
+        switch (CommInflatePacket(packet, inflated)) {
+        case CommInflateResult::Dropped:
+            return true;
+        case CommInflateResult::Inflated:
+            packet = std::move(inflated);
+            break;
+        case CommInflateResult::NotCompressed:
+            break;
+        }
+    }
+    const std::size_t size = packet.size();
+    if (size == kCommLinkTestSize && CommGetU16(packet.data()) == kCommTypeLinkTest)
+        m_lastActivity = Now();
+    // Three zero bytes behind the payload, so a text payload can be read as a C string.
+    packet.resize(size + 3, 0);
+    return DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind()) && *alive;
+}
+
+void CExSession::ReceiveHttp(const std::uint8_t* data, std::size_t size, bool raw)
+{
+    auto alive = m_alive;
+    m_http.Append(std::span<const std::uint8_t>(data, size));
+    const int buffered = int(m_http.Buffered());
+    const int expected = m_http.ContentLength() >= 0 ? int(m_http.ContentLength()) : buffered;
+    if (!DeliverData(kDataProgress, kDataHttpAnswer, expected, buffered, nullptr, Kind(), true))
+        return;
+    for (;;) {
+        CommBytes body;
+        if (m_http.Take(raw, body) != HttpAnswerReader::Step::Answer)
+            return;
+        if (raw) {
+            m_answer = std::move(body);
+            if (!Extra().empty() && !DeliverWord(plat::WParam(Message() + 1), plat::LParam(m_answer.size())))
+                return;
+        } else if (!CompletePacket(body)) {
+            return;
+        }
+        if (!*alive)
+            return;
+    }
+}
+
 void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
 {
     auto alive = m_alive;
     FrameHunter::Events events;
-    events.started = [this](std::int32_t length) {
-        if (m_state == 3)
-            DeliverData(kDataStarted, 0, length, 0, nullptr, Kind());
-    };
+    events.started = [this](std::int32_t length) { DeliverData(kDataStarted, 0, length, 0, nullptr, Kind()); };
     events.abandoned = [this](const CommBytes& partial) {
-        if (m_state == 3)
-            DeliverData(kDataAbandoned, 0, int(partial.size()), int(partial.size()), partial.data(), Kind());
+        DeliverData(kDataAbandoned, 0, int(partial.size()), int(partial.size()), partial.data(), Kind());
     };
-    events.complete = [this, alive](CommBytes& packet) {
-        if (!*alive)
-            return false;
-        const std::size_t length = packet.size();
-        if (m_state != 3) {
-            packet.resize(length + 3, 0);
-            return HandleFirstAnswer(packet.data(), length) != 0 && *alive;
-        }
-        if (m_flags & kCommFlagInflate) {
-            CommBytes inflated;
-            switch (CommInflatePacket(packet, inflated)) {
-            case CommInflateResult::Dropped:
-                return true;
-            case CommInflateResult::Inflated:
-                packet = std::move(inflated);
-                break;
-            case CommInflateResult::NotCompressed:
-                break;
-            }
-        }
-        const std::size_t size = packet.size();
-        if (size == kCommLinkTestSize && CommGetU16(packet.data()) == kCommTypeLinkTest)
-            m_lastActivity = Now();
-        // Three zero bytes behind the payload, so a text payload can be read as a C string.
-        packet.resize(size + 3, 0);
-        return DeliverData(kDataComplete, 0, int(size), int(size), packet.data(), Kind()) && *alive;
-    };
+    events.complete = [this](CommBytes& packet) { return CompletePacket(packet); };
     events.secondAnswer = [this, alive](const CommBytes& packet) {
         HandleSecondAnswer(packet);
         return bool(*alive);
@@ -845,6 +996,17 @@ int CExSession::SendData(const void* data, int length, int kind)
             return 0;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         CommBytes payload(bytes, bytes + length);
+        if (m_proxy && m_proxy->type == kProxyPostTunnel) {
+            m_state = 3;
+            return Enqueue(BuildTunnelPost(payload, m_marker), true);
+        }
+        if (m_proxy && IsGetTunnel(m_proxy->type)) {
+            if (!(m_flags & (kCommFlagNeverCompress | kCommFlagRawMode)) && payload.size() > kCommCompressAbove) {
+                if (std::optional<CommBytes> packed = CommCompressPacket(payload))
+                    payload = std::move(*packed);
+            }
+            return Enqueue(BuildTunnelGet(m_address, m_port, payload, *m_proxy), true);
+        }
         const bool unframed = m_proxy || kind == kSendUnframed ||
                               (m_flags & (kCommFlagRawPassThrough | kCommFlagPassThroughUser | kCommFlagNoLogin));
         if (unframed)
@@ -876,6 +1038,7 @@ int CExSession::Enqueue(CommBytes bytes, bool unframed)
         count = m_queue.size();
     }
     const int size = int(queued->bytes.size());
+    LogPacket(true, queued->bytes.data(), queued->bytes.size());
     if (!DeliverSend(kSendQueued, size, size, queued->bytes.data()))
         return 0;
     if (unframed || wasIdle) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "comm/core/CommFrame.h"
+#include "comm/core/CommLog.h"
 #include "comm/core/FrameHunter.h"
+#include "comm/core/HttpTunnel.h"
 #include "comm/core/Session.h"
 #include "comm/core/SessionSocket.h"
 #include "platform/ui/Socket.h"
@@ -37,6 +39,8 @@ constexpr int kDataStarted = 1;
 constexpr int kDataProgress = 2;
 constexpr int kDataComplete = 4;
 constexpr int kDataAbandoned = 16;
+// The auxiliary word of progress records that tell a buffered HTTP answer.
+constexpr int kDataHttpAnswer = 3;
 constexpr int kSendQueued = 1;
 constexpr int kSendPartial = 2;
 constexpr int kSendWhole = 4;
@@ -69,7 +73,15 @@ public:
     // Starts a connection; false when it failed at once.
     bool Start(const SessionOpenParams& params);
 
-    bool IsConnect() const override;
+    bool IsConnect() override;
+    int Read(void* buffer, int length) override;
+    // 5 opens the monitor (or shows it) and keeps the level; 0 closes the monitor; any other
+    // value becomes the level of the communication log.
+    void SetLogLevel(int level) override;
+    int LogLevel() const { return m_logLevel; }
+    CCommLog& CommLog() { return m_log; }
+    // What Read hands out: the last failure text or tunnelled body.
+    const CommBytes& AnswerBuffer() const { return m_answer; }
     int GetConnectStatus() const override { return m_state; }
     int Close() override { return RequestClose(); }
     int SendData(const void* data, int length, int kind) override;
@@ -107,7 +119,8 @@ private:
     // Sends an event to the caller's window; false when this object went meanwhile.
     bool Deliver(const void* record, plat::LParam* answer = nullptr, plat::WParam w = 0);
     bool DeliverWord(plat::WParam w, plat::LParam l);
-    bool DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind);
+    bool DeliverData(int subKind, int aux, int total, int received, const std::uint8_t* data, int kind,
+                     bool monitorOnly = false);
     bool DeliverSend(int subKind, int total, int sent, const std::uint8_t* data);
     bool DeliverFailed(int stage, const std::string& gbkText);
     int ProxyType() const { return m_proxy ? m_proxy->type : 0; }
@@ -124,9 +137,18 @@ private:
     int HandleLoginAnswer(const std::uint8_t* data, std::size_t size);
     void HandleSecondAnswer(const CommBytes& packet);
     void ReceiveFramed(const std::uint8_t* data, std::size_t size);
+    // The answers of the tunnels; raw hands out whole bodies.
+    void ReceiveHttp(const std::uint8_t* data, std::size_t size, bool raw);
+    // A whole packet: delivered when connected, else the first answer; false stops the chunk.
+    bool CompletePacket(CommBytes& packet);
+    void SendStandardLogin();
+    void GetTunnelConnected();
     void ReceiveRaw();
     // With flag 0x20: the bytes become the file named by the extra data.
     void WriteRawFile(const void* data, std::size_t size);
+    // Raw mode's failure report: the text to the file, kept for Read, and announced to the
+    // window; false when this object went meanwhile.
+    bool ReportRawFailure(const std::string& gbkText);
     // Bytes read into a chunk of kSessionReadChunk; 0 when nothing waits, -1 when the
     // connection ended (already handled).
     long ReadChunk(std::uint8_t* chunk);
@@ -135,7 +157,13 @@ private:
     int Heartbeat();
     void DropQueue();
 
+    // Sends the record to the open monitor only.
+    void ToMonitor(const void* record) const;
+    void LogPacket(bool sent, const std::uint8_t* data, std::size_t size);
+
     SocketMaker m_socketMaker;
+    int m_logLevel = 0;
+    CCommLog m_log;
     Clock m_clock;
     LoginSettings m_login;
     std::unique_ptr<SessionSocket> m_socket;
@@ -166,7 +194,9 @@ private:
     bool m_serverOption = false;
     int m_socks5Stage = 0;
     CommBytes m_proxyReply;
+    CommBytes m_answer;
     FrameHunter m_hunter;
+    HttpAnswerReader m_http;
     std::int64_t m_lastActivity = -1;
     std::int64_t m_lastReceive = -1;
     std::int64_t m_lastLoginAnswer = -1;

@@ -14,25 +14,38 @@ namespace {
 
 using ThreadMap = std::unordered_map<std::thread::id, std::unique_ptr<CKtCommunication::CommDataThread>>;
 
-// Never destroyed: the library's exit runs from a static destructor and still needs them.
-std::mutex& MapLock()
+// The map from threads to their objects, its lock and the session handles of every thread (32
+// bits, as the callers' records keep them). One object whose lifetime is the library's: it is
+// made while the library starts, so it goes only after the library's exit has used it, and an
+// unloaded library leaves nothing of it behind.
+struct Registry {
+    std::mutex lock;
+    ThreadMap map;
+    plat::HandleTable handles;
+    Registry() { s_gone = false; }
+    ~Registry()
+    {
+        ThreadMap gone;
+        {
+            std::lock_guard guard(lock);
+            gone.swap(map);
+        }
+        gone.clear();
+        s_gone = true;
+    }
+    // Set once the registry is destroyed: a late exit then finds nothing to do.
+    static inline bool s_gone = false;
+};
+
+Registry& TheRegistry()
 {
-    static auto* lock = new std::mutex;
-    return *lock;
+    static Registry registry;
+    return registry;
 }
 
-ThreadMap& Map()
-{
-    static auto* map = new ThreadMap;
-    return *map;
-}
-
-// Session handles of every thread: 32 bits, as the callers' records keep them.
-plat::HandleTable& Handles()
-{
-    static auto* table = new plat::HandleTable;
-    return *table;
-}
+std::mutex& MapLock() { return TheRegistry().lock; }
+ThreadMap& Map() { return TheRegistry().map; }
+plat::HandleTable& Handles() { return TheRegistry().handles; }
 
 // The proxy stored in the site record.
 ProxyInfo SiteProxy(const CommSiteInfo& site)
@@ -64,8 +77,12 @@ CKtCommunication* CKtCommunication::GetThreadObject()
     return entry->object.get();
 }
 
+void CKtCommunication::PrepareThreadObjects() { TheRegistry(); }
+
 void CKtCommunication::DestroyThreadObjects()
 {
+    if (Registry::s_gone)
+        return;
     ThreadMap gone;
     {
         std::lock_guard lock(MapLock());

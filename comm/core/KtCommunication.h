@@ -25,6 +25,8 @@ public:
 
     // The calling thread's object, made on its first call.
     static CKtCommunication* GetThreadObject();
+    // Called first when the library starts, so the thread map outlives the library's exit.
+    static void PrepareThreadObjects();
     // The library's exit: every thread's object goes and the map is emptied.
     static void DestroyThreadObjects();
 

@@ -68,9 +68,32 @@ CExSession* CSession::GetConnection()
     return m_connection.get();
 }
 
-bool CSession::IsConnect() const { return m_connection && m_connection->IsConnect(); }
+bool CSession::IsConnect() { return m_connection && m_connection->IsConnect(); }
 
 int CSession::GetConnectStatus() const { return m_connection ? m_connection->GetConnectStatus() : -1; }
+
+void CSession::SetLogLevel(int level)
+{
+    if (m_connection) {
+        m_connection->SetLogLevel(level);
+        return;
+    }
+    if (level != kCommLogMonitorLevel)
+        m_logLevel = level;
+}
+
+int CSession::LogLevel() const { return m_connection ? m_connection->LogLevel() : m_logLevel; }
+
+int CSession::Read(void* buffer, int length) { return m_connection ? m_connection->Read(buffer, length) : 0; }
+
+int CSession::Reconnect()
+{
+    if (!m_connection)
+        return 0;
+    SessionOpenParams params = m_params;
+    params.proxy.reset();
+    return m_connection->Start(params) ? 1 : 0;
+}
 
 int CSession::Close() { return m_connection ? m_connection->RequestClose() : 0; }
 

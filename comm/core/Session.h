@@ -48,7 +48,7 @@ public:
     // Starts the connection through a new connection object; false when it could not be
     // started.
     virtual bool Open(const SessionOpenParams& params);
-    virtual bool IsConnect() const;
+    virtual bool IsConnect();
     // -1 without a connection, else its state (0 closed, 1 handshake, 2 connecting, 3 connected).
     virtual int GetConnectStatus() const;
     // 1 while the close is still pending (an event is being delivered), else 0.
@@ -57,8 +57,13 @@ public:
     // connection's send with kind 0. A missing connection is started again first.
     virtual int SendData(const void* data, int length, int extra);
     virtual int SendDataEx(const void* data, int length, int option);
-    virtual int Read(void* buffer, int length) { return 0; }
-    virtual void SetLogLevel(int level) { m_logLevel = level; }
+    // Copies of the last answer kept for reading (a failure text or a tunnelled body).
+    virtual int Read(void* buffer, int length);
+    // Starts the connection object's connection again with the stored parameters and no proxy;
+    // 0 without a connection object or when the start failed.
+    int Reconnect();
+    // Forwarded to the connection object; without one the level is kept here.
+    virtual void SetLogLevel(int level);
     // The connection object, made and started on demand with the stored parameters (no proxy).
     CExSession* GetConnection();
     CExSession* Connection() const { return m_connection.get(); }
@@ -67,7 +72,7 @@ public:
     // Hooks for a new connection object before it starts (tests script its socket and clock).
     using ConnectionHook = std::function<void(CExSession&)>;
     static void SetConnectionHook(ConnectionHook hook);
-    int LogLevel() const { return m_logLevel; }
+    int LogLevel() const;
 
     // Posts the closed event {20, handle, 8, kind, reason} to the notify window as a payload
     // the receiver owns, so it stays readable whatever happens to the session meanwhile.

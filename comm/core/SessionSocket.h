@@ -26,6 +26,8 @@ public:
     virtual long Receive(void* buffer, std::size_t size) = 0;
     virtual bool WouldBlock() const = 0;
     virtual void SetBufferSizes(int bytes) = 0;
+    // Lingering on resets the connection when it is closed.
+    virtual void SetLinger(bool on) = 0;
     // One more send notification as soon as there is room.
     virtual void ArmSend() = 0;
     virtual void Close() = 0;

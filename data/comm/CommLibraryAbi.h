@@ -83,7 +83,34 @@ struct CommHqjyNotice {
     std::int32_t code = 0;
     std::int32_t kind = 0;
 };
+// The command record of OstDelphiConnect: the command, a pointer of the machine's width (the
+// connect parameters, the bytes to send or an array of 8-byte codes), a count and a handle.
+struct OstDelphiCommand {
+    std::int32_t command = 0;
+    void* data = nullptr;
+    std::int32_t count = 0;
+    std::int32_t handle = 0;
+};
+
+// The connect parameters of OstDelphiConnect: a packed byte layout.
+struct OstDelphiConnectParams {
+    char address[17] = {};
+    std::int32_t port = 0;
+    char user[64] = {};
+    char password[64] = {};
+    std::uint32_t window = 0;   // the window that receives the events (plat::WindowId)
+    std::int32_t handle = 0;    // written by the connect: the session handle
+    std::int16_t flags = 0;
+    std::int32_t extraFlags = 0;
+};
+static_assert(sizeof(OstDelphiConnectParams) == 163);
 #pragma pack(pop)
+
+// Commands of OstDelphiConnect: the connect matches exactly, the others by their low 16 bits.
+constexpr std::int32_t kDelphiConnect = 0x100000;
+constexpr std::int32_t kDelphiSendBytes = 0x0101;
+constexpr std::int32_t kDelphiRequestCodes = 0x0201;
+constexpr std::int32_t kDelphiRequestPush = 0x0A03;
 
 inline constexpr const char* kCommHqjyMessageName = "OST NAL HqjyData";
 constexpr std::int32_t kCommHqjyBeforeSheet = 0x4000;

@@ -283,6 +283,21 @@ bool AsyncSocket::setBufferSizes(int sendBytes, int receiveBytes) {
   return ok;
 }
 
+bool AsyncSocket::setLinger(bool on, int seconds) {
+  if (d_->fd < 0) return false;
+  linger l{};
+  l.l_onoff = on ? 1 : 0;
+  l.l_linger = seconds < 0 ? 0 : seconds;
+  return setsockopt(d_->fd, SOL_SOCKET, SO_LINGER, &l, sizeof l) == 0;
+}
+
+int AsyncSocket::lingerSeconds() const {
+  linger l{};
+  socklen_t len = sizeof l;
+  if (d_->fd < 0 || getsockopt(d_->fd, SOL_SOCKET, SO_LINGER, &l, &len) != 0 || !l.l_onoff) return -1;
+  return l.l_linger;
+}
+
 namespace {
 int bufferOption(int fd, int option) {
   int value = 0;

@@ -33,6 +33,11 @@ class AsyncSocket {
   void shutdownSend();
   // Kernel send and receive buffer sizes of a made socket; false when it has none.
   bool setBufferSizes(int sendBytes, int receiveBytes);
+  // Lingering on close: on with 0 seconds resets the connection at close instead of a graceful
+  // end; false without a socket.
+  bool setLinger(bool on, int seconds);
+  // Seconds of lingering in force, -1 when off or without a socket.
+  int lingerSeconds() const;
   // The sizes in force (the kernel may round them up); 0 without a socket.
   int sendBufferSize() const;
   int receiveBufferSize() const;

@@ -77,7 +77,7 @@ public:
         script_.lastOpen = params;
         return script_.openResult;
     }
-    bool IsConnect() const override { return script_.status == 3; }
+    bool IsConnect() override { return script_.status == 3; }
     int GetConnectStatus() const override { return script_.status; }
     int Close() override { return script_.closeResult; }
     int SendData(const void* data, int length, int) override

@@ -91,17 +91,24 @@ void CheckLoadedLibrary(const std::string& folder)
         auto srvTest = lib.resolveFunction<int(const char*, int, void*, int)>("OstSrvTest");
         ASSERT_TRUE(delphi && srvTest);
         EXPECT_EQ(delphi(nullptr), 0);
-        struct Command {
-            std::int32_t code;
-            const void* data;
-        } __attribute__((packed));
         const char bytes[4] = {};
-        Command unknown{0x0999, bytes};
+        OstDelphiCommand unknown;
+        unknown.command = 0x0999;
+        unknown.data = const_cast<char*>(bytes);
         EXPECT_EQ(delphi(&unknown), -1);
-        Command noData{0x100000, nullptr};
+        OstDelphiCommand noData;
+        noData.command = kDelphiConnect;
         EXPECT_EQ(delphi(&noData), 0);
-        Command connect{0x100000, bytes};
+#if ORVEX_PLATFORM_SHARED
+        // A record without an address: the box is shown (answered here) and the connect refused.
+        OstDelphiConnectParams params;
+        OstDelphiCommand connect;
+        connect.command = kDelphiConnect;
+        connect.data = &params;
+        plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
         EXPECT_EQ(delphi(&connect), 0);
+        EXPECT_EQ(std::int32_t(params.handle), 0);  // a copy: the packed field is unaligned
+#endif
         EXPECT_EQ(srvTest(nullptr, 0, nullptr, 1), 0);
 
         // The built library logs in to the stand-in quote server. Its events reach a window of

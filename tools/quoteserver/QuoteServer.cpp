@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -85,6 +87,47 @@ bool SendAll(int fd, const Bytes& bytes)
     return true;
 }
 
+bool StartsWith(const Bytes& in, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    return in.size() >= n && std::memcmp(in.data(), text, n) == 0;
+}
+
+// The GET tunnel's letter pairs: 'A' + r then 'A' + q of a byte b = 16 q + r (signed).
+bool DecodePairs(const std::string& text, Bytes& out)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const int r = text[i] - 'A';
+        const int q = text[i + 1] - 'A';
+        if (r < -15 || r > 15 || q < -8 || q > 7)
+            return false;
+        out.push_back(std::uint8_t(16 * q + r));
+    }
+    return true;
+}
+
+// The value of a header, names compared without regard to case; empty when absent.
+std::string HeaderValue(const std::string& head, const std::string& name)
+{
+    std::size_t at = head.find("\r\n");
+    while (at != std::string::npos && at + 2 < head.size()) {
+        const std::size_t begin = at + 2;
+        const std::size_t end = head.find("\r\n", begin);
+        const std::string line = head.substr(begin, end - begin);
+        const std::size_t colon = line.find(':');
+        if (colon == name.size() && strncasecmp(line.c_str(), name.c_str(), name.size()) == 0) {
+            std::size_t v = colon + 1;
+            while (v < line.size() && line[v] == ' ')
+                ++v;
+            return line.substr(v);
+        }
+        at = end;
+    }
+    return {};
+}
+
 bool AllDigits(const std::uint8_t* p)
 {
     for (int i = 0; i < 4; ++i) {
@@ -99,6 +142,8 @@ bool AllDigits(const std::uint8_t* p)
 struct Server::Client {
     int fd = -1;
     Bytes in;
+    bool http = false;   // speaks through the HTTP gateway
+    std::string method;  // of the request being answered
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -257,6 +302,12 @@ void Server::Run()
 void Server::Serve(Client& client)
 {
     Bytes& in = client.in;
+    if (!client.http && (StartsWith(in, "GET ") || StartsWith(in, "POST ")))
+        client.http = true;
+    if (client.http) {
+        ServeHttp(client);
+        return;
+    }
     std::size_t pos = 0;
     while (in.size() - pos >= 2) {
         const std::uint8_t* p = in.data() + pos;
@@ -276,7 +327,7 @@ void Server::Serve(Client& client)
             pos += 6 + std::size_t(length);
             {
                 std::lock_guard lock(m_lock);
-                m_seen.push_back({"", packet, false});
+                m_seen.push_back({"", packet, false, ""});
             }
             // The second protocol answers with items from offset 30, the text login with a line.
             const std::string text = type == kTypeSecond ? "errno=" + std::to_string(m_options.secondErrno) + "\n"
@@ -310,6 +361,53 @@ void Server::Serve(Client& client)
     in.erase(in.begin(), in.begin() + std::ptrdiff_t(pos));
 }
 
+void Server::ServeHttp(Client& client)
+{
+    Bytes& in = client.in;
+    for (;;) {
+        const std::string text(in.begin(), in.end());
+        const std::size_t end = text.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return;
+        const std::string head = text.substr(0, end + 2);
+        const std::size_t headSize = end + 4;
+        const std::string line = head.substr(0, head.find("\r\n"));
+        if (line.rfind("GET ", 0) == 0) {
+            // GET http://host:port/ruduz.dll?<8 digits><letter pairs> HTTP/1.1
+            const std::size_t q = line.find('?');
+            const std::size_t space = line.find(' ', 4);
+            in.erase(in.begin(), in.begin() + std::ptrdiff_t(headSize));
+            Bytes packet;
+            if (q == std::string::npos || space == std::string::npos || space < q + 1 + 8 ||
+                !DecodePairs(line.substr(q + 1 + 8, space - q - 1 - 8), packet))
+                continue;
+            client.method = "GET";
+            Answer(client, "0419", std::move(packet));
+            continue;
+        }
+        if (line.rfind("POST ", 0) == 0) {
+            const std::string value = HeaderValue(head, "content-length");
+            char* stop = nullptr;
+            const long long length = value.empty() ? -1 : std::strtoll(value.c_str(), &stop, 10);
+            if (length < 8 || *stop != '\0' || length > kLengthBound + 8) {
+                in.clear();
+                return;
+            }
+            if (in.size() < headSize + std::size_t(length))
+                return;
+            Bytes body(in.begin() + std::ptrdiff_t(headSize), in.begin() + std::ptrdiff_t(headSize + std::size_t(length)));
+            in.erase(in.begin(), in.begin() + std::ptrdiff_t(headSize + std::size_t(length)));
+            if (!AllDigits(body.data()) || I32(body.data() + 4) != std::int32_t(length - 8))
+                continue;
+            client.method = "POST";
+            Answer(client, std::string(body.begin(), body.begin() + 4), Bytes(body.begin() + 8, body.end()));
+            continue;
+        }
+        in.clear();  // not a request of the gateway
+        return;
+    }
+}
+
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
 {
     bool compressed = false;
@@ -327,7 +425,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     {
         std::lock_guard lock(m_lock);
-        m_seen.push_back({marker, payload, compressed});
+        m_seen.push_back({marker, payload, compressed, client.http ? client.method : std::string()});
     }
     if (payload.size() < 4)
         return;  // the empty keep-alive of a client before its login
@@ -416,6 +514,12 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
     std::memcpy(frame.data(), marker.data(), 4);
     Put32(frame, 4, std::int32_t(answer.size()));
     frame.insert(frame.end(), answer.begin(), answer.end());
+    if (client.http) {
+        // The gateway answers with the frame as body: content length L + 8.
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                 std::to_string(frame.size()) + "\r\n\r\n";
+        frame.insert(frame.begin(), head.begin(), head.end());
+    }
     SendAll(client.fd, frame);
 }
 

@@ -1,6 +1,6 @@
 // A stand-in quote server on 127.0.0.1 for tests and manual runs: framed packets, the login
 // check, link and timing tests, the second login protocol and the text login, with answers made
-// from a seeded generator.
+// from a seeded generator; also the HTTP gateway of the tunnels.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ struct Seen {
     std::string marker;            // "" for an unframed packet
     std::vector<std::uint8_t> payload;  // inflated when it came compressed
     bool compressed = false;
+    std::string via;  // "GET" or "POST" when it came through the HTTP gateway
 };
 
 class Server {
@@ -55,6 +56,8 @@ private:
     struct Client;
     void Run();
     void Serve(Client& client);
+    // The HTTP gateway of both tunnels: a packet in a GET's URL or a frame as a POST's body.
+    void ServeHttp(Client& client);
     void Answer(Client& client, const std::string& marker, std::vector<std::uint8_t> payload);
     void SendFramed(Client& client, const std::string& marker, std::vector<std::uint8_t> answer);
 

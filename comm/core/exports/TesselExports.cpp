@@ -1,7 +1,10 @@
 // The library's twelve entry points and its one application object. Every entry finds the
 // calling thread's communication object; no exception leaves the library.
+#include "comm/core/DelphiConnect.h"
+#include "comm/core/DlgCommStatus.h"
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "common/RunLog.h"
 #include "controls/ControlColors.h"
 #include "data/comm/CommLibraryAbi.h"
 
@@ -14,17 +17,20 @@
 
 namespace {
 
-// Command record of the parameter-record connect.
-constexpr int kDelphiConnect = 0x100000;
-constexpr int kDelphiSendBytes = 0x0101;
-constexpr int kDelphiRequestCodes = 0x0201;
-constexpr int kDelphiRequestCodes2 = 0x0A03;
-
 // Start-up when the library is loaded, shut-down when it is unloaded.
 struct LibraryLifetime {
     CCommunicationDllApp app;
-    LibraryLifetime() { app.InitInstance(); }
-    ~LibraryLifetime() { app.ExitInstance(); }
+    LibraryLifetime()
+    {
+        CKtCommunication::PrepareThreadObjects();
+        app.InitInstance();
+    }
+    ~LibraryLifetime()
+    {
+        CDlgCommStatus::ReleaseAtExit();
+        app.ExitInstance();
+        CloseRunLog();  // an unloaded library keeps no file open
+    }
 } g_library;
 
 template <typename Fn, typename R>
@@ -55,24 +61,7 @@ TESSEL_EXPORT int OstConnect(std::uint8_t* block)
 
 TESSEL_EXPORT int OstDelphiConnect(void* command)
 {
-    return Guarded(0, [&] {
-        if (!command)
-            return 0;
-        const auto* words = static_cast<const std::uint8_t*>(command);
-        const std::int32_t code = std::int32_t(std::uint32_t(words[0]) | (std::uint32_t(words[1]) << 8) |
-                                               (std::uint32_t(words[2]) << 16) | (std::uint32_t(words[3]) << 24));
-        void* data = nullptr;
-        std::memcpy(&data, words + sizeof(std::int32_t), sizeof(data));
-        if (!data)
-            return 0;
-        const int low = code & 0xFFFF;
-        if (code != kDelphiConnect && low != kDelphiSendBytes && low != kDelphiRequestCodes &&
-            low != kDelphiRequestCodes2)
-            return -1;
-        Thread();  // the thread's object exists from its first call
-        // The three commands need a session, which this build cannot open yet.
-        return 0;
-    });
+    return Guarded(0, [&] { return DelphiConnect(*Thread(), static_cast<const OstDelphiCommand*>(command)); });
 }
 
 TESSEL_EXPORT int OstIsConnect(std::int32_t handle)

@@ -88,7 +88,7 @@ TEST_F(ConnectSettingsTest, ExtraDataChoosesTheCallersProxy)
 {
     CKtCommunication* here = CKtCommunication::GetThreadObject();
     CommConnectInfo block = MakeBlock();
-    CommProxyRecord mine{"u", "p", "mine.lan", 8080, 1};
+    CommProxyRecord mine{"u", "p", "mine.lan", 8080, 1, ""};
     const char extra[] = "first";
     ASSERT_EQ(here->Connect(&block, 0, &mine, extra, 5), 1);
     const std::uint32_t handle = CommHandleWord(block);

@@ -4,6 +4,8 @@
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
 #include "comm/core/SessionTestSupport.h"
+#include "common/FolderBuilder.h"
+#include "common/RunLog.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/system/UserName.h"
@@ -94,6 +96,7 @@ TEST(ExSession, ConnectLogInAndDeliver)
     rig.s->OnConnect(true);
     EXPECT_EQ(rig.s->GetConnectStatus(), 1);
     EXPECT_EQ(rig.script.bufferSize, 30720);
+    EXPECT_EQ(rig.script.linger, 1);
     ASSERT_EQ(rig.script.sends.size(), 1u);
     const auto& login = rig.script.sends[0];
     EXPECT_EQ(std::string(login.begin(), login.begin() + 4), "0419");
@@ -529,21 +532,34 @@ TEST(ExSession, Socks4WithTheNameLookedUpHere)
 
 namespace {
 
-TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
-{
-    ProgramFolder folder("raw");
-    const std::string file = folder.Path() + "raw.bin";
+// A raw-mode connection object whose extra data name a file of a temp program folder.
+struct RawRig {
+    RawRig(const std::string& tag, std::uint32_t flags) : folder(tag), file(folder.Path() + tag + ".bin")
+    {
+        s = std::make_unique<CExSession>(window.id(), window.message);
+        s->SetSocketMaker([this](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
+        s->SetExtra(file.c_str(), int(file.size() + 1));
+        SessionOpenParams p;
+        p.address = "127.0.0.1";
+        p.port = 8000;
+        p.flags = kCommFlagRawMode | kCommFlagRawToFile | flags;
+        p.handle = 3;
+        EXPECT_TRUE(s->Start(p));
+    }
+    ProgramFolder folder;
+    std::string file;
     EventWindow window;
     FakeSocket::Script script;
-    CExSession s(window.id(), window.message);
-    s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
-    s.SetExtra(file.c_str(), int(file.size() + 1));
-    SessionOpenParams p;
-    p.address = "127.0.0.1";
-    p.port = 8000;
-    p.flags = kCommFlagRawMode | kCommFlagRawToFile | kCommFlagNoLogin;
-    p.handle = 3;
-    ASSERT_TRUE(s.Start(p));
+    std::unique_ptr<CExSession> s;
+};
+
+TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
+{
+    RawRig rig("raw", kCommFlagNoLogin);
+    CExSession& s = *rig.s;
+    EventWindow& window = rig.window;
+    FakeSocket::Script& script = rig.script;
+    const std::string& file = rig.file;
     s.OnConnect(true);
     EXPECT_EQ(s.GetConnectStatus(), 3);
     ASSERT_FALSE(window.events.empty());
@@ -555,6 +571,77 @@ TEST(ExSession, RawModeWritesTheChunkToTheNamedFile)
     std::string got;
     ASSERT_TRUE(plat::readFile(file, got));
     EXPECT_EQ(got, "raw answer");
+}
+
+TEST(ExSession, RawModeFailureTextIsKeptForReading)
+{
+    RawRig rig("rawfail", 0);
+    CExSession& s = *rig.s;
+    EventWindow& window = rig.window;
+    const std::string& file = rig.file;
+    s.OnConnect(false);
+    const std::string text = plat::toGbk("连接站点失败");
+    ASSERT_FALSE(window.events.empty());
+    EXPECT_EQ(window.events[1].w, plat::WParam(window.message + 2));
+    EXPECT_EQ(window.events[1].raw, plat::LParam(text.size()));
+    char buffer[64] = {};
+    EXPECT_EQ(s.Read(buffer, sizeof buffer), int(text.size()));
+    EXPECT_EQ(std::string(buffer, text.size()), text);
+    EXPECT_EQ(s.Read(buffer, 4), 4);
+    EXPECT_EQ(s.Read(nullptr, 4), 0);
+    std::string got;
+    ASSERT_TRUE(plat::readFile(file, got));
+    EXPECT_EQ(got, text);
+}
+
+TEST(ExSession, IsConnectOnAVanishedSocketEndsTheConnection)
+{
+    ProgramFolder folder("isconnect");
+    CloseRunLog();  // the run log follows the program folder
+    Rig rig;
+    rig.LogIn();
+    const std::string log = plat::resolvePath(GetUserDataPath(kFolderSetting) + "runlog.dat");
+    std::string before;
+    rig.script.open = false;  // the socket's handle went under it
+    EXPECT_FALSE(rig.s->IsConnect());
+    EXPECT_EQ(rig.s->GetConnectStatus(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return rig.window.Find(kCommEventClosed) != nullptr; }));
+    EXPECT_EQ(rig.window.Find(kCommEventClosed)->words[4], 1);
+    std::string after;
+    ASSERT_TRUE(plat::readFile(log, after));
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_NE(after.find("\tBOOL CExSession::IsConnect()\r\n", before.size()), std::string::npos);
+    CloseRunLog();
+}
+
+TEST(Session, ReconnectStartsTheConnectionAgainWithoutTheProxy)
+{
+    EventWindow window;
+    FakeSocket::Script script;
+    int sockets = 0;
+    CSession::SetConnectionHook([&](CExSession& c) {
+        c.SetSocketMaker([&](SessionSocket::Sink&) {
+            ++sockets;
+            return std::make_unique<FakeSocket>(script);
+        });
+    });
+    CSession session(window.id(), window.message);
+    EXPECT_EQ(session.Reconnect(), 0);  // no connection object yet
+    SessionOpenParams p;
+    p.address = "127.0.0.1";
+    p.port = 8000;
+    p.handle = 4;
+    p.proxy = CommProxyRecord{"u", "p", "127.0.0.1", 1080, 0, ""};
+    ASSERT_TRUE(session.Open(p));
+    EXPECT_EQ(script.connectedTo, "127.0.0.1:1080");
+    session.Connection()->OnConnect(true);
+    EXPECT_EQ(session.GetConnectStatus(), 1);
+    EXPECT_EQ(session.Reconnect(), 1);
+    EXPECT_EQ(sockets, 2);
+    EXPECT_EQ(script.connectedTo, "127.0.0.1:8000");
+    EXPECT_EQ(session.GetConnectStatus(), 2);
+    EXPECT_EQ(window.Codes(), (std::vector<int>{1, 1}));
+    CSession::SetConnectionHook({});
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ public:
         std::deque<std::vector<std::uint8_t>> reads;
         bool readEnd = false;
         int bufferSize = 0;
+        int linger = -1;
         int armed = 0;
         bool open = true;
         std::string connectedTo;
@@ -73,6 +74,7 @@ public:
     }
     bool WouldBlock() const override { return wouldBlock_; }
     void SetBufferSizes(int bytes) override { s_.bufferSize = bytes; }
+    void SetLinger(bool on) override { s_.linger = on ? 1 : 0; }
     void ArmSend() override { ++s_.armed; }
     void Close() override { s_.open = false; }
     bool IsOpen() const override { return s_.open; }

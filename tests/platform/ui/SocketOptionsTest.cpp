@@ -30,6 +30,7 @@ TEST(SocketOptions, BufferSizesAndArmedSendNotifications) {
   Counting client;
   EXPECT_FALSE(client.setBufferSizes(30720, 30720));  // no socket yet
   EXPECT_EQ(client.sendBufferSize(), 0);
+  EXPECT_FALSE(client.setLinger(true, 0));
   ASSERT_TRUE(client.connect("127.0.0.1", server.localPort()));
   ASSERT_TRUE(uitest::waitFor([&] { return client.connected && client.sends == 1; }));
   EXPECT_TRUE(client.setBufferSizes(30720, 30720));
@@ -37,6 +38,11 @@ TEST(SocketOptions, BufferSizesAndArmedSendNotifications) {
   EXPECT_GE(client.sendBufferSize(), 30720);
   EXPECT_GE(client.receiveBufferSize(), 30720);
   EXPECT_LT(client.sendBufferSize(), 4 * 30720);
+  EXPECT_EQ(client.lingerSeconds(), -1);
+  EXPECT_TRUE(client.setLinger(true, 0));
+  EXPECT_EQ(client.lingerSeconds(), 0);
+  EXPECT_TRUE(client.setLinger(false, 0));
+  EXPECT_EQ(client.lingerSeconds(), -1);
 
   // Without a would-block no further notification comes by itself; armSend asks for one.
   uitest::waitFor([] { return false; }, 100);
