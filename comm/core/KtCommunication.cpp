@@ -1,11 +1,15 @@
 #include "comm/core/KtCommunication.h"
 
+#include "comm/core/CommMonitor.h"
+#include "comm/core/DlgCommStatus.h"
 #include "comm/settings/CommSettingsSheet.h"
+#include "comm/settings/ConnectLoginPage.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "common/settings/InternetSettings.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
 
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -257,16 +261,31 @@ int CKtCommunication::ReadData(std::uint32_t handle, void* buffer, int length)
     return session ? session->Read(buffer, length) : 0;
 }
 
+int CKtCommunication::OpenMonitorFor(std::intptr_t window)
+{
+    // The caller hands the address of three integers: the session, an integer the monitor
+    // doesn't keep, and the parent window. The monitor is a window of the UI thread.
+    if (window == 0 || !plat::App::isUiThread())
+        return 0;
+    std::int32_t fields[3];
+    std::memcpy(fields, reinterpret_cast<const void*>(window), sizeof fields);
+    CommSessionServer server;
+    std::string caption;
+    if (FindCommSession(std::uint32_t(fields[0]), server))
+        caption = server.host + " : " + std::to_string(server.port);
+    return CDlgCommStatus::Open(plat::WindowId(std::uint32_t(fields[2])), caption) ? 1 : 0;
+}
+
 int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std::intptr_t window, int flags,
                                      CommConnectInfo* extra)
 {
-    // The password query dialog, the monitor, the log level's files, the server test and the
-    // login dialog come with their own windows; until then they answer 0.
+    // The password query dialog and the server test come with their own windows; until then
+    // they answer 0.
     if (flags & kOptionsPasswordQuery)
         return 0;
     if (record == 0 && text == nullptr && extra == nullptr) {
         if (flags == kOptionsMonitor)
-            return 0;
+            return OpenMonitorFor(window);
         CSession* session = FindSession(std::uint32_t(window));
         if (!session)
             return 0;
@@ -291,15 +310,12 @@ int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std
         app->ReloadSiteInfo();
         return 0;
     }
-    if (flags & kOptionsLogin) {
-        app->ReloadSiteInfo();
-        return 0;
-    }
+    if (flags & kOptionsLogin)
+        return ShowLoginDialog(*app, plat::WindowId(window), text ? text : "", flags, extra);
     if (flags & kOptionsSettings) {
         if (!extra)
             return 0;
-        app->ReloadSiteInfo();
-        return 0;
+        return ShowLoginDialog(*app, plat::WindowId(window), text ? text : "", flags, extra);
     }
     if (flags & kOptionsAdvanced) {
         request.subTitle = "高级设置";

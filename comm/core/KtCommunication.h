@@ -50,6 +50,8 @@ public:
     virtual int SetCommOptions(std::intptr_t record, const char* text, std::intptr_t window, int flags,
                                CommConnectInfo* extra);
     virtual int GetConnectStatus(std::uint32_t handle);
+    // Opens or shows the monitor for the caller's three integers {session, -, parent}.
+    int OpenMonitorFor(std::intptr_t window);
     int ReadData(std::uint32_t handle, void* buffer, int length);
 
     // The session of a handle opened on this thread, or null.

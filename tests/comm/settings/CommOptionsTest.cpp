@@ -1,5 +1,7 @@
 // The options entry: the settings sheet with its notices to the host window and the restore
 // on cancel, the reload and log-level calls, and its refusal off the UI thread.
+#include "comm/core/CommMonitor.h"
+#include "comm/core/DlgCommStatus.h"
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommSettingsSheet.h"
 #include "comm/settings/CommunicationDllApp.h"
@@ -175,10 +177,27 @@ TEST_F(CommOptionsTest, ReloadAndWindowsNotBuiltYetAnswerZero)
     EXPECT_EQ(Options(kOptionsReload, &block), 0);
     EXPECT_EQ(app->m_siteInfo.RawText(0, 128), "from-file");
     const int before = plat::modalRequestCount();
-    for (int flags : {kOptionsPasswordQuery, kOptionsServerTest, kOptionsLogin, kOptionsSettings, 0x40})
+    for (int flags : {kOptionsPasswordQuery, kOptionsServerTest, 0x40})
         EXPECT_EQ(Options(flags, &block), 0) << flags;
     EXPECT_EQ(Options(kOptionsSettings, nullptr), 0);
     EXPECT_EQ(plat::modalRequestCount(), before);
+}
+
+TEST_F(CommOptionsTest, LoginFlagsShowTheLoginDialog)
+{
+    Start(1);
+    struct Case {
+        int flags;
+        int answer;
+        int expected;
+    };
+    for (const Case& c : {Case{kOptionsLogin, plat::IDOK, 1}, Case{kOptionsLogin, plat::IDCANCEL, 0},
+                          Case{kOptionsSettings, plat::IDOK, 1}}) {
+        const int before = plat::modalRequestCount();
+        plat::pushModalAnswer([answer = c.answer](const plat::ModalRequest&) { return answer; });
+        EXPECT_EQ(Options(c.flags, &block), c.expected) << c.flags;
+        EXPECT_EQ(plat::modalRequestCount(), before + 1) << c.flags;
+    }
 }
 
 TEST_F(CommOptionsTest, LogLevelOfASession)
@@ -192,7 +211,13 @@ TEST_F(CommOptionsTest, LogLevelOfASession)
     EXPECT_EQ(here->SetCommOptions(0, nullptr, std::intptr_t(handle), 3, nullptr), 1);
     EXPECT_EQ(here->FindSession(handle)->LogLevel(), 3);
     EXPECT_EQ(here->SetCommOptions(0, nullptr, 0, 3, nullptr), 0);
-    EXPECT_EQ(here->SetCommOptions(0, nullptr, std::intptr_t(handle), kOptionsMonitor, nullptr), 0);
+    // The monitor takes the address of {session, -, parent}; no address opens nothing.
+    EXPECT_EQ(here->SetCommOptions(0, nullptr, 0, kOptionsMonitor, nullptr), 0);
+    const std::int32_t fields[3] = {std::int32_t(handle), 0, 0};
+    EXPECT_EQ(here->SetCommOptions(0, nullptr, std::intptr_t(fields), kOptionsMonitor, nullptr), 1);
+    ASSERT_NE(CommMonitorWindow(), 0u);
+    EXPECT_EQ(here->FindSession(handle)->LogLevel(), 3);
+    CDlgCommStatus::CloseMonitor();
     here->ReleaseSession(handle);
 }
 
