@@ -210,8 +210,16 @@ void CKtGridCtrl::onSize(std::uint32_t type, int cx, int cy)
 void CKtGridCtrl::onTimer(std::uint32_t timerId)
 {
     if (timerId == m_nSelfTimerId) {
+        // The grid's own id serves the deferred page refresh and the relayout alike.
         killTimer(timerId);
-        RelayoutOnSize();
+        if (m_nRefreshTimer != 0) {
+            m_nRefreshTimer = 0;
+            OnRefreshDisplay(0, 0);
+        } else {
+            RelayoutOnSize();
+        }
+    } else if (timerId == kAutoScrollTimer) {
+        OnAutoScroll();
     } else if (timerId == kRowReleaseTimer) {
         killTimer(timerId);
         m_nReleaseTimer = 0;
