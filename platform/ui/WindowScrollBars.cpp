@@ -77,10 +77,9 @@ void applyToWidget(WindowScrollBar& b) {
 void report(WindowPrivate& d, int bar, int code, int thumbPos) {
   WindowScrollBar& b = barsOf(d).bars[bar];
   const MsgId msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-  if (code == SB_THUMBTRACK) {
+  // The window reads the thumb's place (SIF_TRACKPOS) while it hears either thumb code.
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
     b.tracking = true;
-    b.trackPos = thumbPos;
-  } else if (code == SB_THUMBPOSITION) {
     b.trackPos = thumbPos;
   }
   const int pos = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? thumbPos : b.info.nPos;
