@@ -352,6 +352,8 @@ public:
     // The sort-arrow picture of the header marks (two 16 x 16 glyphs).
     static const plat::Bitmap& SortArrowBitmap();
     void RelayoutOnSize();
+    // The paged part of it: the pages laid out again for a new height.
+    void RelayoutPagesOnSize();
 
 protected:
     void onPaint(plat::Dc& dc) override;
