@@ -2,7 +2,10 @@
 // compressed thumb and locating an instrument.
 #include "tests/controls/grid/GridTestSupport.h"
 
+#include "app/ChildFrames.h"
 #include "controls/grid/GridFlags.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "tests/platform/ui/UiTestUtil.h"
 
@@ -271,6 +274,47 @@ TEST_F(GridZoom, ACompressedRangeNoLongerThanThePageLeavesZoomOff)
         EXPECT_EQ(grid.m_fZoom, 0.0f);
         EXPECT_EQ(VInfo().nMax, 399 * 20);
     }
+}
+
+class GridPagesOnSize : public GridFixture {};
+
+TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
+{
+    plat::MdiFrame main;
+    ASSERT_TRUE(main.createMain("main", {0, 0, 600, 500}));
+    auto* child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page"));
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(GetCurrentChildFrame(&main), child);
+    PagedGrid grid;
+    ASSERT_NE(grid.Create({0, 0, 300, 220}, child, 3), 0u);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetRowHeight(0, 20);
+    // Rows per page by the client height (the grid takes its frame's style, bars and all).
+    auto rowsFor = [&] { return (grid.clientRect().height() - 20) / 20; };
+    grid.LayoutPages(46, 0, 0);
+    const int before = rowsFor();
+    ASSERT_EQ(grid.m_nPageRows, before);
+    grid.moveWindow(0, 0, 300, 320);
+    EXPECT_EQ(rowsFor(), before + 5);
+    EXPECT_EQ(grid.m_nPageRows, before + 5);
+    grid.m_nPageRows = 0;
+    grid.moveWindow(0, 0, 200, 320);  // the same height: no new layout
+    EXPECT_EQ(grid.m_nPageRows, 0);
+
+    // A grid outside the current child frame keeps its pages.
+    HostWindow host;
+    PagedGrid other;
+    ASSERT_NE(other.Create({0, 0, 300, 220}, &host, 4), 0u);
+    other.SetColumnCount(2);
+    other.SetFixedRowCount(1);
+    other.SetRowHeight(0, 20);
+    other.LayoutPages(46, 0, 0);
+    const int rows = other.m_nPageRows;
+    other.moveWindow(0, 0, 300, 320);
+    EXPECT_EQ(other.m_nPageRows, rows);
+    grid.destroy();
+    main.destroy();
 }
 
 } // namespace
