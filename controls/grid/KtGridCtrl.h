@@ -370,6 +370,13 @@ protected:
     // Moves the scrollable body's pixels (the part below the fixed rows or right of the fixed
     // columns) of the grid window.
     void ScrollBody(int dx, int dy);
+    // The grid rectangle and its scrollable part (less the fixed rows and columns); false
+    // when that part is empty.
+    bool GetScrollableArea(plat::Rect* grid, plat::Rect* body);
+    // The horizontal bar's range and page, on the quote-table window's bar or the window's.
+    plat::ScrollInfo SetHorzBarRange(int max, int page);
+    // Whether the paged bars may be set now.
+    bool CanPageBars();
     void OnPagedVScroll(int code);
 
     void ClearSelection();

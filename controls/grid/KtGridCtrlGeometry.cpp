@@ -35,13 +35,10 @@ bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
 {
     if (!info) return false;
     *info = {};
-    plat::Rect grid;
-    GetGridRect(&grid);
-    grid.left += GetFixedColumnWidth();
-    grid.top += GetTotalFixedRowHeight();
-    if (grid.isEmpty()) return false;
+    plat::Rect grid, body;
+    if (!GetScrollableArea(&grid, &body)) return false;
     info->nMax = m_nVScrollRange;
-    info->nPage = grid.height();
+    info->nPage = body.height();
     info->nPos = GetBarPosition(plat::SB_VERT);
     return true;
 }

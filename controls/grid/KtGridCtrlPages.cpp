@@ -205,28 +205,11 @@ int CKtGridCtrl::GetPagedHeight() const { return m_nPageCount * m_nPageRows * m_
 
 void CKtGridCtrl::UpdatePagedScrollBars()
 {
-    if (!CanDraw() || IsFixedLayout() || !HasVertScrollBar() || m_nColCount < 1) return;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    plat::Rect body = grid;
-    body.left += GetFixedColumnWidth();
-    body.top += GetTotalFixedRowHeight();
-    if (body.isEmpty()) return;
+    plat::Rect grid, body;
+    if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
     m_nVScrollRange = m_nPageCount;
-    m_nHScrollRange = GetTotalWidth() - GetFixedColumnWidth() - 1;
-
-    plat::ScrollInfo h;
-    h.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
-    getScrollInfo(plat::SB_HORZ, &h);
-    h.mask |= plat::SIF_DISABLENOSCROLL;
-    h.nMin = 0;
-    h.nMax = GetTotalWidth();
-    h.nPage = static_cast<unsigned>(grid.width());
+    SetHorzBarRange(GetTotalWidth(), grid.width());
     m_nHScrollRange = GetTotalWidth() - grid.width();
-    if (CMyScrollBar* external = GetExternalHScrollBar())
-        external->SetScrollInfo(h, true);
-    else if (HasHorzScrollBar())
-        setScrollInfo(plat::SB_HORZ, h, true);
 
     plat::ScrollInfo v;
     v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
@@ -283,26 +266,13 @@ void CKtGridCtrl::UpdatePagedScrollBars()
 
 void CKtGridCtrl::UpdateHorzScrollBar()
 {
-    if (!CanDraw() || IsFixedLayout() || !HasVertScrollBar() || m_nColCount < 1) return;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    plat::Rect body = grid;
-    body.left += GetFixedColumnWidth();
-    body.top += GetTotalFixedRowHeight();
-    if (body.isEmpty()) return;
+    plat::Rect grid, body;
+    if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
     m_nHScrollRange = GetTotalWidth() - GetFixedColumnWidth() - 1;
-    plat::ScrollInfo h;
-    h.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
-    getScrollInfo(plat::SB_HORZ, &h);
-    h.mask |= plat::SIF_DISABLENOSCROLL;
-    h.nMin = 0;
-    h.nMax = 2 * m_nHScrollRange;
-    h.nPage = static_cast<unsigned>(body.width());
-    if (CMyScrollBar* external = GetExternalHScrollBar())
-        external->SetScrollInfo(h, true);
-    else if (HasHorzScrollBar())
-        setScrollInfo(plat::SB_HORZ, h, true);
+    SetHorzBarRange(2 * m_nHScrollRange, body.width());
 }
+
+bool CKtGridCtrl::CanPageBars() { return CanDraw() && !IsFixedLayout() && HasVertScrollBar() && m_nColCount >= 1; }
 
 // ---- locating an instrument and the visible rows ----------------------------------------------
 

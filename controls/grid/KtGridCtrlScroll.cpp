@@ -75,6 +75,32 @@ void CKtGridCtrl::SetScrollInfoEx(int bar, int position, bool redraw)
     setScrollInfo(bar, si, redraw);
 }
 
+bool CKtGridCtrl::GetScrollableArea(plat::Rect* grid, plat::Rect* body)
+{
+    GetGridRect(grid);
+    *body = *grid;
+    body->left += GetFixedColumnWidth();
+    body->top += GetTotalFixedRowHeight();
+    return !body->isEmpty();
+}
+
+plat::ScrollInfo CKtGridCtrl::SetHorzBarRange(int max, int page)
+{
+    // The position stays what the window's bar holds.
+    plat::ScrollInfo si;
+    si.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
+    getScrollInfo(plat::SB_HORZ, &si);
+    si.mask |= plat::SIF_DISABLENOSCROLL;
+    si.nMin = 0;
+    si.nMax = max;
+    si.nPage = static_cast<unsigned>(std::max(0, page));
+    if (CMyScrollBar* external = GetExternalHScrollBar())
+        external->SetScrollInfo(si, true);
+    else if (HasHorzScrollBar())
+        setScrollInfo(plat::SB_HORZ, si, true);
+    return si;
+}
+
 void CKtGridCtrl::ResetScrollBars()
 {
     if (m_bPaged) {
@@ -82,28 +108,13 @@ void CKtGridCtrl::ResetScrollBars()
         return;
     }
     if (!CanDraw() || m_nColCount < 1) return;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    plat::Rect body = grid;
-    body.left += GetFixedColumnWidth();
-    body.top += GetTotalFixedRowHeight();
-    if (body.isEmpty()) return;
+    plat::Rect grid, body;
+    if (!GetScrollableArea(&grid, &body)) return;
     const int wholeHeight = GetTotalHeight() - GetTotalFixedRowHeight();
     m_nVScrollRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
     m_nHScrollRange = GetTotalWidth() - grid.width();
 
-    plat::ScrollInfo si;
-    si.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
-    getScrollInfo(plat::SB_HORZ, &si);
-    si.mask |= plat::SIF_DISABLENOSCROLL;
-    si.nMin = 0;
-    si.nMax = GetTotalWidth();
-    si.nPage = static_cast<unsigned>(grid.width());
-    if (CMyScrollBar* external = GetExternalHScrollBar())
-        external->SetScrollInfo(si, true);
-    else if (HasHorzScrollBar())
-        setScrollInfo(plat::SB_HORZ, si, true);
-
+    plat::ScrollInfo si = SetHorzBarRange(GetTotalWidth(), grid.width());
     si.nMax = m_nVScrollRange;
     si.nPage = static_cast<unsigned>(body.height());
     si.nPos = GetBarPosition(plat::SB_VERT);
