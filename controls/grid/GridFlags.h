@@ -34,6 +34,15 @@ inline constexpr std::uint32_t kRowReleaseDelayMs = 2000;
 // Ids that stand for a grid's address come from here up, clear of the plain timer ids.
 inline constexpr std::uint32_t kGridSelfTimerBase = 0x10000;
 
+// A page view container with this style keeps the grid's pages over a size change.
+inline constexpr std::uint32_t kKeepPagesViewStyle = 1024;
+// The quote-server connection kind whose rows a relaid grid asks for again.
+inline constexpr int kStockServerKind = 1;
+
+// The sort-arrow picture of the header marks: two glyphs of 16 x 16 side by side.
+inline constexpr std::uint32_t kIdbSortArrows = 28597;
+inline constexpr int kSortArrowGlyph = 16;
+
 inline constexpr const char* kGridClassName = "OSTGridCtrl";
 inline constexpr const char* kBigFontKey = "报价表大字体";
 inline constexpr const char* kSystemSection = "system";

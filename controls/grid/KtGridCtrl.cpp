@@ -5,11 +5,13 @@
 #include "app/KtControlApp.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
 #include "quote/columns/ColumnDictionary.h"
@@ -28,6 +30,7 @@ struct GridClassState {
     std::unordered_set<std::string> favouriteCodes;
     plat::Cursor arrow;
     plat::Font messageFont = plat::Font::defaultGui();  // for printing
+    plat::Bitmap sortArrows;  // empty when the resource cannot be loaded: no sort marks then
 };
 
 GridClassState& classState()
@@ -50,6 +53,19 @@ const plat::Font* settingsFont(const char* name)
 }
 
 constexpr const char* kGridRuntimeClass = "CKtGridCtrl";
+
+// The header's sort arrows, up then down, drawn here rather than shipped.
+plat::Image DrawSortArrows()
+{
+    plat::Bitmap bmp(2 * kSortArrowGlyph, kSortArrowGlyph);
+    bmp.fill(0xFFFFFF);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8 - y; x <= 7 + y; ++x) {
+            bmp.setPixel(x, 4 + y, 0);
+            bmp.setPixel(kSortArrowGlyph + x, 11 - y, 0);
+        }
+    return plat::Image(bmp);
+}
 
 // The grid is dynamically creatable from the start, before any grid exists.
 const plat::ClassRegistration<plat::Window, CKtGridCtrl> g_registration(kGridRuntimeClass);
@@ -90,9 +106,15 @@ bool CKtGridCtrl::RegisterGridClass()
     // The window system here has no class table: "dynamically creatable" is a registry entry.
     if (!plat::ClassRegistry::contains<plat::Window>(kGridRuntimeClass))
         plat::ClassRegistry::add<plat::Window, CKtGridCtrl>(kGridRuntimeClass);
+    if (!plat::resources::contains(plat::ResourceKind::Bitmap, kIdbSortArrows))
+        plat::resources::addBitmap(kIdbSortArrows, DrawSortArrows);
+    if (std::optional<plat::Image> arrows = plat::resources::bitmap(kIdbSortArrows))
+        state.sortArrows = arrows->bitmap().clone();
     state.registered = true;
     return true;
 }
+
+const plat::Bitmap& CKtGridCtrl::SortArrowBitmap() { return classState().sortArrows; }
 
 std::uint32_t CKtGridCtrl::GetClassIdCounter() { return classState().idCounter; }
 
@@ -210,8 +232,16 @@ void CKtGridCtrl::onSize(std::uint32_t type, int cx, int cy)
 void CKtGridCtrl::onTimer(std::uint32_t timerId)
 {
     if (timerId == m_nSelfTimerId) {
+        // The grid's own id serves the deferred page refresh and the relayout alike.
         killTimer(timerId);
-        RelayoutOnSize();
+        if (m_nRefreshTimer != 0) {
+            m_nRefreshTimer = 0;
+            OnRefreshDisplay(0, 0);
+        } else {
+            RelayoutOnSize();
+        }
+    } else if (timerId == kAutoScrollTimer) {
+        OnAutoScroll();
     } else if (timerId == kRowReleaseTimer) {
         killTimer(timerId);
         m_nReleaseTimer = 0;
@@ -221,7 +251,7 @@ void CKtGridCtrl::onTimer(std::uint32_t timerId)
 
 void CKtGridCtrl::RelayoutOnSize()
 {
-    // Paged layout and its refresh belong to the display pages; what stands here is the rest.
+    if (m_bPaged) RelayoutPagesOnSize();
     if (TestFlags(kGridStretch)) StretchColumns();
     if (CViewCutPage* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;
@@ -232,6 +262,19 @@ void CKtGridCtrl::RelayoutOnSize()
         m_ZoomButtons.m_rcHover = {};
         m_ZoomButtons.m_rcPressed = {};
     }
+}
+
+void CKtGridCtrl::RelayoutPagesOnSize()
+{
+    // Only the current child frame's grids lay out, and only when their height changed.
+    CKtChildFrame* frame = GetParentChildFrame();
+    if (!frame || frame != GetCurrentChildFrame()) return;
+    CViewCutPage* page = GetParentPage();
+    CKtView* container = page ? page->GetContainerWnd() : nullptr;
+    if (!m_arPages.empty() && container && container->TestViewStyle(kKeepPagesViewStyle)) return;
+    if (!UpdateGridRect()) return;
+    LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
+    if (GetCommDataManager().GetConnection(kStockServerKind)) OnRefreshDisplay(0, 0);
 }
 
 // ---- base virtual operations ---------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "platform/ui/Window.h"
 
 class CKtChildFrame;
+class CMyScrollBar;
 class CViewCutPage;
 namespace plat {
 class Image;
@@ -47,14 +48,13 @@ struct GridSortKeys {
     class CKtGridCtrl* grid = nullptr;
 };
 
-// The body of a grid's scroll bar as the grid keeps it (range, page, position).
+// What GetVertScrollInfo reports of the body: range, page and position.
 struct GridScrollState {
     int nMin = 0;
     int nMax = 0;
     int nPage = 0;
     int nPos = 0;
     int nTrackPos = 0;
-    bool visible = true;
 };
 
 // The colours of the text box of boxed columns.
@@ -185,10 +185,39 @@ public:
     bool GetVertScrollInfo(GridScrollState* info);
     bool GetGridTextMetrics(plat::Dc* dc, plat::TextMetrics* metrics) const;
 
-    // --- scroll positions (the bars themselves are the scrolling code's) ---
-    int GetBarPosition(int bar, bool track = false) const;
+    // --- scrolling: the window's bars, or the quote-table window's when it holds the grid ---
+    int GetBarPosition(int bar, bool track = false);
     void SetScrollInfoEx(int bar, int position, bool redraw = true);
-    const GridScrollState& GetScrollState(int bar) const;
+    CMyScrollBar* GetExternalVScrollBar();
+    CMyScrollBar* GetExternalHScrollBar();
+    // bar: the quote-table window's bar the message came from, null for the window's own bars
+    // and for what the grid sends itself.
+    void OnHScroll(int code, int position, CMyScrollBar* bar);
+    void OnVScroll(int code, int position, CMyScrollBar* bar);
+    bool OnMouseWheel(std::uint32_t flags, int delta, plat::Point point);
+    void ScrollCellIntoView(int row, int col, int leftSteps = -1, int rightSteps = -1);
+    // The auto-scroll timer of a mouse selection, and one tick of it.
+    void StartAutoScroll();
+    void StopAutoScroll();
+    void OnAutoScroll();
+
+    // --- display pages ---
+    bool LayoutPages(int dataRows, int anchorRow, std::uint32_t flags);
+    int CountPages(int dataRows, int* rowsPerSet);
+    void SetPageCount(int n);
+    bool AddRowsToLastPage(int n);
+    void ShowPage(int row, bool setPage);
+    void SetCurrentPageForRow(int row);
+    PAGEINFO* GetCurrentPage() const;
+    int GetCurrentTopDataRow() const;
+    void RelayoutAndShowPage(bool keep);
+    void UpdatePagedScrollBars();
+    void UpdateHorzScrollBar();
+    int GetPagedHeight() const;
+    void LocateCode(const StockUserInfo* code);
+    int GetFirstVisibleDataIndex();
+    int GetVisibleRowCount();
+    bool IsHostWindowValid() const;
 
     // --- the grid rectangle and invalidation ---
     void GetGridRect(plat::Rect* rect);
@@ -265,6 +294,8 @@ public:
     virtual CViewCutPage* GetParentPage();
     virtual void RequestRowData() {}
     virtual bool UpdateGridRect();
+    // Page keys in paged mode; the id of the page-refresh timer it started.
+    virtual std::uint32_t OnScrollKey(std::uint32_t key);
     virtual std::string GetLayoutName() { return {}; }
     virtual int ApplyColumnLayout(const std::string& name) { return 0; }
     virtual bool IsTabNavigationEnabled() { return true; }
@@ -321,6 +352,8 @@ public:
     // The sort-arrow picture of the header marks (two 16 x 16 glyphs).
     static const plat::Bitmap& SortArrowBitmap();
     void RelayoutOnSize();
+    // The paged part of it: the pages laid out again for a new height.
+    void RelayoutPagesOnSize();
 
 protected:
     void onPaint(plat::Dc& dc) override;
@@ -330,6 +363,21 @@ protected:
     void onNcDestroy() override;
     void onSize(std::uint32_t type, int cx, int cy) override;
     void onTimer(std::uint32_t timerId) override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
+    void onCaptureChanged(plat::WindowId newCapture) override;
+
+    // Moves the scrollable body's pixels (the part below the fixed rows or right of the fixed
+    // columns) of the grid window.
+    void ScrollBody(int dx, int dy);
+    // The grid rectangle and its scrollable part (less the fixed rows and columns); false
+    // when that part is empty.
+    bool GetScrollableArea(plat::Rect* grid, plat::Rect* body);
+    // The horizontal bar's range and page, on the quote-table window's bar or the window's.
+    plat::ScrollInfo SetHorzBarRange(int max, int page);
+    // Whether the paged bars may be set now.
+    bool CanPageBars();
+    void OnPagedVScroll(int code);
 
     void ClearSelection();
     // Which row or column a pixel falls in (fixed ones first, then from the first scrolled
@@ -410,6 +458,4 @@ public:
 
 private:
     std::uint32_t m_nSelfTimerId = 0;
-    GridScrollState m_vScroll;
-    GridScrollState m_hScroll;
 };

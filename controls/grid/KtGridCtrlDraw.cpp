@@ -197,22 +197,6 @@ std::map<std::string, plat::Image>& CKtGridCtrl::IconMap()
     return icons;
 }
 
-const plat::Bitmap& CKtGridCtrl::SortArrowBitmap()
-{
-    // Two 16 x 16 glyphs, up then down, drawn here rather than shipped.
-    static const plat::Bitmap arrows = [] {
-        plat::Bitmap bmp(32, 16);
-        bmp.fill(0xFFFFFF);
-        for (int y = 0; y < 8; ++y)
-            for (int x = 8 - y; x <= 7 + y; ++x) {
-                bmp.setPixel(x, 4 + y, 0);
-                bmp.setPixel(16 + x, 11 - y, 0);
-            }
-        return bmp;
-    }();
-    return arrows;
-}
-
 plat::Color CKtGridCtrl::GetGridBackColour() const { return NamedColour(kBack, kBackDefault); }
 
 bool CKtGridCtrl::IsTextBoxColumn(const GridFrameColours* frame, qzTableColume* column) const

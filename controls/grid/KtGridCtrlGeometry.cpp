@@ -29,68 +29,16 @@ bool CKtGridCtrl::IsValidRange(const GridCellRange& r) const
            r.maxCol < m_nColCount && r.minRow <= r.maxRow && r.minCol <= r.maxCol;
 }
 
-// ---- scroll state ----------------------------------------------------------------------------
-
-const GridScrollState& CKtGridCtrl::GetScrollState(int bar) const
-{
-    return bar == plat::SB_VERT ? m_vScroll : m_hScroll;
-}
-
-int CKtGridCtrl::GetBarPosition(int bar, bool track) const
-{
-    if (bar == plat::SB_VERT && m_bPaged && !track) return 0;
-    const GridScrollState& s = GetScrollState(bar);
-    return track ? s.nTrackPos : s.nPos;
-}
-
-void CKtGridCtrl::SetScrollInfoEx(int bar, int position, bool redraw)
-{
-    GridScrollState& s = bar == plat::SB_VERT ? m_vScroll : m_hScroll;
-    s.nPos = std::max(position, s.nMin);
-    s.nTrackPos = s.nPos;
-}
-
-void CKtGridCtrl::ResetScrollBars()
-{
-    if (m_bPaged) {
-        InvalidateGrid();
-        return;
-    }
-    if (!CanDraw() || m_nColCount < 1) return;
-    plat::Rect grid;
-    GetGridRect(&grid);
-    plat::Rect body = grid;
-    body.left += GetFixedColumnWidth();
-    body.top += GetTotalFixedRowHeight();
-    if (body.isEmpty()) return;
-    const int wholeHeight = GetTotalHeight() - GetTotalFixedRowHeight();
-    m_nVScrollRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
-    m_nHScrollRange = GetTotalWidth() - grid.width();
-    // Positions stay within what the page leaves, as a bar keeps its thumb.
-    auto place = [](GridScrollState& s, int max, int page) {
-        s.nMin = 0;
-        s.nMax = max;
-        s.nPage = page;
-        const int last = page > 0 ? std::max(0, max - page + 1) : max;
-        s.nPos = std::clamp(s.nPos, 0, std::max(0, last));
-        s.nTrackPos = s.nPos;
-    };
-    place(m_hScroll, GetTotalWidth(), grid.width());
-    place(m_vScroll, m_nVScrollRange, body.height());
-    m_vScroll.visible = !IsFixedLayout() && HasVertScrollBar();
-}
+// ---- scroll information --------------------------------------------------------------------
 
 bool CKtGridCtrl::GetVertScrollInfo(GridScrollState* info)
 {
     if (!info) return false;
     *info = {};
-    plat::Rect grid;
-    GetGridRect(&grid);
-    grid.left += GetFixedColumnWidth();
-    grid.top += GetTotalFixedRowHeight();
-    if (grid.isEmpty()) return false;
+    plat::Rect grid, body;
+    if (!GetScrollableArea(&grid, &body)) return false;
     info->nMax = m_nVScrollRange;
-    info->nPage = grid.height();
+    info->nPage = body.height();
     info->nPos = GetBarPosition(plat::SB_VERT);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScrollInfo.h"
 
 namespace plat {
 
@@ -11,8 +12,6 @@ namespace plat {
 inline constexpr MsgId WM_CONTEXTMENU = 0x007B;
 inline constexpr MsgId WM_INITDIALOG = 0x0110;
 inline constexpr MsgId WM_SYSCOMMAND = 0x0112;
-inline constexpr MsgId WM_HSCROLL = 0x0114;
-inline constexpr MsgId WM_VSCROLL = 0x0115;
 inline constexpr MsgId WM_INITMENU = 0x0116;
 inline constexpr MsgId WM_INITMENUPOPUP = 0x0117;
 inline constexpr MsgId WM_MENUSELECT = 0x011F;
@@ -152,31 +151,7 @@ inline constexpr int PSN_WIZBACK = -206;
 inline constexpr int PSN_WIZNEXT = -207;
 inline constexpr int PSN_WIZFINISH = -208;
 
-// --- scroll codes (WM_HSCROLL / WM_VSCROLL low word) and bars ---
-inline constexpr int SB_LINEUP = 0;
-inline constexpr int SB_LINELEFT = 0;
-inline constexpr int SB_LINEDOWN = 1;
-inline constexpr int SB_LINERIGHT = 1;
-inline constexpr int SB_PAGEUP = 2;
-inline constexpr int SB_PAGELEFT = 2;
-inline constexpr int SB_PAGEDOWN = 3;
-inline constexpr int SB_PAGERIGHT = 3;
-inline constexpr int SB_THUMBPOSITION = 4;
-inline constexpr int SB_THUMBTRACK = 5;
-inline constexpr int SB_TOP = 6;
-inline constexpr int SB_LEFT = 6;
-inline constexpr int SB_BOTTOM = 7;
-inline constexpr int SB_RIGHT = 7;
-inline constexpr int SB_ENDSCROLL = 8;
-inline constexpr int SB_HORZ = 0;
-inline constexpr int SB_VERT = 1;
-inline constexpr int SB_CTL = 2;
-inline constexpr std::uint32_t SIF_RANGE = 0x1;
-inline constexpr std::uint32_t SIF_PAGE = 0x2;
-inline constexpr std::uint32_t SIF_POS = 0x4;
-inline constexpr std::uint32_t SIF_DISABLENOSCROLL = 0x8;
-inline constexpr std::uint32_t SIF_TRACKPOS = 0x10;
-inline constexpr std::uint32_t SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+// Scroll codes, bars and SIF_* are in platform/ui/ScrollInfo.h.
 inline constexpr int TB_LINEUP = 0;
 inline constexpr int TB_LINEDOWN = 1;
 inline constexpr int TB_PAGEUP = 2;

@@ -14,16 +14,8 @@ bool ScrollBar::create(std::uint32_t style, const Rect& rect, Window& parent, st
   auto* b = new QScrollBar(vertical_ ? Qt::Vertical : Qt::Horizontal);
   bar_ = b;
   QObject::connect(b, &QAbstractSlider::actionTriggered, b, [this](int action) {
-    int code = -1;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-      default: return;  // thumb moves come through sliderMoved
-    }
+    const int code = detail::scrollCodeOfSliderAction(action);
+    if (code < 0) return;  // thumb moves come through sliderMoved
     bar_->setSliderPosition(pos_);  // the owner decides where the thumb goes
     userScroll(code);
   });

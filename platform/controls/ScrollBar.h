@@ -2,19 +2,11 @@
 #pragma once
 
 #include "platform/controls/Control.h"
+#include "platform/ui/ScrollInfo.h"
 
 class QScrollBar;
 
 namespace plat {
-
-struct ScrollInfo {
-  std::uint32_t mask = 0;  // SIF_*
-  int nMin = 0;
-  int nMax = 0;
-  unsigned nPage = 0;
-  int nPos = 0;
-  int nTrackPos = 0;
-};
 
 class ScrollBar : public Control {
  public:

@@ -436,6 +436,7 @@ void Window::modifyStyle(std::uint32_t remove, std::uint32_t add) {
     d_->applyNonClient();
     if (!isChild()) d_->applyTopLevelFlags();
   }
+  if ((before ^ after) & (WS_VSCROLL | WS_HSCROLL)) d_->syncGeometry();  // the bars take or give back client area
 }
 
 void Window::modifyExStyle(std::uint32_t remove, std::uint32_t add) {
@@ -507,7 +508,8 @@ Rect Window::windowRect() const {
 Rect Window::clientRect() const {
   QWidget* w = d_->widget;
   if (!w) return {};
-  return Rect{0, 0, std::max(0, w->width() - 2 * d_->nc), std::max(0, w->height() - 2 * d_->nc)};
+  const Size bars = d_->scrollBarExtent();
+  return Rect{0, 0, std::max(0, w->width() - 2 * d_->nc - bars.cx), std::max(0, w->height() - 2 * d_->nc - bars.cy)};
 }
 
 Rect Window::rectInParent() const {
@@ -592,6 +594,7 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
 void WindowPrivate::syncGeometry() {
   QWidget* w = widget;
   if (!w || !id) return;
+  layoutScrollBars();
   auto keep = alive;
   Rect c = q->clientRect();
   Size s{c.width(), c.height()};

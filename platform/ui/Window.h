@@ -11,6 +11,7 @@
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScrollInfo.h"
 
 class QWidget;
 
@@ -190,6 +191,23 @@ class Window {
   void updateWindow();  // paints what is invalid now
   // A Dc over the back buffer for drawing outside onPaint; see ClientDc.
   std::unique_ptr<class ClientDc> getDc();
+
+  // --- the window's own scroll bars (bar SB_HORZ, SB_VERT; SB_BOTH where shown) ---
+  // A bar takes its strip off the client area while WS_VSCROLL / WS_HSCROLL is set. The user's
+  // scrolling arrives as WM_VSCROLL / WM_HSCROLL with lParam 0 (SB_ENDSCROLL after each step
+  // but a thumb move); the thumb goes back to the stored position unless the window sets one.
+  // Setting a range that leaves nothing to scroll hides the bar (disables it with
+  // SIF_DISABLENOSCROLL); a range with something to scroll shows it. Positions are kept within
+  // min ... max - page + 1. Returns the position now.
+  int setScrollInfo(int bar, const ScrollInfo& info, bool redraw = true);
+  // Fills what info->mask asks for; false for a bar other than SB_HORZ or SB_VERT.
+  bool getScrollInfo(int bar, ScrollInfo* info) const;
+  int setScrollPos(int bar, int pos, bool redraw = true);  // the previous position
+  int getScrollPos(int bar) const;
+  void showScrollBar(int bar, bool show = true);
+  // Moves the pixels of the client area (or of scrollRect) by dx, dy, only inside clip when
+  // given; what the move uncovers is invalidated, and pending invalid parts move along.
+  void scrollWindow(int dx, int dy, const Rect* scrollRect = nullptr, const Rect* clip = nullptr);
 
   // --- timers (UI thread; a new setTimer with the same id replaces the old one) ---
   bool setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot = false);

@@ -65,6 +65,7 @@ struct WindowPrivate {
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
   QPointer<QWidget> helpButton;  // WS_EX_CONTEXTHELP on a top-level window
   QImage helpImage;
+  std::shared_ptr<struct WindowScrollBars> scrollBars;  // WindowScrollBars.cpp; made on first use
 
   // Translates and handles an input/state event of the widget; true when used up.
   bool route(QEvent* e);
@@ -76,6 +77,10 @@ struct WindowPrivate {
   void applyNonClient();
   void applyTopLevelFlags();
   void syncContextHelp();  // makes, places or removes the help button (ContextHelp.cpp)
+  // The client-area strips the shown scroll bars take (width of the vertical bar, height of
+  // the horizontal one), and placing the bars after a change (WindowScrollBars.cpp).
+  Size scrollBarExtent() const;
+  void layoutScrollBars();
   QPoint clientOrigin() const { return QPoint(nc, nc); }
 };
 

@@ -96,8 +96,12 @@ public:
         return 1;
     }
     const plat::Font* GetCustomFont() override { return m_font ? m_font.get() : nullptr; }
+    // The geometry and painting tests measure the whole window: no window bars unless asked.
+    bool HasVertScrollBar() override { return m_bWindowBars; }
+    bool HasHorzScrollBar() override { return m_bWindowBars; }
 
     std::vector<std::unique_ptr<qzTableColume>> m_columns;
+    bool m_bWindowBars = false;
     std::unique_ptr<plat::Font> m_font;
 };
 

@@ -4,6 +4,7 @@
 #include "controls/grid/GridFlags.h"
 #include "platform/base/Profile.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/controls/Resources.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST_F(GridCreate, ConstructorSetsCountsAndBuildsTheDictionary)
     EXPECT_TRUE(IsColumnDictionaryBuilt());
     ASSERT_NE(grid.GetCell(4, 3), nullptr);
     EXPECT_EQ(grid.GetCell(5, 0), nullptr);
+}
+
+TEST_F(GridCreate, TheSortArrowsAreBitmapResource28597)
+{
+    CKtGridCtrl grid;
+    const plat::Bitmap& arrows = CKtGridCtrl::SortArrowBitmap();
+    ASSERT_FALSE(arrows.isNull());
+    EXPECT_EQ(arrows.size(), (plat::Size{32, 16}));
+    std::optional<plat::Image> resource = plat::resources::bitmap(kIdbSortArrows);
+    ASSERT_TRUE(resource);
+    for (int x : {0, 8, 15, 16, 24, 31})
+        for (int y : {0, 5, 8, 11, 15}) EXPECT_EQ(arrows.pixel(x, y), resource->pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(arrows.pixel(8, 11), 0u);       // the up glyph's base
+    EXPECT_EQ(arrows.pixel(16 + 8, 4), 0u);   // the down glyph's base
 }
 
 } // namespace

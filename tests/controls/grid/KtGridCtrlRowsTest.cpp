@@ -378,13 +378,15 @@ TEST_F(GridRelayout, SizeChangesAndTheSelfTimerStretchColumnsWhenAsked)
 
     grid.SetFlags(kGridStretch, false);
     grid.moveWindow(0, 0, 164, 100);
-    EXPECT_EQ(grid.GetTotalWidth(), 164 - 2);
+    // The client area, which the window's disabled bars narrow.
+    const int client = grid.clientRect().width();
+    EXPECT_EQ(grid.GetTotalWidth(), client - 2);
 
     grid.m_arColWidth = {50, 50, 50};
     grid.send(plat::WM_TIMER, 4112, 0);  // the row-release timer does not lay out
     EXPECT_EQ(grid.GetTotalWidth(), 150);
     grid.send(plat::WM_TIMER, grid.GetSelfTimerId(), 0);
-    EXPECT_EQ(grid.GetTotalWidth(), 164 - 2);
+    EXPECT_EQ(grid.GetTotalWidth(), client - 2);
 }
 
 } // namespace

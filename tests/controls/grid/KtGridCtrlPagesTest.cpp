@@ -1,0 +1,320 @@
+// Display pages: laying the pages out, page keys, rows arriving, the deferred refresh, the
+// compressed thumb and locating an instrument.
+#include "tests/controls/grid/GridTestSupport.h"
+
+#include "app/ChildFrames.h"
+#include "controls/grid/GridFlags.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/controls/ControlConstants.h"
+#include "tests/platform/ui/UiTestUtil.h"
+
+#include <vector>
+
+namespace {
+
+using gridtest::ColumnGrid;
+using gridtest::GridFixture;
+using gridtest::HostWindow;
+
+class PagedGrid : public ColumnGrid {
+public:
+    PagedGrid() { m_bPaged = true; }
+    std::vector<std::pair<int, int>> shown;  // the pages handed to SetDataRange
+    std::vector<std::uint32_t> keys;
+    std::vector<std::pair<int, bool>> drawnRows;
+    int refreshes = 0;
+    int lookups = 0;
+    int foundRow = -1;
+
+    void SetDataRange(PAGEINFO* page) override
+    {
+        if (page) shown.push_back({page->first, page->last});
+    }
+    void OnRefreshDisplay(int kind, int extra) override { ++refreshes; }
+    void* FindRowByCode(const StockUserInfo* code, int* row) override
+    {
+        ++lookups;
+        if (foundRow < 0) return nullptr;
+        *row = foundRow;
+        return this;
+    }
+    void DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags) override
+    {
+        drawnRows.push_back({first, select});
+    }
+    std::vector<std::pair<int, int>> Pages() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& p : m_arPages) out.push_back({p->first, p->last});
+        return out;
+    }
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(vk); }
+};
+
+using Pages = std::vector<std::pair<int, int>>;
+
+// 200 px of rows of 20 px below one 27-px header row, in two column sets.
+class GridPages : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        ASSERT_NE(grid.Create({0, 0, 400, 227}, &host, 3), 0u);
+        grid.SetColumnCount(2);
+        grid.SetFixedRowCount(1);
+        grid.SetRowCount(21);
+        grid.SetRowHeight(0, 27);
+        grid.m_nColSets = 2;
+        ASSERT_EQ(grid.GetStdRowHeight(), 20);
+    }
+    HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, {0, 0, 500, 400}};
+    PagedGrid grid;
+};
+
+TEST_F(GridPages, RowsAreDividedIntoPagesOfBothColumnSets)
+{
+    EXPECT_TRUE(grid.LayoutPages(46, 0, 0));
+    EXPECT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}, {41, 45}}));
+    EXPECT_EQ(grid.m_nPageRows, 10);
+    EXPECT_EQ(grid.m_nPageCount, 3);
+    EXPECT_EQ(grid.GetPagedHeight(), 3 * 10 * 20 * 2);
+    EXPECT_EQ(grid.shown, (Pages{{1, 20}}));
+    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);
+
+    // Page keys wrap round; back on page 0 the pages are laid out again.
+    grid.OnScrollKey(plat::VK_PRIOR);
+    EXPECT_EQ(grid.m_nCurPage, 2);
+    EXPECT_EQ(grid.shown.back(), std::make_pair(41, 45));
+    grid.m_arPages[0]->last = 7;  // spoiled, to see the relayout
+    grid.OnScrollKey(plat::VK_NEXT);
+    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}, {41, 45}}));
+    EXPECT_EQ(grid.shown.back(), std::make_pair(1, 20));
+    grid.OnScrollKey(plat::VK_END);
+    EXPECT_EQ(grid.m_nCurPage, 2);
+    grid.OnScrollKey(plat::VK_HOME);
+    EXPECT_EQ(grid.m_nCurPage, 0);
+}
+
+TEST_F(GridPages, TheNoShowFlagAndAnAnchorRow)
+{
+    EXPECT_TRUE(grid.LayoutPages(46, 0, 0x1000000));
+    EXPECT_EQ(grid.m_nPageCount, 3);
+    EXPECT_TRUE(grid.shown.empty());
+
+    grid.m_bWindowBars = true;
+    grid.SetFlags(kGridDrawing, false);
+    EXPECT_TRUE(grid.LayoutPages(46, 5, 0));
+    EXPECT_EQ(grid.Pages()[0], grid.Pages()[2]);  // page 0 holds the last page's rows
+    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_EQ(grid.shown.back(), std::make_pair(41, 45));
+    EXPECT_EQ(grid.getScrollPos(plat::SB_VERT), (45 - 10) * 20);  // the bar at its end
+    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 0);             // paged: always 0
+}
+
+TEST_F(GridPages, AnEmptyGridRectangleGivesNoPages)
+{
+    grid.moveWindow(0, 0, 400, 27);
+    host.moveWindow(0, 0, 0, 0);
+    EXPECT_FALSE(grid.LayoutPages(46, 0, 0));
+    EXPECT_EQ(grid.m_nPageCount, 0);
+    EXPECT_EQ(grid.GetCurrentPage(), nullptr);
+    grid.ShowPage(5, true);  // nothing to show
+    EXPECT_TRUE(grid.shown.empty());
+}
+
+TEST_F(GridPages, ArrivingRowsOpenANewPageShownOnlyFromTheLastPage)
+{
+    grid.LayoutPages(41, 0, 0);
+    ASSERT_EQ(grid.Pages(), (Pages{{1, 20}, {21, 40}}));
+    EXPECT_FALSE(grid.AddRowsToLastPage(0));
+    grid.OnScrollKey(plat::VK_END);
+    grid.shown.clear();
+    EXPECT_TRUE(grid.AddRowsToLastPage(1));
+    EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 41));
+    EXPECT_EQ(grid.m_nCurPage, 2);
+    EXPECT_EQ(grid.shown, (Pages{{41, 41}}));
+
+    // From an earlier page the new page is opened, not shown.
+    EXPECT_FALSE(grid.AddRowsToLastPage(19));
+    EXPECT_EQ(grid.Pages().back(), std::make_pair(41, 60));
+    grid.OnScrollKey(plat::VK_HOME);
+    grid.shown.clear();
+    EXPECT_TRUE(grid.AddRowsToLastPage(1));
+    EXPECT_EQ(grid.m_nPageCount, grid.Pages().size());
+    EXPECT_EQ(grid.m_nCurPage, 0);
+    EXPECT_TRUE(grid.shown.empty());
+}
+
+TEST_F(GridPages, PageKeysAskForTheRowsOnceAfterTheLast)
+{
+    grid.LayoutPages(46, 0, 0);
+    const std::uint32_t first = grid.OnScrollKey(plat::VK_NEXT);
+    EXPECT_EQ(first, grid.GetSelfTimerId());
+    EXPECT_EQ(grid.OnScrollKey(plat::VK_NEXT), first);
+    EXPECT_EQ(grid.OnScrollKey(plat::VK_PRIOR), first);
+    EXPECT_EQ(grid.m_nRefreshTimer, first);
+    EXPECT_EQ(grid.refreshes, 0);
+    // The one timer that is left fires once.
+    grid.send(plat::WM_TIMER, first, 0);
+    EXPECT_EQ(grid.refreshes, 1);
+    EXPECT_EQ(grid.m_nRefreshTimer, 0u);
+    plat::App::processEvents(120);
+    EXPECT_EQ(grid.refreshes, 1);
+
+    // And on the real clock: three quick keys, one refresh.
+    grid.OnScrollKey(plat::VK_NEXT);
+    grid.OnScrollKey(plat::VK_NEXT);
+    grid.OnScrollKey(plat::VK_NEXT);
+    EXPECT_TRUE(uitest::waitFor([&] { return grid.refreshes == 2; }, 2000));
+    plat::App::processEvents(150);
+    EXPECT_EQ(grid.refreshes, 2);
+}
+
+TEST_F(GridPages, PagedLineAndThumbCodes)
+{
+    grid.LayoutPages(46, 0, 0);
+    grid.send(plat::WM_VSCROLL, plat::SB_PAGEDOWN, 0);
+    EXPECT_EQ(grid.keys, (std::vector<std::uint32_t>{plat::VK_NEXT}));
+    EXPECT_EQ(grid.refreshes, 1);
+}
+
+TEST_F(GridPages, LocatingACodeSelectsItsRow)
+{
+    grid.LayoutPages(46, 0, 0);
+    grid.SetFocusCell(2, 0);
+    grid.foundRow = 5;
+    grid.LocateCode(nullptr);
+    EXPECT_EQ(grid.GetFocusCell().row, 5);
+    EXPECT_EQ(grid.drawnRows, (std::vector<std::pair<int, bool>>{{2, false}, {5, true}}));
+
+    // Missing: every page is tried once, paging on after each miss, then nothing changes.
+    grid.drawnRows.clear();
+    grid.foundRow = -1;
+    grid.lookups = 0;
+    grid.LocateCode(nullptr);
+    const int k = (46 - 1) / (10 - 1);
+    EXPECT_EQ(grid.lookups, k + 1);
+    EXPECT_EQ(grid.keys.size(), static_cast<std::size_t>(k + 1));
+    EXPECT_TRUE(grid.drawnRows.empty());
+    EXPECT_EQ(grid.GetFocusCell().row, 5);
+
+    // Pages of one row: only the shown page is tried.
+    grid.m_nPageRows = 1;
+    grid.lookups = 0;
+    grid.LocateCode(nullptr);
+    EXPECT_EQ(grid.lookups, 1);
+}
+
+// One column set with the window's bars; rows of 20 px under a 20-px header.
+class GridZoom : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        grid.m_bWindowBars = true;
+        ASSERT_NE(grid.Create({0, 0, 300, 260}, &host, 3), 0u);
+        grid.SetColumnCount(2);
+        grid.SetFixedRowCount(1);
+        grid.SetRowCount(11);
+        grid.SetRowHeight(0, 20);
+        grid.showScrollBar(plat::SB_BOTH, true);
+    }
+    plat::ScrollInfo VInfo()
+    {
+        plat::ScrollInfo si;
+        si.mask = plat::SIF_ALL;
+        grid.getScrollInfo(plat::SB_VERT, &si);
+        return si;
+    }
+    HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, {0, 0, 500, 600}};
+    PagedGrid grid;
+};
+
+TEST_F(GridZoom, AThumbUnderTwentyPixelsIsCompressedAndGrowingEndsIt)
+{
+    const int bottom = grid.clientRect().bottom;
+    const int rows = (bottom - 20) / 20;
+    const int P = rows * 20;
+    const int track = bottom - 38;
+    // The row count whose thumb would be 19 px long.
+    const int n = P * track / (19 * 20) + 1;
+    const int M = (n - 1) * 20;
+    ASSERT_EQ(P * track / M, 19);
+    grid.LayoutPages(n, 0, 0);
+    ASSERT_EQ(grid.m_nPageRows, rows);
+    EXPECT_TRUE(grid.m_bZoomOn);
+    const plat::ScrollInfo si = VInfo();
+    EXPECT_EQ(si.nMax, P * track / 20);
+    EXPECT_GE(P * track / si.nMax, 20);
+    EXPECT_FLOAT_EQ(grid.m_fZoom, float(M - P) / float(si.nMax - P));
+
+    grid.moveWindow(0, 0, 300, 520);
+    grid.LayoutPages(n, 0, 0);
+    EXPECT_FALSE(grid.m_bZoomOn);
+    EXPECT_EQ(grid.m_fZoom, 0.0f);
+    EXPECT_EQ(VInfo().nMax, M);
+}
+
+TEST_F(GridZoom, ACompressedRangeNoLongerThanThePageLeavesZoomOff)
+{
+    // A 20-px track: the compressed range P x t / 20 equals the page, so there is no factor
+    // (it would divide by zero); a shorter one has a negative factor.
+    const int bars = 260 - grid.clientRect().height();
+    for (int bottom : {58, 50}) {
+        SCOPED_TRACE(bottom);
+        grid.moveWindow(0, 0, 300, bottom + bars);
+        ASSERT_EQ(grid.clientRect().bottom, bottom);
+        grid.LayoutPages(400, 0, 0);
+        ASSERT_EQ(grid.m_nPageRows, 1);
+        EXPECT_FALSE(grid.m_bZoomOn);
+        EXPECT_EQ(grid.m_fZoom, 0.0f);
+        EXPECT_EQ(VInfo().nMax, 399 * 20);
+    }
+}
+
+class GridPagesOnSize : public GridFixture {};
+
+TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
+{
+    plat::MdiFrame main;
+    ASSERT_TRUE(main.createMain("main", {0, 0, 600, 500}));
+    auto* child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page"));
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(GetCurrentChildFrame(&main), child);
+    PagedGrid grid;
+    ASSERT_NE(grid.Create({0, 0, 300, 220}, child, 3), 0u);
+    grid.SetColumnCount(2);
+    grid.SetFixedRowCount(1);
+    grid.SetRowHeight(0, 20);
+    // Rows per page by the client height (the grid takes its frame's style, bars and all).
+    auto rowsFor = [&] { return (grid.clientRect().height() - 20) / 20; };
+    grid.LayoutPages(46, 0, 0);
+    const int before = rowsFor();
+    ASSERT_EQ(grid.m_nPageRows, before);
+    grid.moveWindow(0, 0, 300, 320);
+    EXPECT_EQ(rowsFor(), before + 5);
+    EXPECT_EQ(grid.m_nPageRows, before + 5);
+    grid.m_nPageRows = 0;
+    grid.moveWindow(0, 0, 200, 320);  // the same height: no new layout
+    EXPECT_EQ(grid.m_nPageRows, 0);
+
+    // A grid outside the current child frame keeps its pages.
+    HostWindow host;
+    PagedGrid other;
+    ASSERT_NE(other.Create({0, 0, 300, 220}, &host, 4), 0u);
+    other.SetColumnCount(2);
+    other.SetFixedRowCount(1);
+    other.SetRowHeight(0, 20);
+    other.LayoutPages(46, 0, 0);
+    const int rows = other.m_nPageRows;
+    other.moveWindow(0, 0, 300, 320);
+    EXPECT_EQ(other.m_nPageRows, rows);
+    grid.destroy();
+    main.destroy();
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+// The quote-table host window's bars: made with the table skin and kept at the window's edges.
+#include "view/TableBaseWnd.h"
+
+#include "platform/controls/ControlConstants.h"
+
+CTableBaseWnd::~CTableBaseWnd() { destroy(); }
+
+int CTableBaseWnd::onCreate()
+{
+    const plat::Rect none{0, 0, 0, 0};
+    if (!m_wndVScroll.Create(plat::WS_VISIBLE | plat::SBS_VERT, none, this, kVertBarId)) return -1;
+    if (!m_wndHScroll.Create(plat::WS_VISIBLE | plat::SBS_HORZ, none, this, kHorzBarId)) return -1;
+    m_wndVScroll.AttachSkin(CSkinScrollBar::TableSkin());
+    m_wndHScroll.AttachSkin(CSkinScrollBar::TableSkin());
+    RecalcLayout();
+    return 0;
+}
+
+void CTableBaseWnd::onSize(std::uint32_t type, int cx, int cy) { RecalcLayout(); }
+
+CMyScrollBar* CTableBaseWnd::GetScrollBar(int direction, plat::Window* grid)
+{
+    CMyScrollBar* bar = direction == plat::SB_VERT ? &m_wndVScroll : direction == plat::SB_HORZ ? &m_wndHScroll : nullptr;
+    if (!bar || !bar->exists()) return nullptr;
+    bar->SetGridWnd(grid);
+    return bar;
+}
+
+plat::Rect CTableBaseWnd::GetGridArea() const
+{
+    plat::Rect r = clientRect();
+    r.right -= m_wndVScroll.m_nCellWidth;
+    r.bottom -= m_wndHScroll.m_nCellWidth;
+    return r;
+}
+
+void CTableBaseWnd::RecalcLayout()
+{
+    if (!m_wndVScroll.exists() || !m_wndHScroll.exists()) return;
+    const plat::Rect area = GetGridArea();
+    m_wndVScroll.moveWindow({area.right, 0, area.right + m_wndVScroll.m_nCellWidth, area.bottom});
+    m_wndHScroll.moveWindow({0, area.bottom, area.right, area.bottom + m_wndHScroll.m_nCellWidth});
+}

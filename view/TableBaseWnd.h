@@ -1,0 +1,33 @@
+// The quote-table host window: it holds a grid and its own skinned scroll bars, which serve
+// the grid in place of the grid window's bars.
+#pragma once
+
+#include <cstdint>
+
+#include "controls/MyScrollBar.h"
+#include "platform/ui/Window.h"
+
+class CTableBaseWnd : public plat::Window {
+public:
+    // Control ids of the two bars.
+    static constexpr std::uint32_t kVertBarId = 0xE901;
+    static constexpr std::uint32_t kHorzBarId = 0xE900;
+
+    CTableBaseWnd() = default;
+    ~CTableBaseWnd() override;
+
+    // Direction 1 the vertical bar, 0 the horizontal one, bound to the grid's window; null for
+    // any other direction or while the bars do not exist.
+    CMyScrollBar* GetScrollBar(int direction, plat::Window* grid);
+    // Places the bars along the right and bottom edges; the rest of the client area is the
+    // grid's (GetGridArea).
+    virtual void RecalcLayout();
+    plat::Rect GetGridArea() const;
+
+protected:
+    int onCreate() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+
+    CMyScrollBar m_wndVScroll;
+    CMyScrollBar m_wndHScroll;
+};
