@@ -23,7 +23,8 @@ namespace {
 // An owner-drawn push button: the parent paints it through WM_DRAWITEM.
 class OwnerDrawButton : public QPushButton {
  public:
-  explicit OwnerDrawButton(Button* owner) : owner_(owner) {}
+  // Moves without a held button reach the owner too: self-drawn buttons follow the pointer.
+  explicit OwnerDrawButton(Button* owner) : owner_(owner) { setMouseTracking(true); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
