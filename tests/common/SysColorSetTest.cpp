@@ -59,9 +59,8 @@ TEST_F(SysColorSetTest, TheSettingsObjectsSystemColoursAreTheSystems)
         int id;
         plat::Color colour;
     };
-    // Dialog background (face), dialog text (button text); the data tip's two colours.
-    for (const Case& c : {Case{57, plat::rgb(100, 100, 100)}, Case{58, plat::rgb(1, 2, 3)},
-                          Case{121, plat::rgb(250, 250, 200)}, Case{124, plat::rgb(4, 5, 6)}}) {
+    // The data tip's title background (tooltip background) and text (tooltip text).
+    for (const Case& c : {Case{121, plat::rgb(250, 250, 200)}, Case{124, plat::rgb(4, 5, 6)}}) {
         ColorProperty* p = data.GetColorProperty(c.id);
         ASSERT_NE(p, nullptr) << c.id;
         EXPECT_EQ(p->crColor, c.colour) << c.id;

@@ -291,7 +291,7 @@ TEST(MainWindowRequestTest, TipRequestRecordReachesTheMainWindow)
 
 TEST(DataTipTest, ShowHideAndLiveColours)
 {
-    commontest::EnsureApp();
+    commontest::ScopedApp app;
     static plat::Color back = 1, fore = 2;
     SetDataTipStyle(nullptr, nullptr, &back, &fore, nullptr, nullptr);
     ShowDataTipInfo(10, 20, "a", "b", 0, 0x01000000);

@@ -119,7 +119,7 @@ TEST_F(PublicDataResourcesTest, WithoutTheStripTheListIsHandedOverEmptyAndTheFai
 
 TEST_F(PublicDataResourcesTest, DataTipByStringIdsShowsOnlyWhenBothTextsExist)
 {
-    commontest::EnsureApp();
+    commontest::ScopedApp app;
     HideDataTip();
     plat::setCursorPos({40, 40});
     ShowDataTipInfo(0, 0, "旧标题", "旧文本", 0, 0);
