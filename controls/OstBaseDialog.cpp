@@ -11,12 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 
-plat::MsgId OpenDataTipMessage()
-{
-    static const plat::MsgId id = plat::registerMessage("Open DataTip");
-    return id;
-}
-
 const std::string& ProgramFileName()
 {
     static const std::string name = [] {

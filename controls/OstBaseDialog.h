@@ -2,6 +2,7 @@
 // caption help button with texts from HelpID.cfg, accelerators, and shaded push buttons.
 #pragma once
 
+#include "controls/KtDataTip.h"
 #include "controls/OstCtrlManager.h"
 #include "platform/controls/Accelerator.h"
 #include "platform/controls/Dialog.h"
@@ -29,8 +30,6 @@ inline constexpr std::uint32_t kIdbHelpButton = 28637;
 inline constexpr std::uint32_t kDataTipPinned = 0x01000000;
 inline constexpr const char* kHelpIdFile = "HelpID.cfg";
 
-// The id of the registered message "Open DataTip".
-plat::MsgId OpenDataTipMessage();
 // The program's file name with its extension, as help keys name it.
 const std::string& ProgramFileName();
 // Whether a screen point lies in the help zone of a window rectangle: 16 pixels wide, ending 58

@@ -15,6 +15,7 @@
 #include "platform/paint/Brush.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Font.h"
+#include "platform/paint/Screen.h"
 
 #include <cctype>
 #include <cstdio>
@@ -36,18 +37,9 @@ std::unique_ptr<plat::Font>& fallbackFont()
     return font;
 }
 
-// The system colour table of the default scheme (button face, button text, tooltip text,
-// tooltip background), read when LoadSettings runs.
-plat::Color SystemColour(int index)
-{
-    switch (index) {
-    case 15: return plat::rgb(240, 240, 240);
-    case 18: return plat::rgb(0, 0, 0);
-    case 23: return plat::rgb(0, 0, 0);
-    case 24: return plat::rgb(255, 255, 225);
-    default: return plat::rgb(0, 0, 0);
-    }
-}
+// A system colour of the table (button face, button text, tooltip text, tooltip background),
+// read when LoadSettings runs.
+plat::Color SystemColour(int index) { return plat::getSysColor(index); }
 
 // A cursor of the program's resources; null when it cannot be loaded.
 std::shared_ptr<const plat::Cursor> LoadProgramCursor(int resourceId)

@@ -23,7 +23,8 @@ namespace {
 // An owner-drawn push button: the parent paints it through WM_DRAWITEM.
 class OwnerDrawButton : public QPushButton {
  public:
-  explicit OwnerDrawButton(Button* owner) : owner_(owner) {}
+  // Moves without a held button reach the owner too: self-drawn buttons follow the pointer.
+  explicit OwnerDrawButton(Button* owner) : owner_(owner) { setMouseTracking(true); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -62,6 +63,7 @@ class ManualCheck : public T {
 
 bool Button::create(const std::string& text, std::uint32_t style, const Rect& rect, Window& parent,
                     std::uint32_t id, std::uint32_t exStyle) {
+  adjustCreateStyle(style, exStyle);
   type_ = style & BS_TYPEMASK;
   text_ = text;
   const QString t = QString::fromStdString(text);
@@ -152,6 +154,20 @@ void Button::setImage(const Image& image) {
   b->setIconSize(pm.size());
 }
 
+int Button::getState() const {
+  int state = getCheck();
+  if (auto* b = qobject_cast<const QAbstractButton*>(widget()); b && b->isDown()) state |= BST_PUSHED;
+  if (const QWidget* w = widget(); w && w->hasFocus()) state |= BST_FOCUS;
+  return state;
+}
+
+void Button::setState(bool pushed) {
+  auto* b = qobject_cast<QAbstractButton*>(widget());
+  if (!b || b->isDown() == pushed) return;
+  b->setDown(pushed);
+  b->update();
+}
+
 void Button::click() {
   if (!exists() || !isEnabled()) return;
   switch (type_) {
@@ -184,6 +200,8 @@ LParam Button::windowProc(MsgId msg, WParam w, LParam l) {
     case BM_GETCHECK: return getCheck();
     case BM_SETCHECK: setCheck(int(w)); return 0;
     case BM_CLICK: click(); return 0;
+    case BM_GETSTATE: return getState();
+    case BM_SETSTATE: setState(w != 0); return 0;
     default: return Control::windowProc(msg, w, l);
   }
 }

@@ -22,6 +22,10 @@ class Button : public Control {
   bool isDefault() const;
   void setDefault(bool on);
   void setImage(const Image& image);
+  // The check bits with BST_PUSHED while the button looks pushed and BST_FOCUS with the focus.
+  int getState() const;
+  // The pushed look on or off (no click); the button repaints when it changes.
+  void setState(bool pushed);
   // What a user click does: the click notification (and an auto button's new check).
   void click();
   LParam windowProc(MsgId msg, WParam w, LParam l) override;

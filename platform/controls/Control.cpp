@@ -105,20 +105,36 @@ LParam Control::windowProc(MsgId msg, WParam w, LParam l) {
   }
 }
 
+bool Control::reflect(MsgId msg, WParam w, LParam l, LParam* result) {
+  LParam answer = 0;
+  bool used = false;
+  try {
+    used = onReflect(msg, w, l, &answer);
+  } catch (...) {
+    qWarning("plat::Control: exception in a reflected message");
+  }
+  if (used && result) *result = answer;
+  return used;
+}
+
+LParam Control::sendToParent(MsgId msg, WParam w, LParam l) {
+  LParam answer = 0;
+  if (reflect(msg, w, l, &answer)) return answer;
+  if (!exists()) return 0;
+  Window* p = parent();
+  return p ? p->send(msg, w, l) : 0;
+}
+
 void Control::notifyCommand(std::uint32_t code) {
   if (quiet_ || !exists()) return;
-  Window* p = parent();
-  if (!p) return;
-  p->send(WM_COMMAND, makeWParam(controlId(), code), LParam(id()));
+  sendToParent(WM_COMMAND, makeWParam(controlId(), code), LParam(id()));
 }
 
 LParam Control::notifyParent(NotifyHeader& header) {
   header.from = id();
   header.idFrom = controlId();
   if (quiet_ || !exists()) return 0;
-  Window* p = parent();
-  if (!p) return 0;
-  return p->send(WM_NOTIFY, controlId(), reinterpret_cast<LParam>(&header));
+  return sendToParent(WM_NOTIFY, controlId(), reinterpret_cast<LParam>(&header));
 }
 
 }  // namespace plat

@@ -38,12 +38,22 @@ class Control : public Window {
   void setFont(const Font& font);
   const Font& font() const { return font_; }
   // The control's text (the caption of a button, the content of an edit).
-  virtual void setText(const std::string& text);
-  virtual std::string text() const;
+  void setText(const std::string& text) override;
+  std::string text() const override;
 
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
+  // Reflection: offers the control a message about itself or its items before its parent gets
+  // it (WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM of its items; its own
+  // WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR, WM_HSCROLL and WM_VSCROLL), with the parent's wParam
+  // and lParam. True when the control used it up; *result is then the answer.
+  bool reflect(MsgId msg, WParam w, LParam l, LParam* result);
+  // Sends a message to the parent after offering it to reflect; the answer (0 without parent).
+  LParam sendToParent(MsgId msg, WParam w, LParam l);
+
  protected:
+  // The reflection hook: true consumes the message (the parent then never sees it).
+  virtual bool onReflect(MsgId msg, WParam w, LParam l, LParam* result) { return false; }
   // A control going away tells its parent nothing more.
   void onDestroy() override { ++quiet_; }
   bool createControl(Window& parent, const Rect& rect, std::uint32_t id, std::uint32_t style,

@@ -229,6 +229,8 @@ inline constexpr std::uint32_t BS_FLAT = 0x8000;
 inline constexpr int BST_UNCHECKED = 0;
 inline constexpr int BST_CHECKED = 1;
 inline constexpr int BST_INDETERMINATE = 2;
+inline constexpr int BST_PUSHED = 4;
+inline constexpr int BST_FOCUS = 8;
 
 inline constexpr std::uint32_t ES_LEFT = 0x0;
 inline constexpr std::uint32_t ES_CENTER = 0x1;

@@ -8,6 +8,8 @@ namespace plat {
 
 inline constexpr MsgId BM_GETCHECK = 0x00F0;
 inline constexpr MsgId BM_SETCHECK = 0x00F1;
+inline constexpr MsgId BM_GETSTATE = 0x00F2;  // BST_* check bits with BST_PUSHED and BST_FOCUS
+inline constexpr MsgId BM_SETSTATE = 0x00F3;  // wParam non-zero: pushed look
 inline constexpr MsgId BM_CLICK = 0x00F5;
 
 inline constexpr MsgId EM_GETSEL = 0x00B0;

@@ -90,7 +90,9 @@ std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
   std::unique_ptr<Window> made;
   Window* bound = nullptr;
   if (auto b = bound_.find(it.id); b != bound_.end() && it.id != IDC_STATIC) bound = b->second;
-  const std::uint32_t style = it.style | WS_VISIBLE | WS_CHILD;
+  std::uint32_t style = it.style | WS_VISIBLE | WS_CHILD;
+  std::uint32_t exStyle = it.exStyle;
+  if (bound) bound->adjustCreateStyle(style, exStyle);
   const std::uint32_t id = std::uint32_t(it.id);
   bool ok = false;
   Window* w = nullptr;
@@ -99,7 +101,7 @@ std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
   auto createPlain = [&]<class T>(std::type_identity<T>, bool font) -> T* {
     auto* c = bindOrMake<T>(bound, made);
     if (font) withFont(c);
-    ok = c->create(style, px, *this, id, it.exStyle);
+    ok = c->create(style, px, *this, id, exStyle);
     w = c;
     return c;
   };
@@ -108,14 +110,14 @@ std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
     case DlgItemKind::Picture: {
       auto* c = bindOrMake<Static>(bound, made);
       withFont(c);
-      ok = c->create(it.text, style, px, *this, id, it.exStyle);
+      ok = c->create(it.text, style, px, *this, id, exStyle);
       w = c;
       break;
     }
     case DlgItemKind::Button: {
       auto* c = bindOrMake<Button>(bound, made);
       withFont(c);
-      ok = c->create(it.text, style, px, *this, id, it.exStyle);
+      ok = c->create(it.text, style, px, *this, id, exStyle);
       w = c;
       break;
     }

@@ -1,6 +1,8 @@
 // Edit controls on QLineEdit and QPlainTextEdit.
 #include "platform/controls/Edit.h"
 
+#include <QPalette>
+
 #include "platform/controls/ControlMessages.h"
 
 #include <QKeyEvent>
@@ -184,6 +186,23 @@ std::string Edit::selectedText() const {
   if (line_) return line_->selectedText().toStdString();
   if (multi_) return multi_->textCursor().selectedText().replace(QChar(0x2029), '\n').toStdString();
   return {};
+}
+
+void Edit::showVerticalScrollBar(bool show) {
+  modifyStyle(show ? 0 : WS_VSCROLL, show ? WS_VSCROLL : 0);
+  if (multi_) multi_->setVerticalScrollBarPolicy(show ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void Edit::setColors(Color text, Color background) {
+  QWidget* w = widget();
+  if (!w) return;
+  QPalette pal = w->palette();
+  const QColor fore(redOf(text), greenOf(text), blueOf(text));
+  const QColor back(redOf(background), greenOf(background), blueOf(background));
+  if (pal.color(QPalette::Text) == fore && pal.color(QPalette::Base) == back) return;
+  pal.setColor(QPalette::Text, fore);
+  pal.setColor(QPalette::Base, back);
+  w->setPalette(pal);
 }
 
 int Edit::lineCount() const {

@@ -42,6 +42,10 @@ class Edit : public Control {
   void undo();
   bool isModified() const { return modified_; }
   void setModified(bool on) { modified_ = on; }
+  // Shows or hides the vertical scroll bar of a multi-line edit (the WS_VSCROLL bit follows).
+  void showVerticalScrollBar(bool show);
+  // Text and background colours, as a parent answering WM_CTLCOLOR gives them.
+  void setColors(Color text, Color background);
   // Types text at the caret as the user would (refused characters are dropped).
   void typeText(const std::string& text);
   LParam windowProc(MsgId msg, WParam w, LParam l) override;

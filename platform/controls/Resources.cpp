@@ -1,5 +1,7 @@
 #include "platform/controls/Resources.h"
 
+#include "platform/paint/SysColorMap.h"
+
 #include <QtGlobal>
 
 #include <compare>
@@ -265,6 +267,16 @@ std::optional<Image> bitmap(std::uint32_t id, std::string_view module)
     if (!found)
         return std::nullopt;
     return separateCopy(found->image);
+}
+
+std::optional<Image> bitmapWith3dColors(std::uint32_t id, std::string_view module)
+{
+    std::optional<Image> found = bitmap(id, module);
+    if (!found || found->isNull())
+        return std::nullopt;
+    Bitmap pixels = found->bitmap().clone();
+    mapTo3dColors(pixels);
+    return Image(pixels);
 }
 
 std::optional<Image> bitmap(std::string_view name, std::string_view module)

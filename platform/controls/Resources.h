@@ -71,6 +71,8 @@ std::optional<DialogTemplate> dialog(std::uint32_t id);
 std::optional<AcceleratorTable> accelerators(std::uint32_t id);
 std::optional<Image> bitmap(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<Image> bitmap(std::string_view name, std::string_view module = kProgramModule);
+// A bitmap with its classic button colours mapped to the system's (mapTo3dColors).
+std::optional<Image> bitmapWith3dColors(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<Icon> icon(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<Cursor> cursor(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<std::string> raw(std::string_view type, std::uint32_t id);

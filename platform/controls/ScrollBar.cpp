@@ -94,11 +94,11 @@ void ScrollBar::userScroll(int code, int thumbPos) {
   }
   const MsgId m = vertical_ ? WM_VSCROLL : WM_HSCROLL;
   const int pos = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? thumbPos : pos_;
-  p->send(m, makeWParam(std::uint32_t(code), std::uint32_t(pos)), LParam(id()));
+  sendToParent(m, makeWParam(std::uint32_t(code), std::uint32_t(pos)), LParam(id()));
   if (!exists()) return;
   if (code != SB_THUMBTRACK) {
     tracking_ = false;
-    p->send(m, makeWParam(SB_ENDSCROLL, 0), LParam(id()));
+    sendToParent(m, makeWParam(SB_ENDSCROLL, 0), LParam(id()));
     if (exists()) apply();
   }
 }

@@ -36,7 +36,7 @@ void SliderCtrl::notifyScroll(int code) {
   if (!p || !slider_ || quiet_) return;
   // The value after the action is applied (actionTriggered comes before it).
   const int pos = code == TB_THUMBTRACK || code == TB_THUMBPOSITION ? slider_->sliderPosition() : slider_->sliderPosition();
-  p->send(slider_->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL, makeWParam(std::uint32_t(code), std::uint32_t(pos)),
+  sendToParent(slider_->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL, makeWParam(std::uint32_t(code), std::uint32_t(pos)),
           LParam(id()));
 }
 

@@ -81,8 +81,8 @@ void SpinButton::step(bool up) {
   updateBuddy();
   if (Window* p = parent()) {
     const MsgId m = (spinStyle_ & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    p->send(m, makeWParam(SB_THUMBPOSITION, std::uint32_t(pos_)), LParam(id()));
-    if (exists()) p->send(m, makeWParam(SB_ENDSCROLL, std::uint32_t(pos_)), LParam(id()));
+    sendToParent(m, makeWParam(SB_THUMBPOSITION, std::uint32_t(pos_)), LParam(id()));
+    if (exists()) sendToParent(m, makeWParam(SB_ENDSCROLL, std::uint32_t(pos_)), LParam(id()));
   }
   invalidate();
 }

@@ -23,6 +23,7 @@ class ToolTip : public Window {
   void setMaxTipWidth(int width) { maxWidth_ = width; }
   void setDelayTime(int ms) { delayMs_ = std::max(0, ms); }
   void activate(bool on);
+  bool isActive() const { return active_; }
   void setTipColors(Color text, Color back);
   void setFont(const Font& font) { font_ = font; }
 

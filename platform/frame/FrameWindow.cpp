@@ -313,24 +313,6 @@ void FrameWindow::setWindowRegion(const Region* region) {
   }
 }
 
-void FrameWindow::dragMove(Point screenPt) {
-  if (!exists() || (widget() && widget()->isMaximized())) return;
-  const Rect start = rectInParent();
-  setCapture();
-  trackInput(*this, [&](Msg& m) {
-    if (m.message == WM_MOUSEMOVE) {
-      const Point now = clientToScreen(Point{xFromLParam(m.lParam), yFromLParam(m.lParam)});
-      const int dx = now.x - screenPt.x;
-      const int dy = now.y - screenPt.y;
-      moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
-      return TrackAction::Consume;
-    }
-    if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) return TrackAction::Stop;
-    return isMouseMessage(m.message) || isKeyMessage(m.message) ? TrackAction::Consume : TrackAction::Dispatch;
-  });
-  if (capture() == id()) releaseCapture();
-}
-
 // --- commands ---
 
 std::vector<CmdTarget*> FrameWindow::viewRoute() {

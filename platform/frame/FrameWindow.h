@@ -85,8 +85,6 @@ class FrameWindow : public Window, public CmdTarget {
   // --- shape and moving ---
   // The part of the window that is shown (null: all of it).
   void setWindowRegion(const Region* region);
-  // Moves the window with the mouse until the left button goes up, from a press at screenPt.
-  void dragMove(Point screenPt);
 
   // --- menu bar ---
   // Replaces the menu bar (an empty menu removes it); chosen items come back as WM_COMMAND.

@@ -8,6 +8,9 @@
 #include <QScreen>
 #include <QStyleHints>
 
+#include <map>
+#include <mutex>
+
 namespace plat {
 
 namespace {
@@ -24,7 +27,22 @@ constexpr int kScrollBarWidth = 16;
 constexpr int kCaptionHeight = 22;
 constexpr int kMenuHeight = 20;
 
+std::mutex g_sysColorMutex;
+std::map<int, Color> g_sysColors;  // set through setSysColor
+
 } // namespace
+
+void setSysColor(int index, Color c)
+{
+    std::lock_guard lock(g_sysColorMutex);
+    g_sysColors[index] = c;
+}
+
+void resetSysColors()
+{
+    std::lock_guard lock(g_sysColorMutex);
+    g_sysColors.clear();
+}
 
 int logicalDpi()
 {
@@ -55,6 +73,11 @@ Rect workArea()
 
 Color getSysColor(int index)
 {
+    {
+        std::lock_guard lock(g_sysColorMutex);
+        if (auto it = g_sysColors.find(index); it != g_sysColors.end())
+            return it->second;
+    }
     const QPalette pal = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::palette()
                                                                                         : QPalette();
     switch (index) {

@@ -97,6 +97,11 @@ Size screenSize();
 Rect workArea();
 // The colour of a system colour index (from the application palette); black when unknown.
 Color getSysColor(int index);
+// Sets what getSysColor answers for an index from now on, over the palette (tests give known
+// colours this way, as the system's colour settings would).
+void setSysColor(int index, Color c);
+// Back to the palette for every index.
+void resetSysColors();
 int getSystemMetrics(int index);
 // A copy of part of the screen (clamped to it); empty when the display gives no pixels.
 Bitmap captureScreen(const Rect& r);

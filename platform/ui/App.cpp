@@ -46,6 +46,31 @@ bool isInputEvent(QEvent::Type t) {
   }
 }
 
+struct Observer {
+  int cookie = 0;
+  std::shared_ptr<InputObserver> fn;
+};
+std::vector<Observer> g_observers;  // UI thread
+int g_nextObserver = 0;
+
+// Tells the observers about an input event before anyone handles it; a copy of the list, so
+// an observer may add or remove observers.
+void notifyObservers(QObject* obj, QEvent* e) {
+  if (g_observers.empty()) return;
+  auto* widget = static_cast<QWidget*>(obj);
+  Window* target = detail::windowAt(widget);
+  Msg m;
+  if (!target || !detail::inputMessage(e, widget, target, &m)) return;
+  const std::vector<Observer> now = g_observers;
+  for (const Observer& o : now) {
+    try {
+      (*o.fn)(m);
+    } catch (...) {
+      qWarning("plat::App: exception in an input observer");
+    }
+  }
+}
+
 void endTracker(Tracker* t) {
   if (t->ended) return;
   t->ended = true;
@@ -62,6 +87,7 @@ bool preDeliver(QObject* obj, QEvent* e) {
   if (offscreen && e->spontaneous() && e->type() == QEvent::MouseMove) return true;
   detail::noteInputEvent(e);
   ++g_inputSeen;
+  notifyObservers(obj, e);
   if (g_trackers.empty()) return false;
   Tracker* t = g_trackers.back();
   if (t->ended) return false;
@@ -118,6 +144,17 @@ class AppFilter : public QObject {
 };
 
 }  // namespace
+
+int addInputObserver(InputObserver observer) {
+  if (!observer) return 0;
+  if (++g_nextObserver <= 0) g_nextObserver = 1;
+  g_observers.push_back(Observer{g_nextObserver, std::make_shared<InputObserver>(std::move(observer))});
+  return g_nextObserver;
+}
+
+void removeInputObserver(int cookie) {
+  std::erase_if(g_observers, [cookie](const Observer& o) { return o.cookie == cookie; });
+}
 
 struct App::Impl {
   std::unique_ptr<QApplication> ownApp;

@@ -78,6 +78,14 @@ class LocalLoop {
   std::unique_ptr<Impl> d_;
 };
 
+// Sees every key and mouse input message of the UI thread before its target window does (pt on
+// the screen, lParam in the target's client coordinates), as thread hooks did; it cannot stop
+// the message. Tips that hide on any key or click outside them watch input this way.
+using InputObserver = std::function<void(const Msg&)>;
+// Returns a cookie for removeInputObserver (never 0).
+int addInputObserver(InputObserver observer);
+void removeInputObserver(int cookie);
+
 // Runs a tracking loop for a drag: every mouse and key input message goes to filter first (for
 // mouse messages lParam holds the point in `window`'s client coordinates, wParam the MK_*
 // flags). The loop ends when filter says Stop, when `window` loses the capture or is

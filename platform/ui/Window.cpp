@@ -992,6 +992,28 @@ LParam Window::defaultProc() {
 
 bool Window::preTranslateMessage(Msg&) { return false; }
 
+void Window::onNcLButtonDown(int hitTest, Point screenPt) {
+  if (hitTest == HTCAPTION && !isChild()) dragMove(screenPt);
+}
+
+void Window::dragMove(Point screenPt) {
+  if (!exists() || (widget() && widget()->isMaximized())) return;
+  const Rect start = rectInParent();
+  setCapture();
+  trackInput(*this, [&](Msg& m) {
+    if (m.message == WM_MOUSEMOVE) {
+      const Point now = clientToScreen(Point{xFromLParam(m.lParam), yFromLParam(m.lParam)});
+      const int dx = now.x - screenPt.x;
+      const int dy = now.y - screenPt.y;
+      moveWindow(Rect{start.left + dx, start.top + dy, start.right + dx, start.bottom + dy});
+      return TrackAction::Consume;
+    }
+    if (m.message == WM_LBUTTONUP || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE)) return TrackAction::Stop;
+    return isMouseMessage(m.message) || isKeyMessage(m.message) ? TrackAction::Consume : TrackAction::Dispatch;
+  });
+  if (capture() == id()) releaseCapture();
+}
+
 bool Window::onMouseWheel(std::uint32_t, int, Point) {
   if (d_->nativeWidget) return defaultProc() != 0;
   return false;
@@ -1045,8 +1067,9 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
       return 1;
     case WM_GETTEXT: {
       if (!l || !w) return 0;
-      std::size_t n = std::min<std::size_t>(d_->text.size(), w - 1);
-      std::memcpy(reinterpret_cast<char*>(l), d_->text.data(), n);
+      const std::string t = text();
+      std::size_t n = std::min<std::size_t>(t.size(), w - 1);
+      std::memcpy(reinterpret_cast<char*>(l), t.data(), n);
       reinterpret_cast<char*>(l)[n] = 0;
       return LParam(n);
     }

@@ -150,8 +150,9 @@ class Window {
   // Changes style bits; visibility, enabling, top-most and borders follow.
   void modifyStyle(std::uint32_t remove, std::uint32_t add);
   void modifyExStyle(std::uint32_t remove, std::uint32_t add);
-  void setText(const std::string& text);
-  std::string text() const;
+  // Virtual, so a self-drawn window's caption set through a Window* or WM_SETTEXT reaches it.
+  virtual void setText(const std::string& text);
+  virtual std::string text() const;
 
   // --- geometry ---
   Rect windowRect() const;  // screen coordinates, border included
@@ -165,6 +166,9 @@ class Window {
   void moveWindow(const Rect& r, bool repaint = true);
   void moveWindow(int x, int y, int w, int h, bool repaint = true) { moveWindow(Rect{x, y, x + w, y + h}, repaint); }
   bool setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+  // Moves the window with the pointer while the left button is held, from a press at a screen
+  // point (a caption press; a maximized window stays). Esc or the release ends it.
+  void dragMove(Point screenPt);
 
   // --- state ---
   bool show(int cmd = SW_SHOW);  // returns whether it was visible before
@@ -240,6 +244,11 @@ class Window {
   // The widget behind the window (for the platform layer: frames and controls that place it).
   QWidget* widget() const;
 
+  // Called with the styles a control is about to be created with (by its own create and by a
+  // dialog's template for a bound control), so a class can insist on its styles, as
+  // BS_OWNERDRAW for a self-drawn button.
+  virtual void adjustCreateStyle(std::uint32_t& style, std::uint32_t& exStyle) {}
+
  protected:
   // Wraps a ready Qt widget (controls): its input reaches the handlers, whose base versions
   // hand the event to the widget (defaultProc).
@@ -270,7 +279,9 @@ class Window {
   virtual void onMouseMove(std::uint32_t flags, Point p) { defaultProc(); }
   virtual void onMouseLeave() {}  // the pointer left the client area
   // A press outside the client area, or on the context-help button (HTHELP); screen point.
-  virtual void onNcLButtonDown(int hitTest, Point screenPt) {}
+  // The default drags a top-level window by a caption press (HTCAPTION), as a posted
+  // WM_NCLBUTTONDOWN with HTCAPTION does.
+  virtual void onNcLButtonDown(int hitTest, Point screenPt);
   // delta in WHEEL_DELTA units, point in screen coordinates; false passes it to the parent.
   virtual bool onMouseWheel(std::uint32_t flags, int delta, Point screenPt);
   // Keys: vk is a VK_* code, flags the KF_* word (with the scan code in the low byte).

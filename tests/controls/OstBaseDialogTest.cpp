@@ -161,13 +161,13 @@ TEST_F(BaseDialogTest, HelpPressAppendsTheUnknownKeyAndShowsWhatIsThis)
     dialog.OnNcLButtonDown(plat::HTHELP, {5, 6});
     EXPECT_FALSE(std::filesystem::exists(cfg));
     ASSERT_NE(FindDataTip(), nullptr);
-    EXPECT_EQ(FindDataTip()->text, "这是什么?");
+    EXPECT_EQ(FindDataTip()->Text(), "这是什么?");
     { std::ofstream(cfg) << "[other-1]\n说明\n"; }
     dialog.OnNcLButtonDown(plat::HTHELP, {5, 6});
     const std::string key = "[" + ProgramFileName() + "-" + std::to_string(kDialogId) + "]";
     EXPECT_NE(ctltest::ReadAll(cfg).find(key), std::string::npos);
-    EXPECT_EQ(FindDataTip()->text, "这是什么?");
-    EXPECT_EQ(FindDataTip()->flags, kDataTipPinned);
+    EXPECT_EQ(FindDataTip()->Text(), "这是什么?");
+    EXPECT_EQ(FindDataTip()->Flags() & kDataTipPinned, kDataTipPinned);
     // The zone test for presses on the caption.
     const plat::Rect r{100, 100, 400, 300};
     EXPECT_TRUE(InHelpZone(r, {400 - 74, 100}));

@@ -2,6 +2,7 @@
 #include "common/settings/FormulaLinks.h"
 
 #include "common/TempProgramDir.h"
+#include "common/TestApp.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "data/comm/HostCallbacks.h"
@@ -290,22 +291,23 @@ TEST(MainWindowRequestTest, TipRequestRecordReachesTheMainWindow)
 
 TEST(DataTipTest, ShowHideAndLiveColours)
 {
-    plat::Color back = 1, fore = 2;
+    commontest::ScopedApp app;
+    static plat::Color back = 1, fore = 2;
     SetDataTipStyle(nullptr, nullptr, &back, &fore, nullptr, nullptr);
     ShowDataTipInfo(10, 20, "a", "b", 0, 0x01000000);
     CKtDataTip* tip = FindDataTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->visible);
-    EXPECT_EQ(tip->title, "a");
-    EXPECT_EQ(tip->text, "b");
-    EXPECT_EQ(tip->flags, 0x01000000u);
+    EXPECT_TRUE(tip->IsShown());
+    EXPECT_EQ(tip->Title(), "a");
+    EXPECT_EQ(tip->Text(), "b");
+    EXPECT_EQ(tip->Flags(), 0x01000000u | kTipPinned);  // shown at once and pinned
     back = 3;
-    EXPECT_EQ(*tip->textBackground, 3u);
+    EXPECT_EQ(*tip->GetTextBkColor(), 3u);
     HideDataTip();
-    EXPECT_FALSE(tip->visible);
+    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(tip->IsPinned());
     SetDataTipStyle(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(tip->textColour, &fore);
-    tip->textBackground = tip->textColour = nullptr;
+    EXPECT_EQ(tip->GetTextColor(), &fore);
 }
 
 } // namespace

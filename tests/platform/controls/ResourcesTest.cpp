@@ -5,6 +5,7 @@
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
+#include "platform/paint/Screen.h"
 
 #include <QImage>
 
@@ -290,3 +291,21 @@ TEST_F(ResourcesTest, EachModuleKeepsItsOwnIdsAndNames)
 }
 
 } // namespace
+
+TEST_F(ResourcesTest, ABitmapLoadedWith3dColoursShowsTheSystemColoursAndTheStoredOneStays)
+{
+    ASSERT_TRUE(resources::addBitmap(28602, [] {
+        Bitmap b(2, 1);
+        b.setPixel(0, 0, rgb(192, 192, 192));
+        b.setPixel(1, 0, rgb(255, 0, 255));
+        return Image(b);
+    }));
+    setSysColor(COLOR_BTNFACE, rgb(9, 8, 7));
+    std::optional<Image> mapped = resources::bitmapWith3dColors(28602);
+    resetSysColors();
+    ASSERT_TRUE(mapped.has_value());
+    EXPECT_EQ(mapped->pixel(0, 0), rgb(9, 8, 7));
+    EXPECT_EQ(mapped->pixel(1, 0), rgb(255, 0, 255));
+    EXPECT_EQ(resources::bitmap(28602)->pixel(0, 0), rgb(192, 192, 192));
+    EXPECT_FALSE(resources::bitmapWith3dColors(28603).has_value());
+}

@@ -1,0 +1,16 @@
+// The pictures of the control library: the 9 x 9 small-image strip, the data tip's pin and
+// close buttons and the dialogs' caption help button, drawn in code.
+#pragma once
+
+#include "platform/controls/Resources.h"
+
+// Registers them once (at program start, and in tests that need them); a call while they
+// are registered does nothing.
+void RegisterControlResources();
+
+// The small-image strip's cells, in order.
+inline constexpr int kSmallImageCheck = 0;
+inline constexpr int kSmallImageArrowDown = 1;
+inline constexpr int kSmallImageArrowRight = 2;
+inline constexpr int kSmallImageCross = 3;
+inline constexpr int kSmallImageCount = 4;
