@@ -2,7 +2,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/UpdateProgramThread.h"
-#include "common/settings/FormulaLinks.h"
+#include "common/RequestMainWindow.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Text.h"

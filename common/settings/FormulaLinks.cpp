@@ -34,9 +34,6 @@ std::unique_ptr<CMapVariabile>& globalMap()
 }
 
 MainWindowSender g_testSender = nullptr;
-uint32_t g_mainWindow = 0;
-
-uint32_t ApplicationMainWindow() { return g_mainWindow; }
 
 std::string FormulaNameOf(CValue* value)
 {
@@ -237,8 +234,6 @@ void GetAdjacentGlobalFormulaName(std::string& out, const std::string& current, 
     out = FormulaNameOf(map->GetAt(next ? count - 1 : 0));
 }
 
-void SetRequestMainWindow(uint32_t window) { g_mainWindow = window; }
-uint32_t GetRequestMainWindow() { return g_mainWindow; }
 void SetMainWindowSenderForTests(MainWindowSender sender) { g_testSender = sender; }
 
 intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& title,
@@ -254,17 +249,17 @@ intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& tit
     record.value = int32_t(windowValue);
     if (g_testSender)
         return g_testSender(kMainWindowMessage, kTipRequestOffset, &record);
-    if (!g_mainWindow)
+    if (!GetRequestMainWindow())
         return 0;
     const plat::MsgId message = plat::registerMessage(kMainWindowMessage);
-    return plat::sendMessage(g_mainWindow, message, plat::WParam(message) + kTipRequestOffset,
+    return plat::sendMessage(GetRequestMainWindow(), message, plat::WParam(message) + kTipRequestOffset,
                              reinterpret_cast<plat::LParam>(&record));
 }
 
 void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
                      intptr_t, uint32_t option)
 {
-    ShowDataTip(x, y, first, second, option, ApplicationMainWindow(), nullptr);
+    ShowDataTip(x, y, first, second, option, GetRequestMainWindow(), nullptr);
 }
 
 void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option)
@@ -279,5 +274,5 @@ void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32
 void HideDataTip()
 {
     int hide = 1;
-    ShowDataTip(0, 0, {}, {}, 0, ApplicationMainWindow(), &hide);
+    ShowDataTip(0, 0, {}, {}, 0, GetRequestMainWindow(), &hide);
 }

@@ -2,6 +2,7 @@
 // event callback, formula lookups, and the tip requests shown through the main window.
 #pragma once
 
+#include "common/RequestMainWindow.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -72,10 +73,6 @@ struct TipRequestRecord {
 inline constexpr const char* kMainWindowMessage = "OST_GET_OSTMAIN";
 inline constexpr int kTipRequestOffset = 500;
 
-// The application's main window, which the main frame names once it exists; requests sent
-// before then answer 0.
-void SetRequestMainWindow(uint32_t window);
-uint32_t GetRequestMainWindow();
 
 // Tests look at what would be sent: the registered message's name, the offset added to its
 // number for wParam, and lParam. Null goes back to sending to the main window.
