@@ -23,6 +23,14 @@ protected:
         ASSERT_NE(tip, nullptr);
         plat::test::resetInjectedState();
     }
+    // The next test gets a fresh tip, and none is left for the end of the process, when Qt is
+    // gone.
+    void TearDown() override
+    {
+        if (CKtDataTip* made = FindDataTip())
+            made->destroy();
+        ControlTest::TearDown();
+    }
     // What the show timer does when its time has come.
     void Elapse() { tip->send(plat::WM_TIMER, tip->ShowTimerId()); }
     void ShowAt(plat::Point cursor, const std::string& text, std::uint32_t flags = 0, plat::WindowId owner = 0)
