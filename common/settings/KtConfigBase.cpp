@@ -1,15 +1,14 @@
 #include "common/settings/KtConfigBase.h"
 
 #include "common/FolderBuilder.h"
+#include "common/settings/DialupApi.h"
 #include "common/settings/IniFile.h"
 #include "data/comm/ConnectBlockCopy.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
-#include "platform/system/Library.h"
 #include "platform/system/Protect.h"
 
-#include <array>
 #include <cstdlib>
 #include <ctime>
 
@@ -18,13 +17,6 @@ namespace {
 constexpr std::size_t kProfileBufferSize = 4096;
 constexpr const char* kCommIniName = "Communication.ini";
 constexpr const char* kProxyPrefix = "代理";
-constexpr const char* kDialupLibrary = "RasAPI32.DLL";
-constexpr std::array<const char*, 8> kDialupEntries = {
-    "RasEnumEntriesA", "RasGetEntryDialParamsA", "RasSetEntryDialParamsA", "RasDialA",
-    "RasHangUpA", "RasGetErrorStringA", "RasEnumConnectionsA", "RasGetConnectStatusA"};
-
-// The process-wide table of dial-up entries; bound all or nothing.
-std::array<void*, kDialupEntries.size()> g_dialupTable{};
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
@@ -222,7 +214,7 @@ std::string ScrambleTextTwice(const std::string& text) { return ScrambleText(Scr
 // ---------------------------------------------------------------------------------------------
 
 struct CKtConfigBase::Dialup {
-    plat::Library library;
+    std::shared_ptr<DialupApi::Binding> binding;
 };
 
 CKtConfigBase::CKtConfigBase() = default;
@@ -421,17 +413,11 @@ bool CKtConfigBase::LoadCurrentServer(CommConnectInfo& block, int kind, CommSite
 
 bool CKtConfigBase::LoadDialupApi()
 {
-    g_dialupTable.fill(nullptr);
+    m_dialup.reset();
     auto dialup = std::make_unique<Dialup>();
-    if (!dialup->library.load(plat::resolvePath(plat::programDir() + kDialupLibrary)))
+    dialup->binding = DialupApi::Bind(plat::resolvePath(plat::programDir() + kDialupLibraryName));
+    if (!dialup->binding)
         return false;
-    for (std::size_t i = 0; i < kDialupEntries.size(); ++i) {
-        g_dialupTable[i] = dialup->library.resolve(kDialupEntries[i]);
-        if (!g_dialupTable[i]) {
-            g_dialupTable.fill(nullptr);
-            return false;
-        }
-    }
     m_dialup = std::move(dialup);
     return true;
 }
