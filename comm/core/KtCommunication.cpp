@@ -2,6 +2,7 @@
 
 #include "comm/settings/CommSettingsSheet.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "comm/settings/DialupLine.h"
 #include "common/settings/InternetSettings.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
@@ -92,8 +93,14 @@ int CKtCommunication::Connect(CommConnectInfo* block, int proxyFromSettings, con
         SetCommHandleWord(*block, 0);
         return 0;
     }
-    // Dial-up networking does not exist here: its functions are never bound, so a configured
-    // entry is not dialled and the connection goes on without it.
+    // A configured dial-up line comes first (only where a dial-up library is bound).
+    if (CCommunicationDllApp* app = GetCommApp()) {
+        const std::string entry = DialupEntryForConnect(app->m_siteInfo, proxyFromSettings != 0, extra != nullptr);
+        if (!EnsureDialupLine(entry, plat::WindowId(block->U32(CommConnectInfo::kWindow)))) {
+            SetCommHandleWord(*block, 0);
+            return 0;
+        }
+    }
     return ConnectSession(block, proxyFromSettings, proxy, extra, extraLength);
 }
 
@@ -182,10 +189,11 @@ int CKtCommunication::Disconnect(std::uint32_t handle)
     CSession* session = FindSession(handle);
     if (!session)
         return 0;
+    const plat::WindowId owner = session->NotifyWindow();
     if (session->Close() == 1)
         return 1;  // an event is being delivered: the close finishes afterwards
     ReleaseSession(handle);
-    // A dial-up line the library dialled would be offered for hanging up here; there is none.
+    OfferDialupHangUp(owner);
     return 0;
 }
 
