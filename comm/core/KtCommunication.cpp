@@ -3,6 +3,7 @@
 #include "comm/settings/CommSettingsSheet.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/DialupLine.h"
+#include "comm/settings/PasswordQuery.h"
 #include "common/settings/InternetSettings.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
@@ -251,10 +252,10 @@ int CKtCommunication::ReadData(std::uint32_t handle, void* buffer, int length)
 int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std::intptr_t window, int flags,
                                      CommConnectInfo* extra)
 {
-    // The password query dialog, the monitor, the log level's files, the server test and the
-    // login dialog come with their own windows; until then they answer 0.
+    // The monitor, the log level's files, the server test and the login dialog come with their
+    // own windows; until then they answer 0.
     if (flags & kOptionsPasswordQuery)
-        return 0;
+        return ShowPasswordQuery(extra ? extra->U32(CommConnectInfo::kHandleOut) : 0);
     if (record == 0 && text == nullptr && extra == nullptr) {
         if (flags == kOptionsMonitor)
             return 0;
