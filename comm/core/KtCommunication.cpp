@@ -5,6 +5,8 @@
 #include "comm/settings/CommSettingsSheet.h"
 #include "comm/settings/ConnectLoginPage.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "comm/settings/DialupLine.h"
+#include "comm/settings/PasswordQuery.h"
 #include "common/settings/InternetSettings.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
@@ -113,8 +115,14 @@ int CKtCommunication::Connect(CommConnectInfo* block, int proxyFromSettings, con
         SetCommHandleWord(*block, 0);
         return 0;
     }
-    // Dial-up networking does not exist here: its functions are never bound, so a configured
-    // entry is not dialled and the connection goes on without it.
+    // A configured dial-up line comes first (only where a dial-up library is bound).
+    if (CCommunicationDllApp* app = GetCommApp()) {
+        const std::string entry = DialupEntryForConnect(app->m_siteInfo, proxyFromSettings != 0, extra != nullptr);
+        if (!EnsureDialupLine(entry, plat::WindowId(block->U32(CommConnectInfo::kWindow)))) {
+            SetCommHandleWord(*block, 0);
+            return 0;
+        }
+    }
     return ConnectSession(block, proxyFromSettings, proxy, extra, extraLength);
 }
 
@@ -203,10 +211,11 @@ int CKtCommunication::Disconnect(std::uint32_t handle)
     CSession* session = FindSession(handle);
     if (!session)
         return 0;
+    const plat::WindowId owner = session->NotifyWindow();
     if (session->Close() == 1)
         return 1;  // an event is being delivered: the close finishes afterwards
     ReleaseSession(handle);
-    // A dial-up line the library dialled would be offered for hanging up here; there is none.
+    OfferDialupHangUp(owner);
     return 0;
 }
 
@@ -279,10 +288,9 @@ int CKtCommunication::OpenMonitorFor(std::intptr_t window)
 int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std::intptr_t window, int flags,
                                      CommConnectInfo* extra)
 {
-    // The password query dialog and the server test come with their own windows; until then
-    // they answer 0.
+    // The server test comes with its own window; until then it answers 0.
     if (flags & kOptionsPasswordQuery)
-        return 0;
+        return ShowPasswordQuery(extra ? extra->U32(CommConnectInfo::kHandleOut) : 0);
     if (record == 0 && text == nullptr && extra == nullptr) {
         if (flags == kOptionsMonitor)
             return OpenMonitorFor(window);

@@ -1,12 +1,12 @@
 #include "common/settings/KtConfigBase.h"
 
 #include "common/FolderBuilder.h"
+#include "common/settings/DialupApi.h"
 #include "common/settings/IniFile.h"
 #include "data/comm/ConnectBlockCopy.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
-#include "platform/system/Library.h"
 #include "platform/system/Protect.h"
 
 #include <algorithm>
@@ -20,20 +20,8 @@ namespace {
 constexpr std::size_t kProfileBufferSize = 4096;
 constexpr const char* kCommIniName = "Communication.ini";
 constexpr const char* kProxyPrefix = "代理";
-constexpr const char* kDialupLibrary = "RasAPI32.DLL";
-constexpr std::array<const char*, 8> kDialupEntries = {
-    "RasEnumEntriesA", "RasGetEntryDialParamsA", "RasSetEntryDialParamsA", "RasDialA",
-    "RasHangUpA", "RasGetErrorStringA", "RasEnumConnectionsA", "RasGetConnectStatusA"};
 
-// The process-wide table of dial-up entries; bound all or nothing.
-std::array<void*, kDialupEntries.size()> g_dialupTable{};
-
-// The entry enumeration: (reserved, phone book, entry records, in/out byte count, out count).
-using DialupEnumEntries = std::uint32_t (*)(const char*, const char*, void*, std::uint32_t*, std::uint32_t*);
-// Entry records: a size word, then the zero-terminated name of up to 256 bytes.
-constexpr std::size_t kDialupEntryRecordSize = 532;
-constexpr std::size_t kDialupEntryNameOffset = 4;
-constexpr std::size_t kDialupEntryNameWidth = 257;
+// The advanced page lists at most this many entries.
 constexpr std::size_t kDialupMaxEntries = 10;
 
 bool StartsWith(const std::string& text, const std::string& prefix)
@@ -232,7 +220,7 @@ std::string ScrambleTextTwice(const std::string& text) { return ScrambleText(Scr
 // ---------------------------------------------------------------------------------------------
 
 struct CKtConfigBase::Dialup {
-    plat::Library library;
+    std::shared_ptr<DialupApi::Binding> binding;
 };
 
 CKtConfigBase::CKtConfigBase() = default;
@@ -431,17 +419,11 @@ bool CKtConfigBase::LoadCurrentServer(CommConnectInfo& block, int kind, CommSite
 
 bool CKtConfigBase::LoadDialupApi()
 {
-    g_dialupTable.fill(nullptr);
+    m_dialup.reset();
     auto dialup = std::make_unique<Dialup>();
-    if (!dialup->library.load(plat::resolvePath(plat::programDir() + kDialupLibrary)))
+    dialup->binding = DialupApi::Bind(plat::resolvePath(plat::programDir() + kDialupLibraryName));
+    if (!dialup->binding)
         return false;
-    for (std::size_t i = 0; i < kDialupEntries.size(); ++i) {
-        g_dialupTable[i] = dialup->library.resolve(kDialupEntries[i]);
-        if (!g_dialupTable[i]) {
-            g_dialupTable.fill(nullptr);
-            return false;
-        }
-    }
     m_dialup = std::move(dialup);
     return true;
 }
@@ -451,23 +433,10 @@ void CKtConfigBase::FreeDialupApi() { m_dialup.reset(); }
 std::vector<std::string> CKtConfigBase::EnumDialupEntries() const
 {
     std::vector<std::string> names;
-    if (!m_dialup || !g_dialupTable[0])
+    std::vector<RasEntryName> entries;
+    if (!m_dialup || DialupApi::EnumEntries(entries, kDialupMaxEntries) != 0)
         return names;
-    const auto enumerate = reinterpret_cast<DialupEnumEntries>(g_dialupTable[0]);
-    std::vector<std::uint8_t> buffer(kDialupEntryRecordSize * kDialupMaxEntries, 0);
-    const std::uint32_t recordSize = kDialupEntryRecordSize;
-    std::memcpy(buffer.data(), &recordSize, sizeof recordSize);
-    std::uint32_t bytes = std::uint32_t(buffer.size());
-    std::uint32_t count = 0;
-    if (enumerate(nullptr, nullptr, buffer.data(), &bytes, &count) != 0)
-        return names;
-    // The library's count is not trusted past the buffer it was given.
-    const std::size_t usable = std::min<std::size_t>({count, kDialupMaxEntries, bytes / kDialupEntryRecordSize});
-    for (std::size_t i = 0; i < usable; ++i) {
-        const char* name = reinterpret_cast<const char*>(buffer.data() + i * kDialupEntryRecordSize + kDialupEntryNameOffset);
-        const void* end = std::memchr(name, 0, kDialupEntryNameWidth);
-        const std::size_t length = end ? static_cast<const char*>(end) - name : kDialupEntryNameWidth;
-        names.push_back(plat::fromGbk(std::string_view(name, length)));
-    }
+    for (const RasEntryName& entry : entries)
+        names.push_back(plat::fromGbk(entry.RawText(RasEntryName::kEntryName, RasEntryName::kEntryNameWidth)));
     return names;
 }

@@ -11,6 +11,8 @@
 
 // Section and key of the site record.
 inline constexpr const char* kCommSiteSection = "站点公共信息";
+// The dial-up library, loaded by name from the program folder when one lies there.
+inline constexpr const char* kDialupLibraryName = "RasAPI32.DLL";
 // Server kind that every server record qualifies for.
 constexpr int kServerKindAny = 20;
 
@@ -81,8 +83,9 @@ public:
     bool SetCurrentServer(const std::string& name, int kind, const std::string& file = {});
     bool LoadCurrentServer(CommConnectInfo& block, int kind, CommSiteInfo* site = nullptr,
                            const std::string& file = {});
-    // The dial-up library of the original platform; there is none here unless one stands in
-    // the program folder, and the program itself never dials.
+    // The dial-up library of the original platform; there is none in an installation, so only
+    // one placed in the program folder is bound (all eight entries, process-wide; the calls
+    // are in DialupApi). The table stays bound while an object holds it.
     bool LoadDialupApi();
     void FreeDialupApi();
     bool IsDialupBound() const { return m_dialup != nullptr; }

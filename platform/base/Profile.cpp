@@ -4,6 +4,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -353,6 +354,59 @@ bool deleteSection(std::string_view section, std::string_view file)
 bool deleteKey(std::string_view section, std::string_view key, std::string_view file)
 {
     return writeString(section, key, std::nullopt, file);
+}
+
+bool orderSections(const std::vector<std::string>& order, std::string_view file)
+{
+    std::lock_guard lock(g_mutex);
+    const std::string path = resolvePath(file);
+    if (path.empty())
+        return false;
+    std::string text;
+    bool exists = false;
+    if (!loadText(path, text, exists))
+        return false;
+    if (!exists)
+        return true;
+    Doc doc = split(text);
+
+    // The file as chunks: the lines before the first section, then one chunk per section.
+    std::vector<std::vector<std::string>> chunks(1);
+    std::vector<std::string> names(1);
+    for (std::string& line : doc.lines) {
+        LineView v = classify(line);
+        if (v.kind == Kind::section) {
+            chunks.emplace_back();
+            names.emplace_back(v.name);
+        }
+        chunks.back().push_back(std::move(line));
+    }
+    std::vector<std::size_t> picked;  // chunk of each listed name, in the wanted order
+    for (const std::string& name : order) {
+        const std::string_view want = trimWhite(name);
+        for (std::size_t c = 1; c < chunks.size(); ++c) {
+            if (!equalsNoCase(names[c], want))
+                continue;
+            if (std::find(picked.begin(), picked.end(), c) == picked.end())
+                picked.push_back(c);
+            break;  // only the first section of a name counts, as the readers see it
+        }
+    }
+    std::vector<std::size_t> slots = picked;
+    std::sort(slots.begin(), slots.end());
+    if (slots == picked)
+        return true;
+    std::vector<std::vector<std::string>> moved(chunks.size());
+    for (std::size_t i = 0; i < picked.size(); ++i)
+        moved[slots[i]] = std::move(chunks[picked[i]]);
+    for (std::size_t s : slots)
+        chunks[s] = std::move(moved[s]);
+    doc.lines.clear();
+    for (auto& chunk : chunks) {
+        for (std::string& line : chunk)
+            doc.lines.push_back(std::move(line));
+    }
+    return writeFileAtomic(path, join(doc));
 }
 
 std::vector<std::string> sectionNames(std::string_view file)

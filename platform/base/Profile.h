@@ -59,6 +59,12 @@ bool writeInt(std::string_view section, std::string_view key, int value, std::st
 bool deleteSection(std::string_view section, std::string_view file);
 bool deleteKey(std::string_view section, std::string_view key, std::string_view file);
 
+// Puts the named sections (first section of each name, with its lines) in the given order into
+// the places those sections hold, in one rewrite; other sections and lines stay where they are.
+// Names the file lacks are skipped, a name given twice counts once. True when nothing had to
+// move; false when the file cannot be read or written.
+bool orderSections(const std::vector<std::string>& order, std::string_view file);
+
 // Section names in file order (duplicates included, as the file holds them).
 std::vector<std::string> sectionNames(std::string_view file);
 // Key names of the (first) section of that name, in file order.

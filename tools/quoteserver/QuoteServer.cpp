@@ -27,6 +27,7 @@ constexpr std::size_t kLoginSize = 220;
 constexpr std::uint32_t kLoginWord = 0x7F200130;
 constexpr std::uint16_t kTypeCompressed = 0x8001;
 constexpr std::uint16_t kTypeTest = 0x0904;
+constexpr std::uint16_t kTypePasswordQuery = 0x080E;
 constexpr std::uint16_t kTypeLink = 0x0905;
 constexpr std::uint16_t kTypeSecond = 0x1DBB;
 constexpr std::uint16_t kTypeText = 0x07B6;
@@ -408,6 +409,20 @@ void Server::ServeHttp(Client& client)
     }
 }
 
+// The account password query: the head of the request, then the account's text at 84 (the
+// stand-in's made-up password "pw-" + account).
+static Bytes PasswordQueryAnswer(const Bytes& request)
+{
+    constexpr std::size_t kAccountAt = 216, kAccountWidth = 32, kTextAt = 84, kTextWidth = 128;
+    Bytes answer(kTextAt + kTextWidth, 0);
+    Put16(answer, 0, kTypePasswordQuery);
+    const std::string account = request.size() >= kAccountAt + kAccountWidth ? Field(request, kAccountAt, kAccountWidth)
+                                                                              : std::string();
+    const std::string text = "pw-" + account;
+    std::memcpy(answer.data() + kTextAt, text.data(), std::min(text.size(), kTextWidth - 1));
+    return answer;
+}
+
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
 {
     bool compressed = false;
@@ -479,6 +494,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             std::memcpy(answer.data() + 32, payload.data() + 16, std::size_t(inner));
         Put32(answer, 24, Millis());
         SendFramed(client, marker, std::move(answer));
+        return;
+    }
+    if (type == kTypePasswordQuery) {
+        SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
     // Any other request: its head back with a run of generated quote records.

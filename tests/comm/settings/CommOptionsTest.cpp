@@ -177,7 +177,7 @@ TEST_F(CommOptionsTest, ReloadAndWindowsNotBuiltYetAnswerZero)
     EXPECT_EQ(Options(kOptionsReload, &block), 0);
     EXPECT_EQ(app->m_siteInfo.RawText(0, 128), "from-file");
     const int before = plat::modalRequestCount();
-    for (int flags : {kOptionsPasswordQuery, kOptionsServerTest, 0x40})
+    for (int flags : {kOptionsServerTest, 0x40})
         EXPECT_EQ(Options(flags, &block), 0) << flags;
     EXPECT_EQ(Options(kOptionsSettings, nullptr), 0);
     EXPECT_EQ(plat::modalRequestCount(), before);
