@@ -165,8 +165,10 @@ TEST(MemDiskFile, AFailedFlushKeepsTheChangeForTheNextPass)
     ASSERT_TRUE(plat::removeTree(dir));
     EXPECT_FALSE(f.FlushIfChanged());
     ASSERT_TRUE(plat::makeDirs(dir));
-    EXPECT_TRUE(f.FlushIfChanged());
+    // The flusher thread's first pass may run now too; either pass writes the change once.
+    f.FlushIfChanged();
     EXPECT_EQ(instrtest::ReadAll(dir + "e.fen"), "data");
+    EXPECT_FALSE(f.FlushIfChanged());
 }
 
 TEST(MemDiskFile, FlushPassesWhileTheOwnerWritesSeeWholeWrites)
