@@ -2,6 +2,8 @@
 // object, its start-up and the message loop.
 #include "app/HaldenApp.h"
 #include "app/resources/AppResources.h"
+#include "common/resources/CommonResources.h"
+#include "controls/resources/ControlResources.h"
 #include "platform/ui/App.h"
 #include "platform/web/Browser.h"
 
@@ -46,6 +48,8 @@ int main(int argc, char** argv)
 {
     // The browser engine has to be set up before the application object exists.
     plat::Browser::initBeforeApp();
+    RegisterCommonResources();
+    RegisterControlResources();
     RegisterAppResources();
     plat::App app(argc, argv);
 
