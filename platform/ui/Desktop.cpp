@@ -28,6 +28,9 @@ DesktopState& desktopState() {
 }  // namespace
 
 bool isWebUrl(const std::string& url) {
+  // A blank or control character could split the address into an opener's options.
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) return false;
   const QUrl u(QString::fromStdString(url), QUrl::StrictMode);
   const QString scheme = u.scheme().toLower();
   return u.isValid() && (scheme == "http" || scheme == "https") && !u.host().isEmpty();

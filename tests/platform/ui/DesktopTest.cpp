@@ -24,6 +24,13 @@ TEST(DesktopTest, OnlyWebAddressesAreOpened) {
       {"app:open", false},
       {"http://", false},
       {"", false},
+      {"ftp://host/x", false},
+      {"https:///path", false},
+      {"http://host/a b", false},
+      {"http://host/\n--x", false},
+      {"-http://host", false},
+      {"mailto:a@b", false},
+      {"httpx://host", false},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::openUrl(c.url), c.opens) << c.url;
   plat::setOpenUrlHookForTests(nullptr);
