@@ -1,4 +1,5 @@
-// Choosing the import source of a path: store folders, ".dad" and ".vqr" files and zip archives.
+// The install request of the import driver, and choosing the import source of a path: store
+// folders, ".dad" and ".vqr" files and zip archives.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,24 @@ constexpr uint16_t kImportFolderSource = 0x2000;
 constexpr uint16_t kImportUnknownSource = 0x6000;
 // The unpacking folder below the temporary-data folder, made afresh for every archive.
 constexpr const char* kImportTempFolder = "$&Temp^";
+
+// Flags of an install request.
+constexpr uint16_t kInstallFromPath = 0x0008;
+constexpr uint16_t kInstallMerge = 0x0800;
+constexpr uint16_t kInstallNothing = 0x0400;
+constexpr uint16_t kInstallFinance = 0x8000;
+// wParam of the finished report sent to the install window (lParam: the report's text).
+constexpr std::uintptr_t kInstallReportParam = 8;
+
+// What the data-installation thread hands to the driver. For a merge the output path is the
+// path, the first date and the end are the two words and option byte 0 is the minute flag.
+struct InstallRequest {
+    uint16_t flags = 0;
+    uint32_t window = 0;
+    std::string path;
+    uint8_t options[4] = {};
+    int32_t words[2] = {};
+};
 
 // TRUE when the text after the path's last "." (trimmed) equals extension, without case.
 bool HasExtension(const std::string& path, const std::string& extension);

@@ -30,6 +30,10 @@ public:
     // The code's day file in the current import folder, read whole.
     const std::vector<StockDay>* GetDayBars(const uint8_t* request, int length, int priceUnit) override;
 
+    // The import driver: installs the day data the request's path holds (or merges files
+    // into one export) and reports to the install window.
+    void ImportDataFiles(const struct InstallRequest& request);
+
     uint8_t kind() const { return m_kind; }
     uint32_t answerWindow() const { return m_window; }
     uint32_t answerMessage() const { return m_message; }
