@@ -9,12 +9,15 @@
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockUserInfo.h"
+#include "data/store/HisFinanceInstaller.h"
 #include "data/store/ImportSources.h"
 #include "platform/ui/Messages.h"
 
 namespace {
 
 constexpr double kDornAmountDivisor = 1000.0;
+constexpr const char* kCompileDragData = "Compile Drag Data";
+constexpr std::uintptr_t kFinanceInstalledParam = 0x1002;
 // The period body SaveAfterCloseData reads: period at 0, type at 10, code at 12.
 constexpr int kBodySize = 20;
 constexpr int kBodyTypeAt = 10;
@@ -63,10 +66,20 @@ void CKtDisk::ImportDataFiles(const InstallRequest& request)
             runFlag = reinterpret_cast<std::atomic<int32_t>*>(SendDownloadProgress(progress.window, start));
             if (runFlag)
                 runFlag->store(1);
+            if (request.flags & kInstallFinance) {
+                const uint32_t asker = request.window ? request.window : progress.window;
+                report += "操作:\r\n安装财务报表分析数据文件\r\n\r\n路径:\r\n" + request.path +
+                          "\r\n\r\n信息:\r\n" + InstallHistoryFinance(request.path, asker, runFlag) +
+                          "\r\n\r\n";
+                if (progress.window)
+                    plat::postMessage(progress.window, plat::registerMessage(kCompileDragData),
+                                      kFinanceInstalledParam, 0);
+            }
             uint16_t flags = 0;
             std::vector<std::string> files;
-            OpenImportSource(request.path, flags, &files);
-            if (files.empty())
+            if (!(request.flags & kInstallFinance))
+                OpenImportSource(request.path, flags, &files);
+            if (files.empty() && !(request.flags & kInstallFinance))
                 report += "无法识别的数据格式!!!\r\n\r\n";
             for (const std::string& file : files) {
                 try {

@@ -142,3 +142,30 @@ TEST_F(ImportDriverTest, UnknownSourcesAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImportDriverTest, FinanceFilesGoToTheInstaller)
+{
+    plat::RecordWriter w;
+    w.i32(20040401);
+    w.fill(16);
+    w.bytes("600000", 6);
+    w.i32(20231231);
+    w.i32(4);
+    w.f32(1.5f);
+    w.fill(117 * 4);
+    InstallRequest request;
+    request.flags = kInstallFromPath | kInstallFinance;
+    request.window = window.id();
+    request.path = sandbox.dir() + "hisfinance.dat";
+    ASSERT_TRUE(daytest::writeBytes(request.path, w.take()));
+    store.ImportDataFiles(request);
+    EXPECT_NE(window.report.find("操作:\r\n安装财务报表分析数据文件\r\n\r\n路径:\r\n" + request.path +
+                                 "\r\n\r\n信息:\r\n成功安装了1个数据"),
+              std::string::npos)
+        << window.report;
+    EXPECT_EQ(window.report.find("无法识别"), std::string::npos);
+}
+
+}  // namespace
