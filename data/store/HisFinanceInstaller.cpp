@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kRecordKeyAt = 6;
 constexpr int kRecordStampAt = 10;
-constexpr int kRecordFiguresAt = 14;
 constexpr float kEmptyFigure = 0.0005f;
 // Beside the finance folder: the new install, and the old data while the two are swapped.
 constexpr const char* kStagingSuffix = ".installing";
@@ -27,18 +26,6 @@ int32_t i32At(const uint8_t* p)
     int32_t v = 0;
     plat::RecordReader(p, 4).i32(v);
     return v;
-}
-
-bool isEmptyRecord(const uint8_t* record)
-{
-    plat::RecordReader r(record + kRecordFiguresAt, kHisFinanceFigures * 4);
-    for (int i = 0; i < kHisFinanceFigures; ++i) {
-        float v = 0;
-        r.f32(v);
-        if (!(std::fabs(v) <= kEmptyFigure))
-            return false;
-    }
-    return true;
 }
 
 std::string stampProfile()
@@ -68,6 +55,28 @@ bool writeAt(plat::File& file, std::int64_t at, const uint8_t* record)
 }
 
 }  // namespace
+
+HisFinanceRecord HisFinanceRecord::FromBytes(const uint8_t* image)
+{
+    HisFinanceRecord record;
+    plat::RecordReader r(image, kHisFinanceRecordSize);
+    char code[kCodeLength + 1] = {};
+    r.bytes(code, kCodeLength);
+    record.code = code;
+    r.i32(record.reportKey);
+    r.i32(record.stamp);
+    for (float& figure : record.figures)
+        r.f32(figure);
+    return record;
+}
+
+bool HisFinanceRecord::IsEmpty() const
+{
+    for (const float figure : figures)
+        if (!(std::fabs(figure) <= kEmptyFigure))
+            return false;
+    return true;
+}
 
 std::string FinanceFilePath(const char* name)
 {
@@ -108,14 +117,13 @@ bool InstallFinanceRecords(HisFinanceFileCache& cache, const uint8_t* records, i
         return false;
     for (int i = 0; i < count; ++i) {
         const uint8_t* record = records + std::size_t(i) * kHisFinanceRecordSize;
-        char code[7] = {};
-        std::memcpy(code, record, 6);
+        const HisFinanceRecord parsed = HisFinanceRecord::FromBytes(record);
         // Empty records first, so that they make no file.
         plat::File* file = nullptr;
-        if (isEmptyRecord(record) || !cache.Open(code, file))
+        if (parsed.IsEmpty() || !cache.Open(parsed.code, file))
             continue;
-        const int32_t key = i32At(record + kRecordKeyAt);
-        const int32_t stamp = i32At(record + kRecordStampAt);
+        const int32_t key = parsed.reportKey;
+        const int32_t stamp = parsed.stamp;
         const std::int64_t length = file->length();
         if (length < 0)
             return false;

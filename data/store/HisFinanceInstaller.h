@@ -20,6 +20,22 @@ constexpr int kHisFinanceFigures = 118;
 constexpr const char* kHisFinanceStampSection = "LastUpdated";
 constexpr const char* kHisFinanceStampKey = "hisfinance.dat";
 
+// One report of one instrument, in the source file and the per-instrument files alike.
+struct HisFinanceRecord {
+    static constexpr int kCodeLength = 6;
+
+    std::string code;       // up to the first NUL of the 6 code bytes
+    int32_t reportKey = 0;  // the report's date; a file is ordered by it
+    int32_t stamp = 0;      // larger is newer
+    float figures[kHisFinanceFigures] = {};
+
+    // From a 486-byte image.
+    static HisFinanceRecord FromBytes(const uint8_t* image);
+    // All figures within +-0.0005: never installed.
+    bool IsEmpty() const;
+};
+static_assert(kHisFinanceRecordSize == HisFinanceRecord::kCodeLength + 4 + 4 + kHisFinanceFigures * 4);
+
 // The per-instrument file of a code in the finance-data folder; no name: the folder itself.
 std::string FinanceFilePath(const char* name);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "common/FolderBuilder.h"
 #include "data/files/DornFile.h"
@@ -74,7 +75,34 @@ bool UnzipToFolder(const std::string& archive, const std::string& folder)
     const auto info = plat::fileInfo(folder);
     if (!info || !info->isDir)
         return false;
-    return plat::extractZip(archive, folder).ok;
+    ImportZipInterface* zip = GetZipInterface();
+    return zip && zip->UnZip(archive, folder) != 0;
+}
+
+int ImportZipInterface::UnZip(const std::string& archive, const std::string& folder)
+{
+    return plat::extractZip(archive, folder).ok ? 1 : 0;
+}
+
+namespace {
+
+std::mutex g_zipLock;
+std::unique_ptr<ImportZipInterface> g_zip;
+
+}  // namespace
+
+ImportZipInterface* GetZipInterface()
+{
+    std::lock_guard lock(g_zipLock);
+    if (!g_zip)
+        g_zip = std::make_unique<ImportZipInterface>();
+    return g_zip.get();
+}
+
+void ReleaseZipInterface()
+{
+    std::lock_guard lock(g_zipLock);
+    g_zip.reset();
 }
 
 int ExpandZipToTemp(const std::string& archive, std::vector<std::string>& files)

@@ -42,6 +42,17 @@ bool HasExtension(const std::string& path, const std::string& extension);
 bool IsZipFile(const std::string& path);
 // The signed amount word of each bar divided by divisor, cut toward zero.
 void ScaleBarAmounts(StockDay* bars, int count, double divisor);
+// The driver's archive interface: unpacking goes through the platform's checked extractor,
+// which refuses "..", absolute and link entries whole and writes only inside the target.
+class ImportZipInterface {
+public:
+    // 1 when the archive was unpacked into folder, 0 otherwise.
+    int UnZip(const std::string& archive, const std::string& folder);
+};
+// Made on first use; ReleaseZipInterface destroys it (at the program's end).
+ImportZipInterface* GetZipInterface();
+void ReleaseZipInterface();
+
 // Unpacks the archive inside folder (which must exist); unsafe archives are refused whole.
 bool UnzipToFolder(const std::string& archive, const std::string& folder);
 // Unpacks into a fresh temporary folder and appends every file directly in it to files; the
