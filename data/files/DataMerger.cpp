@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/DateHelpers.h"
+#include "common/TextFormat.h"
 #include "data/files/DownloadProgress.h"
 #include "data/files/VqrFile.h"
 #include "data/store/DataFileName.h"
@@ -26,14 +27,6 @@ constexpr const char* kPartialSuffix = ".part";
 
 constexpr const char* kTextNoOutput =
     "^_^ 请您告诉我您要将结果输出到何处?\r\n\r\n或者您指定的日期为无效日期\r\n\r\n";
-
-std::string withPath(const char* format, const std::string& path)
-{
-    const int n = std::snprintf(nullptr, 0, format, path.c_str());
-    std::string out(static_cast<std::size_t>(std::max(n, 0)), '\0');
-    std::snprintf(out.data(), out.size() + 1, format, path.c_str());
-    return out;
-}
 
 int32_t today()
 {
@@ -239,7 +232,7 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
     const std::string partial = m_output + kPartialSuffix;
     plat::File out;
     if (!out.open(partial, plat::File::Mode::readWrite, true) || !out.setLength(0))
-        return withPath(":-( 操作文件:%s失败\r\n\r\n", m_output);
+        return FormatText(":-( 操作文件:%s失败\r\n\r\n", m_output.c_str());
     // Only a whole export replaces the output: a stop or a failure leaves what was there.
     auto discard = [&]() {
         out.close();
@@ -253,7 +246,7 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
     static_assert(kVqrFileHeaderSize == 4 + 8 + 4 + 4);
     if (!out.write(header.data().data(), header.size())) {
         discard();
-        return withPath(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output);
+        return FormatText(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output.c_str());
     }
 
     DownloadProgress progress;
@@ -266,7 +259,7 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         if (keepGoing && keepGoing->load() == 0) {
             discard();
-            return withPath("O_O 用户终止生成%s\r\n\r\n", m_output);
+            return FormatText("O_O 用户终止生成%s\r\n\r\n", m_output.c_str());
         }
         std::vector<uint8_t> records;
         if (oneDay) {
@@ -280,13 +273,13 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
         if (!records.empty()) {
             if (records.size() > static_cast<std::size_t>(INT32_MAX - kVqrHeadSize)) {
                 discard();
-                return withPath(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output);
+                return FormatText(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output.c_str());
             }
             plat::RecordWriter head;
             writeBlockHead(head, MarketOfFile(i), codeOfFile(m_files[i]), static_cast<int32_t>(records.size()));
             if (!out.write(head.data().data(), head.size()) || !out.write(records.data(), records.size())) {
                 discard();
-                return withPath(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output);
+                return FormatText(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output.c_str());
             }
             ++blocks;
         }
@@ -299,7 +292,7 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
     }
     if (blocks == 0) {
         discard();
-        return withPath(":-( 没有找到任何数据,生成 %s 失败!\r\n\r\n", m_output);
+        return FormatText(":-( 没有找到任何数据,生成 %s 失败!\r\n\r\n", m_output.c_str());
     }
     plat::RecordWriter trailer;
     trailer.i32(kDayBlockMarker);
@@ -308,9 +301,9 @@ std::string CDataMerger::Export(std::vector<int32_t>& dates, int minuteFlag, boo
     out.close();
     if (!written || !plat::renameFile(partial, m_output)) {
         plat::removeFile(partial);
-        return withPath(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output);
+        return FormatText(":-( 数据生成过程中出现异常错误,结果文件:%s可能数据不完整!\r\n\r\n", m_output.c_str());
     }
     if (oneDay)
         return "^_^ 数据生成成功!\r\n\r\n^_^ 结果文件:" + m_output + "!\r\n\r\n";
-    return withPath("^_^ 数据生成成功,结果文件:%s\r\n\r\n", m_output);
+    return FormatText("^_^ 数据生成成功,结果文件:%s\r\n\r\n", m_output.c_str());
 }

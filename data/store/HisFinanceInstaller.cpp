@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/FolderBuilder.h"
+#include "common/TextFormat.h"
 #include "data/files/DownloadProgress.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"
@@ -38,15 +39,6 @@ std::string withoutSlash(std::string folder)
     while (!folder.empty() && folder.back() == '/')
         folder.pop_back();
     return folder;
-}
-
-template <typename... Args>
-std::string formatted(const char* format, Args... args)
-{
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    std::string out(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-    std::snprintf(out.data(), out.size() + 1, format, args...);
-    return out;
 }
 
 bool writeAt(plat::File& file, std::int64_t at, const uint8_t* record)
@@ -168,7 +160,7 @@ std::string InstallHistoryFinance(const std::string& path, uint32_t window, cons
     const int32_t type = i32At(header);
     const int32_t version = i32At(header + 12);
     if (type != kHisFinanceType && version != kHisFinanceAcceptedVersion)
-        return formatted("试图安装错误类型(或版本)的数据文件,\t\t\t\t\t\t\t\t  失败!\r\n文件类型:%d 版本:%d", type, version);
+        return FormatText("试图安装错误类型(或版本)的数据文件,\t\t\t\t\t\t\t\t  失败!\r\n文件类型:%d 版本:%d", type, version);
     const std::int64_t length = source.length();
     const std::int64_t count = length > kHisFinanceHeaderSize
                                    ? (length - kHisFinanceHeaderSize) / kHisFinanceRecordSize
@@ -225,6 +217,6 @@ std::string InstallHistoryFinance(const std::string& path, uint32_t window, cons
     plat::profile::writeInt(kHisFinanceStampSection, kHisFinanceStampKey, cache.stamp, stampProfile());
     progress.position = progress.total;
     SendDownloadProgress(window, progress);
-    return formatted("成功安装了%d个数据,请到%s查看安装结果", static_cast<int>(count),
+    return FormatText("成功安装了%d个数据,请到%s查看安装结果", static_cast<int>(count),
                      FinanceFilePath(nullptr).c_str());
 }
