@@ -210,3 +210,13 @@ bool CDataManagerBase::ReadStockPosition(const CodeInfo& code, uint8_t* record)
 {
     return record && ReadStoredRecord(code, record);
 }
+
+bool CDataManagerBase::OpenSource(const std::string&, const std::atomic<int32_t>*)
+{
+    return false;
+}
+
+const std::vector<StockDay>* CDataManagerBase::GetDayBars(const uint8_t*, int, int)
+{
+    return nullptr;
+}

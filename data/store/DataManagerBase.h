@@ -1,6 +1,7 @@
 // The base of the data stores that answer requests in place of a server.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -48,6 +49,13 @@ public:
     virtual ~CDataManagerBase() = default;
     CDataManagerBase(const CDataManagerBase&) = delete;
     CDataManagerBase& operator=(const CDataManagerBase&) = delete;
+
+    // Import source, slot 1: makes the source at path ready; runFlag (may be null) is the
+    // asker's word that drops to 0 to stop. The base is no source.
+    virtual bool OpenSource(const std::string& path, const std::atomic<int32_t>* runFlag);
+    // Import source, slot 2: the day bars of the request's first code (at 20), or null. The
+    // result stays valid until the same thread asks the same kind of source again.
+    virtual const std::vector<StockDay>* GetDayBars(const uint8_t* request, int length, int priceUnit);
 
     // The window answers go to and their message; 0 for none.
     virtual uint32_t AnswerWindow() const { return 0; }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/store/DataManagerBase.h"
@@ -24,6 +25,15 @@ public:
     CKtDisk(uint32_t window, uint32_t message, uint32_t unused);
     ~CKtDisk() override;
 
+    // A folder source needs no opening: always true.
+    bool OpenSource(const std::string& path, const std::atomic<int32_t>* runFlag) override;
+    // The code's day file in the current import folder, read whole.
+    const std::vector<StockDay>* GetDayBars(const uint8_t* request, int length, int priceUnit) override;
+
+    // The import driver: installs the day data the request's path holds (or merges files
+    // into one export) and reports to the install window.
+    void ImportDataFiles(const struct InstallRequest& request);
+
     uint8_t kind() const { return m_kind; }
     uint32_t answerWindow() const { return m_window; }
     uint32_t answerMessage() const { return m_message; }
@@ -42,3 +52,7 @@ private:
     uint32_t m_message = 0;
     CHqDataBuffer m_scratch;
 };
+
+// The folder of the import source being read (set by the import driver); empty when none.
+std::string GetImportFolder();
+void SetImportFolder(const std::string& folder);
