@@ -14,6 +14,7 @@ constexpr int kFolderDownloadDataTemp = 8;
 constexpr int kFolderDefault = 9;
 constexpr int kFolderInfoData = 10;
 constexpr int kFolderCurrentInfoData = 11;
+constexpr int kFolderFinancialData = 14;
 constexpr int kFolderKeyboard = 16;
 constexpr int kFolderUserDefineIndexFile = 17;
 constexpr int kFolderFenshiDat = 18;

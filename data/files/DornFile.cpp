@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "data/files/DownloadProgress.h"
+#include "frame/MarketCode.h"
 #include "data/store/StoreSources.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"
@@ -22,17 +23,6 @@ constexpr uint16_t kMarketShanghai = 0x1100;
 constexpr uint16_t kMarketShenzhen = 0x1200;
 // Files are read whole; larger ones are no day-data file of a sane size.
 constexpr std::int64_t kMaxSourceSize = std::int64_t(1) << 31;
-
-// Amounts of index codes are stored as integers: a mainland index market word (category
-// 0x1000, an exchange, type 0 or 14), the frames' rule.
-bool isIndexMarket(int market)
-{
-    const int word = market & 0xFFFF;
-    if ((word & 0xF000) != 0x1000 || (word & 0x0F00) == 0)
-        return false;
-    const int type = word & 0x000F;
-    return type == 0 || type == 14;
-}
 
 float floatAt(const uint8_t* p)
 {
@@ -253,7 +243,8 @@ const std::vector<StockDay>* CDornFile::GetDayBars(const uint8_t* request, int l
     if (!block)
         return nullptr;
     const double unit = priceUnit > 0 ? priceUnit : 1;
-    const bool integerAmount = isIndexMarket(code.market);
+    // Amounts of index codes are stored as integers.
+    const bool integerAmount = IsStockMarketCode(code.market);
     const std::size_t n = block->size() / kDornRecordSize;
     thread_local std::vector<StockDay> bars;
     bars.assign(n, StockDay());

@@ -11,7 +11,6 @@ namespace plat {
 class File;
 }
 
-constexpr int kFolderFinancialData = 14;
 constexpr int32_t kHisFinanceType = 20040401;
 constexpr int32_t kHisFinanceAcceptedVersion = 2;
 constexpr int kHisFinanceHeaderSize = 20;
