@@ -27,11 +27,11 @@ struct Table {
     RasGetConnectStatusFn* getConnectStatus = nullptr;
 };
 
-std::mutex& Lock()
-{
-    static auto* lock = new std::mutex;  // outlives the static destructors that unbind
-    return *lock;
-}
+// Constant-initialised, and its destructor does nothing, so holders that unbind during the
+// static destructors can still take it; nothing is left allocated when the library unloads.
+constinit std::mutex g_tableLock;
+
+std::mutex& Lock() { return g_tableLock; }
 Table g_table;
 std::weak_ptr<Binding> g_binding;
 

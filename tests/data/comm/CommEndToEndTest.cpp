@@ -121,6 +121,11 @@ protected:
         std::filesystem::create_directories(folder);
         std::filesystem::copy_file(ORVEX_TESSEL_LIB, folder + kCommLibraryName,
                                    std::filesystem::copy_options::overwrite_existing);
+        // The library's login page needs the web platform library, which this program doesn't
+        // load; the rest of the platform it finds loaded already.
+        std::filesystem::copy_file(ORVEX_PLAT_WEB_LIB,
+                                   folder + std::filesystem::path(ORVEX_PLAT_WEB_LIB).filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
         SetCommLibraryFolder(folder);
     }
     void TearDown() override
