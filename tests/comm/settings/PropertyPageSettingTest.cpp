@@ -11,6 +11,8 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/PropertySheet.h"
 #include "platform/controls/TreeView.h"
+#include "common/settings/DialupApi.h"
+#include "platform/system/Library.h"
 #include "platform/ui/TestSupport.h"
 
 #include <QImage>
@@ -29,8 +31,18 @@ protected:
         site.SetU8(CommSiteInfo::kKindSwitches, 1);
         edit(site);
         WriteSite(site);
-        if (dialup)
-            std::filesystem::copy_file(ORVEX_DIALUP_STUB, folder->Path() + "RasAPI32.DLL");
+        if (dialup) {
+            // The fake dial-up library with a phone book of two entries: " 宽带连接 " in GBK,
+            // with its blanks, and "Office VPN".
+            const std::string path = folder->Path() + kDialupLibraryName;
+            std::filesystem::copy_file(ORVEX_FAKE_DIALUP, path);
+            ASSERT_TRUE(fake.load(path));
+            fake.resolveFunction<void()>("FakeDialupReset")();
+            const auto addEntry =
+                fake.resolveFunction<void(const char*, const char*, const char*, const char*)>("FakeDialupAddEntry");
+            addEntry(" \xBF\xED\xB4\xF8\xC1\xAC\xBD\xD3 ", "", "", "");
+            addEntry("Office VPN", "", "", "");
+        }
         Start();
     }
     CPropertyPageSetting& Open()
@@ -44,6 +56,7 @@ protected:
     bool Shown(int id) { return (page->item(id)->style() & plat::WS_VISIBLE) != 0; }
     void Click(int id) { page->itemAs<plat::Button>(id)->click(); }
     const CommSiteInfo& Site() { return app->m_siteInfo; }
+    plat::Library fake;
     void TearDown() override
     {
         page.reset();
