@@ -370,6 +370,14 @@ void Window::onClose() { destroy(); }
 
 Window* Window::parent() const { return d_->parent; }
 
+LParam Window::onMessage(MsgId msg, WParam w, LParam l) {
+  if ((msg != WM_HSCROLL && msg != WM_VSCROLL) || l == 0) return 0;
+  Window* child = fromId(WindowId(l));
+  if (!child || child->parent() != this) return 0;
+  LParam answer = 0;
+  return child->onParentReflect(msg, w, l, &answer) ? answer : 0;
+}
+
 bool Window::setParent(Window& newParent) {
   if (!exists() || !isChild() || !newParent.exists() || &newParent == this) return false;
   for (Window* p = &newParent; p; p = p->d_->parent)

@@ -303,8 +303,12 @@ class Window {
   virtual void onCaptureChanged(WindowId newCapture) {}
   // from: the sender (a window of this program, or Ipc's handle of another program's window).
   virtual bool onCopyData(std::uint64_t from, const CopyData& data) { return false; }
-  // Every other message: registered and private ones (a switch here is the message map).
-  virtual LParam onMessage(MsgId msg, WParam w, LParam l) { return 0; }
+  // Every other message: registered and private ones (a switch here is the message map). The
+  // default hands WM_HSCROLL / WM_VSCROLL whose lParam names a child back to that child
+  // (onParentReflect); a window that handles them itself and never calls this reflects nothing.
+  virtual LParam onMessage(MsgId msg, WParam w, LParam l);
+  // A child's own scroll notification, reflected by its parent's default handling; true when used.
+  virtual bool onParentReflect(MsgId msg, WParam w, LParam l, LParam* result) { return false; }
 
  private:
   friend class ClientDc;

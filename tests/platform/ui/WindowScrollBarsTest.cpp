@@ -224,4 +224,55 @@ TEST(WindowScrolling, PixelsMoveAndTheUncoveredStripIsInvalid) {
   EXPECT_EQ(after.pixel(75, 25), qRgb(30, 0, 0));    // outside the clip: not moved
 }
 
+// A child's scroll notification comes back to it only through its parent's default handling.
+class ReflectedBar : public Window {
+ public:
+  std::vector<ScrollMsg> reflected;
+  bool use = true;
+
+ protected:
+  bool onParentReflect(MsgId msg, WParam w, LParam l, LParam* result) override {
+    reflected.push_back({msg, int(loWord(w)), int(hiWord(w)), l});
+    *result = 7;
+    return use;
+  }
+};
+
+TEST(WindowScrollReflection, TheParentsDefaultHandsAChildsScrollingBack) {
+  Window parent;
+  CreateParams p;
+  p.style = WS_POPUP | WS_VISIBLE;
+  p.rect = {0, 0, 100, 100};
+  ASSERT_TRUE(parent.create(p));
+  ReflectedBar child;
+  CreateParams c;
+  c.style = WS_CHILD | WS_VISIBLE;
+  c.parent = &parent;
+  c.rect = {0, 0, 10, 10};
+  ASSERT_TRUE(child.create(c));
+  EXPECT_EQ(parent.send(WM_VSCROLL, makeWParam(SB_LINEDOWN, 0), LParam(child.id())), 7);
+  ASSERT_EQ(child.reflected.size(), 1u);
+  EXPECT_EQ(child.reflected[0].code, SB_LINEDOWN);
+  child.use = false;
+  EXPECT_EQ(parent.send(WM_HSCROLL, makeWParam(SB_THUMBTRACK, 12), LParam(child.id())), 0);
+  EXPECT_EQ(child.reflected.back().pos, 12);
+
+  // Not a child of this window, or no window at all: nothing is handed on.
+  Window other;
+  ASSERT_TRUE(other.create(p));
+  EXPECT_EQ(other.send(WM_VSCROLL, 0, LParam(child.id())), 0);
+  EXPECT_EQ(parent.send(WM_VSCROLL, 0, 0), 0);
+  EXPECT_EQ(child.reflected.size(), 2u);
+
+  // A parent that handles its scrolling itself reflects nothing.
+  Scrolled keeper;
+  ASSERT_TRUE(keeper.create(p));
+  ReflectedBar kept;
+  c.parent = &keeper;
+  ASSERT_TRUE(kept.create(c));
+  keeper.send(WM_VSCROLL, 0, LParam(kept.id()));
+  EXPECT_EQ(keeper.heard.size(), 1u);
+  EXPECT_TRUE(kept.reflected.empty());
+}
+
 }  // namespace
