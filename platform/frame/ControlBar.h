@@ -50,12 +50,30 @@ class ControlBar : public Window {
   Size barSize() const { return size_; }
   void setBarSize(Size s);
 
+  // The frame's bar handling of the user's mouse, for bars that ask for it: a press on a
+  // dockable bar (enableDocking with a side) starts dragging it, and once the cursor has moved
+  // past the drag threshold the bar floats under it until the button is released; a double
+  // click toggles between floating and the side it last docked at. False on a bar that can't.
+  bool startBarDrag(Point clientPt);
+  bool isDraggingBar() const { return dragging_; }
+  bool toggleDocking();
+  // The drag threshold in pixels.
+  static constexpr int kDragThreshold = 4;
+
  protected:
+  // While dragging, the bar's mouse moves and the release are the drag's.
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
   // Wraps the bar's Qt widget as a visible child of the frame (tool bar, status bar).
   bool createBarWidget(FrameWindow& frame, std::uint32_t id, const char* className, QWidget* widget);
 
  private:
   friend class FrameWindow;
+  void dragTo(Point screenPt);
+  bool dragging_ = false;
+  bool dragFloated_ = false;
+  Point dragStart_{0, 0};   // screen point of the press
+  Point dragOffset_{0, 0};  // the press within the bar
+  DockSide dockedSide_ = DockSide::Top;
   std::uint32_t barStyle_ = 0;
   std::uint32_t dockSides_ = 0;
   FrameWindow* frame_ = nullptr;

@@ -30,7 +30,7 @@ LParam DialogBar::windowProc(MsgId msg, WParam w, LParam l) {
     FrameWindow* f = dockFrame();
     return f && f->exists() ? f->send(msg, w, l) : 0;
   }
-  return Window::windowProc(msg, w, l);
+  return ControlBar::windowProc(msg, w, l);
 }
 
 }  // namespace plat

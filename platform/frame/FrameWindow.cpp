@@ -151,6 +151,7 @@ bool FrameWindow::dockControlBar(ControlBar& bar, DockSide side) {
   const bool first = bar.frame_ == nullptr;
   bar.frame_ = this;
   bar.side_ = side;
+  bar.dockedSide_ = side;
   if (first) f_->bars.push_back(&bar);
   const QString name = QStringLiteral("bar-%1").arg(bar.controlId());
   if (auto* sb = qobject_cast<QStatusBar*>(w)) {

@@ -36,6 +36,8 @@ inline constexpr MsgId WM_SETCURSOR = 0x0020;
 inline constexpr MsgId WM_COPYDATA = 0x004A;
 inline constexpr MsgId WM_NOTIFY = 0x004E;
 inline constexpr MsgId WM_NCDESTROY = 0x0082;
+// Non-client painting: the window manager draws frames here; a window may still answer it.
+inline constexpr MsgId WM_NCPAINT = 0x0085;
 inline constexpr MsgId WM_NCLBUTTONDOWN = 0x00A1;  // wParam hit code, lParam screen point
 inline constexpr MsgId WM_KEYDOWN = 0x0100;
 inline constexpr MsgId WM_KEYUP = 0x0101;

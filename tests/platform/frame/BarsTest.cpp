@@ -138,6 +138,42 @@ TEST_F(BarsTest, DialogBarsDockFloatHideAndTheLayoutRoundTrips) {
   EXPECT_EQ(frame.commands, std::vector<std::uint32_t>{29875});
 }
 
+// A bar that asks for the frame's handling: the press and the drag float it, a double click
+// docks it back where it was.
+class DraggedBar : public plat::DialogBar {
+ protected:
+  void onLButtonDown(std::uint32_t, plat::Point p) override { startBarDrag(p); }
+  void onLButtonDblClk(std::uint32_t, plat::Point) override { toggleDocking(); }
+};
+
+TEST_F(BarsTest, ADockableBarFloatsWhenDraggedAndDocksBackOnADoubleClick) {
+  DraggedBar bar;
+  ASSERT_TRUE(bar.createBar(frame, 30883, 0x4100, 0x1002, plat::Size{120, 200}));
+  frametest::settle();
+  auto mouse = [&](plat::MsgId msg, int x, int y) {
+    bar.send(msg, msg == plat::WM_LBUTTONUP ? 0 : plat::MK_LBUTTON, plat::makeLParam(x, y));
+  };
+  // Not dockable: the press does nothing.
+  mouse(plat::WM_LBUTTONDOWN, 10, 10);
+  EXPECT_FALSE(bar.isDraggingBar());
+  EXPECT_FALSE(bar.toggleDocking());
+
+  bar.enableDocking(plat::CBRS_ALIGN_ANY);
+  mouse(plat::WM_LBUTTONDOWN, 10, 10);
+  EXPECT_TRUE(bar.isDraggingBar());
+  mouse(plat::WM_MOUSEMOVE, 12, 13);  // inside the threshold
+  EXPECT_EQ(bar.dockSide(), plat::DockSide::Right);
+  mouse(plat::WM_MOUSEMOVE, 60, 70);
+  EXPECT_TRUE(bar.isFloating());
+  mouse(plat::WM_LBUTTONUP, 60, 70);
+  EXPECT_FALSE(bar.isDraggingBar());
+
+  mouse(plat::WM_LBUTTONDBLCLK, 5, 5);
+  EXPECT_EQ(bar.dockSide(), plat::DockSide::Right);
+  mouse(plat::WM_LBUTTONDBLCLK, 5, 5);
+  EXPECT_TRUE(bar.isFloating());
+}
+
 TEST_F(BarsTest, StatusBarPanesAndTheReplaceableMenuBar) {
   plat::StatusBar sb;
   ASSERT_TRUE(sb.createBar(frame));
