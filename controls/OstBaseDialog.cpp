@@ -186,6 +186,12 @@ bool COstBaseDialog::onInitDialog()
     const bool result = OnInitDialog();
     if (!exists())
         return false;
+    if (plat::App::instance()) {
+        if (std::optional<plat::Icon> icon = plat::resources::icon(kIdiDialogIcon)) {
+            setIcon(*icon, true);
+            setIcon(*icon, false);
+        }
+    }
     if (std::optional<plat::Image> strip = plat::resources::bitmap(kIdbHelpButton)) {
         plat::Image cell = strip->copy({0, 0, 16, 16});
         cell.setKeyColor(plat::rgb(0, 128, 128));

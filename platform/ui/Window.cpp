@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -501,6 +503,17 @@ void Window::setText(const std::string& text) {
 }
 
 std::string Window::text() const { return d_->text; }
+
+void Window::setIcon(const Icon& icon, bool big) {
+  (big ? d_->bigIcon : d_->smallIcon) = std::make_unique<Icon>(icon);
+  if (!exists() || isChild()) return;
+  QIcon qicon;
+  for (const Icon* i : {d_->bigIcon.get(), d_->smallIcon.get()})
+    if (i && !i->isNull() && i->image().bitmap().image()) qicon.addPixmap(QPixmap::fromImage(*i->image().bitmap().image()));
+  d_->widget->setWindowIcon(qicon);
+}
+
+const Icon* Window::icon(bool big) const { return big ? d_->bigIcon.get() : d_->smallIcon.get(); }
 
 // ---------------------------------------------------------------------------------------------
 // geometry

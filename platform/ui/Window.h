@@ -109,6 +109,8 @@ struct CreateParams {
   std::uint32_t id = 0;            // control id of a child
 };
 
+class Icon;
+
 class Window {
  public:
   Window();
@@ -153,6 +155,10 @@ class Window {
   // Virtual, so a self-drawn window's caption set through a Window* or WM_SETTEXT reaches it.
   virtual void setText(const std::string& text);
   virtual std::string text() const;
+  // The big (title bar, task switcher) and small icon of a top-level window, as WM_SETICON
+  // sets them; null until set.
+  void setIcon(const Icon& icon, bool big);
+  const Icon* icon(bool big) const;
 
   // --- geometry ---
   Rect windowRect() const;  // screen coordinates, border included

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/paint/Image.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Window.h"
 
@@ -65,6 +66,7 @@ struct WindowPrivate {
   std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
   QPointer<QWidget> helpButton;  // WS_EX_CONTEXTHELP on a top-level window
   QImage helpImage;
+  std::unique_ptr<Icon> bigIcon, smallIcon;  // WM_SETICON
   std::shared_ptr<struct WindowScrollBars> scrollBars;  // WindowScrollBars.cpp; made on first use
 
   // Translates and handles an input/state event of the widget; true when used up.

@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/CmdTarget.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,17 @@ TEST_F(BaseDialogTest, ControlManagerShadesOnlyPlainPushButtons)
     dialog.destroy();
     EXPECT_EQ(manager.Count(), 0);
     (void)ok;
+}
+
+TEST_F(BaseDialogTest, EveryDialogCarriesTheProgramIconBigAndSmall)
+{
+    plat::resources::addIcon(kIdiDialogIcon, [] { return plat::Image(plat::Bitmap(16, 16)); });
+    LoopDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    ASSERT_NE(dialog.icon(true), nullptr);
+    ASSERT_NE(dialog.icon(false), nullptr);
+    EXPECT_EQ(dialog.icon(true)->size(), (plat::Size{16, 16}));
+    dialog.destroy();
 }
 
 TEST_F(BaseDialogTest, HelpPressAppendsTheUnknownKeyAndShowsWhatIsThis)

@@ -1,10 +1,13 @@
 // Window life, relations, geometry, styles, focus, capture and z-order.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/paint/Image.h"
 #include "platform/ui/App.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
@@ -292,6 +295,21 @@ TEST(Window, SetParentMovesAChildUnderAnotherWindow) {
   g_log.clear();
   right.destroy();
   EXPECT_FALSE(c.exists());
+}
+
+TEST(WindowIcon, BigAndSmallIconsAreKeptApartAndReachTheTopLevelWidget) {
+  Window w;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 50, 50};
+  ASSERT_TRUE(w.create(p));
+  EXPECT_EQ(w.icon(true), nullptr);
+  w.setIcon(Icon(Image(Bitmap(32, 32))), true);
+  w.setIcon(Icon(Image(Bitmap(16, 16))), false);
+  ASSERT_NE(w.icon(true), nullptr);
+  EXPECT_EQ(w.icon(true)->size(), (Size{32, 32}));
+  EXPECT_EQ(w.icon(false)->size(), (Size{16, 16}));
+  EXPECT_FALSE(w.widget()->windowIcon().isNull());
 }
 
 }  // namespace
