@@ -7,6 +7,7 @@
 #include "platform/controls/Dialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
+#include "platform/controls/Static.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 
@@ -42,6 +43,10 @@ protected:
             if (auto* c = dynamic_cast<plat::Control*>(w))
                 c->setFont(m_font);
         checkDlgButton(kIdCheckAgain, plat::BST_UNCHECKED);
+        if (auto* place = itemAs<plat::Static>(kIdIconPlace)) {
+            const plat::Rect r = place->clientRect();
+            place->setImage(plat::messageBoxIcon(m_type & plat::MB_ICONMASK, std::min(r.width(), r.height())));
+        }
         if (plat::Window* focus = item(m_layout.m_focusId))
             focus->setFocus();
         return false;
@@ -73,6 +78,7 @@ protected:
 
 public:
     std::string m_text;
+    std::uint32_t m_type = 0;
 
 private:
     COstDialogTemplate m_layout;
@@ -117,6 +123,7 @@ int OstMessageBox(plat::Window* owner, const std::string& text, const std::strin
     const plat::Size base = probe.baseUnits();
     MessageBoxDialog box(layout.ToTemplate(title, base), owner, layout);
     box.m_text = text;
+    box.m_type = type;
     const int result = box.doModal();
     if (remember && (result & int(kCheckBits)))
         IniWriteString(section, AgainKey(type), "0", file);

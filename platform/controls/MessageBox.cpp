@@ -13,6 +13,48 @@
 
 namespace plat {
 
+void drawMessageBoxIcon(Dc& dc, const Rect& place, std::uint32_t icon) {
+  Color fill = rgb(0, 102, 204);
+  const char* mark = "i";
+  switch (icon & MB_ICONMASK) {
+    case MB_ICONERROR: fill = rgb(200, 30, 30); mark = "×"; break;
+    case MB_ICONQUESTION: fill = rgb(0, 102, 204); mark = "?"; break;
+    case MB_ICONWARNING: fill = rgb(230, 170, 0); mark = "!"; break;
+    case MB_ICONINFORMATION: break;
+    default: return;
+  }
+  Brush b = Brush::solid(fill);
+  Pen p = Pen(PS_SOLID, 1, fill);
+  Brush oldB = dc.selectBrush(b);
+  Pen oldP = dc.selectPen(p);
+  dc.ellipse(place);
+  dc.selectBrush(oldB);
+  dc.selectPen(oldP);
+  LogFont lf;
+  lf.height = -place.height() * 2 / 3;
+  lf.weight = FW_BOLD;
+  lf.faceName = "Arial";
+  Font f(lf);
+  Font old = dc.selectFont(f);
+  dc.setTextColor(rgb(255, 255, 255));
+  const int oldMode = dc.setBkMode(TRANSPARENT);
+  Rect t = place;
+  dc.drawText(mark, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc.setBkMode(oldMode);
+  dc.selectFont(old);
+}
+
+Image messageBoxIcon(std::uint32_t icon, int size) {
+  if (!(icon & MB_ICONMASK) || size <= 0) return Image();
+  QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    Dc dc(img);
+    drawMessageBoxIcon(dc, Rect{0, 0, size, size}, icon);
+  }
+  return Image(Bitmap(img));
+}
+
 namespace {
 
 std::string& defaultCaption() {
@@ -26,35 +68,7 @@ class BoxIcon : public Window {
   explicit BoxIcon(std::uint32_t icon) : icon_(icon) {}
 
  protected:
-  void onPaint(Dc& dc) override {
-    Rect c = clientRect();
-    Color fill = rgb(0, 102, 204);
-    const char* mark = "i";
-    switch (icon_) {
-      case MB_ICONERROR: fill = rgb(200, 30, 30); mark = "×"; break;
-      case MB_ICONQUESTION: fill = rgb(0, 102, 204); mark = "?"; break;
-      case MB_ICONWARNING: fill = rgb(230, 170, 0); mark = "!"; break;
-      default: break;
-    }
-    Brush b = Brush::solid(fill);
-    Pen p = Pen(PS_SOLID, 1, fill);
-    Brush oldB = dc.selectBrush(b);
-    Pen oldP = dc.selectPen(p);
-    dc.ellipse(c);
-    dc.selectBrush(oldB);
-    dc.selectPen(oldP);
-    LogFont lf;
-    lf.height = -c.height() * 2 / 3;
-    lf.weight = FW_BOLD;
-    lf.faceName = "Arial";
-    Font f(lf);
-    Font old = dc.selectFont(f);
-    dc.setTextColor(rgb(255, 255, 255));
-    dc.setBkMode(TRANSPARENT);
-    Rect t = c;
-    dc.drawText(mark, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    dc.selectFont(old);
-  }
+  void onPaint(Dc& dc) override { drawMessageBoxIcon(dc, clientRect(), icon_); }
 
  private:
   std::uint32_t icon_;

@@ -6,9 +6,12 @@
 #include <string>
 
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/Image.h"
 #include "platform/ui/Window.h"
 
 namespace plat {
+
+class Dc;
 
 // Shows a modal message box and returns the ID* of the button pressed (IDCANCEL, or IDOK
 // for a box without a cancel button, when it is closed). An empty caption shows the default
@@ -25,5 +28,10 @@ struct MessageBoxButton {
   const char* text;
 };
 int messageBoxButtons(std::uint32_t type, MessageBoxButton* out);  // up to 4; returns the count
+
+// The icon of an MB_ICON* type, as the boxes draw it: into place on a Dc, or as a square image
+// with a transparent surround (empty without an icon bit). Boxes built elsewhere share it.
+void drawMessageBoxIcon(Dc& dc, const Rect& place, std::uint32_t icon);
+Image messageBoxIcon(std::uint32_t icon, int size = 32);
 
 }  // namespace plat

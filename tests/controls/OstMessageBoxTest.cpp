@@ -4,6 +4,8 @@
 #include "controls/OstMessageBox.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Dialog.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/Static.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
 
@@ -131,6 +133,37 @@ TEST_F(MessageBoxTest, EscapeClosesOnlyABoxWithCancel)
         return 2;
     });
     EXPECT_EQ(OstMessageBox(nullptr, "确定取消", "提示", 0x1 | 0x4000), 2);
+}
+
+TEST_F(MessageBoxTest, TheIconPlaceShowsTheDrawnIconOfTheType)
+{
+    struct Case {
+        std::uint32_t type;
+        bool icon;
+        plat::Color fill;
+    } cases[] = {
+        {0x10, true, plat::rgb(200, 30, 30)},
+        {0x30, true, plat::rgb(230, 170, 0)},
+        {0x40, true, plat::rgb(0, 102, 204)},
+        {0x50, false, 0},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        plat::pushModalAnswer([&](const plat::ModalRequest& req) {
+            auto* box = dynamic_cast<plat::Dialog*>(plat::Window::fromId(req.window));
+            auto* place = box ? box->itemAs<plat::Static>(kIdIconPlace) : nullptr;
+            seen = place != nullptr;
+            if (place && c.icon) {
+                const plat::Image& img = place->image();
+                EXPECT_FALSE(img.isNull()) << c.type;
+                EXPECT_EQ(img.bitmap().pixel(4, img.size().cy / 2), c.fill) << c.type;
+            }
+            return 1;
+        });
+        EXPECT_EQ(OstMessageBox(nullptr, "图标", "提示", c.type), 1);
+        EXPECT_EQ(seen, c.icon) << c.type;
+    }
+    EXPECT_TRUE(plat::messageBoxIcon(0).isNull());
 }
 
 }  // namespace
