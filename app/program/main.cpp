@@ -2,6 +2,7 @@
 // object, its start-up and the message loop.
 #include "app/HaldenApp.h"
 #include "app/resources/AppResources.h"
+#include "common/SharedUiResources.h"
 #include "common/resources/CommonResources.h"
 #include "controls/resources/ControlResources.h"
 #include "platform/ui/App.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     RegisterControlResources();
     RegisterAppResources();
     plat::App app(argc, argv);
+    GetSharedUiResources();  // the controls' fonts and brushes, before any window
 
     CHaldenApp theApp(std::vector<std::string>(argv + 1, argv + argc));
     app.setIdleHandler([&theApp](long count) { return theApp.OnIdle(count); });

@@ -156,6 +156,40 @@ std::string Font::familyFor(const std::string& faceName)
     return hasNonAscii(faceName) ? kCjkSans : kLatinSans;
 }
 
+namespace {
+std::unique_ptr<LogFont>& menuFontOverride()
+{
+    static std::unique_ptr<LogFont> lf;
+    return lf;
+}
+}  // namespace
+
+LogFont Font::menuFont()
+{
+    if (menuFontOverride()) return *menuFontOverride();
+    LogFont lf;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return lf;
+    const QFont f = QGuiApplication::font();
+    const QFontInfo info(f);
+    lf.height = -std::max(1, info.pixelSize());
+    lf.weight = info.bold() ? FW_BOLD : FW_NORMAL;
+    lf.italic = info.italic();
+    lf.faceName = info.family().toStdString();
+    lf.charSet = QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::SimplifiedChinese) ? GB2312_CHARSET
+                                                                                                           : DEFAULT_CHARSET;
+    return lf;
+}
+
+void Font::setMenuFontForTests(const LogFont* lf)
+{
+    menuFontOverride() = lf ? std::make_unique<LogFont>(*lf) : nullptr;
+}
+
+bool Font::isFamilyInstalled(const std::string& family)
+{
+    return !family.empty() && installed(QString::fromStdString(family));
+}
+
 std::string Font::resolvedFamily() const
 {
     return QFontInfo(qfont()).family().toStdString();

@@ -60,6 +60,14 @@ public:
 
     const QFont& qfont() const;
 
+    // The desktop's menu font as a description: pixel height (negative), weight, italic, face,
+    // and GB2312_CHARSET when its family writes Simplified Chinese. Needs the application.
+    static LogFont menuFont();
+    // What menuFont answers from now on (tests); null goes back to the desktop's.
+    static void setMenuFontForTests(const LogFont* lf);
+    // Whether a font family of that name is installed (no stand-in counts).
+    static bool isFamilyInstalled(const std::string& family);
+
 private:
     LogFont lf_;
     // Resolved on first use (a Qt font needs the application), shared by copies made after.

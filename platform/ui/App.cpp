@@ -167,6 +167,7 @@ struct App::Impl {
   bool inIdle = false;
   bool idleMore = false;
   std::unique_ptr<AppFilter> filter;
+  std::vector<std::function<void()>> exitHandlers;
   QMetaObject::Connection aboutToBlock;
 
   void exitAll() {
@@ -212,12 +213,24 @@ App::~App() {
   if (qApp && d_->filter) qApp->removeEventFilter(d_->filter.get());
   // Pending deferred deletes of destroyed windows run before the application goes.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (auto it = d_->exitHandlers.rbegin(); it != d_->exitHandlers.rend(); ++it) {
+    try {
+      (*it)();
+    } catch (...) {
+      qWarning("plat::App: exception in an exit handler");
+    }
+  }
+  d_->exitHandlers.clear();
   g_app = nullptr;
   d_->filter.reset();
   d_->ownApp.reset();
 }
 
 App* App::instance() { return g_app; }
+
+void App::addExitHandler(std::function<void()> handler) {
+  if (handler) d_->exitHandlers.push_back(std::move(handler));
+}
 
 bool App::isUiThread() { return qApp && QThread::currentThread() == qApp->thread(); }
 

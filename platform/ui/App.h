@@ -49,6 +49,10 @@ class App {
   // Handles what is waiting (and, with waitMs > 0, what arrives within it) and returns.
   static void processEvents(int waitMs = 0);
 
+  // Runs once when this application object goes, after its windows and before Qt: objects
+  // that hold fonts or pictures for the whole run let them go here. Last added runs first.
+  void addExitHandler(std::function<void()> handler);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> d_;

@@ -1,4 +1,5 @@
 // Text: draw-text flags, text out alignment, extents, and Chinese faces resolved to real glyphs.
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QRawFont>
 #include <gtest/gtest.h>
@@ -234,4 +235,26 @@ TEST(DcText, FontHeightsWeightAndMetrics)
     int widths[3] = {};
     EXPECT_TRUE(dc.getCharWidth(U'a', U'c', widths));
     EXPECT_GT(widths[0], 0);
+}
+
+TEST(DcText, TheMenuFontAndInstalledFamilies)
+{
+    const LogFont menu = Font::menuFont();
+    EXPECT_LT(menu.height, 0);
+    EXPECT_FALSE(menu.faceName.empty());
+    EXPECT_TRUE(Font::isFamilyInstalled("DejaVu Sans"));
+    EXPECT_TRUE(Font::isFamilyInstalled("Noto Sans CJK SC"));
+    EXPECT_FALSE(Font::isFamilyInstalled("No Such Family 42"));
+    EXPECT_FALSE(Font::isFamilyInstalled(""));
+    EXPECT_EQ(Font::familyFor("Noto Sans CJK SC"), "Noto Sans CJK SC");
+    EXPECT_EQ(QFontDatabase::writingSystems("Noto Sans CJK SC").contains(QFontDatabase::SimplifiedChinese), true);
+
+    LogFont given;
+    given.height = -15;
+    given.faceName = "宋体";
+    given.charSet = GB2312_CHARSET;
+    Font::setMenuFontForTests(&given);
+    EXPECT_EQ(Font::menuFont(), given);
+    Font::setMenuFontForTests(nullptr);
+    EXPECT_EQ(Font::menuFont(), menu);
 }
