@@ -247,7 +247,7 @@ bool CHaldenApp::InitInstance()
         m_pMainFrame->show(plat::SW_SHOWMAXIMIZED);
 
     m_pMainFrame->updateWindow();
-    RegisterClientWindow(m_pMainFrame->id(), m_pMainFrame->text());
+    RegisterClientWindow(m_pMainFrame->text());
 
     ShowTipAtStartup(splashInfo);
     m_pMainFrame->bringToTop();

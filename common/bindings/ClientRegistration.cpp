@@ -1,6 +1,7 @@
 #include "common/bindings/ClientRegistration.h"
 
 #include "common/FolderBuilder.h"
+#include "common/RequestMainWindow.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Profile.h"
 #include "platform/system/Process.h"
@@ -33,15 +34,34 @@ bool SetRegValue(const std::string& company, const std::string& product, const s
     return plat::profile::writeString(section, std::string_view(valueName), data, file);
 }
 
-bool RegisterClientWindow(plat::WindowId window, const std::string& title)
+namespace {
+
+// At most limit bytes, not cutting a character in two.
+std::string Clipped(const std::string& text, std::size_t limit)
 {
-    const std::string path = plat::currentExecutablePath();
-    bool written = SetRegValue(kFilePathCompany, kFilePathProduct, kClientKey, "hWnd",
-                               std::to_string(window).c_str());
-    written = SetRegValue(kFilePathCompany, kFilePathProduct, kClientKey, "Path", path.c_str()) &&
-              written;
-    written = SetRegValue(kFilePathCompany, kFilePathProduct, kClientKey, "Title",
-                          title.c_str()) && written;
-    const bool published = window != 0 && plat::Ipc::publish(window);
-    return written && published;
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+int RegisterClientWindow(const std::string& title)
+{
+    const std::string file = GetUserSettingsFile();
+    if (file.empty()) return 0;
+    const std::string company = std::string(kKeyRoot) + kClientCompany;
+    const std::string primary = company + "\\" + kClientKey;
+    const std::string section =
+        plat::profile::hasSection(primary, file) ? primary : company + "\\" + kClientFallbackKey;
+    MakeFileDirectories(file);
+    const plat::WindowId window = GetRequestMainWindow();
+    plat::profile::writeString(section, std::string_view("Handle"), std::to_string(window), file);
+    plat::profile::writeString(section, std::string_view("Name"),
+                               Clipped(plat::currentExecutablePath(), kClientValueLimit), file);
+    if (window != 0) plat::Ipc::publish(window);
+    if (title.empty()) return 0;
+    plat::profile::writeString(section, std::string_view("Title"), Clipped(title, kClientValueLimit), file);
+    return 1;
 }

@@ -17,14 +17,19 @@ std::string GetUserSettingsFile();
 bool SetRegValue(const std::string& company, const std::string& product, const std::string& key,
                  const char* valueName, const char* data);
 
-// Writes the window's handle (decimal), the program path and the title under the user's key
-// and publishes the window for other programs; TRUE when both were done.
-bool RegisterClientWindow(plat::WindowId window, const std::string& title);
+// Publishes the running client for other programs: the main window's handle (decimal), the
+// program path and the title under software\KtInfo\HaldenClient when that key exists, else
+// under software\KtInfo\HqClient. 1 once "Title" is written; 0 without a settings file or
+// with an empty title (then only "Handle" and "Name" are written).
+int RegisterClientWindow(const std::string& title);
 
 // The section of the program's own path ("FileFullPath").
 inline constexpr const char* kFilePathCompany = "Quarrow";
 inline constexpr const char* kFilePathProduct = "KtHalden";
 inline constexpr const char* kFilePathKey = "FilePath";
 inline constexpr const char* kFilePathValue = "FileFullPath";
-// The section of the running client.
-inline constexpr const char* kClientKey = "Client";
+// The keys of the running client.
+inline constexpr const char* kClientCompany = "KtInfo";
+inline constexpr const char* kClientKey = "HaldenClient";
+inline constexpr const char* kClientFallbackKey = "HqClient";
+inline constexpr std::size_t kClientValueLimit = 260;
