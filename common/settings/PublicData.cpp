@@ -84,15 +84,8 @@ std::string GetFontZoomStorePath()
 {
     if (!zoomStoreOverride().empty())
         return zoomStoreOverride();
-    // The user's settings folder, as the platform's other per-user files use it.
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.config";
-    if (base.empty())
-        return {};
-    return base + "/orvex/UserSettings.ini";
+    const std::string base = plat::userSettingsDir();
+    return base.empty() ? std::string() : base + "/UserSettings.ini";
 }
 
 void SetFontZoomStorePathForTests(const std::string& path) { zoomStoreOverride() = path; }

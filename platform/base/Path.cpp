@@ -6,6 +6,7 @@
 #include "platform/base/Text.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -14,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -111,6 +113,18 @@ bool removeDirAt(int parentFd, const char* name)
 std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
+
+std::string userSettingsDir()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/orvex";
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && env[0] == '/')
+        home = env;
+    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        home = pw->pw_dir;
+    return home.empty() ? std::string() : home + "/.config/orvex";
+}
 
 std::string programDir()
 {

@@ -1,6 +1,7 @@
 #include "platform/system/Protect.h"
 
 #include "platform/base/FileDescriptor.h"
+#include "platform/base/Path.h"
 
 #include <algorithm>
 #include <array>
@@ -44,22 +45,7 @@ void forgetKey()
     g_cachedDir.clear();
 }
 
-std::string homeDir()
-{
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return {};
-}
-
-std::string defaultKeyDir()
-{
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/orvex";
-    const std::string home = homeDir();
-    return home.empty() ? std::string() : home + "/.config/orvex";
-}
+std::string defaultKeyDir() { return userSettingsDir(); }
 
 // Makes every missing level with mode 0700; the last level must end up ours and closed.
 bool makePrivateDir(const std::string& dir)

@@ -45,6 +45,22 @@ TEST(ProgramDir, IsFolderOfRunningProgramAndOverridable)
     EXPECT_EQ(plat::programDir(), dir);
 }
 
+TEST(UserSettingsDir, FromXdgConfigHomeElseTheHomeFolder)
+{
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    setenv("XDG_CONFIG_HOME", "/x/conf", 1);
+    EXPECT_EQ(plat::userSettingsDir(), "/x/conf/orvex");
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    setenv("HOME", "/h/me", 1);
+    EXPECT_EQ(plat::userSettingsDir(), "/h/me/.config/orvex");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(plat::userSettingsDir(), "/h/me/.config/orvex");
+    if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    if (oldHome) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+}
+
 TEST(PathText, SeparatorsAndParts)
 {
     EXPECT_EQ(plat::nativePath("Setting\\Brannock.ini"), "Setting/Brannock.ini");
