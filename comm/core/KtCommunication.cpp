@@ -7,6 +7,7 @@
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/DialupLine.h"
 #include "comm/settings/PasswordQuery.h"
+#include "comm/settings/SrvTest.h"
 #include "common/settings/InternetSettings.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
@@ -288,7 +289,6 @@ int CKtCommunication::OpenMonitorFor(std::intptr_t window)
 int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std::intptr_t window, int flags,
                                      CommConnectInfo* extra)
 {
-    // The server test comes with its own window; until then it answers 0.
     if (flags & kOptionsPasswordQuery)
         return ShowPasswordQuery(extra ? extra->U32(CommConnectInfo::kHandleOut) : 0);
     if (record == 0 && text == nullptr && extra == nullptr) {
@@ -312,8 +312,10 @@ int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std
         request.notify = true;
         return ShowCommSettingsSheet(*app, request);
     }
-    if (flags & kOptionsServerTest)
-        return 0;
+    if (flags & kOptionsServerTest) {
+        RunServerTest(nullptr, 0, 0, extra ? CommServerKind(*extra) : 1);
+        return 1;
+    }
     if (flags & kOptionsReload) {
         app->ReloadSiteInfo();
         return 0;

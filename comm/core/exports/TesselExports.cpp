@@ -4,6 +4,7 @@
 #include "comm/core/DlgCommStatus.h"
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "comm/settings/SrvTest.h"
 #include "common/RunLog.h"
 #include "controls/ControlColors.h"
 #include "data/comm/CommLibraryAbi.h"
@@ -117,10 +118,11 @@ TESSEL_EXPORT void OstSetControlColor(int kind, void* colours)
 
 TESSEL_EXPORT int OstSrvTest(const char* listFile, int flags, void* combo, int kind)
 {
-    // The server test comes with its dialog; until then no test runs.
     return Guarded(0, [&] {
         Thread();
-        return 0;
+        // The combo box is given as the address of its window handle.
+        const plat::WindowId box = combo ? *static_cast<const std::uint32_t*>(combo) : 0;
+        return RunServerTest(listFile, flags, box, kind);
     });
 }
 
