@@ -2,12 +2,15 @@
 // time each connection takes to come up, and the stored result.
 #include "comm/settings/SettingsTestSupport.h"
 
+#include "comm/core/SessionTestSupport.h"
+
 #include "comm/settings/SiteServerChoice.h"
 #include "comm/settings/SrvTest.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/ui/App.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <algorithm>
 #include <map>
@@ -239,6 +242,49 @@ TEST_F(SrvTestFixture, RunServerTestWaitsAndTheDialogClosesItselfWhenAskedTo)
     EXPECT_EQ(connector.made.size(), 2u);
     CommSiteInfo stored = StoredSite();
     EXPECT_NE(SiteCurrentServer(stored, 1, false, {}, false), "");
+}
+
+// The library's own sessions against two stand-in quote servers and one closed port.
+using SrvTestEndToEnd = settingstest::SettingsFixture;
+
+TEST_F(SrvTestEndToEnd, TwoStandInServersRankBeforeTheClosedPort)
+{
+    quoteserver::Server first{quoteserver::Options{}}, second{quoteserver::Options{}}, gone{quoteserver::Options{}};
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(gone.Start());
+    const std::uint16_t closedPort = gone.Port();
+    gone.Stop();
+    AddServer("行情-关闭", "127.0.0.1", closedPort);
+    AddServer("行情-甲", "127.0.0.1", first.Port());
+    AddServer("行情-乙", "127.0.0.1", second.Port());
+    CommSiteInfo site;
+    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "demo");
+    site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "demo");
+    WriteSite(site);
+    Start();
+    SetSrvTestClock([] { return std::int64_t(5000); });
+
+    CSrvTest dialog(1, 0, "", 0);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    ASSERT_EQ(dialog.List()->getItemCount(), 3);
+    dialog.pressButton(plat::IDOK);
+    ASSERT_TRUE(tesseltest::PumpUntil([&] { return dialog.getDlgItemText(plat::IDOK) == "测试"; }, 15000));
+    EXPECT_EQ(dialog.RowName(2), "关闭");
+    EXPECT_EQ(dialog.RowRecord(2)->value, kSrvTestFailedValue);
+    EXPECT_NE(dialog.List()->getItemText(2, 3).find("失败"), std::string::npos) << dialog.List()->getItemText(2, 3);
+    for (int row : {0, 1}) {
+        EXPECT_EQ(dialog.List()->getItemText(row, 3), "最快 (<=0)") << row;
+        EXPECT_EQ(dialog.RowRecord(row)->value, 0);
+    }
+    EXPECT_EQ(first.Logins() + second.Logins(), 2);
+    dialog.pressButton(plat::IDCANCEL);
+    SetSrvTestClock(nullptr);
+    std::vector<std::string> order;
+    for (const std::string& s : Sections())
+        if (s.rfind("行情-", 0) == 0) order.push_back(s);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.back(), "行情-关闭");
 }
 
 }  // namespace srvtest_test
