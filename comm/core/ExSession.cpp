@@ -1,5 +1,6 @@
 #include "comm/core/ExSession.h"
 
+#include "comm/core/CommFrame.h"
 #include "comm/core/CommMonitor.h"
 #include "comm/core/DataSocket.h"
 #include "comm/core/DlgCommStatus.h"
@@ -7,6 +8,7 @@
 #include "comm/core/LoginPacket.h"
 #include "comm/core/SecondLogin.h"
 #include "comm/settings/CommunicationDllApp.h"
+#include "comm/settings/PasswordQuery.h"
 #include "common/RunLog.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/base/Path.h"
@@ -416,6 +418,15 @@ bool CExSession::DeliverData(int subKind, int aux, int total, int received, cons
         auto alive = m_alive;
         ToMonitor(&record);
         return *alive;
+    }
+    // An open password query also gets the answers of its session, inflated.
+    if (subKind == kDataComplete && data && received > 0 && IsPasswordQueryOpen(m_handle)) {
+        CommBytes inflated;
+        const std::span<const std::uint8_t> packet(data, std::size_t(received));
+        if (CommInflatePacket(packet, inflated) == CommInflateResult::Inflated)
+            DeliverPasswordAnswer(m_handle, inflated.data(), int(inflated.size()));
+        else
+            DeliverPasswordAnswer(m_handle, data, received);
     }
     return Deliver(&record);
 }

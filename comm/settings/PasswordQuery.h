@@ -9,3 +9,8 @@ inline constexpr const char* kPasswordQueryNoSession = "查询失败：未连接
 // Shows the password query modally; its records go out on the session of the handle (on the
 // calling thread). Returns 0.
 int ShowPasswordQuery(std::uint32_t session);
+
+// While a query dialog is open its session hands it each 0x080E answer it receives: the
+// session layer asks here with its handle and the complete packet. True when a dialog took it.
+bool IsPasswordQueryOpen(std::uint32_t session);
+bool DeliverPasswordAnswer(std::uint32_t session, const std::uint8_t* data, int length);

@@ -1,6 +1,8 @@
 // The account password query: its record, the buffer it travels in, the dialog's answers, and
 // the options entry's road with no live session.
 #include "comm/CommLibraryTestSupport.h"
+#include "comm/core/ConnectBlock.h"
+#include "comm/core/SessionTestSupport.h"
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/PasswordQuery.h"
@@ -8,6 +10,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +127,50 @@ TEST_F(PasswordQueryDialogTest, WithoutALiveSessionTheOptionsEntryShowsTheError)
     block.SetU32(CommConnectInfo::kHandleOut, 0x1234);
     EXPECT_EQ(CKtCommunication::GetThreadObject()->SetCommOptions(0, nullptr, 0, kOptionsPasswordQuery, &block), 0);
     EXPECT_EQ(boxes, (std::vector<std::string>{kPasswordQueryNoSession}));
+}
+
+TEST_F(PasswordQueryDialogTest, TheSessionHandsTheStandInServersAnswerToTheOpenDialog)
+{
+    ProgramFolder folder("pwquery-e2e");
+    CCommunicationDllApp app;
+    app.InitInstance();
+    quoteserver::Server server{quoteserver::Options{}};
+    ASSERT_TRUE(server.Start());
+    EventWindow window;
+    CKtCommunication* comm = CKtCommunication::GetThreadObject();
+    CommConnectInfo block = MakeBlock("127.0.0.1", server.Port());
+    block.SetU16(CommConnectInfo::kFlags, std::uint16_t(kCommFlagOwnLogin));
+    block.SetU32(CommConnectInfo::kWindow, window.id());
+    block.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, "demo");
+    block.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth, "demo");
+    ASSERT_EQ(comm->Connect(&block, 0, nullptr, nullptr, 0), 1);
+    const std::uint32_t handle = CommHandleWord(block);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) || window.Find(kCommEventFailed); }));
+    ASSERT_NE(window.Find(kCommEventConnected), nullptr);
+
+    std::vector<std::string> boxes;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        auto* d = dynamic_cast<CUserPwdSearchDlg*>(plat::Window::fromId(r.window));
+        plat::setModalHook([&](const plat::ModalRequest& box) {
+            boxes.push_back(box.text);
+            return plat::IDOK;
+        });
+        d->setDlgItemText(kIdcQueryAccount, "acct");
+        d->pressButton(plat::IDOK);
+        PumpUntil([&] { return !boxes.empty(); });
+        return plat::IDCANCEL;
+    });
+    CommConnectInfo caller;
+    caller.SetU32(CommConnectInfo::kHandleOut, handle);
+    comm->SetCommOptions(0, nullptr, 0, kOptionsPasswordQuery, &caller);
+    plat::setModalHook(nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"pw-acct"}));
+    // With the dialog gone the answers go to the session's window only.
+    std::vector<std::uint8_t> answer(84 + 8, 0);
+    answer[0] = 0x0E;
+    answer[1] = 0x08;
+    EXPECT_FALSE(DeliverPasswordAnswer(handle, answer.data(), int(answer.size())));
+    comm->Disconnect(handle);
 }
 
 }  // namespace
