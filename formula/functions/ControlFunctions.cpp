@@ -1,5 +1,6 @@
 #include "formula/functions/ControlFunctions.h"
 
+#include "formula/engine/ExprTree.h"
 #include "formula/engine/Expression.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/NodeElement.h"
@@ -119,12 +120,20 @@ DoubleValue* FunStrOut(DoubleValue* r, CExpression* e, FunctionParam* args, Fram
 {
     if (!Arguments(r, args, kind) || !e || !frame)
         return r;
-    const int n = args->arguments.Count();
+    // A one-parameter call holds its comma list as one argument: the texts are its items.
+    NodeList items;
+    for (nodElement* node : args->arguments.Nodes()) {
+        if (node && node->code == kNodeList)
+            FlattenArguments(node, items);
+        else
+            items.Add(node);
+    }
+    const int n = items.Count();
     DoubleValue* out = ResultSeries(frame, n);
     if (!out)
         return r;
     for (int i = 0; i < n; ++i)
-        if (const std::string* text = TextConstant(ArgumentAt(args, i)))
+        if (const std::string* text = TextConstant(items.GetAt(i)))
             AttachTextTo(AttachHolder(out[i]), *text);
     return SetResult(r, kSeriesMarker);
 }
