@@ -14,6 +14,8 @@ public:
     UnionSelCondition() = default;
     UnionSelCondition(const UnionSelCondition&) = delete;
     UnionSelCondition& operator=(const UnionSelCondition&) = delete;
+    UnionSelCondition(UnionSelCondition&&) = default;
+    UnionSelCondition& operator=(UnionSelCondition&&) = default;
     ~UnionSelCondition() = default;
 
     // Frees the groups, takes the name and appends a new copy of every source group.

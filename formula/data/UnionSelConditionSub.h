@@ -18,6 +18,8 @@ public:
     UnionSelConditionSub() = default;
     UnionSelConditionSub(const UnionSelConditionSub&) = delete;
     UnionSelConditionSub& operator=(const UnionSelConditionSub&) = delete;
+    UnionSelConditionSub(UnionSelConditionSub&&) = default;
+    UnionSelConditionSub& operator=(UnionSelConditionSub&&) = default;
     ~UnionSelConditionSub() = default;
 
     // The title the windows show for a group of this window and join.
