@@ -1,6 +1,5 @@
 #include "formula/functions/ControlFunctions.h"
 
-#include "formula/engine/ExprTree.h"
 #include "formula/engine/Expression.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/NodeElement.h"
@@ -120,14 +119,9 @@ DoubleValue* FunStrOut(DoubleValue* r, CExpression* e, FunctionParam* args, Fram
 {
     if (!Arguments(r, args, kind) || !e || !frame)
         return r;
-    // A one-parameter call holds its comma list as one argument: the texts are its items.
-    NodeList items;
-    for (nodElement* node : args->arguments.Nodes()) {
-        if (node && node->code == kNodeList)
-            FlattenArguments(node, items);
-        else
-            items.Add(node);
-    }
+    FunctionParam flat;
+    CallItems(args, flat);
+    const NodeList& items = flat.arguments;
     const int n = items.Count();
     DoubleValue* out = ResultSeries(frame, n);
     if (!out)

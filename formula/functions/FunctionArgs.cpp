@@ -1,6 +1,7 @@
 #include "formula/functions/FunctionArgs.h"
 
 #include "formula/data/KtDataSource.h"
+#include "formula/engine/ExprTree.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/functions/HolderRecord.h"
@@ -50,6 +51,19 @@ const std::string* TextConstant(const nodElement* node)
     if (!node || (node->flags & (kNodeHasName | kNodeStringLiteral)) != (kNodeHasName | kNodeStringLiteral))
         return nullptr;
     return node->name.get();
+}
+
+void CallItems(FunctionParam* args, FunctionParam& items)
+{
+    if (!args)
+        return;
+    items.function = args->function;
+    for (nodElement* node : args->arguments.Nodes()) {
+        if (node && node->code == kNodeList)
+            FlattenArguments(node, items.arguments);
+        else
+            items.arguments.Add(node);
+    }
 }
 
 HolderRecord* AttachHolder(DoubleValue& v)

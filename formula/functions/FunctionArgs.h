@@ -222,6 +222,10 @@ struct ArgAt {
     bool isSeries;
 };
 
+// The arguments of a call by position: a one-parameter function receives its comma list as one
+// argument, whose items are then its arguments.
+void CallItems(FunctionParam* args, FunctionParam& items);
+
 // A node that is a text constant: the text, else null.
 const std::string* TextConstant(const nodElement* node);
 

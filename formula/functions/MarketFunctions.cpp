@@ -227,13 +227,16 @@ double PlaceBlockFinance(CKtDataSource& source, Frame* frame, const std::string&
     return kSeriesMarker;
 }
 
-DoubleValue* FunProfFinOn(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+DoubleValue* FunProfFinOn(DoubleValue* r, CExpression* e, FunctionParam* call, Frame* frame, int* kind)
 {
     SetResult(r, kNoValue);
-    if (!args || args->arguments.Count() == 0) {
+    if (!call || call->arguments.Count() == 0) {
         *kind = 0;
         return r;
     }
+    FunctionParam flat;
+    CallItems(call, flat);
+    FunctionParam* args = &flat;
     CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
     nodElement* itemNode = FirstArgument(args);
     if (!source || !itemNode || !e || !frame)
