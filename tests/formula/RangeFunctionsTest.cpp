@@ -110,7 +110,7 @@ TEST_F(RangeFunctionsTest, PeakBars)
     // the last bar follows them: bars after each trough count from it.
     std::vector<double> got;
     for (int i = 0; i < frame.count; ++i)
-        got.push_back(frame.series[i].value);
+        got.push_back(double(frame.series[i].value)); // by value: the records are packed
     EXPECT_TRUE(SameSeries(got, {NV, 1, 2, 1, 2, 1}));
 }
 
