@@ -6,14 +6,14 @@
 
 namespace formula {
 
-inline constexpr uintptr_t kRequestStockByText = 0x10001; // code text -> CodeInfo image
+inline constexpr uintptr_t kRequestStockByText = 0x10001; // code text -> StockTableAnswer
 inline constexpr uintptr_t kRequestPriceUnit = 0x10002;   // CodeInfo -> int
 inline constexpr uintptr_t kRequestDecimals = 0x10003;    // CodeInfo -> 16-bit
 inline constexpr uintptr_t kRequestBars = 0x10004;        // CompileBarsRequest -> CompileBarsAnswer
 inline constexpr uintptr_t kRequestFinance = 0x10005;     // CodeInfo -> 160 bytes
 inline constexpr uintptr_t kRequestExRights = 0x10006;    // CodeInfo -> ExRightsAnswer
 inline constexpr uintptr_t kRequestRealTime = 0x10007;    // six code characters -> record
-inline constexpr uintptr_t kRequestStockByCode = 0x10008; // CodeInfo -> CodeInfo image
+inline constexpr uintptr_t kRequestStockByCode = 0x10008; // CodeInfo -> StockTableAnswer
 
 // A bar as the data source reads it: eight 32-bit words from the start of each record (date,
 // open, high, low, close, amount, volume, net value), records recordSize bytes apart.
@@ -43,11 +43,12 @@ struct ExRightsAnswer {
     int32_t count = 0;
 };
 
-// The answers of kRequestStockByText and kRequestStockByCode point at the instrument's CodeInfo
-// image inside its table entry; the entry's previous close (int32) lies this far behind it, past
-// the name and the pinyin abbreviation.
-inline constexpr int kStockImagePreviousCloseAt = 40;
-inline constexpr int kStockImageSize = 48;
+// Answer of kRequestStockByText and kRequestStockByCode: what the engine reads of the
+// instrument's table entry, filled by the host (it starts with the CodeInfo image).
+struct StockTableAnswer {
+    uint8_t code[kCodeInfoSize] = {};
+    int32_t previousClose = 0; // price units
+};
 
 // The capital record a real-time record points at: circulating capital and earnings per share.
 struct CapitalRecord {

@@ -60,6 +60,11 @@ struct KeyboardPosInfo {
     uint8_t keptByte = 0;
 };
 
+// Where the lookup window of the given size goes: with a rectangle whose left or top is not 0,
+// the flagged edges on the rectangle's edges (an edge that would be negative becomes 0 and the
+// window keeps its size); false, and the position left, without such a rectangle.
+bool AnchorLookupWindow(const KeyboardPosInfo& pos, int width, int height, int& left, int& top);
+
 // Request kinds of OstOpenExpress for the keyboard lookup.
 inline constexpr int32_t kExpressLookupHidden = 0x500;
 inline constexpr int32_t kExpressLookupShown = 0x600;
@@ -106,6 +111,9 @@ struct SelStockRequest {
     int32_t word4615 = 0;
     uint16_t flags = 0;
 };
+
+// Hands the run to the main program ("Compile Data" with the code); true when it started.
+bool StartSelStockRun(SelStockRequest& request, uintptr_t code = kRequestSelStock);
 
 // An item of the parameter wizard: its window object goes with it.
 class WizardItemWindow {

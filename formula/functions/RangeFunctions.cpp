@@ -180,8 +180,8 @@ double PreviousClose(const Member& m)
 {
     char code[7] = {};
     std::memcpy(code, m.record + kCodeTextAt, 6);
-    const auto* known = static_cast<const uint8_t*>(CKtDataSource::SendHostRequest(kRequestStockByText, code));
-    return known ? FieldAt<int32_t>(known, kStockImagePreviousCloseAt) : m.previous;
+    const auto* known = static_cast<const StockTableAnswer*>(CKtDataSource::SendHostRequest(kRequestStockByText, code));
+    return known ? known->previousClose : m.previous;
 }
 
 double Change(const Member& m, bool zeroAsOne)

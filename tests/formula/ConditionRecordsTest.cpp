@@ -4,6 +4,7 @@
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "formula/data/UnionSelCondition.h"
+#include "formula/engine/SharedObjectTable.h"
 #include "platform/base/Archive.h"
 
 #include <cstddef>
@@ -293,6 +294,49 @@ TEST_F(ConditionRecordsTest, RecordDefaults)
     EXPECT_EQ(p.GetName(), "");
     p.SetName(std::string(40, 'n'));
     EXPECT_EQ(p.GetName(), std::string(32, 'n'));
+}
+
+TEST_F(ConditionRecordsTest, TheLookupWindowFollowsTheFlaggedEdges)
+{
+    KeyboardPosInfo pos;
+    int left = 7, top = 9;
+    EXPECT_FALSE(AnchorLookupWindow(pos, 100, 50, left, top));
+    EXPECT_EQ(left, 7);
+    pos.left = 200, pos.top = 300, pos.right = 260, pos.bottom = 320;
+    struct Case { int32_t anchors; int left, top; };
+    const Case cases[] = {
+        {kAnchorLeft | kAnchorTop, 200, 300}, {kAnchorRight | kAnchorBottom, 160, 270},
+        {kAnchorLeft | kAnchorBottom, 200, 270}, {0, 7, 9},
+    };
+    for (const Case& c : cases) {
+        pos.anchors = c.anchors;
+        left = 7, top = 9;
+        EXPECT_TRUE(AnchorLookupWindow(pos, 100, 50, left, top));
+        EXPECT_EQ(left, c.left) << c.anchors;
+        EXPECT_EQ(top, c.top) << c.anchors;
+    }
+    pos.anchors = kAnchorRight;
+    left = 7;
+    AnchorLookupWindow(pos, 400, 50, left, top);
+    EXPECT_EQ(left, 0); // would be negative
+}
+
+TEST_F(ConditionRecordsTest, AScreeningRunGoesToTheMainProgram)
+{
+    SelStockRequest run;
+    run.options = kSelCombinedCondition;
+    EXPECT_FALSE(StartSelStockRun(run)); // no main window
+    uintptr_t asked = 0;
+    const SelStockRequest* seen = nullptr;
+    SetCompileDataSender([&](uintptr_t code, void* arg) -> void* {
+        asked = code;
+        seen = static_cast<SelStockRequest*>(arg);
+        return reinterpret_cast<void*>(1);
+    });
+    EXPECT_TRUE(StartSelStockRun(run, kRequestSelStockC));
+    SetCompileDataSender(nullptr);
+    EXPECT_EQ(asked, 0x74AAu);
+    EXPECT_EQ(seen, &run);
 }
 
 } // namespace

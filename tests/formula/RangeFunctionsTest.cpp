@@ -189,6 +189,30 @@ TEST_F(BlockFunctionsTest, CountsSumsAndLeaders)
     EXPECT_EQ(kind, kKindBlockCount); // set before the checks
 }
 
+TEST_F(BlockFunctionsTest, ChangesUseTheTablesPreviousClose)
+{
+    StockTableAnswer known;
+    known.previousClose = 500;
+    std::string asked;
+    SetCompileDataSender([&](uintptr_t code, void* arg) -> void* {
+        if (code != kRequestStockByText)
+            return nullptr;
+        asked = static_cast<const char*>(arg);
+        return asked == "600000" ? &known : nullptr;
+    });
+    Load({1, 2});
+    Members m;
+    m.Add(1000, 600, 1, 0.0f); // the table knows 500: +20%
+    m.Add(1000, 900, 1, 0.0f); // its own 1000: -10%
+    m.Add(0, 900, 1, 0.0f);    // a previous close of 0 counts as 1
+    int kind = 0;
+    EXPECT_NEAR(Call(FunBkZhangDieFuDu, &m.List(), &kind), (20.0 - 10.0 + 89900.0) / 3, 1e-6);
+    EXPECT_EQ(asked, "600002");
+    EXPECT_NEAR(Call(FunBkQZhangDieFuDu, &m.List(), &kind), (20.0 - 10.0 + 89900.0) / 3, 1e-6);
+    EXPECT_EQ(Call(FunBkLingZhang, &m.List(), &kind), 2); // 900 over 0: the largest rise
+    EXPECT_EQ(Call(FunBkLingDie, &m.List(), &kind), 1);
+}
+
 TEST_F(BlockFunctionsTest, TurnoverNeedsEveryMembersCapital)
 {
     std::array<uint8_t, kFinanceRecordSize> finance{};
