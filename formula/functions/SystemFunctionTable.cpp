@@ -50,7 +50,7 @@ struct FunctionRow {
     uint16_t id;
     const char* name;
     int16_t params;
-    FunctionImpl impl; // null where its family is not computed yet: the call gives no value
+    FunctionImpl impl;
 };
 
 // In creation order, which is not the order of the ids.
