@@ -43,6 +43,15 @@ bool HasBars(CExpression* e, const Frame* frame)
 }
 
 
+// Sets the count bars after bar b to 0 (within the n bars); the bar the scan goes on at.
+int Silence(DoubleValue* out, int b, int count, int n)
+{
+    const int end = int(std::min<int64_t>(int64_t(b) + count, n - 1));
+    for (int j = b + 1; j <= end; ++j)
+        out[j].value = 0.0;
+    return std::max(end + 1, b + 1);
+}
+
 } // namespace
 
 int64_t PackedDateToTime(uint32_t packed)
@@ -200,10 +209,7 @@ DoubleValue* FunFilter(DoubleValue* r, CExpression* e, FunctionParam* args, Fram
             }
             // The signal silences the next m bars, as the constant count does.
             out[b].value = 1.0;
-            int j = b + 1;
-            for (; j <= b + m && j < n; ++j)
-                out[j].value = 0.0;
-            b = j;
+            b = Silence(out, b, m, n);
         }
         return SetResult(r, kSeriesMarker);
     }
@@ -225,10 +231,7 @@ DoubleValue* FunFilter(DoubleValue* r, CExpression* e, FunctionParam* args, Fram
             continue;
         }
         out[b].value = 1.0;
-        int j = b + 1;
-        for (; j <= b + silenced && j < n; ++j)
-            out[j].value = 0.0;
-        b = j;
+        b = Silence(out, b, silenced, n);
     }
     return SetResult(r, kSeriesMarker);
 }

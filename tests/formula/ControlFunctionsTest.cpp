@@ -18,6 +18,10 @@ TEST_F(ControlFunctionsTest, FilterSilencesTheCountAfterASignal)
     // A count of 1 gives the signal back.
     EXPECT_TRUE(SameSeries(Eval("FILTER(C>4 AND C<10,1)"), {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(Single("FILTER(1,3)"), NV);
+    // A count past every bar silences the rest, as a series count as well.
+    const std::vector<double> rest = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(SameSeries(Eval("FILTER(C>4 AND C<10,99999999999)"), rest));
+    EXPECT_TRUE(SameSeries(Eval("FILTER(C>4 AND C<10,O*99999999999)"), rest));
 }
 
 TEST_F(ControlFunctionsTest, RefXLooksForward)
