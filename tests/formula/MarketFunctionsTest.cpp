@@ -200,5 +200,31 @@ TEST_F(MarketFunctionsTest, WinnerAboveAndBelowEveryPrice)
     EXPECT_EQ(Single("PROFFIN(1,2)"), NV);
 }
 
+TEST_F(MarketFunctionsTest, WinnerGrowsWithThePrice)
+{
+    std::vector<Bar> bars(4);
+    const int32_t highs[] = {1200, 1300, 1250, 1400}, lows[] = {1000, 1100, 1050, 1150};
+    for (int i = 0; i < 4; ++i) {
+        bars[size_t(i)].date = uint32_t(plat::addDays(20100101, i));
+        bars[size_t(i)].high = highs[i];
+        bars[size_t(i)].low = lows[i];
+        bars[size_t(i)].open = bars[size_t(i)].close = (highs[i] + lows[i]) / 2;
+        bars[size_t(i)].volume = 5000;
+    }
+    images = BarImages(bars);
+    source.LoadBars(images.data(), 4, 1, 1, 0, 100, 2, kFieldAll, 0);
+    const std::vector<double> low = Eval("WINNER(10.5)"), mid = Eval("WINNER(12)"), high = Eval("WINNER(13.99)");
+    ASSERT_EQ(mid.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_LE(low[i], mid[i]) << i;
+        EXPECT_LE(mid[i], high[i]) << i;
+        EXPECT_GE(low[i], 0.0);
+        EXPECT_LE(high[i], 1.0);
+    }
+    EXPECT_NEAR(high[0], 1.0, 1e-6); // the whole capital lies below the top of the range
+    EXPECT_GT(mid[3], 0.0);
+    EXPECT_LT(mid[3], 1.0);
+}
+
 } // namespace
 } // namespace formula::test
