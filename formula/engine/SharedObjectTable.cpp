@@ -71,7 +71,8 @@ public:
         const uintptr_t n = static_cast<Header*>(raw)->count;
         // The marks and texts the elements carry go with the series.
         for (uintptr_t i = 0; i < n; ++i)
-            values[i].ReleaseData();
+            if (values[i].handle)
+                values[i].ReleaseData();
         {
             std::lock_guard lock(mutex_);
             if (kept_.size() < kMaxKept && keptBytes_ + BytesOf(n) <= kMaxKeptBytes) {
