@@ -35,6 +35,10 @@ inline constexpr int kFieldDate = 7;
 inline constexpr int kFieldNetValue = 8;
 inline constexpr int kFieldCount = 8;
 
+// The DYNAINFO number of a quote-table column id ("昨收" 10059 -> 3 ...), 0 for a column the
+// real-time table doesn't serve.
+int DynaNumberOfColumn(int columnId);
+
 // Market words.
 inline constexpr uint16_t kMarketShanghai = 0x1100;
 inline constexpr uint16_t kMarketShenzhen = 0x1200;

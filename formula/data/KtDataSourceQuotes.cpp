@@ -33,7 +33,26 @@ bool FinanceLoaded(const std::array<uint8_t, kFinanceRecordSize>& record)
     return first != 0;
 }
 
+struct DynaColumn {
+    int column;
+    int number;
+};
+inline constexpr DynaColumn kDynaColumns[] = {
+    {10059, 3},  {10048, 4},  {10053, 5},  {10054, 6},  {10049, 7},  {10051, 8},  {10052, 9},
+    {10067, 10}, {10069, 11}, {10050, 12}, {10070, 13}, {10057, 14}, {10071, 15}, {10072, 16},
+    {10060, 17}, {10062, 18}, {10064, 19}, {10061, 20}, {10063, 21}, {10065, 22}, {10066, 23},
+    {10122, 37}, {10123, 38}, {10124, 39},
+};
+
 } // namespace
+
+int DynaNumberOfColumn(int columnId)
+{
+    for (const DynaColumn& c : kDynaColumns)
+        if (c.column == columnId)
+            return c.number;
+    return 0;
+}
 
 double CKtDataSource::FinanceFloatAt(int offset)
 {

@@ -37,6 +37,9 @@ protected:
             quote.askVolume[i] = 500u * uint32_t(i + 1);
         }
         quote.innerVolume = 4200;
+        quote.averageVolume5 = 7000;
+        quote.elapsedMinutes = 30;
+        quote.dayMinutes = 240;
         quote.outerVolume = 5300;
         quote.capital = &capital;
         capital.circulating = 50000;
@@ -125,11 +128,19 @@ TEST_F(MarketFunctionsTest, RealTimeValues)
         {"DYNAINFO(15)", (15000.0 - 7500) * 10000 / 22500 / 100}, {"DYNAINFO(16)", 75},
         {"DYNAINFO(18)", 10}, {"DYNAINFO(21)", 11.1}, {"DYNAINFO(22)", 42}, {"DYNAINFO(23)", 53},
         {"DYNAINFO(27)", 30}, {"DYNAINFO(36)", 11.3}, {"DYNAINFO(37)", 12345 / 5.0 / 10000},
-        {"DYNAINFO(39)", 22},
+        {"DYNAINFO(39)", 22}, {"DYNAINFO(38)", 70}, {"DYNAINFO(17)", 12345.0 * 100 * 240 / (7000.0 * 31) / 100},
         {"DYNAINFO(1)", kMissingData}, {"DYNAINFO(2)", kMissingData}, {"DYNAINFO(24)", kMissingData},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Single(c.text), c.want, 1e-9) << c.text;
+}
+
+TEST_F(MarketFunctionsTest, QuoteColumnsShareTheNumbers)
+{
+    struct Case { int column, number; };
+    const Case cases[] = {{10059, 3}, {10049, 7}, {10071, 15}, {10060, 17}, {10063, 21}, {10124, 39}, {10000, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DynaNumberOfColumn(c.column), c.number) << c.column;
 }
 
 TEST_F(MarketFunctionsTest, RealTimeGuards)
@@ -144,6 +155,11 @@ TEST_F(MarketFunctionsTest, RealTimeGuards)
     EXPECT_EQ(Single("DYNAINFO(15)"), kMissingData);
     quote.totalVolume = 0;
     EXPECT_EQ(Single("DYNAINFO(11)"), kMissingData);
+    quote.averageVolume5 = 0;
+    EXPECT_EQ(Single("DYNAINFO(17)"), kMissingData);
+    quote.capital = nullptr;
+    EXPECT_EQ(Single("DYNAINFO(37)"), kMissingData);
+    EXPECT_EQ(Single("DYNAINFO(39)"), kMissingData);
     quote.previousClose = 0;
     EXPECT_EQ(Single("DYNAINFO(13)"), kMissingData);
     EXPECT_EQ(Single("DYNAINFO(14)"), kMissingData);
