@@ -6,14 +6,14 @@
 
 namespace formula {
 
-inline constexpr uintptr_t kRequestStockByText = 0x10001; // code text -> CodeInfo image
+inline constexpr uintptr_t kRequestStockByText = 0x10001; // code text -> StockTableAnswer
 inline constexpr uintptr_t kRequestPriceUnit = 0x10002;   // CodeInfo -> int
 inline constexpr uintptr_t kRequestDecimals = 0x10003;    // CodeInfo -> 16-bit
 inline constexpr uintptr_t kRequestBars = 0x10004;        // CompileBarsRequest -> CompileBarsAnswer
 inline constexpr uintptr_t kRequestFinance = 0x10005;     // CodeInfo -> 160 bytes
 inline constexpr uintptr_t kRequestExRights = 0x10006;    // CodeInfo -> ExRightsAnswer
 inline constexpr uintptr_t kRequestRealTime = 0x10007;    // six code characters -> record
-inline constexpr uintptr_t kRequestStockByCode = 0x10008; // CodeInfo -> CodeInfo image
+inline constexpr uintptr_t kRequestStockByCode = 0x10008; // CodeInfo -> StockTableAnswer
 
 // A bar as the data source reads it: eight 32-bit words from the start of each record (date,
 // open, high, low, close, amount, volume, net value), records recordSize bytes apart.
@@ -40,6 +40,62 @@ struct CompileBarsAnswer {
 // Answer of kRequestExRights: the host's ex-rights records, which stay the host's.
 struct ExRightsAnswer {
     const void* const* items = nullptr;
+    int32_t count = 0;
+};
+
+// Answer of kRequestStockByText and kRequestStockByCode: what the engine reads of the
+// instrument's table entry, filled by the host (it starts with the CodeInfo image).
+struct StockTableAnswer {
+    uint8_t code[kCodeInfoSize] = {};
+    int32_t previousClose = 0; // price units
+};
+
+// The capital record a real-time record points at: circulating capital and earnings per share.
+struct CapitalRecord {
+    int32_t head = 0;
+    double circulating = 0.0;
+    double earningsPerShare = 0.0;
+};
+
+// Answer of kRequestRealTime: the instrument's current quote. Prices are in price units,
+// volumes in shares; both programs share the process, so this is a plain record.
+struct RealTimeQuote {
+    static constexpr int kLevels = 5;
+    int32_t head = 0;
+    uint8_t code[kCodeInfoSize] = {}; // CodeInfo: market word, six code characters
+    int32_t previousClose = 0;
+    int32_t open = 0;
+    int32_t high = 0;
+    int32_t low = 0;
+    int32_t latest = 0;
+    uint32_t totalVolume = 0;
+    uint32_t currentVolume = 0;
+    float amount = 0.0f;
+    int32_t bidPrice[kLevels] = {};
+    uint32_t bidVolume[kLevels] = {};
+    int32_t askPrice[kLevels] = {};
+    uint32_t askVolume[kLevels] = {};
+    uint32_t innerVolume = 0; // sell side
+    uint32_t outerVolume = 0; // buy side
+    uint32_t averageVolume5 = 0;
+    int32_t elapsedMinutes = 0;
+    int32_t handSize = 0; // shares per hand
+    const CapitalRecord* capital = nullptr;
+    int32_t dayMinutes = 0; // trading minutes per day
+};
+
+// A block member's quote record, as the block analysis hands it over: the fields it reads.
+inline constexpr int kMemberPreviousCloseAt = 32; // int32, price units
+inline constexpr int kMemberLatestAt = 44;        // int32, price units
+inline constexpr int kMemberVolumeAt = 48;        // u32
+inline constexpr int kMemberAmountAt = 52;        // float
+inline constexpr int kMemberHandWordAt = 136;     // int16: above 0, the volume is in hands already
+inline constexpr int kMemberRecordMinSize = 138;
+
+// The member list the block analysis puts into the first argument node of a block function:
+// borrowed from the caller, never freed with the tree.
+struct BlockMemberList {
+    const uint8_t* const* members = nullptr;
     int32_t count = 0;
 };
 

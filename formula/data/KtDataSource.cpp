@@ -271,19 +271,13 @@ int CKtDataSource::LoadAlignedBars(const std::string& codeText)
     for (int i = 0; i < n; ++i) {
         const uint32_t date = WordAt(own + size_t(i) * size_t(reference->m_nBarRecordSize), kBarDateWord);
         uint8_t* out = aligned.data() + size_t(i) * kBarRecordSize;
-        int lo = 0, hi = bars->count - 1, hit = -1;
-        while (lo <= hi) {
-            const int mid = lo + (hi - lo) / 2;
-            const uint32_t d = WordAt(answered + size_t(mid) * answeredSize, kBarDateWord);
-            if (d == date) {
-                hit = mid;
-                break;
-            }
-            if (d < date)
-                lo = mid + 1;
-            else
-                hi = mid - 1;
-        }
+        BinarySearchDescriptor search;
+        search.base = answered;
+        search.elementSize = answeredSize;
+        search.keyOffset = 4 * kBarDateWord;
+        search.keyType = SearchKey::UInt32;
+        search.last = bars->count - 1;
+        const int hit = BinarySearch(search, date);
         if (hit >= 0) {
             std::memcpy(out, answered + size_t(hit) * answeredSize, copied);
         } else {

@@ -4,6 +4,7 @@
 
 #include "formula/data/CompileDataRequests.h"
 #include "formula/data/DataSourceUseData.h"
+#include "formula/data/HistoryFinance.h"
 #include "formula/engine/DoubleValue.h"
 
 #include <array>
@@ -33,6 +34,10 @@ inline constexpr int kFieldAmount = 6;
 inline constexpr int kFieldDate = 7;
 inline constexpr int kFieldNetValue = 8;
 inline constexpr int kFieldCount = 8;
+
+// The DYNAINFO number of a quote-table column id ("昨收" 10059 -> 3 ...), 0 for a column the
+// real-time table doesn't serve.
+int DynaNumberOfColumn(int columnId);
 
 // Market words.
 inline constexpr uint16_t kMarketShanghai = 0x1100;
@@ -68,6 +73,22 @@ public:
     // "Compile Data" to the main window; 0 without one.
     static void* SendHostRequest(uintptr_t code, void* argument);
 
+    // Real-time value number N of the instrument (or of the six code characters given), in
+    // the instrument's price unit unless one above 0 is given; the missing-data value without.
+    double GetDynaValue(int number, int priceUnit = 0, const char* code = nullptr);
+    // A finance column by its quote-table id, or a finance item by its FINANCE number; the
+    // record is asked for when none is loaded. The missing-data value without one.
+    double GetFinanceColumn(int id);
+    double GetFinanceItem(int number);
+    // The circulating capital in hands (0 for an index), or the missing-data value.
+    double GetCapital();
+    // The history finance records of the code (the own one when empty), read again only when
+    // the buffer holds another; false when they cannot be read.
+    bool LoadFinanceHistory(const std::string& code);
+    // The block's records between the dates averaged per report date, in place of the buffer.
+    bool LoadBlockFinanceHistory(const std::string& block, int32_t startDate, int32_t endDate);
+    const HistoryFinanceBuffer& FinanceHistory() const { return m_history; }
+
     const DataSourceCodeBlock& CodeBlock() const { return m_block; }
     DataSourceCodeBlock& CodeBlock() { return m_block; }
     std::string CodeText() const;
@@ -88,6 +109,8 @@ public:
     const void* BarRecords() const { return m_pBars; }
 
 private:
+    // The finance record's float at the byte offset, loading the record first when none is.
+    double FinanceFloatAt(int offset);
     CDataSourceUseData* PrepareFieldValues(int field, int newCount, int previousCount, bool incremental);
 
     int32_t m_flags = 0;
@@ -109,6 +132,7 @@ private:
     CKtDataSource* m_pReference = nullptr;
     std::vector<const void*> m_exRights;
     std::array<uint8_t, kFinanceRecordSize> m_finance{};
+    HistoryFinanceBuffer m_history;
 };
 
 } // namespace formula

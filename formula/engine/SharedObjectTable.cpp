@@ -69,6 +69,10 @@ public:
     {
         void* raw = reinterpret_cast<Header*>(values) - 1;
         const uintptr_t n = static_cast<Header*>(raw)->count;
+        // The marks and texts the elements carry go with the series.
+        for (uintptr_t i = 0; i < n; ++i)
+            if (values[i].handle)
+                values[i].ReleaseData();
         {
             std::lock_guard lock(mutex_);
             if (kept_.size() < kMaxKept && keptBytes_ + BytesOf(n) <= kMaxKeptBytes) {

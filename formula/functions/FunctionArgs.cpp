@@ -1,8 +1,10 @@
 #include "formula/functions/FunctionArgs.h"
 
 #include "formula/data/KtDataSource.h"
+#include "formula/engine/ExprTree.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/NodeElement.h"
+#include "formula/functions/HolderRecord.h"
 #include "formula/functions/SystemFun.h"
 
 #include <algorithm>
@@ -42,6 +44,37 @@ bool CheckCall(FunctionParam* args, int count, CExpression* e, const ExpCalcCont
         return false;
     const CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
     return source && source->GetBarCount() > 0;
+}
+
+const std::string* TextConstant(const nodElement* node)
+{
+    if (!node || (node->flags & (kNodeHasName | kNodeStringLiteral)) != (kNodeHasName | kNodeStringLiteral))
+        return nullptr;
+    return node->name.get();
+}
+
+void CallItems(FunctionParam* args, FunctionParam& items)
+{
+    if (!args)
+        return;
+    items.function = args->function;
+    for (nodElement* node : args->arguments.Nodes()) {
+        if (node && node->code == kNodeList)
+            FlattenArguments(node, items.arguments);
+        else
+            items.arguments.Add(node);
+    }
+}
+
+HolderRecord* AttachHolder(DoubleValue& v)
+{
+    return CSystemFun::AttachHostData(v, nullptr, true) ? CSystemFun::HostData(v.handle) : nullptr;
+}
+
+void AttachTextTo(HolderRecord* holder, const std::string& text)
+{
+    if (holder)
+        HolderAttach(*holder, &text);
 }
 
 nodElement* ArgumentAt(FunctionParam* args, int index) { return args ? args->arguments.GetAt(index) : nullptr; }

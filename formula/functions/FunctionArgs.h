@@ -8,12 +8,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace formula {
 
 class CExpression;
 class FunctionParam;
+struct HolderRecord;
 struct nodElement;
 
 inline bool IsValidNumber(double v) { return v != kNoValue; }
@@ -200,5 +202,47 @@ DoubleValue* RunSeriesFunction(DoubleValue* result, CExpression* e, FunctionPara
     result->value = kSeriesMarker;
     return result;
 }
+
+} // namespace formula
+
+namespace formula {
+
+// The value of an argument at bar i: its series element (no value past its end) or its single
+// number; for the drawing, text and filter functions.
+struct ArgAt {
+    explicit ArgAt(const FunctionArg& a) : series(a.Series()), count(a.Count()), single(a.value), isSeries(a.IsSeries()) {}
+    double At(int i) const { return isSeries ? (i >= 0 && i < count ? double(series[i].value) : kNoValue) : single; }
+    bool Has(int i) const { return IsValidNumber(At(i)); }
+    // A condition holds where it has data and is not 0.
+    bool Holds(int i) const { const double v = At(i); return IsValidNumber(v) && v != 0.0; }
+
+    const DoubleValue* series;
+    int count;
+    double single;
+    bool isSeries;
+};
+
+// The arguments of a call by position: a one-parameter function receives its comma list as one
+// argument, whose items are then its arguments.
+void CallItems(FunctionParam* args, FunctionParam& items);
+
+// A node that is a text constant: the text, else null.
+const std::string* TextConstant(const nodElement* node);
+
+// The result record: the number and no host data.
+inline DoubleValue* SetResult(DoubleValue* r, double v)
+{
+    r->value = v;
+    r->handle = 0;
+    return r;
+}
+
+// A blank holder attached to the element (its number stays); null when the host made none.
+HolderRecord* AttachHolder(DoubleValue& v);
+// A host copy of the text in the holder, when there is one.
+void AttachTextTo(HolderRecord* holder, const std::string& text);
+
+// A number truncated toward zero and cut to the 8 bits of a record byte (256 becomes 0).
+inline uint8_t RecordByte(double v) { return static_cast<uint8_t>(static_cast<uint32_t>(ClampInt(v))); }
 
 } // namespace formula

@@ -281,4 +281,67 @@ DoubleValue* FunPow(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
     return Number(r, kSeriesMarker);
 }
 
+// The quote item of a level 1-3 (first item of the three levels), or of the side's one item.
+static DoubleValue* QuoteLevel(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, int firstItem)
+{
+    NoValue(r);
+    if (!HasArguments(args, 1, e, kind))
+        return r;
+    CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
+    if (!source)
+        return r;
+    FunctionArg level(frame);
+    level.Evaluate(e, FirstArgument(args));
+    const double v = level.IsSeries() ? (level.Count() > 0 ? double(level.Series()[0].value) : kNoValue) : level.value;
+    const int n = IsValidNumber(v) ? ClampInt(v) : 0;
+    if (n < 1 || n > 3)
+        return r;
+    return Number(r, source->GetDynaValue(firstItem + n - 1));
+}
+
+static DoubleValue* QuoteSide(DoubleValue* r, CExpression* e, ExpCalcContext* frame, int item)
+{
+    NoValue(r);
+    CKtDataSource* source = CSystemFun::GetCallDataSource(frame, e);
+    return source ? Number(r, source->GetDynaValue(item)) : r;
+}
+
+// Quote item numbers of the first level of each side, and of the trade sides.
+inline constexpr int kItemBidVol = 25;
+inline constexpr int kItemBidPrice = 28;
+inline constexpr int kItemAskVol = 31;
+inline constexpr int kItemAskPrice = 34;
+inline constexpr int kItemBuyVol = 23;
+inline constexpr int kItemSellVol = 22;
+
+DoubleValue* FunAskPrice(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return QuoteLevel(r, e, args, frame, kind, kItemAskPrice);
+}
+
+DoubleValue* FunAskVol(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return QuoteLevel(r, e, args, frame, kind, kItemAskVol);
+}
+
+DoubleValue* FunBidPrice(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return QuoteLevel(r, e, args, frame, kind, kItemBidPrice);
+}
+
+DoubleValue* FunBidVol(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
+{
+    return QuoteLevel(r, e, args, frame, kind, kItemBidVol);
+}
+
+DoubleValue* FunBuyVol(DoubleValue* r, CExpression* e, FunctionParam*, Frame* frame, int*)
+{
+    return QuoteSide(r, e, frame, kItemBuyVol);
+}
+
+DoubleValue* FunSellVol(DoubleValue* r, CExpression* e, FunctionParam*, Frame* frame, int*)
+{
+    return QuoteSide(r, e, frame, kItemSellVol);
+}
+
 } // namespace formula

@@ -104,6 +104,11 @@ CKtDataSource* CSystemFun::GetCallDataSource(const ExpCalcContext* frame, const 
     return GetDefaultDataSource();
 }
 
+CKtDataSource* CSystemFun::CallBlockContext(const CExpression* formula)
+{
+    return formula ? formula->GetDataSource() : nullptr;
+}
+
 int CSystemFun::FirstValidIndex(const DoubleValue* values, int n)
 {
     if (!values)

@@ -30,6 +30,8 @@ public:
 
     // The frame's data source, else the formula's, else the engine's default.
     static CKtDataSource* GetCallDataSource(const ExpCalcContext* frame, const CExpression* formula);
+    // The formula's own data source (the block and range functions read that one), or null.
+    static CKtDataSource* CallBlockContext(const CExpression* formula);
     // Index of the first element with a value; n when none has one; 0 for a null array.
     static int FirstValidIndex(const DoubleValue* values, int n);
     static bool IsNonZero(const DoubleValue& value) { return value.value != 0.0; }

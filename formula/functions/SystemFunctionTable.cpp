@@ -5,9 +5,13 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NodeElement.h"
 #include "formula/engine/FunExpresion.h"
+#include "formula/functions/ControlFunctions.h"
+#include "formula/functions/DrawFunctions.h"
 #include "formula/functions/FunctionHelp.h"
 #include "formula/functions/LogicFunctions.h"
+#include "formula/functions/MarketFunctions.h"
 #include "formula/functions/PriceFunctions.h"
+#include "formula/functions/RangeFunctions.h"
 #include "formula/functions/ReferenceFunctions.h"
 #include "formula/functions/StatisticsFunctions.h"
 #include "formula/functions/StyleKeywords.h"
@@ -42,31 +46,11 @@ DoubleValue* StubSeriesMarker(DoubleValue* result, CExpression*, FunctionParam*,
     return result;
 }
 
-// WHILE(condition): the condition's first element, or its number; without argument no value.
-DoubleValue* FunWhile(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame, int* kind)
-{
-    result->value = kNoValue;
-    nodElement* condition = args ? args->arguments.GetAt(0) : nullptr;
-    if (!condition || !e) {
-        *kind = 0;
-        return result;
-    }
-    ExpCalcContext own(frame);
-    own.flags = frame ? frame->flags & (kFrameReportErrors | kFrameOneBar) : 0;
-    own.barIndex = frame ? frame->barIndex : 0;
-    const double value = e->Evaluate(condition, &own);
-    if (own.series && own.count > 0)
-        result->value = own.series[0].value;
-    else if (value != kSeriesMarker)
-        result->value = value;
-    return result;
-}
-
 struct FunctionRow {
     uint16_t id;
     const char* name;
     int16_t params;
-    FunctionImpl impl; // null where its family is not computed yet: the call gives no value
+    FunctionImpl impl;
 };
 
 // In creation order, which is not the order of the ids.
@@ -75,11 +59,11 @@ const FunctionRow kRows[] = {
     {203, "ADVANCE", 0, StubZero}, // zero
     {204, "AMOUNT", 0, FunAmount}, // price and time
     {204, "成交额", 0, FunAmount}, // price and time
-    {205, "ASKPRICE", 1, nullptr}, // logic and maths
-    {206, "ASKVOL", 1, nullptr}, // logic and maths
-    {207, "BIDPRICE", 1, nullptr}, // logic and maths
-    {208, "BIDVOL", 1, nullptr}, // logic and maths
-    {209, "BUYVOL", 0, nullptr}, // logic and maths
+    {205, "ASKPRICE", 1, FunAskPrice}, // logic and maths
+    {206, "ASKVOL", 1, FunAskVol}, // logic and maths
+    {207, "BIDPRICE", 1, FunBidPrice}, // logic and maths
+    {208, "BIDVOL", 1, FunBidVol}, // logic and maths
+    {209, "BUYVOL", 0, FunBuyVol}, // logic and maths
     {210, "CLOSE", 0, FunClose}, // price and time
     {210, "C", 0, FunClose}, // price and time
     {210, "收盘价", 0, FunClose}, // price and time
@@ -95,7 +79,7 @@ const FunctionRow kRows[] = {
     {216, "OPEN", 0, FunOpen}, // price and time
     {216, "O", 0, FunOpen}, // price and time
     {216, "开盘价", 0, FunOpen}, // price and time
-    {217, "SELLVOL", 0, nullptr}, // logic and maths
+    {217, "SELLVOL", 0, FunSellVol}, // logic and maths
     {218, "VOL", 0, FunVolume}, // price and time
     {218, "V", 0, FunVolume}, // price and time
     {218, "成交量", 0, FunVolume}, // price and time
@@ -156,35 +140,35 @@ const FunctionRow kRows[] = {
     {301, "VARP", 2, FunVarP}, // statistics
     {305, "COST", 1, StubZero}, // zero
     {306, "PEAK", 3, StubZero}, // zero
-    {307, "PEAKBARS", 3, nullptr}, // range and block
+    {307, "PEAKBARS", 3, FunPeakBars}, // range and block
     {308, "SAR", 3, StubZero}, // zero
     {309, "SARTURN", 3, StubZero}, // zero
     {310, "TROUGH", 3, StubZero}, // zero
     {311, "TROUGHBARS", 3, StubZero}, // zero
-    {312, "WINNER", 1, nullptr}, // market data
+    {312, "WINNER", 1, FunWinner}, // market data
     {313, "ZIG", 2, StubZero}, // zero
-    {316, "INDEXA", 0, nullptr}, // market data
+    {316, "INDEXA", 0, FunIndexA}, // market data
     {317, "INDEXADV", 0, StubZero}, // zero
-    {318, "INDEXC", 0, nullptr}, // market data
+    {318, "INDEXC", 0, FunIndexC}, // market data
     {319, "INDEXDEC", 0, StubZero}, // zero
-    {320, "INDEXH", 0, nullptr}, // market data
-    {321, "INDEXL", 0, nullptr}, // market data
-    {322, "INDEXO", 0, nullptr}, // market data
-    {323, "INDEXV", 0, nullptr}, // market data
-    {327, "CAPITAL", 0, nullptr}, // market data
+    {320, "INDEXH", 0, FunIndexH}, // market data
+    {321, "INDEXL", 0, FunIndexL}, // market data
+    {322, "INDEXO", 0, FunIndexO}, // market data
+    {323, "INDEXV", 0, FunIndexV}, // market data
+    {327, "CAPITAL", 0, FunCapital}, // market data
     {328, "VOLUNIT", 0, StubZero}, // zero
-    {329, "DYNAINFO", 1, nullptr}, // market data
-    {330, "FINANCE", 1, nullptr}, // market data
-    {331, "PROFFIN", 2, nullptr}, // market data
-    {334, "PROFFINON", 1, nullptr}, // market data
+    {329, "DYNAINFO", 1, FunDynaInfo}, // market data
+    {330, "FINANCE", 1, FunFinance}, // market data
+    {331, "PROFFIN", 2, FunProfFin}, // market data
+    {334, "PROFFINON", 1, FunProfFinOn}, // market data
     {338, "FOR", 3, StubZero}, // zero
-    {339, "CONTINUE", 0, nullptr}, // control and text
-    {340, "BREAK", 0, nullptr}, // control and text
-    {341, "OPERATOR", 3, nullptr}, // control and text
+    {339, "CONTINUE", 0, FunContinue}, // control and text
+    {340, "BREAK", 0, FunBreak}, // control and text
+    {341, "OPERATOR", 3, FunOperator}, // control and text
     {345, "WHILE", 1, FunWhile}, // control and text
-    {342, "STROUT", 1, nullptr}, // control and text
-    {343, "DATETOSTR", 2, nullptr}, // control and text
-    {344, "BLOCKCALC", 2, nullptr}, // range and block
+    {342, "STROUT", 1, FunStrOut}, // control and text
+    {343, "DATETOSTR", 2, FunDateToStr}, // control and text
+    {344, "BLOCKCALC", 2, FunBlockCalc}, // range and block
     {358, "STICK", 0, FunKeyword<kStyleStick, kKindUnchanged>}, // style
     {359, "COLORSTICK", 0, FunKeyword<kStyleColorStick, kKindUnchanged>}, // style
     {360, "VOLSTICK", 0, FunKeyword<kStyleVolStick, kKindUnchanged>}, // style
@@ -216,47 +200,47 @@ const FunctionRow kRows[] = {
     {386, "DOT", 0, FunKeyword<kPenDot, kKindLineStyle>}, // style
     {387, "DASHDOT", 0, FunKeyword<kPenDashDot, kKindLineStyle>}, // style
     {388, "DASHDOTDOT", 0, FunKeyword<kPenDashDotDot, kKindLineStyle>}, // style
-    {394, "DRAWICON", 3, nullptr}, // drawing
-    {395, "DRAWLINE", 5, nullptr}, // drawing
-    {396, "DRAWTEXT", 3, nullptr}, // drawing
-    {397, "POLYLINE", 2, nullptr}, // drawing
-    {398, "STICKLINE", 5, nullptr}, // drawing
-    {399, "DRAWNUMBER", 3, nullptr}, // drawing
-    {400, "TDDRAWNUMBER", 2, nullptr}, // drawing
-    {401, "TDLINE", 4, nullptr}, // drawing
-    {0xFFFF, "QIANGDU", 3, nullptr}, // range and block
-    {0xFFFF, "ZHANGDIEFUDU", 2, nullptr}, // range and block
-    {0xFFFF, "HUANSHOULV", 2, nullptr}, // range and block
-    {0xFFFF, "LIANGBIFUDU", 2, nullptr}, // range and block
-    {0xFFFF, "ZHENGDANGFUDU", 2, nullptr}, // range and block
-    {0xFFFF, "BETWEENSHICHANGBILI", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENOPEN", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENCLOSE", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENHIGH", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENLOW", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENVOL", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENAMOUNT", 0, nullptr}, // range and block
-    {0xFFFF, "CENTERPRICE", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENBEGINDATE", 0, nullptr}, // range and block
-    {0xFFFF, "BETWEENENDDATE", 0, nullptr}, // range and block
-    {0xFFFF, "BK_ZHANGDIEFUDU", 0, nullptr}, // range and block
-    {0xFFFF, "BK_Q_ZHANGDIEFUDU", 0, nullptr}, // range and block
-    {0xFFFF, "BK_VOL", 0, nullptr}, // range and block
-    {0xFFFF, "BK_AMOUNT", 0, nullptr}, // range and block
-    {0xFFFF, "BK_DEAL", 0, nullptr}, // range and block
-    {0xFFFF, "BK_HUANSHOULV", 0, nullptr}, // range and block
-    {0xFFFF, "BK_SHIYING", 0, nullptr}, // range and block
-    {0xFFFF, "BK_LINGZHANG", 0, nullptr}, // range and block
-    {0xFFFF, "BK_LINGDIE", 0, nullptr}, // range and block
-    {0xFFFF, "BK_NUM", 0, nullptr}, // range and block
+    {394, "DRAWICON", 3, FunDrawIcon}, // drawing
+    {395, "DRAWLINE", 5, FunDrawLine}, // drawing
+    {396, "DRAWTEXT", 3, FunDrawText}, // drawing
+    {397, "POLYLINE", 2, FunPolyline}, // drawing
+    {398, "STICKLINE", 5, FunStickLine}, // drawing
+    {399, "DRAWNUMBER", 3, FunDrawNumber}, // drawing
+    {400, "TDDRAWNUMBER", 2, FunTdDrawNumber}, // drawing
+    {401, "TDLINE", 4, FunTdLine}, // drawing
+    {0xFFFF, "QIANGDU", 3, FunQiangDu}, // range and block
+    {0xFFFF, "ZHANGDIEFUDU", 2, FunZhangDieFuDu}, // range and block
+    {0xFFFF, "HUANSHOULV", 2, FunHuanShouLv}, // range and block
+    {0xFFFF, "LIANGBIFUDU", 2, FunLiangBiFuDu}, // range and block
+    {0xFFFF, "ZHENGDANGFUDU", 2, FunZhengDangFuDu}, // range and block
+    {0xFFFF, "BETWEENSHICHANGBILI", 0, FunBetweenShiChangBiLi}, // range and block
+    {0xFFFF, "BETWEENOPEN", 0, FunBetweenOpen}, // range and block
+    {0xFFFF, "BETWEENCLOSE", 0, FunBetweenClose}, // range and block
+    {0xFFFF, "BETWEENHIGH", 0, FunBetweenHigh}, // range and block
+    {0xFFFF, "BETWEENLOW", 0, FunBetweenLow}, // range and block
+    {0xFFFF, "BETWEENVOL", 0, FunBetweenVol}, // range and block
+    {0xFFFF, "BETWEENAMOUNT", 0, FunBetweenAmount}, // range and block
+    {0xFFFF, "CENTERPRICE", 0, FunCenterPrice}, // range and block
+    {0xFFFF, "BETWEENBEGINDATE", 0, FunBetweenBeginDate}, // range and block
+    {0xFFFF, "BETWEENENDDATE", 0, FunBetweenEndDate}, // range and block
+    {0xFFFF, "BK_ZHANGDIEFUDU", 0, FunBkZhangDieFuDu}, // range and block
+    {0xFFFF, "BK_Q_ZHANGDIEFUDU", 0, FunBkQZhangDieFuDu}, // range and block
+    {0xFFFF, "BK_VOL", 0, FunBkVol}, // range and block
+    {0xFFFF, "BK_AMOUNT", 0, FunBkAmount}, // range and block
+    {0xFFFF, "BK_DEAL", 0, FunBkDeal}, // range and block
+    {0xFFFF, "BK_HUANSHOULV", 0, FunBkHuanShouLv}, // range and block
+    {0xFFFF, "BK_SHIYING", 0, FunBkShiYing}, // range and block
+    {0xFFFF, "BK_LINGZHANG", 0, FunBkLingZhang}, // range and block
+    {0xFFFF, "BK_LINGDIE", 0, FunBkLingDie}, // range and block
+    {0xFFFF, "BK_NUM", 0, FunBkNum}, // range and block
     {0xFFFF, "HLTCH", 4, StubNoValue}, // no value
     {0xFFFF, "HLTHBQ", 4, StubNoValue}, // no value
     {0xFFFF, "BUYSELL", 4, StubNoValue}, // no value
     {0xFFFF, "DLLINPUT", 1, StubSeriesMarker}, // series marker
-    {0xFFFF, "FILTER", 2, nullptr}, // control and text
+    {0xFFFF, "FILTER", 2, FunFilter}, // control and text
     {0xFFFF, "DRAWSL", 5, StubSeriesMarker}, // series marker
     {0xFFFF, "PARTLINE", 2, StubNoValue}, // no value
-    {0xFFFF, "REFX", 2, nullptr}, // control and text
+    {0xFFFF, "REFX", 2, FunRefX}, // control and text
     {0xFFFF, "CM", 6, StubSeriesMarker}, // series marker
     {0xFFFF, "ANGLELINE", 4, StubSeriesMarker}, // series marker
     {0xFFFF, "PKLINE", 4, StubSeriesMarker}, // series marker

@@ -29,6 +29,12 @@ protected:
     CMapVariabile functions;
 };
 
+TEST_F(FunctionTableTest, EveryRowIsComputed)
+{
+    for (int i = 0; i < functions.GetOrderCount(); ++i)
+        EXPECT_NE(Row(i)->GetImpl(), nullptr) << Row(i)->GetNameText();
+}
+
 TEST_F(FunctionTableTest, RowsInTableOrder)
 {
     ASSERT_EQ(functions.GetOrderCount(), kSystemFunctionCount);
