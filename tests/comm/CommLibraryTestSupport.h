@@ -6,6 +6,7 @@
 #include "common/settings/CommSettingsRecords.h"
 #include "platform/base/Path.h"
 #include "platform/system/Protect.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -154,5 +155,33 @@ inline CommConnectInfo MakeBlock(const std::string& address = "127.0.0.1", std::
     block.SetU16(CommConnectInfo::kPort, port);
     return block;
 }
+
+// Presses "登录" on the server test's window once it is shown (the test runs modeless while its
+// caller waits), as a user closing it would.
+class ServerTestCloser : public plat::Window {
+public:
+    explicit ServerTestCloser(std::string title) : title_(std::move(title))
+    {
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 10, 10};
+        create(p);
+        setTimer(1, 10);
+    }
+    int closed = 0;
+
+protected:
+    void onTimer(std::uint32_t) override
+    {
+        const plat::WindowId found = plat::findWindow({}, title_);
+        if (found == 0 || found == id()) return;
+        ++closed;
+        plat::postMessage(found, plat::WM_COMMAND, plat::makeWParam(2 /* IDCANCEL */, 0), 0);
+        killTimer(1);
+    }
+
+private:
+    std::string title_;
+};
 
 }  // namespace tesseltest

@@ -109,7 +109,14 @@ void CheckLoadedLibrary(const std::string& folder)
         EXPECT_EQ(delphi(&connect), 0);
         EXPECT_EQ(std::int32_t(params.handle), 0);  // a copy: the packed field is unaligned
 #endif
-        EXPECT_EQ(srvTest(nullptr, 0, nullptr, 1), 0);
+#if ORVEX_PLATFORM_SHARED
+        {
+            // The server test opens and waits until its window is closed.
+            ServerTestCloser closer("优选：行情服务器");
+            EXPECT_EQ(srvTest(nullptr, 0, nullptr, 1), 1);
+            EXPECT_EQ(closer.closed, 1);
+        }
+#endif
 
         // The built library logs in to the stand-in quote server. Its events reach a window of
         // this program only when both share one platform; the state and the server's view show

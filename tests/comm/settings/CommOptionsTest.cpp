@@ -168,7 +168,7 @@ TEST_F(CommOptionsTest, NoWindowOffTheUiThread)
     EXPECT_EQ(plat::modalRequestCount(), before);
 }
 
-TEST_F(CommOptionsTest, ReloadAndWindowsNotBuiltYetAnswerZero)
+TEST_F(CommOptionsTest, ReloadAndUnknownFlagsAnswerZero)
 {
     Start(1);
     CommSiteInfo changed = Stored();
@@ -177,10 +177,17 @@ TEST_F(CommOptionsTest, ReloadAndWindowsNotBuiltYetAnswerZero)
     EXPECT_EQ(Options(kOptionsReload, &block), 0);
     EXPECT_EQ(app->m_siteInfo.RawText(0, 128), "from-file");
     const int before = plat::modalRequestCount();
-    for (int flags : {kOptionsServerTest, 0x40})
-        EXPECT_EQ(Options(flags, &block), 0) << flags;
+    EXPECT_EQ(Options(0x40, &block), 0);
     EXPECT_EQ(Options(kOptionsSettings, nullptr), 0);
     EXPECT_EQ(plat::modalRequestCount(), before);
+}
+
+TEST_F(CommOptionsTest, TheServerTestFlagOpensTheTestAndAnswersOne)
+{
+    Start(1);
+    tesseltest::ServerTestCloser closer("优选：行情服务器");
+    EXPECT_EQ(Options(kOptionsServerTest, &block), 1);
+    EXPECT_EQ(closer.closed, 1);
 }
 
 TEST_F(CommOptionsTest, LoginFlagsShowTheLoginDialog)
