@@ -451,6 +451,8 @@ void Dialog::setDefId(int id) {
 bool Dialog::preTranslateMessage(Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   Window* target = Window::fromId(msg.window);
+  // A control that wants every key (an in-place editor) keeps Esc and Return.
+  if (target && target != this && (target->send(WM_GETDLGCODE, msg.wParam, 0) & DLGC_WANTALLKEYS)) return false;
   if (msg.wParam == VK_ESCAPE) {
     // A dropped combo list takes its own Escape.
     if (auto* cb = dynamic_cast<ComboBox*>(target); cb && cb->getDroppedState()) return false;
