@@ -309,31 +309,30 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
         setCapture();
         plat::Rect grid;
         GetGridRect(&grid);
-        plat::Point start;
-        GetCellTopLeft(cell.row, cell.col, &start);
+        // A divider press: the bar, the row or column before a grip on its near edge, and the
+        // pointer kept right of (below) that one's near edge.
+        auto startDividerDrag = [&](bool vertical) {
+            const int at = vertical ? x : y;
+            InvertDividerBar(at, vertical);
+            plat::Point start;
+            GetCellTopLeft(cell.row, cell.col, &start);
+            int& index = vertical ? m_cellPressed.col : m_cellPressed.row;
+            if (at < (vertical ? start.x : start.y) + m_nDividerGrip && index > 0) {
+                --index;
+                GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start);
+            }
+            plat::Rect clip = grid;
+            (vertical ? clip.left : clip.top) = vertical ? start.x : start.y;
+            const plat::Rect screen = clientToScreen(clip);
+            plat::clipCursor(&screen);
+        };
         if (m_nMouseState == kMouseOverColDivider) {
             if (y >= GetTotalFixedRowHeight()) return;
             m_nMouseState = kMouseSizingCol;
-            InvertDividerBar(x, true);
-            if (x < start.x + m_nDividerGrip && m_cellPressed.col > 0) {
-                --m_cellPressed.col;
-                GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start);
-            }
-            plat::Rect clip = grid;
-            clip.left = start.x;
-            const plat::Rect screen = clientToScreen(clip);
-            plat::clipCursor(&screen);
+            startDividerDrag(true);
         } else if (m_nMouseState == kMouseOverRowDivider) {
             m_nMouseState = kMouseSizingRow;
-            InvertDividerBar(y, false);
-            if (y < start.y + m_nDividerGrip && m_cellPressed.row > 0) {
-                --m_cellPressed.row;
-                GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start);
-            }
-            plat::Rect clip = grid;
-            clip.top = start.y;
-            const plat::Rect screen = clientToScreen(clip);
-            plat::clipCursor(&screen);
+            startDividerDrag(false);
         } else {
             m_mapSelectedBefore.clear();
             if (flags & plat::MK_CONTROL)

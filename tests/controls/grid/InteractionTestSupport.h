@@ -108,4 +108,28 @@ inline void FillGrid(InstrumentGrid& grid, int rows)
 
 inline void Pump(int ms = 30) { plat::App::processEvents(ms); }
 
+// A main frame with one child frame; the derived fixtures add pages and grids, and take them
+// down in DestroyWindows before the frames go.
+class ChildFrameFixture : public GridFixture {
+protected:
+    void SetUp() override
+    {
+        GridFixture::SetUp();
+        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
+        SetMainFrameWindow(&main);
+        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
+        ASSERT_NE(child, nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWindows();
+        SetMainFrameWindow(nullptr);
+        main.destroy();
+        GridFixture::TearDown();
+    }
+    virtual void DestroyWindows() {}
+    plat::MdiFrame main;
+    CKtChildFrame* child = nullptr;
+};
+
 } // namespace gridtest

@@ -99,30 +99,21 @@ TEST_F(GridKeys, CharactersStartEditingAtTheFocus)
 }
 
 // A grid in a page of a child frame.
-class GridKeysInFrame : public GridFixture {
+class GridKeysInFrame : public ChildFrameFixture {
 protected:
     void SetUp() override
     {
-        GridFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
-        ASSERT_NE(child, nullptr);
+        ChildFrameFixture::SetUp();
         ASSERT_TRUE(page.createView(*child, {0, 0, 500, 350}, 1, nullptr));
         ASSERT_NE(grid.Create({0, 0, 300, 120}, &page, 5), 0u);
         FillGrid(grid, 20);
         grid.SetFocusCell(2, 1);
     }
-    void TearDown() override
+    void DestroyWindows() override
     {
         grid.destroy();
         page.destroy();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridFixture::TearDown();
     }
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     CViewCutPage page;
     InstrumentGrid grid;
 };

@@ -140,32 +140,23 @@ TEST_F(GridMouse, NoticesGoOutOnlyWithTheFlag)
 }
 
 // A grid in one of two pages of the current child frame.
-class GridZoomButton : public GridFixture {
+class GridZoomButton : public ChildFrameFixture {
 protected:
     void SetUp() override
     {
-        GridFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
-        ASSERT_NE(child, nullptr);
+        ChildFrameFixture::SetUp();
         ASSERT_TRUE(page.createView(*child, {0, 0, 340, 300}, 1, nullptr));
         ASSERT_TRUE(other.createView(*child, {340, 0, 680, 300}, 2, nullptr));
         child->setActiveView(&page);
         ASSERT_NE(grid.Create({0, 0, 300, 200}, &page, 5), 0u);
         FillGrid(grid, 5);
     }
-    void TearDown() override
+    void DestroyWindows() override
     {
         grid.destroy();
         page.destroy();
         other.destroy();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridFixture::TearDown();
     }
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     CViewCutPage page;
     CViewCutPage other;
     InstrumentGrid grid;
