@@ -81,6 +81,31 @@ TEST_F(GridEditSort, CopyPutsOnlyTheInstrumentRecordOnTheClipboard)
     EXPECT_EQ(plat::getClipboardText(), "");
 }
 
+TEST_F(GridEditSort, CtrlCAndCtrlVReachTheClipboard)
+{
+    plat::setClipboardText("v1,v2");
+    grid.setFocus();
+    ASSERT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == grid.id(); }, 1000));
+    grid.noRecords = true;
+    grid.SetFocusCell(4, 2);
+    plat::test::injectKey(grid, plat::WM_KEYDOWN, 'C', plat::MK_CONTROL);
+    plat::test::injectKey(grid, plat::WM_KEYUP, 'C', plat::MK_CONTROL);
+    EXPECT_EQ(plat::getClipboardText(), "v1,v2");  // no record: the clipboard stays
+    plat::test::injectKey(grid, plat::WM_KEYDOWN, 'V', plat::MK_CONTROL);
+    plat::test::injectKey(grid, plat::WM_KEYUP, 'V', plat::MK_CONTROL);
+    EXPECT_EQ(grid.GetItemText(4, 2), "v1");
+    EXPECT_EQ(grid.GetItemText(4, 3), "v2");
+    grid.noRecords = false;
+    plat::test::injectKey(grid, plat::WM_KEYDOWN, 'C', plat::MK_CONTROL);
+    plat::test::injectKey(grid, plat::WM_KEYUP, 'C', plat::MK_CONTROL);
+    plat::test::injectKey(grid, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(plat::getClipboardData(kInstrumentClipboardFormat, bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0x01, 0x11, '6', '0', '0', '0', '0', '4'}));
+    EXPECT_TRUE(grid.edits.empty());  // Ctrl+letters type nothing into the cells
+    plat::test::resetInjectedState();
+}
+
 TEST_F(GridEditSort, CutEmptiesTheSelectedEditableCells)
 {
     grid.SelectRange(3, 1, 3, 2, false);

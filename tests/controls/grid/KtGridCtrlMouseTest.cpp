@@ -96,6 +96,7 @@ TEST_F(GridMouse, InHelpModeAClickShowsTheHelpAndMovesNothing)
     CKtDataTip* tip = FindDataTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->Title(), "[行情表格]");
+    EXPECT_EQ(tip->Text(), "这是什么?");  // no help file yet
     Pump();
     EXPECT_TRUE(host.commands.empty());
 }
@@ -114,6 +115,16 @@ TEST_F(GridMouse, AfterAClickTheOwnerGetsTheGridsId)
     Mouse(plat::WM_LBUTTONDOWN, 150, 140, plat::MK_LBUTTON);  // row 5: moves the focus
     EXPECT_EQ(grid.GetFocusCell(), CCellID(5, 2));
     Mouse(plat::WM_LBUTTONUP, 150, 140);
+}
+
+TEST_F(GridMouse, AShiftClickKeepsTheFocusAsTheAnchor)
+{
+    Mouse(plat::WM_LBUTTONDOWN, 150, 140, plat::MK_LBUTTON | plat::MK_SHIFT);
+    EXPECT_EQ(grid.m_cellAnchor, CCellID(4, 2));
+    Mouse(plat::WM_LBUTTONUP, 150, 140);
+    Mouse(plat::WM_LBUTTONDOWN, 90, 170, plat::MK_LBUTTON);
+    EXPECT_EQ(grid.m_cellAnchor, CCellID(6, 1));
+    Mouse(plat::WM_LBUTTONUP, 90, 170);
 }
 
 TEST_F(GridMouse, SelectionCoversTheRangeAndBounds)
