@@ -2,7 +2,6 @@
 // focus, growing while typing, moving on with an arrow, and its keys inside a dialog.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-#include "platform/controls/Dialog.h"
 
 namespace {
 
@@ -167,24 +166,6 @@ TEST_F(InPlaceEdit, EndingWithDownStoresMovesAndEditsTheNextRow)
     EXPECT_EQ(grid.edits.back().row, 3);
     EXPECT_EQ(grid.edits.back().key, plat::VK_DOWN);
 }
-
-// A dialog that notes its buttons instead of ending.
-class NoteDialog : public plat::Dialog {
-public:
-    NoteDialog() : plat::Dialog(Template()) {}
-    std::vector<int> pressed;
-    void onOK() override { pressed.push_back(plat::IDOK); }
-    void onCancel() override { pressed.push_back(plat::IDCANCEL); }
-
-private:
-    static plat::DialogTemplate Template()
-    {
-        plat::DialogTemplate t;
-        t.caption = "edit";
-        t.rect = {0, 0, 240, 160};
-        return t;
-    }
-};
 
 TEST_F(InPlaceEdit, InsideADialogReturnAndEscReachTheEditor)
 {

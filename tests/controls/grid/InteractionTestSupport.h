@@ -12,6 +12,7 @@
 #include "controls/InPlaceEdit.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "platform/controls/Dialog.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
@@ -105,6 +106,24 @@ inline void FillGrid(InstrumentGrid& grid, int rows)
     }
     grid.ResetScrollBars();
 }
+
+// A dialog that notes its buttons instead of ending.
+class NoteDialog : public plat::Dialog {
+public:
+    NoteDialog() : plat::Dialog(Template()) {}
+    std::vector<int> pressed;
+    void onOK() override { pressed.push_back(plat::IDOK); }
+    void onCancel() override { pressed.push_back(plat::IDCANCEL); }
+
+private:
+    static plat::DialogTemplate Template()
+    {
+        plat::DialogTemplate t;
+        t.caption = "edit";
+        t.rect = {0, 0, 240, 160};
+        return t;
+    }
+};
 
 inline void Pump(int ms = 30) { plat::App::processEvents(ms); }
 

@@ -98,6 +98,31 @@ TEST_F(GridKeys, CharactersStartEditingAtTheFocus)
     EXPECT_EQ(grid.edits.size(), 1u);
 }
 
+TEST_F(GridKeys, InADialogTheGridTakesTabOnlyWithItsFlag)
+{
+    NoteDialog dlg;
+    ASSERT_TRUE(dlg.createModeless());
+    dlg.show();
+    InstrumentGrid inner;
+    ASSERT_NE(inner.Create({0, 0, 300, 200}, &dlg, 6), 0u);
+    FillGrid(inner, 4);
+    inner.SetFocusCell(2, 3);
+    inner.setFocus();
+    ASSERT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == inner.id(); }, 1000));
+    inner.ClearFlags(kGridWantTab);
+    plat::test::injectKeyStroke(inner, plat::VK_TAB);
+    EXPECT_TRUE(inner.applied.empty());
+    EXPECT_EQ(inner.GetFocusCell(), CCellID(2, 3));
+    inner.SetFlags(kGridWantTab, false);
+    inner.setFocus();
+    ASSERT_TRUE(uitest::waitFor([&] { return plat::Window::focus() == inner.id(); }, 1000));
+    plat::test::injectKeyStroke(inner, plat::VK_TAB);
+    EXPECT_EQ(inner.applied.size(), 1u);
+    EXPECT_EQ(inner.GetFocusCell(), CCellID(2, 1));
+    inner.destroy();
+    dlg.destroy();
+}
+
 // A grid in a page of a child frame.
 class GridKeysInFrame : public ChildFrameFixture {
 protected:

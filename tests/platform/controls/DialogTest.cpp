@@ -252,6 +252,38 @@ class AllKeysEdit : public Edit {
   void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
 };
 
+// A self-drawn window that may keep Tab.
+class DrawnPane : public Window {
+ public:
+  std::uint32_t dlgCode = 0;
+  std::vector<std::uint32_t> keys;
+
+ protected:
+  std::uint32_t onGetDlgCode() override { return dlgCode; }
+  void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+TEST_F(DialogTest, TabLeavesASelfDrawnWindowUnlessItKeepsTab) {
+  OrderDialog dlg;
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  DrawnPane pane;
+  ASSERT_TRUE(pane.createChild(dlg, {5, 5, 60, 40}, 1201, WS_VISIBLE | WS_TABSTOP));
+  pane.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == pane.id(); }));
+  test::injectKeyStroke(pane, VK_TAB);
+  EXPECT_TRUE(pane.keys.empty());
+  EXPECT_NE(Window::focus(), pane.id());
+  pane.dlgCode = DLGC_WANTTAB;
+  pane.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == pane.id(); }));
+  test::injectKeyStroke(pane, VK_TAB);
+  EXPECT_EQ(pane.keys, (std::vector<std::uint32_t>{VK_TAB}));
+  EXPECT_EQ(Window::focus(), pane.id());
+  pane.destroy();
+  dlg.destroy();
+}
+
 TEST_F(DialogTest, AControlThatWantsAllKeysKeepsEscAndReturn) {
   OrderDialog dlg;
   ASSERT_TRUE(dlg.createModeless());
