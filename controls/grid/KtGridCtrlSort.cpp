@@ -224,6 +224,9 @@ SortKeyValue* CKtGridCtrl::SortKeysSort(std::vector<StockUserInfo*>* list, int c
                 const std::string key = plat::toGbk(columnId == kNameColumnId ? entry->GetName() : entry->key.codeText());
                 std::memcpy(texts[i].key, key.data(), std::min<std::size_t>(key.size(), kTextKeyBytes));
             }
+        } else {
+            // No keys for this column: the values of an earlier list must not refill this one.
+            SortKeysClear();
         }
     }
     k.ascending = ascending ? 1 : 0;

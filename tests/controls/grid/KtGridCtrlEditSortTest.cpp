@@ -254,6 +254,13 @@ TEST_F(GridEditSort, SortKeysOrderTheListByCodeOrByFinanceValue)
     EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(-1), 0.0);
     grid.SortKeysSort(&byValue, 11151, false);  // the direction alone sorts again
     EXPECT_EQ(codes(byValue), "-321");
+    // A column without keys leaves a new list as it is (the old values are not reused).
+    std::vector<StockUserInfo*> other = list();
+    other.pop_back();
+    EXPECT_EQ(grid.SortKeysSort(&other, 10010, true), nullptr);
+    EXPECT_EQ(codes(other), "-31");
+    EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(0), 0.0);
+    grid.SortKeysSort(&byValue, 11151, true);
     grid.SortKeysClear();
     EXPECT_DOUBLE_EQ(grid.SortKeysGetValue(0), 0.0);
     EXPECT_EQ(grid.SortKeysSort(nullptr, 11151, true), nullptr);
