@@ -208,6 +208,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         break;
     }
     case plat::VK_UP:
+        if (next.row < m_nFixedRowCount) return;  // no focus and the body at its top
         if (next.row == m_nFixedRowCount) {
             if (!paged || !page || page->first < 2) return;
             --page->first;

@@ -40,6 +40,8 @@ TEST_F(GridKeys, DownWithoutFocusAtTheTopDoesNothing)
     grid.SetFocusCell(-1, -1);
     Key(plat::VK_DOWN);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(0, 1));
+    Key(plat::VK_UP);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(0, 1));
 }
 
 TEST_F(GridKeys, TabTogglesTheLayoutsOnlyOnStockRows)
