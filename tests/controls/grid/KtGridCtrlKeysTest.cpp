@@ -125,6 +125,49 @@ TEST_F(GridKeys, InADialogTheGridTakesTabOnlyWithItsFlag)
     dlg.destroy();
 }
 
+// A paged grid of 20 data rows, 5 to a page, that keeps the pages it is asked to show.
+class PagedKeysGrid : public InstrumentGrid {
+public:
+    PagedKeysGrid() { m_bPaged = true; }
+    std::vector<std::pair<int, int>> shown;
+    int refreshes = 0;
+    void SetDataRange(PAGEINFO* page) override { shown.push_back({page->first, page->last}); }
+    void OnRefreshDisplay(int kind, int extra) override { ++refreshes; }
+};
+
+TEST_F(GridKeys, PagedKeysStepThroughThePagesAndWrapRound)
+{
+    PagedKeysGrid paged;
+    ASSERT_NE(paged.Create({0, 0, 300, 140}, &host, 6), 0u);
+    FillGrid(paged, 5);
+    paged.m_nPageRows = 5;
+    paged.m_nDataRowCount = 21;  // data rows 1 to 20
+    paged.SetPageCount(1);
+    paged.m_nPageCount = 1;
+    PAGEINFO* page = paged.GetPage(0);
+    page->first = 16;
+    page->last = 20;
+    paged.SetFocusCell(1, 1);
+    const std::vector<std::pair<int, int>> want = {{1, 5}, {6, 10}, {1, 5}, {16, 20}, {1, 5}, {16, 20}};
+    for (std::uint32_t key : {plat::VK_NEXT, plat::VK_NEXT, plat::VK_PRIOR, plat::VK_PRIOR, plat::VK_HOME, plat::VK_END})
+        paged.send(plat::WM_KEYDOWN, key, 0);
+    EXPECT_EQ(paged.shown, want);
+    EXPECT_EQ(paged.refreshes, 6);
+    EXPECT_EQ(paged.GetFocusCell(), CCellID(1, 1));  // paging leaves the focus row
+    paged.shown.clear();
+    paged.SetFocusCell(5, 1);  // the page's last row: Down moves the page by one row
+    paged.send(plat::WM_KEYDOWN, plat::VK_DOWN, 0);
+    EXPECT_TRUE(paged.shown.empty());  // already on the last page
+    page->first = 11;
+    page->last = 15;
+    paged.send(plat::WM_KEYDOWN, plat::VK_DOWN, 0);
+    EXPECT_EQ(paged.shown, (std::vector<std::pair<int, int>>{{12, 16}}));
+    paged.SetFocusCell(1, 1);
+    paged.send(plat::WM_KEYDOWN, plat::VK_UP, 0);
+    EXPECT_EQ(paged.shown.back(), (std::pair<int, int>{11, 15}));
+    paged.destroy();
+}
+
 // A grid in a page of a child frame.
 class GridKeysInFrame : public ChildFrameFixture {
 protected:

@@ -54,6 +54,28 @@ TEST_F(GridMouse, DraggingARowDividerSizesEveryBodyRowAndKeepsTheHeight)
     EXPECT_EQ(grid.m_nMouseState, 0u);
 }
 
+TEST_F(GridMouse, DraggingAColumnDividerSetsTheColumnsWidth)
+{
+    grid.SetFlags(kGridColResize, false);
+    Mouse(plat::WM_MOUSEMOVE, 178, 10);  // near the right edge of column 2 (120-180)
+    EXPECT_EQ(grid.m_nMouseState, 8u);
+    Mouse(plat::WM_LBUTTONDOWN, 178, 10, plat::MK_LBUTTON);
+    EXPECT_EQ(grid.m_nMouseState, 9u);
+    Mouse(plat::WM_MOUSEMOVE, 200, 10, plat::MK_LBUTTON);
+    Mouse(plat::WM_LBUTTONUP, 200, 10);
+    EXPECT_EQ(grid.GetColumnWidth(2), 80);
+    EXPECT_EQ(grid.GetColumnWidth(3), 60);
+    // The width change fits the title row to its texts.
+    const int y = grid.GetRowHeight(0) / 2;
+    Mouse(plat::WM_MOUSEMOVE, 201, y);  // just right of the left edge of column 3: column 2 meant
+    EXPECT_EQ(grid.m_nMouseState, 8u);
+    Mouse(plat::WM_LBUTTONDOWN, 201, y, plat::MK_LBUTTON);
+    Mouse(plat::WM_LBUTTONUP, 150, y);
+    EXPECT_EQ(grid.GetColumnWidth(2), 30);
+    Mouse(plat::WM_MOUSEMOVE, 150, 100);  // the body: no divider
+    EXPECT_EQ(grid.m_nMouseState, 0u);
+}
+
 TEST_F(GridMouse, AReleaseAtThePressPointResizesNothing)
 {
     Mouse(plat::WM_MOUSEMOVE, 10, 78);
