@@ -996,7 +996,7 @@ void Window::dispatchPreTranslated(const Msg& msg) {
   WindowPrivate& d = *d_;
   QEvent* e = d.pretranslating;
   if (!e || msg.window != id()) {
-    windowProc(msg.message, msg.wParam, msg.lParam);
+    if (Window* target = fromId(msg.window)) target->windowProc(msg.message, msg.wParam, msg.lParam);
     return;
   }
   d.pretranslating = nullptr;

@@ -243,7 +243,7 @@ class Window {
   // From this window's own preTranslateMessage: handles the input message now, as the
   // dispatch after the chain would (the window's default handling and the characters a key
   // types included), so the containing windows never see it; then answer true. Outside that
-  // call the message is only sent to windowProc.
+  // call the message only goes to its window's windowProc.
   void dispatchPreTranslated(const Msg& msg);
 
   // The widget behind the window (for the platform layer: frames and controls that place it).

@@ -116,10 +116,12 @@ TEST_F(InPlaceEdit, EscReportsTheInitialTextAndLeavesTheGridUnmodified)
     EXPECT_EQ(grid.ended[0].key, 27u);
     EXPECT_FALSE(grid.TestFlags(kGridModified));
     EXPECT_EQ(grid.GetItemText(2, 2), "123");
+    EXPECT_TRUE(host.notices.empty());  // notices are off
 }
 
 TEST_F(InPlaceEdit, LosingTheFocusReportsTheTypedText)
 {
+    grid.SetFlags(kGridNotify, false);
     CInPlaceEdit* e = Open(plat::VK_LBUTTON);
     ASSERT_NE(e, nullptr);
     plat::test::injectKeyStroke(*e, '4', 0, "4");
@@ -131,6 +133,7 @@ TEST_F(InPlaceEdit, LosingTheFocusReportsTheTypedText)
     EXPECT_EQ(grid.ended[0].key, 0u);
     EXPECT_EQ(grid.GetItemText(2, 2), "1234");
     EXPECT_TRUE(grid.TestFlags(kGridModified));
+    EXPECT_EQ(host.notices, (std::vector<int>{kGridEndLabelEdit}));
 }
 
 TEST_F(InPlaceEdit, TypingGrowsTheBoxToTheParentsEdgeAndNeverShrinks)
