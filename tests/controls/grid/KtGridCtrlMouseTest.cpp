@@ -199,11 +199,15 @@ TEST_F(GridZoomButton, APressInTheZoomSquareZoomsThePage)
 {
     EXPECT_TRUE(page.IsZoomable());
     EXPECT_FALSE(other.IsZoomable());  // not the active page
+    other.SetViewState(2);
+    EXPECT_TRUE(other.IsZoomable());
+    page.SetViewState(0x1000000);  // pages that come forward on a click
     grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(292, 8));
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
     EXPECT_EQ(grid.GetFocusCell(), CCellID());  // nothing else happens
     grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(100, 30));
     EXPECT_EQ(child->GetReceivedCommands().size(), 1u);
+    EXPECT_EQ(page.GetActivateOnClickCount(), 2);
 }
 
 TEST_F(GridZoomButton, ThePaintPlacesTheZoomButtonOnlyInAZoomablePage)
