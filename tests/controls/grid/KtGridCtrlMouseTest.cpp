@@ -123,6 +123,16 @@ TEST_F(GridMouse, InHelpModeAClickShowsTheHelpAndMovesNothing)
     EXPECT_TRUE(host.commands.empty());
 }
 
+TEST_F(GridMouse, InHelpModeARightReleaseWithoutTheMainFrameEndsHelpMode)
+{
+    GetPublicData()->SetOptions(kHelpMode, 0);
+    Mouse(plat::WM_RBUTTONDOWN, 150, 60, plat::MK_RBUTTON);  // nothing in help mode
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(4, 2));
+    EXPECT_TRUE(GetPublicData()->HasOptions(kHelpMode, 0));
+    Mouse(plat::WM_RBUTTONUP, 150, 60);
+    EXPECT_FALSE(GetPublicData()->HasOptions(kHelpMode, 0));
+}
+
 TEST_F(GridMouse, AfterAClickTheOwnerGetsTheGridsId)
 {
     Mouse(plat::WM_LBUTTONDOWN, 150, 110, plat::MK_LBUTTON);  // row 4, column 2: the focus cell
