@@ -36,8 +36,6 @@ inline constexpr MsgId WM_SETCURSOR = 0x0020;
 inline constexpr MsgId WM_COPYDATA = 0x004A;
 inline constexpr MsgId WM_NOTIFY = 0x004E;
 inline constexpr MsgId WM_NCDESTROY = 0x0082;
-// Which keys a window keeps from its dialog (answer: DLGC_* bits).
-inline constexpr MsgId WM_GETDLGCODE = 0x0087;
 inline constexpr MsgId WM_NCLBUTTONDOWN = 0x00A1;  // wParam hit code, lParam screen point
 inline constexpr MsgId WM_KEYDOWN = 0x0100;
 inline constexpr MsgId WM_KEYUP = 0x0101;
@@ -69,7 +67,8 @@ inline constexpr MsgId kRegisteredMessageLast = 0xFFFF;
 inline constexpr bool isKeyMessage(MsgId m) { return m >= WM_KEYDOWN && m <= 0x0109; }
 inline constexpr bool isMouseMessage(MsgId m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
 
-// Answers to WM_GETDLGCODE.
+// Which keys a window keeps from its dialog, and the DLGC_* bits it answers.
+inline constexpr MsgId WM_GETDLGCODE = 0x0087;
 inline constexpr std::uint32_t DLGC_WANTARROWS = 0x0001;
 inline constexpr std::uint32_t DLGC_WANTTAB = 0x0002;
 inline constexpr std::uint32_t DLGC_WANTALLKEYS = 0x0004;
