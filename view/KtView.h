@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/paint/Geometry.h"
+#include "view/KeyManager.h"
 
 class CKtView {
 public:
@@ -21,4 +22,15 @@ public:
 
 protected:
     std::uint32_t m_dwViewStyle = 0;
+
+public:
+    // The current code and the key commands that grids ask of the page.
+    // A copy of the page's current-code record.
+    virtual CurrentCodeRecord GetCurrentCode() const { return m_currentCode; }
+    void SetCurrentCode(const CurrentCodeRecord& record) { m_currentCode = record; }
+    virtual CKeyManager* GetKeyManager() { return &m_keyManager; }
+
+protected:
+    CurrentCodeRecord m_currentCode{};
+    CKeyManager m_keyManager;
 };

@@ -1,5 +1,8 @@
 #include "view/ViewCutPage.h"
 
+#include "app/ChildFrames.h"
+#include "frame/KtChildFrame.h"
+
 void CViewCutPage::GetViewRect(plat::Rect* rc)
 {
     if (rc) *rc = clientRect();
@@ -10,4 +13,33 @@ CViewCutPage* CViewCutPage::FindParentPage(const plat::Window* window)
     for (plat::Window* w = window ? window->parent() : nullptr; w; w = w->parent())
         if (auto* page = dynamic_cast<CViewCutPage*>(w)) return page;
     return nullptr;
+}
+
+namespace {
+constexpr std::uint32_t kViewStateActive = 2;
+constexpr std::uint32_t kViewStateClickActivates = 0x1000000;
+
+int CountPages(const plat::Window* window)
+{
+    int n = 0;
+    for (plat::Window* child : window->children()) {
+        if (dynamic_cast<CViewCutPage*>(child)) ++n;
+        n += CountPages(child);
+    }
+    return n;
+}
+} // namespace
+
+bool CViewCutPage::IsZoomable()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return false;
+    const bool active = m_dwViewState == kViewStateActive || frame->GetActivePage() == this;
+    return active && CountPages(frame) > 1;
+}
+
+void CViewCutPage::ActivateOnClick()
+{
+    // The frame's view switching comes with the page framework; the click is kept for now.
+    if (m_dwViewState & kViewStateClickActivates) ++m_nActivateClicks;
 }

@@ -24,4 +24,18 @@ public:
 
 private:
     CKtView* m_pContainer = nullptr;
+
+public:
+    // Zoom button and click activation, as the grids inside a page ask for them.
+    // TRUE when the page is active (view state 2 or the frame's active view) and the current
+    // child frame holds more than one page.
+    virtual bool IsZoomable();
+    // Brings the page forward in its frame on a click (view state 0x1000000); counted.
+    virtual void ActivateOnClick();
+    void SetViewState(std::uint32_t state) { m_dwViewState = state; }
+    int GetActivateOnClickCount() const { return m_nActivateClicks; }
+
+private:
+    std::uint32_t m_dwViewState = 0;
+    int m_nActivateClicks = 0;
 };

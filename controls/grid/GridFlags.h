@@ -56,3 +56,23 @@ inline constexpr int kDefaultColWidth = 49;
 inline constexpr int kDefaultTitleHeight = 23;
 inline constexpr int kTitleHeightExtra = 4;
 inline constexpr const char* kZoomButtonSpec = "放大.bmp,0,15,,,放大/缩小本视图";
+// The clipboard format of the 8-byte instrument record a grid copies (market word
+// little-endian, then the 6 code bytes); the windows that paste instruments read it.
+inline constexpr const char* kInstrumentClipboardFormat = "Orvex.InstrumentCode";
+
+// SetItemText: redraw the cell and its row's fixed cells at once.
+inline constexpr std::uint32_t kGridRedrawNow = 0x4;
+
+// Mouse states of the grid.
+inline constexpr std::uint32_t kMouseNone = 0;
+inline constexpr std::uint32_t kMouseSelectAll = 1;
+inline constexpr std::uint32_t kMouseSelectCols = 2;
+inline constexpr std::uint32_t kMouseSelectRows = 3;
+inline constexpr std::uint32_t kMouseSelectCells = 4;
+inline constexpr std::uint32_t kMouseOverRowDivider = 6;
+inline constexpr std::uint32_t kMouseSizingRow = 7;
+inline constexpr std::uint32_t kMouseOverColDivider = 8;
+inline constexpr std::uint32_t kMouseSizingCol = 9;
+inline constexpr std::uint32_t kMousePressedFocus = 10;
+inline constexpr std::uint32_t kMouseFixedCellDrag = 13;
+inline constexpr std::uint32_t kMouseColumnDrag = 14;

@@ -22,6 +22,7 @@
 #include "platform/paint/Font.h"
 #include "platform/ui/Window.h"
 
+class CInPlaceEdit;
 class CKtChildFrame;
 class CMyScrollBar;
 class CViewCutPage;
@@ -40,12 +41,21 @@ struct PAGEINFO {
     int last = -1;
 };
 
-// The column id and the values a derived grid sorted by.
+// One value of a value sort: the instrument and its key value.
+struct SortKeyValue {
+    StockUserInfo* entry = nullptr;
+    double value = 0.0;
+};
+
+// The column id and the values a derived grid sorted its instrument list by.
 struct GridSortKeys {
     int columnId = -1;
-    void* buffer = nullptr;
+    std::vector<StockUserInfo*>* list = nullptr;
+    std::vector<SortKeyValue> buffer;  // the values of the last value sort
     int count = 0;
     class CKtGridCtrl* grid = nullptr;
+    int leadingCount = 0;
+    int ascending = -1;
 };
 
 // What GetVertScrollInfo reports of the body: range, page and position.
@@ -98,8 +108,14 @@ public:
     int GetColumnCount() const { return m_nColCount; }
     int GetFixedColumnCount() const { return m_nFixedColCount; }
     CCellID GetFocusCell() const { return m_cellFocus; }
-    void SetFocusCell(int row, int col) { m_cellFocus = CCellID(row, col); }
-    void SetFocusCell(const CCellID& cell) { m_cellFocus = cell; }
+    // The previous focus cell.
+    CCellID SetFocusCell(int row, int col) { return SetFocusCell(CCellID(row, col)); }
+    CCellID SetFocusCell(const CCellID& cell)
+    {
+        const CCellID old = m_cellFocus;
+        if (!(cell == m_cellFocus)) m_cellFocus = cell;
+        return old;
+    }
     bool HasColumnSets() const { return m_nColSets > 1; }
     bool IsLinkedToFrame() const { return m_bPaged != 0; }
     std::uint32_t TestFlags(std::uint32_t bits) const { return m_dwGridFlags & bits; }
@@ -284,7 +300,7 @@ public:
     virtual bool HasVertScrollBar() { return true; }
     virtual bool HasHorzScrollBar() { return true; }
     virtual void* GetRowData(int row) { return nullptr; }
-    virtual void* GetFocusRowData() { return nullptr; }
+    virtual StockUserInfo* GetFocusRowData() { return nullptr; }
     virtual std::string GetColumnValueText(int row, int col, int* value);
     virtual int LookupColumnIndex(std::uint16_t id) { return -1; }
     virtual int MoveRowData(int from, int to, int extra) { return 0; }
@@ -355,6 +371,69 @@ public:
     // The paged part of it: the pages laid out again for a new height.
     void RelayoutPagesOnSize();
 
+
+    // --- mouse and selection ---
+    // WM_NOTIFY of (row, col, code) to the owner when notifications are on; its answer.
+    plat::LParam SendMessageToParent(int row, int col, int code);
+    void SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow);
+    void SelectWholeGrid();
+    void SelectColumnSpan(const CCellID& cell);
+    void SelectRowSpan(const CCellID& cell);
+    void SelectCellSpan(const CCellID& cell);
+    void ExtendSelection(const CCellID& cell);
+    GridCellRange GetSelectionBounds();
+    virtual void OnMouseMove(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonDblClk(std::uint32_t flags, int x, int y);
+    virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
+    virtual void OnRButtonUp(std::uint32_t flags, int x, int y);
+    // The zoom button is shown: a zoomable page and display pages that fit the grid.
+    bool IsZoomButtonShown();
+    // Column and row drags of the headers; FALSE until the drag loop exists.
+    virtual bool TrackDrag(std::uint32_t flags, int x, int y) { return false; }
+
+    // --- keyboard ---
+    virtual std::uint32_t OnGetDlgCode();
+    virtual void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+    virtual void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+
+    // --- editing, clipboard and sorting ---
+    bool CanEditCell(int row, int col);
+    void OnEndInPlaceEdit(plat::NotifyHeader* header, plat::LParam* result);
+    // The focus row's instrument record (market word, then the 6 code bytes); empty when
+    // there is no focus row record.
+    virtual std::vector<std::uint8_t> CopyTextFromGrid();
+    virtual void CutSelectedText();
+    virtual bool PasteTextToGrid(int row, int col, const std::string& text);
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    bool CanEditCopy();
+    bool CanEditCut();
+    bool CanEditPaste();
+    bool CanEditSelectAll() { return TestFlags(kGridSelection) != 0; }
+    bool SortByColumn(int col, bool order, bool keepFocus);
+    virtual bool SortTextItems(int col, bool order, int low, int high);
+    virtual void OnEditCell(int row, int col, std::uint32_t key) {}
+    virtual CInPlaceEdit* CreateInPlaceEdit(const plat::Rect& rect, std::uint32_t style, std::uint32_t id, int row,
+                                            int col, const std::string& text, std::uint32_t key);
+    virtual void OnEndEditCell(int row, int col, const std::string& text);
+
+    // --- sorting support ---
+    virtual void OnFixedRowClick(const CCellID& cell, int direction);
+    virtual void OnFixedColumnClick(const CCellID& cell);
+    virtual int CompareCellText(const std::string& a, const std::string& b);
+    virtual bool IsColumnSortable(int row, int col);
+    virtual bool ClearSortColumn();
+    void ScrollToRow(int row, int above);
+    int FindCellRow(const CGridCell* cell, int col);
+    SortKeyValue* SortKeysSort(std::vector<StockUserInfo*>* list, int columnId, bool ascending);
+    bool SortKeysPrepare();
+    double SortKeysGetValue(int index, const StockUserInfo* entry = nullptr) const;
+    void SortKeysClear();
+
 protected:
     void onPaint(plat::Dc& dc) override;
     bool onEraseBkgnd(plat::Dc& dc) override { return true; }
@@ -366,6 +445,26 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
     void onCaptureChanged(plat::WindowId newCapture) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override { OnLButtonDown(flags, p.x, p.y); }
+    void onLButtonUp(std::uint32_t flags, plat::Point p) override { OnLButtonUp(flags, p.x, p.y); }
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override { OnLButtonDblClk(flags, p.x, p.y); }
+    void onRButtonDown(std::uint32_t flags, plat::Point p) override { OnRButtonDown(flags, p.x, p.y); }
+    void onRButtonUp(std::uint32_t flags, plat::Point p) override { OnRButtonUp(flags, p.x, p.y); }
+    bool onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg) override;
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnKeyDown(vk, repeat, flags); }
+    // F10 arrives as a system key.
+    void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override { OnChar(ch, repeat, flags); }
+    std::uint32_t onGetDlgCode() override { return OnGetDlgCode(); }
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // The 2-px bar of a divider drag, inverted on the window.
+    void InvertDividerBar(int pos, bool vertical);
+    // The focus key handling after the target cell is known (steps 4 to 6).
+    void MoveFocusTo(std::uint32_t key, CCellID target, int force);
+    // Shows the shown page: position, page hook and a refresh.
+    void ShowCurrentPageAt(int firstRow, bool zoom);
 
     // Moves the scrollable body's pixels (the part below the fixed rows or right of the fixed
     // columns) of the grid window.

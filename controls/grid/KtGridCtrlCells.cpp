@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr std::uint32_t kRedrawNow = 0x4;
 constexpr int kCellMargin = 1;
 
 // The first count sizes (fewer when the array is shorter).
@@ -161,7 +160,7 @@ int CKtGridCtrl::InsertHeadingColumn(const std::string& heading, std::int32_t fo
     for (int row = 0; row < m_nRowCount; ++row)
         if (GRID_ROW* r = GetRow(row)) r->InsertAt(index, CreateCell(row, index));
     ++m_nColCount;
-    SetItemText(0, index, heading, kRedrawNow);
+    SetItemText(0, index, heading, kGridRedrawNow);
     for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) SetCellFormat(row, index, format);
     plat::Dc dc;
     if (const plat::Font* font = GetGridFont(0)) dc.selectFont(*font);
@@ -356,7 +355,7 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
     cell->text = text;
     cell->displayText = text;
     // A quote update shows at once: the cell and the fixed cells of its row, without a paint.
-    if (flags & kRedrawNow) {
+    if (flags & kGridRedrawNow) {
         RedrawCell(row, col);
         for (int c = 0; c < m_nFixedColCount; ++c)
             if (c != col) RedrawCell(row, c);

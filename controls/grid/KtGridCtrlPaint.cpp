@@ -9,6 +9,7 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
 #include "quote/columns/TableColume.h"
+#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,6 +26,7 @@ constexpr int kLastSetRegain = 4;  // ... and gets this much back in the last se
 constexpr int kSeparatorGap = 2;
 constexpr int kSeparatorOverrun = 3;
 constexpr int kHookRowExtra = 5;
+constexpr int kZoomSquare = 16;  // the zoom button at the grid's top-right corner
 
 bool HorizontalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineHorz); }
 bool VerticalLines(std::uint32_t flags) { return flags & (kGridLineBoth | kGridLineVert); }
@@ -58,6 +60,13 @@ void CKtGridCtrl::OnDraw(plat::Dc& target)
     if (client.intersected(clip).isEmpty()) return;
     const int setWidth = grid.width();
     for (int s = 0; s < VisibleSetCount(); ++s) DrawColumnSet(dc, s * setWidth, s);
+    if (IsZoomButtonShown()) {
+        const plat::Rect square{grid.right - kZoomSquare, grid.top, grid.right, kZoomSquare};
+        m_ZoomButtons.DrawBitmapButtons(dc, square);
+        plat::Rect logical = square;
+        GetParentPage()->DPtoLPRect(&logical);
+        if (DrawBitButton* button = m_ZoomButtons.GetButton(0)) button->rect = logical;
+    }
 }
 
 void CKtGridCtrl::DrawColumnSet(plat::Dc& dc, int x, int s)

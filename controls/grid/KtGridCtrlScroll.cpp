@@ -14,8 +14,6 @@ namespace {
 
 enum class Direction { None, Up, Down };
 
-// Mouse state of a column being dragged: no vertical auto-scroll then.
-constexpr std::uint32_t kMouseColumnDrag = 14;
 
 plat::ScrollInfo PositionOnly(int position)
 {

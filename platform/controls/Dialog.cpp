@@ -25,6 +25,7 @@
 #include "platform/controls/SpinButton.h"
 #include "platform/controls/Static.h"
 #include "platform/controls/TabCtrl.h"
+#include "platform/ui/Input.h"
 #include "platform/controls/TreeView.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -451,6 +452,16 @@ void Dialog::setDefId(int id) {
 bool Dialog::preTranslateMessage(Msg& msg) {
   if (msg.message != WM_KEYDOWN) return false;
   Window* target = Window::fromId(msg.window);
+  const std::uint32_t dlgCode = target && target != this ? std::uint32_t(target->send(WM_GETDLGCODE, msg.wParam, 0)) : 0;
+  // A control that wants every key (an in-place editor) keeps Esc and Return.
+  if (dlgCode & DLGC_WANTALLKEYS) return false;
+  // Tab moves between the controls unless a self-drawn window keeps it; Qt's own controls
+  // move on by themselves.
+  if (msg.wParam == VK_TAB && target && target != this && !dynamic_cast<Control*>(target)) {
+    if (dlgCode & DLGC_WANTTAB) return false;
+    nextDlgCtrl(getKeyState(VK_SHIFT) < 0);
+    return true;
+  }
   if (msg.wParam == VK_ESCAPE) {
     // A dropped combo list takes its own Escape.
     if (auto* cb = dynamic_cast<ComboBox*>(target); cb && cb->getDroppedState()) return false;

@@ -44,6 +44,7 @@ inline constexpr MsgId WM_KEYUP = 0x0101;
 inline constexpr MsgId WM_CHAR = 0x0102;
 inline constexpr MsgId WM_SYSKEYDOWN = 0x0104;
 inline constexpr MsgId WM_SYSKEYUP = 0x0105;
+inline constexpr MsgId WM_SYSCHAR = 0x0106;
 inline constexpr MsgId WM_COMMAND = 0x0111;
 inline constexpr MsgId WM_TIMER = 0x0113;
 inline constexpr MsgId WM_MOUSEMOVE = 0x0200;
@@ -67,6 +68,13 @@ inline constexpr MsgId kRegisteredMessageLast = 0xFFFF;
 
 inline constexpr bool isKeyMessage(MsgId m) { return m >= WM_KEYDOWN && m <= 0x0109; }
 inline constexpr bool isMouseMessage(MsgId m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
+
+// Which keys a window keeps from its dialog, and the DLGC_* bits it answers.
+inline constexpr MsgId WM_GETDLGCODE = 0x0087;
+inline constexpr std::uint32_t DLGC_WANTARROWS = 0x0001;
+inline constexpr std::uint32_t DLGC_WANTTAB = 0x0002;
+inline constexpr std::uint32_t DLGC_WANTALLKEYS = 0x0004;
+inline constexpr std::uint32_t DLGC_WANTCHARS = 0x0080;
 
 // Mouse key flags (wParam of mouse messages).
 inline constexpr std::uint32_t MK_LBUTTON = 0x0001;

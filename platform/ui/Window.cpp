@@ -1013,6 +1013,48 @@ LParam Window::defaultProc() {
 
 bool Window::preTranslateMessage(Msg&) { return false; }
 
+void Window::dispatchPreTranslated(const Msg& msg) {
+  WindowPrivate& d = *d_;
+  QEvent* e = d.pretranslating;
+  if (!e || msg.window != id()) {
+    if (Window* target = fromId(msg.window)) target->windowProc(msg.message, msg.wParam, msg.lParam);
+    return;
+  }
+  d.pretranslating = nullptr;
+  d.deliver(e, msg);
+}
+
+LParam WindowPrivate::deliver(QEvent* e, const Msg& m) {
+  auto keep = alive;
+  Window* self = q;
+  auto finished = [&] { return !*keep || !id; };
+  events.push_back(e);
+  LParam r = 0;
+  try {
+    if (e->type() == QEvent::KeyPress && m.message == WM_KEYDOWN && !static_cast<QKeyEvent*>(e)->text().isEmpty()) {
+      r = self->windowProc(m.message, m.wParam, m.lParam);
+      // The characters the key typed follow its key-down, as the original platform did.
+      const QString text = static_cast<QKeyEvent*>(e)->text();
+      int key = static_cast<QKeyEvent*>(e)->key();
+      if (!finished() && key != Qt::Key_Delete) {
+        events.back() = nullptr;  // a wrapped control already saw the key itself
+        for (char32_t ch : text.toUcs4()) {
+          if (finished()) break;
+          if (ch == 0x7F) continue;
+          self->windowProc(WM_CHAR, ch, m.lParam);
+        }
+      }
+    } else {
+      r = self->windowProc(m.message, m.wParam, m.lParam);
+    }
+  } catch (...) {
+    qWarning("plat::Window: exception in an input handler");
+  }
+  if (finished()) return r;
+  events.pop_back();
+  return r;
+}
+
 void Window::onNcLButtonDown(int hitTest, Point screenPt) {
   if (hitTest == HTCAPTION && !isChild()) dragMove(screenPt);
 }
@@ -1062,6 +1104,7 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
     case WM_CHAR: onChar(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
     case WM_SETFOCUS: onSetFocus(WindowId(w)); return 0;
     case WM_KILLFOCUS: onKillFocus(WindowId(w)); return 0;
+    case WM_GETDLGCODE: return LParam(onGetDlgCode());
     case WM_TIMER: onTimer(std::uint32_t(w)); return 0;
     case WM_COMMAND: return onCommand(loWord(w), hiWord(w), WindowId(l)) ? 1 : 0;
     case WM_NOTIFY: {
@@ -1130,37 +1173,20 @@ bool WindowPrivate::route(QEvent* e) {
       }
       std::vector<std::pair<Window*, std::shared_ptr<std::atomic<bool>>>> chain;
       for (Window* c = self; c; c = c->parent()) chain.push_back({c, c->d_->alive});
+      pretranslating = e;
       for (auto& [c, a] : chain) {
         if (!*a || !c->exists()) break;
-        if (c->preTranslateMessage(m)) return true;
+        if (c->preTranslateMessage(m)) {
+          if (*keep) pretranslating = nullptr;
+          return true;
+        }
       }
       if (finished()) return true;
+      pretranslating = nullptr;
       if (App* app = App::instance(); app && app->preTranslate(m)) return true;
       if (finished()) return true;
-      events.push_back(e);
-      LParam r = 0;
-      try {
-        if (e->type() == QEvent::KeyPress && m.message == WM_KEYDOWN && !static_cast<QKeyEvent*>(e)->text().isEmpty()) {
-          r = self->windowProc(m.message, m.wParam, m.lParam);
-          // The characters the key typed follow its key-down, as the original platform did.
-          const QString text = static_cast<QKeyEvent*>(e)->text();
-          int key = static_cast<QKeyEvent*>(e)->key();
-          if (!finished() && key != Qt::Key_Delete) {
-            events.back() = nullptr;  // a wrapped control already saw the key itself
-            for (char32_t ch : text.toUcs4()) {
-              if (finished()) break;
-              if (ch == 0x7F) continue;
-              self->windowProc(WM_CHAR, ch, m.lParam);
-            }
-          }
-        } else {
-          r = self->windowProc(m.message, m.wParam, m.lParam);
-        }
-      } catch (...) {
-        qWarning("plat::Window: exception in an input handler");
-      }
+      const LParam r = deliver(e, m);
       if (finished()) return true;
-      events.pop_back();
       if (e->type() == QEvent::Wheel && r == 0) {
         e->ignore();  // goes on to the parent widget, as an unhandled wheel does
         return true;

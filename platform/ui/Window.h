@@ -246,6 +246,11 @@ class Window {
   // Called for input messages aimed at this window or one of its children before they are
   // handled (innermost first); true swallows the message.
   virtual bool preTranslateMessage(Msg& msg);
+  // From this window's own preTranslateMessage: handles the input message now, as the
+  // dispatch after the chain would (the window's default handling and the characters a key
+  // types included), so the containing windows never see it; then answer true. Outside that
+  // call the message only goes to its window's windowProc.
+  void dispatchPreTranslated(const Msg& msg);
 
   // The widget behind the window (for the platform layer: frames and controls that place it).
   QWidget* widget() const;
@@ -298,6 +303,8 @@ class Window {
   virtual void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }  // a Unicode code point
   virtual void onSetFocus(WindowId previous) { defaultProc(); }
   virtual void onKillFocus(WindowId next) { defaultProc(); }
+  // WM_GETDLGCODE: the DLGC_* keys the window keeps from a dialog's own handling.
+  virtual std::uint32_t onGetDlgCode() { return 0; }
   virtual void onTimer(std::uint32_t timerId) {}
   // WM_COMMAND: control or menu id, notification code, the control that sent it; true when
   // handled (a send of WM_COMMAND then answers 1).

@@ -71,6 +71,9 @@ struct WindowPrivate {
 
   // Translates and handles an input/state event of the widget; true when used up.
   bool route(QEvent* e);
+  // Runs an input message's handlers for its event (the key's characters follow a key-down).
+  LParam deliver(QEvent* e, const Msg& m);
+  QEvent* pretranslating = nullptr;  // the input event whose preTranslateMessage chain runs
   void paint(const QRegion& exposed);
   void runPaint();  // the pending erase and onPaint into the buffer
   void ensureBuffer();

@@ -239,3 +239,65 @@ TEST_F(DialogTest, TypedKeysInDigitsOnlyEditAreFiltered) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit that keeps every key from its dialog, as an in-place editor does.
+class AllKeysEdit : public Edit {
+ public:
+  std::vector<std::uint32_t> keys;
+
+ protected:
+  std::uint32_t onGetDlgCode() override { return DLGC_WANTALLKEYS; }
+  void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+// A self-drawn window that may keep Tab.
+class DrawnPane : public Window {
+ public:
+  std::uint32_t dlgCode = 0;
+  std::vector<std::uint32_t> keys;
+
+ protected:
+  std::uint32_t onGetDlgCode() override { return dlgCode; }
+  void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+TEST_F(DialogTest, TabLeavesASelfDrawnWindowUnlessItKeepsTab) {
+  OrderDialog dlg;
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  DrawnPane pane;
+  ASSERT_TRUE(pane.createChild(dlg, {5, 5, 60, 40}, 1201, WS_VISIBLE | WS_TABSTOP));
+  pane.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == pane.id(); }));
+  test::injectKeyStroke(pane, VK_TAB);
+  EXPECT_TRUE(pane.keys.empty());
+  EXPECT_NE(Window::focus(), pane.id());
+  pane.dlgCode = DLGC_WANTTAB;
+  pane.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == pane.id(); }));
+  test::injectKeyStroke(pane, VK_TAB);
+  EXPECT_EQ(pane.keys, (std::vector<std::uint32_t>{VK_TAB}));
+  EXPECT_EQ(Window::focus(), pane.id());
+  pane.destroy();
+  dlg.destroy();
+}
+
+TEST_F(DialogTest, AControlThatWantsAllKeysKeepsEscAndReturn) {
+  OrderDialog dlg;
+  ASSERT_TRUE(dlg.createModeless());
+  dlg.show();
+  AllKeysEdit edit;
+  ASSERT_TRUE(edit.create(WS_VISIBLE, Rect{5, 5, 80, 25}, dlg, 1200));
+  edit.setFocus();
+  ASSERT_TRUE(ctltest::waitFor([&] { return Window::focus() == edit.id(); }));
+  test::injectKeyStroke(edit, VK_ESCAPE);
+  test::injectKeyStroke(edit, VK_RETURN);
+  EXPECT_FALSE(dlg.hasEnded());
+  EXPECT_EQ(edit.keys, (std::vector<std::uint32_t>{VK_ESCAPE, VK_RETURN}));
+  edit.destroy();
+  dlg.destroy();
+}
+
+}  // namespace

@@ -194,3 +194,59 @@ TEST(InputState, ClipCursorClampsThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes its own keys in preTranslateMessage, ahead of the parent that would swallow them.
+class KeepingWindow : public InputWindow {
+ public:
+  bool keep = true;
+  std::uint32_t dlgCode = 0;
+
+ protected:
+  bool preTranslateMessage(Msg& m) override {
+    if (keep && (m.message == WM_KEYDOWN || m.message == WM_KEYUP) && m.window == id()) {
+      dispatchPreTranslated(m);
+      return true;
+    }
+    return false;
+  }
+  std::uint32_t onGetDlgCode() override { return dlgCode; }
+};
+
+class SwallowingParent : public Window {
+ protected:
+  bool preTranslateMessage(Msg& m) override { return m.message == WM_KEYDOWN || m.message == WM_KEYUP; }
+};
+
+TEST(InputDispatch, AWindowHandlesItsKeysBeforeItsParentsSeeThem) {
+  SwallowingParent top;
+  CreateParams p;
+  p.style = WS_POPUP | WS_VISIBLE;
+  p.rect = {40, 30, 240, 130};
+  ASSERT_TRUE(top.create(p));
+  KeepingWindow inner;
+  ASSERT_TRUE(inner.createChild(top, {0, 0, 100, 100}, 7, WS_VISIBLE));
+  inner.setFocus();
+  test::injectKeyStroke(inner, 'A', 0, "a");
+  std::vector<Event> want = {{WM_KEYDOWN, 'A', 0, 0, 0}, {WM_CHAR, 'a', 0, 0, 0}, {WM_KEYUP, 'A', 0, 0, KF_REPEAT | KF_UP}};
+  EXPECT_EQ(inner.events, want);
+  // Without it the parent takes them; outside a pre-translation the call only dispatches.
+  inner.events.clear();
+  inner.keep = false;
+  test::injectKeyStroke(inner, 'B', 0, "b");
+  EXPECT_TRUE(inner.events.empty());
+  Msg m;
+  m.window = inner.id();
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_F3;
+  inner.dispatchPreTranslated(m);
+  ASSERT_EQ(inner.events.size(), 1u);
+  EXPECT_EQ(inner.events[0].a, VK_F3);
+  // WM_GETDLGCODE asks the window which keys it keeps.
+  inner.dlgCode = DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+  EXPECT_EQ(inner.send(WM_GETDLGCODE), LParam(0x84));
+  test::resetInjectedState();
+}
+
+}  // namespace

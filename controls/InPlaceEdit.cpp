@@ -1,0 +1,204 @@
+#include "controls/InPlaceEdit.h"
+
+#include "controls/grid/KtGridCtrl.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Input.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int kGrowMargin = 5;
+
+int CharCount(const std::string& utf8)
+{
+    int n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string Utf8Of(char32_t c)
+{
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool IsArrowOrPage(std::uint32_t vk)
+{
+    return vk == plat::VK_PRIOR || vk == plat::VK_NEXT || (vk >= plat::VK_LEFT && vk <= plat::VK_DOWN);
+}
+
+} // namespace
+
+CInPlaceEdit::CInPlaceEdit(plat::Window* parent, const plat::Rect& rect, std::uint32_t style, std::uint32_t id,
+                           int row, int col, const std::string& initialText, std::uint32_t firstKey)
+    : m_nRow(row), m_nColumn(col), m_sInitText(initialText), m_bExitOnArrows(firstKey != kEditByClick)
+{
+    if (!parent) return;
+    m_parent = parent->id();
+    const std::uint32_t full = style | plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::ES_AUTOHSCROLL;
+    if (!create(full, rect, *parent, id, 0)) return;
+    if (auto* control = dynamic_cast<plat::Control*>(parent)) {
+        setFont(control->font());
+    } else if (auto* grid = dynamic_cast<CKtGridCtrl*>(parent)) {
+        if (const plat::Font* font = grid->GetCellFont(row, col)) setFont(*font);
+    }
+    setText(initialText);
+    setFocus();
+    const int length = CharCount(initialText);
+    switch (firstKey) {
+    case kEditByClick:
+    case plat::VK_RETURN:
+        setSel(length, -1);
+        return;
+    case plat::VK_BACK:
+        setSel(length, -1);
+        send(plat::WM_CHAR, plat::VK_BACK, 0);
+        return;
+    default:
+        break;
+    }
+    setSel(0, -1);
+    if (firstKey >= plat::VK_SPACE && firstKey <= plat::VK_DOWN) return;
+    send(plat::WM_CHAR, firstKey, 0);
+}
+
+CInPlaceEdit::~CInPlaceEdit() = default;
+
+bool CInPlaceEdit::preTranslateMessage(plat::Msg& msg)
+{
+    // Tab, Return, Esc and the arrows are the editor's, whatever dialog holds the grid.
+    if ((msg.message == plat::WM_KEYDOWN || msg.message == plat::WM_KEYUP) && msg.window == id()) {
+        dispatchPreTranslated(msg);
+        return true;
+    }
+    // Alt with a key does nothing while editing (no menu, no accelerator).
+    if (msg.message == plat::WM_SYSCHAR || msg.message == plat::WM_SYSKEYDOWN || msg.message == plat::WM_SYSKEYUP)
+        return msg.window == id() && msg.wParam != plat::VK_F10 ? true : COstEdit::preTranslateMessage(msg);
+    return COstEdit::preTranslateMessage(msg);
+}
+
+std::uint32_t CInPlaceEdit::onGetDlgCode() { return plat::DLGC_WANTALLKEYS | plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS; }
+
+void CInPlaceEdit::FocusParent()
+{
+    if (plat::Window* parent = plat::Window::fromId(m_parent)) {
+        parent->setFocus();
+    }
+    // A parent that cannot take the focus still ends the edit.
+    if (!m_bEnded && exists() && plat::Window::focus() == id()) EndEdit();
+}
+
+void CInPlaceEdit::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
+    if (IsArrowOrPage(vk) && (m_bExitOnArrows || ctrl)) {
+        m_nLastChar = vk;
+        FocusParent();
+        return;
+    }
+    if (vk == plat::VK_ESCAPE) {
+        setText(m_sInitText);
+        m_nLastChar = vk;
+        FocusParent();
+        return;
+    }
+    // Tab ends the edit on its release; the focus chain must not take it first.
+    if (vk == plat::VK_TAB || vk == plat::VK_RETURN) return;
+    m_bKeyTyped = true;
+    COstEdit::onKeyDown(vk, repeat, flags);
+}
+
+void CInPlaceEdit::onKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    m_bKeyTyped = false;
+    if (vk == plat::VK_TAB || vk == plat::VK_RETURN || vk == plat::VK_ESCAPE) {
+        m_nLastChar = vk;
+        FocusParent();
+        return;
+    }
+    COstEdit::onKeyUp(vk, repeat, flags);
+}
+
+void CInPlaceEdit::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    // A typed key's edit already took it with the key-down; a sent character (the first
+    // key) has no key behind it and is applied here.
+    const bool typed = m_bKeyTyped;
+    m_bKeyTyped = false;
+    if (!typed) {
+        if (ch == plat::VK_BACK) {
+            int start = 0, end = 0;
+            getSel(&start, &end);
+            if (start == end && start > 0) setSel(start - 1, end);
+            replaceSel({});
+        } else if (ch >= 0x20) {
+            replaceSel(Utf8Of(static_cast<char32_t>(ch)));
+        }
+    }
+    GrowToText();
+}
+
+void CInPlaceEdit::GrowToText()
+{
+    plat::Window* parent = plat::Window::fromId(m_parent);
+    if (!parent || !exists()) return;
+    plat::Dc dc;
+    dc.selectFont(font());
+    const int needed = dc.getTextExtent(text()).cx + kGrowMargin;
+    const plat::Rect now = rectInParent();
+    if (now.width() >= needed) return;
+    plat::Rect rc = now;
+    rc.right = std::min(rc.left + needed, parent->clientRect().right);
+    // Never shrinks, and never moves the other edges.
+    if (rc.right > now.right) moveWindow(rc, true);
+}
+
+void CInPlaceEdit::onKillFocus(plat::WindowId next)
+{
+    COstEdit::onKillFocus(next);
+    if (!m_bEnded) EndEdit();
+}
+
+void CInPlaceEdit::EndEdit()
+{
+    m_bEnded = true;
+    const std::string current = text();
+    InPlaceEditNotify record;
+    record.hdr.from = id();
+    record.hdr.idFrom = controlId();
+    record.hdr.code = kGridEndLabelEdit;
+    record.item.row = m_nRow;
+    record.item.col = m_nColumn;
+    static std::int32_t mask = kInPlaceEditMask;
+    record.item.mask = &mask;
+    record.item.text = current;
+    record.item.param = m_nLastChar;
+    if (plat::Window* owner = plat::Window::fromId(m_parent))
+        plat::sendMessage(owner->id(), plat::WM_NOTIFY, controlId(), reinterpret_cast<plat::LParam>(&record.hdr));
+    post(plat::WM_CLOSE);
+}
+
+void CInPlaceEdit::onNcDestroy()
+{
+    COstEdit::onNcDestroy();
+    delete this;
+}

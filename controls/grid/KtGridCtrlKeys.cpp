@@ -1,0 +1,293 @@
+// The grid's keys: focus movement, paging with wrap-around, display-page steps, Tab between two
+// column layouts, Esc, Delete, the clipboard shortcuts and the detail-page keys.
+#include "controls/grid/KtGridCtrl.h"
+
+#include "app/ChildFrames.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Input.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr std::uint32_t kBackCommand = 30009;
+constexpr std::uint16_t kMarketClassMask = 0xF000;
+constexpr std::uint16_t kStockClass = 0x1000;
+constexpr const char* kStockLayout = "股票";
+constexpr const char* kFinanceLayout = "财务";
+constexpr int kForceLeft = 4;
+constexpr int kForceRight = 2;
+
+bool SameLayoutName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool Held(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
+
+} // namespace
+
+std::uint32_t CKtGridCtrl::OnGetDlgCode()
+{
+    std::uint32_t code = plat::DLGC_WANTARROWS | plat::DLGC_WANTCHARS;
+    if (TestFlags(kGridWantTab) && !Held(plat::VK_CONTROL)) code |= plat::DLGC_WANTTAB;
+    return code;
+}
+
+void CKtGridCtrl::OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (!Held(plat::VK_CONTROL) && m_nMouseState == 0 && (!TestFlags(kGridWantTab) || ch != plat::VK_TAB))
+        OnEditCell(m_cellFocus.row, m_cellFocus.col, ch);
+}
+
+void CKtGridCtrl::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (vk == plat::VK_F10) {
+        OnKeyDown(vk, repeat, flags);
+        return;
+    }
+    plat::Window::onSysKeyDown(vk, repeat, flags);
+}
+
+void CKtGridCtrl::ShowCurrentPageAt(int firstRow, bool zoom)
+{
+    int position = (firstRow - 1) * m_nStdRowHeight;
+    if (zoom && m_bZoomOn && m_fZoom > 0.0f) position = static_cast<int>(position / m_fZoom);
+    SetScrollInfoEx(plat::SB_VERT, std::max(0, position));
+    SetDataRange(GetCurrentPage());
+    OnRefreshDisplay(0, 0);
+}
+
+void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (!IsValid(m_cellFocus)) {
+        const CCellID topLeft = GetTopleftNonFixedCell();
+        m_cellFocus = CCellID(topLeft.row - 1, topLeft.col);
+    }
+    CCellID next = m_cellFocus;
+    int force = 0;
+    if (Held(plat::VK_CONTROL)) {
+        switch (key) {
+        case 'A': OnEditSelectAll(); break;
+        case 'C': OnEditCopy(); break;
+        case 'V': OnEditPaste(); break;
+        case 'X': OnEditCut(); break;
+        default: break;
+        }
+    }
+    const int P = m_nPageRows;
+    const int S = std::max<int>(1, m_nColSets);
+    const int D = m_nDataRowCount;
+    const int lastRow = m_nRowCount - 1;
+    const int lastCol = m_nColCount - 1;
+    PAGEINFO* page = GetCurrentPage();
+    const bool paged = m_bPaged;
+    auto topRow = [this] { return GetTopleftNonFixedCell().row; };
+    auto unselectOld = [&] {
+        if (m_cellFocus.row != next.row) DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
+    };
+    auto toTop = [&] {
+        send(plat::WM_VSCROLL, plat::SB_TOP, 0);
+        next.row = m_nFixedRowCount;
+    };
+    auto toBottom = [&] {
+        send(plat::WM_VSCROLL, plat::SB_BOTTOM, 0);
+        next.row = lastRow;
+    };
+
+    switch (key) {
+    case plat::VK_TAB: {
+        if (!IsTabNavigationEnabled()) return;
+        const StockUserInfo* record = GetFocusRowData();
+        if (!record || (record->key.market & kMarketClassMask) == kStockClass)
+            ApplyColumnLayout(SameLayoutName(GetLayoutName(), kStockLayout) ? kFinanceLayout : kStockLayout);
+        SetFocusCell(m_cellFocus.row, m_nFixedColCount);
+        InvalidateGrid();
+        return;
+    }
+    case plat::VK_ESCAPE:
+        if (ClearSortColumn()) break;
+        if (CKtChildFrame* frame = GetParentChildFrame())
+            frame->send(plat::WM_COMMAND, plat::makeWParam(kBackCommand, 0), 0);
+        return;
+    case plat::VK_PRIOR:
+        if (paged) {
+            if (D < P - 1 || !page) return;
+            if (page->first > 1) {
+                page->first = std::max(1, page->first - S * P);
+                page->last = std::min(D - 1, page->first + S * P - 1);
+            } else {
+                page->last = D - 1;
+                page->first = std::max(1, page->last - S * P + 1);
+            }
+            ShowCurrentPageAt(page->first, true);
+            return;
+        }
+        if (m_cellFocus.row == 0) return;
+        {
+            const int before = topRow();
+            send(plat::WM_VSCROLL, plat::SB_PAGEUP, 0);
+            const int d = before - topRow();
+            next.row = std::max(m_nFixedRowCount, next.row - d);
+            unselectOld();
+            if (d == 0) toBottom();  // at the top: wrap round to the last row
+        }
+        break;
+    case plat::VK_NEXT:
+        if (paged) {
+            if (D < P - 1 || !page) return;
+            if (page->last < D - 1) {
+                page->first += P;
+                page->last = page->first + S * P - 1;
+                if (page->last >= D - 1) {
+                    page->last = D - 1;
+                    page->first = std::max(1, page->last - S * P + 1);
+                }
+            } else {
+                page->first = 1;
+                page->last = S * P;
+            }
+            ShowCurrentPageAt(page->first, true);
+            return;
+        }
+        if (m_cellFocus.row == lastRow) {
+            toTop();  // wrap round to the first row
+        } else {
+            const int before = topRow();
+            send(plat::WM_VSCROLL, plat::SB_PAGEDOWN, 0);
+            const int d = topRow() - before;
+            next.row = std::min(lastRow, next.row + d);
+            if (d == 0) next.row = lastRow;
+            unselectOld();
+            if (d == 0) toTop();
+        }
+        break;
+    case plat::VK_END:
+        if (paged) {
+            if (!page) return;
+            page->last = D - 1;
+            page->first = std::max(1, page->last - P + 1);
+            ShowCurrentPageAt(page->first, true);
+            return;
+        }
+        toBottom();
+        break;
+    case plat::VK_HOME:
+        if (paged) {
+            if (!page) return;
+            page->first = 1;
+            page->last = std::min(D - 1, P);
+            ShowCurrentPageAt(page->first, false);
+            return;
+        }
+        toTop();
+        break;
+    case plat::VK_LEFT:
+        if (P != 0 && next.row > P) next.row = next.row % P;
+        next.col = GetTopleftNonFixedCell().col;
+        if (next.col < lastCol && next.col > m_nFixedColCount)
+            --next.col;
+        else if (next.col == lastCol)
+            force = kForceLeft;
+        break;
+    case plat::VK_RIGHT: {
+        const GridCellRange visible = GetVisibleNonFixedCellRange();
+        next.col = m_cellFocus.col == visible.maxCol + 1 ? m_cellFocus.col : visible.maxCol;
+        if (next.col > lastCol)
+            --next.col;
+        else if (next.col < lastCol)
+            ++next.col;
+        if (visible.maxCol != GetTopleftNonFixedCell().col && next.col >= lastCol) force = kForceRight;
+        break;
+    }
+    case plat::VK_UP:
+        if (next.row < m_nFixedRowCount) return;  // no focus and the body at its top
+        if (next.row == m_nFixedRowCount) {
+            if (!paged || !page || page->first < 2) return;
+            --page->first;
+            page->last = std::min(D - 1, page->first + S * P - 1);
+            int from = page->first;
+            if (S > 1 && page->last - page->first + 1 < S * P) from = page->last - S * P;
+            ShowCurrentPageAt(from, true);
+            return;
+        }
+        --next.row;
+        if (paged && page) ShowCurrentPageAt(page->first, true);
+        break;
+    case plat::VK_DOWN:
+        if (next.row == S * P) {
+            if (!paged || !page || page->last >= D - 1) return;
+            ++page->last;
+            page->first = page->last - S * P + 1;
+            ShowCurrentPageAt(page->first, true);
+            return;
+        }
+        if (next.row >= lastRow) return;
+        ++next.row;
+        if (paged && page) ShowCurrentPageAt(page->first, true);
+        break;
+    case plat::VK_DELETE:
+        if (CanEditCell(m_cellFocus.row, m_cellFocus.col)) {
+            SetItemText(m_cellFocus.row, m_cellFocus.col, {}, kGridRedrawNow);
+            RedrawCell(m_cellFocus.row, m_cellFocus.col);
+            SetFlags(kGridModified, false);
+        }
+        return;
+    case plat::VK_F1:
+    case plat::VK_F2:
+    case plat::VK_F10: {
+        const StockUserInfo* record = GetFocusRowData();
+        CKtChildFrame* frame = GetCurrentChildFrame();
+        CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+        if (!record || !active) return;
+        CurrentCodeRecord code = active->GetCurrentCode();
+        record->key.toBytes(code.data() + kCurrentCodeKeyOffset);
+        CKeyManager* keys = active->GetKeyManager();
+        if (!keys) return;
+        if (key == plat::VK_F1)
+            keys->OnKeyTradeDetail(0, code);
+        else if (key == plat::VK_F2)
+            keys->OnKeyPriceTable(0, code);
+        else
+            keys->OnKeyStockInfo(0);
+        return;
+    }
+    default:
+        return;
+    }
+    MoveFocusTo(key, next, force);
+}
+
+void CKtGridCtrl::MoveFocusTo(std::uint32_t key, CCellID next, int force)
+{
+    if (m_nMouseState == 0) {
+        m_mapSelectedBefore.clear();
+        if (!Held(plat::VK_SHIFT) || key == plat::VK_TAB) m_cellAnchor = next;
+    }
+    if (m_nMouseState == kMouseColumnDrag) next.row = m_cellFocus.row;
+    const CCellID old = SetFocusCell(next);
+    const bool pageKey = key == plat::VK_PRIOR || key == plat::VK_NEXT;
+    const bool vertical = key == plat::VK_UP || key == plat::VK_DOWN;
+    if (!IsCellShown(next.row, next.col) || force != 0) {
+        ScrollCellIntoView(next.row, next.col, force == kForceLeft ? 1 : -1, force == kForceRight ? 1 : -1);
+        if (key == plat::VK_TAB || key == plat::VK_LEFT || key == plat::VK_RIGHT || vertical) {
+            invalidate(false);
+            if (!m_bPaged && vertical) OnRefreshDisplay(0, 0);
+        }
+        if (!pageKey) {
+            if (old.row != next.row) DrawRowRange(nullptr, old.row, old.row, false, 0);
+            DrawRowRange(nullptr, next.row, next.row, true, 0);
+        }
+    } else {
+        if (!pageKey && old.row != next.row) DrawRowRange(nullptr, old.row, old.row, false, 0);
+        DrawRowRange(nullptr, next.row, next.row, true, 0);
+    }
+    if (vertical) OnPageLinkChanged(0);
+}

@@ -1,0 +1,479 @@
+// The grid's mouse: clicks that move the focus and select, divider drags that size rows and
+// columns, double clicks, help mode, the zoom button, and the notices to the owner.
+#include "controls/grid/KtGridCtrl.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/mainframe/MainFrame.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "frame/KtChildFrame.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/paint/Cursor.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Input.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+
+namespace {
+
+
+// Help mode: an option bit of the first option word.
+constexpr std::uint32_t kHelpModeOption = 0x10000000;
+constexpr std::uint32_t kHelpTipFlags = 0x1000000;
+constexpr std::uint32_t ID_CONTEXT_HELP = 0xE145;
+constexpr std::uint32_t kZoomCommand = 29987;
+constexpr int kZoomSquare = 16;
+constexpr int kMinDraggedRowHeight = 20;
+constexpr int kDividerBar = 2;
+
+bool InHelpMode()
+{
+    CPublicData* pd = GetPublicData();
+    return pd && pd->HasOptions(kHelpModeOption, 0);
+}
+
+// The five 32-bit fields of the grid's notices.
+struct GridNotify {
+    plat::NotifyHeader hdr;
+    int row = 0;
+    int col = 0;
+};
+
+} // namespace
+
+// ---- notices and the zoom button --------------------------------------------------------
+
+plat::LParam CKtGridCtrl::SendMessageToParent(int row, int col, int code)
+{
+    if (!TestFlags(kGridNotify) || !exists()) return 0;
+    GridNotify record;
+    record.hdr.from = id();
+    record.hdr.idFrom = controlId();
+    record.hdr.code = code;
+    record.row = row;
+    record.col = col;
+    const plat::WindowId target = owner() ? owner() : (parent() ? parent()->id() : 0);
+    if (!plat::isWindow(target)) return 0;
+    return plat::sendMessage(target, plat::WM_NOTIFY, controlId(), reinterpret_cast<plat::LParam>(&record.hdr));
+}
+
+bool CKtGridCtrl::IsZoomButtonShown()
+{
+    CViewCutPage* page = GetParentPage();
+    if (!page || m_ZoomButtons.GetCount() == 0 || !page->IsZoomable()) return false;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    return GetPagedHeight() < grid.height();
+}
+
+// ---- selection ---------------------------------------------------------------------------
+
+void CKtGridCtrl::SelectRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow)
+{
+    if (!TestFlags(kGridSelection)) return;
+    std::unique_ptr<plat::ClientDc> dc = redrawNow ? GetGridDC() : nullptr;
+    auto show = [&](int row, int col) {
+        if (dc)
+            RedrawCell(row, col, &dc->dc());
+        else
+            InvalidateCell(CCellID(row, col));
+    };
+    const GridCellRange range(minRow, minCol, maxRow, maxCol);
+    const bool valid = minRow >= 0 && minCol >= 0 && maxRow >= 0 && maxCol >= 0 && maxRow < m_nRowCount &&
+                       maxCol < m_nColCount && minRow <= maxRow && minCol <= maxCol;
+    for (auto it = m_mapSelected.begin(); it != m_mapSelected.end();) {
+        const CCellID cell = it->second;
+        CGridCell* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr;
+        if (c) c->state &= ~kCellSelected;
+        if (!(valid && range.Contains(cell.row, cell.col))) {
+            if (c) show(cell.row, cell.col);
+            // The map follows the bits, so the copy and cut commands see what is selected.
+            it = m_mapSelected.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [key, cell] : m_mapSelectedBefore) {
+        if (CGridCell* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr) {
+            c->state |= kCellSelected;
+            m_mapSelected[key] = cell;
+            show(cell.row, cell.col);
+        }
+    }
+    if (valid) {
+        for (int row = minRow; row <= maxRow; ++row)
+            for (int col = minCol; col <= maxCol; ++col) {
+                CGridCell* c = GetCell(row, col);
+                if (!c) continue;
+                m_mapSelected[{row, col}] = CCellID(row, col);
+                if (c->state & kCellSelected) continue;
+                c->state |= kCellSelected;
+                show(row, col);
+            }
+    }
+}
+
+void CKtGridCtrl::SelectWholeGrid()
+{
+    if (!TestFlags(kGridSelection)) return;
+    SelectRange(m_nFixedRowCount, m_nFixedColCount, m_nRowCount - 1, m_nColCount - 1, true);
+}
+
+void CKtGridCtrl::SelectColumnSpan(const CCellID& cell)
+{
+    if (!TestFlags(kGridSelection) || !IsValid(cell) || cell.col < m_nFixedColCount) return;
+    SelectRange(m_nFixedRowCount, std::min(m_cellAnchor.col, cell.col), m_nRowCount - 1,
+                std::max(m_cellAnchor.col, cell.col), true);
+}
+
+void CKtGridCtrl::SelectRowSpan(const CCellID& cell)
+{
+    if (!TestFlags(kGridSelection) || !IsValid(cell) || cell.row < m_nFixedRowCount) return;
+    SelectRange(std::min(m_cellAnchor.row, cell.row), m_nFixedColCount, std::max(m_cellAnchor.row, cell.row),
+                m_nColCount - 1, true);
+}
+
+void CKtGridCtrl::SelectCellSpan(const CCellID& cell)
+{
+    if (!TestFlags(kGridSelection) || !IsValid(cell) || cell.row < m_nFixedRowCount || cell.col < m_nFixedColCount)
+        return;
+    SelectRange(std::min(m_cellAnchor.row, cell.row), std::min(m_cellAnchor.col, cell.col),
+                std::max(m_cellAnchor.row, cell.row), std::max(m_cellAnchor.col, cell.col), true);
+}
+
+void CKtGridCtrl::ExtendSelection(const CCellID& cell)
+{
+    switch (m_nMouseState) {
+    case kMouseSelectAll: SelectWholeGrid(); break;
+    case kMouseSelectCols: SelectColumnSpan(cell); break;
+    case kMouseSelectRows: SelectRowSpan(cell); break;
+    case kMouseSelectCells: SelectCellSpan(cell); break;
+    default: break;
+    }
+}
+
+GridCellRange CKtGridCtrl::GetSelectionBounds()
+{
+    GridCellRange bounds(m_nRowCount, m_nColCount, -1, -1);
+    for (auto& [key, cell] : m_mapSelected) {
+        if (!IsValid(cell)) continue;
+        bounds.minRow = std::min(bounds.minRow, cell.row);
+        bounds.minCol = std::min(bounds.minCol, cell.col);
+        bounds.maxRow = std::max(bounds.maxRow, cell.row);
+        bounds.maxCol = std::max(bounds.maxCol, cell.col);
+    }
+    return bounds;
+}
+
+// ---- the mouse ---------------------------------------------------------------------------
+
+void CKtGridCtrl::InvertDividerBar(int pos, bool vertical)
+{
+    auto dc = getDc();
+    if (!dc) return;
+    plat::Rect grid;
+    GetGridRect(&grid);
+    const plat::Rect bar = vertical ? plat::Rect{pos, grid.top, pos + kDividerBar, grid.bottom}
+                                    : plat::Rect{grid.left, pos, grid.right, pos + kDividerBar};
+    dc->dc().invertRect(bar);
+}
+
+bool CKtGridCtrl::onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg)
+{
+    if (hitTest != plat::HTCLIENT) return false;
+    const int shape = m_nMouseState == kMouseOverRowDivider   ? plat::IDC_SIZENS
+                      : m_nMouseState == kMouseOverColDivider ? plat::IDC_SIZEWE
+                                                              : plat::IDC_ARROW;
+    plat::setCursor(plat::Cursor::standard(shape));
+    return true;
+}
+
+void CKtGridCtrl::OnMouseMove(std::uint32_t flags, int x, int y)
+{
+    if (InHelpMode()) {
+        plat::setCursor(plat::Cursor::standard(plat::IDC_HELP));
+        return;
+    }
+    if (IsZoomButtonShown()) {
+        CViewCutPage* page = GetParentPage();
+        plat::Point logical = page->screenToClient(clientToScreen(plat::Point{x, y}));
+        page->DPtoLPPoint(&logical);
+        if (m_ZoomButtons.HitTestTip(logical.x, logical.y, page)) return;
+        if (DrawBitButton* button = m_ZoomButtons.GetButton(0)) {
+            plat::Rect rc = button->rect;
+            page->LPtoDPRect(&rc);
+            page->invalidateRect(rc, false);
+        }
+    }
+    plat::Rect grid;
+    GetGridRect(&grid);
+    if (!grid.contains(plat::Point{x, y})) return;
+    if (m_nMouseState == kMouseFixedCellDrag || m_nMouseState == kMouseColumnDrag) return;
+    if (flags & plat::MK_LBUTTON) {
+        if (!IsValid(m_cellPressed)) {
+            m_ptMouse = {x, y};
+            return;
+        }
+        if (m_nMouseState == kMouseSizingRow) {
+            InvertDividerBar(m_ptMouse.y, false);
+            InvertDividerBar(y, false);
+        } else if (m_nMouseState == kMouseSizingCol) {
+            InvertDividerBar(m_ptMouse.x, true);
+            InvertDividerBar(x, true);
+        }
+    } else if (!IsFixedLayout()) {
+        const int grip = m_nDividerGrip;
+        std::uint32_t next = kMouseNone;
+        const CCellID cell = GetCellFromPt(x, y, true);
+        plat::Point start;
+        const bool known = IsValid(cell) && CanSelectCell(cell.row, cell.col) && GetCellTopLeft(cell.row, cell.col, &start);
+        if (y < GetTotalFixedRowHeight() && TestFlags(kGridColResize)) {
+            const int right = known ? start.x + GetColumnWidth(cell.col) : 0;
+            if (known && cell.row < m_nFixedRowCount &&
+                ((x < start.x + grip && cell.col != 0) || x > right - grip))
+                next = kMouseOverColDivider;
+        } else if (x < GetFixedColumnWidth() && TestFlags(kGridRowResize)) {
+            const int bottom = known ? start.y + GetRowHeight(cell.row) : 0;
+            if (known && ((y < start.y + grip && cell.row != 0) || y > bottom - grip)) next = kMouseOverRowDivider;
+        }
+        if (next != kMouseNone) {
+            if (m_nMouseState != next) {
+                m_nMouseState = next;
+                plat::setCursor(plat::Cursor::standard(next == kMouseOverColDivider ? plat::IDC_SIZEWE : plat::IDC_SIZENS));
+            }
+        } else {
+            if (m_nMouseState != kMouseNone) plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
+            m_nMouseState = kMouseNone;
+        }
+    }
+    m_ptMouse = {x, y};
+}
+
+void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
+{
+    if (CViewCutPage* page = GetParentPage()) page->ActivateOnClick();
+    if (InHelpMode()) return;
+    ForwardToParentPage(GetOwnerView());
+    if (IsZoomButtonShown()) {
+        plat::Rect grid;
+        GetGridRect(&grid);
+        const plat::Rect square{grid.right - kZoomSquare, 0, grid.right, kZoomSquare};
+        if (square.contains(plat::Point{x, y})) {
+            if (CKtChildFrame* frame = GetCurrentChildFrame())
+                frame->send(plat::WM_COMMAND, plat::makeWParam(kZoomCommand, 0), 0);
+            return;
+        }
+    }
+    const CCellID cell = GetCellFromPt(x, y, true);
+    if (!IsValid(cell)) {
+        setFocus();
+        return;
+    }
+    const plat::WindowId self = id();
+    m_ptPressed = {x, y};
+    m_cellPressed = cell;
+    m_cellAnchor = (flags & plat::MK_SHIFT) ? m_cellFocus : cell;
+    setFocus();
+    if (!plat::isWindow(self)) return;
+
+    if (cell == m_cellFocus) {
+        DrawRowRange(nullptr, cell.row, cell.row, true, flags);
+        m_nMouseState = kMousePressedFocus;
+        const CCellID topLeft = GetTopleftNonFixedCell();
+        const GridCellRange visible = GetVisibleNonFixedCellRange();
+        const bool inside = cell.row > topLeft.row && cell.row < visible.maxRow && cell.col > topLeft.col &&
+                            cell.col < visible.maxCol;
+        if (!inside) {
+            setCapture();
+            StartAutoScroll();
+        }
+    } else {
+        DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
+        SetFocusCell(-1, -1);
+        SetFocusCell(std::max(cell.row, m_nFixedRowCount), std::max(cell.col, m_nFixedColCount));
+        auto clearSelection = [this] {
+            if (m_mapSelected.empty()) return;
+            for (auto& [key, c] : m_mapSelected)
+                if (CGridCell* gc = GetCell(c.row, c.col)) gc->state &= ~kCellSelected;
+            InvalidateGrid();
+            m_mapSelected.clear();
+            m_mapSelectedBefore.clear();
+        };
+        if (flags & plat::MK_RBUTTON) {
+            clearSelection();
+            DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, true, flags);
+            return;
+        }
+        setCapture();
+        plat::Rect grid;
+        GetGridRect(&grid);
+        // A divider press: the bar, the row or column before a grip on its near edge, and the
+        // pointer kept right of (below) that one's near edge.
+        auto startDividerDrag = [&](bool vertical) {
+            const int at = vertical ? x : y;
+            InvertDividerBar(at, vertical);
+            plat::Point start;
+            GetCellTopLeft(cell.row, cell.col, &start);
+            int& index = vertical ? m_cellPressed.col : m_cellPressed.row;
+            if (at < (vertical ? start.x : start.y) + m_nDividerGrip && index > 0) {
+                --index;
+                GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start);
+            }
+            plat::Rect clip = grid;
+            (vertical ? clip.left : clip.top) = vertical ? start.x : start.y;
+            const plat::Rect screen = clientToScreen(clip);
+            plat::clipCursor(&screen);
+        };
+        if (m_nMouseState == kMouseOverColDivider) {
+            if (y >= GetTotalFixedRowHeight()) return;
+            m_nMouseState = kMouseSizingCol;
+            startDividerDrag(true);
+        } else if (m_nMouseState == kMouseOverRowDivider) {
+            m_nMouseState = kMouseSizingRow;
+            startDividerDrag(false);
+        } else {
+            m_mapSelectedBefore.clear();
+            if (flags & plat::MK_CONTROL)
+                m_mapSelectedBefore = m_mapSelected;
+            else
+                clearSelection();
+            const bool titleRow = cell.row < m_nFixedRowCount;
+            const std::uint32_t selecting = TestFlags(kGridListMode) ? kMouseSelectRows : kMouseSelectCells;
+            if (!IsFixedLayout() && titleRow) {
+                if (CanSelectCell(cell.row, cell.col) && cell.col >= m_nFixedColCount) {
+                    m_nMouseState = kMouseColumnDrag;
+                    if (TrackDrag(flags, x, y)) {
+                        plat::Window::releaseCapture();
+                        return;
+                    }
+                    m_ptMouse = {x, y};
+                    send(plat::WM_LBUTTONUP, flags & ~plat::MK_LBUTTON, plat::makeLParam(x, y));
+                } else {
+                    plat::Window::releaseCapture();
+                }
+            } else if (IsFixedLayout() || cell.col >= m_nFixedColCount) {
+                m_nMouseState = selecting;
+                DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, true, flags);
+            } else {
+                m_nMouseState = kMouseFixedCellDrag;
+                if (TrackDrag(flags, x, y)) {
+                    plat::Window::releaseCapture();
+                    return;
+                }
+                m_nMouseState = selecting;
+                DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, true, flags);
+            }
+        }
+    }
+    if (!plat::isWindow(self)) return;
+    m_ptMouse = {x, y};
+    OnClickLinkCell(flags, x, y);
+}
+
+void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
+{
+    if (x == -1) OnRefreshDisplay(0, 0);
+    if (InHelpMode()) {
+        CPublicData* pd = GetPublicData();
+        const std::string title = GetHelpID(plat::Point{x, y});
+        const std::string text = pd->GetHelpText(title);
+        ShowDataTipInfo(x, y, title, text, 0, kHelpTipFlags);
+        pd->ClearOptions(kHelpModeOption, 0);
+        return;
+    }
+    plat::clipCursor(nullptr);
+    if (plat::Window::capture() == id()) {
+        plat::Window::releaseCapture();
+        StopAutoScroll();
+    }
+    const bool moved = !(plat::Point{x, y} == m_ptPressed);
+    switch (m_nMouseState) {
+    case kMousePressedFocus:
+        OnEditCell(m_cellFocus.row, m_cellFocus.col, plat::VK_LBUTTON);
+        break;
+    case kMouseSizingCol: {
+        InvertDividerBar(m_ptMouse.x, true);
+        plat::Point start;
+        if (moved && GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start)) {
+            SetColWidth(m_cellPressed.col, std::max(0, x - start.x));
+            InvalidateGrid();
+        }
+        break;
+    }
+    case kMouseSizingRow: {
+        InvertDividerBar(m_ptMouse.y, false);
+        plat::Point start;
+        if (moved && GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start)) {
+            const int h = std::max(kMinDraggedRowHeight, y - start.y);
+            CKtControlApp* app = GetKtControlApp();
+            if (m_cellPressed.row < m_nFixedRowCount) {
+                SetRowHeight(m_cellPressed.row, h);
+                if (app) app->WriteProfileInt(kSystemSection, kTitleHeightKey, h);
+            } else {
+                SetRowHeights(h, m_nFixedRowCount, m_nRowCount);
+                if (app) app->WriteProfileInt(kSystemSection, kRowHeightKey, h);
+            }
+            InvalidateGrid();
+        }
+        break;
+    }
+    default:
+        if (IsValid(m_cellPressed) && !IsFixedLayout() && m_cellPressed.row < m_nFixedRowCount) {
+            DrawRowRange(nullptr, m_cellFocus.row, m_cellFocus.row, false, 0);
+            const CCellID pressed = m_cellPressed;
+            m_cellPressed = CCellID();
+            m_nMouseState = kMouseNone;
+            if (IsColumnSortable(pressed.row, pressed.col)) OnFixedRowClick(pressed, -1);
+            return;
+        }
+        break;
+    }
+    m_nMouseState = kMouseNone;
+    plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
+    if (!IsValid(m_cellPressed)) return;
+    const plat::WindowId target = owner() ? owner() : (parent() ? parent()->id() : 0);
+    if (plat::isWindow(target))
+        plat::postMessage(target, plat::WM_COMMAND, plat::makeWParam(controlId(), 0), static_cast<plat::LParam>(id()));
+}
+
+void CKtGridCtrl::OnLButtonDblClk(std::uint32_t flags, int x, int y)
+{
+    const CCellID cell = GetCellFromPt(x, y, true);
+    plat::Point start;
+    const bool known = IsValid(cell) && GetCellTopLeft(cell.row, cell.col, &start);
+    if (m_nMouseState == kMouseOverColDivider) {
+        if (!known) return;
+        const int col = x < start.x + m_nDividerGrip && cell.col > 0 ? cell.col - 1 : cell.col;
+        FitColumnToCells(col, true);
+        InvalidateGrid();
+    } else if (m_nMouseState == kMouseOverRowDivider) {
+        if (!known) return;
+        const int row = y < start.y + m_nDividerGrip && cell.row > 0 ? cell.row - 1 : cell.row;
+        FitRowToCells(row, true);
+        InvalidateGrid();
+    } else if (m_nMouseState == kMouseNone) {
+        if (IsValid(m_cellPressed) && m_cellPressed.row >= m_nFixedRowCount && m_cellPressed.col >= m_nFixedColCount)
+            OnEditCell(m_cellFocus.row, m_cellFocus.col, plat::VK_LBUTTON);
+        else if (TestFlags(kGridListMode) && IsValid(cell) && cell.row >= m_nFixedRowCount &&
+                 cell.col < m_nFixedColCount)
+            OnEditCell(cell.row, cell.col, plat::VK_LBUTTON);
+    }
+}
+
+void CKtGridCtrl::OnRButtonDown(std::uint32_t flags, int x, int y)
+{
+    if (InHelpMode()) return;
+    const CCellID cell = GetCellFromPt(x, y, true);
+    if (IsValid(cell) && cell.row >= m_nFixedRowCount) OnLButtonDown(flags | plat::MK_RBUTTON, x, y);
+}
+
+void CKtGridCtrl::OnRButtonUp(std::uint32_t flags, int x, int y)
+{
+    if (!InHelpMode()) return;
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameWindow()))
+        frame->send(plat::WM_COMMAND, plat::makeWParam(ID_CONTEXT_HELP, 0), 0);
+    else if (CPublicData* pd = GetPublicData())
+        pd->ClearOptions(kHelpModeOption, 0);
+}
