@@ -132,6 +132,8 @@ public:
     bool BuildChevronMenu(COstMenu& menu) const;
 
     static int InstanceCount() { return s_nInstances; }
+    // Forgets the main frame's row (its frame went away); the bars of the row then start at 0.
+    static void ResetSharedRow() { s_nXPTop = s_nXPBottom = s_nXPWidth = 0; }
     static const plat::ImageList* GlyphList() { return s_pGlyphs.get(); }
     static CCustomizeDialog* OpenCustomizeDialog() { return s_pCustomizeDlg; }
     // Objects that go with the bar (embedded controls made by its owner).

@@ -46,6 +46,11 @@ bool RegisterClientWindow(plat::WindowId window, const std::string& title)
     return written && published;
 }
 
+namespace {
+// The key's unnamed (default) value, named as registry exports name it.
+std::string RegValueKey(const std::string& valueName) { return valueName.empty() ? "@" : valueName; }
+} // namespace
+
 bool WriteRegBinary(const std::string& keyPath, const std::string& valueName,
                     const std::vector<std::uint8_t>& bytes)
 {
@@ -59,15 +64,15 @@ bool WriteRegBinary(const std::string& keyPath, const std::string& valueName,
         text.push_back(kDigits[b & 0xF]);
     }
     MakeFileDirectories(file);
-    return plat::profile::writeString(keyPath, std::string_view(valueName), text, file);
+    return plat::profile::writeString(keyPath, std::string_view(RegValueKey(valueName)), text, file);
 }
 
 bool ReadRegBinary(const std::string& keyPath, const std::string& valueName,
                    std::vector<std::uint8_t>* bytes)
 {
     const std::string file = GetUserSettingsFile();
-    if (file.empty() || !bytes || !plat::profile::hasKey(keyPath, valueName, file)) return false;
-    const std::string text = plat::profile::readString(keyPath, valueName, "", file);
+    if (file.empty() || !bytes || !plat::profile::hasKey(keyPath, RegValueKey(valueName), file)) return false;
+    const std::string text = plat::profile::readString(keyPath, RegValueKey(valueName), "", file);
     if (text.size() % 2) return false;
     auto digit = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';

@@ -32,7 +32,7 @@ inline constexpr const char* kFilePathValue = "FileFullPath";
 inline constexpr const char* kClientKey = "Client";
 
 // Binary values under a registry key path given whole (a section of the per-user settings
-// file), kept as two hex digits a byte. Write: TRUE when written. Read: FALSE when the key or
+// file), kept as two hex digits a byte; an empty value name is the key's default value ("@"). Write: TRUE when written. Read: FALSE when the key or
 // the value is missing or not whole hex; the bytes are left alone then.
 bool WriteRegBinary(const std::string& keyPath, const std::string& valueName,
                     const std::vector<std::uint8_t>& bytes);

@@ -782,7 +782,8 @@ void ToolBarCtrl::fillCustomizeLists() {
   custAvailable_.push_back(sep);
   cust_.available->setItemData(cust_.available->addString("分割符"), itemData(sep, 0));
   for (const auto& [b, record] : offered) {
-    if (b.command != 0 && commandToIndex(b.command) >= 0 && !isButtonHidden(b.command)) continue;
+    // One separator is always offered; buttons already on the bar are not.
+    if ((b.style & TBSTYLE_SEP) || (commandToIndex(b.command) >= 0 && !isButtonHidden(b.command))) continue;
     custAvailable_.push_back(b);
     cust_.available->setItemData(cust_.available->addString(std::to_string(b.command)), itemData(b, record));
   }
