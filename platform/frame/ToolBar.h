@@ -58,6 +58,40 @@ inline constexpr int TBN_INITCUSTOMIZE = -723;
 // TBN_INITCUSTOMIZE's answer that hides the customise dialog's Help button.
 inline constexpr LParam TBNRF_HIDEHELP = 1;
 
+// Messages of the tool bar control (ToolBarCtrl answers them as its calls do). Pointers in
+// lParam: TbButton* (TB_ADDBUTTONS with wParam records, TB_INSERTBUTTON, TB_GETBUTTON), Rect*
+// (TB_GETITEMRECT by index, TB_GETRECT by command), const char* (TB_ADDSTRING, one label),
+// std::vector<std::uint8_t>* (TB_SAVERESTORE: wParam non-zero saves into it, 0 restores from
+// it). Sizes come as makeLParam(cx, cy).
+inline constexpr MsgId TB_ENABLEBUTTON = 0x0401;
+inline constexpr MsgId TB_CHECKBUTTON = 0x0402;
+inline constexpr MsgId TB_HIDEBUTTON = 0x0404;
+inline constexpr MsgId TB_INDETERMINATE = 0x0405;
+inline constexpr MsgId TB_SETSTATE = 0x0411;
+inline constexpr MsgId TB_GETSTATE = 0x0412;
+inline constexpr MsgId TB_ADDBUTTONS = 0x0414;
+inline constexpr MsgId TB_INSERTBUTTON = 0x0415;
+inline constexpr MsgId TB_DELETEBUTTON = 0x0416;
+inline constexpr MsgId TB_GETBUTTON = 0x0417;
+inline constexpr MsgId TB_BUTTONCOUNT = 0x0418;
+inline constexpr MsgId TB_COMMANDTOINDEX = 0x0419;
+inline constexpr MsgId TB_SAVERESTORE = 0x041A;
+inline constexpr MsgId TB_CUSTOMIZE = 0x041B;
+inline constexpr MsgId TB_ADDSTRING = 0x041C;
+inline constexpr MsgId TB_GETITEMRECT = 0x041D;
+inline constexpr MsgId TB_SETBUTTONSIZE = 0x041F;
+inline constexpr MsgId TB_SETBITMAPSIZE = 0x0420;
+inline constexpr MsgId TB_AUTOSIZE = 0x0421;
+inline constexpr MsgId TB_GETRECT = 0x0433;
+inline constexpr MsgId TB_SETSTYLE = 0x0438;
+inline constexpr MsgId TB_GETSTYLE = 0x0439;
+inline constexpr MsgId TB_SETMAXTEXTROWS = 0x043C;
+inline constexpr MsgId TB_HITTEST = 0x0445;
+inline constexpr MsgId TB_GETHOTITEM = 0x0447;
+inline constexpr MsgId TB_SETHOTITEM = 0x0448;
+inline constexpr MsgId TB_SETEXTENDEDSTYLE = 0x0454;
+inline constexpr MsgId TB_GETEXTENDEDSTYLE = 0x0455;
+
 // The tool bar control's button record. A separator's bitmap field is its width.
 struct TbButton {
   int bitmap = 0;

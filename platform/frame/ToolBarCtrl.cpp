@@ -510,6 +510,10 @@ bool ToolBarCtrl::onNotify(WParam, NotifyHeader* header, LParam* result) {
 }
 
 LParam ToolBarCtrl::windowProc(MsgId msg, WParam w, LParam l) {
+  if (msg >= TB_ENABLEBUTTON && msg <= TB_GETEXTENDEDSTYLE) {
+    LParam answer = 0;
+    if (toolBarMessage(msg, w, l, &answer)) return answer;
+  }
   if (msg == WM_NOTIFY && l) {
     auto* h = reinterpret_cast<NotifyHeader*>(l);
     if (tip_ && h->from == tip_->id() && h->code == TTN_GETDISPINFO) {
@@ -527,6 +531,63 @@ LParam ToolBarCtrl::windowProc(MsgId msg, WParam w, LParam l) {
     }
   }
   return ControlBar::windowProc(msg, w, l);
+}
+
+bool ToolBarCtrl::toolBarMessage(MsgId msg, WParam w, LParam l, LParam* answer) {
+  const auto cmd = std::uint32_t(w);
+  auto* rec = reinterpret_cast<TbButton*>(l);
+  auto* rect = reinterpret_cast<Rect*>(l);
+  switch (msg) {
+    case TB_ENABLEBUTTON: *answer = enableButton(cmd, loWord(std::uintptr_t(l)) != 0); return true;
+    case TB_CHECKBUTTON: *answer = checkButton(cmd, loWord(std::uintptr_t(l)) != 0); return true;
+    case TB_HIDEBUTTON: *answer = hideButton(cmd, loWord(std::uintptr_t(l)) != 0); return true;
+    case TB_INDETERMINATE: *answer = setIndeterminate(cmd, loWord(std::uintptr_t(l)) != 0); return true;
+    case TB_SETSTATE: *answer = setState(cmd, std::uint8_t(l)); return true;
+    case TB_GETSTATE: *answer = state(cmd); return true;
+    case TB_ADDBUTTONS: {
+      bool ok = rec != nullptr;
+      for (std::size_t i = 0; ok && i < std::size_t(w); ++i) ok = addButton(rec[i]);
+      *answer = ok;
+      return true;
+    }
+    case TB_INSERTBUTTON: *answer = rec && insertButton(int(w), *rec); return true;
+    case TB_DELETEBUTTON: *answer = deleteButton(int(w)); return true;
+    case TB_GETBUTTON: *answer = getButton(int(w), rec); return true;
+    case TB_BUTTONCOUNT: *answer = buttonCount(); return true;
+    case TB_COMMANDTOINDEX: *answer = commandToIndex(cmd); return true;
+    case TB_SAVERESTORE: {
+      auto* bytes = reinterpret_cast<std::vector<std::uint8_t>*>(l);
+      if (!bytes) return true;
+      if (w) {
+        *bytes = saveState();
+        *answer = 1;
+      } else {
+        *answer = restoreState(*bytes);
+      }
+      return true;
+    }
+    case TB_CUSTOMIZE: customize(); return true;
+    case TB_ADDSTRING: *answer = l ? addString(reinterpret_cast<const char*>(l)) : -1; return true;
+    case TB_GETITEMRECT:
+      if (rect && int(w) >= 0 && int(w) < buttonCount()) {
+        *rect = itemRect(int(w));
+        *answer = 1;
+      }
+      return true;
+    case TB_GETRECT: *answer = rectOfCommand(cmd, rect); return true;
+    case TB_SETBUTTONSIZE: setButtonSize(Size{int(loWord(std::uintptr_t(l))), int(hiWord(std::uintptr_t(l)))}); *answer = 1; return true;
+    case TB_SETBITMAPSIZE: setBitmapSize(Size{int(loWord(std::uintptr_t(l))), int(hiWord(std::uintptr_t(l)))}); *answer = 1; return true;
+    case TB_AUTOSIZE: autoSize(); return true;
+    case TB_SETSTYLE: setCtrlStyle(std::uint32_t(l)); return true;
+    case TB_GETSTYLE: *answer = LParam(ctrlStyle()); return true;
+    case TB_SETMAXTEXTROWS: setMaxTextRows(int(w)); *answer = 1; return true;
+    case TB_HITTEST: *answer = rect ? hitTestButton(Point{rect->left, rect->top}) : -1; return true;
+    case TB_GETHOTITEM: *answer = hotItem(); return true;
+    case TB_SETHOTITEM: *answer = setHotItem(int(w)); return true;
+    case TB_SETEXTENDEDSTYLE: *answer = LParam(setExtendedStyle(std::uint32_t(l))); return true;
+    case TB_GETEXTENDEDSTYLE: *answer = LParam(extendedStyle()); return true;
+    default: return false;
+  }
 }
 
 bool ToolBarCtrl::preTranslateMessage(Msg& msg) {

@@ -178,6 +178,8 @@ class ToolBarCtrl : public ControlBar {
   bool redraw() const { return redraw_; }
 
  private:
+  // The TB_* messages; true when msg is one of them.
+  bool toolBarMessage(MsgId msg, WParam w, LParam l, LParam* answer);
   void changed(bool relayout = true);
   void syncTips();
   int measureText(const std::string& text) const;

@@ -175,6 +175,35 @@ TEST_F(ToolBarCtrlTest, ClicksSendCommandsAndToggleCheckButtons) {
   EXPECT_EQ(bar.hotItem(), 2);
 }
 
+TEST_F(ToolBarCtrlTest, MessagesReachTheSameModel) {
+  const plat::TbButton two[] = {btn(10, 0), btn(11, 1)};
+  EXPECT_EQ(bar.send(plat::TB_ADDBUTTONS, 2, reinterpret_cast<plat::LParam>(two)), 1);
+  EXPECT_EQ(bar.send(plat::TB_BUTTONCOUNT), 2);
+  plat::TbButton got;
+  EXPECT_EQ(bar.send(plat::TB_GETBUTTON, 1, reinterpret_cast<plat::LParam>(&got)), 1);
+  EXPECT_EQ(got.command, 11u);
+  EXPECT_EQ(bar.send(plat::TB_GETBUTTON, 2, reinterpret_cast<plat::LParam>(&got)), 0);
+  plat::Rect r;
+  EXPECT_EQ(bar.send(plat::TB_GETRECT, 11, reinterpret_cast<plat::LParam>(&r)), 1);
+  EXPECT_EQ(r, bar.itemRect(1));
+  EXPECT_EQ(bar.send(plat::TB_GETITEMRECT, 5, reinterpret_cast<plat::LParam>(&r)), 0);
+  bar.send(plat::TB_HIDEBUTTON, 10, 1);
+  EXPECT_TRUE(bar.isButtonHidden(10));
+  bar.send(plat::TB_SETBITMAPSIZE, 0, plat::makeLParam(24, 24));
+  EXPECT_EQ(bar.bitmapSize(), (plat::Size{24, 24}));
+  bar.send(plat::TB_SETMAXTEXTROWS, 2);
+  EXPECT_EQ(bar.maxTextRows(), 2);
+  EXPECT_EQ(bar.send(plat::TB_ADDSTRING, 0, reinterpret_cast<plat::LParam>("标签")), 0);
+  bar.send(plat::TB_SETSTYLE, 0, plat::TBSTYLE_LIST);
+  EXPECT_EQ(std::uint32_t(bar.send(plat::TB_GETSTYLE)), plat::TBSTYLE_LIST);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_EQ(bar.send(plat::TB_SAVERESTORE, 1, reinterpret_cast<plat::LParam>(&bytes)), 1);
+  EXPECT_EQ(bytes.size(), 4 + 2 * plat::kTbButtonRecordBytes);
+  bar.send(plat::TB_DELETEBUTTON, 0);
+  EXPECT_EQ(bar.send(plat::TB_SAVERESTORE, 0, reinterpret_cast<plat::LParam>(&bytes)), 1);
+  EXPECT_EQ(bar.buttonCount(), 2);
+}
+
 TEST_F(ToolBarCtrlTest, TipsAreAskedOfTheOwner) {
   bar.addButton(btn(10, 0));
   EXPECT_EQ(bar.tipText(10), "tip 10");
