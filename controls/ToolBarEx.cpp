@@ -655,6 +655,8 @@ void CToolBarEx::onLButtonDown(std::uint32_t flags, plat::Point p)
 
 void CToolBarEx::paintButtons(plat::Dc& dc)
 {
+    // A layout asked for since the last paint runs now, as the bar is drawn.
+    if (m_bDelayedButtonLayout) Layout();
     plat::ToolBarCtrl::paintButtons(dc);
     // The strip under an embedded control's separator stays face-coloured.
     for (int i = 0; i < buttonCount(); ++i) {

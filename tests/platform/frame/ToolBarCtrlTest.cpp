@@ -286,3 +286,34 @@ TEST(ToolBarCtrlFrameTest, TheFrameAsksADockedBarForItsSize) {
   frame.destroy();
   frametest::settle();
 }
+
+namespace {
+class UpdatingFrame : public plat::FrameWindow {
+ protected:
+  bool onUpdateCommand(plat::CmdUi& ui) override {
+    if (ui.id() == 201) ui.enable(false);
+    if (ui.id() == 202) ui.setCheck(1);
+    return ui.id() == 201 || ui.id() == 202;
+  }
+};
+}  // namespace
+
+TEST(ToolBarCtrlFrameTest, IdleUpdatesTakeTheButtonsStateFromTheFrame) {
+  UpdatingFrame frame;
+  plat::CreateParams p;
+  p.style = plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE;
+  p.rect = plat::Rect{0, 0, 640, 480};
+  ASSERT_TRUE(frame.createFrame(p));
+  plat::ToolBarCtrl bar;
+  ASSERT_TRUE(bar.createBar(frame, plat::CBRS_TOP, 0xE802));
+  bar.addButton(btn(201, 0));
+  bar.addButton(btn(202, 1, plat::TBSTYLE_CHECK));
+  bar.addButton(btn(203, 2));
+  plat::runIdleCommandUpdates();
+  EXPECT_FALSE(bar.isButtonEnabled(201));
+  EXPECT_TRUE(bar.isButtonChecked(202));
+  EXPECT_FALSE(bar.isButtonEnabled(203));  // no handler anywhere on the route
+  bar.destroy();
+  frame.destroy();
+  frametest::settle();
+}
