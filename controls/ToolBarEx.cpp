@@ -6,6 +6,7 @@
 #include "common/settings/IniFile.h"
 #include "controls/CustomizeDialog.h"
 #include "controls/ToolBarBits.h"
+#include "controls/resources/ControlResources.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Resources.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 using namespace tbbits;
 
@@ -38,57 +38,7 @@ namespace {
 constexpr std::uint32_t kTpmVertical = 0x0040;  // align the menu below the button
 constexpr std::uint32_t kDockBarTopId = 59419;
 constexpr std::uint32_t kDockBarBottomId = 59422;
-constexpr int kGlyphH = 9;
 
-
-// The chevron glyphs, drawn here: 0 a double chevron right, 18 a right arrow, 19 a double
-// chevron down, 21 a down arrow; the others stay empty.
-plat::Image DrawToolBarGlyphs()
-{
-    plat::Bitmap b(kToolBarGlyphWidth * kToolBarGlyphCount, kGlyphH);
-    b.fill(kToolBarGlyphMask);
-    plat::Dc dc;
-    dc.selectBitmap(b);
-    const plat::Color ink = plat::rgb(0, 0, 0);
-    auto chevron = [&](int cell, bool down) {
-        const int x0 = cell * kToolBarGlyphWidth;
-        for (int pass = 0; pass < 2; ++pass)
-            for (int k = 0; k < 3; ++k) {
-                const int a = 1 + pass * 4 + k, c1 = 1 + k, c2 = 7 - k;
-                if (down) {
-                    dc.setPixel(x0 + c1, a, ink);
-                    dc.setPixel(x0 + c2, a, ink);
-                } else {
-                    dc.setPixel(x0 + a, c1, ink);
-                    dc.setPixel(x0 + a, c2, ink);
-                }
-            }
-    };
-    auto arrow = [&](int cell, bool down) {
-        const int x0 = cell * kToolBarGlyphWidth;
-        for (int k = 0; k < 4; ++k)
-            for (int t = k; t <= 6 - k; ++t) {
-                if (down)
-                    dc.setPixel(x0 + 1 + t, 2 + k, ink);
-                else
-                    dc.setPixel(x0 + 2 + k, 1 + t, ink);
-            }
-    };
-    chevron(0, false);
-    arrow(18, false);
-    chevron(19, true);
-    arrow(21, true);
-    return plat::Image(b);
-}
-
-void EnsureGlyphResource()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!plat::resources::contains(plat::ResourceKind::Bitmap, kToolBarGlyphBitmap))
-            plat::resources::addBitmap(kToolBarGlyphBitmap, DrawToolBarGlyphs);
-    });
-}
 
 std::string ProfileFile()
 {
@@ -132,7 +82,6 @@ CToolBarEx::CToolBarEx()
     s_nTextOptions = option;
     s_nIconOptions = kIconOptionSmall;
     if (!s_pGlyphs) {
-        EnsureGlyphResource();
         s_pGlyphs = std::make_unique<plat::ImageList>();
         if (const auto strip = plat::resources::bitmap(kToolBarGlyphBitmap))
             s_pGlyphs->createFromStrip(*strip, kToolBarGlyphWidth, kToolBarGlyphMask);
@@ -697,11 +646,12 @@ void CToolBarEx::paintMargins(plat::Dc& dc)
         s_pGlyphs->count() > 0) {
         const plat::Rect c = clientRect();
         if (Alignment(*this) & kAlignHorz) {
-            s_pGlyphs->draw(dc, 0, c.right - 13, c.top, plat::ILD_TRANSPARENT);
-            s_pGlyphs->draw(dc, 21, c.right - 13, c.bottom - 13, plat::ILD_TRANSPARENT);
+            s_pGlyphs->draw(dc, kSmallImageCheck, c.right - 13, c.top, plat::ILD_TRANSPARENT);
+            s_pGlyphs->draw(dc, kSmallImageBarArrowDown, c.right - 13, c.bottom - 13, plat::ILD_TRANSPARENT);
         } else {
-            s_pGlyphs->draw(dc, 19, c.left, c.bottom - kChevronVertHeight, plat::ILD_TRANSPARENT);
-            s_pGlyphs->draw(dc, 18, c.right - 13, c.bottom - kChevronVertHeight, plat::ILD_TRANSPARENT);
+            s_pGlyphs->draw(dc, kSmallImageChevronsDown, c.left, c.bottom - kChevronVertHeight, plat::ILD_TRANSPARENT);
+            s_pGlyphs->draw(dc, kSmallImageChevronRight, c.right - 13, c.bottom - kChevronVertHeight,
+                            plat::ILD_TRANSPARENT);
         }
     }
 }

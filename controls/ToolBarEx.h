@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controls/OstMenu.h"
+#include "controls/OstToolBarImages.h"
 #include "platform/frame/ToolBarCtrl.h"
 
 #include <cstdint>
@@ -34,8 +35,8 @@ inline constexpr const char* kToolbarSettingSection = "Toolbar Setting";
 inline constexpr const char* kTextOptionsKey = "TextOptions";
 inline constexpr const char* kIconOptionsKey = "IconOptions";
 inline constexpr std::size_t kSavedStateLimit = 260;
-// The chevron glyphs: bitmap 16129, 9 pixels a glyph, magenta the mask.
-inline constexpr std::uint32_t kToolBarGlyphBitmap = 16129;
+// The chevron glyphs: the shared small-image strip, 9 pixels a glyph, magenta the mask.
+inline constexpr std::uint32_t kToolBarGlyphBitmap = kIdbSmallImages;
 inline constexpr int kToolBarGlyphWidth = 9;
 inline constexpr int kToolBarGlyphCount = 22;
 inline constexpr plat::Color kToolBarGlyphMask = plat::rgb(255, 0, 255);

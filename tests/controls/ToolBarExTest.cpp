@@ -521,3 +521,55 @@ TEST_F(ToolBarExTest, WrappingFindsTheNarrowestWidthForTheRows)
     EXPECT_LE(s.cx, 3 * one);
     EXPECT_GT(s.cy, bar->itemRect(0).height());
 }
+
+TEST_F(ToolBarExTest, PaintingKeepsPlaceholdersFaceColouredAndDrawsTheChevronGlyphs)
+{
+    plat::Window dock;
+    ASSERT_TRUE(dock.createChild(host, plat::Rect{0, 0, 60, 400}, kDockBarLeftId));
+    auto bar = MakeBar(dock, plat::CBRS_ALIGN_LEFT, plat::Rect{0, 0, 40, 200});
+    bar->CalcLayout(plat::LM_VERTDOCK | plat::LM_COMMIT);
+    ASSERT_NE(CToolBarEx::GlyphList(), nullptr);
+    EXPECT_GE(CToolBarEx::GlyphList()->count(), kToolBarGlyphCount);
+    const QImage img = plat::test::renderWindow(*bar);
+    // Glyph 19 (a double chevron down) at the left, 50 pixels above the bottom.
+    int ink = 0;
+    for (int x = 0; x < kToolBarGlyphWidth; ++x)
+        for (int y = 150; y < 159; ++y) ink += QColor(img.pixel(x, y)) == QColor(0, 0, 0);
+    EXPECT_GT(ink, 6);
+
+    auto top = MakeBar(host, plat::CBRS_ALIGN_TOP, plat::Rect{0, 250, 400, 280});
+    top->addButton(Button(kCmdCombo, 4));
+    plat::Window combo;
+    ASSERT_TRUE(combo.createChild(*top, plat::Rect{0, 0, 40, 10}, kCmdCombo));
+    plat::Rect r{0, 0, 40, 10};
+    top->InsertControl(&combo, r, kCmdCombo);
+    combo.show(plat::SW_HIDE);  // the strip shows through where the control is not
+    const QImage row = plat::test::renderWindow(*top);
+    const int centre = (r.left + r.right) / 2;
+    EXPECT_EQ(QColor(row.pixel(centre - 1, r.top + 1)), QColor(200, 190, 180));
+    EXPECT_EQ(QColor(row.pixel(centre, r.bottom - 2)), QColor(200, 190, 180));
+}
+
+TEST_F(ToolBarExTest, TheGripperIsDottedInTheShadowColourOnlyForGripperBars)
+{
+    auto bar = MakeBar(host, plat::CBRS_ALIGN_TOP);
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        plat::Dc dc(img);
+        bar->DrawGripper(dc, plat::Rect{0, 0, 40, 30});
+    }
+    EXPECT_EQ(QColor(img.pixel(3, 4)), QColor(Qt::white));  // no gripper style
+    bar->setBarStyle(plat::CBRS_ALIGN_TOP | plat::CBRS_GRIPPER);
+    {
+        plat::Dc dc(img);
+        bar->DrawGripper(dc, plat::Rect{0, 0, 40, 30});
+    }
+    EXPECT_EQ(QColor(img.pixel(3, 4)), QColor(100, 90, 80));
+    EXPECT_EQ(QColor(img.pixel(6, 6)), QColor(100, 90, 80));
+    EXPECT_EQ(QColor(img.pixel(3, 5)), QColor(Qt::white));  // every other row
+    EXPECT_EQ(QColor(img.pixel(7, 4)), QColor(Qt::white));
+    plat::Rect inside{0, 0, 100, 30};
+    bar->CalcInsideRect(inside, true);
+    EXPECT_EQ(inside.left, bar->m_cxLeftBorder + kGripperWidth);
+}

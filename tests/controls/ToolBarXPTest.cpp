@@ -142,3 +142,27 @@ TEST_F(ToolBarXPTest, ACheckedButtonThatIsNotHotHasTheLightFillAndASunkIcon)
     EXPECT_EQ(QColor(hot.pixel(a.left + 1, a.top + 1)), QColor(178, 178, 178));  // hot: 70 %
     EXPECT_EQ(QColor(hot.pixel(a.left + 2 + 5, a.top + 2 + 5)), QColor(255, 0, 0));  // lifted
 }
+
+TEST_F(ToolBarXPTest, LargeIconsRebuildTheImagesFromTheResource)
+{
+    ASSERT_TRUE(bar.LoadToolBar(kBarRes));
+    bar.SetIconOptions(kIconOptionLarge, true);
+    EXPECT_EQ(bar.GetIconOptions(), kIconOptionLarge);
+    EXPECT_EQ(bar.bitmapSize(), kLargeIconSize);
+    EXPECT_EQ(bar.imageList().imageSize(), kLargeIconSize);
+    EXPECT_EQ(bar.imageList().count(), 3);  // one per button with a command
+    bar.SetIconOptions(kIconOptionSmall, true);
+    EXPECT_EQ(bar.imageList().imageSize(), kSmallIconSize);
+}
+
+TEST_F(ToolBarXPTest, WholeDropDownsAndTheirArrows)
+{
+    ASSERT_TRUE(bar.LoadToolBarXP(kBarRes));
+    EXPECT_TRUE(bar.SetDropDown(kXpA, 0x10000));
+    plat::TbButton b;
+    bar.getButton(bar.commandToIndex(kXpA), &b);
+    EXPECT_TRUE(b.style & plat::TBSTYLE_DROPDOWN);
+    EXPECT_TRUE(b.style & plat::BTNS_WHOLEDROPDOWN);
+    // The arrow part widens the button.
+    EXPECT_EQ(bar.itemRect(bar.commandToIndex(kXpA)).width(), bar.itemRect(bar.commandToIndex(kXpB)).width() + 14);
+}
