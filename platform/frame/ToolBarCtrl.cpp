@@ -499,16 +499,6 @@ LParam ToolBarCtrl::notify(NotifyHeader& header) {
   return p && p->exists() ? p->send(WM_NOTIFY, controlId(), reinterpret_cast<LParam>(&header)) : 0;
 }
 
-bool ToolBarCtrl::onNotify(WParam, NotifyHeader* header, LParam* result) {
-  // The tip asks for its text: the bar's owner answers, with the command as the id.
-  if (!header || header->code != TTN_GETDISPINFO || !tip_ || header->from != tip_->id()) return false;
-  auto* info = reinterpret_cast<NmTtDispInfo*>(header);
-  const std::uintptr_t command = info->hdr.idFrom;
-  *result = notify(info->hdr);
-  info->hdr.idFrom = command;
-  return true;
-}
-
 LParam ToolBarCtrl::windowProc(MsgId msg, WParam w, LParam l) {
   if (msg >= TB_ENABLEBUTTON && msg <= TB_GETEXTENDEDSTYLE) {
     LParam answer = 0;
@@ -517,7 +507,7 @@ LParam ToolBarCtrl::windowProc(MsgId msg, WParam w, LParam l) {
   if (msg == WM_NOTIFY && l) {
     auto* h = reinterpret_cast<NotifyHeader*>(l);
     if (tip_ && h->from == tip_->id() && h->code == TTN_GETDISPINFO) {
-      // Keep the command id where the owner reads it.
+      // The tip asks for its text: the bar first, then its owner, with the command as the id.
       const std::uintptr_t command = h->idFrom;
       h->from = id();
       LParam result = 0;

@@ -171,7 +171,6 @@ class ToolBarCtrl : public ControlBar {
   void onRButtonUp(std::uint32_t flags, Point p) override {}
   void onMouseMove(std::uint32_t flags, Point p) override;
   void onMouseLeave() override;
-  bool onNotify(WParam w, NotifyHeader* header, LParam* result) override;
   bool preTranslateMessage(Msg& msg) override;
 
   void layout();
