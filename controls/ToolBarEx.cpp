@@ -174,9 +174,15 @@ void CToolBarEx::UpdateInsets()
 
 // ---- buttons in the class library's form -----------------------------------------------------
 
+plat::LParam CToolBarEx::DefWindowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) const
+{
+    // The control's messages change it; reading one goes through the same procedure.
+    return const_cast<CToolBarEx*>(this)->plat::ToolBarCtrl::windowProc(msg, w, l);
+}
+
 void CToolBarEx::GetButton(int index, plat::TbButton* button) const
 {
-    if (!getButton(index, button)) {
+    if (!DefWindowProc(plat::TB_GETBUTTON, plat::WParam(index), reinterpret_cast<plat::LParam>(button))) {
         *button = plat::TbButton{};
         return;
     }

@@ -109,7 +109,10 @@ public:
     plat::Size CalcSize(const std::vector<plat::TbButton>& buttons, int count, std::uint32_t dwMode) const;
     int WrapToolBar(std::vector<plat::TbButton>& buttons, int count, int width, std::uint32_t dwMode) const;
     void SizeToolBar(std::vector<plat::TbButton>& buttons, int count, int length, bool bVert, std::uint32_t dwMode) const;
+    // Reads through DefWindowProc (TB_GETBUTTON), so a bar may adjust what the layout sees.
     void GetButton(int index, plat::TbButton* button) const;
+    // The control's own handling of a message.
+    virtual plat::LParam DefWindowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) const;
     void SetButton(int index, const plat::TbButton& button);
     // The frame's layout step for this bar; 0.
     int OnSizeParent(SizeParentParams& layout);

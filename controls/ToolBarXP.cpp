@@ -105,13 +105,17 @@ plat::Size CToolBarXP::CalcDynamicLayout(int nLength, std::uint32_t dwMode)
     return size;
 }
 
-void CToolBarXP::onGetButton(int, plat::TbButton& b) const
+plat::LParam CToolBarXP::DefWindowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) const
 {
-    if (m_nLayoutMode == kXPLayoutNone || !IsPlaceholder(b)) return;
+    const plat::LParam result = CKtCJToolBar::DefWindowProc(msg, w, l);
+    if (m_nLayoutMode == kXPLayoutNone || msg != plat::TB_GETBUTTON || !result || !l) return result;
+    auto& b = *reinterpret_cast<plat::TbButton*>(l);
+    if (!IsPlaceholder(b)) return result;
     if (m_nLayoutMode == kXPLayoutVertical)
         b.state |= plat::TBSTATE_HIDDEN;
     else
         b.state &= std::uint8_t(~plat::TBSTATE_HIDDEN);
+    return result;
 }
 
 void CToolBarXP::paintButtons(plat::Dc& dc)
@@ -131,7 +135,7 @@ void CToolBarXP::paintButtons(plat::Dc& dc)
     const bool leftDown = plat::getKeyState(kVkLButton) < 0;
     for (int i = 0; i < buttonCount(); ++i) {
         plat::TbButton b;
-        getButton(i, &b);
+        DefWindowProc(plat::TB_GETBUTTON, plat::WParam(i), reinterpret_cast<plat::LParam>(&b));
         if (IsHidden(b)) continue;
         plat::Rect r = itemRect(i);
         if (r.isEmpty() || r.intersected(clip).isEmpty()) continue;

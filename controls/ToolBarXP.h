@@ -22,10 +22,11 @@ public:
     plat::Size CalcDynamicLayout(int nLength, std::uint32_t dwMode) override;
     int LayoutMode() const { return m_nLayoutMode; }
 
+    // The base procedure, then for TB_GETBUTTON during a layout: placeholders read hidden
+    // while the bar is laid out for a vertical dock and shown otherwise.
+    plat::LParam DefWindowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) const override;
+
 protected:
-    // The control's button record as the layout reads it: placeholders hide while the bar is
-    // laid out for a vertical dock and come back otherwise.
-    void onGetButton(int index, plat::TbButton& b) const override;
     void paintButtons(plat::Dc& dc) override;
 
 private:
