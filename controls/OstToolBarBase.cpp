@@ -1,7 +1,7 @@
 #include "controls/OstToolBarBase.h"
 
 #include "app/KtControlApp.h"
-#include "common/bindings/ClientRegistration.h"
+#include "common/bindings/RegistryValues.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"

@@ -1,7 +1,7 @@
 #include "controls/ToolBarEx.h"
 
 #include "app/KtControlApp.h"
-#include "common/bindings/ClientRegistration.h"
+#include "common/bindings/RegistryValues.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"
 #include "controls/CustomizeDialog.h"

@@ -5,9 +5,7 @@
 
 #include "platform/ui/Messages.h"
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 // The per-user settings file ($XDG_CONFIG_HOME/orvex/UserSettings.ini); a registry key path
 // is a section of it.
@@ -30,13 +28,3 @@ inline constexpr const char* kFilePathKey = "FilePath";
 inline constexpr const char* kFilePathValue = "FileFullPath";
 // The section of the running client.
 inline constexpr const char* kClientKey = "Client";
-
-// Binary values under a registry key path given whole (a section of the per-user settings
-// file), kept as two hex digits a byte; an empty value name is the key's default value ("@"). Write: TRUE when written. Read: FALSE when the key or
-// the value is missing or not whole hex; the bytes are left alone then.
-bool WriteRegBinary(const std::string& keyPath, const std::string& valueName,
-                    const std::vector<std::uint8_t>& bytes);
-bool ReadRegBinary(const std::string& keyPath, const std::string& valueName,
-                   std::vector<std::uint8_t>* bytes);
-// Whether the key exists (its section holds a value).
-bool RegKeyExists(const std::string& keyPath);
