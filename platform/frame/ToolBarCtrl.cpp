@@ -71,6 +71,13 @@ class TbCustomizeWindow : public Dialog {
         if (cur) bar_.customizeRemove(cur->getCurSel());
         return true;
       case kCustReset: bar_.customizeReset(); return true;
+      case kCustUp:
+      case kCustDown:
+        if (cur && cur->getCurSel() >= 0) {
+          const int from = cur->getCurSel();
+          if (bar_.customizeMove(from, id == kCustUp ? from - 1 : from + 1)) cur->setCurSel(id == kCustUp ? from - 1 : from + 1);
+        }
+        return true;
       default: return Dialog::onCommand(id, code, from);
     }
   }
@@ -887,6 +894,25 @@ bool ToolBarCtrl::customizeRemove(int currentIndex) {
   q.tbButton = buttons_[std::size_t(at)];
   if (!notify(q.hdr)) return false;
   deleteButton(at);
+  fillCustomizeLists();
+  NmToolBar change;
+  change.hdr.code = TBN_TOOLBARCHANGE;
+  notify(change.hdr);
+  return true;
+}
+
+bool ToolBarCtrl::customizeMove(int fromCurrent, int toCurrent) {
+  int visible = 0;
+  for (const TbButton& b : buttons_) visible += !(b.state & TBSTATE_HIDDEN);
+  if (fromCurrent < 0 || fromCurrent >= visible || toCurrent < 0 || toCurrent >= visible || fromCurrent == toCurrent)
+    return false;
+  const int from = visibleToIndex(buttons_, fromCurrent);
+  const int to = visibleToIndex(buttons_, toCurrent);
+  const TbButton moving = buttons_[std::size_t(from)];
+  buttons_.erase(buttons_.begin() + from);
+  buttons_.insert(buttons_.begin() + to, moving);
+  hot_ = pressed_ = -1;
+  changed();
   fillCustomizeLists();
   NmToolBar change;
   change.hdr.code = TBN_TOOLBARCHANGE;

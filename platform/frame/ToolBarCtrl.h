@@ -141,6 +141,8 @@ class ToolBarCtrl : public ControlBar {
   // The dialog's commands, as its buttons give them (also for tests).
   bool customizeAdd(int availableIndex, int beforeCurrent);
   bool customizeRemove(int currentIndex);
+  // Moves a button of the current list to another place of it.
+  bool customizeMove(int fromCurrent, int toCurrent);
   void customizeReset();
   const TbCustomizeDialog* customizeDialog() const { return cust_.dialog ? &cust_ : nullptr; }
 

@@ -241,6 +241,9 @@ TEST_F(ToolBarCtrlTest, CustomiseDialogListsTheOwnersButtonsAndAsksBeforeChanges
     availableCount = d->available->getCount();
     currentCount = d->current->getCount();
     bar.customizeAdd(1, 0);  // the button 12 before the first
+    EXPECT_TRUE(bar.customizeMove(0, 2));   // and to the end again
+    EXPECT_TRUE(bar.customizeMove(2, 0));   // and back
+    EXPECT_FALSE(bar.customizeMove(0, 3));  // past the last
     host.allowDelete = false;
     bar.customizeRemove(0);  // refused
     return 2;
