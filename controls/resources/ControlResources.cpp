@@ -49,6 +49,18 @@ plat::Image ResSmallImages()
     const int cross = kSmallImageCross * kResSmall;
     ResLine(b, cross + 1, 1, cross + 7, 7, kResBlack);
     ResLine(b, cross + 7, 1, cross + 1, 7, kResBlack);
+    const int chevron = kSmallImageChevronRight * kResSmall;
+    for (int col = 0; col < 4; ++col)
+        ResLine(b, chevron + 2 + col, 1 + col, chevron + 2 + col, 7 - col, kResBlack);
+    const int downs = kSmallImageChevronsDown * kResSmall;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 3; ++k) {
+            ResLine(b, downs + 1 + k, 1 + pass * 4 + k, downs + 1 + k, 1 + pass * 4 + k, kResBlack);
+            ResLine(b, downs + 7 - k, 1 + pass * 4 + k, downs + 7 - k, 1 + pass * 4 + k, kResBlack);
+        }
+    const int barDown = kSmallImageBarArrowDown * kResSmall;
+    for (int row = 0; row < 4; ++row)
+        ResLine(b, barDown + 1 + row, 2 + row, barDown + 7 - row, 2 + row, kResBlack);
     return plat::Image(b);
 }
 

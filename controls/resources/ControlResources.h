@@ -1,4 +1,4 @@
-// The pictures of the control library: the 9 x 9 small-image strip, the data tip's pin and
+// The pictures of the control library: the 9 x 9 small-image strip (with the tool bars' glyphs), the data tip's pin and
 // close buttons and the dialogs' caption help button, drawn in code.
 #pragma once
 
@@ -13,4 +13,8 @@ inline constexpr int kSmallImageCheck = 0;
 inline constexpr int kSmallImageArrowDown = 1;
 inline constexpr int kSmallImageArrowRight = 2;
 inline constexpr int kSmallImageCross = 3;
-inline constexpr int kSmallImageCount = 4;
+// The tool bars' chevron glyphs share the strip.
+inline constexpr int kSmallImageChevronRight = 18;
+inline constexpr int kSmallImageChevronsDown = 19;
+inline constexpr int kSmallImageBarArrowDown = 21;
+inline constexpr int kSmallImageCount = 22;

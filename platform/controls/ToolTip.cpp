@@ -38,6 +38,31 @@ bool ToolTip::addTool(Window& window, const std::string& text, const Rect& rect,
   return true;
 }
 
+bool ToolTip::addCallbackTool(Window& window, const Rect& rect, std::uint32_t toolId) {
+  if (!addTool(window, {}, rect, toolId)) return false;
+  find(window.id(), toolId)->callback = true;
+  return true;
+}
+
+std::string ToolTip::askText(const Tool& t) {
+  if (!t.callback) return t.text;
+  Window* w = Window::fromId(t.window);
+  if (!w) return {};
+  NmTtDispInfo info;
+  info.hdr.from = id();
+  info.hdr.idFrom = t.id;
+  info.hdr.code = TTN_GETDISPINFO;
+  w->send(WM_NOTIFY, t.id, reinterpret_cast<LParam>(&info));
+  if (!info.text.empty()) return info.text;
+  info.szText[kTipTextBuffer - 1] = 0;
+  return info.szText;
+}
+
+std::string ToolTip::tipTextOf(Window& window, std::uint32_t toolId) {
+  Tool* t = find(window.id(), toolId);
+  return t ? askText(*t) : std::string();
+}
+
 bool ToolTip::delTool(Window& window, std::uint32_t toolId) {
   auto it = std::find_if(tools_.begin(), tools_.end(), [&](const Tool& t) { return t.window == window.id() && t.id == toolId; });
   if (it == tools_.end()) return false;
@@ -100,8 +125,9 @@ void ToolTip::relayEvent(const Msg& msg) {
     if (t == hover_) return;
     hover_ = t;
     hideTip();
-    if (!t || t->text.empty()) return;
-    pending_ = t->text;
+    if (!t) return;
+    pending_ = askText(*t);
+    if (pending_.empty()) return;
     pendingPt_ = Point{msg.pt.x, msg.pt.y + 20};
     setTimer(kShowTimer, std::max(1, delayMs_), true);
   } else if (msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN || msg.message == WM_MBUTTONDOWN ||

@@ -2,19 +2,41 @@
 // while the pointer rests over the tool.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Font.h"
 #include "platform/ui/Window.h"
 
 namespace plat {
+
+// Asking a tool's window for the tip text when the tip shows: WM_NOTIFY with TTN_GETDISPINFO
+// (ControlConstants.h, the wide form) and an NmTtDispInfo whose header's idFrom is the tool id.
+inline constexpr int TTN_GETDISPINFOA = -520;
+inline constexpr int TTN_GETDISPINFOW = -530;
+inline constexpr int TTN_NEEDTEXTA = TTN_GETDISPINFOA;
+inline constexpr int TTN_NEEDTEXTW = TTN_GETDISPINFOW;
+inline constexpr std::size_t kTipTextBuffer = 80;
+
+struct NmTtDispInfo {
+  NotifyHeader hdr;
+  char szText[kTipTextBuffer] = {};  // UTF-8, NUL-terminated
+  std::string text;                  // used instead of szText when not empty
+  std::uint32_t flags = 0;
+};
 
 class ToolTip : public Window {
  public:
   bool create(Window* owner, std::uint32_t style = 0);
   // rect empty: the whole client area of the window.
   bool addTool(Window& window, const std::string& text, const Rect& rect = {}, std::uint32_t toolId = 0);
+  // A tool whose text is asked of its window (TTN_GETDISPINFO) each time its tip shows.
+  bool addCallbackTool(Window& window, const Rect& rect, std::uint32_t toolId);
+  // The text the tool's tip shows now (asked of its window for a callback tool).
+  std::string tipTextOf(Window& window, std::uint32_t toolId);
   bool delTool(Window& window, std::uint32_t toolId = 0);
   bool updateTipText(const std::string& text, Window& window, std::uint32_t toolId = 0);
   std::string getText(Window& window, std::uint32_t toolId = 0) const;
@@ -45,7 +67,9 @@ class ToolTip : public Window {
     std::uint32_t id = 0;
     Rect rect;
     std::string text;
+    bool callback = false;
   };
+  std::string askText(const Tool& t);
   Tool* toolAt(WindowId window, Point client);
   Tool* find(WindowId window, std::uint32_t id);
   Size measure(const std::string& text) const;

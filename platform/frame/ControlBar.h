@@ -27,6 +27,22 @@ inline constexpr std::uint32_t CBRS_TOP = CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM;
 inline constexpr std::uint32_t CBRS_RIGHT = CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT;
 inline constexpr std::uint32_t CBRS_BOTTOM = CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP;
 
+// Bar style bits of the layout: floating, fixed and dynamic size, the gripper.
+inline constexpr std::uint32_t CBRS_FLOATING = 0x0001;
+inline constexpr std::uint32_t CBRS_SIZE_FIXED = 0x0002;
+inline constexpr std::uint32_t CBRS_SIZE_DYNAMIC = 0x0004;
+inline constexpr std::uint32_t CBRS_BORDER_3D = 0x00800000;
+inline constexpr std::uint32_t CBRS_GRIPPER = 0x00400000;
+inline constexpr std::uint32_t CBRS_BORDER_ANY = 0x0F00;
+// Layout modes a frame asks a bar's size with.
+inline constexpr std::uint32_t LM_STRETCH = 0x01;
+inline constexpr std::uint32_t LM_HORZ = 0x02;
+inline constexpr std::uint32_t LM_MRUWIDTH = 0x04;
+inline constexpr std::uint32_t LM_HORZDOCK = 0x08;
+inline constexpr std::uint32_t LM_VERTDOCK = 0x10;
+inline constexpr std::uint32_t LM_LENGTHY = 0x20;
+inline constexpr std::uint32_t LM_COMMIT = 0x40;
+
 // Where a bar sits: one side of the frame, or floating in a small window of its own.
 enum class DockSide { Top, Bottom, Left, Right, Floating };
 
@@ -49,6 +65,9 @@ class ControlBar : public Window {
   // The size the bar asks for: its height when docked at the top or bottom, its width at a side.
   Size barSize() const { return size_; }
   void setBarSize(Size s);
+  // The frame's layout asks a docked bar for its size (length -1: none; LM_* mode); a bar that
+  // lays itself out answers it, {0, 0} leaves the bar at barSize().
+  virtual Size calcDynamicLayout(int length, std::uint32_t mode) { return Size{0, 0}; }
 
   // The frame's bar handling of the user's mouse, for bars that ask for it: a press on a
   // dockable bar (enableDocking with a side) starts dragging it, and once the cursor has moved

@@ -290,7 +290,13 @@ void FrameWindow::recalcLayout() {
   QMainWindow* mw = f_->main;
   for (auto& [bar, dock] : f_->docks) {
     if (!dock) continue;
-    const Size s = bar->barSize();
+    Size s = bar->barSize();
+    const bool horz = bar->side_ == DockSide::Top || bar->side_ == DockSide::Bottom;
+    const std::uint32_t mode = dock->isFloating() ? (LM_HORZ | LM_MRUWIDTH) : horz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK;
+    if (const Size asked = bar->calcDynamicLayout(-1, mode); asked.cx > 0 || asked.cy > 0) {
+      s = asked;
+      bar->size_ = asked;
+    }
     if (dock->isFloating()) {
       if (s.cx > 0 && s.cy > 0) dock->resize(s.cx, s.cy);
       continue;

@@ -619,6 +619,27 @@ bool Dc::drawFrameControl(const Rect& r, unsigned type, unsigned state)
         }
         return true;
     }
+    case DFC_MENU: {
+        // The glyph in black on a white cell, centred, about half the cell in size.
+        fillSolidRect(r, rgb(255, 255, 255));
+        const Color black = rgb(0, 0, 0);
+        const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        const int k = std::max(1, std::min(r.width(), r.height()) / 4);
+        if ((state & 0xF) == DFCS_MENUCHECK) {
+            // Three strokes, each two pixels thick: down-right, then up-right.
+            for (int i = 0; i < 2; ++i)
+                for (int d = 0; d <= k; ++d) {
+                    setPixel(cx - k + d, cy - k / 2 + d + i, black);
+                    setPixel(cx + d, cy + k / 2 - d + i, black);
+                }
+            return true;
+        }
+        // A right-pointing triangle, k pixels wide.
+        for (int col = 0; col < k; ++col)
+            for (int y = cy - (k - 1 - col); y <= cy + (k - 1 - col); ++y)
+                setPixel(cx - k / 2 + col, y, black);
+        return true;
+    }
     default: return false;
     }
 }

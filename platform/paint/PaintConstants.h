@@ -167,6 +167,9 @@ inline constexpr unsigned DFCS_BUTTONCHECK = 0x0;
 inline constexpr unsigned DFCS_BUTTONRADIO = 0x4;
 inline constexpr unsigned DFCS_BUTTONPUSH = 0x10;
 inline constexpr unsigned DFCS_CAPTIONCLOSE = 0x0;
+// DFC_MENU glyphs: black on white, so a caller can blit them in any colour through a mask.
+inline constexpr unsigned DFCS_MENUARROW = 0x0;
+inline constexpr unsigned DFCS_MENUCHECK = 0x1;
 inline constexpr unsigned DFCS_INACTIVE = 0x100;
 inline constexpr unsigned DFCS_PUSHED = 0x200;
 inline constexpr unsigned DFCS_CHECKED = 0x400;

@@ -32,6 +32,7 @@ inline constexpr MsgId WM_CLOSE = 0x0010;
 inline constexpr MsgId WM_QUIT = 0x0012;
 inline constexpr MsgId WM_ERASEBKGND = 0x0014;
 inline constexpr MsgId WM_SHOWWINDOW = 0x0018;
+inline constexpr MsgId WM_SYSCOLORCHANGE = 0x0015;  // sent by the program after it changed colours
 inline constexpr MsgId WM_SETCURSOR = 0x0020;
 inline constexpr MsgId WM_COPYDATA = 0x004A;
 inline constexpr MsgId WM_NOTIFY = 0x004E;

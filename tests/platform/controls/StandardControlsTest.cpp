@@ -346,6 +346,39 @@ TEST_F(ControlsTest, ToolTipShowsMultiLineTextOverItsTool) {
   EXPECT_FALSE(tip.delTool(target));
 }
 
+namespace {
+// Answers a tip's text request with the tool id in the text.
+class TipOwner : public Window {
+ public:
+  int asked = 0;
+
+ protected:
+  bool onNotify(WParam, NotifyHeader* h, LParam*) override {
+    if (h->code != TTN_GETDISPINFO) return false;
+    ++asked;
+    auto* info = reinterpret_cast<NmTtDispInfo*>(h);
+    std::snprintf(info->szText, sizeof info->szText, "工具 %u", unsigned(info->hdr.idFrom));
+    return true;
+  }
+};
+}  // namespace
+
+TEST_F(ControlsTest, CallbackToolAsksItsWindowForTheTextEachTimeItShows) {
+  TipOwner owner;
+  ASSERT_TRUE(owner.createChild(host, Rect{10, 10, 110, 40}, 91));
+  ToolTip tip;
+  ASSERT_TRUE(tip.create(&host));
+  tip.setDelayTime(1);
+  ASSERT_TRUE(tip.addCallbackTool(owner, Rect{0, 0, 50, 30}, 7));
+  EXPECT_EQ(tip.tipTextOf(owner, 7), "工具 7");
+  Msg move{owner.id(), WM_MOUSEMOVE, 0, makeLParam(20, 10), owner.clientToScreen(Point{20, 10})};
+  tip.relayEvent(move);
+  ASSERT_TRUE(ctltest::waitFor([&] { return tip.isShowing(); }));
+  EXPECT_EQ(tip.shownText(), "工具 7");
+  EXPECT_EQ(owner.asked, 2);
+  EXPECT_EQ(tip.tipTextOf(owner, 8), "");  // no such tool
+}
+
 TEST_F(ControlsTest, AnimationPlaysAGifAndRefusesWhatIsNotOne) {
   AnimateCtrl a;
   ASSERT_TRUE(a.create(WS_VISIBLE, Rect{0, 0, 50, 50}, host, 95));

@@ -87,3 +87,17 @@ TEST(DcEdgeCases, ReleaseHookRunsWhenTheDcGoesAway)
     }
     EXPECT_EQ(released, 1);
 }
+
+TEST(DcEdgeCases, MenuGlyphsAreBlackOnWhite)
+{
+    for (unsigned glyph : {DFCS_MENUARROW, DFCS_MENUCHECK}) {
+        QImage img = painttest::whiteImage(20, 20);
+        img.fill(QColor(10, 200, 10));
+        Dc dc(img);
+        ASSERT_TRUE(dc.drawFrameControl(Rect{2, 2, 18, 18}, DFC_MENU, glyph));
+        const int black = painttest::countColor(img, rgb(0, 0, 0));
+        EXPECT_GT(black, 6) << glyph;
+        EXPECT_EQ(painttest::countColor(img, rgb(255, 255, 255)) + black, 16 * 16) << glyph;
+        EXPECT_EQ(painttest::px(img, 0, 0), rgb(10, 200, 10)) << glyph;  // nothing outside
+    }
+}
