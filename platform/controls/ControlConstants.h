@@ -187,6 +187,8 @@ inline constexpr std::uint32_t ODS_CHECKED = 0x0008;
 inline constexpr std::uint32_t ODS_FOCUS = 0x0010;
 inline constexpr std::uint32_t ODS_DEFAULT = 0x0020;
 inline constexpr std::uint32_t ODS_HOTLIGHT = 0x0040;
+inline constexpr std::uint32_t ODS_INACTIVE = 0x0080;
+inline constexpr std::uint32_t ODS_NOACCEL = 0x0100;
 
 // --- custom draw ---
 inline constexpr std::uint32_t CDDS_PREPAINT = 0x1;
