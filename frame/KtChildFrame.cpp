@@ -1,6 +1,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
+#include "data/instruments/MarketTypes.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
@@ -58,4 +59,11 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         return 1;
     }
     return plat::MdiChild::onMessage(msg, w, l);
+}
+
+bool CKtChildFrame::onUpdateCommand(plat::CmdUi& ui)
+{
+    if (GetMarketOfCommandId(int(ui.id())) == -1) return plat::MdiChild::onUpdateCommand(ui);
+    ui.enable(true);
+    return true;
 }

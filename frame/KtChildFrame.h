@@ -42,6 +42,8 @@ public:
     const std::vector<formula::CExpression*>& GetDroppedFormulas() const { return m_droppedFormulas; }
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    // The market types' commands (the XP market-type button's menu) are the frame's.
+    bool onUpdateCommand(plat::CmdUi& ui) override;
 private:
     std::vector<formula::CExpression*> m_droppedFormulas;
 };

@@ -507,7 +507,9 @@ std::uint32_t Menu::trackPopupMenu(std::uint32_t flags, int x, int y, Window* ow
   if (owner && owner->exists() && !(flags & TPM_NONOTIFY)) {
     owner->send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(this), 0);
   }
-  if (!updater && owner) updater = dynamic_cast<CmdTarget*>(owner);
+  // Without notifications the owner's route does not update the items either (the state
+  // update belongs to WM_INITMENUPOPUP); an explicit updater still does.
+  if (!updater && owner && !(flags & TPM_NONOTIFY)) updater = dynamic_cast<CmdTarget*>(owner);
   if (updater) updateCommandUi(*updater);
 
   std::uint32_t chosen = 0;

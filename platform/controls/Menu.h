@@ -116,7 +116,7 @@ class Menu {
   void updateCommandUi(CmdTarget& target, bool disableIfNoHandler = true);
 
   // Shows the menu at a screen point. The owner gets WM_INITMENUPOPUP and, when it is a
-  // CmdTarget, updates the items first. With TPM_RETURNCMD the chosen id (0 for none) is
+  // CmdTarget, updates the items first (neither with TPM_NONOTIFY, unless updater is given). With TPM_RETURNCMD the chosen id (0 for none) is
   // returned; otherwise it is sent to the owner as WM_COMMAND and the result is nonzero when
   // an item was chosen.
   std::uint32_t trackPopupMenu(std::uint32_t flags, int x, int y, Window* owner, CmdTarget* updater = nullptr);
