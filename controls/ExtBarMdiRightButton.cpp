@@ -5,11 +5,14 @@
 #include "controls/SkinBitmaps.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/paint/Screen.h"
 
 #include <algorithm>
 
 void CExtBarMdiRightButton::measure(plat::Size& size)
 {
+    // From the system's caption-button size, as the group's own computation starts.
+    size = plat::Size{plat::getSystemMetrics(plat::SM_CXSIZE), plat::getSystemMetrics(plat::SM_CYSIZE)};
     plat::Size bitmap;
     if (GetSkinBitmapInfo(&bitmap, kCaptionSizeBitmap, kCaptionFace)) {
         size.cx = std::max(size.cx, bitmap.cx);

@@ -26,6 +26,7 @@ namespace {
 
 // The group follows the active child's state between the frame's own notices.
 constexpr int kRefreshMs = 250;
+constexpr int kButtonInset = 2;
 
 std::uint32_t commandOf(CaptionButtonKind kind) {
   switch (kind) {
@@ -210,7 +211,8 @@ void MdiFrame::setCaptionButtonHooks(CaptionButtonHooks* hooks) {
 CaptionButtonHooks* MdiFrame::captionButtonHooks() const { return caption_->hooks; }
 
 Size MdiFrame::captionButtonSize() const {
-  Size s{getSystemMetrics(SM_CXSIZE), getSystemMetrics(SM_CYSIZE)};
+  // The system's caption-button size less its 2-pixel frame.
+  Size s{getSystemMetrics(SM_CXSIZE) - kButtonInset, getSystemMetrics(SM_CYSIZE) - kButtonInset};
   if (caption_->hooks) caption_->hooks->measure(s);
   s.cx = std::max(1, s.cx);
   s.cy = std::max(1, s.cy);

@@ -26,7 +26,7 @@ struct CaptionButtonInfo {
 class CaptionButtonHooks {
  public:
   virtual ~CaptionButtonHooks() = default;
-  // The size of one button, the group's own on entry.
+  // The size of one button, the group's own on entry (the system's caption-button size less 2).
   virtual void measure(Size& size) {}
   // True when it painted the button.
   virtual bool paint(Dc& dc, const CaptionButtonInfo& button) { return false; }
