@@ -7,6 +7,11 @@ class CChildFrame : public CKtChildFrame {
 public:
     CChildFrame();
     ~CChildFrame() override;
+
+    // The frame's pop-up menus draw in the XP look (it opts in when it is created).
+protected:
+    int onCreate() override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 };
 
 // The main child frame (the last one built), null when none.

@@ -1,7 +1,9 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
+#include "data/instruments/MarketTypes.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -45,5 +47,23 @@ bool CKtChildFrame::SwitchFocusView(plat::Window* view)
 bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     m_receivedCommands.push_back(id);
+    return true;
+}
+
+plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    static const plat::MsgId dragData = plat::registerMessage(kCompileDragDataMessage);
+    if (msg == dragData && w == kDragCompiledFormula && l != 0) {
+        // The page takes it as that formula dropped on it; the page's part comes with the views.
+        m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
+        return 1;
+    }
+    return plat::MdiChild::onMessage(msg, w, l);
+}
+
+bool CKtChildFrame::onUpdateCommand(plat::CmdUi& ui)
+{
+    if (GetMarketOfCommandId(int(ui.id())) == -1) return plat::MdiChild::onUpdateCommand(ui);
+    ui.enable(true);
     return true;
 }

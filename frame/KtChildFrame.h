@@ -7,6 +7,9 @@
 #include "platform/frame/MdiChild.h"
 
 class CViewCutPage;
+namespace formula {
+class CExpression;
+}
 
 class CKtChildFrame : public plat::MdiChild {
 public:
@@ -33,4 +36,19 @@ protected:
 private:
     plat::WindowId m_focusView = 0;
     std::vector<std::uint32_t> m_receivedCommands;
+
+    // Formulas dropped on the frame ("Compile Drag Data" with 0x1002, in-process pointers).
+public:
+    const std::vector<formula::CExpression*>& GetDroppedFormulas() const { return m_droppedFormulas; }
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    // The market types' commands (the XP market-type button's menu) are the frame's.
+    bool onUpdateCommand(plat::CmdUi& ui) override;
+private:
+    std::vector<formula::CExpression*> m_droppedFormulas;
 };
+
+// The registered message of formulas dragged onto a child frame, and its wParam for a
+// compiled formula in lParam.
+inline constexpr const char* kCompileDragDataMessage = "Compile Drag Data";
+inline constexpr plat::WParam kDragCompiledFormula = 0x1002;

@@ -10,6 +10,8 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
+#include "controls/ExtBarMdiRightButton.h"
+#include "controls/SkinBitmaps.h"
 #include "data/comm/HostCallbacks.h"
 #include "frame/StatusStrip.h"
 #include "info/MarketCommandId.h"
@@ -118,6 +120,9 @@ int CMainFrame::onCreate()
     }
     PrepareFrame();
     if (!CreateHiddenToolBar()) return -1;
+    // The menu bar's caption buttons draw from the skin folders (made on first start).
+    EnsureCaptionButtonSkins();
+    setCaptionButtonHooks(&GetMdiRightButtonHooks());
 
     if (filterMenuInt(kTopTabSection, kTopTabKey) != 0) {
         CreateHiddenMenuBar();
@@ -171,6 +176,7 @@ bool CMainFrame::CreateHiddenToolBar()
     bar->setButtons(buttons);
     showControlBar(*bar, false);
     m_pHiddenToolBar = adopt(std::move(bar));
+    MainFrameToolBar = m_pHiddenToolBar;
     return true;
 }
 
@@ -245,10 +251,13 @@ void CMainFrame::onNcDestroy()
         SetMainFrameWindow(nullptr);
         SetRequestMainWindow(0);
     }
+    if (MainFrameToolBar && MainFrameToolBar == m_pHiddenToolBar) MainFrameToolBar = nullptr;
     plat::MdiFrame::onNcDestroy();
     // The end of the main window ends the message loop, as closing the program does.
     if (wasMainWindow && app && plat::App::instance()) plat::App::instance()->quit(0);
 }
+
+plat::ToolBar* MainFrameToolBar = nullptr;
 
 CMainFrame* GetMainFrame() { return g_pMainFrame; }
 

@@ -126,3 +126,7 @@ using ResultAllocFn = void* (*)(std::uintptr_t argument, int kind);
 using ResultFreeFn = void (*)(void* object, int kind);
 ResultAllocFn GetResultAlloc();
 ResultFreeFn GetResultFree();
+
+// The main frame's tool bar whose buttons give the owner-drawn menus their images (null before
+// the main frame has it and after it is gone).
+extern plat::ToolBar* MainFrameToolBar;

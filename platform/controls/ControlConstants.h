@@ -12,6 +12,12 @@ namespace plat {
 inline constexpr MsgId WM_CONTEXTMENU = 0x007B;
 inline constexpr MsgId WM_INITDIALOG = 0x0110;
 inline constexpr MsgId WM_SYSCOMMAND = 0x0112;
+// WM_SYSCOMMAND commands (wParam).
+inline constexpr std::uint32_t SC_MINIMIZE = 0xF020;
+inline constexpr std::uint32_t SC_MAXIMIZE = 0xF030;
+inline constexpr std::uint32_t SC_CLOSE = 0xF060;
+inline constexpr std::uint32_t SC_RESTORE = 0xF120;
+inline constexpr std::uint32_t SC_CONTEXTHELP = 0xF180;
 inline constexpr MsgId WM_INITMENU = 0x0116;
 inline constexpr MsgId WM_INITMENUPOPUP = 0x0117;
 inline constexpr MsgId WM_MENUSELECT = 0x011F;
@@ -181,6 +187,8 @@ inline constexpr std::uint32_t ODS_CHECKED = 0x0008;
 inline constexpr std::uint32_t ODS_FOCUS = 0x0010;
 inline constexpr std::uint32_t ODS_DEFAULT = 0x0020;
 inline constexpr std::uint32_t ODS_HOTLIGHT = 0x0040;
+inline constexpr std::uint32_t ODS_INACTIVE = 0x0080;
+inline constexpr std::uint32_t ODS_NOACCEL = 0x0100;
 
 // --- custom draw ---
 inline constexpr std::uint32_t CDDS_PREPAINT = 0x1;

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -15,6 +16,9 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
 
+#include <mutex>
+#include <unordered_set>
+
 namespace plat {
 
 namespace {
@@ -22,6 +26,24 @@ namespace {
 MenuTrackHook& trackHook() {
   static MenuTrackHook h;
   return h;
+}
+
+// The menu objects alive now, so a stored menu pointer can be tested as a handle can.
+std::mutex& liveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<const Menu*>& liveMenus() {
+  static std::unordered_set<const Menu*> s;
+  return s;
+}
+void enterLive(const Menu* m) {
+  std::lock_guard<std::mutex> lock(liveMutex());
+  liveMenus().insert(m);
+}
+void leaveLive(const Menu* m) {
+  std::lock_guard<std::mutex> lock(liveMutex());
+  liveMenus().erase(m);
 }
 
 bool selectable(const Menu::Item& it) {
@@ -36,13 +58,15 @@ QString menuText(const std::string& text) {
 // An owner-drawn menu item: measured and painted through the menu's handlers.
 class OwnerDrawItemWidget : public QWidget {
  public:
-  OwnerDrawItemWidget(const Menu::Item& item, Window* owner, const std::function<void(MeasureItemStruct&)>& measure,
+  OwnerDrawItemWidget(const Menu::Item& item, Menu* menu, Window* owner,
+                      const std::function<void(MeasureItemStruct&)>& measure,
                       const std::function<void(DrawItemStruct&)>& draw, QAction* action)
-      : item_(item), owner_(owner), draw_(draw), action_(action) {
+      : item_(item), menu_(menu), owner_(owner), draw_(draw), action_(action) {
     MeasureItemStruct mis;
     mis.ctlType = ODT_MENU;
     mis.itemId = item.id;
     mis.itemData = item.data;
+    mis.menu = menu;
     mis.itemWidth = 80;
     mis.itemHeight = 20;
     if (measure) measure(mis);
@@ -58,6 +82,7 @@ class OwnerDrawItemWidget : public QWidget {
     dis.ctlType = ODT_MENU;
     dis.itemId = item_.id;
     dis.itemData = item_.data;
+    dis.menu = menu_;
     dis.itemAction = ODA_DRAWENTIRE;
     if (underMouse() && isEnabled()) dis.itemState |= ODS_SELECTED;
     if (item_.flags & MF_CHECKED) dis.itemState |= ODS_CHECKED;
@@ -76,25 +101,97 @@ class OwnerDrawItemWidget : public QWidget {
   void enterEvent(QEnterEvent*) override { update(); }
   void leaveEvent(QEvent*) override { update(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || !action_ || !action_->isEnabled()) return;
+    if (e->button() != Qt::LeftButton) return;
+    choose();
+  }
+
+ public:
+  // Chooses the item as a click does and closes the menus it is in.
+  void choose() {
+    if (!action_ || !action_->isEnabled()) return;
     QPointer<QAction> a = action_;
+    QPointer<QWidget> me = this;
     a->trigger();
+    if (!me) return;
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
       if (auto* m = qobject_cast<QMenu*>(w)) m->close();
   }
 
  private:
   Menu::Item item_;
+  Menu* menu_;
   Window* owner_;
   std::function<void(DrawItemStruct&)> draw_;
   QPointer<QAction> action_;
 };
 
+// A character typed in an open pop-up with owner-drawn items: the owner answers WM_MENUCHAR
+// with what to do, as the items keep no mnemonic the menu could find itself.
+class MenuCharFilter : public QObject {
+ public:
+  MenuCharFilter(QMenu* qmenu, Menu* menu, Window* owner, std::vector<QAction*> actions)
+      : QObject(qmenu), qmenu_(qmenu), menu_(menu), owner_(owner), actions_(actions.begin(), actions.end()) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != qmenu_ || e->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier)) return false;
+    if (!owner_ || !owner_->exists() || !isMenu(menu_)) return false;
+    const std::uint32_t ch = text.at(0).unicode();
+    const LParam answer = owner_->send(WM_MENUCHAR, makeWParam(ch, MF_POPUP), reinterpret_cast<LParam>(menu_));
+    const std::uint32_t action = std::uint32_t(answer >> 16) & 0xFFFF;
+    const std::size_t pos = std::size_t(answer & 0xFFFF);
+    if (action == MNC_CLOSE) {
+      qmenu_->close();
+      return true;
+    }
+    if ((action != MNC_EXECUTE && action != MNC_SELECT) || pos >= actions_.size() || !actions_[pos]) return false;
+    QAction* a = actions_[pos];
+    if (action == MNC_SELECT || a->menu()) {
+      qmenu_->setActiveAction(a);
+      return true;
+    }
+    if (auto* wa = qobject_cast<QWidgetAction*>(a))
+      if (auto* item = dynamic_cast<OwnerDrawItemWidget*>(wa->defaultWidget())) {
+        item->choose();
+        return true;
+      }
+    if (a->isEnabled()) {
+      a->trigger();
+      qmenu_->close();
+    }
+    return true;
+  }
+
+ private:
+  QMenu* qmenu_;
+  Menu* menu_;
+  Window* owner_;
+  std::vector<QPointer<QAction>> actions_;
+};
+
 }  // namespace
+
+bool isMenu(const Menu* menu) {
+  if (!menu) return false;
+  std::lock_guard<std::mutex> lock(liveMutex());
+  return liveMenus().count(menu) != 0;
+}
+
+Menu::Menu() { enterLive(this); }
+
+Menu::~Menu() { leaveLive(this); }
+
+Menu::Menu(Menu&& o) noexcept : items_(std::move(o.items_)), measure_(std::move(o.measure_)), draw_(std::move(o.draw_)) {
+  enterLive(this);
+}
 
 void setMenuTrackHook(MenuTrackHook hook) { trackHook() = std::move(hook); }
 
 Menu::Menu(const Menu& o) : items_(o.items_), measure_(o.measure_), draw_(o.draw_) {
+  enterLive(this);
   for (Item& it : items_)
     if (it.popup) it.popup = std::make_shared<Menu>(*it.popup);
 }
@@ -318,18 +415,22 @@ void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
 
 void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
                      std::function<void(std::uint32_t)> onChosen) const {
-  QWidget* column = nullptr;
-  (void)column;
+  Menu* self = const_cast<Menu*>(this);  // the owner-draw records carry the menu, as a handle
+  std::vector<QAction*> byPosition;      // the action of each item position
+  bool ownerDrawn = false;
   for (const Item& it : items_) {
     if (it.flags & MF_SEPARATOR) {
-      menu->addSeparator();
+      byPosition.push_back(menu->addSeparator());
       continue;
     }
     if (it.popup) {
       QMenu* sub = menu->addMenu(menuText(it.text));
       sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+      byPosition.push_back(sub->menuAction());
       auto popup = it.popup;
-      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, updater, onChosen] {
+      const WParam position = WParam(byPosition.size() - 1);
+      QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, updater, onChosen, position] {
+        if (owner && owner->exists()) owner->send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup.get()), position);
         if (updater) popup->updateCommandUi(*updater);
         sub->clear();
         popup->fillQMenu(sub, owner, updater, onChosen);
@@ -339,12 +440,14 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
     QAction* a = nullptr;
     if (it.flags & MF_OWNERDRAW) {
       auto* wa = new QWidgetAction(menu);
-      wa->setDefaultWidget(new OwnerDrawItemWidget(it, owner, measure_, draw_, wa));
+      wa->setDefaultWidget(new OwnerDrawItemWidget(it, self, owner, measure_, draw_, wa));
       menu->addAction(wa);
       a = wa;
+      ownerDrawn = true;
     } else {
       a = menu->addAction(menuText(it.text));
     }
+    byPosition.push_back(a);
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
     if (it.flags & MF_CHECKED) {
       a->setCheckable(true);
@@ -364,6 +467,13 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
       if (onChosen) onChosen(id);
     });
   }
+  // A sub-menu fills again each time it opens: one filter, for the items it shows now.
+  for (QObject* child : menu->children())
+    if (auto* old = dynamic_cast<MenuCharFilter*>(child)) {
+      menu->removeEventFilter(old);
+      old->deleteLater();
+    }
+  if (ownerDrawn && owner) menu->installEventFilter(new MenuCharFilter(menu, self, owner, byPosition));
 }
 
 void Menu::fillQMenuBar(QMenuBar* bar, Window* owner, CmdTarget* updater,
@@ -397,7 +507,9 @@ std::uint32_t Menu::trackPopupMenu(std::uint32_t flags, int x, int y, Window* ow
   if (owner && owner->exists() && !(flags & TPM_NONOTIFY)) {
     owner->send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(this), 0);
   }
-  if (!updater && owner) updater = dynamic_cast<CmdTarget*>(owner);
+  // Without notifications the owner's route does not update the items either (the state
+  // update belongs to WM_INITMENUPOPUP); an explicit updater still does.
+  if (!updater && owner && !(flags & TPM_NONOTIFY)) updater = dynamic_cast<CmdTarget*>(owner);
   if (updater) updateCommandUi(*updater);
 
   std::uint32_t chosen = 0;

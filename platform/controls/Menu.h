@@ -37,6 +37,7 @@ inline constexpr std::uint32_t MFT_RADIOCHECK = 0x0200;
 inline constexpr std::uint32_t MF_BYPOSITION = 0x0400;
 inline constexpr std::uint32_t MF_SEPARATOR = 0x0800;
 inline constexpr std::uint32_t MF_DEFAULT = 0x1000;
+inline constexpr std::uint32_t MF_SYSMENU = 0x2000;
 inline constexpr std::uint32_t kMenuStateError = 0xFFFFFFFF;
 
 // trackPopupMenu flags.
@@ -51,6 +52,14 @@ inline constexpr std::uint32_t TPM_BOTTOMALIGN = 0x0020;
 inline constexpr std::uint32_t TPM_NONOTIFY = 0x0080;
 inline constexpr std::uint32_t TPM_RETURNCMD = 0x0100;
 
+// Answers to WM_MENUCHAR (high word; the low word is an item position). The message comes to
+// the owner when a character key is typed in an open pop-up that holds owner-drawn items:
+// wParam = the character (low word) and MF_POPUP (high word), lParam = the Menu*.
+inline constexpr std::uint32_t MNC_IGNORE = 0;
+inline constexpr std::uint32_t MNC_CLOSE = 1;
+inline constexpr std::uint32_t MNC_EXECUTE = 2;
+inline constexpr std::uint32_t MNC_SELECT = 3;
+
 class Menu {
  public:
   struct Item {
@@ -61,10 +70,11 @@ class Menu {
     std::uintptr_t data = 0;  // owner-draw item data
   };
 
-  Menu() = default;
+  Menu();
+  ~Menu();
   Menu(const Menu& o);
   Menu& operator=(const Menu& o);
-  Menu(Menu&&) = default;
+  Menu(Menu&& o) noexcept;
   Menu& operator=(Menu&&) = default;
 
   // --- building ---
@@ -106,7 +116,7 @@ class Menu {
   void updateCommandUi(CmdTarget& target, bool disableIfNoHandler = true);
 
   // Shows the menu at a screen point. The owner gets WM_INITMENUPOPUP and, when it is a
-  // CmdTarget, updates the items first. With TPM_RETURNCMD the chosen id (0 for none) is
+  // CmdTarget, updates the items first (neither with TPM_NONOTIFY, unless updater is given). With TPM_RETURNCMD the chosen id (0 for none) is
   // returned; otherwise it is sent to the owner as WM_COMMAND and the result is nonzero when
   // an item was chosen.
   std::uint32_t trackPopupMenu(std::uint32_t flags, int x, int y, Window* owner, CmdTarget* updater = nullptr);
@@ -130,5 +140,8 @@ class Menu {
 // and returns the chosen id (0: dismissed). A disabled, missing or separator id yields 0.
 using MenuTrackHook = std::function<std::uint32_t(const Menu& menu)>;
 void setMenuTrackHook(MenuTrackHook hook);
+
+// Whether a menu object still exists (any thread), as a menu handle can be tested.
+bool isMenu(const Menu* menu);
 
 }  // namespace plat

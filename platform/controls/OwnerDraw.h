@@ -15,6 +15,7 @@ namespace plat {
 
 class Dc;
 class ImageList;
+class Menu;
 class Window;
 
 struct DrawItemStruct {
@@ -27,6 +28,7 @@ struct DrawItemStruct {
   Dc* dc = nullptr;
   Rect rcItem;
   std::uintptr_t itemData = 0;
+  Menu* menu = nullptr;  // ODT_MENU: the menu that holds the item
 };
 
 struct MeasureItemStruct {
@@ -36,6 +38,7 @@ struct MeasureItemStruct {
   int itemWidth = 0;
   int itemHeight = 0;
   std::uintptr_t itemData = 0;
+  Menu* menu = nullptr;  // ODT_MENU: the menu that holds the item
 };
 
 namespace detail {

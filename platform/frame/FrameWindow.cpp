@@ -375,6 +375,7 @@ void FrameWindow::drawMenuBar() {
     }
   }
   f_->main->setMenuBar(bar);  // deletes the bar shown before
+  onMenuBarBuilt(bar);
 }
 
 FrameWindow* FrameWindow::frameOf(Window* w) {

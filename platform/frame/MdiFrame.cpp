@@ -2,6 +2,7 @@
 
 #include "platform/controls/Menu.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/frame/CaptionButtonsInternal.h"
 #include "platform/frame/FrameIds.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiClient.h"
@@ -9,7 +10,7 @@
 
 namespace plat {
 
-MdiFrame::MdiFrame() : client_(std::make_unique<MdiClient>()) {
+MdiFrame::MdiFrame() : client_(std::make_unique<MdiClient>()), caption_(std::make_unique<CaptionState>()) {
   addCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + kMaxWindowListItems - 1, [this](std::uint32_t id) {
     const auto list = windowList();
     const std::size_t i = id - AFX_IDM_FIRST_MDICHILD;

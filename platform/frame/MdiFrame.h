@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame/CaptionButtons.h"
 #include "platform/frame/FrameWindow.h"
+#include "platform/paint/Bitmap.h"
 
 namespace plat {
 
@@ -48,14 +50,29 @@ class MdiFrame : public FrameWindow {
   // The active child frame's route (view, document, child frame), then this frame, then the app.
   std::vector<CmdTarget*> commandRoute() override;
 
+  // --- the caption buttons of the maximised active child, at the right end of the menu bar ---
+  // Help with WS_MAXIMIZEBOX and WS_EX_CONTEXTHELP; minimise and maximise/restore with
+  // WS_MINIMIZEBOX; a single maximise with WS_MAXIMIZEBOX alone; close with WS_SYSMENU.
+  void setCaptionButtonHooks(CaptionButtonHooks* hooks);  // not owned; null: the group's own way
+  CaptionButtonHooks* captionButtonHooks() const;
+  Size captionButtonSize() const;                 // one button (after the measure hook)
+  std::vector<CaptionButtonInfo> captionButtons() const;  // left to right; none without a maximised child
+  bool clickCaptionButton(CaptionButtonKind kind);  // as a click at its centre; false when it is not shown
+  Bitmap renderCaptionButtons() const;             // the group as it paints now; empty without buttons
+
  protected:
   int onCreate() override;
   void extendMenu(Menu& menu) override;
+  void onMenuBarBuilt(QMenuBar* bar) override;
 
  private:
   friend class MdiClient;
+  friend class CaptionButtonGroup;
+  void actOnCaptionButton(const CaptionButtonInfo& button, Point screenPt);
   std::unique_ptr<MdiClient> client_;
   int windowMenu_ = -1;
+  struct CaptionState;
+  std::unique_ptr<CaptionState> caption_;
 };
 
 }  // namespace plat

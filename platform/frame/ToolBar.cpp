@@ -61,6 +61,8 @@ void ToolBar::setImageList(const ImageList& images) {
   if (!t_->buttons.empty()) setButtons(std::vector<ToolButton>(t_->buttons));
 }
 
+const ImageList& ToolBar::imageList() const { return t_->images; }
+
 bool ToolBar::setButtons(const std::vector<ToolButton>& buttons) {
   if (!t_->bar) return false;
   t_->bar->clear();

@@ -144,6 +144,8 @@ class ToolBar : public ControlBar {
   // The images of the buttons: a strip of tiles cx wide, or a ready list.
   bool loadImageStrip(const Image& strip, int cx, Color mask = CLR_NONE);
   void setImageList(const ImageList& images);
+  // The images of the buttons (empty before any were given); lives as long as the bar.
+  const ImageList& imageList() const;
   bool setButtons(const std::vector<ToolButton>& buttons);
 
   int buttonCount() const;

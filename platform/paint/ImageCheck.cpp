@@ -54,6 +54,14 @@ bool checkBmp(const std::uint8_t* d, std::size_t n, std::string& why)
         return fail(why, "BMP bit count not supported");
     if (offBits < 14 + infoSize || offBits > n)
         return fail(why, "BMP pixel offset out of range");
+    // The colour table (and the masks) lie between the headers and the pixels: a header that
+    // claims more colours than that space holds is inconsistent.
+    const std::uint64_t usedColours = infoSize >= 40 ? le32(d + 46) : 0;
+    const std::uint64_t colours = usedColours != 0 ? usedColours : (bpp <= 8 ? (1ull << bpp) : 0);
+    const std::uint64_t entrySize = infoSize == 12 ? 3 : 4;
+    const std::uint64_t masks = (compression == 3 && infoSize == 40) ? 12 : 0;
+    if (14ull + infoSize + masks + colours * entrySize > offBits)
+        return fail(why, "BMP colour table larger than the file holds");
     if (compression == 0 || compression == 3 || compression == 6) {
         const std::uint64_t stride = ((std::uint64_t(w) * bpp + 31) / 32) * 4;
         if (offBits + stride * std::uint64_t(h) > n)

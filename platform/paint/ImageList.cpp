@@ -36,6 +36,19 @@ Image blended(const Image& tile, Color toward, int percent)
     return Image(Bitmap(img));
 }
 
+// The covered pixels (more than half opaque) in the colour, the rest transparent.
+Image shapeOf(const Image& tile, Color color)
+{
+    QImage img = tile.bitmap().image()->convertToFormat(QImage::Format_ARGB32);
+    const QRgb on = qRgb(redOf(color), greenOf(color), blueOf(color));
+    for (int y = 0; y < img.height(); ++y) {
+        auto* p = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            p[x] = qAlpha(p[x]) > 127 ? on : qRgba(0, 0, 0, 0);
+    }
+    return Image(Bitmap(img));
+}
+
 Image maskOf(const Image& tile)
 {
     QImage img = tile.bitmap().image()->convertToFormat(QImage::Format_ARGB32);
@@ -143,6 +156,14 @@ bool ImageList::draw(Dc& dc, int index, int x, int y, unsigned style) const
     if (bk_ != CLR_NONE && !(style & ILD_TRANSPARENT))
         dc.fillRect(Rect{x, y, x + cx_, y + cy_}, Brush(bk_));
     shown.draw(dc, x, y);
+    return true;
+}
+
+bool ImageList::drawShape(Dc& dc, int index, int x, int y, Color color) const
+{
+    if (index < 0 || index >= count())
+        return false;
+    shapeOf(tiles_[size_t(index)], color).draw(dc, x, y);
     return true;
 }
 

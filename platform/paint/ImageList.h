@@ -44,6 +44,9 @@ public:
     // ILD_NORMAL/ILD_TRANSPARENT, ILD_BLEND25, ILD_SELECTED (ILD_BLEND50: blended with the
     // highlight colour), ILD_MASK (the mask in black), ILD_DISABLED (greyed).
     bool draw(Dc& dc, int index, int x, int y, unsigned style) const;
+    // The image's shape in one colour: every pixel it covers painted with the colour, the rest
+    // left as it was (a disabled or shadowed icon, as a monochrome state drawing shows it).
+    bool drawShape(Dc& dc, int index, int x, int y, Color color) const;
 
 private:
     int cx_ = 0;

@@ -39,6 +39,8 @@ inline constexpr std::uint32_t WS_HSCROLL = 0x00100000;
 inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
 inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
 inline constexpr std::uint32_t WS_TABSTOP = 0x00010000;
+inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;  // a frame's minimise button
+inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;  // a frame's maximise button
 inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | 0x00030000;
 inline constexpr std::uint32_t WS_EX_TOPMOST = 0x00000008;
 inline constexpr std::uint32_t WS_EX_TRANSPARENT = 0x00000020;
@@ -193,6 +195,15 @@ class Window {
   void setContextHelpImage(const Image& image);
   // The cursor shown over the client area when onSetCursor does not set one.
   void setClassCursor(const Cursor& cursor);
+
+  // --- named values on a window (window properties): kept until removed or the window goes ---
+  bool setProp(const std::string& name, std::intptr_t value);  // false when the window is gone
+  std::intptr_t getProp(const std::string& name) const;         // 0 when absent
+  bool hasProp(const std::string& name) const;
+  std::intptr_t removeProp(const std::string& name);           // the value it had, 0 when absent
+  // A top-level window shown maximised (zoomed) or minimised (iconic).
+  bool isZoomed() const;
+  bool isIconic() const;
 
   // --- painting ---
   void invalidate(bool erase = true);

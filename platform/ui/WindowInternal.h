@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct WindowPrivate {
   QImage helpImage;
   std::unique_ptr<Icon> bigIcon, smallIcon;  // WM_SETICON
   std::shared_ptr<struct WindowScrollBars> scrollBars;  // WindowScrollBars.cpp; made on first use
+  // Window properties with the id of the window they were set on (WindowProps.cpp).
+  std::map<std::string, std::pair<WindowId, std::intptr_t>> props;
 
   // Translates and handles an input/state event of the widget; true when used up.
   bool route(QEvent* e);

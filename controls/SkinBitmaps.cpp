@@ -1,0 +1,134 @@
+#include "controls/SkinBitmaps.h"
+
+#include "common/DrawHelpers.h"
+#include "common/FolderBuilder.h"
+#include "platform/base/Path.h"
+#include "platform/paint/DcSelect.h"
+#include "platform/paint/Image.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kSkinFaces[] = {2, 4};
+constexpr int kSkinButtonWidth = 26;
+constexpr int kSkinButtonHeight = 20;
+
+enum class Glyph { Close, Maximize, Restore, Minimize };
+
+struct SkinImage {
+    const char* name;
+    Glyph glyph;
+    bool hot;
+};
+
+// The eight pictures of the caption buttons: normal and hot (pointer over) forms.
+constexpr SkinImage kCaptionSkins[] = {
+    {"关闭.bmp", Glyph::Close, false},    {"关闭2.bmp", Glyph::Close, true},
+    {"最大化.bmp", Glyph::Maximize, false}, {"最大化2.bmp", Glyph::Maximize, true},
+    {"缩小.bmp", Glyph::Restore, false},  {"缩小2.bmp", Glyph::Restore, true},
+    {"最小化.bmp", Glyph::Minimize, false}, {"最小化2.bmp", Glyph::Minimize, true},
+};
+
+// Face 4 is the dark one.
+plat::Color backgroundOf(int face, bool hot)
+{
+    if (face == 4) return hot ? plat::rgb(90, 90, 96) : plat::rgb(40, 40, 44);
+    return hot ? plat::rgb(196, 214, 240) : plat::rgb(226, 230, 238);
+}
+
+plat::Color glyphColourOf(int face, Glyph glyph, bool hot)
+{
+    if (glyph == Glyph::Close && hot) return plat::rgb(200, 30, 30);
+    return face == 4 ? plat::rgb(230, 230, 230) : plat::rgb(40, 40, 48);
+}
+
+plat::Image drawSkin(int face, const SkinImage& skin)
+{
+    plat::Bitmap bitmap(kSkinButtonWidth, kSkinButtonHeight);
+    {
+        plat::Dc dc;
+        dc.selectBitmap(bitmap);
+        const plat::Rect r{0, 0, kSkinButtonWidth, kSkinButtonHeight};
+        dc.fillSolidRect(r, backgroundOf(face, skin.hot));
+        plat::PenSelect pen(dc, plat::Pen(plat::PS_SOLID, 2, glyphColourOf(face, skin.glyph, skin.hot)));
+        plat::BrushSelect brush(dc, plat::Brush::null());
+        const int cx = kSkinButtonWidth / 2, cy = kSkinButtonHeight / 2, k = 5;
+        switch (skin.glyph) {
+        case Glyph::Close:
+            dc.moveTo(cx - k, cy - k);
+            dc.lineTo(cx + k, cy + k);
+            dc.moveTo(cx + k, cy - k);
+            dc.lineTo(cx - k, cy + k);
+            break;
+        case Glyph::Maximize: dc.rectangle(cx - k, cy - k, cx + k, cy + k); break;
+        case Glyph::Restore:
+            dc.rectangle(cx - k, cy - k + 3, cx + k - 3, cy + k);
+            dc.moveTo(cx - k + 3, cy - k + 3);
+            dc.lineTo(cx - k + 3, cy - k);
+            dc.lineTo(cx + k, cy - k);
+            dc.lineTo(cx + k, cy + k - 3);
+            dc.lineTo(cx + k - 3, cy + k - 3);
+            break;
+        case Glyph::Minimize:
+            dc.moveTo(cx - k, cy + k - 1);
+            dc.lineTo(cx + k, cy + k - 1);
+            break;
+        }
+    }
+    return plat::Image(bitmap);
+}
+
+bool loadSkin(plat::Bitmap& bitmap, const std::string& name, int face)
+{
+    const std::string path = face > 0 ? GetSkinImagePath(name, face) : name;
+    return LoadBmpFile(bitmap, path, nullptr) != 0 && !bitmap.isNull();
+}
+
+} // namespace
+
+std::string GetSkinFolder(int face, int sub)
+{
+    std::string folder = GetProgramDir() + "Face/" + std::to_string(face) + "/";
+    if (sub != 0) folder += std::to_string(sub) + "/";
+    return folder;
+}
+
+std::string GetSkinImagePath(const std::string& name, int face)
+{
+    return GetSkinFolder(face, 0) + "images/" + name;
+}
+
+bool GetSkinBitmapInfo(plat::Size* out, const std::string& name, int face)
+{
+    plat::Bitmap bitmap;
+    if (!out || !loadSkin(bitmap, name, face)) return false;
+    *out = bitmap.size();
+    return true;
+}
+
+bool DrawSkinBitmap(plat::Dc& dc, int x, int y, const std::string& name, int face, int /*mode*/)
+{
+    plat::Bitmap bitmap;
+    if (!loadSkin(bitmap, name, face)) return false;
+    plat::Dc memory;
+    const plat::Bitmap old = memory.selectBitmap(bitmap);
+    const bool ok = dc.bitBlt(x, y, bitmap.width(), bitmap.height(), memory, 0, 0, plat::SRCCOPY);
+    memory.selectBitmap(old);
+    return ok;
+}
+
+int EnsureCaptionButtonSkins()
+{
+    int written = 0;
+    for (int face : kSkinFaces) {
+        const std::string folder = GetSkinFolder(face, 0) + "images/";
+        for (const SkinImage& skin : kCaptionSkins) {
+            const std::string path = folder + skin.name;
+            if (plat::fileExists(path)) continue;
+            if (!MakeDirectories(folder, true)) break;
+            if (drawSkin(face, skin).save(path, plat::ImageFormat::Bmp)) ++written;
+        }
+    }
+    return written;
+}

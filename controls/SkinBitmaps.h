@@ -1,0 +1,21 @@
+// Skin bitmaps under the program folder: the folder of a face, the path of one of its images,
+// measuring and drawing one, and making the program's own caption-button images.
+#pragma once
+
+#include "platform/paint/Dc.h"
+
+#include <string>
+
+// "<program folder>Face/<face>/", or with a non-zero sub "<program folder>Face/<face>/<sub>/".
+std::string GetSkinFolder(int face, int sub);
+// "<skin folder of face>images/<name>".
+std::string GetSkinImagePath(const std::string& name, int face);
+// With face > 0 the name is a skin image's name, else a path. TRUE with the size when it loads.
+bool GetSkinBitmapInfo(plat::Size* out, const std::string& name, int face);
+// Copies the bitmap unscaled with its top-left corner at (x, y) (mode 0, the only one); FALSE
+// when the file is missing or unreadable.
+bool DrawSkinBitmap(plat::Dc& dc, int x, int y, const std::string& name, int face, int mode);
+
+// The caption-button images of faces 2 and 4 that are missing are drawn and saved (first
+// start); the number written.
+int EnsureCaptionButtonSkins();

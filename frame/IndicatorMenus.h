@@ -1,0 +1,19 @@
+// The menus of indicator groups and market types that the XP tool-bar buttons open.
+#pragma once
+
+#include "platform/controls/Menu.h"
+
+// Button kinds of the indicator groups and of the market types.
+inline constexpr int kIndicatorTrendKind = 28775;
+inline constexpr int kIndicatorSwingKind = 28776;
+inline constexpr int kIndicatorVolumeKind = 28777;
+inline constexpr int kMarketTypeKind = 30049;
+// The settings file of the indicator groups (in the settings folder).
+inline constexpr const char* kTechListFile = "TechList.ini";
+
+// TRUE. Kind 30049: FillMarketTypeMenu. Otherwise one item "key\tformula" per key of the
+// group's section whose value is not empty, with command ids 1, 2, 3, ... in key order.
+bool FillIndicatorMenu(plat::Menu& menu, int kind);
+// One item per named market type of the exchanges 0x2100 and 0x2200, with the types' command
+// ids; FALSE when either exchange is missing from the stock table.
+bool FillMarketTypeMenu(plat::Menu& menu);

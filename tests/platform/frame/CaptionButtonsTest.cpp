@@ -1,0 +1,170 @@
+// The caption buttons of the maximised child frame in the MDI frame's menu bar: which buttons
+// the child's styles give, the size, paint and click hooks, and the group's own actions.
+#include <gtest/gtest.h>
+
+#include "FrameTestUtil.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/CaptionButtons.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/MdiClient.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Image.h"
+#include "platform/paint/Screen.h"
+
+#include <vector>
+
+namespace caption_test {
+
+using namespace plat;
+using K = CaptionButtonKind;
+
+class RecordingHooks : public CaptionButtonHooks {
+ public:
+  Size size{0, 0};
+  bool paintAll = false;
+  std::vector<K> painted;
+  std::vector<std::uint32_t> clicked;
+  bool takeClicks = true;
+
+  void measure(Size& s) override {
+    if (size.cx > 0) s = size;
+  }
+  bool paint(Dc& dc, const CaptionButtonInfo& b) override {
+    painted.push_back(b.kind);
+    if (!paintAll) return false;
+    dc.fillSolidRect(b.rect, rgb(255, 0, 0));
+    return true;
+  }
+  bool click(const CaptionButtonInfo& b, Point) override {
+    clicked.push_back(b.command);
+    return takeClicks;
+  }
+};
+
+class ChildWithSysCommands : public MdiChild {
+ public:
+  std::vector<WParam> sysCommands;
+
+ protected:
+  LParam onMessage(MsgId msg, WParam w, LParam l) override {
+    if (msg == WM_SYSCOMMAND) sysCommands.push_back(w);
+    return 0;
+  }
+};
+
+std::vector<K> kinds(const std::vector<CaptionButtonInfo>& list) {
+  std::vector<K> out;
+  for (const auto& b : list) out.push_back(b.kind);
+  return out;
+}
+
+class CaptionButtonsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(frame.createMain("caption", Rect{0, 0, 800, 600}));
+    Menu file;
+    file.appendMenu(MF_STRING, 100, "打开");
+    Menu bar;
+    bar.appendPopup("文件", file);
+    frame.setMenu(bar);
+  }
+  void TearDown() override {
+    frame.destroy();
+    frametest::settle();
+  }
+  MdiChild* maximisedChild(std::uint32_t removeStyle = 0, std::uint32_t exStyle = 0) {
+    auto child = std::make_unique<ChildWithSysCommands>();
+    if (!child->createChild(frame, "page", {}, (WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW) & ~removeStyle))
+      return nullptr;
+    if (exStyle) child->modifyExStyle(0, exStyle);
+    MdiChild* raw = child.get();
+    frame.mdiClient()->adopt(std::move(child));
+    frame.mdiMaximize(raw);
+    return raw;
+  }
+  RecordingHooks hooks;  // outlives the frame, whose group may ask it while the frame goes
+  MdiFrame frame;
+};
+
+TEST_F(CaptionButtonsTest, NoButtonsWithoutAMaximisedChild) {
+  EXPECT_TRUE(frame.captionButtons().empty());
+  EXPECT_TRUE(frame.renderCaptionButtons().isNull());
+  MdiChild* child = frame.createChildFrame("", "page", {0, 0, 200, 100});
+  ASSERT_NE(child, nullptr);
+  EXPECT_TRUE(frame.captionButtons().empty());
+  EXPECT_FALSE(frame.clickCaptionButton(K::Close));
+}
+
+TEST_F(CaptionButtonsTest, TheChildsStylesGiveTheButtons) {
+  const struct {
+    const char* name;
+    std::uint32_t remove, ex;
+    std::vector<K> expected;
+  } cases[] = {
+      {"overlapped", 0, 0, {K::Minimize, K::MaxRestore, K::Close}},
+      {"with context help", 0, WS_EX_CONTEXTHELP, {K::Help, K::Minimize, K::MaxRestore, K::Close}},
+      {"maximise box alone", WS_MINIMIZEBOX, 0, {K::Maximize, K::Close}},
+      {"no system menu", WS_SYSMENU, 0, {K::Minimize, K::MaxRestore}},
+  };
+  for (const auto& c : cases) {
+    MdiChild* child = maximisedChild(c.remove, c.ex);
+    ASSERT_NE(child, nullptr) << c.name;
+    EXPECT_EQ(kinds(frame.captionButtons()), c.expected) << c.name;
+    child->destroy();
+    frametest::settle();
+  }
+}
+
+TEST_F(CaptionButtonsTest, SizeHookAndLayout) {
+  ASSERT_NE(maximisedChild(), nullptr);
+  const Size own = frame.captionButtonSize();
+  EXPECT_EQ(own, (Size{getSystemMetrics(SM_CXSIZE) - 2, getSystemMetrics(SM_CYSIZE) - 2}));
+  hooks.size = {28, 22};
+  frame.setCaptionButtonHooks(&hooks);
+  EXPECT_EQ(frame.captionButtonSize(), (Size{28, 22}));
+  const auto list = frame.captionButtons();
+  ASSERT_EQ(list.size(), 3u);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    EXPECT_EQ(list[i].rect, (Rect{int(i) * 28, 0, int(i) * 28 + 28, 22})) << i;
+  EXPECT_EQ(list[0].command, SC_MINIMIZE);
+  EXPECT_EQ(list[1].command, SC_RESTORE);
+  EXPECT_EQ(list[2].command, SC_CLOSE);
+}
+
+TEST_F(CaptionButtonsTest, PaintHookOrFallback) {
+  ASSERT_NE(maximisedChild(0, WS_EX_CONTEXTHELP), nullptr);
+  const Bitmap own = frame.renderCaptionButtons();
+  ASSERT_FALSE(own.isNull());
+  frame.setCaptionButtonHooks(&hooks);
+  // Declining hooks: the group's own look, painted in the order help, pair, close.
+  EXPECT_TRUE(Image(frame.renderCaptionButtons()).samePixels(Image(own)));
+  EXPECT_EQ(hooks.painted, (std::vector<K>{K::Help, K::MaxRestore, K::Minimize, K::Close}));
+  hooks.paintAll = true;
+  const Bitmap red = frame.renderCaptionButtons();
+  EXPECT_EQ(red.pixel(5, 5), rgb(255, 0, 0));
+  EXPECT_NE(own.pixel(own.width() / 2, own.height() / 2), rgb(255, 0, 0));
+}
+
+TEST_F(CaptionButtonsTest, ClickHookTakesTheClickOrTheGroupActsOnTheChild) {
+  auto* child = static_cast<ChildWithSysCommands*>(maximisedChild(0, WS_EX_CONTEXTHELP));
+  ASSERT_NE(child, nullptr);
+  frame.setCaptionButtonHooks(&hooks);
+  EXPECT_TRUE(frame.clickCaptionButton(K::Close));
+  EXPECT_EQ(hooks.clicked, std::vector<std::uint32_t>{SC_CLOSE});
+  EXPECT_TRUE(child->exists());  // taken by the hook
+
+  hooks.takeClicks = false;
+  EXPECT_TRUE(frame.clickCaptionButton(K::Help));
+  EXPECT_EQ(child->sysCommands, std::vector<WParam>{SC_CONTEXTHELP});
+  EXPECT_TRUE(frame.clickCaptionButton(K::MaxRestore));
+  EXPECT_FALSE(child->isMaximized());  // restored: the group goes
+  EXPECT_TRUE(frame.captionButtons().empty());
+  frame.mdiMaximize(child);
+  EXPECT_TRUE(frame.clickCaptionButton(K::Close));
+  frametest::settle();
+  EXPECT_TRUE(frame.windowList().empty());
+}
+
+}  // namespace caption_test
