@@ -121,11 +121,53 @@ class PaintWatcher : public QObject {
   ListView* view_;
 };
 
+// The tree behind the list: with LVS_OWNERDRAWFIXED every row goes whole to the list's owner
+// (or the list itself, through reflection) as WM_DRAWITEM.
+class ListTree : public QTreeWidget {
+ public:
+  explicit ListTree(ListView* view) : view_(view) {}
+
+ protected:
+  void drawRow(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!view_->ownerDrawRows() || index.parent().isValid()) {
+      QTreeWidget::drawRow(p, option, index);
+      return;
+    }
+    DrawItemStruct dis;
+    dis.ctlType = ODT_LISTVIEW;
+    dis.ctlId = view_->controlId();
+    dis.hwndItem = view_->id();
+    dis.itemId = std::uint32_t(index.row());
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemData = view_->getItemData(index.row());
+    if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
+    if (currentIndex().row() == index.row() && hasFocus()) dis.itemState |= ODS_FOCUS;
+    // The row spans the columns; in the list's client coordinates, as the owner measures.
+    const QRect r = option.rect;
+    const QPoint at = viewport()->mapTo(this, QPoint(0, 0));
+    bool drew = false;
+    p->save();
+    p->translate(-at);
+    detail::paintThroughDc(*p, Rect{r.left() + at.x(), r.top() + at.y(), r.right() + 1 + at.x(), r.bottom() + 1 + at.y()},
+                           [&](Dc& dc, const Rect& rc) {
+                             dc.fillSolidRect(rc, view_->bkColor());
+                             dis.dc = &dc;
+                             dis.rcItem = rc;
+                             drew = detail::sendDrawItem(view_->parent(), dis);
+                           });
+    p->restore();
+    if (!drew) QTreeWidget::drawRow(p, option, index);
+  }
+
+ private:
+  ListView* view_;
+};
+
 }  // namespace
 
 bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
   lvStyle_ = style;
-  auto* t = new QTreeWidget;
+  auto* t = new ListTree(this);
   tree_ = t;
   t->setHeader(new ListHeader(this));
   t->setRootIsDecorated(false);

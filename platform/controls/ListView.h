@@ -164,6 +164,10 @@ class ListView : public Control {
   void setHeaderOwnerDraw(bool on);
   bool headerOwnerDraw() const { return headerOwnerDraw_; }
 
+  // LVS_OWNERDRAWFIXED: each row is drawn whole by the owner (WM_DRAWITEM, ODT_LISTVIEW, the
+  // row's rectangle in client coordinates), offered to the list itself first by reflection.
+  bool ownerDrawRows() const { return (lvStyle_ & LVS_OWNERDRAWFIXED) != 0; }
+
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
   bool sortItems(const CompareFn& compare, std::uintptr_t param);
