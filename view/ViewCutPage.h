@@ -24,4 +24,9 @@ public:
 
 private:
     CKtView* m_pContainer = nullptr;
+
+    // Finding a page by its view kind (what the splitters ask).
+public:
+    // Among the pages of the current child frame, the first shown one of that view kind.
+    static CViewCutPage* FindFramePage(int viewKind);
 };

@@ -125,4 +125,5 @@ void RegisterControlResources()
     plat::resources::addBitmap(kIdbPinOff, [] { return ResPin(false); });
     plat::resources::addBitmap(kIdbTipClose, ResClose);
     plat::resources::addBitmap(kIdbHelpButton, ResHelpButton);
+    RegisterListSplitterResources();
 }

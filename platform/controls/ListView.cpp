@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
+#include "platform/ui/WindowInternal.h"
 
 namespace plat {
 
@@ -197,7 +199,7 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     nm.lParam = getItemData(i);
     notifyParent(nm.hdr);
   };
-  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this, stateChanged] {
+  auto diffStates = [this, stateChanged] {
     const int n = getItemCount();
     lastStates_.resize(n, 0);
     for (int i = 0; i < n; ++i) {
@@ -208,6 +210,31 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
       stateChanged(i, now, old);
       if (!exists()) return;
     }
+  };
+  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, diffStates);
+  // The focus mark moves apart from the selection (a click selects, then focuses).
+  QObject::connect(t, &QTreeWidget::currentItemChanged, t, diffStates);
+  // The viewport gets the mouse: its presses, releases and moves reach the list's handlers,
+  // then the tree's own handling unless a handler called skipDefaultMouse.
+  new detail::EventHook(t->viewport(), [this](QEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: break;
+      default: return false;
+    }
+    Msg m;
+    if (!tree_ || !detail::inputMessage(e, tree_->viewport(), this, &m)) return false;
+    const bool outer = !viewportMouse_;
+    viewportMouse_ = true;
+    skipMouseDefault_ = false;
+    QPointer<QWidget> guard(tree_->viewport());
+    windowProc(m.message, m.wParam, m.lParam);
+    if (!guard) return true;  // the list went with its handler
+    const bool skip = skipMouseDefault_;
+    if (outer) viewportMouse_ = false;
+    return skip;
   });
   QObject::connect(t, &QTreeWidget::itemChanged, t, [this, stateChanged](QTreeWidgetItem* it, int col) {
     if (col != 0 || !(lvEx_ & LVS_EX_CHECKBOXES)) return;
