@@ -105,7 +105,8 @@ std::vector<std::string> CACEdit::CollectMatches(const std::string& text)
         if (!bourse) continue;
         const std::uint16_t key = bourse->classWord();
         if (key == kSectorIndexBourse || key == kReservedBourse || bourse->GetStockCount() <= 0) continue;
-        for (const auto& record : bourse->records()) {
+        for (int i = 0; i < bourse->GetStockCount(); ++i) {
+            const StockUserInfo* record = bourse->GetStockAt(i);
             if (!record) continue;
             const std::string code = record->key.codeText();
             const std::string name = record->GetName();
