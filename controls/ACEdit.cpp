@@ -229,7 +229,8 @@ void CACEdit::onDestroy()
 
 plat::LParam CACEdit::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
-    if (msg == kSearchBoxMessage && w == kSearchNotifyKey) {
+    // The same message coming in, with 0x100 as its second parameter: take the list's entry.
+    if (msg == kSearchBoxMessage && l == plat::LParam(kSearchNotifyKey)) {
         OnSearchKey(plat::VK_DOWN, true);  // the list's current entry becomes the text to navigate
         return 0;
     }

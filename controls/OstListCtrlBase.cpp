@@ -166,6 +166,7 @@ void COstListCtrlBase::ToggleCheck(int item)
 
 void COstListCtrlBase::onLButtonDown(std::uint32_t flags, plat::Point p)
 {
+    m_ptPress = clientToScreen(p);
     if (plat::Window* owner = parent()) owner->send(kListOwnerMessage, kListPressCode, 0);
     if (!exists()) return;
     if (IsCheckList()) {
@@ -343,9 +344,9 @@ void COstListCtrlBase::onMouseMove(std::uint32_t flags, plat::Point p)
 bool COstListCtrlBase::TrackItemDrag(std::uint32_t flags, plat::Point point)
 {
     const plat::Rect area = windowRect();
-    const plat::Point start = plat::getCursorPos();
+    // A drop needs the pointer released elsewhere than where the button went down.
+    const plat::Point start = m_ptPress ? *m_ptPress : clientToScreen(point);
     plat::Point last = start;
-    bool moved = false;
     bool cancelled = false;
     const std::optional<plat::Cursor> inside = plat::resources::cursor(kIdcDragInside);
     const std::optional<plat::Cursor> outside = plat::resources::cursor(kIdcDragOutside);
@@ -354,7 +355,6 @@ bool COstListCtrlBase::TrackItemDrag(std::uint32_t flags, plat::Point point)
         switch (m.message) {
         case plat::WM_MOUSEMOVE: {
             last = m.pt;
-            moved = moved || m.pt != start;
             const bool in = area.contains(m.pt);
             if (const auto& c = in ? inside : outside) plat::setCursor(*c);
             if (m_nListType == 8)
@@ -366,7 +366,6 @@ bool COstListCtrlBase::TrackItemDrag(std::uint32_t flags, plat::Point point)
         }
         case plat::WM_LBUTTONUP:
             last = m.pt;
-            moved = moved || m.pt != start;
             return plat::TrackAction::Stop;
         case plat::WM_RBUTTONDOWN:
             return plat::TrackAction::Stop;
@@ -382,8 +381,8 @@ bool COstListCtrlBase::TrackItemDrag(std::uint32_t flags, plat::Point point)
     });
     if (!exists()) return false;
     if (capture() == id()) releaseCapture();
-    // Esc ends a drag without a drop; a drop needs the pointer moved and outside the list.
-    if (!cancelled && moved && last != start && !area.contains(last) && m_nListType == 8) {
+    // Esc ends a drag without a drop; a drop needs the pointer moved, and outside the list.
+    if (!cancelled && last != start && !area.contains(last) && m_nListType == 8) {
         if (plat::Window* owner = parent()) {
             plat::Point at = last;
             owner->send(CompileDragDataMessage(), kListDragDrop, reinterpret_cast<plat::LParam>(&at));

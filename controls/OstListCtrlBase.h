@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,4 +105,5 @@ private:
     // Kept while a notification that carries its address is being sent.
     plat::LvItem m_notifyItem;
     std::string m_notifyText;
+    std::optional<plat::Point> m_ptPress;  // screen point of the last left press
 };

@@ -359,3 +359,17 @@ TEST_F(ACEditTest, NavigationKeysInAnEmptyBoxShowTheCurrentCandidates)
     EXPECT_TRUE(ListShown());
     EXPECT_EQ(box.GetList().Candidates().size(), 100u);
 }
+
+TEST_F(ACEditTest, TheBoxMessageWithKeyDownTakesTheListsEntryToNavigate)
+{
+    box.setText("");
+    Type("6002");
+    ASSERT_TRUE(ListShown());
+    box.GetList().SetSelectedIndex(3);
+    host.notes.clear();
+    EXPECT_EQ(box.send(kSearchBoxMessage, 0, plat::LParam(kSearchNotifyKey)), 0);
+    EXPECT_EQ(box.GetTypedText(), "600203 股票203");
+    EXPECT_EQ(box.GetList().GetSelectedIndex(), 3);  // taken as it is, not stepped
+    EXPECT_EQ(host.Count(kSearchNotifyKey), 1);
+    EXPECT_EQ(box.text(), "6002");
+}

@@ -9,6 +9,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
 
@@ -261,4 +262,20 @@ TEST_F(SplitterWndTest, PagePanesKeepTheirWindowsUntilTheSplitterGoes)
     ASSERT_NE(a, nullptr);
     split.destroy();
     EXPECT_FALSE(a->exists() && a->parent() == &split);
+}
+
+TEST_F(SplitterWndTest, ReturnEndsAKeyboardSplitLeavesThePointerAndActivatesTheLastPane)
+{
+    MakeTwoColumns(kSplitStyleDefault, 100);
+    ASSERT_TRUE(split.startKeyboardTracking(false, 0));
+    const plat::Point pointer = plat::getCursorPos();
+    plat::test::injectKeyStroke(split, plat::VK_RIGHT);
+    plat::test::injectKeyStroke(split, plat::VK_RETURN);
+    EXPECT_FALSE(split.isTracking());
+    EXPECT_EQ(plat::getCursorPos(), pointer);  // not sent to the screen's corner
+    EXPECT_EQ(plat::Window::capture(), 0u);
+    EXPECT_EQ(split.GetPane(0, 0)->rectInParent().width(), 100 + plat::SplitterWindow::kKeyboardStep);
+    int row = -1, col = -1;
+    EXPECT_EQ(split.getActivePane(&row, &col), split.GetPane(0, 1));
+    EXPECT_EQ(col, 1);
 }

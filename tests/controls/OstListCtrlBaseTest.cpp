@@ -134,6 +134,17 @@ protected:
         list.SetListType(type);
         owner.notes.clear();
     }
+    // A middle window between the owner and a list, for the rows that go to the parent's parent.
+    void MakeNested(ListOwner& middle, COstListCtrlBase& inner, std::uint32_t style)
+    {
+        plat::CreateParams mp;
+        mp.style = plat::WS_CHILD | plat::WS_VISIBLE;
+        mp.parent = &owner;
+        mp.rect = plat::Rect{0, 0, 400, 300};
+        if (!middle.create(mp)) return;
+        if (!inner.create(style, plat::Rect{10, 10, 390, 290}, middle, 78, 0)) return;
+        inner.insertColumn(0, "名称", plat::LVCFMT_LEFT, 120);
+    }
     int Image(int i) const
     {
         plat::LvItem it;
@@ -227,16 +238,10 @@ TEST_F(ListFixture, DoubleClicksTellTheOwnerByType)
         {22, false, kListOwnerMessage, 22, -2},
         {23, false, kListOwnerMessage, 23, 0},
     };
-    // A middle window between the owner and the list for the parent's-parent rows.
     ListOwner middle;
-    plat::CreateParams mp;
-    mp.style = plat::WS_CHILD | plat::WS_VISIBLE;
-    mp.parent = &owner;
-    mp.rect = plat::Rect{0, 0, 400, 300};
-    ASSERT_TRUE(middle.create(mp));
     COstListCtrlBase inner;
-    ASSERT_TRUE(inner.create(plat::LVS_REPORT | plat::WS_VISIBLE, plat::Rect{10, 10, 390, 290}, middle, 78, 0));
-    inner.insertColumn(0, "名称", plat::LVCFMT_LEFT, 120);
+    MakeNested(middle, inner, plat::LVS_REPORT | plat::WS_VISIBLE);
+    ASSERT_TRUE(inner.exists());
     plat::LvItem it;
     it.mask = plat::LVIF_TEXT | plat::LVIF_PARAM;
     it.text = "第一行";
@@ -297,14 +302,9 @@ TEST_F(ListFixture, SelectionChangesTellTheOwnerByType)
         {21, false, true, 21, -2},   {22, false, false, 0, 0},  {23, false, true, 23, -1},
     };
     ListOwner middle;
-    plat::CreateParams mp;
-    mp.style = plat::WS_CHILD | plat::WS_VISIBLE;
-    mp.parent = &owner;
-    mp.rect = plat::Rect{0, 0, 400, 300};
-    ASSERT_TRUE(middle.create(mp));
     COstListCtrlBase inner;
-    ASSERT_TRUE(inner.create(plat::LVS_REPORT | plat::LVS_SINGLESEL | plat::WS_VISIBLE, plat::Rect{10, 10, 390, 290}, middle, 78, 0));
-    inner.insertColumn(0, "名称", plat::LVCFMT_LEFT, 120);
+    MakeNested(middle, inner, plat::LVS_REPORT | plat::LVS_SINGLESEL | plat::WS_VISIBLE);
+    ASSERT_TRUE(inner.exists());
     for (int i = 0; i < 2; ++i) {
         plat::LvItem it;
         it.mask = plat::LVIF_TEXT | plat::LVIF_PARAM;
@@ -479,13 +479,13 @@ TEST_F(ListFixture, AType8DragReleasedOutsideReportsTheDropAndEscReportsNothing)
     ASSERT_TRUE(list.getItemRect(1, &r));
     const plat::Point grip{r.left + 30, (r.top + r.bottom) / 2};
     const plat::Point outside{grip.x, 330};  // below the list, still inside the owner
-    auto drag = [&](bool esc) {
+    auto drag = [&](bool esc, plat::Point end) {
         bool ended = false;
         QTimer::singleShot(0, [&] {
             plat::test::injectMouse(list, plat::WM_MOUSEMOVE, plat::Point{grip.x, 200}, plat::MK_LBUTTON);
-            plat::test::injectMouse(list, plat::WM_MOUSEMOVE, outside, plat::MK_LBUTTON);
+            plat::test::injectMouse(list, plat::WM_MOUSEMOVE, end, plat::MK_LBUTTON);
             if (esc) plat::test::injectKey(list, plat::WM_KEYDOWN, plat::VK_ESCAPE);
-            else plat::test::injectMouse(list, plat::WM_LBUTTONUP, outside);
+            else plat::test::injectMouse(list, plat::WM_LBUTTONUP, end);
             ended = true;
         });
         plat::test::injectMouse(list, plat::WM_LBUTTONDOWN, grip);
@@ -496,7 +496,7 @@ TEST_F(ListFixture, AType8DragReleasedOutsideReportsTheDropAndEscReportsNothing)
         if (plat::Window::capture()) plat::Window::releaseCapture();
     };
     owner.notes.clear();
-    drag(false);
+    drag(false, outside);
     const auto drops = owner.Of(CompileDragDataMessage());
     int overs = 0, dropped = 0;
     plat::Point dropAt;
@@ -512,7 +512,13 @@ TEST_F(ListFixture, AType8DragReleasedOutsideReportsTheDropAndEscReportsNothing)
     EXPECT_EQ(dropAt, list.clientToScreen(outside));
     owner.notes.clear();
     Mark(1);
-    drag(true);
+    drag(true, outside);
+    dropped = 0;
+    for (const auto& n : owner.Of(CompileDragDataMessage())) dropped += n.w == kListDragDrop;
+    EXPECT_EQ(dropped, 0);
+    // Released where it was pressed: no drop either.
+    Mark(1);
+    drag(false, grip);
     dropped = 0;
     for (const auto& n : owner.Of(CompileDragDataMessage())) dropped += n.w == kListDragDrop;
     EXPECT_EQ(dropped, 0);

@@ -209,4 +209,22 @@ TEST(Reflection, OwnerDrawnListRowsAreDrawnWholeByTheList) {
   EXPECT_TRUE(plain.rows.empty());
 }
 
+TEST(ControlFrame, AFrameColourDrawsOverTheControlsEdge) {
+  Parent host;
+  ASSERT_TRUE(host.make());
+  Button b;
+  ASSERT_TRUE(b.create("x", BS_PUSHBUTTON | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 7));
+  b.setFrameColor(rgb(255, 0, 0));
+  EXPECT_EQ(b.frameColor(), rgb(255, 0, 0));
+  QImage img = plat::test::renderWindow(host);
+  const Point o = b.clientToScreen(Point{0, 0});
+  const Point h = host.clientToScreen(Point{0, 0});
+  EXPECT_EQ(img.pixelColor(o.x - h.x, o.y - h.y + 15), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(o.x - h.x + 79, o.y - h.y + 15), QColor(255, 0, 0));
+  EXPECT_NE(img.pixelColor(o.x - h.x + 40, o.y - h.y + 15), QColor(255, 0, 0));  // inside: the button
+  b.setFrameColor(kNoColor);
+  img = plat::test::renderWindow(host);
+  EXPECT_NE(img.pixelColor(o.x - h.x, o.y - h.y + 15), QColor(255, 0, 0));
+}
+
 }  // namespace
