@@ -4,6 +4,8 @@
 #include "data/instruments/MarketTypes.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/View.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -66,4 +68,29 @@ bool CKtChildFrame::onUpdateCommand(plat::CmdUi& ui)
     if (GetMarketOfCommandId(int(ui.id())) == -1) return plat::MdiChild::onUpdateCommand(ui);
     ui.enable(true);
     return true;
+bool CKtChildFrame::ActivateView(plat::Window* view, bool notify)
+{
+    auto* v = dynamic_cast<plat::View*>(view);
+    if (!v) return false;
+    for (plat::Window* w = v->parent(); w; w = w->parent())
+        if (w == this) {
+            setActiveView(v, notify);
+            return true;
+        }
+    return false;
+}
+
+plat::Window* CKtChildFrame::GetMainFrame() const
+{
+    return mdiFrame();
+}
+
+int CKtChildFrame::SwitchFocusPage(plat::Window* page, bool notify)
+{
+    plat::Window* target = page ? page : activeView();
+    auto* cut = dynamic_cast<CViewCutPage*>(target);
+    if (!cut) return 0;
+    m_switchedPages.push_back(cut->id());
+    SetFocusView(cut);
+    return 1;
 }

@@ -46,6 +46,29 @@ protected:
     bool onUpdateCommand(plat::CmdUi& ui) override;
 private:
     std::vector<formula::CExpression*> m_droppedFormulas;
+    // What the splitters ask of the frame: activation, the page attributes and page focus moves.
+public:
+    // Makes the view the frame's active view when it is a view of the frame.
+    bool ActivateView(plat::Window* view, bool notify);
+    // The frame's main (parent) frame window.
+    plat::Window* GetMainFrame() const;
+    // Moves the focus to the page (null: the active view) when it is a page view; 0 otherwise.
+    int SwitchFocusPage(plat::Window* page, bool notify);
+    // The page attributes "不允许改变窗口大小" (resizing refused) and "自动缩放" (default 1).
+    bool CanResizeWindow() const { return m_bCanResizeWindow; }
+    bool IsAutoScalePage() const { return m_bAutoScalePage; }
+    void SetPageResizeAttributes(bool canResize, bool autoScale)
+    {
+        m_bCanResizeWindow = canResize;
+        m_bAutoScalePage = autoScale;
+    }
+    // The pages SwitchFocusPage moved the focus to, in order.
+    const std::vector<plat::WindowId>& GetSwitchedPages() const { return m_switchedPages; }
+
+private:
+    bool m_bCanResizeWindow = true;
+    bool m_bAutoScalePage = true;
+    std::vector<plat::WindowId> m_switchedPages;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

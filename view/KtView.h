@@ -33,4 +33,20 @@ public:
 protected:
     CurrentCodeRecord m_currentCode{};
     CKeyManager m_keyManager;
+    // The view kind and the page's drawing objects (the least the splitters ask so far).
+public:
+    virtual int GetViewKind(void* param = nullptr) const { return m_nViewKind; }
+    void SetViewKind(int kind) { m_nViewKind = kind; }
+    bool IsViewKind(int kind) const { return GetViewKind(nullptr) == kind; }
+    // Frees the drawing objects; here only counted.
+    virtual void ReleaseDrawObjects() { ++m_nReleasedDrawObjects; }
+    // Invalidates an object's rectangle, with null the focus object; here only counted.
+    virtual void InvalidateObject(void* object) { ++m_nInvalidatedObjects; }
+    int GetReleasedDrawObjects() const { return m_nReleasedDrawObjects; }
+    int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
+
+private:
+    int m_nViewKind = 0;
+    int m_nReleasedDrawObjects = 0;
+    int m_nInvalidatedObjects = 0;
 };

@@ -3,6 +3,8 @@
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 
+#include <functional>
+
 void CViewCutPage::GetViewRect(plat::Rect* rc)
 {
     if (rc) *rc = clientRect();
@@ -42,4 +44,17 @@ void CViewCutPage::ActivateOnClick()
 {
     // The frame's view switching comes with the page framework; the click is kept for now.
     if (m_dwViewState & kViewStateClickActivates) ++m_nActivateClicks;
+CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return nullptr;
+    std::function<CViewCutPage*(plat::Window*)> search = [&](plat::Window* w) -> CViewCutPage* {
+        for (plat::Window* c : w->children()) {
+            auto* page = dynamic_cast<CViewCutPage*>(c);
+            if (page && page->isVisible() && page->IsViewKind(viewKind)) return page;
+            if (CViewCutPage* found = search(c)) return found;
+        }
+        return nullptr;
+    };
+    return search(frame);
 }

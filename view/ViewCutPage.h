@@ -38,4 +38,8 @@ public:
 private:
     std::uint32_t m_dwViewState = 0;
     int m_nActivateClicks = 0;
+    // Finding a page by its view kind (what the splitters ask).
+public:
+    // Among the pages of the current child frame, the first shown one of that view kind.
+    static CViewCutPage* FindFramePage(int viewKind);
 };

@@ -137,4 +137,5 @@ void RegisterControlResources()
     plat::resources::addBitmap(kIdbPinOff, [] { return ResPin(false); });
     plat::resources::addBitmap(kIdbTipClose, ResClose);
     plat::resources::addBitmap(kIdbHelpButton, ResHelpButton);
+    RegisterListSplitterResources();
 }

@@ -18,3 +18,16 @@ inline constexpr int kSmallImageChevronRight = 18;
 inline constexpr int kSmallImageChevronsDown = 19;
 inline constexpr int kSmallImageBarArrowDown = 21;
 inline constexpr int kSmallImageCount = 22;
+
+// The report lists' and splitters' pictures: the check-box strip (four 16-pixel cells on white:
+// unchecked, checked, greyed unchecked, greyed checked), the cursors of a row drag inside and
+// outside the list, and the splitter cursors of a bar moving across and down. Registered
+// once; RegisterControlResources registers them too.
+inline constexpr std::uint32_t kIdbCheckStrip = 28604;
+inline constexpr int kCheckStripCell = 16;
+inline constexpr int kCheckStripCells = 4;
+inline constexpr std::uint32_t kIdcDragInside = 28547;
+inline constexpr std::uint32_t kIdcDragOutside = 28548;
+inline constexpr std::uint32_t kIdcSplitAcross = 28549;
+inline constexpr std::uint32_t kIdcSplitDown = 28551;
+void RegisterListSplitterResources();

@@ -161,6 +161,28 @@ std::string_view utf8Cut(std::string_view utf8, std::size_t maxBytes)
     return utf8.substr(0, pos);
 }
 
+std::size_t utf8CharCount(std::string_view utf8)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 || i == 0)
+            ++n;
+    return n;
+}
+
+std::string_view utf8FirstChars(std::string_view utf8, std::size_t n)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80)
+            continue;
+        if (seen == n)
+            return utf8.substr(0, i);
+        ++seen;
+    }
+    return utf8;
+}
+
 std::size_t gbkLength(std::string_view utf8)
 {
     if (isAscii(utf8))

@@ -29,6 +29,11 @@ std::string_view gbkCut(std::string_view gbk, std::size_t maxBytes);
 // Longest prefix of a UTF-8 string of at most maxBytes bytes that never splits a character.
 std::string_view utf8Cut(std::string_view utf8, std::size_t maxBytes);
 
+// Characters (code points) of a UTF-8 string, and its first n characters (all when fewer);
+// a stray continuation byte counts with the character before it.
+std::size_t utf8CharCount(std::string_view utf8);
+std::string_view utf8FirstChars(std::string_view utf8, std::size_t n);
+
 // Byte count of the text once converted to GBK.
 std::size_t gbkLength(std::string_view utf8);
 

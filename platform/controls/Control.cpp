@@ -37,6 +37,7 @@ bool Control::createControl(Window& parent, const Rect& rect, std::uint32_t id, 
 Control::~Control() {
   // The hook may outlive this object with the widget; it must not call back.
   if (paintHook_) delete paintHook_;
+  if (frame_) QObject::disconnect(frame_, &QObject::destroyed, nullptr, nullptr);
 }
 
 std::uint32_t Control::drawState() const {
@@ -77,6 +78,58 @@ void Control::setPainter(ControlPainter* painter) {
     QObject::connect(hook, &QObject::destroyed, [this] { paintHook_ = nullptr; });
   }
   w->update();
+}
+
+namespace {
+
+// Draws the frame over the control: a child above everything else that the mouse passes.
+class FrameOverlay : public QWidget {
+ public:
+  explicit FrameOverlay(QWidget* control) : QWidget(control) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    new detail::EventHook(control, [this, control](QEvent* e) {
+      if (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::ChildAdded) {
+        setGeometry(0, 0, control->width(), control->height());
+        raise();
+      }
+      return false;
+    });
+    setGeometry(0, 0, control->width(), control->height());
+    raise();
+    show();
+  }
+  QColor color;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(color);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(0, 0, width() - 1, height() - 1);
+  }
+};
+
+}  // namespace
+
+void Control::setFrameColor(Color c) {
+  frameColor_ = c;
+  QWidget* w = widget();
+  if (!w) return;
+  if (c == kNoColor) {
+    if (frame_) frame_->hide();
+    return;
+  }
+  if (!frame_) {
+    auto* overlay = new FrameOverlay(w);
+    frame_ = overlay;
+    QObject::connect(overlay, &QObject::destroyed, [this] { frame_ = nullptr; });
+  }
+  static_cast<FrameOverlay*>(frame_)->color = QColor(redOf(c), greenOf(c), blueOf(c));
+  frame_->show();
+  frame_->raise();
+  frame_->update();
 }
 
 void Control::setFont(const Font& font) {

@@ -35,6 +35,11 @@ class Control : public Window {
   // The ODS_* bits the painter is given now.
   std::uint32_t drawState() const;
 
+  // A one-pixel frame drawn over the control's edge in that colour after the control paints
+  // itself (kNoColor: none). The frame takes no input.
+  void setFrameColor(Color c);
+  Color frameColor() const { return frameColor_; }
+
   void setFont(const Font& font);
   const Font& font() const { return font_; }
   // The control's text (the caption of a button, the content of an edit).
@@ -81,6 +86,8 @@ class Control : public Window {
   Font font_;
   ControlPainter* painter_ = nullptr;
   QObject* paintHook_ = nullptr;  // lives with the widget
+  Color frameColor_ = kNoColor;
+  QWidget* frame_ = nullptr;  // the overlay that draws it; lives with the widget
 };
 
 }  // namespace plat

@@ -346,6 +346,7 @@ inline constexpr std::uint32_t TBS_VERT = 0x2;
 inline constexpr std::uint32_t TBS_NOTICKS = 0x10;
 inline constexpr std::uint32_t SBS_HORZ = 0x0;
 inline constexpr std::uint32_t SBS_VERT = 0x1;
+inline constexpr std::uint32_t SBS_LEFTALIGN = 0x2;  // a vertical bar at the left of its rectangle
 inline constexpr std::uint32_t DTS_UPDOWN = 0x1;
 inline constexpr std::uint32_t DTS_SHOWNONE = 0x2;
 inline constexpr std::uint32_t DTS_SHORTDATEFORMAT = 0x0;

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
+#include "platform/ui/WindowInternal.h"
 
 namespace plat {
 
@@ -121,11 +123,53 @@ class PaintWatcher : public QObject {
   ListView* view_;
 };
 
+// The tree behind the list: with LVS_OWNERDRAWFIXED every row goes whole to the list's owner
+// (or the list itself, through reflection) as WM_DRAWITEM.
+class ListTree : public QTreeWidget {
+ public:
+  explicit ListTree(ListView* view) : view_(view) {}
+
+ protected:
+  void drawRow(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!view_->ownerDrawRows() || index.parent().isValid()) {
+      QTreeWidget::drawRow(p, option, index);
+      return;
+    }
+    DrawItemStruct dis;
+    dis.ctlType = ODT_LISTVIEW;
+    dis.ctlId = view_->controlId();
+    dis.hwndItem = view_->id();
+    dis.itemId = std::uint32_t(index.row());
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemData = view_->getItemData(index.row());
+    if (option.state & QStyle::State_Selected) dis.itemState |= ODS_SELECTED;
+    if (currentIndex().row() == index.row() && hasFocus()) dis.itemState |= ODS_FOCUS;
+    // The row spans the columns; in the list's client coordinates, as the owner measures.
+    const QRect r = option.rect;
+    const QPoint at = viewport()->mapTo(this, QPoint(0, 0));
+    bool drew = false;
+    p->save();
+    p->translate(-at);
+    detail::paintThroughDc(*p, Rect{r.left() + at.x(), r.top() + at.y(), r.right() + 1 + at.x(), r.bottom() + 1 + at.y()},
+                           [&](Dc& dc, const Rect& rc) {
+                             dc.fillSolidRect(rc, view_->bkColor());
+                             dis.dc = &dc;
+                             dis.rcItem = rc;
+                             drew = detail::sendDrawItem(view_->parent(), dis);
+                           });
+    p->restore();
+    if (!drew) QTreeWidget::drawRow(p, option, index);
+  }
+
+ private:
+  ListView* view_;
+};
+
 }  // namespace
 
 bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
   lvStyle_ = style;
-  auto* t = new QTreeWidget;
+  auto* t = new ListTree(this);
   tree_ = t;
   t->setHeader(new ListHeader(this));
   t->setRootIsDecorated(false);
@@ -155,7 +199,7 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     nm.lParam = getItemData(i);
     notifyParent(nm.hdr);
   };
-  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, [this, stateChanged] {
+  auto diffStates = [this, stateChanged] {
     const int n = getItemCount();
     lastStates_.resize(n, 0);
     for (int i = 0; i < n; ++i) {
@@ -166,6 +210,31 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
       stateChanged(i, now, old);
       if (!exists()) return;
     }
+  };
+  QObject::connect(t, &QTreeWidget::itemSelectionChanged, t, diffStates);
+  // The focus mark moves apart from the selection (a click selects, then focuses).
+  QObject::connect(t, &QTreeWidget::currentItemChanged, t, diffStates);
+  // The viewport gets the mouse: its presses, releases and moves reach the list's handlers,
+  // then the tree's own handling unless a handler called skipDefaultMouse.
+  new detail::EventHook(t->viewport(), [this](QEvent* e) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: break;
+      default: return false;
+    }
+    Msg m;
+    if (!tree_ || !detail::inputMessage(e, tree_->viewport(), this, &m)) return false;
+    const bool outer = !viewportMouse_;
+    viewportMouse_ = true;
+    skipMouseDefault_ = false;
+    QPointer<QWidget> guard(tree_->viewport());
+    windowProc(m.message, m.wParam, m.lParam);
+    if (!guard) return true;  // the list went with its handler
+    const bool skip = skipMouseDefault_;
+    if (outer) viewportMouse_ = false;
+    return skip;
   });
   QObject::connect(t, &QTreeWidget::itemChanged, t, [this, stateChanged](QTreeWidgetItem* it, int col) {
     if (col != 0 || !(lvEx_ & LVS_EX_CHECKBOXES)) return;

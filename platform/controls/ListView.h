@@ -164,6 +164,10 @@ class ListView : public Control {
   void setHeaderOwnerDraw(bool on);
   bool headerOwnerDraw() const { return headerOwnerDraw_; }
 
+  // LVS_OWNERDRAWFIXED: each row is drawn whole by the owner (WM_DRAWITEM, ODT_LISTVIEW, the
+  // row's rectangle in client coordinates), offered to the list itself first by reflection.
+  bool ownerDrawRows() const { return (lvStyle_ & LVS_OWNERDRAWFIXED) != 0; }
+
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
   bool sortItems(const CompareFn& compare, std::uintptr_t param);
@@ -193,6 +197,11 @@ class ListView : public Control {
 
  protected:
   void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+  // A mouse handler reached from a press, release or move on the list's rows keeps the tree's
+  // own handling (selection, drags) from following.
+  void skipDefaultMouse() { skipMouseDefault_ = true; }
+  // True while a handler runs for mouse input on the rows (the tree's handling follows it).
+  bool inViewportMouse() const { return viewportMouse_; }
 
  private:
   QTreeWidgetItem* itemAt(int index) const;
@@ -211,6 +220,8 @@ class ListView : public Control {
   QLineEdit* editor_ = nullptr;
   std::vector<std::uint32_t> lastStates_;
   bool headerOwnerDraw_ = false;
+  bool viewportMouse_ = false;
+  bool skipMouseDefault_ = false;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Cursor.h"
+#include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
@@ -38,8 +39,8 @@ bool SplitterWindow::createStatic(Window& parent, int rows, int cols, std::uint3
     for (int r = 0; r < outer->rows_; ++r)
       for (int c = 0; c < outer->cols_; ++c)
         if (outer->idFromRowCol(r, c) == id) {
-          const auto ys = outer->positions(outer->rowInfo_);
-          const auto xs = outer->positions(outer->colInfo_);
+          const auto ys = outer->rowStarts();
+          const auto xs = outer->columnStarts();
           p.rect = Rect{xs[c], ys[r], xs[c] + outer->colInfo_[c].current, ys[r] + outer->rowInfo_[r].current};
         }
   }
@@ -56,7 +57,12 @@ std::uint32_t SplitterWindow::idFromRowCol(int row, int col) const {
 
 Window* SplitterWindow::pane(int row, int col) const {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_) return nullptr;
-  return childById(idFromRowCol(row, col));
+  const std::uint32_t want = idFromRowCol(row, col);
+  // A replaced pane keeps its id beside the new window's; the newer one holds the place.
+  for (const auto& [paneId, window] : replaced_)
+    if (paneId == want)
+      if (Window* w = Window::fromId(window); w && w->parent() == this && w->controlId() == want) return w;
+  return childById(want);
 }
 
 bool SplitterWindow::isChildPane(const Window* w, int* row, int* col) const {
@@ -71,13 +77,59 @@ bool SplitterWindow::isChildPane(const Window* w, int* row, int* col) const {
   return false;
 }
 
+bool SplitterWindow::replacePane(Window& old, Window& replacement) {
+  int row = -1, col = -1;
+  if (&old == &replacement || !isChildPane(&old, &row, &col)) return false;
+  if (replacement.parent() != this && !replacement.setParent(*this)) return false;
+  const std::uint32_t paneId = idFromRowCol(row, col);
+  replacement.setControlId(paneId);
+  std::erase_if(replaced_, [&](const auto& e) { return e.first == paneId; });
+  replaced_.push_back({paneId, replacement.id()});
+  return true;
+}
+
+void SplitterWindow::setSplitterSizes(int barWidth, int barHeight, int gapX, int gapY) {
+  barW_ = std::max(1, barWidth);
+  barH_ = std::max(1, barHeight);
+  gapX_ = std::max(0, gapX);
+  gapY_ = std::max(0, gapY);
+}
+
+void SplitterWindow::setActivePane(int row, int col, Window* w) {
+  Window* target = w ? w : pane(row, col);
+  if (!target) return;
+  activeRow_ = row;
+  activeCol_ = col;
+  target->setFocus();
+}
+
+Window* SplitterWindow::getActivePane(int* row, int* col) const {
+  // The pane that holds the focus, or the one made active last.
+  for (Window* f = Window::fromId(Window::focus()); f; f = f->parent()) {
+    if (f->parent() != this) continue;
+    int r = -1, c = -1;
+    if (isChildPane(f, &r, &c)) {
+      if (row) *row = r;
+      if (col) *col = c;
+      return f;
+    }
+    break;
+  }
+  Window* p = pane(activeRow_, activeCol_);
+  if (p) {
+    if (row) *row = activeRow_;
+    if (col) *col = activeCol_;
+  }
+  return p;
+}
+
 View* SplitterWindow::createView(int row, int col, const std::string& viewClass, Size initial, Document* doc) {
   if (!exists() || row < 0 || col < 0 || row >= rows_ || col >= cols_ || pane(row, col)) return nullptr;
   std::unique_ptr<View> v = ClassRegistry::create<View>(viewClass);
   if (!v) return nullptr;
   rowInfo_[row].ideal = initial.cy;
   colInfo_[col].ideal = initial.cx;
-  if (!v->createView(*this, Rect{0, 0, initial.cx, initial.cy}, idFromRowCol(row, col), doc)) return nullptr;
+  if (!v->createView(*this, Rect{0, 0, initial.cx, initial.cy}, idFromRowCol(row, col), doc, paneStyle_)) return nullptr;
   View* raw = v.get();
   owned_.push_back(std::move(v));
   recalcLayout();
@@ -139,32 +191,42 @@ void layoutLines(std::vector<int>& current, const std::vector<int>& ideal, const
 
 }  // namespace
 
-std::vector<int> SplitterWindow::positions(const std::vector<Line>& lines) const {
+std::vector<int> SplitterWindow::positions(const std::vector<Line>& lines, int gap, int origin) const {
   std::vector<int> out;
-  int at = 0;
+  int at = origin;
   for (const Line& l : lines) {
     out.push_back(at);
-    at += l.current + kBarSize;
+    at += l.current + gap;
   }
   return out;
 }
 
-void SplitterWindow::recalcLayout() {
-  if (!exists()) return;
-  const Rect cr = clientRect();
-  auto apply = [](std::vector<Line>& lines, int total) {
+Rect SplitterWindow::insideRect() const {
+  Rect r = clientRect();
+  r.deflate(border_, border_);
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+void SplitterWindow::layoutRowsAndColumns() {
+  const Rect in = insideRect();
+  auto apply = [](std::vector<Line>& lines, int total, int gap) {
     std::vector<int> cur(lines.size()), ideal, minimum;
     for (const Line& l : lines) {
       ideal.push_back(l.ideal);
       minimum.push_back(l.minimum);
     }
-    layoutLines(cur, ideal, minimum, total, kBarSize);
+    layoutLines(cur, ideal, minimum, total, gap);
     for (std::size_t i = 0; i < lines.size(); ++i) lines[i].current = cur[i];
   };
-  apply(rowInfo_, cr.height());
-  apply(colInfo_, cr.width());
-  const auto ys = positions(rowInfo_);
-  const auto xs = positions(colInfo_);
+  apply(rowInfo_, in.height(), gapY_);
+  apply(colInfo_, in.width(), gapX_);
+}
+
+void SplitterWindow::placePanes() {
+  const auto ys = rowStarts();
+  const auto xs = columnStarts();
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c)
       if (Window* w = pane(r, c)) {
@@ -173,21 +235,29 @@ void SplitterWindow::recalcLayout() {
         w->moveWindow(Rect{xs[c], ys[r], xs[c] + cx, ys[r] + cy});
         w->show(cx > 0 && cy > 0 ? SW_SHOWNA : SW_HIDE);
       }
+}
+
+void SplitterWindow::recalcLayout() {
+  if (!exists()) return;
+  layoutRowsAndColumns();
+  placePanes();
   invalidate();
 }
 
 Rect SplitterWindow::rowBarRect(int bar) const {
   if (bar < 0 || bar >= rows_ - 1) return {};
-  const auto ys = positions(rowInfo_);
+  const auto ys = rowStarts();
+  const Rect in = insideRect();
   const int top = ys[bar] + rowInfo_[bar].current;
-  return Rect{0, top, clientRect().width(), top + kBarSize};
+  return Rect{in.left, top, in.right, top + std::max(1, gapY_)};
 }
 
 Rect SplitterWindow::columnBarRect(int bar) const {
   if (bar < 0 || bar >= cols_ - 1) return {};
-  const auto xs = positions(colInfo_);
+  const auto xs = columnStarts();
+  const Rect in = insideRect();
   const int left = xs[bar] + colInfo_[bar].current;
-  return Rect{left, 0, left + kBarSize, clientRect().height()};
+  return Rect{left, in.top, left + std::max(1, gapX_), in.bottom};
 }
 
 int SplitterWindow::rowBarAt(Point p) const {
@@ -204,9 +274,37 @@ int SplitterWindow::columnBarAt(Point p) const {
 
 void SplitterWindow::onSize(std::uint32_t, int, int) { recalcLayout(); }
 
+void SplitterWindow::drawAllSplitBars(Dc* dc) {
+  for (int i = 0; i < rows_ - 1; ++i) onDrawSplitter(dc, kSplitBar, rowBarRect(i));
+  for (int i = 0; i < cols_ - 1; ++i) onDrawSplitter(dc, kSplitBar, columnBarRect(i));
+  for (int i = 0; i < rows_ - 1; ++i)
+    for (int j = 0; j < cols_ - 1; ++j) {
+      const Rect a = rowBarRect(i);
+      const Rect b = columnBarRect(j);
+      const Rect x{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+      if (!x.isEmpty()) onDrawSplitter(dc, kSplitIntersection, x);
+    }
+}
+
 void SplitterWindow::onPaint(Dc& dc) {
-  for (int i = 0; i < rows_ - 1; ++i) dc.fillSolidRect(rowBarRect(i), kBarFace);
-  for (int i = 0; i < cols_ - 1; ++i) dc.fillSolidRect(columnBarRect(i), kBarFace);
+  if (border_ > 0) onDrawSplitter(&dc, kSplitBorder, clientRect());
+  drawAllSplitBars(&dc);
+}
+
+void SplitterWindow::onDrawSplitter(Dc* dc, SplitType type, const Rect& r) {
+  if (!dc) {
+    invalidateRect(r, true);
+    return;
+  }
+  if (type == kSplitBorder) {
+    Rect in = r;
+    for (int i = 0; i < border_; ++i) {
+      dc->frameRect(in, Brush(kBarFace));
+      in.deflate(1, 1);
+    }
+    return;
+  }
+  dc->fillSolidRect(r, kBarFace);
 }
 
 bool SplitterWindow::onSetCursor(WindowId window, int hitTest, MsgId mouseMsg) {
@@ -233,26 +331,60 @@ void SplitterWindow::onInvertTracker(const Rect& r) {
   dc->dc().invertRect(r);
 }
 
+void SplitterWindow::trackLimits(bool rowBar, int bar, int* lo, int* hi) const {
+  // The bar may move between the start of its pane and the end of the next one.
+  const auto starts = rowBar ? rowStarts() : columnStarts();
+  const auto& lines = rowBar ? rowInfo_ : colInfo_;
+  const int thick = rowBar ? barH_ : barW_;
+  *lo = starts[bar];
+  *hi = std::max(*lo, starts[bar + 1] + lines[bar + 1].current - thick);
+}
+
+Rect SplitterWindow::trackerAt(bool rowBar, int bar, int at) const {
+  Rect r = rowBar ? rowBarRect(bar) : columnBarRect(bar);
+  if (rowBar) {
+    r.top = at;
+    r.bottom = at + barH_;
+  } else {
+    r.left = at;
+    r.right = at + barW_;
+  }
+  return r;
+}
+
+void SplitterWindow::trackRowSize(int y, int row) {
+  if (row < 0 || row + 1 >= rows_) return;
+  const auto starts = rowStarts();
+  const int both = rowInfo_[row].current + rowInfo_[row + 1].current;
+  rowInfo_[row].ideal = std::max(0, y - starts[row]);
+  if (rowInfo_[row].ideal < rowInfo_[row].minimum) rowInfo_[row].ideal = 0;  // too small: it goes
+  if (row + 1 < rows_ - 1) rowInfo_[row + 1].ideal = std::max(0, both - rowInfo_[row].ideal);
+}
+
+void SplitterWindow::trackColumnSize(int x, int col) {
+  if (col < 0 || col + 1 >= cols_) return;
+  const auto starts = columnStarts();
+  const int both = colInfo_[col].current + colInfo_[col + 1].current;
+  colInfo_[col].ideal = std::max(0, x - starts[col]);
+  if (colInfo_[col].ideal < colInfo_[col].minimum) colInfo_[col].ideal = 0;
+  if (col + 1 < cols_ - 1) colInfo_[col + 1].ideal = std::max(0, both - colInfo_[col].ideal);
+}
+
+void SplitterWindow::applyTrack(bool rowBar, int bar, int at) {
+  if (rowBar) trackRowSize(at, bar);
+  else trackColumnSize(at, bar);
+  recalcLayout();
+}
+
 void SplitterWindow::track(bool rowBar, int bar, Point start) {
   const Rect first = rowBar ? rowBarRect(bar) : columnBarRect(bar);
   const int origin = rowBar ? first.top : first.left;
   const int pos0 = rowBar ? start.y : start.x;
-  // The bar may move between the start of its pane and the end of the next one.
-  const auto starts = positions(rowBar ? rowInfo_ : colInfo_);
-  const auto& lines = rowBar ? rowInfo_ : colInfo_;
-  const int lo = starts[bar];
-  const int hi = starts[bar + 1] + lines[bar + 1].current - kBarSize;
-  Rect tracker = first;
+  int lo = 0, hi = 0;
+  trackLimits(rowBar, bar, &lo, &hi);
+  Rect tracker = trackerAt(rowBar, bar, origin);
   auto moveTo = [&](int at) {
-    at = std::clamp(at, lo, std::max(lo, hi));
-    Rect r = first;
-    if (rowBar) {
-      r.top = at;
-      r.bottom = at + kBarSize;
-    } else {
-      r.left = at;
-      r.right = at + kBarSize;
-    }
+    const Rect r = trackerAt(rowBar, bar, std::clamp(at, lo, hi));
     if (r == tracker) return;
     onInvertTracker(tracker);
     tracker = r;
@@ -276,14 +408,48 @@ void SplitterWindow::track(bool rowBar, int bar, Point start) {
   });
   if (capture() == id()) releaseCapture();
   onInvertTracker(tracker);
-  if (!accepted) return;
-  const int at = rowBar ? tracker.top : tracker.left;
-  auto& info = rowBar ? rowInfo_ : colInfo_;
-  // The two panes beside the bar share their space anew.
-  const int both = info[bar].current + info[bar + 1].current;
-  info[bar].ideal = at - lo;
-  if (bar + 1 < int(info.size()) - 1) info[bar + 1].ideal = std::max(0, both - info[bar].ideal);
-  recalcLayout();
+  if (!accepted || !exists()) return;
+  applyTrack(rowBar, bar, rowBar ? tracker.top : tracker.left);
+}
+
+bool SplitterWindow::startKeyboardTracking(bool rowBar, int bar) {
+  if (kbd_.active || bar < 0 || bar >= (rowBar ? rows_ : cols_) - 1) return false;
+  const Rect b = rowBar ? rowBarRect(bar) : columnBarRect(bar);
+  kbd_ = KeyboardTrack{true, rowBar, bar, trackerAt(rowBar, bar, rowBar ? b.top : b.left)};
+  setFocus();
+  setCapture();
+  onInvertTracker(kbd_.tracker);
+  return true;
+}
+
+void SplitterWindow::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) {
+  if (!kbd_.active) {
+    defaultProc();
+    return;
+  }
+  const bool rowBar = kbd_.rowBar;
+  int at = rowBar ? kbd_.tracker.top : kbd_.tracker.left;
+  int step = 0;
+  if (vk == (rowBar ? VK_UP : VK_LEFT)) step = -kKeyboardStep;
+  if (vk == (rowBar ? VK_DOWN : VK_RIGHT)) step = kKeyboardStep;
+  if (step) {
+    int lo = 0, hi = 0;
+    trackLimits(rowBar, kbd_.bar, &lo, &hi);
+    const Rect r = trackerAt(rowBar, kbd_.bar, std::clamp(at + step, lo, hi));
+    if (r != kbd_.tracker) {
+      onInvertTracker(kbd_.tracker);
+      kbd_.tracker = r;
+      onInvertTracker(kbd_.tracker);
+    }
+    return;
+  }
+  if (vk != VK_RETURN && vk != VK_ESCAPE) return;  // other keys are used up while tracking
+  const KeyboardTrack done = kbd_;
+  kbd_ = KeyboardTrack{};
+  onInvertTracker(done.tracker);
+  if (capture() == id()) releaseCapture();
+  at = rowBar ? done.tracker.top : done.tracker.left;
+  if (vk == VK_RETURN) applyTrack(rowBar, done.bar, at);
 }
 
 LParam SplitterWindow::windowProc(MsgId msg, WParam w, LParam l) {

@@ -19,13 +19,13 @@ View::~View() {
   if (doc_) doc_->removeView(this);
 }
 
-bool View::createView(Window& parent, const Rect& rect, std::uint32_t id, Document* doc) {
+bool View::createView(Window& parent, const Rect& rect, std::uint32_t id, Document* doc, std::uint32_t style) {
   if (doc && doc_ != doc) doc->addView(this);
   CreateParams p;
   p.parent = &parent;
   p.rect = rect.isEmpty() ? parent.clientRect() : rect;
   p.id = id;
-  p.style = WS_CHILD | WS_VISIBLE;
+  p.style = style | WS_CHILD;
   frame_ = FrameWindow::frameOf(&parent);
   if (!create(p)) {
     if (doc_) doc_->removeView(this);

@@ -22,7 +22,9 @@ class View : public Window, public CmdTarget {
   ~View() override;
 
   // Creates the view window as a child of parent; doc (may be null) gets the view.
-  bool createView(Window& parent, const Rect& rect, std::uint32_t id, Document* doc);
+  // style: WS_CHILD | WS_VISIBLE, with WS_BORDER for a pane that keeps a one-pixel border.
+  bool createView(Window& parent, const Rect& rect, std::uint32_t id, Document* doc,
+                  std::uint32_t style = WS_CHILD | WS_VISIBLE);
 
   Document* document() const { return doc_; }
   FrameWindow* parentFrame() const;

@@ -169,6 +169,7 @@ struct App::Impl {
   std::unique_ptr<AppFilter> filter;
   std::vector<std::function<void()>> exitHandlers;
   QMetaObject::Connection aboutToBlock;
+  QMetaObject::Connection appState;
 
   void exitAll() {
     for (QEventLoop* l : loops) l->exit(code);
@@ -205,11 +206,20 @@ App::App(int& argc, char** argv) : d_(std::make_unique<Impl>()) {
     Impl* d = d_.get();
     d->aboutToBlock = QObject::connect(disp, &QAbstractEventDispatcher::aboutToBlock, qApp, [d] { d->runIdle(); });
   }
+  // The program's activation, as the original platform told every top-level window of it.
+  d_->appState = QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp,
+                                  [active = std::make_shared<bool>(false)](Qt::ApplicationState s) {
+                                    const bool now = s == Qt::ApplicationActive;
+                                    if (now == *active) return;
+                                    *active = now;
+                                    detail::broadcastActivateApp(now);
+                                  });
 }
 
 App::~App() {
   detail::destroyAllWindows();
   QObject::disconnect(d_->aboutToBlock);
+  QObject::disconnect(d_->appState);
   if (qApp && d_->filter) qApp->removeEventFilter(d_->filter.get());
   // Pending deferred deletes of destroyed windows run before the application goes.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -22,6 +22,9 @@ inline constexpr MsgId WM_CREATE = 0x0001;
 inline constexpr MsgId WM_DESTROY = 0x0002;
 inline constexpr MsgId WM_MOVE = 0x0003;
 inline constexpr MsgId WM_SIZE = 0x0005;
+// A top-level window became active or inactive: wParam WA_ACTIVE / WA_INACTIVE, lParam the id
+// of the other window (0 when it is not one of ours).
+inline constexpr MsgId WM_ACTIVATE = 0x0006;
 inline constexpr MsgId WM_SETFOCUS = 0x0007;
 inline constexpr MsgId WM_KILLFOCUS = 0x0008;
 inline constexpr MsgId WM_ENABLE = 0x000A;
@@ -33,6 +36,9 @@ inline constexpr MsgId WM_QUIT = 0x0012;
 inline constexpr MsgId WM_ERASEBKGND = 0x0014;
 inline constexpr MsgId WM_SHOWWINDOW = 0x0018;
 inline constexpr MsgId WM_SYSCOLORCHANGE = 0x0015;  // sent by the program after it changed colours
+// The application became active (wParam 1) or inactive (wParam 0); every top-level window of
+// the program gets it.
+inline constexpr MsgId WM_ACTIVATEAPP = 0x001C;
 inline constexpr MsgId WM_SETCURSOR = 0x0020;
 inline constexpr MsgId WM_COPYDATA = 0x004A;
 inline constexpr MsgId WM_NOTIFY = 0x004E;
@@ -164,6 +170,10 @@ inline constexpr std::uint32_t KF_EXTENDED = 0x0100;
 inline constexpr std::uint32_t KF_ALTDOWN = 0x2000;
 inline constexpr std::uint32_t KF_REPEAT = 0x4000;
 inline constexpr std::uint32_t KF_UP = 0x8000;
+
+// WM_ACTIVATE states.
+inline constexpr WParam WA_INACTIVE = 0;
+inline constexpr WParam WA_ACTIVE = 1;
 
 // WM_SIZE types, WM_ERASEBKGND/WM_SETCURSOR hit-test values.
 inline constexpr std::uint32_t SIZE_RESTORED = 0;

@@ -973,6 +973,19 @@ void ipcPublished(WindowId id, bool on) {
   if (it != reg.windows.end()) it->second->published = on;
 }
 
+void broadcastActivateApp(bool active) {
+  std::vector<WindowId> tops;
+  {
+    auto& reg = registry();
+    std::lock_guard lock(reg.mutex);
+    for (auto& [id, wp] : reg.windows)
+      if (!wp->parent && !wp->destroying) tops.push_back(id);
+  }
+  std::sort(tops.begin(), tops.end());
+  for (WindowId id : tops)
+    if (Window* w = Window::fromId(id)) w->windowProc(WM_ACTIVATEAPP, active ? 1 : 0, 0);
+}
+
 void destroyAllWindows() {
   for (;;) {
     WindowId first = 0;
@@ -1225,6 +1238,15 @@ bool WindowPrivate::route(QEvent* e) {
     case QEvent::Leave:
       self->windowProc(WM_MOUSELEAVE, 0, 0);
       return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      if (!w->isWindow()) return false;
+      const bool on = e->type() == QEvent::WindowActivate;
+      QWidget* other = on ? nullptr : QApplication::activeWindow();
+      Window* ow = other && other != w ? detail::windowAt(other) : nullptr;
+      self->windowProc(WM_ACTIVATE, on ? WA_ACTIVE : WA_INACTIVE, ow ? LParam(ow->id()) : 0);
+      return false;
+    }
     case QEvent::Resize:
     case QEvent::Move:
       syncGeometry();

@@ -127,6 +127,8 @@ Mailbox* makeMailbox(WindowPrivate* d);
 void dropMailbox(Mailbox* box, bool later);
 // Destroys every window (App's end).
 void destroyAllWindows();
+// WM_ACTIVATEAPP to every top-level window, in creation order.
+void broadcastActivateApp(bool active);
 // Ipc's index follows titles and destruction.
 void ipcWindowChanged(WindowId id, bool gone);
 void ipcPublished(WindowId id, bool on);

@@ -6,6 +6,20 @@
 
 namespace {
 
+TEST(Utf8Text, CharactersAreCodePoints)
+{
+    EXPECT_EQ(plat::utf8CharCount(""), 0u);
+    EXPECT_EQ(plat::utf8CharCount("abc"), 3u);
+    EXPECT_EQ(plat::utf8CharCount("上海A"), 3u);
+    EXPECT_EQ(plat::utf8FirstChars("上海浦东", 2), "上海");
+    EXPECT_EQ(plat::utf8FirstChars("ab上", 3), "ab上");
+    EXPECT_EQ(plat::utf8FirstChars("ab", 5), "ab");
+    EXPECT_EQ(plat::utf8FirstChars("ab", 0), "");
+    // A stray continuation byte stays with the character before it.
+    EXPECT_EQ(plat::utf8CharCount("a\x80b"), 2u);
+    EXPECT_EQ(plat::utf8FirstChars("a\x80b", 1), "a\x80");
+}
+
 TEST(GbkText, KnownCodesRoundTrip)
 {
     struct Case {

@@ -120,6 +120,70 @@ TEST_F(ListViewTest, SelectionChangeAndChecksNotifyTheParent) {
   EXPECT_EQ(changes.back().second & LVIS_STATEIMAGEMASK, 2u << 12);
 }
 
+TEST_F(ListViewTest, MovingTheFocusMarkIsAChangeOfItsOwn) {
+  std::vector<std::pair<int, std::uint32_t>> changes;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code == LVN_ITEMCHANGED) {
+      auto* nm = reinterpret_cast<NmListView*>(h);
+      changes.push_back({nm->iItem, nm->uNewState});
+    }
+    return 0;
+  };
+  list.setItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].second, LVIS_SELECTED);
+  list.setItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[1], (std::pair<int, std::uint32_t>{2, LVIS_SELECTED | LVIS_FOCUSED}));
+}
+
+namespace {
+
+// A list that keeps what its mouse handlers saw and can keep the tree from selecting.
+class MouseList : public ListView {
+ public:
+  std::vector<Point> presses;
+  bool keep = false;
+
+ protected:
+  void onLButtonDown(std::uint32_t, Point p) override {
+    presses.push_back(p);
+    if (keep) skipDefaultMouse();
+    else defaultProc();
+  }
+};
+
+}  // namespace
+
+TEST(ListViewMouseTest, PressesOnTheRowsReachTheHandlersBeforeTheTree) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make(300, 200));
+  MouseList list;
+  ASSERT_TRUE(list.create(LVS_REPORT | LVS_SINGLESEL | WS_VISIBLE, Rect{0, 0, 280, 180}, host, 9, 0));
+  list.insertColumn(0, "a", LVCFMT_LEFT, 100);
+  list.insertItem(0, "r0");
+  list.insertItem(1, "r1");
+  Rect r;
+  ASSERT_TRUE(list.getItemRect(1, &r));
+  QWidget* vp = list.treeWidget()->viewport();
+  const QPoint at = vp->mapFrom(list.treeWidget(), QPoint(r.left + 10, (r.top + r.bottom) / 2));
+  auto click = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &release);
+  };
+  list.keep = true;
+  click();
+  ASSERT_EQ(list.presses.size(), 1u);
+  EXPECT_EQ(list.presses[0].y, (r.top + r.bottom) / 2);  // in the list's client coordinates
+  EXPECT_EQ(list.getSelectedCount(), 0);                 // the tree never saw it
+  list.keep = false;
+  click();
+  EXPECT_EQ(list.presses.size(), 2u);
+  EXPECT_EQ(list.getNextItem(-1, LVNI_SELECTED), 1);
+}
+
 TEST_F(ListViewTest, LabelEditSendsBeginAndEndWithTheNewText) {
   int begins = 0;
   std::string endText;

@@ -6,6 +6,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/Dialog.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/paint/Dc.h"
@@ -153,6 +154,77 @@ TEST(BoundControl, ItsStylesAreSetBeforeTheTemplateMakesIt) {
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->buttonType(), std::uint32_t(BS_DEFPUSHBUTTON));
   dlg.destroy();
+}
+
+// A report list that draws its own rows: each row arrives whole, by reflection.
+class RowDrawn : public ListView {
+ public:
+  std::vector<std::uint32_t> rows;
+  std::vector<Rect> rects;
+
+ protected:
+  bool onReflect(MsgId msg, WParam, LParam l, LParam* result) override {
+    if (msg != WM_DRAWITEM) return false;
+    auto* dis = reinterpret_cast<DrawItemStruct*>(l);
+    if (dis->ctlType != ODT_LISTVIEW) return false;
+    rows.push_back(dis->itemId);
+    rects.push_back(dis->rcItem);
+    dis->dc->fillSolidRect(dis->rcItem, dis->itemId == 1 ? rgb(255, 0, 0) : rgb(0, 0, 255));
+    *result = 1;
+    return true;
+  }
+};
+
+TEST(Reflection, OwnerDrawnListRowsAreDrawnWholeByTheList) {
+  Parent host;
+  ASSERT_TRUE(host.make());
+  RowDrawn list;
+  ASSERT_TRUE(list.create(LVS_REPORT | LVS_OWNERDRAWFIXED | WS_VISIBLE, Rect{10, 10, 300, 200}, host, 9, 0));
+  list.insertColumn(0, "a", LVCFMT_LEFT, 80);
+  list.insertColumn(1, "b", LVCFMT_LEFT, 80);
+  for (int i = 0; i < 3; ++i) {
+    list.insertItem(i, "row " + std::to_string(i));
+    list.setItemText(i, 1, "x");
+  }
+  QImage img = plat::test::renderWindow(host);
+  ASSERT_GE(list.rows.size(), 3u);
+  EXPECT_EQ(host.drawItems, 0);
+  Rect r1;
+  ASSERT_TRUE(list.getItemRect(1, &r1));
+  // One call per row (not per cell), over both columns, in the list's client coordinates.
+  for (std::size_t k = 0; k < list.rows.size(); ++k)
+    if (list.rows[k] == 1) {
+      EXPECT_EQ(list.rects[k].top, r1.top);
+      EXPECT_GE(list.rects[k].width(), 160);
+    }
+  const Point inRow1 = list.clientToScreen(Point{120, (r1.top + r1.bottom) / 2});
+  const Point origin = host.clientToScreen(Point{0, 0});
+  EXPECT_EQ(img.pixelColor(inRow1.x - origin.x, inRow1.y - origin.y), QColor(255, 0, 0));
+  // Without the style the list paints its cells itself.
+  RowDrawn plain;
+  ASSERT_TRUE(plain.create(LVS_REPORT | WS_VISIBLE, Rect{10, 210, 300, 290}, host, 10, 0));
+  plain.insertColumn(0, "a", LVCFMT_LEFT, 80);
+  plain.insertItem(0, "r");
+  plat::test::renderWindow(host);
+  EXPECT_TRUE(plain.rows.empty());
+}
+
+TEST(ControlFrame, AFrameColourDrawsOverTheControlsEdge) {
+  Parent host;
+  ASSERT_TRUE(host.make());
+  Button b;
+  ASSERT_TRUE(b.create("x", BS_PUSHBUTTON | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 7));
+  b.setFrameColor(rgb(255, 0, 0));
+  EXPECT_EQ(b.frameColor(), rgb(255, 0, 0));
+  QImage img = plat::test::renderWindow(host);
+  const Point o = b.clientToScreen(Point{0, 0});
+  const Point h = host.clientToScreen(Point{0, 0});
+  EXPECT_EQ(img.pixelColor(o.x - h.x, o.y - h.y + 15), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(o.x - h.x + 79, o.y - h.y + 15), QColor(255, 0, 0));
+  EXPECT_NE(img.pixelColor(o.x - h.x + 40, o.y - h.y + 15), QColor(255, 0, 0));  // inside: the button
+  b.setFrameColor(kNoColor);
+  img = plat::test::renderWindow(host);
+  EXPECT_NE(img.pixelColor(o.x - h.x, o.y - h.y + 15), QColor(255, 0, 0));
 }
 
 }  // namespace

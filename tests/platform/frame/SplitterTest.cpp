@@ -159,3 +159,104 @@ TEST_F(SplitterTest, ScrollViewShowsTheDocumentFromItsPosition) {
   list->send(plat::WM_MOUSEWHEEL, plat::makeWParam(0, std::uint32_t(-plat::WHEEL_DELTA)), 0);
   EXPECT_EQ(list->scrollPosition().y, 60);  // three lines of 20
 }
+
+namespace {
+
+// A splitter that records what it is asked to paint and where its bars are dragged.
+class Painted : public plat::SplitterWindow {
+ public:
+  std::vector<std::pair<SplitType, plat::Rect>> drawn;
+  std::vector<std::pair<int, int>> columnTracks;  // (x, column)
+
+ protected:
+  void onDrawSplitter(plat::Dc* dc, SplitType type, const plat::Rect& r) override {
+    drawn.push_back({type, r});
+    if (dc) dc->fillSolidRect(r, plat::rgb(255, 0, 0));
+  }
+  void trackColumnSize(int x, int col) override {
+    columnTracks.push_back({x, col});
+    SplitterWindow::trackColumnSize(x, col);
+  }
+};
+
+}  // namespace
+
+TEST_F(SplitterTest, GapsBordersAndTheBarPainterAreTheDerivedClasses) {
+  auto* split = child->adopt(std::make_unique<Painted>());
+  ASSERT_TRUE(split->createStatic(*child, 2, 2));
+  split->setSplitterSizes(2, 2, 2, 2);
+  split->setClientBorder(1);
+  split->setPaneStyle(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) ASSERT_NE(split->createView(r, c, "CTestPaneView", plat::Size{100, 80}), nullptr);
+  split->recalcLayout();
+  EXPECT_EQ(split->pane(0, 0)->rectInParent(), (plat::Rect{1, 1, 101, 81}));
+  EXPECT_EQ(split->pane(1, 1)->rectInParent().left, 103);
+  EXPECT_EQ(split->pane(1, 1)->rectInParent().top, 83);
+  EXPECT_TRUE(split->pane(0, 0)->style() & plat::WS_BORDER);
+  EXPECT_EQ(split->columnBarRect(0), (plat::Rect{101, 1, 103, split->clientRect().height() - 1}));
+  split->drawn.clear();
+  QImage img = plat::test::renderWindow(*split);
+  int bars = 0, crossings = 0, borders = 0;
+  for (auto& [type, r] : split->drawn) {
+    bars += type == plat::SplitterWindow::kSplitBar;
+    crossings += type == plat::SplitterWindow::kSplitIntersection;
+    borders += type == plat::SplitterWindow::kSplitBorder;
+  }
+  EXPECT_EQ(bars, 2);
+  EXPECT_EQ(crossings, 1);
+  EXPECT_EQ(borders, 1);
+  EXPECT_EQ(img.pixelColor(102, 40), QColor(255, 0, 0));
+}
+
+TEST_F(SplitterTest, KeyboardTrackingMovesTheTrackerAndReturnPlacesTheBar) {
+  auto* split = child->adopt(std::make_unique<Painted>());
+  ASSERT_TRUE(split->createStatic(*child, 1, 2));
+  ASSERT_NE(split->createView(0, 0, "CTestPaneView", plat::Size{200, 0}), nullptr);
+  ASSERT_NE(split->createView(0, 1, "CTestPaneView", plat::Size{0, 0}), nullptr);
+  EXPECT_FALSE(split->startKeyboardTracking(true, 0));  // no row bar
+  ASSERT_TRUE(split->startKeyboardTracking(false, 0));
+  EXPECT_TRUE(split->isTracking());
+  plat::test::injectKeyStroke(*split, plat::VK_RIGHT);
+  plat::test::injectKeyStroke(*split, plat::VK_RIGHT);
+  plat::test::injectKeyStroke(*split, plat::VK_LEFT);
+  plat::test::injectKeyStroke(*split, plat::VK_RETURN);
+  EXPECT_FALSE(split->isTracking());
+  ASSERT_EQ(split->columnTracks.size(), 1u);
+  EXPECT_EQ(split->columnTracks[0], (std::pair<int, int>{200 + plat::SplitterWindow::kKeyboardStep, 0}));
+  EXPECT_EQ(split->pane(0, 0)->rectInParent().width(), 208);
+  // Esc leaves the bar where it was.
+  ASSERT_TRUE(split->startKeyboardTracking(false, 0));
+  plat::test::injectKeyStroke(*split, plat::VK_LEFT);
+  plat::test::injectKeyStroke(*split, plat::VK_ESCAPE);
+  EXPECT_EQ(split->columnTracks.size(), 1u);
+  EXPECT_EQ(split->pane(0, 0)->rectInParent().width(), 208);
+}
+
+TEST_F(SplitterTest, AReplacedPaneHoldsThePlaceAndTheActivePaneHasTheFocus) {
+  auto* split = child->adopt(std::make_unique<plat::SplitterWindow>());
+  ASSERT_TRUE(split->createStatic(*child, 1, 2));
+  ASSERT_NE(split->createView(0, 0, "CTestPaneView", plat::Size{150, 0}), nullptr);
+  ASSERT_NE(split->createView(0, 1, "CTestPaneView", plat::Size{0, 0}), nullptr);
+  plat::Window* old = split->pane(0, 1);
+  plat::Window other;
+  ASSERT_TRUE(other.createChild(*child, plat::Rect{0, 0, 10, 10}, 77));
+  EXPECT_FALSE(split->replacePane(other, other));
+  ASSERT_TRUE(split->replacePane(*old, other));
+  EXPECT_EQ(other.parent(), split);
+  EXPECT_EQ(split->pane(0, 1), &other);
+  EXPECT_EQ(other.controlId(), split->idFromRowCol(0, 1));
+  EXPECT_EQ(old->controlId(), split->idFromRowCol(0, 1));  // the caller hides or destroys it
+  plat::Window stranger;
+  ASSERT_TRUE(stranger.createChild(*child, plat::Rect{0, 0, 10, 10}, 78));
+  EXPECT_FALSE(split->replacePane(stranger, other));
+  old->show(plat::SW_HIDE);
+  split->recalcLayout();
+  EXPECT_EQ(other.rectInParent().left, 150 + split->gapX());
+
+  split->setActivePane(0, 0);
+  int r = -1, c = -1;
+  EXPECT_EQ(split->getActivePane(&r, &c), split->pane(0, 0));
+  EXPECT_EQ(c, 0);
+  other.destroy();
+}

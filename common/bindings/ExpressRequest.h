@@ -1,0 +1,32 @@
+// The request records handed to the formula library's OstOpenExpress (in process only: they
+// carry addresses that are valid for the call).
+#pragma once
+
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+
+#include <cstdint>
+
+// OstOpenExpress code and request kind of the keyboard lookup window.
+inline constexpr int kExpressCodeLookup = 5;
+inline constexpr std::int32_t kExpressKindKeyboardLookup = 0x600;
+inline constexpr std::int32_t kExpressLookupValue = 80;
+inline constexpr std::uint32_t kLookupFlagPlaced = 1;
+inline constexpr std::uint32_t kLookupFlagTarget = 8;
+
+// Where the lookup window goes (the screen rectangle of its anchor edge) and which window
+// takes what it finds.
+struct KeyboardLookupRecord {
+    plat::Rect rect;
+    plat::WindowId target = 0;
+    std::uint32_t flags = 0;
+};
+
+// The request: an initial text (none), the kind's record, the kind, a value, three unused fields.
+struct ExpressRequest {
+    const char* text = nullptr;
+    void* record = nullptr;
+    std::int32_t kind = 0;
+    std::int32_t value = 0;
+    std::intptr_t reserved[3] = {0, 0, 0};
+};

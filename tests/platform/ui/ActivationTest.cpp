@@ -1,0 +1,76 @@
+// Activation notices: a top-level window hears WM_ACTIVATE when it gains or loses activation,
+// and every top-level window hears WM_ACTIVATEAPP when the program's activation changes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <vector>
+
+#include "UiTestUtil.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+class ActivationListener : public plat::Window {
+ public:
+  struct Note {
+    plat::MsgId msg;
+    plat::WParam w;
+    plat::LParam l;
+  };
+  std::vector<Note> notes;
+  int count(plat::MsgId m, plat::WParam w) const {
+    int n = 0;
+    for (const Note& x : notes) n += x.msg == m && x.w == w;
+    return n;
+  }
+
+ protected:
+  plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override {
+    if (msg == plat::WM_ACTIVATE || msg == plat::WM_ACTIVATEAPP) notes.push_back({msg, w, l});
+    return 0;
+  }
+};
+
+bool makeActivationTop(ActivationListener& w, int x) {
+  plat::CreateParams p;
+  p.style = plat::WS_POPUP | plat::WS_VISIBLE;
+  p.rect = plat::Rect{x, 50, x + 120, 150};
+  return w.create(p);
+}
+
+// What the window system reports when the program gains or loses the activation.
+void setAppState(Qt::ApplicationState s) { emit qApp->applicationStateChanged(s); }
+
+}  // namespace
+
+TEST(ActivationTest, ActivatingAWindowTellsItAndTheOneThatLostIt) {
+  ActivationListener a, b;
+  ASSERT_TRUE(makeActivationTop(a, 10));
+  ASSERT_TRUE(makeActivationTop(b, 200));
+  a.widget()->activateWindow();
+  ASSERT_TRUE(uitest::waitFor([&] { return a.count(plat::WM_ACTIVATE, plat::WA_ACTIVE) > 0; }));
+  b.widget()->activateWindow();
+  ASSERT_TRUE(uitest::waitFor([&] { return b.count(plat::WM_ACTIVATE, plat::WA_ACTIVE) > 0; }));
+  EXPECT_TRUE(uitest::waitFor([&] { return a.count(plat::WM_ACTIVATE, plat::WA_INACTIVE) > 0; }));
+}
+
+TEST(ActivationTest, TheProgramsActivationReachesEveryTopLevelWindowOnce) {
+  ActivationListener a, b;
+  ASSERT_TRUE(makeActivationTop(a, 10));
+  ASSERT_TRUE(makeActivationTop(b, 200));
+  ActivationListener child;
+  ASSERT_TRUE(child.createChild(a, plat::Rect{0, 0, 20, 20}, 5));
+  setAppState(Qt::ApplicationActive);
+  a.notes.clear();
+  b.notes.clear();
+  setAppState(Qt::ApplicationInactive);
+  ASSERT_TRUE(uitest::waitFor([&] { return a.count(plat::WM_ACTIVATEAPP, 0) == 1; }));
+  EXPECT_EQ(b.count(plat::WM_ACTIVATEAPP, 0), 1);
+  EXPECT_TRUE(child.notes.empty());  // children are not told
+  setAppState(Qt::ApplicationActive);
+  ASSERT_TRUE(uitest::waitFor([&] { return a.count(plat::WM_ACTIVATEAPP, 1) == 1; }));
+  EXPECT_EQ(b.count(plat::WM_ACTIVATEAPP, 1), 1);
+  EXPECT_EQ(a.count(plat::WM_ACTIVATEAPP, 0), 1);
+}
