@@ -47,3 +47,23 @@ bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     m_receivedCommands.push_back(id);
     return true;
 }
+
+namespace {
+int g_refreshCount = 0;
+
+void InvalidateTree(plat::Window& w)
+{
+    w.invalidate(true);
+    for (plat::Window* c : w.children())
+        if (c) InvalidateTree(*c);
+}
+} // namespace
+
+void CKtChildFrame::RefreshAllFrames()
+{
+    ++g_refreshCount;
+    for (CKtChildFrame* frame : GetChildFrameList())
+        if (frame->exists()) InvalidateTree(*frame);
+}
+
+int CKtChildFrame::GetRefreshCount() { return g_refreshCount; }

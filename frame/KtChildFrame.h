@@ -33,4 +33,11 @@ protected:
 private:
     plat::WindowId m_focusView = 0;
     std::vector<std::uint32_t> m_receivedCommands;
+
+    // The refresh after a colour, font or option change (the settings controls call it).
+public:
+    // Repaints every child frame with its views; called on one frame for all of them.
+    void RefreshAllFrames();
+    // How many refreshes ran in the process (what the settings tests see).
+    static int GetRefreshCount();
 };

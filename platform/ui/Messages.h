@@ -62,6 +62,16 @@ inline constexpr MsgId WM_APP = 0x8000;
 // registerMessage hands out ids in this range, like the original platform.
 inline constexpr MsgId kRegisteredMessageFirst = 0xC000;
 inline constexpr MsgId kRegisteredMessageLast = 0xFFFF;
+// Activation of top-level windows, system colour changes and the keys a window wants.
+inline constexpr MsgId WM_ACTIVATE = 0x0006;  // wParam WA_*, lParam the other window
+inline constexpr std::uint32_t WA_INACTIVE = 0;
+inline constexpr std::uint32_t WA_ACTIVE = 1;
+inline constexpr std::uint32_t WA_CLICKACTIVE = 2;
+inline constexpr MsgId WM_SYSCOLORCHANGE = 0x0015;
+inline constexpr MsgId WM_GETDLGCODE = 0x0087;
+inline constexpr std::uint32_t DLGC_WANTARROWS = 0x0001;
+inline constexpr std::uint32_t DLGC_WANTTAB = 0x0002;
+inline constexpr std::uint32_t DLGC_WANTALLKEYS = 0x0004;
 
 inline constexpr bool isKeyMessage(MsgId m) { return m >= WM_KEYDOWN && m <= 0x0109; }
 inline constexpr bool isMouseMessage(MsgId m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }

@@ -1074,6 +1074,7 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
       return LParam(n);
     }
     case WM_PAINT: updateWindow(); return 0;
+    case WM_ACTIVATE: onActivate(loWord(w), WindowId(l)); return 0;
     default: return onMessage(msg, w, l);
   }
 }
@@ -1178,6 +1179,14 @@ bool WindowPrivate::route(QEvent* e) {
     case QEvent::Leave:
       self->windowProc(WM_MOUSELEAVE, 0, 0);
       return false;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      if (!w->isWindow()) return false;
+      const bool active = e->type() == QEvent::WindowActivate;
+      Window* other = detail::windowAt(active ? nullptr : QApplication::activeWindow());
+      self->windowProc(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, LParam(other && other != self ? other->id() : 0));
+      return false;
+    }
     case QEvent::Resize:
     case QEvent::Move:
       syncGeometry();
