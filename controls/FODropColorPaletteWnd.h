@@ -10,7 +10,8 @@
 class CFODropColorPaletteWnd : public plat::Window {
 public:
     static constexpr char kWindowName[] = "CFODropColorPaletteWnd";
-    static constexpr plat::LParam kDialogCode = plat::DLGC_WANTALLKEYS | plat::DLGC_WANTTAB | plat::DLGC_WANTARROWS;
+    // All keys, tabs and arrows: 131, the answer the callers rely on.
+    static constexpr plat::LParam kDialogCode = plat::DLGC_WANTCHARS | plat::DLGC_WANTTAB | plat::DLGC_WANTARROWS;
 
     CFODropColorPaletteWnd();
     ~CFODropColorPaletteWnd() override;

@@ -72,6 +72,7 @@ inline constexpr MsgId WM_GETDLGCODE = 0x0087;
 inline constexpr std::uint32_t DLGC_WANTARROWS = 0x0001;
 inline constexpr std::uint32_t DLGC_WANTTAB = 0x0002;
 inline constexpr std::uint32_t DLGC_WANTALLKEYS = 0x0004;
+inline constexpr std::uint32_t DLGC_WANTCHARS = 0x0080;
 
 inline constexpr bool isKeyMessage(MsgId m) { return m >= WM_KEYDOWN && m <= 0x0109; }
 inline constexpr bool isMouseMessage(MsgId m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
