@@ -1,18 +1,15 @@
 #include "chart/DlgSetLineStyle.h"
 
 #include "common/settings/PublicData.h"
+#include "controls/OkCancelTemplate.h"
 #include "platform/controls/ControlConstants.h"
 
 namespace {
 plat::DialogTemplate LineStyleTemplate()
 {
-    plat::DialogTemplate t;
-    t.caption = "设置线条风格";
-    t.rect = {0, 0, 160, 90};
+    plat::DialogTemplate t = OkCancelTemplate("设置线条风格", 160, 90);
     t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "线型", {8, 10, 30, 10});
     t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "线宽", {8, 34, 30, 10});
-    t.add(plat::DlgItemKind::Button, plat::IDOK, "确定", {50, 70, 50, 14}, plat::BS_DEFPUSHBUTTON);
-    t.add(plat::DlgItemKind::Button, plat::IDCANCEL, "取消", {105, 70, 50, 14});
     return t;
 }
 constexpr std::uint32_t kLineComboStyle = plat::WS_VISIBLE | plat::CBS_DROPDOWNLIST | plat::CBS_OWNERDRAWFIXED;

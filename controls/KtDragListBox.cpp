@@ -1,6 +1,7 @@
 #include "controls/KtDragListBox.h"
 
 #include "common/settings/PublicData.h"
+#include "controls/OwnerDrawFrame.h"
 #include "dialogs/CommonTechSetDlg.h"
 #include "dialogs/DlgTableColSetting.h"
 #include "platform/controls/ControlMessages.h"
@@ -66,11 +67,7 @@ void CKtDragListBox::DrawRow(const plat::DrawItemStruct& dis)
     }
     plat::Rect frame = row;
     frame.left += iconWidth;
-    const bool selected = (dis.itemState & plat::ODS_SELECTED) != 0;
-    if (selected && (dis.itemAction & (plat::ODA_DRAWENTIRE | plat::ODA_SELECT)))
-        dc.frameRect(frame, plat::Brush(kSelectionFrame));
-    else if (!selected && (dis.itemAction & plat::ODA_SELECT))
-        dc.frameRect(frame, plat::Brush(plat::rgb(255, 255, 255)));
+    DrawRowSelectionFrame(dc, dis, frame);
 }
 
 bool CKtDragListBox::onReflect(plat::MsgId msg, plat::WParam, plat::LParam l, plat::LParam* result)

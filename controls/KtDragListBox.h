@@ -14,7 +14,6 @@ public:
     static constexpr std::uint8_t kModeIndicators = 3;  // the indicator lists
     static constexpr int kIndicatorIconWidth = 18;
     static constexpr int kIndicatorImage = 12;   // a small line chart in the shared images
-    static constexpr plat::Color kSelectionFrame = 0xFA7D00;
 
     ~CKtDragListBox() override { destroy(); }
 

@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "chart/DlgSetLineStyle.h"
 #include "common/settings/PublicData.h"
+#include "controls/OwnerDrawFrame.h"
 #include "controls/resources/SettingListImages.h"
 #include "dialogs/SysParamSetting.h"
 #include "frame/KtChildFrame.h"
@@ -173,11 +174,7 @@ void CKtListBox::DrawRow(const plat::DrawItemStruct& dis)
     dc.selectFont(oldFont);
 
     const plat::Rect frame = text.empty() ? row : textArea;
-    const bool selected = (dis.itemState & plat::ODS_SELECTED) != 0;
-    if (selected && (dis.itemAction & (plat::ODA_DRAWENTIRE | plat::ODA_SELECT)))
-        dc.frameRect(frame, plat::Brush(kSelectionFrame));
-    else if (!selected && (dis.itemAction & plat::ODA_SELECT))
-        dc.frameRect(frame, plat::Brush(plat::rgb(255, 255, 255)));
+    DrawRowSelectionFrame(dc, dis, frame);
 }
 
 // --- clicks -----------------------------------------------------------------------------------

@@ -33,7 +33,6 @@ public:
     static constexpr int kPaletteHeight = 200;
     static constexpr int kCheckSwatchWidth = 18;
     static constexpr int kColourSwatchWidth = 60;
-    static constexpr plat::Color kSelectionFrame = 0xFA7D00;  // RGB(0, 125, 250)
     static constexpr unsigned kFontDialogFlags = 257;         // CF_SCREENFONTS | CF_EFFECTS
 
     struct ListData {

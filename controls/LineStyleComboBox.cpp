@@ -1,5 +1,6 @@
 #include "controls/LineStyleComboBox.h"
 
+#include "controls/OwnerDrawFrame.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 
@@ -35,24 +36,24 @@ const LineStyleRecord* CLineStyleComboBox::GetRecord(int index) const
     return reinterpret_cast<const LineStyleRecord*>(getItemData(index));
 }
 
-int CLineStyleComboBox::SelectByValue(int32_t value)
+int CLineStyleComboBox::SelectFirst(const std::function<bool(const LineStyleRecord&)>& matches)
 {
     for (int i = 0; i < getCount(); ++i) {
         const LineStyleRecord* r = GetRecord(i);
-        if (r && r->nValue == value) return setCurSel(i);
+        if (r && matches(*r)) return setCurSel(i);
     }
     setCurSel(-1);
     return -1;
 }
 
+int CLineStyleComboBox::SelectByValue(int32_t value)
+{
+    return SelectFirst([value](const LineStyleRecord& r) { return r.nValue == value; });
+}
+
 int CLineStyleComboBox::SelectByTag(uint32_t tag)
 {
-    for (int i = 0; i < getCount(); ++i) {
-        const LineStyleRecord* r = GetRecord(i);
-        if (r && r->dwTag == tag) return setCurSel(i);
-    }
-    setCurSel(-1);
-    return -1;
+    return SelectFirst([tag](const LineStyleRecord& r) { return r.dwTag == tag; });
 }
 
 void CLineStyleComboBox::FreeRecord(const LineStyleRecord* record)
@@ -116,11 +117,7 @@ void CLineStyleComboBox::DrawRow(const plat::DrawItemStruct& dis)
     }
     plat::Rect frame = row;
     if (caption) frame.left += h;
-    const bool selected = (dis.itemState & plat::ODS_SELECTED) != 0;
-    if (selected && (dis.itemAction & (plat::ODA_DRAWENTIRE | plat::ODA_SELECT)))
-        dc.frameRect(frame, plat::Brush(kSelectionFrame));
-    else if (!selected && (dis.itemAction & plat::ODA_SELECT))
-        dc.frameRect(frame, plat::Brush(plat::rgb(255, 255, 255)));
+    DrawRowSelectionFrame(dc, dis, frame);
 }
 
 bool CLineStyleComboBox::onReflect(plat::MsgId msg, plat::WParam, plat::LParam l, plat::LParam* result)

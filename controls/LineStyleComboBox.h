@@ -6,6 +6,7 @@
 #include "platform/controls/OwnerDraw.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,6 @@ public:
     static constexpr int kSampleWidth = 0;
     static constexpr int kSampleColour = 1;
     static constexpr int kSamplePenStyle = 2;
-    static constexpr plat::Color kSelectionFrame = 0xFA7D00;  // RGB(0, 125, 250)
 
     ~CLineStyleComboBox() override { destroy(); }
 
@@ -49,6 +49,7 @@ protected:
 
 private:
     void FreeRecord(const LineStyleRecord* record);
+    int SelectFirst(const std::function<bool(const LineStyleRecord&)>& matches);
 
     int m_nSampleKind = kSampleWidth;
     std::vector<std::unique_ptr<LineStyleRecord>> m_records;

@@ -38,9 +38,14 @@ CNumSpinCtrl::CNumSpinCtrl()
 
 bool CNumSpinCtrl::Create(std::uint32_t style, const plat::Rect& rect, plat::Window& parent, std::uint32_t id)
 {
-    if (!create(style, rect, parent, id)) return false;
-    SetRangeAndDelta(m_dMinimum, m_dMaximum, m_dStep);
-    return true;
+    return create(style, rect, parent, id);
+}
+
+int CNumSpinCtrl::onCreate()
+{
+    const int result = plat::SpinButton::onCreate();
+    if (result != -1) SetRangeAndDelta(m_dMinimum, m_dMaximum, m_dStep);
+    return result;
 }
 
 void CNumSpinCtrl::SetRangeAndDelta(double minimum, double maximum, double step)

@@ -12,8 +12,10 @@ public:
     CNumSpinCtrl();
     ~CNumSpinCtrl() override { destroy(); }
 
-    // Creates the control and applies the stored range and step to it.
+    // Creates the control; its creation applies the stored range and step (onCreate).
     bool Create(std::uint32_t style, const plat::Rect& rect, plat::Window& parent, std::uint32_t id);
+    // Takes over an existing window: the stored range and step are applied again.
+    void PreSubclassWindow() { SetRangeAndDelta(m_dMinimum, m_dMaximum, m_dStep); }
 
     void SetRangeAndDelta(double minimum, double maximum, double step);
     void SetValue(double value);
@@ -32,6 +34,7 @@ public:
     static bool IsSingleFloatFormat(const std::string& format);
 
 protected:
+    int onCreate() override;
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
 
 private:

@@ -35,11 +35,17 @@ bool CQdNumericEdit::Create(std::uint32_t style, const plat::Rect& rect, plat::W
                             std::uint32_t id)
 {
     if (!create(style & ~plat::ES_MULTILINE, rect, parent, id)) return false;
+    PreSubclassWindow();
+    return true;
+}
+
+void CQdNumericEdit::PreSubclassWindow()
+{
+    if (!exists()) return;
     keepWidgetInputOut();
     plat::Edit::setTextColor(m_crText);
     RebuildDisplay();
-    ShowText(0);
-    return true;
+    if (!m_DisplayList.empty()) ShowText(0);
 }
 
 void CQdNumericEdit::SetThousandsSeparator(const std::string& separator)
@@ -545,11 +551,7 @@ plat::LParam CQdNumericEdit::onCopy()
 plat::LParam CQdNumericEdit::onCut()
 {
     onCopy();
-    int from = 0, to = 0;
-    GetValueSelection(&from, &to);
-    DeleteValueRange(from, to);
-    ShowText(ValueToDisplay(from));
-    return 0;
+    return onClear();
 }
 
 plat::LParam CQdNumericEdit::onPaste()

@@ -18,8 +18,10 @@ public:
     CQdNumericEdit();
     ~CQdNumericEdit() override { destroy(); }
 
-    // Creates the edit and shows the number (caret at 0).
+    // Creates the edit and attaches to it (PreSubclassWindow).
     bool Create(std::uint32_t style, const plat::Rect& rect, plat::Window& parent, std::uint32_t id);
+    // Takes over the window: the edit's own input stays out and the number is shown (caret at 0).
+    void PreSubclassWindow();
 
     void SetDecimalPlaces(int places);
     void SetGroupSize(int size);

@@ -1,22 +1,14 @@
 #include "dialogs/CommonTechSetDlg.h"
 
+#include "controls/OkCancelTemplate.h"
 #include "platform/controls/ControlConstants.h"
 
 namespace {
-plat::DialogTemplate TechSettingTemplate()
-{
-    plat::DialogTemplate t;
-    t.caption = "常用指标设置";
-    t.rect = {0, 0, 260, 180};
-    t.add(plat::DlgItemKind::Button, plat::IDOK, "确定", {150, 160, 50, 14}, plat::BS_DEFPUSHBUTTON);
-    t.add(plat::DlgItemKind::Button, plat::IDCANCEL, "取消", {205, 160, 50, 14});
-    return t;
-}
 constexpr std::uint32_t kTechListStyle =
     plat::WS_VISIBLE | plat::WS_VSCROLL | plat::LBS_NOTIFY | plat::LBS_OWNERDRAWFIXED | plat::LBS_HASSTRINGS;
 } // namespace
 
-CCommonTechSetDlg::CCommonTechSetDlg() : COstBaseDialog(TechSettingTemplate()) {}
+CCommonTechSetDlg::CCommonTechSetDlg() : COstBaseDialog(OkCancelTemplate("常用指标设置", 260, 180)) {}
 
 bool CCommonTechSetDlg::OnInitDialog()
 {

@@ -1,20 +1,9 @@
 #include "dialogs/DlgTableColSetting.h"
 
+#include "controls/OkCancelTemplate.h"
 #include "platform/controls/ControlConstants.h"
 
-namespace {
-plat::DialogTemplate ColumnSettingTemplate()
-{
-    plat::DialogTemplate t;
-    t.caption = "栏目设置";
-    t.rect = {0, 0, 220, 180};
-    t.add(plat::DlgItemKind::Button, plat::IDOK, "确定", {110, 160, 50, 14}, plat::BS_DEFPUSHBUTTON);
-    t.add(plat::DlgItemKind::Button, plat::IDCANCEL, "取消", {165, 160, 50, 14});
-    return t;
-}
-} // namespace
-
-CDlgTableColSetting::CDlgTableColSetting() : COstBaseDialog(ColumnSettingTemplate()) {}
+CDlgTableColSetting::CDlgTableColSetting() : COstBaseDialog(OkCancelTemplate("栏目设置", 220, 180)) {}
 
 bool CDlgTableColSetting::OnInitDialog()
 {

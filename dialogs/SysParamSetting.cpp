@@ -1,22 +1,11 @@
 #include "dialogs/SysParamSetting.h"
 
 #include "common/settings/PublicData.h"
+#include "controls/OkCancelTemplate.h"
 #include "platform/controls/ControlConstants.h"
 
-namespace {
-plat::DialogTemplate SysParamTemplate(const OstSettingProperty* entry)
-{
-    plat::DialogTemplate t;
-    t.caption = entry ? entry->strName : std::string();
-    t.rect = {0, 0, 180, 60};
-    t.add(plat::DlgItemKind::Button, plat::IDOK, "确定", {70, 40, 50, 14}, plat::BS_DEFPUSHBUTTON);
-    t.add(plat::DlgItemKind::Button, plat::IDCANCEL, "取消", {125, 40, 50, 14});
-    return t;
-}
-} // namespace
-
 CSysParamSetting::CSysParamSetting(OstSettingProperty* entry)
-    : COstBaseDialog(SysParamTemplate(entry)), m_pEntry(entry)
+    : COstBaseDialog(OkCancelTemplate(entry ? entry->strName : std::string(), 180, 60)), m_pEntry(entry)
 {
 }
 

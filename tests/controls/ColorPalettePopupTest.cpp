@@ -1,5 +1,5 @@
 // The colour palette pop-up: cells, placement, keys, and what it posts to its notify window.
-#include "ControlsTestApp.h"
+#include "SettingsControlsTestSupport.h"
 #include "controls/FOPopupColorPaletteWnd.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/App.h"
@@ -41,10 +41,7 @@ protected:
     static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = plat::Rect{50, 50, 350, 250};
-        ASSERT_TRUE(notify.create(p));
+        ASSERT_TRUE(ctltest::MakePopupHost(notify, plat::Rect{50, 50, 350, 250}));
     }
     void Open(plat::Color colour, const plat::Rect& anchor = {100, 100, 160, 120})
     {

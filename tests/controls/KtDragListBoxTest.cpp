@@ -1,6 +1,7 @@
 // The settings dialogs' drag list and the line style combo: fixed rows, the drop rules, the
 // owning dialog's hooks, and the rows they draw.
-#include "ControlsTestApp.h"
+#include "SettingsControlsTestSupport.h"
+#include "controls/OwnerDrawFrame.h"
 #include "controls/KtDragListBox.h"
 #include "controls/LineStyleComboBox.h"
 #include "dialogs/CommonTechSetDlg.h"
@@ -23,10 +24,7 @@ protected:
     static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = plat::Rect{100, 100, 400, 500};
-        ASSERT_TRUE(host.create(p));
+        ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 400, 500}));
         ASSERT_TRUE(list.create(plat::WS_VISIBLE | plat::LBS_NOTIFY, plat::Rect{0, 0, 200, 380}, host, 300));
         for (int i = 0; i < 8; ++i) {
             list.addString("r" + std::to_string(i));
@@ -131,20 +129,10 @@ TEST(KtDragListBoxDialogs, DoubleClickMovesAnIndicatorToTheOtherList)
     EXPECT_EQ(dlg.GetRightList().getItemData(0), reinterpret_cast<std::uintptr_t>(&kdj));
 
     // An owner-drawn indicator row: the text right of the icon and the blue frame when selected.
-    QImage img(160, 18, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-        plat::Dc dc(img);
-        plat::DrawItemStruct dis;
-        dis.itemAction = plat::ODA_DRAWENTIRE;
-        dis.itemState = plat::ODS_SELECTED;
-        dis.dc = &dc;
-        dis.rcItem = plat::Rect{0, 0, 160, 18};
-        dis.itemData = reinterpret_cast<std::uintptr_t>(&macd);
-        left.DrawRow(dis);
-    }
+    const QImage img = ctltest::DrawRowImage(160, 18, 0, reinterpret_cast<std::uintptr_t>(&macd), plat::ODS_SELECTED, 0,
+                                             [&left](const plat::DrawItemStruct& dis) { left.DrawRow(dis); });
     const QColor frame = img.pixelColor(CKtDragListBox::kIndicatorIconWidth, 9);
-    EXPECT_EQ(plat::rgb(frame.red(), frame.green(), frame.blue()), CKtDragListBox::kSelectionFrame);
+    EXPECT_EQ(plat::rgb(frame.red(), frame.green(), frame.blue()), kRowSelectionFrame);
     dlg.destroy();
 }
 
@@ -155,10 +143,7 @@ protected:
     static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = plat::Rect{100, 100, 400, 300};
-        ASSERT_TRUE(host.create(p));
+        ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 400, 300}));
         ASSERT_TRUE(combo.create(plat::WS_VISIBLE | plat::CBS_DROPDOWNLIST | plat::CBS_OWNERDRAWFIXED,
                                  plat::Rect{0, 0, 200, 200}, host, 400));
     }
@@ -172,18 +157,8 @@ protected:
     }
     QImage Draw(int row, int width = 100, int height = 20)
     {
-        QImage img(width, height, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        plat::Dc dc(img);
-        plat::DrawItemStruct dis;
-        dis.ctlType = plat::ODT_COMBOBOX;
-        dis.itemId = std::uint32_t(row);
-        dis.itemAction = plat::ODA_DRAWENTIRE;
-        dis.dc = &dc;
-        dis.rcItem = plat::Rect{0, 0, width, height};
-        dis.itemData = combo.getItemData(row);
-        combo.DrawRow(dis);
-        return img;
+        return ctltest::DrawRowImage(width, height, row, combo.getItemData(row), 0, plat::ODT_COMBOBOX,
+                                     [this](const plat::DrawItemStruct& dis) { combo.DrawRow(dis); });
     }
     static int BlackRowsAt(const QImage& img, int x)
     {

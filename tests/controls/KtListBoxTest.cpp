@@ -1,6 +1,7 @@
 // The settings item list box: clicks in the swatch edit the global settings, rows draw their
 // swatches, and the palette's and the page's messages reach the selected row.
-#include "ControlsTestApp.h"
+#include "SettingsControlsTestSupport.h"
+#include "controls/OwnerDrawFrame.h"
 #include "app/ChildFrames.h"
 #include "controls/KtListBox.h"
 #include "frame/KtChildFrame.h"
@@ -63,10 +64,7 @@ protected:
         child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
         ASSERT_NE(child, nullptr);
 
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = plat::Rect{100, 100, 500, 400};
-        ASSERT_TRUE(host.create(p));
+        ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 500, 400}));
         ASSERT_TRUE(list.create(plat::WS_VISIBLE | plat::LBS_NOTIFY | plat::LBS_OWNERDRAWFIXED | plat::LBS_HASSTRINGS,
                                 plat::Rect{0, 0, 380, 280}, host, 200));
         Add(CKtListBox::kKindColour, 0, kLineColourId, lineColour.crColor, "测试线");
@@ -120,19 +118,9 @@ protected:
     QImage DrawRow(int row, bool selected = false)
     {
         const plat::Rect r = RowRect(row);
-        QImage img(r.width(), r.height(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        plat::Dc dc(img);
-        plat::DrawItemStruct dis;
-        dis.ctlType = plat::ODT_LISTBOX;
-        dis.itemId = std::uint32_t(row);
-        dis.itemAction = plat::ODA_DRAWENTIRE;
-        dis.itemState = selected ? plat::ODS_SELECTED : 0;
-        dis.dc = &dc;
-        dis.rcItem = plat::Rect{0, 0, r.width(), r.height()};
-        dis.itemData = list.getItemData(row);
-        list.DrawRow(dis);
-        return img;
+        return ctltest::DrawRowImage(r.width(), r.height(), row, list.getItemData(row),
+                                     selected ? plat::ODS_SELECTED : 0, plat::ODT_LISTBOX,
+                                     [this](const plat::DrawItemStruct& dis) { list.DrawRow(dis); });
     }
     static plat::Color At(const QImage& img, int x, int y)
     {
@@ -201,7 +189,7 @@ TEST_F(KtListBoxTest, ColourSwatchesWithAndWithoutALineSample)
     EXPECT_EQ(At(plain, 30, y), plainColour.crColor);
     // Selected: the blue frame around the text area.
     const QImage sel = DrawRow(1, true);
-    EXPECT_EQ(At(sel, CKtListBox::kColourSwatchWidth, y), CKtListBox::kSelectionFrame);
+    EXPECT_EQ(At(sel, CKtListBox::kColourSwatchWidth, y), kRowSelectionFrame);
 }
 
 TEST_F(KtListBoxTest, PaletteColoursForAFontRowAreIgnoredButPageColoursAreStored)

@@ -1,5 +1,5 @@
 // The numeric spin: the integer range, formatting into the buddy and stepping at the ends.
-#include "ControlsTestApp.h"
+#include "SettingsControlsTestSupport.h"
 #include "controls/NumSpinCtrl.h"
 #include "controls/QdNumericEdit.h"
 #include "platform/controls/ControlMessages.h"
@@ -14,10 +14,7 @@ protected:
     static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = plat::Rect{100, 100, 400, 200};
-        ASSERT_TRUE(host.create(p));
+        ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 400, 200}));
         ASSERT_TRUE(buddy.create(plat::WS_VISIBLE, plat::Rect{10, 10, 150, 34}, host, 100));
     }
     void Make(std::uint32_t style = 0)
@@ -151,6 +148,28 @@ TEST_F(NumSpinCtrlTest, NumericEditAsBuddy)
     EXPECT_EQ(price.GetDisplayText(), "12.34");
     spin.step(true);
     EXPECT_EQ(price.text(), "12.35");
+}
+
+} // namespace
+
+namespace {
+
+TEST(NumSpinCtrlCreation, TheStoredRangeReachesTheNewWindow)
+{
+    ctltest::EnsureApp();
+    plat::Window host;
+    ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{0, 0, 100, 50}, false));
+    CNumSpinCtrl spin;
+    spin.SetRangeAndDelta(0, 50, 0.5);  // before the window exists
+    ASSERT_TRUE(spin.Create(plat::WS_VISIBLE, plat::Rect{0, 0, 20, 24}, host, 7));
+    int lo = -1, hi = -1;
+    spin.getRange(&lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 100);
+    spin.setRange(0, 5);
+    spin.PreSubclassWindow();
+    spin.getRange(&lo, &hi);
+    EXPECT_EQ(hi, 100);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The numeric edit: parsing, the shown text, typing, keys, the clipboard and the window texts.
-#include "ControlsTestApp.h"
+#include "SettingsControlsTestSupport.h"
 #include "controls/QdNumericEdit.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/paint/Clipboard.h"
@@ -16,10 +16,7 @@ protected:
     static void SetUpTestSuite() { ctltest::EnsureApp(); }
     void SetUp() override
     {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = plat::Rect{100, 100, 400, 200};
-        ASSERT_TRUE(host.create(p));
+        ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 400, 200}));
         ASSERT_TRUE(edit.Create(plat::WS_VISIBLE, plat::Rect{10, 10, 250, 34}, host, 100));
     }
     // What the window shows (the display list).
