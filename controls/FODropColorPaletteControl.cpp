@@ -1,5 +1,6 @@
 #include "controls/FODropColorPaletteControl.h"
 
+#include "platform/controls/Dialog.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/StockObjects.h"
 #include "platform/ui/Window.h"
@@ -320,7 +321,11 @@ void CFODropColorPaletteControl::OnKeyDown(std::uint32_t vk, bool shift)
         if (m_bPopup) Pick(m_crCurrent);
         return;
     case plat::VK_TAB:
-        if (shift) return;  // the owner's dialog moves the focus back
+        if (shift) {
+            // Back to the previous tab stop of the dialog the palette sits in.
+            if (auto* dlg = dynamic_cast<plat::Dialog*>(m_pOwner ? m_pOwner->parent() : nullptr)) dlg->nextDlgCtrl(true);
+            return;
+        }
         if (!m_bShowMore) return;
         Post(kPaletteMoreColours, m_crCurrent, 0);
         HideOwnerIfPopup();

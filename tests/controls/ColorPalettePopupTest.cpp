@@ -227,4 +227,37 @@ TEST_F(ColorPalettePopupTest, LineStyleButtonCanBeHidden)
     EXPECT_EQ(notify.posted[0].msg, kPaletteMoreColours);
 }
 
+TEST_F(ColorPalettePopupTest, HoveringTheButtonRowMarksItHot)
+{
+    Open(0);
+    const plat::Rect row = Control().GetButtonRect();
+    const int y = (row.top + row.bottom) / 2;
+    palette.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(row.right - 5, y));
+    EXPECT_TRUE(Control().IsMoreHot());
+    palette.send(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, plat::makeLParam(row.left + 5, y));
+    EXPECT_FALSE(Control().IsMoreHot());
+    EXPECT_TRUE(Control().IsLineStyleHot());
+    palette.send(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, plat::makeLParam(CellCentre(3).x, CellCentre(3).y));
+    EXPECT_FALSE(Control().IsLineStyleHot());
+    EXPECT_EQ(Control().GetSelectedCell(), 3);  // dragging over the cells follows the pointer
+    palette.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(CellCentre(3).x, CellCentre(3).y));
+    Pump();
+    ASSERT_EQ(notify.posted.size(), 1u);
+    EXPECT_EQ(plat::Color(notify.posted[0].w), Control().GetCell(3).GetColor());
+}
+
+TEST_F(ColorPalettePopupTest, ChildPaletteIgnoresEscapeAndStaysShown)
+{
+    CFODropColorPaletteWnd child;
+    ASSERT_TRUE(child.Create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{0, 0, 200, 150}, &notify, 5, 0, false));
+    child.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 1);
+    child.send(plat::WM_KEYDOWN, plat::VK_RETURN, 1);
+    EXPECT_FALSE(child.GetControl()->HasPosted());
+    child.send(plat::WM_KEYDOWN, plat::VK_TAB, 1);  // more colours
+    Pump();
+    ASSERT_EQ(notify.posted.size(), 1u);
+    EXPECT_EQ(notify.posted[0].msg, kPaletteMoreColours);
+    EXPECT_TRUE(child.isVisible());
+}
+
 } // namespace

@@ -252,4 +252,43 @@ TEST_F(KtListBoxTest, FreeingTheRecordsLeavesRowsWithoutData)
     list.DeleteItemWithData(5);  // out of range: nothing
 }
 
+TEST_F(KtListBoxTest, ParameterOptionsAndLineStylesAskTheirDialogs)
+{
+    OstSettingProperty param;
+    param.strName = "参数";
+    param.nId = 30011;
+    param.nKind = OstSettingProperty::kValue;
+    param.strValue = "5";
+    data->GetSettingList().push_back(&param);
+    Add(CKtListBox::kKindOption, CKtListBox::kOptionDialog, 30011, 0, "周期");
+    plat::App::processEvents(10);
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
+    const int refreshes = CKtChildFrame::GetRefreshCount();
+    PressSwatch(4);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 1);
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    PressSwatch(4);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 1);
+    auto& settings = data->GetSettingList();
+    settings.erase(std::remove(settings.begin(), settings.end(), &param), settings.end());
+
+    list.setCurSel(0);
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
+    EXPECT_EQ(list.send(kPaletteLineStyle, 0, 0), 0);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 2);
+}
+
+TEST_F(KtListBoxTest, ShownOnlyAndDrawnObjectRowsChangeNoEntry)
+{
+    Add(CKtListBox::kKindShownColour, 0, kPlainColourId, plainColour.crColor, "只显示");
+    Add(CKtListBox::kKindDrawObject, 0, kPlainColourId, plainColour.crColor, "画线");
+    plat::App::processEvents(10);
+    PressSwatch(4);
+    EXPECT_EQ(list.GetPalette(), nullptr);
+    PressSwatch(5);  // opens the palette for the entry of the row's id
+    ASSERT_NE(list.GetPalette(), nullptr);
+    list.send(kPaletteColourChosen, plat::WParam(plat::rgb(3, 3, 3)), 0);
+    EXPECT_EQ(plainColour.crColor, plat::rgb(10, 120, 200));  // 1244 serves colour rows only
+}
+
 } // namespace

@@ -274,4 +274,55 @@ TEST_F(QdNumericEditTest, DoubleClickSelectsTheNumberOnly)
     EXPECT_EQ(e, 5);
 }
 
+TEST_F(QdNumericEditTest, MouseSnapsToValuePositions)
+{
+    edit.SetThousandsSeparator(",");
+    edit.SetGroupSize(3);
+    Set("1234");
+    ASSERT_EQ(Shown(), "1,234");
+    const plat::Point beforeComma = edit.posFromChar(1);
+    edit.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(beforeComma.x + 1, 5));
+    EXPECT_EQ(CaretPos(), 2);  // past the comma
+    const plat::Point end = edit.posFromChar(5);
+    edit.send(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, plat::makeLParam(end.x, 5));
+    int s = 0, e = 0;
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(e, 5);
+    edit.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(end.x, 5));
+    edit.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(beforeComma.x, 5));  // the button is up
+    edit.getSel(&s, &e);
+    EXPECT_EQ(e, 5);
+}
+
+TEST_F(QdNumericEditTest, OutsideSelectionsSnapAndFocusDropsAWholeSelection)
+{
+    edit.SetThousandsSeparator(",");
+    edit.SetGroupSize(3);
+    Set("1234");
+    edit.send(plat::EM_SETSEL, plat::WParam(-1), plat::LParam(-1));
+    int s = 0, e = 0;
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 5);
+    edit.send(plat::WM_SETFOCUS, 0, 0);
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 0);
+    edit.send(plat::EM_SETSEL, 1, 3);
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(e, 3);
+}
+
+TEST_F(QdNumericEditTest, ReadOnlyLeavesTypingToTheEdit)
+{
+    Set("12");
+    edit.setReadOnly(true);
+    Caret(0);
+    Type('5');
+    Key(plat::VK_DELETE);
+    EXPECT_EQ(Shown(), "12");
+}
+
 } // namespace
