@@ -4,6 +4,8 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/paint/Screen.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,34 @@ TEST_F(QdNumericEditTest, ReadOnlyLeavesTypingToTheEdit)
     Type('5');
     Key(plat::VK_DELETE);
     EXPECT_EQ(Shown(), "12");
+}
+
+TEST_F(QdNumericEditTest, ShiftMovesTheEndThatHoldsTheCaret)
+{
+    edit.SetDecimalPlaces(2);
+    Set("12.34");
+    Caret(2);
+    plat::test::injectKey(edit, plat::WM_KEYDOWN, plat::VK_SHIFT, plat::MK_SHIFT);
+    if (plat::getKeyState(plat::VK_SHIFT) >= 0) GTEST_SKIP() << "the key state does not follow injected keys";
+    Key(plat::VK_LEFT);
+    Key(plat::VK_LEFT);
+    int s = 0, e = 0;
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 2);
+    EXPECT_EQ(CaretPos(), 0);
+    Key(plat::VK_END);  // the caret's end goes to the end, the other end stays
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, 2);
+    EXPECT_EQ(e, 5);
+    Key(plat::VK_RIGHT);  // past the point, one value character at a time
+    edit.getSel(&s, &e);
+    EXPECT_EQ(e, 5);
+    plat::test::injectKey(edit, plat::WM_KEYUP, plat::VK_SHIFT, 0);
+    Key(plat::VK_LEFT);  // without Shift: one left of the selection start
+    EXPECT_EQ(CaretPos(), 1);
+    edit.getSel(&s, &e);
+    EXPECT_EQ(s, e);
 }
 
 } // namespace
