@@ -16,7 +16,8 @@ constexpr double kSpinTolerance = 1e-9;
 std::string FormatDouble(const char* format, double value)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, format, value);
+    buf[0] = 0;  // a conversion that fails leaves an empty text
+    if (std::snprintf(buf, sizeof buf, format, value) < 0) return {};
     return buf;
 }
 
