@@ -53,3 +53,11 @@ CKtChildFrame* GetCurrentChildFrame(plat::Window* frame)
         if (f->exists()) return f;
     return nullptr;
 }
+
+std::vector<CKtChildFrame*> GetChildFrameList()
+{
+    std::vector<CKtChildFrame*> out;
+    for (CKtChildFrame* f : childFrames())
+        if (f->exists()) out.push_back(f);
+    return out;
+}

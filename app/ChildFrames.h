@@ -1,6 +1,8 @@
 // Finding the current child frame: the main frame's active child, else the main child frame.
 #pragma once
 
+#include <vector>
+
 namespace plat {
 class MdiFrame;
 class Window;
@@ -19,3 +21,6 @@ void UnregisterChildFrame(CKtChildFrame* frame);
 // The active child of frame (the main frame when null) when it is a live child frame, else
 // the main child frame; null when there is none.
 CKtChildFrame* GetCurrentChildFrame(plat::Window* frame = nullptr);
+
+// Every child frame alive, in the order they were built.
+std::vector<CKtChildFrame*> GetChildFrameList();

@@ -68,6 +68,8 @@ bool CKtChildFrame::onUpdateCommand(plat::CmdUi& ui)
     if (GetMarketOfCommandId(int(ui.id())) == -1) return plat::MdiChild::onUpdateCommand(ui);
     ui.enable(true);
     return true;
+}
+
 bool CKtChildFrame::ActivateView(plat::Window* view, bool notify)
 {
     auto* v = dynamic_cast<plat::View*>(view);
@@ -94,3 +96,23 @@ int CKtChildFrame::SwitchFocusPage(plat::Window* page, bool notify)
     SetFocusView(cut);
     return 1;
 }
+
+namespace {
+int g_refreshCount = 0;
+
+void InvalidateTree(plat::Window& w)
+{
+    w.invalidate(true);
+    for (plat::Window* c : w.children())
+        if (c) InvalidateTree(*c);
+}
+} // namespace
+
+void CKtChildFrame::RefreshAllFrames()
+{
+    ++g_refreshCount;
+    for (CKtChildFrame* frame : GetChildFrameList())
+        if (frame->exists()) InvalidateTree(*frame);
+}
+
+int CKtChildFrame::GetRefreshCount() { return g_refreshCount; }

@@ -69,6 +69,12 @@ private:
     bool m_bCanResizeWindow = true;
     bool m_bAutoScalePage = true;
     std::vector<plat::WindowId> m_switchedPages;
+    // The refresh after a colour, font or option change (the settings controls call it).
+public:
+    // Repaints every child frame with its views; called on one frame for all of them.
+    void RefreshAllFrames();
+    // How many refreshes ran in the process (what the settings tests see).
+    static int GetRefreshCount();
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

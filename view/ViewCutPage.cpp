@@ -44,6 +44,8 @@ void CViewCutPage::ActivateOnClick()
 {
     // The frame's view switching comes with the page framework; the click is kept for now.
     if (m_dwViewState & kViewStateClickActivates) ++m_nActivateClicks;
+}
+
 CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
 {
     CKtChildFrame* frame = GetCurrentChildFrame();

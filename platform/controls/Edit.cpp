@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/EventHook.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -311,7 +312,7 @@ LParam Edit::windowProc(MsgId msg, WParam w, LParam l) {
       if (l) *reinterpret_cast<std::uint32_t*>(l) = std::uint32_t(e);
       return LParam(makeWParam(std::uint32_t(s), std::uint32_t(e)));
     }
-    case EM_SETSEL: setSel(int(std::intptr_t(w)), int(l)); return 0;
+    case EM_SETSEL: return onSetSel(int(std::intptr_t(w)), int(l));
     case EM_REPLACESEL: replaceSel(l ? reinterpret_cast<const char*>(l) : "", w != 0); return 0;
     case EM_LIMITTEXT: setLimitText(int(w)); return 0;
     case EM_GETLIMITTEXT: return limit_ > 0 ? limit_ : 0x7FFFFFFE;
@@ -323,12 +324,67 @@ LParam Edit::windowProc(MsgId msg, WParam w, LParam l) {
       return makeLParam(p.x, p.y);
     }
     case EM_CHARFROMPOS: return LParam(charFromPos(Point{xFromLParam(l), yFromLParam(l)}));
-    case WM_COPY: copy(); return 0;
-    case WM_CUT: cut(); return 0;
-    case WM_PASTE: paste(); return 0;
-    case WM_CLEAR: replaceSel(""); return 0;
+    case WM_COPY: return onCopy();
+    case WM_CUT: return onCut();
+    case WM_PASTE: return onPaste();
+    case WM_CLEAR: return onClear();
     default: return Control::windowProc(msg, w, l);
   }
+}
+
+LParam Edit::onCut() {
+  cut();
+  return 0;
+}
+LParam Edit::onCopy() {
+  copy();
+  return 0;
+}
+LParam Edit::onPaste() {
+  paste();
+  return 0;
+}
+LParam Edit::onClear() {
+  replaceSel("");
+  return 0;
+}
+LParam Edit::onSetSel(int start, int end) {
+  setSel(start, end);
+  return 0;
+}
+
+void Edit::keepWidgetInputOut() {
+  QWidget* w = widget();
+  if (!w) return;
+  w->setAcceptDrops(false);
+  w->setContextMenuPolicy(Qt::NoContextMenu);
+  if (line_) line_->setDragEnabled(false);
+  // Drops and menus that reach the widget anyway (a parent's policy) go nowhere.
+  new detail::EventHook(w, [](QEvent* e) {
+    switch (e->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+      case QEvent::ContextMenu: e->ignore(); return true;
+      default: return false;
+    }
+  });
+}
+
+int Edit::caretIndex() const {
+  if (line_) return line_->cursorPosition();
+  if (multi_) return multi_->textCursor().position();
+  return 0;
+}
+
+void Edit::setTextColor(Color text) {
+  QWidget* w = widget();
+  if (!w) return;
+  QPalette pal = w->palette();
+  const QColor fore(redOf(text), greenOf(text), blueOf(text));
+  if (pal.color(QPalette::Text) == fore) return;
+  pal.setColor(QPalette::Text, fore);
+  w->setPalette(pal);
 }
 
 }  // namespace plat

@@ -61,6 +61,23 @@ class Edit : public Control {
   std::uint32_t style_ = 0;
   int limit_ = 0;
   bool modified_ = false;
+
+  // Edits that own every change of their text (the numeric edit) and a text colour alone.
+ public:
+  // Keeps the widget's own drag and drop and context menu out (its keys, clipboard keys and
+  // middle-button paste stay out while the handlers do not pass them on), so every change
+  // goes through the handlers.
+  void keepWidgetInputOut();
+  void setTextColor(Color text);  // the background stays
+  int caretIndex() const;  // the character the caret stands before (the moving end)
+
+ protected:
+  // WM_CUT, WM_COPY, WM_PASTE, WM_CLEAR and EM_SETSEL; the defaults do the edit's own.
+  virtual LParam onCut();
+  virtual LParam onCopy();
+  virtual LParam onPaste();
+  virtual LParam onClear();
+  virtual LParam onSetSel(int start, int end);
 };
 
 }  // namespace plat

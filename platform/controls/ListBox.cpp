@@ -180,6 +180,11 @@ int ListBox::itemFromPoint(Point p, bool* outside) const {
   return vp.y() >= last.top() ? list_->count() - 1 : getTopIndex();
 }
 
+void ListBox::redrawItem(int index) {
+  if (!list_ || index < 0 || index >= list_->count()) return;
+  list_->viewport()->update(list_->visualItemRect(list_->item(index)));
+}
+
 LParam ListBox::windowProc(MsgId msg, WParam w, LParam l) {
   switch (msg) {
     case LB_ADDSTRING: return addString(l ? reinterpret_cast<const char*>(l) : "");

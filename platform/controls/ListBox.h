@@ -45,6 +45,10 @@ class ListBox : public Control {
  private:
   QListWidget* list_ = nullptr;
   std::uint32_t style_ = 0;
+
+  // Owner-drawn rows drawn again on their own.
+ public:
+  void redrawItem(int index);  // paints the row again (WM_DRAWITEM follows)
 };
 
 }  // namespace plat

@@ -72,6 +72,8 @@ inline constexpr MsgId WM_APP = 0x8000;
 // registerMessage hands out ids in this range, like the original platform.
 inline constexpr MsgId kRegisteredMessageFirst = 0xC000;
 inline constexpr MsgId kRegisteredMessageLast = 0xFFFF;
+// A window activated by a click.
+inline constexpr WParam WA_CLICKACTIVE = 2;
 
 inline constexpr bool isKeyMessage(MsgId m) { return m >= WM_KEYDOWN && m <= 0x0109; }
 inline constexpr bool isMouseMessage(MsgId m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }

@@ -1151,6 +1151,7 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
       return LParam(n);
     }
     case WM_PAINT: updateWindow(); return 0;
+    case WM_ACTIVATE: onActivate(loWord(w), WindowId(l)); return 0;
     default: return onMessage(msg, w, l);
   }
 }

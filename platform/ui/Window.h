@@ -339,6 +339,10 @@ class Window {
   friend struct WindowPrivate;
   Payload* currentPayload();
   std::unique_ptr<struct WindowPrivate> d_;
+
+ protected:
+  // Activation: a top-level window became active (WA_ACTIVE) or lost it (WA_INACTIVE) to other.
+  virtual void onActivate(std::uint32_t state, WindowId other) {}
 };
 
 // Drawing on a window outside its paint handler: into the back buffer, shown when the ClientDc

@@ -1,0 +1,31 @@
+#include "controls/FOPopupColorPaletteWnd.h"
+
+#include "platform/paint/Screen.h"
+
+plat::Rect CFOPopupColorPaletteWnd::PlaceBeside(std::uint32_t style, const plat::Rect& anchor, int width,
+                                                int height, const plat::Rect& work)
+{
+    int x = 0;
+    if (style & 1) x = (width + anchor.left >= work.right) ? anchor.right - width : anchor.left;
+    else x = (width + anchor.right >= work.right) ? anchor.left - width : anchor.right;
+    const int y = (height + anchor.bottom >= work.bottom) ? anchor.top - height : anchor.bottom;
+    return plat::Rect{x, y, x + width, y + height};
+}
+
+bool CFOPopupColorPaletteWnd::Create(std::uint32_t style, const plat::Rect& anchor, plat::Window* notify,
+                                     plat::Color colour, int cx, int cy)
+{
+    // Pop-ups without a caption have no frame here: the window is the client size.
+    const plat::Rect r = PlaceBeside(style, anchor, cx, cy, plat::workArea());
+    if (!CFODropColorPaletteWnd::Create(style | plat::WS_POPUP, r, notify, 0, colour, true)) return false;
+    setFocus();
+    return true;
+}
+
+void CFOPopupColorPaletteWnd::onActivate(std::uint32_t state, plat::WindowId)
+{
+    // Leaving the pop-up chooses the current colour, but only when nothing was reported yet:
+    // a click, Enter, Esc, more colours or line style already ended the choice.
+    if (state != plat::WA_INACTIVE || !m_pControl || m_pControl->HasPosted()) return;
+    m_pControl->Pick(m_pControl->GetCurrentColor());
+}
