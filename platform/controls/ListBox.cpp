@@ -4,8 +4,10 @@
 #include "platform/controls/ControlMessages.h"
 
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 
+#include "platform/controls/EventHook.h"
 #include "platform/controls/OwnerDrawDelegate.h"
 
 namespace plat {
@@ -198,6 +200,36 @@ LParam ListBox::windowProc(MsgId msg, WParam w, LParam l) {
     }
     default: return Control::windowProc(msg, w, l);
   }
+}
+
+void ListBox::setSelfErase(bool on) {
+  if (!list_ || on == (eraseHook_ != nullptr)) return;
+  if (!on) {
+    delete eraseHook_;
+    eraseHook_ = nullptr;
+    list_->viewport()->update();
+    return;
+  }
+  QWidget* vp = list_->viewport();
+  auto* hook = new detail::EventHook(vp, [this, vp](QEvent* e) {
+    if (e->type() != QEvent::Paint) return false;
+    {
+      QPainter p(vp);
+      detail::paintThroughDc(p, Rect{0, 0, vp->width(), vp->height()}, [&](Dc& dc, const Rect&) {
+        try {
+          onEraseBkgnd(dc);
+        } catch (...) {
+          qWarning("plat::ListBox: exception in an erase handler");
+        }
+      });
+    }
+    return false;  // the items are drawn over it as usual
+  });
+  eraseHook_ = hook;
+  QObject::connect(hook, &QObject::destroyed, list_, [this, hook] {
+    if (eraseHook_ == hook) eraseHook_ = nullptr;
+  });
+  vp->update();
 }
 
 }  // namespace plat

@@ -45,6 +45,13 @@ class ListBox : public Control {
  private:
   QListWidget* list_ = nullptr;
   std::uint32_t style_ = 0;
+
+  // Lists that paint their own background: onEraseBkgnd runs under the items of every paint.
+ public:
+  void setSelfErase(bool on);
+
+ private:
+  QObject* eraseHook_ = nullptr;  // lives with the viewport
 };
 
 }  // namespace plat
