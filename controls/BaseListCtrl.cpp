@@ -47,7 +47,7 @@ bool CBaseListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, p
     const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
     const bool fromHeader = header->code <= kHeaderCodeFirst && header->code > kHeaderCodeFirst - kHeaderCodeCount;
     if (fromHeader && m_pHeader) m_pHeader->OnHeaderNotify(*reinterpret_cast<const plat::NmHeader*>(l));
-    if (header->code != plat::HDN_ITEMCHANGED) return ListView::onReflect(msg, w, l, result);
+    if (header->code != plat::HDN_ITEMCHANGEDA) return ListView::onReflect(msg, w, l, result);
     *result = 0;
     return true;
 }

@@ -156,9 +156,9 @@ plat::LParam VividTree::SendSelectionNotify(int code, TreeItem row, bool selecti
     plat::NmTreeView nm;
     nm.hdr.code = code;
     plat::TvItem& item = selecting ? nm.itemNew : nm.itemOld;
+    item.mask = plat::TVIF_HANDLE | plat::TVIF_PARAM;
     item.hItem = row;
     item.lParam = getItemData(row);
-    item.state = getItemState(row, plat::TVIS_SELECTED);
     return notifyParent(nm.hdr);
 }
 
@@ -178,7 +178,7 @@ bool VividTree::SelectItemEx(TreeItem row, std::uint32_t state, std::uint32_t ma
         const bool now = getItemState(row, plat::TVIS_SELECTED) != 0;
         if (want != now) {
             if (SendSelectionNotify(plat::TVN_SELCHANGING, row, want) != 0) return false;
-            setItemState(row, want ? plat::TVIS_SELECTED : 0, plat::TVIS_SELECTED);
+            setItemState(row, want ? plat::TVIS_SELECTED : 0, plat::TVIS_SELECTED);  // TVIF_STATE
             SendSelectionNotify(plat::TVN_SELCHANGED, row, want);
         }
     }

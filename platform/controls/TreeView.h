@@ -31,6 +31,11 @@ inline constexpr std::uint32_t TVGN_CARET = 0x9;
 inline constexpr std::uint32_t TVC_UNKNOWN = 0x0;
 inline constexpr std::uint32_t TVC_BYMOUSE = 0x1;
 inline constexpr std::uint32_t TVC_BYKEYBOARD = 0x2;
+// What a TvItem of a notification carries.
+inline constexpr std::uint32_t TVIF_TEXT = 0x1;
+inline constexpr std::uint32_t TVIF_PARAM = 0x4;
+inline constexpr std::uint32_t TVIF_STATE = 0x8;
+inline constexpr std::uint32_t TVIF_HANDLE = 0x10;
 
 struct TvItem {
   TreeItem hItem = 0;
@@ -39,6 +44,7 @@ struct TvItem {
   int iSelectedImage = -1;
   std::uintptr_t lParam = 0;
   std::uint32_t state = 0;
+  std::uint32_t mask = 0;  // TVIF_*: set where a notification fills only some fields
 };
 
 // TVN_SELCHANGING/SELCHANGED, TVN_ITEMEXPANDING/EXPANDED, TVN_BEGINDRAG, TVN_DELETEITEM.
