@@ -284,7 +284,7 @@ void VividTree::RestoreExpansion()
 
 // --- painting -----------------------------------------------------------------------------------
 
-int VividTree::ReferencePrice(const StuTreeQuotedata& record) const
+int VividTree::ReferencePrice(const StuTreeQuotedata& record)
 {
     if (record.m_nRefPrice1 != 0 && UsesReferencePrice(&record.m_StockInfo.key))
         return record.m_nRefPrice1;
@@ -385,33 +385,38 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
     const plat::Color valueColour = price > preClose ? gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault)
                                     : price < preClose ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                        : gridpaint::NamedColour(kVtFlat, gridpaint::kFlatDefault);
+    const QuoteTexts texts = FormatQuoteTexts(record, ReferencePrice(record));
     const plat::Rect line1{left, rc.top, right, rc.top + itemHeight};
     VtDrawLineText(dc, record.m_StockInfo.GetName(), line1, plat::DT_LEFT, kVtNameFont,
-                 gridpaint::NamedColour(kVtNameText, 0xFFFFFF));
-    std::string priceText;
-    FormatLongValue(price, 0, record.m_nDivisor, record.m_nDecimals, priceText, kFmtNoPlus);
-    VtDrawLineText(dc, priceText, plat::Rect{left + (w / 3) * 2, line1.top, right, line1.bottom},
-                 plat::DT_RIGHT, kVtPriceFont, valueColour);
-
+                   gridpaint::NamedColour(kVtNameText, 0xFFFFFF));
+    VtDrawLineText(dc, texts.price, plat::Rect{left + (w / 3) * 2, line1.top, right, line1.bottom},
+                   plat::DT_RIGHT, kVtPriceFont, valueColour);
     const plat::Rect line2{left, rc.top + itemHeight, right, rc.top + 2 * itemHeight};
     VtDrawLineText(dc, record.m_StockInfo.key.codeText(), line2, plat::DT_LEFT, kVtCodeFont,
-                 gridpaint::NamedColour(kVtCodeText, 0xFFFFFF));
-    const int change = price - ReferencePrice(record);
-    std::string changeText;
-    FormatLongValue(change, 0, record.m_nDivisor, record.m_nDecimals, changeText, 0);
-    VtDropLeadingPlus(changeText);
-    VtDrawLineText(dc, changeText, plat::Rect{left + w / 2, line2.top, right, line2.bottom},
-                 plat::DT_LEFT, kVtDataFont, valueColour);
+                   gridpaint::NamedColour(kVtCodeText, 0xFFFFFF));
+    VtDrawLineText(dc, texts.change, plat::Rect{left + w / 2, line2.top, right, line2.bottom},
+                   plat::DT_LEFT, kVtDataFont, valueColour);
+    VtDrawLineText(dc, texts.percent, plat::Rect{left + w / 2 + w / 5, line2.top, right, line2.bottom},
+                   plat::DT_RIGHT, kVtDataFont, valueColour);
+}
+
+VividTree::QuoteTexts VividTree::FormatQuoteTexts(const StuTreeQuotedata& record, int reference)
+{
+    QuoteTexts texts;
+    FormatLongValue(record.m_nNewPrice, 0, record.m_nDivisor, record.m_nDecimals, texts.price, kFmtNoPlus);
+    const int change = record.m_nNewPrice - reference;
+    FormatLongValue(change, 0, record.m_nDivisor, record.m_nDecimals, texts.change, 0);
+    VtDropLeadingPlus(texts.change);
     // No previous close, no percentage: the no-data text instead of a division by zero.
-    std::string percentText = NoValueText();
+    const int preClose = record.m_StockInfo.preClose;
+    texts.percent = NoValueText();
     if (preClose != 0) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%+.2f%%", change * 100.0 / preClose);
-        percentText = buf;
-        VtDropLeadingPlus(percentText);
+        texts.percent = buf;
+        VtDropLeadingPlus(texts.percent);
     }
-    VtDrawLineText(dc, percentText, plat::Rect{left + w / 2 + w / 5, line2.top, right, line2.bottom},
-                 plat::DT_RIGHT, kVtDataFont, valueColour);
+    return texts;
 }
 
 // --- mouse --------------------------------------------------------------------------------------
@@ -432,7 +437,10 @@ void VividTree::HandleLeftDown(std::uint32_t flags, plat::Point p)
         if (count > 1 && IsRowSelected(row)) {
             // The selection stays: a drag of all of it may follow.
         } else if (count < 2) {
-            SelectItemEx(row, kSelCaret, kSelCaret);
+            // The single selection goes with the caret: a drag that follows carries this row
+            // alone, not the one selected before as well.
+            selectItem(row);
+            invalidate(false);
         } else {
             SelectItemEx(row, kSelCaret | kSelSelected, kSelCaret | kSelSelected);
             DeselectAllExcept(row);

@@ -47,6 +47,16 @@ public:
     // A record that can be drawn and dragged: row id above 9999, first field, divisor and
     // decimals not negative.
     static bool IsValidRecord(const StuTreeQuotedata* record);
+    // The texts of an instrument row: price (blank sign), change against the reference and
+    // the percentage of the previous close (no leading "+"; the no-data text without a
+    // previous close).
+    struct QuoteTexts {
+        std::string price, change, percent;
+    };
+    static QuoteTexts FormatQuoteTexts(const StuTreeQuotedata& record, int reference);
+    // The reference of the change: the first reference price where the market uses it, else
+    // the second, else the instrument's previous close in the stock table, else the record's.
+    static int ReferencePrice(const StuTreeQuotedata& record);
     // The row's block: the row itself for a top-level row, else its parent.
     plat::TreeItem BlockOf(plat::TreeItem row) const;
     plat::TreeItem InsertBlockRow(const std::string& name, plat::TreeItem after = plat::TVI_LAST);
@@ -110,7 +120,6 @@ private:
     void PaintRow(plat::Dc& dc, plat::TreeItem row, plat::TreeItem dropTarget);
     void PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const plat::Rect& rc, int left,
                     int right, bool selected);
-    int ReferencePrice(const StuTreeQuotedata& record) const;
     void HandleLeftDown(std::uint32_t flags, plat::Point p);
     void DropSingle(plat::TreeItem target);
     void DropMulti(plat::TreeItem target);

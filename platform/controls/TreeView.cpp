@@ -420,6 +420,8 @@ TreeItem TreeView::hitTest(Point p, std::uint32_t* flags) const {
   if (!tree_) return 0;
   QPoint vp = tree_->viewport()->mapFrom(tree_, QPoint(p.x, p.y));
   QTreeWidgetItem* it = tree_->itemAt(vp);
+  // Right of the text column the row still answers, as TVHT_ONITEMRIGHT.
+  if (!it && vp.x() >= 0 && vp.x() < tree_->viewport()->width()) it = tree_->itemAt(QPoint(0, vp.y()));
   if (!it) return 0;
   if (flags) {
     QRect cell = tree_->visualItemRect(it);

@@ -55,3 +55,11 @@ int CGridTableTreeDisplay::CountCalls(const std::string& name) const
         n += c.name == name;
     return n;
 }
+
+bool CGridTableTreeDisplay::onNotify(plat::WParam, plat::NotifyHeader* header, plat::LParam* result)
+{
+    if (!header) return false;
+    m_ayCalls.push_back({"Notify", static_cast<std::uint32_t>(header->code)});
+    *result = 0;
+    return true;
+}

@@ -43,4 +43,8 @@ public:
     };
     std::vector<Call> m_ayCalls;
     int CountCalls(const std::string& name) const;
+
+protected:
+    // The tree's notifications are recorded as "Notify" with the code in flags.
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
 };

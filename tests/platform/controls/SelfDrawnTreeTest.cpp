@@ -180,3 +180,18 @@ TEST(ListBoxSelfEraseTest, TheBackgroundComesFromTheEraseHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelfDrawnTreeTest, ARowAnswersTheHitTestRightOfItsText) {
+  App::processEvents(5);
+  Rect r;
+  ASSERT_TRUE(tree.getItemRect(a1, &r, false));
+  std::uint32_t flags = 0;
+  EXPECT_EQ(tree.hitTest(Point{190, r.top + 2}, &flags), a1);
+  EXPECT_EQ(flags, TVHT_ONITEMRIGHT);
+  EXPECT_EQ(tree.hitTest(Point{190, 199}, &flags), 0u);  // below the last row
+  EXPECT_EQ(flags, TVHT_NOWHERE);
+}
+
+}  // namespace
