@@ -420,7 +420,7 @@ protected:
         for (const auto& [name, c] : std::vector<std::pair<const char*, plat::Color>>{
                  {"背景", plat::rgb(0, 0, 0)}, {"上涨", plat::rgb(255, 0, 0)}, {"下跌", plat::rgb(0, 255, 0)},
                  {"平盘", plat::rgb(0, 0, 255)}, {"个股报价商品字体颜色", plat::rgb(128, 128, 128)},
-                 {"个股报价商品代码颜色", plat::rgb(128, 128, 128)}})
+                 {"个股报价商品代码颜色", plat::rgb(128, 128, 128)}, {"个股报价表头字体颜色", plat::rgb(250, 250, 250)}})
             colours.push_back(std::make_unique<gridtest::ColourOverride>(name, c));
         block = AddBlock("A", {{0x1101, "600000"}, {0x1101, "600015"}, {0x1201, "000002"}});
     }
@@ -490,6 +490,8 @@ TEST_F(BlockTreePaint, FlashMarkTwoDrawsTheGradientTowardsTheRiseColour)
     EXPECT_EQ(calm.pixel(probe.x, probe.y), qRgb(0, 0, 0));
     Record(0)->m_nFlash = kTreeFlashRise;
     const QImage rising = Render();
+    std::filesystem::create_directories(ORVEX_BINARY_DIR "/tests/screenshots");
+    rising.save(ORVEX_BINARY_DIR "/tests/screenshots/block-tree.png");
     const QRgb p = rising.pixel(probe.x, probe.y);
     EXPECT_GT(qRed(p), 20);
     EXPECT_LT(qRed(p), 200);  // the gradient reaches its end far beyond the row
