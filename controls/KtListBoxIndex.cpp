@@ -30,6 +30,7 @@ bool CKtListBoxIndex::Create(std::uint32_t style, const plat::Rect& rect, plat::
 {
     if (!create(style | plat::LBS_OWNERDRAWFIXED, rect, parent, id, 0)) return false;
     setSelfErase(true);
+    routeDoubleClicks(true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/controls/ControlMessages.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -230,6 +231,31 @@ void ListBox::setSelfErase(bool on) {
     if (eraseHook_ == hook) eraseHook_ = nullptr;
   });
   vp->update();
+}
+
+void ListBox::routeDoubleClicks(bool on) {
+  if (!list_ || on == (dblClickHook_ != nullptr)) return;
+  if (!on) {
+    delete dblClickHook_;
+    dblClickHook_ = nullptr;
+    return;
+  }
+  QWidget* vp = list_->viewport();
+  auto* hook = new detail::EventHook(vp, [this, vp](QEvent* e) {
+    if (e->type() != QEvent::MouseButtonDblClick) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() != Qt::LeftButton) return false;
+    const QPoint p = vp->mapTo(list_, me->position().toPoint());
+    std::uint32_t keys = MK_LBUTTON;
+    if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    windowProc(WM_LBUTTONDBLCLK, keys, makeLParam(p.x(), p.y()));
+    return false;
+  });
+  dblClickHook_ = hook;
+  QObject::connect(hook, &QObject::destroyed, list_, [this, hook] {
+    if (dblClickHook_ == hook) dblClickHook_ = nullptr;
+  });
 }
 
 }  // namespace plat

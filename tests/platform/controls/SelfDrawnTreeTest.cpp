@@ -3,6 +3,7 @@
 // background.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -176,6 +177,41 @@ TEST(ListBoxSelfEraseTest, TheBackgroundComesFromTheEraseHandler) {
   list.setSelfErase(false);
   App::processEvents(5);
   EXPECT_NE(test::renderWindow(list).pixel(60, 50), qRgb(0, 90, 0));
+  host.destroy();
+}
+
+class DoubleClickedList : public ListBox {
+ public:
+  std::vector<Point> clicks;
+
+ protected:
+  void onLButtonDblClk(std::uint32_t flags, Point p) override {
+    clicks.push_back(p);
+    defaultProc();
+  }
+};
+
+TEST(ListBoxDoubleClickTest, ADoubleClickOnTheItemsAreaReachesTheHandler) {
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  DoubleClickedList list;
+  ASSERT_TRUE(list.create(WS_VISIBLE | LBS_NOTIFY, Rect{0, 0, 120, 100}, host, 312, 0));
+  list.addString("甲");
+  QWidget* rows = static_cast<QAbstractScrollArea*>(list.widget())->viewport();
+  auto doubleClick = [&](QPoint at) {
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(at), QPointF(rows->mapToGlobal(at)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows, &e);
+  };
+  doubleClick(QPoint(30, 80));
+  EXPECT_TRUE(list.clicks.empty());
+  list.routeDoubleClicks(true);
+  doubleClick(QPoint(30, 80));  // below the item
+  ASSERT_EQ(list.clicks.size(), 1u);
+  EXPECT_EQ(list.clicks[0], (Point{30, 80}));
+  list.routeDoubleClicks(false);
+  doubleClick(QPoint(30, 80));
+  EXPECT_EQ(list.clicks.size(), 1u);
   host.destroy();
 }
 
