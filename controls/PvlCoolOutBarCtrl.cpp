@@ -10,6 +10,7 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -536,27 +537,18 @@ bool CPvlCoolOutBarCtrl::ScrollStep(int hit)
     return true;
 }
 
-void CPvlCoolOutBarCtrl::TrackHeader(int index)
+bool CPvlCoolOutBarCtrl::TrackPress(const std::function<void(plat::Point)>& onMove, plat::Point& release)
 {
-    m_iPressedFolder = index;
-    invalidate(false);
     setCapture();
-    plat::Point last{};
     bool released = false;
     plat::trackInput(*this, [&](plat::Msg& m) {
+        const plat::Point p{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
         switch (m.message) {
-        case plat::WM_MOUSEMOVE: {
-            int over = -1;
-            const plat::Point p{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
-            const bool on = HitTestEx(p, over) == kHitFolder && over == index;
-            if (on != (m_iPressedFolder == index)) {
-                m_iPressedFolder = on ? index : -1;
-                invalidate(false);
-            }
+        case plat::WM_MOUSEMOVE:
+            if (onMove) onMove(p);
             return plat::TrackAction::Consume;
-        }
         case plat::WM_LBUTTONUP:
-            last = plat::Point{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
+            release = p;
             released = true;
             return plat::TrackAction::Stop;
         case plat::WM_KEYDOWN:
@@ -565,8 +557,24 @@ void CPvlCoolOutBarCtrl::TrackHeader(int index)
             return plat::TrackAction::Dispatch;
         }
     });
-    if (!exists()) return;
+    if (!exists()) return false;
     if (capture() == id()) releaseCapture();
+    return released;
+}
+
+void CPvlCoolOutBarCtrl::TrackHeader(int index)
+{
+    m_iPressedFolder = index;
+    invalidate(false);
+    plat::Point last{};
+    const bool released = TrackPress([&](plat::Point p) {
+        int over = -1;
+        const bool on = HitTestEx(p, over) == kHitFolder && over == index;
+        if (on == (m_iPressedFolder == index)) return;
+        m_iPressedFolder = on ? index : -1;
+        invalidate(false);
+    }, last);
+    if (!exists()) return;
     m_iPressedFolder = -1;
     invalidate(false);
     if (!released) return;
@@ -580,33 +588,15 @@ void CPvlCoolOutBarCtrl::TrackItem(int index)
     m_iLastItemHighlighted = index;
     m_bPressedHighlight = 1;
     invalidate(false);
-    setCapture();
     plat::Point last{};
-    bool released = false;
-    plat::trackInput(*this, [&](plat::Msg& m) {
-        switch (m.message) {
-        case plat::WM_MOUSEMOVE: {
-            int over = -1;
-            const plat::Point p{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
-            const std::uint8_t on = HitTestEx(p, over) == kHitItem && over == index;
-            if (on != m_bPressedHighlight) {
-                m_bPressedHighlight = on;
-                invalidate(false);
-            }
-            return plat::TrackAction::Consume;
-        }
-        case plat::WM_LBUTTONUP:
-            last = plat::Point{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
-            released = true;
-            return plat::TrackAction::Stop;
-        case plat::WM_KEYDOWN:
-            return m.wParam == plat::VK_ESCAPE ? plat::TrackAction::Dispatch : plat::TrackAction::Consume;
-        default:
-            return plat::TrackAction::Dispatch;
-        }
-    });
+    const bool released = TrackPress([&](plat::Point p) {
+        int over = -1;
+        const std::uint8_t on = HitTestEx(p, over) == kHitItem && over == index;
+        if (on == m_bPressedHighlight) return;
+        m_bPressedHighlight = on;
+        invalidate(false);
+    }, last);
     if (!exists()) return;
-    if (capture() == id()) releaseCapture();
     m_bPressedHighlight = 0;
     invalidate(false);
     int over = -1;
@@ -622,27 +612,11 @@ void CPvlCoolOutBarCtrl::TrackArrow(int hit)
 {
     (hit == kHitUpArrow ? m_bUpPressed : m_bDownPressed) = 1;
     invalidate(false);
-    setCapture();
     setTimer(kTimerArrow, kArrowMs);
     plat::Point last{};
-    bool released = false;
-    plat::trackInput(*this, [&](plat::Msg& m) {
-        switch (m.message) {
-        case plat::WM_LBUTTONUP:
-            last = plat::Point{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
-            released = true;
-            return plat::TrackAction::Stop;
-        case plat::WM_MOUSEMOVE:
-            return plat::TrackAction::Consume;
-        case plat::WM_KEYDOWN:
-            return m.wParam == plat::VK_ESCAPE ? plat::TrackAction::Dispatch : plat::TrackAction::Consume;
-        default:
-            return plat::TrackAction::Dispatch;
-        }
-    });
+    const bool released = TrackPress(nullptr, last);
     if (!exists()) return;
     killTimer(kTimerArrow);
-    if (capture() == id()) releaseCapture();
     const plat::Rect arrow = hit == kHitUpArrow ? m_rcUpArrow : m_rcDownArrow;
     m_bUpPressed = m_bDownPressed = 0;
     if (released && ObContains(arrow, last)) ScrollStep(hit);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,9 @@ private:
     void PaintItem(plat::Dc& dc, int folder, int index, const plat::Rect& rect);
     void UpdateArrows(const plat::Rect& inside);
     void PlaceChild();
+    // Tracks the pressed button with the capture: moves go to onMove (may be null); true with
+    // the release point when the button came up, false when the capture went first.
+    bool TrackPress(const std::function<void(plat::Point)>& onMove, plat::Point& release);
     void TrackHeader(int index);
     void TrackItem(int index);
     void TrackArrow(int hit);

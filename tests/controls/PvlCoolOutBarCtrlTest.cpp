@@ -8,6 +8,8 @@
 #include "platform/ui/TestSupport.h"
 #include "tests/controls/grid/GridTestSupport.h"
 
+#include "tests/controls/ScriptWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -31,32 +33,6 @@ protected:
         notes.push_back({w, l});
         return answer;
     }
-};
-
-// Runs the steps of a script from a timer while the bar's tracking loop waits.
-class BarScript : public plat::Window {
-public:
-    std::vector<std::function<void()>> steps;
-    bool Start(std::uint32_t ms = 1)
-    {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP;
-        p.rect = plat::Rect{0, 0, 10, 10};
-        return create(p) && setTimer(1, ms);
-    }
-
-protected:
-    void onTimer(std::uint32_t) override
-    {
-        if (next_ >= steps.size()) {
-            killTimer(1);
-            return;
-        }
-        steps[next_++]();
-    }
-
-private:
-    std::size_t next_ = 0;
 };
 
 class FolderBar : public ::testing::Test {
@@ -89,7 +65,7 @@ protected:
     // A press that the bar tracks, released at `at` by a script.
     void PressAndRelease(plat::Point press, plat::Point at)
     {
-        BarScript script;
+        ctltest::ScriptWindow script;
         script.steps = {[&] { plat::test::injectMouse(bar, plat::WM_MOUSEMOVE, at, plat::MK_LBUTTON); },
                         [&] { plat::test::injectMouse(bar, plat::WM_LBUTTONUP, at); }};
         ASSERT_TRUE(script.Start());
@@ -126,10 +102,12 @@ TEST_F(FolderBar, MaximisingLeavesOnlyTheOpenHeaderAndDisablesOpen)
     EXPECT_FALSE(bar.GetFolderRect(2, r));
     EXPECT_EQ(Header(1).top, bar.clientRect().top - 1);
 
+    // The context menu's items as it opens, answered with `choose`.
     std::vector<std::pair<std::string, std::uint32_t>> items;
+    std::uint32_t choose = 0;
     plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
         for (const auto& it : menu.items()) items.push_back({it.text, it.flags});
-        return 0;
+        return choose;
     });
     plat::test::injectMouse(bar, plat::WM_RBUTTONDOWN, Mid(Header(1)));
     ASSERT_EQ(items.size(), 2u);
@@ -140,10 +118,7 @@ TEST_F(FolderBar, MaximisingLeavesOnlyTheOpenHeaderAndDisablesOpen)
     // Restored, another folder's "打开" opens it.
     bar.ToggleMaximise(1);
     items.clear();
-    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
-        for (const auto& it : menu.items()) items.push_back({it.text, it.flags});
-        return CPvlCoolOutBarCtrl::kCmdOpen;
-    });
+    choose = CPvlCoolOutBarCtrl::kCmdOpen;
     plat::test::injectMouse(bar, plat::WM_RBUTTONDOWN, Mid(Header(2)));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FALSE(items[0].second & plat::MF_GRAYED);
@@ -199,7 +174,7 @@ TEST_F(FolderBar, HoldingTheDownArrowScrollsOneItemATick)
     const plat::Point on{down.left + down.width() / 2, down.top + down.height() / 2};
 
     // Two ticks of the arrow timer while it is held, and the release over it: three items.
-    BarScript script;
+    ctltest::ScriptWindow script;
     script.steps = {[&] { plat::test::injectMouse(bar, plat::WM_MOUSEMOVE, on, plat::MK_LBUTTON); },
                     [&] { bar.windowProc(plat::WM_TIMER, CPvlCoolOutBarCtrl::kTimerArrow, 0); },
                     [&] { bar.windowProc(plat::WM_TIMER, CPvlCoolOutBarCtrl::kTimerArrow, 0); },
@@ -212,7 +187,7 @@ TEST_F(FolderBar, HoldingTheDownArrowScrollsOneItemATick)
 
     // The real timer: 300 ms a step.
     const int before = bar.GetFirstItem();
-    BarScript release;
+    ctltest::ScriptWindow release;
     release.steps = {[&] { plat::test::injectMouse(bar, plat::WM_LBUTTONUP, plat::Point{5, 200}); }};
     ASSERT_TRUE(release.Start(700));
     const auto start = std::chrono::steady_clock::now();

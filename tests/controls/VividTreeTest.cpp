@@ -13,6 +13,8 @@
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "tests/controls/grid/PaintTestSupport.h"
 
+#include "tests/controls/ScriptWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -30,33 +32,6 @@ namespace {
 using plat::TreeItem;
 
 constexpr int kLine = 20;  // one item height in these tests
-
-// A window whose timer runs the steps of a script while a tracking loop waits for them.
-class Script : public plat::Window {
-public:
-    std::vector<std::function<void()>> steps;
-    bool Start()
-    {
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP;
-        p.rect = plat::Rect{0, 0, 10, 10};
-        if (!create(p)) return false;
-        return setTimer(1, 1);
-    }
-
-protected:
-    void onTimer(std::uint32_t) override
-    {
-        if (next_ >= steps.size()) {
-            killTimer(1);
-            return;
-        }
-        steps[next_++]();
-    }
-
-private:
-    std::size_t next_ = 0;
-};
 
 class BlockTree : public ::testing::Test {
 protected:
@@ -179,7 +154,7 @@ protected:
     void CtrlClick(TreeItem row)
     {
         const plat::Point a = Centre(row);
-        Script script;
+        ctltest::ScriptWindow script;
         script.steps = {[&] { plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, a, plat::MK_CONTROL); }};
         ASSERT_TRUE(script.Start());
         plat::test::injectMouse(tree(), plat::WM_LBUTTONDOWN, a, plat::MK_CONTROL);
