@@ -63,3 +63,8 @@ bool CGridTableTreeDisplay::onNotify(plat::WParam, plat::NotifyHeader* header, p
     *result = 0;
     return true;
 }
+
+void CGridTableTreeDisplay::onRButtonUp(std::uint32_t flags, plat::Point point)
+{
+    m_ayCalls.push_back({"RButtonUp", flags, point});
+}

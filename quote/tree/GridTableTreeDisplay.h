@@ -47,4 +47,6 @@ public:
 protected:
     // The tree's notifications are recorded as "Notify" with the code in flags.
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
+    // The tree's right-button release, passed on with both parameters 0: "RButtonUp".
+    void onRButtonUp(std::uint32_t flags, plat::Point point) override;
 };

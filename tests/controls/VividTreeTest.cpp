@@ -384,6 +384,54 @@ TEST_F(BlockTree, KeysReachThePageAndReturnEndsAPendingRename)
     EXPECT_EQ(page.CountCalls("OnTreeKeyDown"), 2);
 }
 
+TEST_F(BlockTree, RightClicksAndDoubleClicksReachThePage)
+{
+    const TreeItem a = AddBlock("A", {{0x1101, "600000"}, {0x1101, "600015"}});
+    page.m_ayCalls.clear();
+    const plat::Point row = Centre(Row(a, 1));
+    plat::test::injectMouse(tree(), plat::WM_RBUTTONDOWN, row);
+    plat::test::injectMouse(tree(), plat::WM_RBUTTONUP, row);
+    EXPECT_EQ(tree().getSelectedItem(), Row(a, 1));
+    EXPECT_EQ(page.CountCalls("OnTreeRowClick"), 1);
+    EXPECT_EQ(page.CountCalls("RButtonUp"), 0);  // owner flag 0x1000 is not set
+
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONDBLCLK, row);
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, row);
+    EXPECT_EQ(page.CountCalls("OnTreeRowDoubleClick"), 1);
+    // A block row's double-click is its click alone.
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONDBLCLK, Centre(a));
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, Centre(a));
+    EXPECT_EQ(page.CountCalls("OnTreeRowDoubleClick"), 1);
+    EXPECT_GE(page.CountCalls("OnBlockRowClick"), 1);
+    tree().expand(a, plat::TVE_EXPAND);  // the release folded it
+
+    // Owner flag 0x2000: no double-click action and no dragging.
+    tree().m_dwOwnerFlags = VividTree::kOwnerNoDrag;
+    const TreeItem b = AddBlock("B", {{0x1201, "000002"}});
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONDBLCLK, Centre(Row(a, 0)));
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, Centre(Row(a, 0)));
+    EXPECT_EQ(page.CountCalls("OnTreeRowDoubleClick"), 1);
+    Drag(Row(a, 0), b);
+    EXPECT_EQ(Codes(a), (std::vector<std::string>{"600000", "600015"}));
+    EXPECT_EQ(Codes(b), (std::vector<std::string>{"000002"}));
+}
+
+TEST_F(BlockTree, WithOwnerFlag0x1000TheParentHearsTheRightButtonRelease)
+{
+    const TreeItem a = AddBlock("A", {{0x1101, "600000"}});
+    const plat::Point at = Centre(Row(a, 0));
+    plat::test::injectMouse(tree(), plat::WM_RBUTTONDOWN, at);
+    plat::test::injectMouse(tree(), plat::WM_RBUTTONUP, at);
+    EXPECT_EQ(page.CountCalls("RButtonUp"), 0);
+    tree().m_dwOwnerFlags = VividTree::kOwnerNotify;
+    plat::test::injectMouse(tree(), plat::WM_RBUTTONDOWN, at);
+    plat::test::injectMouse(tree(), plat::WM_RBUTTONUP, at);
+    ASSERT_EQ(page.CountCalls("RButtonUp"), 1);
+    EXPECT_EQ(page.m_ayCalls.back().flags, 0u);
+    EXPECT_EQ(page.m_ayCalls.back().point, (plat::Point{0, 0}));
+    EXPECT_EQ(tree().m_nMouseState, 0);
+}
+
 // --- painting ---------------------------------------------------------------------------------
 
 class BlockTreePaint : public BlockTree {
