@@ -9,6 +9,7 @@
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/ReferencePrice.h"
+#include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <strings.h>
 
 namespace {
 
@@ -50,11 +50,6 @@ constexpr const char* kVtDataFont = "个股行情商品数据字体";
 // A vertical range of exactly 0 to 100 is what an empty tree reports.
 constexpr int kVtEmptyRangeMax = 100;
 constexpr double kVtFlashReach = 2.3;
-
-bool VtEqualNoCase(const std::string& a, const std::string& b)
-{
-    return strcasecmp(a.c_str(), b.c_str()) == 0;
-}
 
 void VtDropLeadingPlus(std::string& text)
 {
@@ -188,9 +183,7 @@ bool VividTree::SelectItemEx(TreeItem row, std::uint32_t state, std::uint32_t ma
 
 void VividTree::DeselectAllExcept(TreeItem keep)
 {
-    for (TreeItem row = getFirstVisibleItem(); row; row = getNextVisibleItem(row))
-        if (row != keep && getItemState(row, plat::TVIS_SELECTED)) SelectItemEx(row, 0, kSelSelected);
-    // Rows above the first one on screen count too.
+    // Every row shown, the ones scrolled out of the client area as well.
     for (TreeItem block = getRootItem(); block; block = getNextSiblingItem(block)) {
         if (block != keep && getItemState(block, plat::TVIS_SELECTED)) SelectItemEx(block, 0, kSelSelected);
         if (!isExpanded(block)) continue;
@@ -360,8 +353,7 @@ void VividTree::PaintRow(plat::Dc& dc, TreeItem row, TreeItem dropTarget)
         separator();
         return;
     }
-    char text[256];
-    std::snprintf(text, sizeof text, isExpanded(row) ? "▼ %s" : "> %s", getItemText(row).c_str());
+    const std::string text = (isExpanded(row) ? "▼ " : "> ") + getItemText(row);
     VtDrawLineText(dc, text, plat::Rect{left, rc.top, right, rc.bottom}, plat::DT_LEFT, kVtHeaderFont,
                  gridpaint::NamedColour(kVtHeaderText, 0xFFFFFF));
     separator();
@@ -597,7 +589,7 @@ void VividTree::DropSingle(TreeItem target)
         }
         if (!record) {
             const std::string name = getItemText(drag);
-            if (!VtEqualNoCase(name, getItemText(target))) {
+            if (!plat::equalsNoCase(name, getItemText(target))) {
                 const TreeItem block = InsertBlockRow(name, target);
                 CopyRows(drag, block);
                 m_hDragItem = 0;
