@@ -198,6 +198,36 @@ TEST_F(FolderBar, HoldingTheDownArrowScrollsOneItemATick)
     EXPECT_LE(steps, static_cast<int>(held.count() / 300));
 }
 
+TEST_F(FolderBar, AFolderChangeSlidesTheNewFolderIn)
+{
+    CPvlCoolOutBarCtrl sliding;
+    ASSERT_TRUE(sliding.Create(plat::WS_VISIBLE, plat::Rect{0, 0, 200, 400}, owner, 78));
+    EXPECT_EQ(sliding.m_dwFlags, CPvlCoolOutBarCtrl::kStyleDefault);
+    for (CPvlCoolOutBarCtrl* b : {&sliding, &bar}) {
+        for (const char* name : {"常用", "资讯", "工具"})
+            if (b == &sliding) b->AddFolder(name, 0);
+        b->m_crBackGroundColor = plat::rgb(0, 0, 80);
+        b->m_crTextColor = plat::rgb(255, 255, 255);
+        b->InsertItem(2, -1, "委托", -1, 0);
+        b->InsertItem(2, -1, "成交", -1, 0);
+    }
+    bar.m_dwFlags &= ~CPvlCoolOutBarCtrl::kStyleAnimate;
+    sliding.SetSelFolder(2);
+    bar.SetSelFolder(2);
+    EXPECT_EQ(sliding.GetSelFolder(), 2);  // open at once; only the picture slides
+    // The folder areas as drawn (inside the one-pixel edge).
+    plat::Rect inside;
+    bar.GetInsideRect(inside);
+    auto area = [&](CPvlCoolOutBarCtrl& b) {
+        return plat::test::renderWindow(b).copy(inside.left + 1, inside.top + 1, inside.width(), inside.height());
+    };
+    const QImage still = area(bar);
+    EXPECT_NE(area(sliding), still);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (area(sliding) != still && std::chrono::steady_clock::now() < end) plat::App::processEvents(10);
+    EXPECT_EQ(area(sliding), still);
+}
+
 TEST_F(FolderBar, AChildWindowFillsItsFolderAreaAndHidesWithIt)
 {
     plat::Window child;
