@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -226,6 +227,31 @@ TEST_F(FolderBar, AFolderChangeSlidesTheNewFolderIn)
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (area(sliding) != still && std::chrono::steady_clock::now() < end) plat::App::processEvents(10);
     EXPECT_EQ(area(sliding), still);
+}
+
+// Records the jiggle of the selected item's icon.
+class JigglingBar : public CPvlCoolOutBarCtrl {
+public:
+    std::vector<std::tuple<int, int, int>> drawn;
+    void DrawAnimItem(int dx, int dy, int index) override { drawn.emplace_back(dx, dy, index); }
+};
+
+TEST_F(FolderBar, TheItemTimerJigglesTheSelectedIconOnceEveryTwelveTicks)
+{
+    JigglingBar jiggle;
+    ASSERT_TRUE(jiggle.Create(plat::WS_VISIBLE, plat::Rect{0, 0, 200, 400}, owner, 79));
+    jiggle.AddFolder("常用", 0);
+    jiggle.InsertItem(0, -1, "行情", 0, 0);
+    auto tick = [&] { jiggle.windowProc(plat::WM_TIMER, CPvlCoolOutBarCtrl::kTimerItemAnim, 0); };
+    tick();
+    EXPECT_TRUE(jiggle.drawn.empty());  // nothing selected
+    jiggle.m_iSelItem = 0;
+    for (int i = 0; i < 24; ++i) tick();
+    using D = std::tuple<int, int, int>;
+    const std::vector<D> once{D{-1, 1, 0}, D{0, 0, 0}, D{1, 1, 0}, D{0, 0, 0}};
+    std::vector<D> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(jiggle.drawn, twice);
 }
 
 TEST_F(FolderBar, AChildWindowFillsItsFolderAreaAndHidesWithIt)
