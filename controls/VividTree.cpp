@@ -479,6 +479,7 @@ void VividTree::onMouseMove(std::uint32_t flags, plat::Point p)
         return;
     }
     DragScroll(p);
+    ShowCursorFor(p);
     if (IsBlockRow(m_hDragItem) && getParentItem(m_hDragItem) == 0) {
         for (TreeItem block = getRootItem(); block; block = getNextSiblingItem(block))
             expand(block, plat::TVE_COLLAPSE);
@@ -507,19 +508,26 @@ void VividTree::DragScroll(plat::Point p)
     send(plat::WM_VSCROLL, plat::makeWParam(static_cast<std::uint32_t>(code), static_cast<std::uint32_t>(pos)), 0);
 }
 
-bool VividTree::onSetCursor(plat::WindowId, int, plat::MsgId)
+// While a drag runs with the button down: the forbidden cursor over a selected row, the drag
+// cursor elsewhere; otherwise the arrow. The drag holds the capture, so moves set it too.
+void VividTree::ShowCursorFor(plat::Point p)
 {
     if (m_bDragging && m_nMouseState == kMouseLeftDown) {
-        const TreeItem under = hitTest(screenToClient(plat::getCursorPos()));
+        const TreeItem under = hitTest(p);
         if (under && IsRowSelected(under)) {
             plat::setCursor(plat::Cursor::standard(plat::IDC_NO));
-            return true;
+            return;
         }
         RegisterListControlResources();
         plat::setCursor(plat::resources::cursor(kDragCursorId).value_or(plat::Cursor()));
-        return true;
+        return;
     }
     plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW));
+}
+
+bool VividTree::onSetCursor(plat::WindowId, int, plat::MsgId)
+{
+    ShowCursorFor(screenToClient(plat::getCursorPos()));
     return true;
 }
 
@@ -562,6 +570,7 @@ void VividTree::EndDrag()
     m_bDragging = 0;
     m_hDragItem = 0;
     if (capture() == id()) releaseCapture();
+    ShowCursorFor(m_ptLast);
     invalidate(false);
 }
 

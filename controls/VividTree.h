@@ -127,6 +127,7 @@ private:
     bool SameInstrument(plat::TreeItem a, plat::TreeItem b) const;
     plat::LParam SendSelectionNotify(int code, plat::TreeItem row, bool selecting);
     void DragScroll(plat::Point p);
+    void ShowCursorFor(plat::Point p);
     void CopyRows(plat::TreeItem from, plat::TreeItem to);
 
     int m_nOwnerValue = 0;

@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/tree/GridTableTreeDisplay.h"
@@ -430,6 +431,23 @@ TEST_F(BlockTree, WithOwnerFlag0x1000TheParentHearsTheRightButtonRelease)
     EXPECT_EQ(page.m_ayCalls.back().flags, 0u);
     EXPECT_EQ(page.m_ayCalls.back().point, (plat::Point{0, 0}));
     EXPECT_EQ(tree().m_nMouseState, 0);
+}
+
+TEST_F(BlockTree, TheCursorForbidsADropOnTheSelectionAndCarriesTheRowElsewhere)
+{
+    const TreeItem a = AddBlock("A", {{0x1101, "600000"}, {0x1101, "600015"}});
+    const TreeItem b = AddBlock("B", {{0x1201, "000002"}});
+    const plat::Point from = Centre(Row(a, 0));
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONDOWN, from);
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x + 3, from.y});
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, Centre(Row(b, 0)));
+    EXPECT_EQ(plat::getCursor().standardId(), 0);  // the program's drag cursor
+    EXPECT_FALSE(plat::getCursor().image().isNull());
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x + 5, from.y});
+    EXPECT_EQ(plat::getCursor().standardId(), plat::IDC_NO);  // over the dragged, selected row
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, plat::Point{from.x + 5, from.y});
+    EXPECT_EQ(plat::getCursor().standardId(), plat::IDC_ARROW);
+    EXPECT_EQ(Codes(a), (std::vector<std::string>{"600000", "600015"}));  // dropped on itself
 }
 
 // --- painting ---------------------------------------------------------------------------------
