@@ -2,6 +2,7 @@
 #include "controls/BaseListCtrl.h"
 #include "controls/KtListBoxIndex.h"
 
+#include "controls/grid/GridPaintSupport.h"
 #include "info/ControlColorRefresh.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/TestSupport.h"
@@ -136,6 +137,20 @@ TEST_F(InfoIndexList, TheSelectedRowIsHighlightedAndTheOthersKeepTheBackground)
     EXPECT_EQ(img.pixel(150, r0.top + r0.height() / 2), qRgb(5, 60, 90));
     EXPECT_EQ(img.pixel(150, r1.top + r1.height() / 2), qRgb(150, 20, 20));
     EXPECT_EQ(img.pixel(150, 115), qRgb(5, 60, 90));  // below the rows
+}
+
+TEST_F(InfoIndexList, ARowIsTheInformationFontsHeightWithFourTimesItsLeading)
+{
+    list()->AddItem(Record("甲"));
+    plat::Dc dc;
+    const plat::Font* font = gridpaint::NamedFont("资讯浏览");
+    ASSERT_NE(font, nullptr);
+    dc.selectFont(*font);
+    const plat::TextMetrics tm = dc.getTextMetrics();
+    plat::App::processEvents(5);
+    plat::Rect r;
+    ASSERT_TRUE(list()->getItemRect(0, &r));
+    EXPECT_EQ(r.height(), tm.height + 4 * tm.externalLeading);
 }
 
 TEST_F(InfoIndexList, ADoubleClickTellsTheStripsOwnerAndFoldsTheStripAway)

@@ -254,6 +254,21 @@ TEST_F(FolderBar, TheItemTimerJigglesTheSelectedIconOnceEveryTwelveTicks)
     EXPECT_EQ(jiggle.drawn, twice);
 }
 
+TEST_F(FolderBar, AHeaderUnderTheMouseIsRaisedUntilTheMouseLeaves)
+{
+    bar.m_crHilight = plat::rgb(250, 250, 0);
+    const plat::Rect h = Header(2);
+    plat::test::injectMouse(bar, plat::WM_MOUSEMOVE, plat::Point{h.left + 57, h.top + 9});
+    EXPECT_EQ(bar.m_iLastFolderHighlighted, 2);
+    QImage img = plat::test::renderWindow(bar);
+    EXPECT_EQ(img.pixel(h.left + 1 + 30, h.top + 1), qRgb(250, 250, 0));  // inside the 1-pixel edge
+    plat::test::injectMouse(owner, plat::WM_MOUSEMOVE, plat::Point{210, 10});
+    bar.windowProc(plat::WM_TIMER, CPvlCoolOutBarCtrl::kTimerHover, 0);
+    EXPECT_EQ(bar.m_iLastFolderHighlighted, -1);
+    img = plat::test::renderWindow(bar);
+    EXPECT_NE(img.pixel(h.left + 1 + 30, h.top + 1), qRgb(250, 250, 0));
+}
+
 TEST_F(FolderBar, AChildWindowFillsItsFolderAreaAndHidesWithIt)
 {
     plat::Window child;

@@ -450,6 +450,36 @@ TEST_F(BlockTree, TheCursorForbidsADropOnTheSelectionAndCarriesTheRowElsewhere)
     EXPECT_EQ(Codes(a), (std::vector<std::string>{"600000", "600015"}));  // dropped on itself
 }
 
+TEST_F(BlockTree, DraggingNearTheBottomOrTopScrollsOneLine)
+{
+    std::vector<std::pair<uint16_t, const char*>> many;
+    for (int i = 0; i < 8; ++i)
+        for (const auto& c : std::vector<std::pair<uint16_t, const char*>>{{0x1101, "600000"}, {0x1101, "600015"}})
+            many.push_back(c);
+    const TreeItem a = AddBlock("A", many);
+    tree().moveWindow(plat::Rect{0, 0, 280, 200});
+    App();
+    plat::ScrollInfo si;
+    ASSERT_TRUE(tree().getTreeScrollInfo(plat::SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 0);
+    const plat::Point from = Centre(Row(a, 1));
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONDOWN, from);
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x, from.y + 3});
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x, 200 - 5});
+    ASSERT_TRUE(tree().getTreeScrollInfo(plat::SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 1);
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x, 200 - 6});
+    ASSERT_TRUE(tree().getTreeScrollInfo(plat::SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 2);
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x, 5});
+    ASSERT_TRUE(tree().getTreeScrollInfo(plat::SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 1);
+    plat::test::injectMouse(tree(), plat::WM_MOUSEMOVE, plat::Point{from.x, 100});
+    ASSERT_TRUE(tree().getTreeScrollInfo(plat::SB_VERT, &si));
+    EXPECT_EQ(si.nPos, 1);
+    plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, plat::Point{from.x, 100});
+}
+
 // --- painting ---------------------------------------------------------------------------------
 
 class BlockTreePaint : public BlockTree {
