@@ -434,3 +434,24 @@ std::string GetBoardName(int position)
         return {};
     return (*pd->m_pBlockNames)[position];
 }
+
+bool ReplaceBlockStocks(const std::string& blockName, const std::vector<StockUserInfo*>& stocks)
+{
+    const std::string name = trimmed(blockName);
+    if (!usableName(name)) return false;
+    const std::string path = BlockFilePath(name);
+    std::vector<CodeInfo> old;
+    bool exists = false;
+    if (!readEntries(path, old, exists)) old.clear();  // another form: nothing of it is kept
+    if (hooks().notifyChange) hooks().notifyChange();
+    std::vector<CodeInfo> entries;
+    for (const StockUserInfo* s : stocks)
+        if (s && !containsKey(entries, s->key)) entries.push_back(s->key);
+    for (const CodeInfo& e : old)
+        if (!FindStockByCodeInfo(&e, false) && !containsKey(entries, e)) entries.push_back(e);
+    if (!plat::writeFileAtomic(path, BlockImageOf(entries))) {
+        WriteRunLog("block file not written: " + path);
+        return false;
+    }
+    return true;
+}

@@ -87,3 +87,8 @@ int WriteBlockInfoFile();
 std::vector<CodeInfo> BlockEntriesOf(const std::string& image);
 // A current-form image of the entries.
 std::string BlockImageOf(const std::vector<CodeInfo>& entries);
+
+// Replaces the block's list with the instruments in order, in one whole-file write; codes of
+// the old file that the instrument table doesn't know stay behind them. False when the name
+// is not usable or the write failed (the old file then stays as it was).
+bool ReplaceBlockStocks(const std::string& name, const std::vector<StockUserInfo*>& stocks);

@@ -125,6 +125,7 @@ inline constexpr int LVN_GETDISPINFO = -177;
 inline constexpr int LVN_KEYDOWN = -155;
 inline constexpr int HDN_ITEMCHANGING = -320;
 inline constexpr int HDN_ITEMCHANGED = -321;
+inline constexpr int HDN_ITEMCHANGEDA = HDN_ITEMCHANGED;  // one text form here
 inline constexpr int HDN_ITEMCLICK = -322;
 inline constexpr int HDN_BEGINTRACK = -326;
 inline constexpr int HDN_ENDTRACK = -327;

@@ -4,8 +4,11 @@
 #include "platform/controls/ControlMessages.h"
 
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
+#include "platform/controls/EventHook.h"
 #include "platform/controls/OwnerDrawDelegate.h"
 
 namespace plat {
@@ -203,6 +206,61 @@ LParam ListBox::windowProc(MsgId msg, WParam w, LParam l) {
     }
     default: return Control::windowProc(msg, w, l);
   }
+}
+
+void ListBox::setSelfErase(bool on) {
+  if (!list_ || on == (eraseHook_ != nullptr)) return;
+  if (!on) {
+    delete eraseHook_;
+    eraseHook_ = nullptr;
+    list_->viewport()->update();
+    return;
+  }
+  QWidget* vp = list_->viewport();
+  auto* hook = new detail::EventHook(vp, [this, vp](QEvent* e) {
+    if (e->type() != QEvent::Paint) return false;
+    {
+      QPainter p(vp);
+      detail::paintThroughDc(p, Rect{0, 0, vp->width(), vp->height()}, [&](Dc& dc, const Rect&) {
+        try {
+          onEraseBkgnd(dc);
+        } catch (...) {
+          qWarning("plat::ListBox: exception in an erase handler");
+        }
+      });
+    }
+    return false;  // the items are drawn over it as usual
+  });
+  eraseHook_ = hook;
+  QObject::connect(hook, &QObject::destroyed, list_, [this, hook] {
+    if (eraseHook_ == hook) eraseHook_ = nullptr;
+  });
+  vp->update();
+}
+
+void ListBox::routeDoubleClicks(bool on) {
+  if (!list_ || on == (dblClickHook_ != nullptr)) return;
+  if (!on) {
+    delete dblClickHook_;
+    dblClickHook_ = nullptr;
+    return;
+  }
+  QWidget* vp = list_->viewport();
+  auto* hook = new detail::EventHook(vp, [this, vp](QEvent* e) {
+    if (e->type() != QEvent::MouseButtonDblClick) return false;
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (me->button() != Qt::LeftButton) return false;
+    const QPoint p = vp->mapTo(list_, me->position().toPoint());
+    std::uint32_t keys = MK_LBUTTON;
+    if (me->modifiers() & Qt::ShiftModifier) keys |= MK_SHIFT;
+    if (me->modifiers() & Qt::ControlModifier) keys |= MK_CONTROL;
+    windowProc(WM_LBUTTONDBLCLK, keys, makeLParam(p.x(), p.y()));
+    return false;
+  });
+  dblClickHook_ = hook;
+  QObject::connect(hook, &QObject::destroyed, list_, [this, hook] {
+    if (dblClickHook_ == hook) dblClickHook_ = nullptr;
+  });
 }
 
 }  // namespace plat

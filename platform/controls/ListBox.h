@@ -49,6 +49,16 @@ class ListBox : public Control {
   // Owner-drawn rows drawn again on their own.
  public:
   void redrawItem(int index);  // paints the row again (WM_DRAWITEM follows)
+  // Lists that paint their own background: onEraseBkgnd runs under the items of every paint.
+ public:
+  void setSelfErase(bool on);
+  // A double-click on the items' area also reaches onLButtonDblClk (before the list's own
+  // handling), on an item or not.
+  void routeDoubleClicks(bool on);
+
+ private:
+  QObject* eraseHook_ = nullptr;     // lives with the viewport
+  QObject* dblClickHook_ = nullptr;  // lives with the viewport
 };
 
 }  // namespace plat

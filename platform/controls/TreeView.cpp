@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -26,6 +27,8 @@ constexpr int kHandleRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole + 2;
 constexpr int kImageRole = Qt::UserRole + 3;
 constexpr int kSelImageRole = Qt::UserRole + 4;
+constexpr int kIntegralRole = Qt::UserRole + 5;  // height in lines
+constexpr int kSelectedRole = Qt::UserRole + 6;  // TVIS_SELECTED apart from the caret
 
 QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
@@ -70,6 +73,8 @@ class TreeDelegate : public QStyledItemDelegate {
       s.setHeight(std::max(s.height(), images->imageSize().cy));
     }
     if (itemHeight > 0) s.setHeight(itemHeight);
+    const int lines = index.data(kIntegralRole).toInt();
+    if (lines > 1) s.setHeight(s.height() * lines);
     return s;
   }
   int itemHeight = 0;
@@ -110,6 +115,8 @@ bool TreeView::create(std::uint32_t style, const Rect& rect, Window& parent, std
       changingSelection_ = false;
       return;
     }
+    setSelectedBit(lastSelected_, false);
+    setSelectedBit(now, true);
     lastSelected_ = now;
     nm.hdr.code = TVN_SELCHANGED;
     notifyParent(nm.hdr);
@@ -191,7 +198,8 @@ TvItem TreeView::describe(TreeItem item) const {
   tv.iImage = it->data(0, kImageRole).toInt();
   tv.iSelectedImage = it->data(0, kSelImageRole).toInt();
   tv.lParam = std::uintptr_t(it->data(0, kDataRole).value<qulonglong>());
-  tv.state = (it->isSelected() ? TVIS_SELECTED : 0) | (it->isExpanded() ? TVIS_EXPANDED : 0);
+  const bool selected = it->isSelected() || it->data(0, kSelectedRole).toBool();
+  tv.state = (selected ? TVIS_SELECTED : 0) | (it->isExpanded() ? TVIS_EXPANDED : 0);
   return tv;
 }
 
@@ -356,6 +364,8 @@ bool TreeView::selectItem(TreeItem item) {
   tree_->setCurrentItem(it);
   if (!it) tree_->clearSelection();
   changingSelection_ = false;
+  setSelectedBit(lastSelected_, false);
+  setSelectedBit(item, true);
   lastSelected_ = item;
   nm.itemNew = describe(item);
   nm.hdr.code = TVN_SELCHANGED;
@@ -410,6 +420,8 @@ TreeItem TreeView::hitTest(Point p, std::uint32_t* flags) const {
   if (!tree_) return 0;
   QPoint vp = tree_->viewport()->mapFrom(tree_, QPoint(p.x, p.y));
   QTreeWidgetItem* it = tree_->itemAt(vp);
+  // Right of the text column the row still answers, as TVHT_ONITEMRIGHT.
+  if (!it && vp.x() >= 0 && vp.x() < tree_->viewport()->width()) it = tree_->itemAt(QPoint(0, vp.y()));
   if (!it) return 0;
   if (flags) {
     QRect cell = tree_->visualItemRect(it);
@@ -591,6 +603,138 @@ bool TreeView::customDrawItem(TreeItem item, Dc* dc, const Rect& rc, bool select
   if (text) *text = cd.clrText;
   if (back) *back = cd.clrTextBk;
   return (r & CDRF_SKIPDEFAULT) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// self-drawn trees
+
+void TreeView::setSelfDrawn(bool on) {
+  if (!tree_ || on == isSelfDrawn()) return;
+  if (!on) {
+    delete selfDrawHook_;
+    selfDrawHook_ = nullptr;
+    tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    tree_->viewport()->update();
+    return;
+  }
+  tree_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  QWidget* vp = tree_->viewport();
+  auto* hook = new detail::EventHook(vp, [this, vp](QEvent* e) {
+    switch (e->type()) {
+      case QEvent::Paint: {
+        QPainter p(vp);
+        detail::paintThroughDc(p, Rect{0, 0, vp->width(), vp->height()}, [&](Dc& dc, const Rect&) {
+          try {
+            onPaint(dc);
+          } catch (...) {
+            qWarning("plat::TreeView: exception in a paint handler");
+          }
+        });
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        // The control's own handlers get the mouse, in the control's coordinates.
+        auto* me = static_cast<QMouseEvent*>(e);
+        const QPointF local = vp->mapTo(tree_, me->position().toPoint());
+        QMouseEvent copy(me->type(), local, me->globalPosition(), me->button(), me->buttons(), me->modifiers());
+        QApplication::sendEvent(tree_, &copy);
+        return true;
+      }
+      default: return false;
+    }
+  });
+  selfDrawHook_ = hook;
+  QObject::connect(hook, &QObject::destroyed, tree_, [this, hook] {
+    if (selfDrawHook_ == hook) selfDrawHook_ = nullptr;
+  });
+  vp->update();
+}
+
+bool TreeView::setItemIntegral(TreeItem item, int lines) {
+  QTreeWidgetItem* it = qitem(item);
+  if (!it || lines < 1) return false;
+  it->setData(0, kIntegralRole, lines);
+  tree_->doItemsLayout();
+  return true;
+}
+
+int TreeView::getItemIntegral(TreeItem item) const {
+  QTreeWidgetItem* it = qitem(item);
+  if (!it) return 0;
+  const int lines = it->data(0, kIntegralRole).toInt();
+  return lines > 1 ? lines : 1;
+}
+
+int TreeView::getItemHeight() const {
+  if (!tree_) return 0;
+  if (auto* d = dynamic_cast<TreeDelegate*>(tree_->itemDelegate()); d && d->itemHeight > 0) return d->itemHeight;
+  return tree_->fontMetrics().height() + 2;
+}
+
+void TreeView::setSelectedBit(TreeItem item, bool on) {
+  if (QTreeWidgetItem* it = qitem(item)) it->setData(0, kSelectedRole, on);
+}
+
+bool TreeView::setItemState(TreeItem item, std::uint32_t state, std::uint32_t mask) {
+  QTreeWidgetItem* it = qitem(item);
+  if (!it) return false;
+  if (mask & TVIS_SELECTED) {
+    setSelectedBit(item, (state & TVIS_SELECTED) != 0);
+    // The caret's own mark follows too, so a deselected caret reads as deselected.
+    if (!(state & TVIS_SELECTED) && it->isSelected()) {
+      QSignalBlocker b(tree_);
+      it->setSelected(false);
+    }
+  }
+  if (mask & TVIS_EXPANDED) expand(item, (state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
+  tree_->viewport()->update();
+  return true;
+}
+
+std::uint32_t TreeView::getItemState(TreeItem item, std::uint32_t mask) const {
+  QTreeWidgetItem* it = qitem(item);
+  if (!it) return 0;
+  std::uint32_t state = 0;
+  if (it->data(0, kSelectedRole).toBool()) state |= TVIS_SELECTED;
+  if (it->isExpanded()) state |= TVIS_EXPANDED;
+  return state & mask;
+}
+
+TreeItem TreeView::getFirstVisibleItem() const {
+  if (!tree_) return 0;
+  if (QTreeWidgetItem* it = tree_->itemAt(QPoint(0, 0))) return handleOf(it);
+  return tree_->topLevelItemCount() && tree_->verticalScrollBar()->value() == 0 ? handleOf(tree_->topLevelItem(0)) : 0;
+}
+
+TreeItem TreeView::getNextVisibleItem(TreeItem item) const {
+  QTreeWidgetItem* it = qitem(item);
+  return it ? handleOf(tree_->itemBelow(it)) : 0;
+}
+
+bool TreeView::getTreeScrollInfo(int bar, ScrollInfo* info) const {
+  if (!tree_ || !info || (bar != SB_HORZ && bar != SB_VERT)) return false;
+  const QScrollBar* sb = bar == SB_VERT ? tree_->verticalScrollBar() : tree_->horizontalScrollBar();
+  if (sb->maximum() <= sb->minimum()) return false;
+  const bool perPixel = bar == SB_HORZ || tree_->verticalScrollMode() == QAbstractItemView::ScrollPerPixel;
+  const int unit = bar == SB_VERT && perPixel ? std::max(1, getItemHeight()) : 1;
+  info->nMin = 0;
+  info->nPage = unsigned(std::max(1, sb->pageStep() / unit));
+  info->nMax = (sb->maximum() + sb->pageStep()) / unit - 1;
+  info->nPos = sb->value() / unit;
+  info->nTrackPos = sb->sliderPosition() / unit;
+  return true;
+}
+
+int TreeView::setTreeScrollPos(int bar, int pos) {
+  if (!tree_ || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+  QScrollBar* sb = bar == SB_VERT ? tree_->verticalScrollBar() : tree_->horizontalScrollBar();
+  const bool perPixel = bar == SB_HORZ || tree_->verticalScrollMode() == QAbstractItemView::ScrollPerPixel;
+  const int unit = bar == SB_VERT && perPixel ? std::max(1, getItemHeight()) : 1;
+  sb->setValue(pos * unit);
+  return sb->value() / unit;
 }
 
 }  // namespace plat

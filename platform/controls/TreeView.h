@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/controls/Control.h"
+#include "platform/ui/ScrollInfo.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,6 +31,11 @@ inline constexpr std::uint32_t TVGN_CARET = 0x9;
 inline constexpr std::uint32_t TVC_UNKNOWN = 0x0;
 inline constexpr std::uint32_t TVC_BYMOUSE = 0x1;
 inline constexpr std::uint32_t TVC_BYKEYBOARD = 0x2;
+// What a TvItem of a notification carries.
+inline constexpr std::uint32_t TVIF_TEXT = 0x1;
+inline constexpr std::uint32_t TVIF_PARAM = 0x4;
+inline constexpr std::uint32_t TVIF_STATE = 0x8;
+inline constexpr std::uint32_t TVIF_HANDLE = 0x10;
 
 struct TvItem {
   TreeItem hItem = 0;
@@ -38,6 +44,7 @@ struct TvItem {
   int iSelectedImage = -1;
   std::uintptr_t lParam = 0;
   std::uint32_t state = 0;
+  std::uint32_t mask = 0;  // TVIF_*: set where a notification fills only some fields
 };
 
 // TVN_SELCHANGING/SELCHANGED, TVN_ITEMEXPANDING/EXPANDED, TVN_BEGINDRAG, TVN_DELETEITEM.
@@ -164,6 +171,35 @@ class TreeView : public Control {
   QLineEdit* editor_ = nullptr;
   bool changingSelection_ = false;
   LParam customDrawMode_ = 0;
+
+  // Self-drawn trees: the control paints its whole client area and takes the mouse itself.
+ public:
+  // On: every paint runs onPaint over the client area, mouse input on the items reaches the
+  // mouse handlers, and the vertical scroll unit is one item height.
+  void setSelfDrawn(bool on);
+  bool isSelfDrawn() const { return selfDrawHook_ != nullptr; }
+  // The item's height in item heights (1 unless set).
+  bool setItemIntegral(TreeItem item, int lines);
+  int getItemIntegral(TreeItem item) const;
+  // One line: the height set, else the font's row height.
+  int getItemHeight() const;
+  // TVIS_SELECTED may be held by many items at once; moving the caret moves it from the old
+  // caret to the new one. TVIS_EXPANDED expands or collapses (no notification).
+  bool setItemState(TreeItem item, std::uint32_t state, std::uint32_t mask);
+  std::uint32_t getItemState(TreeItem item, std::uint32_t mask) const;
+  // The top item of the client area, and the item below one in display order (expanded
+  // children included, whether on screen or not); 0 when there is none.
+  TreeItem getFirstVisibleItem() const;
+  TreeItem getNextVisibleItem(TreeItem item) const;
+  // The tree's own scroll bars (vertical units: item heights); false when the bar has nothing
+  // to scroll.
+  bool getTreeScrollInfo(int bar, ScrollInfo* info) const;
+  // Returns the position now.
+  int setTreeScrollPos(int bar, int pos);
+
+ private:
+  void setSelectedBit(TreeItem item, bool on);
+  QObject* selfDrawHook_ = nullptr;  // lives with the viewport
 };
 
 }  // namespace plat

@@ -1,0 +1,53 @@
+#include "controls/BaseListCtrl.h"
+
+#include "info/ControlColorRefresh.h"
+
+namespace {
+
+// The header notification codes, HDN_FIRST downwards.
+constexpr int kHeaderCodeFirst = -300;
+constexpr int kHeaderCodeCount = 100;
+
+} // namespace
+
+CBaseListCtrl::CBaseListCtrl() = default;
+
+CBaseListCtrl::~CBaseListCtrl() { destroy(); }
+
+int CBaseListCtrl::onCreate()
+{
+    if (ListView::onCreate() == -1) return -1;
+    if (m_ImageList.imageSize().cx <= 0) {
+        setImageList(&m_ImageList, plat::LVSIL_SMALL);
+        setExtendedStyle(getExtendedStyle() | plat::LVS_EX_FULLROWSELECT | plat::LVS_EX_HEADERDRAGDROP);
+    }
+    setBkColor(GetListControlBackground());
+    return 0;
+}
+
+bool CBaseListCtrl::SubclassHeader(int value)
+{
+    auto header = std::make_unique<CHeaderCtrlEx>(value);
+    if (!header->SubclassWindow(*this)) return false;
+    m_pHeader = std::move(header);
+    return true;
+}
+
+void CBaseListCtrl::onDestroy()
+{
+    ListView::onDestroy();
+    if (!m_pHeader) return;
+    m_pHeader->UnsubclassWindow();
+    m_pHeader.reset();
+}
+
+bool CBaseListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
+{
+    if (msg != plat::WM_NOTIFY || !l) return ListView::onReflect(msg, w, l, result);
+    const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
+    const bool fromHeader = header->code <= kHeaderCodeFirst && header->code > kHeaderCodeFirst - kHeaderCodeCount;
+    if (fromHeader && m_pHeader) m_pHeader->OnHeaderNotify(*reinterpret_cast<const plat::NmHeader*>(l));
+    if (header->code != plat::HDN_ITEMCHANGEDA) return ListView::onReflect(msg, w, l, result);
+    *result = 0;
+    return true;
+}
