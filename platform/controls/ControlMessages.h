@@ -97,6 +97,7 @@ inline constexpr MsgId TCM_GETITEMRECT = TCM_FIRST + 10;
 inline constexpr MsgId TCM_GETCURSEL = TCM_FIRST + 11;
 inline constexpr MsgId TCM_SETCURSEL = TCM_FIRST + 12;
 inline constexpr MsgId TCM_HITTEST = TCM_FIRST + 13;
+inline constexpr MsgId TCM_HIGHLIGHTITEM = TCM_FIRST + 51;
 
 inline constexpr MsgId PBM_SETRANGE = WM_USER + 1;
 inline constexpr MsgId PBM_SETPOS = WM_USER + 2;
