@@ -391,6 +391,13 @@ std::int64_t fileSize(std::string_view path)
     return static_cast<std::int64_t>(st.st_size);
 }
 
+bool isExecutableFile(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+}
+
 bool setFileTime(std::string_view path, std::int64_t modified)
 {
     std::string p = resolvePath(path);

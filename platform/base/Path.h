@@ -79,6 +79,8 @@ struct FileInfo {
 std::optional<FileInfo> fileInfo(std::string_view path);
 // Size of a regular file, or -1 when it does not exist or is not a file.
 std::int64_t fileSize(std::string_view path);
+// A regular file (links followed) that its owner may run: the user's execute bit is set.
+bool isExecutableFile(std::string_view path);
 // Sets the modification (and access) time, seconds since 1970.
 bool setFileTime(std::string_view path, std::int64_t modified);
 
