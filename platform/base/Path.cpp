@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -111,6 +112,19 @@ bool removeDirAt(int parentFd, const char* name)
 std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
+
+std::string homeDir()
+{
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return withSlash(home);
+    std::vector<char> buf(16384);
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return withSlash(found->pw_dir);
+    return "/";
+}
 
 std::string programDir()
 {

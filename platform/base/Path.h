@@ -14,6 +14,9 @@ std::string programDir();
 // Points programDir() at another folder (tests use a temp folder); "/" is appended when missing.
 // An empty path goes back to the real program folder.
 void setProgramDirForTests(std::string_view dir);
+// The user's home folder ($HOME when it is an absolute path, else the account's), ending
+// with "/"; "/" when neither is known.
+std::string homeDir();
 
 // A backslash in a stored path is the separator: every "\\" becomes "/".
 std::string nativePath(std::string_view path);

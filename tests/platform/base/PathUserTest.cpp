@@ -1,4 +1,5 @@
-// Which files the owner may run: regular files with the user's execute bit, links followed.
+// Which files the owner may run (regular files with the user's execute bit, links followed),
+// and the home folder.
 #include "TempDir.h"
 
 #include "platform/base/File.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -33,6 +35,26 @@ TEST(ExecutableFile, UserExecuteBitOnRegularFilesOnly)
     EXPECT_FALSE(plat::isExecutableFile(dir));
     EXPECT_FALSE(plat::isExecutableFile(t / "missing"));
     EXPECT_FALSE(plat::isExecutableFile(""));
+}
+
+} // namespace
+
+namespace {
+
+TEST(HomeDir, FromTheEnvironmentOrTheAccount)
+{
+    const char* saved = std::getenv("HOME");
+    const std::string keep = saved ? saved : "";
+    ::setenv("HOME", "/tmp/orvex-home", 1);
+    EXPECT_EQ(plat::homeDir(), "/tmp/orvex-home/");
+    ::setenv("HOME", "relative/home", 1); // not absolute: the account's folder
+    const std::string account = plat::homeDir();
+    EXPECT_EQ(account.front(), '/');
+    EXPECT_EQ(account.back(), '/');
+    ::unsetenv("HOME");
+    EXPECT_EQ(plat::homeDir(), account);
+    if (saved)
+        ::setenv("HOME", keep.c_str(), 1);
 }
 
 } // namespace
