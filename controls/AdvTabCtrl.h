@@ -16,6 +16,20 @@ public:
     // The index of the first tab with this text, -1 without one.
     int FindTab(const std::string& text) const;
 
+    // Forwarded to the window base unchanged.
+    virtual plat::LParam DefWindowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
+    {
+        return CEnTabCtrl::windowProc(msg, w, l);
+    }
+    virtual bool OnCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+    {
+        return CEnTabCtrl::onCommand(id, code, from);
+    }
+    virtual bool OnNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
+    {
+        return CEnTabCtrl::onNotify(w, header, result);
+    }
+
 protected:
     virtual void PreInsertTab(int index) {}
 };

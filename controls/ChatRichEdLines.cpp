@@ -3,6 +3,7 @@
 #include "controls/ChatRichEd.h"
 
 #include "common/DateHelpers.h"
+#include "platform/controls/ControlMessages.h"
 
 #include <cstdio>
 
@@ -39,7 +40,7 @@ void CChatRichEd::AddLine(const std::string& text, plat::Color colour)
     const int n = textLength();
     const plat::WindowId focus = plat::Window::focus();
 
-    hideSelection(true);
+    send(plat::EM_HIDESELECTION, 1, 0);
     setSel(n, n);
     plat::CharFormat cf = m_cfDefault;
     cf.effects &= ~plat::CFE_AUTOCOLOR;
@@ -55,8 +56,8 @@ void CChatRichEd::AddLine(const std::string& text, plat::Color colour)
         replaceSel({});
         setSel(n, n);
     }
-    hideSelection(false);
-    scrollCaret();
+    send(plat::EM_HIDESELECTION, 0, 0);
+    send(plat::EM_SCROLLCARET);
 
     if (focus) {
         if (plat::Window* w = plat::Window::fromId(focus); w && w->exists() && plat::Window::focus() != focus)

@@ -23,6 +23,7 @@ inline constexpr MsgId EM_SETREADONLY = 0x00CF;
 inline constexpr MsgId EM_GETLIMITTEXT = 0x00D5;
 inline constexpr MsgId EM_POSFROMCHAR = 0x00D6;
 inline constexpr MsgId EM_CHARFROMPOS = 0x00D7;
+inline constexpr MsgId EM_HIDESELECTION = WM_USER + 63;  // rich edit: wParam non-zero hides
 
 inline constexpr MsgId SBM_SETPOS = 0x00E0;
 inline constexpr MsgId SBM_GETPOS = 0x00E1;

@@ -1,6 +1,8 @@
 // Rich edit on QTextEdit.
 #include "platform/controls/RichEdit.h"
 
+#include "platform/controls/ControlMessages.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -311,6 +313,14 @@ void RichEdit::hideSelection(bool hide) {
 
 void RichEdit::scrollCaret() {
   if (edit_) edit_->ensureCursorVisible();
+}
+
+LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case EM_HIDESELECTION: hideSelection(w != 0); return 0;
+    case EM_SCROLLCARET: scrollCaret(); return 1;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

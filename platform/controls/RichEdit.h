@@ -86,6 +86,8 @@ class RichEdit : public Control {
   // Hides the selection's highlight (the selection itself stays).
   void hideSelection(bool hide);
   void scrollCaret();
+  // EM_HIDESELECTION, EM_SCROLLCARET.
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
  private:
   QTextEdit* edit_ = nullptr;

@@ -104,7 +104,10 @@ TEST_F(RichEditLinkTest, CharactersAndPointsMeet) {
   edit.hideSelection(true);
   edit.hideSelection(false);
   edit.scrollCaret();
+  EXPECT_EQ(edit.send(EM_HIDESELECTION, 1, 0), 0);
+  EXPECT_EQ(edit.send(EM_SCROLLCARET), 1);
   EXPECT_EQ(edit.selectedText(), "xy");  // hiding the highlight keeps the selection
+  edit.send(EM_HIDESELECTION, 0, 0);
 }
 
 }  // namespace
