@@ -64,7 +64,9 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
     WriteAdvance("[主程序版本名称]\n小标题=自定的标题\n网址=https://quotes.example.com/about\n");
     ProbedVerInfoDlg dlg(IDD_ABOUT_TEXT);
     dlg.SetProgramFile(ORVEX_STAMPED_PROGRAM);
-    std::string title, caption, notice, link, row1, ver1, row2, ver2, heading0, heading1;
+    std::string title, caption, notice, link, row1, ver1, row2, ver2;
+    plat::Color footer = 0;
+    int footerInk = 0;
     int rows = 0;
     dlg.probe = [&] {
         title = dlg.getDlgItemText(IDC_ABOUT_TITLE);
@@ -78,6 +80,11 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
         ver1 = list->getItemText(0, 1);
         row2 = list->getItemText(1, 0);
         ver2 = list->getItemText(1, 1);
+        const QImage img = plat::test::renderWindow(dlg);
+        footer = At(img, img.width() - 3, img.height() - 2);
+        for (int y = img.height() - 25; y < img.height() - 2; ++y)
+            for (int x = 5; x < img.width(); ++x)
+                footerInk += plat::redOf(At(img, x, y)) < 80;
         dlg.pressButton(plat::IDOK);
     };
     EXPECT_EQ(dlg.DoModal(), plat::IDOK);
@@ -92,6 +99,9 @@ TEST_F(VerInfoTest, TextFormShowsTitleRowsAndLink)
     // Without a quote connection of kind 1 the server is "pellam".
     EXPECT_EQ(row2, "2、行情服务器");
     EXPECT_EQ(ver2, "pellam");
+    // The footer strip along the bottom with the address in black.
+    EXPECT_EQ(footer, plat::rgb(240, 240, 240));
+    EXPECT_GT(footerInk, 20);
 }
 
 TEST_F(VerInfoTest, WithoutSettingsTheResourcesSpeakAndNoStampLeavesTheVersionEmpty)
