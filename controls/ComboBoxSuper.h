@@ -35,7 +35,7 @@ public:
     void SetColumnCount(int count);
     int GetColumnCount() const { return int(m_vecColumnWidth.size()); }
 
-    // Deleting items frees their records.
+    // Deleting items frees their records (records of items removed otherwise go with the box).
     int DeleteString(int item);
     void ResetContent();
 
