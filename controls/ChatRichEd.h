@@ -3,6 +3,7 @@
 
 #include "platform/controls/RichEdit.h"
 
+#include <list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +18,30 @@ public:
     void ClearAll();
     std::size_t QueuedLines() const { return m_queue.size(); }
 
+    // The message log: time-stamped lines in their own colours, following the newest line
+    // without taking the focus, dropping the oldest text past a limit, opening web links.
+    CChatRichEd();
+    void Clear();
+    // While frozen the text (without its colour) waits in the message queue.
+    void AppendMessage(const std::string& text, plat::Color colour);
+    // Appends at once; callers end their texts themselves.
+    void AddLine(const std::string& text, plat::Color colour);
+    void SetTimeStamp(bool on) { m_bTimeStamp = on ? 1 : 0; }
+    const std::list<std::string>& QueuedMessages() const { return m_messages; }
+    const plat::CharFormat& DefaultCharFormat() const { return m_cfDefault; }
+
+protected:
+    int onCreate() override;
+    bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
+
 private:
     void Write(const std::string& text, plat::Color color);
 
     bool m_frozen = false;
     std::vector<std::pair<std::string, plat::Color>> m_queue;
+
+    // The message log.
+    std::list<std::string> m_messages;
+    unsigned char m_bTimeStamp = 1;
+    plat::CharFormat m_cfDefault;
 };

@@ -124,6 +124,17 @@ std::string userSettingsDir()
     else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
         home = pw->pw_dir;
     return home.empty() ? std::string() : home + "/.config/orvex";
+std::string homeDir()
+{
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return withSlash(home);
+    std::vector<char> buf(16384);
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/')
+        return withSlash(found->pw_dir);
+    return "/";
 }
 
 std::string programDir()
@@ -403,6 +414,13 @@ std::int64_t fileSize(std::string_view path)
     if (p.empty() || ::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return static_cast<std::int64_t>(st.st_size);
+}
+
+bool isExecutableFile(std::string_view path)
+{
+    std::string p = resolvePath(path);
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
 bool setFileTime(std::string_view path, std::int64_t modified)

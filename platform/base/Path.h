@@ -18,6 +18,9 @@ std::string userSettingsDir();
 // Points programDir() at another folder (tests use a temp folder); "/" is appended when missing.
 // An empty path goes back to the real program folder.
 void setProgramDirForTests(std::string_view dir);
+// The user's home folder ($HOME when it is an absolute path, else the account's), ending
+// with "/"; "/" when neither is known.
+std::string homeDir();
 
 // A backslash in a stored path is the separator: every "\\" becomes "/".
 std::string nativePath(std::string_view path);
@@ -83,6 +86,8 @@ struct FileInfo {
 std::optional<FileInfo> fileInfo(std::string_view path);
 // Size of a regular file, or -1 when it does not exist or is not a file.
 std::int64_t fileSize(std::string_view path);
+// A regular file (links followed) that its owner may run: the user's execute bit is set.
+bool isExecutableFile(std::string_view path);
 // Sets the modification (and access) time, seconds since 1970.
 bool setFileTime(std::string_view path, std::int64_t modified);
 

@@ -23,6 +23,7 @@ inline constexpr MsgId EM_SETREADONLY = 0x00CF;
 inline constexpr MsgId EM_GETLIMITTEXT = 0x00D5;
 inline constexpr MsgId EM_POSFROMCHAR = 0x00D6;
 inline constexpr MsgId EM_CHARFROMPOS = 0x00D7;
+inline constexpr MsgId EM_HIDESELECTION = WM_USER + 63;  // rich edit: wParam non-zero hides
 
 inline constexpr MsgId SBM_SETPOS = 0x00E0;
 inline constexpr MsgId SBM_GETPOS = 0x00E1;
@@ -97,6 +98,7 @@ inline constexpr MsgId TCM_GETITEMRECT = TCM_FIRST + 10;
 inline constexpr MsgId TCM_GETCURSEL = TCM_FIRST + 11;
 inline constexpr MsgId TCM_SETCURSEL = TCM_FIRST + 12;
 inline constexpr MsgId TCM_HITTEST = TCM_FIRST + 13;
+inline constexpr MsgId TCM_HIGHLIGHTITEM = TCM_FIRST + 51;
 
 inline constexpr MsgId PBM_SETRANGE = WM_USER + 1;
 inline constexpr MsgId PBM_SETPOS = WM_USER + 2;

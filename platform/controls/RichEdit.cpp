@@ -1,10 +1,17 @@
 // Rich edit on QTextEdit.
 #include "platform/controls/RichEdit.h"
 
+#include "platform/controls/ControlMessages.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+
+#include "platform/controls/EventHook.h"
 
 namespace plat {
 
@@ -165,6 +172,155 @@ void RichEdit::trimToLines(int maxLines) {
   c.movePosition(QTextCursor::Start);
   c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, extra);
   c.removeSelectedText();
+}
+
+// ---------------------------------------------------------------------------------------------
+// links
+
+namespace {
+
+// What the original's detection takes for a link: a known scheme (or "www.") and what follows
+// up to a blank or a bracket.
+const QRegularExpression& linkPattern() {
+  static const QRegularExpression re(QStringLiteral(R"((?:https?://|ftp://|file:|mailto:|news:|www\.)[^\s<>"]+)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re;
+}
+
+void collectLinks(const QString& text, int offset, std::vector<CharRange>& out) {
+  QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    out.push_back({offset + int(m.capturedStart()), offset + int(m.capturedEnd())});
+  }
+}
+
+MsgId mouseMessage(const QMouseEvent* e) {
+  const bool left = e->button() == Qt::LeftButton;
+  const bool right = e->button() == Qt::RightButton;
+  switch (e->type()) {
+    case QEvent::MouseButtonPress: return left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : 0;
+    case QEvent::MouseButtonRelease: return left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : 0;
+    case QEvent::MouseButtonDblClick: return left ? WM_LBUTTONDBLCLK : right ? WM_RBUTTONDBLCLK : 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void RichEdit::setAutoUrlDetect(bool on) {
+  autoUrl_ = on;
+  if (!edit_) return;
+  if (on && !linkHooked_) {
+    linkHooked_ = true;
+    // Real clicks land on the viewport, clicks sent to the window on the edit itself.
+    for (QWidget* target : {static_cast<QWidget*>(edit_), edit_->viewport()}) {
+      new detail::EventHook(target, [this, target](QEvent* e) {
+        if (!autoUrl_ || !edit_) return false;
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+          return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        const MsgId msg = mouseMessage(me);
+        if (!msg) return false;
+        const QPoint p = target == edit_ ? me->position().toPoint() : target->mapTo(edit_, me->position().toPoint());
+        std::uint32_t flags = 0;
+        if (me->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+        if (me->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+        return linkMouse(msg, Point{p.x(), p.y()}, flags);
+      });
+    }
+    QObject::connect(edit_, &QTextEdit::textChanged, edit_, [this] { markLinks(); });
+  }
+  markLinks();
+}
+
+std::vector<CharRange> RichEdit::linkRanges() const {
+  std::vector<CharRange> out;
+  if (!edit_) return out;
+  for (QTextBlock b = edit_->document()->begin(); b.isValid(); b = b.next()) collectLinks(b.text(), b.position(), out);
+  return out;
+}
+
+int RichEdit::charFromPos(Point client) const {
+  if (!edit_ || textLength() == 0) return -1;
+  const QPoint vp = edit_->viewport()->mapFrom(edit_, QPoint(client.x, client.y));
+  const QTextCursor c = edit_->cursorForPosition(vp);
+  const int pos = c.position();
+  // The caret lies before the character at pos: a point left of it is on the one before.
+  if (pos > 0 && vp.x() < edit_->cursorRect(c).left()) return pos - 1;
+  return pos;
+}
+
+Point RichEdit::posFromChar(int ch) const {
+  if (!edit_) return {};
+  QTextCursor c(edit_->document());
+  c.setPosition(std::clamp(ch, 0, textLength()));
+  const QPoint p = edit_->viewport()->mapTo(edit_, edit_->cursorRect(c).topLeft());
+  return {p.x(), p.y()};
+}
+
+bool RichEdit::linkMouse(MsgId msg, Point client, std::uint32_t flags) {
+  const int ch = charFromPos(client);
+  if (ch < 0) return false;
+  const QTextBlock block = edit_->document()->findBlock(ch);
+  if (!block.isValid()) return false;
+  std::vector<CharRange> ranges;
+  collectLinks(block.text(), block.position(), ranges);
+  for (const CharRange& r : ranges) {
+    if (ch < r.cpMin || ch >= r.cpMax) continue;
+    EnLink link;
+    link.hdr.code = EN_LINK;
+    link.msg = msg;
+    link.wParam = flags;
+    link.lParam = makeLParam(client.x, client.y);
+    link.chrg = r;
+    return notifyParent(link.hdr) != 0;
+  }
+  return false;
+}
+
+void RichEdit::markLinks() {
+  if (!edit_) return;
+  QList<QTextEdit::ExtraSelection> marks;
+  if (autoUrl_) {
+    for (const CharRange& r : linkRanges()) {
+      QTextEdit::ExtraSelection sel;
+      sel.cursor = QTextCursor(edit_->document());
+      sel.cursor.setPosition(r.cpMin);
+      sel.cursor.setPosition(r.cpMax, QTextCursor::KeepAnchor);
+      sel.format.setFontUnderline(true);
+      sel.format.setForeground(QColor(0, 0, 255));
+      marks.push_back(sel);
+    }
+  }
+  edit_->setExtraSelections(marks);
+}
+
+void RichEdit::hideSelection(bool hide) {
+  if (!edit_) return;
+  QPalette p = edit_->palette();
+  if (hide) {
+    p.setColor(QPalette::Highlight, Qt::transparent);
+    p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
+  } else {
+    const QPalette standard = QApplication::palette(edit_);
+    p.setColor(QPalette::Highlight, standard.color(QPalette::Highlight));
+    p.setColor(QPalette::HighlightedText, standard.color(QPalette::HighlightedText));
+  }
+  edit_->setPalette(p);
+}
+
+void RichEdit::scrollCaret() {
+  if (edit_) edit_->ensureCursorVisible();
+}
+
+LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
+  switch (msg) {
+    case EM_HIDESELECTION: hideSelection(w != 0); return 0;
+    case EM_SCROLLCARET: scrollCaret(); return 1;
+    default: return Control::windowProc(msg, w, l);
+  }
 }
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 
 #include "platform/controls/Control.h"
 
+#include <vector>
+
 class QTextEdit;
 
 namespace plat {
@@ -17,6 +19,23 @@ inline constexpr std::uint32_t CFE_BOLD = 0x1;
 inline constexpr std::uint32_t CFE_ITALIC = 0x2;
 inline constexpr std::uint32_t CFE_UNDERLINE = 0x4;
 inline constexpr std::uint32_t CFE_AUTOCOLOR = 0x40000000;
+
+// A link click: EN_LINK in WM_NOTIFY with the mouse message and the link's character range.
+inline constexpr int EN_LINK = 0x070B;
+
+struct CharRange {
+  int cpMin = 0;
+  int cpMax = 0;  // one past the last character
+  friend bool operator==(const CharRange&, const CharRange&) = default;
+};
+
+struct EnLink {
+  NotifyHeader hdr;  // first, so a handler may take the header for the whole record
+  MsgId msg = 0;     // WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, ...
+  WParam wParam = 0;
+  LParam lParam = 0;  // the client point, as makeLParam(x, y)
+  CharRange chrg;
+};
 
 struct CharFormat {
   std::uint32_t mask = 0;     // CFM_*
@@ -53,9 +72,31 @@ class RichEdit : public Control {
   void trimToLines(int maxLines);
   void setAutoTrim(int maxLines) { autoTrim_ = maxLines; }
 
+  // Links: with detection on, web, mail and file addresses in the text are shown as links
+  // and a mouse press or release on one sends EN_LINK to the parent first; a non-zero answer
+  // keeps the click from the edit.
+  void setAutoUrlDetect(bool on);
+  bool autoUrlDetect() const { return autoUrl_; }
+  // The character ranges of the links in the text now, in order.
+  std::vector<CharRange> linkRanges() const;
+  // The character at a client point (the nearest one), -1 without text.
+  int charFromPos(Point client) const;
+  // The client point of a character's top-left corner.
+  Point posFromChar(int ch) const;
+  // Hides the selection's highlight (the selection itself stays).
+  void hideSelection(bool hide);
+  void scrollCaret();
+  // EM_HIDESELECTION, EM_SCROLLCARET.
+  LParam windowProc(MsgId msg, WParam w, LParam l) override;
+
  private:
   QTextEdit* edit_ = nullptr;
   int autoTrim_ = 0;
+  // Links.
+  bool linkMouse(MsgId msg, Point client, std::uint32_t flags);
+  void markLinks();
+  bool autoUrl_ = false;
+  bool linkHooked_ = false;
 };
 
 }  // namespace plat

@@ -4,11 +4,56 @@
 #include "platform/controls/ControlMessages.h"
 
 #include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
 
 namespace plat {
 
+namespace {
+
+// Each tab's data: the caller's value, its image index and whether it is highlighted.
+enum TabField { kTabData, kTabImage, kTabHighlight, kTabFields };
+
+QVariantList tabFields(const QTabBar* bar, int index) {
+  QVariantList f = bar->tabData(index).toList();
+  if (f.size() != kTabFields) f = {QVariant::fromValue<qulonglong>(0), -1, false};
+  return f;
+}
+
+void setTabField(QTabBar* bar, int index, TabField field, const QVariant& value) {
+  QVariantList f = tabFields(bar, index);
+  f[field] = value;
+  bar->setTabData(index, f);
+}
+
+// The strip's two scroll buttons, left one first; empty while they are hidden.
+std::vector<QToolButton*> scrollButtons(const QTabBar* bar) {
+  std::vector<QToolButton*> out;
+  for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (b->isVisibleTo(bar) && b->objectName().startsWith(QLatin1String("Scroll"))) out.push_back(b);
+  std::sort(out.begin(), out.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+  return out;
+}
+
+// Tells its control when it has laid its tabs and scroll arrows out.
+class TabBarWidget : public QTabBar {
+ public:
+  std::function<void()> laidOut;
+
+ protected:
+  void tabLayoutChange() override {
+    QTabBar::tabLayoutChange();
+    if (laidOut) laidOut();
+  }
+};
+
+}  // namespace
+
 bool TabCtrl::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
-  auto* b = new QTabBar;
+  auto* b = new TabBarWidget;
+  b->laidOut = [this] { onTabsLaidOut(); };
   bar_ = b;
   b->setShape((style & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
   b->setDrawBase(true);
@@ -27,7 +72,7 @@ int TabCtrl::insertItem(int index, const std::string& text, std::uintptr_t data)
   QSignalBlocker b(bar_);
   if (index < 0 || index > bar_->count()) index = bar_->count();
   int at = bar_->insertTab(index, QString::fromStdString(text));
-  bar_->setTabData(at, QVariant::fromValue<qulonglong>(data));
+  setTabField(bar_, at, kTabData, QVariant::fromValue<qulonglong>(data));
   return at;
 }
 
@@ -69,13 +114,13 @@ std::string TabCtrl::getItemText(int index) const {
 
 bool TabCtrl::setItemData(int index, std::uintptr_t data) {
   if (!bar_ || index < 0 || index >= bar_->count()) return false;
-  bar_->setTabData(index, QVariant::fromValue<qulonglong>(data));
+  setTabField(bar_, index, kTabData, QVariant::fromValue<qulonglong>(data));
   return true;
 }
 
 std::uintptr_t TabCtrl::getItemData(int index) const {
   if (!bar_ || index < 0 || index >= bar_->count()) return 0;
-  return std::uintptr_t(bar_->tabData(index).value<qulonglong>());
+  return std::uintptr_t(tabFields(bar_, index)[kTabData].value<qulonglong>());
 }
 
 bool TabCtrl::getItemRect(int index, Rect* r) const {
@@ -123,8 +168,67 @@ LParam TabCtrl::windowProc(MsgId msg, WParam w, LParam l) {
       auto* p = reinterpret_cast<const Point*>(l);
       return p ? hitTest(*p) : -1;
     }
+    case TCM_HIGHLIGHTITEM: return highlightItem(int(w), loWord(std::uintptr_t(l)) != 0) ? 1 : 0;
     default: return Control::windowProc(msg, w, l);
   }
+}
+
+int TabCtrl::insertItemWithImage(int index, const std::string& text, int image, std::uintptr_t data) {
+  const int at = insertItem(index, text, data);
+  if (at >= 0) setTabField(bar_, at, kTabImage, image);
+  return at;
+}
+
+int TabCtrl::getItemImage(int index) const {
+  if (!bar_ || index < 0 || index >= bar_->count()) return -1;
+  return tabFields(bar_, index)[kTabImage].toInt();
+}
+
+bool TabCtrl::setItemImage(int index, int image) {
+  if (!bar_ || index < 0 || index >= bar_->count()) return false;
+  setTabField(bar_, index, kTabImage, image);
+  bar_->update();
+  return true;
+}
+
+std::uint32_t TabCtrl::getItemState(int index) const {
+  if (!bar_ || index < 0 || index >= bar_->count()) return 0;
+  std::uint32_t state = 0;
+  if (index == bar_->currentIndex()) state |= TCIS_BUTTONPRESSED;
+  if (tabFields(bar_, index)[kTabHighlight].toBool()) state |= TCIS_HIGHLIGHTED;
+  return state;
+}
+
+bool TabCtrl::highlightItem(int index, bool on) {
+  if (!bar_ || index < 0 || index >= bar_->count()) return false;
+  setTabField(bar_, index, kTabHighlight, on);
+  bar_->update();
+  return true;
+}
+
+bool TabCtrl::scrollArrowsRect(Rect* r) const {
+  if (!bar_ || !r) return false;
+  const std::vector<QToolButton*> buttons = scrollButtons(bar_);
+  if (buttons.empty()) return false;
+  QRect u;
+  for (QToolButton* b : buttons) u = u.united(b->geometry());
+  *r = Rect{u.left(), u.top(), u.right() + 1, u.bottom() + 1};
+  return true;
+}
+
+bool TabCtrl::moveScrollArrows(const Rect& r) {
+  if (!bar_) return false;
+  const std::vector<QToolButton*> buttons = scrollButtons(bar_);
+  if (buttons.empty()) return false;
+  const int n = int(buttons.size());
+  const int w = std::max(0, r.width()) / n;
+  for (int i = 0; i < n; ++i) {
+    const int left = r.left + i * w;
+    const int right = i == n - 1 ? r.right : left + w;
+    buttons[std::size_t(i)]->setGeometry(left, r.top, std::max(0, right - left), std::max(0, r.height()));
+    buttons[std::size_t(i)]->update();
+  }
+  return true;
 }
 
 }  // namespace plat

@@ -9,6 +9,13 @@ namespace plat {
 
 inline constexpr std::uint32_t TCHT_NOWHERE = 0x1;
 inline constexpr std::uint32_t TCHT_ONITEM = 0x6;
+// Item states: the selected tab counts as pressed, as an owner-drawn strip reads it.
+inline constexpr std::uint32_t TCIS_BUTTONPRESSED = 0x1;
+inline constexpr std::uint32_t TCIS_HIGHLIGHTED = 0x2;
+// The fields of a tab item a caller names.
+inline constexpr std::uint32_t TCIF_TEXT = 0x1;
+inline constexpr std::uint32_t TCIF_IMAGE = 0x2;
+inline constexpr std::uint32_t TCIF_PARAM = 0x8;
 
 class TabCtrl : public Control {
  public:
@@ -32,6 +39,23 @@ class TabCtrl : public Control {
   // A user click on a tab: TCN_SELCHANGING (nonzero refuses), the change, TCN_SELCHANGE.
   bool chooseTab(int index);
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
+
+  // Images, item states and the scroll arrows (owner-drawn strips).
+  int insertItemWithImage(int index, const std::string& text, int image, std::uintptr_t data);
+  int getItemImage(int index) const;  // -1 when none or out of range
+  bool setItemImage(int index, int image);
+  std::uint32_t getItemState(int index) const;  // TCIS_* bits
+  bool highlightItem(int index, bool on);
+  // The strip's scroll arrows (both arrows as one window), in client coordinates; false
+  // while the strip shows none.
+  bool scrollArrowsRect(Rect* r) const;
+  // Places the arrows in r, the left arrow in its left half; they stay until the strip lays
+  // out its tabs again (a size change, tabs added). False while there are none.
+  bool moveScrollArrows(const Rect& r);
+
+ protected:
+  // The strip laid its tabs and arrows out again (size change, tabs added or removed).
+  virtual void onTabsLaidOut() {}
 
  private:
   QTabBar* bar_ = nullptr;

@@ -737,4 +737,19 @@ int TreeView::setTreeScrollPos(int bar, int pos) {
   return sb->value() / unit;
 }
 
+bool TreeView::setItemHasChildren(TreeItem item, bool has) {
+  QTreeWidgetItem* it = qitem(item);
+  if (!it) return false;
+  it->setChildIndicatorPolicy(has ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+  return true;
+}
+
+bool TreeView::expandByUser(TreeItem item, std::uint32_t code) {
+  QTreeWidgetItem* it = qitem(item);
+  if (!it) return false;
+  const bool open = code == TVE_EXPAND || (code == TVE_TOGGLE && !it->isExpanded());
+  it->setExpanded(open);  // the tree's signal notifies the parent
+  return true;
+}
+
 }  // namespace plat

@@ -155,6 +155,11 @@ class TreeView : public Control {
   bool wantsItemDraw() const { return (customDrawMode_ & CDRF_NOTIFYITEMDRAW) != 0; }
   TreeItem handleOf(const QTreeWidgetItem* it) const;
 
+  // Children read on demand: the item shows its expand button before any child exists.
+  bool setItemHasChildren(TreeItem item, bool has);
+  // A user's click on the item's expand button: TVN_ITEMEXPANDING, then TVN_ITEMEXPANDED.
+  bool expandByUser(TreeItem item, std::uint32_t code = TVE_TOGGLE);
+
  protected:
   void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
 
