@@ -2,7 +2,8 @@
 
 #include "common/SysColorSet.h"
 #include "dialogs/CustomsMemDC.h"
-#include "platform/controls/ControlConstants.h"
+#include "platform/base/Text.h"
+#include "platform//controls/ControlConstants.h"
 #include "platform/paint/Brush.h"
 
 #include <vector>
@@ -15,18 +16,6 @@ constexpr int kTabFoot = 5;
 constexpr int kImageLeft = 6;
 constexpr int kImageWidth = 16;
 constexpr std::size_t kTabTextChars = 128;
-
-// The first n characters of a UTF-8 text.
-std::string FirstChars(const std::string& text, std::size_t n)
-{
-    std::size_t i = 0;
-    for (std::size_t chars = 0; i < text.size() && chars < n; ++chars) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
-    }
-    return text.substr(0, i);
-}
 
 } // namespace
 
@@ -129,7 +118,7 @@ void COstDrawTabCtrl::OnPaint(plat::Dc& target)
     const int count = getItemCount();
     for (int i = 0; i < count; ++i) {
         Tab t;
-        t.item.text = FirstChars(getItemText(i), kTabTextChars - 1);
+        t.item.text = std::string(plat::utf8FirstChars(getItemText(i), kTabTextChars - 1));
         t.item.image = getItemImage(i);
         t.item.state = getItemState(i);
         GetItemRect(i, t.rect);

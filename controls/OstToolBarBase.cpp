@@ -12,17 +12,6 @@
 
 namespace {
 
-// The first n characters (code points) of a UTF-8 text.
-std::string FirstChars(const std::string& text, std::size_t n)
-{
-    std::size_t at = 0;
-    for (std::size_t count = 0; at < text.size() && count < n; ++count) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    }
-    return text.substr(0, at);
-}
-
 } // namespace
 
 COstToolBarBase::~COstToolBarBase() { FreeButtons(); }
@@ -98,7 +87,7 @@ std::string COstToolBarBase::TipText(std::uint32_t id)
     const std::optional<std::string> s = plat::resources::string(id);
     if (!s) return {};
     const std::string prompt = s->substr(0, s->find('\n'));
-    return FirstChars(prompt, kToolTipTextLimit);
+    return std::string(plat::utf8FirstChars(prompt, kToolTipTextLimit));
 }
 
 bool COstToolBarBase::OnNeedTextA(std::uint32_t id, plat::NotifyHeader* request, plat::LParam* result)

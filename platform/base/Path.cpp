@@ -114,16 +114,6 @@ std::atomic<unsigned> g_tempCounter{0};
 
 } // namespace
 
-std::string userSettingsDir()
-{
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/orvex";
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && env[0] == '/')
-        home = env;
-    else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-        home = pw->pw_dir;
-    return home.empty() ? std::string() : home + "/.config/orvex";
 std::string homeDir()
 {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
@@ -135,6 +125,13 @@ std::string homeDir()
         found->pw_dir[0] == '/')
         return withSlash(found->pw_dir);
     return "/";
+}
+
+std::string userSettingsDir()
+{
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/orvex";
+    return homeDir() + ".config/orvex";
 }
 
 std::string programDir()

@@ -11,8 +11,8 @@ namespace plat {
 
 // Folder of the running program file (from /proc/self/exe), ending with "/". Computed once.
 std::string programDir();
-// The user's own settings folder: $XDG_CONFIG_HOME/orvex, else ~/.config/orvex (the home from
-// $HOME, else the password database); "" when neither is known. No trailing "/".
+// The user's own settings folder: $XDG_CONFIG_HOME/orvex, else ~/.config/orvex (the home of
+// homeDir). No trailing "/".
 std::string userSettingsDir();
 
 // Points programDir() at another folder (tests use a temp folder); "/" is appended when missing.

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace acedittest_local {
 
 constexpr std::uint32_t kBoxId = 88888;
 
@@ -135,7 +135,8 @@ protected:
     plat::Library fake;
 };
 
-} // namespace
+}  // namespace acedittest_local
+using namespace acedittest_local;
 
 TEST_F(ACEditTest, SetUpShowsTheHintInGreyWithTheSearchModeAndTheFont)
 {

@@ -4,7 +4,7 @@
 #include "ControlTestHost.h"
 #include "platform/paint/Screen.h"
 
-namespace {
+namespace advtabctrltest_local {
 
 using namespace ctltest;
 
@@ -72,4 +72,5 @@ TEST_F(PageTabsTest, ColoursOfTheChain)
     EXPECT_EQ(tabs.OnTabHook(1, 2, 3, 4), 0);
 }
 
-} // namespace
+}  // namespace advtabctrltest_local
+using namespace advtabctrltest_local;

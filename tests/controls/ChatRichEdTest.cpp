@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace chatrichedtest_local {
 
 using namespace ctltest;
 using plat::rgb;
@@ -147,4 +147,5 @@ TEST_F(ChatLogTest, OnlyWebLinksReachTheOpener)
     EXPECT_EQ(opened.size(), 1u);
 }
 
-} // namespace
+}  // namespace chatrichedtest_local
+using namespace chatrichedtest_local;

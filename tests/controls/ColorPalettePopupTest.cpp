@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace colorpalettepopuptest_local {
 
 // Records the palette messages that reach it.
 class PaletteNotify : public plat::Window {
@@ -260,4 +260,5 @@ TEST_F(ColorPalettePopupTest, ChildPaletteIgnoresEscapeAndStaysShown)
     EXPECT_TRUE(child.isVisible());
 }
 
-} // namespace
+}  // namespace colorpalettepopuptest_local
+using namespace colorpalettepopuptest_local;

@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-namespace {
+namespace comboboxsupertest_local {
 
 using namespace ctltest;
 using plat::rgb;
@@ -183,4 +183,5 @@ TEST_F(ComboSuperTest, ColumnTextsValuesAndRecords)
     EXPECT_EQ(combo.GetItemText(0, 2), "深圳");
 }
 
-} // namespace
+}  // namespace comboboxsupertest_local
+using namespace comboboxsupertest_local;

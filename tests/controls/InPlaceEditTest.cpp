@@ -3,7 +3,7 @@
 #include "tests/controls/grid/InteractionTestSupport.h"
 
 
-namespace {
+namespace inplaceedittest_local {
 
 using namespace gridtest;
 
@@ -193,4 +193,5 @@ TEST_F(InPlaceEdit, InsideADialogReturnAndEscReachTheEditor)
     dlg.destroy();
 }
 
-} // namespace
+}  // namespace inplaceedittest_local
+using namespace inplaceedittest_local;

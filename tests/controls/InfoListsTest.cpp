@@ -16,7 +16,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
-namespace {
+namespace infoliststest_local {
 
 // The information view: records what reaches it and the keys it would handle.
 class RecordingView : public CViewInfo {
@@ -317,4 +317,5 @@ TEST_F(BaseList, TheTakenOverHeaderLivesUntilTheListGoesAndChangedItemsStayInsid
     EXPECT_FALSE(plain.exists());
 }
 
-} // namespace
+}  // namespace infoliststest_local
+using namespace infoliststest_local;

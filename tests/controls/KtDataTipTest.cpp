@@ -10,7 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 
-namespace {
+namespace ktdatatiptest_local {
 
 using namespace ctltest;
 
@@ -224,4 +224,5 @@ TEST_F(ControlHelpTest, AHelpTextLongerThan255BytesIsCut)
     EXPECT_EQ(tip->Text().size(), 255u);
 }
 
-}  // namespace
+}  // namespace ktdatatiptest_local
+using namespace ktdatatiptest_local;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace ktdraglistboxtest_local {
 
 class KtDragListBoxTest : public ::testing::Test {
 protected:
@@ -225,4 +225,5 @@ TEST_F(LineStyleComboTest, SortedComboOrdersByValue)
     EXPECT_EQ(sorted.GetRecord(2)->nValue, 5);
 }
 
-} // namespace
+}  // namespace ktdraglistboxtest_local
+using namespace ktdraglistboxtest_local;

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace ktlistboxtest_local {
 
 // The parent of the list: records the selection notices and the forwarded presses.
 class ListHost : public plat::Window {
@@ -291,4 +291,5 @@ TEST_F(KtListBoxTest, ShownOnlyAndDrawnObjectRowsChangeNoEntry)
     EXPECT_EQ(plainColour.crColor, plat::rgb(10, 120, 200));  // 1244 serves colour rows only
 }
 
-} // namespace
+}  // namespace ktlistboxtest_local
+using namespace ktlistboxtest_local;

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-namespace {
+namespace ktsplitterbasetest_local {
 
 constexpr plat::Color kHostBack = 0xFFFFFF;
 
@@ -74,7 +74,8 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace ktsplitterbasetest_local
+using namespace ktsplitterbasetest_local;
 
 TEST_F(SplitterBaseTest, AThirtyPixelDragAcrossSendsTheMovedMessage)
 {

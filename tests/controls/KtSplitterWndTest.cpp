@@ -20,7 +20,7 @@
 
 #include <vector>
 
-namespace {
+namespace ktsplitterwndtest_local {
 
 class PlainPane : public plat::View {
 protected:
@@ -91,7 +91,8 @@ protected:
     CKtSplitterWnd split;
 };
 
-} // namespace
+}  // namespace ktsplitterwndtest_local
+using namespace ktsplitterwndtest_local;
 
 TEST_F(SplitterWndTest, CompositePagesKeepTheirProportionsWhenTheyGrow)
 {

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace modulestamptest_local {
 
 namespace fs = std::filesystem;
 
@@ -163,4 +163,5 @@ TEST_F(ModuleStampTest, TheMarkerOccursOnceInEachStampedModule)
     EXPECT_EQ(CountMarker("/proc/self/exe"), 0);
 }
 
-} // namespace
+}  // namespace modulestamptest_local
+using namespace modulestamptest_local;

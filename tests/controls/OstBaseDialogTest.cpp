@@ -19,7 +19,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace {
+namespace ostbasedialogtest_local {
 
 constexpr std::uint32_t kDialogId = 2001;
 
@@ -207,4 +207,5 @@ TEST_F(BaseDialogTest, SheetHelpKeyNamesTheSheetAndItsActivePage)
     EXPECT_EQ(untitled.HelpKey(), "");
 }
 
-}  // namespace
+}  // namespace ostbasedialogtest_local
+using namespace ostbasedialogtest_local;

@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-namespace {
+namespace ostbuttontest_local {
 
 using ctltest::At;
 using namespace ctltest;
@@ -163,4 +163,5 @@ TEST_F(OstButtonTest, TheIdealSizeIsCaptionAndPicturePlusTheMargins)
     EXPECT_EQ(button.clientRect().width(), withText.cx);
 }
 
-}  // namespace
+}  // namespace ostbuttontest_local
+using namespace ostbuttontest_local;

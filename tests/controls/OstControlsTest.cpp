@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
+namespace ostcontrolstest_local {
 
 class OstControlsTest : public ::testing::Test {
 protected:
@@ -131,4 +131,5 @@ TEST_F(OstControlsTest, TreeSheetAndDialogBase)
     EXPECT_EQ(dialog.DoModal(), plat::IDOK);
 }
 
-}  // namespace
+}  // namespace ostcontrolstest_local
+using namespace ostcontrolstest_local;

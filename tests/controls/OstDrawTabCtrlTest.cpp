@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-namespace {
+namespace ostdrawtabctrltest_local {
 
 using namespace ctltest;
 using plat::rgb;
@@ -208,4 +208,5 @@ TEST_F(TabStripTest, BaseOperationsAnswerLikeTheStandardControl)
     EXPECT_EQ(At(img, 10, 10), kTestFace);
 }
 
-} // namespace
+}  // namespace ostdrawtabctrltest_local
+using namespace ostdrawtabctrltest_local;

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <unistd.h>
 
-namespace {
+namespace ostmessageboxtest_local {
 
 class MessageBoxTest : public ctltest::ProgramDirTest {
 protected:
@@ -166,4 +166,5 @@ TEST_F(MessageBoxTest, TheIconPlaceShowsTheDrawnIconOfTheType)
     EXPECT_TRUE(plat::messageBoxIcon(0).isNull());
 }
 
-}  // namespace
+}  // namespace ostmessageboxtest_local
+using namespace ostmessageboxtest_local;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-namespace {
+namespace ostprogressctrltest_local {
 
 using namespace ctltest;
 using plat::rgb;
@@ -108,4 +108,5 @@ TEST_F(ProgressTest, TheTextIsCentredAndFollowsThePosition)
     EXPECT_NEAR((full.first + full.second) / 2, 150, 4);
 }
 
-} // namespace
+}  // namespace ostprogressctrltest_local
+using namespace ostprogressctrltest_local;

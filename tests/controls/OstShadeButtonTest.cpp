@@ -11,7 +11,7 @@
 
 #include <QImage>
 
-namespace {
+namespace ostshadebuttontest_local {
 
 using namespace ctltest;
 using plat::rgb;
@@ -171,4 +171,5 @@ TEST_F(ShadeButtonTest, ADialogItemBoundToItIsMadeSelfDrawn)
     dialog.destroy();
 }
 
-}  // namespace
+}  // namespace ostshadebuttontest_local
+using namespace ostshadebuttontest_local;

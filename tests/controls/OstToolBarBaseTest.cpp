@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace osttoolbarbasetest_local {
 
 constexpr std::uint32_t kCmdA = 42001;
 constexpr std::uint32_t kCmdB = 42002;
@@ -73,7 +73,8 @@ protected:
     TestBase bar;
 };
 
-} // namespace
+}  // namespace osttoolbarbasetest_local
+using namespace osttoolbarbasetest_local;
 
 TEST_F(OstToolBarBaseTest, ButtonsFollowTheCommandListAndTheStrip)
 {

@@ -8,7 +8,7 @@
 
 #include <QImage>
 
-namespace {
+namespace osttoolbarimagestest_local {
 
 using ctltest::At;
 using plat::rgb;
@@ -195,4 +195,5 @@ TEST_F(ToolBarImagesTest, TheSharedSmallImagesAre9By9FromTheProgramsBitmap)
     EXPECT_EQ(small->GetCount(), kSmallImageCount);
 }
 
-}  // namespace
+}  // namespace osttoolbarimagestest_local
+using namespace osttoolbarimagestest_local;

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <unistd.h>
 
-namespace {
+namespace pathdialogtest_local {
 
 using namespace ctltest;
 namespace fs = std::filesystem;
@@ -164,4 +164,5 @@ TEST_F(PathDialogTest, AnUnreadableFolderShowsNoChildren)
     EXPECT_TRUE(inside.empty());
 }
 
-} // namespace
+}  // namespace pathdialogtest_local
+using namespace pathdialogtest_local;

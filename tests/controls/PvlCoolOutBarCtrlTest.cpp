@@ -19,7 +19,7 @@
 #include <functional>
 #include <tuple>
 
-namespace {
+namespace pvlcooloutbarctrltest_local {
 
 // The owner: records the bar's notifications.
 class BarOwner : public plat::Window {
@@ -324,4 +324,5 @@ TEST_F(FolderBar, RenamesNeedTheOwnersConsent)
     EXPECT_EQ(owner.notes.size(), 3u);
 }
 
-} // namespace
+}  // namespace pvlcooloutbarctrltest_local
+using namespace pvlcooloutbarctrltest_local;

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace {
+namespace qdnumericedittest_local {
 
 class QdNumericEditTest : public ::testing::Test {
 protected:
@@ -355,4 +355,5 @@ TEST_F(QdNumericEditTest, ShiftMovesTheEndThatHoldsTheCaret)
     EXPECT_EQ(s, e);
 }
 
-} // namespace
+}  // namespace qdnumericedittest_local
+using namespace qdnumericedittest_local;

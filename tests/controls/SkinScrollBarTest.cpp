@@ -14,7 +14,7 @@
 
 #include <vector>
 
-namespace {
+namespace skinscrollbartest_local {
 
 constexpr int kCell = 13;
 
@@ -326,4 +326,5 @@ TEST_F(SkinBar, TheTableBarReportsToItsBoundGrid)
     EXPECT_TRUE(parent.heard.empty());
 }
 
-} // namespace
+}  // namespace skinscrollbartest_local
+using namespace skinscrollbartest_local;

@@ -12,7 +12,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace thincontrolbasestest_local {
 
 class ThinBasesTest : public ::testing::Test {
 protected:
@@ -83,4 +83,5 @@ TEST_F(ThinBasesTest, PageShadesItsPushButtonsButNotBoundOnes)
     EXPECT_EQ(page.ControlManager().Count(), 0);
 }
 
-}  // namespace
+}  // namespace thincontrolbasestest_local
+using namespace thincontrolbasestest_local;

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace toolbarextest_local {
 
 // Commands of the tests and their strings (prompt, then label).
 constexpr std::uint32_t kCmdOpen = 41001;
@@ -123,7 +123,8 @@ protected:
     BarHost host;
 };
 
-} // namespace
+}  // namespace toolbarextest_local
+using namespace toolbarextest_local;
 
 // ---- options ----------------------------------------------------------------------------------
 

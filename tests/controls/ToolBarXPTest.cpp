@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace toolbarxptest_local {
 
 constexpr std::uint32_t kBarRes = 43000;
 constexpr std::uint32_t kMissingRes = 43999;
@@ -57,7 +57,8 @@ protected:
     CToolBarXP bar;
 };
 
-} // namespace
+}  // namespace toolbarxptest_local
+using namespace toolbarxptest_local;
 
 TEST_F(ToolBarXPTest, LoadsButtonsImagesAndTheBarIdFromTheResource)
 {

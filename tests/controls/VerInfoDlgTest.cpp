@@ -14,7 +14,7 @@
 #include <fstream>
 #include <functional>
 
-namespace {
+namespace verinfodlgtest_local {
 
 using namespace ctltest;
 
@@ -204,4 +204,5 @@ TEST_F(VerInfoTest, StampVersionsAreFormatted)
         EXPECT_EQ(FormatStampVersion(in), out) << in;
 }
 
-} // namespace
+}  // namespace verinfodlgtest_local
+using namespace verinfodlgtest_local;

@@ -28,7 +28,7 @@
 #include <functional>
 #include <map>
 
-namespace {
+namespace vividtreetest_local {
 
 using plat::TreeItem;
 
@@ -629,4 +629,5 @@ TEST(BlockTreeTexts, TheReferenceIsTheFirstPriceOnlyWhereTheMarketUsesIt)
     EXPECT_EQ(VividTree::ReferencePrice(record), 900);
 }
 
-} // namespace
+}  // namespace vividtreetest_local
+using namespace vividtreetest_local;

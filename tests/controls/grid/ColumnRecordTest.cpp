@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace columnrecordtest_local {
 
 class ColumnRecord : public gridtest::GridFixture {};
 
@@ -71,4 +71,5 @@ TEST_F(ColumnRecord, ColoursComeFromTheNamedColours)
     EXPECT_EQ(column.textColor, GetColorValuePtr(-1));
 }
 
-} // namespace
+}  // namespace columnrecordtest_local
+using namespace columnrecordtest_local;

@@ -1,7 +1,7 @@
 // Ends the tests' application object while the program is still whole.
 #include "tests/controls/grid/GridTestSupport.h"
 
-namespace {
+namespace gridtestenvironment_local {
 
 class AppEnvironment : public ::testing::Environment {
 public:
@@ -11,4 +11,5 @@ public:
 [[maybe_unused]] ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
-} // namespace
+}  // namespace gridtestenvironment_local
+using namespace gridtestenvironment_local;

@@ -6,7 +6,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Resources.h"
 
-namespace {
+namespace ktgridctrlcreatetest_local {
 
 using gridtest::GridFixture;
 using gridtest::HostWindow;
@@ -161,4 +161,5 @@ TEST_F(GridCreate, TheSortArrowsAreBitmapResource28597)
     EXPECT_EQ(arrows.pixel(16 + 8, 4), 0u);   // the down glyph's base
 }
 
-} // namespace
+}  // namespace ktgridctrlcreatetest_local
+using namespace ktgridctrlcreatetest_local;

@@ -5,7 +5,7 @@
 #include "data/instruments/FinanceData.h"
 #include "platform/paint/Clipboard.h"
 
-namespace {
+namespace ktgridctrleditsorttest_local {
 
 using namespace gridtest;
 
@@ -266,4 +266,5 @@ TEST_F(GridEditSort, SortKeysOrderTheListByCodeOrByFinanceValue)
     EXPECT_EQ(grid.SortKeysSort(nullptr, 11151, true), nullptr);
 }
 
-} // namespace
+}  // namespace ktgridctrleditsorttest_local
+using namespace ktgridctrleditsorttest_local;

@@ -2,7 +2,7 @@
 // and the keys the grid keeps from its dialog.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-namespace {
+namespace ktgridctrlkeystest_local {
 
 using namespace gridtest;
 
@@ -229,4 +229,5 @@ TEST_F(GridKeysInFrame, F10WithoutAnActivePageDoesNothing)
     EXPECT_TRUE(page.GetKeyManager()->GetCalls().empty());
 }
 
-} // namespace
+}  // namespace ktgridctrlkeystest_local
+using namespace ktgridctrlkeystest_local;

@@ -7,7 +7,7 @@
 #include "controls/KtDataTip.h"
 #include "platform/base/Profile.h"
 
-namespace {
+namespace ktgridctrlmousetest_local {
 
 using namespace gridtest;
 
@@ -237,4 +237,5 @@ TEST_F(GridZoomButton, ThePaintPlacesTheZoomButtonOnlyInAZoomablePage)
     EXPECT_TRUE(child->GetReceivedCommands().empty());
 }
 
-} // namespace
+}  // namespace ktgridctrlmousetest_local
+using namespace ktgridctrlmousetest_local;

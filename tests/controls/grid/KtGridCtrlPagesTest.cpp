@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace ktgridctrlpagestest_local {
 
 using gridtest::ColumnGrid;
 using gridtest::GridFixture;
@@ -317,4 +317,5 @@ TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
     main.destroy();
 }
 
-} // namespace
+}  // namespace ktgridctrlpagestest_local
+using namespace ktgridctrlpagestest_local;

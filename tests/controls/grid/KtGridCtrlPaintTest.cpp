@@ -4,7 +4,7 @@
 
 #include "platform/ui/App.h"
 
-namespace {
+namespace ktgridctrlpainttest_local {
 
 using namespace gridtest;
 
@@ -237,4 +237,5 @@ TEST_F(GridPaint, DrawRowRangeOutsideTheBodyChangesNothing)
     EXPECT_EQ(At(45, 30), Back());
 }
 
-} // namespace
+}  // namespace ktgridctrlpainttest_local
+using namespace ktgridctrlpainttest_local;

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace {
+namespace ktgridctrlscrolltest_local {
 
 using gridtest::ColumnGrid;
 using gridtest::GridFixture;
@@ -216,4 +216,5 @@ TEST_F(TableHostedGrid, ALineDownOnTheTableBarMovesTheFocusRowAlong)
     EXPECT_EQ(grid.drawnRows[1], std::make_pair(4, true));
 }
 
-} // namespace
+}  // namespace ktgridctrlscrolltest_local
+using namespace ktgridctrlscrolltest_local;

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace {
+namespace ktgridfavouritestest_local {
 
 using gridtest::GridFixture;
 
@@ -100,4 +100,5 @@ TEST(GridValues, TheGridReadsTheEngineValueRecord)
     EXPECT_EQ(missing.handle, 0u);
 }
 
-} // namespace
+}  // namespace ktgridfavouritestest_local
+using namespace ktgridfavouritestest_local;
