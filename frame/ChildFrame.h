@@ -7,6 +7,11 @@ class CChildFrame : public CKtChildFrame {
 public:
     CChildFrame();
     ~CChildFrame() override;
+    // Leaves the main child frame pointer (the frame is being reset).
+    void ResetMainChildFrame();
+
+protected:
+    void onDestroy() override;
 };
 
 // The main child frame (the last one built), null when none.

@@ -83,8 +83,39 @@ public:
     plat::ControlBar* FindBar(std::uint16_t key) const;
     plat::ToolBar* GetHiddenToolBar() const { return m_pHiddenToolBar; }
 
+    // --- message and command routing ---
+    // The registered messages, each forwarded to the current child frame as it asks.
+    plat::LParam OnCommData(plat::WParam w, plat::LParam l);
+    plat::LParam OnWindowDataExchange(plat::WParam w, plat::LParam l);
+    plat::LParam OnPageMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnDownloadOtherMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnInfoDataRequest(plat::WParam w, plat::LParam l);
+    plat::LParam OnCompileData(plat::WParam w, plat::LParam l);
+    plat::LParam OnCompileUpdateData(plat::WParam w, plat::LParam l);
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
+    plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnDownloadMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnMainRequest(plat::WParam w, plat::LParam l);
+    plat::LParam OnMenuSelectMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnCodeMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l);
+    // "OST Comm Data" before it goes to the child frame; nonzero when handled here.
+    int PreHandleCommData(plat::WParam w, plat::LParam l);
+    void OnHelpFile();
+    void OnContextHelp();
+    virtual int Login(int kind);
+    virtual int Logout(int kind);
+    virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind,
+                                      int flags, void* owner, int extra);
+    virtual int BuildPageCodes(void* codes, int count, int kind, int flags);
+    // Reloads the hypertext title bar's page (none is made yet).
+    void ReloadTopTitle() {}
+
 protected:
     int onCreate() override;
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     bool preTranslateMessage(plat::Msg& msg) override;
     void onTimer(std::uint32_t timerId) override;
     void onNcDestroy() override;
@@ -126,3 +157,6 @@ using ResultAllocFn = void* (*)(std::uintptr_t argument, int kind);
 using ResultFreeFn = void (*)(void* object, int kind);
 ResultAllocFn GetResultAlloc();
 ResultFreeFn GetResultFree();
+
+// The formula library's notification callback: "Compile Data" of the main frame, 0 without one.
+std::intptr_t MainCompileDataCallback(std::uintptr_t wParam, std::intptr_t lParam);
