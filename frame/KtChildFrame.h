@@ -57,6 +57,7 @@ public:
 
     // The commands the frame received, in order (what grids and controls send it).
     const std::vector<std::uint32_t>& GetReceivedCommands() const { return m_receivedCommands; }
+    void ClearReceivedCommands() { m_receivedCommands.clear(); }
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
