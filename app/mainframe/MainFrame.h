@@ -2,6 +2,7 @@
 // the hidden tool bar of the menu images, the tray icon, the tool tip and the title text.
 #pragma once
 
+#include "app/mainframe/RightTopButtonInfo.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/Accelerator.h"
 #include "platform/controls/ToolTip.h"
@@ -110,6 +111,13 @@ public:
     virtual int BuildPageCodes(void* codes, int count, int kind, int flags);
     // Reloads the hypertext title bar's page (none is made yet).
     void ReloadTopTitle() {}
+    // The command offered to the active child's route first, then to the frame and the
+    // application; true when handled.
+    bool OnCmdMsg(std::uint32_t id, std::uint32_t code) { return routeCommand(id, code, 0); }
+    std::vector<SRightTopButtonInfo>& GetCaptionButtons() { return m_arrCaptionButtons; }
+    // The caption of a maximised frame and none on a restored one (unless the page-design
+    // option keeps the style); the frame's closing leaves it alone.
+    void ApplyCaptionRule(std::uint32_t sizeType);
 
 protected:
     int onCreate() override;
@@ -117,6 +125,7 @@ protected:
     bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     bool preTranslateMessage(plat::Msg& msg) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void onTimer(std::uint32_t timerId) override;
     void onNcDestroy() override;
 
@@ -140,6 +149,8 @@ private:
     plat::ToolTip m_toolTip;
     std::map<std::uint16_t, plat::ControlBar*> m_mapBars;
     plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
+    std::vector<SRightTopButtonInfo> m_arrCaptionButtons;
+    bool m_bClosing = false;
 };
 
 // The main frame, null until its creation starts and after it is gone.

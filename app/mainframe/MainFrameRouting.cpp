@@ -317,6 +317,22 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
     return plat::MdiFrame::preTranslateMessage(msg);
 }
 
+void CMainFrame::onSize(std::uint32_t type, int cx, int cy)
+{
+    ApplyCaptionRule(type);
+    plat::MdiFrame::onSize(type, cx, cy);
+}
+
+void CMainFrame::ApplyCaptionRule(std::uint32_t sizeType)
+{
+    constexpr std::uint32_t kPageDesignOption = 0x100;
+    CPublicData* data = GetPublicData();
+    if (m_bClosing || (data && data->HasOptions(kPageDesignOption, 0))) return;
+    const bool caption = (style() & plat::WS_CAPTION) != 0;
+    if (sizeType == plat::SIZE_MAXIMIZED && !caption) modifyStyle(0, plat::WS_CAPTION);
+    else if (sizeType == plat::SIZE_RESTORED && caption) modifyStyle(plat::WS_CAPTION, 0);
+}
+
 std::intptr_t MainCompileDataCallback(std::uintptr_t wParam, std::intptr_t lParam)
 {
     CMainFrame* frame = GetMainFrame();

@@ -439,3 +439,30 @@ TEST_F(MainFrameChatPeer, TheChatWindowIsStoredWhileItLives)
     EXPECT_EQ(rights->chatWindow, 0u);
     plat::Ipc::unpublish(frame.id());
 }
+
+TEST_F(MainFrameRouting, ACaptionWhileMaximisedUnlessPageDesignKeepsIt)
+{
+    ASSERT_EQ(frame.style() & plat::WS_CAPTION, 0u);
+    frame.ApplyCaptionRule(plat::SIZE_MAXIMIZED);
+    EXPECT_NE(frame.style() & plat::WS_CAPTION, 0u);
+    frame.ApplyCaptionRule(plat::SIZE_RESTORED);
+    EXPECT_EQ(frame.style() & plat::WS_CAPTION, 0u);
+    GetPublicData()->SetOptions(0x100, 0);
+    frame.ApplyCaptionRule(plat::SIZE_MAXIMIZED);
+    EXPECT_EQ(frame.style() & plat::WS_CAPTION, 0u);
+    GetPublicData()->ClearOptions(0x100, 0);
+}
+
+TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
+{
+    RecordingChild* child = NewChild("page");
+    frame.show();
+    child->show();
+    frame.mdiActivate(child);
+    EXPECT_TRUE(frame.OnCmdMsg(29814, 0));
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29814}));
+    // Context help goes to the current child frame.
+    child->ClearReceivedCommands();
+    frame.OnContextHelp();
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kContextHelpCommand}));
+}
