@@ -1,7 +1,9 @@
 #include "app/ChildFrames.h"
 
+#include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/frame/FrameWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,8 +25,6 @@ bool isRegistered(CKtChildFrame* frame)
     return frame && std::find(frames.begin(), frames.end(), frame) != frames.end();
 }
 
-// A frame object may outlive its window for a moment (it is deleted after its window).
-bool isLive(CKtChildFrame* frame) { return isRegistered(frame) && frame->exists(); }
 
 } // namespace
 
@@ -36,6 +36,8 @@ void RegisterChildFrame(CKtChildFrame* frame)
     if (frame && !isRegistered(frame)) childFrames().push_back(frame);
 }
 
+std::vector<CKtChildFrame*> GetChildFrames() { return childFrames(); }
+
 void UnregisterChildFrame(CKtChildFrame* frame)
 {
     auto& frames = childFrames();
@@ -44,14 +46,12 @@ void UnregisterChildFrame(CKtChildFrame* frame)
 
 CKtChildFrame* GetCurrentChildFrame(plat::Window* frame)
 {
-    auto* mdi = frame ? dynamic_cast<plat::MdiFrame*>(frame) : g_mainFrame;
-    if (mdi) {
-        auto* active = dynamic_cast<CKtChildFrame*>(mdi->activeChild());
-        if (isLive(active)) return active;
-    }
-    for (CKtChildFrame* f : childFrames())
-        if (f->exists()) return f;
-    return nullptr;
+    auto* main = dynamic_cast<plat::FrameWindow*>(frame ? frame : g_mainFrame);
+    if (!main || !main->exists()) return nullptr;
+    auto* active = dynamic_cast<CKtChildFrame*>(main->activeFrame());
+    if (active && active->exists()) return active;
+    // Between a page frame's construction and its window, and with no child active.
+    return GetMainChildFrame();
 }
 
 std::vector<CKtChildFrame*> GetChildFrameList()

@@ -17,9 +17,11 @@ plat::MdiFrame* GetMainFrameWindow();
 // first one alive is the main child frame.
 void RegisterChildFrame(CKtChildFrame* frame);
 void UnregisterChildFrame(CKtChildFrame* frame);
+// The child frames alive, in the order they were built.
+std::vector<CKtChildFrame*> GetChildFrames();
 
-// The active child of frame (the main frame when null) when it is a live child frame, else
-// the main child frame; null when there is none.
+// The active frame of frame (the main frame when null) when it is a live child frame, else the
+// last page frame built (window or not); null without a live main frame or a page frame.
 CKtChildFrame* GetCurrentChildFrame(plat::Window* frame = nullptr);
 
 // Every child frame alive, in the order they were built.

@@ -7,11 +7,14 @@ class CChildFrame : public CKtChildFrame {
 public:
     CChildFrame();
     ~CChildFrame() override;
+    // Leaves the main child frame pointer (the frame is being reset).
+    void ResetMainChildFrame();
 
-    // The frame's pop-up menus draw in the XP look (it opts in when it is created).
 protected:
+    // The frame's pop-up menus draw in the XP look (it opts in when it is created).
     int onCreate() override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    void onDestroy() override;
 };
 
 // The main child frame (the last one built), null when none.

@@ -4,6 +4,9 @@
 #include "platform/frame/View.h"
 #include "view/KtView.h"
 
+#include <cstdint>
+#include <string>
+
 struct StockUserInfo;
 
 class CViewCutPage : public plat::View, public CKtView {
@@ -21,6 +24,10 @@ public:
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) { return 0; }
+    // The page's title text.
+    virtual std::string GetPageTitle() const { return text(); }
+    // A key the view itself does not use (the keyboard lookup and the frame's commands).
+    virtual void OnKeyDownDefault(std::uint32_t message, std::uint32_t key, std::uint32_t flags) {}
 
 private:
     CKtView* m_pContainer = nullptr;

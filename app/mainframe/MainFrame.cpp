@@ -221,12 +221,6 @@ plat::ControlBar* CMainFrame::FindBar(std::uint16_t key) const
     return it == m_mapBars.end() ? nullptr : it->second;
 }
 
-bool CMainFrame::preTranslateMessage(plat::Msg& msg)
-{
-    if (m_accelerators.translate(*this, msg)) return true;
-    return plat::MdiFrame::preTranslateMessage(msg);
-}
-
 void CMainFrame::onTimer(std::uint32_t timerId)
 {
     if (timerId == m_hFrame + kStartTimerOffset) {

@@ -2,6 +2,7 @@
 // the hidden tool bar of the menu images, the tray icon, the tool tip and the title text.
 #pragma once
 
+#include "app/mainframe/RightTopButtonInfo.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/Accelerator.h"
 #include "platform/controls/ToolTip.h"
@@ -83,9 +84,48 @@ public:
     plat::ControlBar* FindBar(std::uint16_t key) const;
     plat::ToolBar* GetHiddenToolBar() const { return m_pHiddenToolBar; }
 
+    // --- message and command routing ---
+    // The registered messages, each forwarded to the current child frame as it asks.
+    plat::LParam OnCommData(plat::WParam w, plat::LParam l);
+    plat::LParam OnWindowDataExchange(plat::WParam w, plat::LParam l);
+    plat::LParam OnPageMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnDownloadOtherMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnInfoDataRequest(plat::WParam w, plat::LParam l);
+    plat::LParam OnCompileData(plat::WParam w, plat::LParam l);
+    plat::LParam OnCompileUpdateData(plat::WParam w, plat::LParam l);
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
+    plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnDownloadMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnMainRequest(plat::WParam w, plat::LParam l);
+    plat::LParam OnMenuSelectMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnCodeMessage(plat::WParam w, plat::LParam l);
+    plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l);
+    // "OST Comm Data" before it goes to the child frame; nonzero when handled here.
+    int PreHandleCommData(plat::WParam w, plat::LParam l);
+    void OnHelpFile();
+    void OnContextHelp();
+    virtual int Login(int kind);
+    virtual int Logout(int kind);
+    virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind,
+                                      int flags, void* owner, int extra);
+    virtual int BuildPageCodes(void* codes, int count, int kind, int flags);
+    // Reloads the hypertext title bar's page (none is made yet).
+    void ReloadTopTitle() {}
+    // The command offered to the active child's route first, then to the frame and the
+    // application; true when handled.
+    bool OnCmdMsg(std::uint32_t id, std::uint32_t code) { return routeCommand(id, code, 0); }
+    std::vector<SRightTopButtonInfo>& GetCaptionButtons() { return m_arrCaptionButtons; }
+    // The caption of a maximised frame and none on a restored one (unless the page-design
+    // option keeps the style); the frame's closing leaves it alone.
+    void ApplyCaptionRule(std::uint32_t sizeType);
+
 protected:
     int onCreate() override;
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     bool preTranslateMessage(plat::Msg& msg) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void onTimer(std::uint32_t timerId) override;
     void onNcDestroy() override;
 
@@ -109,6 +149,8 @@ private:
     plat::ToolTip m_toolTip;
     std::map<std::uint16_t, plat::ControlBar*> m_mapBars;
     plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
+    std::vector<SRightTopButtonInfo> m_arrCaptionButtons;
+    bool m_bClosing = false;
 };
 
 // The main frame, null until its creation starts and after it is gone.
@@ -130,3 +172,5 @@ ResultFreeFn GetResultFree();
 // The main frame's tool bar whose buttons give the owner-drawn menus their images (null before
 // the main frame has it and after it is gone).
 extern plat::ToolBar* MainFrameToolBar;
+// The formula library's notification callback: "Compile Data" of the main frame, 0 without one.
+std::intptr_t MainCompileDataCallback(std::uintptr_t wParam, std::intptr_t lParam);

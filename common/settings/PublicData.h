@@ -109,6 +109,8 @@ struct UserRightsRecord {
     uint32_t flags = 0;
     std::string userName;
     std::string text;
+    // The chat program's window (its Ipc handle: process id high, window id low), 0 for none.
+    uint64_t chatWindow = 0;
 };
 
 class CPublicData {

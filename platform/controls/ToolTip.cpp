@@ -3,6 +3,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/paint/Dc.h"
 #include "platform/paint/Pen.h"
 #include "platform/paint/Brush.h"
@@ -13,7 +16,92 @@ namespace plat {
 namespace {
 constexpr std::uint32_t kShowTimer = 1;
 constexpr int kPad = 3;
+constexpr int kRuleHeight = 5;  // a rule line: 1 pixel with 2 pixels of space on each side
+
+constexpr const char* kTags[] = {"<b>", "</b>", "<al_c>", "</al>", "<br>", "<hr="};
+
+bool startsWithAt(const std::string& s, std::size_t pos, const char* prefix) {
+  return s.compare(pos, std::char_traits<char>::length(prefix), prefix) == 0;
+}
 }  // namespace
+
+bool ToolTip::hasMarkup(const std::string& text) {
+  for (const char* tag : kTags)
+    if (text.find(tag) != std::string::npos) return true;
+  return false;
+}
+
+std::vector<TipLine> ToolTip::parseMarkup(const std::string& text) {
+  std::vector<TipLine> lines;
+  TipLine cur;
+  bool bold = false;
+  bool centered = false;
+  bool lastWasRule = false;
+  auto endLine = [&](bool keepEmpty) {
+    if (!cur.text.empty() || (keepEmpty && !lastWasRule)) {
+      lines.push_back(cur);
+      lastWasRule = false;
+    }
+    cur = TipLine{};
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      if (startsWithAt(text, i, "<b>")) { bold = true; i += 3; continue; }
+      if (startsWithAt(text, i, "</b>")) { bold = false; i += 4; continue; }
+      if (startsWithAt(text, i, "<al_c>")) { centered = true; i += 6; continue; }
+      if (startsWithAt(text, i, "</al>")) { centered = false; i += 5; continue; }
+      if (startsWithAt(text, i, "<br>")) { endLine(true); i += 4; continue; }
+      if (startsWithAt(text, i, "<hr=")) {
+        const std::size_t close = text.find('>', i);
+        if (close != std::string::npos) {
+          int percent = std::atoi(text.c_str() + i + 4);
+          percent = std::clamp(percent, 1, 100);
+          endLine(false);
+          TipLine rule;
+          rule.rulePercent = percent;
+          lines.push_back(rule);
+          lastWasRule = true;
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    if (text[i] == '\n') { endLine(true); ++i; continue; }
+    if (cur.text.empty()) cur.centered = centered;
+    cur.bold = cur.bold || bold;
+    cur.centered = cur.centered || centered;
+    cur.text.push_back(text[i]);
+    ++i;
+  }
+  endLine(false);
+  return lines;
+}
+
+Font ToolTip::lineFont(const TipLine& line) const {
+  if (!line.bold) return font_;
+  LogFont lf = font_.logFont();
+  lf.weight = FW_BOLD;
+  return Font(lf);
+}
+
+Size ToolTip::measureLines(const std::vector<TipLine>& lines) const {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  Dc dc(scratch);
+  Size total{0, 0};
+  for (const TipLine& line : lines) {
+    if (line.rulePercent > 0) {
+      total.cy += kRuleHeight;
+      continue;
+    }
+    dc.selectFont(lineFont(line));
+    Rect r{0, 0, 4000, 0};
+    dc.drawText(line.text.empty() ? std::string(" ") : line.text, r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE | DT_EXPANDTABS);
+    total.cx = std::max(total.cx, line.text.empty() ? 0 : r.width());
+    total.cy += r.height();
+  }
+  return total;
+}
 
 bool ToolTip::create(Window* owner, std::uint32_t style) {
   const WindowId o = owner ? owner->topLevel()->id() : 0;
@@ -153,7 +241,7 @@ Size ToolTip::measure(const std::string& text) const {
 void ToolTip::showTip(const std::string& text, Point screenPt) {
   if (!exists()) return;
   shown_ = text;
-  Size s = measure(text);
+  Size s = hasMarkup(text) ? measureLines(parseMarkup(text)) : measure(text);
   moveWindow(screenPt.x, screenPt.y, s.cx + 2 * kPad + 2, s.cy + 2 * kPad + 2);
   invalidate();
   show(SW_SHOWNOACTIVATE);
@@ -172,7 +260,28 @@ void ToolTip::onPaint(Dc& dc) {
   dc.setBkMode(TRANSPARENT);
   Rect t = c;
   t.deflate(kPad, kPad);
-  dc.drawText(shown_, t, DT_NOPREFIX | DT_EXPANDTABS | (maxWidth_ > 0 ? DT_WORDBREAK : 0u));
+  if (!hasMarkup(shown_)) {
+    dc.drawText(shown_, t, DT_NOPREFIX | DT_EXPANDTABS | (maxWidth_ > 0 ? DT_WORDBREAK : 0u));
+    return;
+  }
+  int y = t.top;
+  for (const TipLine& line : parseMarkup(shown_)) {
+    if (line.rulePercent > 0) {
+      const int width = t.width() * line.rulePercent / 100;
+      const int left = t.left + (t.width() - width) / 2;
+      dc.fillSolidRect(Rect{left, y + kRuleHeight / 2, left + width, y + kRuleHeight / 2 + 1}, text_);
+      y += kRuleHeight;
+      continue;
+    }
+    dc.selectFont(lineFont(line));
+    Rect r{t.left, y, t.right, y};
+    dc.drawText(line.text.empty() ? std::string(" ") : line.text, r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE | DT_EXPANDTABS);
+    const int h = r.height();
+    Rect out{t.left, y, t.right, y + h};
+    dc.drawText(line.text, out, DT_NOPREFIX | DT_SINGLELINE | DT_EXPANDTABS | (line.centered ? DT_CENTER : DT_LEFT));
+    y += h;
+  }
+  dc.selectFont(font_);
 }
 
 }  // namespace plat

@@ -28,8 +28,21 @@ struct NmTtDispInfo {
   std::uint32_t flags = 0;
 };
 
+// One line of a tip written in the tip markup: <b>...</b> bold, <al_c>...</al> centred,
+// <br> a line break, <hr=N%> a rule across N percent of the tip's width.
+struct TipLine {
+  std::string text;
+  bool bold = false;
+  bool centered = false;
+  int rulePercent = 0;  // > 0: the line is a rule
+};
+
 class ToolTip : public Window {
  public:
+  // The lines of a tip text; a text without markup is one line per '\n'.
+  static std::vector<TipLine> parseMarkup(const std::string& text);
+  static bool hasMarkup(const std::string& text);
+
   bool create(Window* owner, std::uint32_t style = 0);
   // rect empty: the whole client area of the window.
   bool addTool(Window& window, const std::string& text, const Rect& rect = {}, std::uint32_t toolId = 0);
@@ -73,6 +86,8 @@ class ToolTip : public Window {
   Tool* toolAt(WindowId window, Point client);
   Tool* find(WindowId window, std::uint32_t id);
   Size measure(const std::string& text) const;
+  Size measureLines(const std::vector<TipLine>& lines) const;
+  Font lineFont(const TipLine& line) const;
   std::vector<Tool> tools_;
   int maxWidth_ = 0;
   int delayMs_ = 500;

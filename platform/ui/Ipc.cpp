@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/IpcRecord.h"
 #include "platform/base/Text.h"
@@ -37,6 +38,27 @@ namespace plat {
 namespace {
 
 constexpr qint64 kMaxIndexFile = 1 << 20;
+
+// The registered messages from other programs whose handlers run on this thread, innermost last.
+struct OutsideMessage {
+  MsgId msg;
+  WParam w;
+  LParam l;
+};
+thread_local std::vector<OutsideMessage> t_outside;
+
+class OutsideScope {
+ public:
+  OutsideScope(MsgId msg, WParam w, LParam l) { t_outside.push_back({msg, w, l}); }
+  ~OutsideScope() { t_outside.pop_back(); }
+  OutsideScope(const OutsideScope&) = delete;
+  OutsideScope& operator=(const OutsideScope&) = delete;
+};
+
+LParam sendFromOutside(WindowId target, MsgId id, WParam w, LParam l) {
+  OutsideScope scope(id, w, l);
+  return sendMessage(target, id, w, l);
+}
 
 QByteArray toBytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
 std::string_view viewOf(const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); }
@@ -88,9 +110,12 @@ class IpcServer : public QObject {
   }
   bool listen() {
     QString path = socketPath(getpid());
+    if (server_->isListening()) server_->close();
     QLocalServer::removeServer(path);
     return server_->listen(path);
   }
+  // Whether it listens where other programs look for it now (the runtime folder may change).
+  bool listensAtCurrentPath() const { return server_->isListening() && server_->fullServerName() == socketPath(getpid()); }
 
  private:
   void accept() {
@@ -156,8 +181,18 @@ class IpcServer : public QObject {
       if (!m) return false;
       const MsgId id = acceptedId(target, m->name);
       if (!id) return false;
-      if (type == ipc::kPost) return postMessage(target, id, WParam(m->wParam), LParam(m->lParam));
-      return sendMessageTimeout(target, id, WParam(m->wParam), LParam(m->lParam), -1, result);
+      const WParam w = WParam(m->wParam);
+      const LParam l = LParam(m->lParam);
+      if (type == ipc::kPost) {
+        // Handled later, as a post is, but with the mark of its origin.
+        if (!Window::fromId(target)) return false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [target, id, w, l] { sendFromOutside(target, id, w, l); },
+            Qt::QueuedConnection);
+        return true;
+      }
+      OutsideScope scope(id, w, l);
+      return sendMessageTimeout(target, id, w, l, -1, result);
     }
     if (type == ipc::kCopyData) {
       std::optional<ipc::CopyDataRecord> c = ipc::readCopyDataRecord(body);
@@ -274,6 +309,12 @@ std::string Ipc::runtimeDir() {
   return dir;
 }
 
+bool Ipc::cameFromOutside(MsgId msg, WParam w, LParam l) {
+  for (auto it = t_outside.rbegin(); it != t_outside.rend(); ++it)
+    if (it->msg == msg && it->w == w && it->l == l) return true;
+  return false;
+}
+
 bool Ipc::publish(WindowId window, const std::vector<std::string>& acceptedFromOutside) {
   Window* w = Window::fromId(window);
   if (!w || w->isChild() || !App::isUiThread() || runtimeDir().empty()) return false;
@@ -286,6 +327,9 @@ bool Ipc::publish(WindowId window, const std::vector<std::string>& acceptedFromO
       return false;
     }
     st.server = server;
+  } else if (!st.server->listensAtCurrentPath() && !st.server->listen()) {
+    qWarning("plat::Ipc: cannot listen in the runtime folder");
+    return false;
   }
   std::vector<std::string> names;
   for (const std::string& name : acceptedFromOutside)

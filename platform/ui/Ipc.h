@@ -57,6 +57,12 @@ class Ipc {
   static bool sendCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind,
                            const void* data, std::size_t size, LParam* result,
                            int timeoutMs = kDefaultTimeoutMs);
+
+  // Whether the registered message (msg, w, l) being handled on this thread was sent or posted
+  // by another program through Ipc. A handler that sends it on unchanged (to a child window)
+  // passes the mark with it; what the handler sends of its own is not marked. Handlers that
+  // read lParam as an address refuse a marked message.
+  static bool cameFromOutside(MsgId msg, WParam w, LParam l);
 };
 
 }  // namespace plat

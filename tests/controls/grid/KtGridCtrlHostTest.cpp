@@ -34,6 +34,7 @@ protected:
         child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
         ASSERT_NE(child, nullptr);
         ASSERT_TRUE(page.createView(*child, {0, 0, 500, 350}, 1, nullptr));
+        main.mdiActivate(child);  // the current child frame is the active one
     }
     void TearDown() override
     {
@@ -190,8 +191,9 @@ TEST_F(CurrentChildFrame, NoneWithoutALiveChildFrame)
     ASSERT_TRUE(main.createMain("main", {0, 0, 400, 300}));
     auto* child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page"));
     ASSERT_NE(child, nullptr);
+    main.mdiActivate(child);
     EXPECT_EQ(GetCurrentChildFrame(&main), child);
-    EXPECT_EQ(GetCurrentChildFrame(), child);  // the main child frame without a main frame
+    EXPECT_EQ(GetCurrentChildFrame(), nullptr);  // no main frame
     child->destroy();
     EXPECT_EQ(GetCurrentChildFrame(&main), nullptr);
     main.destroy();

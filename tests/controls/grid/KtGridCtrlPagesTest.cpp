@@ -282,8 +282,14 @@ TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
 {
     plat::MdiFrame main;
     ASSERT_TRUE(main.createMain("main", {0, 0, 600, 500}));
+    // The current child frame is the main frame's active one.
+    SetMainFrameWindow(&main);
+    struct Unset {
+        ~Unset() { SetMainFrameWindow(nullptr); }
+    } unset;
     auto* child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page"));
     ASSERT_NE(child, nullptr);
+    main.mdiActivate(child);
     ASSERT_EQ(GetCurrentChildFrame(&main), child);
     PagedGrid grid;
     ASSERT_NE(grid.Create({0, 0, 300, 220}, child, 3), 0u);

@@ -460,3 +460,112 @@ TEST_F(ControlsTest, APainterAttachedAtRunTimePaintsTheControlAndDetachesAgain) 
 }
 
 }  // namespace
+
+namespace {
+
+// The ink of each pixel row, and the leftmost and rightmost inked columns of a band of rows.
+struct InkBand {
+  int rows = 0;
+  int left = 1 << 20;
+  int right = -1;
+  int pixels = 0;
+};
+
+bool isInk(QRgb p, QRgb background) {
+  return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+             std::abs(qBlue(p) - qBlue(background)) > 150;
+}
+
+// Bands of consecutive inked rows inside the border, top to bottom.
+std::vector<InkBand> inkBands(const QImage& img, QRgb background) {
+  std::vector<InkBand> bands;
+  bool inBand = false;
+  for (int y = 1; y < img.height() - 1; ++y) {
+    InkBand row;
+    for (int x = 1; x < img.width() - 1; ++x)
+      if (isInk(img.pixel(x, y), background)) {
+        ++row.pixels;
+        row.left = std::min(row.left, x);
+        row.right = std::max(row.right, x);
+      }
+    if (row.pixels == 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) bands.push_back({});
+    inBand = true;
+    InkBand& b = bands.back();
+    ++b.rows;
+    b.pixels += row.pixels;
+    b.left = std::min(b.left, row.left);
+    b.right = std::max(b.right, row.right);
+  }
+  return bands;
+}
+
+}  // namespace
+
+TEST(ToolTipMarkup, LinesOfTheMarkup) {
+  struct Case {
+    std::string text;
+    std::vector<TipLine> lines;
+  };
+  const std::vector<Case> cases = {
+      {"plain", {{"plain", false, false, 0}}},
+      {"a\nb", {{"a", false, false, 0}, {"b", false, false, 0}}},
+      {"<b><al_c>T</b></al><br><hr=100%><br>body",
+       {{"T", true, true, 0}, {"", false, false, 100}, {"body", false, false, 0}}},
+      {"<al_c>mid</al><br>left", {{"mid", false, true, 0}, {"left", false, false, 0}}},
+      {"<hr=50%>", {{"", false, false, 50}}},
+      {"<hr=250%>x", {{"", false, false, 100}, {"x", false, false, 0}}},
+      {"a<br><br>b", {{"a", false, false, 0}, {"", false, false, 0}, {"b", false, false, 0}}},
+      // A tag left open, or an unknown one, is text.
+      {"<hr=50", {{"<hr=50", false, false, 0}}},
+      {"<i>x", {{"<i>x", false, false, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TipLine> got = ToolTip::parseMarkup(c.text);
+    ASSERT_EQ(got.size(), c.lines.size()) << c.text;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, c.lines[i].text) << c.text << " line " << i;
+      EXPECT_EQ(got[i].bold, c.lines[i].bold) << c.text << " line " << i;
+      EXPECT_EQ(got[i].centered, c.lines[i].centered) << c.text << " line " << i;
+      EXPECT_EQ(got[i].rulePercent, c.lines[i].rulePercent) << c.text << " line " << i;
+    }
+  }
+  EXPECT_FALSE(ToolTip::hasMarkup("a < b > c"));
+  EXPECT_TRUE(ToolTip::hasMarkup("x<br>y"));
+}
+
+TEST_F(ControlsTest, ToolTipDrawsABoldCentredTitleARuleAndTheBody) {
+  const QRgb back = qRgb(255, 255, 255);
+  auto render = [&](const std::string& text) {
+    ToolTip tip;
+    EXPECT_TRUE(tip.create(&host));
+    tip.setTipColors(rgb(0, 0, 0), rgb(255, 255, 255));
+    tip.showTip(text, Point{100, 120});
+    EXPECT_NEAR(tip.windowRect().left, 100, 3);
+    EXPECT_NEAR(tip.windowRect().top, 120, 3);
+    return test::renderWindow(tip);
+  };
+  const QImage img = render("<b><al_c>涨停</b></al><br><hr=100%><br>今日涨停家数与跌停家数的对比说明");
+  const std::vector<InkBand> bands = inkBands(img, back);
+  ASSERT_EQ(bands.size(), 3u);
+  const InkBand& title = bands[0];
+  const InkBand& rule = bands[1];
+  const InkBand& body = bands[2];
+  // The rule: one row across the whole text width.
+  EXPECT_LE(rule.rows, 2);
+  EXPECT_LE(rule.left, body.left + 1);
+  EXPECT_GE(rule.right, body.right - 1);
+  // The title in the middle, the body from the left.
+  const int centre = (rule.left + rule.right) / 2;
+  EXPECT_NEAR((title.left + title.right) / 2, centre, 3);
+  EXPECT_GT(title.left, body.left + 20);
+  // Bold: more ink than the same title drawn plain.
+  const std::vector<InkBand> plain = inkBands(render("<al_c>涨停</al><br><hr=100%><br>今日涨停家数与跌停家数的对比说明"), back);
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_GT(title.pixels, plain[0].pixels);
+  // Only the body: one band.
+  EXPECT_EQ(inkBands(render("今日涨停家数"), back).size(), 1u);
+}

@@ -49,6 +49,13 @@ class PeerWindow : public Window {
       return 1;
     }
     if (msg == registerMessage("Peer Quit")) App::instance()->quit(0);
+    // Sends and posts "Local Mark" back to the window of the handle in wParam.
+    if (msg == registerMessage("Peer Call Back")) {
+      LParam r = 0;
+      const RemoteWindow back = RemoteWindow::fromHandle(std::uint64_t(w));
+      if (!Ipc::send(back, "Local Mark", 7, 9, &r)) return -1;
+      return Ipc::post(back, "Local Mark", 8, 9) ? r : -2;
+    }
     // Takes an address in lParam, as messages inside one program may: never for other programs.
     if (msg == registerMessage("Peer Pointer")) return l ? *reinterpret_cast<const LParam*>(l) : 0;
     // A name never seen before: its id tells how many names the program has registered.
@@ -78,6 +85,36 @@ class Local : public Window {
   bool onCopyData(std::uint64_t, const CopyData& cd) override { return cd.size == 3; }
 };
 
+// Tells whether "Local Mark" came from another program, and what a window it sends the
+// message on to (and one of its own messages) sees.
+class MarkReceiver : public Window {
+ protected:
+  LParam onMessage(MsgId msg, WParam w, LParam l) override {
+    if (msg == registerMessage("Local Mark")) {
+      marks.push_back({int(w), Ipc::cameFromOutside(msg, w, l)});
+      if (next) {
+        forwardedMarked = next->send(msg, w, l) == 1;
+        ownMarked = next->send(msg, w + 100, l) == 1;
+      }
+      return 5;
+    }
+    return 0;
+  }
+
+ public:
+  std::vector<std::pair<int, bool>> marks;
+  Window* next = nullptr;
+  bool forwardedMarked = false;
+  bool ownMarked = true;
+};
+
+class MarkEcho : public Window {
+ protected:
+  LParam onMessage(MsgId msg, WParam w, LParam l) override {
+    return msg == registerMessage("Local Mark") && Ipc::cameFromOutside(msg, w, l) ? 1 : 0;
+  }
+};
+
 }  // namespace
 
 std::string uitest::selfPath() { return QCoreApplication::applicationFilePath().toStdString(); }
@@ -93,7 +130,8 @@ int uitest::runIpcPeer(int argc, char** argv) {
   p.rect = {0, 0, 10, 10};
   // "Peer Pointer" is registered here but not taken from outside.
   registerMessage("Peer Pointer");
-  const std::vector<std::string> accepted = {"Peer Add", "Peer Sleep", "Peer Quit", "PEER LAST ANSWER", "Peer Next Id"};
+  const std::vector<std::string> accepted = {"Peer Add", "Peer Sleep", "Peer Quit", "PEER LAST ANSWER", "Peer Next Id",
+                                             "Peer Call Back"};
   if (!w.create(p) || !Ipc::publish(w.id(), accepted)) return 2;
   std::printf("ready %u\n", w.id());
   std::fflush(stdout);
@@ -287,6 +325,52 @@ TEST(IpcFolder, ARuntimeFolderOthersCanEnterIsRefused) {
   ASSERT_EQ(stat(fresh.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   unsetenv("ORVEX_RUNTIME_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IpcTest, MessagesFromAnotherProgramCarryTheirMark) {
+  QProcess peer;
+  ASSERT_TRUE(startPeer(peer, "mark peer"));
+  MarkReceiver me;
+  MarkEcho child;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 10, 10};
+  ASSERT_TRUE(me.create(p));
+  ASSERT_TRUE(child.create(p));
+  me.next = &child;
+  ASSERT_TRUE(Ipc::publish(me.id(), {"Local Mark"}));
+
+  // Sent here in this program: no mark.
+  EXPECT_EQ(me.send(registerMessage("Local Mark"), 1, 9), 5);
+  ASSERT_EQ(me.marks.size(), 1u);
+  EXPECT_FALSE(me.marks[0].second);
+  EXPECT_FALSE(me.forwardedMarked);
+  EXPECT_FALSE(Ipc::cameFromOutside(registerMessage("Local Mark"), 1, 9));
+
+  RemoteWindow rw;
+  ASSERT_TRUE(Ipc::findWindow(kPeerClass, "mark peer", &rw));
+  const std::uint64_t mine = RemoteWindow{getpid(), me.id(), {}, {}}.handle();
+  ASSERT_TRUE(Ipc::post(rw, "Peer Call Back", WParam(mine), 0));
+  QElapsedTimer t;
+  t.start();
+  while (me.marks.size() < 3 && t.elapsed() < 8000) App::processEvents(10);
+  ASSERT_EQ(me.marks.size(), 3u);
+  // The peer's send and its post are both marked; the send passed on unchanged keeps the mark,
+  // the receiver's own message does not get it.
+  EXPECT_EQ(me.marks[1], std::make_pair(7, true));
+  EXPECT_EQ(me.marks[2], std::make_pair(8, true));
+  EXPECT_TRUE(me.forwardedMarked);
+  EXPECT_FALSE(me.ownMarked);
+  // Once handled, the mark is gone.
+  EXPECT_FALSE(Ipc::cameFromOutside(registerMessage("Local Mark"), 7, 9));
+
+  LParam r = 0;
+  Ipc::send(rw, "Peer Quit", 0, 0, &r, 2000);
+  peer.waitForFinished(5000);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+// Frame-wide helpers: the pop-up menu of the context menus, the child frame's sub-title, a key
+// for the active page, the folder picker and copying menus.
+#pragma once
+
+#include "platform/controls/Menu.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class Window;
+}
+class COstMenu;
+
+// The chosen command (0 for none or any failure); the last argument has no effect.
+std::uint32_t TrackPopupMenuEx(plat::Window* owner, plat::Menu* menu, int x, int y,
+                               std::uint32_t flags, int unused = 0);
+// Computes and stores the current child frame's sub-title (its title and the page name).
+void GetFrameSubTitle(std::string name, int keep);
+// The sub-title of a frame title and a page name under the option of showing the name alone.
+std::string MakeFrameSubTitle(const std::string& title, const std::string& name, bool nameOnly);
+// Passes a key the frame did not take to the active page; 1 when forwarded.
+int ForwardKeyToActivePage(int message, int key);
+// The chosen folder ending in "/", empty on cancel.
+std::string BrowseForFolder(const std::string& title, int flags);
+// Deep copy of source's items to target; sub-menus made on the way are kept in owners.
+int CopyMenuTree(std::vector<std::unique_ptr<COstMenu>>& owners, plat::Menu* target,
+                 const plat::Menu* source, int depth = -1);
+// Forgets the cached sub-title option (tests; the program reads it once).
+void ResetFrameSubTitleOptionForTests();

@@ -1,0 +1,340 @@
+// The main frame's message map: registered messages go on to the current child frame, the two
+// data messages it answers itself, the window-procedure filter and the key pre-translation.
+#include "app/mainframe/MainFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/RunLog.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "data/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/frame/View.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ipc.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr plat::WParam kSetTextAllowed = 12;
+constexpr plat::WParam kShiftCodeText = 6;
+constexpr std::size_t kMaxHandleDigits = 20;
+
+using Handler = plat::LParam (CMainFrame::*)(plat::WParam, plat::LParam);
+
+struct RegisteredHandler {
+    const char* name;
+    Handler handler;
+};
+
+const RegisteredHandler kRegisteredHandlers[] = {
+    {kMsgCommData, &CMainFrame::OnCommData},
+    {kMsgWindowDataExchange, &CMainFrame::OnWindowDataExchange},
+    {kMsgPage, &CMainFrame::OnPageMessage},
+    {kMsgDownloadOther, &CMainFrame::OnDownloadOtherMessage},
+    {kMsgInfoDataRequest, &CMainFrame::OnInfoDataRequest},
+    {kMsgCompileData, &CMainFrame::OnCompileData},
+    {kMsgCompileUpdateData, &CMainFrame::OnCompileUpdateData},
+    {kMsgCompileDragData, &CMainFrame::OnCompileDragData},
+    {kMsgDownloadData, &CMainFrame::OnDownloadDataMessage},
+    {kMsgDownload, &CMainFrame::OnDownloadMessage},
+    {kMsgGetMain, &CMainFrame::OnMainRequest},
+    {kMsgMenuSelect, &CMainFrame::OnMenuSelectMessage},
+    {kMsgCode, &CMainFrame::OnCodeMessage},
+    {kMsgAllMenu, &CMainFrame::OnAllMenuMessage},
+};
+
+// The message id the handler is running for; forwarding needs it with the values.
+thread_local plat::MsgId t_currentMessage = 0;
+
+// The current child frame when it is not the main frame itself.
+CKtChildFrame* routeTarget(CMainFrame* frame)
+{
+    CKtChildFrame* child = GetCurrentChildFrame(frame);
+    if (!child || static_cast<plat::Window*>(child) == frame) return nullptr;
+    return child;
+}
+
+// Sent on unchanged (synchronously, so the sender's record stays valid while the child reads
+// it); 0 without a child frame.
+plat::LParam forward(CMainFrame* frame, plat::WParam w, plat::LParam l)
+{
+    CKtChildFrame* child = routeTarget(frame);
+    if (!child || !child->exists()) return 0;
+    return plat::sendMessage(child->id(), t_currentMessage, w, l);
+}
+
+// lParam is an address: only a sender in this process may pass one.
+bool fromOutside(plat::WParam w, plat::LParam l)
+{
+    return plat::Ipc::cameFromOutside(t_currentMessage, w, l);
+}
+
+bool keyHeld(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
+
+// The window handle in the chat program's record: digits only, at most 20, within the size.
+bool parseHandleText(const plat::CopyData& data, std::uint64_t* handle)
+{
+    if (!data.data || data.size == 0) return false;
+    const char* text = static_cast<const char*>(data.data);
+    std::size_t n = 0;
+    while (n < data.size && text[n] != '\0') ++n;
+    if (n == 0 || n > kMaxHandleDigits) return false;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        const std::uint64_t digit = std::uint64_t(text[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    *handle = value;
+    return true;
+}
+
+bool isLiveRemoteWindow(std::uint64_t handle)
+{
+    const plat::RemoteWindow wanted = plat::RemoteWindow::fromHandle(handle);
+    if (!wanted.valid()) return false;
+    for (const plat::RemoteWindow& w : plat::Ipc::findWindows("", ""))
+        if (w.pid == wanted.pid && w.window == wanted.window) return true;
+    return false;
+}
+
+} // namespace
+
+plat::LParam CMainFrame::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    // The caption changes only through the frame's own title update.
+    if (msg == plat::WM_SETTEXT && w != kSetTextAllowed) return 0;
+    if (msg == kCodeMessage) return OnCodeMessage(w, l);
+    if (msg >= plat::kRegisteredMessageFirst) {
+        for (const RegisteredHandler& h : kRegisteredHandlers) {
+            if (msg != plat::registerMessage(h.name)) continue;
+            const plat::MsgId outer = t_currentMessage;
+            t_currentMessage = msg;
+            const plat::LParam result = (this->*h.handler)(w, l);
+            t_currentMessage = outer;
+            return result;
+        }
+    }
+    return plat::MdiFrame::windowProc(msg, w, l);
+}
+
+plat::LParam CMainFrame::OnCommData(plat::WParam w, plat::LParam l)
+{
+    if (routeTarget(this) && PreHandleCommData(w, l) != 0) return 0;
+    return forward(this, w, l);
+}
+
+int CMainFrame::PreHandleCommData(plat::WParam w, plat::LParam)
+{
+    if (w != kCommDataChangePassword) return 0;
+    if (CKtChildFrame* child = routeTarget(this))
+        child->post(plat::WM_COMMAND, kChangePasswordCommand, 0);
+    return 1;
+}
+
+plat::LParam CMainFrame::OnWindowDataExchange(plat::WParam w, plat::LParam l)
+{
+    forward(this, w, l);
+    return 0;
+}
+
+plat::LParam CMainFrame::OnPageMessage(plat::WParam w, plat::LParam l)
+{
+    if (w != 0 || l == 0 || fromOutside(w, l)) return 0;
+    const char* record = reinterpret_cast<const char*>(l) + kPageRecordTextOffset;
+    const std::size_t limit = kPageRecordSize - kPageRecordTextOffset;
+    const std::size_t length = strnlen(record, limit);
+    if (length == limit) return 0;  // no terminator inside the record
+    if (CKtChildFrame* child = routeTarget(this)) child->OpenLayout(std::string(record, length), 0);
+    return 0;
+}
+
+plat::LParam CMainFrame::OnDownloadOtherMessage(plat::WParam w, plat::LParam l)
+{
+    forward(this, w, l);
+    return 0;
+}
+
+plat::LParam CMainFrame::OnInfoDataRequest(plat::WParam w, plat::LParam l)
+{
+    forward(this, w, l);
+    return 0;
+}
+
+plat::LParam CMainFrame::OnCompileData(plat::WParam w, plat::LParam l)
+{
+    if (fromOutside(w, l)) return 0;
+    if (w == 0) {
+        CPublicData* data = GetPublicData();
+        return data ? reinterpret_cast<plat::LParam>(&data->GetSharedObjects()) : 0;
+    }
+    CKtChildFrame* child = routeTarget(this);
+    return child ? child->OnCompileData(w, l) : 0;
+}
+
+plat::LParam CMainFrame::OnCompileUpdateData(plat::WParam w, plat::LParam l)
+{
+    plat::LParam result = 0;
+    for (CKtChildFrame* frame : GetChildFrames())
+        if (static_cast<plat::Window*>(frame) != this && frame->exists())
+            result = plat::sendMessage(frame->id(), t_currentMessage, w, l);
+    return result;
+}
+
+plat::LParam CMainFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
+{
+    if (fromOutside(w, l)) return 0;
+    return forward(this, w, l);
+}
+
+plat::LParam CMainFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l) { return forward(this, w, l); }
+plat::LParam CMainFrame::OnDownloadMessage(plat::WParam w, plat::LParam l) { return forward(this, w, l); }
+plat::LParam CMainFrame::OnMenuSelectMessage(plat::WParam w, plat::LParam l) { return forward(this, w, l); }
+plat::LParam CMainFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l) { return forward(this, w, l); }
+
+plat::LParam CMainFrame::OnMainRequest(plat::WParam w, plat::LParam l)
+{
+    if (w != plat::WParam(t_currentMessage) + kTipRequestOffset) return forward(this, w, l);
+    if (l == 0 || fromOutside(w, l) || !m_toolTip.exists()) return 0;
+    const auto* request = reinterpret_cast<const TipRequestRecord*>(l);
+    const std::string text = request->title.empty()
+                                 ? request->text
+                                 : "<b><al_c>" + request->title + "</b></al><br><hr=100%><br>" +
+                                       request->text;
+    m_toolTip.showTip(text, plat::Point{request->rect[0], request->rect[1]});
+    return 0;
+}
+
+plat::LParam CMainFrame::OnCodeMessage(plat::WParam w, plat::LParam)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*llx", int(kShiftCodeText), static_cast<unsigned long long>(w));
+    CKtChildFrame* child = routeTarget(this);
+    if (!child || !child->exists()) return 0;
+    const StockUserInfo* stock = FindStockByCodeText(text, 0, kFindByCode, true);
+    if (!stock) return 0;
+    formula::DragDataInfo info;
+    info.Clear();
+    stock->key.toBytes(info.code);
+    const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
+    plat::sendMessage(child->id(), drag, kDragCodeRequest, reinterpret_cast<plat::LParam>(&info));
+    return 0;
+}
+
+bool CMainFrame::onCopyData(std::uint64_t from, const plat::CopyData& data)
+{
+    if (data.kind != kCopyDataChatWindow) return plat::MdiFrame::onCopyData(from, data);
+    UserRightsRecord* rights = GetPublicData() ? GetPublicData()->GetUserRights() : nullptr;
+    std::uint64_t handle = 0;
+    const bool live = parseHandleText(data, &handle) && isLiveRemoteWindow(handle);
+    if (rights) rights->chatWindow = live ? handle : 0;
+    return live;
+}
+
+bool CMainFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == kHelpFileCommand) {
+        OnHelpFile();
+        return true;
+    }
+    if (id == kContextHelpCommand) {
+        OnContextHelp();
+        return true;
+    }
+    return plat::MdiFrame::onCommand(id, code, from);
+}
+
+void CMainFrame::OnHelpFile()
+{
+    // No file-type associations open the help file here; the request is logged.
+    WriteRunLog("软件说明: Setting/HELP.CHM");
+}
+
+void CMainFrame::OnContextHelp()
+{
+    if (CKtChildFrame* child = routeTarget(this))
+        plat::sendMessage(child->id(), plat::WM_COMMAND, kContextHelpCommand, 0);
+}
+
+int CMainFrame::Login(int kind)
+{
+    CKtChildFrame* child = routeTarget(this);
+    return child ? child->Login(kind) : 0;
+}
+
+int CMainFrame::Logout(int kind)
+{
+    CKtChildFrame* child = routeTarget(this);
+    return child ? child->Logout(kind) : 0;
+}
+
+std::intptr_t CMainFrame::SendRequest(void* request, int size, std::uint16_t* answer, int kind,
+                                      int flags, void* owner, int extra)
+{
+    if (answer) *answer = 0;
+    CKtChildFrame* child = routeTarget(this);
+    return child ? child->SendRequest(request, size, answer, kind, flags, owner, extra) : 0;
+}
+
+int CMainFrame::BuildPageCodes(void* codes, int count, int kind, int flags)
+{
+    CKtChildFrame* child = routeTarget(this);
+    return child ? child->BuildPageCodes(codes, count, kind, flags) : 0;
+}
+
+bool CMainFrame::preTranslateMessage(plat::Msg& msg)
+{
+    if (m_toolTip.exists()) m_toolTip.relayEvent(msg);
+    if (plat::Window::preTranslateMessage(msg)) return true;
+    plat::MdiChild* active = MDIGetActive();
+    if (active && active->preTranslateMessage(msg)) return true;
+    if (!plat::isKeyMessage(msg.message)) return false;
+
+    const bool ctrl = keyHeld(plat::VK_CONTROL);
+    const bool shift = keyHeld(plat::VK_SHIFT);
+    const bool alt = keyHeld(plat::VK_MENU);
+    const std::uint32_t key = std::uint32_t(msg.wParam);
+    if (ctrl && alt && shift && key == plat::VK_RETURN) {
+        if (auto* child = dynamic_cast<CKtChildFrame*>(active)) child->TogglePageDesign();
+        return true;
+    }
+    if (ctrl && shift && (key == plat::VK_RETURN || key == 'P' || key == 'Q')) return true;
+    if (ctrl && alt && shift && key == plat::VK_BACK) return true;
+    if (msg.message == plat::WM_KEYDOWN && key == plat::VK_F10 && !ctrl && !alt) {
+        if (active && active->activeView())
+            plat::sendMessage(active->activeView()->id(), msg.message, msg.wParam, msg.lParam);
+        return true;
+    }
+    if (m_accelerators.translate(*this, msg)) return true;
+    return plat::MdiFrame::preTranslateMessage(msg);
+}
+
+void CMainFrame::onSize(std::uint32_t type, int cx, int cy)
+{
+    ApplyCaptionRule(type);
+    plat::MdiFrame::onSize(type, cx, cy);
+}
+
+void CMainFrame::ApplyCaptionRule(std::uint32_t sizeType)
+{
+    constexpr std::uint32_t kPageDesignOption = 0x100;
+    CPublicData* data = GetPublicData();
+    if (m_bClosing || (data && data->HasOptions(kPageDesignOption, 0))) return;
+    const bool caption = (style() & plat::WS_CAPTION) != 0;
+    if (sizeType == plat::SIZE_MAXIMIZED && !caption) modifyStyle(0, plat::WS_CAPTION);
+    else if (sizeType == plat::SIZE_RESTORED && caption) modifyStyle(plat::WS_CAPTION, 0);
+}
+
+std::intptr_t MainCompileDataCallback(std::uintptr_t wParam, std::intptr_t lParam)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->OnCompileData(wParam, lParam) : 0;
+}

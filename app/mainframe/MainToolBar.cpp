@@ -1,0 +1,18 @@
+#include "app/mainframe/MainToolBar.h"
+
+#include "app/ChildFrames.h"
+#include "frame/KtChildFrame.h"
+
+bool CMainToolBar::OnButtonCommand(std::uint32_t id)
+{
+    plat::Window* owner = parent();
+    if (!owner || dynamic_cast<plat::ControlBar*>(owner)) return true;
+    if (CKtChildFrame* child = GetCurrentChildFrame(nullptr)) child->OnCommandRange(id);
+    return true;
+}
+
+bool CMainToolBar::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id >= kMainToolBarFirstCommand && id <= kMainToolBarLastCommand) return OnButtonCommand(id);
+    return plat::ToolBar::onCommand(id, code, from);
+}

@@ -1,0 +1,468 @@
+// The main frame's routing: registered messages to the child frames, the code and copy-data
+// messages, the caption filter, the key pre-translation and the help tip.
+#include "app/mainframe/MainFrame.h"
+
+#include "app/AppTestSupport.h"
+#include "app/ChildFrames.h"
+#include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/FrameMessages.h"
+#include "app/resources/AppResources.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "data/InstrumentTestSupport.h"
+#include "data/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/ChildFrame.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/controls/Accelerator.h"
+#include "platform/frame/View.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ipc.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Received {
+    plat::MsgId msg;
+    plat::WParam w;
+    plat::LParam l;
+    CodeInfo code;
+};
+
+// A page frame that records the registered messages it gets and answers 7.
+class RecordingChild : public CChildFrame {
+public:
+    std::vector<Received> received;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg < plat::kRegisteredMessageFirst) return CChildFrame::onMessage(msg, w, l);
+        Received r{msg, w, l, {}};
+        if (msg == plat::registerMessage(kMsgCompileDragData) && l)
+            r.code = CodeInfo::fromBytes(reinterpret_cast<const formula::DragDataInfo*>(l)->code);
+        received.push_back(r);
+        return 7;
+    }
+};
+
+class KeyView : public plat::View {
+public:
+    std::vector<std::uint32_t> keys;
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+const plat::ClassRegistration<plat::MdiChild, RecordingChild> g_recording("RecordingChild");
+
+// Exposes the key pre-translation.
+class TestFrame : public CMainFrame {
+public:
+    bool PreTranslate(plat::Msg& msg) { return preTranslateMessage(msg); }
+};
+
+plat::MsgId Id(const char* name) { return plat::registerMessage(name); }
+
+class MainFrameRouting : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { apptest::EnsurePlatformApp(); }
+    void SetUp() override
+    {
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20051215, 1,
+                                                        {{"A股", 0x1101, 1, 0}},
+                                                        {{"招商银行", 0x1101, "600036", 1, 0}})),
+                  nullptr);
+        CreateSpecialBourses();
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    }
+    void TearDown() override
+    {
+        plat::test::resetInjectedState();
+        if (frame.exists()) frame.destroy();
+        plat::App::processEvents(0);
+    }
+    RecordingChild* NewChild(const char* title)
+    {
+        return dynamic_cast<RecordingChild*>(frame.createChildFrame("RecordingChild", title, {0, 0, 400, 300}));
+    }
+    bool Key(std::uint32_t vk, std::uint32_t mods, plat::MsgId type = plat::WM_KEYDOWN)
+    {
+        // The held keys as the platform sees them while the key is translated.
+        const std::uint32_t order[] = {plat::VK_CONTROL, plat::VK_SHIFT, plat::VK_MENU};
+        const std::uint32_t bits[] = {plat::MK_CONTROL, plat::MK_SHIFT, plat::test::kAltKey};
+        for (int i = 0; i < 3; ++i)
+            if (mods & bits[i]) plat::test::injectKey(frame, plat::WM_KEYDOWN, order[i], mods);
+        plat::Msg msg{frame.id(), type, vk, 0, {}};
+        const bool taken = frame.PreTranslate(msg);
+        for (int i = 2; i >= 0; --i)
+            if (mods & bits[i]) plat::test::injectKey(frame, plat::WM_KEYUP, order[i], 0);
+        return taken;
+    }
+    instrtest::Sandbox box;
+    TestFrame frame;
+};
+
+} // namespace
+
+TEST_F(MainFrameRouting, TheCaptionChangesOnlyWithWParam12)
+{
+    const std::string before = frame.text();
+    const char* other = "别的标题";
+    EXPECT_EQ(plat::sendMessage(frame.id(), plat::WM_SETTEXT, 0, reinterpret_cast<plat::LParam>(other)), 0);
+    EXPECT_EQ(frame.text(), before);
+    plat::sendMessage(frame.id(), plat::WM_SETTEXT, 12, reinterpret_cast<plat::LParam>(other));
+    EXPECT_EQ(frame.text(), other);
+}
+
+TEST_F(MainFrameRouting, KeysAreSwallowedSentToTheViewOrTranslated)
+{
+    RecordingChild* child = NewChild("page");
+    ASSERT_NE(child, nullptr);
+    KeyView view;
+    ASSERT_TRUE(view.createView(*child, {0, 0, 200, 200}, 1, nullptr));
+    child->setActiveView(&view);
+    frame.show();
+    child->show();
+    frame.mdiActivate(child);
+    ASSERT_EQ(frame.MDIGetActive(), child);
+
+    // Swallowed whatever else is held, key down or up.
+    EXPECT_TRUE(Key('P', plat::MK_CONTROL | plat::MK_SHIFT));
+    EXPECT_TRUE(Key('P', plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey, plat::WM_KEYUP));
+    EXPECT_TRUE(Key('Q', plat::MK_CONTROL | plat::MK_SHIFT));
+    EXPECT_TRUE(Key(plat::VK_BACK, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
+    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    // Page design flips with Ctrl+Alt+Shift+Enter.
+    EXPECT_TRUE(Key(plat::VK_RETURN, plat::MK_CONTROL | plat::MK_SHIFT | plat::test::kAltKey));
+    EXPECT_TRUE(child->IsPageDesign());
+    // F10 goes to the active view.
+    view.keys.clear();
+    EXPECT_TRUE(Key(plat::VK_F10, 0));
+    EXPECT_EQ(view.keys, (std::vector<std::uint32_t>{plat::VK_F10}));
+    // A key of the frame's table sends its command down the route to the child frame.
+    const auto& entries = frame.GetAccelerators().entries();
+    auto it = std::find_if(entries.begin(), entries.end(), [](const plat::Accel& a) {
+        return (a.flags & plat::FVIRTKEY) && !(a.flags & plat::FSHIFT && a.flags & plat::FCONTROL) &&
+               a.key != plat::VK_F10;
+    });
+    ASSERT_NE(it, entries.end());
+    const std::uint32_t mods = (it->flags & plat::FSHIFT ? plat::MK_SHIFT : 0) |
+                               (it->flags & plat::FCONTROL ? plat::MK_CONTROL : 0) |
+                               (it->flags & plat::FALT ? plat::test::kAltKey : 0);
+    child->ClearReceivedCommands();
+    EXPECT_TRUE(Key(it->key, mods));
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{it->cmd}));
+    // A plain letter is no frame key.
+    EXPECT_FALSE(Key('A', 0));
+    view.destroy();
+}
+
+TEST_F(MainFrameRouting, CompileMessagesReachTheChildFrames)
+{
+    ASSERT_NE(GetPublicData(), nullptr);
+    const auto shared = reinterpret_cast<plat::LParam>(&GetPublicData()->GetSharedObjects());
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCompileData), 0, 0), shared);
+    EXPECT_EQ(MainCompileDataCallback(0, 0), shared);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCompileData), 5, 0), 0);  // no child frame
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCompileDragData), 1, 0), 0);
+
+    RecordingChild* first = NewChild("one");
+    RecordingChild* second = NewChild("two");
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(GetCurrentChildFrame(), second);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCompileData), 0, 0), shared);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCompileUpdateData), 3, 4), 7);
+    ASSERT_EQ(first->received.size(), 1u);
+    ASSERT_EQ(second->received.size(), 1u);
+    EXPECT_EQ(first->received[0].msg, Id(kMsgCompileUpdateData));
+    EXPECT_EQ(second->received[0].w, 3u);
+
+    // The forwarded messages go to the current child frame only, with their answer.
+    for (const char* name : {kMsgCompileDragData, kMsgDownloadData, kMsgDownload, kMsgMenuSelect, kMsgAllMenu})
+        EXPECT_EQ(plat::sendMessage(frame.id(), Id(name), 9, 0), 7) << name;
+    for (const char* name : {kMsgWindowDataExchange, kMsgDownloadOther, kMsgInfoDataRequest})
+        EXPECT_EQ(plat::sendMessage(frame.id(), Id(name), 9, 0), 0) << name;
+    EXPECT_EQ(first->received.size(), 1u);
+    EXPECT_EQ(second->received.size(), 9u);
+    second->received.clear();
+
+    // The code message: the instrument of the code, the default one for an unknown code.
+    const struct {
+        plat::MsgId msg;
+        plat::WParam w;
+        CodeInfo code;
+    } codes[] = {
+        {Id(kMsgCode), 0x600036, CodeInfo(0x1101, "600036")},
+        {kCodeMessage, 0x600036, CodeInfo(0x1101, "600036")},
+        {Id(kMsgCode), 1, CodeInfo(0x1101, "000001")},
+        {Id(kMsgCode), 0x123456, CodeInfo(0x1101, "000001")},
+    };
+    for (const auto& c : codes) {
+        second->received.clear();
+        EXPECT_EQ(plat::sendMessage(frame.id(), c.msg, c.w, 0), 0);
+        ASSERT_EQ(second->received.size(), 1u) << std::hex << c.w;
+        EXPECT_EQ(second->received[0].msg, Id(kMsgCompileDragData));
+        EXPECT_EQ(second->received[0].w, kDragCodeRequest);
+        EXPECT_EQ(second->received[0].code, c.code) << std::hex << c.w;
+    }
+
+    // The login dialog's change-password choice becomes the command posted to the child.
+    second->received.clear();
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), kCommDataChangePassword, 0), 0);
+    EXPECT_TRUE(second->received.empty());
+    plat::App::processEvents(0);
+    EXPECT_EQ(second->GetReceivedCommands(), (std::vector<std::uint32_t>{kChangePasswordCommand}));
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgCommData), 2, 0), 7);
+}
+
+TEST_F(MainFrameRouting, TheCurrentChildFrameRule)
+{
+    // No page frame at all.
+    EXPECT_EQ(GetCurrentChildFrame(), nullptr);
+    {
+        // Built but without a window: the last one built.
+        RecordingChild a;
+        RecordingChild b;
+        EXPECT_EQ(GetCurrentChildFrame(), &b);
+    }
+    EXPECT_EQ(GetCurrentChildFrame(), nullptr);
+    RecordingChild* child = NewChild("page");
+    EXPECT_EQ(GetCurrentChildFrame(), child);
+    EXPECT_EQ(GetCurrentChildFrame(&frame), child);
+    // A dead main frame answers none.
+    plat::MdiFrame other;
+    EXPECT_EQ(GetCurrentChildFrame(&other), nullptr);
+    child->destroy();
+    EXPECT_EQ(GetCurrentChildFrame(), nullptr);
+}
+
+TEST_F(MainFrameRouting, SubTitles)
+{
+    const struct {
+        const char* title;
+        const char* name;
+        bool nameOnly;
+        const char* subTitle;
+    } cases[] = {
+        {"T", "p", false, "T-p"}, {"T", "p", true, "p"}, {"T", "", false, ""}, {"", "p", false, "p"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MakeFrameSubTitle(c.title, c.name, c.nameOnly), c.subTitle);
+    ResetFrameSubTitleOptionForTests();
+    RecordingChild* child = NewChild("page");
+    child->SetFrameTitle("T");
+    GetFrameSubTitle("p", 1);
+    EXPECT_EQ(child->GetSubTitle(), "T-p");
+    GetFrameSubTitle("", 1);
+    EXPECT_EQ(child->GetSubTitle(), "");
+}
+
+TEST_F(MainFrameRouting, PageMessagesOpenTheLayoutOfTheRecord)
+{
+    RecordingChild* child = NewChild("page");
+    char record[kPageRecordSize] = {};
+    std::snprintf(record + kPageRecordTextOffset, 64, "%s", "我的版面");
+    const auto l = reinterpret_cast<plat::LParam>(record);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 1, l), 0);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, 0), 0);
+    EXPECT_EQ(child->GetLastLayout(), "");
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, l), 0);
+    EXPECT_EQ(child->GetLastLayout(), "我的版面");
+    // No terminator inside the record: nothing opens.
+    child->OpenLayout("", 0);
+    std::memset(record + kPageRecordTextOffset, 'x', kPageRecordSize - kPageRecordTextOffset);
+    EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, l), 0);
+    EXPECT_EQ(child->GetLastLayout(), "");
+}
+
+TEST_F(MainFrameRouting, TheHelpTipShowsTitleRuleAndBody)
+{
+    SetMainWindowSenderForTests(nullptr);
+    const std::int32_t rect[4] = {120, 140, 300, 200};
+    SendToMainWindow(1000, 1000, "T", "body", rect);
+    plat::ToolTip& tip = frame.GetToolTip();
+    ASSERT_TRUE(tip.isShowing());
+    EXPECT_EQ(tip.shownText(), "<b><al_c>T</b></al><br><hr=100%><br>body");
+    EXPECT_NEAR(tip.windowRect().left, 120, 3);
+    EXPECT_NEAR(tip.windowRect().top, 140, 3);
+    const std::vector<plat::TipLine> lines = plat::ToolTip::parseMarkup(tip.shownText());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].bold && lines[0].centered);
+    EXPECT_EQ(lines[1].rulePercent, 100);
+    EXPECT_EQ(lines[2].text, "body");
+    // Rendered offscreen: three bands of ink (a gap of a row or two is inside a letter), the
+    // rule a single row.
+    const QImage img = plat::test::renderWindow(tip);
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 1; y < img.height() - 1; ++y) {
+        bool ink = false;
+        for (int x = 1; x < img.width() - 1 && !ink; ++x) ink = qGray(img.pixel(x, y)) < 128;
+        if (!ink) continue;
+        if (!bands.empty() && y - bands.back().second <= 3) bands.back().second = y;
+        else bands.push_back({y, y});
+    }
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_EQ(bands[1].first, bands[1].second);
+    SendToMainWindow(1000, 1000, "", "body", rect);
+    EXPECT_EQ(tip.shownText(), "body");
+}
+
+// The chat program's window and a message from another program: this test program started
+// again as the peer (see ChatPeer.Run).
+namespace {
+
+constexpr const char* kPeerClass = "OrvexChatPeer";
+constexpr const char* kPeerEnv = "ORVEX_APP_CHAT_PEER";
+
+class MainFrameChatPeer : public MainFrameRouting {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(runtime.isValid());
+        setenv("ORVEX_RUNTIME_DIR", runtime.path().toUtf8().constData(), 1);
+        MainFrameRouting::SetUp();
+    }
+    void TearDown() override
+    {
+        if (peer.state() != QProcess::NotRunning) {
+            peer.kill();
+            peer.waitForFinished(5000);
+        }
+        MainFrameRouting::TearDown();
+        unsetenv("ORVEX_RUNTIME_DIR");
+    }
+    // Starts the peer, which sends "Compile Drag Data" to the frame and reports the answer.
+    bool StartPeer(plat::LParam* dragAnswer)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kPeerEnv, QString::number(plat::RemoteWindow{getpid(), frame.id(), {}, {}}.handle()));
+        peer.setProcessEnvironment(env);
+        peer.setProgram(QCoreApplication::applicationFilePath());
+        peer.setArguments({"--gtest_filter=ChatPeer.Run"});
+        peer.setProcessChannelMode(QProcess::SeparateChannels);
+        peer.start();
+        if (!peer.waitForStarted(5000)) return false;
+        QElapsedTimer t;
+        t.start();
+        QByteArray out;
+        while (t.elapsed() < 15000) {
+            plat::App::processEvents(10);
+            out += peer.readAllStandardOutput();
+            const int at = out.indexOf("ready ");
+            if (at >= 0 && out.indexOf('\n', at) > at) {
+                *dragAnswer = out.mid(at + 6, out.indexOf('\n', at) - at - 6).toLongLong();
+                return true;
+            }
+        }
+        return false;
+    }
+    QTemporaryDir runtime;
+    QProcess peer;
+};
+
+} // namespace
+
+TEST(ChatPeer, Run)
+{
+    const char* target = std::getenv(kPeerEnv);
+    if (!target) GTEST_SKIP() << "runs only as the peer program";
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    apptest::EnsurePlatformApp();
+    plat::Window w;
+    plat::CreateParams p;
+    p.className = kPeerClass;
+    p.text = "chat";
+    p.style = plat::WS_POPUP;
+    p.rect = {0, 0, 10, 10};
+    ASSERT_TRUE(w.create(p));
+    ASSERT_TRUE(plat::Ipc::publish(w.id()));
+    plat::LParam answer = -1;
+    plat::Ipc::send(plat::RemoteWindow::fromHandle(std::strtoull(target, nullptr, 10)), kMsgCompileDragData,
+                    kDragCodeRequest, 0x7fff0000, &answer);
+    std::printf("ready %lld\n", static_cast<long long>(answer));
+    std::fflush(stdout);
+    for (;;) plat::App::processEvents(50);
+}
+
+TEST_F(MainFrameChatPeer, TheChatWindowIsStoredWhileItLives)
+{
+    RecordingChild* child = NewChild("page");
+    ASSERT_TRUE(plat::Ipc::publish(frame.id(), {kMsgCompileDragData}));
+    plat::LParam dragAnswer = -1;
+    ASSERT_TRUE(StartPeer(&dragAnswer));
+    // Its address can't be read here: refused, and no child frame saw it.
+    EXPECT_EQ(dragAnswer, 0);
+    EXPECT_TRUE(child->received.empty());
+
+    plat::RemoteWindow chat;
+    ASSERT_TRUE(plat::Ipc::findWindow(kPeerClass, "chat", &chat));
+    const std::string text = std::to_string(chat.handle());
+    auto copy = [&](const std::string& bytes) {
+        const plat::CopyData cd{kCopyDataChatWindow, bytes.data(), bytes.size()};
+        return plat::sendMessage(frame.id(), plat::WM_COPYDATA, 0, reinterpret_cast<plat::LParam>(&cd));
+    };
+    UserRightsRecord* rights = GetPublicData()->GetUserRights();
+    EXPECT_EQ(copy(text), 1);
+    EXPECT_EQ(rights->chatWindow, chat.handle());
+    EXPECT_EQ(copy("12a"), 0);
+    EXPECT_EQ(rights->chatWindow, 0u);
+    EXPECT_EQ(copy(text), 1);
+    EXPECT_EQ(copy(std::string(21, '1')), 0);
+    EXPECT_EQ(copy(""), 0);
+    // The text ends at the record's size or at a terminator inside it.
+    EXPECT_EQ(copy(text + std::string(1, '\0') + "junk"), 1);
+
+    peer.kill();
+    peer.waitForFinished(5000);
+    QElapsedTimer t;
+    t.start();
+    while (plat::Ipc::findWindow(kPeerClass, "chat", nullptr) && t.elapsed() < 5000) plat::App::processEvents(20);
+    EXPECT_EQ(copy(text), 0);
+    EXPECT_EQ(rights->chatWindow, 0u);
+    plat::Ipc::unpublish(frame.id());
+}
+
+TEST_F(MainFrameRouting, ACaptionWhileMaximisedUnlessPageDesignKeepsIt)
+{
+    ASSERT_EQ(frame.style() & plat::WS_CAPTION, 0u);
+    frame.ApplyCaptionRule(plat::SIZE_MAXIMIZED);
+    EXPECT_NE(frame.style() & plat::WS_CAPTION, 0u);
+    frame.ApplyCaptionRule(plat::SIZE_RESTORED);
+    EXPECT_EQ(frame.style() & plat::WS_CAPTION, 0u);
+    GetPublicData()->SetOptions(0x100, 0);
+    frame.ApplyCaptionRule(plat::SIZE_MAXIMIZED);
+    EXPECT_EQ(frame.style() & plat::WS_CAPTION, 0u);
+    GetPublicData()->ClearOptions(0x100, 0);
+}
+
+TEST_F(MainFrameRouting, CommandsGoToTheActiveChildFirst)
+{
+    RecordingChild* child = NewChild("page");
+    frame.show();
+    child->show();
+    frame.mdiActivate(child);
+    EXPECT_TRUE(frame.OnCmdMsg(29814, 0));
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29814}));
+    // Context help goes to the current child frame.
+    child->ClearReceivedCommands();
+    frame.OnContextHelp();
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{kContextHelpCommand}));
+}
