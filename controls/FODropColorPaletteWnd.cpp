@@ -74,11 +74,11 @@ void CFODropColorPaletteWnd::onKeyDown(std::uint32_t vk, std::uint32_t, std::uin
     if (m_pControl) m_pControl->OnKeyDown(vk, plat::getKeyState(plat::VK_SHIFT) < 0);
 }
 
+std::uint32_t CFODropColorPaletteWnd::onGetDlgCode() { return kDialogCode; }
+
 plat::LParam CFODropColorPaletteWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     switch (msg) {
-    case plat::WM_GETDLGCODE:
-        return kDialogCode;
     case plat::WM_SYSCOLORCHANGE:
         GetGridTableSpeSysColors().Refresh();
         invalidate(false);

@@ -11,7 +11,7 @@ class CFODropColorPaletteWnd : public plat::Window {
 public:
     static constexpr char kWindowName[] = "CFODropColorPaletteWnd";
     // All keys, tabs and arrows: 131, the answer the callers rely on.
-    static constexpr plat::LParam kDialogCode = plat::DLGC_WANTCHARS | plat::DLGC_WANTTAB | plat::DLGC_WANTARROWS;
+    static constexpr std::uint32_t kDialogCode = plat::DLGC_WANTCHARS | plat::DLGC_WANTTAB | plat::DLGC_WANTARROWS;
 
     CFODropColorPaletteWnd();
     ~CFODropColorPaletteWnd() override;
@@ -36,6 +36,7 @@ protected:
     void onMButtonDblClk(std::uint32_t, plat::Point) override { setFocus(); }
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    std::uint32_t onGetDlgCode() override;
 
     std::unique_ptr<CFODropColorPaletteControl> m_pControl;
     plat::WindowId m_notify = 0;

@@ -313,7 +313,9 @@ int CKtCommunication::SetCommOptions(std::intptr_t record, const char* text, std
         return ShowCommSettingsSheet(*app, request);
     }
     if (flags & kOptionsServerTest) {
-        RunServerTest(nullptr, 0, 0, extra ? CommServerKind(*extra) : 1);
+        // The caller's block names the kind; anything but a server kind tests the quote servers.
+        const int kind = extra ? CommServerKind(*extra) : 1;
+        RunServerTest(nullptr, 0, 0, kind >= 1 && kind <= 7 ? kind : 1);
         return 1;
     }
     if (flags & kOptionsReload) {

@@ -165,8 +165,10 @@ protected:
     {
         ButtonXpTest::SetUp();
         ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 800, 600}));
+        SetMainFrameWindow(&main);
         child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 400, 300}));
         ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);
         ASSERT_EQ(GetCurrentChildFrame(), child);
         RegisterCommonResources();  // the formula table's image strip
         BuildSharedObjectTable(GetPublicData(), {});
@@ -175,6 +177,7 @@ protected:
     void TearDown() override
     {
         GetPublicData()->GetVarMap1()->RemoveKey(FormulaTypedName(&ma));
+        SetMainFrameWindow(nullptr);
         main.destroy();
         ButtonXpTest::TearDown();
     }

@@ -63,6 +63,7 @@ protected:
         SetMainFrameWindow(&main);
         child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
         ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);
 
         ASSERT_TRUE(ctltest::MakePopupHost(host, plat::Rect{100, 100, 500, 400}));
         ASSERT_TRUE(list.create(plat::WS_VISIBLE | plat::LBS_NOTIFY | plat::LBS_OWNERDRAWFIXED | plat::LBS_HASSTRINGS,

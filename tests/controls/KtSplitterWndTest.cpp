@@ -64,6 +64,7 @@ protected:
         SetMainFrameWindow(&main);
         child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 900, 600}));
         ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);
         ASSERT_TRUE(container.createChild(*child, plat::Rect{0, 0, 400, 300}, 5));
     }
     void TearDown() override

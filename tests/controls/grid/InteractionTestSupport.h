@@ -138,6 +138,7 @@ protected:
         SetMainFrameWindow(&main);
         child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
         ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);  // the current child frame is the active one
     }
     void TearDown() override
     {

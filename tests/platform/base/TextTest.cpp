@@ -16,8 +16,8 @@ TEST(Utf8Text, CharactersAreCodePoints)
     EXPECT_EQ(plat::utf8FirstChars("ab", 5), "ab");
     EXPECT_EQ(plat::utf8FirstChars("ab", 0), "");
     // A stray continuation byte stays with the character before it.
-    EXPECT_EQ(plat::utf8CharCount("a\x80b"), 2u);
-    EXPECT_EQ(plat::utf8FirstChars("a\x80b", 1), "a\x80");
+    EXPECT_EQ(plat::utf8CharCount("a\x80" "b"), 2u);
+    EXPECT_EQ(plat::utf8FirstChars("a\x80" "b", 1), std::string_view("a\x80"));
 }
 
 TEST(GbkText, KnownCodesRoundTrip)

@@ -28,8 +28,11 @@ class ActivationListener : public plat::Window {
 
  protected:
   plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override {
-    if (msg == plat::WM_ACTIVATE || msg == plat::WM_ACTIVATEAPP) notes.push_back({msg, w, l});
+    if (msg == plat::WM_ACTIVATEAPP) notes.push_back({msg, w, l});
     return 0;
+  }
+  void onActivate(std::uint32_t state, plat::WindowId other) override {
+    notes.push_back({plat::WM_ACTIVATE, plat::WParam(state), plat::LParam(other)});
   }
 };
 
