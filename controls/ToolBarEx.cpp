@@ -601,8 +601,11 @@ void CToolBarEx::onLButtonDown(std::uint32_t flags, plat::Point p)
         menu.TrackPopupMenu(plat::TPM_RIGHTBUTTON, at.x, at.y, MainWindowOr(*this));
         return;
     }
-    // A press between buttons would start dragging the bar; bars here stay where they dock.
-    if (HasDockBar(*this) && hitTestButton(p) < 0) return;
+    // A press between the buttons of a docked bar drags the bar.
+    if (HasDockBar(*this) && hitTestButton(p) < 0) {
+        startBarDrag(p);
+        return;
+    }
     plat::ToolBarCtrl::onLButtonDown(flags, p);
 }
 
