@@ -103,7 +103,11 @@ COstTableColProperty* AddColumnEntry(std::uint16_t id, std::unique_ptr<COstTable
     if (!entry) return nullptr;
     entry->section = section;
     auto& slot = dictionary().entries[id];
-    slot = std::move(entry);
+    // An entry given again takes the old one's place in memory: grids keep pointers to it.
+    if (slot)
+        *slot = std::move(*entry);
+    else
+        slot = std::move(entry);
     return slot.get();
 }
 

@@ -276,7 +276,7 @@ TEST_F(BlockTree, ARewriteThatFailsLeavesTheOldFileWholeAndIsReported)
 {
     // Where the folder's mode can't stop the writer (root), a name that leaves no room for
     // the temporary file's does.
-    const std::string name = geteuid() == 0 ? std::string(240, 'q') : "A";
+    const std::string name = geteuid() == 0 ? std::string(250, 'q') : "A";
     const TreeItem a = AddBlock(name, {{0x1101, "600000"}, {0x1101, "600015"}}, false);
     std::string before = BlockImageOf({CodeInfo(0x1101, "600000"), CodeInfo(0x1101, "600015")});
     {
