@@ -98,7 +98,7 @@ std::string WriteIco(const IconGroup& group, bool keepPlanes)
 // The running program's built-in icon as a one-image group (PNG data, as .ico files may hold).
 std::optional<IconGroup> BuiltInIconGroup()
 {
-    std::optional<plat::Icon> icon = plat::resources::icon(kProgramIconGroup);
+    std::optional<plat::Icon> icon = plat::resources::icon(kIdiProgramIcon);
     if (!icon || icon->isNull()) return std::nullopt;
     std::vector<std::uint8_t> png;
     if (!icon->image().saveToMemory(png, plat::ImageFormat::Png)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/resources/CommonResources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
 
@@ -22,8 +23,6 @@ inline constexpr std::uint32_t kDibHeaderAndColour = kDibHeaderSize + 4;  // 44
 inline constexpr std::uint32_t kBmpFileHeaderSize = 14;
 inline constexpr std::uint32_t BI_RGB = 0;
 inline constexpr std::uint32_t BI_BITFIELDS = 3;
-// The program's icon group.
-inline constexpr std::uint32_t kProgramIconGroup = 10111;
 
 // The client area as a .bmp; false when nothing could be captured or written.
 bool SaveWindowAsBitmap(const std::string& path, plat::Window& window);

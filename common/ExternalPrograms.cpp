@@ -1,6 +1,7 @@
 #include "common/ExternalPrograms.h"
 
 #include "common/ResourceProfile.h"
+#include "common/TextUtils.h"
 #include "common/resources/CommonResources.h"
 #include "platform/controls/Menu.h"
 
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> SplitFields(const std::string& value)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = value.find(';', start);
-        fields.push_back(value.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return fields;
-}
 
 bool HasDrivePart(const std::string& path) { return path.size() >= 2 && path[1] == ':'; }
 
@@ -59,8 +47,8 @@ std::string ReadExternalProgram(std::uint32_t commandId, ExternalProgramItem& it
     if (commandId < kFirstExternalProgramId || commandId > kLastReadableProgramId) return {};
     const std::string value = GetProfileStringRes(kStrProgramTitle, std::to_string(commandId), "");
     if (value.empty()) return {};
-    const std::vector<std::string> fields = SplitFields(value);
-    if (fields.size() < 2) return {};
+    std::vector<std::string> fields;
+    if (SplitStringToArray(value, ";", fields) < 2) return {};
     item.title = fields[0];
     item.programPath = fields[1];
     if (fields.size() > 2) item.parameters = fields[2];

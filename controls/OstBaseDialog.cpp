@@ -187,7 +187,7 @@ bool COstBaseDialog::onInitDialog()
     if (!exists())
         return false;
     if (plat::App::instance()) {
-        if (std::optional<plat::Icon> icon = plat::resources::icon(kIdiDialogIcon)) {
+        if (std::optional<plat::Icon> icon = plat::resources::icon(kIdiProgramIcon)) {
             setIcon(*icon, true);
             setIcon(*icon, false);
         }

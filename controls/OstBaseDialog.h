@@ -2,6 +2,7 @@
 // caption help button with texts from HelpID.cfg, accelerators, and shaded push buttons.
 #pragma once
 
+#include "common/resources/CommonResources.h"
 #include "controls/KtDataTip.h"
 #include "controls/OstCtrlManager.h"
 #include "platform/controls/Accelerator.h"
@@ -27,8 +28,6 @@ inline constexpr int kShowDialogCancel = 18;
 inline constexpr int kShowDialogOk = 273;
 // The help button's picture.
 inline constexpr std::uint32_t kIdbHelpButton = 28637;
-// The program's icon, which every dialog carries.
-inline constexpr std::uint32_t kIdiDialogIcon = 10111;
 inline constexpr std::uint32_t kDataTipPinned = 0x01000000;
 inline constexpr const char* kHelpIdFile = "HelpID.cfg";
 

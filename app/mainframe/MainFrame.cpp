@@ -143,8 +143,8 @@ int CMainFrame::onCreate()
         m_toolTip.activate(true);
         m_toolTip.setTipColors(plat::rgb(0, 0, 0), plat::rgb(0xFF, 0xFF, 0xFF));
     }
-    if (auto icon = plat::resources::icon(IDI_APP_ICON))
-        m_trayIcon.add(id(), IDI_APP_ICON, kTrayCallbackMessage, *icon, kTrayTip);
+    if (auto icon = plat::resources::icon(kIdiProgramIcon))
+        m_trayIcon.add(id(), kIdiProgramIcon, kTrayCallbackMessage, *icon, kTrayTip);
     return 0;
 }
 

@@ -84,6 +84,6 @@ void RegisterAppResources()
     plat::resources::addStrings(kStrings);
     plat::resources::addMenu(IDR_MAIN_MENU, mainMenu());
     plat::resources::addAccelerators(IDR_MAINFRAME, mainAccelerators());
-    plat::resources::addIcon(IDI_APP_ICON, drawAppIcon);
+    plat::resources::addIcon(kIdiProgramIcon, drawAppIcon);
     plat::resources::addBitmap(IDR_HIDDEN_TOOLBAR, drawToolBarStrip);
 }

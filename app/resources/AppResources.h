@@ -2,6 +2,8 @@
 // application icon and the image strip of the hidden tool bar.
 #pragma once
 
+#include "common/resources/CommonResources.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +11,6 @@ inline constexpr std::uint32_t IDR_MAINFRAME = 128;         // accelerators, tit
 inline constexpr std::uint32_t IDR_HALDENTYPE = 129;        // the page templates
 inline constexpr std::uint32_t IDR_MAIN_MENU = 24105;       // the market menu, shifted
 inline constexpr std::uint32_t IDS_CLIENT_TITLE = 26113;
-inline constexpr std::uint32_t IDI_APP_ICON = 10111;
 inline constexpr std::uint32_t IDR_HIDDEN_TOOLBAR = 26151;
 // Tiles of the hidden tool bar's strip and its transparent colour RGB(192,192,192).
 inline constexpr int kToolBarTileWidth = 16;

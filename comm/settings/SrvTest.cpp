@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "comm/core/ConnectBlock.h"
+#include "comm/core/HttpRequest.h"
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/ListColumns.h"
@@ -129,21 +130,6 @@ SrvTestState& State()
     return state;
 }
 
-// The non-empty pieces between colons.
-std::vector<std::string> ColonPieces(const std::string& value)
-{
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= value.size()) {
-        const std::size_t at = value.find(':', start);
-        const std::string piece = value.substr(start, at == std::string::npos ? std::string::npos : at - start);
-        if (!piece.empty()) pieces.push_back(piece);
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return pieces;
-}
-
 CKtConfigBase& Config()
 {
     static CKtConfigBase fallback;
@@ -239,8 +225,8 @@ bool CSrvTest::OnInitDialog()
 
     if (m_combo != 0) {
         for (const auto& [key, value] : plat::profile::sectionEntries(kSrvListSection, m_listFile)) {
-            const std::vector<std::string> pieces = ColonPieces(value);
-            if (pieces.empty()) continue;
+            std::vector<std::string> pieces;
+            if (SplitText(value, ":", pieces) < 1) continue;
             const std::string address = pieces[0].substr(0, kAddressLimit);
             const int port = pieces.size() > 1 ? std::atoi(pieces[1].c_str()) : kSrvTestDefaultPort;
             AddRow(key, key, address, port);
@@ -290,7 +276,6 @@ void CSrvTest::StartTest()
     setDlgItemText(plat::IDOK, kTextStop);
     killTimer(kSrvTestTimer);
     setTimer(kSrvTestTimer, 1);
-    m_bTimer = true;
     m_nTickLimit = 0;
     if (isDlgButtonChecked(kIdcSrvTestLimitCheck) == plat::BST_CHECKED)
         m_nTickLimit = std::atoi(getDlgItemText(kIdcSrvTestLimitEdit).c_str());
@@ -327,7 +312,6 @@ void CSrvTest::StopTest()
 {
     setDlgItemText(plat::IDOK, kTextTest);
     killTimer(kSrvTestTimer);
-    m_bTimer = false;
     for (auto& [handle, record] : m_records)
         if (record->state == 1) Finish(*record, kTextStopped);
     SortRows();
@@ -380,7 +364,6 @@ void CSrvTest::OnTimer()
     }
     if (open != 0) return;
     killTimer(kSrvTestTimer);
-    m_bTimer = false;
     SortRows();
     setDlgItemText(plat::IDOK, kTextTest);
     if (isDlgButtonChecked(kIdcSrvTestAutoClose) == plat::BST_CHECKED) OnCancel();

@@ -98,7 +98,6 @@ private:
     std::string m_listFile;
     plat::WindowId m_combo;
     int m_nTickLimit = 0;
-    bool m_bTimer = false;
     plat::ImageList m_images;
     // Row records by session handle; the list's item data points at them.
     std::map<std::int32_t, std::unique_ptr<SrvTestRow>> m_records;

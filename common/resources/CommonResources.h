@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <span>
 
+// The program's icon: the application's, every dialog's and the icon group the icon tools write.
+constexpr std::uint32_t kIdiProgramIcon = 10111;
+
 // String ids the profile and folder helpers name their sections and keys by.
 constexpr std::uint32_t kStrProgramTitle = 128;        // also the external programs' section
 constexpr std::uint32_t kStrDataPathSection = 30659;   // "数据读取路径"

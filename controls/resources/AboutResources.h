@@ -1,6 +1,8 @@
 // The dialog templates and strings of the version dialog and the folder picker.
 #pragma once
 
+#include "common/resources/CommonResources.h"
+
 #include <cstdint>
 
 inline constexpr std::uint32_t IDD_ABOUT_TEXT = 26106;
@@ -13,7 +15,6 @@ inline constexpr int IDC_ABOUT_NOTICE = 26109;
 inline constexpr int IDC_ABOUT_HIDDEN_LINK = 26110;
 inline constexpr int IDC_ABOUT_LINK = 26111;
 inline constexpr int IDC_ABOUT_VERSION = 26112;
-inline constexpr std::uint32_t IDI_APPLICATION_ICON = 10111;
 
 inline constexpr std::uint32_t IDS_ABOUT_TITLE = 26108;
 inline constexpr std::uint32_t IDS_ABOUT_NOTICE = 26109;

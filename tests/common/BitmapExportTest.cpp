@@ -123,11 +123,11 @@ TEST(ProgramIcon, ExportWritesTheBuiltInGroupOrNothing)
 {
     TempProgramDir dir;
     const std::string out = dir.path() + "icons/sub/Orvex.ico";
-    if (!plat::resources::icon(kProgramIconGroup)) {
+    if (!plat::resources::icon(kIdiProgramIcon)) {
         EXPECT_FALSE(ExportProgramIcon(out));
         EXPECT_FALSE(plat::fileExists(out));
     }
-    plat::resources::addIcon(kProgramIconGroup, [] { return plat::Image(plat::Bitmap(32, 32)); });
+    plat::resources::addIcon(kIdiProgramIcon, [] { return plat::Image(plat::Bitmap(32, 32)); });
     ASSERT_TRUE(ExportProgramIcon(out));
     std::string file;
     ASSERT_TRUE(plat::readFile(out, file));

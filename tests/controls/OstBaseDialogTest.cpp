@@ -155,7 +155,7 @@ TEST_F(BaseDialogTest, ControlManagerShadesOnlyPlainPushButtons)
 
 TEST_F(BaseDialogTest, EveryDialogCarriesTheProgramIconBigAndSmall)
 {
-    plat::resources::addIcon(kIdiDialogIcon, [] { return plat::Image(plat::Bitmap(16, 16)); });
+    plat::resources::addIcon(kIdiProgramIcon, [] { return plat::Image(plat::Bitmap(16, 16)); });
     LoopDialog dialog;
     ASSERT_TRUE(dialog.Create());
     ASSERT_NE(dialog.icon(true), nullptr);

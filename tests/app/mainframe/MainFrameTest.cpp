@@ -50,7 +50,7 @@ TEST_F(MainFrameTest, FrameFromAnEmptyProgramFolder)
 
     // The tray icon with its tip, the tool tip, the hidden tool bar and the menu bar.
     EXPECT_TRUE(frame.GetTrayIcon().isAdded());
-    EXPECT_EQ(frame.GetTrayIcon().iconId(), IDI_APP_ICON);
+    EXPECT_EQ(frame.GetTrayIcon().iconId(), kIdiProgramIcon);
     EXPECT_EQ(frame.GetTrayIcon().tip(), "Orvex行情分析终端");
     EXPECT_TRUE(frame.GetToolTip().exists());
     ASSERT_NE(frame.GetHiddenToolBar(), nullptr);
