@@ -269,22 +269,39 @@ int readInt(std::string_view section, std::string_view key, int def, std::string
     return parseProfileInt(v);
 }
 
+namespace {
+
+// A line break or a stray bracket or '=' would change what the file says on the next read; a
+// file holds one encoding, so text that is not UTF-8 would turn the whole file into GBK on the
+// next read (callers convert GBK at their boundary).
+bool sectionNameWritable(std::string_view sec)
+{
+    return !sec.empty() && !hasLineBreak(sec) && sec.find(']') == std::string_view::npos &&
+           isValidUtf8(sec);
+}
+
+bool keyWritable(std::string_view k)
+{
+    // '[' or ';' first would read back as a section or a comment.
+    return !k.empty() && !hasLineBreak(k) && k.find('=') == std::string_view::npos && k[0] != '[' &&
+           k[0] != ';' && isValidUtf8(k);
+}
+
+bool valueWritable(std::string_view v)
+{
+    return !hasLineBreak(v) && isValidUtf8(v);
+}
+
+} // namespace
+
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file)
 {
-    // A line break or a stray bracket or '=' would change what the file says on the next read.
     std::string_view sec = trimWhite(section);
-    if (sec.empty() || hasLineBreak(sec) || sec.find(']') != std::string_view::npos)
+    if (!sectionNameWritable(sec))
         return false;
     std::string_view k = key ? trimWhite(*key) : std::string_view();
-    if (key && (k.empty() || hasLineBreak(k) || k.find('=') != std::string_view::npos || k[0] == '[' ||
-                k[0] == ';'))
-        return false; // the line would read back as a section or a comment
-    if (value && hasLineBreak(*value))
-        return false;
-    // A file holds one encoding: text that is not UTF-8 would turn the whole file into GBK on the
-    // next read (callers convert GBK at their boundary).
-    if (!isValidUtf8(sec) || (key && !isValidUtf8(k)) || (value && !isValidUtf8(*value)))
+    if ((key && !keyWritable(k)) || (value && !valueWritable(*value)))
         return false;
 
     std::lock_guard lock(g_mutex);
@@ -354,6 +371,49 @@ bool deleteSection(std::string_view section, std::string_view file)
 bool deleteKey(std::string_view section, std::string_view key, std::string_view file)
 {
     return writeString(section, key, std::nullopt, file);
+}
+
+bool replaceSection(std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& entries,
+                    std::string_view file)
+{
+    const std::string_view sec = trimWhite(section);
+    if (!sectionNameWritable(sec))
+        return false;
+    std::vector<std::string> body;
+    body.reserve(entries.size());
+    for (const auto& [key, value] : entries) {
+        const std::string_view k = trimWhite(key);
+        if (!keyWritable(k) || !valueWritable(value))
+            return false;
+        body.push_back(std::string(k) + "=" + value);
+    }
+
+    std::lock_guard lock(g_mutex);
+    const std::string path = resolvePath(file);
+    if (path.empty())
+        return false;
+    std::string text;
+    bool exists = false;
+    if (!loadText(path, text, exists))
+        return false;
+    Doc doc = split(text);
+    const Span span = findSection(doc.lines, sec);
+    if (!span.found) {
+        doc.lines.push_back("[" + std::string(sec) + "]");
+        for (std::string& line : body)
+            doc.lines.push_back(std::move(line));
+        return writeFileAtomic(path, join(doc));
+    }
+    // Blank lines that part the section from the next one stay.
+    std::size_t tail = span.end;
+    while (tail > span.header + 1 && trimWhite(doc.lines[tail - 1]).empty())
+        --tail;
+    auto first = doc.lines.begin() + static_cast<std::ptrdiff_t>(span.header + 1);
+    doc.lines.erase(first, doc.lines.begin() + static_cast<std::ptrdiff_t>(tail));
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(span.header + 1), body.begin(),
+                     body.end());
+    return writeFileAtomic(path, join(doc));
 }
 
 bool orderSections(const std::vector<std::string>& order, std::string_view file)

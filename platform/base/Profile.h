@@ -59,6 +59,14 @@ bool writeInt(std::string_view section, std::string_view key, int value, std::st
 bool deleteSection(std::string_view section, std::string_view file);
 bool deleteKey(std::string_view section, std::string_view key, std::string_view file);
 
+// Makes the (first) section of that name hold exactly these entries, in this order, in one
+// atomic rewrite: its old lines (comments too) go, other sections stay; a missing section is
+// added at the end, a missing file created. False, writing nothing, for any name or value that
+// writeString refuses, and when the file cannot be read or written.
+bool replaceSection(std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& entries,
+                    std::string_view file);
+
 // Puts the named sections (first section of each name, with its lines) in the given order into
 // the places those sections hold, in one rewrite; other sections and lines stay where they are.
 // Names the file lacks are skipped, a name given twice counts once. True when nothing had to
