@@ -193,6 +193,18 @@ TEST_F(DornFileTest, VqrBlocksOverThirtyTwoKilobytes)
     EXPECT_EQ(records->size(), 60u);
 }
 
+TEST_F(DornFileTest, ZeroPaddedCodesAreFoundBySpacePaddedKeys)
+{
+    // Exports pad a short code with zeros, the market tables with spaces: the trimmed codes meet.
+    CVqrFile file;
+    ASSERT_TRUE(file.OpenSource(write("pad.vqr", vqrFile({{CodeInfo(0x1200, "2A01"), 2}})), nullptr));
+    const auto request = daytest::dayRequest(CodeInfo(0x1200, "2A01  "));
+    const auto* bars = file.GetDayBars(request.data(), int(request.size()), 1);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->size(), 2u);
+    EXPECT_NE(file.GetRecords(CodeInfo(0x1200, "2A01")), nullptr);
+}
+
 TEST_F(DornFileTest, VqrHeaderAndHostileLengths)
 {
     CVqrFile file;
