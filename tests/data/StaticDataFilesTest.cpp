@@ -339,6 +339,18 @@ TEST_F(StaticData, HongKongStaticRecords)
     EXPECT_EQ(SetHKStaticEntry(&c, 2000), 1);
     EXPECT_EQ(GetHKHandSize(&c), 2000);
 
+    // An index cut after its first entry still gives that entry.
+    ReleaseHKStatic();
+    std::string cut = file.substr(0, 16 + 16 + 8);
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", cut));
+    EXPECT_EQ(GetHKStaticRecord(&a), nullptr) << "its record lies past the end";
+    EXPECT_EQ(GetHKHandSize(&a), 1);
+    cut = file;
+    std::memcpy(&cut[12], "\x09\0\0\0", 4);  // nine entries announced, three there
+    ReleaseHKStatic();
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", cut));
+    EXPECT_NE(GetHKStaticRecord(&a), nullptr);
+
     ReleaseHKStatic();
     file[0] = 'x';  // not the cache magic: nothing loads
     ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", file));
