@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/uio.h>
@@ -316,6 +317,14 @@ bool findModuleSegment(std::uintptr_t address, ModuleSegment& out) noexcept
     if (!scan.done && lineLen > 0) scan.line(line, line + lineLen);
     close(fd);
     return scan.found;
+}
+
+void signalSafeSleep(int milliseconds) noexcept
+{
+    if (milliseconds <= 0) return;
+    timespec left = {milliseconds / 1000, long(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 SignalSafeAppend::SignalSafeAppend(const char* path) noexcept

@@ -76,6 +76,9 @@ struct ModuleSegment {
 };
 bool findModuleSegment(std::uintptr_t address, ModuleSegment& out) noexcept;
 
+// Sleeps the calling thread; safe inside a signal handler.
+void signalSafeSleep(int milliseconds) noexcept;
+
 // Appending to a file from inside a signal handler: plain system calls, no buffering; the
 // file is created when missing (mode 0644) and flushed to the disk when closed.
 class SignalSafeAppend {
