@@ -73,6 +73,11 @@ CrashReporter::ExceptionName CrashReporter::NameOf(const plat::FaultInfo& info) 
     return {std::uint32_t(info.signal), info.signalName ? info.signalName : ""};
 }
 
+bool CrashReporter::GetLogicalAddress(std::uintptr_t address, plat::ModuleSegment& out) noexcept
+{
+    return plat::findModuleSegment(address, out);
+}
+
 void CrashReporter::Put(const char* text) noexcept
 {
     while (text && *text && m_nLine + 1 < sizeof(m_szLine)) m_szLine[m_nLine++] = *text++;
@@ -93,6 +98,15 @@ void CrashReporter::WriteLine(plat::SignalSafeAppend& out) noexcept
     m_nLine = 0;
 }
 
+void CrashReporter::WriteFields(plat::SignalSafeAppend& out, std::initializer_list<Field> fields) noexcept
+{
+    for (const Field& f : fields) {
+        Put(f.text);
+        if (f.digits > 0) PutHex(f.value, f.digits);
+    }
+    WriteLine(out);
+}
+
 bool CrashReporter::WriteReport(const plat::FaultInfo& info) noexcept
 {
     // One report at a time: a second faulting thread waits for the first one's.
@@ -109,41 +123,20 @@ bool CrashReporter::WriteReport(const plat::FaultInfo& info) noexcept
         if (out.isOpen()) {
             m_nLine = 0;
             const plat::FaultRegisters& regs = info.registers;
-            Put(kSeparatorLine);
-            WriteLine(out);
-
+            WriteFields(out, {{kSeparatorLine}});
             const ExceptionName name = NameOf(info);
-            Put("Exception code: ");
-            PutHex(name.code, 8);
-            Put(" ");
-            Put(name.name);
-            Put("\n");
-            WriteLine(out);
-
+            WriteFields(out, {{"Exception code: ", name.code, 8}, {" "}, {name.name}, {"\n"}});
             plat::ModuleSegment where;
-            plat::findModuleSegment(std::uintptr_t(regs.pc), where);
-            Put("Fault address:  ");
-            PutHex(regs.pc, kAddressDigits);
-            Put(" ");
-            PutHex(std::uint64_t(where.segment), 2);
-            Put(":");
-            PutHex(where.offset, kAddressDigits);
-            Put(" ");
-            Put(where.path);
-            Put("\n");
-            WriteLine(out);
-
-            Put("\nRegisters:\n");
-            WriteLine(out);
+            GetLogicalAddress(std::uintptr_t(regs.pc), where);
+            WriteFields(out, {{"Fault address:  ", regs.pc, kAddressDigits},
+                              {" ", std::uint64_t(where.segment), 2},
+                              {":", where.offset, kAddressDigits},
+                              {" "}, {where.path}, {"\n"}});
+            WriteFields(out, {{"\nRegisters:\n"}});
             WriteRegisters(out, regs);
-
-            Put("\nCall stack:\n");
-            WriteLine(out);
-            Put(kStackHeader);
-            WriteLine(out);
+            WriteFields(out, {{"\nCall stack:\n"}, {kStackHeader}});
             WriteStackWalk(out, regs.pc, regs.fp);
-            Put("\n");
-            WriteLine(out);
+            WriteFields(out, {{"\n"}});
             written = true;
         }
     }
@@ -154,58 +147,19 @@ bool CrashReporter::WriteReport(const plat::FaultInfo& info) noexcept
 void CrashReporter::WriteRegisters(plat::SignalSafeAppend& out, const plat::FaultRegisters& regs) noexcept
 {
     if (regs.x86_64) {
-        const struct {
-            const char* name;
-            std::uint64_t value;
-        } general[] = {{"RAX:", regs.rax}, {"RBX:", regs.rbx}, {"RCX:", regs.rcx},
-                       {"RDX:", regs.rdx}, {"RSI:", regs.rsi}, {"RDI:", regs.rdi}};
-        for (const auto& r : general) {
-            Put(r.name);
-            PutHex(r.value, 16);
-            Put("\n");
-        }
-        WriteLine(out);
-        Put("CS:RIP:");
-        PutHex(regs.cs, 4);
-        Put(":");
-        PutHex(regs.pc, 16);
-        Put("\n");
-        WriteLine(out);
-        Put("SS:RSP:");
-        PutHex(regs.ss, 4);
-        Put(":");
-        PutHex(regs.sp, 16);
-        Put("  RBP:");
-        PutHex(regs.fp, 16);
-        Put("\n");
-        WriteLine(out);
-        Put("DS:");
-        PutHex(regs.ds, 4);
-        Put("  ES:");
-        PutHex(regs.es, 4);
-        Put("  FS:");
-        PutHex(regs.fs, 4);
-        Put("  GS:");
-        PutHex(regs.gs, 4);
-        Put("\n");
-        WriteLine(out);
+        WriteFields(out, {{"RAX:", regs.rax, 16}, {"\nRBX:", regs.rbx, 16}, {"\nRCX:", regs.rcx, 16},
+                          {"\nRDX:", regs.rdx, 16}, {"\nRSI:", regs.rsi, 16}, {"\nRDI:", regs.rdi, 16},
+                          {"\n"}});
+        WriteFields(out, {{"CS:RIP:", regs.cs, 4}, {":", regs.pc, 16}, {"\n"}});
+        WriteFields(out, {{"SS:RSP:", regs.ss, 4}, {":", regs.sp, 16}, {"  RBP:", regs.fp, 16}, {"\n"}});
+        WriteFields(out, {{"DS:", regs.ds, 4}, {"  ES:", regs.es, 4}, {"  FS:", regs.fs, 4},
+                          {"  GS:", regs.gs, 4}, {"\n"}});
     } else {
         // Other machines: the program counter and the stack and frame pointers.
-        Put("PC:");
-        PutHex(regs.pc, 16);
-        Put("\n");
-        WriteLine(out);
-        Put("SP:");
-        PutHex(regs.sp, 16);
-        Put("  FP:");
-        PutHex(regs.fp, 16);
-        Put("\n");
-        WriteLine(out);
+        WriteFields(out, {{"PC:", regs.pc, 16}, {"\n"}});
+        WriteFields(out, {{"SP:", regs.sp, 16}, {"  FP:", regs.fp, 16}, {"\n"}});
     }
-    Put("Flags:");
-    PutHex(regs.flags, 16);
-    Put("\n");
-    WriteLine(out);
+    WriteFields(out, {{"Flags:", regs.flags, 16}, {"\n"}});
 }
 
 void CrashReporter::WriteStackWalk(plat::SignalSafeAppend& out, std::uint64_t pc, std::uint64_t fp) noexcept
@@ -214,18 +168,10 @@ void CrashReporter::WriteStackWalk(plat::SignalSafeAppend& out, std::uint64_t pc
     constexpr std::uint64_t kWord = sizeof(std::uintptr_t);
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         plat::ModuleSegment where;
-        plat::findModuleSegment(std::uintptr_t(pc), where);
-        PutHex(pc, kAddressDigits);
-        Put("  ");
-        PutHex(fp, kAddressDigits);
-        Put("  ");
-        PutHex(std::uint64_t(where.segment), 4);
-        Put(":");
-        PutHex(where.offset, kAddressDigits);
-        Put(" ");
-        Put(where.path);
-        Put("\n");
-        WriteLine(out);
+        GetLogicalAddress(std::uintptr_t(pc), where);
+        WriteFields(out, {{"", pc, kAddressDigits}, {"  ", fp, kAddressDigits},
+                          {"  ", std::uint64_t(where.segment), 4}, {":", where.offset, kAddressDigits},
+                          {" "}, {where.path}, {"\n"}});
 
         std::uintptr_t words[2] = {};
         if (!plat::readSelfMemory(std::uintptr_t(fp), words, sizeof(words))) return;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -45,10 +46,22 @@ public:
     };
     static ExceptionName NameOf(const plat::FaultInfo& info) noexcept;
 
+    // The module, segment (from 1) and offset of an address; segment 0, offset 0 and no
+    // module when it lies in no loaded file.
+    static bool GetLogicalAddress(std::uintptr_t address, plat::ModuleSegment& out) noexcept;
+
 private:
     // The line being formatted: text and fixed-width upper-case hex, cut at the buffer's end.
     void Put(const char* text) noexcept;
     void PutHex(std::uint64_t value, int digits) noexcept;
+    // A piece of a line: its text, then the value in that many hex digits (none for 0).
+    struct Field {
+        const char* text;
+        std::uint64_t value = 0;
+        int digits = 0;
+    };
+    // Formats the pieces as one line and writes it.
+    void WriteFields(plat::SignalSafeAppend& out, std::initializer_list<Field> fields) noexcept;
     void WriteRegisters(plat::SignalSafeAppend& out, const plat::FaultRegisters& regs) noexcept;
     void WriteStackWalk(plat::SignalSafeAppend& out, std::uint64_t pc, std::uint64_t fp) noexcept;
     void WriteLine(plat::SignalSafeAppend& out) noexcept;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <sstream>
 #include <vector>
@@ -42,6 +44,8 @@ int Count(const std::string& text, const std::string& what)
 
 int RunChild(const std::string& program, const std::vector<std::string>& args)
 {
+    // In a sanitizer build the sanitizer's own fault handler would come before: off in the child.
+    setenv("ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0", 1);
     const auto pid = plat::startProcess(program, args);
     if (!pid) return -100;
     const plat::WaitResult r = plat::waitProcess(*pid, 20000);

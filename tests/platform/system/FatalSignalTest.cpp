@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <csignal>
 #include <cstring>
 #include <sys/mman.h>
@@ -16,6 +18,8 @@ const std::string kFaultHelper = ORVEX_TEST_HELPER;
 
 int runFaultHelper(const std::vector<std::string>& args)
 {
+    // In a sanitizer build the sanitizer's own fault handler would come before: off in the child.
+    setenv("ASAN_OPTIONS", "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0", 1);
     const auto pid = plat::startProcess(kFaultHelper, args);
     if (!pid) return -100;
     const plat::WaitResult r = plat::waitProcess(*pid, 20000);
