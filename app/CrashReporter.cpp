@@ -6,16 +6,16 @@
 
 namespace {
 
-constexpr const char* kReportExtension = "RPT";
+constexpr const char* kCrashReportExtension = "RPT";
 // An extension shorter than this is kept and the report's appended after it.
-constexpr std::size_t kMinReplacedExtension = 3;
-constexpr int kAddressDigits = 2 * int(sizeof(std::uintptr_t));
+constexpr std::size_t kCrashMinReplacedExtension = 3;
+constexpr int kCrashAddressDigits = 2 * int(sizeof(std::uintptr_t));
 // How long a second faulting thread waits for the first one's report before going on.
-constexpr int kBusyWaitSteps = 200;
-constexpr int kBusyWaitStepMs = 10;
+constexpr int kCrashBusyWaitSteps = 200;
+constexpr int kCrashBusyWaitStepMs = 10;
 
-constexpr const char* kSeparatorLine = "//=====================================================\n";
-constexpr const char* kStackHeader = "Address   Frame     Logical addr  Module\n";
+constexpr const char* kCrashSeparatorLine = "//=====================================================\n";
+constexpr const char* kCrashStackHeader = "Address   Frame     Logical addr  Module\n";
 
 } // namespace
 
@@ -41,9 +41,9 @@ std::string CrashReporter::ReportPathFor(std::string_view programPath)
     const std::size_t slash = path.rfind('/');
     const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && dot >= nameStart && path.size() - dot - 1 >= kMinReplacedExtension)
-        return path.substr(0, dot + 1) + kReportExtension;
-    return path + "." + kReportExtension;
+    if (dot != std::string::npos && dot >= nameStart && path.size() - dot - 1 >= kCrashMinReplacedExtension)
+        return path.substr(0, dot + 1) + kCrashReportExtension;
+    return path + "." + kCrashReportExtension;
 }
 
 void CrashReporter::Filter(const plat::FaultInfo& info, void* reporter) noexcept
@@ -114,8 +114,8 @@ bool CrashReporter::WriteReport(const plat::FaultInfo& info) noexcept
     int waited = 0;
     while (!m_busy.compare_exchange_strong(expected, true)) {
         expected = false;
-        if (++waited > kBusyWaitSteps) return false;
-        plat::signalSafeSleep(kBusyWaitStepMs);
+        if (++waited > kCrashBusyWaitSteps) return false;
+        plat::signalSafeSleep(kCrashBusyWaitStepMs);
     }
     bool written = false;
     {
@@ -123,18 +123,18 @@ bool CrashReporter::WriteReport(const plat::FaultInfo& info) noexcept
         if (out.isOpen()) {
             m_nLine = 0;
             const plat::FaultRegisters& regs = info.registers;
-            WriteFields(out, {{kSeparatorLine}});
+            WriteFields(out, {{kCrashSeparatorLine}});
             const ExceptionName name = NameOf(info);
             WriteFields(out, {{"Exception code: ", name.code, 8}, {" "}, {name.name}, {"\n"}});
             plat::ModuleSegment where;
             GetLogicalAddress(std::uintptr_t(regs.pc), where);
-            WriteFields(out, {{"Fault address:  ", regs.pc, kAddressDigits},
+            WriteFields(out, {{"Fault address:  ", regs.pc, kCrashAddressDigits},
                               {" ", std::uint64_t(where.segment), 2},
-                              {":", where.offset, kAddressDigits},
+                              {":", where.offset, kCrashAddressDigits},
                               {" "}, {where.path}, {"\n"}});
             WriteFields(out, {{"\nRegisters:\n"}});
             WriteRegisters(out, regs);
-            WriteFields(out, {{"\nCall stack:\n"}, {kStackHeader}});
+            WriteFields(out, {{"\nCall stack:\n"}, {kCrashStackHeader}});
             WriteStackWalk(out, regs.pc, regs.fp);
             WriteFields(out, {{"\n"}});
             written = true;
@@ -169,8 +169,8 @@ void CrashReporter::WriteStackWalk(plat::SignalSafeAppend& out, std::uint64_t pc
     for (int frame = 0; frame < kMaxFrames; ++frame) {
         plat::ModuleSegment where;
         GetLogicalAddress(std::uintptr_t(pc), where);
-        WriteFields(out, {{"", pc, kAddressDigits}, {"  ", fp, kAddressDigits},
-                          {"  ", std::uint64_t(where.segment), 4}, {":", where.offset, kAddressDigits},
+        WriteFields(out, {{"", pc, kCrashAddressDigits}, {"  ", fp, kCrashAddressDigits},
+                          {"  ", std::uint64_t(where.segment), 4}, {":", where.offset, kCrashAddressDigits},
                           {" "}, {where.path}, {"\n"}});
 
         std::uintptr_t words[2] = {};

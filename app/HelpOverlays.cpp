@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr const char* kUserSettingFolder = "UserSeting/";
-constexpr const char* kStartPageSection = "启动首页";
-constexpr const char* kStartPageKey = "定制页面";
-constexpr const char* kCompositePage = "综合";
-constexpr const char* kFloatingPage = "悬浮看盘";
-constexpr const char* kCompositeKey = "综合看盘";
-constexpr const char* kFloatingKey = "悬浮看盘";
-constexpr const char* kReportKey = "报价表";
-constexpr const char* kShownValue = "0";
+constexpr const char* kOverlayUserSettingFolder = "UserSeting/";
+constexpr const char* kOverlayStartPageSection = "启动首页";
+constexpr const char* kOverlayStartPageKey = "定制页面";
+constexpr const char* kOverlayCompositePage = "综合";
+constexpr const char* kOverlayFloatingPage = "悬浮看盘";
+constexpr const char* kOverlayCompositeKey = "综合看盘";
+constexpr const char* kOverlayFloatingKey = "悬浮看盘";
+constexpr const char* kOverlayReportKey = "报价表";
+constexpr const char* kOverlayShownValue = "0";
 // The pictures lie in the images folder of skin 3, whatever skin is current.
 constexpr int kOverlayFace = 3;
 
@@ -29,15 +29,15 @@ struct OverlayPage {
     const char* name;
 };
 
-constexpr OverlayPage kCompositePages[] = {
+constexpr OverlayPage kOverlayCompositePages[] = {
     {"多窗报价-", 0x1000, "CDlgTransparent_Multi_Report"},
     {"快讯-", 0x2000, "CDlgTransparent_Multi_QuickInfo"},
     {"分时-K线-", 0x4000, "CDlgTransparent_Multi_Tech"},
 };
-constexpr OverlayPage kFloatingPage_ = {"悬浮框-", 0x1000, "CDlgTransparent_Suspend"};
-constexpr OverlayPage kReportPage = {"报价-", 0x8000, "CDlgTransparent_Report"};
-constexpr OverlayPage kIntradayPage = {"分时图-", 0x8000, "CDlgTransparent_Trent"};
-constexpr OverlayPage kKLinePage = {"k线图-", 0x8000, "CDlgTransparent_Tech"};
+constexpr OverlayPage kOverlayFloatingBoard = {"悬浮框-", 0x1000, "CDlgTransparent_Suspend"};
+constexpr OverlayPage kOverlayReportPage = {"报价-", 0x8000, "CDlgTransparent_Report"};
+constexpr OverlayPage kOverlayIntradayPage = {"分时图-", 0x8000, "CDlgTransparent_Trent"};
+constexpr OverlayPage kOverlayKLinePage = {"k线图-", 0x8000, "CDlgTransparent_Tech"};
 
 bool g_reportOverlayHandled = false;
 bool g_klineOverlayHandled = false;
@@ -57,64 +57,64 @@ int RunOverlay(const OverlayPage& page, const std::string& colourTemplate)
     return prompt.DoModal();
 }
 
-bool IsDue(const std::string& key, const std::string& file)
+bool IsOverlayDue(const std::string& key, const std::string& file)
 {
     return IniGetIntDef(kHelpOverlaySection, key, 0, file) != 0;
 }
 
-void MarkShown(const std::string& key, const std::string& file)
+void MarkOverlayShown(const std::string& key, const std::string& file)
 {
-    IniWriteString(kHelpOverlaySection, key, kShownValue, file);
+    IniWriteString(kHelpOverlaySection, key, kOverlayShownValue, file);
 }
 
-void OnStartPage(const std::string& colour)
+void OnOverlayStartPage(const std::string& colour)
 {
     const std::string folder = HelpOverlayFolder();
-    const std::string startPage = IniGetStringDef(kStartPageSection, kStartPageKey, "", GetFilterMenuCfgPath());
-    if (plat::equalsNoCase(startPage, kCompositePage)) {
+    const std::string startPage = IniGetStringDef(kOverlayStartPageSection, kOverlayStartPageKey, "", GetFilterMenuCfgPath());
+    if (plat::equalsNoCase(startPage, kOverlayCompositePage)) {
         const std::string file = folder + kHelpMultiViewFile;
-        if (!IsDue(kCompositeKey, file)) return;
+        if (!IsOverlayDue(kOverlayCompositeKey, file)) return;
         // Each further page only after the one before ended with OK.
-        for (const OverlayPage& page : kCompositePages)
+        for (const OverlayPage& page : kOverlayCompositePages)
             if (RunOverlay(page, colour) != plat::IDOK) break;
-        MarkShown(kCompositeKey, file);
+        MarkOverlayShown(kOverlayCompositeKey, file);
         return;
     }
-    if (plat::equalsNoCase(startPage, kFloatingPage)) {
+    if (plat::equalsNoCase(startPage, kOverlayFloatingPage)) {
         const std::string file = folder + kHelpFloatViewFile;
-        if (!IsDue(kFloatingKey, file)) return;
-        RunOverlay(kFloatingPage_, colour);
-        MarkShown(kFloatingKey, file);
+        if (!IsOverlayDue(kOverlayFloatingKey, file)) return;
+        RunOverlay(kOverlayFloatingBoard, colour);
+        MarkOverlayShown(kOverlayFloatingKey, file);
         return;
     }
     if (g_reportOverlayHandled) return;
     g_reportOverlayHandled = true;
     const std::string file = folder + kHelpPriceViewFile;
-    if (!IsDue(kReportKey, file)) return;
-    RunOverlay(kReportPage, colour);
-    MarkShown(kReportKey, file);
+    if (!IsOverlayDue(kOverlayReportKey, file)) return;
+    RunOverlay(kOverlayReportPage, colour);
+    MarkOverlayShown(kOverlayReportKey, file);
 }
 
-void OnChartSwitch(const std::string& chart, const std::string& colour)
+void OnOverlayChartSwitch(const std::string& chart, const std::string& colour)
 {
     const std::string folder = HelpOverlayFolder();
     const std::string intraday = folder + kHelpCutTimeViewFile;
-    if (IsDue(chart, intraday) && plat::equalsNoCase(chart, kIntradayChartText)) {
-        RunOverlay(kIntradayPage, colour);
-        MarkShown(chart, intraday);
+    if (IsOverlayDue(chart, intraday) && plat::equalsNoCase(chart, kIntradayChartText)) {
+        RunOverlay(kOverlayIntradayPage, colour);
+        MarkOverlayShown(chart, intraday);
         return;
     }
     const std::string kline = folder + kHelpKlineViewFile;
-    if (!IsDue(chart, kline) || !plat::equalsNoCase(chart, kKLineChartText)) return;
+    if (!IsOverlayDue(chart, kline) || !plat::equalsNoCase(chart, kKLineChartText)) return;
     if (g_klineOverlayHandled) return;
     g_klineOverlayHandled = true;
-    RunOverlay(kKLinePage, colour);
-    MarkShown(chart, kline);
+    RunOverlay(kOverlayKLinePage, colour);
+    MarkOverlayShown(chart, kline);
 }
 
 } // namespace
 
-std::string HelpOverlayFolder() { return GetUserDataPath(kFolderSetting) + kUserSettingFolder; }
+std::string HelpOverlayFolder() { return GetUserDataPath(kFolderSetting) + kOverlayUserSettingFolder; }
 
 void ShowHelpOverlays(plat::WParam w, const std::string& chart)
 {
@@ -122,10 +122,10 @@ void ShowHelpOverlays(plat::WParam w, const std::string& chart)
     std::string colour, font, hotKey;
     GetPublicData()->GetStyleTemplates(colour, font, hotKey);
     if (w == 1) {
-        OnStartPage(colour);
+        OnOverlayStartPage(colour);
         return;
     }
-    if (w == 0) OnChartSwitch(chart, colour);
+    if (w == 0) OnOverlayChartSwitch(chart, colour);
 }
 
 void ResetHelpOverlayFlagsForTests()

@@ -18,19 +18,19 @@
 
 namespace {
 
-constexpr const char* kMissingHeader = "Oops!";
-constexpr const char* kMissingTip = "文件不存在！";
-constexpr const char* kDefaultHeader = "您是否知道...";
-constexpr const char* kReadError = "读取每日一贴文件时发生错误！";
-constexpr const char* kReadErrorCaption = "错误";
-constexpr const char* kHeaderFace = "宋体";
-constexpr int kHeaderHeight = 12;
+constexpr const char* kTipMissingHeader = "Oops!";
+constexpr const char* kTipMissingText = "文件不存在！";
+constexpr const char* kTipDefaultHeader = "您是否知道...";
+constexpr const char* kTipReadError = "读取每日一贴文件时发生错误！";
+constexpr const char* kTipReadErrorCaption = "错误";
+constexpr const char* kTipHeaderFace = "宋体";
+constexpr int kTipHeaderHeight = 12;
 // The first tip is a random one of this many lines.
-constexpr int kRandomTipRange = 15;
-constexpr int kFrameInset = 6;
-constexpr std::size_t kReadChunk = 512;
+constexpr int kTipRandomRange = 15;
+constexpr int kTipFrameInset = 6;
+constexpr std::size_t kTipReadChunk = 512;
 // A line longer than this is cut: tips are a sentence or two.
-constexpr std::size_t kMaxLineBytes = 64 * 1024;
+constexpr std::size_t kTipMaxLineBytes = 64 * 1024;
 
 plat::DialogTemplate dayTipTemplateFor()
 {
@@ -38,18 +38,18 @@ plat::DialogTemplate dayTipTemplateFor()
     return plat::resources::dialog(IDD_DAY_TIP).value_or(plat::DialogTemplate{});
 }
 
-int profileInt(const char* key, int defaultValue)
+int dayTipProfileInt(const char* key, int defaultValue)
 {
     const CKtControlApp* app = GetKtControlApp();
     return app ? app->GetProfileInt(kTipSection, key, defaultValue) : defaultValue;
 }
 
-void writeProfileInt(const char* key, int value)
+void writeDayTipProfileInt(const char* key, int value)
 {
     if (CKtControlApp* app = GetKtControlApp()) app->WriteProfileInt(kTipSection, key, value);
 }
 
-std::string trimRightSpaces(std::string s)
+std::string trimTipRightSpaces(std::string s)
 {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -59,11 +59,11 @@ std::string trimRightSpaces(std::string s)
 
 COstDayTip::COstDayTip(plat::Window* parent) : COstBaseDialog(dayTipTemplateFor(), parent)
 {
-    m_bStartup = profileInt(kTipStartupKey, 0) == 0;
+    m_bStartup = dayTipProfileInt(kTipStartupKey, 0) == 0;
     // Read-only: the tips are never written, and an install may be read-only.
     if (!m_file.open(GetUserDataPath(kFolderSetting) + kTipFileName, plat::File::Mode::readOnly)) {
-        m_strHeader = kMissingHeader;
-        m_strTip = kMissingTip;
+        m_strHeader = kTipMissingHeader;
+        m_strTip = kTipMissingText;
     }
 }
 
@@ -86,17 +86,17 @@ bool COstDayTip::OnInitDialog()
         more->show(plat::SW_HIDE);  // hidden in the template
         more->enable(m_nHelpId != 0);
     }
-    m_fontHeader = CreateFontObject(kHeaderFace, kHeaderHeight, 0);
+    m_fontHeader = CreateFontObject(kTipHeaderFace, kTipHeaderHeight, 0);
     if (auto* header = itemAs<plat::Control>(IDC_TIP_HEADER); header && m_fontHeader)
         header->setFont(*m_fontHeader);
     const int r = std::rand();
-    for (int i = 0; i < r % kRandomTipRange + 1; ++i) GetNextTip();
+    for (int i = 0; i < r % kTipRandomRange + 1; ++i) GetNextTip();
     return true;
 }
 
 void COstDayTip::OnOK()
 {
-    writeProfileInt(kTipStartupKey, m_bStartup ? 0 : 1);
+    writeDayTipProfileInt(kTipStartupKey, m_bStartup ? 0 : 1);
     COstBaseDialog::OnOK();
 }
 
@@ -119,7 +119,7 @@ bool COstDayTip::ReadLine(std::string& line)
     line.clear();
     const std::int64_t start = m_file.position();
     std::string raw;
-    char chunk[kReadChunk];
+    char chunk[kTipReadChunk];
     bool ended = false;
     std::int64_t consumed = 0;
     while (!ended) {
@@ -131,7 +131,7 @@ bool COstDayTip::ReadLine(std::string& line)
                 ended = true;
                 break;
             }
-            if (raw.size() < kMaxLineBytes) raw.push_back(chunk[i]);
+            if (raw.size() < kTipMaxLineBytes) raw.push_back(chunk[i]);
         }
     }
     if (consumed == 0) return false;
@@ -146,11 +146,11 @@ void COstDayTip::GetNextTip()
     if (!m_file.isOpen() || m_file.length() == 0) return;
     if (!ReadLine(m_strLine)) {
         if (!m_file.seek(0) || m_file.position() != 0)
-            plat::messageBox(this, kReadError, kReadErrorCaption, plat::MB_OK | plat::MB_ICONWARNING);
+            plat::messageBox(this, kTipReadError, kTipReadErrorCaption, plat::MB_OK | plat::MB_ICONWARNING);
         if (!ReadLine(m_strLine)) return;
     }
-    writeProfileInt(kTipFilePosKey, int(m_file.position()));
-    m_strHeader = kDefaultHeader;
+    writeDayTipProfileInt(kTipFilePosKey, int(m_file.position()));
+    m_strHeader = kTipDefaultHeader;
     m_strFooter.clear();
     m_nHelpId = 0;
     SplitLine(m_strLine);
@@ -172,9 +172,9 @@ void COstDayTip::SplitLine(const std::string& line)
         return;
     }
     if (second > 0) m_strHeader = rest.substr(0, second);
-    std::string footer = trimRightSpaces(rest.substr(second + 1));
+    std::string footer = trimTipRightSpaces(rest.substr(second + 1));
     std::erase(footer, '\t');
-    m_strFooter = trimRightSpaces(footer);
+    m_strFooter = trimTipRightSpaces(footer);
 }
 
 plat::Rect COstDayTip::ItemRect(int id) const
@@ -186,10 +186,10 @@ plat::Rect COstDayTip::ItemRect(int id) const
 void COstDayTip::onPaint(plat::Dc& dc)
 {
     plat::Rect frame = ItemRect(IDC_TIP_FRAME);
-    frame.left += kFrameInset;
-    frame.top += kFrameInset;
-    frame.right -= kFrameInset;
-    frame.bottom -= kFrameInset;
+    frame.left += kTipFrameInset;
+    frame.top += kTipFrameInset;
+    frame.right -= kTipFrameInset;
+    frame.bottom -= kTipFrameInset;
     dc.fillSolidRect(frame, plat::rgb(255, 255, 255));
 
     const plat::Rect bulbAt = ItemRect(IDC_TIP_BULB);

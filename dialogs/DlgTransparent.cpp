@@ -9,7 +9,7 @@
 namespace {
 
 // A captionless pop-up without controls.
-plat::DialogTemplate transparentTemplate()
+plat::DialogTemplate dlgTransparentTemplate()
 {
     if (!plat::resources::contains(plat::ResourceKind::Dialog, CDlgTransparent::kDialogId)) {
         plat::DialogTemplate t;
@@ -23,7 +23,7 @@ plat::DialogTemplate transparentTemplate()
 
 } // namespace
 
-CDlgTransparent::CDlgTransparent(plat::Window* parent) : COstBaseDialog(transparentTemplate(), parent) {}
+CDlgTransparent::CDlgTransparent(plat::Window* parent) : COstBaseDialog(dlgTransparentTemplate(), parent) {}
 
 CDlgTransparent::~CDlgTransparent() = default;
 

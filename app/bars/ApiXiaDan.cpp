@@ -10,7 +10,7 @@ namespace {
 // An exception must not cross into the program from the outside library: it counts as a
 // failed call.
 template <typename Result, typename Call>
-Result CallGuarded(const char* name, Result failed, Call&& call)
+Result CallMercantGuarded(const char* name, Result failed, Call&& call)
 {
     try {
         return call();
@@ -38,25 +38,25 @@ bool CApiXiaDan::Load(const std::string& name)
 void* CApiXiaDan::CallDLLMercant(std::int32_t argument)
 {
     if (!DLLMercant) return nullptr;
-    return CallGuarded<void*>("DLLMercant", nullptr, [&] { return DLLMercant(argument); });
+    return CallMercantGuarded<void*>("DLLMercant", nullptr, [&] { return DLLMercant(argument); });
 }
 
 std::int32_t CApiXiaDan::CallLogin(std::int32_t argument)
 {
     if (!Login) return 0;
-    return CallGuarded<std::int32_t>("Login", 0, [&] { return Login(argument); });
+    return CallMercantGuarded<std::int32_t>("Login", 0, [&] { return Login(argument); });
 }
 
 std::int32_t CApiXiaDan::CallLoginEx(std::int32_t argument)
 {
     if (!LoginEx) return 0;
-    return CallGuarded<std::int32_t>("LoginEx", 0, [&] { return LoginEx(argument, m_szLoginAnswer); });
+    return CallMercantGuarded<std::int32_t>("LoginEx", 0, [&] { return LoginEx(argument, m_szLoginAnswer); });
 }
 
 std::int32_t CApiXiaDan::CallKillMercant(std::int32_t argument)
 {
     if (!KillMercant) return 0;
-    return CallGuarded<std::int32_t>("KillMercant", 0, [&] { return KillMercant(argument); });
+    return CallMercantGuarded<std::int32_t>("KillMercant", 0, [&] { return KillMercant(argument); });
 }
 
 CApiXiaDan& GetApiXiaDan()

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kBulbSize = 32;
+constexpr int kDayTipBulbSize = 32;
 
 plat::DialogTemplate dayTipTemplate()
 {
@@ -32,9 +32,9 @@ plat::DialogTemplate dayTipTemplate()
 }
 
 // A yellow bulb with a grey foot on a white surface.
-plat::Image drawBulb()
+plat::Image drawDayTipBulb()
 {
-    plat::Bitmap bitmap(kBulbSize, kBulbSize);
+    plat::Bitmap bitmap(kDayTipBulbSize, kDayTipBulbSize);
     bitmap.fill(plat::rgb(255, 255, 255));
     plat::Dc dc;
     dc.selectBitmap(bitmap);
@@ -54,5 +54,5 @@ void RegisterDayTipResources()
     if (registered) return;
     registered = true;
     plat::resources::addDialog(dayTipTemplate());
-    plat::resources::addBitmap(IDB_DAY_TIP_BULB, drawBulb);
+    plat::resources::addBitmap(IDB_DAY_TIP_BULB, drawDayTipBulb);
 }
