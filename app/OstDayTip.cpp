@@ -209,7 +209,8 @@ void COstDayTip::onPaint(plat::Dc& dc)
 
 void ShowDayTip(bool atStartup)
 {
-    COstDayTip dialog;
+    const CKtControlApp* app = GetKtControlApp();
+    COstDayTip dialog(app ? app->GetMainWnd() : nullptr);
     if (atStartup && !dialog.m_bStartup) return;
     dialog.DoModal();
 }
