@@ -144,6 +144,27 @@ TEST(FatalSignal, WithoutAHandlerBeforeTheDefaultActionEndsTheProgram)
     EXPECT_EQ(runFaultHelper({"fault", tmp / "abort2.txt", "abort", "previous"}), 41);
 }
 
+TEST(FatalSignal, RealFaultsNameTheirCause)
+{
+    plat_test::TempDir tmp;
+    struct Case {
+        const char* kind;
+        int signal;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"fpe", SIGFPE, "hook SIGFPE intdiv pc\n"},
+#if defined(__x86_64__)
+        {"ill", SIGILL, "hook SIGILL illegal pc\n"},
+#endif
+    };
+    for (const Case& c : cases) {
+        const std::string out = tmp / (std::string(c.kind) + ".txt");
+        EXPECT_EQ(runFaultHelper({"fault", out, c.kind}), 128 + c.signal) << c.kind;
+        EXPECT_EQ(plat_test::readFileText(out), c.line) << c.kind;
+    }
+}
+
 TEST(FatalSignal, AppendingFileAddsToWhatIsThere)
 {
     plat_test::TempDir tmp;
