@@ -5,6 +5,7 @@
 #include "platform/paint/Image.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +84,20 @@ TEST_F(DlgTransparentTest, ThePromptTakesItsPicturesSize)
     EXPECT_EQ(second.DoModal(), plat::IDCANCEL);
     EXPECT_EQ(size.cx, 40);
     EXPECT_EQ(size.cy, 30);
+}
+
+TEST_F(DlgTransparentTest, AClickOnThePictureGoesOn)
+{
+    plat::Bitmap bitmap(20, 20);
+    bitmap.fill(plat::rgb(200, 10, 10));
+    const std::string path = (dir / "click.bmp").string();
+    ASSERT_TRUE(plat::Image(bitmap).save(path, plat::ImageFormat::Bmp));
+    plat::setModalHook([](const plat::ModalRequest& req) {
+        if (plat::Window* w = plat::Window::fromId(req.window))
+            plat::test::injectMouse(*w, plat::WM_LBUTTONDOWN, plat::Point{5, 5});
+        return plat::IDCANCEL;  // pressed only when the click did not end it
+    });
+    CDlgTransparent prompt;
+    prompt.m_strPicturePath = path;
+    EXPECT_EQ(prompt.DoModal(), plat::IDOK);
 }
