@@ -355,7 +355,7 @@ std::optional<std::string> CMainFrmTopTitle::ExpandClickUrl(const std::string& u
     const std::size_t account = text.find(kExchangeAccountMark);
     if (account != std::string::npos && account > 0) {
         const TradingLoginRecord& login = GetTradingLoginRecord();
-        plat::Window* owner = const_cast<CMainFrmTopTitle*>(this);
+        plat::Window* owner = exists() ? const_cast<CMainFrmTopTitle*>(this) : nullptr;
         if (login.nLoginKind == 0) {
             ShowTitlePrompt(owner, "请先登录交易系统");
             return std::nullopt;

@@ -38,7 +38,8 @@ constexpr std::uint32_t kClosePageCommand = 40507;
 // The notices' skin number, and the more menu's background and tracking flags.
 constexpr int kNoticeSkin = 1;
 constexpr plat::Color kMoreMenuBackground = 0x404040;
-constexpr std::uint32_t kMoreMenuTrackFlags = plat::TPM_RETURNCMD;
+// The chosen id comes back here; the owner's command states do not apply to the list's ids.
+constexpr std::uint32_t kMoreMenuTrackFlags = plat::TPM_RETURNCMD | plat::TPM_NONOTIFY;
 constexpr int kMoreMenuCaptionField = 6;
 
 // The notice pop-up made by a title button; at most one at a time.
