@@ -6,7 +6,9 @@
 #include "app/title/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
 #include "platform/base/ClassRegistry.h"
+#include "common/settings/FormulaLinks.h"
 #include "platform/base/Profile.h"
+#include "platform/frame/DialogBar.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/paint/Dc.h"
@@ -200,4 +202,122 @@ TEST_F(SelfButtonActionsTest, NoticesOpenOnceAndOnlyForPlainNames)
     EXPECT_EQ(notice.OnClick(child, 0, 0, nullptr), 1);  // still open: not made again
     EXPECT_EQ(paths.size(), 1u);
     SetNoticePopupFactory(nullptr);
+}
+
+namespace selfbuttonactions_local {
+
+// A drag that leaves the target: a move outside, then the release.
+class LeavingScript : public plat::Window {
+public:
+    plat::Window* target = nullptr;
+    int step = 0;
+
+protected:
+    void onTimer(std::uint32_t) override
+    {
+        switch (step++) {
+        case 0: plat::test::injectMouse(*target, plat::WM_MOUSEMOVE, {900, 900}); break;
+        case 1: plat::test::injectMouse(*target, plat::WM_LBUTTONUP, {900, 900}); break;
+        default: killTimer(1);
+        }
+    }
+};
+
+// A bar that notes the registered messages posted to it.
+class NotedBar : public plat::DialogBar {
+public:
+    std::vector<std::pair<plat::MsgId, plat::WParam>> posted;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg >= plat::kRegisteredMessageFirst) posted.emplace_back(msg, w);
+        return plat::DialogBar::onMessage(msg, w, l);
+    }
+};
+
+} // namespace selfbuttonactions_local
+
+TEST_F(SelfButtonActionsTest, ADropOutsideTheTargetSendsNothing)
+{
+    child->show(plat::SW_SHOW);
+    CSelfButton drag;
+    drag.m_dwFlags = kSelfDrag;
+    drag.m_nId = 78;
+    drag.m_bmpImage = titletest::Filled(20, 10, 0x00FF00);
+    LeavingScript script;
+    script.target = child;
+    ASSERT_TRUE(script.createPopup(0, plat::Rect{0, 0, 1, 1}));
+    script.setTimer(1, 20);
+    plat::test::injectMouse(*child, plat::WM_LBUTTONDOWN, {50, 30});
+    EXPECT_EQ(drag.OnClick(child, 0, 0, nullptr), 0);
+    EXPECT_TRUE(child->notifies.empty());
+    EXPECT_EQ(plat::Window::capture(), 0u);
+}
+
+TEST_F(SelfButtonActionsTest, HoveringAsksTheMainWindowForTheTip)
+{
+    static std::vector<TipRequestRecord> tips;
+    tips.clear();
+    SetMainWindowSenderForTests([](const char* name, int offset, void* l) -> intptr_t {
+        EXPECT_STREQ(name, "OST_GET_OSTMAIN");
+        EXPECT_EQ(offset, 500);
+        tips.push_back(*static_cast<TipRequestRecord*>(l));
+        return 0;
+    });
+    CSelfButton b;
+    b.m_nId = 3;
+    b.m_strTip = "提示文字";
+    b.m_rect = plat::Rect{10, 10, 30, 20};
+    b.m_hOwnerWnd = child->id();
+    EXPECT_EQ(b.OnMouseOver(15, 15, child), 1);
+    EXPECT_TRUE(b.IsHot());
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips[0].code, 1000);
+    EXPECT_EQ(tips[0].title, "提示文字");
+    const plat::Rect screen = child->clientToScreen(b.m_rect);
+    EXPECT_EQ(tips[0].rect[0], screen.left);
+    EXPECT_EQ(tips[0].rect[3], screen.bottom);
+    EXPECT_EQ(tips[0].value, static_cast<std::int32_t>(child->id()));
+    // Still inside: hot already (the tip is asked for again); outside: the bit goes.
+    EXPECT_EQ(b.OnMouseOver(16, 15, child), 0);
+    EXPECT_EQ(tips.size(), 2u);
+    EXPECT_EQ(b.OnMouseOver(50, 50, child), 0);
+    EXPECT_FALSE(b.IsHot());
+    EXPECT_EQ(b.OnMouseOver(15, 15, nullptr), 0);
+    // Without a tip nothing is asked.
+    b.m_strTip.clear();
+    EXPECT_EQ(b.OnMouseOver(15, 15, child), 1);
+    EXPECT_EQ(tips.size(), 2u);
+    SetMainWindowSenderForTests(nullptr);
+}
+
+TEST_F(SelfButtonActionsTest, TheInfoTreeButtonsOpenTheLeftBarOnTheirPage)
+{
+    NotedBar bar;
+    std::vector<int> pages;
+    SetInfoTreeBarHandlers([&](plat::ControlBar&, int page) { pages.push_back(page); },
+                           [&](CMainFrame& main) -> plat::ControlBar* {
+                               if (!bar.exists())
+                                   bar.createBar(main, 30883, plat::CBRS_ALIGN_LEFT, 4101, plat::Size{120, 300});
+                               return &bar;
+                           });
+    CSelfButton tree;
+    tree.m_nId = 28508;
+    EXPECT_EQ(tree.OnClick(child, 0, 0, nullptr), 0);  // the bar had to be made
+    tree.m_nId = 28514;
+    tree.OnClick(child, 0, 0, nullptr);
+    EXPECT_EQ(pages, (std::vector<int>{1, 0}));
+    plat::App::processEvents(0);
+    const plat::MsgId commData = plat::registerMessage("OST Comm Data");
+    ASSERT_EQ(bar.posted.size(), 2u);
+    EXPECT_EQ(bar.posted[0], (std::pair<plat::MsgId, plat::WParam>{commData, commData}));
+    // A tab-group button without a tab manager does nothing.
+    CSelfButton group;
+    group.m_dwFlags = kSelfTabGroup | kSelfInfoTree;
+    group.m_nId = 28508;
+    group.m_strParam = "3";
+    EXPECT_EQ(group.OnClick(child, 0, 0, nullptr), 0);
+    EXPECT_EQ(pages.size(), 2u);
+    SetInfoTreeBarHandlers(nullptr, nullptr);
 }
