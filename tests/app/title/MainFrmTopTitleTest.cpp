@@ -202,3 +202,93 @@ TEST_F(MainFrmTopTitleTest, APanelOfKind13DrawsItsButtonsInTwoRows)
     EXPECT_EQ(strip.GetAt(3)->m_rect.left, 0);
     EXPECT_EQ(panel.GetPanelExtent().width(), 3 * (strip.m_nCellWidth + strip.m_nSpacing));
 }
+
+namespace mainfrmtoptitle_local {
+
+QImage RenderBar(plat::Window& bar)
+{
+    bar.show(plat::SW_SHOW);
+    return plat::test::renderWindow(bar);
+}
+
+} // namespace mainfrmtoptitle_local
+
+TEST_F(MainFrmTopTitleTest, ClicksOnTheLeftMenuSelectAndRunTheButton)
+{
+    apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n高度=22\n");
+    ResetSelfDrawSettingsForTests();
+    WriteButtonFile("[左侧菜单]\n0=首页.bmp,1,28000,,,,首页\n1=行情.bmp,0,28001,,,,行情\n");
+    CMainFrmTopTitle panel(100, 1, kTitleButtonFileName, 1, 0, 1);
+    ASSERT_TRUE(panel.createBar(frame, 30883, plat::CBRS_ALIGN_LEFT, 30884, plat::Size{80, 300}));
+    RenderBar(panel);
+    CSelfButtonBar& strip = panel.GetStrip();
+    ASSERT_EQ(strip.GetCount(), 2);
+    const plat::Rect second = strip.GetAt(1)->m_rect;
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(second.top, strip.GetAt(0)->m_rect.top + strip.m_nCellHeight + strip.m_nSpacing);
+    plat::test::injectMouse(panel, plat::WM_LBUTTONDOWN, {second.left + 2, second.top + 2});
+    plat::test::injectMouse(panel, plat::WM_LBUTTONUP, {second.left + 2, second.top + 2});
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28001}));
+    const std::string path = GetTitleButtonFilePath();
+    EXPECT_EQ(plat::profile::readString("左侧菜单", "1", "", path), "行情.bmp,1,行情");
+    EXPECT_EQ(plat::profile::readString("左侧菜单", "0", "", path), "首页.bmp,0,首页");
+    EXPECT_EQ(plat::profile::readString("启动首页", "定制页面", "", GetFilterMenuCfgPath()), "行情");
+}
+
+TEST_F(MainFrmTopTitleTest, AHypertextButtonOfAPanelRunsItsCommand)
+{
+    apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n高度=22\n");
+    ResetSelfDrawSettingsForTests();
+    WriteButtonFile("[行情1]\n1=,128,3,-104,600000.1,,链接\n");
+    CMainFrmTopTitle panel(12, 1, kTitleButtonFileName, 1, 0, 1);
+    ASSERT_TRUE(panel.createBar(frame, 30883, plat::CBRS_ALIGN_TOP, 30885, plat::Size{400, 40}));
+    RenderBar(panel);
+    const plat::Rect r = panel.GetStrip().GetAt(0)->m_rect;
+    ASSERT_FALSE(r.isEmpty());
+    plat::test::injectMouse(panel, plat::WM_LBUTTONDOWN, {r.left + 2, r.top + 2});
+    plat::test::injectMouse(panel, plat::WM_LBUTTONUP, {r.left + 2, r.top + 2});
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"600000,1"}));
+    EXPECT_EQ(child->drags.at(0).w, 4116u);
+}
+
+TEST_F(MainFrmTopTitleTest, PanelsPaintTheirSkinOrLogo)
+{
+    titletest::WriteSkinImage(dir, 3, "left_toolbar_back.bmp", 2, 2, 0x00FFFF);
+    CMainFrmTopTitle blank(101, 1, kTitleButtonFileName, 1, 0, 1);
+    ASSERT_TRUE(blank.createBar(frame, 30883, plat::CBRS_ALIGN_LEFT, 30886, plat::Size{60, 200}));
+    QImage shot = RenderBar(blank);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), QColor(0xFF, 0xFF, 0));
+
+    // The hypertext title: the page window comes from its maker, the logo's lower half below.
+    plat::Bitmap logo(8, 8);
+    {
+        plat::Dc paint;
+        paint.selectBitmap(logo);
+        paint.fillSolidRect(plat::Rect{0, 0, 8, 4}, 0x00FF00);
+        paint.fillSolidRect(plat::Rect{0, 4, 8, 8}, 0xFF0000);
+    }
+    std::filesystem::create_directories(dir / "Face" / "2" / "images");
+    ASSERT_TRUE(plat::Image(logo).save((dir / "Face" / "2" / "images" / "LeftLogo.bmp").string(), plat::ImageFormat::Bmp));
+    std::vector<std::string> pages;
+    SetHypertextWindowFactory([&](plat::Window& parent, const std::string& page, int source, int display) {
+        pages.push_back(page + "," + std::to_string(source) + "," + std::to_string(display));
+        auto w = std::make_unique<plat::Window>();
+        w->createChild(parent, plat::Rect{0, 0, 10, 10}, 1, 0);
+        return w;
+    });
+    CMainFrmTopTitle title(1, 1, "title.htm", 1, 1, 0);
+    ASSERT_TRUE(title.createBar(frame, 30883, plat::CBRS_ALIGN_TOP, 30887, plat::Size{300, 30}));
+    EXPECT_EQ(pages, (std::vector<std::string>{"title.htm,1,1"}));
+    ASSERT_NE(title.GetHypertextView(), nullptr);
+    title.Navigate("title.htm");
+    EXPECT_EQ(title.GetNavigatedPage(), "title.htm");
+    shot = RenderBar(title);
+    EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(0, 0, 0xFF));
+    // The web button panel opens its address when the file names one.
+    WriteButtonFile("[WebButton]\nUrl=https://w.example/\n");
+    CMainFrmTopTitle web(20, 1, kTitleButtonFileName, 1, 0, 1);
+    ASSERT_TRUE(web.createBar(frame, 30883, plat::CBRS_ALIGN_TOP, 30888, plat::Size{300, 30}));
+    EXPECT_EQ(pages.back(), "https://w.example/,1,0");
+    SetHypertextWindowFactory(nullptr);
+}
