@@ -46,6 +46,12 @@ constexpr int kMoreMenuCaptionField = 6;
 std::unique_ptr<plat::Window>& NoticePopupSlot()
 {
     static std::unique_ptr<plat::Window> popup;
+    // The pop-up goes with the application's windows, not after them at the process's end.
+    static const bool released = [] {
+        if (plat::App* app = plat::App::instance()) app->addExitHandler([] { popup.reset(); });
+        return true;
+    }();
+    (void)released;
     return popup;
 }
 

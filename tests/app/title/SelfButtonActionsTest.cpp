@@ -12,6 +12,8 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/paint/Dc.h"
+#include "view/MarketTabAction.h"
+#include "view/TabManagerGroups.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -319,5 +321,50 @@ TEST_F(SelfButtonActionsTest, TheInfoTreeButtonsOpenTheLeftBarOnTheirPage)
     group.m_strParam = "3";
     EXPECT_EQ(group.OnClick(child, 0, 0, nullptr), 0);
     EXPECT_EQ(pages.size(), 2u);
+    SetInfoTreeBarHandlers(nullptr, nullptr);
+}
+
+TEST_F(SelfButtonActionsTest, TabStripAndTabGroupButtons)
+{
+    std::vector<std::string> actions;
+    SetMarketTabActionHandler([&](plat::Window* w, int x, int y, int id, int, std::uint32_t flags, const std::string& text) {
+        actions.push_back(std::to_string(id) + "@" + std::to_string(x) + "," + std::to_string(y) + ":" + text);
+        EXPECT_EQ(w, child);
+        EXPECT_EQ(flags, kSelfTabStrip);
+        return id == 128 ? 1 : 0;
+    });
+    CSelfButton tab;
+    tab.m_dwFlags = kSelfTabStrip;
+    tab.m_nId = 128;
+    tab.m_strName = "排名";
+    EXPECT_EQ(tab.OnClick(child, 5, 6, nullptr), 1);
+    tab.m_nId = 129;
+    EXPECT_EQ(tab.OnClick(child, 5, 6, nullptr), 0);
+    EXPECT_EQ(actions, (std::vector<std::string>{"128@5,6:排名", "129@5,6:排名"}));
+    // Without a target the tab-strip bit is passed over (a plain id with no target: nothing).
+    EXPECT_EQ(tab.OnClick(nullptr, 5, 6, nullptr), 0);
+    EXPECT_EQ(actions.size(), 2u);
+    SetMarketTabActionHandler(nullptr);
+
+    // A tab group: the tab manager switches, and the info-tree form opens the left bar's page.
+    std::vector<std::string> groups;
+    SetTabGroupSwitch([&](const std::string& group, int flag) {
+        groups.push_back(group + ":" + std::to_string(flag));
+        return 1;
+    });
+    std::vector<int> pages;
+    SetInfoTreeBarHandlers([&](plat::ControlBar&, int page) { pages.push_back(page); }, nullptr);
+    CSelfButton group;
+    group.m_dwFlags = kSelfTabGroup | kSelfInfoTree;
+    group.m_nId = 28508;
+    group.m_strName = "资讯分组";
+    group.m_strParam = "3";
+    EXPECT_EQ(group.OnClick(child, 0, 0, nullptr), 0);  // no left bar to make
+    EXPECT_EQ(groups, (std::vector<std::string>{"资讯分组:1"}));
+    group.m_dwFlags = kSelfTabGroup;
+    EXPECT_EQ(group.OnClick(child, 0, 0, nullptr), 0);
+    EXPECT_EQ(groups.size(), 2u);
+    EXPECT_TRUE(pages.empty());
+    SetTabGroupSwitch(nullptr);
     SetInfoTreeBarHandlers(nullptr, nullptr);
 }
