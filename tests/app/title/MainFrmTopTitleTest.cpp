@@ -12,6 +12,8 @@
 #include "frame/LoginCredentials.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/OwnerDraw.h"
 #include "platform/ui/Desktop.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +293,39 @@ TEST_F(MainFrmTopTitleTest, PanelsPaintTheirSkinOrLogo)
     ASSERT_TRUE(web.createBar(frame, 30883, plat::CBRS_ALIGN_TOP, 30888, plat::Size{300, 30}));
     EXPECT_EQ(pages.back(), "https://w.example/,1,0");
     SetHypertextWindowFactory(nullptr);
+}
+
+TEST_F(MainFrmTopTitleTest, TheKitsPopupItemsAreWhiteOnBlack)
+{
+    QImage image(120, 24, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    plat::Dc dc(image);
+    dc.setTextColor(0x0000FF);
+    CMainFrmTopTitle::DrawPopupItem(dc, plat::Rect{0, 0, 120, 24}, "上证指数");
+    EXPECT_EQ(dc.getPixel(10, 1), 0u);
+    EXPECT_EQ(dc.getPixel(109, 19), 0u);
+    EXPECT_NE(dc.getPixel(9, 1), 0u);
+    EXPECT_NE(dc.getPixel(10, 20), 0u);
+    bool white = false;
+    for (int x = 10; x < 110; ++x)
+        for (int y = 1; y < 20; ++y)
+            if (dc.getPixel(x, y) == 0xFFFFFFu) white = true;
+    EXPECT_TRUE(white);
+    EXPECT_EQ(dc.textColor(), 0x0000FFu);  // restored
+    // Through the kit's registered messages on a panel.
+    CMainFrmTopTitle panel(11, 1, kTitleButtonFileName, 1, 0, 1);
+    ASSERT_TRUE(panel.createBar(frame, 30883, plat::CBRS_ALIGN_TOP, 30889, plat::Size{300, 30}));
+    EXPECT_EQ(panel.send(plat::registerMessage("CExtPopupMenuWnd::g_nMsgPrepareMenu"), 0, 0), 1);
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, 7, "深证");
+    image.fill(Qt::gray);
+    plat::DrawItemStruct item;
+    item.dc = &dc;
+    item.rcItem = plat::Rect{0, 0, 120, 24};
+    item.itemId = 7;
+    item.menu = &menu;
+    EXPECT_EQ(panel.send(plat::registerMessage("CExtPopupMenuWnd::g_nMsgPopupDrawItem"), 0,
+                         reinterpret_cast<plat::LParam>(&item)),
+              1);
+    EXPECT_EQ(dc.getPixel(10, 1), 0u);
 }
