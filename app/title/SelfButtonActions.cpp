@@ -6,6 +6,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawMenu.h"
+#include "app/title/SkinPainters.h"
 #include "app/title/TitleButtonActions.h"
 #include "app/title/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
@@ -16,6 +17,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/paint/Cursor.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/DragImage.h"
 #include "platform/ui/Input.h"
@@ -41,6 +43,7 @@ constexpr plat::Color kMoreMenuBackground = 0x404040;
 // The chosen id comes back here; the owner's command states do not apply to the list's ids.
 constexpr std::uint32_t kMoreMenuTrackFlags = plat::TPM_RETURNCMD | plat::TPM_NONOTIFY;
 constexpr int kMoreMenuCaptionField = 6;
+constexpr plat::Color kDragMaskColour = 0x808000;
 
 // The notice pop-up made by a title button; at most one at a time.
 std::unique_ptr<plat::Window>& NoticePopupSlot()
@@ -170,10 +173,19 @@ int CSelfButton::ShowNotice(const std::string& path)
 int CSelfButton::Drag(plat::Window* target, int x, int y)
 {
     if (!target || !target->exists()) return 0;
-    const plat::Bitmap& picture = m_bmpHover.isNull() ? m_bmpImage : m_bmpHover;
+    const plat::Bitmap& source = m_bmpHover.isNull() ? m_bmpImage : m_bmpHover;
+    // The drag image is the button's size; its mask colour stays transparent.
+    plat::Bitmap picture = source;
+    if (!source.isNull() && !m_rect.isEmpty()) {
+        picture = plat::Bitmap(m_rect.width(), m_rect.height());
+        plat::Dc to;
+        to.selectBitmap(picture);
+        to.fillSolidRect(plat::Rect{0, 0, m_rect.width(), m_rect.height()}, kDragMaskColour);
+        DrawBitmapAt(to, 0, 0, source);
+    }
     const plat::Rect client = target->clientRect();
     plat::DragImage image;
-    image.begin(picture, plat::Point{0, 0}, plat::Point{x, y});
+    image.begin(picture, plat::Point{0, 0}, plat::Point{x, y}, kDragMaskColour);
     target->setCapture();
     // The drop counts as inside until a move says otherwise.
     bool inside = true;

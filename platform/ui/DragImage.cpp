@@ -3,6 +3,10 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
 
+#include <QBitmap>
+#include <QImage>
+#include <QWidget>
+
 namespace plat {
 
 namespace {
@@ -33,7 +37,7 @@ DragImage::DragImage() : d_(std::make_unique<Impl>()) {}
 
 DragImage::~DragImage() { end(); }
 
-bool DragImage::begin(const Bitmap& image, Point hotSpot, Point screenPt) {
+bool DragImage::begin(const Bitmap& image, Point hotSpot, Point screenPt, Color maskColour) {
   end();
   if (image.isNull() || image.width() <= 0 || image.height() <= 0) return false;
   auto window = std::make_unique<DragImageWindow>(image);
@@ -41,6 +45,12 @@ bool DragImage::begin(const Bitmap& image, Point hotSpot, Point screenPt) {
                screenPt.y - hotSpot.y + image.height()};
   if (!window->createPopup(0, r, WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))
     return false;
+  if (maskColour != kNoColor && image.image()) {
+    const QImage& picture = *image.image();
+    const QColor key(redOf(maskColour), greenOf(maskColour), blueOf(maskColour));
+    const QBitmap shape = QBitmap::fromImage(picture.createMaskFromColor(key.rgb(), Qt::MaskInColor));
+    window->widget()->setMask(shape);
+  }
   window->show(SW_SHOWNOACTIVATE);
   d_->hotSpot = hotSpot;
   d_->size = image.size();

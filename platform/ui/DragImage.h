@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/paint/Bitmap.h"
+#include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
 
@@ -18,8 +19,9 @@ class DragImage {
   DragImage& operator=(const DragImage&) = delete;
 
   // Shows the image with the hot spot (a point of the image) at the screen point; false for
-  // an empty image or when the pop-up cannot be made.
-  bool begin(const Bitmap& image, Point hotSpot, Point screenPt);
+  // an empty image or when the pop-up cannot be made. Pixels of the mask colour (kNoColor:
+  // none) are left out, so the windows below show through them.
+  bool begin(const Bitmap& image, Point hotSpot, Point screenPt, Color maskColour = kNoColor);
   // Moves the image so that its hot spot is at the screen point (nothing before begin).
   void moveTo(Point screenPt);
   // Hides and destroys the pop-up.

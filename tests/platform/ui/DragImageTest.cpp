@@ -8,6 +8,8 @@
 #include "platform/ui/Window.h"
 
 #include <QImage>
+#include <QRegion>
+#include <QWidget>
 
 using namespace plat;
 
@@ -59,4 +61,23 @@ TEST(DragImage, AnEmptyImageShowsNothing) {
   EXPECT_FALSE(drag.begin(Bitmap(), Point{0, 0}, Point{1, 1}));
   EXPECT_FALSE(drag.isShown());
   EXPECT_EQ(drag.windowId(), 0u);
+}
+
+TEST(DragImage, TheMaskColourIsLeftOut) {
+  Bitmap picture = filled(20, 10, rgb(0, 128, 128));
+  {
+    Dc dc;
+    dc.selectBitmap(picture);
+    dc.fillSolidRect(Rect{0, 0, 8, 10}, rgb(200, 10, 10));
+  }
+  DragImage drag;
+  ASSERT_TRUE(drag.begin(picture, Point{0, 0}, Point{30, 30}, rgb(0, 128, 128)));
+  Window* popup = Window::fromId(drag.windowId());
+  ASSERT_NE(popup, nullptr);
+  const QRegion shape = popup->widget()->mask();
+  EXPECT_TRUE(shape.contains(QPoint(3, 5)));
+  EXPECT_FALSE(shape.contains(QPoint(12, 5)));
+  // Without a mask colour the whole image shows.
+  ASSERT_TRUE(drag.begin(picture, Point{0, 0}, Point{30, 30}));
+  EXPECT_TRUE(Window::fromId(drag.windowId())->widget()->mask().isEmpty());
 }
