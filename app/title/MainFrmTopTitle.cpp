@@ -37,7 +37,7 @@
 
 namespace {
 
-struct PanelContent {
+struct TitlePanelContent {
     int kind;
     const char* section;
     const char* groupImage;  // null: none
@@ -45,7 +45,7 @@ struct PanelContent {
 };
 
 // What each kind loads from TopTitleButton.cfg.
-constexpr PanelContent kPanelContents[] = {
+constexpr TitlePanelContent kTitlePanelContents[] = {
     {kTitlePanelCommon, "通用", nullptr, 0},          {kTitlePanelQuotes1, "行情1", "行情.bmp", 0},
     {kTitlePanelQuotes2, "行情2", nullptr, 0},        {kTitlePanelAnalysis, "分析", "分析.bmp", 0},
     {kTitlePanelTools, "工具", "工具.bmp", 0},        {kTitlePanelInfo, "资讯", "资讯.bmp", 0},
@@ -54,14 +54,14 @@ constexpr PanelContent kPanelContents[] = {
 
 constexpr int kGroupImageSkin = 3;
 constexpr int kDarkPanelSkin = 5;
-constexpr int kLogoSkin = 2;
-constexpr std::uint32_t kLogoMode = 0x20002;
+constexpr int kTitleLogoSkin = 2;
+constexpr std::uint32_t kTitleLogoMode = 0x20002;
 constexpr std::uint32_t kMaxMoreCommand = 255;
 constexpr std::uint32_t kMoreCommandLimit = 32;
 constexpr int kLeftMenuKeys = 7;
-constexpr std::uint16_t kInfoPageViewType = 28691;
-constexpr unsigned kOrderEntryBarType = 4103;
-constexpr std::uint32_t kWebLoginCommand = 30077;
+constexpr std::uint16_t kTitleInfoPageViewType = 28691;
+constexpr unsigned kTitleOrderEntryBarType = 4103;
+constexpr std::uint32_t kTitleWebLoginCommand = 30077;
 // Command codes of hypertext buttons (field 3).
 constexpr long kClickOpenUrl = 100;
 constexpr long kClickInfoPage = 101;
@@ -75,18 +75,18 @@ constexpr const char* kExchangeAccountMark = "%ExchangeUserAccount%";
 constexpr const char* kExchangeAddressMark = "%ExchangeAddress%";
 constexpr const char* kPayMark = "type=pay";
 // Where the password may go: https hosts listed in the profile, by default the account server.
-constexpr const char* kServerIpSection = "服务器IP";
-constexpr const char* kServerIpKey = "ip";
+constexpr const char* kTitleServerIpSection = "服务器IP";
+constexpr const char* kTitleServerIpKey = "ip";
 constexpr const char* kPasswordHostsKey = "密码网址主机";
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with)
+void ReplaceAllInTitleUrl(std::string& text, const std::string& what, const std::string& with)
 {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
 }
 
 // Hexadecimal digits only (1 to 8 of them); anything else reads as nothing.
-bool ParseHexStrict(const std::string& text, std::uint32_t* value)
+bool ParseTitleHexStrict(const std::string& text, std::uint32_t* value)
 {
     if (text.empty() || text.size() > 8) return false;
     std::uint32_t v = 0;
@@ -102,12 +102,12 @@ bool ParseHexStrict(const std::string& text, std::uint32_t* value)
     return true;
 }
 
-void SetDragCode(formula::DragDataInfo& info, std::uint32_t value)
+void SetTitleDragCode(formula::DragDataInfo& info, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i) info.code[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void SendDragRequest(plat::WParam w, formula::DragDataInfo& info)
+void SendTitleDragRequest(plat::WParam w, formula::DragDataInfo& info)
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (!frame || !frame->exists()) return;
@@ -116,12 +116,12 @@ void SendDragRequest(plat::WParam w, formula::DragDataInfo& info)
 }
 
 // The hosts that may receive the user's password in an https address.
-std::vector<std::string> PasswordHosts()
+std::vector<std::string> TitlePasswordHosts()
 {
     const std::string profile = CPublicData::MainProfilePath();
-    std::string listed = IniReadString(kServerIpSection, kPasswordHostsKey, "", profile);
+    std::string listed = IniReadString(kTitleServerIpSection, kPasswordHostsKey, "", profile);
     if (listed.empty()) {
-        const std::string ip = IniReadString(kServerIpSection, kServerIpKey, "", profile);
+        const std::string ip = IniReadString(kTitleServerIpSection, kTitleServerIpKey, "", profile);
         listed = ip.find("://") == std::string::npos ? GetUrlHost("http://" + ip) : GetUrlHost(ip);
     }
     std::vector<std::string> hosts;
@@ -140,7 +140,7 @@ void ShowTitlePrompt(plat::Window* owner, const char* text)
 }
 
 // The value of a left-menu line with its middle field set to digit.
-std::string WithMiddleField(const std::string& value, char digit)
+std::string LeftMenuWithMiddleField(const std::string& value, char digit)
 {
     const std::size_t first = value.find(',');
     const std::size_t last = value.rfind(',');
@@ -179,7 +179,7 @@ int CMainFrmTopTitle::LoadContent()
         }
         return m_nKind;
     }
-    for (const PanelContent& c : kPanelContents) {
+    for (const TitlePanelContent& c : kTitlePanelContents) {
         if (c.kind != m_nKind) continue;
         const int count = m_strip.Load(c.section, m_strPageName, &settings, c.alignment);
         if (count > 0 && c.groupImage) LoadDibFile(m_bmpGroup, GetSkinImagePath(c.groupImage, kGroupImageSkin));
@@ -243,7 +243,7 @@ void CMainFrmTopTitle::onPaint(plat::Dc& dc)
     const SelfDrawSettings& s = GetSelfDrawSettings();
     const int skin = IsDarkColourTemplate() ? kDarkPanelSkin : kGroupImageSkin;
     if (m_nKind == kTitlePanelHypertext) {
-        DrawSkinBitmapAt(dc, client.left, client.top, "LeftLogo.bmp", kLogoSkin, kLogoMode);
+        DrawSkinBitmapAt(dc, client.left, client.top, "LeftLogo.bmp", kTitleLogoSkin, kTitleLogoMode);
         return;
     }
     dc.setBkMode(plat::TRANSPARENT);
@@ -344,13 +344,13 @@ std::optional<std::string> CMainFrmTopTitle::ExpandClickUrl(const std::string& u
     const std::string scheme = GetUrlScheme(url);
     if (scheme != "http" && scheme != "https") return std::nullopt;
     std::string text = url;
-    ReplaceAll(text, kUserNameMark, UrlEncodeComponent(g_szUserName));
+    ReplaceAllInTitleUrl(text, kUserNameMark, UrlEncodeComponent(g_szUserName));
     if (text.find(kPasswordMark) != std::string::npos) {
         // The password goes only to the hosts that take it, and only over https.
-        const std::vector<std::string> hosts = PasswordHosts();
+        const std::vector<std::string> hosts = TitlePasswordHosts();
         const bool allowed = scheme == "https" &&
                              std::find(hosts.begin(), hosts.end(), GetUrlHost(url)) != hosts.end();
-        ReplaceAll(text, kPasswordMark, allowed ? UrlEncodeComponent(g_szUserPassword) : std::string());
+        ReplaceAllInTitleUrl(text, kPasswordMark, allowed ? UrlEncodeComponent(g_szUserPassword) : std::string());
     }
     const std::size_t account = text.find(kExchangeAccountMark);
     if (account != std::string::npos && account > 0) {
@@ -365,8 +365,8 @@ std::optional<std::string> CMainFrmTopTitle::ExpandClickUrl(const std::string& u
             ShowTitlePrompt(owner, "请先登录真实交易系统");
             return std::nullopt;
         }
-        ReplaceAll(text, kExchangeAddressMark, UrlEncodeComponent(login.strAddress));
-        ReplaceAll(text, kExchangeAccountMark, UrlEncodeComponent(login.strAccount));
+        ReplaceAllInTitleUrl(text, kExchangeAddressMark, UrlEncodeComponent(login.strAddress));
+        ReplaceAllInTitleUrl(text, kExchangeAccountMark, UrlEncodeComponent(login.strAccount));
     }
     return text;
 }
@@ -383,19 +383,19 @@ plat::LParam CMainFrmTopTitle::OnClickUrl(plat::WParam, const CSelfButton* butto
         const std::optional<std::string> url = ExpandClickUrl(param);
         if (!url) return 0;
         info.SetText(*url);
-        SendDragRequest(kDragOpenUrl, info);
+        SendTitleDragRequest(kDragOpenUrl, info);
         return 0;
     }
     case kClickInfoPage: {
-        CKtChildFrame* frame = OpenTitleViewFrame(kInfoPageViewType);
+        CKtChildFrame* frame = OpenTitleViewFrame(kTitleInfoPageViewType);
         if (auto* view = frame ? dynamic_cast<CViewInfo*>(frame->activeView()) : nullptr) view->OpenUrl(param, 0);
         return 0;
     }
     case kClickMarketPage: {
         std::uint32_t market = 0;
-        if (!ParseHexStrict(param, &market)) return 0;
-        SetDragCode(info, market);
-        SendDragRequest(kDragOpenMarket, info);
+        if (!ParseTitleHexStrict(param, &market)) return 0;
+        SetTitleDragCode(info, market);
+        SendTitleDragRequest(kDragOpenMarket, info);
         return 0;
     }
     case kClickFinanceInfo: {
@@ -411,7 +411,7 @@ plat::LParam CMainFrmTopTitle::OnClickUrl(plat::WParam, const CSelfButton* butto
         std::string text = param;
         std::replace(text.begin(), text.end(), '.', ',');
         info.SetText(text);
-        SendDragRequest(kDragShowInstrument, info);
+        SendTitleDragRequest(kDragShowInstrument, info);
         return 0;
     }
     default: break;
@@ -424,7 +424,7 @@ plat::LParam CMainFrmTopTitle::OnClickUrl(plat::WParam, const CSelfButton* butto
     }
     if (button->m_strName == "WM_KEYDOWN" && param == "VK_F12") {
         CMainFrame* main = GetMainFrame();
-        plat::ControlBar* bar = main ? main->FindBar(kOrderEntryBarType) : nullptr;
+        plat::ControlBar* bar = main ? main->FindBar(kTitleOrderEntryBarType) : nullptr;
         if (bar) {
             if (main->isControlBarVisible(*bar)) {
                 main->showControlBar(*bar, false);
@@ -437,7 +437,7 @@ plat::LParam CMainFrmTopTitle::OnClickUrl(plat::WParam, const CSelfButton* butto
                                                         plat::MB_YESNO | plat::MB_ICONQUESTION);
                     CKtChildFrame* frame = GetCurrentChildFrame();
                     if (answer == plat::IDYES && frame && frame->exists())
-                        frame->send(plat::WM_COMMAND, plat::makeWParam(kWebLoginCommand, 0), 0);
+                        frame->send(plat::WM_COMMAND, plat::makeWParam(kTitleWebLoginCommand, 0), 0);
                     return 0;
                 }
                 main->showControlBar(*bar, true);
@@ -446,7 +446,7 @@ plat::LParam CMainFrmTopTitle::OnClickUrl(plat::WParam, const CSelfButton* butto
     }
     info.request = button->m_nId;
     info.SetText(param);
-    SendDragRequest(static_cast<plat::WParam>(code), info);
+    SendTitleDragRequest(static_cast<plat::WParam>(code), info);
     return 0;
 }
 
@@ -465,10 +465,10 @@ int CMainFrmTopTitle::OnMoreCommand(std::uint32_t id)
         return 0;
     }
     std::uint32_t market = 0;
-    if (!ParseHexStrict(more->m_aySubButtons[id - 1]->m_strParam, &market)) return 0;
+    if (!ParseTitleHexStrict(more->m_aySubButtons[id - 1]->m_strParam, &market)) return 0;
     formula::DragDataInfo info;
-    SetDragCode(info, market);
-    SendDragRequest(kDragOpenMarket, info);
+    SetTitleDragCode(info, market);
+    SendTitleDragRequest(kDragOpenMarket, info);
     return 0;
 }
 
@@ -484,10 +484,10 @@ void CMainFrmTopTitle::SelectLeftMenuEntry(int index)
     };
     for (int i = 0; i < kLeftMenuKeys; ++i) {
         std::string* value = valueOf(std::to_string(i));
-        *value = WithMiddleField(*value, '0');
+        *value = LeftMenuWithMiddleField(*value, '0');
     }
     std::string* selected = valueOf(std::to_string(index));
-    *selected = WithMiddleField(*selected, '1');
+    *selected = LeftMenuWithMiddleField(*selected, '1');
     const std::string page = selected->substr(0, selected->find('.'));
     // The section is written once; the start page is one key.
     plat::profile::replaceSection(kLeftMenuSection, entries, path);

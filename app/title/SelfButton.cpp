@@ -32,17 +32,17 @@ constexpr const char* kLayoutCloseSpace = "  ";
 constexpr plat::Color kNoHoverFrameColour = 0x0000FF;
 constexpr plat::Color kImageTextColour = 0xFFFFFF;
 // The tip request of a hovered button.
-constexpr int kTipRequestCode = 1000;
+constexpr int kTitleTipRequestCode = 1000;
 constexpr unsigned kTitleTextFormat = plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE;
 
-std::string TrimmedField(const std::vector<std::string>& fields, std::size_t i)
+std::string TitleTrimmedField(const std::vector<std::string>& fields, std::size_t i)
 {
     if (i >= fields.size()) return {};
     return std::string(plat::trimWhite(fields[i]));
 }
 
 // As the C library's atol: leading blanks, a sign and digits; anything else gives 0.
-std::int32_t FieldNumber(const std::string& text)
+std::int32_t TitleFieldNumber(const std::string& text)
 {
     return static_cast<std::int32_t>(std::atol(text.c_str()));
 }
@@ -68,12 +68,12 @@ std::unique_ptr<CSelfButton> CSelfButton::CreateFromFields(const std::vector<std
     if (fields.size() < static_cast<std::size_t>(kSelfButtonMinFields)) return nullptr;
     auto button = std::make_unique<CSelfButton>();
     button->m_strImage = fields[0];
-    button->m_dwFlags = static_cast<std::uint32_t>(FieldNumber(fields[1]));
-    button->m_nId = FieldNumber(fields[2]);
-    button->m_strName = TrimmedField(fields, 3);
-    button->m_strParam = TrimmedField(fields, 4);
-    button->m_strTip = TrimmedField(fields, 5);
-    button->m_strCaption = TrimmedField(fields, 6);
+    button->m_dwFlags = static_cast<std::uint32_t>(TitleFieldNumber(fields[1]));
+    button->m_nId = TitleFieldNumber(fields[2]);
+    button->m_strName = TitleTrimmedField(fields, 3);
+    button->m_strParam = TitleTrimmedField(fields, 4);
+    button->m_strTip = TitleTrimmedField(fields, 5);
+    button->m_strCaption = TitleTrimmedField(fields, 6);
     if (settings && settings->IsAdvanced()) return button;
     // The image name is joined to a skin folder: only a plain file name is looked up there.
     const std::string& image = button->m_strImage;
@@ -187,7 +187,7 @@ int CSelfButton::OnMouseOver(int x, int y, plat::Window* window)
         if (!m_strTip.empty() && owner) {
             const plat::Rect screen = owner->clientToScreen(m_rect);
             const std::int32_t rect[4] = {screen.left, screen.top, screen.right, screen.bottom};
-            SendToMainWindow(static_cast<intptr_t>(owner->id()), kTipRequestCode, m_strTip, "", rect);
+            SendToMainWindow(static_cast<intptr_t>(owner->id()), kTitleTipRequestCode, m_strTip, "", rect);
         }
     } else if (IsHot()) {
         m_dwFlags &= ~kSelfHot;

@@ -36,9 +36,9 @@ constexpr std::int32_t kTrendPageFirstId = 28768;
 constexpr std::int32_t kTrendPageLastId = 28772;
 constexpr std::int32_t kTrendPageOtherId = 28790;
 constexpr std::uint16_t kTrendPageViewType = 26201;
-constexpr std::uint32_t kClosePageCommand = 40507;
+constexpr std::uint32_t kTitleClosePageCommand = 40507;
 // The notices' skin number, and the more menu's background and tracking flags.
-constexpr int kNoticeSkin = 1;
+constexpr int kTitleNoticeSkin = 1;
 constexpr plat::Color kMoreMenuBackground = 0x404040;
 // The chosen id comes back here; the owner's command states do not apply to the list's ids.
 constexpr std::uint32_t kMoreMenuTrackFlags = plat::TPM_RETURNCMD | plat::TPM_NONOTIFY;
@@ -58,7 +58,7 @@ std::unique_ptr<plat::Window>& NoticePopupSlot()
     return popup;
 }
 
-plat::LParam SendCommand(plat::Window& target, std::uint32_t id)
+plat::LParam SendTitleCommand(plat::Window& target, std::uint32_t id)
 {
     return target.send(plat::WM_COMMAND, plat::makeWParam(id, 0), 0);
 }
@@ -83,7 +83,7 @@ int CSelfButton::OnClick(plat::Window* target, int x, int y, const plat::Point* 
         if (clickPoint && m_rcClose.contains(*clickPoint)) {
             CKtChildFrame* opened = frame ? frame->OpenLayout(m_strName, 0) : nullptr;
             if (!opened) return 0;
-            if (opened->exists()) SendCommand(*opened, kClosePageCommand);
+            if (opened->exists()) SendTitleCommand(*opened, kTitleClosePageCommand);
             m_rcClose = {};
             // The strip may destroy this button: nothing of it is touched afterwards.
             if (CSelfButtonBar* strip = m_pOwnerStrip) strip->RemoveButton(*this);
@@ -105,14 +105,14 @@ int CSelfButton::OnClick(plat::Window* target, int x, int y, const plat::Point* 
     if (m_dwFlags & kSelfNotice) {
         // The name is joined to a skin folder: only a plain file name is taken.
         if (!plat::isSafeFileName(m_strName)) return 0;
-        return ShowNotice(GetSkinFolder(kNoticeSkin, m_nId) + m_strName);
+        return ShowNotice(GetSkinFolder(kTitleNoticeSkin, m_nId) + m_strName);
     }
     if (m_dwFlags & kSelfDrag) return Drag(target, x, y);
     if (m_nId == kInfoTreeButtonId) return ShowInfoTreePage(1);
     if (m_nId == kInfoTreeHomeButtonId) return ShowInfoTreePage(0);
     if (!target || m_nId == 0) return 0;
     if (IsTrendPageCommand(m_nId)) OpenTitleViewFrame(kTrendPageViewType);
-    return static_cast<int>(SendCommand(*target, static_cast<std::uint32_t>(m_nId)));
+    return static_cast<int>(SendTitleCommand(*target, static_cast<std::uint32_t>(m_nId)));
 }
 
 int CSelfButton::ShowMoreMenu(int x, int y, plat::Window* menuOwner)

@@ -21,7 +21,7 @@ constexpr int kFirstTopPanelKind = 11;
 constexpr int kLastTopPanelKind = 21;
 constexpr int kLeftMenuPanelKind = 100;
 
-int FirstRowCount(int n) { return (n + 1) / 2; }
+int StripFirstRowCount(int n) { return (n + 1) / 2; }
 
 } // namespace
 
@@ -161,7 +161,7 @@ int CSelfButtonBar::PaintRows(plat::Dc& dc, int left, int top, int right, int, c
 {
     const plat::Rect first{left, top, left + m_nCellWidth, top + m_nCellHeight};
     const bool oneRow = IsSingleRowOwnerKind(m_nOwnerKind);
-    const int firstRow = FirstRowCount(GetCount());
+    const int firstRow = StripFirstRowCount(GetCount());
     return PaintWalk(dc, s, false, first, [&](plat::Rect& c, const CSelfButton& b, int& used, int ordinal) {
         const int w = std::max(m_nCellWidth, b.m_rect.width());
         used += w + m_nOffset;
@@ -185,7 +185,7 @@ plat::Rect CSelfButtonBar::GetExtent() const
         return plat::Rect{0, 0, 0, h};
     }
     if (m_nOwnerKind >= kFirstTopPanelKind && m_nOwnerKind <= kLastTopPanelKind) {
-        const int count = IsSingleRowOwnerKind(m_nOwnerKind) ? GetCount() : FirstRowCount(GetCount());
+        const int count = IsSingleRowOwnerKind(m_nOwnerKind) ? GetCount() : StripFirstRowCount(GetCount());
         int w = 0;
         for (int i = 0; i < count; ++i)
             if (const CSelfButton* b = GetAt(i)) w += std::max(m_nCellWidth, b->m_bmpImage.width()) + m_nSpacing;

@@ -249,3 +249,20 @@ TEST_F(SelfButtonBarTest, LayoutButtonsAreAddedAndRemovedInSectionRight)
     EXPECT_EQ(plat::profile::keyNames("Right", path), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(plat::profile::readString("Right", "2", "", path), ",32768,9,更多行情,,,更多");
 }
+
+TEST_F(SelfButtonBarTest, SaveRightLeavesOutALineThatWouldNotReadBack)
+{
+    WriteButtonFile("[Right]\nold=,0,1,,,,旧\n");
+    CSelfButtonBar strip;
+    for (const char* name : {"甲", "乙,丙", "丁"}) {
+        auto b = std::make_unique<CSelfButton>();
+        b->m_dwFlags = kSelfLayout;
+        b->m_nId = 1;
+        b->m_strName = name;
+        b->m_strCaption = name;
+        strip.m_ayButtons.push_back(std::move(b));
+    }
+    EXPECT_EQ(strip.SaveRight(), 1);
+    EXPECT_EQ(plat::profile::sectionEntries("Right", GetTitleButtonFilePath()),
+              (std::vector<std::pair<std::string, std::string>>{{"1", ",256,1,甲,,,甲"}, {"2", ",256,1,丁,,,丁"}}));
+}
