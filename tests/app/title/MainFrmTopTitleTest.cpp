@@ -42,6 +42,12 @@ protected:
         b->m_strParam = param;
         return b;
     }
+    // Advanced drawing from the settings file (read again).
+    void UseAdvancedDrawing(const std::string& extra = {})
+    {
+        apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n" + extra);
+        ResetSelfDrawSettingsForTests();
+    }
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> out;
@@ -159,8 +165,7 @@ TEST_F(MainFrmTopTitleTest, SelectingALeftMenuEntry)
 
 TEST_F(MainFrmTopTitleTest, MoreCommandsSendMarketsOrCustomise)
 {
-    apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n");
-    ResetSelfDrawSettingsForTests();
+    UseAdvancedDrawing();
     WriteButtonFile("[行情2]\n1=,0,1,,,,甲\n2=,32768,9,更多行情,,,更多\n[更多行情]\n1=,0,1,,1200,,深证\n2=,0,2,,zz,,坏\n3=外汇空.bmp,128,1,102,,自定义,自定义,自定义\n");
     CMainFrmTopTitle panel(13, 1, kTitleButtonFileName, 1, 0, 1);
     EXPECT_EQ(panel.LoadContent(), 13);
@@ -190,8 +195,7 @@ TEST_F(MainFrmTopTitleTest, MoreCommandsSendMarketsOrCustomise)
 
 TEST_F(MainFrmTopTitleTest, APanelOfKind13DrawsItsButtonsInTwoRows)
 {
-    apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n高度=22\n");
-    ResetSelfDrawSettingsForTests();
+    UseAdvancedDrawing("高度=22\n");
     WriteButtonFile("[行情2]\n1=,0,1,,,,一\n2=,0,2,,,,二\n3=,0,3,,,,三\n4=,0,4,,,,四\n5=,0,5,,,,五\n");
     CMainFrmTopTitle panel(13, 1, kTitleButtonFileName, 1, 0, 1);
     ASSERT_TRUE(panel.createBar(frame, 30883, 0x8200 | plat::CBRS_ALIGN_TOP, 30883, plat::Size{500, 48}));
@@ -217,8 +221,7 @@ QImage RenderBar(plat::Window& bar)
 
 TEST_F(MainFrmTopTitleTest, ClicksOnTheLeftMenuSelectAndRunTheButton)
 {
-    apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n高度=22\n");
-    ResetSelfDrawSettingsForTests();
+    UseAdvancedDrawing("高度=22\n");
     WriteButtonFile("[左侧菜单]\n0=首页.bmp,1,28000,,,,首页\n1=行情.bmp,0,28001,,,,行情\n");
     CMainFrmTopTitle panel(100, 1, kTitleButtonFileName, 1, 0, 1);
     ASSERT_TRUE(panel.createBar(frame, 30883, plat::CBRS_ALIGN_LEFT, 30884, plat::Size{80, 300}));
@@ -239,8 +242,7 @@ TEST_F(MainFrmTopTitleTest, ClicksOnTheLeftMenuSelectAndRunTheButton)
 
 TEST_F(MainFrmTopTitleTest, AHypertextButtonOfAPanelRunsItsCommand)
 {
-    apptest::WriteFile(dir / "Setting" / "AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n高度=22\n");
-    ResetSelfDrawSettingsForTests();
+    UseAdvancedDrawing("高度=22\n");
     WriteButtonFile("[行情1]\n1=,128,3,-104,600000.1,,链接\n");
     CMainFrmTopTitle panel(12, 1, kTitleButtonFileName, 1, 0, 1);
     ASSERT_TRUE(panel.createBar(frame, 30883, plat::CBRS_ALIGN_TOP, 30885, plat::Size{400, 40}));

@@ -16,6 +16,7 @@
 #include "view/TabManagerGroups.h"
 
 #include <QImage>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace selfbuttonactions_local {
@@ -33,21 +34,20 @@ protected:
     SelfDrawSettings advanced = titletest::Advanced();
 };
 
-// Scripted input while a drag runs its own loop.
+// Scripted input while a drag runs its own loop: one step a timer tick.
 class DragScript : public plat::Window {
 public:
-    plat::Window* target = nullptr;
-    int step = 0;
+    std::vector<std::function<void()>> steps;
 
 protected:
     void onTimer(std::uint32_t) override
     {
-        switch (step++) {
-        case 0: plat::test::injectMouse(*target, plat::WM_MOUSEMOVE, {60, 40}); break;
-        case 1: plat::test::injectKey(*target, plat::WM_KEYDOWN, plat::VK_ESCAPE); break;
-        default: killTimer(1);
-        }
+        if (next_ < steps.size()) steps[next_++]();
+        else killTimer(1);
     }
+
+private:
+    std::size_t next_ = 0;
 };
 
 } // namespace selfbuttonactions_local
@@ -134,7 +134,8 @@ TEST_F(SelfButtonActionsTest, EscapeDuringADragOverTheTargetStillDrops)
     drag.m_nId = 77;
     drag.m_bmpImage = titletest::Filled(20, 10, 0x00FF00);
     DragScript script;
-    script.target = child;
+    script.steps = {[&] { plat::test::injectMouse(*child, plat::WM_MOUSEMOVE, {60, 40}); },
+                    [&] { plat::test::injectKey(*child, plat::WM_KEYDOWN, plat::VK_ESCAPE); }};
     ASSERT_TRUE(script.createPopup(0, plat::Rect{0, 0, 1, 1}));
     script.setTimer(1, 20);
     plat::test::injectMouse(*child, plat::WM_LBUTTONDOWN, {50, 30});
@@ -208,23 +209,6 @@ TEST_F(SelfButtonActionsTest, NoticesOpenOnceAndOnlyForPlainNames)
 
 namespace selfbuttonactions_local {
 
-// A drag that leaves the target: a move outside, then the release.
-class LeavingScript : public plat::Window {
-public:
-    plat::Window* target = nullptr;
-    int step = 0;
-
-protected:
-    void onTimer(std::uint32_t) override
-    {
-        switch (step++) {
-        case 0: plat::test::injectMouse(*target, plat::WM_MOUSEMOVE, {900, 900}); break;
-        case 1: plat::test::injectMouse(*target, plat::WM_LBUTTONUP, {900, 900}); break;
-        default: killTimer(1);
-        }
-    }
-};
-
 // A bar that notes the registered messages posted to it.
 class NotedBar : public plat::DialogBar {
 public:
@@ -247,8 +231,10 @@ TEST_F(SelfButtonActionsTest, ADropOutsideTheTargetSendsNothing)
     drag.m_dwFlags = kSelfDrag;
     drag.m_nId = 78;
     drag.m_bmpImage = titletest::Filled(20, 10, 0x00FF00);
-    LeavingScript script;
-    script.target = child;
+    // A move outside the target, then the release.
+    DragScript script;
+    script.steps = {[&] { plat::test::injectMouse(*child, plat::WM_MOUSEMOVE, {900, 900}); },
+                    [&] { plat::test::injectMouse(*child, plat::WM_LBUTTONUP, {900, 900}); }};
     ASSERT_TRUE(script.createPopup(0, plat::Rect{0, 0, 1, 1}));
     script.setTimer(1, 20);
     plat::test::injectMouse(*child, plat::WM_LBUTTONDOWN, {50, 30});
