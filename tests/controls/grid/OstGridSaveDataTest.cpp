@@ -7,16 +7,14 @@
 
 namespace ost_grid_save_data_local {
 
-StockUserInfo stock(std::uint16_t market, const char* code)
-{
-    StockUserInfo s;
-    s.key = CodeInfo(market, code);
-    return s;
-}
+// An instrument record of the market and code (records can't be copied).
+struct Stock : StockUserInfo {
+    Stock(std::uint16_t market, const char* code) { key = CodeInfo(market, code); }
+};
 
 TEST(OstGridSaveData, KeysNameTheMarketAsASignedNumber)
 {
-    const StockUserInfo a = stock(0x1101, "600000"), fx = stock(0x8100, "600000");
+    const Stock a(0x1101, "600000"), fx(0x8100, "600000");
     EXPECT_EQ(COstGridSaveData::StockKey(&a), "4353,600000");
     EXPECT_EQ(COstGridSaveData::StockKey(&fx), "-32512,600000");
     COstGridSaveData store;
@@ -27,7 +25,7 @@ TEST(OstGridSaveData, KeysNameTheMarketAsASignedNumber)
 
 TEST(OstGridSaveData, ASavedCellIsACopyWithoutStateAndIsReused)
 {
-    const StockUserInfo a = stock(0x1101, "600000");
+    const Stock a(0x1101, "600000");
     COstGridSaveData store;
     COstGridSaveData::StockCells* cells = store.GetStockCells(&a);
     CGridCell cell;
