@@ -165,7 +165,7 @@ void CDlgToolBarInfoTree::AddFormulaTab()
     request.record = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id()));
     request.kind = kExpressKindFormulaTree;
     // The library answers with the id of the tree window it made as a child of the bar.
-    const std::intptr_t answer = api->OpenExpress(0, &request);
+    const std::intptr_t answer = api->OpenExpressIfBound(0, &request);
     plat::Window* tree = plat::Window::fromId(static_cast<plat::WindowId>(answer));
     if (!tree || tree->parent() != this || !m_pTabStrip) return;
     m_formulaTree = tree->id();
