@@ -6,6 +6,7 @@
 #include "app/bars/InfoTreeFile.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "common/bindings/ApiCompile.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
@@ -265,6 +266,34 @@ TEST_F(LeftDockBarTest, DeletingATreeItemOfMyInfo)
     EXPECT_EQ(bar->DeleteTreeItem("", "收藏"), 0);
     EXPECT_EQ(tree->FindChildItem("收藏", mine), 0u);
     EXPECT_EQ(bar->DeleteTreeItem("无", "收藏"), 0);
+}
+
+TEST_F(LeftDockBarTest, TheFormulaTabHoldsTheFormulaLibrarysTree)
+{
+    // A binding of its own, so the other tests keep theirs without a library.
+    CApiCompile*& instance = ApiCompileInstance();
+    CApiCompile* saved = instance;
+    CApiCompile api;
+    instance = &api;
+    CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON_TREE);
+    CDlgToolBarInfoTree* bar = MakeBar();
+    instance = saved;
+    CApiCompile::SetLibraryName("");
+    ASSERT_NE(bar, nullptr);
+    plat::Window* formula = bar->GetFormulaTree();
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->parent(), bar);
+    COstCoolTab* strip = bar->GetTabStrip();
+    ASSERT_EQ(strip->GetItemCount(), 3);
+    EXPECT_EQ(strip->GetItemPtr(0)->text, "公式");
+    EXPECT_EQ(strip->GetItemPtr(0)->kind, kTabKindFormula);
+    // The stock-selection step selects the formula tab, whose root opens.
+    EXPECT_EQ(strip->GetCurSel(), 0);
+    EXPECT_EQ(bar->GetCurrentWindow(), formula);
+    auto* tree = dynamic_cast<plat::TreeView*>(formula);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(tree->isExpanded(tree->getRootItem()));
+    EXPECT_FALSE(bar->GetInfoTree()->isEnabled());
 }
 
 } // namespace DlgToolBarInfoTreeTest_local
