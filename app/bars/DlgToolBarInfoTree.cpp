@@ -11,6 +11,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
+#include "info/DlgKtInfoDataBrowse.h"
 #include "info/HtmlInfoDlg.h"
 #include "info/NewsTreeCtrl.h"
 #include "platform/base/Text.h"
@@ -222,6 +223,10 @@ void CDlgToolBarInfoTree::AddHypertextTab()
 
 void CDlgToolBarInfoTree::SelectTab(int kind)
 {
+    // The information browser gives way to the side bar's own pages.
+    if (kind == -1 || kind == kTabKindFormula)
+        if (CDlgKtInfoDataBrowse* browse = CDlgKtInfoDataBrowse::GetInstance(); browse && browse->exists())
+            browse->show(plat::SW_HIDE);
     // The tabs made at creation stay; the one of the kind is selected.
     if (!m_pTabStrip) return;
     if (kind < 0) {

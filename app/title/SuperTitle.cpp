@@ -5,7 +5,6 @@
 #include "app/resources/ShellBarResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/KtBourseInfo.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
@@ -333,7 +332,7 @@ void CSuperTitle::SetTitleText(const std::string& text, const std::string* code)
 {
     std::string title = text;
     if (code)
-        if (StockUserInfo* record = FindStockByCodeText(*code, 0, kFindByCode | kFindNoDefault, false)) {
+        if (StockUserInfo* record = FindStockByCode(*code, 0)) {
             std::string codeText = *code;
             while (!codeText.empty() && codeText.back() == ' ') codeText.pop_back();
             title = record->GetName() + "[" + codeText + "]-" + text;

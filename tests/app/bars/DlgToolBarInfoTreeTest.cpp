@@ -10,6 +10,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
+#include "info/DlgKtInfoDataBrowse.h"
 #include "info/NewsTreeCtrl.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
@@ -124,7 +125,13 @@ TEST_F(LeftDockBarTest, TabsFollowTheSettingsAndTheBarIsKnown)
     EXPECT_EQ(strip->GetCurSel(), 1);
     EXPECT_EQ(bar->GetCurrentWindow(), bar->GetSelectStockTree());
     EXPECT_FALSE(bar->GetInfoTree()->isEnabled());
+    CDlgKtInfoDataBrowse browse;
+    ASSERT_TRUE(browse.createModeless(nullptr));
+    browse.show(plat::SW_SHOW);
+    bar->SelectTab(kTabKindInformation);
+    EXPECT_TRUE(browse.isVisible());
     bar->SelectTab(-1);
+    EXPECT_FALSE(browse.isVisible());  // the information browser goes too
     EXPECT_EQ(strip->GetCurSel(), -1);
     EXPECT_EQ(strip->GetItemCount(), 2);
 
