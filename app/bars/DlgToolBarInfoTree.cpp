@@ -8,6 +8,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "controls/grid/GridPaintSupport.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
@@ -57,13 +58,6 @@ InfoTipPopupMaker& TipPopupMaker()
 int TabSetting(const char* key, int fallback)
 {
     return IniGetIntDef(kTabSection, key, fallback, GetAdvanceFilePath());
-}
-
-plat::Color NamedColour(const char* name, plat::Color fallback)
-{
-    CPublicData* data = GetPublicData();
-    ColorProperty* entry = data ? data->FindColorEntry(name) : nullptr;
-    return entry ? entry->crColor : fallback;
 }
 
 // Reads "%d,%d,%s" as the original's scanf did: the fields read so far are kept, the text ends
@@ -171,8 +165,8 @@ void CDlgToolBarInfoTree::AddFormulaTab()
     if (!tree || tree->parent() != this || !m_pTabStrip) return;
     m_formulaTree = tree->id();
     if (auto* view = dynamic_cast<plat::TreeView*>(tree)) {
-        view->setBkColor(NamedColour(kInfoBackColour, plat::rgb(255, 255, 255)));
-        view->setTextColor(NamedColour(kInfoTextColour, plat::rgb(0, 0, 0)));
+        view->setBkColor(gridpaint::NamedColour(kInfoBackColour, plat::rgb(255, 255, 255)));
+        view->setTextColor(gridpaint::NamedColour(kInfoTextColour, plat::rgb(0, 0, 0)));
     }
     AddTab(tree, "公式", kTabKindFormula);
 }
@@ -303,17 +297,15 @@ int CDlgToolBarInfoTree::DeleteTreeItem(const std::string& folder, const std::st
 
 void CDlgToolBarInfoTree::ApplyColors()
 {
-    const plat::Color back = NamedColour(kInfoBackColour, plat::rgb(255, 255, 255));
-    const plat::Color text = NamedColour(kInfoTextColour, plat::rgb(0, 0, 0));
+    const plat::Color back = gridpaint::NamedColour(kInfoBackColour, plat::rgb(255, 255, 255));
+    const plat::Color text = gridpaint::NamedColour(kInfoTextColour, plat::rgb(0, 0, 0));
     for (CNewsTreeCtrl* tree : {m_pInfoTree.get(), m_pSelectStockTree.get()}) {
         if (!tree) continue;
         tree->setBkColor(back);
         tree->setTextColor(text);
     }
     if (m_pInfoTree)
-        if (CPublicData* data = GetPublicData())
-            if (FontProperty* font = data->FindFontEntry(kInfoFont); font && font->pFont)
-                m_pInfoTree->setFont(*font->pFont);
+        if (const plat::Font* font = gridpaint::NamedFont(kInfoFont)) m_pInfoTree->setFont(*font);
     if (m_pTabStrip) m_pTabStrip->invalidate();
 }
 

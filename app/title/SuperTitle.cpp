@@ -5,6 +5,7 @@
 #include "app/resources/ShellBarResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "controls/grid/GridPaintSupport.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
@@ -67,20 +68,6 @@ bool AutoHideTitles()
 {
     CPublicData* data = GetPublicData();
     return data && data->HasOptions(kAutoHideTitleOption, 0);
-}
-
-plat::Color SettingColour(const char* name, plat::Color fallback)
-{
-    CPublicData* data = GetPublicData();
-    ColorProperty* entry = data ? data->FindColorEntry(name) : nullptr;
-    return entry ? entry->crColor : fallback;
-}
-
-const plat::Font* SettingFont(const char* name)
-{
-    CPublicData* data = GetPublicData();
-    FontProperty* entry = data ? data->FindFontEntry(name) : nullptr;
-    return entry ? entry->GetFont() : nullptr;
 }
 
 bool IsInside(const plat::Window* w, const plat::Window* ancestor)
@@ -186,7 +173,7 @@ bool CSuperTitle::OnInitDialog()
     }
     // A plain title is two lines of its font high.
     plat::ClientDc dc(*this);
-    if (const plat::Font* font = SettingFont(kTitleFontName)) dc->selectFont(*font);
+    if (const plat::Font* font = gridpaint::NamedFont(kTitleFontName)) dc->selectFont(*font);
     const int height = 2 * dc->getTextExtent("A").cy;
     const plat::Rect r = rectInParent();
     moveWindow(plat::Rect{r.left, r.top, r.right, r.top + height});
@@ -358,7 +345,7 @@ void CSuperTitle::OnPaint(plat::Dc& dc)
         dc.fillSolidRect(plat::Rect{zoomLeft, top, zoomLeft + 10, top + zoomHeight}, glyph);
         return;
     }
-    dc.fillSolidRect(client, SettingColour(kTitleBackColour, plat::rgb(0, 0, 0)));
+    dc.fillSolidRect(client, gridpaint::NamedColour(kTitleBackColour, plat::rgb(0, 0, 0)));
     plat::Rect textRect = client;
     if (!TestStyle(kTitleTextAtLeft))
         if (plat::Window* frame = childById(IDC_TITLE_FRAME)) {
@@ -367,9 +354,9 @@ void CSuperTitle::OnPaint(plat::Dc& dc)
             if (TestStyle(kTitleTextInFrame)) textRect.right = f.right;
         }
     if (m_strTitle.empty()) return;
-    if (const plat::Font* font = SettingFont(kTitleFontName)) dc.selectFont(*font);
+    if (const plat::Font* font = gridpaint::NamedFont(kTitleFontName)) dc.selectFont(*font);
     dc.setBkMode(plat::TRANSPARENT);
-    dc.setTextColor(SettingColour(kTitleTextColour, plat::rgb(255, 255, 0)));
+    dc.setTextColor(gridpaint::NamedColour(kTitleTextColour, plat::rgb(255, 255, 0)));
     dc.drawText(m_strTitle, textRect, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
 }
 
