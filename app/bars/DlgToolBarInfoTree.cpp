@@ -49,20 +49,20 @@ constexpr int kTipDefaultHeight = 300;
 constexpr std::uint16_t kTabItemList = 0x1000;
 constexpr std::uint16_t kTabItemOther = 0x2000;
 
-InfoTipPopupMaker& TipPopupMaker()
+InfoTipPopupMaker& LeftBarTipPopupMaker()
 {
     static InfoTipPopupMaker maker;
     return maker;
 }
 
-int TabSetting(const char* key, int fallback)
+int LeftBarTabSetting(const char* key, int fallback)
 {
     return IniGetIntDef(kTabSection, key, fallback, GetAdvanceFilePath());
 }
 
 // Reads "%d,%d,%s" as the original's scanf did: the fields read so far are kept, the text ends
 // at the first blank; width and height are held to the screen.
-void ParseTipSpec(const std::string& spec, int* width, int* height, std::string* text)
+void ParseInfoTipSpec(const std::string& spec, int* width, int* height, std::string* text)
 {
     const char* p = spec.c_str();
     auto readInt = [&p](int* out) {
@@ -87,7 +87,7 @@ void ParseTipSpec(const std::string& spec, int* width, int* height, std::string*
 
 } // namespace
 
-void SetInfoTipPopupMaker(InfoTipPopupMaker maker) { TipPopupMaker() = std::move(maker); }
+void SetInfoTipPopupMaker(InfoTipPopupMaker maker) { LeftBarTipPopupMaker() = std::move(maker); }
 
 CDlgToolBarInfoTree::CDlgToolBarInfoTree() = default;
 
@@ -120,7 +120,7 @@ void CDlgToolBarInfoTree::CreateTabStrip()
 {
     if (m_pTabStrip) return;
     std::uint32_t flags = kStripFlags;
-    if (TabSetting(kShowFormulaItemsKey, 0) == 0) flags |= kStripListFlag;
+    if (LeftBarTabSetting(kShowFormulaItemsKey, 0) == 0) flags |= kStripListFlag;
     m_pTabStrip = CreateCoolTab(this, flags, "");
     if (m_pTabStrip) m_pTabStrip->AddStyle(kStripStyle);
 }
@@ -153,7 +153,7 @@ void CDlgToolBarInfoTree::ReloadTree(CNewsTreeCtrl* tree, const std::string& fil
 
 void CDlgToolBarInfoTree::AddFormulaTab()
 {
-    if (!TabSetting(kShowFormulaTabKey, 1) || GetFormulaTree()) return;
+    if (!LeftBarTabSetting(kShowFormulaTabKey, 1) || GetFormulaTree()) return;
     CApiCompile* api = ApiCompileInstance();
     if (!api) return;
     ExpressRequest request;
@@ -173,7 +173,7 @@ void CDlgToolBarInfoTree::AddFormulaTab()
 
 void CDlgToolBarInfoTree::AddSelectStockTab()
 {
-    if (!TabSetting(kShowStockTabKey, 0)) return;
+    if (!LeftBarTabSetting(kShowStockTabKey, 0)) return;
     if (!m_pSelectStockTree) {
         m_pSelectStockTree = MakeTree(kNewsTreeModeStockSelection);
         if (!m_pSelectStockTree) return;
@@ -188,7 +188,7 @@ void CDlgToolBarInfoTree::AddSelectStockTab()
 
 void CDlgToolBarInfoTree::AddInfoTab()
 {
-    if (!TabSetting(kShowInfoTabKey, 1)) return;
+    if (!LeftBarTabSetting(kShowInfoTabKey, 1)) return;
     if (!m_pInfoTree) {
         m_pInfoTree = MakeTree(kNewsTreeModeInformation);
         if (!m_pInfoTree) return;
@@ -199,7 +199,7 @@ void CDlgToolBarInfoTree::AddInfoTab()
 
 void CDlgToolBarInfoTree::AddHypertextTab()
 {
-    if (!TabSetting(kShowHtmlTabKey, 0) || m_pHtmlDlg) return;
+    if (!LeftBarTabSetting(kShowHtmlTabKey, 0) || m_pHtmlDlg) return;
     const std::string advance = GetAdvanceFilePath();
     const std::string page = IniGetStringDef(kTabSection, kHtmlTabPageKey, "leftInfo.htm", advance);
     const std::string name = IniGetStringDef(kTabSection, kHtmlTabNameKey, "公式", advance);
@@ -424,7 +424,7 @@ plat::LParam CDlgToolBarInfoTree::OnGetInfoTip(plat::NmTvGetInfoTip* tip)
         int width = kTipDefaultWidth;
         int height = kTipDefaultHeight;
         std::string shown;
-        ParseTipSpec(record->m_strTip, &width, &height, &shown);
+        ParseInfoTipSpec(record->m_strTip, &width, &height, &shown);
         char sizes[40];
         std::snprintf(sizes, sizeof sizes, ";%d;%d;", width, height);
         text = shown + sizes + itemText;
@@ -460,7 +460,7 @@ void CDlgToolBarInfoTree::onTimer(std::uint32_t timerId)
             if (overTree && m_pInfoTree->getItemRect(m_hTipItem, &r, true) &&
                 r.contains(m_pInfoTree->screenToClient(cursor))) {
                 m_pTipWnd.reset();
-                if (TipPopupMaker()) m_pTipWnd = TipPopupMaker()(*this, m_strTipText);
+                if (LeftBarTipPopupMaker()) m_pTipWnd = LeftBarTipPopupMaker()(*this, m_strTipText);
             }
         }
         CancelTip();

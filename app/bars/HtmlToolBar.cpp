@@ -30,7 +30,7 @@ constexpr int kHtmlSourceKind = 1;
 constexpr int kHtmlDisplayKind = 10;
 constexpr int kHtmlViewMode = 3;
 
-int FilterInt(const char* section, const char* key, int fallback)
+int HtmlBarFilterInt(const char* section, const char* key, int fallback)
 {
     return IniGetIntDef(section, key, fallback, GetFilterMenuCfgPath());
 }
@@ -65,12 +65,12 @@ int CHtmlToolBar::onCreate()
         RegisterAppResources();
         m_menu = plat::resources::menu(IDR_MAIN_MENU);
     }
-    const int cellWidth = FilterInt(kMenuCellSection, kMenuCellWidthKey, kDefaultMenuCellWidth);
-    const int cellHeight = FilterInt(kMenuCellSection, kMenuCellHeightKey, kDefaultMenuCellHeight);
-    m_nLeft = FilterInt(kHtmlMenuSectionName, "Left", 0);
-    m_nTop = FilterInt(kHtmlMenuSectionName, "Top", 0);
-    m_nAlign = FilterInt(kHtmlMenuSectionName, "Align", 0);
-    m_nVAlign = FilterInt(kHtmlMenuSectionName, "V_Align", 0);
+    const int cellWidth = HtmlBarFilterInt(kMenuCellSection, kMenuCellWidthKey, kDefaultMenuCellWidth);
+    const int cellHeight = HtmlBarFilterInt(kMenuCellSection, kMenuCellHeightKey, kDefaultMenuCellHeight);
+    m_nLeft = HtmlBarFilterInt(kHtmlMenuSectionName, "Left", 0);
+    m_nTop = HtmlBarFilterInt(kHtmlMenuSectionName, "Top", 0);
+    m_nAlign = HtmlBarFilterInt(kHtmlMenuSectionName, "Align", 0);
+    m_nVAlign = HtmlBarFilterInt(kHtmlMenuSectionName, "V_Align", 0);
 
     // The menu strip: one text button per top-level item of the menu.
     auto bar = std::make_unique<plat::ToolBarCtrl>();

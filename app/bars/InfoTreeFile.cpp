@@ -18,7 +18,7 @@ constexpr int kTreeLeafImage = 2;
 constexpr const char* kSeparatorKeyPrefix = "菜单分割条";
 constexpr const char* kUrlKind = "url";
 
-bool StartsWith(const std::string& text, const char* prefix)
+bool InfoTreeStartsWith(const std::string& text, const char* prefix)
 {
     return text.rfind(prefix, 0) == 0;
 }
@@ -26,8 +26,8 @@ bool StartsWith(const std::string& text, const char* prefix)
 // Sections that hold menus and system data, not folders.
 bool IsSkippedTreeSection(const std::string& name)
 {
-    return StartsWith(name, "添加主菜单") || StartsWith(name, "添加资料子菜单") ||
-           StartsWith(name, "_系统信息_") || StartsWith(name, "$$$$$$");
+    return InfoTreeStartsWith(name, "添加主菜单") || InfoTreeStartsWith(name, "添加资料子菜单") ||
+           InfoTreeStartsWith(name, "_系统信息_") || InfoTreeStartsWith(name, "$$$$$$");
 }
 
 // Follows the folder path from the top, making what is missing; the last folder.
@@ -81,7 +81,7 @@ int LoadInfoTreeFile(CNewsTreeCtrl* tree, const std::string& name, plat::TreeIte
         std::vector<std::string> keys;
         IniGetKeyNames(raw.c_str(), keys, path);
         for (const std::string& key : keys) {
-            if (StartsWith(key, kSeparatorKeyPrefix) || !IsInfoItemAllowed(section, key)) continue;
+            if (InfoTreeStartsWith(key, kSeparatorKeyPrefix) || !IsInfoItemAllowed(section, key)) continue;
             const std::string value = IniGetStringDef(raw, key, "", path);
             if (value.empty()) continue;
             std::vector<std::string> fields;

@@ -56,13 +56,13 @@ struct TitleState {
     std::map<int, std::vector<std::uint32_t>> toolBars;
 };
 
-TitleState& Titles()
+TitleState& PageTitles()
 {
     static TitleState state;
     return state;
 }
 
-void SetCurrentTitle(CSuperTitle* title) { Titles().current = title && title->exists() ? title->id() : 0; }
+void SetCurrentTitle(CSuperTitle* title) { PageTitles().current = title && title->exists() ? title->id() : 0; }
 
 bool AutoHideTitles()
 {
@@ -70,7 +70,7 @@ bool AutoHideTitles()
     return data && data->HasOptions(kAutoHideTitleOption, 0);
 }
 
-bool IsInside(const plat::Window* w, const plat::Window* ancestor)
+bool IsInsideWindow(const plat::Window* w, const plat::Window* ancestor)
 {
     for (const plat::Window* p = w; p; p = p->parent())
         if (p == ancestor) return true;
@@ -91,7 +91,7 @@ void TitleMouseObserver(const plat::Msg& m)
     }
     CSuperTitle* title = CSuperTitle::GetCurrentTitle();
     plat::Window* owner = title ? title->GetOwner() : nullptr;
-    if (!owner || !under || !IsInside(under, owner)) return;
+    if (!owner || !under || !IsInsideWindow(under, owner)) return;
     plat::Rect strip = owner->windowRect();
     strip.bottom = strip.top + kTitleHoverStrip;
     if (!strip.contains(m.pt)) {
@@ -111,18 +111,18 @@ void TitleMouseObserver(const plat::Msg& m)
 
 CSuperTitle* CSuperTitle::GetCurrentTitle()
 {
-    return dynamic_cast<CSuperTitle*>(plat::Window::fromId(Titles().current));
+    return dynamic_cast<CSuperTitle*>(plat::Window::fromId(PageTitles().current));
 }
 
 CSuperTitle* CSuperTitle::FindPaneTitle(plat::WindowId pane)
 {
-    auto it = Titles().panes.find(pane);
-    return it == Titles().panes.end() ? nullptr : it->second;
+    auto it = PageTitles().panes.find(pane);
+    return it == PageTitles().panes.end() ? nullptr : it->second;
 }
 
 void CSuperTitle::RegisterToolBarResource(int resource, std::vector<std::uint32_t> commands)
 {
-    Titles().toolBars[resource] = std::move(commands);
+    PageTitles().toolBars[resource] = std::move(commands);
 }
 
 // --- life ---
@@ -139,7 +139,7 @@ CSuperTitle::CSuperTitle(plat::Window* parent, std::uint32_t templateId, std::ui
     setTemplate(*tpl);
     if (popup) {
         if (!createModeless(parent)) return;
-        TitleState& state = Titles();
+        TitleState& state = PageTitles();
         if (state.panes.emplace(parent->id(), this).second) m_ownerKey = parent->id();
         // Installed once, never removed: it sees every mouse message of the UI thread.
         if (!state.observer) state.observer = plat::addInputObserver(TitleMouseObserver);
@@ -158,7 +158,7 @@ CSuperTitle::~CSuperTitle()
     m_pToolBar.reset();
     m_mapButtons.clear();
     destroy();
-    if (m_ownerKey) Titles().panes.erase(m_ownerKey);
+    if (m_ownerKey) PageTitles().panes.erase(m_ownerKey);
 }
 
 bool CSuperTitle::OnInitDialog()
@@ -201,10 +201,10 @@ void CSuperTitle::CreateTitleButtons()
 void CSuperTitle::onDestroy()
 {
     if (m_ownerKey) {
-        Titles().panes.erase(m_ownerKey);
+        PageTitles().panes.erase(m_ownerKey);
         m_ownerKey = 0;
     }
-    if (Titles().current == id()) Titles().current = 0;
+    if (PageTitles().current == id()) PageTitles().current = 0;
     m_tipControls.clear();
     COstBaseDialog::onDestroy();
 }
@@ -235,8 +235,8 @@ void CSuperTitle::ShowToolBar(int resource)
         plat::ImageList images;
         if (images.createFromStrip(*strip, kToolBarImageWidth, kToolBarMask)) m_pToolBar->setImageList(images);
     }
-    auto it = Titles().toolBars.find(resource);
-    if (it != Titles().toolBars.end()) {
+    auto it = PageTitles().toolBars.find(resource);
+    if (it != PageTitles().toolBars.end()) {
         int image = 0;
         for (std::uint32_t command : it->second) {
             plat::TbButton b;

@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "data/InstrumentTestSupport.h"
 #include "frame/KtChildFrame.h"
+#include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
 #include "view/KtSplitViewBase.h"
@@ -15,6 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace SuperTitleTest_local {
@@ -194,6 +199,58 @@ TEST_F(SuperTitleTest, AnInstrumentTitleAndKeysForTheActivePage)
     ASSERT_EQ(page.keys.size(), 1u);
     EXPECT_EQ(page.keys[0], static_cast<std::uint32_t>('A'));
     EXPECT_EQ(child->activeView(), &page);
+}
+
+TEST_F(SuperTitleTest, CommandsHideTheTitleAndShowTheirMenusForTheFrame)
+{
+    CSuperTitle title(&pane, IDD_SPLIT_TITLE, kTitleToolBar);
+    ASSERT_TRUE(title.exists());
+    CSuperTitle::RegisterToolBarResource(41002, {33138, 33146});
+    title.ShowToolBar(41002);
+    title.show(plat::SW_SHOW);
+    std::vector<std::string> shown;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        shown.push_back(menu.getMenuString(0, plat::MF_BYPOSITION));
+        return static_cast<std::uint32_t>(menu.getMenuItemId(0));
+    });
+    child->ClearReceivedCommands();
+    ASSERT_TRUE(title.GetToolBar()->clickButton(33138));
+    EXPECT_FALSE(title.isVisible());
+    title.show(plat::SW_SHOW);
+    title.GetToolBar()->clickButton(33146);
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "设置常用指标...");
+    EXPECT_EQ(shown[1], "设置...");
+
+    // "菜单" asks the pane for its own menu; another id goes to the frame, whose route starts
+    // at the pane the title moved the focus to.
+    title.GetTitleButton(kTitleMenuButton)->click();
+    EXPECT_EQ(pane.GetPaneMenuCount(), 1);
+    EXPECT_EQ(child->activeView(), &pane);
+    title.send(plat::WM_COMMAND, plat::makeWParam(29999, 0), 0);
+    ASSERT_FALSE(pane.commands.empty());
+    EXPECT_EQ(pane.commands.back(), 29999u);
+}
+
+TEST_F(SuperTitleTest, APlainTitleDrawsItsTextAcrossTheWidth)
+{
+    CSuperTitle title(&pane, IDD_DETAIL_TITLE, kTitleTextAtLeft);
+    ASSERT_TRUE(title.exists());
+    EXPECT_GT(title.clientRect().height(), 0);
+    const QImage empty = plat::test::renderWindow(title);
+    title.SetTitleText("分时走势图", nullptr);
+    const QImage drawn = plat::test::renderWindow(title);
+    ASSERT_EQ(empty.size(), drawn.size());
+    const QRgb back = empty.pixel(1, 1);
+    int changed = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            EXPECT_EQ(empty.pixel(x, y), back);
+            if (drawn.pixel(x, y) != back) ++changed;
+        }
+    EXPECT_GT(changed, 20);
+    EXPECT_EQ(title.GetTipControls().size(), 3u);
 }
 
 } // namespace SuperTitleTest_local
