@@ -248,6 +248,50 @@ TEST_F(LeftDockBarTest, TipSizesAreHeldToTheScreen)
     EXPECT_EQ(bar->GetPendingTipText(), ";400;300;要闻");
 }
 
+TEST_F(LeftDockBarTest, TheStripsNotificationCodes)
+{
+    CDlgToolBarInfoTree* bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    COstCoolTab* strip = bar->GetTabStrip();
+    auto change = [&](plat::WParam w, std::int32_t code) {
+        COstCoolTab::TabStripNotification note;
+        note.code = code;
+        note.strip = strip;
+        return bar->OnChangeActiveTab(w, reinterpret_cast<plat::LParam>(&note));
+    };
+    EXPECT_EQ(bar->GetCurrentWindow(), bar->GetInfoTree());
+    EXPECT_EQ(change(1, -6), 0);
+    EXPECT_EQ(change(1, -2), 1);  // answered, nothing shown
+    EXPECT_EQ(bar->GetCurrentWindow(), bar->GetInfoTree());
+    EXPECT_EQ(change(static_cast<plat::WParam>(-1), -1), 0);
+    EXPECT_EQ(change(7, -1), 0);  // no such tab
+    EXPECT_EQ(change(1, -1), 1);
+    EXPECT_EQ(bar->GetCurrentWindow(), bar->GetSelectStockTree());
+
+    // Tab items of the strip's special buttons.
+    COstCoolTab::TabItem other;
+    other.kind = 0x2000;
+    EXPECT_EQ(change(reinterpret_cast<plat::WParam>(&other), -3), 1);
+    COstCoolTab::TabItem list;
+    list.kind = 0x1000;
+    EXPECT_EQ(change(reinterpret_cast<plat::WParam>(&list), -5), 0);  // nothing chosen
+    EXPECT_EQ(change(0, -3), 0);
+
+    // The right button: the same change unless the index is the code; -7 twice answers 1.
+    COstCoolTab::TabStripNotification note;
+    note.code = -7;
+    EXPECT_EQ(bar->OnTabRButtonUp(static_cast<plat::WParam>(-7), reinterpret_cast<plat::LParam>(&note)), 1);
+    note.code = -1;
+    EXPECT_EQ(bar->OnTabRButtonUp(0, reinterpret_cast<plat::LParam>(&note)), 0);
+    EXPECT_EQ(bar->GetCurrentWindow(), bar->GetInfoTree());
+    EXPECT_EQ(bar->OnTabRButtonUp(0, 0), 0);
+
+    // A click on the strip itself selects and shows.
+    strip->send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(COstCoolTab::kTabWidth + 5, 5));
+    EXPECT_EQ(strip->GetCurSel(), 1);
+    EXPECT_EQ(bar->GetCurrentWindow(), bar->GetSelectStockTree());
+}
+
 TEST_F(LeftDockBarTest, TheSideBarToggleShowsAndHidesTheBar)
 {
     EXPECT_EQ(ShowLeftDockBar(kTabKindInformation, -1), 0);  // no main frame yet

@@ -114,4 +114,18 @@ TEST_F(HtmlToolBarTest, AMenuButtonOpensItsPopUp)
     EXPECT_EQ(firstItem, "新建(&N)");
 }
 
+TEST_F(HtmlToolBarTest, ADoubleClickMaximisesAndRestoresTheMainWindow)
+{
+    CHtmlToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, kHtmlToolBarTemplate, kHtmlToolBarStyle, kHtmlToolBarId,
+                           plat::Size{800, 30}));
+    ASSERT_FALSE(frame.isZoomed());
+    bar.send(plat::WM_LBUTTONDBLCLK, 0, plat::makeLParam(5, 5));
+    EXPECT_TRUE(frame.isZoomed());
+    EXPECT_EQ(bar.dockFrame(), &frame);  // the strip stays docked
+    EXPECT_FALSE(bar.isFloating());
+    bar.send(plat::WM_LBUTTONDBLCLK, 0, plat::makeLParam(5, 5));
+    EXPECT_FALSE(frame.isZoomed());
+}
+
 } // namespace HtmlToolBarTest_local
