@@ -11,6 +11,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
+#include "platform/controls/Static.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
@@ -178,7 +179,16 @@ bool CSuperTitle::OnInitDialog()
     const plat::Rect r = rectInParent();
     moveWindow(plat::Rect{r.left, r.top, r.right, r.top + height});
     m_tipControls = {IDC_TITLE_TEXT1, IDC_TITLE_TEXT3, IDC_TITLE_TEXT2};
+    for (plat::Window* control : children()) OnCtlColor(*control);
     return true;
+}
+
+void CSuperTitle::OnCtlColor(plat::Window& control)
+{
+    auto* text = dynamic_cast<plat::Static*>(&control);
+    if (!text) return;
+    text->setTextColor(gridpaint::NamedColour(kTitleTextColour, plat::rgb(255, 255, 0)));
+    text->setBackgroundColor(gridpaint::NamedColour(kTitleBackColour, plat::rgb(0, 0, 0)));
 }
 
 void CSuperTitle::CreateTitleButtons()

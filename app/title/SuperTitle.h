@@ -53,6 +53,8 @@ public:
     virtual void OnRButtonDown(std::uint32_t flags, plat::Point p) { defaultProc(); }
     virtual void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
     virtual bool OnEraseBkgnd(plat::Dc& dc) { return true; }
+    // The colours of a child control: static texts in the title's colours.
+    virtual void OnCtlColor(plat::Window& control);
     virtual void CalcTitleRect(plat::Rect* rect, plat::Point* origin);
     virtual void SetItemText(int id, const std::string& text);
     virtual void SetTitleText(const std::string& text, const std::string* code);

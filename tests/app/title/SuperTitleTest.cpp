@@ -253,4 +253,24 @@ TEST_F(SuperTitleTest, APlainTitleDrawsItsTextAcrossTheWidth)
     EXPECT_EQ(title.GetTipControls().size(), 3u);
 }
 
+TEST_F(SuperTitleTest, TheReportTitlesTextsTakeTheTitleColours)
+{
+    CSuperTitle title(&pane, IDD_REPORT_TITLE, kTitleTextAtLeft);
+    ASSERT_TRUE(title.exists());
+    title.SetItemText(IDC_TITLE_TEXT1, "涨幅排名");
+    plat::Window* text = title.childById(IDC_TITLE_TEXT1);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "涨幅排名");
+    title.SetItemWidth(IDC_TITLE_TEXT1, 50);
+    EXPECT_EQ(text->rectInParent().width(), 50);
+    title.ShowItem(IDC_TITLE_TEXT2, false);
+    EXPECT_FALSE(title.childById(IDC_TITLE_TEXT2)->isVisible());
+    const QImage image = plat::test::renderWindow(title);
+    const plat::Rect r = title.childById(IDC_TITLE_TEXT3)->rectInParent();
+    CPublicData* pd = GetPublicData();
+    const plat::Color back = pd->FindColorEntry("背景")->crColor;
+    const QRgb pixel = image.pixel(r.left + 1, r.top + 1);
+    EXPECT_EQ(plat::rgb(qRed(pixel), qGreen(pixel), qBlue(pixel)), back);
+}
+
 } // namespace SuperTitleTest_local
