@@ -289,7 +289,7 @@ int CDlgToolBarInfoTree::DeleteTreeItem(const std::string& folder, const std::st
     if (!parent) return 0;
     const plat::TreeItem item = m_pInfoTree->FindChildItem(caption, parent);
     if (!item) return 0;
-    // The item's record belongs to whoever added it; the tree forgets it before deleting.
+    // The tree owns the records: the item's go with it.
     m_pInfoTree->ReleaseSubtreeData(item);
     m_pInfoTree->deleteItem(item);
     return 0;
