@@ -505,9 +505,16 @@ bool CSuperTitle::RunTitleCommand(std::uint32_t id)
     return frame && frame->send(plat::WM_COMMAND, plat::makeWParam(id, 0), 0) != 0;
 }
 
+bool CSuperTitle::hasCommandHandler(std::uint32_t id)
+{
+    plat::Window* owner = parent();
+    return owner && owner->send(kTitleParentCommandQuery, id, 0) != 0;
+}
+
 bool CSuperTitle::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
-    if (!TestStyle(kTitleToolBar)) return COstBaseDialog::onCommand(id, code, from);
+    if (!TestStyle(kTitleToolBar))
+        return hasCommandHandler(id) || COstBaseDialog::onCommand(id, code, from);
     plat::Window* owner = GetOwner();
     if (CKtChildFrame* frame = GetCurrentChildFrame(nullptr); owner && frame) {
         auto* pane = dynamic_cast<CKtSplitViewBase*>(owner);
@@ -515,7 +522,7 @@ bool CSuperTitle::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
     }
     show(plat::SW_HIDE);
     if (RunTitleCommand(id)) return true;
-    return COstBaseDialog::onCommand(id, code, from);
+    return hasCommandHandler(id) || COstBaseDialog::onCommand(id, code, from);
 }
 
 bool CSuperTitle::preTranslateMessage(plat::Msg& msg)

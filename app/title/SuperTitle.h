@@ -29,6 +29,8 @@ inline constexpr int kTitleHoverStrip = 4;
 inline constexpr int kTitleExtraWidth = 167;
 // Commands of the tool-bar title's own menus.
 inline constexpr std::uint32_t kTitleMenuFlags = 0x801;
+// Asked of the title's parent (WM_USER + 10, the command id in wParam): nonzero takes the command.
+inline constexpr plat::MsgId kTitleParentCommandQuery = 1034;
 
 class CSuperTitle : public COstBaseDialog {
 public:
@@ -79,6 +81,8 @@ protected:
     bool OnInitDialog() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     bool preTranslateMessage(plat::Msg& msg) override;
+    // A command counts as handled when the title's parent answers 1034 for it.
+    bool hasCommandHandler(std::uint32_t id) override;
     void onDestroy() override;
     void onLButtonDown(std::uint32_t flags, plat::Point p) override { OnLButtonDown(flags, p); }
     void onLButtonDblClk(std::uint32_t flags, plat::Point p) override { OnLButtonDblClk(flags, p); }

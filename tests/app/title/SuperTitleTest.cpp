@@ -28,9 +28,16 @@ namespace SuperTitleTest_local {
 class RecordingPane : public CKtSplitViewBase {
 public:
     std::vector<std::uint32_t> commands;
+    std::vector<plat::WParam> queries;
     ST_SplitterWnd* split = nullptr;
 
 protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != kTitleParentCommandQuery) return CKtSplitViewBase::onMessage(msg, w, l);
+        queries.push_back(w);
+        return w == 777 ? 1 : 0;
+    }
     bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
     {
         commands.push_back(id);
@@ -263,6 +270,10 @@ TEST_F(SuperTitleTest, TheReportTitlesTextsTakeTheTitleColours)
     EXPECT_EQ(text->text(), "涨幅排名");
     title.SetItemWidth(IDC_TITLE_TEXT1, 50);
     EXPECT_EQ(text->rectInParent().width(), 50);
+    // Commands the pane takes count as handled.
+    EXPECT_EQ(title.send(plat::WM_COMMAND, plat::makeWParam(777, 0), 0), 1);
+    EXPECT_EQ(title.send(plat::WM_COMMAND, plat::makeWParam(778, 0), 0), 0);
+    EXPECT_EQ(pane.queries, (std::vector<plat::WParam>{777, 778}));
     title.ShowItem(IDC_TITLE_TEXT2, false);
     EXPECT_FALSE(title.childById(IDC_TITLE_TEXT2)->isVisible());
     const QImage image = plat::test::renderWindow(title);
