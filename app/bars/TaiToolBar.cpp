@@ -136,9 +136,10 @@ bool CTaiToolBar::OnInitDialog()
         return false;
     bar->setExtendedStyle(plat::TBSTYLE_EX_DRAWDDARROWS);
     EnsureToolBarBitmaps();
-    // The normal strip draws the buttons; the hot one is kept for the hover look.
     const plat::ImageList normal = LoadTaiStrip(kTaiNormalBitmap);
     if (normal.count() > 0) bar->setImageList(normal);
+    const plat::ImageList hot = LoadTaiStrip(kTaiHotBitmap);
+    if (hot.count() > 0) bar->setHotImageList(hot);
     bar->setCtrlStyle(bar->ctrlStyle() | kTaiFlatStyles);
     bar->setBitmapSize(plat::Size{kTaiImageWidth, kTaiImageHeight + 3});
     for (int i = 0; i < kTaiButtonCount; ++i) {

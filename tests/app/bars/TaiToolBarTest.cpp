@@ -65,6 +65,7 @@ TEST_F(TaiToolBarTest, EighteenButtonsInOrderWithTheirTips)
     EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "ToolBar_Hot.bmp"));
     EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "toolbar_normal.bmp"));
     EXPECT_EQ(tb->imageList().count(), kTaiButtonCount);
+    EXPECT_EQ(tb->hotImageList().count(), kTaiButtonCount);
     // Placed 2 pixels in from the panel's corner.
     EXPECT_EQ(bar.rectInParent().left, 2);
     EXPECT_EQ(bar.rectInParent().top, 2);
