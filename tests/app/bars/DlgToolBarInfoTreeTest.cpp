@@ -7,6 +7,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/bindings/ApiCompile.h"
+#include "common/settings/PublicData.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
@@ -14,7 +15,10 @@
 #include "info/NewsTreeCtrl.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
 #include "view/OstCoolTab.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +308,24 @@ TEST_F(LeftDockBarTest, TheSideBarToggleShowsAndHidesTheBar)
     EXPECT_EQ(ShowLeftDockBar(kTabKindStockSelection, -1), 1);
     EXPECT_TRUE(frame.isControlBarVisible(*bar));
     EXPECT_EQ(bar->GetTabStrip()->GetCurSel(), 1);
+}
+
+TEST_F(LeftDockBarTest, TheColourPassPaintsBothTreesInTheInformationColours)
+{
+    CPublicData* pd = GetPublicData();
+    if (!pd->FindColorEntry("资讯背景颜色")) pd->LoadSettings();
+    CDlgToolBarInfoTree* bar = MakeBar();
+    ASSERT_NE(bar, nullptr);
+    bar->ApplyColors();
+    const plat::Color back = pd->FindColorEntry("资讯背景颜色")->crColor;
+    for (CNewsTreeCtrl* tree : {bar->GetInfoTree(), bar->GetSelectStockTree()}) {
+        tree->show(plat::SW_SHOW);
+        tree->moveWindow(plat::Rect{0, 0, 150, 200});
+        const QImage image = plat::test::renderWindow(*tree);
+        ASSERT_FALSE(image.isNull());
+        const QRgb px = image.pixel(image.width() - 10, image.height() - 10);
+        EXPECT_EQ(plat::rgb(qRed(px), qGreen(px), qBlue(px)), back);
+    }
 }
 
 TEST_F(LeftDockBarTest, DeletingATreeItemOfMyInfo)
