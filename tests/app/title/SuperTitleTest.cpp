@@ -159,6 +159,15 @@ TEST_F(SuperTitleTest, TheAutoHidingTitleSitsAtTheRightOfItsPane)
     EXPECT_EQ(title.GetToolBar()->rectInParent().right, menuBox.left - 2);
     EXPECT_EQ(menuBox.right, title.clientRect().right - 35 - 88);
 
+    // Eight buttons of 25 pixels: a tool bar 200 pixels wide, a title from right - 367.
+    CSuperTitle::RegisterToolBarResource(41003, {33139, 33140, 33145, 33147, 33146, 33154, 33155, 33138});
+    title.ShowToolBar(41003);
+    title.GetToolBar()->setButtonSize(plat::Size{25, 20});
+    title.GetToolBar()->autoSize();
+    ASSERT_EQ(title.GetToolBar()->contentSize().cx, 200);
+    title.Reposition(&r, true);
+    EXPECT_EQ(title.windowRect(), (plat::Rect{r.right - 367, r.top, r.right, r.top + 22}));
+
     // Hiding the tool bar again: the title is 167 pixels wide.
     title.ShowToolBar(-1);
     title.Reposition(&r, true);
