@@ -17,7 +17,11 @@
 #include <vector>
 
 namespace plat {
+class CmdUi;
 class ControlBar;
+class Dc;
+class DialogBar;
+class Menu;
 }
 
 // The window class other programs find the main window by.
@@ -36,6 +40,8 @@ inline constexpr std::uint32_t kAutoStartTimerMs = 60000;
 // Tray icon callback message and tip.
 inline constexpr plat::MsgId kTrayCallbackMessage = 0x130;
 inline constexpr const char* kTrayTip = "Orvex行情分析终端";
+// The menu bar's drawing mode until the frame chooses one (the full caption).
+inline constexpr int kMenuBarModeCaptionDefault = 0;
 // The hidden tool bar's id.
 inline constexpr std::uint32_t kHiddenToolBarId = 59423;
 
@@ -132,9 +138,6 @@ protected:
 private:
     void PrepareFrame();
     bool CreateHiddenToolBar();
-    // The menu-bar variants of FilterMenu.cfg: hidden for the top tabs, the hypertext bar.
-    bool CreateHiddenMenuBar() { return true; }
-    bool CreateHtmlMenuBar() { return true; }
     int CreateMenuBar();
     void CreateToolDialogBars() {}
     void ApplySystemOptions() {}
@@ -151,6 +154,40 @@ private:
     plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
     std::vector<SRightTopButtonInfo> m_arrCaptionButtons;
     bool m_bClosing = false;
+
+    // --- menu filter, title bar, caption buttons and the menu lists built as menus open ---
+public:
+    // The menu-bar variants of FilterMenu.cfg: 1 when made, 0 when off or not made.
+    int CreateHiddenMenuBar();
+    int CreateHtmlMenuBar();
+    // Removes the first item of the text (trimmed, any case) from the top-level pop-up at index
+    // and from each of its nested pop-ups; null menu: the menu bar's. 1 when removed at the
+    // first level.
+    int RemoveMenuItemByText(const std::string& text, int index, plat::Menu* menu);
+    int GetMenuBarMode() const { return m_nMenuBarMode; }
+    plat::DialogBar* GetHtmlMenuBar() const { return m_pHtmlMenuBar; }
+
+    // The caption buttons of the profile's [标题按钮] (run by the constructor).
+    void LoadCaptionButtons();
+    bool LayoutCaptionButtons(plat::Dc* dc, plat::Rect area);
+    void DrawCaptionButtons(plat::Dc* dc);
+    int HitTestCaptionButton(int x, int y) const;
+    // act 0 only tests; act 1 runs the button's action. False off the buttons.
+    bool OnCaptionButtonClick(int x, int y, int act = 1);
+    void RedrawCaption(bool flag, const std::string& text);
+
+    void UpdateExternalProgramMenu(plat::CmdUi& ui);
+    void UpdateStyleTemplateMenu(plat::CmdUi& ui, std::uint32_t id);
+    void UpdateWindowArrangeMenu(plat::CmdUi& ui);
+    void UpdateInfoMainMenu(plat::CmdUi& ui);
+    void UpdateInfoCustomMenu(plat::CmdUi& ui);
+    void UpdateServiceMenu(plat::CmdUi& ui);
+    bool RebuildMarketMenus();
+
+private:
+    void RegisterMenuListUpdates();
+    int m_nMenuBarMode = kMenuBarModeCaptionDefault;
+    plat::DialogBar* m_pHtmlMenuBar = nullptr;  // owned by the frame's window
 };
 
 // The main frame, null until its creation starts and after it is gone.
