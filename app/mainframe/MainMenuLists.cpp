@@ -289,16 +289,23 @@ void CMainFrame::UpdateServiceMenu(plat::CmdUi& ui)
     menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kServiceNotice, kServiceNoticeText);
 }
 
+int RemoveAbsentMarketMenus(plat::Menu& menu)
+{
+    int removed = 0;
+    for (const MarketMenuEntry& entry : kMarketMenuEntries) {
+        std::vector<CKtBourseInfo*> tables;
+        CollectBoursesOfCategory(entry.category, tables, 1);
+        if (tables.empty()) removed += RemoveMenuItemByTextIn(menu, entry.text, kQuoteMenuIndex);
+    }
+    return removed;
+}
+
 bool CMainFrame::RebuildMarketMenus()
 {
     auto menu = plat::resources::menu(ShiftMarketCommandId(kMarketMenuResource, -1));
     if (!menu) return true;
     plat::Menu rebuilt = *menu;
-    for (const MarketMenuEntry& entry : kMarketMenuEntries) {
-        std::vector<CKtBourseInfo*> tables;
-        CollectBoursesOfCategory(entry.category, tables, 1);
-        if (tables.empty()) RemoveMenuItemByText(entry.text, kQuoteMenuIndex, &rebuilt);
-    }
+    RemoveAbsentMarketMenus(rebuilt);
     setMenu(rebuilt);
     ApplyFilterMenu(this);
     return true;

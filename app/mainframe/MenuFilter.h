@@ -32,5 +32,8 @@ int RemoveMenuItemByTextIn(plat::Menu& menu, const std::string& text, int index)
 int FilterToolBarButtons(CMainFrame* frame);
 // Section "市场菜单": 1, or 0 when the file is missing.
 int FilterMarketMenu();
+// Takes the entries of the market categories without exchange tables out of the quote menu
+// (the second top-level pop-up); the number removed.
+int RemoveAbsentMarketMenus(plat::Menu& menu);
 // The sub-type nibble of a market word.
 inline int GetMarketSubType(std::uint16_t market) { return market & 0xF; }
