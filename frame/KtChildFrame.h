@@ -112,6 +112,18 @@ public:
     void RefreshAllFrames();
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
+
+    // The page's name and title, and the code lists rebuilt after a page opened or came back.
+public:
+    const std::string& GetPageName() const { return m_strPageName; }
+    void SetPageName(const std::string& name) { m_strPageName = name; }
+    // Rebuilds the frame's code lists; counted until the lists are built here.
+    virtual void RefreshCodeLists() { ++m_nCodeListRefreshes; }
+    int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
+
+private:
+    std::string m_strPageName;
+    int m_nCodeListRefreshes = 0;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

@@ -55,6 +55,7 @@ CMainFrame::CMainFrame()
     m_hFrame = frameHandles().add(this);
     LoadCaptionButtons();
     RegisterMenuListUpdates();
+    RegisterPageOpener();
 }
 
 CMainFrame::~CMainFrame()

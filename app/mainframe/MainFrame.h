@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/mainframe/RightTopButtonInfo.h"
+#include "view/OstCoolTab.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/Accelerator.h"
 #include "platform/controls/ToolTip.h"
@@ -184,8 +185,16 @@ public:
     void UpdateServiceMenu(plat::CmdUi& ui);
     bool RebuildMarketMenus();
 
+    // The page-tab strip's messages, the tab-group menu and a page tab's menu.
+    plat::LParam OnChangeActiveTab(plat::WParam w, plat::LParam l);
+    plat::LParam OnTabRButtonUp(plat::WParam w, plat::LParam l);
+    int ActivateTabFrame(const COstCoolTab::TabItem* item, plat::WParam w, int code);
+    int ShowPageTabMenu(int x, int y, int index);
+
 private:
     void RegisterMenuListUpdates();
+    // Pages named by the tabs open through the application's documents.
+    static void RegisterPageOpener();
     int m_nMenuBarMode = kMenuBarModeCaptionDefault;
     plat::DialogBar* m_pHtmlMenuBar = nullptr;  // owned by the frame's window
 };
