@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frame/MdiChild.h"
+#include "view/KtPageInfoSetting.h"
 
 class CViewCutPage;
 namespace formula {
@@ -113,16 +114,16 @@ public:
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
 
-    // The page's name and title, and the code lists rebuilt after a page opened or came back.
+    // The page attributes of the frame's page, and the code lists rebuilt after a page opened
+    // or came back.
 public:
-    const std::string& GetPageName() const { return m_strPageName; }
-    void SetPageName(const std::string& name) { m_strPageName = name; }
+    PageRecord& GetPageRecord() { return m_pageRecord; }
     // Rebuilds the frame's code lists; counted until the lists are built here.
     virtual void RefreshCodeLists() { ++m_nCodeListRefreshes; }
     int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
 
 private:
-    std::string m_strPageName;
+    PageRecord m_pageRecord;
     int m_nCodeListRefreshes = 0;
 };
 

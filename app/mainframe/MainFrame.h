@@ -190,6 +190,8 @@ public:
     plat::LParam OnTabRButtonUp(plat::WParam w, plat::LParam l);
     int ActivateTabFrame(const COstCoolTab::TabItem* item, plat::WParam w, int code);
     int ShowPageTabMenu(int x, int y, int index);
+    // The attributes dialog of a tab's page; a new name renames the page and its tab.
+    int EditPageTabAttributes(COstCoolTab::TabItem* item);
 
 private:
     void RegisterMenuListUpdates();

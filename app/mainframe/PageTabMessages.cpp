@@ -15,7 +15,12 @@
 #include "platform/frame/Document.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Ipc.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Text.h"
+#include "view/KtPageInfoSetting.h"
 #include "view/OstCoolTab.h"
+#include "view/OstDlgNewPage.h"
 #include "view/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
@@ -37,6 +42,7 @@ constexpr std::uint32_t kManageWorkspace = 1000;
 constexpr const char* kManageWorkspaceText = "管理工作区...";
 constexpr std::uint32_t kTabMenuFlags = 3713;
 constexpr int kSelectedCodeKey = 13;
+constexpr const char* kPageAttributesTitle = "版面属性";
 
 constexpr std::uint32_t kCmdPageDesign = 40501;
 constexpr std::uint32_t kCmdPageSave = 40504;
@@ -200,5 +206,45 @@ int CMainFrame::ShowPageTabMenu(int x, int y, int index)
         return 0;
     if (CKtChildFrame* child = GetCurrentChildFrame(this))
         child->send(plat::WM_COMMAND, plat::makeWParam(chosen, 0), 0);
+    return 1;
+}
+
+int CMainFrame::EditPageTabAttributes(COstCoolTab::TabItem* item)
+{
+    CKtChildFrame* frame = tabFrame(item);
+    if (!frame) return 0;
+    COstDlgNewPage dialog(this);
+    dialog.m_nMode = COstDlgNewPage::kModeAttributes;
+    dialog.m_strTitle = kPageAttributesTitle;
+    dialog.m_record = frame->GetPageRecord();
+    if (dialog.doModal() != plat::IDOK) return 0;
+
+    const std::string oldName = frame->GetPageRecord().strName;
+    const std::string newName = dialog.m_record.strName;
+    if (!plat::equalsNoCase(oldName, newName)) {
+        // The name becomes a file name and a section name: a plain file name only.
+        if (!plat::isSafeFileName(newName)) {
+            WriteRunLog("版面属性: 版面名 \"" + newName + "\" 不可用");
+            return 0;
+        }
+        if (!GetPageInfoSetting().RenamePage(oldName, newName)) return 0;
+        // The key moves in the current group, in its place, in one rewrite.
+        const std::string group = GetCurrentTabGroup("");
+        const std::string tabs = ReadWindowTabFile();
+        auto entries = plat::profile::sectionEntries(group, tabs);
+        bool moved = false;
+        for (auto& entry : entries)
+            if (!moved && plat::equalsNoCase(entry.first, oldName)) {
+                entry = {newName, newName};
+                moved = true;
+            }
+        if (!moved) entries.emplace_back(newName, newName);
+        if (!group.empty()) plat::profile::replaceSection(group, entries, tabs);
+        item->strPageName = newName;
+        item->strTitle = newName;
+    } else {
+        GetPageInfoSetting().SavePageInfo(dialog.m_record, 0);
+    }
+    frame->GetPageRecord() = dialog.m_record;
     return 1;
 }

@@ -12,7 +12,10 @@
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/controls/Dialog.h"
+#include "view/KtPageInfoSetting.h"
 #include "view/OstCoolTab.h"
+#include "view/OstDlgNewPage.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
 
@@ -230,6 +233,51 @@ TEST_F(PageTabTest, RightClickOnAnInactiveTabActivatesItThenOffersThePageMenu)
     EXPECT_TRUE(texts.empty());
     ClearSystemPages();
     EXPECT_EQ(frame.ShowPageTabMenu(0, 0, 5), 0);
+}
+
+TEST_F(PageTabTest, RenameInTheAttributesDialogMovesTheKeyInTheCurrentGroup)
+{
+    apptest::WriteFile(dir / "Setting/Brannock.ini", "[TAB页面分组]\nTAB页面分组=工作区1\n");
+    const std::string tabs = (dir / "Setting/WindowTab.ini").string();
+    const std::string pages = (dir / "Setting/页面设置.cfg").string();
+    apptest::WriteFile(tabs, "[工作区1]\n页面甲=页面甲\n页面乙=页面乙\n[其他]\n页面甲=页面甲\n");
+    apptest::WriteFile(pages, "[页面甲]\n快键=81\n");
+    TabChild* child = NewChild("甲");
+    ASSERT_TRUE(GetPageInfoSetting().ReadPageInfo("页面甲", child->GetPageRecord()));
+    AddTab("页面甲", "甲", child->id());
+
+    auto answerWithName = [](const std::string& name, int result) {
+        plat::pushModalAnswer([name, result](const plat::ModalRequest& r) {
+            EXPECT_EQ(r.caption, "版面属性");
+            EXPECT_EQ(r.templateId, 10110u);
+            auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+            EXPECT_NE(dialog, nullptr);
+            if (dialog) {
+                EXPECT_EQ(dialog->getDlgItemText(COstDlgNewPage::kPageNameEdit), "页面甲");
+                dialog->setDlgItemText(COstDlgNewPage::kPageNameEdit, name);
+            }
+            return result;
+        });
+    };
+    // Cancel and a name that is no plain file name change nothing.
+    answerWithName("页面丁", plat::IDCANCEL);
+    EXPECT_EQ(frame.EditPageTabAttributes(strip->GetItemPtr(0)), 0);
+    answerWithName("../页面丁", plat::IDOK);
+    EXPECT_EQ(frame.EditPageTabAttributes(strip->GetItemPtr(0)), 0);
+    EXPECT_EQ(plat::profile::keyNames("工作区1", tabs), (std::vector<std::string>{"页面甲", "页面乙"}));
+    EXPECT_EQ(strip->GetItemPtr(0)->strPageName, "页面甲");
+
+    answerWithName("页面丁", plat::IDOK);
+    EXPECT_EQ(frame.EditPageTabAttributes(strip->GetItemPtr(0)), 1);
+    EXPECT_EQ(plat::profile::keyNames("工作区1", tabs), (std::vector<std::string>{"页面丁", "页面乙"}));
+    EXPECT_EQ(plat::profile::readString("工作区1", "页面丁", "", tabs), "页面丁");
+    EXPECT_EQ(plat::profile::keyNames("其他", tabs), (std::vector<std::string>{"页面甲"}));
+    EXPECT_EQ(plat::profile::readString("页面丁", "快键", "", pages), "81");
+    EXPECT_FALSE(plat::profile::hasSection("页面甲", pages));
+    EXPECT_EQ(strip->GetItemPtr(0)->strPageName, "页面丁");
+    EXPECT_EQ(strip->GetItemPtr(0)->strTitle, "页面丁");
+    EXPECT_EQ(child->GetPageRecord().strName, "页面丁");
+    EXPECT_EQ(frame.EditPageTabAttributes(nullptr), 0);
 }
 
 } // namespace page_tab_messages_test
