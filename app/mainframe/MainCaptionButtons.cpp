@@ -16,6 +16,7 @@
 #include "controls/ExtBarMdiRightButton.h"
 #include "controls/SkinBitmaps.h"
 #include "dialogs/DlgMini.h"
+#include "frame/ExternalLaunch.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"
@@ -197,7 +198,8 @@ void SRightTopButtonInfo::Launch() const
     }
     const std::string path = captionProgramPath(strTarget);
     if (path.empty()) return;
-    // An outside program that runs already is left as it is.
-    if (nLaunchKind == kLaunchExternal && CExternalProgram::FindProcessByPath(path, true)) return;
-    if (CExternalProgram::Launch(path, "", "") < 0) WriteRunLog("标题按钮: 启动 \"" + path + "\" 失败");
+    // An outside program that runs already is left as it is (found, not raised).
+    const bool started = nLaunchKind == kLaunchExternal ? LaunchExternal(path, "", "", 0) != 0
+                                                         : CExternalProgram::Launch(path, "", "") > 0;
+    if (!started) WriteRunLog("标题按钮: 启动 \"" + path + "\" 失败");
 }
