@@ -8,7 +8,9 @@
 #include "common/settings/PublicData.h"
 #include "controls/ExtBarMdiRightButton.h"
 #include "controls/SkinBitmaps.h"
+#include "platform/base/Path.h"
 #include "platform/paint/Bitmap.h"
+#include "platform/paint/Image.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
@@ -82,7 +84,52 @@ void invalidateCaption()
     if (CMainFrame* main = GetMainFrame()) main->invalidateMenuBar();
 }
 
+// The program's own plates: a vertical gradient, darker for the dark skin; the end plates
+// carry a lighter edge.
+struct CaptionPlate {
+    const char* name;
+    int width;
+    bool edge;
+};
+constexpr CaptionPlate kCaptionPlates[] = {
+    {kMenuBackImage, 8, false},
+    {kTitleMidImage, 8, false},
+    {kTitleEndsImage, 6, true},
+};
+constexpr int kCaptionPlateHeight = 24;
+constexpr int kCaptionPlateSkins[] = {kCaptionSkinNormal, kCaptionSkinDark};
+
+plat::Image drawCaptionPlate(int skin, const CaptionPlate& plate)
+{
+    const bool dark = skin == kCaptionSkinDark;
+    plat::Bitmap bitmap(plate.width, kCaptionPlateHeight);
+    for (int y = 0; y < kCaptionPlateHeight; ++y) {
+        const int shade = (dark ? 70 : 236) - y * (dark ? 2 : 3);
+        const plat::Color row = dark ? plat::rgb(shade / 2, shade / 2, shade) : plat::rgb(shade - 20, shade - 8, shade);
+        for (int x = 0; x < plate.width; ++x) bitmap.setPixel(x, y, row);
+    }
+    if (plate.edge)
+        for (int y = 0; y < kCaptionPlateHeight; ++y)
+            bitmap.setPixel(0, y, dark ? plat::rgb(110, 110, 140) : plat::rgb(255, 255, 255));
+    return plat::Image(bitmap);
+}
+
 } // namespace
+
+int EnsureCaptionBarSkins()
+{
+    int written = 0;
+    for (int skin : kCaptionPlateSkins) {
+        const std::string folder = GetSkinFolder(skin, 0) + "images/";
+        for (const CaptionPlate& plate : kCaptionPlates) {
+            const std::string path = folder + plate.name;
+            if (plat::fileExists(path)) continue;
+            if (!MakeDirectories(folder, true)) break;
+            if (drawCaptionPlate(skin, plate).save(path, plat::ImageFormat::Bmp)) ++written;
+        }
+    }
+    return written;
+}
 
 const std::string& GetMainTitleText() { return mainTitle(); }
 void SetMainTitleText(const std::string& title) { mainTitle() = title; }

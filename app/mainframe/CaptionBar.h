@@ -51,6 +51,10 @@ int DrawChartTitleBar(plat::Dc* dc, plat::Rect rect, std::uint32_t flags);
 void StretchBitmap(plat::Dc& target, plat::Dc& memory, int x, int y, int width, int height,
                    const plat::Bitmap& bitmap, plat::Size size);
 
+// The title bar's plates (menu_back.bmp, title_Mid.bmp, title_LeftRight.bmp) of skins 2 and 4
+// that are missing are drawn and saved (first start); the number written.
+int EnsureCaptionBarSkins();
+
 // The cached caption and chart-title images are loaded again at the next paint.
 void ResetCaptionBitmaps();
 

@@ -118,6 +118,7 @@ int CMainFrame::onCreate()
     if (!CreateHiddenToolBar()) return -1;
     // The menu bar's caption buttons draw from the skin folders (made on first start).
     EnsureCaptionButtonSkins();
+    EnsureCaptionBarSkins();
     setCaptionButtonHooks(&GetMdiRightButtonHooks());
 
     if (!CreateHiddenMenuBar() && !CreateHtmlMenuBar()) {

@@ -4,6 +4,7 @@
 
 #include "app/mainframe/MainFrameTestSupport.h"
 #include "app/resources/AppResources.h"
+#include "common/DrawHelpers.h"
 #include "controls/ExtBarMdiRightButton.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
@@ -222,6 +223,30 @@ TEST_F(CaptionBarTest, ChartTitleBarWithItsButtonImages)
     // The restore image is missing: skipped.
     EXPECT_EQ(DrawChartTitleBar(&dc, rect, kChartTitleRestore), 1);
     EXPECT_EQ(bitmap.pixel(180, 10), kGreen);
+}
+
+TEST_F(TitleBarTest, ProgramDrawsTheMissingPlatesOnce)
+{
+    const auto folder = dir / "Face/2/images";
+    apptest::WriteFile(folder / "title_Mid.bmp", mainframetest::BmpBytes(4, 20, kGreen));
+    EXPECT_EQ(EnsureCaptionBarSkins(), 5);  // two of skin 2, three of skin 4
+    EXPECT_EQ(EnsureCaptionBarSkins(), 0);
+    plat::Bitmap kept;
+    ASSERT_EQ(LoadBmpFile(kept, (folder / "title_Mid.bmp").string(), nullptr), 1);
+    EXPECT_EQ(kept.pixel(0, 0), kGreen);
+    plat::Bitmap plate;
+    ASSERT_EQ(LoadBmpFile(plate, (dir / "Face/4/images/title_LeftRight.bmp").string(), nullptr), 1);
+    EXPECT_EQ(plate.height(), 24);
+
+    // With the program's plates the caption paints and the title is text.
+    ResetCaptionBitmaps();
+    SetMainTitleText("标题");
+    plat::Bitmap bar(200, 24);
+    plat::Dc dc;
+    dc.selectBitmap(bar);
+    EXPECT_EQ(PaintMainCaption(&dc, plat::Rect{0, 0, 200, 24}), 1);
+    SetMainTitleText("");
+    ResetCaptionBitmaps();
 }
 
 } // namespace caption_bar_test
