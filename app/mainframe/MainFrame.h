@@ -193,6 +193,10 @@ public:
     // The attributes dialog of a tab's page; a new name renames the page and its tab.
     int EditPageTabAttributes(COstCoolTab::TabItem* item);
 
+protected:
+    // A page frame became active: the market menus are built again for the markets offered.
+    void onActiveChildChanged(plat::MdiChild* active) override;
+
 private:
     void RegisterMenuListUpdates();
     // Pages named by the tabs open through the application's documents.

@@ -131,6 +131,9 @@ void CMainFrame::RegisterMenuListUpdates()
     addUpdate(kInfoMainPlaceholder, [this](plat::CmdUi& ui) { UpdateInfoMainMenu(ui); });
     addUpdate(kInfoCustomPlaceholder, [this](plat::CmdUi& ui) { UpdateInfoCustomMenu(ui); });
     addUpdate(kServiceNotice, [this](plat::CmdUi& ui) { UpdateServiceMenu(ui); });
+    // The page frames' command ranges call the template lists; until they do, the frame's map.
+    addUpdate(kColourTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kColourTemplateMenu); });
+    addUpdate(kFontTemplateMenu, [this](plat::CmdUi& ui) { UpdateStyleTemplateMenu(ui, kFontTemplateMenu); });
 }
 
 void CMainFrame::UpdateExternalProgramMenu(plat::CmdUi& ui)
@@ -309,4 +312,11 @@ bool CMainFrame::RebuildMarketMenus()
     setMenu(rebuilt);
     ApplyFilterMenu(this);
     return true;
+}
+
+void CMainFrame::onActiveChildChanged(plat::MdiChild* active)
+{
+    plat::MdiFrame::onActiveChildChanged(active);
+    // Only a frame that shows a menu bar has market menus to rebuild.
+    if (active && exists() && menu()) RebuildMarketMenus();
 }

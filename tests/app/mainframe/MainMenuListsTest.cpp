@@ -9,6 +9,8 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/MdiChild.h"
+#include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +85,12 @@ TEST_F(MenuListTest, ElevenColourTemplatesListNineWithTheCurrentChecked)
     EXPECT_EQ(ui.index(), 9);
     EXPECT_EQ(ui.indexLimit(), 10);
 
+    // Through the menu's update as it opens: the items before the placeholder stay.
     Menu fonts;
+    fonts.appendMenu(plat::MF_STRING, 700, "字体设置...");
     fonts.appendMenu(plat::MF_STRING, 28878, "字体风格");
-    plat::CmdUi fontUi(28878);
-    fontUi.setMenuItem(&fonts, 0);
-    frame.UpdateStyleTemplateMenu(fontUi, 28878);
-    EXPECT_EQ(Items(&fonts), (std::vector<std::string>{"28890 小字", "28891 标准"}));
+    fonts.updateCommandUi(frame, false);
+    EXPECT_EQ(Items(&fonts), (std::vector<std::string>{"700 字体设置...", "28890 小字", "28891 标准"}));
     EXPECT_TRUE(fonts.getMenuState(28891, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
 }
 
@@ -199,6 +201,22 @@ TEST_F(MenuListTest, MarketsWithoutTablesLeaveTheQuoteMenu)
     ASSERT_NE(frame.menu(), nullptr);
     EXPECT_EQ(frame.menu()->getMenuItemCount(),
               plat::resources::menu(IDR_MAIN_MENU)->getMenuItemCount());
+}
+
+TEST_F(MenuListTest, ActivatingAPageFrameRebuildsTheMenuBar)
+{
+    Menu other;
+    other.appendPopup("临时", Menu());
+    frame.setMenu(other);
+    plat::MdiChild* child = frame.createChildFrame("", "页面", {0, 0, 200, 100});
+    ASSERT_NE(child, nullptr);
+    child->activate();
+    plat::App::processEvents(0);
+    ASSERT_NE(frame.menu(), nullptr);
+    const auto loaded = plat::resources::menu(IDR_MAIN_MENU);
+    ASSERT_TRUE(loaded);
+    const Menu resource = *loaded;
+    EXPECT_EQ(Items(frame.menu()), Items(&resource));
 }
 
 } // namespace main_menu_lists_test
