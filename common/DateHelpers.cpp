@@ -81,11 +81,11 @@ int64_t PackedDateToTime(uint32_t v)
     const int y = static_cast<int>(w / 10000);
     int year, month, day, hour, minute;
     if (y < 1970) {
-        year = static_cast<int>(v / 100000000) + 1990;
-        month = y / 100;
-        day = y % 100;
-        hour = static_cast<int>(w % 10000) / 100;
-        minute = static_cast<int>(w % 100);
+        year = MinuteStampYear(v);
+        month = MinuteStampMonthDay(v) / 100;
+        day = MinuteStampMonthDay(v) % 100;
+        hour = MinuteStampHourMinute(v) / 100;
+        minute = MinuteStampHourMinute(v) % 100;
     } else if (y <= 2037) {
         year = y;
         month = static_cast<int>(w % 10000) / 100;
@@ -125,12 +125,11 @@ int64_t PackedToTimeT(uint32_t v)
             minute = static_cast<int>(v % 100);
         }
     } else {
-        year = static_cast<int>(v / 100000000) + 1990;
-        const uint32_t rest = v % 100000000;
-        month = static_cast<int>(rest / 1000000);
-        day = static_cast<int>(rest / 10000 % 100);
-        hour = static_cast<int>(rest % 10000) / 100;
-        minute = static_cast<int>(rest % 100);
+        year = MinuteStampYear(v);
+        month = MinuteStampMonthDay(v) / 100;
+        day = MinuteStampMonthDay(v) % 100;
+        hour = MinuteStampHourMinute(v) / 100;
+        minute = MinuteStampHourMinute(v) % 100;
     }
     if (!inRange(day, 1, 31) || !inRange(month, 1, 12) || !inRange(hour, 0, 23) ||
         !inRange(minute, 0, 59))

@@ -20,6 +20,12 @@ int64_t MarketTimeFromParts(int year, int month, int day, int hour, int minute, 
 MarketDateTime MarketTimeToParts(int64_t time);
 int64_t MarketTimeNow();
 
+// Minute bars are stamped (year - 1990) x 10^8 + MMDDhhmm in an unsigned 32-bit word; every
+// reader takes the parts through these (a stamp without its year part reads as 1990).
+constexpr int MinuteStampYear(uint32_t stamp) { return static_cast<int>(stamp / 100000000) + 1990; }
+constexpr int MinuteStampMonthDay(uint32_t stamp) { return static_cast<int>(stamp / 10000 % 10000); }
+constexpr int MinuteStampHourMinute(uint32_t stamp) { return static_cast<int>(stamp % 10000); }
+
 int64_t PackedDateToTime(uint32_t value);
 int64_t PackedToTimeT(uint32_t value);
 int64_t PackedToTimeTOrNow(uint32_t value);

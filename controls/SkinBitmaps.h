@@ -15,11 +15,13 @@ bool GetSkinBitmapInfo(plat::Size* out, const std::string& name, int face);
 // Copies the bitmap unscaled with its top-left corner at (x, y) (mode 0, the only one); FALSE
 // when the file is missing or unreadable.
 bool DrawSkinBitmap(plat::Dc& dc, int x, int y, const std::string& name, int face, int mode);
-// The whole image stretched into (x, y, width, height); a negative skin means the name is a
-// path. FALSE when it does not load.
-bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
-                    int skin);
 
 // The caption-button images of faces 2 and 4 that are missing are drawn and saved (first
 // start); the number written.
 int EnsureCaptionButtonSkins();
+
+// The stretched skin painter of the title strips and panels.
+// Stretches the whole image over (x, y, width, height); with face < 0 the name is a path.
+// FALSE when it does not load.
+bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
+                    int face);

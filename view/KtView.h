@@ -51,6 +51,13 @@ private:
     int m_nViewKind = 0;
     int m_nReleasedDrawObjects = 0;
     int m_nInvalidatedObjects = 0;
+    // Re-requesting the view's data (the title panels' Esc command).
+public:
+    virtual void RefreshData(int flag) { ++m_nDataRefreshes; }
+    int GetDataRefreshCount() const { return m_nDataRefreshes; }
+
+private:
+    int m_nDataRefreshes = 0;
 
     // The instrument the view shows (what a page opened from a tab takes over).
 public:

@@ -6,6 +6,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "view/OstCoolTab.h"
+#include "view/TabManagerGroups.h"
 
 #include <vector>
 
@@ -33,7 +34,7 @@ CTabManagerWnd::CTabManagerWnd() = default;
 
 CTabManagerWnd::~CTabManagerWnd()
 {
-    if (g_pTabManager == this) g_pTabManager = nullptr;
+    if (g_pTabManager == this) SetTabManager(nullptr);
     m_pTabStrip.reset();
     destroy();
 }
@@ -55,7 +56,17 @@ bool CTabManagerWnd::SwitchGroup(const std::string& group, int /*flag*/)
 }
 
 CTabManagerWnd* GetTabManager() { return g_pTabManager; }
-void SetTabManager(CTabManagerWnd* manager) { g_pTabManager = manager; }
+void SetTabManager(CTabManagerWnd* manager)
+{
+    g_pTabManager = manager;
+    // The title buttons switch groups through the same window.
+    if (manager)
+        SetTabGroupSwitch([manager](const std::string& group, int flag) {
+            return manager->SwitchGroup(group, flag) ? 1 : 0;
+        });
+    else
+        SetTabGroupSwitch(nullptr);
+}
 
 std::string ReadWindowTabFile() { return GetUserDataPath(kFolderSetting) + kWindowTabFile; }
 

@@ -21,6 +21,7 @@
 #include "view/KtPageInfoSetting.h"
 #include "view/OstCoolTab.h"
 #include "view/OstDlgNewPage.h"
+#include "view/TabManagerGroups.h"
 #include "view/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
@@ -178,10 +179,8 @@ plat::LParam CMainFrame::OnTabRButtonUp(plat::WParam w, plat::LParam l)
         WriteRunLog("管理工作区: 对话框尚未提供");
         return 0;
     }
-    if (chosen > groups.size()) return 0;
-    CTabManagerWnd* manager = GetTabManager();
-    if (!manager) return 0;
-    manager->SwitchGroup(groups[chosen - 1], 1);
+    if (chosen > groups.size() || !HasTabManagerWindow()) return 0;
+    SwitchTabManagerGroup(groups[chosen - 1], 1);
     return 1;
 }
 

@@ -49,7 +49,7 @@ int64_t dayNumberOf(uint32_t date)
 // Minute index of a bar's HHMM in the trading day, or -1 outside every session.
 int minuteIndex(uint32_t date, const MarketTypeEntry* type)
 {
-    const int hhmm = static_cast<int>(date % 10000);
+    const int hhmm = MinuteStampHourMinute(date);
     const int t = hhmm / 100 * 60 + hhmm % 100;
     if (!type) {
         if (t >= kMorningOpen && t <= kMorningClose)
@@ -174,7 +174,7 @@ int CDataExtraction::minuteGroup(const StockDay* c, const BarPeriod& period) con
     int n = 0;
     for (const StockDay* b = c; b <= m_last; ++b) {
         const int index = minuteIndex(b->date, type);
-        if (b->date / 10000 != c->date / 10000 || index < 0 || index > end)
+        if (MinuteStampMonthDay(b->date) != MinuteStampMonthDay(c->date) || index < 0 || index > end)
             break;
         ++n;
     }

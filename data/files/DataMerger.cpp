@@ -192,7 +192,7 @@ int CDataMerger::ReadSourceBars(int32_t date, const std::string& path, std::vect
         if (collect && m_knownDates.insert(static_cast<int32_t>(barDate)).second)
             dates->push_back(static_cast<int32_t>(barDate));
         // Minute stamps carry the year above MMDDhhmm: only month and day are compared.
-        const bool match = minuteFlag ? (barDate / 10000) % 10000 == uint32_t(date) % 10000
+        const bool match = minuteFlag ? MinuteStampMonthDay(barDate) == date % 10000
                                       : !found && barDate == uint32_t(date);
         if (!match)
             continue;

@@ -123,7 +123,7 @@ int64_t CDornFile::FindFirstBlock() const
     int32_t word = 0;
     for (int64_t at = 0; WordAt(at, word); at += 4) {
         if (word == kDayBlockMarker)
-            return at == 0 ? -1 : at;
+            return at; // a block may start the file; -1 alone means none
     }
     return -1;
 }
@@ -281,7 +281,8 @@ const std::vector<uint8_t>* CDornFile::GetRecords(const CodeInfo& code)
         const auto date = static_cast<uint32_t>(plat::packDate(plat::marketTime(seconds)));
         for (int b = 0; b < 4; ++b)
             out[b] = static_cast<uint8_t>(date >> (8 * b));
-        std::memcpy(out + 4, r + 4, 24);
+        // The fields follow the 8-byte time: open, high, low, close, volume, amount.
+        std::memcpy(out + 4, r + 8, 24);
     }
     return &records;
 }

@@ -43,7 +43,7 @@ public:
     // starts there.
     virtual int32_t MeasureBlock(int64_t& offset);
 
-    // The first block's offset; -1 when there is none (a block at 0 counts as none).
+    // The first block's offset, 0 included; -1 when there is none.
     int64_t FindFirstBlock() const;
     bool IsWholeBlock(int64_t offset, int32_t length) const;
     void BuildIndex(const std::atomic<int32_t>* runFlag);

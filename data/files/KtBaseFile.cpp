@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/RunLog.h"
 #include "data/instruments/CodeInfo.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
@@ -251,16 +252,26 @@ const CKtDisk::CHqDataBuffer* CKtBaseFile::ReadIndexTable(int* count)
     TrendFileHeader header;
     if (!ReadHeader(header) || header.magic != kTrendFileMagic)
         return nullptr;
-    // The count comes from the file: it must fit the limit and the bytes there are.
-    if (header.count <= 0 || header.count > kTrendMaxEntries || indexEnd(header.count) > file->GetLength())
+    // The count comes from the file: it must fit the limit; a file cut short gives the whole
+    // entries it still holds, and says so in the run log.
+    if (header.count <= 0 || header.count > kTrendMaxEntries)
         return nullptr;
-    m_indexTable.resize(static_cast<std::size_t>(header.count) * kTrendIndexEntrySize);
+    const int64_t present = (file->GetLength() - kTrendHeaderSize) / kTrendIndexEntrySize;
+    int entries = header.count;
+    if (entries > present) {
+        entries = static_cast<int>(present);
+        WriteRunLog("trend cache cut short: " + file->GetFilePath() + " holds " + std::to_string(entries) +
+                    " of " + std::to_string(header.count) + " index entries");
+        if (entries <= 0)
+            return nullptr;
+    }
+    m_indexTable.resize(static_cast<std::size_t>(entries) * kTrendIndexEntrySize);
     if (file->Read(m_indexTable.data(), m_indexTable.size()) != m_indexTable.size()) {
         m_indexTable.clear();
         return nullptr;
     }
     if (count)
-        *count = header.count;
+        *count = entries;
     return &m_indexTable;
 }
 

@@ -26,7 +26,26 @@ std::string codeField(const char* p)
     return std::string(p, n);
 }
 
+bool fitsLayout(size_t size, int header, int record)
+{
+    return size >= size_t(header) && (size - size_t(header)) % size_t(record) == 0;
+}
+
 } // namespace
+
+std::string FinanceFileImageFromAnswer(const uint8_t* data, size_t length)
+{
+    plat::RecordWriter out;
+    out.fill(kFinanceFileHeader);
+    const size_t count = length < size_t(kFinanceAnswerHeader) ? 0 : (length - kFinanceAnswerHeader) / kFinanceAnswerRecord;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* rec = data + kFinanceAnswerHeader + i * kFinanceAnswerRecord;
+        out.fill(4);
+        out.bytes(rec + 2, 6);  // the code text of the CodeInfo
+        out.bytes(rec + 12, HisFinanceData::kImageSize - 4);
+    }
+    return std::string(reinterpret_cast<const char*>(out.data().data()), out.size());
+}
 
 std::string CurFinancePath() { return GetUserDataPath(kFolderSetting) + kFinanceFileName; }
 
@@ -51,12 +70,29 @@ int LoadCurFinance(const std::string& given)
         return 0;
     }
     if (!map) map = std::make_unique<std::map<std::string, HisFinanceData>>();
-    map->clear();
     const std::string path = given.empty() ? def : given;
     std::string bytes;
-    if (!plat::readFile(path, bytes)) return 0;
+    if (!plat::readFile(path, bytes)) {
+        map->clear();
+        return 0;
+    }
+    // Two layouts share the name: the file's own, and the downloaded table's. A file that fits
+    // neither is cut or foreign: what was loaded before stays.
+    const bool fileLayout = fitsLayout(bytes.size(), kFinanceFileHeader, kFinanceFileRecord);
+    const bool answerLayout = fitsLayout(bytes.size(), kFinanceAnswerHeader, kFinanceAnswerRecord);
+    if (!bytes.empty() && !fileLayout && !answerLayout) {
+        WriteRunLog("finance file refused, its size fits no layout: " + path + " (" +
+                    std::to_string(bytes.size()) + " bytes)");
+        return static_cast<int>(map->size());
+    }
+    map->clear();
     if (!given.empty() && !plat::writeFileAtomic(def, bytes))
         WriteRunLog("finance file not replaced: " + def);
+    // Where both fit, the file's own zero header decides.
+    const bool zeroHead = bytes.size() >= size_t(kFinanceFileHeader) &&
+                          bytes.find_first_not_of('\0') >= size_t(kFinanceFileHeader);
+    if (answerLayout && !(fileLayout && zeroHead))
+        bytes = FinanceFileImageFromAnswer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (bytes.size() < size_t(kFinanceFileHeader)) return 0;
     const size_t count = (bytes.size() - kFinanceFileHeader) / kFinanceFileRecord;
     for (size_t i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "data/instruments/HKStaticData.h"
 
 #include "common/FolderBuilder.h"
+#include "common/RunLog.h"
 #include "data/instruments/CodeInfo.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
@@ -41,8 +42,15 @@ HKStaticTable* loaded()
     plat::RecordReader in(bytes);
     int32_t magic = 0, date = 0, spare = 0, count = 0;
     if (!in.i32(magic) || magic != kHKStaticMagic || !in.i32(date) || !in.i32(spare) ||
-        !in.i32(count) || count < 0 || !in.has(size_t(count) * kHKStaticIndexEntry))
-        return t.get();  // a bad header or a cut index loads nothing
+        !in.i32(count) || count < 0)
+        return t.get();  // a bad header loads nothing
+    // A cut index gives the whole entries it still holds.
+    const size_t present = (bytes.size() - kHKStaticHeader) / kHKStaticIndexEntry;
+    if (size_t(count) > present) {
+        WriteRunLog("Hong Kong static file cut short: " + std::to_string(present) + " of " +
+                    std::to_string(count) + " index entries");
+        count = int32_t(present);
+    }
     for (int32_t i = 0; i < count; ++i) {
         uint8_t key[CodeInfo::kImageSize];
         IndexEntry e;

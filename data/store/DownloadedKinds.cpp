@@ -1,5 +1,6 @@
 #include "data/store/DownloadedKinds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr int kDownloadedFinanceHead = 20;
-constexpr int kDownloadedFinanceRecord = 168;
 constexpr int kExRightHeadSize = 16;
 constexpr int kExRightEventBytes = 20;
 constexpr int kMaskedStreamAt = 28;
@@ -46,20 +45,6 @@ bool LoadThroughFile(const std::string& image, int (*load)(const std::string&), 
     load(temp);
     plat::removeFile(temp);
     return true;
-}
-
-std::string FinanceImage(const uint8_t* data, int length)
-{
-    plat::RecordWriter out;
-    out.fill(kFinanceFileHeader);
-    const int count = length < kDownloadedFinanceHead ? 0 : (length - kDownloadedFinanceHead) / kDownloadedFinanceRecord;
-    for (int i = 0; i < count; ++i) {
-        const uint8_t* rec = data + kDownloadedFinanceHead + std::size_t(i) * kDownloadedFinanceRecord;
-        out.fill(4);
-        out.bytes(rec + 2, 6);  // the code text of the CodeInfo
-        out.bytes(rec + 12, HisFinanceData::kImageSize - 4);
-    }
-    return std::string(reinterpret_cast<const char*>(out.data().data()), out.size());
 }
 
 int32_t UnpackEventDate(uint32_t packed)
@@ -115,7 +100,8 @@ int InstallFinanceOrExRights(const uint8_t* data, int length, const std::string&
         return 0;
     if (plat::equalsNoCase(fileName, "curfinance.fin")) {
         FreeFinanceMap(false);
-        LoadThroughFile(FinanceImage(data, length), LoadCurFinance, "curfinance.fin");
+        LoadThroughFile(FinanceFileImageFromAnswer(data, std::size_t(std::max(length, 0))), LoadCurFinance,
+                        "curfinance.fin");
     } else if (plat::equalsNoCase(fileName, "exright.dat")) {
         FreeExRights(false);
         LoadThroughFile(ExRightImage(data, length), LoadExRightData, "exright.dat");

@@ -79,12 +79,13 @@ constexpr int kDefaultMinutes = 241;
 
 bool Within(int n, int64_t from, int64_t bytes) { return from >= 0 && bytes >= 0 && from + bytes <= n; }
 
-// Minute records a code's block has room for.
+// Minute records a code's block has room for: the figure's minutes and the opening one, so a
+// figure of 241 keeps its last minute too (242 records); never fewer than 241.
 int MinuteCapacity(const CodeInfo& code)
 {
     const MarketTypeEntry* type = GetMarketTypeEntry(code.market);
     const int figure = type ? type->minutes : 0;
-    return figure > kDefaultMinutes ? std::min(figure, kMaxMinuteFigure) + 1 : kDefaultMinutes;
+    return figure >= kDefaultMinutes ? std::min(figure, kMaxMinuteFigure) + 1 : kDefaultMinutes;
 }
 
 // The block file of a code for request type 0x0305 or 0x0602, loaded as kind.

@@ -67,14 +67,17 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
         }
         return;
     }
-    const double m = std::max(w.period, 1.0) - 1.0;
+    // A period below 1 is the running total from bar 0; a period of 1 is a window of one bar.
+    const double n = std::trunc(w.period);
+    const bool running = !(n >= 1.0);
+    const double m = running ? 0.0 : n - 1.0;
     const int first = FirstComputed(CSystemFun::FirstValidIndex(x, L), m, L);
     SlidingWindow<> window(x);
     for (int i = 0; i < L; ++i) {
         window.Push(i);
         if (i < first)
             continue;
-        const double s = m > 0 ? StartOf(i, m) : 0.0;
+        const double s = running ? 0.0 : StartOf(i, m);
         if (s < 0)
             continue;
         window.DropBefore(int(s));
@@ -154,7 +157,7 @@ void ExtremeWindows(Extreme kind, const WindowArgs& w, DoubleValue* out)
             const double p = w.periods[i].value;
             if (!IsValidNumber(p))
                 continue;
-            const long long s = ExtremeStart(kind, i, p);
+            const long long s = ExtremeStart(kind, i, std::trunc(p));
             if (s < 0)
                 continue;
             int at = -1;
@@ -175,7 +178,7 @@ void ExtremeWindows(Extreme kind, const WindowArgs& w, DoubleValue* out)
             queue.Push(i);
         if (i < f)
             continue;
-        const long long s = ExtremeStart(kind, i, w.period);
+        const long long s = ExtremeStart(kind, i, std::trunc(w.period));
         if (s < 0)
             continue;
         queue.DropBefore(s);
@@ -288,10 +291,8 @@ DoubleValue* FunSum(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* 
 DoubleValue* FunCount(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
     return RunWindowFunction(r, e, args, frame, kind, [](const WindowArgs& w, DoubleValue* out) {
-        SumWindows(w, out, [](DoubleValue& o, int, int nonZero, double) {
-            if (nonZero > 0)
-                o.value = nonZero;
-        });
+        // A window where nothing holds counts 0, so COUNT(...)=0 can be tested.
+        SumWindows(w, out, [](DoubleValue& o, int, int nonZero, double) { o.value = nonZero; });
     });
 }
 
@@ -317,7 +318,8 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
             }
             return;
         }
-        const double divisor = std::max(w.period, 1.0);
+        // The whole bars of the period, as EMA takes them: MA(C,2.5) is MA(C,2).
+        const double divisor = std::max(std::trunc(w.period), 1.0);
         const double m = divisor - 1.0;
         const int f = CSystemFun::FirstValidIndex(x, L);
         if (m == 0) {

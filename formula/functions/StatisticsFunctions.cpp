@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace formula {
 
@@ -16,35 +17,37 @@ using Frame = ExpCalcContext;
 enum class Deviation { AveDev, DevSq, Std, StdP, Var, VarP };
 
 // AVEDEV and DEVSQ run over each window twice: its mean first, then the deviations from it.
+// Equal values deviate by 0, and a mean of 0 is a mean like any other.
 void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* out)
 {
-    if (kind == Deviation::AveDev && n == 1)
-        return;
-    for (long long i = n - 1; i < L; ++i) {
+    // AVEDEV starts where STD does, at the first valid bar's window; DEVSQ at bar n - 1.
+    const long long first = (kind == Deviation::AveDev ? CSystemFun::FirstValidIndex(x, L) : 0) + (long long)n - 1;
+    for (long long i = first; i < L; ++i) {
         if (kind == Deviation::AveDev && !IsValidNumber(x[i].value))
             continue;
         const int s = int(i - n + 1);
         double sum = 0.0;
+        int valid = 0;
         for (int k = s; k <= i; ++k)
-            if (const double v = x[k].value; IsValidNumber(v))
+            if (const double v = x[k].value; IsValidNumber(v)) {
                 sum += v;
-        const double mean = sum / n;
-        if (kind == Deviation::AveDev ? sum == 0.0 : mean == 0.0)
+                ++valid;
+            }
+        if (valid == 0)
             continue;
+        const double mean = sum / n;
         double deviations = 0.0;
         for (int k = s; k <= i; ++k) {
             const double v = x[k].value;
             if (IsValidNumber(v))
                 deviations += kind == Deviation::AveDev ? std::fabs(v - mean) : (v - mean) * (v - mean);
         }
-        if (kind == Deviation::DevSq)
-            out[i].value = deviations;
-        else if (deviations != 0.0)
-            out[i].value = deviations / n;
+        out[i].value = kind == Deviation::DevSq ? deviations : deviations / n;
     }
 }
 
-// STD, STDP, VAR and VARP from the window's running sum and sum of squares.
+// STD, STDP, VAR and VARP from the window's running sum and sum of squares, each from the first
+// valid bar's window on.
 void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* out)
 {
     const bool sample = kind == Deviation::Std || kind == Deviation::Var;
@@ -54,21 +57,35 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
     // One division up front: the quotient differs from dividing at each bar by a rounding at most,
     // well inside what the running sums already differ from sums taken anew.
     const double inverse = 1.0 / (sample ? double(int64_t(n) * (n - 1)) : double(int64_t(n) * n));
-    const long long first = (kind == Deviation::Std ? CSystemFun::FirstValidIndex(x, L) : 0) + (long long)n - 1;
-    SlidingWindow<true> window(x);
+    const int firstValid = CSystemFun::FirstValidIndex(x, L);
+    const long long first = firstValid + (long long)n - 1;
+    if (first >= L)
+        return;
+    // A full window's spread doesn't move with its level, so it is summed over the values less
+    // the first valid one: equal values then give exactly 0, not the rounding n·Σx² − (Σx)² leaves.
+    // Gaps count as zeros, which a shift would move, so a window with gaps takes the plain sums.
+    const double shift = x[firstValid].value;
+    std::vector<DoubleValue> shifted(static_cast<size_t>(L));
     for (int i = 0; i < L; ++i) {
-        window.Push(i);
+        const double v = x[i].value;
+        shifted[size_t(i)].value = IsValidNumber(v) ? v - shift : v;
+    }
+    SlidingWindow<true> plain(x), level(shifted.data());
+    for (int i = 0; i < L; ++i) {
+        plain.Push(i);
+        level.Push(i);
         if (i < first)
             continue;
-        window.DropBefore(i - n + 1);
-        if (window.NonZero() == 0)
-            continue; // the sum of squares is 0
+        plain.DropBefore(i - n + 1);
+        level.DropBefore(i - n + 1);
+        if (plain.Valid() == 0)
+            continue;
+        const SlidingWindow<true>& window = plain.Valid() == n ? level : plain;
         double sum = window.Sum();
         if (window.SumNearZero())
             sum = window.ExactSum(i);
-        if (sum == 0.0)
-            continue;
-        const double spread = (n * window.SumSquares() - sum * sum) * inverse;
+        // The one-pass form can still round just below 0: no root of a negative.
+        const double spread = std::max(0.0, (n * window.SumSquares() - sum * sum) * inverse);
         const bool root = kind == Deviation::Std || kind == Deviation::StdP;
         out[i].value = root ? std::sqrt(spread) : spread;
     }

@@ -294,14 +294,84 @@ bool valueWritable(std::string_view v)
 
 } // namespace
 
+namespace {
+
+// The edit of one writeString on a document's lines; the names are checked and trimmed. False
+// when nothing changed.
+bool editLines(Doc& doc, std::string_view sec, std::optional<std::string_view> key, std::string_view k,
+               std::optional<std::string_view> value)
+{
+    if (!key || !value) {
+        // Delete every section of that name, or the key from every section of that name.
+        std::vector<std::string> kept;
+        bool inSection = false;
+        for (std::string& line : doc.lines) {
+            LineView v = classify(line);
+            if (v.kind == Kind::section)
+                inSection = equalsNoCase(v.name, sec);
+            bool drop = inSection && (!key || (v.kind == Kind::key && equalsNoCase(v.name, k)));
+            if (!drop)
+                kept.push_back(std::move(line));
+        }
+        const bool changed = kept.size() != doc.lines.size();
+        doc.lines = std::move(kept);
+        return changed;
+    }
+
+    std::string entry = std::string(k) + "=" + std::string(*value);
+    const Span span = findSection(doc.lines, sec);
+    if (!span.found) {
+        doc.lines.push_back("[" + std::string(sec) + "]");
+        doc.lines.push_back(std::move(entry));
+        return true;
+    }
+    const std::size_t header = span.header, end = span.end;
+    for (std::size_t i = header + 1; i < end; ++i) {
+        LineView v = classify(doc.lines[i]);
+        if (v.kind == Kind::key && equalsNoCase(v.name, k)) {
+            doc.lines[i] = std::string(v.name) + "=" + std::string(*value); // the file's spelling stays
+            return true;
+        }
+    }
+    // A new key goes after the last non-blank line of the section, before blank lines that part
+    // it from the next section.
+    std::size_t at = end;
+    while (at > header + 1 && trimWhite(doc.lines[at - 1]).empty())
+        --at;
+    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    return true;
+}
+
+// The checks every write makes of its names and value.
+bool writable(std::string_view sec, std::optional<std::string_view> key, std::string_view k,
+              std::optional<std::string_view> value)
+{
+    return sectionNameWritable(sec) && (!key || keyWritable(k)) && (!value || valueWritable(*value));
+}
+
+std::optional<std::string> findInLines(const std::vector<std::string>& lines, std::string_view section,
+                                       std::string_view key)
+{
+    key = trimWhite(key);
+    const Span span = findSection(lines, section);
+    if (!span.found)
+        return std::nullopt;
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const LineView v = classify(lines[i]);
+        if (v.kind == Kind::key && equalsNoCase(v.name, key))
+            return std::string(unquote(v.value));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file)
 {
-    std::string_view sec = trimWhite(section);
-    if (!sectionNameWritable(sec))
-        return false;
-    std::string_view k = key ? trimWhite(*key) : std::string_view();
-    if ((key && !keyWritable(k)) || (value && !valueWritable(*value)))
+    const std::string_view sec = trimWhite(section);
+    const std::string_view k = key ? trimWhite(*key) : std::string_view();
+    if (!writable(sec, key, k, value))
         return false;
 
     std::lock_guard lock(g_mutex);
@@ -315,47 +385,68 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
     if (!exists && !value)
         return true; // nothing to delete, and no file to create
     Doc doc = split(text);
-
-    if (!key || !value) {
-        // Delete every section of that name, or the key from every section of that name.
-        std::vector<std::string> kept;
-        bool inSection = false;
-        for (std::string& line : doc.lines) {
-            LineView v = classify(line);
-            if (v.kind == Kind::section)
-                inSection = equalsNoCase(v.name, sec);
-            bool drop = inSection && (!key || (v.kind == Kind::key && equalsNoCase(v.name, k)));
-            if (!drop)
-                kept.push_back(std::move(line));
-        }
-        if (kept.size() == doc.lines.size())
-            return true;
-        doc.lines = std::move(kept);
-        return writeFileAtomic(path, join(doc));
-    }
-
-    std::string entry = std::string(k) + "=" + std::string(*value);
-    const Span span = findSection(doc.lines, sec);
-    if (!span.found) {
-        doc.lines.push_back("[" + std::string(sec) + "]");
-        doc.lines.push_back(std::move(entry));
-        return writeFileAtomic(path, join(doc));
-    }
-    const std::size_t header = span.header, end = span.end;
-    for (std::size_t i = header + 1; i < end; ++i) {
-        LineView v = classify(doc.lines[i]);
-        if (v.kind == Kind::key && equalsNoCase(v.name, k)) {
-            doc.lines[i] = std::string(v.name) + "=" + std::string(*value); // the file's spelling stays
-            return writeFileAtomic(path, join(doc));
-        }
-    }
-    // A new key goes after the last non-blank line of the section, before blank lines that part
-    // it from the next section.
-    std::size_t at = end;
-    while (at > header + 1 && trimWhite(doc.lines[at - 1]).empty())
-        --at;
-    doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
+    if (!editLines(doc, sec, key, k, value))
+        return true;
     return writeFileAtomic(path, join(doc));
+}
+
+bool Document::load(std::string_view file)
+{
+    std::lock_guard lock(g_mutex);
+    m_path = resolvePath(file);
+    m_lines.clear();
+    m_eol = "\r\n";
+    m_dirty = false;
+    m_exists = false;
+    if (m_path.empty())
+        return false;
+    std::string text;
+    if (!loadText(m_path, text, m_exists))
+        return false;
+    Doc doc = split(text);
+    m_lines = std::move(doc.lines);
+    m_eol = doc.eol;
+    return true;
+}
+
+std::string Document::readString(std::string_view section, std::string_view key, std::string_view def) const
+{
+    std::optional<std::string> v = findInLines(m_lines, section, key);
+    return v ? std::move(*v) : std::string(def);
+}
+
+int Document::readInt(std::string_view section, std::string_view key, int def) const
+{
+    const std::string v = readString(section, key, "");
+    return v.empty() ? def : parseProfileInt(v);
+}
+
+bool Document::writeString(std::string_view section, std::optional<std::string_view> key,
+                           std::optional<std::string_view> value)
+{
+    const std::string_view sec = trimWhite(section);
+    const std::string_view k = key ? trimWhite(*key) : std::string_view();
+    if (!writable(sec, key, k, value))
+        return false;
+    Doc doc{std::move(m_lines), m_eol};
+    const bool changed = editLines(doc, sec, key, k, value);
+    m_lines = std::move(doc.lines);
+    m_dirty = m_dirty || changed;
+    return true;
+}
+
+bool Document::save()
+{
+    if (!m_dirty)
+        return true;
+    if (m_path.empty())
+        return false;
+    std::lock_guard lock(g_mutex);
+    if (!writeFileAtomic(m_path, join(Doc{m_lines, m_eol})))
+        return false;
+    m_dirty = false;
+    m_exists = true;
+    return true;
 }
 
 bool writeInt(std::string_view section, std::string_view key, int value, std::string_view file)

@@ -89,4 +89,30 @@ std::vector<std::pair<std::string, std::string>> sectionEntries(std::string_view
 bool hasSection(std::string_view section, std::string_view file);
 bool hasKey(std::string_view section, std::string_view key, std::string_view file);
 
+// An ini file held in memory for many reads and writes with one atomic save, where a call per
+// entry would rewrite the whole file each time (hundreds of entries at start and close). Reads
+// and writes follow the functions above; the file is read by load and written only by save.
+// One thread at a time.
+class Document {
+public:
+    // Reads the file; a missing file is an empty document. False when it can't be read.
+    bool load(std::string_view file);
+    std::string readString(std::string_view section, std::string_view key, std::string_view def) const;
+    int readInt(std::string_view section, std::string_view key, int def) const;
+    // writeString's rules and nulls; false for what writeString refuses, with nothing changed.
+    bool writeString(std::string_view section, std::optional<std::string_view> key,
+                     std::optional<std::string_view> value);
+    bool isDirty() const { return m_dirty; }
+    // Writes the document over the file in one atomic write when anything changed; true when
+    // written or unchanged, false when the write failed (the file stays as it was).
+    bool save();
+
+private:
+    std::string m_path;
+    std::vector<std::string> m_lines;
+    std::string m_eol = "\r\n";
+    bool m_exists = false;
+    bool m_dirty = false;
+};
+
 } // namespace plat::profile

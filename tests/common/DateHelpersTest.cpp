@@ -68,6 +68,16 @@ TEST_F(DateHelpers, PackedDateToTime)
     EXPECT_EQ(PackedDateToTime(20050315), 1110816000);
 }
 
+TEST_F(DateHelpers, MinuteStampPartsAboveThirtyOneBits)
+{
+    const uint32_t stamp = 3612150931u; // 2026-12-15 09:31, beyond a signed 32-bit word
+    EXPECT_EQ(MinuteStampYear(stamp), 2026);
+    EXPECT_EQ(MinuteStampMonthDay(stamp), 1215);
+    EXPECT_EQ(MinuteStampHourMinute(stamp), 931);
+    EXPECT_EQ(parts(PackedDateToTime(stamp)), "2026-12-15 09:31:00");
+    EXPECT_EQ(parts(PackedToTimeT(stamp)), "2026-12-15 09:31:00");
+}
+
 TEST_F(DateHelpers, PackedToTimeT)
 {
     EXPECT_EQ(PackedToTimeT(20050315), 1110816000);

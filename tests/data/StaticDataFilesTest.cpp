@@ -3,6 +3,7 @@
 #include "chart/StockDay.h"
 #include "common/DateHelpers.h"
 #include "common/settings/PublicData.h"
+#include "common/RunLog.h"
 #include "data/instruments/ExRightData.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/HKBrokers.h"
@@ -54,7 +55,7 @@ protected:
 TEST_F(StaticData, FinanceLoadSaveAndImport)
 {
     const std::string file = std::string(8, '\0') + financeRecord("600000", 0) +
-                             financeRecord("000002", 100) + financeRecord("600000", 500) + "tail";
+                             financeRecord("000002", 100) + financeRecord("600000", 500);
     ASSERT_TRUE(plat::writeFileAtomic(CurFinancePath(), file));
     EXPECT_EQ(LoadCurFinance(""), 2);
     const CodeInfo pf(0x1101, "600000");
@@ -90,6 +91,35 @@ TEST_F(StaticData, FinanceLoadSaveAndImport)
     ASSERT_TRUE(plat::writeFileAtomic(CurFinancePath(), ""));
     EXPECT_EQ(LoadCurFinance(""), 0);
     EXPECT_EQ(LoadCurFinance(box.dir() + "missing.fin"), 0);
+}
+
+TEST_F(StaticData, FinanceFilesOfEitherLayoutLoadAndOthersAreRefused)
+{
+    // The downloaded table's layout: a 20-byte header, records of CodeInfo, 4 bytes, 39 values.
+    std::string answer(20, 'h');
+    for (const char* code : {"600000", "000002"}) {
+        const std::string rec = financeRecord(code, 10);  // 4 bytes, code, values
+        answer += std::string("\x01\x11", 2) + rec.substr(4, 6) + std::string(4, 'x') +
+                  rec.substr(10);
+    }
+    ASSERT_EQ(answer.size(), 20u + 2 * 168);
+    const std::string path = box.dir() + "answer.fin";
+    ASSERT_TRUE(plat::writeFileAtomic(path, answer));
+    EXPECT_EQ(LoadCurFinance(path), 2);
+    const CodeInfo pf(0x1101, "600000");
+    ASSERT_NE(FindFinanceData(&pf), nullptr);
+    EXPECT_FLOAT_EQ(FindFinanceData(&pf)->values[0], 11);
+
+    // A cut file fits neither: refused, the loaded map and the default file stay.
+    const std::string before = instrtest::ReadAll(CurFinancePath());
+    const std::string cut = std::string(8, '\0') + financeRecord("300001", 0) + "tail";
+    ASSERT_TRUE(plat::writeFileAtomic(path, cut));
+    EXPECT_EQ(LoadCurFinance(path), 2);
+    EXPECT_NE(FindFinanceData(&pf), nullptr);
+    EXPECT_EQ(instrtest::ReadAll(CurFinancePath()), before);
+    CloseRunLog();
+    EXPECT_NE(instrtest::ReadAll(box.dir() + "Setting/runlog.dat").find("finance file refused"),
+              std::string::npos);
 }
 
 TEST_F(StaticData, ExRightsRoundTripAndForwardAdjustment)
@@ -308,6 +338,18 @@ TEST_F(StaticData, HongKongStaticRecords)
     EXPECT_EQ(GetHKHandSize(&c), 1);
     EXPECT_EQ(SetHKStaticEntry(&c, 2000), 1);
     EXPECT_EQ(GetHKHandSize(&c), 2000);
+
+    // An index cut after its first entry still gives that entry.
+    ReleaseHKStatic();
+    std::string cut = file.substr(0, 16 + 16 + 8);
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", cut));
+    EXPECT_EQ(GetHKStaticRecord(&a), nullptr) << "its record lies past the end";
+    EXPECT_EQ(GetHKHandSize(&a), 1);
+    cut = file;
+    std::memcpy(&cut[12], "\x09\0\0\0", 4);  // nine entries announced, three there
+    ReleaseHKStatic();
+    ASSERT_TRUE(plat::writeFileAtomic(box.dir() + "Setting/hkstatic.dat", cut));
+    EXPECT_NE(GetHKStaticRecord(&a), nullptr);
 
     ReleaseHKStatic();
     file[0] = 'x';  // not the cache magic: nothing loads

@@ -23,7 +23,7 @@ TEST_F(ReferenceFunctionsTest, EdgeCasesOfEachFunction)
         {"SUM(C,0)", {1, 2, 3}, {}, {}, {1, 3, 6}},
         {"SUM(C,3)", {1, 2, 3, 4}, {}, {}, {NV, NV, 6, 9}},
         {"SUM(C,3)", {kGap, kGap, 1, 2}, {}, {}, {NV, NV, NV, NV}},
-        {"COUNT(C>O,5)", {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {}, {NV, NV, NV, NV, NV}}, // not 0
+        {"COUNT(C>O,5)", {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {}, {NV, NV, NV, NV, 0}}, // nothing holds
         {"COUNT(C>O,2)", {1, 3, 1}, {2, 2, 2}, {}, {NV, 1, 1}},
         {"EMA(C,3)", {10, 12}, {}, {}, {NV, 11}},
         {"EMA(C,3)", {10, kGap, 12}, {}, {}, {NV, NV, 11}},

@@ -22,16 +22,20 @@ TEST_F(StatisticsFunctionsTest, EdgeCasesOfEachFunction)
         {"STD(C,2)", {10, 12}, {NV, std::sqrt(2.0)}},
         {"STDP(C,2)", {10, 12}, {NV, 1}},
         {"STD(C,2)", {kGap, 10, 12}, {NV, NV, std::sqrt(2.0)}}, // from the first valid bar on
-        {"VAR(C,2)", {kGap, 10, 12}, {NV, 50, 2}},              // the gap stays in the divisor
-        {"STD(C,3)", {-1, 0, 1}, {NV, NV, NV}},                 // the sum is 0
-        {"STD(C,3)", {0.1, 0.2, -1, 0, 1}, {NV, NV, std::sqrt((3 * 1.05 - 0.49) / 6), std::sqrt((3 * 1.04 - 0.64) / 6), NV}},
-        {"VAR(C,2)", {0, 0}, {NV, NV}},
+        {"VAR(C,2)", {kGap, 10, 12}, {NV, NV, 2}},              // from the first valid bar on too
+        {"VARP(C,2)", {kGap, 10, 12}, {NV, NV, 1}},
+        {"STDP(C,2)", {kGap, 10, 12}, {NV, NV, 1}},
+        {"AVEDEV(C,2)", {kGap, 10, 12}, {NV, NV, 1}},
+        {"STD(C,3)", {-1, 0, 1}, {NV, NV, 1}},                  // a sum of 0 is a sum like another
+        {"STD(C,3)", {0.1, 0.2, -1, 0, 1}, {NV, NV, std::sqrt((3 * 1.05 - 0.49) / 6), std::sqrt((3 * 1.04 - 0.64) / 6), 1}},
+        {"VAR(C,2)", {0, 0}, {NV, 0}},
+        {"VARP(C,3)", {5, 5, 5}, {NV, NV, 0}},
         {"STD(C,1)", {3, 4}, {NV, NV}}, // a sample of one has no spread
         {"AVEDEV(C,2)", {10, 12}, {NV, 1}},
-        {"AVEDEV(C,2)", {10, 10}, {NV, NV}}, // deviations sum to 0
-        {"AVEDEV(C,1)", {10, 12}, {NV, NV}},
+        {"AVEDEV(C,2)", {10, 10}, {NV, 0}}, // equal values deviate by nothing
+        {"AVEDEV(C,1)", {10, kGap, 12}, {0, NV, 0}},
         {"DEVSQ(C,2)", {10, 12}, {NV, 2}},
-        {"DEVSQ(C,2)", {-1, 1}, {NV, NV}}, // mean 0
+        {"DEVSQ(C,2)", {-1, 1}, {NV, 2}}, // mean 0
         {"SLOPE(C,3)", {1, 2, 3}, {NV, NV, 1}},
         {"FORCAST(C,3)", {1, 2, 3}, {NV, NV, 3}},
         {"SLOPE(C,3)", {5, 5, 5}, {NV, NV, 0}},
@@ -70,7 +74,7 @@ struct Reference {
                     ++valid;
                     nonZero += x[k] != 0;
                 }
-            if (count ? nonZero > 0 : valid > 0)
+            if (count || valid > 0) // a window where nothing holds counts 0
                 out[i] = count ? nonZero : average ? sum / n : sum;
         }
         return out;
@@ -90,17 +94,19 @@ struct Reference {
         }
         return out;
     }
-    std::vector<double> Spread(int n, bool sample, bool root, bool fromFirst) const
+    std::vector<double> Spread(int n, bool sample, bool root) const
     {
         std::vector<double> out(L(), NV);
-        for (int i = (fromFirst ? First() : 0) + n - 1; i < L(); ++i) {
+        for (int i = First() + n - 1; i < L(); ++i) {
             double s = 0, s2 = 0;
+            int valid = 0;
             for (int k = i - n + 1; k <= i; ++k)
                 if (x[k] != NV) {
                     s += x[k];
                     s2 += x[k] * x[k];
+                    ++valid;
                 }
-            if (s == 0 || s2 == 0)
+            if (valid == 0)
                 continue;
             const double v = (n * s2 - s * s) / (sample ? double(n) * (n - 1) : double(n) * n);
             out[i] = root ? std::sqrt(v) : v;
@@ -166,12 +172,50 @@ TEST_F(StatisticsFunctionsTest, OnePassWindowsEqualWindowsSummedAnew)
         EXPECT_TRUE(Close(Eval("COUNT" + p), ref.Sums(n, false, true), 0)) << n;
         EXPECT_TRUE(Close(Eval("HHV" + p), ref.Extremes(n, true), 0)) << n;
         EXPECT_TRUE(Close(Eval("LLV" + p), ref.Extremes(n, false), 0)) << n;
-        EXPECT_TRUE(Close(Eval("STD" + p), ref.Spread(n, true, true, true), 5000)) << n;
-        EXPECT_TRUE(Close(Eval("STDP" + p), ref.Spread(n, false, true, false), 5000)) << n;
-        EXPECT_TRUE(Close(Eval("VAR" + p), ref.Spread(n, true, false, false), spread)) << n;
-        EXPECT_TRUE(Close(Eval("VARP" + p), ref.Spread(n, false, false, false), spread)) << n;
+        EXPECT_TRUE(Close(Eval("STD" + p), ref.Spread(n, true, true), 5000)) << n;
+        EXPECT_TRUE(Close(Eval("STDP" + p), ref.Spread(n, false, true), 5000)) << n;
+        EXPECT_TRUE(Close(Eval("VAR" + p), ref.Spread(n, true, false), spread)) << n;
+        EXPECT_TRUE(Close(Eval("VARP" + p), ref.Spread(n, false, false), spread)) << n;
         EXPECT_TRUE(Close(Eval("SLOPE" + p), ref.Line(n, false), 5000)) << n;
         EXPECT_TRUE(Close(Eval("FORCAST" + p), ref.Line(n, true), 5000)) << n;
+    }
+}
+
+// Results that read literally would be wrong: windows of one bar, counts of nothing, equal values,
+// fractional periods, leading gaps and rounding.
+TEST_F(StatisticsFunctionsTest, WindowEdgesGiveSoundResults)
+{
+    Load({10, 12, 11, 13, 12});
+    EXPECT_TRUE(SameSeries(Eval("SUM(C,1)"), {10, 12, 11, 13, 12}));
+    EXPECT_TRUE(SameSeries(Eval("COUNT(C>11,1)"), {0, 1, 0, 1, 1}));
+    EXPECT_EQ(Eval("SUM(C,0)").back(), 58);
+    EXPECT_TRUE(SameSeries(Eval("COUNT(C>20,3)"), {NV, NV, 0, 0, 0}));
+    EXPECT_TRUE(SameSeries(Eval("MA(C,2.5)"), Eval("MA(C,2)")));
+    EXPECT_TRUE(SameSeries(Eval("SUM(C,2.9)"), Eval("SUM(C,2)")));
+    EXPECT_TRUE(SameSeries(Eval("HHV(C,2.5)"), Eval("HHV(C,2)")));
+    EXPECT_EQ(Single("ABS(-5)"), 5);
+    EXPECT_TRUE(SameSeries(Eval("C*0+ABS(-5)"), {5, 5, 5, 5, 5}));
+
+    std::vector<double> closes(20);
+    for (size_t i = 0; i < closes.size(); ++i)
+        closes[i] = 10 + double(i % 3);
+    Load(closes);
+    const std::vector<double> var = Eval("VAR(MA(C,5),10)");
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(var[size_t(i)], NV) << i;
+    EXPECT_NE(var[13], NV);
+}
+
+TEST_F(StatisticsFunctionsTest, AConstantSeriesHasNoSpreadAndNoNaN)
+{
+    Load(std::vector<double>(1000, 12.34));
+    for (const char* text : {"STD(C,7)", "STDP(C,7)", "VAR(C,7)", "VARP(C,7)", "AVEDEV(C,7)", "DEVSQ(C,7)"}) {
+        const std::vector<double> v = Eval(text);
+        ASSERT_EQ(v.size(), 1000u) << text;
+        for (size_t i = 6; i < v.size(); ++i) {
+            ASSERT_FALSE(std::isnan(v[i])) << text << " bar " << i;
+            EXPECT_NEAR(v[i], 0.0, 1e-9) << text << " bar " << i;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "view/KtPageInfoSetting.h"
 #include "view/MenuItemSearch.h"
 #include "view/OstCoolTab.h"
+#include "view/TabManagerGroups.h"
 #include "view/TabManagerWnd.h"
 
 #include "common/TempProgramDir.h"
@@ -156,6 +157,31 @@ TEST(PageInfoSetting, SaveReadAndRename)
     EXPECT_EQ(read.attributes, record.attributes);
     record.strName = "a/b";
     EXPECT_EQ(pages.SavePageInfo(record), 0);
+}
+
+TEST(TabGroups, TheManagerWindowTakesTheGroupSwitch)
+{
+    struct Manager : CTabManagerWnd {
+        std::vector<std::string> groups;
+        bool SwitchGroup(const std::string& group, int flag) override
+        {
+            groups.push_back(group);
+            return CTabManagerWnd::SwitchGroup(group, flag);
+        }
+    };
+    EXPECT_FALSE(HasTabManagerWindow());
+    {
+        Manager manager;
+        SetTabManager(&manager);
+        EXPECT_EQ(GetTabManager(), &manager);
+        EXPECT_EQ(SwitchTabManagerGroup("自选", 1), 1);
+        EXPECT_EQ(manager.groups, (std::vector<std::string>{"自选"}));
+        EXPECT_EQ(manager.GetGroup(), "自选");
+    }
+    // The window's end takes the switch with it.
+    EXPECT_EQ(GetTabManager(), nullptr);
+    EXPECT_FALSE(HasTabManagerWindow());
+    EXPECT_EQ(SwitchTabManagerGroup("自选", 1), 0);
 }
 
 } // namespace tab_strip_test

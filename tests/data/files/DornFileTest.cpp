@@ -86,6 +86,23 @@ TEST_F(DornFileTest, BarsInMarketDatesAndPriceUnits)
     uint32_t date = 0;
     r.u32(date);
     EXPECT_EQ(date, 20240314u);
+    // The fields come from after the record's 8-byte time: open, high, low, close, volume, amount.
+    float open = 0, high = 0, low = 0, close = 0, volume = 0, amount = 0;
+    r.f32(open);
+    r.f32(high);
+    r.f32(low);
+    r.f32(close);
+    r.f32(volume);
+    r.f32(amount);
+    EXPECT_EQ(open, 10.0f);
+    EXPECT_EQ(high, 11.0f);
+    EXPECT_EQ(low, 9.0f);
+    EXPECT_EQ(close, 10.5f);
+    EXPECT_EQ(volume, 1000.0f);
+    EXPECT_EQ(amount, 5000.5f);
+    uint16_t tail = 1;
+    r.u16(tail);
+    EXPECT_EQ(tail, 0);
 }
 
 TEST_F(DornFileTest, OpeningFailures)
@@ -97,11 +114,13 @@ TEST_F(DornFileTest, OpeningFailures)
     EXPECT_TRUE(file.OpenSource("", nullptr));
     EXPECT_EQ(file.indexCount(), 0u);
 
-    // A first block at offset 0 is no source; hostile lengths index nothing and never hang.
+    // A first block at offset 0 is a block like another; hostile lengths index nothing and never
+    // hang.
     plat::RecordWriter atZero;
     daytest::dadBlock(atZero, "SH600000", {{20240315, 1, 1, 1, 1, 1, 1, 0}});
     ASSERT_TRUE(file.OpenSource(write("zero.dad", atZero.take()), nullptr));
-    EXPECT_EQ(file.indexCount(), 0u);
+    EXPECT_EQ(file.indexCount(), 1u);
+    EXPECT_NE(file.ReadStockBlock(CodeInfo(0x1100, "600000")), nullptr);
 
     plat::RecordWriter cut;
     cut.fill(4);
@@ -172,6 +191,18 @@ TEST_F(DornFileTest, VqrBlocksOverThirtyTwoKilobytes)
     const auto* records = file.GetRecords(CodeInfo(0x1200, "000001"));
     ASSERT_NE(records, nullptr);
     EXPECT_EQ(records->size(), 60u);
+}
+
+TEST_F(DornFileTest, ZeroPaddedCodesAreFoundBySpacePaddedKeys)
+{
+    // Exports pad a short code with zeros, the market tables with spaces: the trimmed codes meet.
+    CVqrFile file;
+    ASSERT_TRUE(file.OpenSource(write("pad.vqr", vqrFile({{CodeInfo(0x1200, "2A01"), 2}})), nullptr));
+    const auto request = daytest::dayRequest(CodeInfo(0x1200, "2A01  "));
+    const auto* bars = file.GetDayBars(request.data(), int(request.size()), 1);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_EQ(bars->size(), 2u);
+    EXPECT_NE(file.GetRecords(CodeInfo(0x1200, "2A01")), nullptr);
 }
 
 TEST_F(DornFileTest, VqrHeaderAndHostileLengths)

@@ -218,8 +218,19 @@ TEST_F(TrendFileTest, IndexTableAndDamagedFiles)
     EXPECT_EQ(count, 3);
     EXPECT_EQ(index->size(), 3u * 318);
 
-    // A wrong magic gives no index.
+    // A count beyond the bytes there gives the whole entries present; the file stays as it is.
     CMemDiskFile* file = f->GetOpenFile();
+    TrendFileHeader grown = h;
+    grown.count = 5;
+    ASSERT_TRUE(f->WriteHeader(grown));
+    const int64_t length = file->GetLength();
+    index = f->ReadIndexTable(&count);
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(index->size(), 3u * 318);
+    EXPECT_EQ(file->GetLength(), length);
+
+    // A wrong magic gives no index.
     ASSERT_EQ(file->Seek(0), 0);
     ASSERT_TRUE(file->Write("\0\0\0\0", 4));
     EXPECT_EQ(f->ReadIndexTable(&count), nullptr);

@@ -104,6 +104,31 @@ protected:
 
 } // namespace
 
+TEST_F(StoreInstallTest, MinuteBlocksKeepTheLastMinuteOfTheDay)
+{
+    int serial = 0;
+    for (const auto& [figure, room] : std::vector<std::pair<int, int>>{{200, 241}, {240, 241}, {241, 242}, {1440, 1441}, {1500, 1441}}) {
+        // A block keeps the room it was first given: each case has a code of its own.
+        const std::string text = "60000" + std::to_string(++serial);
+        const CodeInfo code(0x1100, text);
+        instrtest::WireType type{"A股", 0x1100, 1, 0};
+        type.minutes = int16_t(figure);
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("测试", 0x1100, 20240315, 0, {type},
+                                                       {{"", 0x1100, text, 1000, 0}})),
+                  nullptr);
+        ASSERT_TRUE(PrepareTrendFile(FindBourse(0x1100), false));
+        const int sent = room + 5;
+        std::vector<uint8_t> a = Answer(0x0301, code, 156 + sent * 8);
+        pkt::Put<int16_t>(a.data(), 16, int16_t(sent));
+        Install(a);
+        std::vector<uint8_t> block;
+        uint8_t record[kStoredRecordSize];
+        int minutes = 0;
+        ASSERT_TRUE(ReadMinuteBlock(code, block, record, minutes)) << figure;
+        EXPECT_EQ(minutes, room) << figure;
+    }
+}
+
 TEST_F(StoreInstallTest, TrendAnswerFillsTheMinuteBlockOfTheMarketsSize)
 {
     instrtest::WireType type{"A股", 0x1100, 1, 0};
