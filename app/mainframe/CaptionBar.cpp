@@ -1,6 +1,9 @@
 #include "app/mainframe/CaptionBar.h"
 
 #include "app/mainframe/MainFrame.h"
+#include "app/title/SelfButtonBar.h"
+#include "app/title/SelfDrawSettings.h"
+#include "app/title/TopTitleStrip.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -16,6 +19,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -32,6 +36,7 @@ constexpr const char* kMainTitleFace = "宋体";
 constexpr int kMainTitleHeight = 16;
 constexpr int kChartButtonStrip = 32;
 constexpr int kTitlePlateMargin = 2;
+constexpr int kTopTitleGap = 3;  // between the top-title strip and the caption buttons
 // The main window's request that shows a tool tip over a screen rectangle.
 constexpr int kCaptionTipRequest = 1000;
 
@@ -287,6 +292,42 @@ int OnCaptionLeave()
     return 0;
 }
 
+int PaintTopTitleButtons(plat::Dc* dc, plat::Rect rect)
+{
+    if (!dc) return 0;
+    rect.top = 0;
+    CSelfButtonBar& strip = EnsureTopTitleStripLoaded();
+    strip.SetArea(rect, 1);
+    return strip.PaintRightToLeft(*dc, rect.left, rect.top, rect.right, rect.bottom,
+                                  &GetSelfDrawSettings());
+}
+
+int OnTopTitleMouse(plat::Window* bar, std::uint32_t /*keyFlags*/, int x, int y, plat::Rect /*rect*/,
+                    std::uint32_t message)
+{
+    CSelfButtonBar& strip = GetTopTitleStrip();
+    if (!strip.m_bLoaded) return 0;
+    switch (message & 0xFFFF) {
+    case plat::WM_MOUSEMOVE: {
+        int changed = 0;
+        strip.TrackHover(changed, x, y, bar);
+        return 0;
+    }
+    case plat::WM_LBUTTONDOWN: {
+        CMainFrame* main = GetMainFrame();
+        if (!main) return 0;
+        CSelfButton* button = strip.HitTest(x, y);
+        if (!button) return 0;
+        button->OnClick(main, 0, 0, nullptr);
+        return 1;
+    }
+    case plat::WM_LBUTTONDBLCLK:
+        return strip.HitTest(x, y) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
 int DrawChartTitleBar(plat::Dc* dc, plat::Rect rect, std::uint32_t flags)
 {
     if (!dc) return 0;
@@ -322,9 +363,22 @@ bool CCaptionBarHooks::paint(plat::Dc& dc, const plat::Rect& bar)
     return PaintMainCaption(&dc, bar, 0) != 0;
 }
 
+bool CCaptionBarHooks::paintFace(plat::Dc& dc, const plat::Rect& bar, int itemsRight)
+{
+    if (!paint(dc, bar)) return false;
+    int right = bar.right;
+    if (CMainFrame* main = GetMainFrame())
+        for (const SRightTopButtonInfo& button : main->GetCaptionButtons())
+            if (!button.rcButton.isEmpty()) right = std::min(right, button.rcButton.left - kTopTitleGap);
+    const plat::Rect free{itemsRight, bar.top, right, bar.bottom};
+    if (free.width() > 0) PaintTopTitleButtons(&dc, free);
+    return true;
+}
+
 bool CCaptionBarHooks::mouse(std::uint32_t keyFlags, plat::Point pt, const plat::Rect& bar,
                              plat::MsgId msg)
 {
+    if (OnTopTitleMouse(nullptr, keyFlags, pt.x, pt.y, bar, msg) != 0) return true;
     return OnCaptionMouse(nullptr, keyFlags, pt.x, pt.y, bar, msg) != 0;
 }
 

@@ -44,6 +44,13 @@ int OnCaptionMouse(plat::Window* bar, std::uint32_t keyFlags, int x, int y, plat
 // The caption buttons' hot flags follow the pointer; 0.
 int OnCaptionHover(int x, int y);
 int OnCaptionLeave();
+// The process-wide top-title strip (section "Top" of TopTitleButton.cfg, loaded on the first
+// call) painted from the right into the rectangle; the strip's paint result (0 without a Dc).
+int PaintTopTitleButtons(plat::Dc* dc, plat::Rect rect);
+// The strip's hover, press and double click; 1 when a button took the event, 0 before the
+// strip was loaded.
+int OnTopTitleMouse(plat::Window* bar, std::uint32_t keyFlags, int x, int y, plat::Rect rect,
+                    std::uint32_t message);
 // "title_Chart.bmp" of Setting/ stretched over the rectangle, with the maximise (0x2000) or
 // restore (0x1000) image centred in its last 32 pixels; 0 without a Dc or the bar image.
 int DrawChartTitleBar(plat::Dc* dc, plat::Rect rect, std::uint32_t flags);
@@ -62,6 +69,9 @@ void ResetCaptionBitmaps();
 class CCaptionBarHooks : public plat::MenuBarHooks {
 public:
     bool paint(plat::Dc& dc, const plat::Rect& bar) override;
+    // The face, then the top-title strip in the free part between the items and the caption
+    // buttons.
+    bool paintFace(plat::Dc& dc, const plat::Rect& bar, int itemsRight) override;
     bool mouse(std::uint32_t keyFlags, plat::Point pt, const plat::Rect& bar,
                plat::MsgId msg) override;
     void hover(plat::Point pt) override;

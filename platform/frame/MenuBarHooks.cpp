@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
+#include <algorithm>
+
 #include "platform/controls/OwnerDraw.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/paint/Dc.h"
@@ -39,8 +41,11 @@ class HookedMenuBar : public QMenuBar {
     }
     QPainter p(this);
     const Rect bar{0, 0, width(), height()};
+    int itemsRight = 0;
+    for (QAction* action : actions())
+      if (action->isVisible()) itemsRight = std::max(itemsRight, actionGeometry(action).right() + 1);
     bool painted = false;
-    detail::paintThroughDc(p, bar, [&](Dc& dc, const Rect& rc) { painted = hooks->paint(dc, rc); });
+    detail::paintThroughDc(p, bar, [&](Dc& dc, const Rect& rc) { painted = hooks->paintFace(dc, rc, itemsRight); });
     if (!painted) {
       p.end();
       QMenuBar::paintEvent(e);

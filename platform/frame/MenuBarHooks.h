@@ -20,6 +20,9 @@ class MenuBarHooks {
   // Paints the face of the bar (its client rectangle); true when it painted, and the items are
   // then drawn over it without the bar's own background.
   virtual bool paint(Dc& dc, const Rect& bar) { return false; }
+  // The same with the right edge of the bar's items (what lies right of it is free); the bar
+  // calls this one.
+  virtual bool paintFace(Dc& dc, const Rect& bar, int itemsRight) { return paint(dc, bar); }
   // WM_LBUTTONDOWN, WM_LBUTTONDBLCLK or WM_MOUSEMOVE at pt (bar coordinates) where no item is,
   // with the MK_* key flags; true when consumed (the bar does nothing more with it).
   virtual bool mouse(std::uint32_t keyFlags, Point pt, const Rect& bar, MsgId msg) { return false; }

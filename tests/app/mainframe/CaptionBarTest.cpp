@@ -4,6 +4,9 @@
 
 #include "app/mainframe/MainFrameTestSupport.h"
 #include "app/resources/AppResources.h"
+#include "app/title/SelfButtonBar.h"
+#include "app/title/SelfDrawSettings.h"
+#include "app/title/TopTitleStrip.h"
 #include "common/DrawHelpers.h"
 #include "controls/ExtBarMdiRightButton.h"
 #include "platform/paint/Dc.h"
@@ -247,6 +250,38 @@ TEST_F(TitleBarTest, ProgramDrawsTheMissingPlatesOnce)
     EXPECT_EQ(PaintMainCaption(&dc, plat::Rect{0, 0, 200, 24}), 1);
     SetMainTitleText("");
     ResetCaptionBitmaps();
+}
+
+TEST_F(CaptionBarTest, TopTitleStripPaintsFromTheRightAndTakesItsClicks)
+{
+    ReleaseTopTitleStrip();
+    EXPECT_EQ(OnTopTitleMouse(nullptr, 0, 5, 5, plat::Rect{0, 0, 300, 20}, plat::WM_LBUTTONDOWN), 0);
+    // Drawn buttons need no pictures.
+    WriteSetting("AdvanceFile.cfg", "[自绘制顶部工具条设置]\n是否使用高级绘制=1\n");
+    LoadSelfDrawSettings();
+    WriteSetting("TopTitleButton.cfg", "[Top]\n1=,0,57664,,,,关于\n");
+    CMainFrame frame;
+    ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    plat::Bitmap bitmap(300, 20);
+    plat::Dc dc;
+    dc.selectBitmap(bitmap);
+    CSelfButtonBar& strip = EnsureTopTitleStripLoaded();
+    ASSERT_EQ(strip.GetCount(), 1);
+    strip.m_nCellWidth = 40;
+    strip.m_nCellHeight = 20;
+    EXPECT_GT(PaintTopTitleButtons(&dc, plat::Rect{100, 0, 300, 20}), 0);
+    const plat::Rect r = strip.GetAt(0)->m_rect;
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_EQ(r.right, 300);  // from the right
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    EXPECT_EQ(OnTopTitleMouse(nullptr, 0, x, y, plat::Rect{0, 0, 300, 20}, plat::WM_LBUTTONDBLCLK), 1);
+    EXPECT_EQ(OnTopTitleMouse(nullptr, 0, x, y, plat::Rect{0, 0, 300, 20}, plat::WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(OnTopTitleMouse(nullptr, 0, 10, y, plat::Rect{0, 0, 300, 20}, plat::WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(OnTopTitleMouse(nullptr, 0, x, y, plat::Rect{0, 0, 300, 20}, plat::WM_MOUSEMOVE), 0);
+    EXPECT_EQ(PaintTopTitleButtons(nullptr, plat::Rect{0, 0, 10, 10}), 0);
+    frame.destroy();
+    ReleaseTopTitleStrip();
+    ResetSelfDrawSettingsForTests();
 }
 
 } // namespace caption_bar_test

@@ -28,18 +28,23 @@ struct Event {
 
 class RecordingBarHooks : public MenuBarHooks {
  public:
-  bool paintFace = true;
+  bool paintsFace = true;
   bool consume = true;
   int paints = 0;
+  int itemsRight = -1;
   std::vector<Event> mice;
   std::vector<Point> hovers;
   int leaves = 0;
 
   bool paint(Dc& dc, const Rect& bar) override {
     ++paints;
-    if (!paintFace) return false;
+    if (!paintsFace) return false;
     dc.fillSolidRect(bar, rgb(0, 128, 0));
     return true;
+  }
+  bool paintFace(Dc& dc, const Rect& bar, int right) override {
+    itemsRight = right;
+    return MenuBarHooks::paintFace(dc, bar, right);
   }
   bool mouse(std::uint32_t, Point pt, const Rect&, MsgId msg) override {
     mice.push_back({msg, pt});
@@ -104,10 +109,13 @@ TEST_F(MenuBarHooksTest, FacePaintedByTheProgramUnderTheItems) {
   // The far end has no item: the program's green.
   EXPECT_EQ(shot.pixelColor(shot.width() - 3, shot.height() / 2), QColor(0, 128, 0));
   EXPECT_FALSE(frame.menuBarRect().isEmpty());
+  // The free part of the bar begins behind the last item.
+  const QRect item = bar()->actionGeometry(bar()->actions().front());
+  EXPECT_EQ(hooks.itemsRight, item.right() + 1);
 }
 
 TEST_F(MenuBarHooksTest, BarsOwnFaceWhenTheHookDeclines) {
-  hooks.paintFace = false;
+  hooks.paintsFace = false;
   const QImage shot = bar()->grab().toImage();
   EXPECT_NE(shot.pixelColor(shot.width() - 3, shot.height() / 2), QColor(0, 128, 0));
 }
