@@ -6,6 +6,8 @@
 #include "platform/paint/Geometry.h"
 #include "view/KeyManager.h"
 
+struct StockUserInfo;
+
 class CKtView {
 public:
     virtual ~CKtView() = default;
@@ -56,4 +58,12 @@ public:
 
 private:
     int m_nDataRefreshes = 0;
+
+    // The instrument the view shows (what a page opened from a tab takes over).
+public:
+    virtual const StockUserInfo* GetCurrentStock() const { return m_pCurrentStock; }
+    void SetCurrentStock(const StockUserInfo* stock) { m_pCurrentStock = stock; }
+
+private:
+    const StockUserInfo* m_pCurrentStock = nullptr;  // a record of the stock tables
 };
