@@ -112,6 +112,21 @@ public:
     void RefreshAllFrames();
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
+    // The command runner of profile entries ("path;EXE", "path;Extern" or "path;<kind>").
+public:
+    // "EXE"/"Extern": starts the program (path inside the program folder, third field its
+    // parameters) with an argument vector; a library ("dll") or a path leaving the folder is
+    // refused and logged. Other kinds are recorded for the pages that open them. 1 when a
+    // program started or a command was recorded, 0 otherwise.
+    int RunCommandString(const std::string& command, const std::string& caption, const std::string& extra);
+    // The page and address commands recorded, in order.
+    const std::vector<std::string>& GetRecordedCommands() const { return m_recordedCommands; }
+    // The programs started, with their process ids.
+    const std::vector<std::pair<std::string, int>>& GetStartedPrograms() const { return m_startedPrograms; }
+
+private:
+    std::vector<std::string> m_recordedCommands;
+    std::vector<std::pair<std::string, int>> m_startedPrograms;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
