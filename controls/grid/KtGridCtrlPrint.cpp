@@ -3,6 +3,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "common/settings/PublicData.h"
+#include "controls/OstMessageBox.h"
 #include "controls/PrintSettings.h"
 #include "platform/base/Time.h"
 #include "platform/controls/MessageBox.h"
@@ -23,7 +24,6 @@ constexpr int kPrintSideChars = 4;       // margin on each side, in character wi
 constexpr int kPrintReservedLines = 6;   // title and footer lines, in character heights
 constexpr int kPrintTitleLines = 2;
 constexpr int kPrintHeadingOffsetLines = 3;
-constexpr std::uint32_t kAppTitleString = 57344;
 constexpr const char* kPrintTitleFont = "打印标题文本";
 constexpr const char* kPrintFooterFont = "打印页脚文本";
 
@@ -103,7 +103,7 @@ void CKtGridCtrl::Print()
     settings.printer = dialog.printerName();
     settings.copies = dialog.copies();
     settings.outputFile = GetPrintOutputFile(GetGridName());
-    settings.docName = plat::resources::string(kAppTitleString).value_or(std::string());
+    settings.docName = plat::resources::string(kStrApplicationTitle).value_or(std::string());
     plat::PrinterDc printer;
     if (!printer.begin(settings)) {
         plat::messageBox(this, "装入打印机失败！", {}, plat::MB_OK);
