@@ -6,31 +6,32 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace {
 
 // The fixed-cell drawing mode the drag window asks for.
 constexpr int kDragCellMode = 3;
 
-std::unordered_set<const COSTDragWnd*>& liveDragWindows()
+std::vector<COSTDragWnd*>& liveDragWindows()
 {
-    static std::unordered_set<const COSTDragWnd*> live;
+    static std::vector<COSTDragWnd*> live;
     return live;
 }
 
 } // namespace
 
-COSTDragWnd::COSTDragWnd() { liveDragWindows().insert(this); }
+COSTDragWnd::COSTDragWnd() { liveDragWindows().push_back(this); }
 
 COSTDragWnd::~COSTDragWnd()
 {
-    liveDragWindows().erase(this);
+    auto& live = liveDragWindows();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     m_bDeleting = true;
     destroy();
 }
 
-bool COSTDragWnd::IsAlive(const COSTDragWnd* wnd) { return liveDragWindows().count(wnd) != 0; }
+std::vector<COSTDragWnd*> COSTDragWnd::LiveWindows() { return liveDragWindows(); }
 
 bool COSTDragWnd::Create(const plat::Rect& rect, const plat::Rect& clip, plat::Window* owner, int row, int col,
                          int freeMovement, int spare)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/ui/Window.h"
 
@@ -20,8 +21,9 @@ public:
     virtual bool Create(const plat::Rect& rect, const plat::Rect& clip, plat::Window* owner, int row, int col,
                         int freeMovement, int spare);
 
-    // The window owns itself once created: destroying it frees the object.
-    static bool IsAlive(const COSTDragWnd* wnd);
+    // The drag windows that exist now (one during a drag); the window owns itself once
+    // created, so destroying it frees the object.
+    static std::vector<COSTDragWnd*> LiveWindows();
 
 protected:
     void onPaint(plat::Dc& dc) override;
