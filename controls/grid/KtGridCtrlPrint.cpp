@@ -111,6 +111,8 @@ void CKtGridCtrl::Print()
     }
     plat::PrintInfo info;
     info.settings = settings;
+    // No pages until they are counted: a grid without body rows prints none.
+    info.maxPage = 0;
     info.drawRect = plat::Rect{0, 0, printer.pageSize().cx, printer.pageSize().cy};
     OnBeginPrinting(&printer.dc(), &info);
     bool ok = true;
