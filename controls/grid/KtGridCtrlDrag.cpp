@@ -74,7 +74,10 @@ bool CKtGridCtrl::TrackDrag(std::uint32_t flags, int x, int y)
     int dx = 0, dy = 0;
     bool shown = false;
     bool cancelled = false;
-    plat::trackInput(*this, [&](plat::Msg& m) {
+    // A press that is already over (a made-up one) has nothing to drag: no loop waits for a
+    // release that never comes.
+    const bool held = plat::getKeyState(plat::VK_LBUTTON) < 0;
+    if (held) plat::trackInput(*this, [&](plat::Msg& m) {
         switch (m.message) {
         case plat::WM_LBUTTONUP:
         case plat::WM_RBUTTONDOWN:

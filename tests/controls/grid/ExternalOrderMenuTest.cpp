@@ -3,6 +3,7 @@
 #include "tests/controls/grid/InteractionTestSupport.h"
 
 #include "app/KtControlApp.h"
+#include "common/RunLog.h"
 #include "controls/grid/ExternalOrderMenu.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -19,6 +20,7 @@ protected:
     void SetUp() override
     {
         ChildFrameFixture::SetUp();
+        CloseRunLog();  // the log opens again in this test's program folder
         plat::setMenuTrackHook([this](const plat::Menu& menu) {
             ++menusShown;
             shownTexts.clear();
@@ -30,6 +32,7 @@ protected:
     void TearDown() override
     {
         plat::setMenuTrackHook(nullptr);
+        CloseRunLog();
         ChildFrameFixture::TearDown();
     }
     void Entry(const std::string& name, const std::string& value)

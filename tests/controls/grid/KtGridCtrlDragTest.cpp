@@ -84,11 +84,14 @@ protected:
     {
         script.steps = std::move(steps);
         script.Start();
+        // The button goes down elsewhere, as the drag starts from a press.
+        plat::test::injectMouse(script, plat::WM_LBUTTONDOWN, {1, 1});
         grid.m_cellPressed = pressed;
         grid.m_nMouseState = state;
         grid.setCapture();
         const bool result = grid.TrackDrag(0, x, y);
         uitest::waitFor([&] { return script.done; });
+        plat::test::resetInjectedState();
         return result;
     }
     std::function<void()> Move(int x, int y)
@@ -196,6 +199,17 @@ TEST_F(GridDrag, ARowDropsOnAnotherRowOrOnTheHost)
     EXPECT_TRUE(Drag(kMouseFixedCellDrag, {2, 1}, 90, 30, {Move(420, 30), Release(420, 30)}));
     EXPECT_EQ(host.drops.size(), 1u);
     EXPECT_EQ(grid.moves.size(), 1u);
+}
+
+TEST_F(GridDrag, APressAlreadyReleasedDragsNothing)
+{
+    grid.m_cellPressed = {0, 2};
+    grid.m_nMouseState = kMouseColumnDrag;
+    grid.setCapture();
+    EXPECT_FALSE(grid.TrackDrag(0, 150, 10));  // no button held: no loop to wait in
+    EXPECT_EQ(Title(2), "1,2");
+    EXPECT_TRUE(COSTDragWnd::LiveWindows().empty());
+    EXPECT_EQ(plat::Window::capture(), 0u);
 }
 
 TEST_F(GridDrag, RowDragsAreRefusedOutsideTheirConditions)
