@@ -1,34 +1,22 @@
 // Printing a grid to PDF page by page, and writing it out as text, CSV or a picture.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-#include <QFile>
-#include <QRegularExpression>
-
 #include <filesystem>
 #include <functional>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "controls/PrintSettings.h"
 #include "platform/base/Path.h"
 #include "platform/frame/Print.h"
 #include "platform/ui/ModalHook.h"
+#include "tests/common/WriteAccessTestSupport.h"
+#include "tests/platform/frame/PdfTestSupport.h"
 
 namespace ktgridctrlprinttest_local {
 
 using namespace gridtest;
-
-int PdfPages(const std::string& path)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray b = f.readAll();
-    if (!b.startsWith("%PDF")) return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-    return int(QString::fromLatin1(b).count(page));
-}
 
 // Notes what each printed page drew.
 class PrintGrid : public InstrumentGrid {
@@ -102,7 +90,7 @@ protected:
 TEST_F(GridPrint, TwoPagesPrintWithTheirNumbersAndTheRowsOfEach)
 {
     grid.Print();
-    ASSERT_EQ(PdfPages(Pdf()), 2);
+    ASSERT_EQ(frametest::pdfPageCount(Pdf()), 2);
     ASSERT_EQ(grid.footers.size(), 2u);
     EXPECT_EQ(grid.footers[0], (std::pair<int, int>{1, 2}));
     EXPECT_EQ(grid.footers[1], (std::pair<int, int>{2, 2}));
@@ -227,10 +215,8 @@ TEST_F(GridExport, APictureSavesAsBmpOrReportsTheFailure)
     for (std::filesystem::path p = box.dir(); p != p.root_path(); p = p.parent_path())
         if (geteuid() == 0) chmod(p.c_str(), 0755);
     chmod((folder + "/grid.bmp").c_str(), 0644);
-    chmod(folder.c_str(), 0555);
     plat::clearModalAnswers();
-    int code = -1;
-    auto body = [&]() -> int {
+    const int code = testsupport::RunWithoutWriteAccess(folder, [&]() -> int {
         std::string said;
         plat::setModalHook([&](const plat::ModalRequest& r) {
             said = r.text;
@@ -239,20 +225,7 @@ TEST_F(GridExport, APictureSavesAsBmpOrReportsTheFailure)
         const int result = grid.SaveAsText(folder + "/grid.bmp", 2);
         plat::setModalHook(nullptr);
         return (result == -1 ? 0 : 1) | (said == "保存失败" ? 0 : 2);
-    };
-    if (geteuid() == 0) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (setuid(65534) != 0) _exit(99);
-            _exit(body());
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    } else {
-        code = body();
-    }
-    chmod(folder.c_str(), 0755);
+    });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Read(folder + "/grid.bmp"), "old");
 }
