@@ -120,6 +120,25 @@ TEST_F(GridDrag, AHeaderDroppedOnAnotherColumnMovesTheColumnThere)
     EXPECT_EQ(plat::Window::capture(), 0u);
 }
 
+TEST_F(GridDrag, TheDropMarkerIsALineInTheInverseBackgroundAtTheInsertPlace)
+{
+    PaintNow(grid);
+    const plat::Color inverse = grid.GetGridBackColour() ^ 0xFFFFFFu;
+    plat::Color atMarker = 0, beside = 0;
+    Drag(kMouseColumnDrag, {0, 2}, 150, 10,
+         {Move(245, 10),
+          [&] {
+              atMarker = BackBufferPixel(grid, 239, 100);  // column 4 starts at 240
+              beside = BackBufferPixel(grid, 230, 100);
+          },
+          Release(245, 10)});
+    EXPECT_EQ(atMarker, inverse);
+    EXPECT_NE(beside, inverse);
+    // The marker is wiped once the drag ends.
+    PaintNow(grid);
+    EXPECT_NE(BackBufferPixel(grid, 239, 100), inverse);
+}
+
 TEST_F(GridDrag, EscapeOrTheColumnsOwnPlaceMovesNothing)
 {
     EXPECT_FALSE(Drag(kMouseColumnDrag, {0, 2}, 150, 10,

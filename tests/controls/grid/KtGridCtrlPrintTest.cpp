@@ -115,6 +115,21 @@ TEST_F(GridPrint, TheFooterHoldsTheDateLineAndTheTitleSitsOnTop)
     EXPECT_EQ(info.drawRect, (plat::Rect{0, 0, image.width(), h}));  // given back as it came
 }
 
+TEST_F(GridPrint, APrinterThatCantBeLoadedIsReported)
+{
+    plat::writeFileAtomic(box.dir() + "Print", "not a folder");
+    plat::clearModalAnswers();
+    std::vector<std::string> said;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) said.push_back(r.text);
+        return plat::IDOK;
+    });
+    grid.Print();
+    plat::setModalHook(nullptr);
+    EXPECT_EQ(said, std::vector<std::string>{"装入打印机失败！"});
+    EXPECT_TRUE(grid.footers.empty());
+}
+
 TEST_F(GridPrint, OnlyHeaderRowsPrintNothing)
 {
     grid.SetRowCount(1);
