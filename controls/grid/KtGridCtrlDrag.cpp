@@ -117,10 +117,7 @@ bool CKtGridCtrl::TrackDrag(std::uint32_t flags, int x, int y)
 
     if (capture() == id()) releaseCapture();
     if (plat::Window* wnd = plat::Window::fromId(dragId)) wnd->destroy();
-    if (m_nAutoScrollTimer != 0) {
-        killTimer(kAutoScrollTimer);
-        m_nAutoScrollTimer = 0;
-    }
+    StopAutoScroll();
     if (markerSet(marker)) {
         InvalidateGridRect(markerEraseRect(marker), true);
         marker = {};
@@ -176,15 +173,10 @@ int CKtGridCtrl::DrawDropFeedback(plat::Rect* marker, const plat::Rect& dragRect
             if (!GetCellClientRect(0, i, &cell)) continue;
             const int half = cell.width() / 2;
             const bool inZone = pt.x > cell.left - half && pt.x < cell.left + half;
-            if (inZone || i != last) {
-                if (m_nAutoScrollTimer != 0) {
-                    killTimer(kAutoScrollTimer);
-                    m_nAutoScrollTimer = 0;
-                }
-            } else if (m_nAutoScrollTimer == 0) {
-                setTimer(kAutoScrollTimer, static_cast<std::uint32_t>(m_nAutoScrollPeriod));
-                m_nAutoScrollTimer = kAutoScrollTimer;
-            }
+            if (inZone || i != last)
+                StopAutoScroll();
+            else if (m_nAutoScrollTimer == 0)
+                StartAutoScroll();
             const bool pastLast = i == m_nColCount - 1 && dragRect.right > clientToScreen(cell).right;
             if (i == m_cellPressed.col || !(inZone || pastLast)) continue;
             plat::Rect grid;
