@@ -11,7 +11,6 @@
 #include "quote/columns/TableColume.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
