@@ -113,18 +113,14 @@ public:
     void RefreshAllFrames();
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
-    // The page, program or information command a title button names (recorded until the
-    // frame's command runner is built).
+    // The page, program or information command a title button names: the command runner's.
 public:
     virtual int RunCommandText(const std::string& text, const std::string& text2, const std::string& text3)
     {
-        m_ayCommandTexts.push_back(text);
+        RunCommandString(text, text2, text3);
         return 0;
     }
-    const std::vector<std::string>& GetCommandTexts() const { return m_ayCommandTexts; }
-
-private:
-    std::vector<std::string> m_ayCommandTexts;
+    const std::vector<std::string>& GetCommandTexts() const { return m_recordedCommands; }
 
     // The page attributes of the frame's page, and the code lists rebuilt after a page opened
     // or came back.
@@ -137,6 +133,21 @@ public:
 private:
     PageRecord m_pageRecord;
     int m_nCodeListRefreshes = 0;
+    // The command runner of profile entries ("path;EXE", "path;Extern" or "path;<kind>").
+public:
+    // "EXE"/"Extern": starts the program (path inside the program folder, third field its
+    // parameters) with an argument vector; a library ("dll") or a path leaving the folder is
+    // refused and logged. Other kinds are recorded for the pages that open them. 1 when a
+    // program started or a command was recorded, 0 otherwise.
+    int RunCommandString(const std::string& command, const std::string& caption, const std::string& extra);
+    // The page and address commands recorded, in order.
+    const std::vector<std::string>& GetRecordedCommands() const { return m_recordedCommands; }
+    // The programs started, with their process ids.
+    const std::vector<std::pair<std::string, int>>& GetStartedPrograms() const { return m_startedPrograms; }
+
+private:
+    std::vector<std::string> m_recordedCommands;
+    std::vector<std::pair<std::string, int>> m_startedPrograms;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

@@ -196,6 +196,7 @@ void CKtGridCtrl::ResetSharedStateForTests()
 {
     classState().bigFontOption = -1;
     classState().favouriteCodes.clear();
+    ResetNameClickOptionForTests();
 }
 
 void CKtGridCtrl::RebuildFavouriteCodeMap()

@@ -28,6 +28,9 @@ class CMyScrollBar;
 class CViewCutPage;
 namespace plat {
 class Image;
+class ImageList;
+struct Msg;
+struct PrintInfo;
 }
 class qzTableColume;
 struct StockUserInfo;
@@ -390,8 +393,9 @@ public:
     virtual void OnRButtonUp(std::uint32_t flags, int x, int y);
     // The zoom button is shown: a zoomable page and display pages that fit the grid.
     bool IsZoomButtonShown();
-    // Column and row drags of the headers; FALSE until the drag loop exists.
-    virtual bool TrackDrag(std::uint32_t flags, int x, int y) { return false; }
+    // Column and row drags of the headers: TRUE when the mouse moved and the drag moved a
+    // column, a row or handed a row to the host.
+    virtual bool TrackDrag(std::uint32_t flags, int x, int y);
 
     // --- keyboard ---
     virtual std::uint32_t OnGetDlgCode();
@@ -557,4 +561,47 @@ public:
 
 private:
     std::uint32_t m_nSelfTimerId = 0;
+
+    // ===== display options, column sizing, dragging, printing and export =====
+public:
+    // Stores a line-style choice (the option of GetOptionId) in the user's settings.
+    virtual void SaveDisplayOption(const std::string& value);
+    // Rows shown in n side-by-side sets: no grid lines and plain fixed cells.
+    void SetColumnSets(int n);
+    void ToggleBigFont();
+    void SizeAllColumnsToChars();
+    void SizeColumnToChars(std::uint16_t columnId);
+    // As SizeColumnToChars, one pixel wider.
+    void SizeColumnToCharsAt(int col);
+    plat::Size GetHeadingExtent(const std::string& text, bool semibold);
+    // FALSE when the click opened the company information (the caller then does nothing).
+    virtual bool OnClickNameCell(std::uint32_t key, int x, int y);
+    static void ResetNameClickOptionForTests();
+
+    // The insert column of a column drag (the drop marker drawn), -1 otherwise; the point of
+    // msg is in client coordinates, dragRect on the screen.
+    int DrawDropFeedback(plat::Rect* marker, const plat::Rect& dragRect, const plat::Msg& msg);
+    virtual bool MoveColumn(int from, int to, int extra = 0);
+    // The focus cell's picture and its hot spot; null without a focus cell.
+    virtual std::unique_ptr<plat::ImageList> CreateDragImage(plat::Point* hotSpot);
+
+    // Printing through the print dialog; the steps of one job.
+    void Print();
+    virtual void OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void OnPrint(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void OnEndPrinting(plat::Dc* dc, plat::PrintInfo* info) {}
+    virtual void PrintColumnHeadings(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void PrintHeader(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void PrintFooter(plat::Dc* dc, plat::PrintInfo* info);
+    // Kind 2: the window as a bitmap (0 saved, -1 after "保存失败"); else tab-separated text
+    // (1 written, 0 not).
+    virtual int SaveAsText(const std::string& file, int kind);
+    bool SaveAsCsv(const std::string& file);
+    virtual bool SaveAsBitmap(const std::string& file);
+    // The whole grid as text: every cell followed by sep, every line by lineEnd; CSV quotes
+    // fields that need it.
+    std::string CollectGridText(const char* sep, const char* lineEnd, bool csv);
 };
+
+// TRUE when the first two bytes of the text both have the high bit set.
+bool IsDoubleByteLead(const std::string& text);

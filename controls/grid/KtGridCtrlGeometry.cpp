@@ -286,7 +286,7 @@ int CKtGridCtrl::GetColumnWidthForId(std::uint16_t columnId)
     const int fixedZero = MeasureZeroWidth(GetGridFont(1));
     const int bodyZero = MeasureZeroWidth(GetGridFont(2));
     qzTableColume column(columnId);
-    return column.GetCharWidth() * std::max(fixedZero, bodyZero);
+    return column.GetCharCount() * std::max(fixedZero, bodyZero);
 }
 
 void CKtGridCtrl::StoreColumnChars(int col, int width)
@@ -296,10 +296,9 @@ void CKtGridCtrl::StoreColumnChars(int col, int width)
     plat::Dc dc;
     const plat::Font* font = GetGridFont(col < m_nFixedColCount ? 1 : 2);
     if (font) dc.selectFont(*font);
-    const int zero = dc.getTextExtent("0").cx;
+    // A font without a measurable "0" counts it as one pixel.
+    const int zero = std::max(1, dc.getTextExtent("0").cx);
     const int needed = GetHeaderRowHeightNeeded(0, &dc);
     if (needed != 0) SetRowHeight(0, needed);
-    // A font without a measurable "0" leaves the stored count alone.
-    if (zero <= 0) return;
     column->SaveWidth(width / zero + (width % zero ? 1 : 0));
 }

@@ -1,5 +1,6 @@
 #include "platform/frame/Print.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -30,6 +31,7 @@ void applySettings(QPrinter& p, const PrintSettings& s) {
   p.setPageSize(QPageSize(paperId(s.paper)));
   p.setPageOrientation(s.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   p.setCopyCount(std::max(1, s.copies));
+  if (!s.docName.empty()) p.setDocName(QString::fromStdString(s.docName));
 }
 
 }  // namespace
@@ -121,6 +123,13 @@ bool PrinterDc::end() {
   d_->printer.reset();
   if (!ok && d_->error.empty()) d_->error = "the printer did not finish";
   return ok && d_->error.empty();
+}
+
+void PrinterDc::abort() {
+  const bool active = isActive();
+  const QString file = active ? d_->printer->outputFileName() : QString();
+  end();
+  if (active && !file.isEmpty()) QFile::remove(file);
 }
 
 int PrinterDc::pagesPrinted() const { return d_->pages; }

@@ -30,6 +30,7 @@ struct PrintSettings {
   int dpi = 150;  // device units per inch
   bool landscape = false;
   std::string paper = "A4";  // A4, A5, A3, Letter or Legal
+  std::string docName;  // the document's name in the job (the PDF's title)
 };
 
 // One print job as the view's printing handlers see it.
@@ -62,6 +63,8 @@ class PrinterDc {
   bool startPage();  // a white page
   bool endPage();
   bool end();  // false when the file could not be written
+  // Ends the job without keeping it: the output file is removed.
+  void abort();
   int pagesPrinted() const;
   const std::string& error() const;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/frame/FrameWindow.h"
 #include "platform/frame/View.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
@@ -21,19 +22,14 @@ constexpr Color kDesk = 0x808080;
 PrintPreview::PrintPreview() = default;
 PrintPreview::~PrintPreview() { destroy(); }
 
-bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& screenRect) {
-  if (!view.exists()) return false;
-  pages_.clear();
-  current_ = 0;
-  zoom_ = 1;
-  view_ = view.id();
-  settings_ = settings;
+bool PrintPreview::renderPages(View& view) {
   PrintInfo info;
-  info.settings = settings;
+  info.settings = settings_;
   info.preview = true;
   if (!view.onPreparePrinting(info)) return false;
   const Size size = pageSizeInDeviceUnits(info.settings);
   info.drawRect = Rect{0, 0, size.cx, size.cy};
+  pages_.clear();
   QImage page(size.cx, size.cy, QImage::Format_RGB32);
   page.fill(Qt::white);
   {
@@ -53,6 +49,16 @@ bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& s
     }
     view.onEndPrinting(dc, info);
   }
+  return true;
+}
+
+bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& screenRect) {
+  if (!view.exists()) return false;
+  current_ = 0;
+  zoom_ = 1;
+  view_ = view.id();
+  settings_ = settings;
+  if (!renderPages(view)) return false;
   if (exists()) {
     invalidate();
     return true;
@@ -60,6 +66,31 @@ bool PrintPreview::open(View& view, const PrintSettings& settings, const Rect& s
   const Rect r = screenRect.isEmpty() ? view.topLevel()->windowRect() : screenRect;
   if (!createPopup(view.topLevel()->id(), r, WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, "打印预览")) return false;
   setBackgroundColor(kDesk);
+  return true;
+}
+
+bool PrintPreview::openInFrame(FrameWindow& frame, View& view, const PrintSettings& settings) {
+  if (!view.exists() || !frame.exists()) return false;
+  current_ = 0;
+  zoom_ = 1;
+  view_ = view.id();
+  settings_ = settings;
+  if (!renderPages(view)) return false;
+  if (!exists()) {
+    if (!createChild(frame, frame.clientRect(), AFX_IDW_PANE_FIRST, WS_VISIBLE)) return false;
+    setBackgroundColor(kDesk);
+  }
+  frame.setClientWindow(this);
+  frame.recalcLayout();
+  invalidate();
+  return true;
+}
+
+bool PrintPreview::refresh() {
+  auto* view = dynamic_cast<View*>(Window::fromId(view_));
+  if (!view || !renderPages(*view)) return false;
+  current_ = std::clamp(current_, 0, std::max(0, pageCount() - 1));
+  invalidate();
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 namespace plat {
 
+class FrameWindow;
 class View;
 
 // The preview's commands (its bar's buttons).
@@ -29,6 +30,13 @@ class PrintPreview : public Window {
   // preview window over the view's frame. False when the view has no window.
   bool open(View& view, const PrintSettings& settings, const Rect& screenRect = {});
   void close() { destroy(); }
+  // The preview as the client of a frame of the program's own, whose bars stand in for the
+  // preview's buttons (their commands reach onCommand through the frame). False when the view
+  // or the frame has no window.
+  bool openInFrame(FrameWindow& frame, View& view, const PrintSettings& settings);
+  // Draws the pages again from the view (what it prints has changed), keeping the page shown
+  // where it still exists. False when the view is gone.
+  bool refresh();
 
   int pageCount() const { return int(pages_.size()); }
   int currentPage() const { return current_ + 1; }  // from 1
@@ -49,6 +57,9 @@ class PrintPreview : public Window {
   bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override;
 
  private:
+  // The pages of the view as its printing handlers draw them; false when it refuses.
+  bool renderPages(View& view);
+
   std::vector<Image> pages_;
   int current_ = 0;
   int zoom_ = 1;

@@ -57,7 +57,7 @@ void qzTableColume::SetFormat(std::int32_t value, bool forCells)
     }
 }
 
-int qzTableColume::GetCharWidth()
+int qzTableColume::GetCharCount()
 {
     const COstTableColProperty* e = GetProperty();
     return e ? e->width : kDefaultColumnChars;

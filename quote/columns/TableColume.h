@@ -24,7 +24,7 @@ public:
     // forCells: the dictionary's cell format of the id; else the record's own header format.
     void SetFormat(std::int32_t value, bool forCells);
     // The entry's width in characters, 7 without an entry.
-    int GetCharWidth();
+    int GetCharCount();
     // Sets the entry's width and writes its line to the settings file; nothing without an entry.
     void SaveWidth(int chars);
     // The style word (the flags the grid tests).

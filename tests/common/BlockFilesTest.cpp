@@ -4,6 +4,7 @@
 #include "data/InstrumentTestSupport.h"
 #include "data/instruments/StockLookup.h"
 #include "platform/base/Profile.h"
+#include "tests/common/WriteAccessTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -271,26 +272,7 @@ TEST_F(BlockFiles, StartUpMergeIsTheUnion)
     EXPECT_TRUE(plat::profile::hasKey("行业", "MyBank", def));
 }
 
-// Runs body where the block folder can't be written: as root in a child that gives up root.
-int RunWithoutWriteAccess(const std::string& folder, const std::function<int()>& body)
-{
-    chmod(folder.c_str(), 0555);
-    int result = -1;
-    if (geteuid() == 0) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (setuid(65534) != 0) _exit(99);
-            _exit(body());
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    } else {
-        result = body();
-    }
-    chmod(folder.c_str(), 0755);
-    return result;
-}
+using testsupport::RunWithoutWriteAccess;
 
 TEST_F(BlockFiles, FailedRewriteLeavesTheOldFileAndReportsIt)
 {

@@ -34,7 +34,7 @@ TEST_F(ColumnRecord, ARecordWithoutAnEntryKeepsItsOwnDefaults)
     EXPECT_EQ(column.GetStyle(), 0x100 | 0x75 | 0x20000);  // plain attribute, numeric type
     EXPECT_EQ(column.GetFormat(), 21);
     EXPECT_EQ(column.text, "无");
-    EXPECT_EQ(column.GetCharWidth(), 7);
+    EXPECT_EQ(column.GetCharCount(), 7);
     EXPECT_EQ(column.param, reinterpret_cast<std::uintptr_t>(&column));
     column.SaveWidth(9);  // nothing to save
     EXPECT_FALSE(std::filesystem::exists(SettingPath("ColProperty.cfg")));

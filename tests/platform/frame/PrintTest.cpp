@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "FrameTestUtil.h"
+#include "PdfTestSupport.h"
 #include "platform/controls/PrintDialog.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiChild.h"
@@ -48,14 +49,7 @@ class DrawnView : public plat::View {
 
 plat::ClassRegistration<plat::View, DrawnView> regDrawn("CTestDrawnView");
 
-int pdfPageCount(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray b = f.readAll();
-  if (!b.startsWith("%PDF")) return -1;
-  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-  return int(QString::fromLatin1(b).count(page));
-}
+using frametest::pdfPageCount;
 
 class PrintTest : public ::testing::Test {
  protected:

@@ -1,0 +1,21 @@
+// The page margins and the print title the user types in the print preview, read by every
+// printing view and grid, and where the printed PDF goes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PrintSettings {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::string title;  // empty: the printing code's own title
+};
+
+// The one record of the process.
+PrintSettings& GetPrintSettings();
+
+// Printing writes PDF files here: "Print/<name>.pdf" in the program folder (a name that is not
+// a plain file name becomes "打印"); the folder is made when missing.
+std::string GetPrintOutputFile(const std::string& name);

@@ -1,0 +1,177 @@
+// The grid's look tied to the user's settings: grid-line options, column widths in characters,
+// big-font mode and the name-cell click.
+#include "controls/grid/KtGridCtrl.h"
+
+#include "app/mainframe/FilterMenuPath.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/SettingValueWriter.h"
+#include "frame/KtChildFrame.h"
+#include "platform/paint/Dc.h"
+#include "quote/columns/TableColume.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDisplayOptionFileKind = 1;
+constexpr int kSystemLineKind = 8;
+constexpr int kCharsWithoutRecord = 7;
+constexpr int kHeadingMargin = 1;
+constexpr int kSemiboldWeight = 600;
+constexpr std::uint16_t kNameColumnIdForClick = 10047;
+constexpr std::uint32_t kCompanyInfoCommand = 30014;
+constexpr const char* kNameClickSection = "选项";
+constexpr const char* kNameClickKey = "报价点击名称是否打开F10";
+
+// Read once per process; -1 until then.
+int& nameClickOption()
+{
+    static int option = -1;
+    return option;
+}
+
+// The unit of the character counts: the width of "0", never below one pixel.
+int zeroUnit(plat::Dc& dc, const plat::Font* font)
+{
+    plat::Font old;
+    if (font) old = dc.selectFont(*font);
+    const int width = dc.getTextExtent("0").cx;
+    if (font) dc.selectFont(old);
+    return std::max(1, width);
+}
+
+} // namespace
+
+void CKtGridCtrl::ResetNameClickOptionForTests() { nameClickOption() = -1; }
+
+void CKtGridCtrl::SaveDisplayOption(const std::string& value)
+{
+    const int optionId = GetOptionId();
+    if (optionId == 0) return;
+    CPublicData* pd = GetPublicData();
+    OstSettingProperty* entry = pd ? pd->LookupSetting(optionId) : nullptr;
+    if (!entry) return;
+    const std::string key = entry->strName + "-" + std::to_string(entry->nId);
+    std::string line = std::to_string(kSystemLineKind) + ";" + std::to_string(entry->nId) + ";" +
+                       std::to_string(entry->nKind) + ";";
+    if (entry->nKind == OstSettingProperty::kFlag)
+        line += pd->HasOptions(static_cast<std::uint32_t>(entry->nKey), 0) ? "1" : "0";
+    else
+        line += value;
+    WriteSettingValue(key, line, kDisplayOptionFileKind);
+}
+
+void CKtGridCtrl::SetColumnSets(int n)
+{
+    m_nColSets = static_cast<std::int16_t>(n);
+    ClearFlags(kGridLineStyleMask);
+    SetFlags(kGridPlainFixed | kGridLineNone, false);
+}
+
+void CKtGridCtrl::ToggleBigFont()
+{
+    if (TestFlags(kGridBigFont))
+        ClearFlags(kGridBigFont);
+    else
+        SetFlags(kGridBigFont, false);
+    GetBigFontOption(static_cast<int>(m_dwGridFlags));
+    if (auto dc = GetGridDC()) {
+        plat::Dc& d = dc->dc();
+        const plat::Font* font = GetGridFont(2);
+        plat::Font old;
+        if (font) old = d.selectFont(*font);
+        m_nStdRowHeight = d.getTextExtent("A").cy + 4;
+        if (font) d.selectFont(old);
+        SetRowHeights(m_nStdRowHeight, 0, m_nRowCount);
+    }
+    SizeAllColumnsToChars();
+    if (m_bPaged && UpdateGridRect()) {
+        LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
+        OnRefreshDisplay(0, 0);
+    }
+    ResetScrollBars();
+}
+
+void CKtGridCtrl::SizeAllColumnsToChars()
+{
+    plat::Dc dc;
+    const int fixedZero = zeroUnit(dc, GetGridFont(1));
+    const int bodyZero = zeroUnit(dc, GetGridFont(2));
+    for (int col = 0; col < m_nColCount && col < static_cast<int>(m_arColWidth.size()); ++col) {
+        auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, col));
+        const int width = column ? column->GetCharCount() * (col < m_nFixedColCount ? fixedZero : bodyZero)
+                                 : kCharsWithoutRecord * fixedZero;
+        m_arColWidth[col] = static_cast<unsigned>(width);
+    }
+    if (m_nFixedRowCount > 0 && GetRowHeight(0) != m_nTitleRowHeight)
+        for (int row = 0; row < m_nFixedRowCount; ++row) SetRowHeight(row, m_nTitleRowHeight);
+    const int needed = GetHeaderRowHeightNeeded(0, &dc);
+    if (needed != 0) SetRowHeight(0, needed);
+}
+
+void CKtGridCtrl::SizeColumnToChars(std::uint16_t columnId)
+{
+    plat::Dc dc;
+    const int fixedZero = zeroUnit(dc, GetGridFont(1));
+    const int bodyZero = zeroUnit(dc, GetGridFont(2));
+    int index = -1;
+    qzTableColume* column = FindColumnById(columnId, &index);
+    if (index < 0 || index >= static_cast<int>(m_arColWidth.size())) return;
+    const int width = column ? column->GetCharCount() * (index < m_nFixedColCount ? fixedZero : bodyZero)
+                             : kCharsWithoutRecord * fixedZero;
+    m_arColWidth[index] = static_cast<unsigned>(width);
+}
+
+void CKtGridCtrl::SizeColumnToCharsAt(int col)
+{
+    if (col < 0 || col >= m_nColCount || col >= static_cast<int>(m_arColWidth.size())) return;
+    plat::Dc dc;
+    const int fixedZero = zeroUnit(dc, GetGridFont(1));
+    const int bodyZero = zeroUnit(dc, GetGridFont(2));
+    auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, col));
+    const int width = column ? column->GetCharCount() * (col < m_nFixedColCount ? fixedZero : bodyZero) + 1
+                             : kCharsWithoutRecord * fixedZero;
+    m_arColWidth[col] = static_cast<unsigned>(width);
+}
+
+plat::Size CKtGridCtrl::GetHeadingExtent(const std::string& text, bool semibold)
+{
+    auto client = GetGridDC();
+    if (!client) return {0, 0};
+    plat::Dc& dc = client->dc();
+    plat::Font old;
+    plat::Font bold;
+    if (semibold) {
+        plat::LogFont lf = plat::Font::defaultGui().logFont();
+        lf.weight = kSemiboldWeight;
+        bold = plat::Font(lf);
+        old = dc.selectFont(bold);
+    }
+    plat::Size size = dc.getTextExtent(text);
+    size.cx += 2 * kHeadingMargin;
+    size.cy += 2 * kHeadingMargin;
+    if (semibold) dc.selectFont(old);
+    return size;
+}
+
+bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
+{
+    CKtChildFrame* frame = GetParentChildFrame();
+    if (!frame) return true;
+    const CCellID cell = GetCellFromPt(x, y, true);
+    if (!GetCell(cell.row, cell.col)) return true;
+    auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, cell.col));
+    if (!column) return true;
+    int& option = nameClickOption();
+    if (option == -1) option = IniGetIntDef(kNameClickSection, kNameClickKey, 0, GetFilterMenuCfgPath());
+    if (column->columnId != kNameColumnIdForClick || option == 0) return true;
+    frame->send(plat::WM_COMMAND, kCompanyInfoCommand, 0);
+    return false;
+}
+
+bool IsDoubleByteLead(const std::string& text)
+{
+    return text.size() >= 2 && (static_cast<unsigned char>(text[0]) & 0x80) &&
+           (static_cast<unsigned char>(text[1]) & 0x80);
+}
