@@ -2,12 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/frame/MdiChild.h"
 
 class CViewCutPage;
+namespace plat {
+class ControlBar;
+}
 namespace formula {
 class CExpression;
 }
@@ -112,6 +116,11 @@ public:
     void RefreshAllFrames();
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
+    // The frame's dialog bars by bar type (the bars' windows own them).
+public:
+    std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
+private:
+    std::map<std::uint16_t, plat::ControlBar*> m_mapBars;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

@@ -151,6 +151,10 @@ private:
     plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
     std::vector<SRightTopButtonInfo> m_arrCaptionButtons;
     bool m_bClosing = false;
+
+    // The dialog bars: the bar map by type, for the bars' commands.
+public:
+    std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
 };
 
 // The main frame, null until its creation starts and after it is gone.
