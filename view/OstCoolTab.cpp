@@ -37,3 +37,15 @@ void COstCoolTab::DeleteAllItems()
 {
     if (m_bListMode && m_pListBox) m_pListBox->RemoveAll();
 }
+
+std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window& parent, std::uint32_t flags, const std::string& caption)
+{
+    auto tab = std::make_unique<COstCoolTab>();
+    plat::CreateParams p;
+    p.parent = &parent;
+    p.text = caption;
+    p.style = plat::WS_CHILD | plat::WS_VISIBLE;  // the strip's own style flags come with its tabs
+    p.className = "COstCoolTab";
+    if (!tab->create(p)) return nullptr;
+    return tab;
+}

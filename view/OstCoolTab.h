@@ -2,7 +2,9 @@
 // tabs, filled and emptied through the strip.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "common/InfoIndexFile.h"
 #include "platform/ui/Window.h"
@@ -27,3 +29,7 @@ private:
     std::unique_ptr<CKtListBoxIndex> m_pListBox;
     bool m_bListMode = false;
 };
+
+// A new strip made as a child of parent with the style flags and caption; null when its window
+// can't be made.
+std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window& parent, std::uint32_t flags, const std::string& caption);
