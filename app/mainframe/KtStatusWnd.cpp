@@ -158,6 +158,7 @@ int CKtStatusWnd::onCreate()
     auto edit = std::make_unique<CACEdit>();
     if (edit->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_MULTILINE,
                      plat::Rect{}, *this, kStatusEditId)) {
+        edit->setFocusOnClickOnly();  // the page keeps the focus when the frame is activated
         edit->SetSearchMode(1);
         edit->SetOwnerWindow(id());
         edit->EnableSearch(true);

@@ -343,6 +343,11 @@ class Window {
  protected:
   // Activation: a top-level window became active (WA_ACTIVE) or lost it (WA_INACTIVE) to other.
   virtual void onActivate(std::uint32_t state, WindowId other) {}
+
+  // A tab stop outside a dialog: no tab order leads to it, so it takes the focus only when
+  // clicked (or given it), never when its top-level window is activated.
+ public:
+  void setFocusOnClickOnly();
 };
 
 // Drawing on a window outside its paint handler: into the back buffer, shown when the ClientDc
