@@ -51,7 +51,7 @@ plat::Window* CDlgToolBarStatus::CreateHypertextStrip(bool top)
     spec.templateId = kStatusStripTemplate;
     spec.style = kStripStyle;
     spec.id = kStatusStripTemplate;
-    strip = MakeTitlePanel(*this, spec);
+    strip = std::move(MakeTitlePanel(*this, spec).window);
     RecalcLayout();
     return strip.get();
 }

@@ -14,8 +14,35 @@ TitlePanelMaker& PanelMaker()
 
 void SetTitlePanelMaker(TitlePanelMaker maker) { PanelMaker() = std::move(maker); }
 
-std::unique_ptr<plat::Window> MakeTitlePanel(plat::Window& parent, const TitlePanelSpec& spec)
+TitlePanel MakeTitlePanel(plat::Window& parent, const TitlePanelSpec& spec)
 {
-    if (!PanelMaker()) return nullptr;
+    if (!PanelMaker()) return {};
     return PanelMaker()(parent, spec);
+}
+
+plat::Rect TitlePanel::GetPanelExtent() const
+{
+    if (extent) return extent();
+    return window && window->exists() ? window->clientRect() : plat::Rect{};
+}
+
+TitlePanelSpec TitlePanelSpecOf(int kind, std::uint32_t dialog, std::uint32_t style)
+{
+    TitlePanelSpec spec;
+    spec.kind = kind;
+    spec.orientation = 1;
+    spec.pageName = "TopTitleButton.cfg";
+    spec.sourceKind = 1;
+    spec.displayKind = 0;
+    spec.noLeftWidth = 0;
+    spec.templateId = dialog;
+    spec.style = style;
+    spec.id = dialog;
+    return spec;
+}
+
+void PaintTitlePanels(const std::vector<TitlePanel>& panels)
+{
+    for (const TitlePanel& p : panels)
+        if (p.window && p.window->exists()) p.window->updateWindow();
 }

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/paint/Geometry.h"
 
 namespace plat {
 class Window;
@@ -24,9 +27,24 @@ struct TitlePanelSpec {
     std::uint32_t id = 0;
 };
 
-using TitlePanelMaker = std::function<std::unique_ptr<plat::Window>(plat::Window& parent, const TitlePanelSpec&)>;
+// A made panel: its window, the extent its buttons need, and its hypertext window (if any).
+struct TitlePanel {
+    std::unique_ptr<plat::Window> window;
+    std::function<plat::Rect()> extent;       // empty: the window's client rectangle
+    std::function<plat::Window*()> htmlWindow;  // empty: none
+
+    plat::Rect GetPanelExtent() const;
+    plat::Window* GetHtmlWindow() const { return htmlWindow ? htmlWindow() : nullptr; }
+};
+
+using TitlePanelMaker = std::function<TitlePanel(plat::Window& parent, const TitlePanelSpec&)>;
 
 // Replaces the maker (an empty one: no panels).
 void SetTitlePanelMaker(TitlePanelMaker maker);
-// A new panel as a child of parent, null without a maker or when it fails.
-std::unique_ptr<plat::Window> MakeTitlePanel(plat::Window& parent, const TitlePanelSpec& spec);
+// A new panel as a child of parent; its window is null without a maker or when it fails.
+TitlePanel MakeTitlePanel(plat::Window& parent, const TitlePanelSpec& spec);
+
+// The spec of a title-button panel of the top or left strip (page "TopTitleButton.cfg").
+TitlePanelSpec TitlePanelSpecOf(int kind, std::uint32_t dialog, std::uint32_t style);
+// Paints every panel that exists.
+void PaintTitlePanels(const std::vector<TitlePanel>& panels);

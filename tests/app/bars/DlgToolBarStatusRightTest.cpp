@@ -31,10 +31,12 @@ protected:
         ASSERT_NE(child, nullptr);
         main.mdiActivate(child);
         SetTitlePanelMaker([](plat::Window& parent, const TitlePanelSpec& spec) {
+            TitlePanel panel;
             auto w = std::make_unique<plat::Window>();
-            if (!w->createChild(parent, plat::Rect{}, spec.id)) return std::unique_ptr<plat::Window>();
+            if (!w->createChild(parent, plat::Rect{}, spec.id)) return panel;
             w->setText(spec.pageName);
-            return w;
+            panel.window = std::move(w);
+            return panel;
         });
     }
     void TearDown() override
