@@ -1,25 +1,5 @@
 #include "app/bars/DlgToolBarMainLeft.h"
 
-namespace {
-
-constexpr int kLeftPanelKinds[] = {100, 101};
-constexpr std::uint32_t kLeftStripDialog = 30884;
-constexpr std::uint32_t kLeftStripStyle = 0x1430;
-
-} // namespace
-
-CDlgToolBarMainLeft::CDlgToolBarMainLeft() { m_size = GetDefaultSize(); }
-CDlgToolBarMainLeft::~CDlgToolBarMainLeft() { destroy(); }
-
-int CDlgToolBarMainLeft::CreateTitleBars()
-{
-    if (!m_panels.empty() || !exists()) return 0;
-    for (int kind : kLeftPanelKinds)
-        m_panels.push_back(MakeTitlePanel(*this, TitlePanelSpecOf(kind, kLeftStripDialog, kLeftStripStyle)));
-    RecalcLayout();
-    return 0;
-}
-
 void CDlgToolBarMainLeft::RecalcLayout()
 {
     if (m_panels.size() < 2) return;
@@ -32,5 +12,3 @@ void CDlgToolBarMainLeft::RecalcLayout()
     if (const TitlePanel& lower = m_panels[1]; lower.window && lower.window->exists())
         lower.window->moveWindow(plat::Rect{client.left, y, client.right, client.bottom});
 }
-
-void CDlgToolBarMainLeft::onPaint(plat::Dc&) { PaintTitlePanels(m_panels); }

@@ -1,29 +1,16 @@
-// The narrow strip down the left of the main frame with two title-button panels.
+// The narrow strip down the left of the main frame: panel 100 at the top as high as its
+// buttons, panel 101 below it to the bottom.
 #pragma once
 
-#include "app/bars/DlgToolBarBase.h"
-#include "app/bars/TitlePanelMaker.h"
+#include "app/bars/DlgToolBarTitleStrip.h"
 
-#include <vector>
-
-// The left strip: panel 100 at the top as high as its buttons, panel 101 below to the bottom.
-class CDlgToolBarMainLeft : public CDlgToolBarBase {
+class CDlgToolBarMainLeft : public CDlgToolBarTitleStrip {
 public:
-    CDlgToolBarMainLeft();
-    ~CDlgToolBarMainLeft() override;
-
-    int CreateTitleBars();
-    const std::vector<TitlePanel>& GetPanels() const { return m_panels; }
-    plat::Size GetDefaultSize() const override { return plat::Size{20, 20}; }
+    ~CDlgToolBarMainLeft() override { destroy(); }
     void RecalcLayout() override;
-    void DestroyChildren() override { m_panels.clear(); }
 
 protected:
-    void onPaint(plat::Dc& dc) override;
-    bool onEraseBkgnd(plat::Dc& dc) override { return plat::DialogBar::onEraseBkgnd(dc); }
-    void onLButtonDown(std::uint32_t flags, plat::Point p) override { CDialogBarBase::onLButtonDown(flags, p); }
-    void onMouseMove(std::uint32_t flags, plat::Point p) override { plat::Window::onMouseMove(flags, p); }
-
-private:
-    std::vector<TitlePanel> m_panels;
+    std::vector<int> PanelKinds() const override { return {100, 101}; }
+    std::uint32_t PanelDialog() const override { return 30884; }
+    std::uint32_t PanelStyle() const override { return 0x1430; }
 };

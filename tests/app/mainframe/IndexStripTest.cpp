@@ -3,6 +3,7 @@
 #include "app/mainframe/IndexStrip.h"
 
 #include "app/AppTestSupport.h"
+#include "app/MarketTestSupport.h"
 #include "app/ChildFrames.h"
 #include "chart/RequestBatch.h"
 #include "common/settings/PublicData.h"
@@ -22,21 +23,7 @@
 
 namespace indexstriptest_local {
 
-void AddBourse(std::uint16_t word, int unit, const std::vector<std::pair<std::string, std::string>>& rows)
-{
-    CKtBourseInfo* b = FindOrCreateBourse(word);
-    ASSERT_NE(b, nullptr);
-    b->record().typeCount = 1;
-    b->record().types[0].market = word;
-    b->record().types[0].priceUnit = std::int16_t(unit);
-    ASSERT_TRUE(b->PrepareStockArray(int(rows.size())));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        StockUserInfo* s = b->GetStockAt(i);
-        s->key = CodeInfo(word, rows[i].first);
-        s->setName(rows[i].second);
-        b->AddStockKeys(rows[i].first, rows[i].second, "", i);
-    }
-}
+using apptest::AddBourse;
 
 QuoteSnapshot Quote(std::int32_t price, std::int32_t amount, std::int32_t prev)
 {

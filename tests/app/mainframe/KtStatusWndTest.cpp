@@ -3,6 +3,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 
 #include "app/AppTestSupport.h"
+#include "app/MarketTestSupport.h"
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/IndexStrip.h"
@@ -50,14 +51,7 @@ protected:
         CPublicData* pd = GetPublicData();
         if (!pd->FindColorEntry("背景")) pd->LoadSettings();
         ClearAllBourses();
-        CKtBourseInfo* b = FindOrCreateBourse(0x1100);
-        ASSERT_TRUE(b->PrepareStockArray(2));
-        const char* codes[] = {"000001", "600000"};
-        for (int i = 0; i < 2; ++i) {
-            b->GetStockAt(i)->key = CodeInfo(0x1100, codes[i]);
-            b->GetStockAt(i)->setName(i ? "浦发银行" : "上证指数");
-            b->AddStockKeys(codes[i], b->GetStockAt(i)->name, "", i);
-        }
+        apptest::AddBourse(0x1100, 2, {{"000001", "上证指数"}, {"600000", "浦发银行"}});
         DestroyIndexStrip();
         FreeIndexStripCells();
         ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 1200, 700}));
