@@ -154,6 +154,13 @@ TEST_F(DlgToolBarBaseTest, CollapseAndExpandGiveOneAndTheDefaultWidth)
     EXPECT_EQ(left.GetSize().cx, 1);
     left.ShowBar(5);
     EXPECT_EQ(left.GetSize().cx, 30);
+
+    // A bar at the top collapses to one pixel too: the dock keeps no title or minimum height.
+    CountingBar top(plat::Size{65535, 27});
+    ASSERT_TRUE(top.Create(&main, 30883, 0x2830, 30884));
+    top.send(plat::WM_COMMAND, kBarCmdCollapse, 0);
+    Settle();
+    EXPECT_EQ(top.clientRect().height(), 1);
 }
 
 TEST_F(DlgToolBarBaseTest, RedockingMovesTheSideAndTakesTheDefaultExtent)

@@ -21,6 +21,8 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace ktstatuswndtest_local {
@@ -194,4 +196,53 @@ TEST_F(KtStatusWndTest, TheStripPeriodIsRaisedOrTurnedOffAtCreation)
         EXPECT_EQ(GetIndexStrip()->m_nPeriod, c.expected) << c.stored;
         wnd.reset();
     }
+}
+
+TEST_F(KtStatusWndTest, TheSettingsDialogsOkRestartsThePagesAndSavesTheStrip)
+{
+    CKtStatusWnd& w = Make();
+    Put(0, 0, "000001");
+    GetIndexStrip()->m_nPage = 1;
+    int shown = -1;
+    SetIndexStripDialogRunner([&shown](int& seconds) {
+        shown = seconds;
+        seconds = 3;
+        return 1;
+    });
+    w.EditIndexStrip();
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(GetIndexStrip()->m_nPeriod, 3000);
+    EXPECT_EQ(GetIndexStrip()->m_nPage, 0);
+    EXPECT_TRUE(std::filesystem::exists(CIndexStrip::FilePath()));
+    // Cancel changes nothing.
+    SetIndexStripDialogRunner([](int& seconds) {
+        seconds = 9;
+        return 2;
+    });
+    w.EditIndexStrip();
+    EXPECT_EQ(GetIndexStrip()->m_nPeriod, 3000);
+    SetIndexStripDialogRunner({});
+}
+
+TEST_F(KtStatusWndTest, AnUnchangedPriceIsDrawnInTheFlatGreen)
+{
+    CKtStatusWnd& w = Make();
+    Put(0, 0, "000001");
+    ResetIndexStripCells(0);
+    QuoteSnapshot q{};
+    q[0] = 0xE8;  // 1000 = the previous close
+    q[1] = 0x03;
+    q[12] = 0xE8;
+    q[13] = 0x03;
+    UpdateIndexStripSlot(CodeInfo(0x1100, "000001"), q.data(), false);
+    ASSERT_EQ(GetIndexStripCells()[1].text, "=10.00 ");
+    w.RecalcLayout();
+    w.invalidate();
+    const QImage img = plat::test::renderWindow(w);
+    int flat = 0;
+    const plat::Rect strip = w.GetStripRect();
+    for (int y = std::max(0, strip.top); y < std::min(img.height(), strip.bottom); ++y)
+        for (int x = strip.left; x < std::min(img.width(), w.GetSlotBoundaries()[0]); ++x)
+            flat += img.pixel(x, y) == qRgb(98, 165, 93);
+    EXPECT_GT(flat, 0);
 }
