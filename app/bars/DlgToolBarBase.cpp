@@ -291,9 +291,8 @@ bool CDlgToolBarBase::GetCommandCheck(std::uint32_t id) const
     return false;
 }
 
-void CDlgToolBarBase::ShowContextMenu(plat::Point clientPt)
+void CDlgToolBarBase::BuildContextMenu(plat::Menu& menu) const
 {
-    plat::Menu menu;
     auto add = [&](std::uint32_t id, const char* text) {
         menu.appendMenu(plat::MF_STRING | (GetCommandCheck(id) ? plat::MF_CHECKED : 0u), id, text);
     };
@@ -315,6 +314,12 @@ void CDlgToolBarBase::ShowContextMenu(plat::Point clientPt)
         add(kBarCmdDockLeft, "位于左边");
         add(kBarCmdDockRight, "位于右边");
     }
+}
+
+void CDlgToolBarBase::ShowContextMenu(plat::Point clientPt)
+{
+    plat::Menu menu;
+    BuildContextMenu(menu);
     const plat::Point at = clientToScreen(clientPt);
     menu.trackPopupMenu(plat::TPM_RIGHTBUTTON, at.x, at.y, this);
 }
@@ -399,6 +404,13 @@ void CDlgToolBarBase::onMouseMove(std::uint32_t flags, plat::Point p)
 
 void CDlgToolBarBase::onLButtonDown(std::uint32_t flags, plat::Point p)
 {
+    // The bar's menu opens from the grip square, which every bar gives no size.
+    plat::Rect grip = clientRect();
+    CalcResizeRect(grip, kBarGripSize, 0);
+    if (!grip.isEmpty() && grip.contains(p)) {
+        ShowContextMenu(p);
+        return;
+    }
     CDialogBarBase::onLButtonDown(flags, p);
     if (!TestStyle(kBarDockMask) || !TestStyle(kBarResizable) || !GetCurrentChildFrame()) return;
     plat::Rect strip = clientRect();

@@ -13,6 +13,7 @@
 class CButtonXP;
 namespace plat {
 class ImageList;
+class Menu;
 }
 struct StockUserInfo;
 
@@ -91,6 +92,8 @@ public:
     virtual void OnInstrumentChanged(std::uint16_t market) {}
     virtual void ReservedHook() {}
 
+    // The rows of the bar's menu with their check marks.
+    void BuildContextMenu(plat::Menu& menu) const;
     // The extent across the docking edge (1 when no side is set).
     int GetExtent() const;
     const plat::Size& GetSize() const { return m_size; }

@@ -7,6 +7,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
@@ -296,4 +297,26 @@ TEST_F(DlgToolBarBaseTest, GeometryOfTheSizingStripGripAndContent)
         bar.CalcResizeRect(r, 10, 2);
         EXPECT_EQ(r, c.content) << c.style;
     }
+}
+
+TEST_F(DlgToolBarBaseTest, TheBarMenuOffersWhatTheBarCanDo)
+{
+    auto ids = [](const CDlgToolBarBase& bar) {
+        plat::Menu menu;
+        bar.BuildContextMenu(menu);
+        std::vector<int> out;
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) out.push_back(menu.getMenuItemId(i));
+        return out;
+    };
+    CountingBar fixed(plat::Size{30, 30});
+    ASSERT_TRUE(fixed.Create(&main, 30883, 0x1400, 30883));
+    EXPECT_EQ(ids(fixed), (std::vector<int>{100, 0, 106, 107, 108, 109}));
+    CountingBar sizable(plat::Size{200, 100});
+    ASSERT_TRUE(sizable.Create(&main, 30883, 0x8208, 30884));
+    sizable.send(plat::WM_COMMAND, kBarCmdCollapse, 0);
+    EXPECT_EQ(ids(sizable), (std::vector<int>{101, 0, 102, 103, 104, 105, 0, 106, 107, 108, 109}));
+    plat::Menu menu;
+    sizable.BuildContextMenu(menu);
+    EXPECT_TRUE(menu.getMenuState(107, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
+    EXPECT_FALSE(menu.getMenuState(106, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
 }

@@ -11,6 +11,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "view/ViewRight.h"
 
@@ -116,7 +117,11 @@ TEST_F(DlgToolBarStatusTest, WithoutHypertextStripsTheStatusWindowFillsTheStrip)
     EXPECT_EQ(r.height(), 20);
     EXPECT_EQ(wnd->rectInParent(), (plat::Rect{0, -3, r.width(), 23}));
     // The status bar's menu offers no left or right side.
-    EXPECT_FALSE(bar.GetCommandCheck(kBarCmdDockLeft));
+    plat::Menu menu;
+    bar.BuildContextMenu(menu);
+    std::vector<int> ids;
+    for (int i = 0; i < menu.getMenuItemCount(); ++i) ids.push_back(menu.getMenuItemId(i));
+    EXPECT_EQ(ids, (std::vector<int>{100, 0, 106, 107}));
 }
 
 TEST_F(DlgToolBarStatusTest, OneStripFillsTheBar)
