@@ -312,6 +312,14 @@ plat::LParam CKtStatusWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
         SetBlink(w == 0);
         return 0;
     }
+    // Menu messages go to the owner-drawn menus, WM_INITMENUPOPUP after its default handling.
+    plat::LParam result = 0;
+    if (msg == plat::WM_INITMENUPOPUP) {
+        result = plat::Window::onMessage(msg, w, l);
+        MenuXpRouteMessage(this, msg, w, l, &result);
+        return result;
+    }
+    if (MenuXpRouteMessage(this, msg, w, l, &result)) return result;
     return plat::Window::onMessage(msg, w, l);
 }
 

@@ -112,6 +112,11 @@ TEST_F(KtStatusWndTest, TheLayoutPlacesTextStripIconsEditAndClock)
     EXPECT_EQ(w.GetCodeEdit()->rectInParent().left, icons.left - 160);
     EXPECT_EQ(w.GetCodeEdit()->rectInParent().right, icons.left - 40);
     EXPECT_EQ(w.GetCodeEdit()->controlId(), kStatusEditId);
+    // Its images are made on first start.
+    EXPECT_TRUE(std::filesystem::exists(dir / "Setting/status_Back.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Face/3/images/通讯状态.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Face/5/images/断开连接.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Face/3/images/toolbar_Mid_back.bmp"));
 }
 
 TEST_F(KtStatusWndTest, WithoutShowFlagsTwoSlotsAreDrawnInQuarters)
