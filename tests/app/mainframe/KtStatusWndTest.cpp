@@ -7,7 +7,9 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/IndexStrip.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
 #include "controls/ACEdit.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/KtBourseInfo.h"
@@ -250,4 +252,33 @@ TEST_F(KtStatusWndTest, AnUnchangedPriceIsDrawnInTheFlatGreen)
         for (int x = strip.left; x < std::min(img.width(), w.GetSlotBoundaries()[0]); ++x)
             flat += img.pixel(x, y) == qRgb(98, 165, 93);
     EXPECT_GT(flat, 0);
+}
+
+namespace ktstatuswndtest_local {
+std::vector<TipRequestRecord> g_tips;
+intptr_t KeepTip(const char* name, int offset, void* record)
+{
+    if (std::string(name) == kMainWindowMessage && offset == kTipRequestOffset)
+        g_tips.push_back(*static_cast<TipRequestRecord*>(record));
+    return 1;
+}
+} // namespace ktstatuswndtest_local
+
+TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
+{
+    CKtStatusWnd& w = Make();
+    w.RecalcLayout();
+    g_tips.clear();
+    SetMainWindowSenderForTests(KeepTip);
+    const plat::Rect icons = w.GetIconRect();
+    const plat::Point over{icons.left - 10, icons.top + icons.height() / 2};
+    w.send(plat::WM_MOUSEMOVE, 0, plat::LParam(over.x | (over.y << 16)));
+    w.send(plat::WM_MOUSEMOVE, 0, plat::LParam(10 | (10 << 16)));  // over the status text: no tip
+    SetMainWindowSenderForTests(nullptr);
+    ASSERT_EQ(g_tips.size(), 1u);
+    EXPECT_EQ(g_tips[0].code, 1000);
+    EXPECT_EQ(g_tips[0].title, GetCommDataManager().GetConnectionStatusText());
+    const plat::Rect screen = w.clientToScreen(plat::Rect{icons.left - 20, icons.top, icons.left + 6, icons.bottom});
+    EXPECT_EQ(g_tips[0].rect[0], screen.left);
+    EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
 }
