@@ -1,7 +1,10 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
+#include "app/mainframe/IndexStrip.h"
+#include "app/mainframe/KtStatusWnd.h"
 #include "data/instruments/MarketTypes.h"
+#include "frame/FloatWatchCodes.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/frame/MdiFrame.h"
@@ -116,3 +119,16 @@ void CKtChildFrame::RefreshAllFrames()
 }
 
 int CKtChildFrame::GetRefreshCount() { return g_refreshCount; }
+
+int CKtChildFrame::OnDataAnswer(const std::uint8_t* answer, std::size_t length)
+{
+    if (!answer || length < 2) return -1;
+    const auto type = std::uint16_t(answer[0] | answer[1] << 8);
+    if (type != kRequestFloatQuotes || !g_pStatusWnd) return -1;
+    return OnIndexStripAnswer(answer, length);
+}
+
+void CKtChildFrame::ReportCommActivity(float activity)
+{
+    if (g_pStatusWnd) g_pStatusWnd->SetActivity(activity);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@
 #include "view/KtPageInfoSetting.h"
 
 class CViewCutPage;
+namespace plat {
+class ControlBar;
+}
 namespace formula {
 class CExpression;
 }
@@ -148,6 +152,18 @@ public:
 private:
     std::vector<std::string> m_recordedCommands;
     std::vector<std::pair<std::string, int>> m_startedPrograms;
+    // The frame's dialog bars by bar type (the bars' windows own them).
+public:
+    std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
+private:
+    std::map<std::uint16_t, plat::ControlBar*> m_mapBars;
+    // Data answers and communication activity as far as the status window shows them.
+public:
+    // An answer of the quote server: 0x0A02 fills the index strip while the status window
+    // exists. The records used, -1 for an answer it does not take.
+    virtual int OnDataAnswer(const std::uint8_t* answer, std::size_t length);
+    // Passes the activity value (-1, 0, 1 and others) to the status window.
+    void ReportCommActivity(float activity);
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

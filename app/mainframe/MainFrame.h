@@ -206,6 +206,9 @@ private:
     static void RegisterPageOpener();
     int m_nMenuBarMode = kMenuBarModeCaptionDefault;
     plat::DialogBar* m_pHtmlMenuBar = nullptr;  // owned by the frame's window
+    // The dialog bars: the bar map by type, for the bars' commands.
+public:
+    std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
 };
 
 // The main frame, null until its creation starts and after it is gone.

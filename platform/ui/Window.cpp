@@ -702,6 +702,10 @@ bool Window::enable(bool on) {
 
 bool Window::isEnabled() const { return d_->widget && d_->widget->isEnabled(); }
 
+void Window::setFocusOnClickOnly() {
+  if (d_->widget) d_->widget->setFocusPolicy(Qt::ClickFocus);
+}
+
 WindowId Window::setFocus() {
   WindowId before = focus();
   QWidget* w = d_->widget;

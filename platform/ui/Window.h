@@ -349,6 +349,10 @@ class Window {
  public:
   // The part of the window that is shown and takes the mouse, in window coordinates (null: all).
   void setWindowRegion(const Region* region);
+  // A tab stop outside a dialog: no tab order leads to it, so it takes the focus only when
+  // clicked (or given it), never when its top-level window is activated.
+ public:
+  void setFocusOnClickOnly();
 };
 
 // Drawing on a window outside its paint handler: into the back buffer, shown when the ClientDc

@@ -1,0 +1,117 @@
+// The index status strip: 24 instruments in four slots of six pages with their last quotes, the
+// page period, the strip file UserDefineIndex.dat, and the 20 cells the status window draws.
+#pragma once
+
+#include "data/instruments/StockUserInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ColorProperty;
+struct FontProperty;
+
+inline constexpr int kIndexSlots = 4;
+inline constexpr int kIndexPages = 6;
+inline constexpr int kIndexEntries = kIndexSlots * kIndexPages;
+inline constexpr int kCellsPerSlot = 5;
+inline constexpr int kIndexCells = kIndexSlots * kCellsPerSlot;
+inline constexpr int kDefaultPagePeriod = 5000;
+inline constexpr int kShortPeriodReplacement = 2000;
+// The quote snapshot of an entry and of a 0x0A02 answer record.
+inline constexpr std::size_t kQuoteSnapshotSize = 28;
+inline constexpr std::size_t kSnapshotPrice = 0;
+inline constexpr std::size_t kSnapshotAmount = 8;
+inline constexpr std::size_t kSnapshotPrevClose = 12;
+// Cells of a slot.
+inline constexpr int kCellName = 0;
+inline constexpr int kCellPrice = 1;
+inline constexpr int kCellChange = 2;
+inline constexpr int kCellPercent = 3;
+inline constexpr int kCellAmount = 4;
+// Placeholders of the cells without a quote.
+inline constexpr const char* kPricePlaceholder = "     —";
+inline constexpr const char* kChangePlaceholder = "    —";
+inline constexpr const char* kPercentPlaceholder = "   —%";
+inline constexpr const char* kAmountPlaceholder = "    —";
+// The profile keys of the third and fourth slot's flags.
+inline constexpr const char* kIndexStripSection = "指数状态条";
+inline constexpr const char* kShowThirdKey = "是否显示第三个指数";
+inline constexpr const char* kShowFourthKey = "是否显示第四个指数";
+
+using QuoteSnapshot = std::array<std::uint8_t, kQuoteSnapshotSize>;
+
+std::int32_t SnapshotField(const QuoteSnapshot& s, std::size_t offset);
+
+struct IndexStripEntry {
+    StockUserInfo info;
+    QuoteSnapshot quote{};
+    bool HasInstrument() const { return !info.key.codeText().empty(); }
+};
+
+// One cell of the strip.
+struct DrawIndexInfo {
+    StockUserInfo info;
+    std::string text;
+    std::uint8_t flag = 0;
+    ColorProperty* colour = nullptr;
+    FontProperty* font = nullptr;
+};
+
+class CIndexStrip {
+public:
+    CIndexStrip();
+
+    IndexStripEntry& Entry(int slot, int page) { return m_entries[kIndexPages * slot + page]; }
+    const IndexStripEntry& Entry(int slot, int page) const { return m_entries[kIndexPages * slot + page]; }
+    // Every entry and the snapshots cleared, page 0, the default period, both flags off.
+    void Clear();
+
+    // -1 (or a page outside 0-5) goes to the next page in use; then the current page's slots
+    // are formatted from their stored quotes.
+    void ShowPage(int page);
+    // The highest page with an instrument in any slot (0 when none).
+    int LastPageInUse() const;
+    // The slot's first cell (0, 5, 10, 15) of the first entry of the code, -1 when none.
+    int FindEntry(const CodeInfo& code, bool currentPageOnly, IndexStripEntry** entry);
+    // Every entry with an instrument, page by page, slots 0 to 3.
+    int CollectEntries(std::vector<const StockUserInfo*>& out) const;
+    // Loads (true) or saves the strip file; 1 on success.
+    int LoadOrSave(bool load);
+    static std::string FilePath();
+
+    int m_nPage = 0;
+    int m_nPeriod = kDefaultPagePeriod;
+    std::uint8_t m_bShowThird = 0;
+    std::uint8_t m_bShowFourth = 0;
+
+private:
+    int Load(const std::string& path);
+    int Save(const std::string& path) const;
+
+    std::array<IndexStripEntry, kIndexEntries> m_entries;
+};
+
+// The one strip of the process (null until the status window makes it).
+CIndexStrip* GetIndexStrip();
+// Makes the strip (loading its file) when there is none; the strip.
+CIndexStrip* CreateIndexStrip();
+// Saves and deletes the strip.
+void DestroyIndexStrip();
+
+// The 20 cells, made (with page 0's placeholders) on first use; FreeIndexCells drops them.
+std::vector<DrawIndexInfo>& GetIndexStripCells();
+bool HasIndexStripCells();
+void FreeIndexStripCells();
+
+// Formats the cells of the slot that shows the instrument from the quote (null: the stored one).
+void UpdateIndexStripSlot(const CodeInfo& code, const std::uint8_t* quote, bool currentPageOnly);
+// Placeholders and the names of the page's entries.
+void ResetIndexStripCells(int page);
+// Sends the strip's quote request through the current child frame; the number of requests.
+int RequestIndexStripQuotes();
+// The answer 0x0A02: every record to UpdateIndexStripSlot, then the window repaints. The
+// records read, -1 for an answer too short for its count.
+int OnIndexStripAnswer(const std::uint8_t* answer, std::size_t length);

@@ -1,0 +1,488 @@
+#include "app/mainframe/KtStatusWnd.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/IndexStrip.h"
+#include "app/mainframe/StatusImages.h"
+#include "common/DrawHelpers.h"
+#include "common/FileUtils.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "controls/ACEdit.h"
+#include "controls/MenuXP.h"
+#include "controls/SkinBitmaps.h"
+#include "data/comm/CommDataManager.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/base/Time.h"
+#include "platform/controls/AnimateCtrl.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/paint/DcSelect.h"
+#include "platform/paint/PaintConstants.h"
+
+#include <algorithm>
+#include <ctime>
+
+CKtStatusWnd* g_pStatusWnd = nullptr;
+
+namespace {
+
+plat::HandleTable& StatusHandles()
+{
+    static plat::HandleTable table;
+    return table;
+}
+
+IndexStripDialogRunner& DialogRunner()
+{
+    static IndexStripDialogRunner runner;
+    return runner;
+}
+
+enum StatusTimer { kTimerClock = 1, kTimerBlink = 2, kTimerStrip = 3, kTimerRefresh = 4 };
+
+constexpr plat::Color kRiseColour = plat::rgb(221, 64, 55);
+constexpr plat::Color kFallColour = plat::rgb(64, 147, 72);
+constexpr plat::Color kFlatColour = plat::rgb(98, 165, 93);
+constexpr int kIconAlert = 35;
+constexpr int kIconAlertBlink = 77;
+constexpr int kIconPrompt = 9;
+constexpr int kTipRequest = 1000;
+constexpr std::uint32_t kServerMenuFlags = 3713;
+constexpr std::uint32_t kCmdChildCommSettings = 30022;  // "通讯设置..." of the child frame
+constexpr std::uint32_t kDisconnectAll = 100;
+constexpr std::uint32_t kCommSettingsItem = 110;
+constexpr std::uint32_t kReconnectAll = 200;
+
+PromptListRunner& PromptRunner()
+{
+    static PromptListRunner runner;
+    return runner;
+}
+
+// Draws a bitmap file stretched over the rectangle; false when it does not load.
+bool StretchBitmapFile(plat::Dc& dc, const plat::Rect& r, const std::string& path)
+{
+    plat::Bitmap bmp;
+    if (path.empty() || !LoadBmpFile(bmp, path, nullptr) || bmp.isNull()) return false;
+    plat::Dc mem;
+    mem.selectBitmap(bmp);
+    return dc.stretchBlt(r.left, r.top, r.width(), r.height(), mem, 0, 0, bmp.width(), bmp.height(), plat::SRCCOPY);
+}
+
+plat::Color NamedColour(const char* name, plat::Color fallback)
+{
+    ColorProperty* c = GetPublicData()->FindColorEntry(name);
+    return c ? c->crColor : fallback;
+}
+
+const plat::Font* StatusFont()
+{
+    FontProperty* f = GetPublicData()->FindFontEntry("指数条");
+    return f ? f->GetFont() : nullptr;
+}
+
+plat::Color CellColour(const DrawIndexInfo& cell)
+{
+    if (!cell.text.empty() && cell.text[0] == '-') return kFallColour;
+    if (cell.colour) return cell.colour->crColor;
+    if (cell.text.empty()) return kFlatColour;
+    if (cell.text[0] == '+') return kRiseColour;
+    return kFlatColour;
+}
+
+} // namespace
+
+void SetIndexStripDialogRunner(IndexStripDialogRunner runner) { DialogRunner() = std::move(runner); }
+void SetPromptListRunner(PromptListRunner runner) { PromptRunner() = std::move(runner); }
+
+CKtStatusWnd::CKtStatusWnd(std::uint8_t style) : m_byStyle(style)
+{
+    m_hSelf = StatusHandles().add(this);
+    const std::string advance = GetAdvanceFilePath();
+    m_nDispInfo = IniGetIntDef(kStatusOptionsSection, "Status_DispInfo", 0, advance);
+    m_nDispAlarm = IniGetIntDef(kStatusOptionsSection, "Status_DispAlarm", 0, advance);
+    CreateIndexStrip();
+}
+
+CKtStatusWnd::~CKtStatusWnd()
+{
+    destroy();
+    m_pEdit.reset();
+    FreeIndexStripCells();
+    StatusHandles().releaseObject(this);
+    if (g_pStatusWnd == this) g_pStatusWnd = nullptr;
+}
+
+std::vector<DrawIndexInfo>& CKtStatusWnd::GetIndexCells() { return GetIndexStripCells(); }
+
+int CKtStatusWnd::CharWidth()
+{
+    plat::ClientDc cdc(*this);
+    plat::FontSelect font(cdc.dc(), StatusFont());
+    return std::max(1, cdc.dc().getTextExtent("A").cx);
+}
+
+int CKtStatusWnd::onCreate()
+{
+    MenuXpEnableWindow(this, true);
+    setText(kOfflineText);
+    if (m_byStyle & kStatusStyleStandard) setTimer(TimerId(kTimerClock), kClockTimerMs);
+    if (text().empty()) {
+        if (CKtControlApp* app = GetKtControlApp()) setText(app->GetProfileString("CLIENT_TITLE", "状态条", ""));
+    }
+    if (CIndexStrip* strip = GetIndexStrip()) {
+        if (strip->m_nPeriod >= 1 && strip->m_nPeriod <= 999) strip->m_nPeriod = kShortPeriodReplacement;
+        if (strip->m_nPeriod != 0) setTimer(TimerId(kTimerStrip), std::uint32_t(strip->m_nPeriod));
+    }
+    EnsureStatusImages();
+    const std::string gif = GetUserDataPath(kFolderSetting) + "home.gif";
+    if (plat::fileExists(gif)) {
+        const int c = CharWidth();
+        auto anim = std::make_unique<plat::AnimateCtrl>();
+        if (anim->create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{2, 5, 7 * c + 4, clientRect().height() + 1},
+                         *this, 0) &&
+            anim->open(gif)) {
+            anim->play();
+            m_pAnimate = std::move(anim);
+        }
+    }
+    m_bHasBack = LoadBmpFile(m_bmpBack, GetUserDataPath(kFolderSetting) + kStatusBackBitmap, nullptr) != 0;
+    auto edit = std::make_unique<CACEdit>();
+    if (edit->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_MULTILINE,
+                     plat::Rect{}, *this, kStatusEditId)) {
+        edit->setFocusOnClickOnly();  // the page keeps the focus when the frame is activated
+        edit->SetSearchMode(1);
+        edit->SetOwnerWindow(id());
+        edit->EnableSearch(true);
+        m_pEdit = std::move(edit);
+    }
+    return 0;
+}
+
+void CKtStatusWnd::onDestroy()
+{
+    DestroyIndexStrip();
+    killTimer(TimerId(kTimerClock));
+    killTimer(TimerId(kTimerBlink));
+    killTimer(TimerId(kTimerStrip));
+    killTimer(TimerId(kTimerRefresh));
+}
+
+void CKtStatusWnd::onSize(std::uint32_t, int, int) { RecalcLayout(); }
+
+void CKtStatusWnd::RecalcLayout()
+{
+    if (m_byStyle & kStatusStyleNoLayout) return;
+    const plat::Rect client = clientRect();
+    const int W = client.width(), H = client.height();
+    plat::Rect r{0, 2, W, H + 1};
+    const int c = CharWidth();
+    const std::string status = text();
+    // The text's width counts its bytes in the code page, as the status font measures them.
+    const int n = int(plat::toGbk(status).size());
+    m_rcStatus = status.empty() ? plat::Rect{} : plat::Rect{0, 2, n * c + 4, H + 1};
+    m_rcClock = plat::Rect{W - 9 * c, -3, W, H + 1};
+    r.right = W - 9 * c;
+    const int iconWidth = 20 + (m_nDispInfo ? 20 : 0) + (m_nDispAlarm ? 20 : 0);
+    m_rcIcons = plat::Rect{r.right - iconWidth, r.top + 1, r.right - 1, r.bottom - 1};
+    m_rcIconHover = plat::Rect{m_rcIcons.left - 18, 6, m_rcIcons.right - 20, m_rcIcons.bottom - 6};
+    m_rcStrip = plat::Rect{m_rcStatus.right, 0, m_rcIcons.left - 202, r.bottom};
+    if (m_pEdit && m_pEdit->exists())
+        m_pEdit->moveWindow(plat::Rect{m_rcIcons.left - 160, m_rcIcons.top, m_rcIcons.left - 40, m_rcIcons.bottom});
+    invalidate();
+}
+
+void CKtStatusWnd::onPaint(plat::Dc& dc)
+{
+    const plat::Rect client = clientRect();
+    if (!m_bHasBack || !StretchBitmapFile(dc, client, GetUserDataPath(kFolderSetting) + kStatusBackBitmap))
+        dc.fillSolidRect(client, NamedColour("状态条背景", plat::rgb(212, 208, 200)));
+    StretchBitmapFile(dc, client, GetSkinImagePath(kStatusMidBackBitmap, StatusSkinFace()));
+    if (!(m_byStyle & kStatusStyleStandard)) return;
+    dc.setBkMode(plat::TRANSPARENT);
+    plat::FontSelect font(dc, StatusFont());
+    DrawStrip(dc);
+    DrawIcons(dc);
+    StretchBitmapFile(dc, m_rcClock, GetSkinImagePath(kClockBackBitmap, 2));
+    plat::Rect clock = m_rcClock;
+    dc.setTextColor(NamedColour("状态条文本", plat::rgb(0, 0, 0)));
+    dc.drawText(m_strClock, clock, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
+    plat::Rect status{m_rcStatus.left, m_rcStatus.top - 5, m_rcStatus.right, m_rcStatus.bottom + 5};
+    if (!m_rcStatus.isEmpty()) dc.drawText(text(), status, plat::DT_CENTER | plat::DT_SINGLELINE);
+}
+
+void CKtStatusWnd::DrawStrip(plat::Dc& dc)
+{
+    CIndexStrip* strip = GetIndexStrip();
+    std::vector<DrawIndexInfo>& cells = GetIndexCells();
+    int shown = 10;
+    if (strip && strip->m_bShowThird) shown = strip->m_bShowFourth ? 20 : 15;
+    m_nDrawnSlots = shown / kCellsPerSlot;
+    const int quarter = m_rcStrip.right / 4;
+    int boundary[4] = {quarter, 2 * quarter, 3 * quarter, 0};
+    int x = m_rcStrip.left + 3;
+    int gap = 0;
+    for (int i = 0; i < shown; ++i) {
+        const int slot = i / kCellsPerSlot, k = i % kCellsPerSlot;
+        if (k == kCellName) {
+            x += 7;
+            int sum = 0;
+            for (int j = 0; j < 4; ++j) sum += dc.getTextExtent(cells[slot * kCellsPerSlot + j].text).cx;
+            gap = (quarter - sum - 17) / 3;
+        }
+        if (k == kCellAmount) {
+            if (slot < 3) x = boundary[slot] + 3;
+            continue;
+        }
+        const DrawIndexInfo& cell = cells[i];
+        const int width = dc.getTextExtent(cell.text).cx;
+        plat::Rect r{x, m_rcStrip.top, x + width, m_rcStrip.bottom};
+        if (k == kCellName && slot < 3) m_rcNames[slot] = r;
+        dc.setTextColor(CellColour(cell));
+        dc.drawText(cell.text, r, plat::DT_SINGLELINE | plat::DT_VCENTER);
+        x += width + gap;
+    }
+    boundary[3] = x;
+    for (int i = 0; i < 4; ++i) m_nBoundary[i] = boundary[i] ? boundary[i] : (i + 1) * quarter;
+}
+
+void CKtStatusWnd::DrawIcons(plat::Dc& dc)
+{
+    int pending = 0;
+    const int live = GetCommDataManager().CountConnections(&pending);
+    const char* icon = live == 0 ? kIconDisconnected
+                       : (m_fActivity > 0 && m_fActivity != 1.0f) || pending > 0 ? kIconActive
+                                                                                 : kIconConnected;
+    StretchBitmapFile(dc, m_rcIconHover, GetSkinImagePath(icon, StatusSkinFace()));
+    const SharedImageList* shared = GetPublicData()->m_pImageList;
+    if (!shared) return;
+    const int y = m_rcIcons.top + (m_rcIcons.height() - 16) / 2;
+    shared->images.draw(dc, m_bBlinkPhase ? kIconAlertBlink : kIconAlert, m_rcIcons.left + 21, y, plat::ILD_TRANSPARENT);
+    shared->images.draw(dc, kIconPrompt, m_rcIcons.left + 40, y, plat::ILD_TRANSPARENT);
+}
+
+void CKtStatusWnd::onTimer(std::uint32_t timerId)
+{
+    if (timerId == TimerId(kTimerClock)) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char buf[16];
+        std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
+        m_strClock = buf;
+        invalidateRect(m_rcClock);
+        invalidateRect(m_rcIconHover);
+    } else if (timerId == TimerId(kTimerBlink)) {
+        if (!m_bBlink) return;
+        m_bBlinkPhase = !m_bBlinkPhase;
+        const int third = m_rcIcons.width() / 3;
+        invalidateRect(plat::Rect{m_rcIcons.right - third, m_rcIcons.top, m_rcIcons.right, m_rcIcons.bottom});
+    } else if (timerId == TimerId(kTimerStrip)) {
+        if (CIndexStrip* strip = GetIndexStrip()) strip->ShowPage(-1);
+    } else if (timerId == TimerId(kTimerRefresh)) {
+        killTimer(timerId);
+        RefreshBottomStrip();
+    }
+}
+
+void CKtStatusWnd::SetBlink(bool on)
+{
+    m_bBlink = on;
+    if (on) {
+        setTimer(TimerId(kTimerBlink), kBlinkTimerMs);
+        return;
+    }
+    m_bBlinkPhase = false;
+    killTimer(TimerId(kTimerBlink));
+    invalidateRect(m_rcIcons);
+}
+
+plat::LParam CKtStatusWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    static const plat::MsgId compileData = plat::registerMessage("Compile Data");
+    if (msg == compileData) {
+        SetBlink(w == 0);
+        return 0;
+    }
+    // Menu messages go to the owner-drawn menus, WM_INITMENUPOPUP after its default handling.
+    plat::LParam result = 0;
+    if (msg == plat::WM_INITMENUPOPUP) {
+        result = plat::Window::onMessage(msg, w, l);
+        MenuXpRouteMessage(this, msg, w, l, &result);
+        return result;
+    }
+    if (MenuXpRouteMessage(this, msg, w, l, &result)) return result;
+    return plat::Window::onMessage(msg, w, l);
+}
+
+void CKtStatusWnd::OnIndexStripChanged(const void*)
+{
+    invalidateRect(m_rcStrip);
+    // The top hypertext strip shows the same cells; its page reads them when it repaints.
+    if (m_pTopStrip && m_pTopStrip->exists()) m_pTopStrip->invalidate();
+}
+
+void CKtStatusWnd::RefreshBottomStrip()
+{
+    if (m_pBottomStrip && m_pBottomStrip->exists()) m_pBottomStrip->invalidate();
+}
+
+void CKtStatusWnd::SetStripWindow(plat::Window* strip, int which)
+{
+    if (which == 0) {
+        m_pTopStrip = strip;
+        return;
+    }
+    m_pBottomStrip = strip;
+    if (exists()) setTimer(TimerId(kTimerRefresh), kRefreshTimerMs, true);
+}
+
+void CKtStatusWnd::SetActivity(float activity)
+{
+    if (activity == 0 && m_fActivity == 0) return;
+    m_fActivity = activity;
+    if (m_rcIcons.isEmpty()) return;
+    const int third = m_rcIcons.width() / 3;
+    invalidateRect(plat::Rect{m_rcIcons.left, m_rcIcons.top, m_rcIcons.left + third, m_rcIcons.bottom});
+    invalidateRect(m_rcClock);
+}
+
+bool CKtStatusWnd::OnTextOrName(plat::Point p)
+{
+    if (m_rcStatus.contains(p)) return true;
+    const int minWidth = [this] {
+        plat::ClientDc cdc(*this);
+        plat::FontSelect font(cdc.dc(), StatusFont());
+        return cdc.dc().getTextExtent("设置").cx;
+    }();
+    for (const plat::Rect& r : m_rcNames) {
+        plat::Rect name = r;
+        if (name.width() < minWidth) name.right = name.left + minWidth;
+        if (!r.isEmpty() && name.contains(p)) return true;
+    }
+    return false;
+}
+
+void CKtStatusWnd::onMouseMove(std::uint32_t flags, plat::Point p)
+{
+    const plat::Rect tipArea{m_rcIcons.left - 20, m_rcIcons.top, m_rcIcons.left + 6, m_rcIcons.bottom};
+    if (!OnTextOrName(p) && tipArea.contains(p)) {
+        const plat::Rect s = clientToScreen(tipArea);
+        const std::int32_t rect[4] = {s.left, s.top, s.right, s.bottom};
+        SendToMainWindow(std::intptr_t(id()), kTipRequest, GetCommDataManager().GetConnectionStatusText(), "", rect);
+    }
+    plat::Window::onMouseMove(flags, p);
+}
+
+void CKtStatusWnd::onLButtonDown(std::uint32_t flags, plat::Point p)
+{
+    CKtChildFrame* child = GetCurrentChildFrame();
+    if (child && m_rcStatus.contains(p)) return;
+    if (m_rcIcons.contains(p)) {
+        for (int i = 0; i < 3; ++i) {
+            const int left = m_rcIcons.left + 19 * i;
+            if (p.x < left || p.x >= left + 16) continue;
+            if (i == 1 && child) child->send(plat::WM_COMMAND, plat::makeWParam(kCmdAlertList, 0), 0);
+            if (i == 2 && PromptRunner()) PromptRunner()();
+            break;
+        }
+    }
+    if (OnTextOrName(p)) return;
+    plat::Window::onLButtonDown(flags, p);
+}
+
+void CKtStatusWnd::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+{
+    CKtChildFrame* child = GetCurrentChildFrame();
+    CIndexStrip* strip = GetIndexStrip();
+    if (!child || !strip || !m_rcStrip.contains(p)) {
+        plat::Window::onLButtonDblClk(flags, p);
+        return;
+    }
+    int slot = -1;
+    if (p.x < m_nBoundary[0])
+        slot = 0;
+    else if (p.x < m_nBoundary[1])
+        slot = 1;
+    else if (p.x < m_nBoundary[2])
+        slot = 2;
+    else if (m_nBoundary[2] && p.x < m_nBoundary[3])
+        slot = 3;
+    if (slot < 0) return;
+    const IndexStripEntry* found = nullptr;
+    for (int page = strip->m_nPage; page >= 0 && !found; --page)
+        if (strip->Entry(slot, page).HasInstrument()) found = &strip->Entry(slot, page);
+    if (!found) return;
+    formula::DragDataInfo drag;
+    found->info.key.toBytes(drag.code);
+    CKtChildFrame* frame = OpenViewFrame(0xFFFF);
+    if (!frame) return;
+    static const plat::MsgId dragMessage = plat::registerMessage("Compile Drag Data");
+    frame->send(dragMessage, kDragOpenInDefaultView, reinterpret_cast<plat::LParam>(&drag));
+}
+
+void CKtStatusWnd::onRButtonDown(std::uint32_t flags, plat::Point p)
+{
+    const plat::Rect r{m_rcStrip.left, m_rcStrip.top + 2, m_rcStrip.right, m_rcStrip.bottom - 4};
+    if (r.contains(p)) {
+        EditIndexStrip();
+        return;
+    }
+    plat::Window::onRButtonDown(flags, p);
+}
+
+void CKtStatusWnd::EditIndexStrip()
+{
+    CIndexStrip* strip = GetIndexStrip();
+    if (!strip || !DialogRunner()) return;
+    int seconds = strip->m_nPeriod / 1000;
+    if (DialogRunner()(seconds) != 1) return;
+    killTimer(TimerId(kTimerStrip));
+    strip->m_nPeriod = seconds * 1000;
+    strip->m_nPage = 0;
+    if (strip->m_nPeriod > 0) setTimer(TimerId(kTimerStrip), std::uint32_t(strip->m_nPeriod));
+    strip->ShowPage(0);
+    strip->LoadOrSave(false);
+    RequestIndexStripQuotes();
+}
+
+void CKtStatusWnd::ShowServerMenu(plat::Point screenPt, plat::Window* owner)
+{
+    if (!GetCurrentChildFrame()) return;
+    plat::Menu servers;
+    GetCommDataManager().BuildConnectMenu(servers, true);
+    plat::Menu wrapper;
+    wrapper.appendPopup("__", servers);
+    const std::uint32_t item =
+        TrackPopupMenuEx(owner ? owner : this, wrapper.getSubMenu(0), screenPt.x, screenPt.y, kServerMenuFlags);
+    std::string itemText;
+    if (const plat::Menu::Item* it = servers.item(item, plat::MF_BYCOMMAND)) itemText = it->text;
+    RunServerMenuItem(item, itemText);
+}
+
+void CKtStatusWnd::RunServerMenuItem(std::uint32_t item, const std::string& itemText)
+{
+    CKtChildFrame* child = GetCurrentChildFrame();
+    CCommDataManager& manager = GetCommDataManager();
+    if (item == 0) return;
+    if (item == kDisconnectAll) {
+        manager.SetKeepAlive(false, -1);
+        manager.ToggleConnection(-1);
+    } else if (item == kCommSettingsItem) {
+        if (child) child->send(plat::WM_COMMAND, plat::makeWParam(kCmdChildCommSettings, 0), 0);
+    } else if (item == kReconnectAll) {
+        if (child) child->Login(-1);
+    } else if (IniGetIntDef("选项", "是否允许切换地址", 1, GetFilterMenuCfgPath()) != 0) {
+        const int kind = int(item & 0xF);
+        manager.SetKeepAlive(false, kind);
+        manager.ToggleConnection(kind, std::string(plat::trimBlanks(itemText)));
+    }
+}

@@ -1,0 +1,123 @@
+// The window inside the main frame's status strip: status text, the rotating index strip,
+// the code-entry box, the connection, alert and prompt icons and the clock.
+#pragma once
+
+#include "platform/base/HandleTable.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/ui/Window.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CACEdit;
+struct DrawIndexInfo;
+namespace plat {
+class AnimateCtrl;
+}
+
+// Style word: standard layout and painting; no layout (hidden by its bar).
+inline constexpr std::uint8_t kStatusStyleStandard = 1;
+inline constexpr std::uint8_t kStatusStyleNoLayout = 4;
+inline constexpr std::uint32_t kStatusEditId = 88888;
+inline constexpr std::uint32_t kClockTimerMs = 1000;
+inline constexpr std::uint32_t kBlinkTimerMs = 500;
+inline constexpr std::uint32_t kRefreshTimerMs = 2000;
+// Commands the window sends the current child frame.
+inline constexpr std::uint32_t kCmdAlertList = 29814;
+// "Compile Drag Data" of a double-clicked strip slot.
+inline constexpr std::uintptr_t kDragOpenInDefaultView = 0x1000;
+inline constexpr const char* kStatusOptionsSection = "状态条设置";
+inline constexpr const char* kOfflineText = "离线状态";
+
+// The index-strip settings dialog: shown with the period in seconds, which it may change;
+// 1 for OK. Tests and the settings dialogs put theirs in; without one the dialog is cancelled.
+using IndexStripDialogRunner = std::function<int(int& seconds)>;
+void SetIndexStripDialogRunner(IndexStripDialogRunner runner);
+// The pushed-prompt list (modal), opened by the third icon.
+using PromptListRunner = std::function<void()>;
+void SetPromptListRunner(PromptListRunner runner);
+
+class CKtStatusWnd : public plat::Window {
+public:
+    explicit CKtStatusWnd(std::uint8_t style = kStatusStyleStandard);
+    ~CKtStatusWnd() override;
+    CKtStatusWnd(const CKtStatusWnd&) = delete;
+    CKtStatusWnd& operator=(const CKtStatusWnd&) = delete;
+
+    std::uint8_t GetStyleWord() const { return m_byStyle; }
+    void SetStyleWord(std::uint8_t style) { m_byStyle = style; }
+
+    static std::vector<DrawIndexInfo>& GetIndexCells();
+    void OnIndexStripChanged(const void* record);
+    void RefreshBottomStrip();
+    void SetStripWindow(plat::Window* strip, int which);
+    plat::Window* GetStripWindow(int which) const { return which ? m_pBottomStrip : m_pTopStrip; }
+    void SetActivity(float activity);
+    float GetActivity() const { return m_fActivity; }
+    void ShowServerMenu(plat::Point screenPt, plat::Window* owner);
+    void EditIndexStrip();
+    // The chosen server-menu item's action (ShowServerMenu tracks the menu, then runs it).
+    void RunServerMenuItem(std::uint32_t item, const std::string& itemText);
+
+    // Layout: the areas worked out by the last layout.
+    void RecalcLayout();
+    const plat::Rect& GetStatusRect() const { return m_rcStatus; }
+    const plat::Rect& GetStripRect() const { return m_rcStrip; }
+    const plat::Rect& GetIconRect() const { return m_rcIcons; }
+    const plat::Rect& GetClockRect() const { return m_rcClock; }
+    // The slot boundaries the last paint found (0: not yet).
+    const int* GetSlotBoundaries() const { return m_nBoundary; }
+    // The slots the last paint drew (2, 3 or 4).
+    int GetDrawnSlots() const { return m_nDrawnSlots; }
+    bool IsBlinking() const { return m_bBlink; }
+    bool GetBlinkPhase() const { return m_bBlinkPhase; }
+    const std::string& GetClockText() const { return m_strClock; }
+    std::uint32_t TimerId(int which) const { return m_hSelf + std::uint32_t(which); }
+    CACEdit* GetCodeEdit() const { return m_pEdit.get(); }
+
+protected:
+    int onCreate() override;
+    void onDestroy() override;
+    void onPaint(plat::Dc& dc) override;
+    bool onEraseBkgnd(plat::Dc&) override { return true; }
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onTimer(std::uint32_t timerId) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
+    void onRButtonDown(std::uint32_t flags, plat::Point p) override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+private:
+    int CharWidth();
+    // True over the status text or the name of slot 0, 1 or 2.
+    bool OnTextOrName(plat::Point p);
+    void DrawStrip(plat::Dc& dc);
+    void DrawIcons(plat::Dc& dc);
+    void SetBlink(bool on);
+
+    std::uint8_t m_byStyle = kStatusStyleStandard;
+    plat::Window* m_pTopStrip = nullptr;
+    plat::Window* m_pBottomStrip = nullptr;
+    bool m_bBlink = false;
+    bool m_bBlinkPhase = false;
+    plat::Rect m_rcStatus, m_rcStrip, m_rcIcons, m_rcIconHover, m_rcClock;
+    plat::HandleTable::Handle m_hSelf = plat::HandleTable::kNoHandle;
+    std::string m_strClock;
+    float m_fActivity = -1.0f;
+    int m_nDispInfo = 0;
+    int m_nDispAlarm = 0;
+    plat::Bitmap m_bmpBack;
+    bool m_bHasBack = false;
+    std::unique_ptr<CACEdit> m_pEdit;
+    std::unique_ptr<plat::AnimateCtrl> m_pAnimate;
+    int m_nBoundary[4] = {};
+    int m_nDrawnSlots = 0;
+    plat::Rect m_rcNames[3];
+};
+
+// The status window of the process (null when none); the status strip keeps it here.
+extern CKtStatusWnd* g_pStatusWnd;

@@ -1,0 +1,18 @@
+// The quote request of the index status strip: its instruments, the exchange-rate block and
+// the extra instruments the frames add.
+#pragma once
+
+#include "data/instruments/CodeInfo.h"
+
+#include <cstdint>
+#include <vector>
+
+inline constexpr std::uint16_t kRequestFloatQuotes = 0x0A02;
+inline constexpr const char* kForexRateBlock = "外汇汇率_XTBK";
+
+// The process-wide extra instruments of the strip's request.
+std::vector<CodeInfo>& FloatWatchExtraCodes();
+
+// Appends one request 0x0A02 for server kind 1 over every strip entry, the block's instruments
+// and the extra ones (each instrument once); the number of requests added.
+int LoadFloatWatchCodes(std::vector<std::vector<std::uint8_t>>& requests);

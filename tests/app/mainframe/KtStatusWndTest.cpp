@@ -1,0 +1,284 @@
+// The status window off screen: the strip's slots and boundaries, the double click that opens
+// an instrument, the server menu's settings item, the alert blink and the layout.
+#include "app/mainframe/KtStatusWnd.h"
+
+#include "app/AppTestSupport.h"
+#include "app/MarketTestSupport.h"
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/mainframe/IndexStrip.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
+#include "controls/ACEdit.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "data/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/frame/DocTemplate.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/ui/TestSupport.h"
+
+#include <QImage>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace ktstatuswndtest_local {
+
+// A child frame that keeps the instruments dragged onto it.
+class DragFrame : public CKtChildFrame {
+public:
+    std::vector<std::pair<plat::WParam, CodeInfo>> drags;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("Compile Drag Data")) {
+            const auto* d = reinterpret_cast<const formula::DragDataInfo*>(l);
+            drags.push_back({w, CodeInfo::fromBytes(d->code)});
+            return 1;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+};
+const plat::ClassRegistration<plat::MdiChild, DragFrame> g_dragFrame("CTestStatusDragFrame");
+
+class KtStatusWndTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDirTest::SetUp();
+        CPublicData* pd = GetPublicData();
+        if (!pd->FindColorEntry("背景")) pd->LoadSettings();
+        ClearAllBourses();
+        apptest::AddBourse(0x1100, 2, {{"000001", "上证指数"}, {"600000", "浦发银行"}});
+        DestroyIndexStrip();
+        FreeIndexStripCells();
+        ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 1200, 700}));
+        SetMainFrameWindow(&main);
+        child = dynamic_cast<DragFrame*>(main.createChildFrame("CTestStatusDragFrame", "page", {0, 0, 900, 600}));
+        ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);
+        ASSERT_TRUE(host.createChild(*child, plat::Rect{0, 0, 1100, 22}, 7));
+    }
+    void TearDown() override
+    {
+        wnd.reset();
+        host.destroy();
+        SetMainFrameWindow(nullptr);
+        main.destroy();
+        DestroyIndexStrip();
+        FreeIndexStripCells();
+        ClearAllBourses();
+        ProgramDirTest::TearDown();
+    }
+    CKtStatusWnd& Make()
+    {
+        wnd = std::make_unique<CKtStatusWnd>();
+        EXPECT_TRUE(wnd->createChild(host, plat::Rect{0, 0, 1100, 22}, 1001, 0x50000000));
+        g_pStatusWnd = wnd.get();
+        return *wnd;
+    }
+    void Put(int slot, int page, const char* code)
+    {
+        CodeInfo key(0x1100, code);
+        GetIndexStrip()->Entry(slot, page).info.CopyFrom(FindStockInfo(&key));
+    }
+    plat::MdiFrame main;
+    DragFrame* child = nullptr;
+    plat::Window host;
+    std::unique_ptr<CKtStatusWnd> wnd;
+};
+
+} // namespace ktstatuswndtest_local
+using namespace ktstatuswndtest_local;
+
+TEST_F(KtStatusWndTest, TheLayoutPlacesTextStripIconsEditAndClock)
+{
+    CKtStatusWnd& w = Make();
+    w.RecalcLayout();
+    EXPECT_EQ(w.text(), kOfflineText);
+    const plat::Rect clock = w.GetClockRect();
+    EXPECT_EQ(clock.right, 1100);
+    EXPECT_EQ(clock.top, -3);
+    const plat::Rect icons = w.GetIconRect();
+    EXPECT_EQ(icons.right, clock.left - 1);
+    EXPECT_EQ(icons.width(), 19);  // 20 less the one pixel at the right
+    EXPECT_EQ(w.GetStripRect().left, w.GetStatusRect().right);
+    EXPECT_EQ(w.GetStripRect().right, icons.left - 202);
+    ASSERT_NE(w.GetCodeEdit(), nullptr);
+    EXPECT_EQ(w.GetCodeEdit()->rectInParent().left, icons.left - 160);
+    EXPECT_EQ(w.GetCodeEdit()->rectInParent().right, icons.left - 40);
+    EXPECT_EQ(w.GetCodeEdit()->controlId(), kStatusEditId);
+    // Its images are made on first start.
+    EXPECT_TRUE(std::filesystem::exists(dir / "Setting/status_Back.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Face/3/images/通讯状态.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Face/5/images/断开连接.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "Face/3/images/toolbar_Mid_back.bmp"));
+}
+
+TEST_F(KtStatusWndTest, WithoutShowFlagsTwoSlotsAreDrawnInQuarters)
+{
+    CKtStatusWnd& w = Make();
+    Put(0, 0, "000001");
+    Put(1, 0, "600000");
+    Put(2, 0, "600000");
+    ResetIndexStripCells(0);
+    w.RecalcLayout();
+    plat::test::renderWindow(w);
+    EXPECT_EQ(w.GetDrawnSlots(), 2);
+    const int quarter = w.GetStripRect().right / 4;
+    EXPECT_EQ(w.GetSlotBoundaries()[0], quarter);
+    EXPECT_EQ(w.GetSlotBoundaries()[1], 2 * quarter);
+    EXPECT_EQ(w.GetSlotBoundaries()[2], 3 * quarter);
+    GetIndexStrip()->m_bShowThird = 1;
+    w.invalidate();
+    plat::test::renderWindow(w);
+    EXPECT_EQ(w.GetDrawnSlots(), 3);
+    GetIndexStrip()->m_bShowFourth = 1;
+    w.invalidate();
+    plat::test::renderWindow(w);
+    EXPECT_EQ(w.GetDrawnSlots(), 4);
+}
+
+TEST_F(KtStatusWndTest, ADoubleClickOnAnEmptyEntryOpensTheNearestEarlierPage)
+{
+    CKtControlApp app;
+    app.AddDocTemplate(std::make_unique<plat::DocTemplate>(0, "CTestNoDoc", "CTestNoFrame", "CTestNoView"));
+    CKtStatusWnd& w = Make();
+    Put(1, 0, "000001");
+    Put(1, 1, "600000");
+    GetIndexStrip()->m_nPage = 2;
+    w.RecalcLayout();
+    plat::test::renderWindow(w);
+    const int x = (w.GetSlotBoundaries()[0] + w.GetSlotBoundaries()[1]) / 2;
+    w.send(plat::WM_LBUTTONDBLCLK, 0, plat::LParam(x | (10 << 16)));
+    ASSERT_EQ(child->drags.size(), 1u);
+    EXPECT_EQ(child->drags[0].first, kDragOpenInDefaultView);
+    EXPECT_EQ(child->drags[0].second, CodeInfo(0x1100, "600000"));
+    // A slot empty on every page opens nothing.
+    const int x3 = (w.GetSlotBoundaries()[1] + w.GetSlotBoundaries()[2]) / 2;
+    w.send(plat::WM_LBUTTONDBLCLK, 0, plat::LParam(x3 | (10 << 16)));
+    EXPECT_EQ(child->drags.size(), 1u);
+}
+
+TEST_F(KtStatusWndTest, TheSettingsItemOfTheServerMenuGoesToTheChildFrame)
+{
+    CKtStatusWnd& w = Make();
+    child->ClearReceivedCommands();
+    w.RunServerMenuItem(110, "通讯设置...");
+    EXPECT_EQ(child->GetReceivedCommands(), std::vector<std::uint32_t>{30022});
+    w.RunServerMenuItem(0, "");
+    EXPECT_EQ(child->GetReceivedCommands().size(), 1u);
+}
+
+TEST_F(KtStatusWndTest, CompileDataStartsAndStopsTheAlertBlink)
+{
+    CKtStatusWnd& w = Make();
+    const plat::MsgId compileData = plat::registerMessage("Compile Data");
+    EXPECT_EQ(w.send(compileData, 0, 0), 0);
+    EXPECT_TRUE(w.IsBlinking());
+    for (int i = 0; i < 70 && !w.GetBlinkPhase(); ++i) plat::App::processEvents(10);
+    EXPECT_TRUE(w.GetBlinkPhase());
+    w.send(compileData, 1, 0);
+    EXPECT_FALSE(w.IsBlinking());
+    EXPECT_FALSE(w.GetBlinkPhase());
+}
+
+TEST_F(KtStatusWndTest, TheStripPeriodIsRaisedOrTurnedOffAtCreation)
+{
+    struct Case {
+        int stored, expected;
+    };
+    for (const Case c : {Case{500, 2000}, Case{0, 0}, Case{7000, 7000}}) {
+        CreateIndexStrip()->m_nPeriod = c.stored;
+        Put(0, 0, "000001");
+        ASSERT_EQ(GetIndexStrip()->LoadOrSave(false), 1);
+        DestroyIndexStrip();
+        CKtStatusWnd& w = Make();
+        EXPECT_EQ(GetIndexStrip()->m_nPeriod, c.expected) << c.stored;
+        wnd.reset();
+    }
+}
+
+TEST_F(KtStatusWndTest, TheSettingsDialogsOkRestartsThePagesAndSavesTheStrip)
+{
+    CKtStatusWnd& w = Make();
+    Put(0, 0, "000001");
+    GetIndexStrip()->m_nPage = 1;
+    int shown = -1;
+    SetIndexStripDialogRunner([&shown](int& seconds) {
+        shown = seconds;
+        seconds = 3;
+        return 1;
+    });
+    w.EditIndexStrip();
+    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(GetIndexStrip()->m_nPeriod, 3000);
+    EXPECT_EQ(GetIndexStrip()->m_nPage, 0);
+    EXPECT_TRUE(std::filesystem::exists(CIndexStrip::FilePath()));
+    // Cancel changes nothing.
+    SetIndexStripDialogRunner([](int& seconds) {
+        seconds = 9;
+        return 2;
+    });
+    w.EditIndexStrip();
+    EXPECT_EQ(GetIndexStrip()->m_nPeriod, 3000);
+    SetIndexStripDialogRunner({});
+}
+
+TEST_F(KtStatusWndTest, AnUnchangedPriceIsDrawnInTheFlatGreen)
+{
+    CKtStatusWnd& w = Make();
+    Put(0, 0, "000001");
+    ResetIndexStripCells(0);
+    QuoteSnapshot q{};
+    q[0] = 0xE8;  // 1000 = the previous close
+    q[1] = 0x03;
+    q[12] = 0xE8;
+    q[13] = 0x03;
+    UpdateIndexStripSlot(CodeInfo(0x1100, "000001"), q.data(), false);
+    ASSERT_EQ(GetIndexStripCells()[1].text, "=10.00 ");
+    w.RecalcLayout();
+    w.invalidate();
+    const QImage img = plat::test::renderWindow(w);
+    int flat = 0;
+    const plat::Rect strip = w.GetStripRect();
+    for (int y = std::max(0, strip.top); y < std::min(img.height(), strip.bottom); ++y)
+        for (int x = strip.left; x < std::min(img.width(), w.GetSlotBoundaries()[0]); ++x)
+            flat += img.pixel(x, y) == qRgb(98, 165, 93);
+    EXPECT_GT(flat, 0);
+}
+
+namespace ktstatuswndtest_local {
+std::vector<TipRequestRecord> g_tips;
+intptr_t KeepTip(const char* name, int offset, void* record)
+{
+    if (std::string(name) == kMainWindowMessage && offset == kTipRequestOffset)
+        g_tips.push_back(*static_cast<TipRequestRecord*>(record));
+    return 1;
+}
+} // namespace ktstatuswndtest_local
+
+TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
+{
+    CKtStatusWnd& w = Make();
+    w.RecalcLayout();
+    g_tips.clear();
+    SetMainWindowSenderForTests(KeepTip);
+    const plat::Rect icons = w.GetIconRect();
+    const plat::Point over{icons.left - 10, icons.top + icons.height() / 2};
+    w.send(plat::WM_MOUSEMOVE, 0, plat::LParam(over.x | (over.y << 16)));
+    w.send(plat::WM_MOUSEMOVE, 0, plat::LParam(10 | (10 << 16)));  // over the status text: no tip
+    SetMainWindowSenderForTests(nullptr);
+    ASSERT_EQ(g_tips.size(), 1u);
+    EXPECT_EQ(g_tips[0].code, 1000);
+    EXPECT_EQ(g_tips[0].title, GetCommDataManager().GetConnectionStatusText());
+    const plat::Rect screen = w.clientToScreen(plat::Rect{icons.left - 20, icons.top, icons.left + 6, icons.bottom});
+    EXPECT_EQ(g_tips[0].rect[0], screen.left);
+    EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
+}

@@ -1,0 +1,57 @@
+// The right-pane view of a page (the least the right panel bar needs of it so far): its content
+// object's page-type notice, the pane commands, closing, and the instrument the page shows.
+#pragma once
+
+#include "platform/frame/View.h"
+
+#include <cstdint>
+#include <vector>
+
+struct StockUserInfo;
+
+// The page-type notice the content object was given last.
+struct RightPageNotice {
+    int flag = 0;             // 1 for a stock-category market with an exchange and kind 0 or 14
+    int type = 0;             // the page type
+    std::uint16_t market = 0;  // the record's market word (0x1000 without a record)
+};
+
+// The first and last pane commands a right view answers.
+inline constexpr std::uint32_t kRightPaneFirst = 40029;
+inline constexpr std::uint32_t kRightPaneLast = 40048;
+
+class CViewRight : public plat::View {
+public:
+    CViewRight();
+    ~CViewRight() override;
+
+    // The content object: its owner view and the page-type notice it was given.
+    void SetContentOwner(CViewRight* owner) { m_pContentOwner = owner; }
+    CViewRight* GetContentOwner() const { return m_pContentOwner; }
+    void NotifyPageType(int flag, int type, std::uint16_t market);
+    const RightPageNotice& GetLastNotice() const { return m_notice; }
+    int GetNoticeCount() const { return m_nNotices; }
+
+    // A pane command: 1 when the pane window exists (hidden when no record is given), else 0.
+    // No pane window is made yet, so every id answers 0.
+    virtual int OnPaneCommand(std::uint32_t paneId, const StockUserInfo* record);
+    const std::vector<std::uint32_t>& GetPaneCommands() const { return m_paneCommands; }
+    // Closes the panes and the page.
+    virtual void CloseView();
+    bool IsClosed() const { return m_bClosed; }
+
+    // The instrument the page shows (null without one); the page sets it.
+    const StockUserInfo* GetPageStock() const { return m_pStock; }
+    void SetPageStock(const StockUserInfo* stock) { m_pStock = stock; }
+
+protected:
+    void onDraw(plat::Dc& dc) override {}
+
+private:
+    CViewRight* m_pContentOwner = nullptr;
+    RightPageNotice m_notice;
+    int m_nNotices = 0;
+    std::vector<std::uint32_t> m_paneCommands;
+    bool m_bClosed = false;
+    const StockUserInfo* m_pStock = nullptr;
+};
