@@ -1,6 +1,7 @@
 #include "app/resources/AppResources.h"
 
 #include "app/KtControlApp.h"
+#include "app/resources/ShellResources.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -86,4 +87,6 @@ void RegisterAppResources()
     plat::resources::addAccelerators(IDR_MAINFRAME, mainAccelerators());
     plat::resources::addIcon(kIdiProgramIcon, drawAppIcon);
     plat::resources::addBitmap(IDR_HIDDEN_TOOLBAR, drawToolBarStrip);
+    // The version text and the tray menu.
+    RegisterShellResources();
 }
