@@ -49,4 +49,14 @@ private:
 public:
     // Among the pages of the current child frame, the first shown one of that view kind.
     static CViewCutPage* FindFramePage(int viewKind);
+
+    // Auto-paging: the page's paging timer (what the system options switch off and on again).
+public:
+    virtual void SetAutoPaging(bool on) { m_bAutoPaging = on; ++m_nAutoPagingSwitches; }
+    bool IsAutoPaging() const { return m_bAutoPaging; }
+    int GetAutoPagingSwitches() const { return m_nAutoPagingSwitches; }
+
+private:
+    bool m_bAutoPaging = false;
+    int m_nAutoPagingSwitches = 0;
 };

@@ -1,6 +1,7 @@
 // The terminal program: the embedded browser first, then the resources, the application
 // object, its start-up and the message loop.
 #include "app/HaldenApp.h"
+#include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/SharedUiResources.h"
 #include "common/resources/CommonResources.h"
@@ -27,6 +28,8 @@ protected:
     void onTimer(std::uint32_t timerId) override
     {
         killTimer(timerId);
+        // The program closes itself: no close prompts, as other self-closing paths do.
+        g_bAskOnClose = false;
         m_app.OnAppExit();
     }
 
