@@ -275,3 +275,5 @@ void SetMainFrameMode(std::uint16_t mode)
 
 ResultAllocFn GetResultAlloc() { return g_pfnResultAlloc; }
 ResultFreeFn GetResultFree() { return g_pfnResultFree; }
+
+void ResetStartTimerForTests() { g_bStartTimerSet = false; }

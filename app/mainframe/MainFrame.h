@@ -18,6 +18,7 @@
 
 namespace plat {
 class ControlBar;
+class ToolBarCtrl;
 }
 
 // The window class other programs find the main window by.
@@ -164,7 +165,7 @@ public:
     bool ToggleDrawToolBar();
     void SaveDrawToolBarPos();
     void RestoreDrawToolBarPos();
-    plat::ToolBar* GetDrawToolBar() const { return m_pDrawToolBar; }
+    plat::ToolBarCtrl* GetDrawToolBar() const { return m_pDrawToolBar; }
     // The whole shut-down: close prompts, linked programs, saved state, then the process ends.
     void OnClose();
     // Closes every frame window but the main window, the one to keep and the info search.
@@ -188,7 +189,7 @@ private:
     // The tray menu's first sub-menu opens on a right click of the icon.
     void AttachTrayMenu();
 
-    plat::ToolBar* m_pDrawToolBar = nullptr;  // owned by the frame's window
+    plat::ToolBarCtrl* m_pDrawToolBar = nullptr;  // owned by the frame's window
     bool m_bGlobalHotKeys = false;
 };
 
@@ -243,3 +244,5 @@ inline constexpr std::uint32_t kDrawToolBarId = 0xE81F;
 inline constexpr const char* kSiblingBrowserTitle = "Delvane浏览器";
 inline constexpr std::intptr_t kCopyDataBrowserClosing = 1;
 inline constexpr std::intptr_t kCopyDataChatClosing = 1001;
+// Lets the next frame arm the start-up timer again (tests: it is armed once per process).
+void ResetStartTimerForTests();

@@ -16,6 +16,8 @@
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/frame/HotKey.h"
+#include "platform/frame/ToolBarCtrl.h"
+#include "platform/paint/ImageList.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 
@@ -225,21 +227,22 @@ bool CMainFrame::ToggleDrawToolBar()
 {
     if (!m_pDrawToolBar) {
         RegisterAppResources();
-        auto bar = std::make_unique<plat::ToolBar>();
+        auto bar = std::make_unique<plat::ToolBarCtrl>();
         if (!bar->createBar(*this, kDrawToolBarStyle & ~plat::WS_VISIBLE, kDrawToolBarId)) return false;
         auto strip = plat::resources::bitmap(IDR_DRAW_TOOLBAR);
-        if (!strip) return false;
+        plat::ImageList images;
         const plat::Color mask = plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey);
-        if (!bar->loadImageStrip(*strip, kToolBarTileWidth, mask)) return false;
-        std::vector<plat::ToolButton> buttons;
+        if (!strip || !images.createFromStrip(*strip, kToolBarTileWidth, mask)) return false;
+        bar->setImageList(images);
         int image = 0;
         for (std::uint32_t command : DrawToolBarCommands()) {
-            plat::ToolButton button;
-            button.id = command;
-            button.image = image++;
-            buttons.push_back(button);
+            plat::TbButton button;
+            button.bitmap = image++;
+            button.command = command;
+            button.state = plat::TBSTATE_ENABLED;
+            bar->addButton(button);
         }
-        bar->setButtons(buttons);
+        bar->autoSize();
         bar->enableDocking(0);  // floating only
         showControlBar(*bar, false);
         m_pDrawToolBar = adopt(std::move(bar));
