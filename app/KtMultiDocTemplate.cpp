@@ -19,6 +19,9 @@
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr int kFolderSelfDir = 5;
@@ -30,6 +33,21 @@ constexpr int kViewKindTechAnalysis = 4;
 
 // Set after the first page opened through OpenPageFile.
 bool g_bPageOpenedBefore = false;
+
+std::function<bool(plat::MsgId, plat::WParam)>& helpOverlayPoster()
+{
+    static std::function<bool(plat::MsgId, plat::WParam)> poster;
+    return poster;
+}
+
+void postHelpOverlay()
+{
+    if (helpOverlayPoster()) {
+        helpOverlayPoster()(kMsgHelpOverlay, kHelpOverlayNextPage);
+        return;
+    }
+    PostAppMessage(kMsgHelpOverlay, kHelpOverlayNextPage);
+}
 
 void showCreateFailed()
 {
@@ -67,6 +85,11 @@ void resetTechAnalysis(CCutTechAnalysis* chart, bool markRefresh)
 } // namespace
 
 void ResetPageOpenCountForTests() { g_bPageOpenedBefore = false; }
+
+void SetHelpOverlayPosterForTests(std::function<bool(plat::MsgId, plat::WParam)> poster)
+{
+    helpOverlayPoster() = std::move(poster);
+}
 
 void CKtMultiDocTemplate::InitialUpdateFrame(plat::FrameWindow* frame, plat::Document* doc,
                                              bool makeVisible)
@@ -154,7 +177,7 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     if (!record) return nullptr;
     CKtChildFrame* found = FindChildFrameByName(record->strPageName);
     if (!found) {
-        if (g_bPageOpenedBefore) PostAppMessage(kMsgHelpOverlay, kHelpOverlayNextPage);
+        if (g_bPageOpenedBefore) postHelpOverlay();
         g_bPageOpenedBefore = true;
         // Page names come from page records and menus: only a plain file name makes a path.
         if (!plat::isSafeFileName(record->strPageName)) return nullptr;

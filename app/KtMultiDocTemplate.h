@@ -4,8 +4,10 @@
 
 #include "frame/PageRecord.h"
 #include "platform/frame/DocTemplate.h"
+#include "platform/ui/Messages.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace plat {
@@ -16,7 +18,7 @@ class CKtChildFrame;
 
 // The class library's message when a document can't be made.
 inline constexpr std::uint32_t IDS_CREATE_DOC_FAILED = 61700;
-// Posted to the application from the second page opened on (first-use help overlays).
+// The page files' extension under SelfDir/.
 inline constexpr const char* kPageFileExtension = ".qte";
 
 class CKtMultiDocTemplate : public plat::DocTemplate {
@@ -49,5 +51,8 @@ public:
     std::uint16_t GetViewType() const;
 };
 
-// Whether a page was opened through OpenPageFile in this process (tests reset it).
+// Forgets that a page was opened through OpenPageFile in this process (tests).
 void ResetPageOpenCountForTests();
+// Where the help-overlay message of the second and later pages goes (tests; null: the
+// application's message window).
+void SetHelpOverlayPosterForTests(std::function<bool(plat::MsgId, plat::WParam)> poster);
