@@ -1,13 +1,13 @@
 // The document of every page frame: the page file it was opened from.
 #pragma once
 
-#include "platform/frame/Document.h"
+#include "view/KtDoc.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CHaldenDoc : public plat::Document {
+class CHaldenDoc : public CKtDoc {
 public:
     // The page file's bytes as read; the page framework reads the page from them.
     const std::vector<std::uint8_t>& GetPageBytes() const { return m_pageBytes; }

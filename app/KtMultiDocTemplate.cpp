@@ -153,7 +153,7 @@ plat::Document* CKtMultiDocTemplate::OpenDocumentFile(const std::string& path, b
             discardDocument(doc);
             return nullptr;
         }
-        doc->setTitle(nextUntitledTitle());
+        SetDefaultTitle(doc);
         if (!doc->onNewDocument()) {
             discardDocument(doc);
             return nullptr;
@@ -163,6 +163,11 @@ plat::Document* CKtMultiDocTemplate::OpenDocumentFile(const std::string& path, b
     InitialUpdateFrame(frame, doc, makeVisible);
     if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) child->OnPageOpened();
     return doc;
+}
+
+void CKtMultiDocTemplate::SetDefaultTitle(plat::Document* doc)
+{
+    if (doc) doc->setTitle(nextUntitledTitle());
 }
 
 CKtChildFrame* CKtMultiDocTemplate::OpenPageFileEx(plat::Document** doc)

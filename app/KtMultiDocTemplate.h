@@ -47,6 +47,8 @@ public:
     // A new untitled document of this template; its document through doc.
     CKtChildFrame* OpenPageFileEx(plat::Document** doc);
 
+    // Gives a new document the next "Untitled<n>" title of the template.
+    void SetDefaultTitle(plat::Document* doc);
     // The view type the template is registered under (0 when none).
     std::uint16_t GetViewType() const;
 };

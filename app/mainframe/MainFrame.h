@@ -165,7 +165,7 @@ public:
     bool ToggleDrawToolBar();
     void SaveDrawToolBarPos();
     void RestoreDrawToolBarPos();
-    plat::ToolBarCtrl* GetDrawToolBar() const { return m_pDrawToolBar; }
+    plat::ToolBarCtrl* GetDrawToolBar() const { return m_wndDrawToolBar; }
     // The whole shut-down: close prompts, linked programs, saved state, then the process ends.
     void OnClose();
     // Closes every frame window but the main window, the one to keep and the info search.
@@ -189,7 +189,7 @@ private:
     // The tray menu's first sub-menu opens on a right click of the icon.
     void AttachTrayMenu();
 
-    plat::ToolBarCtrl* m_pDrawToolBar = nullptr;  // owned by the frame's window
+    plat::ToolBarCtrl* m_wndDrawToolBar = nullptr;  // owned by the frame's window
     bool m_bGlobalHotKeys = false;
 };
 

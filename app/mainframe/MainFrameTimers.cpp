@@ -225,7 +225,7 @@ bool CMainFrame::OnShellCommand(std::uint32_t commandId)
 
 bool CMainFrame::ToggleDrawToolBar()
 {
-    if (!m_pDrawToolBar) {
+    if (!m_wndDrawToolBar) {
         RegisterAppResources();
         auto bar = std::make_unique<plat::ToolBarCtrl>();
         if (!bar->createBar(*this, kDrawToolBarStyle & ~plat::WS_VISIBLE, kDrawToolBarId)) return false;
@@ -245,19 +245,19 @@ bool CMainFrame::ToggleDrawToolBar()
         bar->autoSize();
         bar->enableDocking(0);  // floating only
         showControlBar(*bar, false);
-        m_pDrawToolBar = adopt(std::move(bar));
+        m_wndDrawToolBar = adopt(std::move(bar));
     }
-    const bool wasVisible = isControlBarVisible(*m_pDrawToolBar);
-    showControlBar(*m_pDrawToolBar, !wasVisible);
+    const bool wasVisible = isControlBarVisible(*m_wndDrawToolBar);
+    showControlBar(*m_wndDrawToolBar, !wasVisible);
     if (wasVisible) return true;
-    floatControlBar(*m_pDrawToolBar, kDrawToolFirstFloat);
+    floatControlBar(*m_wndDrawToolBar, kDrawToolFirstFloat);
     RestoreDrawToolBarPos();
     return true;
 }
 
 void CMainFrame::RestoreDrawToolBarPos()
 {
-    if (!m_pDrawToolBar || !isControlBarVisible(*m_pDrawToolBar)) return;
+    if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
     const std::string file = userSetingPath();
     const int x = IniGetIntDef(kDrawToolSection, kDrawPointX, 0, file);
     const int y = IniGetIntDef(kDrawToolSection, kDrawPointY, 0, file);
@@ -265,16 +265,16 @@ void CMainFrame::RestoreDrawToolBarPos()
         const int dx = IniGetIntDef(kDrawToolSection, kDrawOffsetX, 0, file);
         const int dy = IniGetIntDef(kDrawToolSection, kDrawOffsetY, 0, file);
         if (dx < 0 || dy < 0)
-            floatControlBar(*m_pDrawToolBar, plat::Point{x, y});
+            floatControlBar(*m_wndDrawToolBar, plat::Point{x, y});
         else
-            floatControlBar(*m_pDrawToolBar, plat::Point{x - dx, y - dy});
+            floatControlBar(*m_wndDrawToolBar, plat::Point{x - dx, y - dy});
         return;
     }
     // First use: beside the frame's top right corner, and how far the bar really landed from it.
     const plat::Rect frame = windowRect();
     const plat::Point wanted{frame.right - kDrawToolLeftOfRight, frame.top + kDrawToolBelowTop};
-    floatControlBar(*m_pDrawToolBar, wanted);
-    const plat::Rect placed = m_pDrawToolBar->windowRect();
+    floatControlBar(*m_wndDrawToolBar, wanted);
+    const plat::Rect placed = m_wndDrawToolBar->windowRect();
     MakeFileDirectories(file);
     IniWriteInt(kDrawToolSection, kDrawOffsetX, placed.left - wanted.x, file);
     IniWriteInt(kDrawToolSection, kDrawOffsetY, placed.top - wanted.y, file);
@@ -282,8 +282,8 @@ void CMainFrame::RestoreDrawToolBarPos()
 
 void CMainFrame::SaveDrawToolBarPos()
 {
-    if (!m_pDrawToolBar || !isControlBarVisible(*m_pDrawToolBar)) return;
-    const plat::Rect placed = m_pDrawToolBar->windowRect();
+    if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
+    const plat::Rect placed = m_wndDrawToolBar->windowRect();
     const std::string file = userSetingPath();
     MakeFileDirectories(file);
     IniWriteString(kDrawToolSection, kDrawPointX, std::to_string(placed.left), file);
