@@ -23,7 +23,6 @@
 #include "platform/system/Process.h"
 #include "platform/ui/Ipc.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -38,13 +37,6 @@ constexpr int kSelfFunSourcesFolder = 46;
 // Other programs get a moment to take the notice; the close does not wait for them longer.
 constexpr int kCloseNoticeTimeoutMs = 2000;
 constexpr int kChatEndGraceMs = 1000;
-
-int closeOption(std::int32_t option)
-{
-    CPublicData* data = GetPublicData();
-    OstSettingProperty* entry = data ? data->LookupSetting(option) : nullptr;
-    return entry ? std::atoi(entry->strValue.c_str()) : 0;
-}
 
 int closeNoteSetting()
 {
@@ -88,12 +80,12 @@ void CMainFrame::OnClose()
                 CDlgCloseNote note(this);
                 if (note.doModal() == plat::IDCANCEL) return;
             }
-            if (closeOption(kOptionHideOnClose) != 0) {
+            if (GetPublicData()->GetOptionInt(kOptionHideOnClose) != 0) {
                 show(plat::SW_HIDE);
                 return;
             }
         }
-        if (closeOption(kOptionAskOnClose) != 0) {
+        if (GetPublicData()->GetOptionInt(kOptionAskOnClose) != 0) {
             CDlgClose ask(this);
             if (ask.doModal() == plat::IDCANCEL) return;
         }
@@ -153,7 +145,7 @@ bool CMainFrame::CloseOtherFrames(plat::Window* keep)
     plat::Window* main = GetKtControlApp() ? GetKtControlApp()->GetMainWnd() : nullptr;
     for (CKtChildFrame* frame : GetChildFrameList()) {
         if (!frame || !frame->exists() || frame == keep || frame == main) continue;
-        plat::postMessage(frame->id(), plat::WM_CLOSE, 0, 0);
+        plat::sendMessage(frame->id(), plat::WM_CLOSE, 0, 0);
     }
     return true;
 }

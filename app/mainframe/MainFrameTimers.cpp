@@ -21,7 +21,6 @@
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
 
-#include <cstdlib>
 
 bool g_bTopMost = false;
 bool g_bClosing = false;
@@ -52,12 +51,12 @@ constexpr int kDrawToolLeftOfRight = 200;
 constexpr int kDrawToolBelowTop = 50;
 constexpr std::uint32_t kDrawToolBarStyle = 0x40400079;
 
-int optionValue(std::int32_t option, bool* exists = nullptr)
+// The option's value, and whether the option exists at all.
+int optionValue(std::int32_t option, bool* exists)
 {
     CPublicData* data = GetPublicData();
-    OstSettingProperty* entry = data ? data->LookupSetting(option) : nullptr;
-    if (exists) *exists = entry != nullptr;
-    return entry ? std::atoi(entry->strValue.c_str()) : 0;
+    *exists = data && data->LookupSetting(option);
+    return *exists ? data->GetOptionInt(option) : 0;
 }
 
 std::string userSetingPath() { return GetUserDataPath(kFolderSetting) + kUserSetingFile; }

@@ -178,3 +178,22 @@ TEST_F(KtMultiDocTemplateTest, CompositePageAgainResetsItsChart)
     EXPECT_EQ(chart.GetRefreshMark(), 1);
     page->SetSubFigures(nullptr, nullptr);
 }
+
+TEST_F(KtMultiDocTemplateTest, CloseOtherFramesKeepsTheOneAsked)
+{
+    WritePage("甲");
+    WritePage("乙");
+    CKtMultiDocTemplate* pages = Template(26043);
+    const PageRecord a = Record("甲"), b = Record("乙");
+    CKtChildFrame* keep = pages->OpenPageFile(&a);
+    CKtChildFrame* other = pages->OpenPageFile(&b);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(other, nullptr);
+    const plat::WindowId otherId = other->id();
+    EXPECT_TRUE(frame.CloseOtherFrames(keep));
+    plat::App::processEvents(0);
+    EXPECT_TRUE(keep->exists());
+    EXPECT_FALSE(plat::isWindow(otherId));
+    EXPECT_EQ(FindChildFrameByName("乙"), nullptr);
+    EXPECT_EQ(FindChildFrameByName("甲"), keep);
+}
