@@ -2,6 +2,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/HaldenApp.h"
+#include "app/ChildFrames.h"
 #include "app/HaldenDoc.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
@@ -196,4 +197,20 @@ TEST_F(KtMultiDocTemplateTest, CloseOtherFramesKeepsTheOneAsked)
     EXPECT_FALSE(plat::isWindow(otherId));
     EXPECT_EQ(FindChildFrameByName("乙"), nullptr);
     EXPECT_EQ(FindChildFrameByName("甲"), keep);
+}
+
+TEST_F(KtMultiDocTemplateTest, FloatingBoardRecordWithoutABoardOpensThePagePlainly)
+{
+    WritePage("悬浮");
+    CKtMultiDocTemplate* pages = Template(26043);
+    PageRecord record = Record("悬浮");
+    record.strKindCode = kPageKindFloatingBoard;
+    CKtChildFrame* child = pages->OpenPageFile(&record);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child, GetCurrentChildFrame());
+    ASSERT_NE(child->GetActivePage(), nullptr);
+    EXPECT_EQ(child->GetActivePage()->GetReactivations(), 0);
+    // Again: the open frame, nothing reloaded (no board).
+    EXPECT_EQ(pages->OpenPageFile(&record), child);
+    EXPECT_EQ(pages->documents().size(), 1u);
 }
