@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr int kFolderSelfDir = 5;
-constexpr plat::WParam kHelpOverlayNextPage = 1;
-constexpr const char* kCreateDocFailedText = "创建空文档失败。";
-constexpr const char* kActiveTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
-constexpr int kViewKindTrend = 3;
-constexpr int kViewKindTechAnalysis = 4;
+constexpr int kPageFolderKind = 5;
+constexpr plat::WParam kPageHelpOverlayNext = 1;
+constexpr const char* kPageDocFailedText = "创建空文档失败。";
+constexpr const char* kPageOpenTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
+constexpr int kPageViewKindTrend = 3;
+constexpr int kPageViewKindChart = 4;
 
 // Set after the first page opened through OpenPageFile.
 bool g_bPageOpenedBefore = false;
@@ -43,20 +43,20 @@ std::function<bool(plat::MsgId, plat::WParam)>& helpOverlayPoster()
 void postHelpOverlay()
 {
     if (helpOverlayPoster()) {
-        helpOverlayPoster()(kMsgHelpOverlay, kHelpOverlayNextPage);
+        helpOverlayPoster()(kMsgHelpOverlay, kPageHelpOverlayNext);
         return;
     }
-    PostAppMessage(kMsgHelpOverlay, kHelpOverlayNextPage);
+    PostAppMessage(kMsgHelpOverlay, kPageHelpOverlayNext);
 }
 
-void showCreateFailed()
+void showPageDocFailed()
 {
     const std::string text =
-        plat::resources::string(IDS_CREATE_DOC_FAILED).value_or(std::string(kCreateDocFailedText));
+        plat::resources::string(IDS_CREATE_DOC_FAILED).value_or(std::string(kPageDocFailedText));
     plat::messageBox(GetMainFrame(), text);
 }
 
-void initialUpdateViews(plat::FrameWindow& frame, plat::Document& doc)
+void pageInitialUpdateViews(plat::FrameWindow& frame, plat::Document& doc)
 {
     const std::vector<plat::View*> views = doc.views();
     for (plat::View* v : views)
@@ -65,15 +65,15 @@ void initialUpdateViews(plat::FrameWindow& frame, plat::Document& doc)
 }
 
 // The tab window linked to a page hears that its page became current.
-void notifyLinkedTab(CViewCutPage* page)
+void notifyPageLinkedTab(CViewCutPage* page)
 {
     if (!page) return;
     if (plat::Window* tab = page->GetLinkedObject())
-        plat::sendMessage(tab->id(), plat::registerMessage(kActiveTabMessage), 0, 0);
+        plat::sendMessage(tab->id(), plat::registerMessage(kPageOpenTabMessage), 0, 0);
 }
 
 // Back to the saved layout with the default indicators, redrawn.
-void resetTechAnalysis(CCutTechAnalysis* chart, bool markRefresh)
+void resetPageTechAnalysis(CCutTechAnalysis* chart, bool markRefresh)
 {
     if (!chart) return;
     chart->RestoreSavedLayout();
@@ -127,7 +127,7 @@ plat::Document* CKtMultiDocTemplate::OpenDocumentFile(const std::string& path, b
 {
     plat::Document* doc = createDocument();
     if (!doc) {
-        if (reportFailure) showCreateFailed();
+        if (reportFailure) showPageDocFailed();
         return nullptr;
     }
     plat::FrameWindow* frame = nullptr;
@@ -149,7 +149,7 @@ plat::Document* CKtMultiDocTemplate::OpenDocumentFile(const std::string& path, b
     } else {
         frame = CreatePageFrame(doc, nullptr, record);
         if (!frame) {
-            if (reportFailure) showCreateFailed();
+            if (reportFailure) showPageDocFailed();
             discardDocument(doc);
             return nullptr;
         }
@@ -159,7 +159,7 @@ plat::Document* CKtMultiDocTemplate::OpenDocumentFile(const std::string& path, b
             return nullptr;
         }
     }
-    initialUpdateViews(*frame, *doc);
+    pageInitialUpdateViews(*frame, *doc);
     InitialUpdateFrame(frame, doc, makeVisible);
     if (auto* child = dynamic_cast<CKtChildFrame*>(frame)) child->OnPageOpened();
     return doc;
@@ -187,7 +187,7 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
         // Page names come from page records and menus: only a plain file name makes a path.
         if (!plat::isSafeFileName(record->strPageName)) return nullptr;
         const std::string path =
-            GetUserDataPath(kFolderSelfDir) + record->strPageName + kPageFileExtension;
+            GetUserDataPath(kPageFolderKind) + record->strPageName + kPageFileExtension;
         if (!OpenDocumentFile(path, true, record)) return nullptr;
         CKtChildFrame* current = GetCurrentChildFrame();
         if (record->strKindCode != kPageKindFloatingBoard || !current) return current;
@@ -210,13 +210,13 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     CViewCutPage* active = found->GetActivePage();
     CViewCutPage* content = CViewCutPage::FindContentPage(active);
     if (record->strKindCode == kPageKindComposite) {
-        if (content && content->IsViewKind(kViewKindTechAnalysis))
-            resetTechAnalysis(content->GetTechAnalysis(), true);
-        if (content && content->IsViewKind(kViewKindTrend)) {
+        if (content && content->IsViewKind(kPageViewKindChart))
+            resetPageTechAnalysis(content->GetTechAnalysis(), true);
+        if (content && content->IsViewKind(kPageViewKindTrend)) {
             CCutStockTrend* trend = content->GetStockTrend();
             if (trend && trend->MultiDaySettingChanged()) trend->ReadMultiDaySetting();
         }
-        notifyLinkedTab(active);
+        notifyPageLinkedTab(active);
         return found;
     }
     if (record->strKindCode == kPageKindFloatingBoard) {
@@ -231,11 +231,11 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
     // The common tail: the first list page and the first chart page of a multi-page frame.
     CViewCutPage* listPage = active;
     if (listPage && listPage->IsInMultiPageFrame()) listPage = CViewCutPage::FindFramePage(1);
-    notifyLinkedTab(listPage);
+    notifyPageLinkedTab(listPage);
     CViewCutPage* chartPage = found->GetActivePage();
     if (chartPage && chartPage->IsInMultiPageFrame())
-        chartPage = CViewCutPage::FindFramePage(kViewKindTechAnalysis);
-    if (chartPage && chartPage->IsViewKind(kViewKindTechAnalysis))
-        resetTechAnalysis(chartPage->GetTechAnalysis(), false);
+        chartPage = CViewCutPage::FindFramePage(kPageViewKindChart);
+    if (chartPage && chartPage->IsViewKind(kPageViewKindChart))
+        resetPageTechAnalysis(chartPage->GetTechAnalysis(), false);
     return found;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSplashFile = "Splash.bmp";
+constexpr const char* kSplashPictureFile = "Splash.bmp";
 
 bool g_splashEnabled = false;
 std::unique_ptr<CSplashWnd> g_pSplashWnd;
@@ -52,7 +52,7 @@ void CSplashWnd::HideSplashScreen()
 
 bool CSplashWnd::Create(plat::Window* parent)
 {
-    if (LoadBmpFile(m_bitmap, GetUserDataPath(kFolderSetting) + kSplashFile, nullptr) == 0)
+    if (LoadBmpFile(m_bitmap, GetUserDataPath(kFolderSetting) + kSplashPictureFile, nullptr) == 0)
         return false;
     const plat::Rect rect{0, 0, m_bitmap.width(), m_bitmap.height()};
     return createPopup(parent ? parent->id() : 0, rect, plat::WS_POPUP | plat::WS_VISIBLE);

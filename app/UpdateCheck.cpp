@@ -19,15 +19,15 @@ namespace {
 
 constexpr const char* kVersionInfoSection = "VersionInfo";
 constexpr const char* kVerUrlKey = "VerURL";
-constexpr const char* kFileKeyPrefix = "file";
-constexpr const char* kLocalListFile = "LocalTable.ini";
-constexpr const char* kServerListFile = "UpdateConfig.ini";
+constexpr const char* kUpdateFileKeyPrefix = "file";
+constexpr const char* kUpdateLocalListFile = "LocalTable.ini";
+constexpr const char* kUpdateServerListFile = "UpdateConfig.ini";
 // Values are read into buffers of this size, as the updater writes and reads them.
 constexpr std::size_t kUpdateValueBuffer = 260;
 constexpr int kUpdaterArgument = 1;
 // How long another copy may take to end before it is killed.
 constexpr int kOtherCopyGraceMs = 1000;
-constexpr const char* kCacheFolders[] = {"data", "FenshiDat", "InitDat"};
+constexpr const char* kUpdateCacheFolders[] = {"data", "FenshiDat", "InitDat"};
 
 std::function<std::vector<plat::ProcessId>()>& programCopiesFinder()
 {
@@ -63,13 +63,13 @@ void readUpdateEntries(const std::string& file, Take take)
 {
     for (int n = 1;; ++n) {
         const std::string value =
-            readUpdateValue(kUpdateListSection, kFileKeyPrefix + std::to_string(n), file);
+            readUpdateValue(kUpdateListSection, kUpdateFileKeyPrefix + std::to_string(n), file);
         if (value.empty()) return;
         take(splitUpdateFields(value));
     }
 }
 
-bool isHttpUrl(const std::string& url)
+bool isUpdateHttpUrl(const std::string& url)
 {
     const std::string lower = plat::toLowerAscii(url);
     return lower.starts_with("http://") || lower.starts_with("https://");
@@ -77,8 +77,8 @@ bool isHttpUrl(const std::string& url)
 
 } // namespace
 
-std::string GetLocalUpdateListPath() { return GetUserDataPath(kFolderSetting) + kLocalListFile; }
-std::string GetServerUpdateListPath() { return GetUserDataPath(kFolderSetting) + kServerListFile; }
+std::string GetLocalUpdateListPath() { return GetUserDataPath(kFolderSetting) + kUpdateLocalListFile; }
+std::string GetServerUpdateListPath() { return GetUserDataPath(kFolderSetting) + kUpdateServerListFile; }
 
 std::vector<LocalUpdateFileInfo> ReadLocalUpdateList(const std::string& file)
 {
@@ -124,7 +124,7 @@ std::string BuildUpdateListUrl(const std::string& verUrl, const std::string& ver
     for (std::size_t at = url.find(placeholder); at != std::string::npos;
          at = url.find(placeholder, at + version.size()))
         url.replace(at, placeholder.size(), version);
-    if (!isHttpUrl(url)) return {};
+    if (!isUpdateHttpUrl(url)) return {};
     return url;
 }
 
@@ -184,7 +184,7 @@ void CHaldenApp::CheckForUpdate()
 void CHaldenApp::WipeCacheFolders()
 {
     const std::string programDir = GetProgramDir();
-    for (const char* folder : kCacheFolders) DeleteFolderTree(programDir + folder);
+    for (const char* folder : kUpdateCacheFolders) DeleteFolderTree(programDir + folder);
 }
 
 void CHaldenApp::DeleteFolderTree(const std::string& path)

@@ -7,8 +7,8 @@ namespace {
 
 constexpr const char* kMultiDaySection = "多日分时";
 constexpr const char* kMultiDayKey = "多日分时参数";
-constexpr const char* kUserSetingFile = "UserSeting/UserSeting.ini";
-constexpr const char* kMainProfileFile = "Brannock.ini";
+constexpr const char* kTrendUserSetingFile = "UserSeting/UserSeting.ini";
+constexpr const char* kTrendMainProfileFile = "Brannock.ini";
 
 } // namespace
 
@@ -16,8 +16,8 @@ int CCutStockTrend::ReadMultiDayDays()
 {
     const std::string setting = GetUserDataPath(kFolderSetting);
     int days = 0;
-    if (IniGetInt(kMultiDaySection, kMultiDayKey, days, setting + kUserSetingFile)) return days;
-    if (IniGetInt(kMultiDaySection, kMultiDayKey, days, setting + kMainProfileFile)) return days;
+    if (IniGetInt(kMultiDaySection, kMultiDayKey, days, setting + kTrendUserSetingFile)) return days;
+    if (IniGetInt(kMultiDaySection, kMultiDayKey, days, setting + kTrendMainProfileFile)) return days;
     return 0;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 // The daily chart's first two figures: the K-line with its averages and the volume.
-const char* const kDefaultDailyIndicators[] = {"MA", "VOL"};
+const char* const kTechDefaultDailyIndicators[] = {"MA", "VOL"};
 
 } // namespace
 
@@ -22,5 +22,5 @@ void CCutTechAnalysis::RequestRedraw()
 void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
 {
     if (!container) return;
-    container->Indicators().assign(std::begin(kDefaultDailyIndicators), std::end(kDefaultDailyIndicators));
+    container->Indicators().assign(std::begin(kTechDefaultDailyIndicators), std::end(kTechDefaultDailyIndicators));
 }

@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr const char* kPromptCaption = "提示";
-constexpr plat::DluRect kPromptRect{0, 0, 180, 60};
-constexpr plat::DluRect kPromptTextRect{8, 8, 164, 44};
+constexpr const char* kPromptDlgCaption = "提示";
+constexpr plat::DluRect kPromptDlgRect{0, 0, 180, 60};
+constexpr plat::DluRect kPromptDlgTextRect{8, 8, 164, 44};
 
 plat::DialogTemplate promptTemplate(std::uint32_t id)
 {
     plat::DialogTemplate tpl;
     tpl.id = id;
-    tpl.caption = kPromptCaption;
-    tpl.rect = kPromptRect;
-    tpl.add(plat::DlgItemKind::Static, CDlgPrompt::kTextId, "", kPromptTextRect);
+    tpl.caption = kPromptDlgCaption;
+    tpl.rect = kPromptDlgRect;
+    tpl.add(plat::DlgItemKind::Static, CDlgPrompt::kTextId, "", kPromptDlgTextRect);
     return tpl;
 }
 

@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr int kReloadMark = 1;
+constexpr int kBoardReloadMark = 1;
 
-void markPagesOf(plat::Window& window)
+void markBoardChartsOf(plat::Window& window)
 {
     for (plat::Window* child : window.children()) {
         if (auto* page = dynamic_cast<CViewCutPage*>(child))
-            if (CCutTechAnalysis* chart = page->GetTechAnalysis()) chart->SetRefreshMark(kReloadMark);
-        markPagesOf(*child);
+            if (CCutTechAnalysis* chart = page->GetTechAnalysis()) chart->SetRefreshMark(kBoardReloadMark);
+        markBoardChartsOf(*child);
     }
 }
 
@@ -24,5 +24,5 @@ void markPagesOf(plat::Window& window)
 void CViewSuspensionPage::MarkChartsForReload()
 {
     for (CKtChildFrame* frame : GetChildFrameList())
-        if (frame && frame->exists()) markPagesOf(*frame);
+        if (frame && frame->exists()) markBoardChartsOf(*frame);
 }

@@ -28,15 +28,15 @@ namespace {
 
 constexpr const char* kCloseNoteSection = "关闭程序提示设置";
 constexpr const char* kCloseNoteKey = "Note";
-constexpr const char* kChatSection = "QQ选项";
-constexpr const char* kChatQuitKey = "随客户端同步退出";
-constexpr const char* kStateFileName = "Brannock.UIstate";
+constexpr const char* kFrameChatSection = "QQ选项";
+constexpr const char* kFrameChatQuitKey = "随客户端同步退出";
+constexpr const char* kFrameStateFileName = "Brannock.UIstate";
 constexpr const char* kSelfFunTempSuffix = ".tmp";
 constexpr const char* kProgramLogSuffix = ".klg";
 constexpr int kSelfFunSourcesFolder = 46;
 // Other programs get a moment to take the notice; the close does not wait for them longer.
 constexpr int kCloseNoticeTimeoutMs = 2000;
-constexpr int kChatEndGraceMs = 1000;
+constexpr int kFrameChatEndGraceMs = 1000;
 
 int closeNoteSetting()
 {
@@ -58,7 +58,7 @@ void closeChatProgram(plat::WindowId from)
     plat::Ipc::sendCopyData(chat, from, kCopyDataChatClosing, nullptr, 0, nullptr,
                             kCloseNoticeTimeoutMs);
     if (chat.pid != static_cast<std::int64_t>(plat::currentProcessId()))
-        plat::endProcess(static_cast<plat::ProcessId>(chat.pid), kChatEndGraceMs);
+        plat::endProcess(static_cast<plat::ProcessId>(chat.pid), kFrameChatEndGraceMs);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ std::string CMainFrame::GetStateFile() const
 {
     CKtControlApp* app = GetKtControlApp();
     if (app && !app->m_strStateFile.empty()) return app->m_strStateFile;
-    return GetUserDataPath(kFolderSetting) + kStateFileName;
+    return GetUserDataPath(kFolderSetting) + kFrameStateFileName;
 }
 
 void CMainFrame::onClose() { OnClose(); }
@@ -128,7 +128,7 @@ bool CMainFrame::SaveBarState()
 
 void CMainFrame::CloseLinkedPrograms()
 {
-    if (IniGetIntDef(kChatSection, kChatQuitKey, 1, GetFilterMenuCfgPath()) != 0)
+    if (IniGetIntDef(kFrameChatSection, kFrameChatQuitKey, 1, GetFilterMenuCfgPath()) != 0)
         closeChatProgram(id());
     // The order-entry bar's trading window is told to cancel when the bar exists.
     if (auto* order = dynamic_cast<CDlgToolBarInfoXiaDan*>(FindBar(kOrderEntryBarKey)))

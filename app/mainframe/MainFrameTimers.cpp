@@ -32,8 +32,8 @@ constexpr const char* kAutoStartSection = "选项";
 constexpr const char* kAutoAlertKey = "自动启动预警";
 constexpr const char* kAutoScreenKey = "自动启动选股";
 constexpr std::intptr_t kAutoStartMode = 3;
-constexpr std::uint32_t kAllModifiers = plat::MOD_CONTROL | plat::MOD_ALT | plat::MOD_SHIFT;
-constexpr std::uint32_t kBossKeyDefault = plat::VK_F11;
+constexpr std::uint32_t kFrameHotKeyModifiers = plat::MOD_CONTROL | plat::MOD_ALT | plat::MOD_SHIFT;
+constexpr std::uint32_t kFrameBossKeyDefault = plat::VK_F11;
 // Bits 16-18 of the boss-key option: Shift, Ctrl, Alt.
 constexpr int kBossFlagShift = 1;
 constexpr int kBossFlagCtrl = 2;
@@ -45,21 +45,21 @@ constexpr const char* kDrawPointX = "Point.x";
 constexpr const char* kDrawPointY = "Point.y";
 constexpr const char* kDrawOffsetX = "Point_Offset.x";
 constexpr const char* kDrawOffsetY = "Point_Offset.y";
-constexpr const char* kUserSetingFile = "UserSeting/UserSeting.ini";
+constexpr const char* kDrawToolSettingsFile = "UserSeting/UserSeting.ini";
 constexpr plat::Point kDrawToolFirstFloat{120, 135};
 constexpr int kDrawToolLeftOfRight = 200;
 constexpr int kDrawToolBelowTop = 50;
 constexpr std::uint32_t kDrawToolBarStyle = 0x40400079;
 
 // The option's value, and whether the option exists at all.
-int optionValue(std::int32_t option, bool* exists)
+int frameOptionValue(std::int32_t option, bool* exists)
 {
     CPublicData* data = GetPublicData();
     *exists = data && data->LookupSetting(option);
     return *exists ? data->GetOptionInt(option) : 0;
 }
 
-std::string userSetingPath() { return GetUserDataPath(kFolderSetting) + kUserSetingFile; }
+std::string drawToolSettingsPath() { return GetUserDataPath(kFolderSetting) + kDrawToolSettingsFile; }
 
 } // namespace
 
@@ -102,12 +102,12 @@ void CMainFrame::RegisterFrameHotKey(int hotKeyId, std::uint32_t modifiers, std:
 void CMainFrame::ApplySystemOptions()
 {
     if (!exists()) return;
-    RegisterFrameHotKey(kHotKeyTopMost, kAllModifiers, plat::VK_F9);
-    RegisterFrameHotKey(kHotKeyReservedF10, kAllModifiers, plat::VK_F10);
-    RegisterFrameHotKey(kHotKeyReservedHome, kAllModifiers, plat::VK_HOME);
+    RegisterFrameHotKey(kHotKeyTopMost, kFrameHotKeyModifiers, plat::VK_F9);
+    RegisterFrameHotKey(kHotKeyReservedF10, kFrameHotKeyModifiers, plat::VK_F10);
+    RegisterFrameHotKey(kHotKeyReservedHome, kFrameHotKeyModifiers, plat::VK_HOME);
 
     bool bossSet = false;
-    const int boss = optionValue(kOptionBossKey, &bossSet);
+    const int boss = frameOptionValue(kOptionBossKey, &bossSet);
     if (bossSet) {
         plat::unregisterHotKey(id(), kHotKeyBoss);
         const int flags = (boss >> 16) & 7;
@@ -115,18 +115,18 @@ void CMainFrame::ApplySystemOptions()
         if (flags & kBossFlagShift) modifiers |= plat::MOD_SHIFT;
         if (flags & kBossFlagCtrl) modifiers |= plat::MOD_CONTROL;
         if (flags & kBossFlagAlt) modifiers |= plat::MOD_ALT;
-        if (modifiers == 0 && boss == static_cast<int>(kBossKeyDefault)) modifiers = plat::MOD_CONTROL;
+        if (modifiers == 0 && boss == static_cast<int>(kFrameBossKeyDefault)) modifiers = plat::MOD_CONTROL;
         RegisterFrameHotKey(kHotKeyBoss, modifiers, static_cast<std::uint32_t>(boss & 0xFFFF));
     } else {
-        RegisterFrameHotKey(kHotKeyBoss, plat::MOD_CONTROL, kBossKeyDefault);
+        RegisterFrameHotKey(kHotKeyBoss, plat::MOD_CONTROL, kFrameBossKeyDefault);
     }
 
     bool set = false;
-    const int lines = optionValue(kOptionTipMaxLines, &set);
+    const int lines = frameOptionValue(kOptionTipMaxLines, &set);
     if (set) CKtDataTip::SetMaxLineCount(static_cast<std::uint16_t>(lines));
-    const int period = optionValue(kOptionTipPeriod, &set);
+    const int period = frameOptionValue(kOptionTipPeriod, &set);
     if (set && period != 0) CKtDataTip::SetTimerPeriod(static_cast<std::uint16_t>(period));
-    const int paging = optionValue(kOptionAutoPaging, &set);
+    const int paging = frameOptionValue(kOptionAutoPaging, &set);
     if (set && paging != 0) {
         CKtChildFrame* child = GetCurrentChildFrame();
         CViewCutPage* page = child ? child->GetActivePage() : nullptr;
@@ -257,7 +257,7 @@ bool CMainFrame::ToggleDrawToolBar()
 void CMainFrame::RestoreDrawToolBarPos()
 {
     if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
-    const std::string file = userSetingPath();
+    const std::string file = drawToolSettingsPath();
     const int x = IniGetIntDef(kDrawToolSection, kDrawPointX, 0, file);
     const int y = IniGetIntDef(kDrawToolSection, kDrawPointY, 0, file);
     if (x != 0 || y != 0) {
@@ -283,7 +283,7 @@ void CMainFrame::SaveDrawToolBarPos()
 {
     if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
     const plat::Rect placed = m_wndDrawToolBar->windowRect();
-    const std::string file = userSetingPath();
+    const std::string file = drawToolSettingsPath();
     MakeFileDirectories(file);
     IniWriteString(kDrawToolSection, kDrawPointX, std::to_string(placed.left), file);
     IniWriteString(kDrawToolSection, kDrawPointY, std::to_string(placed.top), file);

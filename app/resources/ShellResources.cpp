@@ -11,7 +11,7 @@
 
 namespace {
 
-const plat::StringResource kShellStrings[] = {
+const plat::StringResource kShellStringTable[] = {
     {IDS_INSTALLED_VERSION, kInstalledVersionText},
 };
 
@@ -52,7 +52,7 @@ void RegisterShellResources()
     static bool registered = false;
     if (registered) return;
     registered = true;
-    plat::resources::addStrings(kShellStrings);
+    plat::resources::addStrings(kShellStringTable);
     plat::resources::addMenu(IDR_TRAY_MENU, trayMenu());
     plat::resources::addBitmap(IDR_DRAW_TOOLBAR, drawDrawToolStrip);
 }
