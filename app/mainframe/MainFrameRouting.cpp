@@ -2,7 +2,7 @@
 // data messages it answers itself, the window-procedure filter and the key pre-translation.
 #include "app/mainframe/MainFrame.h"
 
-#include "dialogs/FloatWindows.h"
+#include "dialogs/DialogFloat.h"
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"

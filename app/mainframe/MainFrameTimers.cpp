@@ -11,7 +11,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
-#include "dialogs/FloatWindows.h"
+#include "dialogs/DlgMini.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
@@ -205,10 +205,10 @@ bool CMainFrame::OnShellCommand(std::uint32_t commandId)
         bringToTop();
         return true;
     case kCmdTrayOpenMini: {
-        MiniWindowState& mini = GetMiniWindowState();
-        if (plat::Window* w = plat::Window::fromId(mini.window)) {
-            mini.bStayShown = true;
-            w->show(plat::SW_SHOW);
+        CDlgMini* mini = CDlgMini::GetInstance();
+        if (mini && mini->Create()) {
+            mini->m_bStayShown = true;
+            mini->show(plat::SW_SHOW);
         }
         return true;
     }

@@ -7,7 +7,8 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
-#include "dialogs/FloatWindows.h"
+#include "dialogs/DialogFloat.h"
+#include "dialogs/DlgMini.h"
 #include "platform/frame/HotKey.h"
 #include "platform/frame/ToolBarCtrl.h"
 #include "platform/system/Library.h"
@@ -227,14 +228,22 @@ TEST_F(MainFrameTimersTest, MinimisingBringsBackTheFloatingWindowsMarkedToStay)
         p.rect = plat::Rect{0, 0, 20, 20};
         ASSERT_TRUE(w->create(p));
     }
-    GetFloatUserItems() = {{kept.id(), true, true}, {notKept.id(), true, false}};
+    CDialogFloat::UserItems() = {{kept.id(), true, true}, {notKept.id(), true, false}};
+    CDlgMini mini;
+    ASSERT_TRUE(mini.Create());
     CMainFrame frame;
     ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
     frame.show(plat::SW_SHOW);
+    // The tray's mini-window command shows it and marks it to stay.
+    frame.send(plat::WM_COMMAND, 30083, 0);
+    EXPECT_TRUE(mini.isVisible());
+    EXPECT_TRUE(mini.m_bStayShown);
+    mini.show(plat::SW_HIDE);
     frame.send(plat::WM_SIZE, plat::SIZE_MINIMIZED, 0);
     EXPECT_TRUE(kept.isVisible());
     EXPECT_FALSE(notKept.isVisible());
-    GetFloatUserItems().clear();
+    EXPECT_TRUE(mini.isVisible());
+    CDialogFloat::UserItems().clear();
     frame.destroy();
 }
 
