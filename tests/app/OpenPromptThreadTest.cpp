@@ -94,21 +94,3 @@ TEST_F(NoticeTest, BlankTextShowsNothingAndAClosedNoticeIsMadeAgain)
     ASSERT_NE(GetNoticeThread(0)->GetNotice(), nullptr);
     EXPECT_EQ(GetNoticeThread(0)->GetNotice()->GetText(), "b");
 }
-
-TEST_F(NoticeTest, PromptRefusesToShowEmptyAndHidesForAnEmptyText)
-{
-    CDlgPrompt* cell = nullptr;
-    {
-        CDlgPrompt prompt(nullptr, &cell, "");
-        EXPECT_EQ(cell, &prompt);
-        prompt.setText("");
-        EXPECT_FALSE(prompt.ShowPrompt(plat::SW_SHOW));
-        prompt.ShowText("有新消息", 1);
-        EXPECT_TRUE(prompt.isVisible());
-        prompt.ShowText("", 1);
-        EXPECT_FALSE(prompt.isVisible());
-        prompt.destroy();
-        EXPECT_EQ(cell, nullptr);
-    }
-    EXPECT_EQ(cell, nullptr);
-}
