@@ -207,8 +207,11 @@ bool CHaldenApp::InitInstance()
     m_instanceLock = std::make_unique<plat::SingleInstance>(kInstanceMutexName);
     if (m_instanceLock->heldElsewhere()) return false;
 
-    // The update check and the cache wipe come with the updater's side of the program.
-    if (!IsUpdateCommandLine(m_args)) ++m_nUpdateChecks;
+    if (!IsUpdateCommandLine(m_args)) {
+        ++m_nUpdateChecks;
+        CheckForUpdate();
+    }
+    WipeCacheFolders();
 
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();

@@ -4,6 +4,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "app/KtControlApp.h"
+#include "app/UpdateCheck.h"
 #include "common/settings/KtConfigBase.h"
 #include "platform/ui/Messages.h"
 
@@ -92,6 +93,17 @@ private:
     std::unique_ptr<MessageWindow> m_messageWindow;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     int m_nUpdateChecks = 0;
+
+    // The update check before any window appears, and the cache wipe right after it.
+public:
+    // Starts the updater and ends every copy of the program when the published file list
+    // differs from the installed one; returns when no update is due.
+    void CheckForUpdate();
+    // Deletes data/, FenshiDat/ and InitDat/ under the program folder.
+    void WipeCacheFolders();
+    static void DeleteFolderTree(const std::string& path);
+    std::vector<LocalUpdateFileInfo> m_arrLocalFiles;
+    std::vector<ServerUpdateFileInfo> m_arrServerFiles;
 };
 
 // The start-up switch flags (0 until start-up sets them).

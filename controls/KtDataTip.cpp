@@ -322,10 +322,10 @@ void CKtDataTip::SetText(const std::string& text)
         m_edit.moveWindow(plat::Rect{m_rcText.left, m_rcText.top, m_rcText.left + m_nWidth + 4, m_rcText.bottom});
         m_edit.setText(TipAreaText(text));
         lines = m_edit.lineCount();
-        const bool scroll = lines > kTipMaxLines;
+        const bool scroll = lines > GetMaxLineCount();
         m_edit.showVerticalScrollBar(scroll);
         if (scroll)
-            lines = kTipMaxLines;
+            lines = GetMaxLineCount();
     }
     m_nHeight = g_lineExtent.cy * lines + kTipTitleHeight;
     if (!(m_dwFlags & kTipAnchored))
@@ -412,7 +412,7 @@ void CKtDataTip::Show(plat::Point pt, const std::string& title, const std::strin
     if (IsShown())
         invalidate();
     if (exists()) {
-        setTimer(m_nShowTimer, anchored ? kTipAnchoredDelayMs : kTipShowDelayMs, true);
+        setTimer(m_nShowTimer, anchored ? kTipAnchoredDelayMs : GetTimerPeriod(), true);
         m_bTimerRunning = true;
         ++m_nTimerStarts;
     }
@@ -609,3 +609,15 @@ CKtDataTip* ShowDataTip(int x, int y, const std::string& title, const std::strin
         tip->Show(plat::Point{x, y}, shownTitle, shownText, GetRequestMainWindow(), flags);
     return tip;
 }
+
+namespace {
+
+std::uint16_t g_nTipMaxLines = kTipMaxLines;
+std::uint32_t g_nTipTimerPeriod = kTipShowDelayMs;
+
+} // namespace
+
+void CKtDataTip::SetMaxLineCount(std::uint16_t lines) { g_nTipMaxLines = lines; }
+int CKtDataTip::GetMaxLineCount() { return g_nTipMaxLines; }
+void CKtDataTip::SetTimerPeriod(std::uint16_t ms) { g_nTipTimerPeriod = ms; }
+std::uint32_t CKtDataTip::GetTimerPeriod() { return g_nTipTimerPeriod; }

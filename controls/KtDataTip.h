@@ -127,6 +127,15 @@ private:
     CTipEdit m_edit;
     std::uint32_t m_dwFlags = 0;
     std::map<std::uint16_t, std::unique_ptr<COstButton>> m_mapButtons;
+
+    // The two process-wide settings the main frame takes from the system options.
+public:
+    // Lines shown before the text scrolls (default 8).
+    static void SetMaxLineCount(std::uint16_t lines);
+    static int GetMaxLineCount();
+    // Delay before a tip shows, in milliseconds (default 800).
+    static void SetTimerPeriod(std::uint16_t ms);
+    static std::uint32_t GetTimerPeriod();
 };
 
 // The tip object when its window exists; otherwise a new one, created with the parent (or the

@@ -1,29 +1,51 @@
 #include "dialogs/DlgMini.h"
 
-#include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 
 #include <memory>
 
 namespace {
 
-constexpr const char* kMiniCaption = "迷你窗口";
-constexpr int kMiniWidth = 240;
-constexpr int kMiniHeight = 120;
+constexpr plat::DluRect kMiniDlgRect{0, 0, 160, 90};
 
-std::unique_ptr<CDlgMini>& miniDialog()
+CDlgMini* g_pDlgMini = nullptr;
+
+// The instance the process made on demand (a caller may make its own instead).
+std::unique_ptr<CDlgMini>& ownedMini()
 {
     static std::unique_ptr<CDlgMini> dialog;
     return dialog;
 }
 
+plat::DialogTemplate miniTemplate()
+{
+    plat::DialogTemplate tpl;
+    tpl.id = CDlgMini::kDialogId;
+    tpl.caption = "迷你窗口";
+    tpl.rect = kMiniDlgRect;
+    return tpl;
+}
+
 } // namespace
 
-bool CDlgMini::Create(plat::WindowId owner)
+CDlgMini::CDlgMini() : plat::Dialog(miniTemplate())
+{
+    if (!g_pDlgMini) g_pDlgMini = this;
+}
+
+CDlgMini::~CDlgMini()
+{
+    if (g_pDlgMini == this) g_pDlgMini = nullptr;
+}
+
+CDlgMini* CDlgMini::GetInstance() { return g_pDlgMini; }
+
+bool CDlgMini::Create(plat::Window* parent)
 {
     if (exists()) return true;
-    return createPopup(owner, plat::Rect{0, 0, kMiniWidth, kMiniHeight},
-                       plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU, 0, kMiniCaption);
+    if (!createModeless(parent)) return false;
+    show(plat::SW_HIDE);
+    return true;
 }
 
 void CDlgMini::ShowCentred()
@@ -38,18 +60,15 @@ void CDlgMini::ShowCentred()
     show(plat::SW_SHOW);
 }
 
-void CDlgMini::onPaint(plat::Dc& dc) { dc.textOut(8, 8, kMiniCaption); }
-
-CDlgMini* GetMiniDialog() { return miniDialog().get(); }
+CDlgMini* GetMiniDialog() { return CDlgMini::GetInstance(); }
 
 CDlgMini* EnsureMiniDialog(plat::WindowId owner)
 {
-    auto& dialog = miniDialog();
-    if (dialog && dialog->exists()) return dialog.get();
+    if (CDlgMini* mini = CDlgMini::GetInstance(); mini && mini->exists()) return mini;
     auto made = std::make_unique<CDlgMini>();
-    if (!made->Create(owner)) return nullptr;
-    dialog = std::move(made);
-    return dialog.get();
+    if (!made->Create(plat::Window::fromId(owner))) return nullptr;
+    ownedMini() = std::move(made);
+    return ownedMini().get();
 }
 
-void DestroyMiniDialog() { miniDialog().reset(); }
+void DestroyMiniDialog() { ownedMini().reset(); }

@@ -1,27 +1,28 @@
-// The mini window: the small window the program shows instead of the main one, one per
-// process, with the flag that keeps it shown.
+// The mini window (dialog 10364): the small window the program shows instead of the main one,
+// one per process, with the flag that keeps it shown after the main window was minimised.
 #pragma once
 
-#include "platform/ui/Window.h"
+#include "platform/controls/Dialog.h"
 
-class CDlgMini : public plat::Window {
+class CDlgMini : public plat::Dialog {
 public:
     static constexpr std::uint32_t kDialogId = 10364;
 
-    // Creates the window (hidden), owned by owner.
-    bool Create(plat::WindowId owner);
+    CDlgMini();
+    ~CDlgMini() override;
+    // The one instance, null when none exists.
+    static CDlgMini* GetInstance();
+    // Makes the window (hidden) when it does not exist yet.
+    bool Create(plat::Window* parent = nullptr);
     // Shows it in the middle of the screen.
     void ShowCentred();
 
-    int m_bStayShown = 0;
-
-protected:
-    void onPaint(plat::Dc& dc) override;
+    bool m_bStayShown = false;
 };
 
 // The one mini window (null until made).
 CDlgMini* GetMiniDialog();
-// Makes it when missing; the window stays until the program ends.
+// Makes it when missing, owned by the process; it stays until the program ends.
 CDlgMini* EnsureMiniDialog(plat::WindowId owner);
-// Destroys it (shut-down and tests).
+// Destroys the one the process made (shut-down and tests).
 void DestroyMiniDialog();

@@ -132,3 +132,21 @@ void CKtChildFrame::ReportCommActivity(float activity)
 {
     if (g_pStatusWnd) g_pStatusWnd->SetActivity(activity);
 }
+
+// The page record; frames registered under their page name are found by it.
+void CKtChildFrame::SetPageRecord(const PageRecord& record, bool registerName)
+{
+    m_pageRecord = record;
+    m_bNameRegistered = registerName && !record.strPageName.empty();
+}
+
+CKtChildFrame* FindChildFrameByName(const std::string& pageName)
+{
+    if (pageName.empty()) return nullptr;
+    for (CKtChildFrame* frame : GetChildFrameList()) {
+        if (frame && frame->exists() && frame->IsNameRegistered() &&
+            frame->GetPageRecord().strPageName == pageName)
+            return frame;
+    }
+    return nullptr;
+}

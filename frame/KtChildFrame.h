@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/PageRecord.h"
 #include "platform/frame/MdiChild.h"
-#include "view/KtPageInfoSetting.h"
 
 class CViewCutPage;
 namespace plat {
@@ -164,7 +164,42 @@ public:
     virtual int OnDataAnswer(const std::uint8_t* answer, std::size_t length);
     // Passes the activity value (-1, 0, 1 and others) to the status window.
     void ReportCommActivity(float activity);
+
+    // The page the frame shows (its record, view type and state) and the web-account logout.
+public:
+    // Copies the page record into the frame before its window exists; with registerName the
+    // frame is found by the page name from then on.
+    void SetPageRecord(const PageRecord& record, bool registerName = true);
+    const PageRecord& GetPageRecord() const { return m_pageRecord; }
+    bool IsNameRegistered() const { return m_bNameRegistered; }
+    // The view type the frame was opened for (the template's).
+    void SetViewType(std::uint16_t viewType) { m_wViewType = viewType; }
+    bool IsViewType(std::uint16_t viewType) const { return m_wViewType == viewType; }
+    // The frame state word; bit 1 marks the frame as switching while another page activates.
+    static constexpr std::uint32_t kStateSwitching = 0x2;
+    std::uint32_t GetFrameState() const { return m_dwFrameState; }
+    void SetFrameStateBits(std::uint32_t bits, bool on)
+    {
+        m_dwFrameState = on ? (m_dwFrameState | bits) : (m_dwFrameState & ~bits);
+    }
+    // The step after the frame's document opened (once per process it starts the session).
+    virtual void OnPageOpened() { ++m_nPageOpened; }
+    int GetPageOpenedCount() const { return m_nPageOpened; }
+    // Ends the web-account login when a login id is held (nothing without one).
+    virtual void EndWebLogin() { m_strWebLoginId.clear(); }
+    void SetWebLoginId(const std::string& loginId) { m_strWebLoginId = loginId; }
+    const std::string& GetWebLoginId() const { return m_strWebLoginId; }
+
+private:
+    bool m_bNameRegistered = false;
+    std::uint16_t m_wViewType = 0;
+    std::uint32_t m_dwFrameState = 0;
+    int m_nPageOpened = 0;
+    std::string m_strWebLoginId;
 };
+
+// The open child frame registered under the page name, or null.
+CKtChildFrame* FindChildFrameByName(const std::string& pageName);
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
 // compiled formula in lParam.

@@ -20,15 +20,15 @@ bool CKtPageInfoSetting::ReadPageInfo(const std::string& name, PageRecord& recor
 {
     const std::string file = GetFileName();
     if (name.empty() || !plat::profile::hasSection(name, file)) return false;
-    record.strName = name;
+    record.strPageName = name;
     record.attributes = plat::profile::sectionEntries(name, file);
     return true;
 }
 
 int CKtPageInfoSetting::SavePageInfo(const PageRecord& record, int /*flag*/)
 {
-    if (!plat::isSafeFileName(record.strName)) return 0;
-    return plat::profile::replaceSection(record.strName, record.attributes, GetFileName()) ? 1 : 0;
+    if (!plat::isSafeFileName(record.strPageName)) return 0;
+    return plat::profile::replaceSection(record.strPageName, record.attributes, GetFileName()) ? 1 : 0;
 }
 
 int CKtPageInfoSetting::RenamePage(const std::string& oldName, const std::string& newName)

@@ -2,15 +2,9 @@
 // attributes as its keys.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
+#include "frame/PageRecord.h"
 
-// The attributes of one page as the page framework keeps them.
-struct PageRecord {
-    std::string strName;
-    std::vector<std::pair<std::string, std::string>> attributes;
-};
+#include <string>
 
 class CKtPageInfoSetting {
 public:

@@ -30,7 +30,7 @@ bool COstDlgNewPage::onInitDialog()
 
 void COstDlgNewPage::doDataExchange(plat::DataExchange& dx)
 {
-    plat::ddxText(dx, kPageNameEdit, m_record.strName);
+    plat::ddxText(dx, kPageNameEdit, m_record.strPageName);
 }
 
 void COstDlgNewPage::describeModal(plat::ModalRequest& req) const

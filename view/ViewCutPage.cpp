@@ -60,3 +60,39 @@ CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
     };
     return search(frame);
 }
+
+// --- what page opening asks of a page ---
+namespace {
+int g_nRequestTarget = 1;
+} // namespace
+
+void CViewCutPage::SetInnerView(plat::View* view)
+{
+    m_pInnerView = view;
+    m_innerView = view ? view->id() : 0;
+}
+
+CViewCutPage* CViewCutPage::FindContentPage(CViewCutPage* page)
+{
+    if (!page) return nullptr;
+    plat::View* inner = page->GetInnerView();
+    if (!inner) return page;
+    return dynamic_cast<CViewCutPage*>(inner);
+}
+
+bool CViewCutPage::IsInMultiPageFrame() const
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    return frame && CountPages(frame) > 1;
+}
+
+void CViewCutPage::Reactivate()
+{
+    // The page's drawing objects come with the page framework; until then it repaints.
+    ++m_nReactivations;
+    m_bMarkedForUpdate = true;
+    invalidate();
+}
+
+void SetRequestTarget(int value) { g_nRequestTarget = value; }
+int GetRequestTarget() { return g_nRequestTarget; }

@@ -8,6 +8,8 @@
 #include <string>
 
 struct StockUserInfo;
+class CCutTechAnalysis;
+class CCutStockTrend;
 
 class CViewCutPage : public plat::View, public CKtView {
 public:
@@ -49,4 +51,52 @@ private:
 public:
     // Among the pages of the current child frame, the first shown one of that view kind.
     static CViewCutPage* FindFramePage(int viewKind);
+
+    // Auto-paging: the page's paging timer (what the system options switch off and on again).
+public:
+    virtual void SetAutoPaging(bool on) { m_bAutoPaging = on; ++m_nAutoPagingSwitches; }
+    bool IsAutoPaging() const { return m_bAutoPaging; }
+    int GetAutoPagingSwitches() const { return m_nAutoPagingSwitches; }
+
+private:
+    bool m_bAutoPaging = false;
+    int m_nAutoPagingSwitches = 0;
+
+    // What page opening asks of a page: its inner view, linked tab window, the charts it shows.
+public:
+    // The view inside a split or tab page, null for a complete page.
+    plat::View* GetInnerView() const { return plat::Window::fromId(m_innerView) ? m_pInnerView : nullptr; }
+    void SetInnerView(plat::View* view);
+    // The page's linked tab window, or null.
+    plat::Window* GetLinkedObject() const { return plat::Window::fromId(m_linkedObject); }
+    void SetLinkedObject(plat::Window* window) { m_linkedObject = window ? window->id() : 0; }
+    // The page itself when it is complete, else the page inside it (null when that is none).
+    static CViewCutPage* FindContentPage(CViewCutPage* page);
+    // The sub-figures the page shows (not owned), null when it shows none of the kind.
+    CCutTechAnalysis* GetTechAnalysis() const { return m_pTechAnalysis; }
+    CCutStockTrend* GetStockTrend() const { return m_pStockTrend; }
+    void SetSubFigures(CCutTechAnalysis* tech, CCutStockTrend* trend)
+    {
+        m_pTechAnalysis = tech;
+        m_pStockTrend = trend;
+    }
+    // True when the current child frame holds more than one page.
+    virtual bool IsInMultiPageFrame() const;
+    // The step when the page becomes current again: the page is marked for update.
+    virtual void Reactivate();
+    int GetReactivations() const { return m_nReactivations; }
+    bool IsMarkedForUpdate() const { return m_bMarkedForUpdate; }
+
+private:
+    plat::View* m_pInnerView = nullptr;
+    plat::WindowId m_innerView = 0;
+    plat::WindowId m_linkedObject = 0;
+    CCutTechAnalysis* m_pTechAnalysis = nullptr;
+    CCutStockTrend* m_pStockTrend = nullptr;
+    int m_nReactivations = 0;
+    bool m_bMarkedForUpdate = false;
 };
+
+// The request flag of the page framework: 0 while a frame switch is in progress, 1 after it.
+void SetRequestTarget(int value);
+int GetRequestTarget();

@@ -41,7 +41,7 @@ constexpr const char* kInfoFont = "资讯浏览";
 constexpr std::uint32_t kTreeStyle = 0x50000823;
 constexpr std::uint32_t kStripFlags = 0x20000;
 constexpr std::uint32_t kStripListFlag = 0x800000;
-constexpr std::uint32_t kStripStyle = 0x8000;
+constexpr std::uint32_t kTreeTabStripStyle = 0x8000;
 constexpr std::uint32_t kHtmlTabTemplate = 10275;
 constexpr int kTipDefaultWidth = 400;
 constexpr int kTipDefaultHeight = 300;
@@ -122,7 +122,7 @@ void CDlgToolBarInfoTree::CreateTabStrip()
     std::uint32_t flags = kStripFlags;
     if (LeftBarTabSetting(kShowFormulaItemsKey, 0) == 0) flags |= kStripListFlag;
     m_pTabStrip = CreateCoolTab(this, flags, "");
-    if (m_pTabStrip) m_pTabStrip->AddStyle(kStripStyle);
+    if (m_pTabStrip) m_pTabStrip->AddStyle(kTreeTabStripStyle);
 }
 
 void CDlgToolBarInfoTree::AddTab(plat::Window* window, const std::string& caption, int kind)

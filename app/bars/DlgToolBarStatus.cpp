@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kOptionsSection = "选项";
 constexpr int kPlainHeight = 20;
 constexpr std::uint32_t kStatusWindowStyle = 0x50000000;
-constexpr std::uint32_t kStripStyle = 0x2830;
+constexpr std::uint32_t kStatusStripStyle = 0x2830;
 constexpr int kStatusOverhang = 3;
 
 } // namespace
@@ -49,7 +49,7 @@ plat::Window* CDlgToolBarStatus::CreateHypertextStrip(bool top)
     spec.displayKind = 2;
     spec.noLeftWidth = 1;
     spec.templateId = kStatusStripTemplate;
-    spec.style = kStripStyle;
+    spec.style = kStatusStripStyle;
     spec.id = kStatusStripTemplate;
     strip = std::move(MakeTitlePanel(*this, spec).window);
     RecalcLayout();

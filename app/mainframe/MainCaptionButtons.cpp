@@ -168,7 +168,7 @@ bool CMainFrame::OnCaptionButtonClick(int x, int y, int act)
     }
     case kCaptionActionMiniWindow:
         if (CDlgMini* mini = EnsureMiniDialog(id())) {
-            mini->m_bStayShown = 1;
+            mini->m_bStayShown = true;
             mini->ShowCentred();
         }
         break;

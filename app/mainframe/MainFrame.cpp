@@ -137,7 +137,8 @@ int CMainFrame::onCreate()
         m_toolTip.setTipColors(plat::rgb(0, 0, 0), plat::rgb(0xFF, 0xFF, 0xFF));
     }
     if (auto icon = plat::resources::icon(kIdiProgramIcon))
-        m_trayIcon.add(id(), kIdiProgramIcon, kTrayCallbackMessage, *icon, kTrayTip);
+        if (m_trayIcon.add(id(), kIdiProgramIcon, kTrayCallbackMessage, *icon, kTrayTip))
+            AttachTrayMenu();
     return 0;
 }
 
@@ -228,8 +229,8 @@ void CMainFrame::onTimer(std::uint32_t timerId)
         return;
     }
     if (timerId == m_hFrame + kAutoStartTimerOffset) {
-        // The auto-start requests go to the formula library once its binding exists.
         killTimer(timerId);
+        SendAutoStartRequests();
         return;
     }
     plat::MdiFrame::onTimer(timerId);
@@ -283,3 +284,5 @@ plat::ControlBar* CMainFrame::AdoptBar(std::uint16_t key, std::unique_ptr<plat::
     m_mapBars[key] = raw;
     return raw;
 }
+
+void ResetStartTimerForTests() { g_bStartTimerSet = false; }

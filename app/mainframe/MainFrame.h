@@ -23,6 +23,7 @@ class ControlBar;
 class Dc;
 class DialogBar;
 class Menu;
+class ToolBarCtrl;
 }
 
 // The window class other programs find the main window by.
@@ -141,7 +142,6 @@ private:
     bool CreateHiddenToolBar();
     int CreateMenuBar();
     void CreateToolDialogBars() {}
-    void ApplySystemOptions() {}
 
     std::uint32_t m_nResourceId = 0;
     std::uint16_t m_wFrameMode = 0;
@@ -209,6 +209,45 @@ private:
     // The dialog bars: the bar map by type, for the bars' commands.
 public:
     std::map<std::uint16_t, plat::ControlBar*>& GetBarMap() { return m_mapBars; }
+    // Timers, hot keys, the tray icon, the drawing-tools bar and the shut-down.
+public:
+    // Hot keys, the data-tip settings and the auto-paging interval from the system options.
+    void ApplySystemOptions();
+    plat::LParam OnHotKey(plat::WParam id);
+    // The tray icon's mouse message (lParam).
+    plat::LParam OnTrayNotify(plat::WParam w, plat::LParam l);
+    // The kind of hot keys the frame holds: for the whole desktop, or only while it is active.
+    bool HasGlobalHotKeys() const { return m_bGlobalHotKeys; }
+    // Command 29797: shows or hides the floating drawing-tools bar; false when it can't be made.
+    bool ToggleDrawToolBar();
+    void SaveDrawToolBarPos();
+    void RestoreDrawToolBarPos();
+    plat::ToolBarCtrl* GetDrawToolBar() const { return m_wndDrawToolBar; }
+    // The whole shut-down: close prompts, linked programs, saved state, then the process ends.
+    void OnClose();
+    // Closes every frame window but the main window, the one to keep and the info search.
+    bool CloseOtherFrames(plat::Window* keep);
+    // Setting/Brannock.UIstate, written whole; a failure is logged and the old file stays.
+    bool SaveBarState();
+    void CloseLinkedPrograms();
+    // The UI-state file (Setting/Brannock.UIstate).
+    std::string GetStateFile() const;
+
+protected:
+    void onClose() override;
+
+private:
+    // The messages and commands of this block; true when handled.
+    bool HandleShellMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
+    bool OnShellCommand(std::uint32_t id);
+    void SendAutoStartRequests();
+    void SendExpressRequest(std::int32_t kind, bool closing);
+    void RegisterFrameHotKey(int id, std::uint32_t modifiers, std::uint32_t vk);
+    // The tray menu's first sub-menu opens on a right click of the icon.
+    void AttachTrayMenu();
+
+    plat::ToolBarCtrl* m_wndDrawToolBar = nullptr;  // owned by the frame's window
+    bool m_bGlobalHotKeys = false;
 };
 
 // The main frame, null until its creation starts and after it is gone.
@@ -232,3 +271,35 @@ ResultFreeFn GetResultFree();
 extern plat::ToolBar* MainFrameToolBar;
 // The formula library's notification callback: "Compile Data" of the main frame, 0 without one.
 std::intptr_t MainCompileDataCallback(std::uintptr_t wParam, std::intptr_t lParam);
+
+// Process-wide flags of the shut-down: the topmost switch, closing, and asking on close
+// (cleared by code that closes the program itself).
+extern bool g_bTopMost;
+extern bool g_bClosing;
+extern bool g_bAskOnClose;
+// Hot-key ids of the main frame.
+inline constexpr int kHotKeyTopMost = 99999;
+inline constexpr int kHotKeyBoss = 99998;
+inline constexpr int kHotKeyReservedF10 = 99997;
+inline constexpr int kHotKeyReservedHome = 99996;
+// The options these read.
+inline constexpr std::int32_t kOptionAutoPaging = 0x6635;
+inline constexpr std::int32_t kOptionTipMaxLines = 0x663F;
+inline constexpr std::int32_t kOptionTipPeriod = 0x6640;
+inline constexpr std::int32_t kOptionAskOnClose = 0x6663;
+inline constexpr std::int32_t kOptionHideOnClose = 0x666A;
+inline constexpr std::int32_t kOptionBossKey = 0x6674;
+// The formula library's requests of the frame.
+inline constexpr std::int32_t kExpressAutoAlert = 0x990;
+inline constexpr std::int32_t kExpressAutoScreen = 0x9B0;
+inline constexpr std::int32_t kExpressClosing = 0x9D0;
+// The drawing-tools bar and its command.
+inline constexpr std::uint32_t kCmdToggleDrawToolBar = 29797;
+inline constexpr std::uint32_t IDR_DRAW_TOOLBAR = 10162;
+inline constexpr std::uint32_t kDrawToolBarId = 0xE81F;
+// The sibling browser told of the end, and the copy-data kind it gets.
+inline constexpr const char* kSiblingBrowserTitle = "Delvane浏览器";
+inline constexpr std::intptr_t kCopyDataBrowserClosing = 1;
+inline constexpr std::intptr_t kCopyDataChatClosing = 1001;
+// Lets the next frame arm the start-up timer again (tests: it is armed once per process).
+void ResetStartTimerForTests();

@@ -2,6 +2,8 @@
 // data messages it answers itself, the window-procedure filter and the key pre-translation.
 #include "app/mainframe/MainFrame.h"
 
+#include "dialogs/DialogFloat.h"
+
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/RunLog.h"
@@ -114,6 +116,7 @@ plat::LParam CMainFrame::windowProc(plat::MsgId msg, plat::WParam w, plat::LPara
 {
     // The caption changes only through the frame's own title update.
     if (msg == plat::WM_SETTEXT && w != kSetTextAllowed) return 0;
+    if (plat::LParam shell = 0; HandleShellMessage(msg, w, l, &shell)) return shell;
     if (msg == kCodeMessage) return OnCodeMessage(w, l);
     if (msg >= plat::kRegisteredMessageFirst) {
         for (const RegisteredHandler& h : kRegisteredHandlers) {
@@ -243,6 +246,7 @@ bool CMainFrame::onCopyData(std::uint64_t from, const plat::CopyData& data)
 
 bool CMainFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
+    if (OnShellCommand(id)) return true;
     if (id == kHelpFileCommand) {
         OnHelpFile();
         return true;
@@ -321,8 +325,11 @@ bool CMainFrame::preTranslateMessage(plat::Msg& msg)
 
 void CMainFrame::onSize(std::uint32_t type, int cx, int cy)
 {
+    if (g_bClosing) return;
     ApplyCaptionRule(type);
     plat::MdiFrame::onSize(type, cx, cy);
+    // Floating windows marked to stay come back when the main window is minimised.
+    if (type == plat::SIZE_MINIMIZED || cx == 0) ShowKeptFloatingWindows();
 }
 
 void CMainFrame::ApplyCaptionRule(std::uint32_t sizeType)

@@ -218,8 +218,8 @@ int CMainFrame::EditPageTabAttributes(COstCoolTab::TabItem* item)
     dialog.m_record = frame->GetPageRecord();
     if (dialog.doModal() != plat::IDOK) return 0;
 
-    const std::string oldName = frame->GetPageRecord().strName;
-    const std::string newName = dialog.m_record.strName;
+    const std::string oldName = frame->GetPageRecord().strPageName;
+    const std::string newName = dialog.m_record.strPageName;
     if (!plat::equalsNoCase(oldName, newName)) {
         // The name becomes a file name and a section name: a plain file name only.
         if (!plat::isSafeFileName(newName)) {

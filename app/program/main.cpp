@@ -2,6 +2,7 @@
 // object, its start-up and the message loop.
 #include "app/CrashReporter.h"
 #include "app/HaldenApp.h"
+#include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "common/SharedUiResources.h"
 #include "common/resources/CommonResources.h"
@@ -28,6 +29,8 @@ protected:
     void onTimer(std::uint32_t timerId) override
     {
         killTimer(timerId);
+        // The program closes itself: no close prompts, as other self-closing paths do.
+        g_bAskOnClose = false;
         m_app.OnAppExit();
     }
 

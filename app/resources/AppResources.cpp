@@ -1,6 +1,7 @@
 #include "app/resources/AppResources.h"
 
 #include "app/KtControlApp.h"
+#include "app/resources/ShellResources.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -91,4 +92,6 @@ void RegisterAppResources()
                              plat::MenuTemplate{{plat::menuPopup(
                                  "皮肤", {plat::menuItem(kCmdSkinDark, "黑色经典"),
                                           plat::menuItem(kCmdSkinLight, "白色经典")})}});
+    // The version text and the tray menu.
+    RegisterShellResources();
 }

@@ -44,10 +44,12 @@ std::vector<Document*> DocTemplate::documents() const {
   return out;
 }
 
-FrameWindow* DocTemplate::createNewFrame(Document& doc) {
+FrameWindow* DocTemplate::createNewFrame(Document& doc) { return createNewFrame(doc, {}); }
+
+FrameWindow* DocTemplate::createNewFrame(Document& doc, const std::function<bool(MdiChild&)>& beforeCreate) {
   MdiFrame* main = mainFrame();
   if (!main || !main->exists()) return nullptr;
-  MdiChild* frame = main->createChildFrame(frameClass_, doc.title());
+  MdiChild* frame = main->createChildFrame(frameClass_, doc.title(), Rect{}, beforeCreate);
   if (!frame) return nullptr;
   View* view = frame->onCreateClient(viewClass_, &doc);
   if (!view) {
@@ -57,21 +59,34 @@ FrameWindow* DocTemplate::createNewFrame(Document& doc) {
   return frame;
 }
 
-Document* DocTemplate::openDocumentFile(const std::string& path, bool makeVisible) {
+Document* DocTemplate::createDocument() {
   std::unique_ptr<Document> owned = ClassRegistry::create<Document>(docClass_);
   if (!owned) return nullptr;
   Document* doc = owned.get();
   doc->template_ = this;
   docs_.push_back(std::move(owned));
-  auto drop = [&] {
-    doc->closing_ = true;
-    for (FrameWindow* f : doc->frames())
-      if (f->exists()) f->destroy();
-    doc->closing_ = false;
-    documentClosed(doc);
+  return doc;
+}
+
+void DocTemplate::discardDocument(Document* doc) {
+  if (!doc) return;
+  doc->closing_ = true;
+  for (FrameWindow* f : doc->frames())
+    if (f->exists()) f->destroy();
+  doc->closing_ = false;
+  documentClosed(doc);
+}
+
+std::string DocTemplate::nextUntitledTitle() { return newTitle_ + std::to_string(++untitledCount_); }
+
+Document* DocTemplate::openDocumentFile(const std::string& path, bool makeVisible) {
+  Document* doc = createDocument();
+  if (!doc) return nullptr;
+  auto drop = [&]() -> Document* {
+    discardDocument(doc);
     return nullptr;
   };
-  if (path.empty()) doc->title_ = newTitle_ + std::to_string(++untitledCount_);
+  if (path.empty()) doc->title_ = nextUntitledTitle();
   FrameWindow* frame = createNewFrame(*doc);
   if (!frame) return drop();
   if (path.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ namespace plat {
 class DocManager;
 class Document;
 class FrameWindow;
+class MdiChild;
 class MdiFrame;
 
 class DocTemplate {
@@ -35,11 +37,21 @@ class DocTemplate {
   virtual Document* openDocumentFile(const std::string& path, bool makeVisible = true);
   // A new frame (with its view) for a document, shown and activated.
   FrameWindow* createNewFrame(Document& doc);
+  // As above; beforeCreate sees the frame object before its window exists (false refuses it).
+  FrameWindow* createNewFrame(Document& doc, const std::function<bool(MdiChild&)>& beforeCreate);
 
   std::vector<Document*> documents() const;
   DocManager* docManager() const { return manager_; }
   // Where the child frames go.
   MdiFrame* mainFrame() const;
+
+ protected:
+  // The steps of openDocumentFile, for templates that open documents in their own order: a new
+  // document of the template's class kept by the template (null when it can't be made), the
+  // end of one that failed (its frames go too), and the next "Untitled<n>" title.
+  Document* createDocument();
+  void discardDocument(Document* doc);
+  std::string nextUntitledTitle();
 
  private:
   friend class DocManager;

@@ -1,8 +1,9 @@
 #include "platform/frame/Document.h"
 
+#include "platform/base/Path.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -100,10 +101,8 @@ bool Document::onSaveDocument(const std::string& path) {
     if (error_.empty()) error_ = "the document could not be written";
     return false;
   }
-  QSaveFile file(QString::fromStdString(path));  // a temporary file renamed over the old one
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-      !file.commit()) {
+  // A temporary file renamed over the old one once every byte is in it.
+  if (!writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     error_ = "cannot write " + path;
     return false;
   }

@@ -56,7 +56,7 @@ class Document : public CmdTarget {
   virtual bool saveModified() { return true; }
   // Saves to the path (asks the application's save-as answer when there is none yet).
   bool doFileSave();
-  bool doSave(const std::string& path, bool replacePath = true);
+  virtual bool doSave(const std::string& path, bool replacePath = true);
 
   // The document's bytes on disk.
   virtual bool load(const std::vector<std::uint8_t>& bytes) { return true; }

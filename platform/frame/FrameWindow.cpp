@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QFile>
 #include <QLayout>
@@ -17,6 +16,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/Path.h"
 #include "platform/frame/Document.h"
 #include "platform/frame/MenuBarHooks.h"
 #include "platform/frame/StatusBar.h"
@@ -272,11 +272,9 @@ bool FrameWindow::restoreBarState(const std::vector<std::uint8_t>& state) {
 bool FrameWindow::saveBarState(const std::string& path) const {
   const std::vector<std::uint8_t> state = barState();
   if (state.empty()) return false;
-  QSaveFile file(QString::fromStdString(path));  // temporary file, renamed over the old one
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(reinterpret_cast<const char*>(state.data()), qint64(state.size())) != qint64(state.size()))
-    return false;
-  return file.commit();
+  // Temporary file, renamed over the old one only when every byte reached it (a short write,
+  // as a full disk or a size limit gives, must not replace the old state with a cut one).
+  return writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(state.data()), state.size()));
 }
 
 bool FrameWindow::loadBarState(const std::string& path) {

@@ -223,10 +223,24 @@ void dropExisting(WindowId window, int id) {
   }
 }
 
+// Keys of windows that are gone go with them, as the system drops a window's hot keys.
+void dropDeadWindows() {
+  auto& k = keys();
+  for (auto it = k.begin(); it != k.end();) {
+    if (!isWindow(it->window)) {
+      ungrab(*it);
+      it = k.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 }  // namespace
 
 HotKeyResult registerHotKey(WindowId window, int id, std::uint32_t modifiers, std::uint32_t vk) {
   if (!isWindow(window) || vk == 0) return HotKeyResult::BadArguments;
+  dropDeadWindows();
   for (const HotKey& k : keys())
     if (k.vk == vk && k.mods == modifiers && !(k.window == window && k.id == id)) return HotKeyResult::InUse;
   dropExisting(window, id);
@@ -250,6 +264,7 @@ bool globalHotKeysAvailable(std::string* why) {
 HotKeyResult registerGlobalHotKey(WindowId window, int id, std::uint32_t modifiers, std::uint32_t vk, std::string* why) {
   if (!isWindow(window) || vk == 0) return HotKeyResult::BadArguments;
   if (!globalHotKeysAvailable(why)) return HotKeyResult::NotAvailable;
+  dropDeadWindows();
   X11& x = x11();
   void* dpy = x11Display();
   const unsigned long sym = keysymOf(vk);

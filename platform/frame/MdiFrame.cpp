@@ -43,10 +43,16 @@ int MdiFrame::onCreate() {
 MdiClient* MdiFrame::mdiClient() const { return client_.get(); }
 
 MdiChild* MdiFrame::createChildFrame(const std::string& frameClass, const std::string& title, const Rect& rect) {
+  return createChildFrame(frameClass, title, rect, {});
+}
+
+MdiChild* MdiFrame::createChildFrame(const std::string& frameClass, const std::string& title, const Rect& rect,
+                                     const std::function<bool(MdiChild&)>& beforeCreate) {
   if (!exists() || !client_->exists()) return nullptr;
   std::unique_ptr<MdiChild> child =
       frameClass.empty() ? std::make_unique<MdiChild>() : ClassRegistry::create<MdiChild>(frameClass);
   if (!child) return nullptr;
+  if (beforeCreate && !beforeCreate(*child)) return nullptr;
   if (!child->createChild(*this, title, rect)) return nullptr;
   MdiChild* raw = child.get();
   client_->adopt(std::move(child));

@@ -2,6 +2,7 @@
 // that routes commands through the active child first and lists the children in its menu.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class MdiFrame : public FrameWindow {
   // A child frame of a class registered under MdiChild (an empty name: plain MdiChild), created
   // and kept by the client; null when the class is unknown or the creation fails.
   MdiChild* createChildFrame(const std::string& frameClass, const std::string& title, const Rect& rect = {});
+  // As above; beforeCreate sees the frame object before its window exists (it may refuse it).
+  MdiChild* createChildFrame(const std::string& frameClass, const std::string& title, const Rect& rect,
+                             const std::function<bool(MdiChild&)>& beforeCreate);
   // A child frame with one view of a class registered under View.
   MdiChild* openChildFrame(const std::string& frameClass, const std::string& viewClass, const std::string& title,
                            Document* doc = nullptr);

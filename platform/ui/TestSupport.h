@@ -37,4 +37,13 @@ bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys = 0, const 
 // Forgets the buttons that injected presses left held.
 void resetInjectedState();
 
+// The simulated clock of window timers: while it is on, timers armed by setTimer fire only
+// inside advanceSimulatedTime, in due order, each as often as its period fits. Turning it on
+// or off forgets the armed timers and sets the clock to 0.
+void useSimulatedTimers(bool on);
+std::uint64_t simulatedTimeMs();
+// Moves the clock on by ms; the number of timer messages sent.
+int advanceSimulatedTime(std::uint64_t ms);
+bool hasSimulatedTimer(WindowId window, std::uint32_t timerId);
+
 }  // namespace plat::test

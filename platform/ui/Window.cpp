@@ -310,6 +310,7 @@ void Window::destroy() {
     t->deleteLater();
   }
   d.timers.clear();
+  detail::killSimulatedTimers(d.id);
   if (d.published) detail::ipcWindowChanged(me, true);
   d.published = false;
   {
@@ -898,6 +899,7 @@ ClientDc::~ClientDc() {
 bool Window::setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot) {
   if (!exists()) return false;
   killTimer(timerId);
+  if (detail::simulatedTimersOn()) return detail::setSimulatedTimer(id(), timerId, elapseMs, oneShot);
   auto* t = new QTimer(d_->widget.data());
   t->setSingleShot(oneShot);
   t->setInterval(int(std::min<std::uint32_t>(elapseMs, 0x7FFFFFFF)));
@@ -919,6 +921,7 @@ bool Window::setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneSho
 }
 
 bool Window::killTimer(std::uint32_t timerId) {
+  if (detail::killSimulatedTimer(d_->id, timerId)) return true;
   auto it = d_->timers.find(timerId);
   if (it == d_->timers.end()) return false;
   QTimer* t = it->second;

@@ -135,5 +135,12 @@ void ipcPublished(WindowId id, bool on);
 // Shows the window's class cursor (no onSetCursor set one).
 void applyClassCursor(WindowPrivate& d);
 
+// Timers of the simulated test clock (SimulatedTimers.cpp): while it is on, windows' timers
+// wait for plat::test::advanceSimulatedTime instead of the event loop.
+bool simulatedTimersOn();
+bool setSimulatedTimer(WindowId window, std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot);
+bool killSimulatedTimer(WindowId window, std::uint32_t timerId);
+void killSimulatedTimers(WindowId window);
+
 }  // namespace detail
 }  // namespace plat

@@ -138,11 +138,16 @@ TEST_F(ProgramTest, StartsAsOneInstanceShowsItsMainWindowAndEndsWithZero)
 TEST_F(ProgramTest, UpdateCommandLineStartsAndEndsToo)
 {
     env.Set("ORVEX_QUIT_AFTER_MS", "500");
+    // Without the update check the cache folders still go at start.
+    apptest::WriteFile(root / "prog/data/quote.dat", "q");
+    apptest::WriteFile(root / "prog/InitDat/init.dat", "i");
     const plat::ProcessId pid = Start({"uPDate"});
     ASSERT_NE(pid, 0);
     const plat::WaitResult end = plat::waitProcess(pid, 20000);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.exitCode, 0);
+    EXPECT_FALSE(fs::exists(root / "prog/data/quote.dat"));
+    EXPECT_FALSE(fs::exists(root / "prog/InitDat"));
 }
 
 TEST(RunScript, EndsByExecutingTheProgram)

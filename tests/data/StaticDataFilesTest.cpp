@@ -111,6 +111,7 @@ TEST_F(StaticData, FinanceFilesOfEitherLayoutLoadAndOthersAreRefused)
     EXPECT_FLOAT_EQ(FindFinanceData(&pf)->values[0], 11);
 
     // A cut file fits neither: refused, the loaded map and the default file stay.
+    CloseRunLog();  // the log of this program folder, whatever an earlier test opened
     const std::string before = instrtest::ReadAll(CurFinancePath());
     const std::string cut = std::string(8, '\0') + financeRecord("300001", 0) + "tail";
     ASSERT_TRUE(plat::writeFileAtomic(path, cut));

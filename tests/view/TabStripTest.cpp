@@ -137,11 +137,11 @@ TEST(PageInfoSetting, SaveReadAndRename)
     CKtPageInfoSetting& pages = GetPageInfoSetting();
     EXPECT_EQ(pages.GetFileName(), dir / "Setting/页面设置.cfg");
     PageRecord record;
-    record.strName = "版面甲";
+    record.strPageName = "版面甲";
     record.attributes = {{"快键", "81"}, {"在主菜单里显示", "1"}};
     EXPECT_EQ(pages.SavePageInfo(record), 1);
     PageRecord other;
-    other.strName = "版面乙";
+    other.strPageName = "版面乙";
     EXPECT_EQ(pages.SavePageInfo(other), 1);
 
     PageRecord read;
@@ -155,7 +155,7 @@ TEST(PageInfoSetting, SaveReadAndRename)
     EXPECT_FALSE(pages.ReadPageInfo("版面甲", read));
     ASSERT_TRUE(pages.ReadPageInfo("版面丙", read));
     EXPECT_EQ(read.attributes, record.attributes);
-    record.strName = "a/b";
+    record.strPageName = "a/b";
     EXPECT_EQ(pages.SavePageInfo(record), 0);
 }
 

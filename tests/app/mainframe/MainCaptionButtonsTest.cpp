@@ -129,7 +129,7 @@ TEST_F(CaptionButtonTest, ClicksOpenTheAddressAndShowTheMiniWindowCentred)
     CDlgMini* mini = GetMiniDialog();
     ASSERT_NE(mini, nullptr);
     EXPECT_TRUE(mini->isVisible());
-    EXPECT_EQ(mini->m_bStayShown, 1);
+    EXPECT_TRUE(mini->m_bStayShown);
     const plat::Rect r = mini->windowRect();
     EXPECT_NEAR((r.left + r.right) / 2, plat::getSystemMetrics(plat::SM_CXSCREEN) / 2, 2);
     EXPECT_NEAR((r.top + r.bottom) / 2, plat::getSystemMetrics(plat::SM_CYSCREEN) / 2, 2);

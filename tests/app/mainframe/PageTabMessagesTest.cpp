@@ -276,7 +276,7 @@ TEST_F(PageTabTest, RenameInTheAttributesDialogMovesTheKeyInTheCurrentGroup)
     EXPECT_FALSE(plat::profile::hasSection("页面甲", pages));
     EXPECT_EQ(strip->GetItemPtr(0)->pageName, "页面丁");
     EXPECT_EQ(strip->GetItemPtr(0)->text, "页面丁");
-    EXPECT_EQ(child->GetPageRecord().strName, "页面丁");
+    EXPECT_EQ(child->GetPageRecord().strPageName, "页面丁");
     EXPECT_EQ(frame.EditPageTabAttributes(nullptr), 0);
 }
 

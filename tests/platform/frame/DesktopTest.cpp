@@ -140,3 +140,14 @@ TEST(HotKeyTest, InAppKeysFireOnceAndGlobalOnesAreRefusedOffscreen) {
             plat::HotKeyResult::NotAvailable);
   EXPECT_NE(why.find("X11"), std::string::npos) << why;
 }
+
+TEST(HotKeyTest, KeysOfADestroyedWindowAreFreeAgain) {
+  Listener gone, next;
+  ASSERT_TRUE(createListener(gone));
+  ASSERT_TRUE(createListener(next));
+  ASSERT_EQ(plat::registerHotKey(gone.id(), 5, plat::MOD_CONTROL, plat::VK_F11), plat::HotKeyResult::Ok);
+  EXPECT_EQ(plat::registerHotKey(next.id(), 5, plat::MOD_CONTROL, plat::VK_F11), plat::HotKeyResult::InUse);
+  gone.destroy();
+  EXPECT_EQ(plat::registerHotKey(next.id(), 5, plat::MOD_CONTROL, plat::VK_F11), plat::HotKeyResult::Ok);
+  EXPECT_TRUE(plat::unregisterHotKey(next.id(), 5));
+}

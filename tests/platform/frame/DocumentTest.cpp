@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <string>
 
 #include "FrameTestUtil.h"
@@ -155,6 +159,28 @@ TEST_F(DocumentTest, UnreadableFilesOpenNothingAndFailedSavesKeepTheOldFile) {
   EXPECT_FALSE(doc->lastError().empty());
   EXPECT_EQ(doc->pathName(), good);
   EXPECT_EQ(readFile(good), "NOTEkeep");
+}
+
+TEST_F(DocumentTest, AShortWriteLeavesTheOldFile) {
+  const std::string good = path("short.note");
+  writeFile(good, "NOTEkeep");
+  auto* doc = dynamic_cast<NoteDoc*>(manager.openDocumentFile(good));
+  ASSERT_NE(doc, nullptr);
+  doc->text = std::string(200, 'x');
+  // A file-size limit cuts the write short for every user, root too.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = before;
+  tight.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const bool saved = doc->doSave(good);
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(readFile(good), "NOTEkeep");
+  EXPECT_TRUE(doc->doSave(good));
+  EXPECT_EQ(readFile(good), "NOTE" + std::string(200, 'x'));
 }
 
 TEST_F(DocumentTest, UpdateAllViewsSkipsTheSender) {

@@ -1,0 +1,290 @@
+// The main frame's timers, hot keys, tray icon and drawing-tools bar.
+#include "app/mainframe/MainFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/resources/AppResources.h"
+#include "app/resources/ShellResources.h"
+#include "common/FileUtils.h"
+#include "common/FolderBuilder.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
+#include "dialogs/DlgMini.h"
+#include "frame/KtChildFrame.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
+#include "platform/frame/HotKey.h"
+#include "platform/frame/ToolBarCtrl.h"
+#include "platform/paint/ImageList.h"
+#include "platform/ui/Messages.h"
+#include "view/ViewCutPage.h"
+
+
+bool g_bTopMost = false;
+bool g_bClosing = false;
+bool g_bAskOnClose = true;
+
+namespace {
+
+constexpr const char* kAutoStartSection = "选项";
+constexpr const char* kAutoAlertKey = "自动启动预警";
+constexpr const char* kAutoScreenKey = "自动启动选股";
+constexpr std::intptr_t kAutoStartMode = 3;
+constexpr std::uint32_t kFrameHotKeyModifiers = plat::MOD_CONTROL | plat::MOD_ALT | plat::MOD_SHIFT;
+constexpr std::uint32_t kFrameBossKeyDefault = plat::VK_F11;
+// Bits 16-18 of the boss-key option: Shift, Ctrl, Alt.
+constexpr int kBossFlagShift = 1;
+constexpr int kBossFlagCtrl = 2;
+constexpr int kBossFlagAlt = 4;
+constexpr plat::MsgId kSaveDrawToolBarMessage = 30167;
+
+constexpr const char* kDrawToolSection = "画图工具工具";
+constexpr const char* kDrawPointX = "Point.x";
+constexpr const char* kDrawPointY = "Point.y";
+constexpr const char* kDrawOffsetX = "Point_Offset.x";
+constexpr const char* kDrawOffsetY = "Point_Offset.y";
+constexpr const char* kDrawToolSettingsFile = "UserSeting/UserSeting.ini";
+constexpr plat::Point kDrawToolFirstFloat{120, 135};
+constexpr int kDrawToolLeftOfRight = 200;
+constexpr int kDrawToolBelowTop = 50;
+constexpr std::uint32_t kDrawToolBarStyle = 0x40400079;
+
+// The option's value, and whether the option exists at all.
+int frameOptionValue(std::int32_t option, bool* exists)
+{
+    CPublicData* data = GetPublicData();
+    *exists = data && data->LookupSetting(option);
+    return *exists ? data->GetOptionInt(option) : 0;
+}
+
+std::string drawToolSettingsPath() { return GetUserDataPath(kFolderSetting) + kDrawToolSettingsFile; }
+
+} // namespace
+
+void CMainFrame::SendExpressRequest(std::int32_t kind, bool closing)
+{
+    CApiCompile* binding = ApiCompileInstance();
+    if (!binding) return;
+    ExpressRequest request;
+    request.kind = kind;
+    // In-process record: the window travels in the pointer-sized fields.
+    if (closing) {
+        request.record = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id()));
+    } else {
+        request.reserved[0] = static_cast<std::intptr_t>(id());
+        request.reserved[2] = kAutoStartMode;
+    }
+    binding->OpenExpress(0, &request);
+}
+
+void CMainFrame::SendAutoStartRequests()
+{
+    const std::string file = GetAdvanceFilePath();
+    if (IniGetIntDef(kAutoStartSection, kAutoAlertKey, 0, file) != 0 && ApiCompileInstance())
+        SendExpressRequest(kExpressAutoAlert, false);
+    if (IniGetIntDef(kAutoStartSection, kAutoScreenKey, 0, file) != 0 && ApiCompileInstance())
+        SendExpressRequest(kExpressAutoScreen, false);
+}
+
+void CMainFrame::RegisterFrameHotKey(int hotKeyId, std::uint32_t modifiers, std::uint32_t vk)
+{
+    // Where the display can't grab keys for the desktop the key works while the program is active.
+    const plat::HotKeyResult global = plat::registerGlobalHotKey(id(), hotKeyId, modifiers, vk);
+    if (global == plat::HotKeyResult::Ok) {
+        m_bGlobalHotKeys = true;
+        return;
+    }
+    if (global == plat::HotKeyResult::NotAvailable) plat::registerHotKey(id(), hotKeyId, modifiers, vk);
+}
+
+void CMainFrame::ApplySystemOptions()
+{
+    if (!exists()) return;
+    RegisterFrameHotKey(kHotKeyTopMost, kFrameHotKeyModifiers, plat::VK_F9);
+    RegisterFrameHotKey(kHotKeyReservedF10, kFrameHotKeyModifiers, plat::VK_F10);
+    RegisterFrameHotKey(kHotKeyReservedHome, kFrameHotKeyModifiers, plat::VK_HOME);
+
+    bool bossSet = false;
+    const int boss = frameOptionValue(kOptionBossKey, &bossSet);
+    if (bossSet) {
+        plat::unregisterHotKey(id(), kHotKeyBoss);
+        const int flags = (boss >> 16) & 7;
+        std::uint32_t modifiers = 0;
+        if (flags & kBossFlagShift) modifiers |= plat::MOD_SHIFT;
+        if (flags & kBossFlagCtrl) modifiers |= plat::MOD_CONTROL;
+        if (flags & kBossFlagAlt) modifiers |= plat::MOD_ALT;
+        if (modifiers == 0 && boss == static_cast<int>(kFrameBossKeyDefault)) modifiers = plat::MOD_CONTROL;
+        RegisterFrameHotKey(kHotKeyBoss, modifiers, static_cast<std::uint32_t>(boss & 0xFFFF));
+    } else {
+        RegisterFrameHotKey(kHotKeyBoss, plat::MOD_CONTROL, kFrameBossKeyDefault);
+    }
+
+    bool set = false;
+    const int lines = frameOptionValue(kOptionTipMaxLines, &set);
+    if (set) CKtDataTip::SetMaxLineCount(static_cast<std::uint16_t>(lines));
+    const int period = frameOptionValue(kOptionTipPeriod, &set);
+    if (set && period != 0) CKtDataTip::SetTimerPeriod(static_cast<std::uint16_t>(period));
+    const int paging = frameOptionValue(kOptionAutoPaging, &set);
+    if (set && paging != 0) {
+        CKtChildFrame* child = GetCurrentChildFrame();
+        CViewCutPage* page = child ? child->GetActivePage() : nullptr;
+        if (page && page->IsAutoPaging()) {
+            page->SetAutoPaging(false);
+            page->SetAutoPaging(true);
+        }
+    }
+}
+
+plat::LParam CMainFrame::OnHotKey(plat::WParam hotKeyId)
+{
+    constexpr std::uint32_t kKeepPlace = plat::SWP_NOMOVE | plat::SWP_NOSIZE;
+    if (hotKeyId == static_cast<plat::WParam>(kHotKeyBoss)) {
+        if (isVisible()) {
+            show(plat::SW_HIDE);
+            return 0;
+        }
+        // To the front without staying on top.
+        setWindowPos(plat::HWND_TOPMOST, 0, 0, 0, 0, kKeepPlace);
+        show(plat::SW_SHOW);
+        setWindowPos(plat::HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+        return 0;
+    }
+    if (hotKeyId == static_cast<plat::WParam>(kHotKeyTopMost)) {
+        g_bTopMost = !g_bTopMost;
+        setWindowPos(g_bTopMost ? plat::HWND_TOPMOST : plat::HWND_NOTOPMOST, 0, 0, 0, 0, kKeepPlace);
+    }
+    return 0;
+}
+
+void CMainFrame::AttachTrayMenu()
+{
+    RegisterAppResources();
+    auto menu = plat::resources::menu(IDR_TRAY_MENU);
+    if (!menu) return;
+    if (plat::Menu* popup = menu->getSubMenu(0)) m_trayIcon.setMenu(*popup);
+}
+
+plat::LParam CMainFrame::OnTrayNotify(plat::WParam, plat::LParam l)
+{
+    const auto mouse = static_cast<plat::MsgId>(l);
+    if (mouse != plat::WM_LBUTTONUP && mouse != plat::WM_LBUTTONDBLCLK) return 0;
+    // The right button's menu is the icon's own (the desktop opens it).
+    show(isIconic() ? plat::SW_RESTORE : plat::SW_SHOW);
+    return 0;
+}
+
+bool CMainFrame::HandleShellMessage(plat::MsgId msg, plat::WParam w, plat::LParam l,
+                                    plat::LParam* result)
+{
+    switch (msg) {
+    case plat::WM_HOTKEY:
+        *result = OnHotKey(w);
+        return true;
+    case kTrayCallbackMessage:
+        *result = OnTrayNotify(w, l);
+        return true;
+    case kSaveDrawToolBarMessage:
+        SaveDrawToolBarPos();
+        *result = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::OnShellCommand(std::uint32_t commandId)
+{
+    switch (commandId) {
+    case kCmdToggleDrawToolBar:
+        ToggleDrawToolBar();
+        return true;
+    case kCmdTrayOpenMain:
+        show(isIconic() ? plat::SW_RESTORE : plat::SW_SHOW);
+        bringToTop();
+        return true;
+    case kCmdTrayOpenMini: {
+        CDlgMini* mini = CDlgMini::GetInstance();
+        if (mini && mini->Create()) {
+            mini->m_bStayShown = true;
+            mini->show(plat::SW_SHOW);
+        }
+        return true;
+    }
+    case kCmdTrayExit:
+        m_bExitFromTray = 1;
+        OnClose();
+        m_bExitFromTray = 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::ToggleDrawToolBar()
+{
+    if (!m_wndDrawToolBar) {
+        RegisterAppResources();
+        auto bar = std::make_unique<plat::ToolBarCtrl>();
+        if (!bar->createBar(*this, kDrawToolBarStyle & ~plat::WS_VISIBLE, kDrawToolBarId)) return false;
+        auto strip = plat::resources::bitmap(IDR_DRAW_TOOLBAR);
+        plat::ImageList images;
+        const plat::Color mask = plat::rgb(kToolBarMaskGrey, kToolBarMaskGrey, kToolBarMaskGrey);
+        if (!strip || !images.createFromStrip(*strip, kToolBarTileWidth, mask)) return false;
+        bar->setImageList(images);
+        int image = 0;
+        for (std::uint32_t command : DrawToolBarCommands()) {
+            plat::TbButton button;
+            button.bitmap = image++;
+            button.command = command;
+            button.state = plat::TBSTATE_ENABLED;
+            bar->addButton(button);
+        }
+        bar->autoSize();
+        bar->enableDocking(0);  // floating only
+        showControlBar(*bar, false);
+        m_wndDrawToolBar = adopt(std::move(bar));
+    }
+    const bool wasVisible = isControlBarVisible(*m_wndDrawToolBar);
+    showControlBar(*m_wndDrawToolBar, !wasVisible);
+    if (wasVisible) return true;
+    floatControlBar(*m_wndDrawToolBar, kDrawToolFirstFloat);
+    RestoreDrawToolBarPos();
+    return true;
+}
+
+void CMainFrame::RestoreDrawToolBarPos()
+{
+    if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
+    const std::string file = drawToolSettingsPath();
+    const int x = IniGetIntDef(kDrawToolSection, kDrawPointX, 0, file);
+    const int y = IniGetIntDef(kDrawToolSection, kDrawPointY, 0, file);
+    if (x != 0 || y != 0) {
+        const int dx = IniGetIntDef(kDrawToolSection, kDrawOffsetX, 0, file);
+        const int dy = IniGetIntDef(kDrawToolSection, kDrawOffsetY, 0, file);
+        if (dx < 0 || dy < 0)
+            floatControlBar(*m_wndDrawToolBar, plat::Point{x, y});
+        else
+            floatControlBar(*m_wndDrawToolBar, plat::Point{x - dx, y - dy});
+        return;
+    }
+    // First use: beside the frame's top right corner, and how far the bar really landed from it.
+    const plat::Rect frame = windowRect();
+    const plat::Point wanted{frame.right - kDrawToolLeftOfRight, frame.top + kDrawToolBelowTop};
+    floatControlBar(*m_wndDrawToolBar, wanted);
+    const plat::Rect placed = m_wndDrawToolBar->windowRect();
+    MakeFileDirectories(file);
+    IniWriteInt(kDrawToolSection, kDrawOffsetX, placed.left - wanted.x, file);
+    IniWriteInt(kDrawToolSection, kDrawOffsetY, placed.top - wanted.y, file);
+}
+
+void CMainFrame::SaveDrawToolBarPos()
+{
+    if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
+    const plat::Rect placed = m_wndDrawToolBar->windowRect();
+    const std::string file = drawToolSettingsPath();
+    MakeFileDirectories(file);
+    IniWriteString(kDrawToolSection, kDrawPointX, std::to_string(placed.left), file);
+    IniWriteString(kDrawToolSection, kDrawPointY, std::to_string(placed.top), file);
+}

@@ -1,0 +1,216 @@
+#include "app/KtMultiDocTemplate.h"
+
+#include "app/AppTestSupport.h"
+#include "app/HaldenApp.h"
+#include "app/ChildFrames.h"
+#include "app/HaldenDoc.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/resources/AppResources.h"
+#include "chart/CutTechAnalysis.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/frame/Document.h"
+#include "platform/frame/View.h"
+#include "platform/ui/ModalHook.h"
+#include "view/KtDocManager.h"
+#include "view/ViewCutPage.h"
+
+#include <gtest/gtest.h>
+
+namespace KtMultiDocTemplateTest_local {
+
+// A page view in place of the pages that are not built yet.
+class PageStandIn : public CViewCutPage {};
+
+class KtMultiDocTemplateTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDirTest::SetUp();
+        CHaldenApp::RegisterClasses();
+        for (const char* name : {"CKtSplitViewBase", "CViewTLFX"})
+            plat::ClassRegistry::add<plat::View, PageStandIn>(name);
+        ASSERT_TRUE(frame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+        app.SetMainWnd(&frame);
+        ASSERT_EQ(app.CreateDocTemplates(), 20);
+        app.GetDocManager()->setMainFrame(&frame);
+        ResetPageOpenCountForTests();
+        SetHelpOverlayPosterForTests([this](plat::MsgId msg, plat::WParam w) {
+            posts.push_back({msg, w});
+            return true;
+        });
+        modalsBefore = plat::modalRequestCount();
+    }
+    void TearDown() override
+    {
+        SetHelpOverlayPosterForTests(nullptr);
+        if (app.GetDocManager()) app.GetDocManager()->closeAllDocuments();
+        frame.destroy();
+        for (const char* name : {"CKtSplitViewBase", "CViewTLFX"}) plat::ClassRegistry::remove(name);
+        ProgramDirTest::TearDown();
+    }
+    CKtMultiDocTemplate* Template(std::uint16_t viewType)
+    {
+        return dynamic_cast<CKtMultiDocTemplate*>(app.GetDocManager()->FindViewTemplate(viewType));
+    }
+    static PageRecord Record(const std::string& name, std::int32_t id = kNoPageId)
+    {
+        PageRecord record;
+        record.strPageName = name;
+        record.nPageId = id;
+        return record;
+    }
+    void WritePage(const std::string& name) { apptest::WriteFile(dir / "SelfDir" / (name + ".qte"), "page " + name); }
+
+    CMainFrame frame;
+    CHaldenApp app{{}};
+    std::vector<std::pair<plat::MsgId, plat::WParam>> posts;
+    int modalsBefore = 0;
+};
+
+} // namespace KtMultiDocTemplateTest_local
+using namespace KtMultiDocTemplateTest_local;
+
+TEST_F(KtMultiDocTemplateTest, SamePageTwiceActivatesTheFirstFrameAndTheSecondPagePostsTheOverlay)
+{
+    WritePage("自选");
+    WritePage("行情");
+    CKtMultiDocTemplate* pages = Template(26043);
+    ASSERT_NE(pages, nullptr);
+    const PageRecord mine = Record("自选");
+    CKtChildFrame* first = pages->OpenPageFile(&mine);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetPageRecord().strPageName, "自选");
+    EXPECT_TRUE(first->IsViewType(26043));
+    EXPECT_EQ(first->GetPageOpenedCount(), 1);
+    EXPECT_TRUE(posts.empty());
+    ASSERT_EQ(pages->documents().size(), 1u);
+    EXPECT_EQ(pages->documents().front()->pathName(), Path("SelfDir/自选.qte"));
+
+    const PageRecord quotes = Record("行情");
+    CKtChildFrame* second = pages->OpenPageFile(&quotes);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(posts, (std::vector<std::pair<plat::MsgId, plat::WParam>>{{kMsgHelpOverlay, 1}}));
+
+    EXPECT_EQ(pages->OpenPageFile(&mine), first);
+    EXPECT_EQ(frame.MDIGetActive(), first);
+    EXPECT_EQ(pages->documents().size(), 2u);
+    EXPECT_EQ(posts.size(), 1u);
+    EXPECT_EQ(second->GetFrameState() & CKtChildFrame::kStateSwitching, 0u);
+    EXPECT_EQ(GetRequestTarget(), 1);
+    EXPECT_EQ(plat::modalRequestCount(), modalsBefore);
+}
+
+TEST_F(KtMultiDocTemplateTest, MissingFileOrAPathInTheNameOpensNothingSilently)
+{
+    CKtMultiDocTemplate* pages = Template(26043);
+    ASSERT_NE(pages, nullptr);
+    apptest::WriteFile(dir / "x.qte", "outside SelfDir");
+    for (const char* name : {"无此页", "../x", "", "a/b"}) {
+        const PageRecord record = Record(name);
+        EXPECT_EQ(pages->OpenPageFile(&record), nullptr) << name;
+    }
+    EXPECT_EQ(pages->OpenPageFile(nullptr), nullptr);
+    EXPECT_TRUE(pages->documents().empty());
+    EXPECT_TRUE(frame.windowList().empty());
+    EXPECT_EQ(plat::modalRequestCount(), modalsBefore);
+}
+
+TEST_F(KtMultiDocTemplateTest, PagesOfTheUnsavableViewTypeAreNeverSaved)
+{
+    WritePage("分析");
+    const std::string path = Path("SelfDir/分析.qte");
+    CKtMultiDocTemplate* unsavable = Template(kViewTypeUnsavable);
+    ASSERT_NE(unsavable, nullptr);
+    const PageRecord withId = Record("分析", 7);
+    plat::Document* doc = unsavable->OpenDocumentFile(path, true, &withId);
+    ASSERT_NE(doc, nullptr);
+    auto* page = dynamic_cast<CHaldenDoc*>(doc);
+    ASSERT_NE(page, nullptr);
+    const std::string target = Path("SelfDir/另存.qte");
+    EXPECT_FALSE(page->DoSave(target, true));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(apptest::ReadFile(path), "page 分析");
+}
+
+TEST_F(KtMultiDocTemplateTest, PagesWithAnIdOrOfAChartKindAreSaved)
+{
+    WritePage("一");
+    CKtMultiDocTemplate* pages = Template(26043);
+    const PageRecord withId = Record("一", 3);
+    auto* doc = dynamic_cast<CHaldenDoc*>(pages->OpenDocumentFile(Path("SelfDir/一.qte"), true, &withId));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->DoSave(Path("SelfDir/一副本.qte"), false));
+    EXPECT_EQ(apptest::ReadFile(dir / "SelfDir/一副本.qte"), "page 一");
+
+    const PageRecord noId = Record("二");
+    WritePage("二");
+    auto* plain = dynamic_cast<CHaldenDoc*>(pages->OpenDocumentFile(Path("SelfDir/二.qte"), true, &noId));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->DoSave(Path("SelfDir/二副本.qte"), false));
+    auto* view = dynamic_cast<CViewCutPage*>(plain->views().front());
+    ASSERT_NE(view, nullptr);
+    view->SetViewKind(5);
+    EXPECT_TRUE(plain->DoSave(Path("SelfDir/二副本.qte"), false));
+}
+
+TEST_F(KtMultiDocTemplateTest, CompositePageAgainResetsItsChart)
+{
+    WritePage("组合");
+    CKtMultiDocTemplate* pages = Template(26043);
+    PageRecord record = Record("组合");
+    record.strKindCode = kPageKindComposite;
+    CKtChildFrame* child = pages->OpenPageFile(&record);
+    ASSERT_NE(child, nullptr);
+    CViewCutPage* page = child->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    CCutTechAnalysis chart;
+    chart.AttachOwner(page);
+    chart.SaveLayout();
+    chart.CurrentLayout()[0] = 9;
+    page->SetViewKind(4);
+    page->SetSubFigures(&chart, nullptr);
+
+    EXPECT_EQ(pages->OpenPageFile(&record), child);
+    EXPECT_EQ(chart.CurrentLayout()[0], 0);
+    EXPECT_EQ(chart.Indicators(), (std::vector<std::string>{"MA", "VOL"}));
+    EXPECT_EQ(chart.GetRedrawRequests(), 1);
+    EXPECT_EQ(chart.GetRefreshMark(), 1);
+    page->SetSubFigures(nullptr, nullptr);
+}
+
+TEST_F(KtMultiDocTemplateTest, CloseOtherFramesKeepsTheOneAsked)
+{
+    WritePage("甲");
+    WritePage("乙");
+    CKtMultiDocTemplate* pages = Template(26043);
+    const PageRecord a = Record("甲"), b = Record("乙");
+    CKtChildFrame* keep = pages->OpenPageFile(&a);
+    CKtChildFrame* other = pages->OpenPageFile(&b);
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(other, nullptr);
+    const plat::WindowId otherId = other->id();
+    EXPECT_TRUE(frame.CloseOtherFrames(keep));
+    plat::App::processEvents(0);
+    EXPECT_TRUE(keep->exists());
+    EXPECT_FALSE(plat::isWindow(otherId));
+    EXPECT_EQ(FindChildFrameByName("乙"), nullptr);
+    EXPECT_EQ(FindChildFrameByName("甲"), keep);
+}
+
+TEST_F(KtMultiDocTemplateTest, FloatingBoardRecordWithoutABoardOpensThePagePlainly)
+{
+    WritePage("悬浮");
+    CKtMultiDocTemplate* pages = Template(26043);
+    PageRecord record = Record("悬浮");
+    record.strKindCode = kPageKindFloatingBoard;
+    CKtChildFrame* child = pages->OpenPageFile(&record);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child, GetCurrentChildFrame());
+    ASSERT_NE(child->GetActivePage(), nullptr);
+    EXPECT_EQ(child->GetActivePage()->GetReactivations(), 0);
+    // Again: the open frame, nothing reloaded (no board).
+    EXPECT_EQ(pages->OpenPageFile(&record), child);
+    EXPECT_EQ(pages->documents().size(), 1u);
+}

@@ -1,0 +1,82 @@
+// The simulated clock of window timers.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/Window.h"
+
+namespace SimulatedTimersTest_local {
+
+using namespace plat;
+
+class ClockWindow : public Window {
+ public:
+  std::vector<std::pair<std::uint32_t, std::uint64_t>> fired;  // id and the clock then
+  bool rearm = false;
+
+ protected:
+  void onTimer(std::uint32_t id) override {
+    fired.push_back({id, test::simulatedTimeMs()});
+    if (rearm && id == 1) {
+      killTimer(1);
+      setTimer(2, 60000, true);
+    }
+  }
+};
+
+bool createClockWindow(Window& w) {
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 10, 10};
+  return w.create(p);
+}
+
+class SimulatedTimers : public ::testing::Test {
+ protected:
+  void SetUp() override { test::useSimulatedTimers(true); }
+  void TearDown() override { test::useSimulatedTimers(false); }
+};
+
+TEST_F(SimulatedTimers, FireInDueOrderAtTheirTimes) {
+  ClockWindow w;
+  ASSERT_TRUE(createClockWindow(w));
+  w.setTimer(1, 300);
+  w.setTimer(2, 500, true);
+  EXPECT_EQ(test::advanceSimulatedTime(299), 0);
+  EXPECT_EQ(test::advanceSimulatedTime(1001), 5);  // 1 at 300, 600, 900, 1200; 2 at 500
+  const std::vector<std::pair<std::uint32_t, std::uint64_t>> expected = {
+      {1, 300}, {2, 500}, {1, 600}, {1, 900}, {1, 1200}};
+  EXPECT_EQ(w.fired, expected);
+  EXPECT_EQ(test::simulatedTimeMs(), 1300u);
+  EXPECT_TRUE(w.killTimer(1));
+  EXPECT_FALSE(w.killTimer(2));  // the one-shot timer is gone
+  EXPECT_EQ(test::advanceSimulatedTime(10000), 0);
+}
+
+TEST_F(SimulatedTimers, TimerArmedByAHandlerCountsFromThen) {
+  ClockWindow w;
+  ASSERT_TRUE(createClockWindow(w));
+  w.rearm = true;
+  w.setTimer(1, 1000);
+  test::advanceSimulatedTime(60999);
+  ASSERT_EQ(w.fired.size(), 1u);
+  test::advanceSimulatedTime(1);
+  ASSERT_EQ(w.fired.size(), 2u);
+  EXPECT_EQ(w.fired[1], (std::pair<std::uint32_t, std::uint64_t>{2, 61000}));
+  test::advanceSimulatedTime(600000);
+  EXPECT_EQ(w.fired.size(), 2u);
+}
+
+TEST_F(SimulatedTimers, GoneWindowsGetNothing) {
+  auto w = std::make_unique<ClockWindow>();
+  ASSERT_TRUE(createClockWindow(*w));
+  const WindowId id = w->id();
+  w->setTimer(7, 10);
+  EXPECT_TRUE(test::hasSimulatedTimer(id, 7));
+  w.reset();
+  EXPECT_EQ(test::advanceSimulatedTime(100), 0);
+  EXPECT_FALSE(test::hasSimulatedTimer(id, 7));
+}
+
+}  // namespace SimulatedTimersTest_local
