@@ -26,6 +26,7 @@ inline constexpr MsgId WM_ENTERIDLE = 0x0121;
 inline constexpr MsgId WM_DRAWITEM = 0x002B;
 inline constexpr MsgId WM_MEASUREITEM = 0x002C;
 inline constexpr MsgId WM_DELETEITEM = 0x002D;
+inline constexpr MsgId WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr MsgId WM_SETFONT = 0x0030;
 inline constexpr MsgId WM_GETFONT = 0x0031;
 inline constexpr MsgId WM_GETTEXTLENGTH = 0x000E;

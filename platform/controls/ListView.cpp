@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -29,6 +30,7 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kIndentRole = Qt::UserRole + 3;
+constexpr int kSubItemRole = Qt::UserRole + 4;  // on the header item: a column's sub-item number
 
 QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
@@ -41,6 +43,12 @@ std::uint32_t stateImageBits(const QTreeWidgetItem* it, bool checkboxes) {
 class ListDelegate : public QStyledItemDelegate {
  public:
   ListDelegate(ListView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (view_->ownerDrawRows() && view_->ownerRowHeight() > 0) s.setHeight(view_->ownerRowHeight());
+    return s;
+  }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
@@ -137,6 +145,7 @@ class ListTree : public QTreeWidget {
     }
     DrawItemStruct dis;
     dis.ctlType = ODT_LISTVIEW;
+    const Rect paint = view_->paintRect();
     dis.ctlId = view_->controlId();
     dis.hwndItem = view_->id();
     dis.itemId = std::uint32_t(index.row());
@@ -153,12 +162,31 @@ class ListTree : public QTreeWidget {
     detail::paintThroughDc(*p, Rect{r.left() + at.x(), r.top() + at.y(), r.right() + 1 + at.x(), r.bottom() + 1 + at.y()},
                            [&](Dc& dc, const Rect& rc) {
                              dc.fillSolidRect(rc, view_->bkColor());
+                             // Only the part being repainted is the row's clip box.
+                             if (!paint.isEmpty()) dc.intersectClipRect(paint);
                              dis.dc = &dc;
                              dis.rcItem = rc;
                              drew = detail::sendDrawItem(view_->parent(), dis);
                            });
     p->restore();
     if (!drew) QTreeWidget::drawRow(p, option, index);
+  }
+
+  void paintEvent(QPaintEvent* e) override {
+    const QPoint at = viewport()->mapTo(this, QPoint(0, 0));
+    const QRect u = e->rect().translated(at);
+    view_->setPaintRect(Rect{u.left(), u.top(), u.right() + 1, u.bottom() + 1});
+    QTreeWidget::paintEvent(e);
+    view_->setPaintRect(Rect{});
+    if (!view_->paintsEmpty() || topLevelItemCount() > 0) return;
+    QPainter p(viewport());
+    p.translate(-at);
+    const QRect v = viewport()->rect().translated(at);
+    const Rect area{v.left(), v.top(), v.right() + 1, v.bottom() + 1};
+    detail::paintThroughDc(p, area, [&](Dc& dc, const Rect& rc) {
+      dc.fillSolidRect(rc, view_->bkColor());
+      view_->onPaintEmpty(dc, rc);
+    });
   }
 
  private:
@@ -292,7 +320,50 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   });
   if (!createControl(parent, rect, id, style | WS_TABSTOP, exStyle, t, "SysListView32")) return false;
   applyColors();
+  if (ownerDrawRows()) measureRows();
   return true;
+}
+
+void ListView::measureRows() {
+  if (!tree_) return;
+  MeasureItemStruct mis;
+  mis.ctlType = ODT_LISTVIEW;
+  mis.ctlId = controlId();
+  mis.itemHeight = tree_->fontMetrics().height() + 4;
+  mis.itemWidth = tree_->viewport()->width();
+  if (detail::sendMeasureItem(parent(), mis) && mis.itemHeight > 0) ownerRowHeight_ = mis.itemHeight;
+  tree_->doItemsLayout();
+  tree_->viewport()->update();
+}
+
+void ListView::setPaintEmpty(bool on) {
+  paintEmpty_ = on;
+  if (tree_) tree_->viewport()->update();
+}
+
+bool ListView::setColumnSubItem(int col, int subItem) {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return false;
+  tree_->headerItem()->setData(col, kSubItemRole, subItem);
+  return true;
+}
+
+int ListView::getColumnSubItem(int col) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return -1;
+  const QVariant v = tree_->headerItem()->data(col, kSubItemRole);
+  return v.isValid() ? v.toInt() : col;
+}
+
+int ListView::getColumnFormat(int col) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return LVCFMT_LEFT;
+  const int a = tree_->headerItem()->data(col, Qt::TextAlignmentRole).toInt();
+  if (a & Qt::AlignRight) return LVCFMT_RIGHT;
+  if (a & Qt::AlignHCenter) return LVCFMT_CENTER;
+  return LVCFMT_LEFT;
+}
+
+int ListView::headerHeight() const {
+  if (!tree_ || tree_->isHeaderHidden()) return 0;
+  return tree_->viewport()->mapTo(tree_, QPoint(0, 0)).y();
 }
 
 std::uint32_t ListView::setExtendedStyle(std::uint32_t exStyle) {
@@ -335,6 +406,7 @@ int ListView::insertColumn(int col, const std::string& heading, int format, int 
   for (int c = n; c > col; --c) {
     hdr->setText(c, hdr->text(c - 1));
     hdr->setData(c, Qt::TextAlignmentRole, hdr->data(c - 1, Qt::TextAlignmentRole));
+    hdr->setData(c, kSubItemRole, hdr->data(c - 1, kSubItemRole));
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* it = tree_->topLevelItem(i);
       it->setText(c, it->text(c - 1));
@@ -343,6 +415,7 @@ int ListView::insertColumn(int col, const std::string& heading, int format, int 
     tree_->setColumnWidth(c, widths[c - 1]);
   }
   hdr->setText(col, QString::fromStdString(heading));
+  hdr->setData(col, kSubItemRole, QVariant());
   Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
   if ((format & 0x3) == LVCFMT_RIGHT) a = Qt::AlignRight | Qt::AlignVCenter;
   if ((format & 0x3) == LVCFMT_CENTER) a = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -363,6 +436,7 @@ bool ListView::deleteColumn(int col) {
   for (int c = col; c + 1 < n; ++c) {
     hdr->setText(c, hdr->text(c + 1));
     hdr->setData(c, Qt::TextAlignmentRole, hdr->data(c + 1, Qt::TextAlignmentRole));
+    hdr->setData(c, kSubItemRole, hdr->data(c + 1, kSubItemRole));
     tree_->setColumnWidth(c, tree_->columnWidth(c + 1));
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* it = tree_->topLevelItem(i);
@@ -895,6 +969,9 @@ void ListView::notifyItem(int code, int index, int subItem, Point pt) {
 
 LParam ListView::windowProc(MsgId msg, WParam w, LParam l) {
   switch (msg) {
+    case WM_WINDOWPOSCHANGED:
+      if (ownerDrawRows()) measureRows();
+      return Control::windowProc(msg, w, l);
     case LVM_GETBKCOLOR: return LParam(bk_);
     case LVM_SETBKCOLOR: setBkColor(Color(l)); return 1;
     case LVM_GETTEXTCOLOR: return LParam(text_);

@@ -94,6 +94,13 @@ struct NmHeader {
   int order = -1;  // HDN_ENDDRAG: the new display position
 };
 
+// WM_WINDOWPOSCHANGED: where the window now is; an owner-drawn list measures its rows again.
+struct WindowPos {
+  WindowId hwnd = 0;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  std::uint32_t flags = 0;  // SWP_*
+};
+
 class ListView : public Control {
  public:
   // The widget goes while this object is still whole (its signals reach our handlers).
@@ -113,6 +120,13 @@ class ListView : public Control {
   int getColumnWidth(int col) const;
   bool setColumnText(int col, const std::string& text);
   std::string getColumnText(int col) const;
+  // The sub-item number a column carries (its position until one is set), and its LVCFMT_*
+  // justification; both move with the column when others are inserted or deleted before it.
+  bool setColumnSubItem(int col, int subItem);
+  int getColumnSubItem(int col) const;
+  int getColumnFormat(int col) const;
+  // Height of the header band above the rows (0 when hidden).
+  int headerHeight() const;
   // Display order: order[i] is the column shown at position i.
   bool setColumnOrderArray(const std::vector<int>& order);
   std::vector<int> getColumnOrderArray() const;
@@ -166,7 +180,21 @@ class ListView : public Control {
 
   // LVS_OWNERDRAWFIXED: each row is drawn whole by the owner (WM_DRAWITEM, ODT_LISTVIEW, the
   // row's rectangle in client coordinates), offered to the list itself first by reflection.
+  // The row height is asked once with WM_MEASUREITEM (ODT_LISTVIEW, reflected first) when the
+  // window is made and again on each WM_WINDOWPOSCHANGED; the clip box of the row's Dc is the
+  // part of the row being repainted.
   bool ownerDrawRows() const { return (lvStyle_ & LVS_OWNERDRAWFIXED) != 0; }
+  int ownerRowHeight() const { return ownerRowHeight_; }
+  // The paint's update rectangle in list client coordinates (empty outside a paint).
+  const Rect& paintRect() const { return paintRect_; }
+  void setPaintRect(const Rect& r) { paintRect_ = r; }
+
+  // With this on, an empty list's visible area is painted by onPaintEmpty after the list view
+  // has painted its background.
+  void setPaintEmpty(bool on);
+  bool paintsEmpty() const { return paintEmpty_; }
+  // Called with the Dc in list client coordinates and the visible rows' area.
+  virtual void onPaintEmpty(Dc& dc, const Rect& area) {}
 
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
@@ -220,6 +248,10 @@ class ListView : public Control {
   QLineEdit* editor_ = nullptr;
   std::vector<std::uint32_t> lastStates_;
   bool headerOwnerDraw_ = false;
+  void measureRows();
+  int ownerRowHeight_ = 0;
+  Rect paintRect_;
+  bool paintEmpty_ = false;
   bool viewportMouse_ = false;
   bool skipMouseDefault_ = false;
 };
