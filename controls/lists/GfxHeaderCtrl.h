@@ -1,0 +1,35 @@
+// The report list's header: the sort state and the per-column masks the list reads and writes,
+// and the header image list.
+#pragma once
+
+#include <cstdint>
+
+#include "controls/HeaderCtrlEx.h"
+#include "controls/lists/Background.h"
+
+namespace plat {
+class ImageList;
+}
+
+class CGfxHeaderCtrl : public CHeaderCtrlEx, public CBackground {
+public:
+    CGfxHeaderCtrl() : CHeaderCtrlEx(0) {}
+
+    // Stores the sort column and direction and the column's ascending bit; the previous column.
+    int SetSortColumn(int position, int ascending);
+    bool IsAscending(int position) const;
+    void SetAscending(int position, bool on);
+
+    void OnSchemeChanged() override;
+
+    std::uint32_t m_dwAscending = 0;    // bit n: the column at position n was sorted ascending
+    std::uint32_t m_dwNoSortMark = 0;   // by column id
+    std::uint32_t m_dwLockedWidth = 0;  // by column id
+    int m_nSortColumn = -1;
+    int m_nSortAscending = 1;
+    const plat::ImageList* m_pImageList = nullptr;  // not owned
+    bool m_bDragEnabled = true;
+};
+
+// Bit 1 << n for a column id or position, none for one outside the 32 bits of a mask.
+inline std::uint32_t GfxColumnBit(int n) { return n >= 0 && n < 32 ? (1u << n) : 0u; }
