@@ -6,6 +6,7 @@
 #include "platform/base/Profile.h"
 #include "platform/paint/Screen.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,6 +104,8 @@ bool sameKey(const std::string& a, const std::string& b)
 CColorManager::~CColorManager() = default;
 
 const std::string& CColorManager::GetSchemeName() { return g_schemeName; }
+
+void CColorManager::ForgetSchemeName() { g_schemeName.clear(); }
 
 std::string CColorManager::FormatColor(plat::Color c)
 {

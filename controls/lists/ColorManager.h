@@ -42,6 +42,8 @@ public:
     const std::vector<std::unique_ptr<ColorParam>>& GetParams() const { return m_params; }
     // The current scheme name (empty until a JiaoYi.ini names one).
     static const std::string& GetSchemeName();
+    // Back to no scheme name, as at start (a test's new program folder).
+    static void ForgetSchemeName();
 
     // Members in the scheme's order; only the list and header colours are read by the program.
     plat::Color m_crWndBk = 0;            // 窗口-背景颜色

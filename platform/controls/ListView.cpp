@@ -210,6 +210,8 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->header()->setStretchLastSection(false);
+  // Any width, as the original's columns take (a leading column of 20 pixels, say).
+  t->header()->setMinimumSectionSize(0);
   t->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
   t->header()->setSectionsMovable(false);
   if (style & LVS_NOCOLUMNHEADER) t->setHeaderHidden(true);
