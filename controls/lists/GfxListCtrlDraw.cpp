@@ -235,6 +235,9 @@ void CGfxListCtrl::DrawItem(const plat::DrawItemStruct& dis)
             info.columnId = columnId;
             info.text = text;
             ApplyCellInfo(&info, dc);
+            // The focused cell's fill takes the Dc's background colour along; the cells after
+            // it keep the row's.
+            const plat::Color rowBk = dc.bkColor();
             if (focusCell) {
                 dc.fillSolidRect(plat::Rect{cell.left - 1, cell.top, cell.right, cell.bottom}, m_crTextBk);
             } else if (!selected && (row % 2) == 1 && !focused) {
@@ -248,6 +251,8 @@ void CGfxListCtrl::DrawItem(const plat::DrawItemStruct& dis)
             } else {
                 dc.drawText(text, rcCell, just | kGfxRowTextFormat);
             }
+            if (focusCell)
+                dc.setBkColor(rowBk);
             if ((info.flags & LXHDREX_TEXTCOLOR) || (m_nFocusColumn >= 0 && focused))
                 dc.setTextColor(rowColor);
         } else {
