@@ -116,6 +116,10 @@ public:
     plat::LParam RequestCellInfo(LXHDREX* info);
     plat::LParam ApplyCellInfo(LXHDREX* info, plat::Dc& dc);
 
+    // The cell under a client point: row, column position and the cell's rectangle (its right
+    // edge within the client area); false for none.
+    bool CellFromPoint(plat::Point pt, int* row, int* column, plat::Rect* cell) const;
+
     // --- drawing ---
     virtual void DrawItem(const plat::DrawItemStruct& dis);
     void MeasureItem(plat::MeasureItemStruct& mis) const;

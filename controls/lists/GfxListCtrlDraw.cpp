@@ -297,6 +297,38 @@ void CGfxListCtrl::DrawItem(const plat::DrawItemStruct& dis)
     dc.selectFont(oldFont);
 }
 
+bool CGfxListCtrl::CellFromPoint(plat::Point pt, int* row, int* column, plat::Rect* cell) const
+{
+    const plat::Rect client = clientRect();
+    if (pt.x >= client.right || (style() & plat::LVS_TYPEMASK) != plat::LVS_REPORT)
+        return false;
+    const int top = getTopIndex();
+    const int end = std::min(top + getCountPerPage(), getItemCount());
+    for (int r = top; r < end; ++r) {
+        plat::Rect bounds;
+        if (!getItemRect(r, &bounds, plat::LVIR_BOUNDS) || !bounds.contains(pt))
+            continue;
+        plat::Rect first;
+        getSubItemRect(r, 0, &first);
+        int x = first.left;
+        for (int c = 0; c < columnCount(); ++c) {
+            const int w = getColumnWidth(c);
+            if (pt.x >= x && pt.x < x + w) {
+                if (row)
+                    *row = r;
+                if (column)
+                    *column = c;
+                if (cell)
+                    *cell = plat::Rect{x, bounds.top, std::min(x + w, client.right), bounds.bottom};
+                return true;
+            }
+            x += w;
+        }
+        return false;
+    }
+    return false;
+}
+
 void CGfxListCtrl::onPaintEmpty(plat::Dc& dc, const plat::Rect&)
 {
     // The band reaches below the client area, so the text sits lower than the middle.

@@ -193,3 +193,22 @@ TEST_F(GfxListCtrlDrawTest, RowsAreAsHighAsTheListSays)
 }
 
 } // namespace GfxListCtrlDrawTest_local
+
+namespace GfxListCtrlDrawTest_local {
+
+TEST_F(GfxListCtrlDrawTest, CellFromPointFindsTheCellUnderAPoint)
+{
+    int row = -1, column = -1;
+    plat::Rect cell;
+    ASSERT_TRUE(list.CellFromPoint(plat::Point{LeftOf(2) + 5, MidOf(3)}, &row, &column, &cell));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(column, 2);
+    plat::Rect r3;
+    ASSERT_TRUE(list.getItemRect(3, &r3));
+    EXPECT_EQ(cell, (plat::Rect{LeftOf(2), r3.top, LeftOf(3), r3.bottom}));
+    EXPECT_FALSE(list.CellFromPoint(plat::Point{430, MidOf(1)}, &row, &column, &cell));
+    EXPECT_FALSE(list.CellFromPoint(plat::Point{10, 240}, &row, &column, &cell));
+    EXPECT_FALSE(list.CellFromPoint(plat::Point{500, MidOf(1)}, &row, &column, &cell));
+}
+
+} // namespace GfxListCtrlDrawTest_local
