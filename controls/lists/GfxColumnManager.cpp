@@ -1,7 +1,6 @@
 #include "controls/lists/GfxColumnManager.h"
 
 #include "common/FolderBuilder.h"
-#include "controls/lists/GfxHeaderCtrl.h"
 #include "controls/lists/GfxListCtrl.h"
 #include "platform/base/Profile.h"
 
@@ -164,7 +163,6 @@ bool CGfxColumnManager::ApplyToList(CGfxListCtrl& list)
     list.m_dwNumericColumns = 0;
     list.m_dwCurrencyColumns = 0;
     list.m_dwImageColumns = 0;
-    CGfxHeaderCtrl& header = list.GetHeaderCtrl();
     const int k = list.GetColumnCount();
     int inserted = 0;
     for (int i = 0; i < displayedCount; ++i) {
@@ -175,26 +173,7 @@ bool CGfxColumnManager::ApplyToList(CGfxListCtrl& list)
         const int at = list.insertColumn(k + inserted, c.text, c.align | kOwnerDrawFormat, c.width);
         list.setColumnSubItem(at, c.id);
         ++inserted;
-        // Ids past the masks' 32 bits get no mask bits.
-        const std::uint32_t bit = GfxColumnBit(c.id);
-        if (c.dwData & GFXC_DROPLIST)
-            list.m_dwDropListColumns |= bit;
-        if (c.dwData & GFXC_DROPDOWN)
-            list.m_dwDropDownColumns |= bit;
-        if (c.dwData & GFXC_EDIT)
-            list.m_dwEditColumns |= bit;
-        if (c.dwData & GFXC_NUMERIC)
-            list.m_dwNumericColumns |= bit;
-        if (c.dwData & GFXC_CURRENCY)
-            list.m_dwCurrencyColumns |= bit;
-        if (c.dwData & GFXC_SORTABLE)
-            header.m_dwAscending |= bit;
-        if (c.dwData & GFXC_IMAGE)
-            list.m_dwImageColumns |= bit;
-        if (c.dwData & GFXC_NOSORTMARK)
-            header.m_dwNoSortMark |= bit;
-        if (c.dwData & GFXC_FIXEDWIDTH)
-            header.m_dwLockedWidth |= bit;
+        list.AddColumnKinds(c.id, c.dwData);
         if (c.dwData & GFXC_HEADERIMAGE)
             list.SetHeaderImage(at, c.image);
     }

@@ -256,26 +256,27 @@ int CGfxListCtrl::InsertColumnEx(int position, const std::string& heading, int a
     if (at < 0)
         return at;
     setColumnSubItem(at, at);
-    const std::uint32_t bit = GfxColumnBit(at);
-    if (columnFlags & GFXC_DROPLIST)
-        m_dwDropListColumns |= bit;
-    if (columnFlags & GFXC_DROPDOWN)
-        m_dwDropDownColumns |= bit;
-    if (columnFlags & GFXC_EDIT)
-        m_dwEditColumns |= bit;
-    if (columnFlags & GFXC_NUMERIC)
-        m_dwNumericColumns |= bit;
-    if (columnFlags & GFXC_CURRENCY)
-        m_dwCurrencyColumns |= bit;
-    if (columnFlags & GFXC_SORTABLE)
-        m_header.m_dwAscending |= bit;
-    if (columnFlags & GFXC_IMAGE)
-        m_dwImageColumns |= bit;
-    if (columnFlags & GFXC_NOSORTMARK)
-        m_header.m_dwNoSortMark |= bit;
-    if (columnFlags & GFXC_FIXEDWIDTH)
-        m_header.m_dwLockedWidth |= bit;
+    AddColumnKinds(at, columnFlags);
     return at;
+}
+
+void CGfxListCtrl::AddColumnKinds(int columnId, int columnFlags)
+{
+    // Ids past the masks' 32 bits get no mask bits.
+    const std::uint32_t bit = GfxColumnBit(columnId);
+    const struct {
+        int flag;
+        std::uint32_t* mask;
+    } kinds[] = {
+        {GFXC_DROPLIST, &m_dwDropListColumns},   {GFXC_DROPDOWN, &m_dwDropDownColumns},
+        {GFXC_EDIT, &m_dwEditColumns},           {GFXC_NUMERIC, &m_dwNumericColumns},
+        {GFXC_CURRENCY, &m_dwCurrencyColumns},   {GFXC_SORTABLE, &m_header.m_dwAscending},
+        {GFXC_IMAGE, &m_dwImageColumns},         {GFXC_NOSORTMARK, &m_header.m_dwNoSortMark},
+        {GFXC_FIXEDWIDTH, &m_header.m_dwLockedWidth},
+    };
+    for (const auto& kind : kinds)
+        if (columnFlags & kind.flag)
+            *kind.mask |= bit;
 }
 
 int CGfxListCtrl::GetColumnId(int position) const { return getColumnSubItem(position); }
@@ -349,17 +350,17 @@ bool CGfxListCtrl::HasHeader() const
 void CGfxListCtrl::ModifyFlags(std::uint32_t remove, std::uint32_t add, std::uint32_t swpFlags)
 {
     m_dwFlags = (m_dwFlags & ~remove) | add;
-    if (!exists())
-        return;
-    if (swpFlags)
-        setWindowPos(0, 0, 0, 0, 0, swpFlags | plat::SWP_NOZORDER | plat::SWP_NOMOVE | plat::SWP_NOSIZE);
-    else
-        invalidate();
+    ShowStyleChange(swpFlags);
 }
 
 void CGfxListCtrl::ModifyExtStyle(std::uint32_t remove, std::uint32_t add, std::uint32_t swpFlags)
 {
     setExtendedStyle((getExtendedStyle() & ~remove) | add);
+    ShowStyleChange(swpFlags);
+}
+
+void CGfxListCtrl::ShowStyleChange(std::uint32_t swpFlags)
+{
     if (!exists())
         return;
     if (swpFlags)
@@ -446,17 +447,8 @@ void CGfxListCtrl::EnableColorScheme(bool on)
 
 void CGfxListCtrl::OnSchemeChanged()
 {
-    if (!m_bUseScheme)
-        return;
-    m_crText = theColorManager.m_crListText;
-    m_crTextBk = theColorManager.m_crListTextBk;
-    m_crBk = theColorManager.m_crListBk;
-    m_crSelBk = theColorManager.m_crListSelBk;
-    m_penGrid = plat::Pen(plat::PS_SOLID, 1, theColorManager.m_crListLine);
-    if (exists()) {
-        setBkColor(m_crTextBk);
-        invalidate();
-    }
+    if (m_bUseScheme)
+        EnableColorScheme(true);
 }
 
 void CGfxListCtrl::SetEmptyText(const std::string& text)
@@ -499,43 +491,35 @@ bool CGfxListCtrl::UseBkImage(const std::optional<plat::Image>& image)
 
 // --- selection -----------------------------------------------------------------------------
 
+void CGfxListCtrl::SelectAndShow(int row)
+{
+    setFocus();
+    setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    ensureVisible(row);
+}
+
 void CGfxListCtrl::SelectFirstItem()
 {
-    if (getItemCount() == 0)
-        return;
-    setFocus();
-    setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    ensureVisible(0);
+    if (getItemCount() > 0)
+        SelectAndShow(0);
 }
 
 void CGfxListCtrl::SelectLastItem()
 {
-    const int n = getItemCount();
-    if (n == 0)
-        return;
-    setFocus();
-    setItemState(n - 1, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    ensureVisible(n - 1);
+    if (getItemCount() > 0)
+        SelectAndShow(getItemCount() - 1);
 }
 
 void CGfxListCtrl::SelectNextItem()
 {
-    const int first = getNextItem(-1, plat::LVNI_SELECTED);
-    if (first < 0 || first >= getItemCount() - 1)
-        return;
-    setFocus();
-    setItemState(first + 1, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    ensureVisible(first + 1);
+    if (CanSelectNext())
+        SelectAndShow(getNextItem(-1, plat::LVNI_SELECTED) + 1);
 }
 
 void CGfxListCtrl::SelectPrevItem()
 {
-    const int first = getNextItem(-1, plat::LVNI_SELECTED);
-    if (first <= 0)
-        return;
-    setFocus();
-    setItemState(first - 1, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-    ensureVisible(first - 1);
+    if (CanSelectPrev())
+        SelectAndShow(getNextItem(-1, plat::LVNI_SELECTED) - 1);
 }
 
 bool CGfxListCtrl::CanSelectPrev() const

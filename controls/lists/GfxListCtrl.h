@@ -73,6 +73,8 @@ public:
     // Whether the list has its header (a report list's window exists).
     bool HasHeader() const;
     CGfxHeaderCtrl& GetHeaderCtrl() { return m_header; }
+    // ORs the column's bit into the masks its GFXC_* flags name (the header's three included).
+    void AddColumnKinds(int columnId, int columnFlags);
 
     // --- appearance ---
     void ModifyFlags(std::uint32_t remove, std::uint32_t add, std::uint32_t swpFlags);
@@ -144,6 +146,8 @@ private:
     void TileBackground(plat::Dc& dc, const plat::Rect& row, bool lastRow);
     void TileSelected(plat::Dc& dc, const plat::Rect& row);
     void RemeasureRows();
+    void ShowStyleChange(std::uint32_t swpFlags);
+    void SelectAndShow(int row);
     void DrawPrintCell(plat::Dc& dc, const plat::Rect& cell, const std::string& text, int format,
                        bool header, int margin);
 
