@@ -592,6 +592,8 @@ bool CGfxListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
             return true;
         }
     }
+    if (msg == plat::WM_NOTIFY && l && OnOwnNotify(*reinterpret_cast<plat::NotifyHeader*>(l), result))
+        return true;
     return ListView::onReflect(msg, w, l, result);
 }
 
@@ -604,6 +606,8 @@ plat::LParam CGfxListCtrl::windowProc(plat::MsgId msg, plat::WParam w, plat::LPa
     case plat::LVM_SETTEXTCOLOR: m_crText = plat::Color(l); break;
     case plat::LVM_SETTEXTBKCOLOR: m_crTextBk = plat::Color(l); break;
     case plat::LVM_SETBKCOLOR: m_crBk = plat::Color(l); break;
+    case GFXM_EDITNAV:
+        return l ? OnEditNavigate(int(w), *reinterpret_cast<const GfxEditNavCell*>(l)) : 0;
     default: break;
     }
     return ListView::windowProc(msg, w, l);

@@ -122,6 +122,25 @@ public:
     // edge within the client area); false for none.
     bool CellFromPoint(plat::Point pt, int* row, int* column, plat::Rect* cell) const;
 
+    // --- sorting and interaction ---
+    // Sorts by the column at that position (nothing without GFXS_AUTOSORT or for a column not
+    // defined sortable); the header shows the mark.
+    void SortColumn(int position, bool ascending);
+    // The header menu's sorts of the menu column (the header item last right-clicked).
+    void OnSortAscending();
+    void OnSortDescending();
+    void SetMenuColumn(int position) { m_nMenuColumn = position; }
+    int GetMenuColumn() const { return m_nMenuColumn; }
+    // Rows as lines, cells split by tabs: the selected rows, or the first ten.
+    std::string GetClipboardText(bool selectedOnly) const;
+    bool CopyToClipboard(bool selectedOnly);
+    bool EnsureColumnVisible(int position);
+    bool GetCellRect(int row, int position, plat::Rect* rect) const;
+    // The row under a client point (-1 for none) and its column position.
+    int HitTestEx(plat::Point pt, int* column) const;
+    // Editor navigation (GFXM_EDITNAV); 0.
+    plat::LParam OnEditNavigate(int code, const GfxEditNavCell& cell);
+
     // --- drawing ---
     virtual void DrawItem(const plat::DrawItemStruct& dis);
     void MeasureItem(plat::MeasureItemStruct& mis) const;
@@ -139,6 +158,10 @@ protected:
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onPaintEmpty(plat::Dc& dc, const plat::Rect& area) override;
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // Opens the in-place editor of a cell by its column kind; no editors yet: false.
+    virtual bool OpenCellEditor(int row, int position, bool caretAtMouse);
 
 private:
     int PositionOfId(int columnId) const;
@@ -148,6 +171,9 @@ private:
     void RemeasureRows();
     void ShowStyleChange(std::uint32_t swpFlags);
     void SelectAndShow(int row);
+    bool OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result);
+    void MoveFocusColumn(int row, int to);
+    bool IsEditorColumn(int position) const;
     void DrawPrintCell(plat::Dc& dc, const plat::Rect& cell, const std::string& text, int format,
                        bool header, int margin);
 

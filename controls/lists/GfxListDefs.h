@@ -48,6 +48,24 @@ inline constexpr std::uint32_t kGfxDefaultStyle = 0x793F;
 inline constexpr plat::MsgId GFXM_CELLINFO = 0x401;
 inline constexpr plat::MsgId GFXM_EDITNAV = 0x403;
 
+// The report list's commands: the header menu's two sorts and the two column dialogs.
+inline constexpr std::uint32_t ID_GFX_FORMAT_COLUMN = 32801;
+inline constexpr std::uint32_t ID_GFX_CUSTOMIZE_COLUMNS = 32802;
+inline constexpr std::uint32_t ID_GFX_SORT_ASCENDING = 32803;
+inline constexpr std::uint32_t ID_GFX_SORT_DESCENDING = 32804;
+
+// GFXM_EDITNAV: wParam the key, lParam the editor's cell.
+inline constexpr int kGfxNavTab = 0;
+inline constexpr int kGfxNavBackTab = 1;
+inline constexpr int kGfxNavLeft = 2;
+inline constexpr int kGfxNavRight = 3;
+inline constexpr int kGfxNavUp = 4;
+inline constexpr int kGfxNavDown = 5;
+struct GfxEditNavCell {
+    int row = 0;
+    int column = 0;
+};
+
 // Kinds of a cell-information request.
 inline constexpr int LXHDREX_FORMAT = 0;
 inline constexpr int LXHDREX_CHOICES = 1;

@@ -343,6 +343,18 @@ void ListView::setPaintEmpty(bool on) {
   if (tree_) tree_->viewport()->update();
 }
 
+bool ListView::scroll(int dx, int dy) {
+  if (!tree_) return false;
+  QScrollBar* h = tree_->horizontalScrollBar();
+  h->setValue(h->value() + dx);
+  if (dy) {
+    const int row = std::max(1, tree_->sizeHintForRow(0));
+    QScrollBar* v = tree_->verticalScrollBar();
+    v->setValue(v->value() + dy / row);
+  }
+  return true;
+}
+
 bool ListView::setColumnSubItem(int col, int subItem) {
   if (!tree_ || col < 0 || col >= tree_->columnCount()) return false;
   tree_->headerItem()->setData(col, kSubItemRole, subItem);
@@ -837,6 +849,14 @@ void ListView::setHeaderOwnerDraw(bool on) {
 // --- sorting --------------------------------------------------------------------------------
 
 bool ListView::sortItems(const CompareFn& compare, std::uintptr_t param) {
+  if (!compare) return false;
+  // The data words as they stand before the sort, by row.
+  std::vector<std::uintptr_t> data;
+  for (int i = 0; i < getItemCount(); ++i) data.push_back(getItemData(i));
+  return sortRows([&](int a, int b) { return compare(data[a], data[b], param); });
+}
+
+bool ListView::sortRows(const std::function<int(int rowA, int rowB)>& compare) {
   if (!tree_ || !compare) return false;
   if (editRow_ >= 0) endLabelEdit(true);
   const int n = tree_->topLevelItemCount();
@@ -850,10 +870,7 @@ bool ListView::sortItems(const CompareFn& compare, std::uintptr_t param) {
   }
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b2) {
-    return compare(std::uintptr_t(items[a]->data(0, kDataRole).value<qulonglong>()),
-                   std::uintptr_t(items[b2]->data(0, kDataRole).value<qulonglong>()), param) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b2) { return compare(a, b2) < 0; });
   std::vector<bool> selected(n);
   for (int i = 0; i < n; ++i) selected[i] = items[i]->isSelected();
   while (tree_->topLevelItemCount()) tree_->takeTopLevelItem(0);

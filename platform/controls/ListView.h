@@ -153,6 +153,8 @@ class ListView : public Control {
   bool getCheck(int index) const;
   int findItemByData(std::uintptr_t data) const;
   bool ensureVisible(int index);
+  // Scrolls the rows by dx pixels sideways and dy pixels down (whole rows), as LVM_SCROLL.
+  bool scroll(int dx, int dy);
   int getTopIndex() const;
   int getCountPerPage() const;
   bool getItemRect(int index, Rect* r, int code = LVIR_BOUNDS) const;
@@ -199,6 +201,9 @@ class ListView : public Control {
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
   bool sortItems(const CompareFn& compare, std::uintptr_t param);
+  // Sorts the rows by comparing them by their indexes before the sort (texts, data, anything
+  // the caller reads); every row keeps its texts, data and states.
+  bool sortRows(const std::function<int(int rowA, int rowB)>& compare);
 
   // --- label editing (LVS_EDITLABELS) ---
   // Starts editing the item's label; the parent may refuse in LVN_BEGINLABELEDIT.

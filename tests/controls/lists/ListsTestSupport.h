@@ -52,6 +52,7 @@ public:
     };
     std::vector<Request> requests;
     std::function<plat::LParam(LXHDREX&)> answer;
+    std::vector<int> notifications;
 
     bool Make(int w = 500, int h = 300)
     {
@@ -62,6 +63,11 @@ public:
     }
 
 protected:
+    bool onNotify(plat::WParam, plat::NotifyHeader* header, plat::LParam*) override
+    {
+        notifications.push_back(header->code);
+        return false;
+    }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam, plat::LParam l) override
     {
         if (msg != GFXM_CELLINFO || !l)

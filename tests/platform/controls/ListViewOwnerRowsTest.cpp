@@ -131,3 +131,26 @@ TEST_F(ListViewOwnerRows, AnEmptyListIsPaintedByItsOwnHandlerWhenAsked) {
 }
 
 }  // namespace ListViewOwnerRowsTest_local
+
+namespace ListViewOwnerRowsTest_local {
+
+TEST_F(ListViewOwnerRows, RowsSortByWhatTheCallerComparesAndKeepTheirData)
+{
+  const char* texts[] = {"c", "a", "d", "b"};
+  for (int i = 0; i < 4; ++i) {
+    list.setItemText(i, 1, texts[i]);
+    list.setItemData(i, 100 + i);
+  }
+  list.setItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  std::vector<std::string> keys;
+  for (int i = 0; i < 4; ++i) keys.push_back(list.getItemText(i, 1));
+  ASSERT_TRUE(list.sortRows([&](int a, int b) { return keys[a].compare(keys[b]); }));
+  EXPECT_EQ(list.getItemText(0, 1), "a");
+  EXPECT_EQ(list.getItemData(0), 101u);
+  EXPECT_EQ(list.getItemText(3, 1), "d");
+  EXPECT_EQ(list.getItemData(3), 102u);
+  EXPECT_NE(list.getItemState(3, LVIS_SELECTED), 0u);
+  EXPECT_EQ(list.getItemState(0, LVIS_SELECTED), 0u);
+}
+
+}  // namespace ListViewOwnerRowsTest_local
