@@ -4,6 +4,7 @@
 #include "controls/lists/SortClass.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Clipboard.h"
+#include "platform/ui/Input.h"
 
 #include <algorithm>
 
@@ -12,6 +13,7 @@ namespace {
 constexpr int kGfxCopiedRows = 10;
 constexpr int kGfxNarrowColumn = 4;   // a column this narrow or narrower has no cell
 constexpr int kGfxHiddenColumn = 5;   // narrower than this is not scrolled to
+constexpr int kGfxMinimumWidth = 16;  // what a drag may leave of a column but the first
 
 } // namespace
 
@@ -195,6 +197,29 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
         }
         *result = 1;
         return true;
+    }
+    case plat::HDN_BEGINTRACK: {
+        // A locked column keeps its width.
+        const int position = reinterpret_cast<plat::NmHeader&>(header).iItem;
+        if (m_header.m_dwLockedWidth & GfxColumnBit(GetColumnId(position))) {
+            *result = 1;
+            return true;
+        }
+        setFocus();
+        return false;
+    }
+    case plat::HDN_ITEMCHANGING: {
+        const auto& change = reinterpret_cast<plat::NmHeader&>(header);
+        if (!m_bkBitmap.isNull()) {
+            const plat::Point cursor = screenToClient(plat::getCursorPos());
+            const plat::Rect client = clientRect();
+            invalidateRect(plat::Rect{cursor.x, client.top, client.right, client.bottom}, false);
+        }
+        if (change.width < kGfxMinimumWidth && change.iItem != 0) {
+            *result = 1;
+            return true;
+        }
+        return false;
     }
     default: return false;
     }

@@ -304,7 +304,35 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     nm.iSubItem = col;
     notifyParent(nm.hdr);
   });
-  QObject::connect(h, &QHeaderView::sectionResized, h, [this](int col, int, int size) {
+  QObject::connect(h, &QHeaderView::sectionResized, h, [this, h](int col, int oldSize, int size) {
+    if (restoringWidth_) return;
+    // The parent may refuse a drag (HDN_BEGINTRACK, asked once per drag) or one change
+    // (HDN_ITEMCHANGING): the width goes back.
+    // Only the user's drags are asked about; the program sets widths as it likes.
+    const bool dragging = headerPressed_;
+    bool refused = dragging && trackRefused_;
+    if (dragging && !tracking_) {
+      tracking_ = true;
+      NmHeader begin;
+      begin.hdr.code = HDN_BEGINTRACK;
+      begin.iItem = col;
+      begin.width = oldSize;
+      refused = trackRefused_ = notifyParent(begin.hdr) != 0;
+    }
+    if (!dragging) tracking_ = trackRefused_ = false;
+    if (dragging && !refused) {
+      NmHeader changing;
+      changing.hdr.code = HDN_ITEMCHANGING;
+      changing.iItem = col;
+      changing.width = size;
+      refused = notifyParent(changing.hdr) != 0;
+    }
+    if (refused) {
+      restoringWidth_ = true;
+      h->resizeSection(col, oldSize);
+      restoringWidth_ = false;
+      return;
+    }
     NmHeader nm;
     nm.hdr.code = HDN_ENDTRACK;
     nm.iItem = col;
@@ -312,6 +340,11 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     notifyParent(nm.hdr);
     nm.hdr.code = HDN_ITEMCHANGED;
     notifyParent(nm.hdr);
+  });
+  new detail::EventHook(h->viewport(), [this](QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) headerPressed_ = true;
+    if (e->type() == QEvent::MouseButtonRelease) headerPressed_ = tracking_ = trackRefused_ = false;
+    return false;
   });
   QObject::connect(h, &QHeaderView::sectionMoved, h, [this](int col, int, int to) {
     NmHeader nm;

@@ -85,7 +85,8 @@ struct NmLvCustomDraw {
   int iSubItem = 0;
 };
 
-// HDN_* from the header: the column, and the mouse button for clicks.
+// HDN_* from the header: the column, and the mouse button for clicks. HDN_BEGINTRACK (once per
+// divider drag) and HDN_ITEMCHANGING (width: the new one) answered non-zero refuse the change.
 struct NmHeader {
   NotifyHeader hdr;
   int iItem = -1;
@@ -254,6 +255,10 @@ class ListView : public Control {
   std::vector<std::uint32_t> lastStates_;
   bool headerOwnerDraw_ = false;
   void measureRows();
+  bool headerPressed_ = false;  // a mouse button is down on the header
+  bool tracking_ = false;       // a divider drag is under way
+  bool trackRefused_ = false;   // and the parent refused it
+  bool restoringWidth_ = false;
   int ownerRowHeight_ = 0;
   Rect paintRect_;
   bool paintEmpty_ = false;

@@ -4,6 +4,7 @@
 #include "controls/lists/GfxListCtrl.h"
 #include "controls/lists/SortClass.h"
 #include "platform/paint/Clipboard.h"
+#include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,46 @@ TEST_F(GfxListCtrlInteractTest, AClickMovesTheFocusedColumnAndSelectsTheRow)
     EXPECT_FALSE(list.GetCellRect(1, 0, &cell));  // the leading column is 0 pixels wide
     EXPECT_FALSE(list.EnsureColumnVisible(0));
     EXPECT_TRUE(list.EnsureColumnVisible(3));
+}
+
+} // namespace GfxListCtrlInteractTest_local
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace GfxListCtrlInteractTest_local {
+
+// A divider drag on the list's header, as the user makes it.
+void DragDivider(QHeaderView* header, int fromX, int toX)
+{
+    QWidget* vp = header->viewport();
+    const int y = header->height() / 2;
+    const auto send = [vp, y](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, y), vp->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, fromX, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, toX, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, toX, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(GfxListCtrlInteractTest, DragsKeepColumnsAtSixteenPixelsAndLockedOnesWhole)
+{
+    list.InsertColumnEx(0, "a", 0, 60, 0);
+    list.InsertColumnEx(1, "b", 0, 60, 0);
+    list.InsertColumnEx(2, "c", 0, 60, 0);
+    list.InsertColumnEx(3, "d", 0, 60, GFXC_FIXEDWIDTH);
+    plat::test::renderWindow(owner);
+    QHeaderView* header = list.treeWidget()->header();
+    DragDivider(header, 179, 130);  // column 2 to 11 pixels
+    EXPECT_EQ(list.getColumnWidth(2), 60);
+    DragDivider(header, 179, 150);  // to 31
+    EXPECT_EQ(list.getColumnWidth(2), 31);
+    DragDivider(header, 59, 4);  // the first column may go under sixteen
+    EXPECT_EQ(list.getColumnWidth(0), 5);
+    const int right3 = list.getColumnWidth(0) + list.getColumnWidth(1) + list.getColumnWidth(2) + 59;
+    DragDivider(header, right3, right3 + 40);
+    EXPECT_EQ(list.getColumnWidth(3), 60);
 }
 
 } // namespace GfxListCtrlInteractTest_local

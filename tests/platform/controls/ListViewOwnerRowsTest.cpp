@@ -154,3 +154,68 @@ TEST_F(ListViewOwnerRows, RowsSortByWhatTheCallerComparesAndKeepTheirData)
 }
 
 }  // namespace ListViewOwnerRowsTest_local
+
+#include <QMouseEvent>
+#include <QHeaderView>
+
+namespace ListViewOwnerRowsTest_local {
+
+// Refuses drags of column 1 and any width under 16 of the others.
+class Refusing : public ctltest::Host {
+ public:
+  std::vector<int> codes;
+
+ protected:
+  bool onNotify(WParam, NotifyHeader* h, LParam* result) override {
+    codes.push_back(h->code);
+    const auto* nm = reinterpret_cast<const NmHeader*>(h);
+    if (h->code == HDN_BEGINTRACK && nm->iItem == 1) {
+      *result = 1;
+      return true;
+    }
+    if (h->code == HDN_ITEMCHANGING && nm->width < 16) {
+      *result = 1;
+      return true;
+    }
+    return false;
+  }
+};
+
+void dragDivider(QHeaderView* header, int fromX, int toX) {
+  QWidget* vp = header->viewport();
+  const int y = header->height() / 2;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(fromX, y), vp->mapToGlobal(QPointF(fromX, y)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &press);
+  QMouseEvent move(QEvent::MouseMove, QPointF(toX, y), vp->mapToGlobal(QPointF(toX, y)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(toX, y), vp->mapToGlobal(QPointF(toX, y)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(vp, &release);
+}
+
+TEST(ListViewHeader, TheParentCanRefuseAResizeTheProgramsWidthsPass) {
+  Refusing host;
+  ASSERT_TRUE(host.make());
+  ListView list;
+  ASSERT_TRUE(list.create(LVS_REPORT | WS_VISIBLE, Rect{0, 0, 300, 200}, host, 3, 0));
+  list.insertColumn(0, "a", LVCFMT_LEFT, 60);
+  list.insertColumn(1, "b", LVCFMT_LEFT, 60);
+  list.insertColumn(2, "c", LVCFMT_LEFT, 60);
+  list.setColumnWidth(2, 5);  // the program's own width: not asked
+  EXPECT_EQ(list.getColumnWidth(2), 5);
+  list.setColumnWidth(2, 60);
+  test::renderWindow(host);
+  QHeaderView* header = list.treeWidget()->header();
+  host.codes.clear();
+  dragDivider(header, 119, 150);  // column 1's divider: refused at the start
+  EXPECT_EQ(list.getColumnWidth(1), 60);
+  EXPECT_EQ(std::count(host.codes.begin(), host.codes.end(), HDN_BEGINTRACK), 1);
+  dragDivider(header, 59, 20);  // column 0 to 21 pixels: allowed
+  EXPECT_EQ(list.getColumnWidth(0), 21);
+  dragDivider(header, 80, 30);  // column 0 below 16: refused
+  EXPECT_EQ(list.getColumnWidth(0), 21);
+}
+
+}  // namespace ListViewOwnerRowsTest_local
