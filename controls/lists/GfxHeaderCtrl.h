@@ -3,17 +3,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "controls/HeaderCtrlEx.h"
 #include "controls/lists/Background.h"
 
 namespace plat {
+class Font;
 class ImageList;
+struct DrawItemStruct;
 }
 
 class CGfxHeaderCtrl : public CHeaderCtrlEx, public CBackground {
 public:
-    CGfxHeaderCtrl() : CHeaderCtrlEx(0) {}
+    CGfxHeaderCtrl();
+    ~CGfxHeaderCtrl() override;
+
+    // Paints one header item of the bound list: scheme colours, title or image, sort mark.
+    void DrawItem(const plat::DrawItemStruct& dis);
 
     // Stores the sort column and direction and the column's ascending bit; the previous column.
     int SetSortColumn(int position, int ascending);
@@ -29,6 +36,9 @@ public:
     int m_nSortAscending = 1;
     const plat::ImageList* m_pImageList = nullptr;  // not owned
     bool m_bDragEnabled = true;
+
+private:
+    std::unique_ptr<plat::Font> m_pFont;  // 宋体, 12 pixels
 };
 
 // Bit 1 << n for a column id or position, none for one outside the 32 bits of a mask.

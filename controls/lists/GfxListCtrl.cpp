@@ -538,6 +538,7 @@ void CGfxListCtrl::AttachHeader()
     if (m_header.IsBound() || !HasHeader())
         return;
     m_header.SubclassWindow(*this);
+    setHeaderOwnerDraw(true);
     modifyStyle(0, plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN);
 }
 
@@ -580,6 +581,11 @@ bool CGfxListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
         const auto* dis = reinterpret_cast<const plat::DrawItemStruct*>(l);
         if (dis->ctlType == plat::ODT_LISTVIEW && dis->dc) {
             DrawItem(*dis);
+            *result = 1;
+            return true;
+        }
+        if (dis->ctlType == plat::ODT_HEADER && dis->dc && m_header.IsBound()) {
+            m_header.DrawItem(*dis);
             *result = 1;
             return true;
         }

@@ -34,6 +34,9 @@ protected:
         plat::setSysColor(plat::COLOR_GRAYTEXT, kGrayText);
         plat::setSysColor(plat::COLOR_WINDOWTEXT, kWindowText);
         CColorManager::ForgetSchemeName();
+        // Lists made with the fixture, before the test's folder and colours, take them now.
+        theColorManager.LoadColors();
+        CBackground::BroadcastSchemeChange();
     }
     void TearDown() override
     {
