@@ -131,6 +131,10 @@ public:
     void OnSortDescending();
     void SetMenuColumn(int position) { m_nMenuColumn = position; }
     int GetMenuColumn() const { return m_nMenuColumn; }
+    // The header's context menu at a screen point: the menu column is the header item there.
+    void ShowHeaderMenu(plat::Point screen);
+    // Whether the header menu's command is enabled now.
+    bool IsCommandEnabled(std::uint32_t id) const;
     // Rows as lines, cells split by tabs: the selected rows, or the first ten.
     std::string GetClipboardText(bool selectedOnly) const;
     bool CopyToClipboard(bool selectedOnly);

@@ -1,7 +1,9 @@
 // The report list's sorting, clicks and keys, editor navigation and copying.
 #include "controls/lists/GfxListCtrl.h"
 
+#include "controls/lists/GfxPopupMenu.h"
 #include "controls/lists/SortClass.h"
+#include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/Input.h"
@@ -15,7 +17,63 @@ constexpr int kGfxNarrowColumn = 4;   // a column this narrow or narrower has no
 constexpr int kGfxHiddenColumn = 5;   // narrower than this is not scrolled to
 constexpr int kGfxMinimumWidth = 16;  // what a drag may leave of a column but the first
 
+// The list's command states for the menu's update.
+class GfxListCommandStates : public plat::CmdTarget {
+public:
+    explicit GfxListCommandStates(const CGfxListCtrl& list) : m_list(list) {}
+
+protected:
+    bool onUpdateCommand(plat::CmdUi& ui) override
+    {
+        ui.enable(m_list.IsCommandEnabled(ui.id()));
+        return true;
+    }
+
+private:
+    const CGfxListCtrl& m_list;
+};
+
 } // namespace
+
+bool CGfxListCtrl::IsCommandEnabled(std::uint32_t id) const
+{
+    switch (id) {
+    case ID_GFX_SORT_ASCENDING:
+    case ID_GFX_SORT_DESCENDING: return (m_dwFlags & GFXS_AUTOSORT) != 0;
+    case ID_GFX_CUSTOMIZE_COLUMNS:
+    case ID_GFX_FORMAT_COLUMN: return m_pColumnManager != nullptr;
+    default: return false;
+    }
+}
+
+void CGfxListCtrl::ShowHeaderMenu(plat::Point screen)
+{
+    const plat::Point pt = screenToClient(screen);
+    m_nMenuColumn = -1;
+    if (pt.y >= 0 && pt.y < headerHeight()) {
+        plat::Rect first;
+        int x = getItemCount() > 0 && getSubItemRect(0, 0, &first) ? first.left : 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            const int w = getColumnWidth(c);
+            if (pt.x >= x && pt.x < x + w) {
+                m_nMenuColumn = c;
+                break;
+            }
+            x += w;
+        }
+    }
+    CGfxPopupMenu menu;
+    menu.AppendMenu(plat::MF_STRING, int(ID_GFX_SORT_ASCENDING), "升序");
+    menu.AppendMenu(plat::MF_STRING, int(ID_GFX_SORT_DESCENDING), "降序");
+    menu.AppendMenu(plat::MF_SEPARATOR, -1);
+    menu.AppendMenu(plat::MF_STRING, int(ID_GFX_CUSTOMIZE_COLUMNS), "显示列/字段");
+    menu.AppendMenu(plat::MF_STRING, int(ID_GFX_FORMAT_COLUMN), "列格式设置");
+    menu.LoadToolBar(kGfxMenuToolBar);
+    menu.MakeOwnerDraw(menu);
+    GfxListCommandStates states(*this);
+    menu.UpdateMenuState(menu, states);
+    menu.TrackPopupMenu(plat::TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
 
 void CGfxListCtrl::SortColumn(int position, bool ascending)
 {
