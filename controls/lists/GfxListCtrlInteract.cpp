@@ -234,6 +234,15 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
             OpenCellEditor(row, position, true);
         return true;
     }
+    case plat::NM_RCLICK: {
+        // On the header: its menu; on the rows the owner hears of it.
+        const auto& click = reinterpret_cast<plat::NmListView&>(header);
+        if (click.iItem >= 0 || click.ptAction.y >= headerHeight())
+            return false;
+        ShowHeaderMenu(clientToScreen(click.ptAction));
+        *result = 1;
+        return true;
+    }
     case plat::LVN_KEYDOWN: {
         const auto& key = reinterpret_cast<plat::NmLvKeyDown&>(header);
         *result = 0;

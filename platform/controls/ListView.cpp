@@ -297,6 +297,13 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
                Point{pt.x(), pt.y()});
   });
   QHeaderView* h = t->header();
+  // A right click on the header: NM_RCLICK with no item, the column under it and the point in
+  // the list's client coordinates (above the rows).
+  h->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(h, &QWidget::customContextMenuRequested, h, [this, h](const QPoint& at) {
+    const QPoint pt = h->mapTo(tree_, at);
+    notifyItem(NM_RCLICK, -1, h->logicalIndexAt(at), Point{pt.x(), pt.y()});
+  });
   QObject::connect(h, &QHeaderView::sectionClicked, h, [this](int col) {
     NmListView nm;
     nm.hdr.code = LVN_COLUMNCLICK;

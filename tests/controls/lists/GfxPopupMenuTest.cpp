@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QTreeWidget>
 
 namespace GfxPopupMenuTest_local {
 
@@ -116,6 +118,18 @@ TEST_F(GfxPopupMenuTest, TheHeaderMenuShowsImagesForItsThreeCommandsAndSorts)
     QApplication::processEvents();
     EXPECT_EQ(list.GetMenuColumn(), -1);
     EXPECT_EQ(list.getItemText(0, 1), "z");
+    // A right click on the header itself opens the menu there.
+    plat::setMenuTrackHook([](const plat::Menu&) -> std::uint32_t { return ID_GFX_SORT_DESCENDING; });
+    list.SetItemString(1, 1, "y");
+    emit list.treeWidget()->header()->customContextMenuRequested(QPoint(50, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(list.GetMenuColumn(), 1);
+    EXPECT_EQ(list.getItemText(0, 1), "z");
+    EXPECT_EQ(list.getItemText(1, 1), "y");
+    list.SetItemString(0, 1, "a");
+    emit list.treeWidget()->header()->customContextMenuRequested(QPoint(50, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(list.getItemText(0, 1), "y");
 }
 
 TEST_F(GfxPopupMenuTest, ToolBarImagesGoToTheirCommands)

@@ -219,3 +219,24 @@ TEST(ListViewHeader, TheParentCanRefuseAResizeTheProgramsWidthsPass) {
 }
 
 }  // namespace ListViewOwnerRowsTest_local
+
+namespace ListViewOwnerRowsTest_local {
+
+TEST_F(ListViewOwnerRows, ARightClickOnTheHeaderNotifiesNoItemAndThePointAboveTheRows)
+{
+  std::vector<NmListView> seen;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code == NM_RCLICK) seen.push_back(*reinterpret_cast<NmListView*>(h));
+    return 0;
+  };
+  QHeaderView* header = list.treeWidget()->header();
+  emit header->customContextMenuRequested(QPoint(150, 3));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].iItem, -1);
+  EXPECT_EQ(seen[0].iSubItem, 1);
+  EXPECT_EQ(seen[0].ptAction.x, 150);
+  EXPECT_LT(seen[0].ptAction.y, list.headerHeight());
+  host.onNotifyFn = nullptr;
+}
+
+}  // namespace ListViewOwnerRowsTest_local
