@@ -124,6 +124,12 @@ CGfxListCtrl::~CGfxListCtrl()
     destroy();
 }
 
+void CGfxListCtrl::onDestroy()
+{
+    m_tip.destroy();
+    ListView::onDestroy();
+}
+
 int CGfxListCtrl::onCreate()
 {
     if (ListView::onCreate() == -1)
@@ -539,6 +545,8 @@ void CGfxListCtrl::AttachHeader()
         return;
     m_header.SubclassWindow(*this);
     setHeaderOwnerDraw(true);
+    if (!m_tip.exists() && m_tip.Create(*this, m_fontNormal))
+        m_tip.Hide();
     modifyStyle(0, plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN);
 }
 

@@ -13,6 +13,7 @@
 #include "controls/lists/GfxColumnManager.h"
 #include "controls/lists/GfxHeaderCtrl.h"
 #include "controls/lists/GfxListDefs.h"
+#include "controls/lists/GfxListTip.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Bitmap.h"
@@ -73,6 +74,7 @@ public:
     // Whether the list has its header (a report list's window exists).
     bool HasHeader() const;
     CGfxHeaderCtrl& GetHeaderCtrl() { return m_header; }
+    CGfxListTip& GetTitleTip() { return m_tip; }
     // ORs the column's bit into the masks its GFXC_* flags name (the header's three included).
     void AddColumnKinds(int columnId, int columnFlags);
 
@@ -163,6 +165,8 @@ protected:
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onPaintEmpty(plat::Dc& dc, const plat::Rect& area) override;
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
+    void onDestroy() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
     // Opens the in-place editor of a cell by its column kind; no editors yet: false.
     virtual bool OpenCellEditor(int row, int position, bool caretAtMouse);
@@ -209,4 +213,5 @@ private:
     std::string m_strEmptyText = kGfxDefaultEmptyText;
     std::uint32_t m_dwFlags = kGfxDefaultStyle;
     const plat::ImageList* m_pColumnImages = nullptr;
+    CGfxListTip m_tip;
 };

@@ -329,6 +329,28 @@ bool CGfxListCtrl::CellFromPoint(plat::Point pt, int* row, int* column, plat::Re
     return false;
 }
 
+void CGfxListCtrl::onMouseMove(std::uint32_t flags, plat::Point p)
+{
+    // Title tips: no button or modifier down, the list has the focus.
+    if ((m_dwFlags & GFXS_CELLTIPS) && flags == 0 && m_tip.exists() && plat::Window::focus() == id()) {
+        int row = -1, column = -1;
+        plat::Rect cell;
+        if (CellFromPoint(p, &row, &column, &cell)) {
+            int offset = kGfxCellInset;
+            if (column == 0) {
+                plat::Rect label;
+                getItemRect(row, &label, plat::LVIR_LABEL);
+                offset = label.left - cell.left + 3;
+            }
+            cell.top -= 1;
+            const bool imageCell = (m_dwFlags & GFXS_IMAGECOLUMNS) && (m_dwImageColumns & GfxColumnBit(GetColumnId(column)));
+            if (!imageCell)
+                m_tip.Show(cell, getItemText(row, column), offset - 1);
+        }
+    }
+    ListView::onMouseMove(flags, p);
+}
+
 void CGfxListCtrl::onPaintEmpty(plat::Dc& dc, const plat::Rect&)
 {
     // The band reaches below the client area, so the text sits lower than the middle.

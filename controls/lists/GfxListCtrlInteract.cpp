@@ -246,6 +246,8 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
     case plat::LVN_KEYDOWN: {
         const auto& key = reinterpret_cast<plat::NmLvKeyDown&>(header);
         *result = 0;
+        if ((m_dwFlags & GFXS_CELLTIPS) && m_tip.IsShown())
+            m_tip.Hide();
         if (key.wVKey != plat::VK_LEFT && key.wVKey != plat::VK_RIGHT)
             return false;
         const int focusedRow = getNextItem(-1, plat::LVNI_FOCUSED);
