@@ -114,6 +114,24 @@ void CGfxHeaderCtrl::SetAscending(int position, bool on)
         m_dwAscending &= ~GfxColumnBit(position);
 }
 
+bool CGfxHeaderCtrl::CanResizeAt(int x)
+{
+    m_bResizeAllowed = true;
+    plat::ListView* list = GetList();
+    if (!m_dwLockedWidth || !list)
+        return m_bResizeAllowed;
+    const int half = plat::getSystemMetrics(plat::SM_CXCURSOR) / 2;
+    int right = 0;
+    for (int item = 0; item < list->columnCount(); ++item) {
+        right += list->getColumnWidth(item);
+        if ((m_dwLockedWidth & GfxColumnBit(list->getColumnSubItem(item))) && x > right - half && x < right + half) {
+            m_bResizeAllowed = false;
+            break;
+        }
+    }
+    return m_bResizeAllowed;
+}
+
 void CGfxHeaderCtrl::OnSchemeChanged()
 {
     if (plat::ListView* list = GetList())

@@ -28,6 +28,10 @@ public:
     void SetAscending(int position, bool on);
 
     void OnSchemeChanged() override;
+    // Whether a divider drag may start at x (header client coordinates): not within half a
+    // cursor width of a locked column's right edge. The answer is kept as m_bResizeAllowed.
+    bool CanResizeAt(int x);
+    bool m_bResizeAllowed = true;
 
     std::uint32_t m_dwAscending = 0;    // bit n: the column at position n was sorted ascending
     std::uint32_t m_dwNoSortMark = 0;   // by column id

@@ -102,3 +102,23 @@ TEST_F(GfxHeaderCtrlTest, TheFirstSortOfASortableColumnDrawsTheDownwardTriangle)
 }
 
 } // namespace GfxHeaderCtrlTest_local
+
+namespace GfxHeaderCtrlTest_local {
+
+TEST_F(GfxHeaderCtrlTest, NoResizeStartsNearALockedColumnsDivider)
+{
+    CGfxHeaderCtrl& header = list.GetHeaderCtrl();
+    // The leading column (0 wide, locked) has its divider at 0; column 1's at 100 is free.
+    const int half = plat::getSystemMetrics(plat::SM_CXCURSOR) / 2;
+    EXPECT_FALSE(header.CanResizeAt(0));
+    EXPECT_TRUE(header.CanResizeAt(100));
+    header.m_dwLockedWidth |= 1u << 1;
+    EXPECT_FALSE(header.CanResizeAt(100));
+    EXPECT_FALSE(header.CanResizeAt(100 + half - 1));
+    EXPECT_TRUE(header.CanResizeAt(100 + half));
+    EXPECT_TRUE(header.m_bResizeAllowed);
+    header.m_dwLockedWidth = 0;
+    EXPECT_TRUE(header.CanResizeAt(0));
+}
+
+} // namespace GfxHeaderCtrlTest_local
