@@ -298,11 +298,20 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   });
   QHeaderView* h = t->header();
   // A right click on the header: NM_RCLICK with no item, the column under it and the point in
-  // the list's client coordinates (above the rows).
+  // the list's client coordinates (above the rows), to the list itself only, as the header's
+  // notifications reach its list view and not the owner.
   h->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(h, &QWidget::customContextMenuRequested, h, [this, h](const QPoint& at) {
     const QPoint pt = h->mapTo(tree_, at);
-    notifyItem(NM_RCLICK, -1, h->logicalIndexAt(at), Point{pt.x(), pt.y()});
+    NmListView nm;
+    nm.hdr.code = NM_RCLICK;
+    nm.hdr.from = this->id();
+    nm.hdr.idFrom = 0;  // the header's id
+    nm.iItem = -1;
+    nm.iSubItem = h->logicalIndexAt(at);
+    nm.ptAction = Point{pt.x(), pt.y()};
+    LParam result = 0;
+    reflect(WM_NOTIFY, 0, reinterpret_cast<LParam>(&nm), &result);
   });
   QObject::connect(h, &QHeaderView::sectionClicked, h, [this](int col) {
     NmListView nm;

@@ -222,21 +222,40 @@ TEST(ListViewHeader, TheParentCanRefuseAResizeTheProgramsWidthsPass) {
 
 namespace ListViewOwnerRowsTest_local {
 
-TEST_F(ListViewOwnerRows, ARightClickOnTheHeaderNotifiesNoItemAndThePointAboveTheRows)
-{
+// Keeps the notifications reflected to it.
+class ReflectedNotes : public ListView {
+ public:
   std::vector<NmListView> seen;
+
+ protected:
+  bool onReflect(MsgId msg, WParam, LParam l, LParam*) override {
+    if (msg == WM_NOTIFY && reinterpret_cast<NotifyHeader*>(l)->code == NM_RCLICK)
+      seen.push_back(*reinterpret_cast<NmListView*>(l));
+    return false;
+  }
+};
+
+TEST(ListViewHeaderMenu, ARightClickOnTheHeaderReachesTheListOnly)
+{
+  ctltest::Host host;
+  ASSERT_TRUE(host.make());
+  int atHost = 0;
   host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
-    if (h->code == NM_RCLICK) seen.push_back(*reinterpret_cast<NmListView*>(h));
+    atHost += h->code == NM_RCLICK;
     return 0;
   };
-  QHeaderView* header = list.treeWidget()->header();
-  emit header->customContextMenuRequested(QPoint(150, 3));
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].iItem, -1);
-  EXPECT_EQ(seen[0].iSubItem, 1);
-  EXPECT_EQ(seen[0].ptAction.x, 150);
-  EXPECT_LT(seen[0].ptAction.y, list.headerHeight());
-  host.onNotifyFn = nullptr;
+  ReflectedNotes list;
+  ASSERT_TRUE(list.create(LVS_REPORT | WS_VISIBLE, Rect{0, 0, 300, 200}, host, 4, 0));
+  list.insertColumn(0, "a", LVCFMT_LEFT, 100);
+  list.insertColumn(1, "b", LVCFMT_LEFT, 100);
+  emit list.treeWidget()->header()->customContextMenuRequested(QPoint(150, 3));
+  ASSERT_EQ(list.seen.size(), 1u);
+  EXPECT_EQ(list.seen[0].iItem, -1);
+  EXPECT_EQ(list.seen[0].iSubItem, 1);
+  EXPECT_EQ(list.seen[0].hdr.idFrom, 0u);
+  EXPECT_EQ(list.seen[0].ptAction.x, 150);
+  EXPECT_LT(list.seen[0].ptAction.y, list.headerHeight());
+  EXPECT_EQ(atHost, 0);
 }
 
 }  // namespace ListViewOwnerRowsTest_local
