@@ -234,6 +234,26 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
             OpenCellEditor(row, position, true);
         return true;
     }
+    case plat::HDN_ENDDRAG: {
+        // The header has shown the column in its new place; the list moves it for real (texts,
+        // ids) and keeps the layout. Position 0 stays first.
+        const auto& drag = reinterpret_cast<plat::NmHeader&>(header);
+        std::vector<int> order(static_cast<std::size_t>(columnCount()));
+        for (int i = 0; i < columnCount(); ++i)
+            order[std::size_t(i)] = i;
+        setColumnOrderArray(order);
+        int from = drag.iItem;
+        int to = drag.order > from ? drag.order + 1 : drag.order;
+        if (m_header.m_bDragEnabled && MoveColumn(from, to)) {
+            const int moved = to > from ? to - 1 : to;
+            if (m_header.m_nSortColumn == from)
+                m_header.m_nSortColumn = moved;
+            else if (m_header.m_nSortColumn == moved)
+                m_header.m_nSortColumn = from;
+        }
+        *result = 0;
+        return true;
+    }
     case plat::NM_RCLICK: {
         // On the header: its menu; on the rows the owner hears of it.
         const auto& click = reinterpret_cast<plat::NmListView&>(header);

@@ -258,3 +258,33 @@ TEST_F(GfxListCtrlInteractTest, DragsKeepColumnsAtSixteenPixelsAndLockedOnesWhol
 }
 
 } // namespace GfxListCtrlInteractTest_local
+
+namespace GfxListCtrlInteractTest_local {
+
+TEST_F(GfxListCtrlInteractTest, ADroppedColumnMovesWithItsTextsAndTheLayoutIsSaved)
+{
+    auto columns = MakeColumns(3, 80);
+    list.SetupList(columns, "拖", true, 17, false);
+    const int row = list.InsertItemEx(0, 0);
+    for (int id = 1; id <= 3; ++id)
+        list.SetItemInt(row, id, id * 10);
+    QHeaderView* header = list.treeWidget()->header();
+    header->moveSection(1, 3);  // column 1 two places right
+    ASSERT_EQ(list.GetColumnCount(), 4);
+    EXPECT_EQ(list.GetColumnId(1), 2);
+    EXPECT_EQ(list.GetColumnId(3), 1);
+    EXPECT_EQ(list.getItemText(row, 3), "10");
+    EXPECT_EQ(header->visualIndex(3), 3);  // the header shows the list's order again
+    const std::string ini = path("Setting/Gfx-Column.ini");
+    EXPECT_EQ(plat::profile::readString("GfxLists\\拖", "DefColId 1", "", ini), "2");
+    EXPECT_EQ(plat::profile::readString("GfxLists\\拖", "DefColId 3", "", ini), "1");
+    // Back one place left.
+    header->moveSection(3, 2);
+    EXPECT_EQ(list.GetColumnId(2), 1);
+    EXPECT_EQ(list.GetColumnId(3), 3);
+    list.EnableHeaderDrag(false);
+    header->moveSection(1, 2);
+    EXPECT_EQ(list.GetColumnId(1), 2);
+}
+
+} // namespace GfxListCtrlInteractTest_local
