@@ -5,6 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
 #include "common/settings/FormulaLinks.h"
+#include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/StyleApply.h"
 #include "frame/KtChildFrame.h"
@@ -247,4 +248,16 @@ CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+// Binary profile values.
+std::vector<std::uint8_t> CKtControlApp::GetProfileBinary(const std::string& section,
+                                                         const std::string& entry) const {
+  return DecodeHexLetters(plat::profile::readString(section, entry, "", GetProfileFile()));
+}
+
+bool CKtControlApp::WriteProfileBinary(const std::string& section, const std::string& entry,
+                                       const std::uint8_t* data, std::size_t length) {
+  return plat::profile::writeString(section, entry, EncodeHexLetters(data, length),
+                                    GetProfileFile());
 }

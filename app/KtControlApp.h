@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class DocTemplate;
@@ -116,6 +117,13 @@ private:
     plat::WindowId m_mainWnd = 0;
     std::unique_ptr<CKtDocManager> m_pDocManager;
     std::map<std::uint16_t, std::unique_ptr<CKtAppObject>> m_objects;
+
+public:
+    // Binary profile values, as the class library keeps them in an ini file: two letters 'A'-'P'
+    // per byte, low nibble first. Empty when the value is missing.
+    std::vector<std::uint8_t> GetProfileBinary(const std::string& section, const std::string& entry) const;
+    bool WriteProfileBinary(const std::string& section, const std::string& entry,
+                            const std::uint8_t* data, std::size_t length);
 };
 
 // The application object, or null before it exists (then no profile can be read).

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -29,6 +30,7 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kIndentRole = Qt::UserRole + 3;
+constexpr int kSubItemRole = Qt::UserRole + 4;  // on the header item: a column's sub-item number
 
 QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
@@ -41,6 +43,12 @@ std::uint32_t stateImageBits(const QTreeWidgetItem* it, bool checkboxes) {
 class ListDelegate : public QStyledItemDelegate {
  public:
   ListDelegate(ListView* view, QObject* parent) : QStyledItemDelegate(parent), view_(view) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (view_->ownerDrawRows() && view_->ownerRowHeight() > 0) s.setHeight(view_->ownerRowHeight());
+    return s;
+  }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem opt(option);
@@ -137,6 +145,7 @@ class ListTree : public QTreeWidget {
     }
     DrawItemStruct dis;
     dis.ctlType = ODT_LISTVIEW;
+    const Rect paint = view_->paintRect();
     dis.ctlId = view_->controlId();
     dis.hwndItem = view_->id();
     dis.itemId = std::uint32_t(index.row());
@@ -153,12 +162,31 @@ class ListTree : public QTreeWidget {
     detail::paintThroughDc(*p, Rect{r.left() + at.x(), r.top() + at.y(), r.right() + 1 + at.x(), r.bottom() + 1 + at.y()},
                            [&](Dc& dc, const Rect& rc) {
                              dc.fillSolidRect(rc, view_->bkColor());
+                             // Only the part being repainted is the row's clip box.
+                             if (!paint.isEmpty()) dc.intersectClipRect(paint);
                              dis.dc = &dc;
                              dis.rcItem = rc;
                              drew = detail::sendDrawItem(view_->parent(), dis);
                            });
     p->restore();
     if (!drew) QTreeWidget::drawRow(p, option, index);
+  }
+
+  void paintEvent(QPaintEvent* e) override {
+    const QPoint at = viewport()->mapTo(this, QPoint(0, 0));
+    const QRect u = e->rect().translated(at);
+    view_->setPaintRect(Rect{u.left(), u.top(), u.right() + 1, u.bottom() + 1});
+    QTreeWidget::paintEvent(e);
+    view_->setPaintRect(Rect{});
+    if (!view_->paintsEmpty() || topLevelItemCount() > 0) return;
+    QPainter p(viewport());
+    p.translate(-at);
+    const QRect v = viewport()->rect().translated(at);
+    const Rect area{v.left(), v.top(), v.right() + 1, v.bottom() + 1};
+    detail::paintThroughDc(p, area, [&](Dc& dc, const Rect& rc) {
+      dc.fillSolidRect(rc, view_->bkColor());
+      view_->onPaintEmpty(dc, rc);
+    });
   }
 
  private:
@@ -182,6 +210,8 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->header()->setStretchLastSection(false);
+  // Any width, as the original's columns take (a leading column of 20 pixels, say).
+  t->header()->setMinimumSectionSize(0);
   t->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
   t->header()->setSectionsMovable(false);
   if (style & LVS_NOCOLUMNHEADER) t->setHeaderHidden(true);
@@ -267,6 +297,22 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
                Point{pt.x(), pt.y()});
   });
   QHeaderView* h = t->header();
+  // A right click on the header: NM_RCLICK with no item, the column under it and the point in
+  // the list's client coordinates (above the rows), to the list itself only, as the header's
+  // notifications reach its list view and not the owner.
+  h->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(h, &QWidget::customContextMenuRequested, h, [this, h](const QPoint& at) {
+    const QPoint pt = h->mapTo(tree_, at);
+    NmListView nm;
+    nm.hdr.code = NM_RCLICK;
+    nm.hdr.from = this->id();
+    nm.hdr.idFrom = 0;  // the header's id
+    nm.iItem = -1;
+    nm.iSubItem = h->logicalIndexAt(at);
+    nm.ptAction = Point{pt.x(), pt.y()};
+    LParam result = 0;
+    reflect(WM_NOTIFY, 0, reinterpret_cast<LParam>(&nm), &result);
+  });
   QObject::connect(h, &QHeaderView::sectionClicked, h, [this](int col) {
     NmListView nm;
     nm.hdr.code = LVN_COLUMNCLICK;
@@ -274,7 +320,35 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     nm.iSubItem = col;
     notifyParent(nm.hdr);
   });
-  QObject::connect(h, &QHeaderView::sectionResized, h, [this](int col, int, int size) {
+  QObject::connect(h, &QHeaderView::sectionResized, h, [this, h](int col, int oldSize, int size) {
+    if (restoringWidth_) return;
+    // The parent may refuse a drag (HDN_BEGINTRACK, asked once per drag) or one change
+    // (HDN_ITEMCHANGING): the width goes back.
+    // Only the user's drags are asked about; the program sets widths as it likes.
+    const bool dragging = headerPressed_;
+    bool refused = dragging && trackRefused_;
+    if (dragging && !tracking_) {
+      tracking_ = true;
+      NmHeader begin;
+      begin.hdr.code = HDN_BEGINTRACK;
+      begin.iItem = col;
+      begin.width = oldSize;
+      refused = trackRefused_ = notifyParent(begin.hdr) != 0;
+    }
+    if (!dragging) tracking_ = trackRefused_ = false;
+    if (dragging && !refused) {
+      NmHeader changing;
+      changing.hdr.code = HDN_ITEMCHANGING;
+      changing.iItem = col;
+      changing.width = size;
+      refused = notifyParent(changing.hdr) != 0;
+    }
+    if (refused) {
+      restoringWidth_ = true;
+      h->resizeSection(col, oldSize);
+      restoringWidth_ = false;
+      return;
+    }
     NmHeader nm;
     nm.hdr.code = HDN_ENDTRACK;
     nm.iItem = col;
@@ -282,6 +356,11 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
     notifyParent(nm.hdr);
     nm.hdr.code = HDN_ITEMCHANGED;
     notifyParent(nm.hdr);
+  });
+  new detail::EventHook(h->viewport(), [this](QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) headerPressed_ = true;
+    if (e->type() == QEvent::MouseButtonRelease) headerPressed_ = tracking_ = trackRefused_ = false;
+    return false;
   });
   QObject::connect(h, &QHeaderView::sectionMoved, h, [this](int col, int, int to) {
     NmHeader nm;
@@ -292,7 +371,62 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   });
   if (!createControl(parent, rect, id, style | WS_TABSTOP, exStyle, t, "SysListView32")) return false;
   applyColors();
+  if (ownerDrawRows()) measureRows();
   return true;
+}
+
+void ListView::measureRows() {
+  if (!tree_) return;
+  MeasureItemStruct mis;
+  mis.ctlType = ODT_LISTVIEW;
+  mis.ctlId = controlId();
+  mis.itemHeight = tree_->fontMetrics().height() + 4;
+  mis.itemWidth = tree_->viewport()->width();
+  if (detail::sendMeasureItem(parent(), mis) && mis.itemHeight > 0) ownerRowHeight_ = mis.itemHeight;
+  tree_->doItemsLayout();
+  tree_->viewport()->update();
+}
+
+void ListView::setPaintEmpty(bool on) {
+  paintEmpty_ = on;
+  if (tree_) tree_->viewport()->update();
+}
+
+bool ListView::scroll(int dx, int dy) {
+  if (!tree_) return false;
+  QScrollBar* h = tree_->horizontalScrollBar();
+  h->setValue(h->value() + dx);
+  if (dy) {
+    const int row = std::max(1, tree_->sizeHintForRow(0));
+    QScrollBar* v = tree_->verticalScrollBar();
+    v->setValue(v->value() + dy / row);
+  }
+  return true;
+}
+
+bool ListView::setColumnSubItem(int col, int subItem) {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return false;
+  tree_->headerItem()->setData(col, kSubItemRole, subItem);
+  return true;
+}
+
+int ListView::getColumnSubItem(int col) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return -1;
+  const QVariant v = tree_->headerItem()->data(col, kSubItemRole);
+  return v.isValid() ? v.toInt() : col;
+}
+
+int ListView::getColumnFormat(int col) const {
+  if (!tree_ || col < 0 || col >= tree_->columnCount()) return LVCFMT_LEFT;
+  const int a = tree_->headerItem()->data(col, Qt::TextAlignmentRole).toInt();
+  if (a & Qt::AlignRight) return LVCFMT_RIGHT;
+  if (a & Qt::AlignHCenter) return LVCFMT_CENTER;
+  return LVCFMT_LEFT;
+}
+
+int ListView::headerHeight() const {
+  if (!tree_ || tree_->isHeaderHidden()) return 0;
+  return tree_->viewport()->mapTo(tree_, QPoint(0, 0)).y();
 }
 
 std::uint32_t ListView::setExtendedStyle(std::uint32_t exStyle) {
@@ -335,6 +469,7 @@ int ListView::insertColumn(int col, const std::string& heading, int format, int 
   for (int c = n; c > col; --c) {
     hdr->setText(c, hdr->text(c - 1));
     hdr->setData(c, Qt::TextAlignmentRole, hdr->data(c - 1, Qt::TextAlignmentRole));
+    hdr->setData(c, kSubItemRole, hdr->data(c - 1, kSubItemRole));
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* it = tree_->topLevelItem(i);
       it->setText(c, it->text(c - 1));
@@ -343,6 +478,7 @@ int ListView::insertColumn(int col, const std::string& heading, int format, int 
     tree_->setColumnWidth(c, widths[c - 1]);
   }
   hdr->setText(col, QString::fromStdString(heading));
+  hdr->setData(col, kSubItemRole, QVariant());
   Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
   if ((format & 0x3) == LVCFMT_RIGHT) a = Qt::AlignRight | Qt::AlignVCenter;
   if ((format & 0x3) == LVCFMT_CENTER) a = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -363,6 +499,7 @@ bool ListView::deleteColumn(int col) {
   for (int c = col; c + 1 < n; ++c) {
     hdr->setText(c, hdr->text(c + 1));
     hdr->setData(c, Qt::TextAlignmentRole, hdr->data(c + 1, Qt::TextAlignmentRole));
+    hdr->setData(c, kSubItemRole, hdr->data(c + 1, kSubItemRole));
     tree_->setColumnWidth(c, tree_->columnWidth(c + 1));
     for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
       QTreeWidgetItem* it = tree_->topLevelItem(i);
@@ -761,6 +898,14 @@ void ListView::setHeaderOwnerDraw(bool on) {
 // --- sorting --------------------------------------------------------------------------------
 
 bool ListView::sortItems(const CompareFn& compare, std::uintptr_t param) {
+  if (!compare) return false;
+  // The data words as they stand before the sort, by row.
+  std::vector<std::uintptr_t> data;
+  for (int i = 0; i < getItemCount(); ++i) data.push_back(getItemData(i));
+  return sortRows([&](int a, int b) { return compare(data[a], data[b], param); });
+}
+
+bool ListView::sortRows(const std::function<int(int rowA, int rowB)>& compare) {
   if (!tree_ || !compare) return false;
   if (editRow_ >= 0) endLabelEdit(true);
   const int n = tree_->topLevelItemCount();
@@ -774,10 +919,7 @@ bool ListView::sortItems(const CompareFn& compare, std::uintptr_t param) {
   }
   std::vector<int> order(n);
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b2) {
-    return compare(std::uintptr_t(items[a]->data(0, kDataRole).value<qulonglong>()),
-                   std::uintptr_t(items[b2]->data(0, kDataRole).value<qulonglong>()), param) < 0;
-  });
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b2) { return compare(a, b2) < 0; });
   std::vector<bool> selected(n);
   for (int i = 0; i < n; ++i) selected[i] = items[i]->isSelected();
   while (tree_->topLevelItemCount()) tree_->takeTopLevelItem(0);
@@ -895,6 +1037,9 @@ void ListView::notifyItem(int code, int index, int subItem, Point pt) {
 
 LParam ListView::windowProc(MsgId msg, WParam w, LParam l) {
   switch (msg) {
+    case WM_WINDOWPOSCHANGED:
+      if (ownerDrawRows()) measureRows();
+      return Control::windowProc(msg, w, l);
     case LVM_GETBKCOLOR: return LParam(bk_);
     case LVM_SETBKCOLOR: setBkColor(Color(l)); return 1;
     case LVM_GETTEXTCOLOR: return LParam(text_);

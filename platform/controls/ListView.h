@@ -85,13 +85,21 @@ struct NmLvCustomDraw {
   int iSubItem = 0;
 };
 
-// HDN_* from the header: the column, and the mouse button for clicks.
+// HDN_* from the header: the column, and the mouse button for clicks. HDN_BEGINTRACK (once per
+// divider drag) and HDN_ITEMCHANGING (width: the new one) answered non-zero refuse the change.
 struct NmHeader {
   NotifyHeader hdr;
   int iItem = -1;
   int iButton = 0;
   int width = 0;
   int order = -1;  // HDN_ENDDRAG: the new display position
+};
+
+// WM_WINDOWPOSCHANGED: where the window now is; an owner-drawn list measures its rows again.
+struct WindowPos {
+  WindowId hwnd = 0;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  std::uint32_t flags = 0;  // SWP_*
 };
 
 class ListView : public Control {
@@ -113,6 +121,13 @@ class ListView : public Control {
   int getColumnWidth(int col) const;
   bool setColumnText(int col, const std::string& text);
   std::string getColumnText(int col) const;
+  // The sub-item number a column carries (its position until one is set), and its LVCFMT_*
+  // justification; both move with the column when others are inserted or deleted before it.
+  bool setColumnSubItem(int col, int subItem);
+  int getColumnSubItem(int col) const;
+  int getColumnFormat(int col) const;
+  // Height of the header band above the rows (0 when hidden).
+  int headerHeight() const;
   // Display order: order[i] is the column shown at position i.
   bool setColumnOrderArray(const std::vector<int>& order);
   std::vector<int> getColumnOrderArray() const;
@@ -139,6 +154,8 @@ class ListView : public Control {
   bool getCheck(int index) const;
   int findItemByData(std::uintptr_t data) const;
   bool ensureVisible(int index);
+  // Scrolls the rows by dx pixels sideways and dy pixels down (whole rows), as LVM_SCROLL.
+  bool scroll(int dx, int dy);
   int getTopIndex() const;
   int getCountPerPage() const;
   bool getItemRect(int index, Rect* r, int code = LVIR_BOUNDS) const;
@@ -166,11 +183,28 @@ class ListView : public Control {
 
   // LVS_OWNERDRAWFIXED: each row is drawn whole by the owner (WM_DRAWITEM, ODT_LISTVIEW, the
   // row's rectangle in client coordinates), offered to the list itself first by reflection.
+  // The row height is asked once with WM_MEASUREITEM (ODT_LISTVIEW, reflected first) when the
+  // window is made and again on each WM_WINDOWPOSCHANGED; the clip box of the row's Dc is the
+  // part of the row being repainted.
   bool ownerDrawRows() const { return (lvStyle_ & LVS_OWNERDRAWFIXED) != 0; }
+  int ownerRowHeight() const { return ownerRowHeight_; }
+  // The paint's update rectangle in list client coordinates (empty outside a paint).
+  const Rect& paintRect() const { return paintRect_; }
+  void setPaintRect(const Rect& r) { paintRect_ = r; }
+
+  // With this on, an empty list's visible area is painted by onPaintEmpty after the list view
+  // has painted its background.
+  void setPaintEmpty(bool on);
+  bool paintsEmpty() const { return paintEmpty_; }
+  // Called with the Dc in list client coordinates and the visible rows' area.
+  virtual void onPaintEmpty(Dc& dc, const Rect& area) {}
 
   // Sorts the items by their data through compare (as the original's callback sort); the
   // data words travel with their items.
   bool sortItems(const CompareFn& compare, std::uintptr_t param);
+  // Sorts the rows by comparing them by their indexes before the sort (texts, data, anything
+  // the caller reads); every row keeps its texts, data and states.
+  bool sortRows(const std::function<int(int rowA, int rowB)>& compare);
 
   // --- label editing (LVS_EDITLABELS) ---
   // Starts editing the item's label; the parent may refuse in LVN_BEGINLABELEDIT.
@@ -220,6 +254,14 @@ class ListView : public Control {
   QLineEdit* editor_ = nullptr;
   std::vector<std::uint32_t> lastStates_;
   bool headerOwnerDraw_ = false;
+  void measureRows();
+  bool headerPressed_ = false;  // a mouse button is down on the header
+  bool tracking_ = false;       // a divider drag is under way
+  bool trackRefused_ = false;   // and the parent refused it
+  bool restoringWidth_ = false;
+  int ownerRowHeight_ = 0;
+  Rect paintRect_;
+  bool paintEmpty_ = false;
   bool viewportMouse_ = false;
   bool skipMouseDefault_ = false;
 };

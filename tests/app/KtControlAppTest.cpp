@@ -61,3 +61,16 @@ TEST_F(KtControlAppTest, ProfileFileCanBeSet) {
   EXPECT_FALSE(fs::exists(dir + "Setting"));
   EXPECT_EQ(app.GetProfileString("S", "k", ""), "v");
 }
+
+// Binary profile values in the class library's letter form.
+TEST_F(KtControlAppTest, BinaryValuesAreTwoLettersPerByteLowNibbleFirst) {
+  CKtControlApp app;
+  const std::uint8_t bytes[] = {0x00, 0x1F, 0xA5, 0xFF};
+  ASSERT_TRUE(app.WriteProfileBinary("Gfx-系统", "块", bytes, sizeof bytes));
+  EXPECT_EQ(app.GetProfileString("Gfx-系统", "块", ""), "AAPBFKPP");
+  EXPECT_EQ(app.GetProfileBinary("Gfx-系统", "块"), std::vector<std::uint8_t>(bytes, bytes + 4));
+  EXPECT_TRUE(app.GetProfileBinary("Gfx-系统", "无").empty());
+  // An odd letter at the end is no byte.
+  ASSERT_TRUE(app.WriteProfileString("Gfx-系统", "奇", "BAC"));
+  EXPECT_EQ(app.GetProfileBinary("Gfx-系统", "奇"), std::vector<std::uint8_t>{0x01});
+}

@@ -1,0 +1,140 @@
+#include "controls/lists/GfxHeaderCtrl.h"
+
+#include "common/UiHelpers.h"
+#include "controls/lists/ColorManager.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/OwnerDraw.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/ImageList.h"
+#include "platform/paint/Pen.h"
+#include "platform/paint/Screen.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kGfxHeaderFontHeight = 12;
+constexpr std::size_t kGfxHeaderTitleChars = 255;
+
+} // namespace
+
+CGfxHeaderCtrl::CGfxHeaderCtrl() : CHeaderCtrlEx(0), m_pFont(CreateFontObject("宋体", kGfxHeaderFontHeight, 0)) {}
+
+CGfxHeaderCtrl::~CGfxHeaderCtrl() = default;
+
+void CGfxHeaderCtrl::DrawItem(const plat::DrawItemStruct& dis)
+{
+    plat::ListView* list = GetList();
+    if (!list || !dis.dc)
+        return;
+    plat::Dc& dc = *dis.dc;
+    const int item = int(dis.itemId);
+    plat::Rect rc = dis.rcItem;
+    const int saved = dc.saveDc();
+    if (m_pFont)
+        dc.selectFont(*m_pFont);
+    dc.intersectClipRect(rc);
+    dc.fillSolidRect(rc, theColorManager.m_crHeaderBk);
+    dc.setTextColor(theColorManager.m_crHeaderText);
+    dc.setBkMode(plat::TRANSPARENT);
+    const std::string title(plat::utf8FirstChars(list->getColumnText(item), kGfxHeaderTitleChars));
+    const int format = list->getColumnFormat(item);
+    const int columnId = list->getColumnSubItem(item);
+    unsigned textFormat = plat::DT_END_ELLIPSIS | plat::DT_NOPREFIX | plat::DT_NOCLIP | plat::DT_SINGLELINE | plat::DT_VCENTER;
+    if (format == plat::LVCFMT_CENTER)
+        textFormat |= plat::DT_CENTER;
+    else if (format == plat::LVCFMT_RIGHT)
+        textFormat |= plat::DT_RIGHT;
+    if (dis.itemState == plat::ODS_SELECTED) {
+        rc.left += 1;
+        rc.top += 2;
+        rc.right += 1;
+    }
+    const int o = 2 * dc.getTextExtent(" ").cx;
+    if (m_pImageList && !title.empty() && title.back() == '_') {
+        // "%d_": the header image of that number, when it is there and fits.
+        const int image = std::atoi(title.c_str());
+        const plat::Size sz = m_pImageList->imageSize();
+        if (image >= 0 && image < m_pImageList->count() && rc.width() >= sz.cx)
+            m_pImageList->draw(dc, image, rc.left + (rc.width() - sz.cx) / 2, rc.top + (rc.height() - sz.cy) / 2,
+                               plat::ILD_TRANSPARENT);
+    } else {
+        plat::Rect text = rc;
+        if (item == m_nSortColumn)
+            text.right -= 3 * o;
+        text.left += o;
+        text.right -= o;
+        if (text.left < text.right)
+            dc.drawText(title, text, textFormat);
+    }
+    if (item == m_nSortColumn && !(m_dwNoSortMark & GfxColumnBit(columnId))) {
+        const plat::Pen light(plat::PS_SOLID, 1, plat::getSysColor(plat::COLOR_BTNHIGHLIGHT));
+        const plat::Pen shadow(plat::PS_SOLID, 1, plat::getSysColor(plat::COLOR_BTNSHADOW));
+        const int r = rc.right, b = rc.bottom, t = dis.rcItem.top;
+        if (m_nSortAscending == 1) {
+            dc.selectPen(light);
+            dc.moveTo(r - 2 * o, t + o - 1);
+            dc.lineTo(r - 3 * o / 2, b - o);
+            dc.lineTo(r - 5 * o / 2 - 2, b - o);
+            dc.selectPen(shadow);
+            dc.moveTo(r - 5 * o / 2 - 1, b - o - 1);
+            dc.lineTo(r - 2 * o, t + o - 2);
+        } else {
+            dc.selectPen(light);
+            dc.moveTo(r - 3 * o / 2, t + o - 1);
+            dc.lineTo(r - 2 * o - 1, b - o + 1);
+            dc.selectPen(shadow);
+            dc.moveTo(r - 2 * o - 1, b - o);
+            dc.lineTo(r - 5 * o / 2 - 1, t + o - 1);
+            dc.lineTo(r - 3 * o / 2, t + o - 1);
+        }
+    }
+    dc.restoreDc(saved);
+}
+
+int CGfxHeaderCtrl::SetSortColumn(int position, int ascending)
+{
+    const int previous = m_nSortColumn;
+    m_nSortColumn = position;
+    m_nSortAscending = ascending;
+    SetAscending(position, ascending == 1);
+    if (plat::ListView* list = GetList())
+        list->invalidate(false);
+    return previous;
+}
+
+bool CGfxHeaderCtrl::IsAscending(int position) const { return (m_dwAscending & GfxColumnBit(position)) != 0; }
+
+void CGfxHeaderCtrl::SetAscending(int position, bool on)
+{
+    if (on)
+        m_dwAscending |= GfxColumnBit(position);
+    else
+        m_dwAscending &= ~GfxColumnBit(position);
+}
+
+bool CGfxHeaderCtrl::CanResizeAt(int x)
+{
+    m_bResizeAllowed = true;
+    plat::ListView* list = GetList();
+    if (!m_dwLockedWidth || !list)
+        return m_bResizeAllowed;
+    const int half = plat::getSystemMetrics(plat::SM_CXCURSOR) / 2;
+    int right = 0;
+    for (int item = 0; item < list->columnCount(); ++item) {
+        right += list->getColumnWidth(item);
+        if ((m_dwLockedWidth & GfxColumnBit(list->getColumnSubItem(item))) && x > right - half && x < right + half) {
+            m_bResizeAllowed = false;
+            break;
+        }
+    }
+    return m_bResizeAllowed;
+}
+
+void CGfxHeaderCtrl::OnSchemeChanged()
+{
+    if (plat::ListView* list = GetList())
+        if (list->exists())
+            list->invalidate(false);
+}
