@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "FrameTestUtil.h"
 #include "platform/frame/ForeignWindow.h"
 #include "platform/frame/MdiChild.h"
@@ -106,6 +108,45 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
     for (int x = 10; x < 150; x += 10)
       if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
   EXPECT_GT(red, 100) << "red pixels: " << red;
+
+  client.closeWriteChannel();
+  if (!client.waitForFinished(3000)) {
+    client.kill();
+    client.waitForFinished(1000);
+  }
+}
+
+TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
+  EXPECT_TRUE(plat::nativeTopWindowsOf(getpid()).empty());
+  EXPECT_TRUE(plat::nativeTopWindowsOf(0).empty());
+}
+
+TEST(ForeignWindowTest, AProcesssTitledTopWindowIsFoundByItsIdUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the window list needs it";
+  QProcess client;
+  client.setProcessEnvironment(x.env());
+  client.start(ORVEX_FRAME_HELPER, {"client"});
+  ASSERT_TRUE(client.waitForStarted(3000));
+  QByteArray idLine;
+  ASSERT_TRUE(frametest::waitUntil([&] {
+    idLine += client.readAllStandardOutput();
+    return idLine.contains('\n') || client.state() != QProcess::Running;
+  }, 10000));
+  const QByteArray id = idLine.trimmed();
+  ASSERT_FALSE(id.isEmpty());
+
+  auto listOf = [&](qint64 pid) {
+    QProcess finder;
+    finder.setProcessEnvironment(x.env());
+    finder.start(ORVEX_FRAME_HELPER, {"find", QString::number(pid)});
+    finder.waitForFinished(10000);
+    return finder.readAllStandardOutput();
+  };
+  const QByteArray found = listOf(client.processId());
+  EXPECT_TRUE(found.startsWith(id + " foreign\n")) << found.toStdString();
+  // Another process has none of them.
+  EXPECT_FALSE(listOf(getpid()).contains(id));
 
   client.closeWriteChannel();
   if (!client.waitForFinished(3000)) {

@@ -374,3 +374,52 @@ TEST_F(IpcTest, MessagesFromAnotherProgramCarryTheirMark) {
 }
 
 }  // namespace
+
+namespace ipctest_child_local {
+
+class CopyCounter : public Window {
+ protected:
+  bool onCopyData(std::uint64_t, const CopyData& cd) override {
+    ++records;
+    lastKind = cd.kind;
+    return true;
+  }
+
+ public:
+  int records = 0;
+  std::intptr_t lastKind = 0;
+};
+
+}  // namespace ipctest_child_local
+
+TEST_F(IpcTest, AChildThatAsksTakesCopyDataByHandleButIsNotListed) {
+  using ipctest_child_local::CopyCounter;
+  Local top;
+  CopyCounter child, other;
+  CreateParams p;
+  p.className = "OrvexHost";
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 40, 40};
+  ASSERT_TRUE(top.create(p));
+  ASSERT_TRUE(child.createChild(top, {0, 0, 20, 20}, 1));
+  ASSERT_TRUE(other.createChild(top, {20, 0, 40, 20}, 2));
+  EXPECT_FALSE(Ipc::acceptCopyDataAtChild(top.id()));  // top-level windows publish
+  ASSERT_TRUE(Ipc::acceptCopyDataAtChild(child.id()));
+  EXPECT_TRUE(Ipc::findWindows("", "").empty());
+
+  RemoteWindow to;
+  to.pid = getpid();
+  to.window = child.id();
+  LParam r = 0;
+  ASSERT_TRUE(Ipc::sendCopyData(RemoteWindow::fromHandle(to.handle()), 0, 516, "x", 1, &r));
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(child.records, 1);
+  EXPECT_EQ(child.lastKind, 516);
+  // A child that did not ask takes nothing.
+  to.window = other.id();
+  EXPECT_FALSE(Ipc::sendCopyData(to, 0, 1, "x", 1, &r));
+  EXPECT_EQ(other.records, 0);
+  to.window = child.id();
+  child.destroy();
+  EXPECT_FALSE(Ipc::sendCopyData(to, 0, 1, "x", 1, &r, 500));
+}
