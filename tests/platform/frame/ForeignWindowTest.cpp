@@ -53,6 +53,27 @@ class Xvfb {
   QString display_;
 };
 
+// Starts the helper's red client on the display; its window id, empty when it said none.
+QString startClient(QProcess& client, const Xvfb& x) {
+  client.setProcessEnvironment(x.env());
+  client.start(ORVEX_FRAME_HELPER, {"client"});
+  if (!client.waitForStarted(3000)) return {};
+  QByteArray idLine;
+  frametest::waitUntil([&] {
+    idLine += client.readAllStandardOutput();
+    return idLine.contains('\n') || client.state() != QProcess::Running;
+  }, 10000);
+  return QString::fromLatin1(idLine).trimmed();
+}
+
+void endClient(QProcess& client) {
+  client.closeWriteChannel();
+  if (!client.waitForFinished(3000)) {
+    client.kill();
+    client.waitForFinished(1000);
+  }
+}
+
 }  // namespace
 
 TEST(ForeignWindowTest, OffscreenEmbeddingFailsClearly) {
@@ -77,15 +98,7 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
   if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
   QTemporaryDir dir;
   QProcess client;
-  client.setProcessEnvironment(x.env());
-  client.start(ORVEX_FRAME_HELPER, {"client"});
-  ASSERT_TRUE(client.waitForStarted(3000));
-  QByteArray idLine;
-  ASSERT_TRUE(frametest::waitUntil([&] {
-    idLine += client.readAllStandardOutput();
-    return idLine.contains('\n') || client.state() != QProcess::Running;
-  }, 10000));
-  const QString id = QString::fromLatin1(idLine).trimmed();
+  const QString id = startClient(client, x);
   ASSERT_FALSE(id.isEmpty());
   ASSERT_NE(id, "0");
 
@@ -109,11 +122,7 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
       if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
   EXPECT_GT(red, 100) << "red pixels: " << red;
 
-  client.closeWriteChannel();
-  if (!client.waitForFinished(3000)) {
-    client.kill();
-    client.waitForFinished(1000);
-  }
+  endClient(client);
 }
 
 TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
@@ -125,15 +134,7 @@ TEST(ForeignWindowTest, AProcesssTitledTopWindowIsFoundByItsIdUnderXvfb) {
   Xvfb x;
   if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the window list needs it";
   QProcess client;
-  client.setProcessEnvironment(x.env());
-  client.start(ORVEX_FRAME_HELPER, {"client"});
-  ASSERT_TRUE(client.waitForStarted(3000));
-  QByteArray idLine;
-  ASSERT_TRUE(frametest::waitUntil([&] {
-    idLine += client.readAllStandardOutput();
-    return idLine.contains('\n') || client.state() != QProcess::Running;
-  }, 10000));
-  const QByteArray id = idLine.trimmed();
+  const QByteArray id = startClient(client, x).toLatin1();
   ASSERT_FALSE(id.isEmpty());
 
   auto listOf = [&](qint64 pid) {
@@ -148,9 +149,5 @@ TEST(ForeignWindowTest, AProcesssTitledTopWindowIsFoundByItsIdUnderXvfb) {
   // Another process has none of them.
   EXPECT_FALSE(listOf(getpid()).contains(id));
 
-  client.closeWriteChannel();
-  if (!client.waitForFinished(3000)) {
-    client.kill();
-    client.waitForFinished(1000);
-  }
+  endClient(client);
 }
