@@ -39,9 +39,15 @@ int CountLines(const std::string& text, const std::string& what)
 class CountingExePage : public CViewExternExePage {
 public:
     int rightClicks = 0;
+    int windowRecords = 0;
 
 protected:
     void onRButtonDown(std::uint32_t, plat::Point) override { ++rightClicks; }
+    bool onCopyData(std::uint64_t from, const plat::CopyData& data) override
+    {
+        if (data.kind == 1) ++windowRecords;
+        return CViewExternExePage::onCopyData(from, data);
+    }
 };
 
 class ExternExePageTest : public viewtest::ProgramDirTest {
@@ -180,6 +186,20 @@ TEST_F(ExternExePageTest, CopyDataHandsOverAWindowOrARightClick)
     viewtest::EnsureApp();
     for (int i = 0; i < 20 && page.rightClicks == 0; ++i) plat::App::processEvents(10);
     EXPECT_EQ(page.rightClicks, 1);
+}
+
+TEST_F(ExternExePageTest, TheStartedProgramReachesThePageByItsHandle)
+{
+    // The program sends its window (no X11 window offscreen: id 0) to the handle it was given.
+    setenv("EXTERN_PROGRAM_SEND_WINDOW", "1", 1);
+    CountingExePage page;
+    ASSERT_TRUE(CreatePage(page, "Demo"));
+    const bool started = page.StartExternalProgram();
+    unsetenv("EXTERN_PROGRAM_SEND_WINDOW");
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 500 && page.windowRecords == 0; ++i) plat::App::processEvents(10);
+    EXPECT_EQ(page.windowRecords, 1);
+    EXPECT_EQ(page.GetChildWindow(), 0u);
 }
 
 TEST_F(ExternExePageTest, ARestoredPageStartsItsProgramALittleLater)
