@@ -30,6 +30,8 @@ class FollowSize : public QObject {
 
 }  // namespace
 
+bool nativeWindowExists(std::uint64_t nativeId);
+
 struct ForeignWindow::Impl {
   QPointer<QWidget> container;
   QPointer<QWindow> window;
@@ -60,6 +62,11 @@ bool ForeignWindow::embed(std::uint64_t nativeId, Window& host, std::string* why
   }
   if (!nativeId || !host.widget()) {
     if (why) *why = "no window to embed or no host";
+    return false;
+  }
+  // Qt wraps any number as a foreign window; ask the X server whether there is one.
+  if (!nativeWindowExists(nativeId)) {
+    if (why) *why = "no window has that id";
     return false;
   }
   QWindow* fw = QWindow::fromWinId(WId(nativeId));
@@ -135,6 +142,17 @@ std::vector<xcb_window_t> foreignWindowList(const std::string& bytes) {
 }
 
 }  // namespace
+
+bool nativeWindowExists(std::uint64_t nativeId) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || nativeId == 0 || nativeId > 0xFFFFFFFFu) return false;
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(nativeId)), nullptr);
+  const bool exists = a != nullptr;
+  std::free(a);
+  return exists;
+}
 
 std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
   std::vector<NativeTopWindow> titled, untitled;

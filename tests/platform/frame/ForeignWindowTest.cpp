@@ -145,6 +145,12 @@ TEST(ForeignWindowTest, AProcesssTitledTopWindowIsFoundByItsIdUnderXvfb) {
     return finder.readAllStandardOutput();
   };
   const QByteArray found = listOf(client.processId());
+  // An id of no window is not embedded.
+  QProcess bogus;
+  bogus.setProcessEnvironment(x.env());
+  bogus.start(ORVEX_FRAME_HELPER, {"bogus"});
+  ASSERT_TRUE(bogus.waitForFinished(10000));
+  EXPECT_EQ(bogus.exitCode(), 0) << bogus.readAllStandardError().toStdString();
   EXPECT_TRUE(found.startsWith(id + " foreign\n")) << found.toStdString();
   // Another process has none of them.
   EXPECT_FALSE(listOf(getpid()).contains(id));
