@@ -56,7 +56,7 @@ TEST(ExternExeEmbedHost, Run)
     page.destroy();
 }
 
-TEST(ExternExeEmbed, TheProgramsTitledWindowFillsThePageUnderXvfb)
+TEST(ExternExeEmbed, TheProgramsWindowFillsThePageUnderXvfb)
 {
     if (std::getenv(kHostEnv)) GTEST_SKIP();
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
@@ -83,29 +83,33 @@ TEST(ExternExeEmbed, TheProgramsTitledWindowFillsThePageUnderXvfb)
         x.waitForFinished(1000);
         GTEST_SKIP() << "Xvfb did not start";
     }
-    const std::string png = (dir / "page.png").string();
-    QProcess host;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", ":" + QString::fromLatin1(display));
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert(kHostEnv, QString::fromStdString(png));
-    env.insert("ORVEX_VIEW_EMBED_DIR", QString::fromStdString(dir.string() + "/"));
-    env.insert("ORVEX_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
-    host.setProcessEnvironment(env);
-    host.setProcessChannelMode(QProcess::MergedChannels);
-    host.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ExternExeEmbedHost.Run"});
-    ASSERT_TRUE(host.waitForStarted(3000));
-    host.waitForFinished(30000);
-    const std::string output = host.readAll().toStdString();
-    EXPECT_EQ(host.exitCode(), 0) << output;
+    // Found by its title after the start, or untitled and handed over by copy data 1.
+    for (const bool sendWindow : {false, true}) {
+        const std::string png = (dir / (sendWindow ? "sent.png" : "found.png")).string();
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", ":" + QString::fromLatin1(display));
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert(kHostEnv, QString::fromStdString(png));
+        env.insert("ORVEX_VIEW_EMBED_DIR", QString::fromStdString(dir.string() + "/"));
+        env.insert("ORVEX_RUNTIME_DIR", QString::fromStdString((dir / "run").string()));
+        if (sendWindow) env.insert("EXTERN_PROGRAM_SEND_WINDOW", "1");
+        host.setProcessEnvironment(env);
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ExternExeEmbedHost.Run"});
+        ASSERT_TRUE(host.waitForStarted(3000));
+        host.waitForFinished(30000);
+        const std::string output = host.readAll().toStdString();
+        EXPECT_EQ(host.exitCode(), 0) << output;
 
-    QImage shot(QString::fromStdString(png));
-    ASSERT_FALSE(shot.isNull()) << output;
-    int green = 0, total = 0;
-    for (int y = 5; y < shot.height(); y += 10)
-        for (int xx = 5; xx < shot.width(); xx += 10, ++total)
-            if ((shot.pixel(xx, y) & 0xFFFFFF) == 0x00FF00) ++green;
-    EXPECT_GT(green, total * 9 / 10) << "green samples: " << green << " of " << total;
+        QImage shot(QString::fromStdString(png));
+        ASSERT_FALSE(shot.isNull()) << output;
+        int green = 0, total = 0;
+        for (int y = 5; y < shot.height(); y += 10)
+            for (int xx = 5; xx < shot.width(); xx += 10, ++total)
+                if ((shot.pixel(xx, y) & 0xFFFFFF) == 0x00FF00) ++green;
+        EXPECT_GT(green, total * 9 / 10) << (sendWindow ? "sent" : "found") << ": green samples " << green << " of " << total;
+    }
 
     x.terminate();
     if (!x.waitForFinished(3000)) x.kill();

@@ -107,6 +107,8 @@ bool CViewExternExePage::StartExternalProgram()
     if (!plat::fileExists(m_strProgram) || !plat::isExecutableFile(m_strProgram)) return false;
     std::vector<std::string> args = plat::splitCommandLine(m_strParam);
     args.push_back("/" + std::to_string(RemoteHandle()));
+    // The program may hand its window over by copy data as soon as it runs.
+    plat::Ipc::acceptCopyDataAtChild(id());
     std::optional<plat::ProcessId> pid = plat::startProcess(m_strProgram, args);
     if (!pid || *pid <= 0) return false;
     m_nProcessId = *pid;
@@ -115,8 +117,6 @@ bool CViewExternExePage::StartExternalProgram()
         std::lock_guard lock(programs.mutex);
         programs.ids.insert(m_nProcessId);
     }
-    // The program may also hand its window over by copy data.
-    plat::Ipc::acceptCopyDataAtChild(id());
     if (!m_hChildWnd) {
         m_nWindowSearches = 0;
         setTimer(kFindWindowTimer, kFindWindowIntervalMs);
