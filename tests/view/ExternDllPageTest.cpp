@@ -71,6 +71,20 @@ TEST_F(ExternDllPageTest, BindsTheExportsShowsTheViewAndDeletesItOnce)
         QWidget* view = state->view;
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(QRect(view->mapTo(page.widget(), QPoint(0, 0)), view->size()), QRect(0, 0, 360, 250));
+        // And shows there: the plug-in paints its view blue.
+        const QImage shot = page.widget()->grab().toImage();
+        int blue = 0, total = 0;
+        for (int y = 5; y < shot.height(); y += 10)
+            for (int x = 5; x < shot.width(); x += 10, ++total)
+                if ((shot.pixel(x, y) & 0xFFFFFF) == 0x0000FF) ++blue;
+        EXPECT_EQ(blue, total);
+
+        // The plug-in's notice makes the page the active one of its frame.
+        page.SetViewState(0x1000000);
+        page.send(plat::registerMessage("DLL MSG NOTIFY"), 110025, 0);
+        EXPECT_EQ(page.GetActivateOnClickCount(), 0);
+        page.send(plat::registerMessage("DLL MSG NOTIFY"), kDllNotifyActivate, 0);
+        EXPECT_EQ(page.GetActivateOnClickCount(), 1);
 
         // An instrument change passes the low 16 bits of the flags and the 52-byte image.
         StockUserInfo stock;
@@ -181,6 +195,7 @@ TEST_F(ExternDllPageTest, APickedLibraryMustComeFromExternDllAndBeConfirmed)
             auto* dialog = static_cast<plat::FileDialog*>(plat::CommonDialog::running());
             if (!dialog) return plat::IDCANCEL;
             filter = dialog->filters().empty() ? "" : dialog->filters().front().second;
+            startDir = dialog->initialDir();
             dialog->setAnswer(path);
             return plat::IDOK;
         };
@@ -190,6 +205,7 @@ TEST_F(ExternDllPageTest, APickedLibraryMustComeFromExternDllAndBeConfirmed)
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     page.send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(10, 10));
     EXPECT_EQ(filter, "*.so");
+    EXPECT_EQ(fs::path(startDir), m_dir / "ExternDll" / "");
     EXPECT_TRUE(page.GetDllPath().empty());
     EXPECT_FALSE(page.IsPluginLoaded());
     // From ExternDll but not confirmed.
