@@ -27,6 +27,7 @@ class FileDialog : public CommonDialog {
              Window* parent = nullptr);
 
   void setInitialDir(const std::string& dir) { initialDir_ = dir; }
+  const std::string& initialDir() const { return initialDir_; }
   bool isOpen() const { return open_; }
   std::uint32_t flags() const { return flags_; }
   // (name, patterns) pairs of the filter; patterns are ";"-separated ("*.txt;*.csv").

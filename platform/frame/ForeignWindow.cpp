@@ -30,6 +30,8 @@ class FollowSize : public QObject {
 
 }  // namespace
 
+bool nativeWindowExists(std::uint64_t nativeId);
+
 struct ForeignWindow::Impl {
   QPointer<QWidget> container;
   QPointer<QWindow> window;
@@ -60,6 +62,11 @@ bool ForeignWindow::embed(std::uint64_t nativeId, Window& host, std::string* why
   }
   if (!nativeId || !host.widget()) {
     if (why) *why = "no window to embed or no host";
+    return false;
+  }
+  // Qt wraps any number as a foreign window; ask the X server whether there is one.
+  if (!nativeWindowExists(nativeId)) {
+    if (why) *why = "no window has that id";
     return false;
   }
   QWindow* fw = QWindow::fromWinId(WId(nativeId));
@@ -95,5 +102,98 @@ void ForeignWindow::release() {
 
 bool ForeignWindow::isEmbedded() const { return d_->container && d_->window; }
 std::uint64_t ForeignWindow::embeddedId() const { return isEmbedded() ? d_->id : 0; }
+
+}  // namespace plat
+
+// --- other programs' top-level windows on the display ---
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+xcb_atom_t foreignAtom(xcb_connection_t* c, const char* name) {
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::uint16_t(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(r);
+  return atom;
+}
+
+// A property's bytes; empty when absent or not of that type.
+std::string foreignProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+  if (prop == XCB_ATOM_NONE || type == XCB_ATOM_NONE) return {};
+  xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 4096), nullptr);
+  std::string bytes;
+  if (r && r->type == type) {
+    const int n = xcb_get_property_value_length(r);
+    if (n > 0) bytes.assign(static_cast<const char*>(xcb_get_property_value(r)), std::size_t(n));
+  }
+  std::free(r);
+  return bytes;
+}
+
+std::vector<xcb_window_t> foreignWindowList(const std::string& bytes) {
+  std::vector<xcb_window_t> ids(bytes.size() / sizeof(xcb_window_t));
+  if (!ids.empty()) std::memcpy(ids.data(), bytes.data(), ids.size() * sizeof(xcb_window_t));
+  return ids;
+}
+
+}  // namespace
+
+bool nativeWindowExists(std::uint64_t nativeId) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || nativeId == 0 || nativeId > 0xFFFFFFFFu) return false;
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, xcb_window_t(nativeId)), nullptr);
+  const bool exists = a != nullptr;
+  std::free(a);
+  return exists;
+}
+
+std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
+  std::vector<NativeTopWindow> titled, untitled;
+  if (pid <= 0 || !ForeignWindow::available()) return titled;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return titled;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return titled;
+  const xcb_atom_t pidAtom = foreignAtom(c, "_NET_WM_PID");
+  const xcb_atom_t nameAtom = foreignAtom(c, "_NET_WM_NAME");
+  const xcb_atom_t utf8 = foreignAtom(c, "UTF8_STRING");
+  // A window manager lists the clients it manages; without one they are the root's children.
+  std::vector<xcb_window_t> candidates =
+      foreignWindowList(foreignProperty(c, screen->root, foreignAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW));
+  if (candidates.empty()) {
+    if (xcb_query_tree_reply_t* t = xcb_query_tree_reply(c, xcb_query_tree(c, screen->root), nullptr)) {
+      const xcb_window_t* kids = xcb_query_tree_children(t);
+      candidates.assign(kids, kids + xcb_query_tree_children_length(t));
+      std::free(t);
+    }
+  }
+  for (xcb_window_t w : candidates) {
+    const std::string pidBytes = foreignProperty(c, w, pidAtom, XCB_ATOM_CARDINAL);
+    if (pidBytes.size() < 4) continue;
+    std::uint32_t owner = 0;
+    std::memcpy(&owner, pidBytes.data(), 4);
+    if (std::int64_t(owner) != pid) continue;
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    if (!shown) continue;
+    NativeTopWindow found;
+    found.id = w;
+    found.title = foreignProperty(c, w, nameAtom, utf8);
+    if (found.title.empty()) found.title = foreignProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
+    (found.title.empty() ? untitled : titled).push_back(std::move(found));
+  }
+  titled.insert(titled.end(), untitled.begin(), untitled.end());
+  return titled;
+}
 
 }  // namespace plat

@@ -36,3 +36,19 @@ class ForeignWindow {
 };
 
 }  // namespace plat
+
+// --- other programs' top-level windows on the display ---
+#include <vector>
+
+namespace plat {
+
+struct NativeTopWindow {
+  std::uint64_t id = 0;  // the X11 window id, for ForeignWindow::embed
+  std::string title;     // UTF-8
+};
+
+// The shown top-level windows of a process (by the _NET_WM_PID the programs set), titled ones
+// first; empty where the display is not X11 or for pid <= 0.
+std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid);
+
+}  // namespace plat

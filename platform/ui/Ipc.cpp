@@ -221,7 +221,7 @@ void writeIndex() {
   QByteArray text;
   for (WindowId id : ids) {
     Window* w = Window::fromId(id);
-    if (!w) continue;
+    if (!w || w->isChild()) continue;  // children take records by handle only
     text += QByteArray::number(id) + '\t' + hexText(w->className()).toLatin1() + '\t' + hexText(w->text()).toLatin1() + '\n';
   }
   QSaveFile f(path);
@@ -315,9 +315,10 @@ bool Ipc::cameFromOutside(MsgId msg, WParam w, LParam l) {
   return false;
 }
 
-bool Ipc::publish(WindowId window, const std::vector<std::string>& acceptedFromOutside) {
-  Window* w = Window::fromId(window);
-  if (!w || w->isChild() || !App::isUiThread() || runtimeDir().empty()) return false;
+namespace {
+
+// The listening socket of this program, started on first use.
+bool ensureIpcServer() {
   auto& st = state();
   if (!st.server) {
     auto* server = new IpcServer(qApp);
@@ -331,6 +332,29 @@ bool Ipc::publish(WindowId window, const std::vector<std::string>& acceptedFromO
     qWarning("plat::Ipc: cannot listen in the runtime folder");
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool Ipc::acceptCopyDataAtChild(WindowId child) {
+  Window* w = Window::fromId(child);
+  if (!w || !w->isChild() || !App::isUiThread() || runtimeDir().empty()) return false;
+  if (!ensureIpcServer()) return false;
+  {
+    auto& st = state();
+    std::lock_guard lock(st.mutex);
+    st.published[child] = {};
+  }
+  detail::ipcPublished(child, true);
+  return true;
+}
+
+bool Ipc::publish(WindowId window, const std::vector<std::string>& acceptedFromOutside) {
+  Window* w = Window::fromId(window);
+  if (!w || w->isChild() || !App::isUiThread() || runtimeDir().empty()) return false;
+  if (!ensureIpcServer()) return false;
+  auto& st = state();
   std::vector<std::string> names;
   for (const std::string& name : acceptedFromOutside)
     if (registerMessage(name)) names.push_back(name);

@@ -63,6 +63,11 @@ class Ipc {
   // passes the mark with it; what the handler sends of its own is not marked. Handlers that
   // read lParam as an address refuse a marked message.
   static bool cameFromOutside(MsgId msg, WParam w, LParam l);
+
+  // Copy-data records from other programs also reach this child window (a page that hosts
+  // another program's window and hands it its handle). Children are not listed in the index
+  // and take no named messages; it ends when the window is destroyed or unpublished.
+  static bool acceptCopyDataAtChild(WindowId child);
 };
 
 }  // namespace plat

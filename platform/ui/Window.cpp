@@ -1269,3 +1269,75 @@ bool WindowPrivate::route(QEvent* e) {
 }
 
 }  // namespace plat
+
+// --- a widget another module made and owns, shown in a child window ---
+namespace plat {
+
+namespace {
+
+// Lives with the foreign widget: follows the host's size and gives the widget back before the
+// host would delete it with its children.
+class ForeignWidgetLink : public QObject {
+ public:
+  ForeignWidgetLink(QWidget* host, QWidget* widget) : QObject(widget), host_(host), widget_(widget) {
+    host->installEventFilter(this);
+    connect(host, &QObject::destroyed, this, [this] { detach(); });
+  }
+  ~ForeignWidgetLink() override {
+    if (host_) host_->removeEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == host_ && e->type() == QEvent::Resize && widget_) widget_->setGeometry(host_->rect());
+    return false;
+  }
+  QWidget* host() const { return host_; }
+  QWidget* widget() const { return widget_; }
+  // Unparents the widget; the link goes with it (deleted later, it is the widget's child).
+  void detach() {
+    if (host_) host_->removeEventFilter(this);
+    host_ = nullptr;
+    if (widget_) {
+      widget_->hide();
+      widget_->setParent(nullptr);
+    }
+    deleteLater();
+  }
+
+ private:
+  QPointer<QWidget> host_;
+  QPointer<QWidget> widget_;
+};
+
+ForeignWidgetLink* foreignLinkOf(const QWidget* host) {
+  if (!host) return nullptr;
+  for (QObject* c : host->children()) {
+    auto* w = qobject_cast<QWidget*>(c);
+    if (!w) continue;
+    for (QObject* gc : w->children())
+      if (auto* link = dynamic_cast<ForeignWidgetLink*>(gc); link && link->host() == host) return link;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool hostForeignWidget(Window& host, QWidget* widget) {
+  QWidget* hw = host.widget();
+  if (!widget || !hw || widget == hw || foreignLinkOf(hw)) return false;
+  widget->setParent(hw);
+  widget->setGeometry(hw->rect());
+  new ForeignWidgetLink(hw, widget);
+  widget->show();
+  return true;
+}
+
+void releaseForeignWidget(Window& host) {
+  if (ForeignWidgetLink* link = foreignLinkOf(host.widget())) link->detach();
+}
+
+QWidget* hostedForeignWidget(const Window& host) {
+  ForeignWidgetLink* link = foreignLinkOf(host.widget());
+  return link ? link->widget() : nullptr;
+}
+
+}  // namespace plat

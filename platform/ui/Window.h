@@ -380,3 +380,18 @@ WindowId findWindow(const std::string& className, const std::string& title);
 bool killTimer(WindowId window, std::uint32_t timerId);
 
 }  // namespace plat
+
+// --- a widget another module made and owns (a plug-in's view), shown in a child window ---
+namespace plat {
+
+// Puts `widget` into host's client area and keeps it as large as the host. The widget stays
+// its maker's: when the host goes first the widget is handed back without a parent instead of
+// being destroyed with it. False for a null widget, a host without a window or one that
+// hosts a widget already.
+bool hostForeignWidget(Window& host, QWidget* widget);
+// Hands the hosted widget back (hidden, without a parent); nothing when there is none.
+void releaseForeignWidget(Window& host);
+// The hosted widget while it lives, else null.
+QWidget* hostedForeignWidget(const Window& host);
+
+}  // namespace plat

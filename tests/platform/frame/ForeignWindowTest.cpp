@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include "FrameTestUtil.h"
 #include "platform/frame/ForeignWindow.h"
 #include "platform/frame/MdiChild.h"
@@ -51,6 +53,27 @@ class Xvfb {
   QString display_;
 };
 
+// Starts the helper's red client on the display; its window id, empty when it said none.
+QString startClient(QProcess& client, const Xvfb& x) {
+  client.setProcessEnvironment(x.env());
+  client.start(ORVEX_FRAME_HELPER, {"client"});
+  if (!client.waitForStarted(3000)) return {};
+  QByteArray idLine;
+  frametest::waitUntil([&] {
+    idLine += client.readAllStandardOutput();
+    return idLine.contains('\n') || client.state() != QProcess::Running;
+  }, 10000);
+  return QString::fromLatin1(idLine).trimmed();
+}
+
+void endClient(QProcess& client) {
+  client.closeWriteChannel();
+  if (!client.waitForFinished(3000)) {
+    client.kill();
+    client.waitForFinished(1000);
+  }
+}
+
 }  // namespace
 
 TEST(ForeignWindowTest, OffscreenEmbeddingFailsClearly) {
@@ -75,15 +98,7 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
   if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the embedding test needs it";
   QTemporaryDir dir;
   QProcess client;
-  client.setProcessEnvironment(x.env());
-  client.start(ORVEX_FRAME_HELPER, {"client"});
-  ASSERT_TRUE(client.waitForStarted(3000));
-  QByteArray idLine;
-  ASSERT_TRUE(frametest::waitUntil([&] {
-    idLine += client.readAllStandardOutput();
-    return idLine.contains('\n') || client.state() != QProcess::Running;
-  }, 10000));
-  const QString id = QString::fromLatin1(idLine).trimmed();
+  const QString id = startClient(client, x);
   ASSERT_FALSE(id.isEmpty());
   ASSERT_NE(id, "0");
 
@@ -107,9 +122,38 @@ TEST(ForeignWindowTest, AnotherProgramsWindowShowsInsideAChildFrameUnderXvfb) {
       if ((shot.pixel(x, y) & 0xFFFFFF) == 0xFF0000) ++red;
   EXPECT_GT(red, 100) << "red pixels: " << red;
 
-  client.closeWriteChannel();
-  if (!client.waitForFinished(3000)) {
-    client.kill();
-    client.waitForFinished(1000);
-  }
+  endClient(client);
+}
+
+TEST(ForeignWindowTest, OffscreenListsNoWindowsOfAProcess) {
+  EXPECT_TRUE(plat::nativeTopWindowsOf(getpid()).empty());
+  EXPECT_TRUE(plat::nativeTopWindowsOf(0).empty());
+}
+
+TEST(ForeignWindowTest, AProcesssTitledTopWindowIsFoundByItsIdUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; the window list needs it";
+  QProcess client;
+  const QByteArray id = startClient(client, x).toLatin1();
+  ASSERT_FALSE(id.isEmpty());
+
+  auto listOf = [&](qint64 pid) {
+    QProcess finder;
+    finder.setProcessEnvironment(x.env());
+    finder.start(ORVEX_FRAME_HELPER, {"find", QString::number(pid)});
+    finder.waitForFinished(10000);
+    return finder.readAllStandardOutput();
+  };
+  const QByteArray found = listOf(client.processId());
+  // An id of no window is not embedded.
+  QProcess bogus;
+  bogus.setProcessEnvironment(x.env());
+  bogus.start(ORVEX_FRAME_HELPER, {"bogus"});
+  ASSERT_TRUE(bogus.waitForFinished(10000));
+  EXPECT_EQ(bogus.exitCode(), 0) << bogus.readAllStandardError().toStdString();
+  EXPECT_TRUE(found.startsWith(id + " foreign\n")) << found.toStdString();
+  // Another process has none of them.
+  EXPECT_FALSE(listOf(getpid()).contains(id));
+
+  endClient(client);
 }

@@ -133,6 +133,13 @@ int uitest::runIpcPeer(int argc, char** argv) {
   const std::vector<std::string> accepted = {"Peer Add", "Peer Sleep", "Peer Quit", "PEER LAST ANSWER", "Peer Next Id",
                                              "Peer Call Back"};
   if (!w.create(p) || !Ipc::publish(w.id(), accepted)) return 2;
+  // With "children": one child that takes copy data by handle and one that does not.
+  PeerWindow taker, other;
+  if (argc > 3 && std::string(argv[3]) == "children") {
+    if (!taker.createChild(w, {0, 0, 5, 5}, 1) || !other.createChild(w, {5, 0, 10, 5}, 2)) return 3;
+    if (!Ipc::acceptCopyDataAtChild(taker.id())) return 4;
+    std::printf("children %u %u\n", taker.id(), other.id());
+  }
   std::printf("ready %u\n", w.id());
   std::fflush(stdout);
   return app.run();
@@ -374,3 +381,68 @@ TEST_F(IpcTest, MessagesFromAnotherProgramCarryTheirMark) {
 }
 
 }  // namespace
+
+namespace ipctest_child_local {
+
+class CopyCounter : public Window {
+ protected:
+  bool onCopyData(std::uint64_t, const CopyData& cd) override {
+    ++records;
+    lastKind = cd.kind;
+    return true;
+  }
+
+ public:
+  int records = 0;
+  std::intptr_t lastKind = 0;
+};
+
+}  // namespace ipctest_child_local
+
+TEST_F(IpcTest, AChildThatAsksTakesCopyDataFromAnotherProgramButIsNotListed) {
+  Local top;
+  CreateParams p;
+  p.style = WS_POPUP;
+  p.rect = {0, 0, 40, 40};
+  ASSERT_TRUE(top.create(p));
+  Local child;
+  ASSERT_TRUE(child.createChild(top, {0, 0, 20, 20}, 1));
+  EXPECT_FALSE(Ipc::acceptCopyDataAtChild(top.id()));  // top-level windows publish
+  EXPECT_FALSE(Ipc::acceptCopyDataAtChild(0));
+  EXPECT_TRUE(Ipc::acceptCopyDataAtChild(child.id()));
+
+  QProcess peer;
+  peer.setProgram(QString::fromStdString(uitest::selfPath()));
+  peer.setArguments({"--ipc-peer", "parent", "children"});
+  peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  peer.start();
+  ASSERT_TRUE(peer.waitForStarted(5000));
+  QByteArray out;
+  QElapsedTimer t;
+  t.start();
+  while (!out.contains("ready") && t.elapsed() < 8000) {
+    peer.waitForReadyRead(200);
+    out += peer.readAll();
+  }
+  unsigned taker = 0, other = 0;
+  ASSERT_EQ(std::sscanf(out.constData(), "children %u %u", &taker, &other), 2) << out.toStdString();
+  // Only the top-level window is listed.
+  const std::vector<RemoteWindow> listed = Ipc::findWindows("", "");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_NE(listed[0].window, WindowId(taker));
+
+  RemoteWindow to;
+  to.pid = peer.processId();
+  to.window = WindowId(taker);
+  LParam r = 0;
+  EXPECT_TRUE(Ipc::sendCopyData(RemoteWindow::fromHandle(to.handle()), 0, 516, "x", 1, &r));
+  EXPECT_EQ(r, 1);
+  to.window = WindowId(other);
+  EXPECT_FALSE(Ipc::sendCopyData(to, 0, 1, "x", 1, &r, 2000));
+  // Named messages stay with published windows.
+  to.window = WindowId(taker);
+  EXPECT_FALSE(Ipc::send(to, "Peer Add", 1, 1, &r, 2000));
+
+  ASSERT_TRUE(Ipc::post(listed[0], "Peer Quit", 0, 0));
+  if (!peer.waitForFinished(5000)) peer.kill();
+}
