@@ -6,6 +6,11 @@
 #include "platform/paint/Geometry.h"
 #include "view/KeyManager.h"
 
+namespace plat {
+class Dc;
+class Window;
+}
+
 class CKtView {
 public:
     virtual ~CKtView() = default;
@@ -49,4 +54,11 @@ private:
     int m_nViewKind = 0;
     int m_nReleasedDrawObjects = 0;
     int m_nInvalidatedObjects = 0;
+    // What the chart objects ask of the view: its window, preparing a drawing context, and
+    // the request dispatcher (button commands, data tips).
+public:
+    virtual plat::Window* GetViewWnd() { return nullptr; }
+    virtual void PrepareDC(plat::Dc* dc, int flag) {}
+    virtual void LPtoDPPoint(plat::Point* pt) {}
+    virtual int HandleRequest(int code, void* record) { return 0; }
 };

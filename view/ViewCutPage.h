@@ -49,4 +49,7 @@ private:
 public:
     // Among the pages of the current child frame, the first shown one of that view kind.
     static CViewCutPage* FindFramePage(int viewKind);
+    // The page view is the chart objects' window.
+public:
+    plat::Window* GetViewWnd() override { return this; }
 };
