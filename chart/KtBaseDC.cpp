@@ -2,6 +2,7 @@
 
 #include "common/settings/PublicData.h"
 #include "platform/paint/PaintConstants.h"
+#include "platform/paint/StockObjects.h"
 
 namespace {
 
@@ -51,4 +52,17 @@ void CKtBaseDC::FillSolidRect(const plat::Rect& rect, plat::Color color)
 void CKtBaseDC::FillSolidRect(int x, int y, int width, int height, plat::Color color)
 {
     FillSolidRect(plat::Rect{x, y, x + width, y + height}, color);
+}
+
+bool CKtBaseDC::SelectStockObject(int index)
+{
+    if (index >= plat::WHITE_BRUSH && index <= plat::NULL_BRUSH) {
+        m_dc->selectBrush(plat::stockBrush(index));
+        return true;
+    }
+    if (index >= plat::WHITE_PEN && index <= plat::NULL_PEN) {
+        m_dc->selectPen(plat::stockPen(index));
+        return true;
+    }
+    return false;
 }

@@ -31,8 +31,15 @@ public:
     plat::Color SetBkColor(plat::Color color) { return m_dc->setBkColor(color); }
     plat::Pen SelectPen(const plat::Pen& pen);
     plat::Brush SelectBrush(const plat::Brush& brush);
+    // The plain selections, never substituted (stock objects and the overloads of SelectObject).
+    plat::Pen SelectObjectPlain(const plat::Pen& pen) { return m_dc->selectPen(pen); }
+    plat::Brush SelectObjectPlain(const plat::Brush& brush) { return m_dc->selectBrush(brush); }
+    plat::Pen SelectObject(const plat::Pen& pen) { return m_dc->selectPen(pen); }
+    plat::Brush SelectObject(const plat::Brush& brush) { return m_dc->selectBrush(brush); }
     plat::Pen SelectPenPlain(const plat::Pen& pen) { return m_dc->selectPen(pen); }
     plat::Brush SelectBrushPlain(const plat::Brush& brush) { return m_dc->selectBrush(brush); }
+    // A stock pen or brush by number (WHITE_BRUSH ... NULL_PEN); false for other numbers.
+    bool SelectStockObject(int index);
     void FillRect(const plat::Rect& rect, const plat::Brush& brush);
     void FillSolidRect(const plat::Rect& rect, plat::Color color);
     void FillSolidRect(int x, int y, int width, int height, plat::Color color);

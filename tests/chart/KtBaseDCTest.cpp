@@ -2,6 +2,7 @@
 #include "chart/KtBaseDC.h"
 
 #include "platform/paint/PaintConstants.h"
+#include "platform/paint/StockObjects.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -82,6 +83,13 @@ TEST(KtBaseDC, AWrappedContextOutlivesItsWrapperAndAnOwnOneIsMade)
     EXPECT_TRUE(own.OwnsHandles());
     EXPECT_FALSE(own.IsPrinting());
     EXPECT_EQ(own.Reserved(5), 0);
+    // Stock objects and the plain selections are never substituted, printing or not.
+    CKtBaseDC printing(target);
+    EXPECT_TRUE(printing.SelectStockObject(plat::WHITE_PEN));
+    EXPECT_EQ(target.pen().color(), kWhite);
+    printing.SelectObject(plat::Brush(kBlack));
+    EXPECT_EQ(target.brush().color(), kBlack);
+    EXPECT_FALSE(printing.SelectStockObject(99));
 }
 
 } // namespace ktbasedctest_local
