@@ -5,11 +5,16 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ModalHook.h"
+#include "platform/base/Path.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/ui/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace ktbasetest_local {
 
@@ -261,6 +266,48 @@ TEST_F(DragLoop, AHiddenObjectOrOneWithoutAWindowDoesNotDrag)
     object.RemoveStyle(kKtStyleHidden);
     view.window = nullptr;
     EXPECT_FALSE(object.OnLButtonDown(0, 50, 50, &view));
+}
+
+TEST_F(DragLoop, ExportingAPictureSavesTheWindowAndReportsAFailedWrite)
+{
+    std::string shown;
+    auto remember = [&](const plat::ModalRequest& r) {
+        shown = r.text;
+        return plat::IDOK;
+    };
+    plat::pushModalAnswer(remember);
+    EXPECT_EQ(object.ExportData("/nonexistent-folder-of-the-test/x.bmp", 2, &host), -1);
+    EXPECT_EQ(shown, "保存失败");
+
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("orvex-chart-export-" + std::to_string(::getpid()) + ".bmp")).string();
+    shown.clear();
+    EXPECT_EQ(object.ExportData(path, 2, &host), 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(plat::fileExists(path));
+    std::filesystem::remove(path);
+
+    plat::pushModalAnswer(remember);
+    EXPECT_EQ(object.ExportData(path, 1, &host), 0);
+    EXPECT_EQ(shown, "对不起，此页面仅支持图形方式的导出！");
+    EXPECT_FALSE(plat::fileExists(path));
+}
+
+TEST(KtSuperAsk, BothDispatchEntriesHandTheEventOnAndAnswerMinusOne)
+{
+    struct Receiver : CKtDrawObj {
+        void OnReceiveData(const CommEventRecord* record, CKtView* view) override { ++received; }
+        int received = 0;
+    } receiver;
+    EXPECT_EQ(receiver.DispatchData(0, nullptr, nullptr), -1);
+    EXPECT_EQ(receiver.DispatchData2(0, nullptr, nullptr), -1);
+    EXPECT_EQ(receiver.received, 2);
+    RecordingView view;
+    receiver.SetView(&view);
+    EXPECT_EQ(receiver.GetAskOwner(), &view);
+    std::string folder;
+    receiver.GetDrawInfoFolder(&folder);
+    EXPECT_NE(folder.find("SaveDrawInfo"), std::string::npos);
 }
 
 } // namespace ktbasetest_local
