@@ -8,6 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
@@ -34,15 +35,6 @@ constexpr const char* kKeyRightChart = "右小图";
 constexpr const char* kSectionFloating = "悬浮看盘";
 constexpr const char* kKeyLeftQuotes = "左侧报价";
 constexpr int kButtonPictureSize = 16;
-
-std::string TrimButtonText(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 // A state of the per-user settings, on unless the key says 0.
 bool ButtonStateOn(const char* section, const char* key)
@@ -149,7 +141,7 @@ bool ObjectBitButtom::Parse(const std::string& spec)
     if (static_cast<int>(fields.size()) < kSpecMinFields)
         return false;
     for (std::string& f : fields)
-        f = TrimButtonText(f);
+        f = std::string(plat::trimWhite(f));
     bitmapFile = fields[0];
     flags = static_cast<std::uint32_t>(std::strtoul(fields[1].c_str(), nullptr, 10));
     commandId = std::atoi(fields[2].c_str());
@@ -219,6 +211,16 @@ bool CDrawBitBut::DrawBitmapAt(plat::Dc& dc, int x, int y, const plat::Bitmap* b
     return true;
 }
 
+int CDrawBitBut::PlaceAtRight(plat::Dc& dc, ObjectBitButtom& item, const plat::Bitmap* bmp, int& right, int top)
+{
+    if (!bmp || bmp->isNull())
+        return 0;
+    item.rect = {right - bmp->width(), top, right, top + bmp->height()};
+    DrawBitmapAt(dc, item.rect.left, item.rect.top, bmp, nullptr);
+    right = item.rect.left;
+    return bmp->width();
+}
+
 int CDrawBitBut::DrawBitmapButtons(plat::Dc& dc, const plat::Rect& rect)
 {
     if (m_buttons.empty())
@@ -228,13 +230,7 @@ int CDrawBitBut::DrawBitmapButtons(plat::Dc& dc, const plat::Rect& rect)
         ObjectBitButtom* item = it->get();
         if (!item || item->IsSkipped())
             continue;
-        const plat::Bitmap* bmp = CurrentOrNormal(*item);
-        if (!bmp || bmp->isNull())
-            continue;
-        item->rect = {right - bmp->width(), rect.top, right, rect.top + bmp->height()};
-        DrawBitmapAt(dc, item->rect.left, item->rect.top, bmp, nullptr);
-        right = item->rect.left;
-        total += bmp->width();
+        total += PlaceAtRight(dc, *item, CurrentOrNormal(*item), right, rect.top);
     }
     if (!m_rcHover.isEmpty())
         DrawHoverFrame(dc);
@@ -257,12 +253,7 @@ int CDrawBitBut::DrawLabelButtons(plat::Dc& dc, const plat::Rect& rect)
         case kButtonCmdRightChart: bmp = NormalOrAlternate(*item, ButtonStateOn(kSectionMainScreen, kKeyRightChart)); break;
         default: bmp = CurrentOrNormal(*item); break;
         }
-        if (!bmp || bmp->isNull())
-            continue;
-        item->rect = {right - bmp->width(), rect.top, right, rect.top + bmp->height()};
-        DrawBitmapAt(dc, item->rect.left, item->rect.top, bmp, nullptr);
-        right = item->rect.left;
-        total += bmp->width();
+        total += PlaceAtRight(dc, *item, bmp, right, rect.top);
     }
     if (!m_rcHover.isEmpty())
         DrawHoverFrame(dc);

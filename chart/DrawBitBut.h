@@ -92,6 +92,8 @@ private:
     // The item under the point in click order: the extra item, labels, bitmap buttons.
     ObjectBitButtom* HitItem(int x, int y, bool* isExtra) const;
     void DrawHoverFrame(plat::Dc& dc) const;
+    // Draws the item's picture ending at right and moves right to its left edge; its width.
+    static int PlaceAtRight(plat::Dc& dc, ObjectBitButtom& item, const plat::Bitmap* bmp, int& right, int top);
 
     std::vector<std::unique_ptr<ObjectBitButtom>> m_buttons;
     std::vector<std::unique_ptr<ObjectBitButtom>> m_labels;
