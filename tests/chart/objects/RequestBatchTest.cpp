@@ -237,6 +237,18 @@ TEST_F(RequestBatch, ASecondBatchWithinTheGracePeriodReplacesTheFirst)
     EXPECT_EQ(requestsSent().size(), 1u);
 }
 
+TEST_F(RequestBatch, ALengthBeyondItsBufferPacksOnlyTheBuffer)
+{
+    std::vector<KtRequestBuffer> buffers{SubRequest(7, 1)};
+    std::vector<std::uint16_t> lengths{500};
+    KtRequestBuffer packet;
+    ASSERT_TRUE(BuildCombinedRequest(7, buffers, lengths, {}, false, 0, 1, 0, &packet));
+    EXPECT_EQ(packet.size(), 18u + 2 + 28);
+    EXPECT_EQ(LengthsOf(packet), (std::vector<std::uint16_t>{28}));
+    EXPECT_TRUE(buffers.empty());
+    EXPECT_TRUE(sender.sent.empty());
+}
+
 TEST(RequestSerial, TheSerialWrapsAndOnlyItsAnswersAreCurrent)
 {
     while (NextRequestSerial(0) != 255)
