@@ -2,6 +2,7 @@
 
 #include "app/CommandLineInfo.h"
 #include "app/HaldenDoc.h"
+#include "app/HelpOverlays.h"
 #include "app/KtMultiDocTemplate.h"
 #include "app/SplashWnd.h"
 #include "app/mainframe/MainFrame.h"
@@ -281,10 +282,7 @@ void CHaldenApp::OnHideLogin()
     if (login.exists()) login.CountAndHide();
 }
 
-void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart)
-{
-    // The first-use help overlays come with their own windows.
-}
+void CHaldenApp::OnHelpOverlay(plat::WParam w, const std::string& chart) { ShowHelpOverlays(w, chart); }
 
 void CHaldenApp::OnNewQuoteFrame()
 {

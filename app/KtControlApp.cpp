@@ -1,6 +1,7 @@
 #include "app/KtControlApp.h"
 
 #include "app/CommandLineInfo.h"
+#include "app/OstDayTip.h"
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
 #include "common/settings/FormulaLinks.h"
@@ -162,12 +163,12 @@ int CKtControlApp::DoAppCommand(std::uint32_t id, const AppCommandRecord* record
 }
 
 void CKtControlApp::ShowTipAtStartup(const CCommandLineInfo& info) {
-  // Not for embedding or automation; the tip window comes with its own settings file.
+  // Not for embedding or automation.
   if (!info.m_bShowSplash) return;
-  ShowTipOfTheDay();
+  ShowDayTip(true);
 }
 
-void CKtControlApp::ShowTipOfTheDay() {}
+void CKtControlApp::ShowTipOfTheDay() { ShowDayTip(false); }
 
 void CKtControlApp::OnFileNew() {
   DeleteProfileValue(kLastOpenSection, kLastOpenKey);

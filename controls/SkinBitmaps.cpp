@@ -132,3 +132,18 @@ int EnsureCaptionButtonSkins()
     }
     return written;
 }
+
+// The stretched skin painter of the title strips and panels.
+bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
+                    int face)
+{
+    plat::Bitmap bitmap;
+    const std::string path = face < 0 ? name : GetSkinImagePath(name, face);
+    if (LoadBmpFile(bitmap, path, nullptr) == 0 || bitmap.isNull()) return false;
+    plat::Dc memory;
+    const plat::Bitmap old = memory.selectBitmap(bitmap);
+    const bool ok = dc.stretchBlt(x, y, width, height, memory, 0, 0, bitmap.width(), bitmap.height(),
+                                  plat::SRCCOPY);
+    memory.selectBitmap(old);
+    return ok;
+}

@@ -19,3 +19,9 @@ bool DrawSkinBitmap(plat::Dc& dc, int x, int y, const std::string& name, int fac
 // The caption-button images of faces 2 and 4 that are missing are drawn and saved (first
 // start); the number written.
 int EnsureCaptionButtonSkins();
+
+// The stretched skin painter of the title strips and panels.
+// Stretches the whole image over (x, y, width, height); with face < 0 the name is a path.
+// FALSE when it does not load.
+bool DrawSkinBitmap(plat::Dc& dc, int x, int y, int width, int height, const std::string& name,
+                    int face);

@@ -112,6 +112,18 @@ public:
     void RefreshAllFrames();
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
+    // The page, program or information command a title button names (recorded until the
+    // frame's command runner is built).
+public:
+    virtual int RunCommandText(const std::string& text, const std::string& text2, const std::string& text3)
+    {
+        m_ayCommandTexts.push_back(text);
+        return 0;
+    }
+    const std::vector<std::string>& GetCommandTexts() const { return m_ayCommandTexts; }
+
+private:
+    std::vector<std::string> m_ayCommandTexts;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

@@ -15,6 +15,17 @@ public:
 
 private:
     std::vector<std::string> m_pageCommands;
+
+    // Navigation as the hypertext windows drive it: the display mode and the pages asked for.
+public:
+    int m_nDisplayMode = 0;
+    // Opens the page or address (the browser behind the view comes with the browser pages;
+    // until then the request is kept).
+    void Navigate(const std::string& url) { m_navigations.push_back(url); }
+    const std::vector<std::string>& GetNavigations() const { return m_navigations; }
+
+private:
+    std::vector<std::string> m_navigations;
 };
 
 // Enters the web view classes in the class registry (start-up, before the templates).

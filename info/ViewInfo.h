@@ -2,6 +2,7 @@
 // the information list asks for; it records each call.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/Window.h"
@@ -18,4 +19,8 @@ public:
 
     COstCoolTab* m_pTabStrip = nullptr;  // not owned
     std::vector<int> m_ayLayoutModes;    // every LayoutPanes call, in order
+    // Opening an address or file in the view's browser (kind 0: a plain open); recorded until
+    // the view's browser is built.
+    virtual void OpenUrl(const std::string& url, int kind) { m_ayOpenedUrls.push_back(url); }
+    std::vector<std::string> m_ayOpenedUrls;
 };

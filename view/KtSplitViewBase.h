@@ -1,9 +1,28 @@
 // The split analysis page: a page view whose panes are split pages of their own.
 #pragma once
 
+#include "platform/paint/Geometry.h"
 #include "view/ViewCutPage.h"
+
+#include <cstdint>
+
+// The command that zooms a pane to the whole page and back ("放大/缩小单元").
+inline constexpr std::uint32_t kZoomPaneCommand = 29987;
 
 class CKtSplitViewBase : public CViewCutPage {
 public:
     CKtSplitViewBase() = default;
+
+    // What the page title bar asks of its pane: refresh the title (argument 1 makes it when
+    // missing), the active pane's own context menu at a screen point, and the active pane.
+    virtual void UpdateTitle(int create) { ++m_nTitleUpdates; }
+    virtual void ShowActivePaneMenu(plat::Point screenPt) { m_ptLastPaneMenu = screenPt; ++m_nPaneMenus; }
+    virtual plat::Window* GetActivePane() { return this; }
+    int GetTitleUpdateCount() const { return m_nTitleUpdates; }
+    int GetPaneMenuCount() const { return m_nPaneMenus; }
+
+private:
+    int m_nTitleUpdates = 0;
+    int m_nPaneMenus = 0;
+    plat::Point m_ptLastPaneMenu{0, 0};
 };

@@ -54,6 +54,13 @@ private:
     int m_nViewKind = 0;
     int m_nReleasedDrawObjects = 0;
     int m_nInvalidatedObjects = 0;
+    // Re-requesting the view's data (the title panels' Esc command).
+public:
+    virtual void RefreshData(int flag) { ++m_nDataRefreshes; }
+    int GetDataRefreshCount() const { return m_nDataRefreshes; }
+
+private:
+    int m_nDataRefreshes = 0;
     // What the chart objects ask of the view: its window, preparing a drawing context, and
     // the request dispatcher (button commands, data tips).
 public:

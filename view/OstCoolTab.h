@@ -2,7 +2,10 @@
 // tabs, filled and emptied through the strip.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/InfoIndexFile.h"
 #include "platform/ui/Window.h"
@@ -26,4 +29,59 @@ public:
 private:
     std::unique_ptr<CKtListBoxIndex> m_pListBox;
     bool m_bListMode = false;
+
+    // The tabs: items with a caption, a window, item data and a kind word; a click selects one
+    // and tells the parent with "BCGM_ONCHANGE_ACTIVE_TAB" (right button: "BCGM_ONRBUP_ACTIVE_TAB").
+public:
+    struct TabItem {
+        std::string text;
+        int image = -1;
+        std::uintptr_t data = 0;
+        plat::WindowId window = 0;
+        std::uint16_t kind = 0;
+    };
+    // What the strip sends in lParam: the code (-1 from the strip) and the strip.
+    struct TabStripNotification {
+        std::int32_t code = -1;
+        COstCoolTab* strip = nullptr;
+    };
+    static constexpr int kStripHeight = 22;
+    static constexpr int kTabWidth = 64;
+
+    // Inserts a tab at index (clamped to the end); its index.
+    int InsertItem(int index, const std::string& text, int image, std::uintptr_t data,
+                   std::uint16_t kind);
+    int GetItemCount() const { return static_cast<int>(m_tabs.size()); }
+    TabItem* GetItemPtr(int index);
+    bool DeleteItem(int index);
+    int GetCurSel() const { return m_nCurSel; }
+    // Selects a tab (-1: none); with notify the parent hears of it as of a click.
+    bool SetCurSel(int index, bool notify = false);
+    // The rectangle (0, 0, width, height) that the strip needs; empty without tabs.
+    plat::Rect GetStripRect() const;
+    void AddStyle(std::uint32_t bits) { m_dwStyle |= bits; }
+    std::uint32_t GetStyle() const { return m_dwStyle; }
+    // The tab under a client point, -1 when none.
+    int HitTestTab(plat::Point p) const;
+    // A pop-up of the tabs; the chosen tab's index + 1, 0 when none (no menu without a frame).
+    int TrackTabMenu(int first, int end);
+
+protected:
+    void onPaint(plat::Dc& dc) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onRButtonUp(std::uint32_t flags, plat::Point p) override;
+
+private:
+    void NotifyParent(const char* message, plat::WParam w);
+    std::vector<TabItem> m_tabs;
+    int m_nCurSel = -1;
+    std::uint32_t m_dwStyle = 0;
 };
+
+// The registered messages of the strip.
+inline constexpr const char* kTabChangeMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
+inline constexpr const char* kTabRButtonUpMessage = "BCGM_ONRBUP_ACTIVE_TAB";
+
+// A new strip made as a child of parent with the flags as its style word, or null.
+std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t flags,
+                                           const std::string& caption);

@@ -274,3 +274,13 @@ void SetMainFrameMode(std::uint16_t mode)
 
 ResultAllocFn GetResultAlloc() { return g_pfnResultAlloc; }
 ResultFreeFn GetResultFree() { return g_pfnResultFree; }
+
+// --- bars made by type ---
+
+plat::ControlBar* CMainFrame::AdoptBar(std::uint16_t key, std::unique_ptr<plat::ControlBar> bar)
+{
+    if (!bar) return nullptr;
+    plat::ControlBar* raw = adopt(std::move(bar));
+    m_mapBars[key] = raw;
+    return raw;
+}

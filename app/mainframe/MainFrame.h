@@ -151,6 +151,10 @@ private:
     plat::ToolBar* m_pHiddenToolBar = nullptr;  // owned by the frame's window
     std::vector<SRightTopButtonInfo> m_arrCaptionButtons;
     bool m_bClosing = false;
+
+    // Bars made by type on first use (the left dock bar) enter the bar map; the frame owns them.
+public:
+    plat::ControlBar* AdoptBar(std::uint16_t key, std::unique_ptr<plat::ControlBar> bar);
 };
 
 // The main frame, null until its creation starts and after it is gone.

@@ -1,5 +1,6 @@
-// The terminal program: the embedded browser first, then the resources, the application
+// The terminal program: the crash report, the embedded browser, then the resources, the application
 // object, its start-up and the message loop.
+#include "app/CrashReporter.h"
 #include "app/HaldenApp.h"
 #include "app/resources/AppResources.h"
 #include "common/SharedUiResources.h"
@@ -47,6 +48,7 @@ int quitAfterMs()
 
 int main(int argc, char** argv)
 {
+    static CrashReporter crashReporter;  // before anything else, as static initialisation did
     // The browser engine has to be set up before the application object exists.
     plat::Browser::initBeforeApp();
     RegisterCommonResources();

@@ -23,6 +23,12 @@ int CApiCompile::LoadCompiler()
         return 1;
     if (!LoadNamedLibrary(m_library, LibraryName()))
         ExitForMissingLibrary(NamedLibraryPath(LibraryName()), m_library.error(), kExitNoFormulaLibrary);
+    ResolveExports();
+    return 1;
+}
+
+void CApiCompile::ResolveExports()
+{
     m_close = m_library.resolveFunction<void(int)>("OstCloseCompile");
     m_openExpress = reinterpret_cast<OpenExpressFn>(m_library.resolve("OstOpenExpress"));
     m_openCompile = reinterpret_cast<OpenCompileFn>(m_library.resolve("OstOpenCompile"));
@@ -30,7 +36,6 @@ int CApiCompile::LoadCompiler()
     m_setColor = reinterpret_cast<SetColorFn>(m_library.resolve("SetControlColor"));
     m_show = reinterpret_cast<ShowFn>(m_library.resolve("KtShowExpression"));
     m_find = reinterpret_cast<FindFn>(m_library.resolve("KtFindExpression"));
-    return 1;
 }
 
 std::intptr_t CApiCompile::OpenExpress(int mode, void* request)
@@ -43,6 +48,15 @@ std::intptr_t CApiCompile::OpenExpress(int mode, void* request)
     record.data = request;
     record.length = 0;
     return m_openExpress(mode, &record);
+}
+
+std::intptr_t CApiCompile::OpenExpressIfBound(int mode, void* request)
+{
+    if (!m_library.isLoaded()) {
+        if (!LoadNamedLibrary(m_library, LibraryName())) return 0;
+        ResolveExports();
+    }
+    return OpenExpress(mode, request);
 }
 
 std::intptr_t CApiCompile::OpenCompile(std::intptr_t window, void* data, int flag)

@@ -29,8 +29,12 @@ public:
 
     // The library's file name (tests point it elsewhere).
     static void SetLibraryName(const std::string& name);
+    // As OpenExpress, but a library that can't be loaded gives 0 and the program goes on
+    // (the requests whose window is optional, such as the left dock bar's formula tree).
+    std::intptr_t OpenExpressIfBound(int mode, void* request);
 
 private:
+    void ResolveExports();
     using CloseFn = void (*)(int);
     using OpenExpressFn = std::intptr_t (*)(int, void*);
     using OpenCompileFn = std::intptr_t (*)(std::intptr_t, void*, int);

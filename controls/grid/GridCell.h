@@ -26,6 +26,13 @@ public:
         secondText.clear();
     }
 
+    // Every field of another cell; a null source changes nothing.
+    void CopyFrom(const CGridCell* other)
+    {
+        if (other)
+            *this = *other;
+    }
+
     std::uint32_t state = 0;
     std::string text;
     std::string displayText;  // as set by SetItemText, with the text

@@ -94,6 +94,11 @@ StockUserInfo* FindStockByCodeText(const std::string& text, int market, int flag
     return GetDefaultRecord();
 }
 
+StockUserInfo* FindStockByCode(const std::string& code, int market)
+{
+    return FindStockByCodeText(code, market, kFindByCode | kFindNoDefault, false);
+}
+
 StockUserInfo* FindStockByCodeTextAny(const std::string& text, int flags)
 {
     CKtBourseInfo* table = nullptr;

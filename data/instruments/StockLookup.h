@@ -14,6 +14,8 @@ int FindStockPosition(CKtBourseInfo** table, const std::string& text, int market
 int FindStockPositionAny(CKtBourseInfo** table, const std::string& text, int flags);
 StockUserInfo* FindStockByCodeText(const std::string& text, int market, int flags, bool wantDefault);
 StockUserInfo* FindStockByCodeTextAny(const std::string& text, int flags);
+// The record of a code (market 0: any market), null when no table has it.
+StockUserInfo* FindStockByCode(const std::string& code, int market);
 StockUserInfo* FindBlockByText(const std::string& text, int flags);
 StockUserInfo* FindStockByCodeInfo(const CodeInfo* key, bool wantDefault);
 // Never null: the default record when the key is not found.

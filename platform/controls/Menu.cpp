@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QWidgetAction>
 
@@ -184,13 +185,16 @@ Menu::Menu() { enterLive(this); }
 
 Menu::~Menu() { leaveLive(this); }
 
-Menu::Menu(Menu&& o) noexcept : items_(std::move(o.items_)), measure_(std::move(o.measure_)), draw_(std::move(o.draw_)) {
+Menu::Menu(Menu&& o) noexcept
+    : items_(std::move(o.items_)), measure_(std::move(o.measure_)), draw_(std::move(o.draw_)),
+      popupBackground_(o.popupBackground_) {
   enterLive(this);
 }
 
 void setMenuTrackHook(MenuTrackHook hook) { trackHook() = std::move(hook); }
 
-Menu::Menu(const Menu& o) : items_(o.items_), measure_(o.measure_), draw_(o.draw_) {
+Menu::Menu(const Menu& o)
+    : items_(o.items_), measure_(o.measure_), draw_(o.draw_), popupBackground_(o.popupBackground_) {
   enterLive(this);
   for (Item& it : items_)
     if (it.popup) it.popup = std::make_shared<Menu>(*it.popup);
@@ -520,6 +524,7 @@ std::uint32_t Menu::trackPopupMenu(std::uint32_t flags, int x, int y, Window* ow
   } else {
     QMenu menu(owner ? owner->widget() : nullptr);
     fillQMenu(&menu, owner, updater, [&chosen](std::uint32_t id) { chosen = id; });
+    stylePopup(&menu);
     QSize hint = menu.sizeHint();
     int px = x, py = y;
     if (flags & TPM_RIGHTALIGN) px -= hint.width();
@@ -531,6 +536,18 @@ std::uint32_t Menu::trackPopupMenu(std::uint32_t flags, int x, int y, Window* ow
   if (flags & TPM_RETURNCMD) return chosen;
   if (chosen && owner && owner->exists()) owner->post(WM_COMMAND, makeWParam(chosen, 0), 0);
   return chosen ? 1 : 0;
+}
+
+// The pop-up background colour.
+void Menu::stylePopup(QMenu* menu) const {
+  if (!menu || popupBackground_ == kNoColor) return;
+  const QColor c(redOf(popupBackground_), greenOf(popupBackground_), blueOf(popupBackground_));
+  QPalette palette = menu->palette();
+  palette.setColor(QPalette::Window, c);
+  palette.setColor(QPalette::Base, c);
+  menu->setPalette(palette);
+  menu->setAutoFillBackground(true);
+  menu->setStyleSheet(QStringLiteral("QMenu { background-color: %1; }").arg(c.name()));
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls/OwnerDraw.h"
+#include "platform/paint/Color.h"
 #include "platform/ui/Window.h"
 
 class QMenu;
@@ -134,6 +135,16 @@ class Menu {
   std::vector<Item> items_;
   std::function<void(MeasureItemStruct&)> measure_;
   std::function<void(DrawItemStruct&)> draw_;
+
+  // The pop-up's own background colour (kNoColor: the style's); copies keep it.
+ public:
+  void setPopupBackground(Color c) { popupBackground_ = c; }
+  Color popupBackground() const { return popupBackground_; }
+  // Gives a Qt menu built from this one its background colour, when one is set.
+  void stylePopup(QMenu* menu) const;
+
+ private:
+  Color popupBackground_ = kNoColor;
 };
 
 // A test answers the next pop-up: it sees the menu as it would open (after the state update)

@@ -19,7 +19,6 @@
 #include "platform/frame/Document.h"
 #include "platform/frame/StatusBar.h"
 #include "platform/frame/View.h"
-#include "platform/paint/Region.h"
 #include "platform/ui/App.h"
 
 namespace plat {
@@ -306,18 +305,6 @@ void FrameWindow::recalcLayout() {
     if (extent > 0) mw->resizeDocks({dock}, {extent}, vertical ? Qt::Horizontal : Qt::Vertical);
   }
   if (mw->layout()) mw->layout()->activate();
-}
-
-// --- shape and moving ---
-
-void FrameWindow::setWindowRegion(const Region* region) {
-  QWidget* w = widget();
-  if (!w) return;
-  if (region) {
-    w->setMask(region->qregion());
-  } else {
-    w->clearMask();
-  }
 }
 
 // --- commands ---

@@ -18,7 +18,6 @@ namespace plat {
 
 class Document;
 class Menu;
-class Region;
 class StatusBar;
 class View;
 
@@ -83,10 +82,6 @@ class FrameWindow : public Window, public CmdTarget {
   bool loadBarState(const std::string& path);
   // Places the bars and the client window again (after a bar changed its size).
   void recalcLayout();
-
-  // --- shape and moving ---
-  // The part of the window that is shown (null: all of it).
-  void setWindowRegion(const Region* region);
 
   // --- menu bar ---
   // Replaces the menu bar (an empty menu removes it); chosen items come back as WM_COMMAND.

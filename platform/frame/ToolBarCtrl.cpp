@@ -173,6 +173,11 @@ void ToolBarCtrl::setImageList(const ImageList& images) {
   changed();
 }
 
+void ToolBarCtrl::setHotImageList(const ImageList& images) {
+  hotImages_ = images;
+  if (exists()) invalidate();
+}
+
 int ToolBarCtrl::addString(const std::string& text) {
   strings_.push_back(text);
   return int(strings_.size()) - 1;
@@ -674,8 +679,10 @@ void ToolBarCtrl::paintButtons(Dc& dc) {
     const std::string label = buttonText(int(i));
     int ix = list ? body.left + 3 : body.left + (body.width() - bitmapSize_.cx) / 2;
     int iy = list || label.empty() ? body.top + (body.height() - bitmapSize_.cy) / 2 : body.top + 3;
-    if (b.bitmap >= 0 && b.bitmap < images_.count())
-      images_.draw(dc, b.bitmap, ix + off, iy + off, enabled ? ILD_TRANSPARENT : ILD_DISABLED);
+    const bool hotImage = int(i) == hot_ && enabled && b.bitmap >= 0 && b.bitmap < hotImages_.count();
+    const ImageList& shown = hotImage ? hotImages_ : images_;
+    if (b.bitmap >= 0 && b.bitmap < shown.count())
+      shown.draw(dc, b.bitmap, ix + off, iy + off, enabled ? ILD_TRANSPARENT : ILD_DISABLED);
     if (!label.empty()) {
       dc.setTextColor(getSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
       Rect t = list ? Rect{ix + bitmapSize_.cx + 2, body.top, body.right - 2, body.bottom}

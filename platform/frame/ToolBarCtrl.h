@@ -76,6 +76,9 @@ class ToolBarCtrl : public ControlBar {
   // --- images and strings ---
   void setImageList(const ImageList& images);
   const ImageList& imageList() const { return images_; }
+  // The images of the hot (hovered) button; empty: the hot button keeps its normal image.
+  void setHotImageList(const ImageList& images);
+  const ImageList& hotImageList() const { return hotImages_; }
   // Adds a label to the string pool; its index.
   int addString(const std::string& text);
   std::string stringAt(std::intptr_t index) const;
@@ -194,6 +197,7 @@ class ToolBarCtrl : public ControlBar {
   std::vector<Rect> rects_;
   std::vector<std::string> strings_;
   ImageList images_;
+  ImageList hotImages_;
   Font font_;
   Size bitmapSize_{16, 15};
   Size buttonSize_{24, 22};

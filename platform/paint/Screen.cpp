@@ -26,6 +26,8 @@ Color fromQ(const QColor& c) { return rgb(std::uint8_t(c.red()), std::uint8_t(c.
 constexpr int kScrollBarWidth = 16;
 constexpr int kCaptionHeight = 22;
 constexpr int kMenuHeight = 20;
+// The check mark of a menu item, as the classic 96-dpi metrics give it.
+constexpr int kMenuCheckSize = 13;
 
 std::mutex g_sysColorMutex;
 std::map<int, Color> g_sysColors;  // set through setSysColor
@@ -148,6 +150,8 @@ int getSystemMetrics(int index)
     case SM_CYCURSOR: return 32;
     case SM_CXSMICON:
     case SM_CYSMICON: return 16;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return kMenuCheckSize;
     case SM_CYMENU: return kMenuHeight;
     case SM_CXFULLSCREEN: return work.width();
     case SM_CYFULLSCREEN: return work.height() - kCaptionHeight;

@@ -81,6 +81,9 @@ inline constexpr int SM_CYSMSIZE = 53;
 inline constexpr int SM_CXMENUSIZE = 54;
 inline constexpr int SM_CYMENUSIZE = 55;
 inline constexpr int SM_CXMAXIMIZED = 61;
+// Width and height of a menu item's check mark.
+inline constexpr int SM_CXMENUCHECK = 71;
+inline constexpr int SM_CYMENUCHECK = 72;
 inline constexpr int SM_CYMAXIMIZED = 62;
 inline constexpr int SM_CXDRAG = 68;
 inline constexpr int SM_CYDRAG = 69;

@@ -20,6 +20,7 @@ namespace plat {
 class Dc;
 class Cursor;
 class Image;
+class Region;
 
 // Window styles (the ones the system's code sets and tests keep their numbers).
 inline constexpr std::uint32_t WS_OVERLAPPED = 0x00000000;
@@ -343,6 +344,11 @@ class Window {
  protected:
   // Activation: a top-level window became active (WA_ACTIVE) or lost it (WA_INACTIVE) to other.
   virtual void onActivate(std::uint32_t state, WindowId other) {}
+
+  // Shape: any window, child or frame, can show only part of itself.
+ public:
+  // The part of the window that is shown and takes the mouse, in window coordinates (null: all).
+  void setWindowRegion(const Region* region);
 };
 
 // Drawing on a window outside its paint handler: into the back buffer, shown when the ClientDc

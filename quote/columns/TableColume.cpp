@@ -67,8 +67,8 @@ void qzTableColume::SaveWidth(int chars)
 {
     COstTableColProperty* e = GetProperty();
     if (!e) return;
-    e->width = static_cast<std::int8_t>(chars);
-    WriteColumnLine(columnId, *e, e->section, chars);
+    e->width = ClampColumnChars(chars);
+    SaveColumnWidthLine(columnId, *e, chars);
 }
 
 std::string GetColumnDisplayTitle(const qzTableColume* column)

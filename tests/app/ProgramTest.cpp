@@ -58,6 +58,10 @@ protected:
             if (entry.path().extension() == ".so")
                 fs::create_symlink(entry.path(), root / "prog" / entry.path().filename());
 
+        // The tip of the day switched off, as a user who has seen it does: it would wait at
+        // start-up for a press.
+        apptest::WriteFile(root / "prog" / "Setting" / "Brannock.ini", "[Tip]\nStartUp=1\n");
+
         env.Set("QT_QPA_PLATFORM", "offscreen");
         env.Set("HOME", (root / "home").string());
         env.Set("XDG_CONFIG_HOME", (root / "config").string());

@@ -178,3 +178,14 @@ TEST_F(CodeLookup, IndexStocksAndHasCode)
 }
 
 } // namespace
+
+TEST_F(CodeLookup, ByCodeAloneNeverGivesTheDefaultRecord)
+{
+    StockUserInfo* r = FindStockByCode("600015", 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->key.codeText(), "600015");
+    EXPECT_EQ(FindStockByCode("999999", 0), nullptr);
+    EXPECT_EQ(FindStockByCode("华夏银行", 0), nullptr);  // codes only
+    ASSERT_NE(FindStockByCode("600000", 0x1200), nullptr);
+    EXPECT_EQ(FindStockByCode("600000", 0x1200)->key.market, 0x1201);
+}

@@ -31,7 +31,7 @@ TEST_F(ColumnRecord, ARecordWithoutAnEntryKeepsItsOwnDefaults)
     qzTableColume column(10999);
     EXPECT_EQ(column.entry, nullptr);
     EXPECT_EQ(column.ownFlags, 0x3);
-    EXPECT_EQ(column.GetStyle(), 0x75);
+    EXPECT_EQ(column.GetStyle(), 0x100 | 0x75 | 0x20000);  // plain attribute, numeric type
     EXPECT_EQ(column.GetFormat(), 21);
     EXPECT_EQ(column.text, "无");
     EXPECT_EQ(column.GetCharWidth(), 7);
@@ -48,7 +48,7 @@ TEST_F(ColumnRecord, TheFirstRecordFixesTheEntrysStyleWord)
         10050, std::make_unique<COstTableColProperty>(10050, -1, -1, -1, -1, -1, 8), "股票行情字段");
     entry->title = "涨跌";
     qzTableColume first(10050);
-    EXPECT_EQ(entry->headerMask, 0x600 | 0x75);
+    EXPECT_EQ(entry->headerMask, 0x600 | 0x75 | 0x20000);
     EXPECT_EQ(entry->headerFormat, 21);
     EXPECT_EQ(first.ownFlags, 0);
     EXPECT_EQ(first.text, "涨跌");

@@ -171,6 +171,9 @@ TEST(DcScreen, MetricsAndSystemColoursAreSensible)
     EXPECT_EQ(getSystemMetrics(SM_CXSCREEN), screenSize().cx);
     EXPECT_GT(getSystemMetrics(SM_CXVSCROLL), 0);
     EXPECT_GT(getSystemMetrics(SM_CYCAPTION), 0);
+    // A menu item's check mark is a small square.
+    EXPECT_EQ(getSystemMetrics(SM_CXMENUCHECK), getSystemMetrics(SM_CYMENUCHECK));
+    EXPECT_GT(getSystemMetrics(SM_CXMENUCHECK), 0);
     EXPECT_LE(workArea().width(), screenSize().cx);
     EXPECT_GT(logicalDpi(), 0);
     EXPECT_GT(doubleClickTime(), 0);

@@ -1,0 +1,26 @@
+#include "app/title/TitleButtonFile.h"
+
+#include "common/FolderBuilder.h"
+#include "common/TextUtils.h"
+#include "common/settings/IniFile.h"
+
+std::string GetTitleButtonFilePath() { return GetTitleButtonFilePath(kTitleButtonFileName); }
+
+std::string GetTitleButtonFilePath(const std::string& file)
+{
+    return GetUserDataPath(kFolderSetting) + file;
+}
+
+std::vector<std::vector<std::string>> ReadTitleButtonLines(const std::string& section,
+                                                           const std::string& path)
+{
+    std::vector<std::vector<std::string>> lines;
+    std::vector<std::string> keys;
+    IniGetKeyNames(section.c_str(), keys, path);
+    for (const std::string& key : keys) {
+        std::vector<std::string> fields;
+        SplitStringToArray(IniReadString(section, key, "", path), kTitleButtonSeparator, fields);
+        lines.push_back(std::move(fields));
+    }
+    return lines;
+}

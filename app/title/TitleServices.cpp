@@ -1,0 +1,66 @@
+#include "app/title/TitleServices.h"
+
+#include "app/KtControlApp.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+struct TitleServiceSlots {
+    NoticePopupFactory notice;
+    InfoTreePageSelect infoTreeSelect;
+    InfoTreeBarCreate infoTreeCreate;
+    TitleCustomizeDialog customize;
+    HypertextWindowFactory hypertext;
+    TitleViewOpener viewOpener;
+};
+
+TitleServiceSlots& TitleSlots()
+{
+    static TitleServiceSlots slots;
+    return slots;
+}
+
+} // namespace
+
+void SetNoticePopupFactory(NoticePopupFactory factory) { TitleSlots().notice = std::move(factory); }
+
+std::unique_ptr<plat::Window> MakeNoticePopup(plat::Window& parent, const std::string& path)
+{
+    return TitleSlots().notice ? TitleSlots().notice(parent, path) : nullptr;
+}
+
+void SetInfoTreeBarHandlers(InfoTreePageSelect select, InfoTreeBarCreate create)
+{
+    TitleSlots().infoTreeSelect = std::move(select);
+    TitleSlots().infoTreeCreate = std::move(create);
+}
+
+void SelectInfoTreeBarPage(plat::ControlBar& bar, int page)
+{
+    if (TitleSlots().infoTreeSelect) TitleSlots().infoTreeSelect(bar, page);
+}
+
+plat::ControlBar* CreateInfoTreeBar(CMainFrame& frame)
+{
+    return TitleSlots().infoTreeCreate ? TitleSlots().infoTreeCreate(frame) : nullptr;
+}
+
+void SetTitleCustomizeDialog(TitleCustomizeDialog dialog) { TitleSlots().customize = std::move(dialog); }
+
+int RunTitleCustomizeDialog() { return TitleSlots().customize ? TitleSlots().customize() : 0; }
+
+void SetHypertextWindowFactory(HypertextWindowFactory factory) { TitleSlots().hypertext = std::move(factory); }
+
+std::unique_ptr<plat::Window> MakeHypertextWindow(plat::Window& parent, const std::string& page,
+                                                  int sourceKind, int displayKind)
+{
+    return TitleSlots().hypertext ? TitleSlots().hypertext(parent, page, sourceKind, displayKind) : nullptr;
+}
+
+void SetTitleViewOpener(TitleViewOpener opener) { TitleSlots().viewOpener = std::move(opener); }
+
+CKtChildFrame* OpenTitleViewFrame(std::uint16_t viewType)
+{
+    if (TitleSlots().viewOpener) return TitleSlots().viewOpener(viewType);
+    return OpenViewFrame(viewType, nullptr, 1, nullptr, 0);
+}

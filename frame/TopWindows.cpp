@@ -1,0 +1,40 @@
+#include "frame/TopWindows.h"
+
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<plat::WindowId>& TopWindowIds()
+{
+    static std::vector<plat::WindowId> ids;
+    return ids;
+}
+
+} // namespace
+
+void AddTopWindow(plat::Window* window)
+{
+    if (!window || !window->exists()) return;
+    auto& ids = TopWindowIds();
+    if (std::find(ids.begin(), ids.end(), window->id()) == ids.end()) ids.push_back(window->id());
+}
+
+void RemoveTopWindow(plat::Window* window)
+{
+    if (!window) return;
+    auto& ids = TopWindowIds();
+    const plat::WindowId id = window->id();
+    ids.erase(std::remove_if(ids.begin(), ids.end(),
+                             [id](plat::WindowId w) { return w == id || !plat::isWindow(w); }),
+              ids.end());
+}
+
+std::vector<plat::Window*> GetTopWindows()
+{
+    std::vector<plat::Window*> out;
+    for (plat::WindowId id : TopWindowIds())
+        if (plat::Window* w = plat::Window::fromId(id)) out.push_back(w);
+    return out;
+}

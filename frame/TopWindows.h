@@ -1,0 +1,15 @@
+// The process-wide list of top-level tool windows (bars and pop-ups the frames keep track of).
+#pragma once
+
+#include "platform/ui/Messages.h"
+
+#include <vector>
+
+namespace plat {
+class Window;
+}
+
+void AddTopWindow(plat::Window* window);
+void RemoveTopWindow(plat::Window* window);
+// The windows in the list that still exist, in the order they were added.
+std::vector<plat::Window*> GetTopWindows();

@@ -1,0 +1,33 @@
+// Percent-encoding and the parts of an address.
+#include "common/UrlText.h"
+
+#include <gtest/gtest.h>
+
+TEST(UrlText, EncodesAllButTheUnreservedBytes)
+{
+    EXPECT_EQ(UrlEncodeComponent("aZ09-._~"), "aZ09-._~");
+    EXPECT_EQ(UrlEncodeComponent("a b&c=d/%"), "a%20b%26c%3Dd%2F%25");
+    EXPECT_EQ(UrlEncodeComponent("张"), "%E5%BC%A0");
+    EXPECT_EQ(UrlEncodeComponent(""), "");
+}
+
+TEST(UrlText, SchemeAndHost)
+{
+    struct Case {
+        const char* url;
+        const char* scheme;
+        const char* host;
+    };
+    const Case cases[] = {
+        {"HTTPS://Acc.Example:8443/x?y", "https", "acc.example"},
+        {"http://a/x?u=1", "http", "a"},
+        {"https://user@h.example/p", "https", "h.example"},
+        {"https://h.example?q=@x", "https", "h.example"},
+        {"ftp://f/", "ftp", "f"},
+        {"no-scheme", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GetUrlScheme(c.url), c.scheme) << c.url;
+        EXPECT_EQ(GetUrlHost(c.url), c.host) << c.url;
+    }
+}
