@@ -1,6 +1,6 @@
 #include "chart/DrawBitBut.h"
 
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 #include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"

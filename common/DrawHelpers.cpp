@@ -1,6 +1,6 @@
 #include "common/DrawHelpers.h"
 
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Path.h"

@@ -1,6 +1,6 @@
 #include "controls/VerInfoDlg.h"
 
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"

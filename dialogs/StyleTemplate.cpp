@@ -188,3 +188,11 @@ void RestoreDefaultSettings()
     }
     data->SetOptionFlags(g_DefaultOptionFlags);
 }
+
+void ReadTemplateSectionNames(std::vector<std::string>& names, int kind)
+{
+    names.clear();
+    const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kind);
+    if (!plat::fileExists(path)) return;
+    names = plat::profile::sectionNames(path);
+}

@@ -25,3 +25,7 @@ int LoadStyleTemplate(const std::string& colourName, const std::string& fontName
 // Copies the factory colours, fonts and options back into the entries of the same number, and
 // the factory option word into the settings object.
 void RestoreDefaultSettings();
+
+// The section names (template names) of the colour templates (kind 1, ColorTempl.cfg) or the
+// font templates (kind 2, FontTempl.cfg) in file order; empty for a missing file.
+void ReadTemplateSectionNames(std::vector<std::string>& names, int kind);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/frame/MdiChild.h"
+#include "view/KtPageInfoSetting.h"
 
 class CViewCutPage;
 namespace formula {
@@ -124,6 +125,18 @@ public:
 
 private:
     std::vector<std::string> m_ayCommandTexts;
+
+    // The page attributes of the frame's page, and the code lists rebuilt after a page opened
+    // or came back.
+public:
+    PageRecord& GetPageRecord() { return m_pageRecord; }
+    // Rebuilds the frame's code lists; counted until the lists are built here.
+    virtual void RefreshCodeLists() { ++m_nCodeListRefreshes; }
+    int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
+
+private:
+    PageRecord m_pageRecord;
+    int m_nCodeListRefreshes = 0;
 };
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a

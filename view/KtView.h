@@ -6,6 +6,7 @@
 #include "platform/paint/Geometry.h"
 #include "view/KeyManager.h"
 
+struct StockUserInfo;
 namespace plat {
 class Dc;
 class Window;
@@ -61,6 +62,14 @@ public:
 
 private:
     int m_nDataRefreshes = 0;
+
+    // The instrument the view shows (what a page opened from a tab takes over).
+public:
+    virtual const StockUserInfo* GetCurrentStock() const { return m_pCurrentStock; }
+    void SetCurrentStock(const StockUserInfo* stock) { m_pCurrentStock = stock; }
+
+private:
+    const StockUserInfo* m_pCurrentStock = nullptr;  // a record of the stock tables
     // What the chart objects ask of the view: its window, preparing a drawing context, and
     // the request dispatcher (button commands, data tips).
 public:

@@ -1,8 +1,10 @@
 #include "view/OstCoolTab.h"
 
 #include "controls/KtListBoxIndex.h"
+#include "platform/controls/Menu.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
+#include "platform/ui/Input.h"
 
 COstCoolTab::COstCoolTab() = default;
 
@@ -51,13 +53,18 @@ void COstCoolTab::DeleteAllItems()
 int COstCoolTab::InsertItem(int index, const std::string& text, int image, std::uintptr_t data,
                             std::uint16_t kind)
 {
-    if (index < 0 || index > GetItemCount()) index = GetItemCount();
     TabItem item;
     item.text = text;
     item.image = image;
     item.data = data;
     item.kind = kind;
     if (auto* w = reinterpret_cast<plat::Window*>(data); w && plat::isWindow(w->id())) item.window = w->id();
+    return InsertItem(index, std::move(item));
+}
+
+int COstCoolTab::InsertItem(int index, TabItem item)
+{
+    if (index < 0 || index > GetItemCount()) index = GetItemCount();
     m_tabs.insert(m_tabs.begin() + index, std::move(item));
     if (m_nCurSel >= index) ++m_nCurSel;
     if (exists()) invalidate();
@@ -105,8 +112,21 @@ int COstCoolTab::HitTestTab(plat::Point p) const
 
 int COstCoolTab::TrackTabMenu(int first, int end)
 {
-    // The menu of the tabs comes with the strip's list mode; no tab is chosen before it.
-    return 0;
+    const int from = first < 0 ? 0 : first;
+    const int to = end < 0 || end > GetItemCount() ? GetItemCount() : end;
+    if (from >= to) return 0;
+    plat::Menu menu;
+    for (int i = from; i < to; ++i) {
+        const std::uint32_t flags = plat::MF_STRING | (i == m_nCurSel ? plat::MF_CHECKED : 0);
+        menu.appendMenu(flags, std::uint32_t(i + 1),
+                        std::to_string(i - from + 1) + "、" + m_tabs[std::size_t(i)].text);
+    }
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen =
+        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
+    if (chosen == 0 || int(chosen) > GetItemCount()) return 0;
+    SetCurSel(int(chosen) - 1);
+    return int(chosen);
 }
 
 void COstCoolTab::NotifyParent(const char* message, plat::WParam w)
@@ -114,7 +134,7 @@ void COstCoolTab::NotifyParent(const char* message, plat::WParam w)
     plat::Window* owner = parent();
     if (!owner) return;
     TabStripNotification note;
-    note.strip = this;
+    note.pStrip = this;
     owner->send(plat::registerMessage(message), w, reinterpret_cast<plat::LParam>(&note));
 }
 

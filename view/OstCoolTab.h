@@ -11,6 +11,22 @@
 #include "platform/ui/Window.h"
 
 class CKtListBoxIndex;
+class COstCoolTab;
+
+// What the tab strip sends its parent with "BCGM_ONCHANGE_ACTIVE_TAB" and
+// "BCGM_ONRBUP_ACTIVE_TAB" (lParam): the strip's code (-1) or a special click's, and the strip.
+struct TabStripNotification {
+    std::int32_t nCode = -1;
+    COstCoolTab* pStrip = nullptr;
+};
+// A button of the strip (wParam with the codes -3 and -5): the tab list or the other button.
+struct TabStripButton {
+    std::uint16_t wKind = 0;
+};
+inline constexpr std::uint16_t kTabListButton = 0x1000;
+inline constexpr std::uint16_t kTabOtherButton = 0x2000;
+inline constexpr const char* kTabChangeMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
+inline constexpr const char* kTabRButtonUpMessage = "BCGM_ONRBUP_ACTIVE_TAB";
 
 class COstCoolTab : public plat::Window {
 public:
@@ -34,16 +50,12 @@ private:
     // and tells the parent with "BCGM_ONCHANGE_ACTIVE_TAB" (right button: "BCGM_ONRBUP_ACTIVE_TAB").
 public:
     struct TabItem {
-        std::string text;
+        std::string text;          // the caption (a page tab: the page's title)
         int image = -1;
         std::uintptr_t data = 0;
-        plat::WindowId window = 0;
+        plat::WindowId window = 0;  // a page tab: its child frame, 0 while the page is not open
         std::uint16_t kind = 0;
-    };
-    // What the strip sends in lParam: the code (-1 from the strip) and the strip.
-    struct TabStripNotification {
-        std::int32_t code = -1;
-        COstCoolTab* strip = nullptr;
+        std::string pageName;       // a page tab: the page it opens
     };
     static constexpr int kStripHeight = 22;
     static constexpr int kTabWidth = 64;
@@ -51,6 +63,7 @@ public:
     // Inserts a tab at index (clamped to the end); its index.
     int InsertItem(int index, const std::string& text, int image, std::uintptr_t data,
                    std::uint16_t kind);
+    int InsertItem(int index, TabItem item);
     int GetItemCount() const { return static_cast<int>(m_tabs.size()); }
     TabItem* GetItemPtr(int index);
     bool DeleteItem(int index);
@@ -63,8 +76,9 @@ public:
     std::uint32_t GetStyle() const { return m_dwStyle; }
     // The tab under a client point, -1 when none.
     int HitTestTab(plat::Point p) const;
-    // A pop-up of the tabs; the chosen tab's index + 1, 0 when none (no menu without a frame).
-    int TrackTabMenu(int first, int end);
+    // The tabs first..end (-1: all) as "%i、%s" at the cursor, the current one checked; the
+    // chosen tab is selected and its index + 1 returned, 0 when none was chosen.
+    int TrackTabMenu(int first = -1, int end = -1);
 
 protected:
     void onPaint(plat::Dc& dc) override;
@@ -77,10 +91,6 @@ private:
     int m_nCurSel = -1;
     std::uint32_t m_dwStyle = 0;
 };
-
-// The registered messages of the strip.
-inline constexpr const char* kTabChangeMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
-inline constexpr const char* kTabRButtonUpMessage = "BCGM_ONRBUP_ACTIVE_TAB";
 
 // A new strip made as a child of parent with the flags as its style word, or null.
 std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t flags,

@@ -353,8 +353,8 @@ plat::LParam CDlgToolBarInfoTree::OnCommData(plat::WParam w, plat::LParam l)
 
 plat::LParam CDlgToolBarInfoTree::OnChangeActiveTab(plat::WParam w, plat::LParam l)
 {
-    const auto* note = reinterpret_cast<const COstCoolTab::TabStripNotification*>(l);
-    const int code = note ? note->code : -1;
+    const auto* note = reinterpret_cast<const TabStripNotification*>(l);
+    const int code = note ? note->nCode : -1;
     if (code == -6 || !m_pTabStrip) return 0;
     const COstCoolTab::TabItem* item = nullptr;
     if (code == -3 || code == -5) {
@@ -390,10 +390,10 @@ plat::LParam CDlgToolBarInfoTree::OnChangeActiveTab(plat::WParam w, plat::LParam
 plat::LParam CDlgToolBarInfoTree::OnTabRButtonUp(plat::WParam w, plat::LParam l)
 {
     if (!l) return 0;
-    const auto* note = reinterpret_cast<const COstCoolTab::TabStripNotification*>(l);
+    const auto* note = reinterpret_cast<const TabStripNotification*>(l);
     const auto index = static_cast<std::int32_t>(static_cast<std::intptr_t>(w));
-    if (index != note->code) OnChangeActiveTab(w, l);
-    return index == -7 && note->code == -7 ? 1 : 0;
+    if (index != note->nCode) OnChangeActiveTab(w, l);
+    return index == -7 && note->nCode == -7 ? 1 : 0;
 }
 
 bool CDlgToolBarInfoTree::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)

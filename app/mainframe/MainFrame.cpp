@@ -1,6 +1,8 @@
 #include "app/mainframe/MainFrame.h"
 
+#include "app/mainframe/CaptionBar.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/MenuFilter.h"
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
@@ -26,11 +28,6 @@ constexpr std::uint32_t kLowStyleBits = 0x3;
 constexpr plat::Rect kDefaultFrameRect{0, 0, 1024, 768};
 constexpr std::uint32_t kHiddenToolBarStyle = 0x4040283C;
 
-constexpr const char* kTopTabSection = "xkt";
-constexpr const char* kTopTabKey = "xkt-top";
-constexpr const char* kHtmlMenuSection = "IE菜单条";
-constexpr const char* kHtmlMenuKey = "参数";
-constexpr int kHtmlMenuMode = 5;
 constexpr const char* kMenuOptionsSection = "选项";
 constexpr const char* kMenuHiddenKey = "是否显示菜单条";
 constexpr const char* kVersionSection = "主程序版本名称";
@@ -49,10 +46,6 @@ plat::HandleTable& frameHandles()
     return table;
 }
 
-int filterMenuInt(const char* section, const char* key)
-{
-    return IniGetIntDef(section, key, 0, GetFilterMenuCfgPath());
-}
 
 } // namespace
 
@@ -60,6 +53,9 @@ CMainFrame::CMainFrame()
 {
     RegisterFrameClass();
     m_hFrame = frameHandles().add(this);
+    LoadCaptionButtons();
+    RegisterMenuListUpdates();
+    RegisterPageOpener();
 }
 
 CMainFrame::~CMainFrame()
@@ -122,13 +118,10 @@ int CMainFrame::onCreate()
     if (!CreateHiddenToolBar()) return -1;
     // The menu bar's caption buttons draw from the skin folders (made on first start).
     EnsureCaptionButtonSkins();
+    EnsureCaptionBarSkins();
     setCaptionButtonHooks(&GetMdiRightButtonHooks());
 
-    if (filterMenuInt(kTopTabSection, kTopTabKey) != 0) {
-        CreateHiddenMenuBar();
-    } else if (filterMenuInt(kHtmlMenuSection, kHtmlMenuKey) == kHtmlMenuMode) {
-        CreateHtmlMenuBar();
-    } else {
+    if (!CreateHiddenMenuBar() && !CreateHtmlMenuBar()) {
         if (CreateMenuBar() == -1) return -1;
         CreateToolDialogBars();
     }
@@ -186,6 +179,12 @@ int CMainFrame::CreateMenuBar()
     if (!menu) return -1;
     if (IniGetIntDef(kMenuOptionsSection, kMenuHiddenKey, 0, GetFilterMenuCfgPath()) != 0) return 0;
     setMenu(*menu);
+    // The bar doubles as the title bar: its face, title and caption buttons are the program's.
+    m_nMenuBarMode = IniGetIntDef(kFilterOptionsSection, kFilterPlainBarKey, 0,
+                                  GetFilterMenuCfgPath()) == kMenuBarModePlain
+                         ? kMenuBarModePlain
+                         : kMenuBarModeCaption;
+    setMenuBarHooks(&GetCaptionBarHooks());
     return 0;
 }
 

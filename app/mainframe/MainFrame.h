@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/mainframe/RightTopButtonInfo.h"
+#include "view/OstCoolTab.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/Accelerator.h"
 #include "platform/controls/ToolTip.h"
@@ -17,7 +18,11 @@
 #include <vector>
 
 namespace plat {
+class CmdUi;
 class ControlBar;
+class Dc;
+class DialogBar;
+class Menu;
 }
 
 // The window class other programs find the main window by.
@@ -36,6 +41,8 @@ inline constexpr std::uint32_t kAutoStartTimerMs = 60000;
 // Tray icon callback message and tip.
 inline constexpr plat::MsgId kTrayCallbackMessage = 0x130;
 inline constexpr const char* kTrayTip = "Orvex行情分析终端";
+// The menu bar's drawing mode until the frame chooses one (the full caption).
+inline constexpr int kMenuBarModeCaptionDefault = 0;
 // The hidden tool bar's id.
 inline constexpr std::uint32_t kHiddenToolBarId = 59423;
 
@@ -132,9 +139,6 @@ protected:
 private:
     void PrepareFrame();
     bool CreateHiddenToolBar();
-    // The menu-bar variants of FilterMenu.cfg: hidden for the top tabs, the hypertext bar.
-    bool CreateHiddenMenuBar() { return true; }
-    bool CreateHtmlMenuBar() { return true; }
     int CreateMenuBar();
     void CreateToolDialogBars() {}
     void ApplySystemOptions() {}
@@ -155,6 +159,53 @@ private:
     // Bars made by type on first use (the left dock bar) enter the bar map; the frame owns them.
 public:
     plat::ControlBar* AdoptBar(std::uint16_t key, std::unique_ptr<plat::ControlBar> bar);
+    // --- menu filter, title bar, caption buttons and the menu lists built as menus open ---
+public:
+    // The menu-bar variants of FilterMenu.cfg: 1 when made, 0 when off or not made.
+    int CreateHiddenMenuBar();
+    int CreateHtmlMenuBar();
+    // Removes the first item of the text (trimmed, any case) from the top-level pop-up at index
+    // and from each of its nested pop-ups; null menu: the menu bar's. 1 when removed at the
+    // first level.
+    int RemoveMenuItemByText(const std::string& text, int index, plat::Menu* menu);
+    int GetMenuBarMode() const { return m_nMenuBarMode; }
+    plat::DialogBar* GetHtmlMenuBar() const { return m_pHtmlMenuBar; }
+
+    // The caption buttons of the profile's [标题按钮] (run by the constructor).
+    void LoadCaptionButtons();
+    bool LayoutCaptionButtons(plat::Dc* dc, plat::Rect area);
+    void DrawCaptionButtons(plat::Dc* dc);
+    int HitTestCaptionButton(int x, int y) const;
+    // act 0 only tests; act 1 runs the button's action. False off the buttons.
+    bool OnCaptionButtonClick(int x, int y, int act = 1);
+    void RedrawCaption(bool flag, const std::string& text);
+
+    void UpdateExternalProgramMenu(plat::CmdUi& ui);
+    void UpdateStyleTemplateMenu(plat::CmdUi& ui, std::uint32_t id);
+    void UpdateWindowArrangeMenu(plat::CmdUi& ui);
+    void UpdateInfoMainMenu(plat::CmdUi& ui);
+    void UpdateInfoCustomMenu(plat::CmdUi& ui);
+    void UpdateServiceMenu(plat::CmdUi& ui);
+    bool RebuildMarketMenus();
+
+    // The page-tab strip's messages, the tab-group menu and a page tab's menu.
+    plat::LParam OnChangeActiveTab(plat::WParam w, plat::LParam l);
+    plat::LParam OnTabRButtonUp(plat::WParam w, plat::LParam l);
+    int ActivateTabFrame(const COstCoolTab::TabItem* item, plat::WParam w, int code);
+    int ShowPageTabMenu(int x, int y, int index);
+    // The attributes dialog of a tab's page; a new name renames the page and its tab.
+    int EditPageTabAttributes(COstCoolTab::TabItem* item);
+
+protected:
+    // A page frame became active: the market menus are built again for the markets offered.
+    void onActiveChildChanged(plat::MdiChild* active) override;
+
+private:
+    void RegisterMenuListUpdates();
+    // Pages named by the tabs open through the application's documents.
+    static void RegisterPageOpener();
+    int m_nMenuBarMode = kMenuBarModeCaptionDefault;
+    plat::DialogBar* m_pHtmlMenuBar = nullptr;  // owned by the frame's window
 };
 
 // The main frame, null until its creation starts and after it is gone.

@@ -86,4 +86,9 @@ void RegisterAppResources()
     plat::resources::addAccelerators(IDR_MAINFRAME, mainAccelerators());
     plat::resources::addIcon(kIdiProgramIcon, drawAppIcon);
     plat::resources::addBitmap(IDR_HIDDEN_TOOLBAR, drawToolBarStrip);
+    // The caption buttons' skin menu.
+    plat::resources::addMenu(IDR_SKIN_MENU,
+                             plat::MenuTemplate{{plat::menuPopup(
+                                 "皮肤", {plat::menuItem(kCmdSkinDark, "黑色经典"),
+                                          plat::menuItem(kCmdSkinLight, "白色经典")})}});
 }

@@ -22,3 +22,8 @@ const std::vector<std::uint32_t>& HiddenToolBarCommands();
 
 // Registers the resources once (later calls do nothing).
 void RegisterAppResources();
+
+// The skin menu of the caption buttons: one pop-up with the two colour templates.
+inline constexpr std::uint32_t IDR_SKIN_MENU = 24704;
+inline constexpr std::uint32_t kCmdSkinDark = 30075;   // "黑色经典"
+inline constexpr std::uint32_t kCmdSkinLight = 30076;  // "白色经典"

@@ -9,7 +9,7 @@
 #include "app/title/SkinPainters.h"
 #include "app/title/TitleButtonFile.h"
 #include "app/title/TitleServices.h"
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 #include "common/FolderBuilder.h"
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"

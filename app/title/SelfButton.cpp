@@ -4,7 +4,7 @@
 #include "app/title/SelfDrawSettings.h"
 #include "app/title/SkinPainters.h"
 #include "app/title/TitleButtonFile.h"
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 #include "common/settings/FormulaLinks.h"
 #include "controls/SkinBitmaps.h"
 #include "platform/base/Path.h"

@@ -1,6 +1,6 @@
 #include "app/title/SkinPainters.h"
 
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/ExtBarMdiRightButton.h"
 #include "controls/SkinBitmaps.h"

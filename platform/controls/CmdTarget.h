@@ -26,6 +26,11 @@ class CmdUi {
   Menu* menu() const { return menu_; }
   int index() const { return index_; }
   void setMenuItem(Menu* menu, int index) { menu_ = menu; index_ = index; }
+  // The item count that ends the menu's update loop. A handler that inserts or removes items
+  // of the menu moves the index and the limit, so the loop goes on behind what it changed.
+  int indexLimit() const { return indexLimit_; }
+  void setIndex(int index) { index_ = index; }
+  void setIndexLimit(int limit) { indexLimit_ = limit; }
 
   virtual void enable(bool on = true) { enabled_ = on; enableSet_ = true; }
   virtual void setCheck(int check = 1) { check_ = check; checkSet_ = true; }  // 0, 1, 2 (indeterminate)
@@ -44,12 +49,18 @@ class CmdUi {
   const std::string& text() const { return text_; }
   bool anySet() const { return enableSet_ || checkSet_ || radioSet_ || textSet_; }
   bool routingContinues() const { return continueRouting_; }
-  void resetState() { *this = CmdUi(id_); }
+  void resetState() {
+    CmdUi fresh(id_);
+    fresh.setMenuItem(menu_, index_);
+    fresh.indexLimit_ = indexLimit_;
+    *this = fresh;
+  }
 
  private:
   std::uint32_t id_ = 0;
   Menu* menu_ = nullptr;
   int index_ = -1;
+  int indexLimit_ = 0;
   bool enabled_ = true, enableSet_ = false;
   int check_ = 0;
   bool checkSet_ = false;

@@ -394,26 +394,54 @@ void Menu::setOwnerDraw(std::function<void(MeasureItemStruct&)> measure, std::fu
 }
 
 void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
-  for (int i = 0; i < int(items_.size()); ++i) {
-    Item& it = items_[i];
-    if (it.popup) {
-      it.popup->updateCommandUi(target, disableIfNoHandler);
+  // An update handler may insert or remove items of this menu (lists built as the menu
+  // opens): it moves the index and the limit, and the loop goes on behind its items. No item
+  // reference is held across a handler.
+  int limit = int(items_.size());
+  for (int index = 0; index < limit && index < int(items_.size()); ++index) {
+    if (index < 0) {
+      index = -1;  // a handler stepped back before the first item: go on from there
       continue;
     }
-    if (it.flags & MF_SEPARATOR || it.id == 0) continue;
-    CmdUi ui(it.id);
-    ui.setMenuItem(this, i);
-    if (!target.routeUpdate(ui, disableIfNoHandler)) continue;
-    if (ui.enableSet()) it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (ui.enabled() ? 0 : MF_GRAYED);
-    if (ui.checkSet()) {
-      it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
-      if (ui.check()) it.flags |= MF_CHECKED;
+    if (items_[index].popup) {
+      std::shared_ptr<Menu> sub = items_[index].popup;
+      sub->updateCommandUi(target, disableIfNoHandler);
+      limit = int(items_.size());
+      continue;
     }
-    if (ui.radioSet()) {
-      it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
-      if (ui.radio()) it.flags |= MF_CHECKED | MFT_RADIOCHECK;
+    const std::uint32_t id = items_[index].id;
+    if (items_[index].flags & MF_SEPARATOR || id == 0) continue;
+    CmdUi ui(id);
+    ui.setMenuItem(this, index);
+    ui.setIndexLimit(limit);
+    const bool set = target.routeUpdate(ui, disableIfNoHandler);
+    if (set) {
+      const int at = ui.index() >= 0 && ui.index() < int(items_.size()) && items_[ui.index()].id == id
+                         ? ui.index()
+                         : index < int(items_.size()) && items_[index].id == id ? index : -1;
+      if (at >= 0) {
+        Item& it = items_[at];
+        if (ui.enableSet()) it.flags = (it.flags & ~(MF_GRAYED | MF_DISABLED)) | (ui.enabled() ? 0 : MF_GRAYED);
+        if (ui.checkSet()) {
+          it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+          if (ui.check()) it.flags |= MF_CHECKED;
+        }
+        if (ui.radioSet()) {
+          it.flags &= ~(MF_CHECKED | MFT_RADIOCHECK);
+          if (ui.radio()) it.flags |= MF_CHECKED | MFT_RADIOCHECK;
+        }
+        if (ui.textSet()) it.text = ui.text();
+      }
     }
-    if (ui.textSet()) it.text = ui.text();
+    // Items removed without the handler saying so: step back over them, as the class
+    // library's loop does.
+    index = ui.index();
+    const int count = int(items_.size());
+    if (count < ui.indexLimit()) {
+      index -= ui.indexLimit() - count;
+      while (index >= 0 && index < count && items_[index].id == id) ++index;
+    }
+    limit = count;
   }
 }
 

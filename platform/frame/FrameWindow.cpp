@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/Document.h"
+#include "platform/frame/MenuBarHooks.h"
 #include "platform/frame/StatusBar.h"
 #include "platform/frame/View.h"
 #include "platform/ui/App.h"
@@ -346,13 +348,22 @@ void FrameWindow::drawMenuBar() {
   }
   Menu shown = *f_->menu;
   extendMenu(shown);
-  auto* bar = new QMenuBar;
+  QMenuBar* bar = detail::newHookedMenuBar(*this);
   const WindowId me = id();
   auto chosen = [me](std::uint32_t cmd) { postMessage(me, WM_COMMAND, makeWParam(cmd, 0), 0); };
   for (const Menu::Item& item : shown.items()) {
     if (item.popup) {
       QMenu* m = bar->addMenu(QString::fromStdString(item.text));
       item.popup->fillQMenu(m, this, this, chosen);
+      // Each opening updates the pop-up's items first (lists built as it opens).
+      std::shared_ptr<Menu> popup = item.popup;
+      const WParam position = WParam(&item - shown.items().data());
+      QObject::connect(m, &QMenu::aboutToShow, m, [this, m, popup, chosen, position] {
+        if (exists()) send(WM_INITMENUPOPUP, reinterpret_cast<WParam>(popup.get()), position);
+        popup->updateCommandUi(*this);
+        m->clear();
+        popup->fillQMenu(m, this, this, chosen);
+      });
     } else if (item.flags & MF_SEPARATOR) {
       bar->addSeparator();
     } else {
@@ -362,6 +373,7 @@ void FrameWindow::drawMenuBar() {
     }
   }
   f_->main->setMenuBar(bar);  // deletes the bar shown before
+  if (menuBarHidden_) bar->hide();
   onMenuBarBuilt(bar);
 }
 
@@ -393,6 +405,41 @@ LParam FrameWindow::windowProc(MsgId msg, WParam w, LParam l) {
 void FrameWindow::onDestroy() {
   f_->activeView = nullptr;
   f_->client = nullptr;
+}
+
+// --- the program-drawn menu bar ---
+
+namespace {
+
+QMenuBar* frameMenuBar(QMainWindow* main) {
+  return main ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+}
+
+}  // namespace
+
+void FrameWindow::setMenuBarHooks(MenuBarHooks* hooks) {
+  menuBarHooks_ = hooks;
+  invalidateMenuBar();
+}
+
+void FrameWindow::showMenuBar(bool show) {
+  menuBarHidden_ = !show;
+  if (QMenuBar* bar = frameMenuBar(f_->main)) bar->setVisible(show);
+}
+
+bool FrameWindow::isMenuBarVisible() const {
+  QMenuBar* bar = frameMenuBar(f_->main);
+  return bar && !menuBarHidden_ && !bar->isHidden();
+}
+
+Rect FrameWindow::menuBarRect() const {
+  QMenuBar* bar = frameMenuBar(f_->main);
+  if (!bar) return {};
+  return Rect{0, 0, bar->width(), bar->height()};
+}
+
+void FrameWindow::invalidateMenuBar() {
+  if (QMenuBar* bar = frameMenuBar(f_->main)) bar->update();
 }
 
 }  // namespace plat

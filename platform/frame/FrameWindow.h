@@ -18,6 +18,8 @@ namespace plat {
 
 class Document;
 class Menu;
+class MenuBarHooks;
+class Region;
 class StatusBar;
 class View;
 
@@ -120,6 +122,22 @@ class FrameWindow : public Window, public CmdTarget {
   void viewGone(View* view);
   struct Impl;
   std::unique_ptr<Impl> f_;
+
+  // --- the program-drawn menu bar (its face, the pointer off its items, hiding it) ---
+ public:
+  void setMenuBarHooks(MenuBarHooks* hooks);  // not owned; null: the bar's own way
+  MenuBarHooks* menuBarHooks() const { return menuBarHooks_; }
+  // A hidden bar keeps its menu (and stays hidden when it is built again).
+  void showMenuBar(bool show);
+  bool isMenuBarVisible() const;
+  // The bar's client rectangle (0, 0, width, height); empty without a bar.
+  Rect menuBarRect() const;
+  // Repaints the bar (without erasing: the face is painted whole each time).
+  void invalidateMenuBar();
+
+ private:
+  MenuBarHooks* menuBarHooks_ = nullptr;
+  bool menuBarHidden_ = false;
 };
 
 }  // namespace plat

@@ -20,6 +20,8 @@
 
 #include <QImage>
 
+#include "platform/controls/Menu.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,9 +260,9 @@ TEST_F(LeftDockBarTest, TheStripsNotificationCodes)
     ASSERT_NE(bar, nullptr);
     COstCoolTab* strip = bar->GetTabStrip();
     auto change = [&](plat::WParam w, std::int32_t code) {
-        COstCoolTab::TabStripNotification note;
-        note.code = code;
-        note.strip = strip;
+        TabStripNotification note;
+        note.nCode = code;
+        note.pStrip = strip;
         return bar->OnChangeActiveTab(w, reinterpret_cast<plat::LParam>(&note));
     };
     EXPECT_EQ(bar->GetCurrentWindow(), bar->GetInfoTree());
@@ -278,14 +280,16 @@ TEST_F(LeftDockBarTest, TheStripsNotificationCodes)
     EXPECT_EQ(change(reinterpret_cast<plat::WParam>(&other), -3), 1);
     COstCoolTab::TabItem list;
     list.kind = 0x1000;
+    plat::setMenuTrackHook([](const plat::Menu&) { return 0u; });  // the tab menu dismissed
     EXPECT_EQ(change(reinterpret_cast<plat::WParam>(&list), -5), 0);  // nothing chosen
+    plat::setMenuTrackHook(nullptr);
     EXPECT_EQ(change(0, -3), 0);
 
     // The right button: the same change unless the index is the code; -7 twice answers 1.
-    COstCoolTab::TabStripNotification note;
-    note.code = -7;
+    TabStripNotification note;
+    note.nCode = -7;
     EXPECT_EQ(bar->OnTabRButtonUp(static_cast<plat::WParam>(-7), reinterpret_cast<plat::LParam>(&note)), 1);
-    note.code = -1;
+    note.nCode = -1;
     EXPECT_EQ(bar->OnTabRButtonUp(0, reinterpret_cast<plat::LParam>(&note)), 0);
     EXPECT_EQ(bar->GetCurrentWindow(), bar->GetInfoTree());
     EXPECT_EQ(bar->OnTabRButtonUp(0, 0), 0);

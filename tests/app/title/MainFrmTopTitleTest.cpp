@@ -1,6 +1,9 @@
 // Title panels: hypertext commands, the more commands, the left menu and the panel painting.
 #include "app/title/MainFrmTopTitle.h"
 
+#include <QColor>
+#include <QImage>
+
 #include "TitleFrameSupport.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/title/SelfButton.h"

@@ -106,6 +106,7 @@ TEST_F(PublicDataResourcesTest, SharedImageListDrawsItsImagesThroughTheMask)
 TEST_F(PublicDataResourcesTest, WithoutTheStripTheListIsHandedOverEmptyAndTheFailureShown)
 {
     plat::resources::resetForTests();
+    CloseRunLog();  // an earlier test's run log may still be open in its own folder
     CPublicData data;
     EXPECT_EQ(BuildSharedObjectTable(&data, {}), int(formula::kSharedSupport));
     ASSERT_NE(data.m_pImageList, nullptr);

@@ -1,4 +1,4 @@
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 
 #include "platform/base/Path.h"
 #include "platform/paint/Image.h"

@@ -1,5 +1,5 @@
 // Loading .bmp files into bitmaps: whole files load, anything else leaves the bitmap alone.
-#include "chart/DibFile.h"
+#include "common/DibFile.h"
 
 #include "common/DrawHelpers.h"
 #include "common/TempProgramDir.h"
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace {
+namespace dib_file_test {
 
 // A 3x2 bitmap file: red at the top left, green at the bottom right, blue elsewhere.
 std::string BmpBytes()
@@ -70,4 +70,4 @@ TEST(DibFileTest, MissingShortForeignOrCutFilesLeaveTheBitmap)
     EXPECT_TRUE(bitmap.isNull());
 }
 
-} // namespace
+} // namespace dib_file_test

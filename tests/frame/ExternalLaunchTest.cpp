@@ -1,0 +1,77 @@
+// Starting outside programs once and opening page files by name.
+#include "frame/ExternalLaunch.h"
+#include "frame/PageOpen.h"
+
+#include "common/RunLog.h"
+#include "common/TempProgramDir.h"
+#include "platform/system/Process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace external_launch_test {
+
+TEST(ExternalLaunch, RunningCopyIsFoundAndNotStartedAgain)
+{
+    // This test program runs: its own path counts as a running copy, by part of the path too.
+    const std::string self = plat::currentExecutablePath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(LaunchExternal(self, "", ""), kLaunchAlreadyRunning);
+    EXPECT_EQ(LaunchExternal(std::filesystem::path(self).filename().string(), "", ""),
+              kLaunchAlreadyRunning);
+}
+
+TEST(ExternalLaunch, LibrariesDocumentsAndMissingFilesStartNothing)
+{
+    TempProgramDir dir;
+    std::ofstream(dir / "readme.txt") << "text";
+    EXPECT_EQ(LaunchExternal(dir / "Zip.dll", "", ""), 0);
+    EXPECT_EQ(LaunchExternal(dir / "Zip.DLL", "/x", ""), 0);
+    EXPECT_EQ(LaunchExternal(dir / "readme.txt", "", ""), 0);
+    EXPECT_EQ(LaunchExternal(dir / "nothing-here", "", ""), 0);
+    EXPECT_EQ(LaunchExternal("", "", ""), 0);
+    CloseRunLog();
+}
+
+TEST(ExternalLaunch, ProgramStartsWithItsArguments)
+{
+    TempProgramDir dir;
+    const std::string script = dir / "outside-tool";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\"\nmv \"$0.part\" \"$0.out\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    EXPECT_EQ(LaunchExternal(script, "/a /b", ""), kLaunchStarted);
+    const std::string out = script + ".out";
+    for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "/a\n/b\n");
+}
+
+TEST(PageOpen, PageFilesOfTheUsersFolderByPlainName)
+{
+    TempProgramDir dir;
+    std::filesystem::create_directories(dir / "SelfDir");
+    std::ofstream(dir / "SelfDir/版面一.qte") << "page";
+    std::ofstream(dir / "SelfDir/版面二.old") << "page";
+    std::vector<std::string> asked;
+    SetPageFileOpener([&asked](const std::string& path) -> CKtChildFrame* {
+        asked.push_back(path);
+        return nullptr;
+    });
+    EXPECT_EQ(OpenPageByName("版面一"), nullptr);
+    EXPECT_EQ(OpenPageByName("版面二.old"), nullptr);
+    EXPECT_EQ(OpenPageByName("版面三"), nullptr);      // no file: the opener is not asked
+    EXPECT_EQ(OpenPageByName("../SelfDir/版面一"), nullptr);  // no plain name
+    EXPECT_EQ(OpenPageByName(""), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{dir / "SelfDir/版面一.qte", dir / "SelfDir/版面二.old"}));
+    SetPageFileOpener(nullptr);
+    EXPECT_EQ(OpenPageByName("版面一"), nullptr);
+    CloseRunLog();
+}
+
+} // namespace external_launch_test

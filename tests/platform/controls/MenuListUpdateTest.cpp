@@ -1,0 +1,120 @@
+// Menu updates whose handlers build lists in the menu as it opens: the index and the limit the
+// handler moves, the loop going on behind the inserted items, and items removed unannounced.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/Menu.h"
+
+namespace menu_list_update_test {
+
+using namespace plat;
+
+struct Updater : CmdTarget {
+  std::vector<std::uint32_t> asked;
+};
+
+std::vector<std::uint32_t> ids(const Menu& m) {
+  std::vector<std::uint32_t> out;
+  for (const auto& it : m.items()) out.push_back(it.id);
+  return out;
+}
+
+TEST(MenuListUpdate, HandlerThatInsertsGoesOnBehindItsItems) {
+  Updater u;
+  u.addUpdateRange(1, 999, [&u](CmdUi& ui) {
+    u.asked.push_back(ui.id());
+    if (ui.id() != 10) return;
+    // A placeholder replaced by three items; the update loop must not visit them.
+    Menu* m = ui.menu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(ui.indexLimit(), 3);
+    m->deleteMenu(10, MF_BYCOMMAND);
+    for (std::uint32_t id : {500u, 501u, 502u}) m->insertMenu(ui.index() + (id - 500), MF_BYPOSITION, id, "x");
+    ui.setIndex(ui.index() + 2);
+    ui.setIndexLimit(m->getMenuItemCount());
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 1, "a");
+  m.appendMenu(MF_STRING, 10, "placeholder");
+  m.appendMenu(MF_STRING, 2, "b");
+  m.updateCommandUi(u);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{1, 500, 501, 502, 2}));
+  EXPECT_EQ(u.asked, (std::vector<std::uint32_t>{1, 10, 2}));
+}
+
+TEST(MenuListUpdate, HandlerThatRemovesTheTailEndsTheLoop) {
+  Updater u;
+  u.addUpdateRange(1, 999, [&u](CmdUi& ui) {
+    u.asked.push_back(ui.id());
+    if (ui.id() != 20) return;
+    Menu* m = ui.menu();
+    while (m->getMenuItemCount() > ui.index() + 1) m->deleteMenu(ui.index() + 1, MF_BYPOSITION);
+    ui.setIndexLimit(m->getMenuItemCount());
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 20, "first");
+  for (std::uint32_t id = 21; id < 25; ++id) m.appendMenu(MF_STRING, id, "old");
+  m.updateCommandUi(u);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{20}));
+  EXPECT_EQ(u.asked, (std::vector<std::uint32_t>{20}));
+}
+
+TEST(MenuListUpdate, UnannouncedRemovalStepsBackAsTheClassLibraryDoes) {
+  Updater u;
+  u.addUpdateRange(1, 999, [&u](CmdUi& ui) {
+    u.asked.push_back(ui.id());
+    // Removes itself and says nothing: the next item is still visited.
+    if (ui.id() == 31) ui.menu()->deleteMenu(31, MF_BYCOMMAND);
+    if (ui.id() == 32) ui.setText("seen");
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 30, "a");
+  m.appendMenu(MF_STRING, 31, "gone");
+  m.appendMenu(MF_STRING, 32, "b");
+  m.updateCommandUi(u);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{30, 32}));
+  EXPECT_EQ(u.asked, (std::vector<std::uint32_t>{30, 31, 32}));
+  EXPECT_EQ(m.getMenuString(32, MF_BYCOMMAND), "seen");
+}
+
+TEST(MenuListUpdate, IndexBeforeTheFirstItemStartsAgainAtTheTop) {
+  Updater u;
+  int calls = 0;
+  u.addUpdateRange(1, 999, [&](CmdUi& ui) {
+    ++calls;
+    if (ui.id() != 41) return;
+    Menu* m = ui.menu();
+    m->deleteMenu(41, MF_BYCOMMAND);
+    m->deleteMenu(40, MF_BYCOMMAND);
+    ui.setIndex(ui.index() - 3);
+    ui.setIndexLimit(m->getMenuItemCount());
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 40, "a");
+  m.appendMenu(MF_STRING, 41, "b");
+  m.appendMenu(MF_STRING, 42, "c");
+  m.updateCommandUi(u);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{42}));
+  EXPECT_EQ(calls, 3);  // 40, 41, then 42 from the top
+}
+
+TEST(MenuListUpdate, StateLandsOnTheItemAfterInsertsBeforeIt) {
+  Updater u;
+  u.addUpdate(50, [](CmdUi& ui) {
+    ui.menu()->insertMenu(0, MF_BYPOSITION, 600, "new");
+    ui.setIndex(ui.index() + 1);
+    ui.setIndexLimit(ui.menu()->getMenuItemCount());
+    ui.setCheck(1);
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 50, "checked");
+  m.updateCommandUi(u, false);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{600, 50}));
+  EXPECT_TRUE(m.getMenuState(50, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_FALSE(m.getMenuState(600, MF_BYCOMMAND) & MF_CHECKED);
+}
+
+}  // namespace menu_list_update_test
