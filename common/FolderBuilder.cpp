@@ -166,3 +166,8 @@ std::string GetBackupZipName(int kind) {
   default: return std::string();
   }
 }
+
+std::string GetUserSettingIniPath()
+{
+    return GetUserDataPath(kFolderSetting) + "UserSeting/UserSeting.ini";
+}

@@ -51,3 +51,6 @@ int DeleteFilesByPattern(const std::string& folder, const std::string& suffix);
 
 // File name of the backup archive of a folder kind, "" for kinds without one.
 std::string GetBackupZipName(int kind);
+
+// The per-user chart settings: Setting/UserSeting/UserSeting.ini.
+std::string GetUserSettingIniPath();

@@ -7,6 +7,10 @@
 #include "view/KeyManager.h"
 
 struct StockUserInfo;
+namespace plat {
+class Dc;
+class Window;
+}
 
 class CKtView {
 public:
@@ -66,4 +70,11 @@ public:
 
 private:
     const StockUserInfo* m_pCurrentStock = nullptr;  // a record of the stock tables
+    // What the chart objects ask of the view: its window, preparing a drawing context, and
+    // the request dispatcher (button commands, data tips).
+public:
+    virtual plat::Window* GetViewWnd() { return nullptr; }
+    virtual void PrepareDC(plat::Dc* dc, int flag) {}
+    virtual void LPtoDPPoint(plat::Point* pt) {}
+    virtual int HandleRequest(int code, void* record) { return 0; }
 };

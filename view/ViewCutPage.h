@@ -95,6 +95,9 @@ private:
     CCutStockTrend* m_pStockTrend = nullptr;
     int m_nReactivations = 0;
     bool m_bMarkedForUpdate = false;
+    // The page view is the chart objects' window.
+public:
+    plat::Window* GetViewWnd() override { return this; }
 };
 
 // The request flag of the page framework: 0 while a frame switch is in progress, 1 after it.

@@ -1,9 +1,12 @@
 #include "app/mainframe/IndexStrip.h"
 
+#include <algorithm>
+
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/KtStatusWnd.h"
-#include "chart/RequestBatch.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"
 #include "common/settings/IniFile.h"
@@ -324,16 +327,19 @@ int RequestIndexStripQuotes()
 {
     const int page = GetIndexStrip() ? GetIndexStrip()->m_nPage : 0;
     ResetIndexStripCells(page);
-    const std::uint8_t serial = NextRequestSerial();
-    std::vector<std::vector<std::uint8_t>> requests;
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<KtRequestBuffer> requests;
     const int n = LoadFloatWatchCodes(requests);
     if (n <= 0) return n;
     CKtChildFrame* frame = GetCurrentChildFrame();
     std::vector<CodeInfo> codes;
     if (frame) frame->BuildPageCodes(&codes, -1, 0, 0);
-    BuildCombinedRequest(serial, requests, codes, 0, [frame](const std::uint8_t* data, int size) {
-        if (!frame) return 0;
-        return int(frame->SendRequest(const_cast<std::uint8_t*>(data), size, nullptr, 0, 0, nullptr, 0));
-    });
+    std::vector<std::uint16_t> lengths;
+    for (const KtRequestBuffer& r : requests) lengths.push_back(std::uint16_t(std::min<std::size_t>(r.size(), 0xFFFF)));
+    // The packet carries the first part's server kind.
+    const std::uint8_t kind = !requests.empty() && requests[0].size() > kRequestKindAt ? requests[0][kRequestKindAt] : 0;
+    KtRequestBuffer packet;
+    if (!BuildCombinedRequest(serial, requests, lengths, codes, false, 0, 0, kind, &packet) || !frame) return n;
+    frame->SendRequest(packet.data(), int(packet.size()), nullptr, 0, 0, nullptr, 0);
     return n;
 }

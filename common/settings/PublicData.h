@@ -331,6 +331,13 @@ private:
     std::vector<std::string> m_styleNames;  // cache of GetStyleNames
     float m_fZoomAtStart = 1.0f;
     bool m_bZoomStored = false;
+    // The print substitutes of the chart drawing: a white brush, a black pen of width 1 and
+    // the black text colour.
+public:
+    static constexpr plat::Color kPrintBrushColor = 0x00FFFFFF;
+    static constexpr plat::Color kPrintPenColor = 0;
+    static constexpr int kPrintPenWidth = 1;
+    static constexpr plat::Color kPrintTextColor = 0;
 };
 
 // The single settings object; valid from static construction to process exit.

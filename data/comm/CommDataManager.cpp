@@ -965,3 +965,20 @@ int ConnectWithLoginEntry(CommConnection* connection, const std::uint8_t* loginE
     }
     return connection->Connect();
 }
+
+// --- server mode of the requests ---------------------------------------------------------------
+
+namespace {
+bool g_commMultiServerMode = false;
+} // namespace
+
+bool IsMultiServerMode() { return g_commMultiServerMode; }
+
+void SetMultiServerMode(bool on) { g_commMultiServerMode = on; }
+
+bool IsMarketKindEnabled(int kind)
+{
+    if (kind < 1 || kind > 6)
+        return false;
+    return CommSiteRecord().U8(CommSiteInfo::kKindSwitches + std::size_t(kind - 1)) != 0;
+}

@@ -188,3 +188,10 @@ void ConnectMarketServer(CCommDataManager* manager, int kind, bool force, const 
 int ConnectWithLoginEntry(CommConnection* connection, const std::uint8_t* loginEntry);
 // The server submenu of a kind; false when the kind has one server or none.
 bool BuildServerSubmenu(plat::Menu& menu, int kind, const std::string& currentName, const std::string& action);
+
+// Multi-server mode: requests go to the connection of their own server kind. Off until the
+// frame that opens the connections turns it on.
+bool IsMultiServerMode();
+void SetMultiServerMode(bool on);
+// The site record's switch of a server kind (1-6); false for other kinds.
+bool IsMarketKindEnabled(int kind);

@@ -35,3 +35,6 @@ struct CodeInfo {
 };
 
 static_assert(CodeInfo::kImageSize == 2 + CodeInfo::kCodeLength);
+
+// Same market word and same code; false when either is null.
+inline bool IsSameCode(const CodeInfo* a, const CodeInfo* b) { return a && b && *a == *b; }

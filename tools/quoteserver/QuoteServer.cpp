@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace quoteserver {
 
@@ -34,6 +35,11 @@ constexpr std::uint16_t kTypeText = 0x07B6;
 constexpr std::size_t kCompressAbove = 148;
 constexpr std::size_t kLoginAnswerSize = 64;
 constexpr std::size_t kQuoteRecords = 60;
+constexpr std::uint16_t kTypeCombined = 0x8FFE;
+constexpr std::uint16_t kTypePushQuotes = 0x0A01;
+constexpr std::uint16_t kTypePushFutures = 0x0A0A;
+constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
+constexpr std::size_t kPushQuoteBlock = 112;   // the stand-in's quote block, of every market
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -145,6 +151,8 @@ struct Server::Client {
     Bytes in;
     bool http = false;   // speaks through the HTTP gateway
     std::string method;  // of the request being answered
+    // The push lists of the registrations in combined requests, by type and server kind.
+    std::map<std::pair<std::uint16_t, int>, std::vector<Bytes>> pushCodes;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -411,6 +419,61 @@ void Server::ServeHttp(Client& client)
 
 // The account password query: the head of the request, then the account's text at 84 (the
 // stand-in's made-up password "pw-" + account).
+// Takes the push registrations out of a combined request into the client's lists (an empty one
+// clears its list); malformed tables are ignored. True when it was a combined request.
+static bool TakePushRegistrations(const Bytes& request, std::map<std::pair<std::uint16_t, int>, std::vector<Bytes>>& lists)
+{
+    constexpr std::size_t kHead = 18, kCodesAt = 20, kCode = 8;
+    if (request.size() < kHead || U16(request.data()) != kTypeCombined)
+        return false;
+    const std::size_t n = U16(request.data() + 16);
+    if (request.size() < kHead + 2 * n)
+        return true;
+    std::size_t at = kHead + 2 * n;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t len = U16(request.data() + kHead + 2 * i);
+        if (at + len > request.size())
+            return true;
+        std::size_t sub = at;
+        // A stamped part: the 16-byte stamp holds the length of what follows.
+        if (len >= 16 && U16(request.data() + sub) == kTypeTest && std::size_t(I32(request.data() + sub + 4)) == len - 16) {
+            sub += 16;
+            len -= 16;
+        }
+        at += U16(request.data() + kHead + 2 * i);
+        if (len < kCodesAt)
+            continue;
+        const std::uint16_t type = U16(request.data() + sub);
+        if (type != kTypePushQuotes && type != kTypePushFutures)
+            continue;
+        const std::size_t m = U16(request.data() + sub + 16);
+        if (kCodesAt + kCode * m > len)
+            continue;
+        std::vector<Bytes> codes;
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::uint8_t* c = request.data() + sub + kCodesAt + kCode * k;
+            codes.emplace_back(c, c + kCode);
+        }
+        lists[{type, request[sub + 3] >> 2}] = std::move(codes);
+    }
+    return true;
+}
+
+// One quote push of the registered codes: count at 16, then code, extension and quote block.
+static Bytes QuotePush(const std::vector<Bytes>& codes, std::int32_t price)
+{
+    Bytes push(20, 0);
+    Put16(push, 0, kTypePushQuotes);
+    Put32(push, 16, std::int32_t(codes.size()));
+    for (const Bytes& code : codes) {
+        const std::size_t at = push.size();
+        push.insert(push.end(), code.begin(), code.end());
+        push.resize(at + code.size() + kPushExtension + kPushQuoteBlock, 0);
+        Put32(push, at + code.size() + kPushExtension + 12, price);  // the latest price
+    }
+    return push;
+}
+
 static Bytes PasswordQueryAnswer(const Bytes& request)
 {
     constexpr std::size_t kAccountAt = 216, kAccountWidth = 32, kTextAt = 84, kTextWidth = 128;
@@ -500,6 +563,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
+    const bool combined = TakePushRegistrations(payload, client.pushCodes);
     // Any other request: its head back with a run of generated quote records.
     Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));
     answer.resize(20, 0);
@@ -513,6 +577,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         Put32(answer, at + 4, price);
     }
     SendFramed(client, marker, std::move(answer));
+    if (!combined)
+        return;
+    std::vector<Bytes> pushed;
+    for (const auto& [key, codes] : client.pushCodes)
+        if (key.first == kTypePushQuotes)
+            pushed.insert(pushed.end(), codes.begin(), codes.end());
+    if (!pushed.empty())
+        SendFramed(client, marker, QuotePush(pushed, price));
 }
 
 void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)

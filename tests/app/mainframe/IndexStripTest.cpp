@@ -5,7 +5,6 @@
 #include "app/AppTestSupport.h"
 #include "app/MarketTestSupport.h"
 #include "app/ChildFrames.h"
-#include "chart/RequestBatch.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/KtBourseInfo.h"

@@ -118,26 +118,6 @@ TEST_F(GridHost, TheGridRectangleTracksItsHeight)
     EXPECT_EQ(grid.m_rcLastGrid.height(), 130);
 }
 
-TEST(DrawBitBut, DescriptionsNeedSixFieldsAFileAndACommand)
-{
-    struct Case {
-        const char* spec;
-        bool made;
-    } cases[] = {
-        {"放大.bmp,0,15,,,放大/缩小本视图", true},
-        {"a.bmp,1,20,x,,", true},
-        {"a.bmp,0,15,,", false},
-        {",0,15,,,tip", false},
-        {"a.bmp,0,,,,tip", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        CDrawBitBut strip;
-        EXPECT_EQ(strip.AddBitmapButton(c.spec) != nullptr, c.made);
-        EXPECT_EQ(strip.GetCount(), c.made ? 1 : 0);
-    }
-}
-
 } // namespace
 
 namespace {

@@ -1,0 +1,31 @@
+// The history-replay interface of the drawable objects; the K-line figure gives it a body.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+class Dc;
+}
+
+class CReplayer {
+public:
+    virtual ~CReplayer() = default;
+
+    virtual bool IsReplaying() const { return m_cReplaying != 0; }
+    virtual int GetReplayCount() const { return m_nReplayBars; }
+    virtual int GetReplayPos() const { return m_nReplayPos; }
+    virtual void BeginReplay() { m_cReplaying = 1; }
+    virtual void EndReplay() { m_cReplaying = 0; }
+    virtual void ReplayStep(int steps) {}
+    virtual bool GetReplayDate(int index, std::uint32_t* out) { return false; }
+    virtual int FindReplayIndex(std::uint32_t date) { return -1; }
+    virtual void DrawReplay(plat::Dc* dc, int value) {}
+
+protected:
+    std::uint8_t m_cReplaying = 0;
+    std::int32_t m_nReplayPos = 0;
+    std::int32_t m_nReplayStart = 0;
+    std::int32_t m_nReplayBars = 0;
+    std::int32_t m_nReplayRequestedFrom = 0;
+    float m_fReplayBarScale = 0.0f;
+};

@@ -1,0 +1,89 @@
+// What the chart-object tests share: the application object, a recording view and a
+// recording send routine.
+#pragma once
+
+#include "frame/session/DataRequest.h"
+#include "platform/paint/Geometry.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Window.h"
+#include "view/KtView.h"
+
+#include <cstdint>
+#include <functional>
+#include <cstdlib>
+#include <vector>
+
+namespace charttest {
+
+inline void EnsureApp()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "test_chart";
+    static char* argv[] = {name, nullptr};
+    if (!plat::App::instance())
+        new plat::App(argc, argv);
+}
+
+// Remembers every packet sent, with its flags and kind.
+struct SentPacket {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t flags = 0;
+    int kind = 0;
+};
+
+class RecordingSender {
+public:
+    RecordingSender()
+    {
+        EnsureApp();
+        SetDataRequestSenderForTests([this](const std::uint8_t* p, int n, std::uint32_t flags, int kind) {
+            sent.push_back({std::vector<std::uint8_t>(p, p + n), flags, kind});
+            return n;
+        });
+    }
+    ~RecordingSender() { SetDataRequestSenderForTests({}); }
+    RecordingSender(const RecordingSender&) = delete;
+    RecordingSender& operator=(const RecordingSender&) = delete;
+
+    std::vector<SentPacket> sent;
+};
+
+// A view that records what the objects ask of it; its window is optional.
+class RecordingView : public CKtView {
+public:
+    struct Invalidation {
+        void* object = nullptr;
+        plat::Rect saved;
+    };
+    // Set by the tests that look at the object's saved rectangle at the time of the call.
+    std::function<plat::Rect(void*)> savedRectOf;
+
+    void InvalidateObject(void* object) override
+    {
+        invalidations.push_back({object, savedRectOf && object ? savedRectOf(object) : plat::Rect{}});
+    }
+    plat::Window* GetViewWnd() override { return window; }
+    int HandleRequest(int code, void* record) override
+    {
+        requests.push_back({code, record});
+        return 1;
+    }
+
+    plat::Window* window = nullptr;
+    std::vector<Invalidation> invalidations;
+    std::vector<std::pair<int, void*>> requests;
+};
+
+inline std::uint16_t U16At(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return std::uint16_t(b.at(at) | (b.at(at + 1) << 8));
+}
+
+inline std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return std::uint32_t(b.at(at)) | (std::uint32_t(b.at(at + 1)) << 8) | (std::uint32_t(b.at(at + 2)) << 16) |
+           (std::uint32_t(b.at(at + 3)) << 24);
+}
+
+} // namespace charttest
