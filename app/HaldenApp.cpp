@@ -4,6 +4,7 @@
 #include "app/HaldenDoc.h"
 #include "app/HelpOverlays.h"
 #include "app/KtMultiDocTemplate.h"
+#include "app/ShellWindows.h"
 #include "app/SplashWnd.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
@@ -213,6 +214,7 @@ bool CHaldenApp::InitInstance()
     }
     WipeCacheFolders();
 
+    ConnectShellWindows();
     // The connecting window runs modeless on this thread, so start-up never waits for it.
     CreateMessageWindow();
     CDlgLogin& login = GetLoginDialog();

@@ -1,0 +1,41 @@
+#include "app/ShellWindows.h"
+
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/title/TitleServices.h"
+#include "dialogs/DlgPrompt.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+
+#include <memory>
+
+namespace {
+
+// A notice pop-up showing the text, owned by the caller.
+std::unique_ptr<plat::Window> makePrompt(plat::Window& owner, const std::string& text)
+{
+    auto prompt = std::make_unique<CDlgPrompt>(&owner, nullptr, text);
+    prompt->ShowPrompt(plat::SW_SHOW);
+    return prompt;
+}
+
+// The title buttons' notices are files: their text is shown.
+std::unique_ptr<plat::Window> makeFilePrompt(plat::Window& owner, const std::string& path)
+{
+    std::string bytes;
+    if (!plat::readFile(path, bytes))
+        return nullptr;
+    return makePrompt(owner, plat::textFileToUtf8(bytes));
+}
+
+} // namespace
+
+void ConnectShellWindows()
+{
+    SetNoticePopupFactory(makeFilePrompt);
+    SetInfoTipPopupMaker([](plat::Window& owner, const std::string& text) { return makePrompt(owner, text); });
+    SetInfoTreeBarHandlers(
+        [](plat::ControlBar& bar, int page) {
+            if (auto* tree = dynamic_cast<CDlgToolBarInfoTree*>(&bar)) tree->SelectTab(page);
+        },
+        [](CMainFrame& frame) -> plat::ControlBar* { return CreateLeftDockBar(frame); });
+}
