@@ -1,5 +1,6 @@
 #include "app/mainframe/MenuFilter.h"
 
+#include "app/bars/HtmlToolBar.h"
 #include "app/mainframe/CaptionBar.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
@@ -150,10 +151,9 @@ int CMainFrame::CreateHtmlMenuBar()
         return 0;
     const int height =
         IniGetIntDef(kFilterHtmlMenuSection, kFilterHtmlHeightKey, kHtmlMenuBarHeight, file);
-    // Stands for the hypertext tool bar until its page view is built into it.
-    auto bar = std::make_unique<plat::DialogBar>();
+    auto bar = std::make_unique<CHtmlToolBar>();
     const plat::Size size{plat::getSystemMetrics(plat::SM_CXSCREEN), height};
-    if (!bar->createBar(*this, kHtmlMenuBarTemplate, kHtmlMenuBarStyle, kHtmlMenuBarTemplate, size))
+    if (!bar->Create(*this, kHtmlMenuBarTemplate, kHtmlMenuBarStyle, kHtmlMenuBarTemplate, size))
         return 0;
     m_pHtmlMenuBar = adopt(std::move(bar));
     return 1;
