@@ -22,6 +22,7 @@
 #include "platform/frame/HotKey.h"
 #include "platform/system/Process.h"
 #include "platform/ui/Ipc.h"
+#include "view/containers/ViewExternExePage.h"
 
 
 namespace {
@@ -136,6 +137,8 @@ void CMainFrame::CloseLinkedPrograms()
     // Only a library the session loaded hears of the end; loading it now would only end the
     // program with the missing library's status when it is not there.
     if (ApiCompileInstance() && ApiCompileInstance()->IsLoaded()) SendExpressRequest(kExpressClosing, true);
+    // The programs the external-program pages started end with the program.
+    CViewExternExePage::KillAllExternalPrograms();
     DeleteFilesByPattern(GetUserDataPath(kSelfFunSourcesFolder), kSelfFunTempSuffix);
     DeleteFilesByPattern(GetProgramDir(), kProgramLogSuffix);
 }
