@@ -366,6 +366,25 @@ std::optional<std::string> findInLines(const std::vector<std::string>& lines, st
 
 } // namespace
 
+namespace {
+
+// The file of a rewrite, read into lines under the caller's lock: false when the path is bad or
+// the file can't be read (a missing file is empty, `exists` false).
+bool loadForRewrite(std::string_view file, std::string& path, Doc& doc, bool& exists)
+{
+    path = resolvePath(file);
+    if (path.empty())
+        return false;
+    std::string text;
+    exists = false;
+    if (!loadText(path, text, exists))
+        return false;
+    doc = split(text);
+    return true;
+}
+
+} // namespace
+
 bool writeString(std::string_view section, std::optional<std::string_view> key,
                  std::optional<std::string_view> value, std::string_view file)
 {
@@ -375,16 +394,13 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
         return false;
 
     std::lock_guard lock(g_mutex);
-    std::string path = resolvePath(file);
-    if (path.empty())
-        return false;
-    std::string text;
+    std::string path;
+    Doc doc;
     bool exists = false;
-    if (!loadText(path, text, exists))
+    if (!loadForRewrite(file, path, doc, exists))
         return false;
     if (!exists && !value)
         return true; // nothing to delete, and no file to create
-    Doc doc = split(text);
     if (!editLines(doc, sec, key, k, value))
         return true;
     return writeFileAtomic(path, join(doc));
@@ -393,17 +409,12 @@ bool writeString(std::string_view section, std::optional<std::string_view> key,
 bool Document::load(std::string_view file)
 {
     std::lock_guard lock(g_mutex);
-    m_path = resolvePath(file);
     m_lines.clear();
     m_eol = "\r\n";
     m_dirty = false;
-    m_exists = false;
-    if (m_path.empty())
+    Doc doc;
+    if (!loadForRewrite(file, m_path, doc, m_exists))
         return false;
-    std::string text;
-    if (!loadText(m_path, text, m_exists))
-        return false;
-    Doc doc = split(text);
     m_lines = std::move(doc.lines);
     m_eol = doc.eol;
     return true;
@@ -481,14 +492,11 @@ bool replaceSection(std::string_view section,
     }
 
     std::lock_guard lock(g_mutex);
-    const std::string path = resolvePath(file);
-    if (path.empty())
-        return false;
-    std::string text;
+    std::string path;
+    Doc doc;
     bool exists = false;
-    if (!loadText(path, text, exists))
+    if (!loadForRewrite(file, path, doc, exists))
         return false;
-    Doc doc = split(text);
     const Span span = findSection(doc.lines, sec);
     if (!span.found) {
         doc.lines.push_back("[" + std::string(sec) + "]");
@@ -510,16 +518,13 @@ bool replaceSection(std::string_view section,
 bool orderSections(const std::vector<std::string>& order, std::string_view file)
 {
     std::lock_guard lock(g_mutex);
-    const std::string path = resolvePath(file);
-    if (path.empty())
-        return false;
-    std::string text;
+    std::string path;
+    Doc doc;
     bool exists = false;
-    if (!loadText(path, text, exists))
+    if (!loadForRewrite(file, path, doc, exists))
         return false;
     if (!exists)
         return true;
-    Doc doc = split(text);
 
     // The file as chunks: the lines before the first section, then one chunk per section.
     std::vector<std::vector<std::string>> chunks(1);
