@@ -25,7 +25,7 @@ inline constexpr int kButtonCmdRefreshBar = 21;
 inline constexpr int kButtonCmdLeftQuotes = 23;
 inline constexpr int kButtonCmdPlain = 3;
 
-// One button, made from its "file,flags,command[,text,text,tooltip]" specification.
+// One button, made from its "file,flags,command[,text,text,tooltip]" description.
 struct ObjectBitButtom {
     std::uint32_t flags = 0;
     plat::Rect rect;                              // where it was drawn last
@@ -60,7 +60,7 @@ public:
     CDrawBitBut(const CDrawBitBut&) = delete;
     CDrawBitBut& operator=(const CDrawBitBut&) = delete;
 
-    // A new button of the spec, or null (and no button) when the spec does not parse.
+    // A new button of the description, or null (and no button) when it does not parse.
     ObjectBitButtom* AddLabelButton(const std::string& spec, int extra = 0);
     ObjectBitButtom* AddBitmapButton(const std::string& spec, int extra = 0);
     bool SetButtonChecked(int commandId, bool on);

@@ -44,7 +44,7 @@ void SetTitlePanelMaker(TitlePanelMaker maker);
 // A new panel as a child of parent; its window is null without a maker or when it fails.
 TitlePanel MakeTitlePanel(plat::Window& parent, const TitlePanelSpec& spec);
 
-// The spec of a title-button panel of the top or left strip (page "TopTitleButton.cfg").
+// The panel description of a title button of the top or left strip (page "TopTitleButton.cfg").
 TitlePanelSpec TitlePanelSpecOf(int kind, std::uint32_t dialog, std::uint32_t style);
 // Paints every panel that exists.
 void PaintTitlePanels(const std::vector<TitlePanel>& panels);
