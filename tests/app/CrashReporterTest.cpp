@@ -83,6 +83,14 @@ protected:
 
 using crash_reporter_test_local::CrashReporterTest;
 
+// Under the sanitizers the sanitizer runtime owns the fault signals (it reports and ends the
+// program itself), so a real fault never reaches the hook: those tests run in the plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#define ORVEX_SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the sanitizer runtime owns fault signals"
+#else
+#define ORVEX_SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
 TEST(CrashReporterPath, ReplacesALongExtensionElseAppends)
 {
     struct Case {
@@ -200,6 +208,7 @@ TEST_F(CrashReporterTest, AnUnwritableFileWritesNoReport)
 // crash appends a second one, and a handler set before still runs.
 TEST_F(CrashReporterTest, AFaultingProgramLeavesItsReport)
 {
+    ORVEX_SKIP_UNDER_SANITIZERS();
     // The copy finds the platform libraries through its run path, ../bin.
     const std::filesystem::path built = crash_reporter_test_local::kCrashChild;
     std::filesystem::create_directories(dir / "tests");

@@ -90,6 +90,17 @@ public:
         SetCellData(0, index, reinterpret_cast<std::uintptr_t>(m_columns[index].get()));
         return 1;
     }
+    // A copied column gets a record of its own, so removing the source's leaves the copy's.
+    int DuplicateColumn(int from, int to) override
+    {
+        if (from < 0 || from >= static_cast<int>(m_columns.size()) || to < 0 ||
+            to > static_cast<int>(m_columns.size()) || !m_columns[from])
+            return 0;
+        const std::uint16_t id = m_columns[from]->columnId;
+        m_columns.insert(m_columns.begin() + to, std::make_unique<qzTableColume>(id));
+        SetCellData(0, to, reinterpret_cast<std::uintptr_t>(m_columns[to].get()));
+        return 1;
+    }
     int RemoveColumn(int index) override
     {
         if (index >= 0 && index < static_cast<int>(m_columns.size())) m_columns.erase(m_columns.begin() + index);

@@ -35,6 +35,14 @@ int faultProbeFunction() { return 7; }
 
 using namespace fatal_signal_test_local;
 
+// Under the sanitizers the sanitizer runtime owns the fault signals (it reports and ends the
+// program itself), so a real fault never reaches the hook: those tests run in the plain builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#define ORVEX_SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the sanitizer runtime owns fault signals"
+#else
+#define ORVEX_SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
 TEST(FatalSignal, ReadsOwnMemoryWithoutFaulting)
 {
     const std::uint64_t value = 0x1122334455667788ull;
@@ -124,6 +132,7 @@ TEST(FatalSignal, NamesSignalsFromAFixedTable)
 
 TEST(FatalSignal, HookRunsThenTheHandlerSetBefore)
 {
+    ORVEX_SKIP_UNDER_SANITIZERS();
     plat_test::TempDir tmp;
     const std::string out = tmp / "fault.txt";
     EXPECT_EQ(runFaultHelper({"fault", out, "segv", "previous"}), 41);
@@ -132,6 +141,7 @@ TEST(FatalSignal, HookRunsThenTheHandlerSetBefore)
 
 TEST(FatalSignal, WithoutAHandlerBeforeTheDefaultActionEndsTheProgram)
 {
+    ORVEX_SKIP_UNDER_SANITIZERS();
     plat_test::TempDir tmp;
     const std::string out = tmp / "fault.txt";
     EXPECT_EQ(runFaultHelper({"fault", out, "segv"}), 128 + SIGSEGV);
@@ -146,6 +156,7 @@ TEST(FatalSignal, WithoutAHandlerBeforeTheDefaultActionEndsTheProgram)
 
 TEST(FatalSignal, RealFaultsNameTheirCause)
 {
+    ORVEX_SKIP_UNDER_SANITIZERS();
     plat_test::TempDir tmp;
     struct Case {
         const char* kind;
