@@ -11,6 +11,7 @@
 #include "platform/controls/Resources.h"
 #include "platform/system/ExitProcess.h"
 #include "platform/system/Http.h"
+#include "platform/ui/Desktop.h"
 
 #include <cstdlib>
 #include <utility>
@@ -69,12 +70,6 @@ void readUpdateEntries(const std::string& file, Take take)
     }
 }
 
-bool isUpdateHttpUrl(const std::string& url)
-{
-    const std::string lower = plat::toLowerAscii(url);
-    return lower.starts_with("http://") || lower.starts_with("https://");
-}
-
 } // namespace
 
 std::string GetLocalUpdateListPath() { return GetUserDataPath(kFolderSetting) + kUpdateLocalListFile; }
@@ -124,7 +119,7 @@ std::string BuildUpdateListUrl(const std::string& verUrl, const std::string& ver
     for (std::size_t at = url.find(placeholder); at != std::string::npos;
          at = url.find(placeholder, at + version.size()))
         url.replace(at, placeholder.size(), version);
-    if (!isUpdateHttpUrl(url)) return {};
+    if (!plat::isWebUrl(url)) return {};
     return url;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/FolderBuilder.h"
 #include "platform/base/Path.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
@@ -238,4 +239,14 @@ std::string ReplaceProgramIconText(int result, const std::string& file)
     const std::size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, file);
     return text;
+}
+
+bool SaveImageIfMissing(const std::string& path, const std::function<plat::Image()>& draw)
+{
+    if (plat::fileExists(path) || !draw)
+        return false;
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    if (!folder.empty() && !MakeDirectories(folder, true))
+        return false;
+    return draw().save(path, plat::ImageFormat::Bmp);
 }

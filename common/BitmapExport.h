@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/resources/CommonResources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
+#include "platform/paint/Image.h"
 
 namespace plat {
 class Window;
@@ -32,6 +34,10 @@ std::optional<DibBlock> BitmapToDIB(const plat::Bitmap& bitmap, std::uint32_t co
                                     const std::vector<plat::Color>* palette = nullptr);
 // Writes the file header and the DIB; false without a DIB or when the file can't be written.
 bool SaveDIBToFile(const std::string& path, const DibBlock* dib);
+
+// The program's own pictures: drawn and saved as a .bmp (its folder made) only when the file is
+// missing, so a user's picture is never replaced. True when one was written.
+bool SaveImageIfMissing(const std::string& path, const std::function<plat::Image()>& draw);
 
 // Program files here carry no icon resources: a program's icon group is the .ico beside it
 // (its name with the extension .ico), else, for the running program, its built-in icon.

@@ -1,5 +1,6 @@
 #include "controls/SkinBitmaps.h"
 
+#include "common/BitmapExport.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
 #include "platform/base/Path.h"
@@ -124,10 +125,7 @@ int EnsureCaptionButtonSkins()
     for (int face : kSkinFaces) {
         const std::string folder = GetSkinFolder(face, 0) + "images/";
         for (const SkinImage& skin : kCaptionSkins) {
-            const std::string path = folder + skin.name;
-            if (plat::fileExists(path)) continue;
-            if (!MakeDirectories(folder, true)) break;
-            if (drawSkin(face, skin).save(path, plat::ImageFormat::Bmp)) ++written;
+            if (SaveImageIfMissing(folder + skin.name, [&] { return drawSkin(face, skin); })) ++written;
         }
     }
     return written;

@@ -15,7 +15,7 @@ constexpr int kStatusOverhang = 3;
 
 } // namespace
 
-// FilterMenu.cfg's own reader is not in this tree yet; the strip reads its two keys here.
+// The two strip heights of FilterMenu.cfg's options.
 int ReadHypertextStripHeight(bool top)
 {
     return IniGetIntDef(kOptionsSection, top ? kHypertextTopKey : kHypertextBottomKey, 0, GetFilterMenuCfgPath());

@@ -3,6 +3,7 @@
 #include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
+#include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Path.h"
@@ -113,8 +114,7 @@ int CTaiToolBar::EnsureToolBarBitmaps()
     int written = 0;
     for (bool hot : {true, false}) {
         const std::string path = GetUserDataPath(kFolderSetting) + (hot ? kTaiHotBitmap : kTaiNormalBitmap);
-        if (plat::fileExists(path)) continue;
-        if (DrawTaiStrip(hot).save(path, plat::ImageFormat::Bmp)) ++written;
+        if (SaveImageIfMissing(path, [hot] { return DrawTaiStrip(hot); })) ++written;
     }
     return written;
 }

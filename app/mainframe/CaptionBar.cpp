@@ -4,6 +4,7 @@
 #include "app/title/SelfButtonBar.h"
 #include "app/title/SelfDrawSettings.h"
 #include "app/title/TopTitleStrip.h"
+#include "common/BitmapExport.h"
 #include "common/DrawHelpers.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -127,10 +128,7 @@ int EnsureCaptionBarSkins()
     for (int skin : kCaptionPlateSkins) {
         const std::string folder = GetSkinFolder(skin, 0) + "images/";
         for (const CaptionPlate& plate : kCaptionPlates) {
-            const std::string path = folder + plate.name;
-            if (plat::fileExists(path)) continue;
-            if (!MakeDirectories(folder, true)) break;
-            if (drawCaptionPlate(skin, plate).save(path, plat::ImageFormat::Bmp)) ++written;
+            if (SaveImageIfMissing(folder + plate.name, [&] { return drawCaptionPlate(skin, plate); })) ++written;
         }
     }
     return written;

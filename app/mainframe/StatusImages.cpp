@@ -1,5 +1,6 @@
 #include "app/mainframe/StatusImages.h"
 
+#include "common/BitmapExport.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "controls/SkinBitmaps.h"
@@ -46,14 +47,6 @@ plat::Image ConnectionIcon(plat::Color body, bool cross)
     return plat::Image(b);
 }
 
-bool SaveIfMissing(const std::string& path, const std::function<plat::Image()>& draw)
-{
-    if (plat::fileExists(path)) return false;
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    if (!MakeDirectories(folder, true)) return false;
-    return draw().save(path, plat::ImageFormat::Bmp);
-}
-
 } // namespace
 
 int StatusSkinFace()
@@ -67,21 +60,21 @@ int EnsureStatusImages()
 {
     int written = 0;
     const auto count = [&written](bool done) { written += done ? 1 : 0; };
-    count(SaveIfMissing(GetUserDataPath(kFolderSetting) + kStatusBackBitmap, [] {
+    count(SaveImageIfMissing(GetUserDataPath(kFolderSetting) + kStatusBackBitmap, [] {
         return Gradient(8, 24, plat::rgb(244, 242, 236), plat::rgb(212, 208, 200));
     }));
     for (int face : {kPlainFace, kDarkFace}) {
-        count(SaveIfMissing(GetSkinImagePath(kStatusMidBackBitmap, face), [] {
+        count(SaveImageIfMissing(GetSkinImagePath(kStatusMidBackBitmap, face), [] {
             return Gradient(8, 24, plat::rgb(240, 240, 240), plat::rgb(200, 200, 200));
         }));
-        count(SaveIfMissing(GetSkinImagePath(kIconDisconnected, face),
+        count(SaveImageIfMissing(GetSkinImagePath(kIconDisconnected, face),
                             [] { return ConnectionIcon(plat::rgb(128, 128, 128), true); }));
-        count(SaveIfMissing(GetSkinImagePath(kIconActive, face),
+        count(SaveImageIfMissing(GetSkinImagePath(kIconActive, face),
                             [] { return ConnectionIcon(plat::rgb(230, 160, 20), false); }));
-        count(SaveIfMissing(GetSkinImagePath(kIconConnected, face),
+        count(SaveImageIfMissing(GetSkinImagePath(kIconConnected, face),
                             [] { return ConnectionIcon(plat::rgb(40, 170, 60), false); }));
     }
-    count(SaveIfMissing(GetSkinImagePath(kClockBackBitmap, kClockFace), [] {
+    count(SaveImageIfMissing(GetSkinImagePath(kClockBackBitmap, kClockFace), [] {
         return Gradient(8, 24, plat::rgb(230, 230, 230), plat::rgb(190, 190, 190));
     }));
     return written;
