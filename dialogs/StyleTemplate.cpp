@@ -116,10 +116,16 @@ std::string GetTemplateFilePath(int kindBits)
 int ReadTemplateSection(const std::string& name, std::vector<std::vector<std::string>>& lines,
                         int kindBits)
 {
+    // An empty name stands for the template last chosen for the file.
+    const std::string section = name.empty() ? plat::profile::readString("system", GetTemplateFileName(kindBits & 0xFF),
+                                                                         "", CPublicData::MainProfilePath())
+                                             : name;
+    if (section.empty())
+        return -1;
     const std::string file = GetTemplateFilePath(kindBits);
     if (plat::fileSize(file) <= 0)
         return int(lines.size());
-    AppendSection(name, file, lines);
+    AppendSection(section, file, lines);
     AppendSection(kGeneralSection, GetTemplateFilePath(0x08), lines);
     return int(lines.size());
 }

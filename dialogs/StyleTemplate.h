@@ -10,7 +10,8 @@ std::string GetTemplateFileName(int kindBits);
 // Settings folder + file name; a missing file is created empty.
 std::string GetTemplateFilePath(int kindBits);
 
-// Appends one field list per key of [name] of the kind's file, then one per key of
+// Appends one field list per key of [name] of the kind's file (an empty name: the file's
+// template in [system] of the main profile, -1 when there is none), then one per key of
 // "系统通用设置" of BasicParamSet.cfg. Returns the number of lists.
 int ReadTemplateSection(const std::string& name, std::vector<std::vector<std::string>>& lines,
                         int kindBits);

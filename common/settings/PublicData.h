@@ -1,6 +1,7 @@
 // The global settings object: named colours, fonts, system options, page style, shared objects.
 #pragma once
 
+#include "common/settings/PushHighlight.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/YellowBoyList.h"
 #include "platform/paint/Color.h"
@@ -338,6 +339,9 @@ public:
     static constexpr plat::Color kPrintPenColor = 0;
     static constexpr int kPrintPenWidth = 1;
     static constexpr plat::Color kPrintTextColor = 0;
+    // The push highlight record, handed with pushed cells to the grid's redraw.
+    PushHighlight m_PushHighlight;
+    PushHighlight* GetPushHighlight() { return &m_PushHighlight; }
 };
 
 // The single settings object; valid from static construction to process exit.

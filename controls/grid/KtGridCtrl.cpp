@@ -406,3 +406,36 @@ bool CKtGridCtrl::ForwardToParentPage(plat::Window* wnd)
     CKtChildFrame* frame = GetParentChildFrame();
     return frame ? frame->SwitchFocusView(wnd) : false;
 }
+
+// ---- for the quote grids: timer ids of their own, pushed cells ----------------------------
+
+std::uint32_t CKtGridCtrl::AddTimerHandle()
+{
+    const std::uint32_t id = selfTimerIds().add(this);
+    if (id != plat::HandleTable::kNoHandle) m_extraTimerIds.ids.push_back(id);
+    return id;
+}
+
+CKtGridCtrl::TimerHandles::~TimerHandles()
+{
+    for (std::uint32_t id : ids) selfTimerIds().release(id);
+}
+
+bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint)
+{
+    if (!hint || !(flags & kGridRedrawNow)) return SetItemText(row, col, text, flags);
+    if (!SetItemText(row, col, text, flags & ~kGridRedrawNow)) return false;
+    RedrawCell(row, col, nullptr, hint);
+    for (int c = 0; c < m_nFixedColCount; ++c)
+        if (c != col) RedrawCell(row, c);
+    return true;
+}
+
+bool CKtGridCtrl::RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint)
+{
+    const PushHighlight* before = m_pPushHint;
+    m_pPushHint = hint;
+    const bool drawn = RedrawCell(row, col, dc);
+    m_pPushHint = before;
+    return drawn;
+}

@@ -17,6 +17,7 @@
 #include "controls/grid/GridFlags.h"
 #include "controls/grid/GridItemInfo.h"
 #include "controls/grid/GridRow.h"
+#include "controls/grid/OstGridSaveData.h"
 #include "controls/grid/RowReleaseList.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Font.h"
@@ -26,6 +27,7 @@ class CInPlaceEdit;
 class CKtChildFrame;
 class CMyScrollBar;
 class CViewCutPage;
+struct PushHighlight;
 namespace plat {
 class Image;
 class ImageList;
@@ -601,6 +603,32 @@ public:
     // The whole grid as text: every cell followed by sep, every line by lineEnd; CSV quotes
     // fields that need it.
     std::string CollectGridText(const char* sep, const char* lineEnd, bool csv);
+
+    // ===== for the quote grids: timer ids of their own, pushed cells, rows and saved cells =====
+public:
+    // A further id of the grid's timer table (apart from GetSelfTimerId's); it lives as long
+    // as the grid.
+    std::uint32_t AddTimerHandle();
+    // As SetItemText; with flag 0x04 the cell is redrawn with the push highlight record.
+    bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
+    // As RedrawCell, the cell's text in the record's flash colour.
+    bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
+    // Rows set by count without the row-count timer.
+    bool m_bPlainRows = false;
+    // The last cells of every instrument shown; null until first used.
+    std::unique_ptr<COstGridSaveData> m_pSaveData;
+    // The record of the pushed cell being redrawn, else null.
+    const PushHighlight* m_pPushHint = nullptr;
+
+private:
+    struct TimerHandles {
+        TimerHandles() = default;
+        TimerHandles(const TimerHandles&) = delete;
+        TimerHandles& operator=(const TimerHandles&) = delete;
+        ~TimerHandles();
+        std::vector<std::uint32_t> ids;
+    };
+    TimerHandles m_extraTimerIds;
 };
 
 // TRUE when the first two bytes of the text both have the high bit set.

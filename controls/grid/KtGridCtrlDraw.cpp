@@ -724,6 +724,7 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
         sign = item.GetTextColor();
     else if (ColumnColourWins(req.column))
         sign = req.column->GetTextColor();
+    if (m_pPushHint && m_pPushHint->flash) sign = *m_pPushHint->flash;  // a pushed change flashes
     if (printing) sign = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);

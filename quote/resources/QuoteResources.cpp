@@ -1,6 +1,8 @@
 #include "quote/resources/QuoteResources.h"
 
 #include "common/resources/CommonResources.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Image.h"
 
 #include <mutex>
 
@@ -296,11 +298,39 @@ const plat::StringResource kColumnTitles[] = {
 
 std::span<const plat::StringResource> QuoteStringTable() { return kColumnTitles; }
 
+namespace {
+
+// The row-drag cursors: an arrow with a small record box, crossed out away from the grid.
+plat::Image DrawQuoteDragCursor(bool away)
+{
+    plat::Bitmap bmp(32, 32);
+    bmp.fill(0xFFFFFF);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x <= y / 2 + 1 && x < 8; ++x) bmp.setPixel(1 + x, 1 + y, 0);
+    for (int x = 10; x < 22; ++x) {
+        bmp.setPixel(x, 14, 0);
+        bmp.setPixel(x, 22, 0);
+    }
+    for (int y = 14; y <= 22; ++y) {
+        bmp.setPixel(10, y, 0);
+        bmp.setPixel(21, y, 0);
+    }
+    if (away)
+        for (int i = 0; i < 12; ++i) bmp.setPixel(10 + i, 14 + i * 8 / 12, 0x0000FF);
+    return plat::Image(bmp);
+}
+
+} // namespace
+
 void RegisterQuoteResources()
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     RegisterCommonResources();
+    if (!plat::resources::contains(plat::ResourceKind::Cursor, kQuoteDragCursorOver)) {
+        plat::resources::addCursor(kQuoteDragCursorOver, [] { return DrawQuoteDragCursor(false); }, {1, 1});
+        plat::resources::addCursor(kQuoteDragCursorOut, [] { return DrawQuoteDragCursor(true); }, {1, 1});
+    }
     if (plat::resources::contains(plat::ResourceKind::String, kColumnTitles[0].id))
         return;
     plat::resources::addStrings(kColumnTitles);

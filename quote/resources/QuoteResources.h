@@ -5,6 +5,10 @@
 
 #include <span>
 
+// The row-drag cursors of the quote grid: over the grid, elsewhere.
+inline constexpr std::uint32_t kQuoteDragCursorOver = 28542;
+inline constexpr std::uint32_t kQuoteDragCursorOut = 28543;
+
 // Registers them, with the shared ones: before the column dictionary is built, and at the start
 // of each test that needs them (a call while they are registered does nothing).
 void RegisterQuoteResources();

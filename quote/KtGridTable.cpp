@@ -1,0 +1,371 @@
+#include "quote/KtGridTable.h"
+
+#include "app/ChildFrames.h"
+#include "common/RunLog.h"
+#include "common/ValueFormat.h"
+#include "common/blocks/BlockFiles.h"
+#include "data/instruments/StockUserInfo.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
+#include "quote/columns/ColumnDictionary.h"
+#include "quote/columns/TableColume.h"
+#include "quote/resources/QuoteResources.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+int g_GridRebuildState = 0;
+
+namespace {
+
+constexpr const char* kGridTableClass = "CKtGridTable";
+constexpr const char* kGridOutOfMemoryText = "内存不足。";
+
+const plat::ClassRegistration<plat::Window, CKtGridTable> g_gridTableRegistration(kGridTableClass);
+
+// The drag cursors, loaded when the first quote grid is built and kept for all of them.
+struct GridTableDragCursors {
+    std::optional<plat::Cursor> over;
+    std::optional<plat::Cursor> out;
+};
+
+GridTableDragCursors& gridTableDragCursors()
+{
+    static GridTableDragCursors cursors;
+    return cursors;
+}
+
+} // namespace
+
+// ---- construction ----------------------------------------------------------------------
+
+CKtGridTable::CKtGridTable() : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr)
+{
+    m_nPushRedrawId = AddTimerHandle();
+    AddTimerHandle();  // the handle between: the two stay apart as the grid's address and address + 2
+    m_nSortRefreshId = AddTimerHandle();
+    GridTableDragCursors& cursors = gridTableDragCursors();
+    if (!cursors.over) {
+        RegisterQuoteResources();
+        cursors.over = plat::resources::cursor(kQuoteDragCursorOver);
+        cursors.out = plat::resources::cursor(kQuoteDragCursorOut);
+    }
+}
+
+CKtGridTable::~CKtGridTable()
+{
+    ResetCallState();
+    ClearStocks();
+    FreeColumns(-1, -1);
+}
+
+// ---- window messages -------------------------------------------------------------------
+
+int CKtGridTable::onCreate() { return OnCreate(); }
+
+int CKtGridTable::OnCreate() { return CKtGridCtrl::onCreate() < 0 ? -1 : 0; }
+
+void CKtGridTable::onDestroy()
+{
+    CKtGridCtrl::onDestroy();
+    if (redrawTimer) {
+        killTimer(redrawTimer);
+        redrawTimer = 0;
+    }
+    if (rowCountTimer) {
+        killTimer(rowCountTimer);
+        rowCountTimer = 0;
+    }
+    SetAutoScroll(-1);
+}
+
+plat::LParam CKtGridTable::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == kGridRefreshMessage) return OnRefreshRequest(w, l);
+    return CKtGridCtrl::onMessage(msg, w, l);
+}
+
+int CKtGridTable::OnRefreshRequest(plat::WParam wParam, plat::LParam)
+{
+    if (wParam == 1)
+        OnRefreshDisplay(1, 0);
+    else
+        RequestRowData();
+    return 0;
+}
+
+void CKtGridTable::OnTimer(std::uint32_t id)
+{
+    if (id == sortRefreshTimer && id != 0) {
+        killTimer(id);
+        SendSortRefreshRequest();
+        return;
+    }
+    if (id == redrawTimer && id != 0) {
+        // A background page repaints once its frame becomes the current one.
+        if (GetParentChildFrame() == GetCurrentChildFrame()) {
+            killTimer(id);
+            redrawTimer = 0;
+            InvalidateGrid();
+        }
+        return;
+    }
+    if (id == rowCountTimer && id != 0) {
+        killTimer(id);
+        rowCountTimer = 0;
+        SetDataRowCount(pendingRowCount, 0);
+        pendingRowCount = 0;
+        return;
+    }
+    if (id == kAutoPageTimer) {
+        if (!isVisible()) {
+            SetAutoScroll(-1);
+            return;
+        }
+        OnVScroll(autoScrollCode, 0, nullptr);
+        return;
+    }
+    CKtGridCtrl::onTimer(id);
+}
+
+void CKtGridTable::ArmPushRedraw()
+{
+    if (redrawTimer) return;
+    if (setTimer(m_nPushRedrawId, kPushRedrawDelayMs)) redrawTimer = m_nPushRedrawId;
+}
+
+void CKtGridTable::ArmSortRefresh()
+{
+    if (setTimer(m_nSortRefreshId, kSortRefreshDelayMs)) sortRefreshTimer = m_nSortRefreshId;
+}
+
+// ---- rebuild protocol ------------------------------------------------------------------
+
+bool CKtGridTable::ResetCallState()
+{
+    g_GridRebuildState = 0;
+    return true;
+}
+
+void* CKtGridTable::Rebuild()
+{
+    if (StartBackgroundRebuild()) return this;
+    RebuildTable();
+    return nullptr;
+}
+
+bool CKtGridTable::SetRowCountChecked(int count)
+{
+    try {
+        return SetRowCount(count);
+    } catch (const std::bad_alloc&) {
+        plat::messageBox(this, kGridOutOfMemoryText, {}, plat::MB_OK | plat::MB_ICONSTOP);
+        return false;
+    }
+}
+
+int CKtGridTable::SetupTable(GridTableInfo* info)
+{
+    if (!info) return 0;
+    const std::uint32_t flags = info->flags;
+    if (flags & kTableColumns) {
+        ResetCellStates();
+        LoadColumns(info->name);
+        info->columns = static_cast<int>(columns.size());
+        if (info->columns == 0) return 0;
+        const int fixedCols = m_nFixedColCount;
+        try {
+            if (!SetRowCount(info->rows) || !SetColumnCount(info->columns) || !SetFixedColumnCount(fixedCols) ||
+                !SetFixedRowCount(info->fixedRows))
+                return 0;
+        } catch (const std::bad_alloc&) {
+            plat::messageBox(this, kGridOutOfMemoryText, {}, plat::MB_OK | plat::MB_ICONSTOP);
+            return 0;
+        }
+        for (int r = 0; r < m_nFixedRowCount; ++r) {
+            for (int c = 0; c < m_nColCount; ++c) {
+                const int index = r * c + c;
+                if (index >= info->columns) return 0;
+                qzTableColume* record = columns[index];
+                if (!record) return 0;
+                record->row = r;
+                record->col = c;
+                if (CGridCell* cell = GetCell(r, c)) {
+                    cell->text = GetColumnDisplayTitle(record);
+                    cell->displayText = cell->text;
+                    cell->data = reinterpret_cast<std::uintptr_t>(record);
+                }
+            }
+        }
+        SizeAllColumnsToChars();
+    }
+    if (flags & kTableQuoteRows) {
+        m_nCurPage = 0;
+        const int size = static_cast<int>(rowStocks.size());
+        if (m_bPaged) {
+            LayoutPages(size, -1, 0);
+        } else if (m_bPlainRows) {
+            SetRowCountChecked(size);
+        } else if (flags & kTableAllRowsAtOnce) {
+            SetDataRowCount(size, 1);
+        } else {
+            pendingRowCount = size;
+            if (size < kFirstRowsAtOnce) {
+                SetDataRowCount(size, 1);
+                pendingRowCount = 0;
+            } else {
+                SetDataRowCount(kFirstRowsAtOnce, 1);
+                if (rowCountTimer) killTimer(rowCountTimer);
+                rowCountTimer = setTimer(kRowCountTimer, kRowCountDelayMs) ? kRowCountTimer : 0;
+            }
+        }
+    }
+    if (flags & kTableRowsWithoutStocks) {
+        int n = info->rows;
+        if (n < 0) return 0;
+        if (m_bPaged) {
+            n += m_nFixedRowCount;
+            LayoutPages(n, QueryDrawState(nullptr) ? n - 1 : -1, flags);
+        } else {
+            const int first = m_nFixedRowCount;
+            if (!SetRowCountChecked(m_nFixedRowCount + n)) return 0;
+            for (int row = first; row < m_nRowCount; ++row) {
+                for (int l = 0; l < m_nFixedColCount; ++l) {
+                    CGridCell* cell = GetCell(row, l);
+                    if (!cell) continue;
+                    cell->text = NoValueText();
+                    cell->displayText = cell->text;
+                    cell->data = 0;
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+// ---- row list --------------------------------------------------------------------------
+
+void CKtGridTable::ResetRows()
+{
+    ClearStocks();
+    rowStocks.resize(static_cast<std::size_t>(std::max(0, m_nFixedRowCount)), nullptr);
+    m_nLocateRow = -1;
+}
+
+void CKtGridTable::SetStocks(StockUserInfo* records, int count)
+{
+    if (!records || count <= 0) return;
+    ResetRows();
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        StockUserInfo* stock = &records[i];
+        rowStocks.push_back(stock);
+        if (!found && stock->key.market == requestInfo.market &&
+            std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, requestInfo.code)) {
+            m_nLocateRow = i + 1;
+            found = true;
+        }
+    }
+}
+
+void CKtGridTable::SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count)
+{
+    if (count < 1) return;
+    ResetRows();
+    bool found = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        StockUserInfo* stock = list[i];
+        rowStocks.push_back(stock);
+        if (!found && stock && stock->key.market == requestInfo.market &&
+            std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, requestInfo.code)) {
+            m_nLocateRow = static_cast<int>(i) + 1;
+            found = true;
+        }
+    }
+}
+
+StockUserInfo* CKtGridTable::GetRowStock(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(rowStocks.size())) return nullptr;
+    return rowStocks[static_cast<std::size_t>(position)];
+}
+
+bool CKtGridTable::RewriteBlock(const std::string& name, const std::vector<StockUserInfo*>& list)
+{
+    std::vector<StockUserInfo*> stocks;
+    for (StockUserInfo* stock : list)
+        if (stock) stocks.push_back(stock);
+    if (ReplaceBlockStocks(name, stocks)) return true;
+    WriteRunLog("the block \"" + name + "\" could not be rewritten");
+    return false;
+}
+
+int CKtGridTable::MoveRowData(int from, int to, int)
+{
+    const int size = static_cast<int>(rowStocks.size());
+    if (from == to || from < 0 || to < 0 || from >= size || to >= size) return 0;
+    PAGEINFO* page = GetCurrentPage();
+    const int offset = page ? page->first - 1 : 0;
+    const int source = from + offset;
+    const int target = to + offset;
+    if (source < 0 || source >= size || target < 0 || target >= size) return 0;
+    StockUserInfo* stock = rowStocks[static_cast<std::size_t>(source)];
+    if (!stock) return 0;
+    rowStocks.erase(rowStocks.begin() + source);
+    rowStocks.insert(rowStocks.begin() + target, stock);
+    const std::uint32_t source_class = RequestSourceClass(requestInfo);
+    const std::string block = RequestBlockName();
+    // One whole-file rewrite: a failed write leaves the old block as it was.
+    if ((source_class == kSourceBlock || source_class == kSourceCodeList) && !block.empty()) RewriteBlock(block, rowStocks);
+    if (exists() && page) {
+        int position = (page->first - 1) * m_nStdRowHeight;
+        SetScrollInfoEx(plat::SB_VERT, position);
+    }
+    if (page)
+        SetDataRange(page);
+    else
+        SetDataRowCount(static_cast<int>(rowStocks.size()), 1);
+    OnRefreshDisplay(0, 0);
+    return 1;
+}
+
+StockUserInfo* CKtGridTable::GetFocusRowData()
+{
+    if (!m_cellFocus.IsValid()) return nullptr;
+    return GetRowCodeItem(m_cellFocus.row);
+}
+
+// ---- ranking field ---------------------------------------------------------------------
+
+int CKtGridTable::SortByField(int fieldId)
+{
+    m_bSortUp = false;
+    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    sortFieldId = fieldId;
+    LoadColumns(fieldLayoutName);
+    SizeColumnToCharsAt(m_nSortCol);
+    InvalidateGrid();
+    SendRequest(m_nSortCol, -1, 1);
+    return 1;
+}
+
+void CKtGridTable::SetSortField(int fieldId, bool ascending)
+{
+    m_bSortUp = ascending;
+    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    sortFieldId = fieldId;
+}
+
+bool CKtGridTable::GetTabLayoutName(std::string& name, const std::string& defaultName)
+{
+    name = layoutName.empty() ? defaultName : layoutName;
+    return !layoutName.empty();
+}
+
+std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length, std::uint8_t, int)
+{
+    if (length) *length = 0;
+    return nullptr;
+}

@@ -1,0 +1,251 @@
+// The quote grid: one row per instrument and one column per quote field, over the grid
+// control, with the row list, the column records, the request record and the saved cells.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "controls/grid/KtGridCtrl.h"
+#include "quote/FinancialCalc.h"
+#include "quote/GridTableInfo.h"
+#include "quote/RequestInfo.h"
+
+class CTableBaseWnd;
+struct CodeInfo;
+struct PushHighlight;
+namespace plat {
+class Menu;
+}
+
+// Timers of every quote grid (the push repaint and the sort refresh take handles of the grid
+// control's timer table).
+inline constexpr std::uint32_t kRowCountTimer = 4096;
+inline constexpr std::uint32_t kAutoPageTimer = 30030;
+inline constexpr std::uint32_t kRowCountDelayMs = 1000;
+inline constexpr std::uint32_t kPushRedrawDelayMs = 2000;
+inline constexpr std::uint32_t kSortRefreshDelayMs = 5000;
+inline constexpr int kFirstRowsAtOnce = 30;
+// The refresh message of the grid's hosts.
+inline constexpr plat::MsgId kGridRefreshMessage = 0x464;
+// The state of every cell of the focus row after a layout.
+inline constexpr std::uint32_t kFocusRowCellState = 0x22;
+inline constexpr std::uint32_t kCellMarked = 0x10;
+
+// Cell flags of the setters.
+inline constexpr std::uint16_t kCellById = 0x01;
+inline constexpr std::uint16_t kCellPlainCompare = 0x02;
+inline constexpr std::uint16_t kCellRedraw = 0x04;
+inline constexpr std::uint16_t kCellByIndex = 0x08;
+inline constexpr std::uint16_t kCellWiden = 0x10;
+inline constexpr std::uint16_t kCellZeroDecimal = 0x40;
+
+// Fill modes of FillCell: measure; measure and redraw; neither.
+inline constexpr int kFillMeasure = 0;
+inline constexpr int kFillMeasureRedraw = 1;
+inline constexpr int kFillQuiet = 2;
+
+// Column ids the grid itself knows.
+namespace quotecol {
+inline constexpr std::uint16_t kName = 10047;
+inline constexpr std::uint16_t kPrice = 10049;
+inline constexpr std::uint16_t kChange = 10050;
+inline constexpr std::uint16_t kChangePercent = 10057;
+inline constexpr std::uint16_t kCode = 10058;
+inline constexpr std::uint16_t kPreClose = 10059;
+inline constexpr std::uint16_t kSequence = 10073;
+inline constexpr std::uint16_t kInfoMark = 10075;
+inline constexpr std::uint16_t kArrow = 10076;
+inline constexpr std::uint16_t kFirstStockInfo = 10078;  // 进入时间 .. 日均收益
+inline constexpr std::uint16_t kLastStockInfo = 10082;
+inline constexpr std::uint16_t kTurnover = 10122;
+inline constexpr std::uint16_t kPeRatio = 10124;
+inline constexpr std::uint16_t kFirstCapital = 11151;
+inline constexpr std::uint16_t kLastCapital = 11159;
+inline constexpr std::uint16_t kFirstFinance = 11172;
+inline constexpr std::uint16_t kLastFinance = 11199;
+} // namespace quotecol
+
+// The length of a cell or title text in width units: a Chinese character counts twice.
+int ColumnTextLength(const std::string& text);
+
+// The state word of a background rebuild (never started: tables rebuild on the calling thread).
+extern int g_GridRebuildState;
+
+class CKtGridTable : public CKtGridCtrl, public CFinancialCalc {
+public:
+    CKtGridTable();
+    ~CKtGridTable() override;
+
+    // ===== virtual operations, in their slot order =====
+    virtual int OnCreate();
+    virtual void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {}
+    virtual void OnTableHScroll(int code, int position, CMyScrollBar* bar) { CKtGridCtrl::OnHScroll(code, position, bar); }
+    virtual void OnTableVScroll(int code, int position, CMyScrollBar* bar) { CKtGridCtrl::OnVScroll(code, position, bar); }
+    virtual void OnTimer(std::uint32_t id);
+    virtual void OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {}
+    virtual void OnSysChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    virtual StockUserInfo* GetRowCodeItem(int row);
+    virtual bool StartBackgroundRebuild() { return false; }
+    virtual bool ResetCallState();
+    virtual void RebuildTable() {}
+    virtual int OnRefreshRequest(plat::WParam wParam, plat::LParam lParam);
+    virtual void SaveRowCells(StockUserInfo* stock, int row);
+    virtual bool IsRequestId(int id) { return id == requestId; }
+    virtual bool IsSameRequest(const RequestInfo* key);
+    virtual void PlaceInRect(CViewCutPage* page, int left, int top, int right, int bottom);
+    virtual int CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t kind);
+    virtual void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count);
+    virtual void SetStocks(StockUserInfo* records, int count);
+    virtual void AddStock(StockUserInfo* stock) { rowStocks.push_back(stock); }
+    virtual void ClearStocks() { rowStocks.clear(); }
+    virtual void LoadColumns(const std::string& layoutName);
+    virtual void FreeColumns(int first, int end);
+    virtual int FindColumnByData(std::uintptr_t data);
+    virtual void OnTableNotify(std::intptr_t a, std::intptr_t b, std::intptr_t c) {}
+    virtual void CopyStocksFrom(CKtGridTable* grid, int flag) {}
+    virtual void AddColumn(std::uint16_t id);
+    virtual int SetupTable(GridTableInfo* info);
+    virtual int InsertColumn(qzTableColume* record, int position, bool deleteNext, int unused,
+                             const GridItemInfo* cellItem);
+    virtual void ReplaceColumn(int position, std::uint16_t id);
+    virtual void* Rebuild();
+    virtual int SetCellText(int row, int col, std::int32_t value, std::int32_t reference, std::int32_t divisor,
+                            std::int16_t decimals, std::uint16_t flags, const PushHighlight* record);
+    virtual int SetCellMarkupText(int row, int col, std::string text, std::uint16_t flags,
+                                  const PushHighlight* record);
+    virtual int SetCellNumber(int row, int col, const float* value, std::int32_t reference, std::int32_t divisor,
+                              std::int16_t decimals, std::uint16_t flags, const PushHighlight* record);
+    virtual void ApplyDefaultColumnWidths() {}
+    virtual int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false);
+    virtual void SetRequestInfo(const RequestInfo* record);
+    virtual int RemoveSelectedFromBlock(const std::string& name);
+    virtual std::string GetLayoutSummary(const std::string& name);
+    virtual void SetFixedLayoutName(const std::string& name) { layoutName = name; }
+    virtual void SetTabTitle(const std::string& title) { tabKey = title; }
+    virtual std::string GetTabTitle() { return tabKey; }
+    // The tab's layout name: the fixed name when set; the default otherwise.
+    virtual bool GetTabLayoutName(std::string& name, const std::string& defaultName);
+    virtual void SaveTabLayoutName(const std::string& name) {}
+    // The request of the shown rows; the requests themselves come with the request building.
+    virtual void SendRequest(int sortColumn, int unused, int fallback) {}
+    virtual std::unique_ptr<std::uint8_t[]> BuildRequest(std::uint16_t* length, std::uint8_t serial, int mode);
+    virtual bool GetSortRequest(RequestInfo* record, std::int16_t columnId, std::int32_t* count, std::int16_t* market);
+    virtual void OnRankMenuCommand(std::uint32_t id) {}
+    virtual int GetSortField() { return sortFieldId; }
+    virtual int SortByField(int fieldId);
+    virtual void SetSortField(int fieldId, bool ascending);
+    virtual int HandleGridCommand(int command, int unused, std::intptr_t argument) { return 0; }
+    virtual void* ReservedPointerHook(void*) { return nullptr; }
+    virtual void ReservedHook(void*, void*) {}
+    virtual int UpdateColumnRange(qzTableColume* record, int position);
+    virtual int UpdateColumnRanges();
+    // The cell of one column from the instrument, its saved cell or nothing (fill modes above).
+    virtual void FillCell(int row, int col, CGridCell* cell, StockUserInfo* stock, int dataIndex, int mode,
+                          plat::Dc* dc, COstGridSaveData::StockCells* saved);
+    virtual StockUserInfo* FillRow(int row, StockUserInfo* stock, std::uint16_t force);
+    virtual void SetDataRowCount(int count, int fromStart);
+    virtual StockUserInfo* FindRowByCode(const CodeInfo* code, int* row);
+
+    // ===== hooks of the grid control =====
+    qzTableColume* FindColumnById(std::uint16_t id, int* index) override;
+    qzTableColume* GetColumnById(std::uint16_t id) override;
+    int GetColumnIndexById(std::uint16_t id) override;
+    std::uintptr_t GetItemData(int row, int col) override;
+    void RenumberRows() override;
+    int InsertColumnById(std::uint16_t id, int index) override;
+    int DuplicateColumn(int from, int to) override;
+    qzTableColume* GetColumn(int index) override;
+    void FillCell(int row, int col, void* rowData) override;
+    int FillRow(int row, void* rowData) override;
+    void FillVisibleRows() override;
+    void* FindRowByCode(const StockUserInfo* code, int* row) override;
+    void SetDataRange(PAGEINFO* page) override;
+    void SetDataRowCount(int count) override { SetDataRowCount(count, 0); }
+    int RemoveColumn(int index) override;
+    void ResetCellStates() override;
+    void ApplyDisplayMode(bool flag) override;
+    void* GetRowData(int row) override { return GetRowStock(row); }
+    StockUserInfo* GetFocusRowData() override;
+    using CKtGridCtrl::GetColumnValueText;
+    // The per-market text of the column for the code (empty when none): the column's index, or
+    // -1 when the grid has no such column.
+    int GetColumnValueText(std::uint16_t id, const std::string& code, std::uint16_t market, std::string& out);
+    int LookupColumnIndex(std::uint16_t id) override;
+    int MoveRowData(int from, int to, int extra) override;
+    int LocateHostPage() override;
+    std::string GetLayoutName() override;
+    int ApplyColumnLayout(const std::string& name) override;
+    bool IsColumnSortable(int row, int col) override;
+    bool ClearSortColumn() override;
+    void OnMouseMove(std::uint32_t flags, int x, int y) override { CKtGridCtrl::OnMouseMove(flags, x, y); }
+    void OnChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override { OnSysChar(ch, repeat, flags); }
+
+    // ===== non-virtual operations =====
+    void ResetRows();
+    StockUserInfo* GetRowStock(int position) const;
+    void RebuildColumnIdMap();
+    int CollectColumnIndexes(std::uint16_t id, std::vector<int>& out);
+    void UpdateColumnWidth(int position, int length);
+    void FitColumnWidths();
+    int SetColumnWidthForText(int idOrPosition, const std::string& text, int extra, std::uint16_t byPosition);
+    void SetAutoScroll(int code);
+    void SendSortRefreshRequest();
+    static void FormatMinuteTime(std::string& out, int index, int firstMinutes, int secondStart, int firstStart);
+    static bool GetTradingSegments(const StockUserInfo* stock, std::int16_t* minutes, std::int16_t* start,
+                                   std::int16_t* end, std::int64_t* openTime, std::int64_t* secondTime);
+    void RefreshInfoMarks(PAGEINFO* range);
+    // Arms the push repaint (the first push of a series).
+    void ArmPushRedraw();
+    // Arms the sort refresh after a ranking answer with a stale sort field.
+    void ArmSortRefresh();
+    std::uint32_t GetPushRedrawId() const { return m_nPushRedrawId; }
+    std::uint32_t GetSortRefreshId() const { return m_nSortRefreshId; }
+    // The cursors of TrackStockDrag: over the grid, elsewhere.
+    static constexpr std::uint32_t kDragCursorOver = 28542;
+    static constexpr std::uint32_t kDragCursorOut = 28543;
+
+protected:
+    int onCreate() override;
+    void onDestroy() override;
+    void onTimer(std::uint32_t timerId) override { OnTimer(timerId); }
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    void onSysKeyUp(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void onKeyUp(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+
+    // Sets the row count, reporting a failed allocation to the user; false then.
+    bool SetRowCountChecked(int count);
+    // The block's list rewritten once with the instruments (empty entries skipped); false when
+    // the write failed, which is logged.
+    bool RewriteBlock(const std::string& name, const std::vector<StockUserInfo*>& list);
+    std::string RequestBlockName() const { return requestInfo.GetName(); }
+
+public:
+    // Members, in the order of the data model.
+    std::uint8_t serverOrderApplied = 0;
+    std::int16_t requestId = -1;
+    int windowRowCount = 0;
+    std::vector<StockUserInfo*> rowStocks;  // not owned; one empty entry per fixed row first
+    int windowFirstRow = 0;
+    int windowEndRow = 0;
+    std::vector<StockUserInfo*> requestStocks;  // not owned
+    std::vector<qzTableColume*> columns;        // owned: FreeColumns deletes them
+    std::unordered_map<std::uint16_t, int> columnIndexById;
+    std::uint32_t redrawTimer = 0;
+    std::uint32_t rowCountTimer = 0;
+    int pendingRowCount = 0;
+    std::uint32_t sortRefreshTimer = 0;
+    RequestInfo requestInfo;
+    int autoScrollCode = -1;
+    std::string tabKey;
+    std::string fieldLayoutName;
+    std::string layoutName;
+    int sortFieldId = -1;
+    CTableBaseWnd* linkedTable = nullptr;  // not owned
+
+private:
+    std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
+    std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
+};

@@ -1,0 +1,269 @@
+// The quote grid's rows: laying them out by count or by a range of the row list, finding and
+// collecting them, removing them from a block, automatic paging and the small hooks of hosts.
+#include "quote/KtGridTable.h"
+
+#include "app/ChildFrames.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Messages.h"
+#include "quote/columns/TableColume.h"
+#include "view/ViewCutPage.h"
+#include "view/core/SameCode.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::int32_t kAutoPageOption = 26165;  // "自动换页时间", seconds
+constexpr std::uint32_t kLineScrollMs = 3000;
+constexpr std::uint32_t kDefaultPageScrollMs = 1000;
+constexpr int kRowsCountedVisible = 25;  // a grid not shown yet
+constexpr plat::LParam kForwardedCharFlags = 0xFFFF0000;
+
+} // namespace
+
+// ---- layouts ---------------------------------------------------------------------------
+
+void CKtGridTable::SetDataRowCount(int count, int fromStart)
+{
+    const int start = fromStart ? 0 : m_nRowCount;
+    const int n = static_cast<int>(rowStocks.size());
+    if (HasColumnSets()) count *= m_nColSets;
+    if (!SetRowCountChecked(count)) return;
+    const int top = GetTopleftNonFixedCell().row;
+    int last = GetVisibleNonFixedCellRange().maxRow;
+    if (last <= 0) last = kRowsCountedVisible;
+    int mode = kFillMeasureRedraw;
+    for (int i = start; i < count && i < n; ++i) {
+        StockUserInfo* stock = rowStocks[static_cast<std::size_t>(i)];
+        if (!stock) continue;
+        for (int j = 0; j < m_nFixedColCount; ++j)
+            FillCell(i, j, GetCell(i, j), stock, -1, mode, nullptr, nullptr);
+        mode = kFillQuiet;
+        if (i >= top && i <= last) {
+            for (int j = m_nFixedColCount; j < m_nColCount; ++j)
+                if (CGridCell* cell = GetCell(i, j)) cell->Reset();
+            if (i == m_cellFocus.row)
+                for (int j = 0; j < m_nColCount; ++j)
+                    if (CGridCell* cell = GetCell(i, j)) cell->state = kFocusRowCellState;
+        }
+    }
+}
+
+void CKtGridTable::SetDataRange(PAGEINFO* page)
+{
+    if (!page) return;
+    if (!SetRowCountChecked(page->last - page->first + 1 + m_nFixedRowCount)) return;
+    if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
+    if (!m_pSaveData) m_pSaveData = std::make_unique<COstGridSaveData>();
+    const int limit = std::max<int>(1, m_nColSets) * m_nPageRows;
+    int mode = kFillMeasure;
+    // The loop stops at the row count as well: a page of more rows than the grid has is cut.
+    for (int i = m_nFixedRowCount, k = page->first; (i <= limit || limit <= 0) && i < m_nRowCount; ++i, ++k) {
+        StockUserInfo* stock = GetRowStock(k);
+        COstGridSaveData::StockCells* saved = m_pSaveData->GetStockCells(stock);
+        for (int j = 0; j < m_nColCount; ++j) {
+            CGridCell* cell = GetCell(i, j);
+            if (!cell) continue;
+            FillCell(i, j, cell, stock, k, mode, nullptr, saved);
+            if (i == m_cellFocus.row) cell->state = kFocusRowCellState;
+        }
+        mode = kFillQuiet;
+    }
+    InvalidateGrid();
+}
+
+void CKtGridTable::RefreshInfoMarks(PAGEINFO* range)
+{
+    if (!range) return;
+    if (!SetRowCountChecked(range->last - range->first + 1 + m_nFixedRowCount)) return;
+    if (m_cellFocus.row < m_nFixedRowCount) SetFocusCell(m_nFixedRowCount, m_nFixedColCount);
+    int col = -1;
+    FindColumnById(quotecol::kInfoMark, &col);
+    const int limit = std::max<int>(1, m_nColSets) * m_nPageRows;
+    if (col >= 0) {
+        for (int row = m_nFixedRowCount, j = range->first; (row <= limit || limit <= 0) && row < m_nRowCount;
+             ++row, ++j) {
+            if (IsSortColumnStale()) continue;
+            StockUserInfo* stock = GetRowStock(j);
+            if (CGridCell* cell = GetCell(row, col)) {
+                FillCell(row, col, cell, stock, j, kFillMeasure, nullptr, nullptr);
+                if (row == m_cellFocus.row) cell->state = kFocusRowCellState;
+            }
+        }
+    }
+    InvalidateGrid();
+}
+
+// ---- finding rows ----------------------------------------------------------------------
+
+StockUserInfo* CKtGridTable::FindRowByCode(const CodeInfo* code, int* row)
+{
+    if (!code) return nullptr;
+    const int first = GetTopleftNonFixedCell().row;
+    int last = GetVisibleNonFixedCellRange().maxRow;
+    if (HasColumnSets()) last *= m_nColSets;
+    for (int r = std::max(first, 0); r <= last; ++r) {
+        StockUserInfo* stock = GetRowCodeItem(r);
+        if (!stock || !IsSameCodeText(&stock->key, code)) continue;
+        // An index and a share may share a code: a market given must match too.
+        if (code->market != 0 && code->market != stock->key.market) continue;
+        if (row) *row = r;
+        return stock;
+    }
+    return nullptr;
+}
+
+void* CKtGridTable::FindRowByCode(const StockUserInfo* code, int* row)
+{
+    return code ? FindRowByCode(&code->key, row) : nullptr;
+}
+
+// ---- selection -------------------------------------------------------------------------
+
+int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t kind)
+{
+    if (!out || m_mapSelected.empty()) return 0;
+    const GridCellRange range = GetSelectionBounds();
+    if (!IsValidRange(range)) return 0;
+    for (int row = range.minRow; row <= range.maxRow; ++row) {
+        const CGridCell* cell = GetCell(row, m_nFixedColCount);
+        if (!cell || !(cell->state & kCellSelected)) continue;
+        if (StockUserInfo* stock = GetRowCodeItem(row)) out->push_back(stock);
+    }
+    if (!m_mapSelected.empty() && kind != 5) {
+        for (auto& [key, id] : m_mapSelected)
+            if (CGridCell* cell = GetCell(id.row, id.col)) cell->state &= ~kCellSelected;
+        InvalidateGrid();
+        m_mapSelected.clear();
+        m_mapSelectedBefore.clear();
+    }
+    return static_cast<int>(out->size());
+}
+
+int CKtGridTable::RemoveSelectedFromBlock(const std::string& name)
+{
+    if (name.empty() || m_mapSelected.empty()) return 0;
+    const GridCellRange range = GetSelectionBounds();
+    if (!IsValidRange(range)) return 0;
+    const int col = m_nFixedColCount;
+    for (int row = range.minRow; row <= range.maxRow; ++row)
+        if (CGridCell* cell = GetCell(row, col); cell && (cell->state & kCellSelected)) cell->state = kCellMarked;
+    const int firstData = std::max(range.minRow, m_nFixedRowCount);
+    for (int row = range.maxRow; row >= firstData;) {
+        const CGridCell* cell = GetCell(row, col);
+        if (cell && cell->state == kCellMarked) {
+            DeleteRow(row);
+            // The row list follows the rows, so the block keeps what is shown.
+            if (row < static_cast<int>(rowStocks.size())) rowStocks.erase(rowStocks.begin() + row);
+            if (row >= m_nRowCount) --row;
+        } else {
+            --row;
+        }
+    }
+    const int top = GetTopleftNonFixedCell().row;
+    const int last = GetVisibleNonFixedCellRange().maxRow;
+    std::vector<StockUserInfo*> kept;
+    for (int row = m_nFixedRowCount; row < m_nRowCount; ++row) {
+        if (row >= top && row <= last)
+            for (int c = m_nFixedColCount; c < m_nColCount; ++c)
+                if (CGridCell* cell = GetCell(row, c)) cell->state &= ~kCellSelected;
+        if (StockUserInfo* stock = GetRowCodeItem(row)) kept.push_back(stock);
+    }
+    m_cellFocus = CCellID(0, 0);
+    m_cellAnchor = CCellID(0, 0);
+    m_cellPressed = CCellID(0, 0);
+    m_mapSelected.clear();
+    m_mapSelectedBefore.clear();
+    InvalidateGrid();
+    // One whole-file rewrite in place of the empty-then-append pair, so a failed write keeps
+    // the old block; codes the instrument table doesn't know stay in it.
+    RewriteBlock(name, kept);
+    return 0;
+}
+
+// ---- automatic paging ------------------------------------------------------------------
+
+void CKtGridTable::SetAutoScroll(int code)
+{
+    autoScrollCode = code;
+    if (code == -1) {
+        if (exists()) killTimer(kAutoPageTimer);
+        return;
+    }
+    std::uint32_t interval = kLineScrollMs;
+    if (code != 0 && code != 1) {
+        interval = kDefaultPageScrollMs;
+        if (OstSettingProperty* option = GetPublicData()->LookupSetting(kAutoPageOption)) {
+            const int ms = static_cast<int>(std::atof(option->strValue.c_str()) * 1000);
+            if (ms <= 0)
+                option->strValue = "1";
+            else
+                interval = static_cast<std::uint32_t>(ms);
+        }
+    }
+    if (exists()) {
+        killTimer(kAutoPageTimer);
+        setTimer(kAutoPageTimer, interval);
+    }
+}
+
+// ---- hooks of hosts --------------------------------------------------------------------
+
+void CKtGridTable::ResetCellStates()
+{
+    windowRowCount = 0;
+    windowFirstRow = 0;
+    windowEndRow = 0;
+    m_nSortCol = -1;
+    sortFieldId = -1;
+    SortKeysClear();
+    m_SortKeys.count = 0;
+    m_SortKeys.leadingCount = 0;
+    m_SortKeys.ascending = -1;
+}
+
+int CKtGridTable::OpenRequest(const RequestInfo*, int, bool)
+{
+    ApplyDisplayMode(false);
+    return 1;
+}
+
+int CKtGridTable::LocateHostPage()
+{
+    for (plat::Window* w = parent(); w; w = w->parent()) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(w)) {
+            // The page in view stands for the active one.
+            if (page->isVisible()) {
+                m_pHostWnd = page;
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+void CKtGridTable::PlaceInRect(CViewCutPage* page, int left, int top, int right, int bottom)
+{
+    if (!page) return;
+    plat::Rect rc;
+    page->GetViewRect(&rc);
+    rc.left += left + 1;
+    rc.top += top + 1;
+    rc.right -= right;
+    rc.bottom -= bottom;
+    moveWindow(rc, false);
+}
+
+bool CKtGridTable::IsSameRequest(const RequestInfo* key)
+{
+    return key && key->first == requestInfo.first && key->second == requestInfo.second &&
+           key->market == requestInfo.market;
+}
+
+void CKtGridTable::OnSysChar(std::uint32_t ch, std::uint32_t, std::uint32_t)
+{
+    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_CHAR, ch, kForwardedCharFlags);
+}

@@ -1,0 +1,146 @@
+// The quote grid's server sort: ranking parameters, sortable columns, clearing a sort, the
+// delayed re-request of a stale ranking; and the trading-time helpers of the detail grids.
+#include "quote/KtGridTable.h"
+
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "common/DateHelpers.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "data/instruments/MarketTypes.h"
+#include "data/instruments/StockUserInfo.h"
+#include "quote/columns/TableColume.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr std::int16_t kListRankingMarket = 0x0800;
+constexpr std::int16_t kOtherRankingMarket = 0x0418;
+constexpr std::uint32_t kSortRefreshFlags = 0x1802;
+
+int MarketCategoryOf(int market) { return market & 0xF000; }
+
+} // namespace
+
+bool CKtGridTable::GetSortRequest(RequestInfo* record, std::int16_t columnId, std::int32_t* count,
+                                  std::int16_t* market)
+{
+    if (!record) return false;
+    std::int32_t n = 0;
+    std::int16_t m = -1;
+    const int listed = static_cast<int>(rowStocks.size()) - m_nFixedRowCount;
+    switch (RequestSourceClass(*record)) {
+    case kSourceMarket:
+    case kSourceNamedList:
+        n = (columnId == static_cast<std::int16_t>(quotecol::kTurnover) ||
+             columnId == static_cast<std::int16_t>(quotecol::kPeRatio))
+                ? listed
+                : 0;
+        m = static_cast<std::int16_t>(record->market);
+        break;
+    case kSourceBlock:
+        // From now on the grid sends the list's codes itself.
+        SetRequestClassBits(*record, (RequestClassBits(*record) & ~kSourceBlock) | kSourceCodeList);
+        n = listed;
+        m = kListRankingMarket;
+        break;
+    case kSourceCodeList:
+        n = static_cast<int>(requestStocks.size()) - m_nFixedRowCount;
+        m = kListRankingMarket;
+        break;
+    default:
+        return false;
+    }
+    if (count) *count = n;
+    if (market) *market = m;
+    return m != -1;
+}
+
+bool CKtGridTable::IsColumnSortable(int row, int col)
+{
+    if (qzTableColume* record = GetColumn(col)) {
+        std::int32_t count = 0;
+        std::int16_t market = -1;
+        if (GetSortRequest(&requestInfo, static_cast<std::int16_t>(record->columnId), &count, &market)) {
+            const int category = MarketCategoryOf(static_cast<std::uint16_t>(market));
+            const bool knownCategory = category == 0x1000 || category == 0x2000 || category == 0x4000 ||
+                                       category == 0x8000 || category == 0x5000;
+            if (!knownCategory && MarketCategoryOf(requestInfo.market) != 0x6000 && market != kListRankingMarket &&
+                market != kOtherRankingMarket)
+                return false;
+        }
+    }
+    return CKtGridCtrl::IsColumnSortable(row, col);
+}
+
+bool CKtGridTable::ClearSortColumn()
+{
+    if (m_nSortCol == -1) return false;
+    m_nSortCol = -1;
+    SortKeysClear();
+    if (sortFieldId != -1) {
+        sortFieldId = -1;
+        LoadColumns(fieldLayoutName);
+        SizeColumnToCharsAt(m_nFixedColCount);
+    }
+    // The source is reopened through the force flag: grids that keep the record see it unchanged.
+    RequestInfo copy = requestInfo;
+    OpenRequest(&copy, 0, true);
+    m_bSortUp = true;
+    m_nSortCol = static_cast<std::int16_t>(LookupColumnIndex(quotecol::kCode));
+    SendRequest(m_nSortCol, -1, 1);
+    m_nSortCol = -1;
+    return true;
+}
+
+void CKtGridTable::SendSortRefreshRequest()
+{
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::uint16_t length = 0;
+    std::unique_ptr<std::uint8_t[]> request = BuildRequest(&length, serial, 0);
+    if (!request || length == 0) return;
+    std::vector<KtRequestBuffer> buffers;
+    buffers.emplace_back(request.get(), request.get() + length);
+    std::vector<std::uint16_t> lengths{length};
+    SendBatchedRequests(serial, buffers, lengths, {}, kSortRefreshFlags);
+}
+
+void CKtGridTable::SetRequestInfo(const RequestInfo* record)
+{
+    if (record) requestInfo = *record;
+}
+
+void CKtGridTable::FormatMinuteTime(std::string& out, int index, int firstMinutes, int secondStart, int firstStart)
+{
+    // Index n is the first minute of the second segment, as the minute tables count.
+    const int minute = index >= firstMinutes ? secondStart + index - firstMinutes : firstStart + index;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d", minute / 60, minute % 60);
+    out = buffer;
+}
+
+bool CKtGridTable::GetTradingSegments(const StockUserInfo* stock, std::int16_t* minutes, std::int16_t* start,
+                                      std::int16_t* end, std::int64_t* openTime, std::int64_t* secondTime)
+{
+    if (!stock) return false;
+    const CKtBourseInfo* bourse = FindBourseOfMarket(stock->key.market);
+    if (!bourse || bourse->record().date <= 0) return false;
+    const MarketTypeEntry* type = GetMarketTypeEntry(stock->key.market);
+    if (!type) return false;
+    const int open = type->periods[0][0];
+    const int close = type->periods[0][1];
+    const int open2 = type->periods[1][0];
+    const int date = bourse->record().date;
+    const int year = date / 10000, month = date / 100 % 100, day = date % 100;
+    const std::int64_t first = MarketTimeFromParts(year, month, day, open / 60, open % 60, 0);
+    const std::int64_t second = MarketTimeFromParts(year, month, day, open2 / 60, open2 % 60 + 1, 0);
+    const MarketDateTime a = MarketTimeToParts(first);
+    const MarketDateTime b = MarketTimeToParts(second);
+    if (minutes) *minutes = static_cast<std::int16_t>(close - open + 1);
+    if (openTime) *openTime = first;
+    if (secondTime) *secondTime = second;
+    if (start) *start = static_cast<std::int16_t>(a.hour * 60 + a.minute);
+    if (end) *end = static_cast<std::int16_t>(b.hour * 60 + b.minute);
+    return true;
+}

@@ -1,0 +1,8 @@
+#include "view/core/SameCode.h"
+
+#include "data/instruments/CodeInfo.h"
+
+bool IsSameCodeText(const CodeInfo* a, const CodeInfo* b)
+{
+    return a && b && CodeInfo::GetCodeText(a) == CodeInfo::GetCodeText(b);
+}
