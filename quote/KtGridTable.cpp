@@ -306,7 +306,7 @@ int CKtGridTable::MoveRowData(int from, int to, int)
 {
     const int size = static_cast<int>(rowStocks.size());
     if (from == to || from < 0 || to < 0 || from >= size || to >= size) return 0;
-    PAGEINFO* page = GetCurrentPage();
+    PAGEINFO* page = m_bPaged ? GetCurrentPage() : nullptr;
     const int offset = page ? page->first - 1 : 0;
     const int source = from + offset;
     const int target = to + offset;

@@ -1,0 +1,133 @@
+// Shared pieces of the quote grid tests: loaded settings and markets, a host window and a
+// quote grid with a chosen column set that records its requests and redraws.
+#pragma once
+
+#include "tests/controls/grid/PaintTestSupport.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/blocks/BlockFiles.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "platform/base/Path.h"
+#include "platform/ui/ModalHook.h"
+#include "quote/KtGridTable.h"
+#include "quote/resources/QuoteResources.h"
+
+namespace gridtabletest {
+
+// The quote grid with the column set of a test.
+class TestGridTable : public CKtGridTable {
+public:
+    std::vector<std::uint16_t> layout;
+    int sendRequests = 0;
+    int sentSortColumn = -2;
+    int openRequests = 0;
+    bool openForced = false;
+    int cellDraws = 0;
+    int autoPageTicks = 0;
+
+    void LoadColumns(const std::string& name) override
+    {
+        FreeColumns(-1, -1);
+        for (std::uint16_t id : layout) AddColumn(id);
+        CKtGridTable::LoadColumns(name);
+    }
+    void SendRequest(int sortColumn, int, int) override
+    {
+        ++sendRequests;
+        sentSortColumn = sortColumn;
+    }
+    int OpenRequest(const RequestInfo* record, int extra, bool forceReload) override
+    {
+        ++openRequests;
+        openForced = forceReload;
+        return CKtGridTable::OpenRequest(record, extra, forceReload);
+    }
+    bool DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, float scaleMax, float scaleMin, bool erase,
+                  int mode, qzTableColume* column, std::int32_t* format, const plat::Font* font,
+                  const plat::Font* linkFont, const GridFrameColours* frame) override
+    {
+        ++cellDraws;
+        return CKtGridTable::DrawCell(dc, row, col, rect, scaleMax, scaleMin, erase, mode, column, format, font,
+                                      linkFont, frame);
+    }
+    void OnTimer(std::uint32_t id) override
+    {
+        if (id == kAutoPageTimer) ++autoPageTicks;
+        CKtGridTable::OnTimer(id);
+    }
+    // Builds the header and the quote rows from the row list.
+    void Setup(std::uint32_t flags = kTableColumns | kTableQuoteRows, int rows = 1)
+    {
+        GridTableInfo info;
+        info.flags = flags;
+        info.rows = rows;
+        SetupTable(&info);
+    }
+};
+
+// Markets: Shanghai A shares 600000.. (0x1101) and the index 000001 (0x1100); Shenzhen share
+// 000001 (0x1201); settings loaded, the basic column group chosen.
+class GridTableFixture : public gridtest::GridFixture {
+protected:
+    void SetUp() override
+    {
+        gridtest::GridFixture::SetUp();
+        gridtest::Settings();
+        RegisterQuoteResources();
+        g_BaseColumnGroup = "股票行情字段";
+        BuildColumnDictionary();
+        std::filesystem::create_directories(box.dir() + "Setting");
+        std::filesystem::create_directories(box.dir() + "Block");
+        std::vector<instrtest::WireStock> shares;
+        for (int i = 0; i < 40; ++i)
+            shares.push_back({"股票" + std::to_string(i), 0x1101, std::to_string(600000 + i), 1000 + i, 0});
+        instrtest::WireType index{"指数", 0x1100, 1, 0};
+        instrtest::WireType ashare{"A股", 0x1101, 40, 1};
+        std::vector<instrtest::WireStock> sh{{"上证指数", 0x1100, "000001", 3000, 0}};
+        sh.insert(sh.end(), shares.begin(), shares.end());
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20051215, 1, {index, ashare}, sh)), nullptr);
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("深圳", 0x1200, 20051215, 1, {{"A股", 0x1201, 1, 0}},
+                                                        {{"平安银行", 0x1201, "000001", 1200, 0}})),
+                  nullptr);
+        plat::setModalHook([this](const plat::ModalRequest& r) {
+            boxes.push_back(r.text);
+            return plat::IDOK;
+        });
+        grid.Create(plat::Rect{0, 0, 600, 500}, &host, 1001);
+    }
+    void TearDown() override
+    {
+        plat::setModalHook({});
+        grid.destroy();
+        g_BaseColumnGroup.clear();
+        gridtest::GridFixture::TearDown();
+    }
+
+    StockUserInfo* Share(int i) { return GetStockByCode(std::to_string(600000 + i), 0x1101); }
+    StockUserInfo* Stock(const std::string& code, std::uint16_t market) { return GetStockByCode(code, market); }
+    // Row list: the placeholder, then the shares 0..n-1.
+    void ShowShares(int n)
+    {
+        // The placeholders follow the fixed rows, which the header set-up makes.
+        if (grid.GetFixedRowCount() == 0) grid.Setup(kTableColumns);
+        std::vector<StockUserInfo*> list;
+        for (int i = 0; i < n; ++i) list.push_back(Share(i));
+        grid.SetStocksFromArray(list, n);
+    }
+    static StockUserInfo* GetStockByCode(const std::string& code, std::uint16_t market)
+    {
+        const CodeInfo key(market, code);
+        return FindStockByCodeInfo(&key, false);
+    }
+
+    gridtest::HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, plat::Rect{0, 0, 640, 520}};
+    TestGridTable grid;
+    std::vector<std::string> boxes;
+};
+
+} // namespace gridtabletest

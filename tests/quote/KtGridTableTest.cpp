@@ -1,0 +1,190 @@
+// The quote grid's set-up, row list, timers and row drags.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "common/ValueFormat.h"
+#include "tests/platform/ui/UiTestUtil.h"
+
+#include <cstring>
+
+namespace kt_grid_table_local {
+
+using gridtabletest::GridTableFixture;
+using gridtabletest::TestGridTable;
+
+class KtGridTableTest : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice};
+    }
+};
+
+TEST_F(KtGridTableTest, ShortListsShowAtOnceLongOnesAfterTheRowTimer)
+{
+    ShowShares(28);
+    grid.Setup();
+    EXPECT_EQ(grid.GetRowCount(), 29);
+    EXPECT_EQ(grid.rowCountTimer, 0u);
+    ShowShares(29);
+    grid.Setup();
+    EXPECT_EQ(grid.GetRowCount(), 30);
+
+    ShowShares(40);
+    grid.Setup();
+    EXPECT_EQ(grid.GetRowCount(), 30);
+    EXPECT_EQ(grid.rowCountTimer, kRowCountTimer);
+    EXPECT_EQ(grid.pendingRowCount, 41);
+    EXPECT_TRUE(uitest::waitFor([&] { return grid.GetRowCount() == 41; }, 3000));
+    EXPECT_EQ(grid.rowCountTimer, 0u);
+    EXPECT_EQ(grid.pendingRowCount, 0);
+}
+
+TEST_F(KtGridTableTest, AGridDestroyedWithinTheSecondLeavesNoTimer)
+{
+    ShowShares(40);
+    grid.Setup();
+    ASSERT_EQ(grid.rowCountTimer, kRowCountTimer);
+    grid.destroy();
+    EXPECT_EQ(grid.rowCountTimer, 0u);
+    EXPECT_FALSE(grid.killTimer(kRowCountTimer));
+    plat::App::processEvents(1200);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+}
+
+TEST_F(KtGridTableTest, TheHeaderBindsTheColumnRecords)
+{
+    ShowShares(3);
+    grid.Setup();
+    ASSERT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_EQ(grid.GetFixedColumnCount(), 1);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(grid.GetItemData(0, c), reinterpret_cast<std::uintptr_t>(grid.columns[c])) << c;
+        EXPECT_EQ(grid.columns[c]->col, c);
+    }
+    EXPECT_EQ(grid.GetDisplayText(0, 0), "名称");
+    EXPECT_EQ(grid.GetItemText(1, 0), "股票0");
+    EXPECT_EQ(grid.GetRowCodeItem(1), Share(0));
+}
+
+TEST_F(KtGridTableTest, SetStocksKeepsPlaceholdersAndIgnoresEmptyInput)
+{
+    grid.Setup(kTableColumns, 1);
+    auto records = std::make_unique<StockUserInfo[]>(3);
+    for (int i = 0; i < 3; ++i) records[i].key = CodeInfo(0x1101, std::to_string(600100 + i));
+    grid.requestInfo.market = 0x1101;
+    std::memcpy(grid.requestInfo.code, "600101", 6);
+    grid.SetStocks(records.get(), 3);
+    ASSERT_EQ(grid.rowStocks.size(), 4u);
+    EXPECT_EQ(grid.rowStocks[0], nullptr);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(grid.GetRowStock(i), &records[i - 1]) << i;
+    EXPECT_EQ(grid.m_nLocateRow, 2);
+
+    grid.SetStocks(nullptr, 5);
+    grid.SetStocks(records.get(), 0);
+    EXPECT_EQ(grid.rowStocks.size(), 4u);
+    grid.SetStocksFromArray({}, 0);
+    EXPECT_EQ(grid.rowStocks.size(), 4u);
+}
+
+TEST_F(KtGridTableTest, ReportRowsShowThePlaceholderInEveryFixedCell)
+{
+    grid.layout = {quotecol::kSequence, quotecol::kName, quotecol::kPrice};
+    grid.Setup(kTableColumns, 1);
+    grid.Setup(kTableReportRows, 3);
+    ASSERT_EQ(grid.GetRowCount(), 4);
+    ASSERT_EQ(grid.GetFixedColumnCount(), 2);
+    for (int row = 1; row <= 3; ++row)
+        for (int col = 0; col < 2; ++col) EXPECT_EQ(grid.GetItemText(row, col), NoValueText()) << row << "," << col;
+    EXPECT_EQ(grid.GetItemText(1, 2), "");
+}
+
+TEST_F(KtGridTableTest, PushAndSortTimersAreHandlesApartFromTheGridsOwn)
+{
+    EXPECT_GE(grid.GetPushRedrawId(), kGridSelfTimerBase);
+    EXPECT_EQ(grid.GetSortRefreshId(), grid.GetPushRedrawId() + 2);
+    EXPECT_NE(grid.GetPushRedrawId(), grid.GetSelfTimerId());
+    EXPECT_NE(grid.GetSortRefreshId(), grid.GetSelfTimerId());
+    TestGridTable other;
+    EXPECT_NE(other.GetPushRedrawId(), grid.GetPushRedrawId());
+
+    // A page refresh after a push is not taken for the repaint.
+    grid.ArmPushRedraw();
+    EXPECT_EQ(grid.redrawTimer, grid.GetPushRedrawId());
+    grid.OnTimer(grid.GetPushRedrawId());
+    EXPECT_EQ(grid.redrawTimer, 0u);
+}
+
+TEST_F(KtGridTableTest, SetupWithoutColumnsStops)
+{
+    grid.layout = {};
+    GridTableInfo info;
+    info.flags = kTableColumns | kTableQuoteRows;
+    ShowShares(3);
+    EXPECT_EQ(grid.SetupTable(&info), 0);
+    EXPECT_EQ(info.columns, 0);
+    EXPECT_EQ(grid.GetRowCount(), 0);
+    EXPECT_EQ(grid.SetupTable(nullptr), 0);
+}
+
+class RowDragTest : public KtGridTableTest {
+protected:
+    std::string BlockBytes() const
+    {
+        std::string bytes;
+        plat::readFile(BlockFilePath("测试"), bytes);
+        return bytes;
+    }
+};
+
+TEST_F(RowDragTest, DraggingInABlockRewritesTheBlockInTheNewOrder)
+{
+    const CodeInfo unknown(0x1101, "699999");
+    std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key, Share(2)->key, unknown};
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("测试"), BlockImageOf(entries)));
+    SetRequestClassBits(grid.requestInfo, kSourceBlock);
+    grid.requestInfo.SetName("测试");
+    ShowShares(3);
+    grid.Setup();
+    EXPECT_EQ(grid.MoveRowData(2, 1, 0), 1);
+    EXPECT_EQ(grid.GetRowStock(1), Share(1));
+    EXPECT_EQ(grid.GetRowStock(2), Share(0));
+    EXPECT_EQ(grid.GetRowCodeItem(1), Share(1));
+    const std::string bytes = BlockBytes();
+    const std::vector<CodeInfo> written = BlockEntriesOf(bytes);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8, 888);
+    const std::vector<CodeInfo> expected{Share(1)->key, Share(0)->key, Share(2)->key, unknown};
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(RowDragTest, DraggingInAMarketChangesOnlyTheDisplay)
+{
+    std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key};
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("测试"), BlockImageOf(entries)));
+    const std::string before = BlockBytes();
+    SetRequestClassBits(grid.requestInfo, kSourceMarket);
+    grid.requestInfo.SetName("测试");
+    ShowShares(3);
+    grid.Setup();
+    EXPECT_EQ(grid.MoveRowData(2, 1, 0), 1);
+    EXPECT_EQ(grid.GetRowStock(1), Share(1));
+    EXPECT_EQ(BlockBytes(), before);
+    EXPECT_EQ(grid.MoveRowData(1, 1, 0), 0);
+    EXPECT_EQ(grid.MoveRowData(1, 9, 0), 0);
+}
+
+TEST_F(KtGridTableTest, SortByFieldStartsDescendingOnTheFirstScrollingColumn)
+{
+    ShowShares(3);
+    grid.Setup();
+    grid.m_bSortUp = true;
+    grid.SortByField(quotecol::kChange);
+    EXPECT_FALSE(grid.m_bSortUp);
+    EXPECT_EQ(grid.m_nSortCol, grid.GetFixedColumnCount());
+    EXPECT_EQ(grid.GetSortField(), quotecol::kChange);
+    EXPECT_EQ(grid.sendRequests, 1);
+    EXPECT_EQ(grid.sentSortColumn, grid.GetFixedColumnCount());
+}
+
+} // namespace kt_grid_table_local
