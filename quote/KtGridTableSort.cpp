@@ -29,6 +29,8 @@ bool CKtGridTable::GetSortRequest(RequestInfo* record, std::int16_t columnId, st
     if (!record) return false;
     std::int32_t n = 0;
     std::int16_t m = -1;
+    if (count) *count = n;
+    if (market) *market = m;
     const int listed = static_cast<int>(rowStocks.size()) - m_nFixedRowCount;
     switch (RequestSourceClass(*record)) {
     case kSourceMarket:

@@ -1,0 +1,185 @@
+// The quote grid's cell setters, push flashes and fills.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "common/ValueFormat.h"
+#include "common/settings/PushHighlight.h"
+
+namespace kt_grid_table_cells_local {
+
+using gridtabletest::GridTableFixture;
+
+class KtGridTableCellsTest : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        grid.layout = {quotecol::kName, quotecol::kPrice, quotecol::kChange, 11172};
+        ShowShares(3);
+        grid.Setup();
+    }
+    plat::Color Named(const char* name) { return gridtest::Colour(name).crColor; }
+};
+
+TEST_F(KtGridTableCellsTest, SettersFormatWithMarkersAndZeroForms)
+{
+    const struct {
+        std::int32_t value, reference, divisor;
+        std::int16_t decimals;
+        std::uint16_t flags;
+        const char* text;
+    } cases[] = {
+        {0, 1000, 100, 2, kCellByIndex, " －"},
+        {0, 1000, 100, 2, kCellByIndex | kCellZeroDecimal, " 0.00"},
+        {1025, 1000, 100, 2, kCellByIndex, "+10.25"},
+        {975, 1000, 100, 2, kCellByIndex, "-9.75"},
+        {1000, 1000, 100, 2, kCellByIndex, " 10.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(grid.SetCellText(1, 1, c.value, c.reference, c.divisor, c.decimals, c.flags, nullptr), 1) << c.text;
+        EXPECT_EQ(grid.GetItemText(1, 1), c.text);
+    }
+    // By id, and the failures.
+    EXPECT_EQ(grid.SetCellText(2, quotecol::kChange, 25, 0, 100, 2, kCellById, nullptr), 1);
+    EXPECT_EQ(grid.GetItemText(2, 2), "+0.25");
+    EXPECT_EQ(grid.SetCellText(2, quotecol::kChangePercent, 25, 0, 100, 2, kCellById, nullptr), 0);
+    EXPECT_EQ(grid.SetCellText(2, 9, 25, 0, 100, 2, 0, nullptr), 0);
+    EXPECT_EQ(grid.SetCellText(99, 1, 25, 0, 100, 2, 0, nullptr), -1);
+    const float number = 12.5f;
+    EXPECT_EQ(grid.SetCellNumber(3, 1, &number, 10, 1, 2, 0, nullptr), 1);
+    EXPECT_EQ(grid.GetItemText(3, 1), "+12.50");
+}
+
+TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
+{
+    PushHighlight record;
+    const plat::Color riseBefore = Named("上涨");
+    auto push = [&](std::int32_t value, std::int32_t reference) {
+        return grid.SetCellText(1, quotecol::kPrice, value, reference, 100, 2, kCellById | kCellRedraw | kCellWiden,
+                                &record);
+    };
+    ASSERT_EQ(push(1020, 1000), 1);
+    ASSERT_EQ(grid.GetItemText(1, 1), "+10.20");
+    const struct {
+        std::int32_t value, reference;
+        const char* text;
+        const char* flash;
+        const char* marker;
+    } cases[] = {
+        {1025, 1000, "+10.25", "个股报价闪烁涨颜色", "上涨"},
+        {1020, 1000, "+10.20", "个股报价闪烁跌颜色", "下跌"},
+        {1020, 1020, " 10.20", "个股报价闪烁跌颜色", "下跌"},  // only the marker changed
+        {1030, 1020, "+10.30", "个股报价闪烁涨颜色", "上涨"},
+    };
+    for (const auto& c : cases) {
+        *record.flash = 1;
+        *record.marker = 1;
+        EXPECT_EQ(push(c.value, c.reference), 1) << c.text;
+        EXPECT_EQ(grid.GetItemText(1, 1), c.text);
+        EXPECT_EQ(*record.flash, Named(c.flash)) << c.text;
+        EXPECT_EQ(*record.marker, Named(c.marker)) << c.text;
+    }
+    EXPECT_EQ(Named("上涨"), riseBefore);
+
+    // The same text again: nothing written, nothing drawn.
+    *record.flash = 7;
+    grid.cellDraws = 0;
+    EXPECT_EQ(push(1030, 1020), 1);
+    EXPECT_EQ(grid.cellDraws, 0);
+    EXPECT_EQ(*record.flash, 7u);
+    // Another column leaves the record's colours alone.
+    EXPECT_EQ(grid.SetCellText(1, 3, 5, 0, 1, 0, kCellByIndex | kCellRedraw, &record), 1);
+    EXPECT_EQ(*record.flash, 7u);
+}
+
+TEST_F(KtGridTableCellsTest, MarkupOnTheHeaderRetitlesTheColumn)
+{
+    EXPECT_EQ(grid.SetCellMarkupText(0, 1, "价<sub>格</sub>", kCellByIndex | kCellWiden, nullptr), 0);
+    EXPECT_EQ(grid.columns[1]->text, "价<sub>格</sub>");
+    EXPECT_EQ(grid.SetCellMarkupText(2, 1, "abc", kCellByIndex, nullptr), 2);
+    EXPECT_EQ(grid.SetCellMarkupText(2, 1, "abc", kCellByIndex, nullptr), 2);
+    EXPECT_EQ(grid.SetCellMarkupText(2, 8, "abc", kCellByIndex, nullptr), -1);
+    EXPECT_EQ(grid.columns[1]->text, "价<sub>格</sub>");
+}
+
+TEST_F(KtGridTableCellsTest, FinancialValuesShowThreeDecimalsAndZeroEmpty)
+{
+    StockUserInfo* stock = Share(0);
+    grid.m_SortKeys.columnId = 11172;
+    grid.m_SortKeys.leadingCount = 1;
+    grid.m_SortKeys.buffer = {{stock, -1.25}, {Share(1), 0.0}};
+    grid.m_SortKeys.count = 2;
+    CGridCell* cell = grid.GetCell(1, 3);
+    ASSERT_NE(cell, nullptr);
+    grid.FillCell(1, 3, cell, stock, 1, kFillQuiet, nullptr, nullptr);
+    EXPECT_EQ(cell->text, " -1.250");
+    grid.FillCell(1, 3, cell, Share(1), 2, kFillQuiet, nullptr, nullptr);
+    EXPECT_EQ(cell->text, "");
+    // Another instrument at the position counts as 0.
+    grid.FillCell(1, 3, cell, Share(2), 1, kFillQuiet, nullptr, nullptr);
+    EXPECT_EQ(cell->text, "");
+}
+
+TEST_F(KtGridTableCellsTest, FixedColumnsComeFromTheInstrument)
+{
+    grid.layout = {quotecol::kSequence, quotecol::kInfoMark, quotecol::kName, quotecol::kArrow, quotecol::kCode,
+                   quotecol::kPreClose, quotecol::kPrice};
+    grid.Setup();
+    StockUserInfo* stock = Share(2);
+    const struct {
+        std::uint16_t id;
+        const char* text;
+    } cases[] = {
+        {quotecol::kSequence, "7"},
+        {quotecol::kInfoMark, " "},
+        {quotecol::kName, "股票2"},
+        {quotecol::kArrow, " "},
+        {quotecol::kCode, "600002"},
+        {quotecol::kPreClose, " 10.02"},
+        {quotecol::kPrice, ""},
+    };
+    for (const auto& c : cases) {
+        const int col = grid.LookupColumnIndex(c.id);
+        ASSERT_GE(col, 0) << c.id;
+        CGridCell* cell = grid.GetCell(1, col);
+        grid.FillCell(1, col, cell, stock, 7, kFillQuiet, nullptr, nullptr);
+        EXPECT_EQ(cell->text, c.text) << c.id;
+    }
+    EXPECT_EQ(grid.GetRowCodeItem(1), stock);
+    EXPECT_EQ(grid.GetRowCodeItem(0), nullptr);
+    EXPECT_TRUE(grid.GetCell(1, grid.LookupColumnIndex(quotecol::kName))->iconKey.empty());
+}
+
+TEST_F(KtGridTableCellsTest, ForexFamilyGridsKeyTheNamePictureByCode)
+{
+    grid.requestInfo.market = 0x8810;
+    const int col = grid.LookupColumnIndex(quotecol::kName);
+    CGridCell* cell = grid.GetCell(1, col);
+    grid.FillCell(1, col, cell, Share(1), -1, kFillQuiet, nullptr, nullptr);
+    EXPECT_EQ(cell->iconKey, "600001");
+}
+
+TEST_F(KtGridTableCellsTest, SavedCellsComeBackWithStateZero)
+{
+    ASSERT_EQ(grid.SetCellText(1, 1, 1025, 1000, 100, 2, kCellByIndex, nullptr), 1);
+    grid.GetCell(1, 1)->state = 0x22;
+    grid.SaveRowCells(Share(0), 1);
+    ASSERT_NE(grid.m_pSaveData, nullptr);
+    COstGridSaveData::StockCells* cells = grid.m_pSaveData->GetStockCells(Share(0));
+    CGridCell* cell = grid.GetCell(2, 1);
+    grid.FillCell(2, 1, cell, Share(0), 1, kFillQuiet, nullptr, cells);
+    EXPECT_EQ(cell->text, "+10.25");
+    EXPECT_EQ(cell->state, 0u);
+    grid.FillCell(2, 1, cell, Share(1), 2, kFillQuiet, nullptr, grid.m_pSaveData->GetStockCells(Share(1)));
+    EXPECT_EQ(cell->text, "");
+}
+
+TEST_F(KtGridTableCellsTest, RenumberingFollowsTheRows)
+{
+    grid.layout = {quotecol::kSequence, quotecol::kName};
+    grid.Setup();
+    grid.RenumberRows();
+    EXPECT_EQ(grid.GetItemText(1, 0), "1");
+    EXPECT_EQ(grid.GetItemText(3, 0), "3");
+}
+
+} // namespace kt_grid_table_cells_local
