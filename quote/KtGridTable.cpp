@@ -4,10 +4,14 @@
 #include "common/RunLog.h"
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
+#include "controls/grid/GridDragNotify.h"
 #include "data/instruments/StockUserInfo.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"
 #include "quote/resources/QuoteResources.h"
@@ -368,4 +372,45 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length
 {
     if (length) *length = 0;
     return nullptr;
+}
+
+// ---- dragging an instrument out --------------------------------------------------------
+
+bool CKtGridTable::TrackStockDrag(plat::Point point)
+{
+    const CCellID cell = GetCellFromPt(point.x, point.y);
+    if (!cell.IsValid() || cell.col >= m_nFixedColCount || cell.row < m_nFixedRowCount) return false;
+    StockUserInfo* stock = GetFocusRowData();
+    if (!stock) return false;
+    const GridTableDragCursors& cursors = gridTableDragCursors();
+    const plat::Rect client = clientRect();
+    bool moved = false;
+    bool dropped = false;
+    setCapture();
+    plat::trackInput(*this, [&](plat::Msg& m) {
+        const plat::Point p{plat::xFromLParam(m.lParam), plat::yFromLParam(m.lParam)};
+        switch (m.message) {
+        case plat::WM_MOUSEMOVE:
+            if (p.x != point.x) moved = true;
+            if (const auto& c = client.contains(p) ? cursors.over : cursors.out) plat::setCursor(*c);
+            return plat::TrackAction::Consume;
+        case plat::WM_LBUTTONUP:
+            dropped = true;
+            return plat::TrackAction::Stop;
+        case plat::WM_RBUTTONDOWN:
+            return plat::TrackAction::Stop;
+        case plat::WM_KEYDOWN:
+            return m.wParam == plat::VK_ESCAPE ? plat::TrackAction::Stop : plat::TrackAction::Consume;
+        default:
+            return plat::TrackAction::Dispatch;
+        }
+    });
+    if (!exists()) return false;
+    if (capture() == id()) releaseCapture();
+    if (!dropped || !moved) return false;
+    plat::Window* host = LocateHostPage() ? m_pHostWnd : nullptr;
+    if (!host || !host->exists()) return false;
+    NotifyParam param{kGridRowDroppedCode, this, stock};
+    host->send(kGridRowDroppedMessage, id(), reinterpret_cast<plat::LParam>(&param));
+    return true;
 }

@@ -120,6 +120,10 @@ public:
                               std::int16_t decimals, std::uint16_t flags, const PushHighlight* record);
     virtual void ApplyDefaultColumnWidths() {}
     virtual int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false);
+    // Drags the focused row's instrument out of a fixed-column cell; after a horizontal move
+    // the live host page is sent kGridRowDroppedMessage with {1, the grid, the instrument}.
+    // TRUE when it was sent.
+    virtual bool TrackStockDrag(plat::Point point);
     virtual void SetRequestInfo(const RequestInfo* record);
     virtual int RemoveSelectedFromBlock(const std::string& name);
     virtual std::string GetLayoutSummary(const std::string& name);

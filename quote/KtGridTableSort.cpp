@@ -19,8 +19,6 @@ constexpr std::int16_t kListRankingMarket = 0x0800;
 constexpr std::int16_t kOtherRankingMarket = 0x0418;
 constexpr std::uint32_t kSortRefreshFlags = 0x1802;
 
-int MarketCategoryOf(int market) { return market & 0xF000; }
-
 } // namespace
 
 bool CKtGridTable::GetSortRequest(RequestInfo* record, std::int16_t columnId, std::int32_t* count,

@@ -188,3 +188,29 @@ TEST_F(KtGridTableTest, SortByFieldStartsDescendingOnTheFirstScrollingColumn)
 }
 
 } // namespace kt_grid_table_local
+
+namespace kt_grid_table_local {
+
+TEST_F(KtGridTableTest, EveryGridCarriesTheCalculatorMembers)
+{
+    EXPECT_NE(grid.GetCalcDataSource(), nullptr);
+    EXPECT_TRUE(grid.GetOutputLines().empty());
+    EXPECT_TRUE(grid.GetFormulaColumnWidths().empty());
+    EXPECT_EQ(grid.GetCalcSelection().FormulaKind(), 0);
+    // Nothing ever started a worker: stopping returns at once.
+    EXPECT_EQ(grid.Stop(), 0);
+    EXPECT_FALSE(grid.StartBackgroundRebuild());
+    g_GridRebuildState = 2;
+    EXPECT_EQ(grid.Rebuild(), nullptr);
+    EXPECT_TRUE(grid.ResetCallState());
+    EXPECT_EQ(g_GridRebuildState, 0);
+}
+
+TEST_F(KtGridTableTest, TheDragCursorsAreRegistered)
+{
+    EXPECT_TRUE(plat::resources::cursor(kQuoteDragCursorOver).has_value());
+    EXPECT_TRUE(plat::resources::cursor(kQuoteDragCursorOut).has_value());
+    EXPECT_FALSE(grid.TrackStockDrag(plat::Point{-5, -5}));
+}
+
+} // namespace kt_grid_table_local
