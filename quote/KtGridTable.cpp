@@ -258,6 +258,12 @@ void CKtGridTable::ResetRows()
     m_nLocateRow = -1;
 }
 
+bool CKtGridTable::IsRequestCode(const StockUserInfo* stock) const
+{
+    return stock && stock->key.market == requestInfo.market &&
+           std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, requestInfo.code);
+}
+
 void CKtGridTable::SetStocks(StockUserInfo* records, int count)
 {
     if (!records || count <= 0) return;
@@ -266,8 +272,7 @@ void CKtGridTable::SetStocks(StockUserInfo* records, int count)
     for (int i = 0; i < count; ++i) {
         StockUserInfo* stock = &records[i];
         rowStocks.push_back(stock);
-        if (!found && stock->key.market == requestInfo.market &&
-            std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, requestInfo.code)) {
+        if (!found && IsRequestCode(stock)) {
             m_nLocateRow = i + 1;
             found = true;
         }
@@ -282,8 +287,7 @@ void CKtGridTable::SetStocksFromArray(const std::vector<StockUserInfo*>& list, i
     for (std::size_t i = 0; i < list.size(); ++i) {
         StockUserInfo* stock = list[i];
         rowStocks.push_back(stock);
-        if (!found && stock && stock->key.market == requestInfo.market &&
-            std::equal(stock->key.code, stock->key.code + CodeInfo::kCodeLength, requestInfo.code)) {
+        if (!found && IsRequestCode(stock)) {
             m_nLocateRow = static_cast<int>(i) + 1;
             found = true;
         }

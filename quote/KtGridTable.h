@@ -225,6 +225,10 @@ protected:
     // the write failed, which is logged.
     bool RewriteBlock(const std::string& name, const std::vector<StockUserInfo*>& list);
     std::string RequestBlockName() const { return requestInfo.GetName(); }
+    // The instrument is the request record's current code.
+    bool IsRequestCode(const StockUserInfo* stock) const;
+    // The column index the setters' column argument names (by id with kCellById alone).
+    int ResolveColumn(int col, std::uint16_t flags);
 
 public:
     // Members, in the order of the data model.

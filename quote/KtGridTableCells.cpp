@@ -80,11 +80,17 @@ bool IsCapitalOrFinanceColumn(std::uint16_t id)
 
 // ---- setters ---------------------------------------------------------------------------
 
+int CKtGridTable::ResolveColumn(int col, std::uint16_t flags)
+{
+    if ((flags & kCellById) && !(flags & kCellByIndex)) return LookupColumnIndex(static_cast<std::uint16_t>(col));
+    return col;
+}
+
 int CKtGridTable::SetCellText(int row, int col, std::int32_t value, std::int32_t reference, std::int32_t divisor,
                               std::int16_t decimals, std::uint16_t flags, const PushHighlight* record)
 {
     if (m_nColCount <= 0) return -1;
-    if ((flags & kCellById) && !(flags & kCellByIndex)) col = LookupColumnIndex(static_cast<std::uint16_t>(col));
+    col = ResolveColumn(col, flags);
     if (static_cast<unsigned>(col) >= static_cast<unsigned>(m_nColCount)) return 0;
     std::string text;
     FormatLongValue(value, reference, divisor, decimals, text, (flags & kCellZeroDecimal) ? kFmtZeroDecimal : 0);
@@ -114,7 +120,7 @@ int CKtGridTable::SetCellNumber(int row, int col, const float* value, std::int32
                                 std::int16_t decimals, std::uint16_t flags, const PushHighlight* record)
 {
     if (m_nColCount <= 0) return -1;
-    if ((flags & kCellById) && !(flags & kCellByIndex)) col = LookupColumnIndex(static_cast<std::uint16_t>(col));
+    col = ResolveColumn(col, flags);
     if (static_cast<unsigned>(col) >= static_cast<unsigned>(m_nColCount)) return 0;
     const double v = value ? static_cast<double>(*value) : 0.0;
     std::string text;
@@ -130,7 +136,7 @@ int CKtGridTable::SetCellMarkupText(int row, int col, std::string text, std::uin
                                     const PushHighlight* record)
 {
     if (m_nColCount <= 0) return -1;
-    if ((flags & kCellById) && !(flags & kCellByIndex)) col = LookupColumnIndex(static_cast<std::uint16_t>(col));
+    col = ResolveColumn(col, flags);
     if (static_cast<unsigned>(col) >= static_cast<unsigned>(m_nColCount)) return -1;
     if (text == GetItemText(row, col)) return row;
     if (!CKtGridCtrl::SetItemText(row, col, text, flags, record)) return -1;
