@@ -60,6 +60,9 @@ CKtGridTable::CKtGridTable() : CKtGridCtrl(0, 0, 0, 0), CFinancialCalc(nullptr)
 
 CKtGridTable::~CKtGridTable()
 {
+    // The window goes while this grid's handlers still stand: its header cells point at the
+    // column records freed below.
+    destroy();
     ResetCallState();
     ClearStocks();
     FreeColumns(-1, -1);

@@ -81,11 +81,16 @@ public:
 
     // ===== virtual operations, in their slot order =====
     virtual int OnCreate();
-    virtual void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {}
-    virtual void OnTableHScroll(int code, int position, CMyScrollBar* bar) { CKtGridCtrl::OnHScroll(code, position, bar); }
-    virtual void OnTableVScroll(int code, int position, CMyScrollBar* bar) { CKtGridCtrl::OnVScroll(code, position, bar); }
+    // Key releases get the default processing.
+    virtual void OnKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+    {
+        CKtGridCtrl::onKeyUp(key, repeat, flags);
+    }
     virtual void OnTimer(std::uint32_t id);
-    virtual void OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) {}
+    virtual void OnSysKeyUp(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+    {
+        CKtGridCtrl::onSysKeyUp(key, repeat, flags);
+    }
     virtual void OnSysChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
     virtual StockUserInfo* GetRowCodeItem(int row);
     virtual bool StartBackgroundRebuild() { return false; }
@@ -216,8 +221,8 @@ protected:
     void onDestroy() override;
     void onTimer(std::uint32_t timerId) override { OnTimer(timerId); }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
-    void onSysKeyUp(std::uint32_t, std::uint32_t, std::uint32_t) override {}
-    void onKeyUp(std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void onSysKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnSysKeyUp(vk, repeat, flags); }
+    void onKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnKeyUp(vk, repeat, flags); }
 
     // Sets the row count, reporting a failed allocation to the user; false then.
     bool SetRowCountChecked(int count);

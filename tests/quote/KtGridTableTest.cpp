@@ -214,3 +214,42 @@ TEST_F(KtGridTableTest, TheDragCursorsAreRegistered)
 }
 
 } // namespace kt_grid_table_local
+
+namespace kt_grid_table_local {
+
+TEST_F(KtGridTableTest, TheRefreshMessageRefreshesOrRequests)
+{
+    struct CountingGrid : TestGridTable {
+        int refreshes = 0;
+        int requests = 0;
+        void OnRefreshDisplay(int kind, int) override { refreshes += kind == 1; }
+        void RequestRowData() override { ++requests; }
+    } counting;
+    counting.Create(plat::Rect{0, 0, 200, 200}, &host, 1002);
+    EXPECT_EQ(counting.send(kGridRefreshMessage, 1, 0), 0);
+    EXPECT_EQ(counting.send(kGridRefreshMessage, 0, 0), 0);
+    EXPECT_EQ(counting.refreshes, 1);
+    EXPECT_EQ(counting.requests, 1);
+}
+
+TEST_F(KtGridTableTest, InsertingAColumnBuildsItsCells)
+{
+    ShowShares(2);
+    grid.Setup();
+    ASSERT_EQ(grid.GetColumnCount(), 3);
+    qzTableColume record(quotecol::kChange);
+    EXPECT_EQ(grid.InsertColumn(&record, 9, false, 0, nullptr), -1);
+    EXPECT_EQ(grid.InsertColumn(&record, 1, false, 0, nullptr), 1);
+    EXPECT_EQ(grid.GetColumnCount(), 4);
+    EXPECT_EQ(grid.CKtGridCtrl::GetItemData(0, 1), reinterpret_cast<std::uintptr_t>(&record));
+    EXPECT_EQ(grid.GetCell(0, 2)->text, "代码");
+    EXPECT_EQ(grid.GetCell(0, 1)->text, "涨跌");
+    EXPECT_NE(grid.GetCell(2, 1), nullptr);
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(0, 1));
+    EXPECT_EQ(grid.FindColumnByData(reinterpret_cast<std::uintptr_t>(&record)), -1);
+    EXPECT_EQ(grid.FindColumnByData(0), -1);
+    // The header row's data word is the grid's column record at the position.
+    EXPECT_EQ(grid.FindColumnByData(reinterpret_cast<std::uintptr_t>(grid.columns[1])), 1);
+}
+
+} // namespace kt_grid_table_local
