@@ -176,3 +176,25 @@ TEST_F(KtGridTableRowsTest, SameRequestComparesKindClassAndMarketOnly)
 }
 
 } // namespace kt_grid_table_rows_local
+
+namespace kt_grid_table_rows_local {
+
+TEST_F(KtGridTableRowsTest, ABlockThatCannotBeWrittenKeepsItsFile)
+{
+    std::vector<CodeInfo> entries{Share(0)->key, Share(1)->key};
+    ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath("自选股"), BlockImageOf(entries)));
+    std::string before;
+    ASSERT_TRUE(plat::readFile(BlockFilePath("自选股"), before));
+    ShowShares(2);
+    grid.Setup();
+    Select(1);
+    // A name that is no single file name is refused by the writer; the rows still go.
+    EXPECT_EQ(grid.RemoveSelectedFromBlock("../自选股"), 0);
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    std::string after;
+    ASSERT_TRUE(plat::readFile(BlockFilePath("自选股"), after));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(std::filesystem::exists(box.dir() + "自选股.blk"));
+}
+
+} // namespace kt_grid_table_rows_local
