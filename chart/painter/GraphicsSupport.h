@@ -1,0 +1,106 @@
+// What the painter's drawing files share: entry colours and pens, named entries, selections
+// that restore themselves.
+#pragma once
+
+#include <string>
+
+#include "common/settings/PublicData.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Pen.h"
+
+namespace gfx_support {
+
+// The entry's colour; black without an entry.
+inline plat::Color EntryColor(const ColorProperty* entry) { return entry ? entry->crColor : 0; }
+
+// A pen of the entry's style, width and colour (a non-line entry draws solid).
+inline plat::Pen EntryPen(const ColorProperty* entry)
+{
+    if (!entry)
+        return plat::Pen();
+    const int style = entry->nPenStyle < 0 ? plat::PS_SOLID : entry->nPenStyle;
+    return plat::Pen(style, entry->nPenWidth, entry->crColor);
+}
+
+inline plat::Color InverseColor(plat::Color c) { return c ^ 0xFFFFFFu; }
+
+inline ColorProperty* NamedColor(const char* name) { return GetPublicData()->FindColorEntry(name); }
+
+// The rise, fall and equal entries of the comparison colours.
+inline ColorProperty* RiseEntry() { return NamedColor("上涨"); }
+inline ColorProperty* FallEntry() { return NamedColor("下跌"); }
+inline ColorProperty* EqualEntry() { return NamedColor("平盘"); }
+
+// Restores the pen selected before it on leaving.
+class PenScope {
+public:
+    PenScope(plat::Dc* dc, const plat::Pen& pen) : m_dc(dc)
+    {
+        if (m_dc)
+            m_old = m_dc->selectPen(pen);
+    }
+    ~PenScope()
+    {
+        if (m_dc)
+            m_dc->selectPen(m_old);
+    }
+    PenScope(const PenScope&) = delete;
+    PenScope& operator=(const PenScope&) = delete;
+
+private:
+    plat::Dc* m_dc;
+    plat::Pen m_old;
+};
+
+class FontScope {
+public:
+    FontScope(plat::Dc* dc, const plat::Font* font) : m_dc(font ? dc : nullptr)
+    {
+        if (m_dc)
+            m_old = m_dc->selectFont(*font);
+    }
+    ~FontScope()
+    {
+        if (m_dc)
+            m_dc->selectFont(m_old);
+    }
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+
+private:
+    plat::Dc* m_dc;
+    plat::Font m_old;
+};
+
+class TextColorScope {
+public:
+    TextColorScope(plat::Dc* dc, plat::Color color) : m_dc(dc)
+    {
+        if (m_dc)
+            m_old = m_dc->setTextColor(color);
+    }
+    ~TextColorScope()
+    {
+        if (m_dc)
+            m_dc->setTextColor(m_old);
+    }
+    TextColorScope(const TextColorScope&) = delete;
+    TextColorScope& operator=(const TextColorScope&) = delete;
+
+private:
+    plat::Dc* m_dc;
+    plat::Color m_old = 0;
+};
+
+// The minutes of a time text ("hh:mm"): its last two characters; -1 when they are no number.
+inline int MinutesOfTimeText(const std::string& text)
+{
+    if (text.size() < 2)
+        return -1;
+    const char a = text[text.size() - 2], b = text[text.size() - 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+} // namespace gfx_support
