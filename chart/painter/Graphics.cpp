@@ -162,7 +162,7 @@ SideMetrics* CGraphics::GetDrawProperty(int kind)
 void CGraphics::SetDrawProperty(const SideMetricsUpdate& record)
 {
     if (SideMetrics* side = GetDrawProperty(record.kind))
-        *side = {record.size, record.second, record.third};
+        *side = record.metrics;
 }
 
 void CGraphics::SetTickLengths(std::uint8_t left, std::uint8_t top, std::uint8_t right, std::uint8_t bottom)
@@ -307,6 +307,8 @@ int CGraphics::ValueToY(double v) const
 {
     const double min = m_dMin, max = m_dMax;
     const double h = m_plot.height;
+    if (std::isnan(v))
+        return -1;
     if (min <= max) {
         if (v > max || v < min)
             return -1;

@@ -81,9 +81,7 @@ struct SideMetrics {
 
 // A side record with the side it belongs to (low byte of kind).
 struct SideMetricsUpdate {
-    std::int32_t size = 0;
-    std::int32_t second = 0;
-    std::int32_t third = 0;
+    SideMetrics metrics;
     std::int32_t kind = 0;
 };
 
@@ -234,6 +232,12 @@ protected:
     void DrawScaleText(int x, int y, const std::string& text, plat::Color* color, int flags = 0);
     plat::Color CompareColor(double v, double base) const;
     int ScaleMultiplier(int sideSize);
+    // Walks the rows of a vertical scale: short ticks from shortFrom on the unlabelled rows,
+    // the end labels dropped by the state, long ticks from longFrom on the others, all to
+    // edge; label draws a kept row's text and answers the row's y (the log kinds move it).
+    using ScaleRowLabel = std::function<int(int i, int y)>;
+    void WalkScaleRows(int shortFrom, int longFrom, int edge, const ScaleRowLabel& label,
+                       const std::function<void(int y)>& droppedLast);
 
     std::int32_t m_nIntScaleTop = 0;
     std::int32_t m_bIntegerScale = 0;

@@ -91,6 +91,33 @@ void CGraphics::DrawScaleText(int x, int y, const std::string& text, plat::Color
     }
 }
 
+void CGraphics::WalkScaleRows(int shortFrom, int longFrom, int edge, const ScaleRowLabel& label,
+                              const std::function<void(int y)>& droppedLast)
+{
+    const PlotArea& p = m_plot;
+    const int n = m_nYDivisions;
+    const int every = m_nYLabelEvery > 0 ? m_nYLabelEvery : 1;
+    for (int i = 0; i <= n && n > 0; ++i) {
+        int y = int(p.top + double(p.height) * i / n);
+        int tickStart = shortFrom;
+        if (i % every == 0) {
+            tickStart = longFrom;
+            if (i == 0 && !TestState(kGfxTopLabel))
+                continue;
+            if (i / every == n / every && !TestState(kGfxBottomLabel)) {
+                if (droppedLast)
+                    droppedLast(y);
+                continue;
+            }
+            y = label(i, y);
+        }
+        if (i > 0 && i < n) {
+            m_pDC->moveTo(tickStart, y);
+            m_pDC->lineTo(edge, y);
+        }
+    }
+}
+
 void CGraphics::DrawLeftScale()
 {
     if (!m_pDC || !IsRangeSet())
@@ -147,58 +174,48 @@ void CGraphics::DrawLeftScale()
 
     const int n = m_nYDivisions;
     const int every = m_nYLabelEvery > 0 ? m_nYLabelEvery : 1;
-    for (int i = 0; i <= n && n > 0; ++i) {
-        int y = int(p.top + double(p.height) * i / n);
-        int tickStart = p.left - 1;
-        if (i % every == 0) {
-            tickStart = textX;
-            if (i == 0 && !TestState(kGfxTopLabel))
-                continue;
-            if (i / every == n / every && !TestState(kGfxBottomLabel)) {
-                if (m > 1) {
-                    FontScope multiplierFont(m_pDC, FontOfKind(kFontMultiplier));
-                    plat::Color inverse = InverseColor(EntryColor(NamedColor("背景")));
-                    DrawScaleText(textX, y - 2 * m_tickLen[3], MultiplierText(m), &inverse, 0x2);
-                }
-                continue;
-            }
-            double v = 0.0;
-            bool hasValue = true;
-            plat::Color color = 0;
-            bool colored = false;
-            if (m_nScaleKind == 4 || m_nScaleKind == 5) {
-                v = top / std::pow(r, rows - i / every - 1);
-                const int h = ValueToY(v);
-                hasValue = h >= 0;
-                y = p.bottom - h;
-            } else if (top == 0.0) {
-                hasValue = false;
-            } else if (m_bIntegerScale) {
-                const int labels = n / every;
-                const int s = IntegerScaleStep(top, labels);
-                m_nIntScaleTop = labels * s;
-                v = m_nIntScaleTop - i * s / every;
-                color = EntryColor(NamedColor("成交量纵坐标文本"));
+    const auto multiplier = [&](int y) {
+        if (m <= 1)
+            return;
+        FontScope multiplierFont(m_pDC, FontOfKind(kFontMultiplier));
+        plat::Color inverse = InverseColor(EntryColor(NamedColor("背景")));
+        DrawScaleText(textX, y - 2 * m_tickLen[3], MultiplierText(m), &inverse, 0x2);
+    };
+    WalkScaleRows(p.left - 1, textX, p.left, [&](int i, int y) {
+        double v = 0.0;
+        bool hasValue = true;
+        plat::Color color = 0;
+        bool colored = false;
+        if (m_nScaleKind == 4 || m_nScaleKind == 5) {
+            v = top / std::pow(r, rows - i / every - 1);
+            const int h = ValueToY(v);
+            if (h < 0)
+                return y;  // no logarithm there: no text, the tick stays on its row
+            y = p.bottom - h;
+        } else if (top == 0.0) {
+            hasValue = false;
+        } else if (m_bIntegerScale) {
+            const int labels = n / every;
+            const int s = IntegerScaleStep(top, labels);
+            m_nIntScaleTop = labels * s;
+            v = m_nIntScaleTop - i * s / every;
+            color = EntryColor(NamedColor("成交量纵坐标文本"));
+            colored = true;
+        } else {
+            v = top - (top - bottom) * i / n;
+        }
+        if (hasValue) {
+            bool overlayColored = false;
+            plat::Color overlayColor = color;
+            std::string text = valueText(v, &overlayColor, &overlayColored);
+            if (overlayColored) {
+                color = overlayColor;
                 colored = true;
-            } else {
-                v = top - (top - bottom) * i / n;
             }
-            if (hasValue) {
-                bool overlayColored = false;
-                plat::Color overlayColor = color;
-                std::string text = valueText(v, &overlayColor, &overlayColored);
-                if (overlayColored) {
-                    color = overlayColor;
-                    colored = true;
-                }
-                DrawScaleText(textX, y, text, colored ? &color : nullptr);
-            }
+            DrawScaleText(textX, y, text, colored ? &color : nullptr);
         }
-        if (i > 0 && i < n) {
-            m_pDC->moveTo(tickStart, y);
-            m_pDC->lineTo(p.left, y);
-        }
-    }
+        return y;
+    }, multiplier);
 }
 
 void CGraphics::DrawRightScale()
@@ -230,36 +247,24 @@ void CGraphics::DrawRightScale()
     bottom /= m;
     const bool overlay = IsOverlayMode();
     const int n = m_nYDivisions;
-    const int every = m_nYLabelEvery > 0 ? m_nYLabelEvery : 1;
-    for (int i = 0; i <= n && n > 0; ++i) {
-        const int y = int(p.top + double(p.height) * i / n);
-        int tickStart = p.right + 1;
-        if (i % every == 0) {
-            tickStart = p.right + m_tickLen[2];
-            if (i == 0 && !TestState(kGfxTopLabel))
-                continue;
-            if (i / every == n / every && !TestState(kGfxBottomLabel)) {
-                if (m > 1) {
-                    FontScope multiplierFont(m_pDC, FontOfKind(kFontMultiplier));
-                    plat::Color inverse = InverseColor(EntryColor(NamedColor("背景")));
-                    DrawScaleText(m_rcFigure.right, y - m_tickLen[3] - 1, MultiplierText(m), &inverse, 0x2);
-                }
-                continue;
-            }
-            const double v = top - (top - bottom) * i / n;
-            if (overlay) {
-                plat::Color color = CompareColor(v, m_dBaseValue);
-                DrawScaleText(p.right + m_tickLen[0], y, ScalePercentText(v, m_dBaseValue), &color);
-            } else {
-                DrawScaleText(p.right + m_tickLen[0], y,
-                              FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v), nullptr);
-            }
+    const auto multiplier = [&](int y) {
+        if (m <= 1)
+            return;
+        FontScope multiplierFont(m_pDC, FontOfKind(kFontMultiplier));
+        plat::Color inverse = InverseColor(EntryColor(NamedColor("背景")));
+        DrawScaleText(m_rcFigure.right, y - m_tickLen[3] - 1, MultiplierText(m), &inverse, 0x2);
+    };
+    WalkScaleRows(p.right + 1, p.right + m_tickLen[2], p.right, [&](int i, int y) {
+        const double v = top - (top - bottom) * i / n;
+        if (overlay) {
+            plat::Color color = CompareColor(v, m_dBaseValue);
+            DrawScaleText(p.right + m_tickLen[0], y, ScalePercentText(v, m_dBaseValue), &color);
+        } else {
+            DrawScaleText(p.right + m_tickLen[0], y,
+                          FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v), nullptr);
         }
-        if (i > 0 && i < n) {
-            m_pDC->moveTo(tickStart, y);
-            m_pDC->lineTo(p.right, y);
-        }
-    }
+        return y;
+    }, multiplier);
 }
 
 void CGraphics::DrawLeftTrendScale()
@@ -269,26 +274,13 @@ void CGraphics::DrawLeftTrendScale()
     FontScope font(m_pDC, FontOfKind(kFontScaleMeasure));
     const PlotArea& p = m_plot;
     const int n = m_nYDivisions;
-    const int every = m_nYLabelEvery > 0 ? m_nYLabelEvery : 1;
     const int textX = p.left - m_tickLen[0];
-    for (int i = 0; i <= n && n > 0; ++i) {
-        const int y = int(p.top + double(p.height) * i / n);
-        int tickStart = p.left - 1;
-        if (i % every == 0) {
-            tickStart = textX;
-            if (i == 0 && !TestState(kGfxTopLabel))
-                continue;
-            if (i / every == n / every && !TestState(kGfxBottomLabel))
-                continue;
-            const double v = m_dMax - i * (m_dMax - m_dMin) / n;
-            plat::Color color = CompareColor(v, m_dTrendBase);
-            DrawScaleText(textX, y, FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v), &color);
-        }
-        if (i > 0 && i < n) {
-            m_pDC->moveTo(tickStart, y);
-            m_pDC->lineTo(p.left, y);
-        }
-    }
+    WalkScaleRows(p.left - 1, textX, p.left, [&](int i, int y) {
+        const double v = m_dMax - i * (m_dMax - m_dMin) / n;
+        plat::Color color = CompareColor(v, m_dTrendBase);
+        DrawScaleText(textX, y, FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v), &color);
+        return y;
+    }, nullptr);
 }
 
 void CGraphics::DrawRightTrendScale()
@@ -303,28 +295,15 @@ void CGraphics::DrawRightTrendScale()
         m_pDC->setTextColor(EntryColor(NamedColor("固定文本")));
     const PlotArea& p = m_plot;
     const int n = m_nYDivisions;
-    const int every = m_nYLabelEvery > 0 ? m_nYLabelEvery : 1;
-    for (int i = 0; i <= n && n > 0; ++i) {
-        const int y = int(p.top + double(p.height) * i / n);
-        int tickStart = p.right + 2;
-        if (i % every == 0) {
-            tickStart = p.right + m_tickLen[2];
-            if (i == 0 && !TestState(kGfxTopLabel))
-                continue;
-            if (i / every == n / every && !TestState(kGfxBottomLabel))
-                continue;
-            const double v = m_dMax - i * (m_dMax - m_dMin) / n;
-            plat::Color color = CompareColor(v, m_dTrendBase);
-            const std::string text = TestState(kGfxPlainValues)
-                                         ? FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v)
-                                         : ScalePercentText(v, m_dTrendBase);
-            DrawScaleText(p.right + m_tickLen[2], y, text, &color);
-        }
-        if (i > 0 && i < n) {
-            m_pDC->moveTo(tickStart, y);
-            m_pDC->lineTo(p.right, y);
-        }
-    }
+    WalkScaleRows(p.right + 2, p.right + m_tickLen[2], p.right, [&](int i, int y) {
+        const double v = m_dMax - i * (m_dMax - m_dMin) / n;
+        plat::Color color = CompareColor(v, m_dTrendBase);
+        const std::string text = TestState(kGfxPlainValues)
+                                     ? FormatValue(m_nDecimals, m_nUnitDivisor != 0 ? v / m_nUnitDivisor : v)
+                                     : ScalePercentText(v, m_dTrendBase);
+        DrawScaleText(p.right + m_tickLen[2], y, text, &color);
+        return y;
+    }, nullptr);
 }
 
 void CGraphics::DrawGrid()
