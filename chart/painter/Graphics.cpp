@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<ColorProperty*[]> GfxOneEntry(const char* name)
 {
-    std::unique_ptr<ColorProperty*[]> slot(new ColorProperty*[1]);
+    auto slot = std::make_unique<ColorProperty*[]>(1);
     slot[0] = NamedColor(name);
     return slot;
 }

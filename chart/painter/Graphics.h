@@ -209,7 +209,7 @@ public:
     // when it fits.
     static int ScaleMultiplierFor(int packedMeasure, int sideSize);
     // The step of an integer scale of n label rows over top.
-    static int IntegerScaleStep(double top, int n);
+    static std::int64_t IntegerScaleStep(double top, int n);
     std::int32_t GetIntScaleTop() const { return m_nIntScaleTop; }
 
     // The font of a kind (an entry of the settings object); null when the entry is missing.

@@ -1,7 +1,10 @@
 // The painter's value scales (plain, integer, percent and trend) and the grid behind the plot.
 #include "chart/painter/Graphics.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "chart/figures/KtMinuteFigure.h"
@@ -58,11 +61,14 @@ int CGraphics::ScaleMultiplier(int sideSize)
     return ScaleMultiplierFor(MeasureScaleText(m_pDC, true), sideSize);
 }
 
-int CGraphics::IntegerScaleStep(double top, int n)
+std::int64_t CGraphics::IntegerScaleStep(double top, int n)
 {
     if (n <= 0)
         n = 1;
-    int s = int(top / n + 1);
+    const double raw = top / n + 1;
+    if (!(raw < 4e18 && raw > -4e18))
+        return 0;  // no step for a top beyond any volume
+    std::int64_t s = std::int64_t(raw);
     if (s < 5)
         s += s % 2;
     else
@@ -196,9 +202,10 @@ void CGraphics::DrawLeftScale()
             hasValue = false;
         } else if (m_bIntegerScale) {
             const int labels = n / every;
-            const int s = IntegerScaleStep(top, labels);
-            m_nIntScaleTop = labels * s;
-            v = m_nIntScaleTop - i * s / every;
+            const std::int64_t s = IntegerScaleStep(top, labels);
+            const std::int64_t scaleTop = labels * s;
+            m_nIntScaleTop = std::int32_t(std::clamp<std::int64_t>(scaleTop, INT32_MIN, INT32_MAX));
+            v = double(scaleTop - i * s / every);
             color = EntryColor(NamedColor("成交量纵坐标文本"));
             colored = true;
         } else {
@@ -291,8 +298,8 @@ void CGraphics::DrawRightTrendScale()
         return;
     FontScope font(m_pDC, FontOfKind(kFontTrendRight));
     SetTextAlign(0, 4);
-    if (m_bFixedTextRestore)
-        m_pDC->setTextColor(EntryColor(NamedColor("固定文本")));
+    // The fixed-text colour stands between the texts; the caller's colour comes back at the end.
+    TextColorScope fixed(m_pDC, m_bFixedTextRestore ? EntryColor(NamedColor("固定文本")) : m_pDC->textColor());
     const PlotArea& p = m_plot;
     const int n = m_nYDivisions;
     WalkScaleRows(p.right + 2, p.right + m_tickLen[2], p.right, [&](int i, int y) {

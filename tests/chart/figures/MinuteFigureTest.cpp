@@ -21,6 +21,30 @@ public:
     std::uint32_t options = 0;
 };
 
+// A view whose device coordinates lie 5 right and 7 down of the logical ones.
+class OffsetView : public CKtView {
+public:
+    void LPtoDPRect(plat::Rect* rc) override
+    {
+        rc->left += 5;
+        rc->right += 5;
+        rc->top += 7;
+        rc->bottom += 7;
+    }
+};
+
+// A drawing object that paints its rectangle and counts its draws.
+class PaintingLine : public CDrawLine {
+public:
+    explicit PaintingLine(const plat::Rect& rc) : CDrawLine(rc) {}
+    void Draw(plat::Dc* dc, const plat::Rect*) override
+    {
+        ++draws;
+        dc->fillSolidRect(m_rect, plat::rgb(255, 255, 255));
+    }
+    int draws = 0;
+};
+
 // Eleven bars from x 10, 10 pixels apart, over a figure 102 pixels wide.
 std::vector<BarPos> ElevenBars()
 {
@@ -184,6 +208,77 @@ TEST(MinuteFigure, IndexRangeRectAndFindIndexByX)
     EXPECT_EQ(x, 100);
     EXPECT_EQ(figure.FindIndexByX(nullptr, 10, &x), -1);
     EXPECT_EQ(figure.FindIndexByX(bars.data(), 0, &x), -1);
+}
+
+TEST(MinuteFigure, RectanglesFollowTheObject)
+{
+    Settings();
+    TestFigure figure({0, 0, 100, 90}, true);
+    charttest::RecordingView view;
+    const int before = figure.recalculations;
+    const plat::Rect moved{10, 20, 110, 120};
+    EXPECT_TRUE(figure.SetRect(&moved, &view));
+    EXPECT_EQ(figure.GetInnerRect(), moved);
+    EXPECT_EQ(figure.recalculations, before + 1);
+    const plat::Rect off{-50, -40, -10, -5};
+    EXPECT_TRUE(figure.SetRect(&off, nullptr));
+    EXPECT_EQ(figure.GetInnerRect(), (plat::Rect{0, 0, 0, 0}));
+
+    // SetFigureRect leaves the recalculation to its caller for a real rectangle.
+    EXPECT_TRUE(figure.SetFigureRect(&moved, nullptr, 0));
+    EXPECT_EQ(figure.GetInnerRect(), moved);
+    EXPECT_EQ(figure.recalculations, before + 2);
+    EXPECT_TRUE(figure.SetFigureRect(nullptr, nullptr, 0));
+    figure.SetView(&view);
+    view.invalidations.clear();
+    const plat::Rect empty{};
+    EXPECT_TRUE(figure.SetFigureRect(&empty, nullptr, 2));  // mode 2: the view repaints it
+    ASSERT_EQ(view.invalidations.size(), 1u);
+    EXPECT_EQ(view.invalidations[0].object, &figure);
+    EXPECT_EQ(figure.GetInnerRect(), moved);
+}
+
+TEST(MinuteFigure, DragRectIsThePlotInDeviceTerms)
+{
+    Settings();
+    TestFigure figure({0, 0, 200, 100}, true);
+    CKtLinear& p = *figure.GetLinear();
+    p.AddState(0x000F0000);
+    p.SetMargins(20, 10, 30, 5);
+    p.SetDrawRect({0, 0, 200, 100});
+    plat::Rect rc;
+    EXPECT_TRUE(figure.GetDragRect(&rc, 0, 0));
+    EXPECT_EQ(rc, (plat::Rect{20, 10, 170, 95}));
+    OffsetView view;
+    figure.SetView(&view);
+    EXPECT_TRUE(figure.GetDragRect(&rc, 0, 0));
+    EXPECT_EQ(rc, (plat::Rect{25, 17, 175, 102}));
+    figure.GetPainterRect(&rc);
+    EXPECT_EQ(rc, (plat::Rect{20, 10, 170, 95}));
+}
+
+TEST(MinuteFigure, OverlayDrawsEveryObjectInsideThePlot)
+{
+    Settings();
+    TestFigure figure({0, 0, 200, 100}, true);
+    CKtLinear& p = *figure.GetLinear();
+    p.AddState(0x000F0000);
+    p.SetMargins(20, 10, 30, 5);
+    p.SetDrawRect({0, 0, 200, 100});
+    auto first = std::make_unique<PaintingLine>(plat::Rect{0, 0, 200, 100});
+    PaintingLine* line = first.get();
+    figure.DrawObjects().push_back(std::move(first));
+    QImage image = BlackImage(200, 100);
+    plat::Dc dc(image);
+    charttest::RecordingView view;
+    figure.SetView(&view);
+    figure.DrawOverlay(&dc, 0);
+    EXPECT_EQ(line->draws, 1);
+    EXPECT_EQ(PixelAt(image, 100, 50), plat::rgb(255, 255, 255));
+    EXPECT_EQ(PixelAt(image, 5, 5), plat::rgb(0, 0, 0));  // clipped to the plot
+    EXPECT_FALSE(dc.hasClip());                           // and the clip went again
+    TestFigure bare({0, 0, 200, 100}, true);
+    bare.DrawOverlay(&dc, 0);  // no objects: nothing to do
 }
 
 TEST(MinuteFigure, NamesAndUnits)

@@ -212,6 +212,17 @@ TEST_F(ValueScales, TrendTextsAreColouredAgainstTheBase)
     }
     EXPECT_EQ(texts[0].text, "10.25");
 
+    // The fixed-text colour between the texts changes none of them and leaves with the scale.
+    p.SetFixedTextRestore(true);
+    texts.clear();
+    dc.setTextColor(plat::rgb(1, 2, 3));
+    p.BeginDraw(&dc);
+    p.DrawRightTrendScale();
+    p.EndDraw();
+    EXPECT_EQ(dc.textColor(), plat::rgb(1, 2, 3));
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].color, kRise);
+
     // The ordinary-scale choice shows values on the right too.
     p.AddState(kGfxPlainValues);
     texts.clear();

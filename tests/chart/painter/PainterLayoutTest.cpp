@@ -314,6 +314,8 @@ TEST(PainterTexts, IntegerScaleSteps)
     EXPECT_EQ(CGraphics::IntegerScaleStep(10, 4), 4);      // 3 raised to even
     EXPECT_EQ(CGraphics::IntegerScaleStep(4, 4), 2);
     EXPECT_EQ(CGraphics::IntegerScaleStep(0, 0), 2);
+    EXPECT_EQ(CGraphics::IntegerScaleStep(5e9, 4), 1250000005);  // beyond 32 bits
+    EXPECT_EQ(CGraphics::IntegerScaleStep(1e300, 1), 0);
 }
 
 TEST(PainterTexts, MeasureScaleTextNeedsContextOwnerAndTop)
