@@ -2,9 +2,11 @@
 #include "chart/painter/Graphics.h"
 
 #include <cmath>
+#include <utility>
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "chart/painter/SegmentHit.h"
 #include "platform/base/Archive.h"
 
 using namespace gfx_support;
@@ -91,10 +93,22 @@ CGraphics::~CGraphics() = default;
 
 int CGraphics::HitTest(unsigned flags, const plat::Point* pt, const plat::Rect* rc, int id, int, int)
 {
-    if (!pt || !rc || !rc->contains(*pt))
+    if (flags & (kHitStop1 | kHitStop2 | kHitStop3))
+        return 2;
+    if (!pt || !rc)
         return 0;
-    m_nSelectedId = std::int16_t(id);
-    return 1;
+    plat::Rect r = *rc;
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    // The label bands belong to the owner's current indicator object, which the indicator
+    // figures bring; without one nothing is hit.
+    if (flags & kHitLabelBands)
+        return 0;
+    if (flags & (kHitRectA | kHitRectB | kHitRectC))
+        return r.contains(*pt) ? 1 : 0;
+    return IsNearSegment(r.topLeft(), r.bottomRight(), *pt) ? 1 : 0;
 }
 
 bool CGraphics::Serialize(plat::Archive& ar) { return ar.isStoring(); }

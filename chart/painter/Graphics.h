@@ -60,6 +60,15 @@ inline constexpr std::uint32_t kOptPriceLineGradient = 0x80000000;
 inline constexpr std::int32_t kChartNoValue = 2147483647;
 inline constexpr std::int32_t kChartMissing = -2147483647 - 1;
 
+// Flags of the rectangle hit test.
+inline constexpr unsigned kHitRectA = 0x4;
+inline constexpr unsigned kHitStop1 = 0x10;
+inline constexpr unsigned kHitStop2 = 0x20;
+inline constexpr unsigned kHitStop3 = 0x40;
+inline constexpr unsigned kHitRectC = 0x80;
+inline constexpr unsigned kHitRectB = 0x200;
+inline constexpr unsigned kHitLabelBands = 0x40000;
+
 // Font kinds of the painter.
 enum GfxFontKind : int {
     kFontBottomAxis = 4,
@@ -126,10 +135,10 @@ public:
     virtual void DrawExtra() {}
     virtual void Update() {}
     virtual void DrawStyledLine(int x1, int y1, int x2, int y2, int penWidth, int penStyle);
-    // 1 when the point lies in the rectangle (the id is then the selected one), else 0.
+    // 2 to stop testing; else 1 when the point hits the rectangle (rectangle flags) or the
+    // segment between its corners, 0 when not.
     virtual int HitTest(unsigned flags, const plat::Point* pt, const plat::Rect* rc, int id, int, int);
     virtual void DrawLegendItem(plat::Color color, int row, const char* text);
-    virtual void DrawMarkIcons() {}
     virtual bool Serialize(plat::Archive& ar);
     virtual plat::Point ValueToPoint(double x, double y);
 

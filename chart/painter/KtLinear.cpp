@@ -17,6 +17,17 @@ bool CKtLinear::SetMapRange(double left, double bottom, double right, double top
     return true;
 }
 
+int CKtLinear::HitTest(unsigned flags, const plat::Point* pt, const plat::Rect* rc, int id, int a, int b)
+{
+    if (!rc)
+        return CGraphics::HitTest(flags, pt, rc, id, a, b);
+    const plat::Point topLeft = ValueToPointF(float(rc->left), float(rc->top));
+    const plat::Point bottomRight = ValueToPointF(float(rc->right), float(rc->bottom));
+    plat::Rect mapped{rc->left == -1 ? -1 : topLeft.x, rc->top == -1 ? -1 : topLeft.y,
+                      rc->right == -1 ? -1 : bottomRight.x, rc->bottom == -1 ? -1 : bottomRight.y};
+    return CGraphics::HitTest(flags, pt, &mapped, id, a, b);
+}
+
 void CKtLinear::PointToValue(const plat::Point& pt, float* x, float* y)
 {
     if (x)

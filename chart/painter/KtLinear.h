@@ -9,6 +9,9 @@ public:
     explicit CKtLinear(CKtMinuteFigure* owner) : CGraphics(owner) {}
 
     bool SetMapRange(double left, double bottom, double right, double top) override;
+    // The rectangle in plot offsets and heights, mapped to device points first (a coordinate
+    // of -1 stays -1).
+    int HitTest(unsigned flags, const plat::Point* pt, const plat::Rect* rc, int id, int a, int b) override;
 
     // --- further virtual operations ---
     virtual plat::Point ValueToPointF(float x, float y) { return ValueToPoint(double(x), double(y)); }

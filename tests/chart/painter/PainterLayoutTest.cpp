@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "chart/PainterTestSupport.h"
+#include "chart/painter/SegmentHit.h"
 
 namespace painterlayouttest_local {
 
@@ -350,3 +351,50 @@ TEST(PainterModel, ValidityOfValues)
 }
 
 } // namespace painterlayouttest_local
+
+namespace painterlayouttest_hits {
+
+using namespace paintertest;
+using painterlayouttest_local::LaidOut;
+
+TEST(PainterHits, SegmentsAndEndPoints)
+{
+    struct Case {
+        plat::Point p;
+        bool hit;
+    } cases[] = {
+        {{10, 30}, true}, {{12, 30}, false}, {{11, 21}, true}, {{10, 52}, false}, {{9, 51}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNearSegment({10, 20}, {10, 50}, c.p), c.hit) << c.p.x << "," << c.p.y;
+    // A sloped segment, either way round: y 0..100 over x 0..100.
+    EXPECT_TRUE(IsNearSegment({100, 100}, {0, 0}, {50, 57}));
+    EXPECT_FALSE(IsNearSegment({0, 0}, {100, 100}, {50, 58}));
+    EXPECT_FALSE(IsNearSegment({0, 0}, {100, 100}, {101, 101 + 5}));
+    EXPECT_TRUE(IsNearEndPoint({0, 0}, {100, 100}, {101, 99}));
+    EXPECT_FALSE(IsNearEndPoint({0, 0}, {100, 100}, {102, 100}));
+}
+
+TEST(PainterHits, RectangleTestsByFlags)
+{
+    LaidOut l;  // plot (66, 20, 550, 376), mapped in pixel offsets
+    CGraphics& base = l.painter;
+    const plat::Rect device{100, 100, 200, 150};
+    const plat::Point inside{150, 110}, onDiagonal{150, 125}, outside{300, 300};
+    EXPECT_EQ(base.CGraphics::HitTest(0x10, &outside, &device, 0, 0, 0), 2);
+    EXPECT_EQ(base.CGraphics::HitTest(0x4, &inside, &device, 0, 0, 0), 1);
+    EXPECT_EQ(base.CGraphics::HitTest(0x200, &outside, &device, 0, 0, 0), 0);
+    EXPECT_EQ(base.CGraphics::HitTest(0, &onDiagonal, &device, 0, 0, 0), 1);
+    EXPECT_EQ(base.CGraphics::HitTest(0, &inside, &device, 0, 0, 0), 0);
+    const plat::Rect flipped{200, 150, 100, 100};
+    EXPECT_EQ(base.CGraphics::HitTest(0x80, &inside, &flipped, 0, 0, 0), 1);  // normalised
+    EXPECT_EQ(base.CGraphics::HitTest(0x40000, &inside, &device, 0, 0, 0), 0);
+
+    // The float painter maps plot offsets and heights: (34, 276)-(134, 226) is the device
+    // rectangle above.
+    const plat::Rect offsets{34, 276, 134, 226};
+    EXPECT_EQ(l.painter.HitTest(0x4, &inside, &offsets, 0, 0, 0), 1);
+    EXPECT_EQ(l.painter.HitTest(0x4, &outside, &offsets, 0, 0, 0), 0);
+}
+
+} // namespace painterlayouttest_hits
