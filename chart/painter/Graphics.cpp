@@ -124,12 +124,11 @@ void CGraphics::BeginDraw(plat::Dc* dc)
         return;
     if (TestState(kGfxFillBack)) {
         // Outlined with whatever pen the context holds, as the callers expect.
-        const plat::Brush old = m_pDC->selectBrush(plat::Brush(EntryColor(m_ppBackColor[0])));
+        plat::BrushSelect brush(*m_pDC, plat::Brush(EntryColor(m_ppBackColor[0])));
         m_pDC->rectangle(m_rcWhole);
-        m_pDC->selectBrush(old);
     }
     if (TestState(kGfxFrameRect)) {
-        PenScope pen(m_pDC, EntryPen(m_ppFrameColor[0]));
+        plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
         DrawRectOutline(m_rcFigure.left, m_rcFigure.top, m_rcFigure.right, m_rcFigure.bottom);
     }
 }

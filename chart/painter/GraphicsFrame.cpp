@@ -57,7 +57,7 @@ void CGraphics::DrawStyledLine(int x1, int y1, int x2, int y2, int penWidth, int
 {
     if (!m_pDC)
         return;
-    PenScope pen(m_pDC, plat::Pen(penStyle, penWidth, EntryColor(NamedColor("分时图, 中间横线"))));
+    plat::PenSelect pen(*m_pDC, plat::Pen(penStyle, penWidth, EntryColor(NamedColor("分时图, 中间横线"))));
     m_pDC->moveTo(x1, y1);
     m_pDC->lineTo(x2, y2);
 }
@@ -72,7 +72,7 @@ void CGraphics::DrawLine(int x1, int y1, int x2, int y2, int dotStep, const Colo
         return;
     }
     if (entry) {
-        PenScope pen(m_pDC, EntryPen(entry));
+        plat::PenSelect pen(*m_pDC, EntryPen(entry));
         m_pDC->moveTo(x1, y1);
         m_pDC->lineTo(x2, y2);
         return;
@@ -119,7 +119,7 @@ void CGraphics::DrawText(int x, int y, const char* text, int flags)
     else if (m_nTextVAlign == 8)
         y -= size.cy;
     if (flags & 0x2) {
-        PenScope pen(m_pDC, EntryPen(m_ppFrameColor[0]));
+        plat::PenSelect pen(*m_pDC, EntryPen(m_ppFrameColor[0]));
         DrawRectOutline(x, y, x + size.cx, y + size.cy - 3);
     }
     const int oldMode = m_pDC->setBkMode(plat::TRANSPARENT);
@@ -150,7 +150,7 @@ int CGraphics::MeasureScaleText(plat::Dc* dc, bool packed)
         return -1;
     const double v = m_nUnitDivisor != 0 ? m_dMax / m_nUnitDivisor : m_dMax;
     const std::string text = FormatValue(m_nDecimals, v);
-    FontScope font(dc, FontOfKind(kFontScaleMeasure));
+    plat::FontSelect font(*dc, FontOfKind(kFontScaleMeasure));
     const int width = text.empty() ? 0 : dc->getTextExtent(text).cx;
     if (packed)
         return text.empty() ? 8 : int(plat::utf8CharCount(text) << 16) | width;
@@ -187,7 +187,7 @@ void CGraphics::DrawBottomNote(const char* text, int side)
 {
     if (!m_pDC)
         return;
-    FontScope font(m_pDC, FontOfKind(kFontBottomAxis));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontBottomAxis));
     SetTextAlign(side, 4);
     const int x = side == 2 ? m_plot.right - 8 : m_plot.left + 8;
     DrawText(x, m_plot.bottom + m_rcMargin.bottom / 2 + 1, text, 0);
@@ -197,7 +197,7 @@ void CGraphics::DrawCornerNote(const char* text, bool bottom)
 {
     if (!m_pDC || !text)
         return;
-    FontScope font(m_pDC, FontOfKind(kFontCornerNote));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontCornerNote));
     const int rowHeight = m_nGridRows != 0 ? m_plot.height / m_nGridRows : m_plot.height;
     plat::Rect rc{m_plot.left - m_rcMargin.left + 8, 0, m_plot.left - 4, 0};
     if (bottom) {
@@ -219,7 +219,7 @@ void CGraphics::DrawFrame(plat::Dc* dc)
     if (!m_pDC)
         return;
     if (m_pOwner) {
-        PenScope frame(m_pDC, EntryPen(m_ppFrameColor[0]));
+        plat::PenSelect frame(*m_pDC, EntryPen(m_ppFrameColor[0]));
         const PlotArea& p = m_plot;
         if (IsIntradayOwner() && TestState(kGfxTrendMode)) {
             DrawRectOutline(p.left, p.top, p.right, p.bottom);
@@ -235,8 +235,8 @@ void CGraphics::DrawFrame(plat::Dc* dc)
         }
     }
     {
-        PenScope tick(m_pDC, EntryPen(m_ppTickColor[0]));
-        TextColorScope color(m_pDC, EntryColor(m_ppScaleTextColor[0]));
+        plat::PenSelect tick(*m_pDC, EntryPen(m_ppTickColor[0]));
+        plat::TextColorSelect color(*m_pDC, EntryColor(m_ppScaleTextColor[0]));
         if (TestState(kGfxBottomAxis)) {
             SetTextAlign(1, 0);
             DrawBottomAxis();
@@ -277,7 +277,7 @@ void CGraphics::DrawBottomAxis()
     const int n = m_nXDivisions;
     if (!m_pDC || n == 0)
         return;
-    FontScope font(m_pDC, FontOfKind(kFontBottomAxis));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontBottomAxis));
     const bool timeAxis = TestState(kGfxTimeAxis);
     const bool special = IsMultiDayPage() || IsTickPage();
     const int every = m_nXLabelEvery > 0 ? m_nXLabelEvery : 1;
@@ -351,8 +351,8 @@ void CGraphics::DrawLegendItem(plat::Color color, int row, const char* text)
     const int y = m_plot.top + row * 3 * height / 2;
     m_pDC->moveTo(x1, y);
     m_pDC->lineTo(x1 + 4 * u, y);
-    FontScope font(m_pDC, &created);
-    TextColorScope textColor(m_pDC, color);
+    plat::FontSelect font(*m_pDC, &created);
+    plat::TextColorSelect textColor(*m_pDC, color);
     SetTextAlign(0, 4);
     DrawText(x1 + 5 * u, y, text, 0);
 }

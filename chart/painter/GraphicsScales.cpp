@@ -90,7 +90,7 @@ void CGraphics::DrawScaleText(int x, int y, const std::string& text, plat::Color
     if (text.empty())
         return;
     if (color) {
-        TextColorScope scope(m_pDC, *color);
+        plat::TextColorSelect scope(*m_pDC, *color);
         DrawText(x, y, text.c_str(), flags);
     } else {
         DrawText(x, y, text.c_str(), flags);
@@ -132,7 +132,7 @@ void CGraphics::DrawLeftScale()
     const int m = ScaleMultiplier(m_side[0].size);
     top /= m;
     bottom /= m;
-    FontScope font(m_pDC, FontOfKind(kFontScale));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontScale));
     const PlotArea& p = m_plot;
     const int rows = m_nGridRows;
     double r = 1.0;
@@ -183,7 +183,7 @@ void CGraphics::DrawLeftScale()
     const auto multiplier = [&](int y) {
         if (m <= 1)
             return;
-        FontScope multiplierFont(m_pDC, FontOfKind(kFontMultiplier));
+        plat::FontSelect multiplierFont(*m_pDC, FontOfKind(kFontMultiplier));
         plat::Color inverse = InverseColor(EntryColor(NamedColor("背景")));
         DrawScaleText(textX, y - 2 * m_tickLen[3], MultiplierText(m), &inverse, 0x2);
     };
@@ -229,8 +229,8 @@ void CGraphics::DrawRightScale()
 {
     if (!m_pDC || !IsRangeSet())
         return;
-    FontScope font(m_pDC, FontOfKind(kFontScale));
-    TextColorScope textColor(m_pDC, EntryColor(m_ppScaleTextColor[0]));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontScale));
+    plat::TextColorSelect textColor(*m_pDC, EntryColor(m_ppScaleTextColor[0]));
     SetTextAlign(0, 4);
     const PlotArea& p = m_plot;
     if (!m_aLevels.empty()) {
@@ -257,7 +257,7 @@ void CGraphics::DrawRightScale()
     const auto multiplier = [&](int y) {
         if (m <= 1)
             return;
-        FontScope multiplierFont(m_pDC, FontOfKind(kFontMultiplier));
+        plat::FontSelect multiplierFont(*m_pDC, FontOfKind(kFontMultiplier));
         plat::Color inverse = InverseColor(EntryColor(NamedColor("背景")));
         DrawScaleText(m_rcFigure.right, y - m_tickLen[3] - 1, MultiplierText(m), &inverse, 0x2);
     };
@@ -278,7 +278,7 @@ void CGraphics::DrawLeftTrendScale()
 {
     if (!m_pDC || !IsRangeSet() || !m_pOwner || !GetOwnerPage())
         return;
-    FontScope font(m_pDC, FontOfKind(kFontScaleMeasure));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontScaleMeasure));
     const PlotArea& p = m_plot;
     const int n = m_nYDivisions;
     const int textX = p.left - m_tickLen[0];
@@ -296,10 +296,10 @@ void CGraphics::DrawRightTrendScale()
         return;
     if (m_nScaleKind != 0 && m_nScaleKind != 1)
         return;
-    FontScope font(m_pDC, FontOfKind(kFontTrendRight));
+    plat::FontSelect font(*m_pDC, FontOfKind(kFontTrendRight));
     SetTextAlign(0, 4);
     // The fixed-text colour stands between the texts; the caller's colour comes back at the end.
-    TextColorScope fixed(m_pDC, m_bFixedTextRestore ? EntryColor(NamedColor("固定文本")) : m_pDC->textColor());
+    plat::TextColorSelect fixed(*m_pDC, m_bFixedTextRestore ? EntryColor(NamedColor("固定文本")) : m_pDC->textColor());
     const PlotArea& p = m_plot;
     const int n = m_nYDivisions;
     WalkScaleRows(p.right + 2, p.right + m_tickLen[2], p.right, [&](int i, int y) {
@@ -325,14 +325,13 @@ void CGraphics::DrawGrid()
     if (multiDay && columns <= 10 && columns > 0) {
         m_rcHistoryBack = {p.left, p.top, p.left + int(double(columns - 1) * p.width / columns) + 1, p.bottom + 1};
         ColorProperty* back = NamedColor("历史分时背景");
-        PenScope pen(m_pDC, EntryPen(back));
-        const plat::Brush old = m_pDC->selectBrush(plat::Brush(EntryColor(back)));
+        plat::PenSelect pen(*m_pDC, EntryPen(back));
+        plat::BrushSelect brush(*m_pDC, plat::Brush(EntryColor(back)));
         m_pDC->rectangle(m_rcHistoryBack);
-        m_pDC->selectBrush(old);
     }
 
     if (GetPublicData()->HasOptions(kOptGridV, 0) && IsIntradayOwner() && columns > 0) {
-        PenScope pen(m_pDC, EntryPen(m_ppGridVColor[0]));
+        plat::PenSelect pen(*m_pDC, EntryPen(m_ppGridVColor[0]));
         if (multiDay && columns <= 10) {
             ColorProperty* separator = NamedColor("历史分时分割线");
             for (int q = 1; q < columns - 1; ++q) {

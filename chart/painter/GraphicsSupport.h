@@ -1,11 +1,12 @@
-// What the painter's drawing files share: entry colours and pens, named entries, selections
-// that restore themselves.
+// What the painter's drawing files share: entry colours and pens, named entries, the minutes of
+// a time text.
 #pragma once
 
 #include <string>
 
 #include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/DcSelect.h"
 #include "platform/paint/Pen.h"
 
 namespace gfx_support {
@@ -30,67 +31,6 @@ inline ColorProperty* NamedColor(const char* name) { return GetPublicData()->Fin
 inline ColorProperty* RiseEntry() { return NamedColor("上涨"); }
 inline ColorProperty* FallEntry() { return NamedColor("下跌"); }
 inline ColorProperty* EqualEntry() { return NamedColor("平盘"); }
-
-// Restores the pen selected before it on leaving.
-class PenScope {
-public:
-    PenScope(plat::Dc* dc, const plat::Pen& pen) : m_dc(dc)
-    {
-        if (m_dc)
-            m_old = m_dc->selectPen(pen);
-    }
-    ~PenScope()
-    {
-        if (m_dc)
-            m_dc->selectPen(m_old);
-    }
-    PenScope(const PenScope&) = delete;
-    PenScope& operator=(const PenScope&) = delete;
-
-private:
-    plat::Dc* m_dc;
-    plat::Pen m_old;
-};
-
-class FontScope {
-public:
-    FontScope(plat::Dc* dc, const plat::Font* font) : m_dc(font ? dc : nullptr)
-    {
-        if (m_dc)
-            m_old = m_dc->selectFont(*font);
-    }
-    ~FontScope()
-    {
-        if (m_dc)
-            m_dc->selectFont(m_old);
-    }
-    FontScope(const FontScope&) = delete;
-    FontScope& operator=(const FontScope&) = delete;
-
-private:
-    plat::Dc* m_dc;
-    plat::Font m_old;
-};
-
-class TextColorScope {
-public:
-    TextColorScope(plat::Dc* dc, plat::Color color) : m_dc(dc)
-    {
-        if (m_dc)
-            m_old = m_dc->setTextColor(color);
-    }
-    ~TextColorScope()
-    {
-        if (m_dc)
-            m_dc->setTextColor(m_old);
-    }
-    TextColorScope(const TextColorScope&) = delete;
-    TextColorScope& operator=(const TextColorScope&) = delete;
-
-private:
-    plat::Dc* m_dc;
-    plat::Color m_old = 0;
-};
 
 // The minutes of a time text ("hh:mm"): its last two characters; -1 when they are no number.
 inline int MinutesOfTimeText(const std::string& text)

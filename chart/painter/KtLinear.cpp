@@ -49,21 +49,21 @@ void CKtLinear::MeasureMargins(plat::Dc* dc)
         return;
     plat::Size sample, widest, percent, title, axis;
     {
-        FontScope font(dc, FontOfKind(kFontScale));
+        plat::FontSelect font(*dc, FontOfKind(kFontScale));
         sample = dc->getTextExtent("999999.99");
         percent = dc->getTextExtent("999.99%");
     }
     {
         FontProperty* entry = GetPublicData()->FindFontEntry("浮动小窗口文本");
-        FontScope font(dc, entry ? entry->GetFont() : nullptr);
+        plat::FontSelect font(*dc, entry ? entry->GetFont() : nullptr);
         widest = dc->getTextExtent("+19990909 ");
     }
     {
-        FontScope font(dc, FontOfKind(kFontTitle));
+        plat::FontSelect font(*dc, FontOfKind(kFontTitle));
         title = dc->getTextExtent("测");
     }
     {
-        FontScope font(dc, FontOfKind(kFontBottomAxis));
+        plat::FontSelect font(*dc, FontOfKind(kFontBottomAxis));
         axis = dc->getTextExtent("测");
     }
     const int wl = std::max(sample.cx, widest.cx) + 4;
