@@ -105,6 +105,32 @@ private:
     std::uint32_t m_flags;
 };
 
+// The colours the painting tests give the entries, each apart from the others.
+constexpr plat::Color kFrame = plat::rgb(200, 100, 50);
+constexpr plat::Color kGridV = plat::rgb(50, 200, 100);
+constexpr plat::Color kGridH = plat::rgb(100, 50, 200);
+constexpr plat::Color kMiddle = plat::rgb(250, 250, 10);
+constexpr plat::Color kTick = plat::rgb(120, 120, 120);
+constexpr plat::Color kRise = plat::rgb(255, 0, 0);
+constexpr plat::Color kFall = plat::rgb(0, 255, 0);
+constexpr plat::Color kEqual = plat::rgb(255, 255, 255);
+constexpr plat::Color kScaleText = plat::rgb(0, 0, 255);
+constexpr plat::Color kVolumeText = plat::rgb(204, 204, 0);
+constexpr plat::Color kHistoryBack = plat::rgb(40, 40, 90);
+constexpr plat::Color kHistorySeparator = plat::rgb(90, 30, 30);
+
+// Lays a figure's painter out over (0, 0, w, h): the state word, the margins, a mapping in
+// pixel offsets.
+inline void LayOut(CKtMinuteFigure& figure, std::uint32_t state, plat::Rect margins, int w, int h)
+{
+    CKtLinear& p = *figure.GetLinear();
+    p.RemoveState(0xFFFFFFFF);
+    p.AddState(state);
+    p.SetMargins(margins.left, margins.top, margins.right, margins.bottom);
+    p.SetMapRange(0, 0, w - margins.left - margins.right, h - margins.top - margins.bottom);
+    p.SetDrawRect({0, 0, w, h});
+}
+
 // Keeps the entries' colours and the option word as they were before the test.
 class SettingsGuard {
 public:
@@ -126,6 +152,20 @@ public:
         entry->crColor = color;
     }
     CPublicData* pd() const { return m_pd; }
+    // The test colours on their entries, a black background and no display options.
+    void UseTestColors()
+    {
+        const std::pair<const char*, plat::Color> colors[] = {
+            {"图形边框线", kFrame},           {"分时图，网格竖线", kGridV},   {"分时图，网格横线", kGridH},
+            {"分时图, 中间横线", kMiddle},    {"图形坐标刻度线", kTick},      {"上涨", kRise},
+            {"下跌", kFall},                  {"平盘", kEqual},               {"日线纵坐标文本", kScaleText},
+            {"成交量纵坐标文本", kVolumeText}, {"历史分时背景", kHistoryBack}, {"历史分时分割线", kHistorySeparator},
+            {"背景", 0},
+        };
+        for (const auto& [name, color] : colors)
+            SetColor(name, color);
+        m_pd->ClearOptions(0xFFFFFFFF, 0);
+    }
 
 private:
     CPublicData* m_pd;

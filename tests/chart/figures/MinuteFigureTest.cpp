@@ -242,10 +242,7 @@ TEST(MinuteFigure, DragRectIsThePlotInDeviceTerms)
 {
     Settings();
     TestFigure figure({0, 0, 200, 100}, true);
-    CKtLinear& p = *figure.GetLinear();
-    p.AddState(0x000F0000);
-    p.SetMargins(20, 10, 30, 5);
-    p.SetDrawRect({0, 0, 200, 100});
+    LayOut(figure, 0x000F0000, {20, 10, 30, 5}, 200, 100);
     plat::Rect rc;
     EXPECT_TRUE(figure.GetDragRect(&rc, 0, 0));
     EXPECT_EQ(rc, (plat::Rect{20, 10, 170, 95}));
@@ -261,10 +258,7 @@ TEST(MinuteFigure, OverlayDrawsEveryObjectInsideThePlot)
 {
     Settings();
     TestFigure figure({0, 0, 200, 100}, true);
-    CKtLinear& p = *figure.GetLinear();
-    p.AddState(0x000F0000);
-    p.SetMargins(20, 10, 30, 5);
-    p.SetDrawRect({0, 0, 200, 100});
+    LayOut(figure, 0x000F0000, {20, 10, 30, 5}, 200, 100);
     auto first = std::make_unique<PaintingLine>(plat::Rect{0, 0, 200, 100});
     PaintingLine* line = first.get();
     figure.DrawObjects().push_back(std::move(first));

@@ -11,17 +11,7 @@ namespace painterframetest_local {
 
 using namespace paintertest;
 
-constexpr plat::Color kFrame = plat::rgb(200, 100, 50);
 constexpr plat::Color kFrame2 = plat::rgb(30, 160, 220);
-constexpr plat::Color kGridV = plat::rgb(50, 200, 100);
-constexpr plat::Color kGridH = plat::rgb(100, 50, 200);
-constexpr plat::Color kMiddle = plat::rgb(250, 250, 10);
-constexpr plat::Color kTick = plat::rgb(120, 120, 120);
-constexpr plat::Color kRise = plat::rgb(255, 0, 0);
-constexpr plat::Color kFall = plat::rgb(0, 255, 0);
-constexpr plat::Color kEqual = plat::rgb(255, 255, 255);
-constexpr plat::Color kScaleText = plat::rgb(0, 0, 255);
-constexpr plat::Color kVolumeText = plat::rgb(204, 204, 0);
 
 // A figure on a page of the test market, with the test colours.
 class PaintedFigure : public ::testing::Test {
@@ -29,29 +19,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(market.loaded());
-        guard.SetColor("图形边框线", kFrame);
-        guard.SetColor("分时图，网格竖线", kGridV);
-        guard.SetColor("分时图，网格横线", kGridH);
-        guard.SetColor("分时图, 中间横线", kMiddle);
-        guard.SetColor("图形坐标刻度线", kTick);
-        guard.SetColor("上涨", kRise);
-        guard.SetColor("下跌", kFall);
-        guard.SetColor("平盘", kEqual);
-        guard.SetColor("日线纵坐标文本", kScaleText);
-        guard.SetColor("成交量纵坐标文本", kVolumeText);
-        guard.SetColor("背景", 0);
+        guard.UseTestColors();
     }
     // A figure of the kind on the page, laid out over (0, 0, w, h) with the margins.
     std::unique_ptr<TestFigure> MakeFigure(bool intraday, std::uint32_t state, plat::Rect margins, int w, int h)
     {
         auto figure = std::make_unique<TestFigure>(plat::Rect{0, 0, w, h}, intraday);
         figure->SetParent(&page);
-        CKtLinear& p = *figure->GetLinear();
-        p.RemoveState(0xFFFFFFFF);
-        p.AddState(state);
-        p.SetMargins(margins.left, margins.top, margins.right, margins.bottom);
-        p.SetMapRange(0, 0, w - margins.left - margins.right, h - margins.top - margins.bottom);
-        p.SetDrawRect({0, 0, w, h});
+        LayOut(*figure, state, margins, w, h);
         return figure;
     }
 
@@ -249,7 +224,6 @@ protected:
     void SetUp() override
     {
         PaintedFigure::SetUp();
-        guard.pd()->ClearOptions(0xFFFFFFFF, 0);
         guard.pd()->SetOptions(kOptGridV | kOptGridHIntraday, 0);
         // Trend mode with both end labels, left texts and a bottom axis of times (0x8000).
         figure = MakeFigure(true, 0x000F8790, {66, 20, 50, 24}, 600, 400);

@@ -12,36 +12,19 @@ namespace painterprimitivestest_local {
 using namespace paintertest;
 
 constexpr plat::Color kEntryColor = plat::rgb(10, 200, 30);
-constexpr plat::Color kFrameColor = plat::rgb(200, 100, 50);
-constexpr plat::Color kGridV = plat::rgb(50, 200, 100);
-constexpr plat::Color kGridH = plat::rgb(100, 50, 200);
-constexpr plat::Color kMiddle = plat::rgb(250, 250, 10);
-constexpr plat::Color kHistoryBack = plat::rgb(40, 40, 90);
-constexpr plat::Color kHistorySeparator = plat::rgb(90, 30, 30);
 
 class Primitives : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        guard.SetColor("图形边框线", kFrameColor);
-        guard.SetColor("分时图，网格竖线", kGridV);
-        guard.SetColor("分时图，网格横线", kGridH);
-        guard.SetColor("分时图, 中间横线", kMiddle);
-        guard.SetColor("历史分时背景", kHistoryBack);
-        guard.SetColor("历史分时分割线", kHistorySeparator);
-        guard.pd()->ClearOptions(0xFFFFFFFF, 0);
+        guard.UseTestColors();
     }
     // A figure over (0, 0, 200, 100) with margins 20/10/20/10: the plot (20, 10, 180, 90).
     std::unique_ptr<TestFigure> MakeFigure(bool intraday, std::uint32_t state)
     {
         auto figure = std::make_unique<TestFigure>(plat::Rect{0, 0, 200, 100}, intraday);
         figure->SetParent(&page);
-        CKtLinear& p = *figure->GetLinear();
-        p.RemoveState(0xFFFFFFFF);
-        p.AddState(state | 0x000F0000);
-        p.SetMargins(20, 10, 20, 10);
-        p.SetMapRange(0, 0, 160, 80);
-        p.SetDrawRect({0, 0, 200, 100});
+        LayOut(*figure, state | 0x000F0000, {20, 10, 20, 10}, 200, 100);
         return figure;
     }
 
@@ -80,7 +63,7 @@ TEST_F(Primitives, DrawTextAlignsAndBoxes)
     CKtLinear painter(nullptr);
     std::vector<DrawnText> texts;
     RecordTexts(painter, texts);
-    dc.setTextColor(kFrameColor);  // the text's own pixels leave the box's colour alone
+    dc.setTextColor(kFrame);  // the text's own pixels leave the box's colour alone
     painter.BeginDraw(&dc);
     const plat::Size size = dc.getTextExtent("123");
     const int anchors[][2] = {{0, 0}, {1, 4}, {2, 8}};
@@ -99,9 +82,9 @@ TEST_F(Primitives, DrawTextAlignsAndBoxes)
     EXPECT_EQ(texts[2].x, 100 - size.cx);
     EXPECT_EQ(texts[2].y, 50 - size.cy);
     // The box in the frame entry's pen, from (x, y) to (x + cx, y + cy - 3).
-    EXPECT_EQ(PixelAt(image, 10, 10), kFrameColor);
-    EXPECT_EQ(PixelAt(image, 10 + size.cx, 10 + size.cy - 4), kFrameColor);
-    EXPECT_EQ(PixelAt(image, 12, 10 + size.cy - 3), kFrameColor);
+    EXPECT_EQ(PixelAt(image, 10, 10), kFrame);
+    EXPECT_EQ(PixelAt(image, 10 + size.cx, 10 + size.cy - 4), kFrame);
+    EXPECT_EQ(PixelAt(image, 12, 10 + size.cy - 3), kFrame);
 }
 
 TEST_F(Primitives, BeginDrawFillsAndFramesByState)
@@ -115,8 +98,8 @@ TEST_F(Primitives, BeginDrawFillsAndFramesByState)
     EXPECT_EQ(dc.bkMode(), plat::TRANSPARENT);
     painter.EndDraw();
     EXPECT_EQ(PixelAt(image, 50, 50), plat::rgb(0, 0, 120));  // the whole rectangle
-    EXPECT_EQ(PixelAt(image, 100, 50), kFrameColor);          // the figure's left edge
-    EXPECT_EQ(PixelAt(image, 150, 0), kFrameColor);
+    EXPECT_EQ(PixelAt(image, 100, 50), kFrame);          // the figure's left edge
+    EXPECT_EQ(PixelAt(image, 150, 0), kFrame);
 
     // A kept context is the caller's: nothing is attached.
     CKtLinear keeper(nullptr);
@@ -131,20 +114,20 @@ TEST_F(Primitives, OtherFiguresFrameOnlyTopLeftAndBottom)
     auto figure = MakeFigure(false, 0);
     figure->Paint(&dc);
     EXPECT_EQ(PixelAt(image, 100, 10), kGridV);      // the top edge in the vertical-grid pen
-    EXPECT_EQ(PixelAt(image, 20, 50), kFrameColor);  // left edge
-    EXPECT_EQ(PixelAt(image, 5, 90), kFrameColor);   // bottom line from the figure's left
-    EXPECT_EQ(PixelAt(image, 181, 90), kFrameColor); // to its right + 2
-    EXPECT_NE(PixelAt(image, 180, 50), kFrameColor); // no right edge
+    EXPECT_EQ(PixelAt(image, 20, 50), kFrame);  // left edge
+    EXPECT_EQ(PixelAt(image, 5, 90), kFrame);   // bottom line from the figure's left
+    EXPECT_EQ(PixelAt(image, 181, 90), kFrame); // to its right + 2
+    EXPECT_NE(PixelAt(image, 180, 50), kFrame); // no right edge
 }
 
 TEST_F(Primitives, IntradayFramesWithoutTrendMode)
 {
     auto figure = MakeFigure(true, 0);
     figure->Paint(&dc);
-    EXPECT_EQ(PixelAt(image, 20, 2), kFrameColor);   // the side edges start at the figure top
-    EXPECT_EQ(PixelAt(image, 180, 2), kFrameColor);
-    EXPECT_EQ(PixelAt(image, 100, 10), kFrameColor);
-    EXPECT_EQ(PixelAt(image, 5, 90), kFrameColor);
+    EXPECT_EQ(PixelAt(image, 20, 2), kFrame);   // the side edges start at the figure top
+    EXPECT_EQ(PixelAt(image, 180, 2), kFrame);
+    EXPECT_EQ(PixelAt(image, 100, 10), kFrame);
+    EXPECT_EQ(PixelAt(image, 5, 90), kFrame);
 }
 
 TEST_F(Primitives, AlternateGridLinesAndOptions)
