@@ -2,6 +2,8 @@
 // conversions between pixels and data points, drawing and the range helpers.
 #include "chart/figures/KtMinuteFigure.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "chart/StockDay.h"
@@ -287,11 +289,11 @@ int CKtMinuteFigure::FindIndexByX(const BarPos* array, int width, int* x) const
 {
     if (!array || width == 0 || m_nBarCount <= 0 || !x)
         return -1;
-    // The scan start is this call's own.
-    const int estimate = (*x - int(array[0].x) - 1) / width - 1;
+    // The scan starts near the estimate of this call; nothing is kept between calls.
+    const int estimate = int((*x - array[0].x - 1) / width - 1);
+    const int half = width / 2;
     for (int i = std::max(0, estimate); i < m_nBarCount; ++i) {
-        const double dx = array[i].x - *x;
-        if (dx <= width / 2.0 && dx >= -width / 2.0)
+        if (std::fabs(array[i].x - *x) <= half)
             return array[i].index;
     }
     if (*x >= m_rcFigure.right - width / 2) {

@@ -198,6 +198,11 @@ TEST(MinuteFigure, IndexRangeRectAndFindIndexByX)
     EXPECT_EQ(figure.FindIndexByX(bars.data(), 10, &x), 3);
     x = 45;  // within half a width of 40 and of 50: the first match
     EXPECT_EQ(figure.FindIndexByX(bars.data(), 10, &x), 3);
+    x = 44;  // an odd width: half of 9 is 4
+    EXPECT_EQ(figure.FindIndexByX(bars.data(), 9, &x), 3);
+    x = 45;  // 5 from both neighbours: no match, the last entry
+    EXPECT_EQ(figure.FindIndexByX(bars.data(), 9, &x), 9);
+    EXPECT_EQ(x, 100);
     x = 0;   // before the first bar
     EXPECT_EQ(figure.FindIndexByX(bars.data(), 4, &x), 0);
     x = 101;  // at the right edge
