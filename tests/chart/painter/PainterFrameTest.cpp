@@ -324,6 +324,10 @@ TEST_F(TrendPaint, PaintingLeavesTheContextAsItCame)
     EXPECT_EQ(dc.textColor(), plat::rgb(1, 2, 3));
     EXPECT_EQ(dc.bkMode(), plat::OPAQUE);
     EXPECT_EQ(figure->GetLinear()->GetDC(), nullptr);
+    // A context handed to the frame alone is used for it and not kept.
+    figure->GetLinear()->DrawFrame(&dc);
+    EXPECT_EQ(figure->GetLinear()->GetDC(), nullptr);
+    EXPECT_EQ(dc.pen(), pen);
 }
 
 } // namespace painterframetest_local
