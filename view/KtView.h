@@ -77,4 +77,8 @@ public:
     virtual void PrepareDC(plat::Dc* dc, int flag) {}
     virtual void LPtoDPPoint(plat::Point* pt) {}
     virtual int HandleRequest(int code, void* record) { return 0; }
+
+    // The view options the chart figures ask for; only the multi-chart view has any.
+public:
+    virtual bool TestViewOption(std::uint32_t option) const { return false; }
 };

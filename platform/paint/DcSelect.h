@@ -50,4 +50,17 @@ private:
     Font old_;
 };
 
+// The text colour, set back when the selector goes.
+class TextColorSelect {
+public:
+    TextColorSelect(Dc& dc, Color color) : dc_(dc), old_(dc.setTextColor(color)) {}
+    ~TextColorSelect() { dc_.setTextColor(old_); }
+    TextColorSelect(const TextColorSelect&) = delete;
+    TextColorSelect& operator=(const TextColorSelect&) = delete;
+
+private:
+    Dc& dc_;
+    Color old_;
+};
+
 } // namespace plat
