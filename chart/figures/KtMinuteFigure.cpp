@@ -275,7 +275,7 @@ bool CKtMinuteFigure::CanDraw() const
 {
     if (!m_pView || m_pView->TestViewOption(kViewOptionNoFigures))
         return false;
-    return !m_technique.Name().empty();
+    return !m_technique.formulaName.empty();
 }
 
 plat::Rect* CKtMinuteFigure::GetPainterRect(plat::Rect* out) const

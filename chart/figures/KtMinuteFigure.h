@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/figures/CalcParamBlock.h"
+#include "chart/objects/CalcParamBlock.h"
 #include "chart/figures/FigurePoints.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
@@ -69,7 +69,7 @@ public:
     virtual int TrackDrag(int mode, int x, int y, int dragCode) { return 0; }
     virtual bool OnDragRect(int x0, int y0, int x1, int y1, int dragCode) { return false; }
     virtual bool ApplyBarSpacing(const BarSpacing* record, BarSpacing* out) { return false; }
-    virtual void SetTechName(const std::string& text) { m_technique.SetName(text); }
+    virtual void SetTechName(const std::string& text) { m_technique.formulaName = text; }
     virtual bool CanDraw() const;
     virtual plat::Rect* GetPainterRect(plat::Rect* out) const;
     virtual bool IsLineTradingEnabled() const { return false; }
@@ -84,7 +84,7 @@ public:
     // --- non-virtual ---
     CKtLinear* GetLinear() const { return m_pLinear.get(); }
     std::string GetFigureName() const { return m_strFigureName; }
-    const std::string& GetTechName() const { return m_technique.Name(); }
+    const std::string& GetTechName() const { return m_technique.formulaName; }
     const plat::Rect& GetInnerRect() const { return m_rcFigure; }
     std::uint32_t TestDrawStyle(std::uint32_t mask) const;
     static void InvalidateInView(CKtBase* object, CKtView* view);

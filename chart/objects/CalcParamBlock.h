@@ -1,4 +1,4 @@
-// The formula selection shared by the chart objects and the quote grids' custom columns.
+// The formula selection shared by the chart objects, the figures (formula name = technique name) and the quote grids' custom columns.
 #pragma once
 
 #include <cstdint>
