@@ -1,0 +1,43 @@
+#include "frame/download/DataTask.h"
+
+#include <mutex>
+
+namespace {
+
+std::mutex g_dataTaskRunnerMutex;
+DataTaskRunner g_dataTaskRunner;
+std::atomic<int> g_dataTaskBusy{0};
+
+}  // namespace
+
+void SetDataTaskRunner(DataTaskRunner runner)
+{
+    std::lock_guard lock(g_dataTaskRunnerMutex);
+    g_dataTaskRunner = std::move(runner);
+}
+
+std::atomic<int>& DataTaskBusyFlag() { return g_dataTaskBusy; }
+
+void DataTaskThread(DataTask task)
+{
+    DataTaskRunner runner;
+    {
+        std::lock_guard lock(g_dataTaskRunnerMutex);
+        runner = g_dataTaskRunner;
+    }
+    if (!runner)
+        return;
+    if (task.wFlags & kDataTaskOneFile) {
+        runner(task);
+    } else if (task.wFlags & kDataTaskFileList) {
+        for (const std::string& file : task.ayFiles) {
+            DataTask one;
+            one.wFlags = kDataTaskOneFile;
+            one.hWnd = task.hWnd;
+            one.strPath = file;
+            runner(one);
+        }
+    } else if (task.wFlags & kDataTaskThirdForm) {
+        runner(task);
+    }
+}
