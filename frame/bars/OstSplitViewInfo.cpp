@@ -44,8 +44,13 @@ CViewInfo* COstSplitViewInfo::AddTab(const TabPageRecord* record, bool activate)
     CViewInfo* added = view.get();
     const int index = GetTabCount();
     m_tabs.push_back({*record, std::move(view)});
-    if (COstCoolTab* strip = FindTabWindow())
-        strip->InsertItem(index, record->strTitle, -1, static_cast<std::uintptr_t>(record->nPageId), 0);
+    if (COstCoolTab* strip = FindTabWindow()) {
+        COstCoolTab::TabItem item;
+        item.text = record->strTitle;
+        item.data = reinterpret_cast<std::uintptr_t>(added);
+        item.window = added->id();
+        strip->InsertItem(index, std::move(item));
+    }
     if (activate || m_nActiveTab < 0)
         ActivateTab(index);
     LayoutTabs();
