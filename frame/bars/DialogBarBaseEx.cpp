@@ -128,16 +128,8 @@ plat::Cursor CDialogBarBaseEx::CalcResizeRect(plat::Rect& rect, int size, int ki
         rect = plat::Rect{rect.right - size, rect.top, rect.right, rect.top + size};
         return plat::Cursor();
     }
-    if (kind == 2) {
-        if (TestStyle(kBarDockLeft))
-            rect.right -= 1;
-        else if (TestStyle(kBarDockTop))
-            rect.bottom -= 1;
-        else if (TestStyle(kBarDockRight))
-            rect.left += 1;
-        else if (TestStyle(kBarDockBottom))
-            rect.top += 1;
-    }
+    if (kind == 2)  // one pixel off the docked side: the base rule without a grip
+        return CDlgToolBarBase::CalcResizeRect(rect, 0, 2);
     return plat::Cursor();
 }
 

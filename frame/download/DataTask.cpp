@@ -18,7 +18,7 @@ void SetDataTaskRunner(DataTaskRunner runner)
 
 std::atomic<int>& DataTaskBusyFlag() { return g_dataTaskBusy; }
 
-void DataTaskThread(DataTask task)
+bool RunDataTask(const DataTask& request)
 {
     DataTaskRunner runner;
     {
@@ -26,18 +26,29 @@ void DataTaskThread(DataTask task)
         runner = g_dataTaskRunner;
     }
     if (!runner)
-        return;
+        return false;
+    runner(request);
+    return true;
+}
+
+void DataTaskThread(DataTask task)
+{
+    {
+        std::lock_guard lock(g_dataTaskRunnerMutex);
+        if (!g_dataTaskRunner)
+            return;  // the local store isn't there
+    }
     if (task.wFlags & kDataTaskOneFile) {
-        runner(task);
+        RunDataTask(task);
     } else if (task.wFlags & kDataTaskFileList) {
         for (const std::string& file : task.ayFiles) {
             DataTask one;
             one.wFlags = kDataTaskOneFile;
             one.hWnd = task.hWnd;
             one.strPath = file;
-            runner(one);
+            RunDataTask(one);
         }
     } else if (task.wFlags & kDataTaskThirdForm) {
-        runner(task);
+        RunDataTask(task);
     }
 }

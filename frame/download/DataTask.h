@@ -36,6 +36,8 @@ struct DataTask {
 // means the store isn't there and a task does nothing.
 using DataTaskRunner = std::function<void(const DataTask& request)>;
 void SetDataTaskRunner(DataTaskRunner runner);
+// Hands one request to the store's runner; false when no store is there.
+bool RunDataTask(const DataTask& request);
 
 // The worker's routine: hands the store one request per file of the task.
 void DataTaskThread(DataTask task);

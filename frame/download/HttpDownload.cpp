@@ -32,7 +32,7 @@ void PauseBeforeRetry(int ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-bool IsHttpHostChar(char c)
+bool IsHostChar(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '-' || c == '.' || c == ':';
@@ -92,7 +92,7 @@ void ParseHttpUrl(const std::string& url, std::string& scheme, std::size_t schem
     if (upper.compare(pos, 2, "//") == 0)
         pos += 2;
     std::size_t hostEnd = pos;
-    while (hostEnd < upper.size() && IsHttpHostChar(upper[hostEnd]))
+    while (hostEnd < upper.size() && IsHostChar(upper[hostEnd]))
         ++hostEnd;
     std::string hostPart = upper.substr(pos, hostEnd - pos);
     path = url.substr(hostEnd, pathSize);

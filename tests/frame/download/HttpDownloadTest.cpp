@@ -2,6 +2,7 @@
 // sends, the answers it takes and refuses, and the retrying worker.
 #include "frame/download/HttpDownload.h"
 
+#include "frame/download/DownloadTestSupport.h"
 #include "platform/system/GzipBody.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/ui/App.h"
@@ -20,15 +21,7 @@ namespace httpdownloadtest_local {
 
 using plat_test::LoopbackHttpServer;
 
-void EnsureApp()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "test_frame";
-    static char* argv[] = {name, nullptr};
-    if (!plat::App::instance())
-        std::make_unique<plat::App>(argc, argv).release();
-}
+using downloadtest::EnsureApp;
 
 // Keeps what the downloads hand it.
 class Receiver : public plat::Window {
