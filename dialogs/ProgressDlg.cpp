@@ -1,5 +1,6 @@
 #include "dialogs/ProgressDlg.h"
 
+#include "platform/controls/MessageBox.h"
 #include "platform/controls/ProgressCtrl.h"
 
 #include <algorithm>
@@ -47,6 +48,16 @@ bool CProgressDlg::onInitDialog()
     if (auto* bar = itemAs<plat::ProgressCtrl>(kBarId))
         bar->setRange(0, kBarRange);
     return plat::Dialog::onInitDialog();
+}
+
+void CProgressDlg::onCancel()
+{
+    if (m_nMode == kModeDataTask && m_pTaskFlag && m_pTaskFlag->load() != 0) {
+        if (plat::messageBox(this, "当前正在处理，是否终止？", "提示：", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+            return;
+        *m_pTaskFlag = 0;
+    }
+    destroy();
 }
 
 void CProgressDlg::onDestroy()

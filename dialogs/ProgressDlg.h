@@ -3,6 +3,7 @@
 
 #include "platform/controls/Dialog.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -27,9 +28,14 @@ public:
 
     // What the task is (4 a data task, 6 a calculation, 3 a paused calculation).
     int m_nMode = 0;
+    static constexpr int kModeDataTask = 4;
+    // The running data task's flag (not owned): cancelling asks first while it is set, and a
+    // Yes clears it so the task stops.
+    std::atomic<int>* m_pTaskFlag = nullptr;
 
 protected:
     bool onInitDialog() override;
+    void onCancel() override;
     void onDestroy() override;
 
 private:

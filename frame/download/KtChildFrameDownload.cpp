@@ -110,6 +110,7 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
             if (g_progressDlg) {
                 g_progressDlg->SetStatusText(kPrepareText);
                 g_progressDlg->m_nMode = kDataTaskMode;
+                g_progressDlg->m_pTaskFlag = &DataTaskBusyFlag();
             }
             DataTaskBusyFlag() = 1;
             return reinterpret_cast<plat::LParam>(&DataTaskBusyFlag());

@@ -82,6 +82,27 @@ TEST_F(DownloadMessagesTest, TheProgressDialogFollowsTheNotices)
     EXPECT_EQ(DataTaskBusyFlag().load(), 1);  // only the user clears it
 }
 
+TEST_F(DownloadMessagesTest, CancellingTheDialogAsksBeforeItStopsTheTask)
+{
+    Progress(kNoticePrepare);
+    CProgressDlg* dlg = GetDataTaskProgressDlg();
+    ASSERT_NE(dlg, nullptr);
+    answer = plat::IDNO;
+    dlg->pressButton(plat::IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "当前正在处理，是否终止？");
+    EXPECT_TRUE(dlg->exists());
+    EXPECT_EQ(DataTaskBusyFlag().load(), 1);
+    answer = plat::IDYES;
+    dlg->pressButton(plat::IDCANCEL);
+    EXPECT_EQ(DataTaskBusyFlag().load(), 0);
+    EXPECT_FALSE(dlg->exists());
+    // The next task's "prepare" makes a new dialog.
+    Progress(kNoticePrepare);
+    ASSERT_NE(GetDataTaskProgressDlg(), nullptr);
+    EXPECT_TRUE(GetDataTaskProgressDlg()->exists());
+}
+
 TEST_F(DownloadMessagesTest, ATaskWhileBusyAsksAndStartsNothing)
 {
     std::vector<std::string> ran;
