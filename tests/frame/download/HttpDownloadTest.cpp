@@ -1,8 +1,9 @@
 // The express download's HTTP client against the loopback server: URL parts, the request it
-// sends, the answers it takes and refuses, and the retrying worker.
+// sends, the answers it takes and refuses, the retrying worker, and which links it fetches.
 #include "frame/download/HttpDownload.h"
 
 #include "frame/download/DownloadTestSupport.h"
+#include "frame/download/ExpressDownload.h"
 #include "platform/system/GzipBody.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/ui/App.h"
@@ -291,6 +292,25 @@ TEST_F(HttpWorkerTest, StartedDownloadsReachTheWindow)
     EXPECT_EQ(receiver.got[0].second, "hello world");
     while (IsHttpDownloadRunning() && std::chrono::steady_clock::now() < deadline)
         plat::App::processEvents(10);
+}
+
+}  // namespace httpdownloadtest_local
+
+namespace httpdownloadtest_local {
+
+TEST(ExpressDownload, OnlyMarkedWebLinksAreFetched)
+{
+    downloadtest::EnsureApp();
+    const auto dir = std::filesystem::temp_directory_path() / ("orvex-express-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Setting");
+    plat::setProgramDirForTests(dir.string());
+    EXPECT_EQ(ExpressDownloadAddress("http://a.test/expressDL/f.fun"), "");  // no marker configured
+    downloadtest::WriteText(dir / "Setting" / "userCheckAddr.cfg", "[UrlKey]\nexpressDownload=expressDL\nexpressUser=&u=7\n");
+    EXPECT_EQ(ExpressDownloadAddress("http://a.test/expressDL/f.fun?x=1"), "http://a.test/expressDL/f.fun?x=1&u=7");
+    EXPECT_EQ(ExpressDownloadAddress("http://a.test/other/f.fun"), "");
+    EXPECT_EQ(ExpressDownloadAddress("file:///expressDL/f.fun"), "");
+    EXPECT_FALSE(StartExpressDownload("http://a.test/plain", 0));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace httpdownloadtest_local
