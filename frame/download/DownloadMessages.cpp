@@ -4,6 +4,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
+#include "frame/download/UpgradeCheck.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
@@ -16,22 +17,21 @@
 
 namespace {
 
-constexpr const char* kInstallQuestion = "升级文件已下载完毕，是否现在运行安装程序？";
-constexpr const char* kInstallCaption = "提示：";
-constexpr const char* kInstallerSection = "自动升级";
+constexpr const char* kInstallerQuestion = "升级文件已下载完毕，是否现在运行安装程序？";
+constexpr const char* kInstallerCaption = "提示：";
 constexpr const char* kInstallerKey = "安装程序";
-constexpr const char* kDefaultInstaller = "Setup";
-constexpr std::uint32_t kLeaveCommand = 57665;
+constexpr const char* kDefaultInstallerName = "Setup";
+constexpr std::uint32_t kInstallerLeaveCommand = 57665;
 
 std::vector<std::uint8_t> g_keptPackedExpansion;
 
-void PutInt32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value)
+void PutFileAnswerInt(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
 }
 
-std::int32_t GetInt32(const std::uint8_t* bytes)
+std::int32_t GetFileAnswerInt(const std::uint8_t* bytes)
 {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> BuildFileAnswer(const std::string& name, const std::st
 {
     std::vector<std::uint8_t> bytes(kFileAnswerDataOffset + data.size(), 0);
     plat::writeGbkField(bytes.data() + kFileAnswerNameOffset, kFileAnswerNameSize, name);
-    PutInt32(bytes, kFileAnswerLengthOffset, static_cast<std::int32_t>(data.size()));
+    PutFileAnswerInt(bytes, kFileAnswerLengthOffset, static_cast<std::int32_t>(data.size()));
     if (!data.empty())
         std::memcpy(bytes.data() + kFileAnswerDataOffset, data.data(), data.size());
     return bytes;
@@ -55,7 +55,7 @@ bool ReadFileAnswer(const std::uint8_t* answer, std::size_t length, std::string&
 {
     if (!answer || length < kFileAnswerDataOffset)
         return false;
-    const std::int32_t size = GetInt32(answer + kFileAnswerLengthOffset);
+    const std::int32_t size = GetFileAnswerInt(answer + kFileAnswerLengthOffset);
     if (size < 0 || static_cast<std::size_t>(size) > length - kFileAnswerDataOffset)
         return false;
     name = plat::readGbkField(answer + kFileAnswerNameOffset, kFileAnswerNameSize);
@@ -84,16 +84,16 @@ const std::vector<std::uint8_t>& GetKeptExpansion() { return g_keptPackedExpansi
 
 std::string GetInstallerPath()
 {
-    std::string name = IniGetStringDef(kInstallerSection, kInstallerKey, kDefaultInstaller, CPublicData::MainProfilePath());
+    std::string name = IniGetStringDef(kUpgradeSettingSection, kInstallerKey, kDefaultInstallerName, CPublicData::MainProfilePath());
     if (!plat::isSafeFileName(name))
-        name = kDefaultInstaller;
+        name = kDefaultInstallerName;
     return plat::programDir() + name;
 }
 
 bool StartDownloadedInstaller(CKtChildFrame& frame)
 {
     // A downloaded program runs only when the user says so.
-    if (plat::messageBox(&frame, kInstallQuestion, kInstallCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    if (plat::messageBox(&frame, kInstallerQuestion, kInstallerCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
         return false;
     const std::string installer = GetInstallerPath();
     if (!plat::fileExists(installer))
@@ -105,7 +105,7 @@ bool StartDownloadedInstaller(CKtChildFrame& frame)
     if (!plat::startDetachedProcess(installer, {"/", programName}, plat::programDir()))
         return false;
     g_bAskOnClose = false;  // leaving asks nothing
-    frame.post(plat::WM_COMMAND, kLeaveCommand, 0);
+    frame.post(plat::WM_COMMAND, kInstallerLeaveCommand, 0);
     return true;
 }
 

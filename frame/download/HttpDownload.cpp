@@ -19,7 +19,7 @@ std::atomic<bool> g_httpDownloadRunning{false};
 std::mutex g_retrySleepMutex;
 std::function<void(int)> g_retrySleep;
 
-void PauseBeforeRetry(int ms)
+void PauseBeforeHttpRetry(int ms)
 {
     std::function<void(int)> sleep;
     {
@@ -38,7 +38,7 @@ bool IsHostChar(char c)
     return std::isalnum(u) || c == '-' || c == '.' || c == ':';
 }
 
-std::string UpperAscii(const std::string& text)
+std::string UpperHttpAscii(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
@@ -47,7 +47,7 @@ std::string UpperAscii(const std::string& text)
 }
 
 // "Name: value" lines of the caller's header text; lines without a name are left out.
-std::vector<std::pair<std::string, std::string>> SplitHeaderLines(const std::string& text)
+std::vector<std::pair<std::string, std::string>> SplitHttpHeaderLines(const std::string& text)
 {
     std::vector<std::pair<std::string, std::string>> out;
     std::size_t start = 0;
@@ -80,7 +80,7 @@ void ParseHttpUrl(const std::string& url, std::string& scheme, std::size_t schem
     host.clear();
     path.clear();
     port = kHttpDefaultPort;
-    const std::string upper = UpperAscii(url);
+    const std::string upper = UpperHttpAscii(url);
     std::size_t pos = 0;
     const std::size_t colon = upper.find(':');
     if (colon != std::string::npos) {
@@ -138,7 +138,7 @@ int HttpRequest(const std::string& url, const std::string& extraHeaders, const s
     options.headers = {{"Accept", "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/vnd.ms-excel, "
                                   "application/msword, application/vnd.ms-powerpoint, */*"},
                        {"Accept-Language", "en-us"}};
-    for (auto& header : SplitHeaderLines(extraHeaders))
+    for (auto& header : SplitHttpHeaderLines(extraHeaders))
         options.headers.push_back(std::move(header));
     const plat::HttpResponse answer =
         body ? plat::httpPost(address, *body, {}, options) : plat::httpGet(address, options);
@@ -190,7 +190,7 @@ void HttpDownloadThread(HttpDownloadTask* taskIn)
                          task->nValue, task->hWnd, task->nMessage, result, error) == 0)
             break;
         result = HttpResult{};
-        PauseBeforeRetry(kHttpRetryPauseMs);
+        PauseBeforeHttpRetry(kHttpRetryPauseMs);
     }
     result = HttpResult{};
     g_httpDownloadRunning = false;

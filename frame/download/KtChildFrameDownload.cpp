@@ -32,14 +32,14 @@
 
 namespace {
 
-constexpr const char* kPrepareText = "准备...";
-constexpr const char* kRunningText = "进行中...";
-constexpr const char* kTerminateText = "终止...";
-constexpr const char* kStopQuestion = "当前正在处理...，是否终止？";
-constexpr const char* kStopCaption = "提示：";
-constexpr const char* kFormulaFileName = "fun.fun";
-constexpr const char* kHisFinanceFile = "hisfinance.dat";
-constexpr int kDataTaskMode = 4;
+constexpr const char* kProgressPrepareText = "准备...";
+constexpr const char* kProgressRunningText = "进行中...";
+constexpr const char* kProgressTerminateText = "终止...";
+constexpr const char* kDataTaskStopQuestion = "当前正在处理...，是否终止？";
+constexpr const char* kDataTaskStopCaption = "提示：";
+constexpr const char* kDownloadedFormulaName = "fun.fun";
+constexpr const char* kHisFinanceTaskFile = "hisfinance.dat";
+constexpr int kDataTaskDialogMode = 4;
 
 std::unique_ptr<CProgressDlg> g_progressDlg;
 DataTask g_hisFinanceTask;
@@ -108,19 +108,19 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
                     g_progressDlg = std::move(dlg);
             }
             if (g_progressDlg) {
-                g_progressDlg->SetStatusText(kPrepareText);
-                g_progressDlg->m_nMode = kDataTaskMode;
+                g_progressDlg->SetStatusText(kProgressPrepareText);
+                g_progressDlg->m_nMode = kDataTaskDialogMode;
                 g_progressDlg->m_pTaskFlag = &DataTaskBusyFlag();
             }
             DataTaskBusyFlag() = 1;
             return reinterpret_cast<plat::LParam>(&DataTaskBusyFlag());
         case kNoticeRunning:
             if (g_progressDlg)
-                g_progressDlg->SetStatusText(kRunningText);
+                g_progressDlg->SetStatusText(kProgressRunningText);
             return 0;
         case kNoticeTerminate:
             if (g_progressDlg) {
-                g_progressDlg->SetStatusText(kTerminateText);
+                g_progressDlg->SetStatusText(kProgressTerminateText);
                 g_progressDlg.reset();
             }
             return 0;
@@ -175,7 +175,7 @@ void CKtChildFrame::StartDataTask(DataTask* task)
     if (!task)
         return;
     if (DataTaskBusyFlag().load() != 0) {
-        const int answer = plat::messageBox(DownloadMainWindow(this), kStopQuestion, kStopCaption,
+        const int answer = plat::messageBox(DownloadMainWindow(this), kDataTaskStopQuestion, kDataTaskStopCaption,
                                             plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2);
         if (answer == plat::IDYES)
             DataTaskBusyFlag() = 0;  // the running task stops at its next look
@@ -216,11 +216,13 @@ plat::LParam CKtChildFrame::OnDownloadMessage(plat::WParam w, plat::LParam l)
         LoadFormerNames(false);
         SaveBourseInitFileOfMarket(kBlockInitMarket);
         return 0;
+    case kAskDataManager:
+        return 0;  // the local store's data manager is not reachable from the frame yet
     case kAskHisFinanceTask:
         g_hisFinanceTask = DataTask{};
         g_hisFinanceTask.wFlags = kDataTaskHisFinance | kDataTaskOneFile;
         g_hisFinanceTask.hWnd = static_cast<plat::WindowId>(l);
-        g_hisFinanceTask.strPath = GetUserDataPath(kFolderSetting) + kHisFinanceFile;
+        g_hisFinanceTask.strPath = GetUserDataPath(kFolderSetting) + kHisFinanceTaskFile;
         g_hisFinanceTask.cOptions[0] = 3;
         g_hisFinanceBlock = {DataTaskThread, &g_hisFinanceTask};
         return reinterpret_cast<plat::LParam>(&g_hisFinanceBlock);
@@ -248,7 +250,7 @@ int CKtChildFrame::ImportDownloadedFormula(plat::WParam /*w*/, const HttpResult*
 {
     if (!result)
         return 0;
-    const std::vector<std::uint8_t> answer = BuildFileAnswer(kFormulaFileName, result->body);
+    const std::vector<std::uint8_t> answer = BuildFileAnswer(kDownloadedFormulaName, result->body);
     std::intptr_t out = 0;
     if (!SaveServerPlugin(answer.data(), answer.size(), result->nReserved, &out, kFormulaImportFlags))
         return 0;

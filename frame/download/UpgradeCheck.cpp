@@ -19,29 +19,28 @@
 
 namespace {
 
-constexpr const char* kVersionSection = "version";
-constexpr const char* kHttpSection = "HTTP";
-constexpr const char* kTcpSection = "TCP";
-constexpr const char* kSiteSection = "站点公共信息";
-constexpr const char* kCurrentVersionKey = "当前版本号";
-constexpr const char* kSkippedListEntry = "Communication.ini";
+constexpr const char* kUpgradeListSection = "version";
+constexpr const char* kUpgradeHttpSection = "HTTP";
+constexpr const char* kUpgradeTcpSection = "TCP";
+constexpr const char* kUpgradeSiteSection = "站点公共信息";
+constexpr const char* kUpgradeCurrentVersionKey = "当前版本号";
+constexpr const char* kUpgradeSkippedEntry = "Communication.ini";
 // The installed address of the update server, in place of the built-in string.
-constexpr const char* kUpgradeSettingSection = "自动升级";
 constexpr const char* kUpgradeUrlKey = "升级地址";
 // A stamp's version starts with a letter and two digits (E01 before 4.00.03.20).
-constexpr std::size_t kStampPrefixLength = 3;
+constexpr std::size_t kUpgradeStampPrefix = 3;
 
-constexpr const char* kNoListText = "所连接的服务器目前不支持自动升级或网络传输失败！";
-constexpr const char* kNoListCaption = "自动升级失败";
-constexpr const char* kCurrentText = "您的程序已经是最新版本，无需升级！";
-constexpr const char* kCurrentCaption = "自动升级提示";
-constexpr const char* kWrittenText = "文件产生成功: ";
+constexpr const char* kUpgradeNoListText = "所连接的服务器目前不支持自动升级或网络传输失败！";
+constexpr const char* kUpgradeNoListCaption = "自动升级失败";
+constexpr const char* kUpgradeCurrentText = "您的程序已经是最新版本，无需升级！";
+constexpr const char* kUpgradeCurrentCaption = "自动升级提示";
+constexpr const char* kUpgradeWrittenText = "文件产生成功: ";
 
 std::atomic<int> g_upgradeWorkerStarts{0};
 std::mutex g_upgradeWorkerMutex;
 std::unique_ptr<CUpdateProgramThread> g_upgradeWorker;
 
-std::vector<std::string> SplitVersionParts(const std::string& version)
+std::vector<std::string> SplitUpgradeVersion(const std::string& version)
 {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -57,7 +56,7 @@ std::vector<std::string> SplitVersionParts(const std::string& version)
 }
 
 // The number a version part starts with (0 when none).
-unsigned long long VersionPartValue(const std::string& part)
+unsigned long long UpgradeVersionPartValue(const std::string& part)
 {
     const std::string_view text = plat::trimWhite(part);
     unsigned long long value = 0;
@@ -65,7 +64,7 @@ unsigned long long VersionPartValue(const std::string& part)
     return value;
 }
 
-bool IsModuleName(const std::string& name)
+bool IsUpgradeModuleName(const std::string& name)
 {
     const std::size_t dot = name.find('.');
     if (dot == std::string::npos)
@@ -85,19 +84,19 @@ void StartUpgradeWorker(plat::Window* owner)
     g_upgradeWorker = std::move(worker);
 }
 
-std::string SettingFolder() { return GetUserDataPath(4); }
+std::string UpgradeSettingFolder() { return GetUserDataPath(4); }
 
 }  // namespace
 
 bool IsVersionUpdateDue(const std::string& installed, const std::string& published)
 {
-    const std::vector<std::string> have = SplitVersionParts(installed);
-    const std::vector<std::string> want = SplitVersionParts(published);
+    const std::vector<std::string> have = SplitUpgradeVersion(installed);
+    const std::vector<std::string> want = SplitUpgradeVersion(published);
     if (have.size() != want.size())
         return true;
     for (std::size_t i = 0; i < have.size(); ++i) {
-        const unsigned long long a = VersionPartValue(have[i]);
-        const unsigned long long b = VersionPartValue(want[i]);
+        const unsigned long long a = UpgradeVersionPartValue(have[i]);
+        const unsigned long long b = UpgradeVersionPartValue(want[i]);
         if (a != b)
             return a < b;
     }
@@ -114,7 +113,7 @@ std::vector<OstFileVersion> CollectInstalledModules()
     for (const auto& stamp : stamps) {
         OstFileVersion entry;
         entry.strName = stamp.fileName;
-        entry.strVersion = stamp.version.size() > kStampPrefixLength ? stamp.version.substr(kStampPrefixLength) : "";
+        entry.strVersion = stamp.version.size() > kUpgradeStampPrefix ? stamp.version.substr(kUpgradeStampPrefix) : "";
         modules.push_back(std::move(entry));
     }
     return modules;
@@ -124,11 +123,11 @@ std::string GetDataFileVersion(const std::string& name)
 {
     std::string version;
     // The name comes from the server's list: only a plain file name is looked up as a file.
-    if (plat::isSafeFileName(name) && IniGetString(kSiteSection, kCurrentVersionKey, version, SettingFolder() + name) &&
+    if (plat::isSafeFileName(name) && IniGetString(kUpgradeSiteSection, kUpgradeCurrentVersionKey, version, UpgradeSettingFolder() + name) &&
         !version.empty())
         return version;
     version.clear();
-    if (IniGetString(kSiteSection, name, version, CPublicData::MainProfilePath()) && !version.empty())
+    if (IniGetString(kUpgradeSiteSection, name, version, CPublicData::MainProfilePath()) && !version.empty())
         return version;
     return kDefaultDataFileVersion;
 }
@@ -136,21 +135,21 @@ std::string GetDataFileVersion(const std::string& name)
 bool CollectUpgradeList(std::vector<std::string>& updates)
 {
     updates.clear();
-    const std::string listFile = SettingFolder() + kClientVersionFile;
+    const std::string listFile = UpgradeSettingFolder() + kClientVersionFile;
     std::vector<std::string> names;
-    if (!IniGetKeyNames(kVersionSection, names, listFile))
+    if (!IniGetKeyNames(kUpgradeListSection, names, listFile))
         return false;
     const std::vector<OstFileVersion> modules = CollectInstalledModules();
     for (const std::string& key : names) {
         std::string published;
-        IniGetString(kVersionSection, key, published, listFile);
+        IniGetString(kUpgradeListSection, key, published, listFile);
         if (published.size() > kFileVersionMax)
             published.resize(kFileVersionMax);
         const std::string name(plat::trimWhite(key));
-        if (plat::equalsNoCase(name, kSkippedListEntry))
+        if (plat::equalsNoCase(name, kUpgradeSkippedEntry))
             continue;
         bool due = false;
-        if (!IsModuleName(name)) {
+        if (!IsUpgradeModuleName(name)) {
             due = IsVersionUpdateDue(GetDataFileVersion(name), published);
         } else {
             const OstFileVersion* found = nullptr;
@@ -173,12 +172,12 @@ int RunUpgradeCheck(int mode, plat::Window* owner)
     std::vector<std::string> updates;
     if (!CollectUpgradeList(updates)) {
         if (interactive)
-            plat::messageBox(owner, kNoListText, kNoListCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
+            plat::messageBox(owner, kUpgradeNoListText, kUpgradeNoListCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
         return -1;
     }
     if (updates.empty()) {
         if (interactive)
-            plat::messageBox(owner, kCurrentText, kCurrentCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
+            plat::messageBox(owner, kUpgradeCurrentText, kUpgradeCurrentCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
         return 0;
     }
     StartUpgradeWorker(owner);
@@ -210,20 +209,20 @@ std::string BuildVersionFileText(const std::vector<OstFileVersion>& modules, con
         for (const auto& module : modules)
             text += module.strName + "=" + value(module) + "\r\n";
     };
-    section(kVersionSection, [](const OstFileVersion& m) { return m.strVersion; });
-    section(kHttpSection, [&](const OstFileVersion& m) { return base + m.strName; });
-    section(kTcpSection, [](const OstFileVersion& m) { return m.strName; });
+    section(kUpgradeListSection, [](const OstFileVersion& m) { return m.strVersion; });
+    section(kUpgradeHttpSection, [&](const OstFileVersion& m) { return base + m.strName; });
+    section(kUpgradeTcpSection, [](const OstFileVersion& m) { return m.strName; });
     return text;
 }
 
 int WriteVersionFile(std::vector<OstFileVersion>& list, int /*flag*/, plat::Window* owner)
 {
-    const std::string path = SettingFolder() + kVersionFileName;
+    const std::string path = UpgradeSettingFolder() + kVersionFileName;
     for (auto& module : CollectInstalledModules())
         list.push_back(std::move(module));
     // One whole-file write: a failure leaves the previous file as it was.
     const bool written = plat::writeFileAtomic(path, BuildVersionFileText(list, GetMainVersionName()));
     list.clear();
-    plat::messageBox(owner, written ? kWrittenText + path : "无法写入文件: " + path, {}, plat::MB_OK);
+    plat::messageBox(owner, written ? kUpgradeWrittenText + path : "无法写入文件: " + path, {}, plat::MB_OK);
     return static_cast<int>(list.size());
 }

@@ -30,6 +30,8 @@ inline constexpr std::uint32_t ID_SERVER_MANAGER = 32737;
 inline constexpr std::uint32_t IDS_VERSION_FILE_COMMENT = 30667;
 inline constexpr std::uint32_t IDS_UPDATE_BASE_URL = 30662;
 
+// The profile section of the update settings (the server's address, the installer's name).
+inline constexpr const char* kUpgradeSettingSection = "自动升级";
 inline constexpr const char* kClientVersionFile = "clientversion.ini";
 inline constexpr const char* kVersionFileName = "HqVersion.dat";
 inline constexpr const char* kDefaultDataFileVersion = "4.00.00.00";
