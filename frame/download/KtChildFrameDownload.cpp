@@ -3,7 +3,6 @@
 
 #include "app/ChildFrames.h"
 #include "app/OpenPromptThread.h"
-#include "app/mainframe/MainFrame.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/blocks/BlockMarket.h"
@@ -39,7 +38,8 @@ constexpr const char* kDataTaskStopQuestion = "当前正在处理...，是否终
 constexpr const char* kDataTaskStopCaption = "提示：";
 constexpr const char* kDownloadedFormulaName = "fun.fun";
 constexpr const char* kHisFinanceTaskFile = "hisfinance.dat";
-constexpr int kDataTaskDialogMode = 4;
+// The markets whose instruments tell that the stock list is loaded.
+constexpr int kDownloadStockMarkets[] = {0x1100, 0x1200};
 
 std::unique_ptr<CProgressDlg> g_progressDlg;
 DataTask g_hisFinanceTask;
@@ -50,7 +50,7 @@ FormulaImportRunner g_formulaImport;
 
 bool DownloadFrameHasStocks()
 {
-    for (int market : {0x1100, 0x1200})
+    for (int market : kDownloadStockMarkets)
         if (const CKtBourseInfo* b = FindBourseOfMarket(market); b && b->GetStockCount() > 0)
             return true;
     return false;
@@ -109,7 +109,7 @@ plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l
             }
             if (g_progressDlg) {
                 g_progressDlg->SetStatusText(kProgressPrepareText);
-                g_progressDlg->m_nMode = kDataTaskDialogMode;
+                g_progressDlg->m_nMode = CProgressDlg::kModeDataTask;
                 g_progressDlg->m_pTaskFlag = &DataTaskBusyFlag();
             }
             DataTaskBusyFlag() = 1;
