@@ -136,6 +136,9 @@ int CDlgFavorite::onCreate()
         m_pStockTree->m_nMode = kNewsTreeModePlain;
         if (!m_pStockTree->Create(kFavTreeStyle, plat::Rect{}, *m_pFolderBar, kStockTreeId))
             m_pStockTree.reset();
+        for (CNewsTreeCtrl* tree : {m_pFunctionTree.get(), m_pStockTree.get()})
+            if (tree)
+                tree->m_onItemActivated = [this, tree](plat::TreeItem item) { OnTreeItemActivated(tree, item); };
     }
     return 0;
 }

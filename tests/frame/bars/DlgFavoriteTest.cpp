@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTreeWidget>
 
 namespace dlgfavoritetest_local {
 
@@ -155,6 +156,11 @@ TEST_F(DlgFavoriteTest, ActivatedItemsAreCommandsOfTheCurrentFrame)
     bar->OnTreeItemActivated(stocks, own);
     EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{28912, 241}));
     EXPECT_EQ(TreeNodes(*stocks, own).size(), 3u);  // 自选板块, 甲, 乙: refilled
+
+    // The user's double click on a tree item is the same.
+    child->ClearReceivedCommands();
+    emit functions->treeWidget()->itemDoubleClicked(functions->qitem(functions->findItemByData(30012)), 0);
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30012}));
 }
 
 TEST(FavoriteTitleStrip, WithoutTheBitmapAWhiteCrossIsDrawn)
