@@ -39,21 +39,23 @@ bool FillIndicatorMenu(plat::Menu& menu, int kind)
 
 bool FillMarketTypeMenu(plat::Menu& menu)
 {
-    std::vector<const CKtBourseInfo*> tables;
-    for (int market : kMarketTypeExchanges) {
-        const CKtBourseInfo* table = FindBourseOfMarket(market);
-        if (!table) return false;
-        tables.push_back(table);
-    }
-    for (const CKtBourseInfo* table : tables) {
-        const MarketRecord& rec = table->record();
-        const int count = std::min<int>(rec.typeCount, MarketRecord::kTypeSlots);
-        for (int i = 0; i < count; ++i) {
-            const std::string& name = rec.menuNames[std::size_t(i)].empty() ? rec.types[std::size_t(i)].name
-                                                                            : rec.menuNames[std::size_t(i)];
-            if (name.empty() || rec.commandIds[std::size_t(i)] == 0) continue;
-            menu.appendMenu(plat::MF_STRING, rec.commandIds[std::size_t(i)], name);
-        }
+    for (int market : kMarketTypeExchanges)
+        if (!FindBourseOfMarket(market)) return false;
+    for (int market : kMarketTypeExchanges) AppendMarketTypeItems(menu, market);
+    return true;
+}
+
+bool AppendMarketTypeItems(plat::Menu& menu, int market)
+{
+    const CKtBourseInfo* table = FindBourseOfMarket(market);
+    if (!table) return false;
+    const MarketRecord& rec = table->record();
+    const int count = std::min<int>(rec.typeCount, MarketRecord::kTypeSlots);
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = rec.menuNames[std::size_t(i)].empty() ? rec.types[std::size_t(i)].name
+                                                                        : rec.menuNames[std::size_t(i)];
+        if (name.empty() || rec.commandIds[std::size_t(i)] == 0) continue;
+        menu.appendMenu(plat::MF_STRING, rec.commandIds[std::size_t(i)], name);
     }
     return true;
 }

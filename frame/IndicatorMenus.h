@@ -17,3 +17,6 @@ bool FillIndicatorMenu(plat::Menu& menu, int kind);
 // One item per named market type of the exchanges 0x2100 and 0x2200, with the types' command
 // ids; FALSE when either exchange is missing from the stock table.
 bool FillMarketTypeMenu(plat::Menu& menu);
+// Appends the named market types of one market's exchange with their command ids; FALSE when
+// the exchange is missing from the stock table.
+bool AppendMarketTypeItems(plat::Menu& menu, int market);

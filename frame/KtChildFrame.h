@@ -196,6 +196,30 @@ private:
     std::uint32_t m_dwFrameState = 0;
     int m_nPageOpened = 0;
     std::string m_strWebLoginId;
+
+    // Downloads, data tasks and the upgrade check (bodies in frame/download/).
+public:
+    // "OST_DOWNLOADDATA_MSG": progress notices, data tasks, notices, the upgrade check.
+    plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
+    // Starts a copy of the task in a worker unless one is busy (then asks to stop that one).
+    void StartDataTask(struct DataTask* task);
+    // "DOWNLOAD_KT_MESSAGE": reloads after downloads, packed downloads, downloaded formulas.
+    virtual plat::LParam OnDownloadMessage(plat::WParam w, plat::LParam l);
+    // Imports a downloaded body as the formula file "fun.fun"; the import's result, 0 for none.
+    int ImportDownloadedFormula(plat::WParam w, const struct HttpResult* result);
+    // Writes a file answer into the plug-in folder; a ".fun" file is imported and removed.
+    bool SaveServerPlugin(const std::uint8_t* answer, std::size_t length, std::int32_t value, std::intptr_t* out,
+                          std::uint32_t flags);
+    // Commands 30016 (automatic, mode 1) and 30021 (asked, mode 0x4001).
+    int CheckUpgrade(int mode);
+    // Command 26106: Setting/HqVersion.dat for the installed modules.
+    void OnMakeVersionFile();
+    // Command 32737: the server manager, in server mode only; true when it opened.
+    bool OnServerManager();
+    // The download messages and commands of the frame, for its message map and command
+    // routing; true when handled.
+    bool RouteDownloadMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam& result);
+    bool RouteDownloadCommand(std::uint32_t id);
 };
 
 // The open child frame registered under the page name, or null.

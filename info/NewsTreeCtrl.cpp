@@ -94,3 +94,9 @@ std::intptr_t CNewsTreeCtrl::OnCommData(const std::uint8_t* packet, int length)
     if (packet && length >= 2) ++m_nSelectionPackets;
     return 0;
 }
+
+void CNewsTreeCtrl::onItemDoubleClicked(plat::TreeItem item)
+{
+    if (m_nMode == kNewsTreeModePlain && m_onItemActivated)
+        m_onItemActivated(item);
+}

@@ -6,6 +6,7 @@
 #include "platform/controls/TreeView.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,4 +55,11 @@ private:
     void ReleaseOne(plat::TreeItem item);
     std::map<std::uintptr_t, std::unique_ptr<InfoTreeItemData>> m_records;
     int m_nSelectionPackets = 0;
+
+    // Mode 1 (the favourites trees): a double-clicked item goes to the owner's handler.
+public:
+    std::function<void(plat::TreeItem)> m_onItemActivated;
+
+protected:
+    void onItemDoubleClicked(plat::TreeItem item) override;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/instruments/CodeInfo.h"
 #include "platform/ui/Window.h"
 
 class COstCoolTab;
@@ -23,4 +24,20 @@ public:
     // the view's browser is built.
     virtual void OpenUrl(const std::string& url, int kind) { m_ayOpenedUrls.push_back(url); }
     std::vector<std::string> m_ayOpenedUrls;
+
+    // What a tab of the information bar sets: its page kind and instrument, the own tab strip
+    // (off inside the bar's tabs), the page address; and its data requests.
+    void SetInfoCode(std::uint16_t pageFlags, const CodeInfo& code)
+    {
+        m_wPageFlags = pageFlags;
+        m_infoCode = code;
+    }
+    void SetOwnTabStrip(bool on) { m_bOwnTabStrip = on; }
+    void SetPageAddress(const std::string& address) { m_strPageAddress = address; }
+    virtual void RequestData() { ++m_nDataRequests; }
+    std::uint16_t m_wPageFlags = 0;
+    CodeInfo m_infoCode;
+    bool m_bOwnTabStrip = true;
+    std::string m_strPageAddress;
+    int m_nDataRequests = 0;
 };

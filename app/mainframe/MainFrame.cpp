@@ -2,6 +2,7 @@
 
 #include "app/mainframe/CaptionBar.h"
 #include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/MainVersionName.h"
 #include "app/mainframe/MenuFilter.h"
 
 #include "app/ChildFrames.h"
@@ -189,7 +190,9 @@ int CMainFrame::CreateMenuBar()
     return 0;
 }
 
-std::string CMainFrame::GetVersionName() const
+std::string CMainFrame::GetVersionName() const { return GetMainVersionName(); }
+
+std::string GetMainVersionName()
 {
     const std::string fallback =
         plat::resources::string(IDR_MAINFRAME).value_or(std::string(kTrayTip));

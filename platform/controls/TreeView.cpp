@@ -137,7 +137,11 @@ bool TreeView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   QObject::connect(t, &QTreeWidget::itemExpanded, t, [expanding](QTreeWidgetItem* it) { expanding(it, true); });
   QObject::connect(t, &QTreeWidget::itemCollapsed, t, [expanding](QTreeWidgetItem* it) { expanding(it, false); });
   QObject::connect(t, &QTreeWidget::itemClicked, t, [this](QTreeWidgetItem*, int) { notifyParent(NM_CLICK); });
-  QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this](QTreeWidgetItem*, int) { notifyParent(NM_DBLCLK); });
+  QObject::connect(t, &QTreeWidget::itemDoubleClicked, t, [this](QTreeWidgetItem* it, int) {
+    const TreeItem item = handleOf(it);
+    notifyParent(NM_DBLCLK);
+    if (item != 0 && items_.count(item)) onItemDoubleClicked(item);
+  });
   t->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(t, &QWidget::customContextMenuRequested, t, [this](const QPoint&) { notifyParent(NM_RCLICK); });
 

@@ -162,6 +162,9 @@ class TreeView : public Control {
 
  protected:
   void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+  // A double click on an item, after the parent heard NM_DBLCLK: the tree's own handling of it
+  // (what a reflected notification gives a derived tree).
+  virtual void onItemDoubleClicked(TreeItem item) {}
 
  private:
   TvItem describe(TreeItem item) const;

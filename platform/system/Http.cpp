@@ -51,6 +51,7 @@ struct Transfer {
     std::size_t headerBytes = 0;  // of the current answer
     const HttpProgress* progress = nullptr;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string rawHeaders;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user)
@@ -78,10 +79,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     auto* t = static_cast<Transfer*>(user);
     const size_t len = size * count;
     std::string_view line(data, len);
-    // Each answer (an interim one, or one before a redirect) starts with its status line.
-    if (line.starts_with("HTTP/")) {
+    // Each answer (an interim one, or one before a redirect) starts with its status line,
+    // whatever the case of its protocol name.
+    if (line.size() >= 5 && equalsNoCase(line.substr(0, 5), "HTTP/")) {
         t->headers.clear();
         t->headerBytes = len;
+        t->rawHeaders.assign(line);
         return len;
     }
     t->headerBytes += len;
@@ -89,6 +92,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         t->headersTooLarge = true;
         return 0;
     }
+    t->rawHeaders.append(line);
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos || colon == 0)
         return len;
@@ -209,6 +213,8 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
         curl_easy_setopt(c, CURLOPT_USERAGENT, o.userAgent.c_str());
     if (!o.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, o.caFile.c_str());
+    if (o.decodeContent)
+        curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
@@ -263,6 +269,7 @@ HttpResponse perform(const std::string& url, const std::string* postBody, const 
     if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         r.effectiveUrl = effective;
     r.headers = std::move(t.headers);
+    r.rawHeaders = std::move(t.rawHeaders);
     if (r.error != HttpError::None)
         r.body.clear();  // a cut-off body is no body
     return r;

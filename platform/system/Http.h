@@ -48,6 +48,8 @@ struct HttpOptions {
     std::vector<std::pair<std::string, std::string>> headers;  // extra request headers
     std::string caFile;  // PEM certificates to trust in place of the system's; empty: the system's
     HttpProgress progress;
+    // Offers "gzip, deflate" and decodes a body sent so; maxBodyBytes caps the decoded bytes.
+    bool decodeContent = false;
 };
 
 enum class HttpError {
@@ -66,6 +68,7 @@ struct HttpResponse {
     std::string errorText;  // curl's description of the failure
     int status = 0;         // HTTP status of the last answer (after redirects)
     std::vector<std::pair<std::string, std::string>> headers;  // of the last answer, in order
+    std::string rawHeaders;  // the last answer's header block as received, status line included
     std::string body;       // empty when the body went to a file
     std::string effectiveUrl;
 

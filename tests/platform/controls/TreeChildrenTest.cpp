@@ -53,3 +53,32 @@ TEST_F(TreeChildrenTest, ButtonBeforeChildrenAndUserExpansionNotifies) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tree that handles its own double clicks.
+class DoubleClickTree : public TreeView {
+ public:
+  std::vector<TreeItem> clicked;
+
+ protected:
+  void onItemDoubleClicked(TreeItem item) override { clicked.push_back(item); }
+};
+
+TEST_F(TreeChildrenTest, ADoubleClickReachesTheParentThenTheTree) {
+  DoubleClickTree tree;
+  ASSERT_TRUE(tree.create(WS_VISIBLE, Rect{0, 0, 280, 280}, host, 71));
+  const TreeItem a = tree.insertItem("a");
+  const TreeItem b = tree.insertItem("b", a);
+  std::vector<std::string> order;
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    if (h->code == NM_DBLCLK) order.push_back("parent");
+    return 0;
+  };
+  emit tree.treeWidget()->itemDoubleClicked(tree.qitem(b), 0);
+  EXPECT_EQ(host.countNotify(NM_DBLCLK), 1);
+  EXPECT_EQ(tree.clicked, std::vector<TreeItem>{b});
+  EXPECT_EQ(order, std::vector<std::string>{"parent"});
+}
+
+}  // namespace

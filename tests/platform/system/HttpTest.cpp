@@ -1,5 +1,6 @@
 #include "platform/system/Http.h"
 
+#include "platform/system/GzipBody.h"
 #include "platform/system/LoopbackHttpServer.h"
 #include "platform/system/LoopbackTlsRelay.h"
 #include "platform/system/TempDir.h"
@@ -385,4 +386,50 @@ TEST(Http, SystemProxyComesFromTheEnvironmentAndOnlyThen)
     EXPECT_EQ(straight.body, "hello world");
     EXPECT_EQ(proxy.requests().size(), 1u);
     EXPECT_EQ(direct.requests().size(), 1u);
+}
+
+TEST(Http, CodedBodiesAreDecodedOnlyWhenAsked)
+{
+    LoopbackHttpServer server;
+    const std::string text = "formula text " + std::string(500, 'f');
+    server.setRawAnswer("/gz", plat_test::rawAnswer("HTTP/1.1 200 OK", "Content-Encoding: gzip\r\n", plat_test::gzipBody(text)));
+    server.setRawAnswer("/zl", plat_test::rawAnswer("HTTP/1.1 200 OK", "Content-Encoding: deflate\r\n", plat_test::deflateBody(text)));
+    HttpOptions o = quick();
+    o.decodeContent = true;
+    for (const char* path : {"/gz", "/zl"}) {
+        HttpResponse r = httpGet(server.url(path), o);
+        ASSERT_TRUE(r.ok()) << path << " " << r.errorText;
+        EXPECT_EQ(r.body, text) << path;
+    }
+    EXPECT_EQ(server.requests()[0].header("Accept-Encoding"), "gzip, deflate");
+
+    HttpResponse packed = httpGet(server.url("/gz"), quick());
+    ASSERT_TRUE(packed.ok()) << packed.errorText;
+    EXPECT_EQ(packed.body, plat_test::gzipBody(text));
+    EXPECT_EQ(server.requests().back().header("Accept-Encoding"), "");
+}
+
+TEST(Http, TheDecodedBodyKeepsTheCap)
+{
+    LoopbackHttpServer server;
+    server.setRawAnswer("/bomb", plat_test::rawAnswer("HTTP/1.1 200 OK", "Content-Encoding: gzip\r\n",
+                                                      plat_test::gzipBody(std::string(200000, 'z'))));
+    HttpOptions o = quick();
+    o.decodeContent = true;
+    o.maxBodyBytes = 10000;
+    HttpResponse r = httpGet(server.url("/bomb"), o);
+    EXPECT_EQ(r.error, HttpError::TooLarge);
+    EXPECT_TRUE(r.body.empty());
+}
+
+TEST(Http, RawHeadersKeepTheAnswerAsReceived)
+{
+    LoopbackHttpServer server;
+    server.setRawAnswer("/lower", "http/1.1 200 ok\r\nX-One: 1\r\nContent-Length: 2\r\n\r\nhi");
+    HttpResponse r = httpGet(server.url("/lower"), quick());
+    ASSERT_EQ(r.error, HttpError::None) << r.errorText;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.rawHeaders, "http/1.1 200 ok\r\nX-One: 1\r\nContent-Length: 2\r\n\r\n");
+    EXPECT_EQ(r.header("X-One"), "1");
+    EXPECT_EQ(r.body, "hi");
 }

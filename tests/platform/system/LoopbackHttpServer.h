@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -72,6 +73,12 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_verifyAnswer = answer;
+    }
+    // What a target answers, byte for byte, before the connection closes (a test's own route).
+    void setRawAnswer(const std::string& target, const std::string& bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_rawAnswers[target] = bytes;
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
@@ -313,6 +320,16 @@ private:
             m_requests.push_back(req);
         }
         const std::string& t = req.target;
+        {
+            std::unique_lock lock(m_mutex);
+            const auto raw = m_rawAnswers.find(t);
+            if (raw != m_rawAnswers.end()) {
+                const std::string bytes = raw->second;
+                lock.unlock();
+                sendAll(c.fd, bytes);
+                return;
+            }
+        }
         auto sizeAfter = [&](const std::string& prefix) { return std::stoul(t.substr(prefix.size())); };
         if (t.starts_with("http://")) {
             sendAll(c.fd, response(200, "OK", "proxied " + t));
@@ -375,6 +392,7 @@ private:
     std::vector<std::thread> m_workers;
     std::vector<RecordedRequest> m_requests;
     std::string m_verifyAnswer = "1|u|p";
+    std::map<std::string, std::string> m_rawAnswers;
 };
 
 }  // namespace plat_test

@@ -1,0 +1,4 @@
+// The strings of the download and upgrade facilities, registered on first use.
+#pragma once
+
+void RegisterDownloadResources();
