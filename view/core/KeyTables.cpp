@@ -1,7 +1,6 @@
 #include "view/core/KeyTables.h"
 
 #include "common/FolderBuilder.h"
-#include "common/settings/PublicData.h"
 #include "dialogs/ArchiveFileHeader.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
@@ -285,14 +284,4 @@ bool LoadOrSaveKeyTemplate(const std::string& name, int mode)
     const std::string path = KeyTemplatePath(name);
     if (path.empty()) return false;
     return LoadOrSaveKeyTable(path, mode);
-}
-
-bool LoadStyleKeyTemplate()
-{
-    CPublicData* data = GetPublicData();
-    if (!data) return false;
-    std::string colour, font, hotKey;
-    data->GetStyleTemplates(colour, font, hotKey);
-    if (hotKey.empty()) return false;
-    return LoadOrSaveKeyTemplate(hotKey, kKeyTableLoad);
 }

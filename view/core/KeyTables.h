@@ -75,5 +75,3 @@ std::string KeyTemplatePath(const std::string& name);
 // LoadOrSaveKeyTable on the template's file; FALSE, and nothing loaded or saved, for a refused
 // or empty name.
 bool LoadOrSaveKeyTemplate(const std::string& name, int mode);
-// Loads the hot-key template that the current window style names (start-up, style change).
-bool LoadStyleKeyTemplate();

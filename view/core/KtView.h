@@ -20,6 +20,7 @@ struct StockUserInfo;
 class CKtDrawObj;
 class CKtBaseMainFrame;
 class COstCoolTab;
+struct TechUnionItem;
 namespace plat {
 class Dc;
 class Window;
@@ -268,8 +269,8 @@ public:
     virtual CKtView* GetPeerView() { return nullptr; }
     virtual bool IsPageActive() { return false; }
     virtual CKtView* GetOwnerView() { return nullptr; }
-    virtual int LoadIndicatorGroup(const std::string& key, void* items, const std::string& section,
-                                   const std::string& file)
+    virtual int LoadIndicatorGroup(const std::string& key, std::vector<std::unique_ptr<TechUnionItem>>* items,
+                                   const std::string& section, const std::string& file)
     {
         return 0;
     }
@@ -290,6 +291,14 @@ public:
     {
         return 0;
     }
+    virtual bool CreateTechPanes(StockUserInfo* stock, int flag) { return false; }
+    virtual bool CreateStockTrendPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateIndexTrendPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateIndexAdlPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock) { return false; }
+    virtual bool CreateShSzIndexPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateRightPaneManager(StockUserInfo* stock, int viewKind) { return false; }
+    virtual bool CreateBasicInfoPane(StockUserInfo* stock) { return false; }
     virtual bool SetCurrentStockByIndex(int indexId);
     virtual int OpenQuoteReport(void* target) { return 0; }
     virtual int OpenMarketReport(void* target) { return 0; }
@@ -304,6 +313,8 @@ public:
     virtual int PrepareRightPane() { return 0; }
     virtual int OpenMultiStockPage(void* target) { return 0; }
     virtual int OpenInfoPage(void* target) { return 0; }
+    virtual bool CreateStarFieldPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateGannPane(StockUserInfo* stock) { return false; }
     virtual void* GetPageImages(void* unused) { return nullptr; }
     virtual plat::Window* CreatePaneWindow(std::uint32_t command, plat::Window* parent) { return nullptr; }
     virtual void* QueryPaneObject(int value) { return nullptr; }
