@@ -19,7 +19,7 @@ struct KeyTablesData {
     std::map<std::string, int> spirits;
 };
 
-KeyTablesData& Tables()
+KeyTablesData& KeyTablesStore()
 {
     static KeyTablesData tables;
     return tables;
@@ -94,7 +94,7 @@ bool LoadKeyTablesFile(const std::string& path)
     plat::Archive ar;
     if (!ar.loadFile(path, kKeyFileMaxBytes)) return false;
     ArchiveFileHeader header;
-    const bool ok = header.Serialize(ar) && ReadKeyTablesBody(ar, Tables());
+    const bool ok = header.Serialize(ar) && ReadKeyTablesBody(ar, KeyTablesStore());
     if (ok) return true;
     // Kept aside rather than deleted, so a damaged file can still be looked at or mended.
     ClearKeyTables();
@@ -105,7 +105,7 @@ bool LoadKeyTablesFile(const std::string& path)
 bool SaveKeyTablesFile(const std::string& path)
 {
     if (path.empty()) return false;
-    const KeyTablesData& t = Tables();
+    const KeyTablesData& t = KeyTablesStore();
     plat::Archive ar;
     ArchiveFileHeader header;
     header.Serialize(ar);
@@ -192,32 +192,32 @@ void ParseKeyText(std::string_view text, std::uint16_t* modifiers, std::uint16_t
 
 int FindHotKeyKind(std::uint32_t keyCode)
 {
-    const auto& keys = Tables().keys;
+    const auto& keys = KeyTablesStore().keys;
     const auto it = keys.find(keyCode);
     return it == keys.end() ? -1 : it->second;
 }
 
 int FindSpiritKind(const std::string& text)
 {
-    const auto& spirits = Tables().spirits;
+    const auto& spirits = KeyTablesStore().spirits;
     const auto it = spirits.find(text);
     return it == spirits.end() ? -1 : it->second;
 }
 
-const std::vector<std::unique_ptr<KeyPageInfo>>& GetHotKeyList() { return Tables().list; }
+const std::vector<std::unique_ptr<KeyPageInfo>>& GetHotKeyList() { return KeyTablesStore().list; }
 
 KeyPageInfo* AddHotKeyEntry(const KeyPageInfo& entry)
 {
-    Tables().list.push_back(std::make_unique<KeyPageInfo>(entry));
-    return Tables().list.back().get();
+    KeyTablesStore().list.push_back(std::make_unique<KeyPageInfo>(entry));
+    return KeyTablesStore().list.back().get();
 }
 
-std::size_t GetKeyMapSize() { return Tables().keys.size(); }
-std::size_t GetSpiritMapSize() { return Tables().spirits.size(); }
+std::size_t GetKeyMapSize() { return KeyTablesStore().keys.size(); }
+std::size_t GetSpiritMapSize() { return KeyTablesStore().spirits.size(); }
 
-void SetSpiritKey(const std::string& text, int kind) { Tables().spirits[text] = kind; }
+void SetSpiritKey(const std::string& text, int kind) { KeyTablesStore().spirits[text] = kind; }
 
-void SetHotKey(std::uint16_t modifiers, std::uint16_t key, int kind) { Tables().keys[MakeKeyCode(modifiers, key)] = kind; }
+void SetHotKey(std::uint16_t modifiers, std::uint16_t key, int kind) { KeyTablesStore().keys[MakeKeyCode(modifiers, key)] = kind; }
 
 void ApplyKeyPageInfo(const KeyPageInfo& entry)
 {
@@ -227,7 +227,7 @@ void ApplyKeyPageInfo(const KeyPageInfo& entry)
 
 void ClearKeyTables()
 {
-    KeyTablesData& t = Tables();
+    KeyTablesData& t = KeyTablesStore();
     t.keys.clear();
     t.spirits.clear();
     while (!t.list.empty()) t.list.pop_back();  // last to first
@@ -236,7 +236,7 @@ void ClearKeyTables()
 void FillKeyList(plat::ListView* list)
 {
     if (!list || !list->exists()) return;
-    KeyTablesData& t = Tables();
+    KeyTablesData& t = KeyTablesStore();
     if (t.list.empty())
         for (const auto& row : kKeyTablesDefaults) {
             KeyPageInfo entry;

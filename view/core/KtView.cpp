@@ -584,23 +584,24 @@ void CKtView::RemoveViewStyle(int bits, bool redraw)
 
 bool CKtView::TestFigureStyle(int mask) { return m_pCurrentPane && m_pCurrentPane->HasStyle(std::uint32_t(mask)); }
 
-void CKtView::SetObjectsFlag(int bits, bool currentOnly)
+void CKtView::ChangeObjectsFlag(int bits, bool currentOnly, bool set)
 {
-    if (currentOnly) {
-        if (m_pCurrentPane) m_pCurrentPane->AddStyle(std::uint32_t(bits));
-        return;
+    auto change = [bits, set](CKtDrawObj* object) {
+        if (set)
+            object->AddStyle(std::uint32_t(bits));
+        else
+            object->RemoveStyle(std::uint32_t(bits));
+    };
+    if (!currentOnly) {
+        for (CKtDrawObj* object : m_drawObjects) change(object);
+    } else if (m_pCurrentPane) {
+        change(m_pCurrentPane);
     }
-    for (CKtDrawObj* object : m_drawObjects) object->AddStyle(std::uint32_t(bits));
 }
 
-void CKtView::ClearObjectsFlag(int bits, bool currentOnly)
-{
-    if (currentOnly) {
-        if (m_pCurrentPane) m_pCurrentPane->RemoveStyle(std::uint32_t(bits));
-        return;
-    }
-    for (CKtDrawObj* object : m_drawObjects) object->RemoveStyle(std::uint32_t(bits));
-}
+void CKtView::SetObjectsFlag(int bits, bool currentOnly) { ChangeObjectsFlag(bits, currentOnly, true); }
+
+void CKtView::ClearObjectsFlag(int bits, bool currentOnly) { ChangeObjectsFlag(bits, currentOnly, false); }
 
 void CKtView::RunDrawingAction(int action, int argument)
 {

@@ -455,4 +455,5 @@ private:
     // Frees a pane that is going: out of the object lists and the current pane first.
     void DropPane(std::unique_ptr<CKtDrawObj>& pane);
     void ForgetPane(const CKtDrawObj* pane);
+    void ChangeObjectsFlag(int bits, bool currentOnly, bool set);
 };

@@ -198,3 +198,30 @@ TEST_F(KtViewPaint, TheMemoryBitmapRepaintsItsRectangleOfTheWindow)
 }
 
 }  // namespace ktviewactionstest_local
+
+namespace ktviewactionstest_local {
+
+TEST(KtViewActions, ObjectFlagsGoToTheCurrentPaneOrEveryObject)
+{
+    CKtView view;
+    ProbePane a, b;
+    view.AddDrawObject(&a);
+    view.AddDrawObject(&b);
+    view.SetObjectsFlag(0x40, true);  // no current pane: nothing
+    EXPECT_EQ(a.HasStyle(0x40), 0u);
+    view.SetCurrentPane(&a);
+    EXPECT_FALSE(view.TestFigureStyle(0x40));
+    view.SetObjectsFlag(0x40, true);
+    EXPECT_TRUE(view.TestFigureStyle(0x40));
+    EXPECT_EQ(b.HasStyle(0x40), 0u);
+    view.SetObjectsFlag(0x80, false);
+    EXPECT_EQ(a.HasStyle(0x80), 0x80u);
+    EXPECT_EQ(b.HasStyle(0x80), 0x80u);
+    view.ClearObjectsFlag(0x80, false);
+    view.ClearObjectsFlag(0x40, true);
+    EXPECT_EQ(a.HasStyle(0xC0), 0u);
+    EXPECT_EQ(b.HasStyle(0xC0), 0u);
+    view.SetCurrentPane(nullptr);
+}
+
+}  // namespace ktviewactionstest_local

@@ -415,3 +415,43 @@ TEST(KtViewObjects, ObjectsAreListedOnceAndRectanglesKeptPerObject)
 }
 
 }  // namespace ktviewtest_local
+
+namespace ktviewtest_local {
+
+TEST(KtViewCurrentStock, AnIndexIdNeedsTheStockManagerAndTheIndexRecord)
+{
+    instrtest::Sandbox sandbox;
+    CKtView view;
+    EXPECT_FALSE(view.SetCurrentStockByIndex(18));
+    EXPECT_EQ(view.GetCurrentCode()->first, 0);  // nothing changed without a stock manager
+    ListProvider provider;
+    view.SetStockManager(&provider);
+    EXPECT_FALSE(view.SetCurrentStockByIndex(18));  // the table has no such index
+    EXPECT_EQ(view.GetCurrentCode()->first, 18);
+
+    instrtest::WireType type;
+    type.name = "上证指数";
+    type.market = 0x1100;
+    type.count = 1;
+    instrtest::WireStock index;
+    index.name = "上证指数";
+    index.market = 0x1100;
+    index.code = "1A0001";
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240102, 0, {type}, {index})), nullptr);
+    EXPECT_TRUE(view.SetCurrentStockByIndex(18));
+    EXPECT_EQ(view.GetCurrentCode()->market, 0x1100);
+    EXPECT_EQ(std::string(view.GetCurrentCode()->code, 6), "1A0001");
+    // A code record copied in whole, and the request list of the current instrument.
+    const formula::FormulaParamInfo r = Record(96, 0x1100, "1A0001");
+    view.SetCurrentCode(&r);
+    std::vector<StockUserInfo*> codes;
+    EXPECT_EQ(view.AddRequestCode(&codes, 0), 1);
+    EXPECT_EQ(view.AddRequestCode(nullptr, 0), 0);
+    // No instrument: no information request.
+    std::vector<std::vector<std::uint8_t>> requests;
+    std::vector<std::int16_t> lengths;
+    view.BuildInfoPathRequest(nullptr, 0, 0, 105, &requests, &lengths);
+    EXPECT_TRUE(requests.empty());
+}
+
+}  // namespace ktviewtest_local
