@@ -2,11 +2,11 @@
 // of instruments and for the stock after or before a code (the least the views use so far).
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockManager.h"
+
+#include <string>
+#include <vector>
 
 namespace formula {
 struct FormulaParamInfo;

@@ -2,19 +2,20 @@
 // chart period, code list for paging, pane containers and what chart objects ask of their view.
 #pragma once
 
+#include "data/instruments/CodeInfo.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Color.h"
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+#include "view/core/KeyManager.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "data/instruments/CodeInfo.h"
-#include "formula/data/FormulaParamInfo.h"
-#include "platform/paint/Bitmap.h"
-#include "platform/paint/Color.h"
-#include "platform/paint/Geometry.h"
-#include "view/core/KeyManager.h"
 
 struct StockUserInfo;
 class CKtDrawObj;

@@ -2,11 +2,11 @@
 // when it goes (the K-line charts' flicker-free repaint).
 #pragma once
 
-#include <memory>
-
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Geometry.h"
+
+#include <memory>
 
 namespace plat {
 class ClientDc;

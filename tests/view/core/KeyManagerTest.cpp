@@ -1,11 +1,5 @@
 // The key manager: key texts, dispatch of a bound key to its action, the settings page's rows
 // and the named hot-key files.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
 #include "common/TempProgramDir.h"
 #include "common/WriteAccessTestSupport.h"
 #include "platform/base/Archive.h"
@@ -15,6 +9,11 @@
 #include "view/ViewTestSupport.h"
 #include "view/core/KeyManager.h"
 #include "view/core/KeyTables.h"
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace keymanagertest_local {
 

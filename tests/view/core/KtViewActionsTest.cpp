@@ -1,18 +1,16 @@
 // What the view asks of its current pane (drawing actions, cross cursor, requests, the back
 // action) and what it paints: background erasing and the memory-bitmap copy.
-#include <gtest/gtest.h>
-
-#include <QtGui/QImage>
-
-#include <cstring>
-#include <memory>
-#include <vector>
-
 #include "chart/objects/KtDrawObj.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/KtView.h"
+
+#include <gtest/gtest.h>
+#include <QtGui/QImage>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace ktviewactionstest_local {
 

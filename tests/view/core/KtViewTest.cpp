@@ -1,17 +1,16 @@
 // The view interface: periods, view kinds, code lists and stepping, the current instrument,
 // and what the view owns and frees.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "chart/objects/KtDrawObj.h"
 #include "data/InstrumentTestSupport.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/core/KtView.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ktviewtest_local {
 
