@@ -7,6 +7,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "frame/MarketCode.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
@@ -607,6 +608,17 @@ void CKtView::RunDrawingAction(int action, int argument)
 {
     // The figures take the view from their own link (they are attached to this view).
     if (m_pCurrentPane) m_pCurrentPane->OnToolCursor(0, action, argument);
+}
+
+void CKtView::SerializePageData(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeU8(m_pCurrentPane ? 1 : 0);
+        if (m_pCurrentPane) m_pCurrentPane->Serialize(ar);
+        return;
+    }
+    std::uint8_t present = 0;
+    if (ar.readU8(present) && present && m_pCurrentPane) m_pCurrentPane->Serialize(ar);
 }
 
 void CKtView::ExchangePaneParams(void* record, int flag)

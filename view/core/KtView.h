@@ -23,6 +23,7 @@ class CKtBaseMainFrame;
 class COstCoolTab;
 struct TechUnionItem;
 namespace plat {
+class Archive;
 class Dc;
 class Window;
 }
@@ -334,7 +335,11 @@ public:
     virtual int EditAllDrawLines(const formula::FormulaParamInfo* const* records) { return 0; }
 
     // --- page file, titles and the rest ---
+    // A presence byte, then the current pane's own record (read only when the view has a pane).
+    virtual void SerializePageData(plat::Archive& ar);
     virtual void ExchangePaneParams(void* record, int flag);
+    // The inner-view data of a page file: none for a view that serves as a document page.
+    virtual void SerializeSubView(plat::Archive& ar) {}
     virtual std::string GetTitleText() { return {}; }
     virtual void OnViewHook182() {}
     virtual int BuildExtraRequest(int a, int b, int c, int d) { return 0; }

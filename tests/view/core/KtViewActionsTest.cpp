@@ -1,6 +1,7 @@
 // What the view asks of its current pane (drawing actions, cross cursor, requests, the back
 // action) and what it paints: background erasing and the memory-bitmap copy.
 #include "chart/objects/KtDrawObj.h"
+#include "platform/base/Archive.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewTestSupport.h"
@@ -219,6 +220,36 @@ TEST(KtViewActions, ObjectFlagsGoToTheCurrentPaneOrEveryObject)
     view.ClearObjectsFlag(0x40, true);
     EXPECT_EQ(a.HasStyle(0xC0), 0u);
     EXPECT_EQ(b.HasStyle(0xC0), 0u);
+    view.SetCurrentPane(nullptr);
+}
+
+}  // namespace ktviewactionstest_local
+
+namespace ktviewactionstest_local {
+
+TEST(KtViewActions, PageDataIsAPresenceByteAndThePanesRecord)
+{
+    CKtView view;
+    plat::Archive empty;
+    view.SerializePageData(empty);
+    EXPECT_EQ(empty.data(), std::vector<std::uint8_t>{0});
+
+    ProbePane pane;
+    view.SetCurrentPane(&pane);
+    plat::Archive stored;
+    view.SerializePageData(stored);
+    ASSERT_GT(stored.data().size(), 1u);
+    EXPECT_EQ(stored.data()[0], 1);
+    plat::Archive paneOnly;
+    pane.Serialize(paneOnly);
+    EXPECT_EQ(stored.data().size(), 1 + paneOnly.data().size());
+
+    // Reading gives the bytes back to the pane; the whole record is taken.
+    const std::vector<std::uint8_t> bytes = stored.data();
+    plat::Archive loading(bytes.data(), bytes.size());
+    view.SerializePageData(loading);
+    EXPECT_TRUE(loading.ok());
+    EXPECT_TRUE(loading.atEnd());
     view.SetCurrentPane(nullptr);
 }
 
