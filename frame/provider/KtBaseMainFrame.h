@@ -20,8 +20,8 @@ public:
 
     // Fills `out` with the instruments the request names; the number found (0 until the
     // provider's enumeration lands).
-    virtual int EnumerateCodes(formula::FormulaParamInfo* request, int* count, std::vector<StockUserInfo*>* out,
-                               int* position)
+    virtual int EnumerateCodes(formula::FormulaParamInfo* request, int* count,
+        std::vector<StockUserInfo*>* out, int* position)
     {
         if (count) *count = 0;
         return 0;

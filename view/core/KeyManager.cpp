@@ -2,7 +2,8 @@
 
 #include "view/core/KeyTables.h"
 
-int CKeyManager::HandleKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, plat::Window* target)
+int CKeyManager::HandleKey(
+    std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, plat::Window* target)
 {
     switch (FindHotKeyKind(MakeKeyCode(key))) {
     case 0:

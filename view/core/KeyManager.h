@@ -28,16 +28,29 @@ public:
 
     // Looks the key (with the modifiers held now) up in the key map and runs its action;
     // kKeyNotHandled when none is bound.
-    virtual int HandleKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, plat::Window* target);
+    virtual int HandleKey(
+        std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, plat::Window* target);
     // A null record means the page's own current code.
-    virtual int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) { return 0; }
-    virtual int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) { return 0; }
+    virtual int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
+    {
+        return 0;
+    }
+    virtual int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
+    {
+        return 0;
+    }
     virtual int OnKeyShIndexLead(plat::Window* target) { return 0; }
     virtual int OnKeySzIndexLead(plat::Window* target) { return 0; }
     virtual int OnKeyToggleDailyIntraday(plat::Window* target) { return 0; }
     virtual int OnKeyMyBlock(plat::Window* target) { return 0; }
-    virtual int OnKeyPrevPeriod(plat::Window* target, std::uint32_t repeat, std::uint32_t flags) { return 0; }
-    virtual int OnKeyNextPeriod(plat::Window* target, std::uint32_t repeat, std::uint32_t flags) { return 0; }
+    virtual int OnKeyPrevPeriod(plat::Window* target, std::uint32_t repeat, std::uint32_t flags)
+    {
+        return 0;
+    }
+    virtual int OnKeyNextPeriod(plat::Window* target, std::uint32_t repeat, std::uint32_t flags)
+    {
+        return 0;
+    }
     virtual int OnKeyStockInfo(plat::Window* target) { return 0; }
     virtual int OnKeyAction9(plat::Window* target) { return 0; }
     virtual int OnKeyAction10(plat::Window* target) { return 0; }

@@ -31,9 +31,15 @@ struct KeyTablesDefaultRow {
     const char* name;
 };
 constexpr KeyTablesDefaultRow kKeyTablesDefaults[] = {
-    {0, "成交明细"}, {1, "分价表"}, {2, "上证领先"},
-    {3, "深证领先"}, {4, "日线/分时走势切换"}, {5, "自选板块"},
-    {6, "日线周期-操作"}, {7, "日线周期+操作"}, {8, "个股资料"},
+    {0, "成交明细"},
+    {1, "分价表"},
+    {2, "上证领先"},
+    {3, "深证领先"},
+    {4, "日线/分时走势切换"},
+    {5, "自选板块"},
+    {6, "日线周期-操作"},
+    {7, "日线周期+操作"},
+    {8, "个股资料"},
 };
 
 // Hot-key files are small; a larger one is refused before it is read.
@@ -72,7 +78,7 @@ bool ReadKeyTablesBody(plat::Archive& ar, KeyTablesData& t)
         ar.readString(text);
         ar.readI32(kind);
         if (!ar.ok()) return false;
-        t.spirits.emplace(text, kind);  // a repeated text keeps its first kind
+        t.spirits.emplace(text, kind); // a repeated text keeps its first kind
     }
     std::int32_t k = 0;
     if (!ReadKeyTablesCount(ar, kKeyPairBytes, &k)) return false;
@@ -82,7 +88,7 @@ bool ReadKeyTablesBody(plat::Archive& ar, KeyTablesData& t)
         ar.readU32(code);
         ar.readI32(kind);
         if (!ar.ok()) return false;
-        t.keys.emplace(code, kind);  // a repeated code keeps its first kind
+        t.keys.emplace(code, kind); // a repeated code keeps its first kind
     }
     return true;
 }
@@ -144,9 +150,11 @@ std::uint32_t MakeKeyCode(std::uint32_t key)
 std::string KeyNameText(std::uint32_t key)
 {
     if (key >= '0' && key <= '9') return std::string(1, char(key));
-    if (key >= 0x61 && key <= 0x6F) return std::string(1, char(key - 0x30));  // keypad 1-9 read "1"-"9"
+    if (key >= 0x61 && key <= 0x6F)
+        return std::string(1, char(key - 0x30)); // keypad 1-9 read "1"-"9"
     if (key >= 'A' && key <= 'Z') return std::string(1, char(key));
-    if (key >= plat::VK_F1 && key <= plat::VK_F12) return "F" + std::to_string(key - plat::VK_F1 + 1);
+    if (key >= plat::VK_F1 && key <= plat::VK_F12)
+        return "F" + std::to_string(key - plat::VK_F1 + 1);
     return {};
 }
 
@@ -168,15 +176,19 @@ void ParseKeyText(std::string_view text, std::uint16_t* modifiers, std::uint16_t
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
         const std::size_t plus = text.find('+', start);
-        parts.push_back(text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start));
+        parts.push_back(text.substr(
+            start, plus == std::string_view::npos ? std::string_view::npos : plus - start));
         if (plus == std::string_view::npos) break;
         start = plus + 1;
     }
     if (text.empty()) parts.clear();
     for (std::string_view part : parts) {
-        if (plat::equalsNoCase(part, "Ctrl")) mods |= kKeyModCtrl;
-        else if (plat::equalsNoCase(part, "Shift")) mods |= kKeyModShift;
-        else if (plat::equalsNoCase(part, "Alt")) mods |= kKeyModAlt;
+        if (plat::equalsNoCase(part, "Ctrl"))
+            mods |= kKeyModCtrl;
+        else if (plat::equalsNoCase(part, "Shift"))
+            mods |= kKeyModShift;
+        else if (plat::equalsNoCase(part, "Alt"))
+            mods |= kKeyModAlt;
     }
     if (!parts.empty()) {
         // Key names are upper-case ("F12", "A"): a typed lower-case name means the same key.
@@ -217,7 +229,10 @@ std::size_t GetSpiritMapSize() { return KeyTablesStore().spirits.size(); }
 
 void SetSpiritKey(const std::string& text, int kind) { KeyTablesStore().spirits[text] = kind; }
 
-void SetHotKey(std::uint16_t modifiers, std::uint16_t key, int kind) { KeyTablesStore().keys[MakeKeyCode(modifiers, key)] = kind; }
+void SetHotKey(std::uint16_t modifiers, std::uint16_t key, int kind)
+{
+    KeyTablesStore().keys[MakeKeyCode(modifiers, key)] = kind;
+}
 
 void ApplyKeyPageInfo(const KeyPageInfo& entry)
 {
@@ -230,7 +245,7 @@ void ClearKeyTables()
     KeyTablesData& t = KeyTablesStore();
     t.keys.clear();
     t.spirits.clear();
-    while (!t.list.empty()) t.list.pop_back();  // last to first
+    while (!t.list.empty()) t.list.pop_back(); // last to first
 }
 
 void FillKeyList(plat::ListView* list)

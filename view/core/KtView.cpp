@@ -33,7 +33,10 @@ constexpr int kKtViewInfoPathRequest = 0x502;
 constexpr const char* kKtViewInfoPathFile = "infopath.ini";
 constexpr const char* kKtViewBackgroundColor = "背景";
 
-int KtViewPeriodOf(const int (&table)[15], int p) { return p >= 1 && p <= 14 ? table[p] : table[0]; }
+int KtViewPeriodOf(const int (&table)[15], int p)
+{
+    return p >= 1 && p <= 14 ? table[p] : table[0];
+}
 
 CodeInfo KtViewCodeOf(const formula::FormulaParamInfo& record)
 {
@@ -49,10 +52,14 @@ void KtViewSetCode(formula::FormulaParamInfo& record, const CodeInfo& code)
     std::memcpy(record.code, code.code, sizeof record.code);
 }
 
-bool KtViewIsReportKind(int kind) { return kind >= kKtViewReportKindFirst && kind <= kKtViewReportKindLast; }
+bool KtViewIsReportKind(int kind)
+{
+    return kind >= kKtViewReportKindFirst && kind <= kKtViewReportKindLast;
+}
 
 // The first stock of the list whose code text equals the record's, letter case ignored.
-int KtViewFindInList(const std::vector<StockUserInfo*>& list, const formula::FormulaParamInfo& record)
+int KtViewFindInList(
+    const std::vector<StockUserInfo*>& list, const formula::FormulaParamInfo& record)
 {
     const std::string wanted = KtViewCodeOf(record).codeText();
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -172,8 +179,9 @@ void CKtView::SetCurrentCode(const formula::FormulaParamInfo* record)
 
 formula::FormulaParamInfo* CKtView::GetCurrentCodeInfo()
 {
-    if (CreatedDrawObjInfo* info = m_pCurrentPane ? FindCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, nullptr)
-                                                  : nullptr)
+    if (CreatedDrawObjInfo* info = m_pCurrentPane
+            ? FindCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, nullptr)
+            : nullptr)
         return info->GetCodeRecord();
     if (StockUserInfo* stock = GetCurrentStockInfo()) KtViewSetCode(m_currentCode, stock->key);
     return GetCurrentCode();
@@ -187,17 +195,28 @@ int CKtView::SetPeriod(int period)
     return int(old & 0xFF00);
 }
 
-int CKtView::NextPeriod(int p) { return KtViewPeriodOf(kKtViewNextPeriod, p == -1 ? GetPeriod() : p); }
+int CKtView::NextPeriod(int p)
+{
+    return KtViewPeriodOf(kKtViewNextPeriod, p == -1 ? GetPeriod() : p);
+}
 
-int CKtView::PrevPeriod(int p) { return KtViewPeriodOf(kKtViewPrevPeriod, p == -1 ? GetPeriod() : p); }
+int CKtView::PrevPeriod(int p)
+{
+    return KtViewPeriodOf(kKtViewPrevPeriod, p == -1 ? GetPeriod() : p);
+}
 
-int CKtView::NextMinutePeriod(int p) { return KtViewPeriodOf(kKtViewNextMinutePeriod, p == -1 ? GetPeriod() : p); }
+int CKtView::NextMinutePeriod(int p)
+{
+    return KtViewPeriodOf(kKtViewNextMinutePeriod, p == -1 ? GetPeriod() : p);
+}
 
 // --- drawing objects ---
 
 void CKtView::AddDrawObject(CKtDrawObj* object)
 {
-    if (!object || std::find(m_drawObjects.begin(), m_drawObjects.end(), object) != m_drawObjects.end()) return;
+    if (!object ||
+        std::find(m_drawObjects.begin(), m_drawObjects.end(), object) != m_drawObjects.end())
+        return;
     m_drawObjects.push_back(object);
     object->SetDocument(GetViewDocument());
 }
@@ -227,7 +246,8 @@ std::vector<StockUserInfo*>* CKtView::GetCodeList()
 
 void CKtView::FreeCodeList() { m_pCodeList.reset(); }
 
-int CKtView::SetCodeList(const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index)
+int CKtView::SetCodeList(
+    const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index)
 {
     if (m_pCodeList && m_pCodeList.get() == source) return m_nCurrentIndex;
     if (m_pCodeList)
@@ -238,7 +258,8 @@ int CKtView::SetCodeList(const formula::FormulaParamInfo* record, std::vector<St
     if (!record) return 0;
     if (source && !source->empty()) {
         m_pCodeList->insert(m_pCodeList->end(), source->begin(), source->end());
-        if (m_nCurrentIndex == -1) m_nCurrentIndex = std::int16_t(KtViewFindInList(*m_pCodeList, *record));
+        if (m_nCurrentIndex == -1)
+            m_nCurrentIndex = std::int16_t(KtViewFindInList(*m_pCodeList, *record));
         return m_nCurrentIndex;
     }
     if (!m_pStockManager) return -1;
@@ -265,8 +286,9 @@ StockUserInfo* CKtView::StepCode(StockUserInfo* current, int next)
     }
     if (!current || !m_pStockManager) return nullptr;
     const std::string code = current->key.codeText();
-    return (next & 0xFF) ? m_pStockManager->GetNextStock(code.c_str(), current->key.market, kFindByCode)
-                         : m_pStockManager->GetPrevStock(code.c_str(), current->key.market, kFindByCode);
+    return (next & 0xFF)
+        ? m_pStockManager->GetNextStock(code.c_str(), current->key.market, kFindByCode)
+        : m_pStockManager->GetPrevStock(code.c_str(), current->key.market, kFindByCode);
 }
 
 // --- painting ---
@@ -327,23 +349,25 @@ bool CKtView::AttachDataBlock(CKtView* other)
     return true;
 }
 
-CreatedDrawObjInfo* CKtView::FindCreatedObjectInfo(CreatedObjectArray* array, const CKtDrawObj* pane,
-                                                   const formula::FormulaParamInfo* record)
+CreatedDrawObjInfo* CKtView::FindCreatedObjectInfo(
+    CreatedObjectArray* array, const CKtDrawObj* pane, const formula::FormulaParamInfo* record)
 {
     if (!array) return nullptr;
     for (auto& info : *array) {
         if (pane && info->pane == pane) return info.get();
         if (record && std::memcmp(&info->record, record, sizeof *record) == 0) return info.get();
     }
-    if (m_pLinkedCreated && m_pLinkedCreated != array) return FindCreatedObjectInfo(m_pLinkedCreated, pane, record);
+    if (m_pLinkedCreated && m_pLinkedCreated != array)
+        return FindCreatedObjectInfo(m_pLinkedCreated, pane, record);
     return nullptr;
 }
 
-CreatedDrawObjInfo* CKtView::RemoveCreatedObjectInfo(CreatedObjectArray* array, const CKtDrawObj* pane,
-                                                     std::unique_ptr<CreatedDrawObjInfo>* out, int how)
+CreatedDrawObjInfo* CKtView::RemoveCreatedObjectInfo(CreatedObjectArray* array,
+    const CKtDrawObj* pane, std::unique_ptr<CreatedDrawObjInfo>* out, int how)
 {
     if (!array) return nullptr;
-    const auto it = std::find_if(array->begin(), array->end(), [pane](const auto& info) { return info->pane == pane; });
+    const auto it = std::find_if(
+        array->begin(), array->end(), [pane](const auto& info) { return info->pane == pane; });
     if (it != array->end()) {
         const std::size_t i = std::size_t(it - array->begin());
         const std::size_t n = array->size();
@@ -351,17 +375,21 @@ CreatedDrawObjInfo* CKtView::RemoveCreatedObjectInfo(CreatedObjectArray* array, 
         if (removable) {
             std::unique_ptr<CreatedDrawObjInfo> removed = std::move(*it);
             array->erase(it);
-            CreatedDrawObjInfo* result = how == 2 ? removed.get() : how == 0 ? (*array)[i].get() : (*array)[i - 1].get();
+            CreatedDrawObjInfo* result = how == 2 ? removed.get()
+                : how == 0                        ? (*array)[i].get()
+                                                  : (*array)[i - 1].get();
             if (out) *out = std::move(removed);
             return result;
         }
     }
-    if (m_pLinkedCreated && m_pLinkedCreated != array) return RemoveCreatedObjectInfo(m_pLinkedCreated, pane, out, how);
+    if (m_pLinkedCreated && m_pLinkedCreated != array)
+        return RemoveCreatedObjectInfo(m_pLinkedCreated, pane, out, how);
     return nullptr;
 }
 
-CreatedDrawObjInfo* CKtView::AddCreatedObjectInfo(CKtDrawObj* pane, const formula::FormulaParamInfo& record,
-                                                  StockUserInfo* stock, std::unique_ptr<CKtDrawObj> owned)
+CreatedDrawObjInfo* CKtView::AddCreatedObjectInfo(CKtDrawObj* pane,
+    const formula::FormulaParamInfo& record, StockUserInfo* stock,
+    std::unique_ptr<CKtDrawObj> owned)
 {
     auto info = std::make_unique<CreatedDrawObjInfo>();
     info->pane = owned ? owned.get() : pane;
@@ -389,7 +417,8 @@ bool CKtView::RefreshData(int flag)
     if (!m_pCurrentPane) return false;
     if (m_pCurrentPane->ExitCrossCursor()) return true;
     std::unique_ptr<CreatedDrawObjInfo> removed;
-    CreatedDrawObjInfo* previous = RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 1);
+    CreatedDrawObjInfo* previous =
+        RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 1);
     if (!previous) return false;
     const formula::FormulaParamInfo record = previous->record;
     CreateViewObjects(&record, 1, 1, 0, 0);
@@ -408,15 +437,30 @@ int CKtView::GetViewKind(const formula::FormulaParamInfo* record) const
 {
     if (!record) return m_nViewKind;
     switch (const int kind = record->first) {
-    case 16: case 17: case 19: case 20: case 25: case 26: case 28: case 29:
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 25:
+    case 26:
+    case 28:
+    case 29:
         return kViewKindIndexTrend;
-    case 18: case 27:
+    case 18:
+    case 27:
         return kViewKindLeadIndex;
-    case 21: case 22: case 23: case 30: case 31: case 32:
+    case 21:
+    case 22:
+    case 23:
+    case 30:
+    case 31:
+    case 32:
         return kViewKindIndexAdl;
     case 36:
         return kViewKindIndexTech;
-    case 96: case 113: case 115:
+    case 96:
+    case 113:
+    case 115:
         return kViewKindStockTrend;
     case 105:
         return kViewKindStockTech;
@@ -495,45 +539,51 @@ bool CKtView::SetCurrentStockByIndex(int indexId)
 
 // --- requests ---
 
-std::uint8_t* CKtView::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
-                                    int reserved, std::vector<std::uint8_t*>* buffers,
-                                    std::vector<std::uint16_t>* lengths)
+std::uint8_t* CKtView::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+    int type, int reserved, std::vector<std::uint8_t*>* buffers,
+    std::vector<std::uint16_t>* lengths)
 {
     if (!m_pCurrentPane) {
         if (outLength) *outLength = 0;
         return nullptr;
     }
-    return m_pCurrentPane->GetRequestData(stock, serial, outLength, type, reserved, buffers, lengths);
+    return m_pCurrentPane->GetRequestData(
+        stock, serial, outLength, type, reserved, buffers, lengths);
 }
 
 int CKtView::CollectRequestCodes(std::vector<StockUserInfo*>* codes)
 {
-    return m_pCurrentPane ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectStockItems(codes)) != 0) : 0;
+    return m_pCurrentPane
+        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectStockItems(codes)) != 0)
+        : 0;
 }
 
 int CKtView::CollectExtraCode(std::vector<StockUserInfo*>* codes)
 {
-    return m_pCurrentPane ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectCheckedStockItems(codes)) != 0) : 0;
+    return m_pCurrentPane
+        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectCheckedStockItems(codes)) != 0)
+        : 0;
 }
 
 int CKtView::CollectMainCode(std::vector<StockUserInfo*>* codes)
 {
-    return m_pCurrentPane ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectIndicatorItems(codes)) != 0) : 0;
+    return m_pCurrentPane
+        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectIndicatorItems(codes)) != 0)
+        : 0;
 }
 
 void CKtView::BuildInfoPathRequest(StockUserInfo** stock, int a, int ignored, int pageKind,
-                                   std::vector<std::vector<std::uint8_t>>* requests,
-                                   std::vector<std::int16_t>* lengths)
+    std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths)
 {
     if (!stock || !*stock || !requests || !lengths) return;
     const char* format = pageKind == 105 ? "%s盘后资讯路径"
-                         : pageKind == 96 ? "%s分时资讯路径"
-                         : pageKind == 80 ? "%sF10资讯路径"
-                         : pageKind == 130 ? "%s报表资讯路径"
-                                           : "";
+        : pageKind == 96                 ? "%s分时资讯路径"
+        : pageKind == 80                 ? "%sF10资讯路径"
+        : pageKind == 130                ? "%s报表资讯路径"
+                                         : "";
     // The owner word stays 0: the answer is matched by its request kind, not by a view address.
-    auto request = LoadLocalInfoData(&(*stock)->key, std::uint8_t(a), kKtViewInfoPathRequest, format, 0, nullptr,
-                                     "", "", kKtViewInfoPathFile);
+    auto request = LoadLocalInfoData(&(*stock)->key, std::uint8_t(a), kKtViewInfoPathRequest,
+        format, 0, nullptr, "", "", kKtViewInfoPathFile);
     if (!request || request->empty()) return;
     lengths->push_back(std::int16_t(request->size()));
     requests->push_back(std::move(*request));
@@ -583,7 +633,10 @@ void CKtView::RemoveViewStyle(int bits, bool redraw)
     if (redraw) InvalidateObject(nullptr);
 }
 
-bool CKtView::TestFigureStyle(int mask) { return m_pCurrentPane && m_pCurrentPane->HasStyle(std::uint32_t(mask)); }
+bool CKtView::TestFigureStyle(int mask)
+{
+    return m_pCurrentPane && m_pCurrentPane->HasStyle(std::uint32_t(mask));
+}
 
 void CKtView::ChangeObjectsFlag(int bits, bool currentOnly, bool set)
 {
@@ -600,9 +653,15 @@ void CKtView::ChangeObjectsFlag(int bits, bool currentOnly, bool set)
     }
 }
 
-void CKtView::SetObjectsFlag(int bits, bool currentOnly) { ChangeObjectsFlag(bits, currentOnly, true); }
+void CKtView::SetObjectsFlag(int bits, bool currentOnly)
+{
+    ChangeObjectsFlag(bits, currentOnly, true);
+}
 
-void CKtView::ClearObjectsFlag(int bits, bool currentOnly) { ChangeObjectsFlag(bits, currentOnly, false); }
+void CKtView::ClearObjectsFlag(int bits, bool currentOnly)
+{
+    ChangeObjectsFlag(bits, currentOnly, false);
+}
 
 void CKtView::RunDrawingAction(int action, int argument)
 {
@@ -641,34 +700,35 @@ bool CKtView::NotifyObjects(int value)
 
 // --- owned pieces ---
 
+void CKtView::ReplacePane(std::unique_ptr<CKtDrawObj>& slot, std::unique_ptr<CKtDrawObj> pane)
+{
+    DropPane(slot);
+    slot = std::move(pane);
+}
+
 void CKtView::SetOwnPane(ViewPane which, std::unique_ptr<CKtDrawObj> pane)
 {
-    DropPane(m_panes[int(which)].own);
-    m_panes[int(which)].own = std::move(pane);
+    ReplacePane(m_panes[int(which)].own, std::move(pane));
 }
 
 void CKtView::SetRightManager(std::unique_ptr<CKtDrawObj> manager)
 {
-    DropPane(m_pRightManager);
-    m_pRightManager = std::move(manager);
+    ReplacePane(m_pRightManager, std::move(manager));
 }
 
 void CKtView::SetStarFieldPane(std::unique_ptr<CKtDrawObj> pane)
 {
-    DropPane(m_pStarField);
-    m_pStarField = std::move(pane);
+    ReplacePane(m_pStarField, std::move(pane));
 }
 
 void CKtView::SetGannPane(std::unique_ptr<CKtDrawObj> pane)
 {
-    DropPane(m_pGann);
-    m_pGann = std::move(pane);
+    ReplacePane(m_pGann, std::move(pane));
 }
 
 void CKtView::SetBasicInfoPane(std::unique_ptr<CKtDrawObj> pane)
 {
-    DropPane(m_pBasicInfo);
-    m_pBasicInfo = std::move(pane);
+    ReplacePane(m_pBasicInfo, std::move(pane));
 }
 
 std::vector<std::uint8_t>* CKtView::AllocDataBlock(std::size_t size)

@@ -26,7 +26,7 @@ namespace plat {
 class Archive;
 class Dc;
 class Window;
-}
+} // namespace plat
 
 // View kinds: which pane container a view shows.
 inline constexpr int kViewKindNone = 0;
@@ -59,13 +59,13 @@ inline constexpr int kSplitColumns = 2;
 
 // The seven pane pairs, in table order.
 enum class ViewPane : int {
-    TechAnalysis = 0,  // CCutTechAnalysis
-    StockTrend,        // CCutStockTrend
-    IndexTrend,        // CCutMajorIndexTrend
-    IndexAdl,          // CCutMajorIndexADLBBI
-    MultiIndexA,       // CCutMulIndex
-    MultiIndexB,       // CCutMulIndex
-    ShSzIndex,         // CCutSHSZIndex
+    TechAnalysis = 0, // CCutTechAnalysis
+    StockTrend,       // CCutStockTrend
+    IndexTrend,       // CCutMajorIndexTrend
+    IndexAdl,         // CCutMajorIndexADLBBI
+    MultiIndexA,      // CCutMulIndex
+    MultiIndexB,      // CCutMulIndex
+    ShSzIndex,        // CCutSHSZIndex
 };
 inline constexpr int kViewPaneCount = 7;
 
@@ -79,8 +79,8 @@ bool IsIndexMarket(int market);
 struct CreatedDrawObjInfo {
     CKtDrawObj* pane = nullptr;
     formula::FormulaParamInfo record;
-    StockUserInfo* stock = nullptr;  // a record of the stock table, not owned
-    std::unique_ptr<CKtDrawObj> owned;  // set when the record owns its pane
+    StockUserInfo* stock = nullptr;    // a record of the stock table, not owned
+    std::unique_ptr<CKtDrawObj> owned; // set when the record owns its pane
 
     CreatedDrawObjInfo();
     ~CreatedDrawObjInfo();
@@ -152,13 +152,18 @@ public:
     virtual void* GetViewDocument() { return nullptr; }
     virtual plat::WindowId GetViewHwnd() { return 0; }
     virtual plat::Window* GetViewWnd() { return nullptr; }
-    virtual int TrackPopup(int menuId, int x, int y, plat::Window* owner, int flags, void* extra, int sub) { return 0; }
+    virtual int TrackPopup(
+        int menuId, int x, int y, plat::Window* owner, int flags, void* extra, int sub)
+    {
+        return 0;
+    }
     virtual void* GetDrawRect() { return nullptr; }
 
     // --- code list ---
     // Created on first use; emptied when the current index is -1.
     virtual std::vector<StockUserInfo*>* GetCodeList();
-    virtual int SetCodeList(const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index);
+    virtual int SetCodeList(
+        const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index);
     virtual StockUserInfo* StepCode(StockUserInfo* current, int next);
     int GetCurrentIndex() const { return m_nCurrentIndex; }
 
@@ -168,8 +173,8 @@ public:
     virtual bool IsOwnerPageValid() { return false; }
     virtual void ShowCrossCursor(bool show);
     virtual void MoveCrossCursor(int value);
-    virtual void BeforeCreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame,
-                                         int extra)
+    virtual void BeforeCreateViewObjects(
+        const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra)
     {
     }
     virtual void OnPaneCommand(int a, int b, int c, int d, int e) {}
@@ -181,7 +186,10 @@ public:
     virtual bool IsReportView() { return false; }
     virtual bool IsSortReportView() { return false; }
     virtual bool IsBlockSortReportView() { return false; }
-    virtual bool IsSpecialState() { return TestState(kViewStyleSpecial) || TestStateEx(kViewStyleSpecialEx); }
+    virtual bool IsSpecialState()
+    {
+        return TestState(kViewStyleSpecial) || TestStateEx(kViewStyleSpecialEx);
+    }
     virtual int TestPageFlags(int mask) { return 0; }
     virtual void OnObjectNotify(int value) {}
     virtual CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) { return nullptr; }
@@ -193,16 +201,19 @@ public:
     virtual void RestartPageTimer(int which) {}
     // Takes the other view's own panes as linked panes, its created-object records and data block.
     virtual bool AttachDataBlock(CKtView* other);
-    virtual bool OnPaneCreated(CKtDrawObj* pane, StockUserInfo* stock, int value) { return IsViewMode(1); }
+    virtual bool OnPaneCreated(CKtDrawObj* pane, StockUserInfo* stock, int value)
+    {
+        return IsViewMode(1);
+    }
 
     // --- created-object records ---
-    virtual CreatedDrawObjInfo* FindCreatedObjectInfo(CreatedObjectArray* array, const CKtDrawObj* pane,
-                                                      const formula::FormulaParamInfo* record);
+    virtual CreatedDrawObjInfo* FindCreatedObjectInfo(
+        CreatedObjectArray* array, const CKtDrawObj* pane, const formula::FormulaParamInfo* record);
     // how 2: removes the pane's record and gives it; 0: removes it unless it is the last and
     // gives the one after; 1: unless it is the first, gives the one before. The removed record
     // goes to `out` (owning); null when nothing was removed.
-    virtual CreatedDrawObjInfo* RemoveCreatedObjectInfo(CreatedObjectArray* array, const CKtDrawObj* pane,
-                                                        std::unique_ptr<CreatedDrawObjInfo>* out, int how);
+    virtual CreatedDrawObjInfo* RemoveCreatedObjectInfo(CreatedObjectArray* array,
+        const CKtDrawObj* pane, std::unique_ptr<CreatedDrawObjInfo>* out, int how);
     virtual bool FreeMainFigureInfo(int value);
     CreatedObjectArray* GetCreatedObjects() { return &m_createdObjects; }
     CreatedObjectArray* GetLinkedCreatedObjects() { return m_pLinkedCreated; }
@@ -238,12 +249,12 @@ public:
 
     // --- requests ---
     // The current pane's request; null and *outLength 0 without a pane.
-    virtual std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
-                                       int reserved, std::vector<std::uint8_t*>* buffers,
-                                       std::vector<std::uint16_t>* lengths);
-    virtual int BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
-                                     int reserved, std::vector<std::uint8_t*>* buffers,
-                                     std::vector<std::uint16_t>* lengths)
+    virtual std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+        int type, int reserved, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths);
+    virtual int BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+        int type, int reserved, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths)
     {
         return 0;
     }
@@ -252,8 +263,7 @@ public:
     virtual int CollectMainCode(std::vector<StockUserInfo*>* codes);
     // Appends the information-path request of the instrument for the page kind (105, 96, 80, 130).
     virtual void BuildInfoPathRequest(StockUserInfo** stock, int a, int ignored, int pageKind,
-                                      std::vector<std::vector<std::uint8_t>>* requests,
-                                      std::vector<std::int16_t>* lengths);
+        std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths);
     virtual void SyncQuoteTable(int value) {}
     virtual bool HasHostedTable() { return false; }
     virtual bool IsHistoryView() { return false; }
@@ -271,8 +281,9 @@ public:
     virtual CKtView* GetPeerView() { return nullptr; }
     virtual bool IsPageActive() { return false; }
     virtual CKtView* GetOwnerView() { return nullptr; }
-    virtual int LoadIndicatorGroup(const std::string& key, std::vector<std::unique_ptr<TechUnionItem>>* items,
-                                   const std::string& section, const std::string& file)
+    virtual int LoadIndicatorGroup(const std::string& key,
+        std::vector<std::unique_ptr<TechUnionItem>>* items, const std::string& section,
+        const std::string& file)
     {
         return 0;
     }
@@ -288,8 +299,8 @@ public:
     virtual void SetPaneDisplayMode(int mode) {}
 
     // --- the pane factory (completed with its own part; these defaults create nothing) ---
-    virtual int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
-                                  int forceIntraday)
+    virtual int CreateViewObjects(const formula::FormulaParamInfo* record, int create,
+        int notifyFrame, int extra, int forceIntraday)
     {
         return 0;
     }
@@ -297,7 +308,10 @@ public:
     virtual bool CreateStockTrendPane(StockUserInfo* stock) { return false; }
     virtual bool CreateIndexTrendPane(StockUserInfo* stock) { return false; }
     virtual bool CreateIndexAdlPane(StockUserInfo* stock) { return false; }
-    virtual bool CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock) { return false; }
+    virtual bool CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock)
+    {
+        return false;
+    }
     virtual bool CreateShSzIndexPane(StockUserInfo* stock) { return false; }
     virtual bool CreateRightPaneManager(StockUserInfo* stock, int viewKind) { return false; }
     virtual bool CreateBasicInfoPane(StockUserInfo* stock) { return false; }
@@ -309,7 +323,10 @@ public:
     virtual int OpenBoardReport(void* target) { return 0; }
     virtual int OpenMultiChartPage(void* target) { return 0; }
     virtual int OpenSpecialReport(void* target) { return 0; }
-    virtual int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) { return 0; }
+    virtual int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
+    {
+        return 0;
+    }
     virtual int OpenLinkedMultiChart(void* target) { return 0; }
     virtual int OpenSortReport(void* target) { return 0; }
     virtual int PrepareRightPane() { return 0; }
@@ -318,7 +335,10 @@ public:
     virtual bool CreateStarFieldPane(StockUserInfo* stock) { return false; }
     virtual bool CreateGannPane(StockUserInfo* stock) { return false; }
     virtual void* GetPageImages(void* unused) { return nullptr; }
-    virtual plat::Window* CreatePaneWindow(std::uint32_t command, plat::Window* parent) { return nullptr; }
+    virtual plat::Window* CreatePaneWindow(std::uint32_t command, plat::Window* parent)
+    {
+        return nullptr;
+    }
     virtual void* QueryPaneObject(int value) { return nullptr; }
 
     // --- drawing actions on the current pane ---
@@ -328,7 +348,8 @@ public:
     virtual void DeleteAllDrawings() { RunDrawingAction(3, -1); }
     virtual void ShowDrawingList() { RunDrawingAction(4, 1); }
     virtual void EndDrawingAction() { RunDrawingAction(5, 1); }
-    virtual int EditDrawLineProperty(int* option1, int* option2, const formula::FormulaParamInfo* const* records)
+    virtual int EditDrawLineProperty(
+        int* option1, int* option2, const formula::FormulaParamInfo* const* records)
     {
         return 0;
     }
@@ -358,7 +379,10 @@ public:
     virtual bool IsInMultiViewFrame() { return false; }
     virtual bool IsMultiView() { return false; }
     virtual void AddTradingHours(std::uint16_t market) {}
-    virtual const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) { return nullptr; }
+    virtual const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate)
+    {
+        return nullptr;
+    }
     virtual void CheckTradingDayEnd() {}
     virtual void SetMarketWord(std::uint16_t market) {}
 
@@ -402,10 +426,14 @@ public:
     CKtDrawObj* GetCurrentPane() const { return m_pCurrentPane; }
     void SetCurrentPane(CKtDrawObj* pane) { m_pCurrentPane = pane; }
     // Adds a created-object record (owning the pane when `owned` is given).
-    CreatedDrawObjInfo* AddCreatedObjectInfo(CKtDrawObj* pane, const formula::FormulaParamInfo& record,
-                                             StockUserInfo* stock, std::unique_ptr<CKtDrawObj> owned);
+    CreatedDrawObjInfo* AddCreatedObjectInfo(CKtDrawObj* pane,
+        const formula::FormulaParamInfo& record, StockUserInfo* stock,
+        std::unique_ptr<CKtDrawObj> owned);
     // The data block shared with linked views: the own one, else the linked one.
-    std::vector<std::uint8_t>* GetDataBlock() { return m_pDataBlock ? m_pDataBlock.get() : m_pLinkedDataBlock; }
+    std::vector<std::uint8_t>* GetDataBlock()
+    {
+        return m_pDataBlock ? m_pDataBlock.get() : m_pLinkedDataBlock;
+    }
     std::vector<std::uint8_t>* AllocDataBlock(std::size_t size);
     void SetSavedBitmap(const plat::Bitmap& bitmap, plat::Rect rect);
     const plat::Bitmap* GetSavedBitmap() const { return m_pSavedBitmap.get(); }
@@ -420,7 +448,7 @@ protected:
 
     struct PanePair {
         std::unique_ptr<CKtDrawObj> own;
-        CKtDrawObj* linked = nullptr;  // a pane of a linked view
+        CKtDrawObj* linked = nullptr; // a pane of a linked view
     };
 
     int m_nCurrentTool = 0;
@@ -434,10 +462,10 @@ protected:
     std::unique_ptr<std::vector<std::uint8_t>> m_pDataBlock;
     std::vector<std::uint8_t>* m_pLinkedDataBlock = nullptr;
     std::array<PanePair, kViewPaneCount> m_panes;
-    std::unique_ptr<CKtDrawObj> m_pRightManager;  // CCutRMainManager
-    std::unique_ptr<CKtDrawObj> m_pBasicInfo;     // CDrawRBasicInfo
-    std::unique_ptr<CKtDrawObj> m_pStarField;     // CCutStarField
-    std::unique_ptr<CKtDrawObj> m_pGann;          // CCutGannAnalysis
+    std::unique_ptr<CKtDrawObj> m_pRightManager; // CCutRMainManager
+    std::unique_ptr<CKtDrawObj> m_pBasicInfo;    // CDrawRBasicInfo
+    std::unique_ptr<CKtDrawObj> m_pStarField;    // CCutStarField
+    std::unique_ptr<CKtDrawObj> m_pGann;         // CCutGannAnalysis
     std::unique_ptr<std::map<const void*, plat::Rect>> m_pObjectRects;
     CreatedObjectArray m_createdObjects;
     CreatedObjectArray* m_pLinkedCreated = nullptr;
@@ -462,4 +490,5 @@ private:
     void DropPane(std::unique_ptr<CKtDrawObj>& pane);
     void ForgetPane(const CKtDrawObj* pane);
     void ChangeObjectsFlag(int bits, bool currentOnly, bool set);
+    void ReplacePane(std::unique_ptr<CKtDrawObj>& slot, std::unique_ptr<CKtDrawObj> pane);
 };

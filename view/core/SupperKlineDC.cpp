@@ -16,8 +16,8 @@ CSupperKlineDC::CSupperKlineDC(plat::Window* window, plat::Bitmap* bitmap, const
 CSupperKlineDC::~CSupperKlineDC()
 {
     if (m_pTarget)
-        m_pTarget->dc().bitBlt(m_rcTarget.left, m_rcTarget.top, m_rcTarget.width(), m_rcTarget.height(), *this,
-                               m_rcTarget.left, m_rcTarget.top, plat::SRCCOPY);
+        m_pTarget->dc().bitBlt(m_rcTarget.left, m_rcTarget.top, m_rcTarget.width(),
+            m_rcTarget.height(), *this, m_rcTarget.left, m_rcTarget.top, plat::SRCCOPY);
     if (!m_oldBitmap.isNull()) selectBitmap(m_oldBitmap);
     m_pTarget.reset();
 }

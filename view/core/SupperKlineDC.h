@@ -11,7 +11,7 @@
 namespace plat {
 class ClientDc;
 class Window;
-}
+} // namespace plat
 
 class CSupperKlineDC : public plat::Dc {
 public:

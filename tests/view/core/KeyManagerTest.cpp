@@ -19,9 +19,9 @@ namespace keymanagertest_local {
 
 TEST(KeyTexts, NamesOfKeysAndModifiers)
 {
-    const std::pair<std::uint32_t, const char*> names[] = {
-        {plat::VK_F1, "F1"}, {plat::VK_F12, "F12"}, {plat::VK_NUMPAD0, ""}, {0x6A, ":"}, {0x61, "1"},
-        {'7', "7"},          {'A', "A"},            {'Z', "Z"},              {0x5B, ""},  {0x7C, ""}};
+    const std::pair<std::uint32_t, const char*> names[] = {{plat::VK_F1, "F1"},
+        {plat::VK_F12, "F12"}, {plat::VK_NUMPAD0, ""}, {0x6A, ":"}, {0x61, "1"}, {'7', "7"},
+        {'A', "A"}, {'Z', "Z"}, {0x5B, ""}, {0x7C, ""}};
     for (const auto& [key, text] : names) EXPECT_EQ(KeyNameText(key), text) << key;
     EXPECT_EQ(KeyText(0x18, plat::VK_F5), "Ctrl+Alt+F5");
     EXPECT_EQ(KeyText(0x0C, 'A'), "Ctrl+Shift+A");
@@ -35,9 +35,9 @@ TEST(KeyTexts, ParsingReadsModifiersAndKeyNamesCaseBlind)
         const char* text;
         std::uint16_t modifiers, key;
     };
-    const Row rows[] = {{"ctrl+F12", 0x08, 0x7B}, {"f12", 0, 0x7B},      {"Ctrl+Shift+Alt+a", 0x1C, 'A'},
-                        {"SHIFT+F1", 0x04, 0x70}, {"F13", 0, 'F'},       {"", 0, 0},
-                        {"Ctrl+", 0x08, 0},       {"7", 0, '7'},         {"Alt+x", 0x10, 'X'}};
+    const Row rows[] = {{"ctrl+F12", 0x08, 0x7B}, {"f12", 0, 0x7B}, {"Ctrl+Shift+Alt+a", 0x1C, 'A'},
+        {"SHIFT+F1", 0x04, 0x70}, {"F13", 0, 'F'}, {"", 0, 0}, {"Ctrl+", 0x08, 0}, {"7", 0, '7'},
+        {"Alt+x", 0x10, 'X'}};
     for (const Row& r : rows) {
         std::uint16_t m = 0xFFFF, k = 0xFFFF;
         ParseKeyText(r.text, &m, &k);
@@ -95,8 +95,10 @@ TEST_F(KeyDispatch, ABoundKeyWithCtrlAndShiftRunsItsAction)
     SetHotKey(0, 'W', 16);
     m_top.setFocus();
     plat::test::injectKey(m_top, plat::WM_KEYDOWN, plat::VK_SHIFT, plat::MK_SHIFT);
-    plat::test::injectKey(m_top, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_SHIFT | plat::MK_CONTROL);
-    const bool held = plat::getKeyState(plat::VK_SHIFT) < 0 && plat::getKeyState(plat::VK_CONTROL) < 0;
+    plat::test::injectKey(
+        m_top, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_SHIFT | plat::MK_CONTROL);
+    const bool held =
+        plat::getKeyState(plat::VK_SHIFT) < 0 && plat::getKeyState(plat::VK_CONTROL) < 0;
     const int held_result = keys.HandleKey(plat::VK_F5, 3, 0x41, &m_top);
     const std::uint32_t heldCode = MakeKeyCode(plat::VK_F5);
     plat::test::injectKey(m_top, plat::WM_KEYUP, plat::VK_CONTROL, plat::MK_SHIFT);
@@ -137,11 +139,11 @@ TEST_F(KeyDispatch, BindingsOverwriteAndOnlyALoadClearsThem)
     entry.key = 'T';
     ApplyKeyPageInfo(entry);
     EXPECT_EQ(FindSpiritKind("SZ"), 4);
-    EXPECT_EQ(FindHotKeyKind(MakeKeyCode(kKeyModAlt, 'S')), 3);  // the old key stays bound
+    EXPECT_EQ(FindHotKeyKind(MakeKeyCode(kKeyModAlt, 'S')), 3); // the old key stays bound
     EXPECT_EQ(GetKeyMapSize(), 2u);
     KeyPageInfo none;
     none.kind = 5;
-    ApplyKeyPageInfo(none);  // no key, no text: nothing bound
+    ApplyKeyPageInfo(none); // no key, no text: nothing bound
     EXPECT_EQ(GetKeyMapSize(), 2u);
     EXPECT_EQ(GetSpiritMapSize(), 1u);
     ClearKeyTables();
@@ -152,7 +154,7 @@ TEST_F(KeyDispatch, BindingsOverwriteAndOnlyALoadClearsThem)
 TEST_F(KeyDispatch, AnEmptyListShowsTheNineDefaultRowsAndApplyingBindsTheRows)
 {
     plat::ListView list;
-    FillKeyList(&list);  // no window: nothing
+    FillKeyList(&list); // no window: nothing
     EXPECT_TRUE(GetHotKeyList().empty());
     ASSERT_TRUE(list.create(plat::WS_CHILD | plat::WS_VISIBLE, {0, 0, 300, 200}, m_top, 100));
     list.insertColumn(0, "页面名称");
@@ -160,7 +162,7 @@ TEST_F(KeyDispatch, AnEmptyListShowsTheNineDefaultRowsAndApplyingBindsTheRows)
     list.insertColumn(2, "键盘精灵");
     FillKeyList(&list);
     const char* names[] = {"成交明细", "分价表", "上证领先", "深证领先", "日线/分时走势切换",
-                           "自选板块", "日线周期-操作", "日线周期+操作", "个股资料"};
+        "自选板块", "日线周期-操作", "日线周期+操作", "个股资料"};
     ASSERT_EQ(list.getItemCount(), 9);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(list.getItemText(i, 0), names[i]) << i;
@@ -184,7 +186,7 @@ TEST_F(KeyDispatch, AnEmptyListShowsTheNineDefaultRowsAndApplyingBindsTheRows)
     FillKeyList(&list);
     EXPECT_EQ(list.getItemText(6, 1), "Ctrl+F11");
     EXPECT_EQ(list.getItemText(6, 2), "PP");
-    EXPECT_EQ(GetHotKeyList().size(), 9u);  // not filled twice
+    EXPECT_EQ(GetHotKeyList().size(), 9u); // not filled twice
 }
 
 // --- hot-key files ---
@@ -221,7 +223,7 @@ TEST_F(KeyFiles, ASavedTemplateStartsWithTheHeaderAndReadsBackEqual)
     const std::string bytes = ReadTestFile(Keyboard() + "mine");
     ASSERT_GE(bytes.size(), 20u);
     EXPECT_EQ(bytes.substr(0, 16), std::string("\0\0\0\0\1\0\0\0\0\0\0\0\0\0\0\0", 16));
-    EXPECT_EQ(bytes.substr(16, 4), std::string("\2\0\0\0", 4));  // two entries follow
+    EXPECT_EQ(bytes.substr(16, 4), std::string("\2\0\0\0", 4)); // two entries follow
 
     ClearKeyTables();
     ASSERT_TRUE(LoadOrSaveKeyTemplate("mine", kKeyTableLoad));
@@ -297,13 +299,13 @@ TEST_F(KeyFiles, AMissingFileOrARefusedNameLoadsNothing)
 {
     AddTwoEntries();
     EXPECT_FALSE(LoadOrSaveKeyTemplate("absent", kKeyTableLoad));
-    EXPECT_TRUE(GetHotKeyList().empty());  // a load empties the tables first
+    EXPECT_TRUE(GetHotKeyList().empty()); // a load empties the tables first
     AddTwoEntries();
     for (const char* name : {"", "..", "../escape", "a/b"}) {
         EXPECT_FALSE(LoadOrSaveKeyTemplate(name, kKeyTableLoad)) << name;
         EXPECT_FALSE(LoadOrSaveKeyTemplate(name, kKeyTableSave)) << name;
     }
-    EXPECT_EQ(GetHotKeyList().size(), 2u);  // a refused name touches nothing
+    EXPECT_EQ(GetHotKeyList().size(), 2u); // a refused name touches nothing
     EXPECT_FALSE(std::filesystem::exists(m_dir / "escape"));
     EXPECT_FALSE(LoadOrSaveKeyTable(Keyboard() + "x", 2));
 }
@@ -315,10 +317,10 @@ TEST_F(KeyFiles, ASaveIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
     const std::string before = ReadTestFile(Keyboard() + "kept");
     SetHotKey(0, 'Z', 3);
     const std::string path = Keyboard() + "kept";
-    const int result =
-        testsupport::RunWithoutWriteAccess(Keyboard(), [&] { return LoadOrSaveKeyTable(path, kKeyTableSave) ? 1 : 0; });
+    const int result = testsupport::RunWithoutWriteAccess(
+        Keyboard(), [&] { return LoadOrSaveKeyTable(path, kKeyTableSave) ? 1 : 0; });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadTestFile(path), before);
 }
 
-}  // namespace keymanagertest_local
+} // namespace keymanagertest_local

@@ -35,7 +35,7 @@ public:
     void EnableCrossCursor(bool enable) override { crossShown.push_back(enable); }
     void UpdateDataWindow(bool show, plat::Rect rect) override { crossMoves.push_back(show); }
     std::uint8_t* GetRequestData(StockUserInfo**, std::uint8_t serial, int* outLength, int, int,
-                                 std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*) override
+        std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*) override
     {
         *outLength = 4;
         lastSerial = serial;
@@ -53,8 +53,8 @@ public:
 class ProbeView : public CKtView {
 public:
     void InvalidateObject(void* object) override { invalidations.push_back(object); }
-    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra,
-                          int forceIntraday) override
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame,
+        int extra, int forceIntraday) override
     {
         rebuilt.push_back(record->first);
         return 0;
@@ -74,7 +74,7 @@ public:
 TEST(KtViewActions, DrawingActionsGoToTheCurrentPaneWithTheirPairs)
 {
     ProbeView view;
-    view.DeleteAllDrawings();  // no pane: nothing
+    view.DeleteAllDrawings(); // no pane: nothing
     ProbePane pane;
     view.SetCurrentPane(&pane);
     view.RefreshCurrentDrawing();
@@ -83,7 +83,8 @@ TEST(KtViewActions, DrawingActionsGoToTheCurrentPaneWithTheirPairs)
     view.DeleteAllDrawings();
     view.ShowDrawingList();
     view.EndDrawingAction();
-    const std::vector<std::pair<int, int>> expected{{0, 0}, {1, 0}, {2, 0}, {3, -1}, {4, 1}, {5, 1}};
+    const std::vector<std::pair<int, int>> expected{
+        {0, 0}, {1, 0}, {2, 0}, {3, -1}, {4, 1}, {5, 1}};
     EXPECT_EQ(pane.tools, expected);
 }
 
@@ -93,7 +94,7 @@ TEST(KtViewActions, CrossCursorAndRequestsGoThroughThePane)
     int length = -1;
     EXPECT_EQ(view.BuildRequest(nullptr, 7, &length, 0, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(length, 0);
-    view.ShowCrossCursor(true);  // no pane: nothing
+    view.ShowCrossCursor(true); // no pane: nothing
     EXPECT_FALSE(view.IsCrossCursorShown());
     ProbePane pane;
     view.SetCurrentPane(&pane);
@@ -123,11 +124,11 @@ TEST(KtViewActions, TheBackActionRebuildsForThePreviousRecord)
     view.AddCreatedObjectInfo(&first, ActionRecord(36), nullptr, nullptr);
     view.AddCreatedObjectInfo(&second, ActionRecord(96), nullptr, nullptr);
     view.SetCurrentPane(&first);
-    EXPECT_FALSE(view.RefreshData(0));  // nothing before the first record
+    EXPECT_FALSE(view.RefreshData(0)); // nothing before the first record
     EXPECT_TRUE(view.rebuilt.empty());
     second.exitHandles = 1;
     view.SetCurrentPane(&second);
-    EXPECT_TRUE(view.RefreshData(0));  // the cross cursor took it
+    EXPECT_TRUE(view.RefreshData(0)); // the cross cursor took it
     EXPECT_TRUE(view.rebuilt.empty());
     second.exitHandles = 0;
     EXPECT_TRUE(view.RefreshData(0));
@@ -170,7 +171,7 @@ TEST_F(KtViewPaint, EraseFillsTheViewRectangleExceptWhenPrinting)
     view.EraseRect(&dc, plat::Rect{});
     EXPECT_EQ(bitmap.pixel(5, 5), plat::rgb(1, 2, 3));
     dc.setPrinting(false);
-    view.EraseRect(&dc, plat::Rect{});  // empty: the view rectangle
+    view.EraseRect(&dc, plat::Rect{}); // empty: the view rectangle
     EXPECT_EQ(bitmap.pixel(5, 5), view.GetBackgroundColor());
     EXPECT_EQ(bitmap.pixel(50, 35), plat::rgb(1, 2, 3));
     view.EraseRect(nullptr, plat::Rect{});
@@ -180,7 +181,7 @@ TEST_F(KtViewPaint, TheMemoryBitmapRepaintsItsRectangleOfTheWindow)
 {
     ProbeView view;
     view.window = &m_top;
-    m_top.updateWindow();  // the first paint is done before drawing outside it
+    m_top.updateWindow(); // the first paint is done before drawing outside it
     {
         plat::ClientDc client(m_top);
         client->fillSolidRect(plat::Rect{0, 0, 400, 300}, plat::rgb(0, 0, 255));
@@ -196,7 +197,7 @@ TEST_F(KtViewPaint, TheMemoryBitmapRepaintsItsRectangleOfTheWindow)
     view.PaintRectFromMemory(plat::Rect{0, 0, 10, 10});
 }
 
-}  // namespace ktviewactionstest_local
+} // namespace ktviewactionstest_local
 
 namespace ktviewactionstest_local {
 
@@ -206,7 +207,7 @@ TEST(KtViewActions, ObjectFlagsGoToTheCurrentPaneOrEveryObject)
     ProbePane a, b;
     view.AddDrawObject(&a);
     view.AddDrawObject(&b);
-    view.SetObjectsFlag(0x40, true);  // no current pane: nothing
+    view.SetObjectsFlag(0x40, true); // no current pane: nothing
     EXPECT_EQ(a.HasStyle(0x40), 0u);
     view.SetCurrentPane(&a);
     EXPECT_FALSE(view.TestFigureStyle(0x40));
@@ -223,7 +224,7 @@ TEST(KtViewActions, ObjectFlagsGoToTheCurrentPaneOrEveryObject)
     view.SetCurrentPane(nullptr);
 }
 
-}  // namespace ktviewactionstest_local
+} // namespace ktviewactionstest_local
 
 namespace ktviewactionstest_local {
 
@@ -253,4 +254,4 @@ TEST(KtViewActions, PageDataIsAPresenceByteAndThePanesRecord)
     view.SetCurrentPane(nullptr);
 }
 
-}  // namespace ktviewactionstest_local
+} // namespace ktviewactionstest_local

@@ -30,7 +30,10 @@ struct Counts {
 };
 class CountingPane : public CKtDrawObj {
 public:
-    explicit CountingPane(Counts* counts) : m_counts(counts) {}
+    explicit CountingPane(Counts* counts)
+        : m_counts(counts)
+    {
+    }
     ~CountingPane() override { ++m_counts->deleted; }
     void Release() override { ++m_counts->released; }
 
@@ -41,8 +44,8 @@ private:
 // A stock manager whose enumeration hands out a fixed list and records the request.
 class ListProvider : public CKtBaseMainFrame {
 public:
-    int EnumerateCodes(formula::FormulaParamInfo* request, int* count, std::vector<StockUserInfo*>* out,
-                       int* position) override
+    int EnumerateCodes(formula::FormulaParamInfo* request, int* count,
+        std::vector<StockUserInfo*>* out, int* position) override
     {
         periodWords.push_back(std::uint32_t(request->second));
         out->insert(out->end(), stocks.begin(), stocks.end());
@@ -52,6 +55,22 @@ public:
     std::vector<StockUserInfo*> stocks;
     std::vector<std::uint32_t> periodWords;
 };
+
+// Loads one market of one type holding one instrument.
+void LoadOneStockMarket(
+    const char* name, std::uint16_t market, const char* code, const char* stockName)
+{
+    instrtest::WireType type;
+    type.name = name;
+    type.market = market;
+    type.count = 1;
+    instrtest::WireStock stock;
+    stock.name = stockName;
+    stock.market = market;
+    stock.code = code;
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket(name, market, 20240102, 0, {type}, {stock})),
+        nullptr);
+}
 
 class SpecialView : public CKtView {
 public:
@@ -64,10 +83,9 @@ TEST(KtViewPeriods, CyclesFollowTheTable)
     struct Row {
         int p, next, prev, minute;
     };
-    const Row rows[] = {{1, 2, 14, 2},  {2, 3, 1, 3},   {3, 4, 2, 4},   {4, 5, 3, 5},  {5, 11, 4, 6},
-                        {6, 7, 12, 7},  {7, 8, 6, 8},   {8, 13, 7, 9},  {9, 6, 6, 1},  {10, 6, 6, 6},
-                        {11, 12, 5, 6}, {12, 6, 11, 6}, {13, 14, 8, 6}, {14, 1, 13, 6}, {0, 6, 6, 6},
-                        {15, 6, 6, 6}};
+    const Row rows[] = {{1, 2, 14, 2}, {2, 3, 1, 3}, {3, 4, 2, 4}, {4, 5, 3, 5}, {5, 11, 4, 6},
+        {6, 7, 12, 7}, {7, 8, 6, 8}, {8, 13, 7, 9}, {9, 6, 6, 1}, {10, 6, 6, 6}, {11, 12, 5, 6},
+        {12, 6, 11, 6}, {13, 14, 8, 6}, {14, 1, 13, 6}, {0, 6, 6, 6}, {15, 6, 6, 6}};
     for (const Row& r : rows) {
         EXPECT_EQ(view.NextPeriod(r.p), r.next) << r.p;
         EXPECT_EQ(view.PrevPeriod(r.p), r.prev) << r.p;
@@ -103,8 +121,8 @@ TEST(KtViewPeriods, SetPeriodKeepsTheModeHighByteAndMinusOneMeansTheCurrentPerio
 TEST(KtViewKinds, RecordKindsMapToViewKinds)
 {
     CKtView view;
-    const std::pair<int, int> rows[] = {{16, 6}, {18, 9}, {21, 7}, {36, 5},  {96, 3},  {105, 4}, {114, 15},
-                                        {116, 17}, {40, 0}, {135, 0}, {113, 3}, {27, 9}, {32, 7}, {24, 0}};
+    const std::pair<int, int> rows[] = {{16, 6}, {18, 9}, {21, 7}, {36, 5}, {96, 3}, {105, 4},
+        {114, 15}, {116, 17}, {40, 0}, {135, 0}, {113, 3}, {27, 9}, {32, 7}, {24, 0}};
     for (const auto& [kind, viewKind] : rows) {
         const formula::FormulaParamInfo r = Record(kind);
         EXPECT_EQ(view.GetViewKind(&r), viewKind) << kind;
@@ -112,7 +130,8 @@ TEST(KtViewKinds, RecordKindsMapToViewKinds)
     view.SetViewKind(8);
     EXPECT_EQ(view.GetViewKind(nullptr), 8);
     EXPECT_TRUE(view.IsViewKind(8));
-    const formula::FormulaParamInfo chart = Record(36), kline = Record(105), report = Record(135), trend = Record(96);
+    const formula::FormulaParamInfo chart = Record(36), kline = Record(105), report = Record(135),
+                                    trend = Record(96);
     EXPECT_TRUE(view.IsChartRecord(&chart));
     EXPECT_TRUE(view.IsChartRecord(&kline));
     EXPECT_FALSE(view.IsChartRecord(&report));
@@ -169,10 +188,10 @@ TEST_F(KtViewCodeList, SteppingWrapsAtBothEnds)
     CKtView view;
     const formula::FormulaParamInfo r = Record(105, 0x1101, "600002");
     EXPECT_EQ(view.SetCodeList(&r, &ptrs, -1), 2);
-    EXPECT_EQ(view.StepCode(nullptr, 1), ptrs[0]);  // forward from the last
-    EXPECT_EQ(view.StepCode(nullptr, 0), ptrs[2]);  // back from the first
+    EXPECT_EQ(view.StepCode(nullptr, 1), ptrs[0]); // forward from the last
+    EXPECT_EQ(view.StepCode(nullptr, 0), ptrs[2]); // back from the first
     EXPECT_EQ(view.StepCode(nullptr, 0), ptrs[1]);
-    EXPECT_EQ(view.StepCode(nullptr, 0x100), ptrs[0]);  // only the low byte says forward
+    EXPECT_EQ(view.StepCode(nullptr, 0x100), ptrs[0]); // only the low byte says forward
 
     std::vector<StockUserInfo*> one{ptrs[1]};
     CKtView single;
@@ -201,11 +220,11 @@ TEST_F(KtViewCodeList, WithoutASourceTheStockManagerFillsTheListAndTheCodeIsFoun
     lower->key = CodeInfo(0x1101, "ab0001");
     CKtView view;
     const formula::FormulaParamInfo r = Record(105, 0x1101, "AB0001");
-    EXPECT_EQ(view.SetCodeList(&r, nullptr, 0), -1);  // no stock manager
+    EXPECT_EQ(view.SetCodeList(&r, nullptr, 0), -1); // no stock manager
     ListProvider provider;
     provider.stocks = {ptrs[0], lower.get(), ptrs[2]};
     view.SetStockManager(&provider);
-    EXPECT_EQ(view.SetCodeList(&r, nullptr, 0), 1);  // the match replaces the given index
+    EXPECT_EQ(view.SetCodeList(&r, nullptr, 0), 1); // the match replaces the given index
     ASSERT_EQ(provider.periodWords.size(), 1u);
     EXPECT_EQ(provider.periodWords[0], 0x100u);
     EXPECT_EQ(view.GetCodeList()->size(), 3u);
@@ -214,7 +233,7 @@ TEST_F(KtViewCodeList, WithoutASourceTheStockManagerFillsTheListAndTheCodeIsFoun
 TEST_F(KtViewCodeList, WithoutAListSteppingAsksTheStockManager)
 {
     CKtView view;
-    EXPECT_EQ(view.StepCode(ptrs[0], 1), nullptr);  // neither list nor manager
+    EXPECT_EQ(view.StepCode(ptrs[0], 1), nullptr); // neither list nor manager
     ListProvider provider;
     view.SetStockManager(&provider);
     EXPECT_EQ(view.StepCode(nullptr, 1), nullptr);
@@ -225,15 +244,7 @@ TEST_F(KtViewCodeList, WithoutAListSteppingAsksTheStockManager)
 TEST(KtViewCurrentStock, AViewWithoutPanesShowsTheDollar)
 {
     instrtest::Sandbox sandbox;
-    instrtest::WireType type;
-    type.name = "外汇";
-    type.market = 0x8100;
-    type.count = 1;
-    instrtest::WireStock usd;
-    usd.name = "美元";
-    usd.market = 0x8100;
-    usd.code = "USD";
-    ASSERT_NE(instrtest::Load(instrtest::WireMarket("外汇", 0x8100, 20240102, 0, {type}, {usd})), nullptr);
+    LoadOneStockMarket("外汇", 0x8100, "USD", "美元");
     CKtView view;
     StockUserInfo* stock = view.GetCurrentStock();
     ASSERT_NE(stock, nullptr);
@@ -266,7 +277,8 @@ TEST(KtViewOwnership, ReleaseFreesWhatTheViewOwnsOnceAndNoLinkedPane)
     other.SetOwnPane(ViewPane::StockTrend, std::make_unique<CountingPane>(&linked));
     {
         CKtView view;
-        for (int i = 0; i < kViewPaneCount; ++i) view.SetOwnPane(ViewPane(i), std::make_unique<CountingPane>(&own));
+        for (int i = 0; i < kViewPaneCount; ++i)
+            view.SetOwnPane(ViewPane(i), std::make_unique<CountingPane>(&own));
         view.SetStarFieldPane(std::make_unique<CountingPane>(&own));
         view.SetGannPane(std::make_unique<CountingPane>(&own));
         view.SetRightManager(std::make_unique<CountingPane>(&own));
@@ -289,8 +301,8 @@ TEST(KtViewOwnership, ReleaseFreesWhatTheViewOwnsOnceAndNoLinkedPane)
         EXPECT_EQ(notOwned.deleted, 0);
         EXPECT_EQ(linked.deleted, 0);
         EXPECT_TRUE(view.GetCreatedObjects()->empty());
-        EXPECT_EQ(view.GetCurrentPane(), nullptr);  // the freed pane is no longer current
-        EXPECT_EQ(view.GetDataBlock(), nullptr);    // the other view has no block of its own
+        EXPECT_EQ(view.GetCurrentPane(), nullptr); // the freed pane is no longer current
+        EXPECT_EQ(view.GetDataBlock(), nullptr);   // the other view has no block of its own
         EXPECT_EQ(view.FindObjectRect(&kept), nullptr);
         EXPECT_EQ(view.GetLinkedPane(ViewPane::StockTrend), other.GetOwnPane(ViewPane::StockTrend));
         // A second release (the destructor's) frees nothing twice.
@@ -313,7 +325,8 @@ TEST(KtViewOwnership, AttachKeepsALinkedPaneTheOtherViewLacks)
     EXPECT_EQ(view.GetLinkedPane(ViewPane::IndexTrend), first.GetOwnPane(ViewPane::IndexTrend));
     ASSERT_TRUE(view.AttachDataBlock(&second));
     EXPECT_EQ(view.GetLinkedPane(ViewPane::IndexTrend), first.GetOwnPane(ViewPane::IndexTrend));
-    EXPECT_EQ(view.GetLinkedPane(ViewPane::TechAnalysis), second.GetOwnPane(ViewPane::TechAnalysis));
+    EXPECT_EQ(
+        view.GetLinkedPane(ViewPane::TechAnalysis), second.GetOwnPane(ViewPane::TechAnalysis));
     EXPECT_EQ(view.GetPane(ViewPane::TechAnalysis), second.GetOwnPane(ViewPane::TechAnalysis));
     EXPECT_EQ(view.GetDataBlock(), second.GetDataBlock());
     EXPECT_EQ(view.GetLinkedCreatedObjects(), second.GetCreatedObjects());
@@ -324,14 +337,15 @@ TEST(KtViewOwnership, RemovingCreatedRecordsAtTheEndsRemovesNothing)
     Counts counts;
     CountingPane a(&counts), b(&counts), c(&counts);
     CKtView view;
-    const formula::FormulaParamInfo r1 = Record(96, 0x1101, "000001"), r2 = Record(105), r3 = Record(36);
+    const formula::FormulaParamInfo r1 = Record(96, 0x1101, "000001"), r2 = Record(105),
+                                    r3 = Record(36);
     view.AddCreatedObjectInfo(&a, r1, nullptr, nullptr);
     view.AddCreatedObjectInfo(&b, r2, nullptr, nullptr);
     view.AddCreatedObjectInfo(&c, r3, nullptr, nullptr);
     CreatedObjectArray* array = view.GetCreatedObjects();
     std::unique_ptr<CreatedDrawObjInfo> out;
-    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &c, &out, 0), nullptr);  // how 0 on the last
-    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &a, &out, 1), nullptr);  // how 1 on the first
+    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &c, &out, 0), nullptr); // how 0 on the last
+    EXPECT_EQ(view.RemoveCreatedObjectInfo(array, &a, &out, 1), nullptr); // how 1 on the first
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(array->size(), 3u);
     CreatedDrawObjInfo* next = view.RemoveCreatedObjectInfo(array, &a, &out, 0);
@@ -361,8 +375,8 @@ TEST(KtViewOwnership, FreeMainFigureDeletesTheOwnedCurrentPane)
     Counts counts;
     CKtView view;
     EXPECT_FALSE(view.FreeMainFigureInfo(0));
-    CreatedDrawObjInfo* info =
-        view.AddCreatedObjectInfo(nullptr, Record(96), nullptr, std::make_unique<CountingPane>(&counts));
+    CreatedDrawObjInfo* info = view.AddCreatedObjectInfo(
+        nullptr, Record(96), nullptr, std::make_unique<CountingPane>(&counts));
     view.SetCurrentPane(info->pane);
     EXPECT_TRUE(view.FreeMainFigureInfo(0));
     EXPECT_EQ(counts.released, 1);
@@ -403,7 +417,7 @@ TEST(KtViewObjects, ObjectsAreListedOnceAndRectanglesKeptPerObject)
     EXPECT_TRUE(view.GetDrawObjectList()->empty());
     EXPECT_EQ(counts.deleted, 0);
 
-    EXPECT_FALSE(view.RemoveObjectRect(&a));  // no map yet
+    EXPECT_FALSE(view.RemoveObjectRect(&a)); // no map yet
     view.SetObjectRect(&a, 1, 2, 3, 4);
     view.SetObjectRect(&a, 5, 6, 7, 8);
     ASSERT_NE(view.FindObjectRect(&a), nullptr);
@@ -413,7 +427,7 @@ TEST(KtViewObjects, ObjectsAreListedOnceAndRectanglesKeptPerObject)
     EXPECT_EQ(view.FindObjectRect(&a), nullptr);
 }
 
-}  // namespace ktviewtest_local
+} // namespace ktviewtest_local
 
 namespace ktviewtest_local {
 
@@ -422,21 +436,13 @@ TEST(KtViewCurrentStock, AnIndexIdNeedsTheStockManagerAndTheIndexRecord)
     instrtest::Sandbox sandbox;
     CKtView view;
     EXPECT_FALSE(view.SetCurrentStockByIndex(18));
-    EXPECT_EQ(view.GetCurrentCode()->first, 0);  // nothing changed without a stock manager
+    EXPECT_EQ(view.GetCurrentCode()->first, 0); // nothing changed without a stock manager
     ListProvider provider;
     view.SetStockManager(&provider);
-    EXPECT_FALSE(view.SetCurrentStockByIndex(18));  // the table has no such index
+    EXPECT_FALSE(view.SetCurrentStockByIndex(18)); // the table has no such index
     EXPECT_EQ(view.GetCurrentCode()->first, 18);
 
-    instrtest::WireType type;
-    type.name = "上证指数";
-    type.market = 0x1100;
-    type.count = 1;
-    instrtest::WireStock index;
-    index.name = "上证指数";
-    index.market = 0x1100;
-    index.code = "1A0001";
-    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240102, 0, {type}, {index})), nullptr);
+    LoadOneStockMarket("上海", 0x1100, "1A0001", "上证指数");
     EXPECT_TRUE(view.SetCurrentStockByIndex(18));
     EXPECT_EQ(view.GetCurrentCode()->market, 0x1100);
     EXPECT_EQ(std::string(view.GetCurrentCode()->code, 6), "1A0001");
@@ -453,4 +459,4 @@ TEST(KtViewCurrentStock, AnIndexIdNeedsTheStockManagerAndTheIndexRecord)
     EXPECT_TRUE(requests.empty());
 }
 
-}  // namespace ktviewtest_local
+} // namespace ktviewtest_local
