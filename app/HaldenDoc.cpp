@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/View.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 bool CHaldenDoc::load(const std::vector<std::uint8_t>& bytes)
 {

@@ -15,6 +15,7 @@
 #include "platform/frame/Document.h"
 #include "platform/ui/Messages.h"
 #include "view/KtDocManager.h"
+#include "view/core/KeyTables.h"
 
 #include <atomic>
 #include <exception>
@@ -113,6 +114,7 @@ bool CKtControlApp::InitInstance() {
 
 int CKtControlApp::ExitInstance() {
   m_objects.clear();
+  ClearKeyTables();  // the program-wide hot-key tables go with the program
   WriteProfileInt(kExRightsSection, kExRightsKey, -1);
   return 0;
 }

@@ -15,7 +15,7 @@
 #include "platform/frame/View.h"
 #include "platform/ui/Messages.h"
 #include "view/KtDocManager.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
 

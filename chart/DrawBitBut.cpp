@@ -12,7 +12,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 #include <cstdlib>
 #include <map>
@@ -309,7 +309,7 @@ bool CDrawBitBut::OnClick(int x, int y, CKtView* view)
     if (!item)
         return false;
     m_rcHover = {};
-    view->HandleRequest(kButtonCommandRequest, item);
+    view->DispatchPageMessage(kButtonCommandRequest, item);
     return true;
 }
 

@@ -1,10 +1,8 @@
 #include "dialogs/StyleApply.h"
 
-#include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/StyleTemplate.h"
-#include "platform/base/File.h"
-#include "platform/base/Path.h"
+#include "view/core/KeyTables.h"
 
 namespace {
 
@@ -26,9 +24,8 @@ bool LoadHotKeyTemplate(int reserved)
     CPublicData* data = GetPublicData();
     std::string colour, font, hotKey;
     if (!data || !data->GetStyleTemplates(colour, font, hotKey) || hotKey.empty()) return false;
-    if (!plat::isSafeFileName(hotKey)) return false;
-    const std::string path = GetUserDataPath(kFolderKeyboard) + hotKey;
-    if (!plat::fileExists(path)) return false;
+    const std::string path = KeyTemplatePath(hotKey);
+    if (path.empty() || !LoadOrSaveKeyTable(path, kKeyTableLoad)) return false;
     g_hotKeyFile = path;
     return true;
 }

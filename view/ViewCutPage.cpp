@@ -96,3 +96,28 @@ void CViewCutPage::Reactivate()
 
 void SetRequestTarget(int value) { g_nRequestTarget = value; }
 int GetRequestTarget() { return g_nRequestTarget; }
+
+// --- key actions and repaint ---
+int CViewCutPage::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
+{
+    m_keyCalls.push_back({1, record ? *record : *GetCurrentCode()});
+    return kKeyHandled;
+}
+
+int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
+{
+    m_keyCalls.push_back({2, record ? *record : *GetCurrentCode()});
+    return kKeyHandled;
+}
+
+int CViewCutPage::OnKeyStockInfo(plat::Window* target)
+{
+    m_keyCalls.push_back({10, {}});
+    return kKeyHandled;
+}
+
+void CViewCutPage::InvalidateObject(void* object)
+{
+    ++m_nInvalidatedObjects;
+    if (exists()) invalidate();
+}

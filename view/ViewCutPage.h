@@ -2,10 +2,11 @@
 #pragma once
 
 #include "platform/frame/View.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct StockUserInfo;
 class CCutTechAnalysis;
@@ -98,6 +99,25 @@ private:
     // The page view is the chart objects' window.
 public:
     plat::Window* GetViewWnd() override { return this; }
+
+    // The page's key actions and repaint of an object, as far as the grids use them so far:
+    // the trade-detail, price-table and information actions are kept for the callers' checks.
+public:
+    struct KeyCall {
+        int key = 0;  // 1 trade detail, 2 price table, 10 company information
+        formula::FormulaParamInfo record;
+    };
+    int OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record) override;
+    int OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record) override;
+    int OnKeyStockInfo(plat::Window* target) override;
+    const std::vector<KeyCall>& GetKeyCalls() const { return m_keyCalls; }
+    // Repaints the page; counted.
+    void InvalidateObject(void* object) override;
+    int GetInvalidatedObjects() const { return m_nInvalidatedObjects; }
+
+private:
+    std::vector<KeyCall> m_keyCalls;
+    int m_nInvalidatedObjects = 0;
 };
 
 // The request flag of the page framework: 0 while a frame switch is in progress, 1 after it.

@@ -11,7 +11,7 @@
 #include "chart/painter/KtLinear.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 namespace {
 

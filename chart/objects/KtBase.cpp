@@ -13,7 +13,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 namespace {
 

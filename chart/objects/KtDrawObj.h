@@ -87,4 +87,9 @@ protected:
     void* m_pData = nullptr;
     std::unique_ptr<StockUserInfo> m_pStock;
     void* m_pLink = nullptr;
+
+    // What a view asks of its panes when it forgets them.
+public:
+    // Hides (true) or shows again the child windows of the pane's objects; nothing here.
+    virtual void SetWindowsHidden(bool hidden) {}
 };

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -247,16 +248,15 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
         CKtChildFrame* frame = GetCurrentChildFrame();
         CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
         if (!record || !active) return;
-        CurrentCodeRecord code = active->GetCurrentCode();
-        record->key.toBytes(code.data() + kCurrentCodeKeyOffset);
-        CKeyManager* keys = active->GetKeyManager();
-        if (!keys) return;
+        formula::FormulaParamInfo code = *active->GetCurrentCode();
+        code.market = record->key.market;
+        std::memcpy(code.code, record->key.code, sizeof code.code);
         if (key == plat::VK_F1)
-            keys->OnKeyTradeDetail(0, code);
+            active->OnKeyTradeDetail(nullptr, &code);
         else if (key == plat::VK_F2)
-            keys->OnKeyPriceTable(0, code);
+            active->OnKeyPriceTable(nullptr, &code);
         else
-            keys->OnKeyStockInfo(0);
+            active->OnKeyStockInfo(nullptr);
         return;
     }
     default:

@@ -100,7 +100,7 @@ TEST_F(ExternDllPageTest, BindsTheExportsShowsTheViewAndDeletesItOnce)
         stock.WriteImage(image);
         ASSERT_EQ(image.data().size(), 52u);
         EXPECT_EQ(std::memcmp(state->record, image.data().data(), 52), 0);
-        EXPECT_EQ(std::memcmp(page.GetCurrentCode().data() + kCurrentCodeKeyOffset, &stock.key.market, 2), 0);
+        EXPECT_EQ(page.GetCurrentCode()->market, stock.key.market);
         EXPECT_EQ(page.ShowStock(nullptr, 1, 0, 0), 0);
         EXPECT_EQ(state->stockCalls, 1);
 

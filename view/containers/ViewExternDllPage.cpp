@@ -111,9 +111,10 @@ bool CViewExternDllPage::HasPluginWindow() const
     return m_pPluginWnd && plat::hostedForeignWidget(m_pluginHost) == m_pPluginWnd;
 }
 
-void CViewExternDllPage::CreateViewObjects(const CurrentCodeRecord* record)
+int CViewExternDllPage::CreateViewObjects(const formula::FormulaParamInfo* record, int create, int notifyFrame,
+                                          int extra, int forceIntraday)
 {
-    if (record && *record != m_currentCode) m_currentCode = *record;
+    if (record && record != &m_currentCode) m_currentCode = *record;
     if (!HasPluginWindow()) {
         LoadPlugin();
         if (m_pfnCreateView && !m_pPluginWnd) {
@@ -130,17 +131,18 @@ void CViewExternDllPage::CreateViewObjects(const CurrentCodeRecord* record)
         }
     }
     CodeInfo key;
-    std::memcpy(&key.market, m_currentCode.data() + kCurrentCodeKeyOffset, sizeof key.market);
-    std::memcpy(key.code, m_currentCode.data() + kCurrentCodeKeyOffset + 2, sizeof key.code);
+    key.market = m_currentCode.market;
+    std::memcpy(key.code, m_currentCode.code, sizeof key.code);
     if (StockUserInfo* stock = FindStockByCodeInfo(&key, false)) ShowStock(stock, 1, 0, 0);
+    return 0;
 }
 
 int CViewExternDllPage::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value,
                                   std::intptr_t further)
 {
     if (!stock) return 0;
-    std::memcpy(m_currentCode.data() + kCurrentCodeKeyOffset, &stock->key.market, sizeof stock->key.market);
-    std::memcpy(m_currentCode.data() + kCurrentCodeKeyOffset + 2, stock->key.code, sizeof stock->key.code);
+    m_currentCode.market = stock->key.market;
+    std::memcpy(m_currentCode.code, stock->key.code, sizeof m_currentCode.code);
     if (m_pfnSetStockInfo && m_pPluginWnd) {
         // The plug-in gets the record's fixed image, not our object.
         plat::RecordWriter out(kXktStockRecordSize);
@@ -160,7 +162,7 @@ void CViewExternDllPage::FillSplitRecord(SplitViewRecord* record, int flag) cons
 void CViewExternDllPage::onInitialUpdate()
 {
     // The page never scrolls; its view objects come with it.
-    const CurrentCodeRecord code = m_currentCode;
+    const formula::FormulaParamInfo code = m_currentCode;
     CreateViewObjects(&code);
 }
 
@@ -186,7 +188,7 @@ void CViewExternDllPage::DrawOwnContent(plat::Dc& dc)
     // A page with a path loads its plug-in on first paint (and tries again on the next ones).
     // Invalidated only when a view came, so a library that fails does not repaint in a loop.
     m_bInOwnDraw = true;
-    const CurrentCodeRecord code = m_currentCode;
+    const formula::FormulaParamInfo code = m_currentCode;
     CreateViewObjects(&code);
     if (HasPluginWindow()) {
         invalidate();
@@ -227,7 +229,7 @@ void CViewExternDllPage::ChoosePlugin()
     if (HasPluginWindow()) DeletePluginView();
     m_pPluginWnd = nullptr;
     m_strDllPath = ExternDllFolder() + name;
-    const CurrentCodeRecord code = m_currentCode;
+    const formula::FormulaParamInfo code = m_currentCode;
     CreateViewObjects(&code);
     invalidate();
     FitPluginWindow();

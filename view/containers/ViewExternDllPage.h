@@ -27,7 +27,8 @@ public:
     void DeletePluginView();
     void PassNewsData(const std::string& text);
     // Takes the code record and makes the plug-in's view when there is none yet.
-    void CreateViewObjects(const CurrentCodeRecord* record);
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int create = 1, int notifyFrame = 1, int extra = 0,
+                          int forceIntraday = 0) override;
     // The page's instrument changes; 0 for no instrument.
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further);
     // flag 0: the library's file name into the record.

@@ -220,8 +220,8 @@ void CViewExternExePage::onTimer(std::uint32_t timerId)
 int CViewExternExePage::ShowStock(const StockUserInfo* stock, std::uint32_t, std::intptr_t, std::intptr_t)
 {
     if (!stock) return 0;
-    std::memcpy(m_currentCode.data() + kCurrentCodeKeyOffset, &stock->key.market, sizeof stock->key.market);
-    std::memcpy(m_currentCode.data() + kCurrentCodeKeyOffset + 2, stock->key.code, sizeof stock->key.code);
+    m_currentCode.market = stock->key.market;
+    std::memcpy(m_currentCode.code, stock->key.code, sizeof m_currentCode.code);
     return 1;
 }
 

@@ -41,6 +41,9 @@ public:
         selected.push_back({key, record});
         return 1;
     }
+    // The instrument a view of another kind shows (a plain page of kind 0 shows none of its own).
+    StockUserInfo* GetCurrentStock(int, int) override { return shown; }
+    StockUserInfo* shown = nullptr;
 };
 
 // A page frame that takes the page commands.
@@ -125,7 +128,8 @@ TEST_F(PageTabTest, ClosedPageOpensWithThePreviousPagesInstrument)
     TabChild* first = NewChild("甲");
     ASSERT_NE(first, nullptr);
     StockUserInfo stock;
-    first->GetActivePage()->SetCurrentStock(&stock);
+    ASSERT_NE(dynamic_cast<TabPage*>(first->GetActivePage()), nullptr);
+    dynamic_cast<TabPage*>(first->GetActivePage())->shown = &stock;
     apptest::WriteFile(dir / "SelfDir/页面乙.qte", "page");
     AddTab("页面甲", "甲", first->id());
     AddTab("页面乙", "乙", 0);

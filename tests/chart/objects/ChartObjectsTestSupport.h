@@ -6,7 +6,7 @@
 #include "platform/paint/Geometry.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 #include <cstdint>
 #include <functional>
@@ -64,7 +64,7 @@ public:
         invalidations.push_back({object, savedRectOf && object ? savedRectOf(object) : plat::Rect{}});
     }
     plat::Window* GetViewWnd() override { return window; }
-    int HandleRequest(int code, void* record) override
+    int DispatchPageMessage(int code, void* record) override
     {
         requests.push_back({code, record});
         return 1;

@@ -2,6 +2,8 @@
 // and the keys the grid keeps from its dialog.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
+#include <cstring>
+
 namespace ktgridctrlkeystest_local {
 
 using namespace gridtest;
@@ -202,17 +204,18 @@ TEST_F(GridKeysInFrame, F2HandsThePageTheFocusRowsCode)
 {
     child->setActiveView(&page);
     ASSERT_EQ(child->GetActivePage(), &page);
-    CurrentCodeRecord current{};
-    current.fill(0xAB);
-    page.SetCurrentCode(current);
+    formula::FormulaParamInfo current;
+    std::memset(&current, 0xAB, sizeof current);
+    page.SetCurrentCode(&current);
     grid.send(plat::WM_KEYDOWN, plat::VK_F2, 0);
-    const auto& calls = page.GetKeyManager()->GetCalls();
+    const auto& calls = page.GetKeyCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].key, 2);
     const std::uint8_t expected[8] = {0x01, 0x11, '6', '0', '0', '0', '0', '2'};
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(calls[0].record[8 + i], expected[i]) << i;
-    EXPECT_EQ(calls[0].record[7], 0xAB);
-    EXPECT_EQ(calls[0].record[16], 0xAB);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&calls[0].record);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bytes[8 + i], expected[i]) << i;
+    EXPECT_EQ(bytes[7], 0xAB);
+    EXPECT_EQ(bytes[16], 0xAB);
     grid.send(plat::WM_SYSKEYDOWN, plat::VK_F10, 0);
     EXPECT_EQ(calls.back().key, 10);
 }
@@ -222,11 +225,11 @@ TEST_F(GridKeysInFrame, F10WithoutAnActivePageDoesNothing)
     child->setActiveView(nullptr);
     grid.send(plat::WM_SYSKEYDOWN, plat::VK_F10, 0);
     grid.send(plat::WM_KEYDOWN, plat::VK_F1, 0);
-    EXPECT_TRUE(page.GetKeyManager()->GetCalls().empty());
+    EXPECT_TRUE(page.GetKeyCalls().empty());
     grid.noRecords = true;
     child->setActiveView(&page);
     grid.send(plat::WM_KEYDOWN, plat::VK_F1, 0);
-    EXPECT_TRUE(page.GetKeyManager()->GetCalls().empty());
+    EXPECT_TRUE(page.GetKeyCalls().empty());
 }
 
 }  // namespace ktgridctrlkeystest_local

@@ -1,0 +1,764 @@
+#include "view/core/KtView.h"
+
+#include "chart/objects/KtDrawObj.h"
+#include "common/InfoIndexFile.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/MarketCode.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Text.h"
+#include "platform/paint/Brush.h"
+#include "platform/paint/Dc.h"
+#include "view/core/SupperKlineDC.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Kind codes of records that show no chart (tables and reports opened by code).
+constexpr int kKtViewReportKindFirst = 130;
+constexpr int kKtViewReportKindLast = 153;
+// The period cycles: index = period code 1-14.
+constexpr int kKtViewNextPeriod[15] = {6, 2, 3, 4, 5, 11, 7, 8, 13, 6, 6, 12, 6, 14, 1};
+constexpr int kKtViewPrevPeriod[15] = {6, 14, 1, 2, 3, 4, 12, 6, 7, 6, 6, 5, 11, 8, 13};
+constexpr int kKtViewNextMinutePeriod[15] = {6, 2, 3, 4, 5, 6, 7, 8, 9, 1, 6, 6, 6, 6, 6};
+constexpr std::uint32_t kKtViewCodeListPeriodWord = 0x100;
+// What a view without panes shows.
+constexpr std::uint16_t kKtViewFallbackMarket = 0x8100;
+constexpr const char* kKtViewFallbackCode = "USD";
+constexpr int kKtViewInfoPathRequest = 0x502;
+constexpr const char* kKtViewInfoPathFile = "infopath.ini";
+constexpr const char* kKtViewBackgroundColor = "背景";
+
+int KtViewPeriodOf(const int (&table)[15], int p)
+{
+    return p >= 1 && p <= 14 ? table[p] : table[0];
+}
+
+CodeInfo KtViewCodeOf(const formula::FormulaParamInfo& record)
+{
+    CodeInfo code;
+    code.market = record.market;
+    std::memcpy(code.code, record.code, sizeof code.code);
+    return code;
+}
+
+void KtViewSetCode(formula::FormulaParamInfo& record, const CodeInfo& code)
+{
+    record.market = code.market;
+    std::memcpy(record.code, code.code, sizeof record.code);
+}
+
+bool KtViewIsReportKind(int kind)
+{
+    return kind >= kKtViewReportKindFirst && kind <= kKtViewReportKindLast;
+}
+
+// The first stock of the list whose code text equals the record's, letter case ignored.
+int KtViewFindInList(
+    const std::vector<StockUserInfo*>& list, const formula::FormulaParamInfo& record)
+{
+    const std::string wanted = KtViewCodeOf(record).codeText();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] && plat::equalsNoCase(list[i]->key.codeText(), wanted)) return int(i);
+    return -1;
+}
+
+} // namespace
+
+bool IsIndexMarket(int market) { return IsStockMarketCode(market); }
+
+// --- CreatedDrawObjInfo ---
+
+CreatedDrawObjInfo::CreatedDrawObjInfo() = default;
+CreatedDrawObjInfo::~CreatedDrawObjInfo() = default;
+
+formula::FormulaParamInfo* CreatedDrawObjInfo::GetCodeRecord()
+{
+    if (!IsIndexMarket(record.market) && stock) KtViewSetCode(record, stock->key);
+    return &record;
+}
+
+// --- construction and release ---
+
+CKtView::CKtView()
+{
+    InitViewState();
+    m_pOwnerView = this;
+}
+
+CKtView::~CKtView()
+{
+    // The panes may still call back into the view while they go; this class's version runs.
+    CKtView::ReleaseDrawObjects();
+}
+
+void CKtView::InitViewState()
+{
+    m_dwViewStyle = kViewStyleInitial;
+    m_nSplitMode = kSplitSingle;
+    m_nViewKind = kViewKindNone;
+    m_nViewMode = 1;
+    // Callers release first, so these are normally empty already; what is left is still ours
+    // alone and goes rather than leaking.
+    for (PanePair& pair : m_panes) {
+        DropPane(pair.own);
+        pair.linked = nullptr;
+    }
+    DropPane(m_pRightManager);
+    DropPane(m_pBasicInfo);
+    DropPane(m_pStarField);
+    DropPane(m_pGann);
+    m_pDataBlock.reset();
+    m_pLinkedDataBlock = nullptr;
+    m_pCurrentPane = nullptr;
+    m_pCodeList.reset();
+    m_pStockManager = nullptr;
+    m_rcView = {};
+    m_rcSavedBitmap = {};
+    m_bCrossAllowed = 1;
+    m_pSavedBitmap.reset();
+    m_pLinkedCreated = nullptr;
+    m_pObjectRects.reset();
+    m_pOwnerView = nullptr;
+    m_nToolMode = 2;
+}
+
+void CKtView::ForgetPane(const CKtDrawObj* pane)
+{
+    if (!pane) return;
+    std::erase(m_drawObjects, pane);
+    std::erase(m_selectedObjects, pane);
+    if (m_pCurrentPane == pane) m_pCurrentPane = nullptr;
+}
+
+void CKtView::DropPane(std::unique_ptr<CKtDrawObj>& pane)
+{
+    if (!pane) return;
+    ForgetPane(pane.get());
+    pane.reset();
+}
+
+void CKtView::ReleaseDrawObjects()
+{
+    // 1. Created-object records, with the panes they own.
+    for (auto& info : m_createdObjects) {
+        if (info->owned) {
+            info->owned->Release();
+            DropPane(info->owned);
+        }
+    }
+    m_createdObjects.clear();
+    // 2. Star field, Gann, then the own pane of each pair; linked panes are another view's.
+    auto releasePane = [this](std::unique_ptr<CKtDrawObj>& pane) {
+        if (!pane) return;
+        pane->Release();
+        DropPane(pane);
+    };
+    releasePane(m_pStarField);
+    releasePane(m_pGann);
+    for (PanePair& pair : m_panes) releasePane(pair.own);
+    // 3-7. Data block, right-hand manager, code list (not its stock records), saved bitmap,
+    // object rectangles.
+    m_pDataBlock.reset();
+    releasePane(m_pRightManager);
+    m_pCodeList.reset();
+    m_pSavedBitmap.reset();
+    FreeObjectRects();
+}
+
+// --- code record and period ---
+
+void CKtView::SetCurrentCode(const formula::FormulaParamInfo* record)
+{
+    if (record) m_currentCode = *record;
+}
+
+formula::FormulaParamInfo* CKtView::GetCurrentCodeInfo()
+{
+    if (CreatedDrawObjInfo* info = m_pCurrentPane
+            ? FindCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, nullptr)
+            : nullptr)
+        return info->GetCodeRecord();
+    if (StockUserInfo* stock = GetCurrentStockInfo()) KtViewSetCode(m_currentCode, stock->key);
+    return GetCurrentCode();
+}
+
+int CKtView::SetPeriod(int period)
+{
+    const std::uint32_t old = std::uint32_t(m_currentCode.second);
+    const std::uint32_t mode = IsSpecialState() ? 1u : ((old >> 16) & 0xFF00u) | 3u;
+    m_currentCode.second = std::int32_t(mode << 16 | std::uint16_t(period));
+    return int(old & 0xFF00);
+}
+
+int CKtView::NextPeriod(int p)
+{
+    return KtViewPeriodOf(kKtViewNextPeriod, p == -1 ? GetPeriod() : p);
+}
+
+int CKtView::PrevPeriod(int p)
+{
+    return KtViewPeriodOf(kKtViewPrevPeriod, p == -1 ? GetPeriod() : p);
+}
+
+int CKtView::NextMinutePeriod(int p)
+{
+    return KtViewPeriodOf(kKtViewNextMinutePeriod, p == -1 ? GetPeriod() : p);
+}
+
+// --- drawing objects ---
+
+void CKtView::AddDrawObject(CKtDrawObj* object)
+{
+    if (!object ||
+        std::find(m_drawObjects.begin(), m_drawObjects.end(), object) != m_drawObjects.end())
+        return;
+    m_drawObjects.push_back(object);
+    object->SetDocument(GetViewDocument());
+}
+
+int CKtView::RemoveDrawObject(CKtDrawObj* object)
+{
+    const auto it = std::find(m_drawObjects.begin(), m_drawObjects.end(), object);
+    if (it == m_drawObjects.end()) return 0;
+    m_drawObjects.erase(it);
+    return 1;
+}
+
+void CKtView::RemoveAllDrawObjects()
+{
+    m_drawObjects.clear();
+    m_selectedObjects.clear();
+}
+
+// --- code list ---
+
+std::vector<StockUserInfo*>* CKtView::GetCodeList()
+{
+    if (!m_pCodeList) m_pCodeList = std::make_unique<std::vector<StockUserInfo*>>();
+    if (m_nCurrentIndex == -1) m_pCodeList->clear();
+    return m_pCodeList.get();
+}
+
+void CKtView::FreeCodeList() { m_pCodeList.reset(); }
+
+int CKtView::SetCodeList(
+    const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index)
+{
+    if (m_pCodeList && m_pCodeList.get() == source) return m_nCurrentIndex;
+    if (m_pCodeList)
+        m_pCodeList->clear();
+    else
+        m_pCodeList = std::make_unique<std::vector<StockUserInfo*>>();
+    m_nCurrentIndex = std::int16_t(index);
+    if (!record) return 0;
+    if (source && !source->empty()) {
+        m_pCodeList->insert(m_pCodeList->end(), source->begin(), source->end());
+        if (m_nCurrentIndex == -1)
+            m_nCurrentIndex = std::int16_t(KtViewFindInList(*m_pCodeList, *record));
+        return m_nCurrentIndex;
+    }
+    if (!m_pStockManager) return -1;
+    formula::FormulaParamInfo request = *record;
+    request.second = std::int32_t(kKtViewCodeListPeriodWord);
+    int count = 0;
+    m_pStockManager->EnumerateCodes(&request, &count, m_pCodeList.get(), nullptr);
+    if (count > 0 || !m_pCodeList->empty()) {
+        const int found = KtViewFindInList(*m_pCodeList, *record);
+        if (found >= 0) m_nCurrentIndex = std::int16_t(found);
+    }
+    return m_nCurrentIndex;
+}
+
+StockUserInfo* CKtView::StepCode(StockUserInfo* current, int next)
+{
+    if (m_pCodeList && m_nCurrentIndex != -1 && !m_pCodeList->empty()) {
+        const int n = int(m_pCodeList->size());
+        int i = m_nCurrentIndex;
+        if (i < 0 || i >= n) i = 0;
+        i = (next & 0xFF) ? (i + 1) % n : (i + n - 1) % n;
+        m_nCurrentIndex = std::int16_t(i);
+        return (*m_pCodeList)[std::size_t(i)];
+    }
+    if (!current || !m_pStockManager) return nullptr;
+    const std::string code = current->key.codeText();
+    return (next & 0xFF)
+        ? m_pStockManager->GetNextStock(code.c_str(), current->key.market, kFindByCode)
+        : m_pStockManager->GetPrevStock(code.c_str(), current->key.market, kFindByCode);
+}
+
+// --- painting ---
+
+plat::Color CKtView::GetBackgroundColor() const
+{
+    CPublicData* data = GetPublicData();
+    const ColorProperty* entry = data ? data->FindColorEntry(kKtViewBackgroundColor) : nullptr;
+    return entry ? entry->crColor : plat::Color{};
+}
+
+void CKtView::EraseRect(plat::Dc* dc, plat::Rect rect)
+{
+    if (!dc || dc->isPrinting()) return;
+    if (rect.isEmpty()) GetViewRect(&rect);
+    dc->fillRect(rect, plat::Brush::solid(GetBackgroundColor()));
+}
+
+void CKtView::PaintRectFromMemory(plat::Rect rect)
+{
+    CSupperKlineDC memory(GetViewWnd(), &m_memBitmap, &rect);
+}
+
+// --- cross cursor ---
+
+void CKtView::ShowCrossCursor(bool show)
+{
+    if (!m_pCurrentPane) return;
+    if (CKtView* owner = GetOwnerView()) owner->m_bCrossShown = show ? 1 : 0;
+    m_pCurrentPane->EnableCrossCursor(show);
+}
+
+void CKtView::MoveCrossCursor(int value)
+{
+    if (!m_pCurrentPane) return;
+    m_pCurrentPane->UpdateDataWindow(value != 0, plat::Rect{});
+}
+
+void CKtView::SetCrossCursorAllowed(bool allowed)
+{
+    if (m_pRightManager) m_pRightManager->EnableCrossCursor(allowed);
+    m_bCrossAllowed = allowed ? 1 : 0;
+}
+
+// --- linked views and created objects ---
+
+bool CKtView::AttachDataBlock(CKtView* other)
+{
+    if (!other) return false;
+    for (int i = 0; i < kViewPaneCount; ++i) {
+        if (other->m_panes[i].own)
+            m_panes[i].linked = other->m_panes[i].own.get();
+        else if (!m_panes[i].linked)
+            m_panes[i].linked = other->m_panes[i].linked;
+    }
+    m_pLinkedCreated = &other->m_createdObjects;
+    m_pLinkedDataBlock = other->m_pDataBlock.get();
+    return true;
+}
+
+CreatedDrawObjInfo* CKtView::FindCreatedObjectInfo(
+    CreatedObjectArray* array, const CKtDrawObj* pane, const formula::FormulaParamInfo* record)
+{
+    if (!array) return nullptr;
+    for (auto& info : *array) {
+        if (pane && info->pane == pane) return info.get();
+        if (record && std::memcmp(&info->record, record, sizeof *record) == 0) return info.get();
+    }
+    if (m_pLinkedCreated && m_pLinkedCreated != array)
+        return FindCreatedObjectInfo(m_pLinkedCreated, pane, record);
+    return nullptr;
+}
+
+CreatedDrawObjInfo* CKtView::RemoveCreatedObjectInfo(CreatedObjectArray* array,
+    const CKtDrawObj* pane, std::unique_ptr<CreatedDrawObjInfo>* out, int how)
+{
+    if (!array) return nullptr;
+    const auto it = std::find_if(
+        array->begin(), array->end(), [pane](const auto& info) { return info->pane == pane; });
+    if (it != array->end()) {
+        const std::size_t i = std::size_t(it - array->begin());
+        const std::size_t n = array->size();
+        const bool removable = how == 2 || (how == 0 && i + 1 < n) || (how == 1 && i > 0);
+        if (removable) {
+            std::unique_ptr<CreatedDrawObjInfo> removed = std::move(*it);
+            array->erase(it);
+            CreatedDrawObjInfo* result = how == 2 ? removed.get()
+                : how == 0                        ? (*array)[i].get()
+                                                  : (*array)[i - 1].get();
+            if (out) *out = std::move(removed);
+            return result;
+        }
+    }
+    if (m_pLinkedCreated && m_pLinkedCreated != array)
+        return RemoveCreatedObjectInfo(m_pLinkedCreated, pane, out, how);
+    return nullptr;
+}
+
+CreatedDrawObjInfo* CKtView::AddCreatedObjectInfo(CKtDrawObj* pane,
+    const formula::FormulaParamInfo& record, StockUserInfo* stock,
+    std::unique_ptr<CKtDrawObj> owned)
+{
+    auto info = std::make_unique<CreatedDrawObjInfo>();
+    info->pane = owned ? owned.get() : pane;
+    info->record = record;
+    info->stock = stock;
+    info->owned = std::move(owned);
+    m_createdObjects.push_back(std::move(info));
+    return m_createdObjects.back().get();
+}
+
+bool CKtView::FreeMainFigureInfo(int value)
+{
+    if (!m_pCurrentPane) return false;
+    std::unique_ptr<CreatedDrawObjInfo> removed;
+    RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 2);
+    if (removed && removed->owned) {
+        removed->owned->Release();
+        DropPane(removed->owned);
+    }
+    return true;
+}
+
+bool CKtView::RefreshData(int flag)
+{
+    if (!m_pCurrentPane) return false;
+    if (m_pCurrentPane->ExitCrossCursor()) return true;
+    std::unique_ptr<CreatedDrawObjInfo> removed;
+    CreatedDrawObjInfo* previous =
+        RemoveCreatedObjectInfo(&m_createdObjects, m_pCurrentPane, &removed, 1);
+    if (!previous) return false;
+    const formula::FormulaParamInfo record = previous->record;
+    CreateViewObjects(&record, 1, 1, 0, 0);
+    RecalcPageLayout(plat::Rect{}, -1);
+    RedrawContent();
+    if (removed && removed->owned) {
+        removed->owned->Release();
+        DropPane(removed->owned);
+    }
+    return true;
+}
+
+// --- view kind ---
+
+int CKtView::GetViewKind(const formula::FormulaParamInfo* record) const
+{
+    if (!record) return m_nViewKind;
+    switch (const int kind = record->first) {
+    case 16:
+    case 17:
+    case 19:
+    case 20:
+    case 25:
+    case 26:
+    case 28:
+    case 29:
+        return kViewKindIndexTrend;
+    case 18:
+    case 27:
+        return kViewKindLeadIndex;
+    case 21:
+    case 22:
+    case 23:
+    case 30:
+    case 31:
+    case 32:
+        return kViewKindIndexAdl;
+    case 36:
+        return kViewKindIndexTech;
+    case 96:
+    case 113:
+    case 115:
+        return kViewKindStockTrend;
+    case 105:
+        return kViewKindStockTech;
+    case 114:
+        return kViewKindStarField;
+    case 116:
+        return kViewKindGann;
+    default:
+        (void)kind;
+        return kViewKindNone;
+    }
+}
+
+void CKtView::ResetObjects(int flag)
+{
+    RemoveAllDrawObjects();
+    ReleaseHostedWindow(flag);
+    if (m_pCurrentPane) m_pCurrentPane->SetWindowsHidden(flag != 0);
+    m_pCurrentPane = nullptr;
+}
+
+bool CKtView::IsChartRecord(const formula::FormulaParamInfo* record)
+{
+    if (!record || KtViewIsReportKind(record->first)) return false;
+    return record->first == 36 || record->first == 105;
+}
+
+// --- the current instrument ---
+
+StockUserInfo* CKtView::GetCurrentStock(int flag, int ignored)
+{
+    if (m_pCurrentPane) return m_pCurrentPane->GetStock();
+    const int kind = GetViewKind(nullptr);
+    if ((kind == kViewKindTable || kind == kViewKindMarketReport) && HasHostedTable())
+        if (StockUserInfo* stock = GetHostedGridStock()) return stock;
+    if (kind == kViewKindUserIndex)
+        if (const CodeInfo* source = GetUserIndexSource()) {
+            KtViewSetCode(m_currentCode, *source);
+            const CodeInfo code = *source;
+            return FindStockByCodeInfo(&code, true);
+        }
+    const CodeInfo fallback(kKtViewFallbackMarket, kKtViewFallbackCode);
+    KtViewSetCode(m_currentCode, fallback);
+    return FindStockByCodeInfo(&fallback, true);
+}
+
+void CKtView::SetCurrentStock(const StockUserInfo* stock)
+{
+    if (!stock) return;
+    if (m_pCurrentPane) m_pCurrentPane->SetStockInfo(stock);
+    KtViewSetCode(m_currentCode, stock->key);
+}
+
+int CKtView::AddRequestCode(std::vector<StockUserInfo*>* codes, int value)
+{
+    if (!codes) return 0;
+    if (StockUserInfo* stock = GetCurrentStockInfo()) codes->push_back(stock);
+    return int(codes->size());
+}
+
+CKtDrawObj* CKtView::GetTrendPane(int kind)
+{
+    if (kind != kViewKindStockTech && kind != kViewKindIndexTech) return nullptr;
+    return GetPane(ViewPane::TechAnalysis);
+}
+
+bool CKtView::SetCurrentStockByIndex(int indexId)
+{
+    if (!m_pStockManager) return false;
+    m_currentCode.first = indexId;
+    StockUserInfo* index = GetIndexStock(indexId);
+    if (!index) return false;
+    KtViewSetCode(m_currentCode, index->key);
+    return true;
+}
+
+// --- requests ---
+
+std::uint8_t* CKtView::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+    int type, int reserved, std::vector<std::uint8_t*>* buffers,
+    std::vector<std::uint16_t>* lengths)
+{
+    if (!m_pCurrentPane) {
+        if (outLength) *outLength = 0;
+        return nullptr;
+    }
+    return m_pCurrentPane->GetRequestData(
+        stock, serial, outLength, type, reserved, buffers, lengths);
+}
+
+int CKtView::CollectRequestCodes(std::vector<StockUserInfo*>* codes)
+{
+    return m_pCurrentPane
+        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectStockItems(codes)) != 0)
+        : 0;
+}
+
+int CKtView::CollectExtraCode(std::vector<StockUserInfo*>* codes)
+{
+    return m_pCurrentPane
+        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectCheckedStockItems(codes)) != 0)
+        : 0;
+}
+
+int CKtView::CollectMainCode(std::vector<StockUserInfo*>* codes)
+{
+    return m_pCurrentPane
+        ? int(reinterpret_cast<std::intptr_t>(m_pCurrentPane->CollectIndicatorItems(codes)) != 0)
+        : 0;
+}
+
+void CKtView::BuildInfoPathRequest(StockUserInfo** stock, int a, int ignored, int pageKind,
+    std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths)
+{
+    if (!stock || !*stock || !requests || !lengths) return;
+    const char* format = pageKind == 105 ? "%s盘后资讯路径"
+        : pageKind == 96                 ? "%s分时资讯路径"
+        : pageKind == 80                 ? "%sF10资讯路径"
+        : pageKind == 130                ? "%s报表资讯路径"
+                                         : "";
+    // The owner word stays 0: the answer is matched by its request kind, not by a view address.
+    auto request = LoadLocalInfoData(&(*stock)->key, std::uint8_t(a), kKtViewInfoPathRequest,
+        format, 0, nullptr, "", "", kKtViewInfoPathFile);
+    if (!request || request->empty()) return;
+    lengths->push_back(std::int16_t(request->size()));
+    requests->push_back(std::move(*request));
+}
+
+// --- pane tests and style ---
+
+CKtDrawObj* CKtView::GetPane(ViewPane which) const
+{
+    const PanePair& pair = m_panes[int(which)];
+    return pair.own ? pair.own.get() : pair.linked;
+}
+
+bool CKtView::IsKindPane(const CKtDrawObj* pane, int unused)
+{
+    switch (GetViewKind(nullptr)) {
+    case kViewKindStockTrend:
+        return pane == GetOwnPane(ViewPane::StockTrend);
+    case kViewKindStockTech:
+    case kViewKindIndexTech:
+        return pane == GetOwnPane(ViewPane::TechAnalysis);
+    case kViewKindIndexTrend:
+    case kViewKindLeadIndex:
+        return pane == GetOwnPane(ViewPane::IndexTrend);
+    case kViewKindIndexAdl:
+        return pane == GetOwnPane(ViewPane::IndexAdl);
+    default:
+        return pane == nullptr;
+    }
+}
+
+bool CKtView::IsMainFigureOf(const CKtDrawObj* a, const CKtDrawObj* b, const CKtDrawObj* c)
+{
+    const CKtDrawObj* which = c ? c : m_pCurrentPane;
+    return which && (which == a || which == b);
+}
+
+void CKtView::AddViewStyle(int bits, bool redraw)
+{
+    m_dwViewStyle |= bits;
+    if (redraw) InvalidateObject(nullptr);
+}
+
+void CKtView::RemoveViewStyle(int bits, bool redraw)
+{
+    m_dwViewStyle &= ~bits;
+    if (redraw) InvalidateObject(nullptr);
+}
+
+bool CKtView::TestFigureStyle(int mask)
+{
+    return m_pCurrentPane && m_pCurrentPane->HasStyle(std::uint32_t(mask));
+}
+
+void CKtView::ChangeObjectsFlag(int bits, bool currentOnly, bool set)
+{
+    auto change = [bits, set](CKtDrawObj* object) {
+        if (set)
+            object->AddStyle(std::uint32_t(bits));
+        else
+            object->RemoveStyle(std::uint32_t(bits));
+    };
+    if (!currentOnly) {
+        for (CKtDrawObj* object : m_drawObjects) change(object);
+    } else if (m_pCurrentPane) {
+        change(m_pCurrentPane);
+    }
+}
+
+void CKtView::SetObjectsFlag(int bits, bool currentOnly)
+{
+    ChangeObjectsFlag(bits, currentOnly, true);
+}
+
+void CKtView::ClearObjectsFlag(int bits, bool currentOnly)
+{
+    ChangeObjectsFlag(bits, currentOnly, false);
+}
+
+void CKtView::RunDrawingAction(int action, int argument)
+{
+    // The figures take the view from their own link (they are attached to this view).
+    if (m_pCurrentPane) m_pCurrentPane->OnToolCursor(0, action, argument);
+}
+
+void CKtView::SerializePageData(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeU8(m_pCurrentPane ? 1 : 0);
+        if (m_pCurrentPane) m_pCurrentPane->Serialize(ar);
+        return;
+    }
+    std::uint8_t present = 0;
+    if (ar.readU8(present) && present && m_pCurrentPane) m_pCurrentPane->Serialize(ar);
+}
+
+void CKtView::ExchangePaneParams(void* record, int flag)
+{
+    if (m_pCurrentPane) m_pCurrentPane->ExchangeParams(record, flag);
+}
+
+void CKtView::SetViewRect(plat::Rect rect)
+{
+    if (rect == m_rcView) return;
+    m_rcView = rect;
+    InvalidateObject(nullptr);
+}
+
+bool CKtView::NotifyObjects(int value)
+{
+    for (CKtDrawObj* object : m_drawObjects) object->ForwardOption(value);
+    return true;
+}
+
+// --- owned pieces ---
+
+void CKtView::ReplacePane(std::unique_ptr<CKtDrawObj>& slot, std::unique_ptr<CKtDrawObj> pane)
+{
+    DropPane(slot);
+    slot = std::move(pane);
+}
+
+void CKtView::SetOwnPane(ViewPane which, std::unique_ptr<CKtDrawObj> pane)
+{
+    ReplacePane(m_panes[int(which)].own, std::move(pane));
+}
+
+void CKtView::SetRightManager(std::unique_ptr<CKtDrawObj> manager)
+{
+    ReplacePane(m_pRightManager, std::move(manager));
+}
+
+void CKtView::SetStarFieldPane(std::unique_ptr<CKtDrawObj> pane)
+{
+    ReplacePane(m_pStarField, std::move(pane));
+}
+
+void CKtView::SetGannPane(std::unique_ptr<CKtDrawObj> pane)
+{
+    ReplacePane(m_pGann, std::move(pane));
+}
+
+void CKtView::SetBasicInfoPane(std::unique_ptr<CKtDrawObj> pane)
+{
+    ReplacePane(m_pBasicInfo, std::move(pane));
+}
+
+std::vector<std::uint8_t>* CKtView::AllocDataBlock(std::size_t size)
+{
+    m_pDataBlock = std::make_unique<std::vector<std::uint8_t>>(size);
+    return m_pDataBlock.get();
+}
+
+void CKtView::SetSavedBitmap(const plat::Bitmap& bitmap, plat::Rect rect)
+{
+    m_pSavedBitmap = std::make_unique<plat::Bitmap>(bitmap);
+    m_rcSavedBitmap = rect;
+}
+
+void CKtView::SetObjectRect(const void* object, int l, int t, int r, int b)
+{
+    if (!m_pObjectRects) m_pObjectRects = std::make_unique<std::map<const void*, plat::Rect>>();
+    (*m_pObjectRects)[object] = plat::Rect{l, t, r, b};
+}
+
+bool CKtView::RemoveObjectRect(const void* object)
+{
+    return m_pObjectRects && m_pObjectRects->erase(object) > 0;
+}
+
+void CKtView::FreeObjectRects() { m_pObjectRects.reset(); }
+
+const plat::Rect* CKtView::FindObjectRect(const void* object) const
+{
+    if (!m_pObjectRects) return nullptr;
+    const auto it = m_pObjectRects->find(object);
+    return it == m_pObjectRects->end() ? nullptr : &it->second;
+}

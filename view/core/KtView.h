@@ -1,0 +1,498 @@
+// The interface every analysis view carries beside its window class: its current code record,
+// chart period, code list for paging, pane containers and what chart objects ask of their view.
+#pragma once
+
+#include "data/instruments/CodeInfo.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Color.h"
+#include "platform/paint/Geometry.h"
+#include "platform/ui/Messages.h"
+#include "view/core/KeyManager.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct StockUserInfo;
+class CKtDrawObj;
+class CKtBaseMainFrame;
+class COstCoolTab;
+struct TechUnionItem;
+namespace plat {
+class Archive;
+class Dc;
+class Window;
+} // namespace plat
+
+// View kinds: which pane container a view shows.
+inline constexpr int kViewKindNone = 0;
+inline constexpr int kViewKindTable = 1;
+inline constexpr int kViewKindMarketReport = 2;
+inline constexpr int kViewKindStockTrend = 3;
+inline constexpr int kViewKindStockTech = 4;
+inline constexpr int kViewKindIndexTech = 5;
+inline constexpr int kViewKindIndexTrend = 6;
+inline constexpr int kViewKindIndexAdl = 7;
+inline constexpr int kViewKindMultiIndex = 8;
+inline constexpr int kViewKindLeadIndex = 9;
+inline constexpr int kViewKindRightPane = 10;
+inline constexpr int kViewKindStarField = 15;
+inline constexpr int kViewKindGann = 17;
+inline constexpr int kViewKindUserIndex = 21;
+
+// View-style bits.
+inline constexpr int kViewStyleSpecial = 0x2;
+inline constexpr int kViewStyleTabTop = 0x8;
+inline constexpr int kViewStyleTabStrip = 0x10;
+inline constexpr int kViewStyleInitial = 0x30;
+inline constexpr int kViewStylePlainIntraday = 0x10000;
+inline constexpr int kViewStyleSpecialEx = 0x1000000;
+
+// Split modes.
+inline constexpr int kSplitSingle = 0;
+inline constexpr int kSplitRows = 1;
+inline constexpr int kSplitColumns = 2;
+
+// The seven pane pairs, in table order.
+enum class ViewPane : int {
+    TechAnalysis = 0, // CCutTechAnalysis
+    StockTrend,       // CCutStockTrend
+    IndexTrend,       // CCutMajorIndexTrend
+    IndexAdl,         // CCutMajorIndexADLBBI
+    MultiIndexA,      // CCutMulIndex
+    MultiIndexB,      // CCutMulIndex
+    ShSzIndex,        // CCutSHSZIndex
+};
+inline constexpr int kViewPaneCount = 7;
+
+// Market-word fields.
+inline int GetMarketType(int market) { return market & 0xF; }
+inline std::int16_t GetMarketCategory(int market) { return std::int16_t(market & 0xF000); }
+// An index of the mainland exchanges (category 0x1000, an exchange, type 0 or 14).
+bool IsIndexMarket(int market);
+
+// A pane the view created for a code record, with that record and its instrument.
+struct CreatedDrawObjInfo {
+    CKtDrawObj* pane = nullptr;
+    formula::FormulaParamInfo record;
+    StockUserInfo* stock = nullptr;    // a record of the stock table, not owned
+    std::unique_ptr<CKtDrawObj> owned; // set when the record owns its pane
+
+    CreatedDrawObjInfo();
+    ~CreatedDrawObjInfo();
+    bool IsOwned() const { return owned != nullptr; }
+    // The record, its code refreshed from the stock record first unless it is an index.
+    formula::FormulaParamInfo* GetCodeRecord();
+};
+using CreatedObjectArray = std::vector<std::unique_ptr<CreatedDrawObjInfo>>;
+
+class CKtView : public CKeyManager {
+public:
+    CKtView();
+    ~CKtView() override;
+    CKtView(const CKtView&) = delete;
+    CKtView& operator=(const CKtView&) = delete;
+
+    // --- lifetime and state ---
+    // Frees everything the view owns: created-object records, panes, data block, right-hand
+    // manager, code list, saved bitmap, object rectangles. Linked members are left alone.
+    virtual void ReleaseDrawObjects();
+    virtual void InitViewState();
+
+    // --- coordinates, selection ---
+    virtual void LPtoDPPoint(plat::Point* pt) {}
+    virtual void LPtoDPRect(plat::Rect* rc) {}
+    virtual void DPtoLPRect(plat::Rect* rc) {}
+    virtual void DPtoLPPoint(plat::Point* pt) {}
+    virtual void OnPaneEvent(int a, int b, int c, int d) {}
+    virtual void OnPaneNotify(int a, int b) {}
+    virtual void SelectObject(CKtDrawObj* object, bool add) {}
+    virtual void SelectObjectsInRect(plat::Rect rect, bool add) {}
+    virtual void DeselectObject(CKtDrawObj* object) {}
+    virtual bool IsObjectSelected(CKtDrawObj* object) { return false; }
+
+    // --- code record and period ---
+    virtual void SetCurrentCode(const formula::FormulaParamInfo* record);
+    virtual formula::FormulaParamInfo* GetCurrentCode() { return &m_currentCode; }
+    virtual formula::FormulaParamInfo* GetCurrentCodeInfo();
+    // Keeps the mode word's high byte with low byte 3 (exactly 1 in the special state); gives
+    // the old period word AND 0xFF00.
+    virtual int SetPeriod(int period);
+    virtual int GetPeriod() const { return int(std::uint32_t(m_currentCode.second) & 0xFF); }
+    // p = -1: the current period.
+    virtual int NextPeriod(int p);
+    virtual int NextMinutePeriod(int p);
+    virtual int PrevPeriod(int p);
+    virtual bool EditGannParams(int kind, plat::Window* parent) { return false; }
+    virtual void SetInfoObject(void* object) {}
+
+    // --- what the window class supplies ---
+    // The drawing rectangle: the client area less the top bar, in logical units.
+    virtual void GetViewRect(plat::Rect* rc) {}
+    virtual void UpdateControls() {}
+    virtual void SetScrollSizes(int mode, int cx, int cy) {}
+    // Invalidates an object's rectangle (a chart object); null means the current pane.
+    virtual void InvalidateObject(void* object) {}
+    virtual void PrepareDC(plat::Dc* dc, int flag) {}
+    virtual void PaintFromMemDC(plat::Dc* dc) {}
+    virtual void RefreshTabBar(int a, int b, int c, int d) {}
+
+    // --- drawing objects (not owned) ---
+    virtual void AddDrawObject(CKtDrawObj* object);
+    virtual int RemoveDrawObject(CKtDrawObj* object);
+    virtual void RemoveAllDrawObjects();
+    virtual std::vector<CKtDrawObj*>* GetDrawObjectList() { return &m_drawObjects; }
+    std::vector<CKtDrawObj*>* GetSelectedObjectList() { return &m_selectedObjects; }
+    virtual bool IsEmbeddedView() { return false; }
+    virtual bool IsInSplitView() { return false; }
+    virtual void* GetViewDocument() { return nullptr; }
+    virtual plat::WindowId GetViewHwnd() { return 0; }
+    virtual plat::Window* GetViewWnd() { return nullptr; }
+    virtual int TrackPopup(
+        int menuId, int x, int y, plat::Window* owner, int flags, void* extra, int sub)
+    {
+        return 0;
+    }
+    virtual void* GetDrawRect() { return nullptr; }
+
+    // --- code list ---
+    // Created on first use; emptied when the current index is -1.
+    virtual std::vector<StockUserInfo*>* GetCodeList();
+    virtual int SetCodeList(
+        const formula::FormulaParamInfo* record, std::vector<StockUserInfo*>* source, int index);
+    virtual StockUserInfo* StepCode(StockUserInfo* current, int next);
+    int GetCurrentIndex() const { return m_nCurrentIndex; }
+
+    virtual void EraseRect(plat::Dc* dc, plat::Rect rect);
+    virtual void PassToLinkedPage(int value) {}
+    virtual void RefreshLinkedPanes() {}
+    virtual bool IsOwnerPageValid() { return false; }
+    virtual void ShowCrossCursor(bool show);
+    virtual void MoveCrossCursor(int value);
+    virtual void BeforeCreateViewObjects(
+        const formula::FormulaParamInfo* record, int create, int notifyFrame, int extra)
+    {
+    }
+    virtual void OnPaneCommand(int a, int b, int c, int d, int e) {}
+    virtual int GetPaneState() { return 0; }
+    virtual bool DrawLinkedState(void* target) { return false; }
+    virtual void OnDataNotify(int a, int b, int c, int d, int e) {}
+    virtual void RecalcLayout(int flag) {}
+    virtual bool IsRightView() { return false; }
+    virtual bool IsReportView() { return false; }
+    virtual bool IsSortReportView() { return false; }
+    virtual bool IsBlockSortReportView() { return false; }
+    virtual bool IsSpecialState()
+    {
+        return TestState(kViewStyleSpecial) || TestStateEx(kViewStyleSpecialEx);
+    }
+    virtual int TestPageFlags(int mask) { return 0; }
+    virtual void OnObjectNotify(int value) {}
+    virtual CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) { return nullptr; }
+    virtual int TestState(int mask) { return TestViewStyle(mask); }
+    virtual int TestStateEx(int mask) { return TestViewStyle(mask); }
+    virtual int NotifyLinkedPages(std::uint32_t code, int* count) { return 0; }
+    // Pages talk to their panes, button bars and panels through this (kind, record by kind).
+    virtual int DispatchPageMessage(int kind, void* record) { return 0; }
+    virtual void RestartPageTimer(int which) {}
+    // Takes the other view's own panes as linked panes, its created-object records and data block.
+    virtual bool AttachDataBlock(CKtView* other);
+    virtual bool OnPaneCreated(CKtDrawObj* pane, StockUserInfo* stock, int value)
+    {
+        return IsViewMode(1);
+    }
+
+    // --- created-object records ---
+    virtual CreatedDrawObjInfo* FindCreatedObjectInfo(
+        CreatedObjectArray* array, const CKtDrawObj* pane, const formula::FormulaParamInfo* record);
+    // how 2: removes the pane's record and gives it; 0: removes it unless it is the last and
+    // gives the one after; 1: unless it is the first, gives the one before. The removed record
+    // goes to `out` (owning); null when nothing was removed.
+    virtual CreatedDrawObjInfo* RemoveCreatedObjectInfo(CreatedObjectArray* array,
+        const CKtDrawObj* pane, std::unique_ptr<CreatedDrawObjInfo>* out, int how);
+    virtual bool FreeMainFigureInfo(int value);
+    CreatedObjectArray* GetCreatedObjects() { return &m_createdObjects; }
+    CreatedObjectArray* GetLinkedCreatedObjects() { return m_pLinkedCreated; }
+
+    // --- view kind and mode ---
+    // With null the stored kind; else the kind the record's kind code asks for.
+    virtual int GetViewKind(const formula::FormulaParamInfo* record = nullptr) const;
+    virtual void SetViewKind(int kind) { m_nViewKind = kind; }
+    virtual bool IsViewKind(int kind) const { return GetViewKind(nullptr) == kind; }
+    virtual void SetViewMode(int mode) { m_nViewMode = mode; }
+    virtual bool IsViewMode(int mode) const { return m_nViewMode == mode; }
+    // The back action: rebuilds the view for the record before the current pane's.
+    virtual bool RefreshData(int flag);
+    virtual void OnCodeChanged(const formula::FormulaParamInfo* record) {}
+    virtual void OnInitialUpdateHook() {}
+    // Forgets the object lists and the current pane (nothing is deleted).
+    virtual void ResetObjects(int flag);
+    virtual void ReleaseHostedWindow(int flag) {}
+
+    // --- the current instrument ---
+    virtual StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0);
+    virtual void SetCurrentStock(const StockUserInfo* stock);
+    virtual StockUserInfo* GetCurrentStockInfo() { return GetCurrentStock(0); }
+    virtual int AddRequestCode(std::vector<StockUserInfo*>* codes, int value);
+    virtual StockUserInfo* GetHostedGridStock() { return nullptr; }
+    // The instrument of the user-defined index view's current item.
+    virtual const CodeInfo* GetUserIndexSource() { return nullptr; }
+    virtual CKtDrawObj* GetMainFigure() { return m_pRightManager.get(); }
+    virtual CKtDrawObj* GetSubFigure() { return m_pCurrentPane; }
+    virtual CKtDrawObj* GetTrendPane(int kind);
+    virtual void RecalcPageLayout(plat::Rect rect, int flag) {}
+    virtual void RedrawContent() {}
+
+    // --- requests ---
+    // The current pane's request; null and *outLength 0 without a pane.
+    virtual std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+        int type, int reserved, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths);
+    virtual int BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+        int type, int reserved, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths)
+    {
+        return 0;
+    }
+    virtual int CollectRequestCodes(std::vector<StockUserInfo*>* codes);
+    virtual int CollectExtraCode(std::vector<StockUserInfo*>* codes);
+    virtual int CollectMainCode(std::vector<StockUserInfo*>* codes);
+    // Appends the information-path request of the instrument for the page kind (105, 96, 80, 130).
+    virtual void BuildInfoPathRequest(StockUserInfo** stock, int a, int ignored, int pageKind,
+        std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths);
+    virtual void SyncQuoteTable(int value) {}
+    virtual bool HasHostedTable() { return false; }
+    virtual bool IsHistoryView() { return false; }
+
+    // --- split mode and pane tests ---
+    virtual void SetSplitMode(int mode) { m_nSplitMode = mode; }
+    virtual int GetSplitMode() const { return m_nSplitMode; }
+    virtual bool IsSplitRows() const { return m_nSplitMode == kSplitRows; }
+    virtual bool IsSplitColumns() const { return m_nSplitMode == kSplitColumns; }
+    virtual bool IsSingleView() const { return m_nSplitMode == kSplitSingle; }
+    virtual bool IsChartRecord(const formula::FormulaParamInfo* record);
+    virtual bool IsKindPane(const CKtDrawObj* pane, int unused);
+    virtual bool IsMainFigureOf(const CKtDrawObj* a, const CKtDrawObj* b, const CKtDrawObj* c);
+    virtual CKtView* GetLinkedView() { return nullptr; }
+    virtual CKtView* GetPeerView() { return nullptr; }
+    virtual bool IsPageActive() { return false; }
+    virtual CKtView* GetOwnerView() { return nullptr; }
+    virtual int LoadIndicatorGroup(const std::string& key,
+        std::vector<std::unique_ptr<TechUnionItem>>* items, const std::string& section,
+        const std::string& file)
+    {
+        return 0;
+    }
+
+    // --- view style ---
+    virtual int TestViewStyle(int mask) const { return mask & m_dwViewStyle; }
+    virtual void AddViewStyle(int bits, bool redraw);
+    virtual void RemoveViewStyle(int bits, bool redraw);
+    void SetViewStyle(int style) { m_dwViewStyle = style; }
+    virtual bool TestFigureStyle(int mask);
+    virtual void SetObjectsFlag(int bits, bool currentOnly);
+    virtual void ClearObjectsFlag(int bits, bool currentOnly);
+    virtual void SetPaneDisplayMode(int mode) {}
+
+    // --- the pane factory (completed with its own part; these defaults create nothing) ---
+    virtual int CreateViewObjects(const formula::FormulaParamInfo* record, int create,
+        int notifyFrame, int extra, int forceIntraday)
+    {
+        return 0;
+    }
+    virtual bool CreateTechPanes(StockUserInfo* stock, int flag) { return false; }
+    virtual bool CreateStockTrendPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateIndexTrendPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateIndexAdlPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock)
+    {
+        return false;
+    }
+    virtual bool CreateShSzIndexPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateRightPaneManager(StockUserInfo* stock, int viewKind) { return false; }
+    virtual bool CreateBasicInfoPane(StockUserInfo* stock) { return false; }
+    virtual bool SetCurrentStockByIndex(int indexId);
+    virtual int OpenQuoteReport(void* target) { return 0; }
+    virtual int OpenMarketReport(void* target) { return 0; }
+    virtual int OpenDetailPage(void* target) { return 0; }
+    virtual int OpenReportAnalysisPage(void* target) { return 0; }
+    virtual int OpenBoardReport(void* target) { return 0; }
+    virtual int OpenMultiChartPage(void* target) { return 0; }
+    virtual int OpenSpecialReport(void* target) { return 0; }
+    virtual int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
+    {
+        return 0;
+    }
+    virtual int OpenLinkedMultiChart(void* target) { return 0; }
+    virtual int OpenSortReport(void* target) { return 0; }
+    virtual int PrepareRightPane() { return 0; }
+    virtual int OpenMultiStockPage(void* target) { return 0; }
+    virtual int OpenInfoPage(void* target) { return 0; }
+    virtual bool CreateStarFieldPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateGannPane(StockUserInfo* stock) { return false; }
+    virtual void* GetPageImages(void* unused) { return nullptr; }
+    virtual plat::Window* CreatePaneWindow(std::uint32_t command, plat::Window* parent)
+    {
+        return nullptr;
+    }
+    virtual void* QueryPaneObject(int value) { return nullptr; }
+
+    // --- drawing actions on the current pane ---
+    virtual void RefreshCurrentDrawing() { RunDrawingAction(0, 0); }
+    virtual void CopyCurrentDrawing() { RunDrawingAction(1, 0); }
+    virtual void DeleteCurrentDrawing() { RunDrawingAction(2, 0); }
+    virtual void DeleteAllDrawings() { RunDrawingAction(3, -1); }
+    virtual void ShowDrawingList() { RunDrawingAction(4, 1); }
+    virtual void EndDrawingAction() { RunDrawingAction(5, 1); }
+    virtual int EditDrawLineProperty(
+        int* option1, int* option2, const formula::FormulaParamInfo* const* records)
+    {
+        return 0;
+    }
+    virtual int EditAllDrawLines(const formula::FormulaParamInfo* const* records) { return 0; }
+
+    // --- page file, titles and the rest ---
+    // A presence byte, then the current pane's own record (read only when the view has a pane).
+    virtual void SerializePageData(plat::Archive& ar);
+    virtual void ExchangePaneParams(void* record, int flag);
+    // The inner-view data of a page file: none for a view that serves as a document page.
+    virtual void SerializeSubView(plat::Archive& ar) {}
+    virtual std::string GetTitleText() { return {}; }
+    virtual void OnViewHook182() {}
+    virtual int BuildExtraRequest(int a, int b, int c, int d) { return 0; }
+    // Called by the base view with the memory DC after erasing it.
+    virtual void OnViewHook184(plat::Dc* dc) {}
+    virtual void SetViewRect(plat::Rect rect);
+    virtual bool PrepareCreatePanes() { return false; }
+    virtual int QueryDetailSource(int a, int b, int c, int d, int e, int f) { return 0; }
+    virtual bool SetTabTextFor(const std::string& text, plat::Window* window) { return false; }
+    virtual COstCoolTab* ShowTabStrip(int flags, COstCoolTab* strip) { return nullptr; }
+    virtual void LayoutTopBar() {}
+    virtual void CreateTitleBar() {}
+    // Passes the value to every drawing object; 1.
+    virtual bool NotifyObjects(int value);
+    virtual int OnViewHook193(int value) { return 0; }
+    virtual bool IsInMultiViewFrame() { return false; }
+    virtual bool IsMultiView() { return false; }
+    virtual void AddTradingHours(std::uint16_t market) {}
+    virtual const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate)
+    {
+        return nullptr;
+    }
+    virtual void CheckTradingDayEnd() {}
+    virtual void SetMarketWord(std::uint16_t market) {}
+
+    // --- non-virtual members ---
+    int GetCurrentTool() const { return m_nCurrentTool; }
+    void SetCurrentTool(int tool) { m_nCurrentTool = tool; }
+    bool IsLastMouseMessage(std::uint32_t message) const { return m_nLastMouseMessage == message; }
+    void SetLastMouseMessage(std::uint32_t message) { m_nLastMouseMessage = message; }
+    void FreeCodeList();
+    void SetStockManager(CKtBaseMainFrame* manager) { m_pStockManager = manager; }
+    CKtBaseMainFrame* GetStockManager() const { return m_pStockManager; }
+    plat::Color GetBackgroundColor() const;
+    plat::Bitmap* GetMemBitmap() { return &m_memBitmap; }
+    plat::Rect* GetMemBitmapRect() { return &m_rcMemBitmap; }
+    // Repaints the rectangle of the view's window from the memory bitmap.
+    void PaintRectFromMemory(plat::Rect rect);
+    void SetCrossCursorAllowed(bool allowed);
+    bool IsCrossCursorAllowed() const { return m_bCrossAllowed != 0; }
+    bool IsCrossCursorShown() const { return m_bCrossShown != 0; }
+    void SetObjectRect(const void* object, int l, int t, int r, int b);
+    bool RemoveObjectRect(const void* object);
+    void FreeObjectRects();
+    // The rectangle kept for the object, null when none.
+    const plat::Rect* FindObjectRect(const void* object) const;
+    int GetToolMode() const { return m_nToolMode; }
+    void SetToolMode(int mode) { m_nToolMode = mode; }
+
+    // The pane of a kind: the own one, else the linked one.
+    CKtDrawObj* GetPane(ViewPane which) const;
+    CKtDrawObj* GetOwnPane(ViewPane which) const { return m_panes[int(which)].own.get(); }
+    CKtDrawObj* GetLinkedPane(ViewPane which) const { return m_panes[int(which)].linked; }
+    void SetOwnPane(ViewPane which, std::unique_ptr<CKtDrawObj> pane);
+    void SetRightManager(std::unique_ptr<CKtDrawObj> manager);
+    CKtDrawObj* GetRightManager() const { return m_pRightManager.get(); }
+    void SetStarFieldPane(std::unique_ptr<CKtDrawObj> pane);
+    CKtDrawObj* GetStarFieldPane() const { return m_pStarField.get(); }
+    void SetGannPane(std::unique_ptr<CKtDrawObj> pane);
+    CKtDrawObj* GetGannPane() const { return m_pGann.get(); }
+    void SetBasicInfoPane(std::unique_ptr<CKtDrawObj> pane);
+    CKtDrawObj* GetBasicInfoPane() const { return m_pBasicInfo.get(); }
+    CKtDrawObj* GetCurrentPane() const { return m_pCurrentPane; }
+    void SetCurrentPane(CKtDrawObj* pane) { m_pCurrentPane = pane; }
+    // Adds a created-object record (owning the pane when `owned` is given).
+    CreatedDrawObjInfo* AddCreatedObjectInfo(CKtDrawObj* pane,
+        const formula::FormulaParamInfo& record, StockUserInfo* stock,
+        std::unique_ptr<CKtDrawObj> owned);
+    // The data block shared with linked views: the own one, else the linked one.
+    std::vector<std::uint8_t>* GetDataBlock()
+    {
+        return m_pDataBlock ? m_pDataBlock.get() : m_pLinkedDataBlock;
+    }
+    std::vector<std::uint8_t>* AllocDataBlock(std::size_t size);
+    void SetSavedBitmap(const plat::Bitmap& bitmap, plat::Rect rect);
+    const plat::Bitmap* GetSavedBitmap() const { return m_pSavedBitmap.get(); }
+    plat::Rect GetSavedBitmapRect() const { return m_rcSavedBitmap; }
+    plat::Rect GetViewRectStored() const { return m_rcView; }
+    const formula::FormulaParamInfo& GetLastCreatedRecord() const { return m_lastCreated; }
+    void SetLastCreatedRecord(const formula::FormulaParamInfo& record) { m_lastCreated = record; }
+
+protected:
+    // Runs a drawing-tool action of the current pane; nothing without one.
+    void RunDrawingAction(int action, int argument);
+
+    struct PanePair {
+        std::unique_ptr<CKtDrawObj> own;
+        CKtDrawObj* linked = nullptr; // a pane of a linked view
+    };
+
+    int m_nCurrentTool = 0;
+    formula::FormulaParamInfo m_currentCode;
+    std::vector<CKtDrawObj*> m_drawObjects;
+    std::vector<CKtDrawObj*> m_selectedObjects;
+    CKtView* m_pOwnerView = nullptr;
+    std::uint32_t m_nLastMouseMessage = 0;
+    std::unique_ptr<std::vector<StockUserInfo*>> m_pCodeList;
+    std::int16_t m_nCurrentIndex = -1;
+    std::unique_ptr<std::vector<std::uint8_t>> m_pDataBlock;
+    std::vector<std::uint8_t>* m_pLinkedDataBlock = nullptr;
+    std::array<PanePair, kViewPaneCount> m_panes;
+    std::unique_ptr<CKtDrawObj> m_pRightManager; // CCutRMainManager
+    std::unique_ptr<CKtDrawObj> m_pBasicInfo;    // CDrawRBasicInfo
+    std::unique_ptr<CKtDrawObj> m_pStarField;    // CCutStarField
+    std::unique_ptr<CKtDrawObj> m_pGann;         // CCutGannAnalysis
+    std::unique_ptr<std::map<const void*, plat::Rect>> m_pObjectRects;
+    CreatedObjectArray m_createdObjects;
+    CreatedObjectArray* m_pLinkedCreated = nullptr;
+    int m_nSplitMode = kSplitSingle;
+    int m_nViewKind = kViewKindNone;
+    int m_nViewMode = 1;
+    CKtDrawObj* m_pCurrentPane = nullptr;
+    formula::FormulaParamInfo m_lastCreated;
+    std::uint8_t m_bCrossShown = 0;
+    int m_dwViewStyle = kViewStyleInitial;
+    plat::Rect m_rcView;
+    std::uint8_t m_bCrossAllowed = 1;
+    std::unique_ptr<plat::Bitmap> m_pSavedBitmap;
+    plat::Rect m_rcSavedBitmap;
+    CKtBaseMainFrame* m_pStockManager = nullptr;
+    plat::Bitmap m_memBitmap;
+    plat::Rect m_rcMemBitmap;
+    int m_nToolMode = 2;
+
+private:
+    // Frees a pane that is going: out of the object lists and the current pane first.
+    void DropPane(std::unique_ptr<CKtDrawObj>& pane);
+    void ForgetPane(const CKtDrawObj* pane);
+    void ChangeObjectsFlag(int bits, bool currentOnly, bool set);
+    void ReplacePane(std::unique_ptr<CKtDrawObj>& slot, std::unique_ptr<CKtDrawObj> pane);
+
+    // The view options the chart figures ask for; only the multi-chart view has any.
+public:
+    virtual bool TestViewOption(std::uint32_t option) const { return false; }
+};
