@@ -23,7 +23,7 @@
 #include "platform/frame/FrameWindow.h"
 #include "platform/system/Process.h"
 #include "platform/system/SingleInstance.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/TabManagerLock.h"
 
 #include <atomic>

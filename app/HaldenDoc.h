@@ -1,7 +1,7 @@
 // The document of every page frame: the page file it was opened from.
 #pragma once
 
-#include "view/KtDoc.h"
+#include "view/pagefile/KtDoc.h"
 
 #include <cstdint>
 #include <string>

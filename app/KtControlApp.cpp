@@ -14,7 +14,7 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"
 #include "platform/ui/Messages.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include <atomic>
 #include <exception>

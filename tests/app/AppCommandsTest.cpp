@@ -18,7 +18,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/frame/Document.h"
 #include "platform/frame/View.h"
 #include "platform/ui/ModalHook.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ protected:
     static PageRecord Record(const std::string& name, std::int32_t id = kNoPageId)
     {
         PageRecord record;
-        record.strPageName = name;
+        record.m_strName = name;
         record.nPageId = id;
         return record;
     }
@@ -80,7 +80,7 @@ TEST_F(KtMultiDocTemplateTest, SamePageTwiceActivatesTheFirstFrameAndTheSecondPa
     const PageRecord mine = Record("自选");
     CKtChildFrame* first = pages->OpenPageFile(&mine);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetPageRecord().strPageName, "自选");
+    EXPECT_EQ(first->GetPageRecord().m_strName, "自选");
     EXPECT_TRUE(first->IsViewType(26043));
     EXPECT_EQ(first->GetPageOpenedCount(), 1);
     EXPECT_TRUE(posts.empty());

@@ -7,7 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/App.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
