@@ -100,6 +100,6 @@ public:
     plat::Window* GetViewWnd() override { return this; }
 };
 
-// The request flag of the page framework: 0 while a frame switch is in progress, 1 after it.
+// The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).
 void SetRequestTarget(int value);
 int GetRequestTarget();
