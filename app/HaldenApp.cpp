@@ -195,7 +195,7 @@ int CHaldenApp::CreateDocTemplates()
                                                            row.frameClass, row.viewClass);
         CKtMultiDocTemplate* docTemplate = owned.get();
         if (!AddDocTemplate(std::move(owned))) continue;
-        GetDocManager()->RegisterViewType(row.viewType, docTemplate);
+        GetDocManager()->AddViewTemplate(row.viewType, docTemplate);
         if (row.viewType == kDefaultViewType) m_pDefaultTemplate = docTemplate;
         ++made;
     }

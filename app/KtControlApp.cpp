@@ -243,7 +243,10 @@ CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint
   CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
   if (!manager) return nullptr;
   try {
-    CKtChildFrame* frame = manager->OpenViewType(viewType, page, flags, data, extra);
+    // Callers of this entry expect the frame to be made when none is open; the data is the
+    // instrument record a new quote frame asks for.
+    const int type = viewType == kDefaultViewType ? -1 : int(viewType);
+    CKtChildFrame* frame = manager->OpenViewType(type, 1, data, nullptr, int(extra));
     return frame && frame->exists() ? frame : nullptr;
   } catch (const std::exception&) {
     return nullptr;
