@@ -17,7 +17,9 @@
 #include "view/pagefile/PageFileView.h"
 #include "view/pagefile/RequestSwitch.h"
 
+#include <cstring>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -56,14 +58,33 @@ std::string pageClassOf(plat::View* view)
     return page ? page->GetPageClassName() : std::string();
 }
 
-// A view that can't write its own record keeps the record's defaults and its view kind.
+// A view that can't write its own record stores its view kind and current code record.
 void storeNode(plat::View* view, PageFileNode& node)
 {
     if (auto* page = dynamic_cast<CPageFileView*>(view)) {
         page->StorePageNode(node);
         return;
     }
-    if (auto* kt = dynamic_cast<CKtView*>(view)) node.viewKind = std::uint32_t(kt->GetViewKind());
+    auto* kt = dynamic_cast<CKtView*>(view);
+    if (!kt) return;
+    node.viewKind = std::uint32_t(kt->GetViewKind());
+    const CurrentCodeRecord image = kt->GetCurrentCode();
+    static_assert(sizeof node.code == std::tuple_size_v<CurrentCodeRecord>);
+    std::memcpy(&node.code, image.data(), image.size());
+}
+
+void loadNode(plat::View* view, const PageFileNode& node)
+{
+    if (auto* page = dynamic_cast<CPageFileView*>(view)) {
+        page->LoadPageNode(node);
+        return;
+    }
+    auto* kt = dynamic_cast<CKtView*>(view);
+    if (!kt) return;
+    kt->SetViewKind(int(node.viewKind));
+    CurrentCodeRecord image{};
+    std::memcpy(image.data(), &node.code, image.size());
+    kt->SetCurrentCode(image);
 }
 
 } // namespace
@@ -113,7 +134,7 @@ bool CKtDoc::Serialize(plat::Archive& ar)
         auto* pageFrame = dynamic_cast<CKtChildFrame*>(pages[i]->parentFrame());
         if (i == 0 && pageFrame) pageFrame->setActiveView(pages[i], false);
         pages[i]->onInitialUpdate();
-        if (auto* page = dynamic_cast<CPageFileView*>(pages[i])) page->LoadPageNode(nodes[i]);
+        loadNode(pages[i], nodes[i]);
         if (pageFrame) pageFrame->RefreshCodeLists();
     }
     if (placement && placement->length == plat::WindowPlacement::kSize &&

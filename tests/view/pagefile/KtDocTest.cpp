@@ -6,6 +6,7 @@
 #include "view/pagefile/PageFileView.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "view/ViewTestSupport.h"
+#include "view/KtView.h"
 
 #include "common/TempProgramDir.h"
 #include "platform/controls/ControlConstants.h"
@@ -176,6 +177,37 @@ TEST_F(KtDocTest, PageCommands)
     unsafe.m_strName = "../外面";
     EXPECT_EQ(m_doc.DoPageCommand(&unsafe, kPageCommandSave), 0);
     EXPECT_FALSE(std::filesystem::exists(m_dir / "外面.qte"));
+}
+
+} // namespace kt_doc_test
+
+namespace kt_doc_test {
+
+// A page view without a record of its own keeps its view kind and current code.
+class PlainPage : public plat::View, public CKtView {};
+
+TEST_F(KtDocTest, PlainPagesKeepTheirKindAndCode)
+{
+    PlainPage page;
+    page.SetViewKind(5);
+    CurrentCodeRecord code{};
+    code[0] = 0x82;
+    code[kCurrentCodeKeyOffset] = 0x01;
+    code[kCurrentCodeKeyOffset + 1] = 0x11;
+    std::memcpy(&code[kCurrentCodeKeyOffset + 2], "600000", 6);
+    page.SetCurrentCode(code);
+    CKtDoc doc;
+    doc.addView(&page);
+    ASSERT_TRUE(doc.onSaveDocument(PagePath()));
+    doc.removeView(&page);
+
+    PlainPage back;
+    CKtDoc again;
+    again.addView(&back);
+    ASSERT_TRUE(again.onOpenDocument(PagePath()));
+    EXPECT_EQ(back.GetViewKind(), 5);
+    EXPECT_EQ(back.GetCurrentCode(), code);
+    again.removeView(&back);
 }
 
 } // namespace kt_doc_test
