@@ -198,7 +198,7 @@ int CKtDoc::DoPageCommand(PageInfo* info, std::uint16_t command)
         if (!info || !IsValidPageName(info->m_strName)) return 0;
         return doSave(info->GetPageFilePath(kPageFileExtension), true) ? 1 : 0;
     case kPageCommandClose:
-        if (saveModified()) onCloseDocument();
+        if (!isModified() || saveModified()) onCloseDocument();
         return 1;
     default:
         return 0;

@@ -210,7 +210,8 @@ bool CKtDocManager::DoPromptFileName(std::string& name, std::uint32_t titleId, s
     plat::FileDialog dialog(open, {}, {}, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT | flags,
                             kPageFileFilter, mainFrame());
     dialog.setInitialDir(GetUserDataPath(kPageFolderKind));
-    (void)titleId;
+    const std::string fallback = titleId == IDS_OPEN_TITLE ? kOpenTitleText : "";
+    dialog.setTitle(plat::resources::string(titleId).value_or(fallback));
     if (dialog.doModal() != plat::IDOK) return false;
     const std::string chosen = dialog.getPathName();
     if (chosen.empty()) return false;

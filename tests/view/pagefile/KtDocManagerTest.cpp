@@ -11,6 +11,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/Document.h"
+#include "platform/controls/FileDialog.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/ModalHook.h"
 #include "view/ViewCutPage.h"
@@ -113,6 +114,19 @@ TEST_F(KtDocManagerTest, StartPage)
     EXPECT_EQ(Documents(26201), 1u);
     EXPECT_EQ(g_commands, (std::vector<std::uint32_t>{26203}));
 
+    // "报价类别": the start page's active page takes the quote table record of that market.
+    manager->closeAllDocuments();
+    g_commands.clear();
+    apptest::WriteFile(dir / "Setting/FilterMenu.cfg", "[启动首页]\n报价类别=1200\n");
+    manager->OpenStartPage();
+    CKtChildFrame* start = GetCurrentChildFrame();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->GetActivePage(), nullptr);
+    const CurrentCodeRecord code = start->GetActivePage()->GetCurrentCode();
+    EXPECT_EQ(code[0], 130);
+    EXPECT_EQ(code[4] | code[5] << 8, 0x8100);
+    EXPECT_EQ(code[8] | code[9] << 8, 0x1200);
+
     const formula::FormulaParamInfo record = BuildStartPageRecord("1200");
     EXPECT_EQ(record.first, 130);
     EXPECT_EQ(record.second, 0x8100);
@@ -175,6 +189,33 @@ TEST_F(KtDocManagerTest, FileNewWithoutTemplatesSaysSo)
     });
     empty.OnFileNew();
     EXPECT_EQ(text, "创建空文档失败。");
+}
+
+} // namespace kt_doc_manager_test
+
+namespace kt_doc_manager_test {
+
+TEST_F(KtDocManagerTest, FileOpenAsksForAPageFileInSelfDir)
+{
+    const std::string page = (dir / "SelfDir/自选.qte").string();
+    apptest::WriteFile(page, "");
+    std::string title, folder;
+    std::vector<std::pair<std::string, std::string>> filters;
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        auto* dialog = dynamic_cast<plat::FileDialog*>(plat::CommonDialog::running());
+        if (!dialog) return plat::IDCANCEL;
+        title = dialog->title();
+        folder = dialog->initialDir();
+        filters = dialog->filters();
+        dialog->setAnswer(page);
+        return plat::IDOK;
+    });
+    manager->OnFileOpen();
+    EXPECT_EQ(title, "打开");
+    EXPECT_EQ(folder, (dir / "SelfDir/").string());
+    EXPECT_EQ(filters, (std::vector<std::pair<std::string, std::string>>{
+                           {"页面文件 (*.qte)", "*.qte"}, {"所有文件 (*.*)", "*.*"}}));
+    EXPECT_EQ(Documents(26043), 1u);
 }
 
 } // namespace kt_doc_manager_test
