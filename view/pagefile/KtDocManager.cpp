@@ -62,6 +62,15 @@ void sendFrameRequest(CKtChildFrame* frame, int request)
 
 std::uint16_t templateKey(int viewType) { return std::uint16_t(viewType); }
 
+// A new untitled page of the template; the current child frame is the answer. A view that
+// can't be made opens nothing, silently: most page views are not built yet, and the class
+// library's message would stop the program's start on its start page.
+CKtChildFrame* openNewDocument(plat::DocTemplate* docTemplate)
+{
+    docTemplate->openDocumentFile({});
+    return GetCurrentChildFrame();
+}
+
 } // namespace
 
 formula::FormulaParamInfo BuildStartPageRecord(const std::string& marketHex)
@@ -104,19 +113,15 @@ plat::DocTemplate* CKtDocManager::FindViewTemplate(std::uint16_t viewType) const
 CKtChildFrame* CKtDocManager::OpenViewType(int viewType, int create, const void* instrument,
                                            int* request, int)
 {
-    plat::DocTemplate* found = FindViewTemplate(templateKey(viewType));
-    plat::DocTemplate* docTemplate = found;
+    plat::DocTemplate* docTemplate = FindViewTemplate(templateKey(viewType));
     if (!docTemplate) {
         const std::vector<plat::DocTemplate*> all = templates();
         if (all.empty()) return nullptr;
         docTemplate = all.front();  // the split page
     }
-    CKtChildFrame* frame = FindOrOpenViewFrame(docTemplate, viewType, create, instrument, request);
-    if (found && !frame && create) {
-        docTemplate->openDocumentFile({});
-        return GetCurrentChildFrame();
-    }
-    return frame;
+    // With create set, a null frame means a new document was tried already and failed (and
+    // said so) with no frame current; a second try would only repeat the message.
+    return FindOrOpenViewFrame(docTemplate, viewType, create, instrument, request);
 }
 
 CKtChildFrame* CKtDocManager::FindOrOpenViewFrame(plat::DocTemplate* docTemplate, int viewType,
@@ -134,13 +139,9 @@ CKtChildFrame* CKtDocManager::FindOrOpenViewFrame(plat::DocTemplate* docTemplate
         if (create && (!main || main->activeChild() != frame)) frame->activate();
         return frame;
     }
-    if (seen) {
-        docTemplate->openDocumentFile({});
-        return GetCurrentChildFrame();
-    }
+    if (seen) return openNewDocument(docTemplate);
     if (!create) return nullptr;
-    docTemplate->openDocumentFile({});
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    CKtChildFrame* frame = openNewDocument(docTemplate);
     if (!frame) return nullptr;
     if (viewType == -1 || viewType == kDefaultViewType) {
         if (!request && instrument) sendFrameRequest(frame, kQuoteFrameRequest);

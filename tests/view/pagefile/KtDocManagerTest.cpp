@@ -15,6 +15,8 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/ModalHook.h"
 #include "view/ViewCutPage.h"
+#include "view/core/PageInfo.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,10 @@ TEST_F(KtDocManagerTest, AViewTypeWithoutTemplateOpensTheSplitPage)
 
     CKtDocManager empty;
     EXPECT_EQ(empty.OpenViewType(26201, 1, nullptr, nullptr), nullptr);
+
+    // The finance analysis view can't be made: no page opens, the current frame stays.
+    EXPECT_EQ(manager->OpenViewType(26025, 1, nullptr, nullptr), frame);
+    EXPECT_EQ(Documents(26025), 0u);
 }
 
 TEST_F(KtDocManagerTest, ANewQuoteFrameGetsItsFirstRequest)
@@ -216,6 +222,27 @@ TEST_F(KtDocManagerTest, FileOpenAsksForAPageFileInSelfDir)
     EXPECT_EQ(filters, (std::vector<std::pair<std::string, std::string>>{
                            {"页面文件 (*.qte)", "*.qte"}, {"所有文件 (*.*)", "*.*"}}));
     EXPECT_EQ(Documents(26043), 1u);
+}
+
+} // namespace kt_doc_manager_test
+
+namespace kt_doc_manager_test {
+
+TEST_F(KtDocManagerTest, TheDefaultPageAndOpenPages)
+{
+    EXPECT_EQ(GetDefaultPageName(), "报价");
+    apptest::WriteFile(dir / "Setting/Brannock.ini", "[页面]\n缺省页面=我的\n");
+    EXPECT_EQ(GetDefaultPageName(), "我的");
+    apptest::WriteFile(dir / "SelfDir/页面设置.cfg", "[我的]\n页面ID=26043\n");
+    apptest::WriteFile(dir / "SelfDir/我的.qte", "");
+    EXPECT_EQ(IsPageClosed("我的"), 1);
+    CKtChildFrame* frame = nullptr;
+    EXPECT_EQ(manager->OpenPageByName("", &frame), 1);  // the default page
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(IsPageClosed("我的"), 0);
+    EXPECT_EQ(GetPageInfoSetting().WritePageKey("2", "7,", nullptr), 1);  // the current frame's page
+    std::vector<std::string> parts;
+    EXPECT_EQ(GetPageInfoSetting().ReadPageKeyList("2", &parts, nullptr), 2);
 }
 
 } // namespace kt_doc_manager_test
