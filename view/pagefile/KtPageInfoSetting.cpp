@@ -5,6 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
 #include "common/settings/KtWindowStyleConfig.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/CodeInfo.h"
@@ -48,13 +49,6 @@ constexpr const char* kKeyStyleMask = "适用风格";
 constexpr const char* kKeyAutoScale = "自动缩放";
 constexpr const char* kKeyMinWidth = "最小宽度";
 constexpr const char* kKeyMinHeight = "最小高度";
-
-// The request handed to the keyboard lookup for a page's key.
-struct PageHotKeyRequest {
-    const int* flag = nullptr;
-    PageHotKeyItem* item = nullptr;
-    std::int32_t kind = formula::kExpressLookupHidden;
-};
 
 const PageInfo* currentFramePage(const PageInfo* info)
 {
@@ -259,10 +253,13 @@ int SendPageHotKey(PageHotKeyItem* item, int flag)
     if (!item || item->m_strKey.empty()) return 0;
     CApiCompile* binding = ApiCompileInstance();
     if (!binding || !binding->IsLoaded()) return 0;
-    PageHotKeyRequest request;
-    request.flag = &flag;
-    request.item = item;
-    binding->OpenExpress(formula::kExpressLookupHidden, &request);
+    // The keyboard lookup's request: the page item, kind 0x500 and the flag (0 register,
+    // 1 remove).
+    ExpressRequest request;
+    request.record = item;
+    request.kind = formula::kExpressLookupHidden;
+    request.value = flag;
+    binding->OpenExpress(kExpressCodeLookup, &request);
     return 1;
 }
 
