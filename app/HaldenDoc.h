@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 class CHaldenDoc : public CKtDoc {
 public:

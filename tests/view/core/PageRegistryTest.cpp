@@ -6,7 +6,9 @@
 #include "view/ViewTestSupport.h"
 
 #include "common/TempProgramDir.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/frame/View.h"
 #include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,15 @@ TEST(PageRegistry, ViewClassesMatchExactly)
     EXPECT_FALSE(finance->creatable);
     EXPECT_EQ(CreatePageView(finance), nullptr);
     EXPECT_NE(FindViewClass("CViewExternExePage"), nullptr);
+
+    // A class of the map is made through the class registry once it is registered there.
+    struct QuoteStandIn : plat::View {};
+    EXPECT_EQ(CreatePageView(quote), nullptr);
+    plat::ClassRegistry::add<plat::View, QuoteStandIn>("CViewQuote");
+    const std::unique_ptr<plat::View> made = CreatePageView(quote);
+    plat::ClassRegistry::remove("CViewQuote");
+    EXPECT_NE(dynamic_cast<QuoteStandIn*>(made.get()), nullptr);
+    EXPECT_EQ(CreatePageView(nullptr), nullptr);
 }
 
 TEST(PageInfoRecord, OpenTypesMatchByField)
