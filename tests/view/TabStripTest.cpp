@@ -114,6 +114,8 @@ TEST(TabGroups, SystemPagesByNameWithoutExtension)
     EXPECT_NE(FindSystemPage("系统版面.qte"), nullptr);
     EXPECT_NE(FindSystemPage("系统版面"), nullptr);
     EXPECT_EQ(FindSystemPage("我的版面"), nullptr);
+    ASSERT_NE(FindSystemPage("报表分析.qte"), nullptr);  // the page registry's own
+    EXPECT_EQ(FindSystemPage("报表分析.qte")->name, "报表分析");
     ClearSystemPages();
     EXPECT_EQ(FindSystemPage("系统版面"), nullptr);
 }
