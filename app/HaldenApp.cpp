@@ -23,7 +23,7 @@
 #include "platform/frame/FrameWindow.h"
 #include "platform/system/Process.h"
 #include "platform/system/SingleInstance.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/TabManagerLock.h"
 
 #include <atomic>
@@ -195,7 +195,7 @@ int CHaldenApp::CreateDocTemplates()
                                                            row.frameClass, row.viewClass);
         CKtMultiDocTemplate* docTemplate = owned.get();
         if (!AddDocTemplate(std::move(owned))) continue;
-        GetDocManager()->RegisterViewType(row.viewType, docTemplate);
+        GetDocManager()->AddViewTemplate(row.viewType, docTemplate);
         if (row.viewType == kDefaultViewType) m_pDefaultTemplate = docTemplate;
         ++made;
     }

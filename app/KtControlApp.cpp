@@ -14,7 +14,7 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"
 #include "platform/ui/Messages.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/core/KeyTables.h"
 
 #include <atomic>
@@ -245,7 +245,10 @@ CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint
   CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
   if (!manager) return nullptr;
   try {
-    CKtChildFrame* frame = manager->OpenViewType(viewType, page, flags, data, extra);
+    // Callers of this entry expect the frame to be made when none is open; the data is the
+    // instrument record a new quote frame asks for.
+    const int type = viewType == kDefaultViewType ? -1 : int(viewType);
+    CKtChildFrame* frame = manager->OpenViewType(type, 1, data, nullptr, int(extra));
     return frame && frame->exists() ? frame : nullptr;
   } catch (const std::exception&) {
     return nullptr;

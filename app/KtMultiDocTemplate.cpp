@@ -14,7 +14,7 @@
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
 #include "platform/ui/Messages.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/core/KtView.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewSuspensionPage.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kPageFolderKind = 5;
 constexpr plat::WParam kPageHelpOverlayNext = 1;
 constexpr const char* kPageDocFailedText = "创建空文档失败。";
 constexpr const char* kPageOpenTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
@@ -180,14 +179,13 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFileEx(plat::Document** doc)
 CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
 {
     if (!record) return nullptr;
-    CKtChildFrame* found = FindChildFrameByName(record->strPageName);
+    CKtChildFrame* found = FindChildFrameByName(record->m_strName);
     if (!found) {
         if (g_bPageOpenedBefore) postHelpOverlay();
         g_bPageOpenedBefore = true;
         // Page names come from page records and menus: only a plain file name makes a path.
-        if (!plat::isSafeFileName(record->strPageName)) return nullptr;
-        const std::string path =
-            GetUserDataPath(kPageFolderKind) + record->strPageName + kPageFileExtension;
+        if (!plat::isSafeFileName(record->m_strName)) return nullptr;
+        const std::string path = record->GetPageFilePath(kPageFileExtension);
         if (!OpenDocumentFile(path, true, record)) return nullptr;
         CKtChildFrame* current = GetCurrentChildFrame();
         if (record->strKindCode != kPageKindFloatingBoard || !current) return current;

@@ -18,8 +18,6 @@ class CKtChildFrame;
 
 // The class library's message when a document can't be made.
 inline constexpr std::uint32_t IDS_CREATE_DOC_FAILED = 61700;
-// The page files' extension under SelfDir/.
-inline constexpr const char* kPageFileExtension = ".qte";
 
 class CKtMultiDocTemplate : public plat::DocTemplate {
 public:

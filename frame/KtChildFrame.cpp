@@ -137,7 +137,7 @@ void CKtChildFrame::ReportCommActivity(float activity)
 void CKtChildFrame::SetPageRecord(const PageRecord& record, bool registerName)
 {
     m_pageRecord = record;
-    m_bNameRegistered = registerName && !record.strPageName.empty();
+    m_bNameRegistered = registerName && !record.m_strName.empty();
 }
 
 CKtChildFrame* FindChildFrameByName(const std::string& pageName)
@@ -145,7 +145,7 @@ CKtChildFrame* FindChildFrameByName(const std::string& pageName)
     if (pageName.empty()) return nullptr;
     for (CKtChildFrame* frame : GetChildFrameList()) {
         if (frame && frame->exists() && frame->IsNameRegistered() &&
-            frame->GetPageRecord().strPageName == pageName)
+            frame->GetPageRecord().m_strName == pageName)
             return frame;
     }
     return nullptr;

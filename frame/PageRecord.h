@@ -1,20 +1,18 @@
-// The page record a child frame is opened with: the page's name, kind code and id, and the
-// page's attributes as the page attributes file holds them.
+// The page record a child frame is opened with: the page's attributes and the kind code of the
+// request that opened it.
 #pragma once
+
+#include "view/core/PageInfo.h"
 
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 inline constexpr std::int32_t kNoPageId = -1;
 // Kind codes that page opening treats apart.
 inline constexpr const char* kPageKindFloatingBoard = "XFKP";
 inline constexpr const char* kPageKindComposite = "ZH";
 
-struct PageRecord {
-    std::string strPageName;
+struct PageRecord : PageInfo {
     std::string strKindCode;
     std::int32_t nPageId = kNoPageId;
-    std::vector<std::pair<std::string, std::string>> attributes;
 };

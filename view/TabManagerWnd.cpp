@@ -7,6 +7,7 @@
 #include "platform/base/Profile.h"
 #include "view/OstCoolTab.h"
 #include "view/TabManagerGroups.h"
+#include "view/core/PageRegistry.h"
 
 #include <vector>
 
@@ -86,6 +87,12 @@ const SystemPage* FindSystemPage(const std::string& pageName)
     const std::string name = withoutExtension(pageName);
     for (const SystemPage& page : systemPages())
         if (page.name == name) return &page;
+    // The program's own pages by heart; the entry holds the last one asked for.
+    if (const int viewType = SystemPageViewType(pageName)) {
+        static SystemPage known;
+        known.name = SystemPageName(viewType);
+        return &known;
+    }
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "view/pagefile/RequestSwitch.h"
 
 #include <functional>
 
@@ -62,10 +63,6 @@ CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
 }
 
 // --- what page opening asks of a page ---
-namespace {
-int g_nRequestTarget = 1;
-} // namespace
-
 void CViewCutPage::SetInnerView(plat::View* view)
 {
     m_pInnerView = view;
@@ -94,8 +91,8 @@ void CViewCutPage::Reactivate()
     invalidate();
 }
 
-void SetRequestTarget(int value) { g_nRequestTarget = value; }
-int GetRequestTarget() { return g_nRequestTarget; }
+void SetRequestTarget(int value) { SetRequestSwitch(value); }
+int GetRequestTarget() { return GetRequestSwitch(); }
 
 // --- key actions and repaint ---
 int CViewCutPage::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)

@@ -120,6 +120,6 @@ private:
     int m_nInvalidatedObjects = 0;
 };
 
-// The request flag of the page framework: 0 while a frame switch is in progress, 1 after it.
+// The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).
 void SetRequestTarget(int value);
 int GetRequestTarget();

@@ -18,9 +18,9 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
-#include "view/KtPageInfoSetting.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 #include "view/OstCoolTab.h"
-#include "view/OstDlgNewPage.h"
+#include "view/pagefile/OstDlgNewPage.h"
 #include "view/TabManagerGroups.h"
 #include "view/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
@@ -218,8 +218,8 @@ int CMainFrame::EditPageTabAttributes(COstCoolTab::TabItem* item)
     dialog.m_record = frame->GetPageRecord();
     if (dialog.doModal() != plat::IDOK) return 0;
 
-    const std::string oldName = frame->GetPageRecord().strPageName;
-    const std::string newName = dialog.m_record.strPageName;
+    const std::string oldName = frame->GetPageRecord().m_strName;
+    const std::string newName = dialog.m_record.m_strName;
     if (!plat::equalsNoCase(oldName, newName)) {
         // The name becomes a file name and a section name: a plain file name only.
         if (!plat::isSafeFileName(newName)) {
@@ -242,7 +242,7 @@ int CMainFrame::EditPageTabAttributes(COstCoolTab::TabItem* item)
         item->pageName = newName;
         item->text = newName;
     } else {
-        GetPageInfoSetting().SavePageInfo(dialog.m_record, 0);
+        GetPageInfoSetting().SavePageInfo(&dialog.m_record, false);
     }
     frame->GetPageRecord() = dialog.m_record;
     return 1;

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace plat {
+class Archive;
+}
+
 namespace formula {
 
 #pragma pack(push, 1)
@@ -25,6 +29,10 @@ struct FormulaParamInfo {
     std::string GetName() const;
     // The name as GBK, cut to 32 bytes on a character boundary (NUL-terminated when shorter).
     void SetName(const std::string& utf8);
+    // The serial form of page files: kind, second value, market, the code as a counted string,
+    // the 32 name bytes and the 60 parameters (read only from version 1 on, always written).
+    // A failed read leaves the record as it was.
+    bool Serialize(plat::Archive& ar, int version);
 };
 #pragma pack(pop)
 static_assert(sizeof(FormulaParamInfo) == 168, "FormulaParamInfo is a 168-byte image");

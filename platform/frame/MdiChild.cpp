@@ -50,6 +50,25 @@ void MdiChild::restore() {
 
 bool MdiChild::isMaximized() const { return client_ && client_->maximized() && !normalRect_.isEmpty(); }
 
+WindowPlacement MdiChild::windowPlacement() const {
+  WindowPlacement p;
+  const bool maximized = isMaximized();
+  p.showCmd = maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  if (exists()) p.normalRect = maximized ? normalRect_ : rectInParent();
+  return p;
+}
+
+bool MdiChild::setWindowPlacement(const WindowPlacement& placement) {
+  if (placement.length != WindowPlacement::kSize || !exists()) return false;
+  if (isMaximized()) {
+    normalRect_ = placement.normalRect;
+  } else {
+    moveWindow(placement.normalRect);
+  }
+  if (placement.showCmd == SW_SHOWMAXIMIZED && !isMaximized()) maximize();
+  return true;
+}
+
 bool MdiChild::isActive() const { return client_ && client_->active() == this; }
 
 bool MdiChild::canClose() {

@@ -10,6 +10,17 @@ namespace plat {
 class MdiClient;
 class MdiFrame;
 
+// A frame's placement as the window placement record holds it (eleven 32-bit fields).
+struct WindowPlacement {
+  static constexpr std::uint32_t kSize = 44;
+  std::uint32_t length = kSize;
+  std::uint32_t flags = 0;
+  std::uint32_t showCmd = SW_SHOWNORMAL;
+  Point minPosition;
+  Point maxPosition;
+  Rect normalRect;  // in the MDI client's coordinates
+};
+
 class MdiChild : public FrameWindow {
  public:
   MdiChild();
@@ -38,6 +49,11 @@ class MdiChild : public FrameWindow {
   // Asked before close; false keeps the frame. Default: the document's saveModified when it is
   // its last frame.
   virtual bool canClose();
+
+  // The placement: the normal (restored) rectangle and the show state (SW_SHOWMAXIMIZED while
+  // maximised). Setting refuses a record whose length is not kSize, and a frame not created.
+  WindowPlacement windowPlacement() const;
+  bool setWindowPlacement(const WindowPlacement& placement);
 
  protected:
   void onClose() override;

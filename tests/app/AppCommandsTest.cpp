@@ -18,7 +18,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +139,7 @@ TEST_F(AppCommandsTest, FileOpenCommandOpensTheChosenPageFile)
 {
     plat::ClassRegistry::add<plat::View, PageViewStandIn>("CKtSplitViewBase");
     const std::string page = Path("SelfDir/自选.qte");
-    apptest::WriteFile(page, "page bytes");
+    apptest::WriteFile(page, "");
 
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     EXPECT_TRUE(app.handleCommand(kCmdFileOpen, 0, 0));

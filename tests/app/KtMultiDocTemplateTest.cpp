@@ -12,7 +12,7 @@
 #include "platform/frame/Document.h"
 #include "platform/frame/View.h"
 #include "platform/ui/ModalHook.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
@@ -56,11 +56,11 @@ protected:
     static PageRecord Record(const std::string& name, std::int32_t id = kNoPageId)
     {
         PageRecord record;
-        record.strPageName = name;
+        record.m_strName = name;
         record.nPageId = id;
         return record;
     }
-    void WritePage(const std::string& name) { apptest::WriteFile(dir / "SelfDir" / (name + ".qte"), "page " + name); }
+    void WritePage(const std::string& name) { apptest::WriteFile(dir / "SelfDir" / (name + ".qte"), ""); }
 
     CMainFrame frame;
     CHaldenApp app{{}};
@@ -80,7 +80,7 @@ TEST_F(KtMultiDocTemplateTest, SamePageTwiceActivatesTheFirstFrameAndTheSecondPa
     const PageRecord mine = Record("自选");
     CKtChildFrame* first = pages->OpenPageFile(&mine);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->GetPageRecord().strPageName, "自选");
+    EXPECT_EQ(first->GetPageRecord().m_strName, "自选");
     EXPECT_TRUE(first->IsViewType(26043));
     EXPECT_EQ(first->GetPageOpenedCount(), 1);
     EXPECT_TRUE(posts.empty());
@@ -131,7 +131,7 @@ TEST_F(KtMultiDocTemplateTest, PagesOfTheUnsavableViewTypeAreNeverSaved)
     const std::string target = Path("SelfDir/另存.qte");
     EXPECT_FALSE(page->DoSave(target, true));
     EXPECT_FALSE(std::filesystem::exists(target));
-    EXPECT_EQ(apptest::ReadFile(path), "page 分析");
+    EXPECT_EQ(apptest::ReadFile(path), "");
 }
 
 TEST_F(KtMultiDocTemplateTest, PagesWithAnIdOrOfAChartKindAreSaved)
@@ -142,7 +142,8 @@ TEST_F(KtMultiDocTemplateTest, PagesWithAnIdOrOfAChartKindAreSaved)
     auto* doc = dynamic_cast<CHaldenDoc*>(pages->OpenDocumentFile(Path("SelfDir/一.qte"), true, &withId));
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->DoSave(Path("SelfDir/一副本.qte"), false));
-    EXPECT_EQ(apptest::ReadFile(dir / "SelfDir/一副本.qte"), "page 一");
+    // A page file of the frame's one page, written in version 7.
+    EXPECT_EQ(apptest::ReadFile(dir / "SelfDir/一副本.qte").substr(0, 4), std::string("\x01\x00\x07\x00", 4));
 
     const PageRecord noId = Record("二");
     WritePage("二");

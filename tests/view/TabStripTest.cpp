@@ -1,7 +1,8 @@
 // The page tabs' pieces of the page framework: the strip's tabs and its tab menu, the current
 // tab group and its window-tab file, system pages, menu items found by text and the page
 // attributes file.
-#include "view/KtPageInfoSetting.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+#include "view/core/PageInfo.h"
 #include "view/MenuItemSearch.h"
 #include "view/OstCoolTab.h"
 #include "view/TabManagerGroups.h"
@@ -9,7 +10,9 @@
 
 #include "common/TempProgramDir.h"
 #include "platform/base/Profile.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +114,8 @@ TEST(TabGroups, SystemPagesByNameWithoutExtension)
     EXPECT_NE(FindSystemPage("系统版面.qte"), nullptr);
     EXPECT_NE(FindSystemPage("系统版面"), nullptr);
     EXPECT_EQ(FindSystemPage("我的版面"), nullptr);
+    ASSERT_NE(FindSystemPage("报表分析.qte"), nullptr);  // the page registry's own
+    EXPECT_EQ(FindSystemPage("报表分析.qte")->name, "报表分析");
     ClearSystemPages();
     EXPECT_EQ(FindSystemPage("系统版面"), nullptr);
 }
@@ -133,30 +138,35 @@ TEST(MenuItemSearch, ContainedTrimmedTextAndDescent)
 
 TEST(PageInfoSetting, SaveReadAndRename)
 {
+    EnsureViewTestApp();
     TempProgramDir dir;
     CKtPageInfoSetting& pages = GetPageInfoSetting();
-    EXPECT_EQ(pages.GetFileName(), dir / "Setting/页面设置.cfg");
-    PageRecord record;
-    record.strPageName = "版面甲";
-    record.attributes = {{"快键", "81"}, {"在主菜单里显示", "1"}};
-    EXPECT_EQ(pages.SavePageInfo(record), 1);
-    PageRecord other;
-    other.strPageName = "版面乙";
-    EXPECT_EQ(pages.SavePageInfo(other), 1);
+    EXPECT_EQ(pages.GetFileName(), dir / "SelfDir/页面设置.cfg");
+    PageInfo record;
+    record.m_strName = "版面甲";
+    record.m_strHotKey = "81";
+    EXPECT_EQ(pages.SavePageInfo(&record, false), 1);
+    std::ofstream(dir / "SelfDir/版面甲.qte") << "page";
+    PageInfo other;
+    other.m_strName = "版面乙";
+    EXPECT_EQ(pages.SavePageInfo(&other, false), 1);
+    std::ofstream(dir / "SelfDir/版面乙.qte") << "page";
 
-    PageRecord read;
-    ASSERT_TRUE(pages.ReadPageInfo("版面甲", read));
-    EXPECT_EQ(read.attributes, record.attributes);
-    EXPECT_FALSE(pages.ReadPageInfo("没有", read));
+    PageInfo read;
+    ASSERT_EQ(pages.ReadPageInfo("版面甲", &read), 1);
+    EXPECT_EQ(read.m_strHotKey, "81");
+    EXPECT_EQ(pages.ReadPageInfo("没有", &read), 0);
 
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDOK; });
     EXPECT_EQ(pages.RenamePage("版面甲", "../版面"), 0);
     EXPECT_EQ(pages.RenamePage("版面甲", "版面乙"), 0);  // another page has the name
+    plat::setModalHook(nullptr);
     EXPECT_EQ(pages.RenamePage("版面甲", "版面丙"), 1);
-    EXPECT_FALSE(pages.ReadPageInfo("版面甲", read));
-    ASSERT_TRUE(pages.ReadPageInfo("版面丙", read));
-    EXPECT_EQ(read.attributes, record.attributes);
-    record.strPageName = "a/b";
-    EXPECT_EQ(pages.SavePageInfo(record), 0);
+    EXPECT_EQ(pages.ReadPageInfo("版面甲", &read), 0);
+    ASSERT_EQ(pages.ReadPageInfo("版面丙", &read), 1);
+    EXPECT_EQ(read.m_strHotKey, "81");
+    record.m_strName = "a/b";
+    EXPECT_EQ(pages.SavePageInfo(&record, true), 0);
 }
 
 TEST(TabGroups, TheManagerWindowTakesTheGroupSwitch)

@@ -7,7 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/ui/App.h"
-#include "view/KtDocManager.h"
+#include "view/pagefile/KtDocManager.h"
 
 #include <gtest/gtest.h>
 
@@ -120,5 +120,5 @@ TEST_F(MainFrameTest, TwentyTemplatesInOrderWithTheQuoteTableAsDefault)
     }
     EXPECT_EQ(manager->FindViewTemplate(65535), app.m_pDefaultTemplate);
     EXPECT_EQ(manager->templates()[3], app.m_pDefaultTemplate);
-    EXPECT_EQ(manager->FindViewTemplate(12345), app.m_pDefaultTemplate);
+    EXPECT_EQ(manager->FindViewTemplate(12345), nullptr);  // OpenViewType then opens the split page
 }

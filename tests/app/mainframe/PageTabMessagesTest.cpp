@@ -13,9 +13,9 @@
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/controls/Dialog.h"
-#include "view/KtPageInfoSetting.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 #include "view/OstCoolTab.h"
-#include "view/OstDlgNewPage.h"
+#include "view/pagefile/OstDlgNewPage.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
 
@@ -243,11 +243,12 @@ TEST_F(PageTabTest, RenameInTheAttributesDialogMovesTheKeyInTheCurrentGroup)
 {
     apptest::WriteFile(dir / "Setting/Brannock.ini", "[TAB页面分组]\nTAB页面分组=工作区1\n");
     const std::string tabs = (dir / "Setting/WindowTab.ini").string();
-    const std::string pages = (dir / "Setting/页面设置.cfg").string();
+    const std::string pages = (dir / "SelfDir/页面设置.cfg").string();
     apptest::WriteFile(tabs, "[工作区1]\n页面甲=页面甲\n页面乙=页面乙\n[其他]\n页面甲=页面甲\n");
-    apptest::WriteFile(pages, "[页面甲]\n快键=81\n");
+    apptest::WriteFile(pages, "[页面甲]\n快键=81\n页面ID=26043\n");
+    apptest::WriteFile(dir / "SelfDir/页面甲.qte", "page");
     TabChild* child = NewChild("甲");
-    ASSERT_TRUE(GetPageInfoSetting().ReadPageInfo("页面甲", child->GetPageRecord()));
+    ASSERT_EQ(GetPageInfoSetting().ReadPageInfo("页面甲", &child->GetPageRecord()), 1);
     AddTab("页面甲", "甲", child->id());
 
     auto answerWithName = [](const std::string& name, int result) {
@@ -278,9 +279,10 @@ TEST_F(PageTabTest, RenameInTheAttributesDialogMovesTheKeyInTheCurrentGroup)
     EXPECT_EQ(plat::profile::keyNames("其他", tabs), (std::vector<std::string>{"页面甲"}));
     EXPECT_EQ(plat::profile::readString("页面丁", "快键", "", pages), "81");
     EXPECT_FALSE(plat::profile::hasSection("页面甲", pages));
+    EXPECT_TRUE(std::filesystem::exists(dir / "SelfDir/页面丁.qte"));
     EXPECT_EQ(strip->GetItemPtr(0)->pageName, "页面丁");
     EXPECT_EQ(strip->GetItemPtr(0)->text, "页面丁");
-    EXPECT_EQ(child->GetPageRecord().strPageName, "页面丁");
+    EXPECT_EQ(child->GetPageRecord().m_strName, "页面丁");
     EXPECT_EQ(frame.EditPageTabAttributes(nullptr), 0);
 }
 

@@ -232,3 +232,29 @@ TEST_F(MdiTest, WindowListMenuActivatesItsChild) {
   EXPECT_EQ(command(plat::AFX_IDM_FIRST_MDICHILD + 5), 1);  // no such child: nothing changes
   EXPECT_EQ(main.activeChild(), a);
 }
+
+TEST_F(MdiTest, PlacementGivesAndTakesTheNormalRectangle) {
+  a->moveWindow(plat::Rect{10, 20, 310, 220});
+  plat::WindowPlacement p = a->windowPlacement();
+  EXPECT_EQ(p.length, 44u);
+  EXPECT_EQ(p.showCmd, std::uint32_t(plat::SW_SHOWNORMAL));
+  EXPECT_EQ(p.normalRect, (plat::Rect{10, 20, 310, 220}));
+
+  p.normalRect = plat::Rect{0, 5, 200, 105};
+  EXPECT_TRUE(a->setWindowPlacement(p));
+  EXPECT_EQ(a->rectInParent(), (plat::Rect{0, 5, 200, 105}));
+  plat::WindowPlacement wrong = p;
+  wrong.length = 40;
+  wrong.normalRect = plat::Rect{50, 50, 60, 60};
+  EXPECT_FALSE(a->setWindowPlacement(wrong));
+  EXPECT_EQ(a->rectInParent(), (plat::Rect{0, 5, 200, 105}));
+
+  // A maximised frame keeps its normal rectangle for the restore.
+  main.mdiMaximize(a);
+  EXPECT_EQ(a->windowPlacement().showCmd, std::uint32_t(plat::SW_SHOWMAXIMIZED));
+  EXPECT_EQ(a->windowPlacement().normalRect, (plat::Rect{0, 5, 200, 105}));
+  p.normalRect = plat::Rect{1, 2, 101, 102};
+  EXPECT_TRUE(a->setWindowPlacement(p));
+  main.mdiRestore(a);
+  EXPECT_EQ(a->rectInParent(), (plat::Rect{1, 2, 101, 102}));
+}

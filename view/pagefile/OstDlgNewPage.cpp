@@ -1,4 +1,4 @@
-#include "view/OstDlgNewPage.h"
+#include "view/pagefile/OstDlgNewPage.h"
 
 #include "controls/OkCancelTemplate.h"
 #include "platform/controls/DataExchange.h"
@@ -30,7 +30,7 @@ bool COstDlgNewPage::onInitDialog()
 
 void COstDlgNewPage::doDataExchange(plat::DataExchange& dx)
 {
-    plat::ddxText(dx, kPageNameEdit, m_record.strPageName);
+    plat::ddxText(dx, kPageNameEdit, m_record.m_strName);
 }
 
 void COstDlgNewPage::describeModal(plat::ModalRequest& req) const

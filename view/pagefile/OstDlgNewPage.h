@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/controls/Dialog.h"
-#include "view/KtPageInfoSetting.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 
 #include <string>
 

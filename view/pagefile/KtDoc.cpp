@@ -1,0 +1,222 @@
+#include "view/pagefile/KtDoc.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "frame/ChildFrame.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Archive.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
+#include "platform/frame/FrameIds.h"
+#include "platform/frame/View.h"
+#include "platform/paint/Screen.h"
+#include "view/core/KtView.h"
+#include "view/core/PageInfo.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+#include "view/pagefile/PageFile.h"
+#include "view/pagefile/PageFileView.h"
+#include "view/pagefile/RequestSwitch.h"
+
+#include <cstring>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr const char* kInvalidFileNameText = "文件名不正确。";
+constexpr const char* kFailedToSaveText = "保存文档失败。";
+constexpr const char* kLastOpenDocSection = "System";
+constexpr const char* kLastOpenDocKey = "LastOpenDoc";
+// The page type whose frame keeps its place when a page file loads.
+constexpr std::int32_t kKeepPlacementViewType = -1;
+
+// Set by the first page file that loads: later loads refresh the frame's code lists first.
+bool g_bPageFileLoadedBefore = false;
+
+void reportSaveFailure(std::uint32_t id, const char* fallback)
+{
+    plat::messageBox(static_cast<plat::Window*>(nullptr),
+                     plat::resources::string(id).value_or(std::string(fallback)));
+}
+
+// Restores the request switch when an open ends, however it ends.
+class RequestSwitchHold {
+public:
+    RequestSwitchHold() : m_nSaved(GetRequestSwitch()) { SetRequestSwitch(0); }
+    ~RequestSwitchHold() { SetRequestSwitch(m_nSaved); }
+    RequestSwitchHold(const RequestSwitchHold&) = delete;
+    RequestSwitchHold& operator=(const RequestSwitchHold&) = delete;
+
+private:
+    int m_nSaved;
+};
+
+std::string pageClassOf(plat::View* view)
+{
+    auto* page = dynamic_cast<CPageFileView*>(view);
+    return page ? page->GetPageClassName() : std::string();
+}
+
+// A view that can't write its own record stores its view kind and current code record.
+void storeNode(plat::View* view, PageFileNode& node)
+{
+    if (auto* page = dynamic_cast<CPageFileView*>(view)) {
+        page->StorePageNode(node);
+        return;
+    }
+    auto* kt = dynamic_cast<CKtView*>(view);
+    if (!kt) return;
+    node.viewKind = std::uint32_t(kt->GetViewKind());
+    const CurrentCodeRecord image = kt->GetCurrentCode();
+    static_assert(sizeof node.code == std::tuple_size_v<CurrentCodeRecord>);
+    std::memcpy(&node.code, image.data(), image.size());
+}
+
+void loadNode(plat::View* view, const PageFileNode& node)
+{
+    if (auto* page = dynamic_cast<CPageFileView*>(view)) {
+        page->LoadPageNode(node);
+        return;
+    }
+    auto* kt = dynamic_cast<CKtView*>(view);
+    if (!kt) return;
+    kt->SetViewKind(int(node.viewKind));
+    CurrentCodeRecord image{};
+    std::memcpy(image.data(), &node.code, image.size());
+    kt->SetCurrentCode(image);
+}
+
+} // namespace
+
+void WriteLastOpenDoc(const std::string& path)
+{
+    if (CKtControlApp* app = GetKtControlApp())
+        app->WriteProfileString(kLastOpenDocSection, kLastOpenDocKey, path);
+}
+
+bool CKtDoc::Serialize(plat::Archive& ar)
+{
+    const std::vector<plat::View*> pages = views();
+    std::vector<PageFileNode> nodes(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) nodes[i].pageClass = pageClassOf(pages[i]);
+    auto* frame = pages.empty() ? nullptr : dynamic_cast<CKtChildFrame*>(pages.front()->parentFrame());
+    // The CChildFrame family stores its placement; a plain page frame stores nothing.
+    const bool placed = dynamic_cast<CChildFrame*>(frame) != nullptr;
+
+    if (ar.isStoring()) {
+        for (std::size_t i = 0; i < pages.size(); ++i) storeNode(pages[i], nodes[i]);
+        FramePlacement placement;
+        if (placed) {
+            const plat::WindowPlacement p = frame->windowPlacement();
+            placement = {p.length, p.flags, p.showCmd,
+                         p.minPosition.x, p.minPosition.y, p.maxPosition.x, p.maxPosition.y,
+                         p.normalRect.left, p.normalRect.top, p.normalRect.right, p.normalRect.bottom};
+        }
+        return StorePageDocument(ar, nodes, placed ? &placement : nullptr);
+    }
+
+    PageFileHooks hooks;
+    if (auto* first = pages.empty() ? nullptr : dynamic_cast<CPageFileView*>(pages.front()))
+        hooks = first->GetPageFileHooks();
+    std::optional<FramePlacement> placement;
+    // The whole record is read before any page changes, so a refused file builds nothing.
+    switch (LoadPageDocument(ar, nodes, placed ? &placement : nullptr, hooks)) {
+    case PageDocumentRead::CountMismatch:
+        m_bLoadOk = 0;
+        return true;
+    case PageDocumentRead::Failed:
+        return false;
+    case PageDocumentRead::Ok:
+        break;
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        auto* pageFrame = dynamic_cast<CKtChildFrame*>(pages[i]->parentFrame());
+        if (i == 0 && pageFrame) pageFrame->setActiveView(pages[i], false);
+        pages[i]->onInitialUpdate();
+        loadNode(pages[i], nodes[i]);
+        if (pageFrame) pageFrame->RefreshCodeLists();
+    }
+    if (placement && placement->length == plat::WindowPlacement::kSize &&
+        frame->GetPageRecord().m_nViewType != kKeepPlacementViewType) {
+        CorrectFramePlacement(*placement, plat::getSystemMetrics(plat::SM_CXSCREEN));
+        plat::WindowPlacement p;
+        p.flags = placement->flags;
+        p.showCmd = placement->showCmd;
+        p.minPosition = {placement->minX, placement->minY};
+        p.maxPosition = {placement->maxX, placement->maxY};
+        p.normalRect = {placement->left, placement->top, placement->right, placement->bottom};
+        frame->setWindowPlacement(p);
+    }
+    return true;
+}
+
+bool CKtDoc::onOpenDocument(const std::string& path)
+{
+    RequestSwitchHold hold;
+    plat::Archive ar;
+    if (!ar.loadFile(path, kMaxPageFileBytes)) return false;
+    deleteContents();
+    setModifiedFlag(true);
+    if (ar.remaining() != 0 && !Serialize(ar)) {
+        deleteContents();
+        return false;
+    }
+    setModifiedFlag(false);
+    if (CKtChildFrame* current = GetCurrentChildFrame()) {
+        current->activate();
+        if (g_bPageFileLoadedBefore) current->RefreshCodeLists();
+    }
+    g_bPageFileLoadedBefore = true;
+    return m_bLoadOk != 0;
+}
+
+bool CKtDoc::onSaveDocument(const std::string& path)
+{
+    plat::Archive ar;
+    if (!Serialize(ar) || ar.failed()) {
+        reportSaveFailure(IDS_FAILED_TO_SAVE_DOC, kFailedToSaveText);
+        return false;
+    }
+    // Written to a temporary file renamed over the page file: a failure leaves the old one.
+    if (!ar.saveToFile(path)) {
+        reportSaveFailure(IDS_INVALID_FILENAME, kInvalidFileNameText);
+        return false;
+    }
+    setModifiedFlag(false);
+    return true;
+}
+
+int CKtDoc::DoPageCommand(PageInfo* info, std::uint16_t command)
+{
+    switch (command) {
+    case kPageCommandSaveAllowed:
+        if (!info || !info->CanOverwrite() || !IsValidPageName(info->m_strName)) return 0;
+        // The save's own result: a failed save is no saved page.
+        return doSave(info->GetPageFilePath(kPageFileExtension), true) ? 1 : 0;
+    case kPageCommandSave:
+        if (!info || !IsValidPageName(info->m_strName)) return 0;
+        return doSave(info->GetPageFilePath(kPageFileExtension), true) ? 1 : 0;
+    case kPageCommandClose:
+        if (!isModified() || saveModified()) onCloseDocument();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool CKtDoc::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    switch (id) {
+    case plat::ID_FILE_SAVE:
+        doFileSave();
+        WriteLastOpenDoc(pathName());
+        return true;
+    case plat::ID_FILE_SAVE_AS:
+        plat::Document::onCommand(id, code, from);
+        WriteLastOpenDoc(pathName());
+        return true;
+    default:
+        return plat::Document::onCommand(id, code, from);
+    }
+}
