@@ -68,9 +68,7 @@ void storeNode(plat::View* view, PageFileNode& node)
     auto* kt = dynamic_cast<CKtView*>(view);
     if (!kt) return;
     node.viewKind = std::uint32_t(kt->GetViewKind());
-    const CurrentCodeRecord image = kt->GetCurrentCode();
-    static_assert(sizeof node.code == std::tuple_size_v<CurrentCodeRecord>);
-    std::memcpy(&node.code, image.data(), image.size());
+    if (const formula::FormulaParamInfo* code = kt->GetCurrentCode()) node.code = *code;
 }
 
 void loadNode(plat::View* view, const PageFileNode& node)
@@ -82,9 +80,7 @@ void loadNode(plat::View* view, const PageFileNode& node)
     auto* kt = dynamic_cast<CKtView*>(view);
     if (!kt) return;
     kt->SetViewKind(int(node.viewKind));
-    CurrentCodeRecord image{};
-    std::memcpy(image.data(), &node.code, image.size());
-    kt->SetCurrentCode(image);
+    kt->SetCurrentCode(&node.code);
 }
 
 } // namespace

@@ -184,12 +184,7 @@ void CKtDocManager::OpenStartPage()
     if (frame && !market.empty()) {
         // The quote table of that market: the record the start page's panes are built for.
         const formula::FormulaParamInfo record = BuildStartPageRecord(market);
-        if (CViewCutPage* page = frame->GetActivePage()) {
-            CurrentCodeRecord image{};
-            static_assert(sizeof record == image.size());
-            std::memcpy(image.data(), &record, image.size());
-            page->SetCurrentCode(image);
-        }
+        if (CViewCutPage* page = frame->GetActivePage()) page->SetCurrentCode(&record);
     }
 }
 

@@ -128,10 +128,10 @@ TEST_F(KtDocManagerTest, StartPage)
     CKtChildFrame* start = GetCurrentChildFrame();
     ASSERT_NE(start, nullptr);
     ASSERT_NE(start->GetActivePage(), nullptr);
-    const CurrentCodeRecord code = start->GetActivePage()->GetCurrentCode();
-    EXPECT_EQ(code[0], 130);
-    EXPECT_EQ(code[4] | code[5] << 8, 0x8100);
-    EXPECT_EQ(code[8] | code[9] << 8, 0x1200);
+    const formula::FormulaParamInfo* code = start->GetActivePage()->GetCurrentCode();
+    EXPECT_EQ(code->first, 130);
+    EXPECT_EQ(code->second, 0x8100);
+    EXPECT_EQ(code->market, 0x1200);
 
     const formula::FormulaParamInfo record = BuildStartPageRecord("1200");
     EXPECT_EQ(record.first, 130);

@@ -190,12 +190,11 @@ TEST_F(KtDocTest, PlainPagesKeepTheirKindAndCode)
 {
     PlainPage page;
     page.SetViewKind(5);
-    CurrentCodeRecord code{};
-    code[0] = 0x82;
-    code[kCurrentCodeKeyOffset] = 0x01;
-    code[kCurrentCodeKeyOffset + 1] = 0x11;
-    std::memcpy(&code[kCurrentCodeKeyOffset + 2], "600000", 6);
-    page.SetCurrentCode(code);
+    formula::FormulaParamInfo code;
+    code.first = 0x82;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    page.SetCurrentCode(&code);
     CKtDoc doc;
     doc.addView(&page);
     ASSERT_TRUE(doc.onSaveDocument(PagePath()));
@@ -206,7 +205,7 @@ TEST_F(KtDocTest, PlainPagesKeepTheirKindAndCode)
     again.addView(&back);
     ASSERT_TRUE(again.onOpenDocument(PagePath()));
     EXPECT_EQ(back.GetViewKind(), 5);
-    EXPECT_EQ(back.GetCurrentCode(), code);
+    EXPECT_EQ(std::memcmp(back.GetCurrentCode(), &code, sizeof code), 0);
     again.removeView(&back);
 }
 
