@@ -77,7 +77,7 @@ bool IsSystemPageName(const std::string& name, std::string* list)
 {
     if (list) *list = "以下为系统页面名称:\r\n";
     bool found = false;
-    for (const auto& [place, row] : systemPageTable()) {
+    for (const auto& [place, row] : filledSystemPageTable()) {
         if (!found && plat::equalsNoCase(row->name, name)) {
             found = true;
             if (!list) break;
