@@ -65,4 +65,11 @@ bool getScrollBarInfo(const Window& window, int objectId, ScrollBarInfo* info) {
   return true;
 }
 
+bool setMouseTransparent(Window& window, bool on) {
+  QWidget* w = detail::widgetOf(window.id());
+  if (!w) return false;
+  w->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+  return true;
+}
+
 }  // namespace plat

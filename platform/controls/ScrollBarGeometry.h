@@ -24,4 +24,8 @@ struct ScrollBarInfo {
 // an empty rectangle.
 bool getScrollBarInfo(const Window& window, int objectId, ScrollBarInfo* info);
 
+// A window that only paints over another (an overlay on a bar): with this on, presses, moves
+// and the wheel go to whatever lies beneath it. False for a window that does not exist.
+bool setMouseTransparent(Window& window, bool on);
+
 }  // namespace plat

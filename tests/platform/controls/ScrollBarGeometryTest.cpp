@@ -99,3 +99,41 @@ TEST_F(ScrollBarGeometry, AnotherObjectOrAMissingWindowFails) {
 }
 
 }  // namespace ScrollBarGeometryTest_local
+
+namespace ScrollBarGeometryTest_local {
+
+// Records the presses that reach it.
+class PressCounter : public Window {
+ public:
+  int presses = 0;
+
+ protected:
+  void onLButtonDown(std::uint32_t, Point) override { ++presses; }
+};
+
+TEST_F(ScrollBarGeometry, AMouseTransparentOverlayLetsThePressThroughToTheWindowBeneath) {
+  PressCounter below, overlay;
+  CreateParams p;
+  p.style = WS_CHILD | WS_VISIBLE;
+  p.parent = &host;
+  p.rect = Rect{0, 0, 100, 100};
+  ASSERT_TRUE(below.create(p));
+  ASSERT_TRUE(overlay.create(p));
+  test::renderWindow(host);
+  auto click = [&] {
+    test::injectMouse(host, WM_LBUTTONDOWN, Point{50, 50});
+    test::injectMouse(host, WM_LBUTTONUP, Point{50, 50});
+    test::resetInjectedState();
+  };
+  click();
+  EXPECT_EQ(overlay.presses, 1);
+  EXPECT_EQ(below.presses, 0);
+  ASSERT_TRUE(setMouseTransparent(overlay, true));
+  click();
+  EXPECT_EQ(overlay.presses, 1);
+  EXPECT_EQ(below.presses, 1);
+  Window gone;
+  EXPECT_FALSE(setMouseTransparent(gone, true));
+}
+
+}  // namespace ScrollBarGeometryTest_local
