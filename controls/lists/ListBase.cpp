@@ -38,7 +38,7 @@ std::unique_ptr<LvItemEx> CopyListItem(const LvItemEx& in)
     auto c = std::make_unique<LvItemEx>();
     c->mask = in.mask;
     c->iItem = in.iItem;
-    if (in.mask & plat::LVIF_IMAGE) c->iImage = in.iImage;
+    c->iImage = (in.mask & plat::LVIF_IMAGE) ? in.iImage : 0;
     if (in.mask & plat::LVIF_INDENT) c->iIndent = in.iIndent;
     if (in.mask & plat::LVIF_STATE) {
         c->stateMask = in.stateMask;

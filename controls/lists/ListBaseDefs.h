@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/controls/ListView.h"
 #include "platform/paint/Geometry.h"
 
 // Column fields that a column record carries.
@@ -35,20 +36,12 @@ struct LvColumn {
     int iOrder = 0;
 };
 
-// An item or sub-item. A text of textCallback asks the list's parent for it (LVN_GETDISPINFO)
-// whenever it is shown.
-struct LvItemEx {
-    std::uint32_t mask = 0;  // LVIF_*
-    int iItem = 0;
-    int iSubItem = 0;
-    std::uint32_t state = 0;
-    std::uint32_t stateMask = 0;
-    std::string text;
+// An item or sub-item, as the control's record, with a text of textCallback asking the list's
+// parent for it (LVN_GETDISPINFO) whenever it is shown, and the reader's buffer size
+// (cchTextMax, as for columns).
+struct LvItemEx : plat::LvItem {
     bool textCallback = false;
     int cchTextMax = 0;
-    int iImage = 0;
-    std::uintptr_t lParam = 0;
-    int iIndent = 0;
 };
 
 struct LvFindInfo {

@@ -35,6 +35,18 @@ TEST(ListSortColour, TheBackgroundIsLoweredWhenLightAndRaisedByATenthOtherwise)
     for (const Case& c : cases) EXPECT_EQ(CListBase::DeriveSortColumnColor(c.bk), c.expected) << std::hex << c.bk;
 }
 
+// Two 8 x 8 state images: red (unchecked), green (checked).
+plat::ImageList StateImages()
+{
+    plat::ImageList states(8, 8);
+    for (plat::Color c : {kRed, kGreen}) {
+        plat::Bitmap tile(8, 8);
+        tile.fill(c);
+        states.add(plat::Image(tile));
+    }
+    return states;
+}
+
 class ListDraw : public liststest::ListTest {
 protected:
     void SetUp() override
@@ -116,12 +128,7 @@ TEST_F(ListDraw, ASelectedLeftAlignedLabelIsHighlightedToEightPixelsPastItsText)
 
 TEST_F(ListDraw, TheStateImageFollowsTheStateAndAClickOnItTogglesAtOnce)
 {
-    plat::ImageList states(8, 8);
-    for (plat::Color c : {kRed, kGreen}) {
-        plat::Bitmap tile(8, 8);
-        tile.fill(c);
-        states.add(plat::Image(tile));
-    }
+    const plat::ImageList states = StateImages();
     list->SetImageList(&states, plat::LVSIL_STATE);
     plat::Rect stateRect;
     ASSERT_TRUE(list->GetStateIconRect(1, &stateRect));
@@ -149,12 +156,7 @@ TEST_F(ListDraw, TheStateImageFollowsTheStateAndAClickOnItTogglesAtOnce)
 
 TEST_F(ListDraw, DrawStateIconDrawsImageNMinusOneAndNothingForZero)
 {
-    plat::ImageList states(8, 8);
-    for (plat::Color c : {kRed, kGreen}) {
-        plat::Bitmap tile(8, 8);
-        tile.fill(c);
-        states.add(plat::Image(tile));
-    }
+    const plat::ImageList states = StateImages();
     list->SetImageList(&states, plat::LVSIL_STATE);
     struct Case {
         std::uint32_t index;

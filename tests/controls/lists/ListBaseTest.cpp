@@ -185,7 +185,10 @@ TEST_F(ListBaseTest, OwnerDataIsTheOwnersAndFindsWrapAroundToTheFirstItem)
     EXPECT_EQ(list.FindItem(find, 3), -1);
     find.lParam = 102;
     EXPECT_EQ(list.FindItem(find, 0), 2);
-    EXPECT_EQ(list.InsertItem(LvItemEx{plat::LVIF_TEXT, -1}), -1);
+    LvItemEx negative;
+    negative.mask = plat::LVIF_TEXT;
+    negative.iItem = -1;
+    EXPECT_EQ(list.InsertItem(negative), -1);
     // Sorting compares the owner's data, not the records behind it.
     ASSERT_TRUE(list.SortItems([](std::uintptr_t a, std::uintptr_t b, std::uintptr_t) { return int(b) - int(a); }, 0));
     EXPECT_EQ(list.GetItemOwnerData(0), 102u);
