@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kMyBarSkinColumns = 9;  // the table skin holds nine cells in a row
 constexpr int kMyBarArrowExtra = 3;   // an arrow box is the bar's thickness plus this
 constexpr std::uint32_t kMyBarNoPart = 0xFFFF;
 
@@ -36,13 +35,8 @@ bool CMyScrollBar::Create(std::uint32_t style, const plat::Rect& rect, plat::Win
 plat::Rect CMyScrollBar::AttachSkin(const plat::Bitmap* skin)
 {
     m_pSkin = skin;
-    m_nCellWidth = skin ? skin->width() / kMyBarSkinColumns : 0;
-    plat::Rect r = rectInParent();
-    if (IsVerticalBar())
-        r.right = r.left + m_nCellWidth;
-    else
-        r.bottom = r.top + m_nCellWidth;
-    return r;
+    m_nCellWidth = SkinCellWidthOf(skin);
+    return ThickenToSkinCell(rectInParent(), IsVerticalBar(), m_nCellWidth);
 }
 
 bool CMyScrollBar::IsVisible() const { return (style() & plat::WS_VISIBLE) != 0; }

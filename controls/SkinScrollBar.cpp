@@ -84,16 +84,22 @@ const plat::Bitmap* CSkinScrollBar::TableSkin()
     return &*skin;
 }
 
+int SkinCellWidthOf(const plat::Bitmap* skin) { return skin ? skin->width() / kSkinColumns : 0; }
+
+plat::Rect ThickenToSkinCell(plat::Rect bar, bool vertical, int cellWidth)
+{
+    if (vertical)
+        bar.right = bar.left + cellWidth;
+    else
+        bar.bottom = bar.top + cellWidth;
+    return bar;
+}
+
 plat::Rect CSkinScrollBar::AttachSkin(const plat::Bitmap* skin)
 {
     m_pSkin = skin;
-    m_nCellWidth = skin ? skin->width() / kSkinColumns : 0;
-    plat::Rect r = rectInParent();
-    if (IsVerticalBar())
-        r.right = r.left + m_nCellWidth;
-    else
-        r.bottom = r.top + m_nCellWidth;
-    return r;
+    m_nCellWidth = SkinCellWidthOf(skin);
+    return ThickenToSkinCell(rectInParent(), IsVerticalBar(), m_nCellWidth);
 }
 
 bool CSkinScrollBar::IsVerticalBar() const { return (style() & plat::SBS_VERT) != 0; }
