@@ -299,3 +299,41 @@ TEST_F(ListDraw, TheBandOfTheSortColumnIsPaintedOutsideTheItems)
 
 }  // namespace listbasedrawtest_local
 using namespace listbasedrawtest_local;
+
+namespace listbasedrawtest_local {
+
+TEST_F(ListDraw, ThePostPaintOfAListThatDrawsItsRowsRepaintsTheStateImage)
+{
+    Make(0);
+    const plat::ImageList states = StateImages();
+    list->SetImageList(&states, plat::LVSIL_STATE);
+    list->SetExtendedStyle(plat::LVS_EX_CHECKBOXES, plat::LVS_EX_CHECKBOXES);
+    ASSERT_TRUE(list->setCheck(2, true));
+    const QImage img = plat::test::renderWindow(owner);
+    plat::Rect stateRect;
+    ASSERT_TRUE(list->GetStateIconRect(2, &stateRect));
+    const plat::Point origin = list->clientToScreen(plat::Point{0, 0});
+    const plat::Point base = owner.clientToScreen(plat::Point{0, 0});
+    EXPECT_EQ(At(img, origin.x - base.x + stateRect.left + 3, origin.y - base.y + stateRect.top + 3), kGreen);
+    ASSERT_TRUE(list->GetStateIconRect(1, &stateRect));
+    EXPECT_EQ(At(img, origin.x - base.x + stateRect.left + 3, origin.y - base.y + stateRect.top + 3), kRed);
+}
+
+TEST_F(ListDraw, AColumnMenuCommandTogglesAHideableColumn)
+{
+    list->EnableColumnHiding(2, true);
+    EXPECT_TRUE(list->OnCommand(2));
+    EXPECT_FALSE(list->IsColumnVisible(2));
+    EXPECT_TRUE(list->OnCommand(2));
+    EXPECT_TRUE(list->IsColumnVisible(2));
+    EXPECT_TRUE(list->OnCommand(1));  // not hideable: handled, nothing changes
+    EXPECT_TRUE(list->IsColumnVisible(1));
+    EXPECT_TRUE(list->OnCommand(57600));
+    // Disabling the hiding shows the column first.
+    list->OnCommand(2);
+    list->EnableColumnHiding(2, false);
+    EXPECT_TRUE(list->IsColumnVisible(2));
+    EXPECT_EQ(list->m_nColumnHidingAllowed, 0);
+}
+
+}  // namespace listbasedrawtest_local
