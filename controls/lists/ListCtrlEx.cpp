@@ -6,6 +6,12 @@
 
 #include <cstdlib>
 
+namespace {
+
+constexpr std::uint32_t kSwpNoOwnerZOrder = 0x0200;
+
+} // namespace
+
 CListCtrlEx::CListCtrlEx() : CListBase(this) {}
 
 CListCtrlEx::~CListCtrlEx()
@@ -29,6 +35,19 @@ bool CListCtrlEx::CreateScrollBarEx()
     if (!bar->Attach(this, CScrollBarEx::kVertical)) return false;
     m_pScrollBarEx = std::move(bar);
     return true;
+}
+
+void CListCtrlEx::SetFont(const plat::Font& font)
+{
+    setFont(font);
+    if (!exists()) return;
+    const plat::Rect r = rectInParent();
+    plat::WindowPos pos;
+    pos.hwnd = id();
+    pos.cx = r.width();
+    pos.cy = r.height();
+    pos.flags = plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE | kSwpNoOwnerZOrder;
+    send(plat::WM_WINDOWPOSCHANGED, 0, reinterpret_cast<plat::LParam>(&pos));
 }
 
 plat::LParam CListCtrlEx::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)

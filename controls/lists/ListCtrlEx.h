@@ -19,6 +19,8 @@ public:
     // The vertical overlay, once, when the list is a window.
     bool CreateScrollBarEx();
     CScrollBarEx* GetScrollBarEx() const { return m_pScrollBarEx.get(); }
+    // The list font; an owner-drawn list then measures its rows again.
+    void SetFont(const plat::Font& font);
 
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 

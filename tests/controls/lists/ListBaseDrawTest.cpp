@@ -337,3 +337,23 @@ TEST_F(ListDraw, AColumnMenuCommandTogglesAHideableColumn)
 }
 
 }  // namespace listbasedrawtest_local
+
+namespace listbasedrawtest_local {
+
+TEST_F(ListDraw, AnOwnerDrawnListMeasuresItsRowsFromItsFont)
+{
+    plat::LogFont lf = list->font().logFont();
+    lf.height = -15;
+    list->SetFont(plat::Font(lf));
+    plat::Rect r0, r1;
+    ASSERT_TRUE(list->getItemRect(0, &r0));
+    ASSERT_TRUE(list->getItemRect(1, &r1));
+    EXPECT_EQ(r1.top - r0.top, 30);
+    lf.height = 18;
+    list->SetFont(plat::Font(lf));
+    ASSERT_TRUE(list->getItemRect(0, &r0));
+    ASSERT_TRUE(list->getItemRect(1, &r1));
+    EXPECT_EQ(r1.top - r0.top, 18);
+}
+
+}  // namespace listbasedrawtest_local
