@@ -126,7 +126,7 @@ public:
     void UpdateHotItem(plat::Point p);
     // The rectangle of a row's cell: LVIR_BOUNDS, LVIR_ICON or LVIR_LABEL (column 0 corrected).
     bool GetSubItemRect(int item, int column, int kind, plat::Rect* rect) const;
-    bool GetStateIconRect(int item, plat::Rect* rect);
+    bool GetStateIconRect(int item, plat::Rect* rect) const;
     plat::Color GetSortColumnColor() const { return m_crSortColumn; }
     // The sort-column colour of a background.
     static plat::Color DeriveSortColumnColor(plat::Color background);
@@ -163,7 +163,7 @@ protected:
 public:
     // Fields, in the order of the data model.
     int m_nVariant = 0;
-    int m_nIconXOff = 4;
+    mutable int m_nIconXOff = 4;  // worked out on first use
     plat::ListView* m_pListCtrl = nullptr;
     std::vector<std::unique_ptr<COLUMN_DATA>> m_aColumnData;
     int m_nColumnHidingAllowed = 0;
@@ -175,7 +175,7 @@ public:
     plat::Color m_crSortColumn = plat::rgb(255, 255, 255);
     int m_nSortColumn = 0;
     int m_nFormatOfSubItem0 = 0;
-    bool m_bIconXOffCalculated = false;
+    mutable bool m_bIconXOffCalculated = false;
     std::uint32_t m_dwExtendedStyle = 0;
     int m_nHotItem = -1;
     plat::Color m_crHot;

@@ -240,7 +240,7 @@ bool CListBase::GetSubItemRect(int item, int column, int kind, plat::Rect* rect)
     return true;
 }
 
-bool CListBase::GetStateIconRect(int item, plat::Rect* rect)
+bool CListBase::GetStateIconRect(int item, plat::Rect* rect) const
 {
     plat::Rect bounds, icon;
     if (!rect || !GetSubItemRect(item, 0, plat::LVIR_BOUNDS, &bounds) || !GetSubItemRect(item, 0, plat::LVIR_ICON, &icon))
@@ -507,7 +507,7 @@ int CListBase::HitTest(LvHitTestInfo* info) const
     GetSubItemRect(row, 0, plat::LVIR_LABEL, &label);
     GetSubItemRect(row, 0, plat::LVIR_ICON, &icon);
     m_pListCtrl->getItemRect(row, &bounds, plat::LVIR_BOUNDS);
-    const_cast<CListBase*>(this)->GetStateIconRect(row, &state);
+    GetStateIconRect(row, &state);
     const plat::Point p = info->pt;
     if (label.contains(p))
         info->flags = plat::LVHT_ONITEMLABEL;

@@ -10,8 +10,11 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/ImageList.h"
+#include "platform/ui/App.h"
 #include "platform/ui/TestSupport.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 namespace listbasedrawtest_local {
@@ -354,6 +357,69 @@ TEST_F(ListDraw, AnOwnerDrawnListMeasuresItsRowsFromItsFont)
     ASSERT_TRUE(list->getItemRect(0, &r0));
     ASSERT_TRUE(list->getItemRect(1, &r1));
     EXPECT_EQ(r1.top - r0.top, 18);
+}
+
+}  // namespace listbasedrawtest_local
+
+namespace listbasedrawtest_local {
+
+// Runs the event loop until pred holds or the time is up; whether it held.
+bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 2000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return pred();
+        plat::App::processEvents(5);
+    }
+    return true;
+}
+
+// Counts the rows it draws.
+class CountingList : public CListCtrlEx {
+public:
+    int rows = 0;
+
+protected:
+    bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override
+    {
+        if (msg == plat::WM_DRAWITEM) ++rows;
+        return CListCtrlEx::onReflect(msg, w, l, result);
+    }
+};
+
+TEST_F(ListDraw, TheOverlayLiesOverTheListsBarAndFollowingItPaintsNoMore)
+{
+    CountingList l;
+    ASSERT_TRUE(l.Create(plat::WS_CHILD | plat::WS_VISIBLE | plat::LVS_OWNERDRAWFIXED, {10, 10, 310, 190}, owner, 11));
+    LvColumn col;
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 120;
+    l.InsertColumn(0, col);
+    for (int r = 0; r < 60; ++r) {
+        LvItemEx item;
+        item.mask = plat::LVIF_TEXT;
+        item.iItem = r;
+        item.text = "row";
+        l.InsertItem(item);
+    }
+    ASSERT_TRUE(l.CreateScrollBarEx());
+    EXPECT_FALSE(l.CreateScrollBarEx());  // once
+    plat::test::renderWindow(owner);
+    plat::ScrollBarInfo info;
+    ASSERT_TRUE(WaitFor([&] {
+        plat::test::renderWindow(owner);
+        return plat::getScrollBarInfo(l, plat::OBJID_VSCROLL, &info) && info.visible;
+    }));
+    plat::test::renderWindow(owner);
+    ASSERT_NE(l.GetScrollBarEx(), nullptr);
+    EXPECT_EQ(l.GetScrollBarEx()->rectInParent(), owner.screenToClient(info.rcScrollBar));
+    // Moving the overlay after each row does not make the list paint again and again.
+    const int before = l.rows;
+    ASSERT_GT(before, 0);
+    WaitFor([] { return false; }, 300);
+    const int settled = l.rows;
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(l.rows, settled);
 }
 
 }  // namespace listbasedrawtest_local
