@@ -248,7 +248,8 @@ void CMyScrollBar::onLButtonUp(std::uint32_t, plat::Point)
 {
     releaseCapture();
     const plat::WindowId self = id();
-    if (plat::Window* target = NotifyWindow())
+    // The release goes to the parent itself (the table window), not to the bound grid.
+    if (plat::Window* target = parent())
         target->send(plat::WM_LBUTTONUP, plat::MK_LBUTTON, static_cast<plat::LParam>(-1));
     if (!plat::isWindow(self)) return;
     if (m_bDragging)

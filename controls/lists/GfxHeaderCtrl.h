@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "controls/HeaderCtrlEx.h"
 #include "controls/lists/Background.h"

@@ -216,3 +216,21 @@ TEST_F(MyBar, AHorizontalBarLaysItsPartsAlongX)
 
 }  // namespace myscrollbartest_local
 using namespace myscrollbartest_local;
+
+namespace myscrollbartest_local {
+
+TEST_F(MyBar, ABoundGridHearsTheScrollingAndTheParentTheRelease)
+{
+    Listener grid;
+    bar.SetGridWnd(&grid);
+    parent.heard.clear();
+    Mouse(plat::WM_LBUTTONDOWN, 5, 3);
+    Mouse(plat::WM_LBUTTONUP, 5, 3);
+    ASSERT_EQ(grid.heard.size(), 1u);
+    EXPECT_EQ(grid.heard[0].code, plat::SB_LINEUP);
+    ASSERT_EQ(parent.heard.size(), 1u);
+    EXPECT_EQ(parent.heard[0].msg, plat::WM_LBUTTONUP);
+    EXPECT_EQ(bar.GetGridWnd(), &grid);
+}
+
+}  // namespace myscrollbartest_local
