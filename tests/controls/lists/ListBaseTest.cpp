@@ -6,6 +6,8 @@
 #include "app/KtControlApp.h"
 #include "controls/lists/ListCtrlEx.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/ui/App.h"
 
 #include <array>
 
@@ -414,3 +416,42 @@ TEST_F(ListStateTest, AnUnsoundBlobChangesNothing)
 
 }  // namespace listbasetest_local
 using namespace listbasetest_local;
+
+namespace listbasetest_local {
+
+TEST_F(ListBaseTest, TheHeaderMenuListsTheColumnsAndItsChoiceTogglesOne)
+{
+    // Without a hideable column there is no menu.
+    int opened = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        ++opened;
+        return 0;
+    });
+    list.OnHeaderContextMenu({10, 5});
+    EXPECT_EQ(opened, 0);
+    list.EnableColumnHiding(2, true);
+    list.EnableColumnHiding(1, true);
+    list.ShowColumn(1, false);
+    std::vector<std::pair<std::string, std::uint32_t>> items;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        ++opened;
+        for (std::uint32_t i = 0; i < 3; ++i)
+            items.emplace_back(menu.getMenuString(i, plat::MF_BYPOSITION), menu.getMenuState(i, plat::MF_BYPOSITION));
+        return 2;
+    });
+    list.OnHeaderContextMenu({10, 5});
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(opened, 1);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].first, "col0");
+    EXPECT_TRUE(items[0].second & plat::MF_CHECKED);
+    EXPECT_TRUE(items[0].second & plat::MF_GRAYED);
+    EXPECT_FALSE(items[1].second & plat::MF_CHECKED);
+    EXPECT_FALSE(items[1].second & plat::MF_GRAYED);
+    EXPECT_TRUE(items[2].second & plat::MF_CHECKED);
+    // The choice reaches the list as its command: column 2 goes.
+    for (int i = 0; i < 20 && list.IsColumnVisible(2); ++i) plat::App::processEvents(5);
+    EXPECT_FALSE(list.IsColumnVisible(2));
+}
+
+}  // namespace listbasetest_local
