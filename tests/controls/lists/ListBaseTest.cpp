@@ -7,6 +7,7 @@
 #include "controls/lists/ListCtrlEx.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 
 #include <array>
@@ -452,6 +453,33 @@ TEST_F(ListBaseTest, TheHeaderMenuListsTheColumnsAndItsChoiceTogglesOne)
     // The choice reaches the list as its command: column 2 goes.
     for (int i = 0; i < 20 && list.IsColumnVisible(2); ++i) plat::App::processEvents(5);
     EXPECT_FALSE(list.IsColumnVisible(2));
+}
+
+}  // namespace listbasetest_local
+
+namespace listbasetest_local {
+
+TEST_F(ListBaseTest, TheFocusMarkFollowsTheFirstSelectedItemWithTheFocus)
+{
+    list.setItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    list.setItemState(2, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    list.OnSetFocus();
+    EXPECT_TRUE(list.getItemState(1, plat::LVIS_FOCUSED) & plat::LVIS_FOCUSED);
+    list.OnKillFocus();
+    EXPECT_FALSE(list.getItemState(1, plat::LVIS_FOCUSED) & plat::LVIS_FOCUSED);
+    EXPECT_FALSE(list.getItemState(2, plat::LVIS_FOCUSED) & plat::LVIS_FOCUSED);
+}
+
+TEST_F(ListBaseTest, ASmallImageListPutsTheSortMarksBackIntoTheHeader)
+{
+    plat::ImageList small(16, 16);
+    list.SetImageList(&small, plat::LVSIL_SMALL);
+    EXPECT_EQ(list.smallImages(), &small);
+    ASSERT_NE(list.GetSortImages(), nullptr);
+    EXPECT_EQ(list.GetHeader().GetFormatImageList(), list.GetSortImages());
+    EXPECT_EQ(list.GetSortImages()->imageSize(), (plat::Size{kListSortMarkSize, kListSortMarkSize}));
+    // The mark bitmap is in the resources from then on, drawn here when the program has none.
+    EXPECT_TRUE(plat::resources::contains(plat::ResourceKind::Bitmap, kIdbListSortMarks));
 }
 
 }  // namespace listbasetest_local
