@@ -2,16 +2,11 @@
 // shared grey drawings and copied in one block.
 #include "controls/lists/ScrollBarEx.h"
 
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/paint/Screen.h"
-
-namespace {
-
-constexpr std::uint32_t kScrollBarExGrayFrame = 0x8;  // a static's grey frame style
-
-} // namespace
 
 CScrollBarEx::CScrollBarEx()
     : m_brushes(MakeScrollGreyBrushes()), m_penThin(ScrollThinPen()), m_penThick(ScrollThickPen())
@@ -28,7 +23,7 @@ bool CScrollBarEx::Attach(plat::Window* owner, int orientation)
     owner->modifyStyle(0, plat::WS_CLIPSIBLINGS);
     plat::Window* host = owner->parent();
     if (!host) return false;
-    if (!createChild(*host, plat::Rect{}, kControlId, plat::WS_CHILD | plat::WS_VISIBLE | kScrollBarExGrayFrame))
+    if (!createChild(*host, plat::Rect{}, kControlId, plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_GRAYFRAME))
         return false;
     // A static without notify takes no input: the bar beneath gets the pointer.
     plat::setMouseTransparent(*this, true);

@@ -3,6 +3,7 @@
 #include "tests/controls/ControlsTestApp.h"
 
 #include "controls/lists/ScrollBarEx.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
@@ -65,6 +66,7 @@ TEST_F(Overlay, AttachLaysItOverTheOwnersBarAndKeepsOutOfThePointersWay)
     ASSERT_TRUE(bar.Attach(&owner, CScrollBarEx::kVertical));
     EXPECT_EQ(bar.parent(), &host);
     EXPECT_EQ(bar.controlId(), CScrollBarEx::kControlId);
+    EXPECT_TRUE(bar.style() & plat::SS_GRAYFRAME);
     EXPECT_TRUE(owner.style() & plat::WS_CLIPSIBLINGS);
     plat::test::renderWindow(host);
     bar.UpdatePosition();
