@@ -2,6 +2,7 @@
 // cells straight to the window, thumb dragging, hot parts and the held-part repeat.
 #include "controls/SkinScrollBar.h"
 
+#include "controls/MyScrollBarInfo.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/Resources.h"
@@ -83,16 +84,22 @@ const plat::Bitmap* CSkinScrollBar::TableSkin()
     return &*skin;
 }
 
+int SkinCellWidthOf(const plat::Bitmap* skin) { return skin ? skin->width() / kSkinColumns : 0; }
+
+plat::Rect ThickenToSkinCell(plat::Rect bar, bool vertical, int cellWidth)
+{
+    if (vertical)
+        bar.right = bar.left + cellWidth;
+    else
+        bar.bottom = bar.top + cellWidth;
+    return bar;
+}
+
 plat::Rect CSkinScrollBar::AttachSkin(const plat::Bitmap* skin)
 {
     m_pSkin = skin;
-    m_nCellWidth = skin ? skin->width() / kSkinColumns : 0;
-    plat::Rect r = rectInParent();
-    if (IsVerticalBar())
-        r.right = r.left + m_nCellWidth;
-    else
-        r.bottom = r.top + m_nCellWidth;
-    return r;
+    m_nCellWidth = SkinCellWidthOf(skin);
+    return ThickenToSkinCell(rectInParent(), IsVerticalBar(), m_nCellWidth);
 }
 
 bool CSkinScrollBar::IsVerticalBar() const { return (style() & plat::SBS_VERT) != 0; }
@@ -439,31 +446,11 @@ void CSkinScrollBar::onLButtonUp(std::uint32_t flags, plat::Point p)
 plat::LParam CSkinScrollBar::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     switch (msg) {
-    case plat::SBM_SETSCROLLINFO: {
-        const auto* in = reinterpret_cast<const plat::ScrollInfo*>(l);
-        if (!in) return 0;
-        // Stored as they come: nothing is checked or clamped.
-        if (in->mask & plat::SIF_PAGE) m_si.nPage = in->nPage;
-        if (in->mask & plat::SIF_POS) m_si.nPos = in->nPos;
-        if (in->mask & plat::SIF_RANGE) {
-            m_si.nMin = in->nMin;
-            m_si.nMax = in->nMax;
-        }
+    case plat::SBM_SETSCROLLINFO:
+        if (!StoreOwnScrollInfo(m_si, reinterpret_cast<const plat::ScrollInfo*>(l))) return 0;
         if (w) DrawTrackAndThumb();
         return 1;
-    }
-    case plat::SBM_GETSCROLLINFO: {
-        auto* out = reinterpret_cast<plat::ScrollInfo*>(l);
-        if (!out) return 0;
-        if (out->mask & plat::SIF_PAGE) out->nPage = m_si.nPage;
-        if (out->mask & plat::SIF_POS) out->nPos = m_si.nPos;
-        if (out->mask & plat::SIF_TRACKPOS) out->nTrackPos = m_si.nTrackPos;
-        if (out->mask & plat::SIF_RANGE) {
-            out->nMin = m_si.nMin;
-            out->nMax = m_si.nMax;
-        }
-        return 1;
-    }
+    case plat::SBM_GETSCROLLINFO: return ReadOwnScrollInfo(m_si, reinterpret_cast<plat::ScrollInfo*>(l)) ? 1 : 0;
     case plat::WM_LBUTTONDBLCLK: return 1;  // the second press of a double click does not scroll
     default: return plat::Window::windowProc(msg, w, l);
     }

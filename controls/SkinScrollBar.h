@@ -20,6 +20,11 @@ inline constexpr std::uint32_t kSkinScrollDelayMs = 500;
 inline constexpr std::uint32_t kSkinScrollRepeatTimer = 100;
 inline constexpr std::uint32_t kSkinScrollRepeatMs = 100;
 
+// One cell's width of a skin (nine cells a row), 0 without a skin.
+int SkinCellWidthOf(const plat::Bitmap* skin);
+// A bar's rectangle made as thick as a skin cell across its length.
+plat::Rect ThickenToSkinCell(plat::Rect bar, bool vertical, int cellWidth);
+
 class CSkinScrollBar : public plat::Window {
 public:
     // The part codes are the scroll codes each part sends.

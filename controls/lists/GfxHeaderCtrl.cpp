@@ -138,3 +138,92 @@ void CGfxHeaderCtrl::OnSchemeChanged()
         if (list->exists())
             list->invalidate(false);
 }
+
+// ---- item formats of a plain header ------------------------------------------------------
+
+bool CGfxHeaderCtrl::GetItemFormat(int item, HdItem* out) const
+{
+    plat::ListView* list = GetList();
+    if (!out || !list || item < 0 || item >= list->columnCount()) return false;
+    const bool own = item < int(m_aItemFormats.size()) && m_aItemFormats[item].mask != 0;
+    const HdItem stored = own ? m_aItemFormats[item] : HdItem{};
+    if (out->mask & HDI_FORMAT) out->fmt = own && (stored.mask & HDI_FORMAT) ? stored.fmt : HDF_STRING | list->getColumnFormat(item);
+    if (out->mask & HDI_IMAGE) out->iImage = stored.iImage;
+    return true;
+}
+
+bool CGfxHeaderCtrl::SetItemFormat(int item, const HdItem& in)
+{
+    plat::ListView* list = GetList();
+    if (!list || item < 0 || item >= list->columnCount()) return false;
+    if (item >= int(m_aItemFormats.size())) m_aItemFormats.resize(item + 1);
+    HdItem& stored = m_aItemFormats[item];
+    if (in.mask & HDI_FORMAT) stored.fmt = in.fmt;
+    if (in.mask & HDI_IMAGE) stored.iImage = in.iImage;
+    stored.mask |= in.mask;
+    list->setHeaderOwnerDraw(list->headerOwnerDraw());  // repaints the header
+    return true;
+}
+
+void CGfxHeaderCtrl::InsertItemFormat(int item)
+{
+    if (item >= 0 && item <= int(m_aItemFormats.size())) m_aItemFormats.insert(m_aItemFormats.begin() + item, HdItem{});
+}
+
+void CGfxHeaderCtrl::DeleteItemFormat(int item)
+{
+    if (item >= 0 && item < int(m_aItemFormats.size())) m_aItemFormats.erase(m_aItemFormats.begin() + item);
+}
+
+void CGfxHeaderCtrl::DrawFormattedItem(const plat::DrawItemStruct& dis)
+{
+    plat::ListView* list = GetList();
+    if (!list || !dis.dc) return;
+    plat::Dc& dc = *dis.dc;
+    const int item = int(dis.itemId);
+    HdItem format;
+    format.mask = HDI_FORMAT | HDI_IMAGE;
+    if (!GetItemFormat(item, &format)) return;
+    const plat::Rect rc = dis.rcItem;
+    const int saved = dc.saveDc();
+    dc.intersectClipRect(rc);
+    dc.fillSolidRect(rc, plat::getSysColor(plat::COLOR_BTNFACE));
+    dc.draw3dRect(rc, plat::getSysColor(plat::COLOR_BTNHIGHLIGHT), plat::getSysColor(plat::COLOR_BTNSHADOW));
+    constexpr int kMargin = 6;
+    constexpr int kArrow = 8;  // the sort arrow's width
+    plat::Rect text = rc;
+    text.left += kMargin;
+    text.right -= kMargin;
+    const bool up = (format.fmt & HDF_SORTUP) != 0;
+    const bool down = !up && (format.fmt & HDF_SORTDOWN) != 0;
+    const plat::ImageList* images = m_pFormatImages;
+    const bool image = !up && !down && (format.fmt & HDF_IMAGE) && (format.fmt & HDF_BITMAP_ON_RIGHT) && images &&
+                       format.iImage >= 0 && format.iImage < images->count();
+    if (up || down) {
+        const int x = text.right - kArrow;
+        const int cy = (rc.top + rc.bottom) / 2;
+        const plat::Pen shadow(plat::PS_SOLID, 1, plat::getSysColor(plat::COLOR_BTNSHADOW));
+        dc.selectPen(shadow);
+        // A filled triangle, one line a row: up-pointing for ascending.
+        for (int row = 0; row < kArrow / 2; ++row) {
+            const int y = up ? cy - 2 + row : cy + 2 - row;
+            dc.moveTo(x + kArrow / 2 - row, y);
+            dc.lineTo(x + kArrow / 2 + row + 1, y);
+        }
+        text.right = x - 2;
+    } else if (image) {
+        const plat::Size sz = images->imageSize();
+        const int x = text.right - sz.cx;
+        images->draw(dc, format.iImage, x, rc.top + (rc.height() - sz.cy) / 2, plat::ILD_TRANSPARENT);
+        text.right = x - 2;
+    }
+    unsigned textFormat = plat::DT_END_ELLIPSIS | plat::DT_NOPREFIX | plat::DT_SINGLELINE | plat::DT_VCENTER;
+    if ((format.fmt & HDF_JUSTIFYMASK) == plat::LVCFMT_CENTER)
+        textFormat |= plat::DT_CENTER;
+    else if ((format.fmt & HDF_JUSTIFYMASK) == plat::LVCFMT_RIGHT)
+        textFormat |= plat::DT_RIGHT;
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.setTextColor(plat::getSysColor(plat::COLOR_BTNTEXT));
+    if (text.left < text.right) dc.drawText(list->getColumnText(item), text, textFormat);
+    dc.restoreDc(saved);
+}

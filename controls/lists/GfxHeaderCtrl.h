@@ -43,7 +43,38 @@ public:
 
 private:
     std::unique_ptr<plat::Font> m_pFont;  // 宋体, 12 pixels
+
+    // --- item formats of a plain header: the enhanced list's sort flags and mark images ---
+public:
+    struct HdItem {
+        std::uint32_t mask = 0;  // HDI_FORMAT, HDI_IMAGE
+        int fmt = 0;             // HDF_*
+        int iImage = 0;
+    };
+    // An item without a format of its own reads HDF_STRING with its column's alignment.
+    bool GetItemFormat(int item, HdItem* out) const;
+    bool SetItemFormat(int item, const HdItem& in);
+    // Items inserted or deleted at a place move the formats after it along.
+    void InsertItemFormat(int item);
+    void DeleteItemFormat(int item);
+    void SetFormatImageList(const plat::ImageList* images) { m_pFormatImages = images; }
+    const plat::ImageList* GetFormatImageList() const { return m_pFormatImages; }
+    // Paints one item in the plain look: face, edge, title and its sort arrow or right image.
+    void DrawFormattedItem(const plat::DrawItemStruct& dis);
+
+private:
+    std::vector<HdItem> m_aItemFormats;
+    const plat::ImageList* m_pFormatImages = nullptr;  // not owned
 };
+
+inline constexpr std::uint32_t HDI_FORMAT = 0x0004;
+inline constexpr std::uint32_t HDI_IMAGE = 0x0020;
+inline constexpr int HDF_JUSTIFYMASK = 0x0003;
+inline constexpr int HDF_SORTDOWN = 0x0200;
+inline constexpr int HDF_SORTUP = 0x0400;
+inline constexpr int HDF_IMAGE = 0x0800;
+inline constexpr int HDF_BITMAP_ON_RIGHT = 0x1000;
+inline constexpr int HDF_STRING = 0x4000;
 
 // Bit 1 << n for a column id or position, none for one outside the 32 bits of a mask.
 inline std::uint32_t GfxColumnBit(int n) { return n >= 0 && n < 32 ? (1u << n) : 0u; }

@@ -218,6 +218,7 @@ inline constexpr std::uint32_t SS_TYPEMASK = 0x1F;
 inline constexpr std::uint32_t SS_NOTIFY = 0x100;
 inline constexpr std::uint32_t SS_CENTERIMAGE = 0x200;
 inline constexpr std::uint32_t SS_SUNKEN = 0x1000;
+inline constexpr std::uint32_t SS_GRAYFRAME = 0x8;
 
 inline constexpr std::uint32_t BS_PUSHBUTTON = 0x0;
 inline constexpr std::uint32_t BS_DEFPUSHBUTTON = 0x1;

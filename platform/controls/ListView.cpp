@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -51,11 +52,37 @@ class ListDelegate : public QStyledItemDelegate {
   }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    const QRect r = option.rect;
+    const Rect client = view_->viewportToClient(r);
+    ListView::CellLook look = view_->customDrawCell(index.row(), index.column(), Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected);
+    if (!look.postPaint || r.isEmpty()) {
+      paintCell(p, option, index, look);
+      return;
+    }
+    // The post-paint stage draws over what the cell shows: the cell is painted into an image
+    // first, the parent paints on that, and the image goes to the screen.
+    QImage img(r.size(), QImage::Format_RGB32);
+    img.fill(QColor(redOf(view_->bkColor()), greenOf(view_->bkColor()), blueOf(view_->bkColor())));
+    {
+      QPainter ip(&img);
+      ip.translate(-r.topLeft());
+      paintCell(&ip, option, index, look);
+    }
+    {
+      Dc dc(img);
+      dc.setViewportOrg(-client.left, -client.top);
+      view_->customDrawCellPost(dc, index.row(), index.column(), client, selected);
+    }
+    p->drawImage(r.topLeft(), img);
+  }
+
+ private:
+  void paintCell(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index,
+                 const ListView::CellLook& look) const {
     QStyleOptionViewItem opt(option);
     const bool selected = opt.state & QStyle::State_Selected;
     const QRect r = opt.rect;
-    ListView::CellLook look =
-        view_->customDrawCell(index.row(), index.column(), Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}, selected);
     if (look.back != kNoColor && !selected) p->fillRect(r, qcolor(look.back));
     if (look.text != kNoColor) {
       opt.palette.setColor(QPalette::Text, qcolor(look.text));
@@ -884,10 +911,29 @@ ListView::CellLook ListView::customDrawCell(int row, int col, const Rect& rc, bo
   cd.iSubItem = col;
   cd.itemState = selected ? ODS_SELECTED : 0;
   cd.itemlParam = getItemData(row);
-  notifyParent(cd.hdr);
+  const LParam answer = notifyParent(cd.hdr);
   if (cd.clrText != kNoColor) look.text = cd.clrText;
   if (cd.clrTextBk != kNoColor) look.back = cd.clrTextBk;
+  look.postPaint = (answer & CDRF_NOTIFYPOSTPAINT) != 0;
   return look;
+}
+
+Rect ListView::viewportToClient(const QRect& r) const {
+  const QPoint at = tree_ ? tree_->viewport()->mapTo(tree_, QPoint(0, 0)) : QPoint();
+  return Rect{r.left() + at.x(), r.top() + at.y(), r.right() + 1 + at.x(), r.bottom() + 1 + at.y()};
+}
+
+void ListView::customDrawCellPost(Dc& dc, int row, int col, const Rect& rc, bool selected) {
+  NmLvCustomDraw cd;
+  cd.hdr.code = NM_CUSTOMDRAW;
+  cd.drawStage = CDDS_ITEMPOSTPAINT | CDDS_SUBITEM;
+  cd.dc = &dc;
+  cd.rc = rc;
+  cd.itemSpec = std::uintptr_t(row);
+  cd.iSubItem = col;
+  cd.itemState = selected ? ODS_SELECTED : 0;
+  cd.itemlParam = getItemData(row);
+  notifyParent(cd.hdr);
 }
 
 void ListView::setHeaderOwnerDraw(bool on) {

@@ -12,6 +12,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLineEdit;
+class QRect;
 
 namespace plat {
 
@@ -71,7 +72,9 @@ struct NmLvKeyDown {
 };
 
 // NM_CUSTOMDRAW: CDDS_PREPAINT for the whole control (answer CDRF_NOTIFYITEMDRAW to be asked
-// per item), then CDDS_ITEMPREPAINT | CDDS_SUBITEM per cell, where clrText/clrTextBk may be set.
+// per item), then CDDS_ITEMPREPAINT | CDDS_SUBITEM per cell, where clrText/clrTextBk may be set;
+// a cell whose answer holds CDRF_NOTIFYPOSTPAINT is offered CDDS_ITEMPOSTPAINT | CDDS_SUBITEM
+// once it is painted, with dc over the list in client coordinates and rc the cell there.
 struct NmLvCustomDraw {
   NotifyHeader hdr;
   std::uint32_t drawStage = 0;
@@ -223,8 +226,14 @@ class ListView : public Control {
   struct CellLook {
     Color text = kNoColor;
     Color back = kNoColor;
+    bool postPaint = false;  // the parent asked for the cell's post-paint stage
   };
   CellLook customDrawCell(int row, int col, const Rect& rc, bool selected);
+  // The post-paint stage of a painted cell: dc and rc in list client coordinates, the Dc's
+  // surface the cell alone.
+  void customDrawCellPost(Dc& dc, int row, int col, const Rect& rc, bool selected);
+  // A rectangle of the rows' viewport (Qt's inclusive form) in list client coordinates.
+  Rect viewportToClient(const QRect& r) const;
   void beginCustomDrawPaint();
   const ImageList* smallImages() const { return images_; }
   const ImageList* stateImages() const { return stateImages_; }

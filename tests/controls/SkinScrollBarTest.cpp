@@ -318,6 +318,7 @@ TEST_F(SkinBar, TheTableBarReportsToItsBoundGrid)
     EXPECT_EQ(out.nPos, 30);
     EXPECT_EQ(out.nMax, 500);
     table.SetGridWnd(&grid);
+    plat::test::renderWindow(table);  // presses find the parts of the last paint
     table.windowProc(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(95, 5));
     table.windowProc(plat::WM_LBUTTONUP, 0, plat::makeLParam(95, 5));
     ASSERT_EQ(grid.heard.size(), 1u);
