@@ -332,9 +332,6 @@ void CGfxListCtrl::SetHeaderImageList(const plat::ImageList* images) { m_header.
 void CGfxListCtrl::EnableHeaderDrag(bool on)
 {
     m_header.m_bDragEnabled = on;
-    if (exists())
-        setExtendedStyle(on ? getExtendedStyle() | plat::LVS_EX_HEADERDRAGDROP
-                            : getExtendedStyle() & ~plat::LVS_EX_HEADERDRAGDROP);
 }
 
 void CGfxListCtrl::CreateColumnManager() { m_pColumnManager = std::make_unique<CGfxColumnManager>(); }
@@ -551,9 +548,9 @@ void CGfxListCtrl::AttachHeader()
         return;
     m_header.SubclassWindow(*this);
     setHeaderOwnerDraw(true);
-    // Columns are dragged in the header; the list moves them when one is dropped.
-    if (m_header.m_bDragEnabled)
-        setExtendedStyle(getExtendedStyle() | plat::LVS_EX_HEADERDRAGDROP);
+    // Columns are dragged by the header itself; a drop moves the column and keeps the layout.
+    m_header.InstallHeaderHooks();
+    m_header.SetDragHandler([this](int& from, int& to) { return MoveColumn(from, to); }, this);
     if (!m_tip.exists() && m_tip.Create(*this, m_fontNormal))
         m_tip.Hide();
     modifyStyle(0, plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN);

@@ -244,13 +244,9 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
         setColumnOrderArray(order);
         int from = drag.iItem;
         int to = drag.order > from ? drag.order + 1 : drag.order;
-        if (m_header.m_bDragEnabled && MoveColumn(from, to)) {
-            const int moved = to > from ? to - 1 : to;
-            if (m_header.m_nSortColumn == from)
-                m_header.m_nSortColumn = moved;
-            else if (m_header.m_nSortColumn == moved)
-                m_header.m_nSortColumn = from;
-        }
+        const int dragged = from;
+        if (m_header.m_bDragEnabled && MoveColumn(from, to))
+            m_header.FollowMovedColumn(dragged, to > dragged ? to - 1 : to);
         *result = 0;
         return true;
     }
