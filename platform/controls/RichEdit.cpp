@@ -323,4 +323,26 @@ LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
   }
 }
 
+// --- the edit menu's operations ---
+
+void RichEdit::undo() {
+  if (edit_) edit_->undo();
+}
+
+void RichEdit::cut() {
+  if (edit_) edit_->cut();
+}
+
+void RichEdit::copy() {
+  if (edit_) edit_->copy();
+}
+
+void RichEdit::paste() {
+  if (edit_) edit_->paste();
+}
+
+bool RichEdit::canUndo() const { return edit_ && !edit_->isReadOnly() && edit_->document()->isUndoAvailable(); }
+
+bool RichEdit::canPaste() const { return edit_ && edit_->canPaste(); }
+
 }  // namespace plat
