@@ -175,6 +175,8 @@ void CGfxListCtrl::SetupList(std::vector<std::unique_ptr<ColParam>>& columns, co
 
 int CGfxListCtrl::InsertItemEx(int index, std::uintptr_t itemData)
 {
+    if (m_pCategoryManager)
+        return m_pCategoryManager->AddCategorizedItem(*this, itemData);
     plat::LvItem item;
     item.mask = plat::LVIF_TEXT | plat::LVIF_PARAM;
     item.iItem = index;
@@ -235,9 +237,16 @@ bool CGfxListCtrl::SetItemImage(int row, int position, int image)
     return setItemText(row, position, std::to_string(image));
 }
 
-bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t, const std::string& text)
+bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t itemData, const std::string& text)
 {
-    return setItemText(row, position, text);
+    if (!m_pCategoryManager)
+        return setItemText(row, position, text);
+    // In category view every row of that item.
+    bool any = false;
+    for (int r = 0; r < getItemCount(); ++r)
+        if (getItemData(r) == itemData && !IsCategoryRow(r))
+            any = setItemText(r, position, text) || any;
+    return any;
 }
 
 bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t itemData)
@@ -246,7 +255,16 @@ bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t itemData)
     return SetItemTextEx(row, position, itemData, std::string());
 }
 
-bool CGfxListCtrl::DeleteItemEx(int row, std::uintptr_t) { return deleteItem(row); }
+bool CGfxListCtrl::DeleteItemEx(int row, std::uintptr_t itemData)
+{
+    if (!m_pCategoryManager)
+        return deleteItem(row);
+    bool any = false;
+    for (int r = getItemCount() - 1; r >= 0; --r)
+        if (getItemData(r) == itemData && !IsCategoryRow(r))
+            any = deleteItem(r) || any;
+    return any;
+}
 
 void CGfxListCtrl::ResetContent()
 {

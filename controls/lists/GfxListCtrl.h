@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/lists/Background.h"
+#include "controls/lists/GfxCategoryManager.h"
 #include "controls/lists/GfxColumnManager.h"
 #include "controls/lists/GfxHeaderCtrl.h"
 #include "controls/lists/GfxListDefs.h"
@@ -21,6 +22,9 @@
 #include "platform/paint/Image.h"
 #include "platform/paint/ImageList.h"
 #include "platform/paint/Pen.h"
+
+class CGfxInCombo;
+class CGfxInEdit;
 
 namespace plat {
 struct PrintInfo;
@@ -214,4 +218,39 @@ private:
     std::uint32_t m_dwFlags = kGfxDefaultStyle;
     const plat::ImageList* m_pColumnImages = nullptr;
     CGfxListTip m_tip;
+
+    // --- in-place editors ---
+public:
+    // An editor over the cell (it deletes itself when the edit ends); null for a row that
+    // cannot be shown, a column of 4 pixels or less, or (combo) when the owner gives no choices.
+    CGfxInEdit* EditSubItem(int row, int position, bool caretAtMouse);
+    CGfxInCombo* ComboSubItem(int row, int position, bool editable, bool caretAtMouse);
+    // An editor's new text (LVN_ENDLABELEDIT): the owner accepts it per row or the cell goes
+    // back to callback text.
+    void OnEndLabelEdit(const plat::NmLvDispInfo& info);
+
+protected:
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
+
+private:
+    // The editor's rectangle over a cell (right inset given), after making it visible.
+    bool EditorRect(int row, int position, int rightInset, plat::Rect* rect);
+    // The owner's font and text colour for a cell's editor; false without an answer.
+    bool EditorLook(int row, int position, const plat::Font** font, bool* hasColor, plat::Color* color);
+
+    // --- category view ---
+public:
+    void EnableCategoryView(bool on);
+    CGfxCategoryManager* GetCategoryManager() const { return m_pCategoryManager.get(); }
+    void CreateCategoryManager();
+    // Whether the row is a category's own row.
+    bool IsCategoryRow(int row) const;
+    // Opens a closed category's row, closes an open one.
+    void ToggleCategory(int row);
+
+protected:
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
+
+private:
+    std::unique_ptr<CGfxCategoryManager> m_pCategoryManager;
 };

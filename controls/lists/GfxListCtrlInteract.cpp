@@ -85,13 +85,21 @@ void CGfxListCtrl::SortColumn(int position, bool ascending)
         if (definition >= 0 && !(m_pColumnManager->columns[definition].dwData & GFXC_SORTABLE))
             return;
     }
+    if (m_pCategoryManager)
+        m_pCategoryManager->RestorePlainRows(*this);
     m_header.SetSortColumn(position, ascending ? 1 : 0);
     const std::uint32_t bit = GfxColumnBit(columnId);
-    CSortClass sort(*this, position, (m_dwNumericColumns & bit) != 0, (m_dwCurrencyColumns & bit) != 0);
-    sort.Sort(ascending);
-    const int selected = getNextItem(-1, plat::LVNI_SELECTED);
-    if (selected >= 0)
-        ensureVisible(selected);
+    {
+        CSortClass sort(*this, position, (m_dwNumericColumns & bit) != 0, (m_dwCurrencyColumns & bit) != 0);
+        sort.Sort(ascending);
+    }
+    if (m_pCategoryManager) {
+        m_pCategoryManager->BuildCategories(*this);
+    } else {
+        const int selected = getNextItem(-1, plat::LVNI_SELECTED);
+        if (selected >= 0)
+            ensureVisible(selected);
+    }
     invalidate();
 }
 
@@ -208,8 +216,6 @@ bool CGfxListCtrl::IsEditorColumn(int position) const
     return ((m_dwEditColumns | m_dwDropListColumns | m_dwDropDownColumns) & bit) != 0;
 }
 
-bool CGfxListCtrl::OpenCellEditor(int, int, bool) { return false; }
-
 bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
 {
     switch (header.code) {
@@ -227,6 +233,10 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
         *result = 1;
         if (row < 0)
             return true;
+        if (position == 0 && IsCategoryRow(row)) {
+            ToggleCategory(row);
+            return true;
+        }
         MoveFocusColumn(row, position);
         if (!(getItemState(row, plat::LVIS_FOCUSED) & plat::LVIS_FOCUSED))
             setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
@@ -317,6 +327,10 @@ void CGfxListCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32
         return;
     }
     const int row = getNextItem(-1, plat::LVNI_SELECTED);
+    if (IsCategoryRow(row)) {
+        ToggleCategory(row);
+        return;
+    }
     if (row >= 0 && m_nFocusColumn >= 0 && (m_dwFlags & GFXS_RETURNEDIT) && IsEditorColumn(m_nFocusColumn)) {
         OpenCellEditor(row, m_nFocusColumn, false);
         return;

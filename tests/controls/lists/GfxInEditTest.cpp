@@ -1,0 +1,99 @@
+// The report list's in-place text editor: commits only a changed text, Escape cancels, the
+// arrows at the text's ends and Tab move on, and the box widens to its text.
+#include "EditorTestSupport.h"
+
+namespace GfxInEditTest_local {
+
+using namespace liststest;
+
+class GfxInEditTest : public EditorTest {};
+
+TEST_F(GfxInEditTest, LeavingAnUnchangedCellSendsNothing)
+{
+    CGfxInEdit* e = list.EditSubItem(1, 1, false);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(plat::Window::focus(), e->id());
+    EXPECT_EQ(e->text(), "abc");
+    const plat::WindowId id = e->id();
+    list.setFocus();
+    EXPECT_TRUE(Gone(id));
+    EXPECT_TRUE(list.commits.empty());
+}
+
+TEST_F(GfxInEditTest, EscapeSendsNothingAndAChangeIsCommittedToTheOwner)
+{
+    CGfxInEdit* e = list.EditSubItem(1, 1, false);
+    ASSERT_NE(e, nullptr);
+    const plat::WindowId id = e->id();
+    Type(*e, 'q');
+    EXPECT_EQ(e->text(), "q");
+    plat::test::injectKeyStroke(*e, plat::VK_ESCAPE, 0, "\x1b");
+    EXPECT_TRUE(Gone(id));
+    EXPECT_TRUE(list.commits.empty());
+    EXPECT_EQ(list.getItemText(1, 1), "abc");
+    // Return commits: the owner accepts, the cell takes the text.
+    e = list.EditSubItem(1, 1, false);
+    ASSERT_NE(e, nullptr);
+    Type(*e, 'z');
+    plat::test::injectKeyStroke(*e, plat::VK_RETURN, 0, "\r");
+    ASSERT_EQ(list.commits.size(), 1u);
+    EXPECT_EQ(list.commits[0].text, std::optional<std::string>("z"));
+    EXPECT_EQ(list.getItemText(1, 1), "z");
+    ASSERT_FALSE(owner.requests.empty());
+    EXPECT_EQ(owner.requests.back().kind, LXHDREX_COMMIT);
+    EXPECT_EQ(owner.requests.back().columnId, 1);
+}
+
+TEST_F(GfxInEditTest, LeftAtTheFirstCharacterCommitsAndNavigatesLeftInsideItOnlyMoves)
+{
+    CGfxInEdit* e = list.EditSubItem(1, 1, false);
+    ASSERT_NE(e, nullptr);
+    const plat::WindowId id = e->id();
+    Type(*e, 'z');
+    plat::test::injectKey(*e, plat::WM_KEYDOWN, plat::VK_LEFT);
+    EXPECT_TRUE(list.navigations.empty());
+    int start = -1, end = -1;
+    e->getSel(&start, &end);
+    EXPECT_EQ(start, 0);
+    plat::test::injectKey(*e, plat::WM_KEYDOWN, plat::VK_LEFT);
+    EXPECT_EQ(list.navigations, (std::vector<int>{kGfxNavLeft}));
+    ASSERT_EQ(list.commits.size(), 1u);
+    EXPECT_EQ(list.commits[0].text, std::optional<std::string>("z"));
+    EXPECT_TRUE(Gone(id));
+}
+
+TEST_F(GfxInEditTest, TabWithShiftNavigatesBackAndWithoutItForward)
+{
+    CGfxInEdit* e = list.EditSubItem(1, 1, false);
+    ASSERT_NE(e, nullptr);
+    plat::test::injectKeyStroke(*e, plat::VK_TAB, plat::MK_SHIFT, "\t");
+    EXPECT_EQ(list.navigations, (std::vector<int>{kGfxNavBackTab}));
+    // The list opened the editor of the previous editable cell: row 0, the drop-down.
+    QApplication::processEvents();
+    plat::Window* next = plat::Window::fromId(plat::Window::focus());
+    ASSERT_NE(next, nullptr);
+    plat::test::injectKeyStroke(*next, plat::VK_TAB, 0, "\t");
+    ASSERT_EQ(list.navigations.size(), 2u);
+    EXPECT_EQ(list.navigations[1], kGfxNavTab);
+}
+
+TEST_F(GfxInEditTest, ATextWiderThanTheEditorWidensItToTheListsRightEdge)
+{
+    CGfxInEdit* e = list.EditSubItem(0, 1, false);
+    ASSERT_NE(e, nullptr);
+    const int before = e->rectInParent().right;
+    for (char c : std::string("wwwwwwwwwwwwwwww"))
+        Type(*e, c);
+    EXPECT_GT(e->rectInParent().right, before);
+    EXPECT_EQ(e->rectInParent().right, list.clientRect().right);
+}
+
+TEST_F(GfxInEditTest, NoEditorForAHiddenColumnOrAMissingRow)
+{
+    list.setColumnWidth(1, 4);
+    EXPECT_EQ(list.EditSubItem(0, 1, false), nullptr);
+    EXPECT_EQ(list.EditSubItem(7, 2, false), nullptr);
+    EXPECT_EQ(list.EditSubItem(0, 9, false), nullptr);
+}
+
+} // namespace GfxInEditTest_local
