@@ -135,6 +135,9 @@ public:
     // The header menu's sorts of the menu column (the header item last right-clicked).
     void OnSortAscending();
     void OnSortDescending();
+    // The header menu's column chooser and column format dialogs.
+    void OnCustomizeColumns();
+    void OnFormatColumn();
     void SetMenuColumn(int position) { m_nMenuColumn = position; }
     int GetMenuColumn() const { return m_nMenuColumn; }
     // The header's context menu at a screen point: the menu column is the header item there.

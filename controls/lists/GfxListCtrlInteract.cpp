@@ -1,6 +1,8 @@
 // The report list's sorting, clicks and keys, editor navigation and copying.
 #include "controls/lists/GfxListCtrl.h"
 
+#include "controls/lists/GfxCustomizeColumnDlg.h"
+#include "controls/lists/GfxFormatColumnDlg.h"
 #include "controls/lists/GfxPopupMenu.h"
 #include "controls/lists/SortClass.h"
 #include "platform/controls/CmdTarget.h"
@@ -122,8 +124,39 @@ bool CGfxListCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowI
     switch (id) {
     case ID_GFX_SORT_ASCENDING: OnSortAscending(); return true;
     case ID_GFX_SORT_DESCENDING: OnSortDescending(); return true;
+    case ID_GFX_CUSTOMIZE_COLUMNS: OnCustomizeColumns(); return true;
+    case ID_GFX_FORMAT_COLUMN: OnFormatColumn(); return true;
     default: return ListView::onCommand(id, code, from);
     }
+}
+
+void CGfxListCtrl::OnCustomizeColumns()
+{
+    if (!m_pColumnManager)
+        return;
+    SyncColumnManager();
+    CGfxCustomizeColumnDlg dlg(this);
+    dlg.m_pManager = m_pColumnManager.get();
+    if (dlg.DoModal() != plat::IDOK || !parent())
+        return;
+    if (dlg.m_bRestoreDefaults) {
+        // The saved layout goes; the columns stay as they are.
+        m_pColumnManager->DeleteSavedLayout();
+        return;
+    }
+    ApplyColumns();
+    m_pColumnManager->SaveIfNamed(*this);
+}
+
+void CGfxListCtrl::OnFormatColumn()
+{
+    if (!m_pColumnManager)
+        return;
+    SyncColumnManager();
+    CGfxFormatColumnDlg dlg(this);
+    dlg.m_pManager = m_pColumnManager.get();
+    if (dlg.DoModal() == plat::IDOK)
+        ApplyColumns();
 }
 
 std::string CGfxListCtrl::GetClipboardText(bool selectedOnly) const
