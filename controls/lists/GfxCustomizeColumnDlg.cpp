@@ -1,43 +1,13 @@
 #include "controls/lists/GfxCustomizeColumnDlg.h"
 
 #include "controls/ControlBinding.h"
+#include "controls/lists/GfxColumnDialogTemplates.h"
 #include "controls/lists/GfxColumnManager.h"
 #include "controls/lists/GfxListDefs.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
-#include "platform/controls/Resources.h"
 
-namespace {
-
-constexpr std::uint32_t kGfxListBoxStyle = plat::LBS_NOTIFY | plat::LBS_EXTENDEDSEL | plat::WS_VSCROLL |
-                                           plat::WS_TABSTOP | plat::LBS_NOINTEGRALHEIGHT;
-
-plat::DialogTemplate GfxCustomizeTemplate()
-{
-    plat::DialogTemplate t;
-    t.id = IDD_GFX_CUSTOMIZE_COLUMNS;
-    t.caption = "列/字段定制";
-    t.rect = {0, 0, 314, 170};
-    t.fontFace = "MS Sans Serif";
-    t.fontPointSize = 8;
-    t.defPushButton("确认", plat::IDOK, {253, 15, 56, 14}, plat::WS_DISABLED);
-    t.pushButton("取消", plat::IDCANCEL, {253, 32, 56, 14});
-    t.ltext("可选列:", plat::IDC_STATIC, {5, 5, 45, 8});
-    t.add(plat::DlgItemKind::ListBox, IDC_GFX_AVAILABLE, {}, {5, 15, 90, 130}, kGfxListBoxStyle | plat::LBS_SORT,
-          plat::WS_EX_CLIENTEDGE);
-    t.ltext("显示的列:", plat::IDC_STATIC, {150, 5, 85, 8});
-    t.add(plat::DlgItemKind::ListBox, IDC_GFX_SHOWN, {}, {150, 15, 95, 130}, kGfxListBoxStyle, plat::WS_EX_CLIENTEDGE);
-    t.pushButton("添加 ->", IDC_GFX_ADD, {100, 15, 45, 14}, plat::WS_DISABLED);
-    t.pushButton("<- 删除", IDC_GFX_REMOVE, {100, 35, 45, 14}, plat::WS_DISABLED);
-    t.pushButton("向上", IDC_GFX_UP, {150, 150, 45, 14}, plat::WS_DISABLED);
-    t.pushButton("向下", IDC_GFX_DOWN, {200, 150, 45, 14}, plat::WS_DISABLED);
-    t.pushButton("恢复缺省", IDC_GFX_RESTORE, {253, 49, 56, 14});
-    return t;
-}
-
-} // namespace
-
-plat::DialogTemplate GfxCustomizeTemplateForRegistry() { return GfxCustomizeTemplate(); }
+#include <algorithm>
 
 std::string GfxColumnDisplayText(const CGfxColumnManager& manager, int definition)
 {
@@ -50,9 +20,7 @@ std::string GfxColumnDisplayText(const CGfxColumnManager& manager, int definitio
 }
 
 CGfxCustomizeColumnDlg::CGfxCustomizeColumnDlg(plat::Window* parent)
-    : COstBaseDialog((EnsureGfxColumnDialogTemplates(), plat::resources::dialog(IDD_GFX_CUSTOMIZE_COLUMNS).value_or(
-                                                            plat::DialogTemplate{})),
-                     parent)
+    : COstBaseDialog(GfxColumnDialogTemplate(IDD_GFX_CUSTOMIZE_COLUMNS), parent)
 {
     DDX_OstControl(*this, IDC_GFX_AVAILABLE, m_available);
     DDX_OstControl(*this, IDC_GFX_SHOWN, m_shown);

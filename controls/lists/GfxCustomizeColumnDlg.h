@@ -16,10 +16,6 @@ inline constexpr int IDC_GFX_DOWN = 10073;
 inline constexpr int IDC_GFX_RESTORE = 3;
 inline constexpr const char* kGfxNoColumnMessage = "E' necessario inserire almeno una colonna ..";
 
-// The chooser's template, as the registry holds it.
-plat::DialogTemplate GfxCustomizeTemplateForRegistry();
-// Registers the dialog templates of the column chooser and the column format dialog, once.
-void EnsureGfxColumnDialogTemplates();
 // What a column is called in the dialogs: an image column by its description (or its
 // heading when that is empty); empty for the list's leading column.
 std::string GfxColumnDisplayText(const CGfxColumnManager& manager, int definition);

@@ -2,11 +2,11 @@
 
 #include "controls/ControlBinding.h"
 #include "controls/lists/GfxColumnManager.h"
+#include "controls/lists/GfxColumnDialogTemplates.h"
 #include "controls/lists/GfxCustomizeColumnDlg.h"
 #include "controls/lists/GfxListDefs.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/DataExchange.h"
-#include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
 
 #include <algorithm>
@@ -17,53 +17,10 @@ constexpr const char* kGfxAverageSample = "AbCdEfGhIj MnOpQrStUvWxYz";
 constexpr int kGfxAverageDivisor = 26;
 constexpr int kGfxMaxWidthChars = 1024;
 
-plat::DialogTemplate GfxFormatTemplate()
-{
-    plat::DialogTemplate t;
-    t.id = IDD_GFX_FORMAT_COLUMN;
-    t.caption = "列设置";
-    t.rect = {0, 0, 290, 148};
-    t.fontFace = "MS Sans Serif";
-    t.fontPointSize = 8;
-    t.ltext("列/字段:", plat::IDC_STATIC, {5, 5, 35, 8});
-    t.add(plat::DlgItemKind::ListBox, IDC_GFX_FORMAT_COLUMNS, {}, {5, 15, 80, 105},
-          plat::LBS_NOTIFY | plat::WS_VSCROLL | plat::WS_TABSTOP | plat::LBS_NOINTEGRALHEIGHT, plat::WS_EX_CLIENTEDGE);
-    t.groupBox({}, plat::IDC_STATIC, {95, 5, 190, 115});
-    t.ltext("格式:", plat::IDC_STATIC, {100, 13, 35, 8});
-    t.comboBox(IDC_GFX_FORMAT_KIND, {145, 10, 135, 40}, plat::CBS_DROPDOWNLIST | plat::WS_VSCROLL);
-    t.ltext({}, IDC_GFX_FORMAT_EDITOR, {145, 24, 135, 8});
-    t.ltext("标签1:", plat::IDC_STATIC, {100, 39, 35, 8});
-    t.editText(IDC_GFX_FORMAT_LABEL1, {144, 36, 135, 14});
-    t.ltext("标签2:", plat::IDC_STATIC, {100, 55, 35, 8});
-    t.editText(IDC_GFX_FORMAT_LABEL2, {144, 52, 135, 14});
-    t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, {}, {100, 71, 179, 1}, plat::SS_SUNKEN);
-    t.ltext("宽度:", plat::IDC_STATIC, {100, 80, 22, 8});
-    t.editText(IDC_GFX_FORMAT_WIDTH, {144, 77, 55, 14});
-    t.ltext("字符", plat::IDC_STATIC, {204, 79, 18, 8});
-    t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, {}, {100, 96, 179, 1}, plat::SS_SUNKEN);
-    t.ltext("位置:", plat::IDC_STATIC, {100, 104, 34, 8});
-    t.radioButton("左边", IDC_GFX_FORMAT_LEFT, {144, 104, 36, 10});
-    t.radioButton("居中", IDC_GFX_FORMAT_CENTER, {195, 104, 36, 10});
-    t.radioButton("右边", IDC_GFX_FORMAT_RIGHT, {242, 104, 29, 10});
-    t.defPushButton("确定", plat::IDOK, {91, 129, 50, 14});
-    t.pushButton("取消", plat::IDCANCEL, {149, 129, 50, 14});
-    return t;
-}
-
 } // namespace
 
-void EnsureGfxColumnDialogTemplates()
-{
-    if (!plat::resources::dialog(IDD_GFX_FORMAT_COLUMN))
-        plat::resources::addDialog(GfxFormatTemplate());
-    if (!plat::resources::dialog(IDD_GFX_CUSTOMIZE_COLUMNS))
-        plat::resources::addDialog(GfxCustomizeTemplateForRegistry());
-}
-
 CGfxFormatColumnDlg::CGfxFormatColumnDlg(plat::Window* parent)
-    : COstBaseDialog((EnsureGfxColumnDialogTemplates(),
-                      plat::resources::dialog(IDD_GFX_FORMAT_COLUMN).value_or(plat::DialogTemplate{})),
-                     parent)
+    : COstBaseDialog(GfxColumnDialogTemplate(IDD_GFX_FORMAT_COLUMN), parent)
 {
     DDX_OstControl(*this, IDC_GFX_FORMAT_KIND, m_formats);
     DDX_OstControl(*this, IDC_GFX_FORMAT_COLUMNS, m_columns);

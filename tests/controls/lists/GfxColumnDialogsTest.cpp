@@ -228,3 +228,29 @@ TEST_F(GfxColumnDialogsTest, AnImageColumnShowsItsDescriptionAndOnlyTheImageForm
 }
 
 } // namespace GfxColumnDialogsTest_local
+
+namespace GfxColumnDialogsTest_local {
+
+// A device context whose characters measure nothing (no font to speak of).
+class ZeroWidthFormatDlg : public CGfxFormatColumnDlg {
+public:
+    using CGfxFormatColumnDlg::CGfxFormatColumnDlg;
+
+protected:
+    int MeasureAverageCharWidth() override { return 0; }
+};
+
+TEST_F(GfxColumnDialogsTest, AnAverageWidthBelowOneCountsAsOne)
+{
+    Setup(1, 1);
+    ZeroWidthFormatDlg dlg(&list);
+    dlg.m_pManager = list.GetColumnManager();
+    plat::pushModalAnswer([&](const plat::ModalRequest&) {
+        EXPECT_EQ(dlg.GetAverageCharWidth(), 1);
+        EXPECT_EQ(dlg.getDlgItemText(IDC_GFX_FORMAT_WIDTH), "120");
+        return plat::IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), plat::IDCANCEL);
+}
+
+} // namespace GfxColumnDialogsTest_local
