@@ -97,3 +97,39 @@ TEST_F(GfxInEditTest, NoEditorForAHiddenColumnOrAMissingRow)
 }
 
 } // namespace GfxInEditTest_local
+
+#include "controls/lists/GfxPopupMenu.h"
+#include "platform/paint/Clipboard.h"
+
+namespace GfxInEditTest_local {
+
+TEST_F(GfxInEditTest, TheEditMenuShowsItsFourCommandsWithImagesAndTheirStates)
+{
+    CGfxInEdit* e = list.EditSubItem(1, 1, false);
+    ASSERT_NE(e, nullptr);
+    e->setSel(0, 2);
+    plat::setClipboardText("pasted");
+    std::vector<std::uint32_t> ids;
+    std::vector<bool> enabled;
+    std::vector<int> images;
+    plat::setMenuTrackHook([&](const plat::Menu& m) -> std::uint32_t {
+        for (const plat::Menu::Item& it : m.items()) {
+            ids.push_back(it.id);
+            enabled.push_back(!(it.flags & (plat::MF_GRAYED | plat::MF_DISABLED)));
+            const auto* record = reinterpret_cast<const CGfxPopupMenu::ItemRecord*>(it.data);
+            images.push_back(record ? record->image : -9);
+        }
+        return 57635;  // cut
+    });
+    e->send(plat::WM_RBUTTONDOWN, 0, plat::makeLParam(3, 3));
+    plat::setMenuTrackHook(nullptr);
+    QApplication::processEvents();  // the chosen command is posted
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{57643, 0, 57635, 57634, 57637}));
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, true, true}));
+    for (std::size_t i : {0u, 2u, 3u, 4u})
+        EXPECT_GE(images[i], 0) << i;
+    EXPECT_EQ(plat::getClipboardText(), "ab");
+    EXPECT_EQ(e->text(), "c");
+}
+
+} // namespace GfxInEditTest_local
