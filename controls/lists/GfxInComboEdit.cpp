@@ -122,7 +122,7 @@ void CGfxInComboEdit::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     GfxSendListDblClk(m_combo.GetListWindow());
 }
 
-void CGfxInComboEdit::onRButtonDown(std::uint32_t, plat::Point p) { GfxShowEditMenu(*this, clientToScreen(p)); }
+void CGfxInComboEdit::onRButtonDown(std::uint32_t, plat::Point p) { ShowEditMenu(clientToScreen(p)); }
 
 bool CGfxInComboEdit::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "controls/lists/GfxEditorSupport.h"
 #include "platform/controls/RichEdit.h"
 
 class CGfxInCombo;
@@ -20,6 +21,8 @@ public:
     const std::string& GetLastText() const { return m_strLastText; }
 
     bool preTranslateMessage(plat::Msg& msg) override;
+    // The context menu at a screen point: undo, cut, copy, paste.
+    void ShowEditMenu(plat::Point screen) { GfxShowEditMenu(*this, screen); }
 
 protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;

@@ -157,7 +157,7 @@ void CGfxInEdit::onKillFocus(plat::WindowId next)
     Close();
 }
 
-void CGfxInEdit::onRButtonDown(std::uint32_t, plat::Point p) { GfxShowEditMenu(*this, clientToScreen(p)); }
+void CGfxInEdit::onRButtonDown(std::uint32_t, plat::Point p) { ShowEditMenu(clientToScreen(p)); }
 
 bool CGfxInEdit::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "controls/lists/GfxEditorSupport.h"
 #include "platform/controls/RichEdit.h"
 
 class CGfxInEdit : public plat::RichEdit {
@@ -21,6 +22,8 @@ public:
     bool IsEnded() const { return m_bEnded; }
 
     bool preTranslateMessage(plat::Msg& msg) override;
+    // The context menu at a screen point: undo, cut, copy, paste.
+    void ShowEditMenu(plat::Point screen) { GfxShowEditMenu(*this, screen); }
 
 protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
