@@ -64,34 +64,30 @@ void CGfxCustomizeColumnDlg::UpdateShownButtons()
     Enable(IDC_GFX_UP, one && selected[0] > 0);
 }
 
-void CGfxCustomizeColumnDlg::OnAdd()
+void CGfxCustomizeColumnDlg::MoveSelected(plat::ListBox& from, plat::ListBox& to)
 {
-    std::vector<int> selected = m_available.getSelItems();
+    std::vector<int> selected = from.getSelItems();
     // From the last selected to the first: entries chosen together arrive in reverse.
     std::sort(selected.rbegin(), selected.rend());
     for (int index : selected) {
-        const std::string text = m_available.getText(index);
-        const std::uintptr_t id = m_available.getItemData(index);
-        m_available.deleteString(index);
-        const int at = m_shown.addString(text);
-        m_shown.setItemData(at, id);
+        const std::string text = from.getText(index);
+        const std::uintptr_t id = from.getItemData(index);
+        from.deleteString(index);
+        const int at = to.addString(text);
+        to.setItemData(at, id);
     }
     Enable(plat::IDOK, true);
+}
+
+void CGfxCustomizeColumnDlg::OnAdd()
+{
+    MoveSelected(m_available, m_shown);
     Enable(IDC_GFX_ADD, m_available.getSelCount() > 0);
 }
 
 void CGfxCustomizeColumnDlg::OnRemove()
 {
-    std::vector<int> selected = m_shown.getSelItems();
-    std::sort(selected.rbegin(), selected.rend());
-    for (int index : selected) {
-        const std::string text = m_shown.getText(index);
-        const std::uintptr_t id = m_shown.getItemData(index);
-        m_shown.deleteString(index);
-        const int at = m_available.addString(text);
-        m_available.setItemData(at, id);
-    }
-    Enable(plat::IDOK, true);
+    MoveSelected(m_shown, m_available);
     UpdateShownButtons();
 }
 

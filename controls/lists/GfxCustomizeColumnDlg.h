@@ -40,6 +40,8 @@ protected:
     void onOK() override;
 
 private:
+    // The selected entries of one list box to the end of the other (sorted in when it sorts).
+    void MoveSelected(plat::ListBox& from, plat::ListBox& to);
     void UpdateShownButtons();
     void Enable(int id, bool on);
 };

@@ -6,6 +6,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/RichEdit.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/Input.h"
 
 namespace {
 
@@ -76,6 +77,26 @@ void GfxSendListDblClk(plat::WindowId list)
     header.code = plat::NM_DBLCLK;
     // Sent, so the record outlives the call.
     parent->send(plat::WM_NOTIFY, plat::WParam(header.idFrom), reinterpret_cast<plat::LParam>(&header));
+}
+
+void GfxPlaceCaretAtMouse(plat::Window& editor)
+{
+    const plat::Point at = editor.screenToClient(plat::getCursorPos());
+    editor.post(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(at.x, at.y));
+    editor.post(plat::WM_LBUTTONUP, 0, plat::makeLParam(at.x, at.y));
+}
+
+void GfxColourAllText(plat::RichEdit& edit, plat::Color color)
+{
+    plat::CharFormat cf;
+    cf.mask = plat::CFM_COLOR;
+    cf.color = color;
+    edit.setDefaultCharFormat(cf);
+    int start = 0, end = 0;
+    edit.getSel(&start, &end);
+    edit.setSel(0, -1);
+    edit.setSelectionCharFormat(cf);
+    edit.setSel(start, end);
 }
 
 std::string GfxUtf8Of(char32_t c)

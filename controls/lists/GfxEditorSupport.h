@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
 
@@ -27,6 +28,11 @@ void GfxSendEndLabelEdit(plat::WindowId list, std::uint32_t editorId, int row, i
 void GfxSendEditNav(plat::WindowId list, int direction, int row, int column);
 // NM_DBLCLK to the list's parent, as the list would send it.
 void GfxSendListDblClk(plat::WindowId list);
+// Posts a press and a release at the pointer to the editor, so its caret lands where the
+// user clicked.
+void GfxPlaceCaretAtMouse(plat::Window& editor);
+// Colours all the text of a rich edit and what is typed into it (the selection is kept).
+void GfxColourAllText(plat::RichEdit& edit, plat::Color color);
 // One character as UTF-8.
 std::string GfxUtf8Of(char32_t c);
 // The width of a text in a font.

@@ -4,7 +4,6 @@
 #include "controls/lists/GfxInCombo.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "platform/ui/Input.h"
 
 bool CGfxInComboEdit::Create(const plat::Rect& rect, std::uint32_t id, const plat::Font& font, const std::string& text,
                              plat::Color textColor)
@@ -14,22 +13,11 @@ bool CGfxInComboEdit::Create(const plat::Rect& rect, std::uint32_t id, const pla
     setFont(font);
     m_bCompleting = true;  // the initial text completes nothing
     setText(text);
-    plat::CharFormat cf;
-    cf.mask = plat::CFM_COLOR;
-    cf.color = textColor;
-    setDefaultCharFormat(cf);
-    int start = 0, end = 0;
-    getSel(&start, &end);
-    setSel(0, -1);
-    setSelectionCharFormat(cf);
-    setSel(start, end);
+    GfxColourAllText(*this, textColor);
     m_bCompleting = false;
     m_strLastText = text;
-    if (m_bCaretAtMouse) {
-        const plat::Point at = screenToClient(plat::getCursorPos());
-        post(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(at.x, at.y));
-        post(plat::WM_LBUTTONUP, 0, plat::makeLParam(at.x, at.y));
-    }
+    if (m_bCaretAtMouse)
+        GfxPlaceCaretAtMouse(*this);
     return true;
 }
 

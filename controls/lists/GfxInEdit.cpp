@@ -9,15 +9,6 @@ namespace {
 
 constexpr int kGfxEditGrowMargin = 5;
 
-int GfxCharCount(const std::string& utf8)
-{
-    int n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
 } // namespace
 
 CGfxInEdit::CGfxInEdit(int row, int column, const std::string& initialText, bool caretAtMouse)
@@ -36,12 +27,8 @@ bool CGfxInEdit::Create(std::uint32_t style, const plat::Rect& rect, plat::Windo
     setText(m_strInitText);
     setFocus();
     setSel(0, -1);
-    if (m_bCaretAtMouse) {
-        // The caret goes where the user clicked.
-        const plat::Point at = screenToClient(plat::getCursorPos());
-        post(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(at.x, at.y));
-        post(plat::WM_LBUTTONUP, 0, plat::makeLParam(at.x, at.y));
-    }
+    if (m_bCaretAtMouse)
+        GfxPlaceCaretAtMouse(*this);
     return true;
 }
 

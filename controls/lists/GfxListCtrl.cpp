@@ -584,22 +584,26 @@ plat::LParam CGfxListCtrl::RequestCellInfo(LXHDREX* info)
     return owner->send(GFXM_CELLINFO, 0, reinterpret_cast<plat::LParam>(info));
 }
 
+const plat::Font& CGfxListCtrl::FontOfAnswer(const LXHDREX& info) const
+{
+    if ((info.flags & LXHDREX_FONT) && info.font)
+        return *info.font;
+    if (info.flags & LXHDREX_BOLD)
+        return m_fontBold;
+    if (info.flags & LXHDREX_ITALIC)
+        return m_fontItalic;
+    if (info.flags & LXHDREX_UNDERLINE)
+        return m_fontUnderline;
+    return m_fontNormal;
+}
+
 plat::LParam CGfxListCtrl::ApplyCellInfo(LXHDREX* info, plat::Dc& dc)
 {
     info->flags = 0;
     const plat::LParam answer = RequestCellInfo(info);
     if (!answer)
         return 0;
-    if ((info->flags & LXHDREX_FONT) && info->font)
-        dc.selectFont(*info->font);
-    else if (info->flags & LXHDREX_BOLD)
-        dc.selectFont(m_fontBold);
-    else if (info->flags & LXHDREX_ITALIC)
-        dc.selectFont(m_fontItalic);
-    else if (info->flags & LXHDREX_UNDERLINE)
-        dc.selectFont(m_fontUnderline);
-    else
-        dc.selectFont(m_fontNormal);
+    dc.selectFont(FontOfAnswer(*info));
     if (info->flags & LXHDREX_TEXTCOLOR)
         dc.setTextColor(info->color);
     return answer;

@@ -236,6 +236,10 @@ protected:
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
 
 private:
+    // A cell-information request for a cell, filled as the owner expects it.
+    LXHDREX CellRequest(int kind, int row, int position) const;
+    // The font an owner's answer names (the normal list font when it names none).
+    const plat::Font& FontOfAnswer(const LXHDREX& info) const;
     // The editor's rectangle over a cell (right inset given), after making it visible.
     bool EditorRect(int row, int position, int rightInset, plat::Rect* rect);
     // The owner's font and text colour for a cell's editor; false without an answer.

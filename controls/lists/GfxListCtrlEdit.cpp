@@ -16,6 +16,17 @@ constexpr int kGfxChoiceSizeHint = 128;
 
 } // namespace
 
+LXHDREX CGfxListCtrl::CellRequest(int kind, int row, int position) const
+{
+    LXHDREX info;
+    info.kind = kind;
+    info.ctrlId = int(controlId());
+    info.row = row;
+    info.columnId = GetColumnId(position);
+    info.itemData = getItemData(row);
+    return info;
+}
+
 bool CGfxListCtrl::EditorRect(int row, int position, int rightInset, plat::Rect* rect)
 {
     if (!ensureVisible(row))
@@ -42,24 +53,10 @@ bool CGfxListCtrl::EditorLook(int row, int position, const plat::Font** font, bo
     *hasColor = false;
     if (!(m_dwFlags & GFXS_CELLINFO))
         return false;
-    LXHDREX info;
-    info.kind = LXHDREX_FORMAT;
-    info.ctrlId = int(controlId());
-    info.row = row;
-    info.columnId = GetColumnId(position);
-    info.itemData = getItemData(row);
+    LXHDREX info = CellRequest(LXHDREX_FORMAT, row, position);
     if (!RequestCellInfo(&info))
         return false;
-    if ((info.flags & LXHDREX_FONT) && info.font)
-        *font = info.font;
-    else if (info.flags & LXHDREX_BOLD)
-        *font = &m_fontBold;
-    else if (info.flags & LXHDREX_ITALIC)
-        *font = &m_fontItalic;
-    else if (info.flags & LXHDREX_UNDERLINE)
-        *font = &m_fontUnderline;
-    else
-        *font = &m_fontNormal;
+    *font = &FontOfAnswer(info);
     *hasColor = (info.flags & LXHDREX_TEXTCOLOR) != 0;
     *color = info.color;
     return true;
@@ -83,17 +80,8 @@ CGfxInEdit* CGfxListCtrl::EditSubItem(int row, int position, bool caretAtMouse)
     auto editor = std::make_unique<CGfxInEdit>(row, position, getItemText(row, position), caretAtMouse);
     if (!editor->Create(style, rc, *this, kGfxEditorId, *font))
         return nullptr;
-    if (hasColor) {
-        plat::CharFormat cf;
-        cf.mask = plat::CFM_COLOR;
-        cf.color = color;
-        editor->setDefaultCharFormat(cf);
-        int start = 0, end = 0;
-        editor->getSel(&start, &end);
-        editor->setSel(0, -1);
-        editor->setSelectionCharFormat(cf);
-        editor->setSel(start, end);
-    }
+    if (hasColor)
+        GfxColourAllText(*editor, color);
     // The window owns the editor from here on.
     return editor.release();
 }
@@ -104,12 +92,7 @@ CGfxInCombo* CGfxListCtrl::ComboSubItem(int row, int position, bool editable, bo
     if (!EditorRect(row, position, 0, &rc))
         return nullptr;
     auto choices = std::make_unique<std::vector<std::string>>();
-    LXHDREX request;
-    request.kind = LXHDREX_CHOICES;
-    request.ctrlId = int(controlId());
-    request.row = row;
-    request.columnId = GetColumnId(position);
-    request.itemData = getItemData(row);
+    LXHDREX request = CellRequest(LXHDREX_CHOICES, row, position);
     request.sizeHint = kGfxChoiceSizeHint;
     request.text = getItemText(row, position);
     request.choices = choices.get();
@@ -157,12 +140,7 @@ void CGfxListCtrl::OnEndLabelEdit(const plat::NmLvDispInfo& info)
         rows.push_back(info.item.iItem);
     }
     for (int row : rows) {
-        LXHDREX commit;
-        commit.kind = LXHDREX_COMMIT;
-        commit.ctrlId = int(controlId());
-        commit.row = row;
-        commit.columnId = GetColumnId(position);
-        commit.itemData = getItemData(row);
+        LXHDREX commit = CellRequest(LXHDREX_COMMIT, row, position);
         commit.text = info.item.text;
         if (RequestCellInfo(&commit))
             SetItemTextEx(row, position, commit.itemData, info.item.text);

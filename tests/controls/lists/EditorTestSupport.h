@@ -53,8 +53,7 @@ protected:
         ListTest::SetUp();
         ASSERT_TRUE(owner.Make(500, 300));
         owner.setFocus();
-        ASSERT_TRUE(list.create(plat::LVS_REPORT | plat::LVS_OWNERDRAWFIXED | plat::WS_VISIBLE,
-                                plat::Rect{0, 0, 450, 250}, owner, 7, 0));
+        ASSERT_TRUE(CreateReportList(list, owner));
         auto columns = MakeColumns(3, 100);
         columns[0]->columnFlags = GFXC_EDIT;
         columns[1]->columnFlags = GFXC_DROPLIST;

@@ -17,8 +17,7 @@ protected:
     {
         ListTest::SetUp();
         ASSERT_TRUE(owner.Make());
-        ASSERT_TRUE(list.create(plat::LVS_REPORT | plat::LVS_OWNERDRAWFIXED | plat::WS_VISIBLE,
-                                plat::Rect{0, 0, 450, 250}, owner, 7, 0));
+        ASSERT_TRUE(CreateReportList(list, owner));
         auto columns = MakeColumns(2, 80, GFXC_SORTABLE);
         list.SetupList(columns, "", true, 17, false);
         // Rows: item data 1..4, column 1 "A" or "B".

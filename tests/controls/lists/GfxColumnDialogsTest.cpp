@@ -23,8 +23,7 @@ protected:
         ListTest::SetUp();
         plat::clearModalAnswers();
         ASSERT_TRUE(owner.Make());
-        ASSERT_TRUE(list.create(plat::LVS_REPORT | plat::LVS_OWNERDRAWFIXED | plat::WS_VISIBLE,
-                                plat::Rect{0, 0, 450, 250}, owner, 7, 0));
+        ASSERT_TRUE(CreateReportList(list, owner));
     }
     void TearDown() override
     {
