@@ -26,7 +26,14 @@ constexpr int kGfxDropMarkerHalf = 3;
 
 CGfxHeaderCtrl::CGfxHeaderCtrl() : CHeaderCtrlEx(0), m_pFont(CreateFontObject("宋体", kGfxHeaderFontHeight, 0)) {}
 
-CGfxHeaderCtrl::~CGfxHeaderCtrl() = default;
+CGfxHeaderCtrl::~CGfxHeaderCtrl()
+{
+    // The list's window outlives this part of it: it must call into it no more.
+    if (plat::ListView* list = GetList()) {
+        list->setHeaderMouseHook(nullptr);
+        list->setHeaderOverlay(nullptr);
+    }
+}
 
 void CGfxHeaderCtrl::DrawItem(const plat::DrawItemStruct& dis)
 {

@@ -616,7 +616,10 @@ bool CGfxListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
     if (msg == plat::WM_DRAWITEM && l) {
         const auto* dis = reinterpret_cast<const plat::DrawItemStruct*>(l);
         if (dis->ctlType == plat::ODT_LISTVIEW && dis->dc) {
-            DrawItem(*dis);
+            if (m_pCategoryManager)
+                DrawItemAlternate(*dis);
+            else
+                DrawItem(*dis);
             *result = 1;
             return true;
         }
@@ -639,7 +642,10 @@ bool CGfxListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
     return ListView::onReflect(msg, w, l, result);
 }
 
-void CGfxListCtrl::MeasureItem(plat::MeasureItemStruct& mis) const { mis.itemHeight = m_nRowHeight; }
+void CGfxListCtrl::MeasureItem(plat::MeasureItemStruct& mis) const
+{
+    mis.itemHeight = m_pCategoryManager ? m_nCategoryRowHeight : m_nRowHeight;
+}
 
 plat::LParam CGfxListCtrl::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

@@ -156,6 +156,9 @@ public:
 
     // --- drawing ---
     virtual void DrawItem(const plat::DrawItemStruct& dis);
+    // Rows in category view: a category's row with its open/close box and title; the others
+    // as in ordinary view.
+    virtual void DrawItemAlternate(const plat::DrawItemStruct& dis);
     void MeasureItem(plat::MeasureItemStruct& mis) const;
 
     // Column-kind masks: bit 1 << id.

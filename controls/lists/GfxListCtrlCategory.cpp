@@ -1,9 +1,18 @@
 // The report list's category view: switching it on and off, and opening and closing categories.
 #include "controls/lists/GfxListCtrl.h"
 
+#include "platform/paint/Dc.h"
+#include "platform/paint/Pen.h"
+#include "platform/paint/Screen.h"
+
 namespace {
 
 constexpr int kGfxCategoryMarkWidth = 18;
+constexpr int kGfxCategoryBox = 12;
+constexpr int kGfxCategoryBoxLeft = 3;
+constexpr int kGfxCategoryTextIndent = 20;
+constexpr plat::Color kGfxCategoryBoxFace = 0xC0C0C0;
+constexpr plat::Color kGfxCategoryBoxShadow = 0x808080;
 
 } // namespace
 
@@ -73,4 +82,51 @@ void CGfxListCtrl::onLButtonDblClk(std::uint32_t flags, plat::Point p)
         }
     }
     ListView::onLButtonDblClk(flags, p);
+}
+
+void CGfxListCtrl::DrawItemAlternate(const plat::DrawItemStruct& dis)
+{
+    const int row = int(dis.itemId);
+    const int category = m_pCategoryManager ? m_pCategoryManager->GetCategoryIndex(getItemData(row)) : -1;
+    if (category < 0) {
+        DrawItem(dis);
+        return;
+    }
+    plat::Dc& dc = *dis.dc;
+    const int saved = dc.saveDc();
+    const bool selected = plat::Window::focus() == id() && (getItemState(row, plat::LVIS_SELECTED) & plat::LVIS_SELECTED);
+    plat::Rect rc;
+    getItemRect(row, &rc, plat::LVIR_BOUNDS);
+    const plat::Rect client = clientRect();
+    if ((m_dwFlags & GFXS_FULLROWFILL) && rc.right < client.right)
+        rc.right = client.right;
+    dc.fillSolidRect(rc, selected ? m_crSelBk : m_crCategoryBk);
+    dc.setTextColor(plat::getSysColor(selected ? plat::COLOR_HIGHLIGHTTEXT : plat::COLOR_BTNTEXT));
+    dc.setBkMode(plat::TRANSPARENT);
+    // The open/close box: a raised frame, grey inside, a minus and, when closed, a plus.
+    const int left = rc.left + kGfxCategoryBoxLeft;
+    const int top = rc.top + (rc.height() - kGfxCategoryBox) / 2;
+    plat::Rect box{left, top, left + kGfxCategoryBox, top + kGfxCategoryBox};
+    dc.draw3dRect(box, 0xFFFFFF, 0);
+    box.deflate(1, 1);
+    dc.draw3dRect(box, kGfxCategoryBoxFace, kGfxCategoryBoxShadow);
+    box.deflate(1, 1);
+    dc.fillSolidRect(box, kGfxCategoryBoxFace);
+    const bool open = m_pCategoryManager->GetCategory(category).open;
+    const plat::Pen black(plat::PS_SOLID, 1, 0);
+    dc.selectPen(black);
+    dc.moveTo(rc.left + 5, box.top + 3);
+    dc.lineTo(rc.left + 12, box.top + 3);
+    if (!open) {
+        dc.moveTo(rc.left + 8, box.top);
+        dc.lineTo(rc.left + 8, box.top + 7);
+    }
+    dc.selectPen(m_penCategory);
+    dc.moveTo(open ? rc.left + 16 : rc.left, rc.bottom - 1);
+    dc.lineTo(rc.right - 1, rc.bottom - 1);
+    plat::Rect text = rc;
+    text.left += kGfxCategoryTextIndent;
+    dc.selectFont(m_fontNormal);
+    dc.drawText(getItemText(row, 0), text, plat::DT_SINGLELINE | plat::DT_NOPREFIX | plat::DT_NOCLIP | plat::DT_VCENTER);
+    dc.restoreDc(saved);
 }

@@ -136,3 +136,30 @@ TEST_F(GfxCategoryManagerTest, SortingInCategoryViewRebuildsTheCategoriesAndANew
 }
 
 } // namespace GfxCategoryManagerTest_local
+
+namespace GfxCategoryManagerTest_local {
+
+TEST_F(GfxCategoryManagerTest, ACategoryRowShowsItsBoxWithAPlusWhileClosed)
+{
+    list.CreateCategoryManager();
+    ByGroup();
+    list.GetCategoryManager()->BuildCategories(list);
+    list.setColumnWidth(0, 18);
+    QImage img = plat::test::renderWindow(owner);
+    plat::Rect r;
+    ASSERT_TRUE(list.getItemRect(1, &r, plat::LVIR_BOUNDS));
+    const auto at = [&](const QImage& image, int x, int y) {
+        const plat::Point p = list.clientToScreen(plat::Point{x, y});
+        const plat::Point o = owner.clientToScreen(plat::Point{0, 0});
+        return ctltest::At(image, p.x - o.x, p.y - o.y);
+    };
+    const int innerTop = r.top + (r.height() - 12) / 2 + 2;
+    EXPECT_EQ(at(img, r.left + 8, innerTop + 1), 0u);      // the plus stroke
+    EXPECT_EQ(at(img, r.left + 6, innerTop + 3), 0u);      // the minus
+    EXPECT_EQ(at(img, r.left + 6, innerTop + 1), 0xC0C0C0u);
+    list.ToggleCategory(1);
+    img = plat::test::renderWindow(owner);
+    EXPECT_EQ(at(img, r.left + 8, innerTop + 1), 0xC0C0C0u);  // open: no plus
+}
+
+} // namespace GfxCategoryManagerTest_local
