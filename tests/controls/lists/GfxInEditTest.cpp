@@ -133,3 +133,54 @@ TEST_F(GfxInEditTest, TheEditMenuShowsItsFourCommandsWithImagesAndTheirStates)
 }
 
 } // namespace GfxInEditTest_local
+
+namespace GfxInEditTest_local {
+
+TEST_F(GfxInEditTest, WithMultiEditEverySelectedRowIsAskedAndARefusalResetsTheCell)
+{
+    list.ModifyFlags(0, GFXS_MULTIEDIT, 0);
+    list.setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    list.setItemState(2, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+    owner.answer = [](LXHDREX& info) -> plat::LParam { return info.kind == LXHDREX_COMMIT && info.row == 0; };
+    CGfxInEdit* e = list.EditSubItem(0, 1, false);
+    ASSERT_NE(e, nullptr);
+    Type(*e, 'm');
+    plat::test::injectKeyStroke(*e, plat::VK_RETURN, 0, "\r");
+    std::vector<int> asked;
+    for (const auto& r : owner.requests)
+        if (r.kind == LXHDREX_COMMIT)
+            asked.push_back(r.row);
+    EXPECT_EQ(asked, (std::vector<int>{0, 2}));
+    EXPECT_EQ(list.getItemText(0, 1), "m");
+    EXPECT_EQ(list.getItemText(2, 1), "");  // refused: back to the owner's callback text
+    EXPECT_EQ(list.getItemText(1, 1), "abc");
+}
+
+TEST_F(GfxInEditTest, ASecondClickOnTheFocusedRowOpensTheEditorOfTheColumnsKind)
+{
+    const auto click = [this](int row, int position) {
+        plat::Rect cell;
+        ASSERT_TRUE(list.GetCellRect(row, position, &cell));
+        plat::NmListView nm;
+        nm.hdr.code = plat::NM_CLICK;
+        nm.hdr.from = list.id();
+        nm.iItem = row;
+        nm.ptAction = plat::Point{cell.left + 8, cell.top + 3};
+        plat::LParam result = 0;
+        list.reflect(plat::WM_NOTIFY, 0, reinterpret_cast<plat::LParam>(&nm), &result);
+    };
+    click(1, 1);
+    EXPECT_EQ(dynamic_cast<CGfxInEdit*>(plat::Window::fromId(plat::Window::focus())), nullptr);
+    click(1, 1);
+    auto* edit = dynamic_cast<CGfxInEdit*>(plat::Window::fromId(plat::Window::focus()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetRow(), 1);
+    list.setFocus();
+    click(1, 2);
+    auto* combo = dynamic_cast<CGfxInCombo*>(plat::Window::fromId(plat::Window::focus()));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->IsEditable());
+    EXPECT_TRUE(combo->m_bFlat);
+}
+
+} // namespace GfxInEditTest_local
