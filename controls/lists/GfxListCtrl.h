@@ -178,7 +178,8 @@ protected:
     void onMouseMove(std::uint32_t flags, plat::Point p) override;
     void onDestroy() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    // Opens the in-place editor of a cell by its column kind; no editors yet: false.
+    // Opens the in-place editor of a cell by its column kind; false when none opens (a category
+    // row, a column of no editing kind, a cell that cannot be shown).
     virtual bool OpenCellEditor(int row, int position, bool caretAtMouse);
 
 private:
@@ -247,6 +248,18 @@ private:
     bool EditorRect(int row, int position, int rightInset, plat::Rect* rect);
     // The owner's font and text colour for a cell's editor; false without an answer.
     bool EditorLook(int row, int position, const plat::Font** font, bool* hasColor, plat::Color* color);
+
+    // --- scroll bars ---
+public:
+    // With GFXS_SCROLLBARS both bars show, the vertical enabled when the rows fill a page, the
+    // horizontal when row 0 is at least as wide as the client area (off without rows).
+    void UpdateScrollBars();
+
+protected:
+    void onSize(std::uint32_t type, int cx, int cy) override;
+
+private:
+    int m_nClientWidth = 0;
 
     // --- category view ---
 public:

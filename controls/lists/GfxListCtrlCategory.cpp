@@ -68,6 +68,7 @@ void CGfxListCtrl::ToggleCategory(int row)
     plat::Rect cell;
     if (GetCellRect(row, 0, &cell))
         invalidateRect(cell, false);
+    UpdateScrollBars();
 }
 
 void CGfxListCtrl::onLButtonDblClk(std::uint32_t flags, plat::Point p)

@@ -9,6 +9,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ScrollInfo.h"
 
 #include <algorithm>
 
@@ -157,6 +158,25 @@ void CGfxListCtrl::OnFormatColumn()
     dlg.m_pManager = m_pColumnManager.get();
     if (dlg.DoModal() == plat::IDOK)
         ApplyColumns();
+}
+
+void CGfxListCtrl::UpdateScrollBars()
+{
+    if (!(m_dwFlags & GFXS_SCROLLBARS) || !exists())
+        return;
+    setScrollBarsAlwaysShown(true);
+    const int rows = getItemCount();
+    enableScrollBarCtrl(plat::SB_VERT, rows > 0 && rows >= getCountPerPage());
+    plat::Rect first;
+    const bool wide = rows > 0 && getItemRect(0, &first, plat::LVIR_BOUNDS) && first.width() >= clientRect().width();
+    enableScrollBarCtrl(plat::SB_HORZ, wide);
+}
+
+void CGfxListCtrl::onSize(std::uint32_t type, int cx, int cy)
+{
+    ListView::onSize(type, cx, cy);
+    m_nClientWidth = cx;
+    UpdateScrollBars();
 }
 
 std::string CGfxListCtrl::GetClipboardText(bool selectedOnly) const

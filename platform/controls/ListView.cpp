@@ -22,6 +22,7 @@
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
+#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/WindowInternal.h"
 
 namespace plat {
@@ -1167,6 +1168,25 @@ bool ListView::headerDividerAt(Point pt) const {
   const int left = h->sectionViewportPosition(logical);
   // The left edge of any but the first shown section is the divider of the one before it.
   return (pt.x < left + grip && h->visualIndex(logical) > 0) || pt.x > left + h->sectionSize(logical) - grip;
+}
+
+void ListView::setScrollBarsAlwaysShown(bool on) {
+  if (!tree_) return;
+  const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+  tree_->setVerticalScrollBarPolicy(policy);
+  tree_->setHorizontalScrollBarPolicy(policy);
+}
+
+void ListView::enableScrollBarCtrl(int bar, bool on) {
+  if (!tree_) return;
+  QScrollBar* sb = bar == SB_HORZ ? tree_->horizontalScrollBar() : tree_->verticalScrollBar();
+  sb->setEnabled(on);
+}
+
+bool ListView::isScrollBarCtrlEnabled(int bar) const {
+  if (!tree_) return false;
+  const QScrollBar* sb = bar == SB_HORZ ? tree_->horizontalScrollBar() : tree_->verticalScrollBar();
+  return sb->isEnabled();
 }
 
 void ListView::setHeaderArrowCursor() {

@@ -288,6 +288,11 @@ class ListView : public Control {
   // item then has the state ODS_SELECTED.
   int headerPressedItem() const { return headerPressedItem_; }
   bool hasHeaderOverlay() const { return bool(headerOverlay_); }
+  // Both scroll bars shown whether needed or not (off: shown as needed), and one bar
+  // (SB_HORZ, SB_VERT) enabled or not; a disabled bar stays where it is.
+  void setScrollBarsAlwaysShown(bool on);
+  void enableScrollBarCtrl(int bar, bool on);
+  bool isScrollBarCtrlEnabled(int bar) const;
   void drawHeaderOverlay(Dc& dc) const {
     if (headerOverlay_) headerOverlay_(dc);
   }
