@@ -184,3 +184,21 @@ TEST_F(GfxInEditTest, ASecondClickOnTheFocusedRowOpensTheEditorOfTheColumnsKind)
 }
 
 } // namespace GfxInEditTest_local
+
+namespace GfxInEditTest_local {
+
+TEST_F(GfxInEditTest, ReturnOpensTheFocusedCellsEditorWithReturnEdit)
+{
+    list.ModifyFlags(0, GFXS_RETURNEDIT, 0);
+    list.setItemState(2, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    list.SetFocusColumn(1);
+    list.setFocus();
+    plat::test::injectKey(list, plat::WM_KEYDOWN, plat::VK_RETURN, 0, "\r");
+    auto* edit = dynamic_cast<CGfxInEdit*>(plat::Window::fromId(plat::Window::focus()));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetRow(), 2);
+    EXPECT_EQ(edit->GetColumn(), 1);
+    EXPECT_EQ(edit->controlId(), kGfxEditorId);
+}
+
+} // namespace GfxInEditTest_local
