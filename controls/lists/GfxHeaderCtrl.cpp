@@ -2,12 +2,14 @@
 
 #include "common/UiHelpers.h"
 #include "controls/lists/ColorManager.h"
+#include "controls/lists/GfxListCtrl.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
 #include "platform/paint/Pen.h"
+#include "platform/paint/Brush.h"
 #include "platform/paint/Screen.h"
 
 #include <cstdlib>
@@ -16,12 +18,22 @@ namespace {
 
 constexpr int kGfxHeaderFontHeight = 12;
 constexpr std::size_t kGfxHeaderTitleChars = 255;
+constexpr plat::Color kGfxDropMarkerColor = 0x0000FF;  // RGB 255, 0, 0
+constexpr int kGfxDropMarkerHeight = 8;
+constexpr int kGfxDropMarkerHalf = 3;
 
 } // namespace
 
 CGfxHeaderCtrl::CGfxHeaderCtrl() : CHeaderCtrlEx(0), m_pFont(CreateFontObject("宋体", kGfxHeaderFontHeight, 0)) {}
 
-CGfxHeaderCtrl::~CGfxHeaderCtrl() = default;
+CGfxHeaderCtrl::~CGfxHeaderCtrl()
+{
+    // The list's window outlives this part of it: it must call into it no more.
+    if (plat::ListView* list = GetList()) {
+        list->setHeaderMouseHook(nullptr);
+        list->setHeaderOverlay(nullptr);
+    }
+}
 
 void CGfxHeaderCtrl::DrawItem(const plat::DrawItemStruct& dis)
 {
@@ -90,6 +102,8 @@ void CGfxHeaderCtrl::DrawItem(const plat::DrawItemStruct& dis)
             dc.lineTo(r - 3 * o / 2, t + o - 1);
         }
     }
+    if (m_bDragging && item == m_nDragColumn)
+        dc.invertRect(dis.rcItem);
     dc.restoreDc(saved);
 }
 
@@ -226,4 +240,168 @@ void CGfxHeaderCtrl::DrawFormattedItem(const plat::DrawItemStruct& dis)
     dc.setTextColor(plat::getSysColor(plat::COLOR_BTNTEXT));
     if (text.left < text.right) dc.drawText(list->getColumnText(item), text, textFormat);
     dc.restoreDc(saved);
+// --- the column drag ------------------------------------------------------------------------
+
+void CGfxHeaderCtrl::SetDragHandler(DragHandler handler, CGfxListCtrl* ownerList)
+{
+    m_moveHandler = std::move(handler);
+    m_pOwnerList = ownerList;
+}
+
+void CGfxHeaderCtrl::InstallHeaderHooks()
+{
+    plat::ListView* list = GetList();
+    if (!list)
+        return;
+    list->setHeaderMouseHook([this](plat::MsgId msg, std::uint32_t flags, plat::Point pt) {
+        return OnHeaderMouse(msg, flags, pt);
+    });
+    list->setHeaderOverlay([this](plat::Dc& dc) { DrawDropMarker(dc); });
+}
+
+int CGfxHeaderCtrl::DropPositionAt(int x) const
+{
+    if (x <= 0)
+        return 0;
+    int right = 0;
+    for (std::size_t i = 0; i < m_widths.size(); ++i) {
+        right += m_widths[i];
+        if (x < right)
+            return int(i);
+    }
+    return int(m_widths.size());
+}
+
+void CGfxHeaderCtrl::DrawDropMarker(plat::Dc& dc) const
+{
+    if (!m_bDragging || m_rcMarker.isEmpty())
+        return;
+    const int x0 = m_rcMarker.left + 4;
+    const int h = m_rcMarker.bottom;
+    const plat::Pen pen(plat::PS_SOLID, 1, kGfxDropMarkerColor);
+    const plat::Brush brush(kGfxDropMarkerColor);
+    dc.selectPen(pen);
+    dc.selectBrush(brush);
+    const std::vector<plat::Point> triangle{{x0, h - kGfxDropMarkerHeight},
+                                            {x0 - kGfxDropMarkerHalf, h - 1},
+                                            {x0 + kGfxDropMarkerHalf, h - 1}};
+    dc.polygon(triangle);
+}
+
+void CGfxHeaderCtrl::EndDrag()
+{
+    m_bDragPending = 0;
+    m_bDragging = 0;
+    m_widths.clear();
+    m_rcMarker = plat::Rect{};
+}
+
+bool CGfxHeaderCtrl::OnHeaderMouse(plat::MsgId msg, std::uint32_t flags, plat::Point pt)
+{
+    plat::ListView* list = GetList();
+    if (!list)
+        return false;
+    switch (msg) {
+    case plat::WM_LBUTTONDOWN: {
+        if (!m_bDragEnabled || list->headerDividerAt(pt))
+            return false;
+        for (int item = 0; item < list->columnCount(); ++item) {
+            plat::Rect r;
+            if (list->getHeaderItemRect(item, &r) && r.contains(pt)) {
+                m_nDragColumn = item;
+                m_bDragPending = 1;
+                list->invalidateHeader();
+                break;
+            }
+        }
+        return false;
+    }
+    case plat::WM_MOUSEMOVE: {
+        if (!(flags & plat::MK_LBUTTON)) {
+            EndDrag();
+            // Near a locked divider the arrow stays and the header's resize cursor never shows.
+            if (!CanResizeAt(pt.x)) {
+                list->setHeaderArrowCursor();
+                return true;
+            }
+            return false;
+        }
+        if (m_bDragPending) {
+            m_bDragPending = 0;
+            m_bDragging = 1;
+            m_nDropPos = m_nDragColumn;
+            m_widths.clear();
+            for (int item = 0; item < list->columnCount(); ++item)
+                m_widths.push_back(list->getColumnWidth(item));
+            m_rcLastDragFrame = plat::Rect{};
+            const int width = m_nDragColumn < int(m_widths.size()) ? m_widths[std::size_t(m_nDragColumn)] : 0;
+            m_rcDragFrameSize = plat::Rect{0, 0, width, list->headerClientRect().height()};
+            m_rcMarker = plat::Rect{};
+            list->invalidateHeader();
+        }
+        if (!m_bDragging)
+            return false;
+        const int drop = DropPositionAt(pt.x);
+        if (drop != m_nDropPos || m_rcMarker.isEmpty()) {
+            m_nDropPos = drop;
+            int x0 = 0;
+            for (int i = 0; i < drop && i < int(m_widths.size()); ++i)
+                x0 += m_widths[std::size_t(i)];
+            const int h = list->headerClientRect().height();
+            m_rcMarker = plat::Rect{x0 - 4, h - kGfxDropMarkerHeight, x0 + 4, h};
+            list->invalidateHeader();
+        }
+        // Where the column would land, in the list's client coordinates.
+        const plat::Point inList = list->screenToClient(list->clientToScreen(pt));
+        const int w = m_rcDragFrameSize.width(), h = m_rcDragFrameSize.height();
+        m_rcLastDragFrame = plat::Rect{inList.x - w / 2, inList.y - h / 2, inList.x - w / 2 + w, inList.y - h / 2 + h};
+        return true;
+    }
+    case plat::WM_LBUTTONUP: {
+        if (!m_bDragging) {
+            m_bDragPending = 0;
+            if (m_pOwnerList)
+                if (CGfxColumnManager* manager = m_pOwnerList->GetColumnManager())
+                    manager->SaveIfNamed(*m_pOwnerList);
+            return false;
+        }
+        if (!m_rcLastDragFrame.isEmpty()) {
+            plat::Rect under = m_rcLastDragFrame;
+            under.top -= 1;
+            list->invalidateRect(under, false);
+            m_rcLastDragFrame = plat::Rect{};
+        }
+        int dragged = m_nDragColumn;
+        int drop = m_nDropPos;
+        EndDrag();
+        list->invalidateHeader();
+        // A drop on the column's own edges moves nothing; without a handler nothing moves.
+        if (drop == dragged || drop == dragged + 1 || !m_moveHandler)
+            return true;
+        const int from = dragged;
+        const DragHandler handler = m_moveHandler;
+        if (handler(dragged, drop))
+            FollowMovedColumn(from, drop > from ? drop - 1 : drop);
+        list->invalidateHeader();
+        return true;
+    }
+    case plat::WM_LBUTTONDBLCLK:
+        // A double click on a locked divider would fit the column to its texts.
+        return !CanResizeAt(pt.x);
+    default: return false;
+    }
+}
+
+void CGfxHeaderCtrl::FollowMovedColumn(int from, int landed)
+{
+    // The mark stays on its column: the moved one, or one the move shifted by a place.
+    const int sort = m_nSortColumn;
+    if (sort < 0 || from == landed)
+        return;
+    if (sort == from)
+        m_nSortColumn = landed;
+    else if (from < sort && sort <= landed)
+        m_nSortColumn = sort - 1;
+    else if (landed <= sort && sort < from)
+        m_nSortColumn = sort + 1;
 }

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "controls/HeaderCtrlEx.h"
 #include "controls/lists/Background.h"
 
+class CGfxListCtrl;
+
 namespace plat {
+class Dc;
 class Font;
 class ImageList;
 struct DrawItemStruct;
@@ -65,6 +70,36 @@ public:
 private:
     std::vector<HdItem> m_aItemFormats;
     const plat::ImageList* m_pFormatImages = nullptr;  // not owned
+    // The header's own column drag, with the red drop marker.
+public:
+    // The owner list's operation that moves a column (dragged position, drop position).
+    using DragHandler = std::function<int(int& dragged, int& drop)>;
+    void SetDragHandler(DragHandler handler, CGfxListCtrl* ownerList);
+    // Takes the bound list's header mouse and draws the drop marker over the header.
+    void InstallHeaderHooks();
+    // The header's mouse (header client coordinates); true when the default handling is skipped.
+    bool OnHeaderMouse(plat::MsgId msg, std::uint32_t flags, plat::Point pt);
+    // A column moved from one position to another (where it now is): the sort column follows.
+    void FollowMovedColumn(int from, int landed);
+    bool IsDragging() const { return m_bDragging != 0; }
+    int GetDropPosition() const { return m_nDropPos; }
+    const plat::Rect& GetDropMarker() const { return m_rcMarker; }
+    const plat::Rect& GetLastDragFrame() const { return m_rcLastDragFrame; }
+
+private:
+    void DrawDropMarker(plat::Dc& dc) const;
+    int DropPositionAt(int x) const;
+    void EndDrag();
+    int m_bDragPending = 0;
+    int m_bDragging = 0;
+    std::vector<int> m_widths;
+    int m_nDragColumn = -1;
+    int m_nDropPos = -1;
+    plat::Rect m_rcMarker;
+    DragHandler m_moveHandler;
+    CGfxListCtrl* m_pOwnerList = nullptr;
+    plat::Rect m_rcDragFrameSize;
+    plat::Rect m_rcLastDragFrame;
 };
 
 inline constexpr std::uint32_t HDI_FORMAT = 0x0004;

@@ -175,6 +175,8 @@ void CGfxListCtrl::SetupList(std::vector<std::unique_ptr<ColParam>>& columns, co
 
 int CGfxListCtrl::InsertItemEx(int index, std::uintptr_t itemData)
 {
+    if (m_pCategoryManager)
+        return m_pCategoryManager->AddCategorizedItem(*this, itemData);
     plat::LvItem item;
     item.mask = plat::LVIF_TEXT | plat::LVIF_PARAM;
     item.iItem = index;
@@ -235,9 +237,16 @@ bool CGfxListCtrl::SetItemImage(int row, int position, int image)
     return setItemText(row, position, std::to_string(image));
 }
 
-bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t, const std::string& text)
+bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t itemData, const std::string& text)
 {
-    return setItemText(row, position, text);
+    if (!m_pCategoryManager)
+        return setItemText(row, position, text);
+    // In category view every row of that item.
+    bool any = false;
+    for (int r = 0; r < getItemCount(); ++r)
+        if (getItemData(r) == itemData && !IsCategoryRow(r))
+            any = setItemText(r, position, text) || any;
+    return any;
 }
 
 bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t itemData)
@@ -246,7 +255,16 @@ bool CGfxListCtrl::SetItemTextEx(int row, int position, std::uintptr_t itemData)
     return SetItemTextEx(row, position, itemData, std::string());
 }
 
-bool CGfxListCtrl::DeleteItemEx(int row, std::uintptr_t) { return deleteItem(row); }
+bool CGfxListCtrl::DeleteItemEx(int row, std::uintptr_t itemData)
+{
+    if (!m_pCategoryManager)
+        return deleteItem(row);
+    bool any = false;
+    for (int r = getItemCount() - 1; r >= 0; --r)
+        if (getItemData(r) == itemData && !IsCategoryRow(r))
+            any = deleteItem(r) || any;
+    return any;
+}
 
 void CGfxListCtrl::ResetContent()
 {
@@ -332,9 +350,6 @@ void CGfxListCtrl::SetHeaderImageList(const plat::ImageList* images) { m_header.
 void CGfxListCtrl::EnableHeaderDrag(bool on)
 {
     m_header.m_bDragEnabled = on;
-    if (exists())
-        setExtendedStyle(on ? getExtendedStyle() | plat::LVS_EX_HEADERDRAGDROP
-                            : getExtendedStyle() & ~plat::LVS_EX_HEADERDRAGDROP);
 }
 
 void CGfxListCtrl::CreateColumnManager() { m_pColumnManager = std::make_unique<CGfxColumnManager>(); }
@@ -551,9 +566,9 @@ void CGfxListCtrl::AttachHeader()
         return;
     m_header.SubclassWindow(*this);
     setHeaderOwnerDraw(true);
-    // Columns are dragged in the header; the list moves them when one is dropped.
-    if (m_header.m_bDragEnabled)
-        setExtendedStyle(getExtendedStyle() | plat::LVS_EX_HEADERDRAGDROP);
+    // Columns are dragged by the header itself; a drop moves the column and keeps the layout.
+    m_header.InstallHeaderHooks();
+    m_header.SetDragHandler([this](int& from, int& to) { return MoveColumn(from, to); }, this);
     if (!m_tip.exists() && m_tip.Create(*this, m_fontNormal))
         m_tip.Hide();
     modifyStyle(0, plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN);
@@ -569,22 +584,26 @@ plat::LParam CGfxListCtrl::RequestCellInfo(LXHDREX* info)
     return owner->send(GFXM_CELLINFO, 0, reinterpret_cast<plat::LParam>(info));
 }
 
+const plat::Font& CGfxListCtrl::FontOfAnswer(const LXHDREX& info) const
+{
+    if ((info.flags & LXHDREX_FONT) && info.font)
+        return *info.font;
+    if (info.flags & LXHDREX_BOLD)
+        return m_fontBold;
+    if (info.flags & LXHDREX_ITALIC)
+        return m_fontItalic;
+    if (info.flags & LXHDREX_UNDERLINE)
+        return m_fontUnderline;
+    return m_fontNormal;
+}
+
 plat::LParam CGfxListCtrl::ApplyCellInfo(LXHDREX* info, plat::Dc& dc)
 {
     info->flags = 0;
     const plat::LParam answer = RequestCellInfo(info);
     if (!answer)
         return 0;
-    if ((info->flags & LXHDREX_FONT) && info->font)
-        dc.selectFont(*info->font);
-    else if (info->flags & LXHDREX_BOLD)
-        dc.selectFont(m_fontBold);
-    else if (info->flags & LXHDREX_ITALIC)
-        dc.selectFont(m_fontItalic);
-    else if (info->flags & LXHDREX_UNDERLINE)
-        dc.selectFont(m_fontUnderline);
-    else
-        dc.selectFont(m_fontNormal);
+    dc.selectFont(FontOfAnswer(*info));
     if (info->flags & LXHDREX_TEXTCOLOR)
         dc.setTextColor(info->color);
     return answer;
@@ -597,7 +616,10 @@ bool CGfxListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
     if (msg == plat::WM_DRAWITEM && l) {
         const auto* dis = reinterpret_cast<const plat::DrawItemStruct*>(l);
         if (dis->ctlType == plat::ODT_LISTVIEW && dis->dc) {
-            DrawItem(*dis);
+            if (m_pCategoryManager)
+                DrawItemAlternate(*dis);
+            else
+                DrawItem(*dis);
             *result = 1;
             return true;
         }
@@ -620,7 +642,10 @@ bool CGfxListCtrl::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, pl
     return ListView::onReflect(msg, w, l, result);
 }
 
-void CGfxListCtrl::MeasureItem(plat::MeasureItemStruct& mis) const { mis.itemHeight = m_nRowHeight; }
+void CGfxListCtrl::MeasureItem(plat::MeasureItemStruct& mis) const
+{
+    mis.itemHeight = m_pCategoryManager ? m_nCategoryRowHeight : m_nRowHeight;
+}
 
 plat::LParam CGfxListCtrl::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {

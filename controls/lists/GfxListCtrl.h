@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/lists/Background.h"
+#include "controls/lists/GfxCategoryManager.h"
 #include "controls/lists/GfxColumnManager.h"
 #include "controls/lists/GfxHeaderCtrl.h"
 #include "controls/lists/GfxListDefs.h"
@@ -21,6 +22,9 @@
 #include "platform/paint/Image.h"
 #include "platform/paint/ImageList.h"
 #include "platform/paint/Pen.h"
+
+class CGfxInCombo;
+class CGfxInEdit;
 
 namespace plat {
 struct PrintInfo;
@@ -131,6 +135,9 @@ public:
     // The header menu's sorts of the menu column (the header item last right-clicked).
     void OnSortAscending();
     void OnSortDescending();
+    // The header menu's column chooser and column format dialogs.
+    void OnCustomizeColumns();
+    void OnFormatColumn();
     void SetMenuColumn(int position) { m_nMenuColumn = position; }
     int GetMenuColumn() const { return m_nMenuColumn; }
     // The header's context menu at a screen point: the menu column is the header item there.
@@ -149,6 +156,9 @@ public:
 
     // --- drawing ---
     virtual void DrawItem(const plat::DrawItemStruct& dis);
+    // Rows in category view: a category's row with its open/close box and title; the others
+    // as in ordinary view.
+    virtual void DrawItemAlternate(const plat::DrawItemStruct& dis);
     void MeasureItem(plat::MeasureItemStruct& mis) const;
 
     // Column-kind masks: bit 1 << id.
@@ -168,7 +178,8 @@ protected:
     void onMouseMove(std::uint32_t flags, plat::Point p) override;
     void onDestroy() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    // Opens the in-place editor of a cell by its column kind; no editors yet: false.
+    // Opens the in-place editor of a cell by its column kind; false when none opens (a category
+    // row, a column of no editing kind, a cell that cannot be shown).
     virtual bool OpenCellEditor(int row, int position, bool caretAtMouse);
 
 private:
@@ -214,4 +225,55 @@ private:
     std::uint32_t m_dwFlags = kGfxDefaultStyle;
     const plat::ImageList* m_pColumnImages = nullptr;
     CGfxListTip m_tip;
+
+    // --- in-place editors ---
+public:
+    // An editor over the cell (it deletes itself when the edit ends); null for a row that
+    // cannot be shown, a column of 4 pixels or less, or (combo) when the owner gives no choices.
+    CGfxInEdit* EditSubItem(int row, int position, bool caretAtMouse);
+    CGfxInCombo* ComboSubItem(int row, int position, bool editable, bool caretAtMouse);
+    // An editor's new text (LVN_ENDLABELEDIT): the owner accepts it per row or the cell goes
+    // back to callback text.
+    void OnEndLabelEdit(const plat::NmLvDispInfo& info);
+
+protected:
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
+
+private:
+    // A cell-information request for a cell, filled as the owner expects it.
+    LXHDREX CellRequest(int kind, int row, int position) const;
+    // The font an owner's answer names (the normal list font when it names none).
+    const plat::Font& FontOfAnswer(const LXHDREX& info) const;
+    // The editor's rectangle over a cell (right inset given), after making it visible.
+    bool EditorRect(int row, int position, int rightInset, plat::Rect* rect);
+    // The owner's font and text colour for a cell's editor; false without an answer.
+    bool EditorLook(int row, int position, const plat::Font** font, bool* hasColor, plat::Color* color);
+
+    // --- scroll bars ---
+public:
+    // With GFXS_SCROLLBARS both bars show, the vertical enabled when the rows fill a page, the
+    // horizontal when row 0 is at least as wide as the client area (off without rows).
+    void UpdateScrollBars();
+
+protected:
+    void onSize(std::uint32_t type, int cx, int cy) override;
+
+private:
+    int m_nClientWidth = 0;
+
+    // --- category view ---
+public:
+    void EnableCategoryView(bool on);
+    CGfxCategoryManager* GetCategoryManager() const { return m_pCategoryManager.get(); }
+    void CreateCategoryManager();
+    // Whether the row is a category's own row.
+    bool IsCategoryRow(int row) const;
+    // Opens a closed category's row, closes an open one.
+    void ToggleCategory(int row);
+
+protected:
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
+
+private:
+    std::unique_ptr<CGfxCategoryManager> m_pCategoryManager;
 };

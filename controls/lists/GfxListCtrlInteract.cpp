@@ -1,12 +1,15 @@
 // The report list's sorting, clicks and keys, editor navigation and copying.
 #include "controls/lists/GfxListCtrl.h"
 
+#include "controls/lists/GfxCustomizeColumnDlg.h"
+#include "controls/lists/GfxFormatColumnDlg.h"
 #include "controls/lists/GfxPopupMenu.h"
 #include "controls/lists/SortClass.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ScrollInfo.h"
 
 #include <algorithm>
 
@@ -85,13 +88,21 @@ void CGfxListCtrl::SortColumn(int position, bool ascending)
         if (definition >= 0 && !(m_pColumnManager->columns[definition].dwData & GFXC_SORTABLE))
             return;
     }
+    if (m_pCategoryManager)
+        m_pCategoryManager->RestorePlainRows(*this);
     m_header.SetSortColumn(position, ascending ? 1 : 0);
     const std::uint32_t bit = GfxColumnBit(columnId);
-    CSortClass sort(*this, position, (m_dwNumericColumns & bit) != 0, (m_dwCurrencyColumns & bit) != 0);
-    sort.Sort(ascending);
-    const int selected = getNextItem(-1, plat::LVNI_SELECTED);
-    if (selected >= 0)
-        ensureVisible(selected);
+    {
+        CSortClass sort(*this, position, (m_dwNumericColumns & bit) != 0, (m_dwCurrencyColumns & bit) != 0);
+        sort.Sort(ascending);
+    }
+    if (m_pCategoryManager) {
+        m_pCategoryManager->BuildCategories(*this);
+    } else {
+        const int selected = getNextItem(-1, plat::LVNI_SELECTED);
+        if (selected >= 0)
+            ensureVisible(selected);
+    }
     invalidate();
 }
 
@@ -114,8 +125,58 @@ bool CGfxListCtrl::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowI
     switch (id) {
     case ID_GFX_SORT_ASCENDING: OnSortAscending(); return true;
     case ID_GFX_SORT_DESCENDING: OnSortDescending(); return true;
+    case ID_GFX_CUSTOMIZE_COLUMNS: OnCustomizeColumns(); return true;
+    case ID_GFX_FORMAT_COLUMN: OnFormatColumn(); return true;
     default: return ListView::onCommand(id, code, from);
     }
+}
+
+void CGfxListCtrl::OnCustomizeColumns()
+{
+    if (!m_pColumnManager)
+        return;
+    SyncColumnManager();
+    CGfxCustomizeColumnDlg dlg(this);
+    dlg.m_pManager = m_pColumnManager.get();
+    if (dlg.DoModal() != plat::IDOK || !parent())
+        return;
+    if (dlg.m_bRestoreDefaults) {
+        // The saved layout goes; the columns stay as they are.
+        m_pColumnManager->DeleteSavedLayout();
+        return;
+    }
+    ApplyColumns();
+    m_pColumnManager->SaveIfNamed(*this);
+}
+
+void CGfxListCtrl::OnFormatColumn()
+{
+    if (!m_pColumnManager)
+        return;
+    SyncColumnManager();
+    CGfxFormatColumnDlg dlg(this);
+    dlg.m_pManager = m_pColumnManager.get();
+    if (dlg.DoModal() == plat::IDOK)
+        ApplyColumns();
+}
+
+void CGfxListCtrl::UpdateScrollBars()
+{
+    if (!(m_dwFlags & GFXS_SCROLLBARS) || !exists())
+        return;
+    setScrollBarsAlwaysShown(true);
+    const int rows = getItemCount();
+    enableScrollBarCtrl(plat::SB_VERT, rows > 0 && rows >= getCountPerPage());
+    plat::Rect first;
+    const bool wide = rows > 0 && getItemRect(0, &first, plat::LVIR_BOUNDS) && first.width() >= clientRect().width();
+    enableScrollBarCtrl(plat::SB_HORZ, wide);
+}
+
+void CGfxListCtrl::onSize(std::uint32_t type, int cx, int cy)
+{
+    ListView::onSize(type, cx, cy);
+    m_nClientWidth = cx;
+    UpdateScrollBars();
 }
 
 std::string CGfxListCtrl::GetClipboardText(bool selectedOnly) const
@@ -208,8 +269,6 @@ bool CGfxListCtrl::IsEditorColumn(int position) const
     return ((m_dwEditColumns | m_dwDropListColumns | m_dwDropDownColumns) & bit) != 0;
 }
 
-bool CGfxListCtrl::OpenCellEditor(int, int, bool) { return false; }
-
 bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
 {
     switch (header.code) {
@@ -227,6 +286,10 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
         *result = 1;
         if (row < 0)
             return true;
+        if (position == 0 && IsCategoryRow(row)) {
+            ToggleCategory(row);
+            return true;
+        }
         MoveFocusColumn(row, position);
         if (!(getItemState(row, plat::LVIS_FOCUSED) & plat::LVIS_FOCUSED))
             setItemState(row, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
@@ -244,13 +307,9 @@ bool CGfxListCtrl::OnOwnNotify(plat::NotifyHeader& header, plat::LParam* result)
         setColumnOrderArray(order);
         int from = drag.iItem;
         int to = drag.order > from ? drag.order + 1 : drag.order;
-        if (m_header.m_bDragEnabled && MoveColumn(from, to)) {
-            const int moved = to > from ? to - 1 : to;
-            if (m_header.m_nSortColumn == from)
-                m_header.m_nSortColumn = moved;
-            else if (m_header.m_nSortColumn == moved)
-                m_header.m_nSortColumn = from;
-        }
+        const int dragged = from;
+        if (m_header.m_bDragEnabled && MoveColumn(from, to))
+            m_header.FollowMovedColumn(dragged, to > dragged ? to - 1 : to);
         *result = 0;
         return true;
     }
@@ -321,6 +380,10 @@ void CGfxListCtrl::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32
         return;
     }
     const int row = getNextItem(-1, plat::LVNI_SELECTED);
+    if (IsCategoryRow(row)) {
+        ToggleCategory(row);
+        return;
+    }
     if (row >= 0 && m_nFocusColumn >= 0 && (m_dwFlags & GFXS_RETURNEDIT) && IsEditorColumn(m_nFocusColumn)) {
         OpenCellEditor(row, m_nFocusColumn, false);
         return;

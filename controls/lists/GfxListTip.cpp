@@ -66,7 +66,7 @@ void CGfxListTip::onPaint(plat::Dc& dc)
     dc.textOut(0, 0, m_text);
 }
 
-void CGfxListTip::HandOn(plat::MsgId msg, std::uint32_t flags, plat::Point screen)
+void CGfxListTip::HandOn(plat::MsgId clientMsg, plat::MsgId ncMsg, std::uint32_t flags, plat::Point screen)
 {
     plat::WindowId under = plat::windowFromPoint(screen);
     if (!under || under == id())
@@ -74,7 +74,12 @@ void CGfxListTip::HandOn(plat::MsgId msg, std::uint32_t flags, plat::Point scree
     plat::Window* target = plat::Window::fromId(under);
     if (!target)
         return;
-    plat::postMessage(under, msg, flags, pointParam(target->screenToClient(screen)));
+    if (target->clientToScreen(target->clientRect()).contains(screen)) {
+        plat::postMessage(under, clientMsg, flags, pointParam(target->screenToClient(screen)));
+        return;
+    }
+    const int hit = target->windowRect().contains(screen) ? plat::HTBORDER : plat::HTNOWHERE;
+    plat::postMessage(under, ncMsg, plat::WParam(hit), pointParam(screen));
 }
 
 void CGfxListTip::onMouseMove(std::uint32_t flags, plat::Point p)
@@ -82,7 +87,7 @@ void CGfxListTip::onMouseMove(std::uint32_t flags, plat::Point p)
     if (m_rcCell.contains(p))
         return;
     Hide();
-    HandOn(plat::WM_MOUSEMOVE, flags, clientToScreen(p));
+    HandOn(plat::WM_MOUSEMOVE, plat::WM_NCMOUSEMOVE, flags, clientToScreen(p));
 }
 
 bool CGfxListTip::preTranslateMessage(plat::Msg& msg)
@@ -90,10 +95,14 @@ bool CGfxListTip::preTranslateMessage(plat::Msg& msg)
     switch (msg.message) {
     case plat::WM_LBUTTONDOWN:
     case plat::WM_RBUTTONDOWN:
-    case plat::WM_MBUTTONDOWN:
+    case plat::WM_MBUTTONDOWN: {
+        const plat::MsgId nc = msg.message == plat::WM_LBUTTONDOWN   ? plat::WM_NCLBUTTONDOWN
+                               : msg.message == plat::WM_RBUTTONDOWN ? plat::WM_NCRBUTTONDOWN
+                                                                     : plat::WM_NCMBUTTONDOWN;
         Hide();
-        HandOn(msg.message, std::uint32_t(msg.wParam), msg.pt);
+        HandOn(msg.message, nc, std::uint32_t(msg.wParam), msg.pt);
         return true;
+    }
     case plat::WM_LBUTTONDBLCLK:
         Hide();
         if (m_pOwner)
@@ -105,6 +114,12 @@ bool CGfxListTip::preTranslateMessage(plat::Msg& msg)
         if (m_pOwner)
             plat::postMessage(m_pOwner->id(), msg.message, msg.wParam, msg.lParam);
         return true;
-    default: return plat::Window::preTranslateMessage(msg);
+    default:
+        // Without a focus window in the program the tip goes and takes the message with it.
+        if (plat::Window::focus() == 0) {
+            Hide();
+            return true;
+        }
+        return plat::Window::preTranslateMessage(msg);
     }
 }

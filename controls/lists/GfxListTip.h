@@ -26,8 +26,10 @@ protected:
     bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
-    // Posts a mouse message to the window under a screen point (the owner for the tip itself).
-    void HandOn(plat::MsgId msg, std::uint32_t flags, plat::Point screen);
+    // Posts a mouse message to the window under a screen point (the owner for the tip itself):
+    // the client message in its client coordinates over its client area, else the non-client
+    // one with the hit-test code and the screen point.
+    void HandOn(plat::MsgId clientMsg, plat::MsgId ncMsg, std::uint32_t flags, plat::Point screen);
 
     plat::Window* m_pOwner = nullptr;
     plat::Rect m_rcCell;  // in the tip's client coordinates

@@ -42,7 +42,9 @@ std::uint16_t readU16(const std::string& raw, std::size_t at)
     return std::uint16_t(std::uint8_t(raw[at]) | std::uint8_t(raw[at + 1]) << 8);
 }
 
-int menuDepth = 0;  // of MakeOwnerDraw, shared by all menus (built one at a time)
+int menuDepth = 0;
+// The item id an owner-drawn entry that opens a sub-menu is given (all bits set).
+constexpr std::uint32_t kSubMenuItemId = 0xFFFFFFFF;  // of MakeOwnerDraw, shared by all menus (built one at a time)
 
 } // namespace
 
@@ -141,6 +143,9 @@ void CGfxPopupMenu::MakeOwnerDraw(plat::Menu& menu)
             MakeOwnerDraw(*item.popup);
             if (!item.text.empty()) {
                 ItemRecord* record = AddRecord(menuDepth == 1 ? kTitle : kSubMenu, item.text);
+                const std::string text = item.text;
+                const std::uint32_t state = item.flags & (plat::MF_GRAYED | plat::MF_DISABLED);
+                menu.modifyMenu(pos, byPos | state | plat::MF_OWNERDRAW, kSubMenuItemId, text);
                 menu.setMenuItemData(pos, byPos, reinterpret_cast<std::uintptr_t>(record));
             }
             continue;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
+#include "platform/ui/ScrollInfo.h"
 #include "platform/ui/WindowInternal.h"
 
 namespace plat {
@@ -128,6 +130,7 @@ class ListHeader : public QHeaderView {
     dis.hwndItem = view_->id();
     dis.itemId = std::uint32_t(logical);
     dis.itemAction = ODA_DRAWENTIRE;
+    if (logical == view_->headerPressedItem()) dis.itemState = ODS_SELECTED;
     bool drew = false;
     p->save();
     detail::paintThroughDc(*p, Rect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, [&](Dc& dc, const Rect& rc) {
@@ -137,6 +140,19 @@ class ListHeader : public QHeaderView {
     });
     p->restore();
     if (!drew) QHeaderView::paintSection(p, rect, logical);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QHeaderView::paintEvent(e);
+    if (!view_->hasHeaderOverlay()) return;
+    // On a clear layer, so the items stay where the overlay draws nothing.
+    QImage layer(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+      Dc dc(layer);
+      view_->drawHeaderOverlay(dc);
+    }
+    QPainter p(viewport());
+    p.drawImage(0, 0, layer);
   }
 
  private:
@@ -387,7 +403,7 @@ bool ListView::create(std::uint32_t style, const Rect& rect, Window& parent, std
   new detail::EventHook(h->viewport(), [this](QEvent* e) {
     if (e->type() == QEvent::MouseButtonPress) headerPressed_ = true;
     if (e->type() == QEvent::MouseButtonRelease) headerPressed_ = tracking_ = trackRefused_ = false;
-    return false;
+    return headerMouseEvent(e);
   });
   QObject::connect(h, &QHeaderView::sectionMoved, h, [this](int col, int, int to) {
     NmHeader nm;
@@ -1133,6 +1149,94 @@ LParam ListView::windowProc(MsgId msg, WParam w, LParam l) {
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return LParam(lvEx_);
     default: return Control::windowProc(msg, w, l);
   }
+}
+
+// --- the header as a window of its own ---
+
+bool ListView::headerMouseEvent(QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonDblClick)
+    return false;
+  auto* me = static_cast<QMouseEvent*>(e);
+  const QPoint at = me->position().toPoint();
+  QHeaderView* h = tree_ ? tree_->header() : nullptr;
+  if (!h) return false;
+  MsgId msg = WM_MOUSEMOVE;
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+    if (me->button() != Qt::LeftButton) return false;
+    msg = type == QEvent::MouseButtonPress ? WM_LBUTTONDOWN : type == QEvent::MouseButtonRelease ? WM_LBUTTONUP : WM_LBUTTONDBLCLK;
+  }
+  const int before = headerPressedItem_;
+  if (msg == WM_LBUTTONDOWN && h->sectionsClickable()) headerPressedItem_ = h->logicalIndexAt(at);
+  if (msg == WM_LBUTTONUP) headerPressedItem_ = -1;
+  if (headerPressedItem_ != before) h->viewport()->update();
+  if (!headerMouse_) return false;
+  std::uint32_t flags = 0;
+  if (me->buttons() & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (me->buttons() & Qt::RightButton) flags |= MK_RBUTTON;
+  if (me->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (me->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
+  // The handler may end the list (a drop that rebuilds it): nothing of this object after it.
+  HeaderMouseFn fn = headerMouse_;
+  return fn(msg, flags, Point{at.x(), at.y()});
+}
+
+void ListView::setHeaderOverlay(std::function<void(Dc&)> fn) {
+  headerOverlay_ = std::move(fn);
+  invalidateHeader();
+}
+
+Rect ListView::headerClientRect() const {
+  if (!tree_ || tree_->isHeaderHidden()) return Rect{};
+  const QWidget* vp = tree_->header()->viewport();
+  return Rect{0, 0, vp->width(), vp->height()};
+}
+
+bool ListView::getHeaderItemRect(int col, Rect* r) const {
+  if (!tree_ || !r || col < 0 || col >= tree_->columnCount()) return false;
+  QHeaderView* h = tree_->header();
+  const int x = h->sectionViewportPosition(col);
+  *r = Rect{x, 0, x + h->sectionSize(col), h->viewport()->height()};
+  return true;
+}
+
+void ListView::invalidateHeader() {
+  if (tree_) tree_->header()->viewport()->update();
+}
+
+bool ListView::headerDividerAt(Point pt) const {
+  if (!tree_) return false;
+  QHeaderView* h = tree_->header();
+  const int grip = h->style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, h);
+  const int logical = h->logicalIndexAt(pt.x);
+  if (logical < 0) return false;
+  const int left = h->sectionViewportPosition(logical);
+  // The left edge of any but the first shown section is the divider of the one before it.
+  return (pt.x < left + grip && h->visualIndex(logical) > 0) || pt.x > left + h->sectionSize(logical) - grip;
+}
+
+void ListView::setScrollBarsAlwaysShown(bool on) {
+  if (!tree_) return;
+  const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+  tree_->setVerticalScrollBarPolicy(policy);
+  tree_->setHorizontalScrollBarPolicy(policy);
+}
+
+void ListView::enableScrollBarCtrl(int bar, bool on) {
+  if (!tree_) return;
+  QScrollBar* sb = bar == SB_HORZ ? tree_->horizontalScrollBar() : tree_->verticalScrollBar();
+  sb->setEnabled(on);
+}
+
+bool ListView::isScrollBarCtrlEnabled(int bar) const {
+  if (!tree_) return false;
+  const QScrollBar* sb = bar == SB_HORZ ? tree_->horizontalScrollBar() : tree_->verticalScrollBar();
+  return sb->isEnabled();
+}
+
+void ListView::setHeaderArrowCursor() {
+  if (tree_) tree_->header()->viewport()->setCursor(Qt::ArrowCursor);
 }
 
 }  // namespace plat

@@ -13,6 +13,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QLineEdit;
 class QRect;
+class QEvent;
 
 namespace plat {
 
@@ -273,6 +274,43 @@ class ListView : public Control {
   bool paintEmpty_ = false;
   bool viewportMouse_ = false;
   bool skipMouseDefault_ = false;
+
+  // The header as a window of its own: its mouse, drawing over it, its items' rectangles.
+ public:
+  // A press, release, double click or move of the left button (moves also without it) on
+  // the header, in header client coordinates (MK_LBUTTON in flags while the button is down);
+  // true keeps it from the header's own handling (clicks, divider drags, the cursor). While
+  // the button is held, moves outside the header come here too (the header has the capture).
+  using HeaderMouseFn = std::function<bool(MsgId msg, std::uint32_t flags, Point pt)>;
+  void setHeaderMouseHook(HeaderMouseFn fn) { headerMouse_ = std::move(fn); }
+  // Drawn over the header after its items, in header client coordinates.
+  void setHeaderOverlay(std::function<void(Dc&)> fn);
+  Rect headerClientRect() const;
+  // An item's rectangle in header client coordinates; false for no such column.
+  bool getHeaderItemRect(int col, Rect* r) const;
+  void invalidateHeader();
+  // Whether a header point is on a divider, where a press starts a resize.
+  bool headerDividerAt(Point pt) const;
+  // The arrow in place of the header's resize cursor.
+  void setHeaderArrowCursor();
+  // The column the left button went down on while it is held there (-1 none); an owner-drawn
+  // item then has the state ODS_SELECTED.
+  int headerPressedItem() const { return headerPressedItem_; }
+  bool hasHeaderOverlay() const { return bool(headerOverlay_); }
+  // Both scroll bars shown whether needed or not (off: shown as needed), and one bar
+  // (SB_HORZ, SB_VERT) enabled or not; a disabled bar stays where it is.
+  void setScrollBarsAlwaysShown(bool on);
+  void enableScrollBarCtrl(int bar, bool on);
+  bool isScrollBarCtrlEnabled(int bar) const;
+  void drawHeaderOverlay(Dc& dc) const {
+    if (headerOverlay_) headerOverlay_(dc);
+  }
+
+ private:
+  HeaderMouseFn headerMouse_;
+  std::function<void(Dc&)> headerOverlay_;
+  int headerPressedItem_ = -1;
+  bool headerMouseEvent(QEvent* e);
 };
 
 }  // namespace plat

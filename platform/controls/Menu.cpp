@@ -99,7 +99,12 @@ class OwnerDrawItemWidget : public QWidget {
       }
     });
   }
-  void enterEvent(QEnterEvent*) override { update(); }
+  void enterEvent(QEnterEvent*) override {
+    update();
+    // An entry with a sub-menu opens it as the pointer comes, as the menu's own entries do.
+    if (action_ && action_->menu())
+      if (auto* m = qobject_cast<QMenu*>(parentWidget())) m->setActiveAction(action_);
+  }
   void leaveEvent(QEvent*) override { update(); }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
@@ -107,9 +112,14 @@ class OwnerDrawItemWidget : public QWidget {
   }
 
  public:
-  // Chooses the item as a click does and closes the menus it is in.
+  // Chooses the item as a click does and closes the menus it is in; an entry with a
+  // sub-menu opens it instead.
   void choose() {
     if (!action_ || !action_->isEnabled()) return;
+    if (action_->menu()) {
+      if (auto* m = qobject_cast<QMenu*>(parentWidget())) m->setActiveAction(action_);
+      return;
+    }
     QPointer<QAction> a = action_;
     QPointer<QWidget> me = this;
     a->trigger();
@@ -456,9 +466,21 @@ void Menu::fillQMenu(QMenu* menu, Window* owner, CmdTarget* updater,
       continue;
     }
     if (it.popup) {
-      QMenu* sub = menu->addMenu(menuText(it.text));
+      QMenu* sub = nullptr;
+      if (it.flags & MF_OWNERDRAW) {
+        // An owner-drawn entry that opens its sub-menu: drawn by the handlers, opened on hover.
+        sub = new QMenu(menuText(it.text), menu);
+        auto* wa = new QWidgetAction(menu);
+        wa->setMenu(sub);
+        wa->setDefaultWidget(new OwnerDrawItemWidget(it, self, owner, measure_, draw_, wa));
+        menu->addAction(wa);
+        ownerDrawn = true;
+        byPosition.push_back(wa);
+      } else {
+        sub = menu->addMenu(menuText(it.text));
+        byPosition.push_back(sub->menuAction());
+      }
       sub->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
-      byPosition.push_back(sub->menuAction());
       auto popup = it.popup;
       const WParam position = WParam(byPosition.size() - 1);
       QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, owner, updater, onChosen, position] {

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextOption>
 
 #include "platform/controls/EventHook.h"
 
@@ -43,6 +44,15 @@ bool RichEdit::create(std::uint32_t style, const Rect& rect, Window& parent, std
   e->setFrameStyle(QFrame::NoFrame);
   e->setReadOnly(style & ES_READONLY);
   if (!(style & WS_VSCROLL)) e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Right-aligned and centred boxes (an editor over a cell of such a column).
+  if (style & (ES_RIGHT | ES_CENTER))
+    e->document()->setDefaultTextOption(QTextOption((style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignHCenter));
+  // One line: no wrapping, no scroll bars; the text scrolls with the caret.
+  if (!(style & ES_MULTILINE) && (style & ES_AUTOHSCROLL)) {
+    e->setLineWrapMode(QTextEdit::NoWrap);
+    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
   QObject::connect(e, &QTextEdit::textChanged, e, [this] { notifyCommand(EN_CHANGE); });
   return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, e, "RichEdit20A");
 }
@@ -322,5 +332,27 @@ LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
     default: return Control::windowProc(msg, w, l);
   }
 }
+
+// --- the edit menu's operations ---
+
+void RichEdit::undo() {
+  if (edit_) edit_->undo();
+}
+
+void RichEdit::cut() {
+  if (edit_) edit_->cut();
+}
+
+void RichEdit::copy() {
+  if (edit_) edit_->copy();
+}
+
+void RichEdit::paste() {
+  if (edit_) edit_->paste();
+}
+
+bool RichEdit::canUndo() const { return edit_ && !edit_->isReadOnly() && edit_->document()->isUndoAvailable(); }
+
+bool RichEdit::canPaste() const { return edit_ && edit_->canPaste(); }
 
 }  // namespace plat

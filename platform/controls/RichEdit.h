@@ -89,6 +89,15 @@ class RichEdit : public Control {
   // EM_HIDESELECTION, EM_SCROLLCARET.
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
+  // The edit menu's operations: through the clipboard, and undoing the user's last edit.
+  void undo();
+  void cut();
+  void copy();
+  void paste();
+  // Whether there is an edit to undo, and text on the clipboard an editable box can take.
+  bool canUndo() const;
+  bool canPaste() const;
+
  private:
   QTextEdit* edit_ = nullptr;
   int autoTrim_ = 0;

@@ -268,4 +268,11 @@ LParam sendMessage(WindowId to, MsgId msg, WParam w = 0, LParam l = 0);
 // As sendMessage, but gives up after timeoutMs (then *result is untouched and it answers false).
 bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutMs, LParam* result);
 
+// Mouse messages of the non-client area (wParam the hit-test code, lParam the screen point),
+// and the hit-test code of a window's border.
+inline constexpr MsgId WM_NCMOUSEMOVE = 0x00A0;
+inline constexpr MsgId WM_NCRBUTTONDOWN = 0x00A4;
+inline constexpr MsgId WM_NCMBUTTONDOWN = 0x00A7;
+inline constexpr int HTBORDER = 18;
+
 }  // namespace plat

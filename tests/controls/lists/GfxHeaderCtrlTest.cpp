@@ -122,3 +122,142 @@ TEST_F(GfxHeaderCtrlTest, NoResizeStartsNearALockedColumnsDivider)
 }
 
 } // namespace GfxHeaderCtrlTest_local
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace GfxHeaderCtrlTest_local {
+
+// Mouse input on the list's header as the user gives it.
+class HeaderMouse {
+public:
+    explicit HeaderMouse(plat::ListView& list) : m_vp(list.treeWidget()->header()->viewport()) {}
+    void Send(QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons buttons, int y = -1)
+    {
+        if (y < 0)
+            y = m_vp->height() / 2;
+        QMouseEvent e(type, QPointF(x, y), m_vp->mapToGlobal(QPointF(x, y)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(m_vp, &e);
+    }
+    void Press(int x) { Send(QEvent::MouseButtonPress, x, Qt::LeftButton, Qt::LeftButton); }
+    void Move(int x) { Send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton); }
+    void Release(int x) { Send(QEvent::MouseButtonRelease, x, Qt::LeftButton, Qt::NoButton); }
+    void Drag(int from, int to)
+    {
+        Press(from);
+        Move(from + 3);
+        Move(to);
+        Release(to);
+    }
+
+private:
+    QWidget* m_vp;
+};
+
+class GfxHeaderDragTest : public ListTest {
+protected:
+    void SetUp() override
+    {
+        ListTest::SetUp();
+        ASSERT_TRUE(owner.Make());
+        ASSERT_TRUE(CreateReportList(list, owner));
+        auto columns = MakeColumns(4, 80, GFXC_SORTABLE);
+        list.SetupList(columns, "拖放", true, 17, false);
+        const int row = list.InsertItemEx(0, 0);
+        for (int id = 1; id <= 4; ++id)
+            list.SetItemInt(row, id, id * 10);
+        plat::test::renderWindow(owner);
+    }
+    std::vector<int> Ids()
+    {
+        std::vector<int> out;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            out.push_back(list.GetColumnId(c));
+        return out;
+    }
+    std::string Saved(int position)
+    {
+        return plat::profile::readString("GfxLists\\拖放", "DefColId " + std::to_string(position), "",
+                                         path("Setting/Gfx-Column.ini"));
+    }
+    CellInfoOwner owner;
+    CGfxListCtrl list;
+};
+
+// Columns: 0 (0 wide), 1 at 0-80, 2 at 80-160, 3 at 160-240, 4 at 240-320.
+TEST_F(GfxHeaderDragTest, ADropOnTheColumnsOwnEdgesMovesNothing)
+{
+    HeaderMouse mouse(list);
+    mouse.Drag(40, 10);  // column 1 onto itself (its left edge)
+    mouse.Drag(40, 100);  // onto column 2: the right edge of column 1
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Saved(1), "");
+}
+
+TEST_F(GfxHeaderDragTest, TwoPlacesRightMovesTheColumnAndRewritesTheLayout)
+{
+    HeaderMouse mouse(list);
+    list.SortColumn(1, true);
+    mouse.Drag(40, 200);  // column 1 dropped on column 3
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 2, 1, 3, 4}));
+    EXPECT_EQ(list.getItemText(0, 2), "10");
+    EXPECT_EQ(Saved(1), "2");
+    EXPECT_EQ(Saved(2), "1");
+    EXPECT_EQ(list.GetHeaderCtrl().m_nSortColumn, 2);  // the mark went with the column
+    EXPECT_FALSE(list.GetHeaderCtrl().IsDragging());
+}
+
+TEST_F(GfxHeaderDragTest, TheDropMarkerIsARedTriangleAtTheDropPositionsLeftEdge)
+{
+    HeaderMouse mouse(list);
+    mouse.Press(40);
+    mouse.Move(43);
+    mouse.Move(200);
+    CGfxHeaderCtrl& header = list.GetHeaderCtrl();
+    ASSERT_TRUE(header.IsDragging());
+    EXPECT_EQ(header.GetDropPosition(), 3);
+    const int h = list.headerHeight();
+    EXPECT_EQ(header.GetDropMarker(), (plat::Rect{156, h - 8, 164, h}));
+    const QImage img = list.treeWidget()->header()->viewport()->grab().toImage();
+    const QColor red = img.pixelColor(160, h - 3);
+    EXPECT_EQ(red, QColor(255, 0, 0));
+    // The dragged item is drawn inverted.
+    const QColor inverted = img.pixelColor(40, 3);
+    const plat::Color bk = theColorManager.m_crHeaderBk;
+    EXPECT_EQ(inverted, QColor(255 - plat::redOf(bk), 255 - plat::greenOf(bk), 255 - plat::blueOf(bk)));
+    // Past the last column the drop position is the column count.
+    mouse.Move(400);
+    EXPECT_EQ(header.GetDropPosition(), 5);
+    mouse.Release(400);
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 2, 3, 4, 1}));
+}
+
+TEST_F(GfxHeaderDragTest, WithoutTheDragSwitchOrAHandlerNothingMoves)
+{
+    HeaderMouse mouse(list);
+    list.EnableHeaderDrag(false);
+    mouse.Drag(40, 200);
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+    list.EnableHeaderDrag(true);
+    list.GetHeaderCtrl().SetDragHandler(nullptr, nullptr);
+    mouse.Drag(40, 200);
+    EXPECT_EQ(Ids(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(GfxHeaderDragTest, APressedItemIsDrawnOffsetAndADoubleClickOnALockedDividerDoesNothing)
+{
+    HeaderMouse mouse(list);
+    mouse.Press(120);
+    EXPECT_EQ(list.headerPressedItem(), 2);
+    mouse.Release(120);
+    EXPECT_EQ(list.headerPressedItem(), -1);
+    // Column 2 locked: its divider at 160 ignores a double click (which would fit the column).
+    list.GetHeaderCtrl().m_dwLockedWidth |= 1u << 2;
+    mouse.Send(QEvent::MouseButtonDblClick, 160, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(list.getColumnWidth(2), 80);
+    EXPECT_FALSE(list.GetHeaderCtrl().m_bResizeAllowed);
+}
+
+} // namespace GfxHeaderCtrlTest_local

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -126,7 +127,10 @@ TEST_F(GfxListCtrlDrawTest, AnEmptyListShowsItsTextLowerThanTheMiddle)
     const int bandMiddle = (list.headerHeight() + 2 + client.bottom + 20) / 2;
     EXPECT_NEAR((top + bottom) / 2.0, bandMiddle, 3.0);
     EXPECT_NEAR((left + right) / 2.0, client.right / 2.0, 3.0);
-    EXPECT_EQ(At(img, 5, client.bottom - 3), ctltest::kTestWindow);
+    // Both scroll bars show (GFXS_SCROLLBARS): the empty area ends above the horizontal one.
+    const QScrollBar* bar = list.treeWidget()->horizontalScrollBar();
+    const int barHeight = bar->isVisible() ? bar->height() : 0;
+    EXPECT_EQ(At(img, 5, client.bottom - 3 - barHeight), ctltest::kTestWindow);
 }
 
 TEST_F(GfxListCtrlDrawTest, APartialRepaintAsksOnlyForTheCellsInIt)

@@ -288,3 +288,25 @@ TEST_F(GfxListCtrlInteractTest, ADroppedColumnMovesWithItsTextsAndTheLayoutIsSav
 }
 
 } // namespace GfxListCtrlInteractTest_local
+
+namespace GfxListCtrlInteractTest_local {
+
+TEST_F(GfxListCtrlInteractTest, WithScrollBarsOnEachBarIsEnabledOnlyWhenNeeded)
+{
+    auto columns = MakeColumns(2, 80);
+    list.SetupList(columns, "", true, 17, false);
+    list.ModifyFlags(0, GFXS_SCROLLBARS, 0);
+    list.UpdateScrollBars();
+    EXPECT_FALSE(list.isScrollBarCtrlEnabled(plat::SB_VERT));
+    EXPECT_FALSE(list.isScrollBarCtrlEnabled(plat::SB_HORZ));
+    for (int i = 0; i < 40; ++i)
+        list.InsertItemEx(i, 0);
+    list.UpdateScrollBars();
+    EXPECT_TRUE(list.isScrollBarCtrlEnabled(plat::SB_VERT));
+    EXPECT_FALSE(list.isScrollBarCtrlEnabled(plat::SB_HORZ));  // 160 of 450 pixels
+    list.setColumnWidth(2, 600);
+    list.UpdateScrollBars();
+    EXPECT_TRUE(list.isScrollBarCtrlEnabled(plat::SB_HORZ));
+}
+
+} // namespace GfxListCtrlInteractTest_local

@@ -101,3 +101,64 @@ TEST_F(GfxListTipTest, LeavingTheCellHidesTheTipAndTheListGetsTheMove)
 }
 
 } // namespace GfxListTipTest_local
+
+namespace GfxListTipTest_local {
+
+// Records the mouse messages handed to it.
+class MouseRecorder : public plat::Window {
+public:
+    struct Got {
+        plat::MsgId msg;
+        plat::WParam w;
+        plat::Point pt;
+    };
+    std::vector<Got> got;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_NCMOUSEMOVE || msg == plat::WM_NCLBUTTONDOWN || msg == plat::WM_MOUSEMOVE ||
+            msg == plat::WM_LBUTTONDOWN)
+            got.push_back({msg, w, plat::Point{plat::xFromLParam(l), plat::yFromLParam(l)}});
+        return plat::Window::onMessage(msg, w, l);
+    }
+    void onMouseMove(std::uint32_t flags, plat::Point p) override { got.push_back({plat::WM_MOUSEMOVE, flags, p}); }
+};
+
+TEST_F(GfxListTipTest, AMoveOntoAnotherWindowsBorderGoesThereAsANonClientMove)
+{
+    MouseRecorder other;
+    plat::CreateParams p;
+    p.style = plat::WS_CHILD | plat::WS_BORDER | plat::WS_VISIBLE;
+    p.exStyle = plat::WS_EX_CLIENTEDGE;
+    p.rect = plat::Rect{420, 200, 480, 260};
+    p.parent = &owner;
+    ASSERT_TRUE(other.create(p));
+    QApplication::processEvents();
+    const plat::Rect frame = other.windowRect();
+    const plat::Rect client = other.clientToScreen(other.clientRect());
+    ASSERT_LT(frame.left, client.left);
+    CGfxListTip& tip = list.GetTitleTip();
+    tip.Show(plat::Rect{10, 30, 30, 47}, "a text far too long for its cell", 5);
+    ASSERT_TRUE(tip.IsShown());
+    const plat::Point border{frame.left, client.top + 10};
+    const plat::Point at = tip.screenToClient(border);
+    tip.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(at.x, at.y));
+    EXPECT_FALSE(tip.IsShown());
+    QApplication::processEvents();
+    ASSERT_EQ(other.got.size(), 1u);
+    EXPECT_EQ(other.got[0].msg, plat::WM_NCMOUSEMOVE);
+    EXPECT_EQ(other.got[0].w, plat::WParam(plat::HTBORDER));
+    EXPECT_EQ(other.got[0].pt, border);
+    // Inside its client area the move comes in client coordinates.
+    other.got.clear();
+    tip.Show(plat::Rect{10, 30, 30, 47}, "a text far too long for its cell", 5);
+    const plat::Point inside = tip.screenToClient(plat::Point{client.left + 5, client.top + 6});
+    tip.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(inside.x, inside.y));
+    QApplication::processEvents();
+    ASSERT_EQ(other.got.size(), 1u);
+    EXPECT_EQ(other.got[0].msg, plat::WM_MOUSEMOVE);
+    EXPECT_EQ(other.got[0].pt, (plat::Point{5, 6}));
+}
+
+} // namespace GfxListTipTest_local

@@ -217,3 +217,41 @@ TEST_F(GfxPopupMenuTest, LongTextsAreCutAt127Characters)
 }
 
 } // namespace GfxPopupMenuTest_local
+
+namespace GfxPopupMenuTest_local {
+
+TEST_F(GfxPopupMenuTest, SubMenuEntriesAreOwnerDrawnTitlesAtTheTopAndSubMenusBelow)
+{
+    plat::Menu inner;
+    inner.appendMenu(plat::MF_STRING, 57634, "&Copia");
+    plat::Menu middle;
+    middle.appendMenu(plat::MF_STRING, 57635, "&Taglia");
+    middle.appendPopup("deeper", inner);
+    plat::Menu top;
+    top.appendPopup("titolo", middle);
+    top.appendPopup("", plat::Menu());  // an entry without text stays as it is
+    menu->LoadToolBar(kGfxMenuToolBar);
+    menu->MakeOwnerDraw(top);
+    const plat::Menu::Item& title = top.items()[0];
+    EXPECT_TRUE(title.flags & plat::MF_OWNERDRAW);
+    ASSERT_NE(title.popup, nullptr);
+    const auto* t = reinterpret_cast<const CGfxPopupMenu::ItemRecord*>(title.data);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, CGfxPopupMenu::kTitle);
+    EXPECT_EQ(t->text, "titolo");
+    EXPECT_FALSE(top.items()[1].flags & plat::MF_OWNERDRAW);
+    const plat::Menu::Item& deeper = title.popup->items()[1];
+    EXPECT_TRUE(deeper.flags & plat::MF_OWNERDRAW);
+    const auto* d = reinterpret_cast<const CGfxPopupMenu::ItemRecord*>(deeper.data);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->kind, CGfxPopupMenu::kSubMenu);
+    const auto* copy = reinterpret_cast<const CGfxPopupMenu::ItemRecord*>(deeper.popup->items()[0].data);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->image, menu->ImageOf(57634));
+    EXPECT_GE(copy->image, 0);
+    // The title is drawn centred in the menu colour.
+    Draw(*t, 0);
+    EXPECT_GT(Count(kMenuColour, plat::Rect{0, 0, 200, 22}), 0);
+}
+
+} // namespace GfxPopupMenuTest_local

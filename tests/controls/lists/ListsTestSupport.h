@@ -81,6 +81,12 @@ protected:
     }
 };
 
+// A report list in the owner whose rows the list draws itself.
+inline bool CreateReportList(plat::ListView& list, plat::Window& owner, plat::Rect rect = plat::Rect{0, 0, 450, 250})
+{
+    return list.create(plat::LVS_REPORT | plat::LVS_OWNERDRAWFIXED | plat::WS_VISIBLE, rect, owner, 7, 0);
+}
+
 // Column records for SetupList: headings "c1".."cn", the given width each.
 inline std::vector<std::unique_ptr<ColParam>> MakeColumns(int n, int width = 60, int flags = 0)
 {
