@@ -240,6 +240,8 @@ void CGfxHeaderCtrl::DrawFormattedItem(const plat::DrawItemStruct& dis)
     dc.setTextColor(plat::getSysColor(plat::COLOR_BTNTEXT));
     if (text.left < text.right) dc.drawText(list->getColumnText(item), text, textFormat);
     dc.restoreDc(saved);
+}
+
 // --- the column drag ------------------------------------------------------------------------
 
 void CGfxHeaderCtrl::SetDragHandler(DragHandler handler, CGfxListCtrl* ownerList)
