@@ -1201,6 +1201,8 @@ bool ListView::getHeaderItemRect(int col, Rect* r) const {
   return true;
 }
 
+QTreeWidget* ListView::treeWidget() const { return tree_; }
+
 void ListView::invalidateHeader() {
   if (tree_) tree_->header()->viewport()->update();
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "platform/controls/Control.h"
 
 class QTreeWidget;
@@ -221,7 +223,7 @@ class ListView : public Control {
   bool endLabelEdit(bool cancel = false);
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
-  QTreeWidget* treeWidget() const { return tree_; }
+  QTreeWidget* treeWidget() const;
 
   // For the item delegate: the custom-draw round of one cell.
   struct CellLook {
@@ -251,7 +253,7 @@ class ListView : public Control {
   QTreeWidgetItem* itemAt(int index) const;
   void notifyItem(int code, int index, int subItem = 0, Point pt = {});
   void applyColors();
-  QTreeWidget* tree_ = nullptr;
+  QPointer<QTreeWidget> tree_;  // gone with the window: parts of the control may outlive it
   std::uint32_t lvStyle_ = 0;
   std::uint32_t lvEx_ = 0;
   const ImageList* images_ = nullptr;
