@@ -98,6 +98,12 @@ private:
     // The page view is the chart objects' window.
 public:
     plat::Window* GetViewWnd() override { return this; }
+
+    // What the child frame asks of a page for its active view: the state word, and whether the
+    // page is a side panel (the right-side quote panel), which counts only with state bit 2.
+public:
+    std::uint32_t GetViewState() const { return m_dwViewState; }
+    virtual bool IsSidePanelView() const { return false; }
 };
 
 // The request flag of the page framework: 0 while a frame switch is in progress, 1 after it.
