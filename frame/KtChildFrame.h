@@ -279,6 +279,8 @@ public:
     const std::vector<int>& GetPreparedLoginTypes() const { return m_preparedLoginTypes; }
     // The frame's timer ids: its handle (the start timer) and handle + 1 (the close timer).
     std::uint32_t GetFrameTimerId() const { return m_hFrame; }
+    // A prompt file is being fetched (the worker has not answered yet).
+    bool IsPromptFetching() const { return m_bPromptFetching; }
 
 protected:
     int onCreate() override;

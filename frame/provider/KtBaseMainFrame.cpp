@@ -73,11 +73,21 @@ CodeInfo requestCode(const FormulaParamInfo& request)
     return c;
 }
 
+// A request over several markets carries their group word, never the entry's own market: there
+// the code alone identifies the sought entry.
+bool isSoughtEntry(const StockUserInfo* record, const CodeInfo& sought, bool anyMarket)
+{
+    if (!record) return false;
+    if (!anyMarket) return IsSameCode(&record->key, &sought);
+    return std::memcmp(record->key.code, sought.code, CodeInfo::kCodeLength) == 0;
+}
+
 // Appends the record, and takes its place when it is the sought code and none was found yet.
-void appendListed(std::vector<StockUserInfo*>& out, StockUserInfo* record, const CodeInfo& sought, int* position)
+void appendListed(std::vector<StockUserInfo*>& out, StockUserInfo* record, const CodeInfo& sought, int* position,
+                  bool anyMarket = false)
 {
     out.push_back(record);
-    if (position && *position == -1 && record && IsSameCode(&record->key, &sought)) *position = int(out.size());
+    if (position && *position == -1 && isSoughtEntry(record, sought, anyMarket)) *position = int(out.size());
 }
 
 FormulaParamInfo marketOnlyRequest(std::uint16_t market)
@@ -192,7 +202,7 @@ StockUserInfo* CKtBaseMainFrame::EnumerateCodes(const FormulaParamInfo* request,
                 const FormulaParamInfo single = marketOnlyRequest(m);
                 int n = 0;
                 EnumerateCodes(&single, &n, &scratch, nullptr);
-                for (StockUserInfo* s : scratch) appendListed(*out, s, sought, position);
+                for (StockUserInfo* s : scratch) appendListed(*out, s, sought, position, true);
                 *count = int(out->size());
             }
         };
