@@ -236,6 +236,38 @@ public:
     virtual int ReservedFrameSlot4(int a, int b, int c, int d) { return 0; }
     virtual int IsSplitPageFrame() { return 0; }
 
+    // Handlers of the message map's command ranges and messages (their bodies come with the
+    // menus, layouts, tools and info menus; until then a command is taken and does nothing).
+    virtual bool OnMenuCommandRange(std::uint32_t id) { return true; }
+    virtual bool OnFrameCommand(std::uint32_t id) { return true; }
+    virtual bool OnLayoutCommand(std::uint32_t id) { return true; }
+    virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
+    virtual bool OnToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnInfoToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnInfoMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnServiceMenuCommand(std::uint32_t id) { return true; }
+    virtual void OnMakeVersionFile() {}
+    virtual void OnServerManager() {}
+    virtual void OnHelpFile() {}
+    virtual void OnServicePage() {}
+    // Update handlers: false leaves the item to the default handling.
+    virtual bool OnUpdateFileCommands(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateCommandRange(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFrameCommands(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }
+    virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l) { return 0; }
+
     // The provider slots the frame fills.
     std::string GetProviderText() override { return std::string(); }
     int RebuildPageView(plat::Window* view, int kind) override;
@@ -300,6 +332,8 @@ private:
     plat::LParam OnAllMsgData(plat::WParam w, plat::LParam l);
     void OnContextHelp();
     void ApplySplitSide(int side);
+    // The update handler of the id's range; false when none takes it.
+    bool UpdateByRange(plat::CmdUi& ui);
 
     std::uint32_t m_hFrame = 0;
     plat::WindowId m_mainView = 0;
@@ -356,6 +390,10 @@ public:
     virtual void ShowPrompt(const std::string& url, const std::string& description);
 };
 void SetFirstFrameServicesForTests(FirstFrameServices* services);
+// The program's application turns the first-frame start on; other users of the frames (tools,
+// tests of other parts) make frames without starting a session. Installed services turn it on.
+void EnableFirstFrameStart(bool on);
+bool IsFirstFrameStartEnabled();
 // Lets the next frame run the first-frame start again (tests).
 void ResetFirstFrameForTests();
 

@@ -78,6 +78,7 @@ FirstFrameServices& realFrameServices()
 }
 
 FirstFrameServices* g_pFrameServices = nullptr;
+bool g_bFirstFrameStartEnabled = false;
 
 FirstFrameServices& frameServices() { return g_pFrameServices ? *g_pFrameServices : realFrameServices(); }
 
@@ -203,6 +204,8 @@ void FirstFrameServices::ShowPrompt(const std::string& url, const std::string& d
 }
 
 void SetFirstFrameServicesForTests(FirstFrameServices* services) { g_pFrameServices = services; }
+void EnableFirstFrameStart(bool on) { g_bFirstFrameStartEnabled = on; }
+bool IsFirstFrameStartEnabled() { return g_bFirstFrameStartEnabled || g_pFrameServices; }
 FirstFrameServices& FirstFrameServicesOf() { return frameServices(); }
 void SetCompileDataTargetWindow(plat::WindowId window) { g_compileDataTarget = window; }
 
@@ -237,6 +240,10 @@ int CKtChildFrame::onCreate()
         IniGetStringDef(kVersionSection, kVersionKey, "", GetFilterMenuCfgPath());
     g_strDynNewsFile = InsertVersionName(kDynNewsFile, version);
     g_strWelcomePage = InsertVersionName(kWelcomePage, version);
+    if (!IsFirstFrameStartEnabled()) {
+        setTimer(m_hFrame, kFrameStartTimerMs);
+        return 0;
+    }
     InitFirstFrame();
     if (!g_bMainWindowRegistered) {
         const plat::MsgId getMain = plat::registerMessage(kMsgGetMain);

@@ -34,6 +34,9 @@ constexpr plat::MsgId kArbitrageFormula = 0x790;
 
 constexpr std::uint32_t kPrintPreviewCommand = 57609;
 constexpr std::uint32_t kPrintCommand = 57607;
+constexpr std::uint32_t kMakeVersionFileCommand = 26106;
+constexpr std::uint32_t kServerManagerCommand = 32737;
+constexpr std::uint32_t kServicePageCommand = 30451;
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
 // The lookup window opens on the frame's right and bottom edges.
 constexpr std::uint32_t kLookupAnchorFlags = 0x4 | 0x8;
@@ -102,8 +105,8 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         {kMsgCompileUpdateData, &CKtChildFrame::OnCompileUpdateData},
         {kMsgCompileDragData, &CKtChildFrame::OnCompileDragData},
         {kMsgGetMain, &CKtChildFrame::OnMainRequest},
-        {kMsgDownloadData, nullptr},
-        {kMsgAllMenu, nullptr},
+        {kMsgDownloadData, &CKtChildFrame::OnDownloadDataMessage},
+        {kMsgAllMenu, &CKtChildFrame::OnAllMenuMessage},
         {kMsgDownloadOther, nullptr},
         {kMsgInfoDataRequest, nullptr},
         {kMsgMenuSelect, nullptr},
@@ -123,12 +126,11 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         }
     }
     switch (msg) {
-    case kPeriodMessage:
-    case kPageCommandRelay:
-    case kArbitrageFormula:
-        return 0;
-    default:
-        return plat::MdiChild::onMessage(msg, w, l);
+    case plat::WM_MENUSELECT: return OnMenuSelect(w, l);
+    case kPeriodMessage: return OnPeriodMessage(w, l);
+    case kPageCommandRelay: return OnPageCommandRelay(w, l);
+    case kArbitrageFormula: return OnArbitrageFormula(w, l);
+    default: return plat::MdiChild::onMessage(msg, w, l);
     }
 }
 
@@ -145,13 +147,56 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
 bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     m_receivedCommands.push_back(id);
+    using Range = bool (CKtChildFrame::*)(std::uint32_t);
+    struct RangeEntry {
+        std::uint32_t first, last;
+        Range handler;
+    };
+    // The command ranges in table order; the first that holds the id takes it.
+    static const RangeEntry kRanges[] = {
+        {29794, 30294, &CKtChildFrame::OnMenuCommandRange},   {28793, 29793, &CKtChildFrame::OnFrameCommand},
+        {40821, 41121, &CKtChildFrame::OnFrameCommand},       {28752, 28792, &CKtChildFrame::OnFrameCommand},
+        {28964, 29103, &CKtChildFrame::OnFrameCommand},       {40500, 40820, &CKtChildFrame::OnLayoutCommand},
+        {30648, 30654, &CKtChildFrame::OnFinanceCommand},     {26201, 28401, &CKtChildFrame::OnToolCommand},
+        {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
+        {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
+    };
     switch (id) {
-    case kPrintPreviewCommand: OnFilePrintPreview(); break;
-    case kPrintCommand: OnFilePrint(); break;
-    case kContextHelpCommand: OnContextHelp(); break;
+    case kPrintPreviewCommand: OnFilePrintPreview(); return true;
+    case kPrintCommand: OnFilePrint(); return true;
+    case kMakeVersionFileCommand: OnMakeVersionFile(); return true;
+    case kServerManagerCommand: OnServerManager(); return true;
+    case kHelpFileCommand: OnHelpFile(); return true;
+    case kServicePageCommand: OnServicePage(); return true;
+    case kContextHelpCommand: OnContextHelp(); return true;
     default: break;
     }
+    for (const RangeEntry& r : kRanges)
+        if (id >= r.first && id <= r.last) return (this->*r.handler)(id);
+    // 512, 30449, 30450, 41223-41437 and the rest: taken, nothing happens.
     return true;
+}
+
+bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
+{
+    using Update = bool (CKtChildFrame::*)(plat::CmdUi&);
+    struct UpdateEntry {
+        std::uint32_t first, last;
+        Update handler;
+    };
+    static const UpdateEntry kUpdates[] = {
+        {57600, 57609, &CKtChildFrame::OnUpdateFileCommands},   {29794, 30294, &CKtChildFrame::OnUpdateCommandRange},
+        {28793, 29793, &CKtChildFrame::OnUpdateFrameCommands},  {40821, 41121, &CKtChildFrame::OnUpdateFrameCommands},
+        {28752, 28792, &CKtChildFrame::OnUpdateFrameCommands},  {28964, 29103, &CKtChildFrame::OnUpdateFrameCommands},
+        {40500, 40820, &CKtChildFrame::OnUpdateFrameCommands},  {30648, 30654, &CKtChildFrame::OnUpdateFinanceCommand},
+        {26201, 28401, &CKtChildFrame::OnUpdateToolCommand},    {28490, 28691, &CKtChildFrame::OnUpdateInfoMenu},
+        {41123, 41222, &CKtChildFrame::OnUpdateServiceMenu},    {30449, 30449, &CKtChildFrame::OnUpdateOnlineHelp},
+        {41223, 41437, &CKtChildFrame::OnUpdateBlockFileMenu},
+    };
+    const std::uint32_t id = ui.id();
+    for (const UpdateEntry& u : kUpdates)
+        if (id >= u.first && id <= u.last) return (this->*u.handler)(ui);
+    return false;
 }
 
 void CKtChildFrame::OnFilePrintPreview()

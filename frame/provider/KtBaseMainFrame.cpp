@@ -18,6 +18,7 @@
 #include "platform/ui/App.h"
 #include "view/KtView.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -25,6 +26,19 @@
 namespace {
 
 CKtBaseMainFrame* g_pCurrentProvider = nullptr;
+
+// Providers alive: an answer of another window counts only when it names one of them.
+std::vector<const CKtBaseMainFrame*>& liveProviders()
+{
+    static std::vector<const CKtBaseMainFrame*> providers;
+    return providers;
+}
+
+bool isLiveProvider(const CKtBaseMainFrame* p)
+{
+    const auto& all = liveProviders();
+    return p && std::find(all.begin(), all.end(), p) != all.end();
+}
 std::uint8_t g_bRefreshingCodeLists = 0;
 
 constexpr std::uint16_t kCategoryMask = 0xF000;
@@ -124,7 +138,8 @@ CKtBaseMainFrame* askMainWindowForProvider()
     plat::MdiFrame* main = GetMainFrameWindow();
     if (!main || !main->exists() || !plat::App::isUiThread()) return nullptr;
     const plat::LParam answer = main->send(plat::registerMessage(kMsgGetMain), 0, 0);
-    return reinterpret_cast<CKtBaseMainFrame*>(answer);
+    auto* provider = reinterpret_cast<CKtBaseMainFrame*>(answer);
+    return isLiveProvider(provider) ? provider : nullptr;
 }
 
 // The stock table's default record takes the instrument the current provider's charts show.
@@ -152,6 +167,7 @@ void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
 
 CKtBaseMainFrame::CKtBaseMainFrame() : m_pProvider(this)
 {
+    liveProviders().push_back(this);
     g_pCurrentProvider = this;
     InstallDefaultRecordHook(&fillDefaultStock);
 }
@@ -159,6 +175,8 @@ CKtBaseMainFrame::CKtBaseMainFrame() : m_pProvider(this)
 CKtBaseMainFrame::~CKtBaseMainFrame()
 {
     m_pProvider = nullptr;
+    auto& all = liveProviders();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     // Whichever provider was current: the answer must never be a provider that is gone.
     g_pCurrentProvider = nullptr;
 }
