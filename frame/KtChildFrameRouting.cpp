@@ -18,6 +18,7 @@
 #include "platform/frame/View.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
+#include "platform/base/Text.h"
 #include "view/ViewCutPage.h"
 
 #include <string>
@@ -55,26 +56,6 @@ bool isDroppedCharacter(std::uint32_t ch)
     }
 }
 
-std::string utf8OfCodePoint(std::uint32_t cp)
-{
-    std::string out;
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 // The lookup keeps the typed text after the call; it stays until the next character.
 std::string& lookupText()
@@ -249,7 +230,7 @@ void CKtChildFrame::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
     lookup.rect = rect;
     lookup.target = id();
     lookup.flags = kLookupAnchorFlags;
-    lookupText() = utf8OfCodePoint(ch);
+    lookupText() = plat::utf8OfCodePoint(ch);
     ExpressRequest request;
     request.text = lookupText().c_str();
     request.record = &lookup;
