@@ -1,7 +1,6 @@
 #include "frame/provider/KtBaseMainFrame.h"
 
 #include "app/ChildFrames.h"
-#include "app/mainframe/FrameMessages.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/MarketFilter.h"
@@ -11,10 +10,10 @@
 #include "data/instruments/KtBourseInfo.h"
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockLookup.h"
+#include "frame/KtChildFrame.h"
 #include "frame/SessionState.h"
 #include "platform/base/Archive.h"
 #include "platform/frame/FrameWindow.h"
-#include "platform/frame/MdiFrame.h"
 #include "platform/ui/App.h"
 #include "view/KtView.h"
 
@@ -132,13 +131,15 @@ StockUserInfo* listSingleMarket(std::uint16_t market, int* count, std::vector<St
     return nullptr;
 }
 
-// The other provider's answer, asked of the main window as the frames are asked.
+// What the main window answers "OST_GET_OSTMAIN" with: the provider of its current child
+// frame. Asked of that frame directly, so no message goes round and no other window's answer
+// is taken for an address.
 CKtBaseMainFrame* askMainWindowForProvider()
 {
-    plat::MdiFrame* main = GetMainFrameWindow();
-    if (!main || !main->exists() || !plat::App::isUiThread()) return nullptr;
-    const plat::LParam answer = main->send(plat::registerMessage(kMsgGetMain), 0, 0);
-    auto* provider = reinterpret_cast<CKtBaseMainFrame*>(answer);
+    if (!plat::App::isUiThread()) return nullptr;
+    CKtChildFrame* child = GetCurrentChildFrame(nullptr);
+    if (!child || !child->exists()) return nullptr;
+    CKtBaseMainFrame* provider = child->GetProvider();
     return isLiveProvider(provider) ? provider : nullptr;
 }
 

@@ -98,8 +98,8 @@ private:
     KtRequestQueue* m_pRequestQueue = nullptr;  // not owned
 };
 
-// The provider of a view (its frame's), else the main window's answer to "OST_GET_OSTMAIN",
-// else the last provider made (null after any provider went).
+// The provider of a view (its frame's), else the one the main window answers "OST_GET_OSTMAIN"
+// with (its current child frame's), else the last provider made (null after any provider went).
 CKtBaseMainFrame* GetStockManager(plat::Window* view = nullptr);
 // The most recently constructed provider, null after any provider was destroyed.
 CKtBaseMainFrame* GetCurrentProvider();
