@@ -314,6 +314,9 @@ public:
     // A prompt file is being fetched (the worker has not answered yet).
     bool IsPromptFetching() const { return m_bPromptFetching; }
 
+    // The client view of the page's class, kept as the frame's first view (none for no class).
+    plat::View* onCreateClient(const std::string& viewClass, plat::Document* doc) override;
+
 protected:
     int onCreate() override;
     void onDestroy() override;

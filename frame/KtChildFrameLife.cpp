@@ -386,3 +386,13 @@ void CKtChildFrame::PrepareStartupRequests(int flags, int loginType)
     m_preparedLoginTypes.push_back(loginType);
     SetRequestTarget(1);
 }
+
+plat::View* CKtChildFrame::onCreateClient(const std::string& viewClass, plat::Document* doc)
+{
+    if (viewClass.empty()) return nullptr;
+    plat::View* view = plat::MdiChild::onCreateClient(viewClass, doc);
+    SetFirstView(view);
+    // A view with an edge of its own: the frame draws none around it.
+    if (view && (view->exStyle() & plat::WS_EX_CLIENTEDGE)) modifyExStyle(plat::WS_EX_CLIENTEDGE, 0);
+    return view;
+}
