@@ -195,7 +195,7 @@ StockUserInfo* CKtBaseMainFrame::EnumerateCodes(const FormulaParamInfo* request,
         SendRestrictedMarketRequest(&sought, kRestrictedKindViewBarred);
         return nullptr;
     }
-    const std::uint32_t kind = std::uint32_t(request->second) & kCodeListKindMask;
+    const std::uint32_t kind = CodeRequestFlags(*request) & kCodeListKindMask;
     if (kind == kCodeListBlock || kind == kCodeListBlockOther) {
         if (!out) return nullptr;
         std::string name = request->GetName();
@@ -350,3 +350,5 @@ void SendRestrictedMarketRequest(const CodeInfo* code, int kind)
     std::vector<std::uint16_t> lengths{std::uint16_t(kRestrictedRequestSize)};
     BuildCombinedRequest(serial, buffers, lengths, {}, false, kRestrictedSendFlags, kStockServerKind, 0, nullptr);
 }
+
+void ReleaseStockTables() { ClearAllBourses(); }

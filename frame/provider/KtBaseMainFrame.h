@@ -23,6 +23,9 @@ class Window;
 using formula::DragDataInfo;
 using formula::FormulaParamInfo;
 
+// A code request's kind and flags words are the record's first two words.
+inline std::int32_t CodeRequestKind(const FormulaParamInfo& r) { return r.first; }
+inline std::uint32_t CodeRequestFlags(const FormulaParamInfo& r) { return std::uint32_t(r.second); }
 // List kinds of a request's flags word (bits 8-11).
 inline constexpr std::uint32_t kCodeListKindMask = 0x0F00;
 inline constexpr std::uint32_t kCodeListMarket = 0x100;
@@ -108,6 +111,10 @@ StockUserInfo* FindStockByCode(const CodeInfo* code, bool useDefault);
 int GetPriceDecimals(const CodeInfo* code);
 int GetPriceUnit(const CodeInfo* code);
 int GetPriceUnitOfMarket(int market);
+
+// Shut-down: frees every exchange table with the records it owns (once, as the main window
+// closes). The disk cache is the process's own object and goes with the process.
+void ReleaseStockTables();
 
 // Sets the refresh flag for its life: chart pages then ask again instead of answering from
 // what they hold.

@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/mainframe/FrameMessages.h"
+#include "app/mainframe/MainFrame.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/Text.h"
 #include "platform/system/LoopbackHttpServer.h"
@@ -200,4 +201,19 @@ TEST_F(FrameLifeTest, PromptsShowOnceAndOnlyWebAddressesAreFetched)
     EXPECT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(services.prompts.size(), 2u);
     EXPECT_TRUE(plat::test::hasSimulatedTimer(frame->id(), kPromptTimer));
+}
+
+TEST_F(FrameLifeTest, AtShutDownTheCloseIsTakenAndTheNameStays)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    frame->SetPageRecord(Named("关闭"), true);
+    ASSERT_EQ(FindChildFrameByName("关闭"), frame);
+    const plat::WindowId id = frame->id();
+    g_bClosing = true;
+    frame->send(plat::WM_CLOSE);
+    g_bClosing = false;
+    plat::App::processEvents(0);
+    EXPECT_FALSE(plat::isWindow(id));
+    EXPECT_EQ(FindChildFrameByName("关闭"), nullptr);  // the window is gone
 }

@@ -5,6 +5,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
+#include "common/settings/PublicData.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/system/Library.h"
 #include "view/ViewCutPage.h"
@@ -123,4 +124,22 @@ TEST_F(FrameRoutingTest, MainRequestsOutsideTheTableAnswerTheProvider)
     EXPECT_EQ(frame->send(id, plat::WParam(id), 0), 1);
     // The provider of a frame's view is the frame's; the main window's answer otherwise.
     EXPECT_EQ(GetStockManager(frame), static_cast<CKtBaseMainFrame*>(frame));
+}
+
+TEST_F(FrameRoutingTest, EnterForgetsTheLastTypedEntryAndContextHelpTogglesHelpMode)
+{
+    DragDataInfo drag;
+    drag.SetText("600000");
+    SetLastDragData(&drag);
+    frame->send(plat::WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(GetLastDragData().GetText(), "600000");
+    frame->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+    EXPECT_EQ(GetLastDragData().GetText(), "");
+
+    CPublicData* data = GetPublicData();
+    const bool before = data->HasOptions(0x10000000, 0);
+    EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(57669, 0), 0), 1);
+    EXPECT_NE(data->HasOptions(0x10000000, 0), before);
+    frame->send(plat::WM_COMMAND, plat::makeWParam(57669, 0), 0);
+    EXPECT_EQ(data->HasOptions(0x10000000, 0), before);
 }

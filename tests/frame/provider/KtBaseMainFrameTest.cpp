@@ -242,3 +242,14 @@ TEST_F(ProviderTest, TheCurrentProviderGoesWithAnyProvider)
     EXPECT_EQ(provider.GetFrameCode()->market, 0);
     EXPECT_EQ(provider.GetChildFrame(), nullptr);
 }
+
+TEST_F(ProviderTest, ReleasingTheStockTablesLeavesNothingToList)
+{
+    ReleaseStockTables();
+    EXPECT_EQ(FindBourse(0x1100), nullptr);
+    const FormulaParamInfo r = Request(0x1101, 0);
+    std::vector<StockUserInfo*> out;
+    int count = 0;
+    provider.EnumerateCodes(&r, &count, &out, nullptr);
+    EXPECT_TRUE(out.empty());
+}
