@@ -27,6 +27,7 @@
 #include "platform/ui/App.h"
 #include "view/ViewCutPage.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <thread>
@@ -97,6 +98,7 @@ std::unique_ptr<CUpdateProgramThread>& updateCheckThread()
 // The prompt fetches run apart from the UI thread; one at a time per process.
 struct PromptFetch {
     std::thread worker;
+    std::atomic<bool> running{false};
     ~PromptFetch()
     {
         if (worker.joinable()) worker.join();
@@ -304,18 +306,20 @@ void CKtChildFrame::CheckPrompt()
     setTimer(kPromptTimer, kPromptRepeatMs);
     const std::string url = IniGetStringDef(kOptionSection, kPromptUrlKey, "", GetFilterMenuCfgPath());
     // Only web addresses are fetched, and on a worker: a download here would hold the program.
-    if (url.empty() || !isWebAddress(url) || m_bPromptFetching) return;
     PromptFetch& fetch = promptFetch();
-    if (fetch.worker.joinable()) fetch.worker.join();
+    if (url.empty() || !isWebAddress(url) || fetch.running) return;
+    if (fetch.worker.joinable()) fetch.worker.join();  // it has ended
+    fetch.running = true;
     m_bPromptFetching = true;
     const plat::WindowId window = id();
     const std::string path = GetUserDataPath(kFolderSetting) + kPromptFile;
-    fetch.worker = std::thread([window, url, path] {
+    fetch.worker = std::thread([window, url, path, &fetch] {
         plat::HttpOptions options;
         options.maxBodyBytes = kPromptMaxBytes;
         options.connectTimeoutMs = kPromptConnectTimeoutMs;
         options.totalTimeoutMs = kPromptTotalTimeoutMs;
         const bool ok = plat::httpGetToFile(url, path, options).ok();
+        fetch.running = false;
         plat::postMessage(window, promptFetchedMessage(), ok ? 1 : 0, 0);
     });
 }
