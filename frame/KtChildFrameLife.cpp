@@ -45,7 +45,6 @@ constexpr const char* kPromptFile = "InfoPrompt.cfg";
 constexpr const char* kPromptSection = "InfoPrompt";
 constexpr const char* kLocalStoreSite = "行情站点信息";
 constexpr const char* kLocalStoreKind = "Socket/Http/Https";
-constexpr const char* kPromptFetchedMessage = "Orvex frame prompt fetched";
 // A prompt file is a few lines; anything longer is not one.
 constexpr std::uint64_t kPromptMaxBytes = 64 * 1024;
 constexpr int kPromptConnectTimeoutMs = 5000;
@@ -118,7 +117,7 @@ bool isWebAddress(const std::string& url)
     return startsNoCase("http://") || startsNoCase("https://");
 }
 
-plat::MsgId promptFetchedMessage() { return plat::registerMessage(kPromptFetchedMessage); }
+plat::MsgId promptFetchedMessage() { return plat::registerMessage(kFramePromptFetchedMessage); }
 
 } // namespace
 

@@ -12,6 +12,8 @@ namespace plat {
 class Window;
 }
 
+// The frame's own message: a prompt fetch ended (wParam 1 when the file came).
+inline constexpr const char* kFramePromptFetchedMessage = "Orvex frame prompt fetched";
 // The page id a frame starts with (the split-view page).
 inline constexpr int kDefaultPageId = 26043;
 

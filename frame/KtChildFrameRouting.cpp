@@ -28,7 +28,6 @@ namespace {
 constexpr const char* kMsgAllMsgData = "OST_ALL_MSG_DATA";
 constexpr const char* kMsgInitData = "OST Init Data";
 constexpr const char* kMsgStatusBarToParent = "CKtStatusBarMsgWnd_Send_Parent";
-constexpr const char* kMsgFramePromptFetched = "Orvex frame prompt fetched";
 constexpr plat::MsgId kPeriodMessage = 0x464;
 constexpr plat::MsgId kPageCommandRelay = 0x465;
 constexpr plat::MsgId kArbitrageFormula = 0x790;
@@ -94,7 +93,7 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         {kMsgStatusBarToParent, nullptr},
     };
     if (msg >= plat::kRegisteredMessageFirst) {
-        if (msg == plat::registerMessage(kMsgFramePromptFetched)) {
+        if (msg == plat::registerMessage(kFramePromptFetchedMessage)) {
             OnPromptFetched(w);
             return 0;
         }

@@ -124,6 +124,12 @@ TEST_F(FrameRoutingTest, MainRequestsOutsideTheTableAnswerTheProvider)
     EXPECT_EQ(frame->send(id, plat::WParam(id), 0), 1);
     // The provider of a frame's view is the frame's; the main window's answer otherwise.
     EXPECT_EQ(GetStockManager(frame), static_cast<CKtBaseMainFrame*>(frame));
+    // Without a view: the current child frame's, as the main window answers.
+    CKtChildFrame* other = Open("other");
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+    EXPECT_EQ(GetStockManager(nullptr), static_cast<CKtBaseMainFrame*>(frame));
+    EXPECT_EQ(GetCurrentProvider(), static_cast<CKtBaseMainFrame*>(other));  // the last one made
 }
 
 TEST_F(FrameRoutingTest, EnterForgetsTheLastTypedEntryAndContextHelpTogglesHelpMode)
