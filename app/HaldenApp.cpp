@@ -242,6 +242,8 @@ bool CHaldenApp::InitInstance()
     if (!m_pMainFrame->LoadFrame(IDR_MAINFRAME, kMainFrameStyle)) return false;
     SetMainWnd(m_pMainFrame.get());
     plat::FrameWindow::setAppTarget(this);
+    // The program's first page frame starts the session.
+    EnableFirstFrameStart(true);
 
     RegisterClasses();
     CreateDocTemplates();

@@ -9,6 +9,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
+#include "controls/KtSplitterWnd.h"
+#include "frame/KtChildFrameMap.h"
 #include "view/ViewCutPage.h"
 
 namespace {
@@ -16,19 +18,27 @@ namespace {
 const plat::ClassRegistration<plat::MdiChild, CKtChildFrame> g_registration("CKtChildFrame");
 } // namespace
 
-CKtChildFrame::CKtChildFrame()
+CKtChildFrame::CKtChildFrame() : m_hFrame(FrameTimerHandles().add(this))
 {
+    m_pageRecord.nPageId = kDefaultPageId;
     RegisterChildFrame(this);
 }
 
 CKtChildFrame::~CKtChildFrame()
 {
+    ForgetFrameInMap(this);
+    FrameTimerHandles().release(m_hFrame);
+    m_splitViews.clear();
+    m_mainView = 0;
     UnregisterChildFrame(this);
+    // The splitter's window goes before the frame's own.
+    if (m_pSplitter) m_pSplitter->destroy();
+    m_pSplitter.reset();
 }
 
 CViewCutPage* CKtChildFrame::GetActivePage() const
 {
-    return dynamic_cast<CViewCutPage*>(activeView());
+    return dynamic_cast<CViewCutPage*>(GetActiveViewEx());
 }
 
 plat::Window* CKtChildFrame::GetFocusView() const
@@ -36,53 +46,12 @@ plat::Window* CKtChildFrame::GetFocusView() const
     return plat::Window::fromId(m_focusView);
 }
 
-void CKtChildFrame::SetFocusView(plat::Window* view)
-{
-    m_focusView = view ? view->id() : 0;
-    if (view) view->setFocus();
-}
-
-bool CKtChildFrame::SwitchFocusView(plat::Window* view)
-{
-    if (!view) return false;
-    SetFocusView(view);
-    return true;
-}
-
-bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
-{
-    m_receivedCommands.push_back(id);
-    return true;
-}
-
-plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
-{
-    static const plat::MsgId dragData = plat::registerMessage(kCompileDragDataMessage);
-    if (msg == dragData && w == kDragCompiledFormula && l != 0) {
-        // The page takes it as that formula dropped on it; the page's part comes with the views.
-        m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
-        return 1;
-    }
-    return plat::MdiChild::onMessage(msg, w, l);
-}
-
 bool CKtChildFrame::onUpdateCommand(plat::CmdUi& ui)
 {
+    if (UpdateByRange(ui)) return true;
     if (GetMarketOfCommandId(int(ui.id())) == -1) return plat::MdiChild::onUpdateCommand(ui);
     ui.enable(true);
     return true;
-}
-
-bool CKtChildFrame::ActivateView(plat::Window* view, bool notify)
-{
-    auto* v = dynamic_cast<plat::View*>(view);
-    if (!v) return false;
-    for (plat::Window* w = v->parent(); w; w = w->parent())
-        if (w == this) {
-            setActiveView(v, notify);
-            return true;
-        }
-    return false;
 }
 
 plat::Window* CKtChildFrame::GetMainFrame() const
@@ -111,11 +80,20 @@ void InvalidateTree(plat::Window& w)
 }
 } // namespace
 
-void CKtChildFrame::RefreshAllFrames()
+int CKtChildFrame::RefreshAllFrames()
 {
     ++g_refreshCount;
-    for (CKtChildFrame* frame : GetChildFrameList())
-        if (frame->exists()) InvalidateTree(*frame);
+    for (plat::FrameWindow* window : plat::FrameWindow::frameWindows()) {
+        auto* frame = dynamic_cast<CKtChildFrame*>(window);
+        if (!frame) continue;
+        frame->InvalidateAllPages();
+        InvalidateTree(*frame);
+    }
+    if (CViewCutPage* page = GetRightBarPage()) {
+        page->invalidate(true);
+        if (plat::Window* parent = page->parent()) parent->invalidate(true);
+    }
+    return 1;
 }
 
 int CKtChildFrame::GetRefreshCount() { return g_refreshCount; }
@@ -136,17 +114,5 @@ void CKtChildFrame::ReportCommActivity(float activity)
 // The page record; frames registered under their page name are found by it.
 void CKtChildFrame::SetPageRecord(const PageRecord& record, bool registerName)
 {
-    m_pageRecord = record;
-    m_bNameRegistered = registerName && !record.m_strName.empty();
-}
-
-CKtChildFrame* FindChildFrameByName(const std::string& pageName)
-{
-    if (pageName.empty()) return nullptr;
-    for (CKtChildFrame* frame : GetChildFrameList()) {
-        if (frame && frame->exists() && frame->IsNameRegistered() &&
-            frame->GetPageRecord().m_strName == pageName)
-            return frame;
-    }
-    return nullptr;
+    SetPageAttributes(&record, registerName);
 }

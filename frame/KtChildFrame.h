@@ -1,23 +1,31 @@
-// The child frame that hosts every page (the least the grids need of it so far).
+// The MDI child frame that hosts every page: its life, the frame map by page name, its message
+// map, and the view, focus and code queries the rest of the program asks of it.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/comm/CommDataManager.h"
 #include "frame/PageRecord.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "platform/frame/MdiChild.h"
+#include "platform/frame/View.h"
 
+class CKtSplitterWnd;
 class CViewCutPage;
+struct CommConnectInfo;
 namespace plat {
 class ControlBar;
+class View;
 }
 namespace formula {
 class CExpression;
 }
 
-class CKtChildFrame : public plat::MdiChild {
+class CKtChildFrame : public plat::MdiChild, public CKtBaseMainFrame, public CCommDataNotify {
 public:
     CKtChildFrame();
     ~CKtChildFrame() override;
@@ -26,7 +34,9 @@ public:
     CViewCutPage* GetActivePage() const;
     // The remembered focus view when it still exists, else null.
     plat::Window* GetFocusView() const;
-    void SetFocusView(plat::Window* view);
+    // Remembers the view (the one before goes to the history) and makes it the active view;
+    // the number of split views of a split-view page, else 0 (-1: the view is gone).
+    int SetFocusView(plat::Window* view);
     // Moves the focus view to the given view and activates it.
     bool SwitchFocusView(plat::Window* view);
 
@@ -41,12 +51,6 @@ public:
     virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam) { return 0; }
     virtual int Login(int kind) { return 0; }
     virtual int Logout(int kind) { return 0; }
-    virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind,
-                                      int flags, void* owner, int extra)
-    {
-        return 0;
-    }
-    virtual int BuildPageCodes(void* codes, int count, int kind, int flags) { return 0; }
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
     virtual CKtChildFrame* OpenLayout(const std::string& name, int flag)
     {
@@ -114,7 +118,7 @@ private:
     // The refresh after a colour, font or option change (the settings controls call it).
 public:
     // Repaints every child frame with its views; called on one frame for all of them.
-    void RefreshAllFrames();
+    int RefreshAllFrames();
     // How many refreshes ran in the process (what the settings tests see).
     static int GetRefreshCount();
     // The page, program or information command a title button names: the command runner's.
@@ -131,7 +135,7 @@ public:
 public:
     PageRecord& GetPageRecord() { return m_pageRecord; }
     // Rebuilds the frame's code lists; counted until the lists are built here.
-    virtual void RefreshCodeLists() { ++m_nCodeListRefreshes; }
+    void RefreshCodeLists() override { ++m_nCodeListRefreshes; }
     int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
 
 private:
@@ -171,7 +175,8 @@ public:
     // frame is found by the page name from then on.
     void SetPageRecord(const PageRecord& record, bool registerName = true);
     const PageRecord& GetPageRecord() const { return m_pageRecord; }
-    bool IsNameRegistered() const { return m_bNameRegistered; }
+    // Whether the frame map holds this frame under its page name.
+    bool IsNameRegistered() const;
     // The view type the frame was opened for (the template's).
     void SetViewType(std::uint16_t viewType) { m_wViewType = viewType; }
     bool IsViewType(std::uint16_t viewType) const { return m_wViewType == viewType; }
@@ -191,7 +196,6 @@ public:
     const std::string& GetWebLoginId() const { return m_strWebLoginId; }
 
 private:
-    bool m_bNameRegistered = false;
     std::uint16_t m_wViewType = 0;
     std::uint32_t m_dwFrameState = 0;
     int m_nPageOpened = 0;
@@ -200,7 +204,7 @@ private:
     // Downloads, data tasks and the upgrade check (bodies in frame/download/).
 public:
     // "OST_DOWNLOADDATA_MSG": progress notices, data tasks, notices, the upgrade check.
-    plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
+    virtual plat::LParam OnDownloadDataMessage(plat::WParam w, plat::LParam l);
     // Starts a copy of the task in a worker unless one is busy (then asks to stop that one).
     void StartDataTask(struct DataTask* task);
     // "DOWNLOAD_KT_MESSAGE": reloads after downloads, packed downloads, downloaded formulas.
@@ -213,17 +217,220 @@ public:
     // Commands 30016 (automatic, mode 1) and 30021 (asked, mode 0x4001).
     int CheckUpgrade(int mode);
     // Command 26106: Setting/HqVersion.dat for the installed modules.
-    void OnMakeVersionFile();
+    virtual void OnMakeVersionFile();
     // Command 32737: the server manager, in server mode only; true when it opened.
-    bool OnServerManager();
+    virtual bool OnServerManager();
     // The download messages and commands of the frame, for its message map and command
     // routing; true when handled.
     bool RouteDownloadMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam& result);
     bool RouteDownloadCommand(std::uint32_t id);
+    // --- the frame's spine: creation, timers, close, the message map, the slots of its own
+    // table and of the provider's, and the view, focus and split queries ---
+public:
+    // The frame's own slots, in table order (bodies of later parts answer their default).
+    virtual plat::LParam OnCompileUpdateData(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
+    virtual int HandleInfoRequest(const std::string& text, void* record) { return 0; }
+    virtual plat::LParam OnInitData(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnWindowDataExchange(plat::WParam w, plat::LParam l) { return 0; }
+    // "OST_GET_OSTMAIN": wParam is the message's id plus a request number; any other wParam
+    // answers the provider.
+    virtual plat::LParam OnMainRequest(plat::WParam w, plat::LParam l);
+    virtual void OnFilePrintPreview();
+    virtual void OnFilePrint();
+    virtual plat::View* GetFrameActiveView() const { return activeView(); }
+    // Rows h / r (minimum 100); column 0 the width less 200 (minimum 300), further columns 200.
+    virtual void RecalcSplitLayout();
+    virtual int InvalidateAllPages();
+    virtual int RefreshActivePage();
+    virtual void ReservedFrameSlot() {}
+    virtual void PrepareDestroy() {}
+    // Opens a code or a page in the frame's multi-chart page (command 0: the web page).
+    virtual bool DoCodeRequest(const int* command, const FormulaParamInfo* code, const std::string& layout,
+                               DragDataInfo* drag);
+    virtual int BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d);
+    virtual int LoginAgain() { return Login(0); }
+    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l) { return 0; }
+    virtual int PostInfoRequest(void* buffer, int length) { return 0; }
+    virtual void ApplyFrameMenus(int flag) {}
+    // The active page's current stock (remembered), the last known one without a page.
+    virtual const StockUserInfo* GetCurrentCode();
+    virtual int ReservedFrameSlot4(int a, int b, int c, int d) { return 0; }
+    virtual int IsSplitPageFrame() { return 0; }
+
+    // Handlers of the message map's command ranges and messages (their bodies come with the
+    // menus, layouts, tools and info menus; until then a command is taken and does nothing).
+    virtual bool OnMenuCommandRange(std::uint32_t id) { return true; }
+    virtual bool OnFrameCommand(std::uint32_t id) { return true; }
+    virtual bool OnLayoutCommand(std::uint32_t id) { return true; }
+    virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
+    virtual bool OnToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnInfoToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnInfoMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnServiceMenuCommand(std::uint32_t id) { return true; }
+    virtual void OnHelpFile() {}
+    virtual void OnServicePage() {}
+    // Update handlers: false leaves the item to the default handling.
+    virtual bool OnUpdateFileCommands(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateCommandRange(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFrameCommands(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }
+    virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l) { return 0; }
+
+    // The provider slots the frame fills.
+    std::string GetProviderText() override { return std::string(); }
+    int RebuildPageView(plat::Window* view, int kind) override;
+    CKtView* GetActiveKtView() override;
+    const FormulaParamInfo* GetActiveViewCode() override;
+    plat::WindowId GetFrameWnd() override { return id(); }
+    CKtChildFrame* GetChildFrame() override { return this; }
+    void AddPageCounter(int n) override;
+
+    // Page attributes: the record copied in, registered under its page name with the flag.
+    void SetPageAttributes(const PageRecord* record, bool registerName);
+    bool IsResizable() const;
+    bool IsAutoScale() const;
+
+    // Views, pages and focus.
+    plat::Window* GetActiveViewEx() const;
+    CViewCutPage* GetCurrentPage() const;
+    plat::View* GetMainView() const;
+    // The view a quote page's frame makes itself (not owned).
+    void SetPageView(plat::View* view) { m_pageView = view ? view->id() : 0; }
+    void SetMainView(plat::View* view, bool replace);
+    void AddSplitView(plat::View* view);
+    plat::View* FindSplitViewOfActiveView() const;
+    CViewCutPage* GetRightBarPage() const;
+    plat::Window* GetFirstPane() const;
+    bool IsChildWindow(const plat::Window* window) const;
+    void RestoreFocus();
+    // n = 0: the latest earlier focus view; null past the history or for a view that is gone.
+    plat::Window* GetFocusHistory(int n) const;
+    int GetFocusHistorySize() const { return int(m_arFocusHistory.size()); }
+    // 0 hides, 1 shows and 2 applies again the splitter's second column; the bar's answer or 0.
+    int ToggleSplitSide(int side, int argument);
+    // The search page's two-pane splitter (the frame owns it).
+    void SetSplitter(std::unique_ptr<CKtSplitterWnd> splitter);
+    CKtSplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
+    int GetSplitSide() const { return m_nSplitSide; }
+    int GetViewTypeId() const { return m_nViewType; }
+    void SetViewTypeId(int viewType) { m_nViewType = viewType; }
+    // After a connection: opens the request gate for the login type's start-up answers.
+    void PrepareStartupRequests(int flags, int loginType);
+    const std::vector<int>& GetPreparedLoginTypes() const { return m_preparedLoginTypes; }
+    // The frame's timer ids: its handle (the start timer) and handle + 1 (the close timer).
+    std::uint32_t GetFrameTimerId() const { return m_hFrame; }
+    // A prompt file is being fetched (the worker has not answered yet).
+    bool IsPromptFetching() const { return m_bPromptFetching; }
+
+    // The client view of the page's class, kept as the frame's first view (none for no class).
+    plat::View* onCreateClient(const std::string& viewClass, plat::Document* doc) override;
+
+protected:
+    int onCreate() override;
+    void onDestroy() override;
+    void onClose() override;
+    void onTimer(std::uint32_t timerId) override;
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    bool onEraseBkgnd(plat::Dc& dc) override { return true; }
+    bool onSetText(const std::string& text) override { return false; }
+
+private:
+    // Runs once per process: the shared tables, the local store, the market connections.
+    int InitFirstFrame();
+    void CheckPrompt();
+    void OnPromptFetched(plat::WParam ok);
+    plat::LParam OnAllMsgData(plat::WParam w, plat::LParam l);
+    void OnContextHelp();
+    void ApplySplitSide(int side);
+    // The update handler of the id's range; false when none takes it.
+    bool UpdateByRange(plat::CmdUi& ui);
+
+    std::uint32_t m_hFrame = 0;
+    plat::WindowId m_mainView = 0;
+    plat::WindowId m_pageView = 0;
+    std::vector<plat::WindowId> m_splitViews;
+    std::unique_ptr<CKtSplitterWnd> m_pSplitter;
+    int m_nSplitSide = -1;
+    int m_nViewType = -1;
+    std::vector<plat::WindowId> m_arFocusHistory;
+    int m_nPageCounter = 0;
+    const StockUserInfo* m_pCurrentCode = nullptr;
+    FormulaParamInfo m_activeViewCode;
+    bool m_bPromptFetching = false;
+    std::vector<int> m_preparedLoginTypes;
 };
+
+// --- the frame map by page name (UI thread) ---
+// Registers the frame under the name unless another holds it (that one is answered); a frame
+// renamed leaves its old name. Null for a null frame.
+CKtChildFrame* RegisterFrameName(const std::string& pageName, CKtChildFrame* frame);
+bool UnregisterFrameName(const std::string& pageName);
 
 // The open child frame registered under the page name, or null.
 CKtChildFrame* FindChildFrameByName(const std::string& pageName);
+
+// Names of the scrolling-news file and of the welcome page, with the version name inserted.
+const std::string& GetDynNewsFileName();
+const std::string& GetWelcomePageName();
+// "name.ext" with "_" and the version before the extension; the name itself for no version.
+std::string InsertVersionName(const std::string& fileName, const std::string& version);
+
+// The swallow-next-character flag: the chart text tool sets it when its edit box opens.
+void SetSwallowNextChar(int value);
+int GetSwallowNextChar();
+
+// The main window the program's own "Compile Data" requests go to (0 until the first frame).
+plat::WindowId GetCompileDataTarget();
+// The main window handle the first frame kept (0 without a main window).
+plat::WindowId GetFirstFrameMainWindow();
+// The local store's handle from the first frame's connect.
+std::uint32_t GetLocalStoreHandle();
+
+// What the first frame's start asks of the process: connecting the local store and opening the
+// market connections. Tests install their own; null goes back to the real ones.
+class FirstFrameServices {
+public:
+    virtual ~FirstFrameServices() = default;
+    virtual int ConnectLocalStore(CommConnectInfo& block);
+    virtual void SetAutoTimerFlag(int flag);
+    virtual void OpenMarketConnections(plat::WindowId window);
+    // Binds the formula library and opens its manager hidden; false when it cannot be bound.
+    virtual bool BindFormulaLibrary(plat::WindowId mainWindow);
+    // Shows a pop-up prompt.
+    virtual void ShowPrompt(const std::string& url, const std::string& description);
+};
+void SetFirstFrameServicesForTests(FirstFrameServices* services);
+// The program's application turns the first-frame start on; other users of the frames (tools,
+// tests of other parts) make frames without starting a session. Installed services turn it on.
+void EnableFirstFrameStart(bool on);
+bool IsFirstFrameStartEnabled();
+// Lets the next frame run the first-frame start again (tests).
+void ResetFirstFrameForTests();
+
+// Timers of the frame and their periods.
+inline constexpr std::uint32_t kUpdateCheckTimer = 8;
+inline constexpr std::uint32_t kPromptTimer = 10;
+inline constexpr std::uint32_t kFrameStartTimerMs = 2000;
+inline constexpr std::uint32_t kFrameCloseTimerMs = 10000;
+inline constexpr std::uint32_t kUpdateCheckTimerMs = 30000;
+inline constexpr std::uint32_t kPromptFirstMs = 10000;
+inline constexpr std::uint32_t kPromptRepeatMs = 60000;
+// Request numbers of "OST_GET_OSTMAIN".
+inline constexpr int kMainRequestBind = 0;
+inline constexpr int kMainRequestSessionReady = 103;
+inline constexpr int kStockLoginType = 0x102;
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
 // compiled formula in lParam.

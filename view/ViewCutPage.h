@@ -118,6 +118,11 @@ public:
 private:
     std::vector<KeyCall> m_keyCalls;
     int m_nInvalidatedObjects = 0;
+    // What the child frame asks of a page for its active view: the state word, and whether the
+    // page is a side panel (the right-side quote panel), which counts only with state bit 2.
+public:
+    std::uint32_t GetViewState() const { return m_dwViewState; }
+    virtual bool IsSidePanelView() const { return false; }
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

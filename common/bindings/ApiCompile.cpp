@@ -27,6 +27,15 @@ int CApiCompile::LoadCompiler()
     return 1;
 }
 
+bool CApiCompile::TryLoadCompiler()
+{
+    if (!m_library.isLoaded()) {
+        if (!LoadNamedLibrary(m_library, LibraryName())) return false;
+        ResolveExports();
+    }
+    return true;
+}
+
 void CApiCompile::ResolveExports()
 {
     m_close = m_library.resolveFunction<void(int)>("OstCloseCompile");
@@ -52,10 +61,7 @@ std::intptr_t CApiCompile::OpenExpress(int mode, void* request)
 
 std::intptr_t CApiCompile::OpenExpressIfBound(int mode, void* request)
 {
-    if (!m_library.isLoaded()) {
-        if (!LoadNamedLibrary(m_library, LibraryName())) return 0;
-        ResolveExports();
-    }
+    if (!TryLoadCompiler()) return 0;
     return OpenExpress(mode, request);
 }
 

@@ -19,6 +19,8 @@ public:
 
     // 1 when loaded; a library that can't be loaded is logged and ends the program.
     int LoadCompiler();
+    // Loads the library when it can; false (and the program goes on) when it cannot.
+    bool TryLoadCompiler();
     std::intptr_t OpenExpress(int mode, void* request);
     std::intptr_t OpenCompile(std::intptr_t window, void* data, int flag);
     std::intptr_t OnMessage(std::intptr_t a, std::intptr_t b, std::intptr_t c);

@@ -1,38 +1,135 @@
-// The stock-list provider every child frame carries: what views ask of their frame for lists
-// of instruments and for the stock after or before a code (the least the views use so far).
+// The stock-list provider every child frame carries: instrument lists of markets and blocks,
+// price formats, the frame's code record and the request-sending slots.
 #pragma once
 
-#include "data/instruments/StockLookup.h"
 #include "data/instruments/StockManager.h"
+#include "formula/data/DragDataInfo.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "platform/ui/Messages.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-namespace formula {
-struct FormulaParamInfo;
-}
+class CKtChildFrame;
+class CKtView;
+struct CodeInfo;
 struct StockUserInfo;
+namespace plat {
+class Archive;
+class Window;
+}
+
+using formula::DragDataInfo;
+using formula::FormulaParamInfo;
+
+// A code request's kind and flags words are the record's first two words.
+inline std::int32_t CodeRequestKind(const FormulaParamInfo& r) { return r.first; }
+inline std::uint32_t CodeRequestFlags(const FormulaParamInfo& r) { return std::uint32_t(r.second); }
+// List kinds of a request's flags word (bits 8-11).
+inline constexpr std::uint32_t kCodeListKindMask = 0x0F00;
+inline constexpr std::uint32_t kCodeListMarket = 0x100;
+inline constexpr std::uint32_t kCodeListBlock = 0x200;
+inline constexpr std::uint32_t kCodeListBlockOther = 0x300;
+inline constexpr std::uint32_t kCodeListNone = 0x700;
+// Bit of a stock market word that asks for Shanghai and Shenzhen together.
+inline constexpr std::uint16_t kCombinedExchangesBit = 0x40;
+// Market groups that stand for several markets. They name no market of the market-word table
+// (night futures are 0x4080 there); kept as the lists they have always stood for.
+inline constexpr std::uint16_t kFuturesGroupMarket = 0x0418;
+inline constexpr std::uint16_t kForexGroupMarket = 0x0800;
+// The restricted-market request.
+inline constexpr std::uint16_t kRequestRestrictedMarket = 0x0F01;
+inline constexpr int kRestrictedRequestSize = 297;
+inline constexpr int kRestrictedKindViewBarred = 8;
+
+// What the provider asks of its request-queue object (the relay of the chart objects' requests).
+class KtRequestQueue {
+public:
+    virtual ~KtRequestQueue() = default;
+    // The instrument the queue's objects show now, null when none.
+    virtual const StockUserInfo* GetCurrentStockRecord() const = 0;
+};
 
 class CKtBaseMainFrame : public CStockManager {
 public:
-    CKtBaseMainFrame() = default;
-    ~CKtBaseMainFrame() override = default;
+    CKtBaseMainFrame();
+    ~CKtBaseMainFrame() override;
 
-    // Fills `out` with the instruments the request names; the number found (0 until the
-    // provider's enumeration lands).
-    virtual int EnumerateCodes(formula::FormulaParamInfo* request, int* count,
-        std::vector<StockUserInfo*>* out, int* position)
+    // --- the provider's slots, in table order ---
+    // Lists the instruments the request names into *out (appended); *position, when -1 on entry,
+    // receives the 1-based place of the request's own code. The record at the list's start when
+    // there is no output list, else null.
+    virtual StockUserInfo* EnumerateCodes(const FormulaParamInfo* request, int* count,
+                                          std::vector<StockUserInfo*>* out, int* position);
+    virtual StockUserInfo* GetNextStock(const char* code, int market, int flags);
+    virtual StockUserInfo* GetPrevStock(const char* code, int market, int flags);
+    virtual std::string GetProviderText();
+    virtual int RebuildPageView(plat::Window* view, int kind) { return 0; }
+    virtual int BuildPageCodes(void* codes, int count, int kind, int flags) { return 0; }
+    virtual int BuildPageCodeParams(void* params, int count, int kind) { return 0; }
+    virtual int RebuildPageCodes(void* codes, int kind) { return 0; }
+    virtual int PostRequest(void* request, int size, int flags, int kind) { return 0; }
+    virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind, int flags,
+                                      void* owner, int extra)
     {
-        if (count) *count = 0;
         return 0;
     }
-    // The stock after (before) the code within its market type, wrapping round.
-    virtual StockUserInfo* GetNextStock(const char* code, int market, int flags)
-    {
-        return code ? NextStockInType(code, market, flags) : nullptr;
-    }
-    virtual StockUserInfo* GetPrevStock(const char* code, int market, int flags)
-    {
-        return code ? PrevStockInType(code, market, flags) : nullptr;
-    }
+    virtual int SendInfoRequest(void* request, int size, int flags) { return 0; }
+    virtual int ReservedProviderSlot() { return 0; }
+    virtual CKtView* GetActiveKtView() { return nullptr; }
+    virtual KtRequestQueue* GetRequestQueue() { return m_pRequestQueue; }
+    virtual void SetRequestQueue(KtRequestQueue* queue) { m_pRequestQueue = queue; }
+    // The active view's current-code record; null without a view.
+    virtual const FormulaParamInfo* GetActiveViewCode();
+    virtual FormulaParamInfo* GetFrameCode() { return &m_frameCode; }
+    virtual void ReservedProviderSlot2() {}
+    virtual int IsLocalData(void* request) { return 0; }
+    virtual plat::WindowId GetFrameWnd() { return 0; }
+    virtual CKtChildFrame* GetChildFrame() { return nullptr; }
+    virtual void RefreshCodeLists() {}
+    virtual int EditFormula(void* indicator, int kind) { return 0; }
+    virtual void AddPageCounter(int n) {}
+    virtual int SerializeFrame(plat::Archive& ar);
+
+    // The provider pointer: the object itself while it lives.
+    CKtBaseMainFrame* GetProvider() const { return m_pProvider; }
+
+private:
+    CKtBaseMainFrame* m_pProvider = nullptr;
+    FormulaParamInfo m_frameCode;
+    KtRequestQueue* m_pRequestQueue = nullptr;  // not owned
 };
+
+// The provider of a view (its frame's), else the one the main window answers "OST_GET_OSTMAIN"
+// with (its current child frame's), else the last provider made (null after any provider went).
+CKtBaseMainFrame* GetStockManager(plat::Window* view = nullptr);
+// The most recently constructed provider, null after any provider was destroyed.
+CKtBaseMainFrame* GetCurrentProvider();
+
+StockUserInfo* FindStockByCode(const CodeInfo* code, bool useDefault);
+int GetPriceDecimals(const CodeInfo* code);
+int GetPriceUnit(const CodeInfo* code);
+int GetPriceUnitOfMarket(int market);
+
+// Shut-down: frees every exchange table with the records it owns (once, as the main window
+// closes). The disk cache is the process's own object and goes with the process.
+void ReleaseStockTables();
+
+// Sets the refresh flag for its life: chart pages then ask again instead of answering from
+// what they hold.
+class CodeListRefreshScope {
+public:
+    explicit CodeListRefreshScope(int value);
+    ~CodeListRefreshScope();
+    CodeListRefreshScope(const CodeListRefreshScope&) = delete;
+    CodeListRefreshScope& operator=(const CodeListRefreshScope&) = delete;
+};
+int IsRefreshingCodeLists();
+
+// The last typed-or-dragged entry: a copy of the record (null clears it).
+void SetLastDragData(const DragDataInfo* record);
+DragDataInfo& GetLastDragData();
+
+// Tells the server a barred market was asked for: one 297-byte request 0x0F01 sent combined.
+void SendRestrictedMarketRequest(const CodeInfo* code, int kind);

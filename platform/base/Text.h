@@ -34,6 +34,9 @@ std::string_view utf8Cut(std::string_view utf8, std::size_t maxBytes);
 std::size_t utf8CharCount(std::string_view utf8);
 std::string_view utf8FirstChars(std::string_view utf8, std::size_t n);
 
+// The UTF-8 bytes of one code point (a typed character); empty past U+10FFFF.
+std::string utf8OfCodePoint(std::uint32_t cp);
+
 // Byte count of the text once converted to GBK.
 std::size_t gbkLength(std::string_view utf8);
 

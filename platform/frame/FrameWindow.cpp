@@ -66,9 +66,26 @@ struct FrameWindow::Impl {
   std::unique_ptr<Menu> menu;
 };
 
-FrameWindow::FrameWindow() : f_(std::make_unique<Impl>()) {}
+namespace {
+// Every frame object of the UI thread (windows are UI-thread objects).
+std::vector<FrameWindow*>& allFrameObjects() {
+  static std::vector<FrameWindow*> frames;
+  return frames;
+}
+}  // namespace
+
+FrameWindow::FrameWindow() : f_(std::make_unique<Impl>()) { allFrameObjects().push_back(this); }
+
+std::vector<FrameWindow*> FrameWindow::frameWindows() {
+  std::vector<FrameWindow*> out;
+  for (FrameWindow* f : allFrameObjects())
+    if (f->exists()) out.push_back(f);
+  return out;
+}
 
 FrameWindow::~FrameWindow() {
+  auto& frames = allFrameObjects();
+  frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
   destroy();
   for (ControlBar* b : f_->bars) b->frame_ = nullptr;
 }

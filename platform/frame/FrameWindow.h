@@ -104,6 +104,8 @@ class FrameWindow : public Window, public CmdTarget {
 
   // The frame that contains a window (the nearest FrameWindow among it and its parents).
   static FrameWindow* frameOf(Window* w);
+  // The UI thread's frame windows whose window exists, in the order the objects were made.
+  static std::vector<FrameWindow*> frameWindows();
 
  protected:
   LParam windowProc(MsgId msg, WParam w, LParam l) override;

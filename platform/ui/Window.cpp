@@ -1146,9 +1146,12 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
       const auto* cd = reinterpret_cast<const CopyData*>(l);
       return cd && onCopyData(std::uint64_t(w), *cd) ? 1 : 0;
     }
-    case WM_SETTEXT:
-      setText(l ? std::string(reinterpret_cast<const char*>(l)) : std::string());
+    case WM_SETTEXT: {
+      std::string t = l ? std::string(reinterpret_cast<const char*>(l)) : std::string();
+      if (!onSetText(t)) return 0;
+      setText(t);
       return 1;
+    }
     case WM_GETTEXT: {
       if (!l || !w) return 0;
       const std::string t = text();

@@ -158,6 +158,9 @@ class Window {
   // Virtual, so a self-drawn window's caption set through a Window* or WM_SETTEXT reaches it.
   virtual void setText(const std::string& text);
   virtual std::string text() const;
+  // Asked before WM_SETTEXT changes the text; false declines it (the send then answers 0 and the
+  // text stays). setText itself is not asked, so the window can still set its own caption.
+  virtual bool onSetText(const std::string& text) { return true; }
   // The big (title bar, task switcher) and small icon of a top-level window, as WM_SETICON
   // sets them; null until set.
   void setIcon(const Icon& icon, bool big);

@@ -192,7 +192,13 @@ TEST_F(KtMultiDocTemplateTest, CloseOtherFramesKeepsTheOneAsked)
     ASSERT_NE(keep, nullptr);
     ASSERT_NE(other, nullptr);
     const plat::WindowId otherId = other->id();
+    // Child frames take a close only while the program shuts down.
     EXPECT_TRUE(frame.CloseOtherFrames(keep));
+    plat::App::processEvents(0);
+    EXPECT_TRUE(plat::isWindow(otherId));
+    g_bClosing = true;
+    EXPECT_TRUE(frame.CloseOtherFrames(keep));
+    g_bClosing = false;
     plat::App::processEvents(0);
     EXPECT_TRUE(keep->exists());
     EXPECT_FALSE(plat::isWindow(otherId));

@@ -172,3 +172,14 @@ TEST(TrimText, BlanksAndWhite)
 }
 
 } // namespace
+
+TEST(Utf8OfCodePoint, OneToFourBytesAndNothingPastTheLastCodePoint)
+{
+    const struct {
+        std::uint32_t cp;
+        const char* utf8;
+    } cases[] = {
+        {'A', "A"}, {0xE9, "\xC3\xA9"}, {0x4E2D, "中"}, {0x1F600, "\xF0\x9F\x98\x80"}, {0x110000, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::utf8OfCodePoint(c.cp), c.utf8) << c.cp;
+}

@@ -1,0 +1,281 @@
+// The child frame's message map: its registered messages in table order, typed characters and
+// keys, the print and context-help commands, and the "OST_GET_OSTMAIN" requests.
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/FrameHelpers.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/bindings/ApiCompile.h"
+#include "frame/KtChildFrameMap.h"
+#include "common/bindings/ExpressRequest.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/View.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Input.h"
+#include "platform/base/Text.h"
+#include "view/ViewCutPage.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kMsgAllMsgData = "OST_ALL_MSG_DATA";
+constexpr const char* kMsgInitData = "OST Init Data";
+constexpr const char* kMsgStatusBarToParent = "CKtStatusBarMsgWnd_Send_Parent";
+constexpr plat::MsgId kPeriodMessage = 0x464;
+constexpr plat::MsgId kPageCommandRelay = 0x465;
+constexpr plat::MsgId kArbitrageFormula = 0x790;
+
+constexpr std::uint32_t kPrintPreviewCommand = 57609;
+constexpr std::uint32_t kPrintCommand = 57607;
+constexpr std::uint32_t kMakeVersionFileCommand = 26106;
+constexpr std::uint32_t kServerManagerCommand = 32737;
+constexpr std::uint32_t kServicePageCommand = 30451;
+constexpr std::uint32_t kHelpModeOption = 0x10000000;
+// The lookup window opens on the frame's right and bottom edges.
+constexpr std::uint32_t kLookupAnchorFlags = 0x4 | 0x8;
+constexpr std::int32_t kLookupValueTrendPage = 16;
+constexpr int kTrendViewKind = 4;
+constexpr const char* kNoMainWindowText = "系统启动不正常,调入主窗口失败!";
+constexpr const char* kOptionSectionName = "选项";
+constexpr const char* kPromptUrlKeyName = "弹出框请求_URL";
+
+// Characters that never open the keyboard lookup.
+bool isDroppedCharacter(std::uint32_t ch)
+{
+    switch (ch) {
+    case 13: case 8: case 27: case 9: case 16: case '*': case '/': case '+': case '-': return true;
+    default: return false;
+    }
+}
+
+
+// The lookup keeps the typed text after the call; it stays until the next character.
+std::string& lookupText()
+{
+    static std::string text;
+    return text;
+}
+
+bool keyDown(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
+
+} // namespace
+
+plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    using Handler = plat::LParam (CKtChildFrame::*)(plat::WParam, plat::LParam);
+    struct Entry {
+        const char* name;
+        Handler handler;
+    };
+    // Registered messages in table order; null: answered 0 until their handlers come.
+    static const Entry kEntries[] = {
+        {kMsgAllMsgData, &CKtChildFrame::OnAllMsgData},
+        {kMsgCommData, &CKtChildFrame::OnCommData},
+        {kMsgInitData, &CKtChildFrame::OnInitData},
+        {kMsgWindowDataExchange, &CKtChildFrame::OnWindowDataExchange},
+        {kMsgDownload, &CKtChildFrame::OnDownloadMessage},
+        {kMsgCompileData, nullptr},
+        {kMsgCompileUpdateData, &CKtChildFrame::OnCompileUpdateData},
+        {kMsgCompileDragData, &CKtChildFrame::OnCompileDragData},
+        {kMsgGetMain, &CKtChildFrame::OnMainRequest},
+        {kMsgDownloadData, &CKtChildFrame::OnDownloadDataMessage},
+        {kMsgAllMenu, &CKtChildFrame::OnAllMenuMessage},
+        {kMsgDownloadOther, nullptr},
+        {kMsgInfoDataRequest, nullptr},
+        {kMsgMenuSelect, nullptr},
+        {kMsgStatusBarToParent, nullptr},
+    };
+    if (msg >= plat::kRegisteredMessageFirst) {
+        if (msg == plat::registerMessage(kFramePromptFetchedMessage)) {
+            OnPromptFetched(w);
+            return 0;
+        }
+        for (const Entry& e : kEntries) {
+            if (msg != plat::registerMessage(e.name)) continue;
+            if (e.handler) return (this->*e.handler)(w, l);
+            if (e.name == kMsgCompileData) return OnCompileData(std::uintptr_t(w), std::intptr_t(l));
+            if (e.name == kMsgInfoDataRequest) return PostInfoRequest(reinterpret_cast<void*>(l), int(w));
+            return 0;
+        }
+    }
+    switch (msg) {
+    case plat::WM_MENUSELECT: return OnMenuSelect(w, l);
+    case kPeriodMessage: return OnPeriodMessage(w, l);
+    case kPageCommandRelay: return OnPageCommandRelay(w, l);
+    case kArbitrageFormula: return OnArbitrageFormula(w, l);
+    default: return plat::MdiChild::onMessage(msg, w, l);
+    }
+}
+
+plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
+{
+    if (w == kDragCompiledFormula && l != 0) {
+        // The page takes it as that formula dropped on it; the page's part comes with the views.
+        m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
+        return 1;
+    }
+    return 0;
+}
+
+bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    m_receivedCommands.push_back(id);
+    using Range = bool (CKtChildFrame::*)(std::uint32_t);
+    struct RangeEntry {
+        std::uint32_t first, last;
+        Range handler;
+    };
+    // The command ranges in table order; the first that holds the id takes it.
+    static const RangeEntry kRanges[] = {
+        {29794, 30294, &CKtChildFrame::OnMenuCommandRange},   {28793, 29793, &CKtChildFrame::OnFrameCommand},
+        {40821, 41121, &CKtChildFrame::OnFrameCommand},       {28752, 28792, &CKtChildFrame::OnFrameCommand},
+        {28964, 29103, &CKtChildFrame::OnFrameCommand},       {40500, 40820, &CKtChildFrame::OnLayoutCommand},
+        {30648, 30654, &CKtChildFrame::OnFinanceCommand},     {26201, 28401, &CKtChildFrame::OnToolCommand},
+        {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
+        {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
+    };
+    switch (id) {
+    case kPrintPreviewCommand: OnFilePrintPreview(); return true;
+    case kPrintCommand: OnFilePrint(); return true;
+    case kMakeVersionFileCommand: OnMakeVersionFile(); return true;
+    case kServerManagerCommand: OnServerManager(); return true;
+    case kHelpFileCommand: OnHelpFile(); return true;
+    case kServicePageCommand: OnServicePage(); return true;
+    case kContextHelpCommand: OnContextHelp(); return true;
+    default: break;
+    }
+    for (const RangeEntry& r : kRanges)
+        if (id >= r.first && id <= r.last) return (this->*r.handler)(id);
+    // 512, 30449, 30450, 41223-41437 and the rest: taken, nothing happens.
+    return true;
+}
+
+bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)
+{
+    using Update = bool (CKtChildFrame::*)(plat::CmdUi&);
+    struct UpdateEntry {
+        std::uint32_t first, last;
+        Update handler;
+    };
+    static const UpdateEntry kUpdates[] = {
+        {57600, 57609, &CKtChildFrame::OnUpdateFileCommands},   {29794, 30294, &CKtChildFrame::OnUpdateCommandRange},
+        {28793, 29793, &CKtChildFrame::OnUpdateFrameCommands},  {40821, 41121, &CKtChildFrame::OnUpdateFrameCommands},
+        {28752, 28792, &CKtChildFrame::OnUpdateFrameCommands},  {28964, 29103, &CKtChildFrame::OnUpdateFrameCommands},
+        {40500, 40820, &CKtChildFrame::OnUpdateFrameCommands},  {30648, 30654, &CKtChildFrame::OnUpdateFinanceCommand},
+        {26201, 28401, &CKtChildFrame::OnUpdateToolCommand},    {28490, 28691, &CKtChildFrame::OnUpdateInfoMenu},
+        {41123, 41222, &CKtChildFrame::OnUpdateServiceMenu},    {30449, 30449, &CKtChildFrame::OnUpdateOnlineHelp},
+        {41223, 41437, &CKtChildFrame::OnUpdateBlockFileMenu},
+    };
+    const std::uint32_t id = ui.id();
+    for (const UpdateEntry& u : kUpdates)
+        if (id >= u.first && id <= u.last) return (this->*u.handler)(ui);
+    return false;
+}
+
+void CKtChildFrame::OnFilePrintPreview()
+{
+    if (plat::View* view = activeView()) view->send(plat::WM_COMMAND, kPrintPreviewCommand, 0);
+}
+
+void CKtChildFrame::OnFilePrint()
+{
+    if (plat::View* view = activeView()) view->send(plat::WM_COMMAND, kPrintCommand, 0);
+}
+
+void CKtChildFrame::OnContextHelp()
+{
+    CPublicData* data = GetPublicData();
+    if (!data) return;
+    if (data->HasOptions(kHelpModeOption, 0))
+        data->ClearOptions(kHelpModeOption, 0);
+    else
+        data->SetOptions(kHelpModeOption, 0);
+    if (!keyDown(plat::VK_SHIFT) || !data->HasOptions(kHelpModeOption, 0)) return;
+    auto* page = dynamic_cast<CViewCutPage*>(activeView());
+    if (!page) return;
+    const plat::Point pt = plat::getCursorPos();
+    page->send(plat::WM_LBUTTONUP, 0, plat::makeLParam(std::uint16_t(pt.x), std::uint16_t(pt.y)));
+}
+
+plat::LParam CKtChildFrame::OnAllMsgData(plat::WParam, plat::LParam)
+{
+    if (!plat::App::instance()) return 0;
+    plat::LocalLoop loop;
+    return loop.exec();
+}
+
+void CKtChildFrame::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (TakeSwallowNextChar()) return;
+    const bool alt = keyDown(plat::VK_MENU);
+    if (alt || keyDown(plat::VK_SHIFT) || keyDown(plat::VK_CONTROL)) {
+        plat::MdiFrame* main = mdiFrame();
+        if (alt && main && main->menu()) send(plat::WM_MENUCHAR, ch, 0);
+        return;
+    }
+    if (isDroppedCharacter(ch)) return;
+    CApiCompile* api = ApiCompileInstance();
+    if (!api) return;
+    KeyboardLookupRecord lookup;
+    plat::Rect rect = windowRect();
+    rect.top = rect.bottom;
+    lookup.rect = rect;
+    lookup.target = id();
+    lookup.flags = kLookupAnchorFlags;
+    lookupText() = plat::utf8OfCodePoint(ch);
+    ExpressRequest request;
+    request.text = lookupText().c_str();
+    request.record = &lookup;
+    request.kind = kExpressKindKeyboardLookup;
+    CKtChildFrame* current = GetCurrentChildFrame();
+    CViewCutPage* page = current ? current->GetActivePage() : nullptr;
+    request.value = page && page->GetViewKind(nullptr) == kTrendViewKind ? kLookupValueTrendPage : kExpressLookupValue;
+    api->OpenExpressIfBound(kExpressCodeLookup, &request);
+}
+
+void CKtChildFrame::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    ForwardKeyToActivePage(int(plat::WM_KEYDOWN), int(vk));
+    if (vk == plat::VK_RETURN) GetLastDragData().Clear();
+}
+
+plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
+{
+    const plat::LParam provider = reinterpret_cast<plat::LParam>(GetProvider());
+    const plat::WParam base = plat::registerMessage(kMsgGetMain);
+    if (w < base) return provider;
+    switch (w - base) {
+    case kMainRequestBind: {
+        if (plat::Window* main = mainWindowOf(*this)) {
+            FirstFrameServicesOf().BindFormulaLibrary(main->id());
+            SetCompileDataTargetWindow(main->id());
+        } else {
+            plat::messageBox(this, kNoMainWindowText);
+        }
+        // The keyboard order is read again with the code lists.
+        return 1;
+    }
+    case kMainRequestSessionReady: {
+        const auto low = std::uint16_t(std::uintptr_t(l) & 0xFFFF);
+        const auto high = std::uint16_t((std::uintptr_t(l) >> 16) & 0xFFFF);
+        // Only bit 0 selects the stock login; the other bits are left as they come.
+        if (low & 1)
+            PrepareStartupRequests(0, kStockLoginType);
+        else
+            PrepareStartupRequests(0, high);
+        setTimer(kUpdateCheckTimer, kUpdateCheckTimerMs);
+        if (!IniGetStringDef(kOptionSectionName, kPromptUrlKeyName, "", GetFilterMenuCfgPath()).empty())
+            setTimer(kPromptTimer, kPromptFirstMs);
+        return 0;
+    }
+    default:
+        return provider;
+    }
+}

@@ -1,0 +1,286 @@
+// What the rest of the program asks the child frame about its views: the active view and page,
+// the focus and its history, the split views and the splitter, and the current code.
+#include "frame/KtChildFrame.h"
+
+#include "controls/KtSplitterWnd.h"
+#include "data/instruments/StockLookup.h"
+#include "info/KtHtmlView.h"
+#include "info/ViewInfo.h"
+#include "platform/frame/View.h"
+#include "view/KtSplitViewBase.h"
+#include "view/KtView.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kSidePanelActiveState = 0x2;
+constexpr int kSplitSideWidth = 200;
+constexpr int kSplitMinWidth = 100;
+constexpr int kSplitRowMinHeight = 100;
+constexpr int kSplitFirstColumnMin = 300;
+constexpr int kSplitViewPageType = 26043;
+constexpr int kLayoutCommandFirst = 29856;
+constexpr int kLayoutCommandLast = 29857;
+constexpr int kToolCommandFirst = 26201;
+constexpr int kToolCommandLast = 28401;
+constexpr int kPageCommands[] = {30024, 30012, 30013};
+constexpr int kCodeSelectedByRequest = 34;
+// Instruments a code request falls back on, in order.
+constexpr const char* kFallbackCodes[] = {"000001", "0001", "1A0001"};
+
+// The page or info view that holds a browser view.
+plat::Window* ownerOfBrowser(plat::Window* browser)
+{
+    for (plat::Window* w = browser->parent(); w; w = w->parent())
+        if (dynamic_cast<CViewInfo*>(w) || dynamic_cast<CViewCutPage*>(w)) return w;
+    return nullptr;
+}
+
+bool isLiveView(const plat::Window* w) { return w && w->exists() && dynamic_cast<const plat::View*>(w); }
+
+} // namespace
+
+plat::Window* CKtChildFrame::GetActiveViewEx() const
+{
+    plat::View* v = activeView();
+    if (auto* browser = dynamic_cast<CKtHtmlView*>(v)) {
+        if (plat::Window* owner = ownerOfBrowser(browser)) return owner;
+    } else if (auto* page = dynamic_cast<CViewCutPage*>(v)) {
+        if (!page->IsSidePanelView() || (page->GetViewState() & kSidePanelActiveState)) return page;
+    }
+    if (plat::Window* pageView = plat::Window::fromId(m_pageView)) return pageView;
+    if (plat::View* main = GetMainView()) return main;
+    if (auto* page = dynamic_cast<CViewCutPage*>(v)) {
+        if (!page->IsSidePanelView()) return page;
+    }
+    return nullptr;
+}
+
+CViewCutPage* CKtChildFrame::GetCurrentPage() const
+{
+    if (CViewCutPage* page = GetActivePage()) return CViewCutPage::FindContentPage(page);
+    for (plat::WindowId id : m_splitViews)
+        if (auto* split = dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)))
+            return CViewCutPage::FindContentPage(CViewCutPage::FindContentPage(split));
+    return nullptr;
+}
+
+plat::View* CKtChildFrame::GetMainView() const { return dynamic_cast<plat::View*>(plat::Window::fromId(m_mainView)); }
+
+void CKtChildFrame::SetMainView(plat::View* view, bool replace)
+{
+    if (replace && GetMainView()) m_mainView = 0;
+    if (!GetMainView() && view) m_mainView = view->id();
+    AddSplitView(view);
+}
+
+void CKtChildFrame::AddSplitView(plat::View* view)
+{
+    if (!dynamic_cast<CKtSplitViewBase*>(view)) return;
+    if (std::find(m_splitViews.begin(), m_splitViews.end(), view->id()) == m_splitViews.end())
+        m_splitViews.push_back(view->id());
+}
+
+plat::View* CKtChildFrame::FindSplitViewOfActiveView() const
+{
+    plat::Window* w = activeView();
+    while (w && w->exists() && !dynamic_cast<CKtSplitViewBase*>(w) && !dynamic_cast<plat::SplitterWindow*>(w))
+        w = w->parent();
+    return dynamic_cast<CKtSplitViewBase*>(w);
+}
+
+CViewCutPage* CKtChildFrame::GetRightBarPage() const
+{
+    // The right-side bar's page comes with the dialog bars; the splitter's second pane meanwhile.
+    if (!m_pSplitter || !m_pSplitter->exists() || m_pSplitter->columnCount() < 2) return nullptr;
+    return dynamic_cast<CViewCutPage*>(m_pSplitter->GetPane(0, 1));
+}
+
+plat::Window* CKtChildFrame::GetFirstPane() const
+{
+    if (!m_pSplitter) return GetMainView();
+    return dynamic_cast<CViewCutPage*>(m_pSplitter->GetPane(0, 0));
+}
+
+bool CKtChildFrame::IsChildWindow(const plat::Window* window) const
+{
+    if (!window) return false;
+    for (const plat::Window* w = window->parent(); w; w = w->parent())
+        if (w == this) return true;
+    return false;
+}
+
+bool CKtChildFrame::ActivateView(plat::Window* view, bool notify)
+{
+    if (view && !IsChildWindow(view)) return false;
+    auto* v = dynamic_cast<plat::View*>(view);
+    if (view && !v) return false;
+    setActiveView(v, notify);
+    if (!view && isLiveView(GetFocusView())) m_focusView = 0;
+    return true;
+}
+
+int CKtChildFrame::SetFocusView(plat::Window* view)
+{
+    if (view && view->exists() && view->id() == m_focusView) {
+        if (isLiveView(view)) {
+            ActivateView(view, false);
+            view->setFocus();
+        }
+        return 0;
+    }
+    if (m_focusView != 0) m_arFocusHistory.push_back(m_focusView);
+    m_focusView = view && view->exists() ? view->id() : 0;
+    if (!view || !view->exists()) {
+        ActivateView(nullptr, false);
+        return 0;
+    }
+    // Panes that are no views (grids of a composite pane) take the key focus only.
+    if (isLiveView(view)) ActivateView(view, false);
+    view->setFocus();
+    if (m_nViewType != kSplitViewPageType) return 0;
+    return int(m_splitViews.size());
+}
+
+bool CKtChildFrame::SwitchFocusView(plat::Window* view)
+{
+    if (!view) return false;
+    plat::Window* before = GetFocusView();
+    SetFocusView(view);
+    plat::Window* after = GetFocusView();
+    if (before && after && before != after) {
+        for (plat::Window* w : {before, after})
+            if (auto* page = dynamic_cast<CViewCutPage*>(w)) page->InvalidateObject(nullptr);
+    }
+    return true;
+}
+
+void CKtChildFrame::RestoreFocus()
+{
+    plat::Window* view = GetFocusView();
+    m_focusView = 0;
+    if (!view) view = GetActiveViewEx();
+    SetFocusView(view);
+}
+
+plat::Window* CKtChildFrame::GetFocusHistory(int n) const
+{
+    if (n < 0 || n >= int(m_arFocusHistory.size())) return nullptr;
+    return plat::Window::fromId(m_arFocusHistory[m_arFocusHistory.size() - 1 - std::size_t(n)]);
+}
+
+void CKtChildFrame::ApplySplitSide(int side)
+{
+    const int width = m_pSplitter->clientRect().width();
+    if (side == 1) {
+        m_pSplitter->setColumnInfo(1, kSplitSideWidth, kSplitMinWidth);
+        m_pSplitter->setColumnInfo(0, std::max(width - kSplitSideWidth, 0), kSplitMinWidth);
+    } else {
+        m_pSplitter->setColumnInfo(1, 0, kSplitMinWidth);
+        m_pSplitter->setColumnInfo(0, width, kSplitMinWidth);
+    }
+    m_pSplitter->RecalcLayout();
+}
+
+int CKtChildFrame::ToggleSplitSide(int side, int argument)
+{
+    // The right-side bar's own switch comes with the dialog bars.
+    if (!m_pSplitter || !m_pSplitter->exists() || m_pSplitter->columnCount() < 2) return 0;
+    int wanted = m_nSplitSide;
+    if (side == 0 || side == 1) {
+        m_nSplitSide = side;
+        wanted = side;
+    } else if (side != 2) {
+        return 0;
+    }
+    if (wanted != 0 && wanted != 1) return 0;
+    const bool shown = m_pSplitter->idealColumnSize(1) > 0;
+    if ((wanted == 1) == shown) return 0;
+    ApplySplitSide(wanted);
+    return 0;
+}
+
+void CKtChildFrame::RecalcSplitLayout()
+{
+    if (!m_pSplitter || !m_pSplitter->exists()) return;
+    const plat::Rect client = clientRect();
+    const int rows = m_pSplitter->rowCount();
+    for (int r = 0; r < rows; ++r) m_pSplitter->setRowInfo(r, client.height() / rows, kSplitRowMinHeight);
+    m_pSplitter->setColumnInfo(0, std::max(client.width() - kSplitSideWidth, 0), kSplitFirstColumnMin);
+    for (int c = 1; c < m_pSplitter->columnCount(); ++c) m_pSplitter->setColumnInfo(c, kSplitSideWidth, kSplitMinWidth);
+    m_pSplitter->RecalcLayout();
+}
+
+int CKtChildFrame::InvalidateAllPages()
+{
+    for (plat::WindowId id : m_splitViews)
+        if (plat::Window* split = plat::Window::fromId(id)) split->invalidate(true);
+    if (m_pSplitter && m_pSplitter->exists()) m_pSplitter->invalidate(true);
+    return 0;
+}
+
+int CKtChildFrame::RefreshActivePage()
+{
+    if (CViewCutPage* page = GetRightBarPage()) page->RefreshData(0);
+    if (CViewCutPage* page = GetActivePage()) page->RefreshData(0);
+    return 0;
+}
+
+const StockUserInfo* CKtChildFrame::GetCurrentCode()
+{
+    if (CViewCutPage* page = GetActivePage()) m_pCurrentCode = page->GetCurrentStock();
+    return m_pCurrentCode;
+}
+
+int CKtChildFrame::BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d)
+{
+    if (length) *length = 0;
+    // The pages build their requests with the data road; until then a page has none.
+    return 0;
+}
+
+int CKtChildFrame::RebuildPageView(plat::Window* view, int kind) { return 0; }
+
+CKtView* CKtChildFrame::GetActiveKtView() { return GetActivePage(); }
+
+const FormulaParamInfo* CKtChildFrame::GetActiveViewCode()
+{
+    CViewCutPage* page = GetActivePage();
+    if (!page) return nullptr;
+    const CurrentCodeRecord record = page->GetCurrentCode();
+    std::memcpy(&m_activeViewCode, record.data(), sizeof m_activeViewCode);
+    return &m_activeViewCode;
+}
+
+bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* code, const std::string& layout,
+                                  DragDataInfo* drag)
+{
+    // The web-page frame and the multi-chart layouts come with the page kinds.
+    if (!command || *command == 0) return false;
+    CViewCutPage* page = GetActivePage();
+    if (!page) return false;
+    if (*command >= kLayoutCommandFirst && *command <= kLayoutCommandLast) return false;
+    if (*command >= kToolCommandFirst && *command <= kToolCommandLast)
+        return send(plat::WM_COMMAND, plat::WParam(*command), 0) != 0;
+    CurrentCodeRecord record = page->GetCurrentCode();
+    const StockUserInfo* stock = nullptr;
+    if (drag) {
+        const CodeInfo key = CodeInfo::fromBytes(drag->code);
+        stock = FindStockByCodeInfo(&key, false);
+        drag->Clear();
+    } else {
+        for (const char* text : kFallbackCodes)
+            if ((stock = FindStockByCodeTextAny(text, kFindByCode))) break;
+    }
+    if (stock) stock->key.toBytes(record.data() + kCurrentCodeKeyOffset);
+    page->SetCurrentCode(record);
+    if (std::find(std::begin(kPageCommands), std::end(kPageCommands), *command) != std::end(kPageCommands)) {
+        page->send(plat::WM_COMMAND, plat::WParam(*command), 0);
+        return true;
+    }
+    page->OnCodeSelected(kCodeSelectedByRequest, stock, 1, 0);
+    return true;
+}

@@ -1,0 +1,120 @@
+// What the child frame's tests share: the platform application, a temporary program folder, a
+// main frame with child frames, and first-frame services that record what the frame asks.
+#pragma once
+
+#include "app/ChildFrames.h"
+#include "common/settings/CommSettingsRecords.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/system/Process.h"
+#include "platform/ui/App.h"
+#include "platform/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace frametest {
+
+inline void EnsurePlatformApp()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "test_frame";
+    static char* argv[] = {name, nullptr};
+    if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
+}
+
+inline void WriteFile(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+// What the first frame asked of the process.
+struct RecordingServices : FirstFrameServices {
+    std::vector<CommConnectInfo> connects;
+    std::vector<int> autoTimerFlags;
+    std::vector<plat::WindowId> openedFor;
+    std::vector<plat::WindowId> boundFor;
+    std::vector<std::pair<std::string, std::string>> prompts;
+    std::uint32_t storeHandle = 77;
+
+    int ConnectLocalStore(CommConnectInfo& block) override
+    {
+        block.SetU32(CommConnectInfo::kHandleOut, storeHandle);
+        connects.push_back(block);
+        return 1;
+    }
+    void SetAutoTimerFlag(int flag) override { autoTimerFlags.push_back(flag); }
+    void OpenMarketConnections(plat::WindowId window) override { openedFor.push_back(window); }
+    bool BindFormulaLibrary(plat::WindowId mainWindow) override
+    {
+        boundFor.push_back(mainWindow);
+        return true;
+    }
+    void ShowPrompt(const std::string& url, const std::string& description) override
+    {
+        prompts.emplace_back(url, description);
+    }
+};
+
+// A fresh program folder, a main frame and the recording services; frames made by Open().
+class FrameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { EnsurePlatformApp(); }
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        dir = std::filesystem::temp_directory_path() /
+              ("orvex-frame-" + std::to_string(plat::currentProcessId()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "Setting");
+        plat::setProgramDirForTests(dir.string());
+        // The shared image strip is not in a test's program folder: its message box is closed.
+        plat::setModalHook([this](const plat::ModalRequest& r) {
+            boxes.push_back(r.text);
+            return 1;
+        });
+        SetFirstFrameServicesForTests(&services);
+        ResetFirstFrameForTests();
+        ASSERT_TRUE(main.createMain("main", plat::Rect{0, 0, 1200, 900}));
+        SetMainFrameWindow(&main);
+    }
+    void TearDown() override
+    {
+        frames.clear();
+        main.destroy();
+        SetMainFrameWindow(nullptr);
+        SetFirstFrameServicesForTests(nullptr);
+        plat::setModalHook(nullptr);
+        plat::App::processEvents(0);
+        plat::setProgramDirForTests("");
+        std::filesystem::remove_all(dir);
+    }
+    template <class Frame = CKtChildFrame>
+    Frame* Open(const std::string& title = "page", const plat::Rect& rect = {})
+    {
+        auto frame = std::make_unique<Frame>();
+        Frame* raw = frame.get();
+        if (!raw->createChild(main, title, rect)) return nullptr;
+        frames.push_back(std::move(frame));
+        main.mdiActivate(raw);
+        return raw;
+    }
+    std::filesystem::path dir;
+    RecordingServices services;
+    plat::MdiFrame main;
+    std::vector<std::unique_ptr<CKtChildFrame>> frames;
+    std::vector<std::string> boxes;
+};
+
+} // namespace frametest

@@ -1,0 +1,151 @@
+// The child frame's message map: typed characters open the keyboard lookup, the caption stays,
+// the empty commands and messages are consumed, and "OST_GET_OSTMAIN" answers the provider.
+#include "frame/KtChildFrame.h"
+
+#include "app/mainframe/FrameMessages.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
+#include "common/settings/PublicData.h"
+#include "frame/FrameTestSupport.h"
+#include "platform/system/Library.h"
+#include "view/ViewCutPage.h"
+
+#include <gtest/gtest.h>
+
+namespace ktchildframeroutingtest_local {
+
+using namespace frametest;
+
+class TrendPage : public CViewCutPage {};
+
+class FrameRoutingTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON);
+        ASSERT_TRUE(fake.load(ORVEX_FAKE_QUILLON));
+        fake.resolveFunction<void()>("FakeQuillonReset")();
+        frame = Open("routing", plat::Rect{10, 20, 610, 420});
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        FrameTest::TearDown();
+        CApiCompile::SetLibraryName("");
+    }
+    int Lookups() { return fake.resolveFunction<int()>("FakeQuillonExpressCount")(); }
+    bool LastLookup(int* code, ExpressRequest* request, KeyboardLookupRecord* lookup)
+    {
+        using Fn = bool(int*, ExpressRequest*, KeyboardLookupRecord*);
+        return fake.resolveFunction<Fn>("FakeQuillonLastExpress")(code, request, lookup);
+    }
+    plat::Library fake;
+    CKtChildFrame* frame = nullptr;
+};
+
+} // namespace ktchildframeroutingtest_local
+using namespace ktchildframeroutingtest_local;
+
+TEST_F(FrameRoutingTest, OperatorsAndEnterOpenNoLookupALetterDoes)
+{
+    for (std::uint32_t ch : {std::uint32_t('+'), std::uint32_t('-'), std::uint32_t('*'), std::uint32_t('/'), 13u, 8u, 27u, 9u})
+        frame->send(plat::WM_CHAR, ch, 0);
+    EXPECT_EQ(Lookups(), 0);
+    frame->send(plat::WM_CHAR, 'A', 0);
+    ASSERT_EQ(Lookups(), 1);
+    int code = 0;
+    ExpressRequest request;
+    KeyboardLookupRecord lookup;
+    ASSERT_TRUE(LastLookup(&code, &request, &lookup));
+    EXPECT_EQ(code, kExpressCodeLookup);
+    EXPECT_EQ(request.kind, 0x600);
+    EXPECT_EQ(request.value, 80);
+    ASSERT_NE(request.text, nullptr);
+    EXPECT_STREQ(request.text, "A");
+    const plat::Rect rect = frame->windowRect();
+    EXPECT_EQ(lookup.rect.left, rect.left);
+    EXPECT_EQ(lookup.rect.right, rect.right);
+    EXPECT_EQ(lookup.rect.top, rect.bottom);
+    EXPECT_EQ(lookup.rect.bottom, rect.bottom);
+    EXPECT_EQ(lookup.target, frame->id());
+    EXPECT_EQ(lookup.flags, 0x4u | 0x8u);
+    // A character outside ASCII is sent as its UTF-8 text.
+    frame->send(plat::WM_CHAR, 0x4E2D, 0);
+    ASSERT_TRUE(LastLookup(nullptr, &request, nullptr));
+    EXPECT_STREQ(request.text, "中");
+}
+
+TEST_F(FrameRoutingTest, ATrendPageAsksForOptionSixteen)
+{
+    TrendPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 100, 100}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    page.SetViewKind(4);
+    frame->setActiveView(&page, false);
+    frame->send(plat::WM_CHAR, '6', 0);
+    ExpressRequest request;
+    ASSERT_TRUE(LastLookup(nullptr, &request, nullptr));
+    EXPECT_EQ(request.value, 16);
+    frame->setActiveView(nullptr, false);
+}
+
+TEST_F(FrameRoutingTest, TheSwallowFlagDropsOneCharacter)
+{
+    SetSwallowNextChar(1);
+    frame->send(plat::WM_CHAR, 'B', 0);
+    EXPECT_EQ(Lookups(), 0);
+    EXPECT_EQ(GetSwallowNextChar(), 0);
+    frame->send(plat::WM_CHAR, 'B', 0);
+    EXPECT_EQ(Lookups(), 1);
+}
+
+TEST_F(FrameRoutingTest, TheCaptionStaysAndEmptyHandlersConsume)
+{
+    const std::string caption = frame->text();
+    const char other[] = "other";
+    EXPECT_EQ(frame->send(plat::WM_SETTEXT, 0, plat::LParam(other)), 0);
+    EXPECT_EQ(frame->text(), caption);
+    for (std::uint32_t id : {512u, 30449u, 30450u, 41223u, 41300u, 41437u})
+        EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(id, 0), 0), 1) << id;
+    for (const char* name : {"OST Init Data", "KT_MENU_SELECT_MSG", "OST_DOWNLOADDATA_Other_MSG"})
+        EXPECT_EQ(frame->send(plat::registerMessage(name), 1, 2), 0) << name;
+}
+
+TEST_F(FrameRoutingTest, MainRequestsOutsideTheTableAnswerTheProvider)
+{
+    const plat::MsgId id = plat::registerMessage(kMsgGetMain);
+    const auto provider = reinterpret_cast<plat::LParam>(static_cast<CKtBaseMainFrame*>(frame));
+    EXPECT_EQ(frame->GetProvider(), static_cast<CKtBaseMainFrame*>(frame));
+    EXPECT_EQ(frame->send(id, 0, 0), provider);
+    EXPECT_EQ(frame->send(id, plat::WParam(id) + 9, 0), provider);
+    EXPECT_EQ(frame->send(id, plat::WParam(id) + 114, 0), provider);
+    EXPECT_EQ(frame->send(id, plat::WParam(id) + 1, 0), provider);
+    // Offset 0 binds the library and answers 1.
+    EXPECT_EQ(frame->send(id, plat::WParam(id), 0), 1);
+    // The provider of a frame's view is the frame's; the main window's answer otherwise.
+    EXPECT_EQ(GetStockManager(frame), static_cast<CKtBaseMainFrame*>(frame));
+    // Without a view: the current child frame's, as the main window answers.
+    CKtChildFrame* other = Open("other");
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+    EXPECT_EQ(GetStockManager(nullptr), static_cast<CKtBaseMainFrame*>(frame));
+    EXPECT_EQ(GetCurrentProvider(), static_cast<CKtBaseMainFrame*>(other));  // the last one made
+}
+
+TEST_F(FrameRoutingTest, EnterForgetsTheLastTypedEntryAndContextHelpTogglesHelpMode)
+{
+    DragDataInfo drag;
+    drag.SetText("600000");
+    SetLastDragData(&drag);
+    frame->send(plat::WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(GetLastDragData().GetText(), "600000");
+    frame->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+    EXPECT_EQ(GetLastDragData().GetText(), "");
+
+    CPublicData* data = GetPublicData();
+    const bool before = data->HasOptions(0x10000000, 0);
+    EXPECT_EQ(frame->send(plat::WM_COMMAND, plat::makeWParam(57669, 0), 0), 1);
+    EXPECT_NE(data->HasOptions(0x10000000, 0), before);
+    frame->send(plat::WM_COMMAND, plat::makeWParam(57669, 0), 0);
+    EXPECT_EQ(data->HasOptions(0x10000000, 0), before);
+}
