@@ -137,7 +137,7 @@ CKtChildFrame* RegisterFrameName(const std::string& pageName, CKtChildFrame* fra
 {
     if (!frame) return nullptr;
     auto& map = framesByName();
-    const std::string current = frame->GetPageRecord().strPageName;
+    const std::string current = frame->GetPageRecord().m_strName;
     if (!plat::equalsNoCase(current, pageName)) map.erase(current);
     if (auto it = map.find(pageName); it != map.end()) return it->second;
     map[pageName] = frame;
@@ -158,7 +158,7 @@ CKtChildFrame* FindChildFrameByName(const std::string& pageName)
 bool CKtChildFrame::IsNameRegistered() const
 {
     auto& map = framesByName();
-    auto it = map.find(m_pageRecord.strPageName);
+    auto it = map.find(m_pageRecord.m_strName);
     return it != map.end() && it->second == this;
 }
 
@@ -352,7 +352,7 @@ void CKtChildFrame::onClose()
 void CKtChildFrame::onDestroy()
 {
     // Only the frame's own entry goes: a second frame of that name was never registered.
-    if (!g_bClosing && IsNameRegistered()) UnregisterFrameName(m_pageRecord.strPageName);
+    if (!g_bClosing && IsNameRegistered()) UnregisterFrameName(m_pageRecord.m_strName);
     m_mapBars.clear();
     plat::MdiChild::onDestroy();
 }
@@ -360,21 +360,12 @@ void CKtChildFrame::onDestroy()
 void CKtChildFrame::SetPageAttributes(const PageRecord* record, bool registerName)
 {
     if (!record) return;
-    if (registerName) RegisterFrameName(record->strPageName, this);
+    if (registerName) RegisterFrameName(record->m_strName, this);
     m_pageRecord = *record;
 }
 
-namespace {
-bool pageAttributeOn(const PageRecord& record, const char* name, bool absent)
-{
-    for (const auto& [key, value] : record.attributes)
-        if (key == name) return std::atoi(value.c_str()) != 0;
-    return absent;
-}
-} // namespace
-
-bool CKtChildFrame::IsResizable() const { return !pageAttributeOn(m_pageRecord, "不允许改变窗口大小", false); }
-bool CKtChildFrame::IsAutoScale() const { return pageAttributeOn(m_pageRecord, "自动缩放", true); }
+bool CKtChildFrame::IsResizable() const { return m_pageRecord.m_bFixedSplit == 0; }
+bool CKtChildFrame::IsAutoScale() const { return m_pageRecord.m_bAutoScale != 0; }
 
 void CKtChildFrame::AddPageCounter(int n) { m_nPageCounter += n; }
 

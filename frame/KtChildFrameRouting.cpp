@@ -34,8 +34,6 @@ constexpr plat::MsgId kArbitrageFormula = 0x790;
 
 constexpr std::uint32_t kPrintPreviewCommand = 57609;
 constexpr std::uint32_t kPrintCommand = 57607;
-constexpr std::uint32_t kMakeVersionFileCommand = 26106;
-constexpr std::uint32_t kServerManagerCommand = 32737;
 constexpr std::uint32_t kServicePageCommand = 30451;
 constexpr std::uint32_t kHelpModeOption = 0x10000000;
 // The lookup window opens on the frame's right and bottom edges.
@@ -144,13 +142,14 @@ bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     switch (id) {
     case kPrintPreviewCommand: OnFilePrintPreview(); return true;
     case kPrintCommand: OnFilePrint(); return true;
-    case kMakeVersionFileCommand: OnMakeVersionFile(); return true;
-    case kServerManagerCommand: OnServerManager(); return true;
     case kHelpFileCommand: OnHelpFile(); return true;
     case kServicePageCommand: OnServicePage(); return true;
     case kContextHelpCommand: OnContextHelp(); return true;
     default: break;
     }
+    // The upgrade check, the version file and the server manager (30016 and 30021 lie in the
+    // main menu's range).
+    if (RouteDownloadCommand(id)) return true;
     for (const RangeEntry& r : kRanges)
         if (id >= r.first && id <= r.last) return (this->*r.handler)(id);
     // 512, 30449, 30450, 41223-41437 and the rest: taken, nothing happens.

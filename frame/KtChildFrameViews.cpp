@@ -8,7 +8,7 @@
 #include "info/ViewInfo.h"
 #include "platform/frame/View.h"
 #include "view/KtSplitViewBase.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -250,8 +250,7 @@ const FormulaParamInfo* CKtChildFrame::GetActiveViewCode()
 {
     CViewCutPage* page = GetActivePage();
     if (!page) return nullptr;
-    const CurrentCodeRecord record = page->GetCurrentCode();
-    std::memcpy(&m_activeViewCode, record.data(), sizeof m_activeViewCode);
+    if (const FormulaParamInfo* record = page->GetCurrentCode()) m_activeViewCode = *record;
     return &m_activeViewCode;
 }
 
@@ -265,7 +264,7 @@ bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* co
     if (*command >= kLayoutCommandFirst && *command <= kLayoutCommandLast) return false;
     if (*command >= kToolCommandFirst && *command <= kToolCommandLast)
         return send(plat::WM_COMMAND, plat::WParam(*command), 0) != 0;
-    CurrentCodeRecord record = page->GetCurrentCode();
+    FormulaParamInfo record = *page->GetCurrentCode();
     const StockUserInfo* stock = nullptr;
     if (drag) {
         const CodeInfo key = CodeInfo::fromBytes(drag->code);
@@ -275,8 +274,11 @@ bool CKtChildFrame::DoCodeRequest(const int* command, const FormulaParamInfo* co
         for (const char* text : kFallbackCodes)
             if ((stock = FindStockByCodeTextAny(text, kFindByCode))) break;
     }
-    if (stock) stock->key.toBytes(record.data() + kCurrentCodeKeyOffset);
-    page->SetCurrentCode(record);
+    if (stock) {
+        record.market = stock->key.market;
+        std::memcpy(record.code, stock->key.code, sizeof record.code);
+    }
+    page->SetCurrentCode(&record);
     if (std::find(std::begin(kPageCommands), std::end(kPageCommands), *command) != std::end(kPageCommands)) {
         page->send(plat::WM_COMMAND, plat::WParam(*command), 0);
         return true;

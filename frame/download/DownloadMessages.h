@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainframe/FrameMessages.h"
 #include "common/bindings/ExpressRequest.h"
 #include "platform/ui/Messages.h"
 
@@ -14,7 +15,7 @@ class CKtChildFrame;
 class CProgressDlg;
 struct DataTask;
 
-inline constexpr const char* kDownloadKtMessage = "DOWNLOAD_KT_MESSAGE";
+inline constexpr const char* kDownloadKtMessage = kMsgDownload;
 
 // "OST_DOWNLOADDATA_MSG" wParams (2 is a progress notice, kDownloadProgressParam).
 inline constexpr plat::WParam kDataTaskStart = 4;

@@ -15,7 +15,7 @@
 #include "platform/base/Archive.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/ui/App.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 #include <algorithm>
 #include <array>
@@ -265,11 +265,7 @@ const FormulaParamInfo* CKtBaseMainFrame::GetActiveViewCode()
 {
     CKtView* view = GetActiveKtView();
     if (!view) return nullptr;
-    static_assert(sizeof(FormulaParamInfo) == kCurrentCodeRecordSize, "the page's code record is a FormulaParamInfo");
-    const CurrentCodeRecord record = view->GetCurrentCode();
-    static FormulaParamInfo copy;
-    std::memcpy(&copy, record.data(), sizeof copy);
-    return &copy;
+    return view->GetCurrentCode();
 }
 
 int CKtBaseMainFrame::SerializeFrame(plat::Archive& ar) { return ar.isStoring() ? 1 : 0; }

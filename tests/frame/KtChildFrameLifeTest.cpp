@@ -19,7 +19,7 @@ using namespace frametest;
 PageRecord Named(const std::string& name)
 {
     PageRecord r;
-    r.strPageName = name;
+    r.m_strName = name;
     return r;
 }
 

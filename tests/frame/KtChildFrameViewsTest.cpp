@@ -129,8 +129,8 @@ TEST_F(FrameViewsTest, ACodeRequestFallsBackOn000001Then0001Then1A0001)
     AddStock(0x1100, 0x1101, "000001");
     ASSERT_TRUE(frame->DoCodeRequest(&command, nullptr, "", nullptr));
     EXPECT_EQ(page.selected.back()->key.codeText(), "000001");
-    const CurrentCodeRecord record = page.GetCurrentCode();
-    EXPECT_EQ(CodeInfo::fromBytes(record.data() + kCurrentCodeKeyOffset), CodeInfo(0x1101, "000001"));
+    const formula::FormulaParamInfo* record = page.GetCurrentCode();
+    EXPECT_EQ(CodeInfo(record->market, std::string_view(record->code, 6)), CodeInfo(0x1101, "000001"));
     EXPECT_FALSE(frame->DoCodeRequest(nullptr, nullptr, "", nullptr));
     frame->setActiveView(nullptr, false);
 }

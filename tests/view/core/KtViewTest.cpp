@@ -44,13 +44,13 @@ private:
 // A stock manager whose enumeration hands out a fixed list and records the request.
 class ListProvider : public CKtBaseMainFrame {
 public:
-    int EnumerateCodes(formula::FormulaParamInfo* request, int* count,
+    StockUserInfo* EnumerateCodes(const formula::FormulaParamInfo* request, int* count,
         std::vector<StockUserInfo*>* out, int* position) override
     {
         periodWords.push_back(std::uint32_t(request->second));
         out->insert(out->end(), stocks.begin(), stocks.end());
         if (count) *count = int(stocks.size());
-        return int(stocks.size());
+        return nullptr;
     }
     std::vector<StockUserInfo*> stocks;
     std::vector<std::uint32_t> periodWords;
