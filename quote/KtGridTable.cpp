@@ -375,12 +375,6 @@ bool CKtGridTable::GetTabLayoutName(std::string& name, const std::string& defaul
     return !layoutName.empty();
 }
 
-std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length, std::uint8_t, int)
-{
-    if (length) *length = 0;
-    return nullptr;
-}
-
 // ---- dragging an instrument out --------------------------------------------------------
 
 bool CKtGridTable::TrackStockDrag(plat::Point point)

@@ -16,3 +16,7 @@ int RealTimeRecordSize(const CodeInfo* code, int extra = 0);
 // size plus the prefix; the size goes to *size and is added to *total. A zero size gives record.
 const uint8_t* NextRealTimeRecord(const uint8_t* record, const CodeInfo* code, int* size, int* total,
                                   int given = 0);
+
+// The record from its byte 8: with bit 0x4000 of the server feature word and a head previous
+// close other than 0, *target takes it.
+void ApplyHeadPreviousClose(const uint8_t* header, int32_t* target, uint16_t featureWord);
