@@ -130,7 +130,9 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
     const std::uint16_t market = static_cast<std::uint16_t>(marketWord);
     const bool userList = IsUserListMarket(market);
     const PAGEINFO* firstPage = GetPage(0);
-    if (userList && firstPage) n = static_cast<int>(requestStocks.size()) - m_nFixedRowCount;
+    // A block's own list is its row list until the list of the request is kept apart.
+    const std::vector<StockUserInfo*>& list = requestStocks.empty() ? rowStocks : requestStocks;
+    if (userList && firstPage) n = static_cast<int>(list.size()) - m_nFixedRowCount;
     n = std::max(0, n);
     const PAGEINFO* page = GetCurrentPage();
     const PAGEINFO* span = firstPage ? firstPage : page;
@@ -159,8 +161,6 @@ std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRankRequest(std::uint16_t* le
     PutRequestU32(r + 28, id);
     PutRequestU16(r + 32, static_cast<std::uint16_t>(n));
     if (userList) {
-        // A block's own list is its row list until the list of the request is kept apart.
-        const std::vector<StockUserInfo*>& list = requestStocks.empty() ? rowStocks : requestStocks;
         for (int i = 0; i < n; ++i) {
             const std::size_t at = static_cast<std::size_t>(m_nFixedRowCount + i);
             if (at < list.size()) PutRequestCode(r + kRankCodesAt + 8 * i, list[at]);
