@@ -145,7 +145,8 @@ void CKtGridTable::AdjustDecimals(double value, int* decimals, int* multiplier)
     for (int i = 0; i < 10; ++i) {
         value *= 10.0;
         if (std::fabs(value) >= 1.0) break;
-        mult *= 10;
+        // Ten zeros would pass 32 bits: the multiplier stops at 10^9.
+        if (mult <= std::numeric_limits<int>::max() / 10) mult *= 10;
         ++dec;
     }
     if (decimals) *decimals = dec + 4;

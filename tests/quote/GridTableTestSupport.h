@@ -15,6 +15,7 @@
 #include "platform/base/Path.h"
 #include "platform/ui/ModalHook.h"
 #include "quote/KtGridTable.h"
+#include "quote/columns/TableColume.h"
 #include "quote/resources/QuoteResources.h"
 
 namespace gridtabletest {
@@ -23,6 +24,7 @@ namespace gridtabletest {
 class TestGridTable : public CKtGridTable {
 public:
     std::vector<std::uint16_t> layout;
+    std::vector<std::uint16_t> rawColumns;
     int sendRequests = 0;
     int sentSortColumn = -2;
     int openRequests = 0;
@@ -34,6 +36,9 @@ public:
     {
         FreeColumns(-1, -1);
         for (std::uint16_t id : layout) AddColumn(id);
+        // Columns of other groups than the basic one, taken as they are.
+        for (std::uint16_t id : rawColumns)
+            if (!FindColumnById(id, nullptr)) columns.push_back(std::make_unique<qzTableColume>(id).release());
         CKtGridTable::LoadColumns(name);
     }
     void SendRequest(int sortColumn, int unused, int fallback) override
