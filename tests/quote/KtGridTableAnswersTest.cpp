@@ -302,3 +302,18 @@ TEST(BusyCounterGuardTest, AGuardGivesBackWhatItAdded)
 }
 
 } // namespace kt_grid_table_answers_local
+
+namespace kt_grid_table_answers_local {
+
+TEST_F(KtGridTableAnswersTest, TheCommDataMessageReachesTheDispatch)
+{
+    Show(1);
+    Answer a(0x0E05, Serial(), grid.GetOwnerWord());
+    a.Count16(1);
+    a.Record(Code(0), 1100, 112);
+    const CommEventRecord e = a.Event();
+    grid.send(plat::registerMessage(kCommDataMessageName), 0, reinterpret_cast<plat::LParam>(&e));
+    EXPECT_EQ(Price(1), "+11.00");
+}
+
+} // namespace kt_grid_table_answers_local

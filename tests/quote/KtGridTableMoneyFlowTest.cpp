@@ -2,6 +2,7 @@
 // values, and the server order of sub-kind 102.
 #include "tests/quote/GridTableTestSupport.h"
 
+#include "chart/objects/KtRequest.h"
 #include "data/comm/CommLibraryAbi.h"
 
 #include <cstring>
@@ -19,6 +20,7 @@ struct FlowAnswer {
     {
         bytes[0] = 0x09;
         bytes[1] = 0x05;
+        bytes[2] = NextRequestSerial(0);  // the current serial
         std::memcpy(bytes.data() + 4, &owner, 4);
         std::memcpy(bytes.data() + 16, &kind, 2);
     }
