@@ -32,14 +32,6 @@ constexpr std::uint16_t kPushFlags = 0x3C;
 // The options bit by which pushes are drawn in the alternate push colour.
 constexpr std::uint32_t kGridAlternatePush = 0x100000;
 
-std::uint16_t AnswerU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
-
-std::int32_t AnswerI32(const std::uint8_t* at)
-{
-    return static_cast<std::int32_t>(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 |
-                                     std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24);
-}
-
 // The bytes of an answer event; null for anything but a whole answer packet.
 const std::uint8_t* AnswerBytes(const CommEventRecord* event, std::size_t* length)
 {
@@ -104,23 +96,23 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
     if (!answer || length < kRequestHeaderSize) return;
     const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
     if (!IsCurrentReply(answer, len)) return;
-    const std::uint16_t type = AnswerU16(answer);
+    const std::uint16_t type = GetAnswerU16(answer);
     if (type == kAnswerPushEmpty) {
         OnPushUpdate(answer, nullptr, 0, event);
         return;
     }
     if (IsReplyType(answer, len, 0)) {
-        const std::int32_t count = AnswerI32(answer + kRequestCountAt);
+        const std::int32_t count = GetAnswerI32(answer + kRequestCountAt);
         if (count > 0) OnPushUpdate(answer, answer + kRequestHeaderSize, count, event);
         return;
     }
     if (!IsOwnPacket(answer, length)) return;
-    const std::int16_t count = static_cast<std::int16_t>(AnswerU16(answer + kRequestCountAt));
+    const std::int16_t count = static_cast<std::int16_t>(GetAnswerU16(answer + kRequestCountAt));
     switch (type) {
     case kRequestRanking: {
         PAGEINFO* page = GetCurrentPage();
         if (count <= 0 || !page) return;
-        const std::int16_t total = static_cast<std::int16_t>(AnswerU16(answer + kRankTotalAt));
+        const std::int16_t total = static_cast<std::int16_t>(GetAnswerU16(answer + kRankTotalAt));
         const int dataRows = static_cast<int>(rowStocks.size()) - m_nFixedRowCount;
         if (total < 1 || total == dataRows) {
             // A last, short page.
@@ -141,7 +133,7 @@ void CKtGridTable::OnAnswerPacket(const CommEventRecord* event)
         return;
     case kAnswerRecords0901: {
         if (length < kRecords0901CountAt + 4) return;
-        const std::int32_t n = AnswerI32(answer + kRecords0901CountAt);
+        const std::int32_t n = GetAnswerI32(answer + kRecords0901CountAt);
         if (n > 0) OnQuoteTableAnswer(answer, answer, n, event);
         return;
     }
@@ -210,7 +202,7 @@ void CKtGridTable::OnRankTableAnswer(const CommEventRecord* event, const std::ui
     if (!page || !answer || !HasLiveHostPage()) return;
     const std::uint8_t* end = AnswerEnd(answer, event);
     if (!end) return;
-    const int count = static_cast<std::int16_t>(AnswerU16(answer + kRequestCountAt));
+    const int count = static_cast<std::int16_t>(GetAnswerU16(answer + kRequestCountAt));
     int row = m_nFixedRowCount;
     std::size_t position = static_cast<std::size_t>(std::max(page->first, 0));
     const std::uint8_t* record = answer + kRequestHeaderSize;

@@ -5,6 +5,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
+#include "quote/QuoteListRequest.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,13 +45,8 @@ int MoneyFlowRecordSize(std::int16_t kind)
     }
 }
 
-std::int16_t FlowI16(const std::uint8_t* at) { return static_cast<std::int16_t>(at[0] | at[1] << 8); }
-
-std::int32_t FlowI32(const std::uint8_t* at)
-{
-    return static_cast<std::int32_t>(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 |
-                                     std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24);
-}
+std::int16_t FlowI16(const std::uint8_t* at) { return static_cast<std::int16_t>(GetAnswerU16(at)); }
+std::int32_t FlowI32(const std::uint8_t* at) { return GetAnswerI32(at); }
 
 float FlowF32(const std::uint8_t* at)
 {

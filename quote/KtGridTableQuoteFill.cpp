@@ -12,6 +12,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/ForeignFutures.h"
 #include "quote/KtExchangeRate.h"
+#include "quote/QuoteListRequest.h"
 #include "quote/RealTimeRecord.h"
 #include "quote/RealTimeRecordSize.h"
 #include "quote/StockPriceAtPoint.h"
@@ -36,8 +37,7 @@ struct QuoteBodyReader {
     std::int32_t I32(std::size_t at) const
     {
         if (!body || static_cast<int>(at + 4) > size) return 0;
-        return static_cast<std::int32_t>(std::uint32_t(body[at]) | std::uint32_t(body[at + 1]) << 8 |
-                                         std::uint32_t(body[at + 2]) << 16 | std::uint32_t(body[at + 3]) << 24);
+        return GetAnswerI32(body + at);
     }
     std::uint32_t U32(std::size_t at) const { return static_cast<std::uint32_t>(I32(at)); }
     double F64(std::size_t at) const
@@ -53,10 +53,7 @@ struct QuoteBodyReader {
 
 std::int32_t HeadI32(const std::uint8_t* header, std::size_t recordOffset)
 {
-    if (!header) return 0;
-    const std::uint8_t* at = header + (recordOffset - kRealTimeHeaderAt);
-    return static_cast<std::int32_t>(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
-                                     std::uint32_t(at[3]) << 24);
+    return header ? GetAnswerI32(header + (recordOffset - kRealTimeHeaderAt)) : 0;
 }
 
 // A value beyond 32 bits can't be shown: it becomes 0, the placeholder.

@@ -16,6 +16,14 @@ void PutRequestU32(std::uint8_t* at, std::uint32_t value)
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+std::uint16_t GetAnswerU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
+
+std::int32_t GetAnswerI32(const std::uint8_t* at)
+{
+    return static_cast<std::int32_t>(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+                                     std::uint32_t(at[3]) << 24);
+}
+
 std::unique_ptr<std::uint8_t[]> BuildQuoteListRequest(const std::vector<StockUserInfo*>& list, std::uint8_t serial,
                                                       std::uint16_t* length, std::uint32_t owner,
                                                       std::vector<StockUserInfo*>* outList)

@@ -19,6 +19,8 @@ std::unique_ptr<std::uint8_t[]> BuildQuoteListRequest(const std::vector<StockUse
                                                       std::uint16_t* length, std::uint32_t owner,
                                                       std::vector<StockUserInfo*>* outList);
 
-// Little-endian stores of the request builders.
+// Little-endian stores of the request builders and reads of the answer walks.
 void PutRequestU16(std::uint8_t* at, std::uint16_t value);
 void PutRequestU32(std::uint8_t* at, std::uint32_t value);
+std::uint16_t GetAnswerU16(const std::uint8_t* at);
+std::int32_t GetAnswerI32(const std::uint8_t* at);

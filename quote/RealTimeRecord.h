@@ -3,13 +3,15 @@
 
 #include <cstddef>
 
+#include "quote/RealTimeRecordSize.h"
+
 // Hand size (shares per hand), int32, by record kind.
 constexpr std::size_t kIndexQuoteHandOffset = 76;
 constexpr std::size_t kStockQuoteHandOffset = 104;
 constexpr std::size_t kFuturesQuoteHandOffset = 68;
 
 // The head: code, then the common part handed to the row fill as the record header.
-constexpr std::size_t kRealTimeHeadSize = 32;
+constexpr std::size_t kRealTimeHeadSize = kQuoteRecordPrefix;
 constexpr std::size_t kRealTimeHeaderAt = 8;
 constexpr std::size_t kHeadCurrentVolumeAt = 12;  // i32, from the record's start
 constexpr std::size_t kHeadPreCloseAt = 24;       // i32, from the record's start

@@ -2,6 +2,7 @@
 
 #include "data/instruments/CodeInfo.h"
 #include "data/instruments/MarketWord.h"
+#include "quote/QuoteListRequest.h"
 #include "quote/RealTimeRecord.h"
 
 namespace {
@@ -56,8 +57,6 @@ const uint8_t* NextRealTimeRecord(const uint8_t* record, const CodeInfo* code, i
 void ApplyHeadPreviousClose(const uint8_t* header, int32_t* target, uint16_t featureWord)
 {
     if (!(featureWord & kServerHeadPreClose) || !target || !header) return;
-    const uint8_t* at = header + (kHeadPreCloseAt - kRealTimeHeaderAt);
-    const int32_t value = static_cast<int32_t>(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
-                                               uint32_t(at[3]) << 24);
+    const int32_t value = GetAnswerI32(header + (kHeadPreCloseAt - kRealTimeHeaderAt));
     if (value != 0 && *target != value) *target = value;
 }

@@ -8,6 +8,9 @@ struct CodeInfo;
 // The code and the other-data block that precede a real-time record in a quote record.
 constexpr int kQuoteRecordPrefix = 32;
 
+// The size of a record's head (code and common part): 32.
+constexpr int RealTimeRecordHeaderSize() { return kQuoteRecordPrefix; }
+
 // 80 or 112 (stocks: index or not), 108 (Hong Kong), 96 (futures, foreign), 56 (forex), else 0;
 // extra is added to a non-zero size.
 int RealTimeRecordSize(const CodeInfo* code, int extra = 0);
