@@ -76,15 +76,6 @@ int InverseDecimals(std::int32_t d, std::int32_t n)
     return 4;
 }
 
-std::string FormatWithDecimals(double value, int decimals)
-{
-    char format[16];
-    std::snprintf(format, sizeof format, "%%.%df", decimals);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
 // The marker takes the place of a leading sign, or goes in front.
 std::string WithMarker(std::string text, char marker)
 {
@@ -212,7 +203,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         int mult = 1;
         AdjustDecimals(u, &dec, &mult);
         const double r = P * rate / div;
-        const std::string s = FormatWithDecimals(u, dec);
+        const std::string s = FormatFixedDecimals(u, dec);
         text(col, WithMarker(s, r < u ? '+' : r > u ? '-' : 0));
     };
     auto price = [&](int col, std::int32_t x) {
@@ -282,7 +273,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
                 int dec = K;
                 int mult = 1;
                 AdjustDecimals(u, &dec, &mult);
-                text(col, WithMarker(FormatWithDecimals(u, dec), u > 0 ? '+' : u < 0 ? '-' : 0));
+                text(col, WithMarker(FormatFixedDecimals(u, dec), u > 0 ? '+' : u < 0 ? '-' : 0));
             } else {
                 value(col, 0, 0, 0, 0);
             }
@@ -348,7 +339,7 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
             int dec = K;
             int mult = 1;
             AdjustDecimals(u, &dec, &mult);
-            text(col, WithMarker(FormatWithDecimals(u, dec), r < u ? '+' : r > u ? '-' : 0));
+            text(col, WithMarker(FormatFixedDecimals(u, dec), r < u ? '+' : r > u ? '-' : 0));
         } else {
             // The inverse is marked against the inverse of the previous close, none without one.
             const std::int64_t v = InversePrice(D, N);
