@@ -317,3 +317,32 @@ TEST_F(KtGridTableAnswersTest, TheCommDataMessageReachesTheDispatch)
 }
 
 } // namespace kt_grid_table_answers_local
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace kt_grid_table_answers_local {
+
+TEST_F(KtGridTableAnswersTest, TheStandInServersAnswerToTheGridsRequestFillsTheRowsInView)
+{
+    Show(40);
+    std::uint16_t length = 0;
+    const std::uint8_t serial = NextRequestSerial(1);
+    auto request = grid.BuildRequest(&length, serial, 0);
+    ASSERT_TRUE(request);
+    const std::vector<std::uint8_t> bytes(request.get(), request.get() + length);
+    const std::uint16_t slotCount = static_cast<std::uint16_t>(bytes[16] | bytes[17] << 8);
+    ASSERT_GT(slotCount, 2);
+    Answer a(0, 0, 0);
+    a.bytes = quoteserver::QuoteListAnswer(bytes, 7);
+    ASSERT_GT(a.bytes.size(), 20u);
+    EXPECT_EQ(a.bytes.size(), 20u + (slotCount - 1) * (32u + 112u));
+    Deliver(a);
+    const int filled = std::min<int>(slotCount - 1, 40);
+    for (int row = 1; row < filled; ++row) {
+        const std::string price = Price(row);
+        ASSERT_FALSE(price.empty()) << row;
+        EXPECT_NE(price, NoValueText()) << row;
+    }
+}
+
+} // namespace kt_grid_table_answers_local

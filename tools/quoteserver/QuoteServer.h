@@ -31,6 +31,12 @@ struct Seen {
     std::string via;  // "GET" or "POST" when it came through the HTTP gateway
 };
 
+// The answer to a quote list of the grid (0x0E05) or of a list (0x0201): the request's head
+// with the 16-bit count of records, then one real-time record per code slot that holds a code,
+// with a 32-byte head and a body of the code's market class, prices seeded by the code. Empty
+// for any other request.
+std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 class Server {
 public:
     explicit Server(Options options);
