@@ -20,8 +20,8 @@ namespace {
 constexpr std::uint16_t kRowRequestFlags = 6;
 constexpr std::uint16_t kRowRequestListFlag = 8;
 constexpr std::uint8_t kRankServerKindBits = 4;  // server kind 1 in bits 2-7
-constexpr std::uint16_t kRankListMarket = 0x0800;
-constexpr std::uint16_t kRankOtherListMarket = 0x0418;
+constexpr std::uint16_t kRankListMarket = static_cast<std::uint16_t>(kListRankingMarket);
+constexpr std::uint16_t kRankOtherListMarket = static_cast<std::uint16_t>(kOtherRankingMarket);
 constexpr std::uint16_t kRankNamedMarket = 0x0400;
 constexpr std::uint16_t kRankAsColumn = 10126;
 constexpr std::uint16_t kRankSentAsColumn = 10059;

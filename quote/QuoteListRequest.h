@@ -10,6 +10,9 @@ struct StockUserInfo;
 inline constexpr std::uint16_t kRequestGridQuoteList = 0x0E05;
 inline constexpr std::uint16_t kRequestListQuotes = 0x0201;
 inline constexpr std::uint16_t kRequestRanking = 0x0203;
+// Ranking markets of user lists: the list's own codes go with the request.
+inline constexpr std::int16_t kListRankingMarket = 0x0800;
+inline constexpr std::int16_t kOtherRankingMarket = 0x0418;
 // The flags word of the request header.
 inline constexpr int kRequestFlagsAt = 18;
 
