@@ -6,6 +6,7 @@
 #include "common/BusyCounterGuard.h"
 #include "common/ValueFormat.h"
 #include "data/comm/CommLibraryAbi.h"
+#include "frame/SessionState.h"
 #include "quote/RealTimeRecordSize.h"
 
 #include <cstring>
@@ -343,6 +344,49 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersAnswerToTheGridsRequestFillsTheR
         ASSERT_FALSE(price.empty()) << row;
         EXPECT_NE(price, NoValueText()) << row;
     }
+}
+
+} // namespace kt_grid_table_answers_local
+
+namespace kt_grid_table_answers_local {
+
+TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRankedOrder)
+{
+    grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice, quotecol::kChangePercent};
+    RequestInfo record;
+    record.market = 0x1101;
+    SetRequestClassBits(record, kSourceBlock);
+    grid.SetRequestInfo(&record);
+    Show(8);
+    grid.SetPageCount(1);
+    grid.m_nPageCount = 1;
+    grid.m_nCurPage = 0;
+    *grid.GetPage(0) = PAGEINFO{1, 8};
+    grid.liveHostPage = true;
+    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.m_bSortUp = false;
+    std::uint16_t length = 0;
+    auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
+    ASSERT_TRUE(request);
+    Answer a(0, 0, 0);
+    a.bytes = quoteserver::RankingAnswer(std::vector<std::uint8_t>(request.get(), request.get() + length), 3);
+    ASSERT_GE(a.bytes.size(), 20u);
+    EXPECT_EQ(a.bytes[16] | a.bytes[17] << 8, 8);
+    EXPECT_EQ(a.bytes[18] | a.bytes[19] << 8, 8);
+    // The server's previous close is the reference, as after a login that says so.
+    SetServerOptionWord(0x4000);
+    Deliver(a);
+    SetServerOptionWord(0);
+    const int col = grid.LookupColumnIndex(quotecol::kChangePercent);
+    double before = 1e9;
+    for (int row = 1; row <= 8; ++row) {
+        const std::string text = grid.GetItemText(row, col);
+        ASSERT_FALSE(text.empty()) << row;
+        const double value = (text[0] == '-' ? -1 : 1) * std::atof(text.c_str() + 1);
+        EXPECT_LE(value, before + 1e-9) << row;
+        before = value;
+    }
+    EXPECT_NE(grid.GetRowCodeItem(1), nullptr);
 }
 
 } // namespace kt_grid_table_answers_local

@@ -14,6 +14,7 @@
 #include <strings.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -585,6 +586,59 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
+constexpr int kSeededStocks = 5200;
+
+Bytes SeededCode(std::uint16_t market, int index)
+{
+    Bytes code(8, 0);
+    Put16(code, 0, market);
+    char text[8];
+    std::snprintf(text, sizeof text, "%06d", ((market & 0x0F00) == 0x0100 ? 600000 : 1) + index);
+    std::memcpy(code.data() + 2, text, 6);
+    return code;
+}
+
+Bytes RankingAnswer(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kBody = 20, kCodesAt = 36;
+    if (request.size() < kCodesAt || U16(request.data()) != 0x0203)
+        return {};
+    const std::uint16_t market = U16(request.data() + kBody);
+    const std::size_t first = U16(request.data() + 22);
+    const std::size_t rows = U16(request.data() + 24);
+    const bool descending = request[26] != 0;
+    const std::int32_t column = I32(request.data() + 28);
+    const std::size_t n = U16(request.data() + 32);
+    std::vector<Bytes> codes;
+    if (market == 0x0800) {
+        for (std::size_t i = 0; i < n && kCodesAt + 8 * (i + 1) <= request.size(); ++i)
+            codes.emplace_back(request.begin() + std::ptrdiff_t(kCodesAt + 8 * i),
+                               request.begin() + std::ptrdiff_t(kCodesAt + 8 * (i + 1)));
+    } else if ((market & 0xF000) == 0x1000) {
+        for (int i = 0; i < kSeededStocks; ++i)
+            codes.push_back(SeededCode(market, i));
+    }
+    std::vector<std::pair<double, Bytes>> ranked;
+    for (const Bytes& code : codes) {
+        const Bytes record = QuoteListRecord(code.data(), seed);
+        if (record.empty())
+            continue;
+        const double close = I32(record.data() + 24), last = I32(record.data() + 32 + 12);
+        const double key = column == 10057 ? (last - close) / close : column == 10050 ? last - close : last;
+        ranked.emplace_back(key, record);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [descending](const auto& a, const auto& b) {
+        return descending ? a.first > b.first : a.first < b.first;
+    });
+    Bytes answer(request.begin(), request.begin() + 20);
+    std::uint16_t count = 0;
+    for (std::size_t i = first; i < ranked.size() && i < first + rows; ++i, ++count)
+        answer.insert(answer.end(), ranked[i].second.begin(), ranked[i].second.end());
+    Put16(answer, 16, count);
+    Put16(answer, 18, std::uint16_t(std::min<std::size_t>(ranked.size(), 0x7FFF)));
+    return answer;
+}
+
 static Bytes PasswordQueryAnswer(const Bytes& request)
 {
     constexpr std::size_t kAccountAt = 216, kAccountWidth = 32, kTextAt = 84, kTextWidth = 128;
@@ -674,6 +728,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
+    if (type == 0x0203) {
+        SendFramed(client, marker, RankingAnswer(payload, m_options.seed));
+        return;
+    }
     if (type == 0x0E05 || type == 0x0201) {
         Bytes quotes = QuoteListAnswer(payload, m_options.seed);
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
@@ -685,6 +743,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (combined)
         for (const Bytes& part : CombinedParts(payload)) {
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = RankingAnswer(part, m_options.seed);
             if (quotes.size() > 20)
                 SendFramed(client, marker, std::move(quotes));
         }

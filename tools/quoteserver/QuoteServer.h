@@ -37,6 +37,13 @@ struct Seen {
 // for any other request.
 std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
+// The answer to a ranking (0x0203): one page of the market's seeded instruments (or of the
+// codes the request lists for market 0x800) ranked by the asked column, the count at 16 and
+// the total at 18. Empty for any other request.
+std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
+std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
+
 class Server {
 public:
     explicit Server(Options options);
