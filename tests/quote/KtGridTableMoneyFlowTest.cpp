@@ -171,3 +171,29 @@ TEST_F(KtGridTableMoneyFlowTest, AServerOrderReordersTheDataEntriesAndWidensTheN
 }
 
 } // namespace kt_grid_table_money_flow_local
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace kt_grid_table_money_flow_local {
+
+TEST_F(KtGridTableMoneyFlowTest, TheStandInServersGroupsFollowTheRequestFlags)
+{
+    Show({10205, 10217});
+    std::uint16_t length = 0;
+    auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
+    ASSERT_TRUE(request);
+    const std::vector<std::uint8_t> bytes(request.get(), request.get() + length);
+    const auto answers = quoteserver::MoneyFlowAnswers(bytes, 5);
+    ASSERT_EQ(answers.size(), 2u);  // 0x10 and 0x20: sub-kinds 106 and 107
+    for (const auto& answer : answers) {
+        FlowAnswer a(0, 56, 0);
+        a.bytes = answer;
+        Deliver(a);
+    }
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_FALSE(Cell(row, 10205).empty()) << row;
+        EXPECT_FALSE(Cell(row, 10217).empty()) << row;
+    }
+}
+
+} // namespace kt_grid_table_money_flow_local

@@ -586,6 +586,52 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
+std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kHead = 20, kCode = 8, kRecordsAt = 36;
+    std::vector<Bytes> answers;
+    if (request.size() < kHead || (U16(request.data()) != 0x0E05 && U16(request.data()) != 0x0201))
+        return answers;
+    const std::uint16_t flags = U16(request.data() + 18);
+    const std::size_t slots = std::min<std::size_t>(U16(request.data() + 16), (request.size() - kHead) / kCode);
+    struct Group {
+        std::uint16_t bit;
+        std::int16_t kind;
+        std::size_t floats;
+    };
+    for (const Group g : {Group{0x10, 106, 12}, Group{0x20, 107, 12}, Group{0x40, 108, 9}}) {
+        if (!(flags & g.bit))
+            continue;
+        Bytes answer(kRecordsAt, 0);
+        std::memcpy(answer.data(), request.data(), 16);
+        Put16(answer, 0, 0x0509);
+        Put16(answer, 16, std::uint16_t(g.kind));
+        std::int32_t count = 0;
+        for (std::size_t i = 0; i < slots; ++i) {
+            const std::uint8_t* code = request.data() + kHead + kCode * i;
+            if (U16(code) == 0)
+                continue;
+            const std::size_t at = answer.size();
+            answer.resize(at + kCode + 4 * g.floats, 0);
+            std::memcpy(answer.data() + at, code, kCode);
+            std::uint32_t h = seed * 2246822519u + std::uint32_t(g.kind);
+            for (int k = 0; k < 8; ++k)
+                h = (h ^ code[k]) * 16777619u;
+            for (std::size_t f = 0; f < g.floats; ++f) {
+                h = h * 1103515245u + 12345u;
+                const float v = float(std::int32_t((h >> 8) % 20001) - 10000) / 1000.0f;
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &v, 4);
+                Put32(answer, at + kCode + 4 * f, std::int32_t(bits));
+            }
+            ++count;
+        }
+        Put32(answer, 32, count);
+        answers.push_back(std::move(answer));
+    }
+    return answers;
+}
+
 constexpr int kSeededStocks = 5200;
 
 Bytes SeededCode(std::uint16_t market, int index)
@@ -736,6 +782,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         Bytes quotes = QuoteListAnswer(payload, m_options.seed);
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
             SendFramed(client, marker, std::move(quotes));
+            for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed))
+                SendFramed(client, marker, std::move(flow));
             return;
         }
     }
@@ -747,6 +795,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RankingAnswer(part, m_options.seed);
             if (quotes.size() > 20)
                 SendFramed(client, marker, std::move(quotes));
+            for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed))
+                SendFramed(client, marker, std::move(flow));
         }
     // Any other request: its head back with a run of generated quote records.
     Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));

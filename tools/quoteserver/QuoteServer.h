@@ -44,6 +44,10 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 
+// The money-flow answers (0x0509) that go with a quote list whose flags word asks for them:
+// sub-kind 106 for 0x10, 107 for 0x20, 108 for 0x40, one seeded record per listed code.
+std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 class Server {
 public:
     explicit Server(Options options);
