@@ -231,3 +231,5 @@ void GetWeekdayName(std::string& out, int day)
     out.clear();
     if (day >= 1 && day <= 7) out = names[day - 1];
 }
+
+std::string FormatFixedDecimals(double value, int decimals) { return decimalsOf(decimals, value); }

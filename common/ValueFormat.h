@@ -15,6 +15,10 @@ constexpr uint16_t kFmtZeroPercent = 0x20;  // FormatLongValue: zero gives " 0.0
 
 // " －": what a table shows for no value.
 const std::string& NoValueText();
+// The value with a fixed number of decimals ("%.nf"), nothing else.
+std::string FormatFixedDecimals(double value, int decimals);
+// The same text under the name the quote table's cells use.
+inline const std::string& GetEmptyValueText() { return NoValueText(); }
 // " ": the blank text.
 const std::string& BlankText();
 

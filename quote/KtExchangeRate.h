@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/instruments/CodeInfo.h"
+
 class CKtExchangeRate {
 public:
     struct Currency {
@@ -15,6 +17,25 @@ public:
     // tables; until then the list is empty.
     CKtExchangeRate() = default;
     const std::vector<Currency>& GetCurrencies() const { return m_currencies; }
+
+    // The display currencies, the rate items and the position of the chosen currency (read
+    // from the settings with the rate tables; it may lie outside the list).
+    struct WhhlInfo {
+        std::string code;    // the currency's instrument code text
+        std::string symbol;
+    };
+    struct WHHLStockItem {
+        CodeInfo code;
+        double previous = 0.0;
+        double current = 0.0;
+    };
+    std::vector<WhhlInfo> currencyList;
+    std::vector<WHHLStockItem> rateItems;
+    int displayPosition = -1;
+    // The display currency, null when the position lies outside the list.
+    const WhhlInfo* GetDisplayCurrency() const;
+    // The current rate of the first item with the currency's code; 0 when none.
+    double GetDisplayRate(std::string* symbol) const;
 
 private:
     std::vector<Currency> m_currencies;

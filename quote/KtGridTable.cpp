@@ -5,6 +5,7 @@
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
 #include "controls/grid/GridDragNotify.h"
+#include "data/comm/CommLibraryAbi.h"
 #include "data/instruments/StockUserInfo.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
@@ -91,6 +92,8 @@ void CKtGridTable::onDestroy()
 plat::LParam CKtGridTable::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == kGridRefreshMessage) return OnRefreshRequest(w, l);
+    static const plat::MsgId commData = plat::registerMessage(kCommDataMessageName);
+    if (msg == commData) return OnCommData(w, reinterpret_cast<const CommEventRecord*>(l));
     return CKtGridCtrl::onMessage(msg, w, l);
 }
 
@@ -373,12 +376,6 @@ bool CKtGridTable::GetTabLayoutName(std::string& name, const std::string& defaul
 {
     name = layoutName.empty() ? defaultName : layoutName;
     return !layoutName.empty();
-}
-
-std::unique_ptr<std::uint8_t[]> CKtGridTable::BuildRequest(std::uint16_t* length, std::uint8_t, int)
-{
-    if (length) *length = 0;
-    return nullptr;
 }
 
 // ---- dragging an instrument out --------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/grid/KtGridCtrl.h"
+#include "data/comm/RequestOwner.h"
 #include "quote/FinancialCalc.h"
 #include "quote/GridTableInfo.h"
 #include "quote/RequestInfo.h"
@@ -16,6 +17,7 @@
 class CTableBaseWnd;
 struct CodeInfo;
 struct PushHighlight;
+struct CommEventRecord;
 namespace plat {
 class Menu;
 }
@@ -138,9 +140,15 @@ public:
     // The tab's layout name: the fixed name when set; the default otherwise.
     virtual bool GetTabLayoutName(std::string& name, const std::string& defaultName);
     virtual void SaveTabLayoutName(const std::string& name) {}
-    // The request of the shown rows; the requests themselves come with the request building.
-    virtual void SendRequest(int sortColumn, int unused, int fallback) {}
-    virtual std::unique_ptr<std::uint8_t[]> BuildRequest(std::uint16_t* length, std::uint8_t serial, int mode);
+    // Builds with mode -1 and sends; with nothing built and fallback set, RequestRowData.
+    virtual void SendRequest(int sortColumn, int unused, int fallback);
+    // The request of the shown rows (the caller owns it; *length 0 when none). Mode -1 and -2
+    // leave the information request out, -2 the local sort too; companion requests go to
+    // packets and lengths when both are given, the instruments asked for to outStocks.
+    virtual std::unique_ptr<std::uint8_t[]> BuildRequest(std::uint16_t* length, std::uint8_t serial, int mode,
+                                                         std::vector<StockUserInfo*>* outStocks = nullptr,
+                                                         std::vector<std::vector<std::uint8_t>>* packets = nullptr,
+                                                         std::vector<std::uint16_t>* lengths = nullptr);
     virtual bool GetSortRequest(RequestInfo* record, std::int16_t columnId, std::int32_t* count, std::int16_t* market);
     virtual void OnRankMenuCommand(std::uint32_t id) {}
     virtual int GetSortField() { return sortFieldId; }
@@ -257,6 +265,77 @@ public:
     std::string layoutName;
     int sortFieldId = -1;
     CTableBaseWnd* linkedTable = nullptr;  // not owned
+
+    // ===== requests, answers, row fills and money flow =====
+public:
+    void RequestRowData() override;
+    bool IsLocalSortColumn();
+    int CollectRequestStocks(std::vector<StockUserInfo*>* out);
+    // The owner word the grid's requests carry.
+    std::uint32_t GetOwnerWord() const { return requestOwner.GetOwnerWord(); }
+    void OnFixedRowClick(const CCellID& cell, int direction) override;
+
+    std::intptr_t OnCommData(plat::WParam wParam, const CommEventRecord* event);
+    std::intptr_t OnHostCommData(plat::WParam wParam, const CommEventRecord* event);
+    virtual void OnAnswerPacket(const CommEventRecord* event);
+    virtual void OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
+                                    const CommEventRecord* event);
+    virtual void OnRankTableAnswer(const CommEventRecord* event, const std::uint8_t* answer,
+                                   const CommEventRecord* same);
+    virtual void OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* records, int count,
+                              const CommEventRecord* event);
+    bool IsOwnPacket(const std::uint8_t* answer, std::size_t length) const;
+    bool AcceptsPushSerial(std::uint16_t serial, std::uint16_t type) const;
+    bool IsPacketForCurrentStock(const std::uint8_t* answer, std::size_t length, StockUserInfo* stock);
+    int FindRecordsInPacket(const std::uint8_t* answer, std::size_t length, const std::uint8_t** record,
+                            StockUserInfo* stock, std::vector<const std::uint8_t*>* list);
+    int FindCodeInPacket(const std::uint8_t* answer, std::size_t length, StockUserInfo* stock);
+    // Loads the market's override texts, then FillQuoteRow with the body twice.
+    void FillRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals, std::int32_t preClose,
+                 const std::uint8_t* body, const std::uint8_t* header, const PushHighlight* record,
+                 std::uint16_t flags);
+    // The body views are bodySize bytes long (fields past them read as 0); header is the
+    // record from its byte 8.
+    virtual void FillQuoteRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                              std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* body2,
+                              const std::uint8_t* header, const PushHighlight* record, std::uint16_t flags);
+    virtual bool HitTestCell(void* unused, int x, int y, struct StockPriceAtPoint* result);
+    static void AdjustDecimals(double value, int* decimals, int* multiplier);
+    virtual void OnMoneyFlowAnswer(const CommEventRecord* event);
+    virtual void FillMoneyFlowRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                                  std::int32_t preClose, const std::uint8_t* answer, const std::uint8_t* record,
+                                  const PushHighlight* highlight, std::uint16_t flags);
+    void ApplyStockOrder(const std::uint8_t* answer, std::size_t length);
+
+    // The price divisor and decimals of an instrument through the current child frame; false
+    // without one (then no row is filled).
+    virtual bool GetQuotePriceFormat(const CodeInfo* code, std::int32_t* unit, std::int16_t* decimals);
+    // Hands the requests to the batching with the page's codes (flags of the batching); false
+    // without a current child frame (the requests are then dropped).
+    virtual bool SendGridRequests(std::uint8_t serial, std::vector<std::vector<std::uint8_t>>& packets,
+                                  std::vector<std::uint16_t>& lengths, std::uint32_t flags);
+    // The remembered host page still has its window (ranking answers need it).
+    virtual bool HasLiveHostPage();
+    // The display rate and symbol of a virtual-currency grid; rate 0 when none.
+    double GetDisplayRate(std::string* symbol);
+
+    std::uint8_t skipNextServerSort = 0;
+    // The answer length of the record being filled (a body is read only inside it).
+    int fillBodySize = 0;
+
+protected:
+    RequestOwner requestOwner;
+    std::unique_ptr<std::uint8_t[]> BuildRankRequest(std::uint16_t* length, std::uint8_t serial,
+                                                     const qzTableColume* column,
+                                                     std::vector<StockUserInfo*>* outStocks);
+    std::unique_ptr<std::uint8_t[]> BuildQuoteListFromRows(std::uint16_t* length, std::uint8_t serial,
+                                                           std::vector<StockUserInfo*>* outStocks,
+                                                           std::vector<std::vector<std::uint8_t>>* packets,
+                                                           std::vector<std::uint16_t>* lengths);
+    std::uint16_t GetRequestColumnFlags();
+    // The record's row, prices and fill; false when skipped.
+    bool FillRecordRow(const std::uint8_t* record, int size, int row, StockUserInfo* stock,
+                       const PushHighlight* highlight, std::uint16_t flags);
 
 private:
     std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint

@@ -125,6 +125,31 @@ void* CKtGridTable::FindRowByCode(const StockUserInfo* code, int* row)
 
 int CKtGridTable::CollectStocks(std::vector<StockUserInfo*>* out, std::uint8_t kind)
 {
+    if (kind == 1) return CollectRequestStocks(out);
+    if (kind == 2) {
+        if (!out) return 0;
+        const int top = GetTopleftNonFixedCell().row;
+        const int first = std::max(0, top - 1);
+        int count = GetVisibleNonFixedCellRange().maxRow - top + 1;
+        const int listed = static_cast<int>(rowStocks.size());
+        // A grid not laid out yet asks for its first rows.
+        if (first == 0 && count <= 3) count = std::min(kFirstRowsAtOnce, listed);
+        windowFirstRow = first;
+        windowEndRow = first + count;
+        if (m_nRowCount < windowEndRow && listed < windowEndRow) {
+            windowEndRow = listed;
+            count = windowEndRow - first;
+        }
+        if (count <= 0) return 0;
+        windowRowCount = count + 1;
+        for (int row = first; row <= first + count; ++row) {
+            // Rows not laid out yet stand for their entries of the row list.
+            StockUserInfo* stock = GetRowCodeItem(row);
+            if (!stock && row >= m_nFixedRowCount) stock = GetRowStock(row);
+            if (stock) out->push_back(stock);
+        }
+        return static_cast<int>(out->size());
+    }
     if (!out || m_mapSelected.empty()) return 0;
     const GridCellRange range = GetSelectionBounds();
     if (!IsValidRange(range)) return 0;

@@ -9,14 +9,13 @@
 #include "data/instruments/KtBourseInfo.h"
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockUserInfo.h"
+#include "quote/QuoteListRequest.h"
 #include "quote/columns/TableColume.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr std::int16_t kListRankingMarket = 0x0800;
-constexpr std::int16_t kOtherRankingMarket = 0x0418;
 constexpr std::uint32_t kSortRefreshFlags = 0x1802;
 
 } // namespace

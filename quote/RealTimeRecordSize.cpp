@@ -2,6 +2,8 @@
 
 #include "data/instruments/CodeInfo.h"
 #include "data/instruments/MarketWord.h"
+#include "quote/QuoteListRequest.h"
+#include "quote/RealTimeRecord.h"
 
 namespace {
 constexpr int kIndexRecordSize = 80;
@@ -50,4 +52,11 @@ const uint8_t* NextRealTimeRecord(const uint8_t* record, const CodeInfo* code, i
     if (total)
         *total += n;
     return record ? record + n : record;
+}
+
+void ApplyHeadPreviousClose(const uint8_t* header, int32_t* target, uint16_t featureWord)
+{
+    if (!(featureWord & kServerHeadPreClose) || !target || !header) return;
+    const int32_t value = GetAnswerI32(header + (kHeadPreCloseAt - kRealTimeHeaderAt));
+    if (value != 0 && *target != value) *target = value;
 }

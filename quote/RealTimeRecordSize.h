@@ -8,6 +8,9 @@ struct CodeInfo;
 // The code and the other-data block that precede a real-time record in a quote record.
 constexpr int kQuoteRecordPrefix = 32;
 
+// The size of a record's head (code and common part): 32.
+constexpr int RealTimeRecordHeaderSize() { return kQuoteRecordPrefix; }
+
 // 80 or 112 (stocks: index or not), 108 (Hong Kong), 96 (futures, foreign), 56 (forex), else 0;
 // extra is added to a non-zero size.
 int RealTimeRecordSize(const CodeInfo* code, int extra = 0);
@@ -16,3 +19,7 @@ int RealTimeRecordSize(const CodeInfo* code, int extra = 0);
 // size plus the prefix; the size goes to *size and is added to *total. A zero size gives record.
 const uint8_t* NextRealTimeRecord(const uint8_t* record, const CodeInfo* code, int* size, int* total,
                                   int given = 0);
+
+// The record from its byte 8: with bit 0x4000 of the server feature word and a head previous
+// close other than 0, *target takes it.
+void ApplyHeadPreviousClose(const uint8_t* header, int32_t* target, uint16_t featureWord);

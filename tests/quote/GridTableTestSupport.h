@@ -15,6 +15,7 @@
 #include "platform/base/Path.h"
 #include "platform/ui/ModalHook.h"
 #include "quote/KtGridTable.h"
+#include "quote/columns/TableColume.h"
 #include "quote/resources/QuoteResources.h"
 
 namespace gridtabletest {
@@ -23,6 +24,7 @@ namespace gridtabletest {
 class TestGridTable : public CKtGridTable {
 public:
     std::vector<std::uint16_t> layout;
+    std::vector<std::uint16_t> rawColumns;
     int sendRequests = 0;
     int sentSortColumn = -2;
     int openRequests = 0;
@@ -34,13 +36,43 @@ public:
     {
         FreeColumns(-1, -1);
         for (std::uint16_t id : layout) AddColumn(id);
+        // Columns of other groups than the basic one, taken as they are.
+        for (std::uint16_t id : rawColumns)
+            if (!FindColumnById(id, nullptr)) columns.push_back(std::make_unique<qzTableColume>(id).release());
         CKtGridTable::LoadColumns(name);
     }
-    void SendRequest(int sortColumn, int, int) override
+    void SendRequest(int sortColumn, int unused, int fallback) override
     {
         ++sendRequests;
         sentSortColumn = sortColumn;
+        if (realSend) CKtGridTable::SendRequest(sortColumn, unused, fallback);
     }
+    // Requests, answers and fills: the sent batches, a price format in place of the child
+    // frame's, and a live host page.
+    bool realSend = false;
+    std::int32_t priceUnit = 0;
+    std::int16_t priceDecimals = 0;
+    bool liveHostPage = false;
+    std::vector<std::vector<std::vector<std::uint8_t>>> sentPackets;
+    std::vector<std::uint32_t> sentFlags;
+    bool GetQuotePriceFormat(const CodeInfo* code, std::int32_t* unit, std::int16_t* decimals) override
+    {
+        if (priceUnit <= 0) return CKtGridTable::GetQuotePriceFormat(code, unit, decimals);
+        *unit = priceUnit;
+        *decimals = priceDecimals;
+        return true;
+    }
+    bool SendGridRequests(std::uint8_t, std::vector<std::vector<std::uint8_t>>& packets,
+                          std::vector<std::uint16_t>& lengths, std::uint32_t flags) override
+    {
+        std::vector<std::vector<std::uint8_t>> sent;
+        for (std::size_t i = 0; i < packets.size(); ++i)
+            sent.emplace_back(packets[i].begin(), packets[i].begin() + (i < lengths.size() ? lengths[i] : 0));
+        sentPackets.push_back(std::move(sent));
+        sentFlags.push_back(flags);
+        return true;
+    }
+    bool HasLiveHostPage() override { return liveHostPage; }
     int OpenRequest(const RequestInfo* record, int extra, bool forceReload) override
     {
         ++openRequests;

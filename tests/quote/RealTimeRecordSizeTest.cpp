@@ -56,3 +56,5 @@ TEST(RealTimeRecordSizeTest, NextRecordStepsOverPrefixAndRecord)
     EXPECT_EQ(size, 0);
     EXPECT_EQ(total, 154 + 88 + 20);
 }
+
+TEST(RealTimeRecordHeaderSizeTest, TheHeadIsThirtyTwoBytes) { EXPECT_EQ(RealTimeRecordHeaderSize(), 32); }

@@ -14,6 +14,7 @@
 #include <strings.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -474,6 +475,216 @@ static Bytes QuotePush(const std::vector<Bytes>& codes, std::int32_t price)
     return push;
 }
 
+// The sub-requests of a combined request (stamps taken off); malformed tables give what was whole.
+static std::vector<Bytes> CombinedParts(const Bytes& request)
+{
+    constexpr std::size_t kHead = 18;
+    std::vector<Bytes> parts;
+    if (request.size() < kHead || U16(request.data()) != kTypeCombined)
+        return parts;
+    const std::size_t n = U16(request.data() + 16);
+    if (request.size() < kHead + 2 * n)
+        return parts;
+    std::size_t at = kHead + 2 * n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t len = U16(request.data() + kHead + 2 * i);
+        if (at + len > request.size())
+            break;
+        std::size_t sub = at, size = len;
+        if (size >= 16 && U16(request.data() + sub) == kTypeTest && std::size_t(I32(request.data() + sub + 4)) == size - 16) {
+            sub += 16;
+            size -= 16;
+        }
+        parts.emplace_back(request.begin() + std::ptrdiff_t(sub), request.begin() + std::ptrdiff_t(sub + size));
+        at += len;
+    }
+    return parts;
+}
+
+// Body bytes by market class; 0 for a class the stand-in has no quotes for.
+static std::size_t QuoteBodyBytes(std::uint16_t market)
+{
+    switch (market & 0xF000) {
+    case 0x1000: {
+        const bool index = (market & 0x0F00) != 0 && ((market & 0xF) == 0 || (market & 0xF) == 14);
+        return index ? 80 : 112;
+    }
+    case 0x2000: return 108;
+    case 0x4000:
+    case 0x5000: return 96;
+    case 0x8000: return 56;
+    default: return 0;
+    }
+}
+
+static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed)
+{
+    const std::uint16_t market = U16(code);
+    const std::size_t body = QuoteBodyBytes(market);
+    if (body == 0)
+        return {};
+    std::uint32_t h = seed * 2654435761u;
+    for (int i = 0; i < 8; ++i)
+        h = (h ^ code[i]) * 16777619u;
+    const std::int32_t close = 1000 + std::int32_t(h % 9000);
+    const std::int32_t last = close + std::int32_t((h >> 16) % 201) - 100;
+    Bytes r(32 + body, 0);
+    std::memcpy(r.data(), code, 8);
+    Put32(r, 12, std::int32_t(1 + (h >> 8) % 500));  // the latest deal
+    Put32(r, 24, close);
+    const std::size_t b = 32;
+    if (body == 56) {  // forex: open, high, low, last, bid, ask
+        Put32(r, b + 0, close);
+        Put32(r, b + 4, std::max(close, last) + 5);
+        Put32(r, b + 8, std::min(close, last) - 5);
+        Put32(r, b + 12, last);
+        Put32(r, b + 16, last - 1);
+        Put32(r, b + 20, last + 1);
+        return r;
+    }
+    Put32(r, b + 0, close);
+    Put32(r, b + 4, std::max(close, last) + 7);
+    Put32(r, b + 8, std::min(close, last) - 7);
+    Put32(r, b + 12, last);
+    Put32(r, b + 16, std::int32_t(100000 + h % 5000000));
+    Put32(r, b + 24, last - 1);
+    Put32(r, b + 28, std::int32_t(100 * (1 + h % 90)));
+    Put32(r, b + 32, last + 1);
+    Put32(r, b + 36, std::int32_t(100 * (1 + (h >> 4) % 90)));
+    const std::int32_t hand = (market & 0xF000) == 0x1000 ? 100 : 1;
+    Put32(r, b + 68, hand);
+    if (body == 112)
+        Put32(r, b + 104, hand);
+    if (body == 80)
+        Put32(r, b + 76, hand);
+    return r;
+}
+
+Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kHead = 20, kCode = 8;
+    if (request.size() < kHead)
+        return {};
+    const std::uint16_t type = U16(request.data());
+    if (type != 0x0E05 && type != 0x0201)
+        return {};
+    const std::size_t slots = std::min<std::size_t>(U16(request.data() + 16), (request.size() - kHead) / kCode);
+    Bytes answer(request.begin(), request.begin() + kHead);
+    std::uint16_t count = 0;
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::uint8_t* code = request.data() + kHead + kCode * i;
+        if (U16(code) == 0)
+            continue;
+        const Bytes record = QuoteListRecord(code, seed);
+        if (record.empty())
+            continue;
+        answer.insert(answer.end(), record.begin(), record.end());
+        ++count;
+    }
+    Put16(answer, 16, count);
+    Put16(answer, 18, 0);
+    return answer;
+}
+
+std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kHead = 20, kCode = 8, kRecordsAt = 36;
+    std::vector<Bytes> answers;
+    if (request.size() < kHead || (U16(request.data()) != 0x0E05 && U16(request.data()) != 0x0201))
+        return answers;
+    const std::uint16_t flags = U16(request.data() + 18);
+    const std::size_t slots = std::min<std::size_t>(U16(request.data() + 16), (request.size() - kHead) / kCode);
+    struct Group {
+        std::uint16_t bit;
+        std::int16_t kind;
+        std::size_t floats;
+    };
+    for (const Group g : {Group{0x10, 106, 12}, Group{0x20, 107, 12}, Group{0x40, 108, 9}}) {
+        if (!(flags & g.bit))
+            continue;
+        Bytes answer(kRecordsAt, 0);
+        std::memcpy(answer.data(), request.data(), 16);
+        Put16(answer, 0, 0x0509);
+        Put16(answer, 16, std::uint16_t(g.kind));
+        std::int32_t count = 0;
+        for (std::size_t i = 0; i < slots; ++i) {
+            const std::uint8_t* code = request.data() + kHead + kCode * i;
+            if (U16(code) == 0)
+                continue;
+            const std::size_t at = answer.size();
+            answer.resize(at + kCode + 4 * g.floats, 0);
+            std::memcpy(answer.data() + at, code, kCode);
+            std::uint32_t h = seed * 2246822519u + std::uint32_t(g.kind);
+            for (int k = 0; k < 8; ++k)
+                h = (h ^ code[k]) * 16777619u;
+            for (std::size_t f = 0; f < g.floats; ++f) {
+                h = h * 1103515245u + 12345u;
+                const float v = float(std::int32_t((h >> 8) % 20001) - 10000) / 1000.0f;
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &v, 4);
+                Put32(answer, at + kCode + 4 * f, std::int32_t(bits));
+            }
+            ++count;
+        }
+        Put32(answer, 32, count);
+        answers.push_back(std::move(answer));
+    }
+    return answers;
+}
+
+constexpr int kSeededStocks = 5200;
+
+Bytes SeededCode(std::uint16_t market, int index)
+{
+    Bytes code(8, 0);
+    Put16(code, 0, market);
+    char text[8];
+    std::snprintf(text, sizeof text, "%06d", ((market & 0x0F00) == 0x0100 ? 600000 : 1) + index);
+    std::memcpy(code.data() + 2, text, 6);
+    return code;
+}
+
+Bytes RankingAnswer(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kBody = 20, kCodesAt = 36;
+    if (request.size() < kCodesAt || U16(request.data()) != 0x0203)
+        return {};
+    const std::uint16_t market = U16(request.data() + kBody);
+    const std::size_t first = U16(request.data() + 22);
+    const std::size_t rows = U16(request.data() + 24);
+    const bool descending = request[26] != 0;
+    const std::int32_t column = I32(request.data() + 28);
+    const std::size_t n = U16(request.data() + 32);
+    std::vector<Bytes> codes;
+    if (market == 0x0800) {
+        for (std::size_t i = 0; i < n && kCodesAt + 8 * (i + 1) <= request.size(); ++i)
+            codes.emplace_back(request.begin() + std::ptrdiff_t(kCodesAt + 8 * i),
+                               request.begin() + std::ptrdiff_t(kCodesAt + 8 * (i + 1)));
+    } else if ((market & 0xF000) == 0x1000) {
+        for (int i = 0; i < kSeededStocks; ++i)
+            codes.push_back(SeededCode(market, i));
+    }
+    std::vector<std::pair<double, Bytes>> ranked;
+    for (const Bytes& code : codes) {
+        const Bytes record = QuoteListRecord(code.data(), seed);
+        if (record.empty())
+            continue;
+        const double close = I32(record.data() + 24), last = I32(record.data() + 32 + 12);
+        const double key = column == 10057 ? (last - close) / close : column == 10050 ? last - close : last;
+        ranked.emplace_back(key, record);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [descending](const auto& a, const auto& b) {
+        return descending ? a.first > b.first : a.first < b.first;
+    });
+    Bytes answer(request.begin(), request.begin() + 20);
+    std::uint16_t count = 0;
+    for (std::size_t i = first; i < ranked.size() && i < first + rows; ++i, ++count)
+        answer.insert(answer.end(), ranked[i].second.begin(), ranked[i].second.end());
+    Put16(answer, 16, count);
+    Put16(answer, 18, std::uint16_t(std::min<std::size_t>(ranked.size(), 0x7FFF)));
+    return answer;
+}
+
 static Bytes PasswordQueryAnswer(const Bytes& request)
 {
     constexpr std::size_t kAccountAt = 216, kAccountWidth = 32, kTextAt = 84, kTextWidth = 128;
@@ -563,7 +774,30 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, PasswordQueryAnswer(payload));
         return;
     }
+    if (type == 0x0203) {
+        SendFramed(client, marker, RankingAnswer(payload, m_options.seed));
+        return;
+    }
+    if (type == 0x0E05 || type == 0x0201) {
+        Bytes quotes = QuoteListAnswer(payload, m_options.seed);
+        if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
+            SendFramed(client, marker, std::move(quotes));
+            for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed))
+                SendFramed(client, marker, std::move(flow));
+            return;
+        }
+    }
     const bool combined = TakePushRegistrations(payload, client.pushCodes);
+    if (combined)
+        for (const Bytes& part : CombinedParts(payload)) {
+            Bytes quotes = QuoteListAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = RankingAnswer(part, m_options.seed);
+            if (quotes.size() > 20)
+                SendFramed(client, marker, std::move(quotes));
+            for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed))
+                SendFramed(client, marker, std::move(flow));
+        }
     // Any other request: its head back with a run of generated quote records.
     Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));
     answer.resize(20, 0);

@@ -31,6 +31,23 @@ struct Seen {
     std::string via;  // "GET" or "POST" when it came through the HTTP gateway
 };
 
+// The answer to a quote list of the grid (0x0E05) or of a list (0x0201): the request's head
+// with the 16-bit count of records, then one real-time record per code slot that holds a code,
+// with a 32-byte head and a body of the code's market class, prices seeded by the code. Empty
+// for any other request.
+std::vector<std::uint8_t> QuoteListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
+// The answer to a ranking (0x0203): one page of the market's seeded instruments (or of the
+// codes the request lists for market 0x800) ranked by the asked column, the count at 16 and
+// the total at 18. Empty for any other request.
+std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
+std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
+
+// The money-flow answers (0x0509) that go with a quote list whose flags word asks for them:
+// sub-kind 106 for 0x10, 107 for 0x20, 108 for 0x40, one seeded record per listed code.
+std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 class Server {
 public:
     explicit Server(Options options);

@@ -1,0 +1,392 @@
+// The quote grid's answers: the dispatch, the record walk of quote lists, rankings and pushes,
+// the packet searches, the head's previous close and the repaint counter.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "chart/objects/KtRequest.h"
+#include "common/BusyCounterGuard.h"
+#include "common/ValueFormat.h"
+#include "data/comm/CommLibraryAbi.h"
+#include "frame/SessionState.h"
+#include "quote/RealTimeRecordSize.h"
+
+#include <cstring>
+
+namespace kt_grid_table_answers_local {
+
+using gridtabletest::GridTableFixture;
+
+void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// An answer under construction: header, then records of head and body.
+struct Answer {
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(20, 0);
+
+    Answer(std::uint16_t type, std::uint8_t serial, std::uint32_t owner)
+    {
+        Put16(bytes, 0, type);
+        bytes[2] = serial;
+        Put32(bytes, 4, owner);
+    }
+    void Header(const CodeInfo& code) { code.toBytes(bytes.data() + 8); }
+    void Count16(std::int16_t n) { Put16(bytes, 16, static_cast<std::uint16_t>(n)); }
+    void Count32(std::int32_t n) { Put32(bytes, 16, static_cast<std::uint32_t>(n)); }
+    void Total(std::int16_t n) { Put16(bytes, 18, static_cast<std::uint16_t>(n)); }
+    // A record with the last price; the body is `body` bytes.
+    void Record(const CodeInfo& code, std::int32_t last, int body, std::int32_t preClose = 0)
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + 32 + static_cast<std::size_t>(body), 0);
+        code.toBytes(bytes.data() + at);
+        Put32(bytes, at + 24, static_cast<std::uint32_t>(preClose));
+        Put32(bytes, at + 32 + 12, static_cast<std::uint32_t>(last));
+    }
+    CommEventRecord Event() const
+    {
+        CommEventRecord e;
+        e.event = kCommEventData;
+        e.word4 = 4;
+        e.received = static_cast<std::int32_t>(bytes.size());
+        e.total = e.received;
+        e.data = bytes.data();
+        return e;
+    }
+};
+
+class KtGridTableAnswersTest : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice};
+        grid.priceUnit = 100;
+        grid.priceDecimals = 2;
+    }
+    void Show(int n)
+    {
+        std::vector<StockUserInfo*> list;
+        for (int i = 0; i < n; ++i) list.push_back(Share(i));
+        grid.Setup(kTableColumns);
+        grid.SetStocksFromArray(list, n);
+        grid.Setup(kTableColumns | kTableQuoteRows, n + 1);
+        PAGEINFO page{1, n};
+        grid.SetDataRange(&page);
+    }
+    std::string Price(int row) { return grid.GetItemText(row, grid.LookupColumnIndex(quotecol::kPrice)); }
+    void Deliver(const Answer& a)
+    {
+        const CommEventRecord e = a.Event();
+        grid.OnCommData(0, &e);
+    }
+    CodeInfo Code(int i) const { return CodeInfo(0x1101, std::to_string(600000 + i)); }
+    std::uint8_t Serial() const { return NextRequestSerial(0); }
+};
+
+TEST_F(KtGridTableAnswersTest, AQuoteListFillsTheRowsOfItsCodes)
+{
+    Show(3);
+    Answer a(0x0E05, Serial(), grid.GetOwnerWord());
+    a.Count16(2);
+    a.Record(Code(1), 1100, 112);
+    a.Record(Code(0), 900, 112);
+    Deliver(a);
+    EXPECT_EQ(Price(2), "+11.00");
+    EXPECT_EQ(Price(1), "-9.00");
+    EXPECT_EQ(Price(3), "");
+}
+
+TEST_F(KtGridTableAnswersTest, ARecordWithoutMarketIsSizedByTheHeadersCode)
+{
+    Show(2);
+    Answer a(0x0201, Serial(), grid.GetOwnerWord());
+    a.Header(Code(0));
+    a.Count16(2);
+    a.Record(CodeInfo(0, "600000"), 1100, 112);
+    a.Record(CodeInfo(0, "600001"), 1200, 112);
+    Deliver(a);
+    EXPECT_EQ(Price(1), "+11.00");
+    EXPECT_EQ(Price(2), "+12.00");
+}
+
+TEST_F(KtGridTableAnswersTest, StaleSerialsAndOtherOwnersAreIgnoredButPushesOfAnySerialAreUsed)
+{
+    Show(2);
+    Answer stale(0x0E05, static_cast<std::uint8_t>(Serial() + 1), grid.GetOwnerWord());
+    stale.Count16(1);
+    stale.Record(Code(0), 1100, 112);
+    Deliver(stale);
+    EXPECT_EQ(Price(1), "");
+    Answer other(0x0E05, Serial(), grid.GetOwnerWord() + 1);
+    other.Count16(1);
+    other.Record(Code(0), 1100, 112);
+    Deliver(other);
+    EXPECT_EQ(Price(1), "");
+    Answer push(0x0A01, static_cast<std::uint8_t>(Serial() + 3), 0);
+    push.Count32(1);
+    push.Record(Code(0), 1100, 112);
+    Deliver(push);
+    EXPECT_EQ(Price(1), "+11.00");
+    EXPECT_NE(grid.redrawTimer, 0u);
+}
+
+TEST_F(KtGridTableAnswersTest, APushIsWalkedWithTheBodySizeOfThePacketLength)
+{
+    Show(2);
+    // Records without a market word: only the packet length sizes them, (308 - 20) / 2 - 32.
+    Answer push(0x0A01, 0, 0);
+    push.Count32(2);
+    push.Record(CodeInfo(0, "600000"), 1100, 112);
+    push.Record(CodeInfo(0, "600001"), 1200, 112);
+    ASSERT_EQ(push.bytes.size(), 308u);
+    Deliver(push);
+    EXPECT_EQ(Price(1), "+11.00");
+    EXPECT_EQ(Price(2), "+12.00");
+}
+
+TEST_F(KtGridTableAnswersTest, ACountPastTheEndFillsOnlyWholeRecords)
+{
+    Show(3);
+    Answer a(0x0E05, Serial(), grid.GetOwnerWord());
+    a.Count16(3);
+    a.Record(Code(0), 1100, 112);
+    a.Record(Code(1), 1200, 112);
+    a.bytes.resize(a.bytes.size() - 10);  // the second record is cut
+    Deliver(a);
+    EXPECT_EQ(Price(1), "+11.00");
+    EXPECT_EQ(Price(2), "");
+    // A record of unknown size ends the walk instead of being read over and over.
+    Answer unknown(0x0E05, Serial(), grid.GetOwnerWord());
+    unknown.Count16(2);
+    unknown.Record(CodeInfo(0x0300, "600001"), 1200, 112);
+    unknown.Record(Code(2), 1300, 112);
+    Deliver(unknown);
+    EXPECT_EQ(Price(2), "");
+    EXPECT_EQ(Price(3), "");
+}
+
+TEST_F(KtGridTableAnswersTest, WithoutPriceFormatNoRowIsFilled)
+{
+    Show(1);
+    grid.priceUnit = 0;  // and no current child frame
+    Answer a(0x0E05, Serial(), grid.GetOwnerWord());
+    a.Count16(1);
+    a.Record(Code(0), 1100, 112);
+    Deliver(a);
+    EXPECT_EQ(Price(1), "");
+}
+
+TEST_F(KtGridTableAnswersTest, ARankingFillsThePageAndResizesTheListToItsTotal)
+{
+    Show(5);
+    grid.SetPageCount(1);
+    grid.m_nPageCount = 1;
+    grid.m_nCurPage = 0;
+    *grid.GetPage(0) = PAGEINFO{1, 5};
+    grid.m_bPaged = true;
+    grid.liveHostPage = true;
+    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kPrice));
+    Answer a(0x0203, Serial(), grid.GetOwnerWord());
+    a.Count16(2);
+    a.Total(50);
+    a.Record(Code(7), 1100, 112);
+    a.Record(Code(8), 1200, 112);
+    Deliver(a);
+    EXPECT_EQ(grid.rowStocks.size(), 51u);
+    ASSERT_NE(grid.GetCurrentPage(), nullptr);
+    const int first = grid.GetCurrentPage()->first;
+    EXPECT_EQ(grid.rowStocks[first], Share(7));
+    EXPECT_EQ(grid.rowStocks[first + 1], Share(8));
+    EXPECT_EQ(grid.GetRowCodeItem(1), Share(7));
+    EXPECT_EQ(Price(1), "+11.00");
+    EXPECT_EQ(Price(2), "+12.00");
+    EXPECT_NE(grid.sortRefreshTimer, 0u);
+}
+
+TEST_F(KtGridTableAnswersTest, ARankingWithoutALiveHostPageFillsNothing)
+{
+    Show(2);
+    grid.SetPageCount(1);
+    grid.m_nPageCount = 1;
+    grid.m_nCurPage = 0;
+    *grid.GetPage(0) = PAGEINFO{1, 2};
+    Answer a(0x0203, Serial(), grid.GetOwnerWord());
+    a.Count16(1);
+    a.Total(2);
+    a.Record(Code(7), 1100, 112);
+    Deliver(a);
+    EXPECT_EQ(grid.GetRowCodeItem(1), Share(0));
+    EXPECT_EQ(Price(1), "");
+}
+
+TEST_F(KtGridTableAnswersTest, PerCodeRecordsAreFoundByOffset)
+{
+    Show(2);
+    std::vector<std::uint8_t> b(20, 0);
+    Put32(b, 16, 2);
+    auto add = [&](const CodeInfo& code, int items) {
+        const std::size_t at = b.size();
+        b.resize(at + 12 + 24 * static_cast<std::size_t>(items), 0);
+        code.toBytes(b.data() + at);
+        Put32(b, at + 8, static_cast<std::uint32_t>(items));
+    };
+    add(Code(0), 2);
+    add(Code(1), 1);
+    EXPECT_EQ(grid.FindCodeInPacket(b.data(), b.size(), Share(1)), 60);
+    EXPECT_EQ(grid.FindCodeInPacket(b.data(), b.size(), Share(0)), 0);
+    EXPECT_EQ(grid.FindCodeInPacket(b.data(), b.size(), Share(5)), -1);
+    EXPECT_EQ(grid.FindCodeInPacket(nullptr, 0, Share(1)), -1);
+    EXPECT_EQ(grid.FindCodeInPacket(b.data(), b.size() - 1, Share(1)), -1);  // cut short
+}
+
+TEST_F(KtGridTableAnswersTest, RecordsOfAnInstrumentAreFoundInAQuoteAnswer)
+{
+    Show(2);
+    Answer a(0x0E05, 0, 0);
+    a.Count16(3);
+    a.Record(Code(0), 1, 112);
+    a.Record(Code(1), 2, 112);
+    a.Record(Code(0), 3, 112);
+    const std::uint8_t* record = nullptr;
+    EXPECT_EQ(grid.FindRecordsInPacket(a.bytes.data(), a.bytes.size(), &record, Share(1), nullptr), 1);
+    EXPECT_EQ(record, a.bytes.data() + 20 + 144);
+    std::vector<const std::uint8_t*> all;
+    EXPECT_EQ(grid.FindRecordsInPacket(a.bytes.data(), a.bytes.size(), nullptr, Share(0), &all), 2);
+    EXPECT_EQ(grid.FindRecordsInPacket(a.bytes.data(), a.bytes.size(), nullptr, Share(0), nullptr), -1);
+    a.Header(Code(1));
+    EXPECT_TRUE(grid.IsPacketForCurrentStock(a.bytes.data(), a.bytes.size(), Share(1)));
+    EXPECT_FALSE(grid.IsPacketForCurrentStock(a.bytes.data(), a.bytes.size(), Share(0)));
+}
+
+TEST(ApplyHeadPreviousCloseTest, TheHeadCorrectsTheStoredCloseOnlyWithTheFeatureBit)
+{
+    std::uint8_t record[32] = {};
+    const std::int32_t head = 1234;
+    std::memcpy(record + 24, &head, 4);
+    struct Case {
+        std::uint16_t feature;
+        std::int32_t headClose;
+        std::int32_t expected;
+    };
+    for (const Case c : {Case{0x4000, 1234, 1234}, Case{0x0000, 1234, 1200}, Case{0x4000, 0, 1200},
+                         Case{0xC000, 1234, 1234}}) {
+        std::memcpy(record + 24, &c.headClose, 4);
+        std::int32_t stored = 1200;
+        ApplyHeadPreviousClose(record + 8, &stored, c.feature);
+        EXPECT_EQ(stored, c.expected) << std::hex << c.feature << " " << c.headClose;
+    }
+    ApplyHeadPreviousClose(record + 8, nullptr, 0x4000);
+}
+
+TEST(BusyCounterGuardTest, AGuardGivesBackWhatItAdded)
+{
+    const int before = BusyCounter();
+    {
+        BusyCounterGuard guard;
+        guard.Add(1);
+        EXPECT_EQ(BusyCounter(), before + 1);
+    }
+    EXPECT_EQ(BusyCounter(), before);
+    {
+        BusyCounterGuard guard;
+        guard.Add(1);
+        guard.Release();
+        EXPECT_EQ(BusyCounter(), before);
+    }
+    EXPECT_EQ(BusyCounter(), before);
+}
+
+} // namespace kt_grid_table_answers_local
+
+namespace kt_grid_table_answers_local {
+
+TEST_F(KtGridTableAnswersTest, TheCommDataMessageReachesTheDispatch)
+{
+    Show(1);
+    Answer a(0x0E05, Serial(), grid.GetOwnerWord());
+    a.Count16(1);
+    a.Record(Code(0), 1100, 112);
+    const CommEventRecord e = a.Event();
+    grid.send(plat::registerMessage(kCommDataMessageName), 0, reinterpret_cast<plat::LParam>(&e));
+    EXPECT_EQ(Price(1), "+11.00");
+}
+
+} // namespace kt_grid_table_answers_local
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace kt_grid_table_answers_local {
+
+TEST_F(KtGridTableAnswersTest, TheStandInServersAnswerToTheGridsRequestFillsTheRowsInView)
+{
+    Show(40);
+    std::uint16_t length = 0;
+    const std::uint8_t serial = NextRequestSerial(1);
+    auto request = grid.BuildRequest(&length, serial, 0);
+    ASSERT_TRUE(request);
+    const std::vector<std::uint8_t> bytes(request.get(), request.get() + length);
+    const std::uint16_t slotCount = static_cast<std::uint16_t>(bytes[16] | bytes[17] << 8);
+    ASSERT_GT(slotCount, 2);
+    Answer a(0, 0, 0);
+    a.bytes = quoteserver::QuoteListAnswer(bytes, 7);
+    ASSERT_GT(a.bytes.size(), 20u);
+    EXPECT_EQ(a.bytes.size(), 20u + (slotCount - 1) * (32u + 112u));
+    Deliver(a);
+    const int filled = std::min<int>(slotCount - 1, 40);
+    for (int row = 1; row < filled; ++row) {
+        const std::string price = Price(row);
+        ASSERT_FALSE(price.empty()) << row;
+        EXPECT_NE(price, NoValueText()) << row;
+    }
+}
+
+} // namespace kt_grid_table_answers_local
+
+namespace kt_grid_table_answers_local {
+
+TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRankedOrder)
+{
+    grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice, quotecol::kChangePercent};
+    RequestInfo record;
+    record.market = 0x1101;
+    SetRequestClassBits(record, kSourceBlock);
+    grid.SetRequestInfo(&record);
+    Show(8);
+    grid.SetPageCount(1);
+    grid.m_nPageCount = 1;
+    grid.m_nCurPage = 0;
+    *grid.GetPage(0) = PAGEINFO{1, 8};
+    grid.liveHostPage = true;
+    grid.m_nSortCol = static_cast<std::int16_t>(grid.LookupColumnIndex(quotecol::kChangePercent));
+    grid.m_bSortUp = false;
+    std::uint16_t length = 0;
+    auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
+    ASSERT_TRUE(request);
+    Answer a(0, 0, 0);
+    a.bytes = quoteserver::RankingAnswer(std::vector<std::uint8_t>(request.get(), request.get() + length), 3);
+    ASSERT_GE(a.bytes.size(), 20u);
+    EXPECT_EQ(a.bytes[16] | a.bytes[17] << 8, 8);
+    EXPECT_EQ(a.bytes[18] | a.bytes[19] << 8, 8);
+    // The server's previous close is the reference, as after a login that says so.
+    SetServerOptionWord(0x4000);
+    Deliver(a);
+    SetServerOptionWord(0);
+    const int col = grid.LookupColumnIndex(quotecol::kChangePercent);
+    double before = 1e9;
+    for (int row = 1; row <= 8; ++row) {
+        const std::string text = grid.GetItemText(row, col);
+        ASSERT_FALSE(text.empty()) << row;
+        const double value = (text[0] == '-' ? -1 : 1) * std::atof(text.c_str() + 1);
+        EXPECT_LE(value, before + 1e-9) << row;
+        before = value;
+    }
+    EXPECT_NE(grid.GetRowCodeItem(1), nullptr);
+}
+
+} // namespace kt_grid_table_answers_local
