@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chart/figures/KtMinuteFigure.h"
+#include "chart/objects/DragObjManager.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/SegmentHit.h"
 #include "platform/base/Archive.h"
@@ -239,9 +240,10 @@ bool CGraphics::IsTickPage() const
 
 bool CGraphics::IsOverlayMode() const
 {
-    // Membership of the first link group comes with the link groups; until then no figure is
-    // a member, so the scales show values.
-    return false;
+    if (TestState(kGfxPlainValues) || !m_pOwner || !m_pLinkGroups || m_pLinkGroups->empty())
+        return false;
+    const CDragObjManager* first = m_pLinkGroups->front();
+    return first && first->Contains(m_pOwner->GetObjectId());
 }
 
 // --- layout and mapping ---
