@@ -69,6 +69,7 @@ inline constexpr unsigned kHitStop3 = 0x40;
 inline constexpr unsigned kHitRectC = 0x80;
 inline constexpr unsigned kHitRectB = 0x200;
 inline constexpr unsigned kHitLabelBands = 0x40000;
+inline constexpr unsigned kHitNoSelect = 0x4000;
 
 // Font kinds of the painter.
 enum GfxFontKind : int {
@@ -235,6 +236,9 @@ public:
     void SetTextProbe(TextProbe probe) { m_textProbe = std::move(probe); }
 
 protected:
+    // The label bands of the owner's indicator object around the rectangle: 1 inside, which
+    // marks the band in the object unless the test is without selecting.
+    int HitTestLabelBand(unsigned flags, const plat::Point& pt, const plat::Rect& r, int id);
     // Hands a text drawn some other way than DrawText to the probe.
     void ReportText(int x, int y, const std::string& text, plat::Color color) const
     {

@@ -155,4 +155,33 @@ TEST_F(TitleStrip, LinkedFiguresSkipHiddenMembersAndTheFirstGroupShowsPercentSca
     p.SetLinkedFigures(nullptr, nullptr);
 }
 
+TEST_F(TitleStrip, LabelBandsBelongToTheOwnersIndicatorObject)
+{
+    CDrawTechKLine kline(plat::Rect{0, 0, 300, 120}, plat::Rect{});
+    LayOut(kline, 0x000F0000, {40, 20, 20, 10}, 300, 120);
+    CGraphics& g = *kline.GetLinear();  // the test on device points
+    const plat::Rect rc{100, 50, 140, 60};
+    const plat::Point below{120, 70}, above{120, 40};
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &below, &rc, 0, 0, 0), 0);  // no indicator object
+    CTechAnalysisObj* object = kline.EnsureTechAnalysisObj();
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &below, &rc, 0, 0, 0), 0);  // no band style
+    object->AddStyle(kTechStyleTradeMarker);
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands | kHitNoSelect, &below, &rc, 0, 0, 0), 1);
+    EXPECT_FALSE(object->TestStyle(kTechStyleBandBelowMark));
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &below, &rc, 0, 0, 0), 1);
+    EXPECT_TRUE(object->TestStyle(kTechStyleBandBelowMark));
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &above, &rc, 0, 0, 0), 0);
+    const plat::Point border{140, 76};
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &border, &rc, 0, 0, 0), 1);
+    // Signals: the band above the last line, below the one before it.
+    object->RemoveStyle(0xFFFFFFFF);
+    object->AddStyle(kTechStyleSignals);
+    object->AddLine();
+    object->AddLine();
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &above, &rc, 1, 0, 0), 1);
+    EXPECT_TRUE(object->TestStyle(kTechStyleBandAboveMark));
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &below, &rc, 0, 0, 0), 1);
+    EXPECT_EQ(g.CGraphics::HitTest(kHitLabelBands, &below, &rc, 5, 0, 0), 0);
+}
+
 } // namespace paintertitlestriptest_local

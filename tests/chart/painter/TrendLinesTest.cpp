@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "chart/KtBaseDC.h"
 #include "chart/PainterTestSupport.h"
 #include "common/TempProgramDir.h"
 #include "platform/base/Path.h"
@@ -212,6 +213,20 @@ TEST_F(TrendLines, LongSeriesKeepTheirFillPointsInABufferOfTheirOwnSize)
     EXPECT_EQ(PixelAt(image, 200, 65), kPriceLine);
     EXPECT_NE(PixelAt(image, 200, 80), 0u);  // the fill reaches across
     guard.pd()->GetPageStyle().strName = savedStyle;
+}
+
+TEST_F(TrendLines, ThroughTheWrapperPrintingDrawsTheWhiteLineBlack)
+{
+    image.fill(Qt::white);
+    dc.setPrinting(true);
+    CKtBaseDC wrapper(dc);
+    const std::vector<std::uint8_t> records = MinuteRecords(std::vector<std::int32_t>(kBars, 150));
+    TrendLineArgs a = PriceArgs(records);
+    a.pDC = &wrapper;
+    painter().DrawTrendPriceLine(a);
+    EXPECT_EQ(PixelAt(image, 60, 65), 0u);
+    EXPECT_EQ(PixelAt(image, 60, 70), 0xFFFFFFu);
+    dc.setPrinting(false);
 }
 
 } // namespace trendlinestest_local
