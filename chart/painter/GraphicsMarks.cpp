@@ -37,6 +37,16 @@ constexpr std::uint32_t kOptRightSideLabels = 0x100000;
 constexpr plat::Color kTitleBlue = 0xFF0000;
 constexpr const char* kDefaultDrawLinePrefix = "DEFAULTDRAWLINE";
 
+// A failure while drawing a title answers 0; nothing leaves the painter.
+template <class Draw> int TitleGuarded(Draw&& draw)
+{
+    try {
+        return draw();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 int MarkTrunc(double v) { return int(std::trunc(v)); }
 
 int TextWidth(plat::Dc& dc, const std::string& text) { return text.empty() ? 0 : dc.getTextExtent(text).cx; }
@@ -187,11 +197,8 @@ int CKtLinear::DrawIndicator(CKtMinuteFigure* figure, IndicatorTitle* title,
                              const std::vector<formula::CLineProperty*>* lines, int index, int, short decimals, int,
                              int titleFlags, int objectStyle, int xOffset)
 {
-    try {
-        return DrawIndicatorImpl(figure, title, lines, index, decimals, titleFlags, objectStyle, xOffset);
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return TitleGuarded(
+        [&] { return DrawIndicatorImpl(figure, title, lines, index, decimals, titleFlags, objectStyle, xOffset); });
 }
 
 int CKtLinear::DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
@@ -319,16 +326,18 @@ int CKtLinear::DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
 
 int DrawTitleItems(CKtLinear* painter, std::span<const CToptextType* const> items)
 {
-    if (!painter)
-        return 0;
-    try {
-        return painter->DrawTitleItemsImpl(items);
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return painter ? TitleGuarded([&] { return painter->DrawTitleItemsImpl(items, false); }) : 0;
 }
 
-int CKtLinear::DrawTitleItemsImpl(std::span<const CToptextType* const> items)
+int CKtLinear::DrawTitleTexts(std::span<const CToptextType* const> items)
+{
+    return TitleGuarded([&] { return DrawTitleItemsImpl(items, true); });
+}
+
+// The list form ends at a null item, fills the background over the title strip (blue for the
+// value 3) and draws an arrow text; the array form skips null items, fills the highlight over
+// the text's height from the figure top, draws a triangle and keeps values inside the limit.
+int CKtLinear::DrawTitleItemsImpl(std::span<const CToptextType* const> items, bool arrayForm)
 {
     if (!m_pDC)
         return 0;
@@ -340,84 +349,51 @@ int CKtLinear::DrawTitleItemsImpl(std::span<const CToptextType* const> items)
     SetTextAlign(0, 4);
     const plat::Color savedColour = dc.textColor();
     for (const CToptextType* item : items) {
-        if (!item)
+        if (!item) {
+            if (arrayForm)
+                continue;
             break;
-        dc.setTextColor(item->clrText);
-        const int w = TextWidth(dc, item->strText) + 4;
-        if (x + w + 16 > titleRect.right)
-            break;
-        const plat::Rect back{m_rcFigure.left + x, titleRect.top, m_rcFigure.left + x + w, titleRect.bottom};
-        if (item->bFlags == kToptextBlueBack)
-            dc.fillSolidRect(back, kTitleBlue);
-        else if (item->bFlags & kToptextHighlight)
-            dc.fillSolidRect(back, EntryColor(NamedColor("加亮背景颜色")));
-        DrawText(x, y, item->strText.c_str(), 0);
-        x += w;
-        if (item->dValue == 0.0)
-            continue;
-        const std::string value = FormatValue(item->nDecimals, item->dValue);
-        if (item->bFlags & kToptextArrow) {
-            plat::PenSelect pen(dc, plat::Pen(plat::PS_SOLID, 1, item->clrText));
-            plat::BrushSelect brush(dc, plat::Brush(item->clrText));
-            x += 4;
-            const std::string arrow = value.rfind("-", 0) == 0 ? "↓" : "↑";
-            plat::Rect rc{x - 8, MarkTrunc(y - 4 * kSqrt3), x + 8, MarkTrunc(2 * kSqrt3 + y)};
-            dc.drawText(arrow, rc, plat::DT_SINGLELINE | plat::DT_VCENTER);
-            ReportText(rc.left, rc.top, arrow, item->clrText);
-            x += 8;
         }
-        DrawText(x, y, value.c_str(), 0);
-        x += TextWidth(dc, value) + 4;
-    }
-    dc.setTextColor(savedColour);
-    return x;
-}
-
-int CKtLinear::DrawTitleTexts(std::span<const CToptextType* const> items)
-{
-    try {
-        return DrawTitleTextsImpl(items);
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
-int CKtLinear::DrawTitleTextsImpl(std::span<const CToptextType* const> items)
-{
-    if (!m_pDC)
-        return 0;
-    plat::Dc& dc = *m_pDC;
-    plat::FontSelect font(dc, FontOfKind(kFontTitle));
-    SetTextAlign(0, 4);
-    int x = m_plot.left + 1;
-    const int y = (m_rcFigure.top + m_plot.top) / 2 + 1;
-    const int limit = GetTitleRect().right;
-    const plat::Color savedColour = dc.textColor();
-    for (const CToptextType* item : items) {
-        if (!item)
-            continue;
         dc.setTextColor(item->clrText);
         const plat::Size extent = dc.getTextExtent(item->strText);
         const int w = (item->strText.empty() ? 0 : extent.cx) + 4;
-        if (x + w + 16 > limit)
+        if (x + w + 16 > titleRect.right)
             break;
-        if (item->bFlags & kToptextHighlight)
-            dc.fillSolidRect(plat::Rect{m_rcFigure.left + x, m_rcFigure.top, m_rcFigure.left + x + w,
-                                        m_rcFigure.top + extent.cy},
-                             EntryColor(NamedColor("加亮背景颜色")));
+        if (arrayForm) {
+            if (item->bFlags & kToptextHighlight)
+                dc.fillSolidRect(plat::Rect{m_rcFigure.left + x, m_rcFigure.top, m_rcFigure.left + x + w,
+                                            m_rcFigure.top + extent.cy},
+                                 EntryColor(NamedColor("加亮背景颜色")));
+        } else {
+            const plat::Rect back{m_rcFigure.left + x, titleRect.top, m_rcFigure.left + x + w, titleRect.bottom};
+            if (item->bFlags == kToptextBlueBack)
+                dc.fillSolidRect(back, kTitleBlue);
+            else if (item->bFlags & kToptextHighlight)
+                dc.fillSolidRect(back, EntryColor(NamedColor("加亮背景颜色")));
+        }
         DrawText(x, y, item->strText.c_str(), 0);
         x += w;
         if (item->dValue == 0.0)
             continue;
         const std::string value = FormatValue(item->nDecimals, item->dValue);
+        const bool falling = value.rfind("-", 0) == 0;
         if (item->bFlags & kToptextArrow) {
             plat::PenSelect pen(dc, plat::Pen(plat::PS_SOLID, 1, item->clrText));
             plat::BrushSelect brush(dc, plat::Brush(item->clrText));
-            DrawMark(x + 4, y, value.rfind("-", 0) == 0 ? kMarkFilledTriangleDown : kMarkFilledTriangle, 6, {});
-            x += 12;
+            if (arrayForm) {
+                DrawMark(x + 4, y, falling ? kMarkFilledTriangleDown : kMarkFilledTriangle, 6, {});
+                x += 12;
+            } else {
+                x += 4;
+                const std::string arrow = falling ? "↓" : "↑";
+                plat::Rect rc{x - 8, MarkTrunc(y - 4 * kSqrt3), x + 8, MarkTrunc(2 * kSqrt3 + y)};
+                dc.drawText(arrow, rc, plat::DT_SINGLELINE | plat::DT_VCENTER);
+                ReportText(rc.left, rc.top, arrow, item->clrText);
+                x += 8;
+            }
         }
         const int wv = TextWidth(dc, value) + 4;
-        if (x + wv + 16 > limit)
+        if (arrayForm && x + wv + 16 > titleRect.right)
             break;
         DrawText(x, y, value.c_str(), 0);
         x += wv;

@@ -115,9 +115,8 @@ public:
 
 private:
     friend int DrawTitleItems(CKtLinear* painter, std::span<const CToptextType* const> items);
-    int DrawTitleItemsImpl(std::span<const CToptextType* const> items);
-    // The drawing of DrawTitleTexts; may throw.
-    int DrawTitleTextsImpl(std::span<const CToptextType* const> items);
+    // The drawing of both title item forms; may throw.
+    int DrawTitleItemsImpl(std::span<const CToptextType* const> items, bool arrayForm);
     int DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
                           const std::vector<formula::CLineProperty*>* lines, int index, short decimals,
                           int titleFlags, int objectStyle, int xOffset);
