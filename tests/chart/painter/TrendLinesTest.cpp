@@ -229,4 +229,35 @@ TEST_F(TrendLines, ThroughTheWrapperPrintingDrawsTheWhiteLineBlack)
     dc.setPrinting(false);
 }
 
+TEST_F(TrendLines, DirectVolumeSticksScaleAgainstTheRoundedIntegerTop)
+{
+    painter().EndDraw();
+    CKtLinear& p = painter();
+    p.AddState(kGfxLeftTexts);
+    p.SetYDivisions(4);
+    p.SetValueRange(0, 1001, 0, 0, 1, 0, 0);
+    p.SetIntegerScale(true);
+    figure->Paint(&dc);  // the left scale computes its rounded top
+    const int top = p.GetIntScaleTop();
+    ASSERT_GT(top, 1001);
+    image.fill(Qt::black);
+    p.BeginDraw(&dc);
+    std::vector<std::uint8_t> records = MinuteRecords(std::vector<std::int32_t>(kBars, 150));
+    std::vector<std::int32_t> volumes(kBars, 0);
+    volumes[20] = 1000;
+    StickArgs s;
+    s.pX = x.data();
+    s.pPrices = records.data();
+    s.pValues = volumes.data();
+    s.nCount = kBars;
+    s.nMax = 1001;
+    s.nMin = 0;
+    s.pUp = guard.pd()->FindColorEntry("成交量涨");
+    s.pDown = guard.pd()->FindColorEntry("成交量跌");
+    p.DrawVolumeBars(s);
+    const int h = int(90.0 * 1000 / top + 0.5) - 1;
+    EXPECT_EQ(PixelAt(image, 80, 110 - h + 1), kVolumeUp);
+    EXPECT_EQ(PixelAt(image, 80, 110 - h), 0u);
+}
+
 } // namespace trendlinestest_local
