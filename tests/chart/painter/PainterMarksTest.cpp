@@ -160,7 +160,7 @@ protected:
     void SetUp() override
     {
         Marks::SetUp();
-        BuildSharedObjectTable(GetPublicData(), {});
+        ASSERT_NE(ChartImageList(), nullptr);  // the shared table with the formula map
         GetPublicData()->GetVarMap1()->SetAt(FormulaTypedName(&ma), &maValue);
         title.strName = "MA";
         title.strTitle = "(5)";
