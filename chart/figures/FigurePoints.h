@@ -6,6 +6,9 @@
 
 #include "platform/paint/Geometry.h"
 
+// Size of one minute record: int32 price, uint16 flags, 4 further bytes.
+inline constexpr int kMinuteRecordSize = 10;
+
 // The device x of a bar's centre and the bar's index.
 struct BarPos {
     float x = 0.0f;

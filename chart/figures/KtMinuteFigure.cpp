@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::int32_t kFigNoValue = 0x7FFFFFFF;
 constexpr std::int32_t kFigMaxStart = -2147483647 - 1;
-constexpr int kMinuteRecordSize = 10;
 
 std::int32_t FigBarField(const StockDay& bar, int field)
 {
@@ -275,7 +274,7 @@ bool CKtMinuteFigure::CanDraw() const
 {
     if (!m_pView || m_pView->TestViewOption(kViewOptionNoFigures))
         return false;
-    return !m_technique.formulaName.empty();
+    return !m_technique.strName.empty();
 }
 
 plat::Rect* CKtMinuteFigure::GetPainterRect(plat::Rect* out) const
@@ -312,8 +311,7 @@ void CKtMinuteFigure::Draw(plat::Dc* dc, const plat::Rect*)
     if (!CanDraw() || !m_pLinear)
         return;
     m_pLinear->BeginDraw(dc);
-    // The technique's title comes with the indicator titles; it answers 0 until then.
-    m_nTechResult = 0;
+    m_nTechResult = m_pLinear->DrawIndicator(this, &m_technique, nullptr, 0, 0, 0, 0, 0, 0, 0);
     m_pLinear->EndDraw();
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/objects/CalcParamBlock.h"
 #include "chart/figures/FigurePoints.h"
+#include "chart/figures/IndicatorTitle.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "formula/engine/DoubleValue.h"
@@ -69,7 +69,7 @@ public:
     virtual int TrackDrag(int mode, int x, int y, int dragCode) { return 0; }
     virtual bool OnDragRect(int x0, int y0, int x1, int y1, int dragCode) { return false; }
     virtual bool ApplyBarSpacing(const BarSpacing* record, BarSpacing* out) { return false; }
-    virtual void SetTechName(const std::string& text) { m_technique.formulaName = text; }
+    virtual void SetTechName(const std::string& text) { m_technique.strName = text; }
     virtual bool CanDraw() const;
     virtual plat::Rect* GetPainterRect(plat::Rect* out) const;
     virtual bool IsLineTradingEnabled() const { return false; }
@@ -84,7 +84,9 @@ public:
     // --- non-virtual ---
     CKtLinear* GetLinear() const { return m_pLinear.get(); }
     std::string GetFigureName() const { return m_strFigureName; }
-    const std::string& GetTechName() const { return m_technique.formulaName; }
+    const std::string& GetTechName() const { return m_technique.strName; }
+    // The technique block: the title record the painter draws for the figure.
+    IndicatorTitle& GetTechnique() { return m_technique; }
     const plat::Rect& GetInnerRect() const { return m_rcFigure; }
     std::uint32_t TestDrawStyle(std::uint32_t mask) const;
     static void InvalidateInView(CKtBase* object, CKtView* view);
@@ -109,6 +111,7 @@ public:
     std::int32_t GetDataCount() const { return m_nDataCount; }
     const ColorProperty& GetContrastEntry() const { return m_contrast; }
     std::int32_t GetTechniqueResult() const { return m_nTechResult; }
+    void SetTechniqueResult(std::int32_t x) { m_nTechResult = x; }
     // The bar positions (bar count + 1 entries) and the division lines (divisions + 1).
     void SetBarPositions(std::vector<BarPos> positions);
     void SetDivisionPositions(std::vector<float> positions);
@@ -166,8 +169,11 @@ protected:
     std::unique_ptr<CKtLinear> m_pLinear;
     std::int32_t m_nTechResult = 0;
     BarSpacing m_barSpacing;
-    CalcParamBlock m_technique;
+    IndicatorTitle m_technique;
     ColorProperty m_contrast;
     std::uint8_t m_cDragging = 0;
     std::int32_t m_nSavedPeriod = -1;
 };
+
+// The x where the figure's last title ended (what its last title drawing answered); 0 for none.
+inline int GetTitleEndX(const CKtMinuteFigure* figure) { return figure ? figure->GetTechniqueResult() : 0; }

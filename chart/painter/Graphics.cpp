@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "chart/figures/KtMinuteFigure.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/objects/DragObjManager.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/SegmentHit.h"
 #include "platform/base/Archive.h"
@@ -102,13 +104,46 @@ int CGraphics::HitTest(unsigned flags, const plat::Point* pt, const plat::Rect* 
         std::swap(r.left, r.right);
     if (r.top > r.bottom)
         std::swap(r.top, r.bottom);
-    // The label bands belong to the owner's current indicator object, which the indicator
-    // figures bring; without one nothing is hit.
     if (flags & kHitLabelBands)
-        return 0;
+        return HitTestLabelBand(flags, *pt, r, id);
     if (flags & (kHitRectA | kHitRectB | kHitRectC))
         return r.contains(*pt) ? 1 : 0;
     return IsNearSegment(r.topLeft(), r.bottomRight(), *pt) ? 1 : 0;
+}
+
+int CGraphics::HitTestLabelBand(unsigned flags, const plat::Point& pt, const plat::Rect& r, int id)
+{
+    CTechAnalysisObj* object = m_pOwner ? m_pOwner->GetTechAnalysisObj() : nullptr;
+    if (!object)
+        return 0;
+    constexpr int kBandHeight = 16;
+    const plat::Rect below{r.left, r.bottom, r.right, r.bottom + kBandHeight};
+    const plat::Rect above{r.left, r.top - kBandHeight, r.right, r.top};
+    plat::Rect band;
+    std::uint32_t mark = 0;
+    if (object->TestStyle(kTechStyleTradeMarker)) {
+        band = below;
+        mark = kTechStyleBandBelowMark;
+    } else if (object->TestStyle(kTechStyleSignals)) {
+        if (object->GetLineCount() == id + 1)
+            band = above;
+        else if (object->GetLineCount() == id + 2)
+            band = below;
+        else
+            return 0;
+        mark = kTechStyleBandAboveMark;
+    } else if (object->TestStyle(kTechStyleRecolour)) {
+        band = below;
+        mark = kTechStyleBandOtherMark;
+    } else {
+        return 0;
+    }
+    // Borders included.
+    if (pt.x < band.left || pt.x > band.right || pt.y < band.top || pt.y > band.bottom)
+        return 0;
+    if (!(flags & kHitNoSelect))
+        object->AddStyle(mark);
+    return 1;
 }
 
 bool CGraphics::Serialize(plat::Archive& ar) { return ar.isStoring(); }
@@ -239,9 +274,10 @@ bool CGraphics::IsTickPage() const
 
 bool CGraphics::IsOverlayMode() const
 {
-    // Membership of the first link group comes with the link groups; until then no figure is
-    // a member, so the scales show values.
-    return false;
+    if (TestState(kGfxPlainValues) || !m_pOwner || !m_pLinkGroups || m_pLinkGroups->empty())
+        return false;
+    const CDragObjManager* first = m_pLinkGroups->front();
+    return first && first->Contains(m_pOwner->GetObjectId());
 }
 
 // --- layout and mapping ---

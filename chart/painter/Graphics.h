@@ -16,6 +16,7 @@ namespace plat {
 class Archive;
 class Dc;
 }
+class CDragObjManager;
 class CKtBase;
 class CKtMinuteFigure;
 struct ColorProperty;
@@ -68,6 +69,7 @@ inline constexpr unsigned kHitStop3 = 0x40;
 inline constexpr unsigned kHitRectC = 0x80;
 inline constexpr unsigned kHitRectB = 0x200;
 inline constexpr unsigned kHitLabelBands = 0x40000;
+inline constexpr unsigned kHitNoSelect = 0x4000;
 
 // Font kinds of the painter.
 enum GfxFontKind : int {
@@ -197,7 +199,10 @@ public:
     const PlotArea& GetPlot() const { return m_plot; }
     const plat::Rect& GetFigureRect() const { return m_rcFigure; }
     const plat::Rect& GetWholeRect() const { return m_rcWhole; }
-    const plat::Rect& GetTitleRect() const { return m_rcTitle; }
+    // The mark rectangle as it is kept (its top and bottom follow the title strip).
+    plat::Rect GetMarkRectRaw() const { return m_rcTitle; }
+    // The plot area as a rectangle.
+    plat::Rect GetDrawRect() const { return {m_plot.left, m_plot.top, m_plot.right, m_plot.bottom}; }
     plat::Point GetLastPoint() const { return m_ptLast; }
 
     // --- primitives ---
@@ -231,6 +236,15 @@ public:
     void SetTextProbe(TextProbe probe) { m_textProbe = std::move(probe); }
 
 protected:
+    // The label bands of the owner's indicator object around the rectangle: 1 inside, which
+    // marks the band in the object unless the test is without selecting.
+    int HitTestLabelBand(unsigned flags, const plat::Point& pt, const plat::Rect& r, int id);
+    // Hands a text drawn some other way than DrawText to the probe.
+    void ReportText(int x, int y, const std::string& text, plat::Color color) const
+    {
+        if (m_textProbe)
+            m_textProbe(x, y, text, color);
+    }
     // The vertical scales show percent against the base value (owner in the first link group).
     bool IsOverlayMode() const;
     bool IsIntradayOwner() const;
@@ -292,8 +306,9 @@ protected:
     std::int32_t m_nScaleKind = 0;
     plat::Rect m_rcMargin;
     SideMetrics m_side[4];
-    void* m_pLinkedFigures = nullptr;
-    void* m_pLinkGroups = nullptr;
+    // The page's figures and its overlay groups; the page owns both.
+    const std::vector<CKtBase*>* m_pLinkedFigures = nullptr;
+    const std::vector<CDragObjManager*>* m_pLinkGroups = nullptr;
     CKtMinuteFigure* m_pOwner = nullptr;
     plat::Rect m_rcFigure;
     plat::Rect m_rcWhole;

@@ -6,6 +6,7 @@
 
 #include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/ImageList.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Pen.h"
 
@@ -24,6 +25,18 @@ inline plat::Pen EntryPen(const ColorProperty* entry)
 }
 
 inline plat::Color InverseColor(plat::Color c) { return c ^ 0xFFFFFFu; }
+
+inline ColorProperty* NamedColor(const char* name);
+
+// The colour of chart texts without one of their own: the inverse of "背景".
+inline plat::Color InverseBackColor() { return InverseColor(EntryColor(NamedColor("背景"))); }
+
+// The chart image list; null when it was not made or holds no images.
+inline const plat::ImageList* ChartImages()
+{
+    const SharedImageList* shared = GetPublicData()->m_pImageList;
+    return shared && shared->images.count() > 0 ? &shared->images : nullptr;
+}
 
 inline ColorProperty* NamedColor(const char* name) { return GetPublicData()->FindColorEntry(name); }
 

@@ -2,7 +2,49 @@
 // margins measured from the painter's fonts.
 #pragma once
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "chart/painter/Graphics.h"
+#include "chart/painter/ToptextType.h"
+#include "chart/painter/TrendArgs.h"
+
+namespace formula {
+struct CLineProperty;
+}
+class CKtBaseDC;
+struct IndicatorTitle;
+
+// Kinds of CKtLinear::DrawMark; a combination of them draws nothing.
+enum MarkKind : int {
+    kMarkCross = 0x1,
+    kMarkDiagonalCross = 0x2,
+    kMarkStar = 0x4,
+    kMarkSmallCircle = 0x8,
+    kMarkTriangle = 0x10,
+    kMarkDiamond = 0x20,
+    kMarkSquare = 0x40,
+    kMarkFilledCircle = 0x80,
+    kMarkFilledTriangle = 0x100,
+    kMarkFilledDiamond = 0x200,
+    kMarkFilledSquare = 0x400,
+    kMarkInvertedSquare = 0x800,
+    kMarkFilledTriangleDown = 0x1000,
+    kMarkIcon = 0x2000,
+    kMarkText = 0x4000,
+};
+
+// Flags of the corner buttons and their hit test.
+inline constexpr int kCornerFrame = 0x800;
+inline constexpr int kCornerFirst = 0x20;
+inline constexpr int kCornerSecondA = 0x100;
+inline constexpr int kCornerSecondB = 0x200;
+inline constexpr int kCornerThirdA = 0x80;
+inline constexpr int kCornerThirdB = 0x40;
+
+// Flag of DrawIndicator's titleFlags: the side icon of a selected figure.
+inline constexpr int kTitleSideIcon = 0x800;
 
 class CKtLinear : public CGraphics {
 public:
@@ -30,4 +72,62 @@ public:
     }
     // The gradient fill under the intraday price line.
     static bool IsPriceLineOption();
+
+    // --- intraday lines and sticks, in slot order ---
+    virtual void DrawVolumeBars(StickArgs args);
+    virtual void DrawVolumeBarsEx(StickArgs args);
+    virtual void DrawCenteredSticks(CenteredStickArgs args);
+    virtual void DrawTrendPriceLine(TrendLineArgs args);
+    virtual void DrawAverageLine(TrendLineArgs args);
+    // An inverted square at plot offset x and height h when x - *lastX > minGap; then *lastX = x.
+    virtual bool DrawPeriodMark(int x, int h, int* lastX, int minGap);
+    void MoveToF(float x, float h, CKtBaseDC* dc);
+    void LineToF(float x, float h, CKtBaseDC* dc);
+    void DrawMarkAt(float x, float h, int kind, int size);
+
+    // --- marks and titles ---
+    void DrawMark(int x, int y, int kind, int size, const std::string& text);
+    // The title of one indicator; answers the x where it ends (0 when drawing failed).
+    int DrawIndicator(CKtMinuteFigure* figure, IndicatorTitle* title,
+                      const std::vector<formula::CLineProperty*>* lines, int index, int reserved, short decimals,
+                      int reserved2, int titleFlags, int objectStyle, int xOffset);
+    // The items' labels and values along the title strip; the x after the last (0 on failure).
+    int DrawTitleTexts(std::span<const CToptextType* const> items);
+
+    // --- title strip, corner buttons, mark rectangle and link groups ---
+    plat::Rect GetTitleRect() const;
+    plat::Rect GetMarginRect(unsigned flags) const;
+    plat::Rect GetButtonArea(int kind) const;
+    void DrawCornerButtons(int flags);
+    int HitTestCornerButtons(int x, int y, int flags) const;
+    void SetLinkedFigures(const std::vector<CKtBase*>* figures, const std::vector<CDragObjManager*>* groups)
+    {
+        m_pLinkedFigures = figures;
+        m_pLinkGroups = groups;
+    }
+    // The next (forward) or previous visible member after the figure in its link group.
+    CKtBase* FindLinkedFigure(const CKtBase* figure, bool forward) const;
+    CDragObjManager* FindLinkGroup(const CKtBase* figure) const;
+    // Mode 0 selects, 1 follows a shown mark, 2 does nothing, 3 only stores.
+    void SetMarkRect(int left, int top, int right, int bottom, CKtBase* figure, int mode);
+    plat::Rect GetMarkRect() const;
+    void ClearMarkRect();
+
+private:
+    friend int DrawTitleItems(CKtLinear* painter, std::span<const CToptextType* const> items);
+    // The drawing of both title item forms; may throw.
+    int DrawTitleItemsImpl(std::span<const CToptextType* const> items, bool arrayForm);
+    int DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
+                          const std::vector<formula::CLineProperty*>* lines, int index, short decimals,
+                          int titleFlags, int objectStyle, int xOffset);
+    void DrawSticks(const StickArgs& args, bool minuteRecords);
+    // A line through the heights of the elements (price line: minute records); fills the
+    // points of the price line's fill when asked.
+    void DrawTrendLine(const TrendLineArgs& args, bool priceLine);
+
+    // The fill points of the price line, sized to the series at each paint.
+    std::vector<plat::Point> m_fillPoints;
 };
+
+// A null-free list of title items drawn along the painter's title strip; the x after the last.
+int DrawTitleItems(CKtLinear* painter, std::span<const CToptextType* const> items);

@@ -8,7 +8,7 @@
 
 // The strip: cells of 16 by 18 pixels on the mask colour 0x808000 (RGB 0, 128, 128). Cell 0 a
 // quote item, 2 a news line, 12 a small line chart, 18 an announcement.
-constexpr int kSharedStripCells = 24;
+constexpr int kSharedStripCells = 134;
 constexpr int kSharedStripCellWidth = 16;
 constexpr int kSharedStripHeight = 18;
 constexpr plat::Color kSharedStripMask = 0x808000;

@@ -159,6 +159,10 @@ public:
     bool gradientFill(const TriVertex* vertices, int nVertices, const GradientRect* rects, int nRects,
                       unsigned mode);
     bool gradientFillRect(const Rect& r, Color from, Color to, bool vertical);
+    // The polygon's inside (no outline) filled with a linear gradient from `from` to `to`, each
+    // stop a colour with its alpha (0..255), blended over the pixels already there.
+    bool fillPolygonGradient(const Point* pts, int n, Point from, Color fromColor, int fromAlpha, Point to,
+                             Color toColor, int toAlpha);
 
     // --- text ---
     bool textOut(int x, int y, std::string_view text);

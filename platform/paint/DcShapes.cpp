@@ -1,7 +1,9 @@
 // Dc lines, shapes and fills, with GDI's pixel rules (end points, exclusive edges, raster ops).
 #include "platform/paint/Dc.h"
 
+#include <QLinearGradient>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/paint/DcImpl.h"
@@ -783,6 +785,34 @@ bool Dc::gradientFillRect(const Rect& r, Color from, Color to, bool vertical)
             std::uint16_t(blueOf(to) << 8), 0};
     GradientRect gr{0, 1};
     return gradientFill(v, 2, &gr, 1, vertical ? GRADIENT_FILL_RECT_V : GRADIENT_FILL_RECT_H);
+}
+
+bool Dc::fillPolygonGradient(const Point* pts, int n, Point from, Color fromColor, int fromAlpha, Point to,
+                             Color toColor, int toAlpha)
+{
+    if (!pts || n < 3)
+        return false;
+    Impl& im = *d_;
+    QPolygon poly;
+    for (int i = 0; i < n; ++i)
+        poly << im.toDevicePt(pts[i].x, pts[i].y);
+    const auto stop = [](Color c, int alpha) {
+        QColor q = qcolor(c);
+        q.setAlpha(std::clamp(alpha, 0, 255));
+        return q;
+    };
+    QLinearGradient gradient(im.toDevicePt(from.x, from.y), im.toDevicePt(to.x, to.y));
+    gradient.setColorAt(0.0, stop(fromColor, fromAlpha));
+    gradient.setColorAt(1.0, stop(toColor, toAlpha));
+    const Qt::FillRule rule = im.s.fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    // Always blended: the raster operation of the pen does not apply to a translucent fill.
+    im.paintShape(poly.boundingRect().adjusted(-1, -1, 1, 1), R2_COPYPEN, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QBrush(gradient));
+        p.drawPolygon(poly, rule);
+    });
+    return true;
 }
 
 } // namespace plat

@@ -17,6 +17,8 @@
 #include "chart/objects/KtBase.h"
 #include "chart/painter/KtLinear.h"
 #include "common/DateHelpers.h"
+#include "common/resources/CommonResources.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/TradingMinutes.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
@@ -31,6 +33,32 @@ inline CPublicData* Settings()
     if (!pd->FindColorEntry("背景"))
         pd->LoadSettings();
     return pd;
+}
+
+// The chart image list of the settings object, cut from the program's image strip.
+inline const plat::ImageList* ChartImageList()
+{
+    CPublicData* pd = Settings();
+    RegisterCommonResources();
+    BuildSharedObjectTable(pd, {});
+    return pd->m_pImageList ? &pd->m_pImageList->images : nullptr;
+}
+
+// Whether the image's tile is drawn at (x, y): every opaque pixel of the tile inside the image
+// is there.
+inline bool TileDrawnAt(const QImage& image, const plat::ImageList& list, int index, int x, int y)
+{
+    const plat::Image tile = list.image(index);
+    int opaque = 0;
+    for (int ty = 0; ty < tile.height(); ++ty)
+        for (int tx = 0; tx < tile.width(); ++tx) {
+            if (tile.alphaAt(tx, ty) < 255 || !image.valid(x + tx, y + ty))
+                continue;
+            ++opaque;
+            if (plat::fromPixel(image.pixel(x + tx, y + ty)) != tile.pixel(tx, ty))
+                return false;
+        }
+    return opaque > 0;
 }
 
 // The market of the tests: one type of market word 0x1100, 09:30-11:30 and 13:00-15:00.

@@ -9,6 +9,7 @@
 #include "chart/StockDay.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/FigureValues.h"
+#include "platform/paint/DcSelect.h"
 
 namespace minutefiguretest_local {
 
@@ -327,6 +328,28 @@ TEST(MinuteFigure, DrawingNeedsViewOptionAndTechnique)
     figure.Draw(&dc, nullptr);  // the background of the painter's begin
     EXPECT_EQ(PixelAt(image, 50, 50), GetPublicData()->FindColorEntry("图形背景")->crColor);
     EXPECT_EQ(figure.GetLinear()->GetDC(), nullptr);
+}
+
+TEST(MinuteFigure, DrawingKeepsWhereTheTechniqueTitleEnded)
+{
+    Settings();
+    QImage image = BlackImage(300, 120);
+    plat::Dc dc(image);
+    TestFigure figure({0, 0, 300, 120}, true);
+    LayOut(figure, 0x000F0000, {40, 20, 20, 10}, 300, 120);
+    OptionView view;
+    figure.SetView(&view);
+    figure.SetTechName("MACD");
+    std::vector<DrawnText> texts;
+    RecordTexts(*figure.GetLinear(), texts);
+    figure.Draw(&dc, nullptr);
+    ASSERT_EQ(TextsOf(texts), (std::vector<std::string>{"MACD"}));
+    EXPECT_EQ(texts[0].x, 42);
+    // The name, then the empty parameter text's gap of 4.
+    plat::FontSelect font(dc, CGraphics::FontOfKind(kFontTitle));
+    EXPECT_EQ(figure.GetTechniqueResult(), 42 + dc.getTextExtent("MACD").cx + 4);
+    EXPECT_EQ(GetTitleEndX(&figure), figure.GetTechniqueResult());
+    EXPECT_EQ(GetTitleEndX(nullptr), 0);
 }
 
 TEST(MinuteFigure, DrawingObjectsByToolName)

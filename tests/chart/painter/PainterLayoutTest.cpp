@@ -98,8 +98,8 @@ TEST(PainterLayout, MarginsGiveThePlotArea)
     const PlotArea& p = l.painter.GetPlot();
     EXPECT_EQ(p.width, 484);
     EXPECT_EQ(p.height, 356);
-    EXPECT_EQ(l.painter.GetTitleRect().top, 1);
-    EXPECT_EQ(l.painter.GetTitleRect().bottom, 19);
+    EXPECT_EQ(l.painter.GetMarkRectRaw().top, 1);
+    EXPECT_EQ(l.painter.GetMarkRectRaw().bottom, 19);
 }
 
 TEST(PainterLayout, MarginsNeedTheirStateBits)

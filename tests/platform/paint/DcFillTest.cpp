@@ -61,3 +61,29 @@ TEST(DcFill, StockObjectsAndDibRows)
     }
     EXPECT_TRUE(captureScreen(Rect{-50, -50, -10, -10}).isNull());
 }
+
+TEST(DcFill, PolygonGradientBlendsBothStopsOverTheBackBuffer)
+{
+    QImage img(40, 40, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 0));
+    Dc dc(img);
+    // A square from y 0 to y 39, red at its top and white at its bottom, both at alpha 50.
+    const Point square[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    ASSERT_TRUE(dc.fillPolygonGradient(square, 4, {0, 0}, rgb(255, 0, 0), 50, {0, 40}, rgb(255, 255, 255), 50));
+    const Color top = px(img, 20, 0);
+    const Color bottom = px(img, 20, 39);
+    // Over black the top keeps about 50/255 of red and no green; the bottom becomes grey.
+    EXPECT_NEAR(int(redOf(top)), 50, 3);
+    EXPECT_LE(int(greenOf(top)), 3);
+    EXPECT_NEAR(int(greenOf(bottom)), 49, 4);
+    EXPECT_NEAR(int(redOf(bottom)), 49, 4);
+    // Outside a triangle nothing changes; fewer than three points draw nothing.
+    QImage tri(20, 20, QImage::Format_RGB32);
+    tri.fill(QColor(255, 255, 255));
+    Dc dc2(tri);
+    const Point corner[] = {{0, 0}, {10, 0}, {0, 10}};
+    ASSERT_TRUE(dc2.fillPolygonGradient(corner, 3, {0, 0}, 0, 255, {0, 10}, 0, 255));
+    EXPECT_EQ(px(tri, 2, 2), 0u);
+    EXPECT_EQ(px(tri, 15, 15), 0xFFFFFFu);
+    EXPECT_FALSE(dc2.fillPolygonGradient(corner, 2, {0, 0}, 0, 255, {0, 10}, 0, 255));
+}

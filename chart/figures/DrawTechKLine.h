@@ -1,0 +1,39 @@
+// The K-line figure, as far as the painter and the overlay groups use it: its right reserve,
+// indicator object, overlaid flag and view commands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "chart/figures/KtMinuteFigure.h"
+#include "chart/figures/TechAnalysisObj.h"
+
+// The object id of the main K-line figure of a page.
+inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
+
+class CDrawTechKLine : public CKtMinuteFigure {
+public:
+    CDrawTechKLine();
+    CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin);
+    ~CDrawTechKLine() override;
+
+    const char* GetRuntimeClass() const override { return "CDrawTechKLine"; }
+    CTechAnalysisObj* GetTechAnalysisObj() override { return m_pTechObj.get(); }
+
+    // Applies a view command whose first byte is its kind; the base figure applies none.
+    virtual int OnViewCommand(int a, int b, const std::uint8_t* command) { return 0; }
+
+    // Pixels the figure keeps free at the right of its title strip.
+    std::int32_t GetRightReserve() const { return m_nRightReserve; }
+    void SetRightReserve(std::int32_t pixels) { m_nRightReserve = pixels; }
+    // Set by the page for every member of an overlay group but the first.
+    bool IsOverlaid() const { return m_bOverlaid != 0; }
+    void SetOverlaid(bool overlaid) { m_bOverlaid = overlaid ? 1 : 0; }
+    // The figure's indicator object; made on first use.
+    CTechAnalysisObj* EnsureTechAnalysisObj();
+
+protected:
+    std::int32_t m_nRightReserve = 0;
+    std::uint8_t m_bOverlaid = 0;
+    std::unique_ptr<CTechAnalysisObj> m_pTechObj;
+};

@@ -1,0 +1,68 @@
+// The indicator object of a K-line figure, as far as the painter and the overlay groups read it:
+// its style word, title record, output lines and formula.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "chart/figures/IndicatorTitle.h"
+#include "formula/engine/LineProperty.h"
+
+namespace formula {
+class CExpression;
+}
+
+// Style word bits of an indicator object.
+inline constexpr std::uint32_t kTechStyleHidden = 0x1;
+inline constexpr std::uint32_t kTechStyleTradeMarker = 0x2;
+inline constexpr std::uint32_t kTechStyleSignals = 0x4;
+inline constexpr std::uint32_t kTechStyleRecolour = 0x8;
+inline constexpr std::uint32_t kTechStyleBandBelowMark = 0x20000000;
+inline constexpr std::uint32_t kTechStyleBandOtherMark = 0x40000000;
+inline constexpr std::uint32_t kTechStyleBandAboveMark = 0x80000000;
+inline constexpr std::uint32_t kTechStyleAnySelection = 0xE0000000;
+
+class CTechAnalysisObj {
+public:
+    CTechAnalysisObj() = default;
+    virtual ~CTechAnalysisObj() = default;
+    CTechAnalysisObj(const CTechAnalysisObj&) = delete;
+    CTechAnalysisObj& operator=(const CTechAnalysisObj&) = delete;
+
+    std::uint32_t TestStyle(std::uint32_t mask) const { return m_dwStyle & mask; }
+    void AddStyle(std::uint32_t mask) { m_dwStyle |= mask; }
+    void RemoveStyle(std::uint32_t mask) { m_dwStyle &= ~mask; }
+    std::uint32_t GetStyle() const { return m_dwStyle; }
+
+    IndicatorTitle& GetTitle() { return m_title; }
+    // The formula shown; the object does not own it (the formula table does).
+    formula::CExpression* GetExpression() const { return m_pExpression; }
+    void SetExpression(formula::CExpression* expression) { m_pExpression = expression; }
+
+    // The output lines, owned, in the formula's order.
+    int GetLineCount() const { return int(m_lines.size()); }
+    formula::CLineProperty* GetLine(int i) const
+    {
+        return i >= 0 && i < GetLineCount() ? m_lines[std::size_t(i)].get() : nullptr;
+    }
+    formula::CLineProperty* AddLine()
+    {
+        m_lines.push_back(std::make_unique<formula::CLineProperty>());
+        return m_lines.back().get();
+    }
+    // The lines as the title drawing takes them.
+    std::vector<formula::CLineProperty*> LinePointers() const
+    {
+        std::vector<formula::CLineProperty*> out;
+        for (const auto& line : m_lines)
+            out.push_back(line.get());
+        return out;
+    }
+
+private:
+    std::uint32_t m_dwStyle = 0;
+    IndicatorTitle m_title;
+    formula::CExpression* m_pExpression = nullptr;
+    std::vector<std::unique_ptr<formula::CLineProperty>> m_lines;
+};

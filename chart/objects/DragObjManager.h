@@ -1,0 +1,60 @@
+// An overlay group: figures shown on top of each other in one pane, held at one rectangle and
+// reached by object id through the page that owns them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/objects/KtBase.h"
+
+namespace formula {
+class CExpression;
+}
+class CKtMinuteFigure;
+
+class CDragObjManager : public CKtBase {
+public:
+    CDragObjManager();
+    CDragObjManager(const plat::Rect& rect, CKtView* view, CKtBase* parent);
+
+    const char* GetRuntimeClass() const override { return "CDragObjManager"; }
+    // The group keeps nothing in page files: the page keeps its members.
+    void Serialize(plat::Archive& ar) override {}
+    // A non-empty rectangle becomes the group's; every member is then put at the group's.
+    void MoveTo(plat::Rect rect) override;
+
+    void AddObject(std::int32_t id, bool unite);
+    void RemoveObject(std::int32_t id, bool relayout);
+    bool Contains(std::int32_t id) const;
+    bool IndexOf(std::int32_t id, int* index) const;
+    int GetObjCount() const { return int(m_members.size()); }
+    const std::vector<std::int32_t>& GetMemberIds() const { return m_members; }
+    // Null without parent, for an index with bit 0x8000, out of range or without object.
+    CKtBase* GetObjectAt(int index) const;
+    CKtBase* GetFirst() const { return GetObjectAt(0); }
+    CKtBase* GetLast() const { return GetObjectAt(GetObjCount() - 1); }
+    void CopyFrom(const CDragObjManager* other);
+
+    void AddPainterState(std::uint32_t bits);
+    void RemovePainterState(std::uint32_t bits);
+    // Kind 2 sets the scale kind, -1 removes and 1 adds state bits.
+    void SetPainterOption(int kind, std::uint32_t value);
+    void Scroll(int a, int b, const std::uint8_t* command);
+    std::int32_t FindByExpression(const formula::CExpression* expression, bool exact) const;
+    std::int32_t FindByIndicatorStyle(std::uint32_t bits) const;
+    void InvalidateWith(CKtBase* object);
+    // Clears the mark rectangle of the base K-line figures of groups of two or more.
+    void RaiseBaseFigures();
+
+    void ToggleMemberScales(std::int32_t id);
+    bool ApplyMemberScales(bool force);
+    static bool IsVolumeFigureName(const std::string& name);
+
+private:
+    // The members that exist, in order.
+    std::vector<CKtBase*> Members() const;
+    std::vector<CKtMinuteFigure*> FigureMembers() const;
+
+    std::vector<std::int32_t> m_members;
+};
