@@ -8,7 +8,7 @@
 #include "chart/painter/KtLinear.h"
 #include "common/UiHelpers.h"
 #include "formula/engine/Expression.h"
-#include "view/KtView.h"
+#include "view/core/KtView.h"
 
 namespace {
 
