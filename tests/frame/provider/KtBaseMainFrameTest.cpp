@@ -8,6 +8,7 @@
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "frame/session/DataRequest.h"
+#include "frame/FrameTestSupport.h"
 #include "platform/base/Path.h"
 #include "platform/system/Process.h"
 
@@ -24,6 +25,8 @@ struct TypeSpec {
 
 class ProviderTest : public ::testing::Test {
 protected:
+    // Requests leave only from the UI thread, which needs the program object.
+    static void SetUpTestSuite() { frametest::EnsurePlatformApp(); }
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() / ("orvex-provider-" + std::to_string(plat::currentProcessId()));
