@@ -390,3 +390,35 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRan
 }
 
 } // namespace kt_grid_table_answers_local
+
+namespace kt_grid_table_answers_local {
+
+// The stand-in's pushes of the asked codes, tick after tick, redraw the rows they name.
+TEST_F(KtGridTableAnswersTest, TheStandInServersPushesOfTheAskedCodesUpdateTheirRows)
+{
+    Show(20);
+    std::uint16_t length = 0;
+    auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
+    ASSERT_TRUE(request);
+    const std::vector<std::uint8_t> bytes(request.get(), request.get() + length);
+    Answer list(0, 0, 0);
+    list.bytes = quoteserver::QuoteListAnswer(bytes, 7);
+    Deliver(list);
+    const std::vector<std::vector<std::uint8_t>> codes = quoteserver::AskedCodes(bytes);
+    ASSERT_GE(codes.size(), 20u);
+    std::vector<std::string> before;
+    for (int row = 1; row <= 20; ++row) before.push_back(Price(row));
+    int changed = 0;
+    for (std::uint32_t tick = 1; tick <= 5; ++tick) {
+        Answer push(0, 0, 0);
+        push.bytes = quoteserver::AskedCodesPush(codes, 7, tick);
+        Deliver(push);
+    }
+    for (int row = 1; row <= 20; ++row) {
+        EXPECT_NE(Price(row), NoValueText()) << row;
+        if (Price(row) != before[std::size_t(row - 1)]) ++changed;
+    }
+    EXPECT_GT(changed, 0);
+}
+
+} // namespace kt_grid_table_answers_local

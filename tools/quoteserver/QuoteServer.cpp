@@ -154,6 +154,11 @@ struct Server::Client {
     std::string method;  // of the request being answered
     // The push lists of the registrations in combined requests, by type and server kind.
     std::map<std::pair<std::uint16_t, int>, std::vector<Bytes>> pushCodes;
+    // The codes of the last quote list asked, pushed each second with the marker it came with.
+    std::vector<Bytes> askedCodes;
+    std::string askedMarker;
+    std::chrono::steady_clock::time_point lastPush{};
+    std::uint32_t pushTick = 0;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -262,7 +267,7 @@ void Server::Run()
         std::vector<pollfd> fds = {{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
         for (auto& c : m_clients)
             fds.push_back({c->fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR)
+        if (::poll(fds.data(), fds.size(), 250) < 0 && errno != EINTR)
             return;
         if (fds[0].revents & POLLIN) {
             char c = 0;
@@ -305,6 +310,28 @@ void Server::Run()
             client->in.insert(client->in.end(), buffer, buffer + n);
             Serve(*client);
         }
+        PushAskedCodes();
+    }
+}
+
+void Server::RememberAskedCodes(Client& client, const std::string& marker, const Bytes& request)
+{
+    std::vector<Bytes> codes = AskedCodes(request);
+    if (codes.empty())
+        return;
+    client.askedCodes = std::move(codes);
+    client.askedMarker = marker;
+    client.lastPush = std::chrono::steady_clock::now();
+}
+
+void Server::PushAskedCodes()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& client : m_clients) {
+        if (client->askedCodes.empty() || client->http || now - client->lastPush < std::chrono::seconds(1))
+            continue;
+        client->lastPush = now;
+        SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick));
     }
 }
 
@@ -517,7 +544,7 @@ static std::size_t QuoteBodyBytes(std::uint16_t market)
     }
 }
 
-static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed)
+static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick = 0)
 {
     const std::uint16_t market = U16(code);
     const std::size_t body = QuoteBodyBytes(market);
@@ -527,7 +554,9 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed)
     for (int i = 0; i < 8; ++i)
         h = (h ^ code[i]) * 16777619u;
     const std::int32_t close = 1000 + std::int32_t(h % 9000);
-    const std::int32_t last = close + std::int32_t((h >> 16) % 201) - 100;
+    // Each tick moves the latest price a little, some codes more than others.
+    const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
+    const std::int32_t last = close + std::int32_t((h >> 16) % 201) - 100 + step;
     Bytes r(32 + body, 0);
     std::memcpy(r.data(), code, 8);
     Put32(r, 12, std::int32_t(1 + (h >> 8) % 500));  // the latest deal
@@ -584,6 +613,39 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
     Put16(answer, 16, count);
     Put16(answer, 18, 0);
     return answer;
+}
+
+Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    Bytes push(20, 0);
+    Put16(push, 0, kTypePushQuotes);
+    std::int32_t count = 0;
+    for (const Bytes& code : codes) {
+        if (code.size() < 8)
+            continue;
+        const Bytes record = QuoteListRecord(code.data(), seed, tick);
+        if (record.empty())
+            continue;
+        push.insert(push.end(), record.begin(), record.end());
+        ++count;
+    }
+    Put32(push, 16, count);
+    return push;
+}
+
+std::vector<Bytes> AskedCodes(const Bytes& request)
+{
+    constexpr std::size_t kHead = 20, kCode = 8;
+    std::vector<Bytes> codes;
+    if (request.size() < kHead || (U16(request.data()) != 0x0E05 && U16(request.data()) != 0x0201))
+        return codes;
+    const std::size_t slots = std::min<std::size_t>(U16(request.data() + 16), (request.size() - kHead) / kCode);
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::uint8_t* code = request.data() + kHead + kCode * i;
+        if (U16(code) != 0 && QuoteBodyBytes(U16(code)) != 0)
+            codes.emplace_back(code, code + kCode);
+    }
+    return codes;
 }
 
 std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed)
@@ -778,6 +840,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, RankingAnswer(payload, m_options.seed));
         return;
     }
+    if (type == 0x0E05 || type == 0x0201)
+        RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
         Bytes quotes = QuoteListAnswer(payload, m_options.seed);
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
@@ -790,6 +854,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     const bool combined = TakePushRegistrations(payload, client.pushCodes);
     if (combined)
         for (const Bytes& part : CombinedParts(payload)) {
+            RememberAskedCodes(client, marker, part);
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingAnswer(part, m_options.seed);

@@ -44,6 +44,14 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
 // The seeded instruments of a stock market word: 5,200 codes from 600000 (0x11xx) or 000001.
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 
+// The quote push (0x0A01) of a tick for codes: the 32-bit count at 16, then one real-time
+// record per code as in a quote list, its latest price moved by the tick.
+std::vector<std::uint8_t> AskedCodesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                         std::uint32_t tick);
+// The codes of a known market class a quote list (0x0E05 or 0x0201) asks for, each 8 bytes;
+// empty for other requests.
+std::vector<std::vector<std::uint8_t>> AskedCodes(const std::vector<std::uint8_t>& request);
+
 // The money-flow answers (0x0509) that go with a quote list whose flags word asks for them:
 // sub-kind 106 for 0x10, 107 for 0x20, 108 for 0x40, one seeded record per listed code.
 std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
@@ -77,6 +85,9 @@ private:
     void ServeHttp(Client& client);
     void Answer(Client& client, const std::string& marker, std::vector<std::uint8_t> payload);
     void SendFramed(Client& client, const std::string& marker, std::vector<std::uint8_t> answer);
+    // The last quote list's codes of a client are pushed to it each second (0x0A01).
+    void RememberAskedCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
+    void PushAskedCodes();
 
     Options m_options;
     int m_listen = -1;

@@ -2,7 +2,10 @@
 // tests, refusal, closes, marker numbers, login variants and the second login protocol.
 #include "comm/core/KtCommunication.h"
 #include "comm/core/SessionTestSupport.h"
+#include "platform/base/Time.h"
 #include "tools/quoteserver/QuoteServer.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -228,3 +231,62 @@ TEST(QuoteServerEndToEnd, SecondLoginProtocol)
 }
 
 }  // namespace
+
+namespace quoteserverendtoend_push {
+
+using namespace tesseltest;
+
+// The codes of a grid's last quote list come back as a 0x0A01 push each second, their latest
+// prices moving from one push to the next.
+TEST(QuoteServerEndToEnd, TheLastAskedCodesArePushedEachSecond)
+{
+    Served s;
+    EventWindow window;
+    CKtCommunication comm;
+    CommConnectInfo block = ServerBlock(window, s.server.Port(), kCommFlagInflate);
+    ASSERT_EQ(comm.Connect(&block, 0, nullptr, nullptr, 0), 1);
+    const std::uint32_t handle = CommHandleWord(block);
+    ASSERT_TRUE(PumpUntil([&] { return window.Find(kCommEventConnected) != nullptr; }));
+
+    std::vector<std::uint8_t> list(20 + 3 * 8, 0);
+    CommPutU16(list.data(), 0x0E05);
+    CommPutU16(list.data() + 16, 3);
+    CommPutU16(list.data() + 28, 0x1101);  // slot 0 stays empty, as the grid's header row
+    std::memcpy(list.data() + 30, "600000", 6);
+    CommPutU16(list.data() + 36, 0x1201);
+    std::memcpy(list.data() + 38, "000001", 6);
+    ASSERT_GE(Send(comm, handle, list), 1);
+
+    auto pushes = [&] {
+        std::vector<const EventWindow::Event*> found;
+        for (const auto& e : window.events)
+            if (e.words.size() > 4 && e.words[2] == kCommEventData && e.data.size() >= 20 &&
+                CommGetU16(e.data.data()) == 0x0A01)
+                found.push_back(&e);
+        return found;
+    };
+    const std::uint64_t start = plat::tickCount();
+    ASSERT_TRUE(PumpUntil([&] { return pushes().size() >= 3; }, 6000));
+    EXPECT_GE(plat::tickCount() - start, 1900u);  // one a second, not a burst
+    const auto found = pushes();
+    std::vector<std::int32_t> lastOfFirst;
+    bool moved = false;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const std::vector<std::uint8_t>& p = found[k]->data;
+        ASSERT_EQ(CommGetI32(p.data() + 16), 2);
+        ASSERT_EQ(p.size(), 20u + 2 * (32u + 112u));
+        EXPECT_EQ(CommGetU16(p.data() + 20), 0x1101);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p.data() + 22), 6), "600000");
+        EXPECT_EQ(CommGetU16(p.data() + 20 + 144), 0x1201);
+        const std::vector<std::int32_t> last{CommGetI32(p.data() + 20 + 32 + 12),
+                                             CommGetI32(p.data() + 20 + 144 + 32 + 12)};
+        if (k == 0)
+            lastOfFirst = last;
+        else if (last != lastOfFirst)
+            moved = true;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(comm.Disconnect(handle), 0);
+}
+
+}  // namespace quoteserverendtoend_push
