@@ -197,3 +197,32 @@ TEST_F(KtGridTableMoneyFlowTest, TheStandInServersGroupsFollowTheRequestFlags)
 }
 
 } // namespace kt_grid_table_money_flow_local
+
+namespace kt_grid_table_money_flow_local {
+
+// On the test's option the stand-in also sends sub-kinds 100-102: counts and signals fill their
+// columns, and 102's server order (last first) reorders the data entries.
+TEST_F(KtGridTableMoneyFlowTest, TheStandInServersOptionalSubKindsFillAndReorder)
+{
+    Show({10138, 10141, 10144});
+    std::uint16_t length = 0;
+    auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
+    ASSERT_TRUE(request);
+    const std::vector<std::uint8_t> bytes(request.get(), request.get() + length);
+    const auto answers = quoteserver::MoneyFlowAnswers(bytes, 5, {100, 101, 102});
+    ASSERT_EQ(answers.size(), 3u);
+    const int sizes[] = {20, 18, 8};
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+        EXPECT_EQ(answers[k].size(), 36u + 3u * std::size_t(sizes[k])) << k;
+        FlowAnswer a(0, sizes[k], 0);
+        a.bytes = answers[k];
+        if (k < 2) Deliver(a);
+    }
+    for (int row = 1; row <= 3; ++row) EXPECT_FALSE(Cell(row, 10138).empty()) << row;
+    FlowAnswer order(0, 8, 0);
+    order.bytes = answers[2];
+    Deliver(order);
+    EXPECT_EQ(grid.rowStocks, (std::vector<StockUserInfo*>{nullptr, Share(2), Share(1), Share(0)}));
+}
+
+} // namespace kt_grid_table_money_flow_local

@@ -648,7 +648,7 @@ std::vector<Bytes> AskedCodes(const Bytes& request)
     return codes;
 }
 
-std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed)
+std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed, const std::vector<std::int16_t>& extraKinds)
 {
     constexpr std::size_t kHead = 20, kCode = 8, kRecordsAt = 36;
     std::vector<Bytes> answers;
@@ -689,6 +689,41 @@ std::vector<Bytes> MoneyFlowAnswers(const Bytes& request, std::uint32_t seed)
             ++count;
         }
         Put32(answer, 32, count);
+        answers.push_back(std::move(answer));
+    }
+    // The optional sub-kinds: 100 three int32 per code, 101 five int16, 102 the server's order of
+    // the codes (last first), codes only.
+    for (const std::int16_t kind : extraKinds) {
+        const std::size_t values = kind == 100 ? 12 : kind == 101 ? 10 : kind == 102 ? 0 : SIZE_MAX;
+        if (values == SIZE_MAX)
+            continue;
+        Bytes answer(kRecordsAt, 0);
+        std::memcpy(answer.data(), request.data(), 16);
+        Put16(answer, 0, 0x0509);
+        Put16(answer, 16, std::uint16_t(kind));
+        std::vector<const std::uint8_t*> codes;
+        for (std::size_t i = 0; i < slots; ++i)
+            if (U16(request.data() + kHead + kCode * i) != 0)
+                codes.push_back(request.data() + kHead + kCode * i);
+        if (kind == 102)
+            std::reverse(codes.begin(), codes.end());
+        for (const std::uint8_t* code : codes) {
+            const std::size_t at = answer.size();
+            answer.resize(at + kCode + values, 0);
+            std::memcpy(answer.data() + at, code, kCode);
+            std::uint32_t h = seed * 2246822519u + std::uint32_t(kind);
+            for (int k = 0; k < 8; ++k)
+                h = (h ^ code[k]) * 16777619u;
+            for (std::size_t v = 0; v < values; v += (kind == 100 ? 4 : 2)) {
+                h = h * 1103515245u + 12345u;
+                const std::int32_t value = std::int32_t((h >> 8) % 41) - 20;
+                if (kind == 100)
+                    Put32(answer, at + kCode + v, value);
+                else
+                    Put16(answer, at + kCode + v, std::uint16_t(std::int16_t(value)));
+            }
+        }
+        Put32(answer, 32, std::int32_t(codes.size()));
         answers.push_back(std::move(answer));
     }
     return answers;
@@ -846,7 +881,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         Bytes quotes = QuoteListAnswer(payload, m_options.seed);
         if (U16(quotes.data() + 16) > 0 || type == 0x0E05) {
             SendFramed(client, marker, std::move(quotes));
-            for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed))
+            for (Bytes& flow : MoneyFlowAnswers(payload, m_options.seed, m_options.extraFlowKinds))
                 SendFramed(client, marker, std::move(flow));
             return;
         }
@@ -860,7 +895,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RankingAnswer(part, m_options.seed);
             if (quotes.size() > 20)
                 SendFramed(client, marker, std::move(quotes));
-            for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed))
+            for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))
                 SendFramed(client, marker, std::move(flow));
         }
     // Any other request: its head back with a run of generated quote records.

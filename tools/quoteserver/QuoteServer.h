@@ -21,6 +21,7 @@ struct Options {
     bool compress = true;     // answers above 148 bytes go as 0x8001
     int secondErrno = 0;      // "errno" of the 0x1DBB answer
     std::uint32_t seed = 1;
+    std::vector<std::int16_t> extraFlowKinds;  // money-flow sub-kinds 100-102 sent with quote lists
 };
 
 // One packet the server took from a client.
@@ -54,7 +55,10 @@ std::vector<std::vector<std::uint8_t>> AskedCodes(const std::vector<std::uint8_t
 
 // The money-flow answers (0x0509) that go with a quote list whose flags word asks for them:
 // sub-kind 106 for 0x10, 107 for 0x20, 108 for 0x40, one seeded record per listed code.
-std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// With `extraKinds`, also those of sub-kinds 100, 101 and 102 (102: the codes in the server's
+// order, last first, without values).
+std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                                        const std::vector<std::int16_t>& extraKinds = {});
 
 class Server {
 public:
