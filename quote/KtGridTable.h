@@ -306,6 +306,28 @@ public:
                                   std::int32_t preClose, const std::uint8_t* answer, const std::uint8_t* record,
                                   const PushHighlight* highlight, std::uint16_t flags);
     void ApplyStockOrder(const std::uint8_t* answer, std::size_t length);
+    // Row fills of older record forms that nothing calls: kept as slots, they fill nothing.
+    virtual void FillStockRowA(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                               const PushHighlight* record, std::uint16_t flags) {}
+    virtual void FillStockRowB(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                               const PushHighlight* record, std::uint16_t flags) {}
+    virtual void FillFuturesRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                                std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                                const PushHighlight* record, std::uint16_t flags) {}
+    virtual void FillStockRowC(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                               const PushHighlight* record, std::uint16_t flags) {}
+    virtual void FillStockRowD(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                               const PushHighlight* record, std::uint16_t flags) {}
+    virtual void FillFuturesSettleRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                                      std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                                      const PushHighlight* record, std::uint16_t flags) {}
+    virtual void FillFuturesDepthRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
+                                     std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* header,
+                                     const PushHighlight* record, std::uint16_t flags) {}
 
     // The price divisor and decimals of an instrument through the current child frame; false
     // without one (then no row is filled).
