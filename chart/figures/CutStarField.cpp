@@ -20,6 +20,12 @@
 #include "platform/base/Time.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/PaintConstants.h"
+#include "platform/paint/Pen.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "view/core/KtView.h"
 
@@ -417,7 +423,76 @@ bool CCutStarField::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
         SelectStock(view->StepCode(GetStock(), key == kStarKeyPageDown ? 1 : -1), nullptr);
         return true;
     }
-    return false;
+    if (!m_pFigure)
+        return false;
+    const plat::Rect area = m_pFigure->StarArea();
+    const int step = (plat::getKeyState(plat::VK_SHIFT) & 0x8000) ? 80 : 1;
+    int x = m_ptCross.x, y = m_ptCross.y;
+    switch (key) {
+    case plat::VK_LEFT: x -= step; break;
+    case plat::VK_RIGHT: x += step; break;
+    case plat::VK_UP: y -= step; break;
+    case plat::VK_DOWN: y += step; break;
+    case plat::VK_HOME: x = area.left; break;
+    case plat::VK_END: x = area.right; break;
+    default: return false;
+    }
+    x = std::clamp(x, area.left, std::max(area.left, area.right));
+    y = std::clamp(y, area.top, std::max(area.top, area.bottom));
+    MoveCross(x, y, view);
+    HitTest(x, y, view, 0, 0);
+    return true;
+}
+
+void CCutStarField::DrawCross(plat::Dc* dc, int x, int y)
+{
+    if (!dc || !m_pFigure)
+        return;
+    plat::Rect r;
+    m_pFigure->GetPainterRect(&r);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+        const ColorProperty* entry = GetPublicData()->FindColorEntry("移动光标线");
+        const plat::Pen pen(entry ? entry->nPenStyle : 0, entry ? entry->nPenWidth : 1,
+                            entry ? entry->crColor : plat::rgb(255, 255, 255));
+        const plat::Pen old = dc->selectPen(pen);
+        const int rop = dc->setRop2(plat::R2_XORPEN);
+        dc->moveTo(x, r.top + 1);
+        dc->lineTo(x, r.bottom - 1);
+        dc->moveTo(r.left + 1, y);
+        dc->lineTo(r.right - 1, y);
+        dc->setRop2(rop);
+        dc->selectPen(old);
+    }
+    m_ptCross = {x, y};
+}
+
+void CCutStarField::MoveCross(int x, int y, CKtView* view)
+{
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    if (!window) {
+        m_ptCross = {x, y};
+        return;
+    }
+    auto client = window->getDc();
+    view->PrepareDC(&client->dc(), 0);
+    DrawCross(&client->dc(), m_ptCross.x, m_ptCross.y);
+    DrawCross(&client->dc(), x, y);
+}
+
+int CCutStarField::HitTest(int x, int y, CKtView* view, int, int)
+{
+    if (m_pFigure) {
+        plat::Rect r;
+        m_pFigure->GetRect(&r);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+            m_pCurrent = m_pFigure.get();
+    }
+    if (!m_pCurrent || !m_pFigure)
+        return 0;
+    const plat::Point pt{x, y};
+    if (!m_pFigure->FillTipText(&m_tip, &pt))
+        m_tip.yText.clear();
+    return 0;
 }
 
 std::string CCutStarField::ExportText(const std::string& timeText) const
@@ -467,4 +542,6 @@ void CCutStarField::Draw(plat::Dc* dc, const plat::Rect* clip)
 {
     if (m_pFigure)
         m_pFigure->Draw(dc, clip);
+    // The stored point is drawn again, so the cross survives a repaint.
+    DrawCross(dc, m_ptCross.x, m_ptCross.y);
 }

@@ -44,6 +44,15 @@ public:
     int TrackPopupMenu(int flags, int x, int y) override;
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+
+    // The cross-hair: erased at the old point and drawn at the new one in a client DC.
+    void MoveCross(int x, int y, CKtView* view);
+    // XOR lines through the point inside the current object's painter rectangle; the point is
+    // kept either way.
+    void DrawCross(plat::Dc* dc, int x, int y);
+    plat::Point CrossPoint() const { return m_ptCross; }
+    const TipTextInfo& Tip() const { return m_tip; }
 
     // --- StarFieldSource ---
     StarFieldItem* GetItems(int* count) override;

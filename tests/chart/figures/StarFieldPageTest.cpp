@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "app/KtControlApp.h"
@@ -185,6 +186,67 @@ TEST_F(StarFieldPage, MarketCategoryNamesOfAllOfAType)
     const std::string name = page->CategoryName(record);
     EXPECT_EQ(name.rfind("所有", 0), 0u) << name;
     EXPECT_EQ(name.find("所有所有"), std::string::npos) << name;
+}
+
+// A view whose code list is the page's stocks, stepping with wrap-around.
+class SteppingView : public charttest::RecordingView {
+public:
+    StockUserInfo* StepCode(StockUserInfo* current, int next) override
+    {
+        if (codes.empty())
+            return nullptr;
+        int at = 0;
+        for (int i = 0; i < int(codes.size()); ++i)
+            if (current && codes[i]->key == current->key)
+                at = i;
+        return codes[(at + next + int(codes.size())) % int(codes.size())];
+    }
+    std::vector<StockUserInfo*> codes;
+};
+
+TEST_F(StarFieldPage, PageDownAtTheLastCodeSelectsTheFirstStar)
+{
+    SteppingView stepping;
+    page->SetView(&stepping);
+    MakeStocks(3);
+    stepping.codes = page->StockList();
+    page->BuildItems(nullptr, 0, 0, 0);
+    page->SelectStock(stocks[2].get(), nullptr);
+    EXPECT_TRUE(page->OnKeyDown(0x22, 1, 0));
+    ASSERT_NE(page->GetStock(), nullptr);
+    EXPECT_EQ(page->GetStock()->key.codeText(), "600000");
+    int count = 0;
+    StarFieldItem* items = page->GetItems(&count);
+    int selected = 0;
+    for (int i = 0; i < count; ++i)
+        if (items[i].flags & kStarSelected) {
+            ++selected;
+            EXPECT_EQ(items[i].stock, stocks[0].get());
+        }
+    EXPECT_EQ(selected, 1);
+    EXPECT_FALSE(page->OnKeyDown('Q', 1, 0));
+    page->SetView(&view);
+}
+
+TEST_F(StarFieldPage, CrossIsDrawnInsideThePlotAndKeptOutside)
+{
+    plat::Rect r;
+    page->GetFigure()->GetPainterRect(&r);
+    ASSERT_GT(r.right - r.left, 20);
+    QImage image = BlackImage(400, 300);
+    {
+        plat::Dc dc(image);
+        page->DrawCross(&dc, r.left + 10, r.top + 10);
+    }
+    EXPECT_NE(PixelAt(image, r.left + 10, r.top + 20), plat::rgb(0, 0, 0));
+    EXPECT_EQ(page->CrossPoint().x, r.left + 10);
+    QImage other = BlackImage(400, 300);
+    {
+        plat::Dc dc(other);
+        page->DrawCross(&dc, 399, 299);
+    }
+    EXPECT_FALSE(AnyPixel(other, {0, 0, 400, 300}, [](plat::Color c) { return c != plat::rgb(0, 0, 0); }));
+    EXPECT_EQ(page->CrossPoint().x, 399);
 }
 
 }  // namespace starfieldpagetest_local
