@@ -249,4 +249,38 @@ TEST_F(StarFieldPage, CrossIsDrawnInsideThePlotAndKeptOutside)
     EXPECT_EQ(page->CrossPoint().x, 399);
 }
 
+TEST_F(StarFieldPage, RisingStarShowsImage91AndTheSelectedOne94)
+{
+    const plat::ImageList* list = ChartImageList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->count(), 94);
+    MakeStocks(2);
+    page->BuildItems(nullptr, 0, 0, 0);
+    int count = 0;
+    StarFieldItem* items = page->GetItems(&count);
+    ASSERT_EQ(count, 2);
+    items[0].x = formula::DoubleValue(1.0);
+    items[0].y = formula::DoubleValue(1.0);
+    items[0].flags = 0;
+    items[1].x = formula::DoubleValue(3.0);
+    items[1].y = formula::DoubleValue(2.0);
+    items[1].flags = kStarSelected;
+    page->GetFigure()->SetRowHeight(0);
+    std::vector<DrawnText> texts;
+    RecordTexts(*page->GetFigure()->GetLinear(), texts);
+    QImage image = BlackImage(400, 300);
+    {
+        plat::Dc dc(image);
+        page->GetFigure()->Draw(&dc, nullptr);
+    }
+    const plat::Point rising = page->GetFigure()->ValueToPoint({1.0, 1.0});
+    const plat::Point selected = page->GetFigure()->ValueToPoint({3.0, 2.0});
+    EXPECT_TRUE(TileDrawnAt(image, *list, 91, rising.x - 8, rising.y - 8));
+    EXPECT_TRUE(TileDrawnAt(image, *list, 94, selected.x - 8, selected.y - 8));
+    bool counted = false;
+    for (const DrawnText& t : texts)
+        counted = counted || t.text.find("星星数： 2 个") != std::string::npos;
+    EXPECT_TRUE(counted);
+}
+
 }  // namespace starfieldpagetest_local
