@@ -26,6 +26,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
+#include "quote/QuoteListRequest.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "view/core/KtView.h"
 
@@ -45,11 +46,7 @@ constexpr const char* kStarWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesd
 
 std::int32_t StarQuoteWord(const std::uint8_t* quote, int size, int index)
 {
-    if (!quote || size < 4 * (index + 1))
-        return 0;
-    std::int32_t v;
-    std::memcpy(&v, quote + 4 * index, 4);
-    return v;
+    return quote && size >= 4 * (index + 1) ? GetAnswerI32(quote + 4 * index) : 0;
 }
 
 CKtControlApp* StarApp() { return GetKtControlApp(); }

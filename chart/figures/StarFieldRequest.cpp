@@ -8,6 +8,7 @@
 #include "data/instruments/MarketWord.h"
 #include "frame/MarketCode.h"
 #include "platform/base/Text.h"
+#include "quote/QuoteListRequest.h"
 #include "quote/RealTimeRecordSize.h"
 
 namespace {
@@ -24,21 +25,6 @@ constexpr int kStarCountAt = 30;
 constexpr int kStarBodyAt = 32;
 constexpr int kStarPushCountAt = 16;
 constexpr int kStarPushRecordsAt = 20;
-
-void StarPut16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-void StarPut32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-std::uint32_t StarGet32(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -75,30 +61,30 @@ std::vector<std::uint8_t> BuildStarFieldRequest(const StarFieldRequestArgs& args
             return {};
         out.assign(kStarFieldRequestHead + CodeInfo::kImageSize * args.codes.size(), 0);
         headWord = kStarHeadWordList;
-        StarPut16(&out[kStarFormAt], kStarFormList);
-        StarPut16(&out[kStarCountAt], std::uint16_t(args.codes.size()));
+        PutRequestU16(&out[kStarFormAt], kStarFormList);
+        PutRequestU16(&out[kStarCountAt], std::uint16_t(args.codes.size()));
         for (std::size_t i = 0; i < args.codes.size(); ++i)
             args.codes[i].toBytes(&out[kStarBodyAt + CodeInfo::kImageSize * i]);
     } else if (kind == kStarCategoryBlock) {
         out.assign(kStarFieldBlockRequestSize, 0);
         headWord = kStarHeadWordBlock;
-        StarPut16(&out[kStarFormAt], kStarFormBlock);
-        StarPut16(&out[kStarCountAt], kStarBlockFormCount);
+        PutRequestU16(&out[kStarFormAt], kStarFormBlock);
+        PutRequestU16(&out[kStarCountAt], kStarBlockFormCount);
         const std::string gbk = plat::toGbk(args.blockNameUtf8);
         const std::string_view cut = plat::gbkCut(gbk, kStarFieldBlockNameBytes);
         std::memcpy(&out[kStarBodyAt + 4], cut.data(), cut.size());
     } else {
         out.assign(kStarFieldRequestHead, 0);
-        StarPut16(&out[kStarFormAt], StarFieldMarketForm(args.market.market));
+        PutRequestU16(&out[kStarFormAt], StarFieldMarketForm(args.market.market));
         args.market.toBytes(&out[kStarBodyAt]);
     }
-    StarPut16(&out[kRequestTypeAt], kStarFieldRequestType);
+    PutRequestU16(&out[kRequestTypeAt], kStarFieldRequestType);
     out[kRequestSerialAt] = args.serial;
-    StarPut32(&out[kRequestOwnerAt], args.owner);
+    PutRequestU32(&out[kRequestOwnerAt], args.owner);
     args.instrument.toBytes(&out[kRequestCodeAt]);
-    StarPut16(&out[kRequestCountAt], headWord);
-    StarPut32(&out[kStarMaskAt], mask1);
-    StarPut32(&out[kStarMaskAt + 4], mask2);
+    PutRequestU16(&out[kRequestCountAt], headWord);
+    PutRequestU32(&out[kStarMaskAt], mask1);
+    PutRequestU32(&out[kStarMaskAt + 4], mask2);
     return out;
 }
 
@@ -108,9 +94,9 @@ std::vector<StarFieldRecord> ReadStarFieldAnswer(const std::uint8_t* packet, int
     std::vector<StarFieldRecord> records;
     if (!packet || length < kStarAnswerRecordsAt)
         return records;
-    const std::uint32_t m1 = StarGet32(packet + 16);
-    const std::uint32_t m2 = StarGet32(packet + 20);
-    const std::uint32_t area = StarGet32(packet + 24);
+    const std::uint32_t m1 = std::uint32_t(GetAnswerI32(packet + 16));
+    const std::uint32_t m2 = std::uint32_t(GetAnswerI32(packet + 20));
+    const std::uint32_t area = std::uint32_t(GetAnswerI32(packet + 24));
     if (mask1)
         *mask1 = m1;
     if (mask2)
@@ -135,7 +121,7 @@ std::vector<StarFieldPushRecord> ReadStarFieldPush(const std::uint8_t* packet, i
     std::vector<StarFieldPushRecord> records;
     if (!packet || length < kStarPushRecordsAt)
         return records;
-    const std::uint32_t count = StarGet32(packet + kStarPushCountAt);
+    const std::uint32_t count = std::uint32_t(GetAnswerI32(packet + kStarPushCountAt));
     const std::uint8_t* p = packet + kStarPushRecordsAt;
     const std::uint8_t* end = packet + length;
     for (std::uint32_t i = 0; i < count && end - p >= CodeInfo::kImageSize; ++i) {
