@@ -63,7 +63,11 @@ CCutStarField::CCutStarField(const plat::Rect& rect, CKtView* view, CKtBase* par
     CreateFigure(rect, view);
 }
 
-CCutStarField::~CCutStarField() = default;
+CCutStarField::~CCutStarField()
+{
+    m_groupList.clear();
+    m_groups.clear();
+}
 
 void CCutStarField::LoadAxisSettings()
 {
@@ -95,6 +99,13 @@ void CCutStarField::CreateFigure(const plat::Rect& rect, CKtView* view)
     m_pFigure->SetParent(this);
     m_pFigure->SetRect(&rect, view);
     m_pCurrent = m_pFigure.get();
+    m_figures.push_back(m_pFigure.get());
+    auto group = std::make_unique<CDragObjManager>(rect, view, this);
+    group->AddObject(m_pFigure->GetObjectId(), false);
+    m_groupList.push_back(group.get());
+    m_groups.push_back(std::move(group));
+    if (CKtLinear* painter = m_pFigure->GetLinear())
+        painter->SetLinkedFigures(&m_figures, &m_groupList);
 }
 
 bool CCutStarField::SetRect(const plat::Rect* rect, CKtView* view)

@@ -10,6 +10,7 @@
 #include "chart/figures/DrawTStarField.h"
 #include "chart/figures/StarFieldRequest.h"
 #include "chart/figures/TipTextInfo.h"
+#include "chart/objects/DragObjManager.h"
 #include "formula/data/FormulaParamInfo.h"
 
 // Profile sections and defaults of the axis columns.
@@ -53,6 +54,7 @@ public:
     void DrawCross(plat::Dc* dc, int x, int y);
     plat::Point CrossPoint() const { return m_ptCross; }
     const TipTextInfo& Tip() const { return m_tip; }
+    const std::vector<CDragObjManager*>& OverlayGroups() const { return m_groupList; }
 
     // --- StarFieldSource ---
     StarFieldItem* GetItems(int* count) override;
@@ -98,6 +100,10 @@ private:
     std::vector<StockUserInfo*> m_stocks;
     plat::Point m_ptCross{-1, -1};
     std::unique_ptr<CDrawTStarField> m_pFigure;
+    // The painter's linked lists: the page's figures and its one overlay group.
+    std::vector<CKtBase*> m_figures;
+    std::vector<std::unique_ptr<CDragObjManager>> m_groups;
+    std::vector<CDragObjManager*> m_groupList;
     CKtBase* m_pCurrent = nullptr;
     TipTextInfo m_tip;
     std::vector<std::uint8_t> m_request;

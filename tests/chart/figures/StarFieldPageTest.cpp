@@ -68,6 +68,7 @@ TEST_F(StarFieldPage, ConstructionSeedsTheChoicesAndReadsTheDefaults)
     EXPECT_EQ(app.GetProfileInt(kStarSectionY, "29214", 0), 10057);
     EXPECT_EQ(page->HelpText(), "[星空图]");
     ASSERT_NE(page->GetFigure(), nullptr);
+    EXPECT_EQ(page->OverlayGroups().size(), 1u);
 }
 
 TEST_F(StarFieldPage, RiseFieldCommandIsWrittenAndCheckedInTheNextMenu)
