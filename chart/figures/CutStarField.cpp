@@ -452,6 +452,19 @@ bool CCutStarField::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
     return true;
 }
 
+bool CCutStarField::OnMouseMove(std::uint32_t, int, int, CKtView*)
+{
+    if (!m_pFigure || !m_pFigure->GetLinear())
+        return false;
+    // The axis labels follow the mouse in the bottom and left margins.
+    const plat::Rect m = *m_pFigure->GetLinear()->GetMarginRef();
+    plat::Rect f;
+    m_pFigure->GetRect(&f);
+    InvalidateRect({f.left, f.bottom - m.bottom, f.right, f.bottom});
+    InvalidateRect({f.left, f.top, f.left + m.left, f.bottom});
+    return true;
+}
+
 void CCutStarField::DrawCross(plat::Dc* dc, int x, int y)
 {
     if (!dc || !m_pFigure)

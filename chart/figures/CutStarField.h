@@ -46,6 +46,7 @@ public:
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
 
     // The cross-hair: erased at the old point and drawn at the new one in a client DC.
     void MoveCross(int x, int y, CKtView* view);

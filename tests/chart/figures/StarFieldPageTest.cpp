@@ -284,4 +284,11 @@ TEST_F(StarFieldPage, RisingStarShowsImage91AndTheSelectedOne94)
     EXPECT_TRUE(counted);
 }
 
+TEST_F(StarFieldPage, MouseMoveRepaintsTheLabelBands)
+{
+    view.invalidations.clear();
+    EXPECT_TRUE(page->OnMouseMove(0, 100, 100, &view));
+    EXPECT_EQ(view.invalidations.size(), 2u);
+}
+
 }  // namespace starfieldpagetest_local
