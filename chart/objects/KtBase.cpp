@@ -9,6 +9,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"

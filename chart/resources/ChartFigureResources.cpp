@@ -1,0 +1,45 @@
+#include "chart/resources/ChartFigureResources.h"
+
+#include "platform/controls/MenuTemplate.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Image.h"
+
+namespace {
+
+// The marker: a yellow triangle pointing right on a transparent ground.
+plat::Image DrawListMarkerIcon()
+{
+    constexpr int kSize = 16;
+    plat::Bitmap bitmap(kSize, kSize);
+    bitmap.fill(plat::rgb(0, 0, 0));
+    for (int x = 3; x < 12; ++x)
+        for (int y = 3 + (x - 3) / 2; y <= 12 - (x - 3) / 2; ++y)
+            bitmap.setPixel(x, y, plat::rgb(255, 255, 0));
+    return plat::Image(bitmap);
+}
+
+plat::MenuTemplate StarFieldMenu()
+{
+    using plat::menuItem;
+    using plat::menuPopup;
+    using plat::menuSeparator;
+    return plat::MenuTemplate{{menuPopup(
+        "星空图",
+        {menuItem(30009, "返回\tEsc"), menuSeparator(), menuItem(28403, "分时走势"), menuItem(30012, "技术分析"),
+         menuSeparator(), menuItem(30014, "个股资料\tF10"), menuItem(29804, "备忘录..."), menuSeparator(),
+         menuPopup("选择星空", {menuItem(29179, "价盘星空图"), menuItem(29180, "涨盘星空图")}),
+         menuPopup("选择X轴", {menuItem(29190, "X可选")}), menuPopup("选择Y轴", {menuItem(29211, "Y可选")}),
+         menuItem(29232, "参数设置..."), menuSeparator(), menuItem(29998, "加入到板块...\tCtrl+Z"), menuSeparator(),
+         menuItem(29996, "全屏显示\tALT+ENTER")})}};
+}
+
+}  // namespace
+
+void RegisterChartFigureResources()
+{
+    if (plat::resources::contains(plat::ResourceKind::Menu, IDR_STARFIELD_MENU))
+        return;
+    plat::resources::addMenu(IDR_STARFIELD_MENU, StarFieldMenu());
+    plat::resources::addIcon(IDI_LIST_MARKER, DrawListMarkerIcon);
+}

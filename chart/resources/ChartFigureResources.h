@@ -1,0 +1,10 @@
+// The chart figures' own resources: the star-field context menu and the text grid's marker.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint32_t IDR_STARFIELD_MENU = 26039;
+inline constexpr std::uint32_t IDI_LIST_MARKER = 28603;
+
+// Declares them in the platform resource registry; later calls change nothing.
+void RegisterChartFigureResources();
