@@ -340,4 +340,43 @@ protected:
 private:
     std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
     std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
+
+    // ===== row activation, keys and page linking =====
+public:
+    void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    virtual void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+    virtual void OnContextMenu(plat::Window* window, plat::Point point);
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    bool OpenRowStock(int key);
+    bool OpenFocusedBlock(bool onlyWhenChanged);
+    virtual bool NotifyBlockPage(StockUserInfo* instrument, int flag);
+    // The key through the parent's "OST_PARENT_MSG" first; false when the parent took it.
+    bool OfferKeyToParent(std::uint32_t& key);
+
+protected:
+    void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        OnSysKeyDown(vk, repeat, flags);
+    }
 };
+
+// ===== row activation, keys and page linking =====
+// Commands the grid sends the current child frame or its owner view.
+namespace gridcmd {
+inline constexpr std::uint32_t kTechnicalChart = 30012;
+inline constexpr std::uint32_t kIntradayChart = 30013;
+inline constexpr std::uint32_t kCompanyFile = 30014;
+inline constexpr std::uint32_t kOrderEntry = 28912;
+inline constexpr std::uint32_t kZoomPane = 29987;
+// The keyboard's double clicks: Enter and F5.
+inline constexpr std::uint32_t kEnterKey = 13;
+inline constexpr std::uint32_t kF5Key = 116;
+} // namespace gridcmd
+
+// Opens the instrument's page: the owner view's linked panes, a direct selection or a new chart
+// page; the opened child frame for calls without a grid, else null.
+CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView, int key);
+// The grid or its nearest ancestor that is the main frame; null when none.
+plat::Window* FindMainFrame(plat::Window* grid);
+// The linked table's block name: the instrument name's first 8 GBK bytes cut at a character.
+std::string LinkedBlockName(const std::string& instrumentName);
