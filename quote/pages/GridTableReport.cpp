@@ -224,6 +224,8 @@ int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vect
     return count;
 }
 
+bool CGridTableReport::HasCodeSource() { return GetCurrentChildFrame() != nullptr; }
+
 int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool forceReload)
 {
     currentStockIndex = -1;
@@ -234,7 +236,7 @@ int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool for
         m_nRowCount != m_nFixedRowCount)
         return 3;
     SetRequestInfo(record);
-    if (!GetCurrentChildFrame()) return 1;
+    if (!HasCodeSource()) return 1;
     ResetRows();
     LoadHeaderTitles(&requestInfo);
     std::vector<StockUserInfo*> found;

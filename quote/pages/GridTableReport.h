@@ -70,6 +70,8 @@ public:
 
     // The instruments a request names, through the current child frame (tests replace it).
     virtual int EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out, int* position);
+    // Codes can be listed: there is a current child frame.
+    virtual bool HasCodeSource();
     // The ranking user list: the codes a block or user-list ranking request sends.
     std::vector<StockUserInfo*> rankingUserList;
     int currentStockIndex = -1;
