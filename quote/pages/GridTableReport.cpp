@@ -188,7 +188,7 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     if (name.empty()) GetTabLayoutName(name, quotereport::kDefaultLayout);
     layoutName = name;
     std::vector<std::vector<std::string>> rows;
-    const int count = name == quotereport::kDefaultLayout ? 0 : ReadTemplateSection(name, rows, kReportLayoutTemplateKind);
+    const int count = name.empty() || name == quotereport::kDefaultLayout ? 0 : ReadTemplateSection(name, rows, kReportLayoutTemplateKind);
     if (count > 0) {
         for (const auto& row : rows)
             if (!row.empty()) AddColumn(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));
