@@ -20,6 +20,7 @@ struct PushHighlight;
 struct CommEventRecord;
 namespace plat {
 class Menu;
+class Archive;
 }
 
 // Timers of every quote grid (the push repaint and the sort refresh take handles of the grid
@@ -139,7 +140,7 @@ public:
     virtual std::string GetTabTitle() { return tabKey; }
     // The tab's layout name: the fixed name when set; the default otherwise.
     virtual bool GetTabLayoutName(std::string& name, const std::string& defaultName);
-    virtual void SaveTabLayoutName(const std::string& name) {}
+    virtual void SaveTabLayoutName(const std::string& name);
     // Builds with mode -1 and sends; with nothing built and fallback set, RequestRowData.
     virtual void SendRequest(int sortColumn, int unused, int fallback);
     // The request of the shown rows (the caller owns it; *length 0 when none). Mode -1 and -2
@@ -350,6 +351,19 @@ public:
     bool OpenRowStock(int key);
     bool OpenFocusedBlock(bool onlyWhenChanged);
     virtual bool NotifyBlockPage(StockUserInfo* instrument, int flag);
+    // --- menus, export, report tabs and block commands ---
+    virtual void OnTableMenuCommand(std::uint32_t id);
+    virtual std::string GetGridInfoDir();
+    // The grid's text as SaveGridInfo/<grid name>.TXT; false when not written.
+    virtual bool ExportText();
+    virtual std::string GetTabSettingKey();
+    virtual void Serialize(plat::Archive& ar);
+    // The default layout name of the request record.
+    static std::string DefaultLayoutNameFor(const RequestInfo& record);
+    // The listed instruments as lines "<market> <code> <name>" to the file; the count, -1 when
+    // the file could not be written ("导出板块失败, 请重试!" shown).
+    int WriteBlockText(const std::string& path);
+    int menuColumn = -1;  // the column under the header menu
     // The key through the parent's "OST_PARENT_MSG" first; false when the parent took it.
     bool OfferKeyToParent(std::uint32_t& key);
 
