@@ -364,6 +364,16 @@ public:
     // the file could not be written ("导出板块失败, 请重试!" shown).
     int WriteBlockText(const std::string& path);
     int menuColumn = -1;  // the column under the header menu
+    // Whether the header menu offers the column layouts.
+    virtual bool UsesColumnLayouts() { return true; }
+    // A report grid's header menu with the layouts; the chosen command carried out.
+    virtual void ShowHeaderMenu(plat::Point point, std::string text);
+    virtual void ShowContextMenu(int x, int y, const CCellID& cell);
+    // The layouts of TableColGroup.cfg inserted after the menu's first item, the current one
+    // marked.
+    virtual void AppendLayoutMenu(plat::Menu* menu, int unused);
+    // Whether the header menu is this grid's (report grids only).
+    virtual bool IsReportGrid() const { return false; }
     // The key through the parent's "OST_PARENT_MSG" first; false when the parent took it.
     bool OfferKeyToParent(std::uint32_t& key);
 

@@ -10,7 +10,10 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
+#include "quote/resources/QuoteResources.h"
 #include "platform/ui/Messages.h"
 #include "quote/columns/TableColume.h"
 
@@ -190,4 +193,39 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
     default:
         return;
     }
+}
+
+void CKtGridTable::AppendLayoutMenu(plat::Menu* menu, int)
+{
+    if (!menu) return;
+    const std::string current = GetLayoutName();
+    std::vector<std::string> names;
+    ReadTemplateSectionNames(names, kCommandTemplateKind);
+    std::uint32_t marked = 0;
+    for (std::size_t i = 0; i < names.size() && kFirstLayoutCommand + i <= kLastLayoutCommand; ++i) {
+        const std::uint32_t id = kFirstLayoutCommand + static_cast<std::uint32_t>(i);
+        // Below "设置显示字段", above the table commands.
+        menu->insertMenu(static_cast<std::uint32_t>(1 + i), plat::MF_BYPOSITION | plat::MF_STRING, id,
+                         names[i] + ":" + GetLayoutSummary(names[i]));
+        if (names[i] == current) marked = id;
+    }
+    if (marked) menu->checkMenuRadioItem(kFirstLayoutCommand, kLastLayoutCommand + 1, marked, plat::MF_BYCOMMAND);
+}
+
+void CKtGridTable::ShowHeaderMenu(plat::Point, std::string)
+{
+    if (IsFixedLayout() || !IsReportGrid() || !UsesColumnLayouts()) return;
+    std::optional<plat::Menu> loaded = plat::resources::menu(kQuoteHeaderMenu);
+    plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
+    if (!popup) return;
+    AppendLayoutMenu(popup, 0);
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen =
+        popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);
+    if (chosen) OnTableMenuCommand(chosen);
+}
+
+void CKtGridTable::ShowContextMenu(int, int, const CCellID&)
+{
+    // The detail grids and right-side panels bring their own menus.
 }

@@ -8,6 +8,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
@@ -383,4 +384,55 @@ void CGridTableReport::OnFixedRowClick(const CCellID& cell, int direction)
     }
     if (exists()) setScrollPos(plat::SB_VERT, 0, true);
     SendRequest(m_nSortCol, -1, 1);
+}
+
+namespace {
+
+// The file's text without the section [name] (its header line up to the next section).
+std::string ReportTextWithoutSection(const std::string& text, const std::string& name)
+{
+    std::string out;
+    bool skipping = false;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(from, next - from);
+        std::string bare = line;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r' || bare.back() == ' ')) bare.pop_back();
+        if (!bare.empty() && bare.front() == '[') skipping = bare == "[" + name + "]";
+        if (!skipping) out += line;
+        from = next;
+    }
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    return out;
+}
+
+} // namespace
+
+void CGridTableReport::SaveColumnOrder()
+{
+    std::string name;
+    GetTabLayoutName(name, quotereport::kDefaultLayout);
+    std::vector<std::vector<std::string>> rows;
+    if (name.empty() || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0) return;
+    const std::string path = GetTemplateFilePath(kReportLayoutTemplateKind);
+    std::string text;
+    plat::readFile(path, text);
+    text = ReportTextWithoutSection(text, name);
+    text += "[" + name + "]\r\n";
+    for (int i = 0; i < m_nColCount; ++i) {
+        const qzTableColume* column = GetColumn(i);
+        if (!column) continue;
+        text += std::to_string(i) + "=" + std::to_string(column->columnId) + "\r\n";
+    }
+    if (!plat::writeFileAtomic(path, text)) return;
+    SaveTabLayoutName(name);
+}
+
+bool CGridTableReport::MoveColumn(int from, int to, int extra)
+{
+    const bool moved = CKtGridTable::MoveColumn(from, to, extra);
+    if (moved) SaveColumnOrder();
+    return moved;
 }

@@ -60,6 +60,10 @@ public:
     void CopyStocksFrom(CKtGridTable* grid, int flag) override;
     int OpenRequest(const RequestInfo* record, int extra, bool forceReload = false) override;
     void OnRankMenuCommand(std::uint32_t id) override;
+    bool IsReportGrid() const override { return true; }
+    // Rewrites the tab layout's section of TableColGroup.cfg with the columns in their order.
+    virtual void SaveColumnOrder();
+    bool MoveColumn(int from, int to, int extra = 0) override;
     // Fills the header title map from TableColMap.cfg for the record.
     virtual void LoadHeaderTitles(const RequestInfo* record);
 

@@ -8,6 +8,10 @@
 #include "quote/pages/GridTableReport.h"
 
 #include <fstream>
+#include <sstream>
+
+#include "dialogs/StyleTemplate.h"
+#include "platform/controls/Menu.h"
 
 namespace grid_table_report_local {
 
@@ -278,3 +282,95 @@ TEST_F(GridTableReportTest, ThreeClicksOnAHeaderCycleDescendingAscendingUnsorted
 }
 
 } // namespace grid_table_report_local
+
+namespace grid_table_report_menu_local {
+
+using namespace grid_table_report_local;
+
+class GridTableReportMenuTest : public GridTableReportTest {
+protected:
+    void TearDown() override
+    {
+        plat::setMenuTrackHook({});
+        GridTableReportTest::TearDown();
+    }
+    void WriteLayouts(const std::string& text)
+    {
+        std::ofstream out(GetTemplateFilePath(4), std::ios::binary);
+        out << text;
+    }
+};
+
+TEST_F(GridTableReportMenuTest, TheHeaderMenuListsTheLayoutsWithTheCurrentMarked)
+{
+    WriteLayouts("[A]\n0=10058\n[B]\n0=10047\n[A]\n1=10049\n");
+    report.SetFixedLayoutName("A");
+    std::vector<int> ids;
+    std::uint32_t radio = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+            const int id = menu.getMenuItemId(i);
+            if (id >= 27448 && id <= 27467) {
+                ids.push_back(id);
+                if (menu.getMenuState(static_cast<std::uint32_t>(id), plat::MF_BYCOMMAND) & plat::MF_CHECKED)
+                    radio = static_cast<std::uint32_t>(id);
+            }
+        }
+        return 27438;
+    });
+    report.ShowHeaderMenu({0, 0}, "");
+    std::vector<std::string> names;
+    ReadTemplateSectionNames(names, 4);
+    ASSERT_EQ(names.size(), 3u) << "a repeated section is listed again";
+    EXPECT_EQ(ids, (std::vector<int>{27448, 27449, 27450}));
+    EXPECT_EQ(radio, 27450u);
+    EXPECT_EQ(report.m_dwGridFlags & 0x400F, 0x4001u);
+}
+
+TEST_F(GridTableReportMenuTest, TwentyFiveLayoutsListTwenty)
+{
+    std::string text;
+    for (int i = 0; i < 25; ++i) text += "[L" + std::to_string(i) + "]\n0=10058\n";
+    WriteLayouts(text);
+    int count = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+            const int id = menu.getMenuItemId(i);
+            if (id >= 27448 && id <= 27467) ++count;
+        }
+        return 0;
+    });
+    report.ShowHeaderMenu({0, 0}, "");
+    EXPECT_EQ(count, 20);
+}
+
+TEST_F(GridTableReportMenuTest, APlainQuoteGridShowsNoHeaderMenu)
+{
+    bool shown = false;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        shown = true;
+        return 0;
+    });
+    grid.ShowHeaderMenu({0, 0}, "");
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(GridTableReportMenuTest, SavingTheColumnOrderRewritesOnlyTheLayoutsSection)
+{
+    WriteLayouts("[A]\n0=10058\n1=10047\n[B]\n0=10049\n");
+    report.SetFixedLayoutName("A");
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    info.name = "A";
+    report.SetupTable(&info);
+    report.SaveColumnOrder();
+    std::ifstream in(GetTemplateFilePath(4));
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    EXPECT_NE(text.find("[B]\n0=10049\n"), std::string::npos);
+    EXPECT_NE(text.find("[A]\r\n0="), std::string::npos);
+    EXPECT_EQ(text.find("[A]", text.find("[A]") + 1), std::string::npos);
+}
+
+} // namespace grid_table_report_menu_local
