@@ -17,7 +17,9 @@
 #include "platform/ui/Messages.h"
 #include "quote/columns/TableColume.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -228,4 +230,30 @@ void CKtGridTable::ShowHeaderMenu(plat::Point, std::string)
 void CKtGridTable::ShowContextMenu(int, int, const CCellID&)
 {
     // The detail grids and right-side panels bring their own menus.
+}
+
+int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
+{
+    if (!instrument) instrument = GetFocusRowData();
+    if (!instrument) return 0;
+    const std::string listName = requestInfo.GetName();
+    if (std::string(instrument->key.code, strnlen(instrument->key.code, sizeof instrument->key.code)) == "USD" &&
+        (listName == "综合板块" || listName == "悬浮看盘板块")) {
+        plat::messageBox(this, "系统板块主力商品不能删除!", {}, plat::MB_OK);
+        return 0;
+    }
+    auto at = std::find(rowStocks.begin(), rowStocks.end(), instrument);
+    if (at != rowStocks.end()) rowStocks.erase(at);
+    if (save) RewriteBlock(listName.empty() ? "自选板块" : listName, rowStocks);
+    GridTableInfo info;
+    info.flags = kTableQuoteRows;
+    info.rows = m_nRowCount;
+    info.fixedRows = m_nFixedRowCount;
+    SetupTable(&info);
+    RequestRowData();
+    if (rowStocks.size() == 1) {
+        static const plat::MsgId activeTab = plat::registerMessage("BCGM_ONCHANGE_ACTIVE_TAB");
+        if (plat::Window* p = parent()) p->send(activeTab, 1, 0);
+    }
+    return 1;
 }

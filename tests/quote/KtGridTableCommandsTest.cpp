@@ -141,3 +141,64 @@ TEST_F(KtGridTableCommandsTest, TheBlockExportWritesOneLinePerInstrument)
 }
 
 } // namespace kt_grid_table_commands_local
+
+namespace kt_grid_table_commands_block_local {
+
+using namespace kt_grid_table_commands_local;
+
+class ParentRecorder : public gridtest::HostWindow {
+public:
+    std::vector<std::pair<plat::WParam, plat::LParam>> tabs;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("BCGM_ONCHANGE_ACTIVE_TAB")) tabs.push_back({w, l});
+        return gridtest::HostWindow::onMessage(msg, w, l);
+    }
+};
+
+class RemoveFromBlockTest : public KtGridTableCommandsTest {
+protected:
+    void SetUp() override
+    {
+        KtGridTableCommandsTest::SetUp();
+        table.Create(plat::Rect{0, 0, 300, 200}, &parentWindow, 1010);
+        table.layout = {quotecol::kName, quotecol::kCode};
+        table.Setup(kTableColumns);
+    }
+    void TearDown() override
+    {
+        table.destroy();
+        KtGridTableCommandsTest::TearDown();
+    }
+    ParentRecorder parentWindow;
+    gridtabletest::TestGridTable table;
+};
+
+TEST_F(RemoveFromBlockTest, TheSystemBlocksMainContractStays)
+{
+    StockUserInfo usd;
+    usd.key = CodeInfo(0x8100, "USD");
+    table.requestInfo.SetName("综合板块");
+    table.rowStocks.push_back(&usd);
+    boxes.clear();
+    EXPECT_EQ(table.RemoveStockFromBlock(0, &usd), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "系统板块主力商品不能删除!");
+    EXPECT_EQ(table.rowStocks.back(), &usd);
+    EXPECT_EQ(table.RemoveStockFromBlock(0, nullptr), 0);  // no focus row
+}
+
+TEST_F(RemoveFromBlockTest, RemovingTheLastInstrumentAsksForTheTabAgain)
+{
+    table.requestInfo.SetName("测试");
+    table.SetStocksFromArray({Share(0), Share(1)}, 2);
+    EXPECT_EQ(table.RemoveStockFromBlock(0, Share(0)), 1);
+    EXPECT_TRUE(parentWindow.tabs.empty());
+    EXPECT_EQ(table.RemoveStockFromBlock(0, Share(1)), 1);
+    ASSERT_EQ(parentWindow.tabs.size(), 1u);
+    EXPECT_EQ(parentWindow.tabs[0], (std::pair<plat::WParam, plat::LParam>{1, 0}));
+}
+
+} // namespace kt_grid_table_commands_block_local
