@@ -364,6 +364,8 @@ public:
     // the file could not be written ("导出板块失败, 请重试!" shown).
     int WriteBlockText(const std::string& path);
     int menuColumn = -1;  // the column under the header menu
+    // The listed instruments to a text file the user picks; the count, -1 when cancelled or failed.
+    int ExportBlockToText();
     // Removes the instrument (the focus row's when null) from the shown block; 1 done, 0 not.
     int RemoveStockFromBlock(int save, StockUserInfo* instrument);
     // Whether the header menu offers the column layouts.

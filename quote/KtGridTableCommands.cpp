@@ -2,7 +2,11 @@
 // block export.
 #include "quote/KtGridTable.h"
 
+#include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "controls/OstFileDialogBase.h"
+#include "frame/KtChildFrame.h"
+#include "view/ViewCutPage.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/StyleTemplate.h"
@@ -256,4 +260,19 @@ int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
         if (plat::Window* p = parent()) p->send(activeTab, 1, 0);
     }
     return 1;
+}
+
+int CKtGridTable::ExportBlockToText()
+{
+    std::string defaultName;
+    if (CKtChildFrame* frame = GetCurrentChildFrame())
+        if (CViewCutPage* page = frame->GetActivePage()) defaultName = page->GetTitleText();
+    // The page title is only offered as a name when it is a plain file name.
+    if (!plat::isSafeFileName(defaultName)) defaultName.clear();
+    COstFileDialogBase dialog(false, "txt", defaultName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                              "文本文件(*.txt)|*.txt||", nullptr);
+    if (dialog.doModal() != plat::IDOK) return -1;
+    const std::string path = dialog.getPathName();
+    if (path.empty()) return -1;
+    return WriteBlockText(path);
 }

@@ -202,3 +202,18 @@ TEST_F(RemoveFromBlockTest, RemovingTheLastInstrumentAsksForTheTabAgain)
 }
 
 } // namespace kt_grid_table_commands_block_local
+
+namespace kt_grid_table_commands_dialog_local {
+
+using namespace kt_grid_table_commands_local;
+
+TEST_F(KtGridTableCommandsTest, ACancelledBlockExportWritesNothing)
+{
+    ShowShares(2);
+    plat::setModalHook({});
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    EXPECT_EQ(grid.ExportBlockToText(), -1);
+    plat::clearModalAnswers();
+}
+
+} // namespace kt_grid_table_commands_dialog_local
