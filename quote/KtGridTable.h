@@ -348,6 +348,7 @@ public:
     virtual void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
     virtual void OnContextMenu(plat::Window* window, plat::Point point);
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    void OnRButtonUp(std::uint32_t flags, int x, int y) override;
     bool OpenRowStock(int key);
     bool OpenFocusedBlock(bool onlyWhenChanged);
     virtual bool NotifyBlockPage(StockUserInfo* instrument, int flag);

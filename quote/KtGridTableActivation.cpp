@@ -126,6 +126,17 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
     if (!OpenRowStock(static_cast<int>(flags)) && !keyboard) CKtGridCtrl::OnLButtonDblClk(flags, x, y);
 }
 
+void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
+{
+    CKtGridCtrl::OnRButtonUp(flags, x, y);
+    ForwardToParentPage(GetOwnerView());
+    const CCellID cell = GetCellFromPt(x, y);
+    menuColumn = cell.col;
+    // A host page brings its own menu; the grid's menus are for grids on their own.
+    if (m_pHostWnd && m_pHostWnd->exists()) return;
+    ShowContextMenu(x, y, cell);
+}
+
 bool CKtGridTable::OpenRowStock(int key)
 {
     CViewCutPage* owner = GetOwnerView();

@@ -186,7 +186,10 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     FreeColumns(-1, -1);
     const int rankId = m_nSortCol != -1 ? sortFieldId : -1;
     std::string name = requested;
-    if (name.empty()) GetTabLayoutName(name, quotereport::kDefaultLayout);
+    if (!UsesColumnLayouts())
+        name = quotereport::kDefaultLayout;
+    else if (name.empty())
+        GetTabLayoutName(name, quotereport::kDefaultLayout);
     layoutName = name;
     std::vector<std::vector<std::string>> rows;
     const int count = name.empty() || name == quotereport::kDefaultLayout ? 0 : ReadTemplateSection(name, rows, kReportLayoutTemplateKind);

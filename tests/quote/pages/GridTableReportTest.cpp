@@ -374,3 +374,34 @@ TEST_F(GridTableReportMenuTest, SavingTheColumnOrderRewritesOnlyTheLayoutsSectio
 }
 
 } // namespace grid_table_report_menu_local
+
+namespace grid_table_report_fixed_local {
+
+using namespace grid_table_report_local;
+
+class NoLayoutsReport : public TestReportGrid {
+public:
+    bool UsesColumnLayouts() override { return false; }
+};
+
+TEST_F(GridTableReportTest, AGridWithoutLayoutsAlwaysLoadsTheDefault)
+{
+    NoLayoutsReport fixed;
+    fixed.Create(plat::Rect{0, 0, 300, 200}, &messageHost, 1005);
+    fixed.LoadColumns("A");
+    EXPECT_EQ(fixed.layoutName, "缺省");
+    // Ids the dictionary lacks are left out; the known ones are all there.
+    EXPECT_NE(fixed.GetColumnIndexById(10058), -1);
+    EXPECT_NE(fixed.GetColumnIndexById(10060), -1);
+    bool shown = false;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        shown = true;
+        return 0;
+    });
+    fixed.ShowHeaderMenu({0, 0}, "");
+    plat::setMenuTrackHook({});
+    EXPECT_FALSE(shown);
+    fixed.destroy();
+}
+
+} // namespace grid_table_report_fixed_local
