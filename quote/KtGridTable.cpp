@@ -372,11 +372,6 @@ void CKtGridTable::SetSortField(int fieldId, bool ascending)
     sortFieldId = fieldId;
 }
 
-bool CKtGridTable::GetTabLayoutName(std::string& name, const std::string& defaultName)
-{
-    name = layoutName.empty() ? defaultName : layoutName;
-    return !layoutName.empty();
-}
 
 // ---- dragging an instrument out --------------------------------------------------------
 

@@ -20,6 +20,7 @@ struct PushHighlight;
 struct CommEventRecord;
 namespace plat {
 class Menu;
+class Archive;
 }
 
 // Timers of every quote grid (the push repaint and the sort refresh take handles of the grid
@@ -139,7 +140,7 @@ public:
     virtual std::string GetTabTitle() { return tabKey; }
     // The tab's layout name: the fixed name when set; the default otherwise.
     virtual bool GetTabLayoutName(std::string& name, const std::string& defaultName);
-    virtual void SaveTabLayoutName(const std::string& name) {}
+    virtual void SaveTabLayoutName(const std::string& name);
     // Builds with mode -1 and sends; with nothing built and fallback set, RequestRowData.
     virtual void SendRequest(int sortColumn, int unused, int fallback);
     // The request of the shown rows (the caller owns it; *length 0 when none). Mode -1 and -2
@@ -362,4 +363,71 @@ protected:
 private:
     std::uint32_t m_nPushRedrawId = 0;   // the grid's "address": push repaint
     std::uint32_t m_nSortRefreshId = 0;  // "address + 2": sort refresh
+
+    // ===== row activation, keys and page linking =====
+public:
+    void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    virtual void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+    virtual void OnContextMenu(plat::Window* window, plat::Point point);
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    void OnRButtonUp(std::uint32_t flags, int x, int y) override;
+    bool OpenRowStock(int key);
+    bool OpenFocusedBlock(bool onlyWhenChanged);
+    virtual bool NotifyBlockPage(StockUserInfo* instrument, int flag);
+    // --- menus, export, report tabs and block commands ---
+    virtual void OnTableMenuCommand(std::uint32_t id);
+    virtual std::string GetGridInfoDir();
+    // The grid's text as SaveGridInfo/<grid name>.TXT; false when not written.
+    virtual bool ExportText();
+    virtual std::string GetTabSettingKey();
+    virtual void Serialize(plat::Archive& ar);
+    // The default layout name of the request record.
+    static std::string DefaultLayoutNameFor(const RequestInfo& record);
+    // The listed instruments as lines "<market> <code> <name>" to the file; the count, -1 when
+    // the file could not be written ("导出板块失败, 请重试!" shown).
+    int WriteBlockText(const std::string& path);
+    int menuColumn = -1;  // the column under the header menu
+    // The listed instruments to a text file the user picks; the count, -1 when cancelled or failed.
+    int ExportBlockToText();
+    // Removes the instrument (the focus row's when null) from the shown block; 1 done, 0 not.
+    int RemoveStockFromBlock(int save, StockUserInfo* instrument);
+    // Whether the header menu offers the column layouts.
+    virtual bool UsesColumnLayouts() { return true; }
+    // A report grid's header menu with the layouts; the chosen command carried out.
+    virtual void ShowHeaderMenu(plat::Point point, std::string text);
+    virtual void ShowContextMenu(int x, int y, const CCellID& cell);
+    // The layouts of TableColGroup.cfg inserted after the menu's first item, the current one
+    // marked.
+    virtual void AppendLayoutMenu(plat::Menu* menu, int unused);
+    // Whether the header menu is this grid's (report grids only).
+    virtual bool IsReportGrid() const { return false; }
+    // The key through the parent's "OST_PARENT_MSG" first; false when the parent took it.
+    bool OfferKeyToParent(std::uint32_t& key);
+
+protected:
+    void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        OnSysKeyDown(vk, repeat, flags);
+    }
 };
+
+// ===== row activation, keys and page linking =====
+// Commands the grid sends the current child frame or its owner view.
+namespace gridcmd {
+inline constexpr std::uint32_t kTechnicalChart = 30012;
+inline constexpr std::uint32_t kIntradayChart = 30013;
+inline constexpr std::uint32_t kCompanyFile = 30014;
+inline constexpr std::uint32_t kOrderEntry = 28912;
+inline constexpr std::uint32_t kZoomPane = 29987;
+// The keyboard's double clicks: Enter and F5.
+inline constexpr std::uint32_t kEnterKey = 13;
+inline constexpr std::uint32_t kF5Key = 116;
+} // namespace gridcmd
+
+// Opens the instrument's page: the owner view's linked panes, a direct selection or a new chart
+// page; the opened child frame for calls without a grid, else null.
+CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView, int key);
+// The grid or its nearest ancestor that is the main frame; null when none.
+plat::Window* FindMainFrame(plat::Window* grid);
+// The linked table's block name: the instrument name's first 8 GBK bytes cut at a character.
+std::string LinkedBlockName(const std::string& instrumentName);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "controls/MyScrollBar.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Window.h"
 
 class CTableBaseWnd : public plat::Window {
@@ -30,4 +31,17 @@ protected:
 
     CMyScrollBar m_wndVScroll;
     CMyScrollBar m_wndHScroll;
+
+    // Showing a market or block request (the least the quote grids ask for).
+public:
+    // Stores the request the table shows; 1.
+    virtual int ShowMarket(const formula::FormulaParamInfo& request, int extra, int show)
+    {
+        m_ShownRequest = request;
+        return 1;
+    }
+    virtual const formula::FormulaParamInfo* GetGridRequestInfo() const { return &m_ShownRequest; }
+
+protected:
+    formula::FormulaParamInfo m_ShownRequest;
 };

@@ -331,7 +331,53 @@ void RegisterQuoteResources()
         plat::resources::addCursor(kQuoteDragCursorOver, [] { return DrawQuoteDragCursor(false); }, {1, 1});
         plat::resources::addCursor(kQuoteDragCursorOut, [] { return DrawQuoteDragCursor(true); }, {1, 1});
     }
+    if (!plat::resources::contains(plat::ResourceKind::Menu, kQuoteHeaderMenu)) {
+        plat::resources::addMenu(kQuoteHeaderMenu, QuoteHeaderMenuTemplate());
+        plat::resources::addMenu(kQuoteDetailMenu, QuoteDetailMenuTemplate());
+    }
     if (plat::resources::contains(plat::ResourceKind::String, kColumnTitles[0].id))
         return;
     plat::resources::addStrings(kColumnTitles);
+}
+
+namespace {
+
+std::vector<plat::MenuTemplateItem> QuoteTableCommandItems(bool sortAndAlign)
+{
+    using plat::menuItem;
+    std::vector<plat::MenuTemplateItem> items;
+    if (sortAndAlign) {
+        items.push_back(plat::menuSeparator());
+        items.push_back(menuItem(27433, "升序排列"));
+        items.push_back(menuItem(27434, "降序排列"));
+    }
+    items.push_back(plat::menuSeparator());
+    items.push_back(menuItem(27435, "横向表格线"));
+    items.push_back(menuItem(27436, "纵向表格线"));
+    items.push_back(menuItem(27437, "纵横表格线"));
+    items.push_back(menuItem(27438, "无表格线"));
+    if (sortAndAlign) {
+        items.push_back(plat::menuSeparator());
+        items.push_back(menuItem(27439, "左对齐"));
+        items.push_back(menuItem(27440, "右对齐"));
+        items.push_back(menuItem(27441, "居中"));
+        items.push_back(menuItem(27443, "设置列格式"));
+    }
+    items.push_back(plat::menuSeparator());
+    items.push_back(menuItem(27470, "打印"));
+    return items;
+}
+
+} // namespace
+
+plat::MenuTemplate QuoteHeaderMenuTemplate()
+{
+    std::vector<plat::MenuTemplateItem> items{plat::menuItem(27442, "设置显示字段")};
+    for (auto& item : QuoteTableCommandItems(true)) items.push_back(std::move(item));
+    return plat::MenuTemplate{{plat::menuPopup("字段分组选择", std::move(items))}};
+}
+
+plat::MenuTemplate QuoteDetailMenuTemplate()
+{
+    return plat::MenuTemplate{{plat::menuPopup("明细", QuoteTableCommandItems(false))}};
 }

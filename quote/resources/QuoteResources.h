@@ -9,6 +9,12 @@
 inline constexpr std::uint32_t kQuoteDragCursorOver = 28542;
 inline constexpr std::uint32_t kQuoteDragCursorOut = 28543;
 
+// The header menu of the quote grids and the context menu of the detail grids.
+inline constexpr std::uint32_t kQuoteHeaderMenu = 26016;
+inline constexpr std::uint32_t kQuoteDetailMenu = 26017;
+plat::MenuTemplate QuoteHeaderMenuTemplate();
+plat::MenuTemplate QuoteDetailMenuTemplate();
+
 // Registers them, with the shared ones: before the column dictionary is built, and at the start
 // of each test that needs them (a call while they are registered does nothing).
 void RegisterQuoteResources();

@@ -1,0 +1,278 @@
+// The quote grid's table commands, its text export, the layout kept per report tab and the
+// block export.
+#include "quote/KtGridTable.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "controls/OstFileDialogBase.h"
+#include "frame/KtChildFrame.h"
+#include "view/ViewCutPage.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/StyleTemplate.h"
+#include "data/instruments/StockUserInfo.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
+#include "quote/resources/QuoteResources.h"
+#include "platform/ui/Messages.h"
+#include "quote/columns/TableColume.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kTabLayoutSection = "报表TAB对应的抬头";
+constexpr const char* kTabSettingSuffix = "-报表标签设置";
+constexpr const char* kNoLayoutName = "缺省";
+constexpr const char* kBlockExportFailed = "导出板块失败, 请重试!";
+constexpr std::uint32_t kDisplayModeBits = 0x400F;
+constexpr std::uint32_t kFirstLayoutCommand = 27448;
+constexpr std::uint32_t kLastLayoutCommand = 27467;
+constexpr int kCommandTemplateKind = 4;
+
+struct GridLineChoice {
+    std::uint32_t command;
+    std::uint32_t bits;
+    const char* option;
+};
+constexpr GridLineChoice kGridLineChoices[] = {
+    {27435, 0x0002, "1,横向表格线"},
+    {27436, 0x0004, "2,纵向表格线"},
+    {27437, 0x0008, "3,纵横表格线"},
+    {27438, 0x4001, "4,无表格线"},
+};
+
+std::string CommandProfileString(const std::string& section, const std::string& key)
+{
+    if (CKtControlApp* app = GetKtControlApp()) return app->GetProfileString(section, key, {});
+    return plat::profile::readString(section, key, "", CPublicData::MainProfilePath());
+}
+
+void CommandWriteProfile(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (CKtControlApp* app = GetKtControlApp()) {
+        app->WriteProfileString(section, key, value);
+        return;
+    }
+    plat::profile::writeString(section, key, value, CPublicData::MainProfilePath());
+}
+
+} // namespace
+
+std::string CKtGridTable::DefaultLayoutNameFor(const RequestInfo& record)
+{
+    const std::uint32_t source = RequestSourceClass(record);
+    if (source == kSourceBlock || source == kSourceCodeList) return "自选";
+    const std::uint16_t market = record.market;
+    const std::uint16_t category = market & 0xF000;
+    const std::uint16_t high = market & 0xFF00;
+    if (category == 0x4000 || market == 0x0418) return "国内期货";
+    if (category == 0x5000) {
+        if (high == 0x5100) return "全球指数";
+        if (high == 0x5600 || high == 0x5900 || high == 0x5A00 || high == 0x5B00 || high == 0x5C00) return "黄金市场";
+        return "外盘期货";
+    }
+    if (category != 0x8000 && market != 0x0800) return "自选";
+    if (high == 0x8800) return "虚拟货币";
+    return "全球外汇";
+}
+
+std::string CKtGridTable::GetTabSettingKey()
+{
+    std::string head = requestInfo.GetName();
+    if (head.empty()) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%x", static_cast<unsigned>(requestInfo.market & 0xF000));
+        head = buf;
+    }
+    return head + kTabSettingSuffix;
+}
+
+void CKtGridTable::SaveTabLayoutName(const std::string& name)
+{
+    if (tabKey.empty()) return;
+    if (LocateHostPage()) return;
+    CommandWriteProfile(kTabLayoutSection, tabKey, name);
+    CommandWriteProfile(GetTabSettingKey(), tabKey, name);
+}
+
+bool CKtGridTable::GetTabLayoutName(std::string& name, const std::string&)
+{
+    if (tabKey.empty() && (RequestClassBits(requestInfo) & 0x1) != 0) return false;
+    if (!layoutName.empty()) {
+        name = layoutName;
+        return true;
+    }
+    name = tabKey.empty() ? std::string() : CommandProfileString(kTabLayoutSection, tabKey);
+    if (name == kNoLayoutName) name.clear();
+    if (!name.empty()) return true;
+    name = DefaultLayoutNameFor(requestInfo);
+    return false;
+}
+
+void CKtGridTable::Serialize(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeString(layoutName);
+        ar.writeString(tabKey);
+        return;
+    }
+    std::string layout;
+    std::string key;
+    if (!ar.readString(layout) || !ar.readString(key)) return;
+    layoutName = layout;
+    tabKey = key;
+    if (!layoutName.empty()) ApplyColumnLayout(layoutName);
+}
+
+std::string CKtGridTable::GetGridInfoDir() { return GetUserDataPath(kFolderSaveGridInfo, 0); }
+
+bool CKtGridTable::ExportText() { return SaveAsCsv(GetGridInfoDir() + GetGridName() + ".TXT"); }
+
+int CKtGridTable::WriteBlockText(const std::string& path)
+{
+    std::string text;
+    int count = 0;
+    for (StockUserInfo* stock : rowStocks) {
+        if (!stock) continue;
+        std::string name = stock->name;
+        while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        char head[32];
+        std::snprintf(head, sizeof head, "%i %.6s ", static_cast<int>(static_cast<std::int16_t>(stock->key.market)),
+                      stock->key.code);
+        text += head + name + "\r\n";
+        ++count;
+    }
+    if (!plat::writeFileAtomic(path, text)) {
+        plat::messageBox(this, kBlockExportFailed, {}, plat::MB_OK);
+        return -1;
+    }
+    return count;
+}
+
+void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
+{
+    if (id >= kFirstLayoutCommand && id <= kLastLayoutCommand) {
+        std::vector<std::string> names;
+        ReadTemplateSectionNames(names, kCommandTemplateKind);
+        const std::size_t index = id - kFirstLayoutCommand;
+        if (index < names.size() && !names[index].empty()) ApplyColumnLayout(names[index]);
+        return;
+    }
+    for (const GridLineChoice& choice : kGridLineChoices) {
+        if (choice.command != id) continue;
+        ClearFlags(kDisplayModeBits);
+        SetFlags(choice.bits, true);
+        if (GetOptionId() != 0) SaveDisplayOption(choice.option);
+        return;
+    }
+    switch (id) {
+    case 27433:
+    case 27434:
+        if (menuColumn < 0) return;
+        m_nSortCol = static_cast<std::int16_t>(menuColumn);
+        OnFixedRowClick(CCellID(0, menuColumn), id == 27433 ? 1 : 0);
+        return;
+    case 27439:
+    case 27440:
+    case 27441: {
+        qzTableColume* column = GetColumn(menuColumn);
+        std::int32_t* format = column ? column->GetCellFormatPtr() : nullptr;
+        if (!format) return;
+        std::int32_t value = *format & ~0x3;
+        if (id == 27440) value |= 2;
+        if (id == 27441) value |= 1;
+        column->SetFormat(value, true);
+        InvalidateGrid();
+        return;
+    }
+    case 27470:
+        Print();
+        return;
+    default:
+        return;
+    }
+}
+
+void CKtGridTable::AppendLayoutMenu(plat::Menu* menu, int)
+{
+    if (!menu) return;
+    const std::string current = GetLayoutName();
+    std::vector<std::string> names;
+    ReadTemplateSectionNames(names, kCommandTemplateKind);
+    std::uint32_t marked = 0;
+    for (std::size_t i = 0; i < names.size() && kFirstLayoutCommand + i <= kLastLayoutCommand; ++i) {
+        const std::uint32_t id = kFirstLayoutCommand + static_cast<std::uint32_t>(i);
+        // Below "设置显示字段", above the table commands.
+        menu->insertMenu(static_cast<std::uint32_t>(1 + i), plat::MF_BYPOSITION | plat::MF_STRING, id,
+                         names[i] + ":" + GetLayoutSummary(names[i]));
+        if (names[i] == current) marked = id;
+    }
+    if (marked) menu->checkMenuRadioItem(kFirstLayoutCommand, kLastLayoutCommand + 1, marked, plat::MF_BYCOMMAND);
+}
+
+void CKtGridTable::ShowHeaderMenu(plat::Point, std::string)
+{
+    if (IsFixedLayout() || !IsReportGrid() || !UsesColumnLayouts()) return;
+    std::optional<plat::Menu> loaded = plat::resources::menu(kQuoteHeaderMenu);
+    plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
+    if (!popup) return;
+    AppendLayoutMenu(popup, 0);
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen =
+        popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);
+    if (chosen) OnTableMenuCommand(chosen);
+}
+
+void CKtGridTable::ShowContextMenu(int, int, const CCellID&)
+{
+    // The detail grids and right-side panels bring their own menus.
+}
+
+int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)
+{
+    if (!instrument) instrument = GetFocusRowData();
+    if (!instrument) return 0;
+    const std::string listName = requestInfo.GetName();
+    if (std::string(instrument->key.code, strnlen(instrument->key.code, sizeof instrument->key.code)) == "USD" &&
+        (listName == "综合板块" || listName == "悬浮看盘板块")) {
+        plat::messageBox(this, "系统板块主力商品不能删除!", {}, plat::MB_OK);
+        return 0;
+    }
+    auto at = std::find(rowStocks.begin(), rowStocks.end(), instrument);
+    if (at != rowStocks.end()) rowStocks.erase(at);
+    if (save) RewriteBlock(listName.empty() ? "自选板块" : listName, rowStocks);
+    GridTableInfo info;
+    info.flags = kTableQuoteRows;
+    info.rows = m_nRowCount;
+    info.fixedRows = m_nFixedRowCount;
+    SetupTable(&info);
+    RequestRowData();
+    if (rowStocks.size() == 1) {
+        static const plat::MsgId activeTab = plat::registerMessage("BCGM_ONCHANGE_ACTIVE_TAB");
+        if (plat::Window* p = parent()) p->send(activeTab, 1, 0);
+    }
+    return 1;
+}
+
+int CKtGridTable::ExportBlockToText()
+{
+    std::string defaultName;
+    if (CKtChildFrame* frame = GetCurrentChildFrame())
+        if (CViewCutPage* page = frame->GetActivePage()) defaultName = page->GetTitleText();
+    // The page title is only offered as a name when it is a plain file name.
+    if (!plat::isSafeFileName(defaultName)) defaultName.clear();
+    COstFileDialogBase dialog(false, "txt", defaultName, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT,
+                              "文本文件(*.txt)|*.txt||", nullptr);
+    if (dialog.doModal() != plat::IDOK) return -1;
+    const std::string path = dialog.getPathName();
+    if (path.empty()) return -1;
+    return WriteBlockText(path);
+}

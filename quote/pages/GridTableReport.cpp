@@ -1,0 +1,441 @@
+// The market quote list: header titles, layouts, opening a request, ranking.
+#include "quote/pages/GridTableReport.h"
+
+#include "app/ChildFrames.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/KtConfigBase.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "dialogs/StyleTemplate.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScrollInfo.h"
+#include "quote/columns/TableColume.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kReportLayoutTemplateKind = 4;
+constexpr const char* kActiveTabMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
+
+std::string ReportUpper(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool ReportIsListRequest(const RequestInfo& record)
+{
+    const std::uint32_t source = RequestSourceClass(record);
+    return source == kSourceBlock || source == kSourceCodeList;
+}
+
+std::string ReportSettingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
+
+} // namespace
+
+namespace quotereport {
+
+std::string MarketSelectorText(std::uint16_t market)
+{
+    char buf[16];
+    // The signed word widened, as "%0x" prints it: 0x8100 gives ffff8100.
+    std::snprintf(buf, sizeof buf, "%0x", static_cast<unsigned>(static_cast<int>(static_cast<std::int16_t>(market))));
+    std::string text = buf;
+    if (text.size() > 4) text = text.substr(text.size() - 4);
+    if (text.size() > 3) text = ReportUpper(text);
+    return text;
+}
+
+bool MatchNamePattern(const std::string& rawPattern, const std::string& name)
+{
+    std::string pattern = rawPattern;
+    std::size_t start = 0;
+    bool trailing = false;
+    if (!pattern.empty() && pattern.front() == '*') {
+        pattern.erase(0, 1);
+        start = 1;
+    }
+    if (!pattern.empty() && pattern.back() == '*') {
+        pattern.pop_back();
+        trailing = true;
+    }
+    if (pattern.empty() || start > name.size()) return false;
+    const std::size_t at = name.find(pattern, start);
+    if (at == std::string::npos) return false;
+    return !trailing || at + pattern.size() < name.size();
+}
+
+std::string MatchHeaderSection(const std::vector<std::string>& sections, const std::string& marketText,
+                               const std::string& nameText)
+{
+    std::string taken;
+    if (marketText.size() > 3) {
+        const std::string lastWild = marketText.substr(0, marketText.size() - 1) + "*";
+        const std::string threeWild = marketText.substr(0, 1) + "***";
+        for (const std::string& section : sections) {
+            if (section.find(marketText) != std::string::npos) {
+                taken = section;
+                break;
+            }
+            if (section.find(lastWild) != std::string::npos)
+                taken = section;
+            else if (section.find(threeWild) != std::string::npos && taken.empty())
+                taken = section;
+        }
+    }
+    if (!taken.empty() || nameText.empty()) return taken;
+    const std::string name = ReportUpper(nameText);
+    for (const std::string& section : sections) {
+        std::size_t from = 0;
+        while (from <= section.size()) {
+            const std::size_t comma = section.find(',', from);
+            const std::string pattern =
+                section.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+            if (MatchNamePattern(pattern, name)) return section;
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+    }
+    return {};
+}
+
+int StepRankId(const std::vector<int>& list, int current, bool previous)
+{
+    if (list.empty()) return -1;
+    const int n = static_cast<int>(list.size());
+    if (previous) {
+        for (int i = 0; i < n; ++i)
+            if (list[i] == current) return list[i == 0 ? n - 1 : i - 1];
+        return -1;
+    }
+    for (int i = n - 1; i >= 0; --i)
+        if (list[i] == current) return list[i == n - 1 ? 0 : i + 1];
+    return -1;
+}
+
+std::vector<RankMenuItemRecord> ReadRankMenuItems()
+{
+    std::vector<RankMenuItemRecord> items;
+    const std::string profile = CPublicData::MainProfilePath();
+    CPublicData* data = GetPublicData();
+    if (!data || profile.empty()) return items;
+    std::vector<std::string> keys;
+    data->GetSectionKeys(kRankMenuSection, &keys, profile);
+    for (const std::string& key : keys) {
+        RankMenuItemRecord record;
+        if (IniReadHexBlock(kRankMenuSection, key, &record, sizeof record, profile) <= 0) continue;
+        items.push_back(record);
+    }
+    return items;
+}
+
+} // namespace quotereport
+
+CGridTableReport::CGridTableReport()
+{
+    layoutName = GetLayoutName();
+    m_bPaged = true;
+    SetHelpID(quotereport::kHelpId);
+}
+
+const std::vector<std::uint16_t>& CGridTableReport::DefaultColumns() const
+{
+    static const std::vector<std::uint16_t> ids = {10075, 10058, 10047, 10076, 10048, 10049, 10050,
+                                                   10051, 10052, 10053, 10054, 10055, 10056, 10057,
+                                                   10067, 10122, 10070, 10059, 10060};
+    return ids;
+}
+
+void CGridTableReport::LoadHeaderTitles(const RequestInfo* record)
+{
+    m_mapColTitles.clear();
+    if (!record) return;
+    const std::string nameText = ReportIsListRequest(*record) ? record->GetName() : std::string();
+    const std::string marketText = quotereport::MarketSelectorText(record->market);
+    if (nameText.empty() && marketText.empty()) return;
+    CPublicData* data = GetPublicData();
+    if (!data) return;
+    const std::string file = ReportSettingFile(quotereport::kHeaderTitleFile);
+    std::vector<std::string> sections;
+    data->GetSectionKeys(nullptr, &sections, file);
+    if (sections.empty()) return;
+    const std::string section = quotereport::MatchHeaderSection(sections, marketText, nameText);
+    if (section.empty()) return;
+    std::vector<std::string> keys;
+    data->GetSectionKeys(section.c_str(), &keys, file);
+    for (const std::string& key : keys) {
+        std::string value;
+        data->ReadIniString(section, key, value, file);
+        if (value.empty()) continue;
+        m_mapColTitles[static_cast<std::uint16_t>(std::atoi(key.c_str()))] = value;
+    }
+}
+
+void CGridTableReport::LoadColumns(const std::string& requested)
+{
+    FreeColumns(-1, -1);
+    const int rankId = m_nSortCol != -1 ? sortFieldId : -1;
+    std::string name = requested;
+    if (!UsesColumnLayouts())
+        name = quotereport::kDefaultLayout;
+    else if (name.empty())
+        GetTabLayoutName(name, quotereport::kDefaultLayout);
+    layoutName = name;
+    std::vector<std::vector<std::string>> rows;
+    const int count = name.empty() || name == quotereport::kDefaultLayout ? 0 : ReadTemplateSection(name, rows, kReportLayoutTemplateKind);
+    if (count > 0) {
+        for (const auto& row : rows)
+            if (!row.empty()) AddColumn(static_cast<std::uint16_t>(std::atoi(row[0].c_str())));
+    } else {
+        for (std::uint16_t id : DefaultColumns()) AddColumn(id);
+    }
+    if (rankId != -1) ReplaceColumn(m_nFixedColCount, static_cast<std::uint16_t>(rankId));
+    CKtGridTable::LoadColumns(name);
+}
+
+void CGridTableReport::RebuildTable()
+{
+    GridTableInfo info;
+    info.flags = kTableQuoteRows;
+    info.rows = m_nRowCount;
+    info.fixedRows = m_nFixedRowCount;
+    info.name = layoutName;
+    SetupTable(&info);
+}
+
+void CGridTableReport::CopyStocksFrom(CKtGridTable* grid, int)
+{
+    if (grid) rowStocks = grid->rowStocks;
+}
+
+int CGridTableReport::EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out,
+                                            int* position)
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return 0;
+    int count = 0;
+    frame->EnumerateCodes(&record, &count, out, position);
+    return count;
+}
+
+bool CGridTableReport::HasCodeSource() { return GetCurrentChildFrame() != nullptr; }
+
+int CGridTableReport::OpenRequest(const RequestInfo* record, int extra, bool forceReload)
+{
+    currentStockIndex = -1;
+    if (!record) return 3;
+    const bool list = ReportIsListRequest(*record);
+    // The force flag stands for the changed code byte of a reopen: the stored record keeps its code.
+    if (!forceReload && !list && std::memcmp(record, &requestInfo, sizeof(RequestInfo)) == 0 &&
+        m_nRowCount != m_nFixedRowCount)
+        return 3;
+    SetRequestInfo(record);
+    if (!HasCodeSource()) return 1;
+    ResetRows();
+    LoadHeaderTitles(&requestInfo);
+    std::vector<StockUserInfo*> found;
+    int count = EnumerateRequestCodes(requestInfo, &found, &currentStockIndex);
+    const std::uint16_t market = requestInfo.market;
+    const std::uint16_t marketClass = market & 0xF000;
+    if (requestInfo.market == 0x1201) {
+        for (std::uint16_t extraMarket : {std::uint16_t(0x1206), std::uint16_t(0x120B)}) {
+            RequestInfo more = requestInfo;
+            more.market = static_cast<std::uint16_t>(0x1200 | (extraMarket & 0xFF));
+            int none = -1;
+            count += EnumerateRequestCodes(more, &found, &none);
+        }
+    }
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](StockUserInfo* s) { return !s || s->key.market == 0 || s->key.code[0] == '\0'; }),
+                found.end());
+    if (found.empty()) {
+        ResetRows();
+    } else if (IsSortColumnStale() && !skipNextServerSort) {
+        // The rows come with the ranking answers.
+        rowStocks.resize(static_cast<std::size_t>(m_nFixedRowCount) + found.size(), nullptr);
+    } else {
+        rowStocks.insert(rowStocks.end(), found.begin(), found.end());
+    }
+    if (list || marketClass == 0x4000 || marketClass == 0x5000 || marketClass == 0x6000 || market == 0x0800 ||
+        market == 0x0418)
+        rankingUserList = found;
+    else
+        rankingUserList.clear();
+    Rebuild();
+    ResetCellStates();
+    ApplyDisplayMode(false);
+    (void)extra;
+    return 1;
+}
+
+void CGridTableReport::ResetCellStates()
+{
+    CKtGridTable::ResetCellStates();
+    if (requestInfo.first == kRequestKindBlock) {
+        m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+        sortFieldId = quotecol::kChangePercent;
+        m_bSortUp = false;
+    }
+}
+
+std::string CGridTableReport::GetGridName()
+{
+    switch (requestInfo.market) {
+    case 0x1101: return "上海Ａ股报价表";
+    case 0x1102: return "上海Ｂ股报价表";
+    case 0x1103: return "上海国债报价表";
+    case 0x1201: return "深圳Ａ股报价表";
+    case 0x1202: return "深圳Ｂ股报价表";
+    case 0x1203: return "深圳国债报价表";
+    default: return CKtGridTable::GetGridName();
+    }
+}
+
+void CGridTableReport::OnRefreshDisplay(int, int)
+{
+    if (!IsSortColumnStale())
+        CKtGridTable::RequestRowData();
+    else
+        SendRequest(m_nSortCol, -1, 1);
+}
+
+void CGridTableReport::ApplyRankColumn(int columnId)
+{
+    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    sortFieldId = columnId;
+    LoadColumns(layoutName);
+    m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);
+    SizeColumnToChars(static_cast<std::uint16_t>(columnId));
+    InvalidateGrid();
+    SendRequest(m_nSortCol, -1, 1);
+}
+
+void CGridTableReport::OnRankMenuCommand(std::uint32_t id)
+{
+    for (const RankMenuItemRecord& item : quotereport::ReadRankMenuItems()) {
+        const bool ascending = item.ascendingCommand == static_cast<std::int32_t>(id);
+        if (!ascending && item.descendingCommand != static_cast<std::int32_t>(id)) continue;
+        m_bSortUp = ascending;
+        ApplyRankColumn(item.columnId);
+        return;
+    }
+}
+
+bool CGridTableReport::HandleRankKey(std::uint32_t key)
+{
+    if (sortFieldId == -1) return false;
+    if (key == '8' && (plat::getKeyState(plat::VK_SHIFT) < 0)) key = plat::VK_MULTIPLY;
+    const bool previous = key == plat::VK_MULTIPLY;
+    if (!previous && key != plat::VK_DIVIDE && key != plat::VK_OEM_2) return false;
+    std::vector<int> list;
+    const auto& fixed = quotereport::kRankingViewIds;
+    if (requestInfo.first == kRequestKindBlock && std::find(std::begin(fixed), std::end(fixed), sortFieldId) != std::end(fixed))
+        list.assign(std::begin(fixed), std::end(fixed));
+    else
+        for (const RankMenuItemRecord& item : quotereport::ReadRankMenuItems()) list.push_back(item.columnId);
+    const int next = quotereport::StepRankId(list, sortFieldId, previous);
+    if (next == -1) return true;
+    ApplyRankColumn(next);
+    return true;
+}
+
+void CGridTableReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (HandleRankKey(key)) return;
+    CKtGridTable::OnKeyDown(key, repeat, flags);
+}
+
+void CGridTableReport::OnFixedRowClick(const CCellID& cell, int direction)
+{
+    if (PreHeaderClick(cell)) return;
+    if (cell.col == 0 || cell.col == 1) skipNextServerSort = 1;
+    if (m_nSortCol != -1) {
+        const std::int16_t col = m_nSortCol;
+        const bool up = m_bSortUp;
+        RequestInfo copy = requestInfo;
+        OpenRequest(&copy, 0, true);
+        m_nSortCol = col;
+        m_bSortUp = up;
+    }
+    if (direction == -1) {
+        if (cell.col == m_nSortCol) {
+            m_bSortUp = !m_bSortUp;
+            ++m_nSortClickCount;
+        } else {
+            m_bSortUp = false;
+            m_nSortClickCount = 0;
+            m_nSortCol = static_cast<std::int16_t>(cell.col);
+        }
+    }
+    if (!IsLocalSortColumn())
+        std::fill(rowStocks.begin(), rowStocks.end(), nullptr);
+    InvalidateGrid();
+    if (m_nSortClickCount % 3 == 2) {
+        InvalidateGrid();
+        if (plat::Window* host = parent()) host->send(plat::registerMessage(kActiveTabMessage), 0, 0);
+        return;
+    }
+    if (exists()) setScrollPos(plat::SB_VERT, 0, true);
+    SendRequest(m_nSortCol, -1, 1);
+}
+
+namespace {
+
+// The file's text without the section [name] (its header line up to the next section).
+std::string ReportTextWithoutSection(const std::string& text, const std::string& name)
+{
+    std::string out;
+    bool skipping = false;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t end = text.find('\n', from);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(from, next - from);
+        std::string bare = line;
+        while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r' || bare.back() == ' ')) bare.pop_back();
+        if (!bare.empty() && bare.front() == '[') skipping = bare == "[" + name + "]";
+        if (!skipping) out += line;
+        from = next;
+    }
+    if (!out.empty() && out.back() != '\n') out += "\r\n";
+    return out;
+}
+
+} // namespace
+
+void CGridTableReport::SaveColumnOrder()
+{
+    std::string name;
+    GetTabLayoutName(name, quotereport::kDefaultLayout);
+    std::vector<std::vector<std::string>> rows;
+    if (name.empty() || ReadTemplateSection(name, rows, kReportLayoutTemplateKind) <= 0) return;
+    const std::string path = GetTemplateFilePath(kReportLayoutTemplateKind);
+    std::string text;
+    plat::readFile(path, text);
+    text = ReportTextWithoutSection(text, name);
+    text += "[" + name + "]\r\n";
+    for (int i = 0; i < m_nColCount; ++i) {
+        const qzTableColume* column = GetColumn(i);
+        if (!column) continue;
+        text += std::to_string(i) + "=" + std::to_string(column->columnId) + "\r\n";
+    }
+    if (!plat::writeFileAtomic(path, text)) return;
+    SaveTabLayoutName(name);
+}
+
+bool CGridTableReport::MoveColumn(int from, int to, int extra)
+{
+    const bool moved = CKtGridTable::MoveColumn(from, to, extra);
+    if (moved) SaveColumnOrder();
+    return moved;
+}

@@ -1,0 +1,59 @@
+// The composite page's left quote list.
+#include "quote/pages/GridTableSpecialFenShiReport.h"
+
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "platform/base/Path.h"
+#include "platform/ui/Messages.h"
+
+CGridTableSpecialFenShiReport::CGridTableSpecialFenShiReport()
+{
+    // Unlike the report grid, no layout name is asked for at construction.
+    layoutName.clear();
+}
+
+const std::vector<std::uint16_t>& CGridTableSpecialFenShiReport::DefaultColumns() const
+{
+    static const std::vector<std::uint16_t> ids = {10058, 10047, 10049, 10057, 10070};
+    return ids;
+}
+
+void CGridTableSpecialFenShiReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (HandleRankKey(key)) return;
+    switch (key) {
+    case plat::VK_PRIOR:
+    case plat::VK_NEXT:
+    case plat::VK_UP:
+    case plat::VK_DOWN:
+        CKtGridTable::OnKeyDown(key, repeat, flags);
+        return;
+    default:
+        // Home, End, Left, Right and the rest do nothing in the narrow list.
+        return;
+    }
+}
+
+bool CGridTableSpecialFenShiReport::GetTabLayoutName(std::string& name, const std::string&)
+{
+    if (tabKey.empty() && (RequestClassBits(requestInfo) & 0x1) != 0) return false;
+    if (!fixedLayoutName.empty()) name = fixedLayoutName;
+    return true;
+}
+
+void CGridTableSpecialFenShiReport::OnLButtonDblClk(std::uint32_t flags, int x, int y)
+{
+    OnLButtonDown(flags, x, y);
+    if (GetFocusCell().row <= 0) return;
+    if (!HideCompositeColumns()) return;
+    CPublicData* data = GetPublicData();
+    if (!data) return;
+    const std::string file = GetUserSettingIniPath();
+    // The settings write skips a missing file: start one, or the hiding would not last.
+    if (!plat::fileExists(file)) {
+        plat::makeDirs(plat::folderOf(file));
+        plat::writeFileAtomic(file, {});
+    }
+    data->WriteIniString(fenshilist::kCompositeSection, fenshilist::kLeftListKey, "0", file);
+    data->WriteIniString(fenshilist::kCompositeSection, fenshilist::kRightChartKey, "0", file);
+}

@@ -1,0 +1,407 @@
+// The market quote list: header-title sections, block patterns, opening, ranking and names.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "common/settings/KtConfigBase.h"
+#include "common/settings/PublicData.h"
+#include "platform/base/File.h"
+#include "platform/ui/Messages.h"
+#include "quote/pages/GridTableReport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/StyleTemplate.h"
+#include "platform/controls/Menu.h"
+
+namespace grid_table_report_local {
+
+using gridtabletest::GridTableFixture;
+
+TEST(GridTableReportMatchTest, MarketSectionsPreferTheExactThenTheLastDigitWildcard)
+{
+    using quotereport::MatchHeaderSection;
+    EXPECT_EQ(MatchHeaderSection({"110*", "1101", "1***"}, "1101", ""), "1101");
+    EXPECT_EQ(MatchHeaderSection({"1***", "110*"}, "1101", ""), "110*");
+    EXPECT_EQ(MatchHeaderSection({"110*", "1***"}, "1101", ""), "110*");
+    EXPECT_EQ(MatchHeaderSection({"a110*", "b110*"}, "1101", ""), "b110*");
+    EXPECT_EQ(MatchHeaderSection({"1***"}, "1101", ""), "1***");
+    EXPECT_EQ(MatchHeaderSection({"2***"}, "1101", ""), "");
+    // The name pass runs only when the market pass took nothing.
+    EXPECT_EQ(MatchHeaderSection({"*BC", "1***"}, "1101", "ABC300"), "1***");
+    EXPECT_EQ(MatchHeaderSection({"XYZ,*BC"}, "", "abc300"), "XYZ,*BC");
+}
+
+TEST(GridTableReportMatchTest, BlockNamePatterns)
+{
+    const struct {
+        const char* pattern;
+        bool match;
+    } cases[] = {{"*BC", true}, {"ABC*", true}, {"*ABC", false}, {"300*", false}, {"BC3", true}, {"*", false}};
+    for (const auto& c : cases) EXPECT_EQ(quotereport::MatchNamePattern(c.pattern, "ABC300"), c.match) << c.pattern;
+}
+
+TEST(GridTableReportMatchTest, MarketTextOfTheSignedWord)
+{
+    EXPECT_EQ(quotereport::MarketSelectorText(0x8100), "8100");
+    EXPECT_EQ(quotereport::MarketSelectorText(0x1101), "1101");
+    EXPECT_EQ(quotereport::MarketSelectorText(0x0a0b), "a0b");  // three characters stay as printed
+    EXPECT_EQ(quotereport::MarketSelectorText(0x5abc), "5ABC");
+}
+
+TEST(GridTableReportMatchTest, RankStepsWrapAtBothEnds)
+{
+    const std::vector<int> ids(std::begin(quotereport::kRankingViewIds), std::end(quotereport::kRankingViewIds));
+    std::vector<int> seen;
+    int id = 10057;
+    for (int i = 0; i < 6; ++i) {
+        id = quotereport::StepRankId(ids, id, false);
+        seen.push_back(id);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{10070, 10051, 10060, 10067, 10071, 10057}));
+    EXPECT_EQ(quotereport::StepRankId(ids, 10057, true), 10071);
+    EXPECT_EQ(quotereport::StepRankId(ids, 10071, false), 10057);
+    EXPECT_EQ(quotereport::StepRankId(ids, 12345, false), -1);
+    EXPECT_EQ(quotereport::StepRankId({1, 2, 1, 3}, 1, false), 3);  // after the last occurrence
+    EXPECT_EQ(quotereport::StepRankId({2, 1, 3, 1}, 1, true), 2);   // before the first
+}
+
+// Keeps the registered messages it receives.
+class MessageHost : public gridtest::HostWindow {
+public:
+    std::vector<plat::Msg> received;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg >= 0xC000) received.push_back(plat::Msg{0, msg, w, l, {}});
+        return gridtest::HostWindow::onMessage(msg, w, l);
+    }
+};
+
+// The report grid with the child frame's code listing replaced.
+class TestReportGrid : public CGridTableReport {
+public:
+    std::map<std::uint16_t, std::vector<StockUserInfo*>> markets;
+    int enumerations = 0;
+    int sends = 0;
+    int lastSortColumn = -2;
+    bool HasCodeSource() override { return true; }
+    int EnumerateRequestCodes(const RequestInfo& record, std::vector<StockUserInfo*>* out, int*) override
+    {
+        ++enumerations;
+        const auto& list = markets[record.market];
+        out->insert(out->end(), list.begin(), list.end());
+        return static_cast<int>(list.size());
+    }
+    void SendRequest(int sortColumn, int, int) override
+    {
+        ++sends;
+        lastSortColumn = sortColumn;
+    }
+};
+
+class GridTableReportTest : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        report.markets[0x1101] = {Share(0), Share(1), Share(2)};
+        report.markets[0x1201] = {Stock("000001", 0x1201)};
+        report.markets[0x1206] = {Share(3)};
+        report.markets[0x120B] = {Share(4), Share(5)};
+        report.Create(plat::Rect{0, 0, 600, 500}, &messageHost, 1002);
+    }
+    void TearDown() override
+    {
+        report.destroy();
+        GridTableFixture::TearDown();
+    }
+    static RequestInfo Market(std::uint16_t market, std::int32_t kind = 130)
+    {
+        RequestInfo r;
+        r.first = kind;
+        SetRequestClassBits(r, kSourceMarket);
+        r.market = market;
+        return r;
+    }
+    std::vector<std::uint16_t> ColumnIds()
+    {
+        std::vector<std::uint16_t> ids;
+        for (qzTableColume* c : report.columns) ids.push_back(static_cast<std::uint16_t>(c->columnId));
+        return ids;
+    }
+    MessageHost messageHost;
+    TestReportGrid report;
+};
+
+TEST_F(GridTableReportTest, ReopeningTheSameMarketKeepsTheRows)
+{
+    const RequestInfo r = Market(0x1101);
+    EXPECT_EQ(report.OpenRequest(&r, 0), 1);
+    EXPECT_EQ(report.rowStocks.size(), static_cast<std::size_t>(report.GetFixedRowCount()) + 3);
+    EXPECT_EQ(report.OpenRequest(&r, 0), 3);
+    EXPECT_EQ(report.enumerations, 1);
+    // Forced, as a header click reopens it.
+    EXPECT_EQ(report.OpenRequest(&r, 0, true), 1);
+    EXPECT_EQ(report.enumerations, 2);
+}
+
+TEST_F(GridTableReportTest, ShenzhenAListsAlsoHoldTheOtherTwoMarkets)
+{
+    const RequestInfo r = Market(0x1201);
+    report.OpenRequest(&r, 0);
+    const int fixed = report.GetFixedRowCount();
+    ASSERT_EQ(report.rowStocks.size(), static_cast<std::size_t>(fixed) + 4);
+    EXPECT_EQ(report.rowStocks[fixed], Stock("000001", 0x1201));
+    EXPECT_EQ(report.rowStocks[fixed + 1], Share(3));
+    EXPECT_EQ(report.rowStocks[fixed + 3], Share(5));
+    EXPECT_EQ(report.enumerations, 3);
+}
+
+TEST_F(GridTableReportTest, TheRankingViewStartsRankedByChangePercent)
+{
+    const RequestInfo r = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&r, 0);
+    EXPECT_EQ(report.sortFieldId, 10057);
+    EXPECT_EQ(report.m_nSortCol, report.m_nFixedColCount);
+    EXPECT_FALSE(report.m_bSortUp);
+    const RequestInfo plain = Market(0x1101);
+    report.OpenRequest(&plain, 0);
+    EXPECT_EQ(report.sortFieldId, -1);
+    EXPECT_EQ(report.m_nSortCol, -1);
+}
+
+TEST_F(GridTableReportTest, RankKeysStepThroughTheRankingViewColumns)
+{
+    const RequestInfo r = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&r, 0);
+    std::vector<int> seen;
+    for (int i = 0; i < 6; ++i) {
+        report.OnKeyDown(plat::VK_DIVIDE, 1, 0);
+        seen.push_back(report.sortFieldId);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{10070, 10051, 10060, 10067, 10071, 10057}));
+    report.OnKeyDown(plat::VK_MULTIPLY, 1, 0);
+    EXPECT_EQ(report.sortFieldId, 10071);
+    EXPECT_EQ(report.sends, 7);
+    // The rank column follows the fixed columns.
+    const std::vector<std::uint16_t> ids = ColumnIds();
+    ASSERT_GT(ids.size(), static_cast<std::size_t>(report.m_nFixedColCount));
+    EXPECT_EQ(ids[static_cast<std::size_t>(report.m_nFixedColCount)], 10071);
+}
+
+TEST_F(GridTableReportTest, RankKeysWithoutARankColumnGoToTheGrid)
+{
+    const RequestInfo r = Market(0x1101);
+    report.OpenRequest(&r, 0);
+    EXPECT_FALSE(report.HandleRankKey(plat::VK_DIVIDE));
+    EXPECT_EQ(report.sends, 0);
+}
+
+TEST_F(GridTableReportTest, RankMenuCommandsComeFromTheProfile)
+{
+    RankMenuItemRecord item;
+    item.columnId = 10060;
+    item.descendingCommand = 27001;
+    item.ascendingCommand = 27002;
+    ASSERT_TRUE(IniWriteHexBlock(quotereport::kRankMenuSection, "10060", &item, sizeof item,
+                                 CPublicData::MainProfilePath()));
+    const RequestInfo r = Market(0x1101);
+    report.OpenRequest(&r, 0);
+    report.OnRankMenuCommand(27002);
+    EXPECT_EQ(report.sortFieldId, 10060);
+    EXPECT_TRUE(report.m_bSortUp);
+    EXPECT_EQ(report.sends, 1);
+    report.OnRankMenuCommand(27001);
+    EXPECT_FALSE(report.m_bSortUp);
+    report.OnRankMenuCommand(99999);  // no record: nothing changes
+    EXPECT_EQ(report.sends, 2);
+}
+
+TEST_F(GridTableReportTest, TheDefaultLayoutShowsTheBuiltInColumns)
+{
+    report.LoadColumns("缺省");
+    const std::vector<std::uint16_t> ids = ColumnIds();
+    for (std::uint16_t id : {10058, 10047, 10049, 10057, 10060})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+    EXPECT_EQ(report.layoutName, "缺省");
+}
+
+TEST_F(GridTableReportTest, GridNamesByMarket)
+{
+    const struct {
+        std::uint16_t market;
+        const char* name;
+    } cases[] = {{0x1101, "上海Ａ股报价表"}, {0x1102, "上海Ｂ股报价表"}, {0x1203, "深圳国债报价表"}, {0x4000, "报价表"}};
+    for (const auto& c : cases) {
+        report.requestInfo.market = c.market;
+        EXPECT_EQ(report.GetGridName(), c.name);
+    }
+    EXPECT_EQ(report.GetOptionId(), 26188);
+}
+
+TEST_F(GridTableReportTest, HeaderTitlesComeFromTheMatchingSection)
+{
+    {
+        std::ofstream out(box.dir() + "Setting/TableColMap.cfg");
+        out << "[110*]\n10049=成交价\n[1101]\n10049=最新\n10057=\n[1***]\n10049=价\n";
+    }
+    const RequestInfo r = Market(0x1101);
+    report.LoadHeaderTitles(&r);
+    ASSERT_EQ(report.m_mapColTitles.count(10049), 1u);
+    EXPECT_EQ(report.m_mapColTitles[10049], "最新");
+    EXPECT_EQ(report.m_mapColTitles.count(10057), 0u);
+    report.LoadHeaderTitles(nullptr);
+    EXPECT_TRUE(report.m_mapColTitles.empty());
+}
+
+TEST_F(GridTableReportTest, ThreeClicksOnAHeaderCycleDescendingAscendingUnsorted)
+{
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    info.name = "缺省";
+    report.SetupTable(&info);
+    const RequestInfo r = Market(0x1101);
+    report.OpenRequest(&r, 0);
+    const int col = report.GetColumnIndexById(10057);
+    ASSERT_GT(col, 1);
+    const plat::MsgId tab = plat::registerMessage("BCGM_ONCHANGE_ACTIVE_TAB");
+    messageHost.received.clear();
+    report.OnFixedRowClick(CCellID(0, col), -1);
+    EXPECT_FALSE(report.m_bSortUp);
+    EXPECT_EQ(report.sends, 1);
+    report.OnFixedRowClick(CCellID(0, col), -1);
+    EXPECT_TRUE(report.m_bSortUp);
+    EXPECT_EQ(report.sends, 2);
+    report.OnFixedRowClick(CCellID(0, col), -1);
+    EXPECT_EQ(report.sends, 2);
+    int tabs = 0;
+    for (const auto& m : messageHost.received)
+        if (m.message == tab && m.wParam == 0 && m.lParam == 0) ++tabs;
+    EXPECT_EQ(tabs, 1);
+}
+
+} // namespace grid_table_report_local
+
+namespace grid_table_report_menu_local {
+
+using namespace grid_table_report_local;
+
+class GridTableReportMenuTest : public GridTableReportTest {
+protected:
+    void TearDown() override
+    {
+        plat::setMenuTrackHook({});
+        GridTableReportTest::TearDown();
+    }
+    void WriteLayouts(const std::string& text)
+    {
+        std::ofstream out(GetTemplateFilePath(4), std::ios::binary);
+        out << text;
+    }
+};
+
+TEST_F(GridTableReportMenuTest, TheHeaderMenuListsTheLayoutsWithTheCurrentMarked)
+{
+    WriteLayouts("[A]\n0=10058\n[B]\n0=10047\n[A]\n1=10049\n");
+    report.SetFixedLayoutName("A");
+    std::vector<int> ids;
+    std::uint32_t radio = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+            const int id = menu.getMenuItemId(i);
+            if (id >= 27448 && id <= 27467) {
+                ids.push_back(id);
+                if (menu.getMenuState(static_cast<std::uint32_t>(id), plat::MF_BYCOMMAND) & plat::MF_CHECKED)
+                    radio = static_cast<std::uint32_t>(id);
+            }
+        }
+        return 27438;
+    });
+    report.ShowHeaderMenu({0, 0}, "");
+    std::vector<std::string> names;
+    ReadTemplateSectionNames(names, 4);
+    ASSERT_EQ(names.size(), 3u) << "a repeated section is listed again";
+    EXPECT_EQ(ids, (std::vector<int>{27448, 27449, 27450}));
+    EXPECT_EQ(radio, 27450u);
+    EXPECT_EQ(report.m_dwGridFlags & 0x400F, 0x4001u);
+}
+
+TEST_F(GridTableReportMenuTest, TwentyFiveLayoutsListTwenty)
+{
+    std::string text;
+    for (int i = 0; i < 25; ++i) text += "[L" + std::to_string(i) + "]\n0=10058\n";
+    WriteLayouts(text);
+    int count = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+            const int id = menu.getMenuItemId(i);
+            if (id >= 27448 && id <= 27467) ++count;
+        }
+        return 0;
+    });
+    report.ShowHeaderMenu({0, 0}, "");
+    EXPECT_EQ(count, 20);
+}
+
+TEST_F(GridTableReportMenuTest, APlainQuoteGridShowsNoHeaderMenu)
+{
+    bool shown = false;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        shown = true;
+        return 0;
+    });
+    grid.ShowHeaderMenu({0, 0}, "");
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(GridTableReportMenuTest, SavingTheColumnOrderRewritesOnlyTheLayoutsSection)
+{
+    WriteLayouts("[A]\n0=10058\n1=10047\n[B]\n0=10049\n");
+    report.SetFixedLayoutName("A");
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    info.name = "A";
+    report.SetupTable(&info);
+    report.SaveColumnOrder();
+    std::ifstream in(GetTemplateFilePath(4));
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string text = s.str();
+    EXPECT_NE(text.find("[B]\n0=10049\n"), std::string::npos);
+    EXPECT_NE(text.find("[A]\r\n0="), std::string::npos);
+    EXPECT_EQ(text.find("[A]", text.find("[A]") + 1), std::string::npos);
+}
+
+} // namespace grid_table_report_menu_local
+
+namespace grid_table_report_fixed_local {
+
+using namespace grid_table_report_local;
+
+class NoLayoutsReport : public TestReportGrid {
+public:
+    bool UsesColumnLayouts() override { return false; }
+};
+
+TEST_F(GridTableReportTest, AGridWithoutLayoutsAlwaysLoadsTheDefault)
+{
+    NoLayoutsReport fixed;
+    fixed.Create(plat::Rect{0, 0, 300, 200}, &messageHost, 1005);
+    fixed.LoadColumns("A");
+    EXPECT_EQ(fixed.layoutName, "缺省");
+    // Ids the dictionary lacks are left out; the known ones are all there.
+    EXPECT_NE(fixed.GetColumnIndexById(10058), -1);
+    EXPECT_NE(fixed.GetColumnIndexById(10060), -1);
+    bool shown = false;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        shown = true;
+        return 0;
+    });
+    fixed.ShowHeaderMenu({0, 0}, "");
+    plat::setMenuTrackHook({});
+    EXPECT_FALSE(shown);
+    fixed.destroy();
+}
+
+} // namespace grid_table_report_fixed_local
