@@ -1,0 +1,119 @@
+// The window class under every analysis view: a scroll view that never scrolls, drawing its
+// chart objects through a memory bitmap in hundredths of an inch, with a selection list.
+#pragma once
+
+#include "platform/frame/ScrollView.h"
+#include "view/core/KtView.h"
+
+#include <cstdint>
+#include <memory>
+
+class COstCoolTab;
+struct CommEventRecord;
+namespace plat {
+class Menu;
+}
+
+// One logical unit of every view is 1/100 inch on screen, preview and printer.
+inline constexpr int kViewLogicalPerInch = 100;
+// The memory bitmap is made this many pixels larger than the drawing area, and never shrinks.
+inline constexpr int kMemBitmapSlack = 10;
+// View-style bits the drawing area reads.
+inline constexpr int kViewStylePageBarTop = 0x20;
+inline constexpr int kViewStyleTitleGap = 0x100;
+inline constexpr int kTitleGapHeight = 20;
+
+class CKtBaseView : public plat::ScrollView, public CKtView {
+public:
+    CKtBaseView();
+    ~CKtBaseView() override;
+
+    // --- own virtual operations ---
+    // Hooks of the paint path: after the background, after the objects, the title.
+    virtual void DrawView(plat::Dc* dc) {}
+    virtual void DrawAfterObjects(plat::Dc* dc, plat::Rect rc) {}
+    virtual void DrawTitle(plat::Dc* dc, plat::Rect rc) {}
+    // "OST Comm Data": the record goes to every drawing object in list order; 0.
+    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
+    virtual void OnContextMenu(plat::Window* window, plat::Point screenPt) {}
+    // The main pane container adds its items; null without one.
+    virtual void* PrepareObjectMenu(plat::Menu* menu);
+    virtual void OnViewNotify(int a, int b, int c) {}
+    virtual void OutputData() {}
+    virtual void FocusContent() {}
+    virtual plat::Window* GetTopBar() { return nullptr; }
+    // The page's bottom bar (a window), null for a plain view.
+    virtual plat::Window* GetPageData() { return nullptr; }
+    // Takes the page bar and the tab strip out of the drawing area (device units).
+    virtual void CalcLayoutRect(plat::Rect* rc);
+    virtual COstCoolTab* GetTabCtrl() { return m_pTabBar.get(); }
+    virtual bool IsFocusablePane() { return true; }
+
+    // The view owns its tab strip from here on.
+    void SetTabCtrl(std::unique_ptr<COstCoolTab> strip);
+    bool IsActive() const { return m_bActive != 0; }
+    // The drawing area in device units (what invalidation is clipped to).
+    plat::Rect GetDeviceDrawRect();
+    // Draws the drawing objects over rc (screen, bitmap export and printing share it).
+    void DrawObjects(plat::Dc* dc, const plat::Rect& rc);
+
+    // --- the view interface ---
+    void ReleaseDrawObjects() override;
+    void LPtoDPPoint(plat::Point* pt) override;
+    void LPtoDPRect(plat::Rect* rc) override;
+    void DPtoLPRect(plat::Rect* rc) override;
+    void DPtoLPPoint(plat::Point* pt) override;
+    void SelectObject(CKtDrawObj* object, bool add) override;
+    void SelectObjectsInRect(plat::Rect rect, bool add) override;
+    void DeselectObject(CKtDrawObj* object) override;
+    bool IsObjectSelected(CKtDrawObj* object) override;
+    void GetViewRect(plat::Rect* rc) override;
+    void UpdateControls() override {}
+    // (cx, cy, 1): the scroll size becomes the given size; other modes do nothing.
+    void SetScrollSizes(int cx, int cy, int mode) override;
+    void InvalidateObject(void* object) override;
+    void PrepareDC(plat::Dc* dc, int flag) override { onPrepareDc(*dc, nullptr); }
+    bool IsEmbeddedView() override;
+    bool IsInSplitView() override;
+    plat::WindowId GetViewHwnd() override { return id(); }
+    plat::Window* GetViewWnd() override { return this; }
+    void* GetDrawRect() override { return nullptr; }
+    void OnInitialUpdateHook() override { onInitialUpdate(); }
+    void RedrawContent() override {}
+    std::string GetTitleText() override { return {}; }
+    int BuildExtraRequest(int a, int b, int c, int d) override { return 0; }
+    int OnViewHook193(int value) override { return 0; }
+
+    // --- the window class ---
+    void onPrepareDc(plat::Dc& dc, plat::PrintInfo* info) override;
+    void onDraw(plat::Dc& dc) override;
+    void onInitialUpdate() override;
+    void onActivateView(bool activate, plat::View* activated, plat::View* deactivated) override;
+
+protected:
+    bool onEraseBkgnd(plat::Dc& dc) override { return true; }
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+    int m_bActive = 0;
+    // Mouse handling state.
+    int m_nDragState = 0;
+    int m_nHitCode = 0;
+    std::uint32_t m_nDownFlags = 0;
+    plat::Point m_ptDown{0, 0};
+    plat::Point m_ptLast{0, 0};
+    plat::Point m_ptDragLog{0, 0};
+    plat::Point m_ptLastMove{0, 0};
+    int m_bClickArmed = 1;
+    std::unique_ptr<COstCoolTab> m_pTabBar;
+
+private:
+    // A throw-away Dc prepared as the view's paint Dc, for the coordinate helpers.
+    template <class F> void WithPreparedDc(F&& f);
+    void EnsureMemBitmap(const plat::Rect& device);
+
+    // Kept per view: a rectangle clipped to one view's area must not serve another.
+    plat::Rect m_rcLastObject;
+    plat::Rect m_rcLastInvalid;
+    bool m_bScrollSizesSet = false;
+};
