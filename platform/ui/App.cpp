@@ -28,6 +28,7 @@ struct Tracker {
   QEventLoop* loop = nullptr;
   bool stopped = false;  // by the filter
   bool ended = false;
+  bool needsCapture = true;  // false: a watch, which no capture change ends
 };
 std::vector<Tracker*> g_trackers;  // UI thread
 
@@ -113,7 +114,7 @@ bool preDeliver(QObject* obj, QEvent* e) {
     endTracker(t);
     return true;
   }
-  if (Window::capture() != t->window) endTracker(t);
+  if (t->needsCapture && Window::capture() != t->window) endTracker(t);
   return a == TrackAction::Consume;
 }
 
@@ -399,7 +400,7 @@ namespace detail {
 
 void captureChanged() {
   for (Tracker* t : g_trackers) {
-    if (!t->ended && Window::capture() != t->window) endTracker(t);
+    if (!t->ended && t->needsCapture && Window::capture() != t->window) endTracker(t);
   }
 }
 
@@ -412,6 +413,24 @@ bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter) 
   Tracker t;
   t.window = window.id();
   t.filter = &filter;
+  QEventLoop loop;
+  t.loop = &loop;
+  g_trackers.push_back(&t);
+  app->d_->loops.push_back(&loop);
+  loop.exec();
+  auto& loops = app->d_->loops;
+  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
+  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+  return t.stopped && !app->quitRequested();
+}
+
+bool watchInput(Window& window, const std::function<TrackAction(Msg&)>& filter) {
+  App* app = App::instance();
+  if (!app || !App::isUiThread() || !window.exists() || app->quitRequested()) return false;
+  Tracker t;
+  t.window = window.id();
+  t.filter = &filter;
+  t.needsCapture = false;
   QEventLoop loop;
   t.loop = &loop;
   g_trackers.push_back(&t);

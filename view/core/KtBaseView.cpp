@@ -2,14 +2,23 @@
 
 #include "chart/objects/KtDrawObj.h"
 #include "common/BusyCounterGuard.h"
+#include "common/settings/PublicData.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Cursor.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Input.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
+#include "view/resources/ViewCursorResources.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -347,4 +356,342 @@ bool CKtBaseView::IsEmbeddedView()
     if (dynamic_cast<CKtSplitViewBase*>(p)) return true;
     if (p && p->parent() && !dynamic_cast<CKtBaseView*>(p->parent())) return false;
     return dynamic_cast<plat::SplitterWindow*>(p) != nullptr;
+}
+
+// --- selection, mouse, keys and drawing tools ---
+
+namespace {
+
+constexpr int kBaseViewHitWhole = -32000;          // the object takes the whole drag itself
+constexpr int kBaseViewStyleWholeDrag = 0x100000;
+constexpr int kBaseViewStyleDragging = 0x200000;
+constexpr int kBaseViewStyleNoDrag = 0x10000000;
+constexpr int kFigurePanCursor = 0x8000;
+constexpr int kFigurePanning = 0x10000;
+constexpr std::uint32_t kObjectStyleHandles = 1;
+constexpr std::uint32_t kObjectStyleMovable = 2;
+constexpr int kToolEraser = 30158;
+constexpr std::uint32_t kToolFirst = 30131;
+constexpr std::uint32_t kToolLast = 30181;
+constexpr std::uint32_t kOptionToolChosen = 0x200;
+constexpr plat::LParam kBaseViewRelayedKey = 0xFFFF0000;
+constexpr const char* kNoDrawWhilePanning = "在平移状态下不能画线!";
+
+void BaseViewSetCursor(std::uint32_t id)
+{
+    RegisterViewCursorResources();
+    if (auto c = plat::resources::cursor(id)) plat::setCursor(*c);
+}
+
+void BaseViewArrow() { plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW)); }
+
+} // namespace
+
+CKtDrawObj* CKtBaseView::ObjectAt(plat::Point p) const
+{
+    const plat::Rect probe{p.x, p.y, p.x + 1, p.y + 1};
+    for (auto it = m_drawObjects.rbegin(); it != m_drawObjects.rend(); ++it)
+        if (*it && (*it)->Intersects(&probe) && (*it)->IsVisible()) return *it;
+    return nullptr;
+}
+
+void CKtBaseView::DrawBand(const plat::Point& a, const plat::Point& b)
+{
+    if (!exists()) return;
+    plat::ClientDc dc(*this);
+    dc->drawFocusRect(BaseViewNormalized(plat::Rect{a.x, a.y, b.x, b.y}));
+}
+
+void CKtBaseView::OnLButtonDown(std::uint32_t flags, int x, int y)
+{
+    SetLastMouseMessage(plat::WM_LBUTTONDOWN);
+    if (!m_bActive) return;
+    plat::Point p{x, y};
+    DPtoLPPoint(&p);
+    if (TestFigureStyle(kFigurePanCursor)) BaseViewSetCursor(kIdcViewPan);
+    else setCapture();
+    m_nDownFlags = flags;
+    m_ptDown = m_ptLast = plat::Point{x, y};
+    m_ptDragLog = p;
+    m_nDragState = 0;
+    CKtDrawObj* hit = ObjectAt(p);
+    const bool shift = (flags & plat::MK_SHIFT) != 0;
+    if (m_selectedObjects.size() == 1 && m_selectedObjects.front() == hit) {
+        m_nHitCode = hit->HitTest(p.x, p.y, this, 1, int(flags));
+        if (m_nHitCode != 0) m_nDragState = 3;
+        if (m_nHitCode == kBaseViewHitWhole) {
+            if (TestViewStyle(kBaseViewStyleWholeDrag)) RemoveViewStyle(kBaseViewStyleWholeDrag, false);
+            else AddViewStyle(kBaseViewStyleWholeDrag, false);
+        }
+    }
+    if (m_nDragState == 0 && GetCurrentTool() != kToolEraser && hit && hit->IsVisible()) {
+        m_nDragState = 2;
+        if (!IsObjectSelected(hit)) SelectObject(hit, shift);
+        m_nHitCode = hit->HitTest(p.x, p.y, this, 1, int(flags));
+        if (m_nHitCode != 0) m_nDragState = 3;
+    }
+    if (m_nDragState == 0 && GetCurrentTool() == 0) {
+        if (!shift) SelectObject(nullptr, false);
+        m_nDragState = 1;
+        DrawBand(m_ptDown, m_ptDown);
+    }
+    if (GetCurrentTool() == 0 && (flags & plat::MK_CONTROL) && GetToolMode() == 3 &&
+        m_selectedObjects.size() == 1 && m_selectedObjects.front() == hit && hit->IsThisKind())
+        hit->OnToolCursor(0, 1, 0);
+}
+
+void CKtBaseView::OnLButtonUp(std::uint32_t flags, int x, int y)
+{
+    SetLastMouseMessage(plat::WM_LBUTTONUP);
+    if (!m_bActive) return;
+    if (TestFigureStyle(kFigurePanCursor)) {
+        BaseViewSetCursor(kIdcViewPan);
+        return;
+    }
+    if (GetCurrentTool() != 0) return;
+    if (capture() == id() && m_nDragState == 1) {
+        DrawBand(m_ptDown, m_ptLast);
+        SelectObjectsInRect(BaseViewNormalized(plat::Rect{m_ptDown.x, m_ptDown.y, m_ptLast.x, m_ptLast.y}), true);
+    }
+    SetCurrentTool(0);
+    if (capture() == id()) releaseCapture();
+    if (m_nHitCode == kBaseViewHitWhole) {
+        plat::Point p{x, y};
+        DPtoLPPoint(&p);
+        for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_selectedObjects))
+            if (object->GetStyle() & kObjectStyleHandles) object->MoveHandle(kBaseViewHitWhole, p.x, p.y, this);
+        if (GetToolMode() == 3) SetToolMode(1);
+        plat::clipCursor(nullptr);
+        RemoveViewStyle(kBaseViewStyleDragging, false);
+        if (!m_selectedObjects.empty()) InvalidateObject(m_selectedObjects.front());
+    }
+}
+
+void CKtBaseView::SetHandleCursor(int cursor)
+{
+    if (cursor == plat::IDC_SIZENWSE) {
+        BaseViewSetCursor(kIdcViewAnchor);
+        SetToolMode(0);
+    } else if (cursor == plat::IDC_SIZEALL) {
+        if (GetToolMode() == 3) {
+            BaseViewSetCursor(kIdcViewClosedHand);
+        } else {
+            BaseViewSetCursor(kIdcViewOpenHand);
+            SetToolMode(1);
+        }
+    } else {
+        plat::setCursor(plat::Cursor::standard(cursor));
+        SetToolMode(2);
+    }
+}
+
+void CKtBaseView::OnMouseMove(std::uint32_t flags, int x, int y)
+{
+    if (m_ptLastMove == plat::Point{x, y}) return;
+    m_ptLastMove = plat::Point{x, y};
+    SetLastMouseMessage(plat::WM_MOUSEMOVE);
+    if (!m_bActive) {
+        BaseViewArrow();
+        return;
+    }
+    const plat::Rect client = clientRect();
+    if (x < client.left || y < client.top || x >= client.right || y >= client.bottom) return;
+    plat::Point p{x, y};
+    DPtoLPPoint(&p);
+    const bool shift = (flags & plat::MK_SHIFT) != 0;
+    if (m_selectedObjects.empty()) {
+        if (CKtDrawObj* hit = ObjectAt(p)) {
+            SelectObject(hit, shift);
+            m_nHitCode = hit->HitTest(p.x, p.y, this, 0, int(flags));
+            if (m_nHitCode != 0) m_nDragState = 3;
+            return;
+        }
+    }
+    auto singleHit = [&]() {
+        return m_selectedObjects.size() == 1 ? m_selectedObjects.front()->HitTest(p.x, p.y, this, 0, int(flags)) : 0;
+    };
+    if (TestFigureStyle(kFigurePanCursor)) {
+        BaseViewSetCursor(kIdcViewPan);
+        if (singleHit() != 0) return;
+        if (m_nHitCode != 0)
+            for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_selectedObjects))
+                if (object->GetStyle() & kObjectStyleHandles) object->MoveHandle(m_nHitCode, p.x, p.y, this);
+        return;
+    }
+    if (TestViewStyle(kBaseViewStyleNoDrag)) return;
+    if (IsViewKind(kViewKindStockTech) || IsViewKind(kViewKindIndexTech)) {
+        if (capture() != id()) {
+            const int h = singleHit();
+            if (h > 0) {
+                SetHandleCursor(m_selectedObjects.front()->GetHandleCursor(h));
+            } else {
+                m_ptLast = plat::Point{x, y};
+                SetToolMode(2);
+            }
+            return;
+        }
+    } else {
+        if (singleHit() != 0) return;
+        if (!(flags & plat::MK_LBUTTON) && GetCurrentTool() == 0) BaseViewArrow();
+        if (capture() != id()) return;
+    }
+    if (m_nDragState == 1) {
+        DrawBand(m_ptDown, m_ptLast);
+        DrawBand(m_ptDown, plat::Point{x, y});
+        m_ptLast = plat::Point{x, y};
+        if (GetCurrentTool() == 0) BaseViewArrow();
+        return;
+    }
+    const plat::Point d{p.x - m_ptDragLog.x, p.y - m_ptDragLog.y};
+    for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_selectedObjects)) {
+        if (m_nDragState == 2) {
+            plat::Rect rc;
+            object->GetRectImpl(&rc);
+            rc = plat::Rect{rc.left + d.x, rc.top + d.y, rc.right + d.x, rc.bottom + d.y};
+            const bool dataBox = std::string(object->GetRuntimeClass()) == "CDrawBox";
+            if (dataBox && rc.width() > 0 && rc.height() > 0) continue;
+            if (object->GetStyle() & kObjectStyleMovable) object->SetRect(&rc, this);
+        } else if (m_nHitCode != 0 && GetCurrentTool() != 1 && (object->GetStyle() & kObjectStyleHandles)) {
+            object->MoveHandle(m_nHitCode, p.x, p.y, this);
+        }
+    }
+    m_ptDragLog = p;
+    m_ptLast = plat::Point{x, y};
+    if (m_nDragState == 3 && !m_selectedObjects.empty() && GetCurrentTool() != 1 && GetToolMode() != 2)
+        SetHandleCursor(m_selectedObjects.front()->GetHandleCursor(m_nHitCode));
+    else if (GetCurrentTool() == 0)
+        BaseViewArrow();
+}
+
+void CKtBaseView::OnLButtonDblClk(std::uint32_t flags, int x, int y)
+{
+    m_ptLastMove.x = -1;
+    if (!m_bActive || m_selectedObjects.size() != 1) return;
+    plat::Point p{x, y};
+    DPtoLPPoint(&p);
+    CKtDrawObj* object = m_selectedObjects.front();
+    m_nHitCode = object->HitTest(p.x, p.y, this, 1, int(flags));
+    object->ApplyProperty(m_nHitCode, 0);
+}
+
+bool CKtBaseView::SetViewCursor(int, int, int)
+{
+    const int tool = GetCurrentTool();
+    if (tool == 2 || tool == 3 || tool == 5) return true;
+    if (tool == 4) {
+        BaseViewSetCursor(kIdcViewZoomIn);
+        m_bClickArmed = 0;
+        return true;
+    }
+    if ((tool >= 30132 && tool <= 30147) || (tool >= 30149 && tool <= 30156)) {
+        BaseViewSetCursor(kIdcViewPen);
+        return true;
+    }
+    if (tool == 30148) {
+        BaseViewSetCursor(kIdcViewText);
+        return true;
+    }
+    return false;
+}
+
+// --- keys ---
+
+int CKtBaseView::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_selectedObjects))
+        if (object->IsVisible())
+            if (int r = object->OnToolKey(ch, repeat, flags, this)) return r;
+    for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
+        if (object && object->IsVisible())
+            if (int r = object->OnToolKey(ch, repeat, flags, this)) return r;
+    return 0;
+}
+
+plat::Window* CKtBaseView::KeyTarget() { return nullptr; }
+
+int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (ch == plat::VK_F3 || ch == plat::VK_F4) return 0;
+    return OnKeyDownDefault(ch, repeat, flags) ? 1 : 0;
+}
+
+bool CKtBaseView::OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (PassKeyToObjects(ch, repeat, flags)) return false;
+    plat::Window* target = KeyTarget();
+    if (!target) return false;
+    target->send(plat::WM_KEYDOWN, ch, kBaseViewRelayedKey);
+    return true;
+}
+
+void CKtBaseView::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    plat::Window* target = KeyTarget();
+    if (ch >= 0x60 && ch <= 0x87) {
+        if (target) target->send(plat::WM_CHAR, ch, kBaseViewRelayedKey);
+        return;
+    }
+    if (ch == '\r' || ch == '+' || ch == '\t') return;
+    const int taken = PassKeyToObjects(ch, repeat, flags);
+    if ((!taken || ch == '.') && target) target->send(plat::WM_CHAR, ch, kBaseViewRelayedKey);
+}
+
+void CKtBaseView::onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (vk != plat::VK_F10) {
+        plat::ScrollView::onSysKeyDown(vk, repeat, flags);
+        return;
+    }
+    if (PassKeyToObjects(vk, repeat, flags)) return;
+    if (plat::Window* target = KeyTarget()) target->send(plat::WM_KEYDOWN, vk, kBaseViewRelayedKey);
+}
+
+// --- drawing tools ---
+
+void CKtBaseView::SwallowNextInput()
+{
+    plat::watchInput(*this, [](plat::Msg& m) {
+        switch (m.message) {
+        case plat::WM_KEYDOWN:
+        case plat::WM_MOUSEMOVE:
+        case plat::WM_LBUTTONDOWN:
+        case plat::WM_LBUTTONUP:
+        case plat::WM_RBUTTONUP: return plat::TrackAction::Stop;
+        default: return plat::TrackAction::Dispatch;
+        }
+    });
+}
+
+bool CKtBaseView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (OnDrawToolCommand(id)) return true;
+    return plat::ScrollView::onCommand(id, code, from);
+}
+
+bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
+{
+    if (id < kToolFirst || id > kToolLast) return false;
+    if (id <= std::uint32_t(kToolEraser)) {
+        if (TestFigureStyle(kFigurePanning)) {
+            plat::messageBox(this, kNoDrawWhilePanning, {}, plat::MB_OK);
+            return true;
+        }
+        if (CPublicData* pd = GetPublicData())
+            if (!pd->HasOptions(kOptionToolChosen, 0)) pd->SetOptions(kOptionToolChosen, 0);
+        SetCurrentTool(int(id));
+        SwallowNextInput();
+        return true;
+    }
+    switch (id) {
+    case 30159: ShowDrawingList(); break;
+    case 30161: RefreshCurrentDrawing(); break;
+    case 30162:
+        CopyCurrentDrawing();
+        SetCurrentTool(30162);
+        SetToolMode(2);
+        break;
+    case 30163: DeleteCurrentDrawing(); break;
+    default: break;  // saving, reloading and the line style wait for the K-line figure
+    }
+    return true;
 }

@@ -90,7 +90,39 @@ public:
     void onInitialUpdate() override;
     void onActivateView(bool activate, plat::View* activated, plat::View* deactivated) override;
 
+    // --- selection, mouse, keys and drawing tools ---
+    virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonDblClk(std::uint32_t flags, int x, int y);
+    virtual void OnRButtonUp(std::uint32_t flags, int x, int y) {}
+    void OnMouseMove(std::uint32_t flags, int x, int y);
+    // The cursor of the current tool code; false when the code has none.
+    virtual bool SetViewCursor(int a = 0, int b = 0, int c = 0);
+    // Selected objects first, then all objects: the first that takes the key; 0 when none.
+    virtual int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    virtual int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    virtual bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    // Drawing-tool commands 30131-30181; true when the id is one of them.
+    bool OnDrawToolCommand(std::uint32_t id);
+    // The topmost visible object under a logical point, null when none.
+    CKtDrawObj* ObjectAt(plat::Point logical) const;
+    int GetDragState() const { return m_nDragState; }
+    int GetHitCode() const { return m_nHitCode; }
+    bool IsClickArmed() const { return m_bClickArmed != 0; }
+
 protected:
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override { OnLButtonDown(flags, p.x, p.y); }
+    void onLButtonUp(std::uint32_t flags, plat::Point p) override { OnLButtonUp(flags, p.x, p.y); }
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override { OnLButtonDblClk(flags, p.x, p.y); }
+    void onRButtonDown(std::uint32_t flags, plat::Point p) override {}
+    void onRButtonUp(std::uint32_t flags, plat::Point p) override { OnRButtonUp(flags, p.x, p.y); }
+    void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnKeyDown(vk, repeat, flags); }
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // Where the view's keys and characters go when no object takes them (the child frame).
+    virtual plat::Window* KeyTarget();
     bool onEraseBkgnd(plat::Dc& dc) override { return true; }
     void onSize(std::uint32_t type, int cx, int cy) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
@@ -110,6 +142,10 @@ protected:
 private:
     // A throw-away Dc prepared as the view's paint Dc, for the coordinate helpers.
     template <class F> void WithPreparedDc(F&& f);
+    void SetHandleCursor(int cursor);
+    void DrawBand(const plat::Point& a, const plat::Point& b);
+    // Waits for the next key, move, press or release of any window and drops it.
+    void SwallowNextInput();
     void EnsureMemBitmap(const plat::Rect& device);
 
     // Kept per view: a rectangle clipped to one view's area must not serve another.
