@@ -12,6 +12,8 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
+#include "app/ChildFrames.h"
+#include "frame/KtChildFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
 #include "view/resources/ViewCursorResources.h"
@@ -376,6 +378,7 @@ constexpr std::uint32_t kToolLast = 30181;
 constexpr std::uint32_t kOptionToolChosen = 0x200;
 constexpr plat::LParam kBaseViewRelayedKey = 0xFFFF0000;
 constexpr const char* kNoDrawWhilePanning = "在平移状态下不能画线!";
+constexpr const char* kAskDeleteAllDrawings = "是否删除该合约所有画线?";
 
 void BaseViewSetCursor(std::uint32_t id)
 {
@@ -607,7 +610,11 @@ int CKtBaseView::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::u
     return 0;
 }
 
-plat::Window* CKtBaseView::KeyTarget() { return nullptr; }
+plat::Window* CKtBaseView::KeyTarget()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    return frame && frame->exists() ? frame : nullptr;
+}
 
 int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
@@ -618,9 +625,12 @@ int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t
 bool CKtBaseView::OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     if (PassKeyToObjects(ch, repeat, flags)) return false;
-    plat::Window* target = KeyTarget();
-    if (!target) return false;
-    target->send(plat::WM_KEYDOWN, ch, kBaseViewRelayedKey);
+    auto* frame = dynamic_cast<CKtChildFrame*>(KeyTarget());
+    if (!frame) return false;
+    if (auto* page = dynamic_cast<CKtBaseView*>(frame->GetActivePage()); page && page->exists() && page != this) {
+        page->activateInFrame();
+        page->setFocus();
+    }
     return true;
 }
 
@@ -689,6 +699,10 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
         CopyCurrentDrawing();
         SetCurrentTool(30162);
         SetToolMode(2);
+        break;
+    case 30160:
+        if (plat::messageBox(this, kAskDeleteAllDrawings, {}, plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES)
+            DeleteAllDrawings();
         break;
     case 30163: DeleteCurrentDrawing(); break;
     default: break;  // saving, reloading and the line style wait for the K-line figure
