@@ -13,6 +13,7 @@
 #include "platform/frame/SplitterWindow.h"
 #include "platform/ui/Window.h"
 #include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
 #include "frame/KtChildFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
@@ -708,4 +709,70 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
     default: break;  // saving, reloading and the line style wait for the K-line figure
     }
     return true;
+}
+
+// --- bars, pop-ups and focus ---
+
+int* StaticIntRef(int v)
+{
+    static int value = 0;
+    value = v;
+    return &value;
+}
+
+void CKtBaseView::RepositionChildren(int* y, plat::Rect* rc)
+{
+    plat::Window* bar = GetPageData();
+    if (!bar || !y || !rc) return;
+    const int h = bar->windowRect().height();
+    if (TestViewStyle(kViewStylePageBarTop)) {
+        if (*y == -1) *y = 0;
+        bar->moveWindow(plat::Rect{rc->left, *y, rc->right, *y + h});
+        *y += h;
+    } else {
+        bar->moveWindow(plat::Rect{rc->left, rc->bottom - h, rc->right, rc->bottom});
+        *y = rc->bottom - h;
+    }
+}
+
+void CKtBaseView::LayoutTopBar()
+{
+    int y = -1;
+    plat::Rect client = clientRect();
+    RepositionChildren(&y, &client);
+    COstCoolTab* strip = GetTabCtrl();
+    if (!strip) {
+        RemoveViewStyle(kViewStyleTabStrip, false);
+        return;
+    }
+    if (!TestViewStyle(kViewStyleTabStrip) || !strip->exists()) return;
+    if (strip->GetItemCount() <= 1) {
+        strip->enable(false);
+        strip->show(plat::SW_HIDE);
+        return;
+    }
+    strip->enable(true);
+    strip->show(plat::SW_SHOWNA);
+    const int h = strip->GetStripRect().height();
+    if (TestViewStyle(kViewStyleTabTop)) {
+        if (y == -1) y = 0;
+        strip->moveWindow(plat::Rect{0, y, client.width(), y + h});
+    } else {
+        const int bottom = y == -1 ? client.bottom : y;
+        strip->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom});
+    }
+}
+
+void CKtBaseView::FocusMainWindow()
+{
+    static plat::WindowId top = 0;
+    if (!plat::isWindow(top)) {
+        top = 0;
+        CKtControlApp* app = GetKtControlApp();
+        if (plat::Window* w = app ? app->GetMainWnd() : nullptr) {
+            while (w->parent()) w = w->parent();
+            top = w->id();
+        }
+    }
+    if (plat::Window* w = plat::Window::fromId(top)) w->setFocus();
 }

@@ -23,6 +23,9 @@ inline constexpr int kViewStylePageBarTop = 0x20;
 inline constexpr int kViewStyleTitleGap = 0x100;
 inline constexpr int kTitleGapHeight = 20;
 
+// Stores v in one process-wide int and gives its address (valid until the next call).
+int* StaticIntRef(int v);
+
 class CKtBaseView : public plat::ScrollView, public CKtView {
 public:
     CKtBaseView();
@@ -48,6 +51,13 @@ public:
     virtual void CalcLayoutRect(plat::Rect* rc);
     virtual COstCoolTab* GetTabCtrl() { return m_pTabBar.get(); }
     virtual bool IsFocusablePane() { return true; }
+    virtual void OnMouseHook(std::uint32_t a, int b, int c) {}
+    virtual CKtBaseView* GetActiveSubPage() { return nullptr; }
+    virtual plat::Window* GetChildView(void* a, void* b) { return nullptr; }
+    // Moves the page bar: on top at *y (0 when -1, then *y advances), else at the bottom.
+    virtual void RepositionChildren(int* y, plat::Rect* rc);
+    // Gives the keyboard focus to the program's top-level main window.
+    static void FocusMainWindow();
 
     // The view owns its tab strip from here on.
     void SetTabCtrl(std::unique_ptr<COstCoolTab> strip);
@@ -83,6 +93,8 @@ public:
     std::string GetTitleText() override { return {}; }
     int BuildExtraRequest(int a, int b, int c, int d) override { return 0; }
     int OnViewHook193(int value) override { return 0; }
+    // The tab strip: hidden with at most one tab, else across the client width, top or bottom.
+    void LayoutTopBar() override;
 
     // --- the window class ---
     void onPrepareDc(plat::Dc& dc, plat::PrintInfo* info) override;
@@ -137,6 +149,12 @@ protected:
     plat::Point m_ptDragLog{0, 0};
     plat::Point m_ptLastMove{0, 0};
     int m_bClickArmed = 1;
+    // Print layout, kept for the printing of views.
+    plat::Window* m_pPreviewFrame = nullptr;
+    plat::Size m_sizePrintChar{0, 0};
+    int m_nPrintPageWidth = 0;
+    int m_nPrintPageHeight = 0;
+    plat::Size m_sizePrinterRes{0, 0};
     std::unique_ptr<COstCoolTab> m_pTabBar;
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewTestSupport.h"
+#include "view/OstCoolTab.h"
 #include "view/core/KtBaseView.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,36 @@ TEST_F(BaseViewTest, SelectionInBandAndDeselect)
     view.DeselectObject(&a);
     EXPECT_FALSE(view.IsObjectSelected(&a));
     EXPECT_TRUE(view.IsObjectSelected(&b));
+}
+
+TEST_F(BaseViewTest, TabStripShowsOnlyWithMoreThanOneTab)
+{
+    auto strip = std::make_unique<COstCoolTab>();
+    plat::CreateParams p;
+    p.style = plat::WS_CHILD | plat::WS_VISIBLE;
+    p.parent = &view;
+    ASSERT_TRUE(strip->create(p));
+    strip->InsertItem(0, "A", -1, 0, 0);
+    COstCoolTab* raw = strip.get();
+    view.SetTabCtrl(std::move(strip));
+    view.AddViewStyle(kViewStyleTabStrip | kViewStyleTabTop, false);
+    view.LayoutTopBar();
+    EXPECT_FALSE(raw->isVisible());
+    raw->InsertItem(1, "B", -1, 0, 0);
+    view.LayoutTopBar();
+    EXPECT_TRUE(raw->isVisible());
+    EXPECT_EQ(raw->windowRect().width(), 400);
+    view.SetTabCtrl(nullptr);
+    view.LayoutTopBar();
+    EXPECT_FALSE(view.TestViewStyle(kViewStyleTabStrip));
+}
+
+TEST(StaticIntRefTest, KeepsTheLastValue)
+{
+    int* a = StaticIntRef(5);
+    EXPECT_EQ(*a, 5);
+    EXPECT_EQ(StaticIntRef(7), a);
+    EXPECT_EQ(*a, 7);
 }
 
 }  // namespace ktbaseviewtest_local
