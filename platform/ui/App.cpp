@@ -406,6 +406,21 @@ void captureChanged() {
 
 }  // namespace detail
 
+namespace {
+
+// The loop of a tracker or watch, registered with the application's loops so a quit ends it.
+void runTrackerLoop(std::vector<QEventLoop*>& loops, Tracker& t) {
+  QEventLoop loop;
+  t.loop = &loop;
+  g_trackers.push_back(&t);
+  loops.push_back(&loop);
+  loop.exec();
+  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
+  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+}
+
+}  // namespace
+
 bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter) {
   App* app = App::instance();
   if (!app || !App::isUiThread() || !window.exists() || Window::capture() != window.id()) return false;
@@ -413,14 +428,7 @@ bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter) 
   Tracker t;
   t.window = window.id();
   t.filter = &filter;
-  QEventLoop loop;
-  t.loop = &loop;
-  g_trackers.push_back(&t);
-  app->d_->loops.push_back(&loop);
-  loop.exec();
-  auto& loops = app->d_->loops;
-  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
-  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+  runTrackerLoop(app->d_->loops, t);
   return t.stopped && !app->quitRequested();
 }
 
@@ -431,14 +439,7 @@ bool watchInput(Window& window, const std::function<TrackAction(Msg&)>& filter) 
   t.window = window.id();
   t.filter = &filter;
   t.needsCapture = false;
-  QEventLoop loop;
-  t.loop = &loop;
-  g_trackers.push_back(&t);
-  app->d_->loops.push_back(&loop);
-  loop.exec();
-  auto& loops = app->d_->loops;
-  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
-  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+  runTrackerLoop(app->d_->loops, t);
   return t.stopped && !app->quitRequested();
 }
 

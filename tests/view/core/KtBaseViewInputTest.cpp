@@ -9,6 +9,7 @@
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewTestSupport.h"
+#include "view/core/BaseViewTestSupport.h"
 #include "view/core/KtBaseView.h"
 #include "view/resources/ViewCursorResources.h"
 
@@ -100,14 +101,9 @@ protected:
     void SetUp() override
     {
         viewtest::ProgramDirTest::SetUp();
-        plat::CreateParams p;
-        p.style = plat::WS_CHILD | plat::WS_VISIBLE;
-        p.rect = {0, 0, 400, 300};
-        p.parent = &m_top;
-        ASSERT_TRUE(view.create(p));
+        ASSERT_TRUE(baseviewtest::CreateTestView(view, m_top));
         ASSERT_TRUE(sink.create(plat::CreateParams{}));
         view.sink = &sink;
-        view.onInitialUpdate();
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewTestSupport.h"
+#include "view/core/BaseViewTestSupport.h"
 #include "view/OstCoolTab.h"
 #include "view/core/KtBaseView.h"
 
@@ -51,12 +52,7 @@ protected:
     void SetUp() override
     {
         viewtest::ProgramDirTest::SetUp();
-        plat::CreateParams p;
-        p.style = plat::WS_CHILD | plat::WS_VISIBLE;
-        p.rect = {0, 0, 400, 300};
-        p.parent = &m_top;
-        ASSERT_TRUE(view.create(p));
-        view.onInitialUpdate();
+        ASSERT_TRUE(baseviewtest::CreateTestView(view, m_top));
     }
     void TearDown() override
     {
