@@ -15,6 +15,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "frame/KtChildFrame.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/OstCoolTab.h"
 #include "view/resources/ViewCursorResources.h"
@@ -631,6 +632,7 @@ bool CKtBaseView::OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::
     if (auto* page = dynamic_cast<CKtBaseView*>(frame->GetActivePage()); page && page->exists() && page != this) {
         page->activateInFrame();
         page->setFocus();
+        if (ch == plat::VK_RETURN) GetLastDragData().Clear();
     }
     return true;
 }
