@@ -18,7 +18,7 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "view/KtSplitViewBase.h"
-#include "view/ST_SplitterWnd.h"
+#include "view/core/ST_SplitterWnd.h"
 
 #include <algorithm>
 

@@ -370,10 +370,19 @@ void SplitterWindow::trackColumnSize(int x, int col) {
   if (col + 1 < cols_ - 1) colInfo_[col + 1].ideal = std::max(0, both - colInfo_[col].ideal);
 }
 
-void SplitterWindow::applyTrack(bool rowBar, int bar, int at) {
+void SplitterWindow::applyTrack(bool rowBar, int bar, int at) { onTrackEnd(rowBar, bar, at); }
+
+void SplitterWindow::onTrackEnd(bool rowBar, int bar, int at) {
   if (rowBar) trackRowSize(at, bar);
   else trackColumnSize(at, bar);
   recalcLayout();
+}
+
+void SplitterWindow::setGridSize(int rows, int cols) {
+  rows_ = std::clamp(rows, 0, kMaxPanes);
+  cols_ = std::clamp(cols, 0, kMaxPanes);
+  rowInfo_.resize(rows_);
+  colInfo_.resize(cols_);
 }
 
 void SplitterWindow::track(bool rowBar, int bar, Point start) {

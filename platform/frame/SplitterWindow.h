@@ -108,6 +108,12 @@ class SplitterWindow : public Window {
   // its minimum the pane hides.
   virtual void trackRowSize(int y, int row);
   virtual void trackColumnSize(int x, int col);
+  // An accepted drag (or keyboard move) of a bar ended at client position `at`; the default
+  // sizes the row or column through trackRowSize / trackColumnSize and lays out again.
+  virtual void onTrackEnd(bool rowBar, int bar, int at);
+  // The caller sets the numbers of rows and columns (0..16), as hiding one does; the line
+  // records of the rows and columns that remain are kept.
+  void setGridSize(int rows, int cols);
 
   // The library's row-and-column layout (current sizes from ideal ones over the inside), and
   // the placing of every pane from the current sizes; recalcLayout is the two.

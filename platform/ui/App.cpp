@@ -28,6 +28,7 @@ struct Tracker {
   QEventLoop* loop = nullptr;
   bool stopped = false;  // by the filter
   bool ended = false;
+  bool needsCapture = true;  // false: a watch, which no capture change ends
 };
 std::vector<Tracker*> g_trackers;  // UI thread
 
@@ -113,7 +114,7 @@ bool preDeliver(QObject* obj, QEvent* e) {
     endTracker(t);
     return true;
   }
-  if (Window::capture() != t->window) endTracker(t);
+  if (t->needsCapture && Window::capture() != t->window) endTracker(t);
   return a == TrackAction::Consume;
 }
 
@@ -399,11 +400,26 @@ namespace detail {
 
 void captureChanged() {
   for (Tracker* t : g_trackers) {
-    if (!t->ended && Window::capture() != t->window) endTracker(t);
+    if (!t->ended && t->needsCapture && Window::capture() != t->window) endTracker(t);
   }
 }
 
 }  // namespace detail
+
+namespace {
+
+// The loop of a tracker or watch, registered with the application's loops so a quit ends it.
+void runTrackerLoop(std::vector<QEventLoop*>& loops, Tracker& t) {
+  QEventLoop loop;
+  t.loop = &loop;
+  g_trackers.push_back(&t);
+  loops.push_back(&loop);
+  loop.exec();
+  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
+  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+}
+
+}  // namespace
 
 bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter) {
   App* app = App::instance();
@@ -412,14 +428,18 @@ bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter) 
   Tracker t;
   t.window = window.id();
   t.filter = &filter;
-  QEventLoop loop;
-  t.loop = &loop;
-  g_trackers.push_back(&t);
-  app->d_->loops.push_back(&loop);
-  loop.exec();
-  auto& loops = app->d_->loops;
-  loops.erase(std::remove(loops.begin(), loops.end(), &loop), loops.end());
-  g_trackers.erase(std::remove(g_trackers.begin(), g_trackers.end(), &t), g_trackers.end());
+  runTrackerLoop(app->d_->loops, t);
+  return t.stopped && !app->quitRequested();
+}
+
+bool watchInput(Window& window, const std::function<TrackAction(Msg&)>& filter) {
+  App* app = App::instance();
+  if (!app || !App::isUiThread() || !window.exists() || app->quitRequested()) return false;
+  Tracker t;
+  t.window = window.id();
+  t.filter = &filter;
+  t.needsCapture = false;
+  runTrackerLoop(app->d_->loops, t);
   return t.stopped && !app->quitRequested();
 }
 

@@ -58,6 +58,7 @@ class App {
   std::unique_ptr<Impl> d_;
   friend class LocalLoop;
   friend bool trackInput(Window&, const std::function<TrackAction(Msg&)>&);
+  friend bool watchInput(Window&, const std::function<TrackAction(Msg&)>&);
 };
 
 // A nested loop for modal work (UI thread, or any thread that needs its own loop). exec()
@@ -96,5 +97,10 @@ void removeInputObserver(int cookie);
 // destroyed, or when the application quits. Returns false when it ended by capture loss,
 // destruction or quit.
 bool trackInput(Window& window, const std::function<TrackAction(Msg&)>& filter);
+// As trackInput without the capture: the input of every window of the thread goes to filter
+// (lParam in `window`'s client coordinates). Ends when filter says Stop, when `window` is
+// destroyed or when the application quits (the quit still ends the loops around it). Returns
+// false unless the filter stopped it.
+bool watchInput(Window& window, const std::function<TrackAction(Msg&)>& filter);
 
 }  // namespace plat

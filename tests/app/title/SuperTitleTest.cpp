@@ -12,7 +12,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
 #include "view/KtSplitViewBase.h"
-#include "view/ST_SplitterWnd.h"
+#include "view/core/ST_SplitterWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
     bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
     {
         commands.push_back(id);
-        if (id == kZoomPaneCommand && split) split->SetHiddenPane(split->GetHiddenPane() == -1 ? 0 : -1);
+        if (id == kZoomPaneCommand && split) split->TogglePane(0);
         return true;
     }
 };

@@ -1,0 +1,173 @@
+// The window class under every analysis view: a scroll view that never scrolls, drawing its
+// chart objects through a memory bitmap in hundredths of an inch, with a selection list.
+#pragma once
+
+#include "platform/frame/ScrollView.h"
+#include "view/core/KtView.h"
+
+#include <cstdint>
+#include <memory>
+
+class COstCoolTab;
+struct CommEventRecord;
+namespace plat {
+class Menu;
+}
+
+// One logical unit of every view is 1/100 inch on screen, preview and printer.
+inline constexpr int kViewLogicalPerInch = 100;
+// The memory bitmap is made this many pixels larger than the drawing area, and never shrinks.
+inline constexpr int kMemBitmapSlack = 10;
+// View-style bits the drawing area reads.
+inline constexpr int kViewStylePageBarTop = 0x20;
+inline constexpr int kViewStyleTitleGap = 0x100;
+inline constexpr int kTitleGapHeight = 20;
+
+// Stores v in one process-wide int and gives its address (valid until the next call).
+int* StaticIntRef(int v);
+
+class CKtBaseView : public plat::ScrollView, public CKtView {
+public:
+    CKtBaseView();
+    ~CKtBaseView() override;
+
+    // --- own virtual operations ---
+    // Hooks of the paint path: after the background, after the objects, the title.
+    virtual void DrawView(plat::Dc* dc) {}
+    virtual void DrawAfterObjects(plat::Dc* dc, plat::Rect rc) {}
+    virtual void DrawTitle(plat::Dc* dc, plat::Rect rc) {}
+    // "OST Comm Data": the record goes to every drawing object in list order; 0.
+    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
+    virtual void OnContextMenu(plat::Window* window, plat::Point screenPt) {}
+    // The main pane container adds its items; null without one.
+    virtual void* PrepareObjectMenu(plat::Menu* menu);
+    virtual void OnViewNotify(int a, int b, int c) {}
+    virtual void OutputData() {}
+    virtual void FocusContent() {}
+    virtual plat::Window* GetTopBar() { return nullptr; }
+    // The page's bottom bar (a window), null for a plain view.
+    virtual plat::Window* GetPageData() { return nullptr; }
+    // Takes the page bar and the tab strip out of the drawing area (device units).
+    virtual void CalcLayoutRect(plat::Rect* rc);
+    virtual COstCoolTab* GetTabCtrl() { return m_pTabBar.get(); }
+    virtual bool IsFocusablePane() { return true; }
+    virtual void OnMouseHook(std::uint32_t a, int b, int c) {}
+    virtual CKtBaseView* GetActiveSubPage() { return nullptr; }
+    virtual plat::Window* GetChildView(void* a, void* b) { return nullptr; }
+    // Moves the page bar: on top at *y (0 when -1, then *y advances), else at the bottom.
+    virtual void RepositionChildren(int* y, plat::Rect* rc);
+    // Gives the keyboard focus to the program's top-level main window.
+    static void FocusMainWindow();
+
+    // The view owns its tab strip from here on.
+    void SetTabCtrl(std::unique_ptr<COstCoolTab> strip);
+    bool IsActive() const { return m_bActive != 0; }
+    // The drawing area in device units (what invalidation is clipped to).
+    plat::Rect GetDeviceDrawRect();
+    // Draws the drawing objects over rc (screen, bitmap export and printing share it).
+    void DrawObjects(plat::Dc* dc, const plat::Rect& rc);
+
+    // --- the view interface ---
+    void ReleaseDrawObjects() override;
+    void LPtoDPPoint(plat::Point* pt) override;
+    void LPtoDPRect(plat::Rect* rc) override;
+    void DPtoLPRect(plat::Rect* rc) override;
+    void DPtoLPPoint(plat::Point* pt) override;
+    void SelectObject(CKtDrawObj* object, bool add) override;
+    void SelectObjectsInRect(plat::Rect rect, bool add) override;
+    void DeselectObject(CKtDrawObj* object) override;
+    bool IsObjectSelected(CKtDrawObj* object) override;
+    void GetViewRect(plat::Rect* rc) override;
+    void UpdateControls() override {}
+    // (cx, cy, 1): the scroll size becomes the given size; other modes do nothing.
+    void SetScrollSizes(int cx, int cy, int mode) override;
+    void InvalidateObject(void* object) override;
+    void PrepareDC(plat::Dc* dc, int flag) override { onPrepareDc(*dc, nullptr); }
+    bool IsEmbeddedView() override;
+    bool IsInSplitView() override;
+    plat::WindowId GetViewHwnd() override { return id(); }
+    plat::Window* GetViewWnd() override { return this; }
+    void* GetDrawRect() override { return nullptr; }
+    void OnInitialUpdateHook() override { onInitialUpdate(); }
+    void RedrawContent() override {}
+    std::string GetTitleText() override { return {}; }
+    int BuildExtraRequest(int a, int b, int c, int d) override { return 0; }
+    int OnViewHook193(int value) override { return 0; }
+    // The tab strip: hidden with at most one tab, else across the client width, top or bottom.
+    void LayoutTopBar() override;
+
+    // --- the window class ---
+    void onPrepareDc(plat::Dc& dc, plat::PrintInfo* info) override;
+    void onDraw(plat::Dc& dc) override;
+    void onInitialUpdate() override;
+    void onActivateView(bool activate, plat::View* activated, plat::View* deactivated) override;
+
+    // --- selection, mouse, keys and drawing tools ---
+    virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
+    virtual void OnLButtonDblClk(std::uint32_t flags, int x, int y);
+    virtual void OnRButtonUp(std::uint32_t flags, int x, int y) {}
+    void OnMouseMove(std::uint32_t flags, int x, int y);
+    // The cursor of the current tool code; false when the code has none.
+    virtual bool SetViewCursor(int a = 0, int b = 0, int c = 0);
+    // Selected objects first, then all objects: the first that takes the key; 0 when none.
+    virtual int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    virtual int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    virtual bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags);
+    // Drawing-tool commands 30131-30181; true when the id is one of them.
+    bool OnDrawToolCommand(std::uint32_t id);
+    // The topmost visible object under a logical point, null when none.
+    CKtDrawObj* ObjectAt(plat::Point logical) const;
+    int GetDragState() const { return m_nDragState; }
+    int GetHitCode() const { return m_nHitCode; }
+    bool IsClickArmed() const { return m_bClickArmed != 0; }
+
+protected:
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override { OnLButtonDown(flags, p.x, p.y); }
+    void onLButtonUp(std::uint32_t flags, plat::Point p) override { OnLButtonUp(flags, p.x, p.y); }
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override { OnLButtonDblClk(flags, p.x, p.y); }
+    void onRButtonDown(std::uint32_t flags, plat::Point p) override {}
+    void onRButtonUp(std::uint32_t flags, plat::Point p) override { OnRButtonUp(flags, p.x, p.y); }
+    void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { OnKeyDown(vk, repeat, flags); }
+    void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // Where the view's keys and characters go when no object takes them (the child frame).
+    virtual plat::Window* KeyTarget();
+    bool onEraseBkgnd(plat::Dc& dc) override { return true; }
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+    int m_bActive = 0;
+    // Mouse handling state.
+    int m_nDragState = 0;
+    int m_nHitCode = 0;
+    std::uint32_t m_nDownFlags = 0;
+    plat::Point m_ptDown{0, 0};
+    plat::Point m_ptLast{0, 0};
+    plat::Point m_ptDragLog{0, 0};
+    plat::Point m_ptLastMove{0, 0};
+    int m_bClickArmed = 1;
+    // Print layout, kept for the printing of views.
+    plat::Window* m_pPreviewFrame = nullptr;
+    plat::Size m_sizePrintChar{0, 0};
+    int m_nPrintPageWidth = 0;
+    int m_nPrintPageHeight = 0;
+    plat::Size m_sizePrinterRes{0, 0};
+    std::unique_ptr<COstCoolTab> m_pTabBar;
+
+private:
+    // A throw-away Dc prepared as the view's paint Dc, for the coordinate helpers.
+    template <class F> void WithPreparedDc(F&& f);
+    void SetHandleCursor(int cursor);
+    void DrawBand(const plat::Point& a, const plat::Point& b);
+    // Waits for the next key, move, press or release of any window and drops it.
+    void SwallowNextInput();
+    void EnsureMemBitmap(const plat::Rect& device);
+
+    // Kept per view: a rectangle clipped to one view's area must not serve another.
+    plat::Rect m_rcLastObject;
+    plat::Rect m_rcLastInvalid;
+    bool m_bScrollSizesSet = false;
+};
