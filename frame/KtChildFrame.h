@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/comm/CommDataManager.h"
+#include "data/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/frame/MdiChild.h"
@@ -250,7 +251,7 @@ public:
                                DragDataInfo* drag);
     virtual int BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d);
     virtual int LoginAgain() { return Login(0); }
-    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
     virtual int PostInfoRequest(void* buffer, int length) { return 0; }
     virtual void ApplyFrameMenus(int flag) {}
     // The active page's current stock (remembered), the last known one without a page.
@@ -370,6 +371,28 @@ private:
     FormulaParamInfo m_activeViewCode;
     bool m_bPromptFetching = false;
     std::vector<int> m_preparedLoginTypes;
+
+    // The session with the quote servers: connection events, data answers and the login
+    // (bodies in frame/session/).
+public:
+    plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override;
+    plat::LParam OnInfoEvent(plat::WParam w, plat::LParam l) override { return 1; }
+    // One data event: expands, splits combined answers, reads login answers, keeps and delivers.
+    void OnDataEvent(CommEventRecord& record);
+    // Hands one answer to the frame's views and the top windows.
+    void DeliverDataEvent(const CommEventRecord& record);
+    // Reads a login answer; 1 when the answer asks for nothing further, else 0.
+    int OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail);
+    // The worker's block back on the UI thread.
+    void FinishLogin(struct LoginBlock& block);
+    // The staged markets of one initialisation packet back on the UI thread.
+    plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
+    // The last notice the session showed (a refusal or a failed connect).
+    const std::string& GetSessionNotice() const { return m_strSessionNotice; }
+    static int GetHongKongDelay();
+
+private:
+    std::string m_strSessionNotice;
 };
 
 // --- the frame map by page name (UI thread) ---

@@ -20,6 +20,8 @@
 #include "platform/ui/Input.h"
 #include "platform/base/Text.h"
 #include "view/ViewCutPage.h"
+#include "frame/session/LoginSession.h"
+#include "frame/session/MarketInitQueue.h"
 
 #include <string>
 
@@ -89,6 +91,7 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         {kMsgInfoDataRequest, nullptr},
         {kMsgMenuSelect, nullptr},
         {kMsgStatusBarToParent, nullptr},
+        {kMsgMarketInitStaged, &CKtChildFrame::OnMarketInitStaged},
     };
     if (msg >= plat::kRegisteredMessageFirst) {
         if (msg == plat::registerMessage(kFramePromptFetchedMessage)) {
@@ -274,6 +277,9 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
             setTimer(kPromptTimer, kPromptFirstMs);
         return 0;
     }
+    case kMainRequestLoginDone:
+        if (auto block = takePayload<LoginBlock>()) FinishLogin(*block);
+        return 0;
     default:
         return provider;
     }

@@ -2,6 +2,7 @@
 
 #include "data/comm/CommDataManager.h"
 #include "platform/ui/App.h"
+#include "view/pagefile/RequestSwitch.h"
 
 namespace {
 
@@ -23,6 +24,9 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
 {
     if (!packet || length <= 0 || !plat::App::isUiThread())
         return 0;
+    // While a page file is loading no request leaves.
+    if (GetRequestSwitch() == 0)
+        return 0;
     if (!IsMultiServerMode())
         kind = 1;
     if (const DataRequestSender& sender = DataRequestSenderHook())
@@ -31,9 +35,13 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
     if (flags & kSendLocalOnly)
         return 0;
     CCommDataManager& manager = GetCommDataManager();
-    CommConnection* connection =
-        (flags & kSendOnlyIfServed) ? manager.FindLiveConnection(kind) : manager.GetConnection(kind);
-    if (!connection || !connection->IsConnected())
+    // The live connection of the kind, else one that serves it; with kSendOnlyIfServed only a
+    // connection of the kind itself.
+    CommThreadData* owner = nullptr;
+    CommConnection* connection = manager.FindLiveConnection(kind, &owner);
+    if (connection && (flags & kSendOnlyIfServed) && (!owner || owner->kind != kind))
+        connection = nullptr;
+    if (!connection || connection->handle == 0)
         return 0;
     const int sent = connection->SendData(packet, length);
     return sent > 0 ? sent : 0;
