@@ -11,6 +11,10 @@
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
+#include "common/settings/IniFile.h"
+#include "platform/base/Text.h"
+#include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +359,38 @@ TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
     SetMarketInitIntervalForTests(1000);
     RemoveBourse(0x1100);
     RemoveBourse(0x1200);
+}
+
+TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
+{
+    auto* frame = Open<RecordingFrame>();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.back().get();
+    owner->connection = std::make_unique<CommConnection>();
+    owner->connection->handle = 4711;
+    owner->connection->block.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk("行情-本地演示"));
+
+    auto accepted = LoginBytes(0x0102, 0, 0x0041, "config", 0, 0x00AB1234);
+    CommConnectedEventRecord event;
+    event.handle = 4711;
+    event.kind = 0x0102;
+    event.answerLength = int(accepted.size());
+    event.answer = accepted.data();
+    frame->OnQuoteEvent(0, reinterpret_cast<plat::LParam>(&event));
+    EXPECT_EQ(owner->connection->block.U16(CommConnectInfo::kLiveNumber), 0x1234);
+    EXPECT_EQ(IniGetStringDef(kServerIdSection, "行情-本地演示", "", CPublicData::MainProfilePath()),
+              std::to_string(0x00AB1234));
+    EXPECT_EQ(GetServerOptionWord(), 0x0041);
+    PumpFor(300);
+    // Connected (102), the worker's copy (112), then the session is ready (103).
+    ASSERT_EQ(frame->rows.size(), 3u);
+    EXPECT_EQ(frame->rows[0], 102u);
+    EXPECT_EQ(frame->rows[1], 112u);
+    EXPECT_EQ(frame->rows[2], 103u);
+    EXPECT_EQ(frame->values[2], plat::LParam((0x0102u << 16) | 0x0041u));
+    manager.owners.pop_back();
 }
 
 } // namespace sessionanswertest_local
