@@ -21,6 +21,8 @@ struct Options {
     bool compress = true;     // answers above 148 bytes go as 0x8001
     int secondErrno = 0;      // "errno" of the 0x1DBB answer
     std::uint32_t seed = 1;
+    std::string config;       // the configuration text of an accepted login
+    bool push = true;         // one 0x0101 with the markets after an accepted login
 };
 
 // One packet the server took from a client.
@@ -47,6 +49,11 @@ std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 // The money-flow answers (0x0509) that go with a quote list whose flags word asks for them:
 // sub-kind 106 for 0x10, 107 for 0x20, 108 for 0x40, one seeded record per listed code.
 std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
+// The market initialisation answer (0x0101): Shanghai (0x1100) and Shenzhen (0x1200), each with
+// an index, an A and a B type, GBK names, seeded previous closes x 1000 and today's date in
+// UTC+8; pushed (word 18 = 1) or asked (0).
+std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 
 class Server {
 public:

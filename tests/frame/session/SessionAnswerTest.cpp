@@ -11,6 +11,7 @@
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
+#include "tools/quoteserver/QuoteServer.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
 #include "common/settings/PublicData.h"
@@ -210,6 +211,23 @@ TEST(SessionAnswer, InitPacketsWalkWholeRecordsOnly)
     PutI16(small, 0, std::int16_t(kAnswerMarketInit));
     PutI16(small, 16, 1);
     EXPECT_EQ(StageMarketInitPacket(small.data(), int(small.size())).walked, 0);
+}
+
+TEST(SessionAnswer, TheStandInsMarketPacketStagesBothMarkets)
+{
+    const auto packet = quoteserver::MarketInitAnswer(7, true);
+    MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
+    EXPECT_TRUE(s.walkedAll);
+    ASSERT_EQ(s.stages.size(), 2u);
+    EXPECT_EQ(s.stages[0]->market, 0x1100);
+    EXPECT_EQ(s.stages[1]->market, 0x1200);
+    EXPECT_EQ(s.stages[0]->stocks.size(), 26u);
+    EXPECT_EQ(s.stages[1]->stocks.size(), 26u);
+    EXPECT_EQ(s.stages[0]->types.size(), 3u);
+    EXPECT_EQ(std::string(s.stages[1]->stocks[0].key.code, 6), "399001");
+    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[0].nameGbk), "上证指数");
+    // The same seed gives the same closes.
+    EXPECT_EQ(quoteserver::MarketInitAnswer(7, true), packet);
 }
 
 // A window that records what "OST Comm Data" brings it.
