@@ -22,7 +22,7 @@ struct Options {
     int secondErrno = 0;      // "errno" of the 0x1DBB answer
     std::uint32_t seed = 1;
     std::string config;       // the configuration text of an accepted login
-    bool push = true;         // one 0x0101 with the markets after an accepted login
+    bool push = false;        // one 0x0101 with the markets after an accepted login (the program: on)
 };
 
 // One packet the server took from a client.

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     quoteserver::Options options;
     // The demo's port unless one is given (0 picks a free one and prints it).
     options.port = 7709;
+    options.push = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;

@@ -1,6 +1,8 @@
 // Data answers through the frame: combined answers split within their bytes, compressed answers
 // expanded, login answers read, market initialisation packets staged and applied.
 #include "frame/session/DataAnswer.h"
+#include "frame/session/DataRequest.h"
+#include "view/pagefile/RequestSwitch.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
 
@@ -409,6 +411,26 @@ TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
     EXPECT_EQ(frame->rows[2], 103u);
     EXPECT_EQ(frame->values[2], plat::LParam((0x0102u << 16) | 0x0041u));
     manager.owners.pop_back();
+}
+
+TEST_F(SessionFrameTest, NoRequestLeavesWhileAPageFileLoads)
+{
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int n, std::uint32_t, int) {
+        ++sent;
+        return n;
+    });
+    const std::uint8_t packet[20] = {};
+    SetRequestSwitch(0);
+    EXPECT_EQ(SendDataRequest(packet, 20, 0, 1), 0);
+    SetRequestSwitch(1);
+    EXPECT_EQ(SendDataRequest(packet, 20, 0, 1), 20);
+    EXPECT_EQ(sent, 1);
+    // A worker thread sends nothing.
+    int fromWorker = -1;
+    std::thread([&] { fromWorker = SendDataRequest(packet, 20, 0, 1); }).join();
+    EXPECT_EQ(fromWorker, 0);
+    SetDataRequestSenderForTests(nullptr);
 }
 
 } // namespace sessionanswertest_local
