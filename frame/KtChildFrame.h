@@ -189,7 +189,7 @@ public:
         m_dwFrameState = on ? (m_dwFrameState | bits) : (m_dwFrameState & ~bits);
     }
     // The step after the frame's document opened (once per process it starts the session).
-    virtual void OnPageOpened() { ++m_nPageOpened; }
+    virtual void OnPageOpened();
     int GetPageOpenedCount() const { return m_nPageOpened; }
     // Ends the web-account login when a login id is held (nothing without one).
     virtual void EndWebLogin() { m_strWebLoginId.clear(); }
@@ -390,6 +390,9 @@ public:
     // The last notice the session showed (a refusal or a failed connect).
     const std::string& GetSessionNotice() const { return m_strSessionNotice; }
     static int GetHongKongDelay();
+    // The first call of the process reads the site record and connects (auto-connect) or
+    // posts the login command; later calls do nothing. True when this call started it.
+    bool StartSession();
 
 private:
     std::string m_strSessionNotice;
@@ -454,6 +457,8 @@ inline constexpr std::uint32_t kPromptRepeatMs = 60000;
 inline constexpr int kMainRequestBind = 0;
 inline constexpr int kMainRequestSessionReady = 103;
 inline constexpr int kStockLoginType = 0x102;
+// The login command the session start posts.
+inline constexpr std::uint32_t kCmdLoginAgain = 30046;
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
 // compiled formula in lParam.

@@ -148,6 +148,7 @@ bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     case kHelpFileCommand: OnHelpFile(); return true;
     case kServicePageCommand: OnServicePage(); return true;
     case kContextHelpCommand: OnContextHelp(); return true;
+    case kCmdLoginAgain: LoginAgain(); return true;
     default: break;
     }
     // The upgrade check, the version file and the server manager (30016 and 30021 lie in the

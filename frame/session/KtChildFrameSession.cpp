@@ -1,7 +1,9 @@
 // The child frame's session: connection events, the road of data answers, login answers.
 #include "frame/KtChildFrame.h"
 
+#include "app/HaldenApp.h"
 #include "app/mainframe/FrameMessages.h"
+#include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "frame/SessionState.h"
@@ -212,6 +214,27 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
     }
     if (connection) connection->SetExtraLoginData(nullptr, 0, 0);
     if (block.requester && block.requesterMessage) plat::postMessage(block.requester, block.requesterMessage, 1033, 0);
+}
+
+void CKtChildFrame::OnPageOpened()
+{
+    ++m_nPageOpened;
+    if (IsFirstFrameStartEnabled()) StartSession();
+}
+
+bool CKtChildFrame::StartSession()
+{
+    static bool sessionStarted = false;
+    if (sessionStarted) return false;
+    sessionStarted = true;
+    CKtConfigBase config;
+    CommSiteInfo& site = CommSiteRecord();
+    config.ReadSiteInfo(site, CommIniPath());
+    if (GetAutoConnectFlag() || site.bytes[CommSiteInfo::kAutoConnect] != 0)
+        GetCommDataManager().SetKeepAlive(true, -1, true);
+    else
+        post(plat::WM_COMMAND, kCmdLoginAgain, 0);
+    return true;
 }
 
 plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)

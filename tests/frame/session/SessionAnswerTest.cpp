@@ -433,4 +433,21 @@ TEST_F(SessionFrameTest, NoRequestLeavesWhileAPageFileLoads)
     SetDataRequestSenderForTests(nullptr);
 }
 
+class LoginCountingFrame : public CKtChildFrame {
+public:
+    int logins = 0;
+    int Login(int) override { return ++logins; }
+};
+
+TEST_F(SessionFrameTest, TheLoginCommandRunsTheLoginAgain)
+{
+    auto* frame = Open<LoginCountingFrame>();
+    ASSERT_NE(frame, nullptr);
+    frame->send(plat::WM_COMMAND, kCmdLoginAgain, 0);
+    EXPECT_EQ(frame->logins, 1);
+    // The session starts once per process: a second start does nothing.
+    frame->StartSession();
+    EXPECT_FALSE(frame->StartSession());
+}
+
 } // namespace sessionanswertest_local
