@@ -153,8 +153,7 @@ void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
     const auto l = reinterpret_cast<plat::LParam>(&record);
     if (plat::Window* first = GetFirstView()) first->send(msg, w, l);
     else if (plat::Window* page = reinterpret_cast<plat::Window*>(GetActivePage())) page->send(msg, w, l);
-    std::vector<plat::Window*> tops = GetTopWindows();
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) (*it)->send(msg, 0, l);
+    SendToTopWindows(0, &record);
 }
 
 int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail)

@@ -44,14 +44,22 @@ struct MarketInitWorkerState {
         std::lock_guard lock(mutex);
         stopping = false;
     }
-    void Run()
+    void Run() { MarketInitWorker(*this); }
+    static void MarketInitWorker(MarketInitWorkerState& state);
+};
+
+// The worker's routine: one queued packet per interval, staged without the mutex.
+void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
+{
+    std::mutex& mutex = state.mutex;
+    auto& queue = state.queue;
     {
         for (;;) {
             QueuedInitPacket packet;
             {
                 std::unique_lock lock(mutex);
-                wake.wait_for(lock, std::chrono::milliseconds(intervalMs), [&] { return stopping; });
-                if (stopping) return;
+                state.wake.wait_for(lock, std::chrono::milliseconds(state.intervalMs), [&] { return state.stopping; });
+                if (state.stopping) return;
                 if (queue.empty()) continue;
                 packet = std::move(queue.front());
                 queue.pop_front();
@@ -62,7 +70,7 @@ struct MarketInitWorkerState {
                 plat::postMessage(packet.window, plat::registerMessage(kMsgMarketInitStaged), 0, std::move(staged));
         }
     }
-};
+}
 
 MarketInitWorkerState& MarketInitState()
 {
@@ -127,6 +135,15 @@ void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window)
     std::lock_guard lock(state.mutex);
     state.queue.push_back({std::vector<std::uint8_t>(record.data, record.data + length), window});
     if (!state.worker.joinable()) state.worker = std::thread([&state] { state.Run(); });
+}
+
+int ProcessMarketInitNow(const CommEventRecord& record)
+{
+    const int length = std::min(record.total, record.received);
+    MarketInitStages staged = StageMarketInitPacket(record.data, length);
+    const int applied = ApplyMarketInitStages(staged);
+    ReadStockByFile(std::string());
+    return applied;
 }
 
 int GetQueuedMarketInitCount()

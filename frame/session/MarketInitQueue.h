@@ -33,6 +33,9 @@ int ApplyMarketInitStages(MarketInitStages& staged);
 // the first call starts the worker. The staged markets go to the window as kMsgMarketInitStaged
 // (payload MarketInitStages).
 void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window);
+// The operator tools' variant on the UI thread: parses the packet at once and applies its
+// markets, then reads the init files again; the markets applied.
+int ProcessMarketInitNow(const CommEventRecord& record);
 // Packets waiting in the queue.
 int GetQueuedMarketInitCount();
 // Stops and joins the worker (shut-down and tests); queued packets are dropped.

@@ -450,4 +450,31 @@ TEST_F(SessionFrameTest, TheLoginCommandRunsTheLoginAgain)
     EXPECT_FALSE(frame->StartSession());
 }
 
+TEST_F(SessionFrameTest, TheSessionQueriesAnswerFromTheTablesAndFiles)
+{
+    EXPECT_EQ(SaveBufferToFile(nullptr, 4, ""), "");
+    const std::uint8_t bytes[3] = {'a', 'b', 'c'};
+    EXPECT_EQ(SaveBufferToFile(bytes, 0, ""), "");
+    const std::string written = SaveBufferToFile(bytes, 3, "");
+    ASSERT_FALSE(written.empty());
+    std::ifstream in(written, std::ios::binary);
+    std::string back((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(back, "abc");
+
+    RemoveBourse(0x1100);
+    RemoveBourse(0x1200);
+    EXPECT_EQ(GetCommonTradeDate(), 0);
+    FindOrCreateBourse(0x1100)->record().date = 20261215;
+    FindOrCreateBourse(0x1200)->record().date = 20261214;
+    EXPECT_EQ(GetCommonTradeDate(), 0);
+    FindBourse(0x1200)->record().date = 20261215;
+    EXPECT_EQ(GetCommonTradeDate(), 20261215);
+    RemoveBourse(0x1100);
+    RemoveBourse(0x1200);
+    // A site without market switches has the stock server as its main one.
+    EXPECT_TRUE(IsSiteMainServerLogin(0x0102, -1));
+    EXPECT_FALSE(IsSiteMainServerLogin(0x0108, -1));
+    EXPECT_TRUE(IsSiteMainServerLogin(0, 1));
+}
+
 } // namespace sessionanswertest_local
