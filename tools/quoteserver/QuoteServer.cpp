@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -801,6 +802,50 @@ Bytes MarketInitAnswer(std::uint32_t seed, bool pushed)
     return out;
 }
 
+namespace {
+
+// Whether the seeded markets list the code (market class 0x1100 or 0x1200).
+bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
+{
+    const int n = std::atoi(code.c_str());
+    if ((market & 0xFF00) == 0x1100)
+        return code == "000001" || (n >= 600000 && n < 600020) || (n >= 900901 && n < 900906);
+    if ((market & 0xFF00) == 0x1200)
+        return code == "399001" || (n >= 1 && n < 21 && code[0] == '0') || (n >= 200002 && n < 200007);
+    return false;
+}
+
+}  // namespace
+
+Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kCodeImage = 8;
+    constexpr std::size_t kFloatRecord = 36;
+    if (request.size() < 20 || U16(request.data()) != 0x0A02)
+        return {};
+    const std::size_t listed = std::min<std::size_t>(U16(request.data() + 16), (request.size() - 20) / kCodeImage);
+    Bytes out(request.begin(), request.begin() + 20);
+    std::uint16_t count = 0;
+    for (std::size_t i = 0; i < listed; ++i) {
+        const std::uint8_t* code = request.data() + 20 + i * kCodeImage;
+        const std::string text(reinterpret_cast<const char*>(code + 2), 6);
+        if (!IsSeededMarketCode(U16(code), text))
+            continue;
+        std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
+        h = h * 1103515245u + 12345u;
+        const std::int32_t close = std::int32_t(3000 + (h >> 16) % 47000);
+        const std::size_t at = out.size();
+        out.resize(at + kFloatRecord, 0);
+        std::memcpy(out.data() + at, code, kCodeImage);
+        Put32(out, at + kCodeImage, close + std::int32_t(h % 200) - 100);
+        Put32(out, at + kCodeImage + 8, std::int32_t(1000 + h % 100000));
+        Put32(out, at + kCodeImage + 12, close);
+        ++count;
+    }
+    Put16(out, 16, count);
+    return out;
+}
+
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
 {
     bool compressed = false;
@@ -887,6 +932,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     if (type == kTypePasswordQuery) {
         SendFramed(client, marker, PasswordQueryAnswer(payload));
+        return;
+    }
+    if (type == 0x0A02) {
+        SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
+        return;
+    }
+    if (type == 0x0905 || type == 0x1905) {
+        SendFramed(client, marker, payload);
         return;
     }
     if (type == 0x0203) {

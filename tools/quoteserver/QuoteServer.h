@@ -55,6 +55,11 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // UTC+8; pushed (word 18 = 1) or asked (0).
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 
+// The answer to a push registration (0x0A02): one 36-byte record per listed code the seeded
+// markets know (the 8-byte code, then price, amount and previous close x 1000 at snapshot bytes
+// 0, 8 and 12); codes it does not know are left out. Empty for any other request.
+std::vector<std::uint8_t> FloatQuotesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 class Server {
 public:
     explicit Server(Options options);

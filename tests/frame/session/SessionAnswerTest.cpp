@@ -232,6 +232,31 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesBothMarkets)
     EXPECT_EQ(quoteserver::MarketInitAnswer(7, true), packet);
 }
 
+TEST(SessionAnswer, TheStandInAnswersKnownCodesOfAPushRegistration)
+{
+    std::vector<std::uint8_t> request(20 + 3 * 8, 0);
+    PutI16(request, 0, 0x0A02);
+    PutI16(request, 16, 3);
+    auto code = [&](int i, std::uint16_t market, const char* text) {
+        PutI16(request, 20 + 8 * i, std::int16_t(market));
+        std::memcpy(request.data() + 20 + 8 * i + 2, text, 6);
+    };
+    code(0, 0x1100, "000001");
+    code(1, 0x1300, "123456");
+    code(2, 0x1201, "000002");
+    const auto answer = quoteserver::FloatQuotesAnswer(request, 7);
+    ASSERT_EQ(answer.size(), 20u + 2 * 36);
+    EXPECT_EQ(answer[16], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 20 + 2), 6), "000001");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 56 + 2), 6), "000002");
+    std::int32_t close = 0;
+    std::memcpy(&close, answer.data() + 20 + 8 + 12, 4);
+    EXPECT_GE(close, 3000);
+    // A count past the bytes is cut to the codes present.
+    PutI16(request, 16, 300);
+    EXPECT_EQ(quoteserver::FloatQuotesAnswer(request, 7).size(), 20u + 2 * 36);
+}
+
 // A window that records what "OST Comm Data" brings it.
 class CommProbe : public plat::Window {
 public:
