@@ -51,24 +51,21 @@ struct MarketInitWorkerState {
 // The worker's routine: one queued packet per interval, staged without the mutex.
 void MarketInitWorkerState::MarketInitWorker(MarketInitWorkerState& state)
 {
-    std::mutex& mutex = state.mutex;
-    auto& queue = state.queue;
-    {
-        for (;;) {
-            QueuedInitPacket packet;
-            {
-                std::unique_lock lock(mutex);
-                state.wake.wait_for(lock, std::chrono::milliseconds(state.intervalMs), [&] { return state.stopping; });
-                if (state.stopping) return;
-                if (queue.empty()) continue;
-                packet = std::move(queue.front());
-                queue.pop_front();
-            }
-            auto staged = std::make_unique<MarketInitStages>(
-                StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size())));
-            if (!staged->stages.empty() || staged->walkedAll)
-                plat::postMessage(packet.window, plat::registerMessage(kMsgMarketInitStaged), 0, std::move(staged));
+    for (;;) {
+        QueuedInitPacket packet;
+        {
+            std::unique_lock lock(state.mutex);
+            state.wake.wait_for(lock, std::chrono::milliseconds(state.intervalMs), [&] { return state.stopping; });
+            if (state.stopping) return;
+            if (state.queue.empty()) continue;
+            packet = std::move(state.queue.front());
+            state.queue.pop_front();
         }
+        auto staged = std::make_unique<MarketInitStages>(
+            StageMarketInitPacket(packet.bytes.data(), int(packet.bytes.size())));
+        // The tables are swapped on the UI thread, never half rebuilt under a reader.
+        if (!staged->stages.empty() || staged->walkedAll)
+            plat::postMessage(packet.window, plat::registerMessage(kMsgMarketInitStaged), 0, std::move(staged));
     }
 }
 
