@@ -241,3 +241,11 @@ plat::LParam CKtChildFrame::OnMarketInitStaged(plat::WParam, plat::LParam)
     if (auto staged = takePayload<MarketInitStages>()) return ApplyMarketInitStages(*staged);
     return 0;
 }
+
+int CKtChildFrame::Logout(int)
+{
+    CCommDataManager& manager = GetCommDataManager();
+    manager.SetKeepAlive(false, -1);
+    manager.ToggleConnection(-1);
+    return 0;
+}

@@ -502,4 +502,18 @@ TEST_F(SessionFrameTest, TheSessionQueriesAnswerFromTheTablesAndFiles)
     EXPECT_TRUE(IsSiteMainServerLogin(0, 1));
 }
 
+TEST_F(SessionFrameTest, LogoutDisconnectsEveryConnection)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.back().get();
+    owner->connection = std::make_unique<CommConnection>();
+    owner->connection->handle = 99;
+    EXPECT_EQ(frame->Logout(0), 0);
+    EXPECT_EQ(owner->connection->handle, 0);
+    manager.owners.pop_back();
+}
+
 } // namespace sessionanswertest_local
