@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/comm/CommDataManager.h"
+#include "data/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/frame/MdiChild.h"
@@ -50,7 +51,7 @@ public:
     // "Compile Data" with a wParam other than 0; 0 until the formula link answers it.
     virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam) { return 0; }
     virtual int Login(int kind) { return 0; }
-    virtual int Logout(int kind) { return 0; }
+    virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
     virtual CKtChildFrame* OpenLayout(const std::string& name, int flag)
     {
@@ -188,7 +189,7 @@ public:
         m_dwFrameState = on ? (m_dwFrameState | bits) : (m_dwFrameState & ~bits);
     }
     // The step after the frame's document opened (once per process it starts the session).
-    virtual void OnPageOpened() { ++m_nPageOpened; }
+    virtual void OnPageOpened();
     int GetPageOpenedCount() const { return m_nPageOpened; }
     // Ends the web-account login when a login id is held (nothing without one).
     virtual void EndWebLogin() { m_strWebLoginId.clear(); }
@@ -250,7 +251,7 @@ public:
                                DragDataInfo* drag);
     virtual int BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d);
     virtual int LoginAgain() { return Login(0); }
-    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
     virtual int PostInfoRequest(void* buffer, int length) { return 0; }
     virtual void ApplyFrameMenus(int flag) {}
     // The active page's current stock (remembered), the last known one without a page.
@@ -370,6 +371,31 @@ private:
     FormulaParamInfo m_activeViewCode;
     bool m_bPromptFetching = false;
     std::vector<int> m_preparedLoginTypes;
+
+    // The session with the quote servers: connection events, data answers and the login
+    // (bodies in frame/session/).
+public:
+    plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override;
+    plat::LParam OnInfoEvent(plat::WParam w, plat::LParam l) override { return 1; }
+    // One data event: expands, splits combined answers, reads login answers, keeps and delivers.
+    void OnDataEvent(CommEventRecord& record);
+    // Hands one answer to the frame's views and the top windows.
+    void DeliverDataEvent(const CommEventRecord& record);
+    // Reads a login answer; 1 when the answer asks for nothing further, else 0.
+    int OnLoginAnswer(const CommEventRecord& record, const std::uint8_t* connectTail);
+    // The worker's block back on the UI thread.
+    void FinishLogin(struct LoginBlock& block);
+    // The staged markets of one initialisation packet back on the UI thread.
+    plat::LParam OnMarketInitStaged(plat::WParam w, plat::LParam l);
+    // The last notice the session showed (a refusal or a failed connect).
+    const std::string& GetSessionNotice() const { return m_strSessionNotice; }
+    static int GetHongKongDelay();
+    // The first call of the process reads the site record and connects (auto-connect) or
+    // posts the login command; later calls do nothing. True when this call started it.
+    bool StartSession();
+
+private:
+    std::string m_strSessionNotice;
 };
 
 // --- the frame map by page name (UI thread) ---
@@ -431,6 +457,8 @@ inline constexpr std::uint32_t kPromptRepeatMs = 60000;
 inline constexpr int kMainRequestBind = 0;
 inline constexpr int kMainRequestSessionReady = 103;
 inline constexpr int kStockLoginType = 0x102;
+// The login command the session start posts.
+inline constexpr std::uint32_t kCmdLoginAgain = 30046;
 
 // The registered message of formulas dragged onto a child frame, and its wParam for a
 // compiled formula in lParam.

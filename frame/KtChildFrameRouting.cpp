@@ -20,6 +20,8 @@
 #include "platform/ui/Input.h"
 #include "platform/base/Text.h"
 #include "view/ViewCutPage.h"
+#include "frame/session/LoginSession.h"
+#include "frame/session/MarketInitQueue.h"
 
 #include <string>
 
@@ -89,6 +91,7 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         {kMsgInfoDataRequest, nullptr},
         {kMsgMenuSelect, nullptr},
         {kMsgStatusBarToParent, nullptr},
+        {kMsgMarketInitStaged, &CKtChildFrame::OnMarketInitStaged},
     };
     if (msg >= plat::kRegisteredMessageFirst) {
         if (msg == plat::registerMessage(kFramePromptFetchedMessage)) {
@@ -145,6 +148,7 @@ bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
     case kHelpFileCommand: OnHelpFile(); return true;
     case kServicePageCommand: OnServicePage(); return true;
     case kContextHelpCommand: OnContextHelp(); return true;
+    case kCmdLoginAgain: LoginAgain(); return true;
     default: break;
     }
     // The upgrade check, the version file and the server manager (30016 and 30021 lie in the
@@ -274,6 +278,9 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
             setTimer(kPromptTimer, kPromptFirstMs);
         return 0;
     }
+    case kMainRequestLoginDone:
+        if (auto block = takePayload<LoginBlock>()) FinishLogin(*block);
+        return 0;
     default:
         return provider;
     }

@@ -1,5 +1,6 @@
 #include "frame/TopWindows.h"
 
+#include "data/comm/CommLibraryAbi.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -37,4 +38,11 @@ std::vector<plat::Window*> GetTopWindows()
     for (plat::WindowId id : TopWindowIds())
         if (plat::Window* w = plat::Window::fromId(id)) out.push_back(w);
     return out;
+}
+
+void SendToTopWindows(plat::WParam w, const CommEventRecord* record)
+{
+    const plat::MsgId msg = plat::registerMessage(kCommDataMessageName);
+    std::vector<plat::Window*> tops = GetTopWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it) (*it)->send(msg, w, reinterpret_cast<plat::LParam>(record));
 }

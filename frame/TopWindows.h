@@ -13,3 +13,7 @@ void AddTopWindow(plat::Window* window);
 void RemoveTopWindow(plat::Window* window);
 // The windows in the list that still exist, in the order they were added.
 std::vector<plat::Window*> GetTopWindows();
+
+// Sends "OST Comm Data" (wParam, the record) to every live window of the list, from the last
+// added to the first.
+void SendToTopWindows(plat::WParam w, const struct CommEventRecord* record);

@@ -2,6 +2,12 @@
 
 #include "data/comm/CommDataManager.h"
 #include "platform/ui/App.h"
+#include "view/pagefile/RequestSwitch.h"
+#include "common/settings/KtConfigBase.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
 
 namespace {
 
@@ -23,6 +29,9 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
 {
     if (!packet || length <= 0 || !plat::App::isUiThread())
         return 0;
+    // While a page file is loading no request leaves.
+    if (GetRequestSwitch() == 0)
+        return 0;
     if (!IsMultiServerMode())
         kind = 1;
     if (const DataRequestSender& sender = DataRequestSenderHook())
@@ -31,9 +40,13 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
     if (flags & kSendLocalOnly)
         return 0;
     CCommDataManager& manager = GetCommDataManager();
-    CommConnection* connection =
-        (flags & kSendOnlyIfServed) ? manager.FindLiveConnection(kind) : manager.GetConnection(kind);
-    if (!connection || !connection->IsConnected())
+    // The live connection of the kind, else one that serves it; with kSendOnlyIfServed only a
+    // connection of the kind itself.
+    CommThreadData* owner = nullptr;
+    CommConnection* connection = manager.FindLiveConnection(kind, &owner);
+    if (connection && (flags & kSendOnlyIfServed) && (!owner || owner->kind != kind))
+        connection = nullptr;
+    if (!connection || connection->handle == 0)
         return 0;
     const int sent = connection->SendData(packet, length);
     return sent > 0 ? sent : 0;
@@ -44,3 +57,62 @@ void SetDataRequestSenderForTests(DataRequestSender sender) { DataRequestSenderH
 const std::string& GetRelayText() { return RelayTextStore(); }
 
 void SetRelayText(const std::string& text) { RelayTextStore() = text; }
+
+std::int32_t GetCommonTradeDate()
+{
+    CKtBourseInfo* sh = FindBourse(0x1100);
+    CKtBourseInfo* sz = FindBourse(0x1200);
+    if (!sh || !sz || sh->record().date != sz->record().date) return 0;
+    return sh->record().date;
+}
+
+bool IsServerKindConnected(int kind)
+{
+    CommConnection* connection = GetCommDataManager().FindLiveConnection(kind);
+    return connection && connection->handle != 0 && connection->IsConnected();
+}
+
+std::int16_t GetConnectionCount() { return std::int16_t(GetCommDataManager().CountConnections()); }
+
+namespace {
+
+const CommConnection* LoginConnectionOf(const CommConnection* connection)
+{
+    return connection ? connection : GetCommDataManager().GetConnection(1);
+}
+
+} // namespace
+
+std::string GetLoginUserName(const CommConnection* connection)
+{
+    const CommConnection* c = LoginConnectionOf(connection);
+    return c ? plat::fromGbk(c->block.RawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth)) : std::string();
+}
+
+std::string GetLoginPassword(const CommConnection* connection)
+{
+    const CommConnection* c = LoginConnectionOf(connection);
+    return c ? c->block.RawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth) : std::string();
+}
+
+bool IsSiteMainServerLogin(int loginType, int kind)
+{
+    CommSiteInfo site;
+    CKtConfigBase config;
+    if (!config.ReadSiteInfo(site, CommIniPath())) return true;
+    int mainKind = 0;
+    for (int i = 0; i < 6; ++i) mainKind += site.bytes[CommSiteInfo::kKindSwitches + i];
+    if (mainKind <= 0) mainKind = 1;
+    if (kind != -1) return kind == mainKind;
+    static const int kLoginTypes[] = {0, 0x0102, 0x0108, 0x010B, 0x0109, 0x0107, 0x010A};
+    return mainKind >= 1 && mainKind <= 6 && loginType == kLoginTypes[mainKind];
+}
+
+std::string SaveBufferToFile(const std::uint8_t* data, int length, const std::string& path)
+{
+    if (!data || length <= 0) return std::string();
+    const std::string target = path.empty() ? plat::programDir() + "Setting/temp.txt" : path;
+    if (!plat::writeFileAtomic(target, std::string_view(reinterpret_cast<const char*>(data), std::size_t(length))))
+        return std::string();
+    return target;
+}

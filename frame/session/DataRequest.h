@@ -22,3 +22,21 @@ void SetDataRequestSenderForTests(DataRequestSender sender);
 // The relay text of the communication library; combined requests are stamped while it is set.
 const std::string& GetRelayText();
 void SetRelayText(const std::string& text);
+
+// The trade date of Shanghai (0x1100) and Shenzhen (0x1200) when both tables exist and agree,
+// else 0.
+std::int32_t GetCommonTradeDate();
+// A live connection for the kind exists and reports itself connected.
+bool IsServerKindConnected(int kind);
+// The number of server kinds connected.
+std::int16_t GetConnectionCount();
+// The user name and password of a connection's connect block (the stock connection for null);
+// empty without one.
+std::string GetLoginUserName(const class CommConnection* connection = nullptr);
+std::string GetLoginPassword(const class CommConnection* connection = nullptr);
+// With a kind (not -1): whether it is the site's main server kind; with -1: whether the login
+// type is that of the kind. True when the site record cannot be read.
+bool IsSiteMainServerLogin(int loginType, int kind);
+// Writes the buffer to the path (Setting/temp.txt for an empty one), whole or not at all; the
+// path written, empty when nothing was written.
+std::string SaveBufferToFile(const std::uint8_t* data, int length, const std::string& path);

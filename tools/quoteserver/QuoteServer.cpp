@@ -15,8 +15,10 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 
 namespace quoteserver {
@@ -794,6 +796,153 @@ static Bytes PasswordQueryAnswer(const Bytes& request)
     return answer;
 }
 
+namespace {
+
+constexpr std::uint16_t kLoginKindStock = 0x0102;
+constexpr std::uint16_t kTypeMarketInit = 0x0101;
+constexpr std::size_t kMarketTypeSize = 80;
+constexpr std::size_t kMarketCodeSize = 32;
+
+struct SeededType {
+    std::uint16_t word;
+    const char* nameGbk;
+    std::vector<std::string> codes;
+};
+
+// Today's date as YYYYMMDD in UTC+8.
+std::int32_t MarketDateToday()
+{
+    const std::time_t now = std::time(nullptr) + 8 * 3600;
+    std::tm day{};
+    gmtime_r(&now, &day);
+    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+}
+
+std::vector<std::string> NumberedCodes(int first, int count)
+{
+    std::vector<std::string> codes;
+    for (int i = 0; i < count; ++i) {
+        char code[8];
+        std::snprintf(code, sizeof code, "%06d", first + i);
+        codes.emplace_back(code);
+    }
+    return codes;
+}
+
+void AppendMarketRecord(Bytes& out, std::uint16_t market, const char* nameGbk, const std::vector<SeededType>& types,
+                        std::uint32_t seed)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 32, 0);
+    std::memcpy(out.data() + at, nameGbk, std::min<std::size_t>(std::strlen(nameGbk), 19));
+    Put16(out, at + 20, market);
+    Put16(out, at + 22, std::uint16_t(types.size()));
+    Put32(out, at + 24, MarketDateToday());
+    Put32(out, at + 28, std::int32_t(seed));
+    int first = 0;
+    for (const SeededType& type : types) {
+        const std::size_t t = out.size();
+        out.resize(t + kMarketTypeSize, 0);
+        std::memcpy(out.data() + t, type.nameGbk, std::min<std::size_t>(std::strlen(type.nameGbk), 19));
+        Put16(out, t + 20, type.word);
+        Put16(out, t + 22, std::uint16_t(type.codes.size()));
+        Put16(out, t + 24, std::uint16_t(first));
+        Put16(out, t + 26, 1000);
+        Put16(out, t + 28, 240);
+        Put16(out, t + 32, 570);
+        Put16(out, t + 34, 690);
+        Put16(out, t + 36, 780);
+        Put16(out, t + 38, 900);
+        for (int p = 2; p < 11; ++p)
+            Put16(out, t + 32 + 4 * std::size_t(p), std::uint16_t(-1));
+        Put16(out, t + 78, 2);
+        first += int(type.codes.size());
+    }
+    const std::size_t c = out.size();
+    out.resize(c + 4, 0);
+    Put32(out, c, first);
+    std::uint32_t h = seed * 2654435761u + market;
+    for (const SeededType& type : types)
+        for (const std::string& code : type.codes) {
+            const std::size_t r = out.size();
+            out.resize(r + kMarketCodeSize, 0);
+            // "股票" or the index's own name, then the code.
+            const std::string name = type.word == market ? std::string(type.nameGbk) : "\xb9\xc9\xc6\xb1" + code.substr(3);
+            std::memcpy(out.data() + r, name.data(), std::min<std::size_t>(name.size(), 15));
+            Put16(out, r + 16, type.word);
+            std::memcpy(out.data() + r + 18, code.data(), 6);
+            h = h * 1103515245u + 12345u;
+            Put32(out, r + 24, std::int32_t(3000 + (h >> 16) % 47000));  // yuan x 1000
+            Put32(out, r + 28, 100);
+        }
+}
+
+}  // namespace
+
+Bytes MarketInitAnswer(std::uint32_t seed, bool pushed)
+{
+    Bytes out(20, 0);
+    Put16(out, 0, kTypeMarketInit);
+    Put16(out, 16, 2);
+    Put16(out, 18, pushed ? 1 : 0);
+    // GBK: 上证指数, 深证成指, 上海, 深圳, A股, B股.
+    AppendMarketRecord(out, 0x1100, "\xc9\xcf\xba\xa3",
+                       {{0x1100, "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", {"000001"}},
+                        {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20)},
+                        {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5)}},
+                       seed);
+    AppendMarketRecord(out, 0x1200, "\xc9\xee\xdb\xda",
+                       {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8", {"399001"}},
+                        {0x1201, "A\xb9\xc9", NumberedCodes(1, 20)},
+                        {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5)}},
+                       seed);
+    return out;
+}
+
+namespace {
+
+// Whether the seeded markets list the code (market class 0x1100 or 0x1200).
+bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
+{
+    const int n = std::atoi(code.c_str());
+    if ((market & 0xFF00) == 0x1100)
+        return code == "000001" || (n >= 600000 && n < 600020) || (n >= 900901 && n < 900906);
+    if ((market & 0xFF00) == 0x1200)
+        return code == "399001" || (n >= 1 && n < 21 && code[0] == '0') || (n >= 200002 && n < 200007);
+    return false;
+}
+
+}  // namespace
+
+Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kCodeImage = 8;
+    constexpr std::size_t kFloatRecord = 36;
+    if (request.size() < 20 || U16(request.data()) != 0x0A02)
+        return {};
+    const std::size_t listed = std::min<std::size_t>(U16(request.data() + 16), (request.size() - 20) / kCodeImage);
+    Bytes out(request.begin(), request.begin() + 20);
+    std::uint16_t count = 0;
+    for (std::size_t i = 0; i < listed; ++i) {
+        const std::uint8_t* code = request.data() + 20 + i * kCodeImage;
+        const std::string text(reinterpret_cast<const char*>(code + 2), 6);
+        if (!IsSeededMarketCode(U16(code), text))
+            continue;
+        std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
+        h = h * 1103515245u + 12345u;
+        const std::int32_t close = std::int32_t(3000 + (h >> 16) % 47000);
+        const std::size_t at = out.size();
+        out.resize(at + kFloatRecord, 0);
+        std::memcpy(out.data() + at, code, kCodeImage);
+        Put32(out, at + kCodeImage, close + std::int32_t(h % 200) - 100);
+        Put32(out, at + kCodeImage + 8, std::int32_t(1000 + h % 100000));
+        Put32(out, at + kCodeImage + 12, close);
+        ++count;
+    }
+    Put16(out, 16, count);
+    return out;
+}
+
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
 {
     bool compressed = false;
@@ -833,6 +982,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         Put16(answer, 0, type);
         if (reason.empty()) {
             Put32(answer, 4, 1);  // differs from the first word
+            // The stock login, status 0, the configuration text and its NUL.
+            Put16(answer, 8, kLoginKindStock);
+            Put32(answer, 20, std::int32_t(m_options.config.size()));
+            answer.resize(24);
+            answer.insert(answer.end(), m_options.config.begin(), m_options.config.end());
+            answer.push_back(0);
+            if (answer.size() < kLoginAnswerSize)
+                answer.resize(kLoginAnswerSize, 0);
             {
                 std::lock_guard lock(m_lock);
                 ++m_logins;
@@ -844,7 +1001,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             answer.insert(answer.end(), reason.begin(), reason.end());
             answer.push_back(0);
         }
+        const bool accepted = reason.empty();
         SendFramed(client, marker, std::move(answer));
+        if (accepted && m_options.push)
+            SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
         return;
     }
     if (type == kTypeLink) {
@@ -869,6 +1029,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     if (type == kTypePasswordQuery) {
         SendFramed(client, marker, PasswordQueryAnswer(payload));
+        return;
+    }
+    if (type == 0x0A02) {
+        SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
+        return;
+    }
+    if (type == 0x0905 || type == 0x1905) {
+        SendFramed(client, marker, payload);
         return;
     }
     if (type == 0x0203) {

@@ -22,6 +22,8 @@ struct Options {
     int secondErrno = 0;      // "errno" of the 0x1DBB answer
     std::uint32_t seed = 1;
     std::vector<std::int16_t> extraFlowKinds;  // money-flow sub-kinds 100-102 sent with quote lists
+    std::string config;       // the configuration text of an accepted login
+    bool push = false;        // one 0x0101 with the markets after an accepted login (the program: on)
 };
 
 // One packet the server took from a client.
@@ -59,6 +61,16 @@ std::vector<std::vector<std::uint8_t>> AskedCodes(const std::vector<std::uint8_t
 // order, last first, without values).
 std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                                         const std::vector<std::int16_t>& extraKinds = {});
+
+// The market initialisation answer (0x0101): Shanghai (0x1100) and Shenzhen (0x1200), each with
+// an index, an A and a B type, GBK names, seeded previous closes x 1000 and today's date in
+// UTC+8; pushed (word 18 = 1) or asked (0).
+std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
+
+// The answer to a push registration (0x0A02): one 36-byte record per listed code the seeded
+// markets know (the 8-byte code, then price, amount and previous close x 1000 at snapshot bytes
+// 0, 8 and 12); codes it does not know are left out. Empty for any other request.
+std::vector<std::uint8_t> FloatQuotesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
 class Server {
 public:

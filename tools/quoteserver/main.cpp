@@ -11,6 +11,9 @@
 int main(int argc, char** argv)
 {
     quoteserver::Options options;
+    // The demo's port unless one is given (0 picks a free one and prints it).
+    options.port = 7709;
+    options.push = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -26,12 +29,16 @@ int main(int argc, char** argv)
             options.secondErrno = std::atoi(argv[++i]);
         else if (arg == "--seed" && hasValue)
             options.seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--config" && hasValue)
+            options.config = argv[++i];
+        else if (arg == "--no-push")
+            options.push = false;
         else if (arg == "--no-compress")
             options.compress = false;
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N]\n");
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push]\n");
             return 2;
         }
     }

@@ -1,0 +1,33 @@
+// The block the post-login worker hands back to the frame, and the session's process values.
+#pragma once
+
+#include "data/comm/CommLibraryAbi.h"
+#include "platform/ui/Messages.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// "OST_GET_OSTMAIN" row of a finished login (payload LoginBlock).
+inline constexpr int kMainRequestLoginDone = 112;
+inline constexpr std::uint32_t kCmdConnectQuoteServer = 30004;
+inline constexpr std::int32_t kCommEventWaiting = 512;
+inline constexpr std::int32_t kCommEventRelayed = 1024;
+inline constexpr std::int32_t kCommEventDestroy = 16;
+inline constexpr const char* kServerIdSection = "服务器标识";
+
+// What the worker copied of a login answer and what the frame needs to finish it.
+struct LoginBlock {
+    std::vector<std::uint8_t> answer;   // the first 25 + n bytes
+    std::int32_t handle = 0;
+    std::int32_t sessionKind = 0;
+    std::uint16_t answerType = 0;
+    std::uint16_t flags = 0;
+    bool stockLogin = false;
+    bool accepted = false;
+    plat::WindowId requester = 0;
+    std::uint32_t requesterMessage = 0;
+};
+
+// Copies the block's answer on a thread of its own and posts it to the window as row 112.
+void StartLoginWorker(LoginBlock block, plat::WindowId window);

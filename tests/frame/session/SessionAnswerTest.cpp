@@ -1,0 +1,519 @@
+// Data answers through the frame: combined answers split within their bytes, compressed answers
+// expanded, login answers read, market initialisation packets staged and applied.
+#include "frame/session/DataAnswer.h"
+#include "frame/session/DataRequest.h"
+#include "view/pagefile/RequestSwitch.h"
+#include "frame/session/LoginSession.h"
+#include "frame/session/MarketInitQueue.h"
+
+#include "../FrameTestSupport.h"
+#include "app/mainframe/FrameMessages.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "frame/SessionState.h"
+#include "frame/TopWindows.h"
+#include "platform/system/Zlib.h"
+#include "tools/quoteserver/QuoteServer.h"
+#include "common/settings/IniFile.h"
+#include "platform/base/Text.h"
+#include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace sessionanswertest_local {
+
+using namespace frametest;
+
+void PutI16(std::vector<std::uint8_t>& b, std::size_t at, std::int16_t v) { std::memcpy(b.data() + at, &v, 2); }
+void PutI32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+
+std::vector<std::uint8_t> Combined(const std::vector<int>& lengths, int tableCount = -1)
+{
+    const int count = tableCount < 0 ? int(lengths.size()) : tableCount;
+    std::vector<std::uint8_t> b(18 + 2 * count);
+    PutI16(b, 0, std::int16_t(kAnswerCombined));
+    PutI16(b, 16, std::int16_t(count));
+    for (int i = 0; i < int(lengths.size()) && i < count; ++i) PutI16(b, 18 + 2 * i, std::int16_t(lengths[i]));
+    for (int n : lengths) {
+        std::vector<std::uint8_t> part(n, 0);
+        PutI16(part, 0, 0x0201);
+        b.insert(b.end(), part.begin(), part.end());
+    }
+    return b;
+}
+
+std::vector<std::uint8_t> Compressed(const std::vector<std::uint8_t>& plain)
+{
+    auto z = *plat::zlibCompress(plain);
+    std::vector<std::uint8_t> b(12);
+    PutI16(b, 0, std::int16_t(kAnswerCompressed));
+    PutI32(b, 4, std::int32_t(z.size()));
+    PutI32(b, 8, std::int32_t(plain.size()));
+    b.insert(b.end(), z.begin(), z.end());
+    b.push_back(0);
+    return b;
+}
+
+CommEventRecord Whole(const std::vector<std::uint8_t>& b)
+{
+    CommEventRecord r;
+    r.size = sizeof(CommEventRecord);
+    r.event = kCommEventData;
+    r.word4 = kEventSubKindWhole;
+    r.total = r.received = int(b.size());
+    r.data = b.data();
+    return r;
+}
+
+TEST(SessionAnswer, CombinedAnswersSplitOnlyWhileTheirPartsLieInside)
+{
+    auto good = Combined({24, 30, 40});
+    auto parts = SplitCombinedAnswer(good.data(), int(good.size()));
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].second, 24);
+    EXPECT_EQ(parts[2].second, 40);
+    EXPECT_EQ(parts[2].first + 40, good.data() + good.size());
+    // The last part one byte past the end: the whole ones only.
+    auto cut = good;
+    cut.pop_back();
+    EXPECT_EQ(SplitCombinedAnswer(cut.data(), int(cut.size())).size(), 2u);
+    // A length table longer than the bytes, a negative length.
+    auto table = Combined({}, 400);
+    EXPECT_TRUE(SplitCombinedAnswer(table.data(), int(table.size()) - 10).empty());
+    auto negative = Combined({24, 30});
+    PutI16(negative, 18, -1);
+    EXPECT_TRUE(SplitCombinedAnswer(negative.data(), int(negative.size())).empty());
+}
+
+TEST(SessionAnswer, CompressedAnswersExpandOnlyWithTheirLengthsRight)
+{
+    std::vector<std::uint8_t> plain(300, 7);
+    PutI16(plain, 0, 0x0201);
+    auto packed = Compressed(plain);
+    CommEventRecord r = Whole(packed);
+    std::vector<std::uint8_t> out;
+    const std::uint8_t* data = UnpackCompressedPacket(packed.data(), &r, out);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(r.total, 300);
+    EXPECT_EQ(r.received, 300);
+    EXPECT_EQ(std::vector<std::uint8_t>(data, data + 300), plain);
+
+    CommEventRecord wrong = Whole(packed);
+    wrong.total += 1;
+    std::string error;
+    EXPECT_EQ(UnpackCompressedPacket(packed.data(), &wrong, out, &error), nullptr);
+    EXPECT_TRUE(error.empty());
+
+    auto huge = packed;
+    PutI32(huge, 8, kMaxUnpackedLength);
+    CommEventRecord hr = Whole(huge);
+    EXPECT_EQ(UnpackCompressedPacket(huge.data(), &hr, out), nullptr);
+
+    EXPECT_EQ(UnpackCompressedPacket(packed.data(), nullptr, out, &error), nullptr);
+    EXPECT_EQ(error, "数据解开1！");
+}
+
+std::vector<std::uint8_t> LoginBytes(std::uint16_t type, std::int16_t status, std::uint16_t flags,
+                                     const std::string& text, std::int8_t delay = 0, std::int32_t id = 0x12345)
+{
+    std::vector<std::uint8_t> b(kLoginAnswerHead + text.size() + 1, 0);
+    PutI16(b, 0, std::int16_t(type));
+    b[3] = std::uint8_t(delay);
+    PutI32(b, 4, id);
+    PutI16(b, 8, std::int16_t(type == 0x0102 ? kLoginKindStock : 0));
+    PutI16(b, 10, std::int16_t(flags));
+    PutI16(b, 16, status);
+    PutI32(b, 20, std::int32_t(text.size()));
+    std::memcpy(b.data() + kLoginAnswerHead, text.data(), text.size());
+    return b;
+}
+
+TEST(SessionAnswer, LoginAnswersAreReadWithinTheirBytes)
+{
+    LoginAnswer a;
+    auto b = LoginBytes(0x0102, -1, 0, "bad");
+    ASSERT_TRUE(ReadLoginAnswer(b.data(), int(b.size()), a));
+    EXPECT_EQ(a.text, "bad");
+    EXPECT_EQ(a.status, -1);
+    PutI32(b, 20, 1000);
+    EXPECT_FALSE(ReadLoginAnswer(b.data(), int(b.size()), a));
+    PutI32(b, 20, -5);
+    EXPECT_FALSE(ReadLoginAnswer(b.data(), int(b.size()), a));
+
+    struct Case { std::uint16_t flags; std::int8_t factor; int delay; } cases[] = {
+        {0x80, 0, 1}, {0x80, 3, 30}, {0, 3, 0}, {0x80, -2, 1}};
+    for (const Case& c : cases) {
+        auto hk = LoginBytes(0x0107, 0, c.flags, "", c.factor);
+        ASSERT_TRUE(ReadLoginAnswer(hk.data(), int(hk.size()), a));
+        EXPECT_EQ(HongKongDelayOf(a), c.delay) << c.flags << " " << int(c.factor);
+    }
+}
+
+// One market record of an initialisation packet: t types, c instruments.
+std::vector<std::uint8_t> MarketRecordBytes(std::uint16_t market, int types, int codes)
+{
+    std::vector<std::uint8_t> r(36 + 80 * types + 32 * codes, 0);
+    std::memcpy(r.data(), "market", 6);
+    PutI16(r, 20, std::int16_t(market));
+    PutI16(r, 22, std::int16_t(types));
+    PutI32(r, 24, 20261215);
+    for (int t = 0; t < types; ++t) {
+        PutI16(r, 32 + 80 * t + 20, std::int16_t(market + t));
+        PutI16(r, 32 + 80 * t + 22, std::int16_t(t == types - 1 ? codes : 0));
+        PutI16(r, 32 + 80 * t + 24, 0);
+    }
+    PutI32(r, 32 + 80 * types, codes);
+    for (int i = 0; i < codes; ++i) {
+        const std::size_t at = 36 + 80 * types + 32 * i;
+        std::memcpy(r.data() + at, "name", 4);
+        PutI16(r, at + 16, std::int16_t(market));
+        const std::string code = "60000" + std::to_string(i);
+        std::memcpy(r.data() + at + 18, code.data(), 6);
+        PutI32(r, at + 24, 10000 + i);
+    }
+    return r;
+}
+
+std::vector<std::uint8_t> InitPacket(const std::vector<std::vector<std::uint8_t>>& records, int count = -1)
+{
+    std::vector<std::uint8_t> b(20, 0);
+    PutI16(b, 0, std::int16_t(kAnswerMarketInit));
+    PutI16(b, 16, std::int16_t(count < 0 ? int(records.size()) : count));
+    for (const auto& r : records) b.insert(b.end(), r.begin(), r.end());
+    return b;
+}
+
+TEST(SessionAnswer, InitPacketsWalkWholeRecordsOnly)
+{
+    auto three = InitPacket({MarketRecordBytes(0x1100, 1, 3), MarketRecordBytes(0x1200, 0, 0),
+                             MarketRecordBytes(0x1300, 2, 2)});
+    MarketInitStages s = StageMarketInitPacket(three.data(), int(three.size()));
+    EXPECT_EQ(s.walked, 3);
+    EXPECT_TRUE(s.walkedAll);
+    ASSERT_EQ(s.stages.size(), 2u);
+    EXPECT_EQ(s.stages[0]->market, 0x1100);
+    EXPECT_EQ(s.stages[1]->market, 0x1300);
+    EXPECT_EQ(s.stages[0]->stocks.size(), 3u);
+
+    // A count past the end stops the walk at the last whole record.
+    auto past = InitPacket({MarketRecordBytes(0x1100, 1, 3), MarketRecordBytes(0x1200, 1, 2)}, 3);
+    s = StageMarketInitPacket(past.data(), int(past.size()));
+    EXPECT_EQ(s.walked, 2);
+    EXPECT_FALSE(s.walkedAll);
+    auto cut = InitPacket({MarketRecordBytes(0x1100, 1, 3), MarketRecordBytes(0x1200, 1, 2)});
+    cut.resize(cut.size() - 1);
+    EXPECT_EQ(StageMarketInitPacket(cut.data(), int(cut.size())).walked, 1);
+
+    std::vector<std::uint8_t> small(168, 0);
+    PutI16(small, 0, std::int16_t(kAnswerMarketInit));
+    PutI16(small, 16, 1);
+    EXPECT_EQ(StageMarketInitPacket(small.data(), int(small.size())).walked, 0);
+}
+
+TEST(SessionAnswer, TheStandInsMarketPacketStagesBothMarkets)
+{
+    const auto packet = quoteserver::MarketInitAnswer(7, true);
+    MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
+    EXPECT_TRUE(s.walkedAll);
+    ASSERT_EQ(s.stages.size(), 2u);
+    EXPECT_EQ(s.stages[0]->market, 0x1100);
+    EXPECT_EQ(s.stages[1]->market, 0x1200);
+    EXPECT_EQ(s.stages[0]->stocks.size(), 26u);
+    EXPECT_EQ(s.stages[1]->stocks.size(), 26u);
+    EXPECT_EQ(s.stages[0]->types.size(), 3u);
+    EXPECT_EQ(std::string(s.stages[1]->stocks[0].key.code, 6), "399001");
+    EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[0].nameGbk), "上证指数");
+    // The same seed gives the same closes.
+    EXPECT_EQ(quoteserver::MarketInitAnswer(7, true), packet);
+}
+
+TEST(SessionAnswer, TheStandInAnswersKnownCodesOfAPushRegistration)
+{
+    std::vector<std::uint8_t> request(20 + 3 * 8, 0);
+    PutI16(request, 0, 0x0A02);
+    PutI16(request, 16, 3);
+    auto code = [&](int i, std::uint16_t market, const char* text) {
+        PutI16(request, 20 + 8 * i, std::int16_t(market));
+        std::memcpy(request.data() + 20 + 8 * i + 2, text, 6);
+    };
+    code(0, 0x1100, "000001");
+    code(1, 0x1300, "123456");
+    code(2, 0x1201, "000002");
+    const auto answer = quoteserver::FloatQuotesAnswer(request, 7);
+    ASSERT_EQ(answer.size(), 20u + 2 * 36);
+    EXPECT_EQ(answer[16], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 20 + 2), 6), "000001");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data() + 56 + 2), 6), "000002");
+    std::int32_t close = 0;
+    std::memcpy(&close, answer.data() + 20 + 8 + 12, 4);
+    EXPECT_GE(close, 3000);
+    // A count past the bytes is cut to the codes present.
+    PutI16(request, 16, 300);
+    EXPECT_EQ(quoteserver::FloatQuotesAnswer(request, 7).size(), 20u + 2 * 36);
+}
+
+// A window that records what "OST Comm Data" brings it.
+class CommProbe : public plat::Window {
+public:
+    struct Seen { plat::WParam w; int total; int received; std::uint16_t type; };
+    std::vector<Seen> seen;
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCommData) && l) {
+            const auto* r = reinterpret_cast<const CommEventRecord*>(l);
+            seen.push_back({w, r->total, r->received, AnswerType(r->data, r->received)});
+            return 0;
+        }
+        return plat::Window::onMessage(msg, w, l);
+    }
+};
+
+class RecordingFrame : public CKtChildFrame {
+public:
+    std::vector<plat::WParam> rows;
+    std::vector<plat::LParam> values;
+    plat::LParam OnMainRequest(plat::WParam w, plat::LParam l) override
+    {
+        // The session's rows only (the first frame binds itself with row 0).
+        const plat::WParam row = w - plat::registerMessage(kMsgGetMain);
+        if (row >= 100) {
+            rows.push_back(row);
+            values.push_back(l);
+        }
+        return CKtChildFrame::OnMainRequest(w, l);
+    }
+};
+
+class SessionFrameTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 10, 10};
+        ASSERT_TRUE(probe.create(p));
+        AddTopWindow(&probe);
+    }
+    void TearDown() override
+    {
+        RemoveTopWindow(&probe);
+        probe.destroy();
+        FrameTest::TearDown();
+    }
+    void PumpFor(int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            plat::App::processEvents(10);
+        }
+    }
+    CommProbe probe;
+};
+
+TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto combined = Combined({24, 30, 40});
+    combined.pop_back();
+    CommEventRecord r = Whole(combined);
+    frame->OnDataEvent(r);
+    ASSERT_EQ(probe.seen.size(), 2u);
+    EXPECT_EQ(probe.seen[0].total, 24);
+    EXPECT_EQ(probe.seen[0].received, 24);
+    EXPECT_EQ(probe.seen[1].total, 30);
+
+    probe.seen.clear();
+    std::vector<std::uint8_t> plain(200, 1);
+    PutI16(plain, 0, 0x0201);
+    auto packed = Compressed(plain);
+    CommEventRecord c = Whole(packed);
+    c.total += 1;
+    frame->OnDataEvent(c);
+    EXPECT_TRUE(probe.seen.empty());
+    c.total -= 1;
+    frame->OnDataEvent(c);
+    ASSERT_EQ(probe.seen.size(), 1u);
+    EXPECT_EQ(probe.seen[0].total, 200);
+    EXPECT_EQ(probe.seen[0].type, 0x0201);
+    // The sender's record is its own again.
+    EXPECT_EQ(c.data, packed.data());
+    EXPECT_EQ(c.total, int(packed.size()));
+}
+
+TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
+{
+    auto* frame = Open<RecordingFrame>();
+    ASSERT_NE(frame, nullptr);
+    auto refused = LoginBytes(0x0102, -1, 0, "\xd3\xc3\xbb\xa7");  // "用户" in GBK
+    CommEventRecord r = Whole(refused);
+    frame->OnDataEvent(r);
+    EXPECT_EQ(frame->GetSessionNotice(), "用户");
+    PumpFor(300);
+    ASSERT_FALSE(frame->rows.empty());
+    EXPECT_EQ(frame->rows[0], plat::WParam(kMainRequestLoginDone));
+    // Refused: no session-ready row follows.
+    EXPECT_EQ(frame->rows.size(), 1u);
+
+    auto hk = LoginBytes(0x0107, 0, 0x80, "", 3);
+    CommEventRecord h = Whole(hk);
+    frame->OnDataEvent(h);
+    EXPECT_EQ(CKtChildFrame::GetHongKongDelay(), 30);
+
+    PumpFor(200);
+    auto nothing = LoginBytes(0x0102, 0, 0x20, "x");
+    frame->rows.clear();
+    SetServerOptionWord(0);
+    CommEventRecord n = Whole(nothing);
+    frame->OnDataEvent(n);
+    PumpFor(100);
+    EXPECT_TRUE(frame->rows.empty());
+    EXPECT_EQ(GetServerOptionWord(), 0);
+}
+
+TEST_F(SessionFrameTest, QueuedInitPacketsFillTheMarketTablesOnePerInterval)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    SetMarketInitIntervalForTests(200);
+    auto first = InitPacket({MarketRecordBytes(0x1100, 1, 3)});
+    auto second = InitPacket({MarketRecordBytes(0x1200, 1, 2)});
+    CommEventRecord a = Whole(first), b = Whole(second);
+    frame->OnDataEvent(a);
+    frame->OnDataEvent(b);
+    EXPECT_GE(GetQueuedMarketInitCount(), 1);
+    PumpFor(300);
+    CKtBourseInfo* sh = FindBourse(0x1100);
+    ASSERT_NE(sh, nullptr);
+    EXPECT_EQ(sh->GetStockCount(), 3);
+    EXPECT_EQ(FindBourse(0x1200), nullptr);
+    PumpFor(250);
+    CKtBourseInfo* sz = FindBourse(0x1200);
+    ASSERT_NE(sz, nullptr);
+    EXPECT_EQ(sz->GetStockCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(dir / "InitDat" / "4352.int"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "InitDat" / "4608.int"));
+    StopMarketInitWorker();
+    SetMarketInitIntervalForTests(1000);
+    RemoveBourse(0x1100);
+    RemoveBourse(0x1200);
+}
+
+TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
+{
+    auto* frame = Open<RecordingFrame>();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.back().get();
+    owner->connection = std::make_unique<CommConnection>();
+    owner->connection->handle = 4711;
+    owner->connection->block.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk("行情-本地演示"));
+
+    auto accepted = LoginBytes(0x0102, 0, 0x0041, "config", 0, 0x00AB1234);
+    CommConnectedEventRecord event;
+    event.handle = 4711;
+    event.kind = 0x0102;
+    event.answerLength = int(accepted.size());
+    event.answer = accepted.data();
+    frame->OnQuoteEvent(0, reinterpret_cast<plat::LParam>(&event));
+    EXPECT_EQ(owner->connection->block.U16(CommConnectInfo::kLiveNumber), 0x1234);
+    EXPECT_EQ(IniGetStringDef(kServerIdSection, "行情-本地演示", "", CPublicData::MainProfilePath()),
+              std::to_string(0x00AB1234));
+    EXPECT_EQ(GetServerOptionWord(), 0x0041);
+    PumpFor(300);
+    // Connected (102), the worker's copy (112), then the session is ready (103).
+    ASSERT_EQ(frame->rows.size(), 3u);
+    EXPECT_EQ(frame->rows[0], 102u);
+    EXPECT_EQ(frame->rows[1], 112u);
+    EXPECT_EQ(frame->rows[2], 103u);
+    EXPECT_EQ(frame->values[2], plat::LParam((0x0102u << 16) | 0x0041u));
+    manager.owners.pop_back();
+}
+
+TEST_F(SessionFrameTest, NoRequestLeavesWhileAPageFileLoads)
+{
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int n, std::uint32_t, int) {
+        ++sent;
+        return n;
+    });
+    const std::uint8_t packet[20] = {};
+    SetRequestSwitch(0);
+    EXPECT_EQ(SendDataRequest(packet, 20, 0, 1), 0);
+    SetRequestSwitch(1);
+    EXPECT_EQ(SendDataRequest(packet, 20, 0, 1), 20);
+    EXPECT_EQ(sent, 1);
+    // A worker thread sends nothing.
+    int fromWorker = -1;
+    std::thread([&] { fromWorker = SendDataRequest(packet, 20, 0, 1); }).join();
+    EXPECT_EQ(fromWorker, 0);
+    SetDataRequestSenderForTests(nullptr);
+}
+
+class LoginCountingFrame : public CKtChildFrame {
+public:
+    int logins = 0;
+    int Login(int) override { return ++logins; }
+};
+
+TEST_F(SessionFrameTest, TheLoginCommandRunsTheLoginAgain)
+{
+    auto* frame = Open<LoginCountingFrame>();
+    ASSERT_NE(frame, nullptr);
+    frame->send(plat::WM_COMMAND, kCmdLoginAgain, 0);
+    EXPECT_EQ(frame->logins, 1);
+    // The session starts once per process: a second start does nothing.
+    frame->StartSession();
+    EXPECT_FALSE(frame->StartSession());
+}
+
+TEST_F(SessionFrameTest, TheSessionQueriesAnswerFromTheTablesAndFiles)
+{
+    EXPECT_EQ(SaveBufferToFile(nullptr, 4, ""), "");
+    const std::uint8_t bytes[3] = {'a', 'b', 'c'};
+    EXPECT_EQ(SaveBufferToFile(bytes, 0, ""), "");
+    const std::string written = SaveBufferToFile(bytes, 3, "");
+    ASSERT_FALSE(written.empty());
+    std::ifstream in(written, std::ios::binary);
+    std::string back((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(back, "abc");
+
+    RemoveBourse(0x1100);
+    RemoveBourse(0x1200);
+    EXPECT_EQ(GetCommonTradeDate(), 0);
+    FindOrCreateBourse(0x1100)->record().date = 20261215;
+    FindOrCreateBourse(0x1200)->record().date = 20261214;
+    EXPECT_EQ(GetCommonTradeDate(), 0);
+    FindBourse(0x1200)->record().date = 20261215;
+    EXPECT_EQ(GetCommonTradeDate(), 20261215);
+    RemoveBourse(0x1100);
+    RemoveBourse(0x1200);
+    // A site without market switches has the stock server as its main one.
+    EXPECT_TRUE(IsSiteMainServerLogin(0x0102, -1));
+    EXPECT_FALSE(IsSiteMainServerLogin(0x0108, -1));
+    EXPECT_TRUE(IsSiteMainServerLogin(0, 1));
+}
+
+TEST_F(SessionFrameTest, LogoutDisconnectsEveryConnection)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.back().get();
+    owner->connection = std::make_unique<CommConnection>();
+    owner->connection->handle = 99;
+    EXPECT_EQ(frame->Logout(0), 0);
+    EXPECT_EQ(owner->connection->handle, 0);
+    manager.owners.pop_back();
+}
+
+} // namespace sessionanswertest_local

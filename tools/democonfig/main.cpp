@@ -1,0 +1,52 @@
+// Writes Setting/Communication.ini of a program folder for the demo run: the stock server
+// switched on and connected at start, user "demo", the stand-in quote server on 127.0.0.1:7709.
+#include "common/settings/CommSettingsRecords.h"
+#include "common/settings/KtConfigBase.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr const char* kDemoServerName = "行情-本地演示";
+constexpr const char* kDemoUser = "demo";
+constexpr const char* kDemoAddress = "127.0.0.1";
+constexpr std::uint16_t kDemoPort = 7709;
+constexpr std::int32_t kStockLoginType = 0x0102;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: democonfig <program folder>\n");
+        return 2;
+    }
+    const std::string folder = std::string(argv[1]) + "/Setting";
+    plat::makeDirs(folder);
+    const std::string file = folder + "/Communication.ini";
+    if (plat::fileExists(file)) return 0;
+
+    CKtConfigBase config;
+    CommSiteInfo site;
+    site.Reset();
+    site.SetRawText(0, CommSiteInfo::kServerNameWidth, plat::toGbk(kDemoServerName));
+    site.bytes[CommSiteInfo::kAutoConnect] = 1;
+    site.bytes[CommSiteInfo::kKindSwitches] = 1;
+    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, kDemoUser);
+    CommConnectInfo server;
+    server.Reset();
+    server.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk(kDemoServerName));
+    server.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, kDemoUser);
+    server.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth, kDemoAddress);
+    server.SetU16(CommConnectInfo::kPort, kDemoPort);
+    server.SetI32(CommConnectInfo::kLoginType, kStockLoginType);
+    if (!config.WriteSiteInfo(site, file) || !config.WriteServerInfo(kDemoServerName, server, file)) {
+        std::fprintf(stderr, "democonfig: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("%s\n", file.c_str());
+    return 0;
+}
