@@ -17,10 +17,10 @@ constexpr std::uint32_t kStarPainterStatesOn = 0xB0190;
 
 std::string StarFormat(const char* format, int decimals, double v)
 {
-    char spec[16];
-    std::snprintf(spec, sizeof spec, format, decimals);
+    char pattern[16];
+    std::snprintf(pattern, sizeof pattern, format, decimals);
     char text[64];
-    std::snprintf(text, sizeof text, spec, v);
+    std::snprintf(text, sizeof text, pattern, v);
     return text;
 }
 
