@@ -94,8 +94,8 @@ void CDrawTStarField::CalcValueRange(int first, int last)
     int xColumn = 0, yColumn = 0;
     Columns(&xColumn, &yColumn);
     if (xColumn == kStarColumnRise) {
-        m_maxX.value = std::min(m_maxX.value, kStarRiseLimit);
-        m_minX.value = std::max(m_minX.value, -kStarRiseLimit);
+        m_maxX.value = std::min(double(m_maxX.value), kStarRiseLimit);
+        m_minX.value = std::max(double(m_minX.value), -kStarRiseLimit);
     }
     if (yColumn == kStarColumnRise) {
         m_dMaxY = std::min(m_dMaxY, kStarRiseLimit);

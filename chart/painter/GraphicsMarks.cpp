@@ -298,7 +298,7 @@ int CKtLinear::DrawIndicatorImpl(CKtMinuteFigure* figure, IndicatorTitle* title,
                     x += width;
                 }
                 // A cursor beyond the line's values shows no value.
-                const double value = index < line->count ? line->series[index].value : kNoLineValue;
+                const double value = index < line->count ? double(line->series[index].value) : kNoLineValue;
                 if (value != kNoLineValue) {
                     const std::string text = FormatValue(decimals, value);
                     const int width = TextWidth(dc, text);
