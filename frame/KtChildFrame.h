@@ -221,9 +221,8 @@ public:
     virtual void OnMakeVersionFile();
     // Command 32737: the server manager, in server mode only; true when it opened.
     virtual bool OnServerManager();
-    // The download messages and commands of the frame, for its message map and command
-    // routing; true when handled.
-    bool RouteDownloadMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam& result);
+    // The download commands of the frame (the upgrade check, the version file, the server
+    // manager); true when handled.
     bool RouteDownloadCommand(std::uint32_t id);
     // --- the frame's spine: creation, timers, close, the message map, the slots of its own
     // table and of the provider's, and the view, focus and split queries ---

@@ -295,21 +295,6 @@ bool CKtChildFrame::OnServerManager()
     return OpenServerManager(this);
 }
 
-bool CKtChildFrame::RouteDownloadMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam& result)
-{
-    static const plat::MsgId data = plat::registerMessage(kDownloadDataMessage);
-    static const plat::MsgId download = plat::registerMessage(kDownloadKtMessage);
-    if (msg == data) {
-        result = OnDownloadDataMessage(w, l);
-        return true;
-    }
-    if (msg == download) {
-        result = OnDownloadMessage(w, l);
-        return true;
-    }
-    return false;
-}
-
 bool CKtChildFrame::RouteDownloadCommand(std::uint32_t id)
 {
     switch (id) {

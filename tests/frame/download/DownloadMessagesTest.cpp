@@ -321,12 +321,9 @@ TEST_F(DownloadMessagesTest, TheHistoryFinanceTaskNamesItsFile)
 
 TEST_F(DownloadMessagesTest, TheMessagesAndCommandsAreRouted)
 {
-    plat::LParam result = -1;
-    EXPECT_TRUE(child->RouteDownloadMessage(plat::registerMessage("DOWNLOAD_KT_MESSAGE"), 77, 0, result));
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(child->RouteDownloadMessage(plat::registerMessage("OST_DOWNLOADDATA_MSG"), kClientVersionArrived, 0, result));
-    EXPECT_EQ(result, 1);
-    EXPECT_FALSE(child->RouteDownloadMessage(plat::registerMessage("OST Comm Data"), 0, 0, result));
+    // Through the frame's own message map.
+    EXPECT_EQ(child->send(plat::registerMessage("DOWNLOAD_KT_MESSAGE"), 77, 0), 0);
+    EXPECT_EQ(child->send(plat::registerMessage("OST_DOWNLOADDATA_MSG"), kClientVersionArrived, 0), 1);
     EXPECT_TRUE(child->RouteDownloadCommand(32737));
     EXPECT_FALSE(child->RouteDownloadCommand(30017));
 }
