@@ -12,6 +12,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Messages.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <gtest/gtest.h>
 
@@ -296,6 +297,36 @@ TEST_F(InfoTreePageTest, SendingToUsersNeedsRightThirteen)
     EXPECT_TRUE(HasUserRight(10));
     // Nothing to send: nothing built.
     EXPECT_TRUE(BuildInfoSendPacket(1, "", b.data(), 4).empty());
+}
+
+TEST_F(InfoTreePageTest, TheStandInsServiceTableBuildsThePageAndAnswersTheCurrentVersionWithMinusOne)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(quoteserver::InfoLoginNotice()[1], 0x0D);
+    Bytes request;
+    ASSERT_TRUE(BuildInfoTreeRequest("demo", 0, std::int32_t(frame->id()), request));
+    Bytes answer = quoteserver::InfoTreeTableAnswer(request, 3);
+    ASSERT_FALSE(answer.empty());
+    CommEventRecord r = Event(answer);
+    frame->OnDataEvent(r);
+    const std::string page = Page();
+    EXPECT_NE(page.find("<b>资讯</b>"), std::string::npos);
+    EXPECT_NE(page.find(">新闻</li>"), std::string::npos);
+    EXPECT_NE(page.find("h=\"http://127.0.0.1/news\""), std::string::npos);
+    EXPECT_EQ(plat::profile::readString("LastUpdated", "L1leftinfo.htm", "", CPublicData::MainProfilePath()), "3");
+    // Asked with the current version: "-1", nothing changes.
+    ASSERT_TRUE(BuildInfoTreeRequest("demo", 3, std::int32_t(frame->id()), request));
+    Bytes same = quoteserver::InfoTreeTableAnswer(request, 3);
+    GetInfoServiceUser().SetItemService("kept", InfoServiceRecord{});
+    CommEventRecord s = Event(same);
+    frame->OnDataEvent(s);
+    EXPECT_EQ(Page(), page);
+    EXPECT_NE(GetInfoServiceUser().FindItemService("kept"), nullptr);
+    // Other procedures get no table.
+    Bytes other;
+    BuildProcedureRequest({"x"}, "%s", other, 1, 123);
+    EXPECT_TRUE(quoteserver::InfoTreeTableAnswer(other, 3).empty());
 }
 
 } // namespace infotreepagetest_local
