@@ -4,6 +4,7 @@
 
 #include "../FrameTestSupport.h"
 #include "common/TableRequest.h"
+#include "data/comm/CommDataManager.h"
 #include "common/settings/PublicData.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataAnswer.h"
@@ -297,6 +298,29 @@ TEST_F(InfoTreePageTest, SendingToUsersNeedsRightThirteen)
     EXPECT_TRUE(HasUserRight(10));
     // Nothing to send: nothing built.
     EXPECT_TRUE(BuildInfoSendPacket(1, "", b.data(), 4).empty());
+}
+
+TEST_F(InfoTreePageTest, TheInformationLoginPutsThePlaceholderUntilThePageComes)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes notice(20, 0);
+    notice[0] = 0x04;
+    notice[1] = 0x0D;
+    CommEventRecord r = Event(notice);
+    r.handle = 4712;
+    frame->ProcessAnswer(r, r.received, r.handle);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Setting" / "L1leftinfo.htm"));  // no connection
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 3, 0x0103));
+    manager.owners.back()->connection = std::make_unique<CommConnection>();
+    manager.owners.back()->connection->handle = 4712;
+    frame->ProcessAnswer(r, r.received, r.handle);
+    EXPECT_EQ(Page(), kInfoPagePlaceholderText);
+    WriteFile(dir / "Setting" / "L1leftinfo.htm", "<html>old</html>");
+    frame->ProcessAnswer(r, r.received, r.handle);
+    EXPECT_EQ(Page(), "<html>old</html>");
+    manager.owners.pop_back();
 }
 
 TEST_F(InfoTreePageTest, TheStandInsServiceTableBuildsThePageAndAnswersTheCurrentVersionWithMinusOne)
