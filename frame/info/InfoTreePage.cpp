@@ -24,7 +24,6 @@ constexpr std::size_t kInfoSendTextLengthAt = 92;
 constexpr std::size_t kInfoSendDataLengthAt = 96;
 constexpr std::size_t kInfoSendTextAt = 100;
 
-std::uint32_t g_tradingLibraryWindow = 0;
 InfoSendTransport g_infoSendTransport;
 
 std::string ReplaceAllText(std::string text, const std::string& from, const std::string& to)
@@ -157,9 +156,6 @@ std::string LeftInfoPagePath(const std::string& level)
 {
     return GetUserDataPath(kFolderSetting) + level + kLeftInfoPageSuffix;
 }
-
-void SetTradingLibraryWindow(std::uint32_t window) { g_tradingLibraryWindow = window; }
-std::uint32_t GetTradingLibraryWindow() { return g_tradingLibraryWindow; }
 
 std::vector<std::uint8_t> BuildInfoSendRecord(const InfoSendInstrument& part)
 {

@@ -44,10 +44,6 @@ bool BuildInfoTreeRequest(const std::string& user, int version, std::int32_t fra
 // Setting/<level>leftinfo.htm.
 std::string LeftInfoPagePath(const std::string& level);
 
-// The trading library's window for "OSTKTMSG" records (0: none registered).
-void SetTradingLibraryWindow(std::uint32_t window);
-std::uint32_t GetTradingLibraryWindow();
-
 // The parts of a formula library's message about an instrument.
 struct InfoSendInstrument {
     std::uint8_t code[8] = {};

@@ -13,6 +13,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "frame/info/InfoServiceUser.h"
 #include "frame/info/InfoTreePage.h"
+#include "info/InfoServiceWindows.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/StartupAnswers.h"
@@ -65,6 +66,14 @@ void ReloadMainInfoTree()
 
 std::string PageVersionKey() { return GetInfoServiceUser().m_strServiceLevel + kLeftInfoPageSuffix; }
 
+// The service-grade window, when open, sees the information answers first.
+void PassToServiceGradeWindow(const CommEventRecord& record)
+{
+    const plat::WindowId grade = GetServiceGradeWindow();
+    if (grade && plat::isWindow(grade))
+        plat::sendMessage(grade, plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
+}
+
 std::int32_t AnswerInt32At(const std::uint8_t* p)
 {
     std::int32_t v = 0;
@@ -79,7 +88,7 @@ void CKtChildFrame::ForwardInfoAnswer(const CommEventRecord& record, int length)
     if (record.word4 != kEventSubKindWhole || !record.data || length < 20) return;
     const std::uint16_t type = std::uint16_t(record.data[0] | record.data[1] << 8);
     if (type != kAnswerInfoTable && type != kAnswerInfoLogin) return;
-    const plat::WindowId target = plat::WindowId(GetTradingLibraryWindow());
+    const plat::WindowId target = GetTradingLibraryWindow();
     if (!target || !plat::isWindow(target)) return;
     const std::int32_t size = AnswerInt32At(record.data + 16);
     if (size < 0 || size > length - 20) return;
@@ -94,6 +103,7 @@ void CKtChildFrame::ForwardInfoAnswer(const CommEventRecord& record, int length)
 void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
 {
     ForwardInfoAnswer(record, record.received);
+    PassToServiceGradeWindow(record);
     CommConnection* connection = GetCommDataManager().FindConnectionByHandle(record.handle);
     if (!connection) return;
     const int version = IniGetIntDef(kLastUpdatedSection, PageVersionKey(), 0, CPublicData::MainProfilePath());
@@ -113,6 +123,7 @@ void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
 void CKtChildFrame::OnInfoTreeAnswer(const CommEventRecord& record)
 {
     ForwardInfoAnswer(record, record.received);
+    PassToServiceGradeWindow(record);
     if (!record.data || record.received < 20) return;
     // Each frame takes the answer to its own request.
     if (AnswerInt32At(record.data + 4) != std::int32_t(id())) return;

@@ -21,6 +21,8 @@
 #include "platform/base/Text.h"
 #include "platform/system/Zip.h"
 #include "platform/ui/Messages.h"
+#include "quote/KtExchangeRate.h"
+#include "view/ViewUserDefIndex.h"
 
 #include <atomic>
 #include <cstdio>
@@ -146,11 +148,17 @@ void ProcessExRightRecords(const std::uint8_t* answer, std::size_t length)
     LoadExRightData(ExRightPath());
 }
 
-void ProcessPushedQuotes(const std::uint8_t* answer, std::size_t length)
+void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
 {
     CKtStatusWnd* status = g_pStatusWnd;
     if (!status) return;
-    for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) status->OnPushedQuoteRecord(rec);
+    CViewUserDefIndex* floating = GetUserDefIndexWindow();
+    CKtExchangeRate* rates = GetExchangeRate();
+    for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) {
+        status->OnPushedQuoteRecord(rec);
+        if (floating) floating->OnPushedQuote(rec);
+        if (rates) rates->OnPushedQuote(rec, &frame);
+    }
     status->OnPushedQuoteAnswer(answer, length);
 }
 
@@ -204,7 +212,7 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
     case kAnswerFinanceRecords: ProcessFinanceRecords(answer, length); break;
     case kAnswerExRightRecords: ProcessExRightRecords(answer, length); break;
     case kAnswerMarketInit: QueueMarketInitPacket(record, id()); break;
-    case kAnswerPushedQuotes: ProcessPushedQuotes(answer, length); break;
+    case kAnswerPushedQuotes: ProcessPushedQuotes(*this, answer, length); break;
     case kAnswerRadarEvents: ProcessRadarEvents(answer, length); break;
     default: break;
     }

@@ -3,6 +3,7 @@
 #include "frame/info/InfoTreePage.h"
 
 #include "../FrameTestSupport.h"
+#include "app/mainframe/FrameMessages.h"
 #include "common/TableRequest.h"
 #include "data/comm/CommDataManager.h"
 #include "common/settings/PublicData.h"
@@ -10,6 +11,7 @@
 #include "frame/session/DataAnswer.h"
 #include "frame/session/StartupAnswers.h"
 #include "frame/session/UserRights.h"
+#include "info/InfoServiceWindows.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Messages.h"
@@ -92,6 +94,21 @@ protected:
     }
 };
 
+// The service-grade window stand-in: the information answers it is shown.
+class GradeProbe : public plat::Window {
+public:
+    int seen = 0;
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCommData) && w == 0 && l) {
+            ++seen;
+            return 0;
+        }
+        return plat::Window::onMessage(msg, w, l);
+    }
+};
+
 class InfoTreePageTest : public FrameTest {
 protected:
     void SetUp() override
@@ -110,6 +127,7 @@ protected:
     {
         GetInfoServiceUser().ResetUserRecord();
         SetTradingLibraryWindow(0);
+        SetServiceGradeWindow(0);
         SetInfoSendTransport(nullptr);
         if (UserRightsRecord* rights = GetPublicData()->GetUserRights()) *rights = UserRightsRecord{};
         FrameTest::TearDown();
@@ -246,7 +264,11 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     p.rect = plat::Rect{0, 0, 10, 10};
     ASSERT_TRUE(probe.create(p));
     SetTradingLibraryWindow(probe.id());
+    GradeProbe grade;
+    ASSERT_TRUE(grade.create(p));
+    SetServiceGradeWindow(grade.id());
     frame->ProcessAnswer(r, r.received, 0);
+    EXPECT_EQ(grade.seen, 1);
     ASSERT_EQ(probe.records.size(), 1u);
     ASSERT_EQ(probe.records[0].size(), 11u);
     EXPECT_EQ(Get32(probe.records[0], 0), 35);
@@ -256,6 +278,9 @@ TEST_F(InfoTreePageTest, InformationAnswersReachTheRegisteredTradingWindowOnly)
     Put32(login, 16, 50);
     frame->ProcessAnswer(r, r.received, 0);
     EXPECT_EQ(probe.records.size(), 1u);
+    EXPECT_EQ(grade.seen, 2);
+    SetServiceGradeWindow(0);
+    grade.destroy();
     probe.destroy();
 }
 

@@ -19,6 +19,8 @@
 #include "frame/session/LoginDeal.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "quote/KtExchangeRate.h"
+#include "view/ViewUserDefIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,10 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     UseStatusWindow();
+    CViewUserDefIndex floating;
+    SetUserDefIndexWindow(&floating);
+    CKtExchangeRate* rates = EnsureExchangeRate();
+    const int ratesBefore = rates->GetPushedQuoteCount();
     Bytes answer(kRecordsAt + 2 * kPushedQuoteSize, 0);
     Put16(answer, 0, kAnswerPushedQuotes);
     Put16(answer, kRecordCountAt, 2);
@@ -209,6 +215,9 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     frame->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&r));
     EXPECT_EQ(status.records, 2);
     EXPECT_EQ(status.wholes, 1);
+    EXPECT_EQ(floating.GetPushedQuoteCount(), 2);
+    EXPECT_EQ(floating.GetLastPushedCode().codeText(), "399001");
+    EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
     ASSERT_EQ(views.types.size(), 1u);
     EXPECT_EQ(views.types[0], kAnswerPushedQuotes);
     // A count past the bytes takes the whole records only.
@@ -220,6 +229,7 @@ TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheVie
     frame->OnDataEvent(r);
     EXPECT_EQ(status.records, 4);
     EXPECT_EQ(views.types.size(), 3u);
+    SetUserDefIndexWindow(nullptr);
 }
 
 TEST_F(FrameAnswerTest, AFileAnswerReloadsTheTickerOfItsNameAndIsKeptUnderItsPlainName)
