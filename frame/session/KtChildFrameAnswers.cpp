@@ -2,15 +2,20 @@
 // disconnections, pushed quotes, short-term events, and the configuration-file answers.
 #include "frame/KtChildFrame.h"
 
+#include "app/KtControlApp.h"
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/KtStatusWnd.h"
+#include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
+#include "common/InfoIndexFile.h"
+#include "common/InfoPaths.h"
 #include "common/blocks/BlockMarket.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/ReportInfoCodes.h"
 #include "frame/bars/RadarEvent.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/DataRequest.h"
@@ -37,6 +42,9 @@ constexpr const char* kFinanceVersionKey = "curfinance.fin";
 constexpr const char* kExRightVersionKey = "exright.dat";
 constexpr int kStockSessionKind = 0x0102;
 constexpr int kLastFolderKind = 49;
+constexpr int kInfoKindSpecial = 101;
+constexpr std::size_t kInfoAnswerSourceAt = 32;
+constexpr std::uint16_t kReportViewType = 26201;
 
 std::atomic<bool> g_hkStaticWriting{false};
 
@@ -186,6 +194,37 @@ void ProcessRadarEvents(const std::uint8_t* answer, std::size_t length)
     }
 }
 
+// The report-information list (0x0502 with the report key format) replaces the codes that have
+// report information, and the report page is brought up.
+void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* answer, std::size_t length)
+{
+    FileAnswerView file;
+    if (!ReadStartupFileAnswer(answer, length, file)) return;
+    std::vector<InfoIndex> items;
+    // The answer to a user's information request opens in the information-tree page, which
+    // comes with the information services.
+    if (answer[2] == NextRequestSerial(0) && GetInfoFilePath(kInfoKindSpecial, &record, &items, nullptr, false) &&
+        !items.empty())
+        return;
+    std::string keyFormat, provider, key, settings;
+    const char* source = reinterpret_cast<const char*>(answer + kInfoAnswerSourceAt);
+    const void* end = std::memchr(source, 0, kInfoSourceBytes);
+    ParseInfoSourceEntry(plat::fromGbk(std::string_view(source, end ? std::size_t(static_cast<const char*>(end) - source)
+                                                                    : std::size_t(kInfoSourceBytes))),
+                         keyFormat, provider, key, settings);
+    if (!plat::equalsNoCase(keyFormat, kReportInfoKeyFormat)) return;
+    std::vector<std::string> codes;
+    const std::string text(reinterpret_cast<const char*>(file.data), file.size);
+    std::size_t start = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
+        codes.push_back(text.substr(start, at - start));
+        start = at + 2;
+    }
+    if (start < text.size()) codes.push_back(text.substr(start));
+    SetReportInfoCodes(codes);
+    OpenViewFrame(kReportViewType);
+}
+
 } // namespace
 
 int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, std::int32_t /*handle*/)
@@ -205,6 +244,7 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
     case kAnswerInfoTable: OnInfoTreeAnswer(record); break;
     case kAnswerCommIni: ApplyServerCommunicationIni(answer, length); break;
     case kAnswerFile: ProcessFileAnswer(record, answer, length); break;
+    case kAnswerInfoPath: ProcessInfoPathAnswer(record, answer, length); break;
     case kAnswerFinanceFile:
     case kAnswerExRightFile: ProcessDataFile(type, answer, length); break;
     case kAnswerSysBlock: ProcessSysBlock(answer, length); break;

@@ -5,6 +5,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
+#include "frame/download/ExpressDownload.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/LoginSession.h"
 #include "platform/base/BinaryRecord.h"
@@ -141,7 +142,7 @@ void ApplyQuoteServers(const std::vector<std::pair<std::string, std::string>>& e
 
 void ApplyAuthServers(const std::vector<std::pair<std::string, std::string>>& entries)
 {
-    const std::string file = GetUserDataPath(kFolderSetting) + kUserCheckAddrFile;
+    const std::string file = GetUserDataPath(kFolderSetting) + kExpressAddrFile;
     for (const auto& [key, value] : entries) {
         const std::size_t p = key.find("Address");
         if (p == std::string::npos) continue;

@@ -2,6 +2,9 @@
 // it says of the user's rights comes back to the UI thread; the configuration-file answers.
 #pragma once
 
+#include "app/bars/InfoTreeFile.h"
+#include "common/InfoPaths.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -69,13 +72,10 @@ void RunPostLoginWork(LoginBlock& block);
 // UI thread: the restricted markets, lists, class, user-service record and texts of a login.
 void InstallPostLoginConfig(const PostLoginConfig& config);
 
-// The file names the text is written to.
-inline constexpr const char* kInfoTreeFile = "InfoTree.ini";
-inline constexpr const char* kInfoPathFile = "infopath.ini";
+// The file names the text is written to (with InfoTree.ini, infopath.ini and userCheckAddr.cfg).
 inline constexpr const char* kBaseInfoTreeFile = "baseinfotree.ini";
 inline constexpr const char* kSecretTreeFile = "secrettree.ini";
 inline constexpr const char* kServerSettingFile = "serversetting.ini";
-inline constexpr const char* kUserCheckAddrFile = "userCheckAddr.cfg";
 
 // A received Communication.ini (answer 0x0405): merged into Setting/Communication.ini, or with
 // 强制使用服务器配置 put in its place (the old file kept as Communication.iniBak). 1 for a

@@ -13,6 +13,7 @@
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "formula/data/DragDataInfo.h"
+#include "frame/ReportInfoCodes.h"
 #include "frame/TopWindows.h"
 #include "frame/bars/RadarEvent.h"
 #include "frame/session/DataAnswer.h"
@@ -520,6 +521,27 @@ TEST_F(FrameAnswerTest, AReceivedCommunicationIniReplacesOrMergesOnlyTheSettings
     EXPECT_EQ(ApplyServerCommunicationIni(forced.data(), forced.size()), 0);
     EXPECT_EQ(ReadAll(comm), now);
     (void)f;
+}
+
+TEST_F(FrameAnswerTest, TheReportInformationListReplacesTheCodesWithReportInformation)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ClearReportInfoCodes();
+    Bytes answer = FileAnswer(kAnswerInfoPath, "report.txt", "600000\r\n000001");
+    PutText(answer, 32, "%s报表资讯路径;p;k;infopath.ini");
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    EXPECT_TRUE(HasReportInfo("600000"));
+    EXPECT_TRUE(HasReportInfo("000001"));
+    // Another source leaves the list.
+    Bytes other = FileAnswer(kAnswerInfoPath, "f10.txt", "300001");
+    PutText(other, 32, "%sF10资讯路径;p;k;infopath.ini");
+    CommEventRecord o = DataEvent(other);
+    frame->ProcessAnswer(o, o.received, 0);
+    EXPECT_FALSE(HasReportInfo("300001"));
+    EXPECT_TRUE(HasReportInfo("600000"));
+    ClearReportInfoCodes();
 }
 
 } // namespace frameanswertest_local
