@@ -14,6 +14,7 @@
 #include "frame/info/InfoServiceUser.h"
 #include "frame/info/InfoTreePage.h"
 #include "info/InfoServiceWindows.h"
+#include "info/InfoTextFile.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/StartupAnswers.h"
@@ -108,7 +109,7 @@ void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
     if (!connection) return;
     const int version = IniGetIntDef(kLastUpdatedSection, PageVersionKey(), 0, CPublicData::MainProfilePath());
     const std::string page = LeftInfoPagePath(GetInfoServiceUser().m_strServiceLevel);
-    if (!plat::fileExists(page)) plat::writeFileAtomic(page, kInfoPagePlaceholderText);
+    if (!plat::fileExists(page)) WriteTextFile(kInfoPagePlaceholderText, page);
     if (!GetMainFrame()) return;
     ReloadMainInfoTree();
     CKtConfigBase config;
@@ -146,11 +147,11 @@ void CKtChildFrame::BuildInfoTreePage(InfoTable& table, const CommEventRecord& /
     if (level.empty()) {
         std::string text = IniReadString(kInfoHelpSection, kNoInfoLevelKey, "", profile);
         if (text.empty()) text = kNoInfoLevelText;
-        plat::writeFileAtomic(page, text);
+        WriteTextFile(text, page);
         return;
     }
     if (table.size() < 2) {
-        plat::writeFileAtomic(page, "");
+        WriteTextFile("", page);
         return;
     }
     std::vector<std::string>& versions = table[kColVersion];
@@ -222,6 +223,6 @@ void CKtChildFrame::BuildInfoTreePage(InfoTable& table, const CommEventRecord& /
         if (group.ayItems.empty()) continue;
         body += BuildInfoGroupHtml(group.strName, group.ayItems, folder, shown++) + "\r\n";
     }
-    plat::writeFileAtomic(page, LoadTemplateReplace("@@@Body@@@", body, folder + "Main.txt"));
+    WriteTextFile(LoadTemplateReplace("@@@Body@@@", body, folder + "Main.txt"), page);
     ReloadMainInfoTree();
 }

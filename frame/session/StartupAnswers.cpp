@@ -56,7 +56,7 @@ std::string PlainFileAnswerName(const std::string& name)
 {
     const std::size_t underscore = name.find('_', 1);
     const std::size_t dot = name.find('.', 1);
-    if (underscore == std::string::npos || dot == std::string::npos || dot < underscore) return {};
+    if (underscore == std::string::npos || dot == std::string::npos) return {};
     return name.substr(0, underscore) + name.substr(dot);
 }
 

@@ -57,6 +57,10 @@ inline constexpr std::size_t kServerBlockNameWidth = 32;
 inline constexpr std::size_t kServerBlockSizeAt = 48;
 inline constexpr std::size_t kServerBlockBytesAt = 52;
 
+// The market category (market & 0xF000, signed 16-bit) and the bourse key (market & 0xFFF0).
+inline std::int16_t MarketCategory(std::uint16_t market) { return std::int16_t(market & 0xF000); }
+inline std::uint16_t BourseKey(std::uint16_t market) { return std::uint16_t(market & 0xFFF0); }
+
 struct FileAnswerView {
     std::string name;  // the name field's text (UTF-8)
     const std::uint8_t* data = nullptr;

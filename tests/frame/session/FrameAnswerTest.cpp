@@ -332,6 +332,16 @@ TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved
     EXPECT_EQ(Profile("exright.dat"), "20240105");
 }
 
+TEST(StartupAnswers, NamesAndMarketWords)
+{
+    EXPECT_EQ(PlainFileAnswerName("dynnews_A1.ini"), "dynnews.ini");
+    EXPECT_EQ(PlainFileAnswerName("_a.ini"), "");
+    EXPECT_EQ(PlainFileAnswerName("plain.ini"), "");
+    EXPECT_EQ(LastPathPart("a\\b/c.txt"), "c.txt");
+    EXPECT_EQ(MarketCategory(0x9100), std::int16_t(0x9000 - 0x10000));
+    EXPECT_EQ(BourseKey(0x1101), 0x1100);
+}
+
 TEST_F(FrameAnswerTest, ExRightWalksStopAtTheBytesAndTheDeclaredLength)
 {
     Bytes answer(20 + 16 + 20 + 4, 0);
