@@ -2,6 +2,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/TableRequest.h"
+#include "common/TextUtils.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/KtConfigBase.h"
 #include "frame/session/UserRights.h"
@@ -37,12 +38,7 @@ std::string ReplaceAllText(std::string text, const std::string& from, const std:
 std::vector<std::string> SplitInfoFields(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
+    SplitStringToArray(text, std::string(1, separator), parts);
     return parts;
 }
 

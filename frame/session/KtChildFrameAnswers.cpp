@@ -9,6 +9,7 @@
 #include "common/FolderBuilder.h"
 #include "common/InfoIndexFile.h"
 #include "common/InfoPaths.h"
+#include "common/TextUtils.h"
 #include "common/blocks/BlockMarket.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
@@ -213,14 +214,10 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
                                                                     : std::size_t(kInfoSourceBytes))),
                          keyFormat, provider, key, settings);
     if (!plat::equalsNoCase(keyFormat, kReportInfoKeyFormat)) return;
-    std::vector<std::string> codes;
-    const std::string text(reinterpret_cast<const char*>(file.data), file.size);
-    std::size_t start = 0;
-    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", start)) {
-        codes.push_back(text.substr(start, at - start));
-        start = at + 2;
-    }
-    if (start < text.size()) codes.push_back(text.substr(start));
+    std::vector<std::string> lines, codes;
+    SplitStringToArray(std::string(reinterpret_cast<const char*>(file.data), file.size), "\r\n", lines);
+    for (std::string& line : lines)
+        if (!line.empty()) codes.push_back(std::move(line));
     SetReportInfoCodes(codes);
     OpenViewFrame(kReportViewType);
 }

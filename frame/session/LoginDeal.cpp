@@ -2,6 +2,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/MarketFilter.h"
+#include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
@@ -49,12 +50,7 @@ constexpr ServerWord kServerWords[] = {{"行情", 1}, {"期货", 2}, {"资讯", 
 std::vector<std::string> SplitLoginText(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
+    SplitStringToArray(text, std::string(1, separator), parts);
     return parts;
 }
 
