@@ -60,4 +60,15 @@ TEST_F(DialogBarRegistryTest, BarsOfTheirTypesAndRemoval)
     EXPECT_FALSE(order->exists());
 }
 
+TEST_F(DialogBarRegistryTest, AFramesBarsGoWithItsWindow)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    plat::ControlBar* bar = CreateDialogBar(&frame->GetBarMap(), frame, nullptr, kBarTypeInfoBar);
+    ASSERT_NE(bar, nullptr);
+    frame->destroy();
+    EXPECT_FALSE(bar->exists());
+    EXPECT_TRUE(frame->GetBarMap().empty());
+}
+
 } // namespace dialogbarregistrytest_local
