@@ -313,8 +313,11 @@ void InstallPostLoginConfig(const PostLoginConfig& config)
         service.jiaoYiParam.clear();
         service.tradeParams.clear();
     }
-    state.expressList = config.expressList;
-    state.groupList = config.groupList;
+    // The lists come only with the rights section; a text without one keeps them.
+    if (config.rightsSection) {
+        state.expressList = config.expressList;
+        state.groupList = config.groupList;
+    }
     if (config.hasClass) state.classValue = config.classValue;
     for (int f : config.functions) service.functions.insert(f);
     if (config.hasChat) service.chatNumber = config.chatNumber;

@@ -5,6 +5,7 @@
 #include "../FrameTestSupport.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/TableRequest.h"
+#include "common/settings/KtConfigBase.h"
 #include "data/comm/CommDataManager.h"
 #include "common/settings/PublicData.h"
 #include "frame/info/InfoServiceUser.h"
@@ -300,6 +301,9 @@ TEST_F(InfoTreePageTest, SendingToUsersNeedsRightThirteen)
     EXPECT_TRUE(sent.empty());
 
     GetPublicData()->GetUserRights()->rights[13] = "";
+    CommSiteInfo site;
+    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "demo");
+    ASSERT_TRUE(CKtConfigBase().WriteSiteInfo(site));
     EXPECT_EQ(SendInfoToUsers(nullptr, &message), 0);
     ASSERT_EQ(sent.size(), 1u);
     const Bytes& b = sent[0];
@@ -309,6 +313,7 @@ TEST_F(InfoTreePageTest, SendingToUsersNeedsRightThirteen)
     EXPECT_EQ(Get32(b, 4), 42);
     EXPECT_EQ(b[20] | b[21] << 8, 0x0104);
     EXPECT_EQ(Get32(b, 24), std::int32_t(b.size() - 28));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[28])), "demo");
     EXPECT_EQ(Get32(b, 92), std::int32_t(text.size()));
     EXPECT_EQ(Get32(b, 96), std::int32_t(kInfoSendRecordSize));
     EXPECT_EQ(std::string(b.begin() + 100, b.begin() + 100 + text.size()), text);
