@@ -150,7 +150,10 @@ bool BuildInfoTreeRequest(const std::string& user, int version, std::int32_t fra
 
 std::string LeftInfoPagePath(const std::string& level)
 {
-    return GetUserDataPath(kFolderSetting) + level + kLeftInfoPageSuffix;
+    // The level comes from the information service: the page name must stay one plain name.
+    const std::string name = level + kLeftInfoPageSuffix;
+    if (!plat::isSafeFileName(name)) return {};
+    return GetUserDataPath(kFolderSetting) + name;
 }
 
 std::vector<std::uint8_t> BuildInfoSendRecord(const InfoSendInstrument& part)

@@ -41,7 +41,7 @@ std::string BuildInfoGroupHtml(const std::string& group, const std::vector<std::
 // The 20054 request of the page version for the user; false (nothing built) for a user name
 // that would split the procedure's fields.
 bool BuildInfoTreeRequest(const std::string& user, int version, std::int32_t frameKey, std::vector<std::uint8_t>& out);
-// Setting/<level>leftinfo.htm.
+// Setting/<level>leftinfo.htm; empty when the level would not make one plain file name.
 std::string LeftInfoPagePath(const std::string& level);
 
 // The parts of a formula library's message about an instrument.

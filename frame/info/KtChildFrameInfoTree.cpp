@@ -109,6 +109,7 @@ void CKtChildFrame::RequestInfoTree(const CommEventRecord& record)
     if (!connection) return;
     const int version = IniGetIntDef(kLastUpdatedSection, PageVersionKey(), 0, CPublicData::MainProfilePath());
     const std::string page = LeftInfoPagePath(GetInfoServiceUser().m_strServiceLevel);
+    if (page.empty()) return;
     if (!plat::fileExists(page)) WriteTextFile(kInfoPagePlaceholderText, page);
     if (!GetMainFrame()) return;
     ReloadMainInfoTree();
@@ -143,6 +144,7 @@ void CKtChildFrame::BuildInfoTreePage(InfoTable& table, const CommEventRecord& /
     CInfoServiceUser& user = GetInfoServiceUser();
     const std::string level = user.m_strServiceLevel;
     const std::string page = LeftInfoPagePath(level);
+    if (page.empty()) return;
     const std::string profile = CPublicData::MainProfilePath();
     if (level.empty()) {
         std::string text = IniReadString(kInfoHelpSection, kNoInfoLevelKey, "", profile);

@@ -233,6 +233,8 @@ TEST_F(InfoTreePageTest, GroupHtmlSkipsShortRecordsAndFillsDefaults)
     EXPECT_EQ(SafeInfoLink("HTTP://a/"), "HTTP://a/");
     EXPECT_EQ(SafeInfoLink("file:///etc/passwd"), "about:blank");
     EXPECT_EQ(LoadTemplateReplace("x", "y", folder + "Missing.txt"), "");
+    EXPECT_EQ(LeftInfoPagePath("../x"), "");
+    EXPECT_EQ(LeftInfoPagePath("L1"), folder + "L1leftinfo.htm");
 }
 
 TEST_F(InfoTreePageTest, TheServiceRequestRefusesANameThatWouldAddFields)
