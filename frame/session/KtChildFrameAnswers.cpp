@@ -28,6 +28,7 @@
 #include "platform/system/Zip.h"
 #include "platform/ui/Messages.h"
 #include "quote/KtExchangeRate.h"
+#include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
 
 #include <atomic>
@@ -222,6 +223,21 @@ void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* an
     OpenViewFrame(kReportViewType);
 }
 
+void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
+{
+    const plat::WindowId focus = plat::Window::focus();
+    bool made = false;
+    CKtFloatWnd* window = EnsureCommentaryWindow(frame, &made);
+    if (!window) return;
+    if (window->OnCommentaryAnswer(answer, length) != 1 && made) {
+        window->send(plat::WM_CLOSE, 0, 0);
+    } else {
+        window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNORMAL);
+        window->bringToTop();
+    }
+    if (plat::Window* before = plat::Window::fromId(focus)) before->setFocus();
+}
+
 } // namespace
 
 int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, std::int32_t /*handle*/)
@@ -249,6 +265,7 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
     case kAnswerFinanceRecords: ProcessFinanceRecords(answer, length); break;
     case kAnswerExRightRecords: ProcessExRightRecords(answer, length); break;
     case kAnswerMarketInit: QueueMarketInitPacket(record, id()); break;
+    case kAnswerCommentary: ProcessCommentary(*this, answer, length); break;
     case kAnswerPushedQuotes: ProcessPushedQuotes(*this, answer, length); break;
     case kAnswerRadarEvents: ProcessRadarEvents(answer, length); break;
     default: break;

@@ -29,6 +29,7 @@ inline constexpr std::uint16_t kAnswerUserArchive = 0x0808;
 inline constexpr std::uint16_t kAnswerFinanceRecords = 0x0801;
 inline constexpr std::uint16_t kAnswerExRightRecords = 0x0803;
 inline constexpr std::uint16_t kAnswerPushedQuotes = 0x0A02;
+inline constexpr std::uint16_t kAnswerCommentary = 0x0A08;
 inline constexpr std::uint16_t kAnswerRadarEvents = 0x0A0C;
 // The stock-pool command whose 0x0408 answers carry a block.
 inline constexpr std::int32_t kServerBlockTag = 27190;

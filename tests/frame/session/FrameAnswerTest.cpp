@@ -21,6 +21,7 @@
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "quote/KtExchangeRate.h"
+#include "view/KtFloatWnd.h"
 #include "view/ViewUserDefIndex.h"
 
 #include <gtest/gtest.h>
@@ -552,6 +553,42 @@ TEST_F(FrameAnswerTest, TheReportInformationListReplacesTheCodesWithReportInform
     EXPECT_FALSE(HasReportInfo("300001"));
     EXPECT_TRUE(HasReportInfo("600000"));
     ClearReportInfoCodes();
+}
+
+TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswerIsRefused)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto commentary = [](const std::string& text) {
+        Bytes b(20 + text.size(), 0);
+        b[0] = 0x08;
+        b[1] = 0x0A;
+        Put32(b, 16, std::int32_t(text.size()));
+        std::memcpy(b.data() + 20, text.data(), text.size());
+        return b;
+    };
+    struct Failing : CKtFloatWnd {
+        bool Create(plat::Window&) override { return false; }
+    };
+    Bytes text = commentary(plat::toGbk("大盘点评"));
+    CommEventRecord t = DataEvent(text);
+    SetCommentaryWindowMakerForTests([] { return std::unique_ptr<CKtFloatWnd>(std::make_unique<Failing>()); });
+    frame->ProcessAnswer(t, t.received, 0);
+    EXPECT_EQ(GetCommentaryWindow(), nullptr);  // creation failed: none, the next answer tries again
+    SetCommentaryWindowMakerForTests(nullptr);
+    Bytes empty = commentary("");
+    CommEventRecord e = DataEvent(empty);
+    frame->ProcessAnswer(e, e.received, 0);
+    EXPECT_EQ(GetCommentaryWindow(), nullptr);  // made, refused, closed
+    frame->ProcessAnswer(t, t.received, 0);
+    CKtFloatWnd* window = GetCommentaryWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCommentaryText(), "大盘点评");
+    EXPECT_TRUE(window->isVisible());
+    // An answer it refuses leaves the open window as it was.
+    frame->ProcessAnswer(e, e.received, 0);
+    EXPECT_EQ(GetCommentaryWindow(), window);
+    window->destroy();
 }
 
 } // namespace frameanswertest_local
