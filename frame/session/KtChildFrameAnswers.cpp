@@ -4,6 +4,7 @@
 
 #include "app/KtControlApp.h"
 #include "app/OpenPromptThread.h"
+#include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
@@ -14,6 +15,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/FinanceData.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
 #include "data/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ReportInfoCodes.h"
@@ -256,6 +258,10 @@ int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, st
     case kAnswerInfoLogin: RequestInfoTree(record); break;
     case kAnswerInfoTable: OnInfoTreeAnswer(record); break;
     case kAnswerCommIni: ApplyServerCommunicationIni(answer, length); break;
+    case kAnswerInfoPrompt:
+        if (CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true))
+            prompt->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
+        break;
     case kAnswerFile: ProcessFileAnswer(record, answer, length); break;
     case kAnswerInfoPath: ProcessInfoPathAnswer(record, answer, length); break;
     case kAnswerFinanceFile:

@@ -20,6 +20,7 @@ inline constexpr std::uint16_t kAnswerServerPlugin = 0x0708;
 inline constexpr std::uint16_t kAnswerInfoLogin = 0x0D04;
 inline constexpr std::uint16_t kAnswerInfoTable = 0x0C0A;
 inline constexpr std::uint16_t kAnswerCommIni = 0x0405;
+inline constexpr std::uint16_t kAnswerInfoPrompt = 0x0906;
 inline constexpr std::uint16_t kAnswerFile = 0x0505;
 inline constexpr std::uint16_t kAnswerInfoPath = 0x0502;
 inline constexpr std::uint16_t kAnswerFinanceFile = 0x0811;

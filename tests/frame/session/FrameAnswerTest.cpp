@@ -12,6 +12,7 @@
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/KtBourseInfo.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ReportInfoCodes.h"
 #include "frame/TopWindows.h"
@@ -589,6 +590,24 @@ TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswer
     frame->ProcessAnswer(e, e.received, 0);
     EXPECT_EQ(GetCommentaryWindow(), window);
     window->destroy();
+}
+
+TEST_F(FrameAnswerTest, InformationPromptsGoToTheOwnerlessPopUpMadeOnFirstUse)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CDlgAutoInfoPrompt::GetInstance(0, false), nullptr);
+    Bytes answer(24, 0);
+    answer[0] = 0x06;
+    answer[1] = 0x09;
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    frame->ProcessAnswer(r, r.received, 0);
+    CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, false);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->GetAnswerCount(), 2);
+    EXPECT_EQ(prompt->GetLastAnswerType(), 0x0906);
+    prompt->destroy();
 }
 
 } // namespace frameanswertest_local
