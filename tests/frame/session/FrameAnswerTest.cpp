@@ -9,6 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/KtBourseInfo.h"
@@ -399,8 +400,14 @@ TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand
     answer[2] = 1;  // no notice
     Put32(answer, 4, 1);
     CommEventRecord r = DataEvent(answer);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    manager.owners.back()->connection = std::make_unique<CommConnection>();
+    manager.owners.back()->connection->handle = 4713;
     frame->ClearReceivedCommands();
     frame->ProcessAnswer(r, r.received, 0);
+    EXPECT_EQ(manager.owners.back()->connection->handle, 0);  // every connection dropped
+    manager.owners.pop_back();
     plat::App::processEvents(0);
     const auto& commands = frame->GetReceivedCommands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdReconnect), commands.end());
