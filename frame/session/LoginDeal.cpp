@@ -223,6 +223,7 @@ int CLoginDeal::ApplyServerConfiguration(const LoginAnswer* answer, PostLoginCon
     if (answer->textLength < 1 || answer->text.empty()) return 1;
     const bool mainTree = answer->type == kLoginKindStock || answer->type == kLoginKindYellowList;
     out.resetService = mainTree;
+    if (mainTree) SetInfoProvider({}, false);  // chosen again from the new path file
     const std::string setting = GetUserDataPath(kFolderSetting);
     const std::string treeFile = setting + (mainTree ? kInfoTreeFile : kBaseInfoTreeFile);
     const std::string pathFile = setting + (mainTree ? kInfoPathFile : kSecretTreeFile);

@@ -56,8 +56,10 @@ protected:
 TEST_F(LoginDealTest, AStockLoginsLiveCommentSectionGoesToServerSettingsAlone)
 {
     PostLoginConfig out;
+    SetInfoProvider("旧资讯商", false);
     LoginAnswer a = StockAnswer("[实时解盘]\r\na=1\r\n");
     EXPECT_EQ(CLoginDeal::ApplyServerConfiguration(&a, out), 1);
+    EXPECT_NE(ReadServerSettings(), "旧资讯商");  // the stock login clears the chosen provider
     EXPECT_EQ(plat::profile::readString("实时解盘-258", "a", "", Setting("serversetting.ini")), "1");
     EXPECT_TRUE(plat::profile::sectionNames(Setting("InfoTree.ini")).empty());
     // Sections of other names go to the tree; another server's login to the base tree.
