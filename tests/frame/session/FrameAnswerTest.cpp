@@ -4,6 +4,7 @@
 #include "frame/session/StartupAnswers.h"
 
 #include "../FrameTestSupport.h"
+#include "app/OpenPromptThread.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/KtStatusWnd.h"
 #include "common/settings/IniFile.h"
@@ -250,6 +251,11 @@ TEST_F(FrameAnswerTest, AFileAnswerReloadsTheTickerOfItsNameAndIsKeptUnderItsPla
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&news[kFileAnswerNameAt])), "dynnews.ini");
     EXPECT_EQ(views.types.size(), 1u);
 
+    // The welcome page of a futures server is not shown.
+    Bytes welcome = FileAnswer(kAnswerFile, "welcome_A1.htm", "欢迎");
+    CommEventRecord w = DataEvent(welcome, 0x0202);
+    frame->ProcessAnswer(w, w.received, 0);
+    EXPECT_EQ(GetNoticeThread(1), nullptr);
     Bytes other = FileAnswer(kAnswerFile, "dynnews_B2.ini", "y");
     CommEventRecord o = DataEvent(other);
     frame->ProcessAnswer(o, o.received, 0);
