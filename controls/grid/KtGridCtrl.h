@@ -24,6 +24,9 @@
 #include "platform/ui/Window.h"
 
 class CInPlaceEdit;
+namespace plat {
+class View;
+}
 class CKtChildFrame;
 class CMyScrollBar;
 class CViewCutPage;
@@ -629,6 +632,13 @@ private:
         std::vector<std::uint32_t> ids;
     };
     TimerHandles m_extraTimerIds;
+
+    // ===== the grid's ancestors the quote pages ask for =====
+public:
+    // The nearest ancestor window of the view class; null when there is none.
+    plat::View* FindAncestorView();
+    // The nearest ancestor child frame (the page class); null when there is none.
+    CKtChildFrame* FindAncestorPage();
 };
 
 // TRUE when the first two bytes of the text both have the high bit set.

@@ -5,6 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/File.h"
 #include "platform/ui/Messages.h"
+#include "quote/columns/ColumnDictionary.h"
 #include "quote/pages/GridTableReport.h"
 
 #include <fstream>
@@ -173,6 +174,8 @@ TEST_F(GridTableReportTest, TheRankingViewStartsRankedByChangePercent)
 
 TEST_F(GridTableReportTest, RankKeysStepThroughTheRankingViewColumns)
 {
+    // The built-in layout keeps the full stock group, so every rank column has an entry.
+    report.layoutName = quotereport::kDefaultLayout;
     const RequestInfo r = Market(0x1101, kRequestKindBlock);
     report.OpenRequest(&r, 0);
     std::vector<int> seen;
@@ -405,3 +408,28 @@ TEST_F(GridTableReportTest, AGridWithoutLayoutsAlwaysLoadsTheDefault)
 }
 
 } // namespace grid_table_report_fixed_local
+
+namespace grid_table_report_group_local {
+using namespace grid_table_report_local;
+
+TEST_F(GridTableReportTest, ALayoutNamedAfterAColumnGroupMakesItTheBaseGroup)
+{
+    struct Case {
+        const char* layout;
+        const char* group;
+    };
+    const Case cases[] = {
+        {"国内期货", "国内期货"},
+        {"自选", "自选"},
+        {quotereport::kDefaultLayout, "股票行情字段"},  // no group of that name: kept
+        {"我的布局", "股票行情字段"},
+    };
+    for (const Case& c : cases) {
+        g_BaseColumnGroup = "股票行情字段";
+        report.LoadColumns(c.layout);
+        EXPECT_EQ(g_BaseColumnGroup, c.group) << c.layout;
+        EXPECT_EQ(report.layoutName, c.layout) << c.layout;
+    }
+}
+
+} // namespace grid_table_report_group_local
