@@ -451,3 +451,16 @@ plat::View* CKtGridCtrl::FindAncestorView()
 
 // The same walk as the parent child frame's, which derived grids may answer otherwise.
 CKtChildFrame* CKtGridCtrl::FindAncestorPage() { return CKtGridCtrl::GetParentChildFrame(); }
+
+void CKtGridCtrl::SetGridOwnerView(CViewCutPage* view) { m_ownerView = view ? view->id() : 0; }
+
+CViewCutPage* CKtGridCtrl::GetGridOwnerView() const
+{
+    return dynamic_cast<CViewCutPage*>(plat::Window::fromId(m_ownerView));
+}
+
+CViewCutPage* CKtGridCtrl::GetOwnerView()
+{
+    if (CViewCutPage* owner = GetGridOwnerView()) return owner;
+    return GetParentPage();
+}
