@@ -12,6 +12,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TestSupport.h"
 #include "quote/DefRightBase.h"
 #include "quote/GridTableDetailBase.h"
 #include "quote/columns/ColumnDictionary.h"
@@ -256,6 +257,31 @@ TEST_F(KtGridTableLinkingTest, TheMenuKeyOpensADetailGridsCellMenu)
     plat::setMenuTrackHook({});
     EXPECT_NE(std::find(items.begin(), items.end(), 27438), items.end());
     EXPECT_EQ(detail.GetGridFlags() & 0x400F, 0x4001u);
+    detail.destroy();
+}
+
+TEST_F(KtGridTableLinkingTest, ShiftF10IsTheMenuKeyNotTheCompanyFile)
+{
+    DetailGrid detail;
+    detail.Create(plat::Rect{0, 0, 300, 200}, &host, 1013);
+    detail.layout = {quotecol::kCode, quotecol::kPrice};
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    detail.SetupTable(&info);
+    int menus = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        ++menus;
+        return 0;
+    });
+    child->ClearReceivedCommands();
+    detail.setFocus();
+    plat::test::injectKeyStroke(detail, plat::VK_F10, plat::MK_SHIFT);
+    plat::test::injectKeyStroke(detail, plat::VK_APPS);
+    plat::setMenuTrackHook({});
+    EXPECT_EQ(menus, 2);
+    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    plat::test::injectKeyStroke(detail, plat::VK_F10);
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30014}));
     detail.destroy();
 }
 
