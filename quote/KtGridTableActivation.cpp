@@ -18,6 +18,7 @@
 #include "frame/MarketCode.h"
 #include "chart/objects/KtDrawObj.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/base/Profile.h"
 #include "quote/DefRightBase.h"
@@ -37,6 +38,7 @@ constexpr std::size_t kLinkedBlockNameBytes = 8;
 constexpr std::uint32_t kFormulaDragCode = 0x1007;
 constexpr std::uint16_t kDefaultChartView = 0xFFFF;
 constexpr int kSelectKey = 13;
+constexpr int kEmptyGridPageMenu = 31906;
 constexpr int kDirectSelectKey = 2;
 constexpr int kSubFigureKey = 6;
 constexpr std::int32_t kClickActivatesState = 0x1000000;
@@ -216,8 +218,15 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
     ForwardToParentPage(GetOwnerView());
     const CCellID cell = GetCellFromPt(x, y);
     menuColumn = cell.col;
-    // A host page brings its own menu; the grid's menus are for grids on their own.
-    if (m_pHostWnd && m_pHostWnd->exists()) return;
+    // A host page brings its own menu (an empty grid's is 31906); the grid's menus are for
+    // grids on their own.
+    if (m_pHostWnd && m_pHostWnd->exists()) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(m_pHostWnd)) {
+            const plat::Point at = page->screenToClient(plat::getCursorPos());
+            page->OnContextMenuCommand(m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y, 0);
+        }
+        return;
+    }
     ShowContextMenu(x, y, cell);
 }
 

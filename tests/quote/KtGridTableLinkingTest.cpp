@@ -451,6 +451,17 @@ TEST_F(CompositeLeftListTest, WithoutAllThreeColumnsTheDoubleClickOnlyClicks)
 namespace kt_grid_table_owner_local {
 using namespace kt_grid_table_linking_local;
 
+TEST_F(KtGridTableLinkingTest, AHostPageShowsItsOwnMenuOnTheRightButton)
+{
+    ASSERT_EQ(table.LocateHostPage(), 1);
+    table.OnRButtonUp(0, 10, 30);
+    table.SetRowCount(1);  // no data rows
+    table.OnRButtonUp(0, 10, 30);
+    ASSERT_EQ(owner.GetContextMenuCalls().size(), 2u);
+    EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
+    EXPECT_EQ(owner.GetContextMenuCalls()[1].command, 31906);
+}
+
 TEST_F(KtGridTableLinkingTest, AnOwnerViewSetByTheHostComesBeforeThePage)
 {
     EXPECT_EQ(table.GetOwnerView(), &owner);

@@ -7,6 +7,7 @@
 #include "platform/ui/Messages.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/pages/GridTableReport.h"
+#include "view/ViewCutPage.h"
 
 #include <fstream>
 #include <sstream>
@@ -433,3 +434,32 @@ TEST_F(GridTableReportTest, ALayoutNamedAfterAColumnGroupMakesItTheBaseGroup)
 }
 
 } // namespace grid_table_report_group_local
+
+namespace grid_table_report_refresh_local {
+using namespace grid_table_report_local;
+
+class RefreshPage : public CViewCutPage {
+public:
+    ~RefreshPage() override { destroy(); }
+};
+
+TEST_F(GridTableReportTest, NothingIsAskedForWhileAPageFileLoads)
+{
+    RefreshPage page;
+    ASSERT_TRUE(page.createView(messageHost, plat::Rect{0, 0, 600, 500}, 20, nullptr));
+    TestReportGrid inPage;
+    inPage.markets = report.markets;
+    inPage.Create(plat::Rect{0, 0, 500, 400}, &page, 1020);
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    inPage.OpenRequest(&ranking, 0);
+    const int before = inPage.sends;
+    SetRequestTarget(0);
+    inPage.OnRefreshDisplay(0, 0);
+    EXPECT_EQ(inPage.sends, before);
+    SetRequestTarget(1);
+    inPage.OnRefreshDisplay(0, 0);
+    EXPECT_EQ(inPage.sends, before + 1);  // the ranking of the rank column
+    inPage.destroy();
+}
+
+} // namespace grid_table_report_refresh_local
