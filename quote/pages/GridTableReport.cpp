@@ -317,6 +317,17 @@ void CGridTableReport::OnRefreshDisplay(int, int)
         SendRequest(m_nSortCol, -1, 1);
 }
 
+void CGridTableReport::RequestRowData()
+{
+    qzTableColume* column = m_nSortCol != -1 ? GetColumn(m_nSortCol) : nullptr;
+    if (column && column->GetColumnId() != m_SortKeys.columnId) {
+        // No fallback: a ranking that builds nothing must not come back here.
+        SendRequest(m_nSortCol, -1, 0);
+        return;
+    }
+    CKtGridTable::RequestRowData();
+}
+
 void CGridTableReport::ApplyRankColumn(int columnId)
 {
     m_nSortCol = static_cast<std::int16_t>(m_nFixedColCount);

@@ -54,6 +54,8 @@ public:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     std::string GetGridName() override;
     void OnRefreshDisplay(int kind, int extra) override;
+    // The ranking of the sort column unless the grid sorted it locally; else the quote list.
+    void RequestRowData() override;
     void ResetCellStates() override;
     void* SerializeLayout(void* archive) override { return this; }
     bool StartBackgroundRebuild() override { return false; }

@@ -23,6 +23,8 @@ public:
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool GetTabLayoutName(std::string& name, const std::string& defaultName) override;
+    // The quote list of the shown rows whatever the sort column (no server ranking).
+    void RequestRowData() override { CKtGridTable::RequestRowData(); }
     const std::vector<std::uint16_t>& DefaultColumns() const override;
     void LoadHeaderTitles(const RequestInfo* record) override { CGridTableReport::LoadHeaderTitles(record); }
 

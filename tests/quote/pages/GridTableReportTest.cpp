@@ -462,4 +462,27 @@ TEST_F(GridTableReportTest, NothingIsAskedForWhileAPageFileLoads)
     inPage.destroy();
 }
 
+TEST_F(GridTableReportTest, RowRequestsRankTheSortColumnUnlessItWasSortedHere)
+{
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&ranking, 0);
+    report.LoadColumns(quotereport::kDefaultLayout);
+    report.m_nSortCol = static_cast<std::int16_t>(report.m_nFixedColCount);
+    ASSERT_NE(report.GetColumn(report.m_nSortCol), nullptr);
+    int before = report.sends;
+    report.RequestRowData();
+    EXPECT_EQ(report.sends, before + 1);
+    EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
+    // Sorted locally by that column: the quote list instead.
+    report.m_SortKeys.columnId = report.GetColumn(report.m_nSortCol)->GetColumnId();
+    before = report.sends;
+    report.RequestRowData();
+    EXPECT_EQ(report.sends, before);
+    const RequestInfo plain = Market(0x1101);
+    report.OpenRequest(&plain, 0);
+    before = report.sends;
+    report.RequestRowData();
+    EXPECT_EQ(report.sends, before);
+}
+
 } // namespace grid_table_report_refresh_local
