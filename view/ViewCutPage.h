@@ -145,8 +145,9 @@ public:
     // The view interface's refresh; counted.
     virtual void RefreshView() { ++m_nViewRefreshes; }
     int GetViewRefreshes() const { return m_nViewRefreshes; }
-    // The page takes an instrument as its current one (flag 1: without a request of its own).
-    virtual int ShowStock(const StockUserInfo* stock, int flag, int a, int b)
+    // The page takes an instrument as its current one (flag 1: without a request of its own);
+    // the pages that show instruments override it.
+    virtual int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further)
     {
         m_pShownStock = stock;
         return 0;
