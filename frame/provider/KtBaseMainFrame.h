@@ -99,6 +99,10 @@ private:
     CKtBaseMainFrame* m_pProvider = nullptr;
     FormulaParamInfo m_frameCode;
     KtRequestQueue* m_pRequestQueue = nullptr;  // not owned
+
+    // The page's change count under the name the page code uses.
+public:
+    void AddChangeCount(int n) { AddPageCounter(n); }
 };
 
 // The provider of a view (its frame's), else the one the main window answers "OST_GET_OSTMAIN"

@@ -1,6 +1,8 @@
 #include "view/core/ST_SplitterWnd.h"
 
 #include "platform/ui/Messages.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/FrameWindow.h"
 #include "view/KtSplitViewBase.h"
 
 #include <algorithm>
@@ -392,6 +394,12 @@ void ST_SplitterWnd::TrackColumnSize(int x, int col)
 
 void ST_SplitterWnd::StopTracking(bool rowBar, int bar, int at)
 {
+    // A moved bar changes the page.
+    for (plat::Window* w = parent(); w; w = w->parent()) {
+        if (!dynamic_cast<plat::FrameWindow*>(w)) continue;
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) frame->AddChangeCount(1);
+        break;
+    }
     plat::Window* active = getActivePane();
     if (rowBar) TrackRowSize(at, bar);
     else TrackColumnSize(at, bar);
@@ -420,6 +428,9 @@ bool ST_SplitterWnd::LockPaneSize(plat::Window* target, int* size, std::uint32_t
             *size += (lines.size() > 0 ? lines[0].minimum : 0) + (lines.size() > 1 ? lines[1].minimum : 0);
         }
     }
+    // The lock travels up with the size found here, through every nesting level.
+    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(parent()))
+        if (auto* outer = dynamic_cast<ST_SplitterWnd*>(unit->parent())) outer->LockPaneSize(unit, size, flags, bWidth);
     return true;
 }
 
@@ -427,6 +438,22 @@ void ST_SplitterWnd::ResetMinSizes()
 {
     for (Line& l : columnLines()) l.minimum = 0;
     for (Line& l : rowLines()) l.minimum = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col)
+            if (auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col)))
+                if (ST_SplitterWnd* inner = unit->GetInnerSplitter()) inner->ResetMinSizes();
+}
+
+bool ST_SplitterWnd::IsPaneWidthLocked(int row, int col)
+{
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col));
+    return unit && unit->IsWidthLocked();
+}
+
+bool ST_SplitterWnd::IsPaneHeightLocked(int row, int col)
+{
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col));
+    return unit && unit->IsHeightLocked();
 }
 
 // --- data arrival ---
