@@ -788,7 +788,7 @@ void CKtBaseView::LayoutTopBar()
         return;
     }
     if (!TestViewStyle(kViewStyleTabStrip) || !strip->exists()) return;
-    if (strip->GetItemCount() <= 1) {
+    if (strip->GetItemCount() <= 1 && strip->GetMarketItemCount() == 0) {
         strip->enable(false);
         strip->show(plat::SW_HIDE);
         return;
@@ -801,7 +801,15 @@ void CKtBaseView::LayoutTopBar()
         strip->moveWindow(plat::Rect{0, y, client.width(), y + h});
     } else {
         const int bottom = y == -1 ? client.bottom : y;
-        strip->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom});
+        plat::Window* companion = strip->HasCompanion() ? strip->GetCompanion() : nullptr;
+        if (companion) {
+            // The companion takes the upper half of the strip's height.
+            const int half = h / 2;
+            companion->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom - h + half});
+            strip->moveWindow(plat::Rect{0, bottom - h + half, client.width(), bottom});
+        } else {
+            strip->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom});
+        }
     }
 }
 

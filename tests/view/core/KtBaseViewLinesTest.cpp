@@ -15,6 +15,7 @@
 #include "platform/paint/Bitmap.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
+#include "view/OstCoolTab.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/BaseViewTestSupport.h"
 #include "view/core/KtBaseView.h"
@@ -302,7 +303,7 @@ TEST_F(BaseViewLinesTest, ChoosingAToolMarksThePaneDrawing)
         void onTimer(std::uint32_t) override
         {
             killTimer(1);
-            plat::test::injectMouse(*target, plat::WM_MOUSEMOVE, {20, 20}, 0);
+            plat::test::injectMouse(*target, plat::WM_MOUSEMOVE, {37, 41}, 0);
         }
     } script;
     plat::CreateParams p;
@@ -409,6 +410,39 @@ TEST_F(BaseViewLinesTest, PaintToBitmapDrawsTheBackgroundAtClientSize)
     EXPECT_EQ(picture.width(), 400);
     EXPECT_EQ(picture.height(), 300);
     EXPECT_FALSE(view.PaintToBitmap(nullptr, 0));
+}
+
+TEST_F(BaseViewLinesTest, MarketItemsShowTheStripAndTheCompanionTakesTheUpperHalf)
+{
+    auto strip = std::make_unique<COstCoolTab>();
+    plat::CreateParams p;
+    p.style = plat::WS_CHILD | plat::WS_VISIBLE;
+    p.parent = &view;
+    ASSERT_TRUE(strip->create(p));
+    plat::Window companion;
+    ASSERT_TRUE(companion.create(p));
+    strip->InsertItem(0, "A", -1, 0, 0);
+    strip->BuildMarketTabs(0x8000 | 0x1 | 0x4000 | 0x100000);
+    strip->BuildMarketTabs(0x8000);  // each fixed item once
+    strip->AddDynamicItem(0x40000000, "动态", "content");
+    ASSERT_EQ(strip->GetMarketItemCount(), 4);
+    EXPECT_EQ(strip->GetMarketItems()[0].text, "左");
+    EXPECT_EQ(strip->GetMarketItems()[1].state, 0x100000u);
+    EXPECT_TRUE(strip->GetMarketItems()[2].right);
+    EXPECT_EQ(strip->GetMarketItems()[3].content, "content");
+    strip->SetCompanion(&companion, true);
+    EXPECT_TRUE(strip->HasCompanion());
+    COstCoolTab* raw = strip.get();
+    view.SetTabCtrl(std::move(strip));
+    view.AddViewStyle(kViewStyleTabStrip, false);
+    view.LayoutTopBar();
+    EXPECT_TRUE(raw->isVisible());
+    const int h = raw->GetStripRect().height();
+    EXPECT_EQ(companion.windowRect().height(), h / 2);
+    EXPECT_EQ(raw->windowRect().height(), h - h / 2);
+    EXPECT_EQ(raw->clientToScreen(plat::Point{0, 0}).y - view.clientToScreen(plat::Point{0, 0}).y, 300 - (h - h / 2));
+    view.SetTabCtrl(nullptr);
+    companion.destroy();
 }
 
 } // namespace ktbaseviewlinestest_local
