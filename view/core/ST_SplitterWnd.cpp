@@ -3,6 +3,7 @@
 #include "platform/ui/Messages.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/FrameWindow.h"
+#include "platform/ui/DeferWindowPos.h"
 #include "view/KtSplitViewBase.h"
 
 #include <algorithm>
@@ -235,6 +236,8 @@ void ST_SplitterWnd::PlaceTwoPanes(const plat::Rect& client)
     const auto& rows = rowLines();
     const auto& cols = columnLines();
     const int g = gapY();
+    // The panes move together, as one step.
+    plat::DeferredWindowPos moves = plat::beginDeferWindowPos((columnCount() + 1) * (rowCount() + 1) + 1);
     int x = client.left;
     for (int c = 0; c < columnCount(); ++c) {
         int w = cols[c].current;
@@ -245,11 +248,12 @@ void ST_SplitterWnd::PlaceTwoPanes(const plat::Rect& client)
             if (r == rowCount() - 1 && r != 0) h -= g;
             plat::Window* p = pane(r, c);
             if (!p) continue;
-            p->moveWindow(plat::Rect{x, y, x + std::max(0, w), y + std::max(0, h)});
+            plat::deferWindowPos(moves, *p, plat::Rect{x, y, x + std::max(0, w), y + std::max(0, h)});
             y += h + g;
         }
         x += w + gapX();
     }
+    plat::endDeferWindowPos(moves);
     invalidate();
 }
 

@@ -1,5 +1,6 @@
 // The page splitter: the two-pane ratio and locks, the fixed styles, bar drags, hiding and
 // showing a column, the pane lookup and data arrival passed on to the panes.
+#include "frame/FrameTestSupport.h"
 #include "view/ViewTestSupport.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -284,3 +285,34 @@ TEST_F(NestedSplitterTest, ALockTravelsUpAndResetReleasesEveryLevel)
 }
 
 } // namespace stsplitterwndtest_nested_local
+
+namespace stsplitterwndtest_frame_local {
+
+// A child frame that counts the changes of its page.
+class CountingFrame : public CKtChildFrame {
+public:
+    int changes = 0;
+    void AddPageCounter(int n) override { changes += n; }
+};
+
+class SplitterInFrameTest : public frametest::FrameTest {};
+
+TEST_F(SplitterInFrameTest, AMovedBarCountsAsAChangeOfThePage)
+{
+    CountingFrame* frame = Open<CountingFrame>("split", plat::Rect{0, 0, 820, 400});
+    ASSERT_NE(frame, nullptr);
+    ST_SplitterWnd split{0, true};
+    ASSERT_TRUE(split.createStatic(*frame, 1, 2));
+    stsplitterwndtest_local::DataPane panes[2];
+    for (int c = 0; c < 2; ++c)
+        ASSERT_TRUE(panes[c].createChild(split, plat::Rect{0, 0, 10, 10}, split.idFromRowCol(0, c)));
+    split.SetSplitStyle(kSplitStyleComposite);
+    split.moveWindow(plat::Rect{0, 0, 801, 300});
+    split.StopTracking(false, 0, 300);
+    EXPECT_EQ(frame->changes, 1);
+    split.StopTracking(false, 0, 350);
+    EXPECT_EQ(frame->changes, 2);
+    split.destroy();
+}
+
+} // namespace stsplitterwndtest_frame_local
