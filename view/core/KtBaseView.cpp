@@ -40,6 +40,7 @@ plat::MsgId BaseViewPrintMsg()
 }
 
 constexpr std::uint32_t kBaseViewFilePrint = 57607;
+constexpr std::uint32_t kBaseViewPaneFirst = 0xE900;
 constexpr std::uint32_t kBaseViewFilePrintPreview = 57609;
 
 plat::Rect BaseViewNormalized(plat::Rect r)
@@ -154,7 +155,10 @@ void CKtBaseView::onInitialUpdate()
 void CKtBaseView::onSize(std::uint32_t type, int cx, int cy)
 {
     plat::ScrollView::onSize(type, cx, cy);
-    if (type != plat::SIZE_MINIMIZED && m_bScrollSizesSet) SetScrollSizes(cx, cy, 1);
+    if (type != plat::SIZE_MINIMIZED && m_bScrollSizesSet) {
+        SetScrollSizes(cx, cy, 1);
+        RepositionBars(0, 0xFFFF, kBaseViewPaneFirst);
+    }
 }
 
 void CKtBaseView::onActivateView(bool activate, plat::View* activated, plat::View* deactivated)

@@ -211,6 +211,11 @@ public:
     }
     // The program's top-level main window, found once and kept while it lives.
     static plat::Window* GetTopLevelMainWindow();
+    // Scrolls by the size; with doScroll a scroll that happened is painted at once. Whether it
+    // scrolled (never, while the scroll size is the client size).
+    bool OnScrollBy(plat::Size size, bool doScroll);
+    // The child with paneId fills the client area (a view has no control bars of its own).
+    void RepositionBars(std::uint32_t first, std::uint32_t last, std::uint32_t paneId);
 
 private:
     // The K-line figure of the main pane container (the active figure first when asked).

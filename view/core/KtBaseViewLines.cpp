@@ -391,3 +391,19 @@ plat::Window* CKtBaseView::GetTopLevelMainWindow()
     }
     return plat::Window::fromId(top);
 }
+
+// --- scrolling and the pane child ---
+
+bool CKtBaseView::OnScrollBy(plat::Size size, bool doScroll)
+{
+    const plat::Point before = scrollPosition();
+    scrollBy(size.cx, size.cy);
+    const bool scrolled = scrollPosition() != before;
+    if (scrolled && doScroll) updateWindow();
+    return scrolled;
+}
+
+void CKtBaseView::RepositionBars(std::uint32_t, std::uint32_t, std::uint32_t paneId)
+{
+    if (plat::Window* pane = childById(paneId)) pane->moveWindow(clientRect());
+}

@@ -445,4 +445,15 @@ TEST_F(BaseViewLinesTest, MarketItemsShowTheStripAndTheCompanionTakesTheUpperHal
     companion.destroy();
 }
 
+TEST_F(BaseViewLinesTest, ResizingFillsThePaneChildAndTheViewNeverScrolls)
+{
+    plat::Window pane;
+    ASSERT_TRUE(pane.createChild(view, plat::Rect{0, 0, 10, 10}, 0xE900));
+    view.moveWindow(plat::Rect{0, 0, 320, 240});
+    EXPECT_EQ(pane.clientRect().width(), 320);
+    EXPECT_EQ(pane.clientRect().height(), 240);
+    EXPECT_FALSE(view.OnScrollBy(plat::Size{0, 50}, true));
+    pane.destroy();
+}
+
 } // namespace ktbaseviewlinestest_local
