@@ -77,6 +77,12 @@ std::string DrawLineText(const DrawLineRequest& r)
     return std::string(p, ::strnlen(p, std::size_t(r.size)));
 }
 
+// The drawn-line pages have no pictures in the sheet's tree.
+void DrawLineAddPage(CKtPropertySheetBase& sheet, plat::PropertyPage& page)
+{
+    sheet.AddPage(page, plat::Image(), plat::Color{});
+}
+
 } // namespace
 
 // --- the settings sheets of drawn lines ---
@@ -171,23 +177,19 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
     const bool allLines = hasName && name == kDrawLineAllLines;
     CKtPropertySheetBase sheet(kDrawLineSheetCaption, this);
     if (allLines) {
-        sheet.AddPage(commonPage, plat::Image(), plat::Color{});
+        DrawLineAddPage(sheet, commonPage);
     } else if (price) {
-        sheet.AddPage(alertPage, plat::Image(), plat::Color{});
+        DrawLineAddPage(sheet, alertPage);
     } else {
-        if (fontFirst) sheet.AddPage(fontPage, plat::Image(), plat::Color{});
-        else sheet.AddPage(linePage, plat::Image(), plat::Color{});
-        if (ratio) sheet.AddPage(ratioPage, plat::Image(), plat::Color{});
-        sheet.AddPage(rangePage, plat::Image(), plat::Color{});
+        if (fontFirst) DrawLineAddPage(sheet, fontPage);
+        else DrawLineAddPage(sheet, linePage);
+        if (ratio) DrawLineAddPage(sheet, ratioPage);
+        DrawLineAddPage(sheet, rangePage);
     }
     const int result = sheet.DoModal();
     if (result != plat::IDOK) return result;
 
-    if (pen) {
-        std::uint8_t raw[DrawLinePen::kSize];
-        (allLines ? commonPage.m_pen : linePage.m_pen).CopyTo(raw, DrawLinePen::kSize);
-        DrawLineWriteBlock(*pen, raw, DrawLinePen::kSize);
-    }
+    if (pen) (allLines ? commonPage.m_pen : linePage.m_pen).CopyTo(pen->data, pen->size);
     if (price) DrawLineWriteBlock(*price, &alertPage.m_dPrice, int(sizeof alertPage.m_dPrice));
     if (alertValue) DrawLineWriteBlock(*alertValue, &alertPage.m_nValue, int(sizeof alertPage.m_nValue));
     if (alertFlags) DrawLineWriteBlock(*alertFlags, &alertPage.m_wFlags, int(sizeof alertPage.m_wFlags));
@@ -250,17 +252,13 @@ std::intptr_t CKtBaseView::EditDrawLineProperty(
     rangePage.SetLine(line);
 
     CKtPropertySheetBase sheet(kDrawLineSheetCaption, this);
-    sheet.AddPage(linePage, plat::Image(), plat::Color{});
-    if (stats) sheet.AddPage(statPage, plat::Image(), plat::Color{});
-    sheet.AddPage(rangePage, plat::Image(), plat::Color{});
+    DrawLineAddPage(sheet, linePage);
+    if (stats) DrawLineAddPage(sheet, statPage);
+    DrawLineAddPage(sheet, rangePage);
     const int result = sheet.DoModal();
     if (result != plat::IDOK) return result;
 
-    if (pen) {
-        std::uint8_t raw[DrawLinePen::kSize];
-        linePage.m_pen.CopyTo(raw, DrawLinePen::kSize);
-        DrawLineWriteBlock(*pen, raw, DrawLinePen::kSize);
-    }
+    if (pen) linePage.m_pen.CopyTo(pen->data, pen->size);
     if (stats) {
         double packed[kDrawLineStatCount] = {};
         int n = 0;
