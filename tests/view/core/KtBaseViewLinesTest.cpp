@@ -12,6 +12,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/PropertySheet.h"
+#include "platform/frame/Document.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
@@ -454,6 +455,20 @@ TEST_F(BaseViewLinesTest, ResizingFillsThePaneChildAndTheViewNeverScrolls)
     EXPECT_EQ(pane.clientRect().height(), 240);
     EXPECT_FALSE(view.OnScrollBy(plat::Size{0, 50}, true));
     pane.destroy();
+}
+
+TEST_F(BaseViewLinesTest, TheViewsOwnDocumentGoesToItsObjects)
+{
+    EXPECT_EQ(view.GetViewDocument(), nullptr);  // no document and no child frame
+    plat::Document doc;
+    CKtBaseView withDoc;
+    ASSERT_TRUE(withDoc.createView(m_top, plat::Rect{0, 0, 100, 100}, 0xE901, &doc));
+    EXPECT_EQ(withDoc.GetViewDocument(), &doc);
+    CKtDrawObj object(plat::Rect{0, 0, 5, 5});
+    withDoc.AddDrawObject(&object);
+    EXPECT_EQ(object.GetDocument(), &doc);
+    withDoc.RemoveAllDrawObjects();
+    withDoc.destroy();
 }
 
 } // namespace ktbaseviewlinestest_local
