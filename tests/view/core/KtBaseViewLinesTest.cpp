@@ -14,6 +14,8 @@
 #include "platform/controls/PropertySheet.h"
 #include "platform/frame/Document.h"
 #include "platform/paint/Bitmap.h"
+#include "platform/paint/Brush.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "view/OstCoolTab.h"
@@ -404,13 +406,34 @@ TEST_F(BaseViewLinesTest, ViewRecordRoundTripsAndATruncatedOneChangesNothing)
     EXPECT_EQ(third.GetSplitMode(), kSplitSingle);
 }
 
-TEST_F(BaseViewLinesTest, PaintToBitmapDrawsTheBackgroundAtClientSize)
+// Fills its rectangle (logical units) in red.
+class RedBox : public CKtDrawObj {
+public:
+    explicit RedBox(plat::Rect rc) : CKtDrawObj(rc) {}
+    void Draw(plat::Dc* dc, const plat::Rect*) override
+    {
+        plat::Rect rc;
+        GetRectImpl(&rc);
+        dc->fillRect(rc, plat::Brush::solid(plat::rgb(255, 0, 0)));
+    }
+};
+
+TEST_F(BaseViewLinesTest, PaintToBitmapDrawsTheObjectsAtClientSize)
 {
+    RedBox box(plat::Rect{0, 0, 100, 100});
+    view.AddDrawObject(&box);
     plat::Bitmap picture;
     ASSERT_TRUE(view.PaintToBitmap(&picture, 0));
     EXPECT_EQ(picture.width(), 400);
     EXPECT_EQ(picture.height(), 300);
+    plat::Point inside{50, 50};
+    view.LPtoDPPoint(&inside);
+    EXPECT_EQ(picture.pixel(inside.x, inside.y), plat::rgb(255, 0, 0));
+    plat::Point outside{150, 150};
+    view.LPtoDPPoint(&outside);
+    EXPECT_NE(picture.pixel(outside.x, outside.y), plat::rgb(255, 0, 0));
     EXPECT_FALSE(view.PaintToBitmap(nullptr, 0));
+    view.RemoveAllDrawObjects();
 }
 
 TEST_F(BaseViewLinesTest, MarketItemsShowTheStripAndTheCompanionTakesTheUpperHalf)
