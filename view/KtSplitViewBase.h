@@ -25,4 +25,13 @@ private:
     int m_nTitleUpdates = 0;
     int m_nPaneMenus = 0;
     plat::Point m_ptLastPaneMenu{0, 0};
+
+    // Size locks the page splitter honours (view style 0x2000 width, 0x4000 height).
+public:
+    // A unit split by a page splitter of its own leaves the lock to its inner panes.
+    virtual bool IsWidthLocked();
+    virtual bool IsHeightLocked();
+    virtual bool IsSizeLocked();
+    // The page splitter directly inside the unit, null when it is not split.
+    class ST_SplitterWnd* GetInnerSplitter() const;
 };

@@ -90,6 +90,35 @@ private:
     std::vector<TabItem> m_tabs;
     int m_nCurSel = -1;
     std::uint32_t m_dwStyle = 0;
+
+    // The market items (fixed items by flag bit and dynamic items) and the companion strip.
+public:
+    struct MarketItem {
+        std::uint32_t id = 0;     // a fixed item's flag bit; dynamic items: their flags
+        std::string text;
+        std::uint32_t state = 0;
+        bool right = false;       // in the right-hand group
+        std::string content;      // a dynamic item's content, read when it is clicked
+    };
+    static constexpr std::uint32_t kDynamicItemFlag = 0x40000000;
+    // Adds the fixed items of the flag bits, each once, in the strip's order.
+    void BuildMarketTabs(std::uint32_t flags, const void* bitmap = nullptr);
+    void AddDynamicItem(std::uint32_t flags, const std::string& text, const std::string& content);
+    int GetMarketItemCount() const { return static_cast<int>(m_marketItems.size()); }
+    const std::vector<MarketItem>& GetMarketItems() const { return m_marketItems; }
+    // The companion strip (not owned) and whether the strip shows it.
+    void SetCompanion(plat::Window* companion, bool show)
+    {
+        m_companion = companion ? companion->id() : 0;
+        m_bShowCompanion = show;
+    }
+    bool HasCompanion() const { return m_bShowCompanion; }
+    plat::Window* GetCompanion() const { return plat::Window::fromId(m_companion); }
+
+private:
+    std::vector<MarketItem> m_marketItems;
+    plat::WindowId m_companion = 0;
+    bool m_bShowCompanion = false;
 };
 
 // A new strip made as a child of parent with the flags as its style word, or null.

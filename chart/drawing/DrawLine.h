@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "chart/drawing/DrawLinePen.h"
 #include "chart/objects/KtDrawObj.h"
 
 class CKtMinuteFigure;
@@ -41,4 +42,17 @@ public:
     std::int32_t m_nAlertId = 0;
     std::uint8_t m_bRegistered = 0;
     std::uint8_t m_bApplied = 0;
+
+    // The line's pen and font, and where the settings pages store them.
+public:
+    static constexpr int kRatioCount = 12;
+    // "FontName", "FontSize" and "FontType" under the section of the settings file.
+    bool SaveFontSettings(const std::string& section, const std::string& file) const;
+    // "PenStyle", "PenWidth" and "PenColor" under the section.
+    bool SavePenSettings(const std::string& section, const std::string& file) const;
+    // The positive values, each "%lf;", as the key "Percent" of the section.
+    static bool SaveRatioValues(const std::string& section, const double* values, int count,
+        const std::string& file);
+    DrawLinePen m_pen;
+    DrawLineFont m_font;
 };

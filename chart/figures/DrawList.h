@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/objects/KtDrawObj.h"
+#include "platform/paint/Font.h"
 #include "platform/paint/Image.h"
 
 struct ColorProperty;

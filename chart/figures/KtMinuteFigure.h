@@ -172,6 +172,13 @@ protected:
     IndicatorTitle m_technique;
     ColorProperty m_contrast;
     std::uint8_t m_cDragging = 0;
+
+    // The user's drawings kept in a file per instrument.
+public:
+    // Writes (store) or reads the drawings file of the figure for the instrument.
+    virtual bool SerializeDrawLines(StockUserInfo* stock, bool store) { return false; }
+    // The line-attribute settings of the figure for the view.
+    virtual int ShowLineStyleDialog(CKtView* view) { return 0; }
     std::int32_t m_nSavedPeriod = -1;
 };
 

@@ -203,6 +203,19 @@ protected:
 
 private:
     plat::HandleTable::Handle m_hHandle = plat::HandleTable::kNoHandle;
+
+    // What a view asks of its main pane container while drawing tools are in use.
+public:
+    // 1 while a drawing tool works on the pane; the page's press handling clears it.
+    int GetDrawingFlag() const { return m_nDrawingFlag; }
+    void SetDrawingFlag(int flag) { m_nDrawingFlag = flag; }
+    // The figure of the container with the style (-1: the first K-line figure); null when none.
+    virtual CKtBase* FindFigureByStyle(std::int64_t style) { return nullptr; }
+    // Makes the figure under the device point active and refreshes its bar tip.
+    virtual void TrackPointTip(plat::Point point) {}
+
+protected:
+    int m_nDrawingFlag = 0;
 };
 
 // The process-wide unit switch of received volumes; always 1.

@@ -104,6 +104,9 @@ private:
     // current view kind (code 0) or for a code; through the rebuild slot.
 public:
     int RecreatePageView(plat::Window* page, int code) { return RebuildPageView(page, code); }
+    // The page's change count under the name the page code uses.
+public:
+    void AddChangeCount(int n) { AddPageCounter(n); }
 };
 
 // The provider of a view (its frame's), else the one the main window answers "OST_GET_OSTMAIN"

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/KtSplitViewBase.h"
@@ -31,6 +32,16 @@ plat::MsgId BaseViewCommDataMsg()
     static const plat::MsgId id = plat::registerMessage("OST Comm Data");
     return id;
 }
+
+plat::MsgId BaseViewPrintMsg()
+{
+    static const plat::MsgId id = plat::registerMessage("OST PRINT ONPRINT");
+    return id;
+}
+
+constexpr std::uint32_t kBaseViewFilePrint = 57607;
+constexpr std::uint32_t kBaseViewPaneFirst = 0xE900;
+constexpr std::uint32_t kBaseViewFilePrintPreview = 57609;
 
 plat::Rect BaseViewNormalized(plat::Rect r)
 {
@@ -144,7 +155,10 @@ void CKtBaseView::onInitialUpdate()
 void CKtBaseView::onSize(std::uint32_t type, int cx, int cy)
 {
     plat::ScrollView::onSize(type, cx, cy);
-    if (type != plat::SIZE_MINIMIZED && m_bScrollSizesSet) SetScrollSizes(cx, cy, 1);
+    if (type != plat::SIZE_MINIMIZED && m_bScrollSizesSet) {
+        SetScrollSizes(cx, cy, 1);
+        RepositionBars(0, 0xFFFF, kBaseViewPaneFirst);
+    }
 }
 
 void CKtBaseView::onActivateView(bool activate, plat::View* activated, plat::View* deactivated)
@@ -347,6 +361,7 @@ void* CKtBaseView::PrepareObjectMenu(plat::Menu* menu)
 plat::LParam CKtBaseView::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == BaseViewCommDataMsg()) return OnCommData(w, l);
+    if (msg == BaseViewPrintMsg()) return OnPrintMessage(w, l);
     return plat::ScrollView::onMessage(msg, w, l);
 }
 
@@ -524,7 +539,9 @@ void CKtBaseView::OnMouseMove(std::uint32_t flags, int x, int y)
         return;
     }
     if (TestViewStyle(kBaseViewStyleNoDrag)) return;
-    if (IsViewKind(kViewKindStockTech) || IsViewKind(kViewKindIndexTech)) {
+    CKtDrawObj* mainPane = GetCurrentPane();
+    if ((IsViewKind(kViewKindStockTech) || IsViewKind(kViewKindIndexTech)) &&
+        !(mainPane && mainPane->GetDrawingFlag())) {
         if (capture() != id()) {
             const int h = singleHit();
             if (h > 0) {
@@ -560,6 +577,8 @@ void CKtBaseView::OnMouseMove(std::uint32_t flags, int x, int y)
             object->MoveHandle(m_nHitCode, p.x, p.y, this);
         }
     }
+    if (m_nDragState != 2 && m_nHitCode != 0 && GetCurrentTool() != 1 && mainPane)
+        mainPane->TrackPointTip(plat::Point{x, y});
     m_ptDragLog = p;
     m_ptLast = plat::Point{x, y};
     if (m_nDragState == 3 && !m_selectedObjects.empty() && GetCurrentTool() != 1 && GetToolMode() != 2)
@@ -621,7 +640,17 @@ plat::Window* CKtBaseView::KeyTarget()
 int CKtBaseView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     if (ch == plat::VK_F3 || ch == plat::VK_F4) return 0;
-    return OnKeyDownDefault(ch, repeat, flags) ? 1 : 0;
+    if (OnKeyDownDefault(ch, repeat, flags)) return 1;
+    // Keys typed while another window (an edit of a bar, say) has the focus go to the lookup.
+    plat::Window* focus = plat::Window::fromId(plat::Window::focus());
+    if (focus && focus != this && focus->parent() && focus->parent()->parent() &&
+        focus->parent()->parent() != this) {
+        plat::Msg msg;
+        msg.message = plat::WM_CHAR;
+        msg.wParam = ch;
+        ForwardKeyToKeyboardSpirit(GetCurrentChildFrame(), msg);
+    }
+    return 0;
 }
 
 bool CKtBaseView::OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
@@ -678,6 +707,14 @@ void CKtBaseView::SwallowNextInput()
 bool CKtBaseView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (OnDrawToolCommand(id)) return true;
+    if (id == kBaseViewFilePrint) {
+        OnFilePrint();
+        return true;
+    }
+    if (id == kBaseViewFilePrintPreview) {
+        OnFilePrintPreview();
+        return true;
+    }
     return plat::ScrollView::onCommand(id, code, from);
 }
 
@@ -691,6 +728,7 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
         }
         if (CPublicData* pd = GetPublicData())
             if (!pd->HasOptions(kOptionToolChosen, 0)) pd->SetOptions(kOptionToolChosen, 0);
+        if (CKtDrawObj* pane = GetCurrentPane(); pane && pane->GetDrawingFlag() == 0) pane->SetDrawingFlag(1);
         SetCurrentTool(int(id));
         SwallowNextInput();
         return true;
@@ -705,10 +743,16 @@ bool CKtBaseView::OnDrawToolCommand(std::uint32_t id)
         break;
     case 30160:
         if (plat::messageBox(this, kAskDeleteAllDrawings, {}, plat::MB_YESNO | plat::MB_ICONWARNING) == plat::IDYES)
+        {
             DeleteAllDrawings();
+            SaveDrawings(false);
+        }
         break;
-    case 30163: DeleteCurrentDrawing(); break;
-    default: break;  // saving, reloading and the line style wait for the K-line figure
+    case 30163:
+        DeleteCurrentDrawing();
+        SaveDrawings(false);
+        break;
+    default: OnDrawingFileCommand(id); break;
     }
     return true;
 }
@@ -748,7 +792,7 @@ void CKtBaseView::LayoutTopBar()
         return;
     }
     if (!TestViewStyle(kViewStyleTabStrip) || !strip->exists()) return;
-    if (strip->GetItemCount() <= 1) {
+    if (strip->GetItemCount() <= 1 && strip->GetMarketItemCount() == 0) {
         strip->enable(false);
         strip->show(plat::SW_HIDE);
         return;
@@ -761,20 +805,19 @@ void CKtBaseView::LayoutTopBar()
         strip->moveWindow(plat::Rect{0, y, client.width(), y + h});
     } else {
         const int bottom = y == -1 ? client.bottom : y;
-        strip->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom});
+        plat::Window* companion = strip->HasCompanion() ? strip->GetCompanion() : nullptr;
+        if (companion) {
+            // The companion takes the upper half of the strip's height.
+            const int half = h / 2;
+            companion->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom - h + half});
+            strip->moveWindow(plat::Rect{0, bottom - h + half, client.width(), bottom});
+        } else {
+            strip->moveWindow(plat::Rect{0, bottom - h, client.width(), bottom});
+        }
     }
 }
 
 void CKtBaseView::FocusMainWindow()
 {
-    static plat::WindowId top = 0;
-    if (!plat::isWindow(top)) {
-        top = 0;
-        CKtControlApp* app = GetKtControlApp();
-        if (plat::Window* w = app ? app->GetMainWnd() : nullptr) {
-            while (w->parent()) w = w->parent();
-            top = w->id();
-        }
-    }
-    if (plat::Window* w = plat::Window::fromId(top)) w->setFocus();
+    if (plat::Window* w = GetTopLevelMainWindow()) w->setFocus();
 }

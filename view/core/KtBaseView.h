@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <memory>
 
+class CDrawLineForXiaDanTools;
 class COstCoolTab;
 struct CommEventRecord;
 namespace plat {
+class Archive;
+class Bitmap;
 class Menu;
+struct PrintInfo;
 }
 
 // One logical unit of every view is 1/100 inch on screen, preview and printer.
@@ -106,7 +110,7 @@ public:
     virtual void OnLButtonDown(std::uint32_t flags, int x, int y);
     virtual void OnLButtonUp(std::uint32_t flags, int x, int y);
     virtual void OnLButtonDblClk(std::uint32_t flags, int x, int y);
-    virtual void OnRButtonUp(std::uint32_t flags, int x, int y) {}
+    virtual void OnRButtonUp(std::uint32_t flags, int x, int y);
     void OnMouseMove(std::uint32_t flags, int x, int y);
     // The cursor of the current tool code; false when the code has none.
     virtual bool SetViewCursor(int a = 0, int b = 0, int c = 0);
@@ -170,4 +174,54 @@ private:
     plat::Rect m_rcLastObject;
     plat::Rect m_rcLastInvalid;
     bool m_bScrollSizesSet = false;
+
+    // Drawn-line settings, the drawings file, pop-ups, the document, the page archive and the
+    // printing hooks.
+public:
+    std::intptr_t EditAllDrawLines(std::span<const DrawLineRequest> records) override;
+    std::intptr_t EditDrawLineProperty(
+        int* option1, int* option2, std::span<const DrawLineRequest> records) override;
+    // 30164 save, 30165 reload, 30166 line style of the K-line figure; false for other ids.
+    bool OnDrawingFileCommand(std::uint32_t id);
+    // Shows the menu for the owner (at the cursor unless source is this view); 0 without owner.
+    int TrackPopup(const void* source, int x, int y, plat::Menu* menu, plat::Window* owner,
+        int flags = 0, void* extra = nullptr) override;
+    // The view's own document, else the one its child frame keeps.
+    void* GetViewDocument() override;
+    // View kind, split mode and the current code record.
+    void SerializeView(plat::Archive& ar) override;
+    // The page archive of the view; whether the archive stores.
+    virtual bool Serialize(plat::Archive& ar);
+    CDrawLineForXiaDanTools* GetTradingWindow() const { return m_pTradingWindow.get(); }
+
+    virtual plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual bool ExportToFile(const std::string& path, int kind) { return false; }
+    // Draws the view (background and objects) into the bitmap, sized to the client area.
+    virtual bool PaintToBitmap(plat::Bitmap* bitmap, int flags);
+    virtual bool CopyToBitmap(const std::string& path, plat::Window* window, int flags) { return false; }
+    virtual void OnFilePrint() {}
+    virtual void OnFilePrintPreview() {}
+    virtual void DrawPrintHeader(plat::Dc* dc, plat::PrintInfo* info) {}
+    virtual void DrawPrintFooter(plat::Dc* dc, plat::PrintInfo* info) {}
+    virtual int GetPrintTopMargin() { return 0; }
+    virtual void GetPrintTitle(std::string* out) { GetDefaultPrintTitle(out); }
+    virtual void GetDefaultPrintTitle(std::string* out)
+    {
+        if (out) *out = GetTitleText();
+    }
+    // The program's top-level main window, found once and kept while it lives.
+    static plat::Window* GetTopLevelMainWindow();
+    // Scrolls by the size; with doScroll a scroll that happened is painted at once. Whether it
+    // scrolled (never, while the scroll size is the client size).
+    bool OnScrollBy(plat::Size size, bool doScroll);
+    // The child with paneId fills the client area (a view has no control bars of its own).
+    void RepositionBars(std::uint32_t first, std::uint32_t last, std::uint32_t paneId);
+
+private:
+    // The K-line figure of the main pane container (the active figure first when asked).
+    class CKtMinuteFigure* FindKLineFigure(bool activeFirst);
+    // Writes the drawings file of the K-line figure for the current instrument.
+    void SaveDrawings(bool activeFirst);
+    std::intptr_t OpenTradingWindow(const DrawLineRequest& record);
+    std::unique_ptr<CDrawLineForXiaDanTools> m_pTradingWindow;
 };

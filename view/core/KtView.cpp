@@ -762,3 +762,21 @@ const plat::Rect* CKtView::FindObjectRect(const void* object) const
     const auto it = m_pObjectRects->find(object);
     return it == m_pObjectRects->end() ? nullptr : &it->second;
 }
+
+// --- the view record of a page file ---
+
+void CKtView::SerializeView(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeU32(std::uint32_t(m_nViewKind));
+        ar.writeU32(std::uint32_t(m_nSplitMode));
+        m_currentCode.Serialize(ar, 1);
+        return;
+    }
+    std::uint32_t kind = 0, split = 0;
+    formula::FormulaParamInfo code = m_currentCode;
+    if (!ar.readU32(kind) || !ar.readU32(split) || !code.Serialize(ar, 1)) return;
+    m_nViewKind = int(kind);
+    m_nSplitMode = int(split);
+    m_currentCode = code;
+}

@@ -8,12 +8,14 @@
 #include "platform/paint/Color.h"
 #include "platform/paint/Geometry.h"
 #include "platform/ui/Messages.h"
+#include "view/core/DrawLineRequest.h"
 #include "view/core/KeyManager.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct TechUnionItem;
 namespace plat {
 class Archive;
 class Dc;
+class Menu;
 class Window;
 } // namespace plat
 
@@ -152,8 +155,8 @@ public:
     virtual void* GetViewDocument() { return nullptr; }
     virtual plat::WindowId GetViewHwnd() { return 0; }
     virtual plat::Window* GetViewWnd() { return nullptr; }
-    virtual int TrackPopup(
-        int menuId, int x, int y, plat::Window* owner, int flags, void* extra, int sub)
+    virtual int TrackPopup(const void* source, int x, int y, plat::Menu* menu, plat::Window* owner,
+        int flags = 0, void* extra = nullptr)
     {
         return 0;
     }
@@ -348,12 +351,13 @@ public:
     virtual void DeleteAllDrawings() { RunDrawingAction(3, -1); }
     virtual void ShowDrawingList() { RunDrawingAction(4, 1); }
     virtual void EndDrawingAction() { RunDrawingAction(5, 1); }
-    virtual int EditDrawLineProperty(
-        int* option1, int* option2, const formula::FormulaParamInfo* const* records)
+    // The settings sheets of drawn lines; a trading-window record answers its placement's address.
+    virtual std::intptr_t EditDrawLineProperty(
+        int* option1, int* option2, std::span<const DrawLineRequest> records)
     {
         return 0;
     }
-    virtual int EditAllDrawLines(const formula::FormulaParamInfo* const* records) { return 0; }
+    virtual std::intptr_t EditAllDrawLines(std::span<const DrawLineRequest> records) { return 0; }
 
     // --- page file, titles and the rest ---
     // A presence byte, then the current pane's own record (read only when the view has a pane).
@@ -495,4 +499,8 @@ private:
     // The view options the chart figures ask for; only the multi-chart view has any.
 public:
     virtual bool TestViewOption(std::uint32_t option) const { return false; }
+
+    // The view record of a page file: view kind, split mode and the current code record; a
+    // record that cannot be read whole leaves the view as it was.
+    virtual void SerializeView(plat::Archive& ar);
 };

@@ -1,6 +1,9 @@
 #include "view/core/ST_SplitterWnd.h"
 
 #include "platform/ui/Messages.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/FrameWindow.h"
+#include "platform/ui/DeferWindowPos.h"
 #include "view/KtSplitViewBase.h"
 
 #include <algorithm>
@@ -233,6 +236,8 @@ void ST_SplitterWnd::PlaceTwoPanes(const plat::Rect& client)
     const auto& rows = rowLines();
     const auto& cols = columnLines();
     const int g = gapY();
+    // The panes move together, as one step.
+    plat::DeferredWindowPos moves = plat::beginDeferWindowPos((columnCount() + 1) * (rowCount() + 1) + 1);
     int x = client.left;
     for (int c = 0; c < columnCount(); ++c) {
         int w = cols[c].current;
@@ -243,11 +248,12 @@ void ST_SplitterWnd::PlaceTwoPanes(const plat::Rect& client)
             if (r == rowCount() - 1 && r != 0) h -= g;
             plat::Window* p = pane(r, c);
             if (!p) continue;
-            p->moveWindow(plat::Rect{x, y, x + std::max(0, w), y + std::max(0, h)});
+            plat::deferWindowPos(moves, *p, plat::Rect{x, y, x + std::max(0, w), y + std::max(0, h)});
             y += h + g;
         }
         x += w + gapX();
     }
+    plat::endDeferWindowPos(moves);
     invalidate();
 }
 
@@ -392,6 +398,12 @@ void ST_SplitterWnd::TrackColumnSize(int x, int col)
 
 void ST_SplitterWnd::StopTracking(bool rowBar, int bar, int at)
 {
+    // A moved bar changes the page.
+    for (plat::Window* w = parent(); w; w = w->parent()) {
+        if (!dynamic_cast<plat::FrameWindow*>(w)) continue;
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) frame->AddChangeCount(1);
+        break;
+    }
     plat::Window* active = getActivePane();
     if (rowBar) TrackRowSize(at, bar);
     else TrackColumnSize(at, bar);
@@ -420,6 +432,9 @@ bool ST_SplitterWnd::LockPaneSize(plat::Window* target, int* size, std::uint32_t
             *size += (lines.size() > 0 ? lines[0].minimum : 0) + (lines.size() > 1 ? lines[1].minimum : 0);
         }
     }
+    // The lock travels up with the size found here, through every nesting level.
+    if (auto* unit = dynamic_cast<CKtSplitViewBase*>(parent()))
+        if (auto* outer = dynamic_cast<ST_SplitterWnd*>(unit->parent())) outer->LockPaneSize(unit, size, flags, bWidth);
     return true;
 }
 
@@ -427,6 +442,22 @@ void ST_SplitterWnd::ResetMinSizes()
 {
     for (Line& l : columnLines()) l.minimum = 0;
     for (Line& l : rowLines()) l.minimum = 0;
+    for (int row = 0; row < rowCount(); ++row)
+        for (int col = 0; col < columnCount(); ++col)
+            if (auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col)))
+                if (ST_SplitterWnd* inner = unit->GetInnerSplitter()) inner->ResetMinSizes();
+}
+
+bool ST_SplitterWnd::IsPaneWidthLocked(int row, int col)
+{
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col));
+    return unit && unit->IsWidthLocked();
+}
+
+bool ST_SplitterWnd::IsPaneHeightLocked(int row, int col)
+{
+    auto* unit = dynamic_cast<CKtSplitViewBase*>(GetPaneAt(row, col));
+    return unit && unit->IsHeightLocked();
 }
 
 // --- data arrival ---

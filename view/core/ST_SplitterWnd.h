@@ -45,9 +45,9 @@ public:
     // Fixes (flag set) or releases a pane's width or height; FALSE when it is no pane here.
     bool LockPaneSize(plat::Window* pane, int* size, std::uint32_t flags, bool bWidth);
     void ResetMinSizes();
-    // The pane's own lock; FALSE until the split units answer for themselves.
-    virtual bool IsPaneWidthLocked(int row, int col) { return false; }
-    virtual bool IsPaneHeightLocked(int row, int col) { return false; }
+    // The pane's own lock when it is a split unit, else FALSE.
+    virtual bool IsPaneWidthLocked(int row, int col);
+    virtual bool IsPaneHeightLocked(int row, int col);
 
     void RecalcLayout() override;
     // The two-pane layout of style 5; TRUE when it placed the panes.

@@ -319,4 +319,52 @@ TEST_F(BaseViewInputTest, DeletingAllDrawingsAnsweredNoDeletesNothing)
     view.SetCurrentPane(nullptr);
 }
 
+// A main pane container that records the points its bar tip follows.
+class TipPane : public InputObject {
+public:
+    TipPane() : InputObject(plat::Rect{0, 0, 1, 1}) {}
+    void TrackPointTip(plat::Point p) override { tips.push_back(p); }
+    std::vector<plat::Point> tips;
+};
+
+TEST_F(BaseViewInputTest, AReshapeDragMovesTheBarTipOfTheMainPane)
+{
+    Activate();
+    TipPane pane;
+    view.SetCurrentPane(&pane);
+    InputObject a({10, 10, 60, 60});
+    view.AddDrawObject(&a);
+    view.SelectObject(&a, false);
+    a.hit = 3;
+    const plat::Point p = Dev(30, 30), q = Dev(40, 40);
+    view.OnLButtonDown(0, p.x, p.y);
+    a.hit = 0;
+    view.OnMouseMoveCounted(plat::MK_LBUTTON, q.x, q.y);
+    EXPECT_EQ(pane.tips, std::vector<plat::Point>{q});
+    view.OnLButtonUp(0, q.x, q.y);
+    view.SetCurrentPane(nullptr);
+}
+
+TEST_F(BaseViewInputTest, AChartViewWhosePaneDrawsSkipsTheLineEditCursors)
+{
+    // Kind 4 with the pane's drawing flag clear: a hover off any handle resets the edit state;
+    // with the flag set the view takes the plain route and leaves it.
+    Activate();
+    view.SetViewKind(kViewKindStockTech);
+    TipPane pane;
+    view.SetCurrentPane(&pane);
+    InputObject a({10, 10, 60, 60});
+    view.AddDrawObject(&a);
+    view.SelectObject(&a, false);
+    const plat::Point q = Dev(80, 80), r = Dev(85, 85);
+    view.SetToolMode(3);
+    view.OnMouseMoveCounted(0, q.x, q.y);
+    EXPECT_EQ(view.GetToolMode(), 2);
+    pane.SetDrawingFlag(1);
+    view.SetToolMode(3);
+    view.OnMouseMoveCounted(0, r.x, r.y);
+    EXPECT_EQ(view.GetToolMode(), 3);
+    view.SetCurrentPane(nullptr);
+}
+
 }  // namespace ktbaseviewinputtest_local

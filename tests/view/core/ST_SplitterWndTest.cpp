@@ -1,6 +1,8 @@
 // The page splitter: the two-pane ratio and locks, the fixed styles, bar drags, hiding and
 // showing a column, the pane lookup and data arrival passed on to the panes.
+#include "frame/FrameTestSupport.h"
 #include "view/ViewTestSupport.h"
+#include "view/KtSplitViewBase.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include <gtest/gtest.h>
@@ -202,3 +204,115 @@ TEST_F(SplitterTest, CommDataReachesEveryPaneUnlessEmpty)
 }
 
 }  // namespace stsplitterwndtest_local
+
+namespace stsplitterwndtest_nested_local {
+
+using stsplitterwndtest_local::DataPane;
+
+// A split unit whose lock bits the test sets.
+class LockUnit : public CKtSplitViewBase {
+public:
+    bool Make(plat::Window& parent, std::uint32_t id)
+    {
+        return createChild(parent, plat::Rect{0, 0, 10, 10}, id);
+    }
+};
+
+class NestedSplitterTest : public viewtest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        viewtest::ProgramDirTest::SetUp();
+        ASSERT_TRUE(outer.createStatic(m_top, 1, 2));
+        ASSERT_TRUE(unit.Make(outer, outer.idFromRowCol(0, 0)));
+        ASSERT_TRUE(right.createChild(outer, plat::Rect{0, 0, 10, 10}, outer.idFromRowCol(0, 1)));
+        outer.SetSplitStyle(kSplitStyleComposite);
+        outer.moveWindow(plat::Rect{0, 0, 801, 300});
+        outer.RecalcLayoutEx(false);
+    }
+    void TearDown() override
+    {
+        if (inner.exists()) inner.destroy();
+        outer.destroy();
+        viewtest::ProgramDirTest::TearDown();
+    }
+    void SplitTheUnit()
+    {
+        ASSERT_TRUE(inner.createStatic(unit, 1, 2));
+        for (int c = 0; c < 2; ++c)
+            ASSERT_TRUE(innerPanes[c].createChild(inner, plat::Rect{0, 0, 10, 10}, inner.idFromRowCol(0, c)));
+        inner.SetSplitStyle(kSplitStyleComposite);
+        inner.moveWindow(plat::Rect{0, 0, 400, 300});
+        inner.RecalcLayoutEx(false);
+    }
+    int Minimum(ST_SplitterWnd& s, int col)
+    {
+        int cur = 0, minimum = 0;
+        s.getColumnInfo(col, &cur, &minimum);
+        return minimum;
+    }
+    ST_SplitterWnd outer{0, true};
+    ST_SplitterWnd inner{0, true};
+    LockUnit unit;
+    DataPane right;
+    DataPane innerPanes[2];
+};
+
+TEST_F(NestedSplitterTest, AUnitAnswersItsOwnLockUnlessItIsSplit)
+{
+    EXPECT_FALSE(outer.IsPaneWidthLocked(0, 0));
+    unit.AddViewStyle(0x2000, false);
+    EXPECT_TRUE(outer.IsPaneWidthLocked(0, 0));
+    EXPECT_FALSE(outer.IsPaneHeightLocked(0, 0));
+    EXPECT_FALSE(outer.IsPaneWidthLocked(0, 1));  // not a unit
+    EXPECT_FALSE(outer.IsPaneWidthLocked(0, 5));
+    SplitTheUnit();
+    EXPECT_FALSE(outer.IsPaneWidthLocked(0, 0));
+    EXPECT_TRUE(unit.IsSizeLocked());
+}
+
+TEST_F(NestedSplitterTest, ALockTravelsUpAndResetReleasesEveryLevel)
+{
+    SplitTheUnit();
+    int size = 150;
+    EXPECT_TRUE(inner.LockPaneSize(&innerPanes[0], &size, kLockPaneWidth, true));
+    EXPECT_EQ(Minimum(inner, 0), 150);
+    EXPECT_EQ(Minimum(outer, 0), 150);
+    EXPECT_EQ(Minimum(outer, 1), 0);
+    outer.ResetMinSizes();
+    EXPECT_EQ(Minimum(inner, 0), 0);
+    EXPECT_EQ(Minimum(outer, 0), 0);
+}
+
+} // namespace stsplitterwndtest_nested_local
+
+namespace stsplitterwndtest_frame_local {
+
+// A child frame that counts the changes of its page.
+class CountingFrame : public CKtChildFrame {
+public:
+    int changes = 0;
+    void AddPageCounter(int n) override { changes += n; }
+};
+
+class SplitterInFrameTest : public frametest::FrameTest {};
+
+TEST_F(SplitterInFrameTest, AMovedBarCountsAsAChangeOfThePage)
+{
+    CountingFrame* frame = Open<CountingFrame>("split", plat::Rect{0, 0, 820, 400});
+    ASSERT_NE(frame, nullptr);
+    ST_SplitterWnd split{0, true};
+    ASSERT_TRUE(split.createStatic(*frame, 1, 2));
+    stsplitterwndtest_local::DataPane panes[2];
+    for (int c = 0; c < 2; ++c)
+        ASSERT_TRUE(panes[c].createChild(split, plat::Rect{0, 0, 10, 10}, split.idFromRowCol(0, c)));
+    split.SetSplitStyle(kSplitStyleComposite);
+    split.moveWindow(plat::Rect{0, 0, 801, 300});
+    split.StopTracking(false, 0, 300);
+    EXPECT_EQ(frame->changes, 1);
+    split.StopTracking(false, 0, 350);
+    EXPECT_EQ(frame->changes, 2);
+    split.destroy();
+}
+
+} // namespace stsplitterwndtest_frame_local

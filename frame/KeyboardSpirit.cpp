@@ -1,0 +1,37 @@
+#include "frame/KeyboardSpirit.h"
+
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+
+plat::WindowId& KeyboardSpiritId()
+{
+    static plat::WindowId id = 0;
+    return id;
+}
+
+bool KeyboardSpiritModifierHeld()
+{
+    for (std::uint32_t vk : {plat::VK_MENU, plat::VK_SHIFT, plat::VK_CONTROL})
+        if (plat::getKeyState(vk) < 0) return true;
+    return false;
+}
+
+} // namespace
+
+void SetKeyboardSpiritWindow(plat::WindowId spirit) { KeyboardSpiritId() = spirit; }
+
+plat::WindowId GetKeyboardSpiritWindow() { return KeyboardSpiritId(); }
+
+plat::Window* ForwardKeyToKeyboardSpirit(CKtChildFrame* frame, const plat::Msg& msg)
+{
+    if (!frame) return nullptr;
+    if (msg.message != plat::WM_CHAR && msg.message != plat::WM_KEYDOWN) return nullptr;
+    if (KeyboardSpiritModifierHeld()) return nullptr;
+    if (msg.wParam < 0x20 || msg.wParam == 0x7F) return nullptr;
+    plat::Window* spirit = plat::Window::fromId(KeyboardSpiritId());
+    if (!spirit) return nullptr;
+    spirit->send(msg.message, msg.wParam, msg.lParam);
+    return spirit;
+}
