@@ -8,6 +8,8 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Window.h"
 
+struct CommEventRecord;
+
 class CTableBaseWnd : public plat::Window {
 public:
     // Control ids of the two bars.
@@ -44,4 +46,9 @@ public:
 
 protected:
     formula::FormulaParamInfo m_ShownRequest;
+
+    // A data record for the hosted grid (the page hands its records here); the grid's result,
+    // -2 without a grid.
+public:
+    virtual int OnTableData(int code, const CommEventRecord* record) { return -2; }
 };

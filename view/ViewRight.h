@@ -2,7 +2,7 @@
 // object's page-type notice, the pane commands, closing, and the instrument the page shows.
 #pragma once
 
-#include "platform/frame/View.h"
+#include "view/ViewCutPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +20,7 @@ struct RightPageNotice {
 inline constexpr std::uint32_t kRightPaneFirst = 40029;
 inline constexpr std::uint32_t kRightPaneLast = 40048;
 
-class CViewRight : public plat::View {
+class CViewRight : public CViewCutPage {
 public:
     CViewRight();
     ~CViewRight() override;
