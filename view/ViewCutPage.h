@@ -236,6 +236,7 @@ protected:
     void onTimer(std::uint32_t id) override { OnTimer(id); }
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
+public:
     // A pending selection: a record whose timer (its handle as the id) selects the instrument.
     struct PendingSelection {
         static constexpr std::int32_t kKind = 4;
