@@ -15,9 +15,9 @@ namespace viewcutpagetest_local {
 
 using namespace frametest;
 
-class ProbePage : public CViewCutPage {
+class TimerPage : public CViewCutPage {
 public:
-    ~ProbePage() override { destroy(); }
+    ~TimerPage() override { destroy(); }
     void SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(key); }
     bool TestTradingDay(std::uint16_t market) override { return tradingDay; }
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
@@ -57,9 +57,9 @@ protected:
         ClearKeyTables();
         FrameTest::TearDown();
     }
-    std::unique_ptr<ProbePage> MakePage(std::uint32_t id = plat::AFX_IDW_PANE_FIRST)
+    std::unique_ptr<TimerPage> MakePage(std::uint32_t id = plat::AFX_IDW_PANE_FIRST)
     {
-        auto page = std::make_unique<ProbePage>();
+        auto page = std::make_unique<TimerPage>();
         EXPECT_TRUE(page->createView(*frame, plat::Rect{0, 0, 400, 300}, id, nullptr));
         return page;
     }
@@ -95,7 +95,7 @@ TEST_F(PageTest, APageJoinsItsFrameOnceAndLeavesItWhenItGoes)
 
 TEST_F(PageTest, APageOutsideAFrameTouchesNoFrame)
 {
-    ProbePage page;
+    TimerPage page;
     ASSERT_TRUE(page.createView(main, plat::Rect{0, 0, 100, 100}, 7, nullptr));
     EXPECT_EQ(page.GetChildFrame(), nullptr);
     EXPECT_EQ(page.GetFramePages(), nullptr);
@@ -139,7 +139,7 @@ TEST_F(PageTest, TakeItemByIdRemovesTheFirstPageWithTheKey)
 
 TEST_F(PageTest, ChartKindsOfThePage)
 {
-    ProbePage page;
+    TimerPage page;
     for (int kind = 0; kind <= 22; ++kind) {
         page.SetViewKind(kind);
         const bool chart = (kind >= 3 && kind <= 7) || kind == 9 || kind == 15 || kind == 17;
