@@ -15,6 +15,7 @@ class CCutStockTrend;
 class CKtChildFrame;
 class CTableBaseWnd;
 class ST_SplitterWnd;
+class CGridTableTreeDisplay;
 
 class CViewCutPage : public CKtBaseView {
 public:
@@ -200,6 +201,8 @@ public:
     plat::Window* GetLeftView() const { return m_pLeftView; }
     CViewCutPage* GetOwnerCenter() const { return m_pOwnerCenter; }
     CViewCutPage* GetOwnerRight() const { return m_pOwnerRight; }
+    // The left list of a composite, made when the composite is built.
+    virtual std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList();
     // The page data object of split pages (owned).
     void SetPageData(std::unique_ptr<plat::Window> data) { m_pPageData = std::move(data); }
 

@@ -27,6 +27,11 @@ constexpr const char* kCompositeSettingsFile = "UserSeting/UserSeting.ini";
 
 } // namespace
 
+std::unique_ptr<CGridTableTreeDisplay> CViewCutPage::MakeCompositeList()
+{
+    return std::make_unique<CGridTableTreeDisplay>();
+}
+
 void CViewCutPage::onInitialUpdate()
 {
     SetScrollSizes(0, 0, 1);
@@ -53,8 +58,8 @@ bool CViewCutPage::BuildComposite()
     m_pSplitter = std::move(splitter);
 
     // Left: the tree quote list; the build stops when it cannot be had.
-    auto left = std::make_unique<CGridTableTreeDisplay>();
-    if (!left->createChild(*m_pSplitter, plat::Rect{0, 0, kCompositeLeftWidth, height},
+    std::unique_ptr<CGridTableTreeDisplay> left = MakeCompositeList();
+    if (!left || !left->createChild(*m_pSplitter, plat::Rect{0, 0, kCompositeLeftWidth, height},
                            m_pSplitter->idFromRowCol(0, 0), plat::WS_CHILD | plat::WS_VISIBLE) ||
         !m_pSplitter->setPane(0, 0, *left))
         return false;
