@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "controls/MyScrollBar.h"
 #include "formula/data/FormulaParamInfo.h"
@@ -51,4 +52,8 @@ protected:
     // -2 without a grid.
 public:
     virtual int OnTableData(int code, const CommEventRecord* record) { return -2; }
+    // The price-only refresh of the grid's rows after an exchange-rate change; 0 without a grid.
+    virtual int RefreshPrices(double factor) { return 0; }
+    // The title the page shows for the table.
+    virtual std::string GetTableTitle() const { return std::string(); }
 };

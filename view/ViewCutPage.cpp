@@ -3,7 +3,9 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtDrawObj.h"
+#include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
@@ -418,4 +420,61 @@ int CViewCutPage::RefreshPage(int code, int arg)
     ++m_nRefreshes;
     invalidate();
     return 0;
+}
+
+// --- the view interface beside data arrival ---
+
+int CViewCutPage::ApplyExchangeRate(double factor)
+{
+    return HasHostedTable() ? m_pHostedTable->RefreshPrices(factor) : 0;
+}
+
+std::string CViewCutPage::GetStockToBlockPath() const
+{
+    return GetUserDataPath(kFolderSetting) + "StockToBlock.ini";
+}
+
+plat::Window* CViewCutPage::GetMainFrame()
+{
+    for (plat::Window* w = GetChildFrame(); w; w = w->parent())
+        if (dynamic_cast<CMainFrame*>(w)) return w;
+    return nullptr;
+}
+
+std::string CViewCutPage::GetTitleText()
+{
+    if (HasHostedTable()) return m_pHostedTable->GetTableTitle();
+    if (StockUserInfo* stock = GetCurrentStock(0); stock && GetCurrentPane()) return stock->name;
+    return CKtBaseView::GetTitleText();
+}
+
+void CViewCutPage::RedrawContent()
+{
+    if (CKtDrawObj* pane = GetCurrentPane())
+        pane->AskData();
+    else if (HasHostedTable())
+        m_pHostedTable->invalidate();
+}
+
+void CViewCutPage::RefreshLinkedPanes()
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (!pane) return;
+    pane->AskData();
+    if (CViewCutPage* target = GetLinkTarget())
+        if (CKtDrawObj* figure = target->GetMainFigure()) figure->AskData();
+}
+
+void CViewCutPage::MoveCrossCursor(int value)
+{
+    if (value != 0 && value != 1) return;
+    CKtView::MoveCrossCursor(value);
+    if (value == 0) ShowCrossCursor(false);
+}
+
+void CViewCutPage::onDraw(plat::Dc& dc)
+{
+    if (HasHostedTable() || m_pCenterView || m_pRightView) return;
+    if (m_pPane1 && m_pPane2 && !GetCurrentPane()) return;
+    CKtBaseView::onDraw(dc);
 }

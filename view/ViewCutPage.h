@@ -194,6 +194,21 @@ public:
     void SetContentItemId(int id) { m_nContentItemId = id; }
     int GetRefreshCount() const { return m_nRefreshes; }
 
+    // The page's view interface beside data arrival: price refresh, paths, titles, drawing.
+    // With a live hosted table the table's price refresh with the factor; else 0.
+    virtual int ApplyExchangeRate(double factor);
+    // Setting/StockToBlock.ini of the user data.
+    std::string GetStockToBlockPath() const;
+    // From the child frame up, the first main frame window; null when none.
+    plat::Window* GetMainFrame();
+    std::string GetTitleText() override;
+    void RedrawContent() override;
+    void RefreshLinkedPanes() override;
+    // Only 0 and 1 move the cross cursor; 0 also hides it.
+    void MoveCrossCursor(int value) override;
+    // Nothing is drawn over a hosted table, a composite or two split panes without a pane.
+    void onDraw(plat::Dc& dc) override;
+
     // The composite: its splitter and three views, the links the centre and left views keep.
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
     CViewCutPage* GetCenterView() const { return m_pCenterView; }
