@@ -236,3 +236,32 @@ TEST_F(DataArrival, DraggedDataGoesToTheActivePagesPane)
     EXPECT_EQ(page->GetRefreshCount(), refreshed + 1);
     EXPECT_EQ(pane->calls.size(), 4u);
 }
+
+namespace pagedataarrivaltest_local {
+class TitledTable : public CountingTable {
+public:
+    int RefreshPrices(double factor) override { return lastFactor = factor, 3; }
+    std::string GetTableTitle() const override { return "沪深A股"; }
+    double lastFactor = 0;
+};
+} // namespace pagedataarrivaltest_local
+
+TEST_F(DataArrival, ALiveHostedTableGivesTheTitleAndTakesTheExchangeRate)
+{
+    auto page = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(page->ApplyExchangeRate(1.5), 0) << "no table";
+    TitledTable table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 100, 100}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    page->SetHostedTable(&table);
+    page->Arm();
+    EXPECT_EQ(page->GetTitleText(), "沪深A股");
+    EXPECT_EQ(page->ApplyExchangeRate(1.5), 3);
+    EXPECT_EQ(table.lastFactor, 1.5);
+    EXPECT_EQ(page->GetCurrentCode(), table.GetGridRequestInfo()) << "the table's request is the page's code";
+    // A table whose parent is another window is not the page's.
+    TitledTable stray;
+    ASSERT_TRUE(stray.createChild(*frame, plat::Rect{0, 0, 100, 100}, 102, plat::WS_CHILD));
+    page->SetHostedTable(&stray);
+    EXPECT_FALSE(page->HasHostedTable());
+    EXPECT_EQ(page->ApplyExchangeRate(2.0), 0);
+}
