@@ -34,8 +34,12 @@ public:
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) { return 0; }
     // The page's title text.
     virtual std::string GetPageTitle() const { return text(); }
-    // A key the view itself does not use (the keyboard lookup and the frame's commands).
-    bool OnKeyDownDefault(std::uint32_t message, std::uint32_t key, std::uint32_t flags) override { return false; }
+    // A key the view itself does not use (the keyboard lookup and the frame's commands): the
+    // base view's handling until the page's own keys take it.
+    bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        return CKtBaseView::OnKeyDownDefault(ch, repeat, flags);
+    }
 
 private:
     CKtView* m_pContainer = nullptr;

@@ -27,6 +27,22 @@ struct PageArrival {
 };
 PageArrival* g_pageArrival = nullptr;
 
+// Makes an arrival current for its scope (a record handed on inside its own arrival keeps
+// that arrival's list) and puts the outer one back however the scope ends.
+class PageArrivalScope {
+public:
+    explicit PageArrivalScope(PageArrival& arrival) : m_outer(g_pageArrival)
+    {
+        if (!m_outer || m_outer->record != arrival.record) g_pageArrival = &arrival;
+    }
+    ~PageArrivalScope() { g_pageArrival = m_outer; }
+    PageArrivalScope(const PageArrivalScope&) = delete;
+    PageArrivalScope& operator=(const PageArrivalScope&) = delete;
+
+private:
+    PageArrival* m_outer;
+};
+
 plat::MsgId PageDragDataMsg()
 {
     static const plat::MsgId id = plat::registerMessage(kCompileDragDataMessage);
@@ -53,17 +69,20 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
     const auto* record = reinterpret_cast<const CommEventRecord*>(l);
     PageArrival arrival;
     arrival.record = record;
-    PageArrival* outer = g_pageArrival;
-    // A record handed on inside its own arrival keeps that arrival's list.
-    if (!outer || outer->record != record) g_pageArrival = &arrival;
+    const PageArrivalScope scope(arrival);
     try {
         OnAcceptData(0, record);
+        // A page may close pages while it takes a record: each is offered only while its
+        // list still holds it.
         if (std::vector<CViewCutPage*>* pages = GetFramePages())
             for (CViewCutPage* page : std::vector<CViewCutPage*>(*pages))
-                if (page && page != this && page->exists()) page->OnAcceptData(0, record);
+                if (page && page != this && std::find(pages->begin(), pages->end(), page) != pages->end() &&
+                    page->exists())
+                    page->OnAcceptData(0, record);
         if (m_pLinkedPage) m_pLinkedPage->OnAcceptData(0, record);
         for (CViewCutPage* sub : std::vector<CViewCutPage*>(m_arSubPages))
-            if (sub) sub->OnAcceptData(0, record);
+            if (sub && std::find(m_arSubPages.begin(), m_arSubPages.end(), sub) != m_arSubPages.end())
+                sub->OnAcceptData(0, record);
         if (m_pCenterView || m_pRightView) {
             if (m_pCenterView) m_pCenterView->OnAcceptData(0, record);
             if (m_pRightView) m_pRightView->OnAcceptData(0, record);
@@ -71,7 +90,6 @@ plat::LParam CViewCutPage::OnCommData(plat::WParam, plat::LParam l)
     } catch (const std::exception&) {
         // The steps after a failing page are skipped; the frame's loop goes on.
     }
-    g_pageArrival = outer;
     return kPageNotTaken;
 }
 
@@ -162,5 +180,8 @@ int CViewCutPage::RouteInnerCommand(int code, void* data)
 plat::LParam CViewCutPage::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == PageDragDataMsg()) return RouteInnerCommand(int(w), reinterpret_cast<void*>(l));
+    // Bound by the page so the request stops here.
+    static const plat::MsgId detailReport = plat::registerMessage("OST_OPEN_DETAIL_REPORT");
+    if (msg == detailReport) return 0;
     return CKtBaseView::onMessage(msg, w, l);
 }
