@@ -54,4 +54,7 @@ private:
     std::vector<std::uint32_t> m_paneCommands;
     bool m_bClosed = false;
     const StockUserInfo* m_pStock = nullptr;
+    // The right-hand view answers for itself as one (the pane factory stops at it).
+public:
+    bool IsRightView() override { return true; }
 };

@@ -9,6 +9,7 @@
 #include "frame/FrameTestSupport.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
+#include "view/ViewRight.h"
 #include "view/core/PageTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -264,4 +265,29 @@ TEST_F(DataArrival, ALiveHostedTableGivesTheTitleAndTakesTheExchangeRate)
     page->SetHostedTable(&stray);
     EXPECT_FALSE(page->HasHostedTable());
     EXPECT_EQ(page->ApplyExchangeRate(2.0), 0);
+}
+
+TEST_F(DataArrival, AnInfoReplyAlsoReachesTheMainFigureOfTheLinkTarget)
+{
+    AddInfoConnection();
+    auto page = MakePage(*frame, plat::AFX_IDW_PANE_FIRST);
+    page->Arm();
+    auto right = MakePage<CViewRight>(*frame, plat::AFX_IDW_PANE_FIRST + 1);
+    auto manager = std::make_unique<ProbeObject>();
+    ProbeObject* figure = manager.get();
+    right->SetRightManager(std::move(manager));
+    EXPECT_EQ(right->GetLinkTarget(), right.get()) << "the right-hand view works with itself";
+    page->SetLinkedPage(right.get());
+    CommEventRecord info;
+    info.handle = kInfoHandle;
+    info.word4 = 4;
+    EXPECT_EQ(page->OnAcceptData(0, &info), 0);
+    EXPECT_EQ(page->probe.notified, 1);
+    EXPECT_EQ(figure->notified, 1);
+    EXPECT_EQ(figure->received, 0);
+    // The right view itself does not notify its own figure through its link.
+    right->SetLinkedPage(nullptr);
+    page->SetLinkedPage(nullptr);
+    EXPECT_EQ(right->OnAcceptData(0, &info), 0);
+    EXPECT_EQ(figure->notified, 1);
 }
