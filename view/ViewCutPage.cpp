@@ -336,6 +336,12 @@ void CViewCutPage::ReleasePendingSelections()
 
 CKtChildFrame* CViewCutPage::GetChildFrame() { return dynamic_cast<CKtChildFrame*>(parentFrame()); }
 
+plat::Document* CViewCutPage::GetPageDocument()
+{
+    CKtChildFrame* frame = GetChildFrame();
+    return frame ? frame->activeDocument() : nullptr;
+}
+
 std::vector<CViewCutPage*>* CViewCutPage::GetFramePages()
 {
     CKtChildFrame* frame = GetChildFrame();

@@ -174,6 +174,8 @@ public:
 
     virtual CKtChildFrame* GetChildFrame();
     CKtChildFrame* GetFrame() { return GetChildFrame(); }
+    // The active document of the child frame; null without a frame.
+    virtual plat::Document* GetPageDocument();
     // The frame's page array, null without a frame.
     std::vector<CViewCutPage*>* GetFramePages();
     virtual bool IsChartKind();
