@@ -122,7 +122,8 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
         left->send(PageCommDataMsg(), plat::WParam(code), reinterpret_cast<plat::LParam>(record));
 
     CommConnection* info = GetCommDataManager().GetConnection(kPageInfoConnectionKind);
-    if (record && info && record->handle == info->handle) {
+    // A closed info connection keeps handle 0, which names no connection.
+    if (record && info && info->handle != 0 && record->handle == info->handle) {
         if (record->word4 == kPageReplyComplete) {
             if (GetCurrentPane())
                 for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))

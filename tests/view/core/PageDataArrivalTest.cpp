@@ -162,6 +162,13 @@ TEST_F(DataArrival, AHostedTableTakesEveryRecordButInfoReplies)
     EXPECT_EQ(page->probe.notified, 1) << "other info records reach nothing";
     EXPECT_EQ(page->probe.received, 0);
 
+    // A closed info connection (handle 0) takes no record of handle 0.
+    GetCommDataManager().GetConnection(3)->handle = 0;
+    CommEventRecord unnamed;
+    EXPECT_EQ(page->OnAcceptData(0, &unnamed), 7);
+    EXPECT_EQ(table.taken, 2);
+    GetCommDataManager().GetConnection(3)->handle = kInfoHandle;
+
     // A table that is gone is no hosted table.
     table.destroy();
     EXPECT_FALSE(page->HasHostedTable());
