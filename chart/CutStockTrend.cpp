@@ -26,3 +26,8 @@ void CCutStockTrend::ReadMultiDaySetting()
     m_nDays = ReadMultiDayDays();
     m_bMultiDay = m_nDays >= 1 && m_nDays <= kMaxMultiDays;
 }
+
+void SetTrendSubChart(CCutStockTrend* pane, int mode, int redraw)
+{
+    if (pane) pane->SetSubChart(mode);
+}

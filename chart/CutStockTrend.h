@@ -1,8 +1,22 @@
 // The intraday trend pane, as far as page switching uses it: its multi-day setting.
 #pragma once
 
-class CCutStockTrend {
+#include "chart/CutPane.h"
+
+class CCutStockTrend : public CCutPane {
 public:
+    // The creation flag the pane factory passes (0x3000).
+    static constexpr int kCreateFlag = 0x3000;
+    CCutStockTrend() = default;
+    CCutStockTrend(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int flag)
+        : CCutPane(rect, view, stock), m_nCreateFlag(flag)
+    {
+    }
+    const char* GetRuntimeClass() const override { return "CCutStockTrend"; }
+    int GetCreateFlag() const { return m_nCreateFlag; }
+    // The intraday sub-chart mode (48 to 53) set through SetTrendSubChart.
+    int GetSubChart() const { return m_nSubChart; }
+    void SetSubChart(int mode) { m_nSubChart = mode; }
     static constexpr int kMaxMultiDays = 10;
 
     // The number of days in Setting/UserSeting/UserSeting.ini [多日分时] "多日分时参数", else in
@@ -16,6 +30,8 @@ public:
     bool IsMultiDay() const { return m_bMultiDay; }
 
 private:
+    int m_nCreateFlag = 0;
+    int m_nSubChart = 0;
     int m_nDays = 0;
     bool m_bMultiDay = false;
 
@@ -27,3 +43,6 @@ public:
 private:
     bool m_bReloadAllDays = false;
 };
+
+// Switches the intraday pane to the sub-chart mode (48 to 53); nothing for a null pane.
+void SetTrendSubChart(CCutStockTrend* pane, int mode, int redraw);

@@ -1,5 +1,6 @@
 #include "chart/CutTechAnalysis.h"
 
+#include "dialogs/TechUnionItem.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -23,4 +24,34 @@ void LoadDefaultIndicatorSet(CCutTechAnalysis* container)
 {
     if (!container) return;
     container->Indicators().assign(std::begin(kTechDefaultDailyIndicators), std::end(kTechDefaultDailyIndicators));
+}
+
+CCutTechAnalysis::CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int mode,
+                                   int period, int viewKind, int flag,
+                                   std::vector<std::unique_ptr<TechUnionItem>>* indicators)
+    : CCutPane(rect, view, stock),
+      m_nMode(mode >= 1 && mode <= 3 ? mode : 3),
+      m_nPeriod(period >= 1 && period <= 9 ? period : kDayPeriod),
+      m_nViewKind(viewKind & 0xFF),
+      m_nFlag(flag & 0xFF)
+{
+    if (!indicators || indicators->empty()) return;
+    for (const auto& item : *indicators)
+        if (item)
+            for (const std::string& name : item->indicators) m_indicators.push_back(name);
+    indicators->clear();
+}
+
+void CCutTechAnalysis::SetPeriod(int period, StockUserInfo* stock, CKtView* view, int ask)
+{
+    ++m_nPeriodSets;
+    m_nPeriod = period;
+    if (stock) SetStockInfo(stock);
+    if (view) SetView(view);
+}
+
+void CCutTechAnalysis::LoadKLineFlips()
+{
+    ++m_nFlipLoads;
+    m_bFirstLoad = false;
 }

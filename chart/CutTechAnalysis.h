@@ -4,15 +4,27 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "chart/CutPane.h"
+
+struct TechUnionItem;
 
 namespace plat {
 class Window;
 }
 
-class CCutTechAnalysis {
+class CCutTechAnalysis : public CCutPane {
 public:
+    CCutTechAnalysis() = default;
+    // Period codes outside 1..9 start on the day period (6), mode bytes outside 1..3 are 3; a
+    // non-empty indicator list is applied and its entries freed, leaving the list empty.
+    CCutTechAnalysis(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int mode, int period,
+                     int viewKind, int flag, std::vector<std::unique_ptr<TechUnionItem>>* indicators);
+    const char* GetRuntimeClass() const override { return "CCutTechAnalysis"; }
+
     static constexpr std::size_t kLayoutSize = 144;
     // The notification a container's owner gets when it should redraw the container.
     static constexpr int kNotifyRedraw = -3;
@@ -31,7 +43,28 @@ public:
     // The indicators shown, in order.
     std::vector<std::string>& Indicators() { return m_indicators; }
 
+    // What the pane factory reads and sets: the period, the layout restore and first-load flags.
+    static constexpr int kDayPeriod = 6;
+    void SetPeriod(int period, StockUserInfo* stock, CKtView* view, int ask);
+    int GetPeriodCode() const { return m_nPeriod; }
+    int GetModeByte() const { return m_nMode; }
+    int GetViewKindByte() const { return m_nViewKind; }
+    int GetFlagByte() const { return m_nFlag; }
+    bool m_bLayoutRestore = false;
+    int m_nLayoutMode = 0;
+    bool m_bFirstLoad = false;
+    // Reads the flipped K-line figures of UserSeting/KLineFlip.ini; clears the first-load flag.
+    void LoadKLineFlips();
+    int GetKLineFlipLoads() const { return m_nFlipLoads; }
+    int GetPeriodSets() const { return m_nPeriodSets; }
+
 private:
+    int m_nMode = 3;
+    int m_nPeriod = kDayPeriod;
+    int m_nViewKind = 0;
+    int m_nFlag = 0;
+    int m_nFlipLoads = 0;
+    int m_nPeriodSets = 0;
     Layout m_layout{};
     Layout m_savedLayout{};
     std::uint32_t m_owner = 0;

@@ -409,6 +409,24 @@ public:
     void BuildInfoTreePage(std::unordered_map<std::string, std::vector<std::string>>& table,
                            const CommEventRecord& record);
     void ForwardInfoAnswer(const CommEventRecord& record, int length);
+    // The frame's pages: the main page and the page array that pages join when they are made.
+public:
+    // replaceMain forgets the main page first; the page becomes the main page when there is
+    // none and joins the array once.
+    void AddPage(CViewCutPage* page, bool replaceMain);
+    // A page that goes leaves the array (and the main page slot).
+    void RemovePage(const CViewCutPage* page);
+    std::vector<CViewCutPage*>* GetSplitViews() { return &m_arPages; }
+    CViewCutPage* GetMainPage() const { return m_pMainPage; }
+    // Stores the value and forgets the active page (the focus view).
+    void ClearActivePage(int value);
+    bool IsActivePage(const CViewCutPage* page) const;
+    int GetActivePageState() const { return m_nActivePageState; }
+
+private:
+    std::vector<CViewCutPage*> m_arPages;
+    CViewCutPage* m_pMainPage = nullptr;
+    int m_nActivePageState = 0;
 };
 
 // --- the frame map by page name (UI thread) ---

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "controls/MyScrollBar.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Window.h"
 
 class CKtGridTable;
+struct CommEventRecord;
 
 class CTableBaseWnd : public plat::Window {
 public:
@@ -62,4 +64,12 @@ protected:
     plat::WindowId m_gridWnd = 0;
     CKtGridTable* m_pGrid = nullptr;
     int m_nLayouts = 0;
+    // A data record for the hosted grid (the page hands its records here); the grid's result,
+    // -2 without a grid.
+public:
+    virtual int OnTableData(int code, const CommEventRecord* record) { return -2; }
+    // The price-only refresh of the grid's rows after an exchange-rate change; 0 without a grid.
+    virtual int RefreshPrices(double factor) { return 0; }
+    // The title the page shows for the table.
+    virtual std::string GetTableTitle() const { return std::string(); }
 };

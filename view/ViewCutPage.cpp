@@ -1,15 +1,19 @@
 #include "view/ViewCutPage.h"
 
 #include "app/ChildFrames.h"
+#include "app/mainframe/MainFrame.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/ST_SplitterWnd.h"
 #include "view/pagefile/RequestSwitch.h"
 
+#include <algorithm>
+#include <charconv>
 #include <functional>
-
-void CViewCutPage::GetViewRect(plat::Rect* rc)
-{
-    if (rc) *rc = clientRect();
-}
 
 CViewCutPage* CViewCutPage::FindParentPage(const plat::Window* window)
 {
@@ -136,4 +140,366 @@ void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int)
 {
     // The page menus come with the page framework; the request is kept until then.
     m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+}
+
+// --- the page: construction, frame registration, links, timers ---
+
+namespace {
+constexpr std::uint32_t kPageSizeMinimized = 1;
+constexpr std::uint32_t kPagePaneId = 0xE900;
+// The minute flag of the trading-day timer, shared by all pages; 1 so the first tick sends.
+int g_pageMinuteFlag = 1;
+CViewCutPage* g_lastClickedPage = nullptr;
+
+// The option's text as a C-locale number of seconds, in whole milliseconds; 0 when it is no
+// positive number.
+std::uint32_t PageOptionMilliseconds(const std::string& text)
+{
+    double seconds = 0;
+    const char* first = text.data();
+    while (first < text.data() + text.size() && *first == ' ') ++first;
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), seconds);
+    if (ec != std::errc() || !(seconds > 0) || seconds > 86400.0 * 24) return 0;
+    return std::uint32_t(seconds * 1000);
+}
+} // namespace
+
+int CViewCutPage::GetMinuteFlag() { return g_pageMinuteFlag; }
+void CViewCutPage::SetMinuteFlag(int value) { g_pageMinuteFlag = value; }
+CViewCutPage* CViewCutPage::GetLastClickedPage() { return g_lastClickedPage; }
+void CViewCutPage::SetLastClickedPage(CViewCutPage* page) { g_lastClickedPage = page; }
+
+CViewCutPage::CViewCutPage() : m_pPageKey(this) {}
+
+CViewCutPage::~CViewCutPage()
+{
+    // The page's own handlers run while it is still a page.
+    if (exists()) destroy();
+    if (g_lastClickedPage == this) g_lastClickedPage = nullptr;
+    // The key tables are the program's, not the page's: they stay bound for the other pages.
+    UnlinkFromOthers();
+    if (CKtChildFrame* frame = GetChildFrame()) frame->RemovePage(this);
+    ReleasePendingSelections();
+    ReleaseDrawObjects();
+}
+
+int CViewCutPage::OnCreate()
+{
+    if (CKtBaseView::onCreate() == -1) return -1;
+    CreateTitleBar();
+    if (CKtChildFrame* frame = GetChildFrame()) {
+        SetStockManager(frame);
+        frame->AddPage(this, false);
+    }
+    return 0;
+}
+
+void CViewCutPage::OnDestroy()
+{
+    UnlinkFromOthers();
+    m_pLinkedPage = nullptr;
+    ReleaseDrawObjects();
+    killTimer(kTimerAutoPaging);
+    ReleasePendingSelections();
+    if (CKtChildFrame* frame = GetChildFrame()) {
+        frame->ClearActivePage(0);
+        // The frame must not offer data to a page that is gone.
+        frame->RemovePage(this);
+    }
+    CKtBaseView::onDestroy();
+}
+
+void CViewCutPage::UnlinkFromOthers()
+{
+    if (m_pLinkedPage) {
+        if (m_pLinkedPage->m_pLinkedPage == this) m_pLinkedPage->m_pLinkedPage = nullptr;
+        std::erase(m_pLinkedPage->m_arSubPages, this);
+        m_pLinkedPage = nullptr;
+    }
+    for (CViewCutPage* sub : m_arSubPages)
+        if (sub && sub->m_pLinkedPage == this) sub->m_pLinkedPage = nullptr;
+    m_arSubPages.clear();
+    if (std::vector<CViewCutPage*>* pages = GetFramePages())
+        for (CViewCutPage* other : *pages) {
+            if (!other || other == this) continue;
+            if (other->m_pLinkedPage == this) other->m_pLinkedPage = nullptr;
+            std::erase(other->m_arSubPages, this);
+        }
+}
+
+void CViewCutPage::ReleaseDrawObjects()
+{
+    ReleaseHostedWindow(0);
+    m_drawObjects.clear();
+    m_selectedObjects.clear();
+    CKtView::ReleaseDrawObjects();
+    // The composite's views go before the splitter that holds their windows.
+    m_pCenterView = m_pRightView = nullptr;
+    m_pLeftView = nullptr;
+    m_compositeViews.clear();
+    if (m_pSplitter) {
+        if (m_pSplitter->exists()) m_pSplitter->destroy();
+        m_pSplitter.reset();
+    }
+    m_pPageData.reset();
+}
+
+void CViewCutPage::OnSize(std::uint32_t type, int cx, int cy)
+{
+    CKtBaseView::onSize(type, cx, cy);
+    if (std::abs(cx) + std::abs(cy) == 0) return;
+    // The pane window (a composite's splitter) fills the page even while the page has no
+    // scroll size, or a composite would never follow its page's size.
+    if (type != kPageSizeMinimized)
+        for (plat::Window* child : children())
+            if (child->controlId() == kPagePaneId) child->moveWindow(clientRect(), true);
+    if (totalSize().cx <= 0) return;
+    LayoutTopBar();
+    RecalcPageLayout(plat::Rect{}, -1);
+}
+
+void CViewCutPage::SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    OnKeyDown(key, repeat, flags);
+}
+
+void CViewCutPage::SetAutoPaging(bool on)
+{
+    if (!GetCurrentPane()) return;
+    m_bAutoPaging = on ? 1 : 0;
+    ++m_nAutoPagingSwitches;
+    if (!on) {
+        killTimer(kTimerAutoPaging);
+        return;
+    }
+    OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionAutoPaging);
+    std::uint32_t ms = option ? PageOptionMilliseconds(option->strValue) : 0;
+    if (ms == 0) {
+        ms = kAutoPagingDefaultMs;
+        if (option) option->strValue = "1";
+    }
+    setTimer(kTimerAutoPaging, ms);
+}
+
+void CViewCutPage::OnTimer(std::uint32_t id)
+{
+    if (id == kTimerFormula) {
+        killTimer(id);
+        if (CKtDrawObj* pane = GetCurrentPane()) pane->OnFormulaChanged(GetInnerPage(), nullptr, 0);
+    } else if (id == kTimerMinute) {
+        g_pageMinuteFlag = 1;
+        killTimer(id);
+    } else if (id == kTimerTradingDay) {
+        if (!TestTradingDay(m_wMarket) || !g_pageMinuteFlag) return;
+        g_pageMinuteFlag = 0;
+        setTimer(kTimerMinute, kMinuteTimerMs);
+        if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->send(plat::WM_COMMAND, kCmdTradingDayRefresh, 0);
+    } else if (id == kTimerAutoPaging) {
+        SetAutoPaging(false);
+        SendKey(plat::VK_NEXT, 1, 0);
+        SetAutoPaging(true);
+    } else if (PendingSelection* pending = FindPendingSelection(id)) {
+        StopPendingSelection(pending);
+        OnCodeSelected(34, pending->stock, 1, 0);
+    } else {
+        CKtBaseView::onTimer(id);
+    }
+}
+
+// --- pending selections: records whose timer id is their handle ---
+
+namespace {
+plat::HandleTable& PendingSelectionHandles()
+{
+    static plat::HandleTable table;
+    return table;
+}
+} // namespace
+
+std::uint32_t CViewCutPage::StartPendingSelection(StockUserInfo* stock, std::uint32_t ms)
+{
+    auto record = std::make_unique<PendingSelection>();
+    record->stock = stock;
+    const plat::HandleTable::Handle handle = PendingSelectionHandles().add(record.get());
+    record->timerId = std::uint32_t(handle);
+    record->running = setTimer(record->timerId, ms, true) ? 1 : 0;
+    m_pendingSelections.push_back(std::move(record));
+    return std::uint32_t(handle);
+}
+
+CViewCutPage::PendingSelection* CViewCutPage::FindPendingSelection(std::uint32_t timerId)
+{
+    auto* record = PendingSelectionHandles().findAs<PendingSelection>(timerId);
+    for (const auto& own : m_pendingSelections)
+        if (own.get() == record && record->kind == PendingSelection::kKind) return record;
+    return nullptr;
+}
+
+void CViewCutPage::StopPendingSelection(PendingSelection* record)
+{
+    if (!record) return;
+    killTimer(record->timerId);
+    record->running = 0;
+}
+
+void CViewCutPage::ReleasePendingSelections()
+{
+    for (const auto& record : m_pendingSelections) {
+        StopPendingSelection(record.get());
+        PendingSelectionHandles().release(record->timerId);
+    }
+    m_pendingSelections.clear();
+}
+
+// --- frame, links, kinds ---
+
+CKtChildFrame* CViewCutPage::GetChildFrame() { return dynamic_cast<CKtChildFrame*>(parentFrame()); }
+
+plat::Document* CViewCutPage::GetPageDocument()
+{
+    CKtChildFrame* frame = GetChildFrame();
+    return frame ? frame->activeDocument() : nullptr;
+}
+
+std::vector<CViewCutPage*>* CViewCutPage::GetFramePages()
+{
+    CKtChildFrame* frame = GetChildFrame();
+    return frame ? frame->GetSplitViews() : nullptr;
+}
+
+bool CViewCutPage::IsChartKind()
+{
+    const int kind = GetViewKind(nullptr);
+    return (kind >= 3 && kind <= 7) || kind == 9 || kind == 15 || kind == 17;
+}
+
+CViewCutPage* CViewCutPage::TakeItemById(const void* key, std::vector<CViewCutPage*>* pages)
+{
+    if (!pages) return nullptr;
+    const auto it = std::find_if(pages->begin(), pages->end(),
+                                 [key](const CViewCutPage* p) { return p && p->m_pPageKey == key; });
+    if (it == pages->end()) return nullptr;
+    CViewCutPage* page = *it;
+    pages->erase(it);
+    return page;
+}
+
+void CViewCutPage::SetLinkedPage(CViewCutPage* partner)
+{
+    m_pLinkedPage = partner;
+    if (partner) partner->m_pLinkedPage = this;
+}
+
+void CViewCutPage::AddSubPage(CViewCutPage* page)
+{
+    if (!page) return;
+    m_arSubPages.push_back(page);
+    page->m_pLinkedPage = this;
+}
+
+CViewCutPage* CViewCutPage::GetLinkTarget()
+{
+    if (m_pLinkedPage) return m_pLinkedPage;
+    if (m_pRightView) return m_pRightView;
+    if (IsRightView()) return this;
+    return nullptr;
+}
+
+void CViewCutPage::SetHostedTable(CTableBaseWnd* table)
+{
+    m_pHostedTable = table;
+    m_hostedTableId = table ? table->id() : 0;
+}
+
+bool CViewCutPage::HasHostedTable()
+{
+    if (g_bClosing || !m_pHostedTable) return false;
+    plat::Window* live = plat::Window::fromId(m_hostedTableId);
+    return live == m_pHostedTable && live->parent() == this;
+}
+
+formula::FormulaParamInfo* CViewCutPage::GetCurrentCode()
+{
+    if (HasHostedTable())
+        if (const formula::FormulaParamInfo* request = m_pHostedTable->GetGridRequestInfo())
+            return const_cast<formula::FormulaParamInfo*>(request);
+    return CKtView::GetCurrentCode();
+}
+
+bool CViewCutPage::IsOwnerPageValid()
+{
+    CKtChildFrame* frame = GetChildFrame();
+    return frame && frame->IsActivePage(this);
+}
+
+CKtBaseView* CViewCutPage::GetActiveSubPage()
+{
+    plat::Window* below = this;
+    for (plat::Window* w = parent(); w; below = w, w = w->parent())
+        if (dynamic_cast<CKtChildFrame*>(w)) return dynamic_cast<CViewCutPage*>(below);
+    return nullptr;
+}
+
+int CViewCutPage::RefreshPage(int code, int arg)
+{
+    ++m_nRefreshes;
+    invalidate();
+    return 0;
+}
+
+// --- the view interface beside data arrival ---
+
+int CViewCutPage::ApplyExchangeRate(double factor)
+{
+    return HasHostedTable() ? m_pHostedTable->RefreshPrices(factor) : 0;
+}
+
+std::string CViewCutPage::GetStockToBlockPath() const
+{
+    return GetUserDataPath(kFolderSetting) + "StockToBlock.ini";
+}
+
+plat::Window* CViewCutPage::GetMainFrame()
+{
+    for (plat::Window* w = GetChildFrame(); w; w = w->parent())
+        if (dynamic_cast<CMainFrame*>(w)) return w;
+    return nullptr;
+}
+
+std::string CViewCutPage::GetTitleText()
+{
+    if (HasHostedTable()) return m_pHostedTable->GetTableTitle();
+    if (StockUserInfo* stock = GetCurrentStock(0); stock && GetCurrentPane()) return stock->name;
+    return CKtBaseView::GetTitleText();
+}
+
+void CViewCutPage::RedrawContent()
+{
+    if (CKtDrawObj* pane = GetCurrentPane())
+        pane->AskData();
+    else if (HasHostedTable())
+        m_pHostedTable->invalidate();
+}
+
+void CViewCutPage::RefreshLinkedPanes()
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (!pane) return;
+    pane->AskData();
+    if (CViewCutPage* target = GetLinkTarget())
+        if (CKtDrawObj* figure = target->GetMainFigure()) figure->AskData();
+}
+
+void CViewCutPage::MoveCrossCursor(int value)
+{
+    if (value != 0 && value != 1) return;
+    CKtView::MoveCrossCursor(value);
+    if (value == 0) ShowCrossCursor(false);
+}
+
+void CViewCutPage::onDraw(plat::Dc& dc)
+{
+    if (HasHostedTable() || m_pCenterView || m_pRightView) return;
+    if (m_pPane1 && m_pPane2 && !GetCurrentPane()) return;
+    CKtBaseView::onDraw(dc);
 }

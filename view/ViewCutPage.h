@@ -1,22 +1,27 @@
 // The page view: base of the pages that a child frame shows, with the page's view interface.
 #pragma once
 
-#include "platform/frame/View.h"
-#include "view/core/KtView.h"
+#include "view/core/KtBaseView.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct StockUserInfo;
+struct CommEventRecord;
 class CCutTechAnalysis;
 class CCutStockTrend;
+class CKtChildFrame;
+class CTableBaseWnd;
+class ST_SplitterWnd;
+class CGridTableTreeDisplay;
 
-class CViewCutPage : public plat::View, public CKtView {
+class CViewCutPage : public CKtBaseView {
 public:
-    CViewCutPage() = default;
+    CViewCutPage();
+    ~CViewCutPage() override;
 
-    void GetViewRect(plat::Rect* rc) override;
     // The container view of the page, null when there is none.
     virtual CKtView* GetContainerWnd() const { return m_pContainer; }
     void SetContainerWnd(CKtView* container) { m_pContainer = container; }
@@ -29,8 +34,12 @@ public:
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) { return 0; }
     // The page's title text.
     virtual std::string GetPageTitle() const { return text(); }
-    // A key the view itself does not use (the keyboard lookup and the frame's commands).
-    virtual void OnKeyDownDefault(std::uint32_t message, std::uint32_t key, std::uint32_t flags) {}
+    // A key the view itself does not use (the keyboard lookup and the frame's commands): the
+    // base view's handling until the page's own keys take it.
+    bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        return CKtBaseView::OnKeyDownDefault(ch, repeat, flags);
+    }
 
 private:
     CKtView* m_pContainer = nullptr;
@@ -55,12 +64,14 @@ public:
 
     // Auto-paging: the page's paging timer (what the system options switch off and on again).
 public:
-    virtual void SetAutoPaging(bool on) { m_bAutoPaging = on; ++m_nAutoPagingSwitches; }
-    bool IsAutoPaging() const { return m_bAutoPaging; }
+    // Without a current pane nothing happens. On: timer 0x746B with option 0x6635 in seconds
+    // (1,000 ms when missing or 0); off: the timer stops.
+    virtual void SetAutoPaging(bool on);
+    bool IsAutoPaging() const { return m_bAutoPaging == 1; }
     int GetAutoPagingSwitches() const { return m_nAutoPagingSwitches; }
 
 private:
-    bool m_bAutoPaging = false;
+    std::uint8_t m_bAutoPaging = 0;
     int m_nAutoPagingSwitches = 0;
 
     // What page opening asks of a page: its inner view, linked tab window, the charts it shows.
@@ -96,9 +107,6 @@ private:
     CCutStockTrend* m_pStockTrend = nullptr;
     int m_nReactivations = 0;
     bool m_bMarkedForUpdate = false;
-    // The page view is the chart objects' window.
-public:
-    plat::Window* GetViewWnd() override { return this; }
 
     // The page's key actions and repaint of an object, as far as the grids use them so far:
     // the trade-detail, price-table and information actions are kept for the callers' checks.
@@ -189,6 +197,179 @@ private:
     plat::WindowId m_rightChartPage = 0;
     plat::WindowId m_leftListPage = 0;
     std::vector<ContextMenuCall> m_contextMenuCalls;
+
+    // --- the page: frame registration, links, composite views, timers and data arrival ---
+public:
+    static constexpr std::uint32_t kTimerFormula = 0x12340000;
+    static constexpr std::uint32_t kTimerMinute = 0x12340001;
+    static constexpr std::uint32_t kTimerTradingDay = 0x12340002;
+    static constexpr std::uint32_t kTimerAutoPaging = 0x746B;
+    static constexpr std::uint32_t kMinuteTimerMs = 60000;
+    static constexpr std::uint32_t kAutoPagingDefaultMs = 1000;
+    // The command the trading-day timer sends to the current child frame.
+    static constexpr std::uint32_t kCmdTradingDayRefresh = 29894;
+    // "Compile Drag Data" codes.
+    static constexpr int kDragQuery = 0x1011;
+    static constexpr int kDragFormula = 0x1009;
+    static constexpr int kDragIndicatorLayout = 0x1016;
+    static constexpr int kDragTemplate = 0x1018;
+    static constexpr int kDragStock = 0x101B;
+    static constexpr int kDragOtherKind = 14;
+
+    // The window's creation: the base view, the title bar, then the frame's stock manager and
+    // registration with the frame; -1 when the base creation failed.
+    virtual int OnCreate();
+    // Clears the links to and from the page, releases what it owns, stops its timers and
+    // leaves the frame.
+    virtual void OnDestroy();
+    virtual void OnSize(std::uint32_t type, int cx, int cy);
+    virtual void OnTimer(std::uint32_t id);
+    // The page's key handling (the automatic paging sends VK_NEXT through it).
+    virtual void SendKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+    // "Compile Drag Data" at the page.
+    virtual int RouteInnerCommand(int code, void* data);
+    // Offers one record to this page; 0 taken as an info record or passed to the composite's
+    // views, the hosted table's result, else -2.
+    virtual int OnAcceptData(int code, const CommEventRecord* record);
+    // The page's refresh; a hook counted here.
+    virtual int RefreshPage(int code, int arg);
+    // The page's trading-day test on its market word; no test holds until trading hours exist.
+    virtual bool TestTradingDay(std::uint16_t market) { return false; }
+    // The formula pane of the inner view (tab managers give their current page).
+    virtual CViewCutPage* GetInnerPage() { return nullptr; }
+
+    virtual CKtChildFrame* GetChildFrame();
+    CKtChildFrame* GetFrame() { return GetChildFrame(); }
+    // The active document of the child frame; null without a frame.
+    virtual plat::Document* GetPageDocument();
+    // The frame's page array, null without a frame.
+    std::vector<CViewCutPage*>* GetFramePages();
+    virtual bool IsChartKind();
+    virtual bool IsChartKindEx() { return IsChartKind(); }
+    virtual bool IsPlainPage() { return !HasHostedTable() && !GetCurrentPane(); }
+    // Removes and gives the first page whose key is `key`; null (array unchanged) when none.
+    static CViewCutPage* TakeItemById(const void* key, std::vector<CViewCutPage*>* pages);
+    const void* GetPageKey() const { return m_pPageKey; }
+
+    // The mutual link: a partner is pointed back at this page.
+    void SetLinkedPage(CViewCutPage* partner);
+    CViewCutPage* GetLinkedPage() const { return m_pLinkedPage; }
+    // A page of a docked bar that follows this one; it is linked to this page.
+    void AddSubPage(CViewCutPage* page);
+    const std::vector<CViewCutPage*>& GetSubPages() const { return m_arSubPages; }
+    CViewCutPage* GetLinkTarget();
+    CTableBaseWnd* GetHostedTable() { return HasHostedTable() ? m_pHostedTable : nullptr; }
+    void SetHostedTable(CTableBaseWnd* table);
+    std::uint16_t GetMarketWord() const { return m_wMarket; }
+    void SetMarketWord(std::uint16_t market) override { m_wMarket = market; }
+    int GetContentItemId() const { return m_nContentItemId; }
+    void SetContentItemId(int id) { m_nContentItemId = id; }
+    int GetRefreshCount() const { return m_nRefreshes; }
+
+    // The page's view interface beside data arrival: price refresh, paths, titles, drawing.
+    // With a live hosted table the table's price refresh with the factor; else 0.
+    virtual int ApplyExchangeRate(double factor);
+    // Setting/StockToBlock.ini of the user data.
+    std::string GetStockToBlockPath() const;
+    // From the child frame up, the first main frame window; null when none.
+    plat::Window* GetMainFrame();
+    std::string GetTitleText() override;
+    void RedrawContent() override;
+    void RefreshLinkedPanes() override;
+    // Only 0 and 1 move the cross cursor; 0 also hides it.
+    void MoveCrossCursor(int value) override;
+    // Nothing is drawn over a hosted table, a composite or two split panes without a pane.
+    void onDraw(plat::Dc& dc) override;
+
+    // The composite: its splitter and three views, the links the centre and left views keep.
+    ST_SplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
+    CViewCutPage* GetCenterView() const { return m_pCenterView; }
+    CViewCutPage* GetRightView() const { return m_pRightView; }
+    plat::Window* GetLeftView() const { return m_pLeftView; }
+    CViewCutPage* GetOwnerCenter() const { return m_pOwnerCenter; }
+    CViewCutPage* GetOwnerRight() const { return m_pOwnerRight; }
+    // The left list of a composite, made when the composite is built.
+    virtual std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList();
+    // The page data object of split pages (owned).
+    void SetPageData(std::unique_ptr<plat::Window> data) { m_pPageData = std::move(data); }
+
+    // The program-wide minute flag of the trading-day timer (initially 1).
+    static int GetMinuteFlag();
+    static void SetMinuteFlag(int value);
+    // The program-wide last-clicked page; a page going clears it when it names that page.
+    static CViewCutPage* GetLastClickedPage();
+    static void SetLastClickedPage(CViewCutPage* page);
+
+    // --- the view interface as a page ---
+    void ReleaseDrawObjects() override;
+    bool HasHostedTable() override;
+    bool IsChartRecord(const formula::FormulaParamInfo* record) override { return true; }
+    formula::FormulaParamInfo* GetCurrentCode() override;
+    bool IsOwnerPageValid() override;
+    void RecalcPageLayout(plat::Rect rect, int flag) override;
+    void RecalcLayout(int flag) override { RecalcPageLayout(plat::Rect{}, -1); }
+    void ReleaseHostedWindow(int flag) override { m_pHostedTable = nullptr; }
+    int PrepareRightPane() override { return 1; }
+    void OnInitialUpdateHook() override { onInitialUpdate(); }
+    plat::Window* GetPageData() override { return m_pPageData.get(); }
+    CKtBaseView* GetActiveSubPage() override;
+    // "OST Comm Data": the page, the frame's other pages, the linked page, the sub-pages, the
+    // composite's views; each page at most once per record. -2.
+    plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    // The composite layout of a stock chart page inside a split analysis page.
+    void onInitialUpdate() override;
+
+protected:
+    int onCreate() override { return OnCreate(); }
+    void onDestroy() override { OnDestroy(); }
+    void onSize(std::uint32_t type, int cx, int cy) override { OnSize(type, cx, cy); }
+    void onTimer(std::uint32_t id) override { OnTimer(id); }
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+public:
+    // A pending selection: a record whose timer (its handle as the id) selects the instrument.
+    struct PendingSelection {
+        static constexpr std::int32_t kKind = 4;
+        std::int32_t kind = kKind;
+        std::int32_t running = 0;
+        std::uint32_t timerId = 0;
+        StockUserInfo* stock = nullptr;
+    };
+    // Starts a one-shot selection of the instrument after ms; the timer id.
+    std::uint32_t StartPendingSelection(StockUserInfo* stock, std::uint32_t ms);
+    PendingSelection* FindPendingSelection(std::uint32_t timerId);
+
+private:
+    void StopPendingSelection(PendingSelection* record);
+    void ReleasePendingSelections();
+    std::vector<std::unique_ptr<PendingSelection>> m_pendingSelections;
+    // One record to every page of the arrival, skipping pages already offered.
+    void OfferOnce(CViewCutPage* page, const CommEventRecord* record, std::vector<CViewCutPage*>& offered);
+    int AcceptData(int code, const CommEventRecord* record);
+    // Forgets every link other pages of the frame, the partner and the sub-pages hold to this page.
+    void UnlinkFromOthers();
+    bool BuildComposite();
+
+    std::uint32_t m_splitGeometry[4] = {0, 0, 0, 0};
+    std::unique_ptr<ST_SplitterWnd> m_pSplitter;
+    const void* m_pPageKey = nullptr;
+    plat::Window* m_pPane1 = nullptr;
+    plat::Window* m_pPane2 = nullptr;
+    CViewCutPage* m_pLinkedPage = nullptr;
+    CTableBaseWnd* m_pHostedTable = nullptr;
+    plat::WindowId m_hostedTableId = 0;
+    std::vector<CViewCutPage*> m_arSubPages;
+    CViewCutPage* m_pCenterView = nullptr;
+    CViewCutPage* m_pRightView = nullptr;
+    plat::Window* m_pLeftView = nullptr;
+    CViewCutPage* m_pOwnerCenter = nullptr;
+    CViewCutPage* m_pOwnerRight = nullptr;
+    // The composite's views (children of the splitter window, owned here).
+    std::vector<std::unique_ptr<plat::Window>> m_compositeViews;
+    std::unique_ptr<plat::Window> m_pPageData;
+    int m_nContentItemId = -1;
+    std::uint16_t m_wMarket = 0;
+    int m_nRefreshes = 0;
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -2,7 +2,7 @@
 // object's page-type notice, the pane commands, closing, and the instrument the page shows.
 #pragma once
 
-#include "platform/frame/View.h"
+#include "view/ViewCutPage.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +20,7 @@ struct RightPageNotice {
 inline constexpr std::uint32_t kRightPaneFirst = 40029;
 inline constexpr std::uint32_t kRightPaneLast = 40048;
 
-class CViewRight : public plat::View {
+class CViewRight : public CViewCutPage {
 public:
     CViewRight();
     ~CViewRight() override;
@@ -54,4 +54,7 @@ private:
     std::vector<std::uint32_t> m_paneCommands;
     bool m_bClosed = false;
     const StockUserInfo* m_pStock = nullptr;
+    // The right-hand view answers for itself as one (the pane factory stops at it).
+public:
+    bool IsRightView() override { return true; }
 };

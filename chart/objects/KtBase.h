@@ -148,7 +148,8 @@ public:
                               StockUserInfo* stock, std::vector<const std::uint8_t*>* all);
     virtual bool IsReplyForStock(const std::uint8_t* packet, int length, StockUserInfo* stock);
     virtual bool IsOwnReply(const std::uint8_t* packet, int length) const;
-    virtual int AddObject(int first, int second) { return 0; }
+    // The second argument may carry a pointer (dragged data, the page's records).
+    virtual int AddObject(int first, std::intptr_t second) { return 0; }
     virtual int FindFigureAtCursor(int x, int y) { return 0; }
     virtual int OnToolCursor(int first, int second, int third) { return 0; }
     virtual int ShowInfoMine(int a, int b, int c, int d, int e) { return 0; }

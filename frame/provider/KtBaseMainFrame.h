@@ -107,6 +107,17 @@ public:
     // The page's change count under the name the page code uses.
 public:
     void AddChangeCount(int n) { AddPageCounter(n); }
+    // The pane view of a page after its panes were rebuilt (counted until the pane views exist).
+public:
+    virtual int UpdatePaneView(plat::Window* view, int notRead)
+    {
+        ++m_nPaneViewUpdates;
+        return 0;
+    }
+    int GetPaneViewUpdates() const { return m_nPaneViewUpdates; }
+
+private:
+    int m_nPaneViewUpdates = 0;
 };
 
 // The provider of a view (its frame's), else the one the main window answers "OST_GET_OSTMAIN"

@@ -106,5 +106,11 @@ bool hasSimulatedTimer(WindowId window, std::uint32_t timerId) {
   return simClock().timers.count({window, timerId}) > 0;
 }
 
+std::uint32_t simulatedTimerInterval(WindowId window, std::uint32_t timerId) {
+  const auto& timers = simClock().timers;
+  const auto it = timers.find({window, timerId});
+  return it == timers.end() ? 0 : it->second.elapse;
+}
+
 }  // namespace test
 }  // namespace plat

@@ -45,5 +45,7 @@ std::uint64_t simulatedTimeMs();
 // Moves the clock on by ms; the number of timer messages sent.
 int advanceSimulatedTime(std::uint64_t ms);
 bool hasSimulatedTimer(WindowId window, std::uint32_t timerId);
+// The period of a running simulated timer in ms; 0 when the window runs no such timer.
+std::uint32_t simulatedTimerInterval(WindowId window, std::uint32_t timerId);
 
 }  // namespace plat::test

@@ -49,4 +49,12 @@ protected:
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     // The tree's right-button release, passed on with both parameters 0: "RButtonUp".
     void onRButtonUp(std::uint32_t flags, plat::Point point) override;
+
+    // The instruments of the list the page shows, in row order (what a composite's chart pages
+    // through).
+public:
+    virtual std::vector<StockUserInfo*>* GetCodeList() { return &m_ayCodeList; }
+
+private:
+    std::vector<StockUserInfo*> m_ayCodeList;
 };

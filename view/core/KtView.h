@@ -301,23 +301,18 @@ public:
     virtual void ClearObjectsFlag(int bits, bool currentOnly);
     virtual void SetPaneDisplayMode(int mode) {}
 
-    // --- the pane factory (completed with its own part; these defaults create nothing) ---
+    // --- the pane factory: the record's kind normalised for its instrument, the view kind set,
+    // the pane of that kind reused or made and made current; always 0 ---
     virtual int CreateViewObjects(const formula::FormulaParamInfo* record, int create,
-        int notifyFrame, int extra, int forceIntraday)
-    {
-        return 0;
-    }
-    virtual bool CreateTechPanes(StockUserInfo* stock, int flag) { return false; }
-    virtual bool CreateStockTrendPane(StockUserInfo* stock) { return false; }
-    virtual bool CreateIndexTrendPane(StockUserInfo* stock) { return false; }
-    virtual bool CreateIndexAdlPane(StockUserInfo* stock) { return false; }
-    virtual bool CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock)
-    {
-        return false;
-    }
-    virtual bool CreateShSzIndexPane(StockUserInfo* stock) { return false; }
-    virtual bool CreateRightPaneManager(StockUserInfo* stock, int viewKind) { return false; }
-    virtual bool CreateBasicInfoPane(StockUserInfo* stock) { return false; }
+        int notifyFrame, int extra, int forceIntraday);
+    virtual bool CreateTechPanes(StockUserInfo* stock, int flag);
+    virtual bool CreateStockTrendPane(StockUserInfo* stock);
+    virtual bool CreateIndexTrendPane(StockUserInfo* stock);
+    virtual bool CreateIndexAdlPane(StockUserInfo* stock);
+    virtual bool CreateMultiIndexPane(std::unique_ptr<CKtDrawObj>* own, StockUserInfo* stock);
+    virtual bool CreateShSzIndexPane(StockUserInfo* stock);
+    virtual bool CreateRightPaneManager(StockUserInfo* stock, int viewKind);
+    virtual bool CreateBasicInfoPane(StockUserInfo* stock);
     virtual bool SetCurrentStockByIndex(int indexId);
     virtual int OpenQuoteReport(void* target) { return 0; }
     virtual int OpenMarketReport(void* target) { return 0; }
@@ -335,8 +330,8 @@ public:
     virtual int PrepareRightPane() { return 0; }
     virtual int OpenMultiStockPage(void* target) { return 0; }
     virtual int OpenInfoPage(void* target) { return 0; }
-    virtual bool CreateStarFieldPane(StockUserInfo* stock) { return false; }
-    virtual bool CreateGannPane(StockUserInfo* stock) { return false; }
+    virtual bool CreateStarFieldPane(StockUserInfo* stock);
+    virtual bool CreateGannPane(StockUserInfo* stock);
     virtual void* GetPageImages(void* unused) { return nullptr; }
     virtual plat::Window* CreatePaneWindow(std::uint32_t command, plat::Window* parent)
     {

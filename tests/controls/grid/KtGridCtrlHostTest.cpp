@@ -79,8 +79,11 @@ TEST_F(GridHost, AGridInAPageGetsTheZoomButton)
     EXPECT_EQ(zoom->commandId, 15);
     EXPECT_EQ(zoom->tip, "放大/缩小本视图");
     grid.RelayoutOnSize();
-    EXPECT_EQ(zoom->rect.left, 300 - 16);
-    EXPECT_EQ(zoom->rect.right, 300);
+    // The button keeps the page's logical units.
+    plat::Rect expected{300 - 16, 0, 300, 16};
+    page.DPtoLPRect(&expected);
+    EXPECT_EQ(zoom->rect.left, expected.left);
+    EXPECT_EQ(zoom->rect.right, expected.right);
 
     HostWindow outside;
     CKtGridCtrl plain;

@@ -226,7 +226,10 @@ TEST_F(GridZoomButton, ThePaintPlacesTheZoomButtonOnlyInAZoomablePage)
     ASSERT_NE(button, nullptr);
     button->rect = {};
     PaintNow(grid);
-    EXPECT_EQ(button->rect, (plat::Rect{284, 0, 300, 16}));
+    // The button keeps the page's logical units.
+    plat::Rect expected{284, 0, 300, 16};
+    page.DPtoLPRect(&expected);
+    EXPECT_EQ(button->rect, expected);
 
     other.destroy();  // one page left: no zoom button
     EXPECT_FALSE(page.IsZoomable());

@@ -79,4 +79,16 @@ TEST_F(SimulatedTimers, GoneWindowsGetNothing) {
   EXPECT_FALSE(test::hasSimulatedTimer(id, 7));
 }
 
+TEST_F(SimulatedTimers, IntervalOfRunningTimers) {
+  ClockWindow w;
+  ASSERT_TRUE(createClockWindow(w));
+  EXPECT_EQ(test::simulatedTimerInterval(w.id(), 3), 0u);
+  w.setTimer(3, 500);
+  EXPECT_EQ(test::simulatedTimerInterval(w.id(), 3), 500u);
+  w.setTimer(3, 1000);  // re-arming replaces the period
+  EXPECT_EQ(test::simulatedTimerInterval(w.id(), 3), 1000u);
+  w.killTimer(3);
+  EXPECT_EQ(test::simulatedTimerInterval(w.id(), 3), 0u);
+}
+
 }  // namespace SimulatedTimersTest_local

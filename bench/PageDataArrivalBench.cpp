@@ -1,0 +1,88 @@
+// One answer offered through a child frame of 8 split units with 3 pages each and 20 chart
+// objects per page: the cost per record of the data arrival of a page.
+#include "bench/QtBenchMain.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "chart/CutPane.h"
+#include "data/comm/CommLibraryAbi.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiFrame.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewCutPage.h"
+
+namespace {
+
+constexpr int kBenchUnits = 8;
+constexpr int kBenchPagesPerUnit = 3;
+constexpr int kBenchObjectsPerPage = 20;
+
+// An object that rejects the record after a look at it, as objects of other requests do.
+class BenchReceiver : public CKtDrawObj {
+public:
+    void OnReceiveData(const CommEventRecord* record, CKtView*) override
+    {
+        if (record && record->handle == -1) ++taken;
+    }
+    int taken = 0;
+};
+
+class BenchPage : public CViewCutPage {
+public:
+    ~BenchPage() override { destroy(); }
+};
+
+struct BenchFrameSetup {
+    plat::MdiFrame main;
+    std::unique_ptr<CKtChildFrame> frame = std::make_unique<CKtChildFrame>();
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    std::vector<std::unique_ptr<BenchPage>> pages;
+    std::vector<std::unique_ptr<BenchReceiver>> objects;
+    BenchFrameSetup()
+    {
+        main.createMain("bench", plat::Rect{0, 0, 1600, 1000});
+        frame->createChild(main, "pages", plat::Rect{0, 0, 1500, 900});
+        for (int u = 0; u < kBenchUnits; ++u) {
+            auto unit = std::make_unique<CKtSplitViewBase>();
+            unit->createView(*frame, plat::Rect{0, 0, 400, 300}, plat::AFX_IDW_PANE_FIRST + u, nullptr);
+            for (int p = 0; p < kBenchPagesPerUnit; ++p) {
+                auto page = std::make_unique<BenchPage>();
+                page->createView(*unit, plat::Rect{0, 0, 300, 200}, 1 + p, nullptr);
+                page->SetOwnPane(ViewPane::ShSzIndex, std::make_unique<CCutPane>());
+                page->SetCurrentPane(page->GetOwnPane(ViewPane::ShSzIndex));
+                for (int o = 0; o < kBenchObjectsPerPage; ++o) {
+                    objects.push_back(std::make_unique<BenchReceiver>());
+                    page->AddDrawObject(objects.back().get());
+                }
+                pages.push_back(std::move(page));
+            }
+            units.push_back(std::move(unit));
+        }
+    }
+    ~BenchFrameSetup()
+    {
+        pages.clear();
+        units.clear();
+        frame.reset();
+        main.destroy();
+    }
+};
+
+void BM_PageDataArrivalPerRecord(benchmark::State& state)
+{
+    BenchFrameSetup s;
+    const plat::MsgId msg = plat::registerMessage("OST Comm Data");
+    CommEventRecord record;
+    record.handle = 5;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.pages.front()->send(msg, 0, reinterpret_cast<plat::LParam>(&record)));
+    state.counters["pages"] = double(s.frame->GetSplitViews()->size());
+}
+BENCHMARK(BM_PageDataArrivalPerRecord);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
