@@ -40,28 +40,27 @@ CCutBase::~CCutBase() { CCutBase::Release(); }
 
 // --- ownership ---
 
-CKtDrawObj* CCutBase::AddOwnedFigure(std::unique_ptr<CKtDrawObj> figure, bool asChild)
+CKtDrawObj* CCutBase::Adopt(std::vector<std::unique_ptr<CKtDrawObj>>& owned, std::unique_ptr<CKtDrawObj> object,
+                            bool asChild)
 {
-    CKtDrawObj* raw = figure.get();
+    CKtDrawObj* raw = object.get();
     if (!raw)
         return nullptr;
     raw->SetParent(this);
-    m_figures.push_back(std::move(figure));
+    owned.push_back(std::move(object));
     if (asChild)
         AddSubObject(raw);
     return raw;
 }
 
+CKtDrawObj* CCutBase::AddOwnedFigure(std::unique_ptr<CKtDrawObj> figure, bool asChild)
+{
+    return Adopt(m_figures, std::move(figure), asChild);
+}
+
 CKtDrawObj* CCutBase::AddOwnedSplitter(std::unique_ptr<CKtDrawObj> splitter, bool asChild)
 {
-    CKtDrawObj* raw = splitter.get();
-    if (!raw)
-        return nullptr;
-    raw->SetParent(this);
-    m_splitters.push_back(std::move(splitter));
-    if (asChild)
-        AddSubObject(raw);
-    return raw;
+    return Adopt(m_splitters, std::move(splitter), asChild);
 }
 
 CKtDrawObj* CCutBase::GetFigure(int index) const
@@ -317,12 +316,8 @@ bool CCutBase::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
 {
     if (OfferButtonClick(x, y, view))
         return true;
-    for (CKtBase* child : m_subObjects) {
-        plat::Rect r;
-        if (child && child->IsVisible() && child->GetRect(&r)->contains({x, y}))
-            return child->OnLButtonDblClk(flags, x, y, view);
-    }
-    return false;
+    CKtBase* child = ChildAt({x, y});
+    return child && child->OnLButtonDblClk(flags, x, y, view);
 }
 
 bool CCutBase::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
@@ -342,23 +337,25 @@ bool CCutBase::OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_
         if (m_pView)
             m_pView->DPtoLPPoint(&p);
     }
-    for (CKtBase* child : m_subObjects) {
-        plat::Rect r;
-        if (child && child->IsVisible() && (child->TestAttr(kKtAttrMouse) || child->TestAttr(kKtAttrCursor)) &&
-            child->GetRect(&r)->contains(p))
-            return child->OnSetCursor(window, hit, message);
-    }
-    return false;
+    CKtBase* child = ChildAt(p, kKtAttrMouse | kKtAttrCursor);
+    return child && child->OnSetCursor(window, hit, message);
 }
 
 bool CCutBase::RouteRButtonUp(std::uint32_t flags, int x, int y)
 {
+    CKtBase* child = ChildAt({x, y});
+    return child && child->OnRButtonUp(flags, x, y, nullptr, 0);
+}
+
+CKtBase* CCutBase::ChildAt(plat::Point point, std::uint16_t attributes) const
+{
     for (CKtBase* child : m_subObjects) {
         plat::Rect r;
-        if (child && child->IsVisible() && child->GetRect(&r)->contains({x, y}))
-            return child->OnRButtonUp(flags, x, y, nullptr, 0);
+        if (child && child->IsVisible() && (!attributes || child->TestAttr(attributes)) &&
+            child->GetRect(&r)->contains(point))
+            return child;
     }
-    return false;
+    return nullptr;
 }
 
 CKtDrawObj* CCutBase::FindVisibleFigureAt(plat::Point point) const

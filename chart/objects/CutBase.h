@@ -142,6 +142,8 @@ protected:
     int DataWindowExtra(int x) const;
     bool IsDataWindowDockedRight() const;
     void DeleteDataWindow();
+    // The first visible child under the point, with one of the attribute bits when given.
+    CKtBase* ChildAt(plat::Point point, std::uint16_t attributes = 0) const;
 
     std::unique_ptr<CDrawTip> m_pTimeTip;
     std::unique_ptr<CDrawTip> m_pValueTip;
@@ -167,6 +169,16 @@ protected:
     plat::Rect m_rcMarkers[3];
 
 private:
+    // The margins of the main and second figures and the second figure's rectangle.
+    struct CrossFrame {
+        plat::Rect mainMargins;
+        plat::Rect secondMargins;
+        plat::Rect second;
+    };
+    // False without both figures.
+    bool GetCrossFrame(CrossFrame* out) const;
+    CKtDrawObj* Adopt(std::vector<std::unique_ptr<CKtDrawObj>>& owned, std::unique_ptr<CKtDrawObj> object,
+                      bool asChild);
     void DrawLabel(plat::Dc* dc, plat::Point point, const std::string& text, int kind, bool alternate);
     // The windows on which a page timer of this page is armed.
     std::vector<plat::WindowId> m_timerWindows;

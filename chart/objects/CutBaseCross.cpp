@@ -74,17 +74,28 @@ plat::Rect CCutBase::FigureMargins(const CDrawTechKLine* figure)
     return painter ? *painter->GetMarginRef() : plat::Rect{};
 }
 
+bool CCutBase::GetCrossFrame(CrossFrame* out) const
+{
+    const CDrawTechKLine* main = GetMainFigure();
+    const CDrawTechKLine* second = GetSecondFigure();
+    if (!main || !second)
+        return false;
+    out->mainMargins = FigureMargins(main);
+    out->secondMargins = FigureMargins(second);
+    out->second = CrossRectOf(second);
+    return true;
+}
+
 void CCutBase::GetCrossRect(plat::Rect* out) const
 {
     if (!out)
         return;
     *out = {};
-    const CDrawTechKLine* main = GetMainFigure();
-    const CDrawTechKLine* second = GetSecondFigure();
-    if (!main || !second)
+    CrossFrame f;
+    if (!GetCrossFrame(&f))
         return;
-    const plat::Rect mm = FigureMargins(main);
-    const plat::Rect sm = FigureMargins(second);
+    const plat::Rect& mm = f.mainMargins;
+    const plat::Rect& sm = f.secondMargins;
     *out = {m_rect.left + mm.left, m_rect.top, m_rect.right - mm.right, m_rect.bottom - sm.bottom};
 }
 
@@ -104,13 +115,12 @@ bool CCutBase::IsDataWindowDockedRight() const
 
 void CCutBase::DrawCross(plat::Dc* dc, plat::Point point)
 {
-    const CDrawTechKLine* main = GetMainFigure();
-    const CDrawTechKLine* second = GetSecondFigure();
-    if (!dc || m_nCrossMode == 0 || !CrossOption(kOptionCrossActive) || !main || !second)
+    CrossFrame f;
+    if (!dc || m_nCrossMode == 0 || !CrossOption(kOptionCrossActive) || !GetCrossFrame(&f))
         return;
-    const plat::Rect mm = FigureMargins(main);
-    const plat::Rect sm = FigureMargins(second);
-    const plat::Rect sr = CrossRectOf(second);
+    const plat::Rect& mm = f.mainMargins;
+    const plat::Rect& sm = f.secondMargins;
+    const plat::Rect& sr = f.second;
     const plat::Pen old = dc->selectPen(CrossPenOf("移动光标线", plat::rgb(128, 128, 128)));
     if (point.x != -1 && !DrawCrossHook(dc, point, DataWindowExtra(point.x))) {
         dc->moveTo(point.x, m_rect.top + mm.top + 1);
@@ -126,13 +136,12 @@ void CCutBase::DrawCross(plat::Dc* dc, plat::Point point)
 
 void CCutBase::EraseCross()
 {
-    const CDrawTechKLine* main = GetMainFigure();
-    const CDrawTechKLine* second = GetSecondFigure();
-    if (!main || !second)
+    CrossFrame f;
+    if (!GetCrossFrame(&f))
         return;
-    const plat::Rect mm = FigureMargins(main);
-    const plat::Rect sm = FigureMargins(second);
-    const plat::Rect sr = CrossRectOf(second);
+    const plat::Rect& mm = f.mainMargins;
+    const plat::Rect& sm = f.secondMargins;
+    const plat::Rect& sr = f.second;
     const plat::Point p = m_ptDrawnCross;
     if (p.y != -1) {
         const int left = IsDataWindowDockedRight() ? m_rect.left : m_rect.left + mm.left;
@@ -484,17 +493,10 @@ bool CCutBase::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
             return true;
         }
     }
-    for (CKtBase* child : m_subObjects) {
-        plat::Rect r;
-        if (child && child->IsVisible() && child->TestAttr(kKtAttrMouse) && child->GetRect(&r)->contains({x, y}))
-            return child->OnLButtonDown(flags, x, y, view);
-    }
-    for (CKtBase* child : m_subObjects) {
-        plat::Rect r;
-        if (child && child->IsVisible() && child->GetRect(&r)->contains({x, y}))
-            return child->OnLButtonDown(flags, x, y, view);
-    }
-    return false;
+    CKtBase* child = ChildAt({x, y}, kKtAttrMouse);
+    if (!child)
+        child = ChildAt({x, y});
+    return child && child->OnLButtonDown(flags, x, y, view);
 }
 
 bool CCutBase::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
