@@ -13,7 +13,10 @@
 #include "chart/PainterTestSupport.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
+#include "chart/painter/KtLinear.h"
+#include "common/UpdateProgramThread.h"
 #include "data/instruments/MarketTypes.h"
+#include "formula/engine/Expression.h"
 #include "data/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/ui/TestSupport.h"
@@ -353,6 +356,60 @@ TEST(FormulaWindow, CompileDataGoesToTheOpenFormulaWindowOnly)
     EXPECT_EQ(formula.got[0].second, plat::LParam(reinterpret_cast<std::intptr_t>(&page)));
     FormulaWindowHandle() = 0;
     formula.destroy();
+}
+
+// --- helpers for derived pages ---
+
+class TipKLine : public CDrawTechKLine {
+public:
+    explicit TipKLine(const plat::Rect& rect) : CDrawTechKLine(rect, plat::Rect{}) {}
+    bool OnMouseMove(std::uint32_t, int, int, CKtView*) override { return true; }
+};
+
+TEST(PageHelpers, IndicatorTipComesFromTheFirstMatchingFigureWithAFormula)
+{
+    charttest::EnsureApp();
+    ProbePage page;
+    page.AddOwnedFigure(std::make_unique<TipKLine>(plat::Rect{0, 0, 300, 100}));  // no formula: passed over
+    auto* figure = static_cast<TipKLine*>(page.AddOwnedFigure(std::make_unique<TipKLine>(plat::Rect{0, 0, 300, 100})));
+    formula::CExpression expression;
+    expression.SetName("MACD");
+    expression.SetNotes("金叉买入");
+    figure->EnsureTechAnalysisObj()->SetExpression(&expression);
+    DataTipInfo tip;
+    EXPECT_FALSE(page.BuildIndicatorTip(&tip, &page, 10, 10, 0)) << "sent by the page itself";
+    EXPECT_FALSE(page.BuildIndicatorTip(nullptr, nullptr, 10, 10, 0));
+    EXPECT_FALSE(page.BuildIndicatorTip(&tip, nullptr, 10, 150, 0)) << "no figure there";
+    ASSERT_TRUE(page.BuildIndicatorTip(&tip, nullptr, 10, 10, 0));
+    EXPECT_EQ(tip.title, "MACD 智能提示");
+    EXPECT_EQ(tip.text, "金叉买入");
+    EXPECT_EQ(page.FindVisibleFigureAt({10, 10}), page.GetFigure(0));
+    EXPECT_EQ(page.FindFigureOfObject(figure->GetTechAnalysisObj(), nullptr), figure);
+    EXPECT_EQ(page.FindFigureOfObject(figure->GetTechAnalysisObj(), figure), nullptr);
+}
+
+TEST(PageHelpers, FigureMarksAreClearedAndPainterStatesSetOnEveryFigure)
+{
+    charttest::EnsureApp();
+    RecordingView view;
+    ProbePage page;
+    auto* selected = static_cast<TipKLine*>(page.AddOwnedFigure(std::make_unique<TipKLine>(plat::Rect{0, 0, 300, 100})));
+    auto* marked = static_cast<TipKLine*>(page.AddOwnedFigure(std::make_unique<TipKLine>(plat::Rect{0, 100, 300, 200})));
+    auto* plain = static_cast<TipKLine*>(page.AddOwnedFigure(std::make_unique<TipKLine>(plat::Rect{0, 0, 10, 10})));
+    page.AttachToView(&view, false);
+    selected->EnsureTechAnalysisObj()->AddStyle(0x20000000);
+    selected->GetLinear()->SetSelectedId(3);
+    marked->AddStyle(kKtStyleFigureMark);
+    page.ResetFigureMarks();
+    EXPECT_EQ(selected->GetTechAnalysisObj()->TestStyle(0xE0000000), 0u);
+    EXPECT_TRUE(selected->GetLinear()->IsSelectedId(-1));
+    EXPECT_FALSE(marked->HasStyle(kKtStyleFigureMark));
+    ASSERT_EQ(view.invalidations.size(), 2u);
+    EXPECT_EQ(view.invalidations[0].object, selected);
+    EXPECT_EQ(view.invalidations[1].object, nullptr) << "a marked figure repaints the whole view";
+    page.SetPainterStates(0x30, 0x10);
+    for (TipKLine* f : {selected, marked, plain})
+        EXPECT_EQ(f->GetLinear()->TestState(0x30), 0x20u);
 }
 
 } // namespace CutBaseTest_local
