@@ -11,6 +11,7 @@
 #include "common/UpdateProgramThread.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/MarketTypes.h"
+#include "data/instruments/MarketWord.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
 #include "data/instruments/TradingMinutes.h"
@@ -438,7 +439,7 @@ int CCutBase::GetPricePrecision(const CodeInfo& code)
         text.pop_back();
     if (CutStartsWith(text, "AGT+D") || CutStartsWith(text, "XAGUSD") || text == "AG1" || text == "AG15")
         return 0;
-    if (GetMarketCategory(code.market) != kMarketCategoryForex)
+    if (std::uint16_t(GetMarketCategory(code.market)) != kCategoryForex)
         return GetBourseDecimalsOfCode(&code);
     if (text == "USD")
         return 4;

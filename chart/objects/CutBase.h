@@ -23,8 +23,6 @@ inline constexpr std::uint32_t kOptionLabelsRight = 0x100000;
 // Data-window flags.
 inline constexpr std::uint32_t kDataWindowDocked = 0x4;
 inline constexpr std::uint32_t kDataWindowAlways = 0x10000000;
-// Market words: the foreign-exchange category.
-inline constexpr std::int16_t kMarketCategoryForex = std::int16_t(0x8000);
 
 class CCutBase : public CKtDrawObj {
 public:
