@@ -5,6 +5,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -313,6 +314,52 @@ TEST_F(PageCross, WithoutBothFiguresNothingIsDrawnAndTheCrossRectIsEmpty)
     EXPECT_TRUE(page->MeasureAxisLabel(&measured, &dc, {280, 10}, "09:45", 1));
     EXPECT_EQ(measured.left, 280 - 90 - 2) << "a cursor near the right starts the measured box 90 left";
     EXPECT_FALSE(page->MeasureAxisLabel(&measured, &dc, {280, 10}, "", 1));
+}
+
+TEST_F(PageCross, UpdateDataWindowDocksByFlagsAndOption)
+{
+    Attach(kDataWindowDocked);
+    CDrawBox* box = page->GetDataWindow();
+    ASSERT_NE(box, nullptr);
+    const plat::Rect start{0, 0, 60, 90};
+    const plat::Rect cursor{100, 30, 200, 80};
+    plat::Rect r;
+    box->SetRect(&start, nullptr);
+    page->UpdateDataWindow(true, cursor);
+    EXPECT_EQ(*box->GetRect(&r), (plat::Rect{2, 41, 39, 131})) << "left of the main figure, below the cursor";
+    EXPECT_TRUE(box->IsVisible());
+    GetPublicData()->SetOptions(kOptionLabelsRight, 0);
+    page->UpdateDataWindow(false, cursor);
+    EXPECT_EQ(*box->GetRect(&r), (plat::Rect{100, 30, 150, 120})) << "the right margin's width at the cursor";
+    EXPECT_FALSE(box->IsVisible());
+    page->SetDataWindowFlags(0);
+    page->UpdateDataWindow(true, cursor);
+    EXPECT_EQ(*box->GetRect(&r), cursor) << "undocked: the rectangle itself";
+    page->SetDataWindowFlags(kDataWindowAlways);
+    page->UpdateDataWindow(false, plat::Rect{1, 1, 5, 5});
+    EXPECT_EQ(*box->GetRect(&r), cursor) << "always shown: never moved";
+    EXPECT_TRUE(box->IsVisible());
+}
+
+TEST_F(PageCross, FillDataWindowMakesTheWindowForNewFlagsAndFillsIt)
+{
+    Attach();
+    const int record = 42;
+    EXPECT_EQ(page->FillDataWindow(page->main, 0, kDataWindowDocked, &record, 0), 0) << "cursor off: ignored";
+    EXPECT_EQ(page->GetDataWindow(), nullptr);
+    GetPublicData()->SetOptions(kOptionCrossActive, 0);
+    EXPECT_EQ(page->FillDataWindow(page->main, 0, kDataWindowDocked, &record, 0), 1);
+    ASSERT_NE(page->GetDataWindow(), nullptr);
+    EXPECT_EQ(page->GetDataWindowFlags(), kDataWindowDocked);
+    EXPECT_EQ(page->GetDataWindow()->GetRecord(), &record);
+    EXPECT_EQ(page->GetDataWindow()->GetFilledObject(), page->main);
+    const auto* list = view.GetDrawObjectList();
+    EXPECT_NE(std::find(list->begin(), list->end(), page->GetDataWindow()), list->end());
+    EXPECT_NE(std::find(list->begin(), list->end(), page.get()), list->end());
+    CDrawBox* same = page->GetDataWindow();
+    EXPECT_EQ(page->FillDataWindow(page->main, 0, kDataWindowDocked, &record, 0), 1);
+    EXPECT_EQ(page->GetDataWindow(), same) << "the same flags keep the window";
+    EXPECT_EQ(same->GetFillCount(), 2);
 }
 
 } // namespace CutBaseCrossTest_local
