@@ -7,6 +7,7 @@
 #include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
+#include "chart/drawing/DrawTip.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/resources/ChartFigureResources.h"
 #include "common/QuoteFields.h"
@@ -42,6 +43,8 @@ constexpr std::uint32_t kStarKeyPageUp = 0x21;
 constexpr std::uint32_t kStarKeyPageDown = 0x22;
 constexpr const char* kStarAllPrefix = "所有";
 constexpr const char* kStarTitle = "星空图";
+// How far the axis labels reach from the mouse.
+constexpr int kStarTipSpan = 100;
 constexpr const char* kStarWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::int32_t StarQuoteWord(const std::uint8_t* quote, int size, int index)
@@ -55,8 +58,9 @@ CKtControlApp* StarApp() { return GetKtControlApp(); }
 
 CCutStarField::CCutStarField() { LoadAxisSettings(); }
 
-CCutStarField::CCutStarField(const plat::Rect& rect, CKtView* view, CKtBase* parent) : CKtDrawObj(rect)
+CCutStarField::CCutStarField(const plat::Rect& rect, CKtView* view, CKtBase* parent) : CCutBase(rect)
 {
+    SetWantCrossTips(true);
     SetView(view);
     SetParent(parent);
     LoadAxisSettings();
@@ -65,6 +69,12 @@ CCutStarField::CCutStarField(const plat::Rect& rect, CKtView* view, CKtBase* par
 
 CCutStarField::~CCutStarField()
 {
+    // The figure goes with the page's arrays; the painter's lists and the group go after it.
+    CCutBase::Release();
+    m_pFigure = nullptr;
+    m_pCurrent = nullptr;
+    m_subObjects.clear();
+    m_painterFigures.clear();
     m_groupList.clear();
     m_groups.clear();
 }
@@ -90,7 +100,7 @@ void CCutStarField::LoadAxisSettings()
 
 void CCutStarField::CreateFigure(const plat::Rect& rect, CKtView* view)
 {
-    m_pFigure = std::make_unique<CDrawTStarField>(this);
+    m_pFigure = static_cast<CDrawTStarField*>(AddOwnedFigure(std::make_unique<CDrawTStarField>(this)));
     if (CKtLinear* painter = m_pFigure->GetLinear()) {
         painter->RemoveState(kStarPageStatesOff);
         painter->AddState(kStarPageStatesOn);
@@ -98,14 +108,15 @@ void CCutStarField::CreateFigure(const plat::Rect& rect, CKtView* view)
     m_pFigure->SetView(view);
     m_pFigure->SetParent(this);
     m_pFigure->SetRect(&rect, view);
-    m_pCurrent = m_pFigure.get();
-    m_figures.push_back(m_pFigure.get());
+    m_pCurrent = m_pFigure;
+    m_painterFigures.push_back(m_pFigure);
     auto group = std::make_unique<CDragObjManager>(rect, view, this);
     group->AddObject(m_pFigure->GetObjectId(), false);
     m_groupList.push_back(group.get());
+    AddSubObject(group.get());
     m_groups.push_back(std::move(group));
     if (CKtLinear* painter = m_pFigure->GetLinear())
-        painter->SetLinkedFigures(&m_figures, &m_groupList);
+        painter->SetLinkedFigures(&m_painterFigures, &m_groupList);
 }
 
 bool CCutStarField::SetRect(const plat::Rect* rect, CKtView* view)
@@ -449,11 +460,13 @@ bool CCutStarField::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
     y = std::clamp(y, area.top, std::max(area.top, area.bottom));
     MoveCross(x, y, view);
     HitTest(x, y, view, 0, 0);
+    OnMouseMove(0, x, y, view);
     return true;
 }
 
-bool CCutStarField::OnMouseMove(std::uint32_t, int, int, CKtView*)
+bool CCutStarField::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
 {
+    CCutBase::OnMouseMove(flags, x, y, view);
     if (!m_pFigure || !m_pFigure->GetLinear())
         return false;
     // The axis labels follow the mouse in the bottom and left margins.
@@ -462,7 +475,52 @@ bool CCutStarField::OnMouseMove(std::uint32_t, int, int, CKtView*)
     m_pFigure->GetRect(&f);
     InvalidateRect({f.left, f.bottom - m.bottom, f.right, f.bottom});
     InvalidateRect({f.left, f.top, f.left + m.left, f.bottom});
+    if (CDrawTip* tip = GetTimeTip()) {
+        plat::Rect r;
+        if (f.right < x + kStarTipSpan) {
+            tip->AddStyle(kTipStyleAlignEnd);
+            r = {x - kStarTipSpan, f.bottom - m.bottom + 1, x, f.bottom};
+        } else {
+            tip->RemoveStyle(kTipStyleAlignEnd);
+            const int left = std::max(x, f.left + m.left);
+            r = {left, f.bottom - m.bottom + 1, left + kStarTipSpan, f.bottom};
+        }
+        PlaceStarTip(tip, r, view);
+    }
+    if (CDrawTip* tip = GetValueTip()) {
+        const int bottom = m_rect.bottom - m.bottom;
+        plat::Rect r;
+        if (bottom < y + kStarTipSpan) {
+            const int top = std::min(y, bottom);
+            r = {f.left, top, f.left + m.left, top - kStarTipSpan};
+        } else {
+            const int top = std::max(y, int(m.top));
+            r = {f.left, top, f.left + m.left, top + kStarTipSpan};
+        }
+        PlaceStarTip(tip, r, view);
+    }
+    // The base handling empties the labels; they show what the last hit test found.
+    ShowStarTipTexts();
     return true;
+}
+
+void CCutStarField::PlaceStarTip(CDrawTip* tip, const plat::Rect& rect, CKtView* view)
+{
+    tip->SetRect(&rect, view);
+    if (!tip->IsVisible())
+        tip->Show(true, view, false);
+}
+
+void CCutStarField::ShowStarTipTexts()
+{
+    if (m_bTipFilled) {
+        if (CDrawTip* tip = GetTimeTip())
+            tip->m_strText = m_tip.xText;
+        if (CDrawTip* tip = GetValueTip())
+            tip->m_strText = m_tip.yText;
+    } else if (CDrawTip* tip = GetValueTip()) {
+        tip->m_strText.clear();
+    }
 }
 
 void CCutStarField::DrawCross(plat::Dc* dc, int x, int y)
@@ -506,13 +564,16 @@ int CCutStarField::HitTest(int x, int y, CKtView* view, int, int)
         plat::Rect r;
         m_pFigure->GetRect(&r);
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
-            m_pCurrent = m_pFigure.get();
+            m_pCurrent = m_pFigure;
     }
     if (!m_pCurrent || !m_pFigure)
         return 0;
+    MoveCross(x, y, view);
     const plat::Point pt{x, y};
-    if (!m_pFigure->FillTipText(&m_tip, &pt))
+    m_bTipFilled = m_pFigure->FillTipText(&m_tip, &pt);
+    if (!m_bTipFilled)
         m_tip.yText.clear();
+    ShowStarTipTexts();
     return 0;
 }
 
@@ -541,7 +602,7 @@ std::string CCutStarField::ExportText(const std::string& timeText) const
 int CCutStarField::ExportData(const std::string& path, int kind, plat::Window* window)
 {
     if (kind == 2)
-        return CKtDrawObj::ExportData(path, kind, window);
+        return CCutBase::ExportData(path, kind, window);
     const plat::DateTime now = plat::localTime(plat::nowUtc(), plat::machineUtcOffsetMinutes(plat::nowUtc()));
     char when[64];
     std::snprintf(when, sizeof when, "%04d-%02d-%02d %s %02d:%02d", now.year, now.month, now.day,

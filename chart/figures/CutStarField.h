@@ -10,6 +10,7 @@
 #include "chart/figures/DrawTStarField.h"
 #include "chart/figures/StarFieldRequest.h"
 #include "chart/figures/TipTextInfo.h"
+#include "chart/objects/CutBase.h"
 #include "chart/objects/DragObjManager.h"
 #include "formula/data/FormulaParamInfo.h"
 
@@ -26,7 +27,7 @@ inline constexpr std::uint32_t kStarCmdXRadioEnd = 29210;
 inline constexpr std::uint32_t kStarCmdYFirst = 29211;
 inline constexpr std::uint32_t kStarCmdYLast = 29230;
 
-class CCutStarField : public CKtDrawObj, public StarFieldSource {
+class CCutStarField : public CCutBase, public StarFieldSource {
 public:
     // For creation by class name: the axis settings only, no figure.
     CCutStarField();
@@ -78,7 +79,7 @@ public:
     // The export text; empty without stars.
     std::string ExportText(const std::string& timeText) const;
 
-    CDrawTStarField* GetFigure() const { return m_pFigure.get(); }
+    CDrawTStarField* GetFigure() const { return m_pFigure; }
     std::vector<StockUserInfo*>& StockList() { return m_stocks; }
     formula::FormulaParamInfo& Category() { return m_category; }
     void SetAxisColumns(int x, int y)
@@ -89,6 +90,9 @@ public:
     const std::string& HelpText() const { return m_strHelp; }
 
 private:
+    void PlaceStarTip(CDrawTip* tip, const plat::Rect& rect, CKtView* view);
+    // The tips take the tip record's axis texts when the last hit test filled it.
+    void ShowStarTipTexts();
     // Stores an axis choice and writes it under "Current".
     void SetAxis(const char* section, std::uint16_t* column, int value);
     int ProfileColumn(const char* section, std::uint32_t id) const;
@@ -100,13 +104,14 @@ private:
     formula::FormulaParamInfo m_category;
     std::vector<StockUserInfo*> m_stocks;
     plat::Point m_ptCross{-1, -1};
-    std::unique_ptr<CDrawTStarField> m_pFigure;
+    CDrawTStarField* m_pFigure = nullptr;  // in the page's figures array
     // The painter's linked lists: the page's figures and its one overlay group.
-    std::vector<CKtBase*> m_figures;
+    std::vector<CKtBase*> m_painterFigures;
     std::vector<std::unique_ptr<CDragObjManager>> m_groups;
     std::vector<CDragObjManager*> m_groupList;
     CKtBase* m_pCurrent = nullptr;
     TipTextInfo m_tip;
+    bool m_bTipFilled = false;
     std::vector<std::uint8_t> m_request;
     std::string m_strHelp = "[星空图]";
 };

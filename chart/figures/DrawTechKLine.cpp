@@ -1,6 +1,13 @@
 // The K-line figure's least part.
 #include "chart/figures/DrawTechKLine.h"
 
+#include <vector>
+
+namespace {
+// Minutes between two division lines of the intraday layout.
+constexpr int kIntradayMinutesPerDivision = 30;
+} // namespace
+
 CDrawTechKLine::CDrawTechKLine() = default;
 
 CDrawTechKLine::CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin) : CKtMinuteFigure(rect, margin) {}
@@ -12,4 +19,46 @@ CTechAnalysisObj* CDrawTechKLine::EnsureTechAnalysisObj()
     if (!m_pTechObj)
         m_pTechObj = std::make_unique<CTechAnalysisObj>();
     return m_pTechObj.get();
+}
+
+void CDrawTechKLine::RecalAxisScalePos(int mode)
+{
+    if (!m_bIntradayLayout)
+        return;
+    const int n = m_nDataCount;
+    std::vector<BarPos> bars;
+    std::vector<float> divisions;
+    if (n > 0) {
+        const double span = n > 1 ? double(m_rcFigure.width() - 2) / (n - 1) : 0.0;
+        bars.reserve(std::size_t(n) + 1);
+        for (int i = 0; i < n; ++i)
+            bars.push_back({float(int(m_rcFigure.left + 1 + i * span + 0.5)), i});
+        bars.push_back({float(m_rcFigure.right), n});
+        divisions.push_back(float(m_rcFigure.left));
+        for (int i = kIntradayMinutesPerDivision; i < n - 1; i += kIntradayMinutesPerDivision)
+            divisions.push_back(bars[std::size_t(i)].x);
+        divisions.push_back(float(m_rcFigure.right));
+    }
+    SetBarPositions(std::move(bars));
+    SetDivisionPositions(std::move(divisions));
+}
+
+int CDrawTechKLine::GetBarNumberAt(plat::Point point, bool exact) const
+{
+    const int index = GetBarIndexAt(point.x, point.y, exact);
+    return index < 0 ? -1 : index + 1;
+}
+
+int CDrawTechKLine::GetBarXAbs(int index) const
+{
+    for (int i = 0; i < m_nBarCount && i < int(m_barPositions.size()); ++i)
+        if (m_barPositions[std::size_t(i)].index == index)
+            return int(m_barPositions[std::size_t(i)].x);
+    return -1;
+}
+
+plat::WindowId& FormulaWindowHandle()
+{
+    static plat::WindowId handle = 0;
+    return handle;
 }

@@ -7,6 +7,7 @@
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/figures/TechAnalysisObj.h"
+#include "platform/ui/Messages.h"
 
 // The object id of the main K-line figure of a page.
 inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
@@ -32,8 +33,21 @@ public:
     // The figure's indicator object; made on first use.
     CTechAnalysisObj* EnsureTechAnalysisObj();
 
+    // The intraday layout: every data element is a bar spread evenly over the figure width.
+    void RecalAxisScalePos(int mode) override;
+    void SetIntradayLayout(bool on) { m_bIntradayLayout = on; }
+    bool IsIntradayLayout() const { return m_bIntradayLayout; }
+    // The 1-based number of the bar under the point; -1 over no bar.
+    int GetBarNumberAt(plat::Point point, bool exact) const;
+    // The x of the bar of the absolute index; -1 when it is not shown.
+    int GetBarXAbs(int index) const;
+
 protected:
     std::int32_t m_nRightReserve = 0;
     std::uint8_t m_bOverlaid = 0;
     std::unique_ptr<CTechAnalysisObj> m_pTechObj;
+    bool m_bIntradayLayout = false;
 };
+
+// The formula window the technical-analysis page opened; 0 while there is none.
+plat::WindowId& FormulaWindowHandle();

@@ -57,6 +57,10 @@ void killSimulatedTimers(WindowId window) {
   }
 }
 
+bool simulatedTimerArmed(WindowId window, std::uint32_t timerId) {
+  return simClock().timers.count({window, timerId}) > 0;
+}
+
 }  // namespace detail
 
 namespace test {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/Time.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Region.h"
@@ -311,6 +312,7 @@ void Window::destroy() {
     t->deleteLater();
   }
   d.timers.clear();
+  d.timerProcs.clear();
   detail::killSimulatedTimers(d.id);
   if (d.published) detail::ipcWindowChanged(me, true);
   d.published = false;
@@ -921,7 +923,14 @@ bool Window::setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneSho
   return true;
 }
 
+bool Window::setTimer(std::uint32_t timerId, std::uint32_t elapseMs, TimerProc proc, bool oneShot) {
+  if (!proc || !setTimer(timerId, elapseMs, oneShot)) return false;
+  d_->timerProcs[timerId] = proc;
+  return true;
+}
+
 bool Window::killTimer(std::uint32_t timerId) {
+  d_->timerProcs.erase(timerId);
   if (detail::killSimulatedTimer(d_->id, timerId)) return true;
   auto it = d_->timers.find(timerId);
   if (it == d_->timers.end()) return false;
@@ -1142,7 +1151,19 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
     case WM_SETFOCUS: onSetFocus(WindowId(w)); return 0;
     case WM_KILLFOCUS: onKillFocus(WindowId(w)); return 0;
     case WM_GETDLGCODE: return LParam(onGetDlgCode());
-    case WM_TIMER: onTimer(std::uint32_t(w)); return 0;
+    case WM_TIMER: {
+      const auto proc = d_->timerProcs.find(std::uint32_t(w));
+      if (proc == d_->timerProcs.end()) {
+        onTimer(std::uint32_t(w));
+        return 0;
+      }
+      const TimerProc call = proc->second;
+      // A one-shot timer has fired for good: its procedure goes with it.
+      const std::uint32_t timerId = std::uint32_t(w);
+      if (!d_->timers.count(timerId) && !detail::simulatedTimerArmed(d_->id, timerId)) d_->timerProcs.erase(proc);
+      call(id(), WM_TIMER, timerId, tickCount32());
+      return 0;
+    }
     case WM_COMMAND: return onCommand(loWord(w), hiWord(w), WindowId(l)) ? 1 : 0;
     case WM_NOTIFY: {
       LParam result = 0;

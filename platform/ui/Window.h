@@ -114,6 +114,9 @@ struct CreateParams {
 
 class Icon;
 
+// A timer procedure: called with the window, WM_TIMER, the timer's id and a time in ms.
+using TimerProc = void (*)(WindowId window, MsgId msg, std::uint32_t timerId, std::uint32_t time);
+
 class Window {
  public:
   Window();
@@ -236,6 +239,9 @@ class Window {
 
   // --- timers (UI thread; a new setTimer with the same id replaces the old one) ---
   bool setTimer(std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot = false);
+  // A timer whose expiry calls proc (window, WM_TIMER, timerId, milliseconds since start)
+  // instead of onTimer; gone with killTimer, a new setTimer of the id, or the window.
+  bool setTimer(std::uint32_t timerId, std::uint32_t elapseMs, TimerProc proc, bool oneShot = false);
   bool killTimer(std::uint32_t timerId);
 
   // --- messages ---

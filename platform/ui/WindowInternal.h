@@ -55,6 +55,7 @@ struct WindowPrivate {
   Color background = 0xFFFFFF;
 
   std::map<std::uint32_t, QTimer*> timers;
+  std::map<std::uint32_t, TimerProc> timerProcs;  // timers that call a procedure
   std::vector<Payload*> payloads;  // payloads of the posted messages being handled
   std::vector<QEvent*> events;     // input events being handled (for defaultProc)
   int eventDepth = 0;              // inside an event of the widget or the mailbox
@@ -141,6 +142,7 @@ bool simulatedTimersOn();
 bool setSimulatedTimer(WindowId window, std::uint32_t timerId, std::uint32_t elapseMs, bool oneShot);
 bool killSimulatedTimer(WindowId window, std::uint32_t timerId);
 void killSimulatedTimers(WindowId window);
+bool simulatedTimerArmed(WindowId window, std::uint32_t timerId);
 
 }  // namespace detail
 }  // namespace plat

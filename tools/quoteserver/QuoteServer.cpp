@@ -1054,6 +1054,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, RankingAnswer(payload, m_options.seed));
         return;
     }
+    if (type == 0x0202) {
+        SendFramed(client, marker, StarFieldAnswer(payload, m_options.seed));
+        return;
+    }
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
@@ -1072,6 +1076,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = StarFieldAnswer(part, m_options.seed);
             if (quotes.size() > 20)
                 SendFramed(client, marker, std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))
@@ -1125,6 +1131,99 @@ void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)
         frame.insert(frame.begin(), head.begin(), head.end());
     }
     SendAll(client.fd, frame);
+}
+
+// --- star-field column values (0x0202) ---
+
+namespace {
+
+constexpr std::uint16_t kTypeStarField = 0x0202;
+constexpr std::size_t kStarRequestHead = 44;
+constexpr std::size_t kStarAnswerHead = 16;
+constexpr std::size_t kStarRecordsAt = 28;
+constexpr std::uint16_t kStarListForm = 0x0800;
+constexpr std::uint16_t kStarBlockForm = 0x0400;
+constexpr std::uint16_t kStarAllOfTypeForm = 0x1300;
+constexpr int kStarQuoteBits = 28;
+constexpr int kStarExtensionBits = 6;
+
+// The 8-byte codes of the instruments the stand-in's market initialisation lists, with their
+// type words, read back from that answer so both always agree.
+std::vector<std::pair<std::uint16_t, Bytes>> SeededTypeCodes()
+{
+    const Bytes init = MarketInitAnswer(1, false);
+    std::vector<std::pair<std::uint16_t, Bytes>> out;
+    std::size_t at = 20;
+    for (int m = 0; m < U16(init.data() + 16) && at + 32 <= init.size(); ++m) {
+        const std::size_t types = U16(init.data() + at + 22);
+        at += 32 + types * kMarketTypeSize;
+        if (at + 4 > init.size())
+            break;
+        const std::size_t codes = std::size_t(I32(init.data() + at));
+        at += 4;
+        for (std::size_t i = 0; i < codes && at + kMarketCodeSize <= init.size(); ++i, at += kMarketCodeSize) {
+            Bytes code(8, 0);
+            const std::uint16_t word = U16(init.data() + at + 16);
+            Put16(code, 0, word);
+            std::memcpy(code.data() + 2, init.data() + at + 18, 6);
+            out.emplace_back(word, std::move(code));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Bytes StarFieldAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < kStarRequestHead || U16(request.data()) != kTypeStarField)
+        return {};
+    const std::uint32_t mask1 = std::uint32_t(I32(request.data() + 20));
+    const std::uint32_t mask2 = std::uint32_t(I32(request.data() + 24));
+    const std::uint16_t form = U16(request.data() + 28);
+    std::vector<Bytes> codes;
+    if (form == kStarListForm) {
+        const std::size_t n = U16(request.data() + 30);
+        for (std::size_t i = 0; i < n && 32 + 8 * (i + 1) <= request.size(); ++i)
+            codes.emplace_back(request.begin() + std::ptrdiff_t(32 + 8 * i),
+                               request.begin() + std::ptrdiff_t(32 + 8 * (i + 1)));
+    } else if (form != kStarBlockForm) {  // the stand-in keeps no blocks: a block lists nothing
+        const bool allOfType = (form & 0xFF00) == kStarAllOfTypeForm;
+        for (auto& [word, code] : SeededTypeCodes()) {
+            const bool wanted = allOfType ? (word & 0xFF) == (form & 0xFF) && (word & 0xF000) == 0x1000 : word == form;
+            if (wanted)
+                codes.push_back(code);
+        }
+    }
+    Bytes answer(request.begin(), request.begin() + kStarAnswerHead);
+    answer.resize(kStarRecordsAt, 0);
+    Put32(answer, 16, std::int32_t(mask1));
+    Put32(answer, 20, std::int32_t(mask2));
+    for (const Bytes& code : codes) {
+        const Bytes record = QuoteListRecord(code.data(), seed);
+        if (record.empty())
+            continue;
+        answer.insert(answer.end(), code.begin(), code.end());
+        // One word per set bit, in bit order: the quote body's words, then the extension block.
+        for (int bit = 0; bit < kStarQuoteBits; ++bit) {
+            if (!(mask1 & (1u << bit)))
+                continue;
+            const std::size_t word = 32 + 4 * std::size_t(bit);
+            const std::size_t at = answer.size();
+            answer.resize(at + 4, 0);
+            if (word + 4 <= record.size())
+                std::memcpy(answer.data() + at, record.data() + word, 4);
+        }
+        for (int bit = 0; bit < kStarExtensionBits; ++bit) {
+            if (!(mask2 & (1u << bit)))
+                continue;
+            const std::size_t at = answer.size();
+            answer.resize(at + 4, 0);
+            Put32(answer, at, std::int32_t(1000 * (bit + 1) + (U16(code.data()) & 0xFF)));
+        }
+    }
+    Put32(answer, 24, std::int32_t(answer.size() - kStarRecordsAt));
+    return answer;
 }
 
 }  // namespace quoteserver

@@ -128,4 +128,11 @@ private:
     std::uint32_t m_random = 1;
 };
 
+// The star-field column values (0x0202): the request's first 16 bytes, both masks at 16 and 20,
+// the record-area length at 24, then per instrument of the list, or of the seeded market type
+// the market form names (0x13tt: type tt of every exchange), its code and one word per set bit
+// of mask 1 (bits 0-27, the quote body's words) and of mask 2 (bits 0-5). A block lists
+// nothing. Empty for any other request.
+std::vector<std::uint8_t> StarFieldAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
 }  // namespace quoteserver

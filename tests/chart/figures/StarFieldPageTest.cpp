@@ -12,6 +12,7 @@
 
 #include "app/KtControlApp.h"
 #include "chart/PainterTestSupport.h"
+#include "chart/drawing/DrawTip.h"
 #include "chart/resources/ChartFigureResources.h"
 #include "data/instruments/StockUserInfo.h"
 #include "platform/controls/Menu.h"
@@ -289,6 +290,77 @@ TEST_F(StarFieldPage, MouseMoveRepaintsTheLabelBands)
     view.invalidations.clear();
     EXPECT_TRUE(page->OnMouseMove(0, 100, 100, &view));
     EXPECT_EQ(view.invalidations.size(), 2u);
+}
+
+TEST_F(StarFieldPage, TitleShowsTheCategoryNameInItsColour)
+{
+    ColorProperty* entry = GetPublicData()->FindColorEntry("名称文本");
+    ASSERT_NE(entry, nullptr);
+    const plat::Color saved = entry->crColor;
+    const plat::Color marked = plat::rgb(3, 251, 7);
+    entry->crColor = marked;
+    MakeStocks(1);
+    page->BuildItems(nullptr, 0, 0, 0);
+    // The title line along the figure's top, from the title strip's left.
+    const plat::Rect title{page->GetFigure()->GetLinear()->GetTitleRect().left, 0, 400, 16};
+    auto named = [&](const std::string& name) {
+        page->GetFigure()->SetFigureName(name);
+        QImage image = BlackImage(400, 300);
+        {
+            plat::Dc dc(image);
+            page->GetFigure()->Draw(&dc, nullptr);
+        }
+        return AnyPixel(image, title, [&](plat::Color c) { return c == marked; });
+    };
+    EXPECT_TRUE(named("上海A股"));
+    EXPECT_FALSE(named("")) << "only the category name takes that colour";
+    entry->crColor = saved;
+}
+
+TEST_F(StarFieldPage, MouseMovePlacesTheAxisTipsByTheEdges)
+{
+    ASSERT_TRUE(page->AttachToView(&view, true));
+    CDrawTip* time = page->GetTimeTip();
+    CDrawTip* value = page->GetValueTip();
+    ASSERT_NE(time, nullptr);
+    ASSERT_NE(value, nullptr);
+    const plat::Rect m = *page->GetFigure()->GetLinear()->GetMarginRef();
+    plat::Rect f;
+    page->GetFigure()->GetRect(&f);
+    plat::Rect r;
+    EXPECT_TRUE(page->OnMouseMove(0, f.right - 20, 50, &view));
+    EXPECT_TRUE(time->HasStyle(kTipStyleAlignEnd));
+    EXPECT_EQ(*time->GetRect(&r), (plat::Rect{f.right - 120, f.bottom - m.bottom + 1, f.right - 20, f.bottom}));
+    EXPECT_EQ(*value->GetRect(&r), (plat::Rect{f.left, std::max(50, int(m.top)), f.left + m.left, std::max(50, int(m.top)) + 100}));
+    EXPECT_TRUE(page->OnMouseMove(0, f.left + 1, 290, &view));
+    EXPECT_FALSE(time->HasStyle(kTipStyleAlignEnd));
+    EXPECT_EQ(time->GetRect(&r)->left, f.left + m.left) << "raised to the plot's left";
+    const int bottom = 300 - m.bottom;
+    EXPECT_EQ(*value->GetRect(&r), (plat::Rect{f.left, std::min(290, bottom), f.left + m.left, std::min(290, bottom) - 100}))
+        << "near the bottom the value tip ends at y";
+    EXPECT_TRUE(time->IsVisible());
+}
+
+TEST_F(StarFieldPage, HitTestPutsTheTipsAxisTextsIntoTheTips)
+{
+    ASSERT_TRUE(page->AttachToView(&view, true));
+    MakeStocks(1);
+    page->BuildItems(nullptr, 0, 0, 0);
+    page->GetFigure()->SetRowHeight(0);
+    QImage image = BlackImage(400, 300);
+    {
+        plat::Dc dc(image);
+        page->GetFigure()->Draw(&dc, nullptr);
+    }
+    int count = 0;
+    StarFieldItem* items = page->GetItems(&count);
+    ASSERT_EQ(count, 1);
+    const plat::Point p = page->GetFigure()->ValueToPoint({items[0].x.value, items[0].y.value});
+    page->HitTest(p.x, p.y, &view, 0, 0);
+    EXPECT_EQ(page->GetTimeTip()->GetText(), page->Tip().xText);
+    EXPECT_EQ(page->GetValueTip()->GetText(), page->Tip().yText);
+    page->OnMouseMove(0, p.x, p.y, &view);
+    EXPECT_EQ(page->GetValueTip()->GetText(), page->Tip().yText) << "a mouse move keeps what the hit test found";
 }
 
 }  // namespace starfieldpagetest_local
