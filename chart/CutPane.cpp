@@ -2,7 +2,7 @@
 
 #include "view/core/KtView.h"
 
-CCutPane::CCutPane(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock) : CKtDrawObj(rect)
+CCutPane::CCutPane(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock) : CCutBase(rect)
 {
     SetView(view);
     if (stock) SetStockInfo(stock);
@@ -11,8 +11,11 @@ CCutPane::CCutPane(const plat::Rect& rect, CKtView* view, const StockUserInfo* s
 bool CCutPane::AttachToView(CKtView* view, bool registerIt)
 {
     ++m_nAttaches;
-    SetView(view);
-    if (registerIt && view) view->AddDrawObject(this);
+    if (!view) {
+        SetView(nullptr);
+        return true;
+    }
+    CCutBase::AttachToView(view, registerIt);
     return true;
 }
 

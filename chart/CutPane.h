@@ -2,9 +2,9 @@
 // registration and the showing of its child windows.
 #pragma once
 
-#include "chart/objects/KtDrawObj.h"
+#include "chart/objects/CutBase.h"
 
-class CCutPane : public CKtDrawObj {
+class CCutPane : public CCutBase {
 public:
     CCutPane() = default;
     CCutPane(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock);

@@ -483,3 +483,17 @@ bool NotifyFormulaWindow(CCutBase* page)
     plat::sendMessage(window, compileData, 0, plat::LParam(reinterpret_cast<std::intptr_t>(page)));
     return true;
 }
+
+CKtBase* CCutBase::FindFigureByStyle(std::int64_t style)
+{
+    for (const auto& figure : m_figures) {
+        if (!figure) continue;
+        if (style == -1) {
+            if (auto* kline = dynamic_cast<CDrawTechKLine*>(figure.get())) return kline;
+            continue;
+        }
+        const auto bits = std::uint32_t(style);
+        if (bits && (figure->GetStyle() & bits) == bits) return figure.get();
+    }
+    return nullptr;
+}

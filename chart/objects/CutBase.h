@@ -82,6 +82,8 @@ public:
     virtual int CheckCursorLeft();
     // What a page timer (PageTimerProc) does when it fires; nothing here.
     virtual void OnTimerFired() {}
+    // The first figure that has every bit of the style; with -1 the first K-line figure.
+    CKtBase* FindFigureByStyle(std::int64_t style) override;
 
     // --- helpers for derived pages ---
     CKtDrawObj* FindVisibleFigureAt(plat::Point point) const;
