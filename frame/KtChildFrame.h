@@ -50,7 +50,7 @@ public:
     void SetFirstView(plat::Window* view) { m_firstView = view ? view->id() : 0; }
     // "Compile Data" with a wParam other than 0; 0 until the formula link answers it.
     virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam) { return 0; }
-    virtual int Login(int kind) { return 0; }
+    virtual int Login(int kind);
     virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
     virtual CKtChildFrame* OpenLayout(const std::string& name, int flag)

@@ -24,6 +24,9 @@
 namespace {
 
 std::atomic<int> g_sessionHongKongDelay{0};
+constexpr const char* kStatusConnecting = "正在连接服务器";
+constexpr const char* kStatusConnectFailed = "服务器连接失败";
+constexpr const char* kStatusConnected = "服务器连接成功";
 
 std::uint16_t SessionEventKindWord(const CommEventRecord& record) { return std::uint16_t(record.kind & 0xFFFF); }
 
@@ -55,8 +58,10 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     CommConnection* connection = manager.FindConnectionByHandle(record->handle, nullptr, &owner);
     switch (record->event) {
     case kCommEventConnecting:
+        if (owner && owner->announceConnecting) PostAppMessage(kMsgLoginStatus, 0, kStatusConnecting);
         return 0;
     case kCommEventFailed: {
+        PostAppMessage(kMsgLoginStatus, 0, kStatusConnectFailed);
         ReportCommActivity(-1);
         if (!owner || record->size < CommFailedEventRecord{}.size) return 0;
         const auto* failed = reinterpret_cast<const CommFailedEventRecord*>(record);
@@ -75,6 +80,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     case kCommEventConnected: {
         const plat::WParam base = plat::registerMessage(kMsgGetMain);
         post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady - 1, 0);
+        PostAppMessage(kMsgLoginStatus, 0, kStatusConnected);
         if (record->size < CommConnectedEventRecord{}.size) return 0;
         const auto* connected = reinterpret_cast<const CommConnectedEventRecord*>(record);
         CommEventRecord answer;
@@ -84,7 +90,9 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         answer.data = connected->answer;
         answer.total = answer.received = connected->answerLength;
         if (!answer.data || answer.total <= 0) return 0;
-        return OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
+        const int result = OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
+        PostAppMessage(kMsgHideLogin);
+        return result;
     }
     case kCommEventClosed:
         ReportCommActivity(-1);

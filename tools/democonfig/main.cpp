@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -27,8 +28,10 @@ constexpr std::int32_t kStockLoginType = 0x0102;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: democonfig <program folder>\n");
+    // A port other than the demo's is for checks that run beside another stand-in.
+    const long port = argc == 3 ? std::strtol(argv[2], nullptr, 10) : kDemoPort;
+    if ((argc != 2 && argc != 3) || port < 1 || port > 65535) {
+        std::fprintf(stderr, "usage: democonfig <program folder> [port]\n");
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";
@@ -58,7 +61,7 @@ int main(int argc, char** argv)
     server.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, kDemoUser);
     server.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth, kDemoPassword);
     server.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth, kDemoAddress);
-    server.SetU16(CommConnectInfo::kPort, kDemoPort);
+    server.SetU16(CommConnectInfo::kPort, std::uint16_t(port));
     server.SetI32(CommConnectInfo::kLoginType, kStockLoginType);
     if (!config.WriteSiteInfo(site, file) || !config.WriteServerInfo(kDemoServerName, server, file)) {
         std::fprintf(stderr, "democonfig: cannot write %s\n", file.c_str());
