@@ -114,6 +114,7 @@ int CKtChildFrame::Login(int)
     const std::string ini = CommIniPath();
     if (!g_loginWindowShown) {
         std::thread(WebLoginThread, id()).detach();
+        config.ReadSiteInfo(site, ini);
         CPropertyPageLogin window(1, site.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth), this);
         if (window.doModal() != plat::IDOK) {
             if (plat::App* app = plat::App::instance()) app->quit(0);

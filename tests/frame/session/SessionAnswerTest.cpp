@@ -18,6 +18,10 @@
 #include "platform/base/Text.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
+#include "common/settings/KtConfigBase.h"
+#include "dialogs/PropertyPageLogin.h"
+#include "platform/controls/Dialog.h"
+#include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
 
@@ -514,6 +518,64 @@ TEST_F(SessionFrameTest, LogoutDisconnectsEveryConnection)
     EXPECT_EQ(frame->Logout(0), 0);
     EXPECT_EQ(owner->connection->handle, 0);
     manager.owners.pop_back();
+}
+
+TEST_F(SessionFrameTest, TheFirstLoginAsksTheAccountOnceAndTheSiteRecordKeepsIt)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    manager.owners.back()->connection = std::make_unique<CommConnection>();
+    ResetLoginForTests();
+    const std::string ini = CommIniPath();
+    std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+    CKtConfigBase config;
+    CommSiteInfo site;
+    site.Reset();
+    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "old");
+    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
+
+    std::string shownUser;
+    int asked = 0;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+        if (r.templateId == CPropertyPageLogin::kDialogId && dialog) {
+            ++asked;
+            shownUser = dialog->getDlgItemText(CPropertyPageLogin::kIdcUser);
+            dialog->setDlgItemText(CPropertyPageLogin::kIdcUser, "u1");
+            dialog->setDlgItemText(CPropertyPageLogin::kIdcPassword, "p1");
+        }
+        return plat::IDOK;
+    });
+    EXPECT_EQ(frame->Login(0), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shownUser, "old");
+    CommSiteInfo back;
+    ASSERT_NE(config.ReadSiteInfo(back, ini), 0);
+    EXPECT_EQ(back.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth), "u1");
+    EXPECT_EQ(back.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth), "p1");
+    EXPECT_TRUE(IsLoginWindowShown());
+    // Later logins show the connecting window, not the login window.
+    EXPECT_EQ(frame->Login(0), 1);
+    EXPECT_EQ(asked, 1);
+
+    // A cancelled login window ends the program.
+    ResetLoginForTests();
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    EXPECT_EQ(frame->Login(0), 0);
+    EXPECT_TRUE(plat::App::instance()->quitRequested());
+    plat::App::instance()->resetQuit();
+    manager.owners.pop_back();
+}
+
+TEST(SessionWebLogin, NoWebAddressAsksNothingAndGivesNoId)
+{
+    ResetLoginForTests();
+    WebLoginThread(0);
+    EXPECT_EQ(GetWebSessionId(), "");
+    WebLogout();
+    EXPECT_EQ(FetchUrlText("file:///etc/hostname"), "");
 }
 
 } // namespace sessionanswertest_local
