@@ -19,6 +19,16 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
 using DataRequestSender = std::function<int(const std::uint8_t* packet, int length, std::uint32_t flags, int kind)>;
 void SetDataRequestSenderForTests(DataRequestSender sender);
 
+// The local store's commands (0x0C12 a request, 0x0C11 an answer to keep); tests see them
+// instead of the store.
+inline constexpr std::int32_t kOptionReadFromDisk = 0x6661;
+using LocalStoreSender = std::function<int(const struct DiskCommandRecord& record)>;
+void SetLocalStoreSenderForTests(LocalStoreSender sender);
+// Answers kept always (and information answers); others only while kOptionReadFromDisk is on.
+bool IsAlwaysKeptAnswer(std::uint16_t type);
+// Hands the answer to the local store with the common trade date; the store's result.
+int StoreAnswerLocally(const std::uint8_t* answer, int length, int length2);
+
 // The relay text of the communication library; combined requests are stamped while it is set.
 const std::string& GetRelayText();
 void SetRelayText(const std::string& text);

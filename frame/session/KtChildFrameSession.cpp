@@ -9,6 +9,7 @@
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
 #include "frame/session/DataAnswer.h"
+#include "frame/session/DataRequest.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Text.h"
@@ -27,6 +28,18 @@ std::atomic<int> g_sessionHongKongDelay{0};
 constexpr const char* kStatusConnecting = "正在连接服务器";
 constexpr const char* kStatusConnectFailed = "服务器连接失败";
 constexpr const char* kStatusConnected = "服务器连接成功";
+
+// Answers the local store never keeps.
+bool IsUnkeptAnswerType(std::uint16_t type)
+{
+    return type == 0x0C0A || type == 0x010F || type == 0x0403 || type == 0x0A02 || type == 0x0A04 || type == 0x0A09;
+}
+
+bool IsLocalStoreRecord(const CommEventRecord& record)
+{
+    const std::uint32_t store = GetLocalStoreHandle();
+    return store != 0 && std::uint32_t(record.handle) == store;
+}
 
 std::uint16_t SessionEventKindWord(const CommEventRecord& record) { return std::uint16_t(record.kind & 0xFFFF); }
 
@@ -148,6 +161,8 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record)
     } else {
         if (type == kAnswerMarketInit) QueueMarketInitPacket(record, id());
         OnDataAnswer(data, std::size_t(record.received));
+        if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))
+            StoreAnswerLocally(data, record.received, record.received);
         DeliverDataEvent(record);
     }
     record = saved;
