@@ -13,6 +13,10 @@
 #include "data/store/KtDiskCommunication.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataAnswer.h"
+#include "platform/ui/Ipc.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -26,6 +30,26 @@ LocalStoreSender& LocalStoreSenderHook()
 {
     static LocalStoreSender sender;
     return sender;
+}
+
+std::atomic<bool> g_relayMode{false};
+std::mutex g_relayPeerLock;
+plat::RemoteWindow g_relayPeer;
+
+plat::RemoteWindow RelayPeer()
+{
+    std::lock_guard<std::mutex> lock(g_relayPeerLock);
+    return g_relayPeer;
+}
+
+// The request goes to the peer program as a copy of its bytes; the peer's answer is the result.
+int RelayToPeer(const std::uint8_t* packet, int length)
+{
+    const plat::RemoteWindow peer = RelayPeer();
+    if (!peer.valid() || std::size_t(length) > plat::Ipc::kMaxCopyData) return 0;
+    plat::LParam answer = 0;
+    if (!plat::Ipc::sendCopyData(peer, 0, kRelayCopyDataKind, packet, std::size_t(length), &answer)) return 0;
+    return int(answer);
 }
 
 bool LocalStorePresent()
@@ -80,8 +104,12 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
             connection = nullptr;
         if (connection && connection->handle != 0) {
             carried = true;
-            const int sent = connection->SendData(packet, length);
-            result = sent > 0 ? sent : 0;
+            if (IsRelayMode()) {
+                result = RelayToPeer(packet, length);
+            } else {
+                const int sent = connection->SendData(packet, length);
+                result = sent > 0 ? sent : 0;
+            }
         }
     }
     if (!LocalStorePresent())
@@ -118,6 +146,15 @@ int StoreAnswerLocally(const std::uint8_t* answer, int length, int length2)
     record.data = answer;
     record.flagOrLength = length2;
     return SendToLocalStore(record);
+}
+
+bool IsRelayMode() { return g_relayMode.load(); }
+void SetRelayMode(bool on) { g_relayMode = on; }
+
+void SetRelayPeer(const plat::RemoteWindow& peer)
+{
+    std::lock_guard<std::mutex> lock(g_relayPeerLock);
+    g_relayPeer = peer;
 }
 
 void SetLocalStoreSenderForTests(LocalStoreSender sender) { LocalStoreSenderHook() = std::move(sender); }

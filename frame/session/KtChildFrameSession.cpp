@@ -94,6 +94,12 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         const plat::WParam base = plat::registerMessage(kMsgGetMain);
         post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady - 1, 0);
         PostAppMessage(kMsgLoginStatus, 0, kStatusConnected);
+        if (IsRelayMode()) {
+            // The peer program logs in; the session is ready at once.
+            post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady,
+                 plat::LParam(std::uint32_t(record->kind & 0xFFFF) << 16));
+            return 1;
+        }
         if (record->size < CommConnectedEventRecord{}.size) return 0;
         const auto* connected = reinterpret_cast<const CommConnectedEventRecord*>(record);
         CommEventRecord answer;

@@ -4,6 +4,9 @@
 #include "data/comm/CommDataManager.h"
 #include "common/settings/PublicData.h"
 #include "data/store/DiskCommandRecord.h"
+#include "platform/system/Process.h"
+#include "platform/ui/Ipc.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +145,56 @@ TEST(DataRequest, TheLocalStoreAnswersWhatNoConnectionCarries)
 
     if (option) option->strValue = kept;
     SetLocalStoreSenderForTests({});
+    manager.owners.pop_back();
+}
+
+class RelayPeerProbe : public plat::Window {
+public:
+    std::intptr_t kind = 0;
+    std::vector<std::uint8_t> bytes;
+
+protected:
+    bool onCopyData(std::uint64_t, const plat::CopyData& data) override
+    {
+        kind = data.kind;
+        const auto* p = static_cast<const std::uint8_t*>(data.data);
+        bytes.assign(p, p + data.size);
+        return true;
+    }
+};
+
+// In relay mode the peer program gets a copy of the request's bytes, never an address.
+TEST(DataRequest, RelayModeHandsTheRequestBytesToThePeer)
+{
+    EnsureDataRequestApp();
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, 0, 1, 0x0102));
+    manager.owners.back()->connection = std::make_unique<CommConnection>();
+    manager.owners.back()->connection->handle = 78;
+    manager.owners.back()->servedMask = 0xFFFF;
+    RelayPeerProbe peer;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = plat::Rect{0, 0, 10, 10};
+    ASSERT_TRUE(peer.create(p));
+    std::uint8_t packet[20] = {};
+    for (int i = 0; i < 20; ++i) packet[i] = std::uint8_t(i + 1);
+
+    SetRelayMode(true);
+    SetMultiServerMode(true);
+    // Without a peer nothing goes out.
+    EXPECT_EQ(SendDataRequest(packet, 20, 0, 2), 0);
+    plat::RemoteWindow remote;
+    remote.pid = plat::currentProcessId();
+    remote.window = peer.id();
+    SetRelayPeer(remote);
+    EXPECT_EQ(SendDataRequest(packet, 20, 0, 2), 1);
+    EXPECT_EQ(peer.kind, kRelayCopyDataKind);
+    EXPECT_EQ(peer.bytes, std::vector<std::uint8_t>(packet, packet + 20));
+    SetMultiServerMode(false);
+    SetRelayMode(false);
+    SetRelayPeer(plat::RemoteWindow{});
+    peer.destroy();
     manager.owners.pop_back();
 }
 
