@@ -8,7 +8,9 @@
 #include "common/settings/PublicData.h"
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
+#include "dialogs/DlgMini.h"
 #include "frame/session/DataAnswer.h"
+#include "info/DlgKtInfoDataBrowse.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/MarketInitQueue.h"
@@ -28,6 +30,9 @@ std::atomic<int> g_sessionHongKongDelay{0};
 constexpr const char* kStatusConnecting = "正在连接服务器";
 constexpr const char* kStatusConnectFailed = "服务器连接失败";
 constexpr const char* kStatusConnected = "服务器连接成功";
+
+constexpr std::uint16_t kInfoBarType = 4097;
+constexpr plat::WParam kCompileDataTakesAnswers = 5;
 
 // Answers the local store never keeps.
 bool IsUnkeptAnswerType(std::uint16_t type)
@@ -182,6 +187,18 @@ void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
     const auto l = reinterpret_cast<plat::LParam>(&record);
     if (plat::Window* first = GetFirstView()) first->send(msg, w, l);
     else if (plat::Window* page = reinterpret_cast<plat::Window*>(GetActivePage())) page->send(msg, w, l);
+    // The frame's information bar always hears the answer as one from another server.
+    const auto infoBar = GetBarMap().find(kInfoBarType);
+    if (infoBar != GetBarMap().end() && infoBar->second && infoBar->second->exists())
+        infoBar->second->send(msg, w ? w : 1, l);
+    if (CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance(); browser && browser->exists())
+        browser->send(msg, w, l);
+    // The target of the program's own "Compile Data" requests, when it says it takes answers.
+    if (const plat::WindowId target = GetCompileDataTarget(); target && plat::isWindow(target)) {
+        if (plat::sendMessage(target, plat::registerMessage(kMsgCompileData), kCompileDataTakesAnswers, 0) == 1)
+            plat::sendMessage(target, msg, 0, l);
+    }
+    if (CDlgMini* mini = GetMiniDialog(); mini && mini->exists()) mini->send(msg, 0, l);
     SendToTopWindows(0, &record);
 }
 

@@ -20,6 +20,7 @@
 #include "data/comm/CommDataManager.h"
 #include "common/settings/KtConfigBase.h"
 #include "dialogs/PropertyPageLogin.h"
+#include "frame/KtChildFrameMap.h"
 #include "platform/controls/Dialog.h"
 #include "platform/ui/App.h"
 
@@ -576,6 +577,44 @@ TEST(SessionWebLogin, NoWebAddressAsksNothingAndGivesNoId)
     EXPECT_EQ(GetWebSessionId(), "");
     WebLogout();
     EXPECT_EQ(FetchUrlText("file:///etc/hostname"), "");
+}
+
+// A window that takes the answers of the program's own "Compile Data" requests only when asked.
+class CompileTargetProbe : public CommProbe {
+public:
+    plat::LParam takes = 1;
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCompileData)) return w == 5 ? takes : 0;
+        return CommProbe::onMessage(msg, w, l);
+    }
+};
+
+TEST_F(SessionFrameTest, AnswersReachTheCompileTargetOnlyWhenItTakesThem)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CompileTargetProbe target;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = plat::Rect{0, 0, 10, 10};
+    ASSERT_TRUE(target.create(p));
+    SetCompileDataTargetWindow(target.id());
+    std::vector<std::uint8_t> answer(40, 0);
+    PutI16(answer, 0, 0x0201);
+    CommEventRecord record = Whole(answer);
+    frame->OnDataEvent(record);
+    ASSERT_EQ(target.seen.size(), 1u);
+    EXPECT_EQ(target.seen[0].w, 0u);
+    EXPECT_EQ(target.seen[0].received, 40);
+    target.takes = 0;
+    frame->OnDataEvent(record);
+    EXPECT_EQ(target.seen.size(), 1u);
+    // The top windows get both.
+    EXPECT_EQ(probe.seen.size(), 2u);
+    SetCompileDataTargetWindow(0);
+    target.destroy();
 }
 
 } // namespace sessionanswertest_local
