@@ -392,6 +392,10 @@ public:
     // The first call of the process reads the site record and connects (auto-connect) or
     // posts the login command; later calls do nothing. True when this call started it.
     bool StartSession();
+    // After each login answer: the options of FilterMenu.cfg's [选项] that follow a login.
+    void ApplyLoginOptions(const CommEventRecord& record);
+    // The site's 64-character text to the main frame's order-entry bar (WM_COPYDATA 308).
+    void SendSiteTextToOrderBar();
 
 private:
     std::string m_strSessionNotice;

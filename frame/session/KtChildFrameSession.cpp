@@ -8,7 +8,10 @@
 #include "common/settings/PublicData.h"
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
+#include "app/OpenPromptThread.h"
+#include "app/mainframe/MainFrame.h"
 #include "dialogs/DlgMini.h"
+#include "dialogs/DlgToolBarInfoXiaDan.h"
 #include "frame/session/DataAnswer.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "frame/session/DataRequest.h"
@@ -20,6 +23,8 @@
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -32,6 +37,19 @@ constexpr const char* kStatusConnectFailed = "服务器连接失败";
 constexpr const char* kStatusConnected = "服务器连接成功";
 
 constexpr std::uint16_t kInfoBarType = 4097;
+constexpr std::intptr_t kOrderBarSiteText = 308;
+constexpr std::size_t kSiteTextOffset = 1068;
+constexpr std::size_t kSiteTextSize = 64;
+
+std::array<std::uint8_t, 14> g_loginExtraBlock{};
+std::mutex g_loginExtraLock;
+
+void StoreLoginExtraBlock(const std::vector<std::uint8_t>& block)
+{
+    std::lock_guard<std::mutex> lock(g_loginExtraLock);
+    g_loginExtraBlock.fill(0);
+    if (block.size() == g_loginExtraBlock.size()) std::copy(block.begin(), block.end(), g_loginExtraBlock.begin());
+}
 constexpr plat::WParam kCompileDataTakesAnswers = 5;
 
 // Answers the local store never keeps.
@@ -49,6 +67,12 @@ bool IsLocalStoreRecord(const CommEventRecord& record)
 std::uint16_t SessionEventKindWord(const CommEventRecord& record) { return std::uint16_t(record.kind & 0xFFFF); }
 
 } // namespace
+
+std::array<std::uint8_t, 14> GetLoginExtraBlock()
+{
+    std::lock_guard<std::mutex> lock(g_loginExtraLock);
+    return g_loginExtraBlock;
+}
 
 int CKtChildFrame::GetHongKongDelay() { return g_sessionHongKongDelay.load(); }
 
@@ -90,6 +114,7 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         owner->statusText = failed->text;
         if (failed->stage != 0) {
             m_strSessionNotice = failed->text;
+            ShowNoticePrompt(0, m_strSessionNotice, 0);
             if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnectQuoteServer, 0);
             manager.SetKeepAlive(false, record->kind & 0xFFFF, true);
         }
@@ -221,7 +246,13 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
     if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
         SetServerOptionWord(answer.flags);
     if (answer.type == kLoginAnswerHongKong) g_sessionHongKongDelay = HongKongDelayOf(answer);
-    if (answer.loginKind != kLoginKindYellowList && owner) owner->servedMask = owner->servedMask;
+    if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
+        StoreLoginExtraBlock(answer.block14);
+    // The flag word tells which server kinds this session serves.
+    if (answer.loginKind != kLoginKindYellowList && owner) {
+        owner->servedMask = answer.flags;
+        LoginServedMask(owner->kind, answer.flags);
+    }
 
     LoginBlock block;
     // The worker gets a copy of its own: the answer is valid only during this event.
@@ -239,15 +270,18 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
         block.requester = plat::WindowId(std::uint32_t(tail[0]));
         block.requesterMessage = std::uint32_t(tail[1]);
     }
+    StartLoginWorker(std::move(block), id());
     if (!block.accepted) {
         m_strSessionNotice = plat::fromGbk(answer.text);
+        ShowNoticePrompt(0, m_strSessionNotice, 0);
     }
-    StartLoginWorker(std::move(block), id());
+    ApplyLoginOptions(record);
     return 0;
 }
 
 void CKtChildFrame::FinishLogin(LoginBlock& block)
 {
+    SendSiteTextToOrderBar();
     if (!block.accepted || block.answerType == kLoginKindYellowList) return;
     ReportCommActivity(1.0f);
     CommThreadData* owner = nullptr;
@@ -259,6 +293,29 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
     }
     if (connection) connection->SetExtraLoginData(nullptr, 0, 0);
     if (block.requester && block.requesterMessage) plat::postMessage(block.requester, block.requesterMessage, 1033, 0);
+}
+
+void CKtChildFrame::SendSiteTextToOrderBar()
+{
+    CMainFrame* main = ::GetMainFrame();
+    plat::ControlBar* bar = main ? main->FindBar(kOrderEntryBarKey) : nullptr;
+    if (!bar || !bar->exists()) return;
+    CKtConfigBase config;
+    CommSiteInfo site;
+    if (!config.ReadSiteInfo(site, CommIniPath())) return;
+    std::uint8_t text[kSiteTextSize + 4] = {};
+    std::memcpy(text, site.bytes.data() + kSiteTextOffset, kSiteTextSize);
+    plat::CopyData data{kOrderBarSiteText, text, sizeof text};
+    bar->send(plat::WM_COPYDATA, 0, reinterpret_cast<plat::LParam>(&data));
+}
+
+void CKtChildFrame::ApplyLoginOptions(const CommEventRecord&)
+{
+    // The title bar's hypertext part and the hidden order-entry bar of the trading box option
+    // come with those bars; an existing order-entry bar is told about the login.
+    CMainFrame* main = ::GetMainFrame();
+    if (auto* order = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr)
+        order->OnUserLogin();
 }
 
 void CKtChildFrame::OnPageOpened()

@@ -4,6 +4,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/ui/Messages.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct LoginBlock {
     plat::WindowId requester = 0;
     std::uint32_t requesterMessage = 0;
 };
+
+// The 14-byte block of the last stock login answer (zero when it had none).
+std::array<std::uint8_t, 14> GetLoginExtraBlock();
 
 // Copies the block's answer on a thread of its own and posts it to the window as row 112.
 void StartLoginWorker(LoginBlock block, plat::WindowId window);

@@ -433,6 +433,9 @@ TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
     EXPECT_EQ(IniGetStringDef(kServerIdSection, "行情-本地演示", "", CPublicData::MainProfilePath()),
               std::to_string(0x00AB1234));
     EXPECT_EQ(GetServerOptionWord(), 0x0041);
+    // The flag word is the owner's; no 14-byte block came.
+    EXPECT_EQ(owner->servedMask, 0x0041u);
+    EXPECT_EQ(GetLoginExtraBlock(), (std::array<std::uint8_t, 14>{}));
     PumpFor(300);
     // Connected (102), the worker's copy (112), then the session is ready (103).
     ASSERT_EQ(frame->rows.size(), 3u);
