@@ -40,6 +40,7 @@ constexpr std::size_t kLoginAnswerSize = 64;
 constexpr std::size_t kQuoteRecords = 60;
 constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
+constexpr std::chrono::seconds kFloatPushInterval{2};
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
 constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
 constexpr std::size_t kPushQuoteBlock = 112;   // the stand-in's quote block, of every market
@@ -161,6 +162,11 @@ struct Server::Client {
     std::string askedMarker;
     std::chrono::steady_clock::time_point lastPush{};
     std::uint32_t pushTick = 0;
+    // The known codes of the last push registration (0x0A02), with new prices every 2 s.
+    std::vector<Bytes> floatCodes;
+    std::string floatMarker;
+    std::chrono::steady_clock::time_point lastFloatPush{};
+    std::uint32_t floatTick = 0;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -334,6 +340,12 @@ void Server::PushAskedCodes()
             continue;
         client->lastPush = now;
         SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick));
+    }
+    for (auto& client : m_clients) {
+        if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
+            continue;
+        client->lastFloatPush = now;
+        SendFramed(*client, client->floatMarker, FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick));
     }
 }
 
@@ -914,33 +926,59 @@ bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
 
 }  // namespace
 
-Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+// The known codes of a push registration, each its 8-byte image.
+std::vector<Bytes> FloatCodes(const Bytes& request)
 {
     constexpr std::size_t kCodeImage = 8;
-    constexpr std::size_t kFloatRecord = 36;
+    std::vector<Bytes> codes;
     if (request.size() < 20 || U16(request.data()) != 0x0A02)
-        return {};
+        return codes;
     const std::size_t listed = std::min<std::size_t>(U16(request.data() + 16), (request.size() - 20) / kCodeImage);
-    Bytes out(request.begin(), request.begin() + 20);
-    std::uint16_t count = 0;
     for (std::size_t i = 0; i < listed; ++i) {
         const std::uint8_t* code = request.data() + 20 + i * kCodeImage;
         const std::string text(reinterpret_cast<const char*>(code + 2), 6);
-        if (!IsSeededMarketCode(U16(code), text))
-            continue;
+        if (IsSeededMarketCode(U16(code), text))
+            codes.emplace_back(code, code + kCodeImage);
+    }
+    return codes;
+}
+
+// One 36-byte record per code behind the head; the tick moves each price (0: the snapshot).
+static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    constexpr std::size_t kCodeImage = 8;
+    constexpr std::size_t kFloatRecord = 36;
+    head.resize(20, 0);
+    Put16(head, 0, 0x0A02);
+    for (const Bytes& code : codes) {
+        const std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
         std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
         h = h * 1103515245u + 12345u;
         const std::int32_t close = std::int32_t(3000 + (h >> 16) % 47000);
-        const std::size_t at = out.size();
-        out.resize(at + kFloatRecord, 0);
-        std::memcpy(out.data() + at, code, kCodeImage);
-        Put32(out, at + kCodeImage, close + std::int32_t(h % 200) - 100);
-        Put32(out, at + kCodeImage + 8, std::int32_t(1000 + h % 100000));
-        Put32(out, at + kCodeImage + 12, close);
-        ++count;
+        std::uint32_t moved = h + tick * 2246822519u;
+        moved = moved * 1103515245u + 12345u;
+        const std::int32_t step = tick ? std::int32_t((moved >> 16) % 41) - 20 : 0;
+        const std::size_t at = head.size();
+        head.resize(at + kFloatRecord, 0);
+        std::memcpy(head.data() + at, code.data(), kCodeImage);
+        Put32(head, at + kCodeImage, close + std::int32_t(h % 200) - 100 + step * 10);
+        Put32(head, at + kCodeImage + 8, std::int32_t(1000 + h % 100000 + tick * 100));
+        Put32(head, at + kCodeImage + 12, close);
     }
-    Put16(out, 16, count);
-    return out;
+    Put16(head, 16, std::uint16_t(codes.size()));
+    return head;
+}
+
+Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < 20 || U16(request.data()) != 0x0A02)
+        return {};
+    return FloatQuotesRecords(Bytes(request.begin(), request.begin() + 20), FloatCodes(request), seed, 0);
+}
+
+Bytes FloatQuotesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    return FloatQuotesRecords({}, codes, seed, tick);
 }
 
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
@@ -1033,6 +1071,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     if (type == 0x0A02) {
         SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
+        client.floatCodes = FloatCodes(payload);
+        client.floatMarker = marker;
+        client.lastFloatPush = std::chrono::steady_clock::now();
         return;
     }
     if (type == 0x0905 || type == 0x1905) {
@@ -1066,7 +1107,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))
                 SendFramed(client, marker, std::move(flow));
         }
-    // Any other request: its head back with a run of generated quote records.
+    // Requests of other types get no answer.
+    if (!combined && type != 0x0E05 && type != 0x0201)
+        return;
+    // A quote list of no known codes, or a combined request: its head back with a run of
+    // generated quote records.
     Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));
     answer.resize(20, 0);
     std::int32_t price = 10000;

@@ -260,6 +260,24 @@ TEST(SessionAnswer, TheStandInAnswersKnownCodesOfAPushRegistration)
     // A count past the bytes is cut to the codes present.
     PutI16(request, 16, 300);
     EXPECT_EQ(quoteserver::FloatQuotesAnswer(request, 7).size(), 20u + 2 * 36);
+
+    // The pushes that follow: the same codes and closes, prices that move with the tick, seeded.
+    const auto codes = quoteserver::FloatCodes(request);
+    ASSERT_EQ(codes.size(), 2u);
+    const auto first = quoteserver::FloatQuotesPush(codes, 7, 1);
+    const auto second = quoteserver::FloatQuotesPush(codes, 7, 2);
+    ASSERT_EQ(first.size(), 20u + 2 * 36);
+    EXPECT_EQ(first[0] | first[1] << 8, 0x0A02);
+    EXPECT_EQ(first[16], 2);
+    EXPECT_EQ(quoteserver::FloatQuotesPush(codes, 7, 1), first);
+    std::int32_t pushedClose = 0;
+    std::memcpy(&pushedClose, first.data() + 20 + 8 + 12, 4);
+    EXPECT_EQ(pushedClose, close);
+    bool moved = false;
+    for (std::size_t at : {std::size_t(28), std::size_t(64)})
+        moved = moved || std::memcmp(first.data() + at, answer.data() + at, 4) != 0 ||
+                std::memcmp(second.data() + at, first.data() + at, 4) != 0;
+    EXPECT_TRUE(moved);
 }
 
 // A window that records what "OST Comm Data" brings it.
