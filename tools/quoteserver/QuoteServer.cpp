@@ -41,6 +41,7 @@ constexpr std::size_t kQuoteRecords = 60;
 constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
 constexpr std::chrono::seconds kFloatPushInterval{2};
+constexpr std::int32_t kPushedPrice = 10000;  // the latest price of a registration's first push
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
 constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
 constexpr std::size_t kPushQuoteBlock = 112;   // the stand-in's quote block, of every market
@@ -1096,22 +1097,33 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         }
     }
     const bool combined = TakePushRegistrations(payload, client.pushCodes);
-    if (combined)
+    if (combined) {
+        std::vector<Bytes> answers;
         for (const Bytes& part : CombinedParts(payload)) {
             RememberAskedCodes(client, marker, part);
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingAnswer(part, m_options.seed);
             if (quotes.size() > 20)
-                SendFramed(client, marker, std::move(quotes));
+                answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))
-                SendFramed(client, marker, std::move(flow));
+                answers.push_back(std::move(flow));
         }
-    // Requests of other types get no answer.
+        SendCombined(client, marker, payload, std::move(answers));
+    }
+    // Requests of other types get no answer; a combined one was answered above.
     if (!combined && type != 0x0E05 && type != 0x0201)
         return;
-    // A quote list of no known codes, or a combined request: its head back with a run of
-    // generated quote records.
+    if (combined) {
+        std::vector<Bytes> pushed;
+        for (const auto& [key, codes] : client.pushCodes)
+            if (key.first == kTypePushQuotes)
+                pushed.insert(pushed.end(), codes.begin(), codes.end());
+        if (!pushed.empty())
+            SendFramed(client, marker, QuotePush(pushed, kPushedPrice));
+        return;
+    }
+    // A quote list of no known codes: its head back with a run of generated quote records.
     Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));
     answer.resize(20, 0);
     std::int32_t price = 10000;
@@ -1124,14 +1136,30 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         Put32(answer, at + 4, price);
     }
     SendFramed(client, marker, std::move(answer));
-    if (!combined)
+}
+
+void Server::SendCombined(Client& client, const std::string& marker, const Bytes& request, std::vector<Bytes> answers)
+{
+    if (answers.empty())
         return;
-    std::vector<Bytes> pushed;
-    for (const auto& [key, codes] : client.pushCodes)
-        if (key.first == kTypePushQuotes)
-            pushed.insert(pushed.end(), codes.begin(), codes.end());
-    if (!pushed.empty())
-        SendFramed(client, marker, QuotePush(pushed, price));
+    constexpr std::size_t kPartMax = 32767;
+    const bool fits = answers.size() <= kPartMax &&
+                      std::all_of(answers.begin(), answers.end(), [](const Bytes& a) { return a.size() <= kPartMax; });
+    if (!fits) {
+        for (Bytes& answer : answers)
+            SendFramed(client, marker, std::move(answer));
+        return;
+    }
+    // One combined answer: the request's head, the count at 16, the lengths from 18, the parts.
+    Bytes out(request.begin(), request.begin() + std::min<std::size_t>(request.size(), 16));
+    out.resize(18 + 2 * answers.size(), 0);
+    Put16(out, 0, kTypeCombined);
+    Put16(out, 16, std::uint16_t(answers.size()));
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        Put16(out, 18 + 2 * i, std::uint16_t(answers[i].size()));
+    for (const Bytes& answer : answers)
+        out.insert(out.end(), answer.begin(), answer.end());
+    SendFramed(client, marker, std::move(out));
 }
 
 void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)

@@ -106,6 +106,10 @@ private:
     void ServeHttp(Client& client);
     void Answer(Client& client, const std::string& marker, std::vector<std::uint8_t> payload);
     void SendFramed(Client& client, const std::string& marker, std::vector<std::uint8_t> answer);
+    // The answers of a combined request's parts in one combined answer while every length fits
+    // 16 bits, else one by one.
+    void SendCombined(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request,
+                      std::vector<std::vector<std::uint8_t>> answers);
     // The last quote list's codes of a client are pushed to it each second (0x0A01).
     void RememberAskedCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();

@@ -26,6 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -312,6 +318,100 @@ public:
         return CKtChildFrame::OnMainRequest(w, l);
     }
 };
+
+// A raw framed client of the stand-in on 127.0.0.1.
+class StandInSocket {
+public:
+    explicit StandInSocket(std::uint16_t port)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(port);
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    ~StandInSocket()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    bool Send(const std::vector<std::uint8_t>& payload)
+    {
+        std::vector<std::uint8_t> frame{'0', '0', '0', '1', 0, 0, 0, 0};
+        PutI32(frame, 4, std::int32_t(payload.size()));
+        frame.insert(frame.end(), payload.begin(), payload.end());
+        return ::send(fd, frame.data(), frame.size(), 0) == ssize_t(frame.size());
+    }
+    std::vector<std::vector<std::uint8_t>> Receive(int waitMs)
+    {
+        std::vector<std::uint8_t> in;
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, waitMs) > 0) {
+            std::uint8_t buf[4096];
+            const ssize_t got = ::recv(fd, buf, sizeof buf, 0);
+            if (got <= 0) break;
+            in.insert(in.end(), buf, buf + got);
+        }
+        std::vector<std::vector<std::uint8_t>> out;
+        std::size_t at = 0;
+        while (in.size() - at >= 8) {
+            std::int32_t n = 0;
+            std::memcpy(&n, in.data() + at + 4, 4);
+            if (n < 0 || in.size() - at - 8 < std::size_t(n)) break;
+            out.emplace_back(in.begin() + std::ptrdiff_t(at + 8), in.begin() + std::ptrdiff_t(at + 8 + n));
+            at += 8 + std::size_t(n);
+        }
+        return out;
+    }
+    int fd = -1;
+    bool connected = false;
+};
+
+std::vector<std::uint8_t> QuoteListRequest(const char* code)
+{
+    std::vector<std::uint8_t> r(28, 0);
+    PutI16(r, 0, 0x0201);
+    PutI16(r, 16, 1);
+    PutI16(r, 20, 0x1101);
+    std::memcpy(r.data() + 22, code, 6);
+    return r;
+}
+
+TEST(SessionAnswer, TheStandInAnswersACombinedRequestInOneAndUnknownTypesNotAtAll)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    StandInSocket client(server.Port());
+    ASSERT_TRUE(client.connected);
+
+    std::vector<std::uint8_t> unknown(20, 0);
+    PutI16(unknown, 0, 0x0777);
+    ASSERT_TRUE(client.Send(unknown));
+    EXPECT_TRUE(client.Receive(300).empty());
+
+    const auto a = QuoteListRequest("600000");
+    const auto b = QuoteListRequest("600001");
+    std::vector<std::uint8_t> combined(22, 0);
+    PutI16(combined, 0, std::int16_t(kAnswerCombined));
+    PutI16(combined, 16, 2);
+    PutI16(combined, 18, std::int16_t(a.size()));
+    PutI16(combined, 20, std::int16_t(b.size()));
+    combined.insert(combined.end(), a.begin(), a.end());
+    combined.insert(combined.end(), b.begin(), b.end());
+    ASSERT_TRUE(client.Send(combined));
+    const auto answers = client.Receive(300);
+    ASSERT_EQ(answers.size(), 1u);
+    const auto& one = answers[0];
+    ASSERT_EQ(AnswerType(one.data(), int(one.size())), kAnswerCombined);
+    // The client splits it into the two quote lists.
+    const auto parts = SplitCombinedAnswer(one.data(), int(one.size()));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(AnswerType(parts[0].first, parts[0].second), 0x0201);
+    EXPECT_EQ(AnswerType(parts[1].first, parts[1].second), 0x0201);
+    EXPECT_EQ(parts[1].first + parts[1].second, one.data() + one.size());
+}
 
 class SessionFrameTest : public FrameTest {
 protected:
