@@ -1035,7 +1035,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             }
         } else {
             Put16(answer, 16, std::uint16_t(-1));
-            Put32(answer, 20, 1);
+            Put32(answer, 20, std::int32_t(reason.size()));
             answer.resize(24);
             answer.insert(answer.end(), reason.begin(), reason.end());
             answer.push_back(0);
