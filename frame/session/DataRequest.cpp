@@ -11,6 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDiskCommunication.h"
+#include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
 #include "frame/session/DataAnswer.h"
 #include "platform/ui/Ipc.h"
@@ -107,6 +108,8 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
             if (IsRelayMode()) {
                 result = RelayToPeer(packet, length);
             } else {
+                // The data-flow indicator starts anew with each request that goes out.
+                if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->ReportCommActivity(0);
                 const int sent = connection->SendData(packet, length);
                 result = sent > 0 ? sent : 0;
             }

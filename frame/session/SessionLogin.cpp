@@ -6,6 +6,8 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
+#include "data/instruments/StockUserInfo.h"
+#include "app/ChildFrames.h"
 #include "dialogs/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"
 #include "platform/system/Http.h"
@@ -31,6 +33,16 @@ constexpr int kLoginOverlayDelayMs = 1000;
 constexpr plat::WParam kHelpOverlayAfterLogin = 1;
 
 bool g_loginWindowShown = false;
+int g_loginMarketCategory = 0;
+constexpr int kMarketCategoryMask = 0xF000;
+
+// The market category of the current frame's instrument (0 without one).
+int CurrentMarketCategory()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    const StockUserInfo* code = frame ? frame->GetCurrentCode() : nullptr;
+    return code ? (code->key.market & kMarketCategoryMask) : 0;
+}
 std::mutex g_webLoginLock;
 std::string g_webSessionId;
 
@@ -105,6 +117,11 @@ void ResetLoginForTests()
 
 int CKtChildFrame::Login(int)
 {
+    // The market menus follow the category of the instrument being logged in for.
+    if (const int category = CurrentMarketCategory(); category != 0 && category != g_loginMarketCategory) {
+        if (CKtChildFrame* current = GetCurrentChildFrame()) current->ApplyFrameMenus(0);
+        g_loginMarketCategory = category;
+    }
     CCommDataManager& manager = GetCommDataManager();
     CommConnection* stock = manager.GetConnection(1);
     if (!stock) return 0;
