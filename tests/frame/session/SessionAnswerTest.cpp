@@ -13,6 +13,7 @@
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
+#include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
@@ -25,12 +26,6 @@
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -319,54 +314,6 @@ public:
     }
 };
 
-// A raw framed client of the stand-in on 127.0.0.1.
-class StandInSocket {
-public:
-    explicit StandInSocket(std::uint16_t port)
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    }
-    ~StandInSocket()
-    {
-        if (fd >= 0) ::close(fd);
-    }
-    bool Send(const std::vector<std::uint8_t>& payload)
-    {
-        std::vector<std::uint8_t> frame{'0', '0', '0', '1', 0, 0, 0, 0};
-        PutI32(frame, 4, std::int32_t(payload.size()));
-        frame.insert(frame.end(), payload.begin(), payload.end());
-        return ::send(fd, frame.data(), frame.size(), 0) == ssize_t(frame.size());
-    }
-    std::vector<std::vector<std::uint8_t>> Receive(int waitMs)
-    {
-        std::vector<std::uint8_t> in;
-        pollfd p{fd, POLLIN, 0};
-        while (::poll(&p, 1, waitMs) > 0) {
-            std::uint8_t buf[4096];
-            const ssize_t got = ::recv(fd, buf, sizeof buf, 0);
-            if (got <= 0) break;
-            in.insert(in.end(), buf, buf + got);
-        }
-        std::vector<std::vector<std::uint8_t>> out;
-        std::size_t at = 0;
-        while (in.size() - at >= 8) {
-            std::int32_t n = 0;
-            std::memcpy(&n, in.data() + at + 4, 4);
-            if (n < 0 || in.size() - at - 8 < std::size_t(n)) break;
-            out.emplace_back(in.begin() + std::ptrdiff_t(at + 8), in.begin() + std::ptrdiff_t(at + 8 + n));
-            at += 8 + std::size_t(n);
-        }
-        return out;
-    }
-    int fd = -1;
-    bool connected = false;
-};
-
 std::vector<std::uint8_t> QuoteListRequest(const char* code)
 {
     std::vector<std::uint8_t> r(28, 0);
@@ -383,8 +330,8 @@ TEST(SessionAnswer, TheStandInAnswersACombinedRequestInOneAndUnknownTypesNotAtAl
     options.compress = false;
     quoteserver::Server server(options);
     ASSERT_TRUE(server.Start());
-    StandInSocket client(server.Port());
-    ASSERT_TRUE(client.connected);
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
 
     std::vector<std::uint8_t> unknown(20, 0);
     PutI16(unknown, 0, 0x0777);
