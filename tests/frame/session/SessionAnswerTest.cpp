@@ -360,6 +360,36 @@ TEST(SessionAnswer, TheStandInAnswersACombinedRequestInOneAndUnknownTypesNotAtAl
     EXPECT_EQ(parts[1].first + parts[1].second, one.data() + one.size());
 }
 
+TEST(SessionAnswer, TheStandInPushesNewPricesAfterAPushRegistration)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    std::vector<std::uint8_t> request(20 + 3 * 8, 0);
+    PutI16(request, 0, 0x0A02);
+    PutI16(request, 16, 3);
+    const char* codes[] = {"000001", "123456", "600001"};
+    const std::uint16_t markets[] = {0x1100, 0x1300, 0x1101};
+    for (int i = 0; i < 3; ++i) {
+        PutI16(request, 20 + 8 * i, std::int16_t(markets[i]));
+        std::memcpy(request.data() + 20 + 8 * i + 2, codes[i], 6);
+    }
+    ASSERT_TRUE(client.Send(request));
+    const auto answers = client.Receive(300);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].size(), 20u + 2 * 36);
+    // The next prices come about 2 s later, for the two known codes.
+    const auto pushes = client.Receive(1900);
+    ASSERT_GE(pushes.size(), 1u);
+    for (const auto& push : pushes) {
+        EXPECT_EQ(AnswerType(push.data(), int(push.size())), 0x0A02);
+        EXPECT_EQ(push.size(), 20u + 2 * 36);
+    }
+}
+
 class SessionFrameTest : public FrameTest {
 protected:
     void SetUp() override
