@@ -20,6 +20,7 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "common/settings/KtConfigBase.h"
+#include "app/OpenPromptThread.h"
 #include "dialogs/PropertyPageLogin.h"
 #include "frame/KtChildFrameMap.h"
 #include "platform/controls/Dialog.h"
@@ -456,6 +457,8 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     CommEventRecord r = Whole(refused);
     frame->OnDataEvent(r);
     EXPECT_EQ(frame->GetSessionNotice(), "用户");
+    ASSERT_NE(GetNoticeThread(0), nullptr);
+    CloseAllNotices();
     PumpFor(300);
     ASSERT_FALSE(frame->rows.empty());
     EXPECT_EQ(frame->rows[0], plat::WParam(kMainRequestLoginDone));
@@ -713,6 +716,32 @@ TEST_F(SessionFrameTest, AnswersReachTheCompileTargetOnlyWhenItTakesThem)
     EXPECT_EQ(probe.seen.size(), 2u);
     SetCompileDataTargetWindow(0);
     target.destroy();
+}
+
+TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.back().get();
+    owner->connection = std::make_unique<CommConnection>();
+    owner->connection->handle = 4712;
+    frame->ClearReceivedCommands();
+    CommFailedEventRecord failed;
+    failed.handle = 4712;
+    failed.kind = 0x0102;
+    failed.stage = 1;
+    failed.text = "user banned is refused";
+    frame->OnQuoteEvent(0, reinterpret_cast<plat::LParam>(&failed));
+    EXPECT_EQ(owner->statusText, "user banned is refused");
+    EXPECT_EQ(frame->GetSessionNotice(), "user banned is refused");
+    ASSERT_NE(GetNoticeThread(0), nullptr);
+    PumpFor(100);
+    const auto& commands = frame->GetReceivedCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnectQuoteServer), commands.end());
+    CloseAllNotices();
+    manager.owners.pop_back();
 }
 
 } // namespace sessionanswertest_local
