@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/KtDataTip.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
@@ -396,9 +397,13 @@ public:
     void ApplyLoginOptions(const CommEventRecord& record);
     // The site's 64-character text to the main frame's order-entry bar (WM_COPYDATA 308).
     void SendSiteTextToOrderBar();
+    // The connection tip a failed connect shows once per login (null until then).
+    CKtDataTip* GetConnectionTip() const { return m_connectionTip.get(); }
+    void ShowConnectionTip(const std::string& text);
 
 private:
     std::string m_strSessionNotice;
+    std::unique_ptr<CKtDataTip> m_connectionTip;
 };
 
 // --- the frame map by page name (UI thread) ---

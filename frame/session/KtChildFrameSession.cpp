@@ -9,6 +9,7 @@
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
 #include "app/OpenPromptThread.h"
+#include "controls/KtDataTip.h"
 #include "app/mainframe/MainFrame.h"
 #include "dialogs/DlgMini.h"
 #include "dialogs/DlgToolBarInfoXiaDan.h"
@@ -38,6 +39,9 @@ constexpr const char* kStatusConnected = "服务器连接成功";
 
 constexpr std::uint16_t kInfoBarType = 4097;
 constexpr std::intptr_t kOrderBarSiteText = 308;
+constexpr const char* kConnectionTipTitle = "连接/断开";
+constexpr int kConnectionTipLeft = 5;
+constexpr int kConnectionTipUp = 18;
 constexpr std::size_t kSiteTextOffset = 1068;
 constexpr std::size_t kSiteTextSize = 64;
 
@@ -117,6 +121,10 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
             ShowNoticePrompt(0, m_strSessionNotice, 0);
             if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnectQuoteServer, 0);
             manager.SetKeepAlive(false, record->kind & 0xFFFF, true);
+            if (manager.showStatusOnce) {
+                manager.showStatusOnce = 0;
+                ShowConnectionTip(manager.GetConnectionStatusText());
+            }
         }
         return 0;
     }
@@ -293,6 +301,18 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
     }
     if (connection) connection->SetExtraLoginData(nullptr, 0, 0);
     if (block.requester && block.requesterMessage) plat::postMessage(block.requester, block.requesterMessage, 1033, 0);
+}
+
+void CKtChildFrame::ShowConnectionTip(const std::string& text)
+{
+    if (!m_connectionTip) {
+        auto tip = std::make_unique<CKtDataTip>();
+        if (!tip->Create(this, 0)) return;
+        m_connectionTip = std::move(tip);
+    }
+    const plat::Rect frame = windowRect();
+    m_connectionTip->Show(plat::Point{frame.right - kConnectionTipLeft, frame.bottom - kConnectionTipUp},
+                          kConnectionTipTitle, text, id(), kTipShowNow);
 }
 
 void CKtChildFrame::SendSiteTextToOrderBar()

@@ -728,6 +728,7 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     owner->connection = std::make_unique<CommConnection>();
     owner->connection->handle = 4712;
     frame->ClearReceivedCommands();
+    manager.showStatusOnce = 1;
     CommFailedEventRecord failed;
     failed.handle = 4712;
     failed.kind = 0x0102;
@@ -740,6 +741,10 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     PumpFor(100);
     const auto& commands = frame->GetReceivedCommands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnectQuoteServer), commands.end());
+    // The connection tip comes once per login.
+    EXPECT_EQ(manager.showStatusOnce, 0);
+    ASSERT_NE(frame->GetConnectionTip(), nullptr);
+    EXPECT_TRUE(frame->GetConnectionTip()->IsShown());
     CloseAllNotices();
     manager.owners.pop_back();
 }
