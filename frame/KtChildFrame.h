@@ -193,7 +193,7 @@ public:
     virtual void OnPageOpened();
     int GetPageOpenedCount() const { return m_nPageOpened; }
     // Ends the web-account login when a login id is held (nothing without one).
-    virtual void EndWebLogin() { m_strWebLoginId.clear(); }
+    virtual void EndWebLogin();
     void SetWebLoginId(const std::string& loginId) { m_strWebLoginId = loginId; }
     const std::string& GetWebLoginId() const { return m_strWebLoginId; }
 

@@ -164,3 +164,9 @@ int CKtChildFrame::Login(int)
     manager.SetKeepAlive(true, -1);
     return 1;
 }
+
+void CKtChildFrame::EndWebLogin()
+{
+    WebLogout();
+    m_strWebLoginId.clear();
+}
