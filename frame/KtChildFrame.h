@@ -400,6 +400,9 @@ public:
     // The connection tip a failed connect shows once per login (null until then).
     CKtDataTip* GetConnectionTip() const { return m_connectionTip.get(); }
     void ShowConnectionTip(const std::string& text);
+    // With an event record: whether it came from the local store; without: whether the stock
+    // connection exists and has no session.
+    int IsLocalData(void* record) override;
 
 private:
     std::string m_strSessionNotice;

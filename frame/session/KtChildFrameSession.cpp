@@ -303,6 +303,13 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
     if (block.requester && block.requesterMessage) plat::postMessage(block.requester, block.requesterMessage, 1033, 0);
 }
 
+int CKtChildFrame::IsLocalData(void* record)
+{
+    if (record) return IsLocalStoreRecord(*static_cast<const CommEventRecord*>(record)) ? 1 : 0;
+    CommConnection* stock = GetCommDataManager().GetConnection(1);
+    return stock && stock->handle == 0 ? 1 : 0;
+}
+
 void CKtChildFrame::ShowConnectionTip(const std::string& text)
 {
     if (!m_connectionTip) {

@@ -749,4 +749,26 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     manager.owners.pop_back();
 }
 
+TEST_F(SessionFrameTest, LocalDataIsTheStoresOrAStockConnectionWithoutSession)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.insert(manager.owners.begin(), std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.front().get();
+    owner->connection = std::make_unique<CommConnection>();
+    EXPECT_EQ(frame->IsLocalData(nullptr), 1);
+    owner->connection->handle = 31;
+    EXPECT_EQ(frame->IsLocalData(nullptr), 0);
+    CommEventRecord fromServer;
+    fromServer.handle = 31;
+    EXPECT_EQ(frame->IsLocalData(&fromServer), GetLocalStoreHandle() == 31u ? 1 : 0);
+    if (GetLocalStoreHandle() != 0) {
+        CommEventRecord fromStore;
+        fromStore.handle = std::int32_t(GetLocalStoreHandle());
+        EXPECT_EQ(frame->IsLocalData(&fromStore), 1);
+    }
+    manager.owners.erase(manager.owners.begin());
+}
+
 } // namespace sessionanswertest_local
