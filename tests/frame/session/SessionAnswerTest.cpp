@@ -408,6 +408,16 @@ protected:
         probe.destroy();
         FrameTest::TearDown();
     }
+    // A stock connection owner of the frame with a session handle, at the end of the owners.
+    CommThreadData* AddStockOwner(CKtChildFrame& frame, std::int32_t handle)
+    {
+        CCommDataManager& manager = GetCommDataManager();
+        manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame.id(), 1, 0x0102));
+        CommThreadData* owner = manager.owners.back().get();
+        owner->connection = std::make_unique<CommConnection>();
+        owner->connection->handle = handle;
+        return owner;
+    }
     void PumpFor(int ms)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -514,10 +524,7 @@ TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
     auto* frame = Open<RecordingFrame>();
     ASSERT_NE(frame, nullptr);
     CCommDataManager& manager = GetCommDataManager();
-    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
-    CommThreadData* owner = manager.owners.back().get();
-    owner->connection = std::make_unique<CommConnection>();
-    owner->connection->handle = 4711;
+    CommThreadData* owner = AddStockOwner(*frame, 4711);
     owner->connection->block.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk("行情-本地演示"));
 
     auto accepted = LoginBytes(0x0102, 0, 0x0041, "config", 0, 0x00AB1234);
@@ -613,10 +620,7 @@ TEST_F(SessionFrameTest, LogoutDisconnectsEveryConnection)
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     CCommDataManager& manager = GetCommDataManager();
-    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
-    CommThreadData* owner = manager.owners.back().get();
-    owner->connection = std::make_unique<CommConnection>();
-    owner->connection->handle = 99;
+    CommThreadData* owner = AddStockOwner(*frame, 99);
     EXPECT_EQ(frame->Logout(0), 0);
     EXPECT_EQ(owner->connection->handle, 0);
     manager.owners.pop_back();
@@ -723,10 +727,7 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     CCommDataManager& manager = GetCommDataManager();
-    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
-    CommThreadData* owner = manager.owners.back().get();
-    owner->connection = std::make_unique<CommConnection>();
-    owner->connection->handle = 4712;
+    CommThreadData* owner = AddStockOwner(*frame, 4712);
     frame->ClearReceivedCommands();
     manager.showStatusOnce = 1;
     CommFailedEventRecord failed;
