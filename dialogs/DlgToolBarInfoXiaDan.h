@@ -15,6 +15,8 @@ public:
     void SetTradingWindow(plat::Window* window) { m_hTradingWindow = window ? window->id() : 0; }
     // Sends the trading window IDCANCEL when it exists; true when it was sent.
     bool CancelTradingWindow();
+    // After a login: the trading window gets command 2035 when it exists.
+    void OnUserLogin();
 
 private:
     plat::WindowId m_hTradingWindow = 0;

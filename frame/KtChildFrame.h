@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "controls/KtDataTip.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
@@ -51,7 +52,7 @@ public:
     void SetFirstView(plat::Window* view) { m_firstView = view ? view->id() : 0; }
     // "Compile Data" with a wParam other than 0; 0 until the formula link answers it.
     virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam) { return 0; }
-    virtual int Login(int kind) { return 0; }
+    virtual int Login(int kind);
     virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
     virtual CKtChildFrame* OpenLayout(const std::string& name, int flag)
@@ -193,7 +194,7 @@ public:
     virtual void OnPageOpened();
     int GetPageOpenedCount() const { return m_nPageOpened; }
     // Ends the web-account login when a login id is held (nothing without one).
-    virtual void EndWebLogin() { m_strWebLoginId.clear(); }
+    virtual void EndWebLogin();
     void SetWebLoginId(const std::string& loginId) { m_strWebLoginId = loginId; }
     const std::string& GetWebLoginId() const { return m_strWebLoginId; }
 
@@ -393,9 +394,20 @@ public:
     // The first call of the process reads the site record and connects (auto-connect) or
     // posts the login command; later calls do nothing. True when this call started it.
     bool StartSession();
+    // After each login answer: the options of FilterMenu.cfg's [选项] that follow a login.
+    void ApplyLoginOptions(const CommEventRecord& record);
+    // The site's 64-character text to the main frame's order-entry bar (WM_COPYDATA 308).
+    void SendSiteTextToOrderBar();
+    // The connection tip a failed connect shows once per login (null until then).
+    CKtDataTip* GetConnectionTip() const { return m_connectionTip.get(); }
+    void ShowConnectionTip(const std::string& text);
+    // With an event record: whether it came from the local store; without: whether the stock
+    // connection exists and has no session.
+    int IsLocalData(void* record) override;
 
 private:
     std::string m_strSessionNotice;
+    std::unique_ptr<CKtDataTip> m_connectionTip;
 
     // The answer handler of answers no view takes, and the info-tree page (bodies in
     // frame/session/ and frame/info/).

@@ -8,6 +8,16 @@
 #include "data/instruments/KtBourseInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+#include "common/settings/PublicData.h"
+#include "data/store/DiskCommandRecord.h"
+#include "data/store/KtDiskCommunication.h"
+#include "app/ChildFrames.h"
+#include "frame/KtChildFrame.h"
+#include "frame/session/DataAnswer.h"
+#include "platform/ui/Ipc.h"
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -15,6 +25,53 @@ DataRequestSender& DataRequestSenderHook()
 {
     static DataRequestSender sender;
     return sender;
+}
+
+LocalStoreSender& LocalStoreSenderHook()
+{
+    static LocalStoreSender sender;
+    return sender;
+}
+
+std::atomic<bool> g_relayMode{false};
+std::mutex g_relayPeerLock;
+plat::RemoteWindow g_relayPeer;
+
+plat::RemoteWindow RelayPeer()
+{
+    std::lock_guard<std::mutex> lock(g_relayPeerLock);
+    return g_relayPeer;
+}
+
+// The request goes to the peer program as a copy of its bytes; the peer's answer is the result.
+int RelayToPeer(const std::uint8_t* packet, int length)
+{
+    const plat::RemoteWindow peer = RelayPeer();
+    if (!peer.valid() || std::size_t(length) > plat::Ipc::kMaxCopyData) return 0;
+    plat::LParam answer = 0;
+    if (!plat::Ipc::sendCopyData(peer, 0, kRelayCopyDataKind, packet, std::size_t(length), &answer)) return 0;
+    return int(answer);
+}
+
+bool LocalStorePresent()
+{
+    if (LocalStoreSenderHook()) return true;
+    const std::uint32_t handle = GetLocalStoreHandle();
+    return handle != 0 && CKtDiskCommunication::FindStore(handle) != nullptr;
+}
+
+int SendToLocalStore(const DiskCommandRecord& record)
+{
+    if (const LocalStoreSender& sender = LocalStoreSenderHook()) return sender(record);
+    CKtDiskCommunication channel;
+    return channel.SendData(GetLocalStoreHandle(), &record);
+}
+
+int ReadFromDiskOption()
+{
+    // The option's default is on, also before the settings are loaded.
+    CPublicData* data = GetPublicData();
+    return data && data->LookupSetting(kOptionReadFromDisk) ? data->GetOptionInt(kOptionReadFromDisk) : 1;
 }
 
 std::string& RelayTextStore()
@@ -36,21 +93,74 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
         kind = 1;
     if (const DataRequestSender& sender = DataRequestSenderHook())
         return sender(packet, length, flags, kind);
-    // The local data store is not kept in this program: a local-only request goes nowhere.
-    if (flags & kSendLocalOnly)
-        return 0;
-    CCommDataManager& manager = GetCommDataManager();
-    // The live connection of the kind, else one that serves it; with kSendOnlyIfServed only a
-    // connection of the kind itself.
-    CommThreadData* owner = nullptr;
-    CommConnection* connection = manager.FindLiveConnection(kind, &owner);
-    if (connection && (flags & kSendOnlyIfServed) && (!owner || owner->kind != kind))
-        connection = nullptr;
-    if (!connection || connection->handle == 0)
-        return 0;
-    const int sent = connection->SendData(packet, length);
-    return sent > 0 ? sent : 0;
+    int result = 0;
+    bool carried = false;
+    if (!(flags & kSendLocalOnly)) {
+        CCommDataManager& manager = GetCommDataManager();
+        // The live connection of the kind, else one that serves it; with kSendOnlyIfServed only
+        // a connection of the kind itself.
+        CommThreadData* owner = nullptr;
+        CommConnection* connection = manager.FindLiveConnection(kind, &owner);
+        if (connection && (flags & kSendOnlyIfServed) && (!owner || owner->kind != kind))
+            connection = nullptr;
+        if (connection && connection->handle != 0) {
+            carried = true;
+            if (IsRelayMode()) {
+                result = RelayToPeer(packet, length);
+            } else {
+                // The data-flow indicator starts anew with each request that goes out.
+                if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->ReportCommActivity(0);
+                const int sent = connection->SendData(packet, length);
+                result = sent > 0 ? sent : 0;
+            }
+        }
+    }
+    if (!LocalStorePresent())
+        return result;
+    if (carried && !(flags & kSendAlsoLocal) && result != 0)
+        return result;
+    // Not carried, failed, or asked for: the store answers from its files.
+    DiskCommandRecord record;
+    record.command = kDiskAnswer;
+    record.length = length;
+    record.data = packet;
+    record.flagOrLength = carried ? ReadFromDiskOption() : 1;
+    return SendToLocalStore(record);
 }
+
+bool IsAlwaysKeptAnswer(std::uint16_t type)
+{
+    switch (type) {
+    case 0x0A0F: case 0x0A10: case 0x040C: case 0x040F: case 0x1400: case 0x1401:
+        return true;
+    default:
+        return IsInfoAnswerType(type);
+    }
+}
+
+int StoreAnswerLocally(const std::uint8_t* answer, int length, int length2)
+{
+    if (!answer || length < 2 || !LocalStorePresent()) return 0;
+    if (!IsAlwaysKeptAnswer(AnswerType(answer, length)) && ReadFromDiskOption() == 0) return 0;
+    DiskCommandRecord record;
+    record.command = kDiskInstall;
+    record.date = GetCommonTradeDate();
+    record.length = length;
+    record.data = answer;
+    record.flagOrLength = length2;
+    return SendToLocalStore(record);
+}
+
+bool IsRelayMode() { return g_relayMode.load(); }
+void SetRelayMode(bool on) { g_relayMode = on; }
+
+void SetRelayPeer(const plat::RemoteWindow& peer)
+{
+    std::lock_guard<std::mutex> lock(g_relayPeerLock);
+    g_relayPeer = peer;
+}
+
+void SetLocalStoreSenderForTests(LocalStoreSender sender) { LocalStoreSenderHook() = std::move(sender); }
 
 void SetDataRequestSenderForTests(DataRequestSender sender) { DataRequestSenderHook() = std::move(sender); }
 

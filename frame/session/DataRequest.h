@@ -6,6 +6,10 @@
 #include <functional>
 #include <string>
 
+namespace plat {
+struct RemoteWindow;
+}
+
 // Send flags the callers pass on.
 inline constexpr std::uint32_t kSendAlsoLocal = 0x1;
 inline constexpr std::uint32_t kSendLocalOnly = 0x8;
@@ -18,6 +22,24 @@ int SendDataRequest(const std::uint8_t* packet, int length, std::uint32_t flags,
 // Tests see what would be sent; an empty function goes back to the connections.
 using DataRequestSender = std::function<int(const std::uint8_t* packet, int length, std::uint32_t flags, int kind)>;
 void SetDataRequestSenderForTests(DataRequestSender sender);
+
+// The local store's commands (0x0C12 a request, 0x0C11 an answer to keep); tests see them
+// instead of the store.
+inline constexpr std::int32_t kOptionReadFromDisk = 0x6661;
+using LocalStoreSender = std::function<int(const struct DiskCommandRecord& record)>;
+void SetLocalStoreSenderForTests(LocalStoreSender sender);
+// Answers kept always (and information answers); others only while kOptionReadFromDisk is on.
+bool IsAlwaysKeptAnswer(std::uint16_t type);
+// Hands the answer to the local store with the common trade date; the store's result.
+int StoreAnswerLocally(const std::uint8_t* answer, int length, int length2);
+
+// Relay mode (off in the terminal; tools that open their own connections may set it): a request
+// a connection would carry goes to the peer program instead, as a copy-data record of kind
+// kRelayCopyDataKind holding the request bytes; the peer's answer is the send's result.
+inline constexpr std::intptr_t kRelayCopyDataKind = 1024;
+bool IsRelayMode();
+void SetRelayMode(bool on);
+void SetRelayPeer(const plat::RemoteWindow& peer);
 
 // The relay text of the communication library; combined requests are stamped while it is set.
 const std::string& GetRelayText();

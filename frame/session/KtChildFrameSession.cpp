@@ -8,7 +8,14 @@
 #include "common/settings/PublicData.h"
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
+#include "app/OpenPromptThread.h"
+#include "controls/KtDataTip.h"
+#include "app/mainframe/MainFrame.h"
+#include "dialogs/DlgMini.h"
+#include "dialogs/DlgToolBarInfoXiaDan.h"
 #include "frame/session/DataAnswer.h"
+#include "info/DlgKtInfoDataBrowse.h"
+#include "frame/session/DataRequest.h"
 #include "frame/session/LoginSession.h"
 #include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"
@@ -18,6 +25,8 @@
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 #include <atomic>
 #include <cstring>
 #include <thread>
@@ -25,10 +34,50 @@
 namespace {
 
 std::atomic<int> g_sessionHongKongDelay{0};
+constexpr const char* kStatusConnecting = "正在连接服务器";
+constexpr const char* kStatusConnectFailed = "服务器连接失败";
+constexpr const char* kStatusConnected = "服务器连接成功";
+
+constexpr std::uint16_t kInfoBarType = 4097;
+constexpr std::intptr_t kOrderBarSiteText = 308;
+constexpr const char* kConnectionTipTitle = "连接/断开";
+constexpr int kConnectionTipLeft = 5;
+constexpr int kConnectionTipUp = 18;
+constexpr std::size_t kSiteTextOffset = 1068;
+constexpr std::size_t kSiteTextSize = 64;
+
+std::array<std::uint8_t, 14> g_loginExtraBlock{};
+std::mutex g_loginExtraLock;
+
+void StoreLoginExtraBlock(const std::vector<std::uint8_t>& block)
+{
+    std::lock_guard<std::mutex> lock(g_loginExtraLock);
+    g_loginExtraBlock.fill(0);
+    if (block.size() == g_loginExtraBlock.size()) std::copy(block.begin(), block.end(), g_loginExtraBlock.begin());
+}
+constexpr plat::WParam kCompileDataTakesAnswers = 5;
+
+// Answers the local store never keeps.
+bool IsUnkeptAnswerType(std::uint16_t type)
+{
+    return type == 0x0C0A || type == 0x010F || type == 0x0403 || type == 0x0A02 || type == 0x0A04 || type == 0x0A09;
+}
+
+bool IsLocalStoreRecord(const CommEventRecord& record)
+{
+    const std::uint32_t store = GetLocalStoreHandle();
+    return store != 0 && std::uint32_t(record.handle) == store;
+}
 
 std::uint16_t SessionEventKindWord(const CommEventRecord& record) { return std::uint16_t(record.kind & 0xFFFF); }
 
 } // namespace
+
+std::array<std::uint8_t, 14> GetLoginExtraBlock()
+{
+    std::lock_guard<std::mutex> lock(g_loginExtraLock);
+    return g_loginExtraBlock;
+}
 
 int CKtChildFrame::GetHongKongDelay() { return g_sessionHongKongDelay.load(); }
 
@@ -56,8 +105,10 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     CommConnection* connection = manager.FindConnectionByHandle(record->handle, nullptr, &owner);
     switch (record->event) {
     case kCommEventConnecting:
+        if (owner && owner->announceConnecting) PostAppMessage(kMsgLoginStatus, 0, kStatusConnecting);
         return 0;
     case kCommEventFailed: {
+        PostAppMessage(kMsgLoginStatus, 0, kStatusConnectFailed);
         ReportCommActivity(-1);
         if (!owner || record->size < CommFailedEventRecord{}.size) return 0;
         const auto* failed = reinterpret_cast<const CommFailedEventRecord*>(record);
@@ -68,14 +119,26 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         owner->statusText = failed->text;
         if (failed->stage != 0) {
             m_strSessionNotice = failed->text;
+            ShowNoticePrompt(0, m_strSessionNotice, 0);
             if (record->kind & 0x102) post(plat::WM_COMMAND, kCmdConnectQuoteServer, 0);
             manager.SetKeepAlive(false, record->kind & 0xFFFF, true);
+            if (manager.showStatusOnce) {
+                manager.showStatusOnce = 0;
+                ShowConnectionTip(manager.GetConnectionStatusText());
+            }
         }
         return 0;
     }
     case kCommEventConnected: {
         const plat::WParam base = plat::registerMessage(kMsgGetMain);
         post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady - 1, 0);
+        PostAppMessage(kMsgLoginStatus, 0, kStatusConnected);
+        if (IsRelayMode()) {
+            // The peer program logs in; the session is ready at once.
+            post(plat::registerMessage(kMsgGetMain), base + kMainRequestSessionReady,
+                 plat::LParam(std::uint32_t(record->kind & 0xFFFF) << 16));
+            return 1;
+        }
         if (record->size < CommConnectedEventRecord{}.size) return 0;
         const auto* connected = reinterpret_cast<const CommConnectedEventRecord*>(record);
         CommEventRecord answer;
@@ -85,7 +148,9 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
         answer.data = connected->answer;
         answer.total = answer.received = connected->answerLength;
         if (!answer.data || answer.total <= 0) return 0;
-        return OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
+        const int result = OnLoginAnswer(answer, reinterpret_cast<const std::uint8_t*>(connected->zero));
+        PostAppMessage(kMsgHideLogin);
+        return result;
     }
     case kCommEventClosed:
         ReportCommActivity(-1);
@@ -140,6 +205,8 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record)
         OnLoginAnswer(record, nullptr);
     } else {
         ProcessAnswer(record, record.received, record.handle);  // what no view takes, first
+        if (!IsUnkeptAnswerType(type) && !IsLocalStoreRecord(record))
+            StoreAnswerLocally(data, record.received, record.received);
         DeliverDataEvent(record);
     }
     record = saved;
@@ -153,6 +220,18 @@ void CKtChildFrame::DeliverDataEvent(const CommEventRecord& record)
     const auto l = reinterpret_cast<plat::LParam>(&record);
     if (plat::Window* first = GetFirstView()) first->send(msg, w, l);
     else if (plat::Window* page = reinterpret_cast<plat::Window*>(GetActivePage())) page->send(msg, w, l);
+    // The frame's information bar always hears the answer as one from another server.
+    const auto infoBar = GetBarMap().find(kInfoBarType);
+    if (infoBar != GetBarMap().end() && infoBar->second && infoBar->second->exists())
+        infoBar->second->send(msg, w ? w : 1, l);
+    if (CDlgKtInfoDataBrowse* browser = CDlgKtInfoDataBrowse::GetInstance(); browser && browser->exists())
+        browser->send(msg, w, l);
+    // The target of the program's own "Compile Data" requests, when it says it takes answers.
+    if (const plat::WindowId target = GetCompileDataTarget(); target && plat::isWindow(target)) {
+        if (plat::sendMessage(target, plat::registerMessage(kMsgCompileData), kCompileDataTakesAnswers, 0) == 1)
+            plat::sendMessage(target, msg, 0, l);
+    }
+    if (CDlgMini* mini = GetMiniDialog(); mini && mini->exists()) mini->send(msg, 0, l);
     SendToTopWindows(0, &record);
 }
 
@@ -175,7 +254,13 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
     if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
         SetServerOptionWord(answer.flags);
     if (answer.type == kLoginAnswerHongKong) g_sessionHongKongDelay = HongKongDelayOf(answer);
-    if (answer.loginKind != kLoginKindYellowList && owner) owner->servedMask = owner->servedMask;
+    if (answer.loginKind == kLoginKindStock && answer.textLength >= 0 && copy.total > 0)
+        StoreLoginExtraBlock(answer.block14);
+    // The flag word tells which server kinds this session serves.
+    if (answer.loginKind != kLoginKindYellowList && owner) {
+        owner->servedMask = answer.flags;
+        LoginServedMask(owner->kind, answer.flags);
+    }
 
     LoginBlock block;
     // The worker gets a copy of its own: the answer is valid only during this event.
@@ -193,10 +278,12 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
         block.requester = plat::WindowId(std::uint32_t(tail[0]));
         block.requesterMessage = std::uint32_t(tail[1]);
     }
+    StartLoginWorker(std::move(block), id());
     if (!block.accepted) {
         m_strSessionNotice = plat::fromGbk(answer.text);
+        ShowNoticePrompt(0, m_strSessionNotice, 0);
     }
-    StartLoginWorker(std::move(block), id());
+    ApplyLoginOptions(record);
     return 0;
 }
 
@@ -204,6 +291,7 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
 {
     // The post-login work's rights, lists and texts are installed here, on the UI thread.
     if (block.postLogin) InstallPostLoginConfig(*block.postLogin);
+    SendSiteTextToOrderBar();
     if (!block.accepted || block.answerType == kLoginKindYellowList) return;
     ReportCommActivity(1.0f);
     CommThreadData* owner = nullptr;
@@ -215,6 +303,48 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
     }
     if (connection) connection->SetExtraLoginData(nullptr, 0, 0);
     if (block.requester && block.requesterMessage) plat::postMessage(block.requester, block.requesterMessage, 1033, 0);
+}
+
+int CKtChildFrame::IsLocalData(void* record)
+{
+    if (record) return IsLocalStoreRecord(*static_cast<const CommEventRecord*>(record)) ? 1 : 0;
+    CommConnection* stock = GetCommDataManager().GetConnection(1);
+    return stock && stock->handle == 0 ? 1 : 0;
+}
+
+void CKtChildFrame::ShowConnectionTip(const std::string& text)
+{
+    if (!m_connectionTip) {
+        auto tip = std::make_unique<CKtDataTip>();
+        if (!tip->Create(this, 0)) return;
+        m_connectionTip = std::move(tip);
+    }
+    const plat::Rect frame = windowRect();
+    m_connectionTip->Show(plat::Point{frame.right - kConnectionTipLeft, frame.bottom - kConnectionTipUp},
+                          kConnectionTipTitle, text, id(), kTipShowNow);
+}
+
+void CKtChildFrame::SendSiteTextToOrderBar()
+{
+    CMainFrame* main = ::GetMainFrame();
+    plat::ControlBar* bar = main ? main->FindBar(kOrderEntryBarKey) : nullptr;
+    if (!bar || !bar->exists()) return;
+    CKtConfigBase config;
+    CommSiteInfo site;
+    if (!config.ReadSiteInfo(site, CommIniPath())) return;
+    std::uint8_t text[kSiteTextSize + 4] = {};
+    std::memcpy(text, site.bytes.data() + kSiteTextOffset, kSiteTextSize);
+    plat::CopyData data{kOrderBarSiteText, text, sizeof text};
+    bar->send(plat::WM_COPYDATA, 0, reinterpret_cast<plat::LParam>(&data));
+}
+
+void CKtChildFrame::ApplyLoginOptions(const CommEventRecord&)
+{
+    // The title bar's hypertext part and the hidden order-entry bar of the trading box option
+    // come with those bars; an existing order-entry bar is told about the login.
+    CMainFrame* main = ::GetMainFrame();
+    if (auto* order = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(main->FindBar(kOrderEntryBarKey)) : nullptr)
+        order->OnUserLogin();
 }
 
 void CKtChildFrame::OnPageOpened()

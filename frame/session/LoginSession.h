@@ -4,6 +4,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/ui/Messages.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,5 +33,19 @@ struct LoginBlock {
     std::shared_ptr<struct PostLoginConfig> postLogin;
 };
 
+// The 14-byte block of the last stock login answer (zero when it had none).
+std::array<std::uint8_t, 14> GetLoginExtraBlock();
+
 // Copies the block's answer on a thread of its own and posts it to the window as row 112.
 void StartLoginWorker(LoginBlock block, plat::WindowId window);
+
+// The quote site's web service: the session id of the web login (empty without one), the
+// logout at close, and the text of an address (HTTP GET, status 200, at most 1023 characters;
+// empty on any failure). Only an http(s) [服务器IP] ip of Brannock.ini is asked.
+void WebLoginThread(plat::WindowId frame);
+std::string GetWebSessionId();
+void WebLogout();
+std::string FetchUrlText(const std::string& url);
+// The login window was shown in this run (later logins show the connecting window instead).
+bool IsLoginWindowShown();
+void ResetLoginForTests();

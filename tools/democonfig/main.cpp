@@ -1,17 +1,25 @@
 // Writes Setting/Communication.ini of a program folder for the demo run: the stock server
 // switched on and connected at start, user "demo", the stand-in quote server on 127.0.0.1:7709.
+// The start page becomes the built-in main-menu page unless FilterMenu.cfg names one.
 #include "common/settings/CommSettingsRecords.h"
+#include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
 constexpr const char* kDemoServerName = "行情-本地演示";
 constexpr const char* kDemoUser = "demo";
+// The stand-in's own default account (its --password); nothing real is behind it.
+constexpr const char* kDemoPassword = "demo";
+constexpr const char* kStartPageSection = "启动首页";
+constexpr const char* kStartPageKey = "定制页面";
+constexpr const char* kStartPageName = "主菜单";
 constexpr const char* kDemoAddress = "127.0.0.1";
 constexpr std::uint16_t kDemoPort = 7709;
 constexpr std::int32_t kStockLoginType = 0x0102;
@@ -20,14 +28,24 @@ constexpr std::int32_t kStockLoginType = 0x0102;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: democonfig <program folder>\n");
+    // A port other than the demo's is for checks that run beside another stand-in.
+    const long port = argc == 3 ? std::strtol(argv[2], nullptr, 10) : kDemoPort;
+    if ((argc != 2 && argc != 3) || port < 1 || port > 65535) {
+        std::fprintf(stderr, "usage: democonfig <program folder> [port]\n");
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";
     plat::makeDirs(folder);
     const std::string file = folder + "/Communication.ini";
     if (plat::fileExists(file)) return 0;
+    // The first page frame starts the session; the main-menu page is one the program can always
+    // make, whatever page kinds a build carries.
+    const std::string filterMenu = folder + "/FilterMenu.cfg";
+    if (IniGetStringDef(kStartPageSection, kStartPageKey, "", filterMenu).empty() &&
+        !IniWriteString(kStartPageSection, kStartPageKey, kStartPageName, filterMenu)) {
+        std::fprintf(stderr, "democonfig: cannot write %s\n", filterMenu.c_str());
+        return 1;
+    }
 
     CKtConfigBase config;
     CommSiteInfo site;
@@ -36,12 +54,14 @@ int main(int argc, char** argv)
     site.bytes[CommSiteInfo::kAutoConnect] = 1;
     site.bytes[CommSiteInfo::kKindSwitches] = 1;
     site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, kDemoUser);
+    site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, kDemoPassword);
     CommConnectInfo server;
     server.Reset();
     server.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk(kDemoServerName));
     server.SetRawText(CommConnectInfo::kUser, CommConnectInfo::kUserWidth, kDemoUser);
+    server.SetRawText(CommConnectInfo::kPassword, CommConnectInfo::kPasswordWidth, kDemoPassword);
     server.SetRawText(CommConnectInfo::kAddress, CommConnectInfo::kAddressWidth, kDemoAddress);
-    server.SetU16(CommConnectInfo::kPort, kDemoPort);
+    server.SetU16(CommConnectInfo::kPort, std::uint16_t(port));
     server.SetI32(CommConnectInfo::kLoginType, kStockLoginType);
     if (!config.WriteSiteInfo(site, file) || !config.WriteServerInfo(kDemoServerName, server, file)) {
         std::fprintf(stderr, "democonfig: cannot write %s\n", file.c_str());

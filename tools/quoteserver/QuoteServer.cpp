@@ -40,6 +40,8 @@ constexpr std::size_t kLoginAnswerSize = 64;
 constexpr std::size_t kQuoteRecords = 60;
 constexpr std::uint16_t kTypeCombined = 0x8FFE;
 constexpr std::uint16_t kTypePushQuotes = 0x0A01;
+constexpr std::chrono::seconds kFloatPushInterval{2};
+constexpr std::int32_t kPushedPrice = 10000;  // the latest price of a registration's first push
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
 constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
 constexpr std::size_t kPushQuoteBlock = 112;   // the stand-in's quote block, of every market
@@ -161,6 +163,11 @@ struct Server::Client {
     std::string askedMarker;
     std::chrono::steady_clock::time_point lastPush{};
     std::uint32_t pushTick = 0;
+    // The known codes of the last push registration (0x0A02), with new prices every 2 s.
+    std::vector<Bytes> floatCodes;
+    std::string floatMarker;
+    std::chrono::steady_clock::time_point lastFloatPush{};
+    std::uint32_t floatTick = 0;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -334,6 +341,12 @@ void Server::PushAskedCodes()
             continue;
         client->lastPush = now;
         SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick));
+    }
+    for (auto& client : m_clients) {
+        if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
+            continue;
+        client->lastFloatPush = now;
+        SendFramed(*client, client->floatMarker, FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick));
     }
 }
 
@@ -914,33 +927,59 @@ bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
 
 }  // namespace
 
-Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+// The known codes of a push registration, each its 8-byte image.
+std::vector<Bytes> FloatCodes(const Bytes& request)
 {
     constexpr std::size_t kCodeImage = 8;
-    constexpr std::size_t kFloatRecord = 36;
+    std::vector<Bytes> codes;
     if (request.size() < 20 || U16(request.data()) != 0x0A02)
-        return {};
+        return codes;
     const std::size_t listed = std::min<std::size_t>(U16(request.data() + 16), (request.size() - 20) / kCodeImage);
-    Bytes out(request.begin(), request.begin() + 20);
-    std::uint16_t count = 0;
     for (std::size_t i = 0; i < listed; ++i) {
         const std::uint8_t* code = request.data() + 20 + i * kCodeImage;
         const std::string text(reinterpret_cast<const char*>(code + 2), 6);
-        if (!IsSeededMarketCode(U16(code), text))
-            continue;
+        if (IsSeededMarketCode(U16(code), text))
+            codes.emplace_back(code, code + kCodeImage);
+    }
+    return codes;
+}
+
+// One 36-byte record per code behind the head; the tick moves each price (0: the snapshot).
+static Bytes FloatQuotesRecords(Bytes head, const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    constexpr std::size_t kCodeImage = 8;
+    constexpr std::size_t kFloatRecord = 36;
+    head.resize(20, 0);
+    Put16(head, 0, 0x0A02);
+    for (const Bytes& code : codes) {
+        const std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
         std::uint32_t h = seed * 2654435761u + std::uint32_t(std::atoi(text.c_str()));
         h = h * 1103515245u + 12345u;
         const std::int32_t close = std::int32_t(3000 + (h >> 16) % 47000);
-        const std::size_t at = out.size();
-        out.resize(at + kFloatRecord, 0);
-        std::memcpy(out.data() + at, code, kCodeImage);
-        Put32(out, at + kCodeImage, close + std::int32_t(h % 200) - 100);
-        Put32(out, at + kCodeImage + 8, std::int32_t(1000 + h % 100000));
-        Put32(out, at + kCodeImage + 12, close);
-        ++count;
+        std::uint32_t moved = h + tick * 2246822519u;
+        moved = moved * 1103515245u + 12345u;
+        const std::int32_t step = tick ? std::int32_t((moved >> 16) % 41) - 20 : 0;
+        const std::size_t at = head.size();
+        head.resize(at + kFloatRecord, 0);
+        std::memcpy(head.data() + at, code.data(), kCodeImage);
+        Put32(head, at + kCodeImage, close + std::int32_t(h % 200) - 100 + step * 10);
+        Put32(head, at + kCodeImage + 8, std::int32_t(1000 + h % 100000 + tick * 100));
+        Put32(head, at + kCodeImage + 12, close);
     }
-    Put16(out, 16, count);
-    return out;
+    Put16(head, 16, std::uint16_t(codes.size()));
+    return head;
+}
+
+Bytes FloatQuotesAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < 20 || U16(request.data()) != 0x0A02)
+        return {};
+    return FloatQuotesRecords(Bytes(request.begin(), request.begin() + 20), FloatCodes(request), seed, 0);
+}
+
+Bytes FloatQuotesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    return FloatQuotesRecords({}, codes, seed, tick);
 }
 
 void Server::Answer(Client& client, const std::string& marker, Bytes payload)
@@ -996,7 +1035,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             }
         } else {
             Put16(answer, 16, std::uint16_t(-1));
-            Put32(answer, 20, 1);
+            Put32(answer, 20, std::int32_t(reason.size()));
             answer.resize(24);
             answer.insert(answer.end(), reason.begin(), reason.end());
             answer.push_back(0);
@@ -1036,6 +1075,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     if (type == 0x0A02) {
         SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
+        client.floatCodes = FloatCodes(payload);
+        client.floatMarker = marker;
+        client.lastFloatPush = std::chrono::steady_clock::now();
         return;
     }
     // The information server's service table (procedure 20054).
@@ -1070,7 +1112,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         }
     }
     const bool combined = TakePushRegistrations(payload, client.pushCodes);
-    if (combined)
+    if (combined) {
+        std::vector<Bytes> answers;
         for (const Bytes& part : CombinedParts(payload)) {
             RememberAskedCodes(client, marker, part);
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
@@ -1079,11 +1122,25 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
             if (quotes.size() > 20)
-                SendFramed(client, marker, std::move(quotes));
+                answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))
-                SendFramed(client, marker, std::move(flow));
+                answers.push_back(std::move(flow));
         }
-    // Any other request: its head back with a run of generated quote records.
+        SendCombined(client, marker, payload, std::move(answers));
+    }
+    // Requests of other types get no answer; a combined one was answered above.
+    if (!combined && type != 0x0E05 && type != 0x0201)
+        return;
+    if (combined) {
+        std::vector<Bytes> pushed;
+        for (const auto& [key, codes] : client.pushCodes)
+            if (key.first == kTypePushQuotes)
+                pushed.insert(pushed.end(), codes.begin(), codes.end());
+        if (!pushed.empty())
+            SendFramed(client, marker, QuotePush(pushed, kPushedPrice));
+        return;
+    }
+    // A quote list of no known codes: its head back with a run of generated quote records.
     Bytes answer(payload.begin(), payload.begin() + std::min<std::size_t>(payload.size(), 20));
     answer.resize(20, 0);
     std::int32_t price = 10000;
@@ -1096,14 +1153,30 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         Put32(answer, at + 4, price);
     }
     SendFramed(client, marker, std::move(answer));
-    if (!combined)
+}
+
+void Server::SendCombined(Client& client, const std::string& marker, const Bytes& request, std::vector<Bytes> answers)
+{
+    if (answers.empty())
         return;
-    std::vector<Bytes> pushed;
-    for (const auto& [key, codes] : client.pushCodes)
-        if (key.first == kTypePushQuotes)
-            pushed.insert(pushed.end(), codes.begin(), codes.end());
-    if (!pushed.empty())
-        SendFramed(client, marker, QuotePush(pushed, price));
+    constexpr std::size_t kPartMax = 32767;
+    const bool fits = answers.size() <= kPartMax &&
+                      std::all_of(answers.begin(), answers.end(), [](const Bytes& a) { return a.size() <= kPartMax; });
+    if (!fits) {
+        for (Bytes& answer : answers)
+            SendFramed(client, marker, std::move(answer));
+        return;
+    }
+    // One combined answer: the request's head, the count at 16, the lengths from 18, the parts.
+    Bytes out(request.begin(), request.begin() + std::min<std::size_t>(request.size(), 16));
+    out.resize(18 + 2 * answers.size(), 0);
+    Put16(out, 0, kTypeCombined);
+    Put16(out, 16, std::uint16_t(answers.size()));
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        Put16(out, 18 + 2 * i, std::uint16_t(answers[i].size()));
+    for (const Bytes& answer : answers)
+        out.insert(out.end(), answer.begin(), answer.end());
+    SendFramed(client, marker, std::move(out));
 }
 
 void Server::SendFramed(Client& client, const std::string& marker, Bytes answer)

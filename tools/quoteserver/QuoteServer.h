@@ -74,6 +74,11 @@ std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // markets know (the 8-byte code, then price, amount and previous close x 1000 at snapshot bytes
 // 0, 8 and 12); codes it does not know are left out. Empty for any other request.
 std::vector<std::uint8_t> FloatQuotesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// The known codes of a push registration (8-byte images), and what is pushed of them every 2 s
+// after it: a 0x0A02 head with the count at 16 and their records at the tick's new prices.
+std::vector<std::vector<std::uint8_t>> FloatCodes(const std::vector<std::uint8_t>& request);
+std::vector<std::uint8_t> FloatQuotesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                          std::uint32_t tick);
 
 // The information server's notice after its login (0x0D04, no data).
 std::vector<std::uint8_t> InfoLoginNotice();
@@ -111,6 +116,10 @@ private:
     void ServeHttp(Client& client);
     void Answer(Client& client, const std::string& marker, std::vector<std::uint8_t> payload);
     void SendFramed(Client& client, const std::string& marker, std::vector<std::uint8_t> answer);
+    // The answers of a combined request's parts in one combined answer while every length fits
+    // 16 bits, else one by one.
+    void SendCombined(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request,
+                      std::vector<std::vector<std::uint8_t>> answers);
     // The last quote list's codes of a client are pushed to it each second (0x0A01).
     void RememberAskedCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();

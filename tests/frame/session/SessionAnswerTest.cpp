@@ -13,11 +13,18 @@
 #include "frame/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
+#include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "common/settings/IniFile.h"
 #include "platform/base/Text.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
+#include "common/settings/KtConfigBase.h"
+#include "app/OpenPromptThread.h"
+#include "dialogs/PropertyPageLogin.h"
+#include "frame/KtChildFrameMap.h"
+#include "platform/controls/Dialog.h"
+#include "platform/ui/App.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +262,24 @@ TEST(SessionAnswer, TheStandInAnswersKnownCodesOfAPushRegistration)
     // A count past the bytes is cut to the codes present.
     PutI16(request, 16, 300);
     EXPECT_EQ(quoteserver::FloatQuotesAnswer(request, 7).size(), 20u + 2 * 36);
+
+    // The pushes that follow: the same codes and closes, prices that move with the tick, seeded.
+    const auto codes = quoteserver::FloatCodes(request);
+    ASSERT_EQ(codes.size(), 2u);
+    const auto first = quoteserver::FloatQuotesPush(codes, 7, 1);
+    const auto second = quoteserver::FloatQuotesPush(codes, 7, 2);
+    ASSERT_EQ(first.size(), 20u + 2 * 36);
+    EXPECT_EQ(first[0] | first[1] << 8, 0x0A02);
+    EXPECT_EQ(first[16], 2);
+    EXPECT_EQ(quoteserver::FloatQuotesPush(codes, 7, 1), first);
+    std::int32_t pushedClose = 0;
+    std::memcpy(&pushedClose, first.data() + 20 + 8 + 12, 4);
+    EXPECT_EQ(pushedClose, close);
+    bool moved = false;
+    for (std::size_t at : {std::size_t(28), std::size_t(64)})
+        moved = moved || std::memcmp(first.data() + at, answer.data() + at, 4) != 0 ||
+                std::memcmp(second.data() + at, first.data() + at, 4) != 0;
+    EXPECT_TRUE(moved);
 }
 
 // A window that records what "OST Comm Data" brings it.
@@ -290,6 +315,82 @@ public:
     }
 };
 
+std::vector<std::uint8_t> QuoteListRequest(const char* code)
+{
+    std::vector<std::uint8_t> r(28, 0);
+    PutI16(r, 0, 0x0201);
+    PutI16(r, 16, 1);
+    PutI16(r, 20, 0x1101);
+    std::memcpy(r.data() + 22, code, 6);
+    return r;
+}
+
+TEST(SessionAnswer, TheStandInAnswersACombinedRequestInOneAndUnknownTypesNotAtAll)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+
+    std::vector<std::uint8_t> unknown(20, 0);
+    PutI16(unknown, 0, 0x0777);
+    ASSERT_TRUE(client.Send(unknown));
+    EXPECT_TRUE(client.Receive(300).empty());
+
+    const auto a = QuoteListRequest("600000");
+    const auto b = QuoteListRequest("600001");
+    std::vector<std::uint8_t> combined(22, 0);
+    PutI16(combined, 0, std::int16_t(kAnswerCombined));
+    PutI16(combined, 16, 2);
+    PutI16(combined, 18, std::int16_t(a.size()));
+    PutI16(combined, 20, std::int16_t(b.size()));
+    combined.insert(combined.end(), a.begin(), a.end());
+    combined.insert(combined.end(), b.begin(), b.end());
+    ASSERT_TRUE(client.Send(combined));
+    const auto answers = client.Receive(300);
+    ASSERT_EQ(answers.size(), 1u);
+    const auto& one = answers[0];
+    ASSERT_EQ(AnswerType(one.data(), int(one.size())), kAnswerCombined);
+    // The client splits it into the two quote lists.
+    const auto parts = SplitCombinedAnswer(one.data(), int(one.size()));
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(AnswerType(parts[0].first, parts[0].second), 0x0201);
+    EXPECT_EQ(AnswerType(parts[1].first, parts[1].second), 0x0201);
+    EXPECT_EQ(parts[1].first + parts[1].second, one.data() + one.size());
+}
+
+TEST(SessionAnswer, TheStandInPushesNewPricesAfterAPushRegistration)
+{
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    std::vector<std::uint8_t> request(20 + 3 * 8, 0);
+    PutI16(request, 0, 0x0A02);
+    PutI16(request, 16, 3);
+    const char* codes[] = {"000001", "123456", "600001"};
+    const std::uint16_t markets[] = {0x1100, 0x1300, 0x1101};
+    for (int i = 0; i < 3; ++i) {
+        PutI16(request, 20 + 8 * i, std::int16_t(markets[i]));
+        std::memcpy(request.data() + 20 + 8 * i + 2, codes[i], 6);
+    }
+    ASSERT_TRUE(client.Send(request));
+    const auto answers = client.Receive(300);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].size(), 20u + 2 * 36);
+    // The next prices come about 2 s later, for the two known codes.
+    const auto pushes = client.Receive(1900);
+    ASSERT_GE(pushes.size(), 1u);
+    for (const auto& push : pushes) {
+        EXPECT_EQ(AnswerType(push.data(), int(push.size())), 0x0A02);
+        EXPECT_EQ(push.size(), 20u + 2 * 36);
+    }
+}
+
 class SessionFrameTest : public FrameTest {
 protected:
     void SetUp() override
@@ -306,6 +407,16 @@ protected:
         RemoveTopWindow(&probe);
         probe.destroy();
         FrameTest::TearDown();
+    }
+    // A stock connection owner of the frame with a session handle, at the end of the owners.
+    CommThreadData* AddStockOwner(CKtChildFrame& frame, std::int32_t handle)
+    {
+        CCommDataManager& manager = GetCommDataManager();
+        manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame.id(), 1, 0x0102));
+        CommThreadData* owner = manager.owners.back().get();
+        owner->connection = std::make_unique<CommConnection>();
+        owner->connection->handle = handle;
+        return owner;
     }
     void PumpFor(int ms)
     {
@@ -356,6 +467,8 @@ TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
     CommEventRecord r = Whole(refused);
     frame->OnDataEvent(r);
     EXPECT_EQ(frame->GetSessionNotice(), "用户");
+    ASSERT_NE(GetNoticeThread(0), nullptr);
+    CloseAllNotices();
     PumpFor(300);
     ASSERT_FALSE(frame->rows.empty());
     EXPECT_EQ(frame->rows[0], plat::WParam(kMainRequestLoginDone));
@@ -411,10 +524,7 @@ TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
     auto* frame = Open<RecordingFrame>();
     ASSERT_NE(frame, nullptr);
     CCommDataManager& manager = GetCommDataManager();
-    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
-    CommThreadData* owner = manager.owners.back().get();
-    owner->connection = std::make_unique<CommConnection>();
-    owner->connection->handle = 4711;
+    CommThreadData* owner = AddStockOwner(*frame, 4711);
     owner->connection->block.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk("行情-本地演示"));
 
     auto accepted = LoginBytes(0x0102, 0, 0x0041, "config", 0, 0x00AB1234);
@@ -428,6 +538,9 @@ TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
     EXPECT_EQ(IniGetStringDef(kServerIdSection, "行情-本地演示", "", CPublicData::MainProfilePath()),
               std::to_string(0x00AB1234));
     EXPECT_EQ(GetServerOptionWord(), 0x0041);
+    // The flag word is the owner's; no 14-byte block came.
+    EXPECT_EQ(owner->servedMask, 0x0041u);
+    EXPECT_EQ(GetLoginExtraBlock(), (std::array<std::uint8_t, 14>{}));
     PumpFor(300);
     // Connected (102), the worker's copy (112), then the session is ready (103).
     ASSERT_EQ(frame->rows.size(), 3u);
@@ -507,13 +620,156 @@ TEST_F(SessionFrameTest, LogoutDisconnectsEveryConnection)
     CKtChildFrame* frame = Open();
     ASSERT_NE(frame, nullptr);
     CCommDataManager& manager = GetCommDataManager();
-    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
-    CommThreadData* owner = manager.owners.back().get();
-    owner->connection = std::make_unique<CommConnection>();
-    owner->connection->handle = 99;
+    CommThreadData* owner = AddStockOwner(*frame, 99);
     EXPECT_EQ(frame->Logout(0), 0);
     EXPECT_EQ(owner->connection->handle, 0);
     manager.owners.pop_back();
+}
+
+TEST_F(SessionFrameTest, TheFirstLoginAsksTheAccountOnceAndTheSiteRecordKeepsIt)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    manager.owners.back()->connection = std::make_unique<CommConnection>();
+    ResetLoginForTests();
+    const std::string ini = CommIniPath();
+    std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+    CKtConfigBase config;
+    CommSiteInfo site;
+    site.Reset();
+    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "old");
+    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
+
+    std::string shownUser;
+    int asked = 0;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+        if (r.templateId == CPropertyPageLogin::kDialogId && dialog) {
+            ++asked;
+            shownUser = dialog->getDlgItemText(CPropertyPageLogin::kIdcUser);
+            dialog->setDlgItemText(CPropertyPageLogin::kIdcUser, "u1");
+            dialog->setDlgItemText(CPropertyPageLogin::kIdcPassword, "p1");
+        }
+        return plat::IDOK;
+    });
+    EXPECT_EQ(frame->Login(0), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(shownUser, "old");
+    CommSiteInfo back;
+    ASSERT_NE(config.ReadSiteInfo(back, ini), 0);
+    EXPECT_EQ(back.RawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth), "u1");
+    EXPECT_EQ(back.RawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth), "p1");
+    EXPECT_TRUE(IsLoginWindowShown());
+    // Later logins show the connecting window, not the login window.
+    EXPECT_EQ(frame->Login(0), 1);
+    EXPECT_EQ(asked, 1);
+
+    // A cancelled login window ends the program.
+    ResetLoginForTests();
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    EXPECT_EQ(frame->Login(0), 0);
+    EXPECT_TRUE(plat::App::instance()->quitRequested());
+    plat::App::instance()->resetQuit();
+    manager.owners.pop_back();
+}
+
+TEST(SessionWebLogin, NoWebAddressAsksNothingAndGivesNoId)
+{
+    ResetLoginForTests();
+    WebLoginThread(0);
+    EXPECT_EQ(GetWebSessionId(), "");
+    WebLogout();
+    EXPECT_EQ(FetchUrlText("file:///etc/hostname"), "");
+}
+
+// A window that takes the answers of the program's own "Compile Data" requests only when asked.
+class CompileTargetProbe : public CommProbe {
+public:
+    plat::LParam takes = 1;
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCompileData)) return w == 5 ? takes : 0;
+        return CommProbe::onMessage(msg, w, l);
+    }
+};
+
+TEST_F(SessionFrameTest, AnswersReachTheCompileTargetOnlyWhenItTakesThem)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CompileTargetProbe target;
+    plat::CreateParams p;
+    p.style = plat::WS_POPUP;
+    p.rect = plat::Rect{0, 0, 10, 10};
+    ASSERT_TRUE(target.create(p));
+    SetCompileDataTargetWindow(target.id());
+    std::vector<std::uint8_t> answer(40, 0);
+    PutI16(answer, 0, 0x0201);
+    CommEventRecord record = Whole(answer);
+    frame->OnDataEvent(record);
+    ASSERT_EQ(target.seen.size(), 1u);
+    EXPECT_EQ(target.seen[0].w, 0u);
+    EXPECT_EQ(target.seen[0].received, 40);
+    target.takes = 0;
+    frame->OnDataEvent(record);
+    EXPECT_EQ(target.seen.size(), 1u);
+    // The top windows get both.
+    EXPECT_EQ(probe.seen.size(), 2u);
+    SetCompileDataTargetWindow(0);
+    target.destroy();
+}
+
+TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    CommThreadData* owner = AddStockOwner(*frame, 4712);
+    frame->ClearReceivedCommands();
+    manager.showStatusOnce = 1;
+    CommFailedEventRecord failed;
+    failed.handle = 4712;
+    failed.kind = 0x0102;
+    failed.stage = 1;
+    failed.text = "user banned is refused";
+    frame->OnQuoteEvent(0, reinterpret_cast<plat::LParam>(&failed));
+    EXPECT_EQ(owner->statusText, "user banned is refused");
+    EXPECT_EQ(frame->GetSessionNotice(), "user banned is refused");
+    ASSERT_NE(GetNoticeThread(0), nullptr);
+    PumpFor(100);
+    const auto& commands = frame->GetReceivedCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnectQuoteServer), commands.end());
+    // The connection tip comes once per login.
+    EXPECT_EQ(manager.showStatusOnce, 0);
+    ASSERT_NE(frame->GetConnectionTip(), nullptr);
+    EXPECT_TRUE(frame->GetConnectionTip()->IsShown());
+    CloseAllNotices();
+    manager.owners.pop_back();
+}
+
+TEST_F(SessionFrameTest, LocalDataIsTheStoresOrAStockConnectionWithoutSession)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.insert(manager.owners.begin(), std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    CommThreadData* owner = manager.owners.front().get();
+    owner->connection = std::make_unique<CommConnection>();
+    EXPECT_EQ(frame->IsLocalData(nullptr), 1);
+    owner->connection->handle = 31;
+    EXPECT_EQ(frame->IsLocalData(nullptr), 0);
+    CommEventRecord fromServer;
+    fromServer.handle = 31;
+    EXPECT_EQ(frame->IsLocalData(&fromServer), GetLocalStoreHandle() == 31u ? 1 : 0);
+    if (GetLocalStoreHandle() != 0) {
+        CommEventRecord fromStore;
+        fromStore.handle = std::int32_t(GetLocalStoreHandle());
+        EXPECT_EQ(frame->IsLocalData(&fromStore), 1);
+    }
+    manager.owners.erase(manager.owners.begin());
 }
 
 } // namespace sessionanswertest_local
