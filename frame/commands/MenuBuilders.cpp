@@ -31,7 +31,6 @@ constexpr const char* kNoFuturesText = "服务端不支持期货数据源";
 constexpr const char* kUserBlockFile = "UsrDefblock.def";
 constexpr const char* kFuturesClassSection = "@期货特别分类@";
 constexpr const char* kToolbarTechListFile = "TechList.ini";
-constexpr const char* kShowInMainMenuKey = "在主菜单里显示";
 constexpr const char* kPageFilePattern = "*.page";
 constexpr int kFolderSplitStockPool = 30;
 constexpr std::uint32_t kTrendIndicatorButton = 28775;
@@ -164,6 +163,9 @@ void BuildFuturesClassMenu(CKtChildFrame&, plat::CmdUi& ui)
     deleteIdRun(*menu, ui.id(), std::min(int(classes.size()), menu->getMenuItemCount()) + categories);
     if (categories == 0) {
         menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, 0, kNoFuturesText);
+        // The loop goes on behind the item it asked about, which moved down by one.
+        ui.setIndex(ui.index() + 1);
+        ui.setIndexLimit(menu->getMenuItemCount());
         return;
     }
     const int start = std::max(ui.index(), 0);
@@ -233,8 +235,7 @@ void BuildPageMenu(CKtChildFrame&, plat::CmdUi& ui)
     int n = 0;
     for (const std::string& name : names) {
         PageInfo info;
-        if (pages.ReadPageInfo(name, &info) == 0) continue;
-        if (IniGetIntDef(name, kShowInMainMenuKey, 1, file) == 0) continue;
+        if (pages.ReadPageInfo(name, &info) == 0 || info.m_bShowInMainMenu == 0) continue;
         const std::string text = std::to_string(n + 1) + "、" + name + "\t" + info.m_strHotKey;
         menu->insertMenu(std::uint32_t(at++), plat::MF_BYPOSITION | plat::MF_STRING, kPageMenuFirst + std::uint32_t(n), text);
         ++n;
