@@ -424,6 +424,7 @@ private:
     bool RunMenuToolCommand(std::uint32_t id);
     bool RunMenuSessionCommand(std::uint32_t id);
     bool RunMenuPageCommand(std::uint32_t id, CViewCutPage* page);
+    bool RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page);
     void RunMultiDayCommand(std::uint32_t id, CViewCutPage* page);
     void RunPeriodCommand(std::uint32_t id, CViewCutPage* page);
     void RunFullScreen();

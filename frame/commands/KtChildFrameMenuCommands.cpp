@@ -100,6 +100,7 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
     if (RunMenuToolCommand(id)) return true;
     if (RunMenuSessionCommand(id)) return true;
     if (RunMenuPageCommand(id, page)) return true;
+    if (RunMenuDialogCommand(id, page)) return true;
     if (isIdleId(id)) return true;
     if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {
         GetCommandOption(id);

@@ -253,10 +253,6 @@ bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
     case kCmdAlarmList:
         OnCompileData(41, 1);
         return true;
-    case kCmdSystemSettings:
-    case kCmdDefineScreen:
-        services.RunDialog("OpenSystemSettings", this);
-        return true;
     case kCmdIntervalReport:
         // The dialog takes the dates; it comes with the analysis reports.
         GetIntervalReportDates(GetDateYYYYMMDD());
