@@ -11,6 +11,7 @@
 struct StockUserInfo;
 class CCutTechAnalysis;
 class CCutStockTrend;
+class CKtGridTable;
 
 class CViewCutPage : public plat::View, public CKtView {
 public:
@@ -144,8 +145,9 @@ public:
     // The message goes on to each sub-page.
     virtual void SendToSubPages(plat::MsgId msg, plat::WParam w, plat::LParam l) {}
     virtual void ReselectTableTab(int flag) {}
-    // Whether the page is linked to a quote table.
+    // Whether the page is linked to a quote table, and the table's grid (null without one).
     virtual bool IsLinkedToTable() { return false; }
+    virtual CKtGridTable* GetGridTable() { return nullptr; }
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -15,6 +15,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
+#include "quote/KtGridTable.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -58,6 +59,14 @@ constexpr PageKey kPageKeys[] = {
 
 // The double-click commands' wParam (29820-29823).
 constexpr plat::WParam kDoubleClickFlags[] = {4, 5, 2, 3};
+
+// The grid's automatic scrolling modes of 30027-30032 (30030 is the page's own).
+struct AutoScrollCommand {
+    std::uint32_t id;
+    int mode;
+};
+constexpr AutoScrollCommand kAutoScrollCommands[] = {{30027, -1}, {30028, 0}, {30029, 1}, {30031, 2}, {30032, 3}};
+constexpr std::uint32_t kGridFieldsCommand = 27442;
 
 
 
@@ -137,8 +146,20 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         plat::Window* target = nullptr;
         if (page) {
             if (CKtView* linked = page->GetLinkedView()) target = linked->GetViewWnd();
+            if (!target && page->IsLinkedToTable()) target = page->GetGridTable();
         }
         if (target) sendKeySwallowing(*target, plat::WM_LBUTTONDBLCLK, kDoubleClickFlags[id - kCmdDoubleClickFirst], 0);
+        return true;
+    }
+    for (const AutoScrollCommand& a : kAutoScrollCommands) {
+        if (a.id != id) continue;
+        if (page && page->IsLinkedToTable()) {
+            if (CKtGridTable* grid = page->GetGridTable()) grid->SetAutoScroll(a.mode);
+        }
+        return true;
+    }
+    if (id == kCmdShowFields) {
+        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->send(plat::WM_COMMAND, kGridFieldsCommand, 0);
         return true;
     }
     if (id >= kCmdBrokerFirst && id <= kCmdBrokerLast) {

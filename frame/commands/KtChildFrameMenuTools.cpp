@@ -326,7 +326,7 @@ bool CKtChildFrame::RunMenuSessionCommand(std::uint32_t id)
         RunChangePassword();
         return true;
     case kCmdCommOptions:
-        services.RunDialog("CommConnection::SetCommOptions", this);
+        OpenCommSettings(*this);
         return true;
     default:
         return false;

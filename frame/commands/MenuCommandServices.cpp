@@ -2,6 +2,12 @@
 #include "frame/commands/MenuCommandServices.h"
 
 #include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "common/settings/CommSettingsRecords.h"
+#include "common/settings/KtConfigBase.h"
+#include "frame/KtChildFrame.h"
+#include "frame/KtChildFrameMap.h"
+#include "view/ViewCutPage.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
 #include "data/instruments/BourseRegistry.h"
@@ -69,6 +75,51 @@ void MenuCommandServices::RunStockBatch()
 }
 
 void MenuCommandServices::ClearBourseTable() { ClearAllBourses(); }
+
+int MenuCommandServices::RunCommSettings()
+{
+    CCommDataManager& manager = GetCommDataManager();
+    CommConnection* connection = manager.GetConnection(CountEnabledMarkets());
+    if (!connection) return -1;
+    constexpr int kSettingsDialogFlags = 2;
+    manager.SetAutoTimerFlag(0);
+    const int changed = connection->SetCommOptions(kSettingsDialogFlags, 0, 0);
+    manager.SetAutoTimerFlag(1);
+    return changed != 0 ? 1 : 0;
+}
+
+void OpenCommSettings(CKtChildFrame& frame)
+{
+    constexpr std::uint32_t kConnectCommand = 30004;
+    constexpr std::uint32_t kReinitialiseCommand = 29894;
+    constexpr int kDownloadAfterConnect = 1;
+    MenuCommandServices& services = GetMenuCommandServices();
+    CommSiteInfo& site = CommSiteRecord();
+    const CommSiteInfo before = site;
+    const int changed = services.RunCommSettings();
+    if (changed < 0) return;
+    CKtConfigBase config;
+    config.ReadSiteInfo(site, CommIniPath());
+    if (changed == 0 || before.bytes == site.bytes) return;
+    plat::Window* main = mainWindowOf(frame);
+    if (!main) return;
+    main->send(plat::WM_COMMAND, kConnectCommand, 0);
+    services.ClearBourseTable();
+    services.RunDataDownload(main, kDownloadAfterConnect);
+    main->send(plat::WM_COMMAND, kReinitialiseCommand, 0);
+}
+
+CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page)
+{
+    constexpr std::uint16_t kDefaultPage = 0xFFFF;  // -1: the default page of the instrument
+    if (!page) page = frame.GetActivePage();
+    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+    CKtChildFrame* opened = OpenViewFrame(kDefaultPage, nullptr, 1);
+    CViewCutPage* newPage = opened ? opened->GetActivePage() : nullptr;
+    if (!newPage) return nullptr;
+    if (stock) newPage->SetCurrentStock(stock);
+    return newPage;
+}
 
 MenuCommandServices& GetMenuCommandServices()
 {

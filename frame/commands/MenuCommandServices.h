@@ -40,6 +40,10 @@ public:
     virtual void RunStockBatch();
     // Empties the market tables (before the data is downloaded again).
     virtual void ClearBourseTable();
+    // The communication library's settings dialog for the connection of the enabled markets'
+    // kind: -1 without that connection, else whether the dialog reported a change. The
+    // connection threads' 1-second timers are off while it shows.
+    virtual int RunCommSettings();
 };
 
 // The services in use; tests install their own (null goes back to the program's).
@@ -49,3 +53,12 @@ void SetMenuCommandServicesForTests(MenuCommandServices* services);
 // Thread messages of the connecting window.
 inline constexpr plat::MsgId kShowConnectingMessage = 0xBCA;
 inline constexpr plat::MsgId kCloseConnectingMessage = 0xBCD;
+
+class CKtChildFrame;
+class CViewCutPage;
+// The communication settings command: after a change of the site, the main frame connects
+// again, empties the market tables, downloads the data and initialises it again.
+void OpenCommSettings(CKtChildFrame& frame);
+// Opens the page's current instrument (the frame's active page without one) in a new default
+// frame; the new frame's active page, or null.
+CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page);
