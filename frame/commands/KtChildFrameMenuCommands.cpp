@@ -3,6 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
+#include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
@@ -167,6 +168,11 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
         return true;
     }
     switch (id) {
+    case kCmdPageTabs:
+        if (dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
+            if (CPublicData* data = GetPublicData()) data->GetPageStyle().SetShowWindowTab(-1);
+        }
+        return true;
     case kCmdTypeSwitch:
         // The report pages take the tab key; the others are not report pages.
         if (page && page->IsReportView()) page->send(plat::WM_KEYDOWN, plat::VK_TAB, 0);
@@ -247,6 +253,20 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     case kCmdExRightsBackward:
     case kCmdExRightsNone:
         if (!page) return true;
+        if (page->IsSpecialState()) {
+            // For every multi-chart page: forward adjustment toggles between forward and none.
+            if (id == kCmdExRightsNone) {
+                SetMenuOption(kOptionExRights | kOptionBackwardExRights, false);
+            } else if (id == kCmdExRightsBackward) {
+                SetMenuOption(kOptionExRights | kOptionBackwardExRights, true);
+            } else {
+                const bool forwardOn = HasMenuOption(kOptionExRights) && !HasMenuOption(kOptionBackwardExRights);
+                SetMenuOption(kOptionExRights, !forwardOn);
+                SetMenuOption(kOptionBackwardExRights, false);
+            }
+            applyExRightsToPage(*page);
+            return true;
+        }
         if (id == kCmdExRightsForward) {
             SetMenuOption(kOptionExRights, true);
             SetMenuOption(kOptionBackwardExRights, false);

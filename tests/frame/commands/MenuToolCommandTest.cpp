@@ -104,15 +104,17 @@ TEST_F(MenuToolTest, OptionEntriesClearBitsOrSetTexts)
 TEST_F(MenuToolTest, ColourEntriesTakeTheirThreeValues)
 {
     CPublicData* data = GetPublicData();
-    ColorProperty* colour = data->GetColorProperty(1);
-    if (!colour) GTEST_SKIP() << "no colour entry 1";
-    const ColorProperty saved = *colour;
-    frametest::WriteFile(Setting("ColorTempl.cfg"), "[黑色经典]\nx=1;1;2;3;255\n");
+    ColorProperty entry;
+    entry.nId = 9201;
+    data->GetColorList().push_back(&entry);
+    ASSERT_EQ(data->GetColorProperty(9201), &entry);
+    frametest::WriteFile(Setting("ColorTempl.cfg"), "[黑色经典]\nx=1;9201;2;3;255\nshort=1;9201;7;7\n");
     Command(30075);
-    EXPECT_EQ(colour->nPenStyle, 2);
-    EXPECT_EQ(colour->nPenWidth, 3);
-    EXPECT_EQ(colour->crColor, plat::Color(255));
-    *colour = saved;
+    data->GetColorList().pop_back();
+    // Fields 3, 4 and 5 are the entry's third, fourth and second value; a short entry is skipped.
+    EXPECT_EQ(entry.nPenStyle, 2);
+    EXPECT_EQ(entry.nPenWidth, 3);
+    EXPECT_EQ(entry.crColor, plat::Color(255));
 }
 
 TEST_F(MenuToolTest, RestoringDefaultsCopiesTheBackupsOrSaysItFailed)
