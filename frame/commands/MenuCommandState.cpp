@@ -40,7 +40,9 @@ void deleteProgramSubFolder(const std::string& path)
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path program = fs::weakly_canonical(plat::programDir(), ec);
-    const fs::path target = fs::path(path).lexically_normal();
+    std::string plain = path;
+    while (plain.size() > 1 && plain.back() == '/') plain.pop_back();  // a trailing "/" would follow a link
+    const fs::path target = fs::path(plain).lexically_normal();
     if (fs::is_symlink(fs::symlink_status(target, ec))) return;
     const fs::path resolved = fs::weakly_canonical(target, ec);
     if (ec) return;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace menutoolcommandtest_local {
 
@@ -210,6 +211,19 @@ TEST_F(MenuToolTest, ReinitialiseDeletesTheIntradayFilesOnlyBelowTheProgramFolde
     frametest::WriteFile(plat::programDir() + "FenshiDat/600000.dat", "x");
     Command(29894);
     EXPECT_FALSE(plat::fileExists(plat::programDir() + "FenshiDat/600000.dat"));
+}
+
+TEST_F(MenuToolTest, ALinkedIntradayFolderIsNotFollowedOutOfTheProgramFolder)
+{
+    const std::filesystem::path outside = dir.string() + "-outside";
+    frametest::WriteFile(outside / "keep.dat", "x");
+    std::filesystem::remove_all(std::filesystem::path(plat::programDir()) / "FenshiDat");
+    std::filesystem::create_symlink(outside, std::filesystem::path(plat::programDir()) / "FenshiDat");
+    Command(30004);
+    EXPECT_TRUE(plat::fileExists((outside / "keep.dat").string()));
+    std::filesystem::remove(std::filesystem::path(plat::programDir()) / "FenshiDat");
+    std::filesystem::remove_all(outside);
+    EXPECT_EQ(frame->calls, (std::vector<std::string>{"login"}));
 }
 
 TEST_F(MenuToolTest, DoubleChartOnATwoHourChartIsRefused)
