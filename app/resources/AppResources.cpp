@@ -2,7 +2,6 @@
 
 #include "app/KtControlApp.h"
 #include "app/resources/ShellResources.h"
-#include "frame/resources/MainMenuResources.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -24,16 +23,13 @@ plat::MenuTemplate mainMenu()
     using plat::menuItem;
     using plat::menuPopup;
     using plat::menuSeparator;
-    plat::MenuTemplate menu{{
+    return {{
         menuPopup("系统", {menuItem(kCmdFileNew, "新建(&N)"), menuItem(kCmdFileOpen, "打开(&O)..."),
                            menuItem(kCmdNewQuoteFrame, "行情报价"), menuSeparator(),
                            menuItem(kCmdPrintSetup, "打印设置..."), menuSeparator(),
                            menuItem(kCmdAppExit, "退出(&X)")}),
+        menuPopup("帮助", {menuItem(kCmdAbout, "关于...")}),
     }};
-    // The child frame's commands 29794-30294 between the file commands and the help.
-    for (plat::MenuTemplateItem& popup : MainMenuCommandPopups()) menu.items.push_back(std::move(popup));
-    menu.items.push_back(menuPopup("帮助", {menuItem(kCmdAbout, "关于...")}));
-    return menu;
 }
 
 std::vector<plat::Accel> mainAccelerators()

@@ -93,7 +93,7 @@ bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
     switch (id) {
     case kCmdDefineScreen:
         if (!isOwnMenuItem(ui)) return false;
-        TruncateMenu(ui.menu(), ui.index());
+        TruncateMenu(ui.menu(), ui.index() + 1);  // the items after this one
         ui.setIndex(ui.menu()->getMenuItemCount() - 1);
         ui.setIndexLimit(ui.menu()->getMenuItemCount());
         return true;

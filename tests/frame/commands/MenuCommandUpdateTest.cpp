@@ -192,3 +192,13 @@ TEST_F(MenuUpdateTest, ExRightsChecksFollowTheOptions)
     SetMenuOption(0x40000, false);
     EXPECT_EQ(Ask(29928).check(), 1);
 }
+
+TEST_F(MenuUpdateTest, DefineScreenKeepsItselfAndDropsTheItemsAfterIt)
+{
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 100, "before");
+    popup.appendMenu(plat::MF_STRING, 29883, "定义画面...");
+    popup.appendMenu(plat::MF_STRING, 101, "old combination");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"before", "定义画面..."}));
+}
