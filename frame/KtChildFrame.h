@@ -425,6 +425,8 @@ private:
     bool RunMenuSessionCommand(std::uint32_t id);
     bool RunMenuPageCommand(std::uint32_t id, CViewCutPage* page);
     bool RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page);
+    // The main menu's range has the frame's handler, so its items stay enabled by default.
+    bool hasCommandHandler(std::uint32_t id) override;
     void RunMultiDayCommand(std::uint32_t id, CViewCutPage* page);
     void RunPeriodCommand(std::uint32_t id, CViewCutPage* page);
     void RunFullScreen();

@@ -202,3 +202,15 @@ TEST_F(MenuUpdateTest, DefineScreenKeepsItselfAndDropsTheItemsAfterIt)
     popup.updateCommandUi(*frame, false);
     EXPECT_EQ(Texts(popup), (std::vector<std::string>{"before", "定义画面..."}));
 }
+
+TEST_F(MenuUpdateTest, ItemsOfTheRangeWithoutAStateStayEnabledOthersAreDisabled)
+{
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING | plat::MF_GRAYED, 30100, "page command");
+    popup.appendMenu(plat::MF_STRING, 30124, "江恩正方");
+    popup.appendMenu(plat::MF_STRING, 65000, "no handler");
+    popup.updateCommandUi(*frame, true);
+    EXPECT_EQ(popup.getMenuState(30100, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);
+    EXPECT_NE(popup.getMenuState(30124, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);  // no page: disabled
+    EXPECT_NE(popup.getMenuState(65000, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);
+}
