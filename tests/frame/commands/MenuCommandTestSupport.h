@@ -100,6 +100,12 @@ struct RecordingMenuServices : MenuCommandServices {
     int StockSessionState() override { return sessionState; }
     void RunStockBatch() override { calls.push_back("batch"); }
     void ClearBourseTable() override { calls.push_back("clear markets"); }
+    int RunCommSettings() override
+    {
+        calls.push_back("comm settings");
+        return commSettingsAnswer;
+    }
+    int commSettingsAnswer = -1;
 };
 
 // A frame whose session and request calls are recorded.

@@ -295,3 +295,23 @@ TEST(IntervalReportDates, EndOnTheWeekdayBeforeStartThirtyDaysEarlier)
         EXPECT_EQ(d.start, c.start) << c.today;
     }
 }
+
+TEST_F(MenuToolTest, CommSettingsWithoutAChangedSiteReconnectNothing)
+{
+    frame->ClearReceivedCommands();
+    Command(30022);
+    menuServices.commSettingsAnswer = 1;  // a change reported, but the site record reads the same
+    Command(30022);
+    EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"comm settings", "comm settings"}));
+    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{30022, 30022}));
+}
+
+TEST_F(MenuToolTest, OpenMainWindowRestoresAMinimisedOne)
+{
+    main.show(plat::SW_MINIMIZE);
+    plat::App::processEvents(0);
+    Command(30081);
+    plat::App::processEvents(0);
+    EXPECT_FALSE(main.isIconic());
+    EXPECT_TRUE(main.isVisible());
+}
