@@ -8,12 +8,14 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/commands/MenuBuilders.h"
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
 #include "info/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
@@ -173,6 +175,14 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
             if (CPublicData* data = GetPublicData()) data->GetPageStyle().SetShowWindowTab(-1);
         }
         return true;
+    case kCmdHkRanking: {
+        // The "无" item of the Hong Kong ranking: the categories as a pop-up at the cursor.
+        plat::Menu popup;
+        if (BuildHKRankingPopup(&popup) == 0) return true;
+        const plat::Point pt = plat::getCursorPos();
+        popup.trackPopupMenu(plat::TPM_RIGHTBUTTON, pt.x, pt.y, this);
+        return true;
+    }
     case kCmdTypeSwitch:
         // The report pages take the tab key; the others are not report pages.
         if (page && page->IsReportView()) page->send(plat::WM_KEYDOWN, plat::VK_TAB, 0);

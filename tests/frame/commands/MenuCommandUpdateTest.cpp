@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 namespace menucommandupdatetest_local {
@@ -213,4 +214,49 @@ TEST_F(MenuUpdateTest, ItemsOfTheRangeWithoutAStateStayEnabledOthersAreDisabled)
     EXPECT_EQ(popup.getMenuState(30100, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);
     EXPECT_NE(popup.getMenuState(30124, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);  // no page: disabled
     EXPECT_NE(popup.getMenuState(65000, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);
+}
+
+TEST_F(MenuUpdateTest, HongKongRankingCommandTracksTheCategoriesAtTheCursor)
+{
+    Table(0x2100, {{" 主板", 10}, {"空", 0}});
+    Table(0x2200, {{"创业板", 3}});
+    std::vector<std::string> shown;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        shown = Texts(menu);
+        return 0;
+    });
+    Command(30049);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"主板", "创业板"}));
+}
+
+TEST_F(MenuUpdateTest, ToolbarDropMenuListsTheIndicatorsWithValues)
+{
+    frametest::WriteFile(plat::programDir() + "Setting/TechList.ini", "[趋势指标]\nMA=均线\nEMPTY=\n[量仓指标]\nVOL=成交量\n");
+    plat::Menu trend, other;
+    EXPECT_EQ(BuildToolbarDropMenu(&trend, 28775), 1);
+    EXPECT_EQ(Texts(trend), (std::vector<std::string>{"MA\t均线"}));
+    EXPECT_EQ(trend.items()[0].id, 1u);
+    EXPECT_EQ(BuildToolbarDropMenu(&other, 28777), 1);
+    EXPECT_EQ(Texts(other), (std::vector<std::string>{"VOL\t成交量"}));
+    plat::Menu hk;
+    EXPECT_EQ(BuildToolbarDropMenu(&hk, 30049), 0);  // no Hong Kong tables
+}
+
+TEST_F(MenuUpdateTest, PageFilesOfTheStockPoolReplaceThePlaceholder)
+{
+    frametest::WriteFile(plat::programDir() + "SplitStockPoolDir/a.page", "x");
+    frametest::WriteFile(plat::programDir() + "SplitStockPoolDir/b.page", "x");
+    frametest::WriteFile(plat::programDir() + "SplitStockPoolDir/c.txt", "x");
+    std::filesystem::create_directories(plat::programDir() + "SplitStockPoolDir/d.page");
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 40624, "无");
+    plat::CmdUi ui(40624);
+    ui.setMenuItem(&popup, 0);
+    ui.setIndexLimit(1);
+    BuildPageFileMenu(*frame, ui);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(popup.items()[1].id, 40626u);
+    EXPECT_EQ(ui.index(), 1);
+    EXPECT_EQ(ui.indexLimit(), 2);
 }
