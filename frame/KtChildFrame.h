@@ -262,7 +262,7 @@ public:
 
     // Handlers of the message map's command ranges and messages (their bodies come with the
     // menus, layouts, tools and info menus; until then a command is taken and does nothing).
-    virtual bool OnMenuCommandRange(std::uint32_t id) { return true; }
+    virtual bool OnMenuCommandRange(std::uint32_t id);
     virtual bool OnFrameCommand(std::uint32_t id) { return true; }
     virtual bool OnLayoutCommand(std::uint32_t id) { return true; }
     virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
@@ -275,7 +275,7 @@ public:
     virtual void OnServicePage() {}
     // Update handlers: false leaves the item to the default handling.
     virtual bool OnUpdateFileCommands(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateCommandRange(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateCommandRange(plat::CmdUi& ui);
     virtual bool OnUpdateFrameCommands(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
@@ -439,6 +439,46 @@ private:
     std::vector<CViewCutPage*> m_arPages;
     CViewCutPage* m_pMainPage = nullptr;
     int m_nActivePageState = 0;
+
+    // The main menu's commands 29794-30294, their states and the style templates (bodies in
+    // frame/commands/).
+public:
+    // Applies the named section of ColorTempl.cfg to the settings object; 0.
+    int ApplyColorTemplate(const std::string& name);
+    // One field list per key of the template's section; the count, 0 for an empty or missing file.
+    int ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list);
+    // The chart period of a period command on the active page.
+    virtual void SwitchPeriod(std::uint32_t id);
+    // The intraday figures of the frame's pages let their data go; the pages read again after
+    // a download. Counted until the figures keep files.
+    virtual void ReleaseTrendFiles() { ++m_nTrendReleases; }
+    virtual void ReloadAfterDownload() { ++m_nDownloadReloads; }
+    int GetTrendReleases() const { return m_nTrendReleases; }
+    int GetDownloadReloads() const { return m_nDownloadReloads; }
+    // The option of a page command (30182-30192); 0.
+    virtual int GetCommandOption(std::uint32_t id) { return 0; }
+    // The frame and its active page take the keyboard focus.
+    virtual void TakeFocus();
+    // The frame's home-page view, which takes 30012, 30013 and 30038 without a page.
+    void SetHtmlView(plat::View* view) { m_htmlView = view ? view->id() : 0; }
+    plat::View* GetHtmlView() const;
+
+private:
+    // The tool, settings and session commands; false when the id is none of them.
+    bool RunMenuToolCommand(std::uint32_t id);
+    bool RunMenuSessionCommand(std::uint32_t id);
+    bool RunMenuPageCommand(std::uint32_t id, CViewCutPage* page);
+    bool RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page);
+    // The main menu's range has the frame's handler, so its items stay enabled by default.
+    bool hasCommandHandler(std::uint32_t id) override;
+    void RunMultiDayCommand(std::uint32_t id, CViewCutPage* page);
+    void RunPeriodCommand(std::uint32_t id, CViewCutPage* page);
+    void RunFullScreen();
+    void RunChangePassword();
+    void RunReinitialiseData(bool fullReset);
+    plat::WindowId m_htmlView = 0;
+    int m_nTrendReleases = 0;
+    int m_nDownloadReloads = 0;
 };
 
 // --- the frame map by page name (UI thread) ---
@@ -507,3 +547,6 @@ inline constexpr std::uint32_t kCmdLoginAgain = 30046;
 // compiled formula in lParam.
 inline constexpr const char* kCompileDragDataMessage = "Compile Drag Data";
 inline constexpr plat::WParam kDragCompiledFormula = 0x1002;
+
+// The frames of the frame map in map order (the main menu's window list).
+std::vector<CKtChildFrame*> GetRegisteredFrames();

@@ -391,3 +391,12 @@ plat::View* CKtChildFrame::onCreateClient(const std::string& viewClass, plat::Do
     if (view && (view->exStyle() & plat::WS_EX_CLIENTEDGE)) modifyExStyle(plat::WS_EX_CLIENTEDGE, 0);
     return view;
 }
+
+// The frames of the map in map order (the window list of the main menu).
+std::vector<CKtChildFrame*> GetRegisteredFrames()
+{
+    std::vector<CKtChildFrame*> out;
+    for (const auto& [name, frame] : framesByName())
+        if (frame) out.push_back(frame);
+    return out;
+}

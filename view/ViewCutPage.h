@@ -16,6 +16,7 @@ class CKtChildFrame;
 class CTableBaseWnd;
 class ST_SplitterWnd;
 class CGridTableTreeDisplay;
+class CKtGridTable;
 
 class CViewCutPage : public CKtBaseView {
 public:
@@ -370,6 +371,29 @@ private:
     int m_nContentItemId = -1;
     std::uint16_t m_wMarket = 0;
     int m_nRefreshes = 0;
+    // What the main menu's commands ask of a page; the page kinds override what they do.
+public:
+    // The page's own answer to a command state first; 0 leaves it to the frame.
+    virtual int OnUpdateCommand(plat::CmdUi& ui) { return 0; }
+    // Intraday view type (0: the intraday chart) and the page built again for it.
+    virtual void SetIntradayViewType(int type) {}
+    virtual void RebuildPage() {}
+    // The right information bar shown or hidden.
+    virtual void ShowRightPanel(bool show, int a, int redraw, int b) {}
+    // Splits: 1 one above the other, 2 side by side; the pane made the whole room; the split
+    // commands of the page design.
+    virtual void SplitPage(int how) {}
+    virtual void MaximizePane() {}
+    virtual void OnSplitCommand(int argument) {}
+    virtual void ActivateSplitPane(bool first) {}
+    virtual void UpdateSplitPanes() {}
+    virtual void ExportData() {}
+    // The message goes on to each sub-page.
+    virtual void SendToSubPages(plat::MsgId msg, plat::WParam w, plat::LParam l) {}
+    virtual void ReselectTableTab(int flag) {}
+    // Whether the page is linked to a quote table, and the table's grid (null without one).
+    virtual bool IsLinkedToTable() { return false; }
+    virtual CKtGridTable* GetGridTable() { return nullptr; }
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

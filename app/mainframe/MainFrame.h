@@ -248,6 +248,11 @@ private:
 
     plat::ToolBarCtrl* m_wndDrawToolBar = nullptr;  // owned by the frame's window
     bool m_bGlobalHotKeys = false;
+
+    // The tray menu's exit: with the switch set the close does not offer to minimise to the tray.
+public:
+    void SetExitFromTray(bool on) { m_bExitFromTray = on ? 1 : 0; }
+    bool IsExitFromTray() const { return m_bExitFromTray != 0; }
 };
 
 // The main frame, null until its creation starts and after it is gone.

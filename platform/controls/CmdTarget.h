@@ -31,6 +31,10 @@ class CmdUi {
   int indexLimit() const { return indexLimit_; }
   void setIndex(int index) { index_ = index; }
   void setIndexLimit(int limit) { indexLimit_ = limit; }
+  // The pop-up the item opens, when the update is for a pop-up item (null for a command item
+  // and for tool bars); handlers that fill a menu in place test it.
+  Menu* subMenu() const { return subMenu_; }
+  void setSubMenu(Menu* sub) { subMenu_ = sub; }
 
   virtual void enable(bool on = true) { enabled_ = on; enableSet_ = true; }
   virtual void setCheck(int check = 1) { check_ = check; checkSet_ = true; }  // 0, 1, 2 (indeterminate)
@@ -53,6 +57,7 @@ class CmdUi {
     CmdUi fresh(id_);
     fresh.setMenuItem(menu_, index_);
     fresh.indexLimit_ = indexLimit_;
+    fresh.subMenu_ = subMenu_;
     *this = fresh;
   }
 
@@ -61,6 +66,7 @@ class CmdUi {
   Menu* menu_ = nullptr;
   int index_ = -1;
   int indexLimit_ = 0;
+  Menu* subMenu_ = nullptr;
   bool enabled_ = true, enableSet_ = false;
   int check_ = 0;
   bool checkSet_ = false;

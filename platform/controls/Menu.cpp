@@ -424,6 +424,7 @@ void Menu::updateCommandUi(CmdTarget& target, bool disableIfNoHandler) {
     CmdUi ui(id);
     ui.setMenuItem(this, index);
     ui.setIndexLimit(limit);
+    ui.setSubMenu(nullptr);  // a command item: the pop-ups are updated item by item below them
     const bool set = target.routeUpdate(ui, disableIfNoHandler);
     if (set) {
       const int at = ui.index() >= 0 && ui.index() < int(items_.size()) && items_[ui.index()].id == id

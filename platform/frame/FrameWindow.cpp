@@ -457,4 +457,22 @@ void FrameWindow::invalidateMenuBar() {
   if (QMenuBar* bar = frameMenuBar(f_->main)) bar->update();
 }
 
+// Full screen: the frame style swaps whole (visibility and enabling kept) and the top-level
+// widget follows the state.
+void FrameWindow::setFullScreen(bool on) {
+  if (!exists()) return;
+  const std::uint32_t kept = style() & (WS_VISIBLE | WS_DISABLED);
+  const std::uint32_t wanted = (on ? kFullScreenStyle : kNormalFrameStyle) | kept;
+  modifyStyle(~wanted, wanted);
+  fullScreen_ = on;
+  QWidget* w = widget();
+  if (!w || isChild()) return;
+  QWidget* top = w->window();
+  if (on) {
+    top->showFullScreen();
+  } else if (top->isFullScreen()) {
+    top->showNormal();
+  }
+}
+
 }  // namespace plat

@@ -140,6 +140,19 @@ class FrameWindow : public Window, public CmdTarget {
  private:
   MenuBarHooks* menuBarHooks_ = nullptr;
   bool menuBarHidden_ = false;
+  // --- full screen: the frame's own switch between the popup style and the overlapped one ---
+ public:
+  // The style words of the two states: popup with a thin border, and the overlapped window.
+  static constexpr std::uint32_t kFullScreenStyle = 0x80880000;
+  static constexpr std::uint32_t kNormalFrameStyle = 0x00CF0000;
+  // On: the frame style becomes kFullScreenStyle and the window covers the screen; off: the
+  // style becomes kNormalFrameStyle and the window is shown normal (the caller maximises it).
+  // Visibility and enabling stay as they were.
+  void setFullScreen(bool on);
+  bool isFullScreen() const { return fullScreen_; }
+
+ private:
+  bool fullScreen_ = false;
 };
 
 }  // namespace plat

@@ -118,3 +118,45 @@ TEST(MenuListUpdate, StateLandsOnTheItemAfterInsertsBeforeIt) {
 }
 
 }  // namespace menu_list_update_test
+
+namespace menu_list_update_test {
+
+// A handler that inserts items in front of its own: the state it sets lands on its item where
+// it now stands, read again after the handler, and a command item has no sub-menu.
+TEST(MenuListUpdate, StateSetByAnInsertingHandlerLandsOnTheMovedItem) {
+  Updater u;
+  Menu* seenSub = reinterpret_cast<Menu*>(1);
+  u.addUpdateRange(1, 999, [&](CmdUi& ui) {
+    u.asked.push_back(ui.id());
+    if (ui.id() != 40) return;
+    seenSub = ui.subMenu();
+    Menu* m = ui.menu();
+    for (std::uint32_t id : {600u, 601u}) m->insertMenu(ui.index() + (id - 600), MF_BYPOSITION, id, "new");
+    ui.setIndex(ui.index() + 2);
+    ui.setIndexLimit(m->getMenuItemCount());
+    ui.setText("moved");
+    ui.setCheck(1);
+  });
+  Menu m;
+  m.appendMenu(MF_STRING, 40, "own");
+  m.appendMenu(MF_STRING, 41, "next");
+  m.updateCommandUi(u);
+  EXPECT_EQ(ids(m), (std::vector<std::uint32_t>{600, 601, 40, 41}));
+  EXPECT_EQ(u.asked, (std::vector<std::uint32_t>{40, 41}));
+  EXPECT_EQ(seenSub, nullptr);
+  EXPECT_EQ(m.getMenuString(40, MF_BYCOMMAND), "moved");
+  EXPECT_NE(m.getMenuState(40, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(m.getMenuString(600, MF_BYCOMMAND), "new");
+}
+
+TEST(MenuListUpdate, SubMenuIsSettableAndSurvivesAReset) {
+  Menu sub;
+  CmdUi ui(7);
+  ui.setSubMenu(&sub);
+  ui.setText("x");
+  ui.resetState();
+  EXPECT_EQ(ui.subMenu(), &sub);
+  EXPECT_FALSE(ui.textSet());
+}
+
+}  // namespace menu_list_update_test

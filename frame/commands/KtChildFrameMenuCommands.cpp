@@ -1,0 +1,351 @@
+// The main menu's command handler: its dispatch order, and the commands that act on the frame's
+// active page (keys, periods, multi-day intraday, splits, the cross-hair and the right bar).
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/MainFrame.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "frame/KtChildFrameMap.h"
+#include "frame/commands/MenuBuilders.h"
+#include "frame/commands/MenuCommandIds.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/commands/MenuCommandState.h"
+#include "info/KtHtmlView.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/ui/Input.h"
+#include "quote/KtGridTable.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr plat::MsgId kPagePanMessage = 0x465;
+constexpr plat::WParam kPanStyle = 0x8000;
+constexpr plat::LParam kStockInfoKeyFlags = 0x1000;
+constexpr plat::LParam kAllIndicators = -1;
+constexpr std::uint32_t kAltKey = 18;
+constexpr int kIntradayKind = 3;
+constexpr std::int32_t kMultiLayoutSetting = 26187;
+constexpr std::uint32_t kMultiChartPageCommand = 29856;
+// The intraday chart's multi-day setting, reset when the intraday view is asked for again.
+constexpr const char* kUserSettingFile = "UserSeting/UserSeting.ini";
+constexpr const char* kMultiDaySection = "多日分时";
+constexpr const char* kMultiDayKey = "多日分时参数";
+
+// Ids the handler reaches and leaves without action.
+constexpr std::array<std::uint32_t, 15> kIdleIds = {29795, 29800, 29805, 29807, 29816, 29817, 29819, 29875,
+                                                    29877, 29902, 29931, 29932, 30035, 30052, 30056};
+constexpr std::uint32_t kIdleRangeFirst = 29864, kIdleRangeLast = 29867;
+constexpr std::uint32_t kOptionQueryFirst = 30182, kOptionQueryLast = 30192;
+
+// A key sent to a page: the id, the key and its lParam.
+struct PageKey {
+    std::uint32_t id;
+    std::uint32_t key;
+    plat::LParam lParam;
+};
+constexpr PageKey kPageKeys[] = {
+    {kCmdDeleteOverlay, plat::VK_DELETE, 0},  {kCmdDeleteStockOverlay, plat::VK_DELETE, 0},
+    {kCmdDeleteIndicators, plat::VK_DELETE, kAllIndicators},
+    {kCmdZoomIn, plat::VK_UP, 0},             {kCmdZoomOut, plat::VK_DOWN, 0},
+    {kCmdMoveLeft, plat::VK_LEFT, 0},         {kCmdMoveRight, plat::VK_RIGHT, 0},
+    {kCmdPageUp, plat::VK_PRIOR, 0},          {kCmdPageDown, plat::VK_NEXT, 0},
+    {kCmdF9, plat::VK_F9, 0},                 {kCmdStockInfo, plat::VK_F10, kStockInfoKeyFlags},
+};
+
+// The double-click commands' wParam (29820-29823).
+constexpr plat::WParam kDoubleClickFlags[] = {4, 5, 2, 3};
+
+// The grid's automatic scrolling modes of 30027-30032 (30030 is the page's own).
+struct AutoScrollCommand {
+    std::uint32_t id;
+    int mode;
+};
+constexpr AutoScrollCommand kAutoScrollCommands[] = {{30027, -1}, {30028, 0}, {30029, 1}, {30031, 2}, {30032, 3}};
+constexpr std::uint32_t kGridFieldsCommand = 27442;
+
+
+
+
+bool isIdleId(std::uint32_t id)
+{
+    if (id >= kIdleRangeFirst && id <= kIdleRangeLast) return true;
+    return std::find(kIdleIds.begin(), kIdleIds.end(), id) != kIdleIds.end();
+}
+
+// Sends a key to the page with the swallow-next-character flag set only during the send.
+void sendKeySwallowing(plat::Window& target, plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    SetSwallowNextChar(1);
+    target.send(msg, w, l);
+    SetSwallowNextChar(0);
+}
+
+// The page reads its bars again with the adjustment now chosen.
+void applyExRightsToPage(CViewCutPage& page) { page.RefreshData(1); }
+
+// The inner view of a composite page when it is a page itself.
+CViewCutPage* innerPage(CViewCutPage& page) { return dynamic_cast<CViewCutPage*>(page.GetInnerView()); }
+
+} // namespace
+
+bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
+{
+    CViewCutPage* page = GetActivePage();
+    // Without a page the three chart commands go to the frame's home page.
+    if (!page && (id == kCmdTechAnalysis || id == kCmdIntraday || id == kCmdTick)) {
+        if (auto* html = dynamic_cast<CKtHtmlView*>(GetHtmlView())) html->send(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    if (id == kCmdNothing) return true;
+    if (id == kCmdDeleteOverlay) {
+        if (page) page->send(plat::WM_KEYDOWN, plat::VK_DELETE, 0);
+        return true;
+    }
+    if (RunMenuToolCommand(id)) return true;
+    if (RunMenuSessionCommand(id)) return true;
+    if (RunMenuPageCommand(id, page)) return true;
+    if (RunMenuDialogCommand(id, page)) return true;
+    if (isIdleId(id)) return true;
+    if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {
+        GetCommandOption(id);
+        return true;
+    }
+    // Every other id of the range is the page's own command. The intraday view starts again
+    // from one day (done here, not in the state update that runs at every idle).
+    if (id == kCmdIntraday && page)
+        plat::profile::deleteKey(kMultiDaySection, kMultiDayKey, GetUserDataPath(kFolderSetting) + kUserSettingFile);
+    if (page) page->send(plat::WM_COMMAND, id, 0);
+    return true;
+}
+
+bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
+{
+    for (const PageKey& k : kPageKeys) {
+        if (k.id != id) continue;
+        if (page) page->send(plat::WM_KEYDOWN, k.key, k.lParam);
+        return true;
+    }
+    if ((id >= kCmdPeriodFirst && id <= kCmdPeriodLast) || (id >= kCmdPeriodExtraFirst && id <= kCmdPeriodExtraLast)) {
+        RunPeriodCommand(id, page);
+        return true;
+    }
+    if (id == kCmdTodayIntraday || (id >= kCmdMultiDayFirst && id <= kCmdMultiDayLast)) {
+        RunMultiDayCommand(id, page);
+        return true;
+    }
+    if (id >= kCmdDrawToolFirst && id <= kCmdDrawToolLast) {
+        if (page) page->send(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    if (id >= kCmdDoubleClickFirst && id <= kCmdDoubleClickLast) {
+        plat::Window* target = nullptr;
+        if (page) {
+            if (CKtView* linked = page->GetLinkedView()) target = linked->GetViewWnd();
+            if (!target && page->IsLinkedToTable()) target = page->GetGridTable();
+        }
+        if (target) sendKeySwallowing(*target, plat::WM_LBUTTONDBLCLK, kDoubleClickFlags[id - kCmdDoubleClickFirst], 0);
+        return true;
+    }
+    for (const AutoScrollCommand& a : kAutoScrollCommands) {
+        if (a.id != id) continue;
+        if (page && page->IsLinkedToTable()) {
+            if (CKtGridTable* grid = page->GetGridTable()) grid->SetAutoScroll(a.mode);
+        }
+        return true;
+    }
+    if (id == kCmdShowFields) {
+        if (CKtGridTable* grid = page ? page->GetGridTable() : nullptr) grid->send(plat::WM_COMMAND, kGridFieldsCommand, 0);
+        return true;
+    }
+    if (id >= kCmdBrokerFirst && id <= kCmdBrokerLast) {
+        if (page) page->SendToSubPages(plat::WM_COMMAND, id, 0);
+        return true;
+    }
+    switch (id) {
+    case kCmdPageTabs:
+        if (dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
+            if (CPublicData* data = GetPublicData()) data->GetPageStyle().SetShowWindowTab(-1);
+        }
+        return true;
+    case kCmdHkRanking: {
+        // The "无" item of the Hong Kong ranking: the categories as a pop-up at the cursor.
+        plat::Menu popup;
+        if (BuildHKRankingPopup(&popup) == 0) return true;
+        const plat::Point pt = plat::getCursorPos();
+        popup.trackPopupMenu(plat::TPM_RIGHTBUTTON, pt.x, pt.y, this);
+        return true;
+    }
+    case kCmdTypeSwitch:
+        // The report pages take the tab key; the others are not report pages.
+        if (page && page->IsReportView()) page->send(plat::WM_KEYDOWN, plat::VK_TAB, 0);
+        return true;
+    case kCmdHistorySync:
+        if (page) sendKeySwallowing(*page, plat::WM_KEYDOWN, plat::VK_SPACE, 0);
+        return true;
+    case kCmdBack:
+        if (page) page->RefreshData(1);
+        return true;
+    case kCmdNextFrame:
+        if (page) {
+            if (plat::MdiFrame* main = mdiFrame()) main->mdiNext(false);
+        }
+        return true;
+    case kCmdDrawAlarm:
+    case kCmdDeleteDrawings:
+        if (page && mainWindowOf(*this))
+            page->send(plat::WM_COMMAND, id == kCmdDrawAlarm ? kCmdDrawToolAlarm : kCmdDrawToolDeleteAll, 0);
+        return true;
+    case kCmdPanChart:
+        if (page) page->send(kPagePanMessage, kPanStyle, 0);
+        return true;
+    case kCmdExport:
+        if (page) page->ExportData();
+        return true;
+    case kCmdAutoPaging:
+        if (page) page->SetAutoPaging(!page->IsAutoPaging());
+        return true;
+    case kCmdMaximizePane:
+        if (page) page->MaximizePane();
+        return true;
+    case kCmdSplitColumns:
+        if (page) page->SplitPage(2);
+        return true;
+    case kCmdSplitRows:
+        if (page) page->SplitPage(1);
+        return true;
+    case kCmdReselectTab:
+        if (page) page->ReselectTableTab(0);
+        return true;
+    case kCmdInsertLeft:
+    case kCmdInsertRight:
+    case kCmdInsertAbove:
+    case kCmdInsertBelow:
+    case kCmdDeleteUnit:
+    case kCmdZoomUnit:
+        if (!page) return true;
+        if (id == kCmdInsertLeft || id == kCmdInsertRight) page->OnSplitCommand(id == kCmdInsertLeft ? 1 : 0);
+        if (id == kCmdInsertAbove || id == kCmdInsertBelow) page->ActivateSplitPane(id == kCmdInsertAbove);
+        if (id == kCmdDeleteUnit) page->UpdateSplitPanes();
+        if (id == kCmdZoomUnit) page->OnSplitCommand(int(kCmdZoomUnit));
+        AddPageCounter(1);
+        return true;
+    case kCmdCrossCursor: {
+        SetMenuOption(kOptionCrossCursor, !HasMenuOption(kOptionCrossCursor));
+        if (!page) return true;
+        // The page places the cross-hair at the cursor itself when the key arrives.
+        if (HasMenuOption(kOptionCrossCursor)) {
+            page->send(plat::WM_KEYDOWN, plat::VK_LEFT, 0);
+        } else {
+            page->RefreshData(-1);
+        }
+        return true;
+    }
+    case kCmdRightPanel: {
+        if (!page) return true;
+        SetMenuOption(kOptionRightBarHidden, !HasMenuOption(kOptionRightBarHidden));
+        const bool hidden = HasMenuOption(kOptionRightBarHidden);
+        SetMenuOption(kOptionRightBarMirror, hidden);
+        page->ShowRightPanel(hidden, 0, 1, 0);
+        return true;
+    }
+    case kCmdExRightsBackwardKey:
+        send(plat::WM_COMMAND, kCmdExRightsBackward, 0);
+        return true;
+    case kCmdExRightsForward:
+    case kCmdExRightsBackward:
+    case kCmdExRightsNone:
+        if (!page) return true;
+        if (page->IsSpecialState()) {
+            // For every multi-chart page: forward adjustment toggles between forward and none.
+            if (id == kCmdExRightsNone) {
+                SetMenuOption(kOptionExRights | kOptionBackwardExRights, false);
+            } else if (id == kCmdExRightsBackward) {
+                SetMenuOption(kOptionExRights | kOptionBackwardExRights, true);
+            } else {
+                const bool forwardOn = HasMenuOption(kOptionExRights) && !HasMenuOption(kOptionBackwardExRights);
+                SetMenuOption(kOptionExRights, !forwardOn);
+                SetMenuOption(kOptionBackwardExRights, false);
+            }
+            applyExRightsToPage(*page);
+            return true;
+        }
+        if (id == kCmdExRightsForward) {
+            SetMenuOption(kOptionExRights, true);
+            SetMenuOption(kOptionBackwardExRights, false);
+        } else if (id == kCmdExRightsBackward) {
+            SetMenuOption(kOptionExRights | kOptionBackwardExRights, true);
+        } else {
+            SetMenuOption(kOptionExRights | kOptionBackwardExRights, false);
+        }
+        applyExRightsToPage(*page);
+        return true;
+    case kCmdLayout2x2:
+    case kCmdLayout3x3:
+    case kCmdLayout4x4: {
+        CPublicData* data = GetPublicData();
+        OstSettingProperty* option = data ? data->LookupSetting(kMultiLayoutSetting) : nullptr;
+        if (!option) return true;
+        static constexpr const char* kLayouts[] = {"2*2", "3*3", "4*4"};
+        option->strValue = kLayouts[id - kCmdLayout2x2];
+        if (page) {
+            // The multi-chart page opens again with the new layout.
+            send(plat::WM_COMMAND, kCmdBack, 0);
+            if (CKtChildFrame* current = GetCurrentChildFrame()) current->send(plat::WM_COMMAND, kMultiChartPageCommand, 0);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CKtChildFrame::RunPeriodCommand(std::uint32_t id, CViewCutPage* page)
+{
+    if (!page) return;
+    if (id == kCmdMultiDayPeriod && GetMultiPeriodInputSwitch() &&
+        GetMenuCommandServices().RunDialog("CInputMultiPeriod", this) != plat::IDOK)
+        return;
+    SwitchPeriod(id);
+}
+
+void CKtChildFrame::SwitchPeriod(std::uint32_t id)
+{
+    CViewCutPage* page = GetActivePage();
+    const int code = PeriodCodeOfCommand(id);
+    if (!page || code == 0) return;
+    page->SetPeriod(code);
+    page->RefreshData(1);
+}
+
+void CKtChildFrame::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
+{
+    if (!page) return;
+    // A composite page delivers to its inner page, else to itself.
+    CViewCutPage* target = page;
+    if (CViewCutPage* inner = innerPage(*page)) target = inner;
+    if (!target->IsViewKind(kIntradayKind)) {
+        target->SetIntradayViewType(0);
+        target->RebuildPage();
+    }
+    if (CKtDrawObj* figure = target->GetSubFigure()) figure->OnKeyDown(kAltKey, id, 0);
+}
+
+bool CKtChildFrame::hasCommandHandler(std::uint32_t id) { return id >= kMenuCommandFirst && id <= kMenuCommandLast; }
+
+plat::View* CKtChildFrame::GetHtmlView() const { return dynamic_cast<plat::View*>(plat::Window::fromId(m_htmlView)); }
+
+void CKtChildFrame::TakeFocus()
+{
+    if (CViewCutPage* page = GetActivePage())
+        page->setFocus();
+    else
+        setFocus();
+}

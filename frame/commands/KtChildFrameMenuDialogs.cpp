@@ -1,0 +1,180 @@
+// The main menu's commands that open dialogs, single windows and the formula library's windows,
+// the settings sheet at a page, the favourites toggle and the bars of the main window.
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/mainframe/FrameMessages.h"
+#include "app/mainframe/MainFrame.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
+#include "common/blocks/BlockFiles.h"
+#include "controls/grid/KtGridCtrl.h"
+#include "frame/KtChildFrameMap.h"
+#include "frame/commands/MenuCommandIds.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/commands/MenuCommandState.h"
+#include "platform/frame/ControlBar.h"
+#include "platform/frame/ToolBarCtrl.h"
+#include "view/ViewCutPage.h"
+
+#include <string>
+
+namespace {
+
+// A modal dialog of another part run for the command; with needsPage the command needs an
+// active page.
+struct DialogCommand {
+    std::uint32_t id;
+    const char* dialogClass;
+    bool needsPage;
+};
+constexpr DialogCommand kDialogCommands[] = {
+    {29810, "CBlockCalDlg", false},     {29818, "CDlgFuturesCalc", false},  {29878, "CDlgSelStock", false},
+    {29879, "CDlgSelStock", false},     {29890, "CDlgIncluedStock", false}, {29998, "CDlgAddBlock", false},
+    {30039, "CBlockBatch", false},      {30023, "CDlgBlockManager", false}, {30072, "NALBlockWIZDlg", false},
+    {29895, "CPhaseSortItem", false},   {29934, "CDlgChangeIcon", false},   {29992, "CDlgIndexUserDef", false},
+    {30059, "CTorYKCalcDlg", false},    {30067, "CDlgQVZiXunInfo", false},  {30070, "CReplayDlg", true},
+    {30071, "CFutureDlg", true},        {30019, "OpenFinanceDataDialog", true},
+    {30080, "CDlgGoToScheduleTime", false}, {30026, "CDownloadData", false}, {30077, "CPropertyPageLogin", false},
+    {30034, "ShowUserGradeDialog", false}, {29927, "OpenFinanceDataDialog", true},
+    {30058, "CTLFXdlg", true},
+};
+
+// A single window of another part shown without waiting.
+struct WindowCommand {
+    std::uint32_t id;
+    const char* windowClass;
+    bool needsPage;
+};
+constexpr WindowCommand kWindowCommands[] = {
+    {29804, "CMemoInfoDataBrowseDlg", true}, {29809, "CDlgUniteAnalysis", false}, {29811, "CKtHtmlDlg", false},
+    {30045, "CBlockIncludeDlg", true},       {29991, "CDlgBrokerList", false},    {30060, "CTorQZReportDlg", false},
+    {29903, "CHQAlarmSetSheet", false},      {30025, "CDataDownload", false},     {30020, "COstDayTip", false},
+};
+
+// The settings sheet's start page of a command.
+struct SettingsPage {
+    std::uint32_t id;
+    int page;
+};
+constexpr SettingsPage kSettingsPages[] = {{30000, 130}, {29883, 10091}, {29885, 10021}, {29993, 30853}};
+
+// The formula library's windows: the request kind, the title, the flag word, what else is set.
+struct ExpressCommand {
+    std::uint32_t id;
+    std::int32_t kind;
+    const char* title;
+    std::int32_t flags;
+    bool mainFramePointer;
+    bool owner;
+    bool focusAfter;
+};
+constexpr ExpressCommand kExpressCommands[] = {
+    {29862, 0x701, "请选择技术指标", 0, false, true, false},
+    {29880, 0x711, "请选择技术指标", 0, false, true, false},
+    {29898, 0x711, "请选择财务指标", 0x10000000, false, true, false},
+    {29900, 0x704, "交易系统指示", 0, false, true, false},
+    {29901, 0x708, "五彩K线指示", 0, false, true, false},
+    {29874, 0x70E, "系统指示", 0, false, true, false},
+    {29876, 0x950, nullptr, 0, true, false, false},
+    {29873, 0x960, nullptr, 0, true, false, false},
+    {29868, 0x980, nullptr, 0, true, true, true},
+    {29904, 0x9B0, nullptr, 0, false, true, true},
+    {29808, 0xB00, nullptr, 0, false, false, false},
+    {29886, 0xD00, nullptr, 0, false, false, false},
+    {29869, 0xE00, nullptr, 0, false, false, false},
+};
+constexpr std::uint32_t kAlarmSystemCommand = 29869;
+constexpr std::uint32_t kFormulaManagerCommand = 30006;
+constexpr std::uint32_t kFavouriteCommand = 29997;
+constexpr std::uint32_t kWebPageCommand = 30191;
+constexpr std::uint16_t kMainStatusBarId = 4099;
+constexpr int kExpressOpenMode = 0;
+
+// The process-wide main child frame the formula library's test windows are told about.
+CKtChildFrame*& mainChildFrameSlot()
+{
+    static CKtChildFrame* frame = nullptr;
+    return frame;
+}
+
+// The alarm manager window the library answers for 29869.
+std::intptr_t& alarmManagerWindow()
+{
+    static std::intptr_t window = 0;
+    return window;
+}
+
+} // namespace
+
+bool CKtChildFrame::RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page)
+{
+    MenuCommandServices& services = GetMenuCommandServices();
+    for (const DialogCommand& d : kDialogCommands) {
+        if (d.id != id) continue;
+        if (!d.needsPage || page) services.RunDialog(d.dialogClass, this);
+        return true;
+    }
+    for (const WindowCommand& w : kWindowCommands) {
+        if (w.id != id) continue;
+        if (!w.needsPage || page) services.ShowWindow(w.windowClass, this);
+        return true;
+    }
+    for (const SettingsPage& s : kSettingsPages) {
+        if (s.id != id) continue;
+        services.RunDialog("OpenSystemSettings " + std::to_string(s.page), this);
+        return true;
+    }
+    for (const ExpressCommand& e : kExpressCommands) {
+        if (e.id != id) continue;
+        CApiCompile* api = ApiCompileInstance();
+        if (!api) return true;
+        if (id == kAlarmSystemCommand) {
+            if (plat::Window* main = mainWindowOf(*this)) main->send(plat::registerMessage(kMsgCompileData), 1, 0);
+        }
+        ExpressRequest request;
+        request.text = e.title;
+        if (e.mainFramePointer) {
+            mainChildFrameSlot() = GetCurrentChildFrame();
+            request.record = &mainChildFrameSlot();
+        }
+        request.kind = std::int32_t(std::uint16_t(e.kind));
+        request.value = e.flags;
+        if (e.owner) request.reserved[0] = std::intptr_t(this->id());
+        const std::intptr_t answer = api->OpenExpressIfBound(kExpressOpenMode, &request);
+        if (id == kAlarmSystemCommand) alarmManagerWindow() = answer;
+        if (e.focusAfter) {
+            if (CKtChildFrame* current = GetCurrentChildFrame()) current->TakeFocus();
+        }
+        return true;
+    }
+    switch (id) {
+    case kFormulaManagerCommand:
+        if (CApiCompile* api = ApiCompileInstance()) api->OpenCompile(std::intptr_t(this->id()), nullptr, 0);
+        if (plat::Window* main = mainWindowOf(*this)) main->setFocus();
+        return true;
+    case kFavouriteCommand:
+        if (page) {
+            if (StockUserInfo* stock = page->GetCurrentStock()) {
+                ToggleFavouriteStock(stock);
+                CKtGridCtrl::RebuildFavouriteCodeMap();
+            }
+        }
+        return true;
+    case kWebPageCommand:
+        OpenViewFrame(kWebPageCommand, nullptr, 1);
+        return true;
+    case kCmdDrawToolBar:
+        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) main->ToggleDrawToolBar();
+        return true;
+    case kCmdStatusBar:
+        if (auto* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this))) {
+            if (plat::ControlBar* bar = main->controlBar(kMainStatusBarId))
+                main->showControlBar(*bar, !main->isControlBarVisible(*bar));
+        }
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,369 @@
+// The main menu's tool, settings and session commands: style templates, defaults, full screen,
+// web pages and programs, the tray, the alarm switches, the session and the data download.
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/MainFrame.h"
+#include "chart/objects/KtRequest.h"
+#include "common/DateHelpers.h"
+#include "common/FolderBuilder.h"
+#include "common/RunLog.h"
+#include "common/TextUtils.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "controls/OstMessageBox.h"
+#include "app/mainframe/FrameMessages.h"
+#include "frame/KtChildFrameMap.h"
+#include "frame/commands/MenuCommandIds.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/commands/MenuCommandState.h"
+#include "platform/base/Path.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/frame/FrameWindow.h"
+#include "view/ViewCutPage.h"
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* kColorTemplateFile = "ColorTempl.cfg";
+constexpr const char* kFontTemplateFile = "FontTempl.cfg";
+constexpr const char* kBackupSuffix = ".bak";
+constexpr const char* kWindowStyleFile = "windowstyle.ini";
+constexpr const char* kPageStyleSection = "页面风格";
+constexpr const char* kColorTemplateKey = "配色模板";
+constexpr const char* kBlackTemplate = "黑色经典";
+constexpr const char* kWhiteTemplate = "白色经典";
+constexpr const char* kRestoredText = "恢复默认设置成功,重新运行软件.";
+constexpr const char* kRestoreFailedText = "恢复默认设置失败.";
+constexpr const char* kFullScreenPrompt =
+    "将切换到全屏状态。\n可用Alt+Enter组合键或是单击左下角的“菜单”返回到非全屏状态!";
+constexpr const char* kPromptCaption = "提示";
+constexpr const char* kFullScreenRememberKey = "切换到全屏状态";
+constexpr std::uint32_t kFullScreenBoxStyle = 0x2000030;
+constexpr std::uint32_t kTemplateAppliedOption = 0x100000;
+constexpr const char* kSessionDeadText = "与服务器的连接已断开";
+constexpr const char* kDoubleKLineRefused = "2小时，4小时，任意分钟线暂时不能进行双K线对比";
+// The update notes' server, and the settings of the maker's site and the calculator.
+constexpr const char* kUpdateNotesFile = "F10.cfg";
+constexpr const char* kUpdateNotesSection = "IP";
+constexpr const char* kUpdateNotesKey = "ip";
+constexpr const char* kUpdateNotesPage = "/Update_Explain.html";
+constexpr const char* kOptionSection = "选项";
+constexpr const char* kMakerSiteKey = "厂商网址";
+constexpr const char* kMakerSiteDefault = "https://www.orvex.example/";
+constexpr const char* kCalculatorKey = "计算器程序";
+constexpr const char* kCalculatorDefault = "gnome-calculator";
+// The password change request: 25 eight-byte units and a 28-byte header.
+constexpr std::uint16_t kChangePasswordType = 0x010C;
+constexpr std::uint16_t kChangePasswordUnits = 25;
+constexpr std::size_t kChangePasswordSize = kChangePasswordUnits * 8 + 28;
+constexpr std::size_t kChangePasswordBlockOffset = 20;
+constexpr int kChangePasswordFlags = 2;
+constexpr int kChangePasswordKind = 1;
+static_assert(kChangePasswordSize == 228);
+static_assert(kChangePasswordBlockOffset + kPasswordBlockSize <= kChangePasswordSize);
+constexpr std::int8_t kRequestSerialStep = 1;
+constexpr int kDownloadModeAfterConnect = 1;
+constexpr int kAfterConnectRequest = 102;
+constexpr int kChartPeriodTwoHours = 11, kChartPeriodFourHours = 12, kChartPeriodMultiDay = 9;
+constexpr int kKLineKindA = 4, kKLineKindB = 5;
+constexpr int kIntervalDays = 30;
+constexpr std::size_t kMaxTemplateValue = 1023;
+
+std::string settingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
+
+
+
+void putU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+int dateDaysBefore(int yyyymmdd, int days)
+{
+    using namespace std::chrono;
+    const year_month_day d{year(yyyymmdd / 10000), month(unsigned(yyyymmdd / 100 % 100)), day(unsigned(yyyymmdd % 100))};
+    if (!d.ok()) return yyyymmdd;
+    const year_month_day r{sys_days(d) - std::chrono::days(days)};
+    return int(r.year()) * 10000 + int(unsigned(r.month())) * 100 + int(unsigned(r.day()));
+}
+
+// The chart of a K-line page: its pane of kind 4.
+bool isKLinePage(CViewCutPage* page)
+{
+    return page && (page->IsViewKind(kKLineKindA) || page->IsViewKind(kKLineKindB));
+}
+
+} // namespace
+
+bool IsBareHostAndPort(const std::string& text)
+{
+    if (text.empty()) return false;
+    std::size_t colon = std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c <= 0x20 || c == 0x7F || c == '/' || c == '\\' || c == '@' || c == '?' || c == '#') return false;
+        if (c == ':') {
+            if (colon != std::string::npos) return false;
+            colon = i;
+        }
+    }
+    if (colon == 0) return false;
+    if (colon == std::string::npos) return true;
+    const std::string port = text.substr(colon + 1);
+    if (port.empty() || port.size() > 5) return false;
+    for (char c : port)
+        if (c < '0' || c > '9') return false;
+    return std::stoi(port) <= 65535;
+}
+
+IntervalDates GetIntervalReportDates(int today)
+{
+    IntervalDates d;
+    d.end = PreviousWeekday(today);
+    d.start = dateDaysBefore(d.end, kIntervalDays);
+    return d;
+}
+
+int CKtChildFrame::ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list)
+{
+    const std::string path = settingFile(kColorTemplateFile);
+    if (plat::fileSize(path) < 1) return 0;
+    std::vector<std::string> keys;
+    IniGetKeyNames(name.c_str(), keys, path);
+    for (const std::string& key : keys) {
+        if (key.empty()) break;
+        std::string value = IniReadString(name, key, "", path);
+        if (value.size() > kMaxTemplateValue) value.resize(kMaxTemplateValue);
+        std::vector<std::string> fields;
+        SplitStringToArray(value, ";", fields);
+        list.push_back(std::move(fields));
+    }
+    return int(list.size());
+}
+
+int CKtChildFrame::ApplyColorTemplate(const std::string& name)
+{
+    std::vector<std::vector<std::string>> entries;
+    ReadColorTemplate(name, entries);
+    CPublicData* data = GetPublicData();
+    constexpr int kColourEntry = 1, kOptionEntry = 8, kFlagValue = 1;
+    for (const auto& f : entries) {
+        if (!data || f.empty()) continue;
+        const int kind = std::atoi(f[0].c_str());
+        if (kind == kColourEntry && f.size() > 4) {
+            if (ColorProperty* c = data->GetColorProperty(std::atoi(f[1].c_str()))) {
+                c->nPenStyle = std::atoi(f[2].c_str());
+                c->nPenWidth = std::atoi(f[3].c_str());
+                c->crColor = plat::Color(std::strtoul(f[4].c_str(), nullptr, 10));
+            }
+        } else if (kind == kOptionEntry && f.size() > 3) {
+            if (OstSettingProperty* o = data->GetSettingProperty(std::atoi(f[1].c_str()))) {
+                if (std::atoi(f[2].c_str()) == kFlagValue) {
+                    if (std::atoi(f[3].c_str()) != 0)
+                        data->SetOptions(std::uint32_t(o->nKey), 0);
+                    else
+                        data->ClearOptions(std::uint32_t(o->nKey), 0);
+                } else {
+                    o->strValue = f[3];
+                }
+            }
+        }
+    }
+    if (data) data->ClearOptions(kTemplateAppliedOption, 0);
+    return 0;
+}
+
+bool CKtChildFrame::RunMenuToolCommand(std::uint32_t id)
+{
+    MenuCommandServices& services = GetMenuCommandServices();
+    CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
+    CViewCutPage* page = GetActivePage();
+    switch (id) {
+    case kCmdUpdateNotes: {
+        const std::string ip = IniGetStringDef(kUpdateNotesSection, kUpdateNotesKey, "", settingFile(kUpdateNotesFile));
+        // Only a host with an optional port: the text must not reach another scheme or a user part.
+        if (IsBareHostAndPort(ip))
+            services.OpenUrl("http://" + ip + kUpdateNotesPage);
+        else
+            WriteRunLog("update notes: no valid server in F10.cfg");
+        return true;
+    }
+    case kCmdMakerSite:
+        services.OpenUrl(IniGetStringDef(kOptionSection, kMakerSiteKey, kMakerSiteDefault, GetFilterMenuCfgPath()));
+        return true;
+    case kCmdCalculator: {
+        const std::string program =
+            IniGetStringDef(kOptionSection, kCalculatorKey, kCalculatorDefault, GetFilterMenuCfgPath());
+        std::string error;
+        if (!services.StartProgram(program, &error)) plat::messageBox(this, program + ": " + error, kPromptCaption);
+        return true;
+    }
+    case kCmdTemplateBlack:
+    case kCmdTemplateWhite: {
+        const std::string name = id == kCmdTemplateBlack ? kBlackTemplate : kWhiteTemplate;
+        ApplyColorTemplate(name);
+        IniWriteString(kPageStyleSection, kColorTemplateKey, name, settingFile(kWindowStyleFile));
+        RefreshAllFrames();
+        return true;
+    }
+    case kCmdRestoreDefaults: {
+        bool ok = true;
+        for (const char* file : {kColorTemplateFile, kFontTemplateFile}) {
+            const std::string target = settingFile(file);
+            // A copy already made stays; the next one is still tried.
+            if (!plat::copyFile(target + kBackupSuffix, target)) ok = false;
+        }
+        plat::messageBox(this, ok ? kRestoredText : kRestoreFailedText, main ? main->text() : std::string());
+        return true;
+    }
+    case kCmdFullScreen:
+        RunFullScreen();
+        return true;
+    case kCmdOpenMainWindow:
+        if (plat::Window* w = mainWindowOf(*this)) w->show(w->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNA);
+        return true;
+    case kCmdTrayExit:
+        if (main) {
+            main->SetExitFromTray(true);
+            main->OnClose();
+            if (plat::Window::fromId(main->id())) main->SetExitFromTray(false);
+        }
+        return true;
+    case kCmdMiniWindow:
+        if (main) services.ShowWindow("CDlgMini", this);
+        return true;
+    case kCmdAlarmSwitch:
+        OnCompileData(40, IsAlarmListAlive() ? 0 : 1);
+        return true;
+    case kCmdAlarmSettings:
+        OnCompileData(42, 0);
+        return true;
+    case kCmdAlarmList:
+        OnCompileData(41, 1);
+        return true;
+    case kCmdIntervalReport:
+        // The dialog takes the dates; it comes with the analysis reports.
+        GetIntervalReportDates(GetDateYYYYMMDD());
+        services.RunDialog("CPhaseSortItem", this);
+        return true;
+    case kCmdDoubleKLine: {
+        if (!isKLinePage(page)) return true;
+        const int period = page->GetPeriod();
+        if (period == kChartPeriodMultiDay || period == kChartPeriodTwoHours || period == kChartPeriodFourHours) {
+            plat::messageBox(this, kDoubleKLineRefused, {}, plat::MB_OK);
+            return true;
+        }
+        services.RunDialog("CDoubleKLine", this);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CKtChildFrame::RunFullScreen()
+{
+    auto* frame = dynamic_cast<plat::FrameWindow*>(mainWindowOf(*this));
+    if (!frame) return;
+    if (!HasMenuOption(kOptionFullScreen)) {
+        OstMessageBox(frame, kFullScreenPrompt, kPromptCaption, kFullScreenBoxStyle, 0, false, kFullScreenRememberKey);
+        SetMenuOption(kOptionFullScreen, true);
+        frame->setFullScreen(true);
+        frame->show(plat::SW_SHOWMAXIMIZED);
+    } else {
+        SetMenuOption(kOptionFullScreen, false);
+        frame->setFullScreen(false);
+        frame->show(plat::SW_SHOWNORMAL);
+        frame->show(plat::SW_SHOWMAXIMIZED);
+    }
+    frame->recalcLayout();
+}
+
+bool CKtChildFrame::RunMenuSessionCommand(std::uint32_t id)
+{
+    MenuCommandServices& services = GetMenuCommandServices();
+    switch (id) {
+    case kCmdConnect:
+        DeleteQuoteCacheFolders();
+        ReleaseTrendFiles();
+        Login(0);
+        return true;
+    case kCmdDisconnect:
+        Logout(-1);
+        return true;
+    case kCmdReinitialise:
+        RunReinitialiseData(true);
+        return true;
+    case kCmdRedownload:
+        RunReinitialiseData(false);
+        return true;
+    case kCmdShowDownloads:
+        services.ShowWindow("CDataDownload", this);
+        return true;
+    case kCmdStockBatch: {
+        const int state = services.StockSessionState();
+        if (state < 0) return true;
+        if (state == 0) {
+            plat::messageBox(this, kSessionDeadText, kPromptCaption, plat::MB_ICONWARNING);
+            return true;
+        }
+        services.RunStockBatch();
+        return true;
+    }
+    case kCmdChangePassword:
+        RunChangePassword();
+        return true;
+    case kCmdCommOptions:
+        OpenCommSettings(*this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CKtChildFrame::RunReinitialiseData(bool fullReset)
+{
+    MenuCommandServices& services = GetMenuCommandServices();
+    if (fullReset) {
+        DeleteQuoteCacheFolders();
+        ReleaseTrendFiles();
+    }
+    services.PostAppThreadMessage(kShowConnectingMessage);
+    services.ClearBourseTable();
+    services.RunDataDownload(this, kDownloadModeAfterConnect);
+    services.PostAppThreadMessage(kCloseConnectingMessage);
+    if (!fullReset) return;
+    ReloadAfterDownload();
+    post(plat::registerMessage(kMsgGetMain), plat::registerMessage(kMsgGetMain) + kAfterConnectRequest, 0);
+}
+
+void CKtChildFrame::RunChangePassword()
+{
+    PasswordBlock block{};
+    const std::string user = GetSiteUserName();
+    std::memcpy(block.data(), user.data(), std::min(user.size(), kPasswordBlockSize - 1));
+    if (GetMenuCommandServices().RunChangePassword(block, this) != plat::IDOK) return;
+    std::vector<std::uint8_t> request(kChangePasswordSize, 0);
+    putU16(request, kRequestTypeAt, kChangePasswordType);
+    request[kRequestSerialAt] = NextRequestSerial(kRequestSerialStep);
+    // The owner word is the frame's handle, never its address.
+    putU32(request, kRequestOwnerAt, GetFrameTimerId());
+    putU16(request, kRequestCountAt, kChangePasswordUnits);
+    std::memcpy(request.data() + kChangePasswordBlockOffset, block.data(), kPasswordBlockSize);
+    PostRequest(request.data(), int(request.size()), kChangePasswordFlags, kChangePasswordKind);
+    // The passwords leave the memory with the request.
+    std::fill(request.begin(), request.end(), 0);
+    block.fill(0);
+}

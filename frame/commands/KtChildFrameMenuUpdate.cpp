@@ -1,0 +1,235 @@
+// The states of the main menu's items 29794-30294: enabling, check and radio marks, texts, and
+// the pop-ups filled as they open.
+#include "frame/KtChildFrame.h"
+
+#include "app/mainframe/MainFrame.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/UiHelpers.h"
+#include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
+#include "frame/KtChildFrameMap.h"
+#include "frame/MarketCode.h"
+#include "frame/commands/MenuBuilders.h"
+#include "frame/commands/MenuCommandIds.h"
+#include "frame/commands/MenuCommandState.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/ControlBar.h"
+#include "platform/frame/ToolBarCtrl.h"
+#include "quote/MarketClass.h"
+#include "view/ViewCutPage.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+// Enabled without a page; every other item keeps its state then.
+constexpr std::uint32_t kEnabledWithoutPage[] = {29894, 29925, 29926, 29928, 29797, 29998,
+                                                 30009, 30012, 30013, 30014, 30017};
+constexpr std::int32_t kBlockListKind = 144;
+constexpr std::uint32_t kIntradayRangeStyle = 0x400000;
+constexpr std::uint32_t kIntradayMultiStyle = 0x200000;
+constexpr std::uint16_t kStatusBarId = 4099;
+constexpr std::uint16_t kRightInfoBarId = 4096;
+constexpr std::uint32_t kShowRightBarCommand = 29974;
+constexpr const char* kHideRightBarText = "隐藏右边信息栏";
+constexpr const char* kShowRightBarText = "显示右边信息栏";
+constexpr const char* kFullScreenOffText = "关闭全屏显示\tALT+ENTER";
+constexpr const char* kFullScreenOnText = "全屏显示\tALT+ENTER";
+constexpr const char* kStopPagingText = "停止自动换页";
+constexpr const char* kStartPagingText = "自动换页";
+
+
+bool among(int value, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), value) != set.end(); }
+
+// The record kinds the export knows: 96, 105, 117, 130-133, 153, 16-40 and 161-163.
+bool isExportableKind(int kind)
+{
+    return among(kind, {96, 105, 117, 153}) || (kind >= 130 && kind <= 133) || (kind >= 16 && kind <= 40) ||
+           (kind >= 161 && kind <= 163);
+}
+
+bool isOwnMenuItem(const plat::CmdUi& ui) { return ui.menu() && !ui.subMenu(); }
+
+void setMenuText(plat::CmdUi& ui, const char* text)
+{
+    if (isOwnMenuItem(ui)) ui.setText(text);
+}
+
+} // namespace
+
+bool CKtChildFrame::OnUpdateCommandRange(plat::CmdUi& ui)
+{
+    const std::uint32_t id = ui.id();
+    CViewCutPage* page = GetActivePage();
+    if (page && page->OnUpdateCommand(ui) != 0) return true;
+    if (!page) {
+        if (std::find(std::begin(kEnabledWithoutPage), std::end(kEnabledWithoutPage), id) != std::end(kEnabledWithoutPage)) {
+            ui.enable(true);
+            return true;
+        }
+    }
+    const int kind = page ? page->GetViewKind(nullptr) : -1;
+    const formula::FormulaParamInfo* code = page ? page->GetCurrentCode() : nullptr;
+    const int codeKind = code ? code->first : 0;
+    const int market = code ? code->market : 0;
+    CMainFrame* main = dynamic_cast<CMainFrame*>(mainWindowOf(*this));
+    CKtDrawObj* figure = page ? page->GetSubFigure() : nullptr;
+
+    if (id >= kCmdPeriodFirst && id <= kCmdPeriodExtraLast && (id <= kCmdPeriodLast || id >= kCmdPeriodExtraFirst)) {
+        const int periodCode = PeriodCodeOfCommand(id);
+        if (page && periodCode != 0) ui.setRadio(page->GetPeriod() == periodCode);
+        return ui.anySet();
+    }
+    if (id >= 30132 && id <= 30180) {
+        if (page) ui.enable(kind == 4 || kind == 5);
+        return ui.anySet();
+    }
+    if (id >= kCmdMultiDayFirst && id <= kCmdMultiDayLast) {
+        if (page) ui.enable(among(kind, {1, 3, 4, 5, 15, 16, 17, 21}));
+        return ui.anySet();
+    }
+    switch (id) {
+    case kCmdDefineScreen:
+        if (!isOwnMenuItem(ui)) return false;
+        TruncateMenu(ui.menu(), ui.index() + 1);  // the items after this one
+        ui.setIndex(ui.menu()->getMenuItemCount() - 1);
+        ui.setIndexLimit(ui.menu()->getMenuItemCount());
+        return true;
+    case 29873:
+        ui.enable(page && page->GetCurrentStock());
+        break;
+    case kCmdExport:
+        ui.enable(page && isExportableKind(codeKind));
+        break;
+    case kCmdPageTabs:
+        ui.setCheck(main ? 1 : 0);
+        break;
+    case kCmdAlarmSwitch:
+        ui.setRadio(IsAlarmListAlive());
+        break;
+    case kCmdFuturesClasses:
+        BuildFuturesClassMenu(*this, ui);
+        return true;
+    case kCmdShSzRanking:
+        BuildSHSZRankingMenu(*this, ui);
+        return true;
+    case kCmdHkRanking:
+        BuildHKRankingMenu(*this, ui);
+        return true;
+    case 30070:
+        if (page) ui.enable(kind >= 3 && kind <= 9);
+        break;
+    case 30071:
+        if (page) ui.enable(kind == 4 || kind == 5);
+        break;
+    case 30124:
+    case 30125:
+        if (!page) {
+            ui.enable(false);
+            break;
+        }
+        ui.enable(!among(MarketClassOf(market), {0x1400, 0x1800, 0x2400, 0x2800}));
+        break;
+    case kCmdDrawToolBar:
+        if (main) {
+            if (plat::ToolBarCtrl* bar = main->GetDrawToolBar()) ui.setCheck(bar->isVisible() ? 1 : 0);
+        }
+        break;
+    case kCmdStatusBar:
+        if (main) {
+            plat::ControlBar* bar = main->controlBar(kStatusBarId);
+            ui.setCheck(bar && main->isControlBarVisible(*bar) ? 1 : 0);
+        }
+        break;
+    case kCmdCrossCursor:
+        if (!page) break;
+        if (kind < 3 || kind > 9) {
+            ui.enable(false);
+        } else {
+            ui.enable(true);
+            ui.setCheck(HasMenuOption(kOptionCrossCursor) ? 1 : 0);
+        }
+        break;
+    case kCmdAutoPaging:
+        ui.enable(figure != nullptr);
+        setMenuText(ui, page && page->IsAutoPaging() ? kStopPagingText : kStartPagingText);
+        break;
+    case kCmdMultiStock:
+    case kCmdMultiPeriod:
+        if (page && codeKind == kBlockListKind) ui.enable(false);
+        break;
+    case kCmdDeleteStockOverlay:
+    case 29874:
+    case 29924:
+    case kCmdPanChart:
+        if (!page) break;
+        ui.enable(kind == 4 || kind == 5);
+        if (id == kCmdPanChart) ui.setCheck(page->TestFigureStyle(kFigureStylePan) ? 1 : 0);
+        break;
+    case kCmdExRightsForward:
+        ui.setCheck(HasMenuOption(kOptionExRights) && !HasMenuOption(kOptionBackwardExRights) ? 1 : 0);
+        break;
+    case kCmdExRightsBackward:
+        ui.setCheck(HasMenuOption(kOptionBackwardExRights) ? 1 : 0);
+        break;
+    case kCmdExRightsNone:
+        ui.setCheck(HasMenuOption(kOptionExRights) ? 0 : 1);
+        break;
+    case kShowRightBarCommand: {
+        if (!isOwnMenuItem(ui)) break;
+        // With the bar the text follows the bar; without it the option.
+        const auto& bars = GetBarMap();
+        const auto it = bars.find(kRightInfoBarId);
+        const bool hideText = it != bars.end() && it->second ? it->second->isVisible() : HasMenuOption(kOptionRightBarHidden);
+        ui.setText(hideText ? kHideRightBarText : kShowRightBarText);
+        break;
+    }
+    case kCmdFullScreen:
+        if (isOwnMenuItem(ui) && ui.menu()->getMenuItemCount() > 0)
+            ui.setText(HasMenuOption(kOptionFullScreen) ? kFullScreenOffText : kFullScreenOnText);
+        break;
+    case kCmdDisconnect:
+        ui.enable(GetCommDataManager().CountConnections() >= 1);
+        break;
+    case kCmdTechAnalysis:
+        if (!page) break;
+        ui.enable(codeKind != kBlockListKind && kind != 4 && kind != 5);
+        break;
+    case kCmdIntraday: {
+        if (!page) break;
+        CKtDrawObj* target = figure;
+        if (CViewCutPage* inner = dynamic_cast<CViewCutPage*>(page->GetInnerView())) target = inner->GetSubFigure();
+        if (target && kind == 3)
+            ui.enable(target->HasStyle(kIntradayRangeStyle | kIntradayMultiStyle) != 0);
+        else
+            ui.enable(!among(kind, {3, 6, 7, 8, 9}));
+        break;
+    }
+    case kCmdStockInfo: {
+        if (!page) break;
+        if (codeKind == kBlockListKind) {
+            ui.enable(false);
+            break;
+        }
+        const int cls = MarketClassOf(market);
+        ui.enable(cls == 0x1100 || cls == 0x1200 ? (market & 0xFF) != 0 : true);
+        break;
+    }
+    case 30024:
+        if (!page) break;
+        ui.enable(code && !IsStockMarketCode(market) && (market & 0xF000) == 0x1000);
+        break;
+    case kCmdTick:
+        if (!page) break;
+        if (figure && kind == 3)
+            ui.enable(figure->HasStyle(kIntradayRangeStyle) == 0);
+        else
+            ui.enable(among(kind, {1, 4, 16, 17, 21}));
+        break;
+    default:
+        break;
+    }
+    return ui.anySet();
+}

@@ -1,0 +1,35 @@
+// Pop-up menus built as they open: the composite rankings of the mainland and Hong Kong
+// categories, the futures classes, the open frames, the pages of the main menu, the page files of
+// the split stock pool and the indicator lists of the tool bars' drop-down buttons.
+#pragma once
+
+#include <cstdint>
+
+class CKtChildFrame;
+namespace plat {
+class CmdUi;
+class Menu;
+}
+
+// Each moves the update's index to the last item it handled and the limit to the item count, so
+// the menu's update loop goes on behind the items it inserted.
+void BuildSHSZRankingMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+void BuildHKRankingMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+void BuildFuturesClassMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+void BuildWindowListMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+void BuildPageMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+void BuildPageFileMenu(CKtChildFrame& frame, plat::CmdUi& ui);
+// Fill a fresh pop-up; 1, or 0 when a Hong Kong market table is missing.
+int BuildHKRankingPopup(plat::Menu* menu);
+int BuildToolbarDropMenu(plat::Menu* menu, std::uint32_t id);
+
+// Menu ids of the lists.
+inline constexpr std::uint32_t kRankingCommandBase = 27108;
+inline constexpr std::uint32_t kCategoryCommandBase = 26637;
+inline constexpr std::uint32_t kFuturesTableCommand = 26576;
+inline constexpr std::uint32_t kWindowListPlaceholder = 29157;
+inline constexpr std::uint32_t kWindowListFirst = 29158;
+inline constexpr std::uint32_t kPageMenuPlaceholder = 29115;
+inline constexpr std::uint32_t kPageMenuFirst = 29116;
+inline constexpr std::uint32_t kPageFilePlaceholder = 40624;
+inline constexpr std::uint32_t kPageFileFirst = 40625;

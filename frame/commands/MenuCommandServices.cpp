@@ -1,0 +1,131 @@
+// The program's own services of the main menu's commands.
+#include "frame/commands/MenuCommandServices.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "common/settings/CommSettingsRecords.h"
+#include "common/settings/KtConfigBase.h"
+#include "frame/KtChildFrame.h"
+#include "frame/KtChildFrameMap.h"
+#include "view/ViewCutPage.h"
+#include "common/RunLog.h"
+#include "data/comm/CommDataManager.h"
+#include "data/instruments/BourseRegistry.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/system/Process.h"
+#include "platform/ui/Desktop.h"
+
+namespace {
+
+MenuCommandServices*& installedMenuServices()
+{
+    static MenuCommandServices* services = nullptr;
+    return services;
+}
+
+} // namespace
+
+int MenuCommandServices::RunDialog(const std::string& dialogClass, plat::Window*)
+{
+    WriteRunLog("dialog not available yet: " + dialogClass);
+    return plat::IDCANCEL;
+}
+
+void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Window*)
+{
+    WriteRunLog("window not available yet: " + windowClass);
+}
+
+int MenuCommandServices::RunChangePassword(PasswordBlock&, plat::Window* owner)
+{
+    return RunDialog("CDlgChangePassword", owner);
+}
+
+int MenuCommandServices::RunDataDownload(plat::Window* owner, int)
+{
+    return RunDialog("CDataDownloadTempl", owner);
+}
+
+void MenuCommandServices::PostAppThreadMessage(plat::MsgId msg)
+{
+    // The main window stands for the application thread's message queue.
+    if (plat::MdiFrame* main = GetMainFrameWindow()) main->post(msg, 0, 0);
+}
+
+bool MenuCommandServices::OpenUrl(const std::string& url) { return plat::openUrl(url); }
+
+bool MenuCommandServices::StartProgram(const std::string& program, std::string* error)
+{
+    return plat::startDetachedProcess(program, {}, {}, error).has_value();
+}
+
+int MenuCommandServices::StockSessionState()
+{
+    constexpr int kStockConnectionKind = 1;
+    CommConnection* connection = GetCommDataManager().GetConnection(kStockConnectionKind);
+    if (!connection) return -1;
+    return connection->IsConnected() ? 1 : 0;
+}
+
+void MenuCommandServices::RunStockBatch()
+{
+    // The batched requests go out with the connection's next send; nothing is held back here.
+    WriteRunLog("stock connection: batched requests handed on");
+}
+
+void MenuCommandServices::ClearBourseTable() { ClearAllBourses(); }
+
+int MenuCommandServices::RunCommSettings()
+{
+    CCommDataManager& manager = GetCommDataManager();
+    CommConnection* connection = manager.GetConnection(CountEnabledMarkets());
+    if (!connection) return -1;
+    constexpr int kSettingsDialogFlags = 2;
+    manager.SetAutoTimerFlag(0);
+    const int changed = connection->SetCommOptions(kSettingsDialogFlags, 0, 0);
+    manager.SetAutoTimerFlag(1);
+    return changed != 0 ? 1 : 0;
+}
+
+void OpenCommSettings(CKtChildFrame& frame)
+{
+    constexpr std::uint32_t kConnectCommand = 30004;
+    constexpr std::uint32_t kReinitialiseCommand = 29894;
+    constexpr int kDownloadAfterConnect = 1;
+    MenuCommandServices& services = GetMenuCommandServices();
+    CommSiteInfo& site = CommSiteRecord();
+    const CommSiteInfo before = site;
+    const int changed = services.RunCommSettings();
+    if (changed < 0) return;
+    CKtConfigBase config;
+    config.ReadSiteInfo(site, CommIniPath());
+    if (changed == 0 || before.bytes == site.bytes) return;
+    plat::Window* main = mainWindowOf(frame);
+    if (!main) return;
+    main->send(plat::WM_COMMAND, kConnectCommand, 0);
+    services.ClearBourseTable();
+    services.RunDataDownload(main, kDownloadAfterConnect);
+    main->send(plat::WM_COMMAND, kReinitialiseCommand, 0);
+}
+
+CViewCutPage* OpenStockInNewFrame(CKtChildFrame& frame, CViewCutPage* page)
+{
+    constexpr std::uint16_t kDefaultPage = 0xFFFF;  // -1: the default page of the instrument
+    if (!page) page = frame.GetActivePage();
+    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+    CKtChildFrame* opened = OpenViewFrame(kDefaultPage, nullptr, 1);
+    CViewCutPage* newPage = opened ? opened->GetActivePage() : nullptr;
+    if (!newPage) return nullptr;
+    if (stock) newPage->SetCurrentStock(stock);
+    return newPage;
+}
+
+MenuCommandServices& GetMenuCommandServices()
+{
+    static MenuCommandServices program;
+    MenuCommandServices* installed = installedMenuServices();
+    return installed ? *installed : program;
+}
+
+void SetMenuCommandServicesForTests(MenuCommandServices* services) { installedMenuServices() = services; }

@@ -1,0 +1,99 @@
+#include "frame/resources/MainMenuResources.h"
+
+#include "frame/commands/MenuBuilders.h"
+#include "frame/commands/MenuCommandIds.h"
+#include "platform/controls/Resources.h"
+
+std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
+{
+    using plat::menuItem;
+    using plat::menuPopup;
+    using plat::menuSeparator;
+    return {
+        menuPopup("画面",
+                  {menuItem(kCmdBack, "返回\tEsc"), menuSeparator(), menuItem(kCmdTechAnalysis, "技术分析"),
+                   menuItem(kCmdIntraday, "分时走势"), menuItem(kCmdTick, "TICK分笔图"),
+                   menuItem(30024, "星空图(&X)"), menuItem(kCmdStockInfo, "个股资料\tF10"), menuSeparator(),
+                   menuItem(kCmdMultiStock, "多股票组合\tCtrl+M"), menuItem(kCmdMultiPeriod, "多周期组合(&M)"),
+                   menuPopup("多图组合", {menuItem(kCmdLayout2x2, "4图(2*2)"), menuItem(kCmdLayout3x3, "9图(3*3)"),
+                                          menuItem(kCmdLayout4x4, "16图(4*4)")}),
+                   menuSeparator(),
+                   menuPopup("分析周期",
+                             {menuItem(29844, "1分钟图(&1)"), menuItem(29845, "5分钟图(&5)"),
+                              menuItem(29846, "15分钟图(&Q)"), menuItem(29847, "30分钟图(&3)"),
+                              menuItem(29848, "60分钟图(&6)"), menuItem(29907, "2小时图(&2)"),
+                              menuItem(29908, "4小时图(&4)"), menuItem(29849, "日线图(&D)"),
+                              menuItem(29850, "周线图(&W)"), menuItem(29851, "月线图(&M)"),
+                              menuItem(29909, "季线图(&S)"), menuItem(29910, "年线图(&Y)"),
+                              menuItem(kCmdMultiDayPeriod, "多日线图(&K)")}),
+                   menuPopup("多日分时",
+                             {menuItem(kCmdTodayIntraday, "当日分时\tAlt+1"), menuItem(29937, "最近2日\tAlt+2"),
+                              menuItem(29938, "最近3日\tAlt+3"), menuItem(29939, "最近4日\tAlt+4"),
+                              menuItem(29940, "最近5日\tAlt+5"), menuItem(29941, "最近6日\tAlt+6"),
+                              menuItem(29942, "最近7日\tAlt+7"), menuItem(29943, "最近8日\tAlt+8"),
+                              menuItem(29944, "最近9日\tAlt+9"), menuItem(29945, "最近10日\tAlt+0")}),
+                   menuPopup("复权", {menuItem(kCmdExRightsForward, "前复权\tF11"),
+                                      menuItem(kCmdExRightsBackward, "后复权"), menuItem(kCmdExRightsNone, "不复权"),
+                                      menuItem(kCmdExRightsAdvanced, "高级复权")}),
+                   menuSeparator(), menuItem(kCmdCrossCursor, "十字光标"), menuItem(kCmdPanChart, "平移画面"),
+                   menuItem(kCmdAutoPaging, "自动换页"), menuItem(kCmdRightPanel, "隐藏右边信息栏"),
+                   menuItem(kCmdFullScreen, "全屏显示\tALT+ENTER"), menuSeparator(),
+                   menuItem(kCmdDeleteOverlay, "删除叠加\tDel"), menuItem(kCmdDeleteIndicators, "删除所有指标"),
+                   menuItem(kCmdDeleteDrawings, "删除所有画线"), menuItem(kCmdDrawAlarm, "画线预警"),
+                   menuItem(kCmdIntervalStats, "区间统计"), menuItem(30080, "转到指定时间..."),
+                   menuItem(29881, "10%分时图坐标")}),
+        menuPopup("排名",
+                  {menuPopup("沪深综合排名", {menuItem(kCmdShSzRanking, "无")}),
+                   menuPopup("港股综合排名", {menuItem(kCmdHkRanking, "无")}),
+                   menuPopup("期货品种", {menuItem(kCmdFuturesClasses, "无")}), menuSeparator(),
+                   menuItem(29870, "指标排列报表(&U)"), menuItem(29896, "热门板块分析(&R)"),
+                   menuItem(29897, "强弱分析报表(&Q)"), menuItem(kCmdIntervalReport, "区间分析报表(&O)"),
+                   menuItem(29913, "区间分析-涨跌幅度"), menuItem(29914, "区间分析-换手率排名"),
+                   menuItem(29915, "区间分析-量比幅度"), menuItem(29916, "区间分析-震荡幅度")}),
+        menuPopup("工具",
+                  {menuItem(30006, "公式管理...\tCtrl+F"), menuItem(29862, "选择指标...\tCtrl+I"),
+                   menuItem(29886, "公式查找..."), menuItem(29874, "系统指示..."), menuItem(29876, "系统测试..."),
+                   menuItem(29900, "交易系统指示"), menuItem(29901, "五彩K线指示"),
+                   menuItem(29898, "财务指标切换"), menuSeparator(),
+                   menuPopup("预警", {menuItem(kCmdAlarmSwitch, "预警开关(&O)"),
+                                      menuItem(kCmdAlarmSettings, "预警设置...(&S)"),
+                                      menuItem(kCmdAlarmList, "预警列表...(&L)"), menuItem(29903, "新版预警系统")}),
+                   menuSeparator(), menuItem(29878, "选择合约...\tCtrl+S"), menuItem(29879, "叠加股票\t键盘精灵+Ctrl"),
+                   menuItem(29998, "加入到板块...\tCtrl+Z"), menuItem(30039, "批量加入到板块..."),
+                   menuItem(30023, "设置自选(&B)..."), menuItem(30072, "合约管理"),
+                   menuItem(29810, "板块组合计算(&U)..."), menuSeparator(), menuItem(29804, "备忘录(&M)..."),
+                   menuItem(29991, "港股经纪追踪..."), menuItem(30058, "套利分析"),
+                   menuItem(kCmdDoubleKLine, "双K线对比"), menuItem(kCmdExport, "导出文件(&E)..."),
+                   menuItem(kCmdShowFields, "设置显示字段..."), menuSeparator(),
+                   menuItem(kCmdCalculator, "股市计算器(&C)..."), menuItem(29818, "期货计算器(&C)...")}),
+        menuPopup("系统",
+                  {menuItem(kCmdConnect, "连接主站(&C)..."), menuItem(kCmdDisconnect, "断开连接(&D)"),
+                   menuItem(30034, "连接到资讯..."), menuItem(30035, "断开资讯连接"),
+                   menuItem(kCmdCommOptions, "通讯设置..."), menuItem(30077, "用户登录"),
+                   menuItem(kCmdChangePassword, "修改密码..."), menuSeparator(),
+                   menuItem(30025, "数据下载(&L)..."), menuItem(30026, "数据维护(&M)..."),
+                   menuItem(kCmdReinitialise, "重新初始化数据(&R)"), menuItem(30019, "财务/除权数据(&F)..."),
+                   menuSeparator(), menuItem(kCmdSystemSettings, "系统设置(&S)..."),
+                   menuItem(kCmdDefineScreen, "定义画面..."), menuItem(29993, "字体设置..."),
+                   menuPopup("配色模板", {menuItem(kCmdTemplateBlack, "黑色经典"),
+                                          menuItem(kCmdTemplateWhite, "白色经典")}),
+                   menuSeparator(), menuItem(30021, "自动升级(&U)..."), menuItem(kCmdUpdateNotes, "升级说明"),
+                   menuItem(30020, "每日提示(&T)...")}),
+        menuPopup("窗口",
+                  {menuItem(kCmdMainToolBar, "主工具条(&T)"), menuItem(kCmdDrawToolBar, "画线工具条\tCtrl+X"),
+                   menuItem(kCmdTicker, "跑马灯(&D)"), menuItem(kCmdStatusBar, "状态条(&S)"),
+                   menuItem(kCmdPageTabs, "页面管理条"), menuSeparator(),
+                   menuItem(kCmdInsertLeft, "左插入"), menuItem(kCmdInsertRight, "右插入"),
+                   menuItem(kCmdInsertAbove, "上插入"), menuItem(kCmdInsertBelow, "下插入"),
+                   menuItem(kCmdDeleteUnit, "删除单元"), menuItem(kCmdZoomUnit, "放大/缩小单元"), menuSeparator(),
+                   menuItem(kWindowListPlaceholder, "无")}),
+    };
+}
+
+void RegisterMainMenuResources()
+{
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    plat::resources::addMenu(IDR_MAIN_COMMAND_MENU, plat::MenuTemplate{MainMenuCommandPopups()});
+}

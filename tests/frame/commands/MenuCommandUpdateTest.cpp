@@ -1,0 +1,262 @@
+// The main menu's item states: what is enabled without a page, the period marks, and the lists
+// built as the pop-ups open (rankings, futures, windows, pages); the intraday state leaves the
+// user settings alone.
+#include "frame/commands/MenuCommandTestSupport.h"
+
+#include "data/instruments/BourseRegistry.h"
+#include "frame/commands/MenuBuilders.h"
+#include "platform/base/Path.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/Menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace menucommandupdatetest_local {
+
+using namespace menutest;
+
+std::vector<std::string> Texts(const plat::Menu& m)
+{
+    std::vector<std::string> out;
+    for (const auto& it : m.items()) out.push_back(it.flags & plat::MF_SEPARATOR ? "-" : it.text);
+    return out;
+}
+
+class MenuUpdateTest : public MenuCommandTest {
+protected:
+    void TearDown() override
+    {
+        ClearAllBourses();
+        MenuCommandTest::TearDown();
+    }
+    plat::CmdUi Ask(std::uint32_t id)
+    {
+        plat::CmdUi ui(id);
+        frame->OnUpdateCommandRange(ui);
+        return ui;
+    }
+    // A market table with one category per name (count: its instruments).
+    CKtBourseInfo* Table(std::uint16_t word, const std::vector<std::pair<std::string, int>>& categories)
+    {
+        CKtBourseInfo* t = FindOrCreateBourse(word);
+        MarketRecord& rec = t->record();
+        rec.typeCount = std::int16_t(categories.size());
+        for (std::size_t i = 0; i < categories.size(); ++i) {
+            rec.types[i].market = std::uint16_t(word | (i + 1));
+            rec.types[i].count = std::int16_t(categories[i].second);
+            rec.menuNames[i] = categories[i].first;
+            rec.commandIds[i] = 26637 + std::uint32_t(i) + (word == 0x1200 ? 20 : 0);
+        }
+        return t;
+    }
+};
+
+} // namespace menucommandupdatetest_local
+using namespace menucommandupdatetest_local;
+
+TEST_F(MenuUpdateTest, WithoutAPageOnlyTheElevenAreEnabled)
+{
+    std::set<std::uint32_t> enabled;
+    for (std::uint32_t id = 29794; id <= 30294; ++id) {
+        if (id == 30036 || id == 30048 || id == 30049 || id == 29883) continue;  // the pop-up builders
+        const plat::CmdUi ui = Ask(id);
+        if (ui.enableSet() && ui.enabled()) enabled.insert(id);
+    }
+    EXPECT_EQ(enabled, (std::set<std::uint32_t>{29894, 29925, 29926, 29928, 29797, 29998, 30009, 30012, 30013,
+                                                30014, 30017}));
+}
+
+TEST_F(MenuUpdateTest, PeriodMarksFollowThePagePeriodOnly)
+{
+    ShowPage(6);
+    page.SetPeriod(6);
+    EXPECT_TRUE(Ask(29849).radio());
+    EXPECT_TRUE(Ask(29844).radioSet());
+    EXPECT_FALSE(Ask(29844).radio());
+    for (std::uint32_t id : {29906u, 29911u, 29912u}) EXPECT_FALSE(Ask(id).anySet()) << id;
+    page.SetPeriod(11);
+    EXPECT_TRUE(Ask(29907).radio());
+}
+
+TEST_F(MenuUpdateTest, MainlandRankingWithoutAQualifyingCategoryShowsOneNone)
+{
+    Table(0x1100, {{"上证A股", 0}, {"  ", 5}});
+    Table(0x1200, {{"深证A股", 0}});
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 30048, "无");
+    popup.appendMenu(plat::MF_STRING, 27000, "old");
+    popup.updateCommandUi(*frame, false);
+    ASSERT_EQ(popup.getMenuItemCount(), 1);
+    EXPECT_EQ(popup.items()[0].text, "无");
+    EXPECT_EQ(popup.items()[0].id, 0u);
+}
+
+TEST_F(MenuUpdateTest, MainlandRankingListsQualifyingCategoriesWithTheirRankingIds)
+{
+    Table(0x1100, {{" 上证A股 ", 10}, {"上证B股", 4}});
+    Table(0x1200, {{"深证A股", 8}});
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 30048, "无");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"上证A股", "上证B股", "-", "深证A股"}));
+    EXPECT_EQ(popup.items()[0].id, 27108u);
+    EXPECT_EQ(popup.items()[3].id, 27128u);
+}
+
+TEST_F(MenuUpdateTest, AnEmptyFuturesTableSaysTheServerHasNone)
+{
+    Table(0x4000, {});
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 30036, "期货");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup).front(), "服务端不支持期货数据源");
+    EXPECT_EQ(popup.items()[0].id, 0u);
+}
+
+TEST_F(MenuUpdateTest, WindowListNumbersTheFramesAndChecksTheActiveOne)
+{
+    CKtChildFrame* a = Open("a");
+    CKtChildFrame* c = Open("c");
+    ASSERT_TRUE(a && c);
+    PageRecord ra, rc;
+    ra.m_strName = "A-B";
+    rc.m_strName = "C";
+    a->SetPageRecord(ra, true);
+    c->SetPageRecord(rc, true);
+    main.mdiActivate(c);
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 29157, "无");
+    plat::CmdUi ui(29157);
+    ui.setMenuItem(&popup, 0);
+    ui.setIndexLimit(1);
+    BuildWindowListMenu(*frame, ui);
+    std::vector<std::string> listed;
+    for (const auto& it : popup.items())
+        if (it.id >= 29158) listed.push_back(it.text + ((it.flags & plat::MF_CHECKED) ? " *" : ""));
+    EXPECT_EQ(listed, (std::vector<std::string>{"1、[A]B", "2、C *"}));
+    EXPECT_EQ(popup.getMenuItemCount(), 2);
+    EXPECT_EQ(ui.index(), 1);
+    EXPECT_EQ(ui.indexLimit(), 2);
+}
+
+TEST_F(MenuUpdateTest, PagesHiddenFromTheMainMenuAreLeftOutAndNoneTakesTheItemBefore)
+{
+    const std::string file = plat::programDir() + "SelfDir/页面设置.cfg";
+    frametest::WriteFile(file, "[甲]\n页面ID=26024\n快键=81\n[乙]\n页面ID=26024\n在主菜单里显示=0\n");
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 100, "页面定制");
+    popup.appendMenu(plat::MF_STRING, 29115, "无");
+    plat::CmdUi ui(29115);
+    ui.setMenuItem(&popup, 1);
+    ui.setIndexLimit(2);
+    BuildPageMenu(*frame, ui);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"页面定制", "1、甲\t81"}));
+
+    frametest::WriteFile(file, "[乙]\n页面ID=26024\n在主菜单里显示=0\n");
+    plat::Menu other;
+    other.appendMenu(plat::MF_SEPARATOR);
+    other.appendMenu(plat::MF_STRING, 29115, "无");
+    plat::CmdUi ui2(29115);
+    ui2.setMenuItem(&other, 1);
+    ui2.setIndexLimit(2);
+    BuildPageMenu(*frame, ui2);
+    EXPECT_EQ(other.getMenuItemCount(), 0);
+}
+
+TEST_F(MenuUpdateTest, IntradayStateLeavesTheUserSettingsByteForByte)
+{
+    const std::string file = plat::programDir() + "Setting/UserSeting/UserSeting.ini";
+    const std::string bytes = "[多日分时]\r\n多日分时参数=3\r\n";
+    frametest::WriteFile(file, bytes);
+    ShowPage(4);
+    for (int i = 0; i < 3; ++i) Ask(30013);
+    std::string after;
+    ASSERT_TRUE(plat::readFile(file, after));
+    EXPECT_EQ(after, bytes);
+    // The command itself starts the intraday chart from one day again.
+    Command(30013);
+    ASSERT_TRUE(plat::readFile(file, after));
+    EXPECT_EQ(after.find("多日分时参数"), std::string::npos);
+}
+
+TEST_F(MenuUpdateTest, ExRightsChecksFollowTheOptions)
+{
+    SetMenuOption(0x40000, true);
+    SetMenuOption(0x80000, false);
+    ShowPage(4);
+    EXPECT_EQ(Ask(29925).check(), 1);
+    EXPECT_EQ(Ask(29926).check(), 0);
+    EXPECT_EQ(Ask(29928).check(), 0);
+    SetMenuOption(0x40000, false);
+    EXPECT_EQ(Ask(29928).check(), 1);
+}
+
+TEST_F(MenuUpdateTest, DefineScreenKeepsItselfAndDropsTheItemsAfterIt)
+{
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 100, "before");
+    popup.appendMenu(plat::MF_STRING, 29883, "定义画面...");
+    popup.appendMenu(plat::MF_STRING, 101, "old combination");
+    popup.updateCommandUi(*frame, false);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"before", "定义画面..."}));
+}
+
+TEST_F(MenuUpdateTest, ItemsOfTheRangeWithoutAStateStayEnabledOthersAreDisabled)
+{
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING | plat::MF_GRAYED, 30100, "page command");
+    popup.appendMenu(plat::MF_STRING, 30124, "江恩正方");
+    popup.appendMenu(plat::MF_STRING, 65000, "no handler");
+    popup.updateCommandUi(*frame, true);
+    EXPECT_EQ(popup.getMenuState(30100, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);
+    EXPECT_NE(popup.getMenuState(30124, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);  // no page: disabled
+    EXPECT_NE(popup.getMenuState(65000, plat::MF_BYCOMMAND) & plat::MF_GRAYED, 0u);
+}
+
+TEST_F(MenuUpdateTest, HongKongRankingCommandTracksTheCategoriesAtTheCursor)
+{
+    Table(0x2100, {{" 主板", 10}, {"空", 0}});
+    Table(0x2200, {{"创业板", 3}});
+    std::vector<std::string> shown;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        shown = Texts(menu);
+        return 0;
+    });
+    Command(30049);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(shown, (std::vector<std::string>{"主板", "创业板"}));
+}
+
+TEST_F(MenuUpdateTest, ToolbarDropMenuListsTheIndicatorsWithValues)
+{
+    frametest::WriteFile(plat::programDir() + "Setting/TechList.ini", "[趋势指标]\nMA=均线\nEMPTY=\n[量仓指标]\nVOL=成交量\n");
+    plat::Menu trend, other;
+    EXPECT_EQ(BuildToolbarDropMenu(&trend, 28775), 1);
+    EXPECT_EQ(Texts(trend), (std::vector<std::string>{"MA\t均线"}));
+    EXPECT_EQ(trend.items()[0].id, 1u);
+    EXPECT_EQ(BuildToolbarDropMenu(&other, 28777), 1);
+    EXPECT_EQ(Texts(other), (std::vector<std::string>{"VOL\t成交量"}));
+    plat::Menu hk;
+    EXPECT_EQ(BuildToolbarDropMenu(&hk, 30049), 0);  // no Hong Kong tables
+}
+
+TEST_F(MenuUpdateTest, PageFilesOfTheStockPoolReplaceThePlaceholder)
+{
+    frametest::WriteFile(plat::programDir() + "SplitStockPoolDir/a.page", "x");
+    frametest::WriteFile(plat::programDir() + "SplitStockPoolDir/b.page", "x");
+    frametest::WriteFile(plat::programDir() + "SplitStockPoolDir/c.txt", "x");
+    std::filesystem::create_directories(plat::programDir() + "SplitStockPoolDir/d.page");
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 40624, "无");
+    plat::CmdUi ui(40624);
+    ui.setMenuItem(&popup, 0);
+    ui.setIndexLimit(1);
+    BuildPageFileMenu(*frame, ui);
+    EXPECT_EQ(Texts(popup), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(popup.items()[1].id, 40626u);
+    EXPECT_EQ(ui.index(), 1);
+    EXPECT_EQ(ui.indexLimit(), 2);
+}

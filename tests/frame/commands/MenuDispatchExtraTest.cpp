@@ -1,0 +1,71 @@
+// The ex-rights commands on a page and on a multi-chart page in its special state.
+#include "frame/commands/MenuCommandTestSupport.h"
+
+#include "frame/commands/MenuCommandState.h"
+
+#include <gtest/gtest.h>
+
+namespace menudispatchextratest_local {
+
+using namespace menutest;
+
+class SpecialPage : public ProbePage {
+public:
+    bool IsSpecialState() override { return special; }
+    bool special = false;
+};
+
+class ExRightsTest : public MenuCommandTest {
+protected:
+    void TearDown() override
+    {
+        if (special.exists()) special.destroy();
+        SetMenuOption(0x40000 | 0x80000, false);
+        MenuCommandTest::TearDown();
+    }
+    void Show(bool isSpecial)
+    {
+        ASSERT_TRUE(special.createChild(*frame, plat::Rect{0, 0, 300, 200}, 3, plat::WS_CHILD | plat::WS_VISIBLE));
+        special.special = isSpecial;
+        special.SetViewKind(4);
+        frame->setActiveView(&special, false);
+    }
+    std::pair<bool, bool> Options() const { return {HasMenuOption(0x40000), HasMenuOption(0x80000)}; }
+    SpecialPage special;
+};
+
+} // namespace menudispatchextratest_local
+using namespace menudispatchextratest_local;
+
+TEST_F(ExRightsTest, WithoutAPageNothingChanges)
+{
+    Command(29925);
+    Command(29926);
+    EXPECT_EQ(Options(), std::make_pair(false, false));
+}
+
+TEST_F(ExRightsTest, OnAPageEachCommandSetsItsAdjustmentAndTheChartReads)
+{
+    Show(false);
+    Command(29926);
+    EXPECT_EQ(Options(), std::make_pair(true, true));
+    Command(29925);
+    EXPECT_EQ(Options(), std::make_pair(true, false));
+    Command(29925);
+    EXPECT_EQ(Options(), std::make_pair(true, false));
+    Command(29928);
+    EXPECT_EQ(Options(), std::make_pair(false, false));
+    EXPECT_EQ(special.steps.size(), 4u);
+}
+
+TEST_F(ExRightsTest, InTheSpecialStateForwardTogglesWithNone)
+{
+    Show(true);
+    Command(29925);
+    EXPECT_EQ(Options(), std::make_pair(true, false));
+    Command(29925);
+    EXPECT_EQ(Options(), std::make_pair(false, false));
+    Command(29926);
+    Command(29925);
+    EXPECT_EQ(Options(), std::make_pair(true, false));
+}
