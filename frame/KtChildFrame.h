@@ -135,8 +135,8 @@ public:
     // or came back.
 public:
     PageRecord& GetPageRecord() { return m_pageRecord; }
-    // Rebuilds the frame's code lists; counted until the lists are built here.
-    void RefreshCodeLists() override { ++m_nCodeListRefreshes; }
+    // Rebuilds the frame's code lists after a page file was read (counted).
+    void RefreshCodeLists() override;
     int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
 
 private:
@@ -395,7 +395,28 @@ public:
 
 private:
     std::string m_strSessionNotice;
+
+    // The pages' code lists, the code subscription and the quick numbers.
+public:
+    int BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                       std::vector<std::uint16_t>* lengths) override;
+    int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                         std::vector<std::uint16_t>* lengths) override;
+    int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths) override;
+    // Writes kind, parameter and market word of a typed quick number (61, 81, 8101, ...) into
+    // the record; false, the record untouched, for a number that opens nothing.
+    static bool MapQuickNumber(FormulaParamInfo* record, int number);
+    // The split views of a split-view page, in order (those still alive).
+    std::vector<CKtView*> GetSplitPageViews() const;
+
+private:
+    int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                         std::vector<std::uint16_t>* lengths, bool rebuild);
 };
+
+// Appends the stocks of the mini window's embedded page that the list does not hold yet (code
+// text, any case); nothing while no mini window shows a page.
+void AddMiniWindowCodes(CKtChildFrame* frame, std::vector<StockUserInfo*>* codes);
 
 // --- the frame map by page name (UI thread) ---
 // Registers the frame under the name unless another holds it (that one is answered); a frame

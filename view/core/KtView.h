@@ -19,6 +19,7 @@
 
 struct StockUserInfo;
 class CKtDrawObj;
+struct ReqCodeParam;
 class CKtBaseMainFrame;
 class COstCoolTab;
 struct TechUnionItem;
@@ -495,4 +496,7 @@ private:
     // The view options the chart figures ask for; only the multi-chart view has any.
 public:
     virtual bool TestViewOption(std::uint32_t option) const { return false; }
+    // The codes the page's main figure asks the server to push (the frame's subscription); the count added.
+public:
+    virtual int CollectReqCodeParams(std::vector<ReqCodeParam>* params) { return 0; }
 };
