@@ -1,5 +1,7 @@
 #include "frame/ChildFrame.h"
 
+#include "frame/ChildFrameSplit.h"
+
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/UiHelpers.h"
@@ -70,7 +72,12 @@ void CChildFrame::onDestroy()
 
 CChildFrame* GetMainChildFrame() { return g_mainChildFrame; }
 
-void RegisterChildFrameClasses() { plat::ClassRegistry::add<plat::MdiChild, CChildFrame>("CChildFrame"); }
+void RegisterChildFrameClasses()
+{
+    plat::ClassRegistry::add<plat::MdiChild, CChildFrame>("CChildFrame");
+    plat::ClassRegistry::add<plat::MdiChild, CChildFrameSplit>("CChildFrameSplit");
+    plat::ClassRegistry::add<plat::MdiChild, CChildFrameSuperStock>("CChildFrameSuperStock");
+}
 
 int CChildFrame::onCreate()
 {
@@ -109,7 +116,7 @@ plat::View* CChildFrame::onCreateClient(const std::string& viewClass, plat::Docu
     LoadPageAttributes(record);
     SetPageAttributes(&record, false);
     const int viewType = GetViewTypeId();
-    plat::View* view = CKtChildFrame::onCreateClient(viewClass, doc);
+    plat::View* view = CreateClientView(viewClass, doc);
     if (!view) return nullptr;
     // A view class known only by its base (a split view) takes that base's type.
     SetViewTypeId(ViewTypeOfClass(viewClass, view, viewType));
@@ -120,6 +127,11 @@ plat::View* CChildFrame::onCreateClient(const std::string& viewClass, plat::Docu
     else
         CreatePageBars({kBarRightSide});
     return view;
+}
+
+plat::View* CChildFrame::CreateClientView(const std::string& viewClass, plat::Document* doc)
+{
+    return CKtChildFrame::onCreateClient(viewClass, doc);
 }
 
 plat::View* CChildFrame::CreateSearchPanes(plat::Document* doc)

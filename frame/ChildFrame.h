@@ -58,6 +58,8 @@ public:
 
 protected:
     void onMdiActivate(bool activate, plat::MdiChild* activated, plat::MdiChild* deactivated) override;
+    // Makes the view of the class as the frame's client (the split frames host it apart).
+    virtual plat::View* CreateClientView(const std::string& viewClass, plat::Document* doc);
 
 private:
     plat::View* CreateSearchPanes(plat::Document* doc);

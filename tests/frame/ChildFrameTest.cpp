@@ -265,3 +265,37 @@ TEST(TrayFlowIcons, SixDistinctPictures)
             EXPECT_FALSE(GetTrayFlowIcon(all[i]).image().samePixels(GetTrayFlowIcon(all[j]).image())) << i << j;
     }
 }
+
+#include "frame/ChildFrameSplit.h"
+
+TEST_F(ChildFrameTest, ASplitPageFrameLeavesItsViewWhereThePagePutIt)
+{
+    auto* split = Open<CChildFrameSplit>("split", plat::Rect{0, 0, 600, 500});
+    ASSERT_NE(split, nullptr);
+    split->restore();
+    plat::View* view = split->onCreateClient("CTestOtherView", nullptr);
+    ASSERT_NE(view, nullptr);
+    view->moveWindow(plat::Rect{10, 20, 210, 170});
+    plat::App::processEvents(0);
+    const plat::Rect before = view->windowRect();
+    split->moveWindow(plat::Rect{0, 0, 800, 650});
+    plat::App::processEvents(0);
+    EXPECT_EQ(view->windowRect(), before);
+    EXPECT_EQ(split->activeView(), view);
+    std::vector<StockUserInfo*> codes;
+    EXPECT_EQ(split->BuildPageCodes(&codes, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(split->send(kSplitFrameBlockedMessage, 0, 0), 0);
+}
+
+TEST_F(ChildFrameTest, OnlyTheSplitFramesAnswerTheSplitFrameTest)
+{
+    auto* split = Open<CChildFrameSplit>("split");
+    auto* super = Open<CChildFrameSuperStock>("super");
+    ASSERT_TRUE(split && super);
+    EXPECT_EQ(split->IsSplitPageFrame(), 1);
+    EXPECT_EQ(super->IsSplitPageFrame(), 1);
+    EXPECT_EQ(frame->IsSplitPageFrame(), 0);
+    RegisterChildFrameClasses();
+    for (const char* name : {"CChildFrame", "CChildFrameSplit", "CChildFrameSuperStock"})
+        EXPECT_TRUE(plat::ClassRegistry::contains<plat::MdiChild>(name)) << name;
+}
