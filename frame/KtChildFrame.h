@@ -409,6 +409,25 @@ public:
     // The split views of a split-view page, in order (those still alive).
     std::vector<CKtView*> GetSplitPageViews() const;
 
+    // The page style, layout names and the services of the menu commands around periods,
+    // downloads and focus.
+public:
+    // Replaces the open pages by the style's default layout; the frame it opened, or null.
+    CKtChildFrame* ApplyPageStyle();
+    // The page the named page's attributes designate for the code, else the name itself.
+    void ResolveLayoutName(std::string& result, const std::string& name, const CodeInfo* code);
+    int GetCommandOption(std::uint32_t id) { return 0; }
+    // Before a data download: the intraday figures let go of their multi-day histories.
+    void ReleaseTrendFiles();
+    // After a data download: the active page takes its current stock again.
+    void ReloadAfterDownload();
+    // The K-line period commands; the period passed on, 0 when nothing happened.
+    int SwitchPeriod(std::uint32_t id);
+    // The period of a period command (29844-29853 1-10, 29907-29910 11-14, 29906, 29911 and
+    // 29912 themselves); 0 for any other id.
+    static int PeriodOfCommand(std::uint32_t id);
+    void TakeFocus() { setFocus(); }
+
 private:
     int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
                          std::vector<std::uint16_t>* lengths, bool rebuild);
