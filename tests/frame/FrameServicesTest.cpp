@@ -106,3 +106,32 @@ TEST(FrameServicesStatusBar, WithoutAMainFrameThereIsNoBar)
     EXPECT_EQ(ToggleInfoTreeBar(0, 1), 0);
     EXPECT_FALSE(IsAlarmListAlive());
 }
+
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/resources/AppResources.h"
+#include "frame/StatusStrip.h"
+#include "view/OstCoolTab.h"
+
+TEST_F(FrameServicesTest, TheMainFrameGetsOneStatusBarAndItsInfoTreeBarFlips)
+{
+    RegisterAppResources();
+    CMainFrame mainFrame;
+    ASSERT_TRUE(mainFrame.LoadFrame(IDR_MAINFRAME, kMainFrameStyle));
+    mainFrame.show(plat::SW_SHOW);
+    EXPECT_TRUE(CreateStatusBar(&mainFrame));
+    EXPECT_TRUE(CreateStatusBar(&mainFrame));
+    EXPECT_EQ(mainFrame.GetBarMap().count(kStatusStripBarKey), 1u);
+
+    CDlgToolBarInfoTree* bar = CreateLeftDockBar(mainFrame);
+    ASSERT_NE(bar, nullptr);
+    plat::App::processEvents(0);
+    EXPECT_EQ(ToggleInfoTreeBar(0, 1), 1);
+    plat::App::processEvents(0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(ToggleInfoTreeBar(0, -1), 1);
+    plat::App::processEvents(0);
+    EXPECT_FALSE(bar->isVisible());
+    if (COstCoolTab* strip = bar->GetTabStrip()) EXPECT_EQ(strip->GetCurSel(), -1);
+    mainFrame.destroy();
+}
