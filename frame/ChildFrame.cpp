@@ -20,7 +20,7 @@
 
 namespace {
 
-CChildFrame* g_mainChildFrame = nullptr;
+CChildFrame* g_pLastChildFrame = nullptr;
 FrameBarFactory g_frameBarFactory = nullptr;
 
 struct ViewTypeRow {
@@ -48,16 +48,16 @@ constexpr const char* kSearchContentClass = "CViewSearchContent";
 
 } // namespace
 
-CChildFrame::CChildFrame() { g_mainChildFrame = this; }
+CChildFrame::CChildFrame() { g_pLastChildFrame = this; }
 
 CChildFrame::~CChildFrame()
 {
-    if (g_mainChildFrame == this) g_mainChildFrame = nullptr;
+    if (g_pLastChildFrame == this) g_pLastChildFrame = nullptr;
 }
 
 void CChildFrame::ResetMainChildFrame()
 {
-    if (g_mainChildFrame == this) g_mainChildFrame = nullptr;
+    if (g_pLastChildFrame == this) g_pLastChildFrame = nullptr;
 }
 
 void CChildFrame::onDestroy()
@@ -70,7 +70,7 @@ void CChildFrame::onDestroy()
     CKtChildFrame::onDestroy();
 }
 
-CChildFrame* GetMainChildFrame() { return g_mainChildFrame; }
+CChildFrame* GetMainChildFrame() { return g_pLastChildFrame; }
 
 void RegisterChildFrameClasses()
 {

@@ -14,7 +14,7 @@ int g_nTrayAnimationStep = 0;
 DataFlowHooks* g_pDataFlowHooks = nullptr;
 
 constexpr int kTrayIconSize = 16;
-constexpr TrayFlowIcon kAnimation[3] = {TrayFlowIcon::Idle, TrayFlowIcon::Flow2, TrayFlowIcon::Connected};
+constexpr TrayFlowIcon kAnimation[3] = {TrayFlowIcon::TrayIconIdle, TrayFlowIcon::TrayIconFlow2, TrayFlowIcon::TrayIconConnected};
 
 DataFlowHooks& dataFlowHooks()
 {
@@ -81,15 +81,15 @@ void ShowDataFlow(float rate)
     const int connected = hooks.CountConnections(&notConnected);
     TrayFlowIcon icon;
     if (connected <= 0)
-        icon = TrayFlowIcon::Offline;
+        icon = TrayFlowIcon::TrayIconOffline;
     else if (rate == 0.0f)
-        icon = TrayFlowIcon::Idle;
+        icon = TrayFlowIcon::TrayIconIdle;
     else if (rate == 1.0f)
-        icon = TrayFlowIcon::Connected;
+        icon = TrayFlowIcon::TrayIconConnected;
     else if (rate > 0.0f) {
         icon = kAnimation[g_nTrayAnimationStep];
         g_nTrayAnimationStep = (g_nTrayAnimationStep + 1) % 3;
     } else
-        icon = notConnected == 0 ? TrayFlowIcon::Down : TrayFlowIcon::Partial;
+        icon = notConnected == 0 ? TrayFlowIcon::TrayIconDown : TrayFlowIcon::TrayIconPartial;
     hooks.SetTrayIcon(icon);
 }

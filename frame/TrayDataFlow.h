@@ -4,7 +4,7 @@
 
 #include "platform/paint/Image.h"
 
-enum class TrayFlowIcon { Idle, Flow2, Connected, Partial, Down, Offline };
+enum class TrayFlowIcon { TrayIconIdle, TrayIconFlow2, TrayIconConnected, TrayIconPartial, TrayIconDown, TrayIconOffline };
 
 // Shows the rate on the status strip and sets the tray icon: rate 0 idle, 1 connected, another
 // positive rate the next animation step, below 0 down (or partial when a configured kind is not

@@ -232,14 +232,14 @@ TEST_F(TrayFlowTest, TwoZerosAfterTheLoginSetTheIdleIconOnce)
     ShowDataFlow(1.0f);
     ShowDataFlow(0.0f);
     ShowDataFlow(0.0f);
-    EXPECT_EQ(flow.icons, (std::vector<TrayFlowIcon>{TrayFlowIcon::Connected, TrayFlowIcon::Idle}));
+    EXPECT_EQ(flow.icons, (std::vector<TrayFlowIcon>{TrayFlowIcon::TrayIconConnected, TrayFlowIcon::TrayIconIdle}));
 }
 
 TEST_F(TrayFlowTest, APositiveRateAnimatesInThreeSteps)
 {
     for (int i = 0; i < 4; ++i) ShowDataFlow(0.5f);
-    EXPECT_EQ(flow.icons, (std::vector<TrayFlowIcon>{TrayFlowIcon::Idle, TrayFlowIcon::Flow2, TrayFlowIcon::Connected,
-                                                     TrayFlowIcon::Idle}));
+    EXPECT_EQ(flow.icons, (std::vector<TrayFlowIcon>{TrayFlowIcon::TrayIconIdle, TrayFlowIcon::TrayIconFlow2, TrayFlowIcon::TrayIconConnected,
+                                                     TrayFlowIcon::TrayIconIdle}));
 }
 
 TEST_F(TrayFlowTest, AFailureShowsDownOrPartialAndNoConnectionOffline)
@@ -250,15 +250,15 @@ TEST_F(TrayFlowTest, AFailureShowsDownOrPartialAndNoConnectionOffline)
     flow.connected = 0;
     ShowDataFlow(-1.0f);
     ShowDataFlow(0.5f);
-    EXPECT_EQ(flow.icons, (std::vector<TrayFlowIcon>{TrayFlowIcon::Down, TrayFlowIcon::Partial, TrayFlowIcon::Offline,
-                                                     TrayFlowIcon::Offline}));
+    EXPECT_EQ(flow.icons, (std::vector<TrayFlowIcon>{TrayFlowIcon::TrayIconDown, TrayFlowIcon::TrayIconPartial, TrayFlowIcon::TrayIconOffline,
+                                                     TrayFlowIcon::TrayIconOffline}));
 }
 
 TEST(TrayFlowIcons, SixDistinctPictures)
 {
     EnsurePlatformApp();
-    const TrayFlowIcon all[] = {TrayFlowIcon::Idle,    TrayFlowIcon::Flow2, TrayFlowIcon::Connected,
-                                TrayFlowIcon::Partial, TrayFlowIcon::Down,  TrayFlowIcon::Offline};
+    const TrayFlowIcon all[] = {TrayFlowIcon::TrayIconIdle,    TrayFlowIcon::TrayIconFlow2, TrayFlowIcon::TrayIconConnected,
+                                TrayFlowIcon::TrayIconPartial, TrayFlowIcon::TrayIconDown,  TrayFlowIcon::TrayIconOffline};
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(GetTrayFlowIcon(all[i]).size(), (plat::Size{16, 16}));
         for (std::size_t j = 0; j < i; ++j)
@@ -298,4 +298,17 @@ TEST_F(ChildFrameTest, OnlyTheSplitFramesAnswerTheSplitFrameTest)
     RegisterChildFrameClasses();
     for (const char* name : {"CChildFrame", "CChildFrameSplit", "CChildFrameSuperStock"})
         EXPECT_TRUE(plat::ClassRegistry::contains<plat::MdiChild>(name)) << name;
+}
+
+#include "frame/WndPieChart.h"
+
+TEST_F(ChildFrameTest, ThePieChartPanelIsEmpty)
+{
+    CWndPieChart panel;
+    ASSERT_TRUE(panel.CreatePanel(*frame, plat::Rect{0, 0, 200, 150}, kPieChartPanelId));
+    EXPECT_EQ(panel.GetGrid(), nullptr);
+    EXPECT_TRUE(panel.children().empty());
+    panel.OnContextMenu(&panel, plat::Point{5, 5});
+    panel.DestroyGrid();
+    EXPECT_TRUE(panel.exists());
 }
