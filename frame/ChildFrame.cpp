@@ -13,6 +13,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Screen.h"
 #include "view/KtSplitViewBase.h"
+#include "view/TabManagerWnd.h"
 #include "view/core/PageRegistry.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 
@@ -83,6 +84,9 @@ int CChildFrame::onCreate()
 {
     if (CKtChildFrame::onCreate() == -1) return -1;
     MenuXpEnableWindow(this, true);
+    // The frame shows no icon of its own.
+    setIcon(plat::Icon(), false);
+    setIcon(plat::Icon(), true);
     return 0;
 }
 
@@ -191,6 +195,7 @@ void CChildFrame::onMdiActivate(bool activate, plat::MdiChild* activated, plat::
     if (!activate || g_bClosing) return;
     GetFrameSubTitle(std::string(), 0);
     RestoreFocus();
+    if (CTabManagerWnd* tabs = GetTabManager()) tabs->ScheduleTabUpdate();
 }
 
 void CChildFrame::ApplyFrameMenus(int)

@@ -12,6 +12,7 @@
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/StyleApply.h"
+#include "frame/bars/DlgFavorite.h"
 #include "frame/FrameServices.h"
 #include "frame/StatusStrip.h"
 #include "frame/replay/HisMainWnd.h"
@@ -159,9 +160,10 @@ void ReleaseProcessObjects()
     ReleaseStockTables();
     if (CApiCompile*& api = ApiCompileInstance()) {
         api->CloseCompile(0);
-        delete api;
+        delete api;  // the binding is the process's one object, made with new
         api = nullptr;
     }
+    ReleaseFavoritesBar();
 }
 
 bool CreateStatusBar(plat::MdiFrame* frame) { return CreateStatusStrip(frame) != 0; }

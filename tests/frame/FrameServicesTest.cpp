@@ -135,3 +135,34 @@ TEST_F(FrameServicesTest, TheMainFrameGetsOneStatusBarAndItsInfoTreeBarFlips)
     if (COstCoolTab* strip = bar->GetTabStrip()) EXPECT_EQ(strip->GetCurSel(), -1);
     mainFrame.destroy();
 }
+
+#include "common/bindings/ApiCompile.h"
+#include "frame/replay/HisMainWnd.h"
+
+TEST_F(FrameServicesTest, ShutDownReleasesTheReplayWindowAndTheFormulaBinding)
+{
+    ASSERT_NE(GetReplayFrame(true), nullptr);
+    ASSERT_NE(ApiCompileInstance(), nullptr);
+    ReleaseProcessObjects();
+    EXPECT_EQ(GetReplayWindow(), nullptr);
+    EXPECT_EQ(ApiCompileInstance(), nullptr);
+    ReleaseProcessObjects();  // a second time finds nothing left
+    ApiCompileInstance() = new CApiCompile;
+}
+
+#include "frame/ChildFrame.h"
+#include "view/TabManagerWnd.h"
+
+TEST_F(FrameServicesTest, ActivatingAPageFrameSchedulesTheTabUpdateOnce)
+{
+    CTabManagerWnd tabs;
+    ASSERT_TRUE(tabs.createChild(main, plat::Rect{0, 0, 300, 20}, 77));
+    SetTabManager(&tabs);
+    CChildFrame* one = Open<CChildFrame>("one");
+    CChildFrame* two = Open<CChildFrame>("two");
+    ASSERT_TRUE(one && two);
+    main.mdiActivate(one);
+    main.mdiActivate(two);
+    EXPECT_TRUE(tabs.IsTabUpdateScheduled());
+    SetTabManager(nullptr);
+}
