@@ -116,9 +116,12 @@ plat::View* CChildFrame::onCreateClient(const std::string& viewClass, plat::Docu
     if (viewClass.empty()) return nullptr;
     SetViewTypeId(ViewTypeOfClass(viewClass, nullptr, GetViewTypeId()));
     if (GetViewTypeId() == kViewTypeSearchPage && viewClass == "CViewSearch") return CreateSearchPanes(doc);
-    PageRecord record = GetPageRecord();
-    LoadPageAttributes(record);
-    SetPageAttributes(&record, false);
+    // A page opened by name brings its own record; the others take the system page's.
+    if (GetPageRecord().m_strName.empty()) {
+        PageRecord record = GetPageRecord();
+        LoadPageAttributes(record);
+        SetPageAttributes(&record, false);
+    }
     const int viewType = GetViewTypeId();
     plat::View* view = CreateClientView(viewClass, doc);
     if (!view) return nullptr;
@@ -153,9 +156,11 @@ plat::View* CChildFrame::CreateSearchPanes(plat::Document* doc)
     auto* first = dynamic_cast<plat::View*>(splitter->GetPane(0, 0));
     SetSplitter(std::move(splitter));
     if (first) setActiveView(first, false);
-    PageRecord record = GetPageRecord();
-    LoadPageAttributes(record);
-    SetPageAttributes(&record, false);
+    if (GetPageRecord().m_strName.empty()) {
+        PageRecord record = GetPageRecord();
+        LoadPageAttributes(record);
+        SetPageAttributes(&record, false);
+    }
     return first;
 }
 
@@ -194,7 +199,8 @@ void CChildFrame::onMdiActivate(bool activate, plat::MdiChild* activated, plat::
     // A deactivation is not the frame's business.
     if (!activate || g_bClosing) return;
     GetFrameSubTitle(std::string(), 0);
-    RestoreFocus();
+    // A frame with no page to go back to keeps the view it has.
+    if (GetFocusView() || GetActiveViewEx()) RestoreFocus();
     if (CTabManagerWnd* tabs = GetTabManager()) tabs->ScheduleTabUpdate();
 }
 
