@@ -10,6 +10,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Screen.h"
 #include "view/KtSplitViewBase.h"
@@ -173,6 +174,23 @@ void CChildFrame::CreatePageBars(std::initializer_list<std::uint16_t> types)
 }
 
 void SetFrameBarFactory(FrameBarFactory factory) { g_frameBarFactory = factory; }
+
+std::uint32_t CChildFrame::PreCreateWindow(std::uint32_t style)
+{
+    return (style & ~(plat::WS_THICKFRAME | plat::WS_BORDER)) | plat::WS_MAXIMIZE;
+}
+
+bool CChildFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat::MdiFrame& main)
+{
+    std::string title = plat::resources::string(resourceId).value_or(std::string());
+    if (const std::size_t nl = title.find('\n'); nl != std::string::npos) title.resize(nl);
+    if (!createChild(main, title, plat::Rect{}, PreCreateWindow(style | plat::WS_CHILD))) return false;
+    if (auto icon = plat::resources::icon(resourceId)) {
+        setIcon(*icon, false);
+        setIcon(*icon, true);
+    }
+    return true;
+}
 
 bool CChildFrame::LoadPageAttributes(PageRecord& record)
 {

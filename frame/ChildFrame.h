@@ -50,6 +50,11 @@ public:
     // Moves a rectangle off the reference screen back and applies the placement, unless the
     // page has no id (-1); true when applied.
     bool ApplyFramePlacement(FramePlacement placement, int screenWidth);
+    // The style the frame is made with: no thick frame or border, maximised.
+    static std::uint32_t PreCreateWindow(std::uint32_t style);
+    // Makes the frame in the main frame's client: the title is the first line of the string
+    // resource of the id, the icon the id's icon when there is one. False when it can't be made.
+    bool LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat::MdiFrame& main);
     // The bar types the frame asked the bar factory for, in order.
     const std::vector<std::uint16_t>& GetRequestedBars() const { return m_requestedBars; }
     // The view type of a view class (by class name, or a split view by its base); `current`

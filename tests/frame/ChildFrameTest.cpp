@@ -312,3 +312,17 @@ TEST_F(ChildFrameTest, ThePieChartPanelIsEmpty)
     panel.DestroyGrid();
     EXPECT_TRUE(panel.exists());
 }
+
+#include "platform/controls/Resources.h"
+
+TEST_F(ChildFrameTest, LoadFrameTakesTheFirstLineOfItsStringAsTitle)
+{
+    EXPECT_EQ(CChildFrame::PreCreateWindow(plat::WS_OVERLAPPEDWINDOW | plat::WS_BORDER) &
+                  (plat::WS_THICKFRAME | plat::WS_BORDER | plat::WS_MAXIMIZE),
+              plat::WS_MAXIMIZE);
+    plat::resources::addString(59001, "页面标题\n其余");
+    auto made = std::make_unique<CChildFrame>();
+    ASSERT_TRUE(made->LoadFrame(59001, plat::WS_OVERLAPPEDWINDOW | plat::WS_VISIBLE, main));
+    EXPECT_EQ(made->text(), "页面标题");
+    made->destroy();
+}
