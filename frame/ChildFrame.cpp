@@ -5,6 +5,7 @@
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/UiHelpers.h"
+#include "common/bindings/ClientRegistration.h"
 #include "controls/KtSplitterWnd.h"
 #include "controls/MenuXP.h"
 #include "platform/base/Archive.h"
@@ -190,6 +191,14 @@ bool CChildFrame::LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat:
         setIcon(*icon, true);
     }
     return true;
+}
+
+void CChildFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    CMainFrame* main = ::GetMainFrame();
+    if (!main) return;
+    main->OnUpdateFrameTitle(addToTitle);
+    if (addToTitle && (style() & FWS_ADDTOTITLE)) RegisterClientWindow(main->text());
 }
 
 bool CChildFrame::LoadPageAttributes(PageRecord& record)

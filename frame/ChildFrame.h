@@ -55,6 +55,9 @@ public:
     // Makes the frame in the main frame's client: the title is the first line of the string
     // resource of the id, the icon the id's icon when there is one. False when it can't be made.
     bool LoadFrame(std::uint32_t resourceId, std::uint32_t style, plat::MdiFrame& main);
+    // The main frame's title follows; with the add-to-title style it is published for other
+    // programs. The frame's own caption stays.
+    void OnUpdateFrameTitle(bool addToTitle);
     // The bar types the frame asked the bar factory for, in order.
     const std::vector<std::uint16_t>& GetRequestedBars() const { return m_requestedBars; }
     // The view type of a view class (by class name, or a split view by its base); `current`
