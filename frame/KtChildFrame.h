@@ -462,6 +462,8 @@ plat::WindowId GetCompileDataTarget();
 plat::WindowId GetFirstFrameMainWindow();
 // The local store's handle from the first frame's connect.
 std::uint32_t GetLocalStoreHandle();
+// Shut-down: disconnects the local store the first frame connected (its handle becomes 0).
+void DisconnectLocalStore();
 
 // What the first frame's start asks of the process: connecting the local store and opening the
 // market connections. Tests install their own; null goes back to the real ones.

@@ -390,3 +390,10 @@ plat::View* CKtChildFrame::onCreateClient(const std::string& viewClass, plat::Do
     if (view && (view->exStyle() & plat::WS_EX_CLIENTEDGE)) modifyExStyle(plat::WS_EX_CLIENTEDGE, 0);
     return view;
 }
+
+// Shut-down: the first frame's connection of the local store goes.
+void DisconnectLocalStore()
+{
+    if (g_localStoreHandle) localStoreChannel().Disconnect(g_localStoreHandle);
+    g_localStoreHandle = 0;
+}

@@ -17,6 +17,7 @@
 #include "frame/StatusStrip.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/session/MarketInitQueue.h"
+#include "quote/KtExchangeRate.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
@@ -164,6 +165,9 @@ void ReleaseProcessObjects()
         api = nullptr;
     }
     ReleaseFavoritesBar();
+    DisconnectLocalStore();
+    // The status strip's window goes with its bar on the main frame.
+    ReleaseExchangeRate();
 }
 
 bool CreateStatusBar(plat::MdiFrame* frame) { return CreateStatusStrip(frame) != 0; }

@@ -137,14 +137,18 @@ TEST_F(FrameServicesTest, TheMainFrameGetsOneStatusBarAndItsInfoTreeBarFlips)
 }
 
 #include "common/bindings/ApiCompile.h"
+#include "quote/KtExchangeRate.h"
 #include "frame/replay/HisMainWnd.h"
 
 TEST_F(FrameServicesTest, ShutDownReleasesTheReplayWindowAndTheFormulaBinding)
 {
     ASSERT_NE(GetReplayFrame(true), nullptr);
     ASSERT_NE(ApiCompileInstance(), nullptr);
+    ASSERT_NE(EnsureExchangeRate(), nullptr);
     ReleaseProcessObjects();
     EXPECT_EQ(GetReplayWindow(), nullptr);
+    EXPECT_EQ(GetExchangeRate(), nullptr);
+    EXPECT_EQ(GetLocalStoreHandle(), 0u);
     EXPECT_EQ(ApiCompileInstance(), nullptr);
     ReleaseProcessObjects();  // a second time finds nothing left
     ApiCompileInstance() = new CApiCompile;
