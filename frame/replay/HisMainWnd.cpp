@@ -32,11 +32,28 @@ std::function<bool(int, int&)>& dayChooser()
     return chooser;
 }
 
+std::string& replayProfileOverride()
+{
+    static std::string path;
+    return path;
+}
+
 std::string replayProfile()
 {
+    if (!replayProfileOverride().empty()) return replayProfileOverride();
     CKtControlApp* app = GetKtControlApp();
     return app ? app->GetProfileFile() : std::string();
 }
+
+// The application profile as a settings file: binary values are kept as hex letters.
+class ReplayProfile : public CKtConfigBase {
+public:
+    explicit ReplayProfile(std::string path) : m_path(std::move(path)) {}
+    std::string GetFileName() override { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 std::string replayCaption()
 {
@@ -66,11 +83,11 @@ bool restorePlacement(plat::Window& window)
 {
     const std::string profile = replayProfile();
     if (profile.empty()) return false;
-    std::uint8_t bytes[kPlacementBytes] = {};
-    if (IniReadHexBlock(kReplayProfileSection, kReplayProfileSection, bytes, sizeof bytes, profile) !=
-        int(sizeof bytes))
+    std::vector<std::uint8_t> bytes;
+    ReplayProfile config(profile);
+    if (!config.GetBinary(kReplayProfileSection, kReplayProfileSection, bytes) || bytes.size() != kPlacementBytes)
         return false;
-    plat::Archive ar(bytes, sizeof bytes);
+    plat::Archive ar(bytes.data(), bytes.size());
     std::uint32_t length = 0, flags = 0, show = 0;
     std::int32_t skip = 0;
     plat::Rect r;
@@ -145,7 +162,7 @@ void CHisMainWnd::onDestroy()
     const std::string profile = replayProfile();
     if (!profile.empty()) {
         const std::vector<std::uint8_t> bytes = placementBytes(*this);
-        IniWriteHexBlock(kReplayProfileSection, kReplayProfileSection, bytes.data(), bytes.size(), profile);
+        ReplayProfile(profile).WriteBinary(kReplayProfileSection, kReplayProfileSection, bytes.data(), bytes.size());
     }
     if (m_pFrame) m_pFrame->destroy();
     plat::MdiFrame::onDestroy();
@@ -239,3 +256,5 @@ void StepReplayDay(int step)
     next.valuePointer = nullptr;
     frame->ShowReplay(&next);
 }
+
+void SetReplayProfileForTests(const std::string& path) { replayProfileOverride() = path; }

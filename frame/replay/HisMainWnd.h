@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class CHisFrameWnd;
 struct ReplayRecord;
@@ -52,5 +53,7 @@ void StepReplayDay(int step);
 // The day chooser of step 0 (current day in, chosen day out; false: cancelled). The program's
 // asks with the date dialog; tests install their own.
 void SetReplayDayChooser(std::function<bool(int current, int& chosen)> chooser);
+// The profile file the placement is kept in (empty: the application's).
+void SetReplayProfileForTests(const std::string& path);
 // The menu, title and icon of the replay window in the resource registry (once).
 void RegisterReplayResources();

@@ -15,6 +15,12 @@ namespace replaytest_local {
 
 using namespace frametest;
 
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class ReplayPane : public CViewCutPage {
 public:
     ~ReplayPane() override { destroy(); }
@@ -150,4 +156,24 @@ TEST_F(ReplayTest, TheQuotePaneTakesTheWholeWidth)
     EXPECT_EQ(frame->GetSplitter()->idealColumnSize(1), 0);
     EXPECT_GT(frame->GetQuotePane()->clientRect().width(), 0);
     EXPECT_EQ(frame->IsSplitPageFrame(), 0);
+}
+
+TEST_F(ReplayTest, ThePlaceIsKeptInTheProfileAcrossWindows)
+{
+    const std::string profile = (dir / "profile.ini").string();
+    SetReplayProfileForTests(profile);
+    ASSERT_NE(ShowDay(20240603), nullptr);
+    GetReplayWindow()->moveWindow(plat::Rect{30, 40, 530, 440});
+    plat::App::processEvents(0);
+    const plat::Rect place = GetReplayWindow()->windowRect();
+    CloseReplayWindow();
+    EXPECT_NE(ReadFileText(profile).find("[CHisMainWnd]"), std::string::npos);
+    ASSERT_NE(GetReplayFrame(true), nullptr);
+    plat::App::processEvents(0);
+    EXPECT_EQ(GetReplayWindow()->windowRect(), place);
+    CloseReplayWindow();
+    WriteFile(dir / "profile.ini", "[CHisMainWnd]\nCHisMainWnd=ABC\n");  // too short: centred
+    ASSERT_NE(GetReplayFrame(true), nullptr);
+    EXPECT_NE(GetReplayWindow()->windowRect(), place);
+    SetReplayProfileForTests("");
 }
