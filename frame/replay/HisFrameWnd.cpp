@@ -1,6 +1,7 @@
 #include "frame/replay/HisFrameWnd.h"
 
 #include "app/mainframe/FrameMessages.h"
+#include "chart/objects/KtDrawObj.h"
 #include "controls/KtSplitterWnd.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/replay/HisMainWnd.h"
@@ -23,6 +24,9 @@ constexpr std::int32_t kReplayCodeFlags = 0x20030;
 constexpr int kReplayViewMode = 2;
 constexpr int kReplayObjectsFlag = 0x804000;
 constexpr std::uint32_t kVkUp = 0x26;
+constexpr int kReplayTrendKind = 3;
+constexpr std::uint32_t kTrendLiveStyle = 0x200000;
+constexpr std::uint32_t kTrendReplayStyle = 0x800000;
 constexpr std::uint32_t kVkDown = 0x28;
 
 CKtView* ktViewOf(plat::Window* w) { return dynamic_cast<CKtView*>(w); }
@@ -77,6 +81,12 @@ int CHisFrameWnd::ShowReplay(const ReplayRecord* record)
     if (CKtView* quote = ktViewOf(GetQuotePane())) {
         quote->SetViewMode(kReplayViewMode);
         quote->CreateViewObjects(&code, 1, 1, 0, 1);
+        // The intraday figure is marked as a replay; the day it shows comes with the intraday
+        // figures' history-day record.
+        if (CKtDrawObj* trend = quote->GetSubFigure(); trend && quote->IsKindPane(trend, kReplayTrendKind)) {
+            trend->RemoveStyle(kTrendLiveStyle);
+            trend->AddStyle(kTrendReplayStyle);
+        }
     }
     if (CKtView* right = ktViewOf(GetRightPane())) {
         right->SetViewMode(kReplayViewMode);
@@ -153,4 +163,10 @@ void CHisFrameWnd::onSize(std::uint32_t type, int cx, int cy)
 {
     CKtChildFrame::onSize(type, cx, cy);
     RecalcSplitLayout();
+}
+
+bool CHisFrameWnd::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == kCmdReplayPrevDay || id == kCmdReplayNextDay || id == kCmdReplayChooseDay) return false;
+    return CKtChildFrame::onCommand(id, code, from);
 }

@@ -36,6 +36,8 @@ protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
     void onSize(std::uint32_t type, int cx, int cy) override;
+    // The day commands are the replay window's.
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
     bool CreatePanes();

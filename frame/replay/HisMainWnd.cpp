@@ -181,7 +181,8 @@ bool CHisMainWnd::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId
     case kCmdReplayContextHelp: return true;
     default: return plat::MdiFrame::onCommand(id, code, from);
     }
-    CKtChildFrame* current = GetCurrentChildFrame();
+    // The replay window's own current frame.
+    CKtChildFrame* current = GetCurrentChildFrame(this);
     if (current && current->GetActivePage()) StepReplayDay(step);
     if (step == 0 || (current && current->GetActivePage())) setFocus();
     return true;

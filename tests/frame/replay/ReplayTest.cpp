@@ -177,3 +177,19 @@ TEST_F(ReplayTest, ThePlaceIsKeptInTheProfileAcrossWindows)
     EXPECT_NE(GetReplayWindow()->windowRect(), place);
     SetReplayProfileForTests("");
 }
+
+TEST_F(ReplayTest, PageKeysStepTheDayAndEscapeHides)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    GetReplayWindow()->send(plat::WM_COMMAND, kCmdReplayPrevDay, 0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240531) << "command";
+    GetReplayWindow()->send(plat::WM_COMMAND, kCmdReplayNextDay, 0);
+    frame->send(plat::WM_KEYDOWN, plat::VK_PRIOR, 0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240531);
+    frame->send(plat::WM_KEYDOWN, plat::VK_NEXT, 0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240603);
+    EXPECT_TRUE(GetReplayWindow()->isVisible());
+    frame->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    EXPECT_FALSE(GetReplayWindow()->isVisible());
+}
