@@ -231,3 +231,44 @@ TEST(PageCodesQuickNumber, UnknownNumbersLeaveTheRecord)
     }
     EXPECT_FALSE(CKtChildFrame::MapQuickNumber(nullptr, 61));
 }
+
+namespace pagecodestest_local {
+
+class RefreshPage : public CViewCutPage {
+public:
+    ~RefreshPage() override { destroy(); }
+    bool RefreshData(int flag) override
+    {
+        refreshes.push_back(flag);
+        return true;
+    }
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
+    {
+        selected.push_back(key);
+        return 1;
+    }
+    std::vector<int> refreshes;
+    std::vector<int> selected;
+};
+
+} // namespace pagecodestest_local
+
+TEST_F(PageCodesTest, AfterAPageFileThePagesAskAgain)
+{
+    RefreshPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 200, 200}, 120, nullptr));
+    frame->setActiveView(&page, false);
+    const int gate = GetRequestTarget();
+    SetRequestTarget(0);
+    frame->RefreshCodeLists();
+    EXPECT_TRUE(page.refreshes.empty() && page.selected.empty());  // the gate is closed
+    SetRequestTarget(1);
+    frame->RefreshCodeLists();  // a split-view page: the page selects its stock again
+    EXPECT_EQ(page.selected, std::vector<int>{41});
+    frame->SetViewTypeId(-1);
+    frame->RefreshCodeLists();  // any other frame: the page asks for its data
+    EXPECT_EQ(page.refreshes, std::vector<int>{1});
+    EXPECT_EQ(frame->GetCodeListRefreshes(), 3);
+    SetRequestTarget(gate);
+    frame->setActiveView(nullptr, false);
+}
