@@ -3,9 +3,11 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "common/settings/KtConfigBase.h"
+#include "dialogs/DlgHisBuySellSetDate.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/ReplayDays.h"
 #include "platform/base/Archive.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
@@ -244,8 +246,14 @@ void StepReplayDay(int step)
         day = StepTradingDay(day, step);
     } else {
         int chosen = day;
-        // The date dialog comes with the data tools; without a chooser the step is cancelled.
-        if (!dayChooser() || !dayChooser()(record->day, chosen) || chosen == record->day) return;
+        if (dayChooser()) {
+            if (!dayChooser()(record->day, chosen)) return;
+        } else {
+            CDlgHisBuySellSetDate dialog(record->day, GetReplayWindow());
+            if (dialog.doModal() != plat::IDOK) return;
+            chosen = dialog.GetDay();
+        }
+        if (chosen == record->day) return;
         day = chosen;
     }
     if (IsDayAfterMarketNow(day)) {

@@ -50,8 +50,8 @@ CHisMainWnd* GetReplayWindow();
 // Steps the shown day: -1 back, +1 forward (over weekends), 0 asks for a day. A day not yet
 // traded is refused with a message.
 void StepReplayDay(int step);
-// The day chooser of step 0 (current day in, chosen day out; false: cancelled). The program's
-// asks with the date dialog; tests install their own.
+// The day chooser of step 0 (current day in, chosen day out; false: cancelled); null: the
+// date dialog asks.
 void SetReplayDayChooser(std::function<bool(int current, int& chosen)> chooser);
 // The profile file the placement is kept in (empty: the application's).
 void SetReplayProfileForTests(const std::string& path);

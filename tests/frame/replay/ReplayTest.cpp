@@ -193,3 +193,30 @@ TEST_F(ReplayTest, PageKeysStepTheDayAndEscapeHides)
     frame->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
     EXPECT_FALSE(GetReplayWindow()->isVisible());
 }
+
+#include "dialogs/DlgHisBuySellSetDate.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
+
+TEST_F(ReplayTest, TheDateDialogChoosesTheDay)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    plat::setModalHook(nullptr);
+    plat::pushModalAnswer([](const plat::ModalRequest& r) {
+        auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+        if (!dialog) return int(plat::IDCANCEL);
+        auto* date = dialog->itemAs<plat::DateTimeCtrl>(kDlgHisSetDateControl);
+        if (!date || date->getTime().day != 3) return int(plat::IDCANCEL);
+        plat::DateTime t = date->getTime();
+        t.day = 1;
+        date->setTime(t);
+        return int(plat::IDOK);
+    });
+    StepReplayDay(0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return int(plat::IDCANCEL); });
+    StepReplayDay(0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
+    plat::clearModalAnswers();
+}
