@@ -1,6 +1,7 @@
 #include "frame/ChildFrame.h"
 
 #include "frame/ChildFrameSplit.h"
+#include "frame/ChildFrameSuperStock.h"
 
 #include "app/mainframe/FrameHelpers.h"
 #include "app/mainframe/MainFrame.h"

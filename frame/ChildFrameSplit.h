@@ -39,10 +39,5 @@ private:
     std::unique_ptr<plat::Window> m_pClientHost;
 };
 
-class CChildFrameSuperStock : public CChildFrameSplit {
-protected:
-    bool onEraseBkgnd(plat::Dc& dc) override { return false; }
-};
-
 // The message whose frame handler the split frames keep off (answered 0).
 inline constexpr plat::MsgId kSplitFrameBlockedMessage = 0x464;

@@ -267,6 +267,7 @@ TEST(TrayFlowIcons, SixDistinctPictures)
 }
 
 #include "frame/ChildFrameSplit.h"
+#include "frame/ChildFrameSuperStock.h"
 
 TEST_F(ChildFrameTest, ASplitPageFrameLeavesItsViewWhereThePagePutIt)
 {
