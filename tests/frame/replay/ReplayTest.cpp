@@ -34,8 +34,8 @@ protected:
     static void SetUpTestSuite()
     {
         FrameTest::SetUpTestSuite();
-        for (const char* name : {"CViewQuote", "CViewRight"})
-            if (!plat::ClassRegistry::contains<plat::View>(name)) plat::ClassRegistry::add<plat::View, ReplayPane>(name);
+        // Page panes of the suite's own (another suite may have put plain views there).
+        for (const char* name : {"CViewQuote", "CViewRight"}) plat::ClassRegistry::add<plat::View, ReplayPane>(name);
     }
     void SetUp() override
     {
