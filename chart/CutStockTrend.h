@@ -18,4 +18,12 @@ public:
 private:
     int m_nDays = 0;
     bool m_bMultiDay = false;
+
+    // Set by a list that switched the stock: the multi-day view drops and asks for all its days.
+public:
+    void SetReloadAllDays(bool reload) { m_bReloadAllDays = reload; }
+    bool IsReloadAllDays() const { return m_bReloadAllDays; }
+
+private:
+    bool m_bReloadAllDays = false;
 };

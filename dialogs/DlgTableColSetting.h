@@ -5,7 +5,10 @@
 #include "controls/KtDragListBox.h"
 #include "controls/OstBaseDialog.h"
 
+#include <string>
 #include <vector>
+
+class qzTableColume;
 
 class CDlgTableColSetting : public COstBaseDialog {
 public:
@@ -24,4 +27,22 @@ protected:
 private:
     CKtDragListBox m_listColumns;
     std::vector<int> m_storedRows;
+
+    // The column the format dialog edits (template 10003 "设置列格式"): its group, its title and
+    // the grid's column records (not owned), given before the dialog runs.
+public:
+    static constexpr std::uint32_t kFormatTemplateId = 10003;
+    void SetEditColumn(const std::string& groupName, const std::string& title, std::vector<qzTableColume*>* gridColumns)
+    {
+        m_strGroupName = groupName;
+        m_strTitle = title;
+        m_pGridColumns = gridColumns;
+    }
+    const std::string& GetGroupName() const { return m_strGroupName; }
+    const std::string& GetColumnTitle() const { return m_strTitle; }
+
+private:
+    std::string m_strGroupName;
+    std::string m_strTitle;
+    std::vector<qzTableColume*>* m_pGridColumns = nullptr;
 };

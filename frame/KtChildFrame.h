@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/comm/CommDataManager.h"
@@ -395,6 +396,19 @@ public:
 
 private:
     std::string m_strSessionNotice;
+
+    // The answer handler of answers no view takes, and the info-tree page (bodies in
+    // frame/session/ and frame/info/).
+public:
+    // One whole answer of a data event; the result is not used.
+    virtual int ProcessAnswer(const CommEventRecord& record, int received, std::int32_t handle);
+    // A 0x0408 block answer: Block/<name>.BLK, then the report page opens it; false when refused.
+    bool SaveServerBlock(const std::uint8_t* answer, std::size_t length);
+    void RequestInfoTree(const CommEventRecord& record);
+    void OnInfoTreeAnswer(const CommEventRecord& record);
+    void BuildInfoTreePage(std::unordered_map<std::string, std::vector<std::string>>& table,
+                           const CommEventRecord& record);
+    void ForwardInfoAnswer(const CommEventRecord& record, int length);
 
     // The pages' code lists, the code subscription and the quick numbers.
 public:

@@ -20,6 +20,7 @@
 #include "data/instruments/PinyinTable.h"
 #include "data/store/KtDiskCommunication.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "info/UpdateCheck.h"
 #include "platform/base/Text.h"
 #include "platform/frame/MdiFrame.h"
@@ -353,7 +354,7 @@ void CKtChildFrame::onDestroy()
 {
     // Only the frame's own entry goes: a second frame of that name was never registered.
     if (!g_bClosing && IsNameRegistered()) UnregisterFrameName(m_pageRecord.m_strName);
-    m_mapBars.clear();
+    DestroyAllDialogBars(&m_mapBars, true);  // the frame's bars go before its window
     plat::MdiChild::onDestroy();
 }
 

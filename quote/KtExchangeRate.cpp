@@ -41,3 +41,10 @@ double CKtExchangeRate::GetDisplayRate(std::string* symbol) const
     }
     return 0.0;
 }
+
+// --- pushed quotes from the frame's answer handler ---
+
+void CKtExchangeRate::OnPushedQuote(const std::uint8_t* record, CKtChildFrame* /*frame*/)
+{
+    if (record) ++m_nPushedQuotes;
+}

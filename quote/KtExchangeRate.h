@@ -1,6 +1,7 @@
 // The process-wide currency list of the exchange-rate tables.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ public:
 
 private:
     std::vector<Currency> m_currencies;
+
+    // Pushed quotes (0x0A02) that the frame's answer handler hands over, one record at a time.
+public:
+    // The record's code and quote data; the rate tables read them when they come (until then
+    // the records are kept count of).
+    void OnPushedQuote(const std::uint8_t* record, class CKtChildFrame* frame);
+    int GetPushedQuoteCount() const { return m_nPushedQuotes; }
+
+private:
+    int m_nPushedQuotes = 0;
 };
 
 // The one list, null until it is made.

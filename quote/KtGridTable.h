@@ -371,6 +371,19 @@ public:
     virtual void OnContextMenu(plat::Window* window, plat::Point point);
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
     void OnRButtonUp(std::uint32_t flags, int x, int y) override;
+    // The selection, then the owner page's code linking: the row published or opened.
+    void OnLButtonDown(std::uint32_t flags, int x, int y) override;
+    // After the arrow keys moved the focus row: a page that follows it opens the row.
+    void OnFocusRowMoved(int key);
+    void* OnPageLinkChanged(int flag) override
+    {
+        OnFocusRowMoved(flag);
+        return nullptr;
+    }
+    // The grid remembered a host page.
+    bool HasHostPage() const { return m_pHostWnd != nullptr; }
+    // The column format dialog for the menu column; the grid's columns follow its OK.
+    void EditColumnProperties();
     bool OpenRowStock(int key);
     bool OpenFocusedBlock(bool onlyWhenChanged);
     virtual bool NotifyBlockPage(StockUserInfo* instrument, int flag);
@@ -409,6 +422,7 @@ protected:
     {
         OnSysKeyDown(vk, repeat, flags);
     }
+    void onContextMenu(plat::WindowId window, plat::Point screenPt) override;
 };
 
 // ===== row activation, keys and page linking =====

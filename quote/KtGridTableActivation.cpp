@@ -7,18 +7,24 @@
 #include "app/KtControlApp.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/settings/PublicData.h"
 #include "controls/KtSplitterWnd.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/OstTabCtrl.h"
 #include "data/instruments/StockUserInfo.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/MarketCode.h"
 #include "platform/base/Text.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/base/Profile.h"
+#include "quote/DefRightBase.h"
 #include "quote/FormulaRowItem.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
+#include "view/views/ViewBlockPage.h"
 
 #include <cstring>
 
@@ -30,6 +36,43 @@ constexpr int kAutoPageDownCode = 3;
 constexpr std::size_t kLinkedBlockNameBytes = 8;
 constexpr std::uint32_t kFormulaDragCode = 0x1007;
 constexpr std::uint16_t kDefaultChartView = 0xFFFF;
+constexpr int kSelectKey = 13;
+constexpr int kEmptyGridPageMenu = 31906;
+constexpr int kDirectSelectKey = 2;
+constexpr int kSubFigureKey = 6;
+constexpr std::int32_t kClickActivatesState = 0x1000000;
+constexpr std::uint32_t kSplitOffersToPanes = 0x8000000;
+constexpr std::uint32_t kSplitFollowsFocusRow = 0x20000000;
+constexpr int kFramePageKind = 3;
+constexpr std::int32_t kStyleOpenChartFirst = 1;
+
+void ActivationSendToView(plat::Window* view, std::uint32_t command)
+{
+    if (view) view->send(plat::WM_COMMAND, plat::makeWParam(command, 0), 0);
+}
+
+bool ActivationStyleFlag(std::int32_t mask)
+{
+    const CPublicData* data = GetPublicData();
+    return data && data->TestStyleFlag(mask) != 0;
+}
+
+// The active inner page of a split or tab page; null for a complete page.
+CViewCutPage* ActivationInnerPage(CViewCutPage* page)
+{
+    return page ? dynamic_cast<CViewCutPage*>(page->GetInnerView()) : nullptr;
+}
+
+// The page takes the instrument and the grid's request list as its code list, so paging
+// through instruments in the chart follows the grid.
+void ActivationHandToPage(CViewCutPage* page, StockUserInfo* instrument, int flag, CKtGridTable* grid)
+{
+    if (!page) return;
+    page->ShowStock(instrument, flag, 0, 0);
+    std::vector<StockUserInfo*> list;
+    if (grid) grid->CollectRequestStocks(&list);
+    page->SetCodeList(page->GetCurrentCode(), &list, -1);
+}
 
 void ActivationSendToFrame(std::uint32_t command, bool post)
 {
@@ -60,7 +103,8 @@ plat::Window* FindMainFrame(plat::Window* grid)
 bool CKtGridTable::OfferKeyToParent(std::uint32_t& key)
 {
     plat::Window* p = parent();
-    if (!p || !(dynamic_cast<CKtSplitterWnd*>(p) || dynamic_cast<COstTabCtrl*>(p) || dynamic_cast<COstBaseDialog*>(p)))
+    if (!p || !(dynamic_cast<CKtSplitterWnd*>(p) || dynamic_cast<COstTabCtrl*>(p) || dynamic_cast<CDefRightBase*>(p) ||
+                dynamic_cast<COstBaseDialog*>(p)))
         return true;
     plat::Msg record;
     record.message = plat::WM_KEYDOWN;
@@ -91,6 +135,10 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
     case plat::VK_OEM_MINUS:
         SetAutoScroll(autoScrollCode != -1 ? -1 : kAutoPageDownCode);
         break;
+    case plat::VK_F6:
+        if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (CViewCutPage* active = frame->GetActivePage()) active->OnKeyMyBlock(nullptr);
+        break;
     case plat::VK_F12:
         ActivationSendToFrame(gridcmd::kOrderEntry, false);
         break;
@@ -101,7 +149,38 @@ void CKtGridTable::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint3
 
 void CKtGridTable::OnSysKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
 {
-    if (key == plat::VK_F10) ActivationSendToFrame(gridcmd::kCompanyFile, false);
+    // Shift+F10 is the keyboard's menu key: its release opens the context menu instead.
+    if (key == plat::VK_F10 && plat::getKeyState(plat::VK_SHIFT) >= 0)
+        ActivationSendToFrame(gridcmd::kCompanyFile, false);
+}
+
+void CKtGridTable::onContextMenu(plat::WindowId window, plat::Point screenPt)
+{
+    OnContextMenu(plat::Window::fromId(window), screenPt);
+}
+
+void CKtGridTable::OnLButtonDown(std::uint32_t flags, int x, int y)
+{
+    CKtGridCtrl::OnLButtonDown(flags, x, y);
+    if (!exists()) return;
+    CViewCutPage* owner = GetOwnerView();
+    if (!owner || !owner->IsCodeLinked() || GetFocusCell().row <= 0) return;
+    if (owner->IsSinglePaneShown()) {
+        StockUserInfo* instrument = owner->GetCurrentStock();
+        if (!instrument) instrument = GetFocusRowData();
+        CodeLink::SelectCode(owner, kSelectKey, instrument);
+        return;
+    }
+    OpenRowStock(static_cast<int>(flags));
+}
+
+void CKtGridTable::OnFocusRowMoved(int key)
+{
+    CViewCutPage* owner = GetOwnerView();
+    if (!LocateHostPage() || !owner) return;
+    if (owner->GetLinkedPageNameCount() < 1) return;
+    if ((owner->GetSplitViewStyle() & kSplitFollowsFocusRow) == 0) return;
+    OpenRowStock(key);
 }
 
 void CKtGridTable::OnContextMenu(plat::Window*, plat::Point point)
@@ -122,7 +201,13 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
         const CCellID cell = GetCellFromPt(x, y);
         if (cell.row >= 0 && cell.row < m_nFixedRowCount) return;
     }
-    if (!GetOwnerView()) return;
+    CViewCutPage* owner = GetOwnerView();
+    if (!owner) return;
+    if (owner->IsCodeLinked() && !owner->IsSinglePaneShown()) {
+        owner->ResetZoomState();
+        ActivationSendToFrame(gridcmd::kZoomPane, false);
+        return;
+    }
     if (!OpenRowStock(static_cast<int>(flags)) && !keyboard) CKtGridCtrl::OnLButtonDblClk(flags, x, y);
 }
 
@@ -132,8 +217,15 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
     ForwardToParentPage(GetOwnerView());
     const CCellID cell = GetCellFromPt(x, y);
     menuColumn = cell.col;
-    // A host page brings its own menu; the grid's menus are for grids on their own.
-    if (m_pHostWnd && m_pHostWnd->exists()) return;
+    // A host page brings its own menu (an empty grid's is 31906); the grid's menus are for
+    // grids on their own.
+    if (m_pHostWnd && m_pHostWnd->exists()) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(m_pHostWnd)) {
+            const plat::Point at = page->screenToClient(plat::getCursorPos());
+            page->OnContextMenuCommand(m_nRowCount - m_nFixedRowCount <= 0 ? kEmptyGridPageMenu : 0, at.x, at.y, 0);
+        }
+        return;
+    }
     ShowContextMenu(x, y, cell);
 }
 
@@ -173,11 +265,57 @@ bool CKtGridTable::OpenFocusedBlock(bool onlyWhenChanged)
     return true;
 }
 
-bool CKtGridTable::NotifyBlockPage(StockUserInfo*, int)
+bool CKtGridTable::NotifyBlockPage(StockUserInfo* instrument, int flag)
 {
-    // No block page owns a quote grid yet.
-    return false;
+    auto* blockPage = dynamic_cast<CViewBlockPage*>(GetOwnerView());
+    if (!blockPage) return false;
+    blockPage->SyncLinkedPages(instrument, flag);
+    return true;
 }
+
+namespace {
+
+// The linked panes of the owner page; true when they took the instrument (nothing else runs),
+// false when a page is to be opened.
+bool OpenInLinkedPanes(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView)
+{
+    CViewCutPage* inner = ActivationInnerPage(ownerView);
+    const bool severalPanes = inner && inner->IsInMultiPageFrame();
+    if (!severalPanes) {
+        if (!ActivationStyleFlag(kStyleOpenChartFirst)) return false;
+        ActivationSendToView(ownerView, gridcmd::kIntradayChart);
+        return true;
+    }
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* framePage = frame ? CViewCutPage::FindFramePage(kFramePageKind) : nullptr;
+    if (inner->IsSinglePaneShown() && framePage) {
+        // Zoomed in on one pane: out, the chart page re-made for the code, in again.
+        ActivationSendToFrame(gridcmd::kZoomPane, false);
+        const bool smallChart = framePage->IsRightSmallChartShown();
+        frame->RecreatePageView(framePage, 0);
+        ActivationSendToFrame(gridcmd::kZoomPane, false);
+        framePage->ShowRightSmallChart(smallChart ? 1 : 0);
+        CodeLink::SelectCode(ownerView, kSelectKey, instrument);
+        return true;
+    }
+    const bool taken = (ownerView->GetSplitViewStyle() & kSplitOffersToPanes) != 0
+                           ? inner->OfferCodeToPanes(kSelectKey, instrument, 1, 0)
+                           : CodeLink::SelectCode(ownerView, kSelectKey, instrument) != 0;
+    if (!taken) return false;
+    grid->setFocus();
+    return true;
+}
+
+CKtChildFrame* OpenDefaultChartFrame(bool quiet)
+{
+    // The chart page asks for its data once it has the instrument, not while it opens.
+    if (quiet) SetRequestTarget(0);
+    CKtChildFrame* frame = OpenViewFrame(kDefaultChartView, nullptr, 1);
+    if (quiet) SetRequestTarget(1);
+    return frame;
+}
+
+} // namespace
 
 CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CViewCutPage* ownerView, int key)
 {
@@ -192,11 +330,49 @@ CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CVie
         frame->send(dragMessage, kFormulaDragCode, reinterpret_cast<plat::LParam>(&drag));
         return nullptr;
     }
-    if (ownerView && key == 2) {
-        if (CodeLink::SelectCode(ownerView, 13, instrument)) return nullptr;
+    if (ownerView && ownerView->TestStateEx(kClickActivatesState)) {
+        // A page that activates on a click shows the intraday chart of its own pane.
+        if (ownerView->GetSubFigure()) ActivationSendToView(ownerView, gridcmd::kIntradayChart);
+        return nullptr;
     }
-    CKtChildFrame* frame = OpenViewFrame(kDefaultChartView, nullptr, 1);
-    if (!frame) return nullptr;
-    if (!frame->GetActivePage()) return nullptr;
-    return grid ? nullptr : frame;
+    const bool linkedPanes = ownerView && grid && grid->HasHostPage() && key != static_cast<int>(gridcmd::kF5Key);
+    if (linkedPanes) {
+        if (OpenInLinkedPanes(instrument, grid, ownerView)) return nullptr;
+    } else if (ownerView && key == kDirectSelectKey) {
+        if (CodeLink::SelectCode(ownerView, kSelectKey, instrument)) return nullptr;
+    } else if (ownerView && key == kSubFigureKey) {
+        if (CKtDrawObj* figure = ownerView->GetSubFigure()) {
+            figure->SetStockInfo(instrument);
+            ownerView->InvalidateObject(figure);
+        }
+        return nullptr;
+    }
+    if (ActivationStyleFlag(kStyleOpenChartFirst)) {
+        CKtChildFrame* frame = OpenDefaultChartFrame(false);
+        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        ActivationHandToPage(page, instrument, 1, grid);
+        return grid || !page ? nullptr : frame;
+    }
+    CKtChildFrame* start = grid ? grid->GetParentChildFrame() : nullptr;
+    if (!start) start = GetCurrentChildFrame();
+    CKtChildFrame* frame = nullptr;
+    if (IsStockMarketCode(instrument->key.market)) {
+        frame = OpenDefaultChartFrame(true);
+        if (!grid) return frame && frame->GetActivePage() ? frame : nullptr;
+        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        ActivationHandToPage(page, instrument, 0, grid);
+        if (page) page->RefreshView();
+        return nullptr;
+    }
+    CViewCutPage* current = start ? start->GetActivePage() : nullptr;
+    const std::string layout = current ? current->ResolvePageName(instrument, gridcmd::kIntradayChart) : std::string();
+    if (!layout.empty()) {
+        start->OpenLayout(layout, 0);
+        frame = start;
+    } else {
+        frame = OpenDefaultChartFrame(false);
+    }
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    ActivationHandToPage(page, instrument, 0, grid);
+    return grid || !page ? nullptr : frame;
 }

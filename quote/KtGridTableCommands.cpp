@@ -9,6 +9,8 @@
 #include "view/ViewCutPage.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/DlgTableColSetting.h"
+#include "dialogs/DlgTableSetting.h"
 #include "dialogs/StyleTemplate.h"
 #include "data/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
@@ -19,7 +21,11 @@
 #include "platform/ui/Input.h"
 #include "quote/resources/QuoteResources.h"
 #include "platform/ui/Messages.h"
+#include "quote/DefRightBase.h"
+#include "quote/GridTableDetailBase.h"
+#include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"
+#include "view/TableBaseWnd.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +41,9 @@ constexpr std::uint32_t kDisplayModeBits = 0x400F;
 constexpr std::uint32_t kFirstLayoutCommand = 27448;
 constexpr std::uint32_t kLastLayoutCommand = 27467;
 constexpr int kCommandTemplateKind = 4;
+constexpr std::uint32_t kColumnSettingsCommand = 27442;
+constexpr std::uint32_t kColumnFormatCommand = 27443;
+constexpr std::uint32_t kSizeMaxShow = 3;  // SIZE_MAXSHOW
 
 struct GridLineChoice {
     std::uint32_t command;
@@ -193,6 +202,21 @@ void CKtGridTable::OnTableMenuCommand(std::uint32_t id)
         InvalidateGrid();
         return;
     }
+    case kColumnSettingsCommand: {
+        CDlgTableSetting dialog(nullptr, CDlgTableSetting::kTemplateId);
+        if (dialog.DoModal() == plat::IDOK) {
+            const std::string name = GetLayoutName();
+            if (!name.empty()) ApplyColumnLayout(name);
+        }
+        if (auto* table = dynamic_cast<CTableBaseWnd*>(parent())) table->RecalcLayout(plat::Rect{});
+        plat::Rect grid;
+        GetGridRect(&grid);
+        send(plat::WM_SIZE, kSizeMaxShow, plat::makeLParam(grid.width(), grid.height()));
+        return;
+    }
+    case kColumnFormatCommand:
+        EditColumnProperties();
+        return;
     case 27470:
         Print();
         return;
@@ -218,6 +242,17 @@ void CKtGridTable::AppendLayoutMenu(plat::Menu* menu, int)
     if (marked) menu->checkMenuRadioItem(kFirstLayoutCommand, kLastLayoutCommand + 1, marked, plat::MF_BYCOMMAND);
 }
 
+namespace {
+// Tracks a table menu at the cursor with the right button; the chosen command goes to the grid.
+void TrackTableMenu(CKtGridTable* grid, plat::Menu* popup)
+{
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen =
+        popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, grid);
+    if (chosen) grid->OnTableMenuCommand(chosen);
+}
+} // namespace
+
 void CKtGridTable::ShowHeaderMenu(plat::Point, std::string)
 {
     if (IsFixedLayout() || !IsReportGrid() || !UsesColumnLayouts()) return;
@@ -225,15 +260,42 @@ void CKtGridTable::ShowHeaderMenu(plat::Point, std::string)
     plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
     if (!popup) return;
     AppendLayoutMenu(popup, 0);
-    const plat::Point at = plat::getCursorPos();
-    const std::uint32_t chosen =
-        popup->trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this);
-    if (chosen) OnTableMenuCommand(chosen);
+    TrackTableMenu(this, popup);
 }
 
-void CKtGridTable::ShowContextMenu(int, int, const CCellID&)
+void CKtGridTable::ShowContextMenu(int x, int y, const CCellID&)
 {
-    // The detail grids and right-side panels bring their own menus.
+    if (dynamic_cast<CGridTableDetailBase*>(this)) {
+        std::optional<plat::Menu> loaded = plat::resources::menu(kQuoteDetailMenu);
+        plat::Menu* popup = loaded ? loaded->getSubMenu(0) : nullptr;
+        if (popup) TrackTableMenu(this, popup);
+        return;
+    }
+    // A grid of a right-side panel shows the page's menu where the page takes one.
+    auto* panel = dynamic_cast<CDefRightBase*>(parent());
+    auto* page = panel ? dynamic_cast<CViewCutPage*>(panel->parent()) : nullptr;
+    if (page && page->AcceptsGridContextMenu()) page->OnContextMenuCommand(0, x, y, 0);
+}
+
+void CKtGridTable::EditColumnProperties()
+{
+    qzTableColume* column = GetColumn(menuColumn);
+    if (!column) return;
+    CDlgTableColSetting dialog;
+    dialog.SetEditColumn(GetColumnGroupName(column->GetColumnId()), GetColumnDisplayTitle(column), &columns);
+    if (dialog.DoModal() != plat::IDOK) return;
+    for (qzTableColume* record : columns) {
+        if (!record) continue;
+        const std::string title = GetColumnDisplayTitle(record);
+        if (record->text != title) record->text = title;
+        COstTableColProperty* entry = GetColumnProperty(record->GetColumnId());
+        if (!entry) continue;
+        std::vector<int> indexes;
+        CollectColumnIndexes(record->GetColumnId(), indexes);
+        for (int index : indexes) SizeColumnToCharsAt(index);
+        record->textColor = GetColorValuePtr(entry->colorId);
+    }
+    InvalidateGrid();
 }
 
 int CKtGridTable::RemoveStockFromBlock(int save, StockUserInfo* instrument)

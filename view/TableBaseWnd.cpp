@@ -2,6 +2,7 @@
 #include "view/TableBaseWnd.h"
 
 #include "platform/controls/ControlConstants.h"
+#include "quote/KtGridTable.h"
 
 CTableBaseWnd::~CTableBaseWnd() { destroy(); }
 
@@ -40,4 +41,30 @@ void CTableBaseWnd::RecalcLayout()
     const plat::Rect area = GetGridArea();
     m_wndVScroll.moveWindow({area.right, 0, area.right + m_wndVScroll.m_nCellWidth, area.bottom});
     m_wndHScroll.moveWindow({0, area.bottom, area.right, area.bottom + m_wndHScroll.m_nCellWidth});
+}
+
+// ===== the grid the window shows: its export and the layout with a rectangle =====
+void CTableBaseWnd::SetGrid(CKtGridTable* grid)
+{
+    m_pGrid = grid;
+    m_gridWnd = grid ? static_cast<plat::Window*>(grid)->id() : 0;
+}
+
+CKtGridTable* CTableBaseWnd::GetGrid() const
+{
+    // A grid whose window has gone is not called.
+    return m_gridWnd && plat::Window::fromId(m_gridWnd) ? m_pGrid : nullptr;
+}
+
+bool CTableBaseWnd::ExportGrid()
+{
+    CKtGridTable* grid = GetGrid();
+    return grid && grid->ExportText();
+}
+
+void CTableBaseWnd::RecalcLayout(const plat::Rect&)
+{
+    ++m_nLayouts;
+    RecalcLayout();
+    if (CKtGridTable* grid = GetGrid()) grid->moveWindow(GetGridArea());
 }

@@ -8,6 +8,8 @@
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Window.h"
 
+class CKtGridTable;
+
 class CTableBaseWnd : public plat::Window {
 public:
     // Control ids of the two bars.
@@ -44,4 +46,20 @@ public:
 
 protected:
     formula::FormulaParamInfo m_ShownRequest;
+
+    // The grid the window shows (not owned), its export, and the layout with a rectangle.
+public:
+    void SetGrid(CKtGridTable* grid);
+    // The grid while its window exists, else null.
+    CKtGridTable* GetGrid() const;
+    // The grid's text export; false without a grid or when nothing was written.
+    virtual bool ExportGrid();
+    // An empty rectangle lays the window out in its client area.
+    virtual void RecalcLayout(const plat::Rect& rect);
+    int GetLayoutCount() const { return m_nLayouts; }
+
+protected:
+    plat::WindowId m_gridWnd = 0;
+    CKtGridTable* m_pGrid = nullptr;
+    int m_nLayouts = 0;
 };

@@ -118,3 +118,22 @@ void CViewCutPage::InvalidateObject(void* object)
     ++m_nInvalidatedObjects;
     if (exists()) invalidate();
 }
+
+// ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
+namespace {
+CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
+plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
+} // namespace
+
+CViewCutPage* CViewCutPage::GetLinkedCenterPage() const { return ViewCutPageById(m_centerPage); }
+void CViewCutPage::SetLinkedCenterPage(CViewCutPage* page) { m_centerPage = ViewCutPageId(page); }
+CViewCutPage* CViewCutPage::GetRightChartPage() const { return ViewCutPageById(m_rightChartPage); }
+void CViewCutPage::SetRightChartPage(CViewCutPage* page) { m_rightChartPage = ViewCutPageId(page); }
+CViewCutPage* CViewCutPage::GetLeftListPage() const { return ViewCutPageById(m_leftListPage); }
+void CViewCutPage::SetLeftListPage(CViewCutPage* page) { m_leftListPage = ViewCutPageId(page); }
+
+void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int)
+{
+    // The page menus come with the page framework; the request is kept until then.
+    m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+}

@@ -123,6 +123,72 @@ private:
 public:
     std::uint32_t GetViewState() const { return m_dwViewState; }
     virtual bool IsSidePanelView() const { return false; }
+    // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
+public:
+    // The names of the pages linked to this one; a page with one takes part in code linking.
+    void SetLinkedPageNames(std::vector<std::string> names) { m_linkedPageNames = std::move(names); }
+    virtual int GetLinkedPageNameCount() const { return static_cast<int>(m_linkedPageNames.size()); }
+    virtual bool IsCodeLinked() const { return !m_linkedPageNames.empty(); }
+    // At most one split view of the current child frame shows a visible pane.
+    virtual bool IsSinglePaneShown() const { return m_bSinglePaneShown; }
+    void SetSinglePaneShown(bool single) { m_bSinglePaneShown = single; }
+    // Leaves a zoomed pane's state; counted.
+    virtual void ResetZoomState() { ++m_nZoomResets; }
+    int GetZoomResets() const { return m_nZoomResets; }
+    // The style word of the nearest enclosing split view (0 outside one).
+    virtual std::uint32_t GetSplitViewStyle() const { return m_dwSplitViewStyle; }
+    void SetSplitViewStyle(std::uint32_t style) { m_dwSplitViewStyle = style; }
+    // The layout the page names for an instrument and a command; empty for none.
+    virtual std::string ResolvePageName(const StockUserInfo* stock, std::uint32_t command) { return {}; }
+    // Offers the instrument to the page's panes; true when one took it.
+    virtual bool OfferCodeToPanes(int key, const StockUserInfo* stock, int flag, int extra) { return false; }
+    // The view interface's refresh; counted.
+    virtual void RefreshView() { ++m_nViewRefreshes; }
+    int GetViewRefreshes() const { return m_nViewRefreshes; }
+    // The page takes an instrument as its current one (flag 1: without a request of its own);
+    // the pages that show instruments override it.
+    virtual int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further)
+    {
+        m_pShownStock = stock;
+        return 0;
+    }
+    const StockUserInfo* GetShownStock() const { return m_pShownStock; }
+    // The composite page's columns: flag 0 hides one (width 0).
+    virtual void ShowLeftQuoteList(int flag) { m_bLeftListShown = flag != 0; }
+    virtual void ShowRightSmallChart(int flag) { m_bRightChartShown = flag != 0; }
+    bool IsLeftQuoteListShown() const { return m_bLeftListShown; }
+    bool IsRightSmallChartShown() const { return m_bRightChartShown; }
+    // The composite page's three columns (not owned; null when gone).
+    CViewCutPage* GetLinkedCenterPage() const;
+    void SetLinkedCenterPage(CViewCutPage* page);
+    CViewCutPage* GetRightChartPage() const;
+    void SetRightChartPage(CViewCutPage* page);
+    CViewCutPage* GetLeftListPage() const;
+    void SetLeftListPage(CViewCutPage* page);
+    // Shows the page's context menu at a client point of a child grid (command 0: the default
+    // menu); the last call is kept for the callers' checks.
+    virtual void OnContextMenuCommand(int command, int x, int y, int extra);
+    struct ContextMenuCall {
+        int command = 0;
+        plat::Point at;
+    };
+    const std::vector<ContextMenuCall>& GetContextMenuCalls() const { return m_contextMenuCalls; }
+    // Whether the page's view interface shows a menu for a grid of its right panel.
+    virtual bool AcceptsGridContextMenu() const { return false; }
+
+private:
+    std::vector<std::string> m_linkedPageNames;
+    bool m_bSinglePaneShown = true;
+    int m_nZoomResets = 0;
+    std::uint32_t m_dwSplitViewStyle = 0;
+    int m_nViewRefreshes = 0;
+    const StockUserInfo* m_pShownStock = nullptr;
+    bool m_bLeftListShown = true;
+    bool m_bRightChartShown = true;
+    plat::WindowId m_centerPage = 0;
+    plat::WindowId m_rightChartPage = 0;
+    plat::WindowId m_leftListPage = 0;
+    std::vector<ContextMenuCall> m_contextMenuCalls;
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

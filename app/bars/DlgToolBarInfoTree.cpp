@@ -505,3 +505,12 @@ int ShowLeftDockBar(int kind, int show)
     }
     return 1;
 }
+
+// --- the info-tree page's reload ---
+
+bool CDlgToolBarInfoTree::ReloadInfoTree(const std::string& file)
+{
+    if (!m_pInfoTree) return false;
+    ReloadTree(m_pInfoTree.get(), file, nullptr);
+    return true;
+}

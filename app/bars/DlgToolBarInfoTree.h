@@ -112,6 +112,11 @@ private:
     std::string m_strTipKey;
     int m_nTipTimer = -1;
     plat::TreeItem m_hTipItem = 0;
+
+    // The information server's new tree file (the info-tree page's reload).
+public:
+    // Reloads the information tree from the named ini file; false without the tree.
+    bool ReloadInfoTree(const std::string& file);
 };
 
 // Makes the left dock bar of the frame (once; the frame's bar map keeps it under 0x1005).

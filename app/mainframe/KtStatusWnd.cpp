@@ -486,3 +486,15 @@ void CKtStatusWnd::RunServerMenuItem(std::uint32_t item, const std::string& item
         manager.ToggleConnection(kind, std::string(plat::trimBlanks(itemText)));
     }
 }
+
+// --- pushed quotes from the frame's answer handler ---
+
+void CKtStatusWnd::OnPushedQuoteRecord(const std::uint8_t* record)
+{
+    if (record) UpdateIndexStripSlot(CodeInfo::fromBytes(record), record + CodeInfo::kImageSize, false);
+}
+
+void CKtStatusWnd::OnPushedQuoteAnswer(const std::uint8_t* /*answer*/, std::size_t /*length*/)
+{
+    OnIndexStripChanged(nullptr);
+}

@@ -117,6 +117,19 @@ private:
     int m_nBoundary[4] = {};
     int m_nDrawnSlots = 0;
     plat::Rect m_rcNames[3];
+
+    // Pushed quotes and the news file as the frame's answer handler hands them over.
+public:
+    // One 36-byte record of a 0x0A02 answer for the index strip.
+    virtual void OnPushedQuoteRecord(const std::uint8_t* record);
+    // The whole 0x0A02 answer after its records.
+    virtual void OnPushedQuoteAnswer(const std::uint8_t* answer, std::size_t length);
+    // A new news-ticker file arrived.
+    virtual void ReloadScrollNews() { ++m_nNewsReloads; }
+    int GetNewsReloads() const { return m_nNewsReloads; }
+
+private:
+    int m_nNewsReloads = 0;
 };
 
 // The status window of the process (null when none); the status strip keeps it here.

@@ -439,3 +439,28 @@ bool CKtGridCtrl::RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight
     m_pPushHint = before;
     return drawn;
 }
+
+// ---- the grid's ancestors the quote pages ask for ------------------------------------------
+
+plat::View* CKtGridCtrl::FindAncestorView()
+{
+    for (plat::Window* w = parent(); w; w = w->parent())
+        if (auto* view = dynamic_cast<plat::View*>(w)) return view;
+    return nullptr;
+}
+
+// The same walk as the parent child frame's, which derived grids may answer otherwise.
+CKtChildFrame* CKtGridCtrl::FindAncestorPage() { return CKtGridCtrl::GetParentChildFrame(); }
+
+void CKtGridCtrl::SetGridOwnerView(CViewCutPage* view) { m_ownerView = view ? view->id() : 0; }
+
+CViewCutPage* CKtGridCtrl::GetGridOwnerView() const
+{
+    return dynamic_cast<CViewCutPage*>(plat::Window::fromId(m_ownerView));
+}
+
+CViewCutPage* CKtGridCtrl::GetOwnerView()
+{
+    if (CViewCutPage* owner = GetGridOwnerView()) return owner;
+    return GetParentPage();
+}

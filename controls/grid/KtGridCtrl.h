@@ -24,6 +24,9 @@
 #include "platform/ui/Window.h"
 
 class CInPlaceEdit;
+namespace plat {
+class View;
+}
 class CKtChildFrame;
 class CMyScrollBar;
 class CViewCutPage;
@@ -298,7 +301,8 @@ public:
     virtual int GetDefColumnWidth(int col) { return m_nStdColWidth; }
     virtual int GetDefRowHeight(int row) { return m_nStdRowHeight; }
     virtual void OnRefreshDisplay(int kind, int extra) {}
-    virtual CViewCutPage* GetOwnerView() { return GetParentPage(); }
+    // The owner view its host set, else the page the grid sits in.
+    virtual CViewCutPage* GetOwnerView();
     virtual void ResetCellStates();
     virtual void ApplyDisplayMode(bool flag);
     virtual void ResetScrollBars();
@@ -629,6 +633,19 @@ private:
         std::vector<std::uint32_t> ids;
     };
     TimerHandles m_extraTimerIds;
+
+    // ===== the grid's ancestors the quote pages ask for =====
+public:
+    // The nearest ancestor window of the view class; null when there is none.
+    plat::View* FindAncestorView();
+    // The nearest ancestor child frame (the page class); null when there is none.
+    CKtChildFrame* FindAncestorPage();
+    // The view a host names as the grid's owner (not owned); null when none or gone.
+    void SetGridOwnerView(CViewCutPage* view);
+    CViewCutPage* GetGridOwnerView() const;
+
+private:
+    plat::WindowId m_ownerView = 0;
 };
 
 // TRUE when the first two bytes of the text both have the high bit set.

@@ -15,6 +15,7 @@
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "dialogs/ProgressDlg.h"
+#include "frame/bars/RadarEvent.h"
 #include "frame/download/DataTask.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/download/HttpDownload.h"
@@ -23,7 +24,9 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/MdiFrame.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -269,8 +272,15 @@ bool CKtChildFrame::SaveServerPlugin(const std::uint8_t* answer, std::size_t len
         return false;
     const std::string path = GetUserDataPath(kFolderExternDll) + name;
     const bool formula = name.size() >= 4 && plat::equalsNoCase(std::string_view(name).substr(name.size() - 4), ".fun");
-    if (!formula)
-        return false;  // plug-in libraries keep their own header: written where that is known
+    if (!formula) {
+        // A plug-in: the marked header with the answer's first bytes, then its data.
+        PluginFileHeader header;
+        InitPluginFileHeader(header);
+        std::memcpy(header.data() + kPluginMarkerSize, answer, std::min(length, kPluginRecordSize));
+        std::string file(reinterpret_cast<const char*>(header.data()), header.size());
+        file += data;
+        return plat::writeFileAtomic(path, file);
+    }
     if (!plat::writeFileAtomic(path, data))
         return false;
     const std::intptr_t imported = RunFormulaImport(path, static_cast<std::int32_t>(flags | kFormulaImportFlagBits), value);

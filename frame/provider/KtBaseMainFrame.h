@@ -116,6 +116,11 @@ private:
     CKtBaseMainFrame* m_pProvider = nullptr;
     FormulaParamInfo m_frameCode;
     KtRequestQueue* m_pRequestQueue = nullptr;  // not owned
+
+    // What the quote grids ask when a list drives a page: re-create a page's pane view for its
+    // current view kind (code 0) or for a code; through the rebuild slot.
+public:
+    int RecreatePageView(plat::Window* page, int code) { return RebuildPageView(page, code); }
 };
 
 // The provider of a view (its frame's), else the one the main window answers "OST_GET_OSTMAIN"

@@ -10,6 +10,7 @@
 #include "frame/TopWindows.h"
 #include "frame/session/DataAnswer.h"
 #include "frame/session/LoginSession.h"
+#include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
@@ -34,7 +35,7 @@ int CKtChildFrame::GetHongKongDelay() { return g_sessionHongKongDelay.load(); }
 void StartLoginWorker(LoginBlock block, plat::WindowId window)
 {
     std::thread([block = std::move(block), window]() mutable {
-        // Until the post-login work comes, the worker only hands the copy back.
+        RunPostLoginWork(block);  // the server's configuration text, before the frame hears of it
         const plat::WParam row = plat::registerMessage(kMsgGetMain) + kMainRequestLoginDone;
         plat::postMessage(window, plat::registerMessage(kMsgGetMain), row,
                           std::make_unique<LoginBlock>(std::move(block)));
@@ -138,8 +139,7 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record)
     } else if (IsLoginAnswerType(type)) {
         OnLoginAnswer(record, nullptr);
     } else {
-        if (type == kAnswerMarketInit) QueueMarketInitPacket(record, id());
-        OnDataAnswer(data, std::size_t(record.received));
+        ProcessAnswer(record, record.received, record.handle);  // what no view takes, first
         DeliverDataEvent(record);
     }
     record = saved;
@@ -202,6 +202,8 @@ int CKtChildFrame::OnLoginAnswer(const CommEventRecord& record, const std::uint8
 
 void CKtChildFrame::FinishLogin(LoginBlock& block)
 {
+    // The post-login work's rights, lists and texts are installed here, on the UI thread.
+    if (block.postLogin) InstallPostLoginConfig(*block.postLogin);
     if (!block.accepted || block.answerType == kLoginKindYellowList) return;
     ReportCommActivity(1.0f);
     CommThreadData* owner = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct LoginBlock {
     bool accepted = false;
     plat::WindowId requester = 0;
     std::uint32_t requesterMessage = 0;
+    // What the post-login work read of the text, for the UI thread to install.
+    std::shared_ptr<struct PostLoginConfig> postLogin;
 };
 
 // Copies the block's answer on a thread of its own and posts it to the window as row 112.

@@ -9,7 +9,6 @@
 namespace plat {
 
 // --- messages the controls and dialogs send ---
-inline constexpr MsgId WM_CONTEXTMENU = 0x007B;
 inline constexpr MsgId WM_INITDIALOG = 0x0110;
 inline constexpr MsgId WM_SYSCOMMAND = 0x0112;
 // WM_SYSCOMMAND commands (wParam).

@@ -42,6 +42,9 @@ inline constexpr MsgId WM_ACTIVATEAPP = 0x001C;
 inline constexpr MsgId WM_SETCURSOR = 0x0020;
 inline constexpr MsgId WM_COPYDATA = 0x004A;
 inline constexpr MsgId WM_NOTIFY = 0x004E;
+// The keyboard's menu key (VK_APPS) or Shift+F10 on release: wParam the window, lParam the
+// cursor's screen point.
+inline constexpr MsgId WM_CONTEXTMENU = 0x007B;
 inline constexpr MsgId WM_NCDESTROY = 0x0082;
 // Non-client painting: the window manager draws frames here; a window may still answer it.
 inline constexpr MsgId WM_NCPAINT = 0x0085;

@@ -21,6 +21,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Region.h"
 #include "platform/ui/App.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/WindowInternal.h"
 
 namespace plat {
@@ -1027,8 +1028,23 @@ LParam Window::defaultProc() {
     QObject* o = d.widget.data();
     return o->event(e) ? 1 : 0;  // straight to the widget, around our filter
   }
-  // A plain window has no default input handling; let Qt see close/focus bookkeeping only.
+  // A plain window's default for the keyboard's menu keys is the context menu, as the
+  // original platform's; nothing else (Qt sees close/focus bookkeeping only).
+  if (e->type() == QEvent::KeyRelease) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const bool menuKey = ke->key() == Qt::Key_Menu;
+    const bool shiftF10 = ke->key() == Qt::Key_F10 && (ke->modifiers() & Qt::ShiftModifier);
+    if ((menuKey || shiftF10) && !ke->isAutoRepeat()) {
+      const Point at = getCursorPos();
+      send(WM_CONTEXTMENU, WParam(id()), makeLParam(at.x, at.y));
+    }
+  }
   return 0;
+}
+
+void Window::onContextMenu(WindowId window, Point screenPt) {
+  if (!isChild()) return;
+  if (Window* p = parent()) p->send(WM_CONTEXTMENU, WParam(window), makeLParam(screenPt.x, screenPt.y));
 }
 
 bool Window::preTranslateMessage(Msg&) { return false; }
@@ -1122,6 +1138,7 @@ LParam Window::windowProc(MsgId msg, WParam w, LParam l) {
     case WM_SYSKEYDOWN: onSysKeyDown(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
     case WM_SYSKEYUP: onSysKeyUp(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
     case WM_CHAR: onChar(flags, loWord(std::uintptr_t(l)), hiWord(std::uintptr_t(l))); return 0;
+    case WM_CONTEXTMENU: onContextMenu(WindowId(w), pt); return 0;
     case WM_SETFOCUS: onSetFocus(WindowId(w)); return 0;
     case WM_KILLFOCUS: onKillFocus(WindowId(w)); return 0;
     case WM_GETDLGCODE: return LParam(onGetDlgCode());

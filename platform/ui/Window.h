@@ -316,6 +316,9 @@ class Window {
   virtual void onSysKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
   virtual void onSysKeyUp(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }
   virtual void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) { defaultProc(); }  // a Unicode code point
+  // WM_CONTEXTMENU: the window the menu is for and a screen point. The default hands it to the
+  // parent of a child window, so the nearest window that shows a menu gets it.
+  virtual void onContextMenu(WindowId window, Point screenPt);
   virtual void onSetFocus(WindowId previous) { defaultProc(); }
   virtual void onKillFocus(WindowId next) { defaultProc(); }
   // WM_GETDLGCODE: the DLGC_* keys the window keeps from a dialog's own handling.

@@ -13,7 +13,9 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollInfo.h"
+#include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"
+#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -191,6 +193,9 @@ void CGridTableReport::LoadColumns(const std::string& requested)
     else if (name.empty())
         GetTabLayoutName(name, quotereport::kDefaultLayout);
     layoutName = name;
+    // The basic quote ids resolve in the layout's own column group; a layout without one (the
+    // default, a user's) keeps the group in use, or its columns would have no entries.
+    if (FindColumnGroup(name)) g_BaseColumnGroup = name;
     std::vector<std::vector<std::string>> rows;
     const int count = name.empty() || name == quotereport::kDefaultLayout ? 0 : ReadTemplateSection(name, rows, kReportLayoutTemplateKind);
     if (count > 0) {
@@ -303,10 +308,24 @@ std::string CGridTableReport::GetGridName()
 
 void CGridTableReport::OnRefreshDisplay(int, int)
 {
-    if (!IsSortColumnStale())
+    // Nothing is asked for while a page file loads.
+    if (LocateHostPage() && GetRequestTarget() == 0) return;
+    CKtChildFrame* page = FindAncestorPage();
+    if ((page && page->IsViewType(quotereport::kSplitViewPageType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else
         SendRequest(m_nSortCol, -1, 1);
+}
+
+void CGridTableReport::RequestRowData()
+{
+    qzTableColume* column = m_nSortCol != -1 ? GetColumn(m_nSortCol) : nullptr;
+    if (column && column->GetColumnId() != m_SortKeys.columnId) {
+        // No fallback: a ranking that builds nothing must not come back here.
+        SendRequest(m_nSortCol, -1, 0);
+        return;
+    }
+    CKtGridTable::RequestRowData();
 }
 
 void CGridTableReport::ApplyRankColumn(int columnId)

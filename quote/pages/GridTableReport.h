@@ -25,6 +25,8 @@ inline constexpr const char* kHelpId = "[报价分析报表]";
 inline constexpr const char* kHeaderTitleFile = "TableColMap.cfg";
 inline constexpr const char* kRankMenuSection = "排名菜单项目";
 inline constexpr const char* kDefaultLayout = "缺省";
+// The split-view page, whose grids always ask for their quote lists.
+inline constexpr std::uint16_t kSplitViewPageType = 26043;
 // The rank columns the keys step through in the ranking view.
 inline constexpr std::uint16_t kRankingViewIds[] = {10057, 10070, 10051, 10060, 10067, 10071};
 
@@ -52,6 +54,8 @@ public:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     std::string GetGridName() override;
     void OnRefreshDisplay(int kind, int extra) override;
+    // The ranking of the sort column unless the grid sorted it locally; else the quote list.
+    void RequestRowData() override;
     void ResetCellStates() override;
     void* SerializeLayout(void* archive) override { return this; }
     bool StartBackgroundRebuild() override { return false; }

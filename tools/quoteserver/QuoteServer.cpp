@@ -1005,6 +1005,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(answer));
         if (accepted && m_options.push)
             SendFramed(client, marker, MarketInitAnswer(m_options.seed, true));
+        // The information server tells its clients to ask for their service list.
+        if (accepted && m_options.infoServer)
+            SendFramed(client, marker, InfoLoginNotice());
         return;
     }
     if (type == kTypeLink) {
@@ -1034,6 +1037,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (type == 0x0A02) {
         SendFramed(client, marker, FloatQuotesAnswer(payload, m_options.seed));
         return;
+    }
+    // The information server's service table (procedure 20054).
+    if (type == 0x0C0A && m_options.infoServer) {
+        Bytes table = InfoTreeTableAnswer(payload, m_options.infoVersion);
+        if (!table.empty()) {
+            SendFramed(client, marker, std::move(table));
+            return;
+        }
     }
     if (type == 0x0905 || type == 0x1905) {
         SendFramed(client, marker, payload);

@@ -24,6 +24,9 @@ struct Options {
     std::vector<std::int16_t> extraFlowKinds;  // money-flow sub-kinds 100-102 sent with quote lists
     std::string config;       // the configuration text of an accepted login
     bool push = false;        // one 0x0101 with the markets after an accepted login (the program: on)
+    // As the information server: a 0x0D04 after each accepted login, and the service table.
+    bool infoServer = false;
+    int infoVersion = 1;      // the service list's version (l_crc_zx)
 };
 
 // One packet the server took from a client.
@@ -71,6 +74,13 @@ std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // markets know (the 8-byte code, then price, amount and previous close x 1000 at snapshot bytes
 // 0, 8 and 12); codes it does not know are left out. Empty for any other request.
 std::vector<std::uint8_t> FloatQuotesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
+// The information server's notice after its login (0x0D04, no data).
+std::vector<std::uint8_t> InfoLoginNotice();
+// The answer to the table request of procedure 20054 (0x0C0A): the service table with the page's
+// columns, its key at 4 copied from the request; l_crc_zx "-1" when the client's version is the
+// current one. Empty for any other request.
+std::vector<std::uint8_t> InfoTreeTableAnswer(const std::vector<std::uint8_t>& request, int currentVersion);
 
 class Server {
 public:

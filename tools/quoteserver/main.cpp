@@ -33,12 +33,14 @@ int main(int argc, char** argv)
             options.config = argv[++i];
         else if (arg == "--no-push")
             options.push = false;
+        else if (arg == "--info")
+            options.infoServer = true;
         else if (arg == "--no-compress")
             options.compress = false;
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push]\n");
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info]\n");
             return 2;
         }
     }

@@ -30,7 +30,7 @@ public:
     int CreateViewObjects(const formula::FormulaParamInfo* record, int create = 1, int notifyFrame = 1, int extra = 0,
                           int forceIntraday = 0) override;
     // The page's instrument changes; 0 for no instrument.
-    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further);
+    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     // flag 0: the library's file name into the record.
     void FillSplitRecord(SplitViewRecord* record, int flag) const;
 

@@ -30,7 +30,7 @@ public:
     static std::set<int> StartedPrograms();
     // A page file restored the page: start the program a little later.
     void OnContentRestored();
-    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further);
+    int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     // The page's own handle as another program's messages address it.
     std::uint64_t RemoteHandle() const;
     // "ExternExeProgram.ini" in the ExternExeProgram folder.

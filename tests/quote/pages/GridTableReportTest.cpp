@@ -5,7 +5,9 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/File.h"
 #include "platform/ui/Messages.h"
+#include "quote/columns/ColumnDictionary.h"
 #include "quote/pages/GridTableReport.h"
+#include "view/ViewCutPage.h"
 
 #include <fstream>
 #include <sstream>
@@ -173,6 +175,8 @@ TEST_F(GridTableReportTest, TheRankingViewStartsRankedByChangePercent)
 
 TEST_F(GridTableReportTest, RankKeysStepThroughTheRankingViewColumns)
 {
+    // The built-in layout keeps the full stock group, so every rank column has an entry.
+    report.layoutName = quotereport::kDefaultLayout;
     const RequestInfo r = Market(0x1101, kRequestKindBlock);
     report.OpenRequest(&r, 0);
     std::vector<int> seen;
@@ -405,3 +409,80 @@ TEST_F(GridTableReportTest, AGridWithoutLayoutsAlwaysLoadsTheDefault)
 }
 
 } // namespace grid_table_report_fixed_local
+
+namespace grid_table_report_group_local {
+using namespace grid_table_report_local;
+
+TEST_F(GridTableReportTest, ALayoutNamedAfterAColumnGroupMakesItTheBaseGroup)
+{
+    struct Case {
+        const char* layout;
+        const char* group;
+    };
+    const Case cases[] = {
+        {"国内期货", "国内期货"},
+        {"自选", "自选"},
+        {quotereport::kDefaultLayout, "股票行情字段"},  // no group of that name: kept
+        {"我的布局", "股票行情字段"},
+    };
+    for (const Case& c : cases) {
+        g_BaseColumnGroup = "股票行情字段";
+        report.LoadColumns(c.layout);
+        EXPECT_EQ(g_BaseColumnGroup, c.group) << c.layout;
+        EXPECT_EQ(report.layoutName, c.layout) << c.layout;
+    }
+}
+
+} // namespace grid_table_report_group_local
+
+namespace grid_table_report_refresh_local {
+using namespace grid_table_report_local;
+
+class RefreshPage : public CViewCutPage {
+public:
+    ~RefreshPage() override { destroy(); }
+};
+
+TEST_F(GridTableReportTest, NothingIsAskedForWhileAPageFileLoads)
+{
+    RefreshPage page;
+    ASSERT_TRUE(page.createView(messageHost, plat::Rect{0, 0, 600, 500}, 20, nullptr));
+    TestReportGrid inPage;
+    inPage.markets = report.markets;
+    inPage.Create(plat::Rect{0, 0, 500, 400}, &page, 1020);
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    inPage.OpenRequest(&ranking, 0);
+    const int before = inPage.sends;
+    SetRequestTarget(0);
+    inPage.OnRefreshDisplay(0, 0);
+    EXPECT_EQ(inPage.sends, before);
+    SetRequestTarget(1);
+    inPage.OnRefreshDisplay(0, 0);
+    EXPECT_EQ(inPage.sends, before + 1);  // the ranking of the rank column
+    inPage.destroy();
+}
+
+TEST_F(GridTableReportTest, RowRequestsRankTheSortColumnUnlessItWasSortedHere)
+{
+    const RequestInfo ranking = Market(0x1101, kRequestKindBlock);
+    report.OpenRequest(&ranking, 0);
+    report.LoadColumns(quotereport::kDefaultLayout);
+    report.m_nSortCol = static_cast<std::int16_t>(report.m_nFixedColCount);
+    ASSERT_NE(report.GetColumn(report.m_nSortCol), nullptr);
+    int before = report.sends;
+    report.RequestRowData();
+    EXPECT_EQ(report.sends, before + 1);
+    EXPECT_EQ(report.lastSortColumn, report.m_nSortCol);
+    // Sorted locally by that column: the quote list instead.
+    report.m_SortKeys.columnId = report.GetColumn(report.m_nSortCol)->GetColumnId();
+    before = report.sends;
+    report.RequestRowData();
+    EXPECT_EQ(report.sends, before);
+    const RequestInfo plain = Market(0x1101);
+    report.OpenRequest(&plain, 0);
+    before = report.sends;
+    report.RequestRowData();
+    EXPECT_EQ(report.sends, before);
+}
+
+} // namespace grid_table_report_refresh_local

@@ -16,6 +16,8 @@ class TestLeftList : public CGridTableSpecialFenShiReport {
 public:
     bool composite = true;
     int hides = 0;
+    int rankings = 0;
+    void SendRequest(int, int, int) override { ++rankings; }
     // The click's own selection is the grid control's; the focus stays where the test put it.
     void OnLButtonDown(std::uint32_t, int, int) override {}
     bool HideCompositeColumns() override
@@ -95,6 +97,14 @@ TEST_F(GridTableSpecialFenShiReportTest, TheTabLayoutIsTheFixedNameOnly)
     name = "kept";
     EXPECT_FALSE(list.GetTabLayoutName(name, "缺省"));
     EXPECT_EQ(name, "kept");
+}
+
+TEST_F(GridTableSpecialFenShiReportTest, RowRequestsNeverRankOnTheServer)
+{
+    list.m_nSortCol = static_cast<std::int16_t>(list.m_nFixedColCount);
+    ASSERT_NE(list.GetColumn(list.m_nSortCol), nullptr);
+    list.RequestRowData();
+    EXPECT_EQ(list.rankings, 0);
 }
 
 } // namespace grid_table_fenshi_local

@@ -1,0 +1,113 @@
+#include "frame/bars/DialogBarRegistry.h"
+
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/bars/DlgToolBarMain.h"
+#include "app/bars/DlgToolBarPage.h"
+#include "app/bars/DlgToolBarRight.h"
+#include "app/bars/DlgToolBarStatus.h"
+#include "dialogs/DlgToolBarInfoXiaDan.h"
+#include "frame/bars/DialogBarBaseEx.h"
+#include "platform/frame/FrameWindow.h"
+
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t kInfoTreeBarStyle = 0x5000143C;
+constexpr std::uint32_t kInfoTreeBarSides = 0x5000;
+constexpr std::uint32_t kOrderEntryBarStyle = 0x5000823C;
+constexpr std::uint32_t kOrderEntryBarSides = 0xA000;
+
+struct DialogBarKind {
+    std::uint16_t type;
+    std::uint32_t style;
+};
+
+// The dialog bars and the style each is created with.
+constexpr DialogBarKind kDialogBarKinds[] = {
+    {kBarTypeRightBar, 0x4100},    {kBarTypeInfoBar, 0x8208},     {kBarTypeMainBar, 0x1400},
+    {kBarTypeStatusBar, 0x8200},   {kBarTypeStatusBar2, 0x8200},  {kBarTypePageBar, 0x8200},
+    {kBarTypeLevel2Right, 0x4108}, {kBarTypeLevel2Simple, 0x4108}, {kBarTypeLevel2Bottom, 0x8208},
+};
+
+std::unique_ptr<CDlgToolBarBase> MakeDialogBarOfType(std::uint16_t type)
+{
+    switch (type) {
+    case kBarTypeRightBar: return std::make_unique<CDlgToolBarRight>();
+    case kBarTypeInfoBar: return std::make_unique<CDialogBarBaseEx>();
+    case kBarTypeMainBar: return std::make_unique<CDlgToolBarMain>();
+    case kBarTypeStatusBar:
+    case kBarTypeStatusBar2: return std::make_unique<CDlgToolBarStatus>();
+    case kBarTypePageBar: return std::make_unique<CDlgToolBarPage>();
+    default: return nullptr;  // the level-2 panels are not in the program
+    }
+}
+
+plat::ControlBar* StoreDialogBar(BarMap* map, plat::FrameWindow* frame, std::uint16_t type,
+                                 std::unique_ptr<plat::ControlBar> bar)
+{
+    plat::ControlBar* raw = frame->adopt(std::move(bar));
+    (*map)[type] = raw;
+    return raw;
+}
+
+// The docking-kit bars: made, allowed to dock and docked at once.
+plat::ControlBar* CreateDockingKitBar(BarMap* map, plat::FrameWindow* frame, std::uint16_t type)
+{
+    if (type == kBarTypeInfoTree) {
+        auto bar = std::make_unique<CDlgToolBarInfoTree>();
+        if (!bar->Create(*frame, "", kInfoTreeBarStyle, kBarTypeInfoTree)) return nullptr;
+        bar->enableDocking(kInfoTreeBarSides);
+        return StoreDialogBar(map, frame, type, std::move(bar));
+    }
+    auto bar = std::make_unique<CDlgToolBarInfoXiaDan>();
+    if (!bar->createChild(*frame, plat::Rect{0, 0, 400, 60}, kBarTypeOrderEntry)) return nullptr;
+    bar->setBarStyle(kOrderEntryBarStyle & 0xFFFF);
+    bar->enableDocking(kOrderEntryBarSides);
+    frame->dockControlBar(*bar, plat::DockSide::Bottom);
+    return StoreDialogBar(map, frame, type, std::move(bar));
+}
+
+} // namespace
+
+plat::ControlBar* FindControlBar(BarMap* map, std::uint16_t type)
+{
+    if (!map) return nullptr;
+    auto it = map->find(type);
+    return it == map->end() ? nullptr : it->second;
+}
+
+plat::ControlBar* CreateDialogBar(BarMap* map, plat::FrameWindow* frame, CViewCutPage* /*page*/, std::uint16_t type)
+{
+    if (!map || !frame) return nullptr;
+    if (plat::ControlBar* bar = FindControlBar(map, type)) {
+        if (bar->exists()) return bar;
+        RemoveDialogBar(map, type, true);
+    }
+    if (type == kBarTypeInfoTree || type == kBarTypeOrderEntry) return CreateDockingKitBar(map, frame, type);
+    for (const DialogBarKind& kind : kDialogBarKinds) {
+        if (kind.type != type) continue;
+        std::unique_ptr<CDlgToolBarBase> bar = MakeDialogBarOfType(type);
+        if (!bar || !bar->Create(frame, kDialogBarTemplate, kind.style, kDialogBarTemplate)) return nullptr;
+        if (type == kBarTypePageBar) static_cast<CDlgToolBarPage*>(bar.get())->CreatePageTabs();
+        return StoreDialogBar(map, frame, type, std::move(bar));
+    }
+    return nullptr;
+}
+
+void RemoveDialogBar(BarMap* map, std::uint16_t type, bool destroy)
+{
+    if (!map) return;
+    plat::ControlBar* bar = FindControlBar(map, type);
+    if (destroy && bar && bar->exists()) bar->destroy();
+    map->erase(type);
+}
+
+void DestroyAllDialogBars(BarMap* map, bool destroy)
+{
+    if (!map) return;
+    if (destroy)
+        for (auto& [type, bar] : *map)
+            if (bar && bar->exists()) bar->destroy();
+    map->clear();
+}

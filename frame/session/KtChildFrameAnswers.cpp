@@ -1,0 +1,301 @@
+// The child frame's answer handler: the data files the servers send after a login, forced
+// disconnections, pushed quotes, short-term events, and the configuration-file answers.
+#include "frame/KtChildFrame.h"
+
+#include "app/KtControlApp.h"
+#include "app/OpenPromptThread.h"
+#include "app/mainframe/FrameMessages.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "chart/objects/KtRequest.h"
+#include "common/FolderBuilder.h"
+#include "common/InfoIndexFile.h"
+#include "common/InfoPaths.h"
+#include "common/TextUtils.h"
+#include "common/blocks/BlockMarket.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/FinanceData.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
+#include "data/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/ReportInfoCodes.h"
+#include "frame/bars/RadarEvent.h"
+#include "frame/session/DataAnswer.h"
+#include "frame/session/DataRequest.h"
+#include "frame/session/LoginDeal.h"
+#include "frame/session/MarketInitQueue.h"
+#include "frame/session/StartupAnswers.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/system/Zip.h"
+#include "platform/ui/Messages.h"
+#include "quote/KtExchangeRate.h"
+#include "view/KtFloatWnd.h"
+#include "view/ViewUserDefIndex.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr const char* kHkStaticFile = "hkstatic.dat";
+constexpr const char* kSysBlockFile = "sysblock";
+constexpr const char* kFinanceVersionKey = "curfinance.fin";
+constexpr const char* kExRightVersionKey = "exright.dat";
+constexpr int kStockSessionKind = 0x0102;
+constexpr int kLastFolderKind = 49;
+constexpr int kInfoKindSpecial = 101;
+constexpr std::size_t kInfoAnswerSourceAt = 32;
+constexpr std::uint16_t kReportViewType = 26201;
+
+std::atomic<bool> g_hkStaticWriting{false};
+
+std::int32_t AnswerWord32(const std::uint8_t* answer, std::size_t at)
+{
+    std::int32_t v = 0;
+    std::memcpy(&v, answer + at, sizeof v);
+    return v;
+}
+
+std::string SettingFile(const std::string& name) { return GetUserDataPath(kFolderSetting) + name; }
+
+void ProcessForcedDisconnect(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
+{
+    if (length >= 24 && answer[2] == 0) {
+        const std::int32_t n = AnswerWord32(answer, 20);
+        if (n > 0 && std::size_t(n) <= length - 24)
+            ShowNoticePrompt(0, plat::fromGbk(std::string_view(reinterpret_cast<const char*>(answer + 24), std::size_t(n))), 0);
+    }
+    CCommDataManager& manager = GetCommDataManager();
+    manager.SetKeepAlive(false, -1, true);
+    manager.ToggleConnection(-1);
+    if (length >= 8 && AnswerWord32(answer, 4) == 1) frame.post(plat::WM_COMMAND, kCmdReconnect, 0);
+}
+
+void ProcessFileAnswer(const CommEventRecord& record, std::uint8_t* answer, std::size_t length)
+{
+    FileAnswerView file;
+    if (!ReadStartupFileAnswer(answer, length, file)) return;
+    const std::string name = LastPathPart(file.name);
+    // The local store keeps the file under its plain name.
+    const std::string plain = PlainFileAnswerName(name);
+    if (!plain.empty()) {
+        const std::string gbk = plat::toGbk(plain);
+        std::memset(answer + kFileAnswerNameAt, 0, kFileAnswerNameWidth);
+        std::memcpy(answer + kFileAnswerNameAt, gbk.data(), std::min(gbk.size(), kFileAnswerNameWidth - 1));
+    }
+    const std::string_view data(reinterpret_cast<const char*>(file.data), file.size);
+    if (plat::equalsNoCase(name, kHkStaticFile)) {
+        if (g_hkStaticWriting.exchange(true)) return;
+        plat::writeFileAtomic(SettingFile(kHkStaticFile), data);
+        g_hkStaticWriting = false;
+    } else if (plat::equalsNoCase(name, GetDynNewsFileName())) {
+        if (g_pStatusWnd) g_pStatusWnd->ReloadScrollNews();
+    } else if (plat::equalsNoCase(name, GetWelcomePageName())) {
+        if ((record.kind & 0x0F0F) == kStockSessionKind && !data.empty())
+            ShowNoticePrompt(0, plat::textFileToUtf8(data), 1);
+    }
+}
+
+void ProcessDataFile(std::uint16_t type, const std::uint8_t* answer, std::size_t length)
+{
+    FileAnswerView file;
+    if (!ReadStartupFileAnswer(answer, length, file)) return;
+    const std::string path = SaveBufferToFile(file.data, int(file.size), {});
+    if (path.empty()) return;
+    const bool finance = type == kAnswerFinanceFile;
+    const int loaded = finance ? LoadCurFinance(path) : LoadExRightData(path);
+    if (loaded >= 1) WriteTradeDateVersion(finance ? kFinanceVersionKey : kExRightVersionKey);
+}
+
+void ProcessSysBlock(const std::uint8_t* answer, std::size_t length)
+{
+    FileAnswerView file;
+    if (!ReadStartupFileAnswer(answer, length, file)) return;
+    const std::string path = SettingFile(kSysBlockFile);
+    if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(file.data), file.size))) return;
+    if (!plat::extractZip(path, GetUserDataPath(kFolderBlock)).ok) return;
+    BuildBlockMarket(true);
+    WriteTradeDateVersion(kSysBlockFile);
+}
+
+void ProcessUserArchive(const std::uint8_t* answer, std::size_t length)
+{
+    FileAnswerView file;
+    if (!ReadStartupFileAnswer(answer, length, file)) return;
+    const std::string name(plat::trimBlanks(file.name));
+    // The name and the folder kind come from the server: one plain name, a folder we know.
+    const std::int32_t kind = AnswerWord32(answer, kArchiveFolderAt);
+    if (name.empty() || !plat::isSafeFileName(name) || kind < 0 || kind > kLastFolderKind) return;
+    const std::string path = SettingFile(name);
+    if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(file.data), file.size))) return;
+    if (!plat::extractZip(path, GetUserDataPath(kind)).ok) return;
+    IniWriteInt(kLastUpdatedSection, name, AnswerWord32(answer, kArchiveVersionAt), CPublicData::MainProfilePath());
+}
+
+void ProcessFinanceRecords(const std::uint8_t* answer, std::size_t length)
+{
+    for (const std::uint8_t* rec : CountedRecords(answer, length, kFinanceRecordSize)) {
+        const CodeInfo code = CodeInfo::fromBytes(rec);
+        HisFinanceData* entry = FinanceRecordForEdit(code.codeText());
+        if (!entry) continue;  // no finance map: dropped
+        entry->flag = AnswerWord32(rec, CodeInfo::kImageSize);
+        std::memcpy(entry->values, rec + CodeInfo::kImageSize + 4, kFinanceDataBytes);
+    }
+    WriteTradeDateVersion(kFinanceVersionKey);
+    LoadCurFinance(CurFinancePath());
+}
+
+void ProcessExRightRecords(const std::uint8_t* answer, std::size_t length)
+{
+    for (ExRightGroup& group : WalkExRightGroups(answer, length)) {
+        if (group.items.empty()) continue;
+        ExRightList* list = FindExRightData(&group.code);
+        if (!list) continue;
+        for (const ChuQuanData& item : group.items) list->push_back(std::make_unique<ChuQuanData>(item));
+    }
+    WriteTradeDateVersion(kExRightVersionKey);
+    LoadExRightData(ExRightPath());
+}
+
+void ProcessPushedQuotes(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
+{
+    CKtStatusWnd* status = g_pStatusWnd;
+    if (!status) return;
+    CViewUserDefIndex* floating = GetUserDefIndexWindow();
+    CKtExchangeRate* rates = GetExchangeRate();
+    for (const std::uint8_t* rec : CountedRecords(answer, length, kPushedQuoteSize)) {
+        status->OnPushedQuoteRecord(rec);
+        if (floating) floating->OnPushedQuote(rec);
+        if (rates) rates->OnPushedQuote(rec, &frame);
+    }
+    status->OnPushedQuoteAnswer(answer, length);
+}
+
+void ProcessRadarEvents(const std::uint8_t* answer, std::size_t length)
+{
+    RadarEventItem item;
+    for (const std::uint8_t* rec : CountedRecords(answer, length, RadarEventEntry::kSize)) {
+        const RadarEventEntry entry = RadarEventEntry::FromBytes(rec);
+        const StockUserInfo* stock = FindStockByCodeInfo(&entry.code, false);
+        if (!stock) continue;
+        item.stock.CopyFrom(stock);
+        item.strEvent = GetRadarEventText(entry);
+        // The event time is the exchange's clock (UTC+8).
+        const std::time_t t = std::time_t(entry.time) + 8 * 3600;
+        std::tm tm{};
+        gmtime_r(&t, &tm);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+        item.strTime = text;
+        std::snprintf(text, sizeof text, "%.3f", double(entry.price) / 1000.0);
+        item.strPrice = text;
+        item.nUp = stock->preClose < entry.price ? 1 : 0;
+        item.nFirst = item.nSecond = -1;
+        PublishRadarEvent(item);
+    }
+}
+
+// The report-information list (0x0502 with the report key format) replaces the codes that have
+// report information, and the report page is brought up.
+void ProcessInfoPathAnswer(const CommEventRecord& record, const std::uint8_t* answer, std::size_t length)
+{
+    FileAnswerView file;
+    if (!ReadStartupFileAnswer(answer, length, file)) return;
+    std::vector<InfoIndex> items;
+    // The answer to a user's information request opens in the information-tree page, which
+    // comes with the information services.
+    if (answer[2] == NextRequestSerial(0) && GetInfoFilePath(kInfoKindSpecial, &record, &items, nullptr, false) &&
+        !items.empty())
+        return;
+    std::string keyFormat, provider, key, settings;
+    const char* source = reinterpret_cast<const char*>(answer + kInfoAnswerSourceAt);
+    const void* end = std::memchr(source, 0, kInfoSourceBytes);
+    ParseInfoSourceEntry(plat::fromGbk(std::string_view(source, end ? std::size_t(static_cast<const char*>(end) - source)
+                                                                    : std::size_t(kInfoSourceBytes))),
+                         keyFormat, provider, key, settings);
+    if (!plat::equalsNoCase(keyFormat, kReportInfoKeyFormat)) return;
+    std::vector<std::string> lines, codes;
+    SplitStringToArray(std::string(reinterpret_cast<const char*>(file.data), file.size), "\r\n", lines);
+    for (std::string& line : lines)
+        if (!line.empty()) codes.push_back(std::move(line));
+    SetReportInfoCodes(codes);
+    OpenViewFrame(kReportViewType);
+}
+
+void ProcessCommentary(CKtChildFrame& frame, const std::uint8_t* answer, std::size_t length)
+{
+    const plat::WindowId focus = plat::Window::focus();
+    bool made = false;
+    CKtFloatWnd* window = EnsureCommentaryWindow(frame, &made);
+    if (!window) return;
+    if (window->OnCommentaryAnswer(answer, length) != 1 && made) {
+        window->send(plat::WM_CLOSE, 0, 0);
+    } else {
+        window->show(window->isIconic() ? plat::SW_RESTORE : plat::SW_SHOWNORMAL);
+        window->bringToTop();
+    }
+    if (plat::Window* before = plat::Window::fromId(focus)) before->setFocus();
+}
+
+} // namespace
+
+int CKtChildFrame::ProcessAnswer(const CommEventRecord& record, int received, std::int32_t /*handle*/)
+{
+    if (record.word4 != kEventSubKindWhole || !record.data || received < 2) return 0;
+    // The event's bytes are the receiver's for the call; a file answer's name is rewritten in place.
+    auto* answer = const_cast<std::uint8_t*>(record.data);
+    const auto length = std::size_t(received);
+    const std::uint16_t type = AnswerType(answer, received);
+    switch (type) {
+    case kAnswerForcedDisconnect: ProcessForcedDisconnect(*this, answer, length); break;
+    case kAnswerServerBlock:
+        if (length >= 8 && AnswerWord32(answer, 4) == kServerBlockTag) SaveServerBlock(answer, length);
+        break;
+    case kAnswerServerPlugin: SaveServerPlugin(answer, length, 0, nullptr, kServerPluginFlags); break;
+    case kAnswerInfoLogin: RequestInfoTree(record); break;
+    case kAnswerInfoTable: OnInfoTreeAnswer(record); break;
+    case kAnswerCommIni: ApplyServerCommunicationIni(answer, length); break;
+    case kAnswerInfoPrompt:
+        if (CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true))
+            prompt->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&record));
+        break;
+    case kAnswerFile: ProcessFileAnswer(record, answer, length); break;
+    case kAnswerInfoPath: ProcessInfoPathAnswer(record, answer, length); break;
+    case kAnswerFinanceFile:
+    case kAnswerExRightFile: ProcessDataFile(type, answer, length); break;
+    case kAnswerSysBlock: ProcessSysBlock(answer, length); break;
+    case kAnswerUserArchive: ProcessUserArchive(answer, length); break;
+    case kAnswerFinanceRecords: ProcessFinanceRecords(answer, length); break;
+    case kAnswerExRightRecords: ProcessExRightRecords(answer, length); break;
+    case kAnswerMarketInit: QueueMarketInitPacket(record, id()); break;
+    case kAnswerCommentary: ProcessCommentary(*this, answer, length); break;
+    case kAnswerPushedQuotes: ProcessPushedQuotes(*this, answer, length); break;
+    case kAnswerRadarEvents: ProcessRadarEvents(answer, length); break;
+    default: break;
+    }
+    return 0;
+}
+
+bool CKtChildFrame::SaveServerBlock(const std::uint8_t* answer, std::size_t length)
+{
+    if (!answer || length < kServerBlockBytesAt) return false;
+    const std::int32_t size = AnswerWord32(answer, kServerBlockSizeAt);
+    if (size < 0 || std::size_t(size) > length - kServerBlockBytesAt) return false;
+    const char* field = reinterpret_cast<const char*>(answer + kServerBlockNameAt);
+    const void* end = std::memchr(field, 0, kServerBlockNameWidth);
+    const std::string name = plat::fromGbk(
+        std::string_view(field, end ? std::size_t(static_cast<const char*>(end) - field) : kServerBlockNameWidth));
+    // The name comes from a server: one plain file name inside the block folder.
+    if (name.empty() || !plat::isSafeFileName(name + ".BLK")) return false;
+    const std::string path = GetUserDataPath(kFolderBlock) + name + ".BLK";
+    if (!plat::writeFileAtomic(path, std::string_view(reinterpret_cast<const char*>(answer + kServerBlockBytesAt),
+                                                      std::size_t(size))))
+        return false;
+    DragDataInfo drag;
+    drag.SetText(name);
+    send(plat::registerMessage(kCompileDragDataMessage), kDragOpenBlockInReport, reinterpret_cast<plat::LParam>(&drag));
+    return true;
+}

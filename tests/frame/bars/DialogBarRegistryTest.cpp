@@ -1,0 +1,74 @@
+// The dialog-bar registry of a frame: one live bar per type, replaced after its window died.
+#include "frame/bars/DialogBarRegistry.h"
+
+#include "../FrameTestSupport.h"
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "dialogs/DlgToolBarInfoXiaDan.h"
+#include "frame/bars/DialogBarBaseEx.h"
+
+#include <gtest/gtest.h>
+
+namespace dialogbarregistrytest_local {
+
+using namespace frametest;
+
+class DialogBarRegistryTest : public FrameTest {};
+
+TEST_F(DialogBarRegistryTest, OneBarPerTypeAndANewOneAfterItDied)
+{
+    BarMap map;
+    EXPECT_EQ(FindControlBar(&map, kBarTypeOrderEntry), nullptr);
+    EXPECT_EQ(FindControlBar(nullptr, kBarTypeOrderEntry), nullptr);
+    EXPECT_EQ(CreateDialogBar(nullptr, &main, nullptr, kBarTypeOrderEntry), nullptr);
+    plat::ControlBar* first = CreateDialogBar(&map, &main, nullptr, kBarTypeOrderEntry);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<CDlgToolBarInfoXiaDan*>(first), nullptr);
+    EXPECT_EQ(CreateDialogBar(&map, &main, nullptr, kBarTypeOrderEntry), first);
+    EXPECT_EQ(FindControlBar(&map, kBarTypeOrderEntry), first);
+    first->destroy();
+    plat::ControlBar* second = CreateDialogBar(&map, &main, nullptr, kBarTypeOrderEntry);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->exists());
+}
+
+TEST_F(DialogBarRegistryTest, BarsOfTheirTypesAndRemoval)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    BarMap& map = frame->GetBarMap();
+    plat::ControlBar* info = CreateDialogBar(&map, frame, nullptr, kBarTypeInfoBar);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NE(dynamic_cast<CDialogBarBaseEx*>(info), nullptr);
+    plat::ControlBar* tree = CreateDialogBar(&map, frame, nullptr, kBarTypeInfoTree);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_NE(dynamic_cast<CDlgToolBarInfoTree*>(tree), nullptr);
+    // Unknown types and the level-2 panels the program lacks give none.
+    EXPECT_EQ(CreateDialogBar(&map, frame, nullptr, 4111), nullptr);
+    EXPECT_EQ(CreateDialogBar(&map, frame, nullptr, kBarTypeLevel2Right), nullptr);
+    EXPECT_EQ(map.size(), 2u);
+    RemoveDialogBar(&map, kBarTypeInfoBar, true);
+    EXPECT_FALSE(info->exists());
+    EXPECT_EQ(FindControlBar(&map, kBarTypeInfoBar), nullptr);
+    RemoveDialogBar(&map, kBarTypeInfoTree, false);
+    EXPECT_TRUE(tree->exists());
+    CreateDialogBar(&map, frame, nullptr, kBarTypeOrderEntry);
+    plat::ControlBar* order = FindControlBar(&map, kBarTypeOrderEntry);
+    ASSERT_NE(order, nullptr);
+    DestroyAllDialogBars(&map, true);
+    EXPECT_TRUE(map.empty());
+    EXPECT_FALSE(order->exists());
+}
+
+TEST_F(DialogBarRegistryTest, AFramesBarsGoWithItsWindow)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    plat::ControlBar* bar = CreateDialogBar(&frame->GetBarMap(), frame, nullptr, kBarTypeInfoBar);
+    ASSERT_NE(bar, nullptr);
+    frame->destroy();
+    EXPECT_FALSE(bar->exists());
+    EXPECT_TRUE(frame->GetBarMap().empty());
+}
+
+} // namespace dialogbarregistrytest_local

@@ -1,0 +1,626 @@
+// Answers no view takes, through the frame: pushed quotes, data files, archives, finance and
+// ex-rights records, forced disconnection, blocks, plug-ins, short-term events and the received
+// Communication.ini.
+#include "frame/session/StartupAnswers.h"
+
+#include "../FrameTestSupport.h"
+#include "app/OpenPromptThread.h"
+#include "app/mainframe/FrameMessages.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/KtConfigBase.h"
+#include "common/settings/PublicData.h"
+#include "data/comm/CommDataManager.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/FinanceData.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/ReportInfoCodes.h"
+#include "frame/TopWindows.h"
+#include "frame/bars/RadarEvent.h"
+#include "frame/session/DataAnswer.h"
+#include "frame/session/LoginDeal.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Text.h"
+#include "quote/KtExchangeRate.h"
+#include "view/KtFloatWnd.h"
+#include "view/ViewUserDefIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace frameanswertest_local {
+
+using namespace frametest;
+using Bytes = std::vector<std::uint8_t>;
+
+void Put16(Bytes& b, std::size_t at, std::uint16_t v) { std::memcpy(b.data() + at, &v, 2); }
+void Put32(Bytes& b, std::size_t at, std::int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void PutF(Bytes& b, std::size_t at, float v) { std::memcpy(b.data() + at, &v, 4); }
+void PutText(Bytes& b, std::size_t at, const std::string& utf8)
+{
+    const std::string gbk = plat::toGbk(utf8);
+    std::memcpy(b.data() + at, gbk.data(), gbk.size());
+}
+
+Bytes FileAnswer(std::uint16_t type, const std::string& name, const std::string& data)
+{
+    Bytes b(kFileAnswerBytesAt + data.size(), 0);
+    Put16(b, 0, type);
+    PutText(b, kFileAnswerNameAt, name);
+    Put32(b, kFileAnswerSizeAt, std::int32_t(data.size()));
+    std::memcpy(b.data() + kFileAnswerBytesAt, data.data(), data.size());
+    return b;
+}
+
+std::uint32_t Crc32(const std::string& data)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : data) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A stored (uncompressed) archive of the entries.
+std::string StoredZip(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string out, central;
+    auto u16 = [](std::string& s, std::uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); };
+    auto u32 = [](std::string& s, std::uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF); };
+    for (const auto& [name, data] : entries) {
+        const std::uint32_t offset = std::uint32_t(out.size()), crc = Crc32(data), size = std::uint32_t(data.size());
+        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0);
+        u32(out, crc); u32(out, size); u32(out, size); u16(out, std::uint16_t(name.size())); u16(out, 0);
+        out += name + data;
+        u32(central, 0x02014b50); u16(central, 20); u16(central, 20); u16(central, 0); u16(central, 0);
+        u16(central, 0); u16(central, 0); u32(central, crc); u32(central, size); u32(central, size);
+        u16(central, std::uint16_t(name.size())); u16(central, 0); u16(central, 0); u16(central, 0);
+        u16(central, 0); u32(central, 0); u32(central, offset);
+        central += name;
+    }
+    const std::uint32_t at = std::uint32_t(out.size());
+    out += central;
+    u32(out, 0x06054b50); u16(out, 0); u16(out, 0); u16(out, std::uint16_t(entries.size()));
+    u16(out, std::uint16_t(entries.size())); u32(out, std::uint32_t(central.size())); u32(out, at); u16(out, 0);
+    return out;
+}
+
+CommEventRecord DataEvent(const Bytes& b, int kind = 0x0102)
+{
+    CommEventRecord r;
+    r.size = sizeof(CommEventRecord);
+    r.event = kCommEventData;
+    r.kind = kind;
+    r.word4 = kEventSubKindWhole;
+    r.total = r.received = int(b.size());
+    r.data = b.data();
+    return r;
+}
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::string s;
+    plat::readFile(p.string(), s);
+    return s;
+}
+
+// The status window of the test: counts what the answer handler hands it.
+class StatusProbe : public CKtStatusWnd {
+public:
+    int records = 0;
+    int wholes = 0;
+    void OnPushedQuoteRecord(const std::uint8_t* record) override
+    {
+        ++records;
+        CKtStatusWnd::OnPushedQuoteRecord(record);
+    }
+    void OnPushedQuoteAnswer(const std::uint8_t* answer, std::size_t length) override { ++wholes; }
+};
+
+// A view stand-in among the top windows: the answers delivered after the handler.
+class AnswerProbe : public plat::Window {
+public:
+    std::vector<std::uint16_t> types;
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgCommData) && l) {
+            const auto* r = reinterpret_cast<const CommEventRecord*>(l);
+            types.push_back(AnswerType(r->data, r->received));
+            return 0;
+        }
+        return plat::Window::onMessage(msg, w, l);
+    }
+};
+
+class DragFrame : public CKtChildFrame {
+public:
+    std::vector<std::pair<plat::WParam, std::string>> drags;
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+    {
+        const auto* drag = reinterpret_cast<const DragDataInfo*>(l);
+        drags.emplace_back(w, drag ? plat::fromGbk(drag->text) : std::string());
+        return 0;
+    }
+};
+
+class FrameAnswerTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 900, 30};
+        ASSERT_TRUE(host.create(p));
+        ASSERT_TRUE(views.create(p));
+        AddTopWindow(&views);
+    }
+    void TearDown() override
+    {
+        g_pStatusWnd = nullptr;
+        status.destroy();
+        RemoveTopWindow(&views);
+        views.destroy();
+        host.destroy();
+        SetRadarEventSink(nullptr);
+        RemoveBourse(0x1100);
+        FreeExRights(true);
+        FreeFinanceMap(true);
+        FrameTest::TearDown();
+    }
+    void UseStatusWindow()
+    {
+        ASSERT_TRUE(status.createChild(host, plat::Rect{0, 0, 900, 22}, 1001));
+        g_pStatusWnd = &status;
+    }
+    CKtBourseInfo* Shanghai(std::int32_t date)
+    {
+        CKtBourseInfo* b = FindOrCreateBourse(0x1100);
+        b->record().date = date;
+        b->record().typeCount = 1;
+        b->record().types[0].market = 0x1101;
+        b->record().types[0].priceUnit = 3;
+        EXPECT_TRUE(b->PrepareStockArray(1));
+        b->GetStockAt(0)->key = CodeInfo(0x1101, "600000");
+        b->GetStockAt(0)->setName("浦发银行");
+        b->GetStockAt(0)->preClose = 10000;
+        b->AddStockKeys("600000", "浦发银行", "", 0);
+        return b;
+    }
+    std::string Profile(const std::string& key)
+    {
+        return plat::profile::readString(kLastUpdatedSection, key, "", CPublicData::MainProfilePath());
+    }
+    plat::Window host;
+    StatusProbe status;
+    AnswerProbe views;
+};
+
+TEST_F(FrameAnswerTest, PushedQuotesReachTheStatusWindowRecordByRecordThenTheViews)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    UseStatusWindow();
+    CViewUserDefIndex floating;
+    SetUserDefIndexWindow(&floating);
+    CKtExchangeRate* rates = EnsureExchangeRate();
+    const int ratesBefore = rates->GetPushedQuoteCount();
+    Bytes answer(kRecordsAt + 2 * kPushedQuoteSize, 0);
+    Put16(answer, 0, kAnswerPushedQuotes);
+    Put16(answer, kRecordCountAt, 2);
+    CodeInfo(0x1100, "000001").toBytes(&answer[20]);
+    CodeInfo(0x1200, "399001").toBytes(&answer[56]);
+    CommEventRecord r = DataEvent(answer);
+    // The road of "OST Comm Data": the frame's handler first, then the views.
+    frame->send(plat::registerMessage(kMsgCommData), 0, reinterpret_cast<plat::LParam>(&r));
+    EXPECT_EQ(status.records, 2);
+    EXPECT_EQ(status.wholes, 1);
+    EXPECT_EQ(floating.GetPushedQuoteCount(), 2);
+    EXPECT_EQ(floating.GetLastPushedCode().codeText(), "399001");
+    EXPECT_EQ(rates->GetPushedQuoteCount() - ratesBefore, 2);
+    ASSERT_EQ(views.types.size(), 1u);
+    EXPECT_EQ(views.types[0], kAnswerPushedQuotes);
+    // A count past the bytes takes the whole records only.
+    Put16(answer, kRecordCountAt, 9);
+    frame->OnDataEvent(r);
+    EXPECT_EQ(status.records, 4);
+    // Without the status window nothing is taken, and the views still get it.
+    g_pStatusWnd = nullptr;
+    frame->OnDataEvent(r);
+    EXPECT_EQ(status.records, 4);
+    EXPECT_EQ(views.types.size(), 3u);
+    SetUserDefIndexWindow(nullptr);
+}
+
+TEST_F(FrameAnswerTest, AFileAnswerReloadsTheTickerOfItsNameAndIsKeptUnderItsPlainName)
+{
+    WriteFile(dir / "Setting" / "FilterMenu.cfg", "[VersionInfo]\r\nVerName=A1\r\n");
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(GetDynNewsFileName(), "dynnews_A1.ini");
+    UseStatusWindow();
+    Bytes news = FileAnswer(kAnswerFile, "news\\dynnews_A1.ini", "[x]\r\n");
+    CommEventRecord r = DataEvent(news);
+    frame->OnDataEvent(r);
+    EXPECT_EQ(status.GetNewsReloads(), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&news[kFileAnswerNameAt])), "dynnews.ini");
+    EXPECT_EQ(views.types.size(), 1u);
+
+    // The welcome page of a futures server is not shown.
+    Bytes welcome = FileAnswer(kAnswerFile, "welcome_A1.htm", "欢迎");
+    CommEventRecord w = DataEvent(welcome, 0x0202);
+    frame->ProcessAnswer(w, w.received, 0);
+    EXPECT_EQ(GetNoticeThread(1), nullptr);
+    Bytes other = FileAnswer(kAnswerFile, "dynnews_B2.ini", "y");
+    CommEventRecord o = DataEvent(other);
+    frame->ProcessAnswer(o, o.received, 0);
+    EXPECT_EQ(status.GetNewsReloads(), 1);
+
+    Bytes hk = FileAnswer(kAnswerFile, "HKStatic.dat", "static bytes");
+    CommEventRecord h = DataEvent(hk);
+    frame->ProcessAnswer(h, h.received, 0);
+    EXPECT_EQ(ReadAll(dir / "Setting" / "hkstatic.dat"), "static bytes");
+    // A data length past the bytes: nothing.
+    Put32(hk, kFileAnswerSizeAt, 1000);
+    Bytes replaced = FileAnswer(kAnswerFile, "hkstatic.dat", "new");
+    Put32(replaced, kFileAnswerSizeAt, 1000);
+    CommEventRecord cut = DataEvent(replaced);
+    frame->ProcessAnswer(cut, cut.received, 0);
+    EXPECT_EQ(ReadAll(dir / "Setting" / "hkstatic.dat"), "static bytes");
+}
+
+TEST_F(FrameAnswerTest, AUserArchiveIsExtractedInsideItsFolderBeforeItsVersionIsWritten)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto archive = [](const std::string& name, const std::string& zip, std::int32_t kind) {
+        Bytes b = FileAnswer(kAnswerUserArchive, name, zip);
+        Put32(b, kArchiveVersionAt, 20240105);
+        Put32(b, kArchiveFolderAt, kind);
+        return b;
+    };
+    // A name leaving the settings folder is refused.
+    Bytes escape = archive("../../y", StoredZip({{"a.txt", "a"}}), 0);
+    CommEventRecord e = DataEvent(escape);
+    frame->ProcessAnswer(e, e.received, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "y"));
+    EXPECT_EQ(Profile("y"), "");
+    // An entry leaving the folder: the archive is saved, nothing extracted, no version.
+    Bytes bad = archive("bad.zip", StoredZip({{"../../x.txt", "x"}}), 0);
+    CommEventRecord b = DataEvent(bad);
+    frame->ProcessAnswer(b, b.received, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.txt"));
+    EXPECT_EQ(Profile("bad.zip"), "");
+    // An unknown folder kind.
+    Bytes kind = archive("kind.zip", StoredZip({{"k.txt", "k"}}), 77);
+    CommEventRecord k = DataEvent(kind);
+    frame->ProcessAnswer(k, k.received, 0);
+    EXPECT_EQ(Profile("kind.zip"), "");
+    // A good one lands in the block folder (kind 0), then its version.
+    Bytes good = archive(" user.zip ", StoredZip({{"u.blk", "codes"}}), 0);
+    CommEventRecord g = DataEvent(good);
+    frame->ProcessAnswer(g, g.received, 0);
+    EXPECT_EQ(ReadAll(dir / "Block" / "u.blk"), "codes");
+    EXPECT_EQ(Profile("user.zip"), "20240105");
+}
+
+TEST_F(FrameAnswerTest, ExRightRecordsJoinTheirInstrumentsListsAndTheFileIsSaved)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    LoadExRightData({});  // an empty map
+    Bytes answer(20 + 16 + 20 + 4 + 4, 0);
+    Put16(answer, 0, kAnswerExRightRecords);
+    Put32(answer, 16, std::int32_t(answer.size() - 20));
+    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+    Put32(answer, 36, 20240102);
+    PutF(answer, 40, 0.1f);
+    PutF(answer, 44, 0.0f);
+    PutF(answer, 48, 0.0f);
+    PutF(answer, 52, 0.2f);
+    Put32(answer, 56, -1);
+    Put32(answer, 60, -1);
+    CommEventRecord r = DataEvent(answer);
+    frame->OnDataEvent(r);
+    const CodeInfo code(0x1101, "600000");
+    ExRightList* list = FindExRightData(&code);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_FLOAT_EQ((*list)[0]->factor, 1.1f);
+    EXPECT_FLOAT_EQ((*list)[0]->offset, -0.2f);
+    // Without a Shanghai market record the file is saved, no version written.
+    EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "default.PWR"));
+    EXPECT_EQ(Profile("exright.dat"), "");
+    Shanghai(20240105);
+    frame->OnDataEvent(r);
+    EXPECT_EQ(Profile("exright.dat"), "20240105");
+}
+
+TEST(StartupAnswers, NamesAndMarketWords)
+{
+    EXPECT_EQ(PlainFileAnswerName("dynnews_A1.ini"), "dynnews.ini");
+    EXPECT_EQ(PlainFileAnswerName("_a.ini"), "");
+    EXPECT_EQ(PlainFileAnswerName("plain.ini"), "");
+    EXPECT_EQ(LastPathPart("a\\b/c.txt"), "c.txt");
+    EXPECT_EQ(MarketCategory(0x9100), std::int16_t(0x9000 - 0x10000));
+    EXPECT_EQ(BourseKey(0x1101), 0x1100);
+}
+
+TEST_F(FrameAnswerTest, ExRightWalksStopAtTheBytesAndTheDeclaredLength)
+{
+    Bytes answer(20 + 16 + 20 + 4, 0);
+    Put16(answer, 0, kAnswerExRightRecords);
+    Put32(answer, 16, std::int32_t(answer.size() - 20));
+    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+    Put32(answer, 36, 20240102);
+    PutF(answer, 40, -0.5f);
+    PutF(answer, 44, -0.5f);
+    Put32(answer, 56, -1);
+    std::vector<ExRightGroup> groups = WalkExRightGroups(answer.data(), answer.size());
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_FLOAT_EQ(groups[0].items[0].factor, 1.0f);  // 0 becomes 1
+    // Cut inside the item, or a declared length shorter than the group: nothing.
+    EXPECT_TRUE(WalkExRightGroups(answer.data(), answer.size() - 10).empty());
+    Put32(answer, 16, 30);
+    EXPECT_TRUE(WalkExRightGroups(answer.data(), answer.size()).empty());
+    // A huge declared length is cut to the bytes.
+    Put32(answer, 16, 0x7FFFFFFF);
+    EXPECT_EQ(WalkExRightGroups(answer.data(), answer.size()).size(), 1u);
+}
+
+TEST_F(FrameAnswerTest, FinanceRecordsFillTheMapWhenThereIsOne)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes answer(20 + kFinanceRecordSize, 0);
+    Put16(answer, 0, kAnswerFinanceRecords);
+    Put16(answer, kRecordCountAt, 1);
+    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+    Put32(answer, 28, 1);
+    PutF(answer, 32, 12.5f);
+    CommEventRecord r = DataEvent(answer);
+    const CodeInfo code(0x1101, "600000");
+    frame->ProcessAnswer(r, r.received, 0);
+    EXPECT_EQ(FindFinanceData(&code), nullptr);  // no map: dropped
+    LoadCurFinance({});
+    Shanghai(20240105);
+    frame->ProcessAnswer(r, r.received, 0);
+    const HisFinanceData* entry = FindFinanceData(&code);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FLOAT_EQ(entry->values[0], 12.5f);
+    EXPECT_EQ(Profile("curfinance.fin"), "20240105");
+    EXPECT_TRUE(std::filesystem::exists(dir / "Setting" / "curfinance.fin"));
+}
+
+TEST_F(FrameAnswerTest, AForcedDisconnectionAskingForItEndsInTheReconnectCommand)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes answer(24, 0);
+    Put16(answer, 0, kAnswerForcedDisconnect);
+    answer[2] = 1;  // no notice
+    Put32(answer, 4, 1);
+    CommEventRecord r = DataEvent(answer);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.owners.push_back(std::make_unique<CommThreadData>(&manager, frame->id(), 1, 0x0102));
+    manager.owners.back()->connection = std::make_unique<CommConnection>();
+    manager.owners.back()->connection->handle = 4713;
+    frame->ClearReceivedCommands();
+    frame->ProcessAnswer(r, r.received, 0);
+    EXPECT_EQ(manager.owners.back()->connection->handle, 0);  // every connection dropped
+    manager.owners.pop_back();
+    plat::App::processEvents(0);
+    const auto& commands = frame->GetReceivedCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdReconnect), commands.end());
+    Put32(answer, 4, 0);
+    frame->ClearReceivedCommands();
+    frame->ProcessAnswer(r, r.received, 0);
+    plat::App::processEvents(0);
+    EXPECT_EQ(std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(), kCmdReconnect), 0);
+}
+
+TEST_F(FrameAnswerTest, ABlockAnswerWritesOnlyAPlainBlockNameAndOpensIt)
+{
+    auto* frame = Open<DragFrame>();
+    ASSERT_NE(frame, nullptr);
+    auto block = [](const std::string& name, const std::string& data) {
+        Bytes b(kServerBlockBytesAt + data.size(), 0);
+        Put16(b, 0, kAnswerServerBlock);
+        Put32(b, 4, kServerBlockTag);
+        PutText(b, kServerBlockNameAt, name);
+        Put32(b, kServerBlockSizeAt, std::int32_t(data.size()));
+        std::memcpy(b.data() + kServerBlockBytesAt, data.data(), data.size());
+        return b;
+    };
+    Bytes escape = block("../b", "x");
+    CommEventRecord e = DataEvent(escape);
+    frame->ProcessAnswer(e, e.received, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "b.BLK"));
+    EXPECT_TRUE(frame->drags.empty());
+    Bytes sys = block("sys", "600000");
+    CommEventRecord s = DataEvent(sys);
+    frame->ProcessAnswer(s, s.received, 0);
+    EXPECT_EQ(ReadAll(dir / "Block" / "sys.BLK"), "600000");
+    ASSERT_EQ(frame->drags.size(), 1u);
+    EXPECT_EQ(frame->drags[0].first, kDragOpenBlockInReport);
+    EXPECT_EQ(frame->drags[0].second, "sys");
+    // Another tag is not a block.
+    Bytes other = block("other", "1");
+    Put32(other, 4, 5);
+    CommEventRecord o = DataEvent(other);
+    frame->ProcessAnswer(o, o.received, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "other.BLK"));
+}
+
+TEST_F(FrameAnswerTest, APluginAnswerGetsTheMarkedHeader)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Bytes answer(284 + 3, 0);
+    Put16(answer, 0, 0x0708);
+    PutText(answer, 24, "plug.so");
+    Put32(answer, 280, 3);
+    std::memcpy(answer.data() + 284, "abc", 3);
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    const std::string file = ReadAll(dir / "ExternDll" / "plug.so");
+    ASSERT_EQ(file.size(), kPluginHeaderSize + 3);
+    EXPECT_EQ(file.substr(0, 8), std::string("DllFile\0", 8));
+    EXPECT_EQ(std::uint8_t(file[10]), 0x08);  // the answer's own bytes follow the marker
+    EXPECT_EQ(file.substr(kPluginHeaderSize), "abc");
+}
+
+TEST_F(FrameAnswerTest, ShortTermEventsOfKnownInstrumentsReachTheEventLists)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    Shanghai(20240105);
+    struct Seen {
+        std::string code, strEvent, strTime, strPrice;
+        int nUp, nFirst;
+    };
+    std::vector<Seen> items;
+    SetRadarEventSink([&](const RadarEventItem& item) {
+        items.push_back({item.stock.key.codeText(), item.strEvent, item.strTime, item.strPrice, item.nUp, item.nFirst});
+    });
+    Bytes answer(20 + 2 * RadarEventEntry::kSize, 0);
+    Put16(answer, 0, kAnswerRadarEvents);
+    Put16(answer, kRecordCountAt, 3);  // one more than the bytes hold
+    CodeInfo(0x1101, "600000").toBytes(&answer[20]);
+    Put32(answer, 28, 0x2);
+    Put32(answer, 32, 1704159900);  // 2024-01-02 09:45:00 in UTC+8
+    Put32(answer, 36, 10500);
+    PutF(answer, 40, 1234.0f);
+    CodeInfo(0x1101, "699999").toBytes(&answer[44]);
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].code, "600000");
+    EXPECT_EQ(items[0].strEvent, "巨额买入:1234 万");
+    EXPECT_EQ(items[0].strTime, "09:45:00");
+    EXPECT_EQ(items[0].strPrice, "10.500");
+    EXPECT_EQ(items[0].nUp, 1);
+    EXPECT_EQ(items[0].nFirst, -1);
+}
+
+TEST_F(FrameAnswerTest, AReceivedCommunicationIniReplacesOrMergesOnlyTheSettingsFile)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const auto comm = dir / "Setting" / "Communication.ini";
+    WriteFile(comm, "[本地]\r\nk=old\r\n");
+    auto answerOf = [](const std::string& path, const std::string& text) {
+        Bytes b(kCommIniAnswerDataAt + text.size(), 0);
+        Put16(b, 0, kAnswerCommIni);
+        PutText(b, 20, path);
+        Put32(b, kCommIniAnswerLengthAt, std::int32_t(text.size()));
+        std::memcpy(b.data() + kCommIniAnswerDataAt, text.data(), text.size());
+        return b;
+    };
+    // A merge keeps the local sections and writes the version.
+    Bytes merge = answerOf("../x.ini", "[站点公共信息]\r\n当前版本号=7\r\n[新]\r\nn=1\r\n");
+    CommEventRecord m = DataEvent(merge);
+    frame->ProcessAnswer(m, m.received, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Setting" / "x.ini"));
+    EXPECT_EQ(plat::profile::readString("本地", "k", "", comm.string()), "old");
+    EXPECT_EQ(plat::profile::readString("新", "n", "", comm.string()), "1");
+    EXPECT_EQ(plat::profile::readString("站点公共信息", "当前版本号", "", comm.string()), "7");
+    // Forced: the old file stays as Communication.iniBak.
+    const std::string before = ReadAll(comm);
+    Bytes forced = answerOf("../x.ini", "[站点公共信息]\r\n当前版本号=8\r\n强制使用服务器配置=1\r\n[服务器]\r\ns=2\r\n");
+    CommEventRecord f = DataEvent(forced);
+    EXPECT_EQ(ApplyServerCommunicationIni(forced.data(), forced.size()), 1);
+    EXPECT_EQ(ReadAll(dir / "Setting" / "Communication.iniBak"), before);
+    EXPECT_EQ(plat::profile::readString("本地", "k", "", comm.string()), "");
+    EXPECT_EQ(plat::profile::readString("服务器", "s", "", comm.string()), "2");
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.ini"));
+    // A length past the bytes changes nothing.
+    Put32(forced, kCommIniAnswerLengthAt, 100000);
+    const std::string now = ReadAll(comm);
+    EXPECT_EQ(ApplyServerCommunicationIni(forced.data(), forced.size()), 0);
+    EXPECT_EQ(ReadAll(comm), now);
+    (void)f;
+}
+
+TEST_F(FrameAnswerTest, TheReportInformationListReplacesTheCodesWithReportInformation)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    ClearReportInfoCodes();
+    Bytes answer = FileAnswer(kAnswerInfoPath, "report.txt", "600000\r\n000001");
+    PutText(answer, 32, "%s报表资讯路径;p;k;infopath.ini");
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    EXPECT_TRUE(HasReportInfo("600000"));
+    EXPECT_TRUE(HasReportInfo("000001"));
+    // Another source leaves the list.
+    Bytes other = FileAnswer(kAnswerInfoPath, "f10.txt", "300001");
+    PutText(other, 32, "%sF10资讯路径;p;k;infopath.ini");
+    CommEventRecord o = DataEvent(other);
+    frame->ProcessAnswer(o, o.received, 0);
+    EXPECT_FALSE(HasReportInfo("300001"));
+    EXPECT_TRUE(HasReportInfo("600000"));
+    ClearReportInfoCodes();
+}
+
+TEST_F(FrameAnswerTest, TheCommentaryWindowIsMadeOnceAndClosedWhenItsFirstAnswerIsRefused)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    auto commentary = [](const std::string& text) {
+        Bytes b(20 + text.size(), 0);
+        b[0] = 0x08;
+        b[1] = 0x0A;
+        Put32(b, 16, std::int32_t(text.size()));
+        std::memcpy(b.data() + 20, text.data(), text.size());
+        return b;
+    };
+    struct Failing : CKtFloatWnd {
+        bool Create(plat::Window&) override { return false; }
+    };
+    Bytes text = commentary(plat::toGbk("大盘点评"));
+    CommEventRecord t = DataEvent(text);
+    SetCommentaryWindowMakerForTests([] { return std::unique_ptr<CKtFloatWnd>(std::make_unique<Failing>()); });
+    frame->ProcessAnswer(t, t.received, 0);
+    EXPECT_EQ(GetCommentaryWindow(), nullptr);  // creation failed: none, the next answer tries again
+    SetCommentaryWindowMakerForTests(nullptr);
+    Bytes empty = commentary("");
+    CommEventRecord e = DataEvent(empty);
+    frame->ProcessAnswer(e, e.received, 0);
+    EXPECT_EQ(GetCommentaryWindow(), nullptr);  // made, refused, closed
+    frame->ProcessAnswer(t, t.received, 0);
+    CKtFloatWnd* window = GetCommentaryWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCommentaryText(), "大盘点评");
+    EXPECT_TRUE(window->isVisible());
+    // An answer it refuses leaves the open window as it was.
+    frame->ProcessAnswer(e, e.received, 0);
+    EXPECT_EQ(GetCommentaryWindow(), window);
+    window->destroy();
+}
+
+TEST_F(FrameAnswerTest, InformationPromptsGoToTheOwnerlessPopUpMadeOnFirstUse)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CDlgAutoInfoPrompt::GetInstance(0, false), nullptr);
+    Bytes answer(24, 0);
+    answer[0] = 0x06;
+    answer[1] = 0x09;
+    CommEventRecord r = DataEvent(answer);
+    frame->ProcessAnswer(r, r.received, 0);
+    frame->ProcessAnswer(r, r.received, 0);
+    CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, false);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->GetAnswerCount(), 2);
+    EXPECT_EQ(prompt->GetLastAnswerType(), 0x0906);
+    prompt->destroy();
+}
+
+} // namespace frameanswertest_local

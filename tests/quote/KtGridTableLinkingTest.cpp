@@ -1,0 +1,476 @@
+// The quote grid inside pages: code linking on a click and on arrow keys, the linked panes of
+// page opening, F6, block pages, the cell and right-panel menus, the column commands and the
+// table window's export.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "app/ChildFrames.h"
+#include "chart/CutStockTrend.h"
+#include "common/FolderBuilder.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TestSupport.h"
+#include "quote/DefRightBase.h"
+#include "quote/GridTableDetailBase.h"
+#include "quote/columns/ColumnDictionary.h"
+#include "quote/pages/GridTableSpecialFenShiReport.h"
+#include "view/TableBaseWnd.h"
+#include "view/views/ViewBlockPage.h"
+
+#include <filesystem>
+
+namespace kt_grid_table_linking_local {
+
+using gridtabletest::GridTableFixture;
+using gridtabletest::TestGridTable;
+
+// A page that records what the grid hands it.
+class RecordingPage : public CViewCutPage {
+public:
+    ~RecordingPage() override { destroy(); }
+    struct Selection {
+        int key;
+        const StockUserInfo* stock;
+        int flag;
+        bool operator==(const Selection&) const = default;
+    };
+    std::vector<Selection> selections;
+    std::vector<const StockUserInfo*> offered;
+    StockUserInfo* current = nullptr;
+    int myBlockKeys = 0;
+    bool acceptsMenu = false;
+    bool takesPanes = true;
+
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int) override
+    {
+        selections.push_back({key, record, flag});
+        return 1;
+    }
+    bool OfferCodeToPanes(int, const StockUserInfo* stock, int, int) override
+    {
+        offered.push_back(stock);
+        return takesPanes;
+    }
+    StockUserInfo* GetCurrentStock(int flag, int ignored) override
+    {
+        return current ? current : CViewCutPage::GetCurrentStock(flag, ignored);
+    }
+    int OnKeyMyBlock(plat::Window*) override { return ++myBlockKeys; }
+    bool AcceptsGridContextMenu() const override { return acceptsMenu; }
+};
+
+// The focus row's instrument straight from the row list (the cells are not filled here).
+template <typename Grid>
+class RowListGrid : public Grid {
+public:
+    StockUserInfo* GetFocusRowData() override
+    {
+        const int row = this->GetFocusCell().row;
+        return row > 0 && row < static_cast<int>(this->rowStocks.size()) ? this->rowStocks[row] : nullptr;
+    }
+};
+
+class KtGridTableLinkingTest : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
+        SetMainFrameWindow(&main);
+        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
+        ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);
+        ASSERT_TRUE(owner.createView(*child, plat::Rect{0, 0, 400, 300}, 1, nullptr));
+        ASSERT_TRUE(inner.createView(*child, plat::Rect{400, 0, 600, 300}, 2, nullptr));
+        table.Create(plat::Rect{0, 0, 380, 280}, &owner, 1005);
+        table.layout = {quotecol::kCode, quotecol::kName, quotecol::kPrice};
+        table.Setup(kTableColumns);
+        table.SetStocksFromArray({Share(0), Share(1), Share(2)}, 3);
+        table.SetRowCount(4);
+        table.SetFocusCell(1, 1);
+        owner.current = Share(7);
+    }
+    void TearDown() override
+    {
+        table.destroy();
+        owner.destroy();
+        inner.destroy();
+        SetMainFrameWindow(nullptr);
+        main.destroy();
+        GridTableFixture::TearDown();
+    }
+    // A client point of the grid inside the row.
+    plat::Point PointInRow(CKtGridCtrl& grid, int row)
+    {
+        for (int y = 0; y < 300; ++y)
+            if (grid.GetCellFromPt(20, y).row == row) return {20, y};
+        ADD_FAILURE() << "no point in row " << row;
+        return {};
+    }
+    // The owner page splits its content: the inner page in a frame of several pages.
+    void SplitOwner(std::uint32_t splitStyle)
+    {
+        owner.SetInnerView(&inner);
+        owner.SetSplitViewStyle(splitStyle);
+        inner.SetSinglePaneShown(false);
+        ASSERT_EQ(table.LocateHostPage(), 1);
+    }
+    plat::MdiFrame main;
+    CKtChildFrame* child = nullptr;
+    RecordingPage owner;
+    RecordingPage inner;
+    RowListGrid<TestGridTable> table;
+};
+
+TEST_F(KtGridTableLinkingTest, AClickInALinkedPagePublishesThePagesInstrument)
+{
+    const plat::Point at = PointInRow(table, 2);
+    table.OnLButtonDown(0, at.x, at.y);
+    EXPECT_TRUE(owner.selections.empty());  // the page names no linked page
+    owner.SetLinkedPageNames({"走势"});
+    table.OnLButtonDown(0, at.x, at.y);
+    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(7), 1}}));
+}
+
+TEST_F(KtGridTableLinkingTest, ADoubleClickWithSeveralPanesZoomsInstead)
+{
+    owner.SetLinkedPageNames({"走势"});
+    owner.SetSinglePaneShown(false);
+    child->ClearReceivedCommands();
+    const plat::Point at = PointInRow(table, 1);
+    table.OnLButtonDblClk(0, at.x, at.y);
+    EXPECT_EQ(owner.GetZoomResets(), 1);
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
+}
+
+TEST_F(KtGridTableLinkingTest, TheLinkedPanesTakeTheInstrument)
+{
+    SplitOwner(0);
+    EXPECT_EQ(OpenStockPage(Share(1), &table, &owner, 0), nullptr);
+    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));
+    EXPECT_TRUE(inner.offered.empty());
+    // F5 never goes to the linked panes.
+    owner.selections.clear();
+    OpenStockPage(Share(1), &table, &owner, 116);
+    EXPECT_TRUE(owner.selections.empty());
+}
+
+TEST_F(KtGridTableLinkingTest, ASplitViewThatOffersToPanesAsksTheInnerPage)
+{
+    SplitOwner(0x8000000);
+    OpenStockPage(Share(2), &table, &owner, 0);
+    EXPECT_EQ(inner.offered, (std::vector<const StockUserInfo*>{Share(2)}));
+    EXPECT_TRUE(owner.selections.empty());
+}
+
+TEST_F(KtGridTableLinkingTest, AZoomedPaneIsLeftAndEnteredAgainAroundTheChartPage)
+{
+    SplitOwner(0);
+    inner.SetSinglePaneShown(true);
+    RecordingPage chart;
+    ASSERT_TRUE(chart.createView(*child, plat::Rect{0, 300, 600, 480}, 3, nullptr));
+    chart.SetViewKind(3);
+    chart.ShowRightSmallChart(0);
+    child->ClearReceivedCommands();
+    OpenStockPage(Share(1), &table, &owner, 0);
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987, 29987}));
+    EXPECT_FALSE(chart.IsRightSmallChartShown());  // restored as it was
+    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(1), 1}}));
+}
+
+TEST_F(KtGridTableLinkingTest, ArrowKeysDriveAPageThatFollowsTheFocusRow)
+{
+    SplitOwner(0);
+    table.OnKeyDown(plat::VK_DOWN, 1, 0);
+    EXPECT_TRUE(owner.selections.empty());  // no linked page name, no following style
+    owner.SetLinkedPageNames({"走势"});
+    owner.SetSplitViewStyle(0x20000000);
+    table.OnKeyDown(plat::VK_DOWN, 1, 0);
+    EXPECT_EQ(owner.selections, (std::vector<RecordingPage::Selection>{{13, Share(7), 1}}));
+}
+
+TEST_F(KtGridTableLinkingTest, F6RunsTheActivePagesBlockKey)
+{
+    table.OnKeyDown(plat::VK_F6, 1, 0);
+    EXPECT_EQ(owner.myBlockKeys, 0);  // no active page
+    child->setActiveView(&owner, false);
+    table.OnKeyDown(plat::VK_F6, 1, 0);
+    EXPECT_EQ(owner.myBlockKeys, 1);
+    child->setActiveView(nullptr, false);
+}
+
+TEST_F(KtGridTableLinkingTest, ABlockPagePassesTheRowToItsLinkedPages)
+{
+    CViewBlockPage block;
+    RecordingPage follower;
+    ASSERT_TRUE(block.createView(host, plat::Rect{0, 0, 300, 300}, 4, nullptr));
+    ASSERT_TRUE(follower.createView(host, plat::Rect{300, 0, 600, 300}, 5, nullptr));
+    block.AddLinkedPage(&block);
+    block.AddLinkedPage(&follower);
+    RowListGrid<TestGridTable> list;
+    list.Create(plat::Rect{0, 0, 280, 280}, &block, 1006);
+    list.layout = {quotecol::kCode, quotecol::kName};
+    list.Setup(kTableColumns);
+    list.SetStocksFromArray({Share(3), Share(4)}, 2);
+    list.SetRowCount(3);
+    list.SetFocusCell(2, 1);
+    EXPECT_TRUE(list.OpenFocusedBlock(false));
+    EXPECT_EQ(follower.GetShownStock(), Share(4));
+    EXPECT_EQ(block.GetCodeSelections(), 0);  // flag 1: no request of its own
+    CTableBaseWnd linked;
+    list.linkedTable = &linked;
+    EXPECT_TRUE(list.OpenFocusedBlock(false));
+    EXPECT_EQ(block.GetCodeSelections(), 1);
+    list.destroy();
+    block.destroy();
+}
+
+class DetailGrid : public CGridTableDetailBase {
+public:
+    std::vector<std::uint16_t> layout;
+    void LoadColumns(const std::string& name) override
+    {
+        FreeColumns(-1, -1);
+        for (std::uint16_t id : layout) AddColumn(id);
+        CKtGridTable::LoadColumns(name);
+    }
+};
+
+TEST_F(KtGridTableLinkingTest, TheMenuKeyOpensADetailGridsCellMenu)
+{
+    DetailGrid detail;
+    detail.Create(plat::Rect{0, 0, 300, 200}, &host, 1007);
+    detail.layout = {quotecol::kCode, quotecol::kPrice};
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    detail.SetupTable(&info);
+    std::vector<int> items;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) items.push_back(menu.getMenuItemId(i));
+        return 27438;
+    });
+    const plat::Point screen = detail.clientToScreen(plat::Point{10, 10});
+    detail.send(plat::WM_CONTEXTMENU, detail.id(), plat::makeLParam(screen.x, screen.y));
+    plat::setMenuTrackHook({});
+    EXPECT_NE(std::find(items.begin(), items.end(), 27438), items.end());
+    EXPECT_EQ(detail.GetGridFlags() & 0x400F, 0x4001u);
+    detail.destroy();
+}
+
+TEST_F(KtGridTableLinkingTest, ShiftF10IsTheMenuKeyNotTheCompanyFile)
+{
+    DetailGrid detail;
+    detail.Create(plat::Rect{0, 0, 300, 200}, &host, 1013);
+    detail.layout = {quotecol::kCode, quotecol::kPrice};
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    detail.SetupTable(&info);
+    int menus = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> std::uint32_t {
+        ++menus;
+        return 0;
+    });
+    child->ClearReceivedCommands();
+    detail.setFocus();
+    plat::test::injectKeyStroke(detail, plat::VK_F10, plat::MK_SHIFT);
+    plat::test::injectKeyStroke(detail, plat::VK_APPS);
+    plat::setMenuTrackHook({});
+    EXPECT_EQ(menus, 2);
+    EXPECT_TRUE(child->GetReceivedCommands().empty());
+    plat::test::injectKeyStroke(detail, plat::VK_F10);
+    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30014}));
+    detail.destroy();
+}
+
+TEST_F(KtGridTableLinkingTest, ARightPanelGridShowsThePagesMenuWhereThePageTakesOne)
+{
+    CDefRightBase panel;
+    ASSERT_TRUE(panel.createChild(owner, plat::Rect{0, 0, 200, 200}, 1008, plat::WS_CHILD | plat::WS_VISIBLE));
+    TestGridTable small;
+    small.Create(plat::Rect{0, 0, 200, 200}, &panel, 1009);
+    small.OnRButtonUp(0, 10, 12);
+    EXPECT_TRUE(owner.GetContextMenuCalls().empty());
+    owner.acceptsMenu = true;
+    small.OnRButtonUp(0, 10, 12);
+    ASSERT_EQ(owner.GetContextMenuCalls().size(), 1u);
+    EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
+    EXPECT_EQ(owner.GetContextMenuCalls()[0].at, (plat::Point{10, 12}));
+    EXPECT_EQ(CDefRightBase::FindAncestorPage(&small), &owner);
+    EXPECT_EQ(CDefRightBase::FindAncestorPage(nullptr), nullptr);
+    small.destroy();
+    panel.destroy();
+}
+
+TEST_F(KtGridTableLinkingTest, TheColumnSettingsRunTheirDialogAndLayTheTableWindowOut)
+{
+    CTableBaseWnd window;
+    ASSERT_TRUE(window.createChild(host, plat::Rect{0, 0, 500, 400}, 1010, plat::WS_CHILD | plat::WS_VISIBLE));
+    TestGridTable inWindow;
+    inWindow.Create(plat::Rect{0, 0, 400, 300}, &window, 1011);
+    window.SetGrid(&inWindow);
+    std::vector<std::uint32_t> templates;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        templates.push_back(r.templateId);
+        return plat::IDCANCEL;
+    });
+    inWindow.OnTableMenuCommand(27442);
+    EXPECT_EQ(templates, (std::vector<std::uint32_t>{10002}));
+    EXPECT_EQ(window.GetLayoutCount(), 1);  // whatever the dialog's answer
+    inWindow.destroy();
+    window.destroy();
+}
+
+TEST_F(KtGridTableLinkingTest, TheColumnFormatDialogUpdatesTheColumnsOnOkOnly)
+{
+    table.menuColumn = table.GetColumnIndexById(quotecol::kPrice);
+    ASSERT_GE(table.menuColumn, 0);
+    for (qzTableColume* c : table.columns) c->textColor = nullptr;
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    table.OnTableMenuCommand(27443);
+    for (qzTableColume* c : table.columns) EXPECT_EQ(c->textColor, nullptr) << c->columnId;
+    plat::setModalHook([](const plat::ModalRequest&) { return plat::IDOK; });
+    table.OnTableMenuCommand(27443);
+    for (qzTableColume* c : table.columns) {
+        const COstTableColProperty* entry = GetColumnProperty(c->GetColumnId());
+        if (!entry) continue;
+        EXPECT_EQ(c->textColor, GetColorValuePtr(entry->colorId)) << c->columnId;
+        EXPECT_EQ(c->text, GetColumnDisplayTitle(c)) << c->columnId;
+    }
+    // No column under the menu: no dialog.
+    const int before = plat::modalRequestCount();
+    table.menuColumn = 99;
+    table.OnTableMenuCommand(27443);
+    EXPECT_EQ(plat::modalRequestCount(), before);
+}
+
+TEST_F(KtGridTableLinkingTest, TheTableWindowExportsItsGrid)
+{
+    CTableBaseWnd window;
+    EXPECT_FALSE(window.ExportGrid());  // no grid
+    window.SetGrid(&table);
+    std::filesystem::create_directories(GetUserDataPath(kFolderSaveGridInfo, 0));
+    EXPECT_TRUE(window.ExportGrid());
+    EXPECT_TRUE(std::filesystem::exists(GetUserDataPath(kFolderSaveGridInfo, 0) + "报价表.TXT"));
+}
+
+// The composite page: left list and centre page in a splitter stand-in, the right small chart.
+class CompositeLeftListTest : public GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        ASSERT_TRUE(composite.createView(host, plat::Rect{0, 0, 640, 500}, 10, nullptr));
+        ASSERT_TRUE(columns.createChild(composite, plat::Rect{0, 0, 640, 500}, 11, plat::WS_CHILD | plat::WS_VISIBLE));
+        ASSERT_TRUE(left.createView(columns, plat::Rect{0, 0, 250, 500}, 12, nullptr));
+        ASSERT_TRUE(center.createView(columns, plat::Rect{250, 0, 385, 500}, 13, nullptr));
+        ASSERT_TRUE(smallChart.createView(columns, plat::Rect{385, 0, 640, 500}, 14, nullptr));
+        left.SetLinkedCenterPage(&center);
+        center.SetRightChartPage(&smallChart);
+        center.SetViewKind(3);
+        center.SetSubFigures(nullptr, &trend);
+        composite.SetLinkedCenterPage(&center);
+        composite.SetRightChartPage(&smallChart);
+        composite.SetLeftListPage(&left);
+        list.Create(plat::Rect{0, 0, 240, 480}, &left, 1012);
+        GridTableInfo info;
+        info.flags = kTableColumns;
+        info.name = "缺省";
+        list.SetupTable(&info);
+        list.SetStocksFromArray({Share(0), Share(1), Share(2)}, 3);
+        list.SetRowCount(4);
+    }
+    void TearDown() override
+    {
+        list.destroy();
+        composite.destroy();
+        GridTableFixture::TearDown();
+    }
+    plat::Point PointInRow(int row)
+    {
+        for (int y = 0; y < 400; ++y)
+            if (list.GetCellFromPt(20, y).row == row) return {20, y};
+        ADD_FAILURE() << "no point in row " << row;
+        return {};
+    }
+    RecordingPage composite;
+    plat::Window columns;
+    RecordingPage left;
+    RecordingPage center;
+    RecordingPage smallChart;
+    CCutStockTrend trend;
+    RowListGrid<CGridTableSpecialFenShiReport> list;
+};
+
+TEST_F(CompositeLeftListTest, AClickShowsTheRowInTheCentrePage)
+{
+    center.SetCurrentStock(Share(2));  // the list is found around the page's current code
+    const plat::Point at = PointInRow(2);
+    list.OnLButtonDown(0, at.x, at.y);
+    EXPECT_EQ(center.selections, (std::vector<RecordingPage::Selection>{{41, Share(1), 1}}));
+    EXPECT_EQ(smallChart.GetShownStock(), Share(1));
+    EXPECT_TRUE(trend.IsReloadAllDays());
+    ASSERT_NE(center.GetCodeList(), nullptr);
+    EXPECT_EQ(*center.GetCodeList(), (std::vector<StockUserInfo*>{Share(0), Share(1), Share(2)}));
+}
+
+TEST_F(CompositeLeftListTest, AClickWithoutALinkedCentrePageOnlySelects)
+{
+    left.SetLinkedCenterPage(nullptr);
+    const plat::Point at = PointInRow(2);
+    list.OnLButtonDown(0, at.x, at.y);
+    EXPECT_TRUE(center.selections.empty());
+    EXPECT_EQ(list.GetFocusCell().row, 2);
+}
+
+TEST_F(CompositeLeftListTest, ADoubleClickHidesBothSideColumnsOfTheCompositePage)
+{
+    const plat::Point at = PointInRow(1);
+    list.OnLButtonDblClk(0, at.x, at.y);
+    EXPECT_FALSE(composite.IsLeftQuoteListShown());
+    EXPECT_FALSE(composite.IsRightSmallChartShown());
+    const std::string ini = GetUserSettingIniPath();
+    EXPECT_EQ(plat::profile::readString("综合界面", "左侧报价", "", ini), "0");
+    EXPECT_EQ(plat::profile::readString("综合界面", "右小图", "", ini), "0");
+}
+
+TEST_F(CompositeLeftListTest, WithoutAllThreeColumnsTheDoubleClickOnlyClicks)
+{
+    composite.SetRightChartPage(nullptr);
+    const plat::Point at = PointInRow(1);
+    list.OnLButtonDblClk(0, at.x, at.y);
+    EXPECT_TRUE(composite.IsLeftQuoteListShown());
+    EXPECT_FALSE(std::filesystem::exists(GetUserSettingIniPath()));
+    EXPECT_EQ(center.selections.size(), 1u);
+}
+
+} // namespace kt_grid_table_linking_local
+
+namespace kt_grid_table_owner_local {
+using namespace kt_grid_table_linking_local;
+
+TEST_F(KtGridTableLinkingTest, AHostPageShowsItsOwnMenuOnTheRightButton)
+{
+    ASSERT_EQ(table.LocateHostPage(), 1);
+    table.OnRButtonUp(0, 10, 30);
+    table.SetRowCount(1);  // no data rows
+    table.OnRButtonUp(0, 10, 30);
+    ASSERT_EQ(owner.GetContextMenuCalls().size(), 2u);
+    EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
+    EXPECT_EQ(owner.GetContextMenuCalls()[1].command, 31906);
+}
+
+TEST_F(KtGridTableLinkingTest, AnOwnerViewSetByTheHostComesBeforeThePage)
+{
+    EXPECT_EQ(table.GetOwnerView(), &owner);
+    auto other = std::make_unique<RecordingPage>();
+    ASSERT_TRUE(other->createView(*child, plat::Rect{0, 300, 200, 400}, 6, nullptr));
+    table.SetGridOwnerView(other.get());
+    EXPECT_EQ(table.GetOwnerView(), other.get());
+    other.reset();  // gone: the page the grid sits in again
+    EXPECT_EQ(table.GetOwnerView(), &owner);
+}
+
+} // namespace kt_grid_table_owner_local
