@@ -5,6 +5,7 @@
 #include "app/mainframe/KtStatusWnd.h"
 #include "data/instruments/MarketTypes.h"
 #include "frame/FloatWatchCodes.h"
+#include "frame/TrayDataFlow.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Messages.h"
 #include "platform/frame/MdiFrame.h"
@@ -108,7 +109,7 @@ int CKtChildFrame::OnDataAnswer(const std::uint8_t* answer, std::size_t length)
 
 void CKtChildFrame::ReportCommActivity(float activity)
 {
-    if (g_pStatusWnd) g_pStatusWnd->SetActivity(activity);
+    ShowDataFlow(activity);
 }
 
 // The page record; frames registered under their page name are found by it.

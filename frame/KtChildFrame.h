@@ -137,8 +137,8 @@ public:
     // or came back.
 public:
     PageRecord& GetPageRecord() { return m_pageRecord; }
-    // Rebuilds the frame's code lists; counted until the lists are built here.
-    void RefreshCodeLists() override { ++m_nCodeListRefreshes; }
+    // Rebuilds the frame's code lists after a page file was read (counted).
+    void RefreshCodeLists() override;
     int GetCodeListRefreshes() const { return m_nCodeListRefreshes; }
 
 private:
@@ -447,18 +447,6 @@ public:
     int ApplyColorTemplate(const std::string& name);
     // One field list per key of the template's section; the count, 0 for an empty or missing file.
     int ReadColorTemplate(const std::string& name, std::vector<std::vector<std::string>>& list);
-    // The chart period of a period command on the active page.
-    virtual void SwitchPeriod(std::uint32_t id);
-    // The intraday figures of the frame's pages let their data go; the pages read again after
-    // a download. Counted until the figures keep files.
-    virtual void ReleaseTrendFiles() { ++m_nTrendReleases; }
-    virtual void ReloadAfterDownload() { ++m_nDownloadReloads; }
-    int GetTrendReleases() const { return m_nTrendReleases; }
-    int GetDownloadReloads() const { return m_nDownloadReloads; }
-    // The option of a page command (30182-30192); 0.
-    virtual int GetCommandOption(std::uint32_t id) { return 0; }
-    // The frame and its active page take the keyboard focus.
-    virtual void TakeFocus();
     // The frame's home-page view, which takes 30012, 30013 and 30038 without a page.
     void SetHtmlView(plat::View* view) { m_htmlView = view ? view->id() : 0; }
     plat::View* GetHtmlView() const;
@@ -477,9 +465,48 @@ private:
     void RunChangePassword();
     void RunReinitialiseData(bool fullReset);
     plat::WindowId m_htmlView = 0;
-    int m_nTrendReleases = 0;
-    int m_nDownloadReloads = 0;
+
+    // The pages' code lists, the code subscription and the quick numbers.
+public:
+    int BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                       std::vector<std::uint16_t>* lengths) override;
+    int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                         std::vector<std::uint16_t>* lengths) override;
+    int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths) override;
+    // Writes kind, parameter and market word of a typed quick number (61, 81, 8101, ...) into
+    // the record; false, the record untouched, for a number that opens nothing.
+    static bool MapQuickNumber(FormulaParamInfo* record, int number);
+    // The split views of a split-view page, in order (those still alive).
+    std::vector<CKtView*> GetSplitPageViews() const;
+
+    // The page style, layout names and the services of the menu commands around periods,
+    // downloads and focus.
+public:
+    // Replaces the open pages by the style's default layout; the frame it opened, or null.
+    CKtChildFrame* ApplyPageStyle();
+    // The page the named page's attributes designate for the code, else the name itself.
+    void ResolveLayoutName(std::string& result, const std::string& name, const CodeInfo* code);
+    // The option of a page command (30182-30192); 0.
+    virtual int GetCommandOption(std::uint32_t id) { return 0; }
+    // Before a data download: the intraday figures let go of their multi-day histories.
+    virtual void ReleaseTrendFiles();
+    // After a data download: the active page takes its current stock again.
+    virtual void ReloadAfterDownload();
+    // The K-line period commands; the period passed on, 0 when nothing happened.
+    int SwitchPeriod(std::uint32_t id);
+    // The period of a period command (29844-29853 1-10, 29907-29910 11-14, 29906, 29911 and
+    // 29912 themselves); 0 for any other id.
+    static int PeriodOfCommand(std::uint32_t id);
+    void TakeFocus() { setFocus(); }
+
+private:
+    int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                         std::vector<std::uint16_t>* lengths, bool rebuild);
 };
+
+// Appends the stocks of the mini window's embedded page that the list does not hold yet (code
+// text, any case); nothing while no mini window shows a page.
+void AddMiniWindowCodes(CKtChildFrame* frame, std::vector<StockUserInfo*>* codes);
 
 // --- the frame map by page name (UI thread) ---
 // Registers the frame under the name unless another holds it (that one is answered); a frame
@@ -506,6 +533,8 @@ plat::WindowId GetCompileDataTarget();
 plat::WindowId GetFirstFrameMainWindow();
 // The local store's handle from the first frame's connect.
 std::uint32_t GetLocalStoreHandle();
+// Shut-down: disconnects the local store the first frame connected (its handle becomes 0).
+void DisconnectLocalStore();
 
 // What the first frame's start asks of the process: connecting the local store and opening the
 // market connections. Tests install their own; null goes back to the real ones.

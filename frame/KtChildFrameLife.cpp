@@ -400,3 +400,10 @@ std::vector<CKtChildFrame*> GetRegisteredFrames()
         if (frame) out.push_back(frame);
     return out;
 }
+
+// Shut-down: the first frame's connection of the local store goes.
+void DisconnectLocalStore()
+{
+    if (g_localStoreHandle) localStoreChannel().Disconnect(g_localStoreHandle);
+    g_localStoreHandle = 0;
+}

@@ -20,6 +20,8 @@ CKtExchangeRate* EnsureExchangeRate()
     return exchangeRate().get();
 }
 
+void ReleaseExchangeRate() { exchangeRate().reset(); }
+
 const CKtExchangeRate::WhhlInfo* CKtExchangeRate::GetDisplayCurrency() const
 {
     if (displayPosition < 0 || displayPosition >= static_cast<int>(currencyList.size())) return nullptr;

@@ -56,3 +56,5 @@ private:
 CKtExchangeRate* GetExchangeRate();
 // Makes the list when it does not exist yet; returns it.
 CKtExchangeRate* EnsureExchangeRate();
+// Shut-down: the process-wide object goes.
+void ReleaseExchangeRate();

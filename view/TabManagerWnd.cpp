@@ -98,3 +98,24 @@ const SystemPage* FindSystemPage(const std::string& pageName)
 
 void RegisterSystemPage(const std::string& name) { systemPages().push_back(SystemPage{name}); }
 void ClearSystemPages() { systemPages().clear(); }
+
+namespace {
+constexpr std::uint32_t kTabUpdateTimer = 1;
+constexpr std::uint32_t kTabUpdateDelayMs = 1000;
+} // namespace
+
+void CTabManagerWnd::ScheduleTabUpdate()
+{
+    if (m_bTabUpdateScheduled || !exists()) return;
+    m_bTabUpdateScheduled = setTimer(kTabUpdateTimer, kTabUpdateDelayMs, true);
+}
+
+void CTabManagerWnd::onTimer(std::uint32_t timerId)
+{
+    if (timerId != kTabUpdateTimer) return plat::Window::onTimer(timerId);
+    killTimer(kTabUpdateTimer);
+    m_bTabUpdateScheduled = false;
+    ++m_nTabUpdates;
+    // The tab strip is brought up to date by the page tabs' own handlers as frames come and go.
+    if (m_pTabStrip) m_pTabStrip->invalidate(true);
+}

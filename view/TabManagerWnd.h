@@ -30,6 +30,20 @@ public:
 private:
     std::unique_ptr<COstCoolTab> m_pTabStrip;
     std::string m_strGroup;
+
+    // The tabs follow the child frames a second after a frame became active.
+public:
+    // Starts the one-second update timer unless it runs.
+    void ScheduleTabUpdate();
+    bool IsTabUpdateScheduled() const { return m_bTabUpdateScheduled; }
+    int GetTabUpdateCount() const { return m_nTabUpdates; }
+
+protected:
+    void onTimer(std::uint32_t timerId) override;
+
+private:
+    bool m_bTabUpdateScheduled = false;
+    int m_nTabUpdates = 0;
 };
 
 // The one page-tab manager window (null when none).

@@ -333,7 +333,10 @@ int RequestIndexStripQuotes()
     if (n <= 0) return n;
     CKtChildFrame* frame = GetCurrentChildFrame();
     std::vector<CodeInfo> codes;
-    if (frame) frame->BuildPageCodes(&codes, -1, 0, 0);
+    std::vector<StockUserInfo*> stocks;
+    if (frame) frame->BuildPageCodes(&stocks, -1, nullptr, nullptr);
+    for (const StockUserInfo* stock : stocks)
+        if (stock) codes.push_back(stock->key);
     std::vector<std::uint16_t> lengths;
     for (const KtRequestBuffer& r : requests) lengths.push_back(std::uint16_t(std::min<std::size_t>(r.size(), 0xFFFF)));
     // The packet carries the first part's server kind.

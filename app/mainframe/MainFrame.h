@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/mainframe/RightTopButtonInfo.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "view/OstCoolTab.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/Accelerator.h"
@@ -116,7 +117,8 @@ public:
     virtual int Logout(int kind);
     virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind,
                                       int flags, void* owner, int extra);
-    virtual int BuildPageCodes(void* codes, int count, int kind, int flags);
+    virtual int BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                               std::vector<std::uint16_t>* lengths);
     // Reloads the hypertext title bar's page (none is made yet).
     void ReloadTopTitle() {}
     // The command offered to the active child's route first, then to the frame and the

@@ -290,10 +290,11 @@ std::intptr_t CMainFrame::SendRequest(void* request, int size, std::uint16_t* an
     return child ? child->SendRequest(request, size, answer, kind, flags, owner, extra) : 0;
 }
 
-int CMainFrame::BuildPageCodes(void* codes, int count, int kind, int flags)
+int CMainFrame::BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                               std::vector<std::uint16_t>* lengths)
 {
     CKtChildFrame* child = routeTarget(this);
-    return child ? child->BuildPageCodes(codes, count, kind, flags) : 0;
+    return child ? child->BuildPageCodes(codes, kind, packets, lengths) : 0;
 }
 
 bool CMainFrame::preTranslateMessage(plat::Msg& msg)

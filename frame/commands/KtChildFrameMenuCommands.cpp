@@ -316,15 +316,6 @@ void CKtChildFrame::RunPeriodCommand(std::uint32_t id, CViewCutPage* page)
     SwitchPeriod(id);
 }
 
-void CKtChildFrame::SwitchPeriod(std::uint32_t id)
-{
-    CViewCutPage* page = GetActivePage();
-    const int code = PeriodCodeOfCommand(id);
-    if (!page || code == 0) return;
-    page->SetPeriod(code);
-    page->RefreshData(1);
-}
-
 void CKtChildFrame::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
 {
     if (!page) return;
@@ -342,10 +333,3 @@ bool CKtChildFrame::hasCommandHandler(std::uint32_t id) { return id >= kMenuComm
 
 plat::View* CKtChildFrame::GetHtmlView() const { return dynamic_cast<plat::View*>(plat::Window::fromId(m_htmlView)); }
 
-void CKtChildFrame::TakeFocus()
-{
-    if (CViewCutPage* page = GetActivePage())
-        page->setFocus();
-    else
-        setFocus();
-}

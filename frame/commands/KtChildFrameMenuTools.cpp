@@ -2,6 +2,8 @@
 // web pages and programs, the tray, the alarm switches, the session and the data download.
 #include "frame/KtChildFrame.h"
 
+#include "frame/RequestBytes.h"
+
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/MainFrame.h"
@@ -78,17 +80,6 @@ constexpr std::size_t kMaxTemplateValue = 1023;
 std::string settingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
 
 
-
-void putU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-
-void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
 
 int dateDaysBefore(int yyyymmdd, int days)
 {
@@ -356,11 +347,11 @@ void CKtChildFrame::RunChangePassword()
     std::memcpy(block.data(), user.data(), std::min(user.size(), kPasswordBlockSize - 1));
     if (GetMenuCommandServices().RunChangePassword(block, this) != plat::IDOK) return;
     std::vector<std::uint8_t> request(kChangePasswordSize, 0);
-    putU16(request, kRequestTypeAt, kChangePasswordType);
+    PutRequestU16(request, kRequestTypeAt, kChangePasswordType);
     request[kRequestSerialAt] = NextRequestSerial(kRequestSerialStep);
     // The owner word is the frame's handle, never its address.
-    putU32(request, kRequestOwnerAt, GetFrameTimerId());
-    putU16(request, kRequestCountAt, kChangePasswordUnits);
+    PutRequestU32(request, kRequestOwnerAt, GetFrameTimerId());
+    PutRequestU16(request, kRequestCountAt, kChangePasswordUnits);
     std::memcpy(request.data() + kChangePasswordBlockOffset, block.data(), kPasswordBlockSize);
     PostRequest(request.data(), int(request.size()), kChangePasswordFlags, kChangePasswordKind);
     // The passwords leave the memory with the request.

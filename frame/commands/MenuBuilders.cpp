@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kShanghai = 0x1100, kShenzhen = 0x1200;
+constexpr int kMenuShanghai = 0x1100, kMenuShenzhen = 0x1200;
 constexpr int kHongKongMain = 0x2100, kHongKongGrowth = 0x2200;
 constexpr int kFutures = 0x4000;
 constexpr std::uint16_t kIndexTypeBit = 0x40;
@@ -90,8 +90,8 @@ void BuildSHSZRankingMenu(CKtChildFrame&, plat::CmdUi& ui)
     plat::Menu* menu = ui.menu();
     if (!menu || ui.subMenu()) return;
     while (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
-    CKtBourseInfo* sh = FindBourseOfMarket(kShanghai);
-    CKtBourseInfo* sz = FindBourseOfMarket(kShenzhen);
+    CKtBourseInfo* sh = FindBourseOfMarket(kMenuShanghai);
+    CKtBourseInfo* sz = FindBourseOfMarket(kMenuShenzhen);
     if (sh && sz && (categoryCount(*sh) > 0 || categoryCount(*sz) > 0)) {
         int added = 0;
         for (int pass = 0; pass < 2; ++pass) {

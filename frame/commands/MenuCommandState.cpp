@@ -20,18 +20,11 @@ namespace {
 constexpr int kFirstExtraPeriodCode = 11;
 constexpr std::uint32_t kFirstExtraPeriodCommand = 29907;
 constexpr std::uint32_t kLastExtraPeriodCommand = 29910;
-constexpr plat::WParam kAlarmAliveQuery = 5;
 
 bool& multiPeriodInputSwitch()
 {
     static bool on = true;
     return on;
-}
-
-std::uint32_t& alarmListWindow()
-{
-    static std::uint32_t window = 0;
-    return window;
 }
 
 // Deletes a folder of the program folder; a path that leaves it or is a link is refused.
@@ -63,15 +56,6 @@ int PeriodCodeOfCommand(std::uint32_t id)
 
 bool GetMultiPeriodInputSwitch() { return multiPeriodInputSwitch(); }
 void SetMultiPeriodInputSwitch(bool on) { multiPeriodInputSwitch() = on; }
-
-bool IsAlarmListAlive()
-{
-    plat::Window* list = plat::Window::fromId(alarmListWindow());
-    if (!list) return false;
-    return list->send(plat::registerMessage(kMsgCompileData), kAlarmAliveQuery, 0) == 1;
-}
-
-void SetAlarmListWindow(std::uint32_t window) { alarmListWindow() = window; }
 
 void DeleteQuoteCacheFolders()
 {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/FrameServices.h"  // the alarm list's answer
+
 class CKtChildFrame;
 
 // The chart period code of a period command (29844-29853: 1-10, 29907-29910: 11-14); 0 for the
@@ -16,10 +18,6 @@ int PeriodCodeOfCommand(std::uint32_t id);
 bool GetMultiPeriodInputSwitch();
 void SetMultiPeriodInputSwitch(bool on);
 
-// The price-alert list window exists and answers 1 to "Compile Data" with wParam 5.
-bool IsAlarmListAlive();
-// The list's window (0: none); the alarm commands keep it when it opens.
-void SetAlarmListWindow(std::uint32_t window);
 
 // Deletes the quote cache folder and FenshiDat/ with their contents, only below the program
 // folder; links are not followed.

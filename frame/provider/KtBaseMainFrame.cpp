@@ -1,5 +1,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 
+#include "frame/RequestBytes.h"
+
 #include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
@@ -151,17 +153,6 @@ void fillDefaultStock(StockUserInfo& record)
     KtRequestQueue* queue = provider ? provider->GetRequestQueue() : nullptr;
     const StockUserInfo* current = queue ? queue->GetCurrentStockRecord() : nullptr;
     if (current && current != &record) record.CopyFrom(current);
-}
-
-void putU16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-
-void putU32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
 }
 
 } // namespace
@@ -334,13 +325,13 @@ DragDataInfo& GetLastDragData() { return lastDragRecord(); }
 void SendRestrictedMarketRequest(const CodeInfo* code, int kind)
 {
     std::vector<std::uint8_t> request(kRestrictedRequestSize, 0);
-    putU16(request, kRequestTypeAt, kRequestRestrictedMarket);
+    PutRequestU16(request, kRequestTypeAt, kRequestRestrictedMarket);
     const std::uint8_t serial = NextRequestSerial(1);
     request[kRequestSerialAt] = serial;
     const CodeInfo target = code ? *code : CodeInfo(kCategoryStocks, "");
     target.toBytes(&request[kRequestCodeAt]);
-    putU16(request, kRequestCountAt, kRestrictedBodyUnits);
-    putU32(request, kRestrictedKindAt, std::uint32_t(kind));
+    PutRequestU16(request, kRequestCountAt, kRestrictedBodyUnits);
+    PutRequestU32(request, kRestrictedKindAt, std::uint32_t(kind));
     std::vector<KtRequestBuffer> buffers;
     buffers.push_back(std::move(request));
     std::vector<std::uint16_t> lengths{std::uint16_t(kRestrictedRequestSize)};

@@ -23,6 +23,9 @@ class Window;
 using formula::DragDataInfo;
 using formula::FormulaParamInfo;
 
+// Request packets a frame collects from its pages (each buffer one packet).
+using PagePacketList = std::vector<std::vector<std::uint8_t>>;
+
 // A code request's kind and flags words are the record's first two words.
 inline std::int32_t CodeRequestKind(const FormulaParamInfo& r) { return r.first; }
 inline std::uint32_t CodeRequestFlags(const FormulaParamInfo& r) { return std::uint32_t(r.second); }
@@ -66,9 +69,23 @@ public:
     virtual StockUserInfo* GetPrevStock(const char* code, int market, int flags);
     virtual std::string GetProviderText();
     virtual int RebuildPageView(plat::Window* view, int kind) { return 0; }
-    virtual int BuildPageCodes(void* codes, int count, int kind, int flags) { return 0; }
-    virtual int BuildPageCodeParams(void* params, int count, int kind) { return 0; }
-    virtual int RebuildPageCodes(void* codes, int kind) { return 0; }
+    // The instruments the frame's pages show, appended to *codes; the pages' request packets go
+    // to *packets and *lengths when both are given (else they are dropped). The code count.
+    virtual int BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                               std::vector<std::uint16_t>* lengths)
+    {
+        return 0;
+    }
+    // Appends the code subscription request(s) of the split views; 0.
+    virtual int BuildPageCodeParams(int unused, PagePacketList* packets, std::vector<std::uint16_t>* lengths)
+    {
+        return 0;
+    }
+    virtual int RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                                 std::vector<std::uint16_t>* lengths)
+    {
+        return 0;
+    }
     virtual int PostRequest(void* request, int size, int flags, int kind) { return 0; }
     virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind, int flags,
                                       void* owner, int extra)

@@ -21,6 +21,7 @@
 
 struct StockUserInfo;
 class CKtDrawObj;
+struct ReqCodeParam;
 class CKtBaseMainFrame;
 class COstCoolTab;
 struct TechUnionItem;
@@ -498,4 +499,7 @@ public:
     // The view record of a page file: view kind, split mode and the current code record; a
     // record that cannot be read whole leaves the view as it was.
     virtual void SerializeView(plat::Archive& ar);
+    // The codes the page's main figure asks the server to push (the frame's subscription); the count added.
+public:
+    virtual int CollectReqCodeParams(std::vector<ReqCodeParam>* params) { return 0; }
 };

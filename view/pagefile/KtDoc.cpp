@@ -29,7 +29,6 @@ constexpr const char* kFailedToSaveText = "保存文档失败。";
 constexpr const char* kLastOpenDocSection = "System";
 constexpr const char* kLastOpenDocKey = "LastOpenDoc";
 // The page type whose frame keeps its place when a page file loads.
-constexpr std::int32_t kKeepPlacementViewType = -1;
 
 // Set by the first page file that loads: later loads refresh the frame's code lists first.
 bool g_bPageFileLoadedBefore = false;
@@ -103,12 +102,7 @@ bool CKtDoc::Serialize(plat::Archive& ar)
     if (ar.isStoring()) {
         for (std::size_t i = 0; i < pages.size(); ++i) storeNode(pages[i], nodes[i]);
         FramePlacement placement;
-        if (placed) {
-            const plat::WindowPlacement p = frame->windowPlacement();
-            placement = {p.length, p.flags, p.showCmd,
-                         p.minPosition.x, p.minPosition.y, p.maxPosition.x, p.maxPosition.y,
-                         p.normalRect.left, p.normalRect.top, p.normalRect.right, p.normalRect.bottom};
-        }
+        if (placed) placement = static_cast<CChildFrame*>(frame)->GetFramePlacement();
         return StorePageDocument(ar, nodes, placed ? &placement : nullptr);
     }
 
@@ -133,17 +127,8 @@ bool CKtDoc::Serialize(plat::Archive& ar)
         loadNode(pages[i], nodes[i]);
         if (pageFrame) pageFrame->RefreshCodeLists();
     }
-    if (placement && placement->length == plat::WindowPlacement::kSize &&
-        frame->GetPageRecord().m_nViewType != kKeepPlacementViewType) {
-        CorrectFramePlacement(*placement, plat::getSystemMetrics(plat::SM_CXSCREEN));
-        plat::WindowPlacement p;
-        p.flags = placement->flags;
-        p.showCmd = placement->showCmd;
-        p.minPosition = {placement->minX, placement->minY};
-        p.maxPosition = {placement->maxX, placement->maxY};
-        p.normalRect = {placement->left, placement->top, placement->right, placement->bottom};
-        frame->setWindowPlacement(p);
-    }
+    if (placement)
+        static_cast<CChildFrame*>(frame)->ApplyFramePlacement(*placement, plat::getSystemMetrics(plat::SM_CXSCREEN));
     return true;
 }
 

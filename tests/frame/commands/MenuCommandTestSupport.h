@@ -128,6 +128,8 @@ public:
         return 0;
     }
     void ReloadAfterDownload() override { calls.push_back("reload"); }
+    void ReleaseTrendFiles() override { ++trendReleases; }
+    int trendReleases = 0;
     plat::LParam OnMainRequest(plat::WParam w, plat::LParam l) override
     {
         mainRequests.push_back(w);

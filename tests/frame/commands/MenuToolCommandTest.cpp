@@ -200,7 +200,7 @@ TEST_F(MenuToolTest, ReinitialiseRunsTheDownloadBetweenTheConnectingMessagesThen
     Command(29894);
     EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"thread 3018", "clear markets", "download 1", "thread 3021"}));
     EXPECT_EQ(frame->calls, (std::vector<std::string>{"reload"}));
-    EXPECT_EQ(frame->GetTrendReleases(), 1);
+    EXPECT_EQ(frame->trendReleases, 1);
     plat::App::processEvents(0);
     const plat::WParam base = plat::registerMessage(kMsgGetMain);
     EXPECT_EQ(std::count(frame->mainRequests.begin(), frame->mainRequests.end(), base + 102), 1);

@@ -1,0 +1,235 @@
+// The codes a frame's pages show, the requests they build with them, the code subscription of
+// a split-view page, the refresh after a page file was read, and the quick numbers.
+#include "frame/KtChildFrame.h"
+
+#include "chart/objects/KtDrawObj.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/PageCodes.h"
+#include "platform/base/Text.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewCutPage.h"
+#include "view/core/KtView.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSplitViewPageKind = 26043;
+constexpr int kSplitPaneAll = -2;
+constexpr int kCodeSelectedAgain = 41;
+
+// One view's request and codes: the packet goes to the caller's arrays when it passes both.
+void collectFromView(CKtView* view, int kind, int paneSelector, PagePacketList* packets,
+                     std::vector<std::uint16_t>* lengths, std::vector<StockUserInfo*>* codes)
+{
+    if (!view) return;
+    StockUserInfo* single = nullptr;
+    int length = 0;
+    std::vector<std::uint8_t*> extra;
+    std::vector<std::uint16_t> extraLengths;
+    const bool keep = packets && lengths;
+    std::uint8_t* packet = view->BuildRequest(&single, std::uint8_t(kind), &length, paneSelector, 0,
+                                              keep ? &extra : nullptr, keep ? &extraLengths : nullptr);
+    // The view keeps its packets; the frame hands copies on.
+    if (packet && length > 0 && keep) {
+        packets->emplace_back(packet, packet + length);
+        lengths->push_back(std::uint16_t(std::min(length, 0xFFFF)));
+    }
+    for (std::size_t i = 0; keep && i < extra.size() && i < extraLengths.size(); ++i) {
+        if (!extra[i] || !extraLengths[i]) continue;
+        packets->emplace_back(extra[i], extra[i] + extraLengths[i]);
+        lengths->push_back(extraLengths[i]);
+    }
+    if (!codes) return;
+    if (single) codes->push_back(single);
+    std::vector<StockUserInfo*> listed;
+    view->CollectRequestCodes(&listed);
+    codes->insert(codes->end(), listed.begin(), listed.end());
+}
+
+// The linked view's main figure takes part through its own request.
+void collectFromFigure(CKtView* view, int kind, std::vector<StockUserInfo*>* codes)
+{
+    CKtView* linked = view ? view->GetLinkedView() : nullptr;
+    CKtDrawObj* figure = linked ? linked->GetMainFigure() : nullptr;
+    if (!figure) return;
+    StockUserInfo* single = nullptr;
+    int length = 0;
+    figure->GetRequestData(&single, std::uint8_t(kind), &length, 0, 0, nullptr, nullptr);
+    if (single && codes) codes->push_back(single);
+}
+
+bool holdsCodeText(const std::vector<StockUserInfo*>& codes, const std::string& text)
+{
+    return std::any_of(codes.begin(), codes.end(), [&text](const StockUserInfo* s) {
+        return s && plat::equalsNoCase(s->key.codeText(), text);
+    });
+}
+
+} // namespace
+
+std::vector<CKtView*> CKtChildFrame::GetSplitPageViews() const
+{
+    std::vector<CKtView*> views;
+    for (plat::WindowId id : m_splitViews)
+        if (auto* view = dynamic_cast<CViewCutPage*>(plat::Window::fromId(id))) views.push_back(view);
+    return views;
+}
+
+int CKtChildFrame::CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                                    std::vector<std::uint16_t>* lengths, bool rebuild)
+{
+    std::vector<StockUserInfo*> scratch;
+    std::vector<StockUserInfo*>* list = codes ? codes : &scratch;
+    if (m_nViewType == kSplitViewPageKind) {
+        const std::vector<CKtView*> splits = GetSplitPageViews();
+        if (splits.empty())
+            if (auto* main = dynamic_cast<CViewCutPage*>(GetMainView()))
+                collectFromView(main, kind, 0, packets, lengths, list);
+        for (CKtView* split : splits) collectFromView(split, kind, rebuild ? 0 : kSplitPaneAll, packets, lengths, list);
+    } else {
+        CViewCutPage* page = GetActivePage();
+        if (!page) return 0;
+        collectFromView(page, kind, 0, nullptr, nullptr, list);
+        collectFromFigure(page, kind, list);
+    }
+    // The order-entry bar lists no codes of its own yet.
+    if (!rebuild) AddMiniWindowCodes(this, list);
+    return int(list->size());
+}
+
+int CKtChildFrame::BuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                                  std::vector<std::uint16_t>* lengths)
+{
+    return CollectPageCodes(codes, kind, packets, lengths, false);
+}
+
+int CKtChildFrame::RebuildPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
+                                    std::vector<std::uint16_t>* lengths)
+{
+    return CollectPageCodes(codes, kind, packets, lengths, true);
+}
+
+int CKtChildFrame::BuildPageCodeParams(int, PagePacketList* packets, std::vector<std::uint16_t>* lengths)
+{
+    if (!packets || !lengths || m_nViewType != kSplitViewPageKind) return 0;
+    std::vector<ReqCodeParam> params;
+    for (CKtView* split : GetSplitPageViews()) split->CollectReqCodeParams(&params);
+    if (params.empty()) return 0;
+    for (std::vector<std::uint8_t>& packet : BuildCodeSubscriptionRequests(UniqueParamCodes(params))) {
+        lengths->push_back(std::uint16_t(packet.size()));
+        packets->push_back(std::move(packet));
+    }
+    return 0;
+}
+
+void CKtChildFrame::RefreshCodeLists()
+{
+    ++m_nCodeListRefreshes;
+    if (!GetRequestTarget()) return;
+    CodeListRefreshScope scope(1);
+    CViewCutPage* page = GetActivePage();
+    if (m_nViewType != kSplitViewPageKind) {
+        if (page) page->RefreshData(1);
+        return;
+    }
+    if (page) {
+        if (page->IsMultiView())
+            page->RefreshData(1);
+        else
+            page->OnCodeSelected(kCodeSelectedAgain, page->GetCurrentStock(), 1, 1);
+        return;
+    }
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<StockUserInfo*> stocks;
+    PagePacketList packets;
+    std::vector<std::uint16_t> lengths;
+    BuildPageCodes(&stocks, serial, &packets, &lengths);
+    std::vector<CodeInfo> codes;
+    for (const StockUserInfo* stock : stocks)
+        if (stock) codes.push_back(stock->key);
+    BuildCombinedRequest(serial, packets, lengths, codes, false, 1, 0, 0, nullptr);
+}
+
+void AddMiniWindowCodes(CKtChildFrame*, std::vector<StockUserInfo*>* codes)
+{
+    CKtView* page = GetMiniWindowPage();
+    if (!page || !codes) return;
+    std::vector<StockUserInfo*>* shown = page->GetCodeList();
+    if (!shown) return;
+    for (StockUserInfo* stock : *shown)
+        if (stock && !holdsCodeText(*codes, stock->key.codeText())) codes->push_back(stock);
+}
+
+namespace {
+
+struct QuickNumberRow {
+    std::int32_t kind;
+    std::int32_t parameter;
+    std::uint16_t market;
+};
+
+constexpr std::int32_t kQuickIndexKind = 130;
+constexpr std::int32_t kQuickIndexParameter = 0x8100;
+constexpr std::int32_t kQuickReportKind = 272;
+constexpr std::int32_t kQuickReportParameter = 320;
+constexpr std::int32_t kQuickRankParameter = 330;
+constexpr std::int32_t kQuickPageKind = 80;
+constexpr std::int32_t kQuickPageBase = 28443;
+constexpr std::uint16_t kQuickPageMarket = 28513;
+
+// Market words of numbers 1-9, 60-70 and 80-90 (0: no market).
+constexpr std::uint16_t kIndexMarkets[10] = {0, 0x1101, 0x1102, 0x1201, 0x1202, 0x1103, 0x1203, 0x1208, 0x120B, 0x1206};
+constexpr std::uint16_t kReportMarkets[11] = {0x1141, 0x1101, 0x1102, 0x1201, 0x1202, 0x1103,
+                                              0x1203, 0x1104, 0x1204, 0x1206, 0x120B};
+constexpr std::uint16_t kRankMarkets[11] = {0x1141, 0x1101, 0x1102, 0x1201, 0x1202, 0x1103,
+                                            0x1203, 0x1208, 0,      0x1206, 0x120B};
+// The rank pages 8000-9099 take the market of number / 100 (87 and 88 have none there).
+constexpr std::uint16_t kRankPageMarkets[11] = {0x1141, 0x1101, 0x1102, 0x1201, 0x1202, 0x1103,
+                                                0x1203, 0,      0,      0x1206, 0x120B};
+
+bool quickNumberRow(int number, QuickNumberRow& row)
+{
+    if (number >= 1 && number <= 9) {
+        row = {kQuickIndexKind, kQuickIndexParameter, kIndexMarkets[number]};
+        return true;
+    }
+    if (number == 31) {
+        row = {kQuickReportKind, kQuickReportParameter, 0x110E};
+        return true;
+    }
+    if (number >= 60 && number <= 70) {
+        row = {kQuickReportKind, kQuickReportParameter, kReportMarkets[number - 60]};
+        return true;
+    }
+    if (number >= 71 && number <= 76) {
+        row = {kQuickPageKind, kQuickPageBase + number, kQuickPageMarket};
+        return true;
+    }
+    if (number >= 80 && number <= 90 && kRankMarkets[number - 80]) {
+        row = {kQuickReportKind, kQuickRankParameter, kRankMarkets[number - 80]};
+        return true;
+    }
+    if (number >= 8000 && number <= 9099) {
+        const std::uint16_t market = kRankPageMarkets[number / 100 - 80];
+        if (!market) return false;
+        row = {kQuickReportKind, std::int32_t((std::uint32_t(number % 100) << 24) | kQuickRankParameter), market};
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool CKtChildFrame::MapQuickNumber(FormulaParamInfo* record, int number)
+{
+    QuickNumberRow row{};
+    if (!record || !quickNumberRow(number, row)) return false;
+    *record = FormulaParamInfo{};
+    record->first = row.kind;
+    record->second = row.parameter;
+    record->market = row.market;
+    return true;
+}

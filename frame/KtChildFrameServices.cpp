@@ -1,0 +1,198 @@
+// The page style, layout names and the child frame's period, download and focus services, and
+// the process-wide services of the frame side (shut-down, status bar, info-tree bar).
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/mainframe/FrameMessages.h"
+#include "app/mainframe/MainFrame.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/settings/KtWindowStyleConfig.h"
+#include "data/instruments/PinyinTable.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "dialogs/StyleApply.h"
+#include "frame/bars/DlgFavorite.h"
+#include "frame/FrameServices.h"
+#include "frame/StatusStrip.h"
+#include "frame/replay/HisMainWnd.h"
+#include "frame/session/MarketInitQueue.h"
+#include "quote/KtExchangeRate.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/ui/Messages.h"
+#include "view/ViewCutPage.h"
+#include "view/pagefile/KtDoc.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint16_t kPageStyleFrameMode = 5;
+constexpr int kArbitragePageType = 30058;
+constexpr int kNoLayoutGroup = 2;
+constexpr int kKLineKind = 4;
+constexpr int kKLineKind2 = 5;
+constexpr std::uint32_t kPeriodFirst = 29844;
+constexpr std::uint32_t kPeriodLast = 29853;
+constexpr std::uint32_t kPeriodExtraFirst = 29906;
+constexpr std::uint32_t kPeriodExtraLast = 29912;
+constexpr int kPeriodMinute1 = 11;
+constexpr int kPeriodMinuteLast = 14;
+constexpr plat::WParam kAlarmListQuery = 5;
+constexpr const char* kParentMessage = "OST_PARENT_MSG";
+constexpr int kCodeSelectedAgainAfterDownload = 41;
+
+plat::WindowId g_alarmListWindow = 0;
+
+// The other frames go: page frames through their documents (they refuse a plain close while
+// the program runs), other frame windows by WM_CLOSE.
+void closeOtherFrames(const CKtChildFrame* keep)
+{
+    for (CKtChildFrame* frame : GetChildFrameList()) {
+        if (!frame || frame == keep || !frame->exists()) continue;
+        if (auto* doc = dynamic_cast<CKtDoc*>(frame->activeDocument())) {
+            doc->DoPageCommand(nullptr, kPageCommandClose);
+            continue;
+        }
+        frame->PrepareDestroy();
+        frame->destroy();
+    }
+    plat::MdiFrame* main = GetMainFrameWindow();
+    for (plat::FrameWindow* window : plat::FrameWindow::frameWindows()) {
+        if (!window || window == keep || window == main || dynamic_cast<CKtChildFrame*>(window)) continue;
+        if (window->exists()) plat::sendMessage(window->id(), plat::WM_CLOSE, 0, 0);
+    }
+}
+
+bool isKLinePage(CKtView* view) { return view && (view->IsViewKind(kKLineKind) || view->IsViewKind(kKLineKind2)); }
+
+} // namespace
+
+CKtChildFrame* CKtChildFrame::ApplyPageStyle()
+{
+    const StockUserInfo* noted = nullptr;
+    if (CViewCutPage* page = GetActivePage())
+        if (const StockUserInfo* stock = page->GetCurrentStock()) noted = FindStockByCodeInfo(&stock->key, false);
+    if (CMainFrame* main = ::GetMainFrame()) main->SetFrameMode(kPageStyleFrameMode);
+    closeOtherFrames(this);
+    WindowStyleInfo style;
+    CKtChildFrame* opened = nullptr;
+    CKtWindowStyleConfig styles;
+    if (styles.LoadCurrentStyle(style) && !style.defaultPage.empty()) {
+        const CodeInfo code = noted ? noted->key : style.defaultInstrument;
+        std::string layout;
+        ResolveLayoutName(layout, style.defaultPage, &code);
+        opened = OpenLayout(layout, 0);
+    }
+    if (opened) closeOtherFrames(opened);
+    LoadHotKeyTemplate(0);
+    return opened;
+}
+
+void CKtChildFrame::ResolveLayoutName(std::string& result, const std::string& name, const CodeInfo* code)
+{
+    result = name;
+    if (!code) return;
+    PageInfo info;
+    if (GetPageInfoSetting().ReadPageInfo(name, &info) == 0 || info.m_nGroup == kNoLayoutGroup) return;
+    PageInfo found;
+    if (GetPageInfoSetting().FindPageForStock(*code, &found, &info) == 1 && !found.m_strName.empty())
+        result = found.m_strName;
+}
+
+void CKtChildFrame::ReleaseTrendFiles()
+{
+    // The intraday figures keep their multi-day histories until the chart pages free them.
+    (void)GetActivePage();
+}
+
+void CKtChildFrame::ReloadAfterDownload()
+{
+    CViewCutPage* page = GetActivePage();
+    if (!page) return;
+    if (StockUserInfo* stock = page->GetCurrentStock()) page->OnCodeSelected(kCodeSelectedAgainAfterDownload, stock, 1, 1);
+}
+
+int CKtChildFrame::PeriodOfCommand(std::uint32_t id)
+{
+    if (id >= kPeriodFirst && id <= kPeriodLast) return int(id - (kPeriodFirst - 1));
+    if (id >= 29907 && id <= 29910) return kPeriodMinute1 + int(id - 29907);
+    if (id == kPeriodExtraFirst || id == 29911 || id == kPeriodExtraLast) return int(id);
+    return 0;
+}
+
+int CKtChildFrame::SwitchPeriod(std::uint32_t id)
+{
+    CViewCutPage* page = GetActivePage();
+    if (page && m_nViewType == kArbitragePageType) page->RefreshData(true);
+    if (!page) return 0;
+    const int period = PeriodOfCommand(id);
+    if (!period) return 0;
+    std::vector<CKtView*> kLines;
+    for (CKtView* split : GetSplitPageViews())
+        if (isKLinePage(split)) kLines.push_back(split);
+    if (isKLinePage(page) && std::find(kLines.begin(), kLines.end(), page) == kLines.end()) kLines.push_back(page);
+    if (kLines.empty()) {
+        CKtView* target = page->GetLinkedView() ? page->GetLinkedView() : page;
+        target->SetPeriod(period);
+        RebuildPageView(page, 0);
+        return period;
+    }
+    const plat::MsgId parent = plat::registerMessage(kParentMessage);
+    for (CKtView* view : kLines) {
+        if (period >= kPeriodMinute1 && period <= kPeriodMinuteLast) {
+            view->SetPeriod(period);
+            view->RefreshData(true);
+            continue;
+        }
+        if (auto* window = dynamic_cast<plat::Window*>(view))
+            window->send(plat::WM_KEYDOWN, plat::VK_F8, plat::LParam((std::uint32_t(period) << 16) | (parent & 0xFFFF)));
+    }
+    return period;
+}
+
+void ReleaseProcessObjects()
+{
+    // No worker may touch a table that goes below.
+    StopMarketInitWorker();
+    FreePinyinTable();
+    CloseReplayWindow();
+    ReleaseStockTables();
+    if (CApiCompile*& api = ApiCompileInstance()) {
+        api->CloseCompile(0);
+        delete api;  // the binding is the process's one object, made with new
+        api = nullptr;
+    }
+    ReleaseFavoritesBar();
+    DisconnectLocalStore();
+    // The status strip's window goes with its bar on the main frame.
+    ReleaseExchangeRate();
+}
+
+bool CreateStatusBar(plat::MdiFrame* frame) { return CreateStatusStrip(frame) != 0; }
+
+int ToggleInfoTreeBar(int tab, int show)
+{
+    CMainFrame* main = GetMainFrame();
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kLeftDockBarType)) : nullptr;
+    if (!bar) return 0;
+    const bool visible = show == -1 ? !bar->isVisible() : show != 0;
+    main->showControlBar(*bar, visible);
+    if (!visible) {
+        bar->SelectTab(-1);
+        return 1;
+    }
+    bar->SelectTab(tab);
+    const plat::MsgId refresh = plat::registerMessage(kMsgCommData);
+    plat::postMessage(bar->id(), refresh, refresh, 0);
+    return 1;
+}
+
+void SetAlarmListWindow(unsigned long long window) { g_alarmListWindow = plat::WindowId(window); }
+
+bool IsAlarmListAlive()
+{
+    if (!g_alarmListWindow || !plat::isWindow(g_alarmListWindow)) return false;
+    return plat::sendMessage(g_alarmListWindow, plat::registerMessage(kMsgCompileData), kAlarmListQuery, 0) == 1;
+}

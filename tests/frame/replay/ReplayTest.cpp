@@ -1,0 +1,222 @@
+// The history replay: day steps over weekends, the refusal of a day not yet traded, the day
+// already shown, and the close box that only hides the window.
+#include "frame/replay/HisFrameWnd.h"
+#include "frame/replay/HisMainWnd.h"
+#include "frame/replay/ReplayDays.h"
+
+#include "controls/KtSplitterWnd.h"
+#include "frame/FrameTestSupport.h"
+#include "platform/base/ClassRegistry.h"
+#include "view/ViewCutPage.h"
+
+#include <gtest/gtest.h>
+
+namespace replaytest_local {
+
+using namespace frametest;
+
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ReplayPane : public CViewCutPage {
+public:
+    ~ReplayPane() override { destroy(); }
+};
+
+// 2024-06-04 10:00 in market time (UTC+8).
+constexpr std::int64_t kTuesdayMorning = 1717466400;
+
+class ReplayTest : public FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FrameTest::SetUpTestSuite();
+        // Page panes of the suite's own (another suite may have put plain views there).
+        for (const char* name : {"CViewQuote", "CViewRight"}) plat::ClassRegistry::add<plat::View, ReplayPane>(name);
+    }
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        SetReplayClockForTests([] { return kTuesdayMorning; });
+    }
+    void TearDown() override
+    {
+        CloseReplayWindow();
+        SetReplayClockForTests(nullptr);
+        SetReplayDayChooser(nullptr);
+        FrameTest::TearDown();
+    }
+    CHisFrameWnd* ShowDay(int day)
+    {
+        CHisFrameWnd* frame = GetReplayFrame(true);
+        if (!frame) return nullptr;
+        ReplayRecord record;
+        record.day = day;
+        frame->EditFormula(&record, kReplayCommand);
+        return frame;
+    }
+};
+
+} // namespace replaytest_local
+using namespace replaytest_local;
+
+TEST(ReplayDays, StepsSkipTheWeekend)
+{
+    EXPECT_EQ(StepTradingDay(20240603, -1), 20240531);
+    EXPECT_EQ(StepTradingDay(20240531, 1), 20240603);
+    EXPECT_EQ(StepTradingDay(20240605, 1), 20240606);
+    EXPECT_EQ(StepTradingDay(20240301, -1), 20240229);
+    EXPECT_EQ(StepTradingDay(20240230, 1), 20240230);  // no date
+    EXPECT_EQ(ReplayTitle(20240531), "2024/05/31 周五");
+    EXPECT_EQ(ReplayTitle(20240602), "2024/06/02 周日");
+    EXPECT_EQ(ReplayRefusal(20240605), "2024年06月05日 还没有开盘，不能查看。");
+}
+
+TEST(ReplayDays, TodayCountsFromMidnightInMarketTime)
+{
+    // 2024-06-03 16:30 UTC is already 2024-06-04 00:30 in market time.
+    SetReplayClockForTests([] { return std::int64_t(1717432200); });
+    EXPECT_EQ(MarketToday(), 20240604);
+    EXPECT_FALSE(IsDayAfterMarketNow(20240604));
+    EXPECT_TRUE(IsDayAfterMarketNow(20240605));
+    SetReplayClockForTests(nullptr);
+}
+
+TEST_F(ReplayTest, BackFromMondayIsFridayAndForwardIsMondayAgain)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetQuotePane(), nullptr);
+    ASSERT_NE(frame->GetRightPane(), nullptr);
+    EXPECT_EQ(GetReplayWindow()->text(), "2024/06/03 周一");
+    StepReplayDay(-1);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240531);
+    EXPECT_EQ(GetReplayWindow()->text(), "2024/05/31 周五");
+    StepReplayDay(1);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240603);
+    for (const std::string& box : boxes) EXPECT_EQ(box.find("还没有开盘"), std::string::npos) << box;
+}
+
+TEST_F(ReplayTest, ADayNotYetTradedIsRefusedWithItsDate)
+{
+    CHisFrameWnd* frame = ShowDay(20240604);
+    ASSERT_NE(frame, nullptr);
+    std::int32_t carried = 9;
+    frame->GetReplayRecord()->valuePointer = &carried;
+    boxes.clear();
+    StepReplayDay(1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "2024年06月05日 还没有开盘，不能查看。");
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240604);
+    SetReplayDayChooser([](int, int& chosen) {
+        chosen = 20240604;
+        return true;
+    });
+    StepReplayDay(0);  // the day already shown
+    EXPECT_EQ(frame->GetReplayRecord()->valuePointer, &carried);
+    SetReplayDayChooser([](int, int& chosen) {
+        chosen = 20240601;  // a Saturday may be chosen
+        return true;
+    });
+    StepReplayDay(0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
+    EXPECT_EQ(frame->GetReplayRecord()->valuePointer, nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(ReplayTest, TheCloseBoxHidesAndTheNextRequestShowsItAtItsPlace)
+{
+    ASSERT_NE(ShowDay(20240603), nullptr);
+    CHisMainWnd* window = GetReplayWindow();
+    window->moveWindow(plat::Rect{40, 50, 640, 550});
+    plat::App::processEvents(0);
+    const plat::Rect place = window->windowRect();
+    EXPECT_TRUE(window->isVisible());
+    window->send(plat::WM_NCLBUTTONDOWN, 20, 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(GetReplayWindow(), window);
+    ASSERT_NE(ShowDay(20240531), nullptr);
+    EXPECT_EQ(GetReplayWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowRect(), place);
+    window->send(plat::WM_CLOSE, 0, 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(window->exists());
+}
+
+TEST_F(ReplayTest, TheQuotePaneTakesTheWholeWidth)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    plat::App::processEvents(0);
+    frame->RecalcSplitLayout();
+    EXPECT_EQ(frame->GetSplitter()->idealColumnSize(1), 0);
+    EXPECT_GT(frame->GetQuotePane()->clientRect().width(), 0);
+    EXPECT_EQ(frame->IsSplitPageFrame(), 0);
+}
+
+TEST_F(ReplayTest, ThePlaceIsKeptInTheProfileAcrossWindows)
+{
+    const std::string profile = (dir / "profile.ini").string();
+    SetReplayProfileForTests(profile);
+    ASSERT_NE(ShowDay(20240603), nullptr);
+    GetReplayWindow()->moveWindow(plat::Rect{30, 40, 530, 440});
+    plat::App::processEvents(0);
+    const plat::Rect place = GetReplayWindow()->windowRect();
+    CloseReplayWindow();
+    EXPECT_NE(ReadFileText(profile).find("[CHisMainWnd]"), std::string::npos);
+    ASSERT_NE(GetReplayFrame(true), nullptr);
+    plat::App::processEvents(0);
+    EXPECT_EQ(GetReplayWindow()->windowRect(), place);
+    CloseReplayWindow();
+    WriteFile(dir / "profile.ini", "[CHisMainWnd]\nCHisMainWnd=ABC\n");  // too short: centred
+    ASSERT_NE(GetReplayFrame(true), nullptr);
+    EXPECT_NE(GetReplayWindow()->windowRect(), place);
+    SetReplayProfileForTests("");
+}
+
+TEST_F(ReplayTest, PageKeysStepTheDayAndEscapeHides)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    GetReplayWindow()->send(plat::WM_COMMAND, kCmdReplayPrevDay, 0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240531) << "command";
+    GetReplayWindow()->send(plat::WM_COMMAND, kCmdReplayNextDay, 0);
+    frame->send(plat::WM_KEYDOWN, plat::VK_PRIOR, 0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240531);
+    frame->send(plat::WM_KEYDOWN, plat::VK_NEXT, 0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240603);
+    EXPECT_TRUE(GetReplayWindow()->isVisible());
+    frame->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
+    EXPECT_FALSE(GetReplayWindow()->isVisible());
+}
+
+#include "dialogs/DlgHisBuySellSetDate.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
+
+TEST_F(ReplayTest, TheDateDialogChoosesTheDay)
+{
+    CHisFrameWnd* frame = ShowDay(20240603);
+    ASSERT_NE(frame, nullptr);
+    plat::setModalHook(nullptr);
+    plat::pushModalAnswer([](const plat::ModalRequest& r) {
+        auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+        if (!dialog) return int(plat::IDCANCEL);
+        auto* date = dialog->itemAs<plat::DateTimeCtrl>(kDlgHisSetDateControl);
+        if (!date || date->getTime().day != 3) return int(plat::IDCANCEL);
+        plat::DateTime t = date->getTime();
+        t.day = 1;
+        date->setTime(t);
+        return int(plat::IDOK);
+    });
+    StepReplayDay(0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return int(plat::IDCANCEL); });
+    StepReplayDay(0);
+    EXPECT_EQ(frame->GetReplayRecord()->day, 20240601);
+    plat::clearModalAnswers();
+}
