@@ -37,8 +37,15 @@ public:
     {
         if (msg == plat::WM_KEYDOWN || msg == plat::WM_COMMAND || msg == plat::WM_LBUTTONDBLCLK || msg == 0x465)
             received.push_back({msg, w, l, GetSwallowNextChar()});
+        // The drawing tools would wait for the mouse in the base view: the probe only records them.
+        if (msg == plat::WM_COMMAND && IsDrawingTool(std::uint32_t(w & 0xFFFF))) return 0;
         return CViewCutPage::windowProc(msg, w, l);
     }
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override
+    {
+        return !IsDrawingTool(id) && CViewCutPage::onCommand(id, code, from);
+    }
+    static bool IsDrawingTool(std::uint32_t id) { return id >= 30140 && id <= 30166; }
     CKtDrawObj* GetSubFigure() override { return figure; }
     void SetIntradayViewType(int type) override
     {
@@ -149,6 +156,9 @@ protected:
         SetMenuCommandServicesForTests(&menuServices);
         frame = Open<SessionFrame>("commands", plat::Rect{0, 0, 800, 600});
         ASSERT_NE(frame, nullptr);
+        // The first frame's start may have shown its own boxes; the commands' boxes count.
+        plat::App::processEvents(0);
+        boxes.clear();
     }
     void TearDown() override
     {

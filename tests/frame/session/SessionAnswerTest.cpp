@@ -739,11 +739,11 @@ TEST_F(SessionFrameTest, AFailedLoginShowsTheReasonAndAsksForTheConnectCommand)
     EXPECT_EQ(owner->statusText, "user banned is refused");
     EXPECT_EQ(frame->GetSessionNotice(), "user banned is refused");
     ASSERT_NE(GetNoticeThread(0), nullptr);
+    // The connection tip comes once per login (the connect command below logs in again).
+    EXPECT_EQ(manager.showStatusOnce, 0);
     PumpFor(100);
     const auto& commands = frame->GetReceivedCommands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), kCmdConnectQuoteServer), commands.end());
-    // The connection tip comes once per login.
-    EXPECT_EQ(manager.showStatusOnce, 0);
     ASSERT_NE(frame->GetConnectionTip(), nullptr);
     EXPECT_TRUE(frame->GetConnectionTip()->IsShown());
     CloseAllNotices();
