@@ -20,7 +20,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/base/Profile.h"
-#include "quote/DefRightBase.h"
+#include "quote/right/DefRightBase.h"
 #include "quote/FormulaRowItem.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"

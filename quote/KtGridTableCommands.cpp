@@ -21,7 +21,7 @@
 #include "platform/ui/Input.h"
 #include "quote/resources/QuoteResources.h"
 #include "platform/ui/Messages.h"
-#include "quote/DefRightBase.h"
+#include "quote/right/DefRightBase.h"
 #include "quote/GridTableDetailBase.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"

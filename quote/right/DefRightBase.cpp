@@ -1,6 +1,7 @@
 #include "quote/right/DefRightBase.h"
 
 #include "controls/grid/KtGridCtrl.h"
+#include "view/ViewCutPage.h"
 
 CDefRightBase::CDefRightBase() = default;
 
@@ -23,4 +24,12 @@ bool CDefRightBase::CreatePanel(plat::Window& parent, const plat::Rect& rect, st
     if (!createChild(parent, rect, id, plat::WS_CHILD | plat::WS_VISIBLE)) return false;
     CreateGrid();
     return true;
+}
+
+CViewCutPage* CDefRightBase::FindAncestorPage(plat::Window* window)
+{
+    if (!window || !window->exists()) return nullptr;
+    for (plat::Window* w = window->parent(); w; w = w->parent())
+        if (auto* page = dynamic_cast<CViewCutPage*>(w)) return page;
+    return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class CKtGridCtrl;
+class CViewCutPage;
 struct StockUserInfo;
 
 class CDefRightBase : public plat::Window {
@@ -24,6 +25,8 @@ public:
     // Makes the window and its grid; false when the window can't be made.
     bool CreatePanel(plat::Window& parent, const plat::Rect& rect, std::uint32_t id);
     CKtGridCtrl* GetGrid() const { return m_pGrid.get(); }
+    // The first page view above the window (its parent upward); null for a null or dead window.
+    static CViewCutPage* FindAncestorPage(plat::Window* window);
     StockUserInfo* GetStock() const { return m_pStock; }
 
 protected:

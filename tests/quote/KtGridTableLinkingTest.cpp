@@ -13,7 +13,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
-#include "quote/DefRightBase.h"
+#include "quote/right/DefRightBase.h"
 #include "quote/GridTableDetailBase.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
