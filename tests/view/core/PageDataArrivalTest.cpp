@@ -199,6 +199,8 @@ TEST_F(DataArrival, AFailingObjectIsLoggedAndTheFrameGoesOn)
     page->Arm();
     other->Arm();
     page->probe.throwOnData = true;
+    // An earlier test may hold the log open under its own program folder.
+    CloseRunLog();
     CommEventRecord record;
     EXPECT_EQ(Send(*page, &record), -2);
     EXPECT_EQ(other->probe.received, 1) << "the next page still gets the record";
