@@ -1,7 +1,10 @@
 // The K-line figure's least part.
 #include "chart/figures/DrawTechKLine.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "formula/data/KtDataSource.h"
 
 namespace {
 // Minutes between two division lines of the intraday layout.
@@ -61,4 +64,17 @@ plat::WindowId& FormulaWindowHandle()
 {
     static plat::WindowId handle = 0;
     return handle;
+}
+
+// The bars, visible range and data source of the painter.
+formula::CKtDataSource* CDrawTechKLine::GetDataSource() const
+{
+    static formula::CKtDataSource empty;
+    return m_pDataSource ? m_pDataSource : &empty;
+}
+
+int CDrawTechKLine::GetEndIndex() const
+{
+    const int count = m_pKLineData ? m_pKLineData->GetCount() : 0;
+    return std::min(count, m_nStartIndex + m_nVisibleCount);
 }

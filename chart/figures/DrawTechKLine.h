@@ -7,7 +7,14 @@
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/figures/TechAnalysisObj.h"
+#include "chart/DispMaxMinValue.h"
+#include "chart/KLineData.h"
+#include "common/settings/PublicData.h"
 #include "platform/ui/Messages.h"
+
+namespace formula {
+class CKtDataSource;
+}
 
 // The object id of the main K-line figure of a page.
 inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
@@ -47,6 +54,43 @@ protected:
     std::uint8_t m_bOverlaid = 0;
     std::unique_ptr<CTechAnalysisObj> m_pTechObj;
     bool m_bIntradayLayout = false;
+
+    // The bars the painter draws, the visible range, the extremes and the data source.
+public:
+    // The figure's K-line data; the page owns it (null while there is none).
+    KLineData* GetKLineData() const { return m_pKLineData; }
+    void SetKLineData(KLineData* data) { m_pKLineData = data; }
+    // The page's data source; a shared empty source when there is none.
+    formula::CKtDataSource* GetDataSource() const;
+    void SetDataSource(formula::CKtDataSource* source) { m_pDataSource = source; }
+    int GetStartIndex() const { return m_nStartIndex; }
+    int GetVisibleCount() const { return m_nVisibleCount; }
+    int GetEndIndex() const;
+    void SetVisibleRange(int start, int count)
+    {
+        m_nStartIndex = start;
+        m_nVisibleCount = count;
+    }
+    // The extremes labelled on the visible bars.
+    std::vector<CDispMaxMinValue>& DisplayedMaxima() { return m_maxima; }
+    std::vector<CDispMaxMinValue>& DisplayedMinima() { return m_minima; }
+    // The rise and fall line records of the figure.
+    ColorProperty* GetRiseLine() { return &m_riseLine; }
+    ColorProperty* GetFallLine() { return &m_fallLine; }
+    // The first value of the figure's state block: its kind.
+    std::int32_t GetFigureKind() const { return m_nFigureKind; }
+    void SetFigureKind(std::int32_t kind) { m_nFigureKind = kind; }
+
+private:
+    KLineData* m_pKLineData = nullptr;
+    formula::CKtDataSource* m_pDataSource = nullptr;
+    int m_nStartIndex = 0;
+    int m_nVisibleCount = 0;
+    std::vector<CDispMaxMinValue> m_maxima;
+    std::vector<CDispMaxMinValue> m_minima;
+    ColorProperty m_riseLine;
+    ColorProperty m_fallLine;
+    std::int32_t m_nFigureKind = 0;
 };
 
 // The formula window the technical-analysis page opened; 0 while there is none.

@@ -12,6 +12,7 @@
 namespace formula {
 class CExpression;
 }
+struct ColorProperty;
 
 // Style word bits of an indicator object.
 inline constexpr std::uint32_t kTechStyleHidden = 0x1;
@@ -65,4 +66,23 @@ private:
     IndicatorTitle m_title;
     formula::CExpression* m_pExpression = nullptr;
     std::vector<std::unique_ptr<formula::CLineProperty>> m_lines;
+
+    // The main-chart style objects and the colours of rising and falling values.
+public:
+    // True for a main-chart style object (the bar forms) rather than an indicator.
+    bool IsMainChartStyle() const { return m_bMainChartStyle; }
+    void SetMainChartStyle(bool on) { m_bMainChartStyle = on; }
+    // The rise and fall colour entries; null when the object has none.
+    ColorProperty* GetRiseColorEntry() const { return m_pRiseColor; }
+    ColorProperty* GetFallColorEntry() const { return m_pFallColor; }
+    void SetColorEntries(ColorProperty* rise, ColorProperty* fall)
+    {
+        m_pRiseColor = rise;
+        m_pFallColor = fall;
+    }
+
+private:
+    bool m_bMainChartStyle = false;
+    ColorProperty* m_pRiseColor = nullptr;
+    ColorProperty* m_pFallColor = nullptr;
 };

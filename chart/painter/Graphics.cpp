@@ -108,7 +108,9 @@ int CGraphics::HitTest(unsigned flags, const plat::Point* pt, const plat::Rect* 
         return HitTestLabelBand(flags, *pt, r, id);
     if (flags & (kHitRectA | kHitRectB | kHitRectC))
         return r.contains(*pt) ? 1 : 0;
-    return IsNearSegment(r.topLeft(), r.bottomRight(), *pt) ? 1 : 0;
+    // The segment's own end points: the normalised corners would turn a rising segment into
+    // the falling diagonal of its box.
+    return IsNearSegment({rc->left, rc->top}, {rc->right, rc->bottom}, *pt) ? 1 : 0;
 }
 
 int CGraphics::HitTestLabelBand(unsigned flags, const plat::Point& pt, const plat::Rect& r, int id)

@@ -19,7 +19,10 @@ class Dc;
 class CDragObjManager;
 class CKtBase;
 class CKtMinuteFigure;
+class KLineData;
 struct ColorProperty;
+struct MoveCostColors;
+struct MoveCostState;
 
 // State word bits of the painter.
 inline constexpr std::uint32_t kGfxLeftTexts = 0x00000010;
@@ -187,6 +190,8 @@ public:
     // The chart page of the owner figure; null without owner or page.
     CKtBase* GetOwnerPage() const;
     CKtMinuteFigure* GetOwner() const { return m_pOwner; }
+    // Whether bar n of the owner's K-line data rises; false without owner or data.
+    bool IsUpBar(int n) const;
 
     // --- layout and mapping ---
     void SetFractions(double left, double top, double right, double bottom);
@@ -234,6 +239,18 @@ public:
     // Every text drawn goes to this probe as well (tests read the labels from it).
     using TextProbe = std::function<void(int x, int y, const std::string& text, plat::Color color)>;
     void SetTextProbe(TextProbe probe) { m_textProbe = std::move(probe); }
+
+    // --- moving cost distribution ---
+    // One layer's number and colour.
+    struct MoveCostParam {
+        std::int8_t nIndex = 0;
+        plat::Color clrLayer = 0;
+    };
+    // The distribution of the float capital over the price rows for the bar; 1 when computed.
+    int CalcMoveCost(KLineData* data, MoveCostState* state, int, int, int bar);
+    // Draws the distribution with its legend and summary; 1 when drawn.
+    int DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const plat::Rect* textRect, int, int,
+                     CKtMinuteFigure* figure);
 
 protected:
     // The label bands of the owner's indicator object around the rectangle: 1 inside, which
@@ -329,4 +346,6 @@ protected:
 
 private:
     TextProbe m_textProbe;
+    // The outline points of the cost distribution, kept between paints.
+    std::vector<plat::Point> m_moveCostOutline;
 };

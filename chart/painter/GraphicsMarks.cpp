@@ -25,13 +25,6 @@ constexpr double kSqrt2 = 1.4142135623730951;
 constexpr int kImageEventIcon = 56;
 constexpr int kImageSideIcon = 25;
 constexpr int kIconWidth = 16;
-// A line value or parameter that is absent.
-constexpr double kNoLineValue = 2147483647.0;
-// Line flags the title reads.
-constexpr std::uint32_t kLineInTitle = 0x200000;
-constexpr std::uint32_t kLineHidden = 0x20000;
-// Style of a figure drawn without title decorations.
-constexpr std::uint32_t kFigureStylePlain = 0x40000;
 // Global option: the side icon goes to the right of the plot.
 constexpr std::uint32_t kOptRightSideLabels = 0x100000;
 constexpr plat::Color kTitleBlue = 0xFF0000;

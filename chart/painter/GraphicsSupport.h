@@ -56,4 +56,12 @@ inline int MinutesOfTimeText(const std::string& text)
     return (a - '0') * 10 + (b - '0');
 }
 
+// An output line's no value, and its flags: shown in the title, hidden.
+inline constexpr double kNoLineValue = 2147483647.0;
+inline constexpr std::uint32_t kLineInTitle = 0x200000;
+inline constexpr std::uint32_t kLineHidden = 0x20000;
+
+// Style of a figure drawn without title decorations or extreme labels.
+inline constexpr std::uint32_t kFigureStylePlain = 0x40000;
+
 } // namespace gfx_support

@@ -7,14 +7,19 @@
 #include <vector>
 
 #include "chart/painter/Graphics.h"
+#include "chart/painter/KLineArgs.h"
 #include "chart/painter/ToptextType.h"
 #include "chart/painter/TrendArgs.h"
 
 namespace formula {
 struct CLineProperty;
 }
+class CDispMaxMinValue;
+class CDrawTechKLine;
 class CKtBaseDC;
+class CTechAnalysisObj;
 struct IndicatorTitle;
+struct StarFieldItem;
 
 // Kinds of CKtLinear::DrawMark; a combination of them draws nothing.
 enum MarkKind : int {
@@ -113,6 +118,55 @@ public:
     plat::Rect GetMarkRect() const;
     void ClearMarkRect();
 
+    // --- K-line bars, hit tests, event icons and shapes ---
+    virtual void DrawKLines(KLineArgs args);
+    // The bar whose body lies under the point, or -1.
+    virtual int HitTestKLine(HitArgs args);
+    // The element of a curve under the point, or -1.
+    virtual int HitTestCurve(HitArgs args);
+    // The mark icons of the items from first on, placed by their x and y values.
+    virtual void DrawMarkIcons(const StarFieldItem* marks, int first, int count, const ColorProperty* pen);
+    void DrawCross(plat::Point pt, int a);
+    void DrawCircle(int x, int y, int r);
+    void DrawRing(int x, int y, int r);
+    void DrawShadedRect(int left, int top, int right, int bottom, const ColorProperty* entry, unsigned flags);
+
+    // --- bar forms and trading signals ---
+    int DrawKLineBar(KLineBarRequest request);
+    void DrawCandle(const int* bUp, plat::Point x, const int* yHigh, const int* yLow, const plat::Rect* body,
+                    const plat::Pen* upPen, const plat::Brush* upBrush, const plat::Pen* downPen,
+                    const plat::Brush* downBrush, int style);
+    // The event marks of one bar: icons and the program-trading signals joined by lines.
+    void DrawSignalMarks(int x, int yBottom, plat::Rect* area, const StockDay* bar);
+    // Forgets the last trading signal (a new paint starts a new chain).
+    void ResetSignalChain() { m_mark = {0, 0, -1}; }
+
+    // --- extreme labels and small helpers ---
+    void DrawExtremeLabel(const KLineStyleRecord* style, int x, int yHigh, int yLow, plat::Rect unused,
+                          const CDispMaxMinValue* low, const CDispMaxMinValue* high);
+    bool GetValueTextAtY(std::string* out, const plat::Point* point);
+    // The owner's indicator object's rise (up) or fall colour entry; null without one.
+    ColorProperty* GetStyleColorEntry(bool up) const;
+    // The owner K-line figure's rise (up) or fall line record; null without one.
+    ColorProperty* GetFigureLineEntry(bool up) const;
+    // The owner as a K-line figure; null for other figures.
+    CDrawTechKLine* GetKLineOwner() const;
+    // The owner's current indicator object, through its link group first.
+    CTechAnalysisObj* GetCurrentIndicator() const;
+
+private:
+    // One bar in its form with the pens and brushes chosen for it.
+    void DrawBarForm(int formId, const KLineBarRequest& r, bool up, const plat::Pen* upPen,
+                     const plat::Brush* upBrush, const plat::Pen* downPen, const plat::Brush* downBrush);
+    void DrawBarTicks(const KLineBarRequest& r, bool up, const plat::Pen* pen);
+    void DrawCloseForm(const KLineBarRequest& r, bool up, const plat::Pen* pen);
+    void DrawTowerForm(const KLineBarRequest& r, bool up, const plat::Pen* upPen, const plat::Pen* downPen);
+    void DrawCrossCircleForm(const KLineBarRequest& r, bool up, const plat::Pen* pen);
+    void DrawVolumeWidthForm(const KLineBarRequest& r, const plat::Pen* pen);
+    // The marks a trading-system indicator puts on the bar; false when one recoloured it.
+    void DrawIndicatorMarks(const KLineBarRequest& r, bool* isDefault, bool* recoloured);
+
+public:
 private:
     friend int DrawTitleItems(CKtLinear* painter, std::span<const CToptextType* const> items);
     // The drawing of both title item forms; may throw.
@@ -128,6 +182,14 @@ private:
     // The fill points of the price line, sized to the series at each paint.
     std::vector<plat::Point> m_fillPoints;
 };
+
+// -1, 0 or 1: the current close against the previous one (a missing or zero previous close
+// counts as the current one).
+int CompareCloses(const StockDay* previous, const StockDay* current);
+// Predicates of the formula lines over value records.
+bool IsAbove(const CurveValue* record, double v);
+bool IsAtMost(const std::int32_t* record, int v);
+bool IsStyleId(const KLineStyleRecord* style, int id);
 
 // A null-free list of title items drawn along the painter's title strip; the x after the last.
 int DrawTitleItems(CKtLinear* painter, std::span<const CToptextType* const> items);

@@ -82,6 +82,11 @@ public:
     double GetFinanceItem(int number);
     // The circulating capital in hands (0 for an index), or the missing-data value.
     double GetCapital();
+    // A finance value by its id (the finance columns); the missing-data value without data.
+    double GetFinanceValue(int id) { return GetFinanceColumn(id); }
+    // The float capital as the finance record keeps it (B shares or tradable shares by market,
+    // 0 for an index); the missing-data value without data.
+    double GetFloatCapital();
     // The history finance records of the code (the own one when empty), read again only when
     // the buffer holds another; false when they cannot be read.
     bool LoadFinanceHistory(const std::string& code);

@@ -81,16 +81,19 @@ double CKtDataSource::GetFinanceItem(int number)
     return FinanceFloatAt(kFinanceItemBase + 4 * number);
 }
 
-double CKtDataSource::GetCapital()
+double CKtDataSource::GetFloatCapital()
 {
     const uint16_t market = MarketWord();
-    double capital;
     if ((market & kMarketTypeMask) == kMarketTypeBShare)
-        capital = GetFinanceColumn(kColumnBShares);
-    else if (IsIndexMarket(market))
-        capital = 0.0;
-    else
-        capital = GetFinanceColumn(kColumnTradableShares);
+        return GetFinanceColumn(kColumnBShares);
+    if (IsIndexMarket(market))
+        return 0.0;
+    return GetFinanceColumn(kColumnTradableShares);
+}
+
+double CKtDataSource::GetCapital()
+{
+    const double capital = GetFloatCapital();
     return capital == kMissingData ? capital : capital * kHandShares;
 }
 
