@@ -1,6 +1,7 @@
 // Hit tests of a point against a segment.
 #include "chart/painter/SegmentHit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -25,5 +26,6 @@ bool IsNearSegment(plat::Point a, plat::Point b, plat::Point p)
         const float y = float(a.y) + float(p.x - a.x) * slope;
         return std::fabs(y - float(p.y)) < 8.0f;
     }
-    return a.y <= p.y && p.y <= b.y;
+    // A vertical segment may come either way up.
+    return std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
 }
