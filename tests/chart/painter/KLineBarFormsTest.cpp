@@ -1,0 +1,188 @@
+// The bar forms of the main-chart styles, the recolouring indicators and the program-trading
+// signals, read back from the pixels of an offscreen paint.
+#include "chart/painter/KtLinear.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "chart/objects/DragObjManager.h"
+#include "chart/painter/BitmapFiles.h"
+#include "chart/painter/KLinePainterTestSupport.h"
+#include "common/DataRecordHelpers.h"
+#include "common/FolderBuilder.h"
+#include "data/InstrumentTestSupport.h"
+#include "formula/engine/LineProperty.h"
+#include "platform/base/Path.h"
+#include "platform/paint/DcSelect.h"
+
+namespace klinebarformstest_local {
+
+using namespace klinetest;
+
+constexpr plat::Color kRiseLine = plat::rgb(255, 0, 0);
+constexpr plat::Color kRiseFill = plat::rgb(0, 0, 255);
+constexpr plat::Color kDefaultFallFill = plat::rgb(0, 255, 230);
+constexpr plat::Color kFallLine = plat::rgb(255, 255, 0);
+constexpr plat::Color kWhite = 0xFFFFFF;
+
+class BarForms : public KLineFixture {
+protected:
+    void SetUp() override
+    {
+        KLineFixture::SetUp();
+        guard.SetColor("上涨线(阳线)", kRiseLine);
+        guard.SetColor("上涨填充(阳线)", kRiseFill);
+        guard.SetColor("下跌线(阴线)", kFallLine);
+    }
+    bool Lit(int x, int y) const { return At(x, y) != 0; }
+};
+
+TEST_F(BarForms, CandlesAreOutlinedInTheLineColourAndFilledInTheFillColour)
+{
+    ASSERT_EQ(guard.pd()->FindColorEntry("下跌填充(阴线)")->crColor, kDefaultFallFill);
+    // A rising bar at 50 and a falling one at 100, bodies 10 wide from value 40 to 60.
+    SetBars({Bar(40, 80, 20, 60), Bar(60, 80, 20, 40)}, {50, 100});
+    painter().DrawKLines(Args(10));
+    EXPECT_EQ(At(45, 50), kRiseLine);   // left edge of the rising body
+    EXPECT_EQ(At(50, Y(60)), kRiseLine); // its top
+    EXPECT_EQ(At(48, 50), kRiseFill);    // its inside
+    EXPECT_EQ(At(50, Y(70)), kRiseLine); // the upper shadow
+    EXPECT_EQ(At(98, 50), kDefaultFallFill);
+    EXPECT_EQ(At(95, 50), kFallLine);
+}
+
+TEST_F(BarForms, ATowerChartDrawsNothingForItsFirstBar)
+{
+    style.nFormId = kFormTower;
+    SetBars({Bar(40, 80, 20, 60)}, {50});
+    painter().DrawKLines(Args(10));
+    EXPECT_FALSE(AnyLit({0, 0, kW, kH}));
+    // With a second rising bar the block of the second is drawn.
+    style.ResetFormState();
+    SetBars({Bar(40, 80, 20, 60), Bar(50, 80, 20, 70)}, {50, 100});
+    painter().DrawKLines(Args(10));
+    EXPECT_FALSE(AnyLit({40, 0, 60, kH}));
+    EXPECT_EQ(At(95, 40), kRiseLine);
+}
+
+TEST_F(BarForms, CrossesAndCirclesOfAOnePixelBodyAreAVerticalLine)
+{
+    style.nFormId = kFormXO;
+    SetBars({Bar(40, 80, 20, 60)}, {50});
+    painter().DrawKLines(Args(1));
+    EXPECT_EQ(At(50, Y(70)), kRiseLine);
+    EXPECT_EQ(At(50, Y(30)), kRiseLine);
+    EXPECT_FALSE(Lit(49, 50));
+    EXPECT_FALSE(Lit(51, 50));
+}
+
+TEST_F(BarForms, ARecolouringIndicatorWithoutValueLeavesTheBarInTheDownColours)
+{
+    // The K-line figure with a recolouring indicator laid over it in one group.
+    CDrawTechKLine overlay(plat::Rect{0, 0, kW, kH}, plat::Rect{});
+    overlay.SetParent(&page);
+    page.AddSubObject(&overlay);
+    CTechAnalysisObj* object = overlay.EnsureTechAnalysisObj();
+    object->AddStyle(kTechStyleRecolour);
+    formula::CLineProperty* line = object->AddLine();
+    ASSERT_TRUE(line->AllocSeries(1));
+    line->lineFlags |= 0x200000;
+    line->colour = kWhite;
+    CDragObjManager group(plat::Rect{}, nullptr, &page);
+    group.AddObject(figure->GetObjectId(), false);
+    group.AddObject(overlay.GetObjectId(), false);
+    const std::vector<CDragObjManager*> groups{&group};
+    painter().SetLinkedFigures(nullptr, &groups);
+
+    SetBars({Bar(40, 80, 20, 60)}, {50});
+    painter().DrawKLines(Args(10));
+    EXPECT_EQ(At(45, 50), kFallLine);  // the down pen in place of the up pen
+    EXPECT_EQ(At(48, 50), kRiseFill);  // the brushes stay
+
+    // With a value at the bar the indicator's colour outlines it; the rising fill stays.
+    line->series[0] = formula::DoubleValue(1.0);
+    image.fill(Qt::black);
+    painter().DrawKLines(Args(10));
+    EXPECT_EQ(At(45, 50), kWhite);
+    EXPECT_EQ(At(48, 50), kRiseFill);
+    painter().SetLinkedFigures(nullptr, nullptr);
+}
+
+class Signals : public BarForms {
+protected:
+    void SetUp() override
+    {
+        BarForms::SetUp();
+        ASSERT_EQ(EnsureSignalBitmaps(), 4);
+    }
+    // A bar of the flags whose mark record carries the trade's sequence number.
+    StockDay SignalBar(std::int32_t flags, std::int32_t sequence)
+    {
+        auto head = std::make_unique<DataListNode>();
+        head->next = std::make_unique<DataListNode>();
+        head->next->value = sequence;
+        StockDay bar = Bar(40, 80, 20, 60);
+        bar.flags = flags;
+        bar.marks = head.get();
+        nodes.push_back(std::move(head));
+        return bar;
+    }
+    bool AnyOf(plat::Rect rc, plat::Color c) const
+    {
+        return AnyPixel(image, rc, [c](plat::Color p) { return p == c; });
+    }
+    instrtest::Sandbox box;
+    std::vector<std::unique_ptr<DataListNode>> nodes;
+};
+
+TEST_F(Signals, TheProgramWritesItsOwnSignalBitmapsOnce)
+{
+    const std::string folder = GetUserDataPath(kFolderExchange) + kSignalBitmapFolder;
+    for (const char* name : {kSignalOpenLong, kSignalOpenShort, kSignalCloseLong, kSignalCloseShort})
+        EXPECT_TRUE(plat::fileExists(folder + name)) << name;
+    EXPECT_EQ(EnsureSignalBitmaps(), 0);
+}
+
+TEST_F(Signals, OpenLongAndOpenShortDrawBothBitmapsFourPixelsApartAndChainToThePreviousSignal)
+{
+    plat::PenSelect pen(*dc, plat::Pen(plat::PS_SOLID, 1, kWhite));
+    painter().ResetSignalChain();
+    // The previous trade closed long at x 40: its bitmap above the bar, the chain at y 18.
+    const StockDay previous = SignalBar(0x10000, 1);
+    plat::Rect area{35, 30, 45, 60};
+    painter().DrawSignalMarks(40, kH - 1, &area, &previous);
+    EXPECT_EQ(area.top, 26);
+
+    const StockDay both = SignalBar(0x4000 | 0x8000, 2);
+    area = {115, 30, 125, 60};
+    painter().DrawSignalMarks(120, kH - 1, &area, &both);
+    EXPECT_EQ(area.bottom, 68);
+    // The open-long bitmap (red) from row 65, the open-short one (green) 4 rows lower.
+    EXPECT_TRUE(AnyOf({115, 65, 126, 69}, plat::rgb(255, 60, 60)));
+    EXPECT_TRUE(AnyOf({115, 76, 126, 80}, plat::rgb(0, 230, 0)));
+    EXPECT_FALSE(AnyOf({115, 76, 126, 80}, plat::rgb(255, 60, 60)));
+    // The line from the previous signal (40, 18) to the open-long end (120, 68).
+    EXPECT_TRUE(AnyOf({78, 40, 83, 46}, kWhite));
+
+    // A later trade chains to where this one ended.
+    const StockDay later = SignalBar(0x20000, 3);
+    area = {175, 30, 185, 60};
+    painter().DrawSignalMarks(180, kH - 1, &area, &later);
+    EXPECT_TRUE(AnyOf({148, 33, 153, 40}, kWhite));
+}
+
+TEST_F(Signals, AMissingBitmapDrawsNothingAndAnswersThePoint)
+{
+    const plat::Point p = DrawBitmapFile(*dc, 30, 40, box.dir() + "无.bmp", 0, kBitmapBelow);
+    EXPECT_EQ(p, (plat::Point{30, 40}));
+    EXPECT_FALSE(DrawBitmapFileEx(*dc, 30, 40, box.dir() + "无.bmp", 0, 0));
+    EXPECT_FALSE(AnyLit({0, 0, kW, kH}));
+    const std::string path = GetUserDataPath(kFolderExchange) + kSignalBitmapFolder + kSignalOpenLong;
+    const plat::Point below = DrawBitmapFile(*dc, 30, 40, path, 0, kBitmapBelow);
+    EXPECT_EQ(below, (plat::Point{25, 52}));
+    const plat::Point above = DrawBitmapFile(*dc, 100, 40, path, 0, kBitmapAbove);
+    EXPECT_EQ(above, (plat::Point{95, 18}));
+}
+
+} // namespace klinebarformstest_local
