@@ -27,6 +27,8 @@ constexpr int kFolderSelfIpAddr = 48;
 
 // The program folder, ending with "/".
 std::string GetProgramDir();
+// The same folder under the name the chart code uses.
+inline std::string GetProgramFolder() { return GetProgramDir(); }
 // Fills the program folder early in start-up.
 void InitProgramDir();
 

@@ -6,6 +6,7 @@
 #include "app/mainframe/FilterMenuPath.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/painter/MoveCost.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "common/bindings/ApiCompile.h"
@@ -237,6 +238,7 @@ void ResetFirstFrameForTests()
 int CKtChildFrame::onCreate()
 {
     if (plat::MdiChild::onCreate() == -1) return -1;
+    ApplyStoredMoveCostSettings();  // the cost distribution's stored choices and colours
     // Docking on every side of the main frame comes with the frame's bars (every frame asks it).
     const std::string version =
         IniGetStringDef(kVersionSection, kVersionKey, "", GetFilterMenuCfgPath());

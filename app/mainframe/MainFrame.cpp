@@ -9,6 +9,7 @@
 #include "app/KtControlApp.h"
 #include "app/SplashWnd.h"
 #include "app/resources/AppResources.h"
+#include "chart/painter/BitmapFiles.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
@@ -120,6 +121,7 @@ int CMainFrame::onCreate()
     // The menu bar's caption buttons draw from the skin folders (made on first start).
     EnsureCaptionButtonSkins();
     EnsureCaptionBarSkins();
+    EnsureSignalBitmaps();  // the program-trading signals of the K-line bars
     setCaptionButtonHooks(&GetMdiRightButtonHooks());
 
     if (!CreateHiddenMenuBar() && !CreateHtmlMenuBar()) {

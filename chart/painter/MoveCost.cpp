@@ -181,6 +181,12 @@ void ApplyMoveCostColors()
     }
 }
 
+void ApplyStoredMoveCostSettings()
+{
+    LoadMoveCostSettings();
+    ApplyMoveCostColors();
+}
+
 MoveCostResult* GetMoveCostResult()
 {
     static MoveCostResult result;

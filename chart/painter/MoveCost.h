@@ -66,6 +66,8 @@ bool SaveMoveCostSettings();
 // The program's layer colours, and their recolouring from the current mode's base entry.
 MoveCostColors* GetMoveCostColors();
 void ApplyMoveCostColors();
+// What a new child frame does: the stored settings read, then the layer colours made.
+void ApplyStoredMoveCostSettings();
 // The result of the last computation.
 MoveCostResult* GetMoveCostResult();
 

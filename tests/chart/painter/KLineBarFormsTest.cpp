@@ -109,6 +109,97 @@ TEST_F(BarForms, ARecolouringIndicatorWithoutValueLeavesTheBarInTheDownColours)
     painter().SetLinkedFigures(nullptr, nullptr);
 }
 
+// An indicator of the style laid over the K-line figure in one group, with one line.
+class IndicatorMarks : public BarForms {
+protected:
+    formula::CLineProperty* Overlay(std::uint32_t objectStyle, const char* lineName, double value)
+    {
+        overlay = std::make_unique<CDrawTechKLine>(plat::Rect{0, 0, kW, kH}, plat::Rect{});
+        overlay->SetParent(&page);
+        page.AddSubObject(overlay.get());
+        CTechAnalysisObj* object = overlay->EnsureTechAnalysisObj();
+        object->AddStyle(objectStyle);
+        formula::CLineProperty* line = object->AddLine();
+        line->AllocSeries(1);
+        line->series[0] = formula::DoubleValue(value);
+        line->lineFlags |= 0x200000;
+        line->name = lineName;
+        line->colour = kWhite;
+        group = std::make_unique<CDragObjManager>(plat::Rect{}, nullptr, &page);
+        group->AddObject(figure->GetObjectId(), false);
+        group->AddObject(overlay->GetObjectId(), false);
+        groups = {group.get()};
+        painter().SetLinkedFigures(nullptr, &groups);
+        return line;
+    }
+    void TearDown() override
+    {
+        painter().SetLinkedFigures(nullptr, nullptr);
+        BarForms::TearDown();
+    }
+    std::unique_ptr<CDrawTechKLine> overlay;
+    std::unique_ptr<CDragObjManager> group;
+    std::vector<CDragObjManager*> groups;
+};
+
+TEST_F(IndicatorMarks, BuyAndSellSignalsWriteTheirTextsBelowAndAboveTheBar)
+{
+    std::vector<DrawnText> texts;
+    RecordTexts(painter(), texts);
+    formula::CLineProperty* line = Overlay(kTechStyleSignals, "ENTERLONG", 1.0);
+    SetBars({Bar(40, 80, 20, 60)}, {50});
+    painter().DrawKLines(Args(10));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "买");
+    EXPECT_EQ(texts[0].x, 50 - 6);
+    EXPECT_EQ(texts[0].y, Y(20) + 17);
+    EXPECT_EQ(texts[0].color, kWhite);
+    EXPECT_EQ(At(45, 50), kRiseLine);  // the bar keeps its own colours
+    texts.clear();
+    line->name = "exitLong";
+    painter().DrawKLines(Args(10));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "卖");
+    EXPECT_EQ(texts[0].y, Y(80) - 34);
+    // No value at the bar: no text.
+    texts.clear();
+    line->series[0] = formula::DoubleValue(0.0);
+    painter().DrawKLines(Args(10));
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(IndicatorMarks, ATradingSystemMarkerPutsItsIconUnderTheLow)
+{
+    const plat::ImageList* images = ChartImageList();
+    ASSERT_NE(images, nullptr);
+    Overlay(kTechStyleTradeMarker, "SYS", 1.0);
+    SetBars({Bar(40, 80, 20, 60)}, {50});
+    painter().DrawKLines(Args(10));
+    EXPECT_TRUE(TileDrawnAt(image, *images, 22, 49, Y(20) + 1));
+}
+
+TEST_F(BarForms, AShadedCandleIsFilledByTheGradientInThePenColour)
+{
+    const plat::Pen pen(plat::PS_SOLID, 1, kRiseLine);
+    const plat::Brush brush(kRiseFill);
+    const int up = 1, yHigh = 10, yLow = 90;
+    const plat::Rect body{40, 30, 60, 70};
+    painter().DrawCandle(&up, {50, 10}, &yHigh, &yLow, &body, &pen, &brush, &pen, &brush, kCandleStyleShaded);
+    // Moved by (2, 1): lit from the middle, darker at the sides, never the flat fill.
+    const plat::Color middle = At(52, 50), side = At(43, 50);
+    EXPECT_NE(middle, 0u);
+    EXPECT_NE(middle, kRiseFill);
+    EXPECT_GT(plat::redOf(middle), plat::redOf(side));
+    EXPECT_EQ(At(50, 20), kRiseLine);  // the shadow over it
+    // The shaded rectangle of an entry.
+    ColorProperty entry;
+    entry.crColor = plat::rgb(0, 200, 0);
+    painter().DrawShadedRect(120, 20, 160, 60, &entry, 0x8);
+    EXPECT_GT(plat::greenOf(At(140, 40)), 0);
+    painter().DrawShadedRect(170, 20, 190, 60, nullptr, 0);
+    EXPECT_FALSE(AnyLit({170, 20, 190, 60}));
+}
+
 class Signals : public BarForms {
 protected:
     void SetUp() override
