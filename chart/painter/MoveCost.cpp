@@ -421,7 +421,8 @@ int CGraphics::DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const 
                     segment(pens[std::size_t(a - 1)], d, r);
                 }
             }
-    } else if (within) {
+    }
+    if (within) {
         for (int r = 0; r < H; ++r)
             for (int a = kMoveCostLayers - 1; a >= 0; --a) {
                 const double d = layers.Layer(a)[r];

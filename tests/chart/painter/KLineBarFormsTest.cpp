@@ -200,6 +200,46 @@ TEST_F(BarForms, AShadedCandleIsFilledByTheGradientInThePenColour)
     EXPECT_FALSE(AnyLit({170, 20, 190, 60}));
 }
 
+TEST_F(BarForms, EventIconsOfTheBarFlags)
+{
+    const plat::ImageList* images = ChartImageList();
+    ASSERT_NE(images, nullptr);
+    const int yb = kH - 1, x = 100;
+    struct Case {
+        const char* name;
+        std::int32_t flags;
+        std::uint32_t options;
+        int index;
+        plat::Point at;
+    } cases[] = {
+        {"mark at the top", 0x1, 0, 56, {x - 8, 1}},
+        {"stock pick", 0x100, 0, 22, {x - 4, yb - 17}},
+        {"icon 33", 0x1000, 0, 33, {x - 4, yb - 17}},
+        {"icon 42", 0x400, 0, 42, {x - 8, yb - 33}},
+        {"ex-rights", 0x80, 0, 11, {x - 8, yb - 17}},
+        {"ex-rights on the right", 0x80, 0x80000, 97, {x + 3, yb - 16}},
+        {"ex-rights on the left", 0x80, 0x40000, 98, {x - 18, yb - 16}},
+    };
+    for (const Case& c : cases) {
+        image.fill(Qt::black);
+        guard.pd()->ClearOptions(0xFFFFFFFF, 0);
+        guard.pd()->SetOptions(c.options, 0);
+        StockDay bar = Bar(40, 80, 20, 60);
+        bar.flags = c.flags;
+        plat::Rect area{95, 20, 105, 80};
+        painter().DrawSignalMarks(x, yb, &area, &bar);
+        EXPECT_TRUE(TileDrawnAt(image, *images, c.index, c.at.x, c.at.y)) << c.name;
+    }
+    // A style without event marks draws none.
+    style.dwFlags |= kKLineNoEventMarks;
+    image.fill(Qt::black);
+    data.Bars() = {Bar(40, 80, 20, 60)};
+    data.Bars()[0].flags = 0x1;
+    positions = {{50, 0}, {float(kW), 1}};
+    painter().DrawKLines(Args(10));
+    EXPECT_FALSE(TileDrawnAt(image, *images, 56, 42, 1));
+}
+
 class Signals : public BarForms {
 protected:
     void SetUp() override

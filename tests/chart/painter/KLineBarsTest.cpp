@@ -89,6 +89,8 @@ TEST_F(KLineBars, SegmentHitsWithinSevenPixelsAndOnRisingSegments)
         {"on a rising segment", {10, 100, 110, 0}, {35, 75}, 1},
         {"on the falling diagonal of its box", {10, 100, 110, 0}, {35, 25}, 0},
         {"left of the x range", {10, 50, 110, 50}, {5, 50}, 0},
+        {"on a vertical segment given bottom first", {10, 50, 10, 20}, {10, 30}, 1},
+        {"beside it", {10, 50, 10, 20}, {12, 30}, 0},
     };
     for (const Case& c : cases) {
         const int got = painter().CGraphics::HitTest(0, &c.pt, &c.segment, 0, 0, 0);
@@ -133,6 +135,7 @@ TEST_F(KLineBars, MarksWithANoDataValueDrawNoIcon)
 {
     const plat::ImageList* images = ChartImageList();
     ASSERT_NE(images, nullptr);
+    ASSERT_GT(images->count(), 98);
     painter().SetXAxis(0, 100, 0, 0, 1, 0, 0);
     StarFieldItem marks[2];
     marks[0].x = formula::DoubleValue(50.0);
