@@ -63,10 +63,15 @@ void MoveCostFields(Settings& s, Visit visit)
     visit(s.nDaysWithin);
 }
 
-plat::Color MoveCostRgb(int r, int g, int b) { return plat::rgb(std::uint8_t(r & 0xFF), std::uint8_t(g & 0xFF), std::uint8_t(b & 0xFF)); }
+// Every component modulo 256.
+plat::Color MoveCostRgb(int r, int g, int b)
+{
+    return plat::rgb(std::uint8_t(r & 0xFF), std::uint8_t(g & 0xFF), std::uint8_t(b & 0xFF));
+}
 
 // The layer of a bar of age a by the ascending day limits; L unchanged when no rule applies.
-void MoveCostLayerByLimits(const std::array<std::int32_t, kMoveCostLimits>& days, int n, int a, bool inWindow, int* L)
+void MoveCostLayerByLimits(const std::array<std::int32_t, kMoveCostLimits>& days, int n, int a, bool inWindow,
+                           int* L)
 {
     for (int k = 0; k < n; ++k) {
         if (k < n - 1 && days[std::size_t(k)] <= a && a <= days[std::size_t(k + 1)]) {
