@@ -93,6 +93,21 @@ void CKtLinear::DrawKLines(KLineArgs args)
         minima = kline->DisplayedMinima();
     }
     const int formId = args.pStyle ? args.pStyle->nFormId : kFormKLine;
+    if (args.pStyle) {
+        // A paint starts the line and tower forms afresh; the volume-width forms scale by the
+        // largest volume of the data (of the drawn bars without K-line data).
+        args.pStyle->ResetFormState();
+        if (formId == kFormCndEqv || formId == kFormNewPrice) {
+            double most = 0.0;
+            if (data && data->GetCount() > 0)
+                for (const StockDay& b : data->Bars())
+                    most = std::max(most, double(b.volume));
+            else
+                for (int i = args.nFirst; i < args.nFirst + args.nCount; ++i)
+                    most = std::max(most, double(args.pBars[i].volume));
+            args.pStyle->dMaxVolume = most;
+        }
+    }
     const int half = args.nBarWidth / 2;
     int lastMark = 0;
     plat::Rect previousBody{-1, -1, -1, -1};

@@ -66,6 +66,18 @@ TEST_F(BarForms, ATowerChartDrawsNothingForItsFirstBar)
     EXPECT_EQ(At(95, 40), kRiseLine);
 }
 
+TEST_F(BarForms, VolumeWidthCandlesScaleByTheLargestVolume)
+{
+    style.nFormId = kFormCndEqv;
+    // The falling second bar has half the largest volume: its body spans half the plot width.
+    SetBars({Bar(40, 80, 20, 60, 20), Bar(30, 35, 10, 20, 10)}, {50, 150});
+    painter().DrawKLines(Args(10));
+    EXPECT_EQ(style.dMaxVolume, 20.0);
+    EXPECT_EQ(At(110, Y(30)), kFallLine);  // its top, from 100 to 200
+    EXPECT_NE(At(95, Y(30)), kFallLine);
+    EXPECT_EQ(At(150, Y(33)), kFallLine);  // the upper shadow
+}
+
 TEST_F(BarForms, CrossesAndCirclesOfAOnePixelBodyAreAVerticalLine)
 {
     style.nFormId = kFormXO;
