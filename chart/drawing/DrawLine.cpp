@@ -4,7 +4,9 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -71,7 +73,11 @@ void CDrawLine::Serialize(plat::Archive& ar)
         ar.writeF64(m_segment.second.x);
         ar.writeF64(m_segment.second.y);
         ar.writeI32(m_nKeyStep);
-        ar.writeBytes(m_szToolName, kToolNameSize);
+        // The name field holds GBK, as the files of the original platform do.
+        char gbk[kToolNameSize] = {};
+        const std::string text = plat::toGbk(GetToolName());
+        std::memcpy(gbk, text.data(), std::min(text.size(), std::size_t(kToolNameSize - 1)));
+        ar.writeBytes(gbk, kToolNameSize);
         ar.writeI32(m_nToolId);
         ar.writeI32(m_nRangeMax);
         ar.writeI32(m_nRangeMin);
@@ -110,8 +116,7 @@ void CDrawLine::Serialize(plat::Archive& ar)
     segment.pixels = m_rect;
     m_segment = segment;
     m_nKeyStep = keyStep;
-    std::memcpy(m_szToolName, name, kToolNameSize);
-    m_szToolName[kToolNameSize - 1] = 0;
+    SetToolName(plat::fromGbk(std::string_view(name, ::strnlen(name, kToolNameSize))));
     m_nToolId = toolId;
     m_nRangeMax = rangeMax;
     m_nRangeMin = rangeMin;
