@@ -68,8 +68,8 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
     clip.top = 0;
     clip.bottom = kDragClipBottom;
 
-    auto pageHas = [view](std::uint32_t bits) { return view->TestFigureStyle(int(bits)); };
-    auto pageSet = [view](std::uint32_t bits) { view->SetObjectsFlag(int(bits), true); };
+    auto pageHas = [view](std::uint32_t bits) { return view->TestPageStyle(int(bits)) != 0; };
+    auto pageSet = [view](std::uint32_t bits) { view->SetPageStyle(int(bits)); };
     const bool pan = pageHas(kPageStylePan);
     const bool useBand = (mode & kDragModeBand) && code != kDragCodeAxisRight && !pan;
     const bool isKLine = dynamic_cast<CDrawTechKLine*>(this) != nullptr;

@@ -511,6 +511,9 @@ public:
     // The strip a rubber band selected on a figure, in logical units.
     virtual void SetSelectionRect(const plat::Rect& rect) { m_rcSelection = rect; }
     plat::Rect GetSelectionRect() const { return m_rcSelection; }
+    // The style bits of the view's current page (its chart object's style word).
+    int TestPageStyle(int mask) { return TestFigureStyle(mask); }
+    void SetPageStyle(int bits) { SetObjectsFlag(bits, true); }
 
 protected:
     plat::Rect m_rcSelection;

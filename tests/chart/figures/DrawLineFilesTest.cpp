@@ -234,12 +234,10 @@ TEST_F(DrawLineFiles, CodesAndNamesThatCantBeFileNamesWriteNothing)
     named.SetView(&view);
     EXPECT_FALSE(named.SerializeDrawLines(nullptr, true));
     EXPECT_TRUE(AllDrawFiles().empty());
-    std::vector<std::string> outside;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.parent_path()))
-        if (entry.path().filename().string().find("x_VOL0") != std::string::npos ||
-            entry.path().filename().string() == "VOL0.dawline")
-            outside.push_back(entry.path().string());
-    EXPECT_TRUE(outside.empty());
+    // Where "../x" would have led from the drawings folder.
+    for (const std::filesystem::path& where : {m_dir / "x_VOL0.dawline", m_dir.parent_path() / "x_VOL0.dawline",
+                                               m_dir / "SaveDrawInfo" / "x_VOL0.dawline", m_dir / "VOL0.dawline"})
+        EXPECT_FALSE(std::filesystem::exists(where)) << where;
 }
 
 TEST_F(DrawLineFiles, SerializeFileStoresAnyObjectBehindTheHeader)

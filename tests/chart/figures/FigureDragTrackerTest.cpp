@@ -228,4 +228,29 @@ TEST_F(DragTracker, TheDragToolOnAFigureRunsTheTrackerAndAnswersMinusOne)
     EXPECT_EQ(view.GetCurrentTool(), 0);
 }
 
+TEST_F(DragTracker, InPanModeRightButtonMovesPanTheFigureAndTheDragIsTaken)
+{
+    CKtDrawObj page(plat::Rect{0, 0, 400, 300});
+    page.AddStyle(0x8000);
+    view.SetCurrentPane(&page);
+    const int result = Track(2, {250, 100}, {MoveTo(Device({200, 100})), MoveTo(Device({150, 110})),
+                                             Release(Device({150, 110}))});
+    view.SetCurrentPane(nullptr);
+    EXPECT_EQ(result, 4);
+    EXPECT_EQ(figure.moves, (std::vector<int>{10, 9, 9})) << "the first move starts the pan";
+    EXPECT_TRUE(page.HasStyle(0x10000));
+    EXPECT_TRUE(figure.rects.empty());
+}
+
+TEST_F(DragTracker, ALeftButtonDragOnTheTimeAxisReportsEachMoveWithItsCode)
+{
+    plat::test::injectMouse(script, plat::WM_LBUTTONDOWN, {1, 1});
+    script.Start({MoveTo(Device({200, 210})), MoveTo(Device({200, 210})), MoveTo(Device({180, 212})),
+                  [this] { plat::test::injectMouse(view, plat::WM_LBUTTONUP, Device({180, 212})); }});
+    std::uint8_t code = 17;
+    EXPECT_EQ(figure.TrackDrag(0, 250, 210, &code), 0);
+    EXPECT_EQ(figure.moves, (std::vector<int>{17, 17})) << "a move to the same point reports nothing";
+    ASSERT_EQ(figure.rects.size(), 1u);
+}
+
 } // namespace figuredragtrackertest_local
