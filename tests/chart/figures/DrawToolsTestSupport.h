@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,19 @@ public:
         requests.push_back(command);
         return 1;
     }
+    std::intptr_t EditAllDrawLines(std::span<const DrawLineRequest> records) override
+    {
+        for (const DrawLineRequest& r : records) {
+            sheetKinds.push_back(r.kind);
+            if (r.kind == kDrawLineName)
+                sheetSection = static_cast<const char*>(r.data);
+            if (r.kind == kDrawLinePen && r.size >= 16)
+                std::memset(static_cast<std::uint8_t*>(r.data) + 12, 0x44, 3);  // the user's colour
+        }
+        return 1;
+    }
+    std::vector<int> sheetKinds;
+    std::string sheetSection;
     // The next call of HitTest is a press (not a move).
     void Press() { SetLastMouseMessage(plat::WM_LBUTTONDOWN); }
     void Move() { SetLastMouseMessage(plat::WM_MOUSEMOVE); }
