@@ -333,7 +333,7 @@ bool CKtMinuteFigure::MoveHandle(int handle, int x, int y, CKtView* view)
 {
     if (handle != kDrawObjHitTaken || !m_pCurrentDrawObj)
         return false;
-    if (view) {
+    if (m_pView) {
         plat::Rect clip;
         GetDragRect(&clip, x, y);
         plat::clipCursor(&clip);

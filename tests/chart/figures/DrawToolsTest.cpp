@@ -10,6 +10,7 @@
 #include "dialogs/PriceAlertList.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
+#include "platform/ui/Input.h"
 
 namespace drawtoolstest_local {
 
@@ -437,6 +438,32 @@ TEST_F(DrawTools, TheLineStyleCommandRunsTheSettingsOfAllLinesOnce)
     EXPECT_EQ(view.sheetKinds, (std::vector<int>{kDrawLinePen, kDrawLineName, kDrawLineObject}));
     EXPECT_EQ(view.sheetSection, "allline");
     EXPECT_TRUE(figure.DrawObjects().empty()) << "the attribute object is temporary";
+}
+
+TEST_F(DrawTools, TakenMovesAndReleasesGoToTheCurrentObjectsHandle)
+{
+    class ApplyLine : public CDrawLine {
+    public:
+        ApplyLine() : CDrawLine(plat::Rect{100, 50, 200, 80}, nullptr) {}
+        void ApplyProperty(int handle, int) override { applied.push_back(handle); }
+        std::vector<int> applied;
+    };
+    auto own = std::make_unique<ApplyLine>();
+    ApplyLine* line = own.get();
+    figure.DrawObjects().push_back(std::move(own));
+    EXPECT_FALSE(figure.MoveHandle(kTaken, 10, 10, &view)) << "no current object";
+
+    ASSERT_EQ(Click(0, 200, 80), kTaken);  // the second end's handle
+    ASSERT_EQ(figure.GetCurrentHandle(), 5);
+    EXPECT_FALSE(figure.MoveHandle(5, 10, 10, &view)) << "only the taken code moves";
+    EXPECT_TRUE(figure.MoveHandle(kTaken, 220, 90, &view));
+    EXPECT_EQ(RectOf(line), (plat::Rect{100, 50, 220, 90}));
+    figure.ApplyProperty(3, 0);
+    EXPECT_TRUE(line->applied.empty());
+    figure.ApplyProperty(kTaken, 0);
+    EXPECT_EQ(line->applied, (std::vector<int>{5}));
+    EXPECT_EQ(figure.GetHandleCursor(0), line->GetHandleCursor(5));
+    plat::clipCursor(nullptr);
 }
 
 } // namespace drawtoolstest_local
