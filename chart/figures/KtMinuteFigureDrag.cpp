@@ -34,16 +34,16 @@ constexpr int kDragCodePanStart = 10;
 constexpr int kDragCodeRect = 12;
 constexpr int kDragCodeBand = 13;
 // Page style bits.
-constexpr std::uint32_t kPageStylePan = 0x8000;
-constexpr std::uint32_t kPageStylePanning = 0x10000;
-constexpr std::uint32_t kPageStylePanHeld = 0x20000;
+constexpr std::uint32_t kFigDragPagePan = 0x8000;
+constexpr std::uint32_t kFigDragPagePanning = 0x10000;
+constexpr std::uint32_t kFigDragPageHeld = 0x20000;
 // Draw-style bit of the figure that keeps a click from stopping the drag.
-constexpr std::uint32_t kDrawStyleNoStop = 0x2;
+constexpr std::uint32_t kFigDragNoStopStyle = 0x2;
 // The cursor is held horizontally only.
-constexpr int kDragClipBottom = 65535;
+constexpr int kFigDragClipBottom = 65535;
 // The rubber band: a dotted red pen (COLORREF) drawn with not-xor.
 constexpr plat::Color kDragBandColor = 0xFF0000;
-constexpr std::uint32_t kDragKeyEscape = 27;
+constexpr std::uint32_t kFigDragKeyEscape = 27;
 
 } // namespace
 
@@ -66,11 +66,11 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
         GetDragRect(&clip, x0, y0);
     }
     clip.top = 0;
-    clip.bottom = kDragClipBottom;
+    clip.bottom = kFigDragClipBottom;
 
     auto pageHas = [view](std::uint32_t bits) { return view->TestPageStyle(int(bits)) != 0; };
     auto pageSet = [view](std::uint32_t bits) { view->SetPageStyle(int(bits)); };
-    const bool pan = pageHas(kPageStylePan);
+    const bool pan = pageHas(kFigDragPagePan);
     const bool useBand = (mode & kDragModeBand) && code != kDragCodeAxisRight && !pan;
     const bool isKLine = dynamic_cast<CDrawTechKLine*>(this) != nullptr;
 
@@ -127,11 +127,11 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
                         }
                     } else if (pan) {
                         if (moved && right) {
-                            if (!pageHas(kPageStylePanning)) {
-                                pageSet(kPageStylePanning);
+                            if (!pageHas(kFigDragPagePanning)) {
+                                pageSet(kFigDragPagePanning);
                                 OnDragMove(mode, start.x, start.y, x, y, kDragCodePanStart);
                             }
-                            if (!pageHas(kPageStylePanHeld)) {
+                            if (!pageHas(kFigDragPageHeld)) {
                                 OnDragMove(mode, start.x, start.y, x, y, kDragCodePan);
                                 start = {x, y};
                             }
@@ -144,8 +144,8 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
                     OnDragMove(mode, start.x, start.y, x, y, code);
                     start = {x, y};
                 } else if (pan && left && moved) {
-                    pageSet(kPageStylePanning);
-                    if (!pageHas(kPageStylePanHeld)) {
+                    pageSet(kFigDragPagePanning);
+                    if (!pageHas(kFigDragPageHeld)) {
                         OnDragMove(mode, start.x, start.y, x, y, 0);
                         start = {x, y};
                     }
@@ -153,20 +153,20 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
                 return plat::TrackAction::Consume;
             }
             case plat::WM_KEYDOWN:
-                if (m.wParam == kDragKeyEscape) {
+                if (m.wParam == kFigDragKeyEscape) {
                     cancelled = true;
                     return plat::TrackAction::Stop;
                 }
                 [[fallthrough]];
             case plat::WM_LBUTTONDOWN:
-                if ((mode & kDragModeBand) && !TestDrawStyle(kDrawStyleNoStop) && isKLine &&
+                if ((mode & kDragModeBand) && !TestDrawStyle(kFigDragNoStopStyle) && isKLine &&
                     code != kDragCodeAxisRight) {
                     if (!pan) {
-                        pageSet(kPageStylePan);
+                        pageSet(kFigDragPagePan);
                         OnDragMove(mode, start.x, start.y, last.x, last.y, kDragCodeStop);
                         return plat::TrackAction::Stop;
                     }
-                    pageSet(kPageStylePanHeld);
+                    pageSet(kFigDragPageHeld);
                 }
                 return plat::TrackAction::Consume;
             case plat::WM_LBUTTONUP:
@@ -188,7 +188,7 @@ int CKtMinuteFigure::TrackDrag(int mode, int x0, int y0, std::uint8_t* dragCode)
     if (sendLButtonUp && window->exists())
         window->send(plat::WM_LBUTTONUP, 0, plat::makeLParam(last.x, last.y));
 
-    if (pageHas(kPageStylePanHeld))
+    if (pageHas(kFigDragPageHeld))
         OnDragMove(mode, start.x, start.y, last.x, last.y, kDragCodeHeldEnd);
     if (pan) {
         window->invalidate(false);

@@ -45,28 +45,28 @@
 namespace {
 
 // Sizes of the start rectangles and the spans of the one-click lines.
-constexpr int kToolSpan = 100;
-constexpr int kToolRightGap = 10;
-constexpr int kToolTextWidth = 100;
-constexpr int kToolTextHeight = 20;
-constexpr int kToolArrowWidth = 12;
-constexpr int kToolArrowHeight = 18;
+constexpr int kFigToolSpan = 100;
+constexpr int kFigToolRightGap = 10;
+constexpr int kFigToolTextWidth = 100;
+constexpr int kFigToolTextHeight = 20;
+constexpr int kFigToolArrowWidth = 12;
+constexpr int kFigToolArrowHeight = 18;
 // The line-trading line needs more than this many bars and ends this many bars before the last.
-constexpr int kExchangeMinBars = 3;
-constexpr int kExchangeEndBars = 3;
+constexpr int kFigToolExchangeMinBars = 3;
+constexpr int kFigToolExchangeEndBars = 3;
 // Keys and the view's mouse states.
-constexpr std::uint32_t kToolKeyEscape = 27;
-constexpr std::uint32_t kToolKeyDelete = 46;
-constexpr int kMouseStateNormal = 2;
-constexpr int kMouseStateMoving = 3;
+constexpr std::uint32_t kFigToolKeyEscape = 27;
+constexpr std::uint32_t kFigToolKeyDelete = 46;
+constexpr int kFigToolMouseNormal = 2;
+constexpr int kFigToolMouseMoving = 3;
 // The view's command that saves the drawings file of its page.
-constexpr std::uint32_t kCmdSavePageDrawings = 30164;
+constexpr std::uint32_t kFigToolCmdSaveDrawings = 30164;
 // The view's request that opens the list of drawing objects.
-constexpr std::uint32_t kCmdDrawObjList = 30159;
+constexpr std::uint32_t kFigToolCmdDrawObjList = 30159;
 // The main K-line figure's name.
-constexpr const char* kMainKLineName = "KLINE0";
+constexpr const char* kFigToolMainKLine = "KLINE0";
 // Delete-all keeps the alert lines with this argument and then saves.
-constexpr int kDeleteAllKeepAlerts = -1;
+constexpr int kFigToolKeepAlerts = -1;
 
 void ToolArrowCursor() { plat::setCursor(plat::Cursor::standard(plat::IDC_ARROW)); }
 
@@ -132,22 +132,22 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, in
     plat::Rect start{x, y, x, y};
     switch (entry->start) {
     case DrawToolStart::Point: break;
-    case DrawToolStart::TextBox: start = {x, y, x + kToolTextWidth, y + kToolTextHeight}; break;
-    case DrawToolStart::ArrowBox: start = {x, y, x + kToolArrowWidth, y + kToolArrowHeight}; break;
+    case DrawToolStart::TextBox: start = {x, y, x + kFigToolTextWidth, y + kFigToolTextHeight}; break;
+    case DrawToolStart::ArrowBox: start = {x, y, x + kFigToolArrowWidth, y + kFigToolArrowHeight}; break;
     case DrawToolStart::Horizontal:
-        if (tool == kDrawToolWarning && GetFigureName() != kMainKLineName)
+        if (tool == kDrawToolWarning && GetFigureName() != kFigToolMainKLine)
             return nullptr;
-        start = x + kToolSpan > m_rcFigure.right - kToolRightGap ? plat::Rect{x - kToolSpan, y, x, y}
-                                                                 : plat::Rect{x, y, x + kToolSpan, y};
+        start = x + kFigToolSpan > m_rcFigure.right - kFigToolRightGap ? plat::Rect{x - kFigToolSpan, y, x, y}
+                                                                 : plat::Rect{x, y, x + kFigToolSpan, y};
         break;
     case DrawToolStart::BarSpan: {
-        if (!IsLineTradingEnabled() || m_nBarCount <= kExchangeMinBars)
+        if (!IsLineTradingEnabled() || m_nBarCount <= kFigToolExchangeMinBars)
             return nullptr;
         const int left = std::max(x, int(GetBarX(0)));
-        const int right = std::min(x + kToolSpan, int(GetBarX(m_nBarCount - kExchangeEndBars)));
+        const int right = std::min(x + kFigToolSpan, int(GetBarX(m_nBarCount - kFigToolExchangeEndBars)));
         start = {left, y, right, y};
-        if (start.right > m_rcFigure.right - kToolSpan)
-            start.offset(-kToolSpan, 0);
+        if (start.right > m_rcFigure.right - kFigToolSpan)
+            start.offset(-kFigToolSpan, 0);
         break;
     }
     }
@@ -186,7 +186,7 @@ void CKtMinuteFigure::EndDrawTool(CKtView* view, bool resetMouseState)
     if (view) {
         view->SetCurrentTool(kDrawToolNone);
         if (resetMouseState)
-            view->SetToolMode(kMouseStateNormal);
+            view->SetToolMode(kFigToolMouseNormal);
     }
     ToolArrowCursor();
 }
@@ -244,7 +244,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
             object->m_bPlacing = 0;
             object->OnPlaced();
             view->InvalidateObject(object);
-            SendToStockManager(view, kCmdSavePageDrawings);
+            SendToStockManager(view, kFigToolCmdSaveDrawings);
             EndDrawTool(view, false);
             endCrossMode();
             return kDrawObjHitTaken;
@@ -269,7 +269,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
     } else if (tool == kDrawToolCopy) {
         if (press && m_pCurrentDrawObj) {
             view->SetCurrentTool(kDrawToolNone);
-            view->SetToolMode(kMouseStateNormal);
+            view->SetToolMode(kFigToolMouseNormal);
             m_pCurrentDrawObj->m_bPlacing = 0;
             return kDrawObjHitTaken;
         }
@@ -284,7 +284,7 @@ int CKtMinuteFigure::HitTest(int x, int y, CKtView* view, int act, int extra)
             if (m_pCurrentDrawObj) {
                 m_nCurrentHandle = m_pCurrentDrawObj->HitTest(x, y, view, 0, extra);
                 if (m_nCurrentHandle < 1) {
-                    view->SetToolMode(kMouseStateMoving);
+                    view->SetToolMode(kFigToolMouseMoving);
                     ToolMoveCursor();
                 }
                 view->InvalidateObject(m_pCurrentDrawObj);
@@ -378,7 +378,7 @@ int CKtMinuteFigure::OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uin
         return 0;
     const bool listed = std::any_of(m_drawObjects.begin(), m_drawObjects.end(),
                                     [object](const std::unique_ptr<CDrawLine>& own) { return own.get() == object; });
-    if (listed && ((key == kToolKeyEscape && object->m_bPlacing) || key == kToolKeyDelete)) {
+    if (listed && ((key == kFigToolKeyEscape && object->m_bPlacing) || key == kFigToolKeyDelete)) {
         RemoveDrawObj(object, view);
         SaveDrawLines();
         EndDrawTool(view, true);
@@ -405,12 +405,12 @@ int CKtMinuteFigure::RunToolAction(CKtView* view, int action, int argument)
         return 1;
     case 1: return CloneDrawObj(m_pCurrentDrawObj, view) ? 1 : 0;
     case 2:
-        OnToolKey(kToolKeyDelete, 0, 0, view);
+        OnToolKey(kFigToolKeyDelete, 0, 0, view);
         return 1;
     case 3: {
         if (m_drawObjects.empty())
             return 0;
-        const bool keepAlerts = argument == kDeleteAllKeepAlerts;
+        const bool keepAlerts = argument == kFigToolKeepAlerts;
         std::erase_if(m_drawObjects, [keepAlerts](const std::unique_ptr<CDrawLine>& object) {
             return !(keepAlerts && object->GetToolName() == kDrawToolNameWarning);
         });
@@ -424,7 +424,7 @@ int CKtMinuteFigure::RunToolAction(CKtView* view, int action, int argument)
     case 4:
         if (m_drawObjects.empty())
             return 0;
-        view->HandleRequest(kCmdDrawObjList, this);
+        view->HandleRequest(kFigToolCmdDrawObjList, this);
         return 1;
     case 5: return 1;
     case 6: return int(m_drawObjects.size());
@@ -483,9 +483,9 @@ void CKtMinuteFigure::PlaceExchangeLine(const LineTradeOrderRecord& order)
     segment.first = {points[0], points[1]};
     segment.second = {points[2], points[3]};
     const plat::Rect at = DataToRect(segment);
-    const plat::Rect start = at.left + kToolSpan > m_rcFigure.right - kToolRightGap
-                                 ? plat::Rect{at.left - kToolSpan, at.top, at.left, at.top}
-                                 : plat::Rect{at.left, at.top, at.left + kToolSpan, at.top};
+    const plat::Rect start = at.left + kFigToolSpan > m_rcFigure.right - kFigToolRightGap
+                                 ? plat::Rect{at.left - kFigToolSpan, at.top, at.left, at.top}
+                                 : plat::Rect{at.left, at.top, at.left + kFigToolSpan, at.top};
     auto line = std::make_unique<CDrawLExchangeLine>(start, this);
     line->m_nToolId = kDrawToolExchange;
     line->SetView(m_pView);
