@@ -7,7 +7,13 @@
 #include <string>
 
 #include "chart/drawing/DrawLinePen.h"
+#include "chart/drawing/LineOrderLink.h"
+#include "chart/figures/FigurePoints.h"
 #include "chart/objects/KtDrawObj.h"
+#include "data/instruments/CodeInfo.h"
+
+#include <array>
+#include <memory>
 
 class CKtMinuteFigure;
 
@@ -39,7 +45,7 @@ public:
     std::int32_t m_nPointMode = 0;
     std::int32_t m_nSavedPeriod = 0;
     std::int32_t m_nSequence = 0;
-    std::int32_t m_nAlertId = 0;
+    std::uint64_t m_nAlertId = 0;  // 8 bytes, as the alert list keeps it
     std::uint8_t m_bRegistered = 0;
     std::uint8_t m_bApplied = 0;
 
@@ -55,4 +61,55 @@ public:
         const std::string& file);
     DrawLinePen m_pen;
     DrawLineFont m_font;
+
+    // The figure side of a drawing object: its owner, its record in the drawings file, and the
+    // hooks the figure calls while placing, loading and saving it.
+public:
+    CDrawLine(const plat::Rect& rect, CKtMinuteFigure* owner);
+    ~CDrawLine() override;
+
+    static constexpr int kPeriodFlagCount = 11;
+    static constexpr int kDefaultKeyStep = 4;
+    // The common chart-object part and the line's own part, in bytes.
+    static constexpr int kCommonRecordSize = 49;
+    static constexpr int kLineRecordSize = 176;
+
+    // The object record: the chart-object part, then pen, anchors, name, tool id, value range,
+    // period, fill, period flags and the third point. A short record leaves the archive failed.
+    void Serialize(plat::Archive& ar) override;
+    // The handle under the point; -1 on the line's body; 0 elsewhere.
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    // Handle 1 the first anchor, 2 the second, 3 the third point; below 1 the whole line moves
+    // by the distance from the grab point.
+    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    // Tells the owning figure that the object changed: its drawings file is written.
+    virtual void NotifyChanged();
+    // Binds a loaded object to the figure's period and instrument.
+    virtual void BindToData(int period, const CodeInfo* code);
+    // Tools numbered among their kind (golden-section lines) take their colour here.
+    virtual void ApplySequence() {}
+    // A copy of the whole drawing state into a new object of the same tool (its own copies of
+    // owned data); null for tools that can't be copied.
+    std::unique_ptr<CDrawLine> CloneState(std::unique_ptr<CDrawLine> target) const;
+    // The order link of a line-trading line, made on first use.
+    CLineOrderLink* GetOrderLink();
+    CLineOrderLink* FindOrderLink() const { return m_pOrderLink.get(); }
+    // Swaps the anchors (pixels and data points) when the second lies left of the first.
+    void OrderAnchorsByX();
+
+    LineSegment m_segment;
+    plat::Point m_ptGrab{-1, -1};
+    std::int32_t m_nKeyStep = kDefaultKeyStep;
+    std::int32_t m_nRangeMax = 0;
+    std::int32_t m_nRangeMin = 0;
+    std::int32_t m_nFill = 0;
+    std::array<std::int32_t, kPeriodFlagCount> m_periodFlags{};
+    CDoublePoint m_thirdPoint;
+    plat::Point m_ptThird{-1, -1};
+    std::int32_t m_nBoundPeriod = -1;
+    CodeInfo m_boundCode;
+
+private:
+    std::unique_ptr<CLineOrderLink> m_pOrderLink;
 };
+

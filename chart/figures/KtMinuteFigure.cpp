@@ -7,7 +7,10 @@
 #include <cstdio>
 
 #include "chart/StockDay.h"
+#include "chart/drawing/DrawLWarning.h"
 #include "chart/drawing/DrawLine.h"
+#include "chart/figures/DrawToolTable.h"
+#include "dialogs/PriceAlertList.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
@@ -322,6 +325,14 @@ void CKtMinuteFigure::DrawOverlay(plat::Dc* dc, int mode)
     const int saved = dc->saveDc();
     if (m_pView && m_pLinear)
         dc->intersectClipRect(m_pLinear->GetPlotRect());
+    // Alert lines whose alert has fired go (deleting one saves the drawings file).
+    std::vector<CDrawLine*> fired;
+    for (const std::unique_ptr<CDrawLine>& object : m_drawObjects)
+        if (object->GetToolName() == kDrawToolNameWarning && object->m_bRegistered && !object->m_bApplied &&
+            HasOpenAlertEntry(*object, PriceAlertList::Instance()))
+            fired.push_back(object.get());
+    for (CDrawLine* object : fired)
+        SelectDrawObj(object, nullptr, 2, 0);
     for (const std::unique_ptr<CDrawLine>& object : m_drawObjects)
         object->Draw(dc, nullptr);
     dc->restoreDc(saved);

@@ -11,10 +11,12 @@
 #include "chart/figures/IndicatorTitle.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
+#include "data/instruments/CodeInfo.h"
 #include "formula/engine/DoubleValue.h"
 
 class CDrawLine;
 class CKtLinear;
+struct LineTradeOrderRecord;
 class CTechAnalysisObj;
 struct StockDay;
 
@@ -64,9 +66,13 @@ public:
     virtual void RecalAxisScalePos(int mode) {}
     virtual void GetIndexRangeRect(int first, int last, plat::Rect* out) const;
     virtual void SetFigureName(const std::string& text);
-    virtual int SelectDrawObj(CDrawLine* object, CKtView* view, int action, int argument) { return 0; }
-    virtual bool CloneDrawObj(CDrawLine* object, CKtView* view) { return false; }
-    virtual int TrackDrag(int mode, int x, int y, int dragCode) { return 0; }
+    // Makes the object current and runs the drawing action on it (the owner view when null).
+    virtual int SelectDrawObj(CDrawLine* object, CKtView* view, int action, int argument);
+    // A copy of the object follows the mouse; false for null and tools that aren't copied.
+    virtual bool CloneDrawObj(CDrawLine* object, CKtView* view);
+    // The modal drag tracker: mode bit 1 drag cursor, bit 2 right-button rubber band; the code
+    // (17 left, 18 right: a drag on the time axis) may be null. 4 when the drag was taken.
+    virtual int TrackDrag(int mode, int x, int y, std::uint8_t* dragCode);
     virtual bool OnDragRect(int x0, int y0, int x1, int y1, int dragCode) { return false; }
     virtual bool ApplyBarSpacing(const BarSpacing* record, BarSpacing* out) { return false; }
     virtual void SetTechName(const std::string& text) { m_technique.strName = text; }
@@ -175,11 +181,58 @@ protected:
 
     // The user's drawings kept in a file per instrument.
 public:
-    // Writes (store) or reads the drawings file of the figure for the instrument.
-    virtual bool SerializeDrawLines(StockUserInfo* stock, bool store) { return false; }
+    // Writes (store) or reads the drawings file of the figure for the instrument (the owner
+    // view's when null); false when nothing was written or read.
+    virtual bool SerializeDrawLines(StockUserInfo* stock, bool store);
     // The line-attribute settings of the figure for the view.
-    virtual int ShowLineStyleDialog(CKtView* view) { return 0; }
+    virtual int ShowLineStyleDialog(CKtView* view);
     std::int32_t m_nSavedPeriod = -1;
+
+    // The drawing tools on the figure: placing, selecting, moving, copying and deleting the
+    // drawing objects, their keys, and their drawings file.
+public:
+    static constexpr std::int32_t kKLineFigureId = 0x20000;
+
+    // The body of the drawings file: the count, then per object its tool id and its record.
+    void Serialize(plat::Archive& ar) override;
+    int OnToolCursor(int view, int action, int argument) override;
+    int GetHandleCursor(int handle) const override;
+    int HitTest(int x, int y, CKtView* view, int act, int extra) override;
+    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    void ApplyProperty(int handle, int view) override;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+
+    // The current object, then the list: the first object under the point (its hit code is the
+    // current handle), null when none.
+    CDrawLine* FindDrawObjAt(int x, int y, CKtView* view);
+    // An object of the tool's class with this figure as owner; null for ids outside 30132-30157
+    // and for 30152.
+    std::unique_ptr<CDrawLine> CreateDrawObj(std::int32_t toolId, const plat::Rect& rect);
+    // Recreates the line of a stored line-trading order.
+    void PlaceExchangeLine(const LineTradeOrderRecord& order);
+    // Runs the attribute settings of all lines through a temporary attribute object.
+    void OpenDrawAttributes(CKtView* view);
+    CDrawLine* GetCurrentDrawObj() const { return m_pCurrentDrawObj; }
+    std::int32_t GetCurrentHandle() const { return m_nCurrentHandle; }
+    // Set by the drag tracker at its first mouse move.
+    bool HasDragged() const { return m_cDragging != 0; }
+    // The drawings file of the instrument's code for this figure; empty when the code or the
+    // figure name can't be a file name.
+    std::string GetDrawFilePath(const std::string& codeText) const;
+    // The period code of the page that shows the figure; -1 without a page.
+    std::int32_t GetDrawingPeriod() const;
+
+protected:
+    // The drawing actions of OnToolCursor for a view.
+    int RunToolAction(CKtView* view, int action, int argument);
+    // Takes the object out of the list and deletes it, forgetting it as the current one.
+    void RemoveDrawObj(CDrawLine* object, CKtView* view);
+    // Placing ended or a tool finished: the view's tool 0, the arrow, the page's drawing flag 0.
+    void EndDrawTool(CKtView* view, bool resetMouseState);
+    // The object a tool click makes; null when the tool makes nothing here.
+    std::unique_ptr<CDrawLine> MakeToolObject(std::int32_t tool, int x, int y, CKtView* view);
+    void SaveDrawLines() { SerializeDrawLines(nullptr, true); }
+    CodeInfo m_drawCode;
 };
 
 // The x where the figure's last title ended (what its last title drawing answered); 0 for none.

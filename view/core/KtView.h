@@ -502,4 +502,19 @@ public:
     // The codes the page's main figure asks the server to push (the frame's subscription); the count added.
 public:
     virtual int CollectReqCodeParams(std::vector<ReqCodeParam>* params) { return 0; }
+
+    // What the figures' drawing tools and drag tracker ask of their view.
+public:
+    // A request of a drawing tool (30159 with the figure: the list of its drawing objects); 0
+    // when the view has nothing for it.
+    virtual int HandleRequest(std::uint32_t command, void* record) { return 0; }
+    // The strip a rubber band selected on a figure, in logical units.
+    virtual void SetSelectionRect(const plat::Rect& rect) { m_rcSelection = rect; }
+    plat::Rect GetSelectionRect() const { return m_rcSelection; }
+    // The style bits of the view's current page (its chart object's style word).
+    int TestPageStyle(int mask) { return TestFigureStyle(mask); }
+    void SetPageStyle(int bits) { SetObjectsFlag(bits, true); }
+
+protected:
+    plat::Rect m_rcSelection;
 };

@@ -1,0 +1,36 @@
+#include "chart/figures/SerializeFile.h"
+
+#include "chart/objects/KtBase.h"
+#include "dialogs/ArchiveFileHeader.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Path.h"
+
+namespace {
+
+// A damaged file is kept aside, not removed, so it can still be looked at or mended.
+constexpr const char* kSerializeFileBadSuffix = ".bad";
+
+} // namespace
+
+bool SerializeFile(CKtBase& object, const std::string& path, bool load)
+{
+    if (path.empty())
+        return false;
+    if (!load) {
+        plat::Archive ar;
+        ArchiveFileHeader header;
+        header.Serialize(ar);
+        object.Serialize(ar);
+        return ar.ok() && ar.saveToFile(path);
+    }
+    plat::Archive ar;
+    if (!ar.loadFile(path, kSerializeFileMaxBytes))
+        return false;
+    ArchiveFileHeader header;
+    if (header.Serialize(ar))
+        object.Serialize(ar);
+    if (ar.ok())
+        return true;
+    plat::renameFile(path, path + kSerializeFileBadSuffix);
+    return false;
+}
