@@ -458,8 +458,10 @@ public:
     // Shows this page's code record in the target; 1, 0 for no target, a right or report view.
     int ApplyCodeRecord(CViewCutPage* target);
 
-protected:
-    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // The chart commands that reach the page window (the frame does its part first and then
+    // sends them on): K-line, intraday, star field, the intraday variant and Gann analysis.
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool RunChartCommand(std::uint32_t id);
 
 private:
     // The frame an opening goes to: the loaded layout, else the quote page's frame.

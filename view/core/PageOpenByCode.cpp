@@ -358,7 +358,7 @@ void CViewCutPage::ShowDayKLine(StockUserInfo* stock, int, int)
     RecalcPageLayout(plat::Rect{}, -1);
 }
 
-bool CViewCutPage::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+bool CViewCutPage::RunChartCommand(std::uint32_t id)
 {
     if (id == kOpenCmdKLine) {
         OnKLinePage();
@@ -376,5 +376,11 @@ bool CViewCutPage::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowI
         if (CKtDrawObj* gann = GetGannPane()) gann->EditParameters();
         return true;
     }
-    return CKtBaseView::onCommand(id, code, from);
+    return false;
+}
+
+plat::LParam CViewCutPage::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == plat::WM_COMMAND && RunChartCommand(std::uint32_t(w & 0xFFFF))) return 1;
+    return CKtBaseView::windowProc(msg, w, l);
 }
