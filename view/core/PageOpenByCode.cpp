@@ -233,7 +233,7 @@ void CViewCutPage::OnIntradayPage()
     StockUserInfo* stock = GetCurrentStock(0);
     if (!stock || OpenIsPlaceholder(stock)) return;
     CKtChildFrame* loaded = nullptr;
-    if (OpenNamedLayout(kOpenCmdTrend, stock, &loaded) != 0) return;
+    if (OpenNamedLayout(kOpenCmdTrend, stock, &loaded) < 0) return;
     PageOpenServices& services = GetPageOpenServices();
     OpenKindPageForCommand(kOpenCmdTrend, services.OpenViewFrame(kOpenQuotePage, true));
     services.PostPageHint(kOpenHintTrend);

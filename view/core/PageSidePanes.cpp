@@ -235,6 +235,27 @@ int SideShowTarget(CKtChildFrame* frame, CViewCutPage* target)
 }
 } // namespace
 
+namespace {
+// With one split view enlarged: the units restored, the target shown with its cross cursor and
+// enlarged again with its right pane as it was; a table page passes the stock to the code link.
+int SideSwitchEnlarged(CViewCutPage* self, CKtChildFrame* frame, CViewCutPage* target)
+{
+    CViewCutPage::GetFramePage(0, 0);
+    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
+    StockUserInfo* stock = target->GetCurrentStock(0);
+    if (!stock) return 0;
+    const bool shown = CViewCutPage::IsRightPaneShown(target);
+    const int result = SideShowTarget(frame, target);
+    target->ShowCrossCursor(true);
+    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
+    CViewCutPage::SetRightPaneShown(target, shown);
+    if (self->IsEmbeddedView() && (self->IsViewKind(1) || self->IsViewKind(2)) &&
+        dynamic_cast<CKtSplitViewBase*>(self->parent()))
+        return CodeLink::SelectCode(self, kSideCodeLinkKind, stock);
+    return result;
+}
+} // namespace
+
 void CViewCutPage::SwitchToIntradayView()
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
@@ -250,17 +271,7 @@ void CViewCutPage::SwitchToIntradayView()
         SideShowTarget(frame, target);
         return;
     }
-    GetFramePage(0, 0);
-    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
-    StockUserInfo* stock = target->GetCurrentStock(0);
-    if (!stock) return;
-    const bool shown = IsRightPaneShown(target);
-    SideShowTarget(frame, target);
-    target->ShowCrossCursor(true);
-    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
-    SetRightPaneShown(target, shown);
-    if (IsEmbeddedView() && (IsViewKind(1) || IsViewKind(2)) && dynamic_cast<CKtSplitViewBase*>(parent()))
-        CodeLink::SelectCode(this, kSideCodeLinkKind, stock);
+    SideSwitchEnlarged(this, frame, target);
 }
 
 int CViewCutPage::SwitchToKLineView()
@@ -273,18 +284,7 @@ int CViewCutPage::SwitchToKLineView()
         return 0;
     }
     if (!CountFramePages()) return SideShowTarget(frame, target);
-    GetFramePage(0, 0);
-    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
-    StockUserInfo* stock = target->GetCurrentStock(0);
-    if (!stock) return 0;
-    const bool shown = IsRightPaneShown(target);
-    const int result = SideShowTarget(frame, target);
-    target->ShowCrossCursor(true);
-    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
-    SetRightPaneShown(target, shown);
-    if (IsEmbeddedView() && (IsViewKind(1) || IsViewKind(2)) && dynamic_cast<CKtSplitViewBase*>(parent()))
-        return CodeLink::SelectCode(this, kSideCodeLinkKind, stock);
-    return result;
+    return SideSwitchEnlarged(this, frame, target);
 }
 
 // --- records ---

@@ -5,7 +5,9 @@
 #include "chart/objects/KtRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "quote/KtGridTable.h"
 #include "quote/tree/GridTableTreeDisplay.h"
+#include "view/TableBaseWnd.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -236,4 +238,78 @@ TEST_F(PageRequests, EscapeCyclesToTheNextChildOrOpensTheMarketReport)
     EXPECT_FALSE(info->RefreshData(1));
     EXPECT_EQ(info->reports.size(), 1u);
     EXPECT_EQ(main.activeChild(), other);
+}
+
+namespace pagerequeststest_local {
+
+// A grid whose sort the first Escape cancels.
+class SortedGrid : public CKtGridTable {
+public:
+    bool ClearSortColumn() override
+    {
+        ++clears;
+        const bool had = sorted;
+        sorted = false;
+        return had;
+    }
+    void LoadColumns(const std::string&) override {}
+    bool sorted = true;
+    int clears = 0;
+};
+
+} // namespace pagerequeststest_local
+
+TEST_F(PageRequests, EscapeOnATablePageCancelsTheSortFirstThenCycles)
+{
+    PlainPage* page = Plain();
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    SortedGrid grid;
+    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&grid);
+    page->SetHostedTable(&table);
+    frame->SetFocusView(page);
+    ASSERT_EQ(page->GetGridTable(), &grid);
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+
+    EXPECT_TRUE(page->RefreshData(1));
+    EXPECT_EQ(main.activeChild(), frame);
+    EXPECT_FALSE(page->RefreshData(1));
+    EXPECT_EQ(grid.clears, 2);
+    EXPECT_EQ(main.activeChild(), other);
+    page->SetHostedTable(nullptr);
+}
+
+TEST_F(PageRequests, TheFramesSplitViewsAreFoundAndTwoShownOnesKeepEscape)
+{
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    std::vector<PlainPage*> inner;
+    for (int kind : {kViewKindTable, kViewKindStockTrend}) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 500, 400}, 300 + int(units.size()), nullptr));
+        frame->AddSplitView(unit.get());
+        PlainPage* page = Plain(unit.get());
+        page->SetViewKind(kind);
+        inner.push_back(page);
+        units.push_back(std::move(unit));
+    }
+    EXPECT_TRUE(inner[1]->IsInMultiViewFrame());
+    EXPECT_FALSE(CViewCutPage::CountFramePages());
+    EXPECT_EQ(CViewCutPage::GetFramePage(0, 0), inner[0]);
+    EXPECT_EQ(CViewCutPage::GetFramePage(0, 1), inner[1]);
+    EXPECT_EQ(CViewCutPage::GetFramePage(1, 0), nullptr);
+    EXPECT_EQ(CViewCutPage::FindFramePage(kViewKindStockTrend), inner[1]);
+    EXPECT_EQ(CViewCutPage::FindFramePage(kViewKindStockTech), nullptr);
+    // Two split views shown: Escape is taken and nothing else happens.
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+    EXPECT_TRUE(inner[1]->RefreshData(1));
+    EXPECT_EQ(main.activeChild(), frame);
+    // One hidden: the frame counts as one page.
+    units[0]->show(plat::SW_HIDE);
+    EXPECT_TRUE(CViewCutPage::CountFramePages());
+    for (PlainPage* page : inner) page->destroy();
 }
