@@ -5,10 +5,14 @@
 
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
+#include "frame/replay/HisMainWnd.h"
+#include "view/TableBaseWnd.h"
 #include "view/ViewRight.h"
 #include "view/core/PageWorkTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace pageopenbycodetest_local {
 
@@ -160,4 +164,68 @@ TEST_F(OpenByCode, TheKLineCommandPostsOnePageHint)
     EXPECT_EQ(services.hints, (std::vector<std::string>{"k线图"}));
     EXPECT_EQ(source->GetCurrentCode()->first, 105);
     EXPECT_EQ(std::string(source->GetCurrentCode()->code, 6), "600015");
+}
+
+TEST_F(OpenByCode, AContainersStockTakesTheKindOfThePagesRecord)
+{
+    struct Case {
+        int kind;
+        const char* code;
+        std::uint32_t option;
+        int wantKind;
+        std::int32_t wantPeriod; // -1: kept
+        const char* wantCode;
+    } cases[] = {
+        {105, "600015", 1, 105, -1, "600015"},
+        {96, "1A0001", 1, 18, 48, "1A0001"},
+        {96, "600015", 1, 96, -1, "600015"},
+        {20, "600015", 1, 96, 48, "600015"},
+        {20, "1A0002", 1, 19, 48, "1A0002"},
+        {130, "600015", 1, 96, 48, "600015"},
+        {0, "1A0001", 1, 18, 48, "1A0001"},
+        {161, "600015", 0x10001, 161, -1, "600000"},
+        {161, "600015", 1, 161, -1, "600015"},
+    };
+    for (const Case& c : cases) {
+        formula::FormulaParamInfo r = Record(c.kind, Stock("600000"), 0x77);
+        source->SetCurrentCode(&r);
+        EXPECT_EQ(source->ShowStock(Stock(c.code), c.option, 0, 0), 1) << c.kind << c.code;
+        const formula::FormulaParamInfo* rec = source->CKtView::GetCurrentCode();
+        EXPECT_EQ(rec->first, c.wantKind) << c.kind << c.code;
+        EXPECT_EQ(rec->second, c.wantPeriod < 0 ? 0x77 : c.wantPeriod) << c.kind << c.code;
+        EXPECT_EQ(std::string(rec->code, 6), c.wantCode) << c.kind << c.code;
+    }
+    EXPECT_EQ(source->ShowStock(nullptr, 1, 0, 0), 0);
+}
+
+TEST_F(OpenByCode, APageShowingItsTableTakesNoStockAndTheDayKLineIsKindAndPeriod)
+{
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*source, plat::Rect{0, 0, 100, 100}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    source->SetHostedTable(&table);
+    const formula::FormulaParamInfo before = *source->CKtView::GetCurrentCode();
+    EXPECT_EQ(source->ShowStock(Stock("600000"), 1, 0, 0), 0);
+    EXPECT_EQ(std::memcmp(&before, source->CKtView::GetCurrentCode(), sizeof before), 0);
+    source->SetHostedTable(nullptr);
+
+    source->ShowDayKLine(Stock("600015"));
+    EXPECT_EQ(source->CKtView::GetCurrentCode()->first, 105);
+    EXPECT_EQ(source->CKtView::GetCurrentCode()->second, 0x30006);
+    EXPECT_EQ(std::string(source->CKtView::GetCurrentCode()->code, 6), "600015");
+    source->ShowDayKLine(nullptr);
+    EXPECT_EQ(source->CKtView::GetCurrentCode()->first, 105);
+}
+
+TEST_F(OpenByCode, ARebuildHidesTheReplayWindowExceptInViewModeTwo)
+{
+    ASSERT_NE(GetReplayFrame(true), nullptr);
+    CHisMainWnd* replay = GetReplayWindow();
+    formula::FormulaParamInfo r = Record(105, Stock("600000"), 6);
+    for (int mode : {2, 1}) {
+        replay->show(plat::SW_SHOW);
+        source->SetViewMode(mode);
+        source->CreateViewObjects(&r, 1, 1, 0, 0);
+        EXPECT_EQ(replay->isVisible(), mode == 2) << mode;
+    }
+    CloseReplayWindow();
 }
