@@ -7,6 +7,7 @@
 #include "view/KtSplitViewBase.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "view/pagefile/RequestSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -220,4 +221,47 @@ TEST_F(SidePanes, WithoutTheOptionAChartPageShowsNoPanelButATablePageHidesIt)
     GetPublicData()->SetOptions(kOptionRightPanel, 0);
     chart->ShowRightPanel(true, 1, 0);
     EXPECT_EQ(bar.shows.back(), (std::pair<int, int>{1, kViewKindStockTech}));
+}
+
+TEST_F(SidePanes, AnEnlargedUnitRestoresItsZoomWithTheRequestSwitchOffMeanwhile)
+{
+    ST_SplitterWnd splitter;
+    ASSERT_TRUE(splitter.createStatic(*frame, 1, 2, plat::WS_CHILD | plat::WS_VISIBLE, 0xE950));
+    CKtSplitViewBase left;
+    CKtSplitViewBase right;
+    ASSERT_TRUE(left.createView(splitter, plat::Rect{0, 0, 300, 300}, splitter.idFromRowCol(0, 0), nullptr));
+    ASSERT_TRUE(right.createView(splitter, plat::Rect{0, 0, 300, 300}, splitter.idFromRowCol(0, 1), nullptr));
+    EXPECT_FALSE(left.RestoreZoom());
+    CKtSplitViewBase loose;
+    ASSERT_TRUE(loose.createView(*frame, plat::Rect{0, 0, 100, 100}, 0xE960, nullptr));
+    EXPECT_FALSE(loose.RestoreZoom());
+
+    splitter.HideColumn(1);
+    frame->ClearReceivedCommands();
+    const int gate = GetRequestTarget();
+    SetRequestTarget(1);
+    EXPECT_TRUE(left.RestoreZoom());
+    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
+    EXPECT_EQ(GetRequestTarget(), 1);
+    SetRequestTarget(gate);
+    loose.destroy();
+    left.destroy();
+    right.destroy();
+    splitter.destroy();
+}
+
+TEST_F(SidePanes, RightPanelCommandsGoToTheLinkedManagersFigure)
+{
+    SidePage* panel = Page(*frame);
+    auto made = std::make_unique<RequestManager>(kViewKindStockTech, std::vector<std::uint8_t>{1});
+    RequestManager* manager = made.get();
+    panel->SetRightManager(std::move(made));
+    SidePage* chart = Chart(105, "600000");
+    EXPECT_EQ(chart->RouteRightPaneCommand(40004), nullptr);
+    chart->SetLinkedPage(panel);
+    EXPECT_EQ(chart->RouteRightPaneCommand(40004), manager);
+    EXPECT_EQ(chart->RouteRightPaneCommand(40005), nullptr);
+    // The peer and linked views of a plain page.
+    EXPECT_EQ(chart->GetPeerView(), panel);
+    EXPECT_EQ(chart->GetLinkedView(), chart);
 }
