@@ -295,7 +295,7 @@ void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKt
     const formula::FormulaParamInfo copy = rec;
     CreateViewObjects(&copy, 1, 1, 0, 0);
     CKtDrawObj* pane = GetCurrentPane();
-    if (pane && m_currentCode.first == kOpenKindTrend) OpenApplyPaneFlags(pane, command);
+    if (pane && copy.first == kOpenKindTrend) OpenApplyPaneFlags(pane, command);
     pane = GetCurrentPane();
     if (pane && pane->HasStyle(kOpenFlagVariant)) {
         SetViewKind(kViewKindStockTrend);
