@@ -15,6 +15,17 @@ public:
     std::uint16_t GetMarketWord() const { return m_wMarket; }
     void SetMarketWord(std::uint16_t market) { m_wMarket = market; }
 
+    bool IsPaneOfViewKind(int viewKind, std::uint16_t market) override
+    {
+        if (market != 0 && (market & 0xF000) != (m_wMarket & 0xF000)) {
+            m_wMarket = market;
+            return false;
+        }
+        return viewKind == m_nPaneType;
+    }
+    // The figure of the bottom section that serves a tab command; null until the sections exist.
+    virtual CKtDrawObj* FindTabFigure(std::uint32_t id) { return nullptr; }
+
 private:
     int m_nPaneType = 0;
     std::uint16_t m_wMarket = 0;

@@ -502,6 +502,15 @@ public:
 private:
     int CollectPageCodes(std::vector<StockUserInfo*>* codes, int kind, PagePacketList* packets,
                          std::vector<std::uint16_t>* lengths, bool rebuild);
+
+    // The pane view of the active page and the right-hand panel (bodies in KtChildFramePaneView.cpp).
+public:
+    // The page (the active view when null) shows its pane view for its own view kind; 0 for no page.
+    int UpdatePaneView(plat::Window* view, int notRead) override;
+    // Mode 0 hides, 1 shows, 2 keeps: through the right-hand tool bar, else the frame's splitter.
+    int ShowRightPanel(int mode, int viewKind);
+    // The right-hand tool bar (control bar 4096), null when the frame has none.
+    class CDlgToolBarBase* GetRightToolBar();
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

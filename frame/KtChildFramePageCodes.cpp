@@ -132,12 +132,13 @@ void CKtChildFrame::RefreshCodeLists()
     CodeListRefreshScope scope(1);
     CViewCutPage* page = GetActivePage();
     if (m_nViewType != kSplitViewPageKind) {
-        if (page) page->RefreshData(1);
+        // The page asks for its data again (the back action is the page's RefreshData).
+        if (page) page->RedrawContent();
         return;
     }
     if (page) {
         if (page->IsMultiView())
-            page->RefreshData(1);
+            page->RedrawContent();
         else
             page->OnCodeSelected(kCodeSelectedAgain, page->GetCurrentStock(), 1, 1);
         return;

@@ -125,7 +125,7 @@ int CKtChildFrame::PeriodOfCommand(std::uint32_t id)
 int CKtChildFrame::SwitchPeriod(std::uint32_t id)
 {
     CViewCutPage* page = GetActivePage();
-    if (page && m_nViewType == kArbitragePageType) page->RefreshData(true);
+    if (page && m_nViewType == kArbitragePageType) page->RedrawContent();
     if (!page) return 0;
     const int period = PeriodOfCommand(id);
     if (!period) return 0;
@@ -143,7 +143,7 @@ int CKtChildFrame::SwitchPeriod(std::uint32_t id)
     for (CKtView* view : kLines) {
         if (period >= kPeriodMinute1 && period <= kPeriodMinuteLast) {
             view->SetPeriod(period);
-            view->RefreshData(true);
+            view->RedrawContent();
             continue;
         }
         if (auto* window = dynamic_cast<plat::Window*>(view))

@@ -22,6 +22,8 @@ constexpr int kSplitMinWidth = 100;
 constexpr int kSplitRowMinHeight = 100;
 constexpr int kSplitFirstColumnMin = 300;
 constexpr int kSplitViewPageType = 26043;
+// The refresh code the active pages are given by RefreshActivePage.
+constexpr int kRefreshActivePageCode = 28704;
 constexpr int kLayoutCommandFirst = 29856;
 constexpr int kLayoutCommandLast = 29857;
 constexpr int kToolCommandFirst = 26201;
@@ -224,8 +226,8 @@ int CKtChildFrame::InvalidateAllPages()
 
 int CKtChildFrame::RefreshActivePage()
 {
-    if (CViewCutPage* page = GetRightBarPage()) page->RefreshData(0);
-    if (CViewCutPage* page = GetActivePage()) page->RefreshData(0);
+    if (CViewCutPage* page = GetRightBarPage()) page->RefreshPage(kRefreshActivePageCode, 0);
+    if (CViewCutPage* page = GetActivePage()) page->RefreshPage(kRefreshActivePageCode, 0);
     return 0;
 }
 

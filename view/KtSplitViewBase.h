@@ -34,4 +34,10 @@ public:
     virtual bool IsSizeLocked();
     // The page splitter directly inside the unit, null when it is not split.
     class ST_SplitterWnd* GetInnerSplitter() const;
+
+    // The unit shown enlarged goes back to its place (the back action).
+public:
+    // When the parent page splitter hides a row or column: the zoom command 29987 to the frame
+    // with the request switch off meanwhile; TRUE. FALSE otherwise.
+    virtual bool RestoreZoom();
 };

@@ -4,6 +4,8 @@
 #include "platform/controls/ControlConstants.h"
 #include "quote/KtGridTable.h"
 
+#include <algorithm>
+
 CTableBaseWnd::~CTableBaseWnd() { destroy(); }
 
 int CTableBaseWnd::onCreate()
@@ -67,4 +69,35 @@ void CTableBaseWnd::RecalcLayout(const plat::Rect&)
     ++m_nLayouts;
     RecalcLayout();
     if (CKtGridTable* grid = GetGrid()) grid->moveWindow(GetGridArea());
+}
+
+// --- the page's request arguments ---
+
+std::uint8_t* CTableBaseWnd::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+    int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
+{
+    if (outLength) *outLength = 0;
+    CKtGridTable* grid = GetGrid();
+    if (!grid) return nullptr;
+    // The previous companions stay valid until the caller has copied them: drop them only now.
+    m_sideRequests.clear();
+    std::vector<std::uint16_t> sideLengths;
+    const bool keep = buffers && lengths;
+    std::uint16_t length = 0;
+    m_pLastRequest = grid->BuildRequest(&length, serial, type, nullptr, keep ? &m_sideRequests : nullptr,
+                                        keep ? &sideLengths : nullptr);
+    for (std::size_t i = 0; keep && i < m_sideRequests.size() && i < sideLengths.size(); ++i) {
+        if (m_sideRequests[i].empty() || sideLengths[i] == 0) continue;
+        buffers->push_back(m_sideRequests[i].data());
+        lengths->push_back(std::uint16_t(std::min<std::size_t>(sideLengths[i], m_sideRequests[i].size())));
+    }
+    if (!m_pLastRequest || length == 0) return nullptr;
+    if (outLength) *outLength = length;
+    return m_pLastRequest.get();
+}
+
+StockUserInfo* CTableBaseWnd::GetCurrentStock()
+{
+    CKtGridTable* grid = GetGrid();
+    return grid ? grid->GetFocusRowData() : nullptr;
 }

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/MyScrollBar.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Window.h"
 
 class CKtGridTable;
+struct StockUserInfo;
 struct CommEventRecord;
 
 class CTableBaseWnd : public plat::Window {
@@ -72,4 +75,15 @@ public:
     virtual int RefreshPrices(double factor) { return 0; }
     // The title the page shows for the table.
     virtual std::string GetTableTitle() const { return std::string(); }
+    // The page's request arguments: the grid's request (kept here until the next build; its
+    // companion requests onto buffers and lengths when both are given); null and 0 without a grid.
+public:
+    virtual std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+        int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths);
+    // The instrument of the grid's focus row, null without a grid.
+    virtual StockUserInfo* GetCurrentStock();
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_pLastRequest;
+    std::vector<std::vector<std::uint8_t>> m_sideRequests;
 };

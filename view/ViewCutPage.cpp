@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <functional>
 
 CViewCutPage* CViewCutPage::FindParentPage(const plat::Window* window)
 {
@@ -49,21 +48,6 @@ void CViewCutPage::ActivateOnClick()
 {
     // The frame's view switching comes with the page framework; the click is kept for now.
     if (m_dwViewState & kViewStateClickActivates) ++m_nActivateClicks;
-}
-
-CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
-{
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return nullptr;
-    std::function<CViewCutPage*(plat::Window*)> search = [&](plat::Window* w) -> CViewCutPage* {
-        for (plat::Window* c : w->children()) {
-            auto* page = dynamic_cast<CViewCutPage*>(c);
-            if (page && page->isVisible() && page->IsViewKind(viewKind)) return page;
-            if (CViewCutPage* found = search(c)) return found;
-        }
-        return nullptr;
-    };
-    return search(frame);
 }
 
 // --- what page opening asks of a page ---

@@ -156,11 +156,8 @@ public:
     int GetViewRefreshes() const { return m_nViewRefreshes; }
     // The page takes an instrument as its current one (flag 1: without a request of its own);
     // the pages that show instruments override it.
-    virtual int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further)
-    {
-        m_pShownStock = stock;
-        return 0;
-    }
+    // The last argument is the code list (a std::vector<StockUserInfo*>*) or 0.
+    virtual int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further);
     const StockUserInfo* GetShownStock() const { return m_pShownStock; }
     // The composite page's columns: flag 0 hides one (width 0).
     virtual void ShowLeftQuoteList(int flag) { m_bLeftListShown = flag != 0; }
@@ -393,7 +390,83 @@ public:
     virtual void ReselectTableTab(int flag) {}
     // Whether the page is linked to a quote table, and the table's grid (null without one).
     virtual bool IsLinkedToTable() { return false; }
-    virtual CKtGridTable* GetGridTable() { return nullptr; }
+    virtual CKtGridTable* GetGridTable();
+
+    // ===== requests, code list, back action, pane view, opening by code, side panes =====
+public:
+    // The right-hand panel's, the left list's (both onto the arrays), then the own pane's
+    // request returned; the hosted table's without a pane. Serial 0xFF (-1) asks no panel.
+    std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+        int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
+    // One request per sub-page onto the arrays; 0.
+    int BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+        int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
+    // The hosted table refills the list with the instruments of its grid.
+    std::vector<StockUserInfo*>* GetCodeList() override;
+    // Without a usable list the market neighbour comes from the child frame.
+    StockUserInfo* StepCode(StockUserInfo* current, int next) override;
+    // The right-hand panel reports the view kind of its frame's active page.
+    int GetViewKind(const formula::FormulaParamInfo* record = nullptr) const override;
+    StockUserInfo* GetHostedGridStock() override;
+    CKtView* GetLinkedView() override;
+    CKtView* GetPeerView() override;
+    CKtDrawObj* RouteRightPaneCommand(std::uint32_t id) override;
+    // The back action (Escape gives 1, -1 runs only the base step).
+    bool RefreshData(int how) override;
+    bool SetTabTextFor(const std::string& text, plat::Window* window) override;
+    bool PrepareCreatePanes() override { return !IsViewMode(2); }
+
+    // The panels that follow the page: the right-hand manager, the composite's right view, the
+    // right-hand tool bar and the docked-bar pages. 1 when the manager was switched or given
+    // the instrument.
+    virtual int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus);
+    int SetCodeToPanes(StockUserInfo* stock, int unused = 0);
+    // Shows or hides the frame's right-hand panel for the view kind (0: the page's own); a show
+    // only while option bit 0x20000000 is set. The frame's result, 0 without a frame.
+    int ShowRightPanel(bool show, int unused, int viewKind);
+
+    // Opening pages by code: K-line, intraday and its variants; the page's commands.
+    void OpenCodePage(StockUserInfo* stock, bool refreshFrame);
+    void OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame);
+    void OpenKindPageForCommand(std::uint32_t command, CKtChildFrame* frame) { OpenKindPage(nullptr, command, frame); }
+    virtual void OnKLinePage();
+    virtual void OnIntradayPage();
+    void ShowDayKLine(StockUserInfo* stock, int unused1 = 0, int unused2 = 0);
+
+    // Side panes of a composite (left 250, right 255, hidden 0) and its lookup.
+    static void SetRightPaneShown(CViewCutPage* composite, bool show);
+    static void SetLeftPaneShown(CViewCutPage* composite, bool show);
+    static bool IsRightPaneShown(CViewCutPage* page);
+    static bool IsLeftPaneShown(CViewCutPage* page);
+    static CViewCutPage* FindCompositePage(plat::Window* view);
+    int ShowBothSidePanes();
+    // The intraday (3) or K-line (4) split view of a multi-view frame.
+    void SwitchToIntradayView();
+    int SwitchToKLineView();
+    void SetKLineRecord(int period);
+    void SetIntradayRecord(int kind);
+    int ReapplyCodeRecord() { return ApplyCodeRecord(this); }
+    CKtView* GetOwnerView() override;
+    bool IsPageActive() override;
+
+    // The frame's split views: more than one in a page of state 2 or embedded.
+    bool IsInMultiViewFrame() override;
+    // TRUE when fewer than two split views of the current child frame are visible.
+    static bool CountFramePages();
+    // Of the split views with an inner page, the first at offset + 2 * index or later.
+    static CViewCutPage* GetFramePage(int index, int offset);
+    // Shows this page's code record in the target; 1, 0 for no target, a right or report view.
+    int ApplyCodeRecord(CViewCutPage* target);
+
+    // The chart commands that reach the page window (the frame does its part first and then
+    // sends them on): K-line, intraday, star field, the intraday variant and Gann analysis.
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool RunChartCommand(std::uint32_t id);
+
+private:
+    // The frame an opening goes to: the loaded layout, else the quote page's frame.
+    int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, CKtChildFrame** loaded);
+    void SetPaneColumns(int left, int right);
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -130,4 +130,10 @@ protected:
     std::uint32_t m_dwBarStyle = 0;
     std::unique_ptr<CButtonXP> m_pCloseButton;
     std::unique_ptr<plat::ImageList> m_pImageList;
+
+    // The pages' names for the page-type and market hooks.
+public:
+    // Mode 0 hides, 1 shows, 2 keeps the shown state and updates the tabs for the instrument.
+    void ShowForView(int mode, int viewKind, const StockUserInfo* stock) { OnPageTypeChanged(mode, viewKind, stock); }
+    void SetMarket(std::uint16_t market) { OnInstrumentChanged(market); }
 };

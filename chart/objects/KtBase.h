@@ -217,6 +217,12 @@ public:
 
 protected:
     int m_nDrawingFlag = 0;
+
+    // The view-kind test of a pane that keeps a view kind and a market word of its own.
+public:
+    // FALSE once (storing the market) when the market's category differs from the stored one;
+    // else whether the view kind is the stored one. Panes without such a kind answer FALSE.
+    virtual bool IsPaneOfViewKind(int viewKind, std::uint16_t market) { return false; }
 };
 
 // The process-wide unit switch of received volumes; always 1.

@@ -119,7 +119,7 @@ void CHisFrameWnd::RecalcSplitLayout()
 
 void CHisFrameWnd::RefreshCodeLists()
 {
-    if (CKtView* quote = ktViewOf(GetQuotePane())) quote->RefreshData(true);
+    if (CKtView* quote = ktViewOf(GetQuotePane())) quote->RedrawContent();
 }
 
 plat::LParam CHisFrameWnd::OnCommData(plat::WParam, plat::LParam l)

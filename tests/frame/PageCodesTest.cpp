@@ -237,9 +237,11 @@ namespace pagecodestest_local {
 class RefreshPage : public CViewCutPage {
 public:
     ~RefreshPage() override { destroy(); }
+    // Asking for the data again; the back action (RefreshData) must not run.
+    void RedrawContent() override { refreshes.push_back(1); }
     bool RefreshData(int flag) override
     {
-        refreshes.push_back(flag);
+        refreshes.push_back(100 + flag);
         return true;
     }
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override

@@ -17,6 +17,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/TechUnionItem.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "frame/replay/HisMainWnd.h"
 
 #include <cstring>
 
@@ -75,7 +76,10 @@ int CKtView::CreateViewObjects(
     if (!source) return 0;
     formula::FormulaParamInfo record = *source;
     BeforeCreateViewObjects(&record, create, notifyFrame, extra);
-    if (!IsViewMode(2)) MoveCrossCursor(0);
+    if (!IsViewMode(2)) {
+        MoveCrossCursor(0);
+        HideReplayWindow();
+    }
     if (!m_pStockManager) return 0;
 
     StockUserInfo* stock = nullptr;

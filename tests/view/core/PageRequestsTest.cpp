@@ -1,0 +1,315 @@
+// The page's requests with its composite's right-hand panel and left list, its sub-pages'
+// requests, stepping through the code list, the right-hand view's view kind and the back action.
+#include "view/ViewCutPage.h"
+
+#include "chart/objects/KtRequest.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/IniFile.h"
+#include "quote/KtGridTable.h"
+#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/TableBaseWnd.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewRight.h"
+#include "view/core/PageWorkTestSupport.h"
+#include "view/core/ST_SplitterWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace pagerequeststest_local {
+
+using namespace pagework;
+
+// A left list that builds a request of its own (the tree list is a view here).
+class RequestTree : public CGridTableTreeDisplay, public CKtView {
+public:
+    std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
+        std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override
+    {
+        *outLength = int(bytes.size());
+        return bytes.data();
+    }
+    std::vector<std::uint8_t> bytes{0x4C, 0x4C};
+};
+
+class CompositePage : public CViewCutPage {
+public:
+    ~CompositePage() override { destroy(); }
+    std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList() override { return std::make_unique<RequestTree>(); }
+};
+
+class PlainPage : public CViewCutPage {
+public:
+    ~PlainPage() override { destroy(); }
+    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+    {
+        reports.push_back(*record);
+        return 1;
+    }
+    std::vector<formula::FormulaParamInfo> reports;
+};
+
+class PageRequests : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open("requests", plat::Rect{0, 0, 1200, 800});
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        pages.clear();
+        unit.reset();
+        PageWorkTest::TearDown();
+    }
+    // A K-line composite 1000 wide inside an analysis unit.
+    CompositePage* Composite()
+    {
+        unit = std::make_unique<CKtSplitViewBase>();
+        EXPECT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 1000, 600}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        auto page = std::make_unique<CompositePage>();
+        EXPECT_TRUE(page->createView(*unit, plat::Rect{0, 0, 1000, 600}, 1, nullptr));
+        formula::FormulaParamInfo code = Record(105, Stock("600000"));
+        page->SetCurrentCode(&code);
+        page->SetViewKind(kViewKindStockTech);
+        page->onInitialUpdate();
+        CompositePage* raw = page.get();
+        pages.push_back(std::move(page));
+        return raw;
+    }
+    PlainPage* Plain(plat::Window* parent = nullptr)
+    {
+        auto page = std::make_unique<PlainPage>();
+        EXPECT_TRUE(page->createView(parent ? *parent : *frame, plat::Rect{0, 0, 400, 300},
+                                     plat::AFX_IDW_PANE_FIRST + int(pages.size()), nullptr));
+        PlainPage* raw = page.get();
+        pages.push_back(std::move(page));
+        return raw;
+    }
+    CKtChildFrame* frame = nullptr;
+    std::unique_ptr<CKtSplitViewBase> unit;
+    std::vector<std::unique_ptr<CViewCutPage>> pages;
+};
+
+std::vector<std::vector<std::uint8_t>> Collected(const std::vector<std::uint8_t*>& buffers,
+    const std::vector<std::uint16_t>& lengths)
+{
+    std::vector<std::vector<std::uint8_t>> out;
+    for (std::size_t i = 0; i < buffers.size(); ++i) out.emplace_back(buffers[i], buffers[i] + lengths[i]);
+    return out;
+}
+
+} // namespace pagerequeststest_local
+using namespace pagerequeststest_local;
+
+TEST_F(PageRequests, TheRightPanelsRequestComesFirstExceptForSerialMinusOne)
+{
+    CompositePage* page = Composite();
+    ASSERT_NE(page->GetRightView(), nullptr);
+    ASSERT_NE(dynamic_cast<RequestTree*>(page->GetLeftView()), nullptr);
+    RequestPane* own = GivePane(*page, {0x50, 0x50, 0x50});
+    auto manager = std::make_unique<RequestManager>(4, std::vector<std::uint8_t>{0x52});
+    RequestManager* right = manager.get();
+    page->GetRightView()->SetRightManager(std::move(manager));
+
+    struct Case {
+        std::uint8_t serial;
+        std::vector<std::vector<std::uint8_t>> collected;
+    } cases[] = {
+        {0xFF, {{0x4C, 0x4C}}},
+        {5, {{0x52}, {0x4C, 0x4C}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t*> buffers;
+        std::vector<std::uint16_t> lengths;
+        int length = -1;
+        std::uint8_t* result = page->BuildRequest(nullptr, c.serial, &length, 0, 0, &buffers, &lengths);
+        EXPECT_EQ(result, own->bytes.data()) << int(c.serial);
+        EXPECT_EQ(length, 3) << int(c.serial);
+        EXPECT_EQ(Collected(buffers, lengths), c.collected) << int(c.serial);
+    }
+    // The panel asks with the program's current serial, unchanged.
+    EXPECT_EQ(right->serials, (std::vector<std::uint8_t>{NextRequestSerial(0)}));
+    EXPECT_EQ(own->serials, (std::vector<std::uint8_t>{0xFF, 5}));
+}
+
+TEST_F(PageRequests, WithoutPaneAndTableThereIsNoRequestAndSubPagesAddOneEach)
+{
+    PlainPage* page = Plain();
+    int length = 7;
+    EXPECT_EQ(page->BuildRequest(nullptr, 3, &length, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(length, 0);
+
+    PlainPage* first = Plain();
+    PlainPage* second = Plain();
+    PlainPage* empty = Plain();
+    GivePane(*first, {1, 2});
+    GivePane(*second, {3});
+    page->AddSubPage(first);
+    page->AddSubPage(empty);
+    page->AddSubPage(second);
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> lengths;
+    StockUserInfo* stock = Stock("600000");
+    EXPECT_EQ(page->BuildSubPageRequests(&stock, 3, &length, 9, 9, &buffers, &lengths), 0);
+    EXPECT_EQ(stock, nullptr);
+    EXPECT_EQ(Collected(buffers, lengths), (std::vector<std::vector<std::uint8_t>>{{1, 2}, {3}}));
+}
+
+TEST_F(PageRequests, StepsWrapInTheListAndAnEmptyListAsksTheFrameForTheNeighbour)
+{
+    PlainPage* page = Plain();
+    std::vector<StockUserInfo*> three{Stock("600000"), Stock("600015"), Stock("600007")};
+    formula::FormulaParamInfo record = Record(105, three[2]);
+    page->SetCodeList(&record, &three, 2);
+    EXPECT_EQ(page->StepCode(three[2], 1), three[0]);
+    EXPECT_EQ(page->StepCode(three[0], 0), three[2]);
+
+    std::vector<StockUserInfo*> none;
+    // A list set without a record stays empty with its index.
+    page->SetCodeList(nullptr, &none, 0);
+    ASSERT_EQ(page->GetCurrentIndex(), 0);
+    EXPECT_EQ(page->StepCode(Stock("600000"), 1), Stock("600015"));
+    EXPECT_EQ(page->GetCurrentIndex(), 0);
+    EXPECT_EQ(page->StepCode(Stock("600015"), 0), Stock("600000"));
+    EXPECT_EQ(page->GetCurrentIndex(), -1);
+    EXPECT_EQ(page->StepCode(nullptr, 1), nullptr);
+}
+
+TEST_F(PageRequests, TheRightViewReportsTheViewKindOfTheFramesActivePage)
+{
+    PlainPage* chart = Plain();
+    formula::FormulaParamInfo trend = Record(96, Stock("600000"));
+    chart->SetCurrentCode(&trend);
+    auto right = std::make_unique<CViewRight>();
+    ASSERT_TRUE(right->createView(*frame, plat::Rect{0, 0, 200, 300}, 77, nullptr));
+    formula::FormulaParamInfo tech = Record(105, Stock("600000"));
+    right->SetCurrentCode(&tech);
+    right->SetViewKind(kViewKindRightPane);
+    frame->setActiveView(chart, false);
+    EXPECT_EQ(right->GetViewKind(nullptr), kViewKindStockTrend);
+    EXPECT_EQ(right->GetViewKind(&tech), kViewKindStockTrend);
+    // A page that is no right view keeps its own answer.
+    EXPECT_EQ(chart->GetViewKind(&tech), kViewKindStockTech);
+    right->destroy();
+}
+
+TEST_F(PageRequests, EscapeOnTheLeftListShowsBothSidePanesAndRemembersThem)
+{
+    CompositePage* page = Composite();
+    CViewCutPage* centre = page->GetCenterView();
+    ASSERT_NE(centre, nullptr);
+    CViewCutPage::SetRightPaneShown(page, false);
+    CViewCutPage::SetLeftPaneShown(page, false);
+    ASSERT_EQ(page->GetSplitter()->idealColumnSize(1), 1000);
+    const std::string file = GetUserDataPath(kFolderSetting) + "UserSeting/UserSeting.ini";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    IniWriteString("综合界面", "左侧报价", "0", file);
+    IniWriteString("综合界面", "右小图", "0", file);
+
+    EXPECT_TRUE(centre->RefreshData(1));
+    ST_SplitterWnd* s = page->GetSplitter();
+    EXPECT_EQ((std::vector<int>{s->idealColumnSize(0), s->idealColumnSize(1), s->idealColumnSize(2)}),
+              (std::vector<int>{250, 495, 255}));
+    EXPECT_EQ(IniGetIntDef("综合界面", "左侧报价", 0, file), 1);
+    EXPECT_EQ(IniGetIntDef("综合界面", "右小图", 0, file), 1);
+}
+
+TEST_F(PageRequests, EscapeCyclesToTheNextChildOrOpensTheMarketReport)
+{
+    PlainPage* info = Plain();
+    formula::FormulaParamInfo record = Record(80, Stock("600000"), 96);
+    info->SetCurrentCode(&record);
+    // The only child frame: the information page opens the quote report of the market group.
+    EXPECT_FALSE(info->RefreshData(1));
+    ASSERT_EQ(info->reports.size(), 1u);
+    EXPECT_EQ(info->reports[0].first, 130);
+    EXPECT_EQ(info->reports[0].second, 0x8100);
+    EXPECT_EQ(info->reports[0].market, record.market);
+
+    // With a further child frame the main window activates it.
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+    ASSERT_EQ(main.activeChild(), frame);
+    ASSERT_EQ(main.windowList(), (std::vector<plat::MdiChild*>{frame, other}));
+    EXPECT_FALSE(info->RefreshData(1));
+    EXPECT_EQ(info->reports.size(), 1u);
+    EXPECT_EQ(main.activeChild(), other);
+}
+
+namespace pagerequeststest_local {
+
+// A grid whose sort the first Escape cancels.
+class SortedGrid : public CKtGridTable {
+public:
+    bool ClearSortColumn() override
+    {
+        ++clears;
+        const bool had = sorted;
+        sorted = false;
+        return had;
+    }
+    void LoadColumns(const std::string&) override {}
+    bool sorted = true;
+    int clears = 0;
+};
+
+} // namespace pagerequeststest_local
+
+TEST_F(PageRequests, EscapeOnATablePageCancelsTheSortFirstThenCycles)
+{
+    PlainPage* page = Plain();
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    SortedGrid grid;
+    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&grid);
+    page->SetHostedTable(&table);
+    frame->SetFocusView(page);
+    ASSERT_EQ(page->GetGridTable(), &grid);
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+
+    EXPECT_TRUE(page->RefreshData(1));
+    EXPECT_EQ(main.activeChild(), frame);
+    EXPECT_FALSE(page->RefreshData(1));
+    EXPECT_EQ(grid.clears, 2);
+    EXPECT_EQ(main.activeChild(), other);
+    page->SetHostedTable(nullptr);
+}
+
+TEST_F(PageRequests, TheFramesSplitViewsAreFoundAndTwoShownOnesKeepEscape)
+{
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    std::vector<PlainPage*> inner;
+    for (int kind : {kViewKindTable, kViewKindStockTrend}) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 500, 400}, 300 + int(units.size()), nullptr));
+        frame->AddSplitView(unit.get());
+        PlainPage* page = Plain(unit.get());
+        page->SetViewKind(kind);
+        inner.push_back(page);
+        units.push_back(std::move(unit));
+    }
+    EXPECT_TRUE(inner[1]->IsInMultiViewFrame());
+    EXPECT_FALSE(CViewCutPage::CountFramePages());
+    EXPECT_EQ(CViewCutPage::GetFramePage(0, 0), inner[0]);
+    EXPECT_EQ(CViewCutPage::GetFramePage(0, 1), inner[1]);
+    EXPECT_EQ(CViewCutPage::GetFramePage(1, 0), nullptr);
+    EXPECT_EQ(CViewCutPage::FindFramePage(kViewKindStockTrend), inner[1]);
+    EXPECT_EQ(CViewCutPage::FindFramePage(kViewKindStockTech), nullptr);
+    // Two split views shown: Escape is taken and nothing else happens.
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(frame);
+    EXPECT_TRUE(inner[1]->RefreshData(1));
+    EXPECT_EQ(main.activeChild(), frame);
+    // One hidden: the frame counts as one page.
+    units[0]->show(plat::SW_HIDE);
+    EXPECT_TRUE(CViewCutPage::CountFramePages());
+    for (PlainPage* page : inner) page->destroy();
+}

@@ -1,0 +1,27 @@
+// The names of the layouts a market has of its own for a page kind, by the page style family.
+#pragma once
+
+#include <string>
+
+struct CodeInfo;
+
+// Page kinds that may have a market layout.
+inline constexpr int kMarketPageTech = 30012;
+inline constexpr int kMarketPageTrend = 30013;
+inline constexpr int kMarketPageInfo = 30014;
+inline constexpr int kMarketPageReport = 26201;
+inline constexpr int kMarketPageDetail = 28402;
+inline constexpr int kMarketPagePrice = 28407;
+
+// Gold futures: class 0x4400, sub-market 1.
+bool IsGoldFuturesMarket(int market);
+// The family of the style ID: 'A' (bit 4), 'B' (bit 2), 0 (bit 1 alone: no market pages), 'C'.
+char MarketPageFamily(int styleId);
+// The name of the market's layout for the kind in the current page style into name, and 1;
+// 0 with name untouched when there is none (index codes of the stock exchanges never have one).
+int GetMarketPageName(const CodeInfo* code, int pageKind, std::string& name);
+// The same with the style ID given (what the current style's answer is made of).
+int GetMarketPageNameForStyle(const CodeInfo* code, int pageKind, int styleId, std::string& name);
+// GetMarketPageName; a name the page attributes do not know yet is offered to the user as a new
+// page first. The result of GetMarketPageName in every case.
+int EnsureMarketPage(const CodeInfo* code, int pageKind, std::string& name);

@@ -1,0 +1,386 @@
+// Opening an instrument's K-line and intraday pages and their variants from a page: in the
+// market's named layout, in the quote page's frame or in the page itself; the page's commands
+// for them, a container's new instrument and the day K-line.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "chart/CutStockTrend.h"
+#include "chart/objects/KtDrawObj.h"
+#include "data/instruments/MarketWord.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/ChildFrame.h"
+#include "frame/KtChildFrame.h"
+#include "frame/MarketCode.h"
+#include "info/ViewInfo.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/base/Text.h"
+#include "view/ViewUserDefIndex.h"
+#include "view/core/MarketPageName.h"
+#include "view/core/PageOpenServices.h"
+#include "view/views/ViewMulti.h"
+#include "view/views/ViewMutiInfo.h"
+#include "view/views/ViewQuickInfoIndex.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr std::uint32_t kOpenCmdKLine = 30012;
+constexpr std::uint32_t kOpenCmdTrend = 30013;
+constexpr std::uint32_t kOpenCmdStarField = 30024;
+constexpr std::uint32_t kOpenCmdTrendVariant = 30038;
+constexpr std::uint32_t kOpenCmdGannFirst = 30124;
+constexpr std::uint32_t kOpenCmdGannLast = 30129;
+constexpr std::uint32_t kOpenCmdGannParams = 30130;
+constexpr std::uint32_t kOpenCmdFigureFirst = 29937;
+constexpr std::uint32_t kOpenCmdFigureLast = 29947;
+constexpr std::uint32_t kOpenCmdFigureMultiDay = 29858;
+constexpr std::uint32_t kOpenGannBase = 30012;
+constexpr int kOpenQuotePage = -1;
+constexpr std::int32_t kOpenKindTech = 105;
+constexpr std::int32_t kOpenKindIndexTech = 36;
+constexpr std::int32_t kOpenKindTrend = 96;
+constexpr std::int32_t kOpenKindTrendVariant = 113;
+constexpr std::int32_t kOpenKindStarField = 114;
+constexpr std::int32_t kOpenKindFigureTrend = 115;
+constexpr std::int32_t kOpenKindGann = 116;
+constexpr std::int32_t kOpenKindKLineSpecial = 117;
+constexpr std::uint32_t kOpenDayPeriod = 6;
+constexpr std::uint32_t kOpenModeLow = 3;
+constexpr std::int32_t kOpenTrendBits = 0x30;
+constexpr std::int32_t kOpenDayKLineWord = 0x30006;
+constexpr std::uint32_t kOpenFlagFigure = 0x200000;
+constexpr std::uint32_t kOpenFlagVariant = 0x400000;
+constexpr std::uint32_t kOpenStockCategory = 0x1000;
+constexpr const char* kOpenPlaceholderCode = "000001";
+constexpr const char* kOpenHintKLine = "k线图";
+constexpr const char* kOpenHintTrend = "分时图";
+constexpr const char* kOpenMissingLayout = "页面文件 [%s] 不存在,请重新建立！";
+
+bool OpenIsLive(const plat::Window* w) { return w && w->exists(); }
+
+bool OpenIsPlaceholder(const StockUserInfo* s) { return s->key.codeText() == kOpenPlaceholderCode && s->name.empty(); }
+
+bool OpenIsFigureCommand(std::uint32_t c) { return c >= kOpenCmdFigureFirst && c <= kOpenCmdFigureLast; }
+
+void OpenPutCode(formula::FormulaParamInfo& rec, const StockUserInfo* s)
+{
+    rec.market = s->key.market;
+    std::copy(std::begin(s->key.code), std::end(s->key.code), rec.code);
+}
+
+// K-line kind of the code and the day period: period code 6, mode low byte 3, high bytes kept.
+void OpenSetKLine(formula::FormulaParamInfo& rec, const StockUserInfo* s)
+{
+    rec.first = IsStockMarketCode(s->key.market) ? kOpenKindIndexTech : kOpenKindTech;
+    const std::uint32_t w = std::uint32_t(rec.second);
+    rec.second = std::int32_t((w & 0xFF00FF00u) | (kOpenModeLow << 16) | kOpenDayPeriod);
+}
+
+// The kind and period word of an intraday command.
+void OpenSetKind(formula::FormulaParamInfo& rec, const StockUserInfo* s, std::uint32_t command)
+{
+    if (command == kOpenCmdStarField) {
+        rec.first = kOpenKindStarField;
+    } else if (command >= kOpenCmdGannFirst && command <= kOpenCmdGannParams) {
+        rec.first = kOpenKindGann;
+        rec.second = std::int32_t((std::uint32_t(rec.second) & 0xFFFF0000u) | (command - kOpenGannBase));
+    } else {
+        rec.first = GetIndexId(&s->key);
+        rec.second |= kOpenTrendBits;
+    }
+}
+
+void OpenShowMissing(plat::Window* owner, const std::string& name)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, kOpenMissingLayout, name.c_str());
+    plat::messageBox(owner, text, {}, plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+void OpenActivate(CKtChildFrame* frame)
+{
+    if (auto* child = dynamic_cast<CChildFrame*>(frame))
+        child->ActivateFrame(-1);
+    else
+        frame->activate();
+}
+
+// The intraday pane's flags for the command (0x200000 around a figure command, 0x400000 for the
+// variant, both cleared otherwise).
+void OpenApplyPaneFlags(CKtDrawObj* pane, std::uint32_t command)
+{
+    if (OpenIsFigureCommand(command) || command == kOpenCmdFigureMultiDay) {
+        if (command != kOpenCmdFigureMultiDay) pane->AddFlags(kOpenFlagFigure);
+        pane->OnCommand(command, 0);
+        pane->RemoveStyle(kOpenFlagVariant);
+    } else if (command == kOpenCmdTrendVariant) {
+        pane->AddFlags(kOpenFlagVariant);
+        pane->RemoveStyle(kOpenFlagFigure);
+    } else {
+        pane->RemoveStyle(kOpenFlagVariant | kOpenFlagFigure);
+    }
+}
+
+bool OpenIgnoresChartCommands(plat::Window* page)
+{
+    return dynamic_cast<CViewUserDefIndex*>(page) || dynamic_cast<CViewMutiInfo*>(page) ||
+           dynamic_cast<CViewQuickInfoIndex*>(page) || dynamic_cast<CViewInfo*>(page);
+}
+
+} // namespace
+
+int CViewCutPage::OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, CKtChildFrame** loaded)
+{
+    std::string name;
+    if (EnsureMarketPage(&stock->key, int(command), name) != 1) return 0;
+    CKtChildFrame* frame = GetChildFrame();
+    if (!frame) return -1;
+    *loaded = GetPageOpenServices().LoadLayout(frame, name, &stock->key);
+    if (*loaded) return 1;
+    OpenShowMissing(frame, name);
+    return -1;
+}
+
+void CViewCutPage::OpenCodePage(StockUserInfo* stock, bool refreshFrame)
+{
+    if (!stock) stock = GetCurrentStock(0);
+    if (!stock || OpenIsPlaceholder(stock)) return;
+    CKtChildFrame* current = GetCurrentChildFrame();
+    CKtChildFrame* loaded = nullptr;
+    const int named = OpenNamedLayout(kOpenCmdKLine, stock, &loaded);
+    if (named < 0) return;
+    if (named == 1) current = nullptr;
+    if (IsRightView()) {
+        CKtChildFrame* frame = GetChildFrame();
+        CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+        if (OpenIsLive(active) && active != this) active->OnKLinePage();
+        return;
+    }
+    PageOpenServices& services = GetPageOpenServices();
+    CKtChildFrame* target = loaded;
+    if (!target) target = services.OpenViewFrame(kOpenQuotePage, false);
+    if (!target) target = services.OpenViewFrame(kOpenQuotePage, true);
+    if (target && target != current) {
+        CViewCutPage* page = target->GetActivePage();
+        if (!page) return;
+        formula::FormulaParamInfo rec = *page->GetCurrentCode();
+        OpenPutCode(rec, stock);
+        OpenSetKLine(rec, stock);
+        std::vector<StockUserInfo*> list;
+        if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+        page->CreateViewObjects(&rec, 1, 1, 0, 0);
+        page->RecalcPageLayout(plat::Rect{}, -1);
+        page->SetCodeList(&rec, &list, -1);
+        OpenActivate(target);
+        target->UpdatePaneView(page, 1);
+        if (refreshFrame) target->RefreshCodeLists();
+    } else {
+        formula::FormulaParamInfo& rec = m_currentCode;
+        OpenPutCode(rec, stock);
+        OpenSetKLine(rec, stock);
+        std::vector<StockUserInfo*> list;
+        if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+        const formula::FormulaParamInfo copy = rec;
+        CreateViewObjects(&copy, 1, 1, 0, 0);
+        RecalcPageLayout(plat::Rect{}, -1);
+        CKtChildFrame* frame = GetChildFrame();
+        if (refreshFrame && frame) frame->RefreshCodeLists();
+        if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
+        if (frame) frame->UpdatePaneView(this, 1);
+    }
+    services.PostPageHint(kOpenHintKLine);
+}
+
+void CViewCutPage::OnKLinePage()
+{
+    if (IsInMultiViewFrame()) {
+        SwitchToKLineView();
+        return;
+    }
+    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kOpenCmdKLine)) return;
+    CViewCutPage* composite = nullptr;
+    if (m_pLeftView)
+        composite = m_pCenterView ? m_pCenterView : this;
+    else if (m_pOwnerCenter && HasHostedTable())
+        composite = m_pOwnerCenter;
+    if (composite) {
+        composite->SetKLineRecord(int(kOpenDayPeriod));
+        composite->ApplyCodeRecord(composite);
+        if (CKtChildFrame* frame = GetChildFrame()) frame->UpdatePaneView(composite, 0);
+        return;
+    }
+    if (OpenIgnoresChartCommands(this)) return;
+    // The hint goes once: OpenCodePage posts it.
+    OpenCodePage(nullptr, true);
+}
+
+void CViewCutPage::OnIntradayPage()
+{
+    if (IsRightView()) return;
+    if (IsInMultiViewFrame()) {
+        SwitchToIntradayView();
+        return;
+    }
+    if (auto* multi = dynamic_cast<CViewMulti*>(this); multi && multi->OnPageCommand(kOpenCmdTrend)) return;
+    if (m_pLeftView || (m_pOwnerCenter && HasHostedTable())) {
+        OpenKindPage(nullptr, kOpenCmdTrend, GetChildFrame());
+        return;
+    }
+    if (OpenIgnoresChartCommands(this)) return;
+    StockUserInfo* stock = GetCurrentStock(0);
+    if (!stock || OpenIsPlaceholder(stock)) return;
+    CKtChildFrame* loaded = nullptr;
+    if (OpenNamedLayout(kOpenCmdTrend, stock, &loaded) < 0) return;
+    PageOpenServices& services = GetPageOpenServices();
+    OpenKindPageForCommand(kOpenCmdTrend, services.OpenViewFrame(kOpenQuotePage, true));
+    services.PostPageHint(kOpenHintTrend);
+}
+
+void CViewCutPage::OpenKindPage(StockUserInfo* stock, std::uint32_t command, CKtChildFrame* frame)
+{
+    if (IsRightView()) {
+        CKtChildFrame* own = GetChildFrame();
+        CViewCutPage* active = own ? own->GetActivePage() : nullptr;
+        if (OpenIsLive(active) && active != this) active->OnIntradayPage();
+        return;
+    }
+    if (!frame && (m_pLeftView || (m_pOwnerCenter && HasHostedTable()))) frame = GetChildFrame();
+    if (!stock) stock = GetCurrentStock(0);
+    if (!stock || OpenIsPlaceholder(stock)) return;
+    CKtChildFrame* current = nullptr;
+    if (!frame) {
+        current = GetCurrentChildFrame();
+        PageOpenServices& services = GetPageOpenServices();
+        frame = services.OpenViewFrame(kOpenQuotePage, false);
+        if (!frame) frame = services.OpenViewFrame(kOpenQuotePage, true);
+    }
+    if (command == kOpenCmdStarField && frame &&
+        (IsStockMarketCode(stock->key.market) || (stock->key.market & 0xF000) != kOpenStockCategory))
+        if (StockUserInfo* index = FindStockByCodeText(kOpenPlaceholderCode, 0, kFindByCode, true)) stock = index;
+
+    if (frame && frame != current) {
+        CViewCutPage* target = frame->GetActivePage();
+        if (!target) return;
+        if (target->m_pLeftView && target->m_pCenterView)
+            target = target->m_pCenterView;
+        else if (target->m_pOwnerCenter && target->HasHostedTable())
+            target = target->m_pOwnerCenter;
+        formula::FormulaParamInfo rec = *target->GetCurrentCode();
+        OpenPutCode(rec, stock);
+        OpenSetKind(rec, stock, command);
+        if (command == kOpenCmdTrendVariant && rec.first == kOpenKindTrend) rec.first = kOpenKindTrendVariant;
+        if (OpenIsFigureCommand(command)) rec.first = kOpenKindFigureTrend;
+        std::vector<StockUserInfo*> list;
+        if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+        target->CreateViewObjects(&rec, 1, 1, 0, 0);
+        CKtDrawObj* pane = target->GetCurrentPane();
+        if (pane && (rec.first == kOpenKindTrend || rec.first == kOpenKindTrendVariant)) OpenApplyPaneFlags(pane, command);
+        if (auto* trend = dynamic_cast<CCutStockTrend*>(target->GetCurrentPane())) trend->ReadMultiDaySetting();
+        target->RecalcPageLayout(plat::Rect{}, -1);
+        OpenActivate(frame);
+        target->SetCodeList(&rec, &list, -1);
+        CKtChildFrame* targetFrame = target->GetChildFrame() ? target->GetChildFrame() : frame;
+        targetFrame->RefreshCodeLists();
+        targetFrame->UpdatePaneView(target, 1);
+        return;
+    }
+    formula::FormulaParamInfo& rec = m_currentCode;
+    if (rec.first != kOpenKindStarField) OpenPutCode(rec, stock);
+    OpenSetKind(rec, stock, command);
+    std::vector<StockUserInfo*> list;
+    if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+    const formula::FormulaParamInfo copy = rec;
+    CreateViewObjects(&copy, 1, 1, 0, 0);
+    CKtDrawObj* pane = GetCurrentPane();
+    if (pane && copy.first == kOpenKindTrend) OpenApplyPaneFlags(pane, command);
+    pane = GetCurrentPane();
+    if (pane && pane->HasStyle(kOpenFlagVariant)) {
+        SetViewKind(kViewKindStockTrend);
+        CKtDrawObj* sub = GetSubFigure();
+        CreateStockTrendPane(sub ? sub->GetStock() : stock);
+    }
+    RecalcPageLayout(plat::Rect{}, -1);
+    CKtChildFrame* own = GetChildFrame();
+    if (own) own->RefreshCodeLists();
+    if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
+    if (own) own->UpdatePaneView(this, 1);
+}
+
+int CViewCutPage::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t further)
+{
+    m_pShownStock = stock;
+    if (m_pLeftView && m_pCenterView) {
+        m_pCenterView->ShowStock(stock, flags, 0, further);
+        if (m_pRightView) m_pRightView->ShowStock(stock, flags, 0, further);
+    }
+    if (HasHostedTable() || !stock) return 0;
+    formula::FormulaParamInfo& rec = m_currentCode;
+    const bool index = IsStockMarketCode(stock->key.market);
+    const int kind = rec.first;
+    if (kind == kOpenKindTech || kind == kOpenKindIndexTech || kind == kOpenKindKLineSpecial ||
+        (kind >= 160 && kind <= 163) || kind < 0) {
+    } else if (kind == kOpenKindTrend) {
+        if (index) {
+            rec.first = GetIndexId(&stock->key);
+            rec.second = kOpenTrendBits;
+        }
+    } else if ((kind >= 16 && kind <= 34) || kind == 40) {
+        rec.first = index ? GetIndexId(&stock->key) : kOpenKindTrend;
+        rec.second = kOpenTrendBits;
+    } else if (kind > 0) {
+        rec.first = kOpenKindTrend;
+        rec.second = kOpenTrendBits;
+    } else {
+        rec.first = GetIndexId(&stock->key);
+        rec.second = kOpenTrendBits;
+    }
+    const bool keepCode = ((kind >= 160 && kind <= 163) || kind < 0) && (flags >> 16) != 0;
+    if (!keepCode) OpenPutCode(rec, stock);
+    const formula::FormulaParamInfo copy = rec;
+    CreateViewObjects(&copy, 1, 1, 0, 0);
+    RecalcPageLayout(plat::Rect{}, -1);
+    if (flags & 0xFFFF) RedrawContent();
+    if (auto* list = reinterpret_cast<std::vector<StockUserInfo*>*>(further)) SetCodeList(GetCurrentCode(), list, -1);
+    return 1;
+}
+
+void CViewCutPage::ShowDayKLine(StockUserInfo* stock, int, int)
+{
+    if (!stock) return;
+    formula::FormulaParamInfo rec;
+    rec.first = kOpenKindTech;
+    OpenPutCode(rec, stock);
+    rec.second = kOpenDayKLineWord;
+    CreateViewObjects(&rec, 1, 1, 0, 0);
+    RecalcPageLayout(plat::Rect{}, -1);
+}
+
+bool CViewCutPage::RunChartCommand(std::uint32_t id)
+{
+    if (id == kOpenCmdKLine) {
+        OnKLinePage();
+        return true;
+    }
+    if (id == kOpenCmdTrend) {
+        OnIntradayPage();
+        return true;
+    }
+    if (id == kOpenCmdStarField || id == kOpenCmdTrendVariant || (id >= kOpenCmdGannFirst && id <= kOpenCmdGannLast)) {
+        OpenKindPageForCommand(id, nullptr);
+        return true;
+    }
+    if (id == kOpenCmdGannParams) {
+        if (CKtDrawObj* gann = GetGannPane()) gann->EditParameters();
+        return true;
+    }
+    return false;
+}
+
+plat::LParam CViewCutPage::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == plat::WM_COMMAND && RunChartCommand(std::uint32_t(w & 0xFFFF))) return 1;
+    return CKtBaseView::windowProc(msg, w, l);
+}

@@ -1,0 +1,126 @@
+// The panels that follow a page: the focus and cross cursor, the right-hand manager and tool
+// bar, the composite's right view, the docked-bar pages and the frame's right-hand panel.
+#include "view/ViewCutPage.h"
+
+#include "app/bars/DlgToolBarBase.h"
+#include "chart/CutRMainManager.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kPaneOptionRightPanel = 0x20000000;
+constexpr int kPaneKeepShown = 2;
+constexpr int kPaneTypeTech = -1;
+
+bool PaneShowsOther(CKtDrawObj* figure, const StockUserInfo* stock)
+{
+    const StockUserInfo* shown = figure ? figure->GetStock() : nullptr;
+    if (!shown) return true;
+    return shown->key.market != stock->key.market ||
+           std::memcmp(shown->key.code, stock->key.code, sizeof shown->key.code) != 0;
+}
+
+bool PaneIsLive(const plat::Window* w) { return w && w->exists(); }
+
+} // namespace
+
+int CViewCutPage::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus)
+{
+    CKtChildFrame* frame = GetChildFrame();
+    if (frame) {
+        plat::Window* before = frame->GetFocusView();
+        frame->SetFocusView(focus);
+        plat::Window* after = frame->GetFocusView();
+        if (after != before && PaneIsLive(after) && PaneIsLive(before))
+            for (plat::Window* w : {after, before})
+                if (auto* page = dynamic_cast<CViewCutPage*>(w)) {
+                    page->ShowCrossCursor(w == focus);
+                    page->InvalidateObject(nullptr);
+                }
+    }
+    // The default instrument: the given one, else the sub-figure's.
+    auto defaultStock = [this, stock]() -> StockUserInfo* {
+        if (stock) return stock;
+        CKtDrawObj* sub = GetSubFigure();
+        return sub ? sub->GetStock() : nullptr;
+    };
+    if (!m_pLinkedPage && !m_pRightView) {
+        if (StockUserInfo* s = defaultStock()) SetCodeToPanes(s);
+        return 0;
+    }
+    CViewCutPage* target = GetLinkTarget();
+    if (!target) return 0;
+    CDlgToolBarBase* bar = frame ? frame->GetRightToolBar() : nullptr;
+    if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure())) {
+        const bool chart = IsChartKindEx();
+        int result = 0;
+        StockUserInfo* s = defaultStock();
+        const std::uint16_t market = s ? s->key.market : 0;
+        bool doSwitch = false;
+        if (!manager->IsPaneOfViewKind(viewKind, market) && chart) {
+            doSwitch = true;
+            result = 1;
+        }
+        if (bar) {
+            bar->ShowForView(kPaneKeepShown, viewKind, s);
+            bar->SetMarket(market);
+            if (doSwitch) manager->SetPaneType(viewKind);
+        }
+        if (m_pRightView) {
+            StockUserInfo* forRight = s;
+            if (m_pLeftView && m_pCenterView)
+                if (CKtDrawObj* sub = m_pCenterView->GetSubFigure()) forRight = sub->GetStock();
+            m_pRightView->CreatePaneView(viewKind, forRight, flag, focus);
+            if (doSwitch) manager->SetPaneType(viewKind);
+        }
+        if (m_arSubPages.empty()) ShowRightPanel(chart, 1, viewKind);
+        if (flag == 0 && chart && s) {
+            if (PaneShowsOther(manager, s)) {
+                manager->SwitchStock(s);
+                result = 1;
+            }
+            SetCodeToPanes(s);
+        }
+        return result;
+    }
+    target->OnInitialUpdateHook();
+    StockUserInfo* s = defaultStock();
+    target->CreateRightPaneManager(s, 0);
+    target->RecalcPageLayout(plat::Rect{}, -1);
+    CKtDrawObj* pane = GetCurrentPane();
+    if (bar && pane && (pane == GetOwnPane(ViewPane::IndexTrend) || pane == GetLinkedPane(ViewPane::IndexTrend)))
+        bar->ShowForView(kPaneKeepShown, viewKind, s);
+    ShowRightPanel(IsChartKindEx(), 1, viewKind);
+    auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure());
+    if (manager && s && PaneShowsOther(manager, s)) manager->SwitchStock(s);
+    if (manager)
+        manager->SetPaneType(viewKind == kViewKindStockTech || viewKind == kViewKindIndexTech ? kPaneTypeTech : viewKind);
+    return 0;
+}
+
+int CViewCutPage::SetCodeToPanes(StockUserInfo* stock, int)
+{
+    for (CViewCutPage* page : m_arSubPages) {
+        if (!page) continue;
+        CKtDrawObj* figure = page->GetMainFigure();
+        if (!figure)
+            page->ShowStock(stock, 1, 0, 0);
+        else if (stock && PaneShowsOther(figure, stock))
+            figure->SwitchStock(stock);
+    }
+    return 0;
+}
+
+int CViewCutPage::ShowRightPanel(bool show, int, int viewKind)
+{
+    CKtChildFrame* frame = GetFrame();
+    if (!frame) return 0;
+    if (viewKind == 0) viewKind = GetViewKind(nullptr);
+    if (show && !GetPublicData()->HasOptions(kPaneOptionRightPanel, 0)) return 0;
+    return frame->ShowRightPanel(show ? 1 : 0, viewKind);
+}

@@ -1,0 +1,283 @@
+// The page's data requests, its code list and stepping, the views it works with, the routing
+// of right-hand panel commands and the back action of Escape.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "chart/CutRMainManager.h"
+#include "chart/objects/KtDrawObj.h"
+#include "chart/objects/KtRequest.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiFrame.h"
+#include "platform/frame/SplitterWindow.h"
+#include "quote/KtGridTable.h"
+#include "view/KtSplitViewBase.h"
+#include "view/TableBaseWnd.h"
+#include "view/ViewSuspensionPage.h"
+#include "view/ViewUserDefIndex.h"
+#include "view/views/MarketGroup.h"
+#include "view/views/ViewMulti.h"
+#include "view/views/ViewMutiInfo.h"
+#include "view/views/ViewQuickInfoIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t kPageNoSerial = 0xFF; // the serial -1 as a signed byte
+constexpr std::uint32_t kPageTechPaneCommand = 40003;
+constexpr int kPageBackBaseOnly = -1;
+constexpr std::int32_t kPageInfoKind = 80;
+constexpr std::int32_t kPageInfoPeriod = 96;
+constexpr std::int32_t kPageReportKind = 130;
+constexpr std::int32_t kPageReportPeriod = 0x8100;
+constexpr int kPageTableListPage = 1;
+constexpr int kPageStateActive = 2;
+
+void PageAppendRequest(std::uint8_t* buffer, int length, std::vector<std::uint8_t*>* buffers,
+    std::vector<std::uint16_t>* lengths)
+{
+    if (!buffer || length <= 0 || !buffers || !lengths) return;
+    buffers->push_back(buffer);
+    lengths->push_back(std::uint16_t(std::min(length, 0xFFFF)));
+}
+
+bool PageIsLive(const plat::Window* w) { return w && w->exists(); }
+
+} // namespace
+
+// The analysis unit around a window: up the parents while live and neither a unit nor a
+// splitter; the unit reached, else null (a unit finds itself).
+static CKtSplitViewBase* PageEnclosingUnit(plat::Window* w)
+{
+    while (w && w->exists() && !dynamic_cast<CKtSplitViewBase*>(w) && !dynamic_cast<plat::SplitterWindow*>(w))
+        w = w->parent();
+    return dynamic_cast<CKtSplitViewBase*>(w);
+}
+
+// --- requests ---
+
+std::uint8_t* CViewCutPage::BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+    int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (!pane) {
+        if (HasHostedTable())
+            return m_pHostedTable->BuildRequest(stock, serial, outLength, type, reserved, buffers, lengths);
+        if (outLength) *outLength = 0;
+        return nullptr;
+    }
+    if (m_pRightView && m_pRightView->exists() && serial != kPageNoSerial) {
+        const std::uint8_t current = NextRequestSerial(0);
+        CKtView* peer = GetPeerView();
+        CKtDrawObj* figure = peer ? peer->GetMainFigure() : nullptr;
+        if (figure) {
+            int length = 0;
+            std::uint8_t* side = figure->GetRequestData(stock, current, &length, 0, 0, buffers, lengths);
+            PageAppendRequest(side, length, buffers, lengths);
+        }
+    }
+    if (auto* left = dynamic_cast<CKtView*>(m_pLeftView)) {
+        int length = 0;
+        std::uint8_t* side = left->BuildRequest(stock, serial, &length, type, reserved, buffers, lengths);
+        PageAppendRequest(side, length, buffers, lengths);
+    }
+    return pane->GetRequestData(stock, serial, outLength, type, reserved, buffers, lengths);
+}
+
+int CViewCutPage::BuildSubPageRequests(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+    int reserved, std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
+{
+    for (CViewCutPage* sub : m_arSubPages) {
+        if (!sub) continue;
+        if (stock) *stock = nullptr;
+        int length = 0;
+        std::uint8_t* request = sub->BuildRequest(stock, serial, &length, 0, 0, buffers, lengths);
+        PageAppendRequest(request, length, buffers, lengths);
+        if (outLength) *outLength = length;
+    }
+    return 0;
+}
+
+// --- the code list ---
+
+std::vector<StockUserInfo*>* CViewCutPage::GetCodeList()
+{
+    std::vector<StockUserInfo*>* list = CKtView::GetCodeList();
+    if (HasHostedTable() && list) {
+        list->clear();
+        if (CKtGridTable* grid = m_pHostedTable->GetGrid()) grid->CollectRequestStocks(list);
+    }
+    // The user-defined index view's members join with the view itself (it is no page yet).
+    return list;
+}
+
+StockUserInfo* CViewCutPage::StepCode(StockUserInfo* current, int next)
+{
+    if (m_pCodeList && m_nCurrentIndex != -1) {
+        const int n = int(m_pCodeList->size());
+        int i = m_nCurrentIndex;
+        if (next & 0xFF) {
+            if (++i >= n) i = 0;
+        } else if (--i < 0) {
+            i = n - 1;
+        }
+        m_nCurrentIndex = std::int16_t(i);
+        if (i >= 0 && i < n && n > 0) return (*m_pCodeList)[std::size_t(i)];
+    }
+    if (!current) return nullptr;
+    CKtChildFrame* frame = GetChildFrame();
+    if (!frame) return nullptr;
+    const std::string code = current->key.codeText();
+    return (next & 0xFF) ? frame->GetNextStock(code.c_str(), current->key.market, kFindByCode)
+                         : frame->GetPrevStock(code.c_str(), current->key.market, kFindByCode);
+}
+
+// --- the views the page works with ---
+
+int CViewCutPage::GetViewKind(const formula::FormulaParamInfo* record) const
+{
+    const int base = CKtView::GetViewKind(record);
+    auto* self = const_cast<CViewCutPage*>(this);
+    if (!self->IsRightView()) return base;
+    CKtChildFrame* frame = self->GetChildFrame();
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    if (!PageIsLive(active) || active == this) return base;
+    return CKtView::GetViewKind(active->GetCurrentCode());
+}
+
+StockUserInfo* CViewCutPage::GetHostedGridStock()
+{
+    return HasHostedTable() ? m_pHostedTable->GetCurrentStock() : nullptr;
+}
+
+CKtGridTable* CViewCutPage::GetGridTable()
+{
+    if (!m_pHostedTable || !HasHostedTable() || !IsOwnerPageValid()) return nullptr;
+    return m_pHostedTable->GetGrid();
+}
+
+CKtView* CViewCutPage::GetLinkedView()
+{
+    if (IsInMultiViewFrame() && m_pCenterView) return m_pCenterView;
+    if (!IsRightView()) return this;
+    return m_pLinkedPage;
+}
+
+CKtView* CViewCutPage::GetPeerView()
+{
+    if (IsInMultiViewFrame()) {
+        if (m_pLinkedPage) return m_pLinkedPage;
+        if (m_pRightView) return m_pRightView;
+    }
+    if (m_pOwnerRight) return m_pOwnerRight;
+    return GetLinkTarget();
+}
+
+CKtDrawObj* CViewCutPage::RouteRightPaneCommand(std::uint32_t id)
+{
+    CViewCutPage* target = GetLinkTarget();
+    if (PageIsLive(target) && target != this)
+        if (auto* manager = dynamic_cast<CCutRMainManager*>(target->GetMainFigure()))
+            return manager->FindTabFigure(id);
+    if (!IsRightView()) return nullptr;
+    if (id != kPageTechPaneCommand) {
+        auto* manager = dynamic_cast<CCutRMainManager*>(GetMainFigure());
+        return manager ? manager->FindTabFigure(id) : nullptr;
+    }
+    CKtView* linked = GetLinkedView();
+    if (!linked) return nullptr;
+    CKtDrawObj* pane = linked->GetSubFigure();
+    const bool tech = IsMainFigureOf(pane, linked->GetOwnPane(ViewPane::TechAnalysis),
+                                     linked->GetLinkedPane(ViewPane::TechAnalysis));
+    return tech ? pane : nullptr;
+}
+
+bool CViewCutPage::SetTabTextFor(const std::string& text, plat::Window* window)
+{
+    CKtSplitViewBase* unit = PageEnclosingUnit(this);
+    if (!unit || unit == this) return false;
+    return unit->SetTabTextFor(text, window);
+}
+
+// --- the back action ---
+
+bool CViewCutPage::RefreshData(int how)
+{
+    if (IsInMultiViewFrame() && !CountFramePages()) return true;
+    if (m_pLeftView || m_pOwnerCenter) {
+        ShowBothSidePanes();
+        return true;
+    }
+    if (auto* multi = dynamic_cast<CViewMulti*>(this)) {
+        if (CViewCutPage* list = multi->GetFloatingList()) {
+            list->ShowBothSidePanes();
+            return true;
+        }
+        plat::Window* up = parent() ? parent()->parent() : nullptr;
+        if (auto* outer = dynamic_cast<CViewMulti*>(up))
+            if (CViewCutPage* list = outer->GetFloatingList()) {
+                list->ShowBothSidePanes();
+                return true;
+            }
+    } else if (dynamic_cast<CViewUserDefIndex*>(this) || dynamic_cast<CViewMutiInfo*>(this) ||
+               dynamic_cast<CViewQuickInfoIndex*>(this)) {
+        return true;
+    }
+    if (how == kPageBackBaseOnly) {
+        CKtView::RefreshData(kPageBackBaseOnly);
+        return true;
+    }
+    if (CKtView::RefreshData(how)) return true;
+
+    if (TestState(kPageStateActive) || IsEmbeddedView()) {
+        CKtSplitViewBase* unit = PageEnclosingUnit(this);
+        if (unit && unit->RestoreZoom()) {
+            CKtChildFrame* current = GetCurrentChildFrame();
+            CViewCutPage* page = current ? current->GetActivePage() : nullptr;
+            if (page && page->IsInMultiViewFrame()) page = FindFramePage(kPageTableListPage);
+            // The table's grid would find the last linked code there; the linked-code store
+            // comes with the linked units, so the table keeps its row until then.
+            (void)page;
+            return true;
+        }
+        if (IsSpecialState() && !dynamic_cast<CViewMulti*>(this)) return true;
+        if (!unit) {
+            CKtView* owner = GetOwnerView();
+            auto* ownerPage = dynamic_cast<CViewCutPage*>(owner);
+            CKtSplitViewBase* ownerUnit = ownerPage ? PageEnclosingUnit(ownerPage) : nullptr;
+            if (ownerUnit && ownerUnit->RestoreZoom()) return true;
+        }
+    }
+    if (HasHostedTable())
+        if (CKtGridTable* grid = GetGridTable(); grid && grid->ClearSortColumn()) return true;
+
+    plat::MdiFrame* main = GetMainFrameWindow();
+    if (!main) return false;
+    plat::MdiChild* active = main->activeChild();
+    plat::MdiChild* next = nullptr;
+    if (active) {
+        const std::vector<plat::MdiChild*> list = main->windowList();
+        const auto it = std::find(list.begin(), list.end(), active);
+        if (it != list.end() && it + 1 != list.end()) next = *(it + 1);
+    }
+    const formula::FormulaParamInfo* rec = GetCurrentCode();
+    if (!next && rec && rec->first == kPageInfoKind && rec->second == kPageInfoPeriod) {
+        formula::FormulaParamInfo report = *rec;
+        std::fill(std::begin(report.params), std::end(report.params), std::int16_t(0));
+        report.first = kPageReportKind;
+        report.second = kPageReportPeriod;
+        if (StockUserInfo* stock = GetCurrentStock(0)) report.market = stock->key.market;
+        ExpandMarketGroup(&report);
+        OpenTrendReport(&report, 0, true);
+        return false;
+    }
+    main->mdiNext();
+    if (CKtChildFrame* current = GetCurrentChildFrame()) {
+        if (auto* view = dynamic_cast<CKtView*>(current->GetActiveViewEx()))
+            view->RecalcPageLayout(plat::Rect{}, -1);
+        current->RefreshCodeLists();
+    }
+    return false;
+}

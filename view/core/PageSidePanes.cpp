@@ -1,0 +1,329 @@
+// The composite's side panes, the composite a view belongs to, the switch between the intraday
+// and K-line split views of a frame, the page's K-line and intraday records, and the lookups of
+// the frame's split views that the key actions share.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "app/CodeLink.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewSuspensionPage.h"
+#include "view/ViewUserDefIndex.h"
+#include "view/core/PageOpenServices.h"
+#include "view/core/ST_SplitterWnd.h"
+#include "view/views/ViewMulti.h"
+#include "view/views/ViewMutiInfo.h"
+#include "view/views/ViewQuickInfoIndex.h"
+#include "info/ViewInfo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSideLeftWidth = 250;
+constexpr int kSideRightWidth = 255;
+constexpr const char* kSideSection = "综合界面";
+constexpr const char* kSideLeftKey = "左侧报价";
+constexpr const char* kSideRightKey = "右小图";
+constexpr const char* kSideSettingsFile = "UserSeting/UserSeting.ini";
+constexpr std::uint32_t kSideZoomCommand = 29987;
+constexpr std::uint32_t kSideTrendCommand = 30013;
+constexpr int kSideTrendKind = 3;
+constexpr int kSideTechKind = 4;
+constexpr int kSideCodeLinkKind = 13;
+constexpr int kSideStateActive = 2;
+constexpr std::int32_t kSideTechRecord = 105;
+constexpr std::int32_t kSideTrendRecord = 96;
+constexpr std::uint32_t kSideDayPeriod = 6;
+constexpr std::uint32_t kSideTrendPeriod = 0x30;
+constexpr std::uint32_t kSideSpecialMode = 2;
+
+bool SideHasArea(const plat::Window* w) { return w && !w->clientRect().isEmpty(); }
+
+CViewCutPage* SideGrandParentPage(plat::Window* w)
+{
+    plat::Window* p = w ? w->parent() : nullptr;
+    return dynamic_cast<CViewCutPage*>(p ? p->parent() : nullptr);
+}
+
+// The inner page of a split view: its first child page.
+CViewCutPage* SideInnerPage(CKtSplitViewBase* unit)
+{
+    for (plat::Window* child : unit->children())
+        if (auto* page = dynamic_cast<CViewCutPage*>(child)) return page;
+    return nullptr;
+}
+
+std::vector<CKtSplitViewBase*> SideFrameUnits()
+{
+    std::vector<CKtSplitViewBase*> units;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return units;
+    for (CKtView* view : frame->GetSplitPageViews())
+        if (auto* unit = dynamic_cast<CKtSplitViewBase*>(view)) units.push_back(unit);
+    return units;
+}
+
+// Keeps the high byte of the low word and of the mode word; the period code and mode low byte set.
+std::int32_t SidePeriodWord(std::int32_t word, std::uint32_t period, bool setMode, std::uint32_t mode)
+{
+    const std::uint32_t w = std::uint32_t(word);
+    std::uint32_t low = (w & 0xFF00) | (period & 0xFF);
+    std::uint32_t high = setMode ? (mode & 0xFFFF) : ((w >> 16) & 0xFF00);
+    return std::int32_t((high << 16) | low);
+}
+
+} // namespace
+
+// --- side panes ---
+
+void CViewCutPage::SetPaneColumns(int left, int right)
+{
+    if (!m_pSplitter) return;
+    const int width = clientRect().width();
+    m_pSplitter->setColumnInfo(0, left, 0);
+    m_pSplitter->setColumnInfo(1, std::max(0, width - left - right), 0);
+    m_pSplitter->setColumnInfo(2, right, 0);
+    m_pSplitter->RecalcLayout();
+}
+
+void CViewCutPage::SetRightPaneShown(CViewCutPage* composite, bool show)
+{
+    if (!composite || !composite->m_pSplitter) return;
+    const int left = IsLeftPaneShown(composite) ? kSideLeftWidth : 0;
+    composite->SetPaneColumns(left, show ? kSideRightWidth : 0);
+}
+
+void CViewCutPage::SetLeftPaneShown(CViewCutPage* composite, bool show)
+{
+    if (!composite || !composite->m_pSplitter) return;
+    const int right = IsRightPaneShown(composite) ? kSideRightWidth : 0;
+    composite->SetPaneColumns(show ? kSideLeftWidth : 0, right);
+}
+
+bool CViewCutPage::IsLeftPaneShown(CViewCutPage* page)
+{
+    if (!page || !page->m_pLeftView) return true;
+    return SideHasArea(page->m_pLeftView);
+}
+
+bool CViewCutPage::IsRightPaneShown(CViewCutPage* page)
+{
+    if (!page || (!page->m_pLinkedPage && !page->m_pRightView)) return true;
+    return SideHasArea(page->m_pRightView ? page->m_pRightView : page->m_pLinkedPage);
+}
+
+CViewCutPage* CViewCutPage::FindCompositePage(plat::Window* view)
+{
+    if (!view) return nullptr;
+    auto* page = dynamic_cast<CViewCutPage*>(view);
+    auto isComposite = [](const CViewCutPage* p) { return p && p->m_pCenterView && p->m_pRightView && p->m_pLeftView; };
+    if (isComposite(page)) return page;
+    if (page && (page->m_pLeftView || page->m_pOwnerCenter)) {
+        CViewCutPage* up = SideGrandParentPage(view);
+        return isComposite(up) ? up : nullptr;
+    }
+    // The composite's left list is a window of its own: its grand-parent holds the views.
+    if (!page) {
+        CViewCutPage* up = SideGrandParentPage(view);
+        if (isComposite(up) && up->m_pLeftView == view) return up;
+    }
+    if (dynamic_cast<CViewUserDefIndex*>(view) || dynamic_cast<CViewQuickInfoIndex*>(view) ||
+        dynamic_cast<CViewInfo*>(view)) {
+        auto* info = dynamic_cast<CViewMutiInfo*>(view->parent());
+        if (!info) return nullptr;
+        return dynamic_cast<CViewSuspensionPage*>(SideGrandParentPage(info));
+    }
+    if (dynamic_cast<CViewMutiInfo*>(view)) return dynamic_cast<CViewSuspensionPage*>(SideGrandParentPage(view));
+    if (auto* multi = dynamic_cast<CViewMulti*>(view)) {
+        if (CViewCutPage* list = multi->GetFloatingList()) return list;
+        if (auto* outer = dynamic_cast<CViewMulti*>(SideGrandParentPage(view))) return outer->GetFloatingList();
+        return nullptr;
+    }
+    return nullptr;
+}
+
+int CViewCutPage::ShowBothSidePanes()
+{
+    if (m_pLeftView || m_pOwnerCenter) {
+        CViewCutPage* composite = FindCompositePage(this);
+        if (!composite) return 0;
+        SetRightPaneShown(composite, true);
+        SetLeftPaneShown(composite, true);
+        const std::string file = GetUserDataPath(kFolderSetting) + kSideSettingsFile;
+        GetPublicData()->WriteIniString(kSideSection, kSideLeftKey, "1", file);
+        GetPublicData()->WriteIniString(kSideSection, kSideRightKey, "1", file);
+        return 0;
+    }
+    if (auto* multi = dynamic_cast<CViewMulti*>(this)) {
+        multi->SpreadSplitterEvenly();
+        if (auto* board = dynamic_cast<CViewSuspensionPage*>(FindCompositePage(this))) {
+            board->ShowLeftQuoteList(1);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// --- the split views of the current child frame ---
+
+bool CViewCutPage::IsInMultiViewFrame()
+{
+    if (!TestState(kSideStateActive) && !IsEmbeddedView()) return false;
+    return SideFrameUnits().size() > 1;
+}
+
+bool CViewCutPage::CountFramePages()
+{
+    int visible = 0;
+    for (CKtSplitViewBase* unit : SideFrameUnits())
+        if (unit->isVisible()) ++visible;
+    return visible < 2;
+}
+
+CViewCutPage* CViewCutPage::GetFramePage(int index, int offset)
+{
+    int position = 0;
+    for (CKtSplitViewBase* unit : SideFrameUnits()) {
+        CViewCutPage* inner = SideInnerPage(unit);
+        if (!inner) continue;
+        if (position++ >= offset + 2 * index) return inner;
+    }
+    return nullptr;
+}
+
+CViewCutPage* CViewCutPage::FindFramePage(int viewKind)
+{
+    const std::vector<CKtSplitViewBase*> units = SideFrameUnits();
+    for (CKtSplitViewBase* unit : units)
+        if (CViewCutPage* inner = SideInnerPage(unit); inner && inner->IsViewKind(viewKind)) return inner;
+    if (!units.empty()) return nullptr;
+    // A frame without split views: its shown pages.
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return nullptr;
+    if (std::vector<CViewCutPage*>* pages = frame->GetSplitViews())
+        for (CViewCutPage* page : *pages)
+            if (page && page->exists() && page->isVisible() && page->IsViewKind(viewKind)) return page;
+    return nullptr;
+}
+
+int CViewCutPage::ApplyCodeRecord(CViewCutPage* target)
+{
+    if (!target || target->IsRightView() || target->IsReportView()) return 0;
+    std::vector<StockUserInfo*> list;
+    if (std::vector<StockUserInfo*>* source = target->GetCodeList()) list = *source;
+    const formula::FormulaParamInfo record = *GetCurrentCode();
+    target->CreateViewObjects(&record, 1, 1, 0, 0);
+    target->RecalcPageLayout(plat::Rect{}, -1);
+    if (!IsSpecialState()) target->RedrawContent();
+    if (!list.empty()) SetCodeList(GetCurrentCode(), &list, -1);
+    if (m_pCenterView) m_pCenterView->ApplyCodeRecord(m_pCenterView);
+    return 1;
+}
+
+// --- switching between the intraday and the K-line split view ---
+
+namespace {
+int SideShowTarget(CKtChildFrame* frame, CViewCutPage* target)
+{
+    CViewCutPage* shown = target->GetCenterView() ? target->GetCenterView() : target;
+    return frame->UpdatePaneView(shown, 0);
+}
+} // namespace
+
+namespace {
+// With one split view enlarged: the units restored, the target shown with its cross cursor and
+// enlarged again with its right pane as it was; a table page passes the stock to the code link.
+int SideSwitchEnlarged(CViewCutPage* self, CKtChildFrame* frame, CViewCutPage* target)
+{
+    CViewCutPage::GetFramePage(0, 0);
+    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
+    StockUserInfo* stock = target->GetCurrentStock(0);
+    if (!stock) return 0;
+    const bool shown = CViewCutPage::IsRightPaneShown(target);
+    const int result = SideShowTarget(frame, target);
+    target->ShowCrossCursor(true);
+    frame->send(plat::WM_COMMAND, kSideZoomCommand, 0);
+    CViewCutPage::SetRightPaneShown(target, shown);
+    if (self->IsEmbeddedView() && (self->IsViewKind(1) || self->IsViewKind(2)) &&
+        dynamic_cast<CKtSplitViewBase*>(self->parent()))
+        return CodeLink::SelectCode(self, kSideCodeLinkKind, stock);
+    return result;
+}
+} // namespace
+
+void CViewCutPage::SwitchToIntradayView()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    CViewCutPage* target = FindFramePage(kSideTrendKind);
+    if (!target) {
+        if (GetCurrentStock(0))
+            if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(-1, true))
+                OpenKindPageForCommand(kSideTrendCommand, quote);
+        return;
+    }
+    if (!CountFramePages()) {
+        SideShowTarget(frame, target);
+        return;
+    }
+    SideSwitchEnlarged(this, frame, target);
+}
+
+int CViewCutPage::SwitchToKLineView()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return 0;
+    CViewCutPage* target = FindFramePage(kSideTechKind);
+    if (!target) {
+        OpenCodePage(nullptr, true);
+        return 0;
+    }
+    if (!CountFramePages()) return SideShowTarget(frame, target);
+    return SideSwitchEnlarged(this, frame, target);
+}
+
+// --- records ---
+
+void CViewCutPage::SetKLineRecord(int period)
+{
+    formula::FormulaParamInfo& rec = m_currentCode;
+    rec.first = kSideTechRecord;
+    const bool special = IsSpecialState();
+    rec.second = SidePeriodWord(rec.second, period ? std::uint32_t(period) : kSideDayPeriod, special, kSideSpecialMode);
+    if (StockUserInfo* stock = GetCurrentStock(0)) {
+        rec.market = stock->key.market;
+        std::copy(std::begin(stock->key.code), std::end(stock->key.code), rec.code);
+    }
+}
+
+void CViewCutPage::SetIntradayRecord(int kind)
+{
+    formula::FormulaParamInfo& rec = m_currentCode;
+    rec.first = kind ? kind : kSideTrendRecord;
+    rec.second = SidePeriodWord(rec.second, kSideTrendPeriod, false, 0);
+    if (StockUserInfo* stock = GetCurrentStock(0)) {
+        rec.market = stock->key.market;
+        std::copy(std::begin(stock->key.code), std::end(stock->key.code), rec.code);
+    }
+}
+
+// --- the owner view and the page-active test ---
+
+CKtView* CViewCutPage::GetOwnerView()
+{
+    if (IsInMultiViewFrame())
+        if (CViewCutPage* up = SideGrandParentPage(this)) return up;
+    return this;
+}
+
+bool CViewCutPage::IsPageActive()
+{
+    if (IsInMultiViewFrame())
+        if (CViewCutPage* up = SideGrandParentPage(this)) return IsRightPaneShown(up);
+    return IsRightPaneShown(this);
+}
