@@ -394,6 +394,10 @@ public:
     // Whether the page is linked to a quote table, and the table's grid (null without one).
     virtual bool IsLinkedToTable() { return false; }
     virtual CKtGridTable* GetGridTable() { return nullptr; }
+
+    // Empties the rows of the page's ranking grid (the ranking views).
+public:
+    virtual void ResetGrid() {}
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

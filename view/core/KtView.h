@@ -502,4 +502,8 @@ public:
     // The codes the page's main figure asks the server to push (the frame's subscription); the count added.
 public:
     virtual int CollectReqCodeParams(std::vector<ReqCodeParam>* params) { return 0; }
+
+    // The page's own request, sent through the current child frame (ranking views, tree page).
+public:
+    virtual void RequestPageData() {}
 };
