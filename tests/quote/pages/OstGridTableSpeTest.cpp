@@ -12,6 +12,7 @@
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/ViewCutPage.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <QtGui/QImage>
 
@@ -459,3 +460,79 @@ TEST_F(OstGridTableSpeTest, TheCompositePageCentresThePanelTitle)
 }
 
 } // namespace ost_grid_table_spe_local
+
+namespace ost_grid_table_spe_server_local {
+
+using gridtabletest::GridTableFixture;
+
+class RankingServerTest : public GridTableFixture {};
+
+TEST_F(RankingServerTest, TheStandInsCompositeAnswerFillsEachPanelInRankedOrder)
+{
+    COstGridTableSpe rise, fall;
+    rise.Create(plat::Rect{0, 0, 300, 212}, &host, 4001);
+    fall.Create(plat::Rect{0, 220, 300, 432}, &host, 4002);
+    rise.SetPanel(CreateRankPanelInfo(1));
+    fall.SetPanel(CreateRankPanelInfo(2));
+    GridTableInfo info;
+    info.countWord = 1;
+    rise.SetupTable(&info);
+    fall.SetupTable(&info);
+    std::uint16_t length = 0;
+    auto request = rise.BuildCompositeRequest(&length, 9, 0x1101);
+    const std::vector<std::uint8_t> bytes(request.get(), request.get() + length);
+    const std::vector<std::uint8_t> answer = quoteserver::CompositeRankingAnswer(bytes, 1);
+    ASSERT_GE(answer.size(), 24u);
+    EXPECT_EQ(GetAnswerU16(answer.data() + 16), 0x01FF);
+    EXPECT_EQ(GetAnswerU16(answer.data() + 18), 9);
+    EXPECT_EQ(answer.size(), 24u + 9u * 9u * 16u);
+    for (COstGridTableSpe* g : {&rise, &fall}) {
+        const auto section = CutRankingSection(answer.data(), answer.size(), g->GetPanel()->kind);
+        FillRankingPanel(g, section.data(), section.size(), g->GetPanel()->index);
+        ASSERT_EQ(g->GetRowCount(), 10);
+    }
+    // Rises descending, falls ascending, both by the value of their items.
+    auto value = [](COstGridTableSpe& g, int row) {
+        CGridCell* cell = g.GetCell(row, 2);
+        return cell ? std::atof(cell->text.c_str()) : 0.0;
+    };
+    for (int row = 1; row < 9; ++row) {
+        EXPECT_GE(value(rise, row), value(rise, row + 1)) << row;
+        EXPECT_LE(value(fall, row), value(fall, row + 1)) << row;
+    }
+    rise.destroy();
+    fall.destroy();
+}
+
+TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhole)
+{
+    std::vector<std::uint8_t> paged(30, 0);
+    PutRequestU16(paged.data(), 0x020D);
+    PutRequestU16(paged.data() + 20, 0x1101);
+    PutRequestU16(paged.data() + 22, 35);
+    PutRequestU16(paged.data() + 24, 10);
+    PutRequestU16(paged.data() + 26, 4);
+    PutRequestU16(paged.data() + 28, 3);
+    const auto a = quoteserver::PagedRankingAnswer(paged, 1);
+    ASSERT_GE(a.size(), 28u);
+    EXPECT_EQ(GetAnswerU16(a.data() + 18), 5);
+    EXPECT_EQ(GetAnswerU16(a.data() + 20), 40);
+    EXPECT_EQ(GetAnswerU16(a.data() + 22), 3);
+    EXPECT_EQ(GetAnswerU16(a.data() + 24), 35);
+    EXPECT_EQ(a.size(), 28u + 5u * 16u);
+    EXPECT_TRUE(quoteserver::PagedRankingAnswer(std::vector<std::uint8_t>(paged.begin(), paged.begin() + 29), 1).empty());
+
+    std::vector<std::uint8_t> quote(28, 0);
+    PutRequestU16(quote.data(), 0x0E06);
+    PutRequestU16(quote.data() + 20, 0x1101);
+    std::memcpy(quote.data() + 22, "600003", 6);
+    const auto q = quoteserver::StockQuoteAnswer(quote, 1);
+    ASSERT_EQ(q.size(), 160u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(q.data() + 10), 6), "600003");
+    EXPECT_NE(GetAnswerI32(q.data() + 56), 0);
+    EXPECT_NE(GetAnswerI32(q.data() + 156), 0);
+    EXPECT_TRUE(quoteserver::StockQuoteAnswer(std::vector<std::uint8_t>(quote.begin(), quote.begin() + 27), 1).empty());
+    EXPECT_TRUE(quoteserver::RankingFamilyAnswer({0x03, 0x02}, 1).empty());
+}
+
+} // namespace ost_grid_table_spe_server_local

@@ -10,6 +10,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/tree/GridTableTreeDisplay.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include <cstring>
 #include <filesystem>
@@ -386,6 +387,24 @@ TEST_F(GridTableTreeDisplayTest, MenusLeaveOutWhatTheBlockDoesNotAllow)
     EXPECT_FALSE(has(favourite, 29998));
     const auto stock = menuAt(Tree().getChildItem(Block("A")));
     EXPECT_TRUE(has(stock, 29998));
+}
+
+TEST_F(GridTableTreeDisplayTest, TheStandInsQuoteAnswersFillEveryRecord)
+{
+    TestTreePage& p = Open();
+    p.RequestPageData();
+    ASSERT_EQ(p.sent.size(), 2u);
+    for (const auto& request : p.sent) {
+        const auto answer = quoteserver::StockQuoteAnswer(request, 1);
+        ASSERT_EQ(answer.size(), 160u);
+        const CommEventRecord e = Event(answer);
+        p.OnAcceptData(0, &e);
+    }
+    for (const char* code : {"600001", "600002"}) {
+        StuTreeQuotedata* r = RecordOf(code);
+        EXPECT_GT(r->NewPrice(), 0) << code;
+        EXPECT_EQ(r->NewPrice(), r->AreaInt(StuTreeQuotedata::kQuoteAt + 12));
+    }
 }
 
 } // namespace grid_table_tree_display_local
