@@ -135,6 +135,8 @@ int COstGridTableSpe::OnCreate()
 {
     const int result = CKtGridTable::OnCreate();
     m_nStdRowHeight = rankgrid::kRowHeight;
+    // The kind button's image is the program's own, drawn the first time it is missing.
+    rankgrid::EnsureRankKindImage();
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "app/ChildFrames.h"
+#include "controls/SkinBitmaps.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
@@ -447,6 +448,39 @@ TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFra
     g.invalidate();
     (void)plat::test::renderWindow(view);
     EXPECT_TRUE(g.m_rcMarketButton.isEmpty());
+}
+
+TEST_F(OstGridTableSpeTest, ARowCountsAsShownWhileAtMostFourPixelsAreCutOff)
+{
+    const struct {
+        int height;
+        int lastRow;
+    } cases[] = {{21 + 21 * 3, 3}, {21 + 21 * 3 + 17, 4}, {21 + 21 * 3 + 16, 3}};
+    for (const auto& c : cases) {
+        COstGridTableSpe& g = Make(1, nullptr, {0, 0, 300, c.height});
+        std::vector<std::vector<std::uint8_t>> items;
+        for (int i = 0; i < 8; ++i) items.push_back(Item(0x1101, std::to_string(600001 + i), 1000, 1));
+        const auto s = Section(1, 0, items);
+        FillRankingPanel(&g, s.data(), s.size(), 0);
+        g.SetRowHeights(21);
+        const GridCellRange range = g.GetVisibleNonFixedCellRange();
+        EXPECT_EQ(range.minRow, 1) << c.height;
+        EXPECT_EQ(range.maxRow, c.lastRow) << c.height;
+        EXPECT_EQ(range.maxCol, 2) << c.height;
+    }
+}
+
+TEST_F(OstGridTableSpeTest, TheContextMenuOffersTheRankingCommands)
+{
+    COstGridTableSpe& g = Make(1);
+    std::vector<std::uint32_t> ids;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) ids.push_back(std::uint32_t(menu.getMenuItemId(i)));
+        return 0;
+    });
+    g.ShowContextMenu(0, 0, CCellID(1, 0));
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{30009, 30013, 30012, 30014, 29998}));
+    EXPECT_TRUE(std::filesystem::exists(GetSkinImagePath("sortType.bmp", 2)));
 }
 
 TEST_F(OstGridTableSpeTest, TheCompositePageCentresThePanelTitle)
