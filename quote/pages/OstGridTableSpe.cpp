@@ -419,23 +419,7 @@ void COstGridTableSpe::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::u
 
 GridCellRange COstGridTableSpe::GetVisibleNonFixedCellRange(plat::Rect* rect)
 {
-    plat::Rect grid;
-    GetGridRect(&grid);
-    const CCellID topLeft = GetTopleftNonFixedCell();
-    const int height = GetRowHeight(topLeft.row);
-    int lastRow = topLeft.row;
-    if (height > 0)
-        lastRow += (grid.bottom - GetTotalFixedRowHeight() - height + kVisibleRowTolerance) / height;
-    lastRow = std::min(lastRow, m_nRowCount - 1);
-    int right = GetFixedColumnWidth();
-    int lastCol = topLeft.col;
-    for (; lastCol < m_nColCount; ++lastCol) {
-        right += GetColumnWidth(lastCol);
-        if (right >= grid.right) break;
-    }
-    lastCol = std::min(lastCol, m_nColCount - 1);
-    if (rect) *rect = {0, 0, std::min(right, grid.right), grid.bottom};
-    return GridCellRange(topLeft.row, topLeft.col, lastRow, lastCol);
+    return VisibleCellRange(rect, kVisibleRowTolerance);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------

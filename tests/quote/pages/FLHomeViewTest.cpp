@@ -52,23 +52,13 @@ protected:
     }
 };
 
-class FLHomeViewTest : public GridTableFixture {
+class FLHomeViewTest : public gridtabletest::ChildFrameFixture {
 protected:
-    void SetUp() override
-    {
-        GridTableFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 900, 700}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("FlHomeLocalStoreFrame", "page", {0, 0, 800, 650}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
-    }
+    FLHomeViewTest() : ChildFrameFixture("FlHomeLocalStoreFrame") {}
     void TearDown() override
     {
         view.reset();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridTableFixture::TearDown();
+        ChildFrameFixture::TearDown();
     }
     TestHomeView& Build(bool failSecond = false)
     {
@@ -88,8 +78,6 @@ protected:
         return e;
     }
 
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     std::unique_ptr<TestHomeView> view;
 };
 

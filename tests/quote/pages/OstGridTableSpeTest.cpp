@@ -74,26 +74,15 @@ std::vector<std::uint8_t> Page(int kind, int total, int first, const std::vector
     return s;
 }
 
-class OstGridTableSpeTest : public GridTableFixture {
+class OstGridTableSpeTest : public gridtabletest::ChildFrameFixture {
 protected:
-    void SetUp() override
-    {
-        GridTableFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
-    }
     void TearDown() override
     {
         plat::setMenuTrackHook({});
         for (auto& g : grids) g->destroy();
         grids.clear();
         if (view.exists()) view.destroy();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridTableFixture::TearDown();
+        ChildFrameFixture::TearDown();
     }
     // A grid of the kind's panel, set up as a host view does.
     COstGridTableSpe& Make(int kind, plat::Window* parent = nullptr, plat::Rect rc = {0, 0, 300, 212})
@@ -114,8 +103,6 @@ protected:
         return cell ? cell->text : std::string("<none>");
     }
 
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     std::vector<std::unique_ptr<COstGridTableSpe>> grids;
     RankingView view;
 };

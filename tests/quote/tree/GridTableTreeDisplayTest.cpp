@@ -40,16 +40,11 @@ public:
     }
 };
 
-class GridTableTreeDisplayTest : public GridTableFixture {
+class GridTableTreeDisplayTest : public gridtabletest::ChildFrameFixture {
 protected:
     void SetUp() override
     {
-        GridTableFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 600, 400}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);
+        ChildFrameFixture::SetUp();
         std::filesystem::create_directories(box.dir() + "Setting/UserSeting");
         Write(box.dir() + "Block/UsrDefblock.def", "[自定义板块]\nA=\nB=\n悬浮看盘板块=\n");
         ASSERT_TRUE(ReplaceBlockStocks("A", {Share(1), Share(2)}));
@@ -59,9 +54,7 @@ protected:
     {
         plat::setMenuTrackHook({});
         page.reset();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridTableFixture::TearDown();
+        ChildFrameFixture::TearDown();
     }
     static void Write(const std::string& path, const std::string& text)
     {
@@ -137,8 +130,6 @@ protected:
         return a;
     }
 
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
     std::unique_ptr<TestTreePage> page;
 };
 
