@@ -297,6 +297,48 @@ TEST_F(GridTableTreeDisplayTest, RenamingRenamesTheFileAndTheDefinitionKey)
     ASSERT_EQ(boxes.size(), 1u);
 }
 
+TEST_F(GridTableTreeDisplayTest, AFailedFileRenameIsReportedAndTheOldNameKept)
+{
+    TestTreePage& p = Open();
+    std::filesystem::remove(box.dir() + "Block/A.blk");
+    const TreeItem a = Block("A");
+    Tree().selectItem(a);
+    p.OnTreeCommand(treepage::kCmdRenameBlock);
+    Tree().setLabelEditText("Z");
+    boxes.clear();
+    p.OnEndRename();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"板块重命名失败!"}));
+    EXPECT_EQ(Tree().getItemText(a), "A");
+    const auto keys = plat::profile::keyNames("自定义板块", box.dir() + "Block/UsrDefblock.def");
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "A"), keys.end());
+    // An unchanged name (any case) does nothing.
+    Tree().selectItem(a);
+    p.OnTreeCommand(treepage::kCmdRenameBlock);
+    Tree().setLabelEditText("a");
+    boxes.clear();
+    p.OnEndRename();
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(GridTableTreeDisplayTest, ArrowKeysTakeTheSelectionAndPageKeysAreIgnored)
+{
+    TestTreePage& p = Open();
+    const TreeItem second = Tree().getNextSiblingItem(Tree().getChildItem(Block("A")));
+    Tree().selectItem(second);
+    p.m_pCurrentStock.reset();
+    EXPECT_EQ(p.OnKeyDown(plat::VK_SPACE, 1, 0), 0);
+    EXPECT_EQ(p.m_pCurrentStock, nullptr);
+    p.OnKeyDown(plat::VK_DOWN, 1, 0);
+    ASSERT_NE(p.m_pCurrentStock, nullptr);
+    EXPECT_EQ(p.m_pCurrentStock->key.codeText(), "600002");
+    EXPECT_EQ(p.GetSelectedBlock(), "A");
+    Tree().selectItem(Block("B"));
+    p.OnKeyDown(plat::VK_UP, 1, 0);
+    EXPECT_EQ(p.GetSelectedBlock(), "B");
+    // The click saved the selection with the expansion.
+    EXPECT_EQ(plat::profile::readString("综合选中", "2", "", box.dir() + "Setting/UserSeting/MultiSeting.ini"), "600002");
+}
+
 TEST_F(GridTableTreeDisplayTest, PriceSortGoesUpThenDownAndTheDefaultOrderComesBack)
 {
     ASSERT_TRUE(ReplaceBlockStocks("A", {Share(1), Share(2), Share(3)}));
