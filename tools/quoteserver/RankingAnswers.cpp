@@ -188,7 +188,9 @@ Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed)
 Bytes StockQuoteAnswer(const Bytes& request, std::uint32_t seed)
 {
     if (request.size() < kRaHead + 8 || RaU16(request.data()) != kRaQuote) return {};
+    // The code of the request's body, else the one of its head.
     const std::uint8_t* code = request.data() + kRaHead;
+    if (RaU16(code) == 0) code = request.data() + 8;
     const Bytes record = RaRecord(code, seed);
     if (record.size() < 32) return {};
     Bytes answer(kRaQuoteSize, 0);
