@@ -9,6 +9,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
@@ -348,6 +349,19 @@ TEST_F(OstGridTableSpeTest, F5ActsAsEnterAndCtrlF1AndF6AreSwallowed)
     EXPECT_FALSE(g.preTranslateMessage(f1));  // Ctrl not held
     plat::Msg other{g.id(), plat::WM_KEYUP, plat::VK_F1, 0, {}};
     EXPECT_FALSE(g.preTranslateMessage(other));
+    // With Ctrl held F1 and F6 go no further; F2 does.
+    g.setFocus();
+    plat::test::injectKey(g, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+    if (plat::getKeyState(plat::VK_CONTROL) & 0x8000) {
+        EXPECT_TRUE(g.preTranslateMessage(f1));
+        plat::Msg f6{g.id(), plat::WM_KEYDOWN, plat::VK_F6, 0, {}};
+        EXPECT_TRUE(g.preTranslateMessage(f6));
+        plat::Msg f2{g.id(), plat::WM_KEYDOWN, plat::VK_F2, 0, {}};
+        EXPECT_FALSE(g.preTranslateMessage(f2));
+    } else {
+        ADD_FAILURE() << "the injected Ctrl is not held";
+    }
+    plat::test::injectKey(g, plat::WM_KEYUP, plat::VK_CONTROL);
     g.destroy();
 }
 
