@@ -8,6 +8,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiFrame.h"
 #include "quote/pages/FLHomeView.h"
+#include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewBlockPage.h"
 
@@ -36,9 +37,43 @@ public:
     }
 };
 
+// A quote grid that keeps the layouts applied to it and has a focus instrument.
+class LayoutGrid : public gridtabletest::TestGridTable {
+public:
+    std::vector<std::string> layouts;
+    StockUserInfo* focus = nullptr;
+    int ApplyColumnLayout(const std::string& name) override
+    {
+        layouts.push_back(name);
+        return 1;
+    }
+    StockUserInfo* GetFocusRowData() override { return focus; }
+};
+
+// A table pane: its view objects are a table window with a grid, and it keeps the records.
+class TablePane : public CountingPane {
+public:
+    std::vector<formula::FormulaParamInfo> records;
+    CTableBaseWnd table;
+    LayoutGrid grid;
+    int CreateViewObjects(const formula::FormulaParamInfo* record, int, int, int, int) override
+    {
+        records.push_back(*record);
+        if (!table.exists()) {
+            table.createChild(*this, plat::Rect{0, 0, 200, 200}, 900, plat::WS_CHILD | plat::WS_VISIBLE);
+            grid.Create(plat::Rect{0, 0, 200, 200}, &table, 901);
+            table.SetGrid(&grid);
+            SetHostedTable(&table);
+        }
+        return 0;
+    }
+};
+
 class TestHomeView : public CFLHomeView {
 public:
     bool failSecond = false;
+    bool tables = false;
+    StockUserInfo* focus = nullptr;
     std::vector<CountingPane*> made;
     using CFLHomeView::m_panes;
 
@@ -46,6 +81,12 @@ protected:
     std::unique_ptr<CViewBlockPage> MakePane(int row, int col) override
     {
         if (failSecond && made.size() == 1) return nullptr;
+        if (tables) {
+            auto pane = std::make_unique<TablePane>();
+            pane->grid.focus = focus;
+            made.push_back(pane.get());
+            return pane;
+        }
         auto pane = std::make_unique<CountingPane>();
         made.push_back(pane.get());
         return pane;
@@ -60,10 +101,12 @@ protected:
         view.reset();
         ChildFrameFixture::TearDown();
     }
-    TestHomeView& Build(bool failSecond = false)
+    TestHomeView& Build(bool failSecond = false, bool tables = false, StockUserInfo* focus = nullptr)
     {
         view = std::make_unique<TestHomeView>();
         view->failSecond = failSecond;
+        view->tables = tables;
+        view->focus = focus;
         EXPECT_TRUE(view->createView(*child, plat::Rect{0, 0, 700, 600}, 77, nullptr));
         view->onInitialUpdate();
         return *view;
@@ -149,6 +192,33 @@ TEST_F(FLHomeViewTest, ATypedCodeChangesNoPane)
     for (CountingPane* pane : v.made) EXPECT_EQ(pane->GetCodeSelections(), 0);
     EXPECT_EQ(v.made[0]->GetCodeSelections(), before);
     EXPECT_NE(plat::ClassRegistry::create<plat::View>("CFLHomeView"), nullptr);
+}
+
+TEST_F(FLHomeViewTest, TheUpperTableListsBlockIndexesAndTheLowerOneTheFocusedBlock)
+{
+    TestHomeView& v = Build(false, true, Share(3));
+    auto* upper = static_cast<TablePane*>(v.made[0]);
+    auto* lower = static_cast<TablePane*>(v.made[1]);
+    auto* upperChart = static_cast<TablePane*>(v.made[2]);
+    ASSERT_EQ(upper->records.size(), 1u);
+    EXPECT_EQ(upper->records[0].first, 272);
+    EXPECT_EQ(upper->records[0].second, 0x140);
+    EXPECT_EQ(upper->records[0].market, 0x110E);
+    EXPECT_EQ(upper->grid.layouts, (std::vector<std::string>{"板块指数列分组"}));
+    EXPECT_EQ(upper->table.GetGridRequestInfo()->market, 0x110E);
+    EXPECT_EQ(v.GetUpperGrid(), &upper->grid);
+    ASSERT_EQ(lower->records.size(), 1u);
+    EXPECT_EQ(lower->records[0].first, 272);
+    EXPECT_EQ(lower->records[0].second, 0x200);
+    EXPECT_EQ(lower->records[0].GetName(), "600003");
+    EXPECT_EQ(upper->grid.linkedTable, &lower->table);
+    // The charts: kind 96, flags 0x30, the lower table's name kept.
+    ASSERT_EQ(upperChart->records.size(), 1u);
+    EXPECT_EQ(upperChart->records[0].first, 96);
+    EXPECT_EQ(upperChart->records[0].second, 0x30);
+    EXPECT_EQ(upperChart->records[0].GetName(), "600003");
+    // The style bit is set only while the table objects are made.
+    EXPECT_EQ(upper->TestViewStyle(kViewStyleSpecial), 0);
 }
 
 } // namespace fl_home_view_local
