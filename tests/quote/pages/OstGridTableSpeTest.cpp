@@ -11,6 +11,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
+#include "data/instruments/BourseLoader.h"
+#include "data/instruments/MarketTypes.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
 #include "view/ViewCutPage.h"
@@ -415,6 +417,48 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     g.OnLButtonDown(0, kind.left + 2, kind.top + 2);
     EXPECT_EQ(view.resets, resets);
     EXPECT_EQ(std::uint32_t(code->first), (15u << 24) | 4u);
+}
+
+TEST_F(OstGridTableSpeTest, TheMarketButtonSetsTheHostsMarketFromTheChosenType)
+{
+    ASSERT_TRUE(view.createView(host, plat::Rect{0, 0, 400, 300}, 90, nullptr));
+    COstGridTableSpe& g = Make(1, &view, {0, 0, 300, 212});
+    g.SetHostView(&view);
+    view.GetCurrentCode()->market = 0x1101;
+    AssignTypeCommandIds(0x1100);
+    (void)plat::test::renderWindow(host);
+    ASSERT_FALSE(g.m_rcMarketButton.isEmpty());
+    EXPECT_TRUE(g.m_rcPeriodButton.isEmpty());  // kind 1 has no period
+    std::vector<std::string> titles;
+    std::uint32_t chosen = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
+        for (int i = 0; i < menu.getMenuItemCount(); ++i) titles.push_back(menu.getMenuString(i, plat::MF_BYPOSITION));
+        const plat::Menu* stocks = menu.getSubMenu(0);
+        chosen = stocks && stocks->getMenuItemCount() > 1 ? std::uint32_t(stocks->getMenuItemId(1)) : 0;
+        return chosen;
+    });
+    const plat::Rect market = g.m_rcMarketButton;
+    g.OnLButtonDown(0, market.left + 2, market.top + 2);
+    EXPECT_EQ(titles, (std::vector<std::string>{"沪深股票", "国内期货", "国际市场"}));
+    ASSERT_NE(chosen, 0u);
+    const int word = GetMarketOfCommandId(int(chosen));
+    ASSERT_GT(word, 0);
+    EXPECT_EQ(view.GetCurrentCode()->market, word);
+    EXPECT_EQ(view.resets, 1);
+}
+
+TEST_F(OstGridTableSpeTest, ResetRowsLeavesTheFixedRowAndACodeListFillsTheRows)
+{
+    COstGridTableSpe& g = Make(1);
+    const std::vector<StockUserInfo*> list{Share(1), Share(2)};
+    g.OpenCodeList(&list);
+    EXPECT_EQ(g.GetRowStock(1), Share(1));
+    std::vector<StockUserInfo*> collected;
+    EXPECT_EQ(g.CollectRankingStocks(&collected), int(collected.size()));
+    g.ResetRows();
+    EXPECT_EQ(g.GetRowCount(), 1);
+    EXPECT_EQ(g.rowStocks.size(), 1u);
+    EXPECT_EQ(g.CollectRankingStocks(nullptr), 0);
 }
 
 TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFramedButtons)
