@@ -7,7 +7,7 @@
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
-#include "quote/OstGridTableSpe.h"
+#include "quote/pages/OstGridTableSpe.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
 
@@ -370,12 +370,12 @@ plat::LParam CKtSplitterWnd::OnPaneNavigation(plat::WParam w, plat::LParam l)
     }
     auto* grid = dynamic_cast<COstGridTableSpe*>(target);
     if (key == plat::VK_UP || key == plat::VK_DOWN) {
-        if (!grid || !grid->TakeKeyFocus(focus, int(key))) return 0;
+        if (!grid || !grid->TakeFocusFrom(focus, int(key))) return 0;
         frame->SetFocusView(target);
         return 1;
     }
     frame->SetFocusView(target);
-    if (grid) grid->TakeKeyFocus(focus, int(key));
+    if (grid) grid->TakeFocusFrom(focus, int(key));
     return 1;
 }
 

@@ -95,8 +95,8 @@ StuTreeQuotedata* VividTree::GetRecord(TreeItem row) const
 
 bool VividTree::IsValidRecord(const StuTreeQuotedata* record)
 {
-    return record && record->m_nRowId >= kTreeRowIdFirst && record->m_nFirstField >= 0 &&
-           record->m_nDivisor >= 0 && record->m_nDecimals >= 0;
+    return record && record->m_nTimerId >= kTreeRowIdFirst && record->FirstField() >= 0 &&
+           record->m_nUnit >= 0 && record->m_nDecimals >= 0;
 }
 
 TreeItem VividTree::BlockOf(TreeItem row) const
@@ -271,7 +271,7 @@ void VividTree::RestoreExpansion()
         if (pd) pd->ReadIniString(kVtExpansionSection, getItemText(block), value, file);
         expand(block, value.empty() || value == "1" ? plat::TVE_EXPAND : plat::TVE_COLLAPSE);
     }
-    if (CGridTableTreeDisplay* page = Page()) page->SaveTabDefinition();
+    if (CGridTableTreeDisplay* page = Page()) page->SaveTabEntries();
     invalidate(false);
 }
 
@@ -279,9 +279,9 @@ void VividTree::RestoreExpansion()
 
 int VividTree::ReferencePrice(const StuTreeQuotedata& record)
 {
-    if (record.m_nRefPrice1 != 0 && UsesReferencePrice(&record.m_StockInfo.key))
-        return record.m_nRefPrice1;
-    if (record.m_nRefPrice2 != 0) return record.m_nRefPrice2;
+    if (record.RefPrice1() != 0 && UsesReferencePrice(&record.m_StockInfo.key))
+        return record.RefPrice1();
+    if (record.RefPrice2() != 0) return record.RefPrice2();
     // Only the instrument's own entry: the table's default record belongs to another one.
     if (const StockUserInfo* entry = FindStockByCodeInfo(&record.m_StockInfo.key, false))
         if (entry->preClose != 0) return entry->preClose;
@@ -372,7 +372,7 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
         dc.gradientFillRect(plat::Rect{left + w / 2, rc.top, static_cast<int>(kVtFlashReach * right), rc.bottom},
                             from, to, false);
     }
-    const int price = record.m_nNewPrice;
+    const int price = record.NewPrice();
     const int preClose = record.m_StockInfo.preClose;
     const plat::Color valueColour = price > preClose ? gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault)
                                     : price < preClose ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
@@ -395,9 +395,9 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
 VividTree::QuoteTexts VividTree::FormatQuoteTexts(const StuTreeQuotedata& record, int reference)
 {
     QuoteTexts texts;
-    FormatLongValue(record.m_nNewPrice, 0, record.m_nDivisor, record.m_nDecimals, texts.price, kFmtNoPlus);
-    const int change = record.m_nNewPrice - reference;
-    FormatLongValue(change, 0, record.m_nDivisor, record.m_nDecimals, texts.change, 0);
+    FormatLongValue(record.NewPrice(), 0, record.m_nUnit, record.m_nDecimals, texts.price, kFmtNoPlus);
+    const int change = record.NewPrice() - reference;
+    FormatLongValue(change, 0, record.m_nUnit, record.m_nDecimals, texts.change, 0);
     VtDropLeadingPlus(texts.change);
     // No previous close, no percentage: the no-data text instead of a division by zero.
     const int preClose = record.m_StockInfo.preClose;
@@ -419,7 +419,7 @@ void VividTree::HandleLeftDown(std::uint32_t flags, plat::Point p)
     m_ptDown = p;
     CGridTableTreeDisplay* page = Page();
     if (m_bRenamePending) {
-        if (page) page->EndBlockRename();
+        if (page) page->OnEndRename();
         return;
     }
     const TreeItem row = hitTest(p);
@@ -457,8 +457,8 @@ void VividTree::HandleLeftDown(std::uint32_t flags, plat::Point p)
         notifyParent(nm.hdr);
     }
     if (!page || !exists()) return;
-    if (getParentItem(row) == 0) page->OnBlockRowClick(0);
-    else page->OnTreeRowClick(flags, p);
+    page->OnLButtonDown(flags, p.x, p.y);
+    if (exists() && getParentItem(row) == 0) page->SaveExpandState(false);
 }
 
 void VividTree::onLButtonDown(std::uint32_t flags, plat::Point p) { HandleLeftDown(flags, p); }
@@ -618,7 +618,7 @@ void VividTree::DropSingle(TreeItem target)
         SelectItemEx(newRow, kSelCaret, kSelCaret);
     }
     EndDrag();
-    if ((m_dwOwnerFlags & kOwnerNotify) && Page()) Page()->NotifyTreeChanged();
+    if ((m_dwOwnerFlags & kOwnerNotify) && Page()) Page()->NotifyMiniWindow(kMiniRefreshTree, 0);
 }
 
 void VividTree::DropMulti(TreeItem target)
@@ -656,7 +656,7 @@ void VividTree::DropMulti(TreeItem target)
                      i == 0 ? kSelCaret | kSelSelected : kSelSelected);
     if (!made.empty()) RewriteBlockFiles(made.front(), sourceBlock);
     EndDrag();
-    if ((m_dwOwnerFlags & kOwnerNotify) && Page()) Page()->NotifyTreeChanged();
+    if ((m_dwOwnerFlags & kOwnerNotify) && Page()) Page()->NotifyMiniWindow(kMiniRefreshTree, 0);
 }
 
 void VividTree::onRButtonDown(std::uint32_t flags, plat::Point p)
@@ -671,7 +671,7 @@ void VividTree::onRButtonDown(std::uint32_t flags, plat::Point p)
     setFocus();
     if (getParentItem(row) == 0) return;
     expand(row, plat::TVE_TOGGLE);
-    if (CGridTableTreeDisplay* page = Page()) page->OnTreeRowClick(flags, p);
+    if (CGridTableTreeDisplay* page = Page()) page->OnLButtonDown(flags, p.x, p.y);
 }
 
 void VividTree::onRButtonUp(std::uint32_t, plat::Point)
@@ -686,7 +686,7 @@ void VividTree::onLButtonDblClk(std::uint32_t flags, plat::Point p)
     if (!row) return;
     HandleLeftDown(flags, p);
     if (!exists() || getParentItem(row) == 0 || (m_dwOwnerFlags & kOwnerNoDrag)) return;
-    if (CGridTableTreeDisplay* page = Page()) page->OnTreeRowDoubleClick(flags, p);
+    if (CGridTableTreeDisplay* page = Page()) page->OnLButtonDblClk(flags, p.x, p.y);
     m_nMouseState = 0;
     m_bDragging = 0;
 }
@@ -697,7 +697,7 @@ void VividTree::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t 
 {
     if (vk == plat::VK_LEFT || vk == plat::VK_RIGHT) return;
     if (vk != plat::VK_F10) TreeView::onKeyDown(vk, repeat, flags);
-    if (CGridTableTreeDisplay* page = Page()) page->OnTreeKeyDown(vk, repeat, flags);
+    if (CGridTableTreeDisplay* page = Page()) page->OnKeyDown(vk, repeat, flags);
     invalidate(false);
 }
 
@@ -714,7 +714,7 @@ bool VividTree::preTranslateMessage(plat::Msg& msg)
         if (msg.message != plat::WM_KEYDOWN) return false;
         if (msg.wParam == plat::VK_RETURN) {
             if (m_bRenamePending)
-                if (CGridTableTreeDisplay* page = Page()) page->EndBlockRename();
+                if (CGridTableTreeDisplay* page = Page()) page->OnEndRename();
             return true;
         }
         return msg.wParam == plat::VK_ESCAPE;

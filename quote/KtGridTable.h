@@ -382,6 +382,8 @@ public:
     }
     // The grid remembered a host page.
     bool HasHostPage() const { return m_pHostWnd != nullptr; }
+    // The view that created the grid and hosts it (not owned).
+    void SetHostView(plat::Window* view) { m_pHostWnd = view; }
     // The column format dialog for the menu column; the grid's columns follow its OK.
     void EditColumnProperties();
     bool OpenRowStock(int key);

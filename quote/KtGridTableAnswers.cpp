@@ -2,6 +2,8 @@
 // answers walked record by record into their rows, and the packet searches of derived grids.
 #include "quote/KtGridTable.h"
 
+#include "quote/AnswerWalk.h"
+
 #include "chart/objects/KtRequest.h"
 #include "common/RunLog.h"
 #include "common/settings/PublicData.h"
@@ -31,6 +33,8 @@ constexpr std::uint16_t kAnswerFlags = 0x18;
 constexpr std::uint16_t kPushFlags = 0x3C;
 // The options bit by which pushes are drawn in the alternate push colour.
 constexpr std::uint32_t kGridAlternatePush = 0x100000;
+
+} // namespace
 
 // The bytes of an answer event; null for anything but a whole answer packet.
 const std::uint8_t* AnswerBytes(const CommEventRecord* event, std::size_t* length)
@@ -63,6 +67,7 @@ int WholeRecordBody(const std::uint8_t* at, const std::uint8_t* end, int given, 
     return end - at < step ? 0 : size;
 }
 
+namespace {
 } // namespace
 
 // ---- dispatch --------------------------------------------------------------------------

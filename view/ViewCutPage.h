@@ -467,6 +467,10 @@ private:
     // The frame an opening goes to: the loaded layout, else the quote page's frame.
     int OpenNamedLayout(std::uint32_t command, StockUserInfo* stock, CKtChildFrame** loaded);
     void SetPaneColumns(int left, int right);
+
+    // Empties the rows of the page's ranking grid (the ranking views).
+public:
+    virtual void ResetGrid() {}
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -646,6 +646,11 @@ public:
 
 private:
     plat::WindowId m_ownerView = 0;
+
+    // The visible range with rows counted as shown while at most `tolerance` pixels of them
+    // are cut off (0: only whole rows).
+protected:
+    GridCellRange VisibleCellRange(plat::Rect* rect, int tolerance);
 };
 
 // TRUE when the first two bytes of the text both have the high bit set.

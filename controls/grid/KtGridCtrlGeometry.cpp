@@ -119,14 +119,16 @@ CCellID CKtGridCtrl::GetCellFromPt(int x, int y, bool allowFixed)
     return cell;
 }
 
-GridCellRange CKtGridCtrl::GetVisibleNonFixedCellRange(plat::Rect* rect)
+GridCellRange CKtGridCtrl::GetVisibleNonFixedCellRange(plat::Rect* rect) { return VisibleCellRange(rect, 0); }
+
+GridCellRange CKtGridCtrl::VisibleCellRange(plat::Rect* rect, int tolerance)
 {
     plat::Rect grid;
     GetGridRect(&grid);
     const CCellID topLeft = GetTopleftNonFixedCell();
     const int height = GetRowHeight(topLeft.row);
     int lastRow = topLeft.row;
-    if (height > 0) lastRow += (grid.bottom - GetTotalFixedRowHeight() - height) / height;
+    if (height > 0) lastRow += (grid.bottom - GetTotalFixedRowHeight() - height + tolerance) / height;
     lastRow = std::min(lastRow, m_nRowCount - 1);
 
     int right = GetFixedColumnWidth();

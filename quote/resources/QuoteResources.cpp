@@ -335,6 +335,11 @@ void RegisterQuoteResources()
         plat::resources::addMenu(kQuoteHeaderMenu, QuoteHeaderMenuTemplate());
         plat::resources::addMenu(kQuoteDetailMenu, QuoteDetailMenuTemplate());
     }
+    if (!plat::resources::contains(plat::ResourceKind::Menu, kRankGridMenu)) {
+        plat::resources::addMenu(kRankGridMenu, RankGridMenuTemplate());
+        plat::resources::addMenu(kTreeStockMenu, TreeStockMenuTemplate());
+        plat::resources::addMenu(kTreeBlockMenu, TreeBlockMenuTemplate());
+    }
     if (plat::resources::contains(plat::ResourceKind::String, kColumnTitles[0].id))
         return;
     plat::resources::addStrings(kColumnTitles);
@@ -380,4 +385,31 @@ plat::MenuTemplate QuoteHeaderMenuTemplate()
 plat::MenuTemplate QuoteDetailMenuTemplate()
 {
     return plat::MenuTemplate{{plat::menuPopup("明细", QuoteTableCommandItems(false))}};
+}
+
+plat::MenuTemplate RankGridMenuTemplate()
+{
+    using plat::menuItem;
+    return plat::MenuTemplate{{plat::menuPopup(
+        "综合排名", {menuItem(30009, "返回\tEsc"), menuItem(30013, "分时走势"), menuItem(30012, "技术分析"),
+                     menuItem(30014, "个股资料\tF10"), menuItem(29998, "加入到板块...\tCtrl+Z")})}};
+}
+
+plat::MenuTemplate TreeStockMenuTemplate()
+{
+    using plat::menuItem;
+    return plat::MenuTemplate{{plat::menuPopup(
+        "品种", {menuItem(27276, "移到最前"), menuItem(27272, "删除品种"), menuItem(29998, "加入到板块"),
+                 menuItem(30072, "合约管理"),
+                 plat::menuPopup("排序", {menuItem(27277, "默认排序"), menuItem(27278, "代码排序"),
+                                          menuItem(27279, "价格排序"), menuItem(27280, "涨跌幅排序")}),
+                 menuItem(30039, "批量加入到板块"), menuItem(30014, "合约资料\tF10")})}};
+}
+
+plat::MenuTemplate TreeBlockMenuTemplate()
+{
+    using plat::menuItem;
+    return plat::MenuTemplate{{plat::menuPopup(
+        "板块", {menuItem(27273, "添加板块"), menuItem(27274, "删除板块"), menuItem(27275, "重命名"),
+                 menuItem(30072, "合约管理")})}};
 }

@@ -15,6 +15,15 @@ inline constexpr std::uint32_t kQuoteDetailMenu = 26017;
 plat::MenuTemplate QuoteHeaderMenuTemplate();
 plat::MenuTemplate QuoteDetailMenuTemplate();
 
+// The context menus of the composite ranking grid and of the tree quote page's instrument items
+// and block nodes.
+inline constexpr std::uint32_t kRankGridMenu = 26030;
+inline constexpr std::uint32_t kTreeStockMenu = 24602;
+inline constexpr std::uint32_t kTreeBlockMenu = 24603;
+plat::MenuTemplate RankGridMenuTemplate();
+plat::MenuTemplate TreeStockMenuTemplate();
+plat::MenuTemplate TreeBlockMenuTemplate();
+
 // Registers them, with the shared ones: before the column dictionary is built, and at the start
 // of each test that needs them (a call while they are registered does nothing).
 void RegisterQuoteResources();

@@ -32,6 +32,55 @@ namespace vividtreetest_local {
 
 using plat::TreeItem;
 
+// The tree quote page recording what the tree asks of it, with the tree the test creates.
+class RecordingPage : public CGridTableTreeDisplay {
+public:
+    struct Call {
+        std::string name;
+        std::uint32_t flags = 0;
+        plat::Point point;
+    };
+    std::vector<Call> m_ayCalls;
+    int CountCalls(const std::string& name) const
+    {
+        int n = 0;
+        for (const Call& c : m_ayCalls) n += c.name == name;
+        return n;
+    }
+    int OnCreate() override { return CViewCutPage::OnCreate(); }
+    void OnEndRename() override
+    {
+        m_wndTree.m_bRenamePending = 0;
+        m_ayCalls.push_back({"OnEndRename"});
+    }
+    void SaveExpandState(bool with) override { m_ayCalls.push_back({"SaveExpandState", std::uint32_t(with)}); }
+    void OnLButtonDown(std::uint32_t flags, int x, int y) override
+    {
+        m_ayCalls.push_back({"OnLButtonDown", flags, plat::Point{x, y}});
+    }
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override
+    {
+        m_ayCalls.push_back({"OnLButtonDblClk", flags, plat::Point{x, y}});
+    }
+    int OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override
+    {
+        m_ayCalls.push_back({"OnKeyDown", key});
+        return 0;
+    }
+    void SaveTabEntries() override { m_ayCalls.push_back({"SaveTabEntries"}); }
+    void NotifyMiniWindow(int a, int) override { m_ayCalls.push_back({"NotifyMiniWindow", std::uint32_t(a)}); }
+
+protected:
+    bool onNotify(plat::WParam, plat::NotifyHeader* header, plat::LParam* result) override
+    {
+        if (!header) return false;
+        m_ayCalls.push_back({"Notify", static_cast<std::uint32_t>(header->code)});
+        *result = 0;
+        return true;
+    }
+    void onRButtonUp(std::uint32_t flags, plat::Point point) override { m_ayCalls.push_back({"RButtonUp", flags, point}); }
+};
+
 constexpr int kLine = 20;  // one item height in these tests
 
 class BlockTree : public ::testing::Test {
@@ -87,8 +136,8 @@ protected:
             StockUserInfo* stock = Stock(market, code);
             EXPECT_NE(stock, nullptr) << code;
             record->m_StockInfo.CopyFrom(stock);
-            record->m_nRowId = kTreeRowIdFirst + static_cast<int>(page.m_ayQuoteData.size());
-            record->m_nNewPrice = stock ? stock->preClose + 10 : 0;
+            record->m_nTimerId = kTreeRowIdFirst + static_cast<int>(page.m_ayQuoteData.size());
+            record->SetNewPrice(stock ? stock->preClose + 10 : 0);
             tree().InsertStockRow(block, record);
             stocks.push_back(stock);
         }
@@ -163,7 +212,7 @@ protected:
     }
 
     instrtest::Sandbox box;
-    CGridTableTreeDisplay page;
+    RecordingPage page;
     int writes = 0;
     std::vector<std::string> boxes;
 };
@@ -180,7 +229,7 @@ TEST_F(BlockTree, AnInstrumentDroppedOnItsOwnBlockGoesToTheTopAndTheFileIsWritte
     EXPECT_EQ(tree().m_bDragging, 0);
     EXPECT_EQ(tree().m_hDragItem, 0u);
     // Nobody asked to be told about drops.
-    EXPECT_EQ(page.CountCalls("NotifyTreeChanged"), 0);
+    EXPECT_EQ(page.CountCalls("NotifyMiniWindow"), 0);
 }
 
 TEST_F(BlockTree, AnInstrumentMovesBehindAnotherInstrumentOfAnotherBlock)
@@ -194,7 +243,7 @@ TEST_F(BlockTree, AnInstrumentMovesBehindAnotherInstrumentOfAnotherBlock)
     EXPECT_EQ(FileCodes("A"), (std::vector<std::string>{"600015"}));
     EXPECT_EQ(FileCodes("B"), (std::vector<std::string>{"000002", "600000"}));
     EXPECT_EQ(writes, 2);
-    EXPECT_EQ(page.CountCalls("NotifyTreeChanged"), 1);
+    EXPECT_EQ(page.CountCalls("NotifyMiniWindow"), 1);
 }
 
 TEST_F(BlockTree, PressingAnotherRowAndDraggingCarriesThatRowAlone)
@@ -236,7 +285,7 @@ TEST_F(BlockTree, ABlockDroppedOnAnotherMovesBehindItWithItsInstruments)
     EXPECT_EQ(Blocks(), (std::vector<std::string>{"B", "C", "A"}));
     const TreeItem moved = tree().getNextSiblingItem(c);
     EXPECT_EQ(Codes(moved), (std::vector<std::string>{"600000", "600015"}));
-    EXPECT_EQ(page.CountCalls("SaveTabDefinition"), 1);  // the restore after the move
+    EXPECT_EQ(page.CountCalls("SaveTabEntries"), 1);  // the restore after the move
     EXPECT_EQ(writes, 0);  // no block's list changed
 }
 
@@ -248,7 +297,7 @@ TEST_F(BlockTree, ABlockDroppedOnABlockOfTheSameNameStays)
     Drag(a, b);
     EXPECT_EQ(Blocks(), (std::vector<std::string>{"Tech", "TECH"}));
     EXPECT_EQ(Codes(tree().getRootItem()), (std::vector<std::string>{"600000"}));
-    EXPECT_EQ(page.CountCalls("SaveTabDefinition"), 0);
+    EXPECT_EQ(page.CountCalls("SaveTabEntries"), 0);
 }
 
 TEST_F(BlockTree, WhileThePageIsSortedEveryDropIsRefused)
@@ -305,14 +354,14 @@ TEST_F(BlockTree, CtrlClickJoinsOnlyRowsOfTheSelectionsBlock)
     CtrlClick(Row(b, 0));
     EXPECT_EQ(tree().GetSelectedCount(), 1);
     EXPECT_FALSE(tree().IsRowSelected(Row(b, 0)));
-    EXPECT_EQ(page.CountCalls("OnTreeRowClick"), 0);
+    EXPECT_EQ(page.CountCalls("OnLButtonDown"), 0);
     EXPECT_EQ(page.m_ayCalls.size(), 0u);
 
     CtrlClick(Row(a, 1));
     EXPECT_EQ(tree().GetSelectedCount(), 2);
     EXPECT_EQ(tree().GetSelectedRow(1), Row(a, 1));
     EXPECT_EQ(tree().getSelectedItem(), Row(a, 1));
-    EXPECT_EQ(page.CountCalls("OnTreeRowClick"), 1);
+    EXPECT_EQ(page.CountCalls("OnLButtonDown"), 1);
     int clicks = 0;
     for (const auto& call : page.m_ayCalls) clicks += call.name == "Notify" && int(call.flags) == plat::NM_CLICK;
     EXPECT_EQ(clicks, 1);
@@ -367,7 +416,7 @@ TEST_F(BlockTree, RestoreCollapsesOnlyBlocksStoredAsZero)
     EXPECT_FALSE(tree().isExpanded(a));
     EXPECT_TRUE(tree().isExpanded(b));
     EXPECT_TRUE(tree().isExpanded(c));
-    EXPECT_EQ(page.CountCalls("SaveTabDefinition"), 1);
+    EXPECT_EQ(page.CountCalls("SaveTabEntries"), 1);
 }
 
 TEST_F(BlockTree, KeysReachThePageAndReturnEndsAPendingRename)
@@ -376,13 +425,13 @@ TEST_F(BlockTree, KeysReachThePageAndReturnEndsAPendingRename)
     tree().setFocus();
     plat::test::injectKey(tree(), plat::WM_KEYDOWN, plat::VK_DOWN);
     plat::test::injectKey(tree(), plat::WM_KEYDOWN, plat::VK_LEFT);  // swallowed
-    EXPECT_EQ(page.CountCalls("OnTreeKeyDown"), 1);
+    EXPECT_EQ(page.CountCalls("OnKeyDown"), 1);
     tree().m_bRenamePending = 1;
     plat::test::injectKey(tree(), plat::WM_KEYDOWN, plat::VK_RETURN);
-    EXPECT_EQ(page.CountCalls("EndBlockRename"), 1);
+    EXPECT_EQ(page.CountCalls("OnEndRename"), 1);
     EXPECT_EQ(tree().m_bRenamePending, 0);
     plat::test::injectKey(tree(), plat::WM_KEYDOWN, plat::VK_F10);
-    EXPECT_EQ(page.CountCalls("OnTreeKeyDown"), 2);
+    EXPECT_EQ(page.CountCalls("OnKeyDown"), 2);
 }
 
 TEST_F(BlockTree, RightClicksAndDoubleClicksReachThePage)
@@ -393,17 +442,17 @@ TEST_F(BlockTree, RightClicksAndDoubleClicksReachThePage)
     plat::test::injectMouse(tree(), plat::WM_RBUTTONDOWN, row);
     plat::test::injectMouse(tree(), plat::WM_RBUTTONUP, row);
     EXPECT_EQ(tree().getSelectedItem(), Row(a, 1));
-    EXPECT_EQ(page.CountCalls("OnTreeRowClick"), 1);
+    EXPECT_EQ(page.CountCalls("OnLButtonDown"), 1);
     EXPECT_EQ(page.CountCalls("RButtonUp"), 0);  // owner flag 0x1000 is not set
 
     plat::test::injectMouse(tree(), plat::WM_LBUTTONDBLCLK, row);
     plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, row);
-    EXPECT_EQ(page.CountCalls("OnTreeRowDoubleClick"), 1);
+    EXPECT_EQ(page.CountCalls("OnLButtonDblClk"), 1);
     // A block row's double-click is its click alone.
     plat::test::injectMouse(tree(), plat::WM_LBUTTONDBLCLK, Centre(a));
     plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, Centre(a));
-    EXPECT_EQ(page.CountCalls("OnTreeRowDoubleClick"), 1);
-    EXPECT_GE(page.CountCalls("OnBlockRowClick"), 1);
+    EXPECT_EQ(page.CountCalls("OnLButtonDblClk"), 1);
+    EXPECT_GE(page.CountCalls("SaveExpandState"), 1);
     tree().expand(a, plat::TVE_EXPAND);  // the release folded it
 
     // Owner flag 0x2000: no double-click action and no dragging.
@@ -411,7 +460,7 @@ TEST_F(BlockTree, RightClicksAndDoubleClicksReachThePage)
     const TreeItem b = AddBlock("B", {{0x1201, "000002"}});
     plat::test::injectMouse(tree(), plat::WM_LBUTTONDBLCLK, Centre(Row(a, 0)));
     plat::test::injectMouse(tree(), plat::WM_LBUTTONUP, Centre(Row(a, 0)));
-    EXPECT_EQ(page.CountCalls("OnTreeRowDoubleClick"), 1);
+    EXPECT_EQ(page.CountCalls("OnLButtonDblClk"), 1);
     Drag(Row(a, 0), b);
     EXPECT_EQ(Codes(a), (std::vector<std::string>{"600000", "600015"}));
     EXPECT_EQ(Codes(b), (std::vector<std::string>{"000002"}));
@@ -531,9 +580,9 @@ TEST_F(BlockTreePaint, AnInstrumentRowIsTwoLinesHighAndThePriceTakesItsColourFro
     ASSERT_TRUE(tree().getItemRect(block, &header, false));
     EXPECT_EQ(header.height(), kLine);
 
-    Record(0)->m_nNewPrice = Record(0)->m_StockInfo.preClose + 50;  // rises
-    Record(1)->m_nNewPrice = Record(1)->m_StockInfo.preClose - 50;  // falls
-    Record(2)->m_nNewPrice = Record(2)->m_StockInfo.preClose;       // flat
+    Record(0)->SetNewPrice(Record(0)->m_StockInfo.preClose + 50);  // rises
+    Record(1)->SetNewPrice(Record(1)->m_StockInfo.preClose - 50);  // falls
+    Record(2)->SetNewPrice(Record(2)->m_StockInfo.preClose);       // flat
     const QImage img = Render();
     struct Case {
         int row;
@@ -577,7 +626,7 @@ TEST_F(BlockTreePaint, FlashMarkTwoDrawsTheGradientTowardsTheRiseColour)
 
 TEST_F(BlockTreePaint, ARecordWithoutAValidRowIdIsNotDrawn)
 {
-    Record(1)->m_nRowId = kTreeRowIdFirst - 1;
+    Record(1)->m_nTimerId = kTreeRowIdFirst - 1;
     const QImage img = Render();
     const plat::Rect r = RowRect(1);
     int ink = 0;
@@ -595,7 +644,7 @@ TEST_F(BlockTreePaint, ARecordWithoutAValidRowIdIsNotDrawn)
 TEST(BlockTreeTexts, ChangeAndPercentageLoseTheirPlusAndAMissingCloseShowsNoData)
 {
     StuTreeQuotedata record;
-    record.m_nDivisor = 1000;
+    record.m_nUnit = 1000;
     record.m_nDecimals = 2;
     record.m_StockInfo.preClose = 10000;
     struct Case {
@@ -604,7 +653,7 @@ TEST(BlockTreeTexts, ChangeAndPercentageLoseTheirPlusAndAMissingCloseShowsNoData
     };
     for (const Case& c : {Case{10150, 10000, 10000, "0.15", "1.50%"}, Case{9850, 10000, 10000, "-0.15", "-1.50%"},
                           Case{10000, 10000, 10000, " －", "0.00%"}, Case{10150, 10000, 0, "0.15", " －"}}) {
-        record.m_nNewPrice = c.price;
+        record.SetNewPrice(c.price);
         record.m_StockInfo.preClose = c.preClose;
         const VividTree::QuoteTexts t = VividTree::FormatQuoteTexts(record, c.reference);
         EXPECT_EQ(t.change, c.change) << c.price << "/" << c.preClose;
@@ -618,13 +667,13 @@ TEST(BlockTreeTexts, TheReferenceIsTheFirstPriceOnlyWhereTheMarketUsesIt)
     instrtest::Sandbox box;
     StuTreeQuotedata record;
     record.m_StockInfo.preClose = 900;
-    record.m_nRefPrice1 = 1100;
-    record.m_nRefPrice2 = 1050;
+    record.SetAreaInt(StuTreeQuotedata::kPreSettlementAt, 1100);
+    record.SetAreaInt(StuTreeQuotedata::kRefPrice2At, 1050);
     record.m_StockInfo.key = CodeInfo(0x4101, "IF0001");  // futures: the first reference price
     EXPECT_EQ(VividTree::ReferencePrice(record), 1100);
     record.m_StockInfo.key = CodeInfo(0x1101, "600000");
     EXPECT_EQ(VividTree::ReferencePrice(record), 1050);
-    record.m_nRefPrice2 = 0;
+    record.SetAreaInt(StuTreeQuotedata::kRefPrice2At, 0);
     // Not in the stock table: the record's own close, never the table's default record's.
     EXPECT_EQ(VividTree::ReferencePrice(record), 900);
 }

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ChildFrames.h"
 #include "common/blocks/BlockFiles.h"
+#include "frame/KtChildFrame.h"
+#include "platform/frame/MdiFrame.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
@@ -160,6 +163,33 @@ protected:
     gridtest::HostWindow host{plat::WS_OVERLAPPED | plat::WS_VISIBLE, 0, plat::Rect{0, 0, 640, 520}};
     TestGridTable grid;
     std::vector<std::string> boxes;
+};
+
+// The quote grid fixture with a main frame and one active child frame of the class the
+// fixture names (the current child frame of the grids and pages under test).
+class ChildFrameFixture : public GridTableFixture {
+protected:
+    explicit ChildFrameFixture(const char* frameClass = "CKtChildFrame") : m_frameClass(frameClass) {}
+    void SetUp() override
+    {
+        GridTableFixture::SetUp();
+        ASSERT_TRUE(main.createMain("main", {0, 0, 900, 700}));
+        SetMainFrameWindow(&main);
+        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame(m_frameClass, "page", {0, 0, 800, 650}));
+        ASSERT_NE(child, nullptr);
+        main.mdiActivate(child);
+    }
+    void TearDown() override
+    {
+        SetMainFrameWindow(nullptr);
+        main.destroy();
+        GridTableFixture::TearDown();
+    }
+    plat::MdiFrame main;
+    CKtChildFrame* child = nullptr;
+
+private:
+    const char* m_frameClass;
 };
 
 } // namespace gridtabletest

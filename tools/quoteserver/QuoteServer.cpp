@@ -1100,6 +1100,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, StarFieldAnswer(payload, m_options.seed));
         return;
     }
+    // Rankings and single quotes (RankingAnswers.cpp).
+    if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
+        SendFramed(client, marker, std::move(ranked));
+        return;
+    }
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
@@ -1121,6 +1126,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RankingAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
+            if (quotes.empty())
+                quotes = RankingFamilyAnswer(part, m_options.seed);
             if (quotes.size() > 20)
                 answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))

@@ -517,4 +517,7 @@ public:
 
 protected:
     plat::Rect m_rcSelection;
+    // The page's own request, sent through the current child frame (ranking views, tree page).
+public:
+    virtual void RequestPageData() {}
 };

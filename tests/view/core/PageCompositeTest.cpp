@@ -27,7 +27,7 @@ public:
     std::unique_ptr<CGridTableTreeDisplay> MakeCompositeList() override
     {
         auto tree = std::make_unique<CGridTableTreeDisplay>();
-        *tree->GetCodeList() = codes;
+        tree->m_ayStockList = codes;
         return tree;
     }
     std::vector<StockUserInfo*> codes;
@@ -139,7 +139,7 @@ TEST_F(Composite, TheCentrePagesThroughTheLeftListAsItWasBuilt)
     EXPECT_EQ(*page->GetCenterView()->GetCodeList(), codes);
     EXPECT_EQ(*page->GetCodeList(), codes);
     // Later changes of the left list do not reach the centre.
-    static_cast<CGridTableTreeDisplay*>(page->GetLeftView())->GetCodeList()->clear();
+    static_cast<CGridTableTreeDisplay*>(page->GetLeftView())->m_ayStockList.clear();
     EXPECT_EQ(page->GetCenterView()->GetCodeList()->size(), 2u);
 }
 

@@ -1,0 +1,221 @@
+// The stand-in's rankings and single quotes: the composite ranking (0x0205), the paged rankings
+// of a market (0x020D) and of listed codes (0x020E), and one instrument's quote (0x0E06), all
+// from the seeded instruments.
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quoteserver {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kRaComposite = 0x0205;
+constexpr std::uint16_t kRaPaged = 0x020D;
+constexpr std::uint16_t kRaBlockPaged = 0x020E;
+constexpr std::uint16_t kRaQuote = 0x0E06;
+constexpr std::size_t kRaHead = 20;
+constexpr std::size_t kRaItem = 16;
+constexpr std::size_t kRaCompositeHead = 24;
+constexpr std::size_t kRaPagedHead = 28;
+constexpr std::size_t kRaQuoteSize = 160;
+constexpr std::size_t kRaQuoteAt = 44;
+constexpr int kRaKinds = 9;
+// The seeded codes of a market that the rankings look at.
+constexpr int kRaRankedCodes = 40;
+
+std::uint16_t RaU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::int32_t RaI32(const std::uint8_t* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                        std::uint32_t(p[3]) << 24);
+}
+void RaPut16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+void RaPut32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+// The seeded real-time record of one code (32-byte head, body), empty when it has none.
+Bytes RaRecord(const std::uint8_t* code, std::uint32_t seed)
+{
+    Bytes request(kRaHead + 8, 0);
+    RaPut16(request, 0, 0x0E05);
+    RaPut16(request, 16, 1);
+    std::memcpy(request.data() + kRaHead, code, 8);
+    Bytes answer = QuoteListAnswer(request, seed);
+    if (answer.size() <= kRaHead) return {};
+    return Bytes(answer.begin() + std::ptrdiff_t(kRaHead), answer.end());
+}
+
+struct RaRanked {
+    Bytes code;
+    std::uint32_t price = 0;
+    std::int32_t values[kRaKinds] = {};
+};
+
+// The ranking values of a record by kind bit order: rise and fall in thousandths of a per cent,
+// the others in hundredths.
+RaRanked RaRank(const Bytes& code, const Bytes& record)
+{
+    RaRanked r;
+    r.code = code;
+    const std::int32_t close = RaI32(record.data() + 24);
+    const std::int32_t last = RaI32(record.data() + 32 + 12);
+    const std::int32_t high = RaI32(record.data() + 32 + 4);
+    const std::int32_t low = RaI32(record.data() + 32 + 8);
+    const std::int32_t volume = RaI32(record.data() + 32 + 16);
+    const std::int32_t bidVolume = RaI32(record.data() + 32 + 28);
+    const std::int32_t askVolume = RaI32(record.data() + 32 + 36);
+    r.price = std::uint32_t(last);
+    const double pct = close ? (last - close) * 100.0 / close : 0.0;
+    r.values[0] = r.values[1] = std::int32_t(pct * 1000);
+    r.values[2] = r.values[3] = std::int32_t(pct * 100 / 3);
+    const int sum = bidVolume + askVolume;
+    r.values[4] = r.values[5] = sum ? std::int32_t((bidVolume - askVolume) * 10000.0 / sum) : 0;
+    r.values[6] = close ? std::int32_t((high - low) * 10000.0 / close) : 0;
+    r.values[7] = std::int32_t(50 + (volume % 400));
+    r.values[8] = std::int32_t(std::int64_t(volume) * last / 100000);
+    return r;
+}
+
+// Kinds ranked descending except the fall (2), fast fall (8) and lower order-ratio (32) ones.
+bool RaDescending(int bitIndex) { return bitIndex != 1 && bitIndex != 3 && bitIndex != 5; }
+
+std::vector<RaRanked> RaMarket(std::uint16_t market, std::uint32_t seed)
+{
+    std::vector<RaRanked> out;
+    if ((market & 0xF000) != 0x1000) return out;
+    for (int i = 0; i < kRaRankedCodes; ++i) {
+        const Bytes code = SeededCode(market, i);
+        const Bytes record = RaRecord(code.data(), seed);
+        if (record.size() >= 32 + 40) out.push_back(RaRank(code, record));
+    }
+    return out;
+}
+
+void RaSort(std::vector<RaRanked>& list, int bitIndex)
+{
+    const bool down = RaDescending(bitIndex);
+    std::stable_sort(list.begin(), list.end(), [&](const RaRanked& a, const RaRanked& b) {
+        return down ? a.values[bitIndex] > b.values[bitIndex] : a.values[bitIndex] < b.values[bitIndex];
+    });
+}
+
+void RaAppendItem(Bytes& answer, const RaRanked& r, int bitIndex)
+{
+    const std::size_t at = answer.size();
+    answer.resize(at + kRaItem, 0);
+    std::memcpy(answer.data() + at, r.code.data(), 8);
+    RaPut32(answer, at + 8, r.price);
+    RaPut32(answer, at + 12, std::uint32_t(r.values[bitIndex]));
+}
+
+int RaBitIndex(std::uint16_t kind)
+{
+    for (int i = 0; i < kRaKinds; ++i)
+        if (kind & (1u << i)) return i;
+    return -1;
+}
+
+} // namespace
+
+Bytes CompositeRankingAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < 28 || RaU16(request.data()) != kRaComposite) return {};
+    const std::uint16_t market = RaU16(request.data() + 20);
+    const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + 22))), 0, 100);
+    const std::uint16_t kinds = RaU16(request.data() + 24) & 0x01FF;
+    const std::uint16_t period = RaU16(request.data() + 26);
+    std::vector<RaRanked> list = RaMarket(market, seed);
+    const int count = std::min<int>(rows, int(list.size()));
+    Bytes answer(request.begin(), request.begin() + 16);
+    answer.resize(kRaCompositeHead, 0);
+    RaPut16(answer, 16, kinds);
+    RaPut16(answer, 18, std::uint16_t(count));
+    RaPut16(answer, 22, period);
+    for (int bit = 0; bit < kRaKinds; ++bit) {
+        if (!(kinds & (1u << bit))) continue;
+        RaSort(list, bit);
+        for (int i = 0; i < count; ++i) RaAppendItem(answer, list[std::size_t(i)], bit);
+    }
+    return answer;
+}
+
+Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < 30) return {};
+    const std::uint16_t type = RaU16(request.data());
+    if (type != kRaPaged && type != kRaBlockPaged) return {};
+    const std::uint16_t market = RaU16(request.data() + 20);
+    const int first = std::max(0, int(std::int16_t(RaU16(request.data() + 22))));
+    const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + 24))), 0, 100);
+    const std::uint16_t kind = RaU16(request.data() + 26);
+    const std::uint16_t period = RaU16(request.data() + 28);
+    const int bit = RaBitIndex(kind);
+    std::vector<RaRanked> list;
+    if (type == kRaPaged) {
+        list = RaMarket(market, seed);
+    } else {
+        // The listed codes, 8 bytes each from 32, as many as the count at 16 says and the bytes hold.
+        const std::size_t n = std::min<std::size_t>(RaU16(request.data() + 16), (request.size() - 30) / 8);
+        for (std::size_t i = 0; i < n && 32 + 8 * (i + 1) <= request.size(); ++i) {
+            const Bytes code(request.begin() + std::ptrdiff_t(32 + 8 * i), request.begin() + std::ptrdiff_t(40 + 8 * i));
+            const Bytes record = RaRecord(code.data(), seed);
+            if (record.size() >= 32 + 40) list.push_back(RaRank(code, record));
+        }
+    }
+    if (bit >= 0) RaSort(list, bit);
+    Bytes answer(request.begin(), request.begin() + 16);
+    answer.resize(kRaPagedHead, 0);
+    const int total = int(list.size());
+    const int count = bit < 0 || first >= total ? 0 : std::min(rows, total - first);
+    RaPut16(answer, 16, kind);
+    RaPut16(answer, 18, std::uint16_t(count));
+    RaPut16(answer, 20, std::uint16_t(total));
+    RaPut16(answer, 22, period);
+    RaPut16(answer, 24, std::uint16_t(first));
+    for (int i = 0; i < count; ++i) RaAppendItem(answer, list[std::size_t(first + i)], bit);
+    return answer;
+}
+
+Bytes StockQuoteAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < kRaHead + 8 || RaU16(request.data()) != kRaQuote) return {};
+    // The code of the request's body, else the one of its head.
+    const std::uint8_t* code = request.data() + kRaHead;
+    if (RaU16(code) == 0) code = request.data() + 8;
+    const Bytes record = RaRecord(code, seed);
+    if (record.size() < 32) return {};
+    Bytes answer(kRaQuoteSize, 0);
+    std::memcpy(answer.data(), request.data(), kRaHead);
+    std::memcpy(answer.data() + 8, code, 8);
+    RaPut16(answer, 16, 1);
+    // The record's head (code and the latest deal) before the quote bytes.
+    std::memcpy(answer.data() + kRaHead, record.data(), kRaQuoteAt - kRaHead);
+    const std::size_t body = std::min(record.size() - 32, kRaQuoteSize - kRaQuoteAt);
+    std::memcpy(answer.data() + kRaQuoteAt, record.data() + 32, body);
+    // The previous close in the last word, so the answer's test words are never all zero.
+    RaPut32(answer, kRaQuoteSize - 4, std::uint32_t(RaI32(record.data() + 24)));
+    return answer;
+}
+
+Bytes RankingFamilyAnswer(const Bytes& request, std::uint32_t seed)
+{
+    if (request.size() < 2) return {};
+    switch (RaU16(request.data())) {
+    case kRaComposite: return CompositeRankingAnswer(request, seed);
+    case kRaPaged:
+    case kRaBlockPaged: return PagedRankingAnswer(request, seed);
+    case kRaQuote: return StockQuoteAnswer(request, seed);
+    default: return {};
+    }
+}
+
+} // namespace quoteserver
