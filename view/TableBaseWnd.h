@@ -72,4 +72,11 @@ public:
     virtual int RefreshPrices(double factor) { return 0; }
     // The title the page shows for the table.
     virtual std::string GetTableTitle() const { return std::string(); }
+    // Re-applies a tab (flag 1: the current one) after a page refresh; counted until tables
+    // have tabs of their own.
+    virtual int ActivateTab(int flag, int index) { return ++m_nTabRefreshes; }
+    int GetTabRefreshCount() const { return m_nTabRefreshes; }
+
+private:
+    int m_nTabRefreshes = 0;
 };
