@@ -73,6 +73,8 @@ plat::Color UnitColour(const char* name, plat::Color fallback)
 
 int CKtSplitViewBase::s_nCtrlForTests = -1;
 
+void CKtSplitViewBase::SetUnitCounter(std::int16_t next) { g_unitCounter = next; }
+
 CKtSplitViewBase::CKtSplitViewBase()
 {
     SetViewStyle(kUnitStyleTitleTop);

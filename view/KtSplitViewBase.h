@@ -59,6 +59,8 @@ public:
     std::vector<CKtSplitViewBase*> GetFrameUnits();
     // Whether Ctrl counts as held for a content item (the keyboard state, or a test's answer).
     static void SetCtrlStateForTests(int state) { s_nCtrlForTests = state; }
+    // The process-wide counter the next unit takes its first number from.
+    static void SetUnitCounter(std::int16_t next);
 
 protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;

@@ -5,7 +5,9 @@
 #include "common/FolderBuilder.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"
+#include "common/settings/FormulaLinks.h"
 #include "frame/KtChildFrame.h"
+#include "info/KtIEView.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
@@ -170,6 +172,11 @@ bool CKtTabManagerView::CreateInnerView(const std::string& viewClass)
     std::unique_ptr<plat::View> view = plat::ClassRegistry::create<plat::View>(viewClass);
     if (!view) return false;
     if (!view->createView(*this, kInnerViewParking, 0, nullptr, plat::WS_CHILD)) return false;
+    if (auto* browser = dynamic_cast<CKtIEView*>(view.get())) {
+        browser->SetSilent(true);
+        browser->PrepareView();
+        browser->modifyExStyle(0, plat::WS_EX_CLIENTEDGE);
+    }
     view->show(plat::SW_HIDE);
     view->enable(false);
     m_pNewView = view.get();
@@ -396,7 +403,15 @@ int CKtTabManagerView::OnChangeActiveTab(plat::WParam w, const TabStripNotificat
     COstCoolTab* strip = note && note->pStrip ? note->pStrip : GetTabCtrl();
     if (!strip) return 0;
     const int code = note ? note->nCode : -1;
-    if (code == kTabCodeHover) return 1;
+    if (code == kTabCodeHover) {
+        const COstCoolTab::TabItem* item = strip->GetItemPtr(int(w));
+        auto* browser = item ? dynamic_cast<CKtIEView*>(reinterpret_cast<plat::Window*>(item->data)) : nullptr;
+        if (browser && item->text.find("...") != std::string::npos) {
+            const plat::Point at = plat::getCursorPos();
+            ShowDataTipInfo(at.x, at.y, browser->GetBrowserTitle(), "提示", 0, 0);
+        }
+        return 1;
+    }
     if (code == kTabCodeClick || code == kTabCodeClickAlt) {
         const auto* button = reinterpret_cast<const TabStripButton*>(w);
         const std::uint16_t kind = button ? button->wKind : 0;

@@ -276,7 +276,9 @@ int CViewCutPage::ZoomPane(plat::Window* pane)
         m_pSplitter->setColumnInfo(0, first ? r.width() : 0, 0);
         m_pSplitter->setColumnInfo(1, first ? 0 : r.width(), 0);
     }
-    m_pSplitter->RecalcLayout();
+    // The two-pane style's own layout scales the sizes the panes had before, which would undo
+    // the zoom; the zoom's sizes are placed as given.
+    m_pSplitter->plat::SplitterWindow::recalcLayout();
     return 1;
 }
 
