@@ -2,15 +2,21 @@
 // content items, the link settings and data arrival at the shown page.
 #include "view/KtSplitViewBase.h"
 
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "view/containers/ContainerTestSupport.h"
+#include "view/containers/ViewNewSplit.h"
+#include "view/resources/ViewMenuResources.h"
 #include "view/core/ContentItem.h"
 #include "view/core/ST_SplitterWnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <optional>
 
 namespace ktsplitviewbasetest_local {
 
@@ -191,4 +197,43 @@ TEST_F(SplitUnitTest, DataReachTheShownPageAndAnEmptyUnitAnswersMinusOne)
     EXPECT_EQ(left->OnCommData(0, 0), -1);
     ASSERT_NE(AddPage(*left, "日线"), nullptr);
     EXPECT_NE(left->OnCommData(0, 0), -1);
+}
+
+TEST(SplitPageMenus, TheTabMenuAndThePaneMenuHoldTheirCommands)
+{
+    RegisterViewMenuResources();
+    std::optional<plat::Menu> tabs = plat::resources::menu(kIdrMenuTabManager);
+    ASSERT_TRUE(tabs.has_value());
+    plat::Menu* tabPopup = tabs->getSubMenu(0);
+    ASSERT_NE(tabPopup, nullptr);
+    EXPECT_EQ(tabPopup->getMenuItemCount(), 3);
+    EXPECT_EQ(tabPopup->getMenuItemId(0), 0);
+    EXPECT_EQ(tabPopup->getMenuString(40520, plat::MF_BYCOMMAND), "标签顶部显示");
+    EXPECT_EQ(tabPopup->getMenuString(40508, plat::MF_BYCOMMAND), "关闭当前页面");
+
+    std::optional<plat::Menu> pane = plat::resources::menu(kIdrMenuCutPage);
+    ASSERT_TRUE(pane.has_value());
+    EXPECT_EQ(pane->getMenuString(0, plat::MF_BYPOSITION), "__CutPage__");
+    plat::Menu* units = pane->getSubMenu(0) ? pane->getSubMenu(0)->getSubMenu(2) : nullptr;
+    ASSERT_NE(units, nullptr);
+    const std::pair<int, const char*> items[] = {
+        {29982, "左插入"},   {29984, "右插入"},   {29983, "上插入"},      {29985, "下插入"},
+        {29986, "删除单元"}, {29987, "放大/缩小单元"}, {40511, "锁定宽度"}, {40512, "锁定高度"},
+        {40509, "联动设置..."}, {40510, "锁定单元"}, {40513, "代码联动"}, {40514, "最后页随报价列表联动"}};
+    ASSERT_EQ(units->getMenuItemCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(units->getMenuItemId(i), items[i].first);
+        EXPECT_EQ(units->getMenuString(std::uint32_t(i), plat::MF_BYPOSITION), items[i].second);
+    }
+}
+
+TEST_F(SplitUnitTest, ThePlaceholderViewIsRedAndHidesWhenItTakesThePageCommand)
+{
+    CViewNewSplit placeholder;
+    ASSERT_TRUE(placeholder.createView(*frame, plat::Rect{0, 0, 40, 30}, 99, nullptr));
+    const QImage image = plat::test::renderWindow(placeholder);
+    EXPECT_EQ(image.pixelColor(20, 15), QColor(255, 0, 0));
+    placeholder.OnFramePageCommand();
+    EXPECT_FALSE(placeholder.isVisible());
+    placeholder.destroy();
 }
