@@ -430,6 +430,9 @@ private:
     void VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages);
     // Before a split or unsplit a unit command starts: the outermost unit releases its locks.
     void ReleaseOuterSizeLocks();
+    // Forgets the frame's active view and page array, drops the splitter with its panes and
+    // rebuilds the array: what taking down a split and collapsing one share.
+    void DropOwnSplit();
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

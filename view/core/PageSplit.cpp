@@ -198,15 +198,7 @@ int CViewCutPage::Unsplit(plat::Window* keep)
         keep->setControlId(firstId);
         GiveWindowToOwner(std::move(kept), frameParent);
     }
-    SetLastClickedPage(nullptr);
-    if (frame) frame->ActivateView(nullptr, false);
-    std::vector<CViewCutPage*>* pages = GetFramePages();
-    if (pages) pages->clear();
-    // The splitter goes with the pane left in it (perhaps the page whose command runs now).
-    if (m_pSplitter) plat::deleteLater(std::unique_ptr<plat::Window>(m_pSplitter.release()));
-    SetSplitMode(kSplitSingle);
-    m_pPane1 = m_pPane2 = nullptr;
-    CollectPages(pages);
+    DropOwnSplit();
     invalidate();
     std::unique_ptr<plat::Window> self = TakeWindowFromOwner(*this, up);
     if (self) plat::deleteLater(std::move(self));
@@ -220,16 +212,22 @@ int CViewCutPage::Unsplit(plat::Window* keep)
     return 1;
 }
 
-plat::LParam CViewCutPage::OnCollapseSplit(plat::WParam, plat::LParam)
+void CViewCutPage::DropOwnSplit()
 {
     SetLastClickedPage(nullptr);
     if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(nullptr, false);
     std::vector<CViewCutPage*>* pages = GetFramePages();
     if (pages) pages->clear();
+    // The splitter goes with the panes left in it (perhaps the page whose command runs now).
     if (m_pSplitter) plat::deleteLater(std::unique_ptr<plat::Window>(m_pSplitter.release()));
     SetSplitMode(kSplitSingle);
     m_pPane1 = m_pPane2 = nullptr;
     CollectPages(pages);
+}
+
+plat::LParam CViewCutPage::OnCollapseSplit(plat::WParam, plat::LParam)
+{
+    DropOwnSplit();
     return 0;
 }
 
