@@ -102,10 +102,6 @@ int CKtSplitViewBase::OnCreate()
     if (CKtTabManagerView::OnCreate() == -1) return -1;
     // One more than the largest number of the frame's units, this one's own included.
     int largest = m_nUnitNo;
-    if (std::vector<CViewCutPage*>* pages = GetFramePages())
-        for (CViewCutPage* page : *pages)
-            if (auto* unit = dynamic_cast<CKtSplitViewBase*>(page); unit && unit != this && unit->exists())
-                largest = std::max(largest, unit->GetUnitNumber());
     for (CKtSplitViewBase* unit : GetFrameUnits())
         if (unit != this) largest = std::max(largest, unit->GetUnitNumber());
     m_nUnitNo = std::int16_t(largest + 1);

@@ -149,6 +149,18 @@ int CKtTabManagerView::IndexOf(const plat::Window* view) const
 
 CViewCutPage* CKtTabManagerView::GetInnerPage() { return dynamic_cast<CViewCutPage*>(m_pActiveView); }
 
+plat::Window* CKtTabManagerView::GetChildView(void* a, void* b)
+{
+    if (HasSplitter()) {
+        for (plat::Window* pane : {GetPane1(), GetPane2()})
+            if (auto* view = dynamic_cast<CKtBaseView*>(pane))
+                if (plat::Window* found = view->GetChildView(a, b)) return found;
+        return nullptr;
+    }
+    auto* inner = dynamic_cast<CKtBaseView*>(m_pActiveView);
+    return inner && inner != this ? inner->GetChildView(a, b) : nullptr;
+}
+
 int CKtTabManagerView::OnCreate()
 {
     if (CViewCutPage::OnCreate() == -1) return -1;
@@ -442,7 +454,7 @@ int CKtTabManagerView::OnTabRButtonUp(plat::WParam w, const TabStripNotification
     popup->checkMenuItem(kCmdTabsOnTop, TestViewStyle(kTabViewStyleTop) ? plat::MF_CHECKED : 0u);
     const plat::Point at = plat::getCursorPos();
     const std::uint32_t chosen =
-        popup->trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_LEFTALIGN, at.x, at.y, frame);
+        popup->trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_LEFTALIGN, at.x, at.y, frame);
     if (chosen == kCmdTabsOnTop) {
         UpdateTabStrip(kTabViewStyleTop);
         if (m_pActiveView) m_pActiveView->invalidate();

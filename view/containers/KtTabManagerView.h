@@ -68,6 +68,8 @@ public:
     bool IsActiveNewWnd() const { return m_bActiveNewWnd; }
     void SetActiveNewWnd(bool on) { m_bActiveNewWnd = on; }
     CViewCutPage* GetInnerPage() override;
+    // Asked of the shown page, or with a splitter of the first pane, then of the second.
+    plat::Window* GetChildView(void* a, void* b) override;
     // Stock kind, an exchange and sub-market 0 or 14.
     static bool IsIndexMarket(std::uint16_t market);
 

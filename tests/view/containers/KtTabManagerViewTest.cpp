@@ -5,6 +5,7 @@
 #include "data/InstrumentTestSupport.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
+#include "platform/controls/Menu.h"
 #include "platform/ui/DeferredDelete.h"
 #include "view/containers/ContainerTestSupport.h"
 
@@ -223,4 +224,32 @@ TEST_F(TabManagerTest, MovingTabsHandsEveryPageToTheTarget)
     for (int i = 0; i < target.GetTabCtrl()->GetItemCount(); ++i) titles.push_back(target.GetTabCtrl()->GetItemPtr(i)->text);
     EXPECT_EQ(titles, (std::vector<std::string>{"日线:1", "日线:2"}));
     target.destroy();
+}
+
+TEST_F(TabManagerTest, TheStripsMenuMovesTheTabsOrPassesTheCommandToTheFrame)
+{
+    AddPage(tabs, "a");
+    AddPage(tabs, "b");
+    TabStripNotification note;
+    note.nCode = kTabCodeRButtonUp;
+    note.pStrip = tabs.GetTabCtrl();
+    const plat::MsgId rbutton = plat::registerMessage(kTabRButtonUpMessage);
+    std::vector<std::uint32_t> checked;
+    std::uint32_t answer = kCmdTabsOnTop;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        checked.push_back(menu.getMenuState(kCmdTabsOnTop, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
+        return answer;
+    });
+    // Only the split analysis frames have the menu.
+    tabs.send(rbutton, 1, reinterpret_cast<plat::LParam>(&note));
+    EXPECT_TRUE(checked.empty());
+    frame->SetViewTypeId(kSplitAnalysisViewType);
+    tabs.send(rbutton, 1, reinterpret_cast<plat::LParam>(&note));
+    EXPECT_TRUE(tabs.TestViewStyle(kTabViewStyleTop));
+    answer = 40508;
+    frame->ClearReceivedCommands();
+    tabs.send(rbutton, 1, reinterpret_cast<plat::LParam>(&note));
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(checked, (std::vector<std::uint32_t>{0, plat::MF_CHECKED}));
+    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{40508}));
 }
