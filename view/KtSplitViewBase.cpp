@@ -192,6 +192,14 @@ plat::LParam CKtSplitViewBase::OnCommData(plat::WParam w, plat::LParam l)
     return inner ? inner->OnCommData(w, l) : -1;
 }
 
+int CKtSplitViewBase::RouteInnerCommand(int code, void* data)
+{
+    static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+    auto* inner = dynamic_cast<CViewCutPage*>(GetInnerView());
+    if (code == kDragQuery && inner) return int(inner->send(dragData, plat::WParam(code), reinterpret_cast<plat::LParam>(data)));
+    return CKtTabManagerView::RouteInnerCommand(code, data);
+}
+
 bool CKtSplitViewBase::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (OnUnitCommand(id)) return true;

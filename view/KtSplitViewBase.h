@@ -53,6 +53,9 @@ public:
     void DeleteUnit() override;
     // "OST Comm Data" goes to the shown page; -1 without one.
     plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    // The drag query (4113) goes to the shown page as "Compile Drag Data"; other codes take the
+    // page's own route.
+    int RouteInnerCommand(int code, void* data) override;
     // The unit commands 40508-40516 and the content items; false when the id is neither.
     virtual bool OnUnitCommand(std::uint32_t id);
     // Units of the frame the unit lives in (live windows only).

@@ -25,6 +25,12 @@ public:
         kinds.push_back(flags);
         return CViewCutPage::ShowStock(stock, flags, value, further);
     }
+    int RouteInnerCommand(int code, void* data) override
+    {
+        routed.push_back(code);
+        return 77;
+    }
+    std::vector<int> routed;
     std::vector<const StockUserInfo*> shown;
     std::vector<std::uint32_t> kinds;
 };

@@ -237,3 +237,14 @@ TEST_F(SplitUnitTest, ThePlaceholderViewIsRedAndHidesWhenItTakesThePageCommand)
     EXPECT_FALSE(placeholder.isVisible());
     placeholder.destroy();
 }
+
+TEST_F(SplitUnitTest, TheDragQueryGoesToTheShownPage)
+{
+    ProbePage* page = AddPage(*left, "日线");
+    ASSERT_NE(page, nullptr);
+    const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+    EXPECT_EQ(left->send(dragData, 0x1011, 0), 77);
+    EXPECT_EQ(page->routed, (std::vector<int>{0x1011}));
+    left->send(dragData, 0x1009, 0);  // a formula drop is the unit's own
+    EXPECT_EQ(page->routed.size(), 1u);
+}
