@@ -245,3 +245,23 @@ TEST_F(PageSplitTest, PaneTests)
     EXPECT_TRUE(Unit(root->GetPane2())->IsUnitHidden());
     EXPECT_EQ(FindParentSplitView(nullptr), nullptr);
 }
+
+TEST_F(PageSplitTest, AVisibleChartPageThatIsNotItsOwnLinkTargetIsNotSelectable)
+{
+    struct Case {
+        int kind;
+        bool selectable;
+    } const cases[] = {{0, false}, {kViewKindStockTech, false}, {kViewKindStockTrend, false},
+                       {kViewKindTable, true}, {kViewKindRightPane, true}};
+    ProbePage* page = AddPage(*root, "日线");
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        page->SetViewKind(c.kind);
+        EXPECT_EQ(page->IsPaneSelectable(), c.selectable) << c.kind;
+    }
+    page->SetViewKind(kViewKindStockTech);
+    frame->GetSplitViews()->assign({page});
+    EXPECT_FALSE(root->AllPanesSelectable());
+    page->SetViewKind(kViewKindTable);
+    EXPECT_TRUE(root->AllPanesSelectable());
+}
