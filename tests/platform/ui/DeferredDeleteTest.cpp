@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace deferreddelete_test {
+namespace deferreddeletetest_local {
 
 using namespace plat;
 
@@ -102,4 +102,4 @@ TEST_F(DeferredDeleteTest, AParentAndItsChildBothHandedOverGoInOneTurn) {
   EXPECT_TRUE(top.children().empty());
 }
 
-}  // namespace deferreddelete_test
+}  // namespace deferreddeletetest_local
