@@ -1,17 +1,18 @@
-// The split analysis page: a page view whose panes are split pages of their own.
+// The split analysis unit: a tabbed page container inside a page splitter, with a unit number,
+// a title strip, the active-unit frame, size locks and the unit commands.
 #pragma once
 
 #include "platform/paint/Geometry.h"
-#include "view/ViewCutPage.h"
+#include "view/containers/KtTabManagerView.h"
 
 #include <cstdint>
 
 // The command that zooms a pane to the whole page and back ("放大/缩小单元").
 inline constexpr std::uint32_t kZoomPaneCommand = 29987;
 
-class CKtSplitViewBase : public CViewCutPage {
+class CKtSplitViewBase : public CKtTabManagerView {
 public:
-    CKtSplitViewBase() = default;
+    CKtSplitViewBase();
 
     // What the page title bar asks of its pane: refresh the title (argument 1 makes it when
     // missing), the active pane's own context menu at a screen point, and the active pane.
@@ -40,4 +41,49 @@ public:
     // When the parent page splitter hides a row or column: the zoom command 29987 to the frame
     // with the request switch off meanwhile; TRUE. FALSE otherwise.
     virtual bool RestoreZoom();
+    // The unit: its number, drawing, layout, commands and content items.
+public:
+    virtual void* GetUnitExtra() { return nullptr; }
+    int GetUnitNumber() const override { return m_nUnitNo; }
+    void SetUnitNumber(int number) override { m_nUnitNo = std::int16_t(number); }
+    bool TestSplitStyle(int value) const override { return std::int16_t(value) == m_nUnitNo; }
+    std::string GetTitleText() override;
+    void ReleaseSizeLocks() override;
+    int OnCreate() override;
+    void onDraw(plat::Dc& dc) override;
+    plat::Rect GetInnerRect() override;
+    // The split commands go to the shown page when there is one.
+    int OnSplitCommand(int arg) override;
+    int InsertUnit(bool contentBelow) override;
+    void DeleteUnit() override;
+    // "OST Comm Data" goes to the shown page; -1 without one.
+    plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
+    // The drag query (4113) goes to the shown page as "Compile Drag Data"; other codes take the
+    // page's own route.
+    int RouteInnerCommand(int code, void* data) override;
+    // The unit commands 40508-40516 and the content items; false when the id is neither.
+    virtual bool OnUnitCommand(std::uint32_t id);
+    // Units of the frame the unit lives in (live windows only).
+    std::vector<CKtSplitViewBase*> GetFrameUnits();
+    // Whether Ctrl counts as held for a content item (the keyboard state, or a test's answer).
+    static void SetCtrlStateForTests(int state) { s_nCtrlForTests = state; }
+    // The process-wide counter the next unit takes its first number from.
+    static void SetUnitCounter(std::int16_t next);
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+
+private:
+    bool ToggleUnitStyle(int bit);
+    bool LockUnitSize(bool width);
+    void RunLinkSettings();
+    bool InsertContentItem(std::uint32_t id);
+    bool IsCtrlHeld() const;
+    std::int16_t m_nUnitNo = 0;
+    static int s_nCtrlForTests;
 };
+
+// From a window up its parents to the first split unit (a unit finds itself); null when a
+// splitter or the top comes first.
+CKtSplitViewBase* FindParentSplitView(plat::Window* window);
+

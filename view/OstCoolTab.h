@@ -119,6 +119,10 @@ private:
     std::vector<MarketItem> m_marketItems;
     plat::WindowId m_companion = 0;
     bool m_bShowCompanion = false;
+
+    // The whole style word at once (placement bits among them).
+public:
+    void SetStyleWord(std::uint32_t style) { m_dwStyle = style; }
 };
 
 // A new strip made as a child of parent with the flags as its style word, or null.

@@ -86,4 +86,12 @@ public:
 private:
     std::unique_ptr<std::uint8_t[]> m_pLastRequest;
     std::vector<std::vector<std::uint8_t>> m_sideRequests;
+public:
+    // Re-applies a tab (flag 1: the current one) after a page refresh; counted until tables
+    // have tabs of their own.
+    virtual int ActivateTab(int flag, int index) { return ++m_nTabRefreshes; }
+    int GetTabRefreshCount() const { return m_nTabRefreshes; }
+
+private:
+    int m_nTabRefreshes = 0;
 };

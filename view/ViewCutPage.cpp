@@ -424,12 +424,6 @@ CKtBaseView* CViewCutPage::GetActiveSubPage()
     return nullptr;
 }
 
-int CViewCutPage::RefreshPage(int code, int arg)
-{
-    ++m_nRefreshes;
-    invalidate();
-    return 0;
-}
 
 // --- the view interface beside data arrival ---
 

@@ -18,6 +18,9 @@ class ST_SplitterWnd;
 class CGridTableTreeDisplay;
 class CKtGridTable;
 
+// A page takes its own split down (WM_USER+103).
+inline constexpr plat::MsgId kMsgCollapseSplit = plat::WM_USER + 103;
+
 class CViewCutPage : public CKtBaseView {
 public:
     CViewCutPage();
@@ -379,9 +382,9 @@ public:
     virtual void ShowRightPanel(bool show, int a, int redraw, int b) {}
     // Splits: 1 one above the other, 2 side by side; the pane made the whole room; the split
     // commands of the page design.
-    virtual void SplitPage(int how) {}
-    virtual void MaximizePane() {}
-    virtual void OnSplitCommand(int argument) {}
+    virtual int SplitPage(int mode);
+    virtual void MaximizePane() { ZoomToFrame(); }
+    virtual int OnSplitCommand(int arg);
     virtual void ActivateSplitPane(bool first) {}
     virtual void UpdateSplitPanes() {}
     virtual void ExportData() {}
@@ -471,6 +474,42 @@ private:
     // Empties the rows of the page's ranking grid (the ranking views).
 public:
     virtual void ResetGrid() {}
+
+    // Split panes: two units in a page splitter, the unit commands, the frame's page array.
+public:
+    // Inserts a unit above (contentBelow) or below the current one.
+    virtual int InsertUnit(bool contentBelow);
+    // Deletes the unit that holds the page; the unit and this page go once the loop runs.
+    virtual void DeleteUnit();
+    virtual bool IsPaneSelectable();
+    virtual bool AllPanesSelectable();
+    virtual bool HasSplitter();
+    // The pane is hidden (its row or column has no room), here or in an enclosing split.
+    virtual bool IsUnitHidden();
+    // Releases the size locks of the page's own splitter (split units).
+    virtual void ReleaseSizeLocks() {}
+    // Takes this page's split down, `keep` in the page's place; 1 when done.
+    int Unsplit(plat::Window* keep);
+    // Rebuilds the frame's page array from the outermost page, and the frame's active view.
+    void CollectPages(std::vector<CViewCutPage*>* pages);
+    int ZoomPane(plat::Window* pane);
+    int ZoomToFrame();
+    // WM_USER+103: the page's own split is taken down, the page stays. 0.
+    virtual plat::LParam OnCollapseSplit(plat::WParam w, plat::LParam l);
+    plat::Window* GetPane1() const { return m_pPane1; }
+    plat::Window* GetPane2() const { return m_pPane2; }
+    // The split unit's number (a page: its style word in page files).
+    virtual int GetUnitNumber() const { return 0; }
+    virtual void SetUnitNumber(int number) {}
+    virtual bool TestSplitStyle(int value) const { return false; }
+
+private:
+    void VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages);
+    // Before a split or unsplit a unit command starts: the outermost unit releases its locks.
+    void ReleaseOuterSizeLocks();
+    // Forgets the frame's active view and page array, drops the splitter with its panes and
+    // rebuilds the array: what taking down a split and collapsing one share.
+    void DropOwnSplit();
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

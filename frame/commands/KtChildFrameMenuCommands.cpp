@@ -232,8 +232,8 @@ bool CKtChildFrame::RunMenuPageCommand(std::uint32_t id, CViewCutPage* page)
     case kCmdZoomUnit:
         if (!page) return true;
         if (id == kCmdInsertLeft || id == kCmdInsertRight) page->OnSplitCommand(id == kCmdInsertLeft ? 1 : 0);
-        if (id == kCmdInsertAbove || id == kCmdInsertBelow) page->ActivateSplitPane(id == kCmdInsertAbove);
-        if (id == kCmdDeleteUnit) page->UpdateSplitPanes();
+        if (id == kCmdInsertAbove || id == kCmdInsertBelow) page->InsertUnit(id == kCmdInsertAbove);
+        if (id == kCmdDeleteUnit) page->DeleteUnit();
         if (id == kCmdZoomUnit) page->OnSplitCommand(int(kCmdZoomUnit));
         AddPageCounter(1);
         return true;

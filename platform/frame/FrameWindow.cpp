@@ -136,6 +136,15 @@ void FrameWindow::adoptWindow(std::unique_ptr<Window> w) {
   if (w) f_->owned.push_back(std::move(w));
 }
 
+std::unique_ptr<Window> FrameWindow::releaseWindow(const Window& w) {
+  auto& owned = f_->owned;
+  const auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& o) { return o.get() == &w; });
+  if (it == owned.end()) return nullptr;
+  std::unique_ptr<Window> out = std::move(*it);
+  owned.erase(it);
+  return out;
+}
+
 View* FrameWindow::activeView() const { return f_->activeView; }
 
 void FrameWindow::setActiveView(View* view, bool notify) {

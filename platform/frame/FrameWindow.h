@@ -57,6 +57,8 @@ class FrameWindow : public Window, public CmdTarget {
     return raw;
   }
   void adoptWindow(std::unique_ptr<Window> w);
+  // Hands a window the frame keeps back to the caller; null when the frame does not keep it.
+  std::unique_ptr<Window> releaseWindow(const Window& w);
 
   // The view that gets commands first; changing it tells both views (onActivateView).
   View* activeView() const;

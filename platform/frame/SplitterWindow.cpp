@@ -136,6 +136,18 @@ View* SplitterWindow::createView(int row, int col, const std::string& viewClass,
   return raw;
 }
 
+void SplitterWindow::adoptPane(std::unique_ptr<Window> w) {
+  if (w) owned_.push_back(std::move(w));
+}
+
+std::unique_ptr<Window> SplitterWindow::releasePane(const Window& w) {
+  const auto it = std::find_if(owned_.begin(), owned_.end(), [&](const auto& o) { return o.get() == &w; });
+  if (it == owned_.end()) return nullptr;
+  std::unique_ptr<Window> out = std::move(*it);
+  owned_.erase(it);
+  return out;
+}
+
 bool SplitterWindow::setPane(int row, int col, Window& w) {
   if (row < 0 || col < 0 || row >= rows_ || col >= cols_ || w.parent() != this) return false;
   if (Window* old = pane(row, col); old && old != &w) return false;

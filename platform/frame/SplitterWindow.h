@@ -44,6 +44,10 @@ class SplitterWindow : public Window {
   // id and takes the pane's place; false when `old` is no pane. The old window is left as it
   // is (the caller hides or destroys it).
   bool replacePane(Window& old, Window& replacement);
+  // The splitter keeps a window made elsewhere (freed with the splitter), or hands one it keeps
+  // back (null when it keeps no such window); the window's place is not changed.
+  void adoptPane(std::unique_ptr<Window> w);
+  std::unique_ptr<Window> releasePane(const Window& w);
   // Styles of the views createView makes (WS_CHILD | WS_VISIBLE; WS_BORDER for bordered panes).
   void setPaneStyle(std::uint32_t style) { paneStyle_ = style; }
 

@@ -181,6 +181,7 @@ int CViewCutPage::RouteInnerCommand(int code, void* data)
 plat::LParam CViewCutPage::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == PageDragDataMsg()) return RouteInnerCommand(int(w), reinterpret_cast<void*>(l));
+    if (msg == kMsgCollapseSplit) return OnCollapseSplit(w, l);
     // Bound by the page so the request stops here.
     static const plat::MsgId detailReport = plat::registerMessage("OST_OPEN_DETAIL_REPORT");
     if (msg == detailReport) return 0;

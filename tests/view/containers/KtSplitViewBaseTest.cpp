@@ -1,0 +1,250 @@
+// The split analysis unit: numbers, size locks, the inset inner page and the unit frame, the
+// content items, the link settings and data arrival at the shown page.
+#include "view/KtSplitViewBase.h"
+
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
+#include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
+#include "view/containers/ContainerTestSupport.h"
+#include "view/containers/ViewNewSplit.h"
+#include "view/resources/ViewMenuResources.h"
+#include "view/core/ContentItem.h"
+#include "view/core/ST_SplitterWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <optional>
+
+namespace ktsplitviewbasetest_local {
+
+using namespace containertest;
+
+constexpr std::uint32_t kTestContentId = 40601;
+
+class SplitUnitTest : public UnitFrameTest {
+protected:
+    void SetUp() override
+    {
+        UnitFrameTest::SetUp();
+        ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+        left = dynamic_cast<CKtSplitViewBase*>(root->GetPane1());
+        right = dynamic_cast<CKtSplitViewBase*>(root->GetPane2());
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+    }
+    void TearDown() override
+    {
+        ClearContentItems();
+        UnitFrameTest::TearDown();
+    }
+    void AddItem(std::uint32_t id, const std::string& viewClass)
+    {
+        auto item = std::make_unique<ContentItem>();
+        item->id = id;
+        item->name = "内容";
+        item->viewClass = viewClass;
+        item->request.first = 130;
+        AddContentItem(std::move(item));
+    }
+    ST_SplitterWnd* RootSplitter() { return root->GetSplitter(); }
+    CKtSplitViewBase* left = nullptr;
+    CKtSplitViewBase* right = nullptr;
+};
+
+} // namespace ktsplitviewbasetest_local
+using namespace ktsplitviewbasetest_local;
+
+TEST_F(SplitUnitTest, ANewUnitTakesOneMoreThanTheLargestOfItsFrame)
+{
+    struct Case {
+        std::int16_t counter;
+        int numbers[3];
+        int expected;
+    } const cases[] = {{1, {1, 2, 5}, 6}, {3, {1, 2, 5}, 6}, {900, {1, 2, 5}, 901}};
+    for (const Case& c : cases) {
+        root->SetUnitNumber(c.numbers[0]);
+        left->SetUnitNumber(c.numbers[1]);
+        right->SetUnitNumber(c.numbers[2]);
+        CKtSplitViewBase::SetUnitCounter(c.counter);
+        CKtSplitViewBase unit;
+        ASSERT_TRUE(unit.createView(*frame, plat::Rect{0, 0, 10, 10}, 77, nullptr));
+        EXPECT_EQ(unit.GetUnitNumber(), c.expected) << c.counter;
+        EXPECT_TRUE(unit.TestSplitStyle(c.expected));
+        unit.destroy();
+    }
+}
+
+TEST_F(SplitUnitTest, WidthLockFixesTheColumnAndASplitUnitLeavesItToItsPanes)
+{
+    ASSERT_NE(AddPage(*left, "日线"), nullptr);
+    left->send(plat::WM_COMMAND, 40511, 0);
+    EXPECT_TRUE(left->TestViewStyle(0x2000));
+    EXPECT_TRUE(left->IsWidthLocked());
+    EXPECT_FALSE(left->IsHeightLocked());
+    EXPECT_TRUE(left->IsSizeLocked());
+    int current = 0, minimum = 0;
+    ASSERT_TRUE(RootSplitter()->getColumnInfo(0, &current, &minimum));
+    EXPECT_GT(current, 0);
+    EXPECT_EQ(minimum, current);
+    // Again: released.
+    left->send(plat::WM_COMMAND, 40511, 0);
+    RootSplitter()->getColumnInfo(0, &current, &minimum);
+    EXPECT_EQ(minimum, 0);
+    EXPECT_FALSE(left->IsWidthLocked());
+
+    // A unit split by a splitter of its own answers no lock, and ignores unit commands.
+    right->AddViewStyle(0x2000, false);
+    ASSERT_EQ(right->SplitPage(kSplitRows), 1);
+    EXPECT_FALSE(right->IsWidthLocked());
+    right->send(plat::WM_COMMAND, 40510, 0);
+    EXPECT_FALSE(right->TestViewStyle(2048));
+}
+
+TEST_F(SplitUnitTest, TogglesOfTheUnitCommands)
+{
+    const struct {
+        std::uint32_t id;
+        int bit;
+    } cases[] = {{40510, 2048}, {40513, 0x8000}, {40514, 0x8000000}, {40516, 0x20000000}};
+    for (const auto& c : cases) {
+        left->send(plat::WM_COMMAND, c.id, 0);
+        EXPECT_TRUE(left->TestViewStyle(c.bit)) << c.id;
+        left->send(plat::WM_COMMAND, c.id, 0);
+        EXPECT_FALSE(left->TestViewStyle(c.bit)) << c.id;
+    }
+}
+
+TEST_F(SplitUnitTest, TwoUnitsInsetTheirPagesAndTheActiveUnitHasTheActiveFrame)
+{
+    ProbePage* a = AddPage(*left, "日线");
+    ProbePage* b = AddPage(*right, "分时");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const plat::Rect client = left->clientRect();
+    EXPECT_EQ(a->rectInParent(), (plat::Rect{1, 1, client.right - 1, client.bottom - 1}));
+    frame->ActivateView(a, false);
+    const QImage active = plat::test::renderWindow(*left);
+    const QImage inactive = plat::test::renderWindow(*right);
+    const int y = client.height() / 2;
+    EXPECT_EQ(active.pixelColor(0, y), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(active.pixelColor(client.width() - 1, y), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(inactive.pixelColor(0, y), QColor(0x60, 0x60, 0x60));
+}
+
+TEST_F(SplitUnitTest, AnEmptyUnitDrawsOnlyThePromptAndHasNoTitle)
+{
+    left->AddViewStyle(256, false);
+    EXPECT_EQ(left->GetTitleText(), "");
+    const QImage image = plat::test::renderWindow(*left);
+    const int y = image.height() / 2;
+    int prompt = 0;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == QColor(0xC0, 0xC0, 0xC0)) ++prompt;
+    EXPECT_GT(prompt, 0);
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 3), QColor(0, 0, 0));
+    ASSERT_NE(AddPage(*left, "日线"), nullptr);
+    EXPECT_EQ(left->GetTitleText(), "分析单元：" + std::to_string(left->GetUnitNumber()));
+    left->RemoveViewStyle(256, false);
+    EXPECT_EQ(left->GetTitleText(), left->GetInnerPage()->GetTitleText());
+}
+
+TEST_F(SplitUnitTest, AContentItemWithCtrlAddsATabAndWithoutItReplacesTheShownPage)
+{
+    AddItem(kTestContentId, kProbePageClass);
+    left->send(plat::WM_COMMAND, kTestContentId, 0);
+    ASSERT_EQ(left->GetInnerViews().size(), 1u);
+    plat::View* first = left->GetActiveView();
+    EXPECT_EQ(dynamic_cast<CViewCutPage*>(first)->GetContentItemId(), int(kTestContentId));
+    EXPECT_TRUE(dynamic_cast<CViewCutPage*>(first)->TestViewStyle(2));
+
+    CKtSplitViewBase::SetCtrlStateForTests(1);
+    left->send(plat::WM_COMMAND, kTestContentId, 0);
+    EXPECT_EQ(left->GetInnerViews().size(), 2u);
+
+    CKtSplitViewBase::SetCtrlStateForTests(0);
+    plat::View* shown = left->GetActiveView();
+    left->send(plat::WM_COMMAND, kTestContentId, 0);
+    EXPECT_EQ(left->GetInnerViews().size(), 2u);
+    EXPECT_NE(left->GetActiveView(), shown);
+    EXPECT_TRUE(plat::isDeletePending(*shown));
+
+    // An item without a page class leaves the unit as it was (after the close).
+    AddItem(kTestContentId + 1, "");
+    CKtSplitViewBase::SetCtrlStateForTests(1);
+    left->send(plat::WM_COMMAND, kTestContentId + 1, 0);
+    EXPECT_EQ(left->GetInnerViews().size(), 2u);
+    // An id that is neither a unit command nor an item is not the unit's.
+    EXPECT_EQ(left->send(plat::WM_COMMAND, 40999, 0), 0);
+}
+
+TEST_F(SplitUnitTest, LinkSettingsShowEveryUnitsTitleWhileTheDialogRuns)
+{
+    std::vector<int> during;
+    plat::setModalHook([&](const plat::ModalRequest&) {
+        for (CKtSplitViewBase* unit : {root, left, right}) during.push_back(unit->TestViewStyle(256 | 1024 | 512));
+        return 1;
+    });
+    left->send(plat::WM_COMMAND, 40509, 0);
+    EXPECT_EQ(during, (std::vector<int>{256 | 1024, 256 | 1024 | 512, 256 | 1024}));
+    for (CKtSplitViewBase* unit : {root, left, right}) EXPECT_EQ(unit->TestViewStyle(256 | 1024 | 512), 0);
+}
+
+TEST_F(SplitUnitTest, DataReachTheShownPageAndAnEmptyUnitAnswersMinusOne)
+{
+    EXPECT_EQ(left->OnCommData(0, 0), -1);
+    ASSERT_NE(AddPage(*left, "日线"), nullptr);
+    EXPECT_NE(left->OnCommData(0, 0), -1);
+}
+
+TEST(SplitPageMenus, TheTabMenuAndThePaneMenuHoldTheirCommands)
+{
+    RegisterViewMenuResources();
+    std::optional<plat::Menu> tabs = plat::resources::menu(kIdrMenuTabManager);
+    ASSERT_TRUE(tabs.has_value());
+    plat::Menu* tabPopup = tabs->getSubMenu(0);
+    ASSERT_NE(tabPopup, nullptr);
+    EXPECT_EQ(tabPopup->getMenuItemCount(), 3);
+    EXPECT_EQ(tabPopup->getMenuItemId(0), 0);
+    EXPECT_EQ(tabPopup->getMenuString(40520, plat::MF_BYCOMMAND), "标签顶部显示");
+    EXPECT_EQ(tabPopup->getMenuString(40508, plat::MF_BYCOMMAND), "关闭当前页面");
+
+    std::optional<plat::Menu> pane = plat::resources::menu(kIdrMenuCutPage);
+    ASSERT_TRUE(pane.has_value());
+    EXPECT_EQ(pane->getMenuString(0, plat::MF_BYPOSITION), "__CutPage__");
+    plat::Menu* units = pane->getSubMenu(0) ? pane->getSubMenu(0)->getSubMenu(2) : nullptr;
+    ASSERT_NE(units, nullptr);
+    const std::pair<int, const char*> items[] = {
+        {29982, "左插入"},   {29984, "右插入"},   {29983, "上插入"},      {29985, "下插入"},
+        {29986, "删除单元"}, {29987, "放大/缩小单元"}, {40511, "锁定宽度"}, {40512, "锁定高度"},
+        {40509, "联动设置..."}, {40510, "锁定单元"}, {40513, "代码联动"}, {40514, "最后页随报价列表联动"}};
+    ASSERT_EQ(units->getMenuItemCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(units->getMenuItemId(i), items[i].first);
+        EXPECT_EQ(units->getMenuString(std::uint32_t(i), plat::MF_BYPOSITION), items[i].second);
+    }
+}
+
+TEST_F(SplitUnitTest, ThePlaceholderViewIsRedAndHidesWhenItTakesThePageCommand)
+{
+    CViewNewSplit placeholder;
+    ASSERT_TRUE(placeholder.createView(*frame, plat::Rect{0, 0, 40, 30}, 99, nullptr));
+    const QImage image = plat::test::renderWindow(placeholder);
+    EXPECT_EQ(image.pixelColor(20, 15), QColor(255, 0, 0));
+    placeholder.OnFramePageCommand();
+    EXPECT_FALSE(placeholder.isVisible());
+    placeholder.destroy();
+}
+
+TEST_F(SplitUnitTest, TheDragQueryGoesToTheShownPage)
+{
+    ProbePage* page = AddPage(*left, "日线");
+    ASSERT_NE(page, nullptr);
+    const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+    EXPECT_EQ(left->send(dragData, 0x1011, 0), 77);
+    EXPECT_EQ(page->routed, (std::vector<int>{0x1011}));
+    left->send(dragData, 0x1009, 0);  // a formula drop is the unit's own
+    EXPECT_EQ(page->routed.size(), 1u);
+}

@@ -1,0 +1,267 @@
+// Split panes of a page driven by the frame's unit commands: inserting left, right and above,
+// deleting a unit (deferred while its own handler runs), zooming through nested splits, the
+// equal first sizes and the refresh of a page that is not active.
+#include "view/ViewCutPage.h"
+
+#include "chart/CutPane.h"
+#include "platform/ui/DeferredDelete.h"
+#include "platform/ui/TestSupport.h"
+#include "view/KtSplitViewBase.h"
+#include "view/containers/ContainerTestSupport.h"
+#include "view/core/ST_SplitterWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace pagesplittest_local {
+
+using namespace containertest;
+
+constexpr std::uint32_t kInsertLeft = 29982;
+constexpr std::uint32_t kInsertAbove = 29983;
+constexpr std::uint32_t kInsertRight = 29984;
+constexpr std::uint32_t kDeleteUnit = 29986;
+constexpr std::uint32_t kZoomUnit = 29987;
+
+// A pane that records what a refresh hands it.
+class RefreshPane : public CCutPane {
+public:
+    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override
+    {
+        calls.push_back({int(reinterpret_cast<std::intptr_t>(expression)), flag});
+    }
+    std::vector<std::pair<int, int>> calls;
+};
+
+class PageSplitTest : public UnitFrameTest {
+protected:
+    // Gives the unit pages and makes the last one the frame's active view.
+    ProbePage* Fill(CKtSplitViewBase& unit, int pages)
+    {
+        ProbePage* last = nullptr;
+        for (int i = 0; i < pages; ++i) last = AddPage(unit, "页" + std::to_string(i));
+        frame->ActivateView(last, false);
+        return last;
+    }
+    void Command(std::uint32_t id) { frame->send(plat::WM_COMMAND, id, 0); }
+    static CKtSplitViewBase* Unit(plat::Window* w) { return dynamic_cast<CKtSplitViewBase*>(w); }
+};
+
+} // namespace pagesplittest_local
+using namespace pagesplittest_local;
+
+TEST_F(PageSplitTest, InsertLeftMovesThePagesRightAndLeavesAnEmptyUnitWithThePrompt)
+{
+    Fill(*root, 3);
+    std::vector<plat::View*> pages = root->GetInnerViews();
+    root->AddViewStyle(64, false);
+    Command(kInsertLeft);
+    ASSERT_TRUE(root->HasSplitter());
+    EXPECT_EQ(root->GetSplitMode(), kSplitColumns);
+    EXPECT_TRUE(root->GetSplitter()->IsColumns());
+    EXPECT_FALSE(root->TestViewStyle(64));
+    CKtSplitViewBase* left = Unit(root->GetPane1());
+    CKtSplitViewBase* right = Unit(root->GetPane2());
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(root->GetSplitter()->GetPane(0, 0), left);
+    EXPECT_EQ(root->GetSplitter()->GetPane(0, 1), right);
+    EXPECT_EQ(right->GetInnerViews(), pages);
+    EXPECT_TRUE(left->GetInnerViews().empty());
+    EXPECT_TRUE(root->GetInnerViews().empty());
+    EXPECT_EQ(pages[0]->parent(), right);
+
+    const QImage shot = plat::test::renderWindow(*frame);
+    EXPECT_TRUE(shot.save(QString::fromStdString((dir / "insert-left.png").string())));
+    const QImage prompt = plat::test::renderWindow(*left);
+    int lit = 0;
+    for (int x = 0; x < prompt.width(); ++x)
+        if (prompt.pixelColor(x, prompt.height() / 2) == QColor(0xC0, 0xC0, 0xC0)) ++lit;
+    EXPECT_GT(lit, 0);
+}
+
+TEST_F(PageSplitTest, InsertRightKeepsThePagesOnTheLeft)
+{
+    Fill(*root, 2);
+    Command(kInsertRight);
+    EXPECT_EQ(Unit(root->GetPane1())->GetInnerViews().size(), 2u);
+    EXPECT_TRUE(Unit(root->GetPane2())->GetInnerViews().empty());
+}
+
+TEST_F(PageSplitTest, InsertAboveInAColumnSplitListsThePagesDepthFirst)
+{
+    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+    CKtSplitViewBase* first = Unit(root->GetPane1());
+    CKtSplitViewBase* second = Unit(root->GetPane2());
+    Fill(*first, 1);
+    Command(kInsertAbove);
+    ASSERT_TRUE(first->HasSplitter());
+    EXPECT_EQ(first->GetSplitMode(), kSplitRows);
+    CKtSplitViewBase* top = Unit(first->GetPane1());
+    CKtSplitViewBase* bottom = Unit(first->GetPane2());
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->GetInnerViews().size(), 1u);  // the content below, the new unit above
+    EXPECT_TRUE(top->GetInnerViews().empty());
+    EXPECT_EQ(*frame->GetSplitViews(), (std::vector<CViewCutPage*>{first, top, bottom, second}));
+}
+
+TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
+{
+    const std::uint32_t firstId = root->controlId();
+    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+    CKtSplitViewBase* gone = Unit(root->GetPane1());
+    CKtSplitViewBase* kept = Unit(root->GetPane2());
+    ProbePage* page = Fill(*gone, 1);
+    const plat::WindowId goneId = gone->id(), rootId = root->id(), pageId = page->id();
+    Command(kDeleteUnit);
+    // The unit whose command ran is still there when the handler has returned.
+    EXPECT_TRUE(plat::isWindow(goneId));
+    EXPECT_TRUE(plat::isWindow(pageId));
+    EXPECT_FALSE(gone->isVisible());
+    EXPECT_EQ(kept->parent(), frame);
+    EXPECT_EQ(kept->controlId(), firstId);
+    EXPECT_EQ(frame->GetMainPage(), kept);
+    EXPECT_EQ(kept->GetSplitMode(), kSplitSingle);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    for (int i = 0; i < 50 && plat::isWindow(goneId); ++i) plat::App::processEvents(5);
+    EXPECT_FALSE(plat::isWindow(goneId));
+    EXPECT_FALSE(plat::isWindow(pageId));
+    EXPECT_FALSE(plat::isWindow(rootId));
+    EXPECT_TRUE(kept->exists());
+    EXPECT_EQ(frame->childById(firstId), kept);
+}
+
+TEST_F(PageSplitTest, DeleteUnitOfANestedSplitPutsTheOtherInTheOuterSplitter)
+{
+    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+    CKtSplitViewBase* first = Unit(root->GetPane1());
+    CKtSplitViewBase* second = Unit(root->GetPane2());
+    ASSERT_EQ(first->SplitPage(kSplitRows), 1);
+    CKtSplitViewBase* top = Unit(first->GetPane1());
+    CKtSplitViewBase* bottom = Unit(first->GetPane2());
+    Fill(*top, 1);
+    Command(kDeleteUnit);
+    EXPECT_EQ(root->GetPane1(), bottom);
+    EXPECT_EQ(root->GetSplitter()->GetPane(0, 0), bottom);
+    EXPECT_EQ(bottom->parent(), root->GetSplitter());
+    EXPECT_EQ(*frame->GetSplitViews(), (std::vector<CViewCutPage*>{bottom, second}));
+    EXPECT_EQ(plat::flushDeferredDeletes(), 2);  // the inner splitter with the unit, and the holder
+    EXPECT_TRUE(bottom->exists());
+}
+
+TEST_F(PageSplitTest, DeleteOnALoneUnitDoesNothing)
+{
+    ProbePage* page = Fill(*root, 1);
+    Command(kDeleteUnit);
+    EXPECT_TRUE(root->exists());
+    EXPECT_FALSE(plat::isDeletePending(*root));
+    EXPECT_EQ(page->parent(), root);
+    EXPECT_EQ(plat::flushDeferredDeletes(), 0);
+}
+
+TEST_F(PageSplitTest, ZoomHidesTheSiblingAtEveryLevelAndASecondZoomShowsThemAll)
+{
+    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+    CKtSplitViewBase* a = Unit(root->GetPane1());
+    CKtSplitViewBase* b = Unit(root->GetPane2());
+    ASSERT_EQ(a->SplitPage(kSplitRows), 1);
+    CKtSplitViewBase* a1 = Unit(a->GetPane1());
+    CKtSplitViewBase* a2 = Unit(a->GetPane2());
+    ASSERT_EQ(a1->SplitPage(kSplitColumns), 1);
+    CKtSplitViewBase* x = Unit(a1->GetPane1());
+    CKtSplitViewBase* y = Unit(a1->GetPane2());
+    Fill(*x, 1);
+    Command(kZoomUnit);
+    for (CKtSplitViewBase* hidden : {y, a2, b}) EXPECT_FALSE(hidden->isVisible());
+    EXPECT_TRUE(x->isVisible());
+    EXPECT_EQ(root->GetSplitter()->GetHiddenPane(), 1);
+    EXPECT_EQ(a->GetSplitter()->GetHiddenPane(), 1);
+    EXPECT_EQ(a1->GetSplitter()->GetHiddenPane(), 1);
+    Command(kZoomUnit);
+    for (CKtSplitViewBase* shown : {x, y, a2, b}) EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(root->GetSplitter()->GetHiddenPane(), -1);
+}
+
+TEST_F(PageSplitTest, SplitModesAndFirstSizes)
+{
+    EXPECT_EQ(root->SplitPage(3), 0);
+    EXPECT_FALSE(root->HasSplitter());
+    EXPECT_EQ(root->GetSplitMode(), kSplitSingle);
+    EXPECT_EQ(root->SplitPage(0), 0);
+
+    root->moveWindow(plat::Rect{0, 0, 700, 601});
+    ASSERT_EQ(root->SplitPage(kSplitRows), 1);
+    EXPECT_FALSE(root->GetSplitter()->IsColumns());
+    EXPECT_EQ(root->GetSplitter()->rowCount(), 2);
+    EXPECT_EQ(root->GetSplitter()->idealRowSize(0), 300);
+    EXPECT_EQ(root->GetSplitter()->idealRowSize(1), 300);
+    EXPECT_EQ(root->GetSplitter()->GetSplitStyle(), kSplitStyleComposite);
+    EXPECT_EQ(root->GetSplitter()->GetPane(1, 0), root->GetPane2());
+    EXPECT_EQ(root->SplitPage(kSplitColumns), 0);  // split already
+}
+
+TEST_F(PageSplitTest, CollapsingItsOwnSplitKeepsThePage)
+{
+    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+    plat::Window* pane = root->GetPane1();
+    const plat::WindowId paneId = pane->id();
+    EXPECT_EQ(root->send(kMsgCollapseSplit, 0, 0), 0);
+    EXPECT_FALSE(root->HasSplitter());
+    EXPECT_EQ(root->GetPane1(), nullptr);
+    EXPECT_EQ(root->GetSplitMode(), kSplitSingle);
+    plat::flushDeferredDeletes();
+    EXPECT_FALSE(plat::isWindow(paneId));
+    EXPECT_TRUE(root->exists());
+}
+
+TEST_F(PageSplitTest, ARefreshOfAPageThatIsNotActivePassesZeros)
+{
+    ProbePage* page = AddPage(*root, "日线");
+    auto pane = std::make_unique<RefreshPane>();
+    RefreshPane* probe = pane.get();
+    page->SetOwnPane(ViewPane::ShSzIndex, std::move(pane));
+    page->SetCurrentPane(probe);
+    frame->ActivateView(nullptr, false);
+    EXPECT_EQ(page->RefreshPage(28704, 0), 1);
+    frame->ActivateView(page, false);
+    page->RefreshPage(28704, 7);
+    ASSERT_EQ(probe->calls.size(), 2u);
+    EXPECT_EQ(probe->calls[0], (std::pair<int, int>{0, 0}));
+    if (page->IsOwnerPageValid()) EXPECT_EQ(probe->calls[1], (std::pair<int, int>{28704, 7}));
+}
+
+TEST_F(PageSplitTest, PaneTests)
+{
+    ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
+    CKtSplitViewBase* a = Unit(root->GetPane1());
+    EXPECT_FALSE(a->IsUnitHidden());
+    EXPECT_TRUE(root->IsPaneSelectable());  // it has a splitter
+    root->ZoomPane(root->GetPane2());
+    EXPECT_TRUE(a->IsUnitHidden());
+    root->ZoomPane(a);
+    EXPECT_FALSE(a->IsUnitHidden());
+    EXPECT_TRUE(Unit(root->GetPane2())->IsUnitHidden());
+    EXPECT_EQ(FindParentSplitView(nullptr), nullptr);
+}
+
+TEST_F(PageSplitTest, AVisibleChartPageThatIsNotItsOwnLinkTargetIsNotSelectable)
+{
+    struct Case {
+        int kind;
+        bool selectable;
+    } const cases[] = {{0, false}, {kViewKindStockTech, false}, {kViewKindStockTrend, false},
+                       {kViewKindTable, true}, {kViewKindRightPane, true}};
+    ProbePage* page = AddPage(*root, "日线");
+    ASSERT_NE(page, nullptr);
+    for (const Case& c : cases) {
+        page->SetViewKind(c.kind);
+        EXPECT_EQ(page->IsPaneSelectable(), c.selectable) << c.kind;
+    }
+    page->SetViewKind(kViewKindStockTech);
+    frame->GetSplitViews()->assign({page});
+    EXPECT_FALSE(root->AllPanesSelectable());
+    page->SetViewKind(kViewKindTable);
+    EXPECT_TRUE(root->AllPanesSelectable());
+}

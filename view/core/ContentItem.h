@@ -1,0 +1,30 @@
+// The items of the content-insertion menu: one per command id, each naming the page class a
+// unit creates for it and the code record the new page starts from.
+#pragma once
+
+#include "formula/data/FormulaParamInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline constexpr std::uint16_t kContentItemType = 0x0F80;
+
+struct ContentItem {
+    std::uint16_t type = kContentItemType;
+    std::uint32_t id = 0;           // command id of the item
+    std::string name;               // menu text
+    std::string program;            // external-program items only
+    formula::FormulaParamInfo request;  // the record the new pane starts from
+    std::string viewClass;          // registered class of the view to create; empty: none
+    std::vector<int> values;
+    std::string extra;
+};
+
+// The content item of a command id, null when none.
+ContentItem* FindContentItem(std::uint32_t id);
+// Files the item under its id (a later item of the same id replaces it).
+void AddContentItem(std::unique_ptr<ContentItem> item);
+// Deletes every content item.
+void ClearContentItems();

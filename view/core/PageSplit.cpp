@@ -1,0 +1,344 @@
+// The split panes of a page: splitting into two units, inserting and deleting units, taking a
+// split down, the frame's page array, zooming a pane and the tests other code asks of a pane.
+#include "view/ViewCutPage.h"
+
+#include "chart/objects/KtDrawObj.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/DeferredDelete.h"
+#include "view/KtSplitViewBase.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/ST_SplitterWnd.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kPageSplitStyle = 5;
+constexpr int kViewStyleUnitTitleBar = 64;
+constexpr int kCodeKindActivatesA = 96;
+constexpr int kCodeKindActivatesB = 105;
+constexpr int kCodeKindActivatesC = 130;
+
+bool IsLiveWindow(const plat::Window* w) { return w && w->exists(); }
+
+// The window a frame keeps its main page under: its first view child.
+plat::Window* FirstFrameView(CKtChildFrame* frame)
+{
+    for (plat::Window* child : frame->children())
+        if (dynamic_cast<plat::View*>(child)) return child;
+    return frame->children().empty() ? nullptr : frame->children().front();
+}
+
+// Hands a window over from whoever keeps it (its splitter or its frame); null when the caller
+// does not own it there.
+std::unique_ptr<plat::Window> TakeWindowFromOwner(plat::Window& w, plat::Window* owner)
+{
+    if (auto* split = dynamic_cast<plat::SplitterWindow*>(owner)) return split->releasePane(w);
+    if (auto* frame = dynamic_cast<plat::FrameWindow*>(owner)) return frame->releaseWindow(w);
+    return nullptr;
+}
+
+void GiveWindowToOwner(std::unique_ptr<plat::Window> w, plat::Window* owner)
+{
+    if (!w) return;
+    if (auto* split = dynamic_cast<plat::SplitterWindow*>(owner)) split->adoptPane(std::move(w));
+    else if (auto* frame = dynamic_cast<plat::FrameWindow*>(owner)) frame->adoptWindow(std::move(w));
+}
+
+} // namespace
+
+CKtSplitViewBase* FindParentSplitView(plat::Window* window)
+{
+    plat::Window* w = window;
+    while (IsLiveWindow(w) && !dynamic_cast<CKtSplitViewBase*>(w) && !dynamic_cast<plat::SplitterWindow*>(w))
+        w = w->parent();
+    return IsLiveWindow(w) ? dynamic_cast<CKtSplitViewBase*>(w) : nullptr;
+}
+
+bool CViewCutPage::HasSplitter()
+{
+    if (!m_pSplitter) return false;
+    if (m_pSplitter->exists()) return true;
+    m_pSplitter.reset();
+    return false;
+}
+
+int CViewCutPage::SplitPage(int mode)
+{
+    if (HasSplitter() || !IsPlainPage() || mode == 0) return 0;
+    RemoveViewStyle(kViewStyleUnitTitleBar, true);
+    const int before = GetSplitMode();
+    SetSplitMode(mode);
+    const bool rows = mode == kSplitRows;
+    if (mode != kSplitRows && mode != kSplitColumns) {
+        SetSplitMode(before);
+        m_pSplitter.reset();
+        return 0;
+    }
+    const int nRows = rows ? 2 : 1;
+    const int nCols = rows ? 1 : 2;
+    auto splitter = std::make_unique<ST_SplitterWnd>(0, !rows);
+    if (!splitter->CreateStatic(this, nRows, nCols, plat::WS_CHILD | plat::WS_VISIBLE, plat::AFX_IDW_PANE_FIRST)) {
+        SetSplitMode(before);
+        return 0;
+    }
+    splitter->SetSplitStyle(kPageSplitStyle, nullptr, plat::rgb(0xFF, 0xFF, 0xFF));
+    m_pSplitter = std::move(splitter);
+    plat::Window* panes[2] = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        const int row = rows ? i : 0;
+        const int col = rows ? 0 : i;
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        if (!unit->createView(*m_pSplitter, plat::Rect{}, m_pSplitter->idFromRowCol(row, col), nullptr)) continue;
+        CKtSplitViewBase* made = unit.get();
+        m_pSplitter->adoptPane(std::move(unit));
+        made->onInitialUpdate();
+        panes[i] = made;
+    }
+    m_pPane1 = panes[0];
+    m_pPane2 = panes[1];
+
+    plat::Rect rc;
+    GetViewRect(&rc);
+    LPtoDPRect(&rc);
+    for (int r = 0; r < nRows; ++r) m_pSplitter->setRowInfo(r, rc.height() / nRows, 0);
+    for (int c = 0; c < nCols; ++c) m_pSplitter->setColumnInfo(c, rc.width() / nCols, 0);
+    m_pSplitter->RecalcLayout();
+    m_pSplitter->moveWindow(rc, true);
+    for (plat::Window* pane : panes)
+        if (auto* view = dynamic_cast<CKtView*>(pane)) view->RecalcPageLayout(plat::Rect{}, -1);
+    CollectPages(GetFramePages());
+    return 1;
+}
+
+void CViewCutPage::ReleaseOuterSizeLocks()
+{
+    if (auto* outer = dynamic_cast<CKtSplitViewBase*>(GetActiveSubPage())) outer->ReleaseSizeLocks();
+}
+
+int CViewCutPage::OnSplitCommand(int arg)
+{
+    CKtSplitViewBase* unit = FindParentSplitView(this);
+    if (!unit)
+        if (CKtView* owner = GetOwnerView()) unit = FindParentSplitView(owner->GetViewWnd());
+    if (!unit) return 0;
+    if (arg == int(kZoomPaneCommand)) {
+        plat::Window* w = unit;
+        while (auto* splitter = dynamic_cast<ST_SplitterWnd*>(w->parent())) {
+            splitter->ToggleSolo(w);
+            auto* next = dynamic_cast<CKtSplitViewBase*>(splitter->parent());
+            if (!next) break;
+            w = next;
+        }
+        return 0;
+    }
+    ReleaseOuterSizeLocks();
+    const int result = unit->SplitPage(kSplitColumns);
+    if (unit == this) return result;
+    CViewCutPage* holder = unit;
+    auto* target = dynamic_cast<CKtSplitViewBase*>(arg != 0 ? holder->m_pPane2 : holder->m_pPane1);
+    if (target && target != unit) return unit->MoveTabsTo(target) ? 1 : 0;
+    return 0;
+}
+
+int CViewCutPage::InsertUnit(bool contentBelow)
+{
+    CKtSplitViewBase* unit = FindParentSplitView(this);
+    if (!unit) return 0;
+    ReleaseOuterSizeLocks();
+    const int result = unit->SplitPage(kSplitRows);
+    if (unit == this) return result;
+    CViewCutPage* holder = unit;
+    auto* target = dynamic_cast<CKtSplitViewBase*>(contentBelow ? holder->m_pPane2 : holder->m_pPane1);
+    if (target && target != unit) return unit->MoveTabsTo(target) ? 1 : 0;
+    return 0;
+}
+
+void CViewCutPage::DeleteUnit()
+{
+    CKtSplitViewBase* unit = FindParentSplitView(this);
+    if (!unit || !unit->parent()) return;
+    auto* holderUnit = dynamic_cast<CKtSplitViewBase*>(unit->parent()->parent());
+    if (!holderUnit) return;
+    CViewCutPage* holder = holderUnit;
+    if (!dynamic_cast<CKtSplitViewBase*>(holder->m_pPane1) || !dynamic_cast<CKtSplitViewBase*>(holder->m_pPane2)) return;
+    CKtChildFrame* frame = GetFrame();
+    const plat::WindowId frameId = frame ? frame->id() : 0;
+    if (unit == holder->m_pPane1) holder->Unsplit(holder->m_pPane2);
+    else if (unit == holder->m_pPane2) holder->Unsplit(holder->m_pPane1);
+    // This page waits for deletion now; only the frame taken before is used.
+    auto* liveFrame = dynamic_cast<CKtChildFrame*>(plat::Window::fromId(frameId));
+    if (!liveFrame) return;
+    if (CViewCutPage* current = liveFrame->GetCurrentPage()) current->CollectPages(current->GetFramePages());
+}
+
+int CViewCutPage::Unsplit(plat::Window* keep)
+{
+    if (!keep) return 0;
+    plat::Window* up = parent();
+    auto* outer = dynamic_cast<CKtSplitterWnd*>(up);
+    auto* frameParent = outer ? nullptr : dynamic_cast<CKtChildFrame*>(up);
+    if (!outer && up && !frameParent) return 0;
+    ReleaseOuterSizeLocks();
+    CKtChildFrame* frame = GetFrame();
+    std::unique_ptr<plat::Window> kept = m_pSplitter ? m_pSplitter->releasePane(*keep) : nullptr;
+    if (outer) {
+        if (auto* ownerUnit = dynamic_cast<CKtSplitViewBase*>(outer->parent())) {
+            CViewCutPage* owner = ownerUnit;
+            if (owner->m_pPane1 == this) owner->m_pPane1 = keep;
+            else if (owner->m_pPane2 == this) owner->m_pPane2 = keep;
+        }
+        outer->ReplacePane(this, keep);
+        GiveWindowToOwner(std::move(kept), outer);
+    } else if (frameParent) {
+        plat::Window* first = FirstFrameView(frameParent);
+        const std::uint32_t firstId = first ? first->controlId() : plat::AFX_IDW_PANE_FIRST;
+        if (auto* keepPage = dynamic_cast<CViewCutPage*>(keep)) frameParent->AddPage(keepPage, true);
+        keep->setParent(*frameParent);
+        keep->setControlId(firstId);
+        GiveWindowToOwner(std::move(kept), frameParent);
+    }
+    DropOwnSplit();
+    invalidate();
+    std::unique_ptr<plat::Window> self = TakeWindowFromOwner(*this, up);
+    if (self) plat::deleteLater(std::move(self));
+    else plat::destroyLater(*this);
+    if (outer) {
+        outer->RecalcLayout();
+        outer->invalidate();
+    }
+    if (frame) frame->recalcLayout();
+    keep->invalidate();
+    return 1;
+}
+
+void CViewCutPage::DropOwnSplit()
+{
+    SetLastClickedPage(nullptr);
+    if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(nullptr, false);
+    std::vector<CViewCutPage*>* pages = GetFramePages();
+    if (pages) pages->clear();
+    // The splitter goes with the panes left in it (perhaps the page whose command runs now).
+    if (m_pSplitter) plat::deleteLater(std::unique_ptr<plat::Window>(m_pSplitter.release()));
+    SetSplitMode(kSplitSingle);
+    m_pPane1 = m_pPane2 = nullptr;
+    CollectPages(pages);
+}
+
+plat::LParam CViewCutPage::OnCollapseSplit(plat::WParam, plat::LParam)
+{
+    DropOwnSplit();
+    return 0;
+}
+
+void CViewCutPage::VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages)
+{
+    for (plat::Window* pane : {page->m_pPane1, page->m_pPane2}) {
+        auto* sub = dynamic_cast<CViewCutPage*>(pane);
+        if (!sub) continue;
+        pages.push_back(sub);
+        VisitSplitPanes(sub, pages);
+    }
+    if (page->m_pPane1 || page->m_pPane2) return;
+    auto* inner = dynamic_cast<CViewCutPage*>(page->GetInnerView());
+    if (!inner) return;
+    const int kind = inner->GetCurrentCode() ? inner->GetCurrentCode()->first : 0;
+    if (kind == kCodeKindActivatesA || kind == kCodeKindActivatesB || kind == kCodeKindActivatesC)
+        if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(inner, true);
+}
+
+void CViewCutPage::CollectPages(std::vector<CViewCutPage*>* pages)
+{
+    if (!pages) return;
+    pages->clear();
+    auto* outer = dynamic_cast<CViewCutPage*>(GetActiveSubPage());
+    if (outer) {
+        if (outer != this && !outer->m_pPane1 && !outer->m_pPane2) pages->push_back(outer);
+        VisitSplitPanes(outer, *pages);
+    }
+    if (!outer || outer->m_pPane1 || outer->m_pPane2) return;
+    if (plat::View* inner = outer->GetInnerView())
+        if (CKtChildFrame* frame = GetFrame()) frame->ActivateView(inner, true);
+}
+
+int CViewCutPage::ZoomPane(plat::Window* pane)
+{
+    if (!HasSplitter()) return 0;
+    plat::Rect r;
+    GetViewRect(&r);
+    const bool first = pane && pane == m_pSplitter->GetPane(0, 0);
+    if (IsSplitRows()) {
+        m_pSplitter->setRowInfo(0, first ? r.height() : 0, 0);
+        m_pSplitter->setRowInfo(1, first ? 0 : r.height(), 0);
+    } else {
+        m_pSplitter->setColumnInfo(0, first ? r.width() : 0, 0);
+        m_pSplitter->setColumnInfo(1, first ? 0 : r.width(), 0);
+    }
+    // The two-pane style's own layout scales the sizes the panes had before, which would undo
+    // the zoom; the zoom's sizes are placed as given.
+    m_pSplitter->plat::SplitterWindow::recalcLayout();
+    return 1;
+}
+
+int CViewCutPage::ZoomToFrame()
+{
+    plat::Window* w = this;
+    while (w->parent()) {
+        auto* page = dynamic_cast<CViewCutPage*>(w->parent()->parent());
+        if (!page) break;
+        page->ZoomPane(w);
+        w = page;
+    }
+    return 0;
+}
+
+bool CViewCutPage::IsUnitHidden()
+{
+    auto* splitter = dynamic_cast<CKtSplitterWnd*>(parent());
+    if (!splitter) return false;
+    for (int row = 0; row < splitter->rowCount(); ++row)
+        for (int col = 0; col < splitter->columnCount(); ++col) {
+            if (splitter->GetPane(row, col) != this) continue;
+            int rowSize = 0, colSize = 0;
+            splitter->getRowInfo(row, &rowSize, nullptr);
+            splitter->getColumnInfo(col, &colSize, nullptr);
+            if (rowSize <= 0 || colSize <= 0) return true;
+        }
+    if (IsRightView()) return false;
+    auto* owner = dynamic_cast<CViewCutPage*>(splitter->parent());
+    CKtChildFrame* frame = GetFrame();
+    if (owner && (!frame || frame->GetActiveViewEx() != owner) && owner->GetViewKind(nullptr) != 0)
+        return owner->IsUnitHidden();
+    return false;
+}
+
+bool CViewCutPage::IsPaneSelectable()
+{
+    if (GetLinkTarget() == this || HasSplitter() || HasHostedTable() || IsUnitHidden()) return true;
+    if (GetViewKind(nullptr) != 0) return !IsChartKind();
+    return false;
+}
+
+bool CViewCutPage::AllPanesSelectable()
+{
+    std::vector<CViewCutPage*>* pages = GetFramePages();
+    if (!pages) return true;
+    for (CViewCutPage* page : *pages)
+        if (IsLiveWindow(page) && !page->IsPaneSelectable()) return false;
+    return true;
+}
+
+int CViewCutPage::RefreshPage(int code, int arg)
+{
+    ++m_nRefreshes;
+    if (CTableBaseWnd* table = GetHostedTable()) {
+        table->ActivateTab(1, 0);
+    } else if (CKtDrawObj* pane = GetCurrentPane()) {
+        if (!IsOwnerPageValid()) code = arg = 0;
+        // The refresh code travels in the expression slot, as the panes read it.
+        pane->OnFormulaChanged(this, reinterpret_cast<formula::CExpression*>(static_cast<std::intptr_t>(code)), arg);
+    }
+    if (COstCoolTab* strip = GetTabCtrl(); strip && strip->exists() && strip->isVisible()) strip->invalidate();
+    if (m_pSplitter && m_pSplitter->exists() && m_pSplitter->isVisible()) m_pSplitter->invalidate();
+    return 1;
+}
