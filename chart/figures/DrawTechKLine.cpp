@@ -1,6 +1,7 @@
 // The K-line figure's least part.
 #include "chart/figures/DrawTechKLine.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -61,4 +62,18 @@ plat::WindowId& FormulaWindowHandle()
 {
     static plat::WindowId handle = 0;
     return handle;
+}
+
+// --- scrolling to earlier bars ---
+
+int CDrawTechKLine::ScrollBars(int step, int endScroll)
+{
+    if (endScroll) {
+        if (m_nScrollBack == 0)
+            return 0;
+        m_nScrollBack = 0;
+        return 1;
+    }
+    m_nScrollBack = std::clamp(m_nScrollBack - step, 0, std::max(m_nDataCount - 1, 0));
+    return 0;
 }

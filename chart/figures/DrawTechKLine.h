@@ -47,7 +47,19 @@ protected:
     std::uint8_t m_bOverlaid = 0;
     std::unique_ptr<CTechAnalysisObj> m_pTechObj;
     bool m_bIntradayLayout = false;
+
+    // Scrolling to earlier bars (the intraday page's Esc and its scroll commands).
+public:
+    // Shifts the shown stretch by step bars (positive: later); with endScroll a figure that
+    // shows an earlier stretch returns to its last bars and answers 1; else 0.
+    int ScrollBars(int step, int endScroll);
+    // Bars between the last shown bar and the last bar of the data; 0 at the end.
+    int GetScrollBack() const { return m_nScrollBack; }
+
+protected:
+    int m_nScrollBack = 0;
 };
 
 // The formula window the technical-analysis page opened; 0 while there is none.
 plat::WindowId& FormulaWindowHandle();
+

@@ -5,7 +5,7 @@
 #include "chart/CutGannAnalysis.h"
 #include "chart/CutMajorIndexADLBBI.h"
 #include "chart/CutMajorIndexTrend.h"
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/DrawRBasicInfo.h"
 #include "chart/figures/CutStarField.h"
