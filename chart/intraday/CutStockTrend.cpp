@@ -308,9 +308,9 @@ bool CCutStockTrend::ResetForStock(const StockUserInfo* stock)
         TrendDataRecord etf;
         etf.base = m_nBasePrice;
         etf.arrays = 3;
-        etf.slots[0] = m_pMinutes.data();
-        etf.slots[1] = m_pAvgPrices.data();
-        etf.slots[2] = &m_lineEtf;
+        etf.pArrays[0] = m_pMinutes.data();
+        etf.pArrays[1] = m_pAvgPrices.data();
+        etf.pArrays[2] = &m_lineEtf;
         m_pEtfTrend->SetTrendData(etf, nullptr, view, 0);
     }
     HandToVolume();
@@ -319,13 +319,13 @@ bool CCutStockTrend::ResetForStock(const StockUserInfo* stock)
     if (m_pHolding) {
         TrendDataRecord holding;
         holding.arrays = 1;
-        holding.slots[0] = m_pHoldings.data();
+        holding.pArrays[0] = m_pHoldings.data();
         m_pHolding->UpdateData(holding, view);
     }
     if (m_pNewsInfo && CanShowInfoMines()) {
         TrendDataRecord news;
         news.arrays = 1;
-        news.slots[0] = m_pStock.get();
+        news.pArrays[0] = m_pStock.get();
         m_pNewsInfo->UpdateData(news, view);
     }
     m_rectSaved = m_rect;

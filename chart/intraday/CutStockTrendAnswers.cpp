@@ -261,9 +261,9 @@ void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::i
     r.highest = highest;
     r.lowest = lowest;
     r.arrays = 3;
-    r.slots[0] = m_pMinutes.data();
-    r.slots[1] = noAverage || trendArrays < 2 ? nullptr : m_pAvgPrices.data();
-    r.slots[2] = &m_lineMain;
+    r.pArrays[0] = m_pMinutes.data();
+    r.pArrays[1] = noAverage || trendArrays < 2 ? nullptr : m_pAvgPrices.data();
+    r.pArrays[2] = &m_lineMain;
     m_pTrend->SetTrendData(r, &m_dTrendRange, GetView(), 0);
 }
 
@@ -274,8 +274,8 @@ void CCutStockTrend::HandToVolume()
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
     r.arrays = 2;
-    r.slots[0] = m_pVolumes.data();
-    r.slots[1] = m_pMinutes.data();
+    r.pArrays[0] = m_pVolumes.data();
+    r.pArrays[1] = m_pMinutes.data();
     m_pVolume->UpdateData(r, GetView());
 }
 
@@ -286,7 +286,7 @@ void CCutStockTrend::HandToVolRatio()
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
     r.arrays = 1;
-    r.slots[0] = m_pVolRatios.data();
+    r.pArrays[0] = m_pVolRatios.data();
     m_pVolRatio->UpdateData(r, GetView());
     if (m_nSubKind == kTrendSubVolumeRatio)
         m_pVolRatio->SetCursorIndex(m_nCrossBarIndex, GetView(), nullptr);
@@ -299,8 +299,8 @@ void CCutStockTrend::HandToBuySell()
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
     r.arrays = 2;
-    r.slots[0] = m_pBuyPower.data();
-    r.slots[1] = m_pSellPower.data();
+    r.pArrays[0] = m_pBuyPower.data();
+    r.pArrays[1] = m_pSellPower.data();
     m_pBuySell->UpdateData(r, GetView());
 }
 
@@ -350,7 +350,7 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
     m_nPriceSum = m_nHistPriceSum = m_nAltPriceSum = 0;
     bool traded = false;
     double last = 0.0;
-    const std::int64_t slots = m_nMinuteCount;
+    const std::int64_t slotCount = m_nMinuteCount;
     const std::uint32_t divisor = m_pStock->volumeBase;
     for (int i = 0; i < m_nFilled; ++i) {
         const std::uint8_t* item = p + itemsAt + i * kTrendItemSize;
@@ -410,7 +410,7 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
         m_pAvgPrices[std::size_t(i)] = average;
         // 64 bits: L x 100 x (N - 1) passes 32 bits within a trading day.
         m_pVolRatios[std::size_t(i)] =
-            divisor != 0 ? std::int32_t(std::int64_t(last) * 100 * (slots - 1) / (std::int64_t(divisor) * (i + 1))) : 0;
+            divisor != 0 ? std::int32_t(std::int64_t(last) * 100 * (slotCount - 1) / (std::int64_t(divisor) * (i + 1))) : 0;
     }
     m_dLastTotal = last;
     m_nLastSumIndex = m_nFilled - 1;
@@ -445,7 +445,7 @@ void CCutStockTrend::OnOverlayTrendAnswer(const std::uint8_t* p, int length)
     if (!forex && reference != 0)
         ApplyReferencePrice(reference);
     double last = 0.0;
-    const std::int64_t slots = m_nMinuteCount;
+    const std::int64_t slotCount = m_nMinuteCount;
     const std::uint32_t divisor = m_pStock->volumeBase;
     for (int i = 0; i < m_nFilled; ++i) {
         const std::uint8_t* item = p + itemsAt + i * kTrendItemSize;
@@ -479,7 +479,7 @@ void CCutStockTrend::OnOverlayTrendAnswer(const std::uint8_t* p, int length)
             m_pAvgPrices[std::size_t(i)] = std::int32_t(m_nAltPriceSum / (i + 1));
         }
         m_pVolRatios[std::size_t(i)] =
-            divisor != 0 ? std::int32_t(std::int64_t(last) * 100 * (slots - 1) / (std::int64_t(divisor) * (i + 1))) : 0;
+            divisor != 0 ? std::int32_t(std::int64_t(last) * 100 * (slotCount - 1) / (std::int64_t(divisor) * (i + 1))) : 0;
     }
     m_dLastTotal = last;
     ReadBasePrice();
@@ -518,7 +518,7 @@ void CCutStockTrend::OnHoldingAnswer(const std::uint8_t* p, int length)
         TrendDataRecord r;
         r.count = std::uint32_t(m_nFilled);
         r.arrays = 1;
-        r.slots[0] = m_pHoldings.data();
+        r.pArrays[0] = m_pHoldings.data();
         m_pHolding->UpdateData(r, GetView());
         if (m_nSubKind == kTrendSubHolding)
             m_pHolding->SetCursorIndex(m_nCrossBarIndex, GetView(), nullptr);

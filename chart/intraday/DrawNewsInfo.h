@@ -14,7 +14,7 @@ public:
     // The record's first slot is the instrument.
     void UpdateData(const TrendDataRecord& record, CKtView* view) override
     {
-        m_pNewsStock = static_cast<const StockUserInfo*>(record.arrays > 0 ? record.slots[0] : nullptr);
+        m_pNewsStock = static_cast<const StockUserInfo*>(record.arrays > 0 ? record.pArrays[0] : nullptr);
         m_nFilled = int(record.count);
     }
     const StockUserInfo* GetNewsStock() const { return m_pNewsStock; }

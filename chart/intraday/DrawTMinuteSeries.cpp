@@ -15,7 +15,7 @@ void CDrawTMinuteSeries::UpdateData(const TrendDataRecord& record, CKtView* view
 {
     m_nFilled = int(record.count);
     for (int s = 0; s < kSeries; ++s) {
-        const auto* values = static_cast<const std::int32_t*>(s < record.arrays ? record.slots[s] : nullptr);
+        const auto* values = static_cast<const std::int32_t*>(s < record.arrays ? record.pArrays[s] : nullptr);
         if (values && m_nFilled > 0)
             m_series[s].assign(values, values + m_nFilled);
         else

@@ -19,12 +19,12 @@ void CDrawTStockTrend::SetTrendData(const TrendDataRecord& record, double* range
     m_nFilled = count;
     if (record.base != 0)
         m_nBase = record.base;
-    const auto* minutes = static_cast<const TrendMinute*>(record.arrays > 0 ? record.slots[0] : nullptr);
-    const auto* averages = static_cast<const std::int32_t*>(record.arrays > 1 ? record.slots[1] : nullptr);
+    const auto* minutes = static_cast<const TrendMinute*>(record.arrays > 0 ? record.pArrays[0] : nullptr);
+    const auto* averages = static_cast<const std::int32_t*>(record.arrays > 1 ? record.pArrays[1] : nullptr);
     if (record.arrays > 2)
-        m_pLineSets = static_cast<const LineSetMap*>(record.slots[2]);
-    if (record.arrays > 3 && record.slots[3])
-        m_bIndexRatio = *static_cast<const std::uint8_t*>(record.slots[3]) != 0;
+        m_pLineSets = static_cast<const LineSetMap*>(record.pArrays[2]);
+    if (record.arrays > 3 && record.pArrays[3])
+        m_bIndexRatio = *static_cast<const std::uint8_t*>(record.pArrays[3]) != 0;
     if (count <= 0 || !minutes) {
         m_nTop = m_nBottom = m_nBase;
         if (range)

@@ -11,8 +11,8 @@
 void CDrawTVolume::UpdateData(const TrendDataRecord& record, CKtView* view)
 {
     m_nFilled = int(record.count);
-    const auto* volumes = static_cast<const std::int32_t*>(record.arrays > 0 ? record.slots[0] : nullptr);
-    const auto* minutes = static_cast<const TrendMinute*>(record.arrays > 1 ? record.slots[1] : nullptr);
+    const auto* volumes = static_cast<const std::int32_t*>(record.arrays > 0 ? record.pArrays[0] : nullptr);
+    const auto* minutes = static_cast<const TrendMinute*>(record.arrays > 1 ? record.pArrays[1] : nullptr);
     m_series[0].clear();
     m_series[1].clear();
     if (volumes && m_nFilled > 0)

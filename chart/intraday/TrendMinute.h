@@ -24,5 +24,5 @@ struct TrendDataRecord {
     std::int32_t highest = 0;
     std::int32_t lowest = 0;
     std::int32_t arrays = 0;
-    const void* slots[kSlots] = {};
+    const void* pArrays[kSlots] = {};
 };

@@ -1,4 +1,5 @@
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>
@@ -1100,6 +1101,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, StarFieldAnswer(payload, m_options.seed));
         return;
     }
+    // The intraday answers (IntradayAnswers.cpp).
+    if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
+        SendFramed(client, marker, std::move(day));
+        return;
+    }
     if (type == 0x0E05 || type == 0x0201)
         RememberAskedCodes(client, marker, payload);
     if (type == 0x0E05 || type == 0x0201) {
@@ -1121,6 +1127,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RankingAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
+            // The intraday answers (IntradayAnswers.cpp).
+            if (quotes.empty())
+                quotes = IntradayAnswer(part, m_options.seed);
             if (quotes.size() > 20)
                 answers.push_back(std::move(quotes));
             for (Bytes& flow : MoneyFlowAnswers(part, m_options.seed, m_options.extraFlowKinds))
