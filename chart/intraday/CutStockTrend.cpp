@@ -53,8 +53,9 @@ constexpr int kFullDayMinutes = 1440;
 constexpr int kLastDaySecond = 59;
 constexpr int kTrendViewStateSplit = 2;
 
-// The day's caption of compact and dated pages: "yyyy/mm/dd 周x".
-std::string TrendDayCaption(std::int32_t date)
+} // namespace
+
+std::string CCutStockTrend::FormatDayCaption(std::int32_t date)
 {
     const int year = date / 10000, month = date / 100 % 100, day = date % 100;
     std::string weekday;
@@ -66,6 +67,8 @@ std::string TrendDayCaption(std::int32_t date)
     std::snprintf(text, sizeof text, "%04d/%02d/%02d %s", year, month, day, weekday.c_str());
     return text;
 }
+
+namespace {
 
 template <typename Figure>
 Figure* MakeTrendFigure(CCutStockTrend& page, CKtView* view, std::unique_ptr<Figure> made)
@@ -286,7 +289,7 @@ bool CCutStockTrend::ResetForStock(const StockUserInfo* stock)
     CKtBourseInfo* bourse = FindBourse(stock->key.market & 0xFFF0);
     if (HasStyle(kTrendStyleCompactOrCaption) && bourse) {
         m_head.date = bourse->record().date;
-        m_strCaption = TrendDayCaption(m_head.date);
+        m_strCaption = FormatDayCaption(m_head.date);
     }
     m_head.quote.fill(0);
     m_head.other.fill(0);

@@ -150,6 +150,8 @@ public:
     CDrawTMinuteSeries* GetSecondFigureShown() const { return m_pCurSecond; }
     void SetWantBuySell(bool want) { m_bWantBuySell = want ? 1 : 0; }
     void SetWantHolding(bool want) { m_bWantHolding = want ? 1 : 0; }
+    // The day's caption of compact and dated pages: "yyyy/mm/dd 周x".
+    static std::string FormatDayCaption(std::int32_t date);
     // Short answers cut to their whole items so far (each logged once).
     static int ShortAnswerCount();
 

@@ -553,13 +553,7 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
     if (HasStyle(kTrendStyleMultiDay))
         return;  // merged into the multi-day arrays by their own Part
     m_nFilled = std::min(n, m_nMinuteCount);
-    m_strCaption.clear();
-    {
-        const std::int32_t d = m_head.date;
-        char text[32];
-        std::snprintf(text, sizeof text, "%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
-        m_strCaption = text;
-    }
+    m_strCaption = FormatDayCaption(m_head.date);
     m_dAmount = m_dLastTotal = 0.0;
     m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
     for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pVolume), static_cast<CDrawTechKLine*>(m_pBuySell)})
