@@ -216,8 +216,7 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
     std::int64_t price = close + std::int64_t(next() % 21) - 10;
     std::uint32_t total = 0;
     double amount = 0.0;
-    day.open = std::int32_t(price);
-    day.high = day.low = day.open;
+    day.high = day.low = std::int32_t(price);
     for (int i = 0; i < kDayMinutes; ++i) {
         const std::int64_t step = std::max<std::int64_t>(close / 500, 1);
         price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
@@ -235,6 +234,10 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
         day.low = std::min(day.low, m.price);
         day.minutes.push_back(m);
     }
+    // The opening trade is the first minute's.
+    day.open = day.minutes.front().price;
+    day.high = std::max(day.high, day.open);
+    day.low = std::min(day.low, day.open);
     day.latest = day.minutes.back().price;
     day.volume = total;
     day.amount = amount;
