@@ -153,6 +153,7 @@ protected:
     void TearDown() override
     {
         GetCommDataManager().CloseAllConnections();
+        GetCommDataManager().owners.clear();
         SetCommLibraryFolder({});
         ClearAllBourses();
         plat::setProtectKeyDir("");
@@ -162,7 +163,9 @@ protected:
     }
     void WriteStandIn(std::uint16_t port)
     {
-        const std::string ini = dir + "Setting/Communication.ini";
+        // The settings path is the process's first one; an earlier test may have fixed it.
+        const std::string ini = CommIniPath();
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
         CKtConfigBase config;
         CommConnectInfo server;
         server.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情主站1"));
@@ -199,6 +202,9 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     PageViewNotify notify(pageView);
     SessionWindow window(notify);
     CCommDataManager& manager = GetCommDataManager();
+    // The process's manager may keep the connections of an earlier test's window.
+    manager.CloseAllConnections();
+    manager.owners.clear();
     manager.SetAutoTimerFlag(0);
     manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
     CommConnection* connection = manager.GetConnection(1);
