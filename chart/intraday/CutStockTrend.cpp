@@ -28,6 +28,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "info/InfoIndexSubList.h"
 #include "common/DateHelpers.h"
+#include "platform/controls/MessageBox.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -42,6 +43,8 @@ constexpr const char* kVolumeButton = "gggl.bmp,0,1";
 constexpr const char* kLeftButton = "Left.bmp,0,23,1,,隐藏/显示左视图";
 constexpr const char* kRightButton = "Right.bmp,0,16,,,隐藏/显示右小图";
 constexpr const char* kRightButtonPlain = "Right.bmp,0,3,,,隐藏/显示右小图";
+constexpr const char* kOverlayPeriodText = "请叠加相同交易周期内商品!";
+constexpr const char* kOverlayPeriodTitle = "提示: ";
 constexpr const char* kZoomButton = "放大.bmp,0,15,,,放大/缩小本视图";
 constexpr std::uint32_t kTrendSplitterFirstId = 0x10000;
 constexpr std::uint32_t kTrendSplitterSecondId = 0x10001;
@@ -233,6 +236,10 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
     if (!stock)
         return -1;
     CKtView* view = GetView();
+    if (view)
+        view->SetCurrentBourse(stock->key.market & 0xFFF0);
+    if (HasStyle(kTrendStyleTick))
+        RemoveOverlays(-1, 1);
     if (!GetStockManager(view ? view->GetViewWnd() : nullptr))
         return 0;
     const int market = stock->key.market;
@@ -254,11 +261,19 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
         m_pStock->CopyFrom(stock);
     if (m_pReference)
         *m_pReference = 0;
+    if (DropMismatchedOverlays())
+        plat::messageBox(static_cast<plat::Window*>(nullptr), kOverlayPeriodText, kOverlayPeriodTitle, plat::MB_OK);
+    if (view)
+        view->OnStockChanged(m_pStock.get());
     if (m_pTrend) {
         m_pTrend->SetStockInfo(m_pStock.get());
         m_pTrend->SetReferencePrice(m_pReference.get());
     }
     const int result = ResetForStock(m_pStock.get()) ? 1 : 0;
+    if (CKtView* linked = view ? view->GetLinkedView() : nullptr)
+        if (CKtDrawObj* figure = linked->GetMainFigure(); figure && figure != this)
+            if (auto* trend = dynamic_cast<CCutStockTrend*>(figure))
+                trend->LoadStock(m_pStock.get());
     LastAveragePrice() = 0.0f;
     m_nPriceSum = 0;
     return result;
@@ -271,6 +286,8 @@ bool CCutStockTrend::ResetForStock(const StockUserInfo* stock)
         m_nDecimals = GetPriceDecimals(&m_pStock->key);
         m_fPriceUnit = float(GetPriceUnit(&m_pStock->key));
         m_nBasePrice = m_pStock->preClose;
+        if (view)
+            view->SetLinkedStock(m_pStock.get());
         for (CDrawTStockTrend* figure : {m_pTrend, m_pEtfTrend})
             if (figure)
                 figure->SetValueUnit(std::int32_t(m_fPriceUnit), m_nDecimals, false);
@@ -484,6 +501,14 @@ void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
         m_pVolume->Draw(dc, clip);
     DrawExtra(dc);
 }
+
+std::int32_t CCutStockTrend::GetTradingDate() const
+{
+    const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket());
+    return bourse ? bourse->record().date : 0;
+}
+
+bool CCutStockTrend::IsAfterTradingDay() const { return m_tmDayEnd != 0 && MarketTimeNow() > m_tmDayEnd; }
 
 int CCutStockTrend::ReadMultiDayDays()
 {

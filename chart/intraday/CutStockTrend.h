@@ -155,6 +155,24 @@ public:
     // Short answers cut to their whole items so far (each logged once).
     static int ShortAnswerCount();
 
+    // --- what the page's later parts hook in (overlays, multi-day days, info mines, formula
+    // bars); each is harmless until its part is there ---
+    void ApplyInfoMines(TrendMinute* minutes, int count) {}
+    // Drops the overlays of the instrument itself and of other trading dates; true when any went.
+    bool DropMismatchedOverlays() { return false; }
+    void RemoveOverlays(int which, int redraw) {}
+    CKtDrawObj* FindOverlayFigure(const CodeInfo& code) const { return nullptr; }
+    // True when an overlay took the event.
+    bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view) { return false; }
+    void MergeHistoryDay(const std::uint8_t* p, int length) {}
+    bool RebuildFormulaBars(int end, int start) { return false; }
+    void OnFormulaDataAnswer(const CommEventRecord* record) {}
+    void SetLinkedPages(const std::vector<CCutBase*>& pages) { m_linkedPages = pages; }
+    // The page's trading date: its market's.
+    std::int32_t GetTradingDate() const;
+    // Market time is past the day's end.
+    bool IsAfterTradingDay() const;
+
     // Answer handlers, by type; the length is what the event holds.
     void OnTrendAnswer(const std::uint8_t* p, int length);
     void OnOverlayTrendAnswer(const std::uint8_t* p, int length);
@@ -176,8 +194,15 @@ private:
                                                   int length);
     void AppendRequest(std::vector<std::uint8_t> request, std::vector<std::uint8_t*>* buffers,
                        std::vector<std::uint16_t>* lengths);
-    std::uint32_t OverlayOwner(const CodeInfo& code) const { return GetHandle(); }
+    // The overlay figure of the instrument takes its answer, else the page.
+    std::uint32_t OverlayOwner(const CodeInfo& code) const
+    {
+        const CKtDrawObj* overlay = FindOverlayFigure(code);
+        return overlay ? overlay->GetHandle() : GetHandle();
+    }
     bool IsOwned(const std::uint8_t* p, int length);
+    // Owned, or addressed to the second figure of the outer view of a split or active view.
+    bool IsOwnedOrLinked(const std::uint8_t* p, int length);
     std::uint16_t StockMarket() const;
     void FreeHistory() { m_arHistory.clear(); }
     void ApplyServerPrevClose(const std::uint8_t* other);

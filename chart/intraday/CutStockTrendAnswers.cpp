@@ -78,6 +78,8 @@ constexpr int kTickMaxSetting = 9;
 constexpr std::int32_t kTickFuturesMargin = 1000;
 constexpr std::uint16_t kTickPlainMarkets[] = {0x5C00, 0x5A00, 0x5600};
 constexpr std::uint32_t kTrendPageStyles0703 = 0x284000;
+constexpr std::uint16_t kTrendFormulaDataAnswer = 0x0509;
+constexpr std::uint16_t kTrendFormulaDataAnswerEx = 0x0B0A;
 
 std::int32_t AnsI32(const std::uint8_t* p, int at)
 {
@@ -159,6 +161,18 @@ bool CCutStockTrend::IsOwned(const std::uint8_t* p, int length)
     return IsOwnReply(p, length) && IsReplyForStock(p, length, nullptr);
 }
 
+bool CCutStockTrend::IsOwnedOrLinked(const std::uint8_t* p, int length)
+{
+    if (IsOwned(p, length))
+        return true;
+    CKtView* view = GetView();
+    if (!view || !(view->TestState(2) || view->IsViewActive()))
+        return false;
+    CKtView* outer = view->GetOuterView();
+    const CKtDrawObj* second = outer ? outer->GetSubFigure() : nullptr;
+    return second && second != this && AnsU32(p, kRequestOwnerAt) == second->GetHandle();
+}
+
 void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
 {
     if (!record || record->word4 != 4 || !record->data)
@@ -172,9 +186,12 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
         if (ParseInfoIndexReply(p, length, kTrendInfoPathKind, list.get())) {
             m_bInfoLoaded = m_bInfoShown = 1;
             m_pInfoList = std::move(list);
+            ApplyInfoMines(m_pMinutes.data(), m_nFilled);
             return;
         }
     }
+    if (OnOverlayAnswer(record, view))
+        return;
     const std::uint16_t type = AnsType(p);
     // Pushed records are the pushed-updates Part's.
     if (IsPushReply(p, length) || IsInitReply(p, length))
@@ -182,11 +199,11 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
     switch (type) {
     case kTrendRequest:
     case kTrendRequestEx:
-        if (IsOwned(p, length))
+        if (IsOwnedOrLinked(p, length))
             OnTrendAnswer(p, length);
         break;
     case kTrendOverlayRequest:
-        if (IsOwned(p, length))
+        if (IsOwnedOrLinked(p, length))
             OnOverlayTrendAnswer(p, length);
         break;
     case kTrendBuySellRequest:
@@ -199,11 +216,11 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
         break;
     case kTrendHistoryRequest:
     case kTrendIndexHistoryRequest:
-        if (IsOwned(p, length) && HasStyle(kTrendStyleCompact | kTrendStyleMultiDay | kTrendStyleDated))
+        if (IsOwnedOrLinked(p, length) && HasStyle(kTrendStyleCompact | kTrendStyleMultiDay | kTrendStyleDated))
             OnHistoryAnswer(p, length);
         break;
     case kTrendTickRequest:
-        if (IsOwned(p, length) && HasStyle(kTrendStyleTick))
+        if (IsOwnedOrLinked(p, length) && HasStyle(kTrendStyleTick))
             OnTickAnswer(p, length);
         break;
     case kTrendDayMinutesAnswer:
@@ -217,6 +234,10 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
     case kTrendLineSetRequestEx:
         if (IsOwned(p, length))
             OnLineSetAnswerEx(p, length);
+        break;
+    case kTrendFormulaDataAnswer:
+    case kTrendFormulaDataAnswerEx:
+        OnFormulaDataAnswer(record);
         break;
     default:
         break;
@@ -338,8 +359,12 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
     if (!bourse)
         return;
     const std::int32_t date = AnsI32(other, 0);
-    if (date > bourse->record().date && date < kLatestTradingDate)
-        return;  // a later trading day: the view reloads the day
+    if (date > bourse->record().date && date < kLatestTradingDate) {
+        // A later trading day: the view reloads the day.
+        if (CKtView* view = GetView())
+            view->OnTradingDayChanged();
+        return;
+    }
     m_nRollDate = 0;
     m_nFilled = std::min({n, m_nDayMinutes, m_nMinuteCount});
     m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
@@ -550,8 +575,10 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
     std::int32_t prevClose = m_pStock->preClose;
     if (m_head.date != 0 && m_head.date != marketDate)
         prevClose = AnsI32(p, kHistoryPrevCloseAt);
-    if (HasStyle(kTrendStyleMultiDay))
-        return;  // merged into the multi-day arrays by their own Part
+    if (HasStyle(kTrendStyleMultiDay)) {
+        MergeHistoryDay(p, length);
+        return;
+    }
     m_nFilled = std::min(n, m_nMinuteCount);
     m_strCaption = FormatDayCaption(m_head.date);
     m_dAmount = m_dLastTotal = 0.0;

@@ -162,6 +162,8 @@ std::uint8_t* CCutStockTrend::GetRequestData(StockUserInfo** stock, std::uint8_t
             return nullptr;
         if (m_nDays == 0)
             ReadMultiDaySetting();
+        if (view && view->IsDataFromView())
+            m_bReloadDays = 1;
         if (m_bReloadDays)
             FreeHistory();
         const int held = int(m_arHistory.size());
@@ -173,7 +175,10 @@ std::uint8_t* CCutStockTrend::GetRequestData(StockUserInfo** stock, std::uint8_t
                 PutTrend16(holding, kRequestCountAt, 2);
                 AppendRequest(std::move(holding), buffers, lengths);
             }
-            for (int i = held; i < m_nDays; ++i)
+            int days = m_nDays;
+            if (IsAfterTradingDay())
+                ++days;
+            for (int i = held; i < days; ++i)
                 AppendRequest(BuildHistoryRequest(serial, code, ~i, kTrendMultiDaySize), buffers, lengths);
             while (int(m_arHistory.size()) > std::max(m_nDays, 0))
                 m_arHistory.pop_back();
@@ -200,7 +205,7 @@ std::uint8_t* CCutStockTrend::GetRequestData(StockUserInfo** stock, std::uint8_t
     if (!m_bInfoLoaded && arrays && view && !view->IsSpecialState()) {
         std::vector<std::vector<std::uint8_t>> info;
         std::vector<std::int16_t> infoLengths;
-        view->BuildInfoPathRequest(&asked, serial, 0, kTrendInfoPathKind, &info, &infoLengths);
+        view->GetInfoPath(asked, serial, kTrendInfoPathKind, &info, &infoLengths);
         for (std::vector<std::uint8_t>& request : info)
             AppendRequest(std::move(request), buffers, lengths);
     }
@@ -229,6 +234,10 @@ void CCutStockTrend::AskData()
     CKtView* view = GetView();
     if (!view || !GetStock())
         return;
+    if (view->IsDataFromView()) {
+        view->RequestViewData();
+        return;
+    }
     CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd());
     if (!manager)
         return;
@@ -276,6 +285,7 @@ void CCutStockTrend::AskData()
     } else {
         askLinked();
         if (m_mapOverlays.empty()) {
+            view->CollectLinkedRequests(serial, &buffers, &lengths);
             flags = HasStyle(kTrendStyleMultiDay) ? kTrendMultiDayFlags : kTrendSendFlags;
         } else {
             for (const auto& [text, overlay] : m_mapOverlays) {
