@@ -269,6 +269,8 @@ int CCutStockTrend::LoadStock(const StockUserInfo* stock)
         m_pTrend->SetStockInfo(m_pStock.get());
         m_pTrend->SetReferencePrice(m_pReference.get());
     }
+    m_rcTimeLabel = plat::Rect{};
+    m_rcValueLabel = plat::Rect{};
     const int result = ResetForStock(m_pStock.get()) ? 1 : 0;
     if (CKtView* linked = view ? view->GetLinkedView() : nullptr)
         if (CKtDrawObj* figure = linked->GetMainFigure(); figure && figure != this)

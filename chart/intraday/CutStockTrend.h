@@ -206,6 +206,10 @@ private:
     std::uint16_t StockMarket() const;
     void FreeHistory() { m_arHistory.clear(); }
     void ApplyServerPrevClose(const std::uint8_t* other);
+    // The shares per trading unit from the answer's quote block, also to the volume figures.
+    void TakeHandUnit(const std::uint8_t* quote);
+    // The volume ratio x 100 at minute i for the cumulative volume; 0 without a divisor.
+    std::int32_t VolumeRatioAt(double total, int i) const;
     void ApplyReferencePrice(std::uint32_t reference);
     void ReadBasePrice();
     // Hands the day to the figures; trendArrays 2 with averages, 1 without.

@@ -244,6 +244,24 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
     }
 }
 
+void CCutStockTrend::TakeHandUnit(const std::uint8_t* quote)
+{
+    m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
+    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pVolume), static_cast<CDrawTechKLine*>(m_pBuySell)})
+        if (figure)
+            figure->SetValueUnit(m_nHandUnit, 0, false);
+}
+
+std::int32_t CCutStockTrend::VolumeRatioAt(double total, int i) const
+{
+    // 64 bits: L x 100 x (N - 1) passes 32 bits within a trading day.
+    const std::uint32_t divisor = m_pStock ? m_pStock->volumeBase : 0;
+    if (divisor == 0)
+        return 0;
+    return std::int32_t(std::int64_t(total) * 100 * (std::int64_t(m_nMinuteCount) - 1) /
+                        (std::int64_t(divisor) * (i + 1)));
+}
+
 void CCutStockTrend::ApplyServerPrevClose(const std::uint8_t* other)
 {
     if (!m_pStock || !(GetServerOptionWord() & kServerOptionPrevClose))
@@ -367,16 +385,11 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
     }
     m_nRollDate = 0;
     m_nFilled = std::min({n, m_nDayMinutes, m_nMinuteCount});
-    m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
-    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pVolume), static_cast<CDrawTechKLine*>(m_pBuySell)})
-        if (figure)
-            figure->SetValueUnit(m_nHandUnit, 0, false);
+    TakeHandUnit(quote);
     m_dAmount = m_dLastTotal = 0.0;
     m_nPriceSum = m_nHistPriceSum = m_nAltPriceSum = 0;
     bool traded = false;
     double last = 0.0;
-    const std::int64_t slotCount = m_nMinuteCount;
-    const std::uint32_t divisor = m_pStock->volumeBase;
     for (int i = 0; i < m_nFilled; ++i) {
         const std::uint8_t* item = p + itemsAt + i * kTrendItemSize;
         const std::int32_t itemPrice = AnsI32(item, 0);
@@ -433,9 +446,7 @@ void CCutStockTrend::OnTrendAnswer(const std::uint8_t* p, int length)
         if (last == 0 && stock && itemPrice > 0)
             average = minute.price;
         m_pAvgPrices[std::size_t(i)] = average;
-        // 64 bits: L x 100 x (N - 1) passes 32 bits within a trading day.
-        m_pVolRatios[std::size_t(i)] =
-            divisor != 0 ? std::int32_t(std::int64_t(last) * 100 * (slotCount - 1) / (std::int64_t(divisor) * (i + 1))) : 0;
+        m_pVolRatios[std::size_t(i)] = VolumeRatioAt(last, i);
     }
     m_dLastTotal = last;
     m_nLastSumIndex = m_nFilled - 1;
@@ -454,10 +465,7 @@ void CCutStockTrend::OnOverlayTrendAnswer(const std::uint8_t* p, int length)
     const int itemsAt = TrendItemsAt(length, n);
     const std::uint8_t* quote = p + kTrendQuoteAt;
     m_nFilled = std::min(m_nMinuteCount, n);
-    m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
-    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pVolume), static_cast<CDrawTechKLine*>(m_pBuySell)})
-        if (figure)
-            figure->SetValueUnit(m_nHandUnit, 0, false);
+    TakeHandUnit(quote);
     std::memcpy(m_head.quote.data(), quote, kQuoteBlockSize);
     std::memcpy(m_head.other.data(), p + kTrendOtherAt, kOtherBlockSize);
     const std::int32_t open = AnsI32(quote, kQuoteOpen);
@@ -470,8 +478,6 @@ void CCutStockTrend::OnOverlayTrendAnswer(const std::uint8_t* p, int length)
     if (!forex && reference != 0)
         ApplyReferencePrice(reference);
     double last = 0.0;
-    const std::int64_t slotCount = m_nMinuteCount;
-    const std::uint32_t divisor = m_pStock->volumeBase;
     for (int i = 0; i < m_nFilled; ++i) {
         const std::uint8_t* item = p + itemsAt + i * kTrendItemSize;
         const std::int32_t itemPrice = AnsI32(item, 0);
@@ -503,8 +509,7 @@ void CCutStockTrend::OnOverlayTrendAnswer(const std::uint8_t* p, int length)
             m_nAltPriceSum += minute.price;
             m_pAvgPrices[std::size_t(i)] = std::int32_t(m_nAltPriceSum / (i + 1));
         }
-        m_pVolRatios[std::size_t(i)] =
-            divisor != 0 ? std::int32_t(std::int64_t(last) * 100 * (slotCount - 1) / (std::int64_t(divisor) * (i + 1))) : 0;
+        m_pVolRatios[std::size_t(i)] = VolumeRatioAt(last, i);
     }
     m_dLastTotal = last;
     ReadBasePrice();
@@ -582,10 +587,7 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
     m_nFilled = std::min(n, m_nMinuteCount);
     m_strCaption = FormatDayCaption(m_head.date);
     m_dAmount = m_dLastTotal = 0.0;
-    m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
-    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pVolume), static_cast<CDrawTechKLine*>(m_pBuySell)})
-        if (figure)
-            figure->SetValueUnit(m_nHandUnit, 0, false);
+    TakeHandUnit(quote);
     std::fill(m_pMinutes.begin(), m_pMinutes.end(), TrendMinute{});
     std::fill(m_pVolumes.begin(), m_pVolumes.end(), 0);
     std::fill(m_pAvgPrices.begin(), m_pAvgPrices.end(), 0);
@@ -663,10 +665,7 @@ void CCutStockTrend::OnTickAnswer(const std::uint8_t* p, int length)
     m_nFilled = std::max(k - kTickReserve, 0);
     const int first = n - m_nFilled;
     const std::uint8_t* quote = p + kTickQuoteAt;
-    m_nHandUnit = GetHandUnitOfQuote(&m_pStock->key, quote, kQuoteBlockSize);
-    for (CDrawTechKLine* figure : {static_cast<CDrawTechKLine*>(m_pVolume), static_cast<CDrawTechKLine*>(m_pBuySell)})
-        if (figure)
-            figure->SetValueUnit(m_nHandUnit, 0, false);
+    TakeHandUnit(quote);
     m_dAmount = m_dLastTotal = 0.0;
     const std::uint16_t market = StockMarket();
     const bool plain = (market & 0xF000) == kAnsForex ||

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "chart/DrawBitBut.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTVolume.h"
@@ -13,6 +14,7 @@
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/intraday/TrendScaleMode.h"
 #include "common/InfoPaths.h"
+#include "frame/SessionState.h"
 #include "data/instruments/TradingMinutes.h"
 
 namespace stocktrendtest_local {
@@ -505,6 +507,103 @@ TEST_F(TrendAnswers, HistoryDayOfACompactPage)
     EXPECT_EQ(page->AvgPrices()[1], (9900 * 100 + 9950 * 200 + 150) / 300);
     EXPECT_EQ(page->GetBasePrice(), 9800) << "an earlier day is scaled on its own previous close";
     EXPECT_EQ(page->GetCaption().substr(0, 10), "2024/01/03");
+}
+
+} // namespace stocktrendtest_local
+
+namespace stocktrendtest_local {
+
+// --- figures, splitters and buttons ---
+
+TEST_F(StockTrend, APageMakesItsFiguresSplittersAndButtons)
+{
+    // The program's own button pictures, as the program writes them at start-up.
+    EnsureButtonPictures();
+    std::filesystem::create_directories(box.dir() + "Setting");
+    std::ofstream(box.dir() + "Setting/AdvanceFile.cfg")
+        << "[分时-顶部标签按钮]\nA=Left.bmp,0,41,,,资料\nB=\nC=Right.bmp,0,42,,,资讯\n";
+    view.SetKind(kTrendSubVolumeRatio);
+    auto page = MakePage(Stock(0x1101, "600000"));
+    EXPECT_EQ(page->GetSubChart(), kTrendSubVolumeRatio) << "the kind comes from the view's code record";
+    EXPECT_EQ(page->GetFigureCount(), 7);
+    EXPECT_EQ(page->GetFigure(0), static_cast<CKtDrawObj*>(page->GetTrendFigure()));
+    EXPECT_EQ(page->GetFigure(1), static_cast<CKtDrawObj*>(page->GetVolumeFigure()));
+    ASSERT_EQ(page->GetSplitterCount(), 2);
+    for (std::uint32_t id : {0x10000u, 0x10001u}) {
+        CKtBase* splitter = page->FindChildById(std::int32_t(id));
+        ASSERT_NE(splitter, nullptr) << std::hex << id;
+        EXPECT_TRUE(splitter->IsVerticalOnly());
+    }
+    ASSERT_NE(page->GetVolumeFigure()->GetButtonBar(), nullptr);
+    EXPECT_EQ(page->GetVolumeFigure()->GetButtonBar()->GetLabelCount(), 1);
+    // The two keys with a value, then the right-pane button of a view that is not active.
+    EXPECT_EQ(page->UpperButtons().GetLabelCount(), 3);
+    EXPECT_EQ(page->LowerButtons().GetCount(), 1);
+    EXPECT_EQ(page->GetTrendFigure()->GetTechName(), "浦发银行");
+
+    // A compact page: kind 48 whatever the view says, and no buttons.
+    auto compact = MakePage(Stock(0x1101, "600000"), 0x4000);
+    EXPECT_EQ(compact->GetSubChart(), kTrendSubNone);
+    EXPECT_EQ(compact->GetVolumeFigure()->GetButtonBar(), nullptr);
+    EXPECT_EQ(compact->UpperButtons().GetLabelCount(), 0);
+    EXPECT_EQ(compact->GetCaption(), CCutStockTrend::FormatDayCaption(kDate));
+    EXPECT_EQ(CCutStockTrend::FormatDayCaption(kDate), "2024/01/05 周五");
+}
+
+TEST_F(StockTrend, WithoutAViewOrAStockThePageStaysEmpty)
+{
+    CCutStockTrend bare;
+    EXPECT_EQ(bare.GetFigureCount(), 0);
+    EXPECT_EQ(bare.HasStyle(1u), 1u);
+    EXPECT_EQ(bare.LoadStock(nullptr), -1);
+    CCutStockTrend noView(plat::Rect{0, 0, 100, 100}, nullptr, Stock(0x1101, "600000"), 0x3000);
+    EXPECT_EQ(noView.GetFigureCount(), 0);
+    // An instrument of a market nobody sent: the day stays empty.
+    StockUserInfo unknown;
+    unknown.key = CodeInfo(0x3101, "999999");
+    auto page = MakePage(Stock(0x1101, "600000"));
+    EXPECT_FALSE(page->ResetForStock(&unknown));
+}
+
+TEST_F(StockTrend, EscapeReturnsScrolledFiguresToTheirLastBars)
+{
+    auto page = MakePage(Stock(0x1101, "600000"));
+    EXPECT_EQ(page->ScrollFigures(0, 1), 0);
+    page->ScrollFigures(-5, 0);
+    EXPECT_EQ(page->GetTrendFigure()->GetScrollBack(), 5);
+    EXPECT_EQ(page->ScrollFigures(0, 1), 7) << "every figure was back";
+    EXPECT_EQ(page->GetTrendFigure()->GetScrollBack(), 0);
+}
+
+} // namespace stocktrendtest_local
+
+namespace stocktrendtest_local {
+
+TEST_F(TrendAnswers, TheBasePriceComesFromTheReferenceOrTheServersPreviousClose)
+{
+    struct Case {
+        std::uint16_t option;
+        std::uint32_t reference;
+        std::int32_t otherClose;
+        std::int32_t base;
+    };
+    const Case cases[] = {
+        {0, 0, 9900, 10000},          // the table's previous close
+        {0x4000, 0, 9900, 9900},      // the server option takes the other block's close
+        {0x4000, 0, 0, 10000},        // ... unless it is 0
+        {0, 10200, 9900, 10200},      // a reference price (previous settlement) wins
+    };
+    for (const Case& c : cases) {
+        SetServerOptionWord(c.option);
+        Load(0x1101, "600000");
+        std::vector<std::uint8_t> b = TrendAnswer(0x0E06, page->GetHandle(), stock->key,
+                                                  {10000, 10100, 9900, 10050, 0, c.reference}, {{10010, 100}}, kDate);
+        Put32(b, 20 + 16, std::uint32_t(c.otherClose));
+        Deliver(*page, b, &view);
+        EXPECT_EQ(page->GetBasePrice(), c.base) << c.option << " " << c.reference;
+        EXPECT_EQ(page->GetTrendFigure()->GetBasePrice(), c.base);
+    }
+    SetServerOptionWord(0);
 }
 
 } // namespace stocktrendtest_local
