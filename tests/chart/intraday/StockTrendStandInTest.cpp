@@ -130,6 +130,7 @@ protected:
     void SetUp() override
     {
         paintertest::Settings();
+        savedSite = CommSiteRecord();
         const auto base = std::filesystem::temp_directory_path() / ("orvex-trend-" + std::to_string(::getpid()));
         std::filesystem::remove_all(base);
         std::filesystem::create_directories(base / "Setting");
@@ -154,6 +155,10 @@ protected:
     {
         GetCommDataManager().CloseAllConnections();
         GetCommDataManager().owners.clear();
+        // The process-wide site record and settings file go back to what the other tests saw.
+        CommSiteRecord() = savedSite;
+        if (!writtenIni.empty())
+            std::filesystem::remove(writtenIni);
         SetCommLibraryFolder({});
         ClearAllBourses();
         plat::setProtectKeyDir("");
@@ -166,6 +171,8 @@ protected:
         // The settings path is the process's first one; an earlier test may have fixed it.
         const std::string ini = CommIniPath();
         std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        if (!std::filesystem::exists(ini))
+            writtenIni = ini;
         CKtConfigBase config;
         CommConnectInfo server;
         server.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情主站1"));
@@ -181,6 +188,8 @@ protected:
     }
 
     std::string dir;
+    std::string writtenIni;
+    CommSiteInfo savedSite;
     CKtControlApp app;
     CKtBaseMainFrame frame;
 };
