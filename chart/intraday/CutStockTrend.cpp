@@ -506,8 +506,18 @@ void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
 
 std::int32_t CCutStockTrend::GetTradingDate() const
 {
-    const CKtBourseInfo* bourse = FindBourseOfMarket(StockMarket());
-    return bourse ? bourse->record().date : 0;
+    const std::uint16_t market = StockMarket();
+    const CKtBourseInfo* bourse = FindBourseOfMarket(market);
+    if (!bourse)
+        return 0;
+    const std::int32_t date = bourse->record().date;
+    if (!IsWeekendMarket(market) && !IsLongBreakMarket(market))
+        return date;
+    // The session that opens in the evening belongs to the next trading day.
+    const int friday = 5;
+    const MarketDateTime parts =
+        MarketTimeToParts(MarketTimeFromParts(date / 10000, std::clamp(date / 100 % 100, 1, 12), date % 100, 12, 0, 0));
+    return AddDaysToDate(date, parts.weekday == friday ? 3 : 1);
 }
 
 bool CCutStockTrend::IsAfterTradingDay() const { return m_tmDayEnd != 0 && MarketTimeNow() > m_tmDayEnd; }

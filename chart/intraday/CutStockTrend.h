@@ -142,6 +142,7 @@ public:
     StockHistoryTendHeadEx& Head() { return m_head; }
     const std::string& GetCaption() const { return m_strCaption; }
     bool IsIndexRatio() const { return m_bIndexRatio != 0; }
+    std::int32_t GetRollDate() const { return m_nRollDate; }
     CDrawTStockTrend* GetTrendFigure() const { return m_pTrend; }
     CDrawTVolume* GetVolumeFigure() const { return m_pVolume; }
     CDrawTVolumeRatio* GetVolRatioFigure() const { return m_pVolRatio; }

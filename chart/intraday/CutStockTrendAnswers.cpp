@@ -20,6 +20,8 @@
 #include "common/InfoIndexReply.h"
 #include "common/RunLog.h"
 #include "data/comm/CommLibraryAbi.h"
+#include "common/DateHelpers.h"
+#include "data/instruments/BourseLoader.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockLookup.h"
@@ -563,9 +565,40 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
     const CodeInfo code = CodeInfo::fromBytes(p + kRequestCodeAt);
     const StockUserInfo* known = FindStockInfo(&code);
     const StockUserInfo* instrument = known ? known : m_pStock.get();
-    CKtBourseInfo* bourse = FindBourseOfMarket(instrument->key.market);
-    const std::int32_t marketDate = bourse ? bourse->record().date : 0;
+    const std::uint16_t market = instrument->key.market;
+    CKtBourseInfo* bourse = FindBourseOfMarket(market);
+    std::int32_t marketDate = bourse ? bourse->record().date : 0;
     const std::uint8_t* quote = p + kHistoryQuoteAt;
+    const int claimed = WholeItems(p, length, kHistoryItemsAt, AnsI16(p, kHistoryCountAt), kHistoryItemSize);
+    if (bourse && ((market & 0xF000) == kAnsFutures || (market & 0xFFF0) == 0x5900)) {
+        const std::int32_t trading = GetTradingDate();
+        if (trading != marketDate) {
+            const bool wasBourseDate = m_head.date == marketDate;
+            marketDate = trading;
+            if (wasBourseDate && claimed < m_nDayMinutes)
+                m_head.date = trading;
+        }
+    }
+    // Day roll-over: a day at or after the market's, once the grace span after the day's start
+    // has passed, becomes the trading day.
+    if (bourse && m_tmDayStart != 0 && m_head.date >= marketDate) {
+        const MarketDateTime start = MarketTimeToParts(m_tmDayStart);
+        const bool friday = start.weekday == 5;
+        const int span = IsLongBreakMarket(market) || (friday && IsWeekendMarket(market)) ? 3 : 1;
+        if (MarketTimeNow() > m_tmDayStart + std::int64_t(span) * 86400) {
+            m_nRollDate = m_head.date;
+            const std::int32_t from = bourse->record().date;
+            const auto days = [](std::int32_t d) {
+                return MarketTimeFromParts(d / 10000, std::clamp(d / 100 % 100, 1, 12), d % 100, 0, 0, 0) / 86400;
+            };
+            const std::int64_t shift = (days(m_head.date) - days(from)) * 86400;
+            m_tmDayStart += shift;
+            m_tmDayEnd += shift;
+            bourse->record().date = m_head.date;
+            SaveBourseInitFile(bourse);
+            marketDate = bourse->record().date;
+        }
+    }
     const bool forex = (StockMarket() & 0xF000) == kAnsForex;
     if (m_head.date == marketDate) {
         if (!forex && m_dLastTotal == 0)
@@ -575,7 +608,7 @@ void CCutStockTrend::OnHistoryAnswer(const std::uint8_t* p, int length)
             m_nFilled = 0;
         }
     }
-    const int n = WholeItems(p, length, kHistoryItemsAt, AnsI16(p, kHistoryCountAt), kHistoryItemSize);
+    const int n = claimed;
     m_head.count = std::int16_t(n);
     std::int32_t prevClose = m_pStock->preClose;
     if (m_head.date != 0 && m_head.date != marketDate)

@@ -15,6 +15,7 @@
 #include "chart/intraday/TrendScaleMode.h"
 #include "common/InfoPaths.h"
 #include "frame/SessionState.h"
+#include "data/instruments/BourseRegistry.h"
 #include "data/instruments/TradingMinutes.h"
 
 namespace stocktrendtest_local {
@@ -604,6 +605,28 @@ TEST_F(TrendAnswers, TheBasePriceComesFromTheReferenceOrTheServersPreviousClose)
         EXPECT_EQ(page->GetTrendFigure()->GetBasePrice(), c.base);
     }
     SetServerOptionWord(0);
+}
+
+} // namespace stocktrendtest_local
+
+namespace stocktrendtest_local {
+
+TEST_F(TrendAnswers, ALaterHistoryDayRollsTheMarketOver)
+{
+    Load(0x1101, "600000", 0x4000);
+    const std::int64_t start = page->GetDayStart();
+    std::vector<std::uint8_t> b = AnswerHead(140 + 20, 0x0304, page->GetHandle(), stock->key);
+    Put32(b, 16, 20240108);  // the Monday after the market's Friday
+    Put32(b, 20, 10000);
+    PutQuote(b, 24, {10000, 10000, 10000, 10000, 100});
+    Put16(b, 136, 1);
+    Put32(b, 140, 10000);
+    Put32(b, 144, 100);
+    Deliver(*page, b, &view);
+    EXPECT_EQ(page->GetRollDate(), 20240108);
+    EXPECT_EQ(page->GetDayStart(), start + 3 * 86400);
+    EXPECT_EQ(FindBourseOfMarket(0x1101)->record().date, 20240108);
+    EXPECT_EQ(page->GetFilled(), 1);
 }
 
 } // namespace stocktrendtest_local
