@@ -46,10 +46,10 @@ public:
 };
 
 // The grace-period timer: the test ends the grace period itself.
-class ManualTimers : public KtBatchTimers {
+class TrendBatchTimers : public KtBatchTimers {
 public:
-    ManualTimers() { SetKtBatchTimers(this); }
-    ~ManualTimers() override { SetKtBatchTimers(nullptr); }
+    TrendBatchTimers() { SetKtBatchTimers(this); }
+    ~TrendBatchTimers() override { SetKtBatchTimers(nullptr); }
     bool Start(plat::WindowId window, std::uint32_t id, std::uint32_t) override
     {
         armed[id] = window;

@@ -152,7 +152,7 @@ protected:
     }
 
     charttest::RecordingSender sender;
-    ManualTimers timers;
+    TrendBatchTimers timers;
 };
 
 TEST_F(TrendRequests, AStockPageAsksItsTrendTheInfoIndexAndTheHolding)
