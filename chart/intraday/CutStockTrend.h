@@ -290,6 +290,7 @@ private:
     int m_nCreateFlag = 0;
     bool m_bMultiDay = false;
     std::deque<std::vector<std::uint8_t>> m_requests;
+    bool m_bAsking = false;  // a round is being collected: its requests all stay
 };
 
 // Switches the intraday pane to the sub-chart mode (48 to 53); nothing for a null pane.

@@ -27,6 +27,7 @@ constexpr std::uint32_t kTrendSendFlags = 1;
 constexpr std::uint32_t kTrendMultiDayFlags = 2;
 constexpr std::uint32_t kTrendDatedNowFlags = 0x1802;
 constexpr int kTrendLineIdLimit = 64;
+constexpr std::size_t kTrendKeptRequests = 64;
 
 void PutTrend16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
 {
@@ -48,6 +49,9 @@ std::uint8_t* CCutStockTrend::KeepRequest(std::vector<std::uint8_t> request, int
         *outLength = int(request.size());
     if (request.empty())
         return nullptr;
+    // Callers copy a request at once; a page asked again and again keeps only its last ones.
+    while (!m_bAsking && m_requests.size() >= kTrendKeptRequests)
+        m_requests.pop_front();
     m_requests.push_back(std::move(request));
     return m_requests.back().data();
 }
@@ -242,6 +246,7 @@ void CCutStockTrend::AskData()
     if (!manager)
         return;
     m_requests.clear();
+    m_bAsking = true;
     const std::uint8_t serial = NextRequestSerial(1);
     std::vector<std::uint8_t*> buffers;
     std::vector<std::uint16_t> lengths;
@@ -312,6 +317,7 @@ void CCutStockTrend::AskData()
     for (const StockUserInfo* stock : codes)
         if (stock && std::find(instruments.begin(), instruments.end(), stock->key) == instruments.end())
             instruments.push_back(stock->key);
+    m_bAsking = false;
     SendBatchedRequests(serial, packets, packetLengths, instruments, flags);
     m_requests.clear();
 }
