@@ -630,3 +630,43 @@ TEST_F(TrendAnswers, ALaterHistoryDayRollsTheMarketOver)
 }
 
 } // namespace stocktrendtest_local
+
+namespace stocktrendtest_local {
+
+TEST_F(TrendAnswers, AHoldingOfZeroKeepsThePreviousMinutes)
+{
+    Load(0x4107, "IF07");
+    std::vector<std::uint8_t> b = AnswerHead(20 + 4 * 4, 0x060B, page->GetHandle(), stock->key);
+    Put16(b, 16, 4);
+    const std::uint32_t values[] = {0, 500, 0, 700};
+    for (int i = 0; i < 4; ++i)
+        Put32(b, 20 + 4 * std::size_t(i), values[i]);
+    Deliver(*page, b, &view);
+    EXPECT_EQ(page->GetFilled(), 4);
+    EXPECT_EQ(First(page->Holdings(), 4), (std::vector<std::int32_t>{0, 500, 500, 700}));
+}
+
+TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
+{
+    const auto answer = [&] {
+        std::vector<std::uint8_t> b = AnswerHead(100 + 8 * 2, 0x0703, page->GetHandle(), stock->key);
+        Put32(b, 16, 9000);
+        Put16(b, 96, 2);
+        Put32(b, 100, 0);  // no price, no volume: the previous close
+        Put32(b, 108, 9100);
+        Put32(b, 112, 400);
+        return b;
+    };
+    Load(0x1101, "600000");
+    Deliver(*page, answer(), &view);
+    EXPECT_EQ(page->GetFilled(), 0) << "a plain page leaves it";
+    Load(0x1101, "600000", 0x80000);
+    Deliver(*page, answer(), &view);
+    ASSERT_EQ(page->GetFilled(), 2);
+    EXPECT_EQ(First(std::vector<std::int32_t>{page->Minutes()[0].price, page->Minutes()[1].price}, 2),
+              (std::vector<std::int32_t>{9000, 9100}));
+    EXPECT_EQ(page->Volumes()[1], 400);
+    EXPECT_EQ(page->AvgPrices()[1], 9100);
+}
+
+} // namespace stocktrendtest_local
