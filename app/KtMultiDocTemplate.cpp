@@ -3,7 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
 #include "app/mainframe/MainFrame.h"
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
 #include "frame/KtChildFrame.h"

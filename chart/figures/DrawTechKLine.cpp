@@ -78,3 +78,17 @@ int CDrawTechKLine::GetEndIndex() const
     const int count = m_pKLineData ? m_pKLineData->GetCount() : 0;
     return std::min(count, m_nStartIndex + m_nVisibleCount);
 }
+
+// --- scrolling to earlier bars ---
+
+int CDrawTechKLine::ScrollBars(int step, int endScroll)
+{
+    if (endScroll) {
+        if (m_nScrollBack == 0)
+            return 0;
+        m_nScrollBack = 0;
+        return 1;
+    }
+    m_nScrollBack = std::clamp(m_nScrollBack - step, 0, std::max(m_nDataCount - 1, 0));
+    return 0;
+}

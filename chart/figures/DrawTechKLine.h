@@ -91,7 +91,18 @@ private:
     ColorProperty m_riseLine;
     ColorProperty m_fallLine;
     std::int32_t m_nFigureKind = 0;
+    // Scrolling to earlier bars (the intraday page's Esc and its scroll commands).
+public:
+    // Shifts the shown stretch by step bars (positive: later); with endScroll a figure that
+    // shows an earlier stretch returns to its last bars and answers 1; else 0.
+    int ScrollBars(int step, int endScroll);
+    // Bars between the last shown bar and the last bar of the data; 0 at the end.
+    int GetScrollBack() const { return m_nScrollBack; }
+
+protected:
+    int m_nScrollBack = 0;
 };
 
 // The formula window the technical-analysis page opened; 0 while there is none.
 plat::WindowId& FormulaWindowHandle();
+

@@ -1,7 +1,7 @@
 // The composite page's left quote list.
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"

@@ -32,7 +32,12 @@ void WritePicture(const std::string& name, int width, plat::Color colour)
 
 class ButtonBar : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApp(); }
+    void SetUp() override
+    {
+        EnsureApp();
+        // The program's own pictures in this folder, whatever folder an earlier test used.
+        EnsureButtonPictures();
+    }
     TempProgramDir dir;
 };
 

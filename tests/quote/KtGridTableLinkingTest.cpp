@@ -4,7 +4,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "app/ChildFrames.h"
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "common/FolderBuilder.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Profile.h"

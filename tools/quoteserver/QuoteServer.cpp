@@ -1,4 +1,5 @@
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>
@@ -1100,6 +1101,12 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, StarFieldAnswer(payload, m_options.seed));
         return;
     }
+    // The intraday answers (IntradayAnswers.cpp); their 0x0E06 carries the day's minutes after
+    // the quote part, so it answers before the ranking family's plain quote.
+    if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
+        SendFramed(client, marker, std::move(day));
+        return;
+    }
     // Rankings and single quotes (RankingAnswers.cpp).
     if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
@@ -1126,6 +1133,9 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = RankingAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
+            // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
+            if (quotes.empty())
+                quotes = IntradayAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
             if (quotes.size() > 20)

@@ -1,5 +1,6 @@
 // The stand-in quote server as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #include <csignal>
 #include <cstdio>
@@ -37,10 +38,16 @@ int main(int argc, char** argv)
             options.infoServer = true;
         else if (arg == "--no-compress")
             options.compress = false;
+        else if (arg == "--print-day" && hasValue) {
+            // The seeded day of the code, after the seed given before it.
+            const std::string day = quoteserver::PrintDay(argv[++i], options.seed);
+            std::fputs(day.c_str(), stdout);
+            return day.empty() ? 1 : 0;
+        }
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info]\n");
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--print-day CODE]\n");
             return 2;
         }
     }

@@ -520,4 +520,29 @@ protected:
     // The page's own request, sent through the current child frame (ranking views, tree page).
 public:
     virtual void RequestPageData() {}
+    // What the intraday page tells and asks its view; harmless in the base view.
+public:
+    // The view's containers up to the frame are active.
+    virtual bool IsViewActive() { return IsPageActive(); }
+    virtual void OnStockChanged(const StockUserInfo* stock) {}
+    // The market's bourse of the instrument the page loads.
+    virtual void SetCurrentBourse(int bourse) {}
+    // Passes the instrument to the linked page's main object.
+    virtual void SetLinkedStock(const StockUserInfo* stock) {}
+    // The outer view of a contained view, else the view itself.
+    virtual CKtView* GetOuterView() { return this; }
+    // 0 in the page view: the pages ask their own data.
+    virtual bool IsDataFromView() { return false; }
+    virtual void RequestViewData() {}
+    // An answer was dated after the market's trading date.
+    virtual void OnTradingDayChanged() {}
+    // Appends the requests of the objects of the linked panes; 0.
+    virtual int CollectLinkedRequests(std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
+        std::vector<std::uint16_t>* lengths) { return 0; }
+    // The info-index request of the path kind ("%s分时资讯路径" for 96) onto the arrays.
+    void GetInfoPath(StockUserInfo* stock, std::uint8_t serial, int pathKind,
+        std::vector<std::vector<std::uint8_t>>* requests, std::vector<std::int16_t>* lengths)
+    {
+        BuildInfoPathRequest(&stock, serial, 0, pathKind, requests, lengths);
+    }
 };

@@ -8,7 +8,7 @@
 #include "chart/CutMulIndex.h"
 #include "chart/CutRMainManager.h"
 #include "chart/CutSHSZIndex.h"
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/DrawRBasicInfo.h"
 #include "chart/figures/CutStarField.h"

@@ -5,7 +5,7 @@
 #include "chart/CutGannAnalysis.h"
 #include "chart/CutMajorIndexADLBBI.h"
 #include "chart/CutMajorIndexTrend.h"
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/CutTechAnalysis.h"
 #include "chart/DrawRBasicInfo.h"
 #include "chart/figures/CutStarField.h"
@@ -15,6 +15,8 @@
 #include "view/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -160,11 +162,14 @@ TEST_F(PaneFactory, IntradayPanesAreReusedWhileAdvanceDeclineIsMadeAnew)
     CKtDrawObj* trend = page.GetCurrentPane();
     ASSERT_NE(trend, nullptr);
     trend->SetTag(5);
+    // The page and its figures and tips are registered once each.
+    const std::size_t objects = page.GetDrawObjectList()->size();
     Build(Record(96, kShareMarket, "600000"));
     EXPECT_EQ(page.GetCurrentPane(), trend);
     EXPECT_TRUE(page.GetCurrentPane()->HasTag(5));
     EXPECT_EQ(static_cast<CCutStockTrend*>(trend)->GetAttachCount(), 2);
-    EXPECT_EQ(page.GetDrawObjectList()->size(), 1u);
+    EXPECT_EQ(page.GetDrawObjectList()->size(), objects);
+    EXPECT_EQ(std::count(page.GetDrawObjectList()->begin(), page.GetDrawObjectList()->end(), trend), 1);
 
     Build(Record(21, kIndexMarket, "1A0001"));
     EXPECT_EQ(page.GetViewKind(), kViewKindIndexAdl);

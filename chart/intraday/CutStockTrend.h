@@ -1,0 +1,297 @@
+// The stock intraday page: one instrument's trading day minute by minute, its price and average
+// lines, volume sticks and one companion figure, the day's minute arrays, the requests that ask
+// for the day and the answers that fill it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/CutPane.h"
+#include "chart/StockDay.h"
+#include "chart/intraday/LineSetMap.h"
+#include "chart/intraday/StockHistoryTendHeadEx.h"
+#include "chart/intraday/TrendMinute.h"
+#include "formula/data/KtDataSource.h"
+
+class CDrawTStockTrend;
+class CDrawTVolume;
+class CDrawTVolumeRatio;
+class CDrawTBuySellPower;
+class CDrawTTotalHolding;
+class CDrawNewsInfo;
+class CDrawTMinuteSeries;
+struct InfoIndexSubList;
+
+// Page mode bits of the style word.
+inline constexpr std::uint32_t kTrendStyleAlways = 0x00000001;
+inline constexpr std::uint32_t kTrendStyleCompact = 0x00004000;
+inline constexpr std::uint32_t kTrendStyleCaption = 0x00080000;
+inline constexpr std::uint32_t kTrendStyleMultiDay = 0x00200000;
+inline constexpr std::uint32_t kTrendStyleTick = 0x00400000;
+inline constexpr std::uint32_t kTrendStyleDated = 0x00800000;
+inline constexpr std::uint32_t kTrendStyleNarrow = 0x00204000;
+inline constexpr std::uint32_t kTrendStyleNoButtons = 0x00804000;
+inline constexpr std::uint32_t kTrendStyleCompactOrCaption = 0x00084000;
+
+// Sub-figure kinds (the figure under the volume).
+inline constexpr int kTrendSubNone = 48;
+inline constexpr int kTrendSubBuySell = 49;
+inline constexpr int kTrendSubVolumeRatio = 50;
+inline constexpr int kTrendSubHolding = 51;
+inline constexpr int kTrendSubEtf = 52;
+inline constexpr int kTrendSubNews = 53;
+
+// Request and answer types of the page.
+inline constexpr std::uint16_t kTrendRequest = 0x0301;
+inline constexpr std::uint16_t kTrendRequestEx = 0x0E06;
+inline constexpr std::uint16_t kTrendOverlayRequest = 0x0302;
+inline constexpr std::uint16_t kTrendBuySellRequest = 0x0303;
+inline constexpr std::uint16_t kTrendHistoryRequest = 0x0304;
+inline constexpr std::uint16_t kTrendTickRequest = 0x0305;
+inline constexpr std::uint16_t kTrendLineSetRequest = 0x0306;
+inline constexpr std::uint16_t kTrendLineSetRequestEx = 0x0308;
+inline constexpr std::uint16_t kTrendIndexHistoryRequest = 0x0309;
+inline constexpr std::uint16_t kTrendHoldingRequest = 0x060B;
+inline constexpr std::uint16_t kTrendDayMinutesAnswer = 0x0703;
+inline constexpr int kTrendInfoPathKind = 96;
+
+class CCutStockTrend : public CCutPane {
+public:
+    // The creation flag the pane factory passes (0x3000).
+    static constexpr int kCreateFlag = 0x3000;
+    static constexpr int kMaxMultiDays = 10;
+
+    // Run-time creation: the fields at their initial values, no figures.
+    CCutStockTrend();
+    CCutStockTrend(const plat::Rect& rect, CKtView* view, const StockUserInfo* stock, int flag);
+    ~CCutStockTrend() override;
+
+    // --- overrides of the bases ---
+    const char* GetRuntimeClass() const override { return "CCutStockTrend"; }
+    bool IsThisKind() const override { return true; }
+    void AskData() override;
+    std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+                                 int reserved, std::vector<std::uint8_t*>* buffers,
+                                 std::vector<std::uint16_t>* lengths) override;
+    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+    CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
+    bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+
+    // --- the page's own operations ---
+    void InitMembers();
+    void CreateFigures(const StockUserInfo* stock, CKtView* view);
+    // -1 without stock, 0 without a stock manager, else ResetForStock's answer.
+    virtual int LoadStock(const StockUserInfo* stock);
+    bool ResetForStock(const StockUserInfo* stock);
+    void SetMinuteCount(int count);
+    void SetMinuteCountAll(int count);
+    void GrowMinuteArrays(int extra, int needed, int position, bool keepTail);
+    bool CanShowInfoMines() const;
+    void DrawExtra(plat::Dc* dc) {}
+    void ShowAttachedWindow(int flag);
+    // The figures scroll by step; with endScroll those showing earlier bars return. The sum of
+    // the figures' answers.
+    int ScrollFigures(int step, int endScroll);
+
+    // The request of the history day: 0x0309 for the two composite indices, else 0x0304.
+    std::uint16_t GetHistoryRequestType(const CodeInfo& code);
+    // The line-set request of a map (full: 0x0306, else 0x0308); empty when there is nothing.
+    std::vector<std::uint8_t> BuildLineSetRequest(const LineSetMap& map, std::uint8_t serial, bool full) const;
+
+    // --- the stand-in's part the page switching relies on ---
+    int GetCreateFlag() const { return m_nCreateFlag; }
+    // The intraday sub-chart mode (48 to 53) set through SetTrendSubChart.
+    int GetSubChart() const { return m_nSubKind; }
+    void SetSubChart(int mode) { m_nSubKind = mode; }
+    // The number of days in Setting/UserSeting/UserSeting.ini [多日分时] "多日分时参数", else in
+    // the main profile, else 0.
+    static int ReadMultiDayDays();
+    bool MultiDaySettingChanged() const { return ReadMultiDayDays() != m_nDays; }
+    // Takes the stored setting: 1 to 10 days show the multi-day chart, anything else the plain one.
+    void ReadMultiDaySetting();
+    int GetDays() const { return m_nDays; }
+    bool IsMultiDay() const { return m_bMultiDay; }
+    // Set by a list that switched the stock: the multi-day view drops and asks for all its days.
+    void SetReloadAllDays(bool reload) { m_bReloadDays = reload ? 1 : 0; }
+    bool IsReloadAllDays() const { return m_bReloadDays != 0; }
+
+    // --- what the figures and the tests read ---
+    int GetMinuteCount() const { return m_nMinuteCount; }
+    int GetFilled() const { return m_nFilled; }
+    int GetDayMinutes() const { return m_nDayMinutes; }
+    int GetHandUnit() const { return m_nHandUnit; }
+    std::int32_t GetBasePrice() const { return m_nBasePrice; }
+    const std::vector<TrendMinute>& Minutes() const { return m_pMinutes; }
+    const std::vector<std::int32_t>& Volumes() const { return m_pVolumes; }
+    const std::vector<std::int32_t>& AvgPrices() const { return m_pAvgPrices; }
+    const std::vector<std::int32_t>& VolRatios() const { return m_pVolRatios; }
+    const std::vector<std::int32_t>& BuyPower() const { return m_pBuyPower; }
+    const std::vector<std::int32_t>& SellPower() const { return m_pSellPower; }
+    const std::vector<std::int32_t>& Holdings() const { return m_pHoldings; }
+    double GetAmount() const { return m_dAmount; }
+    double GetLastTotal() const { return m_dLastTotal; }
+    std::int64_t GetDayStart() const { return m_tmDayStart; }
+    std::int64_t GetDayEnd() const { return m_tmDayEnd; }
+    int GetTickCount() const { return m_nTickCount; }
+    void SetTickCount(int count) { m_nTickCount = count; }
+    StockHistoryTendHeadEx& Head() { return m_head; }
+    const std::string& GetCaption() const { return m_strCaption; }
+    bool IsIndexRatio() const { return m_bIndexRatio != 0; }
+    std::int32_t GetRollDate() const { return m_nRollDate; }
+    CDrawTStockTrend* GetTrendFigure() const { return m_pTrend; }
+    CDrawTVolume* GetVolumeFigure() const { return m_pVolume; }
+    CDrawTVolumeRatio* GetVolRatioFigure() const { return m_pVolRatio; }
+    CDrawTBuySellPower* GetBuySellFigure() const { return m_pBuySell; }
+    CDrawTTotalHolding* GetHoldingFigure() const { return m_pHolding; }
+    CDrawTMinuteSeries* GetSecondFigureShown() const { return m_pCurSecond; }
+    void SetWantBuySell(bool want) { m_bWantBuySell = want ? 1 : 0; }
+    void SetWantHolding(bool want) { m_bWantHolding = want ? 1 : 0; }
+    // The day's caption of compact and dated pages: "yyyy/mm/dd 周x".
+    static std::string FormatDayCaption(std::int32_t date);
+    // Short answers cut to their whole items so far (each logged once).
+    static int ShortAnswerCount();
+
+    // --- what the page's later parts hook in (overlays, multi-day days, info mines, formula
+    // bars); each is harmless until its part is there ---
+    void ApplyInfoMines(TrendMinute* minutes, int count) {}
+    // Drops the overlays of the instrument itself and of other trading dates; true when any went.
+    bool DropMismatchedOverlays() { return false; }
+    void RemoveOverlays(int which, int redraw) {}
+    CKtDrawObj* FindOverlayFigure(const CodeInfo& code) const { return nullptr; }
+    // True when an overlay took the event.
+    bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view) { return false; }
+    void MergeHistoryDay(const std::uint8_t* p, int length) {}
+    bool RebuildFormulaBars(int end, int start) { return false; }
+    void OnFormulaDataAnswer(const CommEventRecord* record) {}
+    void SetLinkedPages(const std::vector<CCutBase*>& pages) { m_linkedPages = pages; }
+    // The page's trading date: its market's.
+    std::int32_t GetTradingDate() const;
+    // Market time is past the day's end.
+    bool IsAfterTradingDay() const;
+
+    // Answer handlers, by type; the length is what the event holds.
+    void OnTrendAnswer(const std::uint8_t* p, int length);
+    void OnOverlayTrendAnswer(const std::uint8_t* p, int length);
+    void OnBuySellAnswer(const std::uint8_t* p, int length);
+    void OnHoldingAnswer(const std::uint8_t* p, int length);
+    void OnHistoryAnswer(const std::uint8_t* p, int length);
+    void OnTickAnswer(const std::uint8_t* p, int length);
+    void OnDayMinutesAnswer(const std::uint8_t* p, int length);
+    // The line figures read these answers themselves.
+    void OnLineSetAnswer(const std::uint8_t* p, int length) {}
+    void OnLineSetAnswerEx(const std::uint8_t* p, int length) {}
+
+private:
+    // Each request of a round is kept here until the round was handed over.
+    std::uint8_t* KeepRequest(std::vector<std::uint8_t> request, int* outLength);
+    std::vector<std::uint8_t> BuildCodeRequest(std::uint16_t type, std::uint8_t serial, std::uint32_t owner,
+                                               const CodeInfo& code) const;
+    std::vector<std::uint8_t> BuildHistoryRequest(std::uint8_t serial, const CodeInfo& code, std::int32_t day,
+                                                  int length);
+    void AppendRequest(std::vector<std::uint8_t> request, std::vector<std::uint8_t*>* buffers,
+                       std::vector<std::uint16_t>* lengths);
+    // The overlay figure of the instrument takes its answer, else the page.
+    std::uint32_t OverlayOwner(const CodeInfo& code) const
+    {
+        const CKtDrawObj* overlay = FindOverlayFigure(code);
+        return overlay ? overlay->GetHandle() : GetHandle();
+    }
+    bool IsOwned(const std::uint8_t* p, int length);
+    // Owned, or addressed to the second figure of the outer view of a split or active view.
+    bool IsOwnedOrLinked(const std::uint8_t* p, int length);
+    std::uint16_t StockMarket() const;
+    void FreeHistory() { m_arHistory.clear(); }
+    void ApplyServerPrevClose(const std::uint8_t* other);
+    // The shares per trading unit from the answer's quote block, also to the volume figures.
+    void TakeHandUnit(const std::uint8_t* quote);
+    // The volume ratio x 100 at minute i for the cumulative volume; 0 without a divisor.
+    std::int32_t VolumeRatioAt(double total, int i) const;
+    void ApplyReferencePrice(std::uint32_t reference);
+    void ReadBasePrice();
+    // Hands the day to the figures; trendArrays 2 with averages, 1 without.
+    void HandToTrend(std::int32_t base, std::int32_t highest, std::int32_t lowest, int trendArrays);
+    void HandToVolume();
+    void HandToVolRatio();
+    void HandToBuySell();
+    void ResetVisibleRange() { m_nRangeStep = -1; }
+    void ForEachFigure(void (*apply)(CDrawTMinuteSeries*, int), int value);
+
+    // --- fields in the page's order ---
+    std::int64_t m_nPriceSum = 0;
+    std::int64_t m_nHistPriceSum = 0;
+    std::int64_t m_nAltPriceSum = 0;
+    std::int32_t m_nLastSumIndex = 0;
+    std::int64_t m_nHistAmount = 0;
+    CDrawTStockTrend* m_pTrend = nullptr;
+    CDrawTVolume* m_pVolume = nullptr;
+    CDrawTVolumeRatio* m_pVolRatio = nullptr;
+    CDrawTBuySellPower* m_pBuySell = nullptr;
+    CDrawTTotalHolding* m_pHolding = nullptr;
+    CDrawNewsInfo* m_pNewsInfo = nullptr;
+    CDrawTStockTrend* m_pEtfTrend = nullptr;
+    CDrawTMinuteSeries* m_pCurMain = nullptr;
+    CDrawTMinuteSeries* m_pCurSecond = nullptr;
+    std::map<std::string, CKtDrawObj*> m_mapOverlays;
+    std::int32_t m_nMinuteCount = 0;
+    std::vector<TrendMinute> m_pMinutes;
+    std::vector<std::int32_t> m_pVolumes;
+    std::vector<std::int32_t> m_pAvgPrices;
+    std::vector<std::int32_t> m_pVolRatios;
+    std::vector<std::int32_t> m_pBuyPower;
+    std::vector<std::int32_t> m_pSellPower;
+    std::vector<std::int32_t> m_pHoldings;
+    std::vector<StockDay> m_pBars;
+    std::int32_t m_nFilled = 0;
+    std::int32_t m_nBasePrice = 0;
+    double m_dLastTotal = 0.0;
+    double m_dAmount = 0.0;
+    std::int32_t m_nRangeStep = -1;
+    LineSetMap m_lineMain;
+    LineSetMap m_lineEtf;
+    std::int64_t m_tmDayStart = 0;
+    std::int64_t m_tmDayEnd = 0;
+    std::int32_t m_nDayMinutes = 240;
+    std::int32_t m_nHandUnit = 100;
+    float m_fPriceUnit = 1000.0f;
+    std::int32_t m_nDecimals = 2;
+    std::int32_t m_nSubKind = 0;
+    std::int32_t m_bNarrow = 0;
+    CKtDrawObj* m_pActiveChild = nullptr;
+    std::string m_strCaption;
+    std::int32_t m_nZoom = 0;
+    std::int32_t m_bBuySellAsked = 0;
+    std::int32_t m_bWantBuySell = 0;
+    std::int32_t m_bHoldingAsked = 0;
+    std::int32_t m_bWantHolding = 0;
+    std::int32_t m_nDays = 0;
+    std::int32_t m_nTickCount = 0;
+    std::uint8_t m_bReloadDays = 0;
+    StockHistoryTendHeadEx m_head;
+    std::vector<std::unique_ptr<StockHistoryTendHeadEx>> m_arHistory;
+    std::uint8_t m_bInfoLoaded = 0;
+    std::uint8_t m_bInfoShown = 0;
+    std::unique_ptr<InfoIndexSubList> m_pInfoList;
+    std::vector<CCutBase*> m_linkedPages;
+    double m_dTrendRange = 0.0;
+    std::uint8_t m_nScaleMode = 0;
+    std::int16_t m_nTitleRight = 0;
+    std::uint8_t m_bIndexRatio = 0;
+    std::uint32_t m_nRequestTimer = 0;
+    std::unique_ptr<formula::CKtDataSource> m_source;
+    std::int32_t m_nRollDate = 0;
+
+    // The reference price cell (previous settlement), made on first use; m_pTrend reads it.
+    std::unique_ptr<std::int32_t> m_pReference;
+    int m_nCreateFlag = 0;
+    bool m_bMultiDay = false;
+    std::deque<std::vector<std::uint8_t>> m_requests;
+    bool m_bAsking = false;  // a round is being collected: its requests all stay
+};
+
+// Switches the intraday pane to the sub-chart mode (48 to 53); nothing for a null pane.
+void SetTrendSubChart(CCutStockTrend* pane, int mode, int redraw);

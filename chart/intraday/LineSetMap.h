@@ -1,0 +1,35 @@
+// The line sets of the ETF lines drawn on an intraday price figure, keyed by a 16-bit id.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <vector>
+
+// One set: its values per minute slot.
+struct TrendLineSet {
+    std::vector<std::int32_t> values;
+};
+
+class LineSetMap {
+public:
+    // Creates the listed sets when missing (sized to the map's slot count).
+    void AddSets(std::initializer_list<std::int16_t> ids);
+    void SetIdRange(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
+    const std::int16_t* GetIdRange() const { return m_range; }
+    // Clears every set's values.
+    void ResetData();
+    void Resize(int count);
+    // The ids in ascending order into buffer (at most n); the number written.
+    int WriteIds(std::int16_t* buffer, int n) const;
+    // The id range's ids that are not -1 (at most n); the number written.
+    int WriteIdsEx(std::int16_t* buffer, int n) const;
+    int GetCount() const { return int(m_sets.size()); }
+    bool HasSet(std::int16_t id) const { return m_sets.count(id) != 0; }
+    void Clear() { m_sets.clear(); }
+
+private:
+    std::map<std::int16_t, TrendLineSet> m_sets;
+    std::int16_t m_range[4] = {-1, -1, -1, -1};
+    int m_nCount = 0;
+};

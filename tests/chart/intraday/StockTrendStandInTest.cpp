@@ -1,0 +1,296 @@
+// The intraday page of a page view fills its day from the stand-in quote server on loopback,
+// through the built communication library and the data manager's session road, and draws it.
+#include "chart/intraday/CutStockTrend.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/KtControlApp.h"
+#include "chart/PainterTestSupport.h"
+#include "chart/intraday/DrawTStockTrend.h"
+#include "chart/objects/ChartObjectsTestSupport.h"
+#include "chart/objects/KtRequest.h"
+#include "common/settings/KtConfigBase.h"
+#include "data/comm/ApiCommunication.h"
+#include "data/comm/CommDataManager.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "frame/session/DataAnswer.h"
+#include "frame/session/MarketInitQueue.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/base/Time.h"
+#include "platform/system/Protect.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Window.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/QuoteServer.h"
+#include "view/ViewCutPage.h"
+
+#if defined(ORVEX_TESSEL_LIB)
+
+namespace stocktrendstandintest_local {
+
+constexpr std::uint32_t kSeed = 1;
+
+// Hands the data events of the quote connections to the page view, as the child frame does.
+class PageViewNotify : public CCommDataNotify {
+public:
+    explicit PageViewNotify(CViewCutPage& view) : view_(view) {}
+    plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override
+    {
+        const auto* record = reinterpret_cast<const CommEventRecord*>(l);
+        if (!record)
+            return 0;
+        if (record->event == kCommEventConnected)
+            connected = true;
+        if (record->event != kCommEventData || record->word4 != 4 || !record->data)
+            return 1;
+        ++dataEvents;
+        // As the child frame does: compressed packets unpacked, combined answers split.
+        CommEventRecord whole = *record;
+        std::vector<std::uint8_t> expanded;
+        std::string error;
+        const std::uint8_t* data = UnpackCompressedPacket(record->data, &whole, expanded, &error);
+        if (!data)
+            return 1;
+        if (AnswerType(data, whole.received) != kAnswerCombined) {
+            whole.data = data;
+            view_.OnAcceptData(0, &whole);
+            return 1;
+        }
+        for (const auto& [part, length] : SplitCombinedAnswer(data, whole.received)) {
+            CommEventRecord sub = whole;
+            sub.word4 = kEventSubKindWhole;
+            sub.data = part;
+            sub.total = sub.received = length;
+            view_.OnAcceptData(0, &sub);
+        }
+        return 1;
+    }
+    bool connected = false;
+    int dataEvents = 0;
+
+private:
+    CViewCutPage& view_;
+};
+
+// The frame's window: the library's messages go to the data manager.
+class SessionWindow : public plat::Window {
+public:
+    explicit SessionWindow(CCommDataNotify& notify) : notify_(notify)
+    {
+        plat::CreateParams p;
+        p.className = "IntradayStandInFrame";
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 20, 20};
+        create(p);
+        message_ = plat::registerMessage(kCommDataMessageName);
+    }
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == message_)
+            return GetCommDataManager().OnCommMessage(&notify_, w, l);
+        return plat::Window::onMessage(msg, w, l);
+    }
+
+private:
+    CCommDataNotify& notify_;
+    plat::MsgId message_ = 0;
+};
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const std::uint64_t end = plat::tickCount() + std::uint64_t(timeoutMs);
+    while (!done()) {
+        if (plat::tickCount() > end)
+            return false;
+        plat::App::processEvents(10);
+    }
+    return true;
+}
+
+class StockTrendStandIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        paintertest::Settings();
+        savedSite = CommSiteRecord();
+        const auto base = std::filesystem::temp_directory_path() / ("orvex-trend-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base / "Setting");
+        dir = base.string() + "/";
+        plat::setProgramDirForTests(dir);
+        plat::setProtectKeyDir(dir + "key");
+        app.SetProfileFile(dir + "Setting/Brannock.ini");
+        const std::string folder = dir + "built/";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(ORVEX_TESSEL_LIB, folder + kCommLibraryName);
+        std::filesystem::copy_file(ORVEX_PLAT_WEB_LIB,
+                                   folder + std::filesystem::path(ORVEX_PLAT_WEB_LIB).filename().string());
+        SetCommLibraryFolder(folder);
+        // The market tables as the session installs them from the stand-in's answer.
+        ClearAllBourses();
+        const auto packet = quoteserver::MarketInitAnswer(kSeed, false);
+        MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+        ASSERT_TRUE(staged.walkedAll);
+        ApplyMarketInitStages(staged);
+    }
+    void TearDown() override
+    {
+        GetCommDataManager().CloseAllConnections();
+        GetCommDataManager().owners.clear();
+        // The process-wide site record and settings file go back to what the other tests saw.
+        CommSiteRecord() = savedSite;
+        if (!writtenIni.empty())
+            std::filesystem::remove(writtenIni);
+        SetCommLibraryFolder({});
+        ClearAllBourses();
+        plat::setProtectKeyDir("");
+        plat::setProgramDirForTests("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    void WriteStandIn(std::uint16_t port)
+    {
+        // The settings path is the process's first one; an earlier test may have fixed it.
+        const std::string ini = CommIniPath();
+        std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+        if (!std::filesystem::exists(ini))
+            writtenIni = ini;
+        CKtConfigBase config;
+        CommConnectInfo server;
+        server.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情主站1"));
+        server.SetRawText(CommConnectInfo::kAddress, 128, "127.0.0.1");
+        server.SetU16(CommConnectInfo::kPort, port);
+        ASSERT_TRUE(config.WriteServerInfo("行情主站1", server, ini));
+        CommSiteInfo site;
+        site.SetU8(CommSiteInfo::kKindSwitches, 1);
+        site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "demo");
+        site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "demo");
+        ASSERT_TRUE(config.WriteSiteInfo(site, ini));
+        ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
+    }
+
+    std::string dir;
+    std::string writtenIni;
+    CommSiteInfo savedSite;
+    CKtControlApp app;
+    CKtBaseMainFrame frame;
+};
+
+TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
+{
+    quoteserver::Options options;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    WriteStandIn(server.Port());
+
+    CViewCutPage pageView;
+    formula::FormulaParamInfo code;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    code.second = kTrendSubNone;
+    pageView.SetCurrentCode(&code);
+    PageViewNotify notify(pageView);
+    SessionWindow window(notify);
+    CCommDataManager& manager = GetCommDataManager();
+    // The process's manager may keep the connections of an earlier test's window.
+    manager.CloseAllConnections();
+    manager.owners.clear();
+    manager.SetAutoTimerFlag(0);
+    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
+    CommConnection* connection = manager.GetConnection(1);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_EQ(connection->Connect(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return notify.connected; }));
+
+    const CodeInfo key(0x1101, "600000");
+    StockUserInfo* stock = FindStockInfo(&key);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_TRUE(pageView.CreateStockTrendPane(stock));
+    auto* page = dynamic_cast<CCutStockTrend*>(pageView.GetCurrentPane());
+    ASSERT_NE(page, nullptr);
+    const plat::Rect area{0, 0, 480, 300};
+    page->SetPageRect(&area, &pageView, 0);
+    page->AskData();
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+    ASSERT_EQ(day.minutes.size(), 240u);
+    const bool filled = PumpUntil([&] { return page->GetFilled() == 240; });
+    if (!filled) {
+        for (const quoteserver::Seen& seen : server.Received())
+            std::fprintf(stderr, "seen %04x %zu\n", unsigned(charttest::U16At(seen.payload, 0)), seen.payload.size());
+        std::fprintf(stderr, "events %d page objects %zu visible %d\n", notify.dataEvents,
+                     pageView.GetDrawObjectList()->size(), int(page->IsVisible()));
+    }
+    ASSERT_TRUE(filled) << page->GetFilled();
+
+    // One combined request carried the page's requests.
+    int combined = 0;
+    for (const quoteserver::Seen& seen : server.Received())
+        if (seen.payload.size() >= 2 && charttest::U16At(seen.payload, 0) == 0x8FFE) {
+            bool trend = false;
+            const int n = charttest::U16At(seen.payload, 16);
+            std::size_t at = 18 + 2 * std::size_t(n);
+            for (int i = 0; i < n; ++i) {
+                const std::size_t len = charttest::U16At(seen.payload, 18 + 2 * std::size_t(i));
+                if (at + 2 <= seen.payload.size() && charttest::U16At(seen.payload, at) == 0x0E06)
+                    trend = true;
+                at += len;
+            }
+            combined += trend;
+        }
+    EXPECT_EQ(combined, 1);
+
+    // The day equals what the stand-in prints for the code.
+    std::istringstream printed(quoteserver::PrintDay("600000", kSeed));
+    std::string line;
+    int minute = 0;
+    while (std::getline(printed, line)) {
+        int index = 0, price = 0, volume = 0, average = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%d\t%d\t%d", &index, &price, &volume, &average), 4);
+        ASSERT_LT(index, page->GetFilled());
+        EXPECT_EQ(page->Minutes()[std::size_t(index)].price, price) << index;
+        EXPECT_EQ(page->Volumes()[std::size_t(index)], volume) << index;
+        EXPECT_EQ(page->AvgPrices()[std::size_t(index)], average) << index;
+        ++minute;
+    }
+    EXPECT_EQ(minute, 240);
+
+    // Rendered off screen: the price line's colour at minute 30, the average line's at its average.
+    QImage image = paintertest::BlackImage(480, 300);
+    plat::Dc dc{image};
+    page->Draw(&dc, nullptr);
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    const plat::Point pricePoint = trend->PointOf(30, page->Minutes()[30].price);
+    const plat::Point averagePoint = trend->PointOf(30, page->AvgPrices()[30]);
+    ASSERT_GE(pricePoint.x, 0);
+    const auto colourAt = [&](plat::Point p) { return plat::fromPixel(image.pixel(p.x, p.y)); };
+    const auto qrgb = [](plat::Color c) { return c; };
+    const plat::Color priceColour = GetPublicData()->FindColorEntry("分时图, 价格线")->crColor;
+    const plat::Color averageColour = GetPublicData()->FindColorEntry("均线")->crColor;
+    if (pricePoint.y != averagePoint.y)
+        EXPECT_EQ(colourAt(pricePoint), qrgb(priceColour)) << pricePoint.x << "," << pricePoint.y;
+    EXPECT_EQ(colourAt(averagePoint), qrgb(averageColour)) << averagePoint.x << "," << averagePoint.y;
+    server.Stop();
+}
+
+} // namespace stocktrendstandintest_local
+
+#endif

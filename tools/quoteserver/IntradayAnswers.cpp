@@ -1,0 +1,328 @@
+// The intraday answers of the stand-in quote server, made from the layout tables of the intraday
+// requests; no code is shared with the client.
+#include "tools/quoteserver/IntradayAnswers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace quoteserver {
+
+namespace {
+
+using DayBytes = std::vector<std::uint8_t>;
+
+constexpr int kDayMinutes = 240;
+constexpr int kTicksPerMinute = 4;
+constexpr std::size_t kHeadSize = 16;
+constexpr std::size_t kQuoteSize = 112;
+constexpr std::size_t kOtherSize = 24;
+// Market init layout: the packet head, a market head, its types and its stock records.
+constexpr std::size_t kInitHead = 20;
+constexpr std::size_t kInitMarketHead = 32;
+constexpr std::size_t kInitTypeSize = 80;
+constexpr std::size_t kInitStockSize = 32;
+
+void DayPut16(DayBytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+void DayPut32(DayBytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+void DayPutFloat(DayBytes& b, std::size_t at, float f)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    DayPut32(b, at, v);
+}
+
+std::uint16_t DayU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+std::uint32_t DayU32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+std::int32_t TodayInMarketTime()
+{
+    const std::time_t now = std::time(nullptr) + 8 * 3600;
+    std::tm day{};
+    gmtime_r(&now, &day);
+    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+}
+
+// The date i calendar days before today.
+std::int32_t DaysBack(int i)
+{
+    const std::time_t then = std::time(nullptr) + 8 * 3600 - std::time_t(i) * 86400;
+    std::tm day{};
+    gmtime_r(&then, &day);
+    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+}
+
+// The previous close the market tables give the code; 0 when they don't list it.
+std::int32_t TablePrevClose(std::uint16_t market, const std::string& code, std::uint32_t seed, std::uint16_t* found)
+{
+    const DayBytes init = MarketInitAnswer(seed, false);
+    if (init.size() < kInitHead)
+        return 0;
+    const int markets = DayU16(init.data() + 16);
+    std::size_t at = kInitHead;
+    for (int m = 0; m < markets; ++m) {
+        if (at + kInitMarketHead > init.size())
+            return 0;
+        const int types = DayU16(init.data() + at + 22);
+        at += kInitMarketHead + std::size_t(types) * kInitTypeSize;
+        if (at + 4 > init.size())
+            return 0;
+        const std::uint32_t stocks = DayU32(init.data() + at);
+        at += 4;
+        for (std::uint32_t s = 0; s < stocks && at + kInitStockSize <= init.size(); ++s, at += kInitStockSize) {
+            const std::uint8_t* r = init.data() + at;
+            const std::uint16_t word = DayU16(r + 16);
+            const std::string text(reinterpret_cast<const char*>(r + 18), 6);
+            if (text == code && (market == 0 || word == market)) {
+                if (found)
+                    *found = word;
+                return std::int32_t(DayU32(r + 24));
+            }
+        }
+    }
+    return 0;
+}
+
+// The answer head: the request's first 16 bytes.
+DayBytes AnswerHead(const DayBytes& request, std::size_t size)
+{
+    DayBytes out(size, 0);
+    std::copy_n(request.begin(), std::min(kHeadSize, request.size()), out.begin());
+    return out;
+}
+
+void PutQuote(DayBytes& b, std::size_t at, const SeededDay& day)
+{
+    DayPut32(b, at, std::uint32_t(day.open));
+    DayPut32(b, at + 4, std::uint32_t(day.high));
+    DayPut32(b, at + 8, std::uint32_t(day.low));
+    DayPut32(b, at + 12, std::uint32_t(day.latest));
+    DayPut32(b, at + 16, day.volume);
+    DayPutFloat(b, at + 20, float(day.amount));
+}
+
+DayBytes TrendAnswer(const DayBytes& request, const SeededDay& day)
+{
+    const std::size_t n = day.minutes.size();
+    DayBytes out = AnswerHead(request, 156 + 8 * n);
+    DayPut16(out, 16, std::uint16_t(n));
+    DayPut32(out, 20, std::uint32_t(day.date));
+    DayPut32(out, 20 + 16, std::uint32_t(day.prevClose));
+    PutQuote(out, 44, day);
+    for (std::size_t i = 0; i < n; ++i) {
+        DayPut32(out, 156 + 8 * i, std::uint32_t(day.minutes[i].price));
+        DayPut32(out, 156 + 8 * i + 4, day.minutes[i].total);
+    }
+    return out;
+}
+
+DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratios)
+{
+    const std::size_t n = day.minutes.size();
+    DayBytes out = AnswerHead(request, 140 + 20 * n);
+    DayPut32(out, 16, std::uint32_t(day.date));
+    DayPut32(out, 20, std::uint32_t(day.prevClose));
+    PutQuote(out, 24, day);
+    DayPut16(out, 136, std::uint16_t(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const DayMinute& m = day.minutes[i];
+        DayPut32(out, 140 + 20 * i, std::uint32_t(m.price));
+        DayPut32(out, 140 + 20 * i + 4, m.total);
+        const float ratio = ratios && day.prevClose != 0
+                                ? float((double(m.average) - day.prevClose) * 10000.0 / day.prevClose)
+                                : float(m.average);
+        DayPutFloat(out, 140 + 20 * i + 8, ratio);
+    }
+    return out;
+}
+
+DayBytes TickAnswer(const DayBytes& request, const SeededDay& day)
+{
+    const std::size_t n = day.minutes.size() * kTicksPerMinute;
+    DayBytes out = AnswerHead(request, 156 + 24 * n);
+    PutQuote(out, 40, day);
+    DayPut32(out, 152, std::uint32_t(n));
+    std::uint32_t total = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+        const DayMinute& m = day.minutes[t / kTicksPerMinute];
+        const std::uint32_t before = t / kTicksPerMinute == 0 ? 0 : day.minutes[t / kTicksPerMinute - 1].total;
+        total = before + (m.total - before) * std::uint32_t(t % kTicksPerMinute + 1) / kTicksPerMinute;
+        const std::size_t at = 156 + 24 * t;
+        DayPut16(out, at, std::uint16_t(t / kTicksPerMinute));
+        out[at + 3] = std::uint8_t(15 * (t % kTicksPerMinute));
+        DayPut32(out, at + 4, std::uint32_t(m.price));
+        DayPut32(out, at + 8, total);
+    }
+    return out;
+}
+
+DayBytes DayMinutesAnswer(const DayBytes& request, const SeededDay& day)
+{
+    const std::size_t n = day.minutes.size();
+    DayBytes out = AnswerHead(request, 100 + 8 * n);
+    DayPut32(out, 16, std::uint32_t(day.prevClose));
+    DayPut16(out, 96, std::uint16_t(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        DayPut32(out, 100 + 8 * i, std::uint32_t(day.minutes[i].price));
+        DayPut32(out, 100 + 8 * i + 4, day.minutes[i].total);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed)
+{
+    std::uint16_t found = 0;
+    TablePrevClose(0, code, seed, &found);
+    return found;
+}
+
+SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32_t seed, std::int32_t date)
+{
+    SeededDay day;
+    std::uint16_t found = 0;
+    const std::int32_t close = TablePrevClose(market, code, seed, &found);
+    if (close <= 0)
+        return day;
+    day.date = date ? date : TodayInMarketTime();
+    day.prevClose = close;
+    std::uint32_t h = seed * 2246822519u + std::uint32_t(std::atoi(code.c_str())) * 2654435761u +
+                      std::uint32_t(day.date) * 3266489917u + market;
+    const auto next = [&h]() {
+        h = h * 1103515245u + 12345u;
+        return h >> 8;
+    };
+    // A walk of at most 0.2% a minute around the previous close; every minute trades.
+    std::int64_t price = close + std::int64_t(next() % 21) - 10;
+    std::uint32_t total = 0;
+    double amount = 0.0;
+    day.high = day.low = std::int32_t(price);
+    for (int i = 0; i < kDayMinutes; ++i) {
+        const std::int64_t step = std::max<std::int64_t>(close / 500, 1);
+        price += std::int64_t(next() % std::uint32_t(2 * step + 1)) - step;
+        price = std::max<std::int64_t>(price, 1);
+        DayMinute m;
+        m.price = std::int32_t(price);
+        m.volume = std::int32_t(100 * (1 + next() % 500));
+        total += std::uint32_t(m.volume);
+        m.total = total;
+        amount += double(m.price) * m.volume;
+        m.average = std::int32_t(std::trunc(amount / total + 0.5));
+        m.buyPower = std::int32_t(next() % 100000);
+        m.sellPower = std::int32_t(next() % 100000);
+        day.high = std::max(day.high, m.price);
+        day.low = std::min(day.low, m.price);
+        day.minutes.push_back(m);
+    }
+    // The opening trade is the first minute's.
+    day.open = day.minutes.front().price;
+    day.high = std::max(day.high, day.open);
+    day.low = std::min(day.low, day.open);
+    day.latest = day.minutes.back().price;
+    day.volume = total;
+    day.amount = amount;
+    return day;
+}
+
+std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed)
+{
+    if (request.size() < 28)
+        return {};
+    const std::uint16_t type = DayU16(request.data());
+    const std::uint16_t market = DayU16(request.data() + 20);
+    const std::string code(reinterpret_cast<const char*>(request.data() + 22), 6);
+    switch (type) {
+    case 0x0301:
+    case 0x0302:
+    case 0x0E06:
+    case 0x0303:
+    case 0x060B:
+    case 0x0304:
+    case 0x0309:
+    case 0x0305:
+    case 0x0703:
+    case 0x0306:
+    case 0x0308:
+        break;
+    default:
+        return {};
+    }
+    std::int32_t date = 0;
+    if ((type == 0x0304 || type == 0x0309) && request.size() >= 32) {
+        const std::int32_t day = std::int32_t(DayU32(request.data() + 28));
+        date = day < 0 ? DaysBack(~day + 1) : day;
+    }
+    const SeededDay day = IntradayDay(market, code, seed, date);
+    if (day.minutes.empty())
+        return {};
+    switch (type) {
+    case 0x0301:
+    case 0x0302:
+    case 0x0E06:
+        return TrendAnswer(request, day);
+    case 0x0303: {
+        const std::size_t n = day.minutes.size();
+        DayBytes out = AnswerHead(request, 20 + 8 * n);
+        DayPut16(out, 16, std::uint16_t(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            DayPut32(out, 20 + 8 * i, std::uint32_t(day.minutes[i].buyPower));
+            DayPut32(out, 20 + 8 * i + 4, std::uint32_t(day.minutes[i].sellPower));
+        }
+        return out;
+    }
+    case 0x060B: {
+        // Stocks hold no open interest: a day of zeros.
+        const std::size_t n = day.minutes.size();
+        DayBytes out = AnswerHead(request, 20 + 4 * n);
+        DayPut16(out, 16, std::uint16_t(n));
+        return out;
+    }
+    case 0x0304:
+    case 0x0309:
+        return HistoryAnswer(request, day, type == 0x0309);
+    case 0x0305:
+        return TickAnswer(request, day);
+    case 0x0703:
+        return DayMinutesAnswer(request, day);
+    default: {
+        // The line sets: no set carries data for a stand-in instrument.
+        DayBytes out = AnswerHead(request, 24);
+        return out;
+    }
+    }
+}
+
+std::string PrintDay(const std::string& code, std::uint32_t seed)
+{
+    const SeededDay day = IntradayDay(IntradayMarketOf(code, seed), code, seed);
+    std::string out;
+    for (std::size_t i = 0; i < day.minutes.size(); ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%zu\t%d\t%d\t%d\n", i, day.minutes[i].price, day.minutes[i].volume,
+                      day.minutes[i].average);
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace quoteserver
