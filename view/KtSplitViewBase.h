@@ -34,4 +34,8 @@ public:
     virtual bool IsSizeLocked();
     // The page splitter directly inside the unit, null when it is not split.
     class ST_SplitterWnd* GetInnerSplitter() const;
+    // The unit commands of design mode (40508-40516) and the content insertion (40531-40611);
+    // the split pages' own handling comes with them, until then the page takes nothing.
+public:
+    virtual int OnUnitCommand(std::uint32_t id, int a, int b) { return 0; }
 };

@@ -1,5 +1,6 @@
 #include "app/resources/ShellBarResources.h"
 
+#include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/DialogTemplate.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
@@ -51,6 +52,6 @@ void RegisterShellBarResources()
     res::addMenu(IDR_PRICE_RIGHTS_MENU, captionMenu("价格复权"));
     res::addMenu(IDR_MULTI_DAY_MENU, captionMenu("多日分时组合"));
     res::addMenu(IDR_VIEW_MENU, captionMenu("查看"));
-    res::addMenu(IDR_CHART_PERIOD_MENU, captionMenu("周期"));
-    res::addMenu(IDR_PANE_MENU, captionMenu("单元操作菜单"));
+    res::addMenu(IDR_CHART_PERIOD_MENU, {{plat::menuPopup("周期", ChartPeriodMenuItems())}});
+    res::addMenu(IDR_PANE_MENU, {{plat::menuPopup("单元操作菜单", UnitCommandMenuItems())}});
 }
