@@ -98,12 +98,13 @@ void showLayoutBox(plat::Window* owner, const std::string& text, std::uint32_t t
     plat::messageBox(owner, text, {}, type);
 }
 
-// A name that becomes SelfDir/<name>.qte and a section name; refused names are reported.
-bool acceptLayoutName(plat::Window* owner, const std::string& name)
+// A name that becomes SelfDir/<name>.qte and a section name; refused names are logged, and
+// told to the user when they typed it (box).
+bool acceptLayoutName(plat::Window* owner, const std::string& name, bool box = true)
 {
     if (IsValidPageName(name)) return true;
     WriteRunLog("版面名 \"" + name + "\" 不可用");
-    showLayoutBox(owner, layoutMessage(kBadNameFormat, name));
+    if (box) showLayoutBox(owner, layoutMessage(kBadNameFormat, name));
     return false;
 }
 
@@ -175,7 +176,7 @@ CKtChildFrame* openLayoutFile(plat::Window* owner, PageRecord& record, bool repo
 // OpenLayout's steps after the name is known; the owner shows the messages.
 CKtChildFrame* openNamedLayout(plat::Window* owner, const std::string& name, int refresh, bool tab)
 {
-    if (!acceptLayoutName(owner, name)) return nullptr;
+    if (!acceptLayoutName(owner, name, false)) return nullptr;
     PageRecord record;
     if (GetPageInfoSetting().ReadPageInfo(name, &record) == 0) return nullptr;
     if (record.m_strName.empty()) record.m_strName = name;
