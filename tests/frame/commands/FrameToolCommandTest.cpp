@@ -1,0 +1,275 @@
+// The frame's tool commands: links, colour and font templates, the indicator lists of the tool
+// bar, the formula tabs, the order programs, the Hong Kong indices and the formula-editing entry.
+#include "frame/commands/MenuCommandTestSupport.h"
+
+#include "app/KtControlApp.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/commands/FrameToolCommands.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
+#include "platform/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace frametoolcommandtest_local {
+
+using namespace menutest;
+
+// A compiled formula of a kind and name.
+class NamedFormula : public formula::CExpression {
+public:
+    NamedFormula(int kind, const std::string& name)
+    {
+        SetKind(std::uint8_t(kind));
+        SetName(name);
+        Compile("1;");
+    }
+};
+
+// A map value showing a formula that the test owns.
+class ShownFormula : public formula::CExpValue {
+public:
+    explicit ShownFormula(formula::CExpression* formula) { SetFormula(formula); }
+    ~ShownFormula() override { SetFormula(nullptr); }
+};
+
+// A page whose current instrument the test sets.
+class StockPage : public ProbePage {
+public:
+    StockUserInfo* GetCurrentStock(int, int) override { return stock; }
+    StockUserInfo* stock = nullptr;
+};
+
+class FrameToolTest : public MenuCommandTest {
+protected:
+    void SetUp() override
+    {
+        MenuCommandTest::SetUp();
+        data = GetPublicData();
+        ASSERT_NE(data, nullptr);
+        data->ZoomFonts(0);
+        savedStyle = data->GetPageStyle().strName;
+        data->GetPageStyle().strName = "测试风格";
+    }
+    void TearDown() override
+    {
+        plat::setMenuTrackHook(nullptr);
+        data->ZoomFonts(0);
+        data->GetPageStyle().strName = savedStyle;
+        for (auto& [key, value] : formulas) data->GetVarMap1()->RemoveKey(key);
+        formulas.clear();
+        if (stockPage.exists()) stockPage.destroy();
+        MenuCommandTest::TearDown();
+    }
+    // A formula of the map by name and kind (the map made when missing).
+    formula::CExpression* AddFormula(const std::string& name, int kind)
+    {
+        if (!data->GetVarMap1()) BuildSharedObjectTable(data, {});
+        auto expression = std::make_unique<NamedFormula>(kind, name);
+        auto value = std::make_unique<ShownFormula>(expression.get());
+        const std::string key = FormulaTypedName(expression.get());
+        data->GetVarMap1()->SetAt(key, value.get());
+        formulas.emplace_back(key, std::move(value));
+        expressions.push_back(std::move(expression));
+        return expressions.back().get();
+    }
+    void ShowStockPage(const char* code, const char* name, int kind)
+    {
+        stock.key = CodeInfo(0x1101, code);
+        stock.name = name;
+        stockPage.stock = &stock;
+        stockPage.figure = &figure;
+        ASSERT_TRUE(stockPage.createChild(*frame, plat::Rect{0, 0, 300, 200}, 3, plat::WS_CHILD | plat::WS_VISIBLE));
+        stockPage.SetViewKind(kind);
+        frame->setActiveView(&stockPage, false);
+    }
+    std::vector<plat::LParam> FormulaTabMessages() const
+    {
+        std::vector<plat::LParam> out;
+        for (const Received& r : stockPage.received)
+            if (r.msg == 0x465 && r.w == 0x4000000) out.push_back(r.l);
+        return out;
+    }
+    CPublicData* data = nullptr;
+    std::string savedStyle;
+    std::vector<std::pair<std::string, std::unique_ptr<ShownFormula>>> formulas;
+    std::vector<std::unique_ptr<NamedFormula>> expressions;
+    StockUserInfo stock;
+    StockPage stockPage;
+    ProbeFigure figure;
+};
+
+} // namespace frametoolcommandtest_local
+using namespace frametoolcommandtest_local;
+
+TEST_F(FrameToolTest, LinksOpenThroughTheDesktopOpener)
+{
+    CKtControlApp app;
+    frametest::WriteFile(dir / "Setting/Brannock.ini",
+                         "[用户反馈]\n用户反馈=http://127.0.0.1/feedback\n[system]\n28795=https://127.0.0.1/a\n");
+    Command(28793);
+    Command(28795);
+    Command(28796);  // no link: nothing
+    Command(28794);  // no home page configured: nothing
+    frametest::WriteFile(dir / "Setting/FilterMenu.cfg", "[选项]\n主页_URL=http://127.0.0.1/home\n");
+    Command(28794);
+    EXPECT_EQ(menuServices.calls, (std::vector<std::string>{"url http://127.0.0.1/feedback", "url https://127.0.0.1/a",
+                                                            "url http://127.0.0.1/home"}));
+}
+
+TEST_F(FrameToolTest, ColourTemplatesSwitchOnceAndTheFirstIdDoesNothing)
+{
+    frametest::WriteFile(dir / "Setting/ColorTempl.cfg", "[黑色经典]\nA=1\n[白色经典]\nA=2\n");
+    std::string colour, font, hotKey;
+    const int before = CKtChildFrame::GetRefreshCount();
+    Command(28879);
+    data->GetStyleTemplates(colour, font, hotKey);
+    EXPECT_EQ(colour, "");
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before);
+
+    Command(28880);
+    data->GetStyleTemplates(colour, font, hotKey);
+    EXPECT_EQ(colour, "黑色经典");
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
+    // The template in use again: nothing is stored or repainted.
+    Command(28880);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), before + 1);
+    Command(28881);
+    data->GetStyleTemplates(colour, font, hotKey);
+    EXPECT_EQ(colour, "白色经典");
+    Command(28882);  // past the list
+    data->GetStyleTemplates(colour, font, hotKey);
+    EXPECT_EQ(colour, "白色经典");
+}
+
+TEST_F(FrameToolTest, AFontTemplateResetsTheZoom)
+{
+    frametest::WriteFile(dir / "Setting/FontTempl.cfg", "[大字体]\nA=1\n");
+    data->ZoomFonts(1);
+    ASSERT_NEAR(data->GetFontZoom(), 1.1f, 1e-5);
+    Command(28890);
+    std::string colour, font, hotKey;
+    data->GetStyleTemplates(colour, font, hotKey);
+    EXPECT_EQ(font, "大字体");
+    EXPECT_NEAR(data->GetFontZoom(), 1.0f, 1e-5);
+}
+
+TEST_F(FrameToolTest, IndicatorListSkipsEmptyValuesAndDropsTheChosenFormula)
+{
+    frametest::WriteFile(dir / "Setting/TechList.ini", "[趋势指标]\n均线=MA\n空项=\n平滑=EXPMA\n");
+    formula::CExpression* expma = AddFormula("EXPMA", 1);
+    std::vector<std::pair<std::uint32_t, std::string>> shown;
+    plat::setMenuTrackHook([&shown](const plat::Menu& menu) -> std::uint32_t {
+        for (const auto& it : menu.items()) shown.emplace_back(it.id, it.text);
+        return 2;
+    });
+    Command(28775);
+    EXPECT_EQ(shown, (std::vector<std::pair<std::uint32_t, std::string>>{{1, "均线\tMA"}, {2, "平滑\tEXPMA"}}));
+    ASSERT_FALSE(frame->GetDroppedFormulas().empty());
+    EXPECT_EQ(frame->GetDroppedFormulas().back(), expma);
+
+    // A chosen item whose formula is unknown drops nothing.
+    const std::size_t dropped = frame->GetDroppedFormulas().size();
+    plat::setMenuTrackHook([](const plat::Menu&) -> std::uint32_t { return 1; });
+    Command(28775);
+    EXPECT_EQ(frame->GetDroppedFormulas().size(), dropped);
+}
+
+TEST_F(FrameToolTest, FormulaTabsSkipTheIndexAndNamelessInstruments)
+{
+    ShowStockPage("000001", "上证指数", 4);
+    Command(28783);
+    EXPECT_TRUE(FormulaTabMessages().empty());
+    stock.key = CodeInfo(0x1101, "600000");
+    stock.name = "  ";
+    Command(28783);
+    EXPECT_TRUE(FormulaTabMessages().empty());
+    stock.name = "浦发银行";
+    Command(28783);
+    EXPECT_EQ(FormulaTabMessages(), (std::vector<plat::LParam>{1}));
+    // Only the chart pages take them, and the state says so.
+    plat::CmdUi ui(28782);
+    frame->OnUpdateFrameCommands(ui);
+    EXPECT_TRUE(ui.enabled());
+    stockPage.SetViewKind(15);
+    Command(28782);
+    EXPECT_EQ(FormulaTabMessages().size(), 1u);
+    plat::CmdUi report(28782);
+    frame->OnUpdateFrameCommands(report);
+    EXPECT_FALSE(report.enabled());
+}
+
+TEST_F(FrameToolTest, OneOrderProgramOpensAtOnceAndMoreAreOffered)
+{
+    CKtControlApp app;
+    frametest::WriteFile(dir / "Setting/Brannock.ini", "[外部委托设置]\n空=\n甲证券=http://127.0.0.1/jy;URL\n");
+    int popups = 0;
+    plat::setMenuTrackHook([&popups](const plat::Menu&) -> std::uint32_t {
+        ++popups;
+        return 2;
+    });
+    frame->ClearReceivedCommands();
+    Command(28912);
+    EXPECT_EQ(popups, 0);
+    ASSERT_EQ(frame->GetRecordedCommands().size(), 1u);
+    EXPECT_EQ(frame->GetRecordedCommands()[0], "http://127.0.0.1/jy;URL");
+
+    frametest::WriteFile(dir / "Setting/Brannock.ini", "[外部委托设置]\n甲证券=a;URL\n乙证券=b;URL\n");
+    Command(28905);
+    EXPECT_EQ(popups, 1);
+    ASSERT_EQ(frame->GetRecordedCommands().size(), 2u);
+    EXPECT_EQ(frame->GetRecordedCommands()[1], "b;URL");
+}
+
+TEST_F(FrameToolTest, EditFormulaAnswersByIdAndFindsUndefinedNames)
+{
+    EXPECT_EQ(frame->EditFormula(nullptr, 3344), 0);
+
+    // The arbitrage formula is not edited.
+    AddFormula("TLFX", 1);
+    IndicatorReference arbitrage{"TLFX", 1};
+    EXPECT_EQ(frame->EditFormula(&arbitrage, 28723), 1);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"套利分析不需要修改！"}));
+
+    // "X-公式未定义" is found under X, and the reference takes the shorter name.
+    AddFormula("KDJ", 1);
+    IndicatorReference undefined{"KDJ-公式未定义", 1};
+    EXPECT_EQ(frame->EditFormula(&undefined, 28719), 1);
+    EXPECT_EQ(undefined.m_strName, "KDJ");
+    IndicatorReference unknown{"RSI-公式未定义", 1};
+    EXPECT_EQ(frame->EditFormula(&unknown, 28719), 0);
+    EXPECT_EQ(unknown.m_strName, "RSI-公式未定义");
+    IndicatorReference other{"KDJ", 1};
+    EXPECT_EQ(frame->EditFormula(&other, 28722), 0);
+}
+
+TEST_F(FrameToolTest, CostPanelModesLeaveOneBitAndApplyTheColours)
+{
+    struct RecordingCost : RecordingMenuServices {
+        void ApplyCostColours() override { calls.push_back("cost colours"); }
+        void RefreshCurrentTechChart() override { calls.push_back("tech chart"); }
+    } services;
+    SetMenuCommandServicesForTests(&services);
+    data->SetOptions(0x3800000, 0);
+    EXPECT_EQ(frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(58)), 29858), 1);
+    EXPECT_EQ(data->HasOptions(0x1000000, 0), true);
+    EXPECT_FALSE(data->HasOptions(0x800000, 0));
+    EXPECT_FALSE(data->HasOptions(0x2000000, 0));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"cost colours", "tech chart"}));
+
+    // 27 opens the settings unless the flame mode is on.
+    EXPECT_EQ(frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(57)), 29858), 1);
+    EXPECT_TRUE(data->HasOptions(0x800000, 0));
+    EXPECT_FALSE(data->HasOptions(0x1000000, 0));
+    services.calls.clear();
+    EXPECT_EQ(frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(27)), 29858), 1);
+    EXPECT_TRUE(services.calls.empty());
+    data->ClearOptions(0x3800000, 0);
+    EXPECT_EQ(frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(27)), 29858), 1);
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"dialog CMoveCostDlg"}));
+    SetMenuCommandServicesForTests(&menuServices);
+}
