@@ -5,6 +5,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "app/bars/DlgToolBarInfoTree.h"
 #include "app/mainframe/FrameMessages.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/ShellBarResources.h"
@@ -22,7 +23,7 @@
 #include "data/store/DataManagerBase.h"
 #include "dialogs/StyleTemplate.h"
 #include "formula/data/DragDataInfo.h"
-#include "frame/FrameServices.h"
+#include "frame/bars/DialogBarRegistry.h"
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
@@ -159,6 +160,23 @@ void repaintTopLevelWindows()
 void restoreFocus(plat::WindowId focused)
 {
     if (plat::Window* w = plat::Window::fromId(focused)) w->setFocus();
+}
+
+// The main frame's info-tree bar: shown when hidden and hidden when shown, made and shown when
+// missing; its first page selected.
+void ToggleInfoTreeTab()
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main) return;
+    auto* bar = dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kBarTypeInfoTree));
+    if (bar) {
+        main->showControlBar(*bar, !bar->isVisible());
+    } else {
+        bar = dynamic_cast<CDlgToolBarInfoTree*>(CreateDialogBar(&main->GetBarMap(), main, nullptr, kBarTypeInfoTree));
+        if (!bar) return;
+        main->showControlBar(*bar, true);
+    }
+    bar->SelectTab(0);
 }
 
 } // namespace
@@ -400,7 +418,7 @@ bool CKtChildFrame::RunFrameToolPopup(std::uint32_t id)
         return true;
     }
     if (id == kCmdInfoTreeBar) {
-        ToggleInfoTreeBar(0, -1);
+        ToggleInfoTreeTab();
         return true;
     }
     if (id == kCmdPeriodPopup) {

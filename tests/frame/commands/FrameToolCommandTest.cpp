@@ -5,7 +5,9 @@
 #include "app/KtControlApp.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockUserInfo.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
@@ -272,4 +274,58 @@ TEST_F(FrameToolTest, CostPanelModesLeaveOneBitAndApplyTheColours)
     EXPECT_EQ(frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(27)), 29858), 1);
     EXPECT_EQ(services.calls, (std::vector<std::string>{"dialog CMoveCostDlg"}));
     SetMenuCommandServicesForTests(&menuServices);
+}
+
+namespace frametoolcommandtest_local {
+
+// A frame that keeps the drag requests it gets.
+class DragFrame : public CKtChildFrame {
+public:
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+    {
+        const auto* drag = reinterpret_cast<const DragDataInfo*>(l);
+        if (w == 0x1000 && drag) codes.push_back(reinterpret_cast<const CodeInfo*>(drag->code)->codeText());
+        return 1;
+    }
+    std::vector<std::string> codes;
+};
+
+} // namespace frametoolcommandtest_local
+
+TEST_F(FrameToolTest, HongKongIndicesAreNamedAndOpenedInTheirOrder)
+{
+    CKtBourseInfo* table = FindOrCreateBourse(0x2300);
+    MarketRecord& rec = table->record();
+    rec.typeCount = 1;
+    rec.types[0].market = 0x2300;
+    rec.types[0].first = 1;
+    rec.types[0].count = 3;
+    std::vector<std::unique_ptr<StockUserInfo>> records;
+    const char* codes[] = {"HSX", "HSI", "HSCEI", "HSCCI"};
+    const char* names[] = {"前", "恒生指数", "国企指数", "红筹指数"};
+    for (int i = 0; i < 4; ++i) {
+        auto r = std::make_unique<StockUserInfo>();
+        r->key = CodeInfo(0x2300, codes[i]);
+        r->name = names[i];
+        records.push_back(std::move(r));
+    }
+    records[2].reset();  // an empty entry inside the type is skipped
+    table->adoptRecords(std::move(records));
+
+    plat::Menu popup;
+    popup.appendMenu(plat::MF_STRING, 40822, "港股指数");
+    popup.updateCommandUi(*frame, false);
+    ASSERT_EQ(popup.getMenuItemCount(), 2);
+    EXPECT_EQ(popup.items()[0].text, "恒生指数");
+    EXPECT_EQ(popup.items()[0].id, 40831u);
+    EXPECT_EQ(popup.items()[1].text, "红筹指数");
+    EXPECT_EQ(popup.items()[1].id, 40832u);
+
+    DragFrame* drag = Open<DragFrame>("drag");
+    ASSERT_NE(drag, nullptr);
+    drag->OnFrameCommand(40832);
+    drag->OnFrameCommand(40831);
+    drag->OnFrameCommand(40833);  // past the end
+    EXPECT_EQ(drag->codes, (std::vector<std::string>{"HSCCI", "HSI"}));
+    ClearAllBourses();
 }
