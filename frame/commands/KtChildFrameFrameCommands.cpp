@@ -243,8 +243,11 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
     }
     int shown = 0;
     if (table) {
+        // The tab line may name its fixed tab anew; the page keeps the one it had.
+        const std::string fixedTab = report->GetPageRecord().m_strTabName;
         if (market != 0) record.market = market;
         table->ShowMarket(record, 0, 1);
+        report->GetPageRecord().m_strTabName = fixedTab;
         shown = 1;
     }
     page->RecalcPageLayout(plat::Rect{}, -1);
@@ -304,10 +307,11 @@ void CKtChildFrame::SwitchStyleTemplate(std::uint32_t id, bool colour)
     data->GetStyleTemplates(current, font, hotKey);
     const std::string& previous = colour ? current : font;
     if (plat::equalsNoCase(names[n], previous)) return;
+    // An empty name leaves that template as it is.
     if (colour) {
-        data->SaveStyleTemplates(names[n], font, hotKey);
+        data->SaveStyleTemplates(names[n], {}, {});
     } else {
-        data->SaveStyleTemplates(current, names[n], hotKey);
+        data->SaveStyleTemplates({}, names[n], {});
         data->ZoomFonts(0);
     }
     reapplyTemplatesAfterSwitch(previous, !colour);

@@ -259,8 +259,10 @@ CKtChildFrame* CKtChildFrame::SaveLayout(std::string* nameOut, const std::string
     CKtMultiDocTemplate* docTemplate = templateOfViewType(record.m_nViewType);
     if (!docTemplate) return nullptr;
     if (layoutExists(record) && !askOverwrite(this, record.m_strName)) return nullptr;
-    CKtChildFrame* frame = docTemplate->OpenPageFileEx(nullptr);
-    if (!frame) return nullptr;
+    // Without a new document the current frame would come back: it is no new layout.
+    plat::Document* doc = nullptr;
+    CKtChildFrame* frame = docTemplate->OpenPageFileEx(&doc);
+    if (!doc || !frame) return nullptr;
     frame->SetPageRecord(record, true);
     GetPageInfoSetting().SavePageInfo(&record, true);
     showLayoutTab(record.m_strName, frame, false);

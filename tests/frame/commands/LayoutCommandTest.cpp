@@ -359,3 +359,44 @@ TEST_F(LayoutTest, TheSelfSelectedGroupOpensUnderItsName)
     page->SetLinkedObject(nullptr);
     table.destroy();
 }
+
+TEST_F(LayoutTest, ANewLayoutGetsItsFrameAttributesAndName)
+{
+    Pages("[甲]\n页面ID=26043\n", {{"甲", ""}});
+    CKtChildFrame* current = OpenPageByName("甲", 0);
+    ASSERT_NE(current, nullptr);
+    dialogName = "新版面";
+    std::string name;
+    CKtChildFrame* made = current->SaveLayout(&name, "初始");
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, current);
+    EXPECT_EQ(name, "新版面");
+    EXPECT_EQ(made->GetPageRecord().m_strName, "新版面");
+    EXPECT_EQ(FindChildFrameByName("新版面"), made);
+    EXPECT_TRUE(HasSection("新版面"));
+
+    // A taken name asks first; No, a refused name and a cancel make nothing.
+    boxAnswer = plat::IDNO;
+    EXPECT_EQ(current->SaveLayout(nullptr, {}), nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"版面\" 新版面 \"已经存在，是否覆盖？"}));
+    dialogName = "a/b";
+    EXPECT_EQ(current->SaveLayout(nullptr, {}), nullptr);
+    EXPECT_FALSE(HasSection("a/b"));
+    dialogAnswer = plat::IDCANCEL;
+    dialogName = "丁";
+    EXPECT_EQ(current->SaveLayout(nullptr, {}), nullptr);
+    EXPECT_FALSE(HasSection("丁"));
+}
+
+TEST_F(LayoutTest, TheLayoutSettingsFlagsToggleTogether)
+{
+    Pages("[甲]\n页面ID=26043\n", {{"甲", ""}});
+    CKtChildFrame* current = OpenPageByName("甲", 0);
+    ASSERT_NE(current, nullptr);
+    current->ToggleLayoutSettings();
+    EXPECT_EQ(current->GetLayoutSettingsFlag(0), 1);
+    EXPECT_EQ(current->GetLayoutSettingsFlag(1), 1);
+    current->ToggleLayoutSettings();
+    EXPECT_EQ(current->GetLayoutSettingsFlag(0), 0);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"关闭版面设置！", "打开版面设置！"}));
+}
