@@ -7,6 +7,8 @@
 #include "common/settings/PublicData.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockUserInfo.h"
+#include "data/store/DataFolders.h"
+#include "dialogs/MarketName.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "platform/base/Profile.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace frametoolcommandtest_local {
 
@@ -328,4 +331,33 @@ TEST_F(FrameToolTest, HongKongIndicesAreNamedAndOpenedInTheirOrder)
     drag->OnFrameCommand(40833);  // past the end
     EXPECT_EQ(drag->codes, (std::vector<std::string>{"HSCCI", "HSI"}));
     ClearAllBourses();
+}
+
+TEST_F(FrameToolTest, TheDayToolsEditedBarsAreStoredAsTheCodesDayFile)
+{
+    // The store's folders of this program folder, and the market's, as initialisation makes them.
+    ResetDataFoldersForTests();
+    InitDataFolders();
+    std::filesystem::create_directories(AfterCloseDataPath() + GetMarketName(0x1101));
+    DayDataEditRecord record;
+    record.periodBody[0] = 6;       // the day period
+    record.periodBody[10] = 0x10;   // day bars
+    const CodeInfo code(0x1101, "600000");
+    record.periodBody[12] = std::uint8_t(code.market & 0xFF);
+    record.periodBody[13] = std::uint8_t(code.market >> 8);
+    std::memcpy(record.periodBody.data() + 14, code.code, 6);
+    record.bars.resize(2);
+    record.bars[0].date = 20240102;
+    record.bars[1].date = 20240103;
+    EXPECT_EQ(frame->EditFormula(&record, 3089), 1);
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().filename().string().rfind("600000", 0) == 0) sizes.push_back(e.file_size());
+    EXPECT_EQ(sizes, (std::vector<std::uintmax_t>{2 * StockDay::kImageSize}));
+    // Without bars nothing is stored, and the answer is the same.
+    DayDataEditRecord empty = record;
+    empty.bars.clear();
+    EXPECT_EQ(frame->EditFormula(&empty, 3089), 1);
+    EXPECT_EQ(frame->EditFormula(nullptr, 3089), 1);
+    ResetDataFoldersForTests();
 }
