@@ -361,3 +361,70 @@ TEST_F(FrameToolTest, TheDayToolsEditedBarsAreStoredAsTheCodesDayFile)
     EXPECT_EQ(frame->EditFormula(nullptr, 3089), 1);
     ResetDataFoldersForTests();
 }
+
+TEST_F(FrameToolTest, PeriodPopupsOfferTheForexPeriodOnlyForForex)
+{
+    std::vector<std::vector<std::uint32_t>> shown;
+    plat::setMenuTrackHook([&shown](const plat::Menu& menu) -> std::uint32_t {
+        std::vector<std::uint32_t> ids;
+        for (const auto& it : menu.items()) ids.push_back(it.id);
+        shown.push_back(ids);
+        return 0;
+    });
+    ShowStockPage("600000", "浦发银行", 4);
+    Command(28778);
+    stock.key = CodeInfo(0x8101, "EURUSD");
+    Command(29252);
+    ASSERT_EQ(shown.size(), 2u);
+    const auto has = [](const std::vector<std::uint32_t>& ids, std::uint32_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    EXPECT_TRUE(has(shown[0], 29849));
+    EXPECT_FALSE(has(shown[0], 29853));
+    EXPECT_TRUE(has(shown[1], 29853));
+}
+
+TEST_F(FrameToolTest, SpecialFormulaMenusLetTheChartAdjustThemAndFormulasDrop)
+{
+    struct MarkingFigure : ProbeFigure {
+        bool OnCommand(std::uint32_t id, std::intptr_t value) override
+        {
+            if (auto* menu = reinterpret_cast<plat::Menu*>(value)) menu->checkMenuItem(29254, plat::MF_CHECKED);
+            commands.push_back(id);
+            return true;
+        }
+        std::vector<std::uint32_t> commands;
+    } marking;
+    ShowStockPage("600000", "浦发银行", 4);
+    stockPage.figure = &marking;
+    std::uint32_t checked = 0;
+    plat::setMenuTrackHook([&checked](const plat::Menu& menu) -> std::uint32_t {
+        checked = menu.getMenuState(29254, plat::MF_BYCOMMAND) & plat::MF_CHECKED;
+        return 0;
+    });
+    Command(29249);
+    EXPECT_EQ(marking.commands, (std::vector<std::uint32_t>{29249}));
+    EXPECT_NE(checked, 0u);
+
+    formula::CExpression* lights = AddFormula("红绿灯", 8);
+    Command(29253);
+    Command(29255);  // not in the formula map: nothing
+    ASSERT_EQ(frame->GetDroppedFormulas().size(), 1u);
+    EXPECT_EQ(frame->GetDroppedFormulas()[0], lights);
+    // The star-field commands go to the chart object.
+    Command(29195);
+    EXPECT_EQ(marking.commands, (std::vector<std::uint32_t>{29249, 29195}));
+}
+
+TEST_F(FrameToolTest, ThePageListCountsOnlyTheMainMenuPages)
+{
+    frametest::WriteFile(dir / "SelfDir/页面设置.cfg",
+                         "[甲]\n页面ID=26043\n在主菜单里显示=0\n[乙]\n页面ID=26043\n[丙]\n页面ID=26043\n");
+    for (const char* name : {"甲", "乙", "丙"}) frametest::WriteFile(dir / "SelfDir" / (std::string(name) + ".qte"), "");
+    Command(29117);
+    EXPECT_EQ(frame->GetLastLayout(), "丙");
+    Command(29118);  // past the shown pages
+    EXPECT_EQ(frame->GetLastLayout(), "丙");
+    Command(29116);
+    EXPECT_EQ(frame->GetLastLayout(), "乙");
+}
