@@ -428,3 +428,27 @@ TEST_F(FrameToolTest, ThePageListCountsOnlyTheMainMenuPages)
     Command(29116);
     EXPECT_EQ(frame->GetLastLayout(), "乙");
 }
+
+TEST_F(FrameToolTest, TheWindowListActivatesTheFrameOfItsNumber)
+{
+    std::vector<CKtChildFrame*> named;
+    for (const char* name : {"窗口甲", "窗口乙"}) {
+        CKtChildFrame* f = Open(name);
+        ASSERT_NE(f, nullptr);
+        PageRecord record;
+        record.m_strName = name;
+        f->SetPageRecord(record, true);
+        named.push_back(f);
+    }
+    const std::vector<CKtChildFrame*> order = GetRegisteredFrames();
+    ASSERT_GE(order.size(), 2u);
+    const auto at = std::find(order.begin(), order.end(), named[1]);
+    ASSERT_NE(at, order.end());
+    const std::uint32_t id = 29158 + std::uint32_t(at - order.begin());
+    const int refreshes = named[1]->GetCodeListRefreshes();
+    frame->OnFrameCommand(id);
+    EXPECT_EQ(main.activeChild(), named[1]);
+    EXPECT_EQ(named[1]->GetCodeListRefreshes(), refreshes + 1);
+    frame->OnFrameCommand(29158 + std::uint32_t(order.size()));  // no such entry
+    EXPECT_EQ(main.activeChild(), named[1]);
+}
