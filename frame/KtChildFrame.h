@@ -22,6 +22,7 @@ class CViewCutPage;
 struct CommConnectInfo;
 namespace plat {
 class ControlBar;
+class Menu;
 class View;
 }
 namespace formula {
@@ -55,11 +56,7 @@ public:
     virtual int Login(int kind);
     virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
-    virtual CKtChildFrame* OpenLayout(const std::string& name, int flag)
-    {
-        m_lastLayout = name;
-        return nullptr;
-    }
+    virtual CKtChildFrame* OpenLayout(const std::string& name, int flag);
     const std::string& GetLastLayout() const { return m_lastLayout; }
     // The frame's title text, and the sub-title the window list shows.
     const std::string& GetFrameTitle() const { return m_strFrameTitle; }
@@ -263,8 +260,8 @@ public:
     // Handlers of the message map's command ranges and messages (their bodies come with the
     // menus, layouts, tools and info menus; until then a command is taken and does nothing).
     virtual bool OnMenuCommandRange(std::uint32_t id);
-    virtual bool OnFrameCommand(std::uint32_t id) { return true; }
-    virtual bool OnLayoutCommand(std::uint32_t id) { return true; }
+    virtual bool OnFrameCommand(std::uint32_t id);
+    virtual bool OnLayoutCommand(std::uint32_t id);
     virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
     virtual bool OnToolCommand(std::uint32_t id) { return true; }
     virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
@@ -274,9 +271,9 @@ public:
     virtual void OnHelpFile() {}
     virtual void OnServicePage() {}
     // Update handlers: false leaves the item to the default handling.
-    virtual bool OnUpdateFileCommands(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFileCommands(plat::CmdUi& ui);
     virtual bool OnUpdateCommandRange(plat::CmdUi& ui);
-    virtual bool OnUpdateFrameCommands(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFrameCommands(plat::CmdUi& ui);
     virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateInfoMenu(plat::CmdUi& ui) { return false; }
@@ -511,6 +508,41 @@ public:
     int ShowRightPanel(int mode, int viewKind);
     // The right-hand tool bar (control bar 4096), null when the frame has none.
     class CDlgToolBarBase* GetRightToolBar();
+    // Layouts, design mode, the frame's tool commands and their states (bodies in frame/commands/).
+public:
+    // A new layout through the new-page dialog; the new frame, or null.
+    CKtChildFrame* SaveLayout(std::string* nameOut, const std::string& initialName);
+    // A system page or a layout by name for the instrument; this frame when it shows it already
+    // (or for an empty name), null when nothing opened.
+    CKtChildFrame* LoadLayout(const std::string& name, const CodeInfo* code);
+    // Inverts the two layout settings flags and says which way they went.
+    void ToggleLayoutSettings();
+    int GetLayoutSettingsFlag(int n) const { return m_layoutSettings[n & 1]; }
+    // Fills the menu with the design-mode window menu; 0 when nothing may be offered.
+    static int BuildFrameMenu(plat::Menu* menu, CKtView* page, int force);
+    // Steps the font zoom by one tenth (-1 or +1) and rebuilds the fonts; 0 when it stayed.
+    int ZoomFonts(int step);
+    // The market in the quote report for a request of another window; 1 when shown.
+    int ShowMarketInQuoteReportEx(const std::string& text, std::uint16_t market);
+    // Tells the views of the current page that the instrument changed; 0 without a page.
+    int NotifyStockChanged(StockUserInfo* stock);
+    // The formula-editing entry of the charts, title buttons and day-data tools.
+    int EditFormula(void* argument, int id) override;
+
+private:
+    bool RunFrameLinkCommand(std::uint32_t id);
+    bool RunFrameQuoteCommand(std::uint32_t id);
+    bool RunFrameToolPopup(std::uint32_t id);
+    void SwitchStyleTemplate(std::uint32_t id, bool colour);
+    void ShowIndicatorList(std::uint32_t id);
+    void ShowPeriodPopup(std::uint32_t menuId, plat::Point at);
+    void ShowHongKongIndex(std::uint32_t id);
+    bool UpdateQuoteCommand(plat::CmdUi& ui);
+    bool UpdateLayoutCommand(plat::CmdUi& ui);
+    void SaveCurrentLayout();
+    void SaveLayoutAs();
+    void ChoosePageStyle(std::uint32_t id);
+    int m_layoutSettings[2] = {0, 0};
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

@@ -4,9 +4,12 @@
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/pagefile/RequestSwitch.h"
@@ -480,4 +483,55 @@ void CViewCutPage::onDraw(plat::Dc& dc)
     if (HasHostedTable() || m_pCenterView || m_pRightView) return;
     if (m_pPane1 && m_pPane2 && !GetCurrentPane()) return;
     CKtBaseView::onDraw(dc);
+}
+
+// ===== what the frame's tool commands and their states ask of a page =====
+namespace {
+
+constexpr std::uint32_t kMaGroupFirstCommand = 29233;
+constexpr std::uint32_t kMaGroupLastCommand = 29242;
+constexpr std::uint32_t kNoMaGroupCommand = 29244;
+constexpr std::uint32_t kCommonIndicatorFirstCommand = 28827;
+constexpr std::uint8_t kMaGroupFormulaKind = 1;
+constexpr const char* kResetPanesSection = "综合界面";
+constexpr const char* kResetPanesLeftKey = "左侧报价";
+constexpr const char* kResetPanesRightKey = "右小图";
+constexpr const char* kResetPanesFile = "UserSeting/UserSeting.ini";
+
+} // namespace
+
+void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
+{
+    if (!menu) return;
+    if (menu->getMenuItemCount() > 0) menu->deleteMenu(0, plat::MF_BYPOSITION);
+    std::uint32_t at = 0;
+    for (std::uint32_t id = kMaGroupFirstCommand; id <= kMaGroupLastCommand; ++id) {
+        const int n = int(id - kMaGroupFirstCommand);
+        const std::string formula = n == 0 ? "ma" : "ma" + std::to_string(n);
+        if (!FindFormulaExpression(formula, kMaGroupFormulaKind)) continue;
+        const std::string text = n == 0 ? "均线组" : "均线组" + std::to_string(n);
+        const std::uint32_t mark = IsFormulaShown(formula) ? plat::MF_CHECKED | plat::MFT_RADIOCHECK : 0;
+        menu->insertMenu(at++, plat::MF_BYPOSITION | plat::MF_STRING | mark, id, text);
+    }
+    if (at == 0) menu->insertMenu(0, plat::MF_BYPOSITION | plat::MF_STRING, kNoMaGroupCommand, "无均线");
+}
+
+void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
+{
+    if (!menu) return;
+    menu->appendSeparator();
+    std::uint32_t id = kCommonIndicatorFirstCommand;
+    for (const auto& [name, description] : GetCommonIndicators())
+        menu->appendMenu(plat::MF_STRING, id++, name + " " + description);
+}
+
+void CViewCutPage::ResetPanes()
+{
+    ++m_nPaneResets;
+    if (!GetLeftListPage() && !GetRightChartPage()) return;
+    ShowLeftQuoteList(1);
+    ShowRightSmallChart(1);
+    const std::string file = GetUserDataPath(kFolderSetting) + kResetPanesFile;
+    IniWriteString(kResetPanesSection, kResetPanesLeftKey, "1", file);
+    IniWriteString(kResetPanesSection, kResetPanesRightKey, "1", file);
 }

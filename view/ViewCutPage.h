@@ -510,6 +510,31 @@ private:
     // Forgets the frame's active view and page array, drops the splitter with its panes and
     // rebuilds the array: what taking down a split and collapsing one share.
     void DropOwnSplit();
+    // What the frame's tool commands and their states ask of a page (menus filled as they open).
+public:
+    // Deletes the menu's first item, then inserts "均线组" (29233) or "均线组%d" (29233 + n) for
+    // each existing formula "ma" or "ma%d" (n = 1 ... 9), radio-marked when the chart shows it,
+    // or "无均线" (29244) when there is none.
+    virtual void FillMAGroupMenu(plat::Menu* menu);
+    // The common indicators as (name, description); the chart pages fill them.
+    virtual std::vector<std::pair<std::string, std::string>> GetCommonIndicators() { return {}; }
+    // Whether the chart shows the formula (the moving-average groups' marks).
+    virtual bool IsFormulaShown(const std::string& name) { return false; }
+    // Appends a separator and the common indicators as "%s %s" items from 28827.
+    virtual void FillCommonIndicatorMenu(plat::Menu* menu);
+    // The view that draws the page: its linked view, else the page itself.
+    virtual CKtView* GetDrawingView() { return GetLinkedView() ? GetLinkedView() : this; }
+    // Lays the page's composite panes out again: the left quote list and the right small chart
+    // shown ("左侧报价" and "右小图" of [综合界面] become "1"); counted.
+    virtual void ResetPanes();
+    int GetPaneResets() const { return m_nPaneResets; }
+    // Whether codes typed or chosen elsewhere may reach the page (the design-mode unit menu).
+    virtual bool AllowsCodeLinking() const { return true; }
+    // A command of the page with one of its objects (18: a new page); 0 when not taken.
+    virtual int OnViewCommand(int command, void* object) { return 0; }
+
+private:
+    int m_nPaneResets = 0;
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -1,5 +1,6 @@
 #include "app/resources/ShellBarResources.h"
 
+#include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/DialogTemplate.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
@@ -51,13 +52,6 @@ void RegisterShellBarResources()
     res::addMenu(IDR_PRICE_RIGHTS_MENU, captionMenu("价格复权"));
     res::addMenu(IDR_MULTI_DAY_MENU, captionMenu("多日分时组合"));
     res::addMenu(IDR_VIEW_MENU, captionMenu("查看"));
-    res::addMenu(IDR_CHART_PERIOD_MENU, captionMenu("周期"));
-    // The unit commands of split analysis pages (the split ones are the page's, the rest the unit's).
-    res::addMenu(IDR_PANE_MENU,
-                 {{plat::menuPopup("单元操作菜单",
-                                   {plat::menuItem(29982, "左插入"), plat::menuItem(29984, "右插入"),
-                                    plat::menuItem(29983, "上插入"), plat::menuItem(29985, "下插入"),
-                                    plat::menuItem(29986, "删除单元"), plat::menuItem(29987, "放大/缩小单元"),
-                                    plat::menuItem(40511, "锁定宽度"), plat::menuItem(40512, "锁定高度"),
-                                    plat::menuItem(40509, "联动设置..."), plat::menuItem(40510, "锁定单元")})}});
+    res::addMenu(IDR_CHART_PERIOD_MENU, {{plat::menuPopup("周期", ChartPeriodMenuItems())}});
+    res::addMenu(IDR_PANE_MENU, {{plat::menuPopup("单元操作菜单", UnitCommandMenuItems())}});
 }

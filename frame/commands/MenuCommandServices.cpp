@@ -129,3 +129,10 @@ MenuCommandServices& GetMenuCommandServices()
 }
 
 void SetMenuCommandServicesForTests(MenuCommandServices* services) { installedMenuServices() = services; }
+
+void MenuCommandServices::RefreshCurrentTechChart()
+{
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (page && page->GetTechAnalysis()) page->InvalidateObject(page->GetTechAnalysis());
+}

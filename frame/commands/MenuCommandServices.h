@@ -44,6 +44,10 @@ public:
     // kind: -1 without that connection, else whether the dialog reported a change. The
     // connection threads' 1-second timers are off while it shows.
     virtual int RunCommSettings();
+    // The cost panel's modes: the chart's cost colour layers for the option bits now set, and
+    // the technical-analysis pane of the current page painted again.
+    virtual void ApplyCostColours() {}
+    virtual void RefreshCurrentTechChart();
 };
 
 // The services in use; tests install their own (null goes back to the program's).

@@ -2,7 +2,22 @@
 
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/MenuCommandIds.h"
+#include "frame/resources/FrameCommandResources.h"
 #include "platform/controls/Resources.h"
+
+#include <algorithm>
+
+namespace {
+
+// The chart periods without the forex-only period, which the chart menus add for forex.
+std::vector<plat::MenuTemplateItem> mainMenuPeriods()
+{
+    std::vector<plat::MenuTemplateItem> items = ChartPeriodMenuItems();
+    std::erase_if(items, [](const plat::MenuTemplateItem& it) { return it.id == 29853; });
+    return items;
+}
+
+} // namespace
 
 std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
 {
@@ -18,14 +33,7 @@ std::vector<plat::MenuTemplateItem> MainMenuCommandPopups()
                    menuPopup("多图组合", {menuItem(kCmdLayout2x2, "4图(2*2)"), menuItem(kCmdLayout3x3, "9图(3*3)"),
                                           menuItem(kCmdLayout4x4, "16图(4*4)")}),
                    menuSeparator(),
-                   menuPopup("分析周期",
-                             {menuItem(29844, "1分钟图(&1)"), menuItem(29845, "5分钟图(&5)"),
-                              menuItem(29846, "15分钟图(&Q)"), menuItem(29847, "30分钟图(&3)"),
-                              menuItem(29848, "60分钟图(&6)"), menuItem(29907, "2小时图(&2)"),
-                              menuItem(29908, "4小时图(&4)"), menuItem(29849, "日线图(&D)"),
-                              menuItem(29850, "周线图(&W)"), menuItem(29851, "月线图(&M)"),
-                              menuItem(29909, "季线图(&S)"), menuItem(29910, "年线图(&Y)"),
-                              menuItem(kCmdMultiDayPeriod, "多日线图(&K)")}),
+                   menuPopup("分析周期", mainMenuPeriods()),
                    menuPopup("多日分时",
                              {menuItem(kCmdTodayIntraday, "当日分时\tAlt+1"), menuItem(29937, "最近2日\tAlt+2"),
                               menuItem(29938, "最近3日\tAlt+3"), menuItem(29939, "最近4日\tAlt+4"),

@@ -19,6 +19,7 @@
 #include "platform/ui/Input.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/columns/TableColume.h"
+#include "view/MarketMenu.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
 
@@ -511,7 +512,7 @@ void COstGridTableSpe::OnMarketButton()
     plat::Menu menu;
     for (const rankgrid::MarketMenuEntry& entry : rankgrid::kMarketMenus) {
         plat::Menu sub;
-        BuildMarketMenu(sub, entry.category);
+        BuildMarketMenu(&sub, std::uint16_t(entry.category), 1);
         menu.appendPopup(entry.title, sub);
     }
     const plat::Point at = clientToScreen(plat::Point{m_rcMarketButton.left, m_rcMarketButton.bottom});

@@ -31,13 +31,18 @@ void PageOpenServices::PostPageHint(const std::string& text) { PostAppMessage(kM
 
 CKtChildFrame* PageOpenServices::LoadLayout(CKtChildFrame* frame, const std::string& name, const CodeInfo* code)
 {
-    // The frame's layout opening; the code goes with the frame's own loading once it takes one.
-    return frame ? frame->OpenLayout(name, 0) : nullptr;
+    return frame ? frame->LoadLayout(name, code) : nullptr;
 }
 
 void PageOpenServices::OfferNewPage(const std::string& name)
 {
-    COstDlgNewPage dialog(GetCurrentChildFrame());
+    // The frame's new layout through the new-page dialog, the name filled in.
+    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+        std::string chosen;
+        frame->SaveLayout(&chosen, name);
+        return;
+    }
+    COstDlgNewPage dialog(nullptr);
     dialog.m_record.m_strName = name;
     dialog.doModal();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls/Dialog.h"
+#include "frame/PageRecord.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 
 #include <string>

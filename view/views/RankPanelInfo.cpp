@@ -1,8 +1,5 @@
 #include "view/views/RankPanelInfo.h"
 
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
-#include "frame/IndicatorMenus.h"
 #include "platform/controls/Menu.h"
 
 #include <vector>
@@ -37,11 +34,3 @@ std::unique_ptr<RankPanelInfo> CreateRankPanelInfo(int kind)
     return nullptr;
 }
 
-int BuildMarketMenu(plat::Menu& menu, int category)
-{
-    std::vector<CKtBourseInfo*> tables;
-    CollectBoursesOfCategory(category, tables, 1);
-    const int before = menu.getMenuItemCount();
-    for (const CKtBourseInfo* table : tables) AppendMarketTypeItems(menu, table->classWord());
-    return menu.getMenuItemCount() - before;
-}

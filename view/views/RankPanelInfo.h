@@ -36,6 +36,3 @@ std::span<const RankPanelEntry> GetRankPanelTable();
 int GetRankKinds(std::array<std::int16_t, kRankPanelCount>* out);
 // The panel of a kind (title and index from the table); null for a kind the table lacks.
 std::unique_ptr<RankPanelInfo> CreateRankPanelInfo(int kind);
-// Appends the named market types of every exchange of the category with their command ids;
-// the number of items added.
-int BuildMarketMenu(plat::Menu& menu, int category);

@@ -20,6 +20,9 @@
 #include "platform/ui/Ipc.h"
 #include "platform/ui/TestSupport.h"
 
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -286,7 +289,9 @@ TEST_F(MainFrameRouting, PageMessagesOpenTheLayoutOfTheRecord)
     EXPECT_EQ(child->GetLastLayout(), "");
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, l), 0);
     EXPECT_EQ(child->GetLastLayout(), "我的版面");
-    // No terminator inside the record: nothing opens.
+    // No terminator inside the record: nothing opens (the open dialog of the empty name is
+    // cancelled).
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     child->OpenLayout("", 0);
     std::memset(record + kPageRecordTextOffset, 'x', kPageRecordSize - kPageRecordTextOffset);
     EXPECT_EQ(plat::sendMessage(frame.id(), Id(kMsgPage), 0, l), 0);
