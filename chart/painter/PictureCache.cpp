@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "common/DibFile.h"
+#include "common/FolderBuilder.h"
+
+#include <algorithm>
 #include "platform/base/Path.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
@@ -150,4 +153,22 @@ int DrawPicture(const std::string& path, plat::Dc& dc, int x, int y, int width, 
         return picture->height();
     }
     return BlitDibFallback(path, dc, x, y, width, height, false, transparent);
+}
+
+std::string ProgramPicturePath(const std::string& name)
+{
+    std::string relative = name;
+    for (char& ch : relative)
+        if (ch == '\\')
+            ch = '/';
+    if (relative.empty() || relative[0] == '/' || (relative.size() > 1 && relative[1] == ':'))
+        return std::string();
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        const std::size_t slash = std::min(relative.find('/', start), relative.size());
+        if (relative.compare(start, slash - start, "..") == 0 && slash - start == 2)
+            return std::string();
+        start = slash + 1;
+    }
+    return GetProgramDir() + relative;
 }

@@ -60,3 +60,8 @@ int DrawPictureCentered(const std::string& path, plat::Dc& dc, int x, int y, pla
 // Draws the picture at (x, y) in its own size (the bitmap fallback stretches it into width x
 // height); the drawn height or 0.
 int DrawPicture(const std::string& path, plat::Dc& dc, int x, int y, int width, int height, plat::Color transparent);
+
+// The full path of a picture or bitmap name taken from formula text: a relative name inside the
+// program folder (backslashes read as "/"); empty for an absolute name or one with a ".." part,
+// since formula files travel between users.
+std::string ProgramPicturePath(const std::string& name);
