@@ -76,40 +76,39 @@ bool IsPictureHeader(const std::uint8_t* data, std::size_t size)
     return std::memcmp(data, kPictureHeaderMarker, marker) == 0 && data[marker] == 0;
 }
 
-const plat::Image* LoadCachedPicture(const std::string& path, plat::Color transparent)
+namespace {
+
+// The picture of one slot of the path's entry: the cached one, else decoded and cached now. A
+// cached path answers its entry's slot (the colour of this call is not applied again).
+const plat::Image* LoadPictureSlot(const std::string& path, plat::Color key,
+                                   std::unique_ptr<plat::Image> PictureCacheEntry::*slot)
 {
     if (path.empty() || !plat::fileExists(path))
         return nullptr;
     PictureCache& cache = PictureCache::Instance();
     if (PictureCacheEntry* entry = cache.Find(path))
-        return entry->image.get();
+        return ((*entry).*slot).get();
     std::vector<std::uint8_t> data;
     if (!ReadPictureData(path, data))
         return nullptr;
-    auto image = DecodePicture(data, transparent);
+    auto image = DecodePicture(data, key);
     if (!image)
         return nullptr;
     PictureCacheEntry& entry = cache.Add(path);
-    entry.image = std::move(image);
-    return entry.image.get();
+    entry.*slot = std::move(image);
+    return (entry.*slot).get();
+}
+
+} // namespace
+
+const plat::Image* LoadCachedPicture(const std::string& path, plat::Color transparent)
+{
+    return LoadPictureSlot(path, transparent, &PictureCacheEntry::image);
 }
 
 const plat::Image* LoadKeyedPicture(const std::string& path, plat::Color key)
 {
-    if (path.empty() || !plat::fileExists(path))
-        return nullptr;
-    PictureCache& cache = PictureCache::Instance();
-    if (PictureCacheEntry* entry = cache.Find(path))
-        return entry->bitmap.get();
-    std::vector<std::uint8_t> data;
-    if (!ReadPictureData(path, data))
-        return nullptr;
-    auto bitmap = DecodePicture(data, key & 0xFFFFFF);
-    if (!bitmap)
-        return nullptr;
-    PictureCacheEntry& entry = cache.Add(path);
-    entry.bitmap = std::move(bitmap);
-    return entry.bitmap.get();
+    return LoadPictureSlot(path, key & 0xFFFFFF, &PictureCacheEntry::bitmap);
 }
 
 namespace {
