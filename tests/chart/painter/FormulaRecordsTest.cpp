@@ -5,6 +5,7 @@
 #include "platform/base/Path.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Image.h"
+#include "platform/paint/Screen.h"
 
 namespace FormulaRecordsTest_local {
 
@@ -219,6 +220,105 @@ TEST_F(FormulaRecords, PrevSegmentNeedsAPreviousBar)
     painter().DrawTechnique(Request(kTechRecords));
     EXPECT_EQ(At(30, Y(40)), kLine); // from (20, 20) to (40, 60)
     EXPECT_FALSE(AnyLit({0, 0, 19, kH}));
+}
+
+
+TEST_F(FormulaRecords, HighlightedTextTakesTheSystemColourOverItsBackground)
+{
+    constexpr plat::Color kHighText = plat::rgb(250, 250, 5), kHighBack = plat::rgb(9, 9, 90);
+    guard.pd()->SetOptions(1, 0);
+    guard.SetColor("加亮背景颜色", kHighBack);
+    plat::setSysColor(plat::COLOR_HIGHLIGHTTEXT, kHighText);
+    Rec text{kRecText};
+    text.hasText = true;
+    text.text = "AB";
+    DrawOne(text);
+    plat::resetSysColors();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].color, kHighText);
+    int w = 0, h = 0;
+    {
+        plat::FontSelect font(*dc, CGraphics::FontOfKind(kFontScale));
+        w = dc->getTextExtent("AB").cx;
+        h = dc->getTextExtent("AB").cy;
+    }
+    EXPECT_EQ(At(25 + w - 1, Y(50) + 1 - h / 2), kHighBack);
+    EXPECT_EQ(At(25 + w, Y(50) + 1 - h / 2), plat::Color(0));
+}
+
+TEST_F(FormulaRecords, FixedTextEndsAtTheRectangleRightEdge)
+{
+    Rec text{kRecFixedText};
+    text.hasText = true;
+    text.text = "WIDE";
+    text.value = 10;
+    text.elements = {195};
+    DrawOne(text);
+    ASSERT_EQ(texts.size(), 1u);
+    int w = 0;
+    {
+        plat::FontSelect font(*dc, CGraphics::FontOfKind(kFontScale));
+        w = dc->getTextExtent("WIDE").cx;
+    }
+    EXPECT_EQ(texts[0].x, kW - w);
+    EXPECT_EQ(texts[0].y, 11);
+}
+
+TEST_F(FormulaRecords, BackgroundBandSpansHalfAPitchEachSide)
+{
+    DrawOne({kRecBackground});
+    // Bar 16..24, pitch 20: the band runs from 6 to 34 with lines at both edges.
+    EXPECT_EQ(At(10, 50), kLine);
+    EXPECT_EQ(At(34, 50), kLine);
+    EXPECT_EQ(At(5, 50), plat::Color(0));
+    EXPECT_EQ(At(35, 50), plat::Color(0));
+    image.fill(Qt::black);
+    DrawOne({kRecBackground, 1});
+    EXPECT_EQ(At(10, 50), plat::Color(0));
+    EXPECT_EQ(At(17, 50), kLine);
+}
+
+TEST_F(FormulaRecords, AreaToTheBottomInTheElementColour)
+{
+    constexpr plat::Color kArea = plat::rgb(90, 160, 30);
+    SetValues({50, 50, 50});
+    Rec area{kRecArea, 1, 0, 2};
+    area.elements = {double(kArea)};
+    Hang(values, 0, area);
+    Hang(values, 1, area);
+    painter().DrawTechnique(Request(kTechRecords));
+    EXPECT_EQ(At(30, 75), kArea);
+    EXPECT_EQ(At(30, 40), plat::Color(0));
+}
+
+TEST_F(FormulaRecords, CandleFromFourValues)
+{
+    Rec candle{kRecCandle, 2};
+    candle.elements = {20, 80, 10};
+    DrawOne(candle, {60, 60, 60});
+    EXPECT_EQ(At(20, Y(75)), kRiseLine); // the wick above the body
+    EXPECT_EQ(At(20, Y(15)), kRiseLine); // and below it
+    EXPECT_EQ(At(19, Y(50)), kRiseFill); // the rising body
+}
+
+
+TEST_F(FormulaRecords, BandFillsBetweenTwoLinesOverOneBarStep)
+{
+    SetValues({50, 50, 50});
+    Rec band{kRecBand};
+    band.elements = {70, 30, 70, 30};
+    Hang(values, 0, band); // element 0 has no bar before it: nothing
+    Hang(values, 1, band);
+    painter().DrawTechnique(Request(kTechRecords));
+    EXPECT_EQ(At(30, Y(65)), kLine);
+    EXPECT_EQ(At(22, Y(50)), kLine);
+    EXPECT_EQ(At(38, Y(50)), kLine);
+    EXPECT_FALSE(AnyLit({0, 0, 19, kH}));
+    image.fill(Qt::black);
+    band.p1 = 3;
+    Hang(values, 1, band);
+    painter().DrawTechnique(Request(kTechRecords));
+    EXPECT_TRUE(AllBlack());
 }
 
 } // namespace FormulaRecordsTest_local
