@@ -15,6 +15,7 @@
 #include "common/DrawHelpers.h"
 #include "common/TextUtils.h"
 #include "formula/engine/DoubleValue.h"
+#include "formula/functions/StyleKeywords.h"
 #include "formula/functions/HolderRecord.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
@@ -51,7 +52,7 @@ void RecordOutline(plat::Dc& dc, const plat::Rect& r)
     dc.lineTo(r.left, r.top);
 }
 
-int RecordShadeMode(std::uint32_t style) { return (style & kTechLineStick) ? 2 : 1; }
+int RecordShadeMode(std::uint32_t style) { return (style & formula::kStyleLineStick) ? 2 : 1; }
 
 plat::Color RecordColorOf(double v) { return plat::Color(std::uint32_t(std::int64_t(v))); }
 
@@ -416,7 +417,7 @@ void CGraphics::DrawFormulaRecord(const TechDrawRequest& request, int, const Tec
         return;
     }
     case kRecPrevSegment: {
-        if (n < 2 || !xArray || i < 1 || e(0) == kTechNoValue || e(1) == kTechNoValue)
+        if (n < 2 || !xArray || i < 1 || e(0) == formula::kNoValue || e(1) == formula::kNoValue)
             return;
         const float left = float(m_plot.left);
         A = ValueToPoint(xArray[i - 1].x - left, ValueToY(e(0)));

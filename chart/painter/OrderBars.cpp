@@ -54,7 +54,7 @@ bool CGraphics::DrawOrderBars(const TechDrawRequest&, int, const TechGroup*, con
     if (kind < kRecProfile || kind > kRecOrderBars || kind == kRecCandle || kind == 12 ||
         (kind >= kRecText15 && kind <= kRecArea))
         return false;
-    if (value.pValue->value == kTechNoValue)
+    if (value.pValue->value == formula::kNoValue)
         return true;
     const bool last = i + 1 == value.nEnd;
     const plat::Rect R = GetDrawRect();

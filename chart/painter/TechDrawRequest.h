@@ -11,24 +11,15 @@ struct DoubleValue;
 }
 struct ColorProperty;
 
-// Draw-style bits of a formula line.
-inline constexpr std::uint32_t kTechStick = 0x1;
-inline constexpr std::uint32_t kTechColorStick = 0x2;
-inline constexpr std::uint32_t kTechVolStick = 0x4;
-inline constexpr std::uint32_t kTechLineStick = 0x8;
-inline constexpr std::uint32_t kTechCrossDot = 0x10;
-inline constexpr std::uint32_t kTechCircleDot = 0x20;
-inline constexpr std::uint32_t kTechPointDot = 0x40;
+// Draw-style bits of a formula line besides the keyword bits of the formula library: the line
+// carries draw records, shaded sticks and bars, a zero line, shaded blocks between points.
 inline constexpr std::uint32_t kTechRecords = 0x100;
 inline constexpr std::uint32_t kTechShaded = 0x200;
 inline constexpr std::uint32_t kTechZeroLine = 0x1000;
 inline constexpr std::uint32_t kTechShadedBlocks = 0x8000;
-inline constexpr std::uint32_t kTechNotDrawLine = 0x10000;
 
 // The pen style of a line entry that asks for volume-style bars.
 inline constexpr std::int32_t kTechVolumePenStyle = -100;
-// The no-value mark of a formula line.
-inline constexpr double kTechNoValue = 2147483647.0;
 
 // Kinds of draw record.
 enum TechRecordKind : std::uint8_t {

@@ -5,6 +5,7 @@
 
 #include "chart/painter/GraphicsSupport.h"
 #include "formula/engine/DoubleValue.h"
+#include "formula/functions/StyleKeywords.h"
 #include "formula/functions/HolderRecord.h"
 #include "formula/functions/SystemFun.h"
 
@@ -32,7 +33,7 @@ bool TechHandsToOrderBars(std::uint8_t kind)
 void CKtLinear::DrawTechnique(TechDrawRequest r)
 {
     m_nTechPenChanges = 0;
-    if ((r.dwStyle & kTechNotDrawLine) || !r.pX || r.nXCount <= 0 || !r.pValues || r.nCount <= 0 || r.nStart < 0 ||
+    if ((r.dwStyle & formula::kStyleNotDrawLine) || !r.pX || r.nXCount <= 0 || !r.pValues || r.nCount <= 0 || r.nStart < 0 ||
         !m_pDC)
         return;
     plat::Dc& dc = *m_pDC;
@@ -40,7 +41,7 @@ void CKtLinear::DrawTechnique(TechDrawRequest r)
 
     const plat::Pen linePen = EntryPen(r.pLine), risePen = EntryPen(r.pRiseLine), fallPen = EntryPen(r.pFallLine);
     const plat::Brush riseBrush(EntryColor(r.pRiseFill)), fallBrush(EntryColor(r.pFallFill));
-    const bool colored = (r.dwStyle & (kTechColorStick | kTechVolStick)) != 0;
+    const bool colored = (r.dwStyle & (formula::kStyleColorStick | formula::kStyleVolStick)) != 0;
     const plat::Pen oldPen = dc.selectPen(colored ? risePen : linePen);
     plat::Brush oldBrush;
     if (colored)
@@ -76,7 +77,7 @@ void CKtLinear::DrawTechnique(TechDrawRequest r)
 
     for (int i = r.nStart; i < end; ++i) {
         const double v = r.pValues[i].value;
-        if (v == kTechNoValue) {
+        if (v == formula::kNoValue) {
             prevY = -1;
             continue;
         }
@@ -189,8 +190,8 @@ void CKtLinear::DrawTechnique(TechDrawRequest r)
                                   r.fBarSpace, &r.pX[i], r.pAux, C, D, &bar, r.pX, end, r.pSpare);
             }
         } else if (colored) {
-            const bool rising = ((r.dwStyle & kTechColorStick) && v >= 0) ||
-                                ((r.dwStyle & kTechVolStick) && IsUpBar(r.nBarBase + i));
+            const bool rising = ((r.dwStyle & formula::kStyleColorStick) && v >= 0) ||
+                                ((r.dwStyle & formula::kStyleVolStick) && IsUpBar(r.nBarBase + i));
             if (rising && !riseState) {
                 dc.selectPen(risePen);
                 dc.selectBrush(riseBrush);
@@ -205,7 +206,7 @@ void CKtLinear::DrawTechnique(TechDrawRequest r)
                 ++m_nTechPenChanges;
             }
             const bool shaded = (r.dwStyle & kTechShaded) != 0;
-            if ((r.dwStyle & kTechVolStick) || volumeBars || ((r.dwStyle & kTechColorStick) && shaded)) {
+            if ((r.dwStyle & formula::kStyleVolStick) || volumeBars || ((r.dwStyle & formula::kStyleColorStick) && shaded)) {
                 const plat::Point p1 = P(float(left), low), p2 = P(float(right), high);
                 if (left == right)
                     outline(p1, p2);
@@ -231,22 +232,22 @@ void CKtLinear::DrawTechnique(TechDrawRequest r)
             } else {
                 flatOrShade(p1, p2, r.pLine);
             }
-        } else if (r.dwStyle & kTechLineStick) {
+        } else if (r.dwStyle & formula::kStyleLineStick) {
             line(P(x, low), P(x, high));
             if (prevY != -1 && i > 0 && hasX(i - 1))
                 line(P(xr(i - 1), prevY), P(x, y));
             prevY = y;
-        } else if (r.dwStyle & kTechStick) {
+        } else if (r.dwStyle & formula::kStyleStick) {
             line(P(x, y), P(x, y0));
         } else {
             // A previous element without a position has no x to join (its y was kept).
             if (prevY != -1 && i > 0 && hasX(i - 1)) {
                 const plat::Point before = P(xr(i - 1), prevY);
-                if (r.dwStyle & kTechCrossDot)
+                if (r.dwStyle & formula::kStyleCrossDot)
                     DrawMark(before.x, before.y, kMarkCross, 4, std::string());
-                else if (r.dwStyle & kTechCircleDot)
+                else if (r.dwStyle & formula::kStyleCircleDot)
                     DrawMark(before.x, before.y, kMarkSmallCircle, int(r.fBarWidth), std::string());
-                else if (r.dwStyle & kTechPointDot)
+                else if (r.dwStyle & formula::kStylePointDot)
                     DrawMark(before.x, before.y, kMarkFilledCircle, 1, std::string());
                 else if (r.dwStyle & kTechShadedBlocks)
                     flatOrShade(before, P(x, y), r.pLine);

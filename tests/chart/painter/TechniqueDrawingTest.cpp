@@ -1,4 +1,5 @@
 #include "chart/painter/TechDrawTestSupport.h"
+#include "formula/functions/StyleKeywords.h"
 
 namespace TechniqueDrawingTest_local {
 
@@ -23,8 +24,8 @@ TEST_F(TechniqueDrawing, NothingIsDrawnOrSelectedForTheseRequests)
         std::uint32_t style;
         int start, count;
     } cases[] = {
-        {kTechNotDrawLine, 0, 3},
-        {kTechNotDrawLine | kTechStick | kTechVolStick | kTechZeroLine, 0, 3},
+        {formula::kStyleNotDrawLine, 0, 3},
+        {formula::kStyleNotDrawLine | formula::kStyleStick | formula::kStyleVolStick | kTechZeroLine, 0, 3},
         {0, 0, 0},
         {kTechZeroLine, -1, 3},
     };
@@ -41,7 +42,7 @@ TEST_F(TechniqueDrawing, NothingIsDrawnOrSelectedForTheseRequests)
 
 TEST_F(TechniqueDrawing, NoValueBreaksTheLineAndOutOfRangeDoesNot)
 {
-    SetValues({30, kTechNoValue, 50, 60});
+    SetValues({30, formula::kNoValue, 50, 60});
     painter().DrawTechnique(Request(0));
     EXPECT_FALSE(AnyLit({21, 0, 59, kH})); // nothing joins bar 0 to bar 2
     EXPECT_EQ(At(70, Y(55)), kLine);
@@ -57,7 +58,7 @@ TEST_F(TechniqueDrawing, ColorStickChangesPenOnlyWhereTheSignChanges)
 {
     painter().SetValueRange(-50, 50, 0, 0, 1, 0, 0);
     SetValues({20, -20, 30});
-    painter().DrawTechnique(Request(kTechColorStick));
+    painter().DrawTechnique(Request(formula::kStyleColorStick));
     // Height of 0 is 50: sticks run from the middle up or down.
     EXPECT_EQ(At(20, Y(60)), kRiseLine);
     EXPECT_EQ(At(40, Y(40)), kFallLine);
@@ -70,7 +71,7 @@ TEST_F(TechniqueDrawing, VolStickColoursADojiByThePreviousClose)
     SetBars({Bar(10, 30, 5, 20), Bar(15, 30, 5, 15), Bar(15, 30, 5, 15), Bar(30, 40, 5, 10)});
     data.Bars()[2].close = data.Bars()[2].open = 25; // doji above the previous close
     SetValues({40, 40, 40, 40});
-    painter().DrawTechnique(Request(kTechVolStick));
+    painter().DrawTechnique(Request(formula::kStyleVolStick));
     EXPECT_EQ(At(20, Y(20)), kRiseFill); // up bar
     EXPECT_EQ(At(40, Y(20)), kFallFill); // doji under the previous close of 20
     EXPECT_EQ(At(60, Y(20)), kRiseFill); // doji over the previous close of 15
@@ -81,7 +82,7 @@ TEST_F(TechniqueDrawing, VolStickColoursADojiByThePreviousClose)
 TEST_F(TechniqueDrawing, BarNarrowerThanAPixelIsAnOutline)
 {
     SetValues({40});
-    painter().DrawTechnique(Request(kTechVolStick, 0.5f));
+    painter().DrawTechnique(Request(formula::kStyleVolStick, 0.5f));
     // left = right = 19: a one-pixel outline from the bottom up to 40.
     EXPECT_EQ(At(19, Y(20)), kRiseLine);
     EXPECT_FALSE(AnyLit({20, 0, kW, kH}));
@@ -91,7 +92,7 @@ TEST_F(TechniqueDrawing, BarNarrowerThanAPixelIsAnOutline)
 TEST_F(TechniqueDrawing, CrossDotMarksAllButTheLastPoint)
 {
     SetValues({30, 50, 70});
-    painter().DrawTechnique(Request(kTechCrossDot));
+    painter().DrawTechnique(Request(formula::kStyleCrossDot));
     EXPECT_TRUE(AnyLit({18, Y(30) - 3, 23, Y(30) + 3}));
     EXPECT_TRUE(AnyLit({38, Y(50) - 3, 43, Y(50) + 3}));
     EXPECT_FALSE(AnyLit({50, 0, kW, kH}));
@@ -104,7 +105,7 @@ TEST_F(TechniqueDrawing, GroupedMembersStandOneMemberWidthApart)
     for (int member = 0; member < 3; ++member) {
         image.fill(Qt::black);
         SetValues({40});
-        TechDrawRequest r = Request(kTechVolStick, 4.0f);
+        TechDrawRequest r = Request(formula::kStyleVolStick, 4.0f);
         r.pGroup = &group;
         r.nGroupIndex = member;
         painter().DrawTechnique(r);
@@ -122,7 +123,7 @@ TEST_F(TechniqueDrawing, SticksStartAtThePlotBottomWhenZeroIsOutside)
 {
     painter().SetValueRange(10, 100, 0, 0, 1, 0, 0);
     SetValues({55});
-    painter().DrawTechnique(Request(kTechStick));
+    painter().DrawTechnique(Request(formula::kStyleStick));
     // 55 lies at height 50; 0 has no height, so the stick runs down to just inside the bottom.
     EXPECT_EQ(At(20, Y(50) + 1), kLine);
     EXPECT_EQ(At(20, kH - 2), kLine);
