@@ -321,4 +321,16 @@ TEST_F(FormulaRecords, BandFillsBetweenTwoLinesOverOneBarStep)
     EXPECT_TRUE(AllBlack());
 }
 
+
+TEST_F(FormulaRecords, SegmentOfTwoBarsOnOneXIsNotExtended)
+{
+    SetBars(data.Bars(), {20, 20, 60});
+    Rec seg{kRecSegment, 1, 0, 3};
+    seg.value = 80;
+    DrawOne(seg, {20, 30, 30});
+    EXPECT_EQ(At(20, 50), kLine);
+    EXPECT_FALSE(AnyLit({0, 0, 17, kH}));
+    EXPECT_FALSE(AnyLit({23, 0, kW, kH}));
+}
+
 } // namespace FormulaRecordsTest_local
