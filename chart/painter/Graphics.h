@@ -11,6 +11,7 @@
 #include "platform/paint/Color.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/Geometry.h"
+#include "chart/painter/TechDrawRequest.h"
 
 namespace plat {
 class Archive;
@@ -18,6 +19,10 @@ class Dc;
 }
 class CDragObjManager;
 class CKtBase;
+namespace formula {
+struct DoubleValue;
+struct HolderRecord;
+}
 class CKtMinuteFigure;
 class KLineData;
 struct ColorProperty;
@@ -348,4 +353,23 @@ private:
     TextProbe m_textProbe;
     // The outline points of the cost distribution, kept between paints.
     std::vector<plat::Point> m_moveCostOutline;
+
+    // --- formula draw records and whole-plot graphics ---
+public:
+    // Draws one draw record of a formula line from the points the technique drawing prepared.
+    void DrawFormulaRecord(const TechDrawRequest& request, int groupIndex, const TechGroup* group,
+                           const ColorProperty* line, plat::Point& a, plat::Point& b,
+                           const formula::DoubleValue& value, formula::HolderRecord* record, int& index,
+                           float barWidth, float barSpace, const BarPos* x, const TechAuxArray* aux,
+                           plat::Point& c, plat::Point& d, const plat::Rect* bar, const BarPos* xArray, int& end,
+                           const void* spare);
+    // The whole-plot graphics of the auxiliary records; true ends the line's drawing.
+    bool DrawOrderBars(const TechDrawRequest& request, int groupIndex, const TechGroup* group,
+                       const ColorProperty* line, TechXRef x, TechValueRef value, int* elementIndex, int barWidth,
+                       const TechAuxArray* aux, const void* reserved, const plat::Rect& bar);
+    // How often the technique drawing changed the rise/fall pen during its last call.
+    int GetTechPenChanges() const { return m_nTechPenChanges; }
+
+protected:
+    std::int32_t m_nTechPenChanges = 0;
 };

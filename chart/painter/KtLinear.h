@@ -181,6 +181,11 @@ private:
 
     // The fill points of the price line, sized to the series at each paint.
     std::vector<plat::Point> m_fillPoints;
+
+    // --- technique drawing of formula lines ---
+public:
+    // One output line of a formula indicator over the visible bars, by its draw-style word.
+    virtual void DrawTechnique(TechDrawRequest request);
 };
 
 // -1, 0 or 1: the current close against the previous one (a missing or zero previous close
