@@ -3,37 +3,23 @@
 #include <algorithm>
 #include <cstring>
 
+#include "chart/objects/LayoutRecordBytes.h"
 #include "platform/base/Text.h"
 #include "platform/ui/Window.h"
 
-namespace {
-
-std::string FloatRecordText(const std::uint8_t* p, int size)
-{
-    const void* nul = std::memchr(p, 0, std::size_t(size));
-    const std::size_t n = nul ? std::size_t(static_cast<const std::uint8_t*>(nul) - p) : std::size_t(size);
-    return plat::fromGbk(std::string_view(reinterpret_cast<const char*>(p), n));
-}
-
-} // namespace
-
 std::int32_t FloatWindowRecord::ReadInt(int offset) const
 {
-    const std::uint8_t* p = bytes.data() + offset;
-    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                        (std::uint32_t(p[3]) << 24));
+    return LayoutRecordGetI32(bytes.data() + offset);
 }
 
 void FloatWindowRecord::WriteInt(int offset, std::int32_t value)
 {
-    const auto v = std::uint32_t(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[std::size_t(offset + i)] = std::uint8_t(v >> (8 * i));
+    LayoutRecordPutI32(bytes.data() + offset, value);
 }
 
 std::string FloatWindowRecord::GetName() const
 {
-    return FloatRecordText(bytes.data() + kNameOffset, kNameSize);
+    return LayoutRecordFieldText(bytes.data() + kNameOffset, kNameSize);
 }
 
 void FloatWindowRecord::SetName(const std::string& name)
@@ -65,7 +51,7 @@ void FloatWindowRecord::GetRect(int* left, int* top, int* right, int* bottom) co
 
 std::string FloatWindowRecord::GetText() const
 {
-    return FloatRecordText(bytes.data() + kTextOffset, kTextSize);
+    return LayoutRecordFieldText(bytes.data() + kTextOffset, kTextSize);
 }
 
 void FloatWindowRecord::Dock(plat::Window* window, bool framed)

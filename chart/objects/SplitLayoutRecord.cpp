@@ -1,21 +1,19 @@
 #include "chart/objects/SplitLayoutRecord.h"
 
+#include "chart/objects/LayoutRecordBytes.h"
+
 std::int32_t SplitLayoutRecord::GetInt(int offset) const
 {
     if (offset < 0 || offset + 4 > kSize)
         return 0;
-    const std::uint8_t* p = bytes.data() + offset;
-    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                        (std::uint32_t(p[3]) << 24));
+    return LayoutRecordGetI32(bytes.data() + offset);
 }
 
 void SplitLayoutRecord::SetInt(int offset, std::int32_t value)
 {
     if (offset < 0 || offset + 4 > kSize)
         return;
-    const auto v = std::uint32_t(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[std::size_t(offset + i)] = std::uint8_t(v >> (8 * i));
+    LayoutRecordPutI32(bytes.data() + offset, value);
 }
 
 void InitSplitLayoutRecord(SplitLayoutRecord& record)

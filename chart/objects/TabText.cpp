@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chart/objects/LayoutRecordBytes.h"
 #include "platform/base/Text.h"
 
 namespace {
@@ -12,9 +13,7 @@ constexpr char kTabTextLineEnd[] = "\r\n";
 
 std::string TabText::GetText() const
 {
-    const void* nul = std::memchr(bytes.data(), 0, bytes.size());
-    const std::size_t n = nul ? std::size_t(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
-    return plat::fromGbk(std::string_view(bytes.data(), n));
+    return LayoutRecordFieldText(reinterpret_cast<const std::uint8_t*>(bytes.data()), kFieldSize);
 }
 
 void TabText::SplitLines(std::vector<std::string>& out) const

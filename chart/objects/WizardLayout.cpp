@@ -2,23 +2,14 @@
 
 #include <cstring>
 
+#include "chart/objects/LayoutRecordBytes.h"
 #include "platform/base/Text.h"
 
 namespace {
 
-std::int32_t WizardReadI32(const std::uint8_t* p)
-{
-    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                        (std::uint32_t(p[3]) << 24));
-}
-
-// The text of a NUL-padded field as UTF-8, blanks trimmed.
 std::string WizardFieldText(const std::uint8_t* p, int size)
 {
-    const void* nul = std::memchr(p, 0, std::size_t(size));
-    const std::size_t n = nul ? std::size_t(static_cast<const std::uint8_t*>(nul) - p) : std::size_t(size);
-    const std::string utf8 = plat::fromGbk(std::string_view(reinterpret_cast<const char*>(p), n));
-    return std::string(plat::trimBlanks(utf8));
+    return std::string(plat::trimBlanks(LayoutRecordFieldText(p, size)));
 }
 
 } // namespace
@@ -58,14 +49,12 @@ void WizardLayout::ClearGroups()
 
 std::int32_t WizardLayout::GetGroupCount() const
 {
-    return WizardReadI32(bytes.data() + kGroupCountOffset);
+    return LayoutRecordGetI32(bytes.data() + kGroupCountOffset);
 }
 
 void WizardLayout::SetGroupCount(std::int32_t count)
 {
-    const auto v = std::uint32_t(count);
-    for (int i = 0; i < 4; ++i)
-        bytes[std::size_t(kGroupCountOffset + i)] = std::uint8_t(v >> (8 * i));
+    LayoutRecordPutI32(bytes.data() + kGroupCountOffset, count);
 }
 
 int WizardLayout::BuildGroups(std::vector<OstWizardData>& out) const
@@ -78,7 +67,7 @@ int WizardLayout::BuildGroups(std::vector<OstWizardData>& out) const
     for (std::int32_t g = 0; g < count; ++g) {
         if (at + 4 > kGroupAreaSize)
             break;
-        const std::int32_t n = WizardReadI32(area + at);
+        const std::int32_t n = LayoutRecordGetI32(area + at);
         // A block reaching past the area would be read beyond the record.
         if (n < 0 || n > (kGroupAreaSize - at - 4) / kEntrySize)
             break;
