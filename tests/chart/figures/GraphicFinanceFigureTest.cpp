@@ -228,4 +228,33 @@ TEST(GraphicFinanceFigure, TitleNeedsAViewWithAnInstrumentOrADataSource)
     EXPECT_EQ(figure.GetItemRect(0).top, figure.GetTitleHeight());
 }
 
+TEST(GraphicFinanceFigure, ItemColoursAndRedraws)
+{
+    charttest::EnsureApp();
+    CKtGraphicFinanceFigure figure;
+    Fill(figure, 1, "元", {{20231231, 1.0f}, {20221231, 2.0f}, {20211231, 3.0f}}, "");
+    figure.SetItemColours(1, plat::rgb(1, 2, 3), plat::Color(-1), plat::rgb(7, 8, 9), false);
+    EXPECT_EQ(figure.GetItem(1)->barColour, plat::rgb(1, 2, 3));
+    EXPECT_EQ(figure.GetItem(1)->topColour, plat::rgb(1, 2, 3));
+    EXPECT_EQ(figure.GetItem(1)->sideColour, plat::rgb(7, 8, 9));
+    EXPECT_EQ(figure.GetItem(0)->barColour, CKtGraphicFinanceFigure::kDefaultBarColour);
+    figure.SetItemColours(-1, plat::rgb(50, 60, 70), plat::rgb(1, 1, 1), plat::Color(-1), false);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(figure.GetItem(i)->barColour, plat::rgb(50, 60, 70));
+        EXPECT_EQ(figure.GetItem(i)->topColour, plat::rgb(1, 1, 1));
+        EXPECT_EQ(figure.GetItem(i)->sideColour, plat::rgb(50, 60, 70));
+    }
+    figure.SetItemColours(7, 0, 0, 0, true); // no such item, no owner window: nothing
+    figure.SetDisplayMode(3, true);
+    EXPECT_EQ(figure.GetDisplayModeValue(), 3);
+    int source = 0;
+    figure.SetDataSource(&source);
+    figure.SetDataSource(nullptr); // null is not stored
+    EXPECT_EQ(figure.GetDataSource(), &source);
+    figure.SetUnitInfo(nullptr);
+    EXPECT_EQ(figure.GetUnitText(), "元");
+    figure.Release();
+    EXPECT_EQ(figure.GetItemCount(), 0);
+}
+
 } // namespace GraphicFinanceFigureTest_local

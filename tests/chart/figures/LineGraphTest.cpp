@@ -271,4 +271,28 @@ TEST_F(LineGraph, AnimationSteps)
     EXPECT_EQ(CountColour(first, kSeriesColour), 0); // nothing while the stage is 0
 }
 
+TEST_F(LineGraph, LegendShowsASwatchPerSeries)
+{
+    C2DLineGraph g(0, 0, 200, 200, 0);
+    g.SetLegendExtent(300, 0);
+    g.SetLegendBackground(plat::rgb(250, 250, 200));
+    g.AddSegment("a");
+    g.AddSeries("甲", kSeriesColour);
+    g.AddSeries("乙", kAxis);
+    QImage image(320, 220, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        plat::Dc dc(image);
+        g.DrawLegend(dc);
+    }
+    EXPECT_GT(CountColour(image, plat::rgb(250, 250, 200)), 100);
+    EXPECT_EQ(CountColour(image, kSeriesColour), 15 * 10);
+    EXPECT_EQ(CountColour(image, kAxis), 15 * 10);
+    for (int y = 0; y < 220; ++y)
+        if (plat::fromPixel(image.pixel(192, y)) == kSeriesColour) {
+            EXPECT_EQ(plat::fromPixel(image.pixel(191, y)), plat::rgb(250, 250, 200)); // swatch from 0.96 w
+            break;
+        }
+}
+
 } // namespace LineGraphTest_local
