@@ -35,6 +35,7 @@
 #include "dialogs/LineTradeOrderRecord.h"
 #include "dialogs/PriceAlertList.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
