@@ -7,6 +7,7 @@
 #include "app/KtMultiDocTemplate.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/RunLog.h"
+#include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockLookup.h"
@@ -65,7 +66,6 @@ constexpr std::int32_t kDragLinkHidden = 6;
 constexpr const char* kDragMultiDaySection = "多日线天数";
 constexpr const char* kDragMultiTypeKey = "多周期类型";
 constexpr const char* kDragMultiMinuteKey = "多分钟";
-constexpr const char* kDragMultiSecondKey = "多秒钟";
 
 bool DragCtrlHeld() { return plat::getKeyState(plat::VK_CONTROL) < 0; }
 
@@ -94,6 +94,15 @@ CViewInfo* FindInfoViewIn(plat::Window* w)
     for (plat::Window* child : w->children())
         if (CViewInfo* found = FindInfoViewIn(child)) return found;
     return nullptr;
+}
+
+// The application's profile (the main profile without an application).
+void WriteDragProfileInt(const char* section, const char* key, int value)
+{
+    if (CKtControlApp* app = GetKtControlApp())
+        app->WriteProfileInt(section, key, value);
+    else
+        IniWriteInt(section, key, value, CPublicData::MainProfilePath());
 }
 
 void SendFrameCommand(CKtChildFrame& frame, std::uint32_t id) { frame.send(plat::WM_COMMAND, id, 0); }
@@ -306,10 +315,8 @@ plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
         }
         // The stored period stands; the command must not ask for it again.
         SetMultiPeriodInputSwitch(false);
-        if (CKtControlApp* app = GetKtControlApp()) {
-            app->WriteProfileInt(kDragMultiDaySection, kDragMultiTypeKey, 1);
-            app->WriteProfileInt(kDragMultiDaySection, kDragMultiMinuteKey, int(n));
-        }
+        WriteDragProfileInt(kDragMultiDaySection, kDragMultiTypeKey, 1);
+        WriteDragProfileInt(kDragMultiDaySection, kDragMultiMinuteKey, int(n));
         SendFrameCommand(*current, kDragCmdMultiPeriod);
         SetMultiPeriodInputSwitch(true);
         return 0;

@@ -50,6 +50,7 @@ constexpr std::uint32_t kMainReqAlarmSendFlags = 1;
 constexpr int kMainReqCodeSelectedAgain = 41;
 constexpr int kMainReqByebyeCount = 1000000;
 constexpr int kMainReqStockReportMode = 3;
+constexpr std::uint16_t kMainReqDefaultMarket = 0x1100;
 
 bool FrameRequestIsViewType(const CKtChildFrame* frame, int type)
 {
@@ -75,9 +76,9 @@ void AppendRequestPacket(PagePacketList& packets, const std::uint8_t* data, int 
 }
 
 // The report-info-path request with its 16 bytes at 20 cleared, first in the lists.
-void AddReportInfoPathRequest(PagePacketList& packets, std::uint8_t serial)
+void AddReportInfoPathRequest(PagePacketList& packets, std::uint8_t serial, const CodeInfo* code)
 {
-    auto request = LoadLocalInfoData(nullptr, serial, kMainReqRequestReportInfoPath, kMainReqReportInfoPathKey, 0, nullptr, "", "",
+    auto request = LoadLocalInfoData(code, serial, kMainReqRequestReportInfoPath, kMainReqReportInfoPathKey, 0, nullptr, "", "",
                                      kMainReqInfoPathFile);
     if (!request || request->size() < kMainReqInfoPathClearAt + kMainReqInfoPathClearSize) return;
     std::memset(request->data() + kMainReqInfoPathClearAt, 0, kMainReqInfoPathClearSize);
@@ -298,7 +299,10 @@ void CKtChildFrame::SendRefreshRequest(bool full)
             if (CViewCutPage* reportPage = report->GetActivePage())
                 if (CTableBaseWnd* table = reportPage->GetHostedTable())
                     if (const FormulaParamInfo* shown = table->GetGridRequestInfo()) table->ShowMarket(*shown, 0, 1);
-        AddReportInfoPathRequest(packets, serial);
+        // The key names the market of the instrument shown (Shanghai without one).
+        const StockUserInfo* shown = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
+        const CodeInfo market = shown ? shown->key : CodeInfo(kMainReqDefaultMarket, "");
+        AddReportInfoPathRequest(packets, serial, &market);
     }
     SendFrameCombined(*this, packets, serial, kMainReqRefreshSendFlags, false);
 }

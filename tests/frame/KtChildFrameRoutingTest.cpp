@@ -28,6 +28,8 @@ protected:
         fake.resolveFunction<void()>("FakeQuillonReset")();
         frame = Open("routing", plat::Rect{10, 20, 610, 420});
         ASSERT_NE(frame, nullptr);
+        // The first frame hands the lookup its market order; only the typed keys count here.
+        fake.resolveFunction<void()>("FakeQuillonReset")();
     }
     void TearDown() override
     {
