@@ -14,6 +14,7 @@
 class CApiDownLoad;
 class CKtBourseInfo;
 class CKtChildFrame;
+class CViewCutPage;
 struct StockUserInfo;
 namespace plat {
 class Window;
@@ -103,6 +104,11 @@ int ReapplyStyleTemplates(const std::string& previous, bool refresh, bool font);
 // The document template of a page type, null when none.
 plat::DocTemplate* FindPageTemplate(int pageType);
 int GetDefaultPageType();
+
+// The panes of the page's child frame (null without a frame).
+std::vector<CViewCutPage*>* GetFramePanes(CViewCutPage* page);
+// The frame's first base view at or below the window (the frame itself for null); null when none.
+plat::Window* FindBaseView(CKtChildFrame* frame, plat::Window* start);
 
 // The view types requests open, and what a dragged code or record asks for.
 inline constexpr int kViewReport = 26201;

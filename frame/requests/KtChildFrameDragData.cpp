@@ -109,6 +109,18 @@ void SendFrameCommand(CKtChildFrame& frame, std::uint32_t id) { frame.send(plat:
 
 } // namespace
 
+std::vector<CViewCutPage*>* GetFramePanes(CViewCutPage* page) { return page ? page->GetFramePages() : nullptr; }
+
+plat::Window* FindBaseView(CKtChildFrame* frame, plat::Window* start)
+{
+    plat::Window* from = start ? start : frame;
+    if (!from) return nullptr;
+    if (dynamic_cast<CKtBaseView*>(from)) return from;
+    for (plat::Window* child : from->children())
+        if (plat::Window* found = FindBaseView(frame, child)) return found;
+    return nullptr;
+}
+
 std::string FormatPeriodText(std::int16_t count, std::int16_t kind)
 {
     char text[32] = {};
@@ -143,7 +155,7 @@ plat::LParam CKtChildFrame::OnCompileUpdateData(plat::WParam w, plat::LParam l)
 {
     CViewCutPage* page = dynamic_cast<CViewCutPage*>(GetActiveViewEx());
     if (!page) return 0;
-    if (std::vector<CViewCutPage*>* panes = page->GetFramePages())
+    if (std::vector<CViewCutPage*>* panes = GetFramePanes(page))
         for (CViewCutPage* pane : std::vector<CViewCutPage*>(*panes))
             if (pane && pane != page && pane->exists()) pane->RefreshPage(int(w), int(l));
     page->RefreshPage(int(w), int(l));

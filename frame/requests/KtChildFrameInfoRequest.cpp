@@ -136,7 +136,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
     case kInfoPageB:
     case kInfoPageC: {
         if (!page) return 0;
-        std::vector<CViewCutPage*>* panes = page->GetFramePages();
+        std::vector<CViewCutPage*>* panes = GetFramePanes(page);
         if (!panes) return 0;
         const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
         for (CViewCutPage* pane : std::vector<CViewCutPage*>(*panes))
