@@ -151,3 +151,45 @@ TEST_F(MainRequestTest, AfterConnectASplitAnalysisFrameWithAMultiPageOnlyAsksIts
     EXPECT_EQ(TypeOf(parts[0]), 0x0A0B);
     frame->setActiveView(nullptr, false);
 }
+
+#include "app/mainframe/IndexStrip.h"
+#include "tools/quoteserver/FramedClient.h"
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace mainrequesttest_local {
+
+// The strip's floating quotes inside the combined request after a connection, answered by the
+// stand-in and then pushed without a further request.
+TEST_F(MainRequestTest, TheStandInAnswersAndPushesTheStripQuotesOfTheConnectRequest)
+{
+    CIndexStrip* strip = CreateIndexStrip();
+    ASSERT_NE(strip, nullptr);
+    strip->Entry(0, 0).info.key = CodeInfo(0x1100, "000001");
+    strip->Entry(1, 0).info.key = CodeInfo(0x1200, "399001");
+    Send(kMainRequestAfterConnect);
+    ASSERT_EQ(sent.size(), 1u);
+    quoteserver::Options options;
+    options.compress = false;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    quoteserver::FramedClient client(server.Port());
+    ASSERT_TRUE(client.Connected());
+    ASSERT_TRUE(client.Send(sent[0].bytes));
+    std::vector<std::vector<std::uint8_t>> floats;
+    for (int i = 0; i < 4 && floats.size() < 2; ++i)
+        for (const auto& answer : client.Receive(1500)) {
+            if (TypeOf(answer) == 0x0A02) floats.push_back(answer);
+            for (const auto& part : Parts(answer))
+                if (TypeOf(part) == 0x0A02) floats.push_back(part);
+        }
+    server.Stop();
+    ASSERT_GE(floats.size(), 2u);  // the answer, then a push
+    for (const auto& f : floats) {
+        ASSERT_GE(f.size(), 20u + 2 * 36);
+        EXPECT_EQ(f[16] | f[17] << 8, 2);
+        EXPECT_EQ(CodeInfo::fromBytes(f.data() + 20), CodeInfo(0x1100, "000001"));
+    }
+    DestroyIndexStrip();
+}
+
+} // namespace mainrequesttest_local
