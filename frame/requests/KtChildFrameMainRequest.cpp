@@ -191,7 +191,8 @@ plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
     case 7: return 0;
     case kMainRequestIntradayFile:
         if (l == 0 || outside) return 0;
-        PrepareTrendFile(reinterpret_cast<CKtBourseInfo*>(l), true);
+        // The file is made or opened for the table's stocks; what it holds stays.
+        PrepareTrendFile(reinterpret_cast<CKtBourseInfo*>(l), false);
         return provider;
     case kMainRequestAlarmCheck: {
         CheckAlarmSetting(this);

@@ -3,6 +3,8 @@
 #include "frame/requests/FrameRequests.h"
 
 #include "app/OpenPromptThread.h"
+#include "common/settings/IniFile.h"
+#include "platform/controls/ControlConstants.h"
 #include "common/InfoPaths.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/requests/RequestTestSupport.h"
@@ -190,6 +192,89 @@ TEST_F(MainRequestTest, TheStandInAnswersAndPushesTheStripQuotesOfTheConnectRequ
         EXPECT_EQ(CodeInfo::fromBytes(f.data() + 20), CodeInfo(0x1100, "000001"));
     }
     DestroyIndexStrip();
+}
+
+} // namespace mainrequesttest_local
+
+namespace mainrequesttest_local {
+
+// What the requests ask of the windows of other parts.
+struct RecordingWindows : FrameRequestWindows {
+    bool IsAlarmListOpen() override { return alarmLists > 0; }
+    void CreateAlarmList(CKtChildFrame*) override { ++alarmLists; }
+    void ShowUserGrade(CKtChildFrame*) override { ++grades; }
+    int ShowByebye(const std::string& text, int count, int flag, int* checkValue) override
+    {
+        byebyes.push_back({text, count, flag});
+        *checkValue = check;
+        return answer;
+    }
+    struct Byebye {
+        std::string text;
+        int count, flag;
+    };
+    int alarmLists = 0;
+    int grades = 0;
+    std::vector<Byebye> byebyes;
+    int check = 1;
+    int answer = plat::IDOK;
+};
+
+class WindowRequestTest : public MainRequestTest {
+protected:
+    void SetUp() override
+    {
+        MainRequestTest::SetUp();
+        SetFrameRequestWindowsForTests(&windows);
+    }
+    void TearDown() override
+    {
+        SetFrameRequestWindowsForTests(nullptr);
+        MainRequestTest::TearDown();
+    }
+    RecordingWindows windows;
+};
+
+TEST_F(WindowRequestTest, TheAlarmListOpensOnceWhenTheUserSettingOrTheProfileSaysSo)
+{
+    Send(kMainRequestAlarmCheck);
+    EXPECT_EQ(windows.alarmLists, 0);
+    frametest::WriteFile(dir / "Setting" / "Brannock.ini", "[行情预警]\nAlarm=1\n");
+    // The user's own setting, when it has the key, decides.
+    frametest::WriteFile(dir / "Setting" / "UserSeting" / "UserSeting.ini", "[行情预警]\nAlarm=0\n");
+    Send(kMainRequestAlarmCheck);
+    EXPECT_EQ(windows.alarmLists, 0);
+    frametest::WriteFile(dir / "Setting" / "UserSeting" / "UserSeting.ini", "[其它]\nx=1\n");
+    Send(kMainRequestAfterConnect);
+    EXPECT_EQ(windows.alarmLists, 1);
+    Send(kMainRequestAlarmCheck);
+    EXPECT_EQ(windows.alarmLists, 1);
+}
+
+TEST_F(WindowRequestTest, TheGradePromptAsksOnceAndKeepsTheCheckValue)
+{
+    Post(kMainRequestGradePrompt, std::make_unique<std::string>("再见"));
+    ASSERT_EQ(windows.byebyes.size(), 1u);
+    EXPECT_EQ(windows.byebyes[0].text, "再见");
+    EXPECT_EQ(windows.byebyes[0].count, 1000000);
+    EXPECT_EQ(windows.byebyes[0].flag, 0);
+    EXPECT_EQ(windows.grades, 1);
+    const std::string profile = (dir / "Setting" / "Brannock.ini").string();
+    EXPECT_EQ(IniGetIntDef(kGradePromptSection, kGradePromptKey, -1, profile), 1);
+    // Switched off now: neither the prompt nor the automatic grade dialog shows; the menu's does.
+    Post(kMainRequestGradePrompt, std::make_unique<std::string>("再见"));
+    Send(kMainRequestUserGrade);
+    EXPECT_EQ(windows.byebyes.size(), 1u);
+    EXPECT_EQ(windows.grades, 1);
+    ShowUserGradeDialog(false);
+    EXPECT_EQ(windows.grades, 2);
+}
+
+TEST_F(WindowRequestTest, CodeListsAreRefreshedOnRequest)
+{
+    const int before = frame->GetCodeListRefreshes();
+    Send(kMainRequestCodeLists);
+    EXPECT_EQ(frame->GetCodeListRefreshes(), before + 1);
 }
 
 } // namespace mainrequesttest_local
