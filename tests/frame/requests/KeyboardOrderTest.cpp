@@ -104,27 +104,23 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON);
-        ASSERT_TRUE(fake.load(ORVEX_FAKE_QUILLON));
-        fake.resolveFunction<void()>("FakeQuillonReset")();
+        ASSERT_TRUE(fake.Load());
         ASSERT_TRUE(dialog.create(plat::CreateParams{}));
     }
     void TearDown() override
     {
         dialog.destroy();
         FrameTest::TearDown();
-        CApiCompile::SetLibraryName("");
     }
-    int Lookups() { return fake.resolveFunction<int()>("FakeQuillonExpressCount")(); }
+    int Lookups() { return fake.Count(); }
     std::string LastText()
     {
-        using Fn = bool(int*, ExpressRequest*, KeyboardLookupRecord*);
         ExpressRequest request;
         KeyboardLookupRecord lookup;
-        if (!fake.resolveFunction<Fn>("FakeQuillonLastExpress")(nullptr, &request, &lookup) || !request.text) return "";
+        if (!fake.Last(nullptr, &request, &lookup) || !request.text) return "";
         return request.text;
     }
-    plat::Library fake;
+    FakeQuillon fake;
     plat::Window dialog;
 };
 
@@ -172,8 +168,7 @@ TEST_F(KeyForwardTest, TheKeyboardOrderGoesToTheLookupAsItsOwnRequest)
     ASSERT_EQ(Lookups(), 1);
     int code = 0;
     ExpressRequest request;
-    using Fn = bool(int*, ExpressRequest*, KeyboardLookupRecord*);
-    fake.resolveFunction<Fn>("FakeQuillonLastExpress")(&code, &request, nullptr);
+    fake.Last(&code, &request, nullptr);
     EXPECT_EQ(code, 0x500);
     EXPECT_EQ(request.kind, 0x500);
 }
