@@ -70,7 +70,9 @@ struct RecordingServices : FirstFrameServices {
     }
 };
 
-// The formula library's stand-in as the binding's library: it records every OstOpenExpress.
+#ifdef ORVEX_FAKE_QUILLON
+// The formula library's stand-in as the binding's library: it records every OstOpenExpress
+// (in the test programs that build it).
 class FakeQuillon {
 public:
     ~FakeQuillon() { CApiCompile::SetLibraryName(""); }
@@ -93,6 +95,7 @@ public:
 private:
     plat::Library lib_;
 };
+#endif
 
 // A fresh program folder, a main frame and the recording services; frames made by Open().
 class FrameTest : public ::testing::Test {
