@@ -227,11 +227,11 @@ public:
     // table and of the provider's, and the view, focus and split queries ---
 public:
     // The frame's own slots, in table order (bodies of later parts answer their default).
-    virtual plat::LParam OnCompileUpdateData(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnCompileUpdateData(plat::WParam w, plat::LParam l);
     virtual plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
-    virtual int HandleInfoRequest(const std::string& text, void* record) { return 0; }
+    virtual plat::LParam HandleInfoRequest(std::uint32_t kind, void* record);
     virtual plat::LParam OnInitData(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnWindowDataExchange(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnWindowDataExchange(plat::WParam w, plat::LParam l);
     // "OST_GET_OSTMAIN": wParam is the message's id plus a request number; any other wParam
     // answers the provider.
     virtual plat::LParam OnMainRequest(plat::WParam w, plat::LParam l);
@@ -250,7 +250,7 @@ public:
     virtual int BuildPageRequest(int first, int second, std::uint16_t* length, int a, int b, int c, int d);
     virtual int LoginAgain() { return Login(0); }
     virtual plat::LParam OnCommData(plat::WParam w, plat::LParam l);
-    virtual int PostInfoRequest(void* buffer, int length) { return 0; }
+    virtual int PostInfoRequest(void* buffer, int length);
     virtual void ApplyFrameMenus(int flag) {}
     // The active page's current stock (remembered), the last known one without a page.
     virtual const StockUserInfo* GetCurrentCode();
@@ -543,6 +543,29 @@ private:
     void SaveLayoutAs();
     void ChoosePageStyle(std::uint32_t id);
     int m_layoutSettings[2] = {0, 0};
+    // Requests of other windows and programs: "OST_GET_OSTMAIN", "Compile Drag Data", the
+    // window data exchange and the list files (bodies in frame/requests/).
+public:
+    // The request of n = 2 (full) or n = 102: the pages' requests, the floating watch and the
+    // page codes in one combined request.
+    void SendRefreshRequest(bool full);
+    // n = 4: 1 when the current page hosts a table window, else 0.
+    int SetTableMarket(std::uint16_t market);
+    void ApplyServerAddress(const struct ServerAddressAnswer* answer);
+    void RunGradePrompt(const std::string* text);
+    // Installs CodeListExtend.ini or loads YellowBoyList.ini from a received file; 0.
+    int InstallListFile(const struct ReceivedFileRecord* record);
+    // > 0 handled, 0 not handled, else a view's own answer.
+    int PreHandleDrag(std::uint32_t kind, DragDataInfo* record);
+    // 0, 1, a view type, -1 or -5.
+    int CheckDragTarget(std::uint32_t kind, DragDataInfo* record);
+    // The view type a typed code opens, or -1.
+    int ViewTypeOfCode(int kind, const std::string& text);
+    // Stores changed previous closes and volume-ratio divisors of a statics answer; 1 (0 for none).
+    int UpdateInstrumentStatics(const std::uint8_t* answer, std::size_t length);
+    // The timer of a hidden info page that closes it (code 6 of a link request).
+    void StartInfoCloseTimer();
+    bool IsFrameViewType(int type) const { return IsViewType(std::uint16_t(type)) || m_nViewType == type; }
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

@@ -18,6 +18,7 @@
 #include "platform/frame/View.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Ipc.h"
 #include "platform/base/Text.h"
 #include "view/ViewCutPage.h"
 #include "frame/session/LoginSession.h"
@@ -42,9 +43,6 @@ constexpr std::uint32_t kHelpModeOption = 0x10000000;
 constexpr std::uint32_t kLookupAnchorFlags = 0x4 | 0x8;
 constexpr std::int32_t kLookupValueTrendPage = 16;
 constexpr int kTrendViewKind = 4;
-constexpr const char* kNoMainWindowText = "系统启动不正常,调入主窗口失败!";
-constexpr const char* kOptionSectionName = "选项";
-constexpr const char* kPromptUrlKeyName = "弹出框请求_URL";
 
 // Characters that never open the keyboard lookup.
 bool isDroppedCharacter(std::uint32_t ch)
@@ -102,7 +100,12 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
             if (msg != plat::registerMessage(e.name)) continue;
             if (e.handler) return (this->*e.handler)(w, l);
             if (e.name == kMsgCompileData) return OnCompileData(std::uintptr_t(w), std::intptr_t(l));
-            if (e.name == kMsgInfoDataRequest) return PostInfoRequest(reinterpret_cast<void*>(l), int(w));
+            if (e.name == kMsgInfoDataRequest) {
+                // The buffer is an address: only a sender in this process passes one.
+                if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;
+                PostInfoRequest(reinterpret_cast<void*>(l), int(w));
+                return 0;
+            }
             return 0;
         }
     }
@@ -113,16 +116,6 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
     case kArbitrageFormula: return OnArbitrageFormula(w, l);
     default: return plat::MdiChild::onMessage(msg, w, l);
     }
-}
-
-plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
-{
-    if (w == kDragCompiledFormula && l != 0) {
-        // The page takes it as that formula dropped on it; the page's part comes with the views.
-        m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
-        return 1;
-    }
-    return 0;
 }
 
 bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
@@ -247,41 +240,4 @@ void CKtChildFrame::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint3
 {
     ForwardKeyToActivePage(int(plat::WM_KEYDOWN), int(vk));
     if (vk == plat::VK_RETURN) GetLastDragData().Clear();
-}
-
-plat::LParam CKtChildFrame::OnMainRequest(plat::WParam w, plat::LParam l)
-{
-    const plat::LParam provider = reinterpret_cast<plat::LParam>(GetProvider());
-    const plat::WParam base = plat::registerMessage(kMsgGetMain);
-    if (w < base) return provider;
-    switch (w - base) {
-    case kMainRequestBind: {
-        if (plat::Window* main = mainWindowOf(*this)) {
-            FirstFrameServicesOf().BindFormulaLibrary(main->id());
-            SetCompileDataTargetWindow(main->id());
-        } else {
-            plat::messageBox(this, kNoMainWindowText);
-        }
-        // The keyboard order is read again with the code lists.
-        return 1;
-    }
-    case kMainRequestSessionReady: {
-        const auto low = std::uint16_t(std::uintptr_t(l) & 0xFFFF);
-        const auto high = std::uint16_t((std::uintptr_t(l) >> 16) & 0xFFFF);
-        // Only bit 0 selects the stock login; the other bits are left as they come.
-        if (low & 1)
-            PrepareStartupRequests(0, kStockLoginType);
-        else
-            PrepareStartupRequests(0, high);
-        setTimer(kUpdateCheckTimer, kUpdateCheckTimerMs);
-        if (!IniGetStringDef(kOptionSectionName, kPromptUrlKeyName, "", GetFilterMenuCfgPath()).empty())
-            setTimer(kPromptTimer, kPromptFirstMs);
-        return 0;
-    }
-    case kMainRequestLoginDone:
-        if (auto block = takePayload<LoginBlock>()) FinishLogin(*block);
-        return 0;
-    default:
-        return provider;
-    }
 }

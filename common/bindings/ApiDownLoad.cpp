@@ -16,3 +16,15 @@ int CApiDownLoad::Load()
 }
 
 std::intptr_t CApiDownLoad::OperatorA(void* task) { return m_operator ? m_operator(task) : 0; }
+
+int CApiDownLoad::Start()
+{
+    using StartFn = std::intptr_t (*)();
+    return m_start ? int(reinterpret_cast<StartFn>(m_start)()) : 0;
+}
+
+int CApiDownLoad::SetOption(DownloadOptionRecord* option)
+{
+    using OptionFn = std::intptr_t (*)(void*);
+    return m_setOption && option ? int(reinterpret_cast<OptionFn>(m_setOption)(option)) : 0;
+}

@@ -3,9 +3,21 @@
 
 #include "platform/system/Library.h"
 
+#include <cstddef>
 #include <cstdint>
 
 inline constexpr const char* kDownloadLibraryName = "libDownload.so";
+
+// The option record the library is given once at start (fields zero-filled, GBK texts).
+struct DownloadOptionRecord {
+    static constexpr std::size_t kPathWidth = 260;
+    static constexpr std::size_t kSiteWidth = 128;
+    static constexpr std::size_t kMarketWidth = 64;
+    std::int32_t flags = 0;
+    char profile[kPathWidth] = {};
+    char site[kSiteWidth] = {};
+    char market[kMarketWidth] = {};
+};
 
 class CApiDownLoad {
 public:
@@ -13,6 +25,9 @@ public:
     virtual ~CApiDownLoad() = default;
     int Load();
     std::intptr_t OperatorA(void* task);
+    // The library's start and its option call; 0 while it is not loaded.
+    int Start();
+    int SetOption(DownloadOptionRecord* option);
 
 private:
     using EntryFn = std::intptr_t (*)(void*);

@@ -15,6 +15,7 @@
 #include "data/store/BlockBuildThread.h"
 #include "data/store/DownloadedKinds.h"
 #include "data/store/PacketBytes.h"
+#include "data/store/ReceivedFileRecord.h"
 #include "data/store/SimTradingPeer.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -197,8 +198,10 @@ void CDataManagerBase::InstallDownloadedFile(const uint8_t* p, int n)
     if (plat::equalsNoCase(name, "YellowBoyList.ini") || plat::equalsNoCase(name, "CodeListExtend.ini")) {
         const uint32_t main = GetRequestMainWindow();
         const plat::MsgId msg = plat::registerMessage(kMainWindowMessage);
+        // The frame reads the packet within its own length.
+        ReceivedFileRecord record{p, std::size_t(n)};
         if (main != 0 && plat::isWindow(main))
-            plat::sendMessage(main, msg, msg + kMainWindowFileOffset, reinterpret_cast<plat::LParam>(p));
+            plat::sendMessage(main, msg, msg + kMainWindowFileOffset, reinterpret_cast<plat::LParam>(&record));
         return;
     }
     if (plat::equalsNoCase(name, "monicodedata.dat")) {

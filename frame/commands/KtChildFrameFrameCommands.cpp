@@ -27,6 +27,7 @@
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
+#include "frame/requests/FrameRequests.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/resources/FrameCommandResources.h"
 #include "platform/base/Text.h"
@@ -129,19 +130,6 @@ void sendExpressRequest(void* first, void* second, std::int32_t kind)
     request.record = second;
     request.kind = kind;
     api->OpenExpressIfBound(0, &request);
-}
-
-// Reads the templates again and refreshes every frame when the one of the kind changed; 1 then.
-int reapplyTemplatesAfterSwitch(const std::string& previous, bool font)
-{
-    CPublicData* data = GetPublicData();
-    if (!data) return 0;
-    std::string colour, fontName, hotKey;
-    data->GetStyleTemplates(colour, fontName, hotKey);
-    if (plat::equalsNoCase(font ? fontName : colour, previous)) return 0;
-    LoadStyleTemplate({}, {}, 1 | 2 | 8);
-    if (CKtChildFrame* frame = GetCurrentChildFrame()) frame->RefreshAllFrames();
-    return 1;
 }
 
 // Every top-level window paints again in the new colours.
@@ -279,7 +267,7 @@ int CKtChildFrame::ZoomFonts(int step)
     CPublicData* data = GetPublicData();
     if (!data || !data->ZoomFonts(step)) return 0;
     const plat::WindowId focused = plat::Window::focus();
-    reapplyTemplatesAfterSwitch({}, true);
+    ReapplyStyleTemplates({}, true, true);
     restoreFocus(focused);
     return 1;
 }
@@ -314,7 +302,7 @@ void CKtChildFrame::SwitchStyleTemplate(std::uint32_t id, bool colour)
         data->SaveStyleTemplates({}, names[n], {});
         data->ZoomFonts(0);
     }
-    reapplyTemplatesAfterSwitch(previous, !colour);
+    ReapplyStyleTemplates(previous, true, !colour);
     restoreFocus(focused);
     if (colour) repaintTopLevelWindows();
 }

@@ -105,3 +105,5 @@ void SetFormulaImportRunnerForTests(FormulaImportRunner runner);
 
 // The data tasks' progress dialog (null when none).
 CProgressDlg* GetDataTaskProgressDlg();
+// Destroys the data tasks' progress dialog when there is one, and forgets it.
+void ReleaseDataTaskProgressDlg();

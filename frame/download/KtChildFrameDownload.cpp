@@ -95,6 +95,8 @@ void SetFormulaImportRunnerForTests(FormulaImportRunner runner)
 
 CProgressDlg* GetDataTaskProgressDlg() { return g_progressDlg.get(); }
 
+void ReleaseDataTaskProgressDlg() { g_progressDlg.reset(); }
+
 plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l)
 {
     switch (w) {

@@ -14,6 +14,8 @@
 #include "data/instruments/StockLookup.h"
 #include "frame/KtChildFrame.h"
 #include "frame/SessionState.h"
+#include "frame/session/DataRequest.h"
+#include "view/pagefile/RequestSwitch.h"
 #include "platform/base/Archive.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/ui/App.h"
@@ -339,3 +341,18 @@ void SendRestrictedMarketRequest(const CodeInfo* code, int kind)
 }
 
 void ReleaseStockTables() { ClearAllBourses(); }
+
+int CKtBaseMainFrame::PostRequest(void* request, int size, int flags, int kind)
+{
+    if (!request || size <= 0 || GetRequestSwitch() == 0) return 0;
+    if (kind == 0) kind = GetRequestServerKind(static_cast<const std::uint8_t*>(request), size);
+    if (kind == -1) return 0;
+    return int(SendRequest(request, size, nullptr, kind, flags, nullptr, 0));
+}
+
+std::intptr_t CKtBaseMainFrame::SendRequest(void* request, int size, std::uint16_t* answer, int kind, int flags,
+                                            void*, int)
+{
+    if (answer) *answer = 0;
+    return SendDataRequest(static_cast<const std::uint8_t*>(request), size, std::uint32_t(flags), kind);
+}

@@ -86,12 +86,12 @@ public:
     {
         return 0;
     }
-    virtual int PostRequest(void* request, int size, int flags, int kind) { return 0; }
+    // Nothing while the request gate is closed; server kind 0 asks the packet's kind (-1 drops
+    // it); then SendRequest.
+    virtual int PostRequest(void* request, int size, int flags, int kind);
+    // SendDataRequest with the packet, flags and server kind; the bytes sent.
     virtual std::intptr_t SendRequest(void* request, int size, std::uint16_t* answer, int kind, int flags,
-                                      void* owner, int extra)
-    {
-        return 0;
-    }
+                                      void* owner, int extra);
     virtual int SendInfoRequest(void* request, int size, int flags) { return 0; }
     virtual int ReservedProviderSlot() { return 0; }
     virtual CKtView* GetActiveKtView() { return nullptr; }

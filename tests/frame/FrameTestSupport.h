@@ -3,10 +3,13 @@
 #pragma once
 
 #include "app/ChildFrames.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
 #include "common/settings/CommSettingsRecords.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/system/Library.h"
 #include "platform/system/Process.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -66,6 +69,33 @@ struct RecordingServices : FirstFrameServices {
         prompts.emplace_back(url, description);
     }
 };
+
+#ifdef ORVEX_FAKE_QUILLON
+// The formula library's stand-in as the binding's library: it records every OstOpenExpress
+// (in the test programs that build it).
+class FakeQuillon {
+public:
+    ~FakeQuillon() { CApiCompile::SetLibraryName(""); }
+    bool Load()
+    {
+        CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON);
+        if (!lib_.load(ORVEX_FAKE_QUILLON)) return false;
+        Reset();
+        return true;
+    }
+    void Reset() { lib_.resolveFunction<void()>("FakeQuillonReset")(); }
+    int Count() { return lib_.resolveFunction<int()>("FakeQuillonExpressCount")(); }
+    // The last call; false when there was none or it had no lookup record.
+    bool Last(int* code, ExpressRequest* request, KeyboardLookupRecord* lookup)
+    {
+        using Fn = bool(int*, ExpressRequest*, KeyboardLookupRecord*);
+        return lib_.resolveFunction<Fn>("FakeQuillonLastExpress")(code, request, lookup);
+    }
+
+private:
+    plat::Library lib_;
+};
+#endif
 
 // A fresh program folder, a main frame and the recording services; frames made by Open().
 class FrameTest : public ::testing::Test {

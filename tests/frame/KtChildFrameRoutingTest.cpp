@@ -23,24 +23,18 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON);
-        ASSERT_TRUE(fake.load(ORVEX_FAKE_QUILLON));
-        fake.resolveFunction<void()>("FakeQuillonReset")();
+        ASSERT_TRUE(fake.Load());
         frame = Open("routing", plat::Rect{10, 20, 610, 420});
         ASSERT_NE(frame, nullptr);
+        // The first frame hands the lookup its market order; only the typed keys count here.
+        fake.Reset();
     }
-    void TearDown() override
-    {
-        FrameTest::TearDown();
-        CApiCompile::SetLibraryName("");
-    }
-    int Lookups() { return fake.resolveFunction<int()>("FakeQuillonExpressCount")(); }
+    int Lookups() { return fake.Count(); }
     bool LastLookup(int* code, ExpressRequest* request, KeyboardLookupRecord* lookup)
     {
-        using Fn = bool(int*, ExpressRequest*, KeyboardLookupRecord*);
-        return fake.resolveFunction<Fn>("FakeQuillonLastExpress")(code, request, lookup);
+        return fake.Last(code, request, lookup);
     }
-    plat::Library fake;
+    FakeQuillon fake;
     CKtChildFrame* frame = nullptr;
 };
 

@@ -1,14 +1,18 @@
 // Writes Setting/Communication.ini of a program folder for the demo run: the stock server
 // switched on and connected at start, user "demo", the stand-in quote server on 127.0.0.1:7709.
-// The start page becomes the built-in main-menu page unless FilterMenu.cfg names one.
+// The start page becomes the built-in main-menu page unless FilterMenu.cfg names one. Without a
+// status strip file, the strip shows the Shanghai and Shenzhen indices.
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
+#include "data/instruments/StockUserInfo.h"
+#include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,6 +27,41 @@ constexpr const char* kStartPageName = "主菜单";
 constexpr const char* kDemoAddress = "127.0.0.1";
 constexpr std::uint16_t kDemoPort = 7709;
 constexpr std::int32_t kStockLoginType = 0x0102;
+// The status strip file: four header words, the page period, then 6 pages of 4 slots.
+constexpr const char* kStripFolder = "/UserDefineIndex";
+constexpr const char* kStripFile = "/UserDefineIndex.dat";
+constexpr int kStripPages = 6;
+constexpr int kStripSlots = 4;
+constexpr std::int32_t kStripHeaderWord1 = 1;
+constexpr std::int32_t kStripPeriodMs = 5000;
+struct DemoStripEntry {
+    std::uint16_t market;
+    const char* code;
+};
+constexpr DemoStripEntry kDemoStrip[] = {{0x1100, "000001"}, {0x1200, "399001"}};
+
+// Writes the strip file when the folder has none; false when it cannot be written.
+bool WriteDemoStrip(const std::string& programFolder)
+{
+    const std::string folder = programFolder + kStripFolder;
+    const std::string file = folder + kStripFile;
+    if (plat::fileExists(file)) return true;
+    plat::makeDirs(folder);
+    plat::Archive ar;
+    ar.writeI32(0);
+    ar.writeI32(kStripHeaderWord1);
+    ar.writeI32(0);
+    ar.writeI32(0);
+    ar.writeI32(kStripPeriodMs);
+    for (int page = 0; page < kStripPages; ++page)
+        for (int slot = 0; slot < kStripSlots; ++slot) {
+            StockUserInfo entry;
+            if (page == 0 && slot < int(std::size(kDemoStrip)))
+                entry.key = CodeInfo(kDemoStrip[slot].market, kDemoStrip[slot].code);
+            entry.Serialize(ar.writer());
+        }
+    return ar.saveToFile(file);
+}
 
 } // namespace
 
@@ -33,6 +72,10 @@ int main(int argc, char** argv)
     if ((argc != 2 && argc != 3) || port < 1 || port > 65535) {
         std::fprintf(stderr, "usage: democonfig <program folder> [port]\n");
         return 2;
+    }
+    if (!WriteDemoStrip(argv[1])) {
+        std::fprintf(stderr, "democonfig: cannot write the status strip file\n");
+        return 1;
     }
     const std::string folder = std::string(argv[1]) + "/Setting";
     plat::makeDirs(folder);

@@ -1127,6 +1127,14 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     if (combined) {
         std::vector<Bytes> answers;
         for (const Bytes& part : CombinedParts(payload)) {
+            // The strip's floating quotes inside a combined request: answered, then pushed.
+            if (part.size() >= 20 && U16(part.data()) == 0x0A02) {
+                answers.push_back(FloatQuotesAnswer(part, m_options.seed));
+                client.floatCodes = FloatCodes(part);
+                client.floatMarker = marker;
+                client.lastFloatPush = std::chrono::steady_clock::now();
+                continue;
+            }
             RememberAskedCodes(client, marker, part);
             Bytes quotes = QuoteListAnswer(part, m_options.seed);
             if (quotes.empty())

@@ -545,4 +545,20 @@ public:
     {
         BuildInfoPathRequest(&stock, serial, 0, pathKind, requests, lengths);
     }
+    // What the frame's drag and page requests ask of a view: the multi-chart mode, whether the
+    // view is active, its drag handler and opening a code record in a page kind.
+public:
+    // Mask test of the multi-chart mode; false in every view but the multi-chart page.
+    virtual bool TestMultiMode(int mask) { return false; }
+    // 0 not taken, 0x1000 pass on, any other value the view's answer.
+    virtual int OnDragRequest(int kind, void* record) { return 0; }
+    // Shows the record in the page kind of the view type (0: the report page); 1 when taken.
+    virtual int OpenCodeInPage(const formula::FormulaParamInfo* record, int viewType, int flag)
+    {
+        if (!record) return 0;
+        SetCurrentCode(record);
+        return 1;
+    }
+    // The multi-chart display of a record (the multi-chart page lays it out).
+    virtual void ShowMultiChart(const formula::FormulaParamInfo* record) { OpenCodeInPage(record, 29856, 1); }
 };

@@ -1,0 +1,430 @@
+// "Compile Drag Data" and "Compile Update Data" at the child frame: which frame and page a
+// dragged or typed request belongs to, links and page files, and the multi-period commands.
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/KtMultiDocTemplate.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/RunLog.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/MarketWord.h"
+#include "data/instruments/StockLookup.h"
+#include "chart/SubMarket.h"
+#include "frame/MarketCode.h"
+#include "frame/commands/MenuCommandState.h"
+#include "frame/requests/FrameRequests.h"
+#include "info/KtHtmlView.h"
+#include "info/ViewInfo.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Ipc.h"
+#include "quote/KtGridTable.h"
+#include "quote/MarketClass.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewCutPage.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+#include "view/views/ViewMenuPage.h"
+#include "view/views/ViewQuote.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kDragShow = 0x1000;
+constexpr std::uint32_t kDragShowOther = 0x1001;
+constexpr std::uint32_t kDragPageFirst = 0x1002;
+constexpr std::uint32_t kDragFormulaA = 0x1003;
+constexpr std::uint32_t kDragFormulaB = 0x1004;
+constexpr std::uint32_t kDragPageLast = 0x1006;
+constexpr std::uint32_t kDragReport = 0x1007;
+constexpr std::uint32_t kDragPageFile = 0x100A;
+constexpr std::uint32_t kDragLink = 0x100B;
+constexpr std::uint32_t kDragTip = 0x100E;
+constexpr std::uint32_t kDragBrokers = 0x100F;
+constexpr std::uint32_t kDragTypedCode = 0x1012;
+constexpr std::uint32_t kDragParam = 0x1013;
+constexpr std::uint32_t kDragMultiPeriod = 0x1014;
+constexpr std::uint32_t kDragLinkPlain = 0x1015;
+constexpr std::uint32_t kDragPeriodRecord = 0x1017;
+constexpr std::uint32_t kDragTemplateKind = 0x1018;
+constexpr std::uint32_t kDragMarketPage = 0x101A;
+constexpr std::uint32_t kDragCmdMultiDayView = 30012;
+constexpr std::uint32_t kDragCmdMultiMinuteView = 30013;
+constexpr std::uint32_t kDragCmdMinuteOne = 30038;
+constexpr std::uint32_t kDragCmdMultiPeriod = 29852;
+constexpr int kDragMarketClassBlocks = 0x1400;
+constexpr int kDragMultiModeMask = 0xE00;
+constexpr int kDragCodeSelectedByDrag = 34;
+constexpr std::int32_t kDragLinkShell = 2;
+constexpr std::int32_t kDragLinkNoLoad = 3;
+constexpr std::int32_t kDragLinkPlainFive = 5;
+constexpr std::int32_t kDragLinkHidden = 6;
+constexpr const char* kDragMultiDaySection = "多日线天数";
+constexpr const char* kDragMultiTypeKey = "多周期类型";
+constexpr const char* kDragMultiMinuteKey = "多分钟";
+
+bool DragCtrlHeld() { return plat::getKeyState(plat::VK_CONTROL) < 0; }
+
+int DragMarketClass(const DragDataInfo& record)
+{
+    return MarketClassOf(CodeInfo::fromBytes(record.code).market);
+}
+
+// A formula's parameters ride in the record when its name is set.
+bool DragCarriesFormula(const DragDataInfo& record) { return record.params.name[0] != '\0'; }
+
+bool IsQuickNumberText(int number)
+{
+    FormulaParamInfo probe;
+    return CKtChildFrame::MapQuickNumber(&probe, number);
+}
+
+// The report page is the view of the report frame.
+bool IsReportPageFrame(const CKtChildFrame& frame) { return frame.IsFrameViewType(kViewReport); }
+
+// The first information view inside the frame.
+CViewInfo* FindInfoViewIn(plat::Window* w)
+{
+    if (!w) return nullptr;
+    if (auto* info = dynamic_cast<CViewInfo*>(w)) return info;
+    for (plat::Window* child : w->children())
+        if (CViewInfo* found = FindInfoViewIn(child)) return found;
+    return nullptr;
+}
+
+// The application's profile (the main profile without an application).
+void WriteDragProfileInt(const char* section, const char* key, int value)
+{
+    if (CKtControlApp* app = GetKtControlApp())
+        app->WriteProfileInt(section, key, value);
+    else
+        IniWriteInt(section, key, value, CPublicData::MainProfilePath());
+}
+
+void SendFrameCommand(CKtChildFrame& frame, std::uint32_t id) { frame.send(plat::WM_COMMAND, id, 0); }
+
+} // namespace
+
+std::vector<CViewCutPage*>* GetFramePanes(CViewCutPage* page) { return page ? page->GetFramePages() : nullptr; }
+
+plat::Window* FindBaseView(CKtChildFrame* frame, plat::Window* start)
+{
+    plat::Window* from = start ? start : frame;
+    if (!from) return nullptr;
+    if (dynamic_cast<CKtBaseView*>(from)) return from;
+    for (plat::Window* child : from->children())
+        if (plat::Window* found = FindBaseView(frame, child)) return found;
+    return nullptr;
+}
+
+std::string FormatPeriodText(std::int16_t count, std::int16_t kind)
+{
+    char text[32] = {};
+    switch (kind) {
+    case 16: std::snprintf(text, sizeof text, ",D%i", int(count)); break;
+    case 48: {
+        static const int kMinutes[][2] = {{1, 5}, {3, 15}, {6, 30}, {12, 60}, {24, 120}};
+        int minutes = count;
+        for (const auto& row : kMinutes)
+            if (row[0] == count) minutes = row[1];
+        std::snprintf(text, sizeof text, ",M%i", minutes);
+        break;
+    }
+    case 192: std::snprintf(text, sizeof text, ",M%i", int(count)); break;
+    case 224: std::snprintf(text, sizeof text, ",S%i", int(count)); break;
+    case -1: return ",MM";
+    default: break;
+    }
+    return text;
+}
+
+int ViewTypeOfParam(const void* param)
+{
+    if (!param) return -1;
+    const auto* record = static_cast<const FormulaParamInfo*>(param);
+    if (record->first == 0x82) return kViewReport;
+    if (record->first == 0x110) return reinterpret_cast<const char*>(record)[4] == 'J' ? kViewMulti : kViewReport;
+    return -1;
+}
+
+plat::LParam CKtChildFrame::OnCompileUpdateData(plat::WParam w, plat::LParam l)
+{
+    CViewCutPage* page = dynamic_cast<CViewCutPage*>(GetActiveViewEx());
+    if (!page) return 0;
+    if (std::vector<CViewCutPage*>* panes = GetFramePanes(page))
+        for (CViewCutPage* pane : std::vector<CViewCutPage*>(*panes))
+            if (pane && pane != page && pane->exists()) pane->RefreshPage(int(w), int(l));
+    page->RefreshPage(int(w), int(l));
+    return 0;
+}
+
+int CKtChildFrame::ViewTypeOfCode(int kind, const std::string& text)
+{
+    if (kind == int(kDragReport)) return kViewReport;
+    if (text.empty()) return MarketClassOf(CodeInfo::fromBytes(GetLastDragData().code).market) == kDragMarketClassBlocks ? kViewReport : -1;
+    const int c = std::atoi(text.c_str());
+    if (text.size() == 1) {
+        if (c == 0) return kViewBrowser;
+        return IsQuickNumberText(c) ? kViewReport : -1;
+    }
+    if (text.size() != 2 && text.size() != 4) return -1;
+    switch (c) {
+    case 1:
+    case 2: return kViewDetail;
+    case 5: return kViewStayHere;
+    case 6: return kViewPageKind6;
+    case 9: return kViewMenuCommand;
+    case 10: return kViewInfo;
+    default: break;
+    }
+    if (!IsQuickNumberText(c)) return -1;
+    if (c >= 60 && c <= 70) return kViewReport;
+    if (c >= 71 && c <= 76) return kViewInfoPage;
+    if ((c >= 80 && c <= 90) || (c / 100 >= 80 && c / 100 <= 90)) return kViewMulti;
+    return -1;
+}
+
+int CKtChildFrame::PreHandleDrag(std::uint32_t kind, DragDataInfo* record)
+{
+    if (!IsFrameViewType(kViewSplitAnalysis) || DragCtrlHeld()) return 0;
+    if (kind == kDragTypedCode || kind == kDragShow || kind == kDragShowOther) {
+        if (!record) return 0;
+        SetLastDragData(record);
+    }
+    plat::View* active = activeView();
+    auto* view = dynamic_cast<CKtBaseView*>(active);
+    if (!view) return 0;
+    int r = view->OnDragRequest(int(kind), record);
+    if (r == 0) {
+        for (plat::Window* w = view->parent(); w; w = w->parent())
+            if (auto* split = dynamic_cast<CKtSplitViewBase*>(w)) {
+                const int answer = split->OnDragRequest(int(kind), record);
+                if (answer != int(kDragShow)) return answer;
+                break;
+            }
+    } else if (r != int(kDragShow)) {
+        return 0;
+    }
+    if (kind != kDragShow || !record) return 0;
+    CPublicData* data = GetPublicData();
+    const CodeInfo code = CodeInfo::fromBytes(record->code);
+    if ((data && data->TestStyleFlag(1)) || DragCarriesFormula(*record) || IsStockMarketCode(code.market) ||
+        MarketClassOf(code.market) == kDragMarketClassBlocks)
+        return 0;
+    StockUserInfo* stock = FindStockByCode(&code, false);
+    if (!stock) return 0;
+    if (CViewCutPage* page = GetActivePage())
+        if (const StockUserInfo* shown = page->GetCurrentStock())
+            if (IsMarketCategory(shown->key.market, stock->key.market) &&
+                GetSubMarket(shown->key.market) == GetSubMarket(stock->key.market))
+                return 0;
+    CKtChildFrame* opened = OpenStockPage(stock, nullptr, nullptr, 0);
+    if (!opened) return 0;
+    if (CViewCutPage* page = dynamic_cast<CViewCutPage*>(opened->GetActiveViewEx()))
+        page->OnCodeSelected(kDragCodeSelectedByDrag, stock, 1, 0);
+    else
+        opened->RefreshCodeLists();
+    return 1;
+}
+
+int CKtChildFrame::CheckDragTarget(std::uint32_t kind, DragDataInfo* record)
+{
+    if (kind == kDragPageFile || kind == kDragLink || kind == kDragParam) return 1;
+    if (kind == kDragTip || kind == kDragBrokers) return 0;
+    if (!record) return 1;
+    if (kind >= kDragPageFirst && kind <= kDragPageLast) return 1;
+    const int t = ViewTypeOfCode(int(kind), record->GetText());
+    if (t == kViewMenuCommand) return kViewMenuCommand;
+    plat::Window* view = GetActiveViewEx();
+    if (!view) return 1;
+    auto* page = dynamic_cast<CViewCutPage*>(view);
+    if (t == kViewDetail || t == kViewInfo || t == kViewStayHere) {
+        if (page)
+            if (const StockUserInfo* stock = page->GetCurrentStock()) stock->key.toBytes(record->code);
+        return 0;
+    }
+    if (dynamic_cast<CViewMenuPage*>(view)) return 1;
+    if (!page) return 1;
+    if (page->TestMultiMode(kDragMultiModeMask)) return 0;
+    if (dynamic_cast<CViewInfo*>(view) || IsFrameViewType(kViewDetail)) return 0;
+    const bool report = IsReportPageFrame(*this);
+    if ((t == kViewStayHere || t == kViewPageKind6) && report) return 0;
+    if (!page->IsViewActive()) return 1;
+    const int marketClass = DragMarketClass(*record);
+    if (report) return t == kViewReport ? 0 : (marketClass == kDragMarketClassBlocks || t == -1 ? 0 : 1);
+    if (t == kViewReport || marketClass == kDragMarketClassBlocks) return 1;
+    if (IsSplitPageFrame()) return 0;
+    return IsStockMarketCode(CodeInfo::fromBytes(record->code).market) ? 1 : 0;
+}
+
+plat::LParam CKtChildFrame::OnCompileDragData(plat::WParam w, plat::LParam l)
+{
+    // The record is an address: only a sender in this process passes one.
+    if (l != 0 && plat::Ipc::cameFromOutside(plat::registerMessage(kMsgCompileDragData), w, l)) return 0;
+    const auto kind = std::uint32_t(w);
+    // A compiled formula of the indicator buttons is kept as dropped on the frame.
+    if (kind == std::uint32_t(kDragCompiledFormula) && l != 0)
+        m_droppedFormulas.push_back(reinterpret_cast<formula::CExpression*>(l));
+    auto* record = reinterpret_cast<DragDataInfo*>(l);
+    int r = PreHandleDrag(kind, record);
+    if (r > 0) return 0;
+    if (r == 0) r = CheckDragTarget(kind, record);
+    if (r == kViewMenuCommand) {
+        SendFrameCommand(*this, kViewMenuCommand);
+        return 0;
+    }
+    if (r == 0 && kind != kDragMultiPeriod && kind != kDragLinkPlain && kind != kDragPeriodRecord &&
+        kind != kDragMarketPage)
+        return HandleInfoRequest(kind, record);
+    CKtChildFrame* opened = nullptr;
+    switch (kind) {
+    case kDragTemplateKind:
+        if (!record) return 0;
+        if (CViewCutPage* page = GetActivePage())
+            page->send(plat::registerMessage(kMsgCompileDragData), w, l);
+        return 0;
+    case kDragPeriodRecord: {
+        if (!record) return 0;
+        const auto* t = reinterpret_cast<const std::uint8_t*>(record->text);
+        const auto count = std::int16_t(t[0] | t[1] << 8);
+        const auto period = std::int16_t(t[2] | t[3] << 8);
+        const std::string text = FormatPeriodText(count, period);
+        if (!text.empty()) {
+            std::memset(record->text, 0, sizeof record->text);
+            std::memcpy(record->text, text.data(), std::min(text.size(), sizeof record->text - 1));
+        }
+        return OnCompileDragData(kDragMultiPeriod, l);
+    }
+    case kDragMultiPeriod: {
+        if (!record) return 0;
+        CKtChildFrame* current = GetCurrentChildFrame();
+        if (!current) return 0;
+        const char* text = record->text;
+        if (text[2] == 'M') {
+            SendFrameCommand(*current, kDragCmdMultiMinuteView);
+            return 0;
+        }
+        SendFrameCommand(*current, kDragCmdMultiDayView);
+        const long n = std::atol(text + 2);
+        if ((text[0] != ',' && text[0] != '.') || text[1] != 'M') return 0;
+        std::uint32_t command = 0;
+        switch (n) {
+        case 0: command = kDragCmdMinuteOne; break;
+        case 1: command = 29844; break;
+        case 5: command = 29845; break;
+        case 15: command = 29846; break;
+        case 30: command = 29847; break;
+        case 60: command = 29848; break;
+        default: command = kDragCmdMultiPeriod; break;
+        }
+        if (command != kDragCmdMultiPeriod) {
+            SendFrameCommand(*current, command);
+            return 0;
+        }
+        // The stored period stands; the command must not ask for it again.
+        SetMultiPeriodInputSwitch(false);
+        WriteDragProfileInt(kDragMultiDaySection, kDragMultiTypeKey, 1);
+        WriteDragProfileInt(kDragMultiDaySection, kDragMultiMinuteKey, int(n));
+        SendFrameCommand(*current, kDragCmdMultiPeriod);
+        SetMultiPeriodInputSwitch(true);
+        return 0;
+    }
+    case kDragLink:
+    case kDragLinkPlain: {
+        if (!record) return 0;
+        const std::string url = record->GetText();
+        if (record->request == kDragLinkShell) {
+            // Only web addresses go to the desktop's opener.
+            if (!plat::isWebUrl(url) || !plat::openUrl(url)) WriteRunLog("链接未打开: " + url);
+            return 0;
+        }
+        CKtChildFrame* info = OpenViewFrame(std::uint16_t(kViewInfoPage), nullptr, 1);
+        CViewInfo* view = info ? FindInfoViewIn(info) : nullptr;
+        if (!view || record->request == kDragLinkNoLoad) return 0;
+        const bool plain = record->request == kDragLinkPlainFive || record->request == kDragLinkHidden || kind == kDragLinkPlain;
+        view->OpenUrl(url, plain ? 0 : 1);
+        if (record->request == kDragLinkHidden) {
+            view->show(plat::SW_HIDE);
+            info->StartInfoCloseTimer();
+        }
+        return 0;
+    }
+    case kDragParam: {
+        if (!record) return 0;
+        const int v = ViewTypeOfParam(&record->params);
+        CViewCutPage* page = GetActivePage();
+        if (v == -1 || !page) return 0;
+        if (v == kViewMulti)
+            page->ShowMultiChart(&record->params);
+        else
+            page->OpenCodeInPage(&record->params, v, 1);
+        return 0;
+    }
+    case kDragPageFile: {
+        if (!record) return 0;
+        PageInfo info;
+        if (GetPageInfoSetting().ReadPageInfo(record->GetText(), &info) == 0) return 0;
+        PageRecord page;
+        static_cast<PageInfo&>(page) = info;
+        auto* docTemplate = dynamic_cast<CKtMultiDocTemplate*>(FindPageTemplate(info.m_nViewType));
+        CKtChildFrame* frame = docTemplate ? docTemplate->OpenPageFile(&page) : nullptr;
+        if (frame) {
+            frame->SetPageAttributes(&page, true);
+            frame->RefreshCodeLists();
+        }
+        return 0;
+    }
+    case kDragShow: {
+        if (!record) return 0;
+        const std::string text = record->GetText();
+        const int n = std::atoi(text.c_str());
+        if (n == 6 || n == 8 || (n >= 60 && n <= 69) || (n >= 80 && n <= 89) || (n >= 8001 && n <= 8960)) return 0;
+        SetLastDragData(record);
+        if ((text.empty() || n <= 0) && !DragCtrlHeld()) {
+            const CodeInfo code = CodeInfo::fromBytes(record->code);
+            StockUserInfo* stock = FindStockByCode(&code, false);
+            if (stock) {
+                if (IsFrameViewType(kViewArbitrage)) {
+                    OpenStockPage(stock, nullptr, GetActivePage(), 6);
+                    return 0;
+                }
+                opened = OpenStockPage(stock, nullptr, nullptr, 0);
+            }
+            if (!opened && MarketClassOf(code.market) == kDragMarketClassBlocks) return 0;
+        }
+        break;
+    }
+    case kDragFormulaA:
+    case kDragFormulaB:
+        if (CViewCutPage* page = GetActivePage()) {
+            const int viewKind = page->GetViewKind(nullptr);
+            if (viewKind == 3 || viewKind == 4 || viewKind == 5) {
+                page->send(plat::registerMessage(kMsgCompileDragData), w, l);
+                return 0;
+            }
+        }
+        break;
+    case kDragReport: {
+        CKtChildFrame* report = OpenViewFrame(std::uint16_t(kViewReport), nullptr, 0, &GetLastDragData());
+        if (report) return report->HandleInfoRequest(kind, record);
+        break;
+    }
+    case kDragMarketPage: {
+        if (!record) return 0;
+        const std::uint16_t market = CodeInfo::fromBytes(record->code).market;
+        char text[16];
+        std::snprintf(text, sizeof text, "%x", unsigned(market & 0xF000));
+        ShowMarketInQuoteReportEx(text, market);
+        return 0;
+    }
+    default: break;
+    }
+    if (opened && opened != this) return opened->HandleInfoRequest(kind, record);
+    return HandleInfoRequest(kind, record);
+}
+
+void CKtChildFrame::StartInfoCloseTimer() { setTimer(m_hFrame + 1, kFrameCloseTimerMs); }

@@ -1,0 +1,193 @@
+// The second stage of "Compile Drag Data": a request the frame took shows an instrument or a
+// numbered page, fetches the instrument's info item, opens a block, a tip or the broker list,
+// or goes on to the page and its panes.
+#include "frame/KtChildFrame.h"
+
+#include "app/KtControlApp.h"
+#include "app/mainframe/FrameMessages.h"
+#include "chart/objects/KtDrawObj.h"
+#include "chart/objects/KtRequest.h"
+#include "common/InfoIndexFile.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/FormulaLinks.h"
+#include "controls/grid/GridDragNotify.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/InfoLinks.h"
+#include "frame/MarketCode.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/requests/FrameRequests.h"
+#include "info/KtHtmlView.h"
+#include "info/ViewInfo.h"
+#include "platform/ui/Input.h"
+#include "view/ViewCutPage.h"
+#include "view/views/ViewQuote.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kInfoShow = 0x1000;
+constexpr std::uint32_t kInfoPageA = 0x1002;
+constexpr std::uint32_t kInfoPageB = 0x1005;
+constexpr std::uint32_t kInfoPageC = 0x1006;
+constexpr std::uint32_t kInfoBlock = 0x1007;
+constexpr std::uint32_t kInfoUnion = 0x1008;
+constexpr std::uint32_t kInfoCurrentElsewhere = 0x100D;
+constexpr std::uint32_t kInfoTip = 0x100E;
+constexpr std::uint32_t kInfoBrokers = 0x100F;
+constexpr std::uint32_t kInfoTypedCode = 0x1012;
+constexpr std::uint16_t kHandleInfoInfoSpecialPath = 0x0502;
+constexpr const char* kHandleInfoInfoSpecialKey = "%s特色资讯路径";
+constexpr const char* kHandleInfoInfoTreeFile = "InfoTree.ini";
+constexpr const char* kHandleInfoShanghaiInfo = "上证信息";
+constexpr const char* kHandleInfoShenzhenInfo = "深证信息";
+constexpr plat::LParam kInfoKeyLParam = 0x1000;
+constexpr plat::MsgId kInfoViewNotify = plat::WM_USER + 101;
+constexpr plat::WParam kInfoViewNotifyCode = 0x20000;
+constexpr int kInfoNotifyKind = 13;
+constexpr std::int32_t kHandleInfoBlockParamKind = 130;
+constexpr std::uint16_t kHandleInfoUserBlockMarket = 0x8300;
+constexpr std::uint16_t kHandleInfoOtherBlockMarket = 0x8200;
+constexpr int kHandleInfoTrendKindPage = 4;
+
+bool InfoCtrlHeld() { return plat::getKeyState(plat::VK_CONTROL) < 0; }
+
+// The key of the instrument's info item: Shanghai or Shenzhen, else none.
+std::string InfoTreeKeyOf(const StockUserInfo* stock)
+{
+    if (!stock) return std::string();
+    const std::uint16_t market = stock->key.market;
+    if ((market & 0xF000) != 0x1000) return std::string();
+    return (market & 0x0F00) == 0x0100 ? kHandleInfoShanghaiInfo : kHandleInfoShenzhenInfo;
+}
+
+} // namespace
+
+plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
+{
+    plat::Window* view = GetActiveViewEx();
+    if (kind == kInfoCurrentElsewhere) {
+        if (!view) {
+            if (dynamic_cast<CKtHtmlView*>(GetFirstView())) OpenStockInNewFrame(*this, nullptr);
+            return 0;
+        }
+        auto* quote = dynamic_cast<CViewQuote*>(view);
+        if (!quote || (quote->GetViewKind(nullptr) != 4 && quote->GetViewKind(nullptr) != 5)) {
+            OpenStockInNewFrame(*this, GetActivePage());
+            return 0;
+        }
+    }
+    // A tab-manager page takes no request; none of its kind is made here yet.
+    auto* record = static_cast<DragDataInfo*>(data);
+    auto* page = dynamic_cast<CViewCutPage*>(view);
+    switch (kind) {
+    case kInfoShow: {
+        if (!record) return 0;
+        SetLastDragData(record);
+        const std::string text = record->GetText();
+        const int n = std::atoi(text.c_str());
+        if (n >= 71 && n <= 76) {
+            OnInfoMenuCommand(std::uint32_t(-n));
+            return 1;
+        }
+        if (n == 15) {
+            const StockUserInfo* stock = GetCurrentCode();
+            const std::string key = InfoTreeKeyOf(stock);
+            std::string title;
+            std::string section;
+            FindTreeItemLink(kHandleInfoInfoTreeFile, 0, &title, &section, &key);
+            auto request = LoadLocalInfoData(stock ? &stock->key : nullptr, NextRequestSerial(1), kHandleInfoInfoSpecialPath,
+                                             kHandleInfoInfoSpecialKey, 0, nullptr, section, title, kHandleInfoInfoTreeFile);
+            if (request && !request->empty()) PostRequest(request->data(), int(request->size()), 1, 0);
+            return 1;
+        }
+        if (dynamic_cast<CViewInfo*>(view)) {
+            if (text.empty()) {
+                view->send(plat::WM_KEYDOWN, plat::VK_RETURN, kInfoKeyLParam);
+                return 1;
+            }
+            const std::uint32_t keys[] = {plat::VK_F3, plat::VK_F4, plat::VK_F5};
+            const char* texts[] = {"03", "04", "05"};
+            for (int i = 0; i < 3; ++i)
+                if (text == texts[i]) {
+                    view->send(plat::WM_KEYDOWN, keys[i], 0);
+                    return 1;
+                }
+        }
+        const FormulaParamInfo* current = GetActiveViewCode();
+        if (!current || !page) return plat::LParam(id());
+        FormulaParamInfo copy = *current;
+        const CodeInfo code = CodeInfo::fromBytes(record->code);
+        copy.market = code.market;
+        std::memcpy(copy.code, record->code + 2, sizeof copy.code);
+        page->SetCurrentCode(&copy);
+        if (InfoCtrlHeld()) {
+            NotifyParam notify;
+            notify.code = kInfoNotifyKind;
+            notify.value = page;
+            page->send(kInfoViewNotify, kInfoViewNotifyCode, reinterpret_cast<plat::LParam>(&notify));
+            return 0;
+        }
+        page->send(plat::WM_KEYDOWN, plat::VK_F9, kInfoKeyLParam);
+        return plat::LParam(id());
+    }
+    case kInfoPageA:
+    case kInfoPageB:
+    case kInfoPageC: {
+        if (!page) return 0;
+        std::vector<CViewCutPage*>* panes = GetFramePanes(page);
+        if (!panes) return 0;
+        const plat::MsgId drag = plat::registerMessage(kMsgCompileDragData);
+        for (CViewCutPage* pane : std::vector<CViewCutPage*>(*panes))
+            if (pane && pane != page && pane->exists() &&
+                pane->send(drag, plat::WParam(kind), reinterpret_cast<plat::LParam>(data)) != 0)
+                return 1;
+        const bool taken = page->send(drag, plat::WParam(kind), reinterpret_cast<plat::LParam>(data)) != 0;
+        // The technical-analysis pane of a K-line page shows the dropped item at once.
+        if (page->GetViewKind(nullptr) == kHandleInfoTrendKindPage) page->InvalidateObject(page->GetTrendPane(kHandleInfoTrendKindPage));
+        return taken ? 1 : 0;
+    }
+    case kInfoBlock: {
+        if (!page) return 1;
+        if (!record) return 1;
+        FormulaParamInfo param;
+        param.first = kHandleInfoBlockParamKind;
+        const std::string name = record->GetText();
+        param.SetName(name);
+        param.market = BlockNameExists(name) ? kHandleInfoUserBlockMarket : kHandleInfoOtherBlockMarket;
+        page->OpenCodeInPage(&param, 0, 1);
+        return 1;
+    }
+    case kInfoUnion:
+        // The indicator combinations are parsed by the settings dialogs' list reader.
+        return 1;
+    case kInfoTip: {
+        if (!data) return 0;
+        // A record whose second and third words are the title and the tip text.
+        const auto* words = static_cast<const std::string* const*>(data);
+        const std::string* title = words[1];
+        const std::string* tip = words[2];
+        if (tip && !tip->empty()) ShowDataTipInfo(0, 0, title ? *title : std::string(), *tip, 0, 0);
+        return 0;
+    }
+    case kInfoBrokers:
+        // The broker list window comes with the settings dialogs.
+        return -1;
+    case kInfoTypedCode: {
+        if (!record || record->params.name[0] != '\0') return -1;
+        const CodeInfo code = CodeInfo::fromBytes(record->code);
+        if (code.codeText().empty()) return -1;
+        if (!IsStockMarketCode(code.market)) {
+            OnCompileDragData(kInfoShow, reinterpret_cast<plat::LParam>(record));
+            return -1;
+        }
+        SetLastDragData(record);
+        const int type = ViewTypeOfCode(int(kInfoShow), record->GetText());
+        CKtChildFrame* frame = type == -1 ? nullptr : OpenViewFrame(std::uint16_t(type), nullptr, 1, &GetLastDragData());
+        return frame ? frame->HandleInfoRequest(kInfoShow, record) : 0;
+    }
+    default:
+        return 0;
+    }
+}

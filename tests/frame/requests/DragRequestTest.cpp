@@ -1,0 +1,284 @@
+// "Compile Drag Data" at the frame: multi-period texts and records, typed codes for the page,
+// links and their close timer, and the page-level requests of HandleInfoRequest.
+#include "frame/requests/FrameRequests.h"
+
+#include "common/InfoPaths.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "frame/commands/MenuCommandState.h"
+#include "frame/requests/RequestTestSupport.h"
+#include "info/KtHtmlView.h"
+#include "info/ViewInfo.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace dragrequesttest_local {
+
+using namespace requesttest;
+
+// A frame that records its commands (with the multi-day input switch) and fixed info items.
+class DragFrame : public CKtChildFrame {
+public:
+    bool OnMenuCommandRange(std::uint32_t id) override
+    {
+        commands.emplace_back(id, GetMultiPeriodInputSwitch());
+        return true;
+    }
+    bool OnInfoMenuCommand(std::uint32_t id) override
+    {
+        infoItems.push_back(int(id));
+        return true;
+    }
+    std::vector<std::pair<std::uint32_t, bool>> commands;
+    std::vector<int> infoItems;
+};
+
+class KeyInfoView : public CViewInfo {
+public:
+    std::vector<std::pair<plat::WParam, plat::LParam>> keys;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::WM_KEYDOWN) keys.emplace_back(w, l);
+        return CViewInfo::windowProc(msg, w, l);
+    }
+};
+
+class StockPage : public RequestPage {
+public:
+    StockUserInfo* GetCurrentStock(int, int) override { return stock; }
+    StockUserInfo* stock = nullptr;
+};
+
+class DragRequestTest : public RequestFrameTest {
+protected:
+    void SetUp() override
+    {
+        RequestFrameTest::SetUp();
+        drag = Open<DragFrame>("drag", plat::Rect{0, 0, 800, 600});
+        ASSERT_NE(drag, nullptr);
+        sent.clear();
+    }
+    void TearDown() override
+    {
+        plat::setOpenUrlHookForTests(nullptr);
+        RequestFrameTest::TearDown();
+    }
+    plat::LParam Drag(std::uint32_t kind, DragDataInfo& record)
+    {
+        return plat::sendMessage(drag->id(), plat::registerMessage(kMsgCompileDragData), kind,
+                                 reinterpret_cast<plat::LParam>(&record));
+    }
+    static DragDataInfo Text(const std::string& text, std::int32_t request = -1)
+    {
+        DragDataInfo r;
+        r.SetText(text);
+        r.request = request;
+        return r;
+    }
+    std::vector<std::uint32_t> Commands() const
+    {
+        std::vector<std::uint32_t> ids;
+        for (const auto& c : drag->commands) ids.push_back(c.first);
+        return ids;
+    }
+    DragFrame* drag = nullptr;
+};
+
+} // namespace dragrequesttest_local
+using namespace dragrequesttest_local;
+
+TEST_F(DragRequestTest, MultiPeriodTextsSendTheirCommands)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::uint32_t> commands;
+    };
+    char m15[16], d5[16];
+    std::snprintf(m15, sizeof m15, ",M%i", 15);
+    std::snprintf(d5, sizeof d5, ",D%i", 5);
+    const Case cases[] = {
+        {m15, {30012, 29846}}, {d5, {30012}}, {",MM", {30013}}, {",M0", {30012, 30038}},
+        {",M1", {30012, 29844}}, {",M60", {30012, 29848}}, {"15", {30012}},
+    };
+    for (const Case& c : cases) {
+        drag->commands.clear();
+        DragDataInfo r = Text(c.text);
+        EXPECT_EQ(Drag(0x1014, r), 0) << c.text;
+        EXPECT_EQ(Commands(), c.commands) << c.text;
+    }
+}
+
+TEST_F(DragRequestTest, SevenMinutesAreStoredAndAskedWithTheInputSwitchOff)
+{
+    DragDataInfo r = Text(",M7");
+    Drag(0x1014, r);
+    ASSERT_EQ(drag->commands.size(), 2u);
+    EXPECT_EQ(drag->commands[1], std::make_pair(29852u, false));
+    EXPECT_TRUE(GetMultiPeriodInputSwitch());
+    const std::string profile = CPublicData::MainProfilePath();
+    EXPECT_EQ(IniGetIntDef("多日线天数", "多周期类型", -1, profile), 1);
+    EXPECT_EQ(IniGetIntDef("多日线天数", "多分钟", -1, profile), 7);
+}
+
+TEST_F(DragRequestTest, APeriodRecordBecomesItsText)
+{
+    DragDataInfo r;
+    const std::uint8_t period[4] = {3, 0, 48, 0};  // count 3, kind 48: 15 minutes
+    std::memcpy(r.text, period, sizeof period);
+    Drag(0x1017, r);
+    EXPECT_EQ(Commands(), (std::vector<std::uint32_t>{30012, 29846}));
+    EXPECT_EQ(r.GetText(), ",M15");
+    const struct {
+        std::int16_t count, kind;
+        const char* text;
+    } texts[] = {{5, 16, ",D5"}, {24, 48, ",M120"}, {7, 48, ",M7"}, {2, 192, ",M2"}, {9, 224, ",S9"}, {1, -1, ",MM"}, {1, 3, ""}};
+    for (const auto& t : texts) EXPECT_EQ(FormatPeriodText(t.count, t.kind), t.text) << t.kind;
+}
+
+TEST_F(DragRequestTest, APositiveNumberGoesToThePageAndNumberedPagesAreIgnored)
+{
+    DragDataInfo code = Text("600000");
+    EXPECT_EQ(Drag(0x1000, code), plat::LParam(drag->id()));
+    EXPECT_EQ(GetLastDragData().GetText(), "600000");
+    for (const char* ignored : {"65", "6", "8", "85", "8001"}) {
+        DragDataInfo r = Text(ignored);
+        EXPECT_EQ(Drag(0x1000, r), 0) << ignored;
+    }
+}
+
+TEST_F(DragRequestTest, OnlyWebLinksReachTheOpener)
+{
+    std::vector<std::string> opened;
+    plat::setOpenUrlHookForTests([&](const std::string& url) { opened.push_back(url); });
+    for (const char* url : {"http://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)"}) {
+        DragDataInfo r = Text(url, 2);
+        EXPECT_EQ(Drag(0x100B, r), 0);
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"http://127.0.0.1/x"});
+}
+
+TEST_F(DragRequestTest, TheHiddenInfoPageClosesAfterTenSeconds)
+{
+    plat::test::useSimulatedTimers(true);
+    drag->StartInfoCloseTimer();
+    const std::uint32_t id = drag->GetFrameTimerId() + 1;
+    EXPECT_EQ(plat::test::simulatedTimerInterval(drag->id(), id), 10000u);
+    plat::test::advanceSimulatedTime(9999);
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(drag->id(), id));
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(drag->id(), id));
+    plat::test::useSimulatedTimers(false);
+}
+
+TEST_F(DragRequestTest, FixedInfoItemsRunNegatedAndAnswerOne)
+{
+    for (int n : {71, 72, 76}) {
+        DragDataInfo r = Text(std::to_string(n));
+        EXPECT_EQ(drag->HandleInfoRequest(0x1000, &r), 1);
+    }
+    EXPECT_EQ(drag->infoItems, (std::vector<int>{-71, -72, -76}));
+}
+
+TEST_F(DragRequestTest, TheInfoItemKeyFollowsTheExchange)
+{
+    SetInfoProvider("演示", false);
+    frametest::WriteFile(dir / "Setting" / "InfoTree.ini", "[沪深]\n上证信息=sh/info.txt\n深证信息=sz/info.txt\n");
+    StockPage page;
+    ASSERT_TRUE(page.createView(*drag, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    drag->setActiveView(&page, false);
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        const char* path;  // in the request sent, empty: none
+    };
+    const Case cases[] = {{0x1101, "600000", "sh/info.txt"}, {0x1201, "000001", "sz/info.txt"}, {0x4101, "IF01", ""}};
+    for (const Case& c : cases) {
+        StockUserInfo stock;
+        stock.key = CodeInfo(c.market, c.code);
+        page.stock = &stock;
+        sent.clear();
+        DragDataInfo r = Text("15");
+        EXPECT_EQ(drag->HandleInfoRequest(0x1000, &r), 1) << c.code;
+        const std::string expected = c.path;
+        bool found = false;
+        for (const SentPacket& p : sent)
+            found = found || std::string(p.bytes.begin(), p.bytes.end()).find(expected) != std::string::npos;
+        if (!expected.empty()) EXPECT_TRUE(found) << c.code;
+        page.stock = nullptr;
+    }
+    drag->setActiveView(nullptr, false);
+    ResetInfoProviderForTests();
+}
+
+TEST_F(DragRequestTest, AnInfoPageTakesEnterAndFunctionKeys)
+{
+    KeyInfoView info;
+    ASSERT_TRUE(info.createChild(*drag, plat::Rect{0, 0, 300, 300}, 1, plat::WS_CHILD | plat::WS_VISIBLE));
+    CKtHtmlView browser;
+    ASSERT_TRUE(browser.createView(info, plat::Rect{0, 0, 200, 200}, 2, nullptr));
+    drag->setActiveView(&browser, false);
+    DragDataInfo empty = Text("");
+    EXPECT_EQ(drag->HandleInfoRequest(0x1000, &empty), 1);
+    DragDataInfo f4 = Text("04");
+    EXPECT_EQ(drag->HandleInfoRequest(0x1000, &f4), 1);
+    const std::vector<std::pair<plat::WParam, plat::LParam>> expected = {{plat::VK_RETURN, 0x1000}, {plat::VK_F4, 0}};
+    EXPECT_EQ(info.keys, expected);
+    drag->setActiveView(nullptr, false);
+}
+
+TEST_F(DragRequestTest, ABlockOpensWithTheUserBlockWordWhenItExists)
+{
+    RequestPage page;
+    ASSERT_TRUE(page.createView(*drag, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    drag->setActiveView(&page, false);
+    DragDataInfo known = Text("自选板块");
+    DragDataInfo unknown = Text("没有这个板块");
+    EXPECT_EQ(drag->HandleInfoRequest(0x1007, &known), 1);
+    EXPECT_EQ(drag->HandleInfoRequest(0x1007, &unknown), 1);
+    ASSERT_EQ(page.opened.size(), 2u);
+    EXPECT_EQ(page.opened[0].first, 130);
+    EXPECT_EQ(page.opened[0].market, 0x8300);
+    EXPECT_EQ(page.opened[0].GetName(), "自选板块");
+    EXPECT_EQ(page.opened[1].market, 0x8200);
+    drag->setActiveView(nullptr, false);
+}
+
+TEST_F(DragRequestTest, AFuturesCodeTypedIsSentOnAsAnInstrument)
+{
+    DragDataInfo r = Text("IF01");
+    const CodeInfo futures(0x4101, "IF01");
+    futures.toBytes(r.code);
+    EXPECT_EQ(drag->HandleInfoRequest(0x1012, &r), -1);
+    EXPECT_EQ(GetLastDragData().GetText(), "IF01");  // the 0x1000 request stored it
+    DragDataInfo none = Text("");
+    EXPECT_EQ(drag->HandleInfoRequest(0x1012, &none), -1);
+    EXPECT_EQ(drag->HandleInfoRequest(0x1012, nullptr), -1);
+}
+
+TEST_F(DragRequestTest, TypedCodesNameTheirViewTypes)
+{
+    const struct {
+        int kind;
+        const char* text;
+        int type;
+    } cases[] = {{0x1007, "x", 26201}, {0x1000, "0", 30191}, {0x1000, "01", 26023}, {0x1000, "05", -5},
+                 {0x1000, "06", 26236}, {0x1000, "09", 29797}, {0x1000, "10", 28491}, {0x1000, "123", -1},
+                 {0x1000, "123456", -1}};
+    for (const auto& c : cases) EXPECT_EQ(drag->ViewTypeOfCode(c.kind, c.text), c.type) << c.text;
+    FormulaParamInfo param;
+    EXPECT_EQ(ViewTypeOfParam(nullptr), -1);
+    param.first = 0x82;
+    EXPECT_EQ(ViewTypeOfParam(&param), 26201);
+    param.first = 0x110;
+    EXPECT_EQ(ViewTypeOfParam(&param), 26201);
+    reinterpret_cast<char*>(&param)[4] = 'J';
+    EXPECT_EQ(ViewTypeOfParam(&param), 29856);
+    param.first = 7;
+    EXPECT_EQ(ViewTypeOfParam(&param), -1);
+}
