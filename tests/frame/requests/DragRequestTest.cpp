@@ -49,7 +49,7 @@ protected:
     }
 };
 
-class StockPage : public RequestPage {
+class DragStockPage : public RequestPage {
 public:
     StockUserInfo* GetCurrentStock(int, int) override { return stock; }
     StockUserInfo* stock = nullptr;
@@ -189,7 +189,7 @@ TEST_F(DragRequestTest, TheInfoItemKeyFollowsTheExchange)
 {
     SetInfoProvider("演示", false);
     frametest::WriteFile(dir / "Setting" / "InfoTree.ini", "[沪深]\n上证信息=sh/info.txt\n深证信息=sz/info.txt\n");
-    StockPage page;
+    DragStockPage page;
     ASSERT_TRUE(page.createView(*drag, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
     drag->setActiveView(&page, false);
     struct Case {
