@@ -300,6 +300,9 @@ public:
     virtual void FillQuoteRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* body2,
                               const std::uint8_t* header, const PushHighlight* record, std::uint16_t flags);
+    // Multiplies the currency-dependent cells of the visible rows of a virtual-currency grid
+    // by the ratio of the new to the old display rate, from the texts they show.
+    virtual void RescalePriceCells(double ratio);
     virtual bool HitTestCell(void* unused, int x, int y, struct StockPriceAtPoint* result);
     static void AdjustDecimals(double value, int* decimals, int* multiplier);
     virtual void OnMoneyFlowAnswer(const CommEventRecord* event);
