@@ -428,6 +428,18 @@ protected:
         OnSysKeyDown(vk, repeat, flags);
     }
     void onContextMenu(plat::WindowId window, plat::Point screenPt) override;
+
+    // The custom formula columns (nothing in the program starts a calculation).
+public:
+    // Appends one column per output line flagged kFormulaOutputLine, ids from
+    // kFirstFormulaColumnId up; without a list deletes every row and sets the table up empty.
+    void SetCustomColumns(std::vector<formula::CLineProperty*>* lines) override;
+    void OnCalcResult(int count, formula::CLineProperty* line, StockUserInfo* target, int state,
+                      int flags) override;
+    // Writes the line's values into consecutive rows from startRow (flag 1: backwards); flag
+    // 0x10 also writes code and name and adds the instrument to the rows. The rows written.
+    virtual int FillFormulaResultRows(formula::CLineProperty* line, StockUserInfo* target, int startRow, int flags);
+
 };
 
 // ===== row activation, keys and page linking =====
