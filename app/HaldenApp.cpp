@@ -1,4 +1,5 @@
 #include "app/HaldenApp.h"
+#include "quote/FOSysColorCache.h"
 
 #include "app/CommandLineInfo.h"
 #include "app/HaldenDoc.h"
@@ -205,6 +206,8 @@ int CHaldenApp::CreateDocTemplates()
 
 bool CHaldenApp::InitInstance()
 {
+    // The palette controls' colours and metrics, read once the palette exists.
+    GetFOSysColorCache();
     m_instanceLock = std::make_unique<plat::SingleInstance>(kInstanceMutexName);
     if (m_instanceLock->heldElsewhere()) return false;
 

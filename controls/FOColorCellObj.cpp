@@ -1,7 +1,7 @@
 #include "controls/FOColorCellObj.h"
 
 #include "platform/paint/Dc.h"
-#include "quote/GridTableSpeSysColors.h"
+#include "quote/FOSysColorCache.h"
 
 bool CFOColorCellObj::HitTest(int x, int y) const
 {
@@ -38,13 +38,13 @@ void CFOColorCellObj::RestoreDC(plat::Dc* dc)
 
 void CFOColorCellObj::Draw(plat::Dc* dc)
 {
-    const GridTableSpeSysColors& sys = GetGridTableSpeSysColors();
+    const CFOSysColorCache& sys = GetFOSysColorCache();
     PrepareDC(dc);
-    dc->fillSolidRect(m_rcPosition, sys.clrBtnFace);
+    dc->fillSolidRect(m_rcPosition, sys.buttonFaceColor);
     const plat::Rect square = InflatedRect(m_rcPosition, -m_nBorder);
     // A null pen leaves the right and bottom pixel, so the square is drawn one larger.
     dc->rectangle(square.left, square.top, square.right + 1, square.bottom + 1);
-    dc->frameRect(square, plat::Brush(sys.clrBtnShadow));
+    dc->frameRect(square, plat::Brush(sys.buttonShadowColor));
     RestoreDC(dc);
 }
 

@@ -4,7 +4,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/StockObjects.h"
 #include "platform/ui/Window.h"
-#include "quote/GridTableSpeSysColors.h"
+#include "quote/FOSysColorCache.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ constexpr char kLineStyleText[] = "设置线条风格...";
 // A sunken line: shadow on the top and left, white on the bottom and right.
 void DrawSunken(plat::Dc* dc, const plat::Rect& r)
 {
-    dc->draw3dRect(r, GetGridTableSpeSysColors().clrBtnShadow, kPaletteWhite);
+    dc->draw3dRect(r, GetFOSysColorCache().buttonShadowColor, kPaletteWhite);
 }
 
 } // namespace
@@ -123,9 +123,9 @@ plat::Rect CFODropColorPaletteControl::MorePart() const
 
 void CFODropColorPaletteControl::OnDraw(plat::Dc* dc)
 {
-    const GridTableSpeSysColors& sys = GetGridTableSpeSysColors();
+    const CFOSysColorCache& sys = GetFOSysColorCache();
     const plat::Font oldFont = dc->selectFont(m_Font);
-    dc->fillSolidRect(m_rcControl, sys.clrBtnFace);
+    dc->fillSolidRect(m_rcControl, sys.buttonFaceColor);
     if (m_bPopup) {
         DrawSunken(dc, plat::Rect{m_rcControl.left + m_nSideMargin, m_rcControl.top + kPopupTopExtra,
                                   m_rcControl.right - m_nSideMargin, m_rcControl.top + 12});
@@ -153,7 +153,7 @@ void CFODropColorPaletteControl::DrawFrame(plat::Dc* dc, const plat::Rect& rect,
 {
     if (style != 2) return;
     dc->draw3dRect(rect, kPaletteWhite, kPaletteBlack);
-    dc->draw3dRect(InflatedRect(rect, -1), GetGridTableSpeSysColors().clrBtnFace, GetGridTableSpeSysColors().clrBtnShadow);
+    dc->draw3dRect(InflatedRect(rect, -1), GetFOSysColorCache().buttonFaceColor, GetFOSysColorCache().buttonShadowColor);
 }
 
 void CFODropColorPaletteControl::DrawHotFrame(plat::Dc* dc, const plat::Rect& rect)
@@ -166,8 +166,8 @@ void CFODropColorPaletteControl::DrawHotFrame(plat::Dc* dc, const plat::Rect& re
 
 void CFODropColorPaletteControl::DrawButtons(plat::Dc* dc, bool showSwatch)
 {
-    const GridTableSpeSysColors& sys = GetGridTableSpeSysColors();
-    dc->fillSolidRect(m_rcButton, sys.clrBtnFace);
+    const CFOSysColorCache& sys = GetFOSysColorCache();
+    dc->fillSolidRect(m_rcButton, sys.buttonFaceColor);
     m_rcButton = m_rcFullButton;
     plat::Rect lineStyle;
     plat::Rect more = m_rcButton;
@@ -197,7 +197,7 @@ void CFODropColorPaletteControl::DrawButtons(plat::Dc* dc, bool showSwatch)
         DrawSunken(dc, swatch);
         const plat::Rect fill = InflatedRect(swatch, -4);
         dc->fillSolidRect(fill, m_crCurrent);
-        dc->frameRect(fill, plat::Brush(sys.clrBtnShadow));
+        dc->frameRect(fill, plat::Brush(sys.buttonShadowColor));
     }
     if (m_bShowLineStyle) m_rcButton.left = m_rcFullButton.left;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
-#include "quote/GridTableSpeSysColors.h"
+#include "quote/FOSysColorCache.h"
 
 CFODropColorPaletteWnd::CFODropColorPaletteWnd() = default;
 
@@ -51,7 +51,7 @@ void CFODropColorPaletteWnd::onPaint(plat::Dc& dc)
 void CFODropColorPaletteWnd::onSize(std::uint32_t, int cx, int cy)
 {
     if (m_pControl) m_pControl->Relayout(plat::Rect{0, 0, cx, cy});
-    invalidate(false);
+    invalidate(true);
 }
 
 void CFODropColorPaletteWnd::onLButtonDown(std::uint32_t, plat::Point p)
@@ -80,8 +80,8 @@ plat::LParam CFODropColorPaletteWnd::onMessage(plat::MsgId msg, plat::WParam w, 
 {
     switch (msg) {
     case plat::WM_SYSCOLORCHANGE:
-        GetGridTableSpeSysColors().Refresh();
-        invalidate(false);
+        GetFOSysColorCache().RefreshColors();
+        invalidate(true);
         return 0;
     case kPaletteColourChosen:
     case kPaletteCancelled:

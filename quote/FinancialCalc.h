@@ -21,6 +21,10 @@ struct StockUserInfo;
 
 // The flags a data source of the calculator is created with.
 inline constexpr std::uint32_t kFinancialSourceFlags = 0x120000;
+// An output line of a formula, shown as a custom column.
+inline constexpr std::uint32_t kFormulaOutputLine = 0x200000;
+// The column id of the first custom column.
+inline constexpr std::uint16_t kFirstFormulaColumnId = 11324;
 
 class CFinancialCalc : public OstThread {
 public:
@@ -32,6 +36,7 @@ public:
     virtual void SetCustomColumns(std::vector<formula::CLineProperty*>* lines) {}
     virtual void OnCalcResult(int count, formula::CLineProperty* line, StockUserInfo* target, int state,
                               int flags) {}
+    // Nobody calls these three and no worker is ever started: they keep their slots only.
     virtual int CalcOneStock(StockUserInfo* stock, void* target, int flags) { return 0; }
     virtual int StartCalc(std::vector<StockUserInfo*>* stocks, CalcParamBlock* params) { return 0; }
     virtual int StartCalcCodes(std::vector<std::string>* codes, CalcParamBlock* params) { return 0; }

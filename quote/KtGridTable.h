@@ -300,6 +300,9 @@ public:
     virtual void FillQuoteRow(int row, StockUserInfo* stock, std::int32_t unit, std::int16_t decimals,
                               std::int32_t preClose, const std::uint8_t* body, const std::uint8_t* body2,
                               const std::uint8_t* header, const PushHighlight* record, std::uint16_t flags);
+    // Multiplies the currency-dependent cells of the visible rows of a virtual-currency grid
+    // by the ratio of the new to the old display rate, from the texts they show.
+    virtual void RescalePriceCells(double ratio);
     virtual bool HitTestCell(void* unused, int x, int y, struct StockPriceAtPoint* result);
     static void AdjustDecimals(double value, int* decimals, int* multiplier);
     virtual void OnMoneyFlowAnswer(const CommEventRecord* event);
@@ -425,6 +428,18 @@ protected:
         OnSysKeyDown(vk, repeat, flags);
     }
     void onContextMenu(plat::WindowId window, plat::Point screenPt) override;
+
+    // The custom formula columns (nothing in the program starts a calculation).
+public:
+    // Appends one column per output line flagged kFormulaOutputLine, ids from
+    // kFirstFormulaColumnId up; without a list deletes every row and sets the table up empty.
+    void SetCustomColumns(std::vector<formula::CLineProperty*>* lines) override;
+    void OnCalcResult(int count, formula::CLineProperty* line, StockUserInfo* target, int state,
+                      int flags) override;
+    // Writes the line's values into consecutive rows from startRow (flag 1: backwards); flag
+    // 0x10 also writes code and name and adds the instrument to the rows. The rows written.
+    virtual int FillFormulaResultRows(formula::CLineProperty* line, StockUserInfo* target, int startRow, int flags);
+
 };
 
 // ===== row activation, keys and page linking =====

@@ -407,3 +407,100 @@ bool CKtGridTable::HitTestCell(void*, int x, int y, StockPriceAtPoint* result)
     result->price = priceValue;
     return true;
 }
+
+namespace {
+
+enum class RescaleKind { Price, Change, Inverse, Amount };
+
+struct RescaleColumn {
+    std::uint16_t id;
+    RescaleKind kind;
+    bool highlight;
+};
+
+constexpr RescaleColumn kRescaleColumns[] = {
+    {10049, RescaleKind::Price, false},  {10055, RescaleKind::Price, true},   {10056, RescaleKind::Price, true},
+    {10050, RescaleKind::Change, false}, {10053, RescaleKind::Price, true},   {10054, RescaleKind::Price, true},
+    {10048, RescaleKind::Price, true},   {10180, RescaleKind::Price, true},   {10059, RescaleKind::Price, true},
+    {10173, RescaleKind::Price, true},   {10077, RescaleKind::Inverse, true}, {10085, RescaleKind::Amount, true},
+    {10087, RescaleKind::Amount, true},
+};
+
+constexpr std::uint16_t kRescaleFlags = 0x3C;
+
+// The number at the start of a shown text; false when the text holds none.
+bool ReadShownNumber(const std::string& text, bool dropMarker, double* out)
+{
+    const char* at = text.c_str();
+    while (*at == ' ') ++at;
+    if (dropMarker && (*at == '+' || *at == '-')) ++at;
+    char* end = nullptr;
+    const double v = std::strtod(at, &end);
+    if (end == at) return false;
+    *out = v;
+    return true;
+}
+
+bool EndsWith(const std::string& text, const char* tail)
+{
+    const std::size_t n = std::strlen(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+}
+
+} // namespace
+
+void CKtGridTable::RescalePriceCells(double ratio)
+{
+    if (!(ratio > 0.0)) return;
+    if (!GetCurrentChildFrame()) return;
+    if ((requestInfo.market & 0xFF00) != kVirtualCurrencyFamily) return;
+    CPublicData* data = GetPublicData();
+    const PushHighlight* highlight = data ? data->GetPushHighlight() : nullptr;
+    // The markers follow the row fill: against the previous close at the display rate now in force.
+    const double rate = GetDisplayRate(nullptr);
+
+    const int first = GetTopleftNonFixedCell().row;
+    int last = GetVisibleNonFixedCellRange().maxRow;
+    if (HasColumnSets()) last *= VisibleSetCount();
+    for (int row = first; row >= 0 && row <= last; ++row) {
+        StockUserInfo* stock = GetRowCodeItem(row);
+        if (!stock) continue;
+        std::int32_t unit = 0;
+        std::int16_t decimals = 0;
+        if (!GetQuotePriceFormat(&stock->key, &unit, &decimals)) continue;
+        const double div = unit == 0 ? 1.0 : static_cast<double>(unit);
+        const double preClose = stock->preClose * rate / div;
+        const std::string code = stock->key.codeText();
+        for (const RescaleColumn& c : kRescaleColumns) {
+            std::string scratch;
+            const int col = GetColumnValueText(c.id, code, stock->key.market, scratch);
+            if (col == -1) continue;
+            const std::string shown = GetItemText(row, col);
+            double number = 0.0;
+            // A cell without a number (placeholder, empty, override text) was never quoted: left as it is.
+            if (!ReadShownNumber(shown, c.kind == RescaleKind::Price || c.kind == RescaleKind::Inverse, &number))
+                continue;
+            const PushHighlight* record = c.highlight ? highlight : nullptr;
+            if (c.kind == RescaleKind::Amount) {
+                double v = number * ratio;
+                if (EndsWith(shown, "亿")) v *= 100000000.0;
+                else if (EndsWith(shown, "万")) v *= 10000.0;
+                SetCellMarkupText(row, col, FigureText(v), kRescaleFlags, record);
+                continue;
+            }
+            const double v = c.kind == RescaleKind::Inverse ? number / ratio : number * ratio;
+            int dec = decimals;
+            int mult = 1;
+            AdjustDecimals(v, &dec, &mult);
+            double reference = 0.0;
+            if (c.kind == RescaleKind::Price) reference = preClose;
+            else if (c.kind == RescaleKind::Inverse) reference = preClose != 0.0 ? 1.0 / preClose : v;
+            char format[16];
+            std::snprintf(format, sizeof format, "%%.%df", dec);
+            char buffer[128];
+            std::snprintf(buffer, sizeof buffer, format, v);
+            const char marker = v > reference ? '+' : v < reference ? '-' : 0;
+            SetCellMarkupText(row, col, WithMarker(buffer, marker), kRescaleFlags, record);
+        }
+    }
+}

@@ -101,3 +101,9 @@ StockUserInfo* CTableBaseWnd::GetCurrentStock()
     CKtGridTable* grid = GetGrid();
     return grid ? grid->GetFocusRowData() : nullptr;
 }
+
+// The exchange-rate rescaling of the grid's shown prices.
+void CTableBaseWnd::RescalePriceCells(double ratio)
+{
+    if (CKtGridTable* grid = GetGrid()) grid->RescalePriceCells(ratio);
+}

@@ -72,7 +72,11 @@ protected:
 public:
     virtual int OnTableData(int code, const CommEventRecord* record) { return -2; }
     // The price-only refresh of the grid's rows after an exchange-rate change; 0 without a grid.
-    virtual int RefreshPrices(double factor) { return 0; }
+    virtual int RefreshPrices(double factor)
+    {
+        RescalePriceCells(factor);
+        return 0;
+    }
     // The title the page shows for the table.
     virtual std::string GetTableTitle() const { return std::string(); }
     // The page's request arguments: the grid's request (kept here until the next build; its
@@ -94,4 +98,9 @@ public:
 
 private:
     int m_nTabRefreshes = 0;
+
+    // The exchange-rate rescaling of the grid's shown prices.
+public:
+    // Passes the ratio of the new to the old display rate on while the grid window exists.
+    void RescalePriceCells(double ratio);
 };

@@ -15,6 +15,8 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/system/Process.h"
 #include "platform/ui/Desktop.h"
+#include "platform/ui/Window.h"
+#include "quote/HtmlDlgOpener.h"
 
 namespace {
 
@@ -34,6 +36,10 @@ int MenuCommandServices::RunDialog(const std::string& dialogClass, plat::Window*
 
 void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Window*)
 {
+    if (windowClass == "CKtHtmlDlg") {
+        ShowHtmlDlg(plat::SW_SHOWNORMAL);
+        return;
+    }
     WriteRunLog("window not available yet: " + windowClass);
 }
 

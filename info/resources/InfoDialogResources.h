@@ -1,0 +1,10 @@
+// The dialog templates of the information services, in the platform resource registry.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint32_t IDD_KT_HTML_DLG = 10044;
+inline constexpr int IDC_KT_HTML_TAB = 10163;
+
+// Registers the templates once; later calls change nothing.
+void RegisterInfoDialogResources();

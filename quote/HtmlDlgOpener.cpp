@@ -1,0 +1,25 @@
+#include "quote/HtmlDlgOpener.h"
+
+#include "app/ChildFrames.h"
+#include "info/KtHtmlDlg.h"
+#include "platform/frame/MdiFrame.h"
+
+namespace {
+// The open dialog; the dialog clears it when its window goes.
+COstBaseDialog* g_pHtmlDlg = nullptr;
+} // namespace
+
+COstBaseDialog* ShowHtmlDlg(int showCommand)
+{
+    if (g_pHtmlDlg) {
+        g_pHtmlDlg->ShowWindowEx(showCommand);
+        return g_pHtmlDlg;
+    }
+    // Self-owned once its window exists: it frees itself when that window is destroyed.
+    auto dialog = std::make_unique<CKtHtmlDlg>(GetMainFrameWindow(), &g_pHtmlDlg);
+    // A dialog without a window would stay registered and never show: drop it, so the next
+    // command tries again.
+    if (!dialog->exists()) return nullptr;
+    g_pHtmlDlg = dialog.release();
+    return g_pHtmlDlg;
+}
