@@ -13,6 +13,7 @@
 #include "platform/frame/SplitterWindow.h"
 #include "quote/KtGridTable.h"
 #include "view/KtSplitViewBase.h"
+#include "view/core/ParentSplitView.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"
@@ -46,15 +47,6 @@ void PageAppendRequest(std::uint8_t* buffer, int length, std::vector<std::uint8_
 bool PageIsLive(const plat::Window* w) { return w && w->exists(); }
 
 } // namespace
-
-// The analysis unit around a window: up the parents while live and neither a unit nor a
-// splitter; the unit reached, else null (a unit finds itself).
-static CKtSplitViewBase* PageEnclosingUnit(plat::Window* w)
-{
-    while (w && w->exists() && !dynamic_cast<CKtSplitViewBase*>(w) && !dynamic_cast<plat::SplitterWindow*>(w))
-        w = w->parent();
-    return dynamic_cast<CKtSplitViewBase*>(w);
-}
 
 // --- requests ---
 
@@ -196,7 +188,7 @@ CKtDrawObj* CViewCutPage::RouteRightPaneCommand(std::uint32_t id)
 
 bool CViewCutPage::SetTabTextFor(const std::string& text, plat::Window* window)
 {
-    CKtSplitViewBase* unit = PageEnclosingUnit(this);
+    CKtSplitViewBase* unit = FindParentSplitView(this);
     if (!unit || unit == this) return false;
     return unit->SetTabTextFor(text, window);
 }
@@ -232,7 +224,7 @@ bool CViewCutPage::RefreshData(int how)
     if (CKtView::RefreshData(how)) return true;
 
     if (TestState(kPageStateActive) || IsEmbeddedView()) {
-        CKtSplitViewBase* unit = PageEnclosingUnit(this);
+        CKtSplitViewBase* unit = FindParentSplitView(this);
         if (unit && unit->RestoreZoom()) {
             CKtChildFrame* current = GetCurrentChildFrame();
             CViewCutPage* page = current ? current->GetActivePage() : nullptr;
@@ -246,7 +238,7 @@ bool CViewCutPage::RefreshData(int how)
         if (!unit) {
             CKtView* owner = GetOwnerView();
             auto* ownerPage = dynamic_cast<CViewCutPage*>(owner);
-            CKtSplitViewBase* ownerUnit = ownerPage ? PageEnclosingUnit(ownerPage) : nullptr;
+            CKtSplitViewBase* ownerUnit = ownerPage ? FindParentSplitView(ownerPage) : nullptr;
             if (ownerUnit && ownerUnit->RestoreZoom()) return true;
         }
     }
