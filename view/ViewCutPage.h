@@ -513,6 +513,8 @@ public:
     bool RunDispatcherCommand(std::uint32_t id);
 
 protected:
+    // The page's splitter slot, which page kinds with layouts of their own replace.
+    std::unique_ptr<ST_SplitterWnd>& PageSplitterSlot() { return m_pSplitter; }
     bool preTranslateMessage(plat::Msg& msg) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
 
