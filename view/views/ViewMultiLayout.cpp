@@ -43,7 +43,8 @@ MultiChartGrid ParseMultiChartLayout(const std::string& option)
     const std::string second = text.substr(star + 1);
     long rows = std::strtol(text.substr(0, star).c_str(), nullptr, 10);
     long cols = std::strtol(second.substr(0, second.find('*')).c_str(), nullptr, 10);
-    // Clamped first, so negative or huge numbers cannot reach the splitter.
+    if (rows * cols <= 1) return {1, 2};
+    // Negative or huge numbers cannot reach the splitter: clamped, then tested again.
     rows = std::clamp<long>(rows, 1, kMultiLayoutMax);
     cols = std::clamp<long>(cols, 1, kMultiLayoutMax);
     if (rows * cols <= 1) return {1, 2};
