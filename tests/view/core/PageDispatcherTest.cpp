@@ -280,3 +280,53 @@ TEST_F(PageDispatcher, UnitNumbersComeFromTheEnclosingUnit)
     inner.reset();
     unit->destroy();
 }
+
+TEST_F(PageDispatcher, IntervalStatisticsOnAMultiDayIntradayPageOnlyTellsWhy)
+{
+    KeyPage* page = Page();
+    GivePane(*page);
+    page->SetViewKind(kViewKindStockTrend);
+    page->GetCurrentPane()->AddStyle(0x200000);
+    std::vector<std::string> texts;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        texts.push_back(r.text);
+        return plat::IDOK;
+    });
+    EXPECT_EQ(page->DispatchPageMessage(28716, page->GetCurrentPane()), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"多日分时状态下不能进行阶段统计！"}));
+    // One day shown: no message.
+    page->GetCurrentPane()->RemoveStyle(0x200000);
+    page->DispatchPageMessage(28716, page->GetCurrentPane());
+    EXPECT_EQ(texts.size(), 1u);
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(PageDispatcher, ClicksWithoutAPaneDoNothingAndTheHelpModeEndsAtTheRelease)
+{
+    KeyPage* page = Page();
+    CViewCutPage::SetLastClickedPage(nullptr);
+    page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+
+    GivePane(*page);
+    GetPublicData()->SetOptions(0x10000000, 0);
+    page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);  // help mode: the press does nothing
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    page->OnLButtonUp(0, 10, 10);
+    EXPECT_FALSE(GetPublicData()->HasOptions(0x10000000, 0));
+    page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
+    CViewCutPage::SetLastClickedPage(nullptr);
+}
+
+TEST_F(PageDispatcher, TheTradingCommandWithoutItsLibraryDoesNothingAndTriesAgain)
+{
+    KeyPage* page = Page();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(page->send(plat::WM_COMMAND, 30018, 0), 1);
+        EXPECT_EQ(page->DispatchPageMessage(30018, nullptr), 1);  // no trading window to move
+    }
+    const std::size_t before = frame->children().size();
+    page->send(plat::WM_COMMAND, 30018, 0);
+    EXPECT_EQ(frame->children().size(), before);
+}
