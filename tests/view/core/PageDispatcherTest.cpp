@@ -10,6 +10,10 @@
 #include "view/core/PageWorkTestSupport.h"
 #include "view/core/ST_SplitterWnd.h"
 #include "view/views/ViewMulti.h"
+#include "view/core/LinkedUnitRequests.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+
+#include <algorithm>
 #include "quote/KtGridTable.h"
 
 #include <gtest/gtest.h>
@@ -329,4 +333,51 @@ TEST_F(PageDispatcher, TheTradingCommandWithoutItsLibraryDoesNothingAndTriesAgai
     const std::size_t before = frame->children().size();
     page->send(plat::WM_COMMAND, 30018, 0);
     EXPECT_EQ(frame->children().size(), before);
+}
+
+TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
+{
+    frame->GetPageRecord().m_strName = "联动";
+    ASSERT_EQ(GetPageInfoSetting().WritePageKey("1", "3,5,", nullptr), 1);
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    for (int n : {1, 3, 5, 7}) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 60 + n, nullptr));
+        unit->SetUnitNumber(n);
+        GivePane(*unit, {std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n)});
+        units.push_back(std::move(unit));
+    }
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    auto position = [](const std::vector<std::uint8_t>& packet, int n) {
+        const std::uint8_t b = std::uint8_t(0xA0 + n);
+        const std::uint8_t probe[3] = {b, b, b};
+        auto it = std::search(packet.begin(), packet.end(), probe, probe + 3);
+        return it == packet.end() ? -1 : int(it - packet.begin());
+    };
+    StockUserInfo* stock = Stock("600000");
+    ASSERT_NE(stock, nullptr);
+
+    // Kind 41 shows nothing and still sends: units 3 and 5, then the page's own request.
+    EXPECT_EQ(units[0]->OnCodeSelected(41, stock, 1, 0), 3);
+    EXPECT_EQ(units[1]->GetShownStock(), nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GE(position(sent[0], 3), 0);
+    EXPECT_LT(position(sent[0], 3), position(sent[0], 5));
+    EXPECT_LT(position(sent[0], 5), position(sent[0], 1));
+    EXPECT_EQ(position(sent[0], 7), -1);
+    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600000");
+
+    // Kind 34 makes units 3 and 5 show the instrument; one more combined request.
+    StockUserInfo* other = Stock("600015");
+    EXPECT_EQ(units[0]->OnCodeSelected(34, other, 1, 0), 3);
+    EXPECT_EQ(units[1]->GetShownStock(), other);
+    EXPECT_EQ(units[2]->GetShownStock(), other);
+    EXPECT_EQ(units[3]->GetShownStock(), nullptr);
+    EXPECT_EQ(sent.size(), 2u);
+    // A selection without a stock keeps the last linked code.
+    units[0]->OnCodeSelected(41, nullptr, 1, 0);
+    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600015");
+    SetLinkedRequestObserverForTests(nullptr);
+    for (auto& unit : units) unit->destroy();
 }
