@@ -13,6 +13,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "quote/KtGridTable.h"
 #include "frame/KtChildFrame.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "view/views/ViewMulti.h"
 
@@ -36,7 +37,6 @@ constexpr int kDispatchResetMargin = 29951;
 constexpr int kDispatchTradeWindow = 30018;
 constexpr int kDispatchRightPanel = 40007;
 
-constexpr std::uint32_t kCmdZoomUnit = 29987;
 constexpr std::uint32_t kCmdRightSmallChart = 29974;
 constexpr std::uint32_t kCmdTradeWindow = 30018;
 constexpr std::uint32_t kCmdFileClose = 57602;
@@ -80,6 +80,14 @@ void SendFrameCommand(plat::Window* frame, std::uint32_t id)
     if (frame) frame->send(plat::WM_COMMAND, id, 0);
 }
 
+// A wheel handed on carries the marker bits, so the receiver handles it itself.
+void PostMarkedWheel(plat::Window* target, std::uint32_t flags, short delta, plat::Point screenPt)
+{
+    const plat::WParam w = (plat::WParam(std::uint16_t(delta)) << 16) | ((flags | kWheelMarker) & 0xFFFF);
+    const plat::LParam l = (plat::LParam(std::uint16_t(screenPt.y)) << 16) | (screenPt.x & 0xFFFF);
+    target->post(plat::WM_MOUSEWHEEL, w, l);
+}
+
 void SaveCompositeFlag(const char* key, bool on)
 {
     GetPublicData()->WriteIniString(kDispatchCompositeSection, key, on ? "1" : "0", GetUserSettingIniPath());
@@ -107,7 +115,7 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
             if (kind == kDispatchFormulaChanged) {
                 if (m_pTabBar) m_pTabBar->invalidate();
             } else {
-                SendFrameCommand(GetCurrentChildFrame(), kCmdZoomUnit);
+                SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
             }
         }
         return 0;
@@ -157,7 +165,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
         break;
     case kBtnZoomUnit:
-        SendFrameCommand(GetCurrentChildFrame(), kCmdZoomUnit);
+        SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
         break;
     case kBtnCompositeRight: {
         CViewCutPage* composite = FindParentPage(this);
@@ -281,20 +289,14 @@ bool CViewCutPage::RouteMouseWheel(std::uint32_t flags, short delta, plat::Point
         CViewCutPage* target = dynamic_cast<CViewCutPage*>(under);
         if (!target && under && under->parent()) target = dynamic_cast<CViewRight*>(under->parent()->parent());
         if (target && target != this) {
-            const plat::WParam w = (plat::WParam(std::uint16_t(delta)) << 16) | ((flags | kWheelMarker) & 0xFFFF);
-            const plat::LParam l = (plat::LParam(std::uint16_t(screenPt.y)) << 16) | (screenPt.x & 0xFFFF);
-            target->post(plat::WM_MOUSEWHEEL, w, l);
+            PostMarkedWheel(target, flags, delta, screenPt);
             return true;
         }
     }
     const int kind = GetViewKind(nullptr);
     const int n = delta / kWheelNotch;
     if (IsRightView()) {
-        if (m_pLinkedPage && plat::Window::fromId(m_pLinkedPage->id())) {
-            const plat::WParam w = (plat::WParam(std::uint16_t(delta)) << 16) | ((flags | kWheelMarker) & 0xFFFF);
-            const plat::LParam l = (plat::LParam(std::uint16_t(screenPt.y)) << 16) | (screenPt.x & 0xFFFF);
-            m_pLinkedPage->post(plat::WM_MOUSEWHEEL, w, l);
-        }
+        if (m_pLinkedPage && plat::Window::fromId(m_pLinkedPage->id())) PostMarkedWheel(m_pLinkedPage, flags, delta, screenPt);
     } else if (!IsViewMode(2) && ((kind >= 3 && kind <= 9) || kind == 17)) {
         for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, n > 0 ? plat::VK_PRIOR : plat::VK_NEXT, 0);
     } else if (HasHostedTable()) {
