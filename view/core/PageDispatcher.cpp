@@ -168,8 +168,9 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
         break;
     case kBtnCompositeRight: {
-        CViewCutPage* composite = FindParentPage(this);
-        if (!composite) composite = this;
+        CViewCutPage* composite = FindCompositePage(this);
+        if (!composite) composite = FindCompositePage(FindParentPage(this));
+        if (!composite) break;
         const bool show = !IsRightPaneShown(composite);
         SetRightPaneShown(composite, show);
         SaveCompositeFlag(kDispatchRightChartKey, show);

@@ -3,6 +3,7 @@
 #include "view/ViewCutPage.h"
 
 #include "chart/DrawBitBut.h"
+#include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -14,6 +15,8 @@
 #include "view/pagefile/KtPageInfoSetting.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include "quote/KtGridTable.h"
 
 #include <gtest/gtest.h>
@@ -244,8 +247,9 @@ TEST_F(PageDispatcher, LinkedPagesInsideAContainerOnlyCountForCodeOne)
 TEST_F(PageDispatcher, ButtonsToTheFrameAndTheRightMarginToggle)
 {
     KeyPage* page = Page();
+    if (!GetPublicData()->LookupSetting(26179)) GetPublicData()->LoadSettings();
     OstSettingProperty* option = GetPublicData()->LookupSetting(26179);
-    if (!option) GTEST_SKIP() << "no option table";
+    ASSERT_NE(option, nullptr);
     const std::string saved = option->strValue;
     page->SetViewKind(kViewKindStockTech);
     ObjectBitButtom button;
@@ -380,4 +384,30 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
     EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600015");
     SetLinkedRequestObserverForTests(nullptr);
     for (auto& unit : units) unit->destroy();
+}
+
+TEST_F(PageDispatcher, TheRightChartButtonTogglesTheCompositeAndWritesItsState)
+{
+    auto unit = std::make_unique<CKtSplitViewBase>();
+    ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 1000, 600}, plat::AFX_IDW_PANE_FIRST + 90, nullptr));
+    auto page = std::make_unique<KeyPage>();
+    ASSERT_TRUE(page->createView(*unit, plat::Rect{0, 0, 1000, 600}, 1, nullptr));
+    formula::FormulaParamInfo code = Record(105, Stock("600000"));
+    page->SetCurrentCode(&code);
+    page->SetViewKind(kViewKindStockTech);
+    page->onInitialUpdate();
+    if (!page->GetCenterView()) GTEST_SKIP() << "no composite here";
+    ObjectBitButtom button;
+    button.commandId = 16;
+    const std::string file = GetUserSettingIniPath();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "[综合界面]\n";
+    for (const char* expected : {"0", "1"}) {
+        page->GetCenterView()->DispatchPageMessage(-2, &button);
+        std::string value;
+        GetPublicData()->ReadIniString("综合界面", "右小图", value, file);
+        EXPECT_EQ(value, expected);
+    }
+    page.reset();
+    unit->destroy();
 }
