@@ -44,9 +44,13 @@ public:
     // The unit: its number, drawing, layout, commands and content items.
 public:
     virtual void* GetUnitExtra() { return nullptr; }
-    int GetUnitNumber() const override { return m_nUnitNo; }
-    void SetUnitNumber(int number) override { m_nUnitNo = std::int16_t(number); }
-    bool TestSplitStyle(int value) const override { return std::int16_t(value) == m_nUnitNo; }
+    int GetUnitNumber() override { return m_nUnitNo; }
+    int SetUnitNumber(int number) override
+    {
+        m_nUnitNo = std::int16_t(number);
+        return 1;
+    }
+    bool TestSplitStyle(int value) override { return std::int16_t(value) == m_nUnitNo; }
     std::string GetTitleText() override;
     void ReleaseSizeLocks() override;
     int OnCreate() override;

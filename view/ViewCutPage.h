@@ -35,7 +35,7 @@ public:
 
     // The page takes a selected instrument as if it had been typed (key 13 or 34); the
     // pages that show instruments override it. 0: not taken.
-    virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) { return 0; }
+    virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra);
     // The page's title text.
     virtual std::string GetPageTitle() const { return text(); }
     // A key the view itself does not use (the keyboard lookup and the frame's commands): the
@@ -498,10 +498,6 @@ public:
     virtual plat::LParam OnCollapseSplit(plat::WParam w, plat::LParam l);
     plat::Window* GetPane1() const { return m_pPane1; }
     plat::Window* GetPane2() const { return m_pPane2; }
-    // The split unit's number (a page: its style word in page files).
-    virtual int GetUnitNumber() const { return 0; }
-    virtual void SetUnitNumber(int number) {}
-    virtual bool TestSplitStyle(int value) const { return false; }
 
 private:
     void VisitSplitPanes(CViewCutPage* page, std::vector<CViewCutPage*>& pages);
@@ -535,6 +531,69 @@ public:
 
 private:
     int m_nPaneResets = 0;
+    // ===== dispatcher of page messages, the wheel, the space key, the title, input routing =====
+public:
+    int DispatchPageMessage(int kind, void* record) override;
+    // The page's wheel; forwarded wheels carry the marker bits 0xF000 in flags.
+    bool RouteMouseWheel(std::uint32_t flags, short delta, plat::Point screenPt);
+    void UpdatePageTitle(int unused = 0);
+    // Commands 57602-57604 to the top page's document; 30018 the trading window.
+    void OnFileCommand(std::uint32_t id);
+    void OnTradeWindow();
+    int OnMarketTypeMessage(plat::WParam w, plat::LParam l);
+    int OnAddToChart(plat::WParam w, plat::LParam l);
+    int OnFigureAtCursor(plat::WParam w, plat::LParam l);
+    int OnRedrawMessage(plat::WParam w, plat::LParam l);
+    int OnIsCurrentFrame(plat::WParam w, plat::LParam l);
+    int NotifyLinkedPages(std::uint32_t code, int* count) override;
+    // Mouse routing to the grid, the current pane, the frame and the help-pointer mode.
+    void OnLButtonDown(std::uint32_t flags, int x, int y) override;
+    void OnLButtonUp(std::uint32_t flags, int x, int y) override;
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    // WM_USER+100..105 (103 is the split's); true when the message was one of them.
+    bool RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
+    int GetLastMarketCommand() const { return m_nLastMarketCommand; }
+    // Every page window alive now (records that name pages are checked against it).
+    static const std::vector<CViewCutPage*>& GetLivePages();
+
+    // Linked units: the enclosing unit's number (-1 outside one), the unit texts linked with it
+    // in the page attributes, the unit of a number among the frame's pages.
+    virtual int GetUnitNumber();
+    virtual int SetUnitNumber(int unit);
+    virtual bool TestSplitStyle(int unit);
+    int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);
+    CViewCutPage* FindUnitByText(const std::string& text);
+    CViewCutPage* FindUnitByNumber(int unit);
+    int PassCommandToLinkedUnits(std::uint32_t message, std::uint32_t id, plat::LParam param);
+    virtual int OnLinkedUnitCommand(std::uint32_t message, std::uint32_t id, plat::LParam param) { return 1; }
+    // The instrument last chosen through linked units (market word and code).
+    static const struct CodeInfo& GetLastLinkedCode();
+    // The page's commands that the page answers beside its message map; true when handled.
+    bool RunDispatcherCommand(std::uint32_t id);
+
+protected:
+    // The page's splitter slot, which page kinds with layouts of their own replace.
+    std::unique_ptr<ST_SplitterWnd>& PageSplitterSlot() { return m_pSplitter; }
+    bool preTranslateMessage(plat::Msg& msg) override;
+    bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
+
+private:
+    int OnBitButton(struct ObjectBitButtom* button);
+    int OnIntervalStatistics(int kind, void* record);
+    int OnRightPanelWindow(void* record);
+    void MakeCurrentInFrame();
+    // Linked units show the instrument and one combined request goes out; the units listed.
+    int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
+    int m_nLastMarketCommand = 0;
+    // Enters the page in the list of live pages for the page's lifetime.
+    struct LivePageEntry {
+        explicit LivePageEntry(CViewCutPage* page);
+        ~LivePageEntry();
+        LivePageEntry(const LivePageEntry&) = delete;
+        LivePageEntry& operator=(const LivePageEntry&) = delete;
+        CViewCutPage* page;
+    };
+    LivePageEntry m_livePageEntry{this};
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -13,6 +13,7 @@
 #include "platform/frame/SplitterWindow.h"
 #include "quote/KtGridTable.h"
 #include "view/KtSplitViewBase.h"
+#include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"
 #include "view/ViewSuspensionPage.h"
 #include "view/ViewUserDefIndex.h"

@@ -6,6 +6,16 @@
 #include "view/ViewCutPage.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Rows and columns of a multi-stock layout text such as "2*2" (see ViewMultiLayout.cpp).
+struct MultiChartGrid {
+    int rows = 3;
+    int cols = 3;
+};
+MultiChartGrid ParseMultiChartLayout(const std::string& text);
 
 class CViewMulti : public CViewCutPage {
 public:
@@ -27,4 +37,23 @@ private:
     plat::WindowId m_floatingList = 0;
     std::uint32_t m_dwPageFlags = 0;
     int m_nSpreads = 0;
+
+    // ===== the layout: a splitter of rows x columns of panes made for a command =====
+public:
+    static constexpr std::uint32_t kCmdMultiStock = 29856;
+    static constexpr std::uint32_t kCmdMultiPeriod = 29857;
+    static constexpr std::uint32_t kCmdRankGrid = 26227;
+    static constexpr std::uint32_t kCmdRankGridAlt = 27331;
+    // Replaces the splitter and its panes; the panes are made of the class registered under
+    // paneClass (a plat::View or a plat::Window). Always 0.
+    int SetLayout(const std::string& paneClass, std::uint32_t command, formula::FormulaParamInfo* record, void* extra);
+    // The panes of the current layout (owned here; views are the splitter's).
+    const std::vector<plat::Window*>& GetLayoutPanes() const { return m_layoutPanes; }
+    // Hooks the page kinds fill: before a new layout and once its panes exist.
+    virtual void ResetPanes() {}
+    virtual void FillPanes(std::uint32_t command, formula::FormulaParamInfo* record, std::uint32_t again, void* extra) {}
+
+private:
+    std::vector<plat::Window*> m_layoutPanes;
+    std::vector<std::unique_ptr<plat::Window>> m_ownedPanes;
 };

@@ -1,0 +1,413 @@
+// The page's dispatcher, wheel and space-key routing, its private messages, the pan switch,
+// linked-page notification and the multi-chart layout.
+#include "view/ViewCutPage.h"
+
+#include "chart/DrawBitBut.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/PublicData.h"
+#include "platform/ui/App.h"
+#include "platform/ui/ModalHook.h"
+#include "view/KtSplitViewBase.h"
+#include "view/core/PageWorkTestSupport.h"
+#include "view/core/ST_SplitterWnd.h"
+#include "view/views/ViewMulti.h"
+#include "view/core/LinkedUnitRequests.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include "quote/KtGridTable.h"
+
+#include <gtest/gtest.h>
+
+namespace pagedispatchertest_local {
+
+using namespace pagework;
+
+class KeyPage : public CViewCutPage {
+public:
+    ~KeyPage() override { destroy(); }
+    int OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override
+    {
+        keys.push_back(ch);
+        return 1;
+    }
+    bool PreTranslate(plat::Msg& msg) { return preTranslateMessage(msg); }
+    std::vector<std::uint32_t> keys;
+};
+
+class MultiPage : public CViewMulti {
+public:
+    ~MultiPage() override { destroy(); }
+    void FillPanes(std::uint32_t command, formula::FormulaParamInfo*, std::uint32_t, void*) override { filled.push_back(command); }
+    std::vector<std::uint32_t> filled;
+};
+
+// A sub-figure that keeps what it is added.
+struct AddProbe : CCutPane {
+    int AddObject(int first, std::intptr_t second) override
+    {
+        codes.push_back(first);
+        if (first == -1) states.push_back(*reinterpret_cast<std::uint8_t*>(second));
+        return 7;
+    }
+    std::vector<int> codes;
+    std::vector<int> states;
+};
+
+class PageDispatcher : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open("dispatch", plat::Rect{0, 0, 1000, 700});
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        plat::clearModalAnswers();
+        pages.clear();
+        PageWorkTest::TearDown();
+    }
+    template <class T = KeyPage> T* Page(plat::Rect rect = {0, 0, 400, 300})
+    {
+        auto page = std::make_unique<T>();
+        EXPECT_TRUE(page->createView(*frame, rect, plat::AFX_IDW_PANE_FIRST + int(pages.size()), nullptr));
+        T* raw = page.get();
+        pages.push_back(std::move(page));
+        return raw;
+    }
+    CKtChildFrame* frame = nullptr;
+    std::vector<std::unique_ptr<CViewCutPage>> pages;
+};
+
+} // namespace pagedispatchertest_local
+using namespace pagedispatchertest_local;
+
+TEST(MultiChartLayout, TheOptionTextGivesRowsAndColumnsWithinTheSplittersReach)
+{
+    struct Case {
+        const char* text;
+        int rows;
+        int cols;
+    } cases[] = {
+        {"", 2, 2}, {"4*3", 4, 3}, {"5", 2, 3}, {"1*1", 1, 2}, {"0*7", 1, 2},
+        {"-3*-4", 1, 2}, {"-3*4", 1, 2}, {"99*99", 15, 15}, {"2*", 1, 2}, {"3*3*4", 3, 3}, {"1*40", 1, 15},
+    };
+    for (const Case& c : cases) {
+        const MultiChartGrid grid = ParseMultiChartLayout(c.text);
+        EXPECT_EQ(grid.rows, c.rows) << c.text;
+        EXPECT_EQ(grid.cols, c.cols) << c.text;
+    }
+}
+
+TEST_F(PageDispatcher, TheLayoutCommandsGiveTheirGridsAndSplitStyles)
+{
+    MultiPage* page = Page<MultiPage>();
+    struct Case {
+        std::uint32_t command;
+        const char* paneClass;
+        std::uint32_t flags;
+        std::size_t panes;
+        int style;
+    } cases[] = {
+        {CViewMulti::kCmdMultiPeriod, "CViewMulti", 0, 8, kSplitStyleGrid},
+        {CViewMulti::kCmdRankGrid, "COstGridTableSpe", 0, 9, kSplitStyleGrid},
+    };
+    for (const Case& c : cases) {
+        page->SetLayout(c.paneClass, c.command, nullptr, nullptr);
+        ASSERT_NE(page->GetSplitter(), nullptr) << c.command;
+        EXPECT_EQ(page->GetLayoutPanes().size(), c.panes) << c.command;
+        EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), c.style) << c.command;
+    }
+    EXPECT_NE(dynamic_cast<CKtGridTable*>(page->GetLayoutPanes().front()), nullptr);
+    EXPECT_EQ(page->filled, (std::vector<std::uint32_t>{CViewMulti::kCmdMultiPeriod, CViewMulti::kCmdRankGrid}));
+
+    // The multi-period page with flag 1024 takes the other grid style; an unknown command
+    // leaves no splitter.
+    page->SetPageFlags(1024);
+    page->SetLayout("CViewMulti", 12345, nullptr, nullptr);
+    EXPECT_EQ(page->GetSplitter(), nullptr);
+    page->SetLayout("CViewMulti", CViewMulti::kCmdMultiPeriod, nullptr, nullptr);
+    ASSERT_NE(page->GetSplitter(), nullptr);
+    EXPECT_EQ(page->GetSplitter()->GetSplitStyle(), kSplitStyleGrid);
+    EXPECT_EQ(page->TestPageFlags(2048), 2048);
+}
+
+TEST_F(PageDispatcher, TheSpaceKeyBecomesAKeyDownWhileOtherMessagesOfThatValuePass)
+{
+    KeyPage* page = Page();
+    plat::Msg keyUp{page->id(), plat::WM_KEYUP, plat::VK_SPACE, 0, {}};
+    EXPECT_TRUE(page->PreTranslate(keyUp));
+    EXPECT_EQ(page->keys, (std::vector<std::uint32_t>{plat::VK_SPACE}));
+    plat::Msg timer{page->id(), plat::WM_TIMER, 32, 0, {}};
+    plat::Msg command{page->id(), plat::WM_COMMAND, 32, 0, {}};
+    EXPECT_FALSE(page->PreTranslate(timer));
+    EXPECT_FALSE(page->PreTranslate(command));
+    EXPECT_EQ(page->keys.size(), 1u);
+}
+
+TEST_F(PageDispatcher, TheWheelPagesChartsPerNotchAndIsHandedToThePageUnderIt)
+{
+    struct Case {
+        int kind;
+        short delta;
+        std::vector<std::uint32_t> keys;
+    } cases[] = {
+        {kViewKindStockTech, 120, {plat::VK_PRIOR}},
+        {kViewKindStockTech, -240, {plat::VK_NEXT, plat::VK_NEXT}},
+        {kViewKindStockTrend, 60, {}},
+    };
+    for (const Case& c : cases) {
+        KeyPage* page = Page(plat::Rect{0, 0, 300, 200});
+        page->SetViewKind(c.kind);
+        // Marked as forwarded: handled here without looking under the cursor.
+        page->RouteMouseWheel(0xF000, c.delta, plat::Point{-5000, -5000});
+        plat::App::processEvents(20);
+        EXPECT_EQ(page->keys, c.keys) << c.delta;
+    }
+
+    KeyPage* a = Page(plat::Rect{0, 0, 300, 200});
+    KeyPage* b = Page(plat::Rect{400, 0, 300, 200});
+    a->SetViewKind(kViewKindStockTech);
+    b->SetViewKind(kViewKindStockTech);
+    frame->show();
+    plat::App::processEvents(20);
+    EXPECT_TRUE(a->RouteMouseWheel(0, 120, b->clientToScreen(plat::Point{50, 50})));
+    plat::App::processEvents(20);
+    EXPECT_TRUE(a->keys.empty());
+    EXPECT_EQ(b->keys, (std::vector<std::uint32_t>{plat::VK_PRIOR}));
+}
+
+TEST_F(PageDispatcher, MarketTypesRunTheirCommandsAndOthersGiveMinusOne)
+{
+    KeyPage* page = Page();
+    struct Case {
+        int type;
+        int result;
+    } cases[] = {{1, 26203}, {2, 26204}, {3, 26206}, {4, -1}, {5, 26201}, {6, 26202}, {7, 26205}, {10, 26221}, {0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(page->send(plat::WM_USER + 100, plat::WParam(c.type), 0), plat::LParam(c.result)) << c.type;
+    EXPECT_EQ(page->send(plat::WM_USER + 102, 1, 2), -1);  // no current pane
+    EXPECT_EQ(page->send(plat::WM_USER + 105), 1);  // its frame is the current one
+}
+
+TEST_F(PageDispatcher, ThePanSwitchAsksOnceTurningOnAndClearsSilently)
+{
+    KeyPage* page = Page();
+    auto probe = std::make_unique<AddProbe>();
+    AddProbe* figure = probe.get();
+    page->SetOwnPane(ViewPane::ShSzIndex, std::move(probe));
+    page->SetCurrentPane(figure);
+    int asked = 0;
+    std::string text;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        ++asked;
+        text = r.text;
+        return plat::IDOK;
+    });
+    EXPECT_EQ(page->send(plat::WM_USER + 101, 0x8000, 0), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(text, "将切换到K线平移状态。\n可用Esc键返回到非平移状态!");
+    EXPECT_TRUE(page->TestFigureStyle(0x8000));
+    EXPECT_EQ(page->send(plat::WM_USER + 101, 0x8000, 0), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(page->TestFigureStyle(0x8000));
+    EXPECT_EQ(figure->states, (std::vector<int>{5, 6}));
+    // A numbered indicator goes to the sub-figure as it is.
+    EXPECT_EQ(page->send(plat::WM_USER + 101, 0x4000000, 3), 0);
+    EXPECT_EQ(figure->codes.back(), 0x4000000);
+}
+
+TEST_F(PageDispatcher, ADragRecordNamingAGonePageIsIgnored)
+{
+    KeyPage* page = Page();
+    CViewCutPage::SetLastClickedPage(nullptr);
+    std::uintptr_t record[4] = {11, std::uintptr_t(0x1234), 0, 0};
+    EXPECT_EQ(page->send(plat::WM_USER + 101, 0, plat::LParam(record)), 0);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    record[1] = std::uintptr_t(static_cast<CViewCutPage*>(page));
+    page->send(plat::WM_USER + 101, 0, plat::LParam(record));
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
+    CViewCutPage::SetLastClickedPage(nullptr);
+}
+
+TEST_F(PageDispatcher, LinkedPagesInsideAContainerOnlyCountForCodeOne)
+{
+    KeyPage* page = Page();
+    page->AddViewStyle(2, false);
+    int count = 0;
+    EXPECT_EQ(page->NotifyLinkedPages(1, &count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(page->NotifyLinkedPages(5, &count), 0);
+    EXPECT_EQ(count, 1);  // the counter stops a second level
+}
+
+TEST_F(PageDispatcher, ButtonsToTheFrameAndTheRightMarginToggle)
+{
+    KeyPage* page = Page();
+    if (!GetPublicData()->LookupSetting(26179)) GetPublicData()->LoadSettings();
+    OstSettingProperty* option = GetPublicData()->LookupSetting(26179);
+    ASSERT_NE(option, nullptr);
+    const std::string saved = option->strValue;
+    page->SetViewKind(kViewKindStockTech);
+    ObjectBitButtom button;
+    button.commandId = 22;
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {{"100", "240"}, {"24", "240"}, {"240", "24"}, {"132", "24"}};
+    for (const Case& c : cases) {
+        option->strValue = c.before;
+        EXPECT_EQ(page->DispatchPageMessage(-2, &button), 0);
+        EXPECT_EQ(option->strValue, c.after) << c.before;
+    }
+    // A button that goes to the frame does no action of its own.
+    button.flags = 0x200;
+    option->strValue = "100";
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_EQ(option->strValue, "100");
+    EXPECT_EQ(page->DispatchPageMessage(-2, nullptr), 0);
+    option->strValue = saved;
+}
+
+TEST_F(PageDispatcher, UnitNumbersComeFromTheEnclosingUnit)
+{
+    auto unit = std::make_unique<CKtSplitViewBase>();
+    ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 500, 400}, plat::AFX_IDW_PANE_FIRST + 50, nullptr));
+    unit->SetUnitNumber(3);
+    auto inner = std::make_unique<KeyPage>();
+    ASSERT_TRUE(inner->createView(*unit, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    EXPECT_EQ(inner->GetUnitNumber(), 3);
+    EXPECT_TRUE(inner->TestSplitStyle(3));
+    EXPECT_FALSE(inner->TestSplitStyle(4));
+    KeyPage* outside = Page();
+    EXPECT_EQ(outside->GetUnitNumber(), -1);
+    EXPECT_EQ(outside->SetUnitNumber(2), 0);
+    inner.reset();
+    unit->destroy();
+}
+
+TEST_F(PageDispatcher, IntervalStatisticsOnAMultiDayIntradayPageOnlyTellsWhy)
+{
+    KeyPage* page = Page();
+    GivePane(*page);
+    page->SetViewKind(kViewKindStockTrend);
+    page->GetCurrentPane()->AddStyle(0x200000);
+    std::vector<std::string> texts;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        texts.push_back(r.text);
+        return plat::IDOK;
+    });
+    EXPECT_EQ(page->DispatchPageMessage(28716, page->GetCurrentPane()), 1);
+    EXPECT_EQ(texts, (std::vector<std::string>{"多日分时状态下不能进行阶段统计！"}));
+    // One day shown: no message.
+    page->GetCurrentPane()->RemoveStyle(0x200000);
+    page->DispatchPageMessage(28716, page->GetCurrentPane());
+    EXPECT_EQ(texts.size(), 1u);
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(PageDispatcher, ClicksWithoutAPaneDoNothingAndTheHelpModeEndsAtTheRelease)
+{
+    KeyPage* page = Page();
+    CViewCutPage::SetLastClickedPage(nullptr);
+    page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+
+    GivePane(*page);
+    GetPublicData()->SetOptions(0x10000000, 0);
+    page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);  // help mode: the press does nothing
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    page->OnLButtonUp(0, 10, 10);
+    EXPECT_FALSE(GetPublicData()->HasOptions(0x10000000, 0));
+    page->OnLButtonDown(plat::MK_LBUTTON, 10, 10);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
+    CViewCutPage::SetLastClickedPage(nullptr);
+}
+
+TEST_F(PageDispatcher, TheTradingCommandWithoutItsLibraryDoesNothingAndTriesAgain)
+{
+    KeyPage* page = Page();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(page->send(plat::WM_COMMAND, 30018, 0), 1);
+        EXPECT_EQ(page->DispatchPageMessage(30018, nullptr), 1);  // no trading window to move
+    }
+    const std::size_t before = frame->children().size();
+    page->send(plat::WM_COMMAND, 30018, 0);
+    EXPECT_EQ(frame->children().size(), before);
+}
+
+TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
+{
+    frame->GetPageRecord().m_strName = "联动";
+    ASSERT_EQ(GetPageInfoSetting().WritePageKey("1", "3,5,", nullptr), 1);
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    for (int n : {1, 3, 5, 7}) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 60 + n, nullptr));
+        unit->SetUnitNumber(n);
+        GivePane(*unit, {std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n)});
+        units.push_back(std::move(unit));
+    }
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    auto position = [](const std::vector<std::uint8_t>& packet, int n) {
+        const std::uint8_t b = std::uint8_t(0xA0 + n);
+        const std::uint8_t probe[3] = {b, b, b};
+        auto it = std::search(packet.begin(), packet.end(), probe, probe + 3);
+        return it == packet.end() ? -1 : int(it - packet.begin());
+    };
+    StockUserInfo* stock = Stock("600000");
+    ASSERT_NE(stock, nullptr);
+
+    // Kind 41 shows nothing and still sends: units 3 and 5, then the page's own request.
+    EXPECT_EQ(units[0]->OnCodeSelected(41, stock, 1, 0), 3);
+    EXPECT_EQ(units[1]->GetShownStock(), nullptr);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GE(position(sent[0], 3), 0);
+    EXPECT_LT(position(sent[0], 3), position(sent[0], 5));
+    EXPECT_LT(position(sent[0], 5), position(sent[0], 1));
+    EXPECT_EQ(position(sent[0], 7), -1);
+    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600000");
+
+    // Kind 34 makes units 3 and 5 show the instrument; one more combined request.
+    StockUserInfo* other = Stock("600015");
+    EXPECT_EQ(units[0]->OnCodeSelected(34, other, 1, 0), 3);
+    EXPECT_EQ(units[1]->GetShownStock(), other);
+    EXPECT_EQ(units[2]->GetShownStock(), other);
+    EXPECT_EQ(units[3]->GetShownStock(), nullptr);
+    EXPECT_EQ(sent.size(), 2u);
+    // A selection without a stock keeps the last linked code.
+    units[0]->OnCodeSelected(41, nullptr, 1, 0);
+    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600015");
+    SetLinkedRequestObserverForTests(nullptr);
+    for (auto& unit : units) unit->destroy();
+}
+
+TEST_F(PageDispatcher, TheRightChartButtonTogglesTheCompositeAndWritesItsState)
+{
+    auto unit = std::make_unique<CKtSplitViewBase>();
+    ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 1000, 600}, plat::AFX_IDW_PANE_FIRST + 90, nullptr));
+    auto page = std::make_unique<KeyPage>();
+    ASSERT_TRUE(page->createView(*unit, plat::Rect{0, 0, 1000, 600}, 1, nullptr));
+    formula::FormulaParamInfo code = Record(105, Stock("600000"));
+    page->SetCurrentCode(&code);
+    page->SetViewKind(kViewKindStockTech);
+    page->onInitialUpdate();
+    if (!page->GetCenterView()) GTEST_SKIP() << "no composite here";
+    ObjectBitButtom button;
+    button.commandId = 16;
+    const std::string file = GetUserSettingIniPath();
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "[综合界面]\n";
+    for (const char* expected : {"0", "1"}) {
+        page->GetCenterView()->DispatchPageMessage(-2, &button);
+        std::string value;
+        GetPublicData()->ReadIniString("综合界面", "右小图", value, file);
+        EXPECT_EQ(value, expected);
+    }
+    page.reset();
+    unit->destroy();
+}

@@ -1,0 +1,337 @@
+// The page's dispatcher of pane, button-bar and panel requests, its wheel routing, the space
+// key, the trading window and the page title.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/FrameHelpers.h"
+#include "chart/DrawBitBut.h"
+#include "common/FolderBuilder.h"
+#include "common/UiHelpers.h"
+#include "common/bindings/ApiTrade.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "quote/KtGridTable.h"
+#include "frame/KtChildFrame.h"
+#include "view/KtSplitViewBase.h"
+#include "view/ViewRight.h"
+#include "view/views/ViewMulti.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Kinds of page messages.
+constexpr int kDispatchInstrumentChanged = -3;
+constexpr int kDispatchButton = -2;
+constexpr int kDispatchBeforeDblClk = 17;
+constexpr int kDispatchFromFrame = 18;
+constexpr int kDispatchFormulaChanged = 20;
+constexpr int kDispatchIndicatorMenu = 26006;
+constexpr int kDispatchKLineMenu = 26009;
+constexpr int kDispatchOverlayMenu = 26080;
+constexpr int kDispatchIntervalStats = 28716;
+constexpr int kDispatchIntervalStatsFrame = 30065;
+constexpr int kDispatchResetMargin = 29951;
+constexpr int kDispatchTradeWindow = 30018;
+constexpr int kDispatchRightPanel = 40007;
+
+constexpr std::uint32_t kCmdRightSmallChart = 29974;
+constexpr std::uint32_t kCmdTradeWindow = 30018;
+constexpr std::uint32_t kCmdFileClose = 57602;
+constexpr std::uint32_t kCmdFileSaveAs = 57604;
+constexpr std::uint32_t kButtonStateToFrame = 0x200;
+constexpr std::uint32_t kPaneMultiDay = 0x200000;
+constexpr std::uint32_t kWheelMarker = 0xF000;
+constexpr int kWheelNotch = 120;
+constexpr int kOptionKLineMargin = 26179;
+constexpr const char* kMarginNarrow = "24";
+constexpr const char* kMarginWide = "240";
+constexpr const char* kDispatchCompositeSection = "综合界面";
+constexpr const char* kDispatchRightChartKey = "右小图";
+constexpr const char* kDispatchLeftQuoteKey = "左侧报价";
+constexpr const char* kMultiDayStatsMessage = "多日分时状态下不能进行阶段统计！";
+constexpr const char* kFundamentalTitle = "基本面分析";
+constexpr std::uint32_t kViewStyleFundamental = 0x20000;
+
+enum DispatchButtonCommand {
+    kBtnStockBlock = 1,
+    kBtnRightChart = 3,
+    kBtnDown = 6,
+    kBtnUp = 7,
+    kBtnQuickAlarm = 8,
+    kBtnZoomUnit = 14,
+    kBtnZoomView = 15,
+    kBtnCompositeRight = 16,
+    kBtnKLineMargin = 22,
+    kBtnLeftView = 23,
+};
+
+// The one trading binding of the process, made on first use.
+std::unique_ptr<CApiTrade>& DispatchTradeObject()
+{
+    static std::unique_ptr<CApiTrade> trade;
+    return trade;
+}
+
+void SendFrameCommand(plat::Window* frame, std::uint32_t id)
+{
+    if (frame) frame->send(plat::WM_COMMAND, id, 0);
+}
+
+// A wheel handed on carries the marker bits, so the receiver handles it itself.
+void PostMarkedWheel(plat::Window* target, std::uint32_t flags, short delta, plat::Point screenPt)
+{
+    const plat::WParam w = (plat::WParam(std::uint16_t(delta)) << 16) | ((flags | kWheelMarker) & 0xFFFF);
+    const plat::LParam l = (plat::LParam(std::uint16_t(screenPt.y)) << 16) | (screenPt.x & 0xFFFF);
+    target->post(plat::WM_MOUSEWHEEL, w, l);
+}
+
+void SaveCompositeFlag(const char* key, bool on)
+{
+    GetPublicData()->WriteIniString(kDispatchCompositeSection, key, on ? "1" : "0", GetUserSettingIniPath());
+}
+
+} // namespace
+
+// "24" and "240" bars of right margin: the value nearer to 24 flips to "240", else to "24".
+const char* NextKLineMargin(const std::string& current)
+{
+    const int value = std::atoi(current.c_str());
+    return std::abs(value - 24) < std::abs(value - 240) ? kMarginWide : kMarginNarrow;
+}
+
+int CViewCutPage::DispatchPageMessage(int kind, void* record)
+{
+    static const plat::MsgId detailReport = plat::registerMessage("OST_OPEN_DETAIL_REPORT");
+    switch (kind) {
+    case kDispatchBeforeDblClk:
+    case kDispatchFromFrame:
+    case kDispatchFormulaChanged: {
+        if (!IsInMultiViewFrame()) return 0;
+        const bool onePane = CountFramePages();
+        if (kind == kDispatchFromFrame ? onePane : !onePane) {
+            if (kind == kDispatchFormulaChanged) {
+                if (m_pTabBar) m_pTabBar->invalidate();
+            } else {
+                SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
+            }
+        }
+        return 0;
+    }
+    case kDispatchButton:
+        return record ? OnBitButton(static_cast<ObjectBitButtom*>(record)) : 0;
+    case kDispatchIntervalStats:
+    case kDispatchIntervalStatsFrame:
+        return OnIntervalStatistics(kind, record);
+    case kDispatchResetMargin:
+        if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) option->strValue = kMarginNarrow;
+        return 0;
+    case kDispatchTradeWindow: {
+        CApiTrade* trade = DispatchTradeObject().get();
+        plat::Window* window = trade ? plat::Window::fromId(plat::WindowId(trade->tradeWindow)) : nullptr;
+        if (!window || !window->isVisible()) return 1;
+        if (record) {
+            plat::Rect rc = *static_cast<plat::Rect*>(record);
+            LPtoDPRect(&rc);
+            window->moveWindow(rc, true);
+        } else {
+            window->show(plat::SW_HIDE);
+        }
+        return 1;
+    }
+    case kDispatchRightPanel:
+        return OnRightPanelWindow(record);
+    default:
+        break;
+    }
+    if (plat::MsgId(kind) == detailReport) return record ? 1 : 0;
+    return 0;
+}
+
+int CViewCutPage::OnBitButton(ObjectBitButtom* button)
+{
+    if (button->flags & kButtonStateToFrame) {
+        SendFrameCommand(GetChildFrame(), std::uint32_t(button->commandId));
+        return 0;
+    }
+    switch (button->commandId) {
+    case kBtnRightChart:
+        SendFrameCommand(GetChildFrame(), kCmdRightSmallChart);
+        break;
+    case kBtnDown:
+    case kBtnUp:
+        send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
+        break;
+    case kBtnZoomUnit:
+        SendFrameCommand(GetCurrentChildFrame(), kZoomPaneCommand);
+        break;
+    case kBtnCompositeRight: {
+        CViewCutPage* composite = FindCompositePage(this);
+        if (!composite) composite = FindCompositePage(FindParentPage(this));
+        if (!composite) break;
+        const bool show = !IsRightPaneShown(composite);
+        SetRightPaneShown(composite, show);
+        SaveCompositeFlag(kDispatchRightChartKey, show);
+        break;
+    }
+    case kBtnLeftView: {
+        if (auto* multi = dynamic_cast<CViewMulti*>(parent())) {
+            if (CViewCutPage* list = multi->GetFloatingList()) list->show(list->isVisible() ? plat::SW_HIDE : plat::SW_SHOW);
+        } else if (CViewCutPage* composite = FindParentPage(this)) {
+            const bool show = !IsLeftPaneShown(composite);
+            SetLeftPaneShown(composite, show);
+            SaveCompositeFlag(kDispatchLeftQuoteKey, show);
+        }
+        break;
+    }
+    case kBtnKLineMargin: {
+        if (GetViewKind(nullptr) != kViewKindStockTech) break;
+        OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin);
+        if (!option) break;
+        option->strValue = NextKLineMargin(option->strValue);
+        RedrawContent();
+        break;
+    }
+    case kBtnQuickAlarm:  // no quick-alarm service in this system
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CViewCutPage::OnIntervalStatistics(int kind, void* record)
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (GetViewKind(nullptr) == kViewKindStockTrend && pane && pane->HasStyle(kPaneMultiDay)) {
+        plat::messageBox(this, kMultiDayStatsMessage, {}, plat::MB_OK);
+        return 1;
+    }
+    // The range of the selection and the statistics dialog come with the analysis tools.
+    return 0;
+}
+
+int CViewCutPage::OnRightPanelWindow(void* record)
+{
+    if (!record) return 0;
+    const auto* words = static_cast<const std::uintptr_t*>(record);
+    const std::uintptr_t action = words[0];
+    auto* window = reinterpret_cast<plat::Window*>(words[8]);
+    if (action == 2) return 0;  // the panel browser comes with the information views
+    // The window named in the record is used only while it still lives.
+    if (!window || !plat::Window::fromId(window->id())) return 0;
+    switch (action) {
+    case 1:
+        window->destroy();
+        break;
+    case 0:
+    case 3:
+        if (!window->isVisible()) {
+            window->show(plat::SW_SHOW);
+            window->enable(true);
+        }
+        break;
+    case 4:
+        if (window->isVisible()) {
+            window->show(plat::SW_HIDE);
+            window->enable(false);
+        }
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void CViewCutPage::OnFileCommand(std::uint32_t id)
+{
+    CKtBaseView* top = GetActiveSubPage();
+    if (!top || !top->GetViewDocument()) return;
+    if (plat::Window* frame = GetChildFrame()) frame->send(plat::WM_COMMAND, id, 0);
+}
+
+void CViewCutPage::OnTradeWindow()
+{
+    std::unique_ptr<CApiTrade>& trade = DispatchTradeObject();
+    if (trade && trade->tradeWindow) {
+        if (plat::Window* window = plat::Window::fromId(plat::WindowId(trade->tradeWindow))) {
+            SafeShowWindow(window, window->isVisible() ? plat::SW_HIDE : plat::SW_SHOW);
+            return;
+        }
+        trade->tradeWindow = 0;  // a stale id finds nothing
+    }
+    CViewCutPage* target = GetLinkTarget();
+    if (!target) return;
+    if (!trade) trade = std::make_unique<CApiTrade>();
+    if (!trade->Load()) return;  // tried again next time
+    trade->tradeWindow = trade->CreateTradeWindow(std::intptr_t(target->id()), 0);
+}
+
+bool CViewCutPage::RunDispatcherCommand(std::uint32_t id)
+{
+    if (id == kCmdTradeWindow) {
+        OnTradeWindow();
+        return true;
+    }
+    if (id >= kCmdFileClose && id <= kCmdFileSaveAs) {
+        OnFileCommand(id);
+        return true;
+    }
+    return false;
+}
+
+bool CViewCutPage::RouteMouseWheel(std::uint32_t flags, short delta, plat::Point screenPt)
+{
+    if ((flags & kWheelMarker) == kWheelMarker) {
+        flags &= 0x0FFF;
+    } else {
+        plat::Window* under = plat::Window::fromId(plat::windowFromPoint(screenPt));
+        CViewCutPage* target = dynamic_cast<CViewCutPage*>(under);
+        if (!target && under && under->parent()) target = dynamic_cast<CViewRight*>(under->parent()->parent());
+        if (target && target != this) {
+            PostMarkedWheel(target, flags, delta, screenPt);
+            return true;
+        }
+    }
+    const int kind = GetViewKind(nullptr);
+    const int n = delta / kWheelNotch;
+    if (IsRightView()) {
+        if (m_pLinkedPage && plat::Window::fromId(m_pLinkedPage->id())) PostMarkedWheel(m_pLinkedPage, flags, delta, screenPt);
+    } else if (!IsViewMode(2) && ((kind >= 3 && kind <= 9) || kind == 17)) {
+        for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, n > 0 ? plat::VK_PRIOR : plat::VK_NEXT, 0);
+    } else if (HasHostedTable()) {
+        if (CKtGridTable* grid = GetGridTable()) grid->setFocus();
+        for (int i = 0; i < std::abs(n); ++i) post(plat::WM_KEYDOWN, n > 0 ? plat::VK_UP : plat::VK_DOWN, 0);
+    }
+    return CKtBaseView::onMouseWheel(flags, delta, screenPt);
+}
+
+bool CViewCutPage::onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt)
+{
+    return RouteMouseWheel(flags, short(delta), screenPt);
+}
+
+bool CViewCutPage::preTranslateMessage(plat::Msg& msg)
+{
+    // Only the space key itself becomes a key-down of space; other messages with that wParam pass.
+    if (plat::isKeyMessage(msg.message) && msg.wParam == plat::VK_SPACE) {
+        send(plat::WM_KEYDOWN, plat::VK_SPACE, 0);
+        return true;
+    }
+    return CKtBaseView::preTranslateMessage(msg);
+}
+
+void CViewCutPage::UpdatePageTitle(int)
+{
+    std::string text;
+    if (TestViewStyle(int(kViewStyleFundamental))) {
+        text = kFundamentalTitle;
+        if (CKtChildFrame* frame = GetChildFrame())
+            if (CViewCutPage* active = frame->GetActivePage())
+                if (StockUserInfo* stock = active->GetCurrentStock(0)) text = stock->GetName();
+    } else {
+        text = GetTitleText();
+    }
+    GetFrameSubTitle(text, 0);
+}

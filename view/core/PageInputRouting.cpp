@@ -1,0 +1,224 @@
+// Where the page's mouse and private messages go: the base view's selection, the hosted grid,
+// the current pane, the child frame, help-pointer and K-line pan modes, linked pages.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "controls/OstMessageBox.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Input.h"
+#include "quote/KtGridTable.h"
+#include "view/KtSplitViewBase.h"
+
+namespace {
+
+constexpr std::uint32_t kHelpPointerMode = 0x10000000;
+constexpr std::uint32_t kAddChartByNumber = 0x4000000;
+constexpr std::uint32_t kAddChartPanSwitch = 0x8000;
+constexpr int kFigurePanMode = 0x8000;
+constexpr std::uint32_t kDataTipAtOnce = 0x1000000;
+constexpr int kToolFirstDrawing = 30131;
+constexpr int kToolLastDrawing = 30158;
+constexpr int kLinkCodeCountOnly = 1;
+constexpr const char* kPanModeMessage = "将切换到K线平移状态。\n可用Esc键返回到非平移状态!";
+constexpr const char* kPanModeCaption = "提示";
+constexpr const char* kPanModeChoiceKey = "K线平移状态";
+constexpr std::uint32_t kPanModeBoxType = 0x2000030;
+constexpr std::uint8_t kPanStateOff = 6;
+constexpr std::uint8_t kPanStateOn = 5;
+
+bool RoutingHelpMode()
+{
+    return GetPublicData()->HasOptions(kHelpPointerMode, 0);
+}
+
+bool RoutingDrawingTool(int tool)
+{
+    return tool == 1 || (tool >= kToolFirstDrawing && tool <= kToolLastDrawing);
+}
+
+// A page named by a record is used only while it still lives.
+CViewCutPage* RoutingLivePage(std::uintptr_t value)
+{
+    auto* page = reinterpret_cast<CViewCutPage*>(value);
+    if (!page) return nullptr;
+    for (CViewCutPage* live : CViewCutPage::GetLivePages())
+        if (live == page) return page;
+    return nullptr;
+}
+
+} // namespace
+
+// Market types of WM_USER+100 and their commands; -1 for none.
+int MarketTypeCommand(int type)
+{
+    switch (type) {
+    case 1: return 26203;
+    case 2: return 26204;
+    case 3: return 26206;
+    case 5: return 26201;
+    case 6: return 26202;
+    case 7: return 26205;
+    case 10: return 26221;
+    default: return -1;
+    }
+}
+
+void CViewCutPage::MakeCurrentInFrame()
+{
+    if (CKtChildFrame* frame = GetChildFrame()) frame->UpdatePaneView(this, 1);
+    SetLastClickedPage(this);
+}
+
+void CViewCutPage::OnLButtonDown(std::uint32_t flags, int x, int y)
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (!GetChildFrame() || !pane || RoutingHelpMode()) return;
+    if (HasHostedTable()) {
+        if (CKtGridTable* grid = GetGridTable())
+            grid->send(plat::WM_LBUTTONDOWN, flags, plat::LParam((std::uint16_t(y) << 16) | std::uint16_t(x)));
+        return;
+    }
+    if (RoutingDrawingTool(GetCurrentTool()) || pane->GetDrawingFlag() == 0) CKtBaseView::OnLButtonDown(flags, x, y);
+    if (m_bClickArmed == 0) {
+        m_bClickArmed = 1;
+        return;
+    }
+    plat::Point p{x, y};
+    DPtoLPPoint(&p);
+    if (IsRightView() || IsViewMode(2)) {
+        if (TestState(2)) MakeCurrentInFrame();
+        if (CKtDrawObj* current = GetCurrentPane()) {
+            if (auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView()); owner && owner->GetCenterView())
+                if (CKtChildFrame* frame = GetChildFrame()) frame->UpdatePaneView(owner, 1);
+            if (current->OnLButtonDown(flags, p.x, p.y, nullptr)) return;
+        }
+        setFocus();
+        return;
+    }
+    MakeCurrentInFrame();
+    if (CKtDrawObj* current = GetCurrentPane(); current && GetCurrentTool() == 0)
+        if (current->OnLButtonDown(flags, p.x, p.y, nullptr)) return;
+    FocusMainWindow();
+}
+
+void CViewCutPage::OnLButtonUp(std::uint32_t flags, int x, int y)
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (RoutingHelpMode() && pane) {
+        const std::string name = pane->GetHelpID(plat::Point{x, y});
+        const std::string text = name.empty() ? std::string() : GetPublicData()->GetHelpText(name);
+        if (!text.empty()) ShowDataTipInfo(x, y, name, text, 0, kDataTipAtOnce);
+        GetPublicData()->ClearOptions(kHelpPointerMode, 0);
+        return;
+    }
+    CKtBaseView::OnLButtonUp(flags, x, y);
+    if (pane) pane->OnLButtonUp(flags, x, y, nullptr);
+    FocusMainWindow();
+}
+
+void CViewCutPage::OnLButtonDblClk(std::uint32_t flags, int x, int y)
+{
+    plat::Point p{x, y};
+    DPtoLPPoint(&p);
+    if (CKtDrawObj* pane = GetCurrentPane()) pane->OnLButtonDblClk(flags, p.x, p.y, nullptr);
+}
+
+int CViewCutPage::OnMarketTypeMessage(plat::WParam w, plat::LParam)
+{
+    const int command = MarketTypeCommand(int(w));
+    if (command < 0) return -1;
+    m_nLastMarketCommand = command;
+    if (CKtChildFrame* frame = GetChildFrame()) frame->send(plat::WM_COMMAND, plat::WParam(command), 0);
+    return command;
+}
+
+int CViewCutPage::OnAddToChart(plat::WParam w, plat::LParam l)
+{
+    if (w & kAddChartByNumber) {
+        if (CKtDrawObj* sub = GetSubFigure()) sub->AddObject(int(kAddChartByNumber), l);
+        return 0;
+    }
+    if ((w & kAddChartPanSwitch) && GetSubFigure()) {
+        std::uint8_t state = 0;
+        if (TestFigureStyle(kFigurePanMode)) {
+            ClearObjectsFlag(kFigurePanMode, true);
+            state = kPanStateOff;
+        } else {
+            OstMessageBox(this, kPanModeMessage, kPanModeCaption, kPanModeBoxType, 0, false, kPanModeChoiceKey);
+            SetObjectsFlag(kFigurePanMode, true);
+            state = kPanStateOn;
+        }
+        if (CKtDrawObj* sub = GetSubFigure()) sub->AddObject(-1, std::intptr_t(&state));
+        return 0;
+    }
+    if (l == 0) return 0;
+    const auto* words = reinterpret_cast<const std::uintptr_t*>(l);
+    const std::uintptr_t kind = words[0];
+    if (kind == 11 || kind == 12 || kind == 13) {
+        if (CViewCutPage* page = RoutingLivePage(words[1])) SetLastClickedPage(page);
+    } else {
+        plat::Window* under = plat::Window::fromId(plat::windowFromPoint(plat::getCursorPos()));
+        if (!under) return 0;
+        auto* page = dynamic_cast<CViewCutPage*>(under);
+        if (!page || !kind || !words[1] || !words[2]) return 0;
+        SetLastClickedPage(page);
+        if (kind == 1 || kind == 2) return ShowStock(reinterpret_cast<const StockUserInfo*>(words[2]), 1, 0, 0);
+    }
+    CViewCutPage* last = GetLastClickedPage();
+    if (last)
+        if (CKtDrawObj* sub = last->GetSubFigure()) return sub->AddObject(int(w), l);
+    return 0;
+}
+
+int CViewCutPage::OnFigureAtCursor(plat::WParam w, plat::LParam l)
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    return pane ? pane->FindFigureAtCursor(int(w), int(l)) : -1;
+}
+
+int CViewCutPage::OnRedrawMessage(plat::WParam, plat::LParam)
+{
+    RedrawContent();
+    return 0;
+}
+
+int CViewCutPage::OnIsCurrentFrame(plat::WParam, plat::LParam)
+{
+    CKtChildFrame* current = GetCurrentChildFrame();
+    return current && current == GetChildFrame() ? 1 : 0;
+}
+
+int CViewCutPage::NotifyLinkedPages(std::uint32_t code, int* count)
+{
+    if (!TestState(2)) {
+        if (m_pLinkedPage && RoutingLivePage(std::uintptr_t(m_pLinkedPage))) m_pLinkedPage->NotifyLinkedPages(code, count);
+        return 0;
+    }
+    if (!count || *count >= 1) return 0;
+    ++*count;
+    if (code == kLinkCodeCountOnly) return 0;
+    std::vector<std::string> units;
+    GetLinkedUnits(&units, false);
+    for (const std::string& unit : units) {
+        CViewCutPage* view = FindUnitByText(unit);
+        if (!view) continue;
+        auto* inner = dynamic_cast<CViewCutPage*>(view->GetInnerView());
+        if (inner && inner != this) inner->NotifyLinkedPages(code, count);
+    }
+    return 0;
+}
+
+bool CViewCutPage::RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
+{
+    switch (msg) {
+    case plat::WM_USER + 100: *result = OnMarketTypeMessage(w, l); return true;
+    case plat::WM_USER + 101: *result = OnAddToChart(w, l); return true;
+    case plat::WM_USER + 102: *result = OnFigureAtCursor(w, l); return true;
+    case plat::WM_USER + 104: *result = OnRedrawMessage(w, l); return true;
+    case plat::WM_USER + 105: *result = OnIsCurrentFrame(w, l); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,198 @@
+// Linked units of a split analysis page: unit numbers, the linked-unit lists of the page
+// attributes, code selection across the units with one combined request, command passing.
+#include "view/ViewCutPage.h"
+
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/FloatWatchCodes.h"
+#include "frame/KtChildFrame.h"
+#include "view/KtSplitViewBase.h"
+#include "view/core/LinkedUnitRequests.h"
+#include "view/KtSplitViewBase.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kSelectByList = 13;
+constexpr int kSelectByKey = 34;
+constexpr int kSelectAgain = 41;
+constexpr int kUnitLocked = 2048;
+constexpr std::uint32_t kLinkedRequestFlags = 0x1201;
+
+CodeInfo g_lastLinkedCode{};
+std::function<void(const KtRequestBuffer&)> g_linkedRequestObserver;
+
+std::vector<CViewCutPage*>& LivePageList()
+{
+    static std::vector<CViewCutPage*> pages;
+    return pages;
+}
+
+// The request a view builds for the selection, copied onto the arrays when it is not empty.
+void LinkedCollectRequest(CKtView* view, std::uint8_t serial, PagePacketList& requests, std::vector<std::uint16_t>& lengths)
+{
+    if (!view) return;
+    int length = 0;
+    std::vector<std::uint8_t*> extra;
+    std::vector<std::uint16_t> extraLengths;
+    std::uint8_t* packet = view->BuildRequest(nullptr, serial, &length, 0, 0, &extra, &extraLengths);
+    for (std::size_t i = 0; i < extra.size() && i < extraLengths.size(); ++i) {
+        if (!extra[i] || !extraLengths[i]) continue;
+        requests.emplace_back(extra[i], extra[i] + extraLengths[i]);
+        lengths.push_back(extraLengths[i]);
+    }
+    if (!packet || length <= 0) return;
+    requests.emplace_back(packet, packet + length);
+    lengths.push_back(std::uint16_t(std::min(length, 0xFFFF)));
+}
+
+void LinkedSendCombined(CKtChildFrame* frame, std::uint8_t serial, PagePacketList& requests,
+    std::vector<std::uint16_t>& lengths, bool floatWatch)
+{
+    std::vector<StockUserInfo*> stocks;
+    frame->BuildPageCodes(&stocks, -1, nullptr, nullptr);
+    std::vector<CodeInfo> codes;
+    for (const StockUserInfo* stock : stocks)
+        if (stock) codes.push_back(stock->key);
+    frame->BuildPageCodeParams(int(serial), &requests, &lengths);
+    if (floatWatch) {
+        const std::size_t before = requests.size();
+        LoadFloatWatchCodes(requests);
+        for (std::size_t i = before; i < requests.size(); ++i) lengths.push_back(std::uint16_t(requests[i].size()));
+    }
+    if (g_linkedRequestObserver) {
+        KtRequestBuffer packet;
+        if (BuildCombinedRequest(serial, requests, lengths, codes, false, kLinkedRequestFlags, 0, 0, &packet))
+            g_linkedRequestObserver(packet);
+        return;
+    }
+    BuildCombinedRequest(serial, requests, lengths, codes, false, kLinkedRequestFlags, 0, 0, nullptr);
+}
+
+} // namespace
+
+void SetLinkedRequestObserverForTests(std::function<void(const KtRequestBuffer&)> observer)
+{
+    g_linkedRequestObserver = std::move(observer);
+}
+
+CViewCutPage::LivePageEntry::LivePageEntry(CViewCutPage* p) : page(p) { LivePageList().push_back(p); }
+
+CViewCutPage::LivePageEntry::~LivePageEntry()
+{
+    auto& pages = LivePageList();
+    pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+}
+
+const std::vector<CViewCutPage*>& CViewCutPage::GetLivePages() { return LivePageList(); }
+
+const CodeInfo& CViewCutPage::GetLastLinkedCode() { return g_lastLinkedCode; }
+
+// A unit answers these itself; a page asks the unit it lies in.
+int CViewCutPage::GetUnitNumber()
+{
+    CKtSplitViewBase* unit = FindParentSplitView(this);
+    return unit ? unit->GetUnitNumber() : -1;
+}
+
+int CViewCutPage::SetUnitNumber(int n)
+{
+    CKtSplitViewBase* unit = FindParentSplitView(this);
+    return unit ? unit->SetUnitNumber(std::int16_t(n)) : 0;
+}
+
+bool CViewCutPage::TestSplitStyle(int n)
+{
+    CKtSplitViewBase* unit = FindParentSplitView(this);
+    return unit && unit->TestSplitStyle(std::int16_t(n));
+}
+
+int CViewCutPage::GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone)
+{
+    if (!units) return 0;
+    const int count = GetPageInfoSetting().ReadPageKeyList(std::to_string(GetUnitNumber()), units, nullptr);
+    if (!allWhenNone || count >= 1) return count;
+    std::vector<CViewCutPage*>* pages = GetFramePages();
+    if (!pages) return 0;
+    for (CViewCutPage* page : *pages)
+        if (page && !page->TestViewStyle(kUnitLocked)) units->push_back(std::to_string(page->GetUnitNumber()));
+    return int(units->size());
+}
+
+CViewCutPage* CViewCutPage::FindUnitByText(const std::string& text)
+{
+    return FindUnitByNumber(int(std::strtol(text.c_str(), nullptr, 10)));
+}
+
+CViewCutPage* CViewCutPage::FindUnitByNumber(int n)
+{
+    std::vector<CViewCutPage*>* pages = GetFramePages();
+    if (!pages) return nullptr;
+    for (CViewCutPage* page : *pages)
+        if (page && !page->TestViewStyle(kUnitLocked) && page->TestSplitStyle(n)) return page;
+    return nullptr;
+}
+
+int CViewCutPage::OnCodeSelected(int kind, const StockUserInfo* stock, int send, int scope)
+{
+    return SelectLinkedCode(kind, stock, send, scope);
+}
+
+int CViewCutPage::SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope)
+{
+    CKtChildFrame* frame = GetChildFrame();
+    if (!frame) return 0;
+    // Units keep the instrument they show: the table's own record, or an empty one that lives on.
+    static const StockUserInfo emptyStock;
+    const StockUserInfo* shown = stock ? stock : &emptyStock;
+    std::vector<std::string> units;
+    int count = GetLinkedUnits(&units, kind == kSelectByList);
+    if (stock) g_lastLinkedCode = stock->key;
+    PagePacketList requests;
+    std::vector<std::uint16_t> lengths;
+    const std::uint8_t serial = NextRequestSerial(1);
+    formula::FormulaParamInfo record = *GetCurrentCode();
+    record.first = GetViewKind(nullptr);
+    std::vector<StockUserInfo*> list;
+    if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
+    std::vector<CViewCutPage*>* framePages = scope == 1 ? GetFramePages() : nullptr;
+    if (framePages) count = int(framePages->size());
+    if (kind == kSelectByList || kind == kSelectByKey || kind == kSelectAgain) {
+        for (int i = 0; i < count; ++i) {
+            CViewCutPage* unit = nullptr;
+            if (scope == 1)
+                unit = framePages ? dynamic_cast<CKtSplitViewBase*>((*framePages)[std::size_t(i)]) : nullptr;
+            else if (std::size_t(i) < units.size() && !units[std::size_t(i)].empty())
+                unit = FindUnitByText(units[std::size_t(i)]);
+            if (!unit) continue;
+            if (kind != kSelectAgain)
+                unit->ShowStock(shown, 0, std::intptr_t(&record), list.empty() ? 0 : std::intptr_t(&list));
+            if (unit != this && unit->GetInnerView() != this) LinkedCollectRequest(unit, serial, requests, lengths);
+        }
+    }
+    if (kind == kSelectByKey || kind == kSelectAgain) {
+        LinkedCollectRequest(this, serial, requests, lengths);
+        LinkedCollectRequest(m_pOwnerRight, serial, requests, lengths);
+        LinkedCollectRequest(m_pCenterView, serial, requests, lengths);
+        LinkedCollectRequest(m_pOwnerCenter, serial, requests, lengths);
+    }
+    if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, true);
+    UpdatePageTitle(0);
+    return count;
+}
+
+int CViewCutPage::PassCommandToLinkedUnits(std::uint32_t message, std::uint32_t id, plat::LParam param)
+{
+    std::vector<std::string> units;
+    const int count = GetLinkedUnits(&units, false);
+    for (const std::string& text : units) {
+        CViewCutPage* unit = FindUnitByText(text);
+        if (!unit) continue;
+        if (auto* inner = dynamic_cast<CViewCutPage*>(unit->GetInnerView())) inner->OnLinkedUnitCommand(message, id, param);
+    }
+    return count;
+}
