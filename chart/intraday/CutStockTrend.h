@@ -83,6 +83,7 @@ public:
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    void* OnPrepareMenu(plat::Menu* menu) override;
 
     // --- the page's own operations ---
     void InitMembers();
@@ -239,6 +240,11 @@ private:
     void HandToBuySell(int first = 0);
     void ResetVisibleRange() { m_nRangeStep = -1; }
     void ForEachFigure(void (*apply)(CDrawTMinuteSeries*, int), int value);
+    // Shows the figures of the sub-figure kind and sets their painters' axis and margin states.
+    void ApplyKindVisibility(CKtView* view);
+    void ApplyPainterStates(CKtView* view);
+    CDrawTMinuteSeries* ThirdFigure() const;
+    bool HasHoldingData() const;
     // Pushes: the figures get minutes from `first`; reReadBase re-reads the base price always.
     void HandOffAfterPush(int first, int minute, std::int32_t highest, std::int32_t lowest, bool reReadBase);
     // Copies minute F - 1 into F up to (not including) m; the power of m is cleared.
