@@ -194,6 +194,11 @@ public:
     // The data window at the cross cursor's minute.
     void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc) {}
 
+    // --- cursor texts ---
+    // The calendar date of a position of a night session: the date (market time) moved to the
+    // day the session's clock minute falls on.
+    std::int64_t AdjustNightSessionDate(std::int64_t dateTime, int index) const;
+
     // Answer handlers, by type; the length is what the event holds.
     void OnTrendAnswer(const std::uint8_t* p, int length);
     void OnOverlayTrendAnswer(const std::uint8_t* p, int length);
