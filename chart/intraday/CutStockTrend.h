@@ -198,6 +198,8 @@ public:
     // The calendar date of a position of a night session: the date (market time) moved to the
     // day the session's clock minute falls on.
     std::int64_t AdjustNightSessionDate(std::int64_t dateTime, int index) const;
+    // Types: 0 export and data-window number, 1 cursor label, 2 to 4 axis texts.
+    std::string FormatTime(std::string* out, int barIndex, const std::string& text, int kind) override;
 
     // Answer handlers, by type; the length is what the event holds.
     void OnTrendAnswer(const std::uint8_t* p, int length);

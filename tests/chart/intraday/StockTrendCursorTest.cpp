@@ -3,6 +3,8 @@
 
 #include "common/DateHelpers.h"
 
+#include <regex>
+
 namespace stocktrendcursor_local {
 
 using namespace intradaytest;
@@ -57,6 +59,69 @@ TEST_F(TrendCursor, NightSessionDatesByMarket)
             MarketTimeFromParts(c.date / 10000, c.date / 100 % 100, c.date % 100, 0, 0, 0);
         EXPECT_EQ(DateOf(page->AdjustNightSessionDate(t, c.index)), c.expected)
             << std::hex << c.market << std::dec << " " << c.date << " " << c.index;
+    }
+}
+
+// A tick answer (0x0305): tick t at minute t / 4, second 15 x (t mod 4), price 10000 + t.
+std::vector<std::uint8_t> CursorTicks(std::uint32_t owner, const CodeInfo& code, int ticks)
+{
+    std::vector<std::uint8_t> b = AnswerHead(156 + 24 * std::size_t(ticks), 0x0305, owner, code);
+    Put32(b, 152, std::uint32_t(ticks));
+    for (int t = 0; t < ticks; ++t) {
+        const std::size_t at = 156 + 24 * std::size_t(t);
+        Put16(b, at, std::uint16_t(t / 4));
+        b[at + 3] = std::uint8_t(15 * (t % 4));
+        Put32(b, at + 4, std::uint32_t(10000 + t));
+        Put32(b, at + 8, std::uint32_t(100 * (t + 1)));
+    }
+    return b;
+}
+
+TEST_F(TrendCursor, TickTimesShowSeconds)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock, 0x3000 | kTrendStyleTick);
+    page->SetTickCount(0);
+    Deliver(*page, CursorTicks(page->GetHandle(), stock->key, 1000), &view);
+    ASSERT_EQ(page->GetFilled(), 300);
+    struct Case {
+        int index, kind;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {0, 1, R"(\d\d/\d\d-\d\d:\d\d:00)"},
+        {1, 1, R"(\d\d/\d\d-\d\d:\d\d:15)"},
+        {3, 0, R"(\d{8}45)"},
+        {2, 2, R"(\d\d:\d\d)"},
+        {300, 1, ""},  // beyond the filled ticks
+        {-1, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const std::string text = page->FormatTime(&out, c.index, {}, c.kind);
+        EXPECT_TRUE(std::regex_match(text, std::regex(c.pattern))) << c.index << " " << c.kind << " " << text;
+        EXPECT_EQ(out, text);
+    }
+}
+
+TEST_F(TrendCursor, MultiDayAxisTextsShowTheDateNearTheDaysEdges)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    auto page = MakePage(stock, 0x3000 | kTrendStyleMultiDay);
+    const int d = page->GetDayMinutes();
+    ASSERT_GT(d, 20);
+    struct Case {
+        int position;
+        bool dated;
+    };
+    const Case cases[] = {{2, true}, {d / 10, true}, {d / 10 + 1, false}, {d / 2, false}, {d - d / 10, true},
+                          {d - 1, true}};
+    for (const Case& c : cases) {
+        const std::string text = page->FormatTime(nullptr, c.position, {}, 2);
+        if (c.dated)
+            EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d\d/\d\d)"))) << c.position << " " << text;
+        else
+            EXPECT_EQ(text, "") << c.position;
     }
 }
 
