@@ -279,4 +279,31 @@ TEST_F(TrendPushes, PushedInfoDataGoThroughTheDecoder)
     CCutStockTrend::SetInfoPushDecoder(nullptr);
 }
 
+TEST_F(TrendPushes, ATickPushSlidesTheWindow)
+{
+    Load(0x1101, "600000", 0x3000 | kTrendStyleTick);
+    page->SetTickCount(0);
+    std::vector<std::uint8_t> ticks = AnswerHead(156 + 24 * 1000, 0x0305, page->GetHandle(), stock->key);
+    Put32(ticks, 152, 1000);
+    for (int t = 0; t < 1000; ++t) {
+        const std::size_t at = 156 + 24 * std::size_t(t);
+        Put16(ticks, at, std::uint16_t(t / 4));
+        ticks[at + 3] = std::uint8_t(15 * (t % 4));
+        Put32(ticks, at + 4, std::uint32_t(10000 + t));
+        Put32(ticks, at + 8, std::uint32_t(100 * (t + 1)));
+    }
+    Send(ticks);
+    ASSERT_EQ(page->GetFilled(), 300);
+    const std::int32_t second = page->Minutes()[1].price;
+    Send(QuotePush(stock->key, {250, 20000, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(page->GetFilled(), 300);
+    EXPECT_EQ(page->Minutes()[0].price, second);
+    EXPECT_EQ(page->Minutes()[299].price, 20000);
+    EXPECT_EQ(page->Minutes()[299].stamp, 25005);
+    // The same tick again is dropped.
+    const State before = Snapshot();
+    Send(QuotePush(stock->key, {250, 20000, 0, 0, 0, 0, 5}));
+    EXPECT_TRUE(Snapshot() == before);
+}
+
 } // namespace stocktrendpush_local
