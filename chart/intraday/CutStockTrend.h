@@ -188,7 +188,7 @@ public:
     // is set by whoever loads it); tests put a decoder in its place.
     using InfoPushDecoder = std::function<bool(const std::uint8_t*, int, InfoIndexSubList*)>;
     static void SetInfoPushDecoder(InfoPushDecoder decoder);
-    static WicklowBinding*& InfoLibraryBinding();
+    static WicklowBinding*& GetInfoLibraryBinding();
     static bool DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list);
     const InfoIndexSubList* GetInfoList() const { return m_pInfoList.get(); }
     // The data window at the cross cursor's minute.
@@ -251,11 +251,12 @@ private:
     void ApplyKindVisibility(CKtView* view);
     void ApplyPainterStates(CKtView* view);
     CDrawTMinuteSeries* ThirdFigure() const;
-    bool HasHoldingData() const;
+    bool IsFuturesOrForeignIndex() const;
     // Pushes: the figures get minutes from `first`; reReadBase re-reads the base price always.
     void HandOffAfterPush(int first, int minute, std::int32_t highest, std::int32_t lowest, bool reReadBase);
     // Copies minute F - 1 into F up to (not including) m; the power of m is cleared.
     void FillSkippedMinutes(int m);
+    void OpenMinuteAsCopy(int m);
     // The minute volume of a cumulative total; a total below the day's keeps it and gives 0.
     std::int32_t TakeCumulativeVolume(double total);
 

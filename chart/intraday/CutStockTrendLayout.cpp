@@ -76,7 +76,7 @@ plat::Rect LayoutUnion(const plat::Rect& a, const plat::Rect& b)
 
 } // namespace
 
-bool CCutStockTrend::HasHoldingData() const
+bool CCutStockTrend::IsFuturesOrForeignIndex() const
 {
     const std::uint16_t category = StockMarket() & 0xF000;
     return m_pStock && (category == kLayoutFutures || category == kLayoutForeign);
@@ -187,7 +187,7 @@ void CCutStockTrend::ApplyKindVisibility(CKtView* view)
     show(m_pNewsInfo, kind == kTrendSubNews);
     // The holding line lies over the volume sticks of futures on the plain and news kinds.
     const bool overlay = (kind == kTrendSubNone && !compact) || kind == kTrendSubNews;
-    const bool holding = kind == kTrendSubHolding || (overlay && HasHoldingData());
+    const bool holding = kind == kTrendSubHolding || (overlay && IsFuturesOrForeignIndex());
     show(m_pHolding, holding);
     if (holding && kind != kTrendSubHolding && m_pHolding) {
         const plat::Rect r = LayoutRectOf(m_pVolume);
@@ -211,7 +211,7 @@ void CCutStockTrend::ApplyPainterStates(CKtView* view)
     const std::uint32_t s = (kind == kTrendSubBuySell || kind == kTrendSubNews) && compact ? t : t2;
     const std::uint32_t v = compact ? 0 : t;
     const bool valuesRight = GetPublicData()->HasOptions(kLayoutOptionValuesRight, 0);
-    const bool holdingData = HasHoldingData();
+    const bool holdingData = IsFuturesOrForeignIndex();
     auto holdingOverlay = [&](std::uint32_t states) {
         if (holdingData)
             LayoutStates(m_pHolding, kLayoutHoldingLeft, kLayoutHoldingOverlay | states);

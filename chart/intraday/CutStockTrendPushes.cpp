@@ -109,6 +109,15 @@ void CCutStockTrend::FillSkippedMinutes(int m)
     }
 }
 
+void CCutStockTrend::OpenMinuteAsCopy(int m)
+{
+    // A minute without a price opens as a copy of the one before.
+    const std::size_t mi = std::size_t(m);
+    if (m > 0)
+        m_pMinutes[mi] = m_pMinutes[mi - 1];
+    m_pVolumes[mi] = 0;
+}
+
 void CCutStockTrend::OnMinutePush(const std::uint8_t* p, int length)
 {
     if (!m_pStock || m_nFilled < 1 || HasStyle(kTrendStyleDated))
@@ -162,10 +171,7 @@ void CCutStockTrend::OnMinutePush(const std::uint8_t* p, int length)
             m_dAmount += double(price) * d;
             m_pVolumes[mi] = d;
         } else {
-            // A minute without a price opens as a copy of the one before.
-            if (m > 0)
-                m_pMinutes[mi] = m_pMinutes[mi - 1];
-            m_pVolumes[mi] = 0;
+            OpenMinuteAsCopy(m);
         }
         m_pAvgPrices[mi] = m_dLastTotal > 0 ? PushTrunc(m_dAmount / m_dLastTotal + 0.5) : m_pStock->preClose;
         m_pVolRatios[mi] = VolumeRatioAt(m_dLastTotal, m);
@@ -329,9 +335,7 @@ void CCutStockTrend::OnRealTimePush(const std::uint8_t* p, int length)
                     m_pVolumes[mi] = d;
                 }
             } else {
-                if (m > 0)
-                    m_pMinutes[mi] = m_pMinutes[mi - 1];
-                m_pVolumes[mi] = 0;
+                OpenMinuteAsCopy(m);
             }
             std::int32_t& average = m_pAvgPrices[mi];
             const std::int32_t before = m > 0 ? m_pAvgPrices[mi - 1] : average;
@@ -412,7 +416,7 @@ bool CCutStockTrend::DecodeInfoPush(const std::uint8_t* p, int length, InfoIndex
 {
     if (InfoPushDecoderSlot())
         return InfoPushDecoderSlot()(p, length, list);
-    WicklowBinding* binding = InfoLibraryBinding();
+    WicklowBinding* binding = GetInfoLibraryBinding();
     if (!binding || !binding->IsLoaded())
         return false;
     InfoDataBuffer input;
@@ -425,7 +429,7 @@ bool CCutStockTrend::DecodeInfoPush(const std::uint8_t* p, int length, InfoIndex
     return binding->GetOutData(&input, exchange, kInfoPushDecode) != 0;
 }
 
-WicklowBinding*& CCutStockTrend::InfoLibraryBinding()
+WicklowBinding*& CCutStockTrend::GetInfoLibraryBinding()
 {
     static WicklowBinding* binding = nullptr;
     return binding;

@@ -62,27 +62,12 @@ TEST_F(TrendCursor, NightSessionDatesByMarket)
     }
 }
 
-// A tick answer (0x0305): tick t at minute t / 4, second 15 x (t mod 4), price 10000 + t.
-std::vector<std::uint8_t> CursorTicks(std::uint32_t owner, const CodeInfo& code, int ticks)
-{
-    std::vector<std::uint8_t> b = AnswerHead(156 + 24 * std::size_t(ticks), 0x0305, owner, code);
-    Put32(b, 152, std::uint32_t(ticks));
-    for (int t = 0; t < ticks; ++t) {
-        const std::size_t at = 156 + 24 * std::size_t(t);
-        Put16(b, at, std::uint16_t(t / 4));
-        b[at + 3] = std::uint8_t(15 * (t % 4));
-        Put32(b, at + 4, std::uint32_t(10000 + t));
-        Put32(b, at + 8, std::uint32_t(100 * (t + 1)));
-    }
-    return b;
-}
-
 TEST_F(TrendCursor, TickTimesShowSeconds)
 {
     StockUserInfo* stock = Stock(0x1101, "600000");
     auto page = MakePage(stock, 0x3000 | kTrendStyleTick);
     page->SetTickCount(0);
-    Deliver(*page, CursorTicks(page->GetHandle(), stock->key, 1000), &view);
+    Deliver(*page, TickAnswer(page->GetHandle(), stock->key, 1000), &view);
     ASSERT_EQ(page->GetFilled(), 300);
     struct Case {
         int index, kind;

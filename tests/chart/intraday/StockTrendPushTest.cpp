@@ -283,16 +283,7 @@ TEST_F(TrendPushes, ATickPushSlidesTheWindow)
 {
     Load(0x1101, "600000", 0x3000 | kTrendStyleTick);
     page->SetTickCount(0);
-    std::vector<std::uint8_t> ticks = AnswerHead(156 + 24 * 1000, 0x0305, page->GetHandle(), stock->key);
-    Put32(ticks, 152, 1000);
-    for (int t = 0; t < 1000; ++t) {
-        const std::size_t at = 156 + 24 * std::size_t(t);
-        Put16(ticks, at, std::uint16_t(t / 4));
-        ticks[at + 3] = std::uint8_t(15 * (t % 4));
-        Put32(ticks, at + 4, std::uint32_t(10000 + t));
-        Put32(ticks, at + 8, std::uint32_t(100 * (t + 1)));
-    }
-    Send(ticks);
+    Send(TickAnswer(page->GetHandle(), stock->key, 1000));
     ASSERT_EQ(page->GetFilled(), 300);
     const std::int32_t second = page->Minutes()[1].price;
     Send(QuotePush(stock->key, {250, 20000, 0, 0, 0, 0, 5}));
