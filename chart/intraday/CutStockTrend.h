@@ -198,6 +198,8 @@ public:
     // The calendar date of a position of a night session: the date (market time) moved to the
     // day the session's clock minute falls on.
     std::int64_t AdjustNightSessionDate(std::int64_t dateTime, int index) const;
+    // The market date-time of a position: 0 for a negative index or without instrument.
+    std::int64_t MinuteToDateTime(int index) const;
     // Types: 0 export and data-window number, 1 cursor label, 2 to 4 axis texts.
     std::string FormatTime(std::string* out, int barIndex, const std::string& text, int kind) override;
 

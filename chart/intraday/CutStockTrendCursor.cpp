@@ -185,3 +185,37 @@ std::string CCutStockTrend::FormatTime(std::string* out, int barIndex, const std
         *out = base;
     return base;
 }
+
+std::int64_t CCutStockTrend::MinuteToDateTime(int index) const
+{
+    if (index < 0 || !m_pStock)
+        return 0;
+    const int market = m_pStock->key.market;
+    std::int64_t t = 0;
+    if (HasStyle(kTrendStyleTick)) {
+        if (index >= m_nFilled || index >= m_nMinuteCount || std::size_t(index) >= m_pMinutes.size())
+            return 0;
+        const std::int32_t stamp = m_pMinutes[std::size_t(index)].stamp;
+        if (!GetTimeOfMinuteIndex(&t, market, stamp / 100, false))
+            return 0;
+        const MarketDateTime p = MarketTimeToParts(t);
+        return MarketTimeFromParts(p.year, p.month, p.day, p.hour, p.minute, stamp % 100);
+    }
+    if (HasStyle(kTrendStyleMultiDay)) {
+        const int d = m_nDayMinutes > 0 ? m_nDayMinutes : 1;
+        const int corrected = index + index / d;
+        const int k = corrected / d;
+        GetTimeOfMinuteIndex(&t, market, corrected % d, false);
+        const MarketDateTime time = MarketTimeToParts(t);
+        if (k < int(m_arHistory.size()) && m_arHistory[std::size_t(k)]) {
+            const std::int32_t day = m_arHistory[std::size_t(k)]->date;
+            return MarketTimeFromParts(day / 10000, std::clamp(day / 100 % 100, 1, 12), std::clamp(day % 100, 1, 31),
+                                       time.hour, time.minute, 0);
+        }
+        std::int64_t u = 0;
+        GetTimeOfMinuteIndex(&u, market, std::abs(index - m_nMinuteCount) > 1 ? index % d : d, false);
+        return u;
+    }
+    GetTimeOfMinuteIndex(&t, market, index, false);
+    return t;
+}

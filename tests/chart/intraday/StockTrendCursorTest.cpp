@@ -87,6 +87,10 @@ TEST_F(TrendCursor, TickTimesShowSeconds)
         EXPECT_TRUE(std::regex_match(text, std::regex(c.pattern))) << c.index << " " << c.kind << " " << text;
         EXPECT_EQ(out, text);
     }
+    // The tick's date-time carries its seconds.
+    EXPECT_EQ(MarketTimeToParts(page->MinuteToDateTime(1)).second, 15);
+    EXPECT_EQ(page->MinuteToDateTime(300), 0);
+    EXPECT_EQ(page->MinuteToDateTime(-1), 0);
 }
 
 TEST_F(TrendCursor, MultiDayAxisTextsShowTheDateNearTheDaysEdges)
