@@ -473,26 +473,6 @@ CKtDrawObj* CCutStockTrend::SwitchStock(StockUserInfo* stock)
     return this;
 }
 
-bool CCutStockTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
-{
-    if (!rect)
-        return false;
-    m_rect = *rect;
-    m_rectSaved = *rect;
-    if (!m_pTrend || !m_pVolume)
-        return true;
-    // The price figure takes the upper two thirds, the volume the rest; the third figure
-    // (Part of the page's layout) shares the volume's place when it is shown.
-    const int height = rect->bottom - rect->top;
-    const int split = rect->top + height * 2 / 3;
-    const plat::Rect upper{rect->left, rect->top, rect->right - m_bNarrow, split};
-    const plat::Rect lower{rect->left, split + 2, rect->right - m_bNarrow, rect->bottom};
-    m_pTrend->SetRect(&upper, view);
-    m_pVolume->SetRect(&lower, view);
-    m_pCurSecond = m_pVolume;
-    return true;
-}
-
 void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
 {
     if (!dc)

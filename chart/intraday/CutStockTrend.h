@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class CDrawTTotalHolding;
 class CDrawNewsInfo;
 class CDrawTMinuteSeries;
 struct InfoIndexSubList;
+class WicklowBinding;
 
 // Page mode bits of the style word.
 inline constexpr std::uint32_t kTrendStyleAlways = 0x00000001;
@@ -81,6 +83,7 @@ public:
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    void* OnPrepareMenu(plat::Menu* menu) override;
 
     // --- the page's own operations ---
     void InitMembers();
@@ -174,6 +177,32 @@ public:
     // Market time is past the day's end.
     bool IsAfterTradingDay() const;
 
+    // --- pushed updates: the running minute follows the quote and minute pushes ---
+    // A minute push (0x0A06, 0x0B09) and a real-time push (0x0A01); the length is what the event holds.
+    void OnMinutePush(const std::uint8_t* p, int length);
+    void OnRealTimePush(const std::uint8_t* p, int length);
+    // Called before a real-time push is applied to a minute.
+    virtual void OnMinuteGap(const std::uint8_t* item, int minute, int filled) {}
+    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
+    // Pushed info data are decoded by the information library when it is loaded (its binding
+    // is set by whoever loads it); tests put a decoder in its place.
+    using InfoPushDecoder = std::function<bool(const std::uint8_t*, int, InfoIndexSubList*)>;
+    static void SetInfoPushDecoder(InfoPushDecoder decoder);
+    static WicklowBinding*& GetInfoLibraryBinding();
+    static bool DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list);
+    const InfoIndexSubList* GetInfoList() const { return m_pInfoList.get(); }
+    // The data window at the cross cursor's minute.
+    void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc) {}
+
+    // --- cursor texts ---
+    // The calendar date of a position of a night session: the date (market time) moved to the
+    // day the session's clock minute falls on.
+    std::int64_t AdjustNightSessionDate(std::int64_t dateTime, int index) const;
+    // The market date-time of a position: 0 for a negative index or without instrument.
+    std::int64_t MinuteToDateTime(int index) const;
+    // Types: 0 export and data-window number, 1 cursor label, 2 to 4 axis texts.
+    std::string FormatTime(std::string* out, int barIndex, const std::string& text, int kind) override;
+
     // Answer handlers, by type; the length is what the event holds.
     void OnTrendAnswer(const std::uint8_t* p, int length);
     void OnOverlayTrendAnswer(const std::uint8_t* p, int length);
@@ -214,12 +243,24 @@ private:
     void ApplyReferencePrice(std::uint32_t reference);
     void ReadBasePrice();
     // Hands the day to the figures; trendArrays 2 with averages, 1 without.
-    void HandToTrend(std::int32_t base, std::int32_t highest, std::int32_t lowest, int trendArrays);
-    void HandToVolume();
-    void HandToVolRatio();
-    void HandToBuySell();
+    void HandToTrend(std::int32_t base, std::int32_t highest, std::int32_t lowest, int trendArrays, int first = 0);
+    void HandToVolume(int first = 0);
+    void HandToVolRatio(int first = 0);
+    void HandToBuySell(int first = 0);
     void ResetVisibleRange() { m_nRangeStep = -1; }
     void ForEachFigure(void (*apply)(CDrawTMinuteSeries*, int), int value);
+    // Shows the figures of the sub-figure kind and sets their painters' axis and margin states.
+    void ApplyKindVisibility(CKtView* view);
+    void ApplyPainterStates(CKtView* view);
+    CDrawTMinuteSeries* ThirdFigure() const;
+    bool IsFuturesOrForeignIndex() const;
+    // Pushes: the figures get minutes from `first`; reReadBase re-reads the base price always.
+    void HandOffAfterPush(int first, int minute, std::int32_t highest, std::int32_t lowest, bool reReadBase);
+    // Copies minute F - 1 into F up to (not including) m; the power of m is cleared.
+    void FillSkippedMinutes(int m);
+    void OpenMinuteAsCopy(int m);
+    // The minute volume of a cumulative total; a total below the day's keeps it and gives 0.
+    std::int32_t TakeCumulativeVolume(double total);
 
     // --- fields in the page's order ---
     std::int64_t m_nPriceSum = 0;

@@ -195,8 +195,15 @@ void CCutStockTrend::OnReceiveData(const CommEventRecord* record, CKtView* view)
     if (OnOverlayAnswer(record, view))
         return;
     const std::uint16_t type = AnsType(p);
-    // Pushed records are the pushed-updates Part's.
-    if (IsPushReply(p, length) || IsInitReply(p, length))
+    if (IsInitReply(p, length)) {
+        OnMinutePush(p, length);
+        return;
+    }
+    if (IsReplyType(p, length, 0)) {
+        OnRealTimePush(p, length);
+        return;
+    }
+    if (IsPushReply(p, length))
         return;
     switch (type) {
     case kTrendRequest:
@@ -290,7 +297,7 @@ void CCutStockTrend::ReadBasePrice()
         m_nBasePrice = m_pStock->preClose;
 }
 
-void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::int32_t lowest, int trendArrays)
+void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::int32_t lowest, int trendArrays, int first)
 {
     if (!m_pTrend)
         return;
@@ -298,6 +305,7 @@ void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::i
     const bool noAverage = IsPriceOnlyMarket(market) || (market & 0xF000) == kAnsForex;
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
+    r.first = first;
     r.base = base;
     r.highest = highest;
     r.lowest = lowest;
@@ -308,24 +316,26 @@ void CCutStockTrend::HandToTrend(std::int32_t base, std::int32_t highest, std::i
     m_pTrend->SetTrendData(r, &m_dTrendRange, GetView(), 0);
 }
 
-void CCutStockTrend::HandToVolume()
+void CCutStockTrend::HandToVolume(int first)
 {
     if (!m_pVolume)
         return;
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
+    r.first = first;
     r.arrays = 2;
     r.pArrays[0] = m_pVolumes.data();
     r.pArrays[1] = m_pMinutes.data();
     m_pVolume->UpdateData(r, GetView());
 }
 
-void CCutStockTrend::HandToVolRatio()
+void CCutStockTrend::HandToVolRatio(int first)
 {
     if (!m_pVolRatio)
         return;
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
+    r.first = first;
     r.arrays = 1;
     r.pArrays[0] = m_pVolRatios.data();
     m_pVolRatio->UpdateData(r, GetView());
@@ -333,12 +343,13 @@ void CCutStockTrend::HandToVolRatio()
         m_pVolRatio->SetCursorIndex(m_nCrossBarIndex, GetView(), nullptr);
 }
 
-void CCutStockTrend::HandToBuySell()
+void CCutStockTrend::HandToBuySell(int first)
 {
     if (!m_pBuySell)
         return;
     TrendDataRecord r;
     r.count = std::uint32_t(std::max(m_nFilled, 0));
+    r.first = first;
     r.arrays = 2;
     r.pArrays[0] = m_pBuyPower.data();
     r.pArrays[1] = m_pSellPower.data();

@@ -148,6 +148,21 @@ inline std::vector<std::uint8_t> TrendAnswer(std::uint16_t type, std::uint32_t o
     return b;
 }
 
+// A tick answer (0x0305): tick t at minute t / 4, second 15 x (t mod 4), price 10000 + t.
+inline std::vector<std::uint8_t> TickAnswer(std::uint32_t owner, const CodeInfo& code, int ticks)
+{
+    std::vector<std::uint8_t> b = AnswerHead(156 + 24 * std::size_t(ticks), 0x0305, owner, code);
+    Put32(b, 152, std::uint32_t(ticks));
+    for (int t = 0; t < ticks; ++t) {
+        const std::size_t at = 156 + 24 * std::size_t(t);
+        Put16(b, at, std::uint16_t(t / 4));
+        b[at + 3] = std::uint8_t(15 * (t % 4));
+        Put32(b, at + 4, std::uint32_t(10000 + t));
+        Put32(b, at + 8, std::uint32_t(100 * (t + 1)));
+    }
+    return b;
+}
+
 inline void Deliver(CCutStockTrend& page, const std::vector<std::uint8_t>& bytes, CKtView* view)
 {
     CommEventRecord record;

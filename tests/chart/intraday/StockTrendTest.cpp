@@ -455,20 +455,6 @@ TEST_F(TrendAnswers, TheFiguresGetTheDay)
 
 // --- TICK ---
 
-std::vector<std::uint8_t> TickAnswer(std::uint32_t owner, const CodeInfo& code, int ticks)
-{
-    std::vector<std::uint8_t> b = AnswerHead(156 + 24 * std::size_t(ticks), 0x0305, owner, code);
-    Put32(b, 152, std::uint32_t(ticks));
-    for (int t = 0; t < ticks; ++t) {
-        const std::size_t at = 156 + 24 * std::size_t(t);
-        Put16(b, at, std::uint16_t(t / 4));
-        b[at + 3] = std::uint8_t(15 * (t % 4));
-        Put32(b, at + 4, std::uint32_t(10000 + t));
-        Put32(b, at + 8, std::uint32_t(100 * (t + 1)));
-    }
-    return b;
-}
-
 TEST_F(TrendAnswers, ATickPageKeepsItsLastTicks)
 {
     Load(0x1101, "600000", 0x3000 | 0x400000);

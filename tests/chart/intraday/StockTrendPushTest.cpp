@@ -1,0 +1,300 @@
+// Pushed updates of the intraday page: minute pushes and real-time quote pushes on a loaded day.
+#include "chart/intraday/IntradayTestSupport.h"
+
+#include "common/BusyCounterGuard.h"
+#include "info/InfoIndexSubList.h"
+#include "quote/RealTimeRecordSize.h"
+
+namespace stocktrendpush_local {
+
+using namespace intradaytest;
+
+// A minute push (0x0A06): header, one record of the code with `entries` entries (count `claimed`).
+std::vector<std::uint8_t> MinutePush(const CodeInfo& code, int minute, std::int32_t price, std::uint32_t volume,
+                                     int claimed = 1, int entries = 1)
+{
+    std::vector<std::uint8_t> b(20 + 12 + 24 * std::size_t(entries), 0);
+    Put16(b, 0, 0x0A06);
+    Put32(b, 16, 1);
+    code.toBytes(b.data() + 20);
+    Put32(b, 28, std::uint32_t(claimed));
+    Put16(b, 32, std::uint16_t(minute));
+    Put32(b, 36, std::uint32_t(price));
+    Put32(b, 40, volume);
+    return b;
+}
+
+struct Push {
+    int minute = 0;
+    std::int32_t latest = 0;
+    std::uint32_t volume = 0;
+    std::int32_t open = 0, high = 0, low = 0;
+    int second = 0;
+};
+
+// A real-time push (0x0A01) with one item of the code; `cut` bytes are taken off its end.
+std::vector<std::uint8_t> QuotePush(const CodeInfo& code, const Push& q, std::size_t cut = 0)
+{
+    const std::size_t size = 32 + std::size_t(RealTimeRecordSize(&code));
+    std::vector<std::uint8_t> b(20 + size, 0);
+    Put16(b, 0, 0x0A01);
+    Put32(b, 16, 1);
+    code.toBytes(b.data() + 20);
+    Put16(b, 28, std::uint16_t(q.minute));
+    Put16(b, 30, std::uint16_t(q.second));
+    Put32(b, 52, std::uint32_t(q.open));
+    Put32(b, 56, std::uint32_t(q.high));
+    Put32(b, 60, std::uint32_t(q.low));
+    Put32(b, 64, std::uint32_t(q.latest));
+    Put32(b, 68, q.volume);
+    b.resize(b.size() - cut);
+    return b;
+}
+
+class TrendPushes : public IntradayFixture {
+protected:
+    void Load(std::uint16_t market, const char* code, std::uint32_t style = 0x3000)
+    {
+        stock = Stock(market, code);
+        ASSERT_NE(stock, nullptr);
+        page = MakePage(stock, style);
+    }
+    // Minutes 0 to 2: 300, 200 and 200 traded at 10010, 10020 and 10030.
+    void LoadDay(const std::vector<Item>& items = {{10010, 300}, {10020, 500}, {10030, 700}})
+    {
+        Deliver(*page, TrendAnswer(0x0E06, page->GetHandle(), stock->key, {0, 10100, 9900, 10030, 700}, items, kDate),
+                &view);
+        ASSERT_EQ(page->GetFilled(), int(items.size()));
+    }
+    void Send(const std::vector<std::uint8_t>& bytes) { Deliver(*page, bytes, &view); }
+    struct State {
+        int filled;
+        std::vector<std::int32_t> prices, volumes, averages;
+        double total, amount;
+        bool operator==(const State&) const = default;
+    };
+    State Snapshot() const
+    {
+        State s{page->GetFilled(), {}, {}, {}, page->GetLastTotal(), page->GetAmount()};
+        for (std::size_t i = 0; i < page->Minutes().size(); ++i) {
+            s.prices.push_back(page->Minutes()[i].price);
+            s.volumes.push_back(page->Volumes()[i]);
+            s.averages.push_back(page->AvgPrices()[i]);
+        }
+        return s;
+    }
+
+    StockUserInfo* stock = nullptr;
+    std::unique_ptr<CCutStockTrend> page;
+};
+
+TEST_F(TrendPushes, AMinutePushOpensItsMinuteAndCopiesTheSkippedOnes)
+{
+    Load(0x1101, "600000");
+    LoadDay();
+    const std::int32_t average2 = page->AvgPrices()[2];
+    Send(MinutePush(stock->key, 5, 10100, 50));
+    ASSERT_EQ(page->GetFilled(), 6);
+    for (int i : {3, 4}) {
+        EXPECT_EQ(page->Minutes()[std::size_t(i)].price, 10030) << i;
+        EXPECT_EQ(page->Volumes()[std::size_t(i)], 0) << i;
+        EXPECT_EQ(page->AvgPrices()[std::size_t(i)], average2) << i;
+    }
+    EXPECT_EQ(page->Minutes()[5].price, 10100);
+    EXPECT_EQ(page->Volumes()[5], 50);
+    EXPECT_DOUBLE_EQ(page->GetLastTotal(), 750.0);
+    // (7013000 + 505000) / 750
+    EXPECT_EQ(page->AvgPrices()[5], 10024);
+    // An earlier minute goes to the running one, adding its volume.
+    Send(MinutePush(stock->key, 1, 10200, 10));
+    EXPECT_EQ(page->GetFilled(), 6);
+    EXPECT_EQ(page->Minutes()[5].price, 10200);
+    EXPECT_EQ(page->Volumes()[5], 60);
+    EXPECT_EQ(page->Minutes()[1].price, 10020);
+}
+
+TEST_F(TrendPushes, AMinutePushWithoutPriceOpensACopy)
+{
+    Load(0x1101, "600000");
+    LoadDay();
+    Send(MinutePush(stock->key, 4, 0, 0));
+    ASSERT_EQ(page->GetFilled(), 5);
+    EXPECT_EQ(page->Minutes()[3].price, 10030);
+    EXPECT_EQ(page->Minutes()[4].price, 10030);
+    EXPECT_EQ(page->Volumes()[4], 0);
+}
+
+TEST_F(TrendPushes, TwoQuotePushesInOneMinuteAddBothDifferences)
+{
+    Load(0x1101, "600000");
+    LoadDay();
+    Send(QuotePush(stock->key, {2, 10040, 760}));
+    EXPECT_EQ(page->Volumes()[2], 260);
+    Send(QuotePush(stock->key, {2, 10045, 800}));
+    EXPECT_EQ(page->GetFilled(), 3);
+    EXPECT_EQ(page->Minutes()[2].price, 10045);
+    EXPECT_EQ(page->Volumes()[2], 300);
+    EXPECT_DOUBLE_EQ(page->GetLastTotal(), 800.0);
+    // (7013000 + 10040 x 60 + 10045 x 40) / 800 = 10021.5
+    EXPECT_EQ(page->AvgPrices()[2], 10022);
+    EXPECT_EQ(BusyCounter(), 0) << "the push counter is released";
+    ASSERT_FALSE(view.invalidations.empty());
+    EXPECT_EQ(view.invalidations.back().object, page.get());
+}
+
+TEST_F(TrendPushes, ACumulativeVolumeBelowTheTotalGivesNoVolume)
+{
+    Load(0x1101, "600000");
+    LoadDay();
+    Send(QuotePush(stock->key, {2, 10040, 600}));
+    EXPECT_EQ(page->Volumes()[2], 200);
+    EXPECT_DOUBLE_EQ(page->GetLastTotal(), 700.0);
+    Send(QuotePush(stock->key, {3, 10050, 650}));
+    EXPECT_EQ(page->GetFilled(), 4);
+    EXPECT_EQ(page->Volumes()[3], 0);
+    EXPECT_DOUBLE_EQ(page->GetLastTotal(), 700.0);
+}
+
+TEST_F(TrendPushes, TheRunningPriceMeanAddsThePreviousAverageForSkippedMinutes)
+{
+    struct Case {
+        int minute;
+        std::int32_t average;
+    };
+    // Price sum of the day: 30030 over minutes 0 to 2; the last average 10020.
+    const Case cases[] = {
+        {3, (30030 + 10040) / 4},          // the next minute adds its own price
+        {4, (30030 + 2 * 10040) / 5},      // two minutes on: still the price
+        {5, (30030 + 3 * 10020) / 6},      // three on: the previous average for each
+    };
+    for (const Case& c : cases) {
+        Load(0x1101, "600000");
+        LoadDay({{10000, 0}, {10010, 0}, {10020, 0}});
+        Send(QuotePush(stock->key, {c.minute, 10040, 0}));
+        ASSERT_EQ(page->GetFilled(), c.minute + 1) << c.minute;
+        EXPECT_EQ(page->AvgPrices()[std::size_t(c.minute)], c.average) << c.minute;
+    }
+}
+
+TEST_F(TrendPushes, PushesThatChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t market;
+        const char* code;
+        std::uint32_t style;
+        bool otherCode;
+        std::size_t cut;
+    };
+    const Case cases[] = {
+        {"another instrument", 0x1101, "600000", 0x3000, true, 0},
+        {"dated page", 0x1101, "600000", 0x3000 | kTrendStyleDated, false, 0},
+        {"record cut short", 0x1101, "600000", 0x3000, false, 1},
+    };
+    for (const Case& c : cases) {
+        Load(c.market, c.code, c.style);
+        LoadDay();
+        const State before = Snapshot();
+        const CodeInfo code = c.otherCode ? Stock(0x1101, "600004")->key : stock->key;
+        Send(QuotePush(code, {5, 10100, 900}, c.cut));
+        std::vector<std::uint8_t> minute = MinutePush(code, 5, 10100, 50);
+        minute.resize(minute.size() - c.cut);
+        Send(minute);
+        EXPECT_TRUE(Snapshot() == before) << c.name;
+        EXPECT_EQ(BusyCounter(), 0) << c.name;
+    }
+    // A minute record claiming two entries with one present is not read.
+    Load(0x1101, "600000");
+    LoadDay();
+    const State before = Snapshot();
+    Send(MinutePush(stock->key, 5, 10100, 50, 2, 1));
+    EXPECT_TRUE(Snapshot() == before);
+    // An unloaded day takes no push.
+    Load(0x1101, "600000");
+    Send(QuotePush(stock->key, {1, 10100, 900}));
+    Send(MinutePush(stock->key, 1, 10100, 50));
+    EXPECT_EQ(page->GetFilled(), 0);
+}
+
+TEST_F(TrendPushes, AHongKongInstrumentTakesNoPush)
+{
+    Load(0x2101, "00005");
+    Deliver(*page, TrendAnswer(0x0E06, page->GetHandle(), stock->key, {0, 60100, 59900, 60000, 700},
+                               {{60000, 300}, {60010, 500}}, kDate),
+            &view);
+    ASSERT_EQ(page->GetFilled(), 2);
+    const State before = Snapshot();
+    Send(QuotePush(stock->key, {4, 60100, 900}));
+    Send(MinutePush(stock->key, 4, 60100, 50));
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(TrendPushes, FuturesTakeTheirHolding)
+{
+    Load(0x4100, "IF00");
+    Deliver(*page, TrendAnswer(0x0E06, page->GetHandle(), stock->key, {0, 3100, 2900, 3000, 70},
+                               {{3000, 30}, {3010, 50}}, kDate),
+            &view);
+    ASSERT_EQ(page->GetFilled(), 2);
+    std::vector<std::uint8_t> push = QuotePush(stock->key, {2, 3020, 80});
+    Put32(push, 52 + 20, 777);
+    Send(push);
+    ASSERT_EQ(page->GetFilled(), 3);
+    EXPECT_EQ(page->Holdings()[2], 777);
+    EXPECT_EQ(page->Volumes()[2], 30);
+    Send(QuotePush(stock->key, {3, 3030, 90}));
+    EXPECT_EQ(page->Holdings()[3], 777) << "a zero holding repeats the previous minute's";
+}
+
+TEST_F(TrendPushes, PushedInfoDataGoThroughTheDecoder)
+{
+    Load(0x1101, "600000");
+    LoadDay();
+    int calls = 0;
+    CCutStockTrend::SetInfoPushDecoder([&](const std::uint8_t*, int, InfoIndexSubList* list) {
+        ++calls;
+        list->days.push_back({kDate, {}});
+        return true;
+    });
+    struct Case {
+        std::uint16_t type;
+        int serialStep;
+        bool taken;
+    };
+    const Case cases[] = {{0x0103, 0, true}, {0x0104, 0, false}, {0x0203, 0, false}, {0x0113, 1, false}};
+    for (const Case& c : cases) {
+        calls = 0;
+        std::vector<std::uint8_t> b(24, 0);
+        Put16(b, 0, c.type);
+        b[2] = std::uint8_t(NextRequestSerial(0) + c.serialStep);
+        CommEventRecord record;
+        record.word4 = 4;
+        record.total = record.received = int(b.size());
+        record.data = b.data();
+        page->OnDataNotify(&record, &view);
+        EXPECT_EQ(calls, c.taken ? 1 : 0) << std::hex << c.type;
+    }
+    ASSERT_NE(page->GetInfoList(), nullptr);
+    EXPECT_EQ(page->GetInfoList()->days.size(), 1u);
+    CCutStockTrend::SetInfoPushDecoder(nullptr);
+}
+
+TEST_F(TrendPushes, ATickPushSlidesTheWindow)
+{
+    Load(0x1101, "600000", 0x3000 | kTrendStyleTick);
+    page->SetTickCount(0);
+    Send(TickAnswer(page->GetHandle(), stock->key, 1000));
+    ASSERT_EQ(page->GetFilled(), 300);
+    const std::int32_t second = page->Minutes()[1].price;
+    Send(QuotePush(stock->key, {250, 20000, 0, 0, 0, 0, 5}));
+    EXPECT_EQ(page->GetFilled(), 300);
+    EXPECT_EQ(page->Minutes()[0].price, second);
+    EXPECT_EQ(page->Minutes()[299].price, 20000);
+    EXPECT_EQ(page->Minutes()[299].stamp, 25005);
+    // The same tick again is dropped.
+    const State before = Snapshot();
+    Send(QuotePush(stock->key, {250, 20000, 0, 0, 0, 0, 5}));
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+} // namespace stocktrendpush_local
