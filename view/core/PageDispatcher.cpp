@@ -13,6 +13,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "quote/KtGridTable.h"
 #include "frame/KtChildFrame.h"
+#include "platform/controls/MessageBox.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "view/views/ViewMulti.h"
