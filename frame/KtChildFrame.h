@@ -263,13 +263,13 @@ public:
     virtual bool OnFrameCommand(std::uint32_t id);
     virtual bool OnLayoutCommand(std::uint32_t id);
     virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
-    virtual bool OnToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnToolCommand(std::uint32_t id);
     virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
     virtual bool OnInfoToolCommand(std::uint32_t id) { return true; }
     virtual bool OnInfoMenuCommand(std::uint32_t id) { return true; }
     virtual bool OnServiceMenuCommand(std::uint32_t id) { return true; }
-    virtual void OnHelpFile() {}
-    virtual void OnServicePage() {}
+    virtual void OnHelpFile();
+    virtual void OnServicePage();
     // Update handlers: false leaves the item to the default handling.
     virtual bool OnUpdateFileCommands(plat::CmdUi& ui);
     virtual bool OnUpdateCommandRange(plat::CmdUi& ui);
@@ -278,12 +278,12 @@ public:
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateInfoMenu(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateServiceMenu(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
     virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }
     virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }
     virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l);
+    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l);
     virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l) { return 0; }
 
     // The provider slots the frame fills.
@@ -543,6 +543,11 @@ private:
     void SaveLayoutAs();
     void ChoosePageStyle(std::uint32_t id);
     int m_layoutSettings[2] = {0, 0};
+
+    // Tool, block and help commands: the last tool command run and the block import.
+public:
+    void ImportBlockFromText(const std::string& name, int ignored);
+    std::uint32_t m_nLastPageCommand = 0;
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

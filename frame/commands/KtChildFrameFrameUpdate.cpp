@@ -11,6 +11,7 @@
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/StyleTemplate.h"
+#include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuBuilders.h"
 #include "platform/base/Text.h"

@@ -4,7 +4,7 @@
 #include "view/ViewCutPage.h"
 
 #include "app/ChildFrames.h"
-#include "chart/CutStockTrend.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtDrawObj.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockLookup.h"
