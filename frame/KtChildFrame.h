@@ -548,6 +548,9 @@ private:
 public:
     void ImportBlockFromText(const std::string& name, int ignored);
     std::uint32_t m_nLastPageCommand = 0;
+
+    // Info menus and external links: acts on one link value ("target;kind;...").
+    virtual int OpenInfoItem(const std::string& link, const std::string& section, const std::string& title);
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

@@ -2,11 +2,19 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "platform/base/Path.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <cctype>
 #include <cstdio>
 
 namespace {
+
+constexpr const char* kPasswordHostSection = "选项";
+constexpr const char* kPasswordHostKey = "资讯口令站点";
 
 std::string lowerLinkText(std::string text)
 {
@@ -136,4 +144,39 @@ std::string FindTreeItemLink(const std::string& file, int index, std::string* ti
         return value;
     }
     return {};
+}
+
+std::string ResolveProgramLink(const std::string& link)
+{
+    if (link.empty()) return {};
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::path(plat::programDir()), error);
+    if (error) return {};
+    std::string relative = link;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    fs::path candidate(relative);
+    if (candidate.is_relative()) candidate = root / candidate;
+    const fs::path resolved = fs::weakly_canonical(candidate, error);
+    if (error || !fs::is_regular_file(resolved, error)) return {};
+    const auto mismatch = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    if (mismatch.first != root.end()) return {};
+    return resolved.string();
+}
+
+std::vector<std::string> InfoPasswordHosts()
+{
+    std::vector<std::string> hosts;
+    const std::string list = IniGetStringDef(kPasswordHostSection, kPasswordHostKey, "", GetFilterMenuCfgPath());
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        std::string host = list.substr(start, end - start);
+        host.erase(0, host.find_first_not_of(' '));
+        host.erase(host.find_last_not_of(' ') + 1);
+        if (!host.empty()) hosts.push_back(lowerLinkText(host));
+        start = end + 1;
+    }
+    return hosts;
 }

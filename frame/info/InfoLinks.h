@@ -42,3 +42,9 @@ std::string FindSectionLink(const std::string& file, int index, std::string* tit
 // The same over every section in file order (items numbered over the whole file).
 std::string FindTreeItemLink(const std::string& file, int index, std::string* title,
                              std::string* section, const char* key);
+
+// The file a program link names below the program folder (a relative path, or an absolute one
+// inside it); empty when it lies outside or does not exist as a regular file.
+std::string ResolveProgramLink(const std::string& link);
+// Hosts that may receive the login password: the comma-separated list of FilterMenu.cfg.
+std::vector<std::string> InfoPasswordHosts();
