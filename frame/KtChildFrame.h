@@ -266,7 +266,7 @@ public:
     virtual bool OnToolCommand(std::uint32_t id);
     virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
     virtual bool OnInfoToolCommand(std::uint32_t id) { return true; }
-    virtual bool OnInfoMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnInfoMenuCommand(std::uint32_t id);
     virtual bool OnServiceMenuCommand(std::uint32_t id) { return true; }
     virtual void OnHelpFile();
     virtual void OnServicePage();

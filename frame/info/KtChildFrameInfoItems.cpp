@@ -3,7 +3,12 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/ChildFrames.h"
+#include "common/FolderBuilder.h"
 #include "common/RunLog.h"
+#include "common/settings/IniFile.h"
+#include "frame/commands/ToolCommands.h"
+#include "platform/base/File.h"
+#include "platform/controls/MessageBox.h"
 #include "common/bindings/ExternalProgram.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ExternalLaunch.h"
@@ -93,4 +98,67 @@ int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& sect
     info.SetText(target);
     current->send(plat::registerMessage(kCompileDragDataMessage), kInfoDragLink, plat::LParam(&info));
     return 1;
+}
+
+namespace {
+
+constexpr std::int32_t kInfoFixedFirst = -76;
+constexpr std::int32_t kInfoFixedLast = -71;
+constexpr const char* kInfoFixedKeys[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
+constexpr std::int32_t kInfoItemsTreeBase = 28514;
+constexpr std::int32_t kInfoItemsTreeLast = 28690;
+constexpr std::int32_t kInfoLinkFirst = 28575;
+constexpr std::int32_t kInfoLinkLast = 28578;
+constexpr std::int32_t kInfoOrderFirst = 28581;
+constexpr std::int32_t kInfoOrderLast = 28584;
+constexpr std::int32_t kInfoSettings = 28585;
+constexpr std::int32_t kInfoSingleUrl = 28586;
+constexpr std::int32_t kInfoSingleUrl2 = 28579;
+constexpr std::int32_t kInfoFavourites = 28510;
+constexpr int kInfoSettingsStartPage = 10020;
+constexpr const char* kInfoProfile = "Brannock.ini";
+constexpr const char* kInfoLinkSection = "外部超连接设置";
+constexpr const char* kInfoOrderSection = "外部委托设置";
+constexpr const char* kInfoSingleSection = "单独菜单项连接";
+constexpr const char* kInfoItemsTreeFile = "InfoTree.ini";
+constexpr const char* kInfoMissingText = "无此信息!";
+constexpr const char* kInfoMissingCaption = "提示";
+constexpr const char* kInfoFavouritesEmpty = "资讯收藏夹是空的,不能打开。";
+
+} // namespace
+
+bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
+{
+    const auto id = static_cast<std::int32_t>(command);
+    if (id == kInfoFavourites) {
+        const std::string path = plat::programDir() + "InfoData/Favorites/最近收藏.fav";
+        if (!plat::fileExists(path)) plat::messageBox(this, kInfoFavouritesEmpty, {}, plat::MB_OK);
+        return true;
+    }
+    const bool fixed = id >= kInfoFixedFirst && id <= kInfoFixedLast;
+    if (id < 0 && !fixed) return true;
+    if (!fixed && (id < kInfoItemsTreeBase || id > kInfoItemsTreeLast)) return true;
+    std::string link, title, section;
+    if (id == kInfoSettings) {
+        OpenSystemSettings(this, kInfoSettingsStartPage);
+        return true;
+    } else if (id == kInfoSingleUrl || id == kInfoSingleUrl2) {
+        link = IniGetStringDef(kInfoSingleSection, id == kInfoSingleUrl ? "Url" : "Url2", "",
+                               GetUserDataPath(kFolderSetting) + kInfoProfile);
+    } else if (id >= kInfoLinkFirst && id <= kInfoLinkLast) {
+        section = kInfoLinkSection;
+        link = FindSectionLink(kInfoProfile, id - kInfoLinkFirst, &title, section, nullptr);
+    } else if (id >= kInfoOrderFirst && id <= kInfoOrderLast) {
+        section = kInfoOrderSection;
+        link = FindSectionLink(kInfoProfile, id - kInfoOrderFirst, &title, section, nullptr);
+    } else {
+        const char* key = fixed ? kInfoFixedKeys[-71 - id] : nullptr;
+        link = FindTreeItemLink(kInfoItemsTreeFile, fixed ? 0 : id - kInfoItemsTreeBase, &title, &section, key);
+    }
+    if (link.empty()) {
+        if (fixed) plat::messageBox(this, kInfoMissingText, kInfoMissingCaption, plat::MB_ICONWARNING);
+        return true;
+    }
+    OpenInfoItem(link, section, title);
+    return true;
 }
