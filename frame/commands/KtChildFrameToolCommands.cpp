@@ -13,6 +13,7 @@
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
+#include "frame/info/InfoLinks.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserRights.h"
@@ -82,11 +83,6 @@ constexpr const char* kImportFailedText = "导入板块失败, 请重试!";
 constexpr int kSystemSettingsPageIds[kSystemSettingsPageCount] = {130, 30853, 294, 10102, 30849, 10091, 30851};
 
 std::string toolSettingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
-
-bool isHttpLink(const std::string& url)
-{
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
 
 // The common block of the command: the id less 26258 indexes the keys of "常用板块".
 void addToCommonBlock(CViewCutPage* page, std::uint32_t id)
@@ -265,7 +261,7 @@ bool CKtChildFrame::OnUpdateOnlineHelp(plat::CmdUi& ui)
 void CKtChildFrame::OnServicePage()
 {
     const std::string url = IniGetStringDef(kServiceSection, kServiceKey, "", toolSettingFile(kServiceFile));
-    if (!url.empty() && isHttpLink(url)) GetMenuCommandServices().OpenUrl(url);
+    if (!url.empty() && IsWebLinkTarget(url)) GetMenuCommandServices().OpenUrl(url);
 }
 
 void CKtChildFrame::ImportBlockFromText(const std::string&, int)
