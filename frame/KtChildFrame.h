@@ -276,7 +276,7 @@ public:
     virtual bool OnUpdateFrameCommands(plat::CmdUi& ui);
     virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui);
     virtual bool OnUpdateServiceMenu(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
     virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }

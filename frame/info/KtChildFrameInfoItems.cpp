@@ -162,3 +162,13 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
     OpenInfoItem(link, section, title);
     return true;
 }
+
+bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
+{
+    constexpr std::uint32_t kInfoProviderChoice = 28502;
+    if (ui.id() != kInfoProviderChoice) return false;
+    std::vector<std::string> providers;
+    IniGetKeyNames(nullptr, providers, GetUserDataPath(kFolderSetting) + "infopath.ini");
+    ui.enable(providers.size() > 1);
+    return true;
+}
