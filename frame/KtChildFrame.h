@@ -277,7 +277,7 @@ public:
     virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateInfoMenu(plat::CmdUi& ui);
-    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui);
     virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
     virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }
     virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }

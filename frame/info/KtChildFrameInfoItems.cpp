@@ -8,6 +8,7 @@
 #include "common/settings/IniFile.h"
 #include "frame/commands/ToolCommands.h"
 #include "platform/base/File.h"
+#include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
 #include "common/bindings/ExternalProgram.h"
 #include "formula/data/DragDataInfo.h"
@@ -170,5 +171,18 @@ bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
     std::vector<std::string> providers;
     IniGetKeyNames(nullptr, providers, GetUserDataPath(kFolderSetting) + "infopath.ini");
     ui.enable(providers.size() > 1);
+    return true;
+}
+
+// No right carries a user function level here, so a service pop-up only offers the login hint.
+bool CKtChildFrame::OnUpdateServiceMenu(plat::CmdUi& ui)
+{
+    constexpr std::uint32_t kServiceMenuPlaceholder = 41122;
+    constexpr const char* kServiceLoginHint = "请登陆!用户功能限制";
+    plat::Menu* menu = ui.menu();
+    if (!menu) return false;
+    menu->clear();
+    menu->appendMenu(plat::MF_STRING, kServiceMenuPlaceholder, kServiceLoginHint);
+    ui.setIndexLimit(menu->getMenuItemCount());
     return true;
 }
