@@ -263,27 +263,27 @@ public:
     virtual bool OnFrameCommand(std::uint32_t id);
     virtual bool OnLayoutCommand(std::uint32_t id);
     virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
-    virtual bool OnToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnToolCommand(std::uint32_t id);
     virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
     virtual bool OnInfoToolCommand(std::uint32_t id) { return true; }
-    virtual bool OnInfoMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnInfoMenuCommand(std::uint32_t id);
     virtual bool OnServiceMenuCommand(std::uint32_t id) { return true; }
-    virtual void OnHelpFile() {}
-    virtual void OnServicePage() {}
+    virtual void OnHelpFile();
+    virtual void OnServicePage();
     // Update handlers: false leaves the item to the default handling.
     virtual bool OnUpdateFileCommands(plat::CmdUi& ui);
     virtual bool OnUpdateCommandRange(plat::CmdUi& ui);
     virtual bool OnUpdateFrameCommands(plat::CmdUi& ui);
     virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
     virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateInfoMenu(plat::CmdUi& ui);
+    virtual bool OnUpdateServiceMenu(plat::CmdUi& ui);
+    virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
     virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }
     virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }
     virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l);
+    virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l);
     virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l) { return 0; }
 
     // The provider slots the frame fills.
@@ -566,6 +566,14 @@ public:
     // The timer of a hidden info page that closes it (code 6 of a link request).
     void StartInfoCloseTimer();
     bool IsFrameViewType(int type) const { return IsViewType(std::uint16_t(type)) || m_nViewType == type; }
+
+    // Tool, block and help commands: the last tool command run and the block import.
+public:
+    void ImportBlockFromText(const std::string& name, int ignored);
+    std::uint32_t m_nLastPageCommand = 0;
+
+    // Info menus and external links: acts on one link value ("target;kind;...").
+    virtual int OpenInfoItem(const std::string& link, const std::string& section, const std::string& title);
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

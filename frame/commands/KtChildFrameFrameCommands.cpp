@@ -210,7 +210,7 @@ int ShowOrderProgramMenu(CKtChildFrame* frame, int x, int y)
         if (id == 0 || id > programs.size()) return 0;
         chosen = id - 1;
     }
-    current->RunCommandText(programs[chosen].second, kOrderProgramSection, "");
+    current->OpenInfoItem(programs[chosen].second, kOrderProgramSection, "");
     return 1;
 }
 

@@ -12,7 +12,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "controls/grid/GridDragNotify.h"
 #include "data/instruments/StockUserInfo.h"
-#include "frame/InfoLinks.h"
+#include "frame/info/InfoLinks.h"
 #include "frame/MarketCode.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/requests/FrameRequests.h"
@@ -96,7 +96,7 @@ plat::LParam CKtChildFrame::HandleInfoRequest(std::uint32_t kind, void* data)
             const std::string key = InfoTreeKeyOf(stock);
             std::string title;
             std::string section;
-            FindTreeItemLink(kHandleInfoInfoTreeFile, 0, &title, &section, &key);
+            FindTreeItemLink(kHandleInfoInfoTreeFile, 0, &title, &section, key.c_str());
             auto request = LoadLocalInfoData(stock ? &stock->key : nullptr, NextRequestSerial(1), kHandleInfoInfoSpecialPath,
                                              kHandleInfoInfoSpecialKey, 0, nullptr, section, title, kHandleInfoInfoTreeFile);
             if (request && !request->empty()) PostRequest(request->data(), int(request->size()), 1, 0);

@@ -211,23 +211,23 @@ TEST_F(FrameToolTest, FormulaTabsSkipTheIndexAndNamelessInstruments)
 TEST_F(FrameToolTest, OneOrderProgramOpensAtOnceAndMoreAreOffered)
 {
     CKtControlApp app;
-    frametest::WriteFile(dir / "Setting/Brannock.ini", "[外部委托设置]\n空=\n甲证券=http://127.0.0.1/jy;URL\n");
+    frametest::WriteFile(dir / "Setting/Brannock.ini", "[外部委托设置]\n空=\n甲证券=http://127.0.0.1/jy;URLIE\n");
     int popups = 0;
     plat::setMenuTrackHook([&popups](const plat::Menu&) -> std::uint32_t {
         ++popups;
         return 2;
     });
-    frame->ClearReceivedCommands();
+    menuServices.calls.clear();
     Command(28912);
     EXPECT_EQ(popups, 0);
-    ASSERT_EQ(frame->GetRecordedCommands().size(), 1u);
-    EXPECT_EQ(frame->GetRecordedCommands()[0], "http://127.0.0.1/jy;URL");
+    ASSERT_EQ(menuServices.calls.size(), 1u);
+    EXPECT_EQ(menuServices.calls[0], "url http://127.0.0.1/jy");
 
-    frametest::WriteFile(dir / "Setting/Brannock.ini", "[外部委托设置]\n甲证券=a;URL\n乙证券=b;URL\n");
+    frametest::WriteFile(dir / "Setting/Brannock.ini", "[外部委托设置]\n甲证券=https://a.test/;urlie\n乙证券=https://b.test/;urlie\n");
     Command(28905);
     EXPECT_EQ(popups, 1);
-    ASSERT_EQ(frame->GetRecordedCommands().size(), 2u);
-    EXPECT_EQ(frame->GetRecordedCommands()[1], "b;URL");
+    ASSERT_EQ(menuServices.calls.size(), 2u);
+    EXPECT_EQ(menuServices.calls[1], "url https://b.test/");
 }
 
 TEST_F(FrameToolTest, EditFormulaAnswersByIdAndFindsUndefinedNames)

@@ -1,0 +1,273 @@
+// The frame's tool and block commands, the period and relay messages, the help commands, the
+// system settings sheet and the block import from a text file.
+#include "frame/KtChildFrame.h"
+
+#include "app/mainframe/MainFrame.h"
+#include "common/FolderBuilder.h"
+#include "common/RunLog.h"
+#include "common/bindings/ExternalProgram.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/commands/ToolCommands.h"
+#include "frame/info/InfoLinks.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "frame/session/DataRequest.h"
+#include "frame/session/UserRights.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "platform/base/File.h"
+#include "platform/base/Path.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/frame/ControlBar.h"
+#include "platform/ui/Input.h"
+#include "view/ViewCutPage.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kToolScreening = 27189;
+constexpr std::uint32_t kToolScreenCapture = 27191;
+constexpr std::uint32_t kToolLabelButtons = 27192;
+constexpr std::uint32_t kToolIndicatorTabs = 27193;
+constexpr std::uint32_t kToolRightTabs = 27194;
+constexpr std::uint32_t kToolUserIndicators = 27195;
+constexpr std::uint32_t kToolOrderBar = 27197;
+constexpr std::uint32_t kToolReplay = 27198;
+constexpr std::uint32_t kToolServerDownload = 27200;
+constexpr std::uint32_t kToolTarvish = 27201;
+constexpr std::uint32_t kToolNothing = 26227;
+constexpr std::uint32_t kToolColumnGroups = 27220;
+constexpr std::uint32_t kCommonBlockFirst = 26257;
+constexpr std::uint32_t kCommonBlockLast = 26262;
+constexpr std::uint32_t kCommonBlockBase = 26258;
+constexpr int kServerDownloadRight = 10;
+constexpr const char* kNoRightText = "您无权限操作，请和软件供应商联系分配权限。";
+constexpr const char* kTarvishProgram = "Tarvish";
+constexpr const char* kTarvishMissingText = "Tarvish.exe 程序不存在，请和软件供应商联系获取。";
+constexpr const char* kOrderBarSection = "选项";
+constexpr const char* kOrderBarKey = "是否显示交易框";
+constexpr const char* kCommonBlockSection = "常用板块";
+
+constexpr std::uint32_t kPeriodFirst = 29844;
+constexpr std::uint32_t kPeriodLast = 29852;
+constexpr std::uint32_t kPeriodBase = 29843;
+constexpr std::uint32_t kRelayedPageCommand = 30013;
+constexpr const char* kToolParentMessage = "OST_PARENT_MSG";
+
+constexpr const char* kHelpFile = "help.chm";
+constexpr const char* kHelpAskText = "帮助文件不存在，是否下载？";
+constexpr const char* kHelpCaption = "提示";
+constexpr const char* kHelpNoConnectionText =
+    "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！";
+constexpr const char* kOnlineHelpFile = "Brannock.ini";
+constexpr const char* kOnlineHelpSection = "system";
+constexpr const char* kOnlineHelpKey = "网上帮助";
+constexpr const char* kServiceFile = "userCheckAddr.cfg";
+constexpr const char* kServiceSection = "service";
+constexpr const char* kServiceKey = "Url";
+
+constexpr const char* kImportDefaultBlock = "自选股";
+constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt||";
+constexpr const char* kImportFailedText = "导入板块失败, 请重试!";
+
+// Page ids of the system settings sheet, in page order.
+constexpr int kSystemSettingsPageIds[kSystemSettingsPageCount] = {130, 30853, 294, 10102, 30849, 10091, 30851};
+
+std::string toolSettingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
+
+// The common block of the command: the id less 26258 indexes the keys of "常用板块".
+void addToCommonBlock(CViewCutPage* page, std::uint32_t id)
+{
+    std::vector<std::string> keys;
+    IniGetKeyNames(kCommonBlockSection, keys, UserBlockDefPath());
+    if (keys.empty()) IniGetKeyNames(kCommonBlockSection, keys, BlockDefPath());
+    const int index = int(id) - int(kCommonBlockBase);
+    if (index < 0 || index >= int(keys.size())) return;
+    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+    if (!stock) return;
+    UpdateBlockFile(keys[std::size_t(index)], kBlockAdd, {stock}, {}, 0);
+}
+
+// The order-entry bar of the main frame: made and shown when missing, else toggled; the state
+// is kept in the filter menu settings.
+void toggleOrderBar()
+{
+    CMainFrame* main = GetMainFrame();
+    if (!main) return;
+    plat::ControlBar* bar = main->FindBar(kBarTypeOrderEntry);
+    bool shown = true;
+    if (!bar) {
+        bar = CreateDialogBar(&main->GetBarMap(), main, nullptr, kBarTypeOrderEntry);
+        if (!bar) return;
+    } else {
+        shown = !bar->isVisible();
+    }
+    main->showControlBar(*bar, shown);
+    IniWriteString(kOrderBarSection, kOrderBarKey, shown ? "1" : "0", GetFilterMenuCfgPath());
+}
+
+// Tarvish beside the program: a running copy (that very file) is brought forward.
+void startTarvish(plat::Window* owner)
+{
+    const std::string path = plat::programDir() + kTarvishProgram;
+    if (!plat::fileExists(path)) {
+        plat::messageBox(owner, kTarvishMissingText, {}, plat::MB_OK);
+        return;
+    }
+    if (const std::uint32_t running = CExternalProgram::FindProcessByPath(path, true)) {
+        CExternalProgram::ActivateWindowByTitleEx(running);
+        return;
+    }
+    CExternalProgram::Launch(path, " ", plat::programDir());
+}
+
+} // namespace
+
+int SystemSettingsStartIndex(int startPage)
+{
+    if (startPage >= 0 && startPage < kSystemSettingsPageCount) return startPage;
+    for (int i = 0; i < kSystemSettingsPageCount; ++i) {
+        if (kSystemSettingsPageIds[i] == startPage) return i;
+    }
+    return 0;
+}
+
+int OpenSystemSettings(plat::Window* parent, int startPage)
+{
+    return GetMenuCommandServices().RunDialog(
+        "CSystemSetProSheet " + std::to_string(SystemSettingsStartIndex(startPage)), parent);
+}
+
+std::vector<CodeInfo> ParseBlockImportText(const std::string& text)
+{
+    std::vector<CodeInfo> codes;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        std::size_t codeEnd = line.find(' ', space + 1);
+        if (codeEnd == std::string::npos) codeEnd = line.size();
+        const std::string code = line.substr(space + 1, std::min<std::size_t>(codeEnd - space - 1, 6));
+        const auto market = static_cast<std::uint16_t>(std::atol(line.substr(0, space).c_str()));
+        codes.emplace_back(market, code);
+    }
+    return codes;
+}
+
+bool ImportBlockFile(const std::string& path, const std::string& blockName)
+{
+    std::string text;
+    if (!plat::readFile(path, text)) return false;
+    if (text.empty()) return true;
+    std::vector<StockUserInfo*> stocks;
+    for (const CodeInfo& code : ParseBlockImportText(text)) {
+        if (StockUserInfo* stock = FindStockByCode(&code, false)) stocks.push_back(stock);
+    }
+    UpdateBlockFile(blockName, kBlockAppend, stocks, {}, 0);
+    return true;
+}
+
+bool CKtChildFrame::OnToolCommand(std::uint32_t id)
+{
+    CViewCutPage* page = GetActivePage();
+    m_nLastPageCommand = id;
+    MenuCommandServices& services = GetMenuCommandServices();
+    switch (id) {
+    case kToolScreening: services.ShowWindow("NalDlgSrvCondition", this); return true;
+    case kToolScreenCapture: services.RunDialog("CCatchScreenDlg", this); return true;
+    case kToolLabelButtons: services.RunDialog("CDlgLabelSetting", this); return true;
+    case kToolIndicatorTabs: services.RunDialog("CDlgTechLabelSetting", this); return true;
+    case kToolRightTabs: services.RunDialog("CDlgRightTabSetting", this); return true;
+    case kToolUserIndicators: services.RunDialog("CUserTechDistribute", this); return true;
+    case kToolOrderBar: toggleOrderBar(); return true;
+    case kToolReplay: services.ShowWindow("CReplayDlg", this); return true;
+    case kToolServerDownload:
+        if (HasUserRight(kServerDownloadRight)) services.RunDialog("CDlgServerDownload 30911", this);
+        else plat::messageBox(this, kNoRightText, {}, plat::MB_OK);
+        return true;
+    case kToolTarvish: startTarvish(this); return true;
+    case kToolNothing: return true;
+    default: break;
+    }
+    if (!page) return true;
+    if (id == kToolColumnGroups) {
+        services.RunDialog("CDlgTableSetting 30842", this);
+        return true;
+    }
+    if (id >= kCommonBlockFirst && id <= kCommonBlockLast) {
+        addToCommonBlock(page, id);
+        return true;
+    }
+    page->OnContextMenuCommand(int(id), 0, 0, 0);
+    return true;
+}
+
+plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
+{
+    if (w < kPeriodFirst || w > kPeriodLast) return 1;
+    CViewCutPage* page = GetActivePage();
+    if (!page) return 1;
+    const auto n = static_cast<plat::LParam>(w - kPeriodBase);
+    const plat::LParam key = plat::LParam(plat::registerMessage(kToolParentMessage) & 0xFFFF) | (n << 16);
+    page->send(plat::WM_KEYDOWN, plat::VK_F8, key);
+    return 1;
+}
+
+plat::LParam CKtChildFrame::OnPageCommandRelay(plat::WParam, plat::LParam)
+{
+    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kRelayedPageCommand, 0);
+    return 0;
+}
+
+void CKtChildFrame::OnHelpFile()
+{
+    const std::string path = toolSettingFile(kHelpFile);
+    if (plat::fileExists(path)) {
+        // No viewer for the help file's form here: the run log says where it is.
+        WriteRunLog("help file: " + path);
+        return;
+    }
+    if (plat::messageBox(this, kHelpAskText, kHelpCaption, plat::MB_ICONWARNING | plat::MB_YESNO) != plat::IDYES) return;
+    if (GetConnectionCount() == 0) {
+        plat::messageBox(this, kHelpNoConnectionText, kHelpCaption, plat::MB_ICONWARNING);
+        return;
+    }
+    WriteRunLog("help file download requested: " + path);
+}
+
+bool CKtChildFrame::OnUpdateOnlineHelp(plat::CmdUi& ui)
+{
+    if (!ui.menu()) return false;
+    const std::string text = IniGetStringDef(kOnlineHelpSection, kOnlineHelpKey, "", toolSettingFile(kOnlineHelpFile));
+    if (text.empty()) return false;
+    const bool wide = (static_cast<unsigned char>(text[0]) & 0x80) != 0;
+    ui.setText(std::string(wide ? 2 : 3, ' ') + text);
+    return true;
+}
+
+void CKtChildFrame::OnServicePage()
+{
+    const std::string url = IniGetStringDef(kServiceSection, kServiceKey, "", toolSettingFile(kServiceFile));
+    if (!url.empty() && IsWebLinkTarget(url)) GetMenuCommandServices().OpenUrl(url);
+}
+
+void CKtChildFrame::ImportBlockFromText(const std::string&, int)
+{
+    std::string block = kImportDefaultBlock;
+    plat::FileDialog dialog(true, "txt", {}, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, kImportFilter, this);
+    if (dialog.doModal() != plat::IDOK) return;
+    if (!ImportBlockFile(dialog.getPathName(), block)) plat::messageBox(this, kImportFailedText, {}, plat::MB_OK);
+}

@@ -1,0 +1,27 @@
+// The frame's tool, block, settings and help commands: the system settings sheet, the block
+// import and the user rights they test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/instruments/CodeInfo.h"
+
+namespace plat {
+class Window;
+}
+
+// Pages of the system settings sheet, in order; a start value of this count or more is a page id.
+inline constexpr int kSystemSettingsPageCount = 7;
+// The page index the sheet opens on: a value below the page count is an index, a larger one a
+// page id (an id that no page has selects the first page).
+int SystemSettingsStartIndex(int startPage);
+// Runs the sheet modally; its result.
+int OpenSystemSettings(plat::Window* parent, int startPage);
+
+// The instruments of an import text: "\r\n"-separated lines of at least two single-space
+// separated fields, a decimal market word and a code (its first 6 characters).
+std::vector<CodeInfo> ParseBlockImportText(const std::string& text);
+// Adds the known instruments of the file to the block; false when the file cannot be read. An
+// empty file leaves the block as it is.
+bool ImportBlockFile(const std::string& path, const std::string& blockName);

@@ -1,0 +1,139 @@
+// The frame's tool, period, relay and help commands, the settings sheet's start page and the
+// block import text.
+#include "frame/commands/ToolCommands.h"
+
+#include "common/settings/PublicData.h"
+#include "frame/commands/MenuCommandTestSupport.h"
+#include "platform/base/Path.h"
+#include "platform/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace ToolCommandTest_local {
+using namespace menutest;
+
+class ToolCommandTest : public MenuCommandTest {
+protected:
+    void TearDown() override
+    {
+        if (UserRightsRecord* rights = GetPublicData()->GetUserRights()) *rights = UserRightsRecord{};
+        MenuCommandTest::TearDown();
+    }
+    void WriteSetting(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / "Setting" / name, std::ios::binary) << text;
+    }
+};
+
+TEST(SystemSettingsStartTest, IndexesAndPageIds)
+{
+    const struct {
+        int start;
+        int index;
+    } cases[] = {{0, 0}, {3, 3}, {6, 6}, {130, 0}, {30853, 1}, {294, 2}, {10102, 3},
+                 {30849, 4}, {10091, 5}, {30851, 6}, {10020, 0}, {7, 0}, {-1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(SystemSettingsStartIndex(c.start), c.index) << c.start;
+}
+
+TEST(BlockImportTextTest, LinesOfMarketAndCode)
+{
+    const std::vector<CodeInfo> codes = ParseBlockImportText("4353 600000 x\r\n600000\r\n4352 0000012345\r\n\r\n4353 60");
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_EQ(codes[0].market, 0x1101);
+    EXPECT_EQ(codes[0].codeText(), "600000");
+    EXPECT_EQ(codes[1].market, 0x1100);
+    EXPECT_EQ(codes[1].codeText(), "000001");
+    EXPECT_EQ(codes[2].codeText(), "60");
+    EXPECT_TRUE(ParseBlockImportText("").empty());
+}
+
+TEST_F(ToolCommandTest, ServerDownloadNeedsRightTen)
+{
+    ShowPage(1);
+    Command(27200);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "您无权限操作，请和软件供应商联系分配权限。");
+    EXPECT_TRUE(menuServices.calls.empty());
+
+    boxes.clear();
+    GetPublicData()->GetUserRights()->flags = 0x1000;
+    Command(27200);
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(menuServices.calls.size(), 1u);
+    EXPECT_EQ(menuServices.calls[0], "dialog CDlgServerDownload 30911");
+    EXPECT_EQ(frame->m_nLastPageCommand, 27200u);
+}
+
+TEST_F(ToolCommandTest, PeriodMessageSendsF8WithPeriodNumber)
+{
+    ShowPage(5);
+    EXPECT_EQ(frame->send(0x464, 29852, 0), 1);
+    ASSERT_EQ(page.received.size(), 1u);
+    EXPECT_EQ(page.received[0].msg, plat::WM_KEYDOWN);
+    EXPECT_EQ(page.received[0].w, plat::VK_F8);
+    EXPECT_EQ(page.received[0].l >> 16, 9);
+    EXPECT_EQ(page.received[0].l & 0xFFFF, plat::LParam(plat::registerMessage("OST_PARENT_MSG") & 0xFFFF));
+
+    page.received.clear();
+    EXPECT_EQ(frame->send(0x464, 29843, 0), 1);  // not a period command
+    EXPECT_TRUE(page.received.empty());
+}
+
+TEST_F(ToolCommandTest, RelayGivesThePageCommand30013)
+{
+    ShowPage(1);
+    EXPECT_EQ(frame->send(0x465, 0, 0), 0);
+    ASSERT_EQ(page.received.size(), 1u);
+    EXPECT_EQ(page.received[0].msg, plat::WM_COMMAND);
+    EXPECT_EQ(page.received[0].w & 0xFFFF, 30013u);
+}
+
+TEST_F(ToolCommandTest, HelpWithoutFileOrConnectionSendsNothing)
+{
+    ShowPage(1);
+    plat::setModalHook([this](const plat::ModalRequest& r) {
+        boxes.push_back(r.text);
+        return plat::IDYES;
+    });
+    Command(30448);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "帮助文件不存在，是否下载？");
+    EXPECT_EQ(boxes[1], "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！");
+    EXPECT_TRUE(frame->posted.empty());
+}
+
+TEST_F(ToolCommandTest, ServicePageOpensOnlyWebLinks)
+{
+    ShowPage(1);
+    const struct {
+        const char* url;
+        bool opened;
+    } cases[] = {{"https://svc.test/a?b=1", true}, {"http://svc.test/", true}, {"file:///etc/passwd", false}, {"", false}};
+    for (const auto& c : cases) {
+        menuServices.calls.clear();
+        WriteSetting("userCheckAddr.cfg", std::string("[service]\nUrl=") + c.url + "\n");
+        Command(30451);
+        EXPECT_EQ(menuServices.calls.size(), c.opened ? 1u : 0u) << c.url;
+        if (c.opened && !menuServices.calls.empty()) EXPECT_EQ(menuServices.calls[0], std::string("url ") + c.url);
+    }
+}
+
+TEST_F(ToolCommandTest, OnlineHelpItemTakesTheConfiguredText)
+{
+    plat::Menu menu;
+    menu.appendMenu(0, 30449, "help");
+    plat::CmdUi ui(30449);
+    EXPECT_FALSE(frame->OnUpdateOnlineHelp(ui));  // no menu being built
+    ui.setMenuItem(&menu, 0);
+    EXPECT_FALSE(frame->OnUpdateOnlineHelp(ui));  // no text
+    WriteSetting("Brannock.ini", "[system]\n网上帮助=在线帮助\n");
+    EXPECT_TRUE(frame->OnUpdateOnlineHelp(ui));
+    EXPECT_EQ(ui.text(), "  在线帮助");
+    WriteSetting("Brannock.ini", "[system]\n网上帮助=Help\n");
+    EXPECT_TRUE(frame->OnUpdateOnlineHelp(ui));
+    EXPECT_EQ(ui.text(), "   Help");
+}
+
+} // namespace ToolCommandTest_local
