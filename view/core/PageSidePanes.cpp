@@ -127,11 +127,9 @@ CViewCutPage* CViewCutPage::FindCompositePage(plat::Window* view)
         CViewCutPage* up = SideGrandParentPage(view);
         return isComposite(up) ? up : nullptr;
     }
-    // The composite's left list is a window of its own: its grand-parent holds the views.
-    if (!page) {
-        CViewCutPage* up = SideGrandParentPage(view);
-        if (isComposite(up) && up->m_pLeftView == view) return up;
-    }
+    // The composite's left list (the tree quote page) sits in the composite's splitter: its
+    // grand-parent holds the views.
+    if (CViewCutPage* up = SideGrandParentPage(view); isComposite(up) && up->m_pLeftView == view) return up;
     if (dynamic_cast<CViewUserDefIndex*>(view) || dynamic_cast<CViewQuickInfoIndex*>(view) ||
         dynamic_cast<CViewInfo*>(view)) {
         auto* info = dynamic_cast<CViewMutiInfo*>(view->parent());

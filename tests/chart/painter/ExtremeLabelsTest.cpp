@@ -118,6 +118,7 @@ TEST(PainterHelpers, AllValidValuesTable)
 
 TEST(PainterHelpers, PaddedTextExtent)
 {
+    charttest::EnsureApp();
     QImage image = BlackImage(50, 50);
     plat::Dc dc(image);
     plat::Size size;

@@ -349,8 +349,16 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
         ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 60 + n, nullptr));
         unit->SetUnitNumber(n);
         GivePane(*unit, {std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n)});
+        // A unit shows an instrument through the page it shows.
+        auto shown = std::make_unique<KeyPage>();
+        ASSERT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
+        ASSERT_TRUE(unit->AttachView(std::move(shown), "页"));
         units.push_back(std::move(unit));
     }
+    auto shownStock = [&](std::size_t i) {
+        auto* page = dynamic_cast<CViewCutPage*>(units[i]->GetActiveView());
+        return page ? page->GetShownStock() : nullptr;
+    };
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     auto position = [](const std::vector<std::uint8_t>& packet, int n) {
@@ -364,7 +372,7 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
 
     // Kind 41 shows nothing and still sends: units 3 and 5, then the page's own request.
     EXPECT_EQ(units[0]->OnCodeSelected(41, stock, 1, 0), 3);
-    EXPECT_EQ(units[1]->GetShownStock(), nullptr);
+    EXPECT_EQ(shownStock(1), nullptr);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_GE(position(sent[0], 3), 0);
     EXPECT_LT(position(sent[0], 3), position(sent[0], 5));
@@ -375,9 +383,9 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
     // Kind 34 makes units 3 and 5 show the instrument; one more combined request.
     StockUserInfo* other = Stock("600015");
     EXPECT_EQ(units[0]->OnCodeSelected(34, other, 1, 0), 3);
-    EXPECT_EQ(units[1]->GetShownStock(), other);
-    EXPECT_EQ(units[2]->GetShownStock(), other);
-    EXPECT_EQ(units[3]->GetShownStock(), nullptr);
+    EXPECT_EQ(shownStock(1), other);
+    EXPECT_EQ(shownStock(2), other);
+    EXPECT_EQ(shownStock(3), nullptr);
     EXPECT_EQ(sent.size(), 2u);
     // A selection without a stock keeps the last linked code.
     units[0]->OnCodeSelected(41, nullptr, 1, 0);

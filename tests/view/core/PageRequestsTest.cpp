@@ -21,8 +21,8 @@ namespace pagerequeststest_local {
 
 using namespace pagework;
 
-// A left list that builds a request of its own (the tree list is a view here).
-class RequestTree : public CGridTableTreeDisplay, public CKtView {
+// A left list that builds a request of its own.
+class RequestTree : public CGridTableTreeDisplay {
 public:
     std::uint8_t* BuildRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
         std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override
