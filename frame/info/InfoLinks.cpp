@@ -4,6 +4,7 @@
 #include "common/settings/IniFile.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "platform/base/Path.h"
+#include "common/UrlText.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,21 +21,6 @@ std::string lowerLinkText(std::string text)
 {
     for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string percentEncodeLink(const std::string& text)
-{
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 // Replaces the first occurrence of the placeholder (any case).
@@ -118,7 +104,7 @@ std::string ExpandLinkTarget(const std::string& target, int kind, const LinkFill
             if (!host.empty() && lowerLinkText(allowed) == host) passwordAllowed = true;
         }
     }
-    replaceFirstNoCase(text, "%%PASSWORD", passwordAllowed ? percentEncodeLink(fill.password) : std::string());
+    replaceFirstNoCase(text, "%%PASSWORD", passwordAllowed ? UrlEncodeComponent(fill.password) : std::string());
     if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, fill.code);
     return text;
 }

@@ -12,6 +12,7 @@
 #include "frame/session/LoginSession.h"
 #include "platform/system/Http.h"
 #include "platform/ui/App.h"
+#include "common/UrlText.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,22 +56,6 @@ std::string webLoginBase()
     return web ? ip : std::string();
 }
 
-std::string percentEncoded(const std::string& text)
-{
-    std::string out;
-    for (const unsigned char c : text) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 std::string FetchUrlText(const std::string& url)
@@ -104,7 +89,7 @@ void WebLogout()
     const std::string id = GetWebSessionId();
     if (id.empty()) return;
     const std::string base = webLoginBase();
-    if (!base.empty()) FetchUrlText(base + kWebLogoutPath + percentEncoded(id));
+    if (!base.empty()) FetchUrlText(base + kWebLogoutPath + UrlEncodeComponent(id));
 }
 
 bool IsLoginWindowShown() { return g_loginWindowShown; }
