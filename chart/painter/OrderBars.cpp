@@ -132,8 +132,8 @@ bool CGraphics::DrawOrderBars(const TechDrawRequest&, int, const TechGroup*, con
     dc.fillSolidRect(plat::Rect{R.left + 1, R.top + 1, R.right, R.bottom}, EntryColor(NamedColor("背景")));
     double mx = -2147483648.0, mn = 2147483647.0;
     for (int j = 0; j < kOrderValueCount; ++j) {
-        mx = std::max(mx, e[j].value);
-        mn = std::min(mn, e[j].value);
+        mx = std::max(mx, double(e[j].value));
+        mn = std::min(mn, double(e[j].value));
     }
     double share[kOrderValueCount];
     for (int j = 0; j < kOrderValueCount; j += 2) {

@@ -2,6 +2,8 @@
 // of formula elements and draw records hung on them.
 #pragma once
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +56,16 @@ protected:
     // Elements of the values; a record on element i when recs has one there.
     void SetValues(const std::vector<double>& v)
     {
+        for (formula::DoubleValue& value : values) value.ReleaseData();
         values.assign(v.begin(), v.end());
+    }
+    // The host copies hung on elements go with the test.
+    void TearDown() override
+    {
+        for (std::vector<formula::DoubleValue>* series : hungSeries)
+            for (formula::DoubleValue& value : *series) value.ReleaseData();
+        for (formula::DoubleValue& value : values) value.ReleaseData();
+        KLineFixture::TearDown();
     }
     // Hangs the record on element i (the text and elements copied in by the engine's holder).
     void Hang(std::vector<formula::DoubleValue>& series, int i, const Rec& r)
@@ -76,6 +87,9 @@ protected:
         h.count = std::int32_t(elements.size());
         h.series = elements.empty() ? nullptr : elements.data();
         formula::CSystemFun::AttachHostData(series[i], &h, false);
+        // The holder took copies of the elements' own records.
+        for (formula::DoubleValue& element : elements) element.ReleaseData();
+        if (std::find(hungSeries.begin(), hungSeries.end(), &series) == hungSeries.end()) hungSeries.push_back(&series);
     }
     formula::HolderRecord* RecordAt(int i) { return formula::CSystemFun::HostData(values[i].handle); }
     TechDrawRequest Request(std::uint32_t style, float width = 8.0f)
@@ -107,6 +121,7 @@ protected:
     ColorProperty riseFill = Entry(kRiseFill);
     ColorProperty fallFill = Entry(kFallFill);
     std::vector<formula::DoubleValue> values;
+    std::vector<std::vector<formula::DoubleValue>*> hungSeries;
 };
 
 } // namespace techtest
