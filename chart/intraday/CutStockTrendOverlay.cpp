@@ -231,9 +231,10 @@ void CCutStockTrend::RemoveOverlays(std::intptr_t which, int request)
             it = all ? std::next(it) : m_mapOverlays.erase(it);
             DeleteOverlayFigure(overlay);
         }
-        RenumberOverlays();
+        // With all removed the map only holds freed figures: emptied before anything reads it.
         if (all)
             m_mapOverlays.clear();
+        RenumberOverlays();
     }
     SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, 0);
     if (had && view) {
