@@ -373,6 +373,8 @@ public:
     bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
     // The overlay menu of the title line; true when a name was hit and the menu shown.
     bool OnOverlayRButtonUp(std::uint32_t flags, int x, int y, CKtView* view);
+    // The right end of the title line, where the overlay names end (kept by the title drawing).
+    void SetTitleRight(std::int16_t right) { m_nTitleRight = right; }
 
     bool IsMultiDaySettingStale();
     void ClearMultiDay();
