@@ -188,14 +188,7 @@ void CCutStockTrend::TrimHistoryDays()
          {&m_pVolumes, &m_pAvgPrices, &m_pVolRatios, &m_pBuyPower, &m_pSellPower, &m_pHoldings})
         CutFront(*array, x);
     m_pBars.assign(std::size_t(m_nMinuteCount), StockDay{});
-    for (CDrawTMinuteSeries* figure : {static_cast<CDrawTMinuteSeries*>(m_pTrend),
-                                       static_cast<CDrawTMinuteSeries*>(m_pVolume),
-                                       static_cast<CDrawTMinuteSeries*>(m_pBuySell),
-                                       static_cast<CDrawTMinuteSeries*>(m_pVolRatio),
-                                       static_cast<CDrawTMinuteSeries*>(m_pNewsInfo),
-                                       static_cast<CDrawTMinuteSeries*>(m_pHolding)})
-        if (figure)
-            figure->SetDataCount(m_nMinuteCount);
+    ForEachFigure([](CDrawTMinuteSeries* f, int v) { f->SetDataCount(v); }, m_nMinuteCount);
     HandToTrend(m_nBasePrice, 0, 0, 2);
     HandToVolume();
     HandToVolRatio();

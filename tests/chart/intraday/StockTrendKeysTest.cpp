@@ -9,6 +9,7 @@
 #include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "info/InfoBrowser.h"
 #include "platform/ui/Input.h"
 
 namespace stocktrendkeystest_local {
@@ -234,6 +235,71 @@ TEST_F(TrendKeys, F9LoadsTheDraggedInstrumentAndClearsTheRecord)
     EXPECT_EQ(page->OnToolKey(plat::VK_F9, 1, 0, &pageView), 1);
     EXPECT_EQ(page->GetStock()->key, GetDefaultRecord()->key);
     SetLastDragData(nullptr);
+}
+
+TEST_F(TrendKeys, EscFirstBringsScrolledFiguresBackThenEndsTheCursor)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    FillDay(*page, 100);
+    page->m_nCrossMode = 1;
+    page->GetTrendFigure()->ScrollBars(-5, 0);
+    ASSERT_EQ(page->GetTrendFigure()->GetScrollBack(), 5);
+    EXPECT_EQ(page->OnToolKey(plat::VK_ESCAPE, 1, 0, &pageView), 1);
+    EXPECT_EQ(page->GetTrendFigure()->GetScrollBack(), 0);
+    EXPECT_EQ(page->m_nCrossMode, 1) << "the figures came back: the cursor stays";
+    EXPECT_EQ(page->OnToolKey(plat::VK_ESCAPE, 1, 0, &pageView), 1);
+    EXPECT_EQ(page->m_nCrossMode, 0);
+}
+
+TEST_F(TrendKeys, CtrlF9OpensTheInfoBrowserWithThePagesList)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    const int before = InfoBrowserRequestCount();
+    {
+        CtrlHeld ctrl(window);
+        EXPECT_EQ(page->OnToolKey(plat::VK_F9, 1, 0, &pageView), 2);
+        EXPECT_EQ(InfoBrowserRequestCount(), before) << "no info-mine list yet";
+        CCutStockTrend::SetInfoPushDecoder([](const std::uint8_t*, int, InfoIndexSubList* list) {
+            list->days.push_back({kDate, {}});
+            return true;
+        });
+        std::vector<std::uint8_t> push(24, 0);
+        Put16(push, 0, 0x0103);
+        push[2] = NextRequestSerial(0);
+        CommEventRecord record;
+        record.word4 = 4;
+        record.total = record.received = int(push.size());
+        record.data = push.data();
+        page->OnDataNotify(&record, &pageView);
+        CCutStockTrend::SetInfoPushDecoder(nullptr);
+        ASSERT_NE(page->GetInfoList(), nullptr);
+        EXPECT_EQ(page->OnToolKey(plat::VK_F9, 1, 0, &pageView), 2);
+    }
+    ASSERT_EQ(InfoBrowserRequestCount(), before + 1);
+    const InfoBrowserRequest* asked = LastInfoBrowserRequest();
+    EXPECT_EQ(asked->owner, window.id());
+    EXPECT_EQ(asked->pathKey, "%s分时资讯路径");
+    EXPECT_EQ(asked->iniFile, "infopath.ini");
+    EXPECT_EQ(asked->mode, 2);
+    EXPECT_EQ(asked->list, page->GetInfoList());
+    EXPECT_EQ(asked->code, page->GetStock()->key);
+    EXPECT_EQ(asked->item, nullptr) << "the cursor is on no minute with an info mine";
+}
+
+TEST_F(TrendKeys, SetSubKindWritesTheKindIntoTheViewsCodeRecord)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->SetSubKind(kTrendSubVolumeRatio, false);
+    EXPECT_EQ(page->GetSubChart(), kTrendSubVolumeRatio);
+    EXPECT_EQ(pageView.GetCurrentCode()->second, kTrendSubVolumeRatio);
+    page->SetSubKind(kTrendSubEtf, false);
+    EXPECT_EQ(page->GetSubChart(), kTrendSubNone) << "52 becomes 48";
+    sender.sent.clear();
+    page->SetSubKind(kTrendSubBuySell, true);
+    EXPECT_EQ(SentRequests().size(), 1u);
+    auto compact = Page(Stock(0x1101, "600000"), 0x4000);
+    compact->SetSubKind(kTrendSubVolumeRatio, false);
+    EXPECT_EQ(compact->GetSubChart(), kTrendSubNone) << "a page without info mines keeps 48";
 }
 
 } // namespace stocktrendkeystest_local
