@@ -362,6 +362,8 @@ public:
     void ChangeStock(StockUserInfo* stock) override;
     void InitFigures() override;
     bool HasOverlays() const override { return !m_mapOverlays.empty(); }
+    // The figures go with the base's release: the overlay map must not outlive them.
+    void Release() override;
     int GetOverlayCount() const { return int(m_mapOverlays.size()); }
     // The overlays in map order.
     std::vector<CDrawTStockTrendAdd*> Overlays() const;

@@ -262,6 +262,15 @@ void CCutStockTrend::RemoveOverlay(const StockUserInfo* stock)
     DeleteOverlayFigure(figure);
 }
 
+void CCutStockTrend::Release()
+{
+    m_mapOverlays.clear();
+    m_pSwapStock = nullptr;
+    m_nNewStock = 0;
+    m_pActiveChild = nullptr;
+    CCutPane::Release();
+}
+
 void CCutStockTrend::RemoveOwnOverlay()
 {
     if (m_pStock)

@@ -223,4 +223,15 @@ TEST_F(TrendOverlays, AQuotePushMovesTheOverlaysMinute)
     EXPECT_EQ(overlay->GetOverlayFilled(), 35);
 }
 
+TEST_F(TrendOverlays, AReleasedPageForgetsItsOverlaysWithItsFigures)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    ASSERT_NE(page->AddOverlay(Stock(0x1101, "600004"), &pageView), nullptr);
+    page->Release();
+    EXPECT_FALSE(page->HasOverlays());
+    EXPECT_EQ(page->FindOverlayFigure(Stock(0x1101, "600004")), nullptr);
+    page->RemoveOverlays(-1, 1);  // nothing left to touch
+    EXPECT_EQ(page->GetFigureCount(), 0);
+}
+
 } // namespace stocktrendoverlaytest_local
