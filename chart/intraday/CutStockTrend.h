@@ -346,7 +346,11 @@ public:
     // Selects the figure under the volume (48 to 53) for the view; request asks kind 49's data.
     void SetSubKind(int kind, bool request);
     // The one-shot request timer fired: the page asks its data.
-    void OnTimerFired() override { AskData(); }
+    void OnTimerFired() override
+    {
+        m_nRequestTimer = 0;
+        AskData();
+    }
     std::uint32_t GetRequestTimer() const { return m_nRequestTimer; }
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     // The day commands: 29858 one day, 29937 to 29947 two to ten days; false for other ids.

@@ -56,6 +56,7 @@ TEST_F(TrendKeys, HeldPageDownLoadsEachInstrumentAndSendsOneRequestAfterTheLastK
     ASSERT_FALSE(parts.empty());
     EXPECT_EQ(CodeInfo::fromBytes(parts[0].data() + 8), pageView.list[0]->key) << "for the last instrument";
     EXPECT_FALSE(plat::test::hasSimulatedTimer(window.id(), page->GetHandle())) << "one shot";
+    EXPECT_EQ(page->GetRequestTimer(), 0u);
     plat::test::advanceSimulatedTime(1000);
     EXPECT_TRUE(SentRequests().empty());
 }
