@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/DrawBitBut.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "common/DateHelpers.h"
@@ -223,6 +224,35 @@ TEST_F(TrendDays, TheVisibleRangeStartsWithTheWholeDay)
     EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 210) << "one 30-minute page less";
     page->ResetVisibleRange(100, &pageView);
     EXPECT_EQ(page->GetRangeStep(), 1) << "no step beyond the day";
+}
+
+TEST_F(TrendDays, TheSmallHelpersAroundTheDayList)
+{
+    EnsureButtonPictures();  // the program's own button pictures, as written at start-up
+    auto page = DaysPage(2);
+    ASSERT_TRUE(page->IsMultiDay());
+    page->ClearMultiDay();
+    EXPECT_FALSE(page->IsMultiDay());
+    EXPECT_EQ(page->GetDays(), 0);
+    EXPECT_EQ(page->GetHistoryDayCount(), 0);
+
+    const int labels = page->UpperButtons().GetLabelCount();
+    page->AddLeftViewButton();
+    EXPECT_EQ(page->UpperButtons().GetLabelCount(), labels + 1);
+
+    EXPECT_FALSE(page->IsMarketDayOver());
+    FindBourseOfMarket(0x1101)->record().types[1].minuteBase = 240;
+    EXPECT_TRUE(page->IsMarketDayOver()) << "every trading minute has passed";
+
+    auto linked = Page(Stock(0x1101, "600004"));
+    page->SetLinkedPages({linked.get()});
+    pageView.invalidations.clear();
+    page->RedrawLinkedPages(0);
+    EXPECT_TRUE(pageView.invalidations.empty());
+    page->RedrawLinkedPages(1);
+    ASSERT_EQ(pageView.invalidations.size(), 2u);
+    EXPECT_EQ(pageView.invalidations[0].object, linked->GetTrendFigure());
+    EXPECT_EQ(pageView.invalidations[1].object, linked->GetVolumeFigure());
 }
 
 } // namespace stocktrendmultidaytest_local
