@@ -112,9 +112,8 @@ public:
     // The intraday sub-chart mode (48 to 53) set through SetTrendSubChart.
     int GetSubChart() const { return m_nSubKind; }
     void SetSubChart(int mode) { m_nSubKind = mode; }
-    // The number of days in Setting/UserSeting/UserSeting.ini [多日分时] "多日分时参数", else in
-    // the main profile, else 0.
-    // Takes the stored setting: 1 to 10 days show the multi-day chart, anything else the plain one.
+    // Takes Setting/UserSeting/UserSeting.ini [多日分时] "多日分时参数" (else the main profile's):
+    // 1 to 10 days show the multi-day chart, anything else the plain one.
     void ReadMultiDaySetting();
     int GetDays() const { return m_nDays; }
     bool IsMultiDay() const { return HasStyle(kTrendStyleMultiDay) != 0; }
