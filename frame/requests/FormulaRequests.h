@@ -344,3 +344,6 @@ std::vector<std::vector<StockUserInfo*>> SplitQuoteList(const std::vector<StockU
 inline constexpr int kResultGridId = 1001;
 inline constexpr std::uint32_t kResultGridStyle = 0x50810000;
 inline constexpr int kResultBlockMode = 0xF300F3;
+// From a report grid's calculation thread: the progress goes to the frame as a posted
+// "Compile Data" 0x11 with its own record, so the dialog is only touched on the UI thread.
+bool PostRunProgress(plat::WindowId frame, std::int32_t total, std::int32_t done);

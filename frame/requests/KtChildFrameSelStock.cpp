@@ -5,6 +5,7 @@
 #include "chart/objects/KtRequest.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "dialogs/ProgressDlg.h"
+#include "app/mainframe/FrameMessages.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -233,4 +234,12 @@ bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t 
     default:
         return false;
     }
+}
+
+bool PostRunProgress(plat::WindowId frame, std::int32_t total, std::int32_t done)
+{
+    auto record = std::make_unique<RunProgressRecord>();
+    record->total = total;
+    record->done = done;
+    return plat::postMessage(frame, plat::registerMessage(kMsgCompileData), compile::kRunProgress, std::move(record));
 }

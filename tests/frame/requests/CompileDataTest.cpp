@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 namespace compiledatatest_local {
 
@@ -348,6 +349,35 @@ TEST_F(CompileDataTest, BlockNamesGoToTheWindowAndTheBlockList)
     EXPECT_EQ(list->got[0].w, 2);
 }
 
+// A frame that records the codes it is asked.
+class RecordingFrame : public CKtChildFrame {
+public:
+    std::intptr_t OnCompileData(std::uintptr_t w, std::intptr_t l) override
+    {
+        codes.push_back(w);
+        return CKtChildFrame::OnCompileData(w, l);
+    }
+    std::vector<std::uintptr_t> codes;
+};
+
+TEST_F(CompileDataTest, TheBlockWriterTellsTheCurrentFrameAndTakesTheActivePagesCodes)
+{
+    auto* current = Open<RecordingFrame>("recording", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(current, nullptr);
+    StocksPage page;
+    page.stocks = {Stock(40), Stock(41)};
+    ASSERT_TRUE(page.createView(*current, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    current->setActiveView(&page, false);
+    InstallBlockFrameHooks();
+    WriteBlock("Hooked", 0, 0);
+    EXPECT_NE(UpdateBlockFile("Hooked", kBlockAdd, {}, {}, 0), 0);
+    SetBlockFrameHooks({});
+    EXPECT_NE(std::find(current->codes.begin(), current->codes.end(), compile::kBlockChanged), current->codes.end());
+    std::vector<StockUserInfo*> read;
+    ReadBlockFile(&read, "Hooked", 0, nullptr, nullptr);
+    EXPECT_EQ(read, (std::vector<StockUserInfo*>{Stock(40), Stock(41)}));
+}
+
 // --- screening and report runs ---
 
 TEST_F(CompileDataTest, AnEmptyRangeRefusesTheScreeningQuietlyOrWithOneBox)
@@ -430,6 +460,22 @@ TEST_F(CompileDataTest, ProgressShowsDoneOfTotalAndStopNeedsADialog)
     // 0x10 with 0 closes what is left.
     EXPECT_EQ(Ask(compile::kMainRun), 0);
     EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+}
+
+TEST_F(CompileDataTest, ACalculationThreadReportsItsProgressByPostedMessages)
+{
+    CodeRange(0, 2);
+    ASSERT_EQ(Ask(compile::kMainRun, &request), 1);
+    CProgressDlg* dialog = GetCompileWindows().runProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    bool posted = false;
+    std::thread worker([&] { posted = PostRunProgress(frame->id(), 8, 2); });
+    worker.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(dialog->GetStatusText(), kTextRunning); // nothing until the UI thread runs
+    plat::App::processEvents(0);
+    EXPECT_EQ(dialog->GetStatusText(), "进行中: 2 / 8");
+    EXPECT_DOUBLE_EQ(dialog->GetProgressPos(), 0.25);
 }
 
 TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid)
