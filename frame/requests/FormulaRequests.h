@@ -127,7 +127,6 @@ struct CompileWindowRegistry {
     plat::WindowId blockList = 0;
     plat::WindowId infoBar = 0;
     plat::WindowId newsTicker = 0;
-    plat::WindowId alertList = 0;
     plat::WindowId alertSettings = 0;
     std::unique_ptr<CKtGridCtrl> resultGrid;
     // The progress dialogs: the object, and the slot its window clears when it goes.
@@ -290,7 +289,7 @@ public:
     virtual void* LocalBars(void* record) { return nullptr; }
     virtual const void* FinanceData(const CodeInfo* code);
     virtual const void* ExRights(const CodeInfo* code) { return nullptr; }
-    virtual const void* FinanceSummary(const CodeInfo* code) { return nullptr; }
+    virtual const void* GetStockFinanceSummary(const CodeInfo* code) { return nullptr; }
     virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel) { return nullptr; }
     // The info pop-up of signals; false when there is none.
     virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal) { return false; }
@@ -298,8 +297,7 @@ public:
     virtual CKtChildFrame* OpenReportFrame() { return nullptr; }
     virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }
     virtual void ReleasePhaseSortState() {}
-    // The price-alert windows of the trading link (made on first use, kept).
-    virtual plat::WindowId CreatePriceAlertList(CKtChildFrame* frame) { return 0; }
+    // The price-alert settings sheet of the trading link (made on first use, kept).
     virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
     // The quote subscription of the watched instruments.
     virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) {}

@@ -9,7 +9,9 @@
 #include "data/instruments/StockUserInfo.h"
 #include "formula/engine/Expression.h"
 #include "frame/download/DownloadMessages.h"
+#include "frame/FrameServices.h"
 #include "frame/KtChildFrame.h"
+#include "frame/requests/FrameRequests.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Path.h"
 #include "platform/frame/Sound.h"
@@ -50,19 +52,19 @@ std::intptr_t AlarmHitRequest(CKtChildFrame& frame, const AlarmHit* hit)
     return flags & kAlarmFlagAnswer;
 }
 
+// The price-alert list of the trading link, made on first use.
 plat::WindowId AlertList(CKtChildFrame& frame)
 {
-    CompileWindowRegistry& w = GetCompileWindows();
-    if (!w.alertList || !plat::isWindow(w.alertList))
-        w.alertList = GetFormulaRequestServices().CreatePriceAlertList(&frame);
-    return w.alertList;
+    if (!plat::isWindow(plat::WindowId(GetAlarmListWindow()))) GetFrameRequestWindows().CreateAlarmList(&frame);
+    const auto list = plat::WindowId(GetAlarmListWindow());
+    return plat::isWindow(list) ? list : 0;
 }
 
-void CollectWatched(CKtChildFrame& frame)
+void CollectWatchedInstruments()
 {
     CompileWindowRegistry& w = GetCompileWindows();
     std::vector<StockUserInfo*> stocks;
-    SendCompileDataTo(w.alertList, kAskWatchedList, reinterpret_cast<std::intptr_t>(&stocks));
+    SendCompileDataTo(plat::WindowId(GetAlarmListWindow()), kAskWatchedList, reinterpret_cast<std::intptr_t>(&stocks));
     SendCompileDataTo(w.newsTicker, kAskWatchedList, reinterpret_cast<std::intptr_t>(&stocks));
     GetFormulaRequestServices().SubscribeWatched(stocks);
 }
@@ -188,7 +190,7 @@ bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, 
         return true;
     }
     case kWatchSubscribe:
-        CollectWatched(frame);
+        CollectWatchedInstruments();
         answer = 1;
         return true;
     case kWatchSubscribeToo:

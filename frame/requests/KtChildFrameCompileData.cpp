@@ -101,7 +101,7 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     case kFinanceSummary: {
         const auto* text = static_cast<const char*>(p);
         StockUserInfo* stock = text ? FindStockByCodeText(text, 0, 1, true) : nullptr;
-        return stock ? AsAnswer(services.FinanceSummary(&stock->key)) : 0;
+        return stock ? AsAnswer(services.GetStockFinanceSummary(&stock->key)) : 0;
     }
     case kSharedTable: {
         CPublicData* data = GetPublicData();

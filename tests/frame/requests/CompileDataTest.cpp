@@ -15,7 +15,9 @@
 #include "data/instruments/StockLookup.h"
 #include "dialogs/ProgressDlg.h"
 #include "formula/engine/DoubleValue.h"
+#include "frame/FrameServices.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "frame/requests/FrameRequests.h"
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/frame/Sound.h"
 #include "view/pagefile/RequestSwitch.h"
@@ -69,7 +71,6 @@ struct FakeServices : FormulaRequestServices {
     std::map<CKtChildFrame*, plat::WindowId> grids;
     CKtChildFrame* reportFrame = nullptr;
     int reportOpens = 0;
-    plat::WindowId alertList = 0;
     std::vector<std::vector<StockUserInfo*>> subscribed;
     int CheckCalcRequest() override { return check; }
     int OpenSignalRequest(int, plat::WindowId, void*) override { return signalAnswer; }
@@ -83,7 +84,6 @@ struct FakeServices : FormulaRequestServices {
         auto it = grids.find(frame);
         return it == grids.end() ? 0 : it->second;
     }
-    plat::WindowId CreatePriceAlertList(CKtChildFrame*) override { return alertList; }
     void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) override { subscribed.push_back(stocks); }
 };
 
@@ -683,7 +683,18 @@ TEST_F(CompileDataTest, ThePriceAlertListIsSwitchedAndShownOnlyWhenAsked)
 {
     LibraryWindow* list = Library();
     list->show(plat::SW_HIDE);
-    services.alertList = list->id();
+    // The trading link makes its list window on first use.
+    struct Windows : FrameRequestWindows {
+        plat::WindowId made = 0;
+        int creates = 0;
+        void CreateAlarmList(CKtChildFrame*) override
+        {
+            ++creates;
+            SetAlarmListWindow(made);
+        }
+    } windows;
+    windows.made = list->id();
+    SetFrameRequestWindowsForTests(&windows);
     EXPECT_EQ(Ask(compile::kPriceAlertList, 0), 0);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 1), 0);
@@ -698,6 +709,9 @@ TEST_F(CompileDataTest, ThePriceAlertListIsSwitchedAndShownOnlyWhenAsked)
     EXPECT_EQ(Ask(compile::kWatchSubscribeToo), 1);
     ASSERT_EQ(services.subscribed.size(), 1u);
     EXPECT_EQ(services.subscribed[0], std::vector<StockUserInfo*>{Stock(8)});
+    EXPECT_EQ(windows.creates, 1);
+    SetFrameRequestWindowsForTests(nullptr);
+    SetAlarmListWindow(0);
 }
 
 TEST_F(CompileDataTest, ASignalWithAMissingSoundFileBeepsAndGetsItsFields)
