@@ -4,7 +4,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
-#include "controls/grid/KtGridCtrl.h"
+#include "quote/pages/GridSelStockResult.h"
 #include "data/comm/HostCallbacks.h"
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/StockLookup.h"

@@ -14,7 +14,7 @@
 
 class CKtChildFrame;
 class CProgressDlg;
-class CKtGridCtrl;
+class CGridSelStockResult;
 struct StockUserInfo;
 namespace formula {
 class CMapVariabile;
@@ -128,7 +128,7 @@ struct CompileWindowRegistry {
     plat::WindowId infoBar = 0;
     plat::WindowId newsTicker = 0;
     plat::WindowId alertSettings = 0;
-    std::unique_ptr<CKtGridCtrl> resultGrid;
+    std::unique_ptr<CGridSelStockResult> resultGrid;
     // The progress dialogs: the object, and the slot its window clears when it goes.
     std::unique_ptr<CProgressDlg> runProgress;
     CProgressDlg* runProgressSlot = nullptr;
@@ -341,7 +341,6 @@ CProgressDlg* ShowRunProgress(CKtChildFrame& frame, int kind);
 std::vector<std::vector<StockUserInfo*>> SplitQuoteList(const std::vector<StockUserInfo*>& list);
 inline constexpr int kResultGridId = 1001;
 inline constexpr std::uint32_t kResultGridStyle = 0x50810000;
-inline constexpr int kResultBlockMode = 0xF300F3;
 // From a report grid's calculation thread: the progress goes to the frame as a posted
 // "Compile Data" 0x11 with its own record, so the dialog is only touched on the UI thread.
 bool PostRunProgress(plat::WindowId frame, std::int32_t total, std::int32_t done);

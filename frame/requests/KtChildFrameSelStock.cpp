@@ -3,7 +3,8 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "chart/objects/KtRequest.h"
-#include "controls/grid/KtGridCtrl.h"
+#include "quote/GridTableInfo.h"
+#include "quote/pages/GridSelStockResult.h"
 #include "dialogs/ProgressDlg.h"
 #include "app/mainframe/FrameMessages.h"
 #include "frame/KtChildFrame.h"
@@ -141,9 +142,14 @@ void CreateResultGrid(plat::Window* host)
 {
     CompileWindowRegistry& w = GetCompileWindows();
     if (!w.selDialog || !plat::isWindow(w.selDialog) || !host) return;
-    auto grid = std::make_unique<CKtGridCtrl>();
+    auto grid = std::make_unique<CGridSelStockResult>();
     if (!grid->Create(plat::Rect{}, host, kResultGridId, kResultGridStyle)) return;
     if (plat::Window* dialog = plat::Window::fromId(w.selDialog)) grid->moveWindow(dialog->clientRect());
+    GridTableInfo info;
+    grid->SetupTable(&info);
+    CGridSelStockResult::SetBlockDialogRunner([](int mode, plat::Window* parent) {
+        return GetFormulaRequestServices().ShowBlockManager(mode, parent, nullptr);
+    });
     w.resultGrid = std::move(grid);
 }
 
@@ -229,7 +235,7 @@ bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t 
         if (w.resultGrid) w.resultGrid->DeleteNonFixedRows();
         return true;
     case kResultToBlock:
-        if (w.resultGrid) GetFormulaRequestServices().ShowBlockManager(kResultBlockMode, w.resultGrid.get(), nullptr);
+        if (w.resultGrid) w.resultGrid->OnAddToBlock();
         return true;
     default:
         return false;

@@ -14,6 +14,7 @@
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
 #include "dialogs/ProgressDlg.h"
+#include "quote/pages/GridSelStockResult.h"
 #include "formula/engine/DoubleValue.h"
 #include "frame/FrameServices.h"
 #include "frame/provider/KtBaseMainFrame.h"
@@ -72,6 +73,15 @@ struct FakeServices : FormulaRequestServices {
     CKtChildFrame* reportFrame = nullptr;
     int reportOpens = 0;
     std::vector<std::vector<StockUserInfo*>> subscribed;
+    std::vector<std::pair<int, plat::Window*>> blockDialogs;
+    int blockAnswer = 1;
+    std::string chosenBlock = "Picked";
+    int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen) override
+    {
+        blockDialogs.emplace_back(mode, parent);
+        if (chosen) *chosen = chosenBlock;
+        return blockAnswer;
+    }
     int CheckCalcRequest() override { return check; }
     int OpenSignalRequest(int, plat::WindowId, void*) override { return signalAnswer; }
     CKtChildFrame* OpenReportFrame() override
@@ -502,6 +512,47 @@ TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid
     services.reportFrame = nullptr;
     services.grids.clear();
     EXPECT_EQ(Ask(0x74AE, 0), 0);
+}
+
+TEST_F(CompileDataTest, TheResultGridIsMadeOnlyForARegisteredScreeningDialog)
+{
+    LibraryWindow* host = Library();
+    EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
+    EXPECT_EQ(GetCompileWindows().resultGrid, nullptr);
+    EXPECT_EQ(Ask(compile::kResultToBlock), 0);
+    EXPECT_TRUE(services.blockDialogs.empty());
+    LibraryWindow* dialog = Library();
+    GetCompileWindows().selDialog = dialog->id();
+    EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
+    CGridSelStockResult* grid = GetCompileWindows().resultGrid.get();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->parent(), host);
+    EXPECT_EQ(grid->controlId(), std::uint32_t(kResultGridId));
+    EXPECT_EQ(Ask(compile::kResultClear), 0);
+    EXPECT_EQ(Ask(compile::kResultToBlock), 0);
+    ASSERT_EQ(services.blockDialogs.size(), 1u);
+    EXPECT_EQ(services.blockDialogs[0].first, CGridSelStockResult::kBlockManagerMode);
+    EXPECT_EQ(services.blockDialogs[0].second, grid);
+}
+
+TEST_F(CompileDataTest, AnInstrumentGoesIntoTheBlockChosenInTheDialog)
+{
+    WriteBlock("Picked", 0, 0);
+    const CodeInfo code(0x1101, CodeOf(33));
+    services.blockAnswer = 2; // cancelled
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &code), 0);
+    std::vector<StockUserInfo*> read;
+    ReadBlockFile(&read, "Picked", 0, nullptr, nullptr);
+    EXPECT_TRUE(read.empty());
+    services.blockAnswer = 1;
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &code), 0);
+    ReadBlockFile(&read, "Picked", 0, nullptr, nullptr);
+    EXPECT_EQ(read, std::vector<StockUserInfo*>{Stock(33)});
+    ASSERT_EQ(services.blockDialogs.size(), 2u);
+    EXPECT_EQ(services.blockDialogs[1].first, kBlockManagerPickMode);
+    EXPECT_EQ(services.blockDialogs[1].second, nullptr);
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock), 0);
+    EXPECT_EQ(services.blockDialogs.size(), 2u);
 }
 
 // --- block statistics ---
