@@ -107,7 +107,7 @@ void ResetCompileWindows()
     r.blockProgressSlot = nullptr;
     r.resultGrid.reset();
     r.selDialog = r.blockAnalysis = r.alarmManager = r.blockList = 0;
-    r.infoBar = r.newsTicker = r.alertSettings = 0;
+    r.newsTicker = r.alertSettings = 0;
     if (r.alarmSounding) plat::stopSound();
     r.alarmSounding = false;
     BlockStatState& b = GetBlockStatState();

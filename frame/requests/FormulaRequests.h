@@ -125,7 +125,6 @@ struct CompileWindowRegistry {
     plat::WindowId blockAnalysis = 0;
     plat::WindowId alarmManager = 0;
     plat::WindowId blockList = 0;
-    plat::WindowId infoBar = 0;
     plat::WindowId newsTicker = 0;
     plat::WindowId alertSettings = 0;
     std::unique_ptr<CGridSelStockResult> resultGrid;

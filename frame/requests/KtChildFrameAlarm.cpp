@@ -2,6 +2,7 @@
 // notifications of alarms, screenings and program trading.
 #include "frame/requests/FormulaRequests.h"
 
+#include "app/mainframe/KtStatusWnd.h"
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
@@ -27,9 +28,10 @@ inline constexpr plat::WParam kAlarmManagerShow = 5;
 inline constexpr plat::WParam kAskWatchedList = 7;
 inline constexpr plat::WParam kTickerSignal = 0x0A;
 
+// The info bar is the status strip window the main frame's bars made.
 void RefreshInfoBar(plat::WParam w)
 {
-    if (const plat::WindowId bar = GetCompileWindows().infoBar) SendCompileDataTo(bar, w, 0);
+    if (g_pStatusWnd) SendCompileDataTo(g_pStatusWnd->id(), w, 0);
 }
 
 std::intptr_t AlarmHitRequest(CKtChildFrame& frame, const AlarmHit* hit)

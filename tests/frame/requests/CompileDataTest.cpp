@@ -3,6 +3,7 @@
 #include "frame/requests/FormulaRequests.h"
 
 #include "app/OpenPromptThread.h"
+#include "app/mainframe/KtStatusWnd.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -706,9 +707,16 @@ TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
     EXPECT_EQ(sink->calls().size(), 1u);
     ASSERT_NE(GetNoticeThread(0), nullptr);
-    // Flag 8 is the answer.
+    // Flag 8 is the answer; the info bar blinks after a hit and stops on 0x1A.
+    CKtStatusWnd status;
+    ASSERT_TRUE(status.createChild(*frame, plat::Rect{0, 0, 600, 22}, 1001, 0x50000000));
+    g_pStatusWnd = &status;
     manager->answers[0] = 8;
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 8);
+    EXPECT_TRUE(status.IsBlinking());
+    EXPECT_EQ(Ask(compile::kAlarmPause, 1), 0);
+    EXPECT_FALSE(status.IsBlinking());
+    g_pStatusWnd = nullptr;
     Ask(compile::kAlarmSoundStop);
     EXPECT_EQ(sink->calls().back().kind, plat::RecordingSoundSink::Call::Kind::Stop);
 }
