@@ -8,6 +8,7 @@
 #include "dialogs/ProgressDlg.h"
 #include "app/mainframe/FrameMessages.h"
 #include "frame/KtChildFrame.h"
+#include "info/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/Messages.h"
@@ -176,6 +177,7 @@ CProgressDlg* ShowRunProgress(CKtChildFrame& frame, int kind)
         if (!made->Create()) return nullptr;
         w.runProgress = std::move(made);
         dialog = w.runProgress.get();
+        PlaceWindowByMainFrame(dialog, kPlaceCentreOnMain);
         dialog->show(plat::SW_SHOW);
     }
     dialog->SetStatusText(kTextRunning);

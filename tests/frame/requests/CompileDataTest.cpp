@@ -414,6 +414,10 @@ TEST_F(CompileDataTest, AScreeningRunReusesTheOpenProgressDialog)
     EXPECT_EQ(Ask(formula::kRequestSelStockB, &request), 1);
     CProgressDlg* dialog = GetCompileWindows().runProgress.get();
     ASSERT_NE(dialog, nullptr);
+    // Centred on the main window.
+    const plat::Rect outer = main.windowRect(), own = dialog->windowRect();
+    EXPECT_NEAR((own.left + own.right) / 2, (outer.left + outer.right) / 2, 1);
+    EXPECT_NEAR((own.top + own.bottom) / 2, (outer.top + outer.bottom) / 2, 1);
     dialog->SetStatusText("other");
     dialog->m_nMode = 0;
     EXPECT_EQ(Ask(formula::kRequestSelStockB, &request), 1);
