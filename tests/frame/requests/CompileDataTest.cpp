@@ -14,6 +14,8 @@
 #include "data/comm/HostCallbacks.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
+#include "dialogs/DlgHQAlarmList.h"
+#include "dialogs/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "formula/engine/DoubleValue.h"
@@ -774,6 +776,31 @@ TEST_F(CompileDataTest, ThePriceAlertListIsSwitchedAndShownOnlyWhenAsked)
     EXPECT_EQ(services.subscribed[0], std::vector<StockUserInfo*>{Stock(8)});
     EXPECT_EQ(windows.creates, 1);
     SetFrameRequestWindowsForTests(nullptr);
+    SetAlarmListWindow(0);
+}
+
+TEST_F(CompileDataTest, TheProgramsOwnAlertListSwitchesAndNamesItsInstruments)
+{
+    SetFrameRequestWindowsForTests(nullptr);
+    PriceAlertList::Instance().Clear();
+    PriceAlertList::Instance().Add({Stock(8)->key, 0, 1});
+    EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 1), 0);
+    ASSERT_TRUE(IsAlarmListAlive());
+    auto* list = dynamic_cast<CDlgHQAlarmList*>(plat::Window::fromId(plat::WindowId(GetAlarmListWindow())));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->AlertsOn());
+    // The switch asked the current frame for the watched quotes.
+    ASSERT_EQ(services.subscribed.size(), 1u);
+    EXPECT_EQ(services.subscribed[0], std::vector<StockUserInfo*>{Stock(8)});
+    EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 0), 0);
+    EXPECT_FALSE(list->AlertsOn());
+    EXPECT_EQ(services.subscribed.size(), 2u);
+    // The same list is used again.
+    EXPECT_EQ(Ask(compile::kPriceAlertList, 1), 0);
+    EXPECT_EQ(plat::Window::fromId(plat::WindowId(GetAlarmListWindow())), list);
+    EXPECT_TRUE(list->isVisible());
+    PriceAlertList::Instance().Clear();
+    list->destroy();
     SetAlarmListWindow(0);
 }
 
