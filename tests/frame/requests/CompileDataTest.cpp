@@ -86,6 +86,16 @@ struct FakeServices : FormulaRequestServices {
         return blockAnswer;
     }
     int CheckCalcRequest() override { return check; }
+    int alarmStart = 1;
+    int alarmPauses = 0;
+    std::vector<void*> tradeTests;
+    int StartAlarmCalc(void*) override { return alarmStart; }
+    void AlarmPauseCheck() override { ++alarmPauses; }
+    int RunTradeTestStock(void* record) override
+    {
+        tradeTests.push_back(record);
+        return 100;
+    }
     int OpenSignalRequest(int, plat::WindowId, void*) override { return signalAnswer; }
     CKtChildFrame* OpenReportFrame() override
     {
@@ -742,6 +752,39 @@ TEST_F(CompileDataTest, StoppingWhileSilentChangesNothing)
 {
     EXPECT_EQ(Ask(compile::kAlarmSoundStop), 0);
     EXPECT_TRUE(sink->calls().empty());
+}
+
+TEST_F(CompileDataTest, AlarmAndTradeTestRequestsAnswerWhatTheCalculationSays)
+{
+    int set = 0;
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &set), 1);
+    services.alarmStart = -1;
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &set), 0);
+    EXPECT_EQ(Ask(compile::kAlarmCalc), 0);
+    EXPECT_EQ(Ask(compile::kAlarmPause, 0), 0);
+    EXPECT_EQ(Ask(compile::kAlarmPause, 1), 0);
+    EXPECT_EQ(services.alarmPauses, 1);
+    EXPECT_EQ(Ask(compile::kTradeTest, &set), 100);
+    EXPECT_EQ(services.tradeTests, std::vector<void*>{&set});
+    EXPECT_EQ(Ask(compile::kMarketUnit, 0x7FFF0000 | 0x1102), services.GetMarketUnit(0x1102));
+}
+
+TEST_F(CompileDataTest, TheAlarmManagerIsKeptAndShownWhenVisible)
+{
+    LibraryWindow* manager = Library();
+    EXPECT_EQ(Ask(compile::kRegisterAlarmManager, manager), 0);
+    EXPECT_EQ(Ask(compile::kRegisterAlarmManager, 0), 0); // keeps it
+    EXPECT_EQ(GetCompileWindows().alarmManager, manager->id());
+    manager->show(plat::SW_SHOW);
+    EXPECT_EQ(Ask(compile::kShowAlarmManager), 0);
+    ASSERT_EQ(manager->got.size(), 1u);
+    EXPECT_EQ(manager->got[0].w, 5);
+    // A manager that went away finds nothing.
+    const plat::WindowId gone = manager->id();
+    manager->destroy();
+    AlarmHit hit;
+    EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
+    EXPECT_EQ(GetCompileWindows().alarmManager, gone);
 }
 
 TEST_F(CompileDataTest, ThePriceAlertListIsSwitchedAndShownOnlyWhenAsked)
