@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace compiledata_local {
 
@@ -99,8 +100,10 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     case kExRights:
         return codeInfo ? AsAnswer(services.ExRights(codeInfo)) : 0;
     case kFinanceSummary: {
+        // Six code characters, not necessarily terminated.
         const auto* text = static_cast<const char*>(p);
-        StockUserInfo* stock = text ? FindStockByCodeText(text, 0, 1, true) : nullptr;
+        StockUserInfo* stock =
+            text ? FindStockByCodeText(std::string(text, strnlen(text, CodeInfo::kCodeLength)), 0, 1, true) : nullptr;
         return stock ? AsAnswer(services.GetStockFinanceSummary(&stock->key)) : 0;
     }
     case kSharedTable: {

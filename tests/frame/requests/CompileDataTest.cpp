@@ -225,6 +225,20 @@ TEST_F(CompileDataTest, DecimalsAreSignExtendedAndTheDivisorPassesUnchanged)
     EXPECT_EQ(Ask(compile::kPriceUnit, &bShare), GetPriceUnit(&bShare));
     const CodeInfo aShare(0x1101, CodeOf(3));
     EXPECT_EQ(Ask(compile::kPriceDecimals, &aShare), 2);
+    // The summary request reads six unterminated code characters.
+    struct Summary : FakeServices {
+        const CodeInfo* asked = nullptr;
+        const void* GetStockFinanceSummary(const CodeInfo* code) override
+        {
+            asked = code;
+            return code;
+        }
+    } summary;
+    SetFormulaRequestServicesForTests(&summary);
+    const char six[8] = {'6', '0', '0', '0', '0', '3', 'X', 'Y'};
+    EXPECT_EQ(Ask(compile::kFinanceSummary, six), reinterpret_cast<std::intptr_t>(&Stock(3)->key));
+    EXPECT_EQ(Ask(compile::kFinanceSummary), 0);
+    SetFormulaRequestServicesForTests(&services);
     // Records that are missing answer 0.
     for (std::uintptr_t code : {compile::kPriceDecimals, compile::kPriceUnit, compile::kStockByCode,
                                 compile::kStockByCodeText, compile::kFinance, compile::kBlockMember})
