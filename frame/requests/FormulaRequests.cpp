@@ -221,6 +221,16 @@ int FormulaRequestServices::CheckCalcRequest()
     return 0;
 }
 
+void FormulaRequestServices::AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out)
+{
+    CKtBaseMainFrame* provider = GetStockManager();
+    if (!provider || area.id <= 0 || area.id > 0xFFFF) return;
+    FormulaParamInfo request;
+    request.second = std::int32_t(kCodeListMarket);
+    request.params[0] = std::int16_t(std::uint16_t(area.id));
+    provider->EnumerateCodes(&request, nullptr, &out, nullptr);
+}
+
 int FormulaRequestServices::GetMarketUnit(std::uint16_t market)
 {
     const int unit = GetPriceUnitOfMarket(market);

@@ -278,7 +278,8 @@ public:
     virtual int RunTradeTestStock(void* record) { return 101; }
     virtual int GetMarketUnit(std::uint16_t market);
     // The stock list of a range entry of the stock-list provider (markets and categories).
-    virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out) {}
+    // The program's answer asks the stock-list provider for the market or category word.
+    virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out);
     // Block dialogs: the manager returns IDOK (1) or not and the chosen block.
     virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen) { return 0; }
     virtual void ShowStockRangeDialog(plat::Window* parent) {}

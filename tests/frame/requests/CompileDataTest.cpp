@@ -300,6 +300,13 @@ TEST_F(CompileDataTest, ARangeRequestWithoutARangeLeavesTheStockList)
     areas.push_back(areas[0]);
     EXPECT_EQ(Ask(compile::kRequestRange, &request), reinterpret_cast<std::intptr_t>(&GetFormulaCalcContext().stocks));
     EXPECT_EQ(GetFormulaCalcContext().stocks, (std::vector<StockUserInfo*>{Stock(0), Stock(1), Stock(2)}));
+    // A market word of the provider lists the market's instruments.
+    StockArea bShares{"", 0x1102};
+    areas.push_back(&bShares);
+    Ask(compile::kRequestRange, &request);
+    const CodeInfo bKey(0x1102, "900901");
+    EXPECT_EQ(GetFormulaCalcContext().stocks,
+              (std::vector<StockUserInfo*>{Stock(0), Stock(1), Stock(2), FindStockByCodeInfo(&bKey, false)}));
 }
 
 TEST_F(CompileDataTest, MembershipIsFoundInTheBlockFileOrByTheExchangeName)
