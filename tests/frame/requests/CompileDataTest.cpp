@@ -19,6 +19,7 @@
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
 #include "formula/engine/DoubleValue.h"
+#include "formula/engine/Expression.h"
 #include "frame/FrameServices.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FrameRequests.h"
@@ -76,6 +77,13 @@ struct FakeServices : FormulaRequestServices {
     CKtChildFrame* reportFrame = nullptr;
     int reportOpens = 0;
     std::vector<std::vector<StockUserInfo*>> subscribed;
+    plat::WindowId settingsSheet = 0;
+    int sheetsMade = 0;
+    plat::WindowId CreatePriceAlertSettings(plat::WindowId) override
+    {
+        ++sheetsMade;
+        return settingsSheet;
+    }
     std::vector<std::pair<int, plat::Window*>> blockDialogs;
     int blockAnswer = 1;
     std::string chosenBlock = "Picked";
@@ -866,6 +874,38 @@ TEST_F(CompileDataTest, TheProgramsOwnAlertListSwitchesAndNamesItsInstruments)
     PriceAlertList::Instance().Clear();
     list->destroy();
     SetAlarmListWindow(0);
+}
+
+TEST_F(CompileDataTest, TheAlertSettingsSheetIsMadeOnceAndShown)
+{
+    LibraryWindow* list = Library();
+    LibraryWindow* sheet = Library();
+    sheet->show(plat::SW_HIDE);
+    SetAlarmListWindow(list->id());
+    services.settingsSheet = sheet->id();
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->show(plat::SW_HIDE);
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(services.sheetsMade, 1);
+    SetAlarmListWindow(0);
+}
+
+TEST_F(CompileDataTest, ASignalRefreshMakesTheSharedFormulaMapTheEnginesOne)
+{
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(data, nullptr);
+    if (data->GetSharedObjects().empty()) BuildSharedObjectTable(data, {});
+    formula::CMapVariabile* before = formula::SharedFormulaMap();
+    formula::SetSharedMaps(nullptr, formula::SharedVariableMap(), formula::SharedFunctionMap());
+    FormulaSignalRecord record{kSignalAlarm, nullptr};
+    EXPECT_EQ(Ask(compile::kSignalRefreshToo, &record), 0);
+    EXPECT_EQ(formula::SharedFormulaMap(), data->GetVarMap1());
+    formula::SetSharedMaps(before, formula::SharedVariableMap(), formula::SharedFunctionMap());
+    // Key forwarding without a record does nothing.
+    EXPECT_EQ(Ask(compile::kForwardKey), 0);
 }
 
 TEST_F(CompileDataTest, ASignalWithAMissingSoundFileBeepsAndGetsItsFields)
