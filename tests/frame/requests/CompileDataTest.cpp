@@ -939,6 +939,14 @@ TEST_F(CompileDataTest, ASignalWithAMissingSoundFileBeepsAndGetsItsFields)
     ASSERT_EQ(sink->calls().size(), 1u);
     EXPECT_EQ(sink->calls()[0].kind, plat::RecordingSoundSink::Call::Kind::Play);
     EXPECT_FALSE(sink->calls()[0].loop);
+    // Only the last component of the path counts, and it must be one plain file name.
+    for (const char* path : {"ding.wav/..", "sounds/", ""}) {
+        settings.soundPath = path;
+        sink->clear();
+        Ask(compile::kSignal, &record);
+        ASSERT_EQ(sink->calls().size(), 1u) << path;
+        EXPECT_EQ(sink->calls()[0].kind, plat::RecordingSoundSink::Call::Kind::Beep) << path;
+    }
     // Without the library taking the request nothing sounds.
     services.signalAnswer = 0;
     sink->clear();
