@@ -18,6 +18,7 @@ class CGridSelStockResult;
 struct StockUserInfo;
 namespace formula {
 class CMapVariabile;
+struct FormulaParamInfo;
 struct DoubleValue;
 }
 
@@ -297,6 +298,8 @@ public:
     virtual CKtChildFrame* OpenReportFrame() { return nullptr; }
     virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }
     virtual void ReleasePhaseSortState() {}
+    // The report frame's inner report page opens the page kind of the record; false without one.
+    virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record) { return false; }
     // The price-alert settings sheet of the trading link (made on first use, kept).
     virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
     // The quote subscription of the watched instruments.
@@ -314,6 +317,8 @@ void InstallBlockFrameHooks();
 // A range above this many instruments goes out as several quote requests.
 inline constexpr std::size_t kMaxQuoteRequestCodes = 4093;
 inline constexpr int kReportViewType = 26024;
+inline constexpr std::int32_t kPhaseReportPageKind = 136;
+inline constexpr std::size_t kPhaseReportCodeAt = 8;
 inline constexpr std::uint32_t kCmdAlarmManager = 29869;
 
 inline constexpr const char* kTextNoRangeSelect = "股票范围里没有股票列表，不能选股！";

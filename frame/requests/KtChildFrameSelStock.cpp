@@ -7,7 +7,9 @@
 #include "quote/pages/GridSelStockResult.h"
 #include "dialogs/ProgressDlg.h"
 #include "app/mainframe/FrameMessages.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
+#include "view/ViewCutPage.h"
 #include "info/WindowPlacement.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
@@ -15,6 +17,7 @@
 #include "quote/QuoteListRequest.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace selstockrun_local {
 
@@ -91,11 +94,20 @@ std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t
 
 std::intptr_t PhaseSort(CKtChildFrame& frame, const PhaseSortRecord* record)
 {
-    if (!frame.GetActivePage()) return 0;
+    CViewCutPage* oldPage = frame.GetActivePage();
+    if (!oldPage || !record) return 0;
     FormulaRequestServices& services = GetFormulaRequestServices();
     CKtChildFrame* report = services.OpenReportFrame();
     if (!report) return 0;
-    if (const plat::WindowId grid = services.ReportGridOf(report); grid && record)
+    formula::FormulaParamInfo page;
+    if (const formula::FormulaParamInfo* current = oldPage->GetCurrentCodeInfo()) page = *current;
+    // The phase reports' page kind, and the report code over the record's third word.
+    page.first = kPhaseReportPageKind;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&page) + kPhaseReportCodeAt, &record->reportCode,
+                sizeof record->reportCode);
+    if (!services.OpenPhaseReportPage(report, page)) return 0;
+    report->activate();
+    if (const plat::WindowId grid = services.ReportGridOf(report))
         SendCompileDataTo(grid, std::uintptr_t(record->reportCode), reinterpret_cast<std::intptr_t>(record));
     return 0;
 }

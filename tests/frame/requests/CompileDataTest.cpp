@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <thread>
 
@@ -79,6 +80,12 @@ struct FakeServices : FormulaRequestServices {
     std::vector<std::vector<StockUserInfo*>> subscribed;
     plat::WindowId settingsSheet = 0;
     int sheetsMade = 0;
+    std::vector<formula::FormulaParamInfo> phasePages;
+    bool OpenPhaseReportPage(CKtChildFrame*, const formula::FormulaParamInfo& record) override
+    {
+        phasePages.push_back(record);
+        return true;
+    }
     plat::WindowId CreatePriceAlertSettings(plat::WindowId) override
     {
         ++sheetsMade;
@@ -599,6 +606,30 @@ TEST_F(CompileDataTest, AnInstrumentGoesIntoTheBlockChosenInTheDialog)
     EXPECT_EQ(services.blockDialogs[1].second, nullptr);
     EXPECT_EQ(Ask(compile::kAddToChosenBlock), 0);
     EXPECT_EQ(services.blockDialogs.size(), 2u);
+}
+
+TEST_F(CompileDataTest, ThePhaseSortOpensItsPageKindInTheReportFrameAndAsksTheGrid)
+{
+    PhaseSortRecord record;
+    record.reportCode = 0x74DA;
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0); // no active page
+    StocksPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0); // no report frame
+    EXPECT_TRUE(services.phasePages.empty());
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    LibraryWindow* grid = Library();
+    services.reportFrame = report;
+    services.grids[report] = grid->id();
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    ASSERT_EQ(services.phasePages.size(), 1u);
+    EXPECT_EQ(services.phasePages[0].first, kPhaseReportPageKind);
+    std::int32_t code = 0;
+    std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&services.phasePages[0]) + kPhaseReportCodeAt, 4);
+    EXPECT_EQ(code, 0x74DA);
+    ASSERT_EQ(grid->got.size(), 1u);
+    EXPECT_EQ(grid->got[0].w, 0x74DA);
 }
 
 // --- block statistics ---
