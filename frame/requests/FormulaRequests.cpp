@@ -69,7 +69,7 @@ void RefreshCalcPointers()
     c.fourth = at(formula::kSharedDataSource);
 }
 
-void FillCalcStockList(const std::vector<StockArea*>* range)
+void BuildStockRange(const std::vector<StockArea*>* range, int)
 {
     std::vector<StockUserInfo*>& out = GetFormulaCalcContext().stocks;
     out.clear();

@@ -117,7 +117,7 @@ FormulaCalcContext& GetFormulaCalcContext();
 // Copies the four shared pointers from the settings object.
 void RefreshCalcPointers();
 // Empties the context's stock list and fills it from the range, each instrument once.
-void FillCalcStockList(const std::vector<StockArea*>* range);
+void BuildStockRange(const std::vector<StockArea*>* range, int flags = 0);
 
 // The library's windows and the program's own run windows, process-wide. Windows are held by
 // id, so a window that went away finds nothing.

@@ -80,7 +80,7 @@ void PrepareType(CKtChildFrame& frame, std::intptr_t index)
         s.rangeView.push_back(area.get());
         s.range->push_back(std::move(area));
     }
-    FillCalcStockList(&s.rangeView);
+    BuildStockRange(&s.rangeView);
     if (type->blocks.empty()) return;
     FormulaCalcContext& c = GetFormulaCalcContext();
     type->stocks = c.stocks;

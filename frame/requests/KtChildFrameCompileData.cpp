@@ -170,12 +170,12 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
         return services.RunTradeTestStock(p);
     case kRangeList:
         if (!p) return 0;
-        FillCalcStockList(static_cast<const std::vector<StockArea*>*>(p));
+        BuildStockRange(static_cast<const std::vector<StockArea*>*>(p));
         return AsAnswer(&GetFormulaCalcContext().stocks);
     case kRequestRange: {
         const auto* request = static_cast<const SelStockRequest*>(p);
         if (!request || !request->areas) return 0;
-        FillCalcStockList(request->areas);
+        BuildStockRange(request->areas);
         return AsAnswer(&GetFormulaCalcContext().stocks);
     }
     case kMarketUnit:

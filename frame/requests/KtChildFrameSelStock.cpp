@@ -25,7 +25,7 @@ namespace selstockrun_local {
 int PrepareCalcRun(SelStockRequest* request, bool fillRange = true)
 {
     FormulaCalcContext& c = GetFormulaCalcContext();
-    if (fillRange) FillCalcStockList(request ? request->areas : nullptr);
+    if (fillRange) BuildStockRange(request ? request->areas : nullptr);
     c.request = request;
     RefreshCalcPointers();
     return GetFormulaRequestServices().CheckCalcRequest();
@@ -43,7 +43,7 @@ std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRe
     if (!request) return 0;
     FormulaCalcContext& c = GetFormulaCalcContext();
     c.target = GetCompileWindows().selDialog;
-    FillCalcStockList(request->areas);
+    BuildStockRange(request->areas);
     if (c.stocks.empty()) {
         if (!(request->flags & formula::kSelQuietRefusal))
             plat::messageBox(&frame, kTextNoRangeSelect, "", plat::MB_OK);
@@ -57,7 +57,7 @@ std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRe
 std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
 {
     if (!request) return 0;
-    FillCalcStockList(request->areas);
+    BuildStockRange(request->areas);
     const std::vector<StockUserInfo*>& stocks = GetFormulaCalcContext().stocks;
     if (stocks.empty()) {
         plat::messageBox(&frame, kTextNoRangeUpdate, "", plat::MB_OK);
@@ -115,7 +115,7 @@ std::intptr_t PhaseSort(CKtChildFrame& frame, const PhaseSortRecord* record)
 std::intptr_t MainRun(CKtChildFrame& frame, SelStockRequest* request)
 {
     if (!request) return frame.OnCompileData(compile::kRunClose, 0);
-    FillCalcStockList(request->areas);
+    BuildStockRange(request->areas);
     FormulaCalcContext& c = GetFormulaCalcContext();
     c.request = request;
     RefreshCalcPointers();
