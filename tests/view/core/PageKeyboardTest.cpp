@@ -11,7 +11,8 @@
 
 namespace pagekeyboardtest_local {
 
-using namespace pagework;
+using pagework::PageWorkTest;
+using frametest::WriteFile;
 
 class KeyFrame : public CKtChildFrame {
 public:

@@ -13,7 +13,8 @@
 
 namespace typedcodecommandstest_local {
 
-using namespace pagework;
+using pagework::PageWorkTest;
+using frametest::WriteFile;
 
 class TypedPage : public CViewCutPage {
 public:
