@@ -21,6 +21,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/core/MarketPageName.h"
 #include "view/core/PageOpenServices.h"
+#include "view/resources/PageToolBarResources.h"
 #include "view/resources/ViewCursorResources.h"
 #include "view/views/DetailRequestKind.h"
 #include "view/views/ViewMutiInfo.h"
@@ -728,13 +729,14 @@ int CViewCutPage::OnKeyAction15(plat::Window* target) { return StepCompositeView
 
 int CViewCutPage::GetPageToolBarId()
 {
+    RegisterPageToolBarResources();
     switch (m_currentCode.first) {
     case 36: case 105:
-        return 30863;
+        return int(kPageToolBarKLine);
     case 96: case 113: case 115:
-        return 30864;
+        return int(kPageToolBarIntraday);
     case 130: case 131: case 132: case 134: case 135: case 136: case 137: case 144: case 153: case 272:
-        return 30862;
+        return int(kPageToolBarReport);
     default:
         return -1;
     }

@@ -3,6 +3,8 @@
 #include "view/ViewCutPage.h"
 
 #include "common/settings/PublicData.h"
+#include "controls/KtCJToolBar.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -216,6 +218,19 @@ TEST_F(PageKeys, ThePageToolBarFollowsTheKind)
     for (const auto& [kind, bar] : cases) {
         SetRecord(kind, nullptr);
         EXPECT_EQ(page->GetPageToolBarId(), bar) << kind;
+    }
+    // The bars are registered by id with their buttons (0 a separator) and a picture strip.
+    const std::pair<std::uint32_t, std::vector<std::uint16_t>> bars[] = {
+        {30862, {30013, 30012, 30014, 29856, 0, 33154, 33155}},
+        {30864, {30013, 30038, 30012, 30014, 0, 29856, 33137, 29881, 0, 33139, 33140, 0, 29979, 29980}},
+    };
+    for (const auto& [id, buttons] : bars) {
+        const std::optional<std::string> raw = plat::resources::raw(kToolBarResourceType, id);
+        ASSERT_TRUE(raw.has_value()) << id;
+        ASSERT_EQ(raw->size(), 8 + 2 * buttons.size()) << id;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(std::uint8_t((*raw)[8 + 2 * i]) | std::uint8_t((*raw)[9 + 2 * i]) << 8, buttons[i]) << id << " " << i;
+        EXPECT_TRUE(plat::resources::bitmap(id).has_value()) << id;
     }
 }
 
