@@ -20,6 +20,7 @@
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/MarketPageName.h"
+#include "view/core/PageKeyKinds.h"
 #include "view/core/PageOpenServices.h"
 #include "view/resources/PageToolBarResources.h"
 #include "view/resources/ViewCursorResources.h"
@@ -33,24 +34,9 @@
 
 namespace {
 
-constexpr int kPageKindNoStock = 1;
-constexpr int kPageKindIndexFirst = 16;
-constexpr int kPageKindIndexLast = 34;
-constexpr int kPageKindIndexKLine = 36;
-constexpr int kPageKindIndexOther = 40;
-constexpr int kPageKindInfo = 80;
-constexpr int kPageKindIntraday = 96;
-constexpr int kPageKindKLine = 105;
 constexpr int kPageKindReportFirst = 130;
 constexpr int kPageKindReportLast = 153;
-constexpr int kPageKindMarketReport = 272;
 
-constexpr int kQuotePageType = -1;
-constexpr int kDetailPageType = 26023;
-constexpr int kQuoteReportType = 26201;
-constexpr int kInfoPageType = 28691;
-constexpr int kInfoPageOtherType = 28491;
-constexpr int kMultiChartType = 29856;
 
 constexpr std::uint32_t kCmdZoomUnit = 29987;
 constexpr std::uint32_t kCmdTrade = 28912;
@@ -110,12 +96,6 @@ std::int32_t KbPeriodWord(std::int32_t word, std::uint32_t code, std::uint32_t m
 
 std::uint32_t KbModeHigh(std::int32_t word) { return (std::uint32_t(word) >> 16) & 0xFF00u; }
 
-void KbPutCode(formula::FormulaParamInfo& record, const StockUserInfo* stock)
-{
-    if (!stock) return;
-    record.market = stock->key.market;
-    std::copy(std::begin(stock->key.code), std::end(stock->key.code), record.code);
-}
 
 CodeInfo KbCodeOf(const formula::FormulaParamInfo& record)
 {
@@ -239,7 +219,7 @@ bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std
         if (r == kKeyHandled) return true;
         if (!m_pLeftView && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
             m_currentCode.first == kPageKindIntraday) {
-            if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kQuotePageType, true))
+            if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true))
                 if (CViewCutPage* page = KbLive(quote->GetActivePage())) active = page;
         }
         break;
@@ -350,15 +330,15 @@ int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flag
     case kKeyHandled: case 240: case 28490: case 30191: case -1:
         return 1;
     case 6: case 66:
-        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kQuoteReportType);
+        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kPageTypeQuoteReport);
         return 1;
     case 76: case 71: {
-        CKtChildFrame* frame = services.OpenViewFrame(r == 76 ? kInfoPageType : kInfoPageOtherType, true);
+        CKtChildFrame* frame = services.OpenViewFrame(r == 76 ? kPageTypeInfo : kPageTypeInfoOther, true);
         if (frame) frame->bringToTop();
         return 1;
     }
     case 86:
-        return openAndFocus(kMultiChartType);
+        return openAndFocus(kPageTypeMultiChart);
     default:
         *done = false;
         return r;
@@ -428,7 +408,7 @@ bool CViewCutPage::BuildDetailRecord(CViewCutPage* page, const formula::FormulaP
     }
     if (!page) return false;
     *out = *page->GetCurrentCode();
-    KbPutCode(*out, page->GetCurrentStock(0));
+    PutStockCode(*out, page->GetCurrentStock(0));
     if (std::vector<StockUserInfo*>* own = page->GetCodeList()) *list = *own;
     plat::Window* left = page->GetLeftView();
     auto* leftPage = dynamic_cast<CViewCutPage*>(left);
@@ -448,11 +428,11 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
     const bool trade = key == 1;
     if (SetDetailRequestKind(&built, trade ? kDetailKindTradeDetail : kDetailKindPriceTable)) {
         if (trade)
-            OpenTrendReport(&built, kDetailPageType, true);
+            OpenTrendReport(&built, kPageTypeDetail, true);
         else
             OpenPriceTable(&built, 0, true);
     }
-    GetPageOpenServices().OpenViewFrame(kDetailPageType, true);
+    GetPageOpenServices().OpenViewFrame(kPageTypeDetail, true);
     return kKeyHandled;
 }
 
@@ -469,7 +449,7 @@ int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaPa
 int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
 {
     if (IsSpecialState()) {
-        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kQuotePageType, true);
+        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true);
         if (!quote) return 0;
         if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
             page->send(plat::WM_KEYDOWN, plat::VK_F3, 0);
@@ -484,7 +464,7 @@ int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
 int CViewCutPage::OnKeySzIndexLead(plat::Window* target)
 {
     if (IsSpecialState()) {
-        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kQuotePageType, true);
+        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true);
         if (!quote) return 0;
         if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
             page->send(plat::WM_KEYDOWN, plat::VK_F4, 0);
@@ -502,8 +482,8 @@ void CViewCutPage::HandRecordToLayout(const std::string& name)
     PageOpenServices& services = GetPageOpenServices();
     const CodeInfo code = KbCodeOf(m_currentCode);
     CKtChildFrame* shown = services.LoadLayout(frame, name, &code);
-    if (!shown) shown = services.OpenViewFrame(kQuotePageType, false);
-    if (!shown) shown = services.OpenViewFrame(kQuotePageType, true);
+    if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, false);
+    if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, true);
     if (!shown || shown == GetCurrentChildFrame()) return;
     CViewCutPage* page = KbLive(shown->GetActivePage());
     if (!page) return;
@@ -521,12 +501,12 @@ int CViewCutPage::ToggleRecordByKind()
     if ((kind >= 16 && kind <= 23) || (kind >= 25 && kind <= 32) || kind == kPageKindIndexOther) {
         r.first = kPageKindIndexKLine;
         r.second = KbPeriodWord(r.second, 6, high);
-        KbPutCode(r, stock);
+        PutStockCode(r, stock);
         return 1;
     }
     switch (kind) {
     case kPageKindIndexKLine: {
-        KbPutCode(r, stock);
+        PutStockCode(r, stock);
         const CodeInfo code = KbCodeOf(r);
         r.first = GetIndexId(&code);
         r.second = KbPeriodWord(r.second, std::uint32_t(r.second) & 0xFF, high);
@@ -535,12 +515,12 @@ int CViewCutPage::ToggleRecordByKind()
     case kPageKindInfo: case kPageKindKLine: case 114: case 116:
         r.first = kPageKindIntraday;
         r.second = KbPeriodWord(r.second, 48, high);
-        KbPutCode(r, stock);
+        PutStockCode(r, stock);
         return 1;
     case kPageKindIntraday:
         r.first = kPageKindKLine;
         r.second = KbPeriodWord(r.second, 6, IsSpecialState() ? 2u : high);
-        KbPutCode(r, stock);
+        PutStockCode(r, stock);
         return 1;
     case kPageKindMarketReport:
         if (TestPageFlags(kPageFlagIntradayCommand)) {
@@ -615,7 +595,7 @@ int CViewCutPage::PeriodAction(bool next, std::uint32_t value, std::uint32_t per
     r.first = kPageKindKLine;
     r.second = KbPeriodWord(r.second, code, IsSpecialState() ? 1u : (KbModeHigh(r.second) | 3u));
     StockUserInfo* stock = GetCurrentStock(0);
-    KbPutCode(r, stock);
+    PutStockCode(r, stock);
     return next ? (stock ? 1 : 0) : 1;
 }
 
@@ -693,7 +673,7 @@ int CViewCutPage::StepIndexPage(plat::Window* target, bool next)
         m_currentCode.first = k;
         StockUserInfo* stock = GetIndexStock(k);
         if (!stock) return 0;
-        KbPutCode(m_currentCode, stock);
+        PutStockCode(m_currentCode, stock);
         return 1;
     }
     if (kind >= kPageKindReportFirst && kind <= kPageKindReportLast) return 0;

@@ -17,6 +17,7 @@
 #include "quote/KtGridTable.h"
 #include "quote/MarketClass.h"
 #include "view/TableBaseWnd.h"
+#include "view/core/PageKeyKinds.h"
 #include "view/core/PageOpenServices.h"
 #include "view/views/MarketGroup.h"
 
@@ -41,20 +42,11 @@ constexpr int kTypedPostedF5 = 1024;
 constexpr int kTypedShownOnInfo = 28490;
 constexpr int kTypedMainMenu = 30191;
 
-constexpr int kTypedWebPageType = 30191;
-constexpr int kTypedQuotePageType = -1;
-constexpr int kTypedKindBlock = 130;
-constexpr int kTypedKindInfo = 80;
-constexpr int kTypedKindIndexKLine = 36;
-constexpr int kTypedKindKLine = 105;
-constexpr int kTypedKindIntraday = 96;
-constexpr int kTypedKindIndexOther = 40;
 constexpr std::int32_t kTypedBlockShown = 0x8300;
 constexpr std::int32_t kTypedBlockOther = 0x8200;
 constexpr std::int32_t kTypedBlockReport = 0x8100;
 constexpr std::int32_t kTypedInfoOwnPeriod = 28490;
 constexpr std::int32_t kTypedInfoPeriod = 96;
-constexpr std::int32_t kTypedIntradayPeriod = 48;
 constexpr int kTypedBlockClass = 0x1400;
 constexpr int kTypedFirstBlock = 51;
 constexpr int kTypedLastBlock = 58;
@@ -79,21 +71,19 @@ bool TypedPlainCode(const std::string& text)
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-void TypedPutCode(formula::FormulaParamInfo& record, const StockUserInfo* stock)
-{
-    record.market = stock->key.market;
-    std::copy(std::begin(stock->key.code), std::end(stock->key.code), record.code);
-}
 
-bool TypedIndexKind(int kind) { return (kind >= 16 && kind <= 34) || kind == kTypedKindIndexOther; }
+bool TypedIndexKind(int kind)
+{
+    return (kind >= kPageKindIndexFirst && kind <= kPageKindIndexLast) || kind == kPageKindIndexOther;
+}
 
 // The kind a fresh record takes for an instrument: its index id, an intraday chart for codes
 // that are no index of the stock exchanges.
 void TypedFreshKind(formula::FormulaParamInfo& record, const StockUserInfo* stock)
 {
     record.first = GetIndexId(&stock->key);
-    if (TypedIndexKind(record.first) && !IsStockMarketCode(stock->key.market)) record.first = kTypedKindIntraday;
-    if (record.first == kTypedKindIntraday) record.second = kTypedIntradayPeriod;
+    if (TypedIndexKind(record.first) && !IsStockMarketCode(stock->key.market)) record.first = kPageKindIntraday;
+    if (record.first == kPageKindIntraday) record.second = kPagePeriodIntraday;
 }
 
 // The typed F5 or F8 offered to an enclosing splitter in the special state; true when it took it.
@@ -124,7 +114,7 @@ int CViewCutPage::RunTypedCommand()
 
     if (n == 1) {
         if (c == 0) {
-            CKtChildFrame* web = services.OpenViewFrame(kTypedWebPageType, true);
+            CKtChildFrame* web = services.OpenViewFrame(kPageTypeWeb, true);
             plat::Window* main = web ? web->GetMainFrame() : nullptr;
             if (!main) return kTypedOwnRecord;
             web->bringToTop();
@@ -146,7 +136,7 @@ int CViewCutPage::RunTypedCommand()
             if (blocks.empty() || index >= blocks.size() || blocks[index].empty()) return kTypedNothing;
             const std::string& name = blocks[index];
             m_currentCode.SetName(name);
-            m_currentCode.first = kTypedKindBlock;
+            m_currentCode.first = kPageKindBlock;
             m_currentCode.second = BlockNameExists(name) ? kTypedBlockShown : kTypedBlockOther;
             ++m_currentCode.market;
             return kTypedOwnRecord;
@@ -210,17 +200,17 @@ int CViewCutPage::RunTypedCommand()
         return kTypedNothing;
     }
     if (MarketClassOf(stock->key.market) == kTypedBlockClass) {
-        m_currentCode.first = kTypedKindBlock;
+        m_currentCode.first = kPageKindBlock;
         m_currentCode.second = BlockNameExists(stock->name) ? kTypedBlockShown : kTypedBlockOther;
         m_currentCode.SetName(stock->name);
-        TypedPutCode(m_currentCode, stock);
+        PutStockCode(m_currentCode, stock);
         ++m_currentCode.market;
         ClearKeyInput();
         return kTypedOwnRecord;
     }
     const int activeKind = activeRecord->first;
-    if (activeKind == kTypedKindBlock) {
-        TypedPutCode(m_currentCode, stock);
+    if (activeKind == kPageKindBlock) {
+        PutStockCode(m_currentCode, stock);
         m_currentCode.second = kTypedBlockReport;
         std::fill(std::begin(m_currentCode.params), std::end(m_currentCode.params), std::int16_t(0));
         ExpandMarketGroup(&m_currentCode);
@@ -230,13 +220,13 @@ int CViewCutPage::RunTypedCommand()
         ClearKeyInput();
         return kTypedTrendReport;
     }
-    if (activeKind == kTypedKindInfo) {
+    if (activeKind == kPageKindInfo) {
         if (activeRecord->second == kTypedInfoOwnPeriod) {
             if (!active->ShowStock(stock, 1, 0, 0)) {
-                CKtChildFrame* quote = services.OpenViewFrame(kTypedQuotePageType, true);
+                CKtChildFrame* quote = services.OpenViewFrame(kPageTypeQuote, true);
                 if (CViewCutPage* page = quote ? quote->GetActivePage() : nullptr) {
                     formula::FormulaParamInfo record;
-                    TypedPutCode(record, stock);
+                    PutStockCode(record, stock);
                     TypedFreshKind(record, stock);
                     page->CreateViewObjects(&record, 1, 1, 0, 0);
                     page->RecalcPageLayout(plat::Rect{}, -1);
@@ -247,7 +237,7 @@ int CViewCutPage::RunTypedCommand()
             return kTypedShownOnInfo;
         }
         formula::FormulaParamInfo record = *activeRecord;
-        TypedPutCode(record, stock);
+        PutStockCode(record, stock);
         record.second = kTypedInfoPeriod;
         OpenInfoPage(&record);
         CodeLink::SelectCode(this, 34, stock);
@@ -256,30 +246,30 @@ int CViewCutPage::RunTypedCommand()
     }
     const bool index = IsStockMarketCode(stock->key.market);
     switch (activeKind) {
-    case kTypedKindIndexKLine:
-        m_currentCode.first = index ? kTypedKindIndexKLine : kTypedKindKLine;
+    case kPageKindIndexKLine:
+        m_currentCode.first = index ? kPageKindIndexKLine : kPageKindKLine;
         m_currentCode.second = activeRecord->second;
         break;
-    case kTypedKindKLine:
+    case kPageKindKLine:
         if (index) {
-            m_currentCode.first = kTypedKindIndexKLine;
+            m_currentCode.first = kPageKindIndexKLine;
             m_currentCode.second = activeRecord->second;
         }
         break;
-    case kTypedKindIntraday:
+    case kPageKindIntraday:
         if (index) m_currentCode.first = GetIndexId(&stock->key);
         break;
-    case kTypedKindIndexOther:
+    case kPageKindIndexOther:
         if (!index) {
-            m_currentCode.first = kTypedKindIntraday;
-            m_currentCode.second = kTypedIntradayPeriod;
+            m_currentCode.first = kPageKindIntraday;
+            m_currentCode.second = kPagePeriodIntraday;
         }
         break;
     default:
         TypedFreshKind(m_currentCode, stock);
         break;
     }
-    TypedPutCode(m_currentCode, stock);
+    PutStockCode(m_currentCode, stock);
     ClearKeyInput();
     return kTypedOwnRecord;
 }
