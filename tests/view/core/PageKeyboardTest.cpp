@@ -32,8 +32,20 @@ public:
     {
         return enterAnswer ? enterAnswer : CViewCutPage::OnKeyAction9(target);
     }
+    int RunIndexPageCommand(std::uint32_t id) override
+    {
+        indexCommands.push_back(id);
+        return 1;
+    }
+    bool RefreshData(int how) override
+    {
+        backActions.push_back(how);
+        return true;
+    }
     int figureStyle = 0;
     int enterAnswer = 0;
+    std::vector<std::uint32_t> indexCommands;
+    std::vector<int> backActions;
 };
 
 class PageKeys : public PageWorkTest {
@@ -240,4 +252,26 @@ TEST_F(PageKeys, WithoutAnActivePageNothingIsDone)
     SetRecord(20, nullptr, 0, 0x1100);
     EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_NEXT, 1, 0));
     EXPECT_EQ(Kind(), 20);
+}
+
+TEST_F(PageKeys, TheLeadIndexActionsRunTheIndexPageCommands)
+{
+    SetRecord(105, "600000", 6);
+    EXPECT_EQ(page->OnKeyShIndexLead(nullptr), 1024);
+    EXPECT_EQ(page->OnKeySzIndexLead(nullptr), 1024);
+    EXPECT_EQ(page->indexCommands, (std::vector<std::uint32_t>{28467, 28476}));
+    // A page without an instrument has no index pages.
+    SetRecord(1, nullptr);
+    EXPECT_EQ(page->OnKeyShIndexLead(nullptr), 0);
+    EXPECT_EQ(page->indexCommands.size(), 2u);
+}
+
+TEST_F(PageKeys, EscapeRunsTheBackActionUnlessTheFigureStyleForbidsIt)
+{
+    SetRecord(105, "600000", 6);
+    page->OnKeyDownDefault(plat::VK_ESCAPE, 1, 0);
+    EXPECT_EQ(page->backActions, (std::vector<int>{1}));
+    page->figureStyle = 0x8000;
+    page->OnKeyDownDefault(plat::VK_ESCAPE, 1, 0);
+    EXPECT_EQ(page->backActions.size(), 1u);
 }
