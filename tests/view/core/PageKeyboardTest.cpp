@@ -44,6 +44,12 @@ public:
     }
     int figureStyle = 0;
     int enterAnswer = 0;
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
+    {
+        selections.push_back(key);
+        return 1;
+    }
+    std::vector<int> selections;
     std::vector<std::uint32_t> indexCommands;
     std::vector<int> backActions;
 };
@@ -274,4 +280,13 @@ TEST_F(PageKeys, EscapeRunsTheBackActionUnlessTheFigureStyleForbidsIt)
     page->figureStyle = 0x8000;
     page->OnKeyDownDefault(plat::VK_ESCAPE, 1, 0);
     EXPECT_EQ(page->backActions.size(), 1u);
+}
+
+TEST_F(PageKeys, TheTreeTabMessagePassesTheCurrentStockOn)
+{
+    SetRecord(105, "600000", 6);
+    const std::string tab = "自选";
+    EXPECT_EQ(page->send(CViewCutPage::kMsgOpenTreeTab, 0, plat::LParam(&tab)), 0);
+    EXPECT_EQ(page->send(CViewCutPage::kMsgOpenTreeTab, 0, 0), 0);
+    EXPECT_EQ(page->selections, (std::vector<int>{34, 34}));
 }
