@@ -290,3 +290,30 @@ TEST_F(PageKeys, TheTreeTabMessagePassesTheCurrentStockOn)
     EXPECT_EQ(page->send(CViewCutPage::kMsgOpenTreeTab, 0, 0), 0);
     EXPECT_EQ(page->selections, (std::vector<int>{34, 34}));
 }
+
+TEST_F(PageKeys, TheCursorFollowsTheDrawingToolAndTheMouseMode)
+{
+    struct Case {
+        int tool;
+        int mode;
+        int standard; // 0: a drawn cursor with the hot spot below
+        plat::Point hotSpot;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {7, 7}},      // anchor
+        {0, 1, 0, {8, 8}},      // open hand
+        {0, 2, plat::IDC_ARROW, {}},
+        {30158, 0, 0, {5, 0}},  // the eraser's pointing hand
+        {30140, 0, 0, {0, 14}}, // line tools draw with the pen
+        {1, 0, 0, {0, 14}},
+        {30170, 0, plat::IDC_ARROW, {}},
+    };
+    for (const Case& c : cases) {
+        page->SetCurrentTool(c.tool);
+        page->SetToolMode(c.mode);
+        EXPECT_TRUE(page->OnSetCursor());
+        const plat::Cursor shown = plat::getCursor();
+        EXPECT_EQ(shown.standardId(), c.standard) << c.tool << " " << c.mode;
+        if (!c.standard) EXPECT_EQ(shown.hotSpot(), c.hotSpot) << c.tool << " " << c.mode;
+    }
+}
