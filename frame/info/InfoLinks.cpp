@@ -65,7 +65,7 @@ std::vector<std::string> SplitLinkFields(const std::string& link)
     return fields;
 }
 
-int LinkKindNumber(const std::string& word)
+int ClassifyLinkKind(const std::string& word)
 {
     static const char* const kWords[] = {"url", "urlie", "txt", "xiadan", "urlnotbar", "urlclose"};
     const std::string lower = lowerLinkText(word);

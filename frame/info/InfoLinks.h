@@ -16,7 +16,7 @@ inline constexpr int kLinkKindUrlClose = 6;
 // The fields between ";" (empty ones kept).
 std::vector<std::string> SplitLinkFields(const std::string& link);
 // "url" 1, "urlie" 2, "txt" 3, "xiadan" 4, "urlnotBar" 5, "urlclose" 6 (any case); other 0.
-int LinkKindNumber(const std::string& word);
+int ClassifyLinkKind(const std::string& word);
 // True for an http or https target.
 bool IsWebLinkTarget(const std::string& target);
 // The host of an http(s) target, lower-cased (empty for other targets).

@@ -1,6 +1,7 @@
 // "OST_GET_OSTMAIN" at the child frame: the numbered requests of other windows, the formula
 // library and the session, and the refresh requests after a connection.
 #include "frame/KtChildFrame.h"
+#include "frame/FrameServices.h"
 
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
