@@ -134,7 +134,7 @@ void addToNamedBlock(CViewCutPage* page, const std::string& block)
 std::string blockDefName(std::uint32_t id)
 {
     plat::Menu menu;
-    FillBlockMenu(menu, kToolBlockDefFirst, "block.def");
+    FillBlockMenu(menu, kToolBlockDefFirst, BlockDefPath());
     return menu.getMenuString(id, plat::MF_BYCOMMAND);
 }
 
@@ -313,7 +313,7 @@ plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
     if (w < kPeriodFirst || w > kPeriodLast) return 1;
     CViewCutPage* page = GetActivePage();
     if (!page) return 1;
-    if (!IsFrameViewType(kPeriodFrameView)) {
+    if (!IsFrameViewType(-1)) {
         // The period shows in the quote/chart frame, opened on the instrument.
         StockUserInfo* stock = page->GetCurrentStock();
         CKtChildFrame* chart = OpenViewFrame(kPeriodFrameView);

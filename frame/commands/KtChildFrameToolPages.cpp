@@ -6,6 +6,7 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/FolderBuilder.h"
 #include "common/bindings/ApiCompile.h"
+#include "common/blocks/BlockFiles.h"
 #include "common/settings/FormulaLinks.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockUserInfo.h"
@@ -78,7 +79,7 @@ bool CKtChildFrame::OnUpdateToolCommand(plat::CmdUi& ui)
     if (id == kToolStateBlockMenu) {
         plat::Menu* menu = ui.menu();
         if (!menu || ui.subMenu()) return false;
-        FillBlockMenu(*menu, kToolStateBlockFirst, "block.def");
+        FillBlockMenu(*menu, kToolStateBlockFirst, BlockDefPath());
         menu->deleteMenu(kToolStateBlockMenu, plat::MF_BYCOMMAND);
         ui.setIndex(menu->getMenuItemCount() - 1);
         ui.setIndexLimit(menu->getMenuItemCount());
@@ -159,7 +160,7 @@ bool CKtChildFrame::OnUpdateBlockFileMenu(plat::CmdUi& ui)
     if (id < kBlockFileMenuFirst || id > kBlockFileMenuLast) return false;
     plat::Menu* menu = ui.menu();
     if (!menu || ui.subMenu()) return false;
-    const std::string file = "block." + std::to_string(id - kBlockFileMenuFirst + 1);
+    const std::string file = GetUserDataPath(kFolderBlock) + "block." + std::to_string(id - kBlockFileMenuFirst + 1);
     if (FillBlockMenu(*menu, id, file) == id) return true;
     menu->deleteMenu(id, plat::MF_BYCOMMAND);
     ui.setIndex(menu->getMenuItemCount() - 1);

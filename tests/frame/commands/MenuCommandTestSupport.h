@@ -3,7 +3,9 @@
 #pragma once
 
 #include "chart/objects/KtDrawObj.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
+#include "platform/base/Text.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
@@ -113,6 +115,12 @@ struct RecordingMenuServices : MenuCommandServices {
         return commSettingsAnswer;
     }
     int commSettingsAnswer = -1;
+    void OpenInfoBrowser(plat::Window*, const std::string& title, const std::vector<InfoIndexRecord>& records,
+                         int kind) override
+    {
+        calls.push_back("browser " + title + " " + std::to_string(records.size()) + " " + std::to_string(kind));
+    }
+    void RunMenuAction(const std::string& action) override { calls.push_back("action " + action); }
 };
 
 // A frame whose session and request calls are recorded.
@@ -142,9 +150,17 @@ public:
         mainRequests.push_back(w);
         return 0;
     }
+    // "Compile Drag Data" reaching the frame: wParam, the record's request code and its text.
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+    {
+        if (const auto* info = reinterpret_cast<const DragDataInfo*>(l))
+            dragged.emplace_back(w, info->request, plat::fromGbk(info->text));
+        return 0;
+    }
     std::vector<std::tuple<std::vector<std::uint8_t>, int, int>> posted;
     std::vector<std::string> calls;
     std::vector<plat::WParam> mainRequests;
+    std::vector<std::tuple<plat::WParam, int, std::string>> dragged;
 };
 
 // A frame with one probe page as its active view.
