@@ -111,8 +111,16 @@ constexpr const char* kImportDefaultBlock = "自选股";
 constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt||";
 constexpr const char* kImportFailedText = "导入板块失败, 请重试!";
 
-// Page ids of the system settings sheet, in page order.
-constexpr int kSystemSettingsPageIds[kSystemSettingsPageCount] = {130, 30853, 294, 10102, 30849, 10091, 30851};
+// The pages of the system settings sheet "系统设置", in page order: class, mode, page id.
+struct SystemSettingsPage {
+    const char* pageClass;
+    int mode;
+    int id;
+};
+constexpr SystemSettingsPage kSystemSettingsPages[kSystemSettingsPageCount] = {
+    {"CDlgColorSetting", 9, 130},   {"CDlgColorSetting", 2, 30853},  {"CSysParamSetting", 0, 294},
+    {"CSysParamSetting", 0, 10102}, {"CCommonTechSetDlg", 0, 30849}, {"CTechUnionDlg", 0, 10091},
+    {"CKeyboardSet", 0, 30851}};
 
 std::string toolSettingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
 
@@ -205,15 +213,18 @@ int SystemSettingsStartIndex(int startPage)
 {
     if (startPage >= 0 && startPage < kSystemSettingsPageCount) return startPage;
     for (int i = 0; i < kSystemSettingsPageCount; ++i) {
-        if (kSystemSettingsPageIds[i] == startPage) return i;
+        if (kSystemSettingsPages[i].id == startPage) return i;
     }
     return 0;
 }
 
 int OpenSystemSettings(plat::Window* parent, int startPage)
 {
-    return GetMenuCommandServices().RunDialog(
-        "CSystemSetProSheet " + std::to_string(SystemSettingsStartIndex(startPage)), parent);
+    // The sheet, its start index and its pages (class:mode:id), for the dialog's own part.
+    std::string request = "CSystemSetProSheet " + std::to_string(SystemSettingsStartIndex(startPage));
+    for (const SystemSettingsPage& page : kSystemSettingsPages)
+        request += std::string(" ") + page.pageClass + ":" + std::to_string(page.mode) + ":" + std::to_string(page.id);
+    return GetMenuCommandServices().RunDialog(request, parent);
 }
 
 std::vector<CodeInfo> ParseBlockImportText(const std::string& text)

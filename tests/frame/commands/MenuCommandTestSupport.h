@@ -155,7 +155,7 @@ public:
     {
         if (const auto* info = reinterpret_cast<const DragDataInfo*>(l))
             dragged.emplace_back(w, info->request, plat::fromGbk(info->text));
-        return 0;
+        return CKtChildFrame::OnCompileDragData(w, l);
     }
     std::vector<std::tuple<std::vector<std::uint8_t>, int, int>> posted;
     std::vector<std::string> calls;
