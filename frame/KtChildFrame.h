@@ -586,6 +586,8 @@ public:
     bool ShowCommentaryFavourites(const std::string& folder);
     bool OnInfoSecondBranch(std::int32_t id);
     bool FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId);
+    // The code text of the active page's instrument (empty without one).
+    std::string ActivePageCodeText();
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

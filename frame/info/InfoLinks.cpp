@@ -5,6 +5,7 @@
 #include "app/mainframe/FilterMenuPath.h"
 #include "platform/base/Path.h"
 #include "common/UrlText.h"
+#include "frame/session/DataRequest.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -165,4 +166,9 @@ std::vector<std::string> InfoPasswordHosts()
         start = end + 1;
     }
     return hosts;
+}
+
+LinkFill LoginLinkFill(const std::string& code)
+{
+    return LinkFill{GetLoginUserName(), GetLoginPassword(), code, InfoPasswordHosts()};
 }

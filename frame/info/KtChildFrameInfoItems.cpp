@@ -67,14 +67,14 @@ int launchInfoProgram(const std::string& link, const std::string& parameters, co
     return LaunchExternal(path, parameters, infoProgramFolder(path), number);
 }
 
-std::string infoCodeText(CKtChildFrame* frame)
+} // namespace
+
+std::string CKtChildFrame::ActivePageCodeText()
 {
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = GetActivePage();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
     return stock ? stock->key.codeText() : std::string();
 }
-
-} // namespace
 
 void CKtChildFrame::PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section,
                                            const std::string& title, const std::string& file)
@@ -127,8 +127,7 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
         WriteRunLog("info link refused: " + f[0]);
         return 0;
     }
-    const LinkFill fill{GetLoginUserName(), GetLoginPassword(), infoCodeText(current), InfoPasswordHosts()};
-    const std::string target = ExpandLinkTarget(f[0], kind, fill);
+    const std::string target = ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText()));
     if (kind == kLinkKindBrowser) return GetMenuCommandServices().OpenUrl(target) ? 1 : 0;
     info.SetText(target);
     const plat::WParam w = kind == kLinkKindUrlNoBar ? kInfoDragLinkNoBar : kInfoDragLink;

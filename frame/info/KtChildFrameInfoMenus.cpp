@@ -94,13 +94,6 @@ std::vector<InfoIndexRecord> commentaryRecords(const std::string& folder)
     return all;
 }
 
-std::string serviceCodeText(CKtChildFrame* frame)
-{
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
-    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
-    return stock ? stock->key.codeText() : std::string();
-}
-
 } // namespace
 
 bool CKtChildFrame::ShowCommentaryFavourites(const std::string& folder)
@@ -237,10 +230,9 @@ int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& s
             WriteRunLog("service link refused: " + f[0]);
             return 0;
         }
-        const LinkFill fill{GetLoginUserName(), GetLoginPassword(), serviceCodeText(current), InfoPasswordHosts()};
         DragDataInfo info;
         info.request = kind;
-        info.SetText(kind == kLinkKindText ? f[0] : ExpandLinkTarget(f[0], kind, fill));
+        info.SetText(kind == kLinkKindText ? f[0] : ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText())));
         current->send(plat::registerMessage(kCompileDragDataMessage), kServiceDragLink, plat::LParam(&info));
         return 1;
     }
