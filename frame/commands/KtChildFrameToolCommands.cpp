@@ -37,6 +37,8 @@
 #include "frame/download/DownloadMessages.h"
 #include "platform/base/Text.h"
 #include "view/BlockMenu.h"
+#include "frame/resources/FrameCommandResources.h"
+#include "platform/controls/Resources.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,7 +86,6 @@ constexpr const char* kTarvishProgram = "Tarvish";
 constexpr const char* kTarvishMissingText = "Tarvish.exe 程序不存在，请和软件供应商联系获取。";
 constexpr const char* kOrderBarSection = "选项";
 constexpr const char* kOrderBarKey = "是否显示交易框";
-constexpr const char* kCommonBlockSection = "常用板块";
 
 constexpr std::uint32_t kPeriodFirst = 29844;
 constexpr std::uint32_t kPeriodLast = 29852;
@@ -149,9 +150,12 @@ std::string blockDefName(std::uint32_t id)
 // The common block of the command: the id less 26258 indexes the keys of "常用板块".
 void addToCommonBlock(CViewCutPage* page, std::uint32_t id)
 {
+    RegisterFrameCommandResources();
+    const std::string section = plat::resources::string(IDS_COMMON_BLOCK_SECTION).value_or("");
+    if (section.empty()) return;
     std::vector<std::string> keys;
-    IniGetKeyNames(kCommonBlockSection, keys, UserBlockDefPath());
-    if (keys.empty()) IniGetKeyNames(kCommonBlockSection, keys, BlockDefPath());
+    IniGetKeyNames(section.c_str(), keys, UserBlockDefPath());
+    if (keys.empty()) IniGetKeyNames(section.c_str(), keys, BlockDefPath());
     const int index = int(id) - int(kCommonBlockBase);
     if (index < 0 || index >= int(keys.size())) return;
     addToNamedBlock(page, keys[std::size_t(index)]);

@@ -30,7 +30,13 @@ public:
         keys.emplace_back(key, repeat, flags);
         return true;
     }
+    int OnHostMessage(std::uintptr_t w, std::intptr_t l) override
+    {
+        hostMessages.emplace_back(w, l);
+        return 1;
+    }
     std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> keys;
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> hostMessages;
 };
 
 class ProbePage : public CViewCutPage {
@@ -49,6 +55,8 @@ public:
     }
     static bool IsDrawingTool(std::uint32_t id) { return id >= 30140 && id <= 30166; }
     CKtDrawObj* GetSubFigure() override { return figure; }
+    CKtDrawObj* GetTrendPane(int kind) override { return kind == 4 ? trendPane : nullptr; }
+    CKtDrawObj* trendPane = nullptr;
     void SetIntradayViewType(int type) override
     {
         steps.push_back("intraday " + std::to_string(type));

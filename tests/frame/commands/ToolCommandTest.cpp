@@ -252,4 +252,28 @@ TEST_F(ToolCommandTest, ArbitrageFormulaWithoutTheFormula)
     EXPECT_EQ(boxes[0], "套利分析公式错误！请重新安装客户端！");
 }
 
+TEST_F(ToolCommandTest, TechnicalPeriodReachesTheTechnicalPaneOfAKLinePage)
+{
+    ProbeFigure pane;
+    page.trendPane = &pane;
+    const plat::LParam parent = plat::LParam(plat::registerMessage("OST_PARENT_MSG"));
+    const struct {
+        int kind;
+        plat::WParam period;
+        std::size_t toPane;
+    } cases[] = {{5, 29852, 1}, {4, 29852, 1}, {1, 29852, 0}, {5, 29851, 0}};
+    ShowPage(5);
+    for (const auto& c : cases) {
+        page.SetViewKind(c.kind);
+        pane.hostMessages.clear();
+        page.received.clear();
+        EXPECT_EQ(frame->send(0x464, c.period, 0), 1);
+        ASSERT_EQ(pane.hostMessages.size(), c.toPane) << c.kind << " " << c.period;
+        if (c.toPane) EXPECT_EQ(pane.hostMessages[0], std::make_pair(std::uintptr_t(parent), std::intptr_t(9)));
+        ASSERT_EQ(page.received.size(), 1u);
+        EXPECT_EQ(page.received[0].l >> 16, plat::LParam(c.period - 29843));
+    }
+    page.trendPane = nullptr;
+}
+
 } // namespace ToolCommandTest_local
