@@ -473,17 +473,6 @@ CKtDrawObj* CCutStockTrend::SwitchStock(StockUserInfo* stock)
     return this;
 }
 
-void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
-{
-    if (!dc)
-        return;
-    if (m_pTrend)
-        m_pTrend->Draw(dc, clip);
-    if (m_pVolume)
-        m_pVolume->Draw(dc, clip);
-    DrawExtra(dc);
-}
-
 std::int32_t CCutStockTrend::GetTradingDate() const
 {
     const std::uint16_t market = StockMarket();

@@ -25,6 +25,8 @@ class CDrawTBuySellPower;
 class CDrawTTotalHolding;
 class CDrawNewsInfo;
 class CDrawTMinuteSeries;
+class CKtLinear;
+struct CToptextType;
 struct InfoIndexSubList;
 class WicklowBinding;
 
@@ -82,7 +84,6 @@ public:
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
-    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void* OnPrepareMenu(plat::Menu* menu) override;
 
     // --- the page's own operations ---
@@ -161,7 +162,6 @@ public:
 
     // --- what the page's later parts hook in (overlays, multi-day days, info mines, formula
     // bars); each is harmless until its part is there ---
-    void ApplyInfoMines(TrendMinute* minutes, int count) {}
     // Drops the overlays of the instrument itself and of other trading dates; true when any went.
     bool DropMismatchedOverlays() { return false; }
     void RemoveOverlays(int which, int redraw) {}
@@ -169,7 +169,6 @@ public:
     // True when an overlay took the event.
     bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view) { return false; }
     void MergeHistoryDay(const std::uint8_t* p, int length) {}
-    bool RebuildFormulaBars(int end, int start) { return false; }
     void OnFormulaDataAnswer(const CommEventRecord* record) {}
     void SetLinkedPages(const std::vector<CCutBase*>& pages) { m_linkedPages = pages; }
     // The page's trading date: its market's.
@@ -191,8 +190,6 @@ public:
     static WicklowBinding*& GetInfoLibraryBinding();
     static bool DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list);
     const InfoIndexSubList* GetInfoList() const { return m_pInfoList.get(); }
-    // The data window at the cross cursor's minute.
-    void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc) {}
 
     // --- cursor texts ---
     // The calendar date of a position of a night session: the date (market time) moved to the
@@ -332,6 +329,104 @@ private:
     bool m_bMultiDay = false;
     std::deque<std::vector<std::uint8_t>> m_requests;
     bool m_bAsking = false;  // a round is being collected: its requests all stay
+    // --- drawing, mouse, cross cursor and cursor texts; title line, info mines, export,
+    // commands, line menu and page file ---
+public:
+    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    void DrawCrossLayer(plat::Dc* dc, int value) override;
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    int GetHandleCursor(int handle) const override;
+    void ApplyProperty(int first, int second) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    int ExitCrossCursor() override;
+    void MoveCrossCursor(int index, int y, CKtView* view) override;
+    int GetCursorIndex() const override { return m_nCrossBarIndex; }
+    CDrawTechKLine* GetMainFigure() const override;
+    CDrawTechKLine* GetSecondFigure() const override;
+    CDrawTechKLine* GetKLineFigure() const override;
+    int GetLastBarNumber() const override { return m_nFilled; }
+    void GetCrossRect(plat::Rect* out) const override;
+    bool GetCrossPointOfIndex(int index, plat::Point* out, CKtDrawObj* figure) override
+    {
+        return GetPointOfValue(index, out, figure);
+    }
+    // The view point of a figure's value at minute index; false outside the slots or for a
+    // figure without values.
+    bool GetPointOfValue(int index, plat::Point* out, CKtDrawObj* figure) const;
+    // The instrument and price under a point.
+    struct PriceAtPoint {
+        double price = 0.0;
+        std::int32_t zero = 0;
+        CodeInfo code;
+        std::string name;
+        std::string pinyin;
+        std::int32_t preClose = 0;
+        std::uint32_t volumeBase = 0;
+    };
+    int GetPriceAtPoint(int x, int y, CKtView* view, PriceAtPoint* out);
+    // The period-statistics menu that the view's callers ask for with the first argument 38.
+    bool ShowPeriodStatisticsMenu(int x, int y, CKtView* view);
+    // The data window at the cross cursor's minute.
+    void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc);
+    // The record the data window shows at a minute.
+    struct CursorRecord {
+        std::uint32_t time = 0;
+        std::int32_t price = 0;
+        std::int32_t average = 0;
+        std::int32_t volume = 0;
+        std::int32_t holding = 0;
+    };
+    struct DataWindowRows {
+        std::vector<std::string> rows;
+        std::uint32_t flags = 0;
+    };
+    void BuildDataWindowRows(const CursorRecord& record);
+    const DataWindowRows& GetDataWindowRows() const { return m_dataRows; }
+    void DrawCursorDots(plat::Dc* dc, plat::Point point);
+    CKtDrawObj* GetActiveChild() const { return m_pActiveChild; }
+
+    // Title line, info mines and export.
+    int DrawTitleText(plat::Dc* dc, int value) override;
+    // The title items drawn on the painter (the extra items stay the caller's); 0.
+    int DrawTitleText(CKtLinear* painter, const std::vector<const CToptextType*>* extra);
+    int GetTitleEndX() const { return m_nTitleRight; }
+    void ApplyInfoMines(TrendMinute* minutes, int count);
+    void SetInfoList(std::unique_ptr<InfoIndexSubList> list);
+    // The information library's browser is opened through the opener it installs (path key of
+    // infopath.ini, the day's first item, the instrument, the list, the mode); false without it.
+    using InfoBrowserOpener = std::function<bool(plat::Window*, const std::string&, const void*, StockUserInfo*,
+                                                 InfoIndexSubList*, int)>;
+    static void SetInfoBrowserOpener(InfoBrowserOpener opener);
+    static bool OpenInfoBrowser(plat::Window* owner, const std::string& pathKey, const void* item,
+                                StockUserInfo* stock, InfoIndexSubList* list, int mode);
+    int ShowInfoMine(int flags, int x, int y, int d, int e) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    int ExportData(const std::string& path, int kind, plat::Window* window) override;
+    // The text the export writes (mode 0 or the tabbed header); empty without instrument.
+    std::string BuildExportText(int mode);
+
+    // Commands, line menu, page file, formula bars and interval statistics.
+    bool OnCommand(std::uint32_t id, std::intptr_t value) override;
+    int TrackPopupMenu(int flags, int x, int y) override;
+    bool RebuildFormulaBars(int end, int start) { return false; }
+    void GetPriceFormat(int* unit, int* decimals) const;
+    formula::CKtDataSource* GetDataSource() const { return m_source.get(); }
+    std::uint8_t GetScaleMode() const { return m_nScaleMode; }
+    double GetTrendRange() const { return m_dTrendRange; }
+    const LineSetMap& GetLineMain() const { return m_lineMain; }
+    const std::vector<StockDay>& Bars() const { return m_pBars; }
+
+private:
+    CKtDrawObj* FindFigureAt(int x, int y) const;
+    plat::Point TrendPointOf(int i, std::int32_t value) const;
+    // The marked minute near a start index at a point in the price figure's top band; -1.
+    int FindInfoMineNear(int x, int y, int start) const;
+    static InfoBrowserOpener& InfoBrowserHook();
+    DataWindowRows m_dataRows;
 };
 
 // Switches the intraday pane to the sub-chart mode (48 to 53); nothing for a null pane.

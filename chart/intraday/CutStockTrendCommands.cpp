@@ -1,0 +1,105 @@
+// The intraday page's commands, its menu of order-book lines and the price format its figures ask.
+#include "chart/intraday/CutStockTrend.h"
+
+#include <cmath>
+#include <optional>
+
+#include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/TrendScaleMode.h"
+#include "chart/resources/TrendResources.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::uint32_t kCmdStepLater = 28705;
+constexpr std::uint32_t kCmdStepEarlier = 28706;
+constexpr std::uint32_t kCmdRemoveOverlay = 28722;
+constexpr std::uint32_t kCmdTenPercent = 29881;
+constexpr std::uint32_t kCmdPeriodStats = 28716;
+constexpr std::uint32_t kCmdFlip = 28736;
+constexpr std::uint8_t kScaleFixed = 2;
+constexpr int kMenuHandled = -100;
+constexpr int kMenuNone = -1;
+constexpr int kTrendMenuBase = 24300;
+
+} // namespace
+
+bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
+{
+    CKtView* view = m_pView;
+    switch (id) {
+    case kCmdStepLater: ScrollFigures(1, 0); break;
+    case kCmdStepEarlier: ScrollFigures(-1, 0); break;
+    case kCmdRemoveOverlay: RemoveOverlays(1, 1); break;
+    case kCmdTenPercent:
+        if (value == std::intptr_t(kCmdTenPercent))
+            return m_nScaleMode == kScaleFixed;
+        SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, int(value));
+        if (view)
+            view->InvalidateObject(this);
+        break;
+    case kCmdPeriodStats:
+        if (view)
+            view->HandleRequest(kCmdPeriodStats, this);
+        break;
+    case kCmdFlip:
+        if (m_pTrend)
+            m_pTrend->Flip();
+        OnFormulaChanged(view, nullptr, 0);
+        break;
+    default: break;
+    }
+    if (m_pActiveChild && m_pActiveChild->IsVisible())
+        return m_pActiveChild->OnCommand(id, value);
+    return false;
+}
+
+int CCutStockTrend::TrackPopupMenu(int, int, int)
+{
+    if (m_nSubKind != kTrendSubEtf)
+        return HasStyle(kTrendStyleCaption | kTrendStyleCompact) ? kMenuNone : kTrendMenuBase;
+    RegisterTrendMenuResources();
+    std::optional<plat::Menu> menu = plat::resources::menu(kIdrTrendLineMenu);
+    plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
+    if (!popup)
+        return kMenuHandled;
+    for (std::int16_t line : m_lineMain.Ids())
+        popup->checkMenuItem(std::uint32_t(line), plat::MF_BYCOMMAND | plat::MF_CHECKED);
+    CKtView* view = m_pView;
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen = popup->trackPopupMenu(
+        plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, window);
+    if (chosen == 0)
+        return kMenuHandled;
+    if (chosen == kIdTrendLineBack) {
+        if (CKtBaseMainFrame* manager = GetStockManager(window))
+            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kIdTrendLineBack, 0);
+        return kMenuHandled;
+    }
+    const auto line = std::int16_t(chosen);
+    if (TrendLineSet* set = m_lineMain.FindSet(line)) {
+        set->Free();
+        m_lineMain.RemoveSet(line);
+    } else {
+        m_lineMain.AddSets({line});
+        if (TrendLineSet* added = m_lineMain.FindSet(line))
+            added->Resize(m_nMinuteCount);
+    }
+    AskData();
+    return kMenuHandled;
+}
+
+void CCutStockTrend::GetPriceFormat(int* unit, int* decimals) const
+{
+    if (unit)
+        *unit = int(std::trunc(m_fPriceUnit));
+    if (decimals)
+        *decimals = m_nDecimals;
+}
