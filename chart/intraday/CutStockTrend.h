@@ -3,6 +3,7 @@
 // for the day and the answers that fill it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -411,6 +412,14 @@ public:
 
     // Commands, line menu, page file, formula bars and interval statistics.
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
+    void Serialize(plat::Archive& ar) override;
+    // With a record whose tag is -9999 the figure takes the formula.
+    struct FormulaAttachRecord {
+        std::int32_t tag = 0;
+        CDrawTechKLine* figure = nullptr;
+        formula::CExpression* expression = nullptr;
+    };
+    int AddObject(int first, std::intptr_t second) override;
     int TrackPopupMenu(int flags, int x, int y) override;
     bool RebuildFormulaBars(int end, int start) { return false; }
     void GetPriceFormat(int* unit, int* decimals) const;
@@ -426,6 +435,8 @@ private:
     // The marked minute near a start index at a point in the price figure's top band; -1.
     int FindInfoMineNear(int x, int y, int start) const;
     static InfoBrowserOpener& InfoBrowserHook();
+    // The five figures whose formulas the page file keeps, in its order.
+    std::array<CDrawTechKLine*, 5> FormulaFigures() const;
     DataWindowRows m_dataRows;
 };
 

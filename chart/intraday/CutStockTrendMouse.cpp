@@ -207,6 +207,14 @@ bool CCutStockTrend::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* vie
         }
         return false;
     }
+    // The cross point is kept even without a window, for the next paint of the cross layer.
+    plat::Point& cross = m_crossPoints[2];
+    cross = {m_pTrend ? m_pTrend->GetBarXAbs(m_nCrossBarIndex) : x, y};
+    const plat::Point lines = cross;
+    // The view's moves carry no position of a minute: with no minute under the cursor the
+    // mouse point itself is the cross point.
+    if (m_nCrossBarIndex == -1)
+        cross = {x, y};
     plat::Window* window = view ? view->GetViewWnd() : nullptr;
     std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
     if (!client)
@@ -215,17 +223,11 @@ bool CCutStockTrend::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* vie
     view->PrepareDC(&dc, 0);
     dc.setBkMode(plat::TRANSPARENT);
     EraseCross();
-    plat::Point& cross = m_crossPoints[2];
-    cross = {m_pTrend ? m_pTrend->GetBarXAbs(m_nCrossBarIndex) : x, y};
     m_bCrossShown = 1;
-    m_ptDrawnCross = cross;
-    DrawCross(&dc, cross);
+    m_ptDrawnCross = lines;
+    DrawCross(&dc, lines);
     RepaintFromMemDC(m_rcTimeLabel);
     RepaintFromMemDC(m_rcValueLabel);
-    // The view's moves carry no position of a minute: with no minute under the cursor the
-    // mouse point itself is the cross point.
-    if (m_nCrossBarIndex == -1)
-        cross = {x, y};
     if (m_pTimeTip)
         DrawAxisLabel(&dc, cross, m_pTimeTip->m_strText, kMouseTimeLabel);
     if (m_pValueTip)
