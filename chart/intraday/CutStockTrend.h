@@ -17,6 +17,7 @@
 #include "chart/intraday/LineSetMap.h"
 #include "chart/intraday/StockHistoryTendHeadEx.h"
 #include "chart/intraday/TrendMinute.h"
+#include "chart/painter/ToptextType.h"
 #include "formula/data/KtDataSource.h"
 
 class CDrawTStockTrend;
@@ -27,7 +28,6 @@ class CDrawTTotalHolding;
 class CDrawNewsInfo;
 class CDrawTMinuteSeries;
 class CKtLinear;
-struct CToptextType;
 struct InfoIndexSubList;
 class WicklowBinding;
 
@@ -395,6 +395,10 @@ public:
     // The title items drawn on the painter (the extra items stay the caller's); 0.
     int DrawTitleText(CKtLinear* painter, const std::vector<const CToptextType*>* extra);
     int GetTitleEndX() const { return m_nTitleRight; }
+    // The items of the title line and how they are drawn: the compact summary, the order-book
+    // line names or the page's own line (none on compact and dated pages).
+    enum class TitleForm { None, Compact, Lines, Page };
+    std::vector<CToptextType> BuildTitleItems(TitleForm* form);
     void ApplyInfoMines(TrendMinute* minutes, int count);
     void SetInfoList(std::unique_ptr<InfoIndexSubList> list);
     // The information library's browser is opened through the opener it installs (path key of

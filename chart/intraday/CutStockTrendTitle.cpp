@@ -140,10 +140,32 @@ int CCutStockTrend::DrawTitleText(CKtLinear* painter, const std::vector<const CT
 {
     if (!painter || !m_pStock)
         return 0;
+    TitleForm form = TitleForm::None;
+    const std::vector<CToptextType> items = BuildTitleItems(&form);
+    std::vector<const CToptextType*> list;
+    for (const CToptextType& item : items)
+        list.push_back(&item);
+    switch (form) {
+    case TitleForm::Compact: ::DrawTitleItems(painter, list); break;
+    case TitleForm::Lines: painter->DrawTitleTexts(list); break;
+    case TitleForm::Page:
+        if (extra)
+            list.insert(list.end(), extra->begin(), extra->end());
+        m_nTitleRight = std::int16_t(painter->DrawTitleTexts(list));
+        break;
+    case TitleForm::None: break;
+    }
+    return 0;
+}
+
+std::vector<CToptextType> CCutStockTrend::BuildTitleItems(TitleForm* form)
+{
+    *form = TitleForm::None;
+    std::vector<CToptextType> items;
+    if (!m_pStock)
+        return items;
     CKtView* view = m_pView;
     const std::uint16_t market = StockMarket();
-    std::vector<CToptextType> items;
-    items.reserve(16);
     const auto add = [&items](std::string text, plat::Color colour, double value = 0.0, std::int16_t decimals = 0,
                               std::uint8_t flags = 0) {
         CToptextType item;
@@ -154,18 +176,9 @@ int CCutStockTrend::DrawTitleText(CKtLinear* painter, const std::vector<const CT
         item.bFlags = flags;
         items.push_back(std::move(item));
     };
-    const auto pointers = [&items](const std::vector<const CToptextType*>* more) {
-        std::vector<const CToptextType*> out;
-        for (const CToptextType& item : items)
-            out.push_back(&item);
-        if (more)
-            out.insert(out.end(), more->begin(), more->end());
-        return out;
-    };
-
     if (view && view->IsSpecialState() && !view->TestState(kTitleCompactState)) {
         if (!GetStockManager(view->GetViewWnd()))
-            return 0;
+            return items;
         const std::int32_t reference = m_pReference && *m_pReference != 0 ? *m_pReference : m_pStock->preClose;
         const double unit = std::max(1, GetPriceUnit(&m_pStock->key));
         const std::int16_t d = std::int16_t(GetPriceDecimals(&m_pStock->key));
@@ -197,9 +210,8 @@ int CCutStockTrend::DrawTitleText(CKtLinear* painter, const std::vector<const CT
             add(" 高:", colourOf(high), high / unit, d);
             add(" 低:", colourOf(low), low / unit, d);
         }
-        const std::vector<const CToptextType*> list = pointers(nullptr);
-        ::DrawTitleItems(painter, list);
-        return 0;
+        *form = TitleForm::Compact;
+        return items;
     }
 
     if (m_nSubKind == kTrendSubEtf) {
@@ -207,12 +219,11 @@ int CCutStockTrend::DrawTitleText(CKtLinear* painter, const std::vector<const CT
         for (const EtfLineTitle& line : EtfLineTitles())
             if (m_lineMain.HasSet(line.id))
                 add(line.name, EtfLineColor(k++));
-        const std::vector<const CToptextType*> list = pointers(nullptr);
-        painter->DrawTitleTexts(list);
-        return 0;
+        *form = TitleForm::Lines;
+        return items;
     }
     if (HasStyle(kTrendStyleNoButtons))
-        return 0;
+        return items;
     std::string code;
     if (CPublicData* data = GetPublicData())
         data->GetCodeText(code, &m_pStock->key);
@@ -242,9 +253,8 @@ int CCutStockTrend::DrawTitleText(CKtLinear* painter, const std::vector<const CT
         if (overlay && overlay->GetStock())
             add(overlay->GetStock()->GetName(), entry ? entry->crColor : TitleInverseBackground());
     }
-    const std::vector<const CToptextType*> list = pointers(extra);
-    m_nTitleRight = std::int16_t(painter->DrawTitleTexts(list));
-    return 0;
+    *form = TitleForm::Page;
+    return items;
 }
 
 void CCutStockTrend::SetInfoList(std::unique_ptr<InfoIndexSubList> list)
