@@ -291,6 +291,81 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     server.Stop();
 }
 
+// The frame lists the page's code for the push registrations.
+class PageCodesFrame : public CKtBaseMainFrame {
+public:
+    int BuildPageCodes(std::vector<StockUserInfo*>* codes, int, PagePacketList*, std::vector<std::uint16_t>*) override
+    {
+        if (codes && stock)
+            codes->push_back(stock);
+        return stock ? 1 : 0;
+    }
+    StockUserInfo* stock = nullptr;
+};
+
+TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
+{
+    PageCodesFrame pushFrame;
+    quoteserver::Options options;
+    options.seed = kSeed;
+    options.marketTime = 1000;  // minute 30 of the day
+    options.minuteMs = 1000;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    WriteStandIn(server.Port());
+
+    CViewCutPage pageView;
+    formula::FormulaParamInfo code;
+    code.market = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    code.second = kTrendSubNone;
+    pageView.SetCurrentCode(&code);
+    PageViewNotify notify(pageView);
+    SessionWindow window(notify);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.CloseAllConnections();
+    manager.owners.clear();
+    manager.SetAutoTimerFlag(0);
+    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
+    CommConnection* connection = manager.GetConnection(1);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_EQ(connection->Connect(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return notify.connected; }));
+
+    const CodeInfo key(0x1101, "600000");
+    StockUserInfo* stock = FindStockInfo(&key);
+    ASSERT_NE(stock, nullptr);
+    pushFrame.stock = stock;
+    ASSERT_TRUE(pageView.CreateStockTrendPane(stock));
+    auto* page = dynamic_cast<CCutStockTrend*>(pageView.GetCurrentPane());
+    ASSERT_NE(page, nullptr);
+    const plat::Rect area{0, 0, 480, 300};
+    page->SetPageRect(&area, &pageView, 0);
+    page->AskData();
+    // The day up to the clock's minute.
+    ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() >= 31; })) << page->GetFilled();
+    const int first = page->GetFilled();
+    EXPECT_LE(first, 32);
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+
+    // The running minute follows the quote pushes: its price is the pushed latest price,
+    // within 3 of the seeded minute's.
+    ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() > first; }, 4000))
+        << "no minute opened after " << first;
+    // A quote push moves the running minute's price off the minute record's (by 1 or 2).
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const int last = page->GetFilled() - 1;
+            if (last < 0 || last >= int(day.minutes.size()))
+                return false;
+            const std::int32_t p = page->Minutes()[std::size_t(last)].price;
+            const std::int32_t seeded = day.minutes[std::size_t(last)].price;
+            return p > seeded && p <= seeded + 2;
+        },
+        2500));
+    server.Stop();
+}
+
 } // namespace stocktrendstandintest_local
 
 #endif
