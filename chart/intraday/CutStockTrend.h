@@ -18,6 +18,7 @@
 #include "chart/intraday/StockHistoryTendHeadEx.h"
 #include "chart/intraday/TrendMinute.h"
 #include "chart/painter/ToptextType.h"
+#include "data/instruments/CodeInfo.h"
 #include "formula/data/KtDataSource.h"
 
 class CDrawTStockTrend;
@@ -425,8 +426,41 @@ public:
     };
     int AddObject(int first, std::intptr_t second) override;
     int TrackPopupMenu(int flags, int x, int y) override;
-    bool RebuildFormulaBars(int end, int start) { return false; }
     void GetPriceFormat(int* unit, int* decimals) const;
+    // Minute bars start .. end - 1 rebuilt from the minutes and handed to the formula data
+    // source; false without the arrays or with a bad range.
+    bool RebuildFormulaBars(int end, int start);
+    void SetDisplayMode(int mode) override;
+    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    bool HasZoomedFigure() const override { return m_nZoom != 0; }
+    void SetCrossMode(int mode) override {}
+    std::string GetHelpID(plat::Point point = {}) const override;
+    // The interval statistics the statistics window asks for (dates yyyymmdd, times hhmm; -1
+    // dates ask for the visible range, negative times are filled by the page).
+    struct IntervalStats {
+        std::int32_t firstDate = -1;
+        std::int32_t lastDate = -1;
+        std::int32_t firstTime = -1;
+        std::int32_t lastTime = -1;
+        std::int32_t firstIndex = 0;
+        std::int32_t endIndex = 0;
+        CodeInfo code;
+        std::int32_t count = 0;
+        std::int32_t open = 0;
+        std::int64_t openTime = 0;
+        std::int32_t high = 0;
+        std::int64_t highTime = 0;
+        std::int32_t low = 0;
+        std::int64_t lowTime = 0;
+        std::int32_t close = 0;
+        std::int64_t closeTime = 0;
+        std::int32_t previous = 0;
+        double amount = 0.0;
+        double volume = 0.0;
+        double averageSum = 0.0;
+        std::int64_t computedAt = 0;
+    };
+    bool GetIntervalStats(IntervalStats* record);
     formula::CKtDataSource* GetDataSource() const { return m_source.get(); }
     std::uint8_t GetScaleMode() const { return m_nScaleMode; }
     double GetTrendRange() const { return m_dTrendRange; }
@@ -442,6 +476,8 @@ private:
     // The five figures whose formulas the page file keeps, in its order.
     std::array<CDrawTechKLine*, 5> FormulaFigures() const;
     DataWindowRows m_dataRows;
+    // The 40-byte bar images the formula data source reads.
+    std::vector<std::uint8_t> m_barImages;
 };
 
 // Switches the intraday pane to the sub-chart mode (48 to 53); nothing for a null pane.
