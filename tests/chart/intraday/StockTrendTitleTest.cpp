@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -39,6 +40,13 @@ public:
         return 7;
     }
     bool IsSpecialState() override { return special; }
+    int TrackPopup(const void*, int, int, plat::Menu* menu, plat::Window*, int, void*) override
+    {
+        if (menu)
+            tracked = *menu;
+        return 1;
+    }
+    std::optional<plat::Menu> tracked;
     int TestState(int mask) override { return 0; }
     std::vector<std::uint32_t> commands;
     std::vector<DataTipInfo> tips;
@@ -482,6 +490,91 @@ TEST_F(TrendArchive, EntriesBeyondTheFiveFiguresAreSkippedAndAShortCountFails)
     page->Serialize(in);
     EXPECT_FALSE(in.ok());
     data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
+}
+
+} // namespace stocktrendtitle_local
+
+namespace stocktrendtitle_local {
+
+TEST_F(TrendTitle, IntervalStatisticsOverTheVisibleDay)
+{
+    Load(0x1101, "600000");
+    // The first minute shows the day's open.
+    Answer({10005, 10100, 9900, 10030, 1000}, {{10010, 100}, {10050, 300}, {9950, 600}, {10030, 1000}});
+    ASSERT_EQ(page->GetFilled(), 4);
+    ASSERT_EQ(page->Minutes()[0].price, 10005);
+    CCutStockTrend::IntervalStats none;
+    EXPECT_FALSE(page->GetIntervalStats(&none)) << "no active figure yet";
+    const plat::Rect rect{0, 0, 480, 300};
+    page->SetPageRect(&rect, &titleView, 0);
+    QImage image = paintertest::BlackImage(480, 300);
+    plat::Dc dc{image};
+    page->Draw(&dc, nullptr);
+    const plat::Point at = page->GetTrendFigure()->PointOf(1, 10050);
+    page->HitTest(at.x, at.y, &titleView, 0, 0);
+
+    CCutStockTrend::IntervalStats stats;
+    ASSERT_TRUE(page->GetIntervalStats(&stats));
+    EXPECT_EQ(stats.count, 4);
+    EXPECT_EQ(stats.firstIndex, 0);
+    EXPECT_EQ(stats.endIndex, 4);
+    EXPECT_EQ(stats.open, 10005);
+    EXPECT_EQ(stats.high, 10050);
+    EXPECT_EQ(stats.low, 9950);
+    EXPECT_EQ(stats.close, 10030);
+    EXPECT_EQ(stats.previous, 10000) << "the previous close before the first minute";
+    EXPECT_DOUBLE_EQ(stats.volume, 1000.0);
+    EXPECT_EQ(stats.highTime, page->MinuteToDateTime(1));
+    EXPECT_EQ(stats.lowTime, page->MinuteToDateTime(2));
+    EXPECT_EQ(stats.firstTime, 930);
+
+    // By times: minutes 1 to 2; the range never reaches past the filled minutes.
+    CCutStockTrend::IntervalStats byTime;
+    byTime.firstDate = byTime.lastDate = kDate;
+    byTime.firstTime = 931;
+    byTime.lastTime = 1400;
+    ASSERT_TRUE(page->GetIntervalStats(&byTime));
+    EXPECT_EQ(byTime.firstIndex, 1);
+    EXPECT_EQ(byTime.count, 3);
+    EXPECT_EQ(byTime.open, 10050);
+    EXPECT_EQ(byTime.low, 9950);
+    EXPECT_EQ(byTime.previous, 10005) << "the minute before the first";
+}
+
+TEST_F(TrendTitle, FormulaBarsFollowTheMinutes)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10050, 300}, {10030, 600}});
+    EXPECT_FALSE(page->RebuildFormulaBars(0, 0));
+    EXPECT_FALSE(page->RebuildFormulaBars(3, -1));
+    ASSERT_TRUE(page->RebuildFormulaBars(3, 0));
+    const std::vector<StockDay>& bars = page->Bars();
+    EXPECT_EQ(bars[1].open, 10050);
+    EXPECT_EQ(bars[1].close, 10050);
+    EXPECT_EQ(bars[1].volume, 200u);
+    EXPECT_EQ(bars[1].date, std::strtoul(page->FormatTime(nullptr, 1, {}, 0).c_str(), nullptr, 10));
+    ASSERT_NE(page->GetDataSource(), nullptr);
+    EXPECT_EQ(page->GetDataSource()->GetBarCount(), 3);
+}
+
+TEST_F(TrendTitle, ThePeriodStatisticsMenuLeavesOnlyItsItem)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10050, 300}});
+    EXPECT_FALSE(page->ShowPeriodStatisticsMenu(0, 0, &titleView)) << "no figure under the mouse yet";
+    const plat::Rect rect{0, 0, 480, 300};
+    page->SetPageRect(&rect, &titleView, 0);
+    QImage image = paintertest::BlackImage(480, 300);
+    plat::Dc dc{image};
+    page->Draw(&dc, nullptr);
+    const plat::Point at = page->GetTrendFigure()->PointOf(1, 10050);
+    page->HitTest(at.x, at.y, &titleView, 0, 0);
+    EXPECT_TRUE(page->ShowPeriodStatisticsMenu(at.x, at.y, &titleView));
+    ASSERT_TRUE(titleView.tracked.has_value());
+    std::vector<std::uint32_t> ids;
+    for (const plat::Menu::Item& item : titleView.tracked->items())
+        ids.push_back(item.id);
+    EXPECT_EQ(ids, std::vector<std::uint32_t>{28716});
 }
 
 } // namespace stocktrendtitle_local
