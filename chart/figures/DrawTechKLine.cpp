@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/data/KtDataSource.h"
+#include "view/core/KtView.h"
 
 namespace {
 // Minutes between two division lines of the intraday layout.
@@ -91,4 +92,18 @@ int CDrawTechKLine::ScrollBars(int step, int endScroll)
     }
     m_nScrollBack = std::clamp(m_nScrollBack - step, 0, std::max(m_nDataCount - 1, 0));
     return 0;
+}
+
+bool CDrawTechKLine::ComputeFormulaLines(formula::CKtDataSource* source, const FormulaBarRequest& request,
+                                         CKtView* view, int)
+{
+    if (!m_pTechObj || !m_pTechObj->GetExpression())
+        return false;
+    if (source)
+        SetDataSource(source);
+    if (request.bars && request.count > 0)
+        SetVisibleRange(std::max(request.start, 0), request.count);
+    if (view)
+        view->InvalidateObject(this);
+    return true;
 }

@@ -95,5 +95,9 @@ int CCutStockTrend::AddObject(int, std::intptr_t second)
         return 0;
     if (record->figure && record->expression)
         record->figure->EnsureTechAnalysisObj()->SetExpression(record->expression);
+    const CDrawTechKLine::FormulaBarRequest request{m_nFilled, 0, &m_pBars};
+    for (CDrawTechKLine* figure : FormulaFigures())
+        if (figure)
+            figure->ComputeFormulaLines(m_source.get(), request, m_pView, 2);
     return 0;
 }
