@@ -125,6 +125,25 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
     return true;
 }
 
+// The frame lists the page's code for the push registrations.
+class PageCodesFrame : public CKtBaseMainFrame {
+public:
+    int BuildPageCodes(std::vector<StockUserInfo*>* codes, int, PagePacketList*, std::vector<std::uint16_t>*) override
+    {
+        if (codes && stock)
+            codes->push_back(stock);
+        return stock ? 1 : 0;
+    }
+    StockUserInfo* stock = nullptr;
+};
+
+// The page view of a session, its data-event hand-off and the frame window of its connection.
+struct PageSession {
+    CViewCutPage pageView;
+    PageViewNotify notify{pageView};
+    SessionWindow window{notify};
+};
+
 class StockTrendStandIn : public ::testing::Test {
 protected:
     void SetUp() override
@@ -187,6 +206,45 @@ protected:
         ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
     }
 
+    // Connects the session's window to the stand-in and opens the page of 600000 in its view,
+    // laid out and asking its data; null (with a failure) when a step fails.
+    CCutStockTrend* OpenTrendPage(PageSession& session, PageCodesFrame* pushFrame = nullptr)
+    {
+        formula::FormulaParamInfo code;
+        code.market = 0x1101;
+        std::memcpy(code.code, "600000", 6);
+        code.second = kTrendSubNone;
+        session.pageView.SetCurrentCode(&code);
+        CCommDataManager& manager = GetCommDataManager();
+        // The process's manager may keep the connections of an earlier test's window.
+        manager.CloseAllConnections();
+        manager.owners.clear();
+        manager.SetAutoTimerFlag(0);
+        manager.OpenMarketConnections(session.window.id(), 1, 0, 0, 0, 0, 0, 0);
+        CommConnection* connection = manager.GetConnection(1);
+        if (!connection || connection->Connect() != 1 || !PumpUntil([&] { return session.notify.connected; })) {
+            ADD_FAILURE() << "no connection to the stand-in";
+            return nullptr;
+        }
+        const CodeInfo key(0x1101, "600000");
+        StockUserInfo* stock = FindStockInfo(&key);
+        if (pushFrame)
+            pushFrame->stock = stock;
+        if (!stock || !session.pageView.CreateStockTrendPane(stock)) {
+            ADD_FAILURE() << "no page of 600000";
+            return nullptr;
+        }
+        auto* page = dynamic_cast<CCutStockTrend*>(session.pageView.GetCurrentPane());
+        if (!page) {
+            ADD_FAILURE() << "the pane is no intraday page";
+            return nullptr;
+        }
+        const plat::Rect area{0, 0, 480, 300};
+        page->SetPageRect(&area, &session.pageView, 0);
+        page->AskData();
+        return page;
+    }
+
     std::string dir;
     std::string writtenIni;
     CommSiteInfo savedSite;
@@ -202,34 +260,11 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     ASSERT_TRUE(server.Start());
     WriteStandIn(server.Port());
 
-    CViewCutPage pageView;
-    formula::FormulaParamInfo code;
-    code.market = 0x1101;
-    std::memcpy(code.code, "600000", 6);
-    code.second = kTrendSubNone;
-    pageView.SetCurrentCode(&code);
-    PageViewNotify notify(pageView);
-    SessionWindow window(notify);
-    CCommDataManager& manager = GetCommDataManager();
-    // The process's manager may keep the connections of an earlier test's window.
-    manager.CloseAllConnections();
-    manager.owners.clear();
-    manager.SetAutoTimerFlag(0);
-    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
-    CommConnection* connection = manager.GetConnection(1);
-    ASSERT_NE(connection, nullptr);
-    ASSERT_EQ(connection->Connect(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return notify.connected; }));
-
-    const CodeInfo key(0x1101, "600000");
-    StockUserInfo* stock = FindStockInfo(&key);
-    ASSERT_NE(stock, nullptr);
-    ASSERT_TRUE(pageView.CreateStockTrendPane(stock));
-    auto* page = dynamic_cast<CCutStockTrend*>(pageView.GetCurrentPane());
+    PageSession session;
+    CViewCutPage& pageView = session.pageView;
+    PageViewNotify& notify = session.notify;
+    CCutStockTrend* page = OpenTrendPage(session);
     ASSERT_NE(page, nullptr);
-    const plat::Rect area{0, 0, 480, 300};
-    page->SetPageRect(&area, &pageView, 0);
-    page->AskData();
     const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
     ASSERT_EQ(day.minutes.size(), 240u);
     const bool filled = PumpUntil([&] { return page->GetFilled() == 240; });
@@ -291,18 +326,6 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     server.Stop();
 }
 
-// The frame lists the page's code for the push registrations.
-class PageCodesFrame : public CKtBaseMainFrame {
-public:
-    int BuildPageCodes(std::vector<StockUserInfo*>* codes, int, PagePacketList*, std::vector<std::uint16_t>*) override
-    {
-        if (codes && stock)
-            codes->push_back(stock);
-        return stock ? 1 : 0;
-    }
-    StockUserInfo* stock = nullptr;
-};
-
 TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
 {
     PageCodesFrame pushFrame;
@@ -314,34 +337,9 @@ TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
     ASSERT_TRUE(server.Start());
     WriteStandIn(server.Port());
 
-    CViewCutPage pageView;
-    formula::FormulaParamInfo code;
-    code.market = 0x1101;
-    std::memcpy(code.code, "600000", 6);
-    code.second = kTrendSubNone;
-    pageView.SetCurrentCode(&code);
-    PageViewNotify notify(pageView);
-    SessionWindow window(notify);
-    CCommDataManager& manager = GetCommDataManager();
-    manager.CloseAllConnections();
-    manager.owners.clear();
-    manager.SetAutoTimerFlag(0);
-    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
-    CommConnection* connection = manager.GetConnection(1);
-    ASSERT_NE(connection, nullptr);
-    ASSERT_EQ(connection->Connect(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return notify.connected; }));
-
-    const CodeInfo key(0x1101, "600000");
-    StockUserInfo* stock = FindStockInfo(&key);
-    ASSERT_NE(stock, nullptr);
-    pushFrame.stock = stock;
-    ASSERT_TRUE(pageView.CreateStockTrendPane(stock));
-    auto* page = dynamic_cast<CCutStockTrend*>(pageView.GetCurrentPane());
+    PageSession session;
+    CCutStockTrend* page = OpenTrendPage(session, &pushFrame);
     ASSERT_NE(page, nullptr);
-    const plat::Rect area{0, 0, 480, 300};
-    page->SetPageRect(&area, &pageView, 0);
-    page->AskData();
     // The day up to the clock's minute.
     ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() >= 31; })) << page->GetFilled();
     const int first = page->GetFilled();

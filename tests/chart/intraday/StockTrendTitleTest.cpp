@@ -87,6 +87,16 @@ protected:
         return out;
     }
     static plat::Color Entry(const char* name) { return GetPublicData()->FindColorEntry(name)->crColor; }
+    // The page laid out on 480 x 300 and drawn once, so its figures know their bar positions.
+    QImage LayOutAndDraw()
+    {
+        const plat::Rect rect{0, 0, 480, 300};
+        page->SetPageRect(&rect, &titleView, 0);
+        QImage image = paintertest::BlackImage(480, 300);
+        plat::Dc dc{image};
+        page->Draw(&dc, nullptr);
+        return image;
+    }
 
     TitleView titleView;
     StockUserInfo* stock = nullptr;
@@ -140,11 +150,8 @@ TEST_F(TrendTitle, TheDrawnTitleEndsWhereThePainterSays)
 {
     Load(0x1101, "600000", 0x3000, kTrendSubVolumeRatio);
     Answer({10000, 10100, 9900, 10060, 600}, {{10010, 100}, {10040, 300}});
-    const plat::Rect rect{0, 0, 480, 300};
-    page->SetPageRect(&rect, &titleView, 0);
-    QImage image = paintertest::BlackImage(480, 300);
+    QImage image = LayOutAndDraw();
     plat::Dc dc{image};
-    page->Draw(&dc, nullptr);
     page->DrawTitleText(&dc, 0);
     EXPECT_GT(page->GetTitleEndX(), 0);
     // The 均线 item's colour is in the title band.
@@ -185,11 +192,7 @@ TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
     EXPECT_EQ(page->Minutes()[15].flags & kTrendMinuteInfoMine, kTrendMinuteInfoMine);
     EXPECT_EQ(page->Minutes()[14].flags & kTrendMinuteInfoMine, 0);
 
-    const plat::Rect rect{0, 0, 480, 300};
-    page->SetPageRect(&rect, &titleView, 0);
-    QImage image = paintertest::BlackImage(480, 300);
-    plat::Dc dc{image};
-    page->Draw(&dc, nullptr);
+    QImage image = LayOutAndDraw();
     CDrawTStockTrend* trend = page->GetTrendFigure();
     const plat::Rect plot = trend->GetLinear()->GetDrawRect();
     const int x = trend->GetBarXAbs(16);
@@ -228,11 +231,7 @@ TEST_F(TrendTitle, AnInfoTitleRunningToTheRecordsEndIsCutThere)
     auto list = std::make_unique<InfoIndexSubList>();
     list->days.push_back({kDate, {InfoItem(100000, "", true)}});
     page->SetInfoList(std::move(list));
-    const plat::Rect rect{0, 0, 480, 300};
-    page->SetPageRect(&rect, &titleView, 0);
-    QImage image = paintertest::BlackImage(480, 300);
-    plat::Dc dc{image};
-    page->Draw(&dc, nullptr);
+    QImage image = LayOutAndDraw();
     CDrawTStockTrend* trend = page->GetTrendFigure();
     const int minute = MinuteIndexOfTime(0x1101, 1000);
     ASSERT_LT(minute, 40);
@@ -507,11 +506,7 @@ TEST_F(TrendTitle, IntervalStatisticsOverTheVisibleDay)
     ASSERT_EQ(page->Minutes()[0].price, 10005);
     CCutStockTrend::IntervalStats none;
     EXPECT_FALSE(page->GetIntervalStats(&none)) << "no active figure yet";
-    const plat::Rect rect{0, 0, 480, 300};
-    page->SetPageRect(&rect, &titleView, 0);
-    QImage image = paintertest::BlackImage(480, 300);
-    plat::Dc dc{image};
-    page->Draw(&dc, nullptr);
+    QImage image = LayOutAndDraw();
     const plat::Point at = page->GetTrendFigure()->PointOf(1, 10050);
     page->HitTest(at.x, at.y, &titleView, 0, 0);
 
@@ -564,11 +559,7 @@ TEST_F(TrendTitle, ThePeriodStatisticsMenuLeavesOnlyItsItem)
     Load(0x1101, "600000");
     Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10050, 300}});
     EXPECT_FALSE(page->ShowPeriodStatisticsMenu(0, 0, &titleView)) << "no figure under the mouse yet";
-    const plat::Rect rect{0, 0, 480, 300};
-    page->SetPageRect(&rect, &titleView, 0);
-    QImage image = paintertest::BlackImage(480, 300);
-    plat::Dc dc{image};
-    page->Draw(&dc, nullptr);
+    QImage image = LayOutAndDraw();
     const plat::Point at = page->GetTrendFigure()->PointOf(1, 10050);
     page->HitTest(at.x, at.y, &titleView, 0, 0);
     EXPECT_TRUE(page->ShowPeriodStatisticsMenu(at.x, at.y, &titleView));
