@@ -8,6 +8,7 @@
 
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/IntradayMarkets.h"
+#include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/ToptextType.h"
 #include "common/UpdateProgramThread.h"
@@ -37,14 +38,9 @@ constexpr int kInfoBrowserMode = 2;
 constexpr plat::Color kTitleCurrentName = 0xFFFFFF;
 constexpr double kTitleTiny = 0.0001;
 
-plat::Color TitleColor(const char* name)
-{
-    CPublicData* data = GetPublicData();
-    const ColorProperty* entry = data ? data->FindColorEntry(name) : nullptr;
-    return entry ? entry->crColor : 0;
-}
+plat::Color TitleColor(const char* name) { return gfx_support::EntryColor(gfx_support::NamedColor(name)); }
 
-plat::Color TitleInverseBackground() { return TitleColor("背景") ^ 0xFFFFFF; }
+plat::Color TitleInverseBackground() { return gfx_support::InverseBackColor(); }
 
 // The title of an info item: from byte 11 up to its terminator or the item's end.
 std::string InfoItemTitle(const InfoIndexSubList::Item& item)
