@@ -156,6 +156,22 @@ TEST_F(TrendDraw, MarkerDotsAtTheCursorMinute)
     }
 }
 
+TEST_F(TrendDraw, NoDotsBeyondTheFilledMinutes)
+{
+    QImage image = paintertest::BlackImage(480, 300);
+    LoadDrawnDay(0x1101, "600000", 0x3000, &image);
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    const plat::Point at = trend->PointOf(1, page->Minutes()[1].price);
+    page->HitTest(at.x, at.y, &view, 0, 0);
+    // The slots past the third minute hold no prices yet.
+    page->MoveCrossCursor(5, at.y, &view);
+    page->OnMouseMove(0, at.x, at.y, &view);
+    plat::Dc dc{image};
+    page->DrawCrossLayer(&dc, 0);
+    EXPECT_TRUE(page->GetMarkerRect(1).isEmpty());
+    EXPECT_TRUE(page->GetMarkerRect(2).isEmpty());
+}
+
 TEST_F(TrendDraw, ACursorDragStopsAtTheLastFilledMinute)
 {
     QImage image = paintertest::BlackImage(480, 300);
