@@ -341,6 +341,8 @@ public:
     bool MoveHandle(int handle, int x, int y, CKtView* view) override;
     int GetHandleCursor(int handle) const override;
     void ApplyProperty(int first, int second) override;
+    // The views pass no view of their own here: the page's view stands for it.
+    int OnToolCursor(int view, int action, int argument) override;
     bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
     bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
     bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;

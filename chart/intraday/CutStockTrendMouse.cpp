@@ -152,6 +152,19 @@ void CCutStockTrend::ApplyProperty(int first, int second)
         m_pActiveChild->ApplyProperty(first, second);
 }
 
+int CCutStockTrend::OnToolCursor(int view, int action, int argument)
+{
+    if (!m_pView)
+        return 0;
+    if (m_pActiveChild)
+        return m_pActiveChild->IsVisible() ? m_pActiveChild->OnToolCursor(view, action, argument) : 0;
+    for (int i = 0; i < GetFigureCount(); ++i)
+        if (CKtDrawObj* figure = GetFigure(i); figure && figure->IsVisible())
+            if (figure->OnToolCursor(view, action, argument))
+                return 1;
+    return 0;
+}
+
 void CCutStockTrend::GetCrossRect(plat::Rect* out) const
 {
     if (!out)
