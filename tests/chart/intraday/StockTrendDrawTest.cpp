@@ -9,6 +9,7 @@
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/right/DrawBox.h"
 #include "common/settings/PublicData.h"
 
 namespace stocktrenddraw_local {
@@ -53,6 +54,25 @@ protected:
     StockUserInfo* stock = nullptr;
     std::unique_ptr<CCutStockTrend> page;
 };
+
+TEST_F(TrendDraw, AnAlwaysShownDataWindowTakesThePagesTop)
+{
+    Load(0x1101, "600000");
+    page->SetDataWindowFlags(kDataWindowAlways);
+    ASSERT_TRUE(page->AttachToView(&view, true));
+    ASSERT_NE(page->GetDataWindow(), nullptr);
+    const plat::Rect box{10, 10, 110, 70};
+    page->GetDataWindow()->SetRect(&box, &view);
+    page->GetDataWindow()->SetVisibleFlag(true);
+    const plat::Rect rect{0, 0, 480, 300};
+    ASSERT_TRUE(page->SetRect(&rect, &view));
+    plat::Rect placed{};
+    page->GetDataWindow()->GetRect(&placed);
+    EXPECT_EQ(placed, (plat::Rect{0, 0, 480, 60}));
+    plat::Rect trend{};
+    page->GetTrendFigure()->GetRect(&trend);
+    EXPECT_EQ(trend.top, 61);
+}
 
 TEST_F(TrendDraw, DataWindowRowsByInstrument)
 {

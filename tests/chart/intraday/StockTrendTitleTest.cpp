@@ -12,6 +12,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTVolume.h"
+#include "common/FolderBuilder.h"
 #include "common/UpdateProgramThread.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -20,6 +21,7 @@
 #include "formula/engine/ExpValue.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Archive.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
@@ -134,6 +136,20 @@ TEST_F(TrendTitle, TitleItemsOfEachPage)
     EXPECT_EQ(items[2].clrText, Entry("均线"));
     EXPECT_EQ(items[3].clrText, Entry("成交量纵坐标文本"));
     EXPECT_EQ(items[4].clrText, Entry("量比纵坐标文本"));
+}
+
+TEST_F(TrendTitle, AFiveDayPageNamesItsDays)
+{
+    const std::string folder = GetUserDataPath(kFolderSetting) + "UserSeting/";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(plat::profile::writeInt("多日分时", "多日分时参数", 4, folder + "UserSeting.ini"));
+    Load(0x1101, "600000", 0x3000 | kTrendStyleMultiDay);
+    page->ReadMultiDaySetting();
+    ASSERT_EQ(page->GetDays(), 4);
+    CCutStockTrend::TitleForm form{};
+    const std::vector<std::string> texts = Texts(&form);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "最近5日分时");
 }
 
 TEST_F(TrendTitle, TheCompactSummaryWithoutTrade)
