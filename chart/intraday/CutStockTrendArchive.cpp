@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kArchiveFormulaVersion = 3;
-constexpr std::int32_t kArchiveFigures = 5;
-constexpr std::int32_t kArchiveFormulaTag = -9999;
+constexpr int kTrendArchiveFormulaVersion = 3;
+constexpr std::int32_t kTrendArchiveFigures = 5;
+constexpr std::int32_t kTrendArchiveFormulaTag = -9999;
 
 } // namespace
 
@@ -29,7 +29,7 @@ std::array<CDrawTechKLine*, 5> CCutStockTrend::FormulaFigures() const
 void CCutStockTrend::Serialize(plat::Archive& ar)
 {
     CCutBase::Serialize(ar);
-    const bool formulas = GetPageFileVersion() >= kArchiveFormulaVersion;
+    const bool formulas = GetPageFileVersion() >= kTrendArchiveFormulaVersion;
     if (ar.isStoring()) {
         const std::vector<std::int16_t> ids = m_lineMain.Ids();
         ar.writeI32(std::int32_t(ids.size()));
@@ -37,7 +37,7 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
             ar.writeI16(id);
         if (!formulas)
             return;
-        ar.writeI32(kArchiveFigures);
+        ar.writeI32(kTrendArchiveFigures);
         for (CDrawTechKLine* figure : FormulaFigures()) {
             CTechAnalysisObj* tech = figure ? figure->GetTechAnalysisObj() : nullptr;
             formula::CExpression* expression = tech ? tech->GetExpression() : nullptr;
@@ -79,10 +79,10 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
         if (!ar.readString(name) || !ar.readI32(type))
             return;
         // Entries past the five figures are read and left.
-        if (k >= kArchiveFigures)
+        if (k >= kTrendArchiveFigures)
             continue;
         if (formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(type))) {
-            FormulaAttachRecord record{kArchiveFormulaTag, figures[std::size_t(k)], expression};
+            FormulaAttachRecord record{kTrendArchiveFormulaTag, figures[std::size_t(k)], expression};
             AddObject(0, reinterpret_cast<std::intptr_t>(&record));
         }
     }
@@ -91,7 +91,7 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
 int CCutStockTrend::AddObject(int, std::intptr_t second)
 {
     const auto* record = reinterpret_cast<const FormulaAttachRecord*>(second);
-    if (!record || record->tag != kArchiveFormulaTag)
+    if (!record || record->tag != kTrendArchiveFormulaTag)
         return 0;
     if (record->figure && record->expression)
         record->figure->EnsureTechAnalysisObj()->SetExpression(record->expression);

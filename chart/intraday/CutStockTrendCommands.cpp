@@ -17,15 +17,15 @@
 
 namespace {
 
-constexpr std::uint32_t kCmdStepLater = 28705;
-constexpr std::uint32_t kCmdStepEarlier = 28706;
-constexpr std::uint32_t kCmdRemoveOverlay = 28722;
-constexpr std::uint32_t kCmdTenPercent = 29881;
-constexpr std::uint32_t kCmdPeriodStats = 28716;
-constexpr std::uint32_t kCmdFlip = 28736;
-constexpr std::uint8_t kScaleFixed = 2;
-constexpr int kMenuHandled = -100;
-constexpr int kMenuNone = -1;
+constexpr std::uint32_t kTrendCmdStepLater = 28705;
+constexpr std::uint32_t kTrendCmdStepEarlier = 28706;
+constexpr std::uint32_t kTrendCmdRemoveOverlay = 28722;
+constexpr std::uint32_t kTrendCmdTenPercent = 29881;
+constexpr std::uint32_t kTrendCmdPeriodStats = 28716;
+constexpr std::uint32_t kTrendCmdFlip = 28736;
+constexpr std::uint8_t kTrendScaleFixed = 2;
+constexpr int kTrendMenuHandled = -100;
+constexpr int kTrendMenuNone = -1;
 constexpr int kTrendMenuBase = 24300;
 
 } // namespace
@@ -34,21 +34,21 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
 {
     CKtView* view = m_pView;
     switch (id) {
-    case kCmdStepLater: ScrollFigures(1, 0); break;
-    case kCmdStepEarlier: ScrollFigures(-1, 0); break;
-    case kCmdRemoveOverlay: RemoveOverlays(1, 1); break;
-    case kCmdTenPercent:
-        if (value == std::intptr_t(kCmdTenPercent))
-            return m_nScaleMode == kScaleFixed;
+    case kTrendCmdStepLater: ScrollFigures(1, 0); break;
+    case kTrendCmdStepEarlier: ScrollFigures(-1, 0); break;
+    case kTrendCmdRemoveOverlay: RemoveOverlays(1, 1); break;
+    case kTrendCmdTenPercent:
+        if (value == std::intptr_t(kTrendCmdTenPercent))
+            return m_nScaleMode == kTrendScaleFixed;
         SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, int(value));
         if (view)
             view->InvalidateObject(this);
         break;
-    case kCmdPeriodStats:
+    case kTrendCmdPeriodStats:
         if (view)
-            view->HandleRequest(kCmdPeriodStats, this);
+            view->HandleRequest(kTrendCmdPeriodStats, this);
         break;
-    case kCmdFlip:
+    case kTrendCmdFlip:
         if (m_pTrend)
             m_pTrend->Flip();
         OnFormulaChanged(view, nullptr, 0);
@@ -63,12 +63,12 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
 int CCutStockTrend::TrackPopupMenu(int, int, int)
 {
     if (m_nSubKind != kTrendSubEtf)
-        return HasStyle(kTrendStyleCaption | kTrendStyleCompact) ? kMenuNone : kTrendMenuBase;
+        return HasStyle(kTrendStyleCaption | kTrendStyleCompact) ? kTrendMenuNone : kTrendMenuBase;
     RegisterTrendMenuResources();
     std::optional<plat::Menu> menu = plat::resources::menu(kIdrTrendLineMenu);
     plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
     if (!popup)
-        return kMenuHandled;
+        return kTrendMenuHandled;
     for (std::int16_t line : m_lineMain.Ids())
         popup->checkMenuItem(std::uint32_t(line), plat::MF_BYCOMMAND | plat::MF_CHECKED);
     CKtView* view = m_pView;
@@ -77,11 +77,11 @@ int CCutStockTrend::TrackPopupMenu(int, int, int)
     const std::uint32_t chosen = popup->trackPopupMenu(
         plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, window);
     if (chosen == 0)
-        return kMenuHandled;
+        return kTrendMenuHandled;
     if (chosen == kIdTrendLineBack) {
         if (CKtBaseMainFrame* manager = GetStockManager(window))
             plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kIdTrendLineBack, 0);
-        return kMenuHandled;
+        return kTrendMenuHandled;
     }
     const auto line = std::int16_t(chosen);
     if (TrendLineSet* set = m_lineMain.FindSet(line)) {
@@ -93,7 +93,7 @@ int CCutStockTrend::TrackPopupMenu(int, int, int)
             added->Resize(m_nMinuteCount);
     }
     AskData();
-    return kMenuHandled;
+    return kTrendMenuHandled;
 }
 
 void CCutStockTrend::GetPriceFormat(int* unit, int* decimals) const

@@ -62,7 +62,7 @@ plat::Rect MouseRectOf(CKtBase* object)
     return r;
 }
 
-std::string RowText(const char* format, int a, int b, int c = -1)
+std::string TrendRowText(const char* format, int a, int b, int c = -1)
 {
     char buffer[32] = {};
     if (c < 0)
@@ -357,7 +357,7 @@ void CCutStockTrend::BuildDataWindowRows(const CursorRecord& record)
     FormatIntValue(0, 0, 0, 0, zero, 0);
     std::string text;
     DataWindowRows rows;
-    const auto clock = [&] { return RowText("+%02d:%02d", int(t / 100 % 100), int(t % 100)); };
+    const auto clock = [&] { return TrendRowText("+%02d:%02d", int(t / 100 % 100), int(t % 100)); };
     if (IsUnitVolumeMarket(market)) {
         if (sameDay) {
             rows.rows.push_back(clock());
@@ -380,17 +380,17 @@ void CCutStockTrend::BuildDataWindowRows(const CursorRecord& record)
             FormatIntValue(m_head.date % 10000, 0, 1, -4, text, 0);
             rows.rows.push_back(text);
         } else if (HasStyle(kTrendStyleMultiDay)) {
-            rows.rows.push_back(RowText("+%02d-%02d-%02d", int((t / 100000000 + kRowsYearBase) % 100),
+            rows.rows.push_back(TrendRowText("+%02d-%02d-%02d", int((t / 100000000 + kRowsYearBase) % 100),
                                         int(t / 1000000 % 100), int(t / 10000 % 100)));
         } else if (HasStyle(kTrendStyleTick)) {
-            rows.rows.push_back(RowText("+%02d-%02d", int(t / 100000000), int(t / 1000000 % 100)));
+            rows.rows.push_back(TrendRowText("+%02d-%02d", int(t / 100000000), int(t / 1000000 % 100)));
         } else {
-            rows.rows.push_back(RowText("+%02d-%02d-%02d", int(tradingDate / 10000 % 100), int(t / 1000000 % 100),
+            rows.rows.push_back(TrendRowText("+%02d-%02d-%02d", int(tradingDate / 10000 % 100), int(t / 1000000 % 100),
                                         int(t / 10000 % 100)));
         }
         if (!sameDay && HasStyle(kTrendStyleTick))
             rows.rows.push_back(
-                RowText("+%02d:%02d:%02d", int(t / 10000 % 100), int(t / 100 % 100), int(t % 100)));
+                TrendRowText("+%02d:%02d:%02d", int(t / 10000 % 100), int(t / 100 % 100), int(t % 100)));
         else
             rows.rows.push_back(clock());
         FormatIntValue(price, prev, unit, decimals, text, 0);

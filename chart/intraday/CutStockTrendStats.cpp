@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::uint32_t kDisplayModeStates = 0x20020;
+constexpr std::uint32_t kTrendDisplayModeStates = 0x20020;
 constexpr std::int32_t kStatsEarliestDate = 19900101;
 constexpr double kStatsAmountDivisor = 10000.0;
 
@@ -84,9 +84,9 @@ void CCutStockTrend::SetDisplayMode(int mode)
     m_nDisplayMode = mode;
     if (CKtLinear* painter = m_pTrend->GetLinear()) {
         if (mode != 0)
-            painter->AddState(kDisplayModeStates);
+            painter->AddState(kTrendDisplayModeStates);
         else
-            painter->RemoveState(kDisplayModeStates);
+            painter->RemoveState(kTrendDisplayModeStates);
     }
     const plat::Rect rect = m_rect;
     SetPageRect(&rect, m_pView, 1);

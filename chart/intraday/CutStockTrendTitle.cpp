@@ -43,7 +43,7 @@ plat::Color TitleColor(const char* name) { return gfx_support::EntryColor(gfx_su
 plat::Color TitleInverseBackground() { return gfx_support::InverseBackColor(); }
 
 // The title of an info item: from byte 11 up to its terminator or the item's end.
-std::string InfoItemTitle(const InfoIndexSubList::Item& item)
+std::string TrendInfoItemTitle(const InfoIndexSubList::Item& item)
 {
     if (item.bytes.size() <= kInfoTitleOffset)
         return {};
@@ -52,7 +52,7 @@ std::string InfoItemTitle(const InfoIndexSubList::Item& item)
     return plat::fromGbk(std::string_view(start, strnlen(start, room)));
 }
 
-std::string TrimmedTitle(const std::string& text)
+std::string TrendTrimmedTitle(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -317,7 +317,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
         const InfoIndexSubList::Item& item = day->items[k];
         if (MinuteIndexOfTime(market, item.time / 100) != i)
             continue;
-        text += std::to_string(++number) + "、" + TrimmedTitle(InfoItemTitle(item));
+        text += std::to_string(++number) + "、" + TrendTrimmedTitle(TrendInfoItemTitle(item));
         if (k + 1 < day->items.size())
             text += "\r\n";
     }

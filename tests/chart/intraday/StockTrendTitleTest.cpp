@@ -376,6 +376,21 @@ TEST_F(TrendTitle, TheLineMenuTogglesALine)
     EXPECT_FALSE(page->GetLineMain().HasSet(12));
     plat::setMenuTrackHook(nullptr);
     EXPECT_EQ(checkedWhenShown, (std::vector<bool>{false, true}));
+    // Only the registered lines are named in the title: the page starts with the IOPV line.
+    const auto named = [&](const char* name) {
+        CCutStockTrend::TitleForm form{};
+        const std::vector<std::string> texts = Texts(&form);
+        EXPECT_EQ(form, CCutStockTrend::TitleForm::Lines);
+        return std::find(texts.begin(), texts.end(), name) != texts.end();
+    };
+    ASSERT_TRUE(page->GetLineMain().HasSet(26));
+    EXPECT_TRUE(named("IOPV曲线"));
+    EXPECT_FALSE(named("买盘价一"));
+    plat::setMenuTrackHook([](const plat::Menu&) { return std::uint32_t(26); });
+    page->TrackPopupMenu(0, 0, 0);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_FALSE(page->GetLineMain().HasSet(26));
+    EXPECT_FALSE(named("IOPV曲线"));
     // Other kinds leave the menu to the view.
     Load(0x1101, "600000", 0x3000, kTrendSubNone);
     EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), 24300);
@@ -427,9 +442,10 @@ TEST_F(TrendArchive, LineIdsAndFiguresFormulas)
     NamedFormula gone(1, "GONEX");
 
     Load(0x1101, "600000", 0x3000, kTrendSubEtf);
-    plat::setMenuTrackHook([](const plat::Menu&) { return std::uint32_t(26); });
+    plat::setMenuTrackHook([](const plat::Menu&) { return std::uint32_t(12); });
     page->TrackPopupMenu(0, 0, 0);
     plat::setMenuTrackHook(nullptr);
+    ASSERT_TRUE(page->GetLineMain().HasSet(12));
     page->GetTrendFigure()->EnsureTechAnalysisObj()->SetExpression(&macd);
     page->GetVolumeFigure()->EnsureTechAnalysisObj()->SetExpression(&gone);
     std::unique_ptr<CCutStockTrend> source = std::move(page);
@@ -440,7 +456,7 @@ TEST_F(TrendArchive, LineIdsAndFiguresFormulas)
         plat::Archive in{std::span<const std::uint8_t>(bytes)};
         page->Serialize(in);
         EXPECT_TRUE(in.ok()) << version;
-        EXPECT_TRUE(page->GetLineMain().HasSet(26)) << version;
+        EXPECT_TRUE(page->GetLineMain().HasSet(12)) << version;
         CTechAnalysisObj* trendTech = page->GetTrendFigure()->GetTechAnalysisObj();
         CTechAnalysisObj* volumeTech = page->GetVolumeFigure()->GetTechAnalysisObj();
         EXPECT_EQ(trendTech ? trendTech->GetExpression() : nullptr, version >= 3 ? &macd : nullptr) << version;
