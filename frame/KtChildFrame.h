@@ -51,8 +51,8 @@ public:
     // The view made when the frame's client was created, null before.
     plat::Window* GetFirstView() const { return plat::Window::fromId(m_firstView); }
     void SetFirstView(plat::Window* view) { m_firstView = view ? view->id() : 0; }
-    // "Compile Data" with a wParam other than 0; 0 until the formula link answers it.
-    virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam) { return 0; }
+    // "Compile Data": the formula library's requests (bodies in frame/requests/).
+    virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam);
     virtual int Login(int kind);
     virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.

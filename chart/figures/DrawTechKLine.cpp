@@ -76,7 +76,8 @@ formula::CKtDataSource* CDrawTechKLine::GetDataSource() const
 
 int CDrawTechKLine::GetEndIndex() const
 {
-    const int count = m_pKLineData ? m_pKLineData->GetCount() : 0;
+    // An intraday figure has no K-line data: its bars are its data positions.
+    const int count = m_pKLineData ? m_pKLineData->GetCount() : (m_bIntradayLayout ? m_nDataCount : 0);
     return std::min(count, m_nStartIndex + m_nVisibleCount);
 }
 
@@ -106,4 +107,13 @@ bool CDrawTechKLine::ComputeFormulaLines(formula::CKtDataSource* source, const F
     if (view)
         view->InvalidateObject(this);
     return true;
+}
+
+void CDrawTechKLine::SetBarWidthLevel(int, CKtView* view, CDrawTechKLine*, int visible)
+{
+    if (!m_bIntradayLayout)
+        return;
+    SetVisibleRange(0, std::max(visible, 0));
+    if (view)
+        view->InvalidateObject(this);
 }

@@ -82,15 +82,14 @@ void CCutStockTrend::Serialize(plat::Archive& ar)
         if (k >= kTrendArchiveFigures)
             continue;
         if (formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(type))) {
-            FormulaAttachRecord record{kTrendArchiveFormulaTag, figures[std::size_t(k)], expression};
-            AddObject(0, reinterpret_cast<std::intptr_t>(&record));
+            const FormulaAttachRecord record{kTrendArchiveFormulaTag, figures[std::size_t(k)], expression};
+            AttachFormula(&record);
         }
     }
 }
 
-int CCutStockTrend::AddObject(int, std::intptr_t second)
+int CCutStockTrend::AttachFormula(const FormulaAttachRecord* record)
 {
-    const auto* record = reinterpret_cast<const FormulaAttachRecord*>(second);
     if (!record || record->tag != kTrendArchiveFormulaTag)
         return 0;
     if (record->figure && record->expression)

@@ -32,11 +32,16 @@ constexpr int kTrendMenuBase = 24300;
 
 bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
 {
+    if (OnDayCommand(id))
+        return true;
     CKtView* view = m_pView;
     switch (id) {
     case kTrendCmdStepLater: ScrollFigures(1, 0); break;
     case kTrendCmdStepEarlier: ScrollFigures(-1, 0); break;
-    case kTrendCmdRemoveOverlay: RemoveOverlays(1, 1); break;
+    case kTrendCmdRemoveOverlay:
+        // The selected overlay goes; the command is taken.
+        RemoveOverlays(1, 1);
+        return true;
     case kTrendCmdTenPercent:
         if (value == std::intptr_t(kTrendCmdTenPercent))
             return m_nScaleMode == kTrendScaleFixed;
@@ -51,13 +56,14 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
     case kTrendCmdFlip:
         if (m_pTrend)
             m_pTrend->Flip();
+        FlipOverlays();
         OnFormulaChanged(view, nullptr, 0);
         break;
     default: break;
     }
-    if (m_pActiveChild && m_pActiveChild->IsVisible())
-        return m_pActiveChild->OnCommand(id, value);
-    return false;
+    if (m_pActiveChild && m_pActiveChild->IsVisible() && m_pActiveChild->OnCommand(id, value))
+        return true;
+    return CCutBase::OnCommand(id, value);
 }
 
 int CCutStockTrend::TrackPopupMenu(int, int, int)

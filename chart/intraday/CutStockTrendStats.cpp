@@ -119,9 +119,9 @@ bool CCutStockTrend::GetIntervalStats(IntervalStats* record)
     auto* child = dynamic_cast<CDrawTechKLine*>(m_pActiveChild);
     if (!record || !child || !m_pStock)
         return false;
-    // The intraday figures show every filled minute; K-line data would end the range earlier.
+    // The figures' range covers the whole day; only the filled minutes have prices.
     int e = child->GetEndIndex();
-    if (e <= 0)
+    if (e <= 0 || e > m_nFilled)
         e = m_nFilled;
     e = std::min<int>(e, int(m_pMinutes.size()));
     int f = 0, l = 0, count = 0;

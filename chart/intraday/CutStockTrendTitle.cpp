@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/intraday/IntradayMarkets.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
@@ -17,6 +18,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "data/instruments/TradingMinutes.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -33,8 +35,9 @@ constexpr int kInfoReach = 3;
 constexpr std::uint32_t kInfoTipRequest = 30010;
 constexpr std::uint32_t kInfoDoubleClickRequest = 17;
 constexpr int kExportBaseMode = 2;
-constexpr const char* kInfoPathKey = "%s分时资讯路径";
-constexpr int kInfoBrowserMode = 2;
+constexpr const char* kTitleInfoPathKey = "%s分时资讯路径";
+constexpr const char* kTitleInfoPathFile = "infopath.ini";
+constexpr int kTitleInfoBrowserMode = 2;
 constexpr plat::Color kTitleCurrentName = 0xFFFFFF;
 constexpr double kTitleTiny = 0.0001;
 
@@ -102,24 +105,8 @@ plat::Color EtfLineColor(int k)
 constexpr std::size_t kTitleQuoteHigh = 4;
 constexpr std::size_t kTitleQuoteLow = 8;
 constexpr std::size_t kTitleQuoteLatest = 12;
-constexpr int kTitleOverlayColourBase = 7;
 
 } // namespace
-
-CCutStockTrend::InfoBrowserOpener& CCutStockTrend::InfoBrowserHook()
-{
-    static InfoBrowserOpener opener;
-    return opener;
-}
-
-void CCutStockTrend::SetInfoBrowserOpener(InfoBrowserOpener opener) { InfoBrowserHook() = std::move(opener); }
-
-bool CCutStockTrend::OpenInfoBrowser(plat::Window* owner, const std::string& pathKey, const void* item,
-                                     StockUserInfo* stock, InfoIndexSubList* list, int mode)
-{
-    const InfoBrowserOpener& opener = InfoBrowserHook();
-    return opener && opener(owner, pathKey, item, stock, list, mode);
-}
 
 int CCutStockTrend::DrawTitleText(plat::Dc* dc, int)
 {
@@ -240,15 +227,10 @@ std::vector<CToptextType> CCutStockTrend::BuildTitleItems(TitleForm* form)
     case kTrendSubHolding: add("总持指标", TitleColor("成交量纵坐标文本")); break;
     default: break;
     }
-    // The overlays take the indicator-line colours from 7 on, in map order.
-    int number = 0;
-    for (const auto& [key, overlay] : m_mapOverlays) {
-        CPublicData* data = GetPublicData();
-        const ColorProperty* entry = data ? data->GetIndicatorLineColor(number + kTitleOverlayColourBase) : nullptr;
-        ++number;
+    for (CDrawTStockTrendAdd* overlay : Overlays())
         if (overlay && overlay->GetStock())
-            add(overlay->GetStock()->GetName(), entry ? entry->crColor : TitleInverseBackground());
-    }
+            add(overlay->GetStock()->GetName(), overlay->GetColorEntry() ? overlay->GetColorEntry()->crColor
+                                                                         : TitleInverseBackground());
     *form = TitleForm::Page;
     return items;
 }
@@ -348,8 +330,10 @@ bool CCutStockTrend::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView*
     const auto* day = static_cast<const InfoIndexSubList::DayEntry*>(m_pMinutes[std::size_t(s)].dayEntry);
     if (!day || day->items.empty())
         return false;
-    return OpenInfoBrowser(view->GetViewWnd(), kInfoPathKey, &day->items.front(), m_pStock.get(), m_pInfoList.get(),
-                           kInfoBrowserMode);
+    plat::Window* window = view->GetViewWnd();
+    return ::OpenInfoBrowser(window ? window->id() : 0, kTitleInfoPathKey, &day->items.front(),
+                             m_pStock ? &m_pStock->key : nullptr, m_pInfoList.get(), {}, {}, {}, kTitleInfoPathFile,
+                             kTitleInfoBrowserMode);
 }
 
 std::string CCutStockTrend::BuildExportText(int mode)

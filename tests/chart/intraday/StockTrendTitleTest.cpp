@@ -19,6 +19,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/ExpValue.h"
+#include "info/InfoBrowser.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
@@ -68,7 +69,6 @@ protected:
     void TearDown() override
     {
         plat::setModalHook(nullptr);
-        CCutStockTrend::SetInfoBrowserOpener(nullptr);
     }
     void Load(std::uint16_t market, const char* code, std::uint32_t style = 0x3000, int kind = kTrendSubNone)
     {
@@ -223,15 +223,16 @@ TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
     EXPECT_EQ(titleView.tips.size(), 1u);
 
     const InfoIndexSubList::Item* opened = nullptr;
-    CCutStockTrend::SetInfoBrowserOpener([&](plat::Window*, const std::string& key, const void* item, StockUserInfo* s,
-                                             InfoIndexSubList*, int mode) {
-        EXPECT_EQ(key, "%s分时资讯路径");
-        EXPECT_EQ(s, page->GetStock());
-        EXPECT_EQ(mode, 2);
-        opened = static_cast<const InfoIndexSubList::Item*>(item);
+    SetInfoBrowserHandler([&](const InfoBrowserRequest& request) {
+        EXPECT_EQ(request.pathKey, "%s分时资讯路径");
+        EXPECT_EQ(request.iniFile, "infopath.ini");
+        EXPECT_EQ(request.code, page->GetStock()->key);
+        EXPECT_EQ(request.mode, 2);
+        opened = request.item;
         return true;
     });
     EXPECT_TRUE(page->OnLButtonDblClk(0, x, plot.top + 5, &titleView));
+    SetInfoBrowserHandler(nullptr);
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->time, 94500);
     EXPECT_NE(std::find(titleView.commands.begin(), titleView.commands.end(), 17u), titleView.commands.end());
