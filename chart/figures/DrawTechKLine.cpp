@@ -95,6 +95,20 @@ int CDrawTechKLine::ScrollBars(int step, int endScroll)
     return 0;
 }
 
+bool CDrawTechKLine::ComputeFormulaLines(formula::CKtDataSource* source, const FormulaBarRequest& request,
+                                         CKtView* view, int)
+{
+    if (!m_pTechObj || !m_pTechObj->GetExpression())
+        return false;
+    if (source)
+        SetDataSource(source);
+    if (request.bars && request.count > 0)
+        SetVisibleRange(std::max(request.start, 0), request.count);
+    if (view)
+        view->InvalidateObject(this);
+    return true;
+}
+
 void CDrawTechKLine::SetBarWidthLevel(int, CKtView* view, CDrawTechKLine*, int visible)
 {
     if (!m_bIntradayLayout)

@@ -9,6 +9,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/DispMaxMinValue.h"
 #include "chart/KLineData.h"
+#include "chart/StockDay.h"
 #include "common/settings/PublicData.h"
 #include "platform/ui/Messages.h"
 
@@ -101,6 +102,16 @@ public:
 
 protected:
     int m_nScrollBack = 0;
+    // Recomputing the formula lines from a page's data source; the evaluation itself is the
+    // K-line chart's, this takes the source and the bars and asks for a redraw.
+public:
+    struct FormulaBarRequest {
+        int count = 0;
+        int start = 0;
+        const std::vector<StockDay>* bars = nullptr;
+    };
+    // False without a formula on the figure.
+    bool ComputeFormulaLines(formula::CKtDataSource* source, const FormulaBarRequest& request, CKtView* view, int mode);
 
     // The visible range of the intraday pages' figures.
 public:

@@ -469,17 +469,6 @@ CKtDrawObj* CCutStockTrend::SwitchStock(StockUserInfo* stock)
     return this;
 }
 
-void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
-{
-    if (!dc)
-        return;
-    if (m_pTrend)
-        m_pTrend->Draw(dc, clip);
-    if (m_pVolume)
-        m_pVolume->Draw(dc, clip);
-    DrawExtra(dc);
-}
-
 void SetTrendSubChart(CCutStockTrend* pane, int mode, int redraw)
 {
     if (pane)

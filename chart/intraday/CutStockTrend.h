@@ -3,6 +3,7 @@
 // for the day and the answers that fill it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "chart/intraday/LineSetMap.h"
 #include "chart/intraday/StockHistoryTendHeadEx.h"
 #include "chart/intraday/TrendMinute.h"
+#include "chart/painter/ToptextType.h"
+#include "data/instruments/CodeInfo.h"
 #include "formula/data/KtDataSource.h"
 
 class CDrawTStockTrend;
@@ -25,6 +28,7 @@ class CDrawTBuySellPower;
 class CDrawTTotalHolding;
 class CDrawNewsInfo;
 class CDrawTMinuteSeries;
+class CKtLinear;
 class CDrawTStockTrendAdd;
 struct InfoIndexSubList;
 class WicklowBinding;
@@ -83,7 +87,6 @@ public:
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
-    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void* OnPrepareMenu(plat::Menu* menu) override;
 
     // --- the page's own operations ---
@@ -159,7 +162,6 @@ public:
 
     // --- what the page's later parts hook in (overlays, multi-day days, info mines, formula
     // bars); each is harmless until its part is there ---
-    void ApplyInfoMines(TrendMinute* minutes, int count) {}
     // Drops the overlays of the instrument itself and of other trading dates; true when any went.
     bool DropMismatchedOverlays();
     // which: -1 all, 1 those of the selected overlay index, else a StockUserInfo pointer.
@@ -168,7 +170,6 @@ public:
     // True when an overlay took the event.
     bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view);
     void MergeHistoryDay(const std::uint8_t* p, int length);
-    bool RebuildFormulaBars(int end, int start) { return false; }
     void OnFormulaDataAnswer(const CommEventRecord* record) {}
     void SetLinkedPages(const std::vector<CCutBase*>& pages) { m_linkedPages = pages; }
     // The trading date (yyyymmdd) of the instrument's market, else the page's.
@@ -190,8 +191,6 @@ public:
     static WicklowBinding*& GetInfoLibraryBinding();
     static bool DecodeInfoPush(const std::uint8_t* p, int length, InfoIndexSubList* list);
     const InfoIndexSubList* GetInfoList() const { return m_pInfoList.get(); }
-    // The data window at the cross cursor's minute.
-    void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc) {}
 
     // --- cursor texts ---
     // The calendar date of a position of a night session: the date (market time) moved to the
@@ -330,6 +329,148 @@ private:
     int m_nCreateFlag = 0;
     std::deque<std::vector<std::uint8_t>> m_requests;
     bool m_bAsking = false;  // a round is being collected: its requests all stay
+    // --- drawing, mouse, cross cursor and cursor texts; title line, info mines, export,
+    // commands, line menu and page file ---
+public:
+    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    void DrawCrossLayer(plat::Dc* dc, int value) override;
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    int GetHandleCursor(int handle) const override;
+    void ApplyProperty(int first, int second) override;
+    // The views pass no view of their own here: the page's view stands for it.
+    int OnToolCursor(int view, int action, int argument) override;
+    bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    bool OnRButtonDown(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    int ExitCrossCursor() override;
+    void MoveCrossCursor(int index, int y, CKtView* view) override;
+    int GetCursorIndex() const override { return m_nCrossBarIndex; }
+    CDrawTechKLine* GetMainFigure() const override;
+    CDrawTechKLine* GetSecondFigure() const override;
+    CDrawTechKLine* GetKLineFigure() const override;
+    int GetLastBarNumber() const override { return m_nFilled; }
+    void GetCrossRect(plat::Rect* out) const override;
+    bool GetCrossPointOfIndex(int index, plat::Point* out, CKtDrawObj* figure) override
+    {
+        return GetPointOfValue(index, out, figure);
+    }
+    // The view point of a figure's value at minute index; false outside the slots or for a
+    // figure without values.
+    bool GetPointOfValue(int index, plat::Point* out, CKtDrawObj* figure) const;
+    // The instrument and price under a point.
+    struct PriceAtPoint {
+        double price = 0.0;
+        std::int32_t zero = 0;
+        CodeInfo code;
+        std::string name;
+        std::string pinyin;
+        std::int32_t preClose = 0;
+        std::uint32_t volumeBase = 0;
+    };
+    int GetPriceAtPoint(int x, int y, CKtView* view, PriceAtPoint* out);
+    // The period-statistics menu that the view's callers ask for with the first argument 38.
+    bool ShowPeriodStatisticsMenu(int x, int y, CKtView* view);
+    // The data window at the cross cursor's minute.
+    void UpdateCursorDataWindow(CKtView* view, plat::Dc* dc);
+    // The record the data window shows at a minute.
+    struct CursorRecord {
+        std::uint32_t time = 0;
+        std::int32_t price = 0;
+        std::int32_t average = 0;
+        std::int32_t volume = 0;
+        std::int32_t holding = 0;
+    };
+    struct DataWindowRows {
+        std::vector<std::string> rows;
+        std::uint32_t flags = 0;
+    };
+    void BuildDataWindowRows(const CursorRecord& record);
+    const DataWindowRows& GetDataWindowRows() const { return m_dataRows; }
+    void DrawCursorDots(plat::Dc* dc, plat::Point point);
+    CKtDrawObj* GetActiveChild() const { return m_pActiveChild; }
+
+    // Title line, info mines and export.
+    int DrawTitleText(plat::Dc* dc, int value) override;
+    // The title items drawn on the painter (the extra items stay the caller's); 0.
+    int DrawTitleText(CKtLinear* painter, const std::vector<const CToptextType*>* extra);
+    int GetTitleEndX() const { return m_nTitleRight; }
+    // The items of the title line and how they are drawn: the compact summary, the order-book
+    // line names or the page's own line (none on compact and dated pages).
+    enum class TitleForm { None, Compact, Lines, Page };
+    std::vector<CToptextType> BuildTitleItems(TitleForm* form);
+    void ApplyInfoMines(TrendMinute* minutes, int count);
+    void SetInfoList(std::unique_ptr<InfoIndexSubList> list);
+    int ShowInfoMine(int flags, int x, int y, int d, int e) override;
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
+    int ExportData(const std::string& path, int kind, plat::Window* window) override;
+    // The text the export writes (mode 0 or the tabbed header); empty without instrument.
+    std::string BuildExportText(int mode);
+
+    // Commands, line menu, page file, formula bars and interval statistics.
+    void Serialize(plat::Archive& ar) override;
+    // A formula record for AddObject: the tag -9999, the figure at 4 and the formula at 8 (as
+    // pointers here); the figure takes the formula and the figures recompute their lines.
+    struct FormulaAttachRecord {
+        std::int32_t tag = -9999;
+        CDrawTechKLine* figure = nullptr;
+        formula::CExpression* expression = nullptr;
+    };
+    int AttachFormula(const FormulaAttachRecord* record);
+    int TrackPopupMenu(int flags, int x, int y) override;
+    void GetPriceFormat(int* unit, int* decimals) const;
+    // Minute bars start .. end - 1 rebuilt from the minutes and handed to the formula data
+    // source; false without the arrays or with a bad range.
+    bool RebuildFormulaBars(int end, int start);
+    void SetDisplayMode(int mode) override;
+    void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
+    bool HasZoomedFigure() const override { return m_nZoom != 0; }
+    void SetCrossMode(int mode) override {}
+    std::string GetHelpID(plat::Point point = {}) const override;
+    // The interval statistics the statistics window asks for (dates yyyymmdd, times hhmm; -1
+    // dates ask for the visible range, negative times are filled by the page).
+    struct IntervalStats {
+        std::int32_t firstDate = -1;
+        std::int32_t lastDate = -1;
+        std::int32_t firstTime = -1;
+        std::int32_t lastTime = -1;
+        std::int32_t firstIndex = 0;
+        std::int32_t endIndex = 0;
+        CodeInfo code;
+        std::int32_t count = 0;
+        std::int32_t open = 0;
+        std::int64_t openTime = 0;
+        std::int32_t high = 0;
+        std::int64_t highTime = 0;
+        std::int32_t low = 0;
+        std::int64_t lowTime = 0;
+        std::int32_t close = 0;
+        std::int64_t closeTime = 0;
+        std::int32_t previous = 0;
+        double amount = 0.0;
+        double volume = 0.0;
+        double averageSum = 0.0;
+        std::int64_t computedAt = 0;
+    };
+    bool GetIntervalStats(IntervalStats* record);
+    formula::CKtDataSource* GetDataSource() const { return m_source.get(); }
+    std::uint8_t GetScaleMode() const { return m_nScaleMode; }
+    double GetTrendRange() const { return m_dTrendRange; }
+    const LineSetMap& GetLineMain() const { return m_lineMain; }
+    const std::vector<StockDay>& Bars() const { return m_pBars; }
+
+private:
+    CKtDrawObj* FindFigureAt(int x, int y) const;
+    plat::Point TrendPointOf(int i, std::int32_t value) const;
+    // The marked minute near a start index at a point in the price figure's top band; -1.
+    int FindInfoMineNear(int x, int y, int start) const;
+    // The five figures whose formulas the page file keeps, in its order.
+    std::array<CDrawTechKLine*, 5> FormulaFigures() const;
+    DataWindowRows m_dataRows;
+    // The 40-byte bar images the formula data source reads.
+    std::vector<std::uint8_t> m_barImages;
+
 
     // --- keyboard and request timer, overlay instruments, multi-day days and trading dates ---
 public:

@@ -134,17 +134,6 @@ bool CCutStockTrend::IsMultiDaySettingStale()
     return !(v == m_nDays && int(m_arHistory.size()) == m_nDays);
 }
 
-bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
-{
-    if (OnDayCommand(id))
-        return true;
-    if (id == kCommandDeleteOverlay) {
-        RemoveOverlays(1, 1);
-        return true;
-    }
-    return CCutBase::OnCommand(id, value);
-}
-
 bool CCutStockTrend::OnDayCommand(std::uint32_t id)
 {
     if (id != kCommandOneDay && (id < kCommandFirstDays || id > kCommandLastDays))

@@ -124,6 +124,8 @@ int CCutStockTrend::AddObject(int kind, std::intptr_t record)
     if (kind == kAddObjectNone1 || kind == kAddObjectNone2 || !record)
         return 0;
     const auto* asked = reinterpret_cast<const TrendObjectRecord*>(record);
+    if (asked->kind == TrendObjectRecord::kFormula)
+        return AttachFormula(reinterpret_cast<const FormulaAttachRecord*>(record));
     if (asked->kind != TrendObjectRecord::kOverlay)
         return 0;
     CKtView* view = GetView();
@@ -478,6 +480,10 @@ bool CCutStockTrend::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* vie
 {
     if (OnOverlayRButtonUp(flags, x, y, view))
         return true;
+    // The callers ask for the period-statistics menu with 38.
+    constexpr std::uint32_t kPeriodStatsMenuAsk = 38;
+    if (flags == kPeriodStatsMenuAsk)
+        return ShowPeriodStatisticsMenu(x, y, view);
     return CCutBase::OnRButtonUp(flags, x, y, view, extra);
 }
 

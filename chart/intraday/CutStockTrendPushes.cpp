@@ -17,6 +17,7 @@
 #include "chart/right/LastAveragePrice.h"
 #include "common/BusyCounterGuard.h"
 #include "common/bindings/WicklowBinding.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockUserInfo.h"

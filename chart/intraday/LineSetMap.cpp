@@ -54,3 +54,29 @@ int LineSetMap::WriteIdsEx(std::int16_t* buffer, int n) const
     }
     return written;
 }
+
+bool TrendLineSet::Resize(int count)
+{
+    if (count <= 0) {
+        Free();
+        return false;
+    }
+    if (int(values.size()) == count)
+        return true;
+    values.assign(std::size_t(count), 0);
+    return true;
+}
+
+TrendLineSet* LineSetMap::FindSet(std::int16_t id)
+{
+    const auto it = m_sets.find(id);
+    return it == m_sets.end() ? nullptr : &it->second;
+}
+
+std::vector<std::int16_t> LineSetMap::Ids() const
+{
+    std::vector<std::int16_t> ids;
+    for (const auto& [id, set] : m_sets)
+        ids.push_back(id);
+    return ids;
+}

@@ -9,6 +9,11 @@
 // One set: its values per minute slot.
 struct TrendLineSet {
     std::vector<std::int32_t> values;
+
+    // count <= 0 frees the values (false); the same count keeps them; else count zeroes. True
+    // when values are there.
+    bool Resize(int count);
+    void Free() { values = {}; }
 };
 
 class LineSetMap {
@@ -27,6 +32,11 @@ public:
     int GetCount() const { return int(m_sets.size()); }
     bool HasSet(std::int16_t id) const { return m_sets.count(id) != 0; }
     void Clear() { m_sets.clear(); }
+    // The set of an id, or null; removing frees its values.
+    TrendLineSet* FindSet(std::int16_t id);
+    void RemoveSet(std::int16_t id) { m_sets.erase(id); }
+    // The ids in map order.
+    std::vector<std::int16_t> Ids() const;
 
 private:
     std::map<std::int16_t, TrendLineSet> m_sets;

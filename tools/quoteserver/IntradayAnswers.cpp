@@ -244,7 +244,7 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
     return day;
 }
 
-std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed)
+std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed, int lastMinute)
 {
     if (request.size() < 28)
         return {};
@@ -272,9 +272,14 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
         const std::int32_t day = std::int32_t(DayU32(request.data() + 28));
         date = day < 0 ? DaysBack(~day + 1) : day;
     }
-    const SeededDay day = IntradayDay(market, code, seed, date);
+    SeededDay day = IntradayDay(market, code, seed, date);
     if (day.minutes.empty())
         return {};
+    if (date == 0 && lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) {
+        day.minutes.resize(std::size_t(lastMinute) + 1);
+        day.latest = day.minutes.back().price;
+        day.volume = day.minutes.back().total;
+    }
     switch (type) {
     case 0x0301:
     case 0x0302:
@@ -322,6 +327,94 @@ std::string PrintDay(const std::string& code, std::uint32_t seed)
                       day.minutes[i].average);
         out += line;
     }
+    return out;
+}
+
+int ClockTradingMinute(int hhmm)
+{
+    constexpr int kMorning = 9 * 60 + 30, kNoon = 11 * 60 + 30, kAfternoon = 13 * 60, kClose = 15 * 60;
+    const int clock = hhmm / 100 * 60 + hhmm % 100;
+    if (clock < kMorning)
+        return -1;
+    if (clock < kNoon)
+        return clock - kMorning;
+    if (clock < kAfternoon)
+        return kNoon - kMorning - 1;
+    if (clock < kClose)
+        return kNoon - kMorning + clock - kAfternoon;
+    return kDayMinutes - 1;
+}
+
+namespace {
+
+// The seeded day of an 8-byte code image; empty for an unknown one.
+SeededDay DayOfCodeImage(const std::vector<std::uint8_t>& code, std::uint32_t seed)
+{
+    if (code.size() < 8)
+        return {};
+    std::string text(reinterpret_cast<const char*>(code.data() + 2), 6);
+    text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+    return IntradayDay(DayU16(code.data()), text, seed);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed, int minute)
+{
+    constexpr std::size_t kEntry = 24;
+    DayBytes out(20, 0);
+    DayPut16(out, 0, 0x0A06);
+    std::uint32_t count = 0;
+    for (const auto& code : codes) {
+        const SeededDay day = DayOfCodeImage(code, seed);
+        if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
+            continue;
+        const DayMinute& m = day.minutes[std::size_t(minute)];
+        const std::size_t at = out.size();
+        out.resize(at + 12 + kEntry, 0);
+        std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));
+        DayPut32(out, at + 8, 1);
+        DayPut16(out, at + 12, std::uint16_t(minute));
+        DayPut32(out, at + 12 + 4, std::uint32_t(m.price));
+        DayPut32(out, at + 12 + 8, std::uint32_t(m.volume));
+        ++count;
+    }
+    DayPut32(out, 16, count);
+    return out;
+}
+
+std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                           int minute, int second, std::uint32_t tick)
+{
+    constexpr std::size_t kExtension = 24, kQuote = 112;
+    DayBytes out(20, 0);
+    DayPut16(out, 0, 0x0A01);
+    std::uint32_t count = 0;
+    for (const auto& code : codes) {
+        const SeededDay day = DayOfCodeImage(code, seed);
+        if (day.minutes.empty() || minute < 0 || minute >= int(day.minutes.size()))
+            continue;
+        std::int32_t high = day.minutes.front().price, low = high;
+        for (int i = 0; i <= minute; ++i) {
+            high = std::max(high, day.minutes[std::size_t(i)].price);
+            low = std::min(low, day.minutes[std::size_t(i)].price);
+        }
+        const DayMinute& m = day.minutes[std::size_t(minute)];
+        const std::int32_t latest = m.price + std::int32_t(tick % 3);
+        const std::size_t at = out.size();
+        out.resize(at + 8 + kExtension + kQuote, 0);
+        std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));
+        DayPut16(out, at + 8, std::uint16_t(minute));
+        DayPut16(out, at + 8 + 2, std::uint16_t(second));
+        const std::size_t quote = at + 8 + kExtension;
+        DayPut32(out, quote + 4, std::uint32_t(std::max(high, latest)));
+        DayPut32(out, quote + 8, std::uint32_t(std::min(low, latest)));
+        DayPut32(out, quote + 12, std::uint32_t(latest));
+        DayPut32(out, quote + 16, m.total);
+        DayPut32(out, quote + 40, std::uint32_t(day.prevClose));
+        ++count;
+    }
+    DayPut32(out, 16, count);
     return out;
 }
 

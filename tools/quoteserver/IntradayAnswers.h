@@ -34,7 +34,23 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
 std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed);
 // The answer of an intraday request (0x0301, 0x0E06's minutes, 0x0302, 0x0303, 0x060B, 0x0304,
 // 0x0309, 0x0305, 0x0703, 0x0306, 0x0308); empty for any other request or an unknown code.
-std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+// With lastMinute >= 0 (the market clock runs) today's day ends at that minute.
+std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                         int lastMinute = -1);
+
+// The market clock of the stand-in: the trading minute (0 to 239, 09:30-11:30 and 13:00-15:00)
+// of a clock time hhmm, -1 before the opening, 239 after the close, 119 over the lunch break.
+int ClockTradingMinute(int hhmm);
+// A minute push (0x0A06): the 20-byte head with the 32-bit count at 16, then per 8-byte code
+// the code, the count 1 at 8 and one 24-byte entry: int16 minute, int32 price at 4 and the
+// minute's volume at 8, from the code's seeded day. Unknown codes are left out.
+std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                     int minute);
+// A running quote push (0x0A01): per code the code, a 24-byte extension with the minute index at
+// 0 and the second at 2, and a 112-byte quote block with the day's high, low, latest price and
+// cumulative volume up to the minute at 4, 8, 12 and 16; the latest price moves by the tick.
+std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                           int minute, int second, std::uint32_t tick);
 // "minute<TAB>price<TAB>volume<TAB>average" lines of the code's day; empty for an unknown code.
 std::string PrintDay(const std::string& code, std::uint32_t seed);
 

@@ -169,6 +169,11 @@ struct Server::Client {
     std::string floatMarker;
     std::chrono::steady_clock::time_point lastFloatPush{};
     std::uint32_t floatTick = 0;
+    // The market clock's pushes of the registered codes.
+    std::string clockMarker;
+    int clockMinuteSent = -1;
+    std::chrono::steady_clock::time_point lastClockPush{};
+    std::uint32_t clockTick = 0;
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -228,8 +233,45 @@ bool Server::Start()
     m_port = ntohs(sa.sin_port);
     if (::pipe2(m_wake, O_CLOEXEC) != 0)
         return false;
+    m_clockStart = std::chrono::steady_clock::now();
     m_thread = std::thread([this] { Run(); });
     return true;
+}
+
+int Server::ClockMinute() const
+{
+    if (m_options.marketTime < 0)
+        return -1;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                               m_clockStart).count();
+    const int start = ClockTradingMinute(m_options.marketTime);
+    const long long step = std::max(m_options.minuteMs, 1);
+    return int(std::min<long long>(std::max(start, 0) + elapsed / step, 239));
+}
+
+void Server::PushClockRecords(Client& client)
+{
+    const int minute = ClockMinute();
+    if (minute < 0 || client.http || client.clockMarker.empty())
+        return;
+    std::vector<Bytes> codes;
+    for (const auto& [key, list] : client.pushCodes)
+        if (key.first == kTypePushQuotes)
+            codes.insert(codes.end(), list.begin(), list.end());
+    if (codes.empty())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (minute > client.clockMinuteSent) {
+        client.clockMinuteSent = minute;
+        SendFramed(client, client.clockMarker, MinutePush(codes, m_options.seed, minute));
+    }
+    if (now - client.lastClockPush < std::chrono::seconds(1))
+        return;
+    client.lastClockPush = now;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_clockStart).count();
+    const long long step = std::max(m_options.minuteMs, 1);
+    const int second = int((elapsed % step) * 60 / step);
+    SendFramed(client, client.clockMarker, RunningQuotePush(codes, m_options.seed, minute, second, ++client.clockTick));
 }
 
 void Server::Stop()
@@ -349,6 +391,8 @@ void Server::PushAskedCodes()
         client->lastFloatPush = now;
         SendFramed(*client, client->floatMarker, FloatQuotesPush(client->floatCodes, m_options.seed, ++client->floatTick));
     }
+    for (auto& client : m_clients)
+        PushClockRecords(*client);
 }
 
 // Takes every whole packet from the client's bytes; garbage is skipped a byte at a time.
@@ -1124,6 +1168,12 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         }
     }
     const bool combined = TakePushRegistrations(payload, client.pushCodes);
+    if (combined && m_options.marketTime >= 0) {
+        // The clock's minute of the answer is the one already sent.
+        client.clockMarker = marker;
+        client.clockMinuteSent = ClockMinute();
+        client.lastClockPush = std::chrono::steady_clock::now();
+    }
     if (combined) {
         std::vector<Bytes> answers;
         for (const Bytes& part : CombinedParts(payload)) {
@@ -1143,7 +1193,7 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = StarFieldAnswer(part, m_options.seed);
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
-                quotes = IntradayAnswer(part, m_options.seed);
+                quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
             if (quotes.size() > 20)

@@ -3,6 +3,7 @@
 // from a seeded generator; also the HTTP gateway of the tunnels.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,11 @@ struct Options {
     // As the information server: a 0x0D04 after each accepted login, and the service table.
     bool infoServer = false;
     int infoVersion = 1;      // the service list's version (l_crc_zx)
+    // The market clock (off at -1): its time hhmm at the start, and the length of one market
+    // minute. While it runs today's days end at its minute, the registered codes get a running
+    // quote push (0x0A01) each second and a minute push (0x0A06) at each minute boundary.
+    int marketTime = -1;
+    int minuteMs = 60000;
 };
 
 // One packet the server took from a client.
@@ -136,6 +142,10 @@ private:
     // The last quote list's codes of a client are pushed to it each second (0x0A01).
     void RememberAskedCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
+    // The trading minute of the market clock now; -1 while it is off.
+    int ClockMinute() const;
+    void PushClockRecords(Client& client);
+    std::chrono::steady_clock::time_point m_clockStart{};
 
     Options m_options;
     int m_listen = -1;

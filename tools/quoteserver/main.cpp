@@ -2,6 +2,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,10 @@ int main(int argc, char** argv)
             options.refuse = argv[++i];
         else if (arg == "--errno" && hasValue)
             options.secondErrno = std::atoi(argv[++i]);
+        else if (arg == "--market-time" && hasValue)
+            options.marketTime = std::atoi(argv[++i]);
+        else if (arg == "--minute-ms" && hasValue)
+            options.minuteMs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--seed" && hasValue)
             options.seed = std::uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--config" && hasValue)
@@ -47,7 +52,8 @@ int main(int argc, char** argv)
         else {
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
-                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--print-day CODE]\n");
+                         "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--print-day CODE] "
+                         "[--market-time HHMM] [--minute-ms N]\n");
             return 2;
         }
     }

@@ -561,4 +561,12 @@ public:
     }
     // The multi-chart display of a record (the multi-chart page lays it out).
     virtual void ShowMultiChart(const formula::FormulaParamInfo* record) { OpenCodeInPage(record, 29856, 1); }
+    // What the intraday page's drawing and title ask of its view; false in the base view.
+public:
+    // The view is one of several views of a split frame.
+    virtual bool IsInSplitFrame() { return false; }
+    // The view is a pane of a container view.
+    virtual bool IsContainerPane() { return false; }
+    // The view is the current view of its frame.
+    virtual bool IsCurrentView() { return false; }
 };

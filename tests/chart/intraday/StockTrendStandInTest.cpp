@@ -125,6 +125,25 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
     return true;
 }
 
+// The frame lists the page's code for the push registrations.
+class PageCodesFrame : public CKtBaseMainFrame {
+public:
+    int BuildPageCodes(std::vector<StockUserInfo*>* codes, int, PagePacketList*, std::vector<std::uint16_t>*) override
+    {
+        if (codes && stock)
+            codes->push_back(stock);
+        return stock ? 1 : 0;
+    }
+    StockUserInfo* stock = nullptr;
+};
+
+// The page view of a session, its data-event hand-off and the frame window of its connection.
+struct PageSession {
+    CViewCutPage pageView;
+    PageViewNotify notify{pageView};
+    SessionWindow window{notify};
+};
+
 class StockTrendStandIn : public ::testing::Test {
 protected:
     void SetUp() override
@@ -187,6 +206,45 @@ protected:
         ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
     }
 
+    // Connects the session's window to the stand-in and opens the page of 600000 in its view,
+    // laid out and asking its data; null (with a failure) when a step fails.
+    CCutStockTrend* OpenTrendPage(PageSession& session, PageCodesFrame* pushFrame = nullptr)
+    {
+        formula::FormulaParamInfo code;
+        code.market = 0x1101;
+        std::memcpy(code.code, "600000", 6);
+        code.second = kTrendSubNone;
+        session.pageView.SetCurrentCode(&code);
+        CCommDataManager& manager = GetCommDataManager();
+        // The process's manager may keep the connections of an earlier test's window.
+        manager.CloseAllConnections();
+        manager.owners.clear();
+        manager.SetAutoTimerFlag(0);
+        manager.OpenMarketConnections(session.window.id(), 1, 0, 0, 0, 0, 0, 0);
+        CommConnection* connection = manager.GetConnection(1);
+        if (!connection || connection->Connect() != 1 || !PumpUntil([&] { return session.notify.connected; })) {
+            ADD_FAILURE() << "no connection to the stand-in";
+            return nullptr;
+        }
+        const CodeInfo key(0x1101, "600000");
+        StockUserInfo* stock = FindStockInfo(&key);
+        if (pushFrame)
+            pushFrame->stock = stock;
+        if (!stock || !session.pageView.CreateStockTrendPane(stock)) {
+            ADD_FAILURE() << "no page of 600000";
+            return nullptr;
+        }
+        auto* page = dynamic_cast<CCutStockTrend*>(session.pageView.GetCurrentPane());
+        if (!page) {
+            ADD_FAILURE() << "the pane is no intraday page";
+            return nullptr;
+        }
+        const plat::Rect area{0, 0, 480, 300};
+        page->SetPageRect(&area, &session.pageView, 0);
+        page->AskData();
+        return page;
+    }
+
     std::string dir;
     std::string writtenIni;
     CommSiteInfo savedSite;
@@ -202,34 +260,11 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     ASSERT_TRUE(server.Start());
     WriteStandIn(server.Port());
 
-    CViewCutPage pageView;
-    formula::FormulaParamInfo code;
-    code.market = 0x1101;
-    std::memcpy(code.code, "600000", 6);
-    code.second = kTrendSubNone;
-    pageView.SetCurrentCode(&code);
-    PageViewNotify notify(pageView);
-    SessionWindow window(notify);
-    CCommDataManager& manager = GetCommDataManager();
-    // The process's manager may keep the connections of an earlier test's window.
-    manager.CloseAllConnections();
-    manager.owners.clear();
-    manager.SetAutoTimerFlag(0);
-    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
-    CommConnection* connection = manager.GetConnection(1);
-    ASSERT_NE(connection, nullptr);
-    ASSERT_EQ(connection->Connect(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return notify.connected; }));
-
-    const CodeInfo key(0x1101, "600000");
-    StockUserInfo* stock = FindStockInfo(&key);
-    ASSERT_NE(stock, nullptr);
-    ASSERT_TRUE(pageView.CreateStockTrendPane(stock));
-    auto* page = dynamic_cast<CCutStockTrend*>(pageView.GetCurrentPane());
+    PageSession session;
+    CViewCutPage& pageView = session.pageView;
+    PageViewNotify& notify = session.notify;
+    CCutStockTrend* page = OpenTrendPage(session);
     ASSERT_NE(page, nullptr);
-    const plat::Rect area{0, 0, 480, 300};
-    page->SetPageRect(&area, &pageView, 0);
-    page->AskData();
     const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
     ASSERT_EQ(day.minutes.size(), 240u);
     const bool filled = PumpUntil([&] { return page->GetFilled() == 240; });
@@ -288,6 +323,44 @@ TEST_F(StockTrendStandIn, APageGetsItsDayThroughOneCombinedRequestAndDrawsIt)
     if (pricePoint.y != averagePoint.y)
         EXPECT_EQ(colourAt(pricePoint), qrgb(priceColour)) << pricePoint.x << "," << pricePoint.y;
     EXPECT_EQ(colourAt(averagePoint), qrgb(averageColour)) << averagePoint.x << "," << averagePoint.y;
+    server.Stop();
+}
+
+TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
+{
+    PageCodesFrame pushFrame;
+    quoteserver::Options options;
+    options.seed = kSeed;
+    options.marketTime = 1000;  // minute 30 of the day
+    options.minuteMs = 1000;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    WriteStandIn(server.Port());
+
+    PageSession session;
+    CCutStockTrend* page = OpenTrendPage(session, &pushFrame);
+    ASSERT_NE(page, nullptr);
+    // The day up to the clock's minute.
+    ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() >= 31; })) << page->GetFilled();
+    const int first = page->GetFilled();
+    EXPECT_LE(first, 32);
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+
+    // The running minute follows the quote pushes: its price is the pushed latest price,
+    // within 3 of the seeded minute's.
+    ASSERT_TRUE(PumpUntil([&] { return page->GetFilled() > first; }, 4000))
+        << "no minute opened after " << first;
+    // A quote push moves the running minute's price off the minute record's (by 1 or 2).
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const int last = page->GetFilled() - 1;
+            if (last < 0 || last >= int(day.minutes.size()))
+                return false;
+            const std::int32_t p = page->Minutes()[std::size_t(last)].price;
+            const std::int32_t seeded = day.minutes[std::size_t(last)].price;
+            return p > seeded && p <= seeded + 2;
+        },
+        2500));
     server.Stop();
 }
 

@@ -1,0 +1,102 @@
+// The intraday page's part of the page file: its line ids and the formulas of its five figures.
+#include "chart/intraday/CutStockTrend.h"
+
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/intraday/DrawTBuySellPower.h"
+#include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTTotalHolding.h"
+#include "chart/intraday/DrawTVolume.h"
+#include "chart/intraday/DrawTVolumeRatio.h"
+#include "common/settings/FormulaLinks.h"
+#include "formula/engine/Expression.h"
+#include "platform/base/Archive.h"
+#include "view/core/KtView.h"
+#include "view/pagefile/PageFile.h"
+
+namespace {
+
+constexpr int kTrendArchiveFormulaVersion = 3;
+constexpr std::int32_t kTrendArchiveFigures = 5;
+constexpr std::int32_t kTrendArchiveFormulaTag = -9999;
+
+} // namespace
+
+std::array<CDrawTechKLine*, 5> CCutStockTrend::FormulaFigures() const
+{
+    return {m_pTrend, m_pVolume, m_pVolRatio, m_pBuySell, m_pHolding};
+}
+
+void CCutStockTrend::Serialize(plat::Archive& ar)
+{
+    CCutBase::Serialize(ar);
+    const bool formulas = GetPageFileVersion() >= kTrendArchiveFormulaVersion;
+    if (ar.isStoring()) {
+        const std::vector<std::int16_t> ids = m_lineMain.Ids();
+        ar.writeI32(std::int32_t(ids.size()));
+        for (std::int16_t id : ids)
+            ar.writeI16(id);
+        if (!formulas)
+            return;
+        ar.writeI32(kTrendArchiveFigures);
+        for (CDrawTechKLine* figure : FormulaFigures()) {
+            CTechAnalysisObj* tech = figure ? figure->GetTechAnalysisObj() : nullptr;
+            formula::CExpression* expression = tech ? tech->GetExpression() : nullptr;
+            if (!expression) {
+                ar.writeI32(0);
+                continue;
+            }
+            ar.writeI32(1);
+            ar.writeString(expression->GetName());
+            ar.writeI32(expression->GetKind());
+        }
+        return;
+    }
+    std::int32_t n = 0;
+    // A count past the data fails at the first read beyond the end (the archive's failure is
+    // sticky); nothing is allocated by the count.
+    if (!ar.readI32(n) || n < 0)
+        return;
+    for (std::int32_t i = 0; i < n; ++i) {
+        std::int16_t id = 0;
+        if (!ar.readI16(id))
+            return;
+        m_lineMain.AddSets({id});
+    }
+    if (!formulas)
+        return;
+    std::int32_t m = 0;
+    if (!ar.readI32(m) || m < 0)
+        return;
+    const std::array<CDrawTechKLine*, 5> figures = FormulaFigures();
+    for (std::int32_t k = 0; k < m; ++k) {
+        std::int32_t flag = 0;
+        if (!ar.readI32(flag))
+            return;
+        if (flag != 1)
+            continue;
+        std::string name;
+        std::int32_t type = 0;
+        if (!ar.readString(name) || !ar.readI32(type))
+            return;
+        // Entries past the five figures are read and left.
+        if (k >= kTrendArchiveFigures)
+            continue;
+        if (formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(type))) {
+            const FormulaAttachRecord record{kTrendArchiveFormulaTag, figures[std::size_t(k)], expression};
+            AttachFormula(&record);
+        }
+    }
+}
+
+int CCutStockTrend::AttachFormula(const FormulaAttachRecord* record)
+{
+    if (!record || record->tag != kTrendArchiveFormulaTag)
+        return 0;
+    if (record->figure && record->expression)
+        record->figure->EnsureTechAnalysisObj()->SetExpression(record->expression);
+    const CDrawTechKLine::FormulaBarRequest request{m_nFilled, 0, &m_pBars};
+    for (CDrawTechKLine* figure : FormulaFigures())
+        if (figure)
+            figure->ComputeFormulaLines(m_source.get(), request, m_pView, 2);
+    return 0;
+}

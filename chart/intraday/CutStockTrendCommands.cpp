@@ -1,0 +1,111 @@
+// The intraday page's commands, its menu of order-book lines and the price format its figures ask.
+#include "chart/intraday/CutStockTrend.h"
+
+#include <cmath>
+#include <optional>
+
+#include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/TrendScaleMode.h"
+#include "chart/resources/TrendResources.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr std::uint32_t kTrendCmdStepLater = 28705;
+constexpr std::uint32_t kTrendCmdStepEarlier = 28706;
+constexpr std::uint32_t kTrendCmdRemoveOverlay = 28722;
+constexpr std::uint32_t kTrendCmdTenPercent = 29881;
+constexpr std::uint32_t kTrendCmdPeriodStats = 28716;
+constexpr std::uint32_t kTrendCmdFlip = 28736;
+constexpr std::uint8_t kTrendScaleFixed = 2;
+constexpr int kTrendMenuHandled = -100;
+constexpr int kTrendMenuNone = -1;
+constexpr int kTrendMenuBase = 24300;
+
+} // namespace
+
+bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
+{
+    if (OnDayCommand(id))
+        return true;
+    CKtView* view = m_pView;
+    switch (id) {
+    case kTrendCmdStepLater: ScrollFigures(1, 0); break;
+    case kTrendCmdStepEarlier: ScrollFigures(-1, 0); break;
+    case kTrendCmdRemoveOverlay:
+        // The selected overlay goes; the command is taken.
+        RemoveOverlays(1, 1);
+        return true;
+    case kTrendCmdTenPercent:
+        if (value == std::intptr_t(kTrendCmdTenPercent))
+            return m_nScaleMode == kTrendScaleFixed;
+        SetTrendScaleMode(&m_dTrendRange, &m_nScaleMode, int(value));
+        if (view)
+            view->InvalidateObject(this);
+        break;
+    case kTrendCmdPeriodStats:
+        if (view)
+            view->HandleRequest(kTrendCmdPeriodStats, this);
+        break;
+    case kTrendCmdFlip:
+        if (m_pTrend)
+            m_pTrend->Flip();
+        FlipOverlays();
+        OnFormulaChanged(view, nullptr, 0);
+        break;
+    default: break;
+    }
+    if (m_pActiveChild && m_pActiveChild->IsVisible() && m_pActiveChild->OnCommand(id, value))
+        return true;
+    return CCutBase::OnCommand(id, value);
+}
+
+int CCutStockTrend::TrackPopupMenu(int, int, int)
+{
+    if (m_nSubKind != kTrendSubEtf)
+        return HasStyle(kTrendStyleCaption | kTrendStyleCompact) ? kTrendMenuNone : kTrendMenuBase;
+    RegisterTrendMenuResources();
+    std::optional<plat::Menu> menu = plat::resources::menu(kIdrTrendLineMenu);
+    plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
+    if (!popup)
+        return kTrendMenuHandled;
+    for (std::int16_t line : m_lineMain.Ids())
+        popup->checkMenuItem(std::uint32_t(line), plat::MF_BYCOMMAND | plat::MF_CHECKED);
+    CKtView* view = m_pView;
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen = popup->trackPopupMenu(
+        plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, window);
+    if (chosen == 0)
+        return kTrendMenuHandled;
+    if (chosen == kIdTrendLineBack) {
+        if (CKtBaseMainFrame* manager = GetStockManager(window))
+            plat::sendMessage(manager->GetFrameWnd(), plat::WM_COMMAND, kIdTrendLineBack, 0);
+        return kTrendMenuHandled;
+    }
+    const auto line = std::int16_t(chosen);
+    if (TrendLineSet* set = m_lineMain.FindSet(line)) {
+        set->Free();
+        m_lineMain.RemoveSet(line);
+    } else {
+        m_lineMain.AddSets({line});
+        if (TrendLineSet* added = m_lineMain.FindSet(line))
+            added->Resize(m_nMinuteCount);
+    }
+    AskData();
+    return kTrendMenuHandled;
+}
+
+void CCutStockTrend::GetPriceFormat(int* unit, int* decimals) const
+{
+    if (unit)
+        *unit = int(std::trunc(m_fPriceUnit));
+    if (decimals)
+        *decimals = m_nDecimals;
+}

@@ -1,0 +1,606 @@
+// The intraday page's title line, info marks, text export, commands, line menu and page file.
+#include "chart/intraday/IntradayTestSupport.h"
+
+#include <QImage>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTVolume.h"
+#include "common/FolderBuilder.h"
+#include "common/UpdateProgramThread.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/ExpValue.h"
+#include "info/InfoBrowser.h"
+#include "info/InfoIndexSubList.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Text.h"
+#include "platform/controls/Menu.h"
+#include "platform/ui/ModalHook.h"
+#include "view/pagefile/PageFile.h"
+
+namespace stocktrendtitle_local {
+
+using namespace intradaytest;
+
+// A view that records its requests and the data tips it was asked to show.
+class TitleView : public TrendView {
+public:
+    int HandleRequest(std::uint32_t command, void* record) override
+    {
+        commands.push_back(command);
+        if (command == 30010 && record)
+            tips.push_back(*static_cast<DataTipInfo*>(record));
+        return 7;
+    }
+    bool IsSpecialState() override { return special; }
+    int TrackPopup(const void*, int, int, plat::Menu* menu, plat::Window*, int, void*) override
+    {
+        if (menu)
+            tracked = *menu;
+        return 1;
+    }
+    std::optional<plat::Menu> tracked;
+    int TestState(int mask) override { return 0; }
+    std::vector<std::uint32_t> commands;
+    std::vector<DataTipInfo> tips;
+    bool special = false;
+};
+
+class TrendTitle : public IntradayFixture {
+protected:
+    void SetUp() override
+    {
+        IntradayFixture::SetUp();
+        plat::setModalHook([this](const plat::ModalRequest& r) {
+            boxes.push_back(r.text);
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        plat::setModalHook(nullptr);
+    }
+    void Load(std::uint16_t market, const char* code, std::uint32_t style = 0x3000, int kind = kTrendSubNone)
+    {
+        stock = Stock(market, code);
+        ASSERT_NE(stock, nullptr) << code;
+        page = std::make_unique<CCutStockTrend>(plat::Rect{0, 0, 480, 300}, &titleView, stock, int(style));
+        page->SetSubChart(kind);
+    }
+    void Answer(const Quote& q, const std::vector<Item>& items)
+    {
+        Deliver(*page, TrendAnswer(0x0E06, page->GetHandle(), stock->key, q, items, kDate), &titleView);
+    }
+    std::vector<std::string> Texts(CCutStockTrend::TitleForm* form)
+    {
+        std::vector<std::string> out;
+        for (const CToptextType& item : page->BuildTitleItems(form))
+            out.push_back(item.strText);
+        return out;
+    }
+    static plat::Color Entry(const char* name) { return GetPublicData()->FindColorEntry(name)->crColor; }
+    // The page laid out on 480 x 300 and drawn once, so its figures know their bar positions.
+    QImage LayOutAndDraw()
+    {
+        const plat::Rect rect{0, 0, 480, 300};
+        page->SetPageRect(&rect, &titleView, 0);
+        QImage image = paintertest::BlackImage(480, 300);
+        plat::Dc dc{image};
+        page->Draw(&dc, nullptr);
+        return image;
+    }
+
+    TitleView titleView;
+    StockUserInfo* stock = nullptr;
+    std::unique_ptr<CCutStockTrend> page;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(TrendTitle, TitleItemsOfEachPage)
+{
+    using Form = CCutStockTrend::TitleForm;
+    struct Case {
+        std::uint32_t style;
+        int kind;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {0x3000, kTrendSubVolumeRatio, {"浦发银行 600000", "分时", "均线", "成交量", "量比指标"}},
+        {0x3000, kTrendSubBuySell, {"浦发银行 600000", "分时", "均线", "成交量", "买卖力道"}},
+        {0x3000 | kTrendStyleTick, kTrendSubNone, {"浦发银行 600000", "TICK图", "均线", "成交量"}},
+        {0x3000 | kTrendStyleCompact, kTrendSubNone, {}},
+    };
+    for (const Case& c : cases) {
+        Load(0x1101, "600000", c.style, c.kind);
+        Form form = Form::None;
+        EXPECT_EQ(Texts(&form), c.texts) << std::hex << c.style << " " << std::dec << c.kind;
+        EXPECT_EQ(form, c.texts.empty() ? Form::None : Form::Page);
+    }
+    // Each item in its colour entry.
+    Load(0x1101, "600000", 0x3000, kTrendSubVolumeRatio);
+    Form form = Form::None;
+    const std::vector<CToptextType> items = page->BuildTitleItems(&form);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].clrText, Entry("背景") ^ 0xFFFFFFu);
+    EXPECT_EQ(items[1].clrText, Entry("分时图, 价格线"));
+    EXPECT_EQ(items[2].clrText, Entry("均线"));
+    EXPECT_EQ(items[3].clrText, Entry("成交量纵坐标文本"));
+    EXPECT_EQ(items[4].clrText, Entry("量比纵坐标文本"));
+}
+
+TEST_F(TrendTitle, AFiveDayPageNamesItsDays)
+{
+    const std::string folder = GetUserDataPath(kFolderSetting) + "UserSeting/";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(plat::profile::writeInt("多日分时", "多日分时参数", 4, folder + "UserSeting.ini"));
+    Load(0x1101, "600000", 0x3000 | kTrendStyleMultiDay);
+    page->ReadMultiDaySetting();
+    ASSERT_EQ(page->GetDays(), 4);
+    CCutStockTrend::TitleForm form{};
+    const std::vector<std::string> texts = Texts(&form);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "最近5日分时");
+}
+
+TEST_F(TrendTitle, TheCompactSummaryWithoutTrade)
+{
+    titleView.special = true;
+    Load(0x1101, "600000");
+    CCutStockTrend::TitleForm form{};
+    const std::vector<std::string> texts = Texts(&form);
+    EXPECT_EQ(form, CCutStockTrend::TitleForm::Compact);
+    EXPECT_EQ(texts, (std::vector<std::string>{"浦发银行", " -", " -%", " 高:", " -", " 低:", " -"}));
+}
+
+TEST_F(TrendTitle, TheDrawnTitleEndsWhereThePainterSays)
+{
+    Load(0x1101, "600000", 0x3000, kTrendSubVolumeRatio);
+    Answer({10000, 10100, 9900, 10060, 600}, {{10010, 100}, {10040, 300}});
+    QImage image = LayOutAndDraw();
+    plat::Dc dc{image};
+    page->DrawTitleText(&dc, 0);
+    EXPECT_GT(page->GetTitleEndX(), 0);
+    // The 均线 item's colour is in the title band.
+    const plat::Rect band{0, 0, page->GetTitleEndX(), 20};
+    EXPECT_TRUE(paintertest::AnyPixel(image, band, [&](plat::Color c) { return c == Entry("均线"); }));
+    EXPECT_TRUE(paintertest::AnyPixel(image, band, [&](plat::Color c) { return c == Entry("量比纵坐标文本"); }));
+}
+
+// An info item record: its time at byte 7, its GBK title from byte 11.
+InfoIndexSubList::Item InfoItem(std::int32_t hhmmss, const std::string& title, bool toTheEnd = false)
+{
+    InfoIndexSubList::Item item;
+    item.time = hhmmss;
+    item.bytes.assign(256, 0);
+    std::memcpy(item.bytes.data() + 7, &hhmmss, 4);
+    const std::string gbk = plat::toGbk(title);
+    if (toTheEnd) {
+        std::fill(item.bytes.begin() + 11, item.bytes.end(), std::uint8_t('A'));
+    } else {
+        std::memcpy(item.bytes.data() + 11, gbk.data(), std::min<std::size_t>(gbk.size(), 244));
+    }
+    return item;
+}
+
+TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
+{
+    Load(0x1101, "600000");
+    std::vector<Item> minutes;
+    for (int i = 0; i < 30; ++i)
+        minutes.push_back({10000 + i, std::uint32_t(100 * (i + 1))});
+    Answer({10000, 10100, 9900, 10029, 3000}, minutes);
+    ASSERT_EQ(page->GetFilled(), 30);
+    auto list = std::make_unique<InfoIndexSubList>();
+    list->days.push_back({kDate, {InfoItem(94500, " 公司公告 "), InfoItem(100000, "", true)}});
+    page->SetInfoList(std::move(list));
+    const int marked = MinuteIndexOfTime(0x1101, 945);
+    ASSERT_EQ(marked, 15);
+    EXPECT_EQ(page->Minutes()[15].flags & kTrendMinuteInfoMine, kTrendMinuteInfoMine);
+    EXPECT_EQ(page->Minutes()[14].flags & kTrendMinuteInfoMine, 0);
+
+    QImage image = LayOutAndDraw();
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    const plat::Rect plot = trend->GetLinear()->GetDrawRect();
+    const int x = trend->GetBarXAbs(16);
+    ASSERT_GT(x, 0);
+    // Two minutes away, in the top band: the tip lists the item.
+    EXPECT_EQ(page->ShowInfoMine(0, x, plot.top + 5, 0, 0), 7);
+    ASSERT_EQ(titleView.tips.size(), 1u);
+    EXPECT_EQ(titleView.tips[0].title, "个股信息地雷");
+    EXPECT_EQ(titleView.tips[0].text, "1、公司公告\r\n");
+    // Below the band nothing shows.
+    EXPECT_EQ(page->ShowInfoMine(0, x, plot.top + 40, 0, 0), 0);
+    EXPECT_EQ(titleView.tips.size(), 1u);
+
+    const InfoIndexSubList::Item* opened = nullptr;
+    SetInfoBrowserHandler([&](const InfoBrowserRequest& request) {
+        EXPECT_EQ(request.pathKey, "%s分时资讯路径");
+        EXPECT_EQ(request.iniFile, "infopath.ini");
+        EXPECT_EQ(request.code, page->GetStock()->key);
+        EXPECT_EQ(request.mode, 2);
+        opened = request.item;
+        return true;
+    });
+    EXPECT_TRUE(page->OnLButtonDblClk(0, x, plot.top + 5, &titleView));
+    SetInfoBrowserHandler(nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->time, 94500);
+    EXPECT_NE(std::find(titleView.commands.begin(), titleView.commands.end(), 17u), titleView.commands.end());
+}
+
+TEST_F(TrendTitle, AnInfoTitleRunningToTheRecordsEndIsCutThere)
+{
+    Load(0x1101, "600000");
+    std::vector<Item> minutes;
+    for (int i = 0; i < 40; ++i)
+        minutes.push_back({10000 + i, std::uint32_t(100 * (i + 1))});
+    Answer({10000, 10100, 9900, 10039, 4000}, minutes);
+    auto list = std::make_unique<InfoIndexSubList>();
+    list->days.push_back({kDate, {InfoItem(100000, "", true)}});
+    page->SetInfoList(std::move(list));
+    QImage image = LayOutAndDraw();
+    CDrawTStockTrend* trend = page->GetTrendFigure();
+    const int minute = MinuteIndexOfTime(0x1101, 1000);
+    ASSERT_LT(minute, 40);
+    page->ShowInfoMine(0, trend->GetBarXAbs(minute), trend->GetLinear()->GetDrawRect().top + 3, 0, 0);
+    ASSERT_EQ(titleView.tips.size(), 1u);
+    EXPECT_EQ(titleView.tips[0].text, "1、" + std::string(245, 'A'));
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos)
+            break;
+        out.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+// The last tab-separated field before the line's closing tab, as a number.
+long LastField(const std::string& line)
+{
+    const std::size_t end = line.size() - 1;
+    const std::size_t start = line.rfind('\t', end - 1) + 1;
+    return std::strtol(line.substr(start, end - start).c_str(), nullptr, 10);
+}
+
+TEST_F(TrendTitle, ExportOfAThreeMinuteDay)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int mode;
+        std::string header;
+        std::vector<long> volumes;
+    };
+    const Case cases[] = {
+        {0x1101, "600000", 0, "股票名称:浦发银行\t股票代码:600000", {1, 2, 3}},
+        {0x1101, "600000", 1, "股票名称:\t浦发银行\t股票代码:\t600000", {1, 2, 3}},
+        {0x1100, "1A0001", 0, "股票名称:上证指数\t股票代码:1A0001", {100, 200, 300}},
+    };
+    for (const Case& c : cases) {
+        Load(c.market, c.code);
+        Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10020, 300}, {10030, 600}});
+        const std::string path = box.dir() + "export.txt";
+        ASSERT_EQ(page->ExportData(path, c.mode, nullptr), 1) << c.code;
+        const std::string text = ReadAll(path);
+        const std::vector<std::string> lines = Lines(text);
+        ASSERT_EQ(lines.size(), 6u) << text;
+        EXPECT_EQ(lines[0], c.header);
+        EXPECT_EQ(lines[1], "");
+        EXPECT_EQ(lines[2], "时间\t最新价\t涨跌幅\t均价\t量\t");
+        for (int i = 0; i < 3; ++i) {
+            const std::string& line = lines[std::size_t(3 + i)];
+            EXPECT_EQ(line.substr(0, line.find('\t')), page->FormatTime(nullptr, i, {}, 0)) << line;
+            EXPECT_EQ(LastField(line), c.volumes[std::size_t(i)]) << c.code << " " << line;
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(TrendTitle, AFailedExportKeepsTheOldFile)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10020, 300}, {10030, 600}});
+    // A folder that is a plain file can never take the export.
+    const std::string blocker = box.dir() + "blocker";
+    { std::ofstream(blocker) << "x"; }
+    EXPECT_EQ(page->ExportData(blocker + "/out.txt", 0, nullptr), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "保存失败");
+}
+
+TEST_F(TrendTitle, AnExportIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "a read-only folder does not stop the superuser";
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10020, 300}, {10030, 600}});
+    const std::filesystem::path folder = box.dir() + "locked";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "old.txt").string();
+    { std::ofstream(path, std::ios::binary) << "old bytes\r\n"; }
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(page->ExportData(path, 0, nullptr), -1);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadAll(path), "old bytes\r\n");
+    EXPECT_EQ(boxes, std::vector<std::string>{"保存失败"});
+}
+
+TEST_F(TrendTitle, TheTenPercentCommandWithoutOverlays)
+{
+    Load(0x1101, "600000");
+    EXPECT_FALSE(page->OnCommand(29881, 29881));
+    page->OnCommand(29881, 2);
+    EXPECT_EQ(page->GetScaleMode(), 2);
+    EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.1);
+    EXPECT_TRUE(page->OnCommand(29881, 29881)) << "the menu check";
+    page->OnCommand(29881, 2);
+    EXPECT_EQ(page->GetScaleMode(), 0);
+    EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.0);
+}
+
+TEST_F(TrendTitle, TheLineMenuTogglesALine)
+{
+    Load(0x1101, "600000", 0x3000, kTrendSubEtf);
+    std::vector<bool> checkedWhenShown;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        checkedWhenShown.push_back(menu.getMenuState(12, plat::MF_BYCOMMAND) & plat::MF_CHECKED);
+        return std::uint32_t(12);
+    });
+    EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -100);
+    EXPECT_TRUE(page->GetLineMain().HasSet(12));
+    EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -100);
+    EXPECT_FALSE(page->GetLineMain().HasSet(12));
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(checkedWhenShown, (std::vector<bool>{false, true}));
+    // Only the registered lines are named in the title: the page starts with the IOPV line.
+    const auto named = [&](const char* name) {
+        CCutStockTrend::TitleForm form{};
+        const std::vector<std::string> texts = Texts(&form);
+        EXPECT_EQ(form, CCutStockTrend::TitleForm::Lines);
+        return std::find(texts.begin(), texts.end(), name) != texts.end();
+    };
+    ASSERT_TRUE(page->GetLineMain().HasSet(26));
+    EXPECT_TRUE(named("IOPV曲线"));
+    EXPECT_FALSE(named("买盘价一"));
+    plat::setMenuTrackHook([](const plat::Menu&) { return std::uint32_t(26); });
+    page->TrackPopupMenu(0, 0, 0);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_FALSE(page->GetLineMain().HasSet(26));
+    EXPECT_FALSE(named("IOPV曲线"));
+    // Other kinds leave the menu to the view.
+    Load(0x1101, "600000", 0x3000, kTrendSubNone);
+    EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), 24300);
+    Load(0x1101, "600000", 0x3000 | kTrendStyleCompact, kTrendSubNone);
+    EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -1);
+}
+
+// A formula of a kind and name.
+class NamedFormula : public formula::CExpression {
+public:
+    NamedFormula(std::uint8_t kind, const std::string& name)
+    {
+        SetKind(kind);
+        SetName(name);
+        Compile("1;");
+    }
+};
+
+class HeldFormula : public formula::CExpValue {
+public:
+    explicit HeldFormula(formula::CExpression* f) { SetFormula(f); }
+    ~HeldFormula() override { SetFormula(nullptr); }
+};
+
+class TrendArchive : public TrendTitle {
+protected:
+    void TearDown() override
+    {
+        SetPageFileVersion(kPageFileVersion);
+        TrendTitle::TearDown();
+    }
+    std::vector<std::uint8_t> Store(CCutStockTrend& source, int version)
+    {
+        SetPageFileVersion(version);
+        plat::Archive out;
+        source.Serialize(out);
+        EXPECT_TRUE(out.ok());
+        return out.take();
+    }
+};
+
+TEST_F(TrendArchive, LineIdsAndFiguresFormulas)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    NamedFormula macd(1, "MACDX");
+    HeldFormula held(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &held);
+    NamedFormula gone(1, "GONEX");
+
+    Load(0x1101, "600000", 0x3000, kTrendSubEtf);
+    plat::setMenuTrackHook([](const plat::Menu&) { return std::uint32_t(12); });
+    page->TrackPopupMenu(0, 0, 0);
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_TRUE(page->GetLineMain().HasSet(12));
+    page->GetTrendFigure()->EnsureTechAnalysisObj()->SetExpression(&macd);
+    page->GetVolumeFigure()->EnsureTechAnalysisObj()->SetExpression(&gone);
+    std::unique_ptr<CCutStockTrend> source = std::move(page);
+
+    for (int version : {2, 3}) {
+        const std::vector<std::uint8_t> bytes = Store(*source, version);
+        Load(0x1101, "600000", 0x3000, kTrendSubEtf);
+        plat::Archive in{std::span<const std::uint8_t>(bytes)};
+        page->Serialize(in);
+        EXPECT_TRUE(in.ok()) << version;
+        EXPECT_TRUE(page->GetLineMain().HasSet(12)) << version;
+        CTechAnalysisObj* trendTech = page->GetTrendFigure()->GetTechAnalysisObj();
+        CTechAnalysisObj* volumeTech = page->GetVolumeFigure()->GetTechAnalysisObj();
+        EXPECT_EQ(trendTech ? trendTech->GetExpression() : nullptr, version >= 3 ? &macd : nullptr) << version;
+        EXPECT_EQ(volumeTech ? volumeTech->GetExpression() : nullptr, nullptr) << "missing from the store";
+        if (version >= 3)
+            EXPECT_EQ(page->GetTrendFigure()->GetDataSource(), page->GetDataSource()) << "lines recomputed from the page";
+    }
+    data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
+}
+
+TEST_F(TrendArchive, EntriesBeyondTheFiveFiguresAreSkippedAndAShortCountFails)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    NamedFormula macd(1, "MACDY");
+    HeldFormula held(&macd);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&macd), &held);
+
+    Load(0x1101, "600000");
+    // The page's own tail of version 3 without lines or formulas: 4 + 4 + 5 x 4 bytes.
+    const std::vector<std::uint8_t> plain = Store(*page, 3);
+    ASSERT_GE(plain.size(), 28u);
+    const std::vector<std::uint8_t> base(plain.begin(), plain.end() - 28);
+    const auto withTail = [&](const std::function<void(plat::Archive&)>& tail) {
+        plat::Archive out;
+        tail(out);
+        std::vector<std::uint8_t> bytes = base;
+        const std::vector<std::uint8_t> more = out.take();
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    // Seven entries: the sixth names a formula, which no figure takes; the loading reads on.
+    const std::vector<std::uint8_t> seven = withTail([](plat::Archive& out) {
+        out.writeI32(0);
+        out.writeI32(7);
+        out.writeI32(1);
+        out.writeString("MACDY");
+        out.writeI32(1);
+        for (int k = 1; k < 7; ++k) {
+            out.writeI32(k == 5 ? 1 : 0);
+            if (k == 5) {
+                out.writeString("MACDY");
+                out.writeI32(1);
+            }
+        }
+    });
+    Load(0x1101, "600000");
+    {
+        plat::Archive in{std::span<const std::uint8_t>(seven)};
+        page->Serialize(in);
+        EXPECT_TRUE(in.ok());
+        EXPECT_EQ(in.remaining(), 0u);
+    }
+    CTechAnalysisObj* tech = page->GetTrendFigure()->GetTechAnalysisObj();
+    EXPECT_EQ(tech ? tech->GetExpression() : nullptr, &macd);
+
+    // A line count past the data fails the load.
+    const std::vector<std::uint8_t> tooMany = withTail([](plat::Archive& out) {
+        out.writeI32(1000000);
+        out.writeI16(12);
+    });
+    Load(0x1101, "600000");
+    plat::Archive in{std::span<const std::uint8_t>(tooMany)};
+    page->Serialize(in);
+    EXPECT_FALSE(in.ok());
+    data->GetVarMap1()->RemoveKey(FormulaTypedName(&macd));
+}
+
+} // namespace stocktrendtitle_local
+
+namespace stocktrendtitle_local {
+
+TEST_F(TrendTitle, IntervalStatisticsOverTheVisibleDay)
+{
+    Load(0x1101, "600000");
+    // The first minute shows the day's open.
+    Answer({10005, 10100, 9900, 10030, 1000}, {{10010, 100}, {10050, 300}, {9950, 600}, {10030, 1000}});
+    ASSERT_EQ(page->GetFilled(), 4);
+    ASSERT_EQ(page->Minutes()[0].price, 10005);
+    CCutStockTrend::IntervalStats none;
+    EXPECT_FALSE(page->GetIntervalStats(&none)) << "no active figure yet";
+    QImage image = LayOutAndDraw();
+    const plat::Point at = page->GetTrendFigure()->PointOf(1, 10050);
+    page->HitTest(at.x, at.y, &titleView, 0, 0);
+
+    CCutStockTrend::IntervalStats stats;
+    ASSERT_TRUE(page->GetIntervalStats(&stats));
+    EXPECT_EQ(stats.count, 4);
+    EXPECT_EQ(stats.firstIndex, 0);
+    EXPECT_EQ(stats.endIndex, 4);
+    EXPECT_EQ(stats.open, 10005);
+    EXPECT_EQ(stats.high, 10050);
+    EXPECT_EQ(stats.low, 9950);
+    EXPECT_EQ(stats.close, 10030);
+    EXPECT_EQ(stats.previous, 10000) << "the previous close before the first minute";
+    EXPECT_DOUBLE_EQ(stats.volume, 1000.0);
+    EXPECT_EQ(stats.highTime, page->MinuteToDateTime(1));
+    EXPECT_EQ(stats.lowTime, page->MinuteToDateTime(2));
+    EXPECT_EQ(stats.firstTime, 930);
+
+    // By times: minutes 1 to 2; the range never reaches past the filled minutes.
+    CCutStockTrend::IntervalStats byTime;
+    byTime.firstDate = byTime.lastDate = kDate;
+    byTime.firstTime = 931;
+    byTime.lastTime = 1400;
+    ASSERT_TRUE(page->GetIntervalStats(&byTime));
+    EXPECT_EQ(byTime.firstIndex, 1);
+    EXPECT_EQ(byTime.count, 3);
+    EXPECT_EQ(byTime.open, 10050);
+    EXPECT_EQ(byTime.low, 9950);
+    EXPECT_EQ(byTime.previous, 10005) << "the minute before the first";
+}
+
+TEST_F(TrendTitle, FormulaBarsFollowTheMinutes)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10050, 300}, {10030, 600}});
+    EXPECT_FALSE(page->RebuildFormulaBars(0, 0));
+    EXPECT_FALSE(page->RebuildFormulaBars(3, -1));
+    ASSERT_TRUE(page->RebuildFormulaBars(3, 0));
+    const std::vector<StockDay>& bars = page->Bars();
+    EXPECT_EQ(bars[1].open, 10050);
+    EXPECT_EQ(bars[1].close, 10050);
+    EXPECT_EQ(bars[1].volume, 200u);
+    EXPECT_EQ(bars[1].date, std::strtoul(page->FormatTime(nullptr, 1, {}, 0).c_str(), nullptr, 10));
+    ASSERT_NE(page->GetDataSource(), nullptr);
+    EXPECT_EQ(page->GetDataSource()->GetBarCount(), 3);
+}
+
+TEST_F(TrendTitle, ThePeriodStatisticsMenuLeavesOnlyItsItem)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10030, 600}, {{10010, 100}, {10050, 300}});
+    EXPECT_FALSE(page->ShowPeriodStatisticsMenu(0, 0, &titleView)) << "no figure under the mouse yet";
+    QImage image = LayOutAndDraw();
+    const plat::Point at = page->GetTrendFigure()->PointOf(1, 10050);
+    page->HitTest(at.x, at.y, &titleView, 0, 0);
+    EXPECT_TRUE(page->ShowPeriodStatisticsMenu(at.x, at.y, &titleView));
+    ASSERT_TRUE(titleView.tracked.has_value());
+    std::vector<std::uint32_t> ids;
+    for (const plat::Menu::Item& item : titleView.tracked->items())
+        ids.push_back(item.id);
+    EXPECT_EQ(ids, std::vector<std::uint32_t>{28716});
+}
+
+} // namespace stocktrendtitle_local
