@@ -123,10 +123,10 @@ void CViewCutPage::SetRightChartPage(CViewCutPage* page) { m_rightChartPage = Vi
 CViewCutPage* CViewCutPage::GetLeftListPage() const { return ViewCutPageById(m_leftListPage); }
 void CViewCutPage::SetLeftListPage(CViewCutPage* page) { m_leftListPage = ViewCutPageId(page); }
 
-void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int)
+void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
-    // The page menus come with the page framework; the request is kept until then.
     m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+    ShowPageContextMenu(std::uint32_t(command), x, y, extra);
 }
 
 // --- the page: construction, frame registration, links, timers ---
@@ -217,6 +217,7 @@ void CViewCutPage::UnlinkFromOthers()
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
+    ReleaseTablePanes();
     m_drawObjects.clear();
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
@@ -519,10 +520,16 @@ void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
 void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
 {
     if (!menu) return;
+    const auto indicators = GetCommonIndicators();
+    if (indicators.empty()) return;
     menu->appendSeparator();
     std::uint32_t id = kCommonIndicatorFirstCommand;
-    for (const auto& [name, description] : GetCommonIndicators())
-        menu->appendMenu(plat::MF_STRING, id++, name + " " + description);
+    int number = 0;
+    for (const auto& [name, description] : indicators) {
+        // Every fifteenth entry starts a new column.
+        const std::uint32_t brk = ++number % 15 == 0 ? plat::MF_MENUBREAK : 0;
+        menu->appendMenu(plat::MF_STRING | brk, id++, name + " " + description);
+    }
 }
 
 void CViewCutPage::ResetPanes()
