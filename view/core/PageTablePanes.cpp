@@ -54,6 +54,8 @@ void CViewCutPage::SetTablePane(TablePane slot, std::unique_ptr<CTableBaseWnd> t
 int CViewCutPage::ShowTablePane(TablePane slot, int viewType)
 {
     if (slot == TablePane::Count) return 0;
+    // Taken first: once a table is hosted the page's code is the table's.
+    const formula::FormulaParamInfo code = *GetCurrentCode();
     CViewCutPage* target = this;
     CKtChildFrame* frame = GetChildFrame();
     const bool self = TestState(kPaneStateActive) || TestViewStyle(kPaneStyleSelf) ||
@@ -63,7 +65,7 @@ int CViewCutPage::ShowTablePane(TablePane slot, int viewType)
         if (!target) return 0;
         CKtChildFrame* targetFrame = target->GetChildFrame();
         if (!target->IsReportView() && targetFrame != GetCurrentChildFrame())
-            return target->OpenTrendReport(GetCurrentCode(), viewType, true);
+            return target->OpenTrendReport(&code, viewType, true);
     }
     std::unique_ptr<CTableBaseWnd>& pane = m_tablePanes[int(slot)];
     if (pane && !pane->exists()) pane.reset();
@@ -77,7 +79,7 @@ int CViewCutPage::ShowTablePane(TablePane slot, int viewType)
     }
     target->SetHostedTable(pane.get());
     pane->SetOwnerView(target);
-    pane->ShowMarket(*GetCurrentCode(), 0, 1);
+    pane->ShowMarket(code, 0, 1);
     if (created) {
         target->RecalcPageLayout(plat::Rect{}, -1);
     } else {
