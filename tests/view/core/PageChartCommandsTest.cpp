@@ -7,9 +7,8 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "formula/engine/ExpValue.h"
-#include "formula/engine/Expression.h"
 #include "view/TableBaseWnd.h"
+#include "view/core/OwnFormulaSupport.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/views/TableBaseWndDetail.h"
 
@@ -43,20 +42,8 @@ public:
     std::vector<std::string> messages;
 };
 
-class OwnFormula : public formula::CExpression {
-public:
-    explicit OwnFormula(const std::string& name)
-    {
-        SetKind(1);
-        SetName(name);
-        Compile("1;");
-    }
-};
-class OwnValue : public formula::CExpValue {
-public:
-    explicit OwnValue(formula::CExpression* formula) { SetFormula(formula); }
-    ~OwnValue() override { SetFormula(nullptr); }
-};
+using ownformula::OwnFormula;
+using ownformula::OwnValue;
 
 class PageChartCommands : public PageWorkTest {
 protected:

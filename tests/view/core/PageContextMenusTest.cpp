@@ -4,13 +4,12 @@
 
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "formula/engine/ExpValue.h"
-#include "formula/engine/Expression.h"
 #include "platform/controls/Menu.h"
 #include "quote/reports/GridBlockReport.h"
 #include "quote/reports/GridHisBuySellOrder.h"
 #include "view/MenuItemSearch.h"
 #include "view/TableBaseWnd.h"
+#include "view/core/OwnFormulaSupport.h"
 #include "view/core/PageWorkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,21 +45,8 @@ struct FocusOrders : CGridHisBuySellOrder {
     StockUserInfo* focus = nullptr;
 };
 
-// A formula the test owns, entered in the formula map.
-class OwnFormula : public formula::CExpression {
-public:
-    explicit OwnFormula(const std::string& name)
-    {
-        SetKind(1);
-        SetName(name);
-        Compile("1;");
-    }
-};
-class OwnValue : public formula::CExpValue {
-public:
-    explicit OwnValue(formula::CExpression* formula) { SetFormula(formula); }
-    ~OwnValue() override { SetFormula(nullptr); }
-};
+using ownformula::OwnFormula;
+using ownformula::OwnValue;
 
 class PageContextMenus : public PageWorkTest {
 protected:
