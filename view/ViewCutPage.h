@@ -374,7 +374,7 @@ private:
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
     // The page's own answer to a command state first; 0 leaves it to the frame.
-    virtual int OnUpdateCommand(plat::CmdUi& ui) { return 0; }
+    virtual int OnUpdateCommand(plat::CmdUi& ui) { return RunPageMenuUpdate(ui); }
     // Intraday view type (0: the intraday chart) and the page built again for it.
     virtual void SetIntradayViewType(int type) {}
     virtual void RebuildPage() {}
@@ -636,8 +636,12 @@ public:
     void OnKLineCommand(std::uint32_t id);
     virtual void OnUpdateAlwaysEnabled(plat::CmdUi& ui);
     virtual void ForwardCommand(std::uint32_t id);
-    // The message box of a command (tests replace it); the text shown last.
+    // The message box of a command (tests replace it).
     virtual void ShowCommandMessage(const std::string& text);
+    // The states of the page's menu commands; 1 when the id is one of them and a state was set.
+    int RunPageMenuUpdate(plat::CmdUi& ui);
+    virtual void OnUpdateKLineCommand(plat::CmdUi& ui);
+    virtual void OnUpdateLinkedCommand(plat::CmdUi& ui);
 
     // Table panes and the report pages of a request.
     int OpenQuoteReport(void* target) override;
@@ -647,11 +651,17 @@ public:
     int OpenReportAnalysisPage(void* target) override;
     int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override;
     int OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw);
+    int OpenMultiChartPage(void* target) override;
+    int OpenLinkedMultiChart(void* target) override;
+    int OpenInfoPage(void* target) override;
+    // The information page that takes the request as its current code; null when none.
+    CViewCutPage* ShowInInfoPage(const formula::FormulaParamInfo* request);
+    virtual bool IsInfoPage() const { return false; }
     // Kinds of table pane a page keeps.
-    enum class TablePane { Board, Quote, Ranking, Detail, ReportAnalysis, Count };
-    CTableBaseWnd* GetTablePane(TablePane slot) const { return m_tablePanes[int(slot)].get(); }
-    void SetTablePane(TablePane slot, std::unique_ptr<CTableBaseWnd> table);
-    int ShowTablePane(TablePane slot, int viewType);
+    enum class TablePaneSlot { Board, Quote, Ranking, Detail, ReportAnalysis, Count };
+    CTableBaseWnd* GetTablePane(TablePaneSlot slot) const { return m_tablePanes[int(slot)].get(); }
+    void SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table);
+    int ShowTablePane(TablePaneSlot slot, int viewType);
     void ReleaseTablePanes();
 
 private:
@@ -660,7 +670,7 @@ private:
     CViewCutPage* FindReportTarget(int viewType, bool create);
     std::unique_ptr<plat::Menu> m_lastShownMenu;
     formula::FormulaParamInfo m_lastMarketRequest;
-    std::unique_ptr<CTableBaseWnd> m_tablePanes[int(TablePane::Count)];
+    std::unique_ptr<CTableBaseWnd> m_tablePanes[int(TablePaneSlot::Count)];
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -50,6 +50,11 @@ constexpr std::uint32_t kChartCmdMultiOwnA = 28748;
 constexpr std::uint32_t kChartCmdMultiOwnB = 28751;
 constexpr std::uint32_t kChartCmdCostDistribution = 40008;
 constexpr int kChartSettingsCommonPage = 30849;
+constexpr std::uint32_t kChartCmdSuperimposed = 29926;
+constexpr std::uint32_t kChartOptionSuperimposed = 0x80000;
+constexpr std::uint32_t kChartCmdKindRange = 28716;
+constexpr std::uint32_t kChartCmdToolSelect = 28749;
+constexpr std::uint32_t kChartCmdToolApply = 28731;
 constexpr int kChartCodeKindNoDetail = 144;
 constexpr int kChartQuoteFrameView = 0xFFFF;
 constexpr std::uint32_t kChartStyleTick = 0x400000;
@@ -216,6 +221,43 @@ void CViewCutPage::OnKLineCommand(std::uint32_t id)
         return;
     }
     if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+}
+
+int CViewCutPage::RunPageMenuUpdate(plat::CmdUi& ui)
+{
+    const std::uint32_t id = ui.id();
+    if (id >= kChartCmdIntradayFirst && id <= kChartCmdIntradayLast)
+        OnUpdateIntradayViewCommand(ui);
+    else if (id >= kChartCmdKLineFirst && id <= kChartCmdKLineLast)
+        OnUpdateKLineCommand(ui);
+    else if (id == kChartCmdSuperimposed)
+        OnUpdateKLineCommand(ui);
+    return ui.anySet() ? 1 : 0;
+}
+
+void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
+{
+    CKtDrawObj* chart = GetCurrentPane();
+    if (!chart) return;
+    const bool main = IsMainPaneOf(this, chart);
+    const std::uint32_t id = ui.id();
+    if (id == kChartCmdSuperimposed && main) {
+        const CPublicData* data = GetPublicData();
+        ui.setRadio(data && data->HasOptions(kChartOptionSuperimposed, 0));
+    } else if (id == kChartCmdKindRange) {
+        const int kind = GetViewKind(nullptr);
+        ui.enable(kind >= 3 && kind <= 7);
+    } else if (id == kChartCmdToolSelect) {
+        ui.setRadio(main && GetCurrentTool() == int(kChartCmdToolSelect));
+    } else if (id == kChartCmdToolApply) {
+        ui.enable(main && GetCurrentTool() == int(kChartCmdToolSelect));
+    }
+}
+
+void CViewCutPage::OnUpdateLinkedCommand(plat::CmdUi& ui)
+{
+    CKtDrawObj* chart = GetCurrentPane();
+    ui.enable(chart && IsMainPaneOf(this, chart) && chart->OnToolCursor(0, 6, 1) != 0);
 }
 
 void CViewCutPage::OnUpdateAlwaysEnabled(plat::CmdUi& ui) { ui.enable(true); }

@@ -294,7 +294,7 @@ void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request)
 
 void CViewCutPage::ShowRankingReport(int* sortType)
 {
-    CTableBaseWnd* ranking = GetTablePane(TablePane::Ranking);
+    CTableBaseWnd* ranking = GetTablePane(TablePaneSlot::Ranking);
     if (!sortType || !ranking || !ranking->exists()) return;
     const formula::FormulaParamInfo* shown = ranking->GetGridRequestInfo();
     if (!shown) return;

@@ -18,11 +18,11 @@ constexpr std::uint32_t kPaneTableId = 101;
 constexpr int kPaneStateActive = 2;
 constexpr int kPaneStyleSelf = 0x1000000;
 
-std::unique_ptr<CTableBaseWnd> MakeTablePane(CViewCutPage::TablePane slot)
+std::unique_ptr<CTableBaseWnd> MakeTablePane(CViewCutPage::TablePaneSlot slot)
 {
     switch (slot) {
-    case CViewCutPage::TablePane::Detail: return std::make_unique<CTableBaseWndDetail>();
-    case CViewCutPage::TablePane::ReportAnalysis: return std::make_unique<CTableBaseWndReportAnalysis>();
+    case CViewCutPage::TablePaneSlot::Detail: return std::make_unique<CTableBaseWndDetail>();
+    case CViewCutPage::TablePaneSlot::ReportAnalysis: return std::make_unique<CTableBaseWndReportAnalysis>();
     default: return std::make_unique<CTableBaseWnd>();
     }
 }
@@ -45,15 +45,15 @@ int RebuildReportPage(CViewCutPage* target, const formula::FormulaParamInfo* rec
 
 } // namespace
 
-void CViewCutPage::SetTablePane(TablePane slot, std::unique_ptr<CTableBaseWnd> table)
+void CViewCutPage::SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table)
 {
-    if (slot == TablePane::Count) return;
+    if (slot == TablePaneSlot::Count) return;
     m_tablePanes[int(slot)] = std::move(table);
 }
 
-int CViewCutPage::ShowTablePane(TablePane slot, int viewType)
+int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
 {
-    if (slot == TablePane::Count) return 0;
+    if (slot == TablePaneSlot::Count) return 0;
     // Taken first: once a table is hosted the page's code is the table's.
     const formula::FormulaParamInfo code = *GetCurrentCode();
     CViewCutPage* target = this;
@@ -99,11 +99,11 @@ void CViewCutPage::ReleaseTablePanes()
     }
 }
 
-int CViewCutPage::OpenQuoteReport(void*) { return ShowTablePane(TablePane::Quote, kPaneReportView); }
-int CViewCutPage::OpenMarketReport(void*) { return ShowTablePane(TablePane::Quote, kPaneReportView); }
-int CViewCutPage::OpenBoardReport(void*) { return ShowTablePane(TablePane::Board, kPaneReportView); }
-int CViewCutPage::OpenDetailPage(void*) { return ShowTablePane(TablePane::Detail, kPaneDetailView); }
-int CViewCutPage::OpenReportAnalysisPage(void*) { return ShowTablePane(TablePane::ReportAnalysis, kPaneAnalysisView); }
+int CViewCutPage::OpenQuoteReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kPaneReportView); }
+int CViewCutPage::OpenMarketReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kPaneReportView); }
+int CViewCutPage::OpenBoardReport(void*) { return ShowTablePane(TablePaneSlot::Board, kPaneReportView); }
+int CViewCutPage::OpenDetailPage(void*) { return ShowTablePane(TablePaneSlot::Detail, kPaneDetailView); }
+int CViewCutPage::OpenReportAnalysisPage(void*) { return ShowTablePane(TablePaneSlot::ReportAnalysis, kPaneAnalysisView); }
 
 int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
 {
@@ -125,4 +125,51 @@ int CViewCutPage::OpenInViewType(const formula::FormulaParamInfo* record, int vi
         if (viewType == kPaneDetailView && IsDetailPage()) target = this;
     }
     return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
+}
+
+namespace {
+constexpr int kPaneMultiChartView = 29856;
+constexpr int kPaneInfoView = 28491;
+constexpr int kPaneLinkedFlag = 0x100;
+constexpr int kPaneLinkedCommand = 27331;
+constexpr int kPaneStyleOwnInfo = 0x20000;
+} // namespace
+
+int CViewCutPage::OpenMultiChartPage(void*)
+{
+    ActivePageOfView(kPaneMultiChartView);
+    return 0;
+}
+
+int CViewCutPage::OpenLinkedMultiChart(void* target)
+{
+    if (TestPageFlags(kPaneLinkedFlag)) {
+        m_dwViewState |= kPaneLinkedFlag;
+        return OnViewCommand(kPaneLinkedCommand, target);
+    }
+    CViewCutPage* page = ActivePageOfView(kPaneMultiChartView);
+    return page ? page->OnViewCommand(kPaneLinkedCommand, target) : 0;
+}
+
+int CViewCutPage::OpenInfoPage(void* target)
+{
+    const auto* request = static_cast<const formula::FormulaParamInfo*>(target);
+    if (!TestViewStyle(kPaneStyleOwnInfo) && IsEmbeddedView() && IsInfoPage())
+        return ShowInInfoPage(request) ? 1 : 0;
+    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kPaneInfoView, true);
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (!page) return 0;
+    return page->ShowInInfoPage(request) ? 1 : 0;
+}
+
+CViewCutPage* CViewCutPage::ShowInInfoPage(const formula::FormulaParamInfo* request)
+{
+    CViewCutPage* target = this;
+    if (TestViewStyle(kPaneStyleOwnInfo) || !IsEmbeddedView() || !IsInfoPage()) {
+        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kPaneInfoView, true);
+        target = frame ? frame->GetActivePage() : nullptr;
+    }
+    if (!target || !request) return target;
+    target->SetCurrentCode(request);
+    return target;
 }

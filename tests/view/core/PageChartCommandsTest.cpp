@@ -137,7 +137,7 @@ TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
     frame->SetViewTypeId(26043);
     ChartPage* page = Page();
     EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
-    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->GetTablePane(CViewCutPage::TablePane::Detail));
+    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail));
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->parent(), page);
     EXPECT_EQ(detail->controlId(), 101u);
@@ -146,13 +146,13 @@ TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
     EXPECT_EQ(detail->GetOwnerView(), page);
 
     EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
-    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePane::Detail), detail);
+    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail), detail);
     int tables = 0;
     for (plat::Window* child : page->children()) tables += dynamic_cast<CTableBaseWnd*>(child) ? 1 : 0;
     EXPECT_EQ(tables, 1);
 
     page->ReleaseTablePanes();
-    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePane::Detail), nullptr);
+    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail), nullptr);
     EXPECT_FALSE(page->HasHostedTable());
 }
 
