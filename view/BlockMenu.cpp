@@ -33,6 +33,7 @@ std::uint32_t FillBlockMenu(plat::Menu& menu, std::uint32_t firstId, const std::
 #include "frame/KtChildFrame.h"
 #include "common/TextUtils.h"
 #include "platform/base/Text.h"
+#include "view/views/ReportTabPaths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,8 +52,6 @@ constexpr std::uint32_t kBlockMenuToolLast = 41225;
 constexpr std::uint32_t kBlockMenuToolBase = 41237;
 constexpr std::uint32_t kBlockMenuSystemDialog = 29889;
 constexpr const char* kBlockMenuNoneText = "无";
-constexpr const char* kBlockMenuTabUserFile = "ReportTabUsr.ini";
-constexpr const char* kBlockMenuTabFile = "ReportTab.ini";
 
 struct BlockMenuTarget {
     plat::Menu* menu;
@@ -157,10 +156,9 @@ std::string BlockMenuTabKey(const formula::FormulaParamInfo& request)
 
 void ApplyReportTab(formula::FormulaParamInfo& request, const std::string& name, const std::string& fallback)
 {
-    const std::string folder = GetUserDataPath(kFolderSetting);
     const std::string tab = BlockMenuTabKey(request);
-    std::string file = folder + kBlockMenuTabUserFile;
-    if (BlockMenuKeys(tab, file).empty()) file = folder + kBlockMenuTabFile;
+    std::string file = GetReportTabUsrIniPath();
+    if (BlockMenuKeys(tab, file).empty()) file = GetReportTabIniPath();
     std::string value = IniReadString(tab, name, {}, file);
     if (value.empty()) value = IniReadString(tab, fallback, {}, file);
     if (value.empty()) return;

@@ -164,3 +164,34 @@ TEST_F(PageChartCommands, AReportOfViewTypeZeroGoesToTheQuoteReportFrame)
     ASSERT_EQ(services.opened.size(), 1u);
     EXPECT_EQ(services.opened[0], (std::pair<int, bool>{26201, true}));
 }
+
+TEST_F(PageChartCommands, CommandStatesFollowTheViewKindAndTheCodeKind)
+{
+    ChartPage* page = Page();
+    CCutStockTrend trend;
+    page->SetCurrentPane(&trend);
+    for (int kind : {2, 3, 5, 7, 8}) {
+        page->SetViewKind(kind);
+        plat::CmdUi ui(28716);
+        EXPECT_EQ(page->OnUpdateCommand(ui), 1) << kind;
+        EXPECT_EQ(ui.enabled(), kind >= 3 && kind <= 7) << kind;
+    }
+    // The trade-detail command is off for code kind 144; other ids of the range stay unset.
+    formula::FormulaParamInfo code = Record(144, Stock("600000"));
+    page->SetCurrentCode(&code);
+    plat::CmdUi detail(28402);
+    EXPECT_EQ(page->OnUpdateCommand(detail), 1);
+    EXPECT_FALSE(detail.enabled());
+    plat::CmdUi other(28403);
+    EXPECT_EQ(page->OnUpdateCommand(other), 0);
+    page->SetCurrentPane(nullptr);
+}
+
+TEST_F(PageChartCommands, TheInformationPageIsAskedOfItsFrame)
+{
+    ChartPage* page = Page();
+    formula::FormulaParamInfo record = Record(80, Stock("600000"), 96);
+    EXPECT_EQ(page->OpenInfoPage(&record), 0);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_EQ(services.opened[0].first, 28491);
+}
