@@ -112,6 +112,9 @@ void CViewCutPage::InvalidateObject(void* object)
 
 // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 namespace {
+constexpr int kPageMarketCommandFirst = 26201;
+constexpr int kPageMarketCommandLast = 28401;
+constexpr int kPageTabMenuMode = 31906;
 CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
 plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
 } // namespace
@@ -126,6 +129,16 @@ void CViewCutPage::SetLeftListPage(CViewCutPage* page) { m_leftListPage = ViewCu
 void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
     m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+    // The frame hands its market, block and report commands here; an empty quote grid asks for
+    // the tab-page menu.
+    if (command >= kPageMarketCommandFirst && command <= kPageMarketCommandLast) {
+        OnMarketCommand(std::uint32_t(command));
+        return;
+    }
+    if (command == kPageTabMenuMode) {
+        BuildContextMenu(std::uint32_t(command), x, y);
+        return;
+    }
     ShowPageContextMenu(std::uint32_t(command), x, y, extra);
 }
 

@@ -196,3 +196,12 @@ TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
     EXPECT_EQ(page->managerModes, std::vector<int>{4});
     EXPECT_TRUE(page->opened.empty());
 }
+
+TEST_F(PageMarketCommands, TheFramesCommandsThroughTheContextMenuHandlerOpenReports)
+{
+    MarketPage* page = Page();
+    page->OnContextMenuCommand(26202, 0, 0, 0);
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0].record.market, 0x1100);
+    EXPECT_EQ(page->opened[0].record.first, 130);
+}
