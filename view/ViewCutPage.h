@@ -627,6 +627,8 @@ public:
     // The page's menu commands beside its other handlers; true when the id is one of them.
     bool RunPageMenuCommand(std::uint32_t id);
     void OnIntradayViewCommand(std::uint32_t id);
+    // The one large-trade window, made on first use with the page as parent.
+    void ShowMassDataDialog();
     virtual void OnUpdateIntradayViewCommand(plat::CmdUi& ui);
     void OnChartCommandRange(std::uint32_t id);
     void OnMarketAnalysisCommand(std::uint32_t id);

@@ -7,6 +7,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/DlgMassData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"
@@ -105,7 +106,10 @@ void CViewCutPage::ShowCommandMessage(const std::string& text) { plat::messageBo
 
 void CViewCutPage::OnIntradayViewCommand(std::uint32_t id)
 {
-    if (id == kChartCmdMassData) return;  // the large-order dialog belongs to the dialogs
+    if (id == kChartCmdMassData) {
+        ShowMassDataDialog();
+        return;
+    }
     if (id == kChartCmdTradeDetail) {
         OnKeyTradeDetail(nullptr, nullptr);
         return;
@@ -134,6 +138,8 @@ void CViewCutPage::OnIntradayViewCommand(std::uint32_t id)
         }
     invalidate(true);
 }
+
+void CViewCutPage::ShowMassDataDialog() { ::ShowMassDataDialog(this); }
 
 void CViewCutPage::OnUpdateIntradayViewCommand(plat::CmdUi& ui)
 {

@@ -7,6 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/DlgMassData.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/OwnFormulaSupport.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -194,4 +195,18 @@ TEST_F(PageChartCommands, TheInformationPageIsAskedOfItsFrame)
     EXPECT_EQ(page->OpenInfoPage(&record), 0);
     ASSERT_EQ(services.opened.size(), 1u);
     EXPECT_EQ(services.opened[0].first, 28491);
+}
+
+TEST_F(PageChartCommands, TheLargeTradeWindowIsMadeOnceWithThePageAsParent)
+{
+    ChartPage* page = Page();
+    page->send(plat::WM_COMMAND, 28408, 0);
+    CDlgMassData* dialog = GetMassDataDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->exists());
+    EXPECT_EQ(dialog->text(), "大单");
+    page->send(plat::WM_COMMAND, 28408, 0);
+    EXPECT_EQ(GetMassDataDialog(), dialog);
+    DestroyMassDataDialog();
+    EXPECT_EQ(GetMassDataDialog(), nullptr);
 }
