@@ -64,7 +64,8 @@ int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
         target = ActivePageOfView(viewType);
         if (!target) return 0;
         CKtChildFrame* targetFrame = target->GetChildFrame();
-        if (!target->IsReportView() && targetFrame != GetCurrentChildFrame())
+        // A page found as its own target hosts the table, so rebuilding it cannot come back here.
+        if (target != this && !target->IsReportView() && targetFrame != GetCurrentChildFrame())
             return target->OpenTrendReport(&code, viewType, true);
     }
     std::unique_ptr<CTableBaseWnd>& pane = m_tablePanes[int(slot)];

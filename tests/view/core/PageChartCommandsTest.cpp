@@ -210,3 +210,17 @@ TEST_F(PageChartCommands, TheLargeTradeWindowIsMadeOnceWithThePageAsParent)
     DestroyMassDataDialog();
     EXPECT_EQ(GetMassDataDialog(), nullptr);
 }
+
+TEST_F(PageChartCommands, APageThatIsItsOwnReportTargetHostsTheQuoteTable)
+{
+    ChartPage* page = Page();
+    frame->SetFocusView(page);
+    ASSERT_EQ(frame->GetActivePage(), page);
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(other);
+    services.quoteFrame = frame;
+    EXPECT_EQ(page->OpenQuoteReport(nullptr), 1);
+    EXPECT_NE(page->GetTablePane(CViewCutPage::TablePaneSlot::Quote), nullptr);
+    EXPECT_EQ(page->GetHostedTable(), page->GetTablePane(CViewCutPage::TablePaneSlot::Quote));
+}
