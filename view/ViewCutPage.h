@@ -668,7 +668,7 @@ public:
 
 private:
     void TrackPageMenu(plat::Menu* menu, int x, int y);
-    void OpenMarketRequest(formula::FormulaParamInfo& request);
+    void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
     CViewCutPage* FindReportTarget(int viewType, bool create);
     std::unique_ptr<plat::Menu> m_lastShownMenu;
     formula::FormulaParamInfo m_lastMarketRequest;

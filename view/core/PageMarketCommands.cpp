@@ -186,7 +186,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
                 for (int i = 0; i < 14; ++i) request.params[i] = std::int16_t(0x8100 + 0x100 * i);
             }
         }
-        OpenMarketRequest(request);
+        OpenMarketRequest(request, rawId);
         return;
     } else if (id >= kMktSpecialFirst && id <= kMktSpecialLast) {
         std::vector<std::string> keys;
@@ -210,7 +210,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             for (int family : {0x4180, 0x4280, 0x4380})
                 for (int i = 0; i < 8; ++i) request.params[at++] = std::int16_t(family + 16 * i);
         }
-        OpenMarketRequest(request);
+        OpenMarketRequest(request, rawId);
         return;
     } else if (id >= kMktSectorFirst && id <= kMktSectorLast) {
         const CKtBourseInfo* bourse = FindBourse(kMktSectorBourse);
@@ -219,7 +219,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         request.first = kMktKindMarket;
         request.second = kMktWordMarket;
         request.market = bourse->record().types[std::size_t(index)].market;
-        OpenMarketRequest(request);
+        OpenMarketRequest(request, rawId);
         return;
     } else if (id >= kMktSystemManager && id <= kMktSystemLast) {
         request.second = kMktWordBlock;
@@ -228,7 +228,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
     }
     if (open) {
         if (request.first != kMktKindSpecial) request.first = kMktKindMarket;
-        OpenMarketRequest(request);
+        OpenMarketRequest(request, rawId);
         return;
     }
     if (id >= kMktRankingFirst && id <= kMktRankingLast) {
@@ -241,7 +241,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             request.first = kMktKindMarket;
             request.second = kMktWordMarket;
             request.market = fixed.market;
-            OpenMarketRequest(request);
+            OpenMarketRequest(request, rawId);
             return;
         }
     if (id >= 26221 && id <= 26226) {
@@ -271,13 +271,13 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
     } else {
         return;
     }
-    OpenMarketRequest(request);
+    OpenMarketRequest(request, rawId);
 }
 
-void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request)
+void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id)
 {
     m_lastMarketRequest = request;
-    if (IsReportAnalysisPage() && GetHostedTable() && OnGridMarketCommand(0)) return;
+    if (IsReportAnalysisPage() && GetHostedTable() && OnGridMarketCommand(id)) return;
     if (GetCurrentCode()->first == kMktKindQuotePage) {
         request.first = kMktKindQuotePage;
         m_lastMarketRequest = request;

@@ -33,9 +33,17 @@ public:
         managerModes.push_back(mode);
         return managerResult;
     }
+    bool IsReportAnalysisPage() const override { return analysis; }
+    int OnGridMarketCommand(std::uint32_t id) override
+    {
+        gridCommands.push_back(id);
+        return 1;
+    }
     std::vector<Opened> opened;
     std::vector<int> managerModes;
+    std::vector<std::uint32_t> gridCommands;
     int managerResult = 2;
+    bool analysis = false;
 };
 
 // A table whose current tab has a text.
@@ -204,4 +212,19 @@ TEST_F(PageMarketCommands, TheFramesCommandsThroughTheContextMenuHandlerOpenRepo
     ASSERT_EQ(page->opened.size(), 1u);
     EXPECT_EQ(page->opened[0].record.market, 0x1100);
     EXPECT_EQ(page->opened[0].record.first, 130);
+}
+
+TEST_F(PageMarketCommands, AReportAnalysisGridTakesTheCommandItself)
+{
+    MarketPage* page = Page();
+    page->analysis = true;
+    page->OnMarketCommand(26203);
+    EXPECT_EQ(page->opened.size(), 1u);  // without a hosted table the page opens it
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    page->SetHostedTable(&table);
+    page->OnMarketCommand(27497);
+    EXPECT_EQ(page->gridCommands, std::vector<std::uint32_t>{27497});
+    EXPECT_EQ(page->opened.size(), 1u);
+    page->SetHostedTable(nullptr);
 }
