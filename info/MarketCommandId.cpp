@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, 9> kMarketMenuIds = {24100, 24200, 24300, 24310, 24400,
-                                                         24410, 24500, 24600, 24610};
+constexpr std::array<std::uint32_t, 11> kMarketMenuIds = {24100, 24200, 24300, 24310, 24400,
+                                                          24410, 24500, 24600, 24610, 26030, 31906};
 constexpr std::uint32_t kMarketMenuShift = 5;
 
 } // namespace

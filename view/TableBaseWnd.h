@@ -103,4 +103,20 @@ private:
 public:
     // Passes the ratio of the new to the old display rate on while the grid window exists.
     void RescalePriceCells(double ratio);
+
+    // What a page's market commands and table panes ask of the table.
+public:
+    // The text of the current tab; false when the table has none.
+    virtual bool GetCurrentTabText(std::string* text) const { return false; }
+    formula::FormulaParamInfo* GetShownRequest() { return &m_ShownRequest; }
+    // A grid option command (dates, display options); counted until grids take them.
+    virtual void SetGridOption(std::uint32_t id) { m_gridOptions.push_back(id); }
+    const std::vector<std::uint32_t>& GetGridOptions() const { return m_gridOptions; }
+    // The page the table reports to (not owned).
+    void SetOwnerView(plat::Window* page) { m_ownerView = page ? page->id() : 0; }
+    plat::Window* GetOwnerView() const { return plat::Window::fromId(m_ownerView); }
+
+private:
+    std::vector<std::uint32_t> m_gridOptions;
+    plat::WindowId m_ownerView = 0;
 };

@@ -94,6 +94,9 @@ void CViewCutPage::InvalidateObject(void* object)
 
 // ===== what the quote grids ask of a page: linking, panes, side columns, menus =====
 namespace {
+constexpr int kPageMarketCommandFirst = 26201;
+constexpr int kPageMarketCommandLast = 28401;
+constexpr int kPageTabMenuMode = 31906;
 CViewCutPage* ViewCutPageById(plat::WindowId id) { return dynamic_cast<CViewCutPage*>(plat::Window::fromId(id)); }
 plat::WindowId ViewCutPageId(CViewCutPage* page) { return page ? page->id() : 0; }
 } // namespace
@@ -105,10 +108,20 @@ void CViewCutPage::SetRightChartPage(CViewCutPage* page) { m_rightChartPage = Vi
 CViewCutPage* CViewCutPage::GetLeftListPage() const { return ViewCutPageById(m_leftListPage); }
 void CViewCutPage::SetLeftListPage(CViewCutPage* page) { m_leftListPage = ViewCutPageId(page); }
 
-void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int)
+void CViewCutPage::OnContextMenuCommand(int command, int x, int y, int extra)
 {
-    // The page menus come with the page framework; the request is kept until then.
     m_contextMenuCalls.push_back({command, plat::Point{x, y}});
+    // The frame hands its market, block and report commands here; an empty quote grid asks for
+    // the tab-page menu.
+    if (command >= kPageMarketCommandFirst && command <= kPageMarketCommandLast) {
+        OnMarketCommand(std::uint32_t(command));
+        return;
+    }
+    if (command == kPageTabMenuMode) {
+        BuildContextMenu(std::uint32_t(command), x, y);
+        return;
+    }
+    ShowPageContextMenu(std::uint32_t(command), x, y, extra);
 }
 
 // --- the page: construction, frame registration, links, timers ---
@@ -199,6 +212,7 @@ void CViewCutPage::UnlinkFromOthers()
 void CViewCutPage::ReleaseDrawObjects()
 {
     ReleaseHostedWindow(0);
+    ReleaseTablePanes();
     m_drawObjects.clear();
     m_selectedObjects.clear();
     CKtView::ReleaseDrawObjects();
@@ -501,10 +515,16 @@ void CViewCutPage::FillMAGroupMenu(plat::Menu* menu)
 void CViewCutPage::FillCommonIndicatorMenu(plat::Menu* menu)
 {
     if (!menu) return;
+    const auto indicators = GetCommonIndicators();
+    if (indicators.empty()) return;
     menu->appendSeparator();
     std::uint32_t id = kCommonIndicatorFirstCommand;
-    for (const auto& [name, description] : GetCommonIndicators())
-        menu->appendMenu(plat::MF_STRING, id++, name + " " + description);
+    int number = 0;
+    for (const auto& [name, description] : indicators) {
+        // Every fifteenth entry starts a new column.
+        const std::uint32_t brk = ++number % 15 == 0 ? plat::MF_MENUBREAK : 0;
+        menu->appendMenu(plat::MF_STRING | brk, id++, name + " " + description);
+    }
 }
 
 void CViewCutPage::ResetPanes()

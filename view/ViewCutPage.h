@@ -370,7 +370,7 @@ private:
     // What the main menu's commands ask of a page; the page kinds override what they do.
 public:
     // The page's own answer to a command state first; 0 leaves it to the frame.
-    virtual int OnUpdateCommand(plat::CmdUi& ui) { return 0; }
+    virtual int OnUpdateCommand(plat::CmdUi& ui) { return RunPageMenuUpdate(ui); }
     // Intraday view type (0: the intraday chart) and the page built again for it.
     virtual void SetIntradayViewType(int type) {}
     virtual void RebuildPage() {}
@@ -649,6 +649,84 @@ private:
     int PeriodAction(bool next, std::uint32_t value, std::uint32_t period);
     int RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done);
     int KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked);
+    // ===== context menus, market and block commands, chart commands and table panes =====
+public:
+    // The right-button menu of the page (mouse flags and point of the click).
+    void ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved);
+    // The table and report menu; mode 31906 asks for the tab-page menu.
+    void BuildContextMenu(std::uint32_t mode, int x, int y);
+    // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
+    void FillChartMenus(plat::Menu* menu);
+    // The page kinds the menus and commands tell apart; the report pages override them.
+    virtual bool IsDetailPage() const { return false; }
+    virtual bool IsFinancePage() const { return false; }
+    virtual bool IsReportAnalysisPage() const { return false; }
+    // The child frame's own context menu, shown instead of the page's; false when it has none.
+    virtual bool ShowFrameContextMenu(int x, int y) { return false; }
+    // The menu last shown by the page (tests and the frame read it).
+    const plat::Menu* GetLastShownMenu() const { return m_lastShownMenu.get(); }
+
+    // Market, board, block and ranking reports of a menu command.
+    void OnMarketCommand(std::uint32_t id);
+    void ShowRankingReport(int* sortType);
+    // The block manager in a mode, modal; its result (0 while the page has no manager to run).
+    virtual int RunBlockManager(int mode) { return 0; }
+    // The page's market-command hook of a report-analysis grid; non-zero when it took the command.
+    virtual int OnGridMarketCommand(std::uint32_t id) { return 0; }
+    // The record that the last market command opened (or the page opened with command 30024).
+    const formula::FormulaParamInfo& GetLastMarketRequest() const { return m_lastMarketRequest; }
+    static bool IsPriceSortOn();
+    static bool IsChangeSortOn();
+
+    // The page's menu commands beside its other handlers; true when the id is one of them.
+    bool RunPageMenuCommand(std::uint32_t id);
+    void OnIntradayViewCommand(std::uint32_t id);
+    // The one large-trade window, made on first use with the page as parent.
+    void ShowMassDataDialog();
+    virtual void OnUpdateIntradayViewCommand(plat::CmdUi& ui);
+    void OnChartCommandRange(std::uint32_t id);
+    void OnMarketAnalysisCommand(std::uint32_t id);
+    void OnCommonIndicatorCommand(std::uint32_t id);
+    void OnViewComboCommand(std::uint32_t id);
+    void OnMaGroupCommand(std::uint32_t id);
+    void OnKLineCommand(std::uint32_t id);
+    virtual void OnUpdateAlwaysEnabled(plat::CmdUi& ui);
+    virtual void ForwardCommand(std::uint32_t id);
+    // The message box of a command (tests replace it).
+    virtual void ShowCommandMessage(const std::string& text);
+    // The states of the page's menu commands; 1 when the id is one of them and a state was set.
+    int RunPageMenuUpdate(plat::CmdUi& ui);
+    virtual void OnUpdateKLineCommand(plat::CmdUi& ui);
+    virtual void OnUpdateLinkedCommand(plat::CmdUi& ui);
+
+    // Table panes and the report pages of a request.
+    int OpenQuoteReport(void* target) override;
+    int OpenMarketReport(void* target) override;
+    int OpenBoardReport(void* target) override;
+    int OpenDetailPage(void* target) override;
+    int OpenReportAnalysisPage(void* target) override;
+    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override;
+    int OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw);
+    int OpenMultiChartPage(void* target) override;
+    int OpenLinkedMultiChart(void* target) override;
+    int OpenInfoPage(void* target) override;
+    // The information page that takes the request as its current code; null when none.
+    CViewCutPage* ShowInInfoPage(const formula::FormulaParamInfo* request);
+    virtual bool IsInfoPage() const { return false; }
+    // Kinds of table pane a page keeps.
+    enum class TablePaneSlot { Board, Quote, Ranking, Detail, ReportAnalysis, Count };
+    CTableBaseWnd* GetTablePane(TablePaneSlot slot) const { return m_tablePanes[int(slot)].get(); }
+    void SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table);
+    int ShowTablePane(TablePaneSlot slot, int viewType);
+    void ReleaseTablePanes();
+
+private:
+    void TrackPageMenu(plat::Menu* menu, int x, int y);
+    void OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id);
+    CViewCutPage* FindReportTarget(int viewType, bool create);
+    std::unique_ptr<plat::Menu> m_lastShownMenu;
+    formula::FormulaParamInfo m_lastMarketRequest;
+    std::unique_ptr<CTableBaseWnd> m_tablePanes[int(TablePaneSlot::Count)];
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -454,9 +454,13 @@ using namespace kt_grid_table_linking_local;
 TEST_F(KtGridTableLinkingTest, AHostPageShowsItsOwnMenuOnTheRightButton)
 {
     ASSERT_EQ(table.LocateHostPage(), 1);
+    // The page's menus are answered here instead of opening.
+    int menus = 0;
+    plat::setMenuTrackHook([&menus](const plat::Menu&) { return ++menus, 0u; });
     table.OnRButtonUp(0, 10, 30);
     table.SetRowCount(1);  // no data rows
     table.OnRButtonUp(0, 10, 30);
+    plat::setMenuTrackHook({});
     ASSERT_EQ(owner.GetContextMenuCalls().size(), 2u);
     EXPECT_EQ(owner.GetContextMenuCalls()[0].command, 0);
     EXPECT_EQ(owner.GetContextMenuCalls()[1].command, 31906);

@@ -28,3 +28,22 @@ ContentItem* FindContentItem(std::uint32_t id);
 void AddContentItem(std::unique_ptr<ContentItem> item);
 // Deletes every content item.
 void ClearContentItems();
+
+namespace plat {
+class Menu;
+}
+
+// The content-insertion menu "插入内容", the pane menu of split pages that holds it, and the
+// content item of each command; built once per process.
+inline constexpr const char* kContentInsertMenuText = "插入内容";
+// Builds the menus and the items; nothing when they exist.
+void BuildContentMenu();
+// The insertion menu and the pane menu (26042 with the insertion menu), null before the build.
+const plat::Menu* GetContentMenu();
+const plat::Menu* GetContentPaneMenu();
+// A copy of the insertion menu (built first when needed); the copy handed out before is dropped.
+plat::Menu* CopyContentMenu();
+// Drops the menus and every content item.
+void DestroyContentMenus();
+// ExternExeProgram.ini in the external-program folder.
+std::string GetExternExeIniPath();

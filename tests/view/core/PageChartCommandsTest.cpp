@@ -1,0 +1,226 @@
+// The page's chart commands (intraday sub-charts, moving-average groups, view combinations) and
+// its table panes and report pages.
+#include "view/ViewCutPage.h"
+
+#include "app/KtControlApp.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/IniFile.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/DlgMassData.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/OwnFormulaSupport.h"
+#include "view/core/PageWorkTestSupport.h"
+#include "view/views/TableBaseWndDetail.h"
+
+#include <gtest/gtest.h>
+
+namespace pagechartcommandstest_local {
+
+using pagework::PageWorkTest;
+using frametest::WriteFile;
+
+// A frame that keeps the "Compile Drag Data" messages it receives.
+class DragFrame : public CKtChildFrame {
+public:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("Compile Drag Data")) {
+            received.emplace_back(int(w), l);
+            if (w == 0x1008) names.emplace_back(reinterpret_cast<const char*>(l));
+            return 1;
+        }
+        return CKtChildFrame::windowProc(msg, w, l);
+    }
+    std::vector<std::pair<int, plat::LParam>> received;
+    std::vector<std::string> names;
+};
+
+class ChartPage : public CViewCutPage {
+public:
+    ~ChartPage() override { destroy(); }
+    void ShowCommandMessage(const std::string& text) override { messages.push_back(text); }
+    std::vector<std::string> messages;
+};
+
+using ownformula::OwnFormula;
+using ownformula::OwnValue;
+
+class PageChartCommands : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open<DragFrame>("charts", plat::Rect{0, 0, 1200, 800});
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        pages.clear();
+        PageWorkTest::TearDown();
+    }
+    ChartPage* Page()
+    {
+        auto page = std::make_unique<ChartPage>();
+        EXPECT_TRUE(page->createView(*frame, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        formula::FormulaParamInfo code = Record(96, Stock("600000"), 48);
+        page->SetCurrentCode(&code);
+        ChartPage* raw = page.get();
+        pages.push_back(std::move(page));
+        return raw;
+    }
+    DragFrame* frame = nullptr;
+    std::vector<std::unique_ptr<ChartPage>> pages;
+};
+
+} // namespace pagechartcommandstest_local
+using namespace pagechartcommandstest_local;
+
+TEST_F(PageChartCommands, ATickChartRefusesTheSubChartsButSwitchesToTheTickMode)
+{
+    ChartPage* page = Page();
+    auto owned = std::make_unique<CCutStockTrend>();
+    CCutStockTrend* trend = owned.get();
+    trend->AddStyle(kTrendStyleTick);
+    trend->SetSubChart(48);
+    page->SetOwnPane(ViewPane::StockTrend, std::move(owned));
+    page->SetCurrentPane(trend);
+
+    page->send(plat::WM_COMMAND, 28404, 0);
+    EXPECT_EQ(page->messages, std::vector<std::string>{"分笔成交图不能切换,请在分时走势下切换。"});
+    EXPECT_EQ(trend->GetSubChart(), 48);
+    EXPECT_EQ(page->GetCurrentCode()->second, 48);
+
+    page->send(plat::WM_COMMAND, 28409, 0);
+    EXPECT_EQ(trend->GetSubChart(), 53);
+    EXPECT_EQ(page->GetCurrentCode()->second, 53);
+    EXPECT_EQ(page->messages.size(), 1u);
+
+    // A chart that is not one of the page's main panes takes nothing.
+    CCutStockTrend loose;
+    const int before = loose.GetSubChart();
+    page->SetCurrentPane(&loose);
+    page->send(plat::WM_COMMAND, 28405, 0);
+    EXPECT_EQ(loose.GetSubChart(), before);
+    EXPECT_EQ(page->GetCurrentCode()->second, 53);
+    page->SetCurrentPane(trend);
+}
+
+TEST_F(PageChartCommands, MovingAverageGroupsSendTheFormulaOfTheUpperCaseName)
+{
+    CPublicData* data = GetPublicData();
+    BuildSharedObjectTable(data, {});
+    OwnFormula ma("MA");
+    OwnValue value(&ma);
+    data->GetVarMap1()->SetAt(FormulaTypedName(&ma), &value);
+    ChartPage* page = Page();
+    for (std::uint32_t id : {29233u, 29234u, 29244u}) page->send(plat::WM_COMMAND, id, 0);
+    ClearVariableMap(data->GetVarMap1());
+    ASSERT_EQ(frame->received.size(), 1u);
+    EXPECT_EQ(frame->received[0].first, 0x1002);
+    EXPECT_EQ(frame->received[0].second, plat::LParam(&ma));
+}
+
+TEST_F(PageChartCommands, ViewCombinationsSendTheirNamesAndGainTheDefault)
+{
+    CKtControlApp app;
+    const std::string profile = (dir / "Setting" / "Brannock.ini").string();
+    app.SetProfileFile(profile);
+    WriteFile(profile, "[我的收藏夹]\n均线=MA\n量能=VOL\n摆动=KDJ\n");
+    ChartPage* page = Page();
+    for (std::uint32_t id : {28857u, 28858u, 28861u, 28862u, 28877u}) page->send(plat::WM_COMMAND, id, 0);
+    EXPECT_EQ(frame->names, (std::vector<std::string>{"均线", "缺省"}));
+    EXPECT_EQ(IniReadString("我的收藏夹", "缺省", {}, profile), "VOL;MACD");
+}
+
+TEST_F(PageChartCommands, TheDetailPaneIsMadeOnceInASplitFrame)
+{
+    frame->SetViewTypeId(26043);
+    ChartPage* page = Page();
+    EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
+    auto* detail = dynamic_cast<CTableBaseWndDetail*>(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->parent(), page);
+    EXPECT_EQ(detail->controlId(), 101u);
+    EXPECT_EQ(page->GetHostedTable(), detail);
+    EXPECT_EQ(detail->GetGridRequestInfo()->market, 0x1101);
+    EXPECT_EQ(detail->GetOwnerView(), page);
+
+    EXPECT_EQ(page->OpenDetailPage(nullptr), 1);
+    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail), detail);
+    int tables = 0;
+    for (plat::Window* child : page->children()) tables += dynamic_cast<CTableBaseWnd*>(child) ? 1 : 0;
+    EXPECT_EQ(tables, 1);
+
+    page->ReleaseTablePanes();
+    EXPECT_EQ(page->GetTablePane(CViewCutPage::TablePaneSlot::Detail), nullptr);
+    EXPECT_FALSE(page->HasHostedTable());
+}
+
+TEST_F(PageChartCommands, AReportOfViewTypeZeroGoesToTheQuoteReportFrame)
+{
+    ChartPage* page = Page();
+    formula::FormulaParamInfo record = Record(130, Stock("600000"), 0x8100);
+    EXPECT_EQ(page->OpenTrendReport(&record, 0, true), 0);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_EQ(services.opened[0], (std::pair<int, bool>{26201, true}));
+}
+
+TEST_F(PageChartCommands, CommandStatesFollowTheViewKindAndTheCodeKind)
+{
+    ChartPage* page = Page();
+    CCutStockTrend trend;
+    page->SetCurrentPane(&trend);
+    for (int kind : {2, 3, 5, 7, 8}) {
+        page->SetViewKind(kind);
+        plat::CmdUi ui(28716);
+        EXPECT_EQ(page->OnUpdateCommand(ui), 1) << kind;
+        EXPECT_EQ(ui.enabled(), kind >= 3 && kind <= 7) << kind;
+    }
+    // The trade-detail command is off for code kind 144; other ids of the range stay unset.
+    formula::FormulaParamInfo code = Record(144, Stock("600000"));
+    page->SetCurrentCode(&code);
+    plat::CmdUi detail(28402);
+    EXPECT_EQ(page->OnUpdateCommand(detail), 1);
+    EXPECT_FALSE(detail.enabled());
+    plat::CmdUi other(28403);
+    EXPECT_EQ(page->OnUpdateCommand(other), 0);
+    page->SetCurrentPane(nullptr);
+}
+
+TEST_F(PageChartCommands, TheInformationPageIsAskedOfItsFrame)
+{
+    ChartPage* page = Page();
+    formula::FormulaParamInfo record = Record(80, Stock("600000"), 96);
+    EXPECT_EQ(page->OpenInfoPage(&record), 0);
+    ASSERT_EQ(services.opened.size(), 1u);
+    EXPECT_EQ(services.opened[0].first, 28491);
+}
+
+TEST_F(PageChartCommands, TheLargeTradeWindowIsMadeOnceWithThePageAsParent)
+{
+    ChartPage* page = Page();
+    page->send(plat::WM_COMMAND, 28408, 0);
+    CDlgMassData* dialog = GetMassDataDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->exists());
+    EXPECT_EQ(dialog->text(), "大单");
+    page->send(plat::WM_COMMAND, 28408, 0);
+    EXPECT_EQ(GetMassDataDialog(), dialog);
+    DestroyMassDataDialog();
+    EXPECT_EQ(GetMassDataDialog(), nullptr);
+}
+
+TEST_F(PageChartCommands, APageThatIsItsOwnReportTargetHostsTheQuoteTable)
+{
+    ChartPage* page = Page();
+    frame->SetFocusView(page);
+    ASSERT_EQ(frame->GetActivePage(), page);
+    CKtChildFrame* other = Open("other", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(other, nullptr);
+    main.mdiActivate(other);
+    services.quoteFrame = frame;
+    EXPECT_EQ(page->OpenQuoteReport(nullptr), 1);
+    EXPECT_NE(page->GetTablePane(CViewCutPage::TablePaneSlot::Quote), nullptr);
+    EXPECT_EQ(page->GetHostedTable(), page->GetTablePane(CViewCutPage::TablePaneSlot::Quote));
+}

@@ -1,0 +1,230 @@
+// The market, board, block and ranking commands of a page: the request each id opens.
+#include "view/ViewCutPage.h"
+
+#include "common/blocks/BlockFiles.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/PageWorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace pagemarketcommandstest_local {
+
+using pagework::PageWorkTest;
+using frametest::WriteFile;
+
+struct Opened {
+    formula::FormulaParamInfo record;
+    int viewType = 0;
+};
+
+class MarketPage : public CViewCutPage {
+public:
+    ~MarketPage() override { destroy(); }
+    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+    {
+        opened.push_back({*record, viewType});
+        return 1;
+    }
+    int RunBlockManager(int mode) override
+    {
+        managerModes.push_back(mode);
+        return managerResult;
+    }
+    bool IsReportAnalysisPage() const override { return analysis; }
+    int OnGridMarketCommand(std::uint32_t id) override
+    {
+        gridCommands.push_back(id);
+        return 1;
+    }
+    std::vector<Opened> opened;
+    std::vector<int> managerModes;
+    std::vector<std::uint32_t> gridCommands;
+    int managerResult = 2;
+    bool analysis = false;
+};
+
+// A table whose current tab has a text.
+class TabTable : public CTableBaseWnd {
+public:
+    bool GetCurrentTabText(std::string* text) const override
+    {
+        *text = tab;
+        return true;
+    }
+    std::string tab;
+};
+
+class PageMarketCommands : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open("markets", plat::Rect{0, 0, 1200, 800});
+        ASSERT_NE(frame, nullptr);
+        WriteFile(UserBlockDefPath(), "[自定义板块]\n甲=1\n乙=1\n");
+        WriteFile(BlockDefPath(), "[行业]\n银行=1\n钢铁=1\n");
+    }
+    void TearDown() override
+    {
+        pages.clear();
+        PageWorkTest::TearDown();
+    }
+    MarketPage* Page()
+    {
+        auto page = std::make_unique<MarketPage>();
+        EXPECT_TRUE(page->createView(*frame, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        formula::FormulaParamInfo code = Record(96, Stock("600000"), 48);
+        code.params[0] = 7;
+        page->SetCurrentCode(&code);
+        MarketPage* raw = page.get();
+        pages.push_back(std::move(page));
+        return raw;
+    }
+    static bool Same(const formula::FormulaParamInfo& a, const formula::FormulaParamInfo& b)
+    {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    CKtChildFrame* frame = nullptr;
+    std::vector<std::unique_ptr<MarketPage>> pages;
+};
+
+} // namespace pagemarketcommandstest_local
+using namespace pagemarketcommandstest_local;
+
+TEST_F(PageMarketCommands, SecondRangesActAsTheirMainIds)
+{
+    struct Case {
+        std::uint32_t second;
+        std::uint32_t main;
+        const char* name;
+    } cases[] = {{27476, 26237, "自选板块"}, {27497, 26265, "银行"}, {27818, 26637, ""}, {27475, 26236, nullptr}};
+    for (const Case& c : cases) {
+        MarketPage* a = Page();
+        MarketPage* b = Page();
+        a->OnMarketCommand(c.second);
+        b->OnMarketCommand(c.main);
+        ASSERT_EQ(a->opened.size(), b->opened.size()) << c.second;
+        if (!c.name) continue;
+        ASSERT_EQ(a->opened.size(), 1u) << c.second;
+        EXPECT_TRUE(Same(a->opened[0].record, b->opened[0].record)) << c.second;
+        EXPECT_EQ(a->opened[0].record.GetName(), c.name) << c.second;
+        EXPECT_EQ(a->opened[0].record.first, 130) << c.second;
+        // The parameters of the copied record are cleared.
+        EXPECT_EQ(a->opened[0].record.params[0], 0) << c.second;
+    }
+}
+
+TEST_F(PageMarketCommands, FixedReportsBlocksAndNothingForUnknownIds)
+{
+    struct Case {
+        std::uint32_t id;
+        int kind;
+        int second;
+        std::uint16_t market;
+    } cases[] = {
+        {26202, 130, 0x8100, 0x1100}, {26216, 130, 0x8100, 0x1203}, {26229, 131, 0x8A00, 0x1101},
+        {26232, 131, 0x8D00, 0x1101}, {27303, 272, 0x140, 0x1202},  {26221, 130, 0x8100, 0xFFFF},
+        {26238, 130, 0x8300, 0x1101}, {26266, 130, 0x8200, 0x1101},
+    };
+    for (const Case& c : cases) {
+        MarketPage* page = Page();
+        page->OnMarketCommand(c.id);
+        ASSERT_EQ(page->opened.size(), 1u) << c.id;
+        const formula::FormulaParamInfo& r = page->opened[0].record;
+        EXPECT_EQ(r.first, c.kind) << c.id;
+        EXPECT_EQ(r.second, c.second) << c.id;
+        EXPECT_EQ(r.market, c.market) << c.id;
+        EXPECT_EQ(page->opened[0].viewType, 0) << c.id;
+    }
+    MarketPage* page = Page();
+    for (std::uint32_t id : {26201u, 26208u, 27400u}) page->OnMarketCommand(id);
+    EXPECT_TRUE(page->opened.empty());
+    // The detail report goes to the detail page with the page's own instrument.
+    page->OnMarketCommand(26233);
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0].viewType, 26023);
+    EXPECT_EQ(page->opened[0].record.first, 104);
+    EXPECT_EQ(std::string(page->opened[0].record.code, 6), "600000");
+}
+
+TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
+{
+    MarketPage* page = Page();
+    const bool before = CViewCutPage::IsPriceSortOn();
+    page->OnMarketCommand(27279);
+    EXPECT_NE(CViewCutPage::IsPriceSortOn(), before);
+    page->OnMarketCommand(27279);
+    EXPECT_EQ(CViewCutPage::IsPriceSortOn(), before);
+
+    // Without a ranking table nothing opens.
+    page->OnMarketCommand(27321);
+    EXPECT_EQ(page->GetCurrentCode()->first, 96);
+    auto ranking = std::make_unique<CTableBaseWnd>();
+    ASSERT_TRUE(ranking->createChild(*page, plat::Rect{0, 0, 200, 100}, 101));
+    formula::FormulaParamInfo shown = Record(130, Stock("600000"), 0x8100);
+    ranking->ShowMarket(shown, 0, 1);
+    page->SetTablePane(CViewCutPage::TablePaneSlot::Ranking, std::move(ranking));
+    page->OnMarketCommand(27321);
+    EXPECT_EQ(page->GetCurrentCode()->first, 272);
+    EXPECT_EQ(page->GetCurrentCode()->second, 0x140);
+    page->OnMarketCommand(27331);
+    EXPECT_EQ(page->GetCurrentCode()->second, 0x14A);
+}
+
+TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
+{
+    WriteFile(BlockFilePath("自选"), std::string(4, '\0'));
+    struct Case {
+        const char* tab;
+        bool opens;
+        const char* tableName;
+    } cases[] = {{"自选", true, "自选"}, {"../x", false, "old"}, {"无此板块", false, ""}};
+    for (const Case& c : cases) {
+        MarketPage* page = Page();
+        TabTable table;
+        table.tab = c.tab;
+        ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+        table.GetShownRequest()->SetName("old");
+        page->SetHostedTable(&table);
+        page->OnMarketCommand(26236);
+        EXPECT_EQ(page->managerModes, std::vector<int>{8}) << c.tab;
+        EXPECT_EQ(page->opened.size(), c.opens ? 1u : 0u) << c.tab;
+        if (c.opens) EXPECT_EQ(page->opened[0].record.GetName(), c.tab);
+        EXPECT_EQ(table.GetShownRequest()->GetName(), c.tableName) << c.tab;
+        page->SetHostedTable(nullptr);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(BlockFolder()).parent_path() / "x.blk"));
+    // Another result of the manager ends the command.
+    MarketPage* page = Page();
+    page->managerResult = 1;
+    page->OnMarketCommand(26264);
+    EXPECT_EQ(page->managerModes, std::vector<int>{4});
+    EXPECT_TRUE(page->opened.empty());
+}
+
+TEST_F(PageMarketCommands, TheFramesCommandsThroughTheContextMenuHandlerOpenReports)
+{
+    MarketPage* page = Page();
+    page->OnContextMenuCommand(26202, 0, 0, 0);
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0].record.market, 0x1100);
+    EXPECT_EQ(page->opened[0].record.first, 130);
+}
+
+TEST_F(PageMarketCommands, AReportAnalysisGridTakesTheCommandItself)
+{
+    MarketPage* page = Page();
+    page->analysis = true;
+    page->OnMarketCommand(26203);
+    EXPECT_EQ(page->opened.size(), 1u);  // without a hosted table the page opens it
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    page->SetHostedTable(&table);
+    page->OnMarketCommand(27497);
+    EXPECT_EQ(page->gridCommands, std::vector<std::uint32_t>{27497});
+    EXPECT_EQ(page->opened.size(), 1u);
+    page->SetHostedTable(nullptr);
+}

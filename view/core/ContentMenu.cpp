@@ -1,0 +1,287 @@
+// The content-insertion menu of the page design: its items, their content items by command id,
+// and the pane menu of split pages that carries it.
+#include "view/core/ContentItem.h"
+
+#include "common/FileUtils.h"
+#include "common/FolderBuilder.h"
+#include "common/settings/IniFile.h"
+#include "controls/OstMenu.h"
+#include "frame/commands/LayoutCommands.h"
+#include "platform/base/Text.h"
+#include "platform/controls/Resources.h"
+#include "view/resources/ViewMenuResources.h"
+#include "view/views/DetailRequestKind.h"
+#include "view/views/MarketGroup.h"
+#include "view/views/RightPanelName.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kInsertColumnEvery = 15;
+constexpr int kInsertExternFolder = 49;
+constexpr const char* kInsertExternFile = "ExternExeProgram.ini";
+constexpr const char* kInsertRemovalSection = "拆分功能菜单";
+constexpr int kInsertKindMarket = 130;
+constexpr int kInsertWordMarket = 0x8100;
+constexpr std::uint16_t kInsertMarket = 0x1101;
+constexpr const char* kInsertCode = "000001";
+
+struct ContentMenuState {
+    std::unique_ptr<COstMenu> insertion;
+    std::unique_ptr<plat::Menu> pane;
+    std::unique_ptr<COstMenu> copy;
+};
+
+ContentMenuState& InsertState()
+{
+    static ContentMenuState state;
+    return state;
+}
+
+// The quick page's standard market request: kind 130, market 0x8100, market 0x1101, "000001".
+formula::FormulaParamInfo InsertStandardRequest()
+{
+    formula::FormulaParamInfo request;
+    request.first = kInsertKindMarket;
+    request.second = kInsertWordMarket;
+    request.market = kInsertMarket;
+    std::memcpy(request.code, kInsertCode, sizeof request.code);
+    return request;
+}
+
+formula::FormulaParamInfo InsertRequest(int kind, int second, std::uint16_t market = kInsertMarket,
+                                        const char* code = kInsertCode)
+{
+    formula::FormulaParamInfo request;
+    request.first = kind;
+    request.second = second;
+    request.market = market;
+    std::strncpy(request.code, code, sizeof request.code);
+    return request;
+}
+
+// Files the item and, with a menu, appends it (as a popup with sub); the 16th, 31st ... item
+// of a menu starts a new column.
+void InsertItem(plat::Menu* menu, std::uint32_t id, const std::string& name, const char* viewClass,
+                const formula::FormulaParamInfo& request, const plat::Menu* sub = nullptr)
+{
+    if (menu) {
+        const int count = menu->getMenuItemCount();
+        const std::uint32_t brk = count != 0 && count % kInsertColumnEvery == 0 ? plat::MF_MENUBREAK : 0;
+        if (sub)
+            menu->appendPopup(name, *sub, brk);
+        else
+            menu->appendMenu(plat::MF_STRING | brk, id, name);
+    }
+    auto item = std::make_unique<ContentItem>();
+    item->id = id;
+    item->name = name;
+    item->request = request;
+    item->viewClass = viewClass;
+    AddContentItem(std::move(item));
+}
+
+struct InsertMarketEntry {
+    std::uint32_t id;
+    const char* text;
+    std::uint16_t market;
+    int second;  // 0: the standard request's
+    const char* name;
+    bool expand;
+};
+
+constexpr InsertMarketEntry kInsertQuotes[] = {
+    {40591, "沪深报价", 0x1101, 0, nullptr, false},
+    {40592, "港股报价", 0x210B, 0, nullptr, false},
+    {40593, "期货报价", 0x0410, 0x200, "期货主力合约", false},
+    {40594, "外盘报价", 0x0620, 0x200, "外盘主力合约", false},
+    {40595, "黄金报价", 0x0640, 0x200, "黄金主力合约", false},
+    {40596, "外汇报价", 0x8100, 0x100, nullptr, false},
+    {40597, "虚拟货币报价", 0x8800, 0x400, nullptr, false},
+    {40598, "原油报价", 0x0630, 0x200, "原油主力合约", false},
+    {40599, "银行报价", 0x5601, 0x100, nullptr, true},
+    {40600, "股指报价", 0x5110, 0x100, nullptr, true},
+    {40601, "自选报价", 0x6000, 0x300, "自选板块", false},
+    {40602, "综合报价", 0x6100, 0x300, "综合板块", false},
+};
+
+struct InsertRanking {
+    const char* text;
+    int mask;
+};
+
+// The nine rankings and their masks, in menu order.
+constexpr InsertRanking kInsertRankings[] = {
+    {"今日涨幅排名", 0x001}, {"快速涨幅排名", 0x004}, {"今日委比前几名", 0x010},
+    {"今日跌幅排名", 0x002}, {"快速跌幅排名", 0x008}, {"今日委比后几名", 0x020},
+    {"今日振幅排名", 0x040}, {"今日量比排名", 0x080}, {"今日总金额排名", 0x100},
+};
+
+struct InsertTabGroup {
+    std::uint32_t first;  // the first id of the group
+    std::vector<int> tabs;
+    const char* text;
+    const char* code;
+};
+
+void InsertQuotes(plat::Menu& top)
+{
+    plat::Menu quotes;
+    for (const InsertMarketEntry& entry : kInsertQuotes) {
+        formula::FormulaParamInfo request = InsertStandardRequest();
+        request.market = entry.market;
+        if (entry.second) request.second = entry.second;
+        if (entry.name) request.SetName(entry.name);
+        if (entry.expand) {
+            std::fill(std::begin(request.params), std::end(request.params), 0);
+            ExpandMarketGroup(&request);
+        }
+        InsertItem(&quotes, entry.id, entry.text, "CViewReport", request);
+    }
+    InsertItem(&top, 40603, "行情报价表", "CViewReport", InsertStandardRequest(), &quotes);
+}
+
+void InsertRankings(plat::Menu& top, plat::Menu& level2)
+{
+    InsertItem(&level2, 40604, "Vantor实时监控", "CViewTopPage", InsertRequest(118, 0));
+    InsertItem(&level2, 40605, "Vantor分类统计", "CViewTopPage", InsertRequest(119, 0));
+    plat::Menu rankings;
+    std::uint32_t id = 40606;
+    for (const InsertRanking& ranking : kInsertRankings)
+        InsertItem(&rankings, id++, ranking.text, "CViewSortReport", InsertRequest(304, ranking.mask));
+    const formula::FormulaParamInfo linked = InsertRequest(320, 1, 0x110E);
+    InsertItem(&rankings, 40615, "联动板块", "CViewBlockSortReport", linked);
+    InsertItem(&top, 40616, "排名报价表", "CViewRight", linked, &rankings);
+}
+
+void InsertSingles(plat::Menu& top)
+{
+    InsertItem(nullptr, 40531, "行情报价表", "CViewReport", InsertStandardRequest());
+    InsertItem(&top, 40533, "走势图", "CViewQuote", InsertRequest(96, 48));
+    InsertItem(nullptr, 40534, "多日分时图", "CViewQuote", InsertRequest(115, 48));
+    InsertItem(&top, 40535, "悬浮盘", "CViewSuspensionPage", InsertRequest(96, 48));
+    InsertItem(&top, 40536, "日线图", "CViewQuote", InsertRequest(105, 6));
+    InsertItem(&top, 40537, "大盘分析", "CViewQuote", InsertRequest(17, 0, kInsertMarket, "1A0001"));
+    InsertItem(&top, 40538, "资讯索引", "CViewInfoIndex", InsertRequest(163, 0, 0));
+    InsertItem(&top, 40539, "Calder快讯", "CViewQuickInfoIndex", InsertRequest(163, 0));
+    InsertItem(&top, 40540, "自定义合约", "CViewUserDefIndex", InsertRequest(163, 0));
+    // The panel tab 40000 keeps 40541, which page files store; the instrument page has its own id.
+    InsertItem(&top, 40617, "个股资料", "CViewInfo", InsertRequest(80, 96));
+}
+
+void InsertDetails(plat::Menu& top, const plat::Menu& level2)
+{
+    formula::FormulaParamInfo trades = InsertStandardRequest();
+    SetDetailRequestKind(&trades, kDetailKindTradeDetail);
+    InsertItem(&top, 40584, "成交明细表", "CViewDetail", trades);
+    formula::FormulaParamInfo prices = InsertStandardRequest();
+    SetDetailRequestKind(&prices, kDetailKindPriceTable);
+    InsertItem(nullptr, 40585, "分价表", "CViewDetail", prices);
+    InsertItem(&top, 40586, "浏览器", "CViewInfo", InsertRequest(80, 28490, kInsertMarket, ""));
+    InsertItem(&top, 40587, "Level2", "CViewReport", InsertStandardRequest(), &level2);
+}
+
+void InsertPanelTabs(plat::Menu& top)
+{
+    const InsertTabGroup groups[] = {
+        {40541, {40000, 40010, 40002, 40003, 40004, 40030, 40031, 40032, 40008, 40034, 40049, 40050}, "股票信息", "000001"},
+        {40554, {40012, 40010, 40002, 40003, 40013, 40014, 40015, 40016, 40017, 40018, 40019, 40020}, "港股信息", "0001"},
+        {40566, {40021, 40010, 40002, 40003, 40022, 40023}, "股证信息", "9001"},
+        {40572, {40026, 40025, 40002, 40003, 40024, 40028}, "期货信息", "9001"},
+        {40579, {40027, 40010, 40003}, "外汇信息", "9001"},
+    };
+    // A tab met again keeps the id it got first, so one command opens it from every group.
+    std::vector<std::pair<int, std::uint32_t>> firstIds;
+    for (const InsertTabGroup& group : groups) {
+        plat::Menu tabs;
+        std::uint32_t next = group.first;
+        for (int tab : group.tabs) {
+            const auto seen = std::find_if(firstIds.begin(), firstIds.end(), [tab](const auto& p) { return p.first == tab; });
+            std::uint32_t id = 0;
+            if (seen != firstIds.end()) {
+                id = seen->second;
+            } else {
+                id = next++;
+                firstIds.emplace_back(tab, id);
+            }
+            InsertItem(&tabs, id, GetRightPanelName(tab, false), "CViewRight", InsertRequest(0, tab));
+        }
+        InsertItem(&top, next, group.text, "CViewRight", InsertRequest(0, 0, kInsertMarket, group.code), &tabs);
+    }
+}
+
+// Deletes the first item, depth first, whose text trimmed at the left equals text.
+bool InsertRemoveItem(plat::Menu& menu, const std::string& text)
+{
+    for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+        const std::string item = menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION);
+        const std::size_t start = item.find_first_not_of(" \t\r\n");
+        if (start != std::string::npos && item.substr(start) == text) {
+            menu.deleteMenu(std::uint32_t(i), plat::MF_BYPOSITION);
+            return true;
+        }
+        if (plat::Menu* sub = menu.getSubMenu(i))
+            if (InsertRemoveItem(*sub, text)) return true;
+    }
+    return false;
+}
+
+void InsertApplyRemovals(plat::Menu& menu)
+{
+    const std::string file = GetAdvanceFilePath();
+    std::vector<std::string> keys;
+    IniGetKeyNames(kInsertRemovalSection, keys, file);
+    for (const std::string& key : keys) {
+        const std::string value = IniReadString(kInsertRemovalSection, key, {}, file);
+        if (!value.empty()) InsertRemoveItem(menu, value);
+    }
+}
+
+} // namespace
+
+void BuildContentMenu()
+{
+    ContentMenuState& state = InsertState();
+    if (state.insertion) return;
+    auto top = std::make_unique<COstMenu>();
+    plat::Menu level2;
+    InsertQuotes(*top);
+    InsertRankings(*top, level2);
+    InsertSingles(*top);
+    InsertDetails(*top, level2);
+    InsertPanelTabs(*top);
+    InsertApplyRemovals(*top);
+    RegisterViewMenuResources();
+    state.pane = std::make_unique<plat::Menu>();
+    if (std::optional<plat::Menu> pane = plat::resources::menu(kIdrMenuCutPage)) *state.pane = std::move(*pane);
+    if (plat::Menu* first = state.pane->getSubMenu(0)) first->appendPopup(kContentInsertMenuText, *top);
+    state.insertion = std::move(top);
+    SetSplitContentMenu(state.insertion.get());
+}
+
+const plat::Menu* GetContentMenu() { return InsertState().insertion.get(); }
+const plat::Menu* GetContentPaneMenu() { return InsertState().pane.get(); }
+
+plat::Menu* CopyContentMenu()
+{
+    BuildContentMenu();
+    ContentMenuState& state = InsertState();
+    state.copy = std::make_unique<COstMenu>();
+    static_cast<plat::Menu&>(*state.copy) = *state.insertion;
+    return state.copy.get();
+}
+
+void DestroyContentMenus()
+{
+    ContentMenuState& state = InsertState();
+    if (GetSplitContentMenu() == state.insertion.get()) SetSplitContentMenu(nullptr);
+    state.pane.reset();
+    state.copy.reset();
+    state.insertion.reset();
+    ClearContentItems();
+}
+
+std::string GetExternExeIniPath() { return GetUserDataPath(kInsertExternFolder) + kInsertExternFile; }

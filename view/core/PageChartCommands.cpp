@@ -1,0 +1,290 @@
+// The page's chart commands: intraday sub-charts, market-analysis pages, common indicators,
+// view combinations, moving-average groups and the K-line commands.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/DlgMassData.h"
+#include "frame/KtChildFrame.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/commands/ToolCommands.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Messages.h"
+#include "view/core/PageOpenServices.h"
+#include "view/core/ViewCombinations.h"
+#include "view/views/ViewMulti.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr std::uint32_t kChartCmdIntradayFirst = 28402;
+constexpr std::uint32_t kChartCmdIntradayLast = 28412;
+constexpr std::uint32_t kChartCmdTradeDetail = 28402;
+constexpr std::uint32_t kChartCmdPriceTable = 28407;
+constexpr std::uint32_t kChartCmdMassData = 28408;
+constexpr std::uint32_t kChartCmdRangeFirst = 28413;
+constexpr std::uint32_t kChartCmdRangeLast = 28463;
+constexpr std::uint32_t kChartCmdAnalysisFirst = 28464;
+constexpr std::uint32_t kChartCmdAnalysisLast = 28489;
+constexpr std::uint32_t kChartCmdAnalysisItemFirst = 28465;
+constexpr std::uint32_t kChartCmdAnalysisItemLast = 28483;
+constexpr int kChartFirstPageCode = 16;
+constexpr std::uint32_t kChartCmdCommonFirst = 28826;
+constexpr std::uint32_t kChartCmdCommonLast = 28856;
+constexpr std::uint32_t kChartCmdComboFirst = 28857;
+constexpr std::uint32_t kChartCmdComboLast = 28877;
+constexpr std::uint32_t kChartCmdComboBase = 28858;
+constexpr std::uint32_t kChartCmdMaFirst = 29233;
+constexpr std::uint32_t kChartCmdMaLast = 29243;
+constexpr std::uint32_t kChartCmdMaNone = 29244;
+constexpr std::uint32_t kChartCmdKLineFirst = 28713;
+constexpr std::uint32_t kChartCmdKLineLast = 28751;
+constexpr std::uint32_t kChartCmdKLineExtraFirst = 30042;
+constexpr std::uint32_t kChartCmdKLineExtraLast = 30043;
+constexpr std::uint32_t kChartCmdMultiOwnA = 28748;
+constexpr std::uint32_t kChartCmdMultiOwnB = 28751;
+constexpr std::uint32_t kChartCmdCostDistribution = 40008;
+constexpr int kChartSettingsCommonPage = 30849;
+constexpr std::uint32_t kChartCmdSuperimposed = 29926;
+constexpr std::uint32_t kChartOptionSuperimposed = 0x80000;
+constexpr std::uint32_t kChartCmdKindRange = 28716;
+constexpr std::uint32_t kChartCmdToolSelect = 28749;
+constexpr std::uint32_t kChartCmdToolApply = 28731;
+constexpr int kChartCodeKindNoDetail = 144;
+constexpr int kChartQuoteFrameView = 0xFFFF;
+constexpr std::uint32_t kChartStyleTick = 0x400000;
+constexpr std::int32_t kChartGlobalStyleQuoteFrame = 4;
+constexpr std::uint32_t kChartOptionCost = 0x200000;
+constexpr std::uint32_t kChartOptionCostShown = 0x400000;
+constexpr int kChartDragMaGroup = 0x1002;
+constexpr int kChartDragCombination = 0x1008;
+constexpr std::uint8_t kChartMaFormulaKind = 1;
+constexpr const char* kChartTickMessage = "分笔成交图不能切换,请在分时走势下切换。";
+
+struct ChartSubMode {
+    std::uint32_t id;
+    int mode;
+};
+constexpr ChartSubMode kChartSubModes[] = {{28403, 48}, {28404, 50}, {28405, 49}, {28406, 51}, {28409, 53}};
+
+plat::MsgId ChartDragMessage()
+{
+    static const plat::MsgId id = plat::registerMessage("Compile Drag Data");
+    return id;
+}
+
+// Whether the figure is one of the view's two main panes.
+bool IsMainPaneOf(CKtView* view, const CKtDrawObj* figure)
+{
+    return view && figure &&
+           (figure == view->GetPane(ViewPane::TechAnalysis) || figure == view->GetPane(ViewPane::StockTrend));
+}
+
+} // namespace
+
+bool CViewCutPage::RunPageMenuCommand(std::uint32_t id)
+{
+    if (id >= kChartCmdIntradayFirst && id <= kChartCmdIntradayLast) OnIntradayViewCommand(id);
+    else if (id >= kChartCmdRangeFirst && id <= kChartCmdRangeLast) OnChartCommandRange(id);
+    else if (id >= kChartCmdAnalysisFirst && id <= kChartCmdAnalysisLast) OnMarketAnalysisCommand(id);
+    else if (id >= kChartCmdCommonFirst && id <= kChartCmdCommonLast) OnCommonIndicatorCommand(id);
+    else if (id >= kChartCmdComboFirst && id <= kChartCmdComboLast) OnViewComboCommand(id);
+    else if (id >= kChartCmdMaFirst && id <= kChartCmdMaNone) OnMaGroupCommand(id);
+    else if ((id >= kChartCmdKLineFirst && id <= kChartCmdKLineLast) || (id >= kChartCmdKLineExtraFirst && id <= kChartCmdKLineExtraLast))
+        OnKLineCommand(id);
+    else return false;
+    return true;
+}
+
+void CViewCutPage::ShowCommandMessage(const std::string& text) { plat::messageBox(this, text, {}, plat::MB_OK); }
+
+void CViewCutPage::OnIntradayViewCommand(std::uint32_t id)
+{
+    if (id == kChartCmdMassData) {
+        ShowMassDataDialog();
+        return;
+    }
+    if (id == kChartCmdTradeDetail) {
+        OnKeyTradeDetail(nullptr, nullptr);
+        return;
+    }
+    if (id == kChartCmdPriceTable) {
+        OnKeyPriceTable(nullptr, nullptr);
+        return;
+    }
+    CKtDrawObj* figure = nullptr;
+    if (IsRightView()) {
+        CKtView* linked = GetLinkedView();
+        figure = linked ? linked->GetSubFigure() : nullptr;
+        if (!IsMainPaneOf(linked, figure)) return;
+    } else {
+        figure = GetCurrentPane();
+        if (!IsMainPaneOf(this, figure)) return;
+    }
+    if (figure->HasStyle(kChartStyleTick) && id >= 28403 && id <= 28406) {
+        ShowCommandMessage(kChartTickMessage);
+        return;
+    }
+    for (const ChartSubMode& sub : kChartSubModes)
+        if (sub.id == id) {
+            if (auto* trend = dynamic_cast<CCutStockTrend*>(figure)) SetTrendSubChart(trend, sub.mode, 1);
+            GetCurrentCode()->second = sub.mode;
+        }
+    invalidate(true);
+}
+
+void CViewCutPage::ShowMassDataDialog() { ::ShowMassDataDialog(this); }
+
+void CViewCutPage::OnUpdateIntradayViewCommand(plat::CmdUi& ui)
+{
+    if ((ui.id() == kChartCmdTradeDetail || ui.id() == kChartCmdPriceTable) && GetCurrentCode()->first == kChartCodeKindNoDetail)
+        ui.enable(false);
+}
+
+void CViewCutPage::OnChartCommandRange(std::uint32_t id)
+{
+    if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+}
+
+void CViewCutPage::OnMarketAnalysisCommand(std::uint32_t id)
+{
+    if (id < kChartCmdAnalysisItemFirst || id > kChartCmdAnalysisItemLast) return;
+    const int pageCode = kChartFirstPageCode + int(id - kChartCmdAnalysisItemFirst);
+    const CPublicData* data = GetPublicData();
+    if (!IsEmbeddedView() || IsReportView() || (data && data->TestStyleFlag(kChartGlobalStyleQuoteFrame))) {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        const bool wasOpen = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, false) != nullptr;
+        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kChartQuoteFrameView, true);
+        if (frame && frame != current) {
+            if (!wasOpen) frame->send(plat::WM_COMMAND, id, 0);
+            return;
+        }
+    }
+    CViewCutPage* linked = GetLinkedPage();
+    if (IsRightView() && linked) {
+        SetCurrentStockByIndex(pageCode);
+        if (CKtDrawObj* chart = linked->GetCurrentPane()) chart->AskData();
+        return;
+    }
+    SetCurrentStockByIndex(pageCode);
+    CreateViewObjects(GetCurrentCode(), 1, 1, 0, 0);
+    RecalcPageLayout(plat::Rect{}, -1);
+    RedrawContent();
+}
+
+void CViewCutPage::OnCommonIndicatorCommand(std::uint32_t id)
+{
+    if (CKtChildFrame* current = GetCurrentChildFrame()) {
+        CKtChildFrame* frame = GetChildFrame();
+        CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+        if (!active || !active->IsViewKind(kViewKindStockTech)) {
+            CViewCutPage* page = OpenStockInNewFrame(*current, this);
+            if (page && page != this) {
+                page->OnCommonIndicatorCommand(id);
+                return;
+            }
+        }
+    }
+    if (id == kChartCmdCommonFirst) {
+        OpenSystemSettings(this, kChartSettingsCommonPage);
+        return;
+    }
+    if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+}
+
+void CViewCutPage::OnViewComboCommand(std::uint32_t id)
+{
+    const std::vector<std::string> names = ReadViewCombinations();
+    const long index = long(id) - long(kChartCmdComboBase);
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (index < 0 || index >= long(names.size()) || !frame) return;
+    const std::string name = names[std::size_t(index)];
+    frame->send(ChartDragMessage(), plat::WParam(kChartDragCombination), plat::LParam(name.c_str()));
+}
+
+void CViewCutPage::OnMaGroupCommand(std::uint32_t id)
+{
+    if (id < kChartCmdMaFirst || id > kChartCmdMaLast) return;
+    const int n = int(id - kChartCmdMaFirst);
+    std::string name = n == 0 ? "ma" : "ma" + std::to_string(n);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    formula::CExpression* expression = FindFormulaExpression(name, kChartMaFormulaKind);
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!expression || !frame) return;
+    frame->send(ChartDragMessage(), plat::WParam(kChartDragMaGroup), plat::LParam(expression));
+}
+
+void CViewCutPage::OnKLineCommand(std::uint32_t id)
+{
+    if ((id == kChartCmdMultiOwnA || id == kChartCmdMultiOwnB) && dynamic_cast<CViewMulti*>(this)) {
+        static_cast<CViewMulti*>(this)->OnPageCommand(id);
+        return;
+    }
+    if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
+}
+
+int CViewCutPage::RunPageMenuUpdate(plat::CmdUi& ui)
+{
+    const std::uint32_t id = ui.id();
+    if (id >= kChartCmdIntradayFirst && id <= kChartCmdIntradayLast)
+        OnUpdateIntradayViewCommand(ui);
+    else if (id >= kChartCmdKLineFirst && id <= kChartCmdKLineLast)
+        OnUpdateKLineCommand(ui);
+    else if (id == kChartCmdSuperimposed)
+        OnUpdateKLineCommand(ui);
+    return ui.anySet() ? 1 : 0;
+}
+
+void CViewCutPage::OnUpdateKLineCommand(plat::CmdUi& ui)
+{
+    CKtDrawObj* chart = GetCurrentPane();
+    if (!chart) return;
+    const bool main = IsMainPaneOf(this, chart);
+    const std::uint32_t id = ui.id();
+    if (id == kChartCmdSuperimposed && main) {
+        const CPublicData* data = GetPublicData();
+        ui.setRadio(data && data->HasOptions(kChartOptionSuperimposed, 0));
+    } else if (id == kChartCmdKindRange) {
+        const int kind = GetViewKind(nullptr);
+        ui.enable(kind >= 3 && kind <= 7);
+    } else if (id == kChartCmdToolSelect) {
+        ui.setRadio(main && GetCurrentTool() == int(kChartCmdToolSelect));
+    } else if (id == kChartCmdToolApply) {
+        ui.enable(main && GetCurrentTool() == int(kChartCmdToolSelect));
+    }
+}
+
+void CViewCutPage::OnUpdateLinkedCommand(plat::CmdUi& ui)
+{
+    CKtDrawObj* chart = GetCurrentPane();
+    ui.enable(chart && IsMainPaneOf(this, chart) && chart->OnToolCursor(0, 6, 1) != 0);
+}
+
+void CViewCutPage::OnUpdateAlwaysEnabled(plat::CmdUi& ui) { ui.enable(true); }
+
+void CViewCutPage::ForwardCommand(std::uint32_t id)
+{
+    CViewCutPage* target = GetLinkTarget();
+    if (!target || target == this) return;
+    if (id != kChartCmdCostDistribution) {
+        target->send(plat::WM_COMMAND, id, 0);
+        return;
+    }
+    CPublicData* data = GetPublicData();
+    if (!data) return;
+    if (data->HasOptions(kChartOptionCost, 0)) {
+        data->ClearOptions(kChartOptionCostShown, 0);
+        InvalidateObject(nullptr);
+        return;
+    }
+    if (RouteRightPaneCommand(id) == nullptr && !target->RouteRightPaneCommand(id)) return;
+    target->send(plat::WM_COMMAND, id, 0);
+    RedrawContent();
+    data->ClearOptions(kChartOptionCostShown, 0);
+}

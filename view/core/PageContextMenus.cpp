@@ -1,0 +1,240 @@
+// The page's context menus: the chart menus by view kind, the table and report menu, and the
+// indicator sub-menus of the technical-analysis menus.
+#include "view/ViewCutPage.h"
+
+#include "chart/objects/KtDrawObj.h"
+#include "controls/OstMenu.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "frame/MarketCode.h"
+#include "info/MarketCommandId.h"
+#include "quote/reports/GridBlockReport.h"
+#include "quote/reports/GridHisBuySellOrder.h"
+#include "quote/reports/GridIntensityReport.h"
+#include "quote/reports/GridPhaseReport.h"
+#include "quote/reports/GridTechSortResult.h"
+#include "view/MenuItemSearch.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/ViewCombinations.h"
+#include "view/resources/PageMenuResources.h"
+#include "view/views/ViewMulti.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kCtxStyleNoPageMenu = 0x800000;
+constexpr std::uint32_t kCtxTabPageMode = 31906;
+constexpr std::uint32_t kCtxMenuIntraday = 24300;
+constexpr std::uint32_t kCtxMenuTech = 24400;
+constexpr std::uint32_t kCtxMenuTable = 24600;
+constexpr std::uint32_t kCtxMenuGeneral = 26030;
+constexpr int kCtxChartNoMenu = 26033;
+constexpr std::uint32_t kCtxCmdInfo = 30014;
+constexpr std::uint32_t kCtxCmdBatchAdd = 30039;
+constexpr std::uint32_t kCtxCmdFields = 30033;
+constexpr std::uint32_t kCtxCmdReturn = 30009;
+constexpr std::uint32_t kCtxMarketCheckBase = 28449;
+constexpr std::uint32_t kCtxComboFirst = 28858;
+constexpr int kCtxColumnEvery = 15;
+constexpr int kCtxGridInsertAt = 10;
+constexpr std::uint32_t kCtxBlockFileMask = 0x0F00;
+constexpr std::uint32_t kCtxBlockFileWord = 0x0300;
+
+using CtxItems = std::vector<std::pair<std::uint32_t, const char*>>;
+
+bool CtxInsert(plat::Menu& menu, int pos, std::uint32_t id, const char* text)
+{
+    const int at = pos > menu.getMenuItemCount() ? -1 : pos;
+    return menu.insertMenu(std::uint32_t(at), plat::MF_BYPOSITION | plat::MF_STRING, id, text);
+}
+
+void CtxDeleteAt(plat::Menu& menu, int pos)
+{
+    if (pos >= 0 && pos < menu.getMenuItemCount()) menu.deleteMenu(std::uint32_t(pos), plat::MF_BYPOSITION);
+}
+
+// The block report's extra items go again: the seven from position 1, the item two before the
+// end and the batch-add item.
+void CtxTrimBlockReportMenu(plat::Menu& menu)
+{
+    for (int i = 0; i < 7; ++i) CtxDeleteAt(menu, 1);
+    CtxDeleteAt(menu, menu.getMenuItemCount() - 2);
+    menu.deleteMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND);
+}
+
+// The report grid's own items, in the order they are inserted at one position.
+CtxItems CtxReportGridItems(CKtGridTable* grid, bool tabPage)
+{
+    if (dynamic_cast<CGridIntensityReport*>(grid))
+        return tabPage ? CtxItems{{29920, "时间股票设置"}, {29921, "设定强度参数"}}
+                       : CtxItems{{29921, "设定强度参数"}, {29920, "时间股票设置"}};
+    if (dynamic_cast<CGridPhaseReport*>(grid)) return {{29918, "更改参数设置"}};
+    if (dynamic_cast<CGridBlockReport*>(grid))
+        return tabPage ? CtxItems{{29872, "重新计算"}, {29921, "选择股票分类"}}
+                       : CtxItems{{29921, "选择股票分类"}, {29872, "重新计算"}, {29936, "打开领跌股票"},
+                                  {29935, "打开领涨股票"}};
+    if (dynamic_cast<CGridTechSortResult*>(grid))
+        return {{29919, "添加分析指标"}, {29921, "更改分析指标"}, {29920, "时间股票设置"}};
+    return {};
+}
+
+// Appends the names as items from firstId, every fifteenth starting a new column.
+void CtxAppendColumns(plat::Menu& menu, const std::vector<std::string>& names, std::uint32_t firstId)
+{
+    if (!names.empty()) menu.appendSeparator();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::uint32_t brk = (i + 1) % kCtxColumnEvery == 0 ? plat::MF_MENUBREAK : 0;
+        menu.appendMenu(plat::MF_STRING | brk, firstId + std::uint32_t(i), names[i]);
+    }
+}
+
+} // namespace
+
+void CViewCutPage::TrackPageMenu(plat::Menu* menu, int x, int y)
+{
+    m_lastShownMenu = std::make_unique<plat::Menu>(*menu);
+    plat::Window* owner = GetChildFrame();
+    TrackPopup(nullptr, x, y, menu, owner ? owner : this);
+}
+
+void CViewCutPage::ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved)
+{
+    CKtDrawObj* chart = GetCurrentPane();
+    if (!chart || chart->HasStyle(kCtxStyleNoPageMenu)) {
+        if (IsReportView() || IsDetailPage()) BuildContextMenu(flags, x, y);
+        return;
+    }
+    if (ShowFrameContextMenu(x, y)) return;
+    RegisterPageMenuResources();
+    const bool multi = dynamic_cast<CViewMulti*>(this) != nullptr;
+    const int kind = GetViewKind(nullptr);
+    int menuId = -1;
+    bool prepare = false;
+    bool fill = false;
+    std::uint32_t checkId = 0;
+    if (IsRightView()) {
+        menuId = int(kIdrMenuTabPage);
+    } else if (kind == 17) {
+        menuId = chart->TrackPopupMenu(int(flags), x, y);
+    } else if (kind == 3) {
+        menuId = multi ? int(kIdrMenuMultiIntraday) : chart->TrackPopupMenu(int(flags), x, y);
+        prepare = true;
+    } else if (kind == 15) {
+        menuId = chart->TrackPopupMenu(int(flags), x, y);
+        prepare = true;
+    } else if (kind == 4 || kind == 5) {
+        if (multi) {
+            menuId = int(kIdrMenuMultiTech);
+            prepare = true;
+        } else {
+            menuId = chart->TrackPopupMenu(int(flags), x, y);
+            if (menuId == kCtxChartNoMenu) return;
+        }
+        fill = true;
+    } else if (kind >= 6 && kind <= 9) {
+        menuId = int(kIdrMenuMarketAnalysis);
+        checkId = kCtxMarketCheckBase + std::uint32_t(GetCurrentCode()->first);
+    } else {
+        CKtChildFrame* frame = GetChildFrame();
+        CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+        const auto& live = GetLivePages();
+        if (active && active != this && std::find(live.begin(), live.end(), active) != live.end())
+            active->ShowPageContextMenu(flags, x, y, reserved);
+        return;
+    }
+    if (menuId < 0) return;
+    COstMenu loaded;
+    if (!loaded.LoadMenu(ShiftMarketCommandId(std::uint32_t(menuId), 1))) return;
+    plat::Menu* popup = loaded.getSubMenu(0);
+    if (!popup) return;
+    plat::Menu menu = *popup;
+    if (fill) FillChartMenus(&menu);
+    if (prepare) chart->OnPrepareMenu(&menu);
+    if (checkId) menu.checkMenuItem(checkId, plat::MF_BYCOMMAND | plat::MF_CHECKED);
+    CKtChildFrame::BuildFrameMenu(&menu, this, 0);
+    const StockUserInfo* stock = GetCurrentStock();
+    if (!stock || kind == 5 || IsStockMarketCode(stock->key.market))
+        menu.deleteMenu(kCtxCmdInfo, plat::MF_BYCOMMAND);
+    TrackPageMenu(&menu, x, y);
+}
+
+void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
+{
+    if (ShowFrameContextMenu(x, y)) return;
+    RegisterPageMenuResources();
+    std::uint32_t menuId = kCtxMenuTable;
+    if (mode == kCtxTabPageMode)
+        menuId = IsEmbeddedView() ? kCtxMenuTable : kCtxTabPageMode;
+    else if (IsFinancePage())
+        menuId = kCtxMenuGeneral;
+    menuId = ShiftMarketCommandId(menuId, 1);
+    COstMenu loaded;
+    if (!loaded.LoadMenu(menuId)) return;
+    plat::Menu* popup = loaded.getSubMenu(0);
+    if (!popup) return;
+    plat::Menu menu = *popup;
+    CKtGridTable* grid = GetGridTable();
+    CTableBaseWnd* table = GetHostedTable();
+    if (table && grid && grid->GetRowCount() - grid->GetFixedRowCount() > 0) {
+        menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 29887, "选择板块");
+        const formula::FormulaParamInfo* request = table->GetGridRequestInfo();
+        if (request && (std::uint32_t(request->second) & kCtxBlockFileMask) == kCtxBlockFileWord) {
+            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 30044, "从板块中删除");
+            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 30072, "合约管理");
+            menu.insertMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND | plat::MF_STRING, 30066, "从文件导入...");
+        }
+    }
+    if (menuId == kIdrMenuTable || menuId == kIdrMenuGeneral) {
+        if (!grid || !grid->IsTabNavigationEnabled()) {
+            const int fields = FindMenuItemByText(&menu, "设置显示字段...", false, false);
+            if (fields > 0) CtxDeleteAt(menu, fields - 1);
+            menu.deleteMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND);
+            menu.deleteMenu(kCtxCmdFields, plat::MF_BYCOMMAND);
+            const CtxItems items = CtxReportGridItems(grid, false);
+            for (const auto& [id, text] : items) CtxInsert(menu, kCtxGridInsertAt, id, text);
+            if (dynamic_cast<CGridBlockReport*>(grid)) CtxTrimBlockReportMenu(menu);
+            if (items.empty()) CtxDeleteAt(menu, 9);
+        }
+        if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(grid)) {
+            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_SEPARATOR);
+            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, 26217, "选择日期");
+            const StockUserInfo* focus = orders->GetFocusRowData();
+            const CKtBourseInfo* bourse = focus ? FindBourseOfMarket(focus->key.market) : nullptr;
+            if (bourse && bourse->record().date > orders->GetShownDate())
+                menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, 26235, "后一日");
+            menu.insertMenu(3, plat::MF_BYPOSITION | plat::MF_STRING, 26234, "前一日");
+        }
+    }
+    if (menuId == kIdrMenuTabPage) {
+        const CtxItems items = CtxReportGridItems(grid, true);
+        if (!items.empty()) {
+            for (const auto& [id, text] : items) CtxInsert(menu, 1, id, text);
+            menu.insertMenu(1, plat::MF_BYPOSITION | plat::MF_SEPARATOR);
+        }
+        if (dynamic_cast<CGridBlockReport*>(grid)) {
+            for (int i = 0; i < 7; ++i) CtxDeleteAt(menu, 1);
+            CtxDeleteAt(menu, menu.getMenuItemCount() - 2);
+        }
+    }
+    CKtChildFrame::BuildFrameMenu(&menu, this, 0);
+    TrackPageMenu(&menu, x, y);
+}
+
+void CViewCutPage::FillChartMenus(plat::Menu* menu)
+{
+    CKtDrawObj* chart = GetCurrentPane();
+    if (!menu || !chart) return;
+    // A chart that names the return item answers with the text; some answer with the menu.
+    void* answer = chart->OnPrepareMenu(menu);
+    if (answer && answer != menu)
+        menu->modifyMenu(kCtxCmdReturn, plat::MF_BYCOMMAND | plat::MF_STRING, kCtxCmdReturn,
+                         *static_cast<const std::string*>(answer));
+    if (plat::Menu* common = FindSubMenuByText(menu, "常用指标")) FillCommonIndicatorMenu(common);
+    if (plat::Menu* groups = FindSubMenuByText(menu, "均线组切换")) FillMAGroupMenu(groups);
+    if (plat::Menu* combos = FindSubMenuByText(menu, "视图组合"))
+        CtxAppendColumns(*combos, ReadViewCombinations(), kCtxComboFirst);
+}

@@ -1,0 +1,309 @@
+// The market, board, block and ranking commands of a page: each id becomes a request record
+// that the page's quote table, its composite's centre view or a report page opens.
+#include "view/ViewCutPage.h"
+
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/IniFile.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/KtBourseInfo.h"
+#include "data/instruments/MarketTypes.h"
+#include "platform/base/Path.h"
+#include "quote/KtGridTable.h"
+#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/BlockMenu.h"
+#include "view/TableBaseWnd.h"
+#include "view/views/MarketGroup.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kMktCmdBigQuote = 27332;
+constexpr std::uint32_t kMktTreeFirst = 27271;
+constexpr std::uint32_t kMktTreeLast = 27291;
+constexpr std::uint32_t kMktPriceSort = 27279;
+constexpr std::uint32_t kMktChangeSort = 27280;
+constexpr std::uint32_t kMktOptionFirst = 27221;
+constexpr std::uint32_t kMktOptionLast = 27270;
+constexpr std::uint32_t kMktChooseDate = 26217;
+constexpr std::uint32_t kMktPrevDay = 26234;
+constexpr std::uint32_t kMktNextDay = 26235;
+constexpr std::uint32_t kMktUserManager = 26236;
+constexpr std::uint32_t kMktUserLast = 26256;
+constexpr std::uint32_t kMktSystemManager = 26264;
+constexpr std::uint32_t kMktSystemLast = 26564;
+constexpr std::uint32_t kMktLinkedFirst = 27108;
+constexpr std::uint32_t kMktLinkedLast = 27188;
+constexpr std::uint32_t kMktStockFirst = 26637;
+constexpr std::uint32_t kMktStockLast = 27036;
+constexpr std::uint32_t kMktSpecialFirst = 27037;
+constexpr std::uint32_t kMktSpecialLast = 27107;
+constexpr std::uint32_t kMktFuturesFirst = 26576;
+constexpr std::uint32_t kMktFuturesLast = 26636;
+constexpr std::uint32_t kMktSectorFirst = 27209;
+constexpr std::uint32_t kMktSectorLast = 27219;
+constexpr std::uint32_t kMktRankingFirst = 27321;
+constexpr std::uint32_t kMktRankingLast = 27331;
+constexpr std::uint32_t kMktDetail = 26233;
+constexpr std::uint32_t kMktOpenInstrument = 30024;
+
+constexpr int kMktKindMarket = 130;
+constexpr int kMktKindBoard = 131;
+constexpr int kMktKindDetail = 104;
+constexpr int kMktKindQuotePage = 114;
+constexpr int kMktKindSpecial = 153;
+constexpr int kMktKindRanking = 272;
+constexpr int kMktWordMarket = 0x8100;
+constexpr int kMktWordBlock = 0x8200;
+constexpr int kMktWordBlockFile = 0x8300;
+constexpr int kMktWordLinked = 0x804A;
+constexpr int kMktWordRanking = 0x140;
+constexpr std::uint32_t kMktStyleBigQuote = 0x100000;
+constexpr int kMktBigRowHeight = 36;
+constexpr int kMktRowHeight = 22;
+constexpr int kMktBlockManagerDone = 2;
+constexpr int kMktUserManagerMode = 8;
+constexpr int kMktSystemManagerMode = 4;
+constexpr std::uint16_t kMktSectorBourse = 0x1400;
+constexpr std::uint16_t kMktForexGroup = 0x0800;
+constexpr std::uint16_t kMktFuturesGroup = 0x0418;
+constexpr int kMktDetailView = 26023;
+constexpr const char* kMktSpecialSection = "@股票特别分类@";
+
+bool g_mktPriceSort = false;
+bool g_mktChangeSort = false;
+
+// Ids of a second meaning moved onto the main ranges.
+std::uint32_t MktMainRange(std::uint32_t id)
+{
+    if (id >= 27475 && id <= 27495) return id - 1239;
+    if (id >= 27496 && id <= 27796) return id - 1232;
+    if (id >= 27797 && id <= 27817) return id - 1221;
+    if (id >= 27818 && id <= 27868) return id - 1181;
+    return id;
+}
+
+void MktSetMarketOfId(formula::FormulaParamInfo& request, std::uint32_t id)
+{
+    const int market = GetMarketOfCommandId(int(id));
+    if (market >= 0) request.market = std::uint16_t(market);
+}
+
+void MktClearParams(formula::FormulaParamInfo& request) { std::fill(std::begin(request.params), std::end(request.params), 0); }
+
+void MktSetReport(formula::FormulaParamInfo& request, int second, std::uint16_t market)
+{
+    if (request.first != kMktKindSpecial) request.first = kMktKindMarket;
+    request.second = second;
+    request.market = market;
+}
+
+struct MktFixedReport {
+    std::uint32_t id;
+    std::uint16_t market;
+};
+constexpr MktFixedReport kMktFixedReports[] = {
+    {26202, 0x1100}, {26203, 0x1101}, {26204, 0x1102}, {26205, 0x1104}, {26206, 0x1105}, {26207, 0x1103},
+    {26211, 0x1200}, {26212, 0x1201}, {26213, 0x1202}, {26214, 0x1204}, {26215, 0x1205}, {26216, 0x1203},
+};
+
+} // namespace
+
+bool CViewCutPage::IsPriceSortOn() { return g_mktPriceSort; }
+bool CViewCutPage::IsChangeSortOn() { return g_mktChangeSort; }
+
+void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
+{
+    std::uint32_t id = MktMainRange(rawId);
+    formula::FormulaParamInfo request = *GetCurrentCode();
+    MktClearParams(request);
+    CTableBaseWnd* table = GetHostedTable();
+
+    if (id == kMktCmdBigQuote) {
+        CKtGridTable* grid = GetGridTable();
+        if (!grid || !grid->exists()) return;
+        const bool big = grid->TestFlags(kMktStyleBigQuote) != 0;
+        if (big)
+            grid->ClearFlags(kMktStyleBigQuote);
+        else
+            grid->SetFlags(kMktStyleBigQuote, false);
+        grid->SetRowHeights(big ? kMktRowHeight : kMktBigRowHeight);
+        grid->invalidate();
+        return;
+    }
+    if (id >= kMktTreeFirst && id <= kMktTreeLast) {
+        if (id == kMktPriceSort) g_mktPriceSort = !g_mktPriceSort;
+        if (id == kMktChangeSort) g_mktChangeSort = !g_mktChangeSort;
+        if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(this))
+            tree->OnTreeCommand(id);
+        else if (auto* centre = dynamic_cast<CGridTableTreeDisplay*>(GetCenterView()))
+            centre->OnTreeCommand(id);
+        return;
+    }
+    if (id == kMktChooseDate || id == kMktPrevDay || id == kMktNextDay || (id >= kMktOptionFirst && id <= kMktOptionLast)) {
+        if (table) table->SetGridOption(id);
+        return;
+    }
+    bool open = false;
+    if (id == kMktUserManager || id == kMktSystemManager) {
+        if (RunBlockManager(id == kMktUserManager ? kMktUserManagerMode : kMktSystemManagerMode) != kMktBlockManagerDone || !table)
+            return;
+        std::string tab;
+        if (table->GetCurrentTabText(&tab)) {
+            // The tab text names a block file: a text that is no plain file name ends the command.
+            if (!plat::isSafeFileName(tab)) return;
+            if (!plat::fileExists(BlockFolder() + tab + ".blk")) {
+                table->GetShownRequest()->SetName(std::string());
+                return;
+            }
+            table->GetShownRequest()->SetName(tab);
+            request.SetName(tab);
+        }
+    }
+    if (id >= kMktUserManager && id <= kMktUserLast) {
+        request.second = kMktWordBlockFile;
+        FillBlockMenu(&request, static_cast<plat::Menu*>(nullptr), id, kBlockMenuUserKind, nullptr, 0, {}, kBlockDefFile);
+        open = true;
+    } else if (id >= kMktLinkedFirst && id <= kMktLinkedLast) {
+        if (request.first != kMktKindSpecial) request.first = kMktKindRanking;
+        id = id - kMktLinkedFirst + kMktStockFirst;
+        request.second = kMktWordLinked;
+        MktSetMarketOfId(request, id);
+        m_lastMarketRequest = request;
+        OpenLinkedMultiChart(&request);
+        return;
+    } else if (id >= kMktStockFirst && id <= kMktStockLast) {
+        if (request.first == kMktKindQuotePage) {
+            MktSetMarketOfId(request, id);
+        } else {
+            MktSetReport(request, kMktWordMarket, request.market);
+            MktSetMarketOfId(request, id);
+            ExpandMarketGroup(&request);
+            if (int(id) == GetMarketCommandBase(0x8000)) {
+                request.market = kMktForexGroup;
+                MktClearParams(request);
+                for (int i = 0; i < 14; ++i) request.params[i] = std::int16_t(0x8100 + 0x100 * i);
+            }
+        }
+        OpenMarketRequest(request, rawId);
+        return;
+    } else if (id >= kMktSpecialFirst && id <= kMktSpecialLast) {
+        std::vector<std::string> keys;
+        IniGetKeyNames(kMktSpecialSection, keys, UserBlockDefPath());
+        const std::size_t index = id - kMktSpecialFirst;
+        request.second = kMktWordBlock;
+        if (index < keys.size()) {
+            request.SetName(keys[index]);
+            if (BlockNameExists(keys[index])) request.second = kMktWordBlockFile;
+        }
+        open = true;
+    } else if (id >= kMktFuturesFirst && id <= kMktFuturesLast) {
+        MktSetReport(request, kMktWordMarket, request.market);
+        MktSetMarketOfId(request, id);
+        MktClearParams(request);
+        ExpandMarketGroup(&request);
+        if (int(id) == GetMarketCommandBase(0x4000)) {
+            request.market = kMktFuturesGroup;
+            MktClearParams(request);
+            int at = 0;
+            for (int family : {0x4180, 0x4280, 0x4380})
+                for (int i = 0; i < 8; ++i) request.params[at++] = std::int16_t(family + 16 * i);
+        }
+        OpenMarketRequest(request, rawId);
+        return;
+    } else if (id >= kMktSectorFirst && id <= kMktSectorLast) {
+        const CKtBourseInfo* bourse = FindBourse(kMktSectorBourse);
+        const int index = int(id - kMktSectorFirst);
+        if (!bourse || index >= bourse->record().typeCount) return;
+        request.first = kMktKindMarket;
+        request.second = kMktWordMarket;
+        request.market = bourse->record().types[std::size_t(index)].market;
+        OpenMarketRequest(request, rawId);
+        return;
+    } else if (id >= kMktSystemManager && id <= kMktSystemLast) {
+        request.second = kMktWordBlock;
+        FillBlockMenu(&request, static_cast<plat::Menu*>(nullptr), id, kBlockMenuSystemKind, nullptr, 0, {}, kBlockDefFile);
+        open = true;
+    }
+    if (open) {
+        if (request.first != kMktKindSpecial) request.first = kMktKindMarket;
+        OpenMarketRequest(request, rawId);
+        return;
+    }
+    if (id >= kMktRankingFirst && id <= kMktRankingLast) {
+        int sort = 0x40 + int(id - kMktRankingFirst);
+        ShowRankingReport(&sort);
+        return;
+    }
+    for (const MktFixedReport& fixed : kMktFixedReports)
+        if (fixed.id == id) {
+            request.first = kMktKindMarket;
+            request.second = kMktWordMarket;
+            request.market = fixed.market;
+            OpenMarketRequest(request, rawId);
+            return;
+        }
+    if (id >= 26221 && id <= 26226) {
+        request.first = kMktKindMarket;
+        request.second = kMktWordMarket;
+        request.market = 0xFFFF;
+    } else if (id >= 26229 && id <= 26232) {
+        request.first = kMktKindBoard;
+        request.second = int(0x8A00 + 0x100 * (id - 26229));
+        request.market = 0x1101;
+    } else if ((id >= 27293 && id <= 27295) || (id >= 27302 && id <= 27304)) {
+        request.first = kMktKindRanking;
+        request.second = kMktWordRanking;
+        request.market = std::uint16_t((id >= 27302 ? 0x1201 : 0x1101) + (id >= 27302 ? id - 27302 : id - 27293));
+    } else if (id == 27296 || id == 27297) {
+        // the copied record as it is
+    } else if (id == kMktDetail) {
+        request.first = kMktKindDetail;
+        if (table)
+            if (StockUserInfo* stock = table->GetCurrentStock()) {
+                request.market = stock->key.market;
+                std::memcpy(request.code, stock->key.code, sizeof request.code);
+            }
+        m_lastMarketRequest = request;
+        OpenTrendReport(&request, kMktDetailView, true);
+        return;
+    } else {
+        return;
+    }
+    OpenMarketRequest(request, rawId);
+}
+
+void CViewCutPage::OpenMarketRequest(formula::FormulaParamInfo& request, std::uint32_t id)
+{
+    m_lastMarketRequest = request;
+    if (IsReportAnalysisPage() && GetHostedTable() && OnGridMarketCommand(id)) return;
+    if (GetCurrentCode()->first == kMktKindQuotePage) {
+        request.first = kMktKindQuotePage;
+        m_lastMarketRequest = request;
+        SetCurrentCode(&request);
+        send(plat::WM_COMMAND, kMktOpenInstrument, 0);
+        return;
+    }
+    if (CViewCutPage* centre = GetOwnerCenter()) {
+        centre->OpenTrendReport(&request, 0, true);
+        return;
+    }
+    OpenTrendReport(&request, 0, true);
+}
+
+void CViewCutPage::ShowRankingReport(int* sortType)
+{
+    CTableBaseWnd* ranking = GetTablePane(TablePaneSlot::Ranking);
+    if (!sortType || !ranking || !ranking->exists()) return;
+    const formula::FormulaParamInfo* shown = ranking->GetGridRequestInfo();
+    if (!shown) return;
+    formula::FormulaParamInfo request = *shown;
+    request.first = kMktKindRanking;
+    request.second = *sortType | 0x100;
+    m_lastMarketRequest = request;
+    SetCurrentCode(&request);
+    CreateViewObjects(&request, 1, 1, 0, 0);
+    RecalcPageLayout(plat::Rect{}, -1);
+    RedrawContent();
+}

@@ -1,0 +1,176 @@
+// The quote tables a page hosts in itself, and the report pages a request record opens.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "frame/KtChildFrame.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/PageOpenServices.h"
+#include "view/views/TableBaseWndDetail.h"
+#include "view/views/TableBaseWndReportAnalysis.h"
+
+namespace {
+
+constexpr int kPaneReportView = 26201;
+constexpr int kPaneDetailView = 26023;
+constexpr int kPaneAnalysisView = 26024;
+constexpr int kPaneSplitFrameView = 26043;
+constexpr std::uint32_t kPaneTableId = 101;
+constexpr int kPaneStateActive = 2;
+constexpr int kPaneStyleSelf = 0x1000000;
+
+std::unique_ptr<CTableBaseWnd> MakeTablePane(CViewCutPage::TablePaneSlot slot)
+{
+    switch (slot) {
+    case CViewCutPage::TablePaneSlot::Detail: return std::make_unique<CTableBaseWndDetail>();
+    case CViewCutPage::TablePaneSlot::ReportAnalysis: return std::make_unique<CTableBaseWndReportAnalysis>();
+    default: return std::make_unique<CTableBaseWnd>();
+    }
+}
+
+CViewCutPage* ActivePageOfView(int viewType)
+{
+    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(viewType, true);
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
+// The target rebuilds its panes for the record, lays itself out and redraws; 0 without one.
+int RebuildReportPage(CViewCutPage* target, const formula::FormulaParamInfo* record, bool redraw)
+{
+    if (!target || !record) return 0;
+    target->CreateViewObjects(record, 1, 1, 0, 0);
+    target->RecalcPageLayout(plat::Rect{}, -1);
+    if (redraw) target->RedrawContent();
+    return 1;
+}
+
+} // namespace
+
+void CViewCutPage::SetTablePane(TablePaneSlot slot, std::unique_ptr<CTableBaseWnd> table)
+{
+    if (slot == TablePaneSlot::Count) return;
+    m_tablePanes[int(slot)] = std::move(table);
+}
+
+int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
+{
+    if (slot == TablePaneSlot::Count) return 0;
+    // Taken first: once a table is hosted the page's code is the table's.
+    const formula::FormulaParamInfo code = *GetCurrentCode();
+    CViewCutPage* target = this;
+    CKtChildFrame* frame = GetChildFrame();
+    const bool self = TestState(kPaneStateActive) || TestViewStyle(kPaneStyleSelf) ||
+                      (frame && frame->GetViewTypeId() == kPaneSplitFrameView);
+    if (!self) {
+        target = ActivePageOfView(viewType);
+        if (!target) return 0;
+        CKtChildFrame* targetFrame = target->GetChildFrame();
+        // A page found as its own target hosts the table, so rebuilding it cannot come back here.
+        if (target != this && !target->IsReportView() && targetFrame != GetCurrentChildFrame())
+            return target->OpenTrendReport(&code, viewType, true);
+    }
+    std::unique_ptr<CTableBaseWnd>& pane = m_tablePanes[int(slot)];
+    if (pane && !pane->exists()) pane.reset();
+    const bool created = !pane;
+    if (created) {
+        auto table = MakeTablePane(slot);
+        if (!table->createChild(*target, plat::Rect{}, kPaneTableId)) return 0;
+        pane = std::move(table);
+    } else if (!pane->isEnabled()) {
+        pane->enable(true);
+    }
+    target->SetHostedTable(pane.get());
+    pane->SetOwnerView(target);
+    pane->ShowMarket(code, 0, 1);
+    if (created) {
+        target->RecalcPageLayout(plat::Rect{}, -1);
+    } else {
+        pane->RecalcLayout(plat::Rect{});
+        pane->invalidate();
+        pane->show();
+    }
+    return 1;
+}
+
+void CViewCutPage::ReleaseTablePanes()
+{
+    for (std::unique_ptr<CTableBaseWnd>& pane : m_tablePanes) {
+        if (!pane) continue;
+        if (pane->exists()) pane->destroy();
+        pane.reset();
+    }
+}
+
+int CViewCutPage::OpenQuoteReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kPaneReportView); }
+int CViewCutPage::OpenMarketReport(void*) { return ShowTablePane(TablePaneSlot::Quote, kPaneReportView); }
+int CViewCutPage::OpenBoardReport(void*) { return ShowTablePane(TablePaneSlot::Board, kPaneReportView); }
+int CViewCutPage::OpenDetailPage(void*) { return ShowTablePane(TablePaneSlot::Detail, kPaneDetailView); }
+int CViewCutPage::OpenReportAnalysisPage(void*) { return ShowTablePane(TablePaneSlot::ReportAnalysis, kPaneAnalysisView); }
+
+int CViewCutPage::OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw)
+{
+    if (viewType == 0) viewType = kPaneReportView;
+    CViewCutPage* target = nullptr;
+    if (IsEmbeddedView()) {
+        if (viewType == kPaneReportView && (IsReportView() || HasHostedTable())) target = this;
+        if (viewType == kPaneDetailView && IsDetailPage()) target = this;
+    }
+    return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
+}
+
+int CViewCutPage::OpenInViewType(const formula::FormulaParamInfo* record, int viewType, bool redraw)
+{
+    if (viewType == 0) viewType = kPaneDetailView;
+    CViewCutPage* target = nullptr;
+    if (IsPageActive()) {
+        if (viewType == kPaneReportView && IsReportView()) target = this;
+        if (viewType == kPaneDetailView && IsDetailPage()) target = this;
+    }
+    return RebuildReportPage(target ? target : ActivePageOfView(viewType), record, redraw);
+}
+
+namespace {
+constexpr int kPaneMultiChartView = 29856;
+constexpr int kPaneInfoView = 28491;
+constexpr int kPaneLinkedFlag = 0x100;
+constexpr int kPaneLinkedCommand = 27331;
+constexpr int kPaneStyleOwnInfo = 0x20000;
+} // namespace
+
+int CViewCutPage::OpenMultiChartPage(void*)
+{
+    ActivePageOfView(kPaneMultiChartView);
+    return 0;
+}
+
+int CViewCutPage::OpenLinkedMultiChart(void* target)
+{
+    if (TestPageFlags(kPaneLinkedFlag)) {
+        m_dwViewState |= kPaneLinkedFlag;
+        return OnViewCommand(kPaneLinkedCommand, target);
+    }
+    CViewCutPage* page = ActivePageOfView(kPaneMultiChartView);
+    return page ? page->OnViewCommand(kPaneLinkedCommand, target) : 0;
+}
+
+int CViewCutPage::OpenInfoPage(void* target)
+{
+    const auto* request = static_cast<const formula::FormulaParamInfo*>(target);
+    if (!TestViewStyle(kPaneStyleOwnInfo) && IsEmbeddedView() && IsInfoPage())
+        return ShowInInfoPage(request) ? 1 : 0;
+    CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kPaneInfoView, true);
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (!page) return 0;
+    return page->ShowInInfoPage(request) ? 1 : 0;
+}
+
+CViewCutPage* CViewCutPage::ShowInInfoPage(const formula::FormulaParamInfo* request)
+{
+    CViewCutPage* target = this;
+    if (TestViewStyle(kPaneStyleOwnInfo) || !IsEmbeddedView() || !IsInfoPage()) {
+        CKtChildFrame* frame = GetPageOpenServices().OpenViewFrame(kPaneInfoView, true);
+        target = frame ? frame->GetActivePage() : nullptr;
+    }
+    if (!target || !request) return target;
+    target->SetCurrentCode(request);
+    return target;
+}

@@ -1,0 +1,20 @@
+// The context menus of the pages (table, chart and market-analysis menus) and the profile
+// section name of the view combinations, registered in the platform resource registry.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr std::uint32_t kIdrMenuMultiIntraday = 24304;
+inline constexpr std::uint32_t kIdrMenuIntraday = 24305;
+inline constexpr std::uint32_t kIdrMenuMultiTech = 24404;
+inline constexpr std::uint32_t kIdrMenuTech = 24405;
+inline constexpr std::uint32_t kIdrMenuTable = 24605;
+inline constexpr std::uint32_t kIdrMenuGeneral = 26035;
+inline constexpr std::uint32_t kIdrMenuMarketAnalysis = 26036;
+inline constexpr std::uint32_t kIdrMenuTabPage = 31911;
+
+// "我的收藏夹": the profile section of the view combinations.
+inline constexpr std::uint32_t kIdsViewComboSection = 30555;
+
+// Registers the menus and the string once.
+void RegisterPageMenuResources();
