@@ -287,11 +287,15 @@ public:
     // The library's request kinds 0x9A0 / 0x9C0 of a signal: 1 when it takes them.
     virtual int OpenSignalRequest(int kind, plat::WindowId frame, void* record) { return 0; }
     // Local data of the formula calculation.
-    virtual void* LocalBars(void* record) { return nullptr; }
+    // The program's answers are kept records, overwritten by the next call of the same kind.
+    // Bars: the indicator data of kind 3, else the day-bar files of the local store.
+    virtual void* LocalBars(void* record);
     virtual const void* FinanceData(const CodeInfo* code);
-    virtual const void* ExRights(const CodeInfo* code) { return nullptr; }
+    // The instrument's ex-rights events as the library's answer record.
+    virtual const void* ExRights(const CodeInfo* code);
     virtual const void* GetStockFinanceSummary(const CodeInfo* code) { return nullptr; }
-    virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel) { return nullptr; }
+    // The instrument's stored real-time record of the local store (one kept per channel).
+    virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel);
     // The info pop-up of signals; false when there is none.
     virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal) { return false; }
     // Report runs: the report frame (view type 26024) and the grid of its report page.
@@ -303,7 +307,8 @@ public:
     // The price-alert settings sheet of the trading link (made on first use, kept).
     virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
     // The quote subscription of the watched instruments.
-    virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) {}
+    // The program's answer sends one subscription (0x0A03) of them, no push registrations.
+    virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks);
     // The block-definition section names (empty name) or a section's keys.
     virtual std::vector<std::string> BlockSectionKeys(const std::string& section);
 };
@@ -316,6 +321,8 @@ void InstallBlockFrameHooks();
 
 // A range above this many instruments goes out as several quote requests.
 inline constexpr std::size_t kMaxQuoteRequestCodes = 4093;
+inline constexpr std::uint16_t kRequestWatchSubscribe = 0x0A03;
+inline constexpr std::uint32_t kWatchSubscribeFlags = 0x800;
 inline constexpr int kReportViewType = 26024;
 inline constexpr std::int32_t kPhaseReportPageKind = 136;
 inline constexpr std::size_t kPhaseReportCodeAt = 8;
