@@ -1,10 +1,12 @@
-// The local data the formula calculation asks for: bars, ex-rights events and real-time records
-// of the local store, in the records the library reads.
+// The program's own answers to the formula library's data requests: bars, ex-rights events and
+// real-time records of the local store in the records the library reads, the watched-quote
+// subscription and the info pop-up of signals.
 #include "frame/requests/FormulaRequests.h"
 
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
 #include "data/instruments/ExRightData.h"
 #include "data/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
@@ -114,4 +116,12 @@ void FormulaRequestServices::SubscribeWatched(const std::vector<StockUserInfo*>&
     packets.push_back(std::move(packet));
     std::vector<std::uint16_t> lengths{std::uint16_t(packets.front().size())};
     BuildCombinedRequest(serial, packets, lengths, codes, false, kWatchSubscribeFlags, 0, 0, nullptr);
+}
+
+bool FormulaRequestServices::ShowSignalPrompt(const std::string& line, const FormulaSignal& signal)
+{
+    CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true);
+    if (!prompt) return false;
+    prompt->AddSignalLine(line, signal.stock, signal.promptBytes);
+    return true;
 }

@@ -297,7 +297,8 @@ public:
     // The instrument's stored real-time record of the local store (one kept per channel).
     virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel);
     // The info pop-up of signals; false when there is none.
-    virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal) { return false; }
+    // The program's answer adds the line to the info pop-up kept for no owner.
+    virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal);
     // Report runs: the report frame (view type 26024) and the grid of its report page.
     virtual CKtChildFrame* OpenReportFrame() { return nullptr; }
     virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }

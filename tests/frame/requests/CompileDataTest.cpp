@@ -23,6 +23,7 @@
 #include "formula/data/CompileDataRequests.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgHQAlarmList.h"
 #include "dialogs/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
@@ -1194,4 +1195,37 @@ TEST_F(DataServiceTest, TheWatchedInstrumentsGoOutAsOneSubscriptionWithoutPushRe
     EXPECT_EQ(Ask(compile::kWatchSubscribeToo), 1);
     EXPECT_EQ(Ask(compile::kWatchSubscribeAll), 1);
     EXPECT_EQ(sent.size(), 3u);
+}
+
+TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDated)
+{
+    struct TakingLibrary : FormulaRequestServices {
+        int OpenSignalRequest(int, plat::WindowId, void*) override { return 1; }
+    } library;
+    SetFormulaRequestServicesForTests(&library);
+    FormulaSignalSettings settings;
+    settings.showPrompt = 1;
+    const std::int32_t date = 20240303;
+    const std::uint8_t extra[4] = {1, 2, 3, 4};
+    FormulaSignal signal;
+    signal.kind = kSignalAlarm;
+    signal.stock = Stock(12);
+    signal.settings = &settings;
+    signal.condition = "C>O";
+    signal.promptBytes = extra;
+    FormulaSignalRecord record{0, &signal};
+    CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true);
+    ASSERT_NE(prompt, nullptr);
+    const std::size_t before = prompt->Lines().size();
+    // Without a date there is no line.
+    Ask(compile::kSignal, &record);
+    EXPECT_EQ(prompt->Lines().size(), before);
+    signal.date = &date;
+    Ask(compile::kSignal, &record);
+    ASSERT_EQ(prompt->Lines().size(), before + 1);
+    EXPECT_EQ(prompt->Lines().back().rfind("[预警：" + Stock(12)->name + "]条件：C>O \r\n日期：20240303 \r\n时间：", 0), 0u)
+        << prompt->Lines().back();
+    EXPECT_TRUE(prompt->HasSignal());
+    EXPECT_EQ(prompt->SignalStock().key, Stock(12)->key);
+    EXPECT_EQ(prompt->SignalExtra(), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
 }
