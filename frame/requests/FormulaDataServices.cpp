@@ -1,8 +1,9 @@
 // The program's own answers to the formula library's data requests: bars, ex-rights events and
 // real-time records of the local store in the records the library reads, the watched-quote
-// subscription and the info pop-up of signals.
+// subscription, the info pop-up of signals and the pauses of the calculations.
 #include "frame/requests/FormulaRequests.h"
 
+#include "chart/FormulaCalcStates.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
@@ -125,3 +126,9 @@ bool FormulaRequestServices::ShowSignalPrompt(const std::string& line, const For
     prompt->AddSignalLine(line, signal.stock, signal.promptBytes);
     return true;
 }
+
+void FormulaRequestServices::CalcPauseCheck() { ::CalcPauseCheck(); }
+
+int FormulaRequestServices::StartAlarmCalc(void*) { return ::StartAlarmCalc(); }
+
+void FormulaRequestServices::AlarmPauseCheck() { ::AlarmPauseCheck(); }

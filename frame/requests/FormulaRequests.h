@@ -273,9 +273,10 @@ public:
     virtual ~FormulaRequestServices() = default;
     // The calculation of the charts' technical analysis.
     virtual int CheckCalcRequest();
-    virtual void CalcPauseCheck() {}
-    virtual int StartAlarmCalc(void* alarmSet) { return -1; }
-    virtual void AlarmPauseCheck() {}
+    // The program's answers take the pauses of the calculation states and start the alarms.
+    virtual void CalcPauseCheck();
+    virtual int StartAlarmCalc(void* alarmSet);
+    virtual void AlarmPauseCheck();
     virtual int RunTradeTestStock(void* record) { return 101; }
     virtual int GetMarketUnit(std::uint16_t market);
     // The stock list of a range entry of the stock-list provider (markets and categories).

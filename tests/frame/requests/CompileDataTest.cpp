@@ -20,6 +20,7 @@
 #include "data/store/DataFolders.h"
 #include "data/store/DiskIndicateData.h"
 #include "data/store/StoreSources.h"
+#include "chart/FormulaCalcStates.h"
 #include "formula/data/CompileDataRequests.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
@@ -1228,4 +1229,22 @@ TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDa
     EXPECT_TRUE(prompt->HasSignal());
     EXPECT_EQ(prompt->SignalStock().key, Stock(12)->key);
     EXPECT_EQ(prompt->SignalExtra(), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+}
+
+TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
+{
+    int alarmSet = 0;
+    AlarmCalcState() = 0;
+    // No alarm thread of an earlier start: the alarms are set to start, the answer is 0.
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 0);
+    EXPECT_EQ(AlarmCalcState().load(), kAlarmCalcStarting);
+    AlarmCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 1);
+    EXPECT_EQ(Ask(compile::kAlarmPause, 0), 0);
+    EXPECT_EQ(AlarmCalcState().load(), kCalcPaused);
+    FormulaCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(Ask(compile::kCalcPause), 0);
+    EXPECT_EQ(FormulaCalcState().load(), kCalcPaused);
+    AlarmCalcState() = 0;
+    FormulaCalcState() = 0;
 }
