@@ -1,6 +1,6 @@
 // The program's own answers to the formula library's data requests: bars, ex-rights events and
 // real-time records of the local store in the records the library reads, the watched-quote
-// subscription, the info pop-up of signals and the pauses of the calculations.
+// subscription, the info pop-up of signals, the pauses of the calculations and the report frame.
 #include "frame/requests/FormulaRequests.h"
 
 #include "chart/FormulaCalcStates.h"
@@ -8,6 +8,9 @@
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "frame/KtChildFrame.h"
+#include "view/ViewCutPage.h"
+#include "view/core/PageOpenServices.h"
 #include "data/instruments/ExRightData.h"
 #include "data/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
@@ -132,3 +135,13 @@ void FormulaRequestServices::CalcPauseCheck() { ::CalcPauseCheck(); }
 int FormulaRequestServices::StartAlarmCalc(void*) { return ::StartAlarmCalc(); }
 
 void FormulaRequestServices::AlarmPauseCheck() { ::AlarmPauseCheck(); }
+
+CKtChildFrame* FormulaRequestServices::OpenReportFrame() { return GetPageOpenServices().OpenViewFrame(kReportViewType, true); }
+
+bool FormulaRequestServices::OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record)
+{
+    CViewCutPage* page = report ? report->GetActivePage() : nullptr;
+    if (!page) return false;
+    CViewCutPage* inner = page->GetInnerPage();
+    return (inner ? inner : page)->OpenCodeInPage(&record, kReportViewType, 0) != 0;
+}

@@ -301,11 +301,14 @@ public:
     // The program's answer adds the line to the info pop-up kept for no owner.
     virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal);
     // Report runs: the report frame (view type 26024) and the grid of its report page.
-    virtual CKtChildFrame* OpenReportFrame() { return nullptr; }
+    // The program's answer opens or activates the frame of the report view type.
+    virtual CKtChildFrame* OpenReportFrame();
     virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }
     virtual void ReleasePhaseSortState() {}
     // The report frame's inner report page opens the page kind of the record; false without one.
-    virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record) { return false; }
+    // The program's answer has the inner page of the report frame's active page (the page itself
+    // without one) open the record for the report view type.
+    virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record);
     // The price-alert settings sheet of the trading link (made on first use, kept).
     virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
     // The quote subscription of the watched instruments.

@@ -36,6 +36,7 @@
 #include "frame/requests/FrameRequests.h"
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/frame/Sound.h"
+#include "view/core/PageOpenServices.h"
 #include "view/pagefile/RequestSwitch.h"
 
 #include <gtest/gtest.h>
@@ -1247,4 +1248,39 @@ TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
     EXPECT_EQ(FormulaCalcState().load(), kCalcPaused);
     AlarmCalcState() = 0;
     FormulaCalcState() = 0;
+}
+
+TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
+{
+    struct ReportFrames : PageOpenServices {
+        CKtChildFrame* report = nullptr;
+        std::vector<int> asked;
+        CKtChildFrame* OpenViewFrame(int viewType, bool create) override
+        {
+            asked.push_back(create ? viewType : -viewType);
+            return report;
+        }
+    } frames;
+    SetPageOpenServicesForTests(&frames);
+    StocksPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    PhaseSortRecord record;
+    record.reportCode = 0x74DB;
+    // No report frame, then one without a page: nothing opens.
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    EXPECT_EQ(frames.asked, std::vector<int>{kReportViewType});
+    frames.report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(frames.report, nullptr);
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    RequestPage reportPage;
+    ASSERT_TRUE(reportPage.createView(*frames.report, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frames.report->setActiveView(&reportPage, false);
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    ASSERT_EQ(reportPage.opened.size(), 1u);
+    EXPECT_EQ(reportPage.opened[0].first, kPhaseReportPageKind);
+    std::int32_t code = 0;
+    std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&reportPage.opened[0]) + kPhaseReportCodeAt, 4);
+    EXPECT_EQ(code, 0x74DB);
+    SetPageOpenServicesForTests(nullptr);
 }
