@@ -1230,6 +1230,8 @@ TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDa
     EXPECT_TRUE(prompt->HasSignal());
     EXPECT_EQ(prompt->SignalStock().key, Stock(12)->key);
     EXPECT_EQ(prompt->SignalExtra(), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    // The pop-up is the process's: the next one asked for is made afresh.
+    prompt->destroy();
 }
 
 TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
