@@ -1,6 +1,7 @@
 // The program's own answers to the formula library's data requests: bars, ex-rights events and
 // real-time records of the local store in the records the library reads, the watched-quote
-// subscription, the info pop-up of signals, the pauses of the calculations and the report frame.
+// subscription, the info pop-up of signals, the pauses of the calculations, the report frame and
+// the price-alert settings sheet.
 #include "frame/requests/FormulaRequests.h"
 
 #include "chart/FormulaCalcStates.h"
@@ -8,6 +9,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
@@ -144,4 +146,10 @@ bool FormulaRequestServices::OpenPhaseReportPage(CKtChildFrame* report, const fo
     if (!page) return false;
     CViewCutPage* inner = page->GetInnerPage();
     return (inner ? inner : page)->OpenCodeInPage(&record, kReportViewType, 0) != 0;
+}
+
+plat::WindowId FormulaRequestServices::CreatePriceAlertSettings(plat::WindowId list)
+{
+    CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance(kTextAlertSettings, plat::Window::fromId(list), true);
+    return sheet ? sheet->id() : 0;
 }

@@ -310,7 +310,7 @@ public:
     // without one) open the record for the report view type.
     virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record);
     // The price-alert settings sheet of the trading link (made on first use, kept).
-    virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
+    virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list);
     // The quote subscription of the watched instruments.
     // The program's answer sends one subscription (0x0A03) of them, no push registrations.
     virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks);

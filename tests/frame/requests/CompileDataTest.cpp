@@ -26,6 +26,7 @@
 #include "data/instruments/StockLookup.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgHQAlarmList.h"
+#include "dialogs/HQAlarmSetSheet.h"
 #include "dialogs/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
@@ -1285,4 +1286,24 @@ TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
     std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&reportPage.opened[0]) + kPhaseReportCodeAt, 4);
     EXPECT_EQ(code, 0x74DB);
     SetPageOpenServicesForTests(nullptr);
+}
+
+TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)
+{
+    SetFrameRequestWindowsForTests(nullptr);
+    CHQAlarmSetSheet::Release();
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance("", nullptr, false);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(GetCompileWindows().alertSettings, sheet->id());
+    EXPECT_EQ(sheet->text(), kTextAlertSettings);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->show(plat::SW_HIDE);
+    // Asked again: the same sheet is shown.
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    EXPECT_EQ(CHQAlarmSetSheet::GetInstance("", nullptr, false), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    CHQAlarmSetSheet::Release();
+    if (plat::Window* list = plat::Window::fromId(plat::WindowId(GetAlarmListWindow()))) list->destroy();
+    SetAlarmListWindow(0);
 }
