@@ -1,7 +1,7 @@
 // The program's own answers to the formula library's data requests: bars, ex-rights events and
 // real-time records of the local store in the records the library reads, the watched-quote
 // subscription, the info pop-up of signals, the pauses of the calculations, the report frame and
-// the price-alert settings sheet.
+// the price-alert settings sheet and the block manager.
 #include "frame/requests/FormulaRequests.h"
 
 #include "chart/FormulaCalcStates.h"
@@ -9,6 +9,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/DlgBlockManager.h"
 #include "dialogs/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
 #include "view/ViewCutPage.h"
@@ -152,4 +153,12 @@ plat::WindowId FormulaRequestServices::CreatePriceAlertSettings(plat::WindowId l
 {
     CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance(kTextAlertSettings, plat::Window::fromId(list), true);
     return sheet ? sheet->id() : 0;
+}
+
+int FormulaRequestServices::ShowBlockManager(int mode, plat::Window* parent, std::string* chosen)
+{
+    CDlgBlockManager dialog(mode, parent);
+    const int answer = dialog.doModal();
+    if (chosen) *chosen = answer == plat::IDOK ? dialog.m_strChosen : std::string();
+    return answer;
 }

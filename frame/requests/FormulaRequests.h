@@ -283,7 +283,7 @@ public:
     // The program's answer asks the stock-list provider for the market or category word.
     virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out);
     // Block dialogs: the manager returns IDOK (1) or not and the chosen block.
-    virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen) { return 0; }
+    virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen);
     virtual void ShowStockRangeDialog(plat::Window* parent) {}
     // The library's request kinds 0x9A0 / 0x9C0 of a signal: 1 when it takes them.
     virtual int OpenSignalRequest(int kind, plat::WindowId frame, void* record) { return 0; }

@@ -25,6 +25,8 @@
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/DlgBlockManager.h"
+#include "platform/controls/ListBox.h"
 #include "dialogs/DlgHQAlarmList.h"
 #include "dialogs/HQAlarmSetSheet.h"
 #include "dialogs/PriceAlertList.h"
@@ -1306,4 +1308,38 @@ TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)
     CHQAlarmSetSheet::Release();
     if (plat::Window* list = plat::Window::fromId(plat::WindowId(GetAlarmListWindow()))) list->destroy();
     SetAlarmListWindow(0);
+}
+
+TEST_F(DataServiceTest, TheInstrumentGoesIntoTheBlockPickedInTheManager)
+{
+    WriteBlock("A", 0, 1);
+    WriteBlock("B", 1, 1);
+    std::string picked = "B";
+    int answer = plat::IDOK;
+    std::vector<std::uint32_t> shown;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        shown.push_back(r.templateId);
+        auto* dialog = dynamic_cast<CDlgBlockManager*>(plat::Window::fromId(r.window));
+        auto* list = dialog ? dynamic_cast<plat::ListBox*>(dialog->item(CDlgBlockManager::kBlockListId)) : nullptr;
+        if (list) list->setCurSel(list->findString(-1, picked));
+        return answer;
+    });
+    const CodeInfo code(0x1101, CodeOf(30));
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &code), 0);
+    EXPECT_EQ(shown, std::vector<std::uint32_t>{CDlgBlockManager::kDialogId});
+    std::vector<StockUserInfo*> b;
+    ReadBlockFile(&b, "B", 0, nullptr, nullptr);
+    EXPECT_EQ(b, (std::vector<StockUserInfo*>{Stock(1), Stock(30)}));
+    // Cancelled: nothing is added.
+    answer = plat::IDCANCEL;
+    const CodeInfo other(0x1101, CodeOf(31));
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &other), 0);
+    b.clear();
+    ReadBlockFile(&b, "B", 0, nullptr, nullptr);
+    EXPECT_EQ(b.size(), 2u);
+    // Code 1 shows the manager and answers 0 whatever it returns.
+    answer = plat::IDOK;
+    EXPECT_EQ(Ask(compile::kBlockManager), 0);
+    EXPECT_EQ(shown.size(), 3u);
+    plat::setModalHook(nullptr);
 }
