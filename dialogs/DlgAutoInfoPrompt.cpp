@@ -4,6 +4,7 @@
 #include "data/comm/CommLibraryAbi.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -41,4 +42,12 @@ plat::LParam CDlgAutoInfoPrompt::onMessage(plat::MsgId msg, plat::WParam w, plat
         return 0;
     }
     return plat::Window::onMessage(msg, w, l);
+}
+
+void CDlgAutoInfoPrompt::AddSignalLine(const std::string& line, const StockUserInfo* stock, const std::uint8_t* extra)
+{
+    m_bSignal = true;
+    if (stock) m_signalStock.CopyFrom(stock);
+    if (extra) std::copy_n(extra, kSignalExtraBytes, m_signalExtra.begin());
+    m_lines.push_back(line);
 }

@@ -3,9 +3,13 @@
 // comes (until then it keeps count of them).
 #pragma once
 
+#include "data/instruments/StockUserInfo.h"
 #include "platform/ui/Window.h"
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CDlgAutoInfoPrompt : public plat::Window {
 public:
@@ -22,4 +26,20 @@ protected:
 private:
     int m_nAnswers = 0;
     std::uint16_t m_wLastType = 0;
+
+    // Signal lines of the formula alarms and screenings.
+public:
+    static constexpr std::size_t kSignalExtraBytes = 4;
+    // Marks a signal, keeps its instrument and its extra bytes (when given) and adds the line.
+    void AddSignalLine(const std::string& line, const StockUserInfo* stock, const std::uint8_t* extra);
+    bool HasSignal() const { return m_bSignal; }
+    const StockUserInfo& SignalStock() const { return m_signalStock; }
+    const std::array<std::uint8_t, kSignalExtraBytes>& SignalExtra() const { return m_signalExtra; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
+private:
+    bool m_bSignal = false;
+    StockUserInfo m_signalStock;
+    std::array<std::uint8_t, kSignalExtraBytes> m_signalExtra = {};
+    std::vector<std::string> m_lines;
 };

@@ -273,37 +273,47 @@ public:
     virtual ~FormulaRequestServices() = default;
     // The calculation of the charts' technical analysis.
     virtual int CheckCalcRequest();
-    virtual void CalcPauseCheck() {}
-    virtual int StartAlarmCalc(void* alarmSet) { return -1; }
-    virtual void AlarmPauseCheck() {}
+    // The program's answers take the pauses of the calculation states and start the alarms.
+    virtual void CalcPauseCheck();
+    virtual int StartAlarmCalc(void* alarmSet);
+    virtual void AlarmPauseCheck();
     virtual int RunTradeTestStock(void* record) { return 101; }
     virtual int GetMarketUnit(std::uint16_t market);
     // The stock list of a range entry of the stock-list provider (markets and categories).
     // The program's answer asks the stock-list provider for the market or category word.
     virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out);
     // Block dialogs: the manager returns IDOK (1) or not and the chosen block.
-    virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen) { return 0; }
+    virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen);
     virtual void ShowStockRangeDialog(plat::Window* parent) {}
     // The library's request kinds 0x9A0 / 0x9C0 of a signal: 1 when it takes them.
     virtual int OpenSignalRequest(int kind, plat::WindowId frame, void* record) { return 0; }
     // Local data of the formula calculation.
-    virtual void* LocalBars(void* record) { return nullptr; }
+    // The program's answers are kept records, overwritten by the next call of the same kind.
+    // Bars: the indicator data of kind 3, else the day-bar files of the local store.
+    virtual void* LocalBars(void* record);
     virtual const void* FinanceData(const CodeInfo* code);
-    virtual const void* ExRights(const CodeInfo* code) { return nullptr; }
+    // The instrument's ex-rights events as the library's answer record.
+    virtual const void* ExRights(const CodeInfo* code);
     virtual const void* GetStockFinanceSummary(const CodeInfo* code) { return nullptr; }
-    virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel) { return nullptr; }
+    // The instrument's stored real-time record of the local store (one kept per channel).
+    virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel);
     // The info pop-up of signals; false when there is none.
-    virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal) { return false; }
+    // The program's answer adds the line to the info pop-up kept for no owner.
+    virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal);
     // Report runs: the report frame (view type 26024) and the grid of its report page.
-    virtual CKtChildFrame* OpenReportFrame() { return nullptr; }
+    // The program's answer opens or activates the frame of the report view type.
+    virtual CKtChildFrame* OpenReportFrame();
     virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }
     virtual void ReleasePhaseSortState() {}
     // The report frame's inner report page opens the page kind of the record; false without one.
-    virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record) { return false; }
+    // The program's answer has the inner page of the report frame's active page (the page itself
+    // without one) open the record for the report view type.
+    virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record);
     // The price-alert settings sheet of the trading link (made on first use, kept).
-    virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
+    virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list);
     // The quote subscription of the watched instruments.
-    virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) {}
+    // The program's answer sends one subscription (0x0A03) of them, no push registrations.
+    virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks);
     // The block-definition section names (empty name) or a section's keys.
     virtual std::vector<std::string> BlockSectionKeys(const std::string& section);
 };
@@ -316,6 +326,8 @@ void InstallBlockFrameHooks();
 
 // A range above this many instruments goes out as several quote requests.
 inline constexpr std::size_t kMaxQuoteRequestCodes = 4093;
+inline constexpr std::uint16_t kRequestWatchSubscribe = 0x0A03;
+inline constexpr std::uint32_t kWatchSubscribeFlags = 0x800;
 inline constexpr int kReportViewType = 26024;
 inline constexpr std::int32_t kPhaseReportPageKind = 136;
 inline constexpr std::size_t kPhaseReportCodeAt = 8;

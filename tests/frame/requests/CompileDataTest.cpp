@@ -4,6 +4,8 @@
 
 #include "app/OpenPromptThread.h"
 #include "app/mainframe/KtStatusWnd.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -12,9 +14,21 @@
 #include "data/instruments/MarketTypes.h"
 #include "data/InstrumentTestSupport.h"
 #include "data/comm/HostCallbacks.h"
+#include "data/files/NewStockPosition.h"
+#include "data/instruments/ExRightData.h"
+#include "data/store/DataFileName.h"
+#include "data/store/DataFolders.h"
+#include "data/store/DiskIndicateData.h"
+#include "data/store/StoreSources.h"
+#include "chart/FormulaCalcStates.h"
+#include "formula/data/CompileDataRequests.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/StockLookup.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/DlgBlockManager.h"
+#include "platform/controls/ListBox.h"
 #include "dialogs/DlgHQAlarmList.h"
+#include "dialogs/HQAlarmSetSheet.h"
 #include "dialogs/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
@@ -25,11 +39,13 @@
 #include "frame/requests/FrameRequests.h"
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/frame/Sound.h"
+#include "view/core/PageOpenServices.h"
 #include "view/pagefile/RequestSwitch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -1004,4 +1020,326 @@ TEST_F(CompileDataTest, TheSignalLineNamesTheKindTheInstrumentAndTheDate)
     EXPECT_EQ(FormatSignalLine(signal, 23, 59, 0), "[程序化交易：股3]条件：X \r\n日期：3月3日 \r\n时间：23:59:00");
     signal.kind = kSignalFourth;
     EXPECT_EQ(FormatSignalLine(signal, 1, 1, 1), "");
+}
+
+// --- the program's own data services ---
+
+namespace compiledatatest_local {
+
+// A day bar whose prices are all close.
+StockDay DayBar(std::uint32_t date, std::int32_t close)
+{
+    StockDay bar;
+    bar.date = date;
+    bar.open = bar.high = bar.low = bar.close = close;
+    bar.volume = 100;
+    return bar;
+}
+
+// The period request of the library's bar source: multiple at 0, unit at 10, code at 12.
+std::array<std::uint8_t, formula::kPeriodRequestSize> PeriodRequest(const CodeInfo& code)
+{
+    std::array<std::uint8_t, formula::kPeriodRequestSize> period = {};
+    period[0] = 1;
+    period[10] = std::uint8_t(kNameDayBars);
+    code.toBytes(period.data() + 12);
+    return period;
+}
+
+// The closes of a bars answer, read as the library reads them (eight words per record).
+std::vector<std::int32_t> ClosesOf(std::intptr_t answer)
+{
+    std::vector<std::int32_t> closes;
+    const auto* bars = reinterpret_cast<const formula::CompileBarsAnswer*>(answer);
+    if (!bars) return closes;
+    EXPECT_GE(bars->recordSize, formula::kBarFieldWords * 4);
+    for (std::int32_t i = 0; i < bars->count; ++i) {
+        std::int32_t close = 0;
+        std::memcpy(&close, static_cast<const std::uint8_t*>(bars->records) + std::size_t(i) * bars->recordSize + 16, 4);
+        closes.push_back(close);
+    }
+    return closes;
+}
+
+class DataServiceTest : public CompileDataTest {
+protected:
+    void SetUp() override
+    {
+        CompileDataTest::SetUp();
+        // The program's answers, not the recorder's.
+        SetFormulaRequestServicesForTests(nullptr);
+        ResetDataFoldersForTests();
+        InitDataFolders();
+    }
+    void TearDown() override
+    {
+        for (int kind = 1; kind <= 7; ++kind) GetDiskIndicateData(kind)->entries.clear();
+        FreeExRights(true);
+        ResetDataFoldersForTests();
+        CompileDataTest::TearDown();
+    }
+    void WriteDayFile(const CodeInfo& code, const std::vector<StockDay>& bars)
+    {
+        const std::string path = MakeDataFileName(&code, kNameDayBars, 0, "", nullptr);
+        ASSERT_FALSE(path.empty());
+        std::string bytes(bars.size() * StockDay::kImageSize, '\0');
+        for (std::size_t i = 0; i < bars.size(); ++i)
+            StockDayToBytes(bars[i], reinterpret_cast<std::uint8_t*>(bytes.data()) + i * StockDay::kImageSize);
+        frametest::WriteFile(path, bytes);
+    }
+};
+
+} // namespace compiledatatest_local
+
+TEST_F(DataServiceTest, LocalBarsComeFromTheIndicatorDataElseFromTheDayFile)
+{
+    const CodeInfo code(0x1101, CodeOf(3));
+    auto period = PeriodRequest(code);
+    formula::CompileBarsRequest request{period.data(), nullptr};
+    // Nothing stored, or no period request, answers 0.
+    EXPECT_EQ(Ask(compile::kLocalBars, &request), 0);
+    formula::CompileBarsRequest none{nullptr, nullptr};
+    EXPECT_EQ(Ask(compile::kLocalBars, &none), 0);
+
+    WriteDayFile(code, {DayBar(20240311, 1100), DayBar(20240312, 1200), DayBar(20240313, 1300)});
+    EXPECT_EQ(ClosesOf(Ask(compile::kLocalBars, &request)), (std::vector<std::int32_t>{1100, 1200, 1300}));
+    // A file that is not whole bars is not read.
+    frametest::WriteFile(MakeDataFileName(&code, kNameDayBars, 0, "", nullptr), std::string(StockDay::kImageSize + 3, '\1'));
+    EXPECT_EQ(Ask(compile::kLocalBars, &request), 0);
+
+    // The live series of the indicator data answers first.
+    IndicatorDescriptor d;
+    d.read(period.data());
+    const std::vector<StockDay> live{DayBar(20240314, 1400)};
+    ASSERT_EQ(RegisterSeries(GetDiskIndicateData(3), &code, d, live), 1);
+    EXPECT_EQ(ClosesOf(Ask(compile::kLocalBars, &request)), std::vector<std::int32_t>{1400});
+}
+
+TEST_F(DataServiceTest, ExRightsAnswerTheInstrumentsEventsAndNothingWithoutTheTable)
+{
+    const CodeInfo code(0x1101, CodeOf(4));
+    EXPECT_EQ(Ask(compile::kExRights, &code), 0);
+    LoadExRightData(""); // no file: an empty table
+    const auto* empty = reinterpret_cast<const formula::ExRightsAnswer*>(Ask(compile::kExRights, &code));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->count, 0);
+    ExRightList* list = FindExRightData(&code);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        list->push_back(std::make_unique<ChuQuanData>());
+        list->back()->date = 20240301 + i;
+    }
+    const auto* answer = reinterpret_cast<const formula::ExRightsAnswer*>(Ask(compile::kExRights, &code));
+    ASSERT_NE(answer, nullptr);
+    ASSERT_EQ(answer->count, 2);
+    EXPECT_EQ(answer->items[0], (*list)[0].get());
+    EXPECT_EQ(static_cast<const ChuQuanData*>(answer->items[1])->date, 20240302);
+    EXPECT_EQ(Ask(compile::kExRights), 0);
+}
+
+TEST_F(DataServiceTest, ASignalGetsTheInstrumentsRealTimeRecordOfItsChannel)
+{
+    struct TakingLibrary : FormulaRequestServices {
+        int OpenSignalRequest(int, plat::WindowId, void*) override { return 1; }
+    } library;
+    SetFormulaRequestServicesForTests(&library);
+    FormulaSignalSettings settings;
+    const std::int32_t date = 20240303;
+    FormulaSignal signal;
+    signal.kind = kSignalScreening;
+    signal.stock = Stock(12);
+    signal.settings = &settings;
+    signal.date = &date;
+    FormulaSignalRecord record{0, &signal};
+    // Without a stored record the record is there, empty.
+    EXPECT_EQ(Ask(compile::kSignal, &record), 0);
+    const auto* real = static_cast<const NewStockPositionEx*>(signal.realTime);
+    ASSERT_NE(real, nullptr);
+    EXPECT_TRUE(std::all_of(real->body.begin(), real->body.end(), [](std::uint8_t b) { return b == 0; }));
+    // The channel's indicator data holds the code: its other data, then its quote.
+    IndicatorCodeEntry* entry = FindCodeEntry(GetDiskIndicateData(SignalChannelOf(kSignalScreening)), &Stock(12)->key, true);
+    ASSERT_NE(entry, nullptr);
+    entry->head.fill(0x11);
+    entry->record.fill(0x22);
+    Ask(compile::kSignal, &record);
+    real = static_cast<const NewStockPositionEx*>(signal.realTime);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->body[0], 0x11);
+    EXPECT_EQ(real->body[kQuoteHeadSize - 1], 0x11);
+    EXPECT_EQ(real->body[kQuoteHeadSize], 0x22);
+    EXPECT_EQ(real->body[kQuoteHeadSize + kQuoteRecordSize - 1], 0x22);
+    EXPECT_EQ(real->body[kQuoteHeadSize + kQuoteRecordSize], 0);
+    // Another channel's data is not this one's.
+    signal.kind = kSignalAlarm;
+    Ask(compile::kSignal, &record);
+    real = static_cast<const NewStockPositionEx*>(signal.realTime);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->body[0], 0);
+}
+
+TEST_F(DataServiceTest, TheWatchedInstrumentsGoOutAsOneSubscriptionWithoutPushRegistrations)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    LibraryWindow* ticker = Library();
+    ticker->watched = Stock(21);
+    w.newsTicker = ticker->id();
+    sent.clear();
+    EXPECT_EQ(Ask(compile::kWatchSubscribe), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    const std::vector<std::uint8_t>& p = sent[0].bytes;
+    EXPECT_EQ(sent[0].flags, kWatchSubscribeFlags);
+    // One combined request holding one 0x0A03 request with the ticker's instrument.
+    ASSERT_GE(p.size(), std::size_t(kCombinedHeadSize + 2 + kPushRegistrationBase + CodeInfo::kImageSize));
+    EXPECT_EQ(p[0] | (p[1] << 8), kRequestCombined);
+    EXPECT_EQ(p[kRequestCountAt] | (p[kRequestCountAt + 1] << 8), 1);
+    const std::uint8_t* sub = p.data() + kCombinedHeadSize + 2;
+    EXPECT_EQ(sub[0] | (sub[1] << 8), kRequestWatchSubscribe);
+    EXPECT_EQ(sub[kRequestCountAt], 1);
+    EXPECT_EQ(CodeInfo::fromBytes(sub + kRequestCodesAt), Stock(21)->key);
+    // Asked again through 0x2C and 0x2F: one request each.
+    EXPECT_EQ(Ask(compile::kWatchSubscribeToo), 1);
+    EXPECT_EQ(Ask(compile::kWatchSubscribeAll), 1);
+    EXPECT_EQ(sent.size(), 3u);
+}
+
+TEST_F(DataServiceTest, ASignalLineGoesToTheInfoPopUpWithItsInstrumentOnlyWhenDated)
+{
+    struct TakingLibrary : FormulaRequestServices {
+        int OpenSignalRequest(int, plat::WindowId, void*) override { return 1; }
+    } library;
+    SetFormulaRequestServicesForTests(&library);
+    FormulaSignalSettings settings;
+    settings.showPrompt = 1;
+    const std::int32_t date = 20240303;
+    const std::uint8_t extra[4] = {1, 2, 3, 4};
+    FormulaSignal signal;
+    signal.kind = kSignalAlarm;
+    signal.stock = Stock(12);
+    signal.settings = &settings;
+    signal.condition = "C>O";
+    signal.promptBytes = extra;
+    FormulaSignalRecord record{0, &signal};
+    CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true);
+    ASSERT_NE(prompt, nullptr);
+    const std::size_t before = prompt->Lines().size();
+    // Without a date there is no line.
+    Ask(compile::kSignal, &record);
+    EXPECT_EQ(prompt->Lines().size(), before);
+    signal.date = &date;
+    Ask(compile::kSignal, &record);
+    ASSERT_EQ(prompt->Lines().size(), before + 1);
+    EXPECT_EQ(prompt->Lines().back().rfind("[预警：" + Stock(12)->name + "]条件：C>O \r\n日期：20240303 \r\n时间：", 0), 0u)
+        << prompt->Lines().back();
+    EXPECT_TRUE(prompt->HasSignal());
+    EXPECT_EQ(prompt->SignalStock().key, Stock(12)->key);
+    EXPECT_EQ(prompt->SignalExtra(), (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
+    // The pop-up is the process's: the next one asked for is made afresh.
+    prompt->destroy();
+}
+
+TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
+{
+    int alarmSet = 0;
+    AlarmCalcState() = 0;
+    // No alarm thread of an earlier start: the alarms are set to start, the answer is 0.
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 0);
+    EXPECT_EQ(AlarmCalcState().load(), kAlarmCalcStarting);
+    AlarmCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &alarmSet), 1);
+    EXPECT_EQ(Ask(compile::kAlarmPause, 0), 0);
+    EXPECT_EQ(AlarmCalcState().load(), kCalcPaused);
+    FormulaCalcState() = kCalcPauseAsked;
+    EXPECT_EQ(Ask(compile::kCalcPause), 0);
+    EXPECT_EQ(FormulaCalcState().load(), kCalcPaused);
+    AlarmCalcState() = 0;
+    FormulaCalcState() = 0;
+}
+
+TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
+{
+    struct ReportFrames : PageOpenServices {
+        CKtChildFrame* report = nullptr;
+        std::vector<int> asked;
+        CKtChildFrame* OpenViewFrame(int viewType, bool create) override
+        {
+            asked.push_back(create ? viewType : -viewType);
+            return report;
+        }
+    } frames;
+    SetPageOpenServicesForTests(&frames);
+    StocksPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    PhaseSortRecord record;
+    record.reportCode = 0x74DB;
+    // No report frame, then one without a page: nothing opens.
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    EXPECT_EQ(frames.asked, std::vector<int>{kReportViewType});
+    frames.report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(frames.report, nullptr);
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    RequestPage reportPage;
+    ASSERT_TRUE(reportPage.createView(*frames.report, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frames.report->setActiveView(&reportPage, false);
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    ASSERT_EQ(reportPage.opened.size(), 1u);
+    EXPECT_EQ(reportPage.opened[0].first, kPhaseReportPageKind);
+    std::int32_t code = 0;
+    std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&reportPage.opened[0]) + kPhaseReportCodeAt, 4);
+    EXPECT_EQ(code, 0x74DB);
+    SetPageOpenServicesForTests(nullptr);
+}
+
+TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)
+{
+    SetFrameRequestWindowsForTests(nullptr);
+    CHQAlarmSetSheet::Release();
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance("", nullptr, false);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(GetCompileWindows().alertSettings, sheet->id());
+    EXPECT_EQ(sheet->text(), kTextAlertSettings);
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->show(plat::SW_HIDE);
+    // Asked again: the same sheet is shown.
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    EXPECT_EQ(CHQAlarmSetSheet::GetInstance("", nullptr, false), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    CHQAlarmSetSheet::Release();
+    if (plat::Window* list = plat::Window::fromId(plat::WindowId(GetAlarmListWindow()))) list->destroy();
+    SetAlarmListWindow(0);
+}
+
+TEST_F(DataServiceTest, TheInstrumentGoesIntoTheBlockPickedInTheManager)
+{
+    WriteBlock("A", 0, 1);
+    WriteBlock("B", 1, 1);
+    std::string picked = "B";
+    int answer = plat::IDOK;
+    std::vector<std::uint32_t> shown;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        shown.push_back(r.templateId);
+        auto* dialog = dynamic_cast<CDlgBlockManager*>(plat::Window::fromId(r.window));
+        auto* list = dialog ? dynamic_cast<plat::ListBox*>(dialog->item(CDlgBlockManager::kBlockListId)) : nullptr;
+        if (list) list->setCurSel(list->findString(-1, picked));
+        return answer;
+    });
+    const CodeInfo code(0x1101, CodeOf(30));
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &code), 0);
+    EXPECT_EQ(shown, std::vector<std::uint32_t>{CDlgBlockManager::kDialogId});
+    std::vector<StockUserInfo*> b;
+    ReadBlockFile(&b, "B", 0, nullptr, nullptr);
+    EXPECT_EQ(b, (std::vector<StockUserInfo*>{Stock(1), Stock(30)}));
+    // Cancelled: nothing is added.
+    answer = plat::IDCANCEL;
+    const CodeInfo other(0x1101, CodeOf(31));
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &other), 0);
+    b.clear();
+    ReadBlockFile(&b, "B", 0, nullptr, nullptr);
+    EXPECT_EQ(b.size(), 2u);
+    // Code 1 shows the manager and answers 0 whatever it returns.
+    answer = plat::IDOK;
+    EXPECT_EQ(Ask(compile::kBlockManager), 0);
+    EXPECT_EQ(shown.size(), 3u);
+    plat::setModalHook(nullptr);
 }

@@ -1,0 +1,164 @@
+// The program's own answers to the formula library's data requests: bars, ex-rights events and
+// real-time records of the local store in the records the library reads, the watched-quote
+// subscription, the info pop-up of signals, the pauses of the calculations, the report frame and
+// the price-alert settings sheet and the block manager.
+#include "frame/requests/FormulaRequests.h"
+
+#include "chart/FormulaCalcStates.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "data/files/NewStockPosition.h"
+#include "dialogs/DlgAutoInfoPrompt.h"
+#include "dialogs/DlgBlockManager.h"
+#include "dialogs/HQAlarmSetSheet.h"
+#include "frame/KtChildFrame.h"
+#include "view/ViewCutPage.h"
+#include "view/core/PageOpenServices.h"
+#include "data/instruments/ExRightData.h"
+#include "data/instruments/StockUserInfo.h"
+#include "data/store/DataManagerBase.h"
+#include "data/store/DiskIndicateData.h"
+#include "data/store/IndicatorPeriods.h"
+#include "data/store/StoreSources.h"
+#include "formula/data/CompileDataRequests.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace formuladata_local {
+
+// The indicator data the bar requests ask first.
+constexpr int kBarIndicatorKind = 3;
+// Where the stored record's body starts, and the body's other-data part before the quote.
+constexpr std::size_t kStoredBodyAt = kPositionRecordSize;
+constexpr std::size_t kOtherDataBytes = kQuoteHeadSize;
+constexpr int kSignalChannels = 8;
+// The store reads the whole file and folds it to the period multiple.
+constexpr int kWholeFileMode = 1;
+
+struct KeptBars {
+    std::vector<StockDay> bars;
+    formula::CompileBarsAnswer answer;
+};
+
+const void* AnswerBars(KeptBars& kept, std::vector<StockDay> bars)
+{
+    if (bars.empty()) return nullptr;
+    kept.bars = std::move(bars);
+    kept.answer.records = kept.bars.data();
+    kept.answer.count = std::int32_t(kept.bars.size());
+    kept.answer.recordSize = std::int32_t(sizeof(StockDay));
+    return &kept.answer;
+}
+
+} // namespace formuladata_local
+
+void* FormulaRequestServices::LocalBars(void* record)
+{
+    using namespace formuladata_local;
+    static KeptBars kept;
+    const auto* request = static_cast<const formula::CompileBarsRequest*>(record);
+    if (!request || !request->periodRequest) return nullptr;
+    IndicatorDescriptor descriptor;
+    descriptor.read(request->periodRequest);
+    if (const IndicatorSeries* series = FindSeries(GetDiskIndicateData(kBarIndicatorKind), &descriptor))
+        return const_cast<void*>(AnswerBars(kept, series->bars));
+    // The store reads a request packet: an empty head, then the period request as its body.
+    std::array<std::uint8_t, kRequestHeadSize + formula::kPeriodRequestSize> packet = {};
+    std::memcpy(packet.data() + kRequestHeadSize, request->periodRequest, formula::kPeriodRequestSize);
+    return const_cast<void*>(
+        AnswerBars(kept, CDataManagerBase::ReadRequestFile(packet.data(), int(packet.size()), kWholeFileMode)));
+}
+
+const void* FormulaRequestServices::ExRights(const CodeInfo* code)
+{
+    static std::vector<const void*> items;
+    static formula::ExRightsAnswer answer;
+    const ExRightList* list = FindExRightData(code);
+    if (!list) return nullptr;
+    items.clear();
+    for (const std::unique_ptr<ChuQuanData>& event : *list) items.push_back(event.get());
+    answer.items = items.data();
+    answer.count = std::int32_t(items.size());
+    return &answer;
+}
+
+const void* FormulaRequestServices::RealTimeRecord(const StockUserInfo* stock, int channel)
+{
+    using namespace formuladata_local;
+    static std::array<NewStockPositionEx, kSignalChannels> kept;
+    if (!stock) return nullptr;
+    NewStockPositionEx& out = kept[std::size_t(std::clamp(channel, 0, kSignalChannels - 1))];
+    out = NewStockPositionEx();
+    if (const IndicatorCodeEntry* entry = FindCodeEntry(GetDiskIndicateData(channel), &stock->key, false)) {
+        std::copy(entry->head.begin(), entry->head.end(), out.body.begin());
+        std::copy(entry->record.begin(), entry->record.end(), out.body.begin() + kOtherDataBytes);
+        return &out;
+    }
+    std::array<std::uint8_t, kPositionExSize> stored = {};
+    if (ReadStoredRecord(stock->key, stored.data()))
+        std::copy_n(stored.begin() + kStoredBodyAt, kPositionBodySize, out.body.begin());
+    return &out;
+}
+
+void FormulaRequestServices::SubscribeWatched(const std::vector<StockUserInfo*>& stocks)
+{
+    std::vector<CodeInfo> codes;
+    for (const StockUserInfo* stock : stocks)
+        if (stock && std::find(codes.begin(), codes.end(), stock->key) == codes.end()) codes.push_back(stock->key);
+    // The subscription's codes go in 16-bit count and length fields.
+    const std::size_t room = (0xFFFF - kPushRegistrationBase) / CodeInfo::kImageSize;
+    if (codes.size() > room) codes.resize(room);
+    const std::uint8_t serial = NextRequestSerial(1);
+    KtRequestBuffer packet(kPushRegistrationBase + CodeInfo::kImageSize * codes.size(), 0);
+    packet[kRequestTypeAt] = std::uint8_t(kRequestWatchSubscribe & 0xFF);
+    packet[kRequestTypeAt + 1] = std::uint8_t(kRequestWatchSubscribe >> 8);
+    packet[kRequestSerialAt] = serial;
+    packet[kRequestCountAt] = std::uint8_t(codes.size() & 0xFF);
+    packet[kRequestCountAt + 1] = std::uint8_t(codes.size() >> 8);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i].toBytes(packet.data() + kRequestCodesAt + CodeInfo::kImageSize * i);
+    std::vector<KtRequestBuffer> packets;
+    packets.push_back(std::move(packet));
+    std::vector<std::uint16_t> lengths{std::uint16_t(packets.front().size())};
+    BuildCombinedRequest(serial, packets, lengths, codes, false, kWatchSubscribeFlags, 0, 0, nullptr);
+}
+
+bool FormulaRequestServices::ShowSignalPrompt(const std::string& line, const FormulaSignal& signal)
+{
+    CDlgAutoInfoPrompt* prompt = CDlgAutoInfoPrompt::GetInstance(0, true);
+    if (!prompt) return false;
+    prompt->AddSignalLine(line, signal.stock, signal.promptBytes);
+    return true;
+}
+
+void FormulaRequestServices::CalcPauseCheck() { ::CalcPauseCheck(); }
+
+int FormulaRequestServices::StartAlarmCalc(void*) { return ::StartAlarmCalc(); }
+
+void FormulaRequestServices::AlarmPauseCheck() { ::AlarmPauseCheck(); }
+
+CKtChildFrame* FormulaRequestServices::OpenReportFrame() { return GetPageOpenServices().OpenViewFrame(kReportViewType, true); }
+
+bool FormulaRequestServices::OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record)
+{
+    CViewCutPage* page = report ? report->GetActivePage() : nullptr;
+    if (!page) return false;
+    CViewCutPage* inner = page->GetInnerPage();
+    return (inner ? inner : page)->OpenCodeInPage(&record, kReportViewType, 0) != 0;
+}
+
+plat::WindowId FormulaRequestServices::CreatePriceAlertSettings(plat::WindowId list)
+{
+    CHQAlarmSetSheet* sheet = CHQAlarmSetSheet::GetInstance(kTextAlertSettings, plat::Window::fromId(list), true);
+    return sheet ? sheet->id() : 0;
+}
+
+int FormulaRequestServices::ShowBlockManager(int mode, plat::Window* parent, std::string* chosen)
+{
+    CDlgBlockManager dialog(mode, parent);
+    const int answer = dialog.doModal();
+    if (chosen) *chosen = answer == plat::IDOK ? dialog.m_strChosen : std::string();
+    return answer;
+}
