@@ -594,6 +594,10 @@ private:
         CViewCutPage* page;
     };
     LivePageEntry m_livePageEntry{this};
+
+    // Printing: the title above a printed page (market class and view kind).
+public:
+    void GetPrintTitle(std::string* out) override;
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).
