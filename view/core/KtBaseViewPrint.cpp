@@ -78,8 +78,9 @@ bool CKtBaseView::DoPreparePrinting(plat::PrintInfo* info)
     if (!info) return false;
     if (info->maxPage < info->minPage) info->maxPage = info->minPage;
     if (!plat::View::doPreparePrinting(*info)) return false;
-    // Printing writes PDF: a job without an output file has no printer to go to.
-    if (info->settings.outputFile.empty()) {
+    // Printing writes PDF: a job without an output file has no printer to go to (the preview
+    // draws into pictures of its own).
+    if (!info->preview && info->settings.outputFile.empty()) {
         plat::messageBox(this, kNoPrinterText, {}, plat::MB_OK);
         return false;
     }

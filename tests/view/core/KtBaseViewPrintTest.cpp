@@ -11,6 +11,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/App.h"
 #include "platform/ui/TestSupport.h"
 #include "view/ViewCutPage.h"
 #include "view/ViewTestSupport.h"
@@ -98,7 +99,6 @@ TEST_F(BaseViewPrintTest, APagePrintsOnePageWithItsTitleFooterAndTime)
     EXPECT_EQ(page.texts[2], "第 1 页,共 1 页");
     EXPECT_TRUE(std::regex_match(page.texts[3], std::regex(R"(\d{4}/\d{2}/\d{2}-\d{2}:\d{2}:\d{2})")))
         << page.texts[3];
-    EXPECT_EQ(page.GetPrintPageSize().cx, page.GetPrintPageSize().cx);
     EXPECT_GT(page.GetPrintCharSize().cx, 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(BaseViewPrintTest, ATypedTitleIsPrintedUntilTheNextPreviewEmptiesIt)
     ASSERT_EQ(PrintDirect(page, m_dir.string() + "/b.pdf"), 1);
     EXPECT_EQ(page.texts.at(0), " 浦发银行-600000 上证分时走势 ");
     frame->destroy();
-    plat::test::processEvents();
+    plat::App::processEvents(10);
     EXPECT_EQ(page.GetPreviewFrame(), nullptr);
 }
 

@@ -17,6 +17,7 @@
 namespace pagesplittest_local {
 
 using namespace containertest;
+using containertest::ProbePage;  // another batch file brings a ProbePage of its own
 
 constexpr std::uint32_t kInsertLeft = 29982;
 constexpr std::uint32_t kInsertAbove = 29983;
@@ -113,7 +114,7 @@ TEST_F(PageSplitTest, DeleteUnitMakesTheOtherUnitTheFramesMainPage)
     ASSERT_EQ(root->SplitPage(kSplitColumns), 1);
     CKtSplitViewBase* gone = Unit(root->GetPane1());
     CKtSplitViewBase* kept = Unit(root->GetPane2());
-    ProbePage* page = Fill(*gone, 1);
+    containertest::ProbePage* page = Fill(*gone, 1);
     const plat::WindowId goneId = gone->id(), rootId = root->id(), pageId = page->id();
     Command(kDeleteUnit);
     // The unit whose command ran is still there when the handler has returned.
@@ -153,7 +154,7 @@ TEST_F(PageSplitTest, DeleteUnitOfANestedSplitPutsTheOtherInTheOuterSplitter)
 
 TEST_F(PageSplitTest, DeleteOnALoneUnitDoesNothing)
 {
-    ProbePage* page = Fill(*root, 1);
+    containertest::ProbePage* page = Fill(*root, 1);
     Command(kDeleteUnit);
     EXPECT_TRUE(root->exists());
     EXPECT_FALSE(plat::isDeletePending(*root));
@@ -218,7 +219,7 @@ TEST_F(PageSplitTest, CollapsingItsOwnSplitKeepsThePage)
 
 TEST_F(PageSplitTest, ARefreshOfAPageThatIsNotActivePassesZeros)
 {
-    ProbePage* page = AddPage(*root, "日线");
+    containertest::ProbePage* page = AddPage(*root, "日线");
     auto pane = std::make_unique<RefreshPane>();
     RefreshPane* probe = pane.get();
     page->SetOwnPane(ViewPane::ShSzIndex, std::move(pane));
@@ -253,7 +254,7 @@ TEST_F(PageSplitTest, AVisibleChartPageThatIsNotItsOwnLinkTargetIsNotSelectable)
         bool selectable;
     } const cases[] = {{0, false}, {kViewKindStockTech, false}, {kViewKindStockTrend, false},
                        {kViewKindTable, true}, {kViewKindRightPane, true}};
-    ProbePage* page = AddPage(*root, "日线");
+    containertest::ProbePage* page = AddPage(*root, "日线");
     ASSERT_NE(page, nullptr);
     for (const Case& c : cases) {
         page->SetViewKind(c.kind);
