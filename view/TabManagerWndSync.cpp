@@ -11,6 +11,7 @@
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiClient.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/paint/Color.h"
 #include "view/OstCoolTab.h"
 #include "view/TabManagerLock.h"
 #include "view/core/PageInfo.h"
@@ -32,6 +33,16 @@ constexpr std::uint32_t kTabEdgeTop = 0x20000;
 constexpr std::uint32_t kTabEdgeBottom = 0x80000;
 constexpr std::uint32_t kTabEdgeLeft = 0x10000;
 constexpr std::uint32_t kTabEdgeRight = 0x40000;
+
+constexpr plat::Color kTabClientOuterBorder = 13160660;  // RGB(212,208,200)
+constexpr plat::Color kTabClientInnerDefault = 0x000080;  // RGB(128,0,0)
+
+plat::Color TabClientInnerBorder()
+{
+    CPublicData* data = GetPublicData();
+    ColorProperty* entry = data ? data->FindColorEntry("拆分边框色") : nullptr;
+    return entry ? entry->crColor : kTabClientInnerDefault;
+}
 
 bool TabSameName(const std::string& a, const std::string& b)
 {
@@ -103,6 +114,7 @@ bool CTabManagerWnd::Install(plat::MdiFrame* frame, bool ownStrip)
     if (!frame || !frame->exists() || m_pMDIFrame || !frame->mdiClient()) return false;
     m_pMDIFrame = frame;
     frame->mdiClient()->setListener(&m_notices);
+    frame->mdiClient()->setBorderColors(kTabClientOuterBorder, TabClientInnerBorder());
     if (ownStrip) CreateTabStrip();
     std::string group = GetCurrentTabGroup("");
     if (group.empty()) {
@@ -125,6 +137,7 @@ bool CTabManagerWnd::Uninstall()
     }
     if (plat::MdiClient* client = m_pMDIFrame->mdiClient(); client && client->listener() == &m_notices)
         client->setListener(nullptr);
+    if (plat::MdiClient* client = m_pMDIFrame->mdiClient()) client->setBorderColors(plat::kNoColor, plat::kNoColor);
     if (m_pMDIFrame->exists()) m_pMDIFrame->recalcLayout();
     m_pMDIFrame = nullptr;
     return true;
