@@ -10,6 +10,7 @@
 #include <string>
 
 class COstCoolTab;
+struct PageInfo;
 namespace plat {
 class MdiFrame;
 }
@@ -73,6 +74,8 @@ public:
     static std::uint32_t EdgeStyle(int edge);
     // Cuts the strip's room off the client rectangle (nothing for a strip without placement).
     void CalcWindowRect(plat::Rect* rect);
+    // key = value = name into the current group's section, without the empty-group test.
+    static int AddToGroup(const std::string& name);
 
 private:
     class MdiNotices : public plat::MdiClientListener {
@@ -98,6 +101,7 @@ std::string GetWindowTabFilePath();
 bool EnsureWindowTabFile();
 // key = value = page name into the current group's section; 0 without a current group.
 int AddNameToCurrentGroup(const std::string& name);
+int AddPageToCurrentGroup(const PageInfo* page);
 
 // The one page-tab manager window (null when none).
 CTabManagerWnd* GetTabManager();

@@ -74,6 +74,14 @@ int AddNameToCurrentGroup(const std::string& name)
     return plat::profile::writeString(group, name, name, GetWindowTabFilePath()) ? 1 : 0;
 }
 
+int AddPageToCurrentGroup(const PageInfo* page) { return page ? AddNameToCurrentGroup(page->m_strName) : 0; }
+
+int CTabManagerWnd::AddToGroup(const std::string& name)
+{
+    EnsureWindowTabFile();
+    return plat::profile::writeString(GetCurrentTabGroup(""), name, name, GetWindowTabFilePath()) ? 1 : 0;
+}
+
 std::uint32_t CTabManagerWnd::EdgeStyle(int edge)
 {
     switch (edge) {

@@ -3,6 +3,8 @@
 #include "view/TabManagerWnd.h"
 
 #include "common/TempProgramDir.h"
+#include "common/settings/PublicData.h"
+#include "view/core/PageInfo.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
 #include "platform/frame/MdiChild.h"
@@ -147,6 +149,26 @@ TEST_F(TabManagerSyncTest, ATopStripTakesItsHeightAndTwelvePixels)
     m_tabs.CalcWindowRect(&rc);
     EXPECT_EQ(rc.top, COstCoolTab::kStripHeight + 12);
     EXPECT_EQ(rc.bottom, 600);
+}
+
+} // namespace tabmanagerwndsynctest_local
+
+namespace tabmanagerwndsynctest_local {
+
+TEST_F(TabManagerSyncTest, GroupWritersNeedACurrentGroupAndMakeTheFile)
+{
+    ASSERT_FALSE(plat::fileExists(TabFile()));
+    PageInfo page;
+    page.m_strName = "页面A";
+    plat::profile::writeString(kTabGroupSection, kTabGroupKey, "", CPublicData::MainProfilePath());
+    EXPECT_EQ(AddPageToCurrentGroup(&page), 0);
+    EXPECT_EQ(AddPageToCurrentGroup(nullptr), 0);
+    EXPECT_FALSE(plat::fileExists(TabFile()));
+    plat::profile::writeString(kTabGroupSection, kTabGroupKey, "组", CPublicData::MainProfilePath());
+    EXPECT_EQ(AddPageToCurrentGroup(&page), 1);
+    EXPECT_EQ(plat::profile::readString("组", "页面A", "", TabFile()), "页面A");
+    EXPECT_EQ(CTabManagerWnd::AddToGroup("页面B"), 1);
+    EXPECT_EQ(plat::profile::keyNames("组", TabFile()), (std::vector<std::string>{"页面A", "页面B"}));
 }
 
 } // namespace tabmanagerwndsynctest_local

@@ -19,25 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QRegularExpression>
+#include "../../platform/frame/PdfTestSupport.h"
 
 #include <regex>
 #include <string>
 #include <vector>
 
 namespace ktbaseviewprinttest_local {
-
-int PdfPages(const std::string& path)
-{
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray b = f.readAll();
-    if (!b.startsWith("%PDF")) return -1;
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![s\\w])"));
-    return int(QString::fromLatin1(b).count(page));
-}
 
 // A Shanghai intraday page that records the texts its header and footer draw.
 class PrintProbePage : public CViewCutPage {
@@ -92,7 +80,7 @@ TEST_F(BaseViewPrintTest, APagePrintsOnePageWithItsTitleFooterAndTime)
     ASSERT_TRUE(baseviewtest::CreateTestView(page, m_top));
     const std::string file = m_dir.string() + "/page.pdf";
     ASSERT_EQ(PrintDirect(page, file), 1);
-    EXPECT_EQ(PdfPages(file), 1);
+    EXPECT_EQ(frametest::pdfPageCount(file), 1);
     ASSERT_EQ(page.texts.size(), 4u);
     EXPECT_EQ(page.texts[0], " 浦发银行-600000 上证分时走势 ");
     EXPECT_EQ(page.texts[1], "");  // the bold right-hand text is empty in every view
