@@ -13,6 +13,9 @@ struct PrintSettings {
     std::string title;  // empty: the printing code's own title
 };
 
+// The print page settings of the preview's dialog bar under their other name.
+using PrintPageSettings = PrintSettings;
+
 // The one record of the process.
 PrintSettings& GetPrintSettings();
 

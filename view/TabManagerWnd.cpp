@@ -1,5 +1,6 @@
 #include "view/TabManagerWnd.h"
 
+#include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr const char* kWindowTabFile = "WindowTab.ini";
+constexpr const char* kTabSettingsSection = "Tab设置";
+constexpr std::uint32_t kTabStyleOwnBorder = 0x8;
+constexpr std::uint32_t kTabStyleNoBorder = 0x800000;
 
 CTabManagerWnd* g_pTabManager = nullptr;
 
@@ -36,6 +40,7 @@ CTabManagerWnd::CTabManagerWnd() = default;
 CTabManagerWnd::~CTabManagerWnd()
 {
     if (g_pTabManager == this) SetTabManager(nullptr);
+    Uninstall();
     m_pTabStrip.reset();
     destroy();
 }
@@ -44,6 +49,12 @@ bool CTabManagerWnd::CreateTabStrip()
 {
     if (m_pTabStrip) return true;
     auto strip = std::make_unique<COstCoolTab>();
+    // Style and edge of the strip from AdvanceFile.cfg.
+    const std::string advance = GetAdvanceFilePath();
+    std::uint32_t style = std::uint32_t(IniGetIntDef(kTabSettingsSection, "页面页签管理项", 0, advance));
+    const int edge = IniGetIntDef(kTabSettingsSection, "页面页签管理排列", 0, advance);
+    if (!(style & kTabStyleOwnBorder)) style |= kTabStyleNoBorder;
+    strip->SetStyleWord(EdgeStyle(edge) | style);
     if (exists() && !strip->createChild(*this, plat::Rect{}, 0, plat::WS_CHILD | plat::WS_VISIBLE))
         return false;
     m_pTabStrip = std::move(strip);
@@ -99,23 +110,4 @@ const SystemPage* FindSystemPage(const std::string& pageName)
 void RegisterSystemPage(const std::string& name) { systemPages().push_back(SystemPage{name}); }
 void ClearSystemPages() { systemPages().clear(); }
 
-namespace {
-constexpr std::uint32_t kTabUpdateTimer = 1;
-constexpr std::uint32_t kTabUpdateDelayMs = 1000;
-} // namespace
-
-void CTabManagerWnd::ScheduleTabUpdate()
-{
-    if (m_bTabUpdateScheduled || !exists()) return;
-    m_bTabUpdateScheduled = setTimer(kTabUpdateTimer, kTabUpdateDelayMs, true);
-}
-
-void CTabManagerWnd::onTimer(std::uint32_t timerId)
-{
-    if (timerId != kTabUpdateTimer) return plat::Window::onTimer(timerId);
-    killTimer(kTabUpdateTimer);
-    m_bTabUpdateScheduled = false;
-    ++m_nTabUpdates;
-    // The tab strip is brought up to date by the page tabs' own handlers as frames come and go.
-    if (m_pTabStrip) m_pTabStrip->invalidate(true);
-}
+void CTabManagerWnd::ScheduleTabUpdate() { StartSyncTimer(); }

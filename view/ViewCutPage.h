@@ -727,6 +727,9 @@ private:
     std::unique_ptr<plat::Menu> m_lastShownMenu;
     formula::FormulaParamInfo m_lastMarketRequest;
     std::unique_ptr<CTableBaseWnd> m_tablePanes[int(TablePaneSlot::Count)];
+    // Printing: the title above a printed page (market class and view kind).
+public:
+    void GetPrintTitle(std::string* out) override;
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -263,6 +263,7 @@ inline constexpr std::uint32_t CBS_OWNERDRAWFIXED = 0x10;
 inline constexpr std::uint32_t CBS_OWNERDRAWVARIABLE = 0x20;
 inline constexpr std::uint32_t CBS_AUTOHSCROLL = 0x40;
 inline constexpr std::uint32_t CBS_SORT = 0x100;
+inline constexpr std::uint32_t CBS_UPPERCASE = 0x2000;
 inline constexpr std::uint32_t CBS_HASSTRINGS = 0x200;
 inline constexpr int CB_ERR = -1;
 

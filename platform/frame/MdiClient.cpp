@@ -6,6 +6,9 @@
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
+#include "platform/paint/Brush.h"
+#include "platform/paint/Color.h"
+#include "platform/paint/Dc.h"
 
 namespace plat {
 
@@ -42,10 +45,25 @@ void MdiClient::added(MdiChild* child) {
   children_.push_back(child);
   zorder_.push_back(child);  // a new frame starts at the bottom until it is activated
   child->client_ = this;
+  if (listener_) listener_->mdiCreated(child);
   const WindowId me = id();
   detail::whenWidgetGone(*child, [this, child, me] {
     if (isWindow(me)) gone(child);
   });
+}
+
+void MdiClient::setBorderColors(std::uint32_t outer, std::uint32_t inner) {
+  borderOuter_ = outer;
+  borderInner_ = inner;
+  invalidate();
+}
+
+void MdiClient::onPaint(Dc& dc) {
+  if (borderOuter_ == kNoColor || borderInner_ == kNoColor) return;
+  const Rect rc = clientRect();
+  if (rc.width() < 4 || rc.height() < 4) return;
+  dc.frameRect(rc, Brush::solid(Color(borderOuter_)));
+  dc.frameRect(Rect{rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1}, Brush::solid(Color(borderInner_)));
 }
 
 void MdiClient::adopt(std::unique_ptr<MdiChild> child) {
@@ -70,6 +88,7 @@ void MdiClient::setActive(MdiChild* child) {
     child->onMdiActivate(true, child, old);
     if (View* v = child->activeView(); v && v->exists()) v->setFocus();
   }
+  if (listener_ && child && child == active_) listener_->mdiActivated(child);
   if (frame_) {
     frame_->onActiveChildChanged(active_);
     frame_->drawMenuBar();
@@ -126,6 +145,7 @@ void MdiClient::destroyChild(MdiChild* child) {
 }
 
 void MdiClient::gone(MdiChild* child) {
+  if (listener_) listener_->mdiDestroyed(child);
   const bool wasActive = child == active_;
   erase(children_, child);
   erase(zorder_, child);

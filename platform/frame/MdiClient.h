@@ -9,8 +9,20 @@
 
 namespace plat {
 
+class Dc;
 class MdiChild;
 class MdiFrame;
+
+// Told of the client's children as they come, become active and go (what subclassing the
+// client window gives: its create, activate and destroy requests). Not owned.
+class MdiClientListener {
+ public:
+  virtual ~MdiClientListener() = default;
+  virtual void mdiCreated(MdiChild* child) {}
+  virtual void mdiActivated(MdiChild* child) {}
+  // Before the child leaves the client's lists.
+  virtual void mdiDestroyed(MdiChild* child) {}
+};
 
 class MdiClient : public Window {
  public:
@@ -38,8 +50,16 @@ class MdiClient : public Window {
   // The client keeps frames made by class name until their windows go.
   void adopt(std::unique_ptr<MdiChild> child);
 
+  // One listener at a time; null removes it.
+  void setListener(MdiClientListener* listener) { listener_ = listener; }
+  MdiClientListener* listener() const { return listener_; }
+  // A two-pixel border along the client's edges: the outer line, and one pixel inside it the
+  // inner line; kNoColor (either) paints none.
+  void setBorderColors(std::uint32_t outer, std::uint32_t inner);
+
  protected:
   void onSize(std::uint32_t type, int cx, int cy) override;
+  void onPaint(Dc& dc) override;
 
  private:
   friend class MdiChild;
@@ -52,6 +72,9 @@ class MdiClient : public Window {
   MdiChild* active_ = nullptr;
   bool maximized_ = false;
   std::vector<std::unique_ptr<MdiChild>> owned_;
+  MdiClientListener* listener_ = nullptr;
+  std::uint32_t borderOuter_ = 0xFFFFFFFF;
+  std::uint32_t borderInner_ = 0xFFFFFFFF;
 };
 
 }  // namespace plat

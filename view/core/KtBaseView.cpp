@@ -1,5 +1,7 @@
 #include "view/core/KtBaseView.h"
 
+#include "controls/OstPrintWnd.h"
+
 #include "chart/objects/KtDrawObj.h"
 #include "common/BusyCounterGuard.h"
 #include "common/settings/PublicData.h"
@@ -83,6 +85,8 @@ void CKtBaseView::ReleaseDrawObjects()
     m_selectedObjects.clear();
     m_drawObjects.clear();
     m_pTabBar.reset();
+    // A preview still open goes with the view (it clears the pointer itself).
+    if (m_pPreviewFrame && m_pPreviewFrame->exists()) m_pPreviewFrame->destroy();
     CKtView::ReleaseDrawObjects();
 }
 

@@ -10,6 +10,7 @@
 
 class CDrawLineForXiaDanTools;
 class COstCoolTab;
+class COstPrintWnd;
 struct CommEventRecord;
 namespace plat {
 class Archive;
@@ -154,7 +155,7 @@ protected:
     plat::Point m_ptLastMove{0, 0};
     int m_bClickArmed = 1;
     // Print layout, kept for the printing of views.
-    plat::Window* m_pPreviewFrame = nullptr;
+    COstPrintWnd* m_pPreviewFrame = nullptr;
     plat::Size m_sizePrintChar{0, 0};
     int m_nPrintPageWidth = 0;
     int m_nPrintPageHeight = 0;
@@ -194,21 +195,43 @@ public:
     virtual bool Serialize(plat::Archive& ar);
     CDrawLineForXiaDanTools* GetTradingWindow() const { return m_pTradingWindow.get(); }
 
-    virtual plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l) { return 0; }
-    virtual bool ExportToFile(const std::string& path, int kind) { return false; }
+    // "OST PRINT ONPRINT": prints one page on (Dc*) w with (PrintInfo*) l; both 0 do nothing.
+    virtual plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l);
+    // The picture of the view as a .bmp (the kind is not read here).
+    virtual bool ExportToFile(const std::string& path, int kind);
     // Draws the view (background and objects) into the bitmap, sized to the client area.
     virtual bool PaintToBitmap(plat::Bitmap* bitmap, int flags);
-    virtual bool CopyToBitmap(const std::string& path, plat::Window* window, int flags) { return false; }
-    virtual void OnFilePrint() {}
-    virtual void OnFilePrintPreview() {}
-    virtual void DrawPrintHeader(plat::Dc* dc, plat::PrintInfo* info) {}
-    virtual void DrawPrintFooter(plat::Dc* dc, plat::PrintInfo* info) {}
-    virtual int GetPrintTopMargin() { return 0; }
-    virtual void GetPrintTitle(std::string* out) { GetDefaultPrintTitle(out); }
-    virtual void GetDefaultPrintTitle(std::string* out)
-    {
-        if (out) *out = GetTitleText();
-    }
+    // The view's drawing at its logical size, one pixel per unit, written as a .bmp; false when
+    // no picture could be made or the file could not be written.
+    virtual bool CopyToBitmap(const std::string& path, plat::Window* window, int flags);
+    virtual void OnFilePrint();
+    virtual void OnFilePrintPreview();
+    virtual void DrawPrintHeader(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void DrawPrintFooter(plat::Dc* dc, plat::PrintInfo* info);
+    virtual int GetPrintTopMargin();
+    // The first non-empty window text walking up from the parent; pages give their own.
+    virtual void GetPrintTitle(std::string* out);
+    // The bold text at the right of the header: empty.
+    virtual void GetDefaultPrintTitle(std::string* out);
+    // Shows the view's preview frame, or opens one; false when it can't be made.
+    virtual bool DoPrintPreview(std::uint32_t resourceId, plat::View* printView, bool marginsEditable);
+    // The printer: the print dialog unless previewing or printing directly; false (after a
+    // message) when no printer can take the job.
+    bool DoPreparePrinting(plat::PrintInfo* info);
+    bool onPreparePrinting(plat::PrintInfo& info) override { return DoPreparePrinting(&info); }
+    void onBeginPrinting(plat::Dc& dc, plat::PrintInfo& info) override { OnBeginPrinting(&dc, &info); }
+    void onPrint(plat::Dc& dc, plat::PrintInfo& info) override { OnPrint(&dc, &info); }
+    void onEndPrinting(plat::Dc& dc, plat::PrintInfo& info) override { OnEndPrinting(&dc, &info); }
+    virtual void OnBeginPrinting(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void OnPrint(plat::Dc* dc, plat::PrintInfo* info);
+    virtual void OnEndPrinting(plat::Dc* dc, plat::PrintInfo* info) {}
+    COstPrintWnd* GetPreviewFrame() const { return m_pPreviewFrame; }
+    plat::Size GetPrintCharSize() const { return m_sizePrintChar; }
+    plat::Size GetPrintPageSize() const { return {m_nPrintPageWidth, m_nPrintPageHeight}; }
+protected:
+    // Every text of the header and footer is drawn here.
+    virtual int DrawPrintText(plat::Dc* dc, const std::string& text, plat::Rect& rc, unsigned format);
+public:
     // The program's top-level main window, found once and kept while it lives.
     static plat::Window* GetTopLevelMainWindow();
     // Scrolls by the size; with doScroll a scroll that happened is painted at once. Whether it

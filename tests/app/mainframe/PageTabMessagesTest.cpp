@@ -261,6 +261,10 @@ TEST_F(PageTabTest, RenameInTheAttributesDialogMovesTheKeyInTheCurrentGroup)
                 EXPECT_EQ(dialog->getDlgItemText(COstDlgNewPage::kPageNameEdit), "页面甲");
                 dialog->setDlgItemText(COstDlgNewPage::kPageNameEdit, name);
             }
+            // The dialog itself refuses a name with a path character: its warning is answered
+            // and the refused dialog ends as cancelled.
+            if (result == plat::IDOK && name.find('/') != std::string::npos)
+                plat::pushModalAnswer([](const plat::ModalRequest&) { return int(plat::IDOK); });
             return result;
         });
     };

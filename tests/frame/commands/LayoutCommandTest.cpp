@@ -81,9 +81,16 @@ protected:
                 boxes.push_back(r.text);
                 return boxAnswer;
             }
+            // A dialog that refused the answer (it showed a warning) is asked again: cancel it.
+            if (r.window == lastDialog) return int(plat::IDCANCEL);
+            lastDialog = r.window;
             dialogs.push_back(r.caption);
-            if (auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window)))
+            if (auto* dialog = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window))) {
                 dialog->setDlgItemText(COstDlgNewPage::kPageNameEdit, dialogName);
+                // The dialog wants a keyboard-lookup text as well.
+                if (dialog->getDlgItemText(COstDlgNewPage::kHotKeyEdit).empty())
+                    dialog->setDlgItemText(COstDlgNewPage::kHotKeyEdit, "BM");
+            }
             return dialogAnswer;
         });
         if (CPublicData* data = GetPublicData()) data->ClearOptions(0, 1);
@@ -113,6 +120,7 @@ protected:
     CHaldenApp app{{}};
     CKtDocManager* manager = nullptr;
     std::vector<std::string> boxes;
+    plat::WindowId lastDialog = 0;
     std::vector<std::string> dialogs;
     std::string dialogName;
     int dialogAnswer = plat::IDOK;
@@ -155,7 +163,7 @@ TEST_F(LayoutTest, ADamagedPageFileIsReportedAndKept)
     EXPECT_EQ(boxes, (std::vector<std::string>{" 抱歉！ \"没有\" 版面不存在或已经损坏,请重新建立。"}));
 }
 
-TEST_F(LayoutTest, SaveAsOverAnotherOpenLayoutClosesItAndReopensUnderTheNewName)
+TEST_F(LayoutTest, SaveAsOverAnotherOpenLayoutIsRefusedByTheDialog)
 {
     Pages("[甲]\n页面ID=26043\n[乙]\n页面ID=26043\n", {{"甲", ""}, {"乙", ""}});
     CKtChildFrame* second = OpenPageByName("乙", 0);
@@ -166,15 +174,14 @@ TEST_F(LayoutTest, SaveAsOverAnotherOpenLayoutClosesItAndReopensUnderTheNewName)
     ASSERT_EQ(GetCurrentChildFrame(), first);
     ASSERT_EQ(Documents(26043), 2u);
 
+    // The new-page dialog refuses the name of a page that is open; nothing closes.
     dialogName = "乙";
     first->OnLayoutCommand(kCmdSaveLayoutAs);
     EXPECT_EQ(dialogs, (std::vector<std::string>{"版面另保存为..."}));
-    EXPECT_EQ(boxes, (std::vector<std::string>{"版面\" 乙 \"已经存在，是否覆盖？"}));
-    EXPECT_EQ(Documents(26043), 1u);
-    CKtChildFrame* shown = FindChildFrameByName("乙");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->GetPageRecord().m_strName, "乙");
-    EXPECT_EQ(FindChildFrameByName("甲"), nullptr);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"该页面已经打开,无法产生"}));
+    EXPECT_EQ(Documents(26043), 2u);
+    EXPECT_EQ(FindChildFrameByName("乙"), second);
+    EXPECT_EQ(FindChildFrameByName("甲"), first);
     EXPECT_TRUE(HasSection("甲"));
     EXPECT_TRUE(HasSection("乙"));
 }
@@ -186,25 +193,27 @@ TEST_F(LayoutTest, SaveAsRefusesTheCurrentNameAndNamesThatLeaveTheFolder)
     ASSERT_NE(first, nullptr);
     first->activate();
 
+    // The dialog itself refuses the open page's name and names with path characters.
     dialogName = "甲";
     first->OnLayoutCommand(kCmdSaveLayoutAs);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"不能保存和当前相同的版面!"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"该页面已经打开,无法产生"}));
 
     boxes.clear();
     dialogName = "../x";
     first->OnLayoutCommand(kCmdSaveLayoutAs);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("../x"), std::string::npos);
+    EXPECT_EQ(boxes[0].rfind("页面名称不能包含下列任何字符之一:", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.qte"));
     EXPECT_FALSE(HasSection("../x"));
     EXPECT_EQ(FindChildFrameByName("甲"), first);
 
-    // A system page's name counts as taken: the question comes, No keeps everything.
+    // A system page's name is refused by the dialog with the list of system pages.
     boxes.clear();
     dialogName = "动态显示牌";
     boxAnswer = plat::IDNO;
     first->OnLayoutCommand(kCmdSaveLayoutAs);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"版面\" 动态显示牌 \"已经存在，是否覆盖？"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("\r\n1、抱歉！\" 动态显示牌 \"是系统页面名称，请换一个名称。", 0), 0u);
     EXPECT_FALSE(HasSection("动态显示牌"));
     EXPECT_EQ(FindChildFrameByName("甲"), first);
 
@@ -375,10 +384,11 @@ TEST_F(LayoutTest, ANewLayoutGetsItsFrameAttributesAndName)
     EXPECT_EQ(FindChildFrameByName("新版面"), made);
     EXPECT_TRUE(HasSection("新版面"));
 
-    // A taken name asks first; No, a refused name and a cancel make nothing.
+    // The name of an open page is refused by the dialog; a refused name and a cancel make
+    // nothing.
     boxAnswer = plat::IDNO;
     EXPECT_EQ(current->SaveLayout(nullptr, {}), nullptr);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"版面\" 新版面 \"已经存在，是否覆盖？"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"该页面已经打开,无法产生"}));
     dialogName = "a/b";
     EXPECT_EQ(current->SaveLayout(nullptr, {}), nullptr);
     EXPECT_FALSE(HasSection("a/b"));

@@ -1,0 +1,15 @@
+// The input dialog that asks for one text: empty and already used texts are refused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Dialog of the input box.
+inline constexpr std::uint32_t kAskInputTextDialogId = 10320;
+inline constexpr int kAskInputTextEdit = 1000;
+
+// The entered text, empty when cancelled. A text equal (letter case counts) to an entry of
+// `taken` is refused, as is an empty one; editStyle adds ES_* styles to the edit.
+std::string AskInputText(const std::string& caption, const std::string& prompt, const std::string& text,
+                         const std::vector<std::string>* taken, std::uint32_t editStyle = 0);

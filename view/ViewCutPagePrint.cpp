@@ -1,0 +1,43 @@
+// The print title of a page.
+#include "view/ViewCutPage.h"
+
+#include "common/DateHelpers.h"
+#include "common/MarketClassName.h"
+#include "data/instruments/StockUserInfo.h"
+
+#include <cstdio>
+
+namespace {
+
+// The period's display name, empty when the period has none.
+std::string CutPagePeriodName(int period)
+{
+    std::int16_t multiple = 0;
+    std::uint16_t requestType = 0;
+    std::string name;
+    GetPeriodInfo(period, &multiple, &requestType, &name);
+    return name;
+}
+
+} // namespace
+
+void CViewCutPage::GetPrintTitle(std::string* out)
+{
+    if (!out) return;
+    StockUserInfo* stock = GetCurrentStock(0);
+    if (!stock) return CKtBaseView::GetPrintTitle(out);
+    std::string text = GetMarketClassName(&stock->key);
+    switch (GetViewKind(nullptr)) {
+    case 1: text += "报价表"; break;
+    case 2: text += "排名报价表"; break;
+    case 3: text += "分时走势"; break;
+    case 4: text += CutPagePeriodName(GetPeriod()); break;
+    case 5: text = "大盘" + CutPagePeriodName(GetPeriod()); break;
+    case 6:
+    case 9: text = "大盘分时走势"; break;
+    case 7: text = "大盘ADM分时走势"; break;
+    case 15: text = "星空图"; break;
+    default: break;
+    }
+    *out = " " + stock->GetName() + "-" + stock->key.codeText() + " " + text + " ";
+}
