@@ -20,6 +20,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/paint/Dc.h"
 #include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 

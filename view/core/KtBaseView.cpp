@@ -393,7 +393,6 @@ constexpr int kFigurePanCursor = 0x8000;
 constexpr int kFigurePanning = 0x10000;
 constexpr std::uint32_t kObjectStyleHandles = 1;
 constexpr std::uint32_t kObjectStyleMovable = 2;
-constexpr int kToolEraser = 30158;
 constexpr std::uint32_t kToolFirst = 30131;
 constexpr std::uint32_t kToolLast = 30181;
 constexpr std::uint32_t kOptionToolChosen = 0x200;

@@ -64,7 +64,6 @@ constexpr std::uint32_t kVkOemMinus = 189;
 constexpr std::uint32_t kVkOemPeriod = 190;
 constexpr std::uint32_t kVkOemSlash = 191;
 
-constexpr int kToolEraser = 30158;
 constexpr int kToolLineFirst = 30131;
 constexpr int kToolLineLast = 30157;
 constexpr int kToolPlain = 1;
