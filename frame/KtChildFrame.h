@@ -574,6 +574,9 @@ public:
 
     // Info menus and external links: acts on one link value ("target;kind;...").
     virtual int OpenInfoItem(const std::string& link, const std::string& section, const std::string& title);
+
+    // Linked-unit selection from a quote list: the view that had the focus last (argument unused).
+    plat::Window* GetRecentView(int) const { return GetFocusView(); }
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

@@ -223,6 +223,10 @@ public:
     // FALSE once (storing the market) when the market's category differs from the stored one;
     // else whether the view kind is the stored one. Panes without such a kind answer FALSE.
     virtual bool IsPaneOfViewKind(int viewKind, std::uint16_t market) { return false; }
+
+    // The page's figure menus: the main-chart form the figure draws (28724-28728), 0 for none.
+public:
+    virtual int GetChartForm() const { return 0; }
 };
 
 // The process-wide unit switch of received volumes; always 1.

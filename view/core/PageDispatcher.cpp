@@ -3,23 +3,38 @@
 #include "view/ViewCutPage.h"
 
 #include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/DrawBitBut.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/bindings/ApiTrade.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/SavedOptions.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/StockUserInfo.h"
 #include "quote/KtGridTable.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/replay/HisFrameWnd.h"
+#include "frame/replay/HisMainWnd.h"
+#include "frame/replay/ReplayRecord.h"
+#include "info/KtHtmlView.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Path.h"
+#include "platform/controls/Resources.h"
+#include "platform/frame/Document.h"
 #include "platform/controls/MessageBox.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
+#include "view/OstCoolTab.h"
+#include "view/resources/FigureMenuResources.h"
 #include "view/views/ViewMulti.h"
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,9 +52,28 @@ constexpr int kDispatchIntervalStatsFrame = 30065;
 constexpr int kDispatchResetMargin = 29951;
 constexpr int kDispatchTradeWindow = 30018;
 constexpr int kDispatchRightPanel = 40007;
+constexpr int kDispatchInfoMine = 30010;
+constexpr int kDispatchHistoryReplay = 40003;
+constexpr std::uint32_t kTabModeFormulas = 0x2000000;
+constexpr std::uint32_t kTabModeTemplates = 0x4000000;
+constexpr std::uint32_t kMenuItemEditFormula = 28723;
+constexpr std::uint32_t kMenuFormFirst = 28724;
+constexpr std::uint32_t kMenuFormLast = 28728;
+constexpr std::uint32_t kMainKLineChild = 0x20000;
+constexpr int kMainWindowInfoPopup = 1000;
+constexpr int kDragBlockOfCode = 0x1007;
+constexpr int kPanelBrowserId = 10163;
+constexpr const char* kPanelBrowserSection = "选项";
+constexpr const char* kPanelBrowserKey = "右边小图htm";
+constexpr const char* kPanelBrowserDefault = "right.htm";
+constexpr const char* kCodeToBlockSection = "CodeToBlock";
+constexpr const char* kTechTemplateGroup = "技术-Tab公式分组";
+constexpr const char* kStartPageFileName = "FilterMenu.cfg";
+constexpr std::uint16_t kFinanceChartViewType = 30649;
 
 constexpr std::uint32_t kCmdRightSmallChart = 29974;
 constexpr std::uint32_t kCmdTradeWindow = 30018;
+constexpr std::uint32_t kCmdFinanceChart = 30648;
 constexpr std::uint32_t kCmdFileClose = 57602;
 constexpr std::uint32_t kCmdFileSaveAs = 57604;
 constexpr std::uint32_t kButtonStateToFrame = 0x200;
@@ -121,13 +155,51 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         }
         return 0;
     }
+    case kDispatchInstrumentChanged: {
+        COstCoolTab* strip = GetTabCtrl();
+        if (!strip || !record) return 0;
+        const COstCoolTab::ModeButton* mode = strip->GetActiveModeButton();
+        const auto* stock = reinterpret_cast<StockUserInfo*>(static_cast<const std::uintptr_t*>(record)[4]);
+        if (mode && (mode->flags & kTabModeFormulas)) FillDayFormulaTabs(strip, 1, stock);
+        if (mode && (mode->flags & kTabModeTemplates)) FillTemplateTabs(kTechTemplateGroup, strip, 1, stock);
+        return 0;
+    }
     case kDispatchButton:
         return record ? OnBitButton(static_cast<ObjectBitButtom*>(record)) : 0;
+    case kDispatchIndicatorMenu:
+    case kDispatchKLineMenu:
+    case kDispatchOverlayMenu:
+        return record ? OnFigureMenu(kind, record) : 0;
+    case kDispatchInfoMine: {
+        if (!record) return 0;
+        const auto* words = static_cast<const std::uintptr_t*>(record);
+        const auto* caption = reinterpret_cast<const std::string*>(words[1]);
+        const auto* text = reinterpret_cast<const std::string*>(words[2]);
+        if (!text || text->empty()) return 1;
+        const int x = int(std::intptr_t(words[5]));
+        const int y = int(std::intptr_t(words[6]));
+        plat::Rect rc{x - 1, y - 1, x + 2, y + 2};
+        LPtoDPRect(&rc);
+        const plat::Point tl = clientToScreen(plat::Point{rc.left, rc.top});
+        const plat::Point br = clientToScreen(plat::Point{rc.right, rc.bottom});
+        const std::int32_t screenRect[4] = {tl.x, tl.y, br.x, br.y};
+        SendToMainWindow(std::intptr_t(id()), kMainWindowInfoPopup, caption ? *caption : std::string(), *text, screenRect);
+        return 1;
+    }
+    case kDispatchHistoryReplay: {
+        auto* replay = static_cast<ReplayRecord*>(record);
+        if (!replay || replay->command != kDispatchHistoryReplay) return 0;
+        if (CHisFrameWnd* frame = GetReplayFrame(true)) frame->ShowReplay(replay);
+        return 0;
+    }
     case kDispatchIntervalStats:
     case kDispatchIntervalStatsFrame:
         return OnIntervalStatistics(kind, record);
     case kDispatchResetMargin:
-        if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) option->strValue = kMarginNarrow;
+        if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) {
+            option->strValue = kMarginNarrow;
+            SaveOptionValue(kOptionKLineMargin);
+        }
         return 0;
     case kDispatchTradeWindow: {
         CApiTrade* trade = DispatchTradeObject().get();
@@ -161,6 +233,29 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
     case kBtnRightChart:
         SendFrameCommand(GetChildFrame(), kCmdRightSmallChart);
         break;
+    case kBtnStockBlock: {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        StockUserInfo* stock = GetCurrentStock(0);
+        if (!current || !stock) break;
+        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", GetStockToBlockPath());
+        if (block.empty()) break;
+        static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+        DragDataInfo drag;
+        drag.SetText(block);
+        current->send(dragData, kDragBlockOfCode, reinterpret_cast<plat::LParam>(&drag));
+        break;
+    }
+    case kBtnZoomView: {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        auto* owner = FindParentPage(this);
+        if (!current || !owner) break;
+        const bool rightShown = IsRightPaneShown(owner);
+        plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
+        current->setActiveView(main);
+        SendFrameCommand(current, kZoomPaneCommand);
+        SetRightPaneShown(owner, rightShown);
+        break;
+    }
     case kBtnDown:
     case kBtnUp:
         send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
@@ -192,6 +287,7 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin);
         if (!option) break;
         option->strValue = NextKLineMargin(option->strValue);
+        SaveOptionValue(kOptionKLineMargin);
         RedrawContent();
         break;
     }
@@ -219,7 +315,7 @@ int CViewCutPage::OnRightPanelWindow(void* record)
     const auto* words = static_cast<const std::uintptr_t*>(record);
     const std::uintptr_t action = words[0];
     auto* window = reinterpret_cast<plat::Window*>(words[8]);
-    if (action == 2) return 0;  // the panel browser comes with the information views
+    if (action == 2) return OpenPanelBrowser();
     // The window named in the record is used only while it still lives.
     if (!window || !plat::Window::fromId(window->id())) return 0;
     switch (action) {
@@ -248,8 +344,71 @@ int CViewCutPage::OnRightPanelWindow(void* record)
 void CViewCutPage::OnFileCommand(std::uint32_t id)
 {
     CKtBaseView* top = GetActiveSubPage();
-    if (!top || !top->GetViewDocument()) return;
-    if (plat::Window* frame = GetChildFrame()) frame->send(plat::WM_COMMAND, id, 0);
+    auto* document = top ? static_cast<plat::Document*>(top->GetViewDocument()) : nullptr;
+    if (document) document->handleCommand(id, 0, 0);
+}
+
+// The panel's address: a page of the program folder by its file name, or an http(s) address.
+std::string PanelBrowserAddress(const std::string& value)
+{
+    if (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0) return value;
+    if (!plat::isSafeFileName(value)) return {};
+    return GetProgramDir() + value;
+}
+
+int CViewCutPage::OpenPanelBrowser()
+{
+    auto view = std::make_unique<CKtHtmlView>();
+    if (!view->createChild(*this, plat::Rect{}, kPanelBrowserId, plat::WS_CHILD | plat::WS_VISIBLE)) return 0;
+    view->m_bPanelView = true;
+    const std::string file = GetUserDataPath(kFolderSetting) + kStartPageFileName;
+    const std::string address = PanelBrowserAddress(plat::profile::readString(kPanelBrowserSection, kPanelBrowserKey, kPanelBrowserDefault, file));
+    if (!address.empty()) view->Navigate(address);
+    view->onInitialUpdate();
+    view->moveWindow(plat::Rect{}, false);
+    m_pPanelBrowser = std::move(view);
+    return int(m_pPanelBrowser->id());
+}
+
+int CViewCutPage::OnFigureMenu(int kind, void* record)
+{
+    RegisterFigureMenuResources();
+    std::optional<plat::Menu> menu = plat::resources::menu(std::uint32_t(kind));
+    if (!menu) return 0;
+    const auto* words = static_cast<const std::uintptr_t*>(record);
+    if (words[0]) menu->deleteMenu(kMenuItemEditFormula, plat::MF_BYCOMMAND);
+    if (kind == kDispatchKLineMenu) {
+        CKtDrawObj* pane = GetCurrentPane();
+        for (int i = 0; pane && i < pane->GetSubObjectCount(); ++i) {
+            CKtBase* child = pane->GetSubObject(std::uint16_t(i));
+            if (!child || !child->HasStyle(kMainKLineChild)) continue;
+            const int form = child->GetChartForm();
+            if (form >= int(kMenuFormFirst) && form <= int(kMenuFormLast))
+                menu->checkMenuRadioItem(kMenuFormFirst, kMenuFormLast, std::uint32_t(form), plat::MF_BYCOMMAND);
+            break;
+        }
+    }
+    const auto* at = reinterpret_cast<const plat::Point*>(words[2]);
+    const plat::Point p = at ? *at : plat::Point{0, 0};
+    TrackPopup(this, p.x, p.y, &*menu, this);
+    return 1;
+}
+
+void CViewCutPage::OnFinanceChart()
+{
+    CKtChildFrame* frame = GetChildFrame();
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    if (!active || !plat::Window::fromId(active->id())) return;
+    StockUserInfo* stock = active->GetCurrentStock(0);
+    if (!stock) return;
+    if (IsFinanceChartView()) {
+        ShowStock(stock, 1, 0, 0);
+        RedrawContent();
+        return;
+    }
+    CKtChildFrame* finance = OpenViewFrame(kFinanceChartViewType, nullptr, 1);
+    CViewCutPage* page = finance ? finance->GetActivePage() : nullptr;
+    if (page && page->IsFinanceChartView()) page->SetFinanceInstruments({stock});
 }
 
 void CViewCutPage::OnTradeWindow()
@@ -273,6 +432,10 @@ bool CViewCutPage::RunDispatcherCommand(std::uint32_t id)
 {
     if (id == kCmdTradeWindow) {
         OnTradeWindow();
+        return true;
+    }
+    if (id == kCmdFinanceChart) {
+        OnFinanceChart();
         return true;
     }
     if (id >= kCmdFileClose && id <= kCmdFileSaveAs) {
