@@ -4,7 +4,15 @@
 
 #include "chart/DrawBitBut.h"
 #include "common/FolderBuilder.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "common/settings/SavedOptions.h"
+#include "frame/replay/HisMainWnd.h"
+#include "frame/replay/ReplayRecord.h"
+#include "info/KtHtmlView.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
+#include "view/OstCoolTab.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
 #include "view/KtSplitViewBase.h"
@@ -418,4 +426,228 @@ TEST_F(PageDispatcher, TheRightChartButtonTogglesTheCompositeAndWritesItsState)
     }
     page.reset();
     unit->destroy();
+}
+
+namespace pagedispatchertest_local {
+
+// The main K-line figure of a pane container, drawing in one form.
+struct FormFigure : CCutPane {
+    explicit FormFigure(int f) : form(f) { AddStyle(0x20000); }
+    int GetChartForm() const override { return form; }
+    int form;
+};
+
+struct MenuSeen {
+    std::vector<std::uint32_t> ids;
+    std::uint32_t checked = 0;
+};
+
+MenuSeen SeeMenu(const plat::Menu& menu)
+{
+    MenuSeen seen;
+    for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+        const std::uint32_t id = std::uint32_t(menu.getMenuItemId(i));
+        seen.ids.push_back(id);
+        if (id && (menu.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_CHECKED)) seen.checked = id;
+    }
+    return seen;
+}
+
+intptr_t g_seenTipCode = 0;
+std::string g_seenTipTitle;
+std::string g_seenTipText;
+intptr_t RecordTipRequest(const char*, int, void* record)
+{
+    const auto* tip = static_cast<const TipRequestRecord*>(record);
+    g_seenTipCode = tip->code;
+    g_seenTipTitle = tip->title;
+    g_seenTipText = tip->text;
+    return 1;
+}
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, FigureMenusDropTheFormulaItemAndCheckTheDrawingForm)
+{
+    KeyPage* page = Page();
+    GivePane(*page);
+    FormFigure figure(28726);
+    page->GetCurrentPane()->AddSubObject(&figure);
+    std::vector<MenuSeen> seen;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        seen.push_back(SeeMenu(menu));
+        return 0u;
+    });
+    plat::Point at{20, 30};
+    std::uintptr_t record[3] = {0, 0, reinterpret_cast<std::uintptr_t>(&at)};
+    EXPECT_EQ(page->DispatchPageMessage(26009, record), 1);
+    record[0] = 1;
+    EXPECT_EQ(page->DispatchPageMessage(26006, record), 1);
+    EXPECT_EQ(page->DispatchPageMessage(26080, nullptr), 0);
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].checked, 28726u);
+    EXPECT_EQ(seen[0].ids, (std::vector<std::uint32_t>{28724, 28725, 28726, 28727, 28730, 0, 28719}));
+    EXPECT_EQ(seen[1].ids, (std::vector<std::uint32_t>{28719, 28722, 0, 28720, 28721, 28735}));
+    EXPECT_EQ(seen[1].checked, 0u);
+}
+
+TEST_F(PageDispatcher, ThePanelBrowserLoadsAProgramFileOrAWebAddressOnly)
+{
+    KeyPage* page = Page();
+    struct Case {
+        const char* setting;
+        std::vector<std::string> loads;
+    } cases[] = {
+        {nullptr, {(dir / "right.htm").string()}},
+        {"side.htm", {(dir / "side.htm").string()}},
+        {"https://127.0.0.1/side", {"https://127.0.0.1/side"}},
+        {"file:///etc/passwd", {}},
+        {"../side.htm", {}},
+    };
+    for (const Case& c : cases) {
+        if (c.setting)
+            std::ofstream(dir / "Setting/FilterMenu.cfg") << "[选项]\n右边小图htm=" << c.setting << "\n";
+        std::uintptr_t record[9] = {2};
+        const int made = page->DispatchPageMessage(40007, record);
+        auto* view = dynamic_cast<CKtHtmlView*>(page->GetPanelBrowser());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(made, int(view->id()));
+        EXPECT_TRUE(view->m_bPanelView);
+        EXPECT_EQ(view->parent(), page);
+        EXPECT_EQ(view->GetNavigations(), c.loads) << (c.setting ? c.setting : "default");
+    }
+}
+
+TEST_F(PageDispatcher, InformationMinesGoToTheMainWindowAndReplaysNeedTheirMark)
+{
+    KeyPage* page = Page();
+    SetMainWindowSenderForTests(&RecordTipRequest);
+    std::string caption = "信息地雷";
+    std::string text = "公告";
+    std::uintptr_t record[7] = {0, reinterpret_cast<std::uintptr_t>(&caption), reinterpret_cast<std::uintptr_t>(&text), 0, 0, 40, 50};
+    g_seenTipCode = 0;
+    EXPECT_EQ(page->DispatchPageMessage(30010, record), 1);
+    EXPECT_EQ(g_seenTipCode, 1000);
+    EXPECT_EQ(g_seenTipTitle, "信息地雷");
+    EXPECT_EQ(g_seenTipText, "公告");
+    g_seenTipCode = 0;
+    text.clear();
+    page->DispatchPageMessage(30010, record);
+    EXPECT_EQ(g_seenTipCode, 0);
+    SetMainWindowSenderForTests(nullptr);
+
+    ReplayRecord unmarked;
+    unmarked.command = 1;
+    EXPECT_EQ(page->DispatchPageMessage(40003, &unmarked), 0);
+    EXPECT_EQ(GetReplayWindow(), nullptr);
+}
+
+TEST_F(PageDispatcher, TheRightMarginIsSavedAndReadBackWithTheOptions)
+{
+    KeyPage* page = Page();
+    if (!GetPublicData()->LookupSetting(26179)) GetPublicData()->LoadSettings();
+    OstSettingProperty* option = GetPublicData()->LookupSetting(26179);
+    ASSERT_NE(option, nullptr);
+    const std::string saved = option->strValue;
+    std::filesystem::create_directories(std::filesystem::path(GetUserSettingIniPath()).parent_path());
+    option->strValue = "240";
+    EXPECT_EQ(page->DispatchPageMessage(29951, nullptr), 0);
+    EXPECT_EQ(plat::profile::readString("系统参数值", "26179", "", GetUserSettingIniPath()), "24");
+    page->SetViewKind(kViewKindStockTech);
+    ObjectBitButtom button;
+    button.commandId = 22;
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_EQ(plat::profile::readString("系统参数值", "26179", "", GetUserSettingIniPath()), "240");
+    option->strValue = "24";
+    LoadSavedOptionValues(GetPublicData()->GetSettingList());
+    EXPECT_EQ(option->strValue, "240");
+    option->strValue = saved;
+}
+
+TEST_F(PageDispatcher, TheInstrumentChangeRefillsTheStripOfItsActiveMode)
+{
+    KeyPage* page = Page();
+    EXPECT_EQ(page->DispatchPageMessage(-3, nullptr), 0);
+    COstCoolTab* strip = page->ShowTabStrip(0x10, nullptr);
+    ASSERT_NE(strip, nullptr);
+    std::uintptr_t record[5] = {};
+    page->DispatchPageMessage(-3, record);  // no mode button: nothing
+    EXPECT_EQ(strip->GetItemCount(), 0);
+    strip->AddModeButton(0x2000000, "指标");
+    strip->AddModeButton(0x4000000, "模板");
+    page->DispatchPageMessage(-3, record);
+    ASSERT_GT(strip->GetItemCount(), 0);
+    EXPECT_EQ(strip->GetItemPtr(strip->GetItemCount() - 1)->text, "其他指标...");
+    strip->SetActiveModeIndex(1);
+    page->DispatchPageMessage(-3, record);
+    ASSERT_EQ(strip->GetItemCount(), 1);
+    EXPECT_EQ(strip->GetItemPtr(0)->text, "另存模板");
+}
+
+TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
+{
+    KeyPage* page = Page();
+    CViewCutPage::SetLastClickedPage(nullptr);
+    page->SetViewStyle(0x10000);
+    page->OnRButtonDown(0, 5, 5);  // no mouse menu: nothing
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    page->SetViewStyle(0);
+    page->OnRButtonDown(0, 5, 5);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
+    CViewCutPage::SetLastClickedPage(nullptr);
+
+    // Help mode: the release asks the main window for context help, which ends nothing here.
+    GetPublicData()->SetOptions(0x10000000, 0);
+    page->OnRButtonDown(0, 5, 5);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    GetPublicData()->ClearOptions(0x10000000, 0);
+
+    EXPECT_FALSE(page->IsActive());
+    page->OnMouseMove(0, 7, 8);
+    EXPECT_TRUE(page->IsActive());
+
+    EXPECT_EQ(page->OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(page->OnMouseActivate(frame, 1, plat::WM_LBUTTONDOWN), 0);  // not a view
+    EXPECT_EQ(page->OnMouseActivate(page, 1, plat::WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(CViewCutPage::PreCreateWindow(0x200), 0u);
+}
+
+TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
+{
+    frame->GetPageRecord().m_strName = "列表联动";
+    ASSERT_EQ(GetPageInfoSetting().WritePageKey("2", "4,", nullptr), 1);
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    for (int n : {2, 4, 6}) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 70 + n, nullptr));
+        unit->SetUnitNumber(n);
+        GivePane(*unit, {std::uint8_t(0xB0 + n)});
+        auto shown = std::make_unique<KeyPage>();
+        ASSERT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
+        ASSERT_TRUE(unit->AttachView(std::move(shown), "页"));
+        units.push_back(std::move(unit));
+    }
+    auto shownStock = [&](std::size_t i) {
+        auto* page = dynamic_cast<CViewCutPage*>(units[i]->GetActiveView());
+        return page ? page->GetShownStock() : nullptr;
+    };
+    StockUserInfo* stock = Stock("600007");
+    CKtSplitViewBase* list = units[2].get();
+    EXPECT_EQ(list->OnListCodeSelected(13, nullptr, 1, 0), 0);
+    frame->SetFocusView(nullptr);
+    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // no recent view
+    frame->SetFocusView(list);
+    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // the list itself
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    frame->SetFocusView(units[0].get());
+    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 1);
+    EXPECT_EQ(shownStock(0), stock);  // the recent view's own unit
+    EXPECT_EQ(shownStock(1), stock);  // and the unit linked with it
+    EXPECT_EQ(shownStock(2), nullptr);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600007");
+    SetLinkedRequestObserverForTests(nullptr);
+    for (auto& unit : units) unit->destroy();
 }
