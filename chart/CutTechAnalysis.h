@@ -2,6 +2,8 @@
 // the default indicator set, redraw requests and the refresh mark.
 #pragma once
 
+#include "chart/StockDay.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -71,6 +73,17 @@ private:
     int m_nRefreshMark = 0;
     int m_nRedrawRequests = 0;
     std::vector<std::string> m_indicators;
+
+    // What the page's interval statistics read: the bars shown and the first word of the
+    // period record (1 for a second period of whole minutes).
+public:
+    std::vector<StockDay>& GetBarArray() { return m_bars; }
+    std::uint16_t GetPeriodRecordWord() const { return m_wPeriodRecordWord; }
+    void SetPeriodRecordWord(std::uint16_t word) { m_wPeriodRecordWord = word; }
+
+private:
+    std::vector<StockDay> m_bars;
+    std::uint16_t m_wPeriodRecordWord = 0;
 };
 
 // The daily chart's initial indicator combination (price and volume).

@@ -43,6 +43,7 @@ inline constexpr std::uint8_t kKtDragBoth = 2;
 // Process-wide handles of the live chart objects: the owner word of a request.
 plat::HandleTable& ChartObjectHandles();
 
+struct AreaStatRange;
 class CKtBase : public CKtSuperAsk, public CKtHelpID {
 public:
     CKtBase();
@@ -227,6 +228,9 @@ public:
     // The page's figure menus: the main-chart form the figure draws (28724-28728), 0 for none.
 public:
     virtual int GetChartForm() const { return 0; }
+    // The range of the selection for the interval statistics (a struct AreaStatRange);
+    // false when there is no selection.
+    virtual bool GetSelectedRange(AreaStatRange* range) { return false; }
 };
 
 // The process-wide unit switch of received volumes; always 1.

@@ -5,6 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
+#include "chart/CutTechAnalysis.h"
 #include "chart/DrawBitBut.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -14,6 +15,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/StockUserInfo.h"
+#include "dialogs/AreaStatisticsDlg.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
@@ -29,6 +31,7 @@
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "view/OstCoolTab.h"
+#include "view/PackedTimeToDate.h"
 #include "view/resources/FigureMenuResources.h"
 #include "view/views/ViewMulti.h"
 
@@ -129,6 +132,8 @@ void SaveCompositeFlag(const char* key, bool on)
 }
 
 } // namespace
+
+int IntervalStatisticsMode(int period, std::uint16_t periodWord);
 
 // "24" and "240" bars of right margin: the value nearer to 24 flips to "240", else to "24".
 const char* NextKLineMargin(const std::string& current)
@@ -305,8 +310,47 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
         plat::messageBox(this, kMultiDayStatsMessage, {}, plat::MB_OK);
         return 1;
     }
-    // The range of the selection and the statistics dialog come with the analysis tools.
+    AreaStatRange range;
+    range.fromFrame = kind == kDispatchIntervalStatsFrame ? 1 : 0;
+    auto* container = static_cast<CKtBase*>(record);
+    if (!container || !container->GetSelectedRange(&range)) return 0;
+    StockUserInfo* stock = GetCurrentStock(0);
+    const int viewKind = GetViewKind(nullptr);
+    if (viewKind != kViewKindStockTech && viewKind != kViewKindIndexTech) {
+        CAreaStatisticsDlg dialog(stock, nullptr, 0, range, this);
+        dialog.doModal();
+        return 0;
+    }
+    CKtDrawObj* klinePane = GetTrendPane(kViewKindStockTech);
+    if (!klinePane) klinePane = GetTrendPane(kViewKindIndexTech);
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(klinePane);
+    if (!tech || tech->GetBarArray().empty()) return 0;
+    const int mode = IntervalStatisticsMode(tech->GetPeriodCode(), tech->GetPeriodRecordWord());
+    if (mode < 0) return 1;
+    if (mode == 2) {
+        // Minute stamps: the dates become YYYYMMDD, the times of day go to their own fields.
+        range.startTime = std::int32_t(std::uint32_t(range.start) % 10000);
+        range.endTime = std::int32_t(std::uint32_t(range.end) % 10000);
+        range.start = PackedTimeToDate(std::uint32_t(range.start));
+        range.end = PackedTimeToDate(std::uint32_t(range.end));
+    }
+    CAreaStatisticsDlg dialog(stock, &tech->GetBarArray().front(), mode, range, this);
+    dialog.doModal();
     return 0;
+}
+
+// The statistics dialog's mode for a K-line period: 2 minutes, 1 days (also for periods without
+// a mode of their own); -1 for a second period that is not of whole minutes.
+int IntervalStatisticsMode(int period, std::uint16_t periodWord)
+{
+    switch (period) {
+    case 1: case 2: case 3: case 4: case 5: case 11: case 12:
+        return 2;
+    case 9:
+        return periodWord == 1 ? 2 : -1;
+    default:
+        return 1;
+    }
 }
 
 int CViewCutPage::OnRightPanelWindow(void* record)

@@ -2,7 +2,9 @@
 // linked-page notification and the multi-chart layout.
 #include "view/ViewCutPage.h"
 
+#include "chart/CutTechAnalysis.h"
 #include "chart/DrawBitBut.h"
+#include "dialogs/AreaStatisticsDlg.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -650,4 +652,79 @@ TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
     EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600007");
     SetLinkedRequestObserverForTests(nullptr);
     for (auto& unit : units) unit->destroy();
+}
+
+namespace pagedispatchertest_local {
+
+// A pane container whose selection covers two minute stamps.
+struct RangePane : CCutPane {
+    bool GetSelectedRange(AreaStatRange* range) override
+    {
+        if (!selected) return false;
+        range->start = std::int32_t(2005171030);
+        range->end = std::int32_t(2005171455);
+        return true;
+    }
+    bool selected = true;
+};
+
+struct StatsSeen {
+    int mode = -1;
+    AreaStatRange range;
+    bool firstBar = false;
+};
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
+{
+    KeyPage* page = Page();
+    RangePane container;
+    std::vector<StatsSeen> seen;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(r.window)))
+            seen.push_back({dialog->m_nMode, dialog->m_range, dialog->m_bHasFirstBar});
+        return plat::IDOK;
+    });
+    // No selection: nothing.
+    container.selected = false;
+    EXPECT_EQ(page->DispatchPageMessage(28716, &container), 0);
+    EXPECT_TRUE(seen.empty());
+    container.selected = true;
+    // A page without K-lines: the dialog without a bar, the range as chosen; the frame's flag.
+    page->SetViewKind(kViewKindStockTrend);
+    EXPECT_EQ(page->DispatchPageMessage(30065, &container), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].firstBar);
+    EXPECT_EQ(seen[0].range.fromFrame, 1);
+    EXPECT_EQ(seen[0].range.start, 2005171030);
+
+    page->SetViewKind(kViewKindStockTech);
+    auto tech = std::make_unique<CCutTechAnalysis>();
+    CCutTechAnalysis* pane = tech.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    EXPECT_EQ(page->DispatchPageMessage(28716, &container), 0);  // no bars
+    pane->GetBarArray().push_back(StockDay{});
+    struct Case {
+        int period;
+        std::uint16_t word;
+        int result;
+        int mode;
+    } cases[] = {{1, 0, 0, 2}, {12, 0, 0, 2}, {9, 1, 0, 2}, {9, 0, 1, -1}, {6, 0, 0, 1}, {14, 0, 0, 1}, {10, 0, 0, 1}};
+    for (const Case& c : cases) {
+        seen.clear();
+        pane->SetPeriod(c.period, nullptr, nullptr, 0);
+        pane->SetPeriodRecordWord(c.word);
+        EXPECT_EQ(page->DispatchPageMessage(28716, &container), c.result) << c.period;
+        if (c.mode < 0) {
+            EXPECT_TRUE(seen.empty()) << c.period;
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u) << c.period;
+        EXPECT_EQ(seen[0].mode, c.mode) << c.period;
+        EXPECT_TRUE(seen[0].firstBar);
+        EXPECT_EQ(seen[0].range.start, c.mode == 2 ? 20100517 : 2005171030) << c.period;
+        EXPECT_EQ(seen[0].range.endTime, c.mode == 2 ? 1455 : -1) << c.period;
+    }
+    plat::setModalHook(nullptr);
 }
