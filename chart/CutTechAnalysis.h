@@ -80,10 +80,14 @@ public:
     std::vector<StockDay>& GetBarArray() { return m_bars; }
     std::uint16_t GetPeriodRecordWord() const { return m_wPeriodRecordWord; }
     void SetPeriodRecordWord(std::uint16_t word) { m_wPeriodRecordWord = word; }
+    // The K-line jumps to the newest bar when data arrives (the bar button 21 toggles it).
+    bool IsJumpToNewest() const { return m_bJumpToNewest; }
+    void SetJumpToNewest(bool on) { m_bJumpToNewest = on; }
 
 private:
     std::vector<StockDay> m_bars;
     std::uint16_t m_wPeriodRecordWord = 0;
+    bool m_bJumpToNewest = true;
 };
 
 // The daily chart's initial indicator combination (price and volume).

@@ -102,6 +102,7 @@ enum DispatchButtonCommand {
     kBtnZoomUnit = 14,
     kBtnZoomView = 15,
     kBtnCompositeRight = 16,
+    kBtnJumpToNewest = 21,
     kBtnKLineMargin = 22,
     kBtnLeftView = 23,
 };
@@ -284,6 +285,14 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
             const bool show = !IsLeftPaneShown(composite);
             SetLeftPaneShown(composite, show);
             SaveCompositeFlag(kDispatchLeftQuoteKey, show);
+        }
+        break;
+    }
+    case kBtnJumpToNewest: {
+        if (GetViewKind(nullptr) != kViewKindStockTech) break;
+        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindStockTech))) {
+            tech->SetJumpToNewest(!tech->IsJumpToNewest());
+            tech->Invalidate(this);
         }
         break;
     }

@@ -4,7 +4,11 @@
 
 #include "chart/CutTechAnalysis.h"
 #include "chart/DrawBitBut.h"
+#include "app/ChildFrames.h"
+#include "data/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
+#include "formula/data/DragDataInfo.h"
+#include "platform/base/Text.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -727,4 +731,54 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
         EXPECT_EQ(seen[0].range.endTime, c.mode == 2 ? 1455 : -1) << c.period;
     }
     plat::setModalHook(nullptr);
+}
+
+namespace pagedispatchertest_local {
+
+// A child frame that keeps the drag data it is sent.
+class DragProbeFrame : public CKtChildFrame {
+public:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+        if (msg == dragData) {
+            codes.push_back(int(w));
+            texts.push_back(reinterpret_cast<const DragDataInfo*>(l)->text);
+            return 1;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+    std::vector<int> codes;
+    std::vector<std::string> texts;
+};
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButtonToggles)
+{
+    auto* probe = Open<DragProbeFrame>("block", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(probe, nullptr);
+    auto page = std::make_unique<KeyPage>();
+    ASSERT_TRUE(page->createView(*probe, plat::Rect{0, 0, 400, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    GivePane(*page)->SetStockInfo(Stock("600000"));
+    ObjectBitButtom button;
+    button.commandId = 1;
+    ASSERT_EQ(GetCurrentChildFrame(), probe);
+    page->DispatchPageMessage(-2, &button);  // no block file: nothing
+    EXPECT_TRUE(probe->codes.empty());
+    std::ofstream(page->GetStockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_EQ(probe->codes, (std::vector<int>{0x1007}));
+    EXPECT_EQ(probe->texts, (std::vector<std::string>{plat::toGbk("银行")}));
+
+    page->SetViewKind(kViewKindStockTech);
+    auto tech = std::make_unique<CCutTechAnalysis>();
+    CCutTechAnalysis* pane = tech.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    button.commandId = 21;
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_FALSE(pane->IsJumpToNewest());
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_TRUE(pane->IsJumpToNewest());
+    page.reset();
 }
