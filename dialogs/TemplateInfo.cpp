@@ -1,5 +1,7 @@
 #include "dialogs/TemplateInfo.h"
 
+#include "common/TextUtils.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -8,13 +10,7 @@ bool ReadTemplateInfo(const std::string& value, TemplateInfo* info)
     const std::size_t bar = value.find('|');
     if (bar == std::string::npos || !info) return false;
     std::vector<std::string> parts;
-    std::size_t start = bar + 1;
-    while (true) {
-        const std::size_t comma = value.find(',', start);
-        parts.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    SplitStringToArray(value.substr(bar + 1), ",", parts);
     if (parts.size() < 3) return false;
     const long a = std::strtol(parts[0].c_str(), nullptr, 10);
     info->type = int(a & 0xFFFF);

@@ -641,6 +641,11 @@ public:
     static constexpr int kTabGroupShow = -4;
     static constexpr int kTabFormula = -3;
     static constexpr int kTabCommand = -2;
+    // The template groups of technical and intraday pages in the template file.
+    static constexpr const char* kTechTemplateGroup = "技术-Tab公式分组";
+    static constexpr const char* kIntradayTemplateGroup = "分时-Tab公式分组";
+    // Setting/FilterMenu.cfg of the user data.
+    static std::string GetFilterMenuPath();
     // Appends a tab (selected when asked); 0 without a strip (null: the page's own).
     int AddTabItem(const std::string& title, std::intptr_t data, int kind, bool select,
         std::uint32_t style, COstCoolTab* strip);

@@ -70,8 +70,6 @@ constexpr const char* kPanelBrowserSection = "选项";
 constexpr const char* kPanelBrowserKey = "右边小图htm";
 constexpr const char* kPanelBrowserDefault = "right.htm";
 constexpr const char* kCodeToBlockSection = "CodeToBlock";
-constexpr const char* kTechTemplateGroup = "技术-Tab公式分组";
-constexpr const char* kStartPageFileName = "FilterMenu.cfg";
 constexpr std::uint16_t kFinanceChartViewType = 30649;
 
 constexpr std::uint32_t kCmdRightSmallChart = 29974;
@@ -414,7 +412,7 @@ int CViewCutPage::OpenPanelBrowser()
     auto view = std::make_unique<CKtHtmlView>();
     if (!view->createChild(*this, plat::Rect{}, kPanelBrowserId, plat::WS_CHILD | plat::WS_VISIBLE)) return 0;
     view->m_bPanelView = true;
-    const std::string file = GetUserDataPath(kFolderSetting) + kStartPageFileName;
+    const std::string file = GetFilterMenuPath();
     const std::string address = PanelBrowserAddress(plat::profile::readString(kPanelBrowserSection, kPanelBrowserKey, kPanelBrowserDefault, file));
     if (!address.empty()) view->Navigate(address);
     view->onInitialUpdate();

@@ -6,6 +6,7 @@
 #include "app/KtControlApp.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
+#include "common/TextUtils.h"
 #include "common/settings/FormulaLinks.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/DlgInputName.h"
@@ -53,8 +54,6 @@ constexpr const char* kBottomListKey = "底部技术指标列表";
 constexpr const char* kFilterChartSection = "分析图设置";
 constexpr const char* kShowBottomListKey = "是否显示底部技术指标列表";
 constexpr const char* kGroupSection = "Tab公式分组";
-constexpr const char* kTechGroup = "技术-Tab公式分组";
-constexpr const char* kIntradayGroup = "分时-Tab公式分组";
 constexpr const char* kSaveTemplateTitle = "另存模板";
 constexpr const char* kMoreTitle = "更多...";
 constexpr const char* kOtherTitle = "其他指标...";
@@ -65,13 +64,7 @@ constexpr const char* kMultiChartLayout = "KLINE;";
 std::vector<std::string> TabsSplit(const std::string& text, char sep)
 {
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
+    SplitStringToArray(text, std::string(1, sep), parts);
     return parts;
 }
 
@@ -81,7 +74,6 @@ std::string TabsProfileString(const char* section, const char* key)
     return app ? app->GetProfileString(section, key, "") : std::string();
 }
 
-std::string TabsFilterMenuPath() { return GetUserDataPath(kFolderSetting) + "FilterMenu.cfg"; }
 
 plat::MsgId TabsDragMessage()
 {
@@ -90,6 +82,8 @@ plat::MsgId TabsDragMessage()
 }
 
 } // namespace
+
+std::string CViewCutPage::GetFilterMenuPath() { return GetUserDataPath(kFolderSetting) + "FilterMenu.cfg"; }
 
 int CViewCutPage::GetTabFamily()
 {
@@ -249,7 +243,7 @@ int CViewCutPage::FillDayFormulaTabs(COstCoolTab* strip, int clear, const StockU
 {
     strip = TabStripOr(strip);
     if (clear && strip) strip->DeleteAllItems();
-    if (plat::profile::readInt(kFilterChartSection, kShowBottomListKey, 1, TabsFilterMenuPath()) == 0) return 0;
+    if (plat::profile::readInt(kFilterChartSection, kShowBottomListKey, 1, GetFilterMenuPath()) == 0) return 0;
     const std::string list = TabsProfileString(kTechSection, kBottomListKey);
     if (!list.empty()) {
         AddTabsFromList(list, strip, stock);
@@ -331,9 +325,9 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
         if (!button) return 0;
         StockUserInfo* stock = GetCurrentStock(0);
         if (family == kFamilyTech && (button->flags & kModeFormulas)) FillDayFormulaTabs(strip, 1, stock);
-        else if (family == kFamilyTech && (button->flags & kModeTemplates)) ReloadTemplateTabs(kTechGroup, strip, stock);
+        else if (family == kFamilyTech && (button->flags & kModeTemplates)) ReloadTemplateTabs(kTechTemplateGroup, strip, stock);
         else if (family == kFamilyIntraday && (button->flags & kModeFormulas)) FillMinuteFormulaTabs(strip, 1, nullptr);
-        else if (family == kFamilyIntraday && (button->flags & kModeTemplates)) FillTemplateTabs(kIntradayGroup, strip, 1, nullptr);
+        else if (family == kFamilyIntraday && (button->flags & kModeTemplates)) FillTemplateTabs(kIntradayTemplateGroup, strip, 1, nullptr);
         return 0;
     }
     const int index = int(w);
@@ -402,7 +396,7 @@ void CViewCutPage::SaveTemplateTab()
     }
     const int family = GetTabFamily();
     if (family != kFamilyTech && family != kFamilyIntraday) return;
-    const std::string group = family == kFamilyTech ? kTechGroup : kIntradayGroup;
+    const std::string group = family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup;
     StockUserInfo* stock = GetCurrentStock(0);
     CDlgInputName dialog(group, stock, this);
     if (dialog.doModal() != plat::IDOK || dialog.m_strName.empty()) return;
@@ -421,7 +415,7 @@ void CViewCutPage::ApplyTemplateTab(const std::string& title)
     const int family = GetTabFamily();
     if (family != kFamilyTech && family != kFamilyIntraday) return;
     std::vector<std::unique_ptr<TechUnionItem>> items;
-    LoadIndicatorGroup(title, &items, family == kFamilyTech ? kTechGroup : kIntradayGroup, GetAdvanceFilePath());
+    LoadIndicatorGroup(title, &items, family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup, GetAdvanceFilePath());
     m_strLastTemplate = title;
     if (items.empty()) return;
     send(TabsDragMessage(), kDragFormula, reinterpret_cast<plat::LParam>(&items));
@@ -438,7 +432,7 @@ int CViewCutPage::OnTabRButtonUp(plat::WParam, plat::LParam)
     if (!item || hot == strip->GetItemCount() - 1 || strip->GetActiveModeIndex() <= 0) return 0;
     const int family = GetTabFamily();
     if (family != kFamilyTech && family != kFamilyIntraday) return 0;
-    const std::string group = family == kFamilyTech ? kTechGroup : kIntradayGroup;
+    const std::string group = family == kFamilyTech ? kTechTemplateGroup : kIntradayTemplateGroup;
     std::string text = kDeleteTemplateItem;
     text.replace(text.find("%s"), 2, item->text);
     const std::string title = item->text;

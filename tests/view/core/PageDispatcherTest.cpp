@@ -96,6 +96,33 @@ protected:
     std::vector<std::unique_ptr<CViewCutPage>> pages;
 };
 
+// Analysis units of the frame, each with a pane whose request is its mark byte plus the unit
+// number (three times), showing instruments through a page of its own.
+std::vector<std::unique_ptr<CKtSplitViewBase>> MakeUnits(CKtChildFrame* frame, std::vector<int> numbers, int idBase,
+    std::uint8_t mark)
+{
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    for (int n : numbers) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        EXPECT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, std::uint32_t(idBase + n), nullptr));
+        unit->SetUnitNumber(n);
+        const std::uint8_t b = std::uint8_t(mark + n);
+        GivePane(*unit, {b, b, b});
+        auto shown = std::make_unique<KeyPage>();
+        EXPECT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
+        EXPECT_TRUE(unit->AttachView(std::move(shown), "页"));
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+// The instrument the page inside the unit shows.
+const StockUserInfo* UnitShownStock(CKtSplitViewBase* unit)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(unit->GetActiveView());
+    return page ? page->GetShownStock() : nullptr;
+}
+
 } // namespace pagedispatchertest_local
 using namespace pagedispatchertest_local;
 
@@ -357,22 +384,8 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
 {
     frame->GetPageRecord().m_strName = "联动";
     ASSERT_EQ(GetPageInfoSetting().WritePageKey("1", "3,5,", nullptr), 1);
-    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
-    for (int n : {1, 3, 5, 7}) {
-        auto unit = std::make_unique<CKtSplitViewBase>();
-        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 60 + n, nullptr));
-        unit->SetUnitNumber(n);
-        GivePane(*unit, {std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n)});
-        // A unit shows an instrument through the page it shows.
-        auto shown = std::make_unique<KeyPage>();
-        ASSERT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
-        ASSERT_TRUE(unit->AttachView(std::move(shown), "页"));
-        units.push_back(std::move(unit));
-    }
-    auto shownStock = [&](std::size_t i) {
-        auto* page = dynamic_cast<CViewCutPage*>(units[i]->GetActiveView());
-        return page ? page->GetShownStock() : nullptr;
-    };
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units = MakeUnits(frame, {1, 3, 5, 7}, plat::AFX_IDW_PANE_FIRST + 60, 0xA0);
+    auto shownStock = [&](std::size_t i) { return UnitShownStock(units[i].get()); };
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     auto position = [](const std::vector<std::uint8_t>& packet, int n) {
@@ -623,21 +636,8 @@ TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
 {
     frame->GetPageRecord().m_strName = "列表联动";
     ASSERT_EQ(GetPageInfoSetting().WritePageKey("2", "4,", nullptr), 1);
-    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
-    for (int n : {2, 4, 6}) {
-        auto unit = std::make_unique<CKtSplitViewBase>();
-        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 70 + n, nullptr));
-        unit->SetUnitNumber(n);
-        GivePane(*unit, {std::uint8_t(0xB0 + n)});
-        auto shown = std::make_unique<KeyPage>();
-        ASSERT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
-        ASSERT_TRUE(unit->AttachView(std::move(shown), "页"));
-        units.push_back(std::move(unit));
-    }
-    auto shownStock = [&](std::size_t i) {
-        auto* page = dynamic_cast<CViewCutPage*>(units[i]->GetActiveView());
-        return page ? page->GetShownStock() : nullptr;
-    };
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units = MakeUnits(frame, {2, 4, 6}, plat::AFX_IDW_PANE_FIRST + 70, 0xB0);
+    auto shownStock = [&](std::size_t i) { return UnitShownStock(units[i].get()); };
     StockUserInfo* stock = Stock("600007");
     CKtSplitViewBase* list = units[2].get();
     EXPECT_EQ(list->OnListCodeSelected(13, nullptr, 1, 0), 0);
