@@ -591,6 +591,8 @@ public:
     // The quote-list variant of a code selection: the units of the frame's recent view.
     int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
     int OpenMultiStockPage(void* record) override;
+    // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
+    bool EditGannParams(int kind, plat::Window* parent) override;
     // The financial chart view answers true and keeps the instruments it is given.
     virtual bool IsFinanceChartView() const { return false; }
     virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}

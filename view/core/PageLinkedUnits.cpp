@@ -7,6 +7,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/instruments/StockUserInfo.h"
+#include "dialogs/DlgGannParams.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "view/KtSplitViewBase.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/controls/ControlConstants.h"
 
 namespace {
 
@@ -259,4 +262,19 @@ int CViewCutPage::OpenMultiStockPage(void* record)
     if (!layout) return 0;
     layout->SetLayout("CViewMulti", CViewMulti::kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
     return 1;
+}
+
+bool CViewCutPage::EditGannParams(int kind, plat::Window* parent)
+{
+    constexpr int kGannSquare = 112;
+    constexpr int kGannHexagon = 113;
+    if (kind == kGannSquare) {
+        CDlgGannSquareParam dialog(this, parent);
+        return dialog.doModal() == plat::IDOK;
+    }
+    if (kind == kGannHexagon) {
+        CDlgGannHexagon dialog(this, parent);
+        return dialog.doModal() == plat::IDOK;
+    }
+    return false;
 }

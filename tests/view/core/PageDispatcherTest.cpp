@@ -782,3 +782,26 @@ TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButton
     EXPECT_TRUE(pane->IsJumpToNewest());
     page.reset();
 }
+
+TEST_F(PageDispatcher, GannParametersOpenTheirDialogAndOnlyOkCounts)
+{
+    KeyPage* page = Page();
+    std::vector<std::uint32_t> dialogs;
+    struct Case {
+        int kind;
+        int answer;
+        bool result;
+        std::uint32_t dialog;
+    } cases[] = {{112, plat::IDOK, true, 10144}, {113, plat::IDOK, true, 10146}, {113, plat::IDCANCEL, false, 10146},
+                 {114, plat::IDOK, false, 0}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        plat::setModalHook([&](const plat::ModalRequest& r) {
+            dialogs.push_back(r.templateId);
+            return c.answer;
+        });
+        EXPECT_EQ(page->EditGannParams(c.kind, frame), c.result) << c.kind;
+        EXPECT_EQ(dialogs, c.dialog ? std::vector<std::uint32_t>{c.dialog} : std::vector<std::uint32_t>{}) << c.kind;
+    }
+    plat::setModalHook(nullptr);
+}
