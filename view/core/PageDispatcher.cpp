@@ -16,6 +16,7 @@
 #include "common/settings/PublicData.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
+#include "dialogs/DlgDrawObjList.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
@@ -57,6 +58,7 @@ constexpr int kDispatchTradeWindow = 30018;
 constexpr int kDispatchRightPanel = 40007;
 constexpr int kDispatchInfoMine = 30010;
 constexpr int kDispatchHistoryReplay = 40003;
+constexpr int kDispatchDrawingList = 30159;
 constexpr std::uint32_t kTabModeFormulas = 0x2000000;
 constexpr std::uint32_t kTabModeTemplates = 0x4000000;
 constexpr std::uint32_t kMenuItemEditFormula = 28723;
@@ -189,6 +191,12 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         const std::int32_t screenRect[4] = {tl.x, tl.y, br.x, br.y};
         SendToMainWindow(std::intptr_t(id()), kMainWindowInfoPopup, caption ? *caption : std::string(), *text, screenRect);
         return 1;
+    }
+    case kDispatchDrawingList: {
+        if (!record) return 0;
+        CDlgDrawObjList dialog(record, this);
+        dialog.doModal();
+        return 0;
     }
     case kDispatchHistoryReplay: {
         auto* replay = static_cast<ReplayRecord*>(record);

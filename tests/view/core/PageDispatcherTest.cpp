@@ -7,6 +7,7 @@
 #include "app/ChildFrames.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
+#include "dialogs/DlgDrawObjList.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/base/Text.h"
 #include "common/FolderBuilder.h"
@@ -803,5 +804,20 @@ TEST_F(PageDispatcher, GannParametersOpenTheirDialogAndOnlyOkCounts)
         EXPECT_EQ(page->EditGannParams(c.kind, frame), c.result) << c.kind;
         EXPECT_EQ(dialogs, c.dialog ? std::vector<std::uint32_t>{c.dialog} : std::vector<std::uint32_t>{}) << c.kind;
     }
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(PageDispatcher, TheDrawingListRunsModallyForItsOwner)
+{
+    KeyPage* page = Page();
+    int owner = 0;
+    std::vector<void*> owners;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CDlgDrawObjList*>(plat::Window::fromId(r.window))) owners.push_back(dialog->m_pOwner);
+        return plat::IDOK;
+    });
+    EXPECT_EQ(page->DispatchPageMessage(30159, nullptr), 0);
+    EXPECT_EQ(page->DispatchPageMessage(30159, &owner), 0);
+    EXPECT_EQ(owners, (std::vector<void*>{&owner}));
     plat::setModalHook(nullptr);
 }
