@@ -591,6 +591,10 @@ public:
     // The quote-list variant of a code selection: the units of the frame's recent view.
     int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
     int OpenMultiStockPage(void* record) override;
+    // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
+    // with the instrument (the modal result, else 1; 0 when it could not be made).
+    int OpenFinanceDialog(bool modal, StockUserInfo* stock);
+    static class CDlgFinanceData* GetFinanceDialog();
     // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
     bool EditGannParams(int kind, plat::Window* parent) override;
     // The financial chart view answers true and keeps the instruments it is given.

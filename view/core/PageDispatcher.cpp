@@ -17,6 +17,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
+#include "dialogs/DlgFinanceData.h"
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
@@ -59,6 +60,8 @@ constexpr int kDispatchRightPanel = 40007;
 constexpr int kDispatchInfoMine = 30010;
 constexpr int kDispatchHistoryReplay = 40003;
 constexpr int kDispatchDrawingList = 30159;
+constexpr int kDispatchFinanceDialog = 30019;
+constexpr const char* kFinanceDialogCaption = "高级复权";
 constexpr std::uint32_t kTabModeFormulas = 0x2000000;
 constexpr std::uint32_t kTabModeTemplates = 0x4000000;
 constexpr std::uint32_t kMenuItemEditFormula = 28723;
@@ -106,6 +109,13 @@ enum DispatchButtonCommand {
     kBtnKLineMargin = 22,
     kBtnLeftView = 23,
 };
+
+// The one modeless finance dialog of the program, made on first use.
+std::unique_ptr<CDlgFinanceData>& FinanceDialogInstance()
+{
+    static std::unique_ptr<CDlgFinanceData> dialog;
+    return dialog;
+}
 
 // The one trading binding of the process, made on first use.
 std::unique_ptr<CApiTrade>& DispatchTradeObject()
@@ -192,6 +202,9 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         SendToMainWindow(std::intptr_t(id()), kMainWindowInfoPopup, caption ? *caption : std::string(), *text, screenRect);
         return 1;
     }
+    case kDispatchFinanceDialog:
+        OpenFinanceDialog(false, GetCurrentStock(0));
+        return 1;
     case kDispatchDrawingList: {
         if (!record) return 0;
         CDlgDrawObjList dialog(record, this);
@@ -557,4 +570,30 @@ void CViewCutPage::UpdatePageTitle(int)
         text = GetTitleText();
     }
     GetFrameSubTitle(text, 0);
+}
+
+int CViewCutPage::OpenFinanceDialog(bool modal, StockUserInfo* stock)
+{
+    if (modal) {
+        CDlgFinanceData dialog(this);
+        dialog.SetStock(stock);
+        return dialog.doModal();
+    }
+    std::unique_ptr<CDlgFinanceData>& dialog = FinanceDialogInstance();
+    if (dialog && !plat::Window::fromId(dialog->id())) dialog.reset();
+    if (!dialog) {
+        auto made = std::make_unique<CDlgFinanceData>(GetTopLevelMainWindow());
+        if (!made->createModeless(GetTopLevelMainWindow())) return 0;
+        made->setText(kFinanceDialogCaption);
+        dialog = std::move(made);
+    }
+    dialog->SetStock(stock);
+    dialog->show(plat::SW_SHOWNORMAL);
+    return 1;
+}
+
+CDlgFinanceData* CViewCutPage::GetFinanceDialog()
+{
+    CDlgFinanceData* dialog = FinanceDialogInstance().get();
+    return dialog && plat::Window::fromId(dialog->id()) ? dialog : nullptr;
 }

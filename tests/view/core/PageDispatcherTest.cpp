@@ -8,6 +8,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
+#include "dialogs/DlgFinanceData.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/base/Text.h"
 #include "common/FolderBuilder.h"
@@ -820,4 +821,23 @@ TEST_F(PageDispatcher, TheDrawingListRunsModallyForItsOwner)
     EXPECT_EQ(page->DispatchPageMessage(30159, &owner), 0);
     EXPECT_EQ(owners, (std::vector<void*>{&owner}));
     plat::setModalHook(nullptr);
+}
+
+TEST_F(PageDispatcher, TheFinanceDialogIsOneModelessWindowGivenTheCurrentStock)
+{
+    KeyPage* page = Page();
+    GivePane(*page)->SetStockInfo(Stock("600000"));
+    EXPECT_EQ(page->DispatchPageMessage(30019, nullptr), 1);
+    CDlgFinanceData* dialog = CViewCutPage::GetFinanceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text(), "高级复权");
+    ASSERT_NE(dialog->GetStock(), nullptr);
+    EXPECT_EQ(GetStockCodeText(dialog->GetStock()), "600000");
+    EXPECT_TRUE(dialog->isVisible());
+    page->GetCurrentPane()->SetStockInfo(Stock("600015"));
+    page->DispatchPageMessage(30019, nullptr);
+    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), dialog);
+    EXPECT_EQ(GetStockCodeText(dialog->GetStock()), "600015");
+    dialog->destroy();
+    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
 }
