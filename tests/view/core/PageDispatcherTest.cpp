@@ -20,6 +20,7 @@
 #include "info/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
+#include "platform/frame/Document.h"
 #include "view/OstCoolTab.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
@@ -840,4 +841,37 @@ TEST_F(PageDispatcher, TheFinanceDialogIsOneModelessWindowGivenTheCurrentStock)
     EXPECT_EQ(GetStockCodeText(dialog->GetStock()), "600015");
     dialog->destroy();
     EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
+}
+
+namespace pagedispatchertest_local {
+
+// A page that is its own top page, and a document that keeps the file commands it gets.
+class TopPage : public KeyPage {
+public:
+    CKtBaseView* GetActiveSubPage() override { return top ? this : nullptr; }
+    bool top = true;
+};
+
+class CommandDocument : public plat::Document {
+public:
+    CommandDocument()
+    {
+        addCommandRange(57602, 57604, [this](std::uint32_t id) { ids.push_back(id); });
+    }
+    std::vector<std::uint32_t> ids;
+};
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, FileCommandsGoToTheTopPagesDocument)
+{
+    CommandDocument document;
+    auto page = std::make_unique<TopPage>();
+    ASSERT_TRUE(page->createView(*frame, plat::Rect{0, 0, 300, 200}, plat::AFX_IDW_PANE_FIRST + 40, &document));
+    for (std::uint32_t id : {57602u, 57603u, 57604u}) page->send(plat::WM_COMMAND, id, 0);
+    EXPECT_EQ(document.ids, (std::vector<std::uint32_t>{57602, 57603, 57604}));
+    page->top = false;  // no top page: nothing
+    page->send(plat::WM_COMMAND, 57603, 0);
+    EXPECT_EQ(document.ids.size(), 3u);
+    page.reset();
 }
