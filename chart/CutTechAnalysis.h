@@ -83,11 +83,18 @@ public:
     // The K-line jumps to the newest bar when data arrives (the bar button 21 toggles it).
     bool IsJumpToNewest() const { return m_bJumpToNewest; }
     void SetJumpToNewest(bool on) { m_bJumpToNewest = on; }
+    // Grid lines and time-interval lines as the user settings have them (off when unset).
+    void ReadGridLineOption();
+    void ReadTimeLineOption();
+    bool ShowsGridLines() const { return m_bGridLines; }
+    bool ShowsTimeLines() const { return m_bTimeLines; }
 
 private:
     std::vector<StockDay> m_bars;
     std::uint16_t m_wPeriodRecordWord = 0;
     bool m_bJumpToNewest = true;
+    bool m_bGridLines = false;
+    bool m_bTimeLines = false;
 };
 
 // The daily chart's initial indicator combination (price and volume).

@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "chart/CutTechAnalysis.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
@@ -419,8 +420,11 @@ void CViewCutPage::ApplyTemplateTab(const std::string& title)
     m_strLastTemplate = title;
     if (items.empty()) return;
     send(TabsDragMessage(), kDragFormula, reinterpret_cast<plat::LParam>(&items));
-    // The K-line pane's grid-line and time-line options are read again with its sub-charts.
-    if (GetViewKind(nullptr) == kViewKindTech) RedrawContent();
+    if (GetViewKind(nullptr) != kViewKindTech) return;
+    if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindTech))) {
+        tech->ReadGridLineOption();
+        tech->ReadTimeLineOption();
+    }
 }
 
 int CViewCutPage::OnTabRButtonUp(plat::WParam, plat::LParam)

@@ -3,6 +3,8 @@
 #include "view/ViewCutPage.h"
 
 #include "app/KtControlApp.h"
+#include "chart/CutTechAnalysis.h"
+#include "common/FolderBuilder.h"
 #include "common/FileUtils.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/DlgInputName.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/ModalHook.h"
 #include "view/OstCoolTab.h"
 #include "view/core/PageWorkTestSupport.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -243,4 +247,22 @@ TEST_F(PageFormulaTabs, IndicatorGroupsSkipEmptyAndBarredPartsAndAMissingKeyGive
     EXPECT_EQ(items[1]->name, "MACD");
     items.clear();
     EXPECT_EQ(page->LoadIndicatorGroup("none", &items, "g", GetAdvanceFilePath()), 0);
+}
+
+TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
+{
+    frametest::WriteFile(dir / "Setting/AdvanceFile.cfg", "[技术-Tab公式分组]\nt=MA;|0,4353,600000\n");
+    std::filesystem::create_directories(std::filesystem::path(GetUserSettingIniPath()).parent_path());
+    frametest::WriteFile(GetUserSettingIniPath(), "[网格线显隐]\n网格线=1\n[时间间隔线显隐]\n时间间隔线=0\n");
+    page->stock = Stock("600000");
+    Family('$');
+    page->SetViewKind(kViewKindStockTech);
+    auto tech = std::make_unique<CCutTechAnalysis>();
+    CCutTechAnalysis* pane = tech.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
+    strip->SetCurSel(0, true);
+    EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));
+    EXPECT_TRUE(pane->ShowsGridLines());
+    EXPECT_FALSE(pane->ShowsTimeLines());
 }
