@@ -212,7 +212,7 @@ CKtChildFrame* CKtMultiDocTemplate::OpenPageFile(const PageRecord* record)
             resetPageTechAnalysis(content->GetTechAnalysis(), true);
         if (content && content->IsViewKind(kPageViewKindTrend)) {
             CCutStockTrend* trend = content->GetStockTrend();
-            if (trend && trend->MultiDaySettingChanged()) trend->ReadMultiDaySetting();
+            if (trend && trend->IsMultiDaySettingStale()) trend->ReadMultiDaySetting();
         }
         notifyPageLinkedTab(active);
         return found;

@@ -19,6 +19,7 @@ constexpr int kFolderKeyboard = 16;
 constexpr int kFolderUserDefineIndexFile = 17;
 constexpr int kFolderFenshiDat = 18;
 constexpr int kFolderInitDat = 19;
+constexpr int kFolderSplitStockPool = 30;
 constexpr int kFolderTempData = 34;
 constexpr int kFolderExchangeProgram = 35;
 constexpr int kFolderIntelligentFile = 38;

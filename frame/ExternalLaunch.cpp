@@ -2,24 +2,75 @@
 
 #include "common/RunLog.h"
 #include "common/bindings/ExternalProgram.h"
+#include "common/bindings/WicklowBinding.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/system/Process.h"
 
-int LaunchExternal(const std::string& path, const std::string& parameters,
-                   const std::string& folder, int /*option*/)
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr const char* kPluginExtension = "dll";
+constexpr const char* kPluginLibraryExtension = ".so";
+
+// The extension after the last "." with leading blanks removed.
+std::string launchExtension(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos) return {};
+    std::string ext = path.substr(dot + 1);
+    ext.erase(0, ext.find_first_not_of(' '));
+    return ext;
+}
+
+std::map<std::string, std::unique_ptr<WicklowBinding>>& pluginBindings()
+{
+    static std::map<std::string, std::unique_ptr<WicklowBinding>> bindings;
+    return bindings;
+}
+
+} // namespace
+
+int FindRunningCopy(const std::string& path)
+{
+    const std::vector<plat::ProcessId> running = plat::findProcessesByPath(plat::nativePath(path));
+    return running.empty() ? 0 : running.front();
+}
+
+WicklowBinding* GetDllBinding(const std::string& name)
+{
+    // A bare name only: a folder in the link could reach any library on the machine.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos) return nullptr;
+    auto& bindings = pluginBindings();
+    auto found = bindings.find(name);
+    if (found != bindings.end()) return found->second.get();
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    auto binding = std::make_unique<WicklowBinding>(stem + kPluginLibraryExtension);
+    if (!binding->IsLoaded()) WriteRunLog("plug-in library not loaded: " + name);
+    return bindings.emplace(name, std::move(binding)).first->second.get();
+}
+
+int LaunchExternal(const std::string& path, const std::string& parameters, const std::string& folder,
+                   const std::string& number)
 {
     if (path.empty()) return 0;
-    if (plat::equalsNoCase(plat::extensionOf(path), ".dll")) {
-        // The original hands libraries to a loader program with their parameters; no library
-        // is run from here.
-        WriteRunLog("外部程序: 不运行库 \"" + path + "\"");
-        return 0;
+    const std::string ext = launchExtension(path);
+    if (ext.empty() && path.find_first_not_of(' ') == std::string::npos) return 0;
+    if (plat::equalsNoCase(ext, kPluginExtension)) {
+        WicklowBinding* binding = GetDllBinding(path);
+        if (!binding) WriteRunLog("plug-in library refused: " + path);
+        if (parameters.empty() || number.empty() || !binding) return 0;
+        InfoDataBuffer buffer;
+        buffer.SetText(parameters);
+        std::int32_t out = 0;
+        return int(binding->GetOutData(&buffer, &out, std::int32_t(std::atoi(number.c_str()))));
     }
-    const std::string wanted = plat::toUpperAscii(path);
-    for (const plat::ProcessInfo& process : plat::listProcesses())
-        if (!process.exePath.empty() &&
-            plat::toUpperAscii(process.exePath).find(wanted) != std::string::npos)
-            return kLaunchAlreadyRunning;
+    if (const int running = FindRunningCopy(path)) {
+        if (CExternalProgram::ActivateWindowByTitleEx(std::uint32_t(running))) return kLaunchAlreadyRunning;
+    }
     return CExternalProgram::Launch(path, parameters, folder) > 0 ? kLaunchStarted : 0;
 }

@@ -24,3 +24,4 @@ int ToggleInfoTreeBar(int tab, int show);
 bool IsAlarmListAlive();
 // The price-alarm list window (0: none) as the trading link reports it.
 void SetAlarmListWindow(unsigned long long window);
+unsigned long long GetAlarmListWindow();

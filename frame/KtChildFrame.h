@@ -51,8 +51,8 @@ public:
     // The view made when the frame's client was created, null before.
     plat::Window* GetFirstView() const { return plat::Window::fromId(m_firstView); }
     void SetFirstView(plat::Window* view) { m_firstView = view ? view->id() : 0; }
-    // "Compile Data" with a wParam other than 0; 0 until the formula link answers it.
-    virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam) { return 0; }
+    // "Compile Data": the formula library's requests (bodies in frame/requests/).
+    virtual std::intptr_t OnCompileData(std::uintptr_t wParam, std::intptr_t lParam);
     virtual int Login(int kind);
     virtual int Logout(int kind);
     // Opens the saved layout of the name (an empty name asks for one); null when it cannot.
@@ -262,29 +262,29 @@ public:
     virtual bool OnMenuCommandRange(std::uint32_t id);
     virtual bool OnFrameCommand(std::uint32_t id);
     virtual bool OnLayoutCommand(std::uint32_t id);
-    virtual bool OnFinanceCommand(std::uint32_t id) { return true; }
+    virtual bool OnFinanceCommand(std::uint32_t id);
     virtual bool OnToolCommand(std::uint32_t id);
-    virtual bool OnPageMenuCommand(std::uint32_t id) { return true; }
-    virtual bool OnInfoToolCommand(std::uint32_t id) { return true; }
+    virtual bool OnPageMenuCommand(std::uint32_t id);
+    virtual bool OnInfoToolCommand(std::uint32_t id);
     virtual bool OnInfoMenuCommand(std::uint32_t id);
-    virtual bool OnServiceMenuCommand(std::uint32_t id) { return true; }
+    virtual bool OnServiceMenuCommand(std::uint32_t id);
     virtual void OnHelpFile();
     virtual void OnServicePage();
     // Update handlers: false leaves the item to the default handling.
     virtual bool OnUpdateFileCommands(plat::CmdUi& ui);
     virtual bool OnUpdateCommandRange(plat::CmdUi& ui);
     virtual bool OnUpdateFrameCommands(plat::CmdUi& ui);
-    virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui) { return false; }
-    virtual bool OnUpdateToolCommand(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateFinanceCommand(plat::CmdUi& ui);
+    virtual bool OnUpdateToolCommand(plat::CmdUi& ui);
     virtual bool OnUpdateInfoMenu(plat::CmdUi& ui);
     virtual bool OnUpdateServiceMenu(plat::CmdUi& ui);
     virtual bool OnUpdateOnlineHelp(plat::CmdUi& ui);
-    virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui) { return false; }
+    virtual bool OnUpdateBlockFileMenu(plat::CmdUi& ui);
     virtual plat::LParam OnMenuSelect(plat::WParam w, plat::LParam l) { return 0; }
-    virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnAllMenuMessage(plat::WParam w, plat::LParam l);
     virtual plat::LParam OnPeriodMessage(plat::WParam w, plat::LParam l);
     virtual plat::LParam OnPageCommandRelay(plat::WParam w, plat::LParam l);
-    virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l) { return 0; }
+    virtual plat::LParam OnArbitrageFormula(plat::WParam w, plat::LParam l);
 
     // The provider slots the frame fills.
     std::string GetProviderText() override { return std::string(); }
@@ -577,6 +577,20 @@ public:
 
     // Linked-unit selection from a quote list: the view that had the focus last (argument unused).
     plat::Window* GetRecentView(int) const { return GetFocusView(); }
+    // The service-tree twin.
+    virtual int OpenServiceItem(const std::string& link, const std::string& section, const std::string& title);
+    // The special-info request (0x0502) of a section and title, posted through the target frame.
+    static void PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section, const std::string& title,
+                                       const std::string& file);
+    // A link of a URL, text or order-program kind (fields of the link value).
+    int OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& fields, const std::string& section);
+    // The commentary favourites of an info data sub-folder in the info browser; false when no
+    // record was found.
+    bool ShowCommentaryFavourites(const std::string& folder);
+    bool OnInfoSecondBranch(std::int32_t id);
+    bool FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId);
+    // The code text of the active page's instrument (empty without one).
+    std::string ActivePageCodeText();
 };
 
 // Appends the stocks of the mini window's embedded page that the list does not hold yet (code

@@ -1,6 +1,7 @@
 // The child frame's life: the frame map by page name, creation with the process's first-frame
 // start, the frame's timers and pop-up prompts, close and destroy.
 #include "frame/KtChildFrame.h"
+#include "frame/requests/FormulaRequests.h"
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FilterMenuPath.h"
@@ -269,6 +270,8 @@ int CKtChildFrame::InitFirstFrame()
                            {&g_columnNameMapWord, reinterpret_cast<void*>(&HostAllocate),
                             reinterpret_cast<void*>(&HostFree), &g_frameRecordWord,
                             g_hMainWnd ? reinterpret_cast<void*>(&MainCompileDataCallback) : nullptr, nullptr});
+    // The block writer tells the current frame of changes and asks it for the active page's codes.
+    InstallBlockFrameHooks();
     CommConnectInfo block;
     block.Zero();
     block.SetRawText(CommConnectInfo::kName, CommConnectInfo::kNameWidth, plat::toGbk(kLocalStoreSite));

@@ -99,7 +99,11 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         for (const Entry& e : kEntries) {
             if (msg != plat::registerMessage(e.name)) continue;
             if (e.handler) return (this->*e.handler)(w, l);
-            if (e.name == kMsgCompileData) return OnCompileData(std::uintptr_t(w), std::intptr_t(l));
+            if (e.name == kMsgCompileData) {
+                // Records and windows are addresses: only a sender in this process passes them.
+                if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;
+                return OnCompileData(std::uintptr_t(w), std::intptr_t(l));
+            }
             if (e.name == kMsgInfoDataRequest) {
                 // The buffer is an address: only a sender in this process passes one.
                 if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;

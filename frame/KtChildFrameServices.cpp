@@ -190,6 +190,7 @@ int ToggleInfoTreeBar(int tab, int show)
 }
 
 void SetAlarmListWindow(unsigned long long window) { g_alarmListWindow = plat::WindowId(window); }
+unsigned long long GetAlarmListWindow() { return g_alarmListWindow; }
 
 bool IsAlarmListAlive()
 {

@@ -2,18 +2,23 @@
 // the information list asks for; it records each call.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/instruments/CodeInfo.h"
 #include "platform/ui/Window.h"
 
 class COstCoolTab;
+namespace plat {
+class Edit;
+}
 
 class CViewInfo : public plat::Window {
 public:
     CViewInfo() = default;
-    ~CViewInfo() override { destroy(); }
+    ~CViewInfo() override;
 
     // Lays the panes out again; mode 1 folds a tab strip in list mode away (zero size).
     virtual void LayoutPanes(int mode);
@@ -40,4 +45,26 @@ public:
     bool m_bOwnTabStrip = true;
     std::string m_strPageAddress;
     int m_nDataRequests = 0;
+
+    // Loading a text into the view's text window (child 256): fetched off the UI thread, shown
+    // when the answer is posted back. An empty or non-http address does nothing.
+public:
+    static constexpr std::uint32_t kTextWindowId = 256;
+    // The longest text taken; a longer answer counts as a failed download.
+    static constexpr std::uint64_t kMaxTextBytes = 4 * 1024 * 1024;
+    virtual void LoadText(const std::string& address);
+    // The text shown last ("CInternetException" when the address could not be read, "fail"
+    // when the server has no such file).
+    const std::string& GetShownText() const { return m_strShownText; }
+    const std::string& GetLoadedAddress() const { return m_strLoadedAddress; }
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+private:
+    void ShowText(const std::string& text);
+    std::unique_ptr<plat::Edit> m_pTextWindow;
+    std::string m_strShownText;
+    std::string m_strLoadedAddress;
+    std::thread m_loader;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "chart/objects/CalcParamBlock.h"
@@ -18,6 +19,9 @@ namespace plat {
 class Window;
 }
 struct StockUserInfo;
+struct DownloadProgress;
+// The progress record a calculation would report with (nothing starts one).
+using DownloadProgressInfo = DownloadProgress;
 
 // The flags a data source of the calculator is created with.
 inline constexpr std::uint32_t kFinancialSourceFlags = 0x120000;
@@ -40,6 +44,10 @@ public:
     virtual int CalcOneStock(StockUserInfo* stock, void* target, int flags) { return 0; }
     virtual int StartCalc(std::vector<StockUserInfo*>* stocks, CalcParamBlock* params) { return 0; }
     virtual int StartCalcCodes(std::vector<std::string>* codes, CalcParamBlock* params) { return 0; }
+
+    // Selects a formula of the library: its parameters into the selection, one line record per
+    // variable, then the output lines as custom columns. A formula the library lacks adds none.
+    void SetFormula(const std::string& name, int kind, int flags);
 
     formula::CKtDataSource* GetCalcDataSource() const { return m_pDataSource.get(); }
     CalcParamBlock& GetCalcSelection() { return m_CalcSelection; }

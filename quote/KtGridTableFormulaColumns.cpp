@@ -22,6 +22,7 @@ constexpr int kFormulaWithCodeAndName = 0x10;
 constexpr int kCalcFirstStock = 0x2;
 constexpr int kCalcLastStock = 0x4;
 constexpr int kCalcOnlyStock = 0x1;
+constexpr std::uint16_t kLastFormulaColumnId = 11523;  // the "自定义" range of the dictionary
 
 std::string FormulaValueText(const formula::DoubleValue& v)
 {
@@ -41,6 +42,15 @@ void CKtGridTable::SetCustomColumns(std::vector<formula::CLineProperty*>* lines)
         SetupTable(&info);
         return;
     }
+    // The columns of an earlier formula go first, so a new selection never doubles ids.
+    const auto before = columns.size();
+    std::erase_if(columns, [](qzTableColume* record) {
+        if (!record || record->columnId < kFirstFormulaColumnId || record->columnId > kLastFormulaColumnId)
+            return false;
+        delete record;
+        return true;
+    });
+    if (columns.size() != before) RebuildColumnIdMap();
     std::uint16_t id = kFirstFormulaColumnId;
     bool first = true;
     for (formula::CLineProperty* line : *lines) {

@@ -85,25 +85,7 @@ void CViewCutPage::Reactivate()
 void SetRequestTarget(int value) { SetRequestSwitch(value); }
 int GetRequestTarget() { return GetRequestSwitch(); }
 
-// --- key actions and repaint ---
-int CViewCutPage::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
-{
-    m_keyCalls.push_back({1, record ? *record : *GetCurrentCode()});
-    return kKeyHandled;
-}
-
-int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
-{
-    m_keyCalls.push_back({2, record ? *record : *GetCurrentCode()});
-    return kKeyHandled;
-}
-
-int CViewCutPage::OnKeyStockInfo(plat::Window* target)
-{
-    m_keyCalls.push_back({10, {}});
-    return kKeyHandled;
-}
-
+// --- repaint ---
 void CViewCutPage::InvalidateObject(void* object)
 {
     ++m_nInvalidatedObjects;

@@ -43,12 +43,9 @@ public:
     virtual int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra);
     // The page's title text.
     virtual std::string GetPageTitle() const { return text(); }
-    // A key the view itself does not use (the keyboard lookup and the frame's commands): the
-    // base view's handling until the page's own keys take it.
-    bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override
-    {
-        return CKtBaseView::OnKeyDownDefault(ch, repeat, flags);
-    }
+    // A key the view itself does not use: nested and linked pages, hosted tables, the key
+    // manager, the default keys, then the chart of the active page. Non-zero when used.
+    bool OnKeyDownDefault(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
 
 private:
     CKtView* m_pContainer = nullptr;
@@ -240,7 +237,7 @@ public:
     // The page's refresh; a hook counted here.
     virtual int RefreshPage(int code, int arg);
     // The page's trading-day test on its market word; no test holds until trading hours exist.
-    virtual bool TestTradingDay(std::uint16_t market) { return false; }
+    virtual bool TestTradingDay(std::uint16_t market) { return IsNewTradingDay() == 1; }
     // The formula pane of the inner view (tab managers give their current page).
     virtual CViewCutPage* GetInnerPage() { return nullptr; }
 
@@ -267,7 +264,6 @@ public:
     CTableBaseWnd* GetHostedTable() { return HasHostedTable() ? m_pHostedTable : nullptr; }
     void SetHostedTable(CTableBaseWnd* table);
     std::uint16_t GetMarketWord() const { return m_wMarket; }
-    void SetMarketWord(std::uint16_t market) override { m_wMarket = market; }
     int GetContentItemId() const { return m_nContentItemId; }
     void SetContentItemId(int id) { m_nContentItemId = id; }
     int GetRefreshCount() const { return m_nRefreshes; }
@@ -686,6 +682,65 @@ private:
     int AddTemplateTabs(const std::string& group, COstCoolTab* strip, bool finish);
     void SaveTemplateTab();
     std::string m_strLastTemplate;
+
+    // ===== page keys and key actions, typed codes, information address, trading hours =====
+public:
+    int OnKeyShIndexLead(plat::Window* target) override;
+    int OnKeySzIndexLead(plat::Window* target) override;
+    int OnKeyToggleDailyIntraday(plat::Window* target) override;
+    int OnKeyMyBlock(plat::Window* target) override;
+    int OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
+    int OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period) override;
+    int OnKeyAction9(plat::Window* target) override;
+    int OnKeyAction10(plat::Window* target) override;
+    int OnKeyAction11(plat::Window* target) override;
+    int OnKeyAction12(plat::Window* target) override;
+    int OnKeyAction13(plat::Window* target) override;
+    int OnKeyAction14(plat::Window* target) override;
+    int OnKeyAction15(plat::Window* target) override;
+    // 0 without a current pane; the drawing objects first, then the current pane.
+    int PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+    // The tool bar resource the tabbed page container shows for the page; -1 for none.
+    virtual int GetPageToolBarId();
+    // 0 when d is 0; else the current pane's or the grid table's answer.
+    virtual int ForwardGridRequest(int a, int b, int c, int d);
+    // The page's cursor by drawing tool and mouse mode; TRUE.
+    virtual bool OnSetCursor();
+    // WM_USER+106: the tree quote page opens the tab named by lParam (a std::string* or 0).
+    static constexpr plat::MsgId kMsgOpenTreeTab = plat::WM_USER + 106;
+    virtual plat::LParam OnOpenTreeTab(plat::WParam w, plat::LParam l);
+    // The price-table page and the index-page commands of the page menus; 0 until they exist.
+    virtual int OpenPriceTable(const formula::FormulaParamInfo* record, int viewType, bool redraw) { return 0; }
+    virtual int RunIndexPageCommand(std::uint32_t id) { return 0; }
+    // The command of the typed input (digits or a code); one of the typed-command results.
+    virtual int RunTypedCommand();
+    // The information address of the instrument of the frame's active page ("" when none).
+    std::string BuildInfoAddress();
+    // Trading hours: the summer or winter hours of a market for a packed date.
+    void AddTradingHours(std::uint16_t market) override;
+    const void* GetTradingHours(std::uint16_t market, std::uint32_t packedDate) override;
+    void CheckTradingDayEnd() override;
+    void SetMarketWord(std::uint16_t market) override;
+    void RestartPageTimer(int which) override;
+    // 1 when the current time has reached the next trading day of the page's market.
+    virtual int IsNewTradingDay();
+    // The market time the trading-day test takes as now.
+    virtual std::int64_t GetTradingClock();
+
+private:
+    // The code record the trade-detail and price-table actions start from.
+    bool BuildDetailRecord(CViewCutPage* page, const formula::FormulaParamInfo* given,
+        formula::FormulaParamInfo* out, std::vector<StockUserInfo*>* list);
+    int OpenDetailAction(int key, plat::Window* target, const formula::FormulaParamInfo* record);
+    // The toggle's table when no market layout applies; the result.
+    int ToggleRecordByKind();
+    // Opens the named layout (else the quote page) and hands it this page's record and list.
+    void HandRecordToLayout(const std::string& name);
+    int StepIndexPage(plat::Window* target, bool next);
+    int StepCompositeView(plat::Window* target, bool next);
+    int PeriodAction(bool next, std::uint32_t value, std::uint32_t period);
+    int RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done);
+    int KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked);
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

@@ -198,8 +198,8 @@ void SRightTopButtonInfo::Launch() const
     }
     const std::string path = captionProgramPath(strTarget);
     if (path.empty()) return;
-    // An outside program that runs already is left as it is (found, not raised).
-    const bool started = nLaunchKind == kLaunchExternal ? LaunchExternal(path, "", "", 0) != 0
+    // An outside program that runs already is brought forward instead.
+    const bool started = nLaunchKind == kLaunchExternal ? LaunchExternal(path, "", "") != 0
                                                          : CExternalProgram::Launch(path, "", "") > 0;
     if (!started) WriteRunLog("标题按钮: 启动 \"" + path + "\" 失败");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/data/KtDataSource.h"
+#include "view/core/KtView.h"
 
 namespace {
 // Minutes between two division lines of the intraday layout.
@@ -75,7 +76,8 @@ formula::CKtDataSource* CDrawTechKLine::GetDataSource() const
 
 int CDrawTechKLine::GetEndIndex() const
 {
-    const int count = m_pKLineData ? m_pKLineData->GetCount() : 0;
+    // An intraday figure has no K-line data: its bars are its data positions.
+    const int count = m_pKLineData ? m_pKLineData->GetCount() : (m_bIntradayLayout ? m_nDataCount : 0);
     return std::min(count, m_nStartIndex + m_nVisibleCount);
 }
 
@@ -91,4 +93,13 @@ int CDrawTechKLine::ScrollBars(int step, int endScroll)
     }
     m_nScrollBack = std::clamp(m_nScrollBack - step, 0, std::max(m_nDataCount - 1, 0));
     return 0;
+}
+
+void CDrawTechKLine::SetBarWidthLevel(int, CKtView* view, CDrawTechKLine*, int visible)
+{
+    if (!m_bIntradayLayout)
+        return;
+    SetVisibleRange(0, std::max(visible, 0));
+    if (view)
+        view->InvalidateObject(this);
 }

@@ -101,6 +101,12 @@ public:
 
 protected:
     int m_nScrollBack = 0;
+
+    // The visible range of the intraday pages' figures.
+public:
+    // A time-axis figure shows the first `visible` positions of its data (step and other
+    // figure are the zoom inputs of the K-line layout, which keeps its range here).
+    void SetBarWidthLevel(int step, CKtView* view, CDrawTechKLine* other, int visible);
 };
 
 // The formula window the technical-analysis page opened; 0 while there is none.

@@ -33,10 +33,6 @@
 
 namespace {
 
-constexpr const char* kMultiDaySection = "多日分时";
-constexpr const char* kMultiDayKey = "多日分时参数";
-constexpr const char* kTrendUserSetingFile = "UserSeting/UserSeting.ini";
-constexpr const char* kTrendMainProfileFile = "Brannock.ini";
 constexpr const char* kTopButtonSection = "分时-顶部标签按钮";
 constexpr const char* kHistoryHelpText = "[历史分时走势]";
 constexpr const char* kVolumeButton = "gggl.bmp,0,1";
@@ -482,41 +478,6 @@ void CCutStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
     if (m_pVolume)
         m_pVolume->Draw(dc, clip);
     DrawExtra(dc);
-}
-
-std::int32_t CCutStockTrend::GetTradingDate() const
-{
-    const std::uint16_t market = StockMarket();
-    const CKtBourseInfo* bourse = FindBourseOfMarket(market);
-    if (!bourse)
-        return 0;
-    const std::int32_t date = bourse->record().date;
-    if (!IsWeekendMarket(market) && !IsLongBreakMarket(market))
-        return date;
-    // The session that opens in the evening belongs to the next trading day.
-    const int friday = 5;
-    const MarketDateTime parts =
-        MarketTimeToParts(MarketTimeFromParts(date / 10000, std::clamp(date / 100 % 100, 1, 12), date % 100, 12, 0, 0));
-    return AddDaysToDate(date, parts.weekday == friday ? 3 : 1);
-}
-
-bool CCutStockTrend::IsAfterTradingDay() const { return m_tmDayEnd != 0 && MarketTimeNow() > m_tmDayEnd; }
-
-int CCutStockTrend::ReadMultiDayDays()
-{
-    const std::string setting = GetUserDataPath(kFolderSetting);
-    int days = 0;
-    if (IniGetInt(kMultiDaySection, kMultiDayKey, days, setting + kTrendUserSetingFile))
-        return days;
-    if (IniGetInt(kMultiDaySection, kMultiDayKey, days, setting + kTrendMainProfileFile))
-        return days;
-    return 0;
-}
-
-void CCutStockTrend::ReadMultiDaySetting()
-{
-    m_nDays = ReadMultiDayDays();
-    m_bMultiDay = m_nDays >= 1 && m_nDays <= kMaxMultiDays;
 }
 
 void SetTrendSubChart(CCutStockTrend* pane, int mode, int redraw)

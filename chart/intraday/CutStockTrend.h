@@ -25,6 +25,7 @@ class CDrawTBuySellPower;
 class CDrawTTotalHolding;
 class CDrawNewsInfo;
 class CDrawTMinuteSeries;
+class CDrawTStockTrendAdd;
 struct InfoIndexSubList;
 class WicklowBinding;
 
@@ -111,14 +112,11 @@ public:
     // The intraday sub-chart mode (48 to 53) set through SetTrendSubChart.
     int GetSubChart() const { return m_nSubKind; }
     void SetSubChart(int mode) { m_nSubKind = mode; }
-    // The number of days in Setting/UserSeting/UserSeting.ini [多日分时] "多日分时参数", else in
-    // the main profile, else 0.
-    static int ReadMultiDayDays();
-    bool MultiDaySettingChanged() const { return ReadMultiDayDays() != m_nDays; }
-    // Takes the stored setting: 1 to 10 days show the multi-day chart, anything else the plain one.
+    // Takes Setting/UserSeting/UserSeting.ini [多日分时] "多日分时参数" (else the main profile's):
+    // 1 to 10 days show the multi-day chart, anything else the plain one.
     void ReadMultiDaySetting();
     int GetDays() const { return m_nDays; }
-    bool IsMultiDay() const { return m_bMultiDay; }
+    bool IsMultiDay() const { return HasStyle(kTrendStyleMultiDay) != 0; }
     // Set by a list that switched the stock: the multi-day view drops and asks for all its days.
     void SetReloadAllDays(bool reload) { m_bReloadDays = reload ? 1 : 0; }
     bool IsReloadAllDays() const { return m_bReloadDays != 0; }
@@ -163,19 +161,20 @@ public:
     // bars); each is harmless until its part is there ---
     void ApplyInfoMines(TrendMinute* minutes, int count) {}
     // Drops the overlays of the instrument itself and of other trading dates; true when any went.
-    bool DropMismatchedOverlays() { return false; }
-    void RemoveOverlays(int which, int redraw) {}
-    CKtDrawObj* FindOverlayFigure(const CodeInfo& code) const { return nullptr; }
+    bool DropMismatchedOverlays();
+    // which: -1 all, 1 those of the selected overlay index, else a StockUserInfo pointer.
+    void RemoveOverlays(std::intptr_t which, int request);
+    CDrawTStockTrendAdd* FindOverlayFigure(const CodeInfo& code) const;
     // True when an overlay took the event.
-    bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view) { return false; }
-    void MergeHistoryDay(const std::uint8_t* p, int length) {}
+    bool OnOverlayAnswer(const CommEventRecord* record, CKtView* view);
+    void MergeHistoryDay(const std::uint8_t* p, int length);
     bool RebuildFormulaBars(int end, int start) { return false; }
     void OnFormulaDataAnswer(const CommEventRecord* record) {}
     void SetLinkedPages(const std::vector<CCutBase*>& pages) { m_linkedPages = pages; }
-    // The page's trading date: its market's.
-    std::int32_t GetTradingDate() const;
-    // Market time is past the day's end.
-    bool IsAfterTradingDay() const;
+    // The trading date (yyyymmdd) of the instrument's market, else the page's.
+    std::int32_t GetTradingDate(const StockUserInfo* stock = nullptr) const;
+    // Market time is past the day's end (of the market word, 0 the page's).
+    bool IsAfterTradingDay(std::uint16_t market = 0);
 
     // --- pushed updates: the running minute follows the quote and minute pushes ---
     // A minute push (0x0A06, 0x0B09) and a real-time push (0x0A01); the length is what the event holds.
@@ -225,11 +224,7 @@ private:
     void AppendRequest(std::vector<std::uint8_t> request, std::vector<std::uint8_t*>* buffers,
                        std::vector<std::uint16_t>* lengths);
     // The overlay figure of the instrument takes its answer, else the page.
-    std::uint32_t OverlayOwner(const CodeInfo& code) const
-    {
-        const CKtDrawObj* overlay = FindOverlayFigure(code);
-        return overlay ? overlay->GetHandle() : GetHandle();
-    }
+    std::uint32_t OverlayOwner(const CodeInfo& code) const;
     bool IsOwned(const std::uint8_t* p, int length);
     // Owned, or addressed to the second figure of the outer view of a split or active view.
     bool IsOwnedOrLinked(const std::uint8_t* p, int length);
@@ -247,7 +242,11 @@ private:
     void HandToVolume(int first = 0);
     void HandToVolRatio(int first = 0);
     void HandToBuySell(int first = 0);
-    void ResetVisibleRange() { m_nRangeStep = -1; }
+    void ResetVisibleRange()
+    {
+        m_nRangeStep = -1;
+        ResetVisibleRange(0, GetView());
+    }
     void ForEachFigure(void (*apply)(CDrawTMinuteSeries*, int), int value);
     // Shows the figures of the sub-figure kind and sets their painters' axis and margin states.
     void ApplyKindVisibility(CKtView* view);
@@ -329,9 +328,86 @@ private:
     // The reference price cell (previous settlement), made on first use; m_pTrend reads it.
     std::unique_ptr<std::int32_t> m_pReference;
     int m_nCreateFlag = 0;
-    bool m_bMultiDay = false;
     std::deque<std::vector<std::uint8_t>> m_requests;
     bool m_bAsking = false;  // a round is being collected: its requests all stay
+
+    // --- keyboard and request timer, overlay instruments, multi-day days and trading dates ---
+public:
+    // The day commands: one day, then two to ten days and beyond ("最近2日" ... "最近10日").
+    static constexpr std::uint32_t kCommandOneDay = 29858;
+    static constexpr std::uint32_t kCommandFirstDays = 29937;
+    static constexpr std::uint32_t kCommandLastDays = 29947;
+    static constexpr std::uint32_t kCommandDaysBase = 29936;
+    static constexpr std::uint32_t kCommandDeleteOverlay = 28722;
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    // The key's argument is a command id for the Alt keys (18).
+    bool OnKeyDown(std::uint32_t key, std::uint32_t argument, std::uint32_t flags) override;
+    // Selects the figure under the volume (48 to 53) for the view; request asks kind 49's data.
+    void SetSubKind(int kind, bool request);
+    // The one-shot request timer fired: the page asks its data.
+    void OnTimerFired() override
+    {
+        m_nRequestTimer = 0;
+        AskData();
+    }
+    std::uint32_t GetRequestTimer() const { return m_nRequestTimer; }
+    bool OnCommand(std::uint32_t id, std::intptr_t value) override;
+    // The day commands: 29858 one day, 29937 to 29947 two to ten days; false for other ids.
+    bool OnDayCommand(std::uint32_t id);
+
+    int AddObject(int kind, std::intptr_t record) override;
+    CDrawTStockTrendAdd* AddOverlay(StockUserInfo* stock, CKtView* view);
+    void RegisterOverlay(const StockUserInfo* stock, CDrawTStockTrendAdd* overlay);
+    CDrawTStockTrendAdd* FindOverlayFigure(const StockUserInfo* stock) const;
+    CDrawTStockTrendAdd* FindOverlayFigureAlias(const StockUserInfo* stock) const { return FindOverlayFigure(stock); }
+    void RemoveOverlay(const StockUserInfo* stock);
+    void RemoveOwnOverlay();
+    void ChangeStock(StockUserInfo* stock) override;
+    void InitFigures() override;
+    bool HasOverlays() const override { return !m_mapOverlays.empty(); }
+    // The figures go with the base's release: the overlay map must not outlive them.
+    void Release() override;
+    int GetOverlayCount() const { return int(m_mapOverlays.size()); }
+    // The overlays in map order.
+    std::vector<CDrawTStockTrendAdd*> Overlays() const;
+    StockUserInfo* GetPendingSwapStock() const { return m_pSwapStock; }
+    void SetOverlayCursors(int index, CKtView* view, plat::Dc* dc);
+    void SetOverlayVisibleCount(int step, CKtView* view, int count);
+    void SetOverlayRects(int left, int top, int right, int bottom);
+    void FlipOverlays();
+    bool OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra) override;
+    // The overlay menu of the title line; true when a name was hit and the menu shown.
+    bool OnOverlayRButtonUp(std::uint32_t flags, int x, int y, CKtView* view);
+    // The right end of the title line, where the overlay names end (kept by the title drawing).
+    void SetTitleRight(std::int16_t right) { m_nTitleRight = right; }
+
+    bool IsMultiDaySettingStale();
+    void ClearMultiDay();
+    void FreeHistoryDays() { m_arHistory.clear(); }
+    int GetHistoryDayCount() const { return int(m_arHistory.size()); }
+    const StockHistoryTendHeadEx* HistoryDay(int i) const
+    {
+        return i >= 0 && i < int(m_arHistory.size()) ? m_arHistory[std::size_t(i)].get() : nullptr;
+    }
+    // A 124-byte head block (date, previous close, quote block, count), or null.
+    void SetDayHead(const std::uint8_t* block);
+    int ResetVisibleRange(int delta, CKtView* view);
+    int GetRangeStep() const { return m_nRangeStep; }
+    void AddLeftViewButton();
+    bool IsMarketDayOver() const;
+    void RedrawLinkedPages(int flag);
+
+private:
+    // Cuts the oldest days down to m_nDays and hands the shortened arrays to the figures.
+    void TrimHistoryDays();
+    void DeleteOverlayFigure(CKtDrawObj* figure);
+    void RenumberOverlays();
+    void ReattachToView(CKtView* view);
+    // Arms the one-shot 150 ms request timer on the view's window (the last one replaced).
+    void ArmRequestTimer(CKtView* view);
+    int CycleSubKind(bool next, CKtView* view);
+    int OnF9Key(std::uint32_t flags, CKtView* view);
+    StockUserInfo* m_pSwapStock = nullptr;  // the pending swap instrument, a stock-table record
 };
 
 // Switches the intraday pane to the sub-chart mode (48 to 53); nothing for a null pane.

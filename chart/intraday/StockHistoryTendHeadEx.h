@@ -21,6 +21,7 @@ struct StockHistoryTendHeadEx {
     std::array<std::uint8_t, kOtherBlockSize> other{};
     std::vector<TrendMinute> minutes;
     std::vector<std::int32_t> series[kSeriesCount];
+    std::int32_t prevClose = 0;  // the day's previous close, from the head block
 
     // Copies `count` entries of each given array; a null array leaves that one empty.
     void SetArrays(const TrendMinute* minuteArray, const std::int32_t* const* arrays, int arrayCount);

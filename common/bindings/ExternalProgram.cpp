@@ -1,7 +1,9 @@
 #include "common/bindings/ExternalProgram.h"
 
 #include "common/UiHelpers.h"
+#include "common/RunLog.h"
 #include "platform/base/Path.h"
+#include "platform/frame/ForeignWindow.h"
 #include "platform/base/Text.h"
 #include "platform/system/Process.h"
 #include "platform/ui/Ipc.h"
@@ -125,8 +127,7 @@ ProgramWindow CExternalProgram::FindTopWindow(uint32_t processId, int flags,
   return 0;
 }
 
-// Bringing another program's window to the front is up to that program and the desktop; the
-// window index offers no such request, so these find the window and leave it where it is.
+// The window index finds the window; the display brings it to the front (X11 only).
 ProgramWindow CExternalProgram::ActivateWindowByTitle(uint32_t processId) {
   for (const plat::RemoteWindow& w : windowsOf(processId))
     if (!w.title.empty()) return w.handle();
@@ -134,7 +135,10 @@ ProgramWindow CExternalProgram::ActivateWindowByTitle(uint32_t processId) {
 }
 
 bool CExternalProgram::ActivateWindowByTitleEx(uint32_t processId) {
-  return ActivateWindowByTitle(processId) != 0;
+  std::string why;
+  if (plat::raiseTopWindowOf(std::int64_t(processId), &why)) return true;
+  if (processId != 0) WriteRunLog("window not brought forward: " + why);
+  return false;
 }
 
 bool FormatSystemError(int errorCode, std::string& text) {

@@ -39,9 +39,10 @@ public:
 
   // The first matching parentless top-level window of the process, or 0.
   static ProgramWindow FindTopWindow(uint32_t processId, int flags, const char* className);
-  // The first titled top-level window of the process, brought to the front; 0 when none.
+  // The first titled top-level window of the process in the window index; 0 when none.
   static ProgramWindow ActivateWindowByTitle(uint32_t processId);
-  // TRUE when a visible titled top-level window of the process was brought to the front.
+  // TRUE when a visible titled top-level window of the process was brought to the front (the
+  // display must be X11; elsewhere FALSE, with the reason in the run log).
   static bool ActivateWindowByTitleEx(uint32_t processId);
 
 private:

@@ -120,6 +120,13 @@ protected:
     // The follow-up of a written 0x0505 file: the sysblock pair and the client version file.
     void AfterFileInstalled(const std::string& name);
 
+public:
+    // Commentary channel names: the first ";"-field, trimmed, of every value of the sections
+    // "实时解盘-<n>" of Setting/serversetting.ini, n = 263, 264, 265, 258, 267, 266 in this order.
+    // The returned text is empty (callers don't use it).
+    static std::string GetCommentaryChannels(std::string* out, int reserved, std::vector<std::string>& names,
+                                             void* unused);
+
 private:
     uint32_t m_channelHandle = 0;
     // Low byte: a "sysblock" file other than ".ini" arrived; high byte: the ".ini" one.

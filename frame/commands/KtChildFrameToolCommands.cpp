@@ -27,6 +27,21 @@
 #include "platform/frame/ControlBar.h"
 #include "platform/ui/Input.h"
 #include "view/ViewCutPage.h"
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "chart/objects/KtDrawObj.h"
+#include "chart/objects/KtRequest.h"
+#include "common/InfoIndexFile.h"
+#include "dialogs/ProgressDlg.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/download/DownloadMessages.h"
+#include "platform/base/Text.h"
+#include "view/BlockMenu.h"
+#include "frame/resources/FrameCommandResources.h"
+#include "platform/controls/Resources.h"
+
+#include <algorithm>
+#include <memory>
 
 #include <cstdlib>
 #include <string>
@@ -46,6 +61,22 @@ constexpr std::uint32_t kToolServerDownload = 27200;
 constexpr std::uint32_t kToolTarvish = 27201;
 constexpr std::uint32_t kToolNothing = 26227;
 constexpr std::uint32_t kToolColumnGroups = 27220;
+constexpr std::uint32_t kToolStockPool = 27190;
+constexpr std::uint32_t kToolPasswordRetrieval = 27196;
+constexpr std::uint32_t kToolMultiAction = 27331;
+constexpr std::uint32_t kToolReportFirst = 27221;
+constexpr std::uint32_t kToolReportLast = 27270;
+constexpr std::uint32_t kToolBlockDefFirst = 26565;
+constexpr std::uint32_t kToolBlockDefLast = 26575;
+constexpr std::uint16_t kToolReportView = 26201;
+constexpr int kToolPasswordDialogs = 256;
+constexpr std::uint16_t kStockPoolRequestType = 0x0408;
+constexpr const char* kStockPoolName = "系统股票池";
+constexpr plat::WParam kToolDragBlock = 0x1007;
+constexpr const char* kToolMultiActionText = "272;74";
+constexpr std::uint16_t kPeriodFrameView = std::uint16_t(-1);
+constexpr int kPeriodTechnical = 9;
+constexpr std::uint32_t kPeriodTechPane = 4;
 constexpr std::uint32_t kCommonBlockFirst = 26257;
 constexpr std::uint32_t kCommonBlockLast = 26262;
 constexpr std::uint32_t kCommonBlockBase = 26258;
@@ -55,7 +86,6 @@ constexpr const char* kTarvishProgram = "Tarvish";
 constexpr const char* kTarvishMissingText = "Tarvish.exe 程序不存在，请和软件供应商联系获取。";
 constexpr const char* kOrderBarSection = "选项";
 constexpr const char* kOrderBarKey = "是否显示交易框";
-constexpr const char* kCommonBlockSection = "常用板块";
 
 constexpr std::uint32_t kPeriodFirst = 29844;
 constexpr std::uint32_t kPeriodLast = 29852;
@@ -75,26 +105,60 @@ constexpr const char* kServiceFile = "userCheckAddr.cfg";
 constexpr const char* kServiceSection = "service";
 constexpr const char* kServiceKey = "Url";
 
+constexpr const char* kHelpDownloadText = "正在下载帮助，正常情况下请别退出...";
+constexpr int kHelpProgressMode = 4;
+
 constexpr const char* kImportDefaultBlock = "自选股";
 constexpr const char* kImportFilter = "文本文件(*.txt)|*.txt||";
 constexpr const char* kImportFailedText = "导入板块失败, 请重试!";
 
-// Page ids of the system settings sheet, in page order.
-constexpr int kSystemSettingsPageIds[kSystemSettingsPageCount] = {130, 30853, 294, 10102, 30849, 10091, 30851};
+// The pages of the system settings sheet "系统设置", in page order: class, mode, page id.
+struct SystemSettingsPage {
+    const char* pageClass;
+    int mode;
+    int id;
+};
+constexpr SystemSettingsPage kSystemSettingsPages[kSystemSettingsPageCount] = {
+    {"CDlgColorSetting", 9, 130},   {"CDlgColorSetting", 2, 30853},  {"CSysParamSetting", 0, 294},
+    {"CSysParamSetting", 0, 10102}, {"CCommonTechSetDlg", 0, 30849}, {"CTechUnionDlg", 0, 10091},
+    {"CKeyboardSet", 0, 30851}};
 
 std::string toolSettingFile(const char* name) { return GetUserDataPath(kFolderSetting) + name; }
+
+// The active page of the report frame, opened when missing.
+CViewCutPage* toolReportPage()
+{
+    CKtChildFrame* report = OpenViewFrame(kToolReportView);
+    return report ? report->GetActivePage() : nullptr;
+}
+
+void addToNamedBlock(CViewCutPage* page, const std::string& block)
+{
+    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+    if (!stock || block.empty()) return;
+    UpdateBlockFile(block, kBlockAdd, {stock}, {}, 0);
+}
+
+// The block of a block.def menu command: its entry's text in the block menu.
+std::string blockDefName(std::uint32_t id)
+{
+    plat::Menu menu;
+    FillBlockMenu(menu, kToolBlockDefFirst, BlockDefPath());
+    return menu.getMenuString(id, plat::MF_BYCOMMAND);
+}
 
 // The common block of the command: the id less 26258 indexes the keys of "常用板块".
 void addToCommonBlock(CViewCutPage* page, std::uint32_t id)
 {
+    RegisterFrameCommandResources();
+    const std::string section = plat::resources::string(IDS_COMMON_BLOCK_SECTION).value_or("");
+    if (section.empty()) return;
     std::vector<std::string> keys;
-    IniGetKeyNames(kCommonBlockSection, keys, UserBlockDefPath());
-    if (keys.empty()) IniGetKeyNames(kCommonBlockSection, keys, BlockDefPath());
+    IniGetKeyNames(section.c_str(), keys, UserBlockDefPath());
+    if (keys.empty()) IniGetKeyNames(section.c_str(), keys, BlockDefPath());
     const int index = int(id) - int(kCommonBlockBase);
     if (index < 0 || index >= int(keys.size())) return;
-    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
-    if (!stock) return;
-    UpdateBlockFile(keys[std::size_t(index)], kBlockAdd, {stock}, {}, 0);
+    addToNamedBlock(page, keys[std::size_t(index)]);
 }
 
 // The order-entry bar of the main frame: made and shown when missing, else toggled; the state
@@ -132,19 +196,39 @@ void startTarvish(plat::Window* owner)
 
 } // namespace
 
+std::vector<std::uint8_t> BuildStockPoolRequest(std::uint8_t serial)
+{
+    std::vector<std::uint8_t> packet(kStockPoolRequestSize, 0);
+    auto put16 = [&](std::size_t at, std::uint16_t v) {
+        packet[at] = std::uint8_t(v);
+        packet[at + 1] = std::uint8_t(v >> 8);
+    };
+    put16(0, kStockPoolRequestType);
+    put16(2, serial);
+    const std::uint32_t command = kToolStockPool;
+    for (int i = 0; i < 4; ++i) packet[4 + std::size_t(i)] = std::uint8_t(command >> (8 * i));
+    put16(16, std::uint16_t(kStockPoolRequestSize));
+    const std::string name = plat::toGbk(kStockPoolName);
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 32), packet.begin() + 24);
+    return packet;
+}
+
 int SystemSettingsStartIndex(int startPage)
 {
     if (startPage >= 0 && startPage < kSystemSettingsPageCount) return startPage;
     for (int i = 0; i < kSystemSettingsPageCount; ++i) {
-        if (kSystemSettingsPageIds[i] == startPage) return i;
+        if (kSystemSettingsPages[i].id == startPage) return i;
     }
     return 0;
 }
 
 int OpenSystemSettings(plat::Window* parent, int startPage)
 {
-    return GetMenuCommandServices().RunDialog(
-        "CSystemSetProSheet " + std::to_string(SystemSettingsStartIndex(startPage)), parent);
+    // The sheet, its start index and its pages (class:mode:id), for the dialog's own part.
+    std::string request = "CSystemSetProSheet " + std::to_string(SystemSettingsStartIndex(startPage));
+    for (const SystemSettingsPage& page : kSystemSettingsPages)
+        request += std::string(" ") + page.pageClass + ":" + std::to_string(page.mode) + ":" + std::to_string(page.id);
+    return GetMenuCommandServices().RunDialog(request, parent);
 }
 
 std::vector<CodeInfo> ParseBlockImportText(const std::string& text)
@@ -200,15 +284,39 @@ bool CKtChildFrame::OnToolCommand(std::uint32_t id)
         return true;
     case kToolTarvish: startTarvish(this); return true;
     case kToolNothing: return true;
+    case kToolStockPool: {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        if (!current) return true;
+        std::vector<std::uint8_t> packet = BuildStockPoolRequest(NextRequestSerial(1));
+        current->PostRequest(packet.data(), int(packet.size()), 1, 1);
+        DragDataInfo info;
+        info.SetText(kStockPoolName);
+        send(plat::registerMessage(kCompileDragDataMessage), kToolDragBlock, plat::LParam(&info));
+        return true;
+    }
+    case kToolPasswordRetrieval:
+        if (CommConnection* stock = GetCommDataManager().GetConnection(1))
+            stock->SetCommOptions(kToolPasswordDialogs, std::intptr_t(GetFrameWnd()), std::intptr_t(GetFrameWnd()));
+        return true;
+    case kToolMultiAction: services.RunMenuAction(kToolMultiActionText); return true;
     default: break;
     }
+    if (!page) page = toolReportPage();
     if (!page) return true;
     if (id == kToolColumnGroups) {
         services.RunDialog("CDlgTableSetting 30842", this);
         return true;
     }
+    if (id >= kToolReportFirst && id <= kToolReportLast) {
+        if (CViewCutPage* report = toolReportPage()) report->OnContextMenuCommand(int(id), 0, 0, 0);
+        return true;
+    }
     if (id >= kCommonBlockFirst && id <= kCommonBlockLast) {
         addToCommonBlock(page, id);
+        return true;
+    }
+    if (id >= kToolBlockDefFirst && id <= kToolBlockDefLast) {
+        addToNamedBlock(page, blockDefName(id));
         return true;
     }
     page->OnContextMenuCommand(int(id), 0, 0, 0);
@@ -220,8 +328,21 @@ plat::LParam CKtChildFrame::OnPeriodMessage(plat::WParam w, plat::LParam)
     if (w < kPeriodFirst || w > kPeriodLast) return 1;
     CViewCutPage* page = GetActivePage();
     if (!page) return 1;
+    if (!IsFrameViewType(-1)) {
+        // The period shows in the quote/chart frame, opened on the instrument.
+        StockUserInfo* stock = page->GetCurrentStock();
+        CKtChildFrame* chart = OpenViewFrame(kPeriodFrameView);
+        page = chart ? chart->GetActivePage() : nullptr;
+        if (!page) return 1;
+        if (stock) page->OpenCodePage(stock, false);
+    }
     const auto n = static_cast<plat::LParam>(w - kPeriodBase);
-    const plat::LParam key = plat::LParam(plat::registerMessage(kToolParentMessage) & 0xFFFF) | (n << 16);
+    const plat::MsgId parent = plat::registerMessage(kToolParentMessage);
+    const int kind = page->GetViewKind();
+    if (n == kPeriodTechnical && (kind == 4 || kind == 5)) {
+        if (CKtDrawObj* pane = page->GetTrendPane(kPeriodTechPane)) pane->OnHostMessage(parent, n);
+    }
+    const plat::LParam key = plat::LParam(parent & 0xFFFF) | (n << 16);
     page->send(plat::WM_KEYDOWN, plat::VK_F8, key);
     return 1;
 }
@@ -245,7 +366,14 @@ void CKtChildFrame::OnHelpFile()
         plat::messageBox(this, kHelpNoConnectionText, kHelpCaption, plat::MB_ICONWARNING);
         return;
     }
-    WriteRunLog("help file download requested: " + path);
+    auto request = BuildInfoFileRequest(path, NextRequestSerial(1), false, 0, 0);
+    if (!request || request->empty()) return;
+    PostRequest(request->data(), int(request->size()), 1, 0);
+    auto progress = std::make_unique<CProgressDlg>(this, nullptr);
+    if (!progress->Create()) return;
+    progress->SetStatusText(kHelpDownloadText);
+    progress->m_nMode = kHelpProgressMode;
+    SetDataTaskProgressDlg(std::move(progress));
 }
 
 bool CKtChildFrame::OnUpdateOnlineHelp(plat::CmdUi& ui)

@@ -32,7 +32,6 @@ constexpr const char* kUserBlockFile = "UsrDefblock.def";
 constexpr const char* kFuturesClassSection = "@期货特别分类@";
 constexpr const char* kToolbarTechListFile = "TechList.ini";
 constexpr const char* kPageFilePattern = "*.page";
-constexpr int kFolderSplitStockPool = 30;
 constexpr std::uint32_t kTrendIndicatorButton = 28775;
 constexpr std::uint32_t kSwingIndicatorButton = 28776;
 

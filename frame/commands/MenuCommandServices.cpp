@@ -142,3 +142,11 @@ void MenuCommandServices::RefreshCurrentTechChart()
     CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
     if (page && page->GetTechAnalysis()) page->InvalidateObject(page->GetTechAnalysis());
 }
+
+void MenuCommandServices::OpenInfoBrowser(plat::Window*, const std::string& title,
+                                          const std::vector<InfoIndexRecord>& records, int kind)
+{
+    WriteRunLog("info browser: " + title + " " + std::to_string(records.size()) + " " + std::to_string(kind));
+}
+
+void MenuCommandServices::RunMenuAction(const std::string& action) { WriteRunLog("menu action: " + action); }

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "common/InfoIndexFile.h"
 
 #include "platform/ui/Messages.h"
 
@@ -48,6 +51,11 @@ public:
     // the technical-analysis pane of the current page painted again.
     virtual void ApplyCostColours() {}
     virtual void RefreshCurrentTechChart();
+    // The menu-page action runner (a "kind;parameter" text).
+    virtual void RunMenuAction(const std::string& action);
+    // The info browser with records of info index files (kind 45: a favourites list).
+    virtual void OpenInfoBrowser(plat::Window* owner, const std::string& title,
+                                 const std::vector<InfoIndexRecord>& records, int kind);
 };
 
 // The services in use; tests install their own (null goes back to the program's).

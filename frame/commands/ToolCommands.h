@@ -2,6 +2,7 @@
 // import and the user rights they test.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,18 @@ std::vector<CodeInfo> ParseBlockImportText(const std::string& text);
 // Adds the known instruments of the file to the block; false when the file cannot be read. An
 // empty file leaves the block as it is.
 bool ImportBlockFile(const std::string& path, const std::string& blockName);
+
+// The menu item "OST_ALL_MENU_MSG" points to (in process only): its data object's second
+// member is the item's text.
+struct AllMenuItemData {
+    std::intptr_t tag = 0;
+    std::string text;
+};
+struct AllMenuItem {
+    AllMenuItemData* data = nullptr;
+};
+
+// The 64-byte system stock-pool request (type 0x0408, the command at 4, its length at 16 and
+// the name at 24).
+inline constexpr std::size_t kStockPoolRequestSize = 64;
+std::vector<std::uint8_t> BuildStockPoolRequest(std::uint8_t serial);

@@ -2,6 +2,8 @@
 // and the helpers its handlers use.
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -107,3 +109,6 @@ void SetFormulaImportRunnerForTests(FormulaImportRunner runner);
 CProgressDlg* GetDataTaskProgressDlg();
 // Destroys the data tasks' progress dialog when there is one, and forgets it.
 void ReleaseDataTaskProgressDlg();
+// Destroys the one there is and keeps this one as the process-wide progress window (the help
+// download's), closed like the data tasks' when the download ends.
+void SetDataTaskProgressDlg(std::unique_ptr<CProgressDlg> dialog);

@@ -20,6 +20,7 @@
 #include "frame/download/DownloadMessages.h"
 #include "frame/download/HttpDownload.h"
 #include "frame/download/UpgradeCheck.h"
+#include "platform/base/Text.h"
 #include "platform/base/Path.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/MdiFrame.h"
@@ -96,6 +97,12 @@ void SetFormulaImportRunnerForTests(FormulaImportRunner runner)
 CProgressDlg* GetDataTaskProgressDlg() { return g_progressDlg.get(); }
 
 void ReleaseDataTaskProgressDlg() { g_progressDlg.reset(); }
+
+void SetDataTaskProgressDlg(std::unique_ptr<CProgressDlg> dialog)
+{
+    g_progressDlg.reset();
+    g_progressDlg = std::move(dialog);
+}
 
 plat::LParam CKtChildFrame::OnDownloadDataMessage(plat::WParam w, plat::LParam l)
 {

@@ -5,6 +5,7 @@
 #include "app/mainframe/FilterMenuPath.h"
 #include "platform/base/Path.h"
 #include "common/UrlText.h"
+#include "frame/session/DataRequest.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -65,7 +66,7 @@ std::vector<std::string> SplitLinkFields(const std::string& link)
     return fields;
 }
 
-int LinkKindNumber(const std::string& word)
+int ClassifyLinkKind(const std::string& word)
 {
     static const char* const kWords[] = {"url", "urlie", "txt", "xiadan", "urlnotbar", "urlclose"};
     const std::string lower = lowerLinkText(word);
@@ -165,4 +166,9 @@ std::vector<std::string> InfoPasswordHosts()
         start = end + 1;
     }
     return hosts;
+}
+
+LinkFill LoginLinkFill(const std::string& code)
+{
+    return LinkFill{GetLoginUserName(), GetLoginPassword(), code, InfoPasswordHosts()};
 }

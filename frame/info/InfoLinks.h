@@ -16,7 +16,7 @@ inline constexpr int kLinkKindUrlClose = 6;
 // The fields between ";" (empty ones kept).
 std::vector<std::string> SplitLinkFields(const std::string& link);
 // "url" 1, "urlie" 2, "txt" 3, "xiadan" 4, "urlnotBar" 5, "urlclose" 6 (any case); other 0.
-int LinkKindNumber(const std::string& word);
+int ClassifyLinkKind(const std::string& word);
 // True for an http or https target.
 bool IsWebLinkTarget(const std::string& target);
 // The host of an http(s) target, lower-cased (empty for other targets).
@@ -34,6 +34,8 @@ struct LinkFill {
 // percent-encoded, only in https links to a listed host and never for kind 2, else empty;
 // first "%s" -> the code text. Nothing is taken as a format.
 std::string ExpandLinkTarget(const std::string& target, int kind, const LinkFill& fill);
+// The login's user and password, the configured password hosts and the code text.
+LinkFill LoginLinkFill(const std::string& code);
 
 // The value of the key named `key` (any case) of the section of Setting/<file>, or with no key
 // the index-th key with a non-empty value; the key name goes to title. Empty when none.

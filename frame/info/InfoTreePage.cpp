@@ -1,5 +1,6 @@
 #include "frame/info/InfoTreePage.h"
 
+#include "common/InfoPaths.h"
 #include "common/FolderBuilder.h"
 #include "common/TableRequest.h"
 #include "common/TextUtils.h"
@@ -26,14 +27,6 @@ constexpr std::size_t kInfoSendDataLengthAt = 96;
 constexpr std::size_t kInfoSendTextAt = 100;
 
 InfoSendTransport g_infoSendTransport;
-
-std::string ReplaceAllText(std::string text, const std::string& from, const std::string& to)
-{
-    if (from.empty()) return text;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 std::vector<std::string> SplitInfoFields(const std::string& text, char separator)
 {

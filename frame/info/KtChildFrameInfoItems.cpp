@@ -13,6 +13,14 @@
 #include "common/bindings/ExternalProgram.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/ExternalLaunch.h"
+#include "app/mainframe/MainFrame.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "platform/frame/ControlBar.h"
+
+#include "app/KtControlApp.h"
+#include "common/InfoIndexFile.h"
+#include "platform/base/Text.h"
+#include "chart/objects/KtRequest.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/session/DataRequest.h"
@@ -27,9 +35,15 @@
 namespace {
 
 constexpr plat::WParam kInfoDragLink = 0x100B;
+constexpr plat::WParam kInfoDragLinkNoBar = 0x1015;
 constexpr const char* kInfoExeWord = "EXE";
 constexpr const char* kInfoExternWord = "Extern";
 constexpr const char* kInfoNoProgram = "无";
+constexpr const char* kInfoStockProfileSection = "网上个股资料";
+constexpr std::uint16_t kInfoStockProfileView = 28491;
+constexpr int kInfoSpecialRequest = 0x0502;
+constexpr const char* kInfoSpecialPathKey = "%s特色资讯路径";
+constexpr const char* kInfoTreeFileName = "InfoTree.ini";
 
 // The folder of a resolved program (with its trailing "/").
 std::string infoProgramFolder(const std::string& path)
@@ -38,66 +52,96 @@ std::string infoProgramFolder(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A running copy of that very file is brought forward (33); else it starts with the arguments.
-int launchInfoProgram(const std::string& link, const std::string& parameters)
+bool isPluginLink(const std::string& link) { return plat::equalsNoCase(plat::extensionOf(link), ".dll"); }
+
+// A program below the program folder (a running copy of that file comes forward, 33), or a
+// plug-in library by its bare name; the program's own folder is its working folder.
+int launchInfoProgram(const std::string& link, const std::string& parameters, const std::string& number)
 {
+    if (isPluginLink(link)) return LaunchExternal(link, parameters, {}, number);
     const std::string path = ResolveProgramLink(link);
     if (path.empty()) {
         WriteRunLog("program link refused: " + link);
         return 0;
     }
-    if (const std::uint32_t running = CExternalProgram::FindProcessByPath(path, true)) {
-        if (CExternalProgram::ActivateWindowByTitleEx(running)) return kLaunchAlreadyRunning;
-    }
-    return CExternalProgram::Launch(path, parameters, infoProgramFolder(path)) > 0 ? kLaunchStarted : 0;
+    return LaunchExternal(path, parameters, infoProgramFolder(path), number);
 }
 
-std::string infoCodeText(CKtChildFrame* frame)
+} // namespace
+
+std::string CKtChildFrame::ActivePageCodeText()
 {
-    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    CViewCutPage* page = GetActivePage();
     StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
     return stock ? stock->key.codeText() : std::string();
 }
 
-} // namespace
+void CKtChildFrame::PostInfoSpecialRequest(CKtChildFrame* target, const std::string& section,
+                                           const std::string& title, const std::string& file)
+{
+    if (!target) return;
+    auto request = LoadLocalInfoData(nullptr, NextRequestSerial(1), kInfoSpecialRequest, kInfoSpecialPathKey, 0,
+                                     nullptr, section, title, file);
+    if (request && !request->empty()) target->PostRequest(request->data(), int(request->size()), 1, 0);
+}
 
 int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& section, const std::string& title)
 {
     CKtChildFrame* current = GetCurrentChildFrame();
     if (!current) return 0;
     const std::vector<std::string> f = SplitLinkFields(link);
-    if (f.size() < 2) return 0;
-    if (f[1] == kInfoExeWord) return launchInfoProgram(f[0], {});
-    if (f[1] == kInfoExternWord) {
+    int result = 0;
+    if (f.size() >= 2 && f[1] == kInfoExeWord) {
+        result = launchInfoProgram(f[0], {}, {});
+    } else if (f.size() >= 2 && f[1] == kInfoExternWord) {
         // The drive of the original's form is dropped: the path is taken below the program folder.
         std::string path = f[0];
         if (path.size() > 1 && path[1] == ':') path.erase(0, 2);
         while (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.erase(0, 1);
-        return launchInfoProgram(path, {});
+        result = launchInfoProgram(path, {}, {});
+    } else if (f.size() >= 2 && ClassifyLinkKind(f[1]) != 0) {
+        return OpenInfoLink(current, f, section);
     }
-    const int kind = LinkKindNumber(f[1]);
+    PostInfoSpecialRequest(current, section, title, kInfoTreeFileName);
+    return result;
+}
+
+int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::string>& f, const std::string& section)
+{
+    const int kind = ClassifyLinkKind(f[1]);
     if (kind == kLinkKindOrderProgram) {
         const std::string path = f.size() > 2 ? f[2] : std::string();
         if (f[0].empty() || path.empty() || f[0] == kInfoNoProgram || path == kInfoNoProgram) return 0;
-        return launchInfoProgram(path, f.size() > 3 ? f[3] : std::string());
+        return launchInfoProgram(path, f.size() > 3 ? f[3] : std::string(), f.size() > 4 ? f[4] : std::string());
     }
     DragDataInfo info;
     info.request = kind;
+    const plat::MsgId drag = plat::registerMessage(kCompileDragDataMessage);
     if (kind == kLinkKindText) {
         info.SetText(f[0]);
-        current->send(plat::registerMessage(kCompileDragDataMessage), kInfoDragLink, plat::LParam(&info));
+        current->send(drag, kInfoDragLink, plat::LParam(&info));
+        PostInfoSpecialRequest(current, {}, {}, kInfoTreeFileName);
         return 1;
     }
-    if (kind == 0) return 0;
     if (!IsWebLinkTarget(f[0])) {
         WriteRunLog("info link refused: " + f[0]);
         return 0;
     }
-    const LinkFill fill{GetLoginUserName(), GetLoginPassword(), infoCodeText(current), InfoPasswordHosts()};
-    const std::string target = ExpandLinkTarget(f[0], kind, fill);
+    const std::string target = ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText()));
     if (kind == kLinkKindBrowser) return GetMenuCommandServices().OpenUrl(target) ? 1 : 0;
     info.SetText(target);
-    current->send(plat::registerMessage(kCompileDragDataMessage), kInfoDragLink, plat::LParam(&info));
+    const plat::WParam w = kind == kLinkKindUrlNoBar ? kInfoDragLinkNoBar : kInfoDragLink;
+    if (section.find(kInfoStockProfileSection) == std::string::npos) {
+        current->send(drag, w, plat::LParam(&info));
+        return 1;
+    }
+    // Stock profiles show in their own page, given the calling page's instrument.
+    StockUserInfo* stock = GetActivePage() ? GetActivePage()->GetCurrentStock() : nullptr;
+    CKtChildFrame* profile = OpenViewFrame(kInfoStockProfileView);
+    CViewCutPage* page = profile ? profile->GetActivePage() : nullptr;
+    if (!page) return 0;
+    if (profile != this && stock) page->OpenCodePage(stock, false);
+    page->send(drag, w, plat::LParam(&info));
     return 1;
 }
 
@@ -115,7 +159,9 @@ constexpr std::int32_t kInfoOrderLast = 28584;
 constexpr std::int32_t kInfoSettings = 28585;
 constexpr std::int32_t kInfoSingleUrl = 28586;
 constexpr std::int32_t kInfoSingleUrl2 = 28579;
-constexpr std::int32_t kInfoFavourites = 28510;
+constexpr std::int32_t kInfoSecondFirst = 28490;
+constexpr std::int32_t kInfoSecondLast = 28512;
+constexpr std::int32_t kInfoSecondExtra = 28691;
 constexpr int kInfoSettingsStartPage = 10020;
 constexpr const char* kInfoProfile = "Brannock.ini";
 constexpr const char* kInfoLinkSection = "外部超连接设置";
@@ -124,18 +170,13 @@ constexpr const char* kInfoSingleSection = "单独菜单项连接";
 constexpr const char* kInfoItemsTreeFile = "InfoTree.ini";
 constexpr const char* kInfoMissingText = "无此信息!";
 constexpr const char* kInfoMissingCaption = "提示";
-constexpr const char* kInfoFavouritesEmpty = "资讯收藏夹是空的,不能打开。";
 
 } // namespace
 
 bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
 {
     const auto id = static_cast<std::int32_t>(command);
-    if (id == kInfoFavourites) {
-        const std::string path = plat::programDir() + "InfoData/Favorites/最近收藏.fav";
-        if (!plat::fileExists(path)) plat::messageBox(this, kInfoFavouritesEmpty, {}, plat::MB_OK);
-        return true;
-    }
+    if ((id >= kInfoSecondFirst && id <= kInfoSecondLast) || id == kInfoSecondExtra) return OnInfoSecondBranch(id);
     const bool fixed = id >= kInfoFixedFirst && id <= kInfoFixedLast;
     if (id < 0 && !fixed) return true;
     if (!fixed && (id < kInfoItemsTreeBase || id > kInfoItemsTreeLast)) return true;
@@ -167,10 +208,45 @@ bool CKtChildFrame::OnInfoMenuCommand(std::uint32_t command)
 bool CKtChildFrame::OnUpdateInfoMenu(plat::CmdUi& ui)
 {
     constexpr std::uint32_t kInfoProviderChoice = 28502;
-    if (ui.id() != kInfoProviderChoice) return false;
-    std::vector<std::string> providers;
-    IniGetKeyNames(nullptr, providers, GetUserDataPath(kFolderSetting) + "infopath.ini");
-    ui.enable(providers.size() > 1);
+    constexpr std::uint32_t kInfoTreeBarItem = 28508;
+    constexpr std::uint32_t kInfoLinkList = 28574;
+    constexpr std::uint32_t kInfoOrderList = 28580;
+    switch (ui.id()) {
+    case kInfoProviderChoice: {
+        std::vector<std::string> providers;
+        IniGetKeyNames(nullptr, providers, GetUserDataPath(kFolderSetting) + "infopath.ini");
+        ui.enable(providers.size() > 1);
+        return true;
+    }
+    case kInfoTreeBarItem: {
+        CMainFrame* main = ::GetMainFrame();
+        plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
+        ui.setCheck(bar && bar->isVisible() ? 1 : 0);
+        return true;
+    }
+    case kInfoLinkList: return FillLinkListMenu(ui, kInfoLinkSection, std::uint32_t(kInfoLinkFirst));
+    case kInfoOrderList: return FillLinkListMenu(ui, kInfoOrderSection, std::uint32_t(kInfoOrderFirst));
+    default: return false;
+    }
+}
+
+bool CKtChildFrame::FillLinkListMenu(plat::CmdUi& ui, const char* section, std::uint32_t firstId)
+{
+    plat::Menu* menu = ui.menu();
+    if (!menu || ui.subMenu()) return false;
+    const std::string profile = GetUserDataPath(kFolderSetting) + kInfoProfile;
+    std::vector<std::string> keys;
+    IniGetKeyNames(section, keys, profile);
+    if (keys.empty()) return false;
+    menu->deleteMenu(ui.id(), plat::MF_BYCOMMAND);
+    std::uint32_t id = firstId;
+    // The commands open the first four entries of each list; later ones get ids of other commands.
+    for (const std::string& key : keys) {
+        if (IniGetStringDef(section, key, "", profile).empty()) continue;
+        menu->appendMenu(plat::MF_STRING, id++, key);
+    }
+    ui.setIndex(menu->getMenuItemCount() - 1);
+    ui.setIndexLimit(menu->getMenuItemCount());
     return true;
 }
 

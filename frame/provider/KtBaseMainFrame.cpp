@@ -15,6 +15,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/SessionState.h"
 #include "frame/session/DataRequest.h"
+#include "info/KeyInput.h"
 #include "view/pagefile/RequestSwitch.h"
 #include "platform/base/Archive.h"
 #include "platform/frame/FrameWindow.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -276,7 +278,14 @@ CKtBaseMainFrame* GetStockManager(plat::Window* view)
 
 StockUserInfo* FindStockByCode(const CodeInfo* code, bool useDefault)
 {
-    return code ? FindStockByCodeInfo(code, useDefault) : nullptr;
+    if (code) return FindStockByCodeInfo(code, useDefault);
+    // No code: the one the keyboard lookup left in the typed input, when it is a plain code.
+    const CodeInfo& picked = GetKeyInputCode();
+    const std::string text(picked.code, strnlen(picked.code, CodeInfo::kCodeLength));
+    if (text.empty()) return nullptr;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return nullptr;
+    return FindStockByCodeInfo(&picked, useDefault);
 }
 
 int GetPriceDecimals(const CodeInfo* code)

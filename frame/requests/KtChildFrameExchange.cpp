@@ -3,6 +3,7 @@
 // statics, style templates and page templates.
 #include "frame/KtChildFrame.h"
 
+#include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/FolderBuilder.h"

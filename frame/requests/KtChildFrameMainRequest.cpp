@@ -1,6 +1,8 @@
 // "OST_GET_OSTMAIN" at the child frame: the numbered requests of other windows, the formula
 // library and the session, and the refresh requests after a connection.
+#include "dialogs/DlgHQAlarmList.h"
 #include "frame/KtChildFrame.h"
+#include "frame/FrameServices.h"
 
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
@@ -108,7 +110,20 @@ std::string AlarmSettingFile(const std::string& name) { return GetUserDataPath(k
 
 // --- the windows of other parts ---
 bool FrameRequestWindows::IsAlarmListOpen() { return IsAlarmListAlive(); }
-void FrameRequestWindows::CreateAlarmList(CKtChildFrame*) { WriteRunLog("预警列表: 窗口未提供"); }
+void FrameRequestWindows::CreateAlarmList(CKtChildFrame* frame)
+{
+    // One list for the process, kept while its window lives.
+    static std::unique_ptr<CDlgHQAlarmList> list;
+    static CDlgHQAlarmList* slot = nullptr;
+    if (list && slot == list.get() && plat::isWindow(list->id())) return;
+    list = std::make_unique<CDlgHQAlarmList>(frame, &slot);
+    if (!list->Create()) {
+        list.reset();
+        WriteRunLog("预警列表: 窗口未能建立");
+        return;
+    }
+    SetAlarmListWindow(list->id());
+}
 void FrameRequestWindows::ShowUserGrade(CKtChildFrame*) { WriteRunLog("资讯等级: 窗口未提供"); }
 int FrameRequestWindows::ShowByebye(const std::string&, int, int flag, int* checkValue)
 {

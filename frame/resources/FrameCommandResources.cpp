@@ -12,6 +12,7 @@ const plat::StringResource kFrameCommandStrings[] = {
     {IDS_HOME_PAGE, ""},
     {IDS_LINK_SECTION, "system"},
     {IDS_FORMULA_UNDEFINED, "-公式未定义"},
+    {IDS_COMMON_BLOCK_SECTION, "常用板块"},
 };
 
 } // namespace

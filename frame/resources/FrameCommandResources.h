@@ -15,6 +15,7 @@ inline constexpr std::uint32_t IDR_FRAME_PERIOD_MENU = 26061;     // 28778 "分�
 inline constexpr std::uint32_t IDS_HOME_PAGE = 26111;
 inline constexpr std::uint32_t IDS_LINK_SECTION = 30549;       // "system"
 inline constexpr std::uint32_t IDS_FORMULA_UNDEFINED = 30658;  // "-公式未定义"
+inline constexpr std::uint32_t IDS_COMMON_BLOCK_SECTION = 30666;  // "常用板块"
 
 // The chart periods in menu order (29844-29853, 29907-29910).
 std::vector<plat::MenuTemplateItem> ChartPeriodMenuItems();

@@ -1,5 +1,6 @@
 // The child frame's session: connection events, the road of data answers, login answers.
 #include "frame/KtChildFrame.h"
+#include "frame/info/ChatLauncher.h"
 
 #include "app/HaldenApp.h"
 #include "app/mainframe/FrameMessages.h"
@@ -291,6 +292,8 @@ void CKtChildFrame::FinishLogin(LoginBlock& block)
 {
     // The post-login work's rights, lists and texts are installed here, on the UI thread.
     if (block.postLogin) InstallPostLoginConfig(*block.postLogin);
+    // The post-login work ends a running chat program; it runs here, as workers touch no window.
+    StartChatProgram(&GetPostLoginState().service, nullptr, 0);
     SendSiteTextToOrderBar();
     if (!block.accepted || block.answerType == kLoginKindYellowList) return;
     ReportCommActivity(1.0f);

@@ -196,4 +196,38 @@ std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid) {
   return titled;
 }
 
+bool raiseTopWindowOf(std::int64_t pid, std::string* why) {
+  if (!ForeignWindow::available()) {
+    if (why)
+      *why = "raising another program's window needs an X11 display (the platform is " +
+             (qGuiApp ? QGuiApplication::platformName().toStdString() : std::string("none")) + ")";
+    return false;
+  }
+  const std::vector<NativeTopWindow> windows = nativeTopWindowsOf(pid);
+  if (windows.empty() || windows.front().title.empty()) {
+    if (why) *why = "the process shows no titled top-level window";
+    return false;
+  }
+  xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_window_t w = xcb_window_t(windows.front().id);
+  // Without a window manager the stacking request acts alone; with one, the active-window
+  // message (source 2: a pager, which managers honour) raises and focuses it.
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(c, w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = foreignAtom(c, "_NET_ACTIVE_WINDOW");
+  ev.data.data32[0] = 2;
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  if (screen)
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+  return true;
+}
+
 }  // namespace plat

@@ -51,4 +51,9 @@ struct NativeTopWindow {
 // first; empty where the display is not X11 or for pid <= 0.
 std::vector<NativeTopWindow> nativeTopWindowsOf(std::int64_t pid);
 
+// Brings the first titled shown top-level window of another process to the front (stacked on
+// top, and asked of the window manager as the active window). False, with why, where the
+// display is not X11 or the process shows no such window.
+bool raiseTopWindowOf(std::int64_t pid, std::string* why = nullptr);
+
 }  // namespace plat

@@ -15,14 +15,16 @@
 
 namespace external_launch_test {
 
-TEST(ExternalLaunch, RunningCopyIsFoundAndNotStartedAgain)
+TEST(ExternalLaunch, RunningCopyIsThatVeryFileNotAPartOfItsPath)
 {
-    // This test program runs: its own path counts as a running copy, by part of the path too.
+    // This test program runs: its own file is a running copy, its bare name or a longer path
+    // holding it is not (they name other files).
     const std::string self = plat::currentExecutablePath();
     ASSERT_FALSE(self.empty());
-    EXPECT_EQ(LaunchExternal(self, "", ""), kLaunchAlreadyRunning);
-    EXPECT_EQ(LaunchExternal(std::filesystem::path(self).filename().string(), "", ""),
-              kLaunchAlreadyRunning);
+    EXPECT_EQ(FindRunningCopy(self), int(plat::currentProcessId()));
+    EXPECT_EQ(FindRunningCopy(std::filesystem::path(self).filename().string()), 0);
+    EXPECT_EQ(FindRunningCopy(self + ".old"), 0);
+    EXPECT_EQ(FindRunningCopy(""), 0);
 }
 
 TEST(ExternalLaunch, LibrariesDocumentsAndMissingFilesStartNothing)
@@ -30,7 +32,8 @@ TEST(ExternalLaunch, LibrariesDocumentsAndMissingFilesStartNothing)
     TempProgramDir dir;
     std::ofstream(dir / "readme.txt") << "text";
     EXPECT_EQ(LaunchExternal(dir / "Zip.dll", "", ""), 0);
-    EXPECT_EQ(LaunchExternal(dir / "Zip.DLL", "/x", ""), 0);
+    EXPECT_EQ(LaunchExternal(dir / "Zip.DLL", "/x", "", "1"), 0);  // a path, not a bare name
+    EXPECT_EQ(LaunchExternal("Zip.DLL", "/x", "", "1"), 0);        // no Zip.so here
     EXPECT_EQ(LaunchExternal(dir / "readme.txt", "", ""), 0);
     EXPECT_EQ(LaunchExternal(dir / "nothing-here", "", ""), 0);
     EXPECT_EQ(LaunchExternal("", "", ""), 0);

@@ -1,7 +1,13 @@
 // Custom formula columns of the quote grid: columns from output lines and values into rows.
 #include "tests/quote/GridTableTestSupport.h"
 
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
 #include "formula/engine/LineProperty.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/NumericValue.h"
 #include "quote/columns/TableColume.h"
 
 namespace kt_grid_table_formula_columns_local {
@@ -97,3 +103,72 @@ TEST_F(KtGridTableFormulaColumnsTest, ValuesFillRowsForwardsAndBackwards)
 }
 
 } // namespace kt_grid_table_formula_columns_local
+
+// Selecting a formula of the library: parameters into the selection, lines per variable, the
+// output lines as columns; "refline" is drawn but never a column.
+namespace kt_grid_table_set_formula_local {
+
+class LibraryFormula : public formula::CExpValue {
+public:
+    explicit LibraryFormula(formula::CExpression* formula) { SetFormula(formula); }
+    ~LibraryFormula() override { SetFormula(nullptr); }
+};
+
+class KtGridTableSetFormulaTest : public kt_grid_table_formula_columns_local::KtGridTableFormulaColumnsTest {
+};
+
+TEST_F(KtGridTableSetFormulaTest, FormulaOutputLinesBecomeColumns)
+{
+    CPublicData* pd = GetPublicData();
+    BuildSharedObjectTable(pd, {});
+    formula::CExpression expression;
+    expression.SetKind(formula::kKindTech);
+    expression.SetName("MYMA");
+    expression.AddParam("N", new formula::CNumericValue(12.5));
+    expression.AddParam("M", new formula::CNumericValue(3));
+    ASSERT_EQ(expression.Compile("DIF:1;refline:2;TMP:=3;DEA:4;"), 0);
+    LibraryFormula value(&expression);
+    const std::string key = formula::TypedKey("MYMA", formula::kKindTech);
+    pd->GetVarMap1()->SetAt(key, &value);
+    struct Unlist {
+        formula::CMapVariabile* map;
+        const std::string& key;
+        formula::CValue* value;
+        ~Unlist()
+        {
+            map->RemoveKey(key);
+            map->RemoveFromOrder(value);
+        }
+    } unlist{pd->GetVarMap1(), key, &value};
+
+    grid.SetFormula("myma", formula::kKindTech, 0x1000);
+    EXPECT_EQ(grid.GetCalcSelection().paramText, "(12.5,3)");
+    EXPECT_EQ(grid.GetCalcSelection().secondName, "myma");
+    EXPECT_EQ(grid.GetCalcSelection().FormulaKind(), formula::kKindTech);
+    ASSERT_EQ(grid.GetOutputLines().size(), 4u);
+    EXPECT_EQ(grid.GetOutputLines()[0]->name, "DIF");
+    EXPECT_EQ(grid.GetOutputLines()[1]->lineFlags & kFormulaOutputLine, 0u);
+    EXPECT_EQ(grid.GetOutputLines()[2]->lineFlags & kFormulaOutputLine, 0u);
+    // Colours in turn from the settings, skipping the reference line.
+    if (pd->GetIndicatorLineCount() >= 2) {
+        EXPECT_EQ(grid.GetOutputLines()[0]->colour, pd->GetIndicatorLineColor(0)->crColor);
+        EXPECT_EQ(grid.GetOutputLines()[2]->colour, pd->GetIndicatorLineColor(1)->crColor);
+    }
+    qzTableColume* first = grid.FindColumnById(11324, nullptr);
+    qzTableColume* second = grid.FindColumnById(11325, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->text, "DIF");
+    EXPECT_EQ(second->text, "DEA");
+    EXPECT_EQ(grid.FindColumnById(11326, nullptr), nullptr);
+
+    // A second selection replaces the columns; a formula the library lacks leaves none.
+    grid.SetFormula("MYMA", formula::kKindTech, 0);
+    EXPECT_EQ(grid.FindColumnById(11324, nullptr)->text, "DIF");
+    EXPECT_EQ(grid.FindColumnById(11326, nullptr), nullptr);
+    EXPECT_EQ(grid.GetOutputLines().size(), 4u);
+    grid.SetFormula("nothing", formula::kKindTech, 0);
+    EXPECT_EQ(grid.FindColumnById(11324, nullptr), nullptr);
+}
+
+} // namespace kt_grid_table_set_formula_local

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "chart/objects/KtDrawObj.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
+#include "platform/base/Text.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "platform/controls/ControlConstants.h"
 #include "view/ViewCutPage.h"
@@ -28,7 +30,13 @@ public:
         keys.emplace_back(key, repeat, flags);
         return true;
     }
+    int OnHostMessage(std::uintptr_t w, std::intptr_t l) override
+    {
+        hostMessages.emplace_back(w, l);
+        return 1;
+    }
     std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> keys;
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> hostMessages;
 };
 
 class ProbePage : public CViewCutPage {
@@ -47,6 +55,8 @@ public:
     }
     static bool IsDrawingTool(std::uint32_t id) { return id >= 30140 && id <= 30166; }
     CKtDrawObj* GetSubFigure() override { return figure; }
+    CKtDrawObj* GetTrendPane(int kind) override { return kind == 4 ? trendPane : nullptr; }
+    CKtDrawObj* trendPane = nullptr;
     void SetIntradayViewType(int type) override
     {
         steps.push_back("intraday " + std::to_string(type));
@@ -113,6 +123,12 @@ struct RecordingMenuServices : MenuCommandServices {
         return commSettingsAnswer;
     }
     int commSettingsAnswer = -1;
+    void OpenInfoBrowser(plat::Window*, const std::string& title, const std::vector<InfoIndexRecord>& records,
+                         int kind) override
+    {
+        calls.push_back("browser " + title + " " + std::to_string(records.size()) + " " + std::to_string(kind));
+    }
+    void RunMenuAction(const std::string& action) override { calls.push_back("action " + action); }
 };
 
 // A frame whose session and request calls are recorded.
@@ -142,9 +158,17 @@ public:
         mainRequests.push_back(w);
         return 0;
     }
+    // "Compile Drag Data" reaching the frame: wParam, the record's request code and its text.
+    plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l) override
+    {
+        if (const auto* info = reinterpret_cast<const DragDataInfo*>(l))
+            dragged.emplace_back(w, info->request, plat::fromGbk(info->text));
+        return CKtChildFrame::OnCompileDragData(w, l);
+    }
     std::vector<std::tuple<std::vector<std::uint8_t>, int, int>> posted;
     std::vector<std::string> calls;
     std::vector<plat::WParam> mainRequests;
+    std::vector<std::tuple<plat::WParam, int, std::string>> dragged;
 };
 
 // A frame with one probe page as its active view.

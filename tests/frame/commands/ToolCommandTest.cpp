@@ -4,11 +4,14 @@
 
 #include "common/settings/PublicData.h"
 #include "frame/commands/MenuCommandTestSupport.h"
+#include "platform/base/Text.h"
+#include "platform/controls/Menu.h"
 #include "platform/base/Path.h"
 #include "platform/ui/ModalHook.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace ToolCommandTest_local {
@@ -134,6 +137,143 @@ TEST_F(ToolCommandTest, OnlineHelpItemTakesTheConfiguredText)
     WriteSetting("Brannock.ini", "[system]\n网上帮助=Help\n");
     EXPECT_TRUE(frame->OnUpdateOnlineHelp(ui));
     EXPECT_EQ(ui.text(), "   Help");
+}
+
+TEST(StockPoolRequestTest, SixtyFourBytesWithCommandLengthAndName)
+{
+    const std::vector<std::uint8_t> p = BuildStockPoolRequest(9);
+    ASSERT_EQ(p.size(), 64u);
+    EXPECT_EQ(p[0] | (p[1] << 8), 0x0408);
+    EXPECT_EQ(p[2] | (p[3] << 8), 9);
+    EXPECT_EQ(p[4] | (p[5] << 8) | (p[6] << 16) | (p[7] << 24), 27190);
+    EXPECT_EQ(p[16] | (p[17] << 8), 64);
+    EXPECT_EQ(plat::fromGbk(std::string(reinterpret_cast<const char*>(p.data() + 24))), "系统股票池");
+}
+
+TEST_F(ToolCommandTest, StockPoolPostsTheRequestAndOpensTheBlock)
+{
+    ShowPage(1);
+    Command(27190);
+    ASSERT_EQ(frame->posted.size(), 1u);
+    EXPECT_EQ(std::get<0>(frame->posted[0]).size(), 64u);
+    EXPECT_EQ(std::get<1>(frame->posted[0]), 1);
+    ASSERT_EQ(frame->dragged.size(), 1u);
+    EXPECT_EQ(std::get<0>(frame->dragged[0]), 0x1007u);
+    EXPECT_EQ(std::get<2>(frame->dragged[0]), "系统股票池");
+}
+
+TEST_F(ToolCommandTest, CommonBlockCommandsIndexTheCommonBlocks)
+{
+    ShowPage(1);
+    std::filesystem::create_directories(dir / "Block");
+    std::ofstream(dir / "Block" / "UsrDefblock.def") << "[常用板块]\n甲=1\n乙=1\n丙=1\n";
+    if (!page.GetCurrentStock()) GTEST_SKIP() << "the probe page shows no instrument";
+    Command(26260);  // the third common block
+    EXPECT_TRUE(std::filesystem::exists(dir / "Block" / "丙.blk"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "甲.blk"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "乙.blk"));
+    Command(26262);  // no fifth block: nothing
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Block"), {}), 2);
+    EXPECT_EQ(frame->m_nLastPageCommand, 26262u);
+}
+
+TEST_F(ToolCommandTest, MultiChartActionAndPasswordRetrieval)
+{
+    ShowPage(1);
+    Command(27331);
+    ASSERT_EQ(menuServices.calls.size(), 1u);
+    EXPECT_EQ(menuServices.calls[0], "action 272;74");
+    Command(27196);  // no stock connection: nothing
+    EXPECT_EQ(menuServices.calls.size(), 1u);
+}
+
+TEST_F(ToolCommandTest, ToolMenuStates)
+{
+    ShowPage(15);
+    frame->m_nLastPageCommand = 27820;
+    const struct {
+        std::uint32_t id;
+        int check;
+    } cases[] = {{27820, 1}, {27821, 0}, {27868, 0}};
+    for (const auto& c : cases) {
+        plat::CmdUi ui(c.id);
+        EXPECT_TRUE(frame->OnUpdateToolCommand(ui)) << c.id;
+        EXPECT_EQ(ui.check(), c.check) << c.id;
+    }
+    page.SetViewKind(1);
+    plat::CmdUi other(27820);
+    EXPECT_FALSE(frame->OnUpdateToolCommand(other));  // not a kind-15 page
+    plat::CmdUi radio(27325);
+    EXPECT_TRUE(frame->OnUpdateToolCommand(radio));
+    EXPECT_FALSE(radio.radio());
+}
+
+TEST_F(ToolCommandTest, BlockFileMenusReplaceThePlaceholderOnlyWithEntries)
+{
+    std::filesystem::create_directories(dir / "Block");
+    std::ofstream(dir / "Block" / "block.1") << "[行业]\n钢铁=1\n银行=1\n";
+    const struct {
+        std::uint32_t id;
+        bool filled;
+    } cases[] = {{41223, true}, {41224, false}};
+    for (const auto& c : cases) {
+        plat::Menu menu;
+        menu.appendMenu(plat::MF_STRING, c.id, "占位");
+        plat::CmdUi ui(c.id);
+        ui.setMenuItem(&menu, 0);
+        EXPECT_TRUE(frame->OnUpdateBlockFileMenu(ui)) << c.id;
+        EXPECT_EQ(menu.getMenuString(c.id, plat::MF_BYCOMMAND), c.filled ? "钢铁" : "占位") << c.id;
+    }
+    plat::CmdUi later(41226);
+    EXPECT_FALSE(frame->OnUpdateBlockFileMenu(later));
+}
+
+TEST_F(ToolCommandTest, AllMenuMessageOpensTheNamedBlock)
+{
+    AllMenuItemData data{0, "自选股"};
+    AllMenuItem item{&data};
+    const plat::MsgId msg = plat::registerMessage("OST_ALL_MENU_MSG");
+    EXPECT_EQ(frame->send(msg, 41300, plat::LParam(&item)), 1);
+    ASSERT_EQ(frame->dragged.size(), 1u);
+    EXPECT_EQ(std::get<2>(frame->dragged[0]), "自选股");
+    AllMenuItemData empty{0, ""};
+    AllMenuItem none{&empty};
+    EXPECT_EQ(frame->send(msg, 41300, plat::LParam(&none)), 0);
+    EXPECT_EQ(frame->send(msg, 41000, plat::LParam(&item)), 0);
+    EXPECT_EQ(frame->send(msg, 41300, 0), 0);
+}
+
+TEST_F(ToolCommandTest, ArbitrageFormulaWithoutTheFormula)
+{
+    EXPECT_EQ(frame->send(0x790, 0, 0), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(frame->send(0x790, 0, plat::LParam(new std::string("a-b"))), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "套利分析公式错误！请重新安装客户端！");
+}
+
+TEST_F(ToolCommandTest, TechnicalPeriodReachesTheTechnicalPaneOfAKLinePage)
+{
+    ProbeFigure pane;
+    page.trendPane = &pane;
+    const plat::LParam parent = plat::LParam(plat::registerMessage("OST_PARENT_MSG"));
+    const struct {
+        int kind;
+        plat::WParam period;
+        std::size_t toPane;
+    } cases[] = {{5, 29852, 1}, {4, 29852, 1}, {1, 29852, 0}, {5, 29851, 0}};
+    ShowPage(5);
+    for (const auto& c : cases) {
+        page.SetViewKind(c.kind);
+        pane.hostMessages.clear();
+        page.received.clear();
+        EXPECT_EQ(frame->send(0x464, c.period, 0), 1);
+        ASSERT_EQ(pane.hostMessages.size(), c.toPane) << c.kind << " " << c.period;
+        if (c.toPane) EXPECT_EQ(pane.hostMessages[0], std::make_pair(std::uintptr_t(parent), std::intptr_t(9)));
+        ASSERT_EQ(page.received.size(), 1u);
+        EXPECT_EQ(page.received[0].l >> 16, plat::LParam(c.period - 29843));
+    }
+    page.trendPane = nullptr;
 }
 
 } // namespace ToolCommandTest_local

@@ -17,7 +17,7 @@ TEST(InfoLinksTest, KindWords)
         int kind;
     } cases[] = {{"url", 1}, {"URLIE", 2}, {"txt", 3}, {"xiadan", 4}, {"urlnotBar", 5},
                  {"urlclose", 6}, {"abc", 0}, {"", 0}, {"EXE", 0}};
-    for (const auto& c : cases) EXPECT_EQ(LinkKindNumber(c.word), c.kind) << c.word;
+    for (const auto& c : cases) EXPECT_EQ(ClassifyLinkKind(c.word), c.kind) << c.word;
 }
 
 TEST(InfoLinksTest, FieldsKeepEmptyOnes)
@@ -32,7 +32,7 @@ TEST(InfoLinksTest, PlaceholdersFilledOnlyWhereSafe)
     const std::string link = "https://info.test/a?u=%%user&p=%%PASSWORD&c=%s&d=%d;url";
     const std::vector<std::string> f = SplitLinkFields(link);
     ASSERT_EQ(f.size(), 2u);
-    EXPECT_EQ(LinkKindNumber(f[1]), 1);
+    EXPECT_EQ(ClassifyLinkKind(f[1]), 1);
     const struct {
         std::string target;
         int kind;

@@ -54,9 +54,9 @@ class Xvfb {
 };
 
 // Starts the helper's red client on the display; its window id, empty when it said none.
-QString startClient(QProcess& client, const Xvfb& x) {
+QString startClient(QProcess& client, const Xvfb& x, const QStringList& extra = {}) {
   client.setProcessEnvironment(x.env());
-  client.start(ORVEX_FRAME_HELPER, {"client"});
+  client.start(ORVEX_FRAME_HELPER, QStringList{"client"} + extra);
   if (!client.waitForStarted(3000)) return {};
   QByteArray idLine;
   frametest::waitUntil([&] {
@@ -156,4 +156,39 @@ TEST(ForeignWindowTest, AProcesssTitledTopWindowIsFoundByItsIdUnderXvfb) {
   EXPECT_FALSE(listOf(getpid()).contains(id));
 
   endClient(client);
+}
+
+TEST(ForeignWindowTest, OffscreenRaisingAnotherProgramsWindowFailsClearly) {
+  std::string why;
+  EXPECT_FALSE(plat::raiseTopWindowOf(getpid(), &why));
+  EXPECT_NE(why.find("X11"), std::string::npos) << why;
+}
+
+TEST(ForeignWindowTest, AnotherProcesssWindowComesToTheFrontUnderXvfb) {
+  Xvfb x;
+  if (!x.start()) GTEST_SKIP() << "Xvfb is not installed or did not start; raising needs it";
+  QTemporaryDir dir;
+  QProcess red, green;
+  ASSERT_FALSE(startClient(red, x).isEmpty());
+  ASSERT_FALSE(startClient(green, x, {"green"}).isEmpty());  // shown later: on top
+
+  auto raise = [&](qint64 pid, const QString& png) {
+    QProcess raiser;
+    raiser.setProcessEnvironment(x.env());
+    raiser.start(ORVEX_FRAME_HELPER, {"raise", QString::number(pid), png});
+    raiser.waitForFinished(10000);
+    return raiser.readAllStandardOutput();
+  };
+  auto centre = [](const QString& png) { return QImage(png).pixel(100, 75) & 0xFFFFFF; };
+  const QString first = dir.filePath("red.png");
+  EXPECT_TRUE(raise(red.processId(), first).startsWith("raised")) << "red";
+  EXPECT_EQ(centre(first), 0xFF0000u);
+  const QString second = dir.filePath("green.png");
+  EXPECT_TRUE(raise(green.processId(), second).startsWith("raised")) << "green";
+  EXPECT_EQ(centre(second), 0x00FF00u);
+  // A process without a window is refused.
+  EXPECT_TRUE(raise(getpid(), dir.filePath("none.png")).startsWith("failed")) << "no window";
+
+  endClient(red);
+  endClient(green);
 }

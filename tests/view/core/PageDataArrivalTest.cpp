@@ -21,7 +21,6 @@ namespace pagedataarrivaltest_local {
 
 using namespace frametest;
 using pagetest::ProbeObject;
-using pagetest::ProbePage;
 
 constexpr std::int32_t kInfoHandle = 0x3303;
 
@@ -76,7 +75,7 @@ protected:
         auto& owners = GetCommDataManager().owners;
         std::erase_if(owners, [](const auto& o) { return o->connection && o->connection->handle == kInfoHandle; });
     }
-    template <class Page = ProbePage>
+    template <class Page = pagetest::ProbePage>
     std::unique_ptr<Page> MakePage(plat::Window& parent, std::uint32_t id, plat::Rect rect = {0, 0, 300, 200})
     {
         auto page = std::make_unique<Page>();

@@ -1,0 +1,74 @@
+// An overlay figure of the intraday page: another instrument's minute prices drawn on the
+// page's time axis in its own colour, with its name in the page's title line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "chart/intraday/DrawTStockTrend.h"
+
+struct ColorProperty;
+
+class CDrawTStockTrendAdd : public CDrawTStockTrend {
+public:
+    CDrawTStockTrendAdd() = default;
+    CDrawTStockTrendAdd(const plat::Rect& rect, const plat::Rect& margin, std::uint32_t option)
+        : CDrawTStockTrend(rect, margin, option)
+    {
+    }
+    const char* GetRuntimeClass() const override { return "CDrawTStockTrendAdd"; }
+
+    // The process-wide selected overlay index (-1 none), set by a hit on an overlay's name.
+    static std::int16_t GetSelectedIndex();
+    static void SetSelectedIndex(std::int16_t index);
+    bool IsSelected() const { return GetSelectedIndex() == m_nIndex; }
+
+    // packed = slot width x 65536 + slot left; the slot runs 20 pixels down from the painter's
+    // title top. A hit selects this overlay and repaints it; 1 for a hit, else 0.
+    int HitTitle(std::uint32_t packed, int x, int y);
+    // Frees the minute elements and the two further arrays.
+    void FreeData();
+    // Zeroed arrays of count minutes.
+    void AllocData(int count);
+
+    ColorProperty* GetColorEntry() const { return m_pColor; }
+    void SetColorEntry(ColorProperty* color) { m_pColor = color; }
+    std::int16_t GetIndex() const { return m_nIndex; }
+    void SetIndex(std::int16_t index) { m_nIndex = index; }
+    std::vector<TrendMinute>& Elements() { return m_elements; }
+    std::vector<std::int32_t>& SecondArray() { return m_second; }
+    std::vector<std::int32_t>& ThirdArray() { return m_third; }
+    int GetOverlayFilled() const { return m_nOverlayFilled; }
+    void SetOverlayFilled(int filled) { m_nOverlayFilled = filled; }
+    void ClearScale()
+    {
+        m_fScale = 0.0f;
+        m_dScale = 0.0;
+    }
+    float GetScaleF() const { return m_fScale; }
+    double GetScaleD() const { return m_dScale; }
+
+private:
+    ColorProperty* m_pColor = nullptr;  // a named entry of the global settings, not owned
+    std::int16_t m_nIndex = 0;
+    std::vector<TrendMinute> m_elements;
+    int m_nOverlayFilled = 0;
+    std::vector<std::int32_t> m_second;
+    std::vector<std::int32_t> m_third;
+    float m_fScale = 0.0f;
+    double m_dScale = 0.0;
+};
+
+struct StockUserInfo;
+
+// The record that asks a page for an object by the first int32 (13: an overlay of the
+// instrument at byte 8), as a drop of another instrument hands it over.
+struct TrendObjectRecord {
+    static constexpr std::int32_t kOverlay = 13;
+    static constexpr std::int32_t kFormula = -9999;
+    std::int32_t kind = kOverlay;
+    std::int32_t reserved = 0;
+    StockUserInfo* stock = nullptr;
+};
+static_assert(offsetof(TrendObjectRecord, stock) == 8, "the instrument pointer sits at byte 8");

@@ -1,0 +1,185 @@
+// The menu states of the tool commands, the page and finance commands, the dynamic block and
+// split-page menus and the arbitrage formula.
+#include "frame/KtChildFrame.h"
+
+#include "app/KtControlApp.h"
+#include "app/mainframe/FrameMessages.h"
+#include "common/FolderBuilder.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/FormulaLinks.h"
+#include "data/instruments/MarketWord.h"
+#include "data/instruments/StockUserInfo.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/ChildFrameSplit.h"
+#include "frame/MarketCode.h"
+#include "frame/commands/ToolCommands.h"
+#include "info/KtHtmlView.h"
+#include "platform/controls/CmdTarget.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Ipc.h"
+#include "view/BlockMenu.h"
+#include "view/ViewCutPage.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kToolStateCheckFirst = 27818;
+constexpr std::uint32_t kToolStateCheckLast = 27868;
+constexpr int kToolStateCheckKind = 15;
+constexpr std::uint32_t kToolStateBlockMenu = 26263;
+constexpr std::uint32_t kToolStateBlockFirst = 26265;
+constexpr std::uint32_t kToolStateRadioFirst = 27321;
+constexpr std::uint32_t kToolStateRadioLast = 27331;
+constexpr std::int32_t kToolStateRadioKind = 272;
+constexpr std::uint32_t kToolStateNoKind144 = 26233;
+constexpr std::int32_t kToolStateKind144 = 144;
+
+constexpr std::uint16_t kPageMenuChartView = std::uint16_t(-1);
+constexpr std::uint32_t kFinanceChart = 30648;
+constexpr std::uint16_t kFinanceCategory = 0x1000;
+
+constexpr plat::WParam kAllMenuBlockFirst = 41237;
+constexpr plat::WParam kAllMenuBlockLast = 41437;
+constexpr plat::WParam kAllMenuSplitFirst = 40625;
+constexpr plat::WParam kAllMenuSplitLast = 40645;
+constexpr plat::WParam kAllMenuDragBlock = 0x1007;
+constexpr std::uint16_t kAllMenuSplitView = 28495;
+constexpr std::uint32_t kAllMenuSplitStyle = 0x4000000;
+
+constexpr std::uint32_t kBlockFileMenuFirst = 41223;
+constexpr std::uint32_t kBlockFileMenuLast = 41225;
+
+constexpr const char* kArbitrageFormulaName = "TLFX";
+constexpr std::uint8_t kArbitrageFormulaKind = 1;
+constexpr const char* kArbitrageMissingText = "套利分析公式错误！请重新安装客户端！";
+
+// The page's current code record, or null.
+const formula::FormulaParamInfo* toolStateCode(CViewCutPage* page)
+{
+    return page ? page->GetCurrentCodeInfo() : nullptr;
+}
+
+} // namespace
+
+bool CKtChildFrame::OnUpdateToolCommand(plat::CmdUi& ui)
+{
+    CViewCutPage* page = GetActivePage();
+    if (!page) return false;
+    const std::uint32_t id = ui.id();
+    if (id >= kToolStateCheckFirst && id <= kToolStateCheckLast) {
+        if (page->GetViewKind() != kToolStateCheckKind) return false;
+        ui.setCheck(id == m_nLastPageCommand ? 1 : 0);
+        return true;
+    }
+    if (id == kToolStateBlockMenu) {
+        plat::Menu* menu = ui.menu();
+        if (!menu || ui.subMenu()) return false;
+        FillBlockMenu(*menu, kToolStateBlockFirst, BlockDefPath());
+        menu->deleteMenu(kToolStateBlockMenu, plat::MF_BYCOMMAND);
+        ui.setIndex(menu->getMenuItemCount() - 1);
+        ui.setIndexLimit(menu->getMenuItemCount());
+        return true;
+    }
+    if (id >= kToolStateRadioFirst && id <= kToolStateRadioLast) {
+        const formula::FormulaParamInfo* code = toolStateCode(page);
+        ui.setRadio(code && code->first == kToolStateRadioKind && std::uint32_t(code->second) == (id | 0x100));
+        return true;
+    }
+    if (id == kToolStateNoKind144) {
+        const formula::FormulaParamInfo* code = toolStateCode(page);
+        if (code && code->first == kToolStateKind144) ui.enable(false);
+        return ui.anySet();
+    }
+    return false;
+}
+
+bool CKtChildFrame::OnPageMenuCommand(std::uint32_t id)
+{
+    CViewCutPage* page = GetActivePage();
+    if (!page && dynamic_cast<CKtHtmlView*>(activeView())) {
+        CKtChildFrame* chart = OpenViewFrame(kPageMenuChartView, nullptr, 0, nullptr, std::intptr_t(id));
+        if (chart && chart != this) {
+            chart->send(plat::WM_COMMAND, id, 0);
+            chart->TakeFocus();
+        }
+        return true;
+    }
+    if (page) page->OnContextMenuCommand(int(id), 0, 0, 0);
+    return true;
+}
+
+bool CKtChildFrame::OnFinanceCommand(std::uint32_t id)
+{
+    if (id != kFinanceChart) return true;
+    if (CViewCutPage* page = GetActivePage()) page->send(plat::WM_COMMAND, kFinanceChart, 0);
+    return true;
+}
+
+bool CKtChildFrame::OnUpdateFinanceCommand(plat::CmdUi& ui)
+{
+    if (ui.id() != kFinanceChart) return false;
+    CViewCutPage* page = GetActivePage();
+    StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+    const int market = stock ? stock->key.market : 0;
+    ui.enable(stock && (GetMarketKind(market) & 0xF000) == kFinanceCategory && !IsStockMarketCode(market));
+    return true;
+}
+
+plat::LParam CKtChildFrame::OnAllMenuMessage(plat::WParam w, plat::LParam l)
+{
+    // The item record is an address: only this program's own menus send it.
+    if (!l || plat::Ipc::cameFromOutside(plat::registerMessage(kMsgAllMenu), w, l)) return 0;
+    const auto* item = reinterpret_cast<const AllMenuItem*>(l);
+    if (!item->data || item->data->text.empty()) return 0;
+    const std::string& text = item->data->text;
+    if (w >= kAllMenuBlockFirst && w <= kAllMenuBlockLast) {
+        DragDataInfo info;
+        info.SetText(text);
+        send(plat::registerMessage(kCompileDragDataMessage), kAllMenuDragBlock, plat::LParam(&info));
+        return 1;
+    }
+    if (w >= kAllMenuSplitFirst && w <= kAllMenuSplitLast) {
+        if (!plat::isSafeFileName(text)) return 0;
+        auto* split = dynamic_cast<CChildFrameSplit*>(OpenViewFrame(kAllMenuSplitView));
+        if (!split) return 0;
+        split->m_dwFrameState |= kAllMenuSplitStyle;
+        split->LoadLayoutFile(GetUserDataPath(kFolderSplitStockPool) + text, 0, 0, 0);
+        return 1;
+    }
+    return 0;
+}
+
+bool CKtChildFrame::OnUpdateBlockFileMenu(plat::CmdUi& ui)
+{
+    const std::uint32_t id = ui.id();
+    if (id < kBlockFileMenuFirst || id > kBlockFileMenuLast) return false;
+    plat::Menu* menu = ui.menu();
+    if (!menu || ui.subMenu()) return false;
+    const std::string file = GetUserDataPath(kFolderBlock) + "block." + std::to_string(id - kBlockFileMenuFirst + 1);
+    if (FillBlockMenu(*menu, id, file) == id) return true;
+    menu->deleteMenu(id, plat::MF_BYCOMMAND);
+    ui.setIndex(menu->getMenuItemCount() - 1);
+    ui.setIndexLimit(menu->getMenuItemCount());
+    return true;
+}
+
+plat::LParam CKtChildFrame::OnArbitrageFormula(plat::WParam, plat::LParam l)
+{
+    // The text is an address on this program's heap, handed over by its own windows.
+    if (!l) return 0;
+    std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(l));
+    formula::CExpression* formula = FindFormulaExpression(kArbitrageFormulaName, kArbitrageFormulaKind);
+    if (!formula) {
+        plat::messageBox(this, kArbitrageMissingText, {}, plat::MB_OK);
+        return 0;
+    }
+    if (CApiCompile* api = ApiCompileInstance())
+        api->OnMessage(std::intptr_t(plat::registerMessage(kCompileDragDataMessage)), std::intptr_t(text->c_str()),
+                       std::intptr_t(formula));
+    return 0;
+}

@@ -1,0 +1,272 @@
+// The info menus' fixed actions (stock-profile pop-up, favourites, commentary, info tools), the
+// service menu and its items.
+#include "frame/KtChildFrame.h"
+
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "app/mainframe/MainFrame.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/FolderBuilder.h"
+#include "common/InfoIndexFile.h"
+#include "common/InfoPaths.h"
+#include "common/RunLog.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
+#include "common/settings/IniFile.h"
+#include "data/instruments/StockUserInfo.h"
+#include "data/store/DataManagerBase.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/bars/DialogBarRegistry.h"
+#include "frame/commands/MenuCommandServices.h"
+#include "frame/info/ChatLauncher.h"
+#include "frame/info/InfoLinks.h"
+#include "frame/session/LoginDeal.h"
+#include "platform/base/File.h"
+#include "platform/base/Path.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/frame/ControlBar.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Messages.h"
+#include "view/ViewCutPage.h"
+#include "view/views/ViewQuote.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kInfoSuperStock = 28495;
+constexpr std::int32_t kInfoForumSplit = 28497;
+constexpr std::int32_t kInfoTradeSystem = 28500;
+constexpr std::int32_t kInfoProviderDialog = 28502;
+constexpr std::int32_t kInfoChat = 28503;
+constexpr std::int32_t kInfoTreeBar = 28508;
+constexpr std::int32_t kInfoSearch = 28509;
+constexpr std::int32_t kInfoFavouritesCmd = 28510;
+constexpr std::int32_t kInfoCommentary = 28512;
+constexpr const char* kInfoMenuOrderSection = "外部委托设置";
+constexpr const char* kInfoMenuProfile = "Brannock.ini";
+constexpr const char* kInfoFavouritesFile = "最近收藏.fav";
+constexpr const char* kInfoFavouritesTitle = "最近收藏";
+constexpr const char* kInfoFavouritesEmptyText = "资讯收藏夹是空的,不能打开。";
+constexpr const char* kInfoCommentaryFolder = "实时解盘";
+constexpr const char* kInfoCommentaryTitle = "实时解盘";
+constexpr const char* kInfoCommentaryEmpty = "没有发现任何实时解盘数据!";
+constexpr const char* kInfoNoticeCaption = "提示";
+constexpr int kInfoBrowserFavourites = 45;
+constexpr int kInfoTreePageShown = 1;
+constexpr int kInfoTreePageHidden = -1;
+
+constexpr std::uint32_t kInfoToolSend = 28694;
+constexpr std::uint32_t kInfoToolProfile = 28696;
+constexpr std::uint32_t kInfoToolQuoteFirst = 28705;
+constexpr std::uint32_t kInfoToolQuoteLast = 28707;
+constexpr const char* kInfoProfileSection = "网上个股资料";
+constexpr const char* kInfoProfileSeparator = "菜单分割条";
+constexpr const char* kInfoProfileTree = "InfoTree.ini";
+
+constexpr std::uint32_t kServicePlaceholderId = 41122;
+constexpr const char* kServiceTreeFile = "ServiceTree.ini";
+constexpr const char* kServiceMissingText = "无此信息!";
+constexpr const char* kServiceExpressWord = "express";
+constexpr const char* kServiceInfoWord = "info";
+constexpr const char* kServiceTechWord = "Tech";
+constexpr const char* kServiceSelectWord = "Select";
+constexpr plat::WParam kServiceDragLink = 0x100B;
+constexpr plat::WParam kServiceDragFormula = 0x1003;
+constexpr std::uint32_t kServiceTechCommand = 30012;
+constexpr std::int32_t kServiceScreeningKind = 0x900;
+
+std::string infoMenuSetting(const std::string& name) { return GetUserDataPath(kFolderSetting) + name; }
+
+// The records of the channel files of one info data sub-folder, in list order.
+std::vector<InfoIndexRecord> commentaryRecords(const std::string& folder)
+{
+    std::vector<std::string> channels;
+    CDataManagerBase::GetCommentaryChannels(nullptr, -1, channels, nullptr);
+    std::vector<InfoIndexRecord> all;
+    for (const std::string& channel : channels) {
+        if (!plat::isSafeFileName(channel + ".fav")) continue;
+        std::vector<InfoIndexRecord> some = ReadInfoIndexFile(GetInfoDataSubDir(folder) + channel + ".fav");
+        all.insert(all.end(), some.begin(), some.end());
+    }
+    return all;
+}
+
+} // namespace
+
+bool CKtChildFrame::ShowCommentaryFavourites(const std::string& folder)
+{
+    const std::vector<InfoIndexRecord> records = commentaryRecords(folder);
+    if (records.empty()) return false;
+    GetMenuCommandServices().OpenInfoBrowser(this, kInfoCommentaryTitle, records, kInfoBrowserFavourites);
+    return true;
+}
+
+bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
+{
+    MenuCommandServices& services = GetMenuCommandServices();
+    switch (id) {
+    case kInfoSuperStock:
+    case kInfoForumSplit: {
+        CViewCutPage* page = GetActivePage();
+        StockUserInfo* stock = page ? page->GetCurrentStock() : nullptr;
+        CKtChildFrame* opened = OpenViewFrame(std::uint16_t(id));
+        if (!opened || !page) return true;
+        if (CViewCutPage* inner = opened->GetActivePage(); inner && stock) inner->OpenCodePage(stock, false);
+        if (plat::MdiFrame* main = GetMainFrameWindow()) main->mdiActivate(opened);
+        return true;
+    }
+    case kInfoTradeSystem: {
+        const std::string profile = infoMenuSetting(kInfoMenuProfile);
+        std::vector<std::string> keys;
+        IniGetKeyNames(kInfoMenuOrderSection, keys, profile);
+        for (const std::string& key : keys) {
+            const std::string value = IniGetStringDef(kInfoMenuOrderSection, key, "", profile);
+            if (value.empty()) continue;
+            OpenInfoItem(value, kInfoMenuOrderSection, {});
+            break;
+        }
+        return true;
+    }
+    case kInfoProviderDialog: services.RunDialog("CKtDlgZiXunSetting", this); return true;
+    case kInfoChat: StartChatProgram(&GetPostLoginState().service, nullptr, 1); return true;
+    case kInfoTreeBar: {
+        CMainFrame* main = ::GetMainFrame();
+        plat::ControlBar* bar = main ? main->FindBar(kBarTypeInfoTree) : nullptr;
+        if (!bar) return true;
+        const bool show = !bar->isVisible();
+        main->showControlBar(*bar, show);
+        bar->send(plat::registerMessage("OST_SELECT_PAGE"), plat::WParam(show ? kInfoTreePageShown : kInfoTreePageHidden), 0);
+        if (show) {
+            const plat::MsgId comm = plat::registerMessage("OST Comm Data");
+            bar->post(comm, comm, 0);
+        }
+        return true;
+    }
+    case kInfoSearch: services.ShowWindow("CDlgInfoSearch", this); return true;
+    case kInfoFavouritesCmd: {
+        const std::string path = GetInfoDataSubDir({}) + kInfoFavouritesFile;
+        if (!plat::fileExists(path)) {
+            plat::messageBox(this, kInfoFavouritesEmptyText, {}, plat::MB_OK);
+            return true;
+        }
+        services.OpenInfoBrowser(this, kInfoFavouritesTitle, ReadInfoIndexFile(path), kInfoBrowserFavourites);
+        return true;
+    }
+    case kInfoCommentary:
+        if (!ShowCommentaryFavourites(kInfoCommentaryFolder))
+            plat::messageBox(this, kInfoCommentaryEmpty, kInfoNoticeCaption, plat::MB_ICONWARNING);
+        return true;
+    default: return true;
+    }
+}
+
+bool CKtChildFrame::OnInfoToolCommand(std::uint32_t id)
+{
+    if (id == kInfoToolSend) {
+        GetMenuCommandServices().ShowWindow("CInfoSend", GetMainFrameWindow());
+        return true;
+    }
+    if (id >= kInfoToolQuoteFirst && id <= kInfoToolQuoteLast) {
+        if (auto* quote = dynamic_cast<CViewQuote*>(GetActivePage())) {
+            if (CKtDrawObj* figure = quote->GetSubFigure()) figure->OnCommand(id, 0);
+        }
+        return true;
+    }
+    if (id != kInfoToolProfile) return true;
+    const std::string path = infoMenuSetting(kInfoProfileTree);
+    std::vector<std::string> sections;
+    IniGetKeyNames(nullptr, sections, path);
+    plat::Menu menu;
+    std::vector<std::pair<std::string, std::string>> items;  // value, key
+    for (const std::string& section : sections) {
+        if (section.find(kInfoProfileSection) == std::string::npos) continue;
+        std::vector<std::string> keys;
+        IniGetKeyNames(section.c_str(), keys, path);
+        for (const std::string& key : keys) {
+            if (key == kInfoProfileSeparator) {
+                menu.appendSeparator();
+                continue;
+            }
+            const std::string value = IniGetStringDef(section, key, "", path);
+            if (value.empty()) continue;
+            items.emplace_back(value, key);
+            menu.appendMenu(plat::MF_STRING, std::uint32_t(items.size()), key);
+        }
+    }
+    if (items.empty()) return true;
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen =
+        menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
+    if (chosen >= 1 && chosen <= items.size())
+        OpenInfoItem(items[chosen - 1].first, kInfoProfileSection, items[chosen - 1].second);
+    return true;
+}
+
+bool CKtChildFrame::OnServiceMenuCommand(std::uint32_t id)
+{
+    if (id == kServicePlaceholderId) return true;
+    std::string title, section;
+    const std::string link = FindTreeItemLink(kServiceTreeFile, int(id - kServicePlaceholderId), &title, &section, nullptr);
+    if (link.empty()) {
+        plat::messageBox(this, kServiceMissingText, kInfoNoticeCaption, plat::MB_ICONWARNING);
+        return true;
+    }
+    OpenServiceItem(link, section, title);
+    return true;
+}
+
+int CKtChildFrame::OpenServiceItem(const std::string& link, const std::string& section, const std::string& title)
+{
+    const std::vector<std::string> f = SplitLinkFields(link);
+    if (f.size() < 2) return 0;
+    const int kind = ClassifyLinkKind(f[1]);
+    if (kind != 0) {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        if (!current) return 0;
+        if (kind != kLinkKindText && !IsWebLinkTarget(f[0])) {
+            WriteRunLog("service link refused: " + f[0]);
+            return 0;
+        }
+        DragDataInfo info;
+        info.request = kind;
+        info.SetText(kind == kLinkKindText ? f[0] : ExpandLinkTarget(f[0], kind, LoginLinkFill(current->ActivePageCodeText())));
+        current->send(plat::registerMessage(kCompileDragDataMessage), kServiceDragLink, plat::LParam(&info));
+        return 1;
+    }
+    if (f[1] == kServiceExpressWord) {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        CViewCutPage* page = GetActivePage();
+        if (!current || !page || !page->exists()) return 0;
+        StockUserInfo* stock = page->GetCurrentStock();
+        if (!stock || (stock->key.codeText() == "000001" && stock->name.empty())) return 0;
+        const int viewKind = page->GetViewKind();
+        if (viewKind != 4 && viewKind != 5) page->send(plat::WM_COMMAND, kServiceTechCommand, 0);
+        CApiCompile* api = ApiCompileInstance();
+        if (!api) return 0;
+        if (f.size() < 3) return int(api->OpenCompile(std::intptr_t(id()), nullptr, 0) != 0);
+        if (f[2] == kServiceTechWord) {
+            const std::intptr_t formula = api->FindExpression(&f[0]);
+            if (formula) current->send(plat::registerMessage(kCompileDragDataMessage), kServiceDragFormula, formula);
+            return formula ? 1 : 0;
+        }
+        if (f[2] == kServiceSelectWord) {
+            ExpressRequest request;
+            request.text = f[0].c_str();
+            request.record = current;
+            request.kind = kServiceScreeningKind;
+            return int(api->OpenExpress(0, &request) != 0);
+        }
+        return 0;
+    }
+    if (f[1] == kServiceInfoWord) {
+        if (!plat::isSafeFileName(f[0])) return 0;
+        if (ShowCommentaryFavourites(f[0])) return 1;
+        plat::messageBox(this, "没有发现任何<" + title + ">数据!", kInfoNoticeCaption, plat::MB_ICONWARNING);
+        return 0;
+    }
+    PostInfoSpecialRequest(this, section, title, kServiceTreeFile);
+    return 1;
+}

@@ -1,0 +1,351 @@
+// What the formula library asks of the main program through "Compile Data": the request codes,
+// the shared calculation context, the registry of the library's windows, the block-statistics
+// state and the records of alarms and signals, with the neighbouring services behind them.
+#pragma once
+
+#include "data/instruments/CodeInfo.h"
+#include "formula/data/ExchangeRecords.h"
+#include "platform/ui/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CKtChildFrame;
+class CProgressDlg;
+class CGridSelStockResult;
+struct StockUserInfo;
+namespace formula {
+class CMapVariabile;
+struct FormulaParamInfo;
+struct DoubleValue;
+}
+
+using formula::SelStockRequest;
+using formula::StockArea;
+
+// Request codes (wParam).
+namespace compile {
+inline constexpr std::uintptr_t kSharedTable = 0;
+inline constexpr std::uintptr_t kBlockManager = 1;
+inline constexpr std::uintptr_t kStockRangeDialog = 2;
+inline constexpr std::uintptr_t kToSelDialog = 4;
+inline constexpr std::uintptr_t kSelEnd = 5;
+inline constexpr std::uintptr_t kCopyValue = 6;
+inline constexpr std::uintptr_t kFreeValue = 7;
+inline constexpr std::uintptr_t kResultToBlock = 8;
+inline constexpr std::uintptr_t kCalcPause = 9;
+inline constexpr std::uintptr_t kBlockTypes = 0x0A;
+inline constexpr std::uintptr_t kBlockPrepare = 0x0B;
+inline constexpr std::uintptr_t kBlockRelease = 0x0C;
+inline constexpr std::uintptr_t kBlockProgress = 0x0D;
+inline constexpr std::uintptr_t kBlockProgressDialog = 0x0E;
+inline constexpr std::uintptr_t kBlockStockResult = 0x0F;
+inline constexpr std::uintptr_t kMainRun = 0x10;
+inline constexpr std::uintptr_t kRunProgress = 0x11;
+inline constexpr std::uintptr_t kRunClose = 0x12;
+inline constexpr std::uintptr_t kStockByCodeInfo = 0x13;
+inline constexpr std::uintptr_t kResultClear = 0x15;
+inline constexpr std::uintptr_t kRegisterBlockAnalysis = 0x16;
+inline constexpr std::uintptr_t kForwardKey = 0x17;
+inline constexpr std::uintptr_t kBlockNamesTo = 0x18;
+inline constexpr std::uintptr_t kAlarmCalc = 0x19;
+inline constexpr std::uintptr_t kAlarmPause = 0x1A;
+inline constexpr std::uintptr_t kAlarmHit = 0x1B;
+inline constexpr std::uintptr_t kRegisterAlarmManager = 0x1C;
+inline constexpr std::uintptr_t kAlarmSoundStop = 0x1D;
+inline constexpr std::uintptr_t kBlockCopy = 0x1E;
+inline constexpr std::uintptr_t kBlockCount = 0x1F;
+inline constexpr std::uintptr_t kPageStocks = 0x20;
+inline constexpr std::uintptr_t kShowAlarmManager = 0x21;
+inline constexpr std::uintptr_t kRegisterBlockList = 0x22;
+inline constexpr std::uintptr_t kImportProgress = 0x24;
+inline constexpr std::uintptr_t kResultGrid = 0x25;
+inline constexpr std::uintptr_t kAnswerOne = 0x27;
+inline constexpr std::uintptr_t kPriceAlertsSwitch = 0x28;
+inline constexpr std::uintptr_t kPriceAlertList = 0x29;
+inline constexpr std::uintptr_t kPriceAlertSettings = 0x2A;
+inline constexpr std::uintptr_t kWatchSubscribe = 0x2B;
+inline constexpr std::uintptr_t kWatchSubscribeToo = 0x2C;
+inline constexpr std::uintptr_t kBlockChanged = 0x2D;
+inline constexpr std::uintptr_t kUserBlockNames = 0x2E;
+inline constexpr std::uintptr_t kWatchSubscribeAll = 0x2F;
+inline constexpr std::uintptr_t kTradeTest = 0x42;
+inline constexpr std::uintptr_t kRangeList = 0x43;
+inline constexpr std::uintptr_t kMarketUnit = 0x44;
+inline constexpr std::uintptr_t kAnswerTwo = 0x45;
+inline constexpr std::uintptr_t kPhaseSort = 0x46;
+inline constexpr std::uintptr_t kCurrentStock = 0x47;
+inline constexpr std::uintptr_t kStopRun = 0x48;
+inline constexpr std::uintptr_t kBlockRead = 0x50;
+inline constexpr std::uintptr_t kRequestRange = 0x51;
+inline constexpr std::uintptr_t kSignal = 0x64;
+inline constexpr std::uintptr_t kSignalRefresh = 0x65;
+inline constexpr std::uintptr_t kSignalSend = 0x66;
+inline constexpr std::uintptr_t kSignalSendList = 0x67;
+inline constexpr std::uintptr_t kSignalSendNotice = 0x68;
+inline constexpr std::uintptr_t kAddToChosenBlock = 0x69;
+inline constexpr std::uintptr_t kQuoteUpdate = 0x74AB;
+inline constexpr std::uintptr_t kSignalRefreshToo = 0x74CF;
+inline constexpr std::uintptr_t kStockByCodeText = 0x10001;
+inline constexpr std::uintptr_t kPriceUnit = 0x10002;
+inline constexpr std::uintptr_t kPriceDecimals = 0x10003;
+inline constexpr std::uintptr_t kLocalBars = 0x10004;
+inline constexpr std::uintptr_t kFinance = 0x10005;
+inline constexpr std::uintptr_t kExRights = 0x10006;
+inline constexpr std::uintptr_t kFinanceSummary = 0x10007;
+inline constexpr std::uintptr_t kStockByCode = 0x10008;
+inline constexpr std::uintptr_t kBlockMember = 0x10009;
+inline constexpr std::uintptr_t kNoAnswer = 0x1000A;
+// The report codes of the analysis report grids.
+bool IsReportCode(std::uintptr_t code);
+bool IsScreeningCode(std::uintptr_t code);
+} // namespace compile
+
+// The one calculation context of the process; the formula calculation reads it.
+struct FormulaCalcContext {
+    formula::CMapVariabile* formulas = nullptr;
+    formula::CMapVariabile* variables = nullptr;
+    formula::CMapVariabile* functions = nullptr;
+    void* fourth = nullptr;
+    plat::WindowId target = 0;
+    SelStockRequest* request = nullptr;
+    std::vector<StockUserInfo*> stocks;
+};
+FormulaCalcContext& GetFormulaCalcContext();
+// Copies the four shared pointers from the settings object.
+void RefreshCalcPointers();
+// Empties the context's stock list and fills it from the range, each instrument once.
+void BuildStockRange(const std::vector<StockArea*>* range, int flags = 0);
+
+// The library's windows and the program's own run windows, process-wide. Windows are held by
+// id, so a window that went away finds nothing.
+struct CompileWindowRegistry {
+    plat::WindowId selDialog = 0;
+    plat::WindowId blockAnalysis = 0;
+    plat::WindowId alarmManager = 0;
+    plat::WindowId blockList = 0;
+    plat::WindowId newsTicker = 0;
+    plat::WindowId alertSettings = 0;
+    std::unique_ptr<CGridSelStockResult> resultGrid;
+    // The progress dialogs: the object, and the slot its window clears when it goes.
+    std::unique_ptr<CProgressDlg> runProgress;
+    CProgressDlg* runProgressSlot = nullptr;
+    std::unique_ptr<CProgressDlg> blockProgress;
+    CProgressDlg* blockProgressSlot = nullptr;
+    bool alarmSounding = false;
+};
+CompileWindowRegistry& GetCompileWindows();
+// Drops every registration and owned window (tests, and the end of the program).
+void ResetCompileWindows();
+// The progress dialog of the slot when its window is still alive, else null.
+CProgressDlg* LiveProgress(std::unique_ptr<CProgressDlg>& dialog, CProgressDlg*& slot);
+// Sends "Compile Data" (w, l) to a live window; 0 for none.
+std::intptr_t SendCompileDataTo(plat::WindowId window, std::uintptr_t w, std::intptr_t l);
+
+// Block statistics.
+struct BlockInfo {
+    std::string name;
+    std::vector<StockUserInfo*> stocks;
+};
+struct BlockOtherData {
+    double value = 0;
+};
+using BlockCalcRet = std::vector<double>;
+struct BlockTypeInfo {
+    std::string name;
+    std::vector<std::unique_ptr<BlockInfo>> blocks;
+    std::vector<StockUserInfo*> stocks;
+    std::vector<std::unique_ptr<BlockOtherData>> otherData;
+    std::vector<std::unique_ptr<BlockCalcRet>> results;
+    const std::vector<std::string>* formulaNames = nullptr;
+};
+using BlockTypeList = std::vector<std::unique_ptr<BlockTypeInfo>>;
+inline constexpr const char* kAllBlocksType = "所有板块";
+inline constexpr int kBlockStockArea = -1;
+inline constexpr int kCodeStockArea = -2;
+struct BlockStatState {
+    std::unique_ptr<BlockTypeList> types;
+    int current = 0;
+    std::unique_ptr<std::vector<std::unique_ptr<StockArea>>> range;
+    std::vector<StockArea*> rangeView; // the range as the stock-list builder takes it
+};
+BlockStatState& GetBlockStatState();
+// The record of 0x0F.
+struct BlockStockResult {
+    std::int32_t index = 0;
+    const std::vector<double>* values = nullptr;
+};
+
+// The records of the block requests: 0x10009, 0x1E / 0x50, 0x17.
+struct BlockMemberQuery {
+    const std::string* code = nullptr;
+    const std::string* block = nullptr;
+    std::int32_t kind = 0;
+};
+struct BlockCopyRecord {
+    const std::string* block = nullptr;
+    std::vector<StockUserInfo*>* stocks = nullptr;
+};
+struct KeyForwardRecord {
+    plat::Msg* msg = nullptr;
+    plat::Window* dialog = nullptr;
+};
+// The progress record of 0x11.
+struct RunProgressRecord {
+    std::int32_t total = 0;
+    std::int32_t done = 0;
+};
+// The phase-sort record of 0x46: its report code.
+struct PhaseSortRecord {
+    std::int32_t head[2] = {0, 0};
+    std::int32_t reportCode = 0;
+};
+
+// The formula engine's result value as codes 6 and 7 copy it: flags, a number, a member, and
+// count items allocated through the host's entries.
+struct CompileValueRecord {
+    std::uint8_t flags[4] = {0, 0, 0, 0};
+    double value = 0;
+    void* member = nullptr;
+    std::int32_t count = 0;
+    formula::DoubleValue* items = nullptr;
+};
+// Deep copy (items through the host allocation); null for null.
+CompileValueRecord* CopyValueRecord(const CompileValueRecord* source);
+void FreeValueRecord(CompileValueRecord* record);
+
+// Alarms and signals.
+struct AlarmHit {
+    std::int32_t time = 0; // MMDDhhmm
+    CodeInfo code;
+    std::string description;
+    const char* condition = nullptr;
+};
+inline constexpr std::uint16_t kAlarmFlagSound = 2;
+inline constexpr std::uint16_t kAlarmFlagText = 4;
+inline constexpr std::uint16_t kAlarmFlagAnswer = 8;
+inline constexpr const char* kAlarmSoundFile = "AlarmSound.wav";
+// The notice text of an alarm hit.
+std::string FormatAlarmText(const AlarmHit& hit);
+
+struct FormulaSignalSettings {
+    const std::string* block = nullptr;
+    std::int32_t playSound = 0;
+    std::string soundPath;
+    std::int32_t showPrompt = 0;
+    std::int32_t toTicker = 0;
+};
+inline constexpr std::int32_t kSignalAlarm = 29903;
+inline constexpr std::int32_t kSignalScreening = 29904;
+inline constexpr std::int32_t kSignalTrading = 27198;
+inline constexpr std::int32_t kSignalFourth = 27199;
+struct FormulaSignal {
+    std::int32_t kind = 0;
+    StockUserInfo* stock = nullptr;
+    FormulaSignalSettings* settings = nullptr;
+    const std::int32_t* date = nullptr;
+    const char* condition = nullptr;
+    // Written by the frame.
+    const void* realTime = nullptr;
+    const std::int16_t* decimals = nullptr;
+    const std::int32_t* divisor = nullptr;
+    const std::int32_t* previousClose = nullptr;
+    void* formatter = nullptr;
+    const std::string* dateText = nullptr;
+    const std::uint8_t* promptBytes = nullptr;
+};
+// What lParam of 0x64 points at; the kind records of 0x65 / 0x74CF / 0x66-0x68 use kind alone.
+struct FormulaSignalRecord {
+    std::int32_t kind = 0;
+    FormulaSignal* signal = nullptr;
+};
+// Channel of a signal kind for the indicator data (0 for none).
+int SignalChannelOf(std::int32_t kind);
+// The info pop-up line of a signal; empty for a kind without one.
+std::string FormatSignalLine(const FormulaSignal& signal, int hour, int minute, int second);
+
+// The neighbouring services the requests call. The program's own answer does the least the
+// tree has; tests install recorders.
+class FormulaRequestServices {
+public:
+    virtual ~FormulaRequestServices() = default;
+    // The calculation of the charts' technical analysis.
+    virtual int CheckCalcRequest();
+    virtual void CalcPauseCheck() {}
+    virtual int StartAlarmCalc(void* alarmSet) { return -1; }
+    virtual void AlarmPauseCheck() {}
+    virtual int RunTradeTestStock(void* record) { return 101; }
+    virtual int GetMarketUnit(std::uint16_t market);
+    // The stock list of a range entry of the stock-list provider (markets and categories).
+    // The program's answer asks the stock-list provider for the market or category word.
+    virtual void AppendAreaStocks(const StockArea& area, std::vector<StockUserInfo*>& out);
+    // Block dialogs: the manager returns IDOK (1) or not and the chosen block.
+    virtual int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen) { return 0; }
+    virtual void ShowStockRangeDialog(plat::Window* parent) {}
+    // The library's request kinds 0x9A0 / 0x9C0 of a signal: 1 when it takes them.
+    virtual int OpenSignalRequest(int kind, plat::WindowId frame, void* record) { return 0; }
+    // Local data of the formula calculation.
+    virtual void* LocalBars(void* record) { return nullptr; }
+    virtual const void* FinanceData(const CodeInfo* code);
+    virtual const void* ExRights(const CodeInfo* code) { return nullptr; }
+    virtual const void* GetStockFinanceSummary(const CodeInfo* code) { return nullptr; }
+    virtual const void* RealTimeRecord(const StockUserInfo* stock, int channel) { return nullptr; }
+    // The info pop-up of signals; false when there is none.
+    virtual bool ShowSignalPrompt(const std::string& line, const FormulaSignal& signal) { return false; }
+    // Report runs: the report frame (view type 26024) and the grid of its report page.
+    virtual CKtChildFrame* OpenReportFrame() { return nullptr; }
+    virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }
+    virtual void ReleasePhaseSortState() {}
+    // The report frame's inner report page opens the page kind of the record; false without one.
+    virtual bool OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record) { return false; }
+    // The price-alert settings sheet of the trading link (made on first use, kept).
+    virtual plat::WindowId CreatePriceAlertSettings(plat::WindowId list) { return 0; }
+    // The quote subscription of the watched instruments.
+    virtual void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) {}
+    // The block-definition section names (empty name) or a section's keys.
+    virtual std::vector<std::string> BlockSectionKeys(const std::string& section);
+};
+FormulaRequestServices& GetFormulaRequestServices();
+void SetFormulaRequestServicesForTests(FormulaRequestServices* services);
+
+// Installs the block writer's hooks: a change notice is 0x2D to the current child frame, the
+// active view's instruments those of the active page.
+void InstallBlockFrameHooks();
+
+// A range above this many instruments goes out as several quote requests.
+inline constexpr std::size_t kMaxQuoteRequestCodes = 4093;
+inline constexpr int kReportViewType = 26024;
+inline constexpr std::int32_t kPhaseReportPageKind = 136;
+inline constexpr std::size_t kPhaseReportCodeAt = 8;
+inline constexpr std::uint32_t kCmdAlarmManager = 29869;
+
+inline constexpr const char* kTextNoRangeSelect = "股票范围里没有股票列表，不能选股！";
+inline constexpr const char* kTextNoRangeUpdate = "股票范围里没有股票列表，不能更新行情数据！";
+inline constexpr const char* kTextRunning = "进行中...";
+inline constexpr const char* kTextRunProgress = "进行中: %i / %i";
+inline constexpr const char* kTextPrepare = "准备...";
+inline constexpr const char* kTextTerminate = "终止...";
+inline constexpr const char* kTextStockCalc = "单股计算...";
+inline constexpr const char* kTextBlockCalc = "板块统计...";
+inline constexpr const char* kTextImport = "导入中: %d%%...";
+inline constexpr const char* kTextAlertSettings = "预警设置";
+inline constexpr int kRunKindScreening = 6;
+inline constexpr int kRunKindMain = 3;
+inline constexpr int kBlockProgressKind = 4;
+inline constexpr int kBlockManagerPickMode = 0x40;
+
+// The groups of the dispatcher: true when the code is theirs, with its answer.
+bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
+bool OnBlockStatRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
+bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
+// Shows the screening progress dialog (made, reused or replaced) with its running text and kind.
+CProgressDlg* ShowRunProgress(CKtChildFrame& frame, int kind);
+// The quote requests of a stock list: at most kMaxQuoteRequestCodes codes each.
+std::vector<std::vector<StockUserInfo*>> SplitQuoteList(const std::vector<StockUserInfo*>& list);
+inline constexpr int kResultGridId = 1001;
+inline constexpr std::uint32_t kResultGridStyle = 0x50810000;
+// From a report grid's calculation thread: the progress goes to the frame as a posted
+// "Compile Data" 0x11 with its own record, so the dialog is only touched on the UI thread.
+bool PostRunProgress(plat::WindowId frame, std::int32_t total, std::int32_t done);

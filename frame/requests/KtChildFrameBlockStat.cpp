@@ -1,0 +1,212 @@
+// Block statistics of the formula library: the block types with their blocks and instruments,
+// the stock list of a type, the values handed over per instrument and the progress dialog.
+#include "frame/requests/FormulaRequests.h"
+
+#include "common/blocks/BlockFiles.h"
+#include "dialogs/ProgressDlg.h"
+#include "frame/KtChildFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace blockstat_local {
+
+std::unique_ptr<BlockInfo> MakeBlock(const std::string& name)
+{
+    auto block = std::make_unique<BlockInfo>();
+    block->name = name;
+    std::vector<StockUserInfo*> read;
+    ReadBlockFile(&read, name, 0, nullptr, nullptr);
+    block->stocks = std::move(read);
+    return block;
+}
+
+// The type at the index, null outside the list.
+BlockTypeInfo* TypeAt(std::intptr_t index)
+{
+    BlockStatState& s = GetBlockStatState();
+    if (!s.types || index < 0 || std::size_t(index) >= s.types->size()) return nullptr;
+    return (*s.types)[std::size_t(index)].get();
+}
+
+void SendToAnalysis(std::uintptr_t w, std::intptr_t l)
+{
+    const plat::WindowId window = GetCompileWindows().blockAnalysis;
+    if (window) SendCompileDataTo(window, w, l);
+}
+
+void BuildTypes()
+{
+    BlockStatState& s = GetBlockStatState();
+    std::vector<std::string> names;
+    EnumBlocks(0xF3, &names);
+    s.types = std::make_unique<BlockTypeList>();
+    auto all = std::make_unique<BlockTypeInfo>();
+    all->name = kAllBlocksType;
+    for (const std::string& name : names) all->blocks.push_back(MakeBlock(name));
+    s.types->push_back(std::move(all));
+    for (const std::string& section : GetFormulaRequestServices().BlockSectionKeys({})) {
+        auto type = std::make_unique<BlockTypeInfo>();
+        type->name = section;
+        s.types->push_back(std::move(type));
+    }
+    SendToAnalysis(0, reinterpret_cast<std::intptr_t>(s.types.get()));
+}
+
+void FillType(std::intptr_t index)
+{
+    BlockTypeInfo* type = TypeAt(index);
+    if (!type) return;
+    for (const std::string& name : GetFormulaRequestServices().BlockSectionKeys(type->name))
+        type->blocks.push_back(MakeBlock(name));
+    SendToAnalysis(2, index);
+}
+
+void PrepareType(CKtChildFrame& frame, std::intptr_t index)
+{
+    const std::string prepare = kTextPrepare;
+    frame.OnCompileData(compile::kBlockProgressDialog, reinterpret_cast<std::intptr_t>(&prepare));
+    BlockStatState& s = GetBlockStatState();
+    BlockTypeInfo* type = TypeAt(index);
+    if (!type) return;
+    s.current = int(index);
+    if (!s.range) s.range = std::make_unique<std::vector<std::unique_ptr<StockArea>>>();
+    s.range->clear();
+    s.rangeView.clear();
+    for (const auto& block : type->blocks) {
+        auto area = std::make_unique<StockArea>();
+        area->name = block->name;
+        area->id = kBlockStockArea;
+        s.rangeView.push_back(area.get());
+        s.range->push_back(std::move(area));
+    }
+    BuildStockRange(&s.rangeView);
+    if (type->blocks.empty()) return;
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    type->stocks = c.stocks;
+    type->results.clear();
+    type->otherData.clear();
+    RefreshCalcPointers();
+    c.target = frame.id();
+}
+
+void StockResult(CKtChildFrame& frame, const BlockStockResult* record)
+{
+    BlockTypeInfo* type = TypeAt(GetBlockStatState().current);
+    if (!record || !type) return;
+    const std::int32_t n = std::int32_t(type->stocks.size());
+    if (record->index > n) {
+        SendToAnalysis(1, GetBlockStatState().current);
+        return;
+    }
+    // A type without instruments cannot give a share, and an empty list has no last value.
+    if (n == 0 || !record->values || record->values->empty()) return;
+    const std::vector<double>& values = *record->values;
+    type->results.push_back(std::make_unique<BlockCalcRet>(values.begin(), values.end() - 1));
+    auto other = std::make_unique<BlockOtherData>();
+    other->value = values.back();
+    type->otherData.push_back(std::move(other));
+    frame.OnCompileData(compile::kBlockProgress, std::intptr_t(record->index) * 100 / n);
+}
+
+void Progress(std::intptr_t step)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    CProgressDlg* dialog = LiveProgress(w.blockProgress, w.blockProgressSlot);
+    if (!dialog) {
+        GetFormulaRequestServices().CalcPauseCheck();
+        SendToAnalysis(3, 0);
+        return;
+    }
+    if (step < 100) {
+        dialog->SetStatusText(kTextStockCalc);
+        dialog->SetProgressPos(double(step) / 100.0);
+    } else {
+        dialog->SetStatusText(kTextBlockCalc);
+        dialog->SetProgressPos(double(step - 100) / 100.0);
+    }
+}
+
+void ProgressDialog(const std::string* text)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    if (!text) {
+        if (w.blockProgress) w.blockProgress->SetStatusText(kTextTerminate);
+        w.blockProgress.reset();
+        w.blockProgressSlot = nullptr;
+        return;
+    }
+    CProgressDlg* dialog = LiveProgress(w.blockProgress, w.blockProgressSlot);
+    if (!dialog) {
+        w.blockProgress.reset();
+        w.blockProgressSlot = nullptr;
+        auto made = std::make_unique<CProgressDlg>(plat::Window::fromId(w.blockAnalysis), &w.blockProgressSlot);
+        if (!made->Create()) return;
+        w.blockProgress = std::move(made);
+        dialog = w.blockProgress.get();
+    }
+    dialog->SetStatusText(*text);
+    dialog->m_nMode = kBlockProgressKind;
+    dialog->show(plat::SW_SHOW);
+}
+
+void ImportProgress(std::intptr_t percent)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    CProgressDlg* dialog = LiveProgress(w.blockProgress, w.blockProgressSlot);
+    if (!dialog) return;
+    const int p = int(std::clamp<std::intptr_t>(percent, 0, 100));
+    char text[64];
+    std::snprintf(text, sizeof text, kTextImport, p);
+    dialog->SetStatusText(text);
+    dialog->SetProgressPos(p / 100.0);
+}
+
+void Release()
+{
+    BlockStatState& s = GetBlockStatState();
+    s.types.reset();
+    GetCompileWindows().blockAnalysis = 0;
+    s.range.reset();
+    s.rangeView.clear();
+}
+
+} // namespace blockstat_local
+
+bool OnBlockStatRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer)
+{
+    using namespace blockstat_local;
+    using namespace compile;
+    answer = 0;
+    switch (code) {
+    case kRegisterBlockAnalysis: {
+        auto* window = reinterpret_cast<plat::Window*>(l);
+        GetCompileWindows().blockAnalysis = window ? window->id() : 0;
+        return true;
+    }
+    case kBlockTypes:
+        if (l == 0) BuildTypes();
+        else FillType(l);
+        return true;
+    case kBlockPrepare:
+        PrepareType(frame, l);
+        return true;
+    case kBlockStockResult:
+        StockResult(frame, reinterpret_cast<const BlockStockResult*>(l));
+        return true;
+    case kBlockProgress:
+        Progress(l);
+        return true;
+    case kBlockProgressDialog:
+        ProgressDialog(reinterpret_cast<const std::string*>(l));
+        return true;
+    case kImportProgress:
+        ImportProgress(l);
+        return true;
+    case kBlockRelease:
+        Release();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,265 @@
+// Screening and report runs: the stock list, the request and target of a run, the shared
+// screening progress dialog, the quote update of a range and the screening result grid.
+#include "frame/requests/FormulaRequests.h"
+
+#include "chart/objects/KtRequest.h"
+#include "quote/GridTableInfo.h"
+#include "quote/pages/GridSelStockResult.h"
+#include "dialogs/ProgressDlg.h"
+#include "app/mainframe/FrameMessages.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "frame/KtChildFrame.h"
+#include "view/ViewCutPage.h"
+#include "info/WindowPlacement.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Messages.h"
+#include "quote/QuoteListRequest.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace selstockrun_local {
+
+// BuildStockRange, the request and the shared pointers; 1 when the calculation takes the run.
+int PrepareCalcRun(SelStockRequest* request, bool fillRange = true)
+{
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    if (fillRange) BuildStockRange(request ? request->areas : nullptr);
+    c.request = request;
+    RefreshCalcPointers();
+    return GetFormulaRequestServices().CheckCalcRequest();
+}
+
+void CloseRunProgress()
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    w.runProgress.reset();
+    w.runProgressSlot = nullptr;
+}
+
+std::intptr_t ScreeningRun(CKtChildFrame& frame, std::uintptr_t code, SelStockRequest* request)
+{
+    if (!request) return 0;
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    c.target = GetCompileWindows().selDialog;
+    BuildStockRange(request->areas);
+    if (c.stocks.empty()) {
+        if (!(request->flags & formula::kSelQuietRefusal))
+            plat::messageBox(&frame, kTextNoRangeSelect, "", plat::MB_OK);
+        return 0;
+    }
+    if (PrepareCalcRun(request, false) != 1) return 0;
+    if (code != formula::kRequestSelStock) ShowRunProgress(frame, kRunKindScreening);
+    return 1;
+}
+
+std::intptr_t QuoteUpdate(CKtChildFrame& frame, SelStockRequest* request)
+{
+    if (!request) return 0;
+    BuildStockRange(request->areas);
+    const std::vector<StockUserInfo*>& stocks = GetFormulaCalcContext().stocks;
+    if (stocks.empty()) {
+        plat::messageBox(&frame, kTextNoRangeUpdate, "", plat::MB_OK);
+        return 0;
+    }
+    const std::uint8_t serial = NextRequestSerial(1);
+    for (const auto& part : SplitQuoteList(stocks)) {
+        std::uint16_t length = 0;
+        auto buffer = BuildQuoteListRequest(part, serial, &length, GetCompileWindows().selDialog, nullptr);
+        if (buffer && std::int16_t(length) > 0) frame.PostRequest(buffer.get(), length, 2, 0);
+    }
+    return 1;
+}
+
+std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l)
+{
+    FormulaRequestServices& services = GetFormulaRequestServices();
+    CKtChildFrame* target = &frame;
+    plat::WindowId grid = services.ReportGridOf(target);
+    if (!grid) {
+        frame.send(plat::WM_COMMAND, plat::WParam(code), 0);
+        target = services.OpenReportFrame();
+        if (!target) return 0;
+        grid = services.ReportGridOf(target);
+        if (!grid) return 0;
+    }
+    GetFormulaCalcContext().target = grid;
+    auto* request = reinterpret_cast<SelStockRequest*>(SendCompileDataTo(grid, code, l));
+    if (!request) return 0;
+    if (PrepareCalcRun(request) != 1) return 0;
+    ShowRunProgress(frame, kRunKindScreening);
+    return 1;
+}
+
+std::intptr_t PhaseSort(CKtChildFrame& frame, const PhaseSortRecord* record)
+{
+    CViewCutPage* oldPage = frame.GetActivePage();
+    if (!oldPage || !record) return 0;
+    FormulaRequestServices& services = GetFormulaRequestServices();
+    CKtChildFrame* report = services.OpenReportFrame();
+    if (!report) return 0;
+    formula::FormulaParamInfo page;
+    if (const formula::FormulaParamInfo* current = oldPage->GetCurrentCodeInfo()) page = *current;
+    // The phase reports' page kind, and the report code over the record's third word.
+    page.first = kPhaseReportPageKind;
+    std::memcpy(reinterpret_cast<std::uint8_t*>(&page) + kPhaseReportCodeAt, &record->reportCode,
+                sizeof record->reportCode);
+    if (!services.OpenPhaseReportPage(report, page)) return 0;
+    report->activate();
+    if (const plat::WindowId grid = services.ReportGridOf(report))
+        SendCompileDataTo(grid, std::uintptr_t(record->reportCode), reinterpret_cast<std::intptr_t>(record));
+    return 0;
+}
+
+std::intptr_t MainRun(CKtChildFrame& frame, SelStockRequest* request)
+{
+    if (!request) return frame.OnCompileData(compile::kRunClose, 0);
+    BuildStockRange(request->areas);
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    c.request = request;
+    RefreshCalcPointers();
+    c.target = frame.id();
+    if (GetFormulaRequestServices().CheckCalcRequest() != 1) {
+        frame.OnCompileData(compile::kRunClose, 0);
+        return 0;
+    }
+    ShowRunProgress(frame, kRunKindMain);
+    return 1;
+}
+
+void RunProgress(const RunProgressRecord* record)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    CProgressDlg* dialog = LiveProgress(w.runProgress, w.runProgressSlot);
+    if (!dialog || !record || record->total == 0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, kTextRunProgress, record->done, record->total);
+    dialog->SetStatusText(text);
+    dialog->SetProgressPos(double(record->done) / double(record->total));
+}
+
+std::intptr_t StopRun()
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    CProgressDlg* dialog = LiveProgress(w.runProgress, w.runProgressSlot);
+    if (!dialog) return 0;
+    // Closed without asking: the task flag goes first.
+    dialog->m_pTaskFlag = nullptr;
+    dialog->m_nMode = 0;
+    dialog->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    return 1;
+}
+
+void CreateResultGrid(plat::Window* host)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    if (!w.selDialog || !plat::isWindow(w.selDialog) || !host) return;
+    auto grid = std::make_unique<CGridSelStockResult>();
+    if (!grid->Create(plat::Rect{}, host, kResultGridId, kResultGridStyle)) return;
+    if (plat::Window* dialog = plat::Window::fromId(w.selDialog)) grid->moveWindow(dialog->clientRect());
+    GridTableInfo info;
+    grid->SetupTable(&info);
+    CGridSelStockResult::SetBlockDialogRunner([](int mode, plat::Window* parent) {
+        return GetFormulaRequestServices().ShowBlockManager(mode, parent, nullptr);
+    });
+    w.resultGrid = std::move(grid);
+}
+
+} // namespace selstockrun_local
+
+std::vector<std::vector<StockUserInfo*>> SplitQuoteList(const std::vector<StockUserInfo*>& list)
+{
+    std::vector<std::vector<StockUserInfo*>> parts;
+    for (std::size_t at = 0; at < list.size(); at += kMaxQuoteRequestCodes) {
+        const std::size_t end = std::min(list.size(), at + kMaxQuoteRequestCodes);
+        parts.emplace_back(list.begin() + std::ptrdiff_t(at), list.begin() + std::ptrdiff_t(end));
+    }
+    return parts;
+}
+
+CProgressDlg* ShowRunProgress(CKtChildFrame& frame, int kind)
+{
+    CompileWindowRegistry& w = GetCompileWindows();
+    CProgressDlg* dialog = LiveProgress(w.runProgress, w.runProgressSlot);
+    if (!dialog) {
+        w.runProgress.reset();
+        w.runProgressSlot = nullptr;
+        auto made = std::make_unique<CProgressDlg>(&frame, &w.runProgressSlot);
+        if (!made->Create()) return nullptr;
+        w.runProgress = std::move(made);
+        dialog = w.runProgress.get();
+        PlaceWindowByMainFrame(dialog, kPlaceCentreOnMain);
+        dialog->show(plat::SW_SHOW);
+    }
+    dialog->SetStatusText(kTextRunning);
+    dialog->m_nMode = kind;
+    return dialog;
+}
+
+bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer)
+{
+    using namespace selstockrun_local;
+    using namespace compile;
+    auto* request = reinterpret_cast<SelStockRequest*>(l);
+    CompileWindowRegistry& w = GetCompileWindows();
+    answer = 0;
+    if (IsScreeningCode(code)) {
+        answer = ScreeningRun(frame, code, request);
+        return true;
+    }
+    if (IsReportCode(code)) {
+        answer = ReportRun(frame, code, l);
+        return true;
+    }
+    switch (code) {
+    case kQuoteUpdate:
+        answer = QuoteUpdate(frame, request);
+        return true;
+    case kPhaseSort:
+        answer = PhaseSort(frame, reinterpret_cast<const PhaseSortRecord*>(l));
+        return true;
+    case kMainRun:
+        answer = MainRun(frame, request);
+        return true;
+    case kRunProgress:
+        RunProgress(reinterpret_cast<const RunProgressRecord*>(l));
+        return true;
+    case kRunClose:
+        CloseRunProgress();
+        GetFormulaRequestServices().ReleasePhaseSortState();
+        return true;
+    case kToSelDialog:
+        SendCompileDataTo(w.selDialog, kToSelDialog, l);
+        return true;
+    case kSelEnd:
+        SendCompileDataTo(w.selDialog, kSelEnd, 0);
+        CloseRunProgress();
+        return true;
+    case kCalcPause:
+        GetFormulaRequestServices().CalcPauseCheck();
+        return true;
+    case kStopRun:
+        answer = StopRun();
+        return true;
+    case kResultGrid:
+        CreateResultGrid(reinterpret_cast<plat::Window*>(l));
+        return true;
+    case kResultClear:
+        if (w.resultGrid) w.resultGrid->DeleteNonFixedRows();
+        return true;
+    case kResultToBlock:
+        if (w.resultGrid) w.resultGrid->OnAddToBlock();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PostRunProgress(plat::WindowId frame, std::int32_t total, std::int32_t done)
+{
+    auto record = std::make_unique<RunProgressRecord>();
+    record->total = total;
+    record->done = done;
+    return plat::postMessage(frame, plat::registerMessage(kMsgCompileData), compile::kRunProgress, std::move(record));
+}

@@ -1,0 +1,36 @@
+// Showing one information item of an instrument: in the single info-browser window or, when
+// asked, in a child frame's info view.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "data/instruments/CodeInfo.h"
+#include "info/InfoIndexSubList.h"
+#include "platform/ui/Messages.h"
+
+// What a caller asks the browser to show.
+struct InfoBrowserRequest {
+    plat::WindowId owner = 0;
+    std::string pathKey;  // the path-key template of the ini file ("%s分时资讯路径")
+    const InfoIndexSubList::Item* item = nullptr;  // not owned
+    CodeInfo code;
+    const InfoIndexSubList* list = nullptr;  // not owned
+    std::string texts[3];
+    std::string iniFile;
+    int mode = 0;
+};
+
+// The browser window that shows the requests; until one is installed the requests are only
+// kept (the last one), so nothing opens.
+using InfoBrowserHandler = std::function<bool(const InfoBrowserRequest&)>;
+void SetInfoBrowserHandler(InfoBrowserHandler handler);
+const InfoBrowserRequest* LastInfoBrowserRequest();
+int InfoBrowserRequestCount();
+
+// True when a browser took the request.
+bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const InfoIndexSubList::Item* item,
+                     const CodeInfo* code,
+                     const InfoIndexSubList* list, const std::string& text1, const std::string& text2,
+                     const std::string& text3, const std::string& iniFile, int mode);

@@ -1,0 +1,258 @@
+// The intraday page's multi-day display: the day count and its setting, the merge of history
+// days, the trimming when the count shrinks, the visible range and the trading dates.
+#include "chart/intraday/CutStockTrend.h"
+
+#include <gtest/gtest.h>
+
+#include "chart/DrawBitBut.h"
+#include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/TrendPageTestSupport.h"
+#include "common/DateHelpers.h"
+#include "data/instruments/BourseRegistry.h"
+#include "platform/base/Time.h"
+
+namespace stocktrendmultidaytest_local {
+
+using namespace trendpagetest;
+
+class TrendDays : public TrendPageFixture {
+protected:
+    void WriteDays(const std::string& file, const std::string& value)
+    {
+        std::ofstream(file) << "[多日分时]\n多日分时参数=" << value << "\n";
+    }
+    // A multi-day page of `days` earlier days, each merged as a whole day at 11000 + its number.
+    std::unique_ptr<KeyPage> DaysPage(int days)
+    {
+        auto page = Page(Stock(0x1101, "600000"));
+        page->OnKeyDown(18, CCutStockTrend::kCommandDaysBase + std::uint32_t(days), 0);
+        SentRequests();
+        for (int d = 0; d < days; ++d) {
+            const auto answer = HistoryDay(page->GetHandle(), page->GetStock()->key, 20231220 + d, 11000 + d, 240);
+            page->MergeHistoryDay(answer.data(), int(answer.size()));
+        }
+        return page;
+    }
+    static std::int32_t PriceAt(const CCutStockTrend& page, int i) { return page.Minutes()[std::size_t(i)].price; }
+};
+
+TEST_F(TrendDays, ChoosingFiveDaysWritesFourAndAsksTheEarlierDays)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    sender.sent.clear();
+    EXPECT_FALSE(page->OnKeyDown(18, 29940, 0));  // "最近5日\tAlt+5"
+    EXPECT_EQ(ReadDaysSetting(), 4);
+    EXPECT_EQ(page->GetDays() + 1, 5);
+    EXPECT_TRUE(page->IsMultiDay());
+    const auto sent = SentRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    std::vector<std::int32_t> days;
+    for (const auto& part : SubRequests(sent[0]))
+        if (charttest::U16At(part, 0) == 0x0304 && part.size() == 40)
+            days.push_back(std::int32_t(charttest::U32At(part, 28)));
+    ASSERT_GE(days.size(), 4u);
+    EXPECT_EQ(days[0], 0) << "the current day first";
+    EXPECT_EQ(days[1], ~0);
+    // One day more once the trading day is over (the fixture's day is long past).
+    EXPECT_EQ(days.back(), page->IsAfterTradingDay() ? ~4 : ~3);
+    EXPECT_TRUE(page->OnCommand(CCutStockTrend::kCommandOneDay, 0));  // "当日分时"
+    EXPECT_EQ(ReadDaysSetting(), 0);
+    EXPECT_FALSE(page->IsMultiDay());
+}
+
+TEST_F(TrendDays, HistoryDaysAreMergedInFrontOfTheCurrentDayByDate)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    page->OnKeyDown(18, 29939, 0);  // four days: three earlier ones
+    ASSERT_EQ(page->GetDays(), 3);
+    const CodeInfo code = page->GetStock()->key;
+    const std::int32_t dates[] = {20231229, 20231227, 20231228};  // out of order
+    for (std::int32_t date : dates) {
+        const auto answer = HistoryDay(page->GetHandle(), code, date, date % 100 * 100, 240);
+        page->MergeHistoryDay(answer.data(), int(answer.size()));
+    }
+    ASSERT_EQ(page->GetHistoryDayCount(), 3);
+    EXPECT_EQ(page->HistoryDay(0)->date, 20231227);
+    EXPECT_EQ(page->HistoryDay(1)->date, 20231228);
+    EXPECT_EQ(page->HistoryDay(2)->date, 20231229);
+    ASSERT_EQ(page->GetMinuteCount(), 4 * 240);
+    for (int day = 0; day < 3; ++day) {
+        EXPECT_EQ(PriceAt(*page, day * 240), (27 + day) * 100) << "day " << day;
+        EXPECT_EQ(PriceAt(*page, day * 240 + 239), (27 + day) * 100) << "day " << day;
+    }
+    EXPECT_EQ(page->Volumes()[1], 100) << "minute volumes from the cumulative ones";
+    // The same day again only refreshes its head.
+    auto again = HistoryDay(page->GetHandle(), code, 20231228, 1, 240, 4321);
+    page->MergeHistoryDay(again.data(), int(again.size()));
+    EXPECT_EQ(page->GetHistoryDayCount(), 3);
+    EXPECT_EQ(page->GetMinuteCount(), 4 * 240);
+    EXPECT_EQ(PriceAt(*page, 240), 2800);
+    std::int32_t open = 0;
+    std::memcpy(&open, page->HistoryDay(1)->quote.data(), 4);
+    EXPECT_EQ(open, 4321);
+    // A fourth earlier day drops the oldest.
+    auto older = HistoryDay(page->GetHandle(), code, 20231226, 2600, 240);
+    page->MergeHistoryDay(older.data(), int(older.size()));
+    EXPECT_EQ(page->GetHistoryDayCount(), 3);
+    EXPECT_EQ(page->GetMinuteCount(), 4 * 240);
+    // A claimed count beyond the answer reads only its whole items.
+    auto cut = HistoryDay(page->GetHandle(), code, 20231225, 2500, 10);
+    Put16(cut, 136, 500);
+    page->MergeHistoryDay(cut.data(), int(cut.size()));
+    EXPECT_EQ(page->GetMinuteCount(), 4 * 240);
+}
+
+TEST_F(TrendDays, GoingFromFiveDaysToThreeCutsTheOldestDaysWithoutARequest)
+{
+    auto page = DaysPage(4);
+    ASSERT_EQ(page->GetHistoryDayCount(), 4);
+    ASSERT_EQ(page->GetMinuteCount(), 5 * 240);
+    const int filled = page->GetFilled();
+    sender.sent.clear();
+    EXPECT_FALSE(page->OnKeyDown(plat::VK_UP, 0, 0));
+    EXPECT_FALSE(page->OnKeyDown(plat::VK_UP, 0, 0));
+    EXPECT_EQ(page->GetDays(), 2);
+    EXPECT_EQ(page->GetHistoryDayCount(), 2);
+    EXPECT_EQ(page->HistoryDay(0)->date, 20231222);
+    EXPECT_EQ(page->GetMinuteCount(), 3 * 240);
+    EXPECT_EQ(page->GetFilled(), filled - 2 * 240);
+    EXPECT_EQ(PriceAt(*page, 0), 11002) << "the third day is first now";
+    EXPECT_EQ(int(page->Volumes().size()), 3 * 240);
+    EXPECT_EQ(int(page->Holdings().size()), 3 * 240);
+    EXPECT_EQ(page->GetTrendFigure()->GetDataCount(), 3 * 240);
+    EXPECT_TRUE(SentRequests().empty());
+}
+
+TEST_F(TrendDays, TheSettingAcceptsOneToTenDays)
+{
+    struct Case {
+        const char* stored;
+        bool multi;
+        int days;
+    };
+    const Case cases[] = {{"10", true, 10}, {"1", true, 1}, {"11", false, 0}, {"0", false, 0}, {"-3", false, 0}};
+    for (const Case& c : cases) {
+        auto page = Page(Stock(0x1101, "600000"));
+        WriteDays(GetUserSettingIniPath(), c.stored);
+        page->ReadMultiDaySetting();
+        EXPECT_EQ(page->IsMultiDay(), c.multi) << c.stored;
+        EXPECT_EQ(page->GetDays(), c.days) << c.stored;
+    }
+    // Nothing in either file: a single day.
+    std::ofstream(GetUserSettingIniPath()) << "";
+    auto page = Page(Stock(0x1101, "600000"));
+    page->ReadMultiDaySetting();
+    EXPECT_FALSE(page->IsMultiDay());
+    // The main profile stands in for the user file (which the single day wrote "0" into).
+    std::ofstream(GetUserSettingIniPath()) << "";
+    WriteDays(GetUserDataPath(kFolderSetting) + "Brannock.ini", "3");
+    page->ReadMultiDaySetting();
+    EXPECT_EQ(page->GetDays(), 3);
+}
+
+TEST_F(TrendDays, AStoredMinusOneTakesTheMainProfilesValue)
+{
+    WriteDays(GetUserSettingIniPath(), "-1");
+    WriteDays(GetUserDataPath(kFolderSetting) + "Brannock.ini", "3");
+    auto page = Page(Stock(0x1101, "600000"));
+    EXPECT_TRUE(page->IsMultiDaySettingStale());
+    EXPECT_EQ(ReadDaysSetting(), 3);
+    auto three = DaysPage(3);
+    EXPECT_FALSE(three->IsMultiDaySettingStale()) << "three days held, three stored";
+}
+
+TEST_F(TrendDays, WeekendMarketsTradeOnTheNextDay)
+{
+    using instrtest::WireMarket;
+    ASSERT_NE(instrtest::Load(WireMarket("夜盘", 0x5900, 20240105, 1, {{"外盘", 0x5901, 1, 0, 1000}},
+                                         {{"美原油", 0x5901, "CL00", 7000, 0}})),
+              nullptr);
+    auto page = Page(Stock(0x1101, "600000"));
+    struct Case {
+        std::int32_t bourse;
+        std::int32_t trading;
+    };
+    const Case cases[] = {{20240105, 20240108}, {20240104, 20240105}, {20231231, 20240101}};
+    CKtBourseInfo* bourse = FindBourseOfMarket(0x5901);
+    ASSERT_NE(bourse, nullptr);
+    for (const Case& c : cases) {
+        bourse->record().date = c.bourse;
+        EXPECT_EQ(page->GetTradingDate(Stock(0x5901, "CL00")), c.trading) << c.bourse;
+    }
+    EXPECT_EQ(page->GetTradingDate(), kDate) << "a stock market trades on its bourse date";
+}
+
+TEST_F(TrendDays, TheTradingDayIsOverJustAfterItsLastMinuteInMarketTime)
+{
+    const MarketDateTime now = MarketTimeToParts(MarketTimeNow());
+    const int today = now.year * 10000 + now.month * 100 + now.day;
+    CKtBourseInfo* futures = FindBourseOfMarket(0x4102);
+    ASSERT_NE(futures, nullptr);
+    futures->record().date = plat::addDays(today, -1);
+    auto yesterday = Page(Stock(0x4102, "IF02"));
+    EXPECT_TRUE(yesterday->IsAfterTradingDay());
+    futures->record().date = today;
+    auto current = Page(Stock(0x4102, "IF02"));
+    ASSERT_GT(current->GetDayEnd(), MarketTimeNow());
+    EXPECT_LE(current->GetDayEnd() - MarketTimeNow(), 86400) << "today's end in market time, not the machine's";
+    EXPECT_FALSE(current->IsAfterTradingDay());
+}
+
+TEST_F(TrendDays, AHeadBlockSetsTheDayOfADatedPage)
+{
+    auto page = Page(Stock(0x1101, "600000"), 0x804000);
+    std::vector<std::uint8_t> block(124, 0);
+    Put32(block, 0, 20231228);
+    Put32(block, 4, 9900);
+    Put32(block, 8, 10100);
+    Put16(block, 120, 240);
+    page->SetDayHead(block.data());
+    EXPECT_EQ(page->Head().date, 20231228) << "kept although preparing the day resets compact pages";
+    EXPECT_EQ(page->Head().prevClose, 9900);
+    EXPECT_EQ(page->GetCaption(), CCutStockTrend::FormatDayCaption(20231228));
+    page->SetDayHead(nullptr);
+    EXPECT_EQ(page->Head().date, kDate);
+}
+
+TEST_F(TrendDays, TheVisibleRangeStartsWithTheWholeDay)
+{
+    auto page = Page(Stock(0x1101, "600000"));
+    EXPECT_EQ(page->GetRangeStep(), 0);
+    EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 240);
+    page->ResetVisibleRange(1, &pageView);
+    EXPECT_EQ(page->GetRangeStep(), 1);
+    EXPECT_EQ(page->GetTrendFigure()->GetVisibleCount(), 210) << "one 30-minute page less";
+    page->ResetVisibleRange(100, &pageView);
+    EXPECT_EQ(page->GetRangeStep(), 1) << "no step beyond the day";
+}
+
+TEST_F(TrendDays, TheSmallHelpersAroundTheDayList)
+{
+    EnsureButtonPictures();  // the program's own button pictures, as written at start-up
+    auto page = DaysPage(2);
+    ASSERT_TRUE(page->IsMultiDay());
+    page->ClearMultiDay();
+    EXPECT_FALSE(page->IsMultiDay());
+    EXPECT_EQ(page->GetDays(), 0);
+    EXPECT_EQ(page->GetHistoryDayCount(), 0);
+
+    const int labels = page->UpperButtons().GetLabelCount();
+    page->AddLeftViewButton();
+    EXPECT_EQ(page->UpperButtons().GetLabelCount(), labels + 1);
+
+    EXPECT_FALSE(page->IsMarketDayOver());
+    FindBourseOfMarket(0x1101)->record().types[1].minuteBase = 240;
+    EXPECT_TRUE(page->IsMarketDayOver()) << "every trading minute has passed";
+
+    auto linked = Page(Stock(0x1101, "600004"));
+    page->SetLinkedPages({linked.get()});
+    pageView.invalidations.clear();
+    page->RedrawLinkedPages(0);
+    EXPECT_TRUE(pageView.invalidations.empty());
+    page->RedrawLinkedPages(1);
+    ASSERT_EQ(pageView.invalidations.size(), 2u);
+    EXPECT_EQ(pageView.invalidations[0].object, linked->GetTrendFigure());
+    EXPECT_EQ(pageView.invalidations[1].object, linked->GetVolumeFigure());
+}
+
+} // namespace stocktrendmultidaytest_local

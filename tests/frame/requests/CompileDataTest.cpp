@@ -1,0 +1,1007 @@
+// "Compile Data" at the child frame: the dispatcher's table, the data and block services, value
+// copies, screening and report runs, block statistics, alarms and signal notifications.
+#include "frame/requests/FormulaRequests.h"
+
+#include "app/OpenPromptThread.h"
+#include "app/mainframe/KtStatusWnd.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/PublicData.h"
+#include "common/FolderBuilder.h"
+#include "common/ValueFormat.h"
+#include "data/instruments/MarketTypes.h"
+#include "data/InstrumentTestSupport.h"
+#include "data/comm/HostCallbacks.h"
+#include "data/instruments/BourseRegistry.h"
+#include "data/instruments/StockLookup.h"
+#include "dialogs/DlgHQAlarmList.h"
+#include "dialogs/PriceAlertList.h"
+#include "dialogs/ProgressDlg.h"
+#include "quote/pages/GridSelStockResult.h"
+#include "formula/engine/DoubleValue.h"
+#include "formula/engine/Expression.h"
+#include "frame/FrameServices.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "frame/requests/FrameRequests.h"
+#include "frame/requests/RequestTestSupport.h"
+#include "platform/frame/Sound.h"
+#include "view/pagefile/RequestSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <thread>
+
+namespace compiledatatest_local {
+
+using namespace requesttest;
+
+// A window of the formula library: records every "Compile Data" it gets and answers by code.
+class LibraryWindow : public plat::Window {
+public:
+    struct Got {
+        plat::WParam w;
+        plat::LParam l;
+        std::size_t listSize;
+    };
+    std::vector<Got> got;
+    std::map<plat::WParam, plat::LParam> answers;
+    StockUserInfo* watched = nullptr;
+    // Lists sent with wParam 0 are name lists.
+    bool namesAtZero = false;
+    bool listAtZero = false;
+    std::vector<std::string> names;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg != plat::registerMessage(kMsgCompileData)) return plat::Window::onMessage(msg, w, l);
+        std::size_t size = 0;
+        if (w == 0 && l && namesAtZero) names = *reinterpret_cast<std::vector<std::string>*>(l);
+        else if (w == 0 && l && listAtZero)
+            size = reinterpret_cast<std::vector<void*>*>(l)->size();
+        if (w == 7 && l && watched) reinterpret_cast<std::vector<StockUserInfo*>*>(l)->push_back(watched);
+        got.push_back({w, l, size});
+        auto it = answers.find(w);
+        return it == answers.end() ? 0 : it->second;
+    }
+};
+
+// The neighbouring services with what the tests choose.
+struct FakeServices : FormulaRequestServices {
+    int check = 1;
+    int signalAnswer = 1;
+    std::map<CKtChildFrame*, plat::WindowId> grids;
+    CKtChildFrame* reportFrame = nullptr;
+    int reportOpens = 0;
+    std::vector<std::vector<StockUserInfo*>> subscribed;
+    plat::WindowId settingsSheet = 0;
+    int sheetsMade = 0;
+    std::vector<formula::FormulaParamInfo> phasePages;
+    bool OpenPhaseReportPage(CKtChildFrame*, const formula::FormulaParamInfo& record) override
+    {
+        phasePages.push_back(record);
+        return true;
+    }
+    plat::WindowId CreatePriceAlertSettings(plat::WindowId) override
+    {
+        ++sheetsMade;
+        return settingsSheet;
+    }
+    std::vector<std::pair<int, plat::Window*>> blockDialogs;
+    int blockAnswer = 1;
+    std::string chosenBlock = "Picked";
+    int ShowBlockManager(int mode, plat::Window* parent, std::string* chosen) override
+    {
+        blockDialogs.emplace_back(mode, parent);
+        if (chosen) *chosen = chosenBlock;
+        return blockAnswer;
+    }
+    int CheckCalcRequest() override { return check; }
+    int alarmStart = 1;
+    int alarmPauses = 0;
+    std::vector<void*> tradeTests;
+    int StartAlarmCalc(void*) override { return alarmStart; }
+    void AlarmPauseCheck() override { ++alarmPauses; }
+    int RunTradeTestStock(void* record) override
+    {
+        tradeTests.push_back(record);
+        return 100;
+    }
+    int OpenSignalRequest(int, plat::WindowId, void*) override { return signalAnswer; }
+    CKtChildFrame* OpenReportFrame() override
+    {
+        ++reportOpens;
+        return reportFrame;
+    }
+    plat::WindowId ReportGridOf(CKtChildFrame* frame) override
+    {
+        auto it = grids.find(frame);
+        return it == grids.end() ? 0 : it->second;
+    }
+    void SubscribeWatched(const std::vector<StockUserInfo*>& stocks) override { subscribed.push_back(stocks); }
+};
+
+// A page whose instruments are a fixed list.
+class StocksPage : public RequestPage {
+public:
+    int AddRequestCode(std::vector<StockUserInfo*>* codes, int) override
+    {
+        codes->insert(codes->end(), stocks.begin(), stocks.end());
+        return int(stocks.size());
+    }
+    std::vector<StockUserInfo*> stocks;
+};
+
+std::string CodeOf(int i)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "6%05d", i);
+    return text;
+}
+
+class CompileDataTest : public RequestFrameTest {
+protected:
+    void SetUp() override
+    {
+        RequestFrameTest::SetUp();
+        std::vector<instrtest::WireStock> stocks;
+        for (int i = 0; i < 5000; ++i) stocks.push_back({"股" + std::to_string(i), 0x1101, CodeOf(i), 1000 + i, 0});
+        stocks.push_back({"B股一", 0x1102, "900901", 500, 0});
+        instrtest::WireType index{"指数", 0x1100, 0, 0};
+        instrtest::WireType a{"A股", 0x1101, 5000, 0};
+        instrtest::WireType b{"B股", 0x1102, 1, 5000};
+        b.decimals = 3;
+        b.unit = 1000;
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20051215, 1, {index, a, b}, stocks)), nullptr);
+        std::filesystem::create_directories(BlockFolder());
+        SetFormulaRequestServicesForTests(&services);
+        sink = new plat::RecordingSoundSink;
+        plat::setSoundSink(std::unique_ptr<plat::SoundSink>(sink));
+        SetRequestSwitch(1);
+        boxes.clear();
+    }
+    void TearDown() override
+    {
+        ResetCompileWindows();
+        SetFormulaRequestServicesForTests(nullptr);
+        plat::setSoundSink(nullptr);
+        CloseAllNotices();
+        ClearAllBourses();
+        RequestFrameTest::TearDown();
+    }
+    template <class T>
+    std::intptr_t Ask(std::uintptr_t code, const T* l)
+    {
+        return frame->OnCompileData(code, reinterpret_cast<std::intptr_t>(l));
+    }
+    std::intptr_t Ask(std::uintptr_t code, std::intptr_t l = 0) { return frame->OnCompileData(code, l); }
+    StockUserInfo* Stock(int i) { return FindStockByCodeText(CodeOf(i), 0, 1, false); }
+    void WriteBlock(const std::string& name, int first, int count)
+    {
+        std::vector<CodeInfo> entries;
+        for (int i = first; i < first + count; ++i) entries.push_back(CodeInfo(0x1101, CodeOf(i)));
+        ASSERT_TRUE(plat::writeFileAtomic(BlockFilePath(name), BlockImageOf(entries)));
+    }
+    LibraryWindow* Library()
+    {
+        auto w = std::make_unique<LibraryWindow>();
+        EXPECT_TRUE(w->createChild(*frame, plat::Rect{0, 0, 10, 10}, 900 + std::uint32_t(libraries.size())));
+        libraries.push_back(std::move(w));
+        return libraries.back().get();
+    }
+    // A range of single codes first .. first + count - 1.
+    void CodeRange(int first, int count)
+    {
+        areaStore.clear();
+        areas.clear();
+        for (int i = first; i < first + count; ++i) {
+            areaStore.push_back(std::make_unique<StockArea>(StockArea{CodeOf(i), kCodeStockArea}));
+            areas.push_back(areaStore.back().get());
+        }
+        request.areas = &areas;
+    }
+    FakeServices services;
+    plat::RecordingSoundSink* sink = nullptr;
+    std::vector<std::unique_ptr<LibraryWindow>> libraries;
+    std::vector<std::unique_ptr<StockArea>> areaStore;
+    std::vector<StockArea*> areas;
+    SelStockRequest request;
+};
+
+} // namespace compiledatatest_local
+using namespace compiledatatest_local;
+
+// --- the dispatcher and the data services ---
+
+TEST_F(CompileDataTest, CodesWithoutAnEffectAnswerTheirFixedValueAndChangeNothing)
+{
+    GetFormulaCalcContext().stocks = {Stock(1)};
+    LibraryWindow* library = Library();
+    ASSERT_EQ(Ask(compile::kRegisterBlockAnalysis, library), 0);
+    const struct {
+        std::uintptr_t code;
+        std::intptr_t answer;
+    } cases[] = {{0x999, 0}, {3, 0}, {0x14, 0}, {0x23, 0}, {0x26, 0}, {0x2D, 0}, {0x30, 0}, {0x27, 1}, {0x45, 2}};
+    for (const auto& c : cases) EXPECT_EQ(Ask(c.code, 5), c.answer) << std::hex << c.code;
+    EXPECT_EQ(GetFormulaCalcContext().stocks, std::vector<StockUserInfo*>{Stock(1)});
+    EXPECT_TRUE(library->got.empty());
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CompileDataTest, DecimalsAreSignExtendedAndTheDivisorPassesUnchanged)
+{
+    const CodeInfo bShare(0x1102, "900901");
+    EXPECT_EQ(Ask(compile::kPriceDecimals, &bShare), 3);
+    EXPECT_EQ(Ask(compile::kPriceUnit, &bShare), GetPriceUnit(&bShare));
+    const CodeInfo aShare(0x1101, CodeOf(3));
+    EXPECT_EQ(Ask(compile::kPriceDecimals, &aShare), 2);
+    // The summary request reads six unterminated code characters.
+    struct Summary : FakeServices {
+        const CodeInfo* asked = nullptr;
+        const void* GetStockFinanceSummary(const CodeInfo* code) override
+        {
+            asked = code;
+            return code;
+        }
+    } summary;
+    SetFormulaRequestServicesForTests(&summary);
+    const char six[8] = {'6', '0', '0', '0', '0', '3', 'X', 'Y'};
+    EXPECT_EQ(Ask(compile::kFinanceSummary, six), reinterpret_cast<std::intptr_t>(&Stock(3)->key));
+    EXPECT_EQ(Ask(compile::kFinanceSummary), 0);
+    SetFormulaRequestServicesForTests(&services);
+    // Records that are missing answer 0.
+    for (std::uintptr_t code : {compile::kPriceDecimals, compile::kPriceUnit, compile::kStockByCode,
+                                compile::kStockByCodeText, compile::kFinance, compile::kBlockMember})
+        EXPECT_EQ(Ask(code), 0) << std::hex << code;
+    const std::string text = CodeOf(7);
+    EXPECT_EQ(Ask(compile::kStockByCodeText, &text), reinterpret_cast<std::intptr_t>(Stock(7)));
+    EXPECT_EQ(Ask(compile::kStockByCode, &aShare), reinterpret_cast<std::intptr_t>(Stock(3)));
+}
+
+TEST_F(CompileDataTest, ABlockLargerThanTheCallersListLeavesItAlone)
+{
+    WriteBlock("Eleven", 0, 11);
+    WriteBlock("Ten", 20, 10);
+    const std::string eleven = "Eleven", ten = "Ten";
+    std::vector<StockUserInfo*> list(10, Stock(4999));
+    BlockCopyRecord record{&eleven, &list};
+    EXPECT_EQ(Ask(compile::kBlockCount, &eleven), 11);
+    EXPECT_EQ(Ask(compile::kBlockCopy, &record), 0);
+    EXPECT_EQ(list, std::vector<StockUserInfo*>(10, Stock(4999)));
+    record.block = &ten;
+    EXPECT_EQ(Ask(compile::kBlockCopy, &record), 1);
+    std::vector<StockUserInfo*> expected;
+    for (int i = 20; i < 30; ++i) expected.push_back(Stock(i));
+    EXPECT_EQ(list, expected);
+    // 0x50 appends.
+    EXPECT_EQ(Ask(compile::kBlockRead, &record), 10);
+    EXPECT_EQ(list.size(), 20u);
+}
+
+TEST_F(CompileDataTest, ThePagesInstrumentsAreCountedOrSentToTheWindow)
+{
+    LibraryWindow* library = Library();
+    library->listAtZero = true;
+    EXPECT_EQ(Ask(compile::kPageStocks, library), 0); // no active page
+    StocksPage page;
+    page.stocks = {Stock(1), Stock(2), Stock(3)};
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    EXPECT_EQ(Ask(compile::kPageStocks, -1), 3);
+    EXPECT_TRUE(library->got.empty());
+    EXPECT_EQ(Ask(compile::kPageStocks, library), 3);
+    ASSERT_EQ(library->got.size(), 1u);
+    EXPECT_EQ(library->got[0].w, 0);
+    EXPECT_EQ(library->got[0].listSize, 3u);
+    EXPECT_EQ(Ask(compile::kPageStocks, 0), 0);
+    EXPECT_EQ(Ask(compile::kCurrentStock), reinterpret_cast<std::intptr_t>(page.GetCurrentStock()));
+}
+
+TEST_F(CompileDataTest, ARangeRequestWithoutARangeLeavesTheStockList)
+{
+    GetFormulaCalcContext().stocks = {Stock(9)};
+    SelStockRequest none;
+    EXPECT_EQ(Ask(compile::kRequestRange, &none), 0);
+    EXPECT_EQ(Ask(compile::kRequestRange), 0);
+    EXPECT_EQ(Ask(compile::kRangeList), 0);
+    EXPECT_EQ(GetFormulaCalcContext().stocks, std::vector<StockUserInfo*>{Stock(9)});
+    // A range with a repeated code lists it once.
+    CodeRange(0, 3);
+    areas.push_back(areas[0]);
+    EXPECT_EQ(Ask(compile::kRequestRange, &request), reinterpret_cast<std::intptr_t>(&GetFormulaCalcContext().stocks));
+    EXPECT_EQ(GetFormulaCalcContext().stocks, (std::vector<StockUserInfo*>{Stock(0), Stock(1), Stock(2)}));
+    // A market word of the provider lists the market's instruments.
+    StockArea bShares{"", 0x1102};
+    areas.push_back(&bShares);
+    Ask(compile::kRequestRange, &request);
+    const CodeInfo bKey(0x1102, "900901");
+    EXPECT_EQ(GetFormulaCalcContext().stocks,
+              (std::vector<StockUserInfo*>{Stock(0), Stock(1), Stock(2), FindStockByCodeInfo(&bKey, false)}));
+}
+
+TEST_F(CompileDataTest, MembershipIsFoundInTheBlockFileOrByTheExchangeName)
+{
+    WriteBlock("Mine", 5, 1);
+    const std::string in = CodeOf(5), out = CodeOf(6), block = "Mine";
+    BlockMemberQuery q{&in, &block, 1};
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 1);
+    q.code = &out;
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 0);
+    // A futures contract is in the block named by its exchange, in any case.
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("大商所", 0x4100, 20051215, 1, {{"豆一", 0x4100, 1, 0}},
+                                                    {{"豆一2405", 0x4100, "a2405", 4000, 0}})),
+              nullptr);
+    const std::string contract = "a2405", exchange = "大连商品交易所", other = "MINE";
+    q.code = &contract;
+    q.block = &exchange;
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 1);
+    q.block = &other;
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 0);
+    q.code = &in;
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 1); // the block file's name in another case
+    q.kind = 2;
+    EXPECT_EQ(Ask(compile::kBlockMember, &q), 0);
+}
+
+TEST_F(CompileDataTest, AValueCopyIsDeepAndIsReleasedByCode7)
+{
+    formula::DoubleValue items[3] = {1.5, 2.5, 3.5};
+    CompileValueRecord source;
+    source.flags[0] = 7;
+    source.value = 9.25;
+    source.count = 3;
+    source.items = items;
+    auto* copy = reinterpret_cast<CompileValueRecord*>(Ask(compile::kCopyValue, &source));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->items, items);
+    EXPECT_EQ(copy->flags[0], 7);
+    EXPECT_EQ(copy->value, 9.25);
+    ASSERT_EQ(copy->count, 3);
+    EXPECT_EQ(HostValueArrayCount(copy->items), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(copy->items[i].value, items[i].value);
+    EXPECT_EQ(Ask(compile::kFreeValue, copy), 0);
+    EXPECT_EQ(Ask(compile::kCopyValue), 0);
+    EXPECT_EQ(Ask(compile::kFreeValue), 0);
+}
+
+TEST_F(CompileDataTest, Code0AnswersTheSharedTableTheLibraryReads)
+{
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(data, nullptr);
+    if (data->GetSharedObjects().empty()) BuildSharedObjectTable(data, {});
+    const auto* table = reinterpret_cast<const std::vector<void*>*>(Ask(compile::kSharedTable));
+    ASSERT_EQ(table, &data->GetSharedObjects());
+    formula::SharedObjectTable read;
+    read.FromEntries(*table);
+    EXPECT_EQ(read.formulas, data->GetVarMap1());
+    EXPECT_NE(read.variables, nullptr);
+    EXPECT_NE(read.functions, nullptr);
+    EXPECT_EQ(read.notify, &FormulaEventCallback);
+    // The calculation context takes its pointers from the table.
+    RefreshCalcPointers();
+    EXPECT_EQ(GetFormulaCalcContext().formulas, data->GetVarMap1());
+    EXPECT_EQ(GetFormulaCalcContext().variables, read.variables);
+}
+
+TEST_F(CompileDataTest, BlockNamesGoToTheWindowAndTheBlockList)
+{
+    WriteBlock("Aa", 0, 1);
+    WriteBlock("Bb", 1, 1);
+    LibraryWindow* library = Library();
+    library->namesAtZero = true;
+    EXPECT_EQ(Ask(compile::kBlockNamesTo, library), 0);
+    ASSERT_EQ(library->got.size(), 1u);
+    ASSERT_EQ(library->names.size(), 3u);
+    EXPECT_EQ(library->names[0], kFavouriteBlock);
+    LibraryWindow* list = Library();
+    EXPECT_EQ(Ask(compile::kRegisterBlockList, list), 0);
+    EXPECT_EQ(Ask(compile::kRegisterBlockList, 0), 0); // keeps the registration
+    std::vector<std::string> user;
+    EnumBlocks(0xF1, &user);
+    EXPECT_EQ(Ask(compile::kUserBlockNames), std::intptr_t(user.size()));
+    ASSERT_EQ(list->got.size(), 1u);
+    EXPECT_EQ(list->got[0].w, 2);
+}
+
+// A frame that records the codes it is asked.
+class RecordingFrame : public CKtChildFrame {
+public:
+    std::intptr_t OnCompileData(std::uintptr_t w, std::intptr_t l) override
+    {
+        codes.push_back(w);
+        return CKtChildFrame::OnCompileData(w, l);
+    }
+    std::vector<std::uintptr_t> codes;
+};
+
+TEST_F(CompileDataTest, TheBlockWriterTellsTheCurrentFrameAndTakesTheActivePagesCodes)
+{
+    auto* current = Open<RecordingFrame>("recording", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(current, nullptr);
+    StocksPage page;
+    page.stocks = {Stock(40), Stock(41)};
+    ASSERT_TRUE(page.createView(*current, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    current->setActiveView(&page, false);
+    InstallBlockFrameHooks();
+    WriteBlock("Hooked", 0, 0);
+    EXPECT_NE(UpdateBlockFile("Hooked", kBlockAdd, {}, {}, 0), 0);
+    SetBlockFrameHooks({});
+    EXPECT_NE(std::find(current->codes.begin(), current->codes.end(), compile::kBlockChanged), current->codes.end());
+    std::vector<StockUserInfo*> read;
+    ReadBlockFile(&read, "Hooked", 0, nullptr, nullptr);
+    EXPECT_EQ(read, (std::vector<StockUserInfo*>{Stock(40), Stock(41)}));
+}
+
+// --- screening and report runs ---
+
+TEST_F(CompileDataTest, AnEmptyRangeRefusesTheScreeningQuietlyOrWithOneBox)
+{
+    request.areas = &areas;
+    request.flags = formula::kSelQuietRefusal;
+    EXPECT_EQ(Ask(formula::kRequestSelStock, &request), 0);
+    EXPECT_TRUE(boxes.empty());
+    request.flags = 0;
+    EXPECT_EQ(Ask(formula::kRequestSelStock, &request), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{kTextNoRangeSelect});
+    EXPECT_EQ(Ask(formula::kRequestSelStock), 0);
+    EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+}
+
+TEST_F(CompileDataTest, AScreeningRunReusesTheOpenProgressDialog)
+{
+    CodeRange(0, 4);
+    EXPECT_EQ(Ask(formula::kRequestSelStock, &request), 1);
+    EXPECT_EQ(GetCompileWindows().runProgress, nullptr); // the library shows its own progress
+    EXPECT_EQ(GetFormulaCalcContext().request, &request);
+    EXPECT_EQ(GetFormulaCalcContext().stocks.size(), 4u);
+    EXPECT_EQ(Ask(formula::kRequestSelStockB, &request), 1);
+    CProgressDlg* dialog = GetCompileWindows().runProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    // Centred on the main window.
+    const plat::Rect outer = main.windowRect(), own = dialog->windowRect();
+    EXPECT_NEAR((own.left + own.right) / 2, (outer.left + outer.right) / 2, 1);
+    EXPECT_NEAR((own.top + own.bottom) / 2, (outer.top + outer.bottom) / 2, 1);
+    dialog->SetStatusText("other");
+    dialog->m_nMode = 0;
+    EXPECT_EQ(Ask(formula::kRequestSelStockB, &request), 1);
+    EXPECT_EQ(GetCompileWindows().runProgress.get(), dialog);
+    EXPECT_EQ(dialog->GetStatusText(), kTextRunning);
+    EXPECT_EQ(dialog->m_nMode, kRunKindScreening);
+    // A refusal of the calculation shows nothing and answers 0.
+    services.check = 0;
+    EXPECT_EQ(Ask(formula::kRequestSelStockC, &request), 0);
+    // 5 closes the dialog.
+    EXPECT_EQ(Ask(compile::kSelEnd), 0);
+    EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+}
+
+TEST_F(CompileDataTest, AQuoteUpdateGoesOutInRequestsOfAtMost4093Codes)
+{
+    CodeRange(0, 5);
+    EXPECT_EQ(Ask(compile::kQuoteUpdate, &request), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes.size(), 60u);
+    EXPECT_EQ(TypeOf(sent[0].bytes), 0x0201);
+    EXPECT_EQ(sent[0].flags, 2u);
+    sent.clear();
+    CodeRange(0, 5000);
+    EXPECT_EQ(Ask(compile::kQuoteUpdate, &request), 1);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].bytes.size(), 20u + 8u * 4093u);
+    EXPECT_EQ(sent[1].bytes.size(), 20u + 8u * 907u);
+    sent.clear();
+    CodeRange(0, 0);
+    EXPECT_EQ(Ask(compile::kQuoteUpdate, &request), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{kTextNoRangeUpdate});
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(CompileDataTest, ProgressShowsDoneOfTotalAndStopNeedsADialog)
+{
+    EXPECT_EQ(Ask(compile::kStopRun), 0);
+    CodeRange(0, 2);
+    ASSERT_EQ(Ask(compile::kMainRun, &request), 1);
+    CProgressDlg* dialog = GetCompileWindows().runProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->m_nMode, kRunKindMain);
+    EXPECT_EQ(GetFormulaCalcContext().target, frame->id());
+    RunProgressRecord progress{40, 10};
+    EXPECT_EQ(Ask(compile::kRunProgress, &progress), 0);
+    EXPECT_EQ(dialog->GetStatusText(), "进行中: 10 / 40");
+    EXPECT_DOUBLE_EQ(dialog->GetProgressPos(), 0.25);
+    RunProgressRecord none{0, 5};
+    Ask(compile::kRunProgress, &none);
+    EXPECT_EQ(dialog->GetStatusText(), "进行中: 10 / 40");
+    EXPECT_EQ(Ask(compile::kStopRun), 1);
+    EXPECT_EQ(GetCompileWindows().runProgressSlot, nullptr);
+    EXPECT_EQ(Ask(compile::kStopRun), 0);
+    // 0x10 with 0 closes what is left.
+    EXPECT_EQ(Ask(compile::kMainRun), 0);
+    EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+}
+
+TEST_F(CompileDataTest, ACalculationThreadReportsItsProgressByPostedMessages)
+{
+    CodeRange(0, 2);
+    ASSERT_EQ(Ask(compile::kMainRun, &request), 1);
+    CProgressDlg* dialog = GetCompileWindows().runProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    bool posted = false;
+    std::thread worker([&] { posted = PostRunProgress(frame->id(), 8, 2); });
+    worker.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(dialog->GetStatusText(), kTextRunning); // nothing until the UI thread runs
+    plat::App::processEvents(0);
+    EXPECT_EQ(dialog->GetStatusText(), "进行中: 2 / 8");
+    EXPECT_DOUBLE_EQ(dialog->GetProgressPos(), 0.25);
+}
+
+TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid)
+{
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(report, nullptr);
+    LibraryWindow* grid = Library();
+    CodeRange(0, 3);
+    grid->answers[0x74AE] = reinterpret_cast<plat::LParam>(&request);
+    services.reportFrame = report;
+    services.grids[report] = grid->id();
+    frame->ClearReceivedCommands();
+    EXPECT_EQ(Ask(0x74AE, 0), 1);
+    EXPECT_EQ(services.reportOpens, 1);
+    const auto& commands = frame->GetReceivedCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), 0x74AEu), commands.end());
+    ASSERT_EQ(grid->got.size(), 1u);
+    EXPECT_EQ(grid->got[0].w, 0x74AE);
+    EXPECT_EQ(GetFormulaCalcContext().target, grid->id());
+    EXPECT_EQ(GetFormulaCalcContext().stocks.size(), 3u);
+    ASSERT_NE(GetCompileWindows().runProgress, nullptr);
+    // A grid without a request answers 0.
+    EXPECT_EQ(Ask(0x74AF, 0), 0);
+    services.reportFrame = nullptr;
+    services.grids.clear();
+    EXPECT_EQ(Ask(0x74AE, 0), 0);
+}
+
+TEST_F(CompileDataTest, TheResultGridIsMadeOnlyForARegisteredScreeningDialog)
+{
+    LibraryWindow* host = Library();
+    EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
+    EXPECT_EQ(GetCompileWindows().resultGrid, nullptr);
+    EXPECT_EQ(Ask(compile::kResultToBlock), 0);
+    EXPECT_TRUE(services.blockDialogs.empty());
+    LibraryWindow* dialog = Library();
+    GetCompileWindows().selDialog = dialog->id();
+    EXPECT_EQ(Ask(compile::kResultGrid, host), 0);
+    CGridSelStockResult* grid = GetCompileWindows().resultGrid.get();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->parent(), host);
+    EXPECT_EQ(grid->controlId(), std::uint32_t(kResultGridId));
+    EXPECT_EQ(Ask(compile::kResultClear), 0);
+    EXPECT_EQ(Ask(compile::kResultToBlock), 0);
+    ASSERT_EQ(services.blockDialogs.size(), 1u);
+    EXPECT_EQ(services.blockDialogs[0].first, CGridSelStockResult::kBlockManagerMode);
+    EXPECT_EQ(services.blockDialogs[0].second, grid);
+}
+
+TEST_F(CompileDataTest, AnInstrumentGoesIntoTheBlockChosenInTheDialog)
+{
+    WriteBlock("Picked", 0, 0);
+    const CodeInfo code(0x1101, CodeOf(33));
+    services.blockAnswer = 2; // cancelled
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &code), 0);
+    std::vector<StockUserInfo*> read;
+    ReadBlockFile(&read, "Picked", 0, nullptr, nullptr);
+    EXPECT_TRUE(read.empty());
+    services.blockAnswer = 1;
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock, &code), 0);
+    ReadBlockFile(&read, "Picked", 0, nullptr, nullptr);
+    EXPECT_EQ(read, std::vector<StockUserInfo*>{Stock(33)});
+    ASSERT_EQ(services.blockDialogs.size(), 2u);
+    EXPECT_EQ(services.blockDialogs[1].first, kBlockManagerPickMode);
+    EXPECT_EQ(services.blockDialogs[1].second, nullptr);
+    EXPECT_EQ(Ask(compile::kAddToChosenBlock), 0);
+    EXPECT_EQ(services.blockDialogs.size(), 2u);
+}
+
+TEST_F(CompileDataTest, ThePhaseSortOpensItsPageKindInTheReportFrameAndAsksTheGrid)
+{
+    PhaseSortRecord record;
+    record.reportCode = 0x74DA;
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0); // no active page
+    StocksPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0); // no report frame
+    EXPECT_TRUE(services.phasePages.empty());
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    LibraryWindow* grid = Library();
+    services.reportFrame = report;
+    services.grids[report] = grid->id();
+    EXPECT_EQ(Ask(compile::kPhaseSort, &record), 0);
+    ASSERT_EQ(services.phasePages.size(), 1u);
+    EXPECT_EQ(services.phasePages[0].first, kPhaseReportPageKind);
+    std::int32_t code = 0;
+    std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&services.phasePages[0]) + kPhaseReportCodeAt, 4);
+    EXPECT_EQ(code, 0x74DA);
+    ASSERT_EQ(grid->got.size(), 1u);
+    EXPECT_EQ(grid->got[0].w, 0x74DA);
+}
+
+// --- block statistics ---
+
+class BlockStatTest : public CompileDataTest {
+protected:
+    void SetUp() override
+    {
+        CompileDataTest::SetUp();
+        WriteBlock("A", 0, 2);
+        WriteBlock("B", 2, 3);
+        WriteBlock("C", 5, 1);
+        frametest::WriteFile(BlockDefPath(), "[地区]\nA=\nC=\n[空]\n");
+        analysis = Library();
+        Ask(compile::kRegisterBlockAnalysis, analysis);
+        Ask(compile::kBlockTypes, 0);
+    }
+    BlockTypeInfo* Type(std::size_t i) { return (*GetBlockStatState().types)[i].get(); }
+    LibraryWindow* analysis = nullptr;
+};
+
+TEST_F(BlockStatTest, AllBlocksHoldsEveryBlockFileWithItsInstruments)
+{
+    ASSERT_NE(GetBlockStatState().types, nullptr);
+    ASSERT_EQ(GetBlockStatState().types->size(), 3u);
+    BlockTypeInfo* all = Type(0);
+    EXPECT_EQ(all->name, kAllBlocksType);
+    std::map<std::string, std::size_t> sizes;
+    for (const auto& b : all->blocks) sizes[b->name] = b->stocks.size();
+    // The favourite block comes first, empty without its file.
+    ASSERT_EQ(all->blocks.size(), 4u);
+    EXPECT_EQ(all->blocks[0]->name, kFavouriteBlock);
+    EXPECT_EQ(sizes, (std::map<std::string, std::size_t>{{"A", 2}, {"B", 3}, {"C", 1}, {kFavouriteBlock, 0}}));
+    EXPECT_EQ(Type(1)->name, "地区");
+    EXPECT_TRUE(Type(1)->blocks.empty());
+    ASSERT_EQ(analysis->got.size(), 1u);
+    EXPECT_EQ(analysis->got[0].w, 0);
+    EXPECT_EQ(analysis->got[0].l, reinterpret_cast<plat::LParam>(GetBlockStatState().types.get()));
+}
+
+TEST_F(BlockStatTest, ATypesBlocksAreAppendedAgainAndAnIndexOutsideIsIgnored)
+{
+    Ask(compile::kBlockTypes, 1);
+    Ask(compile::kBlockTypes, 1);
+    ASSERT_EQ(Type(1)->blocks.size(), 4u);
+    EXPECT_EQ(Type(1)->blocks[2]->name, "A");
+    EXPECT_EQ(Type(1)->blocks[3]->stocks.size(), 1u);
+    EXPECT_EQ(analysis->got.back().w, 2);
+    EXPECT_EQ(analysis->got.back().l, 1);
+    const std::size_t messages = analysis->got.size();
+    EXPECT_EQ(Ask(compile::kBlockTypes, 7), 0);
+    EXPECT_EQ(Ask(compile::kBlockPrepare, 7), 0);
+    EXPECT_EQ(analysis->got.size(), messages);
+}
+
+TEST_F(BlockStatTest, ValuesAreKeptUpToTheLastInstrumentThenTheWindowIsTold)
+{
+    EXPECT_EQ(Ask(compile::kBlockPrepare, 0), 0);
+    CProgressDlg* dialog = GetCompileWindows().blockProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->m_nMode, kBlockProgressKind);
+    BlockTypeInfo* all = Type(0);
+    ASSERT_EQ(all->stocks.size(), 6u);
+    EXPECT_EQ(GetBlockStatState().rangeView.size(), 4u);
+    EXPECT_EQ(GetBlockStatState().rangeView[1]->id, kBlockStockArea);
+    EXPECT_EQ(GetFormulaCalcContext().target, frame->id());
+    const std::vector<double> values = {1, 2, 3.5};
+    BlockStockResult r{6, &values};
+    EXPECT_EQ(Ask(compile::kBlockStockResult, &r), 0);
+    ASSERT_EQ(all->results.size(), 1u);
+    EXPECT_EQ(*all->results[0], (std::vector<double>{1, 2}));
+    EXPECT_EQ(all->otherData[0]->value, 3.5);
+    // 100 is the first step of the second stage.
+    EXPECT_EQ(dialog->GetStatusText(), kTextBlockCalc);
+    EXPECT_DOUBLE_EQ(dialog->GetProgressPos(), 0.0);
+    r.index = 7;
+    Ask(compile::kBlockStockResult, &r);
+    EXPECT_EQ(all->results.size(), 1u);
+    EXPECT_EQ(analysis->got.back().w, 1);
+    EXPECT_EQ(analysis->got.back().l, 0);
+    // An empty value list stores nothing.
+    const std::vector<double> empty;
+    BlockStockResult e{1, &empty};
+    EXPECT_EQ(Ask(compile::kBlockStockResult, &e), 0);
+    EXPECT_EQ(all->results.size(), 1u);
+}
+
+TEST_F(BlockStatTest, ATypeWithoutInstrumentsTakesNoValues)
+{
+    Ask(compile::kBlockPrepare, 2);
+    const std::vector<double> values = {1, 2};
+    BlockStockResult r{0, &values};
+    EXPECT_EQ(Ask(compile::kBlockStockResult, &r), 0);
+    EXPECT_TRUE(Type(2)->results.empty());
+}
+
+TEST_F(BlockStatTest, ProgressTextsFollowTheStageAndTheImportIsClamped)
+{
+    const std::string text = "x";
+    Ask(compile::kBlockProgressDialog, &text);
+    CProgressDlg* dialog = GetCompileWindows().blockProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        std::uintptr_t code;
+        std::intptr_t step;
+        const char* text;
+        double pos;
+    } cases[] = {{compile::kBlockProgress, 150, kTextBlockCalc, 0.5},
+                 {compile::kBlockProgress, 99, kTextStockCalc, 0.99},
+                 {compile::kImportProgress, 130, "导入中: 100%...", 1.0},
+                 {compile::kImportProgress, -5, "导入中: 0%...", 0.0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ask(c.code, c.step), 0);
+        EXPECT_EQ(dialog->GetStatusText(), c.text) << c.step;
+        EXPECT_DOUBLE_EQ(dialog->GetProgressPos(), c.pos) << c.step;
+    }
+    // The dialog gone: the library is told to stop.
+    Ask(compile::kBlockProgressDialog, 0);
+    EXPECT_EQ(GetCompileWindows().blockProgress, nullptr);
+    Ask(compile::kBlockProgress, 10);
+    EXPECT_EQ(analysis->got.back().w, 3);
+    // Release drops the list and the registration.
+    Ask(compile::kBlockRelease);
+    EXPECT_EQ(GetBlockStatState().types, nullptr);
+    EXPECT_EQ(GetCompileWindows().blockAnalysis, 0u);
+}
+
+// --- alarms and signals ---
+
+TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
+{
+    frametest::WriteFile(dir / "Setting" / kAlarmSoundFile, "RIFF");
+    AlarmHit hit;
+    EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0); // no alarm manager
+    EXPECT_EQ(Ask(compile::kAlarmHit), -1);
+    LibraryWindow* manager = Library();
+    manager->answers[0] = 6;
+    Ask(compile::kRegisterAlarmManager, manager);
+    hit.time = 3030905;
+    hit.code = CodeInfo(0x1101, "600000");
+    hit.condition = "C>O";
+    EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
+    ASSERT_EQ(sink->calls().size(), 1u);
+    EXPECT_EQ(sink->calls()[0].kind, plat::RecordingSoundSink::Call::Kind::Play);
+    EXPECT_TRUE(sink->calls()[0].loop);
+    EXPECT_NE(sink->calls()[0].file.find("AlarmSound.wav"), std::string::npos);
+    ASSERT_NE(GetNoticeThread(0), nullptr);
+    EXPECT_EQ(GetNoticeThread(0)->m_strText, FormatAlarmText(hit));
+    EXPECT_NE(FormatAlarmText(hit).find("预警描述:无"), std::string::npos);
+    CloseAllNotices();
+    EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
+    EXPECT_EQ(sink->calls().size(), 1u);
+    ASSERT_NE(GetNoticeThread(0), nullptr);
+    // Flag 8 is the answer; the info bar blinks after a hit and stops on 0x1A.
+    CKtStatusWnd status;
+    ASSERT_TRUE(status.createChild(*frame, plat::Rect{0, 0, 600, 22}, 1001, 0x50000000));
+    g_pStatusWnd = &status;
+    manager->answers[0] = 8;
+    EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 8);
+    EXPECT_TRUE(status.IsBlinking());
+    EXPECT_EQ(Ask(compile::kAlarmPause, 1), 0);
+    EXPECT_FALSE(status.IsBlinking());
+    g_pStatusWnd = nullptr;
+    Ask(compile::kAlarmSoundStop);
+    EXPECT_EQ(sink->calls().back().kind, plat::RecordingSoundSink::Call::Kind::Stop);
+}
+
+TEST_F(CompileDataTest, AlarmTextNamesTheTimeAsMonthDayHourMinute)
+{
+    AlarmHit hit;
+    hit.time = 3030905;
+    hit.code = CodeInfo(0x1101, "600000");
+    hit.description = "放量";
+    hit.condition = "V>MA(V,5)";
+    EXPECT_EQ(FormatAlarmText(hit), "股票600000预警提示信息开始\r\n\r\n预警条件:V>MA(V,5)\r\n预警时间:03-03 09:05\r\n"
+                                    "预警描述:放量\r\n\r\n股票600000预警提示信息终止\r\n\r\n");
+}
+
+TEST_F(CompileDataTest, StoppingWhileSilentChangesNothing)
+{
+    EXPECT_EQ(Ask(compile::kAlarmSoundStop), 0);
+    EXPECT_TRUE(sink->calls().empty());
+}
+
+TEST_F(CompileDataTest, AlarmAndTradeTestRequestsAnswerWhatTheCalculationSays)
+{
+    int set = 0;
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &set), 1);
+    services.alarmStart = -1;
+    EXPECT_EQ(Ask(compile::kAlarmCalc, &set), 0);
+    EXPECT_EQ(Ask(compile::kAlarmCalc), 0);
+    EXPECT_EQ(Ask(compile::kAlarmPause, 0), 0);
+    EXPECT_EQ(Ask(compile::kAlarmPause, 1), 0);
+    EXPECT_EQ(services.alarmPauses, 1);
+    EXPECT_EQ(Ask(compile::kTradeTest, &set), 100);
+    EXPECT_EQ(services.tradeTests, std::vector<void*>{&set});
+    EXPECT_EQ(Ask(compile::kMarketUnit, 0x7FFF0000 | 0x1102), services.GetMarketUnit(0x1102));
+}
+
+TEST_F(CompileDataTest, TheAlarmManagerIsKeptAndShownWhenVisible)
+{
+    LibraryWindow* manager = Library();
+    EXPECT_EQ(Ask(compile::kRegisterAlarmManager, manager), 0);
+    EXPECT_EQ(Ask(compile::kRegisterAlarmManager, 0), 0); // keeps it
+    EXPECT_EQ(GetCompileWindows().alarmManager, manager->id());
+    manager->show(plat::SW_SHOW);
+    EXPECT_EQ(Ask(compile::kShowAlarmManager), 0);
+    ASSERT_EQ(manager->got.size(), 1u);
+    EXPECT_EQ(manager->got[0].w, 5);
+    // A manager that went away finds nothing.
+    const plat::WindowId gone = manager->id();
+    manager->destroy();
+    AlarmHit hit;
+    EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
+    EXPECT_EQ(GetCompileWindows().alarmManager, gone);
+}
+
+TEST_F(CompileDataTest, ThePriceAlertListIsSwitchedAndShownOnlyWhenAsked)
+{
+    LibraryWindow* list = Library();
+    list->show(plat::SW_HIDE);
+    // The trading link makes its list window on first use.
+    struct Windows : FrameRequestWindows {
+        plat::WindowId made = 0;
+        int creates = 0;
+        void CreateAlarmList(CKtChildFrame*) override
+        {
+            ++creates;
+            SetAlarmListWindow(made);
+        }
+    } windows;
+    windows.made = list->id();
+    SetFrameRequestWindowsForTests(&windows);
+    EXPECT_EQ(Ask(compile::kPriceAlertList, 0), 0);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 1), 0);
+    EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 0), 0);
+    ASSERT_EQ(list->got.size(), 2u);
+    EXPECT_EQ(list->got[0].w, 3);
+    EXPECT_EQ(list->got[1].w, 4);
+    EXPECT_EQ(Ask(compile::kPriceAlertList, 1), 0);
+    EXPECT_TRUE(list->isVisible());
+    // The watched instruments of the list are subscribed.
+    list->watched = Stock(8);
+    EXPECT_EQ(Ask(compile::kWatchSubscribeToo), 1);
+    ASSERT_EQ(services.subscribed.size(), 1u);
+    EXPECT_EQ(services.subscribed[0], std::vector<StockUserInfo*>{Stock(8)});
+    EXPECT_EQ(windows.creates, 1);
+    SetFrameRequestWindowsForTests(nullptr);
+    SetAlarmListWindow(0);
+}
+
+TEST_F(CompileDataTest, TheProgramsOwnAlertListSwitchesAndNamesItsInstruments)
+{
+    SetFrameRequestWindowsForTests(nullptr);
+    PriceAlertList::Instance().Clear();
+    PriceAlertList::Instance().Add({Stock(8)->key, 0, 1});
+    EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 1), 0);
+    ASSERT_TRUE(IsAlarmListAlive());
+    auto* list = dynamic_cast<CDlgHQAlarmList*>(plat::Window::fromId(plat::WindowId(GetAlarmListWindow())));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->AlertsOn());
+    // The switch asked the current frame for the watched quotes.
+    ASSERT_EQ(services.subscribed.size(), 1u);
+    EXPECT_EQ(services.subscribed[0], std::vector<StockUserInfo*>{Stock(8)});
+    EXPECT_EQ(Ask(compile::kPriceAlertsSwitch, 0), 0);
+    EXPECT_FALSE(list->AlertsOn());
+    EXPECT_EQ(services.subscribed.size(), 2u);
+    // The same list is used again.
+    EXPECT_EQ(Ask(compile::kPriceAlertList, 1), 0);
+    EXPECT_EQ(plat::Window::fromId(plat::WindowId(GetAlarmListWindow())), list);
+    EXPECT_TRUE(list->isVisible());
+    PriceAlertList::Instance().Clear();
+    list->destroy();
+    SetAlarmListWindow(0);
+}
+
+TEST_F(CompileDataTest, TheAlertSettingsSheetIsMadeOnceAndShown)
+{
+    LibraryWindow* list = Library();
+    LibraryWindow* sheet = Library();
+    sheet->show(plat::SW_HIDE);
+    SetAlarmListWindow(list->id());
+    services.settingsSheet = sheet->id();
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->show(plat::SW_HIDE);
+    EXPECT_EQ(Ask(compile::kPriceAlertSettings), 0);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(services.sheetsMade, 1);
+    SetAlarmListWindow(0);
+}
+
+TEST_F(CompileDataTest, ASignalRefreshMakesTheSharedFormulaMapTheEnginesOne)
+{
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(data, nullptr);
+    if (data->GetSharedObjects().empty()) BuildSharedObjectTable(data, {});
+    formula::CMapVariabile* before = formula::SharedFormulaMap();
+    formula::SetSharedMaps(nullptr, formula::SharedVariableMap(), formula::SharedFunctionMap());
+    FormulaSignalRecord record{kSignalAlarm, nullptr};
+    EXPECT_EQ(Ask(compile::kSignalRefreshToo, &record), 0);
+    EXPECT_EQ(formula::SharedFormulaMap(), data->GetVarMap1());
+    formula::SetSharedMaps(before, formula::SharedVariableMap(), formula::SharedFunctionMap());
+    // Key forwarding without a record does nothing.
+    EXPECT_EQ(Ask(compile::kForwardKey), 0);
+}
+
+TEST_F(CompileDataTest, ASignalWithAMissingSoundFileBeepsAndGetsItsFields)
+{
+    FormulaSignalSettings settings;
+    settings.playSound = 1;
+    settings.soundPath = "C:\\sounds\\missing.wav";
+    const std::int32_t date = 20240303;
+    FormulaSignal signal;
+    signal.kind = kSignalScreening;
+    signal.stock = Stock(12);
+    signal.settings = &settings;
+    signal.date = &date;
+    signal.condition = "C>O";
+    FormulaSignalRecord record{0, &signal};
+    EXPECT_EQ(Ask(compile::kSignal, &record), 0);
+    ASSERT_EQ(sink->calls().size(), 1u);
+    EXPECT_EQ(sink->calls()[0].kind, plat::RecordingSoundSink::Call::Kind::Beep);
+    ASSERT_NE(signal.decimals, nullptr);
+    EXPECT_EQ(*signal.decimals, 2);
+    ASSERT_NE(signal.divisor, nullptr);
+    EXPECT_EQ(*signal.divisor, GetBourseUnitOfCode(&Stock(12)->key));
+    ASSERT_NE(signal.previousClose, nullptr);
+    EXPECT_EQ(*signal.previousClose, 1012);
+    EXPECT_NE(signal.formatter, nullptr);
+    // A sound file that is there plays once; a path leaving the folder is not one.
+    frametest::WriteFile(GetUserDataPath(36) + "ding.wav", "RIFF");
+    settings.soundPath = "D:/x/ding.wav";
+    sink->clear();
+    Ask(compile::kSignal, &record);
+    ASSERT_EQ(sink->calls().size(), 1u);
+    EXPECT_EQ(sink->calls()[0].kind, plat::RecordingSoundSink::Call::Kind::Play);
+    EXPECT_FALSE(sink->calls()[0].loop);
+    // Only the last component of the path counts, and it must be one plain file name.
+    for (const char* path : {"ding.wav/..", "sounds/", ""}) {
+        settings.soundPath = path;
+        sink->clear();
+        Ask(compile::kSignal, &record);
+        ASSERT_EQ(sink->calls().size(), 1u) << path;
+        EXPECT_EQ(sink->calls()[0].kind, plat::RecordingSoundSink::Call::Kind::Beep) << path;
+    }
+    // Without the library taking the request nothing sounds.
+    services.signalAnswer = 0;
+    sink->clear();
+    Ask(compile::kSignal, &record);
+    EXPECT_TRUE(sink->calls().empty());
+    FormulaSignalRecord empty{0, nullptr};
+    EXPECT_EQ(Ask(compile::kSignal, &empty), 0);
+    for (std::uintptr_t code : {compile::kSignalSend, compile::kSignalSendList, compile::kSignalSendNotice})
+        EXPECT_EQ(Ask(code, &record), 0);
+}
+
+TEST_F(CompileDataTest, TheSignalLineNamesTheKindTheInstrumentAndTheDate)
+{
+    FormulaSignal signal;
+    signal.kind = kSignalAlarm;
+    signal.stock = Stock(3);
+    signal.condition = "X";
+    const std::int32_t date = 20240303;
+    signal.date = &date;
+    EXPECT_EQ(FormatSignalLine(signal, 9, 5, 7), "[预警：股3]条件：X \r\n日期：20240303 \r\n时间：09:05:07");
+    const std::string text = "3月3日";
+    signal.dateText = &text;
+    signal.kind = kSignalTrading;
+    EXPECT_EQ(FormatSignalLine(signal, 23, 59, 0), "[程序化交易：股3]条件：X \r\n日期：3月3日 \r\n时间：23:59:00");
+    signal.kind = kSignalFourth;
+    EXPECT_EQ(FormatSignalLine(signal, 1, 1, 1), "");
+}

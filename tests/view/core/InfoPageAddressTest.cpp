@@ -1,0 +1,173 @@
+// The information action: the address built from F10.cfg for futures, gold and FX codes, the
+// text fetched from a loopback server into the information view, and hosts that are refused.
+#include "view/ViewCutPage.h"
+
+#include "common/UrlText.h"
+#include "info/ViewInfo.h"
+#include "platform/base/Text.h"
+#include "platform/system/LoopbackHttpServer.h"
+#include "platform/ui/App.h"
+#include "view/core/PageWorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace infopageaddresstest_local {
+
+using pagework::PageWorkTest;
+using frametest::WriteFile;
+
+// The page's current instrument is the one of its record (no chart pane is needed).
+class InfoPage : public CViewCutPage {
+public:
+    ~InfoPage() override { destroy(); }
+    StockUserInfo* GetCurrentStock(int, int) override
+    {
+        const CodeInfo code(m_currentCode.market, std::string_view(m_currentCode.code, strnlen(m_currentCode.code, 6)));
+        return FindStockByCodeInfo(&code, false);
+    }
+};
+
+class InfoAddress : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("大连", 0x4100, 20240105, 1, {{"商品", 0x4100, 3, 0}},
+                      {{"豆一", 0x4100, "ab0001", 1, 0}, {"豆二", 0x4100, "ab1005", 2, 0},
+                          {"豆粕", 0x4100, "a0001", 3, 0}})),
+            nullptr);
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("金交所", 0x5900, 20240105, 1, {{"现货", 0x5900, 1, 0}},
+                      {{"延期", 0x5900, "Au+T+D", 1, 0}})),
+            nullptr);
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("人民币", 0x8700, 20240105, 1, {{"中间价", 0x8700, 1, 0}},
+                      {{"美元", 0x8700, "USDCNY", 1, 0}})),
+            nullptr);
+        frame = Open("chart", plat::Rect{0, 0, 900, 600});
+        infoFrame = Open("info", plat::Rect{0, 0, 900, 600});
+        ASSERT_TRUE(frame && infoFrame);
+        page = std::make_unique<InfoPage>();
+        ASSERT_TRUE(page->createView(*frame, plat::Rect{0, 0, 800, 500}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        frame->setActiveView(page.get());
+        ASSERT_TRUE(info.createChild(*infoFrame, plat::Rect{0, 0, 800, 500}, 1));
+        services.quoteFrame = infoFrame;
+    }
+    void TearDown() override
+    {
+        server.stop();
+        page.reset();
+        PageWorkTest::TearDown();
+    }
+    void WriteConfig(const std::string& host)
+    {
+        WriteFile(dir / "Setting" / "F10.cfg",
+            "[IP]\nip=" + host + "\n[parth1]\n期货=QH\n外汇=WH\n黄金=HJ\n[parth2]\n大连市场=DL\n上海黄金=SGE\n");
+    }
+    void Show(std::uint16_t market, const char* code)
+    {
+        formula::FormulaParamInfo r;
+        r.first = 96;
+        r.market = market;
+        std::strncpy(r.code, code, sizeof r.code);
+        page->SetCurrentCode(&r);
+    }
+    // Runs the action and waits for the view to show the answer.
+    std::string Fetch()
+    {
+        const std::size_t before = server.requests().size();
+        EXPECT_EQ(page->OnKeyStockInfo(nullptr), 1024);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until && info.GetShownText() == shown) {
+            plat::App::processEvents(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        shown = info.GetShownText();
+        const auto requests = server.requests();
+        return requests.size() > before ? requests.back().target : std::string();
+    }
+    static std::string Answer(const std::string& body)
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+    plat_test::LoopbackHttpServer server;
+    CKtChildFrame* frame = nullptr;
+    CKtChildFrame* infoFrame = nullptr;
+    std::unique_ptr<InfoPage> page;
+    CViewInfo info;
+    std::string shown;
+};
+
+} // namespace infopageaddresstest_local
+using namespace infopageaddresstest_local;
+
+TEST_F(InfoAddress, FuturesGoldAndFxCodesFetchTheirTexts)
+{
+    ASSERT_GT(server.port(), 0);
+    WriteConfig("127.0.0.1:" + std::to_string(server.port()));
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        const char* target;
+    };
+    const Case cases[] = {
+        {0x4100, "ab0001", "/QH/DL/ab1.txt"},
+        {0x4100, "ab1005", "/QH/DL/ab2.txt"},
+        {0x4100, "a0001", "/QH/DL/a1.txt"},
+        {0x5900, "Au+T+D", "/HJ/SGE/AuTD.txt"},
+        {0x8700, "USDCNY", "/WH/rmb.txt"},
+    };
+    for (const Case& c : cases) {
+        server.setRawAnswer(c.target, Answer(std::string("text of ") + c.code + "\nline two\n"));
+        Show(c.market, c.code);
+        EXPECT_EQ(Fetch(), c.target) << c.code;
+        EXPECT_EQ(info.GetShownText(), std::string("text of ") + c.code + "\rline two\r") << c.code;
+    }
+}
+
+TEST_F(InfoAddress, AChineseElementArrivesPercentEncodedFromGbk)
+{
+    WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=127.0.0.1:" + std::to_string(server.port()) +
+                                               "\n[parth1]\n期货=期货资料\n");
+    server.setRawAnswer("/" + UrlEncodeComponent(plat::toGbk("期货资料")), Answer("gbk path"));
+    Show(0x4100, "ab0001");
+    const std::string target = Fetch();
+    EXPECT_EQ(target, "/%C6%DA%BB%F5%D7%CA%C1%CF");
+    EXPECT_EQ(info.GetShownText(), "gbk path\r");
+}
+
+TEST_F(InfoAddress, AMissingFileShowsFail)
+{
+    WriteConfig("127.0.0.1:" + std::to_string(server.port()));
+    server.setRawAnswer("/QH/DL/ab1.txt", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    Show(0x4100, "ab0001");
+    Fetch();
+    EXPECT_EQ(info.GetShownText(), "fail");
+}
+
+TEST_F(InfoAddress, AHostWithOtherSignsBuildsNoAddress)
+{
+    for (const char* host : {"a/b@c", "127.0.0.1/x", "user@127.0.0.1", "h?q"}) {
+        WriteConfig(host);
+        Show(0x4100, "ab0001");
+        EXPECT_EQ(page->BuildInfoAddress(), "") << host;
+        EXPECT_EQ(page->OnKeyStockInfo(nullptr), 1024);
+    }
+    plat::App::processEvents(50);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(info.GetLoadedAddress(), "");
+}
+
+TEST_F(InfoAddress, EmptyElementsEndThePath)
+{
+    WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=example.test\n[parth1]\n期货=QH\n");
+    Show(0x4100, "ab0001");
+    EXPECT_EQ(page->BuildInfoAddress(), "http://example.test/QH");
+    WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=example.test\n");
+    EXPECT_EQ(page->BuildInfoAddress(), "http://example.test");
+    // A Shanghai stock takes the international-index key.
+    WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=h\n[parth1]\n国际指数=ZS\n");
+    Show(0x1101, "600000");
+    EXPECT_EQ(page->BuildInfoAddress(), "http://h/ZS/600000.txt");
+}

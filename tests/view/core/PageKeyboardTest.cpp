@@ -1,0 +1,319 @@
+// The page's fallback key handler: blocked keys, keys for the frame, index and composite
+// stepping, periods asked by the frame, the intraday toggle, Enter's answers and tool bars.
+#include "view/ViewCutPage.h"
+
+#include "common/settings/PublicData.h"
+#include "controls/KtCJToolBar.h"
+#include "platform/controls/Resources.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
+#include "view/core/PageWorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace pagekeyboardtest_local {
+
+using pagework::PageWorkTest;
+using frametest::WriteFile;
+
+class KeyFrame : public CKtChildFrame {
+public:
+    std::vector<std::uint32_t> keys;
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(vk); }
+};
+
+class KeyPage : public CViewCutPage {
+public:
+    ~KeyPage() override { destroy(); }
+    bool TestFigureStyle(int mask) override { return (figureStyle & mask) != 0; }
+    int OnKeyAction9(plat::Window* target) override
+    {
+        return enterAnswer ? enterAnswer : CViewCutPage::OnKeyAction9(target);
+    }
+    int RunIndexPageCommand(std::uint32_t id) override
+    {
+        indexCommands.push_back(id);
+        return 1;
+    }
+    bool RefreshData(int how) override
+    {
+        backActions.push_back(how);
+        return true;
+    }
+    int figureStyle = 0;
+    int enterAnswer = 0;
+    int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
+    {
+        selections.push_back(key);
+        return 1;
+    }
+    std::vector<int> selections;
+    std::vector<std::uint32_t> indexCommands;
+    std::vector<int> backActions;
+};
+
+class PageKeys : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open<KeyFrame>("keys", plat::Rect{0, 0, 1000, 700});
+        ASSERT_NE(frame, nullptr);
+        page = std::make_unique<KeyPage>();
+        ASSERT_TRUE(page->createView(*frame, plat::Rect{0, 0, 800, 600}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        frame->setActiveView(page.get());
+        ASSERT_EQ(frame->GetActivePage(), page.get());
+    }
+    void TearDown() override
+    {
+        page.reset();
+        PageWorkTest::TearDown();
+    }
+    void SetRecord(int kind, const char* code, std::int32_t period = 0, std::uint16_t market = 0)
+    {
+        formula::FormulaParamInfo r = Record(kind, code ? Stock(code) : nullptr, period);
+        if (market) r.market = market;
+        page->SetCurrentCode(&r);
+    }
+    int Kind() { return page->GetCurrentCode()->first; }
+    KeyFrame* frame = nullptr;
+    std::unique_ptr<KeyPage> page;
+};
+
+} // namespace pagekeyboardtest_local
+using namespace pagekeyboardtest_local;
+
+TEST_F(PageKeys, TheFigureStyleThatBlocksKeysStillLetsThePageKeysThrough)
+{
+    page->figureStyle = 0x800000;
+    SetRecord(20, nullptr, 0, 0x1100);
+    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F5, 1, 0));
+    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F10, 1, 0));
+    EXPECT_TRUE(page->GetKeyCalls().empty());
+    page->OnKeyDownDefault(plat::VK_NEXT, 1, 0);
+    EXPECT_EQ(Kind(), 24);
+}
+
+TEST_F(PageKeys, F3AndF4AreNotThePagesKeys)
+{
+    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F3, 1, 0));
+    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_F4, 1, 0));
+}
+
+TEST_F(PageKeys, CtrlF1GoesToTheFrameAndPlainF1OpensTheTradeDetail)
+{
+    SetRecord(105, "600000", 6);
+    plat::test::injectKey(main, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+    ASSERT_LT(plat::getKeyState(plat::VK_CONTROL), 0);
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_F1, 1, 0));
+    plat::test::injectKey(main, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+    ASSERT_EQ(frame->keys, (std::vector<std::uint32_t>{plat::VK_F1}));
+    EXPECT_TRUE(page->GetKeyCalls().empty());
+
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_F1, 1, 0));
+    ASSERT_EQ(page->GetKeyCalls().size(), 1u);
+    EXPECT_EQ(page->GetKeyCalls()[0].key, 1);
+    EXPECT_EQ(frame->keys.size(), 1u);
+    // The detail page was asked for.
+    EXPECT_NE(std::find(services.opened.begin(), services.opened.end(), std::pair<int, bool>{26023, true}),
+        services.opened.end());
+}
+
+TEST_F(PageKeys, PagingStepsThroughTheIndexPagesAndWraps)
+{
+    struct Case {
+        int from;
+        std::uint32_t key;
+        int to;
+    };
+    const Case cases[] = {
+        {20, plat::VK_NEXT, 24}, {34, plat::VK_NEXT, 16}, {16, plat::VK_PRIOR, 34}, {17, plat::VK_NEXT, 19},
+        {19, plat::VK_PRIOR, 17}, {26, plat::VK_NEXT, 28}, {29, plat::VK_NEXT, 33}, {33, plat::VK_PRIOR, 29},
+        {24, plat::VK_PRIOR, 20},
+    };
+    for (const Case& c : cases) {
+        SetRecord(c.from, nullptr, 0, 0x1100);
+        page->OnKeyDownDefault(c.key, 1, 0);
+        EXPECT_EQ(Kind(), c.to) << c.from << " key " << c.key;
+    }
+}
+
+TEST_F(PageKeys, TheCompositeKeysStepTheViewsOfOneIndexFamily)
+{
+    SetRecord(23, nullptr, 0, 0x1100);
+    page->OnKeyDownDefault(plat::VK_DIVIDE, 1, 0);
+    EXPECT_EQ(Kind(), 17);
+    SetRecord(23, nullptr, 0, 0x1100);
+    page->OnKeyDownDefault(plat::VK_DELETE, 1, 0);
+    EXPECT_EQ(Kind(), 22);
+    SetRecord(26, nullptr, 0, 0x1200);
+    page->OnKeyDownDefault(191, 1, 0); // the slash key of the main keyboard
+    EXPECT_EQ(Kind(), 27);
+    // Another exchange, or a kind outside the family, stays.
+    SetRecord(23, nullptr, 0, 0x1300);
+    page->OnKeyDownDefault(plat::VK_DIVIDE, 1, 0);
+    EXPECT_EQ(Kind(), 23);
+    SetRecord(20, nullptr, 0, 0x1100);
+    page->OnKeyDownDefault(plat::VK_DIVIDE, 1, 0);
+    EXPECT_EQ(Kind(), 20);
+}
+
+TEST_F(PageKeys, EndAndHomeOnAMarketReportAnswerOneAndChangeNothing)
+{
+    SetRecord(272, nullptr, 0x1234, 0x1100);
+    const formula::FormulaParamInfo before = *page->GetCurrentCode();
+    EXPECT_EQ(page->OnKeyAction10(nullptr), 1);
+    EXPECT_EQ(page->OnKeyAction11(nullptr), 1);
+    EXPECT_EQ(std::memcmp(&before, page->GetCurrentCode(), sizeof before), 0);
+    SetRecord(105, "600000", 6);
+    EXPECT_EQ(page->OnKeyAction10(nullptr), 0);
+}
+
+TEST_F(PageKeys, TheFrameAsksForAPeriodThroughF8)
+{
+    SetRecord(105, "600000", 0x00030006);
+    const std::uint32_t id = plat::registerMessage("OST_PARENT_MSG");
+    // lParam (5 << 16) | id: repeat count id & 0xFFFF, flags 5.
+    page->OnKeyDownDefault(plat::VK_F8, id & 0xFFFF, 5);
+    EXPECT_EQ(Kind(), 105);
+    EXPECT_EQ(page->GetCurrentCode()->second & 0xFF, 5);
+    EXPECT_EQ((page->GetCurrentCode()->second >> 16) & 0xFF, 3);
+}
+
+TEST_F(PageKeys, F8OnAnIntradayPageTogglesToTheKLine)
+{
+    // A page style without market layouts: the page itself toggles.
+    PageStyleInfo& style = GetPublicData()->GetPageStyle();
+    const std::int32_t savedStyle = style.nStyleId;
+    style.nStyleId = 1;
+    SetRecord(96, "600000", 0x30);
+    page->OnKeyDownDefault(plat::VK_F8, 1, 0);
+    EXPECT_EQ(Kind(), 105);
+    EXPECT_EQ(page->GetCurrentCode()->second & 0xFF, 6);
+    // And F5 goes back.
+    page->OnKeyDownDefault(plat::VK_F5, 1, 0);
+    EXPECT_EQ(Kind(), 96);
+    EXPECT_EQ(page->GetCurrentCode()->second & 0xFF, 48);
+    style.nStyleId = savedStyle;
+}
+
+TEST_F(PageKeys, AMarketLayoutTakesTheToggle)
+{
+    SetRecord(96, "600000", 0x30);
+    EXPECT_EQ(page->OnKeyToggleDailyIntraday(nullptr), 1024);
+    EXPECT_EQ(Kind(), 96);
+    EXPECT_EQ(services.layouts.size(), 1u);
+}
+
+TEST_F(PageKeys, EnterAnswersAreActedOn)
+{
+    SetRecord(105, "600000", 6);
+    page->enterAnswer = 242;
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
+    ASSERT_EQ(page->GetKeyCalls().size(), 1u);
+    EXPECT_EQ(page->GetKeyCalls()[0].key, 2);
+    page->enterAnswer = 86;
+    services.opened.clear();
+    services.quoteFrame = frame;
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_RETURN, 1, 0));
+    EXPECT_EQ(services.opened, (std::vector<std::pair<int, bool>>{{29856, true}}));
+}
+
+TEST_F(PageKeys, F12AndInsertAreFrameCommands)
+{
+    SetRecord(105, "600000", 6);
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_F12, 1, 0));
+    EXPECT_TRUE(page->OnKeyDownDefault(plat::VK_INSERT, 1, 0));
+    EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{28912, 29997}));
+}
+
+TEST_F(PageKeys, ThePageToolBarFollowsTheKind)
+{
+    const std::pair<int, int> cases[] = {{36, 30863}, {105, 30863}, {96, 30864}, {113, 30864}, {115, 30864},
+        {130, 30862}, {144, 30862}, {153, 30862}, {272, 30862}, {133, -1}, {80, -1}, {0, -1}};
+    for (const auto& [kind, bar] : cases) {
+        SetRecord(kind, nullptr);
+        EXPECT_EQ(page->GetPageToolBarId(), bar) << kind;
+    }
+    // The bars are registered by id with their buttons (0 a separator) and a picture strip.
+    const std::pair<std::uint32_t, std::vector<std::uint16_t>> bars[] = {
+        {30862, {30013, 30012, 30014, 29856, 0, 33154, 33155}},
+        {30864, {30013, 30038, 30012, 30014, 0, 29856, 33137, 29881, 0, 33139, 33140, 0, 29979, 29980}},
+    };
+    for (const auto& [id, buttons] : bars) {
+        const std::optional<std::string> raw = plat::resources::raw(kToolBarResourceType, id);
+        ASSERT_TRUE(raw.has_value()) << id;
+        ASSERT_EQ(raw->size(), 8 + 2 * buttons.size()) << id;
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(std::uint8_t((*raw)[8 + 2 * i]) | std::uint8_t((*raw)[9 + 2 * i]) << 8, buttons[i]) << id << " " << i;
+        EXPECT_TRUE(plat::resources::bitmap(id).has_value()) << id;
+    }
+}
+
+TEST_F(PageKeys, WithoutAnActivePageNothingIsDone)
+{
+    frame->setActiveView(nullptr);
+    SetRecord(20, nullptr, 0, 0x1100);
+    EXPECT_FALSE(page->OnKeyDownDefault(plat::VK_NEXT, 1, 0));
+    EXPECT_EQ(Kind(), 20);
+}
+
+TEST_F(PageKeys, TheLeadIndexActionsRunTheIndexPageCommands)
+{
+    SetRecord(105, "600000", 6);
+    EXPECT_EQ(page->OnKeyShIndexLead(nullptr), 1024);
+    EXPECT_EQ(page->OnKeySzIndexLead(nullptr), 1024);
+    EXPECT_EQ(page->indexCommands, (std::vector<std::uint32_t>{28467, 28476}));
+    // A page without an instrument has no index pages.
+    SetRecord(1, nullptr);
+    EXPECT_EQ(page->OnKeyShIndexLead(nullptr), 0);
+    EXPECT_EQ(page->indexCommands.size(), 2u);
+}
+
+TEST_F(PageKeys, EscapeRunsTheBackActionUnlessTheFigureStyleForbidsIt)
+{
+    SetRecord(105, "600000", 6);
+    page->OnKeyDownDefault(plat::VK_ESCAPE, 1, 0);
+    EXPECT_EQ(page->backActions, (std::vector<int>{1}));
+    page->figureStyle = 0x8000;
+    page->OnKeyDownDefault(plat::VK_ESCAPE, 1, 0);
+    EXPECT_EQ(page->backActions.size(), 1u);
+}
+
+TEST_F(PageKeys, TheTreeTabMessagePassesTheCurrentStockOn)
+{
+    SetRecord(105, "600000", 6);
+    const std::string tab = "自选";
+    EXPECT_EQ(page->send(CViewCutPage::kMsgOpenTreeTab, 0, plat::LParam(&tab)), 0);
+    EXPECT_EQ(page->send(CViewCutPage::kMsgOpenTreeTab, 0, 0), 0);
+    EXPECT_EQ(page->selections, (std::vector<int>{34, 34}));
+}
+
+TEST_F(PageKeys, TheCursorFollowsTheDrawingToolAndTheMouseMode)
+{
+    struct Case {
+        int tool;
+        int mode;
+        int standard; // 0: a drawn cursor with the hot spot below
+        plat::Point hotSpot;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {7, 7}},      // anchor
+        {0, 1, 0, {8, 8}},      // open hand
+        {0, 2, plat::IDC_ARROW, {}},
+        {30158, 0, 0, {5, 0}},  // the eraser's pointing hand
+        {30140, 0, 0, {0, 14}}, // line tools draw with the pen
+        {1, 0, 0, {0, 14}},
+        {30170, 0, plat::IDC_ARROW, {}},
+    };
+    for (const Case& c : cases) {
+        page->SetCurrentTool(c.tool);
+        page->SetToolMode(c.mode);
+        EXPECT_TRUE(page->OnSetCursor());
+        const plat::Cursor shown = plat::getCursor();
+        EXPECT_EQ(shown.standardId(), c.standard) << c.tool << " " << c.mode;
+        if (!c.standard) EXPECT_EQ(shown.hotSpot(), c.hotSpot) << c.tool << " " << c.mode;
+    }
+}

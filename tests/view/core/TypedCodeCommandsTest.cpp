@@ -1,0 +1,196 @@
+// What a page does with confirmed typed input: the main menu, function-key numbers, the user's
+// blocks, quick numbers, instruments by the active page's kind, and Ctrl.
+#include "view/ViewCutPage.h"
+
+#include "common/blocks/BlockFiles.h"
+#include "common/settings/PublicData.h"
+#include "info/KeyInput.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TestSupport.h"
+#include "view/core/PageWorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace typedcodecommandstest_local {
+
+using pagework::PageWorkTest;
+using frametest::WriteFile;
+
+class TypedPage : public CViewCutPage {
+public:
+    ~TypedPage() override { destroy(); }
+    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+    {
+        trendReports.push_back(*record);
+        return 1;
+    }
+    int OpenLinkedMultiChart(void* target) override
+    {
+        multiCharts.push_back(*static_cast<formula::FormulaParamInfo*>(target));
+        return 1;
+    }
+    std::vector<formula::FormulaParamInfo> trendReports;
+    std::vector<formula::FormulaParamInfo> multiCharts;
+};
+
+class TypedCodes : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        frame = Open("typed", plat::Rect{0, 0, 1000, 700});
+        ASSERT_NE(frame, nullptr);
+        page = std::make_unique<TypedPage>();
+        ASSERT_TRUE(page->createView(*frame, plat::Rect{0, 0, 800, 600}, plat::AFX_IDW_PANE_FIRST, nullptr));
+        frame->setActiveView(page.get());
+        ClearKeyInput();
+    }
+    void TearDown() override
+    {
+        ClearKeyInput();
+        page.reset();
+        PageWorkTest::TearDown();
+    }
+    int Type(const std::string& text)
+    {
+        SetKeyInputBuffer(text);
+        return page->RunTypedCommand();
+    }
+    void SetRecord(int kind, const char* code, std::int32_t period = 0)
+    {
+        formula::FormulaParamInfo r = Record(kind, code ? Stock(code) : nullptr, period);
+        page->SetCurrentCode(&r);
+    }
+    formula::FormulaParamInfo& Code() { return *page->GetCurrentCode(); }
+    CKtChildFrame* frame = nullptr;
+    std::unique_ptr<TypedPage> page;
+};
+
+} // namespace typedcodecommandstest_local
+using namespace typedcodecommandstest_local;
+
+TEST_F(TypedCodes, ZeroOrALetterShowsTheMainMenuAndKeepsTheInput)
+{
+    SetRecord(105, "600000", 6);
+    services.quoteFrame = frame;
+    for (const char* text : {"0", "a"}) {
+        services.opened.clear();
+        EXPECT_EQ(Type(text), 30191) << text;
+        EXPECT_EQ(GetKeyInputBuffer(), text);
+        EXPECT_EQ(services.opened, (std::vector<std::pair<int, bool>>{{30191, true}}));
+    }
+    // Without the web page frame the command still counts as done.
+    services.quoteFrame = nullptr;
+    EXPECT_EQ(Type("0"), 1);
+}
+
+TEST_F(TypedCodes, TwoDigitNumbersStandForFunctionKeys)
+{
+    SetRecord(105, "600000", 6);
+    EXPECT_EQ(Type("01"), 241);
+    EXPECT_EQ(GetKeyInputLength(), 0);
+    EXPECT_EQ(Type("02"), 242);
+    EXPECT_EQ(Type("03"), 0);
+    EXPECT_EQ(GetKeyInputBuffer(), "03");
+    EXPECT_EQ(Type("04"), 0);
+}
+
+TEST_F(TypedCodes, BlockNumbersTakeTheUsersBlocksAndNothingPastThem)
+{
+    WriteFile(dir / "Block" / "UsrDefblock.def", "[自定义板块]\n银行=1\n券商=2\n");
+    SetRecord(105, "600000", 6);
+    const std::uint16_t market = Code().market;
+    const auto blocks = [] {
+        std::vector<std::string> names;
+        EnumBlocks(1, &names);
+        return names;
+    }();
+    ASSERT_GE(blocks.size(), 2u);
+    EXPECT_EQ(Type("51"), 1);
+    EXPECT_EQ(Code().first, 130);
+    EXPECT_EQ(Code().GetName(), blocks[0]);
+    EXPECT_EQ(Code().second, 0x8300);
+    EXPECT_EQ(Code().market, market + 1);
+    EXPECT_EQ(GetKeyInputBuffer(), "51");
+    // 58 lies past the list: nothing is read and nothing changes.
+    SetRecord(105, "600000", 6);
+    EXPECT_EQ(Type("58"), 0);
+    EXPECT_EQ(Code().first, 105);
+}
+
+TEST_F(TypedCodes, QuickNumbersOpenReportsAndTheLinkedMultiChart)
+{
+    SetRecord(105, "600000", 6);
+    EXPECT_EQ(Type("8123"), 86);
+    ASSERT_EQ(page->multiCharts.size(), 1u);
+    EXPECT_EQ(page->multiCharts[0].market, 0x1101);
+    EXPECT_EQ(GetKeyInputLength(), 0);
+    EXPECT_EQ(Type("61"), 66);
+    EXPECT_EQ(Type("1"), 6);
+    EXPECT_EQ(page->trendReports.size(), 2u);
+    // A number the frame does not know: 0 for a digit... there are none; 1 for two digits.
+    EXPECT_EQ(Type("99"), 1);
+    EXPECT_EQ(Type("8799"), 1);
+    EXPECT_EQ(page->multiCharts.size(), 1u);
+}
+
+TEST_F(TypedCodes, WithCtrlHeldNothingHappens)
+{
+    SetRecord(105, "600000", 6);
+    plat::test::injectKey(main, plat::WM_KEYDOWN, plat::VK_CONTROL, plat::MK_CONTROL);
+    const int result = Type("01");
+    plat::test::injectKey(main, plat::WM_KEYUP, plat::VK_CONTROL, 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(GetKeyInputBuffer(), "01");
+}
+
+TEST_F(TypedCodes, ACodeBecomesThePagesInstrumentByTheActiveKind)
+{
+    struct Case {
+        int activeKind;
+        std::int32_t activePeriod;
+        const char* typed;
+        int kind;
+        std::int32_t period;
+    };
+    const Case cases[] = {
+        {105, 6, "600015", 105, 6},        // a K-line page keeps its record
+        {36, 0x30006, "600015", 105, 0x30006}, // an index K-line takes the stock K-line
+        {36, 0x30006, "1A0001", 36, 0x30006},
+        {40, 0, "600015", 96, 48},
+        {1, 0, "600015", 96, 48},          // any other kind: the code's own page kind
+    };
+    for (const Case& c : cases) {
+        SetRecord(c.activeKind, "600000", c.activePeriod);
+        // The keyboard lookup leaves the picked instrument beside the typed text.
+        SetKeyInputCode(Stock(c.typed)->key);
+        EXPECT_EQ(Type(c.typed), 1) << c.activeKind << " " << c.typed;
+        EXPECT_EQ(Code().first, c.kind) << c.activeKind << " " << c.typed;
+        EXPECT_EQ(Code().second, c.period) << c.activeKind << " " << c.typed;
+        EXPECT_EQ(std::string(Code().code, 6), c.typed);
+        EXPECT_EQ(GetKeyInputLength(), 0);
+    }
+    // A picked code that is not a plain code names nothing, nor does a text of other signs.
+    SetRecord(105, "600000", 6);
+    SetKeyInputCode(CodeInfo(0x1101, "60-015"));
+    EXPECT_EQ(Type("60-015"), 0);
+    EXPECT_EQ(std::string(Code().code, 6), "600000");
+    EXPECT_EQ(GetKeyInputLength(), 0);
+}
+
+TEST_F(TypedCodes, ACodeOnABlockTableShowsItsMarketGroupReport)
+{
+    SetRecord(130, "600000", 0x8300);
+    SetKeyInputCode(Stock("600015")->key);
+    EXPECT_EQ(Type("600015"), 6);
+    ASSERT_EQ(page->trendReports.size(), 1u);
+    EXPECT_EQ(page->trendReports[0].second, 0x8100);
+    EXPECT_EQ(std::string(page->trendReports[0].code, 6), "600015");
+}
+
+TEST_F(TypedCodes, WithoutAnActivePageNothingHappens)
+{
+    frame->setActiveView(nullptr);
+    EXPECT_EQ(Type("01"), 0);
+    EXPECT_EQ(GetKeyInputBuffer(), "01");
+}

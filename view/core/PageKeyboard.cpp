@@ -1,0 +1,764 @@
+// The page's fallback key handler, its default keys and the sixteen key actions.
+#include "view/ViewCutPage.h"
+
+#include "app/ChildFrames.h"
+#include "app/CodeLink.h"
+#include "chart/objects/KtDrawObj.h"
+#include "common/settings/PublicData.h"
+#include "data/instruments/MarketWord.h"
+#include "data/instruments/StockLookup.h"
+#include "data/instruments/StockUserInfo.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/KtChildFrame.h"
+#include "frame/MarketCode.h"
+#include "frame/replay/HisFrameWnd.h"
+#include "frame/replay/HisMainWnd.h"
+#include "platform/paint/Cursor.h"
+#include "platform/controls/Resources.h"
+#include "platform/ui/Input.h"
+#include "quote/KtGridTable.h"
+#include "quote/tree/GridTableTreeDisplay.h"
+#include "view/TableBaseWnd.h"
+#include "view/core/MarketPageName.h"
+#include "view/core/PageKeyKinds.h"
+#include "view/core/PageOpenServices.h"
+#include "view/resources/PageToolBarResources.h"
+#include "view/resources/ViewCursorResources.h"
+#include "view/views/DetailRequestKind.h"
+#include "view/views/ViewMutiInfo.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr int kPageKindReportFirst = 130;
+constexpr int kPageKindReportLast = 153;
+
+
+constexpr std::uint32_t kCmdZoomUnit = 29987;
+constexpr std::uint32_t kCmdTrade = 28912;
+constexpr std::uint32_t kCmdInsertPage = 29997;
+constexpr std::uint32_t kCmdShowTable = 28762;
+constexpr std::uint32_t kCmdShLeadIndex = 28467;
+constexpr std::uint32_t kCmdSzLeadIndex = 28476;
+constexpr std::uint32_t kCmdIntraday = 28402;
+constexpr std::uint16_t kRightToolBar = 4096;
+constexpr std::uint32_t kDragMarketGroupPage = 0x101A;
+constexpr std::uint16_t kDragMarketGroup = 0x6000;
+constexpr std::uint32_t kAppThreadHint = 3022;
+
+constexpr int kFigureStyleKeysOff = 0x800000;
+constexpr int kFigureStyleNoBack = 0x8000;
+constexpr int kStateActive = 2;
+constexpr int kStateClickActivates = 0x1000000;
+constexpr int kPageFlagIntradayCommand = 256;
+constexpr int kViewStyleNoPrevView = 0x10000;
+constexpr plat::LParam kTableKeyMark = 0x1000;
+constexpr std::uint32_t kOptionReportFirst = 1;
+
+constexpr std::uint32_t kVkOemPlus = 187;
+constexpr std::uint32_t kVkOemMinus = 189;
+constexpr std::uint32_t kVkOemPeriod = 190;
+constexpr std::uint32_t kVkOemSlash = 191;
+
+constexpr int kToolEraser = 30158;
+constexpr int kToolLineFirst = 30131;
+constexpr int kToolLineLast = 30157;
+constexpr int kToolPlain = 1;
+constexpr int kToolZoom = 30162;
+
+constexpr std::array<int, 5> kShanghaiComposite = {17, 18, 21, 22, 23};
+constexpr std::array<int, 5> kShenzhenComposite = {26, 27, 30, 31, 32};
+
+bool KbHeld(std::uint32_t vk) { return plat::getKeyState(vk) < 0; }
+
+plat::LParam KbLParam(std::uint32_t repeat, std::uint32_t flags)
+{
+    return plat::LParam((std::uint32_t(flags) << 16) | (repeat & 0xFFFF));
+}
+
+bool KbIsPage(plat::Window* w) { return dynamic_cast<CViewCutPage*>(w) != nullptr; }
+
+CViewCutPage* KbLive(CViewCutPage* page) { return page && page->exists() ? page : nullptr; }
+
+// The id of "OST_PARENT_MSG", with which the child frame asks for a period.
+plat::MsgId KbParentMessage() { return plat::registerMessage("OST_PARENT_MSG"); }
+
+// The period word with the high bytes of its low word and of its mode word kept.
+std::int32_t KbPeriodWord(std::int32_t word, std::uint32_t code, std::uint32_t mode)
+{
+    const std::uint32_t w = std::uint32_t(word);
+    return std::int32_t((w & 0xFF00u) | (code & 0xFFu) | (mode << 16));
+}
+
+std::uint32_t KbModeHigh(std::int32_t word) { return (std::uint32_t(word) >> 16) & 0xFF00u; }
+
+
+CodeInfo KbCodeOf(const formula::FormulaParamInfo& record)
+{
+    CodeInfo code;
+    code.market = record.market;
+    std::copy(std::begin(record.code), std::end(record.code), code.code);
+    return code;
+}
+
+CKtGridTable* KbGridOf(CViewCutPage* page)
+{
+    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
+    return table ? table->GetGrid() : nullptr;
+}
+
+CViewCutPage* KbCentreOrActive(CViewCutPage* active)
+{
+    return active->GetCenterView() ? active->GetCenterView() : active;
+}
+
+// The target's code record, the page's own for a null target.
+formula::FormulaParamInfo* KbTargetRecord(CViewCutPage* self, plat::Window* target)
+{
+    if (!target) return self->GetCurrentCode();
+    auto* view = dynamic_cast<CViewCutPage*>(target);
+    return view ? view->GetCurrentCode() : nullptr;
+}
+
+} // namespace
+
+// ===== the fallback key handler =====
+
+bool CViewCutPage::OnKeyDownDefault(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (dynamic_cast<CViewMutiInfo*>(this)) return false;
+    const plat::LParam lParam = KbLParam(repeat, flags);
+    // Pages nested inside pages pass their paging and chart keys up.
+    plat::Window* p2 = parent() ? parent()->parent() : nullptr;
+    plat::Window* p5 = p2;
+    for (int i = 0; i < 3 && p5; ++i) p5 = p5->parent();
+    if (p5 && KbIsPage(p2) && KbIsPage(p5)) {
+        switch (key) {
+        case plat::VK_RETURN: case plat::VK_PRIOR: case plat::VK_NEXT: case plat::VK_END:
+        case plat::VK_HOME: case plat::VK_MULTIPLY: case plat::VK_DIVIDE: case plat::VK_F3:
+        case plat::VK_F4: case plat::VK_F5: case plat::VK_F7: case plat::VK_F8: case plat::VK_F9:
+            p2->send(plat::WM_KEYDOWN, key, lParam);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (key == plat::VK_F3 || key == plat::VK_F4) return false;
+    if (TestFigureStyle(kFigureStyleKeysOff) && key != plat::VK_RETURN &&
+        !(key >= plat::VK_PRIOR && key <= plat::VK_DOWN)) {
+        if (key == plat::VK_ESCAPE) HideReplayWindow();
+        return false;
+    }
+    CKtChildFrame* frame = GetFrame();
+    CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
+    if (!active) return false;
+
+    if (IsViewMode(2)) {
+        if (key == plat::VK_PRIOR || key == plat::VK_NEXT) {
+            if (dynamic_cast<CHisFrameWnd*>(frame)) {
+                frame->send(plat::WM_KEYDOWN, key, lParam);
+                return true;
+            }
+        } else if (PassKeyToObjects(key, repeat, flags)) {
+            return true;
+        } else if (IsRightView() && !IsSpecialState()) {
+            if (active == this) return false;
+            return active->send(plat::WM_KEYDOWN, key, lParam) != 0;
+        }
+    }
+    const int activeKind = active->GetViewKind();
+    if ((activeKind == kViewKindTable || activeKind == kViewKindMarketReport) && lParam != kTableKeyMark) {
+        if (CKtGridTable* grid = KbGridOf(active)) {
+            grid->setFocus();
+            grid->send(plat::WM_KEYDOWN, key, lParam);
+            return true;
+        }
+    }
+    const bool ctrl = KbHeld(plat::VK_CONTROL);
+    if ((key == plat::VK_F1 && (ctrl || KbHeld(plat::VK_SHIFT))) || (key == plat::VK_F2 && ctrl)) {
+        if (frame) frame->send(plat::WM_KEYDOWN, key, plat::LParam(this));
+        return true;
+    }
+    int r = HandleKey(key, repeat, flags, active);
+    std::uint32_t k = key;
+    if (r == kKeyNotHandled) {
+        r = 0;
+    } else if (r == kKeyHandled) {
+        return true;
+    } else {
+        k = std::uint32_t(-1);
+    }
+
+    bool escapeBlocked = false;
+    switch (k) {
+    case plat::VK_F1:
+        OnKeyTradeDetail(active, nullptr);
+        return true;
+    case plat::VK_F2:
+        OnKeyPriceTable(active, nullptr);
+        return true;
+    case plat::VK_F5: {
+        if (m_pCenterView && m_pRightView && m_pLeftView) {
+            r = m_pCenterView->OnKeyToggleDailyIntraday(nullptr);
+            m_pCenterView->ApplyCodeRecord(m_pCenterView);
+            return r != 0;
+        }
+        if (dynamic_cast<CGridTableTreeDisplay*>(this)) {
+            if (m_pOwnerCenter) {
+                r = m_pOwnerCenter->OnKeyToggleDailyIntraday(nullptr);
+                m_pOwnerCenter->ApplyCodeRecord(m_pOwnerCenter);
+                return r != 0;
+            }
+        } else {
+            r = OnKeyToggleDailyIntraday(nullptr);
+        }
+        if (r == kKeyHandled) return true;
+        if (!m_pLeftView && !TestState(kStateActive) && !TestStateEx(kStateClickActivates) && r != 0 &&
+            m_currentCode.first == kPageKindIntraday) {
+            if (CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true))
+                if (CViewCutPage* page = KbLive(quote->GetActivePage())) active = page;
+        }
+        break;
+    }
+    case plat::VK_F6:
+        OnKeyMyBlock(nullptr);
+        return true;
+    case plat::VK_F7:
+        if (IsInMultiViewFrame() && IsViewKind(kViewKindStockTrend))
+            SwitchToKLineView();
+        else
+            r = OnKeyPrevPeriod(nullptr, repeat, flags);
+        break;
+    case plat::VK_F8:
+        if (IsInMultiViewFrame() && IsViewKind(kViewKindStockTrend)) {
+            SwitchToKLineView();
+        } else {
+            r = OnKeyNextPeriod(nullptr, repeat, flags);
+            if (r == kKeyHandled) return true;
+        }
+        break;
+    case plat::VK_F9:
+        r = RunTypedCommand();
+        break;
+    case plat::VK_F10:
+        OnKeyStockInfo(nullptr);
+        return true;
+    case plat::VK_F12:
+        if (frame) frame->send(plat::WM_COMMAND, kCmdTrade, 0);
+        return true;
+    case plat::VK_RETURN: {
+        if (m_pLeftView) {
+            r = OnKeyToggleDailyIntraday(nullptr);
+            ApplyCodeRecord(this);
+            return r != 0;
+        }
+        bool done = false;
+        const int result = RunEnterResult(OnKeyAction9(nullptr), repeat, flags, &done);
+        if (done) return result != 0;
+        r = result;
+        break;
+    }
+    case plat::VK_ESCAPE:
+        escapeBlocked = TestFigureStyle(kFigureStyleNoBack) != 0;
+        break;
+    case plat::VK_PRIOR:
+        r = OnKeyAction13(KbCentreOrActive(active));
+        break;
+    case plat::VK_NEXT:
+        r = OnKeyAction12(KbCentreOrActive(active));
+        break;
+    case plat::VK_END:
+        r = OnKeyAction10(KbCentreOrActive(active));
+        break;
+    case plat::VK_HOME:
+        r = OnKeyAction11(KbCentreOrActive(active));
+        break;
+    case plat::VK_UP: case plat::VK_DOWN: case plat::VK_ADD: case plat::VK_SUBTRACT:
+    case kVkOemPlus: case kVkOemMinus: {
+        const std::uint32_t plain = k == kVkOemPlus ? plat::VK_ADD : k == kVkOemMinus ? plat::VK_SUBTRACT : k;
+        if (plain == plat::VK_ADD || plain == plat::VK_SUBTRACT || ctrl) {
+            plat::Window* bar = nullptr;
+            if (frame) {
+                auto it = frame->GetBarMap().find(kRightToolBar);
+                if (it != frame->GetBarMap().end()) bar = it->second;
+            }
+            if (m_pLinkedPage && bar && bar->isVisible()) {
+                m_pLinkedPage->send(plat::WM_KEYDOWN, key, lParam);
+                return true;
+            }
+        }
+        break;
+    }
+    case plat::VK_INSERT:
+        if (frame) frame->send(plat::WM_COMMAND, kCmdInsertPage, 0);
+        return true;
+    case plat::VK_DELETE: case plat::VK_MULTIPLY: case kVkOemPeriod:
+        r = OnKeyAction15(active);
+        break;
+    case plat::VK_DIVIDE: case kVkOemSlash:
+        r = OnKeyAction14(active);
+        break;
+    default:
+        break;
+    }
+    return KeyTail(key, repeat, flags, r, escapeBlocked) != 0;
+}
+
+int CViewCutPage::RunEnterResult(int r, std::uint32_t repeat, std::uint32_t flags, bool* done)
+{
+    *done = true;
+    PageOpenServices& services = GetPageOpenServices();
+    auto openAndFocus = [&](int viewType) {
+        CKtChildFrame* frame = services.OpenViewFrame(viewType, true);
+        CViewCutPage* page = frame ? KbLive(frame->GetActivePage()) : nullptr;
+        if (!page) return 0;
+        page->UpdatePageTitle(0);
+        page->FocusContent();
+        return 1;
+    };
+    switch (r) {
+    case 241:
+        OnKeyDownDefault(plat::VK_F1, repeat, flags);
+        return 1;
+    case 242:
+        OnKeyDownDefault(plat::VK_F2, repeat, flags);
+        return 1;
+    case kKeyHandled: case 240: case 28490: case 30191: case -1:
+        return 1;
+    case 6: case 66:
+        if (GetPublicData()->TestStyleFlag(kOptionReportFirst)) return openAndFocus(kPageTypeQuoteReport);
+        return 1;
+    case 76: case 71: {
+        CKtChildFrame* frame = services.OpenViewFrame(r == 76 ? kPageTypeInfo : kPageTypeInfoOther, true);
+        if (frame) frame->bringToTop();
+        return 1;
+    }
+    case 86:
+        return openAndFocus(kPageTypeMultiChart);
+    default:
+        *done = false;
+        return r;
+    }
+}
+
+int CViewCutPage::KeyTail(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, int r, bool escapeBlocked)
+{
+    CKtChildFrame* frame = GetFrame();
+    CViewCutPage* active = KbLive(frame ? frame->GetActivePage() : nullptr);
+    if (!active) return r;
+    if (!(r != 0 && ApplyCodeRecord(active))) {
+        if (key == plat::VK_ESCAPE) {
+            if (!escapeBlocked) RefreshData(1);
+        } else {
+            const int r2 = KbCentreOrActive(active)->PassKeyToObjects(key, repeat, flags);
+            if (key == plat::VK_PRIOR || key == plat::VK_NEXT)
+                if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(active->GetLeftView())) tree->OpenTab({});
+            if (r2 != 0) {
+                if (r2 == 0x200000 || r2 == 40003 || r2 == 2) return 1;
+                r = 1;
+            }
+        }
+    }
+    // The code the keys moved to reaches the other units of a multi-view frame.
+    if (!IsInMultiViewFrame()) return r;
+    switch (key) {
+    case plat::VK_RETURN: case plat::VK_PRIOR: case plat::VK_NEXT: case plat::VK_MULTIPLY:
+    case plat::VK_DIVIDE: case plat::VK_F3: case plat::VK_F4: case plat::VK_F5: case plat::VK_F7:
+    case plat::VK_F8: case plat::VK_F9:
+        break;
+    default:
+        return r;
+    }
+    StockUserInfo* stock = KbCentreOrActive(active)->GetCurrentStock(0);
+    ShowStock(stock, 1, 0, 0);
+    if (!stock) return r;
+    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
+    if (TestStateEx(kStateClickActivates) || (owner && owner->GetRightView())) {
+        OnCodeSelected(34, stock, 1, 0);
+    } else {
+        CodeLink::SelectCode(this, 34, stock);
+    }
+    return r;
+}
+
+int CViewCutPage::PassKeyToObjects(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
+{
+    CKtDrawObj* pane = GetCurrentPane();
+    if (!pane) return 0;
+    if (int r = CKtBaseView::PassKeyToObjects(ch, repeat, flags)) return r;
+    return pane->OnKeyDown(ch, repeat, flags) ? 1 : 0;
+}
+
+// ===== key actions =====
+
+bool CViewCutPage::BuildDetailRecord(CViewCutPage* page, const formula::FormulaParamInfo* given,
+    formula::FormulaParamInfo* out, std::vector<StockUserInfo*>* list)
+{
+    if (given) {
+        *out = *given;
+        return true;
+    }
+    if (!page) {
+        CKtChildFrame* frame = GetFrame();
+        page = KbLive(frame ? frame->GetActivePage() : nullptr);
+    }
+    if (!page) return false;
+    *out = *page->GetCurrentCode();
+    PutStockCode(*out, page->GetCurrentStock(0));
+    if (std::vector<StockUserInfo*>* own = page->GetCodeList()) *list = *own;
+    plat::Window* left = page->GetLeftView();
+    auto* leftPage = dynamic_cast<CViewCutPage*>(left);
+    if (leftPage && leftPage->GetOwnerCenter()) {
+        *out = *leftPage->GetOwnerCenter()->GetCurrentCode();
+        if (auto* tree = dynamic_cast<CGridTableTreeDisplay*>(left)) out->SetName(tree->m_strCurrentTab);
+    }
+    return true;
+}
+
+int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula::FormulaParamInfo* record)
+{
+    m_keyCalls.push_back({key, record ? *record : *GetCurrentCode()});
+    formula::FormulaParamInfo built;
+    std::vector<StockUserInfo*> list;
+    if (!BuildDetailRecord(dynamic_cast<CViewCutPage*>(target), record, &built, &list)) return kKeyHandled;
+    const bool trade = key == 1;
+    if (SetDetailRequestKind(&built, trade ? kDetailKindTradeDetail : kDetailKindPriceTable)) {
+        if (trade)
+            OpenTrendReport(&built, kPageTypeDetail, true);
+        else
+            OpenPriceTable(&built, 0, true);
+    }
+    GetPageOpenServices().OpenViewFrame(kPageTypeDetail, true);
+    return kKeyHandled;
+}
+
+int CViewCutPage::OnKeyTradeDetail(plat::Window* target, const formula::FormulaParamInfo* record)
+{
+    return OpenDetailAction(1, target, record);
+}
+
+int CViewCutPage::OnKeyPriceTable(plat::Window* target, const formula::FormulaParamInfo* record)
+{
+    return OpenDetailAction(2, target, record);
+}
+
+int CViewCutPage::OnKeyShIndexLead(plat::Window* target)
+{
+    if (IsSpecialState()) {
+        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true);
+        if (!quote) return 0;
+        if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
+            page->send(plat::WM_KEYDOWN, plat::VK_F3, 0);
+            return kKeyHandled;
+        }
+    }
+    if (m_currentCode.first == kPageKindNoStock) return 0;
+    RunIndexPageCommand(kCmdShLeadIndex);
+    return kKeyHandled;
+}
+
+int CViewCutPage::OnKeySzIndexLead(plat::Window* target)
+{
+    if (IsSpecialState()) {
+        CKtChildFrame* quote = GetPageOpenServices().OpenViewFrame(kPageTypeQuote, true);
+        if (!quote) return 0;
+        if (CViewCutPage* page = KbLive(quote->GetActivePage()); page && page != this) {
+            page->send(plat::WM_KEYDOWN, plat::VK_F4, 0);
+            return kKeyHandled;
+        }
+    }
+    if (m_currentCode.first == kPageKindNoStock) return 0;
+    RunIndexPageCommand(kCmdSzLeadIndex);
+    return kKeyHandled;
+}
+
+void CViewCutPage::HandRecordToLayout(const std::string& name)
+{
+    CKtChildFrame* frame = GetFrame();
+    PageOpenServices& services = GetPageOpenServices();
+    const CodeInfo code = KbCodeOf(m_currentCode);
+    CKtChildFrame* shown = services.LoadLayout(frame, name, &code);
+    if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, false);
+    if (!shown) shown = services.OpenViewFrame(kPageTypeQuote, true);
+    if (!shown || shown == GetCurrentChildFrame()) return;
+    CViewCutPage* page = KbLive(shown->GetActivePage());
+    if (!page) return;
+    std::vector<StockUserInfo*> list;
+    if (std::vector<StockUserInfo*>* own = GetCodeList()) list = *own;
+    page->SetCodeList(&m_currentCode, &list, -1);
+}
+
+int CViewCutPage::ToggleRecordByKind()
+{
+    formula::FormulaParamInfo& r = m_currentCode;
+    const int kind = r.first;
+    const std::uint32_t high = KbModeHigh(r.second);
+    StockUserInfo* stock = GetCurrentStock(0);
+    if ((kind >= 16 && kind <= 23) || (kind >= 25 && kind <= 32) || kind == kPageKindIndexOther) {
+        r.first = kPageKindIndexKLine;
+        r.second = KbPeriodWord(r.second, 6, high);
+        PutStockCode(r, stock);
+        return 1;
+    }
+    switch (kind) {
+    case kPageKindIndexKLine: {
+        PutStockCode(r, stock);
+        const CodeInfo code = KbCodeOf(r);
+        r.first = GetIndexId(&code);
+        r.second = KbPeriodWord(r.second, std::uint32_t(r.second) & 0xFF, high);
+        return 1;
+    }
+    case kPageKindInfo: case kPageKindKLine: case 114: case 116:
+        r.first = kPageKindIntraday;
+        r.second = KbPeriodWord(r.second, 48, high);
+        PutStockCode(r, stock);
+        return 1;
+    case kPageKindIntraday:
+        r.first = kPageKindKLine;
+        r.second = KbPeriodWord(r.second, 6, IsSpecialState() ? 2u : high);
+        PutStockCode(r, stock);
+        return 1;
+    case kPageKindMarketReport:
+        if (TestPageFlags(kPageFlagIntradayCommand)) {
+            OnIntradayPage();
+            return -1;
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int CViewCutPage::OnKeyToggleDailyIntraday(plat::Window* target)
+{
+    CKtChildFrame* frame = GetFrame();
+    if (IsInMultiViewFrame()) {
+        if (CountFramePages() && frame) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        CViewCutPage* other = nullptr;
+        if (IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
+        else if (IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindStockTrend);
+        if (!other) return 0;
+        if (frame) {
+            frame->UpdatePaneView(other, 0);
+            frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        }
+        return 1;
+    }
+    if (frame) {
+        std::string name;
+        const CodeInfo code = KbCodeOf(m_currentCode);
+        EnsureMarketPage(&code, m_currentCode.first == kPageKindIntraday ? kMarketPageTech : kMarketPageTrend, name);
+        if (!name.empty()) {
+            HandRecordToLayout(name);
+            return kKeyHandled;
+        }
+    }
+    return ToggleRecordByKind();
+}
+
+int CViewCutPage::OnKeyMyBlock(plat::Window* target)
+{
+    if (m_currentCode.first == kPageKindNoStock) return kKeyHandled;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return kKeyHandled;
+    DragDataInfo record;
+    record.request = -1;
+    CodeInfo code;
+    code.market = kDragMarketGroup;
+    record.SetCode(reinterpret_cast<const std::uint8_t*>(&code));
+    record.request = -1;
+    frame->send(plat::registerMessage("Compile Drag Data"), kDragMarketGroupPage, plat::LParam(&record));
+    return kKeyHandled;
+}
+
+int CViewCutPage::PeriodAction(bool next, std::uint32_t value, std::uint32_t period)
+{
+    if (m_pCenterView) {
+        if (next)
+            m_pCenterView->OnKeyNextPeriod(nullptr, value, period);
+        else
+            m_pCenterView->OnKeyPrevPeriod(nullptr, value, period);
+    }
+    formula::FormulaParamInfo& r = m_currentCode;
+    if (next && r.first == kPageKindIntraday && !IsSpecialState()) return OnKeyToggleDailyIntraday(nullptr);
+    std::uint32_t code;
+    if (period != 0 && value == (KbParentMessage() & 0xFFFF))
+        code = period;
+    else if (r.first == kPageKindIntraday)
+        code = next ? 2 : 1;
+    else
+        code = std::uint32_t(next ? NextPeriod(-1) : PrevPeriod(-1));
+    r.first = kPageKindKLine;
+    r.second = KbPeriodWord(r.second, code, IsSpecialState() ? 1u : (KbModeHigh(r.second) | 3u));
+    StockUserInfo* stock = GetCurrentStock(0);
+    PutStockCode(r, stock);
+    return next ? (stock ? 1 : 0) : 1;
+}
+
+int CViewCutPage::OnKeyPrevPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
+{
+    return PeriodAction(false, value, period);
+}
+
+int CViewCutPage::OnKeyNextPeriod(plat::Window* target, std::uint32_t value, std::uint32_t period)
+{
+    return PeriodAction(true, value, period);
+}
+
+int CViewCutPage::OnKeyAction9(plat::Window* target)
+{
+    CKtChildFrame* frame = GetFrame();
+    if (frame && IsInMultiViewFrame()) {
+        if (CountFramePages()) frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        CViewCutPage* other = nullptr;
+        if (IsViewKind(kViewKindStockTrend)) other = FindFramePage(kViewKindStockTech);
+        else if (IsViewKind(kViewKindStockTech)) other = FindFramePage(kViewKindTable);
+        if (!other) return 0;
+        frame->UpdatePaneView(other, 0);
+        frame->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+        if (other->IsViewKind(kViewKindTable))
+            if (CKtGridTable* grid = KbGridOf(other)) grid->LocateCode(GetCurrentStock(0));
+        return 0;
+    }
+    if (frame && m_currentCode.first != kPageKindIntraday) {
+        frame->send(plat::WM_COMMAND, kCmdShowTable, 0);
+        CKtChildFrame* current = GetCurrentChildFrame();
+        CViewCutPage* page = current ? KbLive(current->GetActivePage()) : nullptr;
+        if (page && page->IsInMultiViewFrame()) {
+            CViewCutPage* table = FindFramePage(kViewKindTable);
+            if (!table) return 0;
+            current->UpdatePaneView(table, 0);
+            current->send(plat::WM_COMMAND, kCmdZoomUnit, 0);
+            page = table;
+        }
+        if (CKtGridTable* grid = KbGridOf(page)) grid->LocateCode(GetCurrentStock(0));
+        return 0;
+    }
+    if (frame) {
+        std::string name;
+        const CodeInfo code = KbCodeOf(m_currentCode);
+        EnsureMarketPage(&code, kMarketPageTech, name);
+        GetPageOpenServices().PostPageHint("k线图");
+        if (!name.empty()) HandRecordToLayout(name);
+        return kKeyHandled;
+    }
+    return ToggleRecordByKind();
+}
+
+int CViewCutPage::OnKeyAction10(plat::Window* target)
+{
+    formula::FormulaParamInfo* r = KbTargetRecord(this, target);
+    return r && r->first == kPageKindMarketReport ? 1 : 0;
+}
+
+int CViewCutPage::OnKeyAction11(plat::Window* target) { return OnKeyAction10(target); }
+
+int CViewCutPage::StepIndexPage(plat::Window* target, bool next)
+{
+    formula::FormulaParamInfo* r = KbTargetRecord(this, target);
+    if (!r) return 0;
+    const int kind = r->first;
+    if (kind >= kPageKindIndexFirst && kind <= kPageKindIndexLast) {
+        int k = next ? kind + 1 : kind - 1;
+        if (k == 18) k = next ? 19 : 17;
+        else if (k == 27) k = next ? 28 : 26;
+        else if (k >= 21 && k <= 23) k = next ? 24 : 20;
+        else if (k >= 30 && k <= 32) k = next ? 33 : 29;
+        if (k > kPageKindIndexLast) k = kPageKindIndexFirst;
+        if (k < kPageKindIndexFirst) k = kPageKindIndexLast;
+        m_currentCode.first = k;
+        StockUserInfo* stock = GetIndexStock(k);
+        if (!stock) return 0;
+        PutStockCode(m_currentCode, stock);
+        return 1;
+    }
+    if (kind >= kPageKindReportFirst && kind <= kPageKindReportLast) return 0;
+    return kind == kPageKindMarketReport ? 1 : 0;
+}
+
+int CViewCutPage::OnKeyAction12(plat::Window* target) { return StepIndexPage(target, true); }
+int CViewCutPage::OnKeyAction13(plat::Window* target) { return StepIndexPage(target, false); }
+
+int CViewCutPage::StepCompositeView(plat::Window* target, bool next)
+{
+    if (!next) {
+        auto* view = dynamic_cast<CKtView*>(target);
+        if (!view || view->TestViewStyle(kViewStyleNoPrevView)) return 0;
+    }
+    formula::FormulaParamInfo* r = KbTargetRecord(this, target);
+    if (!r || r->first < kPageKindIndexFirst || r->first > kPageKindIndexLast) return 0;
+    const int marketClass = r->market & 0xFF00;
+    const std::array<int, 5>* family = marketClass == 0x1100 ? &kShanghaiComposite
+                                       : marketClass == 0x1200 ? &kShenzhenComposite : nullptr;
+    if (!family) return 0;
+    auto it = std::find(family->begin(), family->end(), m_currentCode.first);
+    if (it == family->end()) return 0;
+    const std::size_t i = std::size_t(it - family->begin());
+    m_currentCode.first = (*family)[(i + (next ? 1 : 4)) % 5];
+    return 1;
+}
+
+int CViewCutPage::OnKeyAction14(plat::Window* target) { return StepCompositeView(target, true); }
+int CViewCutPage::OnKeyAction15(plat::Window* target) { return StepCompositeView(target, false); }
+
+// ===== small page operations of the keys =====
+
+int CViewCutPage::GetPageToolBarId()
+{
+    RegisterPageToolBarResources();
+    switch (m_currentCode.first) {
+    case 36: case 105:
+        return int(kPageToolBarKLine);
+    case 96: case 113: case 115:
+        return int(kPageToolBarIntraday);
+    case 130: case 131: case 132: case 134: case 135: case 136: case 137: case 144: case 153: case 272:
+        return int(kPageToolBarReport);
+    default:
+        return -1;
+    }
+}
+
+int CViewCutPage::ForwardGridRequest(int a, int b, int c, int d)
+{
+    // Neither the panes nor the grid table answer these requests yet.
+    return 0;
+}
+
+bool CViewCutPage::OnSetCursor()
+{
+    RegisterViewCursorResources();
+    const int tool = GetCurrentTool();
+    std::uint32_t id = 0;
+    if (tool == 0) {
+        switch (GetToolMode()) {
+        case 0: id = kIdcViewAnchor; break;
+        case 1: id = kIdcViewOpenHand; break;
+        case 3: id = kIdcViewClosedHand; break;
+        default: break;
+        }
+    } else if (tool == kToolEraser) {
+        id = kIdcViewHandPoint;
+    } else if ((tool >= kToolLineFirst && tool <= kToolLineLast) || tool == kToolPlain) {
+        id = kIdcViewPen;
+    } else if (tool == kToolZoom) {
+        id = kIdcViewClosedHand;
+    }
+    std::optional<plat::Cursor> cursor = id ? plat::resources::cursor(id) : std::nullopt;
+    plat::setCursor(cursor ? *cursor : plat::Cursor::standard(plat::IDC_ARROW));
+    return true;
+}
+
+plat::LParam CViewCutPage::OnOpenTreeTab(plat::WParam, plat::LParam l)
+{
+    const auto* text = reinterpret_cast<const std::string*>(l);
+    const std::string name = text ? *text : std::string();
+    auto* tree = dynamic_cast<CGridTableTreeDisplay*>(this);
+    if (!tree) tree = dynamic_cast<CGridTableTreeDisplay*>(m_pLeftView);
+    if (tree) tree->OpenTab(name);
+    OnCodeSelected(34, GetCurrentStock(0), 1, 0);
+    return 0;
+}

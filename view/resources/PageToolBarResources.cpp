@@ -1,0 +1,47 @@
+#include "view/resources/PageToolBarResources.h"
+
+#include "controls/KtCJToolBar.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Color.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kPageButtonWidth = 16;
+constexpr int kPageButtonHeight = 15;
+
+const std::vector<std::uint16_t> kReportButtons = {30013, 30012, 30014, 29856, 0, 33154, 33155};
+const std::vector<std::uint16_t> kKLineButtons = {30013, 30014, 0, 29856, 33138, 33145, 33146, 33147, 30050,
+    29797, 29981, 29979, 29980};
+const std::vector<std::uint16_t> kIntradayButtons = {30013, 30038, 30012, 30014, 0, 29856, 33137, 29881, 0,
+    33139, 33140, 0, 29979, 29980};
+
+// One picture per button (separators have none): a framed square, its shade by position.
+plat::ImageMaker PageToolBarStrip(const std::vector<std::uint16_t>& commands)
+{
+    int count = 0;
+    for (std::uint16_t id : commands)
+        if (id) ++count;
+    return [count] {
+        plat::Bitmap strip(kPageButtonWidth * count, kPageButtonHeight);
+        strip.fill(plat::rgb(192, 192, 192));
+        for (int i = 0; i < count; ++i) {
+            const plat::Color face = plat::rgb(40 + (i * 37) % 180, 80, 200 - (i * 23) % 150);
+            for (int y = 3; y < 12; ++y)
+                for (int x = 3; x < 13; ++x) strip.setPixel(i * kPageButtonWidth + x, y, face);
+        }
+        return plat::Image(strip);
+    };
+}
+
+} // namespace
+
+void RegisterPageToolBarResources()
+{
+    if (plat::resources::raw(kToolBarResourceType, kPageToolBarReport)) return;
+    for (const auto& [id, commands] : {std::pair{kPageToolBarReport, &kReportButtons},
+             std::pair{kPageToolBarKLine, &kKLineButtons}, std::pair{kPageToolBarIntraday, &kIntradayButtons}})
+        AddToolBarResource(id, kPageButtonWidth, kPageButtonHeight, *commands, PageToolBarStrip(*commands));
+}
