@@ -1,6 +1,8 @@
 #include "chart/CutTechAnalysis.h"
 
+#include "common/FolderBuilder.h"
 #include "dialogs/TechUnionItem.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -54,4 +56,16 @@ void CCutTechAnalysis::LoadKLineFlips()
 {
     ++m_nFlipLoads;
     m_bFirstLoad = false;
+}
+
+// ---- the grid-line and time-line options of the user settings ----
+
+void CCutTechAnalysis::ReadGridLineOption()
+{
+    m_bGridLines = plat::profile::readInt("网格线显隐", "网格线", 0, GetUserSettingIniPath()) != 0;
+}
+
+void CCutTechAnalysis::ReadTimeLineOption()
+{
+    m_bTimeLines = plat::profile::readInt("时间间隔线显隐", "时间间隔线", 0, GetUserSettingIniPath()) != 0;
 }

@@ -2,6 +2,8 @@
 // the default indicator set, redraw requests and the refresh mark.
 #pragma once
 
+#include "chart/StockDay.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -71,6 +73,28 @@ private:
     int m_nRefreshMark = 0;
     int m_nRedrawRequests = 0;
     std::vector<std::string> m_indicators;
+
+    // What the page's interval statistics read: the bars shown and the first word of the
+    // period record (1 for a second period of whole minutes).
+public:
+    std::vector<StockDay>& GetBarArray() { return m_bars; }
+    std::uint16_t GetPeriodRecordWord() const { return m_wPeriodRecordWord; }
+    void SetPeriodRecordWord(std::uint16_t word) { m_wPeriodRecordWord = word; }
+    // The K-line jumps to the newest bar when data arrives (the bar button 21 toggles it).
+    bool IsJumpToNewest() const { return m_bJumpToNewest; }
+    void SetJumpToNewest(bool on) { m_bJumpToNewest = on; }
+    // Grid lines and time-interval lines as the user settings have them (off when unset).
+    void ReadGridLineOption();
+    void ReadTimeLineOption();
+    bool ShowsGridLines() const { return m_bGridLines; }
+    bool ShowsTimeLines() const { return m_bTimeLines; }
+
+private:
+    std::vector<StockDay> m_bars;
+    std::uint16_t m_wPeriodRecordWord = 0;
+    bool m_bJumpToNewest = true;
+    bool m_bGridLines = false;
+    bool m_bTimeLines = false;
 };
 
 // The daily chart's initial indicator combination (price and volume).

@@ -574,6 +574,9 @@ public:
 
     // Info menus and external links: acts on one link value ("target;kind;...").
     virtual int OpenInfoItem(const std::string& link, const std::string& section, const std::string& title);
+
+    // Linked-unit selection from a quote list: the view that had the focus last (argument unused).
+    plat::Window* GetRecentView(int) const { return GetFocusView(); }
     // The service-tree twin.
     virtual int OpenServiceItem(const std::string& link, const std::string& section, const std::string& title);
     // The special-info request (0x0502) of a section and title, posted through the target frame.

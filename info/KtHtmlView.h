@@ -26,6 +26,10 @@ public:
 
 private:
     std::vector<std::string> m_navigations;
+
+    // A view made for the right-hand bottom panel.
+public:
+    bool m_bPanelView = false;
 };
 
 // Enters the web view classes in the class registry (start-up, before the templates).

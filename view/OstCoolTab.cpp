@@ -174,3 +174,18 @@ std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t f
     strip->AddStyle(flags);
     return strip;
 }
+
+// ---- mode buttons of the formula tab groups ----
+
+int COstCoolTab::AddModeButton(std::uint32_t flags, const std::string& text)
+{
+    m_modeButtons.push_back({flags, text});
+    if (m_nActiveMode < 0) m_nActiveMode = 0;
+    return GetModeButtonCount() - 1;
+}
+
+COstCoolTab::ModeButton* COstCoolTab::GetModeButton(int index)
+{
+    if (index < 0 || index >= GetModeButtonCount()) return nullptr;
+    return &m_modeButtons[std::size_t(index)];
+}

@@ -56,6 +56,8 @@ public:
         plat::WindowId window = 0;  // a page tab: its child frame, 0 while the page is not open
         std::uint16_t kind = 0;
         std::string pageName;       // a page tab: the page it opens
+        std::int32_t tabKind = 0;   // a formula or template tab: what a click does
+        std::uint32_t tabStyle = 0; // its style flags
     };
     static constexpr int kStripHeight = 22;
     static constexpr int kTabWidth = 64;
@@ -123,6 +125,34 @@ private:
     // The whole style word at once (placement bits among them).
 public:
     void SetStyleWord(std::uint32_t style) { m_dwStyle = style; }
+
+    // Formula tab groups: the mode buttons (formula list, templates) and the tab under the mouse.
+public:
+    struct ModeButton {
+        std::uint32_t flags = 0;  // 0x2000000 formula list, 0x4000000 templates
+        std::string text;
+    };
+    int AddModeButton(std::uint32_t flags, const std::string& text);
+    int GetModeButtonCount() const { return static_cast<int>(m_modeButtons.size()); }
+    ModeButton* GetModeButton(int index);
+    // The active mode button (null when none) and its index (-1 when none).
+    ModeButton* GetActiveModeButton() { return GetModeButton(m_nActiveMode); }
+    int GetActiveModeIndex() const { return m_nActiveMode; }
+    void SetActiveModeIndex(int index) { m_nActiveMode = index; }
+    // The tab under the mouse: its index (-1 when none) and item.
+    int GetHotIndex() const { return m_nHotIndex < GetItemCount() ? m_nHotIndex : -1; }
+    TabItem* GetHotItem() { return GetItemPtr(GetHotIndex()); }
+    void SetHotIndex(int index) { m_nHotIndex = index; }
+    // All bits of the mask are set in the strip's style.
+    bool HasStyle(std::uint32_t mask) const { return (m_dwStyle & mask) == mask; }
+
+protected:
+    void onMouseMove(std::uint32_t, plat::Point p) override { m_nHotIndex = HitTestTab(p); }
+
+private:
+    std::vector<ModeButton> m_modeButtons;
+    int m_nActiveMode = -1;
+    int m_nHotIndex = -1;
 };
 
 // A new strip made as a child of parent with the flags as its style word, or null.

@@ -17,6 +17,11 @@ class CTableBaseWnd;
 class ST_SplitterWnd;
 class CGridTableTreeDisplay;
 class CKtGridTable;
+class COstCoolTab;
+struct TechUnionItem;
+namespace formula {
+class CExpression;
+}
 
 // A page takes its own split down (WM_USER+103).
 inline constexpr plat::MsgId kMsgCollapseSplit = plat::WM_USER + 103;
@@ -566,17 +571,54 @@ public:
     static const struct CodeInfo& GetLastLinkedCode();
     // The page's commands that the page answers beside its message map; true when handled.
     bool RunDispatcherCommand(std::uint32_t id);
+    // The rest of the mouse: moves, the right button, the menu key and mouse activation.
+    void OnMouseMove(std::uint32_t flags, int x, int y);
+    virtual void OnRButtonDown(std::uint32_t flags, int x, int y);
+    void OnRButtonUp(std::uint32_t flags, int x, int y) override;
+    void OnContextMenu(plat::Window* window, plat::Point screenPt) override;
+    // 0 without a top-level view window; else the view's activation answer.
+    int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
+    // The menu of a page without table or pane.
+    virtual void BuildContextMenu(std::uint32_t flags, int x, int y) { OnContextMenuCommand(0, x, y, 0); }
+    // A page is created without extended styles.
+    static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
+    // Command 30648: the active page's instrument in the financial chart.
+    void OnFinanceChart();
+    // The quote-list variant of a code selection: the units of the frame's recent view.
+    int OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int unused);
+    int OpenMultiStockPage(void* record) override;
+    // The finance and ex-rights dialog: modal, or the program's one modeless "高级复权" shown
+    // with the instrument (the modal result, else 1; 0 when it could not be made).
+    int OpenFinanceDialog(bool modal, StockUserInfo* stock);
+    static class CDlgFinanceData* GetFinanceDialog();
+    // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
+    bool EditGannParams(int kind, plat::Window* parent) override;
+    // The financial chart view answers true and keeps the instruments it is given.
+    virtual bool IsFinanceChartView() const { return false; }
+    virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}
+    // The panel browser made for the right-hand panel (kind 40007 action 2), null before.
+    plat::Window* GetPanelBrowser() const { return m_pPanelBrowser.get(); }
 
 protected:
     // The page's splitter slot, which page kinds with layouts of their own replace.
     std::unique_ptr<ST_SplitterWnd>& PageSplitterSlot() { return m_pSplitter; }
     bool preTranslateMessage(plat::Msg& msg) override;
     bool onMouseWheel(std::uint32_t flags, int delta, plat::Point screenPt) override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override { OnMouseMove(flags, p.x, p.y); }
+    bool RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
+    void onRButtonDown(std::uint32_t flags, plat::Point p) override { OnRButtonDown(flags, p.x, p.y); }
+    void onContextMenu(plat::WindowId window, plat::Point screenPt) override
+    {
+        OnContextMenu(plat::Window::fromId(window), screenPt);
+    }
 
 private:
     int OnBitButton(struct ObjectBitButtom* button);
     int OnIntervalStatistics(int kind, void* record);
     int OnRightPanelWindow(void* record);
+    int OpenPanelBrowser();
+    int OnFigureMenu(int kind, void* record);
+    std::unique_ptr<plat::Window> m_pPanelBrowser;
     void MakeCurrentInFrame();
     // Linked units show the instrument and one combined request goes out; the units listed.
     int SelectLinkedCode(int kind, const StockUserInfo* stock, int send, int scope);
@@ -590,6 +632,56 @@ private:
         CViewCutPage* page;
     };
     LivePageEntry m_livePageEntry{this};
+
+    // ===== formula tab groups and templates of the bottom tab strip =====
+public:
+    // Tab kinds: what a click on a formula or template tab does.
+    static constexpr int kTabStockFormula = -8;
+    static constexpr int kTabSaveTemplate = -7;
+    static constexpr int kTabTemplate = -6;
+    static constexpr int kTabGroupHide = -5;
+    static constexpr int kTabGroupShow = -4;
+    static constexpr int kTabFormula = -3;
+    static constexpr int kTabCommand = -2;
+    // The template groups of technical and intraday pages in the template file.
+    static constexpr const char* kTechTemplateGroup = "技术-Tab公式分组";
+    static constexpr const char* kIntradayTemplateGroup = "分时-Tab公式分组";
+    // Setting/FilterMenu.cfg of the user data.
+    static std::string GetFilterMenuPath();
+    // Appends a tab (selected when asked); 0 without a strip (null: the page's own).
+    int AddTabItem(const std::string& title, std::intptr_t data, int kind, bool select,
+        std::uint32_t style, COstCoolTab* strip);
+    COstCoolTab* ShowTabStrip(int flags, COstCoolTab* strip) override;
+    int LoadIndicatorGroup(const std::string& key, std::vector<std::unique_ptr<TechUnionItem>>* items,
+        const std::string& section, const std::string& file) override;
+    // Builders: -1 when the menu or list gave nothing, else whether it had items.
+    int AddTabsFromMenu(std::uint32_t menuId, COstCoolTab* strip, const StockUserInfo* stock);
+    int AddTabsFromList(const std::string& list, COstCoolTab* strip, const StockUserInfo* stock);
+    int AddFormulaTabs(const std::vector<formula::CExpression*>& formulas, COstCoolTab* strip, const StockUserInfo* stock);
+    int AddStockFormulaTabs(COstCoolTab* strip, const StockUserInfo* stock);
+    int FillDayFormulaTabs(COstCoolTab* strip, int clear, const StockUserInfo* stock);
+    int FillMinuteFormulaTabs(COstCoolTab* strip, int clear, const StockUserInfo* stock);
+    // 1 when the group has keys.
+    int FillTemplateTabs(const std::string& group, COstCoolTab* strip, int clear, const StockUserInfo* stock);
+    int ReloadTemplateTabs(const std::string& group, COstCoolTab* strip, const StockUserInfo* stock);
+    // "BCGM_ONCHANGE_ACTIVE_TAB" and "BCGM_ONRBUP_ACTIVE_TAB" of the strip; 0.
+    int OnChangeActiveTab(plat::WParam w, plat::LParam l);
+    int OnTabRButtonUp(plat::WParam w, plat::LParam l);
+    // The formula names the drawing tools keep for an instrument ("name-..." texts).
+    virtual std::vector<std::string> GetStockFormulaNames(const StockUserInfo* stock) { return {}; }
+    // The current indicator object refuses to be kept as a template.
+    virtual bool RefusesTemplates() { return false; }
+    const std::string& GetLastTemplate() const { return m_strLastTemplate; }
+
+private:
+    // 1 technical, 2 intraday, 0 other pages (by the first word of the current code record).
+    int GetTabFamily();
+    COstCoolTab* TabStripOr(COstCoolTab* strip) { return strip ? strip : GetTabCtrl(); }
+    void ApplyTemplateTab(const std::string& title);
+    // The template tabs of the group; finish adds "另存模板" and re-applies the last template.
+    int AddTemplateTabs(const std::string& group, COstCoolTab* strip, bool finish);
+    void SaveTemplateTab();
+    std::string m_strLastTemplate;
 
     // ===== page keys and key actions, typed codes, information address, trading hours =====
 public:

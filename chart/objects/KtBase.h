@@ -43,6 +43,7 @@ inline constexpr std::uint8_t kKtDragBoth = 2;
 // Process-wide handles of the live chart objects: the owner word of a request.
 plat::HandleTable& ChartObjectHandles();
 
+struct AreaStatRange;
 class CKtBase : public CKtSuperAsk, public CKtHelpID {
 public:
     CKtBase();
@@ -223,6 +224,13 @@ public:
     // FALSE once (storing the market) when the market's category differs from the stored one;
     // else whether the view kind is the stored one. Panes without such a kind answer FALSE.
     virtual bool IsPaneOfViewKind(int viewKind, std::uint16_t market) { return false; }
+
+    // The page's figure menus: the main-chart form the figure draws (28724-28728), 0 for none.
+public:
+    virtual int GetChartForm() const { return 0; }
+    // The range of the selection for the interval statistics (a struct AreaStatRange);
+    // false when there is no selection.
+    virtual bool GetSelectedRange(AreaStatRange* range) { return false; }
 };
 
 // The process-wide unit switch of received volumes; always 1.

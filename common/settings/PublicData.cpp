@@ -1,4 +1,5 @@
 #include "common/settings/PublicData.h"
+#include "common/settings/SavedOptions.h"
 
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
@@ -358,6 +359,7 @@ void CPublicData::CreateOptions()
         entry->Init(row.id, row.name, int32_t(row.key), &m_aySettings, row.kind, row.defaultText,
                     &m_mapSettings);
     }
+    LoadSavedOptionValues(m_aySettings);
 }
 
 // ---- lookups -------------------------------------------------------------------------------

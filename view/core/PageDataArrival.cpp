@@ -182,6 +182,7 @@ plat::LParam CViewCutPage::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
 {
     if (msg == PageDragDataMsg()) return RouteInnerCommand(int(w), reinterpret_cast<void*>(l));
     if (msg == kMsgCollapseSplit) return OnCollapseSplit(w, l);
+    if (plat::LParam tabResult = 0; RouteTabMessage(msg, w, l, &tabResult)) return tabResult;
     if (msg == kMsgOpenTreeTab) return OnOpenTreeTab(w, l);
     // Bound by the page so the request stops here.
     static const plat::MsgId detailReport = plat::registerMessage("OST_OPEN_DETAIL_REPORT");

@@ -3,23 +3,43 @@
 #include "view/ViewCutPage.h"
 
 #include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
+#include "chart/CutTechAnalysis.h"
 #include "chart/DrawBitBut.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/bindings/ApiTrade.h"
+#include "common/settings/FormulaLinks.h"
+#include "common/settings/SavedOptions.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
 #include "data/instruments/StockUserInfo.h"
+#include "dialogs/AreaStatisticsDlg.h"
+#include "dialogs/DlgDrawObjList.h"
+#include "dialogs/DlgFinanceData.h"
 #include "quote/KtGridTable.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/replay/HisFrameWnd.h"
+#include "frame/replay/HisMainWnd.h"
+#include "frame/replay/ReplayRecord.h"
+#include "info/KtHtmlView.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Path.h"
+#include "platform/controls/Resources.h"
+#include "platform/frame/Document.h"
 #include "platform/controls/MessageBox.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
+#include "view/OstCoolTab.h"
+#include "view/PackedTimeToDate.h"
+#include "view/resources/FigureMenuResources.h"
 #include "view/views/ViewMulti.h"
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,9 +57,29 @@ constexpr int kDispatchIntervalStatsFrame = 30065;
 constexpr int kDispatchResetMargin = 29951;
 constexpr int kDispatchTradeWindow = 30018;
 constexpr int kDispatchRightPanel = 40007;
+constexpr int kDispatchInfoMine = 30010;
+constexpr int kDispatchHistoryReplay = 40003;
+constexpr int kDispatchDrawingList = 30159;
+constexpr int kDispatchFinanceDialog = 30019;
+constexpr const char* kFinanceDialogCaption = "高级复权";
+constexpr std::uint32_t kTabModeFormulas = 0x2000000;
+constexpr std::uint32_t kTabModeTemplates = 0x4000000;
+constexpr std::uint32_t kMenuItemEditFormula = 28723;
+constexpr std::uint32_t kMenuFormFirst = 28724;
+constexpr std::uint32_t kMenuFormLast = 28728;
+constexpr std::uint32_t kMainKLineChild = 0x20000;
+constexpr int kMainWindowInfoPopup = 1000;
+constexpr int kDragBlockOfCode = 0x1007;
+constexpr int kPanelBrowserId = 10163;
+constexpr const char* kPanelBrowserSection = "选项";
+constexpr const char* kPanelBrowserKey = "右边小图htm";
+constexpr const char* kPanelBrowserDefault = "right.htm";
+constexpr const char* kCodeToBlockSection = "CodeToBlock";
+constexpr std::uint16_t kFinanceChartViewType = 30649;
 
 constexpr std::uint32_t kCmdRightSmallChart = 29974;
 constexpr std::uint32_t kCmdTradeWindow = 30018;
+constexpr std::uint32_t kCmdFinanceChart = 30648;
 constexpr std::uint32_t kCmdFileClose = 57602;
 constexpr std::uint32_t kCmdFileSaveAs = 57604;
 constexpr std::uint32_t kButtonStateToFrame = 0x200;
@@ -65,9 +105,17 @@ enum DispatchButtonCommand {
     kBtnZoomUnit = 14,
     kBtnZoomView = 15,
     kBtnCompositeRight = 16,
+    kBtnJumpToNewest = 21,
     kBtnKLineMargin = 22,
     kBtnLeftView = 23,
 };
+
+// The one modeless finance dialog of the program, made on first use.
+std::unique_ptr<CDlgFinanceData>& FinanceDialogInstance()
+{
+    static std::unique_ptr<CDlgFinanceData> dialog;
+    return dialog;
+}
 
 // The one trading binding of the process, made on first use.
 std::unique_ptr<CApiTrade>& DispatchTradeObject()
@@ -96,6 +144,8 @@ void SaveCompositeFlag(const char* key, bool on)
 
 } // namespace
 
+int IntervalStatisticsMode(int period, std::uint16_t periodWord);
+
 // "24" and "240" bars of right margin: the value nearer to 24 flips to "240", else to "24".
 const char* NextKLineMargin(const std::string& current)
 {
@@ -121,13 +171,60 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         }
         return 0;
     }
+    case kDispatchInstrumentChanged: {
+        COstCoolTab* strip = GetTabCtrl();
+        if (!strip || !record) return 0;
+        const COstCoolTab::ModeButton* mode = strip->GetActiveModeButton();
+        const auto* stock = reinterpret_cast<StockUserInfo*>(static_cast<const std::uintptr_t*>(record)[4]);
+        if (mode && (mode->flags & kTabModeFormulas)) FillDayFormulaTabs(strip, 1, stock);
+        if (mode && (mode->flags & kTabModeTemplates)) FillTemplateTabs(kTechTemplateGroup, strip, 1, stock);
+        return 0;
+    }
     case kDispatchButton:
         return record ? OnBitButton(static_cast<ObjectBitButtom*>(record)) : 0;
+    case kDispatchIndicatorMenu:
+    case kDispatchKLineMenu:
+    case kDispatchOverlayMenu:
+        return record ? OnFigureMenu(kind, record) : 0;
+    case kDispatchInfoMine: {
+        if (!record) return 0;
+        const auto* words = static_cast<const std::uintptr_t*>(record);
+        const auto* caption = reinterpret_cast<const std::string*>(words[1]);
+        const auto* text = reinterpret_cast<const std::string*>(words[2]);
+        if (!text || text->empty()) return 1;
+        const int x = int(std::intptr_t(words[5]));
+        const int y = int(std::intptr_t(words[6]));
+        plat::Rect rc{x - 1, y - 1, x + 2, y + 2};
+        LPtoDPRect(&rc);
+        const plat::Point tl = clientToScreen(plat::Point{rc.left, rc.top});
+        const plat::Point br = clientToScreen(plat::Point{rc.right, rc.bottom});
+        const std::int32_t screenRect[4] = {tl.x, tl.y, br.x, br.y};
+        SendToMainWindow(std::intptr_t(id()), kMainWindowInfoPopup, caption ? *caption : std::string(), *text, screenRect);
+        return 1;
+    }
+    case kDispatchFinanceDialog:
+        OpenFinanceDialog(false, GetCurrentStock(0));
+        return 1;
+    case kDispatchDrawingList: {
+        if (!record) return 0;
+        CDlgDrawObjList dialog(record, this);
+        dialog.doModal();
+        return 0;
+    }
+    case kDispatchHistoryReplay: {
+        auto* replay = static_cast<ReplayRecord*>(record);
+        if (!replay || replay->command != kDispatchHistoryReplay) return 0;
+        if (CHisFrameWnd* frame = GetReplayFrame(true)) frame->ShowReplay(replay);
+        return 0;
+    }
     case kDispatchIntervalStats:
     case kDispatchIntervalStatsFrame:
         return OnIntervalStatistics(kind, record);
     case kDispatchResetMargin:
-        if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) option->strValue = kMarginNarrow;
+        if (OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin)) {
+            option->strValue = kMarginNarrow;
+            SaveOptionValue(kOptionKLineMargin);
+        }
         return 0;
     case kDispatchTradeWindow: {
         CApiTrade* trade = DispatchTradeObject().get();
@@ -161,6 +258,29 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
     case kBtnRightChart:
         SendFrameCommand(GetChildFrame(), kCmdRightSmallChart);
         break;
+    case kBtnStockBlock: {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        StockUserInfo* stock = GetCurrentStock(0);
+        if (!current || !stock) break;
+        const std::string block = plat::profile::readString(kCodeToBlockSection, GetStockCodeText(stock), "", GetStockToBlockPath());
+        if (block.empty()) break;
+        static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+        DragDataInfo drag;
+        drag.SetText(block);
+        current->send(dragData, kDragBlockOfCode, reinterpret_cast<plat::LParam>(&drag));
+        break;
+    }
+    case kBtnZoomView: {
+        CKtChildFrame* current = GetCurrentChildFrame();
+        auto* owner = FindParentPage(this);
+        if (!current || !owner) break;
+        const bool rightShown = IsRightPaneShown(owner);
+        plat::View* main = owner->GetCenterView() ? static_cast<plat::View*>(owner->GetCenterView()) : owner;
+        current->setActiveView(main);
+        SendFrameCommand(current, kZoomPaneCommand);
+        SetRightPaneShown(owner, rightShown);
+        break;
+    }
     case kBtnDown:
     case kBtnUp:
         send(plat::WM_KEYDOWN, button->commandId == kBtnDown ? plat::VK_DOWN : plat::VK_UP, 0);
@@ -187,11 +307,20 @@ int CViewCutPage::OnBitButton(ObjectBitButtom* button)
         }
         break;
     }
+    case kBtnJumpToNewest: {
+        if (GetViewKind(nullptr) != kViewKindStockTech) break;
+        if (auto* tech = dynamic_cast<CCutTechAnalysis*>(GetTrendPane(kViewKindStockTech))) {
+            tech->SetJumpToNewest(!tech->IsJumpToNewest());
+            tech->Invalidate(this);
+        }
+        break;
+    }
     case kBtnKLineMargin: {
         if (GetViewKind(nullptr) != kViewKindStockTech) break;
         OstSettingProperty* option = GetPublicData()->LookupSetting(kOptionKLineMargin);
         if (!option) break;
         option->strValue = NextKLineMargin(option->strValue);
+        SaveOptionValue(kOptionKLineMargin);
         RedrawContent();
         break;
     }
@@ -209,8 +338,47 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
         plat::messageBox(this, kMultiDayStatsMessage, {}, plat::MB_OK);
         return 1;
     }
-    // The range of the selection and the statistics dialog come with the analysis tools.
+    AreaStatRange range;
+    range.fromFrame = kind == kDispatchIntervalStatsFrame ? 1 : 0;
+    auto* container = static_cast<CKtBase*>(record);
+    if (!container || !container->GetSelectedRange(&range)) return 0;
+    StockUserInfo* stock = GetCurrentStock(0);
+    const int viewKind = GetViewKind(nullptr);
+    if (viewKind != kViewKindStockTech && viewKind != kViewKindIndexTech) {
+        CAreaStatisticsDlg dialog(stock, nullptr, 0, range, this);
+        dialog.doModal();
+        return 0;
+    }
+    CKtDrawObj* klinePane = GetTrendPane(kViewKindStockTech);
+    if (!klinePane) klinePane = GetTrendPane(kViewKindIndexTech);
+    auto* tech = dynamic_cast<CCutTechAnalysis*>(klinePane);
+    if (!tech || tech->GetBarArray().empty()) return 0;
+    const int mode = IntervalStatisticsMode(tech->GetPeriodCode(), tech->GetPeriodRecordWord());
+    if (mode < 0) return 1;
+    if (mode == 2) {
+        // Minute stamps: the dates become YYYYMMDD, the times of day go to their own fields.
+        range.startTime = std::int32_t(std::uint32_t(range.start) % 10000);
+        range.endTime = std::int32_t(std::uint32_t(range.end) % 10000);
+        range.start = PackedTimeToDate(std::uint32_t(range.start));
+        range.end = PackedTimeToDate(std::uint32_t(range.end));
+    }
+    CAreaStatisticsDlg dialog(stock, &tech->GetBarArray().front(), mode, range, this);
+    dialog.doModal();
     return 0;
+}
+
+// The statistics dialog's mode for a K-line period: 2 minutes, 1 days (also for periods without
+// a mode of their own); -1 for a second period that is not of whole minutes.
+int IntervalStatisticsMode(int period, std::uint16_t periodWord)
+{
+    switch (period) {
+    case 1: case 2: case 3: case 4: case 5: case 11: case 12:
+        return 2;
+    case 9:
+        return periodWord == 1 ? 2 : -1;
+    default:
+        return 1;
+    }
 }
 
 int CViewCutPage::OnRightPanelWindow(void* record)
@@ -219,7 +387,7 @@ int CViewCutPage::OnRightPanelWindow(void* record)
     const auto* words = static_cast<const std::uintptr_t*>(record);
     const std::uintptr_t action = words[0];
     auto* window = reinterpret_cast<plat::Window*>(words[8]);
-    if (action == 2) return 0;  // the panel browser comes with the information views
+    if (action == 2) return OpenPanelBrowser();
     // The window named in the record is used only while it still lives.
     if (!window || !plat::Window::fromId(window->id())) return 0;
     switch (action) {
@@ -248,8 +416,71 @@ int CViewCutPage::OnRightPanelWindow(void* record)
 void CViewCutPage::OnFileCommand(std::uint32_t id)
 {
     CKtBaseView* top = GetActiveSubPage();
-    if (!top || !top->GetViewDocument()) return;
-    if (plat::Window* frame = GetChildFrame()) frame->send(plat::WM_COMMAND, id, 0);
+    auto* document = top ? static_cast<plat::Document*>(top->GetViewDocument()) : nullptr;
+    if (document) document->handleCommand(id, 0, 0);
+}
+
+// The panel's address: a page of the program folder by its file name, or an http(s) address.
+std::string PanelBrowserAddress(const std::string& value)
+{
+    if (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0) return value;
+    if (!plat::isSafeFileName(value)) return {};
+    return GetProgramDir() + value;
+}
+
+int CViewCutPage::OpenPanelBrowser()
+{
+    auto view = std::make_unique<CKtHtmlView>();
+    if (!view->createChild(*this, plat::Rect{}, kPanelBrowserId, plat::WS_CHILD | plat::WS_VISIBLE)) return 0;
+    view->m_bPanelView = true;
+    const std::string file = GetFilterMenuPath();
+    const std::string address = PanelBrowserAddress(plat::profile::readString(kPanelBrowserSection, kPanelBrowserKey, kPanelBrowserDefault, file));
+    if (!address.empty()) view->Navigate(address);
+    view->onInitialUpdate();
+    view->moveWindow(plat::Rect{}, false);
+    m_pPanelBrowser = std::move(view);
+    return int(m_pPanelBrowser->id());
+}
+
+int CViewCutPage::OnFigureMenu(int kind, void* record)
+{
+    RegisterFigureMenuResources();
+    std::optional<plat::Menu> menu = plat::resources::menu(std::uint32_t(kind));
+    if (!menu) return 0;
+    const auto* words = static_cast<const std::uintptr_t*>(record);
+    if (words[0]) menu->deleteMenu(kMenuItemEditFormula, plat::MF_BYCOMMAND);
+    if (kind == kDispatchKLineMenu) {
+        CKtDrawObj* pane = GetCurrentPane();
+        for (int i = 0; pane && i < pane->GetSubObjectCount(); ++i) {
+            CKtBase* child = pane->GetSubObject(std::uint16_t(i));
+            if (!child || !child->HasStyle(kMainKLineChild)) continue;
+            const int form = child->GetChartForm();
+            if (form >= int(kMenuFormFirst) && form <= int(kMenuFormLast))
+                menu->checkMenuRadioItem(kMenuFormFirst, kMenuFormLast, std::uint32_t(form), plat::MF_BYCOMMAND);
+            break;
+        }
+    }
+    const auto* at = reinterpret_cast<const plat::Point*>(words[2]);
+    const plat::Point p = at ? *at : plat::Point{0, 0};
+    TrackPopup(this, p.x, p.y, &*menu, this);
+    return 1;
+}
+
+void CViewCutPage::OnFinanceChart()
+{
+    CKtChildFrame* frame = GetChildFrame();
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    if (!active || !plat::Window::fromId(active->id())) return;
+    StockUserInfo* stock = active->GetCurrentStock(0);
+    if (!stock) return;
+    if (IsFinanceChartView()) {
+        ShowStock(stock, 1, 0, 0);
+        RedrawContent();
+        return;
+    }
+    CKtChildFrame* finance = OpenViewFrame(kFinanceChartViewType, nullptr, 1);
+    CViewCutPage* page = finance ? finance->GetActivePage() : nullptr;
+    if (page && page->IsFinanceChartView()) page->SetFinanceInstruments({stock});
 }
 
 void CViewCutPage::OnTradeWindow()
@@ -273,6 +504,10 @@ bool CViewCutPage::RunDispatcherCommand(std::uint32_t id)
 {
     if (id == kCmdTradeWindow) {
         OnTradeWindow();
+        return true;
+    }
+    if (id == kCmdFinanceChart) {
+        OnFinanceChart();
         return true;
     }
     if (id >= kCmdFileClose && id <= kCmdFileSaveAs) {
@@ -335,4 +570,30 @@ void CViewCutPage::UpdatePageTitle(int)
         text = GetTitleText();
     }
     GetFrameSubTitle(text, 0);
+}
+
+int CViewCutPage::OpenFinanceDialog(bool modal, StockUserInfo* stock)
+{
+    if (modal) {
+        CDlgFinanceData dialog(this);
+        dialog.SetStock(stock);
+        return dialog.doModal();
+    }
+    std::unique_ptr<CDlgFinanceData>& dialog = FinanceDialogInstance();
+    if (dialog && !plat::Window::fromId(dialog->id())) dialog.reset();
+    if (!dialog) {
+        auto made = std::make_unique<CDlgFinanceData>(GetTopLevelMainWindow());
+        if (!made->createModeless(GetTopLevelMainWindow())) return 0;
+        made->setText(kFinanceDialogCaption);
+        dialog = std::move(made);
+    }
+    dialog->SetStock(stock);
+    dialog->show(plat::SW_SHOWNORMAL);
+    return 1;
+}
+
+CDlgFinanceData* CViewCutPage::GetFinanceDialog()
+{
+    CDlgFinanceData* dialog = FinanceDialogInstance().get();
+    return dialog && plat::Window::fromId(dialog->id()) ? dialog : nullptr;
 }

@@ -8,9 +8,14 @@
 #include "common/settings/PublicData.h"
 #include "controls/OstMessageBox.h"
 #include "frame/KtChildFrame.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
+#include "quote/tree/GridTableTreeDisplay.h"
 #include "quote/KtGridTable.h"
+#include "view/OstCoolTab.h"
 #include "view/KtSplitViewBase.h"
+
+#include <optional>
 
 namespace {
 
@@ -221,4 +226,133 @@ bool CViewCutPage::RoutePageMessage(plat::MsgId msg, plat::WParam w, plat::LPara
     case plat::WM_USER + 105: *result = OnIsCurrentFrame(w, l); return true;
     default: return false;
     }
+}
+
+namespace {
+
+constexpr int kViewStyleNoMouseMenu = 0x10000;
+constexpr int kFigurePanHeld = 0x20000;
+constexpr std::uint32_t kCmdContextHelp = 57669;
+constexpr std::uint32_t kPanCursorId = 28546;
+constexpr int kMouseActivateAnswer = 1;  // MA_ACTIVATE
+
+void RoutingSetPanCursor()
+{
+    static const std::optional<plat::Cursor> pan = plat::resources::cursor(kPanCursorId);
+    if (pan) plat::setCursor(*pan);
+}
+
+} // namespace
+
+void CViewCutPage::OnMouseMove(std::uint32_t flags, int x, int y)
+{
+    const plat::Point device{x, y};
+    if (device.x == m_ptLastMove.x && device.y == m_ptLastMove.y) return;
+    m_bActive = 1;
+    CKtBaseView::OnMouseMove(flags, x, y);
+    plat::Point p = device;
+    DPtoLPPoint(&p);
+    CKtDrawObj* pane = GetCurrentPane();
+    if (flags != plat::MK_LBUTTON) {
+        if (RoutingHelpMode()) {
+            plat::setCursor(plat::Cursor::standard(plat::IDC_HELP));
+            return;
+        }
+        if (!pane) return;
+        // The memory-bitmap test of the K-line pane belongs to the pane; the pane's own cursor
+        // and move handling follow here.
+        pane->OnSetCursor(nullptr, std::uint32_t(p.x), std::uint32_t(p.y));
+        pane->OnMouseMove(flags, p.x, p.y, nullptr);
+        return;
+    }
+    if (!GetSelectedObjectList()->empty() && pane && IsOwnerPageValid()) pane->OnMouseMove(flags, p.x, p.y, nullptr);
+}
+
+void CViewCutPage::OnRButtonDown(std::uint32_t flags, int x, int y)
+{
+    if (!GetChildFrame() || RoutingHelpMode() || TestViewStyle(kViewStyleNoMouseMenu)) return;
+    plat::Point p{x, y};
+    DPtoLPPoint(&p);
+    if (IsRightView() || IsViewMode(2)) {
+        if (TestState(2)) MakeCurrentInFrame();
+        if (CKtDrawObj* pane = GetCurrentPane()) pane->OnRButtonDown(flags, p.x, p.y, this, 0);
+    } else {
+        MakeCurrentInFrame();
+        if (CKtDrawObj* pane = GetCurrentPane())
+            if (pane->OnRButtonDown(flags, p.x, p.y, this, 0) && TestFigureStyle(kFigurePanMode)) RoutingSetPanCursor();
+    }
+    FocusMainWindow();
+}
+
+void CViewCutPage::OnRButtonUp(std::uint32_t flags, int x, int y)
+{
+    if (RoutingHelpMode()) {
+        if (plat::Window* main = GetTopLevelMainWindow())
+            main->send(plat::WM_COMMAND, kCmdContextHelp, 0);
+        else
+            GetPublicData()->ClearOptions(kHelpPointerMode, 0);
+        return;
+    }
+    if (TestViewStyle(kViewStyleNoMouseMenu)) {
+        FocusMainWindow();
+        return;
+    }
+    if (IsRightView()) {
+        if (CKtDrawObj* pane = GetCurrentPane()) pane->OnRButtonUp(flags, x, y, nullptr, 0);
+        FocusMainWindow();
+        return;
+    }
+    if (x == 0 && y == 0) {
+        const plat::Point at = screenToClient(plat::getCursorPos());
+        x = at.x;
+        y = at.y;
+    }
+    if (dynamic_cast<CGridTableTreeDisplay*>(this)) {
+        OnContextMenuCommand(int(flags), x, y, 0);
+    } else if (!IsPlainPage()) {
+        if (TestFigureStyle(kFigurePanMode)) {
+            if (TestFigureStyle(kFigurePanHeld)) {
+                ClearObjectsFlag(kFigurePanMode, true);
+                ClearObjectsFlag(kFigurePanHeld, true);
+            } else {
+                RoutingSetPanCursor();
+            }
+        } else {
+            plat::Point p{x, y};
+            DPtoLPPoint(&p);
+            CKtDrawObj* pane = GetCurrentPane();
+            if (!pane || !pane->OnRButtonUp(flags, p.x, p.y, this, 0)) {
+                plat::Point at = screenToClient(plat::getCursorPos());
+                DPtoLPPoint(&at);
+                OnContextMenuCommand(int(flags), at.x, at.y, 0);
+            }
+        }
+    } else {
+        BuildContextMenu(flags, x, y);
+    }
+    FocusMainWindow();
+}
+
+void CViewCutPage::OnContextMenu(plat::Window*, plat::Point)
+{
+    const plat::Point at = screenToClient(plat::getCursorPos());
+    OnRButtonUp(0, at.x, at.y);
+}
+
+int CViewCutPage::OnMouseActivate(plat::Window* top, int, plat::MsgId)
+{
+    if (!top || !dynamic_cast<plat::View*>(top)) return 0;
+    if (IsViewMode(2)) m_bActive = 1;
+    return kMouseActivateAnswer;
+}
+
+// The bottom strip's tab messages; page kinds with strips of their own answer them first.
+bool CViewCutPage::RouteTabMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result)
+{
+    static const plat::MsgId tabChange = plat::registerMessage(kTabChangeMessage);
+    static const plat::MsgId tabRButtonUp = plat::registerMessage(kTabRButtonUpMessage);
+    if (msg == tabChange) *result = OnChangeActiveTab(w, l);
+    else if (msg == tabRButtonUp) *result = OnTabRButtonUp(w, l);
+    else return false;
+    return true;
 }

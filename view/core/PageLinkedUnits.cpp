@@ -2,18 +2,25 @@
 // attributes, code selection across the units with one combined request, command passing.
 #include "view/ViewCutPage.h"
 
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/instruments/StockUserInfo.h"
+#include "dialogs/DlgGannParams.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/LinkedUnitRequests.h"
 #include "view/KtSplitViewBase.h"
+#include "view/pagefile/KtDocManager.h"
 #include "view/pagefile/KtPageInfoSetting.h"
+#include "view/views/ViewMulti.h"
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/controls/ControlConstants.h"
 
 namespace {
 
@@ -195,4 +202,79 @@ int CViewCutPage::PassCommandToLinkedUnits(std::uint32_t message, std::uint32_t 
         if (auto* inner = dynamic_cast<CViewCutPage*>(unit->GetInnerView())) inner->OnLinkedUnitCommand(message, id, param);
     }
     return count;
+}
+
+int CViewCutPage::OnListCodeSelected(int kind, const StockUserInfo* stock, int send, int)
+{
+    if (!stock) return 0;
+    CKtChildFrame* frame = GetChildFrame();
+    if (!frame) return 0;
+    auto* source = dynamic_cast<CViewCutPage*>(frame->GetRecentView(0));
+    if (!source || source == this) return 0;
+    std::vector<std::string> units;
+    source->GetLinkedUnits(&units, false);
+    units.push_back(std::to_string(source->GetUnitNumber()));
+    g_lastLinkedCode = stock->key;
+    const std::uint8_t serial = NextRequestSerial(1);
+    formula::FormulaParamInfo record = *GetCurrentCode();
+    record.first = GetViewKind(nullptr);
+    std::vector<StockUserInfo*> list;
+    if (std::vector<StockUserInfo*>* own = GetCodeList(); own && !own->empty()) list = *own;
+    PagePacketList requests;
+    std::vector<std::uint16_t> lengths;
+    if (kind == kSelectByList || kind == kSelectByKey || kind == kSelectAgain) {
+        for (const std::string& text : units) {
+            CViewCutPage* unit = text.empty() ? nullptr : FindUnitByText(text);
+            if (!unit) continue;
+            if (kind != kSelectAgain)
+                unit->ShowStock(stock, 0, std::intptr_t(&record), list.empty() ? 0 : std::intptr_t(&list));
+            LinkedCollectRequest(unit, serial, requests, lengths);
+        }
+    }
+    if (kind == kSelectByKey || kind == kSelectAgain) LinkedCollectRequest(this, serial, requests, lengths);
+    if (!requests.empty() && send) LinkedSendCombined(frame, serial, requests, lengths, false);
+    UpdatePageTitle(0);
+    return 1;
+}
+
+int CViewCutPage::OpenMultiStockPage(void* record)
+{
+    constexpr int kMultiChartViewType = 29856;
+    CKtControlApp* app = GetKtControlApp();
+    CKtDocManager* manager = app ? app->GetDocManager() : nullptr;
+    CKtChildFrame* multi = manager ? manager->OpenViewType(kMultiChartViewType, 0, nullptr, nullptr, 0) : nullptr;
+    if (multi && !multi->exists()) multi = nullptr;
+    CKtChildFrame* current = GetCurrentChildFrame();
+    auto topPageOf = [](CKtChildFrame* frame) -> CViewCutPage* {
+        CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+        if (!page) return nullptr;
+        CKtBaseView* top = page->GetActiveSubPage();
+        return top ? dynamic_cast<CViewCutPage*>(top) : page;
+    };
+    if (multi != current && current) {
+        CViewCutPage* page = topPageOf(multi);
+        if (!page) return 0;
+        multi->activate();
+        return page->OpenMultiStockPage(record);
+    }
+    CViewCutPage* page = topPageOf(current);
+    auto* layout = dynamic_cast<CViewMulti*>(page);
+    if (!layout) return 0;
+    layout->SetLayout("CViewMulti", CViewMulti::kCmdMultiStock, static_cast<formula::FormulaParamInfo*>(record), nullptr);
+    return 1;
+}
+
+bool CViewCutPage::EditGannParams(int kind, plat::Window* parent)
+{
+    constexpr int kGannSquare = 112;
+    constexpr int kGannHexagon = 113;
+    if (kind == kGannSquare) {
+        CDlgGannSquareParam dialog(this, parent);
+        return dialog.doModal() == plat::IDOK;
+    }
+    if (kind == kGannHexagon) {
+        CDlgGannHexagon dialog(this, parent);
+        return dialog.doModal() == plat::IDOK;
+    }
+    return false;
 }

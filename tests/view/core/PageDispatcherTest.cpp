@@ -2,9 +2,26 @@
 // linked-page notification and the multi-chart layout.
 #include "view/ViewCutPage.h"
 
+#include "chart/CutTechAnalysis.h"
 #include "chart/DrawBitBut.h"
+#include "app/ChildFrames.h"
+#include "data/instruments/StockUserInfo.h"
+#include "dialogs/AreaStatisticsDlg.h"
+#include "dialogs/DlgDrawObjList.h"
+#include "dialogs/DlgFinanceData.h"
+#include "formula/data/DragDataInfo.h"
+#include "platform/base/Text.h"
 #include "common/FolderBuilder.h"
+#include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "common/settings/SavedOptions.h"
+#include "frame/replay/HisMainWnd.h"
+#include "frame/replay/ReplayRecord.h"
+#include "info/KtHtmlView.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/Menu.h"
+#include "platform/frame/Document.h"
+#include "view/OstCoolTab.h"
 #include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
 #include "view/KtSplitViewBase.h"
@@ -81,6 +98,33 @@ protected:
     CKtChildFrame* frame = nullptr;
     std::vector<std::unique_ptr<CViewCutPage>> pages;
 };
+
+// Analysis units of the frame, each with a pane whose request is its mark byte plus the unit
+// number (three times), showing instruments through a page of its own.
+std::vector<std::unique_ptr<CKtSplitViewBase>> MakeUnits(CKtChildFrame* frame, std::vector<int> numbers, int idBase,
+    std::uint8_t mark)
+{
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
+    for (int n : numbers) {
+        auto unit = std::make_unique<CKtSplitViewBase>();
+        EXPECT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, std::uint32_t(idBase + n), nullptr));
+        unit->SetUnitNumber(n);
+        const std::uint8_t b = std::uint8_t(mark + n);
+        GivePane(*unit, {b, b, b});
+        auto shown = std::make_unique<KeyPage>();
+        EXPECT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
+        EXPECT_TRUE(unit->AttachView(std::move(shown), "页"));
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+// The instrument the page inside the unit shows.
+const StockUserInfo* UnitShownStock(CKtSplitViewBase* unit)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(unit->GetActiveView());
+    return page ? page->GetShownStock() : nullptr;
+}
 
 } // namespace pagedispatchertest_local
 using namespace pagedispatchertest_local;
@@ -343,22 +387,8 @@ TEST_F(PageDispatcher, ASelectionShowsTheLinkedUnitsAndSendsOneCombinedRequest)
 {
     frame->GetPageRecord().m_strName = "联动";
     ASSERT_EQ(GetPageInfoSetting().WritePageKey("1", "3,5,", nullptr), 1);
-    std::vector<std::unique_ptr<CKtSplitViewBase>> units;
-    for (int n : {1, 3, 5, 7}) {
-        auto unit = std::make_unique<CKtSplitViewBase>();
-        ASSERT_TRUE(unit->createView(*frame, plat::Rect{0, 0, 200, 200}, plat::AFX_IDW_PANE_FIRST + 60 + n, nullptr));
-        unit->SetUnitNumber(n);
-        GivePane(*unit, {std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n), std::uint8_t(0xA0 + n)});
-        // A unit shows an instrument through the page it shows.
-        auto shown = std::make_unique<KeyPage>();
-        ASSERT_TRUE(shown->createView(*unit, plat::Rect{0, 0, 200, 200}, 1, nullptr));
-        ASSERT_TRUE(unit->AttachView(std::move(shown), "页"));
-        units.push_back(std::move(unit));
-    }
-    auto shownStock = [&](std::size_t i) {
-        auto* page = dynamic_cast<CViewCutPage*>(units[i]->GetActiveView());
-        return page ? page->GetShownStock() : nullptr;
-    };
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units = MakeUnits(frame, {1, 3, 5, 7}, plat::AFX_IDW_PANE_FIRST + 60, 0xA0);
+    auto shownStock = [&](std::size_t i) { return UnitShownStock(units[i].get()); };
     std::vector<std::vector<std::uint8_t>> sent;
     SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
     auto position = [](const std::vector<std::uint8_t>& packet, int n) {
@@ -418,4 +448,430 @@ TEST_F(PageDispatcher, TheRightChartButtonTogglesTheCompositeAndWritesItsState)
     }
     page.reset();
     unit->destroy();
+}
+
+namespace pagedispatchertest_local {
+
+// The main K-line figure of a pane container, drawing in one form.
+struct FormFigure : CCutPane {
+    explicit FormFigure(int f) : form(f) { AddStyle(0x20000); }
+    int GetChartForm() const override { return form; }
+    int form;
+};
+
+struct MenuSeen {
+    std::vector<std::uint32_t> ids;
+    std::uint32_t checked = 0;
+};
+
+MenuSeen SeeMenu(const plat::Menu& menu)
+{
+    MenuSeen seen;
+    for (int i = 0; i < menu.getMenuItemCount(); ++i) {
+        const std::uint32_t id = std::uint32_t(menu.getMenuItemId(i));
+        seen.ids.push_back(id);
+        if (id && (menu.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_CHECKED)) seen.checked = id;
+    }
+    return seen;
+}
+
+intptr_t g_seenTipCode = 0;
+std::string g_seenTipTitle;
+std::string g_seenTipText;
+intptr_t RecordTipRequest(const char*, int, void* record)
+{
+    const auto* tip = static_cast<const TipRequestRecord*>(record);
+    g_seenTipCode = tip->code;
+    g_seenTipTitle = tip->title;
+    g_seenTipText = tip->text;
+    return 1;
+}
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, FigureMenusDropTheFormulaItemAndCheckTheDrawingForm)
+{
+    KeyPage* page = Page();
+    GivePane(*page);
+    FormFigure figure(28726);
+    page->GetCurrentPane()->AddSubObject(&figure);
+    std::vector<MenuSeen> seen;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        seen.push_back(SeeMenu(menu));
+        return 0u;
+    });
+    plat::Point at{20, 30};
+    std::uintptr_t record[3] = {0, 0, reinterpret_cast<std::uintptr_t>(&at)};
+    EXPECT_EQ(page->DispatchPageMessage(26009, record), 1);
+    record[0] = 1;
+    EXPECT_EQ(page->DispatchPageMessage(26006, record), 1);
+    EXPECT_EQ(page->DispatchPageMessage(26080, nullptr), 0);
+    plat::setMenuTrackHook(nullptr);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].checked, 28726u);
+    EXPECT_EQ(seen[0].ids, (std::vector<std::uint32_t>{28724, 28725, 28726, 28727, 28730, 0, 28719}));
+    EXPECT_EQ(seen[1].ids, (std::vector<std::uint32_t>{28719, 28722, 0, 28720, 28721, 28735}));
+    EXPECT_EQ(seen[1].checked, 0u);
+}
+
+TEST_F(PageDispatcher, ThePanelBrowserLoadsAProgramFileOrAWebAddressOnly)
+{
+    KeyPage* page = Page();
+    struct Case {
+        const char* setting;
+        std::vector<std::string> loads;
+    } cases[] = {
+        {nullptr, {(dir / "right.htm").string()}},
+        {"side.htm", {(dir / "side.htm").string()}},
+        {"https://127.0.0.1/side", {"https://127.0.0.1/side"}},
+        {"file:///etc/passwd", {}},
+        {"../side.htm", {}},
+    };
+    for (const Case& c : cases) {
+        if (c.setting)
+            std::ofstream(dir / "Setting/FilterMenu.cfg") << "[选项]\n右边小图htm=" << c.setting << "\n";
+        std::uintptr_t record[9] = {2};
+        const int made = page->DispatchPageMessage(40007, record);
+        auto* view = dynamic_cast<CKtHtmlView*>(page->GetPanelBrowser());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(made, int(view->id()));
+        EXPECT_TRUE(view->m_bPanelView);
+        EXPECT_EQ(view->parent(), page);
+        EXPECT_EQ(view->GetNavigations(), c.loads) << (c.setting ? c.setting : "default");
+    }
+}
+
+TEST_F(PageDispatcher, InformationMinesGoToTheMainWindowAndReplaysNeedTheirMark)
+{
+    KeyPage* page = Page();
+    SetMainWindowSenderForTests(&RecordTipRequest);
+    std::string caption = "信息地雷";
+    std::string text = "公告";
+    std::uintptr_t record[7] = {0, reinterpret_cast<std::uintptr_t>(&caption), reinterpret_cast<std::uintptr_t>(&text), 0, 0, 40, 50};
+    g_seenTipCode = 0;
+    EXPECT_EQ(page->DispatchPageMessage(30010, record), 1);
+    EXPECT_EQ(g_seenTipCode, 1000);
+    EXPECT_EQ(g_seenTipTitle, "信息地雷");
+    EXPECT_EQ(g_seenTipText, "公告");
+    g_seenTipCode = 0;
+    text.clear();
+    page->DispatchPageMessage(30010, record);
+    EXPECT_EQ(g_seenTipCode, 0);
+    SetMainWindowSenderForTests(nullptr);
+
+    ReplayRecord unmarked;
+    unmarked.command = 1;
+    EXPECT_EQ(page->DispatchPageMessage(40003, &unmarked), 0);
+    EXPECT_EQ(GetReplayWindow(), nullptr);
+}
+
+TEST_F(PageDispatcher, TheRightMarginIsSavedAndReadBackWithTheOptions)
+{
+    KeyPage* page = Page();
+    if (!GetPublicData()->LookupSetting(26179)) GetPublicData()->LoadSettings();
+    OstSettingProperty* option = GetPublicData()->LookupSetting(26179);
+    ASSERT_NE(option, nullptr);
+    const std::string saved = option->strValue;
+    std::filesystem::create_directories(std::filesystem::path(GetUserSettingIniPath()).parent_path());
+    option->strValue = "240";
+    EXPECT_EQ(page->DispatchPageMessage(29951, nullptr), 0);
+    EXPECT_EQ(plat::profile::readString("系统参数值", "26179", "", GetUserSettingIniPath()), "24");
+    page->SetViewKind(kViewKindStockTech);
+    ObjectBitButtom button;
+    button.commandId = 22;
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_EQ(plat::profile::readString("系统参数值", "26179", "", GetUserSettingIniPath()), "240");
+    option->strValue = "24";
+    LoadSavedOptionValues(GetPublicData()->GetSettingList());
+    EXPECT_EQ(option->strValue, "240");
+    option->strValue = saved;
+}
+
+TEST_F(PageDispatcher, TheInstrumentChangeRefillsTheStripOfItsActiveMode)
+{
+    KeyPage* page = Page();
+    EXPECT_EQ(page->DispatchPageMessage(-3, nullptr), 0);
+    COstCoolTab* strip = page->ShowTabStrip(0x10, nullptr);
+    ASSERT_NE(strip, nullptr);
+    std::uintptr_t record[5] = {};
+    page->DispatchPageMessage(-3, record);  // no mode button: nothing
+    EXPECT_EQ(strip->GetItemCount(), 0);
+    strip->AddModeButton(0x2000000, "指标");
+    strip->AddModeButton(0x4000000, "模板");
+    page->DispatchPageMessage(-3, record);
+    ASSERT_GT(strip->GetItemCount(), 0);
+    EXPECT_EQ(strip->GetItemPtr(strip->GetItemCount() - 1)->text, "其他指标...");
+    strip->SetActiveModeIndex(1);
+    page->DispatchPageMessage(-3, record);
+    ASSERT_EQ(strip->GetItemCount(), 1);
+    EXPECT_EQ(strip->GetItemPtr(0)->text, "另存模板");
+}
+
+TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
+{
+    KeyPage* page = Page();
+    CViewCutPage::SetLastClickedPage(nullptr);
+    page->SetViewStyle(0x10000);
+    page->OnRButtonDown(0, 5, 5);  // no mouse menu: nothing
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    page->SetViewStyle(0);
+    page->OnRButtonDown(0, 5, 5);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), page);
+    CViewCutPage::SetLastClickedPage(nullptr);
+
+    // Help mode: the release asks the main window for context help, which ends nothing here.
+    GetPublicData()->SetOptions(0x10000000, 0);
+    page->OnRButtonDown(0, 5, 5);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    GetPublicData()->ClearOptions(0x10000000, 0);
+
+    EXPECT_FALSE(page->IsActive());
+    page->OnMouseMove(0, 7, 8);
+    EXPECT_TRUE(page->IsActive());
+
+    EXPECT_EQ(page->OnMouseActivate(nullptr, 1, plat::WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(page->OnMouseActivate(frame, 1, plat::WM_LBUTTONDOWN), 0);  // not a view
+    EXPECT_EQ(page->OnMouseActivate(page, 1, plat::WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(CViewCutPage::PreCreateWindow(0x200), 0u);
+}
+
+TEST_F(PageDispatcher, AListSelectionReachesTheUnitsOfTheRecentViewOnly)
+{
+    frame->GetPageRecord().m_strName = "列表联动";
+    ASSERT_EQ(GetPageInfoSetting().WritePageKey("2", "4,", nullptr), 1);
+    std::vector<std::unique_ptr<CKtSplitViewBase>> units = MakeUnits(frame, {2, 4, 6}, plat::AFX_IDW_PANE_FIRST + 70, 0xB0);
+    auto shownStock = [&](std::size_t i) { return UnitShownStock(units[i].get()); };
+    StockUserInfo* stock = Stock("600007");
+    CKtSplitViewBase* list = units[2].get();
+    EXPECT_EQ(list->OnListCodeSelected(13, nullptr, 1, 0), 0);
+    frame->SetFocusView(nullptr);
+    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // no recent view
+    frame->SetFocusView(list);
+    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 0);  // the list itself
+    std::vector<std::vector<std::uint8_t>> sent;
+    SetLinkedRequestObserverForTests([&](const std::vector<std::uint8_t>& packet) { sent.push_back(packet); });
+    frame->SetFocusView(units[0].get());
+    EXPECT_EQ(list->OnListCodeSelected(13, stock, 1, 0), 1);
+    EXPECT_EQ(shownStock(0), stock);  // the recent view's own unit
+    EXPECT_EQ(shownStock(1), stock);  // and the unit linked with it
+    EXPECT_EQ(shownStock(2), nullptr);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(CViewCutPage::GetLastLinkedCode().codeText(), "600007");
+    SetLinkedRequestObserverForTests(nullptr);
+    for (auto& unit : units) unit->destroy();
+}
+
+namespace pagedispatchertest_local {
+
+// A pane container whose selection covers two minute stamps.
+struct RangePane : CCutPane {
+    bool GetSelectedRange(AreaStatRange* range) override
+    {
+        if (!selected) return false;
+        range->start = std::int32_t(2005171030);
+        range->end = std::int32_t(2005171455);
+        return true;
+    }
+    bool selected = true;
+};
+
+struct StatsSeen {
+    int mode = -1;
+    AreaStatRange range;
+    bool firstBar = false;
+};
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
+{
+    KeyPage* page = Page();
+    RangePane container;
+    std::vector<StatsSeen> seen;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(plat::Window::fromId(r.window)))
+            seen.push_back({dialog->m_nMode, dialog->m_range, dialog->m_bHasFirstBar});
+        return plat::IDOK;
+    });
+    // No selection: nothing.
+    container.selected = false;
+    EXPECT_EQ(page->DispatchPageMessage(28716, &container), 0);
+    EXPECT_TRUE(seen.empty());
+    container.selected = true;
+    // A page without K-lines: the dialog without a bar, the range as chosen; the frame's flag.
+    page->SetViewKind(kViewKindStockTrend);
+    EXPECT_EQ(page->DispatchPageMessage(30065, &container), 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].firstBar);
+    EXPECT_EQ(seen[0].range.fromFrame, 1);
+    EXPECT_EQ(seen[0].range.start, 2005171030);
+
+    page->SetViewKind(kViewKindStockTech);
+    auto tech = std::make_unique<CCutTechAnalysis>();
+    CCutTechAnalysis* pane = tech.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    EXPECT_EQ(page->DispatchPageMessage(28716, &container), 0);  // no bars
+    pane->GetBarArray().push_back(StockDay{});
+    struct Case {
+        int period;
+        std::uint16_t word;
+        int result;
+        int mode;
+    } cases[] = {{1, 0, 0, 2}, {12, 0, 0, 2}, {9, 1, 0, 2}, {9, 0, 1, -1}, {6, 0, 0, 1}, {14, 0, 0, 1}, {10, 0, 0, 1}};
+    for (const Case& c : cases) {
+        seen.clear();
+        pane->SetPeriod(c.period, nullptr, nullptr, 0);
+        pane->SetPeriodRecordWord(c.word);
+        EXPECT_EQ(page->DispatchPageMessage(28716, &container), c.result) << c.period;
+        if (c.mode < 0) {
+            EXPECT_TRUE(seen.empty()) << c.period;
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u) << c.period;
+        EXPECT_EQ(seen[0].mode, c.mode) << c.period;
+        EXPECT_TRUE(seen[0].firstBar);
+        EXPECT_EQ(seen[0].range.start, c.mode == 2 ? 20100517 : 2005171030) << c.period;
+        EXPECT_EQ(seen[0].range.endTime, c.mode == 2 ? 1455 : -1) << c.period;
+    }
+    plat::setModalHook(nullptr);
+}
+
+namespace pagedispatchertest_local {
+
+// A child frame that keeps the drag data it is sent.
+class DragProbeFrame : public CKtChildFrame {
+public:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        static const plat::MsgId dragData = plat::registerMessage("Compile Drag Data");
+        if (msg == dragData) {
+            codes.push_back(int(w));
+            texts.push_back(reinterpret_cast<const DragDataInfo*>(l)->text);
+            return 1;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+    std::vector<int> codes;
+    std::vector<std::string> texts;
+};
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, TheBlockButtonSendsTheBlockOfTheCodeAndTheNewestBarButtonToggles)
+{
+    auto* probe = Open<DragProbeFrame>("block", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(probe, nullptr);
+    auto page = std::make_unique<KeyPage>();
+    ASSERT_TRUE(page->createView(*probe, plat::Rect{0, 0, 400, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    GivePane(*page)->SetStockInfo(Stock("600000"));
+    ObjectBitButtom button;
+    button.commandId = 1;
+    ASSERT_EQ(GetCurrentChildFrame(), probe);
+    page->DispatchPageMessage(-2, &button);  // no block file: nothing
+    EXPECT_TRUE(probe->codes.empty());
+    std::ofstream(page->GetStockToBlockPath()) << "[CodeToBlock]\n600000=银行\n";
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_EQ(probe->codes, (std::vector<int>{0x1007}));
+    EXPECT_EQ(probe->texts, (std::vector<std::string>{plat::toGbk("银行")}));
+
+    page->SetViewKind(kViewKindStockTech);
+    auto tech = std::make_unique<CCutTechAnalysis>();
+    CCutTechAnalysis* pane = tech.get();
+    page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
+    button.commandId = 21;
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_FALSE(pane->IsJumpToNewest());
+    page->DispatchPageMessage(-2, &button);
+    EXPECT_TRUE(pane->IsJumpToNewest());
+    page.reset();
+}
+
+TEST_F(PageDispatcher, GannParametersOpenTheirDialogAndOnlyOkCounts)
+{
+    KeyPage* page = Page();
+    std::vector<std::uint32_t> dialogs;
+    struct Case {
+        int kind;
+        int answer;
+        bool result;
+        std::uint32_t dialog;
+    } cases[] = {{112, plat::IDOK, true, 10144}, {113, plat::IDOK, true, 10146}, {113, plat::IDCANCEL, false, 10146},
+                 {114, plat::IDOK, false, 0}};
+    for (const Case& c : cases) {
+        dialogs.clear();
+        plat::setModalHook([&](const plat::ModalRequest& r) {
+            dialogs.push_back(r.templateId);
+            return c.answer;
+        });
+        EXPECT_EQ(page->EditGannParams(c.kind, frame), c.result) << c.kind;
+        EXPECT_EQ(dialogs, c.dialog ? std::vector<std::uint32_t>{c.dialog} : std::vector<std::uint32_t>{}) << c.kind;
+    }
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(PageDispatcher, TheDrawingListRunsModallyForItsOwner)
+{
+    KeyPage* page = Page();
+    int owner = 0;
+    std::vector<void*> owners;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (auto* dialog = dynamic_cast<CDlgDrawObjList*>(plat::Window::fromId(r.window))) owners.push_back(dialog->m_pOwner);
+        return plat::IDOK;
+    });
+    EXPECT_EQ(page->DispatchPageMessage(30159, nullptr), 0);
+    EXPECT_EQ(page->DispatchPageMessage(30159, &owner), 0);
+    EXPECT_EQ(owners, (std::vector<void*>{&owner}));
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(PageDispatcher, TheFinanceDialogIsOneModelessWindowGivenTheCurrentStock)
+{
+    KeyPage* page = Page();
+    GivePane(*page)->SetStockInfo(Stock("600000"));
+    EXPECT_EQ(page->DispatchPageMessage(30019, nullptr), 1);
+    CDlgFinanceData* dialog = CViewCutPage::GetFinanceDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->text(), "高级复权");
+    ASSERT_NE(dialog->GetStock(), nullptr);
+    EXPECT_EQ(GetStockCodeText(dialog->GetStock()), "600000");
+    EXPECT_TRUE(dialog->isVisible());
+    page->GetCurrentPane()->SetStockInfo(Stock("600015"));
+    page->DispatchPageMessage(30019, nullptr);
+    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), dialog);
+    EXPECT_EQ(GetStockCodeText(dialog->GetStock()), "600015");
+    dialog->destroy();
+    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
+}
+
+namespace pagedispatchertest_local {
+
+// A page that is its own top page, and a document that keeps the file commands it gets.
+class TopPage : public KeyPage {
+public:
+    CKtBaseView* GetActiveSubPage() override { return top ? this : nullptr; }
+    bool top = true;
+};
+
+class CommandDocument : public plat::Document {
+public:
+    CommandDocument()
+    {
+        addCommandRange(57602, 57604, [this](std::uint32_t id) { ids.push_back(id); });
+    }
+    std::vector<std::uint32_t> ids;
+};
+
+} // namespace pagedispatchertest_local
+
+TEST_F(PageDispatcher, FileCommandsGoToTheTopPagesDocument)
+{
+    CommandDocument document;
+    auto page = std::make_unique<TopPage>();
+    ASSERT_TRUE(page->createView(*frame, plat::Rect{0, 0, 300, 200}, plat::AFX_IDW_PANE_FIRST + 40, &document));
+    for (std::uint32_t id : {57602u, 57603u, 57604u}) page->send(plat::WM_COMMAND, id, 0);
+    EXPECT_EQ(document.ids, (std::vector<std::uint32_t>{57602, 57603, 57604}));
+    page->top = false;  // no top page: nothing
+    page->send(plat::WM_COMMAND, 57603, 0);
+    EXPECT_EQ(document.ids.size(), 3u);
+    page.reset();
 }
