@@ -578,8 +578,6 @@ public:
     void OnContextMenu(plat::Window* window, plat::Point screenPt) override;
     // 0 without a top-level view window; else the view's activation answer.
     int OnMouseActivate(plat::Window* top, int hitCode, plat::MsgId message);
-    // The menu of a page without table or pane.
-    virtual void BuildContextMenu(std::uint32_t flags, int x, int y) { OnContextMenuCommand(0, x, y, 0); }
     // A page is created without extended styles.
     static std::uint32_t PreCreateWindow(std::uint32_t exStyle) { return 0; }
     // Command 30648: the active page's instrument in the financial chart.
