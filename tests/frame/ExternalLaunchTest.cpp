@@ -21,7 +21,8 @@ TEST(ExternalLaunch, RunningCopyIsThatVeryFileNotAPartOfItsPath)
     // holding it is not (they name other files).
     const std::string self = plat::currentExecutablePath();
     ASSERT_FALSE(self.empty());
-    EXPECT_EQ(FindRunningCopy(self), int(plat::currentProcessId()));
+    // Other copies of this program may run beside it (tests run side by side): any one will do.
+    EXPECT_GT(FindRunningCopy(self), 0);
     EXPECT_EQ(FindRunningCopy(std::filesystem::path(self).filename().string()), 0);
     EXPECT_EQ(FindRunningCopy(self + ".old"), 0);
     EXPECT_EQ(FindRunningCopy(""), 0);

@@ -168,8 +168,9 @@ void InsertSingles(plat::Menu& top)
     InsertItem(&top, 40538, "资讯索引", "CViewInfoIndex", InsertRequest(163, 0, 0));
     InsertItem(&top, 40539, "Calder快讯", "CViewQuickInfoIndex", InsertRequest(163, 0));
     InsertItem(&top, 40540, "自定义合约", "CViewUserDefIndex", InsertRequest(163, 0));
-    // The panel tab 40000 keeps 40541, which page files store; the instrument page has its own id.
-    InsertItem(&top, 40617, "个股资料", "CViewInfo", InsertRequest(80, 96));
+    // The panel tab 40000 keeps 40541, which page files store; the instrument page takes a free id
+    // inside the range the frames hand to the split units.
+    InsertItem(&top, 40588, "个股资料", "CViewInfo", InsertRequest(80, 96));
 }
 
 void InsertDetails(plat::Menu& top, const plat::Menu& level2)

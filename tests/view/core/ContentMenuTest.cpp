@@ -57,7 +57,7 @@ TEST_F(ContentMenu, ItemsAreFoundByTheirCommandIds)
     EXPECT_EQ(tab->viewClass, "CViewRight");
     EXPECT_EQ(tab->request.second, 40000);
     EXPECT_EQ(tab->name, "报价");
-    const ContentItem* info = FindContentItem(40617);
+    const ContentItem* info = FindContentItem(40588);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->name, "个股资料");
     EXPECT_EQ(info->viewClass, "CViewInfo");
