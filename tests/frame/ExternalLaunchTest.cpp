@@ -23,7 +23,11 @@ TEST(ExternalLaunch, RunningCopyIsThatVeryFileNotAPartOfItsPath)
     ASSERT_FALSE(self.empty());
     // Other copies of this program may run beside it (tests run side by side): any one will do.
     EXPECT_GT(FindRunningCopy(self), 0);
-    EXPECT_EQ(FindRunningCopy(std::filesystem::path(self).filename().string()), 0);
+    // A bare name names the program only where the working folder holds it.
+    const std::string bare = std::filesystem::path(self).filename().string();
+    std::error_code error;
+    if (!std::filesystem::equivalent(bare, self, error))
+        EXPECT_EQ(FindRunningCopy(bare), 0);
     EXPECT_EQ(FindRunningCopy(self + ".old"), 0);
     EXPECT_EQ(FindRunningCopy(""), 0);
 }
