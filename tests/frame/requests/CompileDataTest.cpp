@@ -376,10 +376,10 @@ TEST_F(CompileDataTest, AValueCopyIsDeepAndIsReleasedByCode7)
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->items, items);
     EXPECT_EQ(copy->flags[0], 7);
-    EXPECT_EQ(copy->value, 9.25);
+    EXPECT_EQ(double(copy->value), 9.25);
     ASSERT_EQ(copy->count, 3);
     EXPECT_EQ(HostValueArrayCount(copy->items), 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(copy->items[i].value, items[i].value);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(double(copy->items[i].value), double(items[i].value));
     EXPECT_EQ(Ask(compile::kFreeValue, copy), 0);
     EXPECT_EQ(Ask(compile::kCopyValue), 0);
     EXPECT_EQ(Ask(compile::kFreeValue), 0);
