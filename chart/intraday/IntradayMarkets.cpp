@@ -42,14 +42,6 @@ bool IsLongBreakMarket(std::uint16_t market)
            IsListedMarketWord(kLongBreakWords, market);
 }
 
-std::int32_t AddDaysToDate(std::int32_t date, int days)
-{
-    const MarketDateTime parts =
-        MarketTimeToParts(MarketTimeFromParts(date / 10000, std::clamp(date / 100 % 100, 1, 12), date % 100, 12, 0, 0) +
-                          std::int64_t(days) * 86400);
-    return parts.year * 10000 + parts.month * 100 + parts.day;
-}
-
 bool IsUnitVolumeMarket(std::uint16_t market)
 {
     const int type = market & 0x000F;

@@ -13,8 +13,6 @@ bool IsPriceOnlyMarket(std::uint16_t market);
 // Markets that trade into the weekend, and markets with a long break, by bourse or market word.
 bool IsWeekendMarket(std::uint16_t market);
 bool IsLongBreakMarket(std::uint16_t market);
-// The date (yyyymmdd) days calendar days after date.
-std::int32_t AddDaysToDate(std::int32_t date, int days);
 // Minutes between two labelled time-axis positions of an intraday figure.
 int GetTimeAxisStep(const CodeInfo* code);
 // 1000 for the data kinds 0, 2 to 11, 22, 23 and 26, else 1.
