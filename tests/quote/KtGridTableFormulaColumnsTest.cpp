@@ -150,10 +150,9 @@ TEST_F(KtGridTableSetFormulaTest, FormulaOutputLinesBecomeColumns)
     EXPECT_EQ(grid.GetOutputLines()[1]->lineFlags & kFormulaOutputLine, 0u);
     EXPECT_EQ(grid.GetOutputLines()[2]->lineFlags & kFormulaOutputLine, 0u);
     // Colours in turn from the settings, skipping the reference line.
-    if (pd->GetIndicatorLineCount() >= 2) {
-        EXPECT_EQ(grid.GetOutputLines()[0]->colour, pd->GetIndicatorLineColor(0)->crColor);
-        EXPECT_EQ(grid.GetOutputLines()[2]->colour, pd->GetIndicatorLineColor(1)->crColor);
-    }
+    ASSERT_GE(pd->GetIndicatorLineCount(), 2);
+    EXPECT_EQ(grid.GetOutputLines()[0]->colour, pd->GetIndicatorLineColor(0)->crColor);
+    EXPECT_EQ(grid.GetOutputLines()[2]->colour, pd->GetIndicatorLineColor(1)->crColor);
     qzTableColume* first = grid.FindColumnById(11324, nullptr);
     qzTableColume* second = grid.FindColumnById(11325, nullptr);
     ASSERT_NE(first, nullptr);
