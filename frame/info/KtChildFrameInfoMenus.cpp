@@ -45,8 +45,6 @@ constexpr std::int32_t kInfoTreeBar = 28508;
 constexpr std::int32_t kInfoSearch = 28509;
 constexpr std::int32_t kInfoFavouritesCmd = 28510;
 constexpr std::int32_t kInfoCommentary = 28512;
-constexpr const char* kInfoMenuOrderSection = "外部委托设置";
-constexpr const char* kInfoMenuProfile = "Brannock.ini";
 constexpr const char* kInfoFavouritesFile = "最近收藏.fav";
 constexpr const char* kInfoFavouritesTitle = "最近收藏";
 constexpr const char* kInfoFavouritesEmptyText = "资讯收藏夹是空的,不能打开。";
@@ -119,13 +117,13 @@ bool CKtChildFrame::OnInfoSecondBranch(std::int32_t id)
         return true;
     }
     case kInfoTradeSystem: {
-        const std::string profile = infoMenuSetting(kInfoMenuProfile);
+        const std::string profile = infoMenuSetting(kInfoProfile);
         std::vector<std::string> keys;
-        IniGetKeyNames(kInfoMenuOrderSection, keys, profile);
+        IniGetKeyNames(kInfoOrderSection, keys, profile);
         for (const std::string& key : keys) {
-            const std::string value = IniGetStringDef(kInfoMenuOrderSection, key, "", profile);
+            const std::string value = IniGetStringDef(kInfoOrderSection, key, "", profile);
             if (value.empty()) continue;
-            OpenInfoItem(value, kInfoMenuOrderSection, {});
+            OpenInfoItem(value, kInfoOrderSection, {});
             break;
         }
         return true;
