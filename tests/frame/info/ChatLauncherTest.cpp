@@ -54,15 +54,17 @@ protected:
         std::ifstream in(dir / "Yw-Exe" / "chat.log");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // Generous: a loaded machine can take seconds to start the stand-in's event loop.
     template <class Pred>
     bool WaitFor(Pred pred)
     {
-        for (int i = 0; i < 200; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (pred()) return true;
             plat::App::processEvents(10);
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
-        return false;
+        return pred();
     }
     std::vector<int> others;
 };
@@ -96,7 +98,8 @@ TEST_F(ChatLauncherTest, StartsComesForwardTakesRecordsAndQuits)
     ASSERT_EQ(StartChatProgram(&service, frame, 1), 1);
     EXPECT_EQ(service.chatNumber, 123);
     ASSERT_TRUE(WaitFor([&] { return FindChatWindow(&service) != 0; }));
-    EXPECT_EQ(ChatLog(), "up\n");  // started in its own folder
+    // Started in its own folder (it logs just after publishing its window).
+    ASSERT_TRUE(WaitFor([&] { return ChatLog() == "up\n"; })) << ChatLog();
 
     // A running chat window is only told to come forward.
     EXPECT_EQ(StartChatProgram(&service, frame, 1), 1);
