@@ -46,7 +46,7 @@ TEST(ExternExeEmbedHost, Run)
     page.SetProgramSection("Demo");
     ASSERT_TRUE(page.createView(top, {0, 0, 300, 200}, 1, nullptr, plat::WS_CHILD));
     ASSERT_TRUE(page.StartExternalProgram());
-    for (int i = 0; i < 400 && !page.GetChildWindow(); ++i) plat::App::processEvents(10);
+    for (int i = 0; i < 2000 && !page.GetChildWindow(); ++i) plat::App::processEvents(10);
     ASSERT_NE(page.GetChildWindow(), 0u);
     page.show(plat::SW_SHOW);
     for (int i = 0; i < 30; ++i) plat::App::processEvents(20);

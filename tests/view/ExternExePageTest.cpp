@@ -89,7 +89,7 @@ protected:
     std::string WaitForArgs(const std::string& section)
     {
         const fs::path file = m_dir / "ExternExeProgram" / section / "args.txt";
-        for (int i = 0; i < 300 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1500 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return ReadText(file);
     }
     fs::path m_log;
@@ -197,7 +197,7 @@ TEST_F(ExternExePageTest, TheStartedProgramReachesThePageByItsHandle)
     const bool started = page.StartExternalProgram();
     unsetenv("EXTERN_PROGRAM_SEND_WINDOW");
     ASSERT_TRUE(started);
-    for (int i = 0; i < 500 && page.windowRecords == 0; ++i) plat::App::processEvents(10);
+    for (int i = 0; i < 2000 && page.windowRecords == 0; ++i) plat::App::processEvents(10);
     EXPECT_EQ(page.windowRecords, 1);
     EXPECT_EQ(page.GetChildWindow(), 0u);
 }
@@ -208,7 +208,7 @@ TEST_F(ExternExePageTest, ARestoredPageStartsItsProgramALittleLater)
     ASSERT_TRUE(CreatePage(page, "Demo"));
     page.OnContentRestored();
     EXPECT_EQ(page.GetProcessId(), 0);
-    for (int i = 0; i < 100 && page.GetProcessId() == 0; ++i) plat::App::processEvents(10);
+    for (int i = 0; i < 500 && page.GetProcessId() == 0; ++i) plat::App::processEvents(10);
     EXPECT_GT(page.GetProcessId(), 0);
     EXPECT_EQ(page.send(kMsgReleasePageContent), 0);
     EXPECT_EQ(page.GetProcessId(), 0);

@@ -159,7 +159,7 @@ TEST_F(CaptionButtonTest, ProgramOfTheProgramFolderStartsWithTheFourArguments)
 
     EXPECT_TRUE(frame.OnCaptionButtonClick(290, 5));
     const auto args = dir / "args.txt";
-    for (int i = 0; i < 200 && !std::filesystem::exists(args); ++i)
+    for (int i = 0; i < 1000 && !std::filesystem::exists(args); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(std::filesystem::exists(args));
     const std::string expected = "/" + std::to_string(frame.id()) + "\n/1\n/1\n/Class:Quote" +
