@@ -269,3 +269,23 @@ TEST_F(PageContextMenus, AnEmptyBlockReportOnATabPageLeavesOnlyTheReturnItem)
     EXPECT_EQ(Ids(*shown), (std::vector<int>{30009}));
     page->SetHostedTable(nullptr);
 }
+
+TEST_F(PageContextMenus, ABlockReportTrimsTheTableMenuAfterItsOwnItems)
+{
+    MenuPage* page = Page(kViewKindTable, nullptr);
+    page->report = true;
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    CGridBlockReport grid;
+    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&grid);
+    page->SetHostedTable(&table);
+    frame->SetFocusView(page);
+    ASSERT_EQ(page->GetGridTable(), &grid);
+    page->OnContextMenuCommand(0, 5, 5, 0);
+    ASSERT_TRUE(shown);
+    // The four grid items land at the end; the seven from position 1 and the one two before the
+    // end go again, and the batch item is gone.
+    EXPECT_EQ(Ids(*shown), (std::vector<int>{0, 29921, 29872, 29936}));
+    page->SetHostedTable(nullptr);
+}
