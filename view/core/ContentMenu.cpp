@@ -41,17 +41,6 @@ ContentMenuState& InsertState()
     return state;
 }
 
-// The quick page's standard market request: kind 130, market 0x8100, market 0x1101, "000001".
-formula::FormulaParamInfo InsertStandardRequest()
-{
-    formula::FormulaParamInfo request;
-    request.first = kInsertKindMarket;
-    request.second = kInsertWordMarket;
-    request.market = kInsertMarket;
-    std::memcpy(request.code, kInsertCode, sizeof request.code);
-    return request;
-}
-
 formula::FormulaParamInfo InsertRequest(int kind, int second, std::uint16_t market = kInsertMarket,
                                         const char* code = kInsertCode)
 {
@@ -62,6 +51,9 @@ formula::FormulaParamInfo InsertRequest(int kind, int second, std::uint16_t mark
     std::strncpy(request.code, code, sizeof request.code);
     return request;
 }
+
+// The quick page's standard market request: kind 130, second word 0x8100, market 0x1101, "000001".
+formula::FormulaParamInfo InsertStandardRequest() { return InsertRequest(kInsertKindMarket, kInsertWordMarket); }
 
 // Files the item and, with a menu, appends it (as a popup with sub); the 16th, 31st ... item
 // of a menu starts a new column.

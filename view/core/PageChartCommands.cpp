@@ -83,7 +83,7 @@ plat::MsgId ChartDragMessage()
 bool IsMainPaneOf(CKtView* view, const CKtDrawObj* figure)
 {
     return view && figure &&
-           (figure == view->GetPane(ViewPane::TechAnalysis) || figure == view->GetPane(ViewPane::StockTrend));
+           view->IsMainFigureOf(view->GetPane(ViewPane::TechAnalysis), view->GetPane(ViewPane::StockTrend), figure);
 }
 
 } // namespace

@@ -57,13 +57,12 @@ void CtxDeleteAt(plat::Menu& menu, int pos)
     if (pos >= 0 && pos < menu.getMenuItemCount()) menu.deleteMenu(std::uint32_t(pos), plat::MF_BYPOSITION);
 }
 
-// The block report's extra items go again: the seven from position 1, the item two before the
-// end and the batch-add item.
+// The block report's extra items go again: the seven from position 1 and the item two before
+// the end.
 void CtxTrimBlockReportMenu(plat::Menu& menu)
 {
     for (int i = 0; i < 7; ++i) CtxDeleteAt(menu, 1);
     CtxDeleteAt(menu, menu.getMenuItemCount() - 2);
-    menu.deleteMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND);
 }
 
 // The report grid's own items, in the order they are inserted at one position.
@@ -196,7 +195,10 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
             menu.deleteMenu(kCtxCmdFields, plat::MF_BYCOMMAND);
             const CtxItems items = CtxReportGridItems(grid, false);
             for (const auto& [id, text] : items) CtxInsert(menu, kCtxGridInsertAt, id, text);
-            if (dynamic_cast<CGridBlockReport*>(grid)) CtxTrimBlockReportMenu(menu);
+            if (dynamic_cast<CGridBlockReport*>(grid)) {
+                CtxTrimBlockReportMenu(menu);
+                menu.deleteMenu(kCtxCmdBatchAdd, plat::MF_BYCOMMAND);
+            }
             if (items.empty()) CtxDeleteAt(menu, 9);
         }
         if (auto* orders = dynamic_cast<CGridHisBuySellOrder*>(grid)) {
@@ -215,10 +217,7 @@ void CViewCutPage::BuildContextMenu(std::uint32_t mode, int x, int y)
             for (const auto& [id, text] : items) CtxInsert(menu, 1, id, text);
             menu.insertMenu(1, plat::MF_BYPOSITION | plat::MF_SEPARATOR);
         }
-        if (dynamic_cast<CGridBlockReport*>(grid)) {
-            for (int i = 0; i < 7; ++i) CtxDeleteAt(menu, 1);
-            CtxDeleteAt(menu, menu.getMenuItemCount() - 2);
-        }
+        if (dynamic_cast<CGridBlockReport*>(grid)) CtxTrimBlockReportMenu(menu);
     }
     CKtChildFrame::BuildFrameMenu(&menu, this, 0);
     TrackPageMenu(&menu, x, y);

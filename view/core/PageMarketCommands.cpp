@@ -92,11 +92,11 @@ void MktSetMarketOfId(formula::FormulaParamInfo& request, std::uint32_t id)
 
 void MktClearParams(formula::FormulaParamInfo& request) { std::fill(std::begin(request.params), std::end(request.params), 0); }
 
-void MktSetReport(formula::FormulaParamInfo& request, int second, std::uint16_t market)
+// A market report (a special report keeps its kind); the market word is the caller's.
+void MktSetReport(formula::FormulaParamInfo& request)
 {
     if (request.first != kMktKindSpecial) request.first = kMktKindMarket;
-    request.second = second;
-    request.market = market;
+    request.second = kMktWordMarket;
 }
 
 struct MktFixedReport {
@@ -177,7 +177,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         if (request.first == kMktKindQuotePage) {
             MktSetMarketOfId(request, id);
         } else {
-            MktSetReport(request, kMktWordMarket, request.market);
+            MktSetReport(request);
             MktSetMarketOfId(request, id);
             ExpandMarketGroup(&request);
             if (int(id) == GetMarketCommandBase(0x8000)) {
@@ -199,7 +199,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         }
         open = true;
     } else if (id >= kMktFuturesFirst && id <= kMktFuturesLast) {
-        MktSetReport(request, kMktWordMarket, request.market);
+        MktSetReport(request);
         MktSetMarketOfId(request, id);
         MktClearParams(request);
         ExpandMarketGroup(&request);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace contentmenutest_local {
 
 using frametest::FrameTest;
@@ -71,6 +73,26 @@ TEST_F(ContentMenu, ItemsAreFoundByTheirCommandIds)
     EXPECT_EQ(trades->name, "分笔明细");
     EXPECT_EQ(FindContentItem(40579)->request.second, 40027);
     EXPECT_EQ(FindContentItem(40580)->name, "外汇信息");
+
+    // Items built on the standard request and those given their own words.
+    struct Case {
+        std::uint32_t id;
+        int kind;
+        int second;
+        std::uint16_t market;
+        const char* code;
+    } cases[] = {{40531, 130, 0x8100, 0x1101, "000001"}, {40591, 130, 0x8100, 0x1101, "000001"},
+                 {40592, 130, 0x8100, 0x210B, "000001"}, {40538, 163, 0, 0, "000001"},
+                 {40563, 0, 0, 0x1101, "0001"},         {40606, 304, 0x001, 0x1101, "000001"}};
+    for (const Case& c : cases) {
+        const ContentItem* item = FindContentItem(c.id);
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(item->request.first, c.kind) << c.id;
+        EXPECT_EQ(item->request.second, c.second) << c.id;
+        EXPECT_EQ(item->request.market, c.market) << c.id;
+        EXPECT_EQ(std::string(item->request.code, strnlen(item->request.code, sizeof item->request.code)), c.code)
+            << c.id;
+    }
 
     EXPECT_EQ(FindContentItem(40584)->request.first, 97);
     EXPECT_EQ(FindContentItem(40585)->request.first, 98);

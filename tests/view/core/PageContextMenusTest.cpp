@@ -2,6 +2,7 @@
 // by view kind with their indicator sub-menus, and the items the grids add.
 #include "view/ViewCutPage.h"
 
+#include "app/KtControlApp.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "platform/controls/Menu.h"
@@ -188,8 +189,41 @@ TEST_F(PageContextMenus, TheMovingAverageGroupsAndCommonIndicatorsFillTheirSubMe
     ASSERT_NE(common, nullptr);
     ASSERT_EQ(common->getMenuItemCount(), 18);  // the settings item, a separator, 16 indicators
     EXPECT_EQ(common->getMenuString(2, plat::MF_BYPOSITION), "I0 d");
+    // The indicators take consecutive ids from 28827, the settings item keeping 28826.
+    EXPECT_EQ(common->getMenuItemId(0), 28826);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(common->getMenuItemId(2 + i), 28827 + i) << i;
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ((common->getMenuState(std::uint32_t(2 + i), plat::MF_BYPOSITION) & plat::MF_MENUBREAK) != 0, i == 14) << i;
+    page->SetCurrentPane(nullptr);
+}
+
+TEST_F(PageContextMenus, TheViewCombinationsFollowTheDefinitionItemFromTheirFirstId)
+{
+    CKtControlApp app;
+    const std::string profile = (dir / "Setting" / "Brannock.ini").string();
+    app.SetProfileFile(profile);
+    std::string text = "[我的收藏夹]\n";
+    for (int i = 0; i < 15; ++i) text += "C" + std::to_string(i) + "=MA\n";
+    frametest::WriteFile(profile, text);
+
+    MenuChart chart;
+    chart.menuId = 24400;
+    chart.stock = Stock("600000");
+    MenuPage* page = Page(kViewKindStockTech, &chart);
+    page->OnContextMenuCommand(0, 5, 5, 0);
+    ASSERT_NE(page->GetLastShownMenu(), nullptr);
+    const plat::Menu* combos = FindSubMenuByText(page->GetLastShownMenu(), "视图组合");
+    ASSERT_NE(combos, nullptr);
+    // The definition item, a separator, the fifteen names and the default written once.
+    ASSERT_EQ(combos->getMenuItemCount(), 18);
+    EXPECT_EQ(combos->getMenuItemId(0), 29883);
+    EXPECT_EQ(combos->getMenuItemId(1), 0);
+    EXPECT_EQ(combos->getMenuString(2, plat::MF_BYPOSITION), "C0");
+    EXPECT_EQ(combos->getMenuString(17, plat::MF_BYPOSITION), "缺省");
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(combos->getMenuItemId(2 + i), 28858 + i) << i;
+        EXPECT_EQ((combos->getMenuState(std::uint32_t(2 + i), plat::MF_BYPOSITION) & plat::MF_MENUBREAK) != 0, i == 14) << i;
+    }
     page->SetCurrentPane(nullptr);
 }
 
@@ -233,5 +267,25 @@ TEST_F(PageContextMenus, AnEmptyBlockReportOnATabPageLeavesOnlyTheReturnItem)
     page->OnContextMenuCommand(31906, 5, 5, 0);
     ASSERT_TRUE(shown);
     EXPECT_EQ(Ids(*shown), (std::vector<int>{30009}));
+    page->SetHostedTable(nullptr);
+}
+
+TEST_F(PageContextMenus, ABlockReportTrimsTheTableMenuAfterItsOwnItems)
+{
+    MenuPage* page = Page(kViewKindTable, nullptr);
+    page->report = true;
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    CGridBlockReport grid;
+    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&grid);
+    page->SetHostedTable(&table);
+    frame->SetFocusView(page);
+    ASSERT_EQ(page->GetGridTable(), &grid);
+    page->OnContextMenuCommand(0, 5, 5, 0);
+    ASSERT_TRUE(shown);
+    // The four grid items land at the end; the seven from position 1 and the one two before the
+    // end go again, and the batch item is gone.
+    EXPECT_EQ(Ids(*shown), (std::vector<int>{0, 29921, 29872, 29936}));
     page->SetHostedTable(nullptr);
 }

@@ -177,6 +177,8 @@ TEST_F(PageMarketCommands, TheSortFlagsToggleAndTheRankingOpensInThePage)
 TEST_F(PageMarketCommands, TheBlockManagersTabTextMustNameABlockFileInTheFolder)
 {
     WriteFile(BlockFilePath("自选"), std::string(4, '\0'));
+    // The file a refused text would name exists, so only the refusal keeps the command from it.
+    WriteFile(BlockFolder() + "../x.blk", std::string(4, '\0'));
     struct Case {
         const char* tab;
         bool opens;
