@@ -136,15 +136,9 @@ void ProgressDialog(const std::string* text)
         w.blockProgressSlot = nullptr;
         return;
     }
-    CProgressDlg* dialog = LiveProgress(w.blockProgress, w.blockProgressSlot);
-    if (!dialog) {
-        w.blockProgress.reset();
-        w.blockProgressSlot = nullptr;
-        auto made = std::make_unique<CProgressDlg>(plat::Window::fromId(w.blockAnalysis), &w.blockProgressSlot);
-        if (!made->Create()) return;
-        w.blockProgress = std::move(made);
-        dialog = w.blockProgress.get();
-    }
+    CProgressDlg* dialog =
+        LiveOrNewProgress(w.blockProgress, w.blockProgressSlot, plat::Window::fromId(w.blockAnalysis));
+    if (!dialog) return;
     dialog->SetStatusText(*text);
     dialog->m_nMode = kBlockProgressKind;
     dialog->show(plat::SW_SHOW);
