@@ -29,11 +29,8 @@ BlockTypeInfo* TypeAt(std::intptr_t index)
     return (*s.types)[std::size_t(index)].get();
 }
 
-void SendToAnalysis(std::uintptr_t w, std::intptr_t l)
-{
-    const plat::WindowId window = GetCompileWindows().blockAnalysis;
-    if (window) SendCompileDataTo(window, w, l);
-}
+// Skipped while no block-analysis window is registered.
+void SendToAnalysis(std::uintptr_t w, std::intptr_t l) { SendCompileDataTo(GetCompileWindows().blockAnalysis, w, l); }
 
 void BuildTypes()
 {

@@ -733,6 +733,11 @@ TEST_F(BlockStatTest, ValuesAreKeptUpToTheLastInstrumentThenTheWindowIsTold)
     BlockStockResult e{1, &empty};
     EXPECT_EQ(Ask(compile::kBlockStockResult, &e), 0);
     EXPECT_EQ(all->results.size(), 1u);
+    // Release frees the block range the preparation built.
+    ASSERT_NE(GetBlockStatState().range, nullptr);
+    EXPECT_EQ(Ask(compile::kBlockRelease), 0);
+    EXPECT_EQ(GetBlockStatState().range, nullptr);
+    EXPECT_TRUE(GetBlockStatState().rangeView.empty());
 }
 
 TEST_F(BlockStatTest, ATypeWithoutInstrumentsTakesNoValues)
