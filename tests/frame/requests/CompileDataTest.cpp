@@ -1271,6 +1271,38 @@ TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
     FormulaCalcState() = 0;
 }
 
+TEST_F(DataServiceTest, TheRunCheckTakesOnlySteppedRunsOverARange)
+{
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    c.request = nullptr;
+    EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
+    SelStockRequest noRange;
+    noRange.options = 0x8000;
+    c.request = &noRange;
+    EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
+    const struct {
+        std::uint16_t options;
+        int count;
+        int answer;
+    } cases[] = {{0x8000, 2, 1}, {0x4000, 2, 1}, {0x2000, 2, 1}, {0x400, 2, 1},
+                 {0x400, 0, 1}, {0x0200, 2, 0}, {0, 2, 0},       {0, 0, -2}};
+    for (const auto& k : cases) {
+        CodeRange(0, k.count);
+        request.options = k.options;
+        c.request = &request;
+        BuildStockRange(request.areas);
+        EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), k.answer) << std::hex << k.options << " " << k.count;
+    }
+    // A stepped run driven by the main program starts; another is refused and leaves no dialog.
+    CodeRange(0, 2);
+    request.options = 0x2000;
+    EXPECT_EQ(Ask(compile::kMainRun, &request), 1);
+    EXPECT_NE(GetCompileWindows().runProgress, nullptr);
+    request.options = 0;
+    EXPECT_EQ(Ask(compile::kMainRun, &request), 0);
+    EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
+}
+
 TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
 {
     struct ReportFrames : PageOpenServices {
