@@ -3,19 +3,13 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
+#include "platform/base/Text.h"
 
 namespace {
 
 constexpr int kCommentaryChannelKinds[] = {263, 264, 265, 258, 267, 266};
 constexpr const char* kCommentarySectionStem = "实时解盘-";
 constexpr const char* kCommentaryServerFile = "serversetting.ini";
-
-std::string trimmedChannel(std::string text)
-{
-    text.erase(0, text.find_first_not_of(" \t"));
-    text.erase(text.find_last_not_of(" \t") + 1);
-    return text;
-}
 
 } // namespace
 
@@ -28,7 +22,7 @@ std::string CDataManagerBase::GetCommentaryChannels(std::string*, int, std::vect
         IniGetKeyNames(section.c_str(), keys, path);
         for (const std::string& key : keys) {
             const std::string value = IniGetStringDef(section, key, "", path);
-            const std::string name = trimmedChannel(value.substr(0, value.find(';')));
+            const std::string name(plat::trimBlanks(std::string_view(value).substr(0, value.find(';'))));
             if (!name.empty()) names.push_back(name);
         }
     }

@@ -12,6 +12,7 @@
 #include "dialogs/ProgressDlg.h"
 #include "formula/engine/DoubleValue.h"
 #include "frame/KtChildFrame.h"
+#include "frame/bars/RadarEvent.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/frame/Sound.h"
 #include "platform/ui/Messages.h"
@@ -128,6 +129,20 @@ CProgressDlg* LiveProgress(std::unique_ptr<CProgressDlg>& dialog, CProgressDlg*&
     return nullptr;
 }
 
+CProgressDlg* LiveOrNewProgress(std::unique_ptr<CProgressDlg>& dialog, CProgressDlg*& slot, plat::Window* parent,
+                                bool* made)
+{
+    if (made) *made = false;
+    if (CProgressDlg* live = LiveProgress(dialog, slot)) return live;
+    dialog.reset();
+    slot = nullptr;
+    auto fresh = std::make_unique<CProgressDlg>(parent, &slot);
+    if (!fresh->Create()) return nullptr;
+    dialog = std::move(fresh);
+    if (made) *made = true;
+    return dialog.get();
+}
+
 std::intptr_t SendCompileDataTo(plat::WindowId window, std::uintptr_t w, std::intptr_t l)
 {
     if (!window || !plat::isWindow(window)) return 0;
@@ -167,10 +182,8 @@ void FreeValueRecord(CompileValueRecord* record)
 std::string FormatAlarmText(const AlarmHit& hit)
 {
     const std::string code = CodeInfo::GetCodeText(&hit.code);
-    const int v = hit.time;
-    char time[32];
-    std::snprintf(time, sizeof time, "%02d-%02d %02d:%02d", v / 1000000 % 100, v / 10000 % 100, v / 100 % 100,
-                  v % 100);
+    std::string time;
+    FormatPackedTime(hit.time, time);
     std::string text = "股票" + code + "预警提示信息开始\r\n\r\n预警条件:";
     text += hit.condition ? hit.condition : "";
     text += "\r\n预警时间:";

@@ -141,6 +141,10 @@ CompileWindowRegistry& GetCompileWindows();
 void ResetCompileWindows();
 // The progress dialog of the slot when its window is still alive, else null.
 CProgressDlg* LiveProgress(std::unique_ptr<CProgressDlg>& dialog, CProgressDlg*& slot);
+// The live progress dialog of the slot, else a new one with the parent (an old object whose
+// window went is deleted first); made tells which. Null when the new one cannot be created.
+CProgressDlg* LiveOrNewProgress(std::unique_ptr<CProgressDlg>& dialog, CProgressDlg*& slot, plat::Window* parent,
+                                bool* made = nullptr);
 // Sends "Compile Data" (w, l) to a live window; 0 for none.
 std::intptr_t SendCompileDataTo(plat::WindowId window, std::uintptr_t w, std::intptr_t l);
 

@@ -29,11 +29,8 @@ BlockTypeInfo* TypeAt(std::intptr_t index)
     return (*s.types)[std::size_t(index)].get();
 }
 
-void SendToAnalysis(std::uintptr_t w, std::intptr_t l)
-{
-    const plat::WindowId window = GetCompileWindows().blockAnalysis;
-    if (window) SendCompileDataTo(window, w, l);
-}
+// Skipped while no block-analysis window is registered.
+void SendToAnalysis(std::uintptr_t w, std::intptr_t l) { SendCompileDataTo(GetCompileWindows().blockAnalysis, w, l); }
 
 void BuildTypes()
 {
@@ -136,15 +133,9 @@ void ProgressDialog(const std::string* text)
         w.blockProgressSlot = nullptr;
         return;
     }
-    CProgressDlg* dialog = LiveProgress(w.blockProgress, w.blockProgressSlot);
-    if (!dialog) {
-        w.blockProgress.reset();
-        w.blockProgressSlot = nullptr;
-        auto made = std::make_unique<CProgressDlg>(plat::Window::fromId(w.blockAnalysis), &w.blockProgressSlot);
-        if (!made->Create()) return;
-        w.blockProgress = std::move(made);
-        dialog = w.blockProgress.get();
-    }
+    CProgressDlg* dialog =
+        LiveOrNewProgress(w.blockProgress, w.blockProgressSlot, plat::Window::fromId(w.blockAnalysis));
+    if (!dialog) return;
     dialog->SetStatusText(*text);
     dialog->m_nMode = kBlockProgressKind;
     dialog->show(plat::SW_SHOW);

@@ -1,8 +1,6 @@
 // "OST_GET_OSTMAIN" at the child frame: the numbered requests of other windows, the formula
 // library and the session, and the refresh requests after a connection.
-#include "dialogs/DlgHQAlarmList.h"
 #include "frame/KtChildFrame.h"
-#include "frame/FrameServices.h"
 
 #include "app/ChildFrames.h"
 #include "app/HaldenApp.h"
@@ -21,7 +19,9 @@
 #include "data/comm/ConnectionAddress.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "data/store/DataManagerBase.h"
+#include "dialogs/DlgHQAlarmList.h"
 #include "frame/FloatWatchCodes.h"
+#include "frame/FrameServices.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/download/DownloadMessages.h"
 #include "frame/requests/FrameRequests.h"

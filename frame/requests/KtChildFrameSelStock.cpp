@@ -115,12 +115,8 @@ std::intptr_t PhaseSort(CKtChildFrame& frame, const PhaseSortRecord* record)
 std::intptr_t MainRun(CKtChildFrame& frame, SelStockRequest* request)
 {
     if (!request) return frame.OnCompileData(compile::kRunClose, 0);
-    BuildStockRange(request->areas);
-    FormulaCalcContext& c = GetFormulaCalcContext();
-    c.request = request;
-    RefreshCalcPointers();
-    c.target = frame.id();
-    if (GetFormulaRequestServices().CheckCalcRequest() != 1) {
+    GetFormulaCalcContext().target = frame.id();
+    if (PrepareCalcRun(request) != 1) {
         frame.OnCompileData(compile::kRunClose, 0);
         return 0;
     }
@@ -181,14 +177,10 @@ std::vector<std::vector<StockUserInfo*>> SplitQuoteList(const std::vector<StockU
 CProgressDlg* ShowRunProgress(CKtChildFrame& frame, int kind)
 {
     CompileWindowRegistry& w = GetCompileWindows();
-    CProgressDlg* dialog = LiveProgress(w.runProgress, w.runProgressSlot);
-    if (!dialog) {
-        w.runProgress.reset();
-        w.runProgressSlot = nullptr;
-        auto made = std::make_unique<CProgressDlg>(&frame, &w.runProgressSlot);
-        if (!made->Create()) return nullptr;
-        w.runProgress = std::move(made);
-        dialog = w.runProgress.get();
+    bool made = false;
+    CProgressDlg* dialog = LiveOrNewProgress(w.runProgress, w.runProgressSlot, &frame, &made);
+    if (!dialog) return nullptr;
+    if (made) {
         PlaceWindowByMainFrame(dialog, kPlaceCentreOnMain);
         dialog->show(plat::SW_SHOW);
     }

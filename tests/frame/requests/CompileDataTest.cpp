@@ -578,6 +578,8 @@ TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid
     ASSERT_NE(GetCompileWindows().runProgress, nullptr);
     // A grid without a request answers 0.
     EXPECT_EQ(Ask(0x74AF, 0), 0);
+    ASSERT_EQ(grid->got.size(), 2u);
+    EXPECT_EQ(grid->got[1].w, 0x74AF);
     services.reportFrame = nullptr;
     services.grids.clear();
     EXPECT_EQ(Ask(0x74AE, 0), 0);
@@ -731,6 +733,11 @@ TEST_F(BlockStatTest, ValuesAreKeptUpToTheLastInstrumentThenTheWindowIsTold)
     BlockStockResult e{1, &empty};
     EXPECT_EQ(Ask(compile::kBlockStockResult, &e), 0);
     EXPECT_EQ(all->results.size(), 1u);
+    // Release frees the block range the preparation built.
+    ASSERT_NE(GetBlockStatState().range, nullptr);
+    EXPECT_EQ(Ask(compile::kBlockRelease), 0);
+    EXPECT_EQ(GetBlockStatState().range, nullptr);
+    EXPECT_TRUE(GetBlockStatState().rangeView.empty());
 }
 
 TEST_F(BlockStatTest, ATypeWithoutInstrumentsTakesNoValues)
@@ -799,6 +806,7 @@ TEST_F(CompileDataTest, AnAlarmHitStartsTheLoopingSoundOnceAndShowsItsText)
     EXPECT_EQ(Ask(compile::kAlarmHit, &hit), 0);
     EXPECT_EQ(sink->calls().size(), 1u);
     ASSERT_NE(GetNoticeThread(0), nullptr);
+    EXPECT_EQ(GetNoticeThread(0)->m_strText, FormatAlarmText(hit));
     // Flag 8 is the answer; the info bar blinks after a hit and stops on 0x1A.
     CKtStatusWnd status;
     ASSERT_TRUE(status.createChild(*frame, plat::Rect{0, 0, 600, 22}, 1001, 0x50000000));
@@ -1014,12 +1022,20 @@ TEST_F(CompileDataTest, TheSignalLineNamesTheKindTheInstrumentAndTheDate)
     const std::int32_t date = 20240303;
     signal.date = &date;
     EXPECT_EQ(FormatSignalLine(signal, 9, 5, 7), "[预警：股3]条件：X \r\n日期：20240303 \r\n时间：09:05:07");
+    signal.kind = kSignalScreening;
+    EXPECT_EQ(FormatSignalLine(signal, 9, 5, 7), "[选股：股3]条件：X \r\n日期：20240303 \r\n时间：09:05:07");
     const std::string text = "3月3日";
     signal.dateText = &text;
     signal.kind = kSignalTrading;
     EXPECT_EQ(FormatSignalLine(signal, 23, 59, 0), "[程序化交易：股3]条件：X \r\n日期：3月3日 \r\n时间：23:59:00");
     signal.kind = kSignalFourth;
     EXPECT_EQ(FormatSignalLine(signal, 1, 1, 1), "");
+    // Each kind reads the indicator data of its own channel.
+    const struct {
+        std::int32_t kind;
+        int channel;
+    } channels[] = {{kSignalAlarm, 1}, {kSignalScreening, 2}, {kSignalTrading, 4}, {kSignalFourth, 6}, {0, 0}};
+    for (const auto& c : channels) EXPECT_EQ(SignalChannelOf(c.kind), c.channel) << c.kind;
 }
 
 // --- the program's own data services ---
@@ -1253,6 +1269,38 @@ TEST_F(DataServiceTest, AlarmRequestsStartTheAlarmsAndTakeAskedPauses)
     EXPECT_EQ(FormulaCalcState().load(), kCalcPaused);
     AlarmCalcState() = 0;
     FormulaCalcState() = 0;
+}
+
+TEST_F(DataServiceTest, TheRunCheckTakesOnlySteppedRunsOverARange)
+{
+    FormulaCalcContext& c = GetFormulaCalcContext();
+    c.request = nullptr;
+    EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
+    SelStockRequest noRange;
+    noRange.options = 0x8000;
+    c.request = &noRange;
+    EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), -1);
+    const struct {
+        std::uint16_t options;
+        int count;
+        int answer;
+    } cases[] = {{0x8000, 2, 1}, {0x4000, 2, 1}, {0x2000, 2, 1}, {0x400, 2, 1},
+                 {0x400, 0, 1}, {0x0200, 2, 0}, {0, 2, 0},       {0, 0, -2}};
+    for (const auto& k : cases) {
+        CodeRange(0, k.count);
+        request.options = k.options;
+        c.request = &request;
+        BuildStockRange(request.areas);
+        EXPECT_EQ(GetFormulaRequestServices().CheckCalcRequest(), k.answer) << std::hex << k.options << " " << k.count;
+    }
+    // A stepped run driven by the main program starts; another is refused and leaves no dialog.
+    CodeRange(0, 2);
+    request.options = 0x2000;
+    EXPECT_EQ(Ask(compile::kMainRun, &request), 1);
+    EXPECT_NE(GetCompileWindows().runProgress, nullptr);
+    request.options = 0;
+    EXPECT_EQ(Ask(compile::kMainRun, &request), 0);
+    EXPECT_EQ(GetCompileWindows().runProgress, nullptr);
 }
 
 TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
