@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-// Link kind numbers of the URL kind words.
 // The application profile of the info menus and its section of order programs.
 inline constexpr const char* kInfoProfile = "Brannock.ini";
 inline constexpr const char* kInfoOrderSection = "外部委托设置";
+// Link kind numbers of the URL kind words.
 inline constexpr int kLinkKindUrl = 1;
 inline constexpr int kLinkKindBrowser = 2;
 inline constexpr int kLinkKindText = 3;

@@ -100,7 +100,9 @@ int CKtChildFrame::OpenInfoItem(const std::string& link, const std::string& sect
         while (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.erase(0, 1);
         result = launchInfoProgram(path, {}, {});
     } else if (f.size() >= 2 && ClassifyLinkKind(f[1]) != 0) {
-        return OpenInfoLink(current, f, section);
+        result = OpenInfoLink(current, f, section);
+        // Of the link kinds only a text item goes on to ask for its section's special info.
+        if (ClassifyLinkKind(f[1]) != kLinkKindText) return result;
     }
     PostInfoSpecialRequest(current, section, title, kInfoTreeFileName);
     return result;
@@ -120,7 +122,6 @@ int CKtChildFrame::OpenInfoLink(CKtChildFrame* current, const std::vector<std::s
     if (kind == kLinkKindText) {
         info.SetText(f[0]);
         current->send(drag, kInfoDragLink, plat::LParam(&info));
-        PostInfoSpecialRequest(current, {}, {}, kInfoTreeFileName);
         return 1;
     }
     if (!IsWebLinkTarget(f[0])) {

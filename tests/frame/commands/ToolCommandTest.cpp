@@ -155,8 +155,12 @@ TEST_F(ToolCommandTest, StockPoolPostsTheRequestAndOpensTheBlock)
     ShowPage(1);
     Command(27190);
     ASSERT_EQ(frame->posted.size(), 1u);
-    EXPECT_EQ(std::get<0>(frame->posted[0]).size(), 64u);
+    const std::vector<std::uint8_t>& packet = std::get<0>(frame->posted[0]);
+    ASSERT_EQ(packet.size(), 64u);
+    EXPECT_EQ(packet[0] | (packet[1] << 8), 0x0408);
+    EXPECT_EQ(plat::fromGbk(std::string(reinterpret_cast<const char*>(packet.data() + 24))), "系统股票池");
     EXPECT_EQ(std::get<1>(frame->posted[0]), 1);
+    EXPECT_EQ(std::get<2>(frame->posted[0]), 1);
     ASSERT_EQ(frame->dragged.size(), 1u);
     EXPECT_EQ(std::get<0>(frame->dragged[0]), 0x1007u);
     EXPECT_EQ(std::get<2>(frame->dragged[0]), "系统股票池");
@@ -167,7 +171,7 @@ TEST_F(ToolCommandTest, CommonBlockCommandsIndexTheCommonBlocks)
     ShowPage(1);
     std::filesystem::create_directories(dir / "Block");
     std::ofstream(dir / "Block" / "UsrDefblock.def") << "[常用板块]\n甲=1\n乙=1\n丙=1\n";
-    if (!page.GetCurrentStock()) GTEST_SKIP() << "the probe page shows no instrument";
+    ASSERT_NE(page.GetCurrentStock(), nullptr) << "the probe page shows an instrument";
     Command(26260);  // the third common block
     EXPECT_TRUE(std::filesystem::exists(dir / "Block" / "丙.blk"));
     EXPECT_FALSE(std::filesystem::exists(dir / "Block" / "甲.blk"));
