@@ -35,7 +35,6 @@ constexpr int kOverlayFirstColor = 7;
 constexpr int kAddObjectAny = 4096;
 constexpr int kAddObjectNone1 = 4118;
 constexpr int kAddObjectNone2 = 4120;
-constexpr std::uint32_t kOverlayDeleteCommand = 28722;
 constexpr const char* kOverlayDeleteText = "删除叠加(Del键删除所有叠加)";
 constexpr const char* kOverlayLimitText = "超出最大叠加支数，不能再叠加！";
 constexpr const char* kOverlayLimitTitle = "叠加提示";
@@ -74,6 +73,12 @@ ColorProperty* OverlayColorOf(int index)
         return entry;
     static ColorProperty fallback;
     return &fallback;
+}
+
+// The page's figure list owns the figure.
+bool OwnsFigure(const std::vector<std::unique_ptr<CKtDrawObj>>& figures, const CKtDrawObj* figure)
+{
+    return std::any_of(figures.begin(), figures.end(), [figure](const auto& owned) { return owned.get() == figure; });
 }
 
 bool SameInstrumentRecord(const StockUserInfo& a, const StockUserInfo& b)
@@ -220,10 +225,8 @@ void CCutStockTrend::RemoveOverlays(std::intptr_t which, int request)
             view->RemoveAllDrawObjects();
         for (auto it = m_mapOverlays.begin(); it != m_mapOverlays.end();) {
             auto* overlay = dynamic_cast<CDrawTStockTrendAdd*>(it->second);
-            const bool owned = overlay && std::any_of(m_figures.begin(), m_figures.end(),
-                                                      [overlay](const auto& f) { return f.get() == overlay; });
             bool match = false;
-            if (owned)
+            if (overlay && OwnsFigure(m_figures, overlay))
                 match = all || (which == 1 ? overlay->IsSelected()
                                            : overlay->GetStock() == reinterpret_cast<StockUserInfo*>(which));
             if (!match) {
@@ -256,9 +259,7 @@ void CCutStockTrend::RemoveOverlay(const StockUserInfo* stock)
     if (it == m_mapOverlays.end())
         return;
     CKtDrawObj* figure = it->second;
-    const bool owned =
-        std::any_of(m_figures.begin(), m_figures.end(), [figure](const auto& f) { return f.get() == figure; });
-    if (!owned || !figure->HasStyle(kOverlayFlag))
+    if (!OwnsFigure(m_figures, figure) || !figure->HasStyle(kOverlayFlag))
         return;
     CDrawTStockTrendAdd::SetSelectedIndex(-1);
     m_mapOverlays.erase(it);
@@ -517,7 +518,7 @@ bool CCutStockTrend::OnOverlayRButtonUp(std::uint32_t flags, int x, int y, CKtVi
     if (!hit)
         return false;
     plat::Menu menu;
-    menu.appendMenu(plat::MF_STRING, kOverlayDeleteCommand, kOverlayDeleteText);
+    menu.appendMenu(plat::MF_STRING, CCutStockTrend::kCommandDeleteOverlay, kOverlayDeleteText);
     view->TrackPopup(this, x, y, &menu, window, int(flags));
     return true;
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "chart/drawing/DrawTip.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTStockTrendAdd.h"
+#include "chart/PainterTestSupport.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "info/InfoBrowser.h"
@@ -59,6 +62,15 @@ TEST_F(TrendKeys, HeldPageDownLoadsEachInstrumentAndSendsOneRequestAfterTheLastK
     EXPECT_EQ(page->GetRequestTimer(), 0u);
     plat::test::advanceSimulatedTime(1000);
     EXPECT_TRUE(SentRequests().empty());
+    // A second run of keys asks for the instrument it ends on, not the one it started from.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(page->OnKeyDown(plat::VK_NEXT, 0, 0));
+    EXPECT_EQ(plat::test::advanceSimulatedTime(150), 1);
+    const auto again = SentRequests();
+    ASSERT_EQ(again.size(), 1u);
+    const auto againParts = SubRequests(again[0]);
+    ASSERT_FALSE(againParts.empty());
+    EXPECT_EQ(CodeInfo::fromBytes(againParts[0].data() + 8), pageView.list[3]->key);
 }
 
 TEST_F(TrendKeys, APageReleasedWithTheTimerArmedIsNeverAskedForData)
@@ -112,10 +124,21 @@ TEST_F(TrendKeys, CursorKeysMoveByOneOrAQuarterAndStopAtTheLastFilledMinute)
         page->OnToolKey(plat::VK_HOME, 1, 0, &pageView);
         EXPECT_EQ(page->CrossIndex(), 0);
     }
+    // Laid out, drawn and with the mouse once over the price figure, so the key's cross point
+    // lies on it, and with the tips the key fills.
+    const plat::Rect area{0, 0, 400, 300};
+    page->SetPageRect(&area, &pageView, 0);
+    QImage image = paintertest::BlackImage(400, 300);
+    plat::Dc dc{image};
+    page->Draw(&dc, nullptr);
+    const plat::Point over = page->GetTrendFigure()->PointOf(50, page->Minutes()[50].price);
+    page->HitTest(over.x, over.y, &pageView, 0, 0);
+    page->EnsureCrossTips(&pageView);
     page->OnToolKey(plat::VK_END, 1, 0, &pageView);
     EXPECT_EQ(page->CrossIndex(), 99);
-    if (CDrawTip* tip = page->GetTimeTip())
-        EXPECT_EQ(tip->GetText(), page->FormatTime(nullptr, 99, {}, 1));
+    CDrawTip* tip = page->GetTimeTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetText(), page->FormatTime(nullptr, 99, {}, 1));
 }
 
 TEST_F(TrendKeys, OnAnEmptyDayTheKeysOnlySwitchTheCursorOn)
@@ -210,9 +233,17 @@ TEST_F(TrendKeys, DelRemovesEveryOverlayWithTheCursorOff)
 TEST_F(TrendKeys, F1AndF2HandTheViewADetailReportRequest)
 {
     auto page = Page(Stock(0x1101, "600000"));
+    pageView.GetCurrentCode()->first = 20231228;  // a record the request must carry as it is
     EXPECT_TRUE(page->OnKeyDown(plat::VK_F1, 0, 0));
     EXPECT_TRUE(page->OnKeyDown(plat::VK_F2, 0, 0));
     EXPECT_EQ(pageView.detailKinds, (std::vector<std::int32_t>{97, 98}));
+    ASSERT_EQ(pageView.details.size(), 2u);
+    for (const TrendDetailReportRequest& request : pageView.details) {
+        EXPECT_EQ(request.stock, page->GetStock()) << "the page's own instrument";
+        EXPECT_EQ(std::memcmp(&request.code, pageView.GetCurrentCode(), sizeof request.code), 0)
+            << "the view's current code record";
+        EXPECT_EQ(request.reserved, 0);
+    }
 }
 
 TEST_F(TrendKeys, F9LoadsTheDraggedInstrumentAndClearsTheRecord)

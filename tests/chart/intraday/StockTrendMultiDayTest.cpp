@@ -44,6 +44,11 @@ TEST_F(TrendDays, ChoosingFiveDaysWritesFourAndAsksTheEarlierDays)
     EXPECT_EQ(ReadDaysSetting(), 4);
     EXPECT_EQ(page->GetDays() + 1, 5);
     EXPECT_TRUE(page->IsMultiDay());
+    CCutStockTrend::TitleForm form = CCutStockTrend::TitleForm::None;
+    bool titled = false;
+    for (const CToptextType& item : page->BuildTitleItems(&form))
+        titled = titled || item.strText == "最近5日分时";
+    EXPECT_TRUE(titled) << "the title shows five days";
     const auto sent = SentRequests();
     ASSERT_EQ(sent.size(), 1u);
     std::vector<std::int32_t> days;
@@ -95,11 +100,17 @@ TEST_F(TrendDays, HistoryDaysAreMergedInFrontOfTheCurrentDayByDate)
     page->MergeHistoryDay(older.data(), int(older.size()));
     EXPECT_EQ(page->GetHistoryDayCount(), 3);
     EXPECT_EQ(page->GetMinuteCount(), 4 * 240);
+    EXPECT_EQ(page->HistoryDay(0)->date, 20231226);
+    EXPECT_EQ(page->HistoryDay(1)->date, 20231228);
+    EXPECT_EQ(PriceAt(*page, 0), 2600);
+    EXPECT_EQ(PriceAt(*page, 240), 2800) << "the later days keep their minutes";
     // A claimed count beyond the answer reads only its whole items.
     auto cut = HistoryDay(page->GetHandle(), code, 20231225, 2500, 10);
     Put16(cut, 136, 500);
     page->MergeHistoryDay(cut.data(), int(cut.size()));
     EXPECT_EQ(page->GetMinuteCount(), 4 * 240);
+    EXPECT_EQ(PriceAt(*page, 9), 2500);
+    EXPECT_EQ(PriceAt(*page, 10), 2600) << "nothing written past the ten items held";
 }
 
 TEST_F(TrendDays, GoingFromFiveDaysToThreeCutsTheOldestDaysWithoutARequest)

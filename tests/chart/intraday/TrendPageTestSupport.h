@@ -40,8 +40,10 @@ public:
     }
     int DispatchPageMessage(int code, void* record) override
     {
-        if (plat::MsgId(code) == TrendDetailReportMessage() && record)
+        if (plat::MsgId(code) == TrendDetailReportMessage() && record) {
             detailKinds.push_back(static_cast<TrendDetailReportRequest*>(record)->kind);
+            details.push_back(*static_cast<TrendDetailReportRequest*>(record));
+        }
         return TrendView::DispatchPageMessage(code, record);
     }
     void GetViewRect(plat::Rect* rc) override
@@ -53,6 +55,7 @@ public:
     int at = 0;
     int popups = 0;
     std::vector<std::int32_t> detailKinds;
+    std::vector<TrendDetailReportRequest> details;
 };
 
 // The cross cursor goes where the keys put it, as the mouse part of the page moves it.
