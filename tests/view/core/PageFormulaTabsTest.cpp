@@ -6,12 +6,15 @@
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
 #include "common/FileUtils.h"
+#include "common/InfoTree.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/TechUnionItem.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/MenuTemplate.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/ModalHook.h"
 #include "view/OstCoolTab.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -140,6 +143,27 @@ TEST_F(PageFormulaTabs, AnEmptyIntradayListGivesTheOneMenuTab)
     page->FillMinuteFormulaTabs(nullptr, 1, nullptr);
     ASSERT_EQ(strip->GetItemCount(), 2);
     EXPECT_EQ(strip->GetItemPtr(0)->tabStyle, 0x300Bu);
+}
+
+TEST_F(PageFormulaTabs, AMenuGivesTabsByItemIdAndTheOnlineItemOnlyWithOnlineInformation)
+{
+    constexpr std::uint32_t kMenuId = 39871;
+    plat::resources::addMenu(kMenuId, plat::MenuTemplate{{plat::menuItem(28696, "网上F10"), plat::menuItem(0xFFFD, "KDJ"),
+        plat::menuItem(0xFFFC, "组一"), plat::menuItem(0xFFFB, "组二"), plat::menuItem(28403, "分时走势")}});
+    EXPECT_EQ(page->AddTabsFromMenu(kMenuId, nullptr, nullptr), 1);
+    const std::vector<TabSeen> withoutOnline = {{"KDJ", CViewCutPage::kTabFormula, 0},
+        {"组一", CViewCutPage::kTabGroupShow, 0}, {"组二", CViewCutPage::kTabGroupHide, 0},
+        {"分时走势", CViewCutPage::kTabCommand, 28403}};
+    EXPECT_EQ(Tabs(strip), withoutOnline);
+
+    frametest::WriteFile(GetUserDataPath(kFolderSetting) + "InfoTree.ini", "[网上个股资料]\n概况=a\n");
+    ASSERT_TRUE(HasOnlineStockInfo());
+    strip->DeleteAllItems();
+    page->AddTabsFromMenu(kMenuId, nullptr, nullptr);
+    std::vector<TabSeen> withOnline = {{"网上F10", CViewCutPage::kTabCommand, 28696}};
+    withOnline.insert(withOnline.end(), withoutOnline.begin(), withoutOnline.end());
+    EXPECT_EQ(Tabs(strip), withOnline);
+    EXPECT_EQ(page->AddTabsFromMenu(kMenuId + 1, nullptr, nullptr), -1);  // no such menu
 }
 
 TEST_F(PageFormulaTabs, TemplatesShowByTypeAndInstrumentAndTheLastAppliedIsSelectedAgain)
