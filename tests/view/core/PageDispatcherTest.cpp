@@ -634,6 +634,17 @@ TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
     GetPublicData()->SetOptions(0x10000000, 0);
     page->OnRButtonDown(0, 5, 5);
     EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    // Without a main window the release ends the help mode itself and shows no menu.
+    ASSERT_EQ(CKtBaseView::GetTopLevelMainWindow(), nullptr);
+    int menus = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) {
+        ++menus;
+        return 0u;
+    });
+    page->OnRButtonUp(0, 5, 5);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_FALSE(GetPublicData()->HasOptions(0x10000000, 0));
+    EXPECT_EQ(menus, 0);
     GetPublicData()->ClearOptions(0x10000000, 0);
 
     EXPECT_FALSE(page->IsActive());
