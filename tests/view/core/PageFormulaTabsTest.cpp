@@ -2,6 +2,7 @@
 // template file, saving, applying and the right-click delete.
 #include "view/ViewCutPage.h"
 
+#include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
@@ -289,4 +290,47 @@ TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));
     EXPECT_TRUE(pane->ShowsGridLines());
     EXPECT_FALSE(pane->ShowsTimeLines());
+}
+
+namespace pageformulatabstest_local {
+
+// A child frame that keeps the formulas dropped on it and the commands it gets.
+class TabProbeFrame : public CKtChildFrame {
+public:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("Compile Drag Data")) {
+            drops.push_back({int(w), l});
+            return 1;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+    std::vector<std::pair<int, plat::LParam>> drops;
+    std::vector<std::uint32_t> commands;
+};
+
+} // namespace pageformulatabstest_local
+
+TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
+{
+    auto* probe = Open<TabProbeFrame>("probe", plat::Rect{0, 0, 900, 600});
+    ASSERT_NE(probe, nullptr);
+    auto other = std::make_unique<TabPage>();
+    ASSERT_TRUE(other->createView(*probe, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    COstCoolTab* tabs = other->ShowTabStrip(0x10, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(GetCurrentChildFrame(), probe);
+    int expression = 0;  // stands for a formula's expression
+    other->AddTabItem("F", std::intptr_t(&expression), CViewCutPage::kTabFormula, false, 0x200B, nullptr);
+    other->AddTabItem("C", 32800, CViewCutPage::kTabCommand, false, 0x200B, nullptr);
+    other->AddTabItem("N", 0, CViewCutPage::kTabFormula, false, 0x200B, nullptr);  // no formula: nothing
+    for (int i = 0; i < 3; ++i) tabs->SetCurSel(i, true);
+    EXPECT_EQ(probe->drops, (std::vector<std::pair<int, plat::LParam>>{{0x1002, plat::LParam(&expression)}}));
+    EXPECT_EQ(probe->commands, (std::vector<std::uint32_t>{32800}));
+    other.reset();
 }
