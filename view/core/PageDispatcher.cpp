@@ -21,6 +21,7 @@
 #include "quote/KtGridTable.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/info/InfoLinks.h"
 #include "frame/replay/HisFrameWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayRecord.h"
@@ -142,9 +143,29 @@ void SaveCompositeFlag(const char* key, bool on)
     GetPublicData()->WriteIniString(kDispatchCompositeSection, key, on ? "1" : "0", GetUserSettingIniPath());
 }
 
-} // namespace
+// The statistics dialog's mode for a K-line period: 2 minutes, 1 days (also for periods without
+// a mode of their own); -1 for a second period that is not of whole minutes.
+int IntervalStatisticsMode(int period, std::uint16_t periodWord)
+{
+    switch (period) {
+    case 1: case 2: case 3: case 4: case 5: case 11: case 12:
+        return 2;
+    case 9:
+        return periodWord == 1 ? 2 : -1;
+    default:
+        return 1;
+    }
+}
 
-int IntervalStatisticsMode(int period, std::uint16_t periodWord);
+// The panel's address: a page of the program folder by its file name, or an http(s) address.
+std::string PanelBrowserAddress(const std::string& value)
+{
+    if (IsWebLinkTarget(value)) return value;
+    if (!plat::isSafeFileName(value)) return {};
+    return GetProgramDir() + value;
+}
+
+} // namespace
 
 // "24" and "240" bars of right margin: the value nearer to 24 flips to "240", else to "24".
 const char* NextKLineMargin(const std::string& current)
@@ -367,20 +388,6 @@ int CViewCutPage::OnIntervalStatistics(int kind, void* record)
     return 0;
 }
 
-// The statistics dialog's mode for a K-line period: 2 minutes, 1 days (also for periods without
-// a mode of their own); -1 for a second period that is not of whole minutes.
-int IntervalStatisticsMode(int period, std::uint16_t periodWord)
-{
-    switch (period) {
-    case 1: case 2: case 3: case 4: case 5: case 11: case 12:
-        return 2;
-    case 9:
-        return periodWord == 1 ? 2 : -1;
-    default:
-        return 1;
-    }
-}
-
 int CViewCutPage::OnRightPanelWindow(void* record)
 {
     if (!record) return 0;
@@ -418,14 +425,6 @@ void CViewCutPage::OnFileCommand(std::uint32_t id)
     CKtBaseView* top = GetActiveSubPage();
     auto* document = top ? static_cast<plat::Document*>(top->GetViewDocument()) : nullptr;
     if (document) document->handleCommand(id, 0, 0);
-}
-
-// The panel's address: a page of the program folder by its file name, or an http(s) address.
-std::string PanelBrowserAddress(const std::string& value)
-{
-    if (value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0) return value;
-    if (!plat::isSafeFileName(value)) return {};
-    return GetProgramDir() + value;
 }
 
 int CViewCutPage::OpenPanelBrowser()

@@ -7,6 +7,7 @@
 #include "chart/CutTechAnalysis.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
+#include "common/InfoTree.h"
 #include "common/TextUtils.h"
 #include "common/settings/FormulaLinks.h"
 #include "data/instruments/StockUserInfo.h"
@@ -177,8 +178,8 @@ int CViewCutPage::AddTabsFromMenu(std::uint32_t menuId, COstCoolTab* strip, cons
         const std::string text = menu->getMenuString(std::uint32_t(i), plat::MF_BYPOSITION);
         if (text.empty()) continue;
         const std::uint32_t id = std::uint32_t(menu->getMenuItemId(i));
-        // The online information item needs an online information tree, which this system has not.
-        if (id == kMenuItemOnlineF10) continue;
+        // The online information item only while the information tree lists online information.
+        if (id == kMenuItemOnlineF10 && !HasOnlineStockInfo()) continue;
         const std::uint32_t style = kFormulaTabStyle | (text.find('^') != std::string::npos ? kFormulaTabCaret : 0);
         const int signedId = std::int16_t(id & 0xFFFF);
         if (signedId == kTabFormula) {

@@ -255,6 +255,8 @@ int CViewCutPage::OpenMultiStockPage(void* record)
         CViewCutPage* page = topPageOf(multi);
         if (!page) return 0;
         multi->activate();
+        // A frame that could not be made current would send the request round again.
+        if (GetCurrentChildFrame() != multi) return 0;
         return page->OpenMultiStockPage(record);
     }
     CViewCutPage* page = topPageOf(current);

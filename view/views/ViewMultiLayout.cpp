@@ -89,7 +89,6 @@ int CViewMulti::SetLayout(const std::string& paneClass, std::uint32_t command, f
         return 0;
     }
     PageSplitterSlot() = std::move(splitter);
-    ST_SplitterWnd* layout = PageSplitterSlot().get();
     PageSplitterSlot()->SetSplitStyle(TestPageFlags(int(kFlagsAltSplit)) ? kSplitStyleGridAlt : kSplitStyleGrid);
 
     for (int row = 0; row < grid.rows; ++row) {

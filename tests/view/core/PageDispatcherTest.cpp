@@ -478,12 +478,14 @@ MenuSeen SeeMenu(const plat::Menu& menu)
 intptr_t g_seenTipCode = 0;
 std::string g_seenTipTitle;
 std::string g_seenTipText;
+std::vector<int> g_seenTipRect;
 intptr_t RecordTipRequest(const char*, int, void* record)
 {
     const auto* tip = static_cast<const TipRequestRecord*>(record);
     g_seenTipCode = tip->code;
     g_seenTipTitle = tip->title;
     g_seenTipText = tip->text;
+    g_seenTipRect.assign(std::begin(tip->rect), std::end(tip->rect));
     return 1;
 }
 
@@ -506,8 +508,11 @@ TEST_F(PageDispatcher, FigureMenusDropTheFormulaItemAndCheckTheDrawingForm)
     record[0] = 1;
     EXPECT_EQ(page->DispatchPageMessage(26006, record), 1);
     EXPECT_EQ(page->DispatchPageMessage(26080, nullptr), 0);
+    EXPECT_EQ(page->DispatchPageMessage(26080, record), 1);
     plat::setMenuTrackHook(nullptr);
-    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].ids, (std::vector<std::uint32_t>{28719, 0, 28722, 28741, 0, 28724, 28725, 28726, 28727}));
+    EXPECT_EQ(seen[2].checked, 0u);  // only the main K-line menu shows the drawing form
     EXPECT_EQ(seen[0].checked, 28726u);
     EXPECT_EQ(seen[0].ids, (std::vector<std::uint32_t>{28724, 28725, 28726, 28727, 28730, 0, 28719}));
     EXPECT_EQ(seen[1].ids, (std::vector<std::uint32_t>{28719, 28722, 0, 28720, 28721, 28735}));
@@ -553,6 +558,12 @@ TEST_F(PageDispatcher, InformationMinesGoToTheMainWindowAndReplaysNeedTheirMark)
     EXPECT_EQ(g_seenTipCode, 1000);
     EXPECT_EQ(g_seenTipTitle, "信息地雷");
     EXPECT_EQ(g_seenTipText, "公告");
+    // One point around the click, on the screen.
+    plat::Rect around{39, 49, 42, 52};
+    page->LPtoDPRect(&around);
+    const plat::Point tl = page->clientToScreen(plat::Point{around.left, around.top});
+    const plat::Point br = page->clientToScreen(plat::Point{around.right, around.bottom});
+    EXPECT_EQ(g_seenTipRect, (std::vector<int>{tl.x, tl.y, br.x, br.y}));
     g_seenTipCode = 0;
     text.clear();
     page->DispatchPageMessage(30010, record);
@@ -623,6 +634,17 @@ TEST_F(PageDispatcher, RightButtonsMovesAndActivationFollowTheirModes)
     GetPublicData()->SetOptions(0x10000000, 0);
     page->OnRButtonDown(0, 5, 5);
     EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    // Without a main window the release ends the help mode itself and shows no menu.
+    ASSERT_EQ(CKtBaseView::GetTopLevelMainWindow(), nullptr);
+    int menus = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) {
+        ++menus;
+        return 0u;
+    });
+    page->OnRButtonUp(0, 5, 5);
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_FALSE(GetPublicData()->HasOptions(0x10000000, 0));
+    EXPECT_EQ(menus, 0);
     GetPublicData()->ClearOptions(0x10000000, 0);
 
     EXPECT_FALSE(page->IsActive());
@@ -732,6 +754,9 @@ TEST_F(PageDispatcher, IntervalStatisticsOpenTheDialogWithTheModeOfThePeriod)
         EXPECT_TRUE(seen[0].firstBar);
         EXPECT_EQ(seen[0].range.start, c.mode == 2 ? 20100517 : 2005171030) << c.period;
         EXPECT_EQ(seen[0].range.endTime, c.mode == 2 ? 1455 : -1) << c.period;
+        EXPECT_EQ(seen[0].range.end, c.mode == 2 ? 20100517 : 2005171455) << c.period;
+        EXPECT_EQ(seen[0].range.startTime, c.mode == 2 ? 1030 : -1) << c.period;
+        EXPECT_EQ(seen[0].range.fromFrame, 0) << c.period;
     }
     plat::setModalHook(nullptr);
 }

@@ -2,16 +2,20 @@
 // template file, saving, applying and the right-click delete.
 #include "view/ViewCutPage.h"
 
+#include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
 #include "chart/CutTechAnalysis.h"
 #include "common/FolderBuilder.h"
 #include "common/FileUtils.h"
+#include "common/InfoTree.h"
 #include "data/instruments/StockUserInfo.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/TechUnionItem.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/MenuTemplate.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/ModalHook.h"
 #include "view/OstCoolTab.h"
 #include "view/core/PageWorkTestSupport.h"
@@ -142,6 +146,27 @@ TEST_F(PageFormulaTabs, AnEmptyIntradayListGivesTheOneMenuTab)
     EXPECT_EQ(strip->GetItemPtr(0)->tabStyle, 0x300Bu);
 }
 
+TEST_F(PageFormulaTabs, AMenuGivesTabsByItemIdAndTheOnlineItemOnlyWithOnlineInformation)
+{
+    constexpr std::uint32_t kMenuId = 39871;
+    plat::resources::addMenu(kMenuId, plat::MenuTemplate{{plat::menuItem(28696, "网上F10"), plat::menuItem(0xFFFD, "KDJ"),
+        plat::menuItem(0xFFFC, "组一"), plat::menuItem(0xFFFB, "组二"), plat::menuItem(28403, "分时走势")}});
+    EXPECT_EQ(page->AddTabsFromMenu(kMenuId, nullptr, nullptr), 1);
+    const std::vector<TabSeen> withoutOnline = {{"KDJ", CViewCutPage::kTabFormula, 0},
+        {"组一", CViewCutPage::kTabGroupShow, 0}, {"组二", CViewCutPage::kTabGroupHide, 0},
+        {"分时走势", CViewCutPage::kTabCommand, 28403}};
+    EXPECT_EQ(Tabs(strip), withoutOnline);
+
+    frametest::WriteFile(GetUserDataPath(kFolderSetting) + "InfoTree.ini", "[网上个股资料]\n概况=a\n");
+    ASSERT_TRUE(HasOnlineStockInfo());
+    strip->DeleteAllItems();
+    page->AddTabsFromMenu(kMenuId, nullptr, nullptr);
+    std::vector<TabSeen> withOnline = {{"网上F10", CViewCutPage::kTabCommand, 28696}};
+    withOnline.insert(withOnline.end(), withoutOnline.begin(), withoutOnline.end());
+    EXPECT_EQ(Tabs(strip), withOnline);
+    EXPECT_EQ(page->AddTabsFromMenu(kMenuId + 1, nullptr, nullptr), -1);  // no such menu
+}
+
 TEST_F(PageFormulaTabs, TemplatesShowByTypeAndInstrumentAndTheLastAppliedIsSelectedAgain)
 {
     frametest::WriteFile(dir / "Setting/AdvanceFile.cfg",
@@ -265,4 +290,47 @@ TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));
     EXPECT_TRUE(pane->ShowsGridLines());
     EXPECT_FALSE(pane->ShowsTimeLines());
+}
+
+namespace pageformulatabstest_local {
+
+// A child frame that keeps the formulas dropped on it and the commands it gets.
+class TabProbeFrame : public CKtChildFrame {
+public:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage("Compile Drag Data")) {
+            drops.push_back({int(w), l});
+            return 1;
+        }
+        return CKtChildFrame::onMessage(msg, w, l);
+    }
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+    std::vector<std::pair<int, plat::LParam>> drops;
+    std::vector<std::uint32_t> commands;
+};
+
+} // namespace pageformulatabstest_local
+
+TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
+{
+    auto* probe = Open<TabProbeFrame>("probe", plat::Rect{0, 0, 900, 600});
+    ASSERT_NE(probe, nullptr);
+    auto other = std::make_unique<TabPage>();
+    ASSERT_TRUE(other->createView(*probe, plat::Rect{0, 0, 600, 400}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    COstCoolTab* tabs = other->ShowTabStrip(0x10, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(GetCurrentChildFrame(), probe);
+    int expression = 0;  // stands for a formula's expression
+    other->AddTabItem("F", std::intptr_t(&expression), CViewCutPage::kTabFormula, false, 0x200B, nullptr);
+    other->AddTabItem("C", 32800, CViewCutPage::kTabCommand, false, 0x200B, nullptr);
+    other->AddTabItem("N", 0, CViewCutPage::kTabFormula, false, 0x200B, nullptr);  // no formula: nothing
+    for (int i = 0; i < 3; ++i) tabs->SetCurSel(i, true);
+    EXPECT_EQ(probe->drops, (std::vector<std::pair<int, plat::LParam>>{{0x1002, plat::LParam(&expression)}}));
+    EXPECT_EQ(probe->commands, (std::vector<std::uint32_t>{32800}));
+    other.reset();
 }
