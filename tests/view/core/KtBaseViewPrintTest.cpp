@@ -38,8 +38,10 @@ public:
     }
     ~PrintProbePage() override { destroy(); }
     StockUserInfo* GetCurrentStock(int, int) override { return &stock; }
+    int GetPeriod() const override { return period; }
     std::vector<std::string> texts;
     StockUserInfo stock;
+    int period = 6;  // the day period, "日线"
 
 protected:
     int DrawPrintText(plat::Dc* dc, const std::string& text, plat::Rect& rc, unsigned format) override
@@ -88,6 +90,24 @@ TEST_F(BaseViewPrintTest, APagePrintsOnePageWithItsTitleFooterAndTime)
     EXPECT_TRUE(std::regex_match(page.texts[3], std::regex(R"(\d{4}/\d{2}/\d{2}-\d{2}:\d{2}:\d{2})")))
         << page.texts[3];
     EXPECT_GT(page.GetPrintCharSize().cx, 0);
+}
+
+TEST_F(BaseViewPrintTest, APageTitleFollowsItsViewKind)
+{
+    struct Case {
+        int kind;
+        const char* text;
+    };
+    const Case cases[] = {{1, "上证报价表"},  {2, "上证排名报价表"}, {3, "上证分时走势"},  {4, "上证日线"},
+                          {5, "大盘日线"},    {6, "大盘分时走势"},   {7, "大盘ADM分时走势"}, {9, "大盘分时走势"},
+                          {15, "星空图"},     {8, "上证"}};
+    PrintProbePage page;
+    for (const Case& c : cases) {
+        page.SetViewKind(c.kind);
+        std::string title;
+        page.GetPrintTitle(&title);
+        EXPECT_EQ(title, std::string(" 浦发银行-600000 ") + c.text + " ") << c.kind;
+    }
 }
 
 TEST_F(BaseViewPrintTest, ATypedTitleIsPrintedUntilTheNextPreviewEmptiesIt)
