@@ -7,6 +7,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "platform/base/File.h"
 #include "platform/frame/Print.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
@@ -138,6 +139,15 @@ TEST_F(BaseViewPrintTest, ThePrintMessageWithNoArgumentsDoesNothing)
     ASSERT_TRUE(baseviewtest::CreateTestView(page, m_top));
     EXPECT_EQ(page.send(plat::registerMessage(kPrintDoneMessage), 0, 0), 0);
     EXPECT_TRUE(page.texts.empty());
+    // With a device and print information the same message prints one page on them.
+    plat::Bitmap sheet = plat::Bitmap::create(850, 1100);
+    plat::Dc dc;
+    dc.selectBitmap(sheet);
+    plat::PrintInfo info;
+    info.drawRect = plat::Rect{0, 0, 850, 1100};
+    EXPECT_EQ(page.send(plat::registerMessage(kPrintDoneMessage), plat::WParam(&dc), plat::LParam(&info)), 0);
+    ASSERT_EQ(page.texts.size(), 4u);
+    EXPECT_EQ(page.texts[2], "第 1 页,共 1 页");
 }
 
 TEST_F(BaseViewPrintTest, WithoutAPrinterTheJobIsRefusedWithTheMessage)
