@@ -18,6 +18,8 @@ constexpr const char* kWindowTabFile = "WindowTab.ini";
 constexpr const char* kTabSettingsSection = "Tab设置";
 constexpr std::uint32_t kTabStyleOwnBorder = 0x8;
 constexpr std::uint32_t kTabStyleNoBorder = 0x800000;
+constexpr std::uint32_t kTabFormulaTreeItem = 0x8000;
+constexpr const char* kTabDynamicSection = "TopTabDynamicItem";
 
 CTabManagerWnd* g_pTabManager = nullptr;
 
@@ -55,6 +57,14 @@ bool CTabManagerWnd::CreateTabStrip()
     const int edge = IniGetIntDef(kTabSettingsSection, "页面页签管理排列", 0, advance);
     if (!(style & kTabStyleOwnBorder)) style |= kTabStyleNoBorder;
     strip->SetStyleWord(EdgeStyle(edge) | style);
+    // The formula-tree item sits only on a strip at the top or on the left.
+    if (IniGetIntDef(kTabSettingsSection, "是否显示公式树项", 0, advance) && (edge == 0 || edge == 2))
+        strip->BuildMarketTabs(kTabFormulaTreeItem);
+    const std::string profile = CPublicData::MainProfilePath();
+    for (const std::string& key : plat::profile::keyNames(kTabDynamicSection, profile)) {
+        const std::string content = plat::profile::readString(kTabDynamicSection, key, "", profile);
+        if (!content.empty()) strip->AddDynamicItem(COstCoolTab::kDynamicItemFlag, key, content);
+    }
     if (exists() && !strip->createChild(*this, plat::Rect{}, 0, plat::WS_CHILD | plat::WS_VISIBLE))
         return false;
     m_pTabStrip = std::move(strip);

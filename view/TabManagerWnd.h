@@ -62,7 +62,7 @@ public:
     // and records the group as the current one; with open the other pages close.
     void LoadGroup(const std::string& group, bool open);
     // A tab at the end; flags bit 0: none when a tab of that page exists, and the tab is not
-    // stored. With store the page joins the current group's section.
+    // stored. Store is for an external tab control (none here): the own strip writes nothing.
     void AddTab(const std::string& text, const std::string& pageName, plat::WindowId frame, int flags, bool store);
     // Arms the 1,000 ms one-shot timer; false, and no change, while one is pending.
     bool StartSyncTimer();

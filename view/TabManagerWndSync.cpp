@@ -123,8 +123,15 @@ bool CTabManagerWnd::Install(plat::MdiFrame* frame, bool ownStrip)
     m_pMDIFrame = frame;
     frame->mdiClient()->setListener(&m_notices);
     frame->mdiClient()->setBorderColors(kTabClientOuterBorder, TabClientInnerBorder());
-    if (ownStrip) CreateTabStrip();
-    std::string group = GetCurrentTabGroup("");
+    // Installed without any strip: no group to show and nothing to keep in step.
+    if (!ownStrip) {
+        frame->recalcLayout();
+        return true;
+    }
+    CreateTabStrip();
+    // The stored group, the default one when none is stored; only one stored as empty takes
+    // the file's first section.
+    std::string group = GetCurrentTabGroup();
     if (group.empty()) {
         const std::vector<std::string> groups = plat::profile::sectionNames(GetWindowTabFilePath());
         if (!groups.empty()) group = groups.front();
@@ -146,6 +153,7 @@ bool CTabManagerWnd::Uninstall()
     if (plat::MdiClient* client = m_pMDIFrame->mdiClient(); client && client->listener() == &m_notices)
         client->setListener(nullptr);
     if (plat::MdiClient* client = m_pMDIFrame->mdiClient()) client->setBorderColors(plat::kNoColor, plat::kNoColor);
+    m_pTabStrip.reset();
     if (m_pMDIFrame->exists()) m_pMDIFrame->recalcLayout();
     m_pMDIFrame = nullptr;
     return true;
@@ -180,12 +188,12 @@ void CTabManagerWnd::LoadGroup(const std::string& group, bool open)
 }
 
 void CTabManagerWnd::AddTab(const std::string& text, const std::string& pageName, plat::WindowId frame, int flags,
-                            bool store)
+                            bool)
 {
-    if (!m_pTabStrip) {
-        if (store) AddNameToCurrentGroup(pageName);
-        return;
-    }
+    // Storing is for an external tab control, which this program has none of; without a
+    // strip there is nothing to add (a stored write here would land in the old current group
+    // while a group loads).
+    if (!m_pTabStrip) return;
     if (flags & kTabNotStored)
         for (int i = 0; i < m_pTabStrip->GetItemCount(); ++i)
             if (TabSameName(m_pTabStrip->GetItemPtr(i)->text, pageName)) return;

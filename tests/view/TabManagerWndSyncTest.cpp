@@ -59,6 +59,63 @@ TEST_F(TabManagerSyncTest, NoFileAndNoStoredGroupGiveTheDefaultGroupAndNoTab)
     EXPECT_FALSE(m_tabs.Uninstall());
 }
 
+TEST_F(TabManagerSyncTest, InstallTakesTheDefaultGroupAndTheFirstSectionOnlyForAnEmptyStoredOne)
+{
+    WritePages("[页面A]\n页面ID=26201\n");
+    WriteTabs("[组]\n页面A=页面A\n");
+    const std::string profile = CPublicData::MainProfilePath();
+    // Nothing stored: the default group, stored from now on, and none of the file's tabs.
+    ASSERT_TRUE(m_tabs.Install(&m_main, true));
+    EXPECT_EQ(plat::profile::readString(kTabGroupSection, kTabGroupKey, "-", profile), "当前打开分组");
+    EXPECT_EQ(TabCount(), 0);
+    ASSERT_TRUE(m_tabs.Uninstall());
+    EXPECT_EQ(m_tabs.GetTabStrip(), nullptr);  // the own strip goes with the installation
+    // Stored as empty: the first section.
+    plat::profile::writeString(kTabGroupSection, kTabGroupKey, "", profile);
+    ASSERT_TRUE(m_tabs.Install(&m_main, true));
+    EXPECT_EQ(GetCurrentTabGroup(), "组");
+    ASSERT_EQ(TabCount(), 1);
+    EXPECT_EQ(m_tabs.GetTabStrip()->GetItemPtr(0)->pageName, "页面A");
+}
+
+TEST_F(TabManagerSyncTest, InstalledWithoutAStripItLoadsNoGroupAndAddsNothing)
+{
+    WritePages("[页面A]\n页面ID=26201\n");
+    WriteTabs("[组]\n标题=页面A\n");
+    plat::profile::writeString(kTabGroupSection, kTabGroupKey, "组", CPublicData::MainProfilePath());
+    ASSERT_TRUE(m_tabs.Install(&m_main, false));
+    EXPECT_TRUE(m_tabs.IsInstalled());
+    EXPECT_EQ(m_tabs.GetTabStrip(), nullptr);
+    EXPECT_FALSE(m_tabs.IsSyncTimerPending());
+    m_tabs.LoadGroup("组", false);
+    m_tabs.AddTab("页面B", "页面B", 0, CTabManagerWnd::kTabNotStored, true);
+    EXPECT_EQ(plat::profile::keyNames("组", TabFile()), (std::vector<std::string>{"标题"}));
+}
+
+TEST_F(TabManagerSyncTest, TheStripGetsTheFormulaTreeItemAtTopOrLeftAndTheDynamicItems)
+{
+    struct Case {
+        int edge;
+        bool formulaItem;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {2, true}, {3, false}};
+    plat::profile::writeString("TopTabDynamicItem", "动态", "内容", CPublicData::MainProfilePath());
+    plat::profile::writeString("TopTabDynamicItem", "空的", "", CPublicData::MainProfilePath());
+    for (const Case& c : cases) {
+        std::ofstream(m_dir / "Setting/AdvanceFile.cfg")
+            << "[Tab设置]\n是否显示公式树项=1\n页面页签管理排列=" << c.edge << "\n";
+        CTabManagerWnd tabs;
+        ASSERT_TRUE(tabs.CreateTabStrip());
+        std::vector<std::pair<std::uint32_t, std::string>> items;
+        for (const COstCoolTab::MarketItem& item : tabs.GetTabStrip()->GetMarketItems())
+            items.emplace_back(item.id, item.text + "|" + item.content);
+        std::vector<std::pair<std::uint32_t, std::string>> expected;
+        if (c.formulaItem) expected.emplace_back(0x8000u, "左|");
+        expected.emplace_back(0x40000000u, "动态|内容");
+        EXPECT_EQ(items, expected) << c.edge;
+    }
+}
+
 TEST_F(TabManagerSyncTest, AGroupOfUnknownPagesEndsEmptyAndItsEntriesLeaveTheFile)
 {
     WritePages("[页面A]\n页面ID=26201\n");

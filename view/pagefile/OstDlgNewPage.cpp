@@ -141,6 +141,8 @@ bool COstDlgNewPage::onInitDialog()
         setWindowPos(0, 0, 0, wr.width(), kShortDialogHeight, plat::SWP_NOMOVE | plat::SWP_NOZORDER);
     }
 
+    // The template shows every control: Delete stays hidden until the list has a page.
+    if (plat::Window* del = item(kDeleteButton)) del->show(plat::SW_HIDE);
     if (m_nMode == kModeAttributes) {
         m_cbName->setText(m_info.m_strName);
         m_strOldName = m_info.m_strName;
@@ -168,8 +170,6 @@ bool COstDlgNewPage::onInitDialog()
             if (plat::Window* del = item(kDeleteButton)) del->show(plat::SW_SHOW);
         }
     }
-    if (m_nMode != kModeOpen)
-        if (plat::Window* del = item(kDeleteButton)) del->show(plat::SW_HIDE);
 
     m_cbName->setFocus();
     m_cbName->setEditSel(0, -1);

@@ -143,6 +143,9 @@ void CWorkMan::SelectItem(plat::ListView& list, int item)
 bool CWorkMan::onInitDialog()
 {
     COstBaseDialog::onInitDialog();
+    // The template shows every control; these two stay out of view.
+    for (int id : {kRenamePage, kShowAtStart})
+        if (plat::Window* hidden = item(id)) hidden->show(plat::SW_HIDE);
     if (m_imgList.count() == 0)
         if (std::optional<plat::Image> strip = plat::resources::bitmap(kImageBitmap))
             m_imgList.createFromStrip(*strip, kWorkImageWidth, plat::Color(kWorkMaskColour));

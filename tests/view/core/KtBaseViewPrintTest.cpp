@@ -7,6 +7,7 @@
 #include "data/instruments/StockUserInfo.h"
 #include "platform/base/File.h"
 #include "platform/frame/Print.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
@@ -38,8 +39,10 @@ public:
     }
     ~PrintProbePage() override { destroy(); }
     StockUserInfo* GetCurrentStock(int, int) override { return &stock; }
+    int GetPeriod() const override { return period; }
     std::vector<std::string> texts;
     StockUserInfo stock;
+    int period = 6;  // the day period, "日线"
 
 protected:
     int DrawPrintText(plat::Dc* dc, const std::string& text, plat::Rect& rc, unsigned format) override
@@ -90,6 +93,24 @@ TEST_F(BaseViewPrintTest, APagePrintsOnePageWithItsTitleFooterAndTime)
     EXPECT_GT(page.GetPrintCharSize().cx, 0);
 }
 
+TEST_F(BaseViewPrintTest, APageTitleFollowsItsViewKind)
+{
+    struct Case {
+        int kind;
+        const char* text;
+    };
+    const Case cases[] = {{1, "上证报价表"},  {2, "上证排名报价表"}, {3, "上证分时走势"},  {4, "上证日线"},
+                          {5, "大盘日线"},    {6, "大盘分时走势"},   {7, "大盘ADM分时走势"}, {9, "大盘分时走势"},
+                          {15, "星空图"},     {8, "上证"}};
+    PrintProbePage page;
+    for (const Case& c : cases) {
+        page.SetViewKind(c.kind);
+        std::string title;
+        page.GetPrintTitle(&title);
+        EXPECT_EQ(title, std::string(" 浦发银行-600000 ") + c.text + " ") << c.kind;
+    }
+}
+
 TEST_F(BaseViewPrintTest, ATypedTitleIsPrintedUntilTheNextPreviewEmptiesIt)
 {
     PrintProbePage page;
@@ -118,6 +139,15 @@ TEST_F(BaseViewPrintTest, ThePrintMessageWithNoArgumentsDoesNothing)
     ASSERT_TRUE(baseviewtest::CreateTestView(page, m_top));
     EXPECT_EQ(page.send(plat::registerMessage(kPrintDoneMessage), 0, 0), 0);
     EXPECT_TRUE(page.texts.empty());
+    // With a device and print information the same message prints one page on them.
+    plat::Bitmap sheet = plat::Bitmap::create(850, 1100);
+    plat::Dc dc;
+    dc.selectBitmap(sheet);
+    plat::PrintInfo info;
+    info.drawRect = plat::Rect{0, 0, 850, 1100};
+    EXPECT_EQ(page.send(plat::registerMessage(kPrintDoneMessage), plat::WParam(&dc), plat::LParam(&info)), 0);
+    ASSERT_EQ(page.texts.size(), 4u);
+    EXPECT_EQ(page.texts[2], "第 1 页,共 1 页");
 }
 
 TEST_F(BaseViewPrintTest, WithoutAPrinterTheJobIsRefusedWithTheMessage)

@@ -2,6 +2,8 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
 #include "common/TempProgramDir.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/KtChildFrame.h"
 #include "data/instruments/PinyinTable.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
@@ -97,13 +99,18 @@ TEST_F(NewPageDialogTest, NameChecksStopAtTheFirstFailure)
     int lines = 0;
     for (std::size_t p = list.find("\r\n", at); p != std::string::npos; p = list.find("\r\n", p + 2)) ++lines;
     EXPECT_GE(lines, 20);
+    EXPECT_EQ(lines, 21);  // the heading's line end and one per name
+    EXPECT_NE(list.find("(20)、"), std::string::npos);
+    EXPECT_EQ(list.find("(21)、"), std::string::npos);
 }
 
 TEST_F(NewPageDialogTest, AGoodNameClosesWithTheRecord)
 {
     COstDlgNewPage dialog;
     dialog.m_nMode = COstDlgNewPage::kModeNew;
+    bool deleteShown = true;
     const int result = Run(dialog, [&](COstDlgNewPage& dlg) {
+        deleteShown = (dlg.item(COstDlgNewPage::kDeleteButton)->style() & plat::WS_VISIBLE) != 0;
         dlg.m_cbName->setText("我的页面");
         dlg.setDlgItemText(COstDlgNewPage::kHotKeyEdit, "WDYM");
         dlg.setDlgItemText(COstDlgNewPage::kDescEdit, "说明");
@@ -111,6 +118,7 @@ TEST_F(NewPageDialogTest, AGoodNameClosesWithTheRecord)
     });
     EXPECT_EQ(result, plat::IDOK);
     EXPECT_TRUE(m_boxes.empty());
+    EXPECT_FALSE(deleteShown);
     EXPECT_EQ(dialog.m_info.m_strName, "我的页面");
     EXPECT_EQ(dialog.m_info.m_strHotKey, "WDYM");
     EXPECT_EQ(dialog.m_info.m_strDesc, "说明");
@@ -176,9 +184,13 @@ TEST_F(NewPageDialogTest, OpenModeListsShownUserPagesAndDisablesOkWithoutAny)
     WriteCfg("");
     COstDlgNewPage empty;
     empty.m_nMode = COstDlgNewPage::kModeOpen;
-    bool okEnabled = true;
-    Run(empty, [&](COstDlgNewPage& dlg) { okEnabled = dlg.item(plat::IDOK)->isEnabled(); });
+    bool okEnabled = true, emptyDeleteShown = true;
+    Run(empty, [&](COstDlgNewPage& dlg) {
+        okEnabled = dlg.item(plat::IDOK)->isEnabled();
+        emptyDeleteShown = (dlg.item(COstDlgNewPage::kDeleteButton)->style() & plat::WS_VISIBLE) != 0;
+    });
     EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(emptyDeleteShown);
 }
 
 TEST_F(NewPageDialogTest, DeletingAProtectedPageWarnsAfterTheQuestionAndDeletesNothing)
@@ -189,6 +201,7 @@ TEST_F(NewPageDialogTest, DeletingAProtectedPageWarnsAfterTheQuestionAndDeletesN
     dialog.m_nMode = COstDlgNewPage::kModeOpen;
     Run(dialog, [&](COstDlgNewPage& dlg) { dlg.pressButton(COstDlgNewPage::kDeleteButton); }, plat::IDYES);
     ASSERT_GE(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0], "您确定删除页面\" 页面甲 \"吗？");
     EXPECT_EQ(m_boxes[1], "系统页面，不能删除!");
     EXPECT_EQ(Cfg(), before);
@@ -202,7 +215,45 @@ TEST_F(NewPageDialogTest, DeletingAPageAnsweredNoKeepsIt)
     dialog.m_nMode = COstDlgNewPage::kModeOpen;
     Run(dialog, [&](COstDlgNewPage& dlg) { dlg.pressButton(COstDlgNewPage::kDeleteButton); }, plat::IDNO);
     ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "您确定删除页面\" 页面甲 \"吗？");
     EXPECT_EQ(Cfg(), before);
+}
+
+// The open list leaves out the page of the current child frame, ignoring letter case.
+class NewPageOpenBesideAFrameTest : public frametest::FrameTest {
+protected:
+    std::vector<std::string> OpenList(const std::string& cfg, bool* okEnabled)
+    {
+        std::filesystem::create_directories(dir / "SelfDir");
+        std::ofstream(dir / "SelfDir/页面设置.cfg") << cfg;
+        std::vector<std::string> names;
+        plat::setModalHook([&](const plat::ModalRequest& r) {
+            auto* dlg = dynamic_cast<COstDlgNewPage*>(plat::Window::fromId(r.window));
+            if (!dlg) return int(plat::IDOK);
+            for (int i = 0; i < dlg->m_cbName->getCount(); ++i) names.push_back(dlg->m_cbName->getLBText(i));
+            *okEnabled = dlg->item(plat::IDOK)->isEnabled();
+            return int(plat::IDCANCEL);
+        });
+        COstDlgNewPage dialog;
+        dialog.m_nMode = COstDlgNewPage::kModeOpen;
+        dialog.doModal();
+        plat::setModalHook(nullptr);
+        return names;
+    }
+};
+
+TEST_F(NewPageOpenBesideAFrameTest, TheCurrentFramesPageIsNotOffered)
+{
+    CKtChildFrame* frame = Open("page", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(frame, nullptr);
+    frame->GetPageRecord().m_strName = "ALPHA";
+    bool okEnabled = false;
+    EXPECT_EQ(OpenList("[Alpha]\n页面ID=26201\n[Beta]\n页面ID=26201\n", &okEnabled),
+              (std::vector<std::string>{"Beta"}));
+    EXPECT_TRUE(okEnabled);
+    okEnabled = true;
+    EXPECT_TRUE(OpenList("[Alpha]\n页面ID=26201\n", &okEnabled).empty());
+    EXPECT_FALSE(okEnabled);
 }
 
 } // namespace ostdlgnewpagetest_local

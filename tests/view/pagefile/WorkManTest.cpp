@@ -81,6 +81,22 @@ TEST_F(WorkManTest, AddingAWorkspaceWritesItsOwnNameEntry)
     EXPECT_EQ(Section("W"), (Pairs{{"W", "W"}}));
 }
 
+TEST_F(WorkManTest, TheEntryRenameButtonAndTheStartCheckBoxAreHidden)
+{
+    struct Case {
+        int id;
+        bool visible;
+    };
+    const Case cases[] = {{CWorkMan::kRenamePage, false}, {CWorkMan::kShowAtStart, false},
+                          {CWorkMan::kRenameWork, true}, {CWorkMan::kMoveUp, true}};
+    std::vector<bool> shown;
+    Run([&](CWorkMan& dlg) {
+        for (const Case& c : cases) shown.push_back(dlg.item(c.id) && (dlg.item(c.id)->style() & plat::WS_VISIBLE) != 0);
+    });
+    ASSERT_EQ(shown.size(), std::size(cases));
+    for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], cases[i].visible) << cases[i].id;
+}
+
 TEST_F(WorkManTest, WithoutTheFileTheFirstWriteCreatesIt)
 {
     ASSERT_FALSE(plat::fileExists(TabFile()));
