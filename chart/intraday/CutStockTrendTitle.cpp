@@ -350,7 +350,7 @@ std::string CCutStockTrend::BuildExportText(int mode)
     std::string text = mode == 0 ? "股票名称:" + name + "\t股票代码:" + code + "\r\n\r\n"
                                  : "股票名称:\t" + name + "\t股票代码:\t" + code + "\r\n\r\n";
     text += "时间\t最新价\t涨跌幅\t均价\t量\t\r\n";
-    const int divisor = IsUnitVolumeMarket(StockMarket()) || m_nHandUnit <= 0 ? 1 : m_nHandUnit;
+    const int divisor = VolumeDivisor();
     std::string zero;
     FormatIntValue(0, 0, 0, 0, zero, 0);
     const int n = std::min<int>(m_nFilled, int(m_pMinutes.size()));

@@ -363,8 +363,25 @@ TEST_F(TrendTitle, TheTenPercentCommandWithoutOverlays)
     EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.0);
 }
 
+// Whether a sent round asks the line sets (0x0306) with the id among its ids.
+bool AsksLine(const std::vector<charttest::SentPacket>& sent, std::int16_t id)
+{
+    for (const charttest::SentPacket& packet : sent)
+        for (const std::vector<std::uint8_t>& part : SubRequests(packet.bytes)) {
+            if (part.size() < 30 || charttest::U16At(part, 0) != kTrendLineSetRequest)
+                continue;
+            const int n = charttest::U16At(part, 28);
+            for (int i = 0; i < n && 30 + 2 * std::size_t(i) + 2 <= part.size(); ++i)
+                if (std::int16_t(charttest::U16At(part, 30 + 2 * std::size_t(i))) == id)
+                    return true;
+        }
+    return false;
+}
+
 TEST_F(TrendTitle, TheLineMenuTogglesALine)
 {
+    charttest::RecordingSender sender;
+    TrendBatchTimers timers;
     Load(0x1101, "600000", 0x3000, kTrendSubEtf);
     std::vector<bool> checkedWhenShown;
     plat::setMenuTrackHook([&](const plat::Menu& menu) {
@@ -373,8 +390,15 @@ TEST_F(TrendTitle, TheLineMenuTogglesALine)
     });
     EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -100);
     EXPECT_TRUE(page->GetLineMain().HasSet(12));
+    // The chosen line's data are asked at once.
+    timers.Fire();
+    EXPECT_TRUE(AsksLine(sender.sent, 12));
+    sender.sent.clear();
     EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -100);
     EXPECT_FALSE(page->GetLineMain().HasSet(12));
+    timers.Fire();
+    EXPECT_FALSE(sender.sent.empty());
+    EXPECT_FALSE(AsksLine(sender.sent, 12));
     plat::setMenuTrackHook(nullptr);
     EXPECT_EQ(checkedWhenShown, (std::vector<bool>{false, true}));
     // Only the registered lines are named in the title: the page starts with the IOPV line.
