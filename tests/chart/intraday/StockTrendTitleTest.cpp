@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
 
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "common/FolderBuilder.h"
 #include "common/UpdateProgramThread.h"
@@ -136,6 +138,24 @@ TEST_F(TrendTitle, TitleItemsOfEachPage)
     EXPECT_EQ(items[2].clrText, Entry("均线"));
     EXPECT_EQ(items[3].clrText, Entry("成交量纵坐标文本"));
     EXPECT_EQ(items[4].clrText, Entry("量比纵坐标文本"));
+    // Two overlays follow in map order, each name in its overlay's colour entry.
+    CDrawTStockTrendAdd* first = page->AddOverlay(Stock(0x1101, "600004"), &titleView);
+    CDrawTStockTrendAdd* second = page->AddOverlay(Stock(0x1100, "1A0001"), &titleView);
+    ASSERT_TRUE(first && second);
+    std::vector<std::string> expected = {"浦发银行 600000", "分时", "均线", "成交量", "量比指标"};
+    std::map<std::string, plat::Color> colours;
+    for (CDrawTStockTrendAdd* overlay : page->Overlays()) {
+        ASSERT_NE(overlay->GetColorEntry(), nullptr);
+        expected.push_back(overlay->GetStock()->GetName());
+        colours[overlay->GetStock()->GetName()] = overlay->GetColorEntry()->crColor;
+    }
+    const std::vector<CToptextType> withOverlays = page->BuildTitleItems(&form);
+    ASSERT_EQ(withOverlays.size(), 7u);
+    for (std::size_t i = 0; i < withOverlays.size(); ++i)
+        EXPECT_EQ(withOverlays[i].strText, expected[i]) << i;
+    EXPECT_EQ(withOverlays[5].clrText, colours[withOverlays[5].strText]);
+    EXPECT_EQ(withOverlays[6].clrText, colours[withOverlays[6].strText]);
+    EXPECT_NE(colours["白云机场"], colours["上证指数"]);
 }
 
 TEST_F(TrendTitle, AFiveDayPageNamesItsDays)
@@ -166,14 +186,21 @@ TEST_F(TrendTitle, TheDrawnTitleEndsWhereThePainterSays)
 {
     Load(0x1101, "600000", 0x3000, kTrendSubVolumeRatio);
     Answer({10000, 10100, 9900, 10060, 600}, {{10010, 100}, {10040, 300}});
+    CDrawTStockTrendAdd* overlay = page->AddOverlay(Stock(0x1101, "600004"), &titleView);
+    ASSERT_TRUE(overlay && overlay->GetColorEntry());
     QImage image = LayOutAndDraw();
     plat::Dc dc{image};
     page->DrawTitleText(&dc, 0);
     EXPECT_GT(page->GetTitleEndX(), 0);
-    // The 均线 item's colour is in the title band.
+    // The 均线 item's colour is in the title band, and so is the overlay's at its name's end.
     const plat::Rect band{0, 0, page->GetTitleEndX(), 20};
     EXPECT_TRUE(paintertest::AnyPixel(image, band, [&](plat::Color c) { return c == Entry("均线"); }));
     EXPECT_TRUE(paintertest::AnyPixel(image, band, [&](plat::Color c) { return c == Entry("量比纵坐标文本"); }));
+    const plat::Color overlayColour = overlay->GetColorEntry()->crColor;
+    for (const char* other : {"均线", "量比纵坐标文本", "成交量纵坐标文本", "分时图, 价格线"})
+        ASSERT_NE(overlayColour, Entry(other)) << other;
+    const plat::Rect nameEnd{page->GetTitleEndX() - 30, 0, page->GetTitleEndX(), 20};
+    EXPECT_TRUE(paintertest::AnyPixel(image, nameEnd, [&](plat::Color c) { return c == overlayColour; }));
 }
 
 // An info item record: its time at byte 7, its GBK title from byte 11.
@@ -295,11 +322,13 @@ TEST_F(TrendTitle, ExportOfAThreeMinuteDay)
         int mode;
         std::string header;
         std::vector<long> volumes;
+        // The second minute's price, change and average.
+        std::string prices;
     };
     const Case cases[] = {
-        {0x1101, "600000", 0, "股票名称:浦发银行\t股票代码:600000", {1, 2, 3}},
-        {0x1101, "600000", 1, "股票名称:\t浦发银行\t股票代码:\t600000", {1, 2, 3}},
-        {0x1100, "1A0001", 0, "股票名称:上证指数\t股票代码:1A0001", {100, 200, 300}},
+        {0x1101, "600000", 0, "股票名称:浦发银行\t股票代码:600000", {1, 2, 3}, "+10.02\t+0.02\t+10.02\t"},
+        {0x1101, "600000", 1, "股票名称:\t浦发银行\t股票代码:\t600000", {1, 2, 3}, "+10.02\t+0.02\t+10.02\t"},
+        {0x1100, "1A0001", 0, "股票名称:上证指数\t股票代码:1A0001", {100, 200, 300}, "-10.02\t-2989.98\t-10.02\t"},
     };
     for (const Case& c : cases) {
         Load(c.market, c.code);
@@ -317,6 +346,8 @@ TEST_F(TrendTitle, ExportOfAThreeMinuteDay)
             EXPECT_EQ(line.substr(0, line.find('\t')), page->FormatTime(nullptr, i, {}, 0)) << line;
             EXPECT_EQ(LastField(line), c.volumes[std::size_t(i)]) << c.code << " " << line;
         }
+        const std::string volume = "+" + std::to_string(c.volumes[1]) + "\t";
+        EXPECT_EQ(lines[4], page->FormatTime(nullptr, 1, {}, 0) + "\t" + c.prices + volume) << c.code;
     }
     EXPECT_TRUE(boxes.empty());
 }
