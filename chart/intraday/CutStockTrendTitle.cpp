@@ -55,15 +55,6 @@ std::string TrendInfoItemTitle(const InfoIndexSubList::Item& item)
     return plat::fromGbk(std::string_view(start, strnlen(start, room)));
 }
 
-std::string TrendTrimmedTitle(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 std::int32_t TitleQuoteValue(const StockHistoryTendHeadEx& head, std::size_t at)
 {
     std::int32_t v = 0;
@@ -299,7 +290,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
         const InfoIndexSubList::Item& item = day->items[k];
         if (MinuteIndexOfTime(market, item.time / 100) != i)
             continue;
-        text += std::to_string(++number) + "、" + TrendTrimmedTitle(TrendInfoItemTitle(item));
+        text += std::to_string(++number) + "、" + std::string(plat::trimWhite(TrendInfoItemTitle(item)));
         if (k + 1 < day->items.size())
             text += "\r\n";
     }

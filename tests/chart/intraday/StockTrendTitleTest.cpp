@@ -248,6 +248,18 @@ TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
     // Below the band nothing shows.
     EXPECT_EQ(page->ShowInfoMine(0, x, plot.top + 40, 0, 0), 0);
     EXPECT_EQ(titleView.tips.size(), 1u);
+    // The search starts at the point's bar number (its minute + 1): from three before it up to,
+    // not including, three after; so minutes 12 to 17 reach the mark at 15.
+    struct Reach {
+        int minute;
+        bool shown;
+    };
+    for (const Reach r : {Reach{17, true}, Reach{18, false}, Reach{12, true}, Reach{11, false}}) {
+        const std::size_t before = titleView.tips.size();
+        EXPECT_EQ(page->ShowInfoMine(0, trend->GetBarXAbs(r.minute), plot.top + 5, 0, 0), r.shown ? 7 : 0)
+            << r.minute;
+        EXPECT_EQ(titleView.tips.size(), before + (r.shown ? 1 : 0)) << r.minute;
+    }
 
     const InfoIndexSubList::Item* opened = nullptr;
     SetInfoBrowserHandler([&](const InfoBrowserRequest& request) {
