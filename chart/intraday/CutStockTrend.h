@@ -461,7 +461,6 @@ public:
     const std::vector<StockDay>& Bars() const { return m_pBars; }
 
 private:
-    CKtDrawObj* FindFigureAt(int x, int y) const;
     plat::Point TrendPointOf(int i, std::int32_t value) const;
     // Received volumes are shown in hands, except those of unit-volume markets.
     int VolumeDivisor() const;

@@ -53,14 +53,6 @@ bool MouseCrossActive()
     return data && data->HasOptions(kOptionCrossActive, 0);
 }
 
-plat::Rect MouseRectOf(CKtBase* object)
-{
-    plat::Rect r{};
-    if (object)
-        object->GetRect(&r);
-    return r;
-}
-
 std::string TrendRowText(const char* format, int a, int b, int c = -1)
 {
     char buffer[32] = {};
@@ -84,25 +76,14 @@ CDrawTechKLine* CCutStockTrend::GetSecondFigure() const { return m_pCurSecond; }
 
 CDrawTechKLine* CCutStockTrend::GetKLineFigure() const { return dynamic_cast<CDrawTechKLine*>(m_pActiveChild); }
 
-CKtDrawObj* CCutStockTrend::FindFigureAt(int x, int y) const
-{
-    for (int i = 0; i < GetFigureCount(); ++i) {
-        CKtDrawObj* figure = GetFigure(i);
-        if (figure && figure->IsVisible() && MouseRectOf(figure).contains({x, y}))
-            return figure;
-    }
-    return nullptr;
-}
-
 int CCutStockTrend::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
 {
-    if (CKtDrawObj* under = FindFigureAt(x, y))
+    // The figure under the point becomes the active one; until one was found the answer is -1.
+    if (CKtDrawObj* under = FindVisibleFigureAt({x, y}))
         m_pActiveChild = under;
     int answer = -1;
     if (m_pActiveChild)
         answer = m_pActiveChild->HitTest(x, y, view, extra1, extra2);
-    else if (CKtDrawObj* figure = FindVisibleFigureAt({x, y}))
-        answer = figure->HitTest(x, y, view, extra1, extra2);
     if (auto* child = dynamic_cast<CDrawTechKLine*>(m_pActiveChild)) {
         answer = child->GetBarNumberAt({x, y}, true);
         if (MouseCrossActive() && answer >= 0 && answer < m_nFilled)
