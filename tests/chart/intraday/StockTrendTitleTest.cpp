@@ -406,6 +406,24 @@ TEST_F(TrendTitle, TheTenPercentCommandWithoutOverlays)
     EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.0);
 }
 
+TEST_F(TrendTitle, TheTenPercentCommandWithOverlays)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10060, 600}, {{10010, 100}, {10040, 300}});
+    ASSERT_NE(page->AddOverlay(Stock(0x1101, "600004"), &titleView), nullptr);
+    ASSERT_EQ(page->GetScaleMode(), 1) << "the overlays' percentage scale";
+    const double overlaysRange = page->GetTrendRange();
+    page->OnCommand(29881, 2);
+    EXPECT_EQ(page->GetScaleMode(), 2);
+    EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.1);
+    EXPECT_TRUE(page->OnCommand(29881, 29881));
+    // Back to the overlays' scale and its range, not to the normal scale.
+    page->OnCommand(29881, 2);
+    EXPECT_EQ(page->GetScaleMode(), 1);
+    EXPECT_DOUBLE_EQ(page->GetTrendRange(), overlaysRange);
+    EXPECT_FALSE(page->OnCommand(29881, 29881));
+}
+
 // Whether a sent round asks the line sets (0x0306) with the id among its ids.
 bool AsksLine(const std::vector<charttest::SentPacket>& sent, std::int16_t id)
 {
