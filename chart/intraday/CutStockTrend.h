@@ -461,8 +461,9 @@ public:
     const std::vector<StockDay>& Bars() const { return m_pBars; }
 
 private:
-    CKtDrawObj* FindFigureAt(int x, int y) const;
     plat::Point TrendPointOf(int i, std::int32_t value) const;
+    // Received volumes are shown in hands, except those of unit-volume markets.
+    int VolumeDivisor() const;
     // The marked minute near a start index at a point in the price figure's top band; -1.
     int FindInfoMineNear(int x, int y, int start) const;
     // The five figures whose formulas the page file keeps, in its order.

@@ -19,9 +19,7 @@ namespace {
 
 constexpr std::uint32_t kTrendCmdStepLater = 28705;
 constexpr std::uint32_t kTrendCmdStepEarlier = 28706;
-constexpr std::uint32_t kTrendCmdRemoveOverlay = 28722;
 constexpr std::uint32_t kTrendCmdTenPercent = 29881;
-constexpr std::uint32_t kTrendCmdPeriodStats = 28716;
 constexpr std::uint32_t kTrendCmdFlip = 28736;
 constexpr std::uint8_t kTrendScaleFixed = 2;
 constexpr int kTrendMenuHandled = -100;
@@ -38,7 +36,7 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
     switch (id) {
     case kTrendCmdStepLater: ScrollFigures(1, 0); break;
     case kTrendCmdStepEarlier: ScrollFigures(-1, 0); break;
-    case kTrendCmdRemoveOverlay:
+    case kCommandDeleteOverlay:
         // The selected overlay goes; the command is taken.
         RemoveOverlays(1, 1);
         return true;
@@ -49,9 +47,9 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
         if (view)
             view->InvalidateObject(this);
         break;
-    case kTrendCmdPeriodStats:
+    case kIdTrendPeriodStats:
         if (view)
-            view->HandleRequest(kTrendCmdPeriodStats, this);
+            view->HandleRequest(kIdTrendPeriodStats, this);
         break;
     case kTrendCmdFlip:
         if (m_pTrend)
@@ -69,7 +67,7 @@ bool CCutStockTrend::OnCommand(std::uint32_t id, std::intptr_t value)
 int CCutStockTrend::TrackPopupMenu(int, int, int)
 {
     if (m_nSubKind != kTrendSubEtf)
-        return HasStyle(kTrendStyleCaption | kTrendStyleCompact) ? kTrendMenuNone : kTrendMenuBase;
+        return HasStyle(kTrendStyleCompactOrCaption) ? kTrendMenuNone : kTrendMenuBase;
     RegisterTrendMenuResources();
     std::optional<plat::Menu> menu = plat::resources::menu(kIdrTrendLineMenu);
     plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMouseNoTips = 0x84000;
 constexpr int kMouseTimeLabel = 1;
 constexpr int kMouseValueLabel = 3;
 constexpr int kMouseDotPrice = 1;
@@ -54,14 +53,6 @@ bool MouseCrossActive()
     return data && data->HasOptions(kOptionCrossActive, 0);
 }
 
-plat::Rect MouseRectOf(CKtBase* object)
-{
-    plat::Rect r{};
-    if (object)
-        object->GetRect(&r);
-    return r;
-}
-
 std::string TrendRowText(const char* format, int a, int b, int c = -1)
 {
     char buffer[32] = {};
@@ -74,37 +65,31 @@ std::string TrendRowText(const char* format, int a, int b, int c = -1)
 
 } // namespace
 
+int CCutStockTrend::VolumeDivisor() const
+{
+    return IsUnitVolumeMarket(StockMarket()) || m_nHandUnit <= 0 ? 1 : m_nHandUnit;
+}
+
 CDrawTechKLine* CCutStockTrend::GetMainFigure() const { return m_pCurMain; }
 
 CDrawTechKLine* CCutStockTrend::GetSecondFigure() const { return m_pCurSecond; }
 
 CDrawTechKLine* CCutStockTrend::GetKLineFigure() const { return dynamic_cast<CDrawTechKLine*>(m_pActiveChild); }
 
-CKtDrawObj* CCutStockTrend::FindFigureAt(int x, int y) const
-{
-    for (int i = 0; i < GetFigureCount(); ++i) {
-        CKtDrawObj* figure = GetFigure(i);
-        if (figure && figure->IsVisible() && MouseRectOf(figure).contains({x, y}))
-            return figure;
-    }
-    return nullptr;
-}
-
 int CCutStockTrend::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
 {
-    if (CKtDrawObj* under = FindFigureAt(x, y))
+    // The figure under the point becomes the active one; until one was found the answer is -1.
+    if (CKtDrawObj* under = FindVisibleFigureAt({x, y}))
         m_pActiveChild = under;
     int answer = -1;
     if (m_pActiveChild)
         answer = m_pActiveChild->HitTest(x, y, view, extra1, extra2);
-    else if (CKtDrawObj* figure = FindVisibleFigureAt({x, y}))
-        answer = figure->HitTest(x, y, view, extra1, extra2);
     if (auto* child = dynamic_cast<CDrawTechKLine*>(m_pActiveChild)) {
         answer = child->GetBarNumberAt({x, y}, true);
         if (MouseCrossActive() && answer >= 0 && answer < m_nFilled)
             MoveCrossCursor(answer, y, view);
     }
-    if (!HasStyle(kMouseNoTips)) {
+    if (!HasStyle(kTrendStyleCompactOrCaption)) {
         // The figures give no tip texts of their own yet: the value tip stays empty then.
         if (m_pValueTip && m_pActiveChild && m_pActiveChild->GetTipText(answer, x, y, 0) == 0)
             m_pValueTip->m_strText.clear();
@@ -316,9 +301,7 @@ void CCutStockTrend::MoveCrossCursor(int index, int y, CKtView* view)
         m_pTrend->SetCursorIndex(index, view, dc);
     if (m_pVolume)
         m_pVolume->SetCursorIndex(index, view, dc);
-    for (auto& [code, overlay] : m_mapOverlays)
-        if (auto* figure = dynamic_cast<CDrawTMinuteSeries*>(overlay))
-            figure->SetCursorIndex(index, view, dc);
+    SetOverlayCursors(index, view, dc);
     DrawExtra(dc);
     UpdateCursorDataWindow(view, dc);
 }
@@ -334,8 +317,7 @@ void CCutStockTrend::UpdateCursorDataWindow(CKtView* view, plat::Dc* dc)
     record.price = m_pMinutes[at].price;
     record.average = at < m_pAvgPrices.size() ? m_pAvgPrices[at] : 0;
     const std::int32_t volume = at < m_pVolumes.size() ? m_pVolumes[at] : 0;
-    const int divisor = IsUnitVolumeMarket(StockMarket()) || m_nHandUnit <= 0 ? 1 : m_nHandUnit;
-    record.volume = volume / divisor;
+    record.volume = volume / VolumeDivisor();
     record.holding = at < m_pHoldings.size() ? m_pHoldings[at] : 0;
     BuildDataWindowRows(record);
 }

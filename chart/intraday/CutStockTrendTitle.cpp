@@ -55,15 +55,6 @@ std::string TrendInfoItemTitle(const InfoIndexSubList::Item& item)
     return plat::fromGbk(std::string_view(start, strnlen(start, room)));
 }
 
-std::string TrendTrimmedTitle(const std::string& text)
-{
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 std::int32_t TitleQuoteValue(const StockHistoryTendHeadEx& head, std::size_t at)
 {
     std::int32_t v = 0;
@@ -299,7 +290,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
         const InfoIndexSubList::Item& item = day->items[k];
         if (MinuteIndexOfTime(market, item.time / 100) != i)
             continue;
-        text += std::to_string(++number) + "、" + TrendTrimmedTitle(TrendInfoItemTitle(item));
+        text += std::to_string(++number) + "、" + std::string(plat::trimWhite(TrendInfoItemTitle(item)));
         if (k + 1 < day->items.size())
             text += "\r\n";
     }
@@ -350,7 +341,7 @@ std::string CCutStockTrend::BuildExportText(int mode)
     std::string text = mode == 0 ? "股票名称:" + name + "\t股票代码:" + code + "\r\n\r\n"
                                  : "股票名称:\t" + name + "\t股票代码:\t" + code + "\r\n\r\n";
     text += "时间\t最新价\t涨跌幅\t均价\t量\t\r\n";
-    const int divisor = IsUnitVolumeMarket(StockMarket()) || m_nHandUnit <= 0 ? 1 : m_nHandUnit;
+    const int divisor = VolumeDivisor();
     std::string zero;
     FormatIntValue(0, 0, 0, 0, zero, 0);
     const int n = std::min<int>(m_nFilled, int(m_pMinutes.size()));

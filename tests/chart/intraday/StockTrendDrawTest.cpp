@@ -83,11 +83,12 @@ TEST_F(TrendDraw, DataWindowRowsByInstrument)
         std::size_t rows;
         std::uint32_t flags;
         const char* timePattern;
+        std::vector<std::string> values;
     };
     const Case cases[] = {
-        {0x1100, "1A0001", 0x3000, 4, 1, R"(\+\d\d:\d\d)"},
-        {0x1101, "600000", 0x3000, 8, 0x100, R"(\+\d\d:\d\d)"},
-        {0x8101, "USDCNY", 0x3000, 6, 64, R"(\+\d\d:\d\d)"},
+        {0x1100, "1A0001", 0x3000, 4, 1, R"(\+\d\d:\d\d)", {"-10.04", "-2989.96", "+200"}},
+        {0x1101, "600000", 0x3000, 8, 0x100, R"(\+\d\d:\d\d)", {"+10.04", "+10.03", "+0.04", "+0.40%", "+2"}},
+        {0x8101, "USDCNY", 0x3000, 6, 64, R"(\+\d\d:\d\d)", {"-1.0040", "-1.0025", "-5.9960", "-85.66%"}},
     };
     for (const Case& c : cases) {
         Load(c.market, c.code, c.style);
@@ -102,6 +103,14 @@ TEST_F(TrendDraw, DataWindowRowsByInstrument)
         EXPECT_TRUE(std::regex_match(time, std::regex(c.timePattern))) << c.code << " " << time;
         if (c.rows != 4)
             EXPECT_EQ(rows.rows[0], "+24-01-05") << c.code;
+        // After the time: price, (average, change, percent,) volume; the index's volume
+        // undivided, the stock's in hands, none for forex.
+        const std::size_t first = c.rows == 4 ? 1 : 2;
+        ASSERT_GE(rows.rows.size(), first + c.values.size()) << c.code;
+        EXPECT_EQ(std::vector<std::string>(rows.rows.begin() + std::ptrdiff_t(first),
+                                           rows.rows.begin() + std::ptrdiff_t(first + c.values.size())),
+                  c.values)
+            << c.code;
     }
 }
 
@@ -220,6 +229,15 @@ TEST_F(TrendDraw, PointsOfValuesStayInsideTheSlots)
     EXPECT_FALSE(page->GetPointOfValue(230, &p, page->GetTrendFigure()));
     EXPECT_FALSE(page->GetPointOfValue(230, &p, page->GetVolumeFigure()));
     EXPECT_FALSE(page->GetPointOfValue(0, &p, nullptr));
+    // Inside the slots the points are those the figures draw at.
+    const plat::Rect rect{0, 0, 480, 300};
+    page->SetPageRect(&rect, &view, 0);
+    ASSERT_TRUE(page->GetPointOfValue(1, &p, page->GetTrendFigure()));
+    EXPECT_EQ(p, page->GetTrendFigure()->PointOf(1, 3040));
+    const int lastSlot = page->GetMinuteCount() - 1;
+    ASSERT_TRUE(page->GetPointOfValue(lastSlot, &p, page->GetVolumeFigure()));
+    EXPECT_EQ(p.x, page->GetVolumeFigure()->GetBarXAbs(lastSlot));
+    EXPECT_FALSE(page->GetPointOfValue(lastSlot + 1, &p, page->GetVolumeFigure()));
 }
 
 } // namespace stocktrenddraw_local

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <unistd.h>
 
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "common/FolderBuilder.h"
 #include "common/UpdateProgramThread.h"
@@ -136,6 +138,24 @@ TEST_F(TrendTitle, TitleItemsOfEachPage)
     EXPECT_EQ(items[2].clrText, Entry("均线"));
     EXPECT_EQ(items[3].clrText, Entry("成交量纵坐标文本"));
     EXPECT_EQ(items[4].clrText, Entry("量比纵坐标文本"));
+    // Two overlays follow in map order, each name in its overlay's colour entry.
+    CDrawTStockTrendAdd* first = page->AddOverlay(Stock(0x1101, "600004"), &titleView);
+    CDrawTStockTrendAdd* second = page->AddOverlay(Stock(0x1100, "1A0001"), &titleView);
+    ASSERT_TRUE(first && second);
+    std::vector<std::string> expected = {"浦发银行 600000", "分时", "均线", "成交量", "量比指标"};
+    std::map<std::string, plat::Color> colours;
+    for (CDrawTStockTrendAdd* overlay : page->Overlays()) {
+        ASSERT_NE(overlay->GetColorEntry(), nullptr);
+        expected.push_back(overlay->GetStock()->GetName());
+        colours[overlay->GetStock()->GetName()] = overlay->GetColorEntry()->crColor;
+    }
+    const std::vector<CToptextType> withOverlays = page->BuildTitleItems(&form);
+    ASSERT_EQ(withOverlays.size(), 7u);
+    for (std::size_t i = 0; i < withOverlays.size(); ++i)
+        EXPECT_EQ(withOverlays[i].strText, expected[i]) << i;
+    EXPECT_EQ(withOverlays[5].clrText, colours[withOverlays[5].strText]);
+    EXPECT_EQ(withOverlays[6].clrText, colours[withOverlays[6].strText]);
+    EXPECT_NE(colours["白云机场"], colours["上证指数"]);
 }
 
 TEST_F(TrendTitle, AFiveDayPageNamesItsDays)
@@ -166,14 +186,21 @@ TEST_F(TrendTitle, TheDrawnTitleEndsWhereThePainterSays)
 {
     Load(0x1101, "600000", 0x3000, kTrendSubVolumeRatio);
     Answer({10000, 10100, 9900, 10060, 600}, {{10010, 100}, {10040, 300}});
+    CDrawTStockTrendAdd* overlay = page->AddOverlay(Stock(0x1101, "600004"), &titleView);
+    ASSERT_TRUE(overlay && overlay->GetColorEntry());
     QImage image = LayOutAndDraw();
     plat::Dc dc{image};
     page->DrawTitleText(&dc, 0);
     EXPECT_GT(page->GetTitleEndX(), 0);
-    // The 均线 item's colour is in the title band.
+    // The 均线 item's colour is in the title band, and so is the overlay's at its name's end.
     const plat::Rect band{0, 0, page->GetTitleEndX(), 20};
     EXPECT_TRUE(paintertest::AnyPixel(image, band, [&](plat::Color c) { return c == Entry("均线"); }));
     EXPECT_TRUE(paintertest::AnyPixel(image, band, [&](plat::Color c) { return c == Entry("量比纵坐标文本"); }));
+    const plat::Color overlayColour = overlay->GetColorEntry()->crColor;
+    for (const char* other : {"均线", "量比纵坐标文本", "成交量纵坐标文本", "分时图, 价格线"})
+        ASSERT_NE(overlayColour, Entry(other)) << other;
+    const plat::Rect nameEnd{page->GetTitleEndX() - 30, 0, page->GetTitleEndX(), 20};
+    EXPECT_TRUE(paintertest::AnyPixel(image, nameEnd, [&](plat::Color c) { return c == overlayColour; }));
 }
 
 // An info item record: its time at byte 7, its GBK title from byte 11.
@@ -221,6 +248,18 @@ TEST_F(TrendTitle, InfoMarksTipsAndTheBrowser)
     // Below the band nothing shows.
     EXPECT_EQ(page->ShowInfoMine(0, x, plot.top + 40, 0, 0), 0);
     EXPECT_EQ(titleView.tips.size(), 1u);
+    // The search starts at the point's bar number (its minute + 1): from three before it up to,
+    // not including, three after; so minutes 12 to 17 reach the mark at 15.
+    struct Reach {
+        int minute;
+        bool shown;
+    };
+    for (const Reach r : {Reach{17, true}, Reach{18, false}, Reach{12, true}, Reach{11, false}}) {
+        const std::size_t before = titleView.tips.size();
+        EXPECT_EQ(page->ShowInfoMine(0, trend->GetBarXAbs(r.minute), plot.top + 5, 0, 0), r.shown ? 7 : 0)
+            << r.minute;
+        EXPECT_EQ(titleView.tips.size(), before + (r.shown ? 1 : 0)) << r.minute;
+    }
 
     const InfoIndexSubList::Item* opened = nullptr;
     SetInfoBrowserHandler([&](const InfoBrowserRequest& request) {
@@ -295,11 +334,13 @@ TEST_F(TrendTitle, ExportOfAThreeMinuteDay)
         int mode;
         std::string header;
         std::vector<long> volumes;
+        // The second minute's price, change and average.
+        std::string prices;
     };
     const Case cases[] = {
-        {0x1101, "600000", 0, "股票名称:浦发银行\t股票代码:600000", {1, 2, 3}},
-        {0x1101, "600000", 1, "股票名称:\t浦发银行\t股票代码:\t600000", {1, 2, 3}},
-        {0x1100, "1A0001", 0, "股票名称:上证指数\t股票代码:1A0001", {100, 200, 300}},
+        {0x1101, "600000", 0, "股票名称:浦发银行\t股票代码:600000", {1, 2, 3}, "+10.02\t+0.02\t+10.02\t"},
+        {0x1101, "600000", 1, "股票名称:\t浦发银行\t股票代码:\t600000", {1, 2, 3}, "+10.02\t+0.02\t+10.02\t"},
+        {0x1100, "1A0001", 0, "股票名称:上证指数\t股票代码:1A0001", {100, 200, 300}, "-10.02\t-2989.98\t-10.02\t"},
     };
     for (const Case& c : cases) {
         Load(c.market, c.code);
@@ -317,6 +358,8 @@ TEST_F(TrendTitle, ExportOfAThreeMinuteDay)
             EXPECT_EQ(line.substr(0, line.find('\t')), page->FormatTime(nullptr, i, {}, 0)) << line;
             EXPECT_EQ(LastField(line), c.volumes[std::size_t(i)]) << c.code << " " << line;
         }
+        const std::string volume = "+" + std::to_string(c.volumes[1]) + "\t";
+        EXPECT_EQ(lines[4], page->FormatTime(nullptr, 1, {}, 0) + "\t" + c.prices + volume) << c.code;
     }
     EXPECT_TRUE(boxes.empty());
 }
@@ -363,8 +406,43 @@ TEST_F(TrendTitle, TheTenPercentCommandWithoutOverlays)
     EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.0);
 }
 
+TEST_F(TrendTitle, TheTenPercentCommandWithOverlays)
+{
+    Load(0x1101, "600000");
+    Answer({10000, 10100, 9900, 10060, 600}, {{10010, 100}, {10040, 300}});
+    ASSERT_NE(page->AddOverlay(Stock(0x1101, "600004"), &titleView), nullptr);
+    ASSERT_EQ(page->GetScaleMode(), 1) << "the overlays' percentage scale";
+    const double overlaysRange = page->GetTrendRange();
+    page->OnCommand(29881, 2);
+    EXPECT_EQ(page->GetScaleMode(), 2);
+    EXPECT_DOUBLE_EQ(page->GetTrendRange(), 0.1);
+    EXPECT_TRUE(page->OnCommand(29881, 29881));
+    // Back to the overlays' scale and its range, not to the normal scale.
+    page->OnCommand(29881, 2);
+    EXPECT_EQ(page->GetScaleMode(), 1);
+    EXPECT_DOUBLE_EQ(page->GetTrendRange(), overlaysRange);
+    EXPECT_FALSE(page->OnCommand(29881, 29881));
+}
+
+// Whether a sent round asks the line sets (0x0306) with the id among its ids.
+bool AsksLine(const std::vector<charttest::SentPacket>& sent, std::int16_t id)
+{
+    for (const charttest::SentPacket& packet : sent)
+        for (const std::vector<std::uint8_t>& part : SubRequests(packet.bytes)) {
+            if (part.size() < 30 || charttest::U16At(part, 0) != kTrendLineSetRequest)
+                continue;
+            const int n = charttest::U16At(part, 28);
+            for (int i = 0; i < n && 30 + 2 * std::size_t(i) + 2 <= part.size(); ++i)
+                if (std::int16_t(charttest::U16At(part, 30 + 2 * std::size_t(i))) == id)
+                    return true;
+        }
+    return false;
+}
+
 TEST_F(TrendTitle, TheLineMenuTogglesALine)
 {
+    charttest::RecordingSender sender;
+    TrendBatchTimers timers;
     Load(0x1101, "600000", 0x3000, kTrendSubEtf);
     std::vector<bool> checkedWhenShown;
     plat::setMenuTrackHook([&](const plat::Menu& menu) {
@@ -373,8 +451,15 @@ TEST_F(TrendTitle, TheLineMenuTogglesALine)
     });
     EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -100);
     EXPECT_TRUE(page->GetLineMain().HasSet(12));
+    // The chosen line's data are asked at once.
+    timers.Fire();
+    EXPECT_TRUE(AsksLine(sender.sent, 12));
+    sender.sent.clear();
     EXPECT_EQ(page->TrackPopupMenu(0, 0, 0), -100);
     EXPECT_FALSE(page->GetLineMain().HasSet(12));
+    timers.Fire();
+    EXPECT_FALSE(sender.sent.empty());
+    EXPECT_FALSE(AsksLine(sender.sent, 12));
     plat::setMenuTrackHook(nullptr);
     EXPECT_EQ(checkedWhenShown, (std::vector<bool>{false, true}));
     // Only the registered lines are named in the title: the page starts with the IOPV line.
