@@ -361,6 +361,8 @@ TEST_F(PageKeys, TheCursorFollowsTheDrawingToolAndTheMouseMode)
         {0, 0, 0, {7, 7}},      // anchor
         {0, 1, 0, {8, 8}},      // open hand
         {0, 2, plat::IDC_ARROW, {}},
+        {0, 3, 0, {8, 8}},      // closed hand
+        {30162, 0, 0, {8, 8}},  // the zoom tool's closed hand
         {30158, 0, 0, {5, 0}},  // the eraser's pointing hand
         {30140, 0, 0, {0, 14}}, // line tools draw with the pen
         {1, 0, 0, {0, 14}},
