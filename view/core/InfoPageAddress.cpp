@@ -9,6 +9,7 @@
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"
+#include "view/core/PageKeyKinds.h"
 #include "view/core/PageOpenServices.h"
 
 #include <algorithm>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kInfoAddressFolder = 4;
 constexpr const char* kInfoAddressFile = "F10.cfg";
-constexpr int kInfoAddressPageType = 28691;
 constexpr std::size_t kInfoCodeChars = 6;
 
 struct InfoAddressFile {
@@ -188,7 +188,7 @@ int CViewCutPage::OnKeyStockInfo(plat::Window* target)
     m_keyCalls.push_back({10, {}});
     const std::string address = BuildInfoAddress();
     if (address.empty()) return kKeyHandled;
-    CKtChildFrame* info = GetPageOpenServices().OpenViewFrame(kInfoAddressPageType, true);
+    CKtChildFrame* info = GetPageOpenServices().OpenViewFrame(kPageTypeInfo, true);
     if (!info) return kKeyHandled;
     CViewInfo* view = dynamic_cast<CViewInfo*>(static_cast<plat::Window*>(info->GetActivePage()));
     if (!view)

@@ -44,11 +44,9 @@ constexpr std::uint32_t kCmdInsertPage = 29997;
 constexpr std::uint32_t kCmdShowTable = 28762;
 constexpr std::uint32_t kCmdShLeadIndex = 28467;
 constexpr std::uint32_t kCmdSzLeadIndex = 28476;
-constexpr std::uint32_t kCmdIntraday = 28402;
 constexpr std::uint16_t kRightToolBar = 4096;
 constexpr std::uint32_t kDragMarketGroupPage = 0x101A;
 constexpr std::uint16_t kDragMarketGroup = 0x6000;
-constexpr std::uint32_t kAppThreadHint = 3022;
 
 constexpr int kFigureStyleKeysOff = 0x800000;
 constexpr int kFigureStyleNoBack = 0x8000;
@@ -431,7 +429,10 @@ int CViewCutPage::OpenDetailAction(int key, plat::Window* target, const formula:
         else
             OpenPriceTable(&built, 0, true);
     }
-    GetPageOpenServices().OpenViewFrame(kPageTypeDetail, true);
+    // The detail page's grid steps through the list the record came from.
+    CKtChildFrame* detail = GetPageOpenServices().OpenViewFrame(kPageTypeDetail, true);
+    if (CKtGridTable* grid = KbGridOf(detail ? KbLive(detail->GetActivePage()) : nullptr))
+        grid->SetStocksFromArray(list, int(list.size()));
     return kKeyHandled;
 }
 
@@ -569,7 +570,6 @@ int CViewCutPage::OnKeyMyBlock(plat::Window* target)
     CodeInfo code;
     code.market = kDragMarketGroup;
     record.SetCode(reinterpret_cast<const std::uint8_t*>(&code));
-    record.request = -1;
     frame->send(plat::registerMessage("Compile Drag Data"), kDragMarketGroupPage, plat::LParam(&record));
     return kKeyHandled;
 }

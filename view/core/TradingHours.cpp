@@ -103,24 +103,25 @@ std::unique_ptr<stuWinterSummer> LoadRecord(std::uint16_t marketClass)
     if (!HoursRead(section, section + "-是否冬夏令时", value)) return record;
     if (!HoursRule(section, section + "-夏起始", &record->startMonth, &record->startWeek, &record->startDay))
         return record;
-    HoursRule(section, section + "-夏终止", &record->endMonth, &record->endWeek, &record->endDay);
+    // Valid only with both the start and the end of summer.
+    if (!HoursRule(section, section + "-夏终止", &record->endMonth, &record->endWeek, &record->endDay))
+        return record;
     for (int j = 0; j < record->typeCount; ++j) {
         const std::uint16_t type = std::uint16_t(marketClass | j);
         const std::string hex = HoursHex(type);
-        const std::string typeSection = HoursHex(type);
         if (j < table->record().typeCount) {
             record->summer[j] = table->record().types[j];
             record->winter[j] = table->record().types[j];
         }
         FillEmpty(record->summer[j]);
         FillEmpty(record->winter[j]);
-        if (type != marketClass && !HoursRead(typeSection, hex + "-是否不同", value)) {
+        if (type != marketClass && !HoursRead(hex, hex + "-是否不同", value)) {
             std::memcpy(record->summer[j].periods, record->summer[0].periods, sizeof record->summer[j].periods);
             std::memcpy(record->winter[j].periods, record->winter[0].periods, sizeof record->winter[j].periods);
             continue;
         }
-        HoursTable(typeSection, hex, "夏", record->summer[j]);
-        HoursTable(typeSection, hex, "冬", record->winter[j]);
+        HoursTable(hex, hex, "夏", record->summer[j]);
+        HoursTable(hex, hex, "冬", record->winter[j]);
     }
     record->valid = 1;
     return record;

@@ -26,8 +26,13 @@ public:
     StockUserInfo* GetCurrentStock(int, int) override
     {
         const CodeInfo code(m_currentCode.market, std::string_view(m_currentCode.code, strnlen(m_currentCode.code, 6)));
-        return FindStockByCodeInfo(&code, false);
+        if (StockUserInfo* known = FindStockByCodeInfo(&code, false)) return known;
+        if (!anyCode) return nullptr;
+        loose.key = code;  // an instrument of a market that no table holds
+        return &loose;
     }
+    bool anyCode = false;
+    StockUserInfo loose;
 };
 
 class InfoAddress : public PageWorkTest {
@@ -123,6 +128,8 @@ TEST_F(InfoAddress, FuturesGoldAndFxCodesFetchTheirTexts)
         Show(c.market, c.code);
         EXPECT_EQ(Fetch(), c.target) << c.code;
         EXPECT_EQ(info.GetShownText(), std::string("text of ") + c.code + "\rline two\r") << c.code;
+        ASSERT_FALSE(services.opened.empty());
+        EXPECT_EQ(services.opened.back(), (std::pair<int, bool>{28691, true})) << c.code;
     }
 }
 
@@ -170,4 +177,41 @@ TEST_F(InfoAddress, EmptyElementsEndThePath)
     WriteFile(dir / "Setting" / "F10.cfg", "[IP]\nip=h\n[parth1]\n国际指数=ZS\n");
     Show(0x1101, "600000");
     EXPECT_EQ(page->BuildInfoAddress(), "http://h/ZS/600000.txt");
+}
+
+TEST_F(InfoAddress, TheSecondAndThirdElementsFollowTheMarketAndTheCode)
+{
+    WriteFile(dir / "Setting" / "F10.cfg",
+        "[IP]\nip=h\n[parth1]\n外汇=WH\n黄金=HJ\n外盘=WP\n[parth2]\n纸黄金=PGOLD\n建行=JHGOLD\n农行=NHGOLD\n"
+        "天通银=TTY\n国际黄金=WGJS\n伦敦金属交易所=LME\n芝加哥商品期货交易所=CBOT\n东京TOCOM=TOCOM\n"
+        "香港HKEx=HKX\n直盘=ZP\n交叉盘=JXP\n");
+    page->anyCode = true;
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        const char* address;
+    };
+    const Case cases[] = {
+        {0x5600, "ZAUUSD", "http://h/HJ/PGOLD/ZHJ.txt"},
+        {0x5600, "IUSJPY", "http://h/HJ/PGOLD/WH.txt"},
+        {0x5600, "IEUR", "http://h/HJ/PGOLD/ZHWH.txt"},
+        {0x5600, "USGAS", "http://h/HJ/PGOLD/NY.txt"},
+        {0x5600, "XYZ", "http://h/HJ/PGOLD"},
+        {0x5610, "X", "http://h/HJ/JHGOLD/JHGJS.txt"},
+        {0x5620, "X", "http://h/HJ/NHGOLD/NHGJS.txt"},
+        {0x5A00, "X", "http://h/HJ/TTY/TJ.txt"},
+        {0x5C00, "XAU+", "http://h/HJ/WGJS/XAU.txt"},
+        {0x5210, "CA3M", "http://h/WP/LME/CA3M.txt"},
+        {0x5300, "CL1234", "http://h/WP/CBOT/CL.txt"},
+        {0x5DD0, "JAU", "http://h/WP/TOCOM/JA.txt"},
+        {0x5F00, "X", "http://h/WP/HKX/HKX.txt"},
+        {0x8100, "EURUSD", "http://h/WH/ZP/EURUSD.txt"},
+        {0x8200, "EURJPY", "http://h/WH/JXP/WH.txt"},
+        {0x8400, "X", "http://h/WH/gjhl.txt"},
+        {0x8900, "X", "http://h/WH/WH.txt"},
+    };
+    for (const Case& c : cases) {
+        Show(c.market, c.code);
+        EXPECT_EQ(page->BuildInfoAddress(), c.address) << std::hex << c.market << " " << c.code;
+    }
 }

@@ -7,6 +7,8 @@
 #include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
+#include "quote/KtGridTable.h"
+#include "view/TableBaseWnd.h"
 #include "view/core/PageWorkTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +44,16 @@ public:
         backActions.push_back(how);
         return true;
     }
+    int OpenTrendReport(const formula::FormulaParamInfo* record, int viewType, bool redraw) override
+    {
+        if (!keepReports) return CViewCutPage::OpenTrendReport(record, viewType, redraw);
+        reports.push_back(viewType);
+        return 1;
+    }
     int figureStyle = 0;
     int enterAnswer = 0;
+    bool keepReports = false;
+    std::vector<int> reports;
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override
     {
         selections.push_back(key);
@@ -119,6 +129,54 @@ TEST_F(PageKeys, CtrlF1GoesToTheFrameAndPlainF1OpensTheTradeDetail)
     // The detail page was asked for.
     EXPECT_NE(std::find(services.opened.begin(), services.opened.end(), std::pair<int, bool>{26023, true}),
         services.opened.end());
+}
+
+namespace pagekeyboardtest_local {
+
+// A grid that keeps the lists it is given.
+class ListGrid : public CKtGridTable {
+public:
+    void SetStocksFromArray(const std::vector<StockUserInfo*>& list, int count) override
+    {
+        given.push_back(list);
+        counts.push_back(count);
+    }
+    std::vector<std::vector<StockUserInfo*>> given;
+    std::vector<int> counts;
+};
+
+} // namespace pagekeyboardtest_local
+
+TEST_F(PageKeys, TheDetailPageTakesTheCodeListTheRecordCameFrom)
+{
+    using pagekeyboardtest_local::KeyFrame;
+    KeyFrame* detailFrame = Open<KeyFrame>("detail", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(detailFrame, nullptr);
+    pagekeyboardtest_local::KeyPage detailPage;
+    ASSERT_TRUE(detailPage.createView(*detailFrame, plat::Rect{0, 0, 500, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    detailFrame->setActiveView(&detailPage);
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(detailPage, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    pagekeyboardtest_local::ListGrid grid;
+    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&grid);
+    detailPage.SetHostedTable(&table);
+    services.quoteFrame = detailFrame;
+    page->keepReports = true;  // the detail page keeps the table above
+
+    SetRecord(105, "600000", 6);
+    std::vector<StockUserInfo*> list{Stock("600015"), Stock("600000"), Stock("600007")};
+    const formula::FormulaParamInfo record = *page->GetCurrentCode();
+    page->SetCodeList(&record, &list, -1);
+    EXPECT_EQ(page->OnKeyTradeDetail(nullptr, nullptr), 1024);
+    EXPECT_EQ(page->reports, (std::vector<int>{26023}));
+    EXPECT_EQ(page->OnKeyPriceTable(nullptr, nullptr), 1024);
+    ASSERT_EQ(grid.given.size(), 2u);
+    EXPECT_EQ(grid.given[0], list);
+    EXPECT_EQ(grid.given[1], list);
+    EXPECT_EQ(grid.counts, (std::vector<int>{3, 3}));
+    detailPage.SetHostedTable(nullptr);
+    services.quoteFrame = nullptr;
 }
 
 TEST_F(PageKeys, PagingStepsThroughTheIndexPagesAndWraps)
@@ -303,6 +361,8 @@ TEST_F(PageKeys, TheCursorFollowsTheDrawingToolAndTheMouseMode)
         {0, 0, 0, {7, 7}},      // anchor
         {0, 1, 0, {8, 8}},      // open hand
         {0, 2, plat::IDC_ARROW, {}},
+        {0, 3, 0, {8, 8}},      // closed hand
+        {30162, 0, 0, {8, 8}},  // the zoom tool's closed hand
         {30158, 0, 0, {5, 0}},  // the eraser's pointing hand
         {30140, 0, 0, {0, 14}}, // line tools draw with the pen
         {1, 0, 0, {0, 14}},

@@ -141,6 +141,13 @@ TEST_F(TradingHours, ThePageGivesTheSeasonsHoursAndTypesWithoutTheirOwnTakeTypeZ
     ASSERT_NE(FindWinterSummer(0x5300), nullptr);
     EXPECT_EQ(FindWinterSummer(0x5300)->valid, 0);
     EXPECT_EQ(page->GetTradingHours(0x5300, Stamp(2024, 7, 1)), static_cast<const void*>(GetMarketTypeEntry(0x5300)));
+    // Nor with a start and no end of summer.
+    WriteFile(dir / "Setting" / "InfoTree.ini", "[5300]\n5300-是否冬夏令时=1\n5300-夏起始=30201\n");
+    ResetWinterSummerForTests();
+    page->AddTradingHours(0x5300);
+    ASSERT_NE(FindWinterSummer(0x5300), nullptr);
+    EXPECT_EQ(FindWinterSummer(0x5300)->valid, 0);
+    EXPECT_EQ(FindWinterSummer(0x5300)->startMonth, 3);
 }
 
 TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)

@@ -112,6 +112,9 @@ TEST_F(TypedCodes, BlockNumbersTakeTheUsersBlocksAndNothingPastThem)
     EXPECT_EQ(Code().second, 0x8300);
     EXPECT_EQ(Code().market, market + 1);
     EXPECT_EQ(GetKeyInputBuffer(), "51");
+    EXPECT_EQ(Type("52"), 1);
+    EXPECT_EQ(Code().GetName(), blocks[1]);
+    EXPECT_EQ(Code().market, market + 2);
     // 58 lies past the list: nothing is read and nothing changes.
     SetRecord(105, "600000", 6);
     EXPECT_EQ(Type("58"), 0);
