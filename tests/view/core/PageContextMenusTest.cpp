@@ -252,40 +252,30 @@ TEST_F(PageContextMenus, AnOrderBookGridOffersTheNextDayOnlyBeforeTheExchangesDa
     }
 }
 
-TEST_F(PageContextMenus, AnEmptyBlockReportOnATabPageLeavesOnlyTheReturnItem)
+// The block report's menus: on an empty tab page only the return item stays; the table menu
+// gets the four grid items at the end, then the seven from position 1, the one two before the
+// end and the batch item go again.
+TEST_F(PageContextMenus, ABlockReportTrimsTheTabPageAndTableMenus)
 {
+    const struct {
+        std::uint32_t command;
+        std::vector<int> ids;
+    } cases[] = {{31906, {30009}}, {0, {0, 29921, 29872, 29936}}};
     MenuPage* page = Page(kViewKindTable, nullptr);
     page->report = true;
-    CTableBaseWnd table;
-    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
-    CGridBlockReport grid;
-    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
-    table.SetGrid(&grid);
-    page->SetHostedTable(&table);
-    frame->SetFocusView(page);
-    ASSERT_EQ(page->GetGridTable(), &grid);
-    page->OnContextMenuCommand(31906, 5, 5, 0);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(Ids(*shown), (std::vector<int>{30009}));
-    page->SetHostedTable(nullptr);
-}
-
-TEST_F(PageContextMenus, ABlockReportTrimsTheTableMenuAfterItsOwnItems)
-{
-    MenuPage* page = Page(kViewKindTable, nullptr);
-    page->report = true;
-    CTableBaseWnd table;
-    ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
-    CGridBlockReport grid;
-    grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
-    table.SetGrid(&grid);
-    page->SetHostedTable(&table);
-    frame->SetFocusView(page);
-    ASSERT_EQ(page->GetGridTable(), &grid);
-    page->OnContextMenuCommand(0, 5, 5, 0);
-    ASSERT_TRUE(shown);
-    // The four grid items land at the end; the seven from position 1 and the one two before the
-    // end go again, and the batch item is gone.
-    EXPECT_EQ(Ids(*shown), (std::vector<int>{0, 29921, 29872, 29936}));
-    page->SetHostedTable(nullptr);
+    for (const auto& c : cases) {
+        CTableBaseWnd table;
+        ASSERT_TRUE(table.createChild(*page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+        CGridBlockReport grid;
+        grid.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+        table.SetGrid(&grid);
+        page->SetHostedTable(&table);
+        frame->SetFocusView(page);
+        ASSERT_EQ(page->GetGridTable(), &grid);
+        shown.reset();
+        page->OnContextMenuCommand(c.command, 5, 5, 0);
+        ASSERT_TRUE(shown) << c.command;
+        EXPECT_EQ(Ids(*shown), c.ids) << c.command;
+        page->SetHostedTable(nullptr);
+    }
 }
