@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kProfileFileName = "Brannock.ini";
 constexpr const char* kStateFileName = "Brannock.UIstate";
 constexpr const char* kStateProfileName = "Brannock";
 constexpr const char* kLastOpenSection = "System";
@@ -60,42 +59,9 @@ CKtControlApp::~CKtControlApp() {
   g_app.compare_exchange_strong(self, nullptr);
 }
 
-const std::string& CKtControlApp::GetProfileFile() const {
-  if (m_profileFile.empty()) m_profileFile = GetUserDataPath(kFolderSetting) + kProfileFileName;
-  return m_profileFile;
-}
-
-void CKtControlApp::SetProfileFile(const std::string& path) {
-  m_profileFile = path;
-}
-
-std::string CKtControlApp::GetProfileString(const std::string& section, const std::string& entry,
-                                            const std::string& defaultText) const {
-  return plat::profile::readString(section, entry, defaultText, GetProfileFile());
-}
-
-int CKtControlApp::GetProfileInt(const std::string& section, const std::string& entry,
-                                 int defaultValue) const {
-  return plat::profile::readInt(section, entry, defaultValue, GetProfileFile());
-}
-
-bool CKtControlApp::WriteProfileString(const std::string& section, const std::string& entry,
-                                       const std::string& value) {
-  return plat::profile::writeString(section, entry, value, GetProfileFile());
-}
-
-bool CKtControlApp::WriteProfileInt(const std::string& section, const std::string& entry,
-                                    int value) {
-  return plat::profile::writeInt(section, entry, value, GetProfileFile());
-}
-
-bool CKtControlApp::DeleteProfileValue(const std::string& section, const std::string& entry) {
-  return plat::profile::deleteKey(section, entry, GetProfileFile());
-}
-
 bool CKtControlApp::InitInstance() {
   // The profile follows the program folder chosen by now.
-  m_profileFile = GetUserDataPath(kFolderSetting) + kProfileFileName;
+  m_profileFile = GetUserDataPath(kFolderSetting) + kAppProfileFileName;
   m_strStateFile = GetUserDataPath(kFolderSetting) + kStateFileName;
   m_strStateProfile = kStateProfileName;
 
@@ -253,16 +219,4 @@ CKtChildFrame* OpenViewFrame(std::uint16_t viewType, const void* page, std::uint
   } catch (const std::exception&) {
     return nullptr;
   }
-}
-
-// Binary profile values.
-std::vector<std::uint8_t> CKtControlApp::GetProfileBinary(const std::string& section,
-                                                         const std::string& entry) const {
-  return DecodeHexLetters(plat::profile::readString(section, entry, "", GetProfileFile()));
-}
-
-bool CKtControlApp::WriteProfileBinary(const std::string& section, const std::string& entry,
-                                       const std::uint8_t* data, std::size_t length) {
-  return plat::profile::writeString(section, entry, EncodeHexLetters(data, length),
-                                    GetProfileFile());
 }

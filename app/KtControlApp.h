@@ -3,6 +3,7 @@
 // manager and the application-wide commands.
 #pragma once
 
+#include "common/AppServices.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/ui/Window.h"
 
@@ -53,27 +54,12 @@ struct AppCommandRecord {
 
 // One instance per process; constructing it makes it the object that GetKtControlApp returns,
 // destroying it clears that again.
-class CKtControlApp : public plat::CmdTarget {
+class CKtControlApp : public plat::CmdTarget, public AppServices {
 public:
     CKtControlApp();
     ~CKtControlApp() override;
     CKtControlApp(const CKtControlApp&) = delete;
     CKtControlApp& operator=(const CKtControlApp&) = delete;
-
-    // The profile file: Setting/Brannock.ini under the program folder unless set otherwise.
-    // Fixed on first use, so it follows the program folder that start-up chose.
-    const std::string& GetProfileFile() const;
-    void SetProfileFile(const std::string& path);
-
-    // Profile reads and writes on the profile file (a missing file reads as a missing key).
-    std::string GetProfileString(const std::string& section, const std::string& entry,
-                                 const std::string& defaultText) const;
-    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
-    bool WriteProfileString(const std::string& section, const std::string& entry,
-                            const std::string& value);
-    bool WriteProfileInt(const std::string& section, const std::string& entry, int value);
-    // Deletes the value (a null string in the original's write).
-    bool DeleteProfileValue(const std::string& section, const std::string& entry);
 
     // Profile, UI-state file, resource library, settings, templates, ex-rights mode. TRUE.
     virtual bool InitInstance();
@@ -85,7 +71,7 @@ public:
     // The idle command updates; true while there is more idle work.
     virtual bool OnIdle(long count);
 
-    plat::Window* GetMainWnd() const;
+    plat::Window* GetMainWnd() const override;
     void SetMainWnd(plat::Window* window);
 
     // The web-page frame's share of the application's commands; see the definition.
@@ -113,17 +99,10 @@ protected:
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
-    mutable std::string m_profileFile;
     plat::WindowId m_mainWnd = 0;
     std::unique_ptr<CKtDocManager> m_pDocManager;
     std::map<std::uint16_t, std::unique_ptr<CKtAppObject>> m_objects;
 
-public:
-    // Binary profile values, as the class library keeps them in an ini file: two letters 'A'-'P'
-    // per byte, low nibble first. Empty when the value is missing.
-    std::vector<std::uint8_t> GetProfileBinary(const std::string& section, const std::string& entry) const;
-    bool WriteProfileBinary(const std::string& section, const std::string& entry,
-                            const std::uint8_t* data, std::size_t length);
 };
 
 // The application object, or null before it exists (then no profile can be read).
