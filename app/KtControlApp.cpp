@@ -7,6 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
 #include "dialogs/StyleApply.h"
 #include "frame/KtChildFrame.h"
 #include "info/KtHtmlView.h"
@@ -69,6 +70,7 @@ bool CKtControlApp::InitInstance() {
   CSallowApi().Load(GetProgramDir());
 
   CPublicData* data = GetPublicData();
+  SetDataTipStyleSink(&SetDataTipStyle);
   data->LoadSettings();
   data->LoadCurrentStyle();
   ApplyStyleTemplate({}, {}, kStyleColours | kStyleFonts, nullptr);

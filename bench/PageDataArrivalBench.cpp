@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chart/CutPane.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
 #include "view/KtSplitViewBase.h"

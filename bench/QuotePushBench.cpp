@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/ui/App.h"
 #include "quote/GridTableInfo.h"
 #include "quote/KtGridTable.h"

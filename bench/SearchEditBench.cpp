@@ -2,7 +2,7 @@
 // market tables and sorting the candidates, over 20,000 instruments.
 #include "controls/ACEdit.h"
 #include "controls/ACListWnd.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 
 #include <benchmark/benchmark.h>
 

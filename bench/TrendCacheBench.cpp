@@ -10,8 +10,8 @@
 
 #include "data/files/KtTrendFile.h"
 #include "data/files/TrendFileStore.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "platform/base/Path.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the default indicator set, redraw requests and the refresh mark.
 #pragma once
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 
 #include <array>
 #include <cstdint>

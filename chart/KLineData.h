@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 
 class KLineData {
 public:

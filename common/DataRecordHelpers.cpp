@@ -2,9 +2,9 @@
 
 #include "common/RunLog.h"
 #include "common/blocks/BlockFiles.h"
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/StockLookup.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Path.h"
 
 #include <bit>

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/KtControlApp.h"
-#include "data/instruments/BourseRegistry.h"
-#include "frame/SessionState.h"
+#include "common/AppServices.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/SessionState.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ int GetMultiPeriodInfo(int periodType, int16_t* count, uint16_t* requestType, st
             *count = 1;
         return 0;
     }
-    const CKtControlApp* app = GetKtControlApp();
+    const AppServices* app = GetAppServices();
     auto readInt = [app](const char* key, int def) {
         return app ? app->GetProfileInt("多日线天数", key, def) : def;
     };

@@ -4,7 +4,7 @@
 // The communication library carries its own copy of this file and has no main application
 // object, so its information folder (kind 11) stays empty.
 #ifndef ORVEX_COMM_LIBRARY
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #endif
 
 #include <mutex>
@@ -47,7 +47,7 @@ std::string infoDataPath() {
 #ifdef ORVEX_COMM_LIBRARY
   return std::string();
 #else
-  CKtControlApp* app = GetKtControlApp();
+  AppServices* app = GetAppServices();
   if (!app) return std::string();
   std::string value = app->GetProfileString(kInfoPathSection, kInfoPathEntry, kInfoPathDefault);
   std::string path = base + "InfoData/" + plat::nativePath(value);

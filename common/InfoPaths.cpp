@@ -3,12 +3,12 @@
 #include <mutex>
 #include <vector>
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -30,13 +30,13 @@ std::string CurrentQuoteServer()
 
 std::string ProfileProvider(const std::string& server)
 {
-    const CKtControlApp* app = GetKtControlApp();
+    const AppServices* app = GetAppServices();
     return app ? app->GetProfileString(kInfoProviderSection, server, "") : std::string();
 }
 
 void SaveProfileProvider(const std::string& server, const std::string& name)
 {
-    if (CKtControlApp* app = GetKtControlApp())
+    if (AppServices* app = GetAppServices())
         app->WriteProfileString(kInfoProviderSection, server, name);
 }
 

@@ -1,6 +1,6 @@
 #include "common/MarketClassName.h"
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 namespace {
 

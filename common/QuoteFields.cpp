@@ -1,9 +1,9 @@
 #include "common/QuoteFields.h"
 
-#include "data/instruments/FinanceData.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/MarketWord.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/FinanceData.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/controls/Resources.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "common/ResourceProfile.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "platform/controls/Resources.h"
 
 #include <optional>
@@ -18,9 +18,9 @@ std::optional<std::string> NameText(uint32_t id)
 }
 
 // The application object when there is one and the section id has a text (then in section).
-CKtControlApp* ProfileOf(uint32_t sectionId, std::string& section)
+AppServices* ProfileOf(uint32_t sectionId, std::string& section)
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     const std::optional<std::string> text = NameText(sectionId);
     if (!app || !text)
         return nullptr;
@@ -33,7 +33,7 @@ CKtControlApp* ProfileOf(uint32_t sectionId, std::string& section)
 int GetProfileIntRes(uint32_t sectionId, const std::string& key, int defaultValue)
 {
     std::string section;
-    CKtControlApp* app = ProfileOf(sectionId, section);
+    AppServices* app = ProfileOf(sectionId, section);
     return app ? app->GetProfileInt(section, key, defaultValue) : 0;
 }
 
@@ -46,7 +46,7 @@ int GetProfileIntRes2(uint32_t sectionId, uint32_t keyId, int defaultValue)
 int WriteProfileIntRes(uint32_t sectionId, const std::string& key, int value)
 {
     std::string section;
-    CKtControlApp* app = ProfileOf(sectionId, section);
+    AppServices* app = ProfileOf(sectionId, section);
     return app && app->WriteProfileInt(section, key, value) ? 1 : 0;
 }
 
@@ -60,7 +60,7 @@ std::string GetProfileStringRes(uint32_t sectionId, const std::string& key,
                                 const std::string& defaultText)
 {
     std::string section;
-    CKtControlApp* app = ProfileOf(sectionId, section);
+    AppServices* app = ProfileOf(sectionId, section);
     return app ? app->GetProfileString(section, key, defaultText) : std::string();
 }
 
@@ -74,7 +74,7 @@ std::string GetProfileStringRes2(uint32_t sectionId, uint32_t keyId,
 int WriteProfileStringRes(uint32_t sectionId, const std::string& key, const std::string& value)
 {
     std::string section;
-    CKtControlApp* app = ProfileOf(sectionId, section);
+    AppServices* app = ProfileOf(sectionId, section);
     return app && app->WriteProfileString(section, key, value) ? 1 : 0;
 }
 

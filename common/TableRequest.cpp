@@ -1,6 +1,6 @@
 #include "common/TableRequest.h"
 
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Text.h"
 

@@ -1,6 +1,6 @@
 #include "common/ValueFormat.h"
 
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

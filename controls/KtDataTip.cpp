@@ -6,12 +6,14 @@
 #include "common/settings/IniFile.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Text.h"
+#include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 
 namespace {
@@ -621,3 +623,24 @@ void CKtDataTip::SetMaxLineCount(std::uint16_t lines) { g_nTipMaxLines = lines; 
 int CKtDataTip::GetMaxLineCount() { return g_nTipMaxLines; }
 void CKtDataTip::SetTimerPeriod(std::uint16_t ms) { g_nTipTimerPeriod = ms; }
 std::uint32_t CKtDataTip::GetTimerPeriod() { return g_nTipTimerPeriod; }
+
+void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
+                     intptr_t, uint32_t option)
+{
+    ShowDataTip(x, y, first, second, option, GetRequestMainWindow(), nullptr);
+}
+
+void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option)
+{
+    const std::optional<std::string> first = plat::resources::string(uint32_t(firstTextId));
+    const std::optional<std::string> second = plat::resources::string(uint32_t(secondTextId));
+    if (!first || !second)
+        return;
+    ShowDataTipInfo(x, y, *first, *second, 0, option);
+}
+
+void HideDataTip()
+{
+    int hide = 1;
+    ShowDataTip(0, 0, {}, {}, 0, GetRequestMainWindow(), &hide);
+}

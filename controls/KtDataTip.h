@@ -154,3 +154,9 @@ void SetDataTipStyle(const plat::Font* textFont, const plat::Font* titleFont, co
 // control, looked up in DialogTip.cfg) and returns the tip.
 CKtDataTip* ShowDataTip(int x, int y, const std::string& title, const std::string& text, std::uint32_t flags,
                         plat::WindowId window, int* close);
+
+// The tip of the settings' requests, shown for the request main window.
+void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
+                     intptr_t unused, uint32_t option);
+void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option);
+void HideDataTip();

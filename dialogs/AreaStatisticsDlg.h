@@ -2,7 +2,7 @@
 // themselves come with the analysis tools; the dialog keeps what the page hands it.
 #pragma once
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "platform/controls/Dialog.h"
 
 #include <cstdint>

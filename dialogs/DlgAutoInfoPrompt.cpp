@@ -1,7 +1,7 @@
 #include "dialogs/DlgAutoInfoPrompt.h"
 
 #include "app/mainframe/FrameMessages.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/Messages.h"
 
 #include <algorithm>

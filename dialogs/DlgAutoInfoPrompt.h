@@ -3,7 +3,7 @@
 // comes (until then it keeps count of them).
 #pragma once
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/ui/Window.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
-#include "data/instruments/StockLookup.h"
+#include "common/instruments/StockLookup.h"
 #include "dialogs/PriceAlertList.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Ipc.h"

@@ -1,7 +1,7 @@
 #include "dialogs/DlgIndexUserDef.h"
 
 #include "app/mainframe/IndexStrip.h"
-#include "data/instruments/StockLookup.h"
+#include "common/instruments/StockLookup.h"
 
 void CDlgIndexUserDef::LoadLists(const CIndexStrip& strip)
 {

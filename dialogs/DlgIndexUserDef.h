@@ -3,7 +3,7 @@
 // write-back on OK; the window that edits them comes with the settings dialogs.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <array>
 #include <vector>

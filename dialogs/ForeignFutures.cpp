@@ -1,6 +1,6 @@
 #include "dialogs/ForeignFutures.h"
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <algorithm>
 #include <cstdint>

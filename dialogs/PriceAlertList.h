@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 struct PriceAlertEntry {
     CodeInfo code;

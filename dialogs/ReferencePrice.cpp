@@ -1,7 +1,7 @@
 #include "dialogs/ReferencePrice.h"
 
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/MarketWord.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketWord.h"
 
 bool UsesReferencePrice(const CodeInfo* code)
 {

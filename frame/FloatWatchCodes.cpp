@@ -2,8 +2,8 @@
 
 #include "app/mainframe/IndexStrip.h"
 #include "common/blocks/BlockFiles.h"
-#include "data/comm/RequestHeader.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/comm/RequestHeader.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // the extra instruments the frames add.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <cstdint>
 #include <vector>

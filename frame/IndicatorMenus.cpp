@@ -2,7 +2,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "app/ChildFrames.h"
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/TrayDataFlow.h"
 #include "platform/base/ClassRegistry.h"

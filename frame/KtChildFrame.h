@@ -11,7 +11,7 @@
 
 #include "controls/KtDataTip.h"
 #include "data/comm/CommDataManager.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/PageRecord.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/frame/MdiChild.h"

@@ -19,7 +19,7 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/HostCallbacks.h"
-#include "data/instruments/PinyinTable.h"
+#include "common/instruments/PinyinTable.h"
 #include "data/store/KtDiskCommunication.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/bars/DialogBarRegistry.h"

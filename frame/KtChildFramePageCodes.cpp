@@ -5,7 +5,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/PageCodes.h"
 #include "platform/base/Text.h"
 #include "view/KtSplitViewBase.h"

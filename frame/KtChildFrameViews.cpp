@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "controls/KtSplitterWnd.h"
-#include "data/instruments/StockLookup.h"
+#include "common/instruments/StockLookup.h"
 #include "info/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/frame/View.h"

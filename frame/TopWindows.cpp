@@ -1,6 +1,6 @@
 #include "frame/TopWindows.h"
 
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>

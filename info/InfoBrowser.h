@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/ui/Messages.h"
 

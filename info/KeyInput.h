@@ -2,7 +2,7 @@
 // picked. UI thread only.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/ui/Window.h"
 
 class COstCoolTab;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 struct FormulaRowItem : StockUserInfo {
     std::string text;  // UTF-8; what a double click hands the child frame

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 class CKtExchangeRate {
 public:

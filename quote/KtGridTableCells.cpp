@@ -4,11 +4,11 @@
 
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/FinanceData.h"
-#include "data/instruments/KtBourseInfo.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/NegativeIndex.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/FinanceData.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/NegativeIndex.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/ReportInfoCodes.h"
 #include "quote/columns/TableColume.h"
 

@@ -12,7 +12,7 @@
 #include "dialogs/DlgTableColSetting.h"
 #include "dialogs/DlgTableSetting.h"
 #include "dialogs/StyleTemplate.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

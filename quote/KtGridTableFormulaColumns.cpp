@@ -4,7 +4,7 @@
 
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/LineProperty.h"
 #include "quote/GridTableInfo.h"

@@ -2,9 +2,9 @@
 // columns of the rows on screen, and the server order of sub-kind 102.
 #include "quote/KtGridTable.h"
 
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/StockLookup.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "quote/QuoteListRequest.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "data/comm/CommDataManager.h"
-#include "data/instruments/FinanceData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/FinanceData.h"
+#include "common/instruments/StockUserInfo.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/columns/TableColume.h"
 

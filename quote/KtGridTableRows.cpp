@@ -4,7 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Messages.h"
 #include "quote/columns/TableColume.h"

@@ -1,7 +1,8 @@
 #include "quote/QuoteListRequest.h"
 
 #include "chart/objects/KtRequest.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/RealTimeRecord.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <cstring>
 
@@ -48,4 +49,11 @@ std::unique_ptr<std::uint8_t[]> BuildQuoteListRequest(const std::vector<StockUse
     PutRequestU32(request.get() + kRequestOwnerAt, owner);
     if (length) *length = static_cast<std::uint16_t>(size);
     return request;
+}
+
+void ApplyHeadPreviousClose(const std::uint8_t* header, std::int32_t* target, std::uint16_t featureWord)
+{
+    if (!(featureWord & kServerHeadPreClose) || !target || !header) return;
+    const std::int32_t value = GetAnswerI32(header + (kHeadPreCloseAt - kRealTimeHeaderAt));
+    if (value != 0 && *target != value) *target = value;
 }

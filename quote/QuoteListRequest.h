@@ -27,3 +27,7 @@ void PutRequestU16(std::uint8_t* at, std::uint16_t value);
 void PutRequestU32(std::uint8_t* at, std::uint32_t value);
 std::uint16_t GetAnswerU16(const std::uint8_t* at);
 std::int32_t GetAnswerI32(const std::uint8_t* at);
+
+// The record from its byte 8: with bit 0x4000 of the server feature word and a head previous
+// close other than 0, *target takes it.
+void ApplyHeadPreviousClose(const std::uint8_t* header, std::int32_t* target, std::uint16_t featureWord);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 struct StockPriceAtPoint {
     std::uint32_t header = 0;  // always 0 (where the instrument record's own header stood)

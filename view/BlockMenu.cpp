@@ -28,7 +28,7 @@ std::uint32_t FillBlockMenu(plat::Menu& menu, std::uint32_t firstId, const std::
 #include "app/ChildFrames.h"
 #include "common/FolderBuilder.h"
 #include "controls/OstMenu.h"
-#include "data/instruments/MarketWord.h"
+#include "common/instruments/MarketWord.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "frame/KtChildFrame.h"
 #include "common/TextUtils.h"

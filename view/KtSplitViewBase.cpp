@@ -2,7 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgTableSetting.h"
 #include "frame/KtChildFrame.h"
 #include "platform/paint/Dc.h"

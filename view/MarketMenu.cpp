@@ -1,6 +1,6 @@
 #include "view/MarketMenu.h"
 
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
 

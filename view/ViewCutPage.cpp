@@ -7,7 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"

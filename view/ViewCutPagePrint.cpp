@@ -3,7 +3,7 @@
 
 #include "common/DateHelpers.h"
 #include "common/MarketClassName.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <cstdio>
 

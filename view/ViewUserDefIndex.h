@@ -2,7 +2,7 @@
 // answer (its window comes with the floating windows; until then the records are kept count of).
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <cstdint>
 

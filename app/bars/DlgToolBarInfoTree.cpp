@@ -9,7 +9,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
 #include "info/DlgKtInfoDataBrowse.h"

@@ -2,7 +2,7 @@
 // page period, the strip file UserDefineIndex.dat, and the 20 cells the status window draws.
 #pragma once
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"

@@ -10,7 +10,7 @@
 #include "chart/drawing/LineOrderLink.h"
 #include "chart/figures/FigurePoints.h"
 #include "chart/objects/KtDrawObj.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <array>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/ToptextType.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "quote/columns/ColumnDictionary.h"
 
 namespace {

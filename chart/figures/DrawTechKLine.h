@@ -9,7 +9,7 @@
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/DispMaxMinValue.h"
 #include "chart/KLineData.h"
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "common/settings/PublicData.h"
 #include "platform/ui/Messages.h"
 

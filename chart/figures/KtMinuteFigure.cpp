@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/DrawToolTable.h"

@@ -11,7 +11,7 @@
 #include "chart/figures/IndicatorTitle.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "formula/engine/DoubleValue.h"
 
 class CDrawLine;

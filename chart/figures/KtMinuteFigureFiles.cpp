@@ -7,7 +7,7 @@
 #include "chart/figures/DrawToolTable.h"
 #include "chart/figures/SerializeFile.h"
 #include "common/FolderBuilder.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

@@ -5,11 +5,11 @@
 #include "chart/objects/KtRequest.h"
 #include "common/DataRecordHelpers.h"
 #include "common/QuoteFields.h"
-#include "data/instruments/MarketWord.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/MarketCode.h"
 #include "platform/base/Text.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/RealTimeRecordSize.h"
 
 namespace {
 

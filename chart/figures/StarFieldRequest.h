@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 inline constexpr std::uint16_t kStarFieldRequestType = 0x0202;
 inline constexpr int kStarFieldRequestHead = 44;      // the list and market forms without codes

@@ -7,12 +7,12 @@
 #include "chart/objects/KtRequest.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/RealTimeRecordSize.h"
 #include "view/core/KtView.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "chart/CutPane.h"
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "chart/intraday/LineSetMap.h"
 #include "chart/intraday/StockHistoryTendHeadEx.h"
 #include "chart/intraday/TrendMinute.h"
 #include "chart/painter/ToptextType.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "formula/data/KtDataSource.h"
 
 class CDrawTStockTrend;

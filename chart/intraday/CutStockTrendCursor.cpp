@@ -7,8 +7,8 @@
 
 #include "chart/intraday/IntradayMarkets.h"
 #include "common/DateHelpers.h"
-#include "data/instruments/StockUserInfo.h"
-#include "data/instruments/TradingMinutes.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/instruments/TradingMinutes.h"
 
 namespace {
 

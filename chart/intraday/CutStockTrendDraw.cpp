@@ -12,7 +12,7 @@
 #include "chart/right/DrawBox.h"
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/paint/Dc.h"
 #include "view/core/KtView.h"

@@ -13,7 +13,7 @@
 #include "chart/intraday/DrawTVolumeRatio.h"
 #include "chart/painter/KtLinear.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/controls/Menu.h"
 #include "view/core/KtView.h"
 

@@ -18,11 +18,11 @@
 #include "common/BusyCounterGuard.h"
 #include "common/bindings/WicklowBinding.h"
 #include "frame/provider/KtBaseMainFrame.h"
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockUserInfo.h"
 #include "info/InfoIndexSubList.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/RealTimeRecordSize.h"
 #include "view/core/KtView.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/InfoPaths.h"
-#include "data/instruments/MarketWord.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/core/KtView.h"
 

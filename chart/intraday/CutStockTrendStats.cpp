@@ -9,9 +9,9 @@
 #include "chart/intraday/IntradayMarkets.h"
 #include "chart/painter/KtLinear.h"
 #include "common/DateHelpers.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/StockUserInfo.h"
-#include "data/instruments/TradingMinutes.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/instruments/TradingMinutes.h"
 #include "view/core/KtView.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "common/DateHelpers.h"
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketTypes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "chart/objects/KtDrawObj.h"
 
 #include "common/ValueFormat.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"

@@ -1,7 +1,7 @@
 #include "chart/objects/KtRequest.h"
 
-#include "data/instruments/CodeInfo.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/RealTimeRecordSize.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // One instrument a page's main figure asks the server to push: a value and its code.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/ui/Messages.h"
 
 // One sub-request; an empty buffer is an empty slot.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chart/KLineStyleRecord.h"
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/figures/TechAnalysisObj.h"
 #include "chart/objects/DragObjManager.h"

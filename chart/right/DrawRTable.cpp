@@ -1,6 +1,6 @@
 #include "chart/right/DrawRTable.h"
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "view/core/KtView.h"
 
 CDrawRTable::CDrawRTable(const plat::Rect& rect) : CKtDrawObj(rect)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "comm/core/CommFrame.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <optional>
 #include <span>

@@ -4,7 +4,7 @@
 
 #include "comm/core/CommFrame.h"
 #include "controls/ChatRichEd.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/controls/Dialog.h"
 #include "platform/paint/Color.h"
 

@@ -10,7 +10,7 @@
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/PasswordQuery.h"
 #include "common/RunLog.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/base/Time.h"

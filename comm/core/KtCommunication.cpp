@@ -9,7 +9,7 @@
 #include "comm/settings/PasswordQuery.h"
 #include "comm/settings/SrvTest.h"
 #include "common/settings/InternetSettings.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "comm/core/ConnectBlock.h"
 #include "comm/core/Session.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "comm/core/Session.h"
 
 #include "comm/core/ExSession.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <mutex>
 

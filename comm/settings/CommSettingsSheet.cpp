@@ -6,7 +6,7 @@
 #include "comm/settings/PropertyPageSetting.h"
 #include "common/settings/IniFile.h"
 #include "controls/KtPropertySheetBase.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 

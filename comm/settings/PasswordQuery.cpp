@@ -3,7 +3,7 @@
 #include "comm/core/KtCommunication.h"
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/UserPwdSearchDlg.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "comm/settings/ByteBuffer.h"
 #include "platform/ui/App.h"
 

@@ -13,7 +13,7 @@
 #include "comm/settings/ServerKinds.h"
 #include "comm/settings/SiteServerChoice.h"
 #include "common/settings/CommSettingsRecords.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Button.h"

@@ -1,6 +1,6 @@
 #include "comm/settings/UserPwdSearchDlg.h"
 
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Text.h"
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/MessageBox.h"

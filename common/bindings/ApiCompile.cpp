@@ -1,7 +1,7 @@
 #include "common/bindings/ApiCompile.h"
 
 #include "common/bindings/NamedLibrary.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "common/UiHelpers.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "controls/KtDataTip.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/Messages.h"
@@ -256,23 +255,3 @@ intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& tit
                              reinterpret_cast<plat::LParam>(&record));
 }
 
-void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
-                     intptr_t, uint32_t option)
-{
-    ShowDataTip(x, y, first, second, option, GetRequestMainWindow(), nullptr);
-}
-
-void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option)
-{
-    const std::optional<std::string> first = plat::resources::string(uint32_t(firstTextId));
-    const std::optional<std::string> second = plat::resources::string(uint32_t(secondTextId));
-    if (!first || !second)
-        return;
-    ShowDataTipInfo(x, y, *first, *second, 0, option);
-}
-
-void HideDataTip()
-{
-    int hide = 1;
-    ShowDataTip(0, 0, {}, {}, 0, GetRequestMainWindow(), &hide);
-}

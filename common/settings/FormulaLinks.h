@@ -81,8 +81,3 @@ void SetMainWindowSenderForTests(MainWindowSender sender);
 
 intptr_t SendToMainWindow(intptr_t windowValue, int code, const std::string& title,
                           const std::string& text, const int32_t rect[4]);
-
-void ShowDataTipInfo(int x, int y, const std::string& first, const std::string& second,
-                     intptr_t unused, uint32_t option);
-void ShowDataTipResource(int x, int y, int firstTextId, int secondTextId, uint32_t option);
-void HideDataTip();

@@ -3,7 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/DialupApi.h"
 #include "common/settings/IniFile.h"
-#include "data/comm/ConnectBlockCopy.h"
+#include "common/settings/ConnectBlockCopy.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/settings/KtConfigBase.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <cstdint>
 #include <string>

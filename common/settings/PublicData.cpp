@@ -7,8 +7,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicDataTables.h"
-#include "controls/KtDataTip.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -27,6 +26,8 @@
 OptionFlagPair g_DefaultOptionFlags;
 
 namespace {
+
+DataTipStyleSink g_dataTipStyleSink = nullptr;
 
 CPublicData* g_loadingTarget = nullptr;
 
@@ -184,6 +185,11 @@ void OstSettingProperty::Init(int16_t id, const std::string& name, int32_t key,
 
 // ---- the object ----------------------------------------------------------------------------
 
+void SetDataTipStyleSink(DataTipStyleSink sink)
+{
+    g_dataTipStyleSink = sink;
+}
+
 CPublicData* GetPublicData()
 {
     // The fallback font's holder is made before the object, so it is destroyed after the
@@ -305,12 +311,13 @@ bool CPublicData::LoadSettings()
     ColorProperty* textFore = FindColorEntry("tip提示文本前景");
     ColorProperty* titleBack = FindColorEntry("tip提示标题背景");
     ColorProperty* titleFore = FindColorEntry("tip提示标题前景");
-    SetDataTipStyle(textFont ? textFont->GetFont() : nullptr,
-                    titleFont ? titleFont->GetFont() : nullptr,
-                    textBack ? &textBack->crColor : nullptr,
-                    textFore ? &textFore->crColor : nullptr,
-                    titleBack ? &titleBack->crColor : nullptr,
-                    titleFore ? &titleFore->crColor : nullptr);
+    if (g_dataTipStyleSink)
+        g_dataTipStyleSink(textFont ? textFont->GetFont() : nullptr,
+                           titleFont ? titleFont->GetFont() : nullptr,
+                           textBack ? &textBack->crColor : nullptr,
+                           textFore ? &textFore->crColor : nullptr,
+                           titleBack ? &titleBack->crColor : nullptr,
+                           titleFore ? &titleFore->crColor : nullptr);
     return true;
 }
 

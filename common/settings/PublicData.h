@@ -347,6 +347,13 @@ public:
 // The single settings object; valid from static construction to process exit.
 CPublicData* GetPublicData();
 
+// The data tip lives in the control library: the program installs its style call here, and
+// LoadSettings hands it the tip fonts and colours it loaded.
+using DataTipStyleSink = void (*)(const plat::Font* textFont, const plat::Font* titleFont,
+                                  const plat::Color* textBackground, const plat::Color* textColour,
+                                  const plat::Color* titleBackground, const plat::Color* titleColour);
+void SetDataTipStyleSink(DataTipStyleSink sink);
+
 // The factory option word, ORed in by LoadSettings; restoring defaults copies it back.
 extern OptionFlagPair g_DefaultOptionFlags;
 

@@ -4,7 +4,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/MarketTypes.h"
 #include "platform/controls/Resources.h"
 
 #include <optional>

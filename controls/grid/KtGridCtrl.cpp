@@ -6,7 +6,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/MessageBox.h"

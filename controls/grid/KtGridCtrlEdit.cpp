@@ -3,7 +3,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "controls/InPlaceEdit.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/paint/Clipboard.h"
 
 #include <algorithm>

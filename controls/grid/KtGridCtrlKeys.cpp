@@ -3,7 +3,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "app/ChildFrames.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Input.h"
 #include "view/ViewCutPage.h"

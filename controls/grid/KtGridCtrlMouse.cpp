@@ -7,6 +7,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"

@@ -3,8 +3,8 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "common/RecordSort.h"
-#include "data/instruments/FinanceData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/FinanceData.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"

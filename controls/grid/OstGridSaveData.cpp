@@ -1,6 +1,6 @@
 #include "controls/grid/OstGridSaveData.h"
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 std::string COstGridSaveData::StockKey(const StockUserInfo* stock)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/settings/CommSettingsRecords.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <cstdint>
 #include <string>

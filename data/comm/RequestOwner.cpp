@@ -1,6 +1,6 @@
 #include "data/comm/RequestOwner.h"
 
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 #include "platform/base/HandleTable.h"
 
 namespace {

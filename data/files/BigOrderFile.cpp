@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/CodeInfo.h"
 #include "data/store/DataFileName.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"

@@ -7,10 +7,10 @@
 
 #include "common/DateHelpers.h"
 #include "common/DateNumbers.h"
-#include "data/instruments/ExRightData.h"
-#include "data/instruments/MarketRecord.h"
-#include "data/instruments/MarketTypes.h"
-#include "frame/SessionState.h"
+#include "common/instruments/ExRightData.h"
+#include "common/instruments/MarketRecord.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/SessionState.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/StockDay.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/StockDay.h"
+#include "common/instruments/CodeInfo.h"
 
 // Bar kinds of a period request.
 constexpr uint16_t kBarKindDay = 16;

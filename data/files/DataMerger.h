@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 // The generation request of the installation command.
 struct DataGenerateRequest {

@@ -1,5 +1,5 @@
 #include "data/files/DornFile.h"
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 
 #include <cctype>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "data/files/DownloadProgress.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/MarketCode.h"
 #include "data/store/StoreSources.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"

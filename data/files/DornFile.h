@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "data/store/DataManagerBase.h"
 
 constexpr int32_t kDayBlockMarker = -1;

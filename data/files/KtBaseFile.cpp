@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "common/RunLog.h"
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/StockLookup.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 

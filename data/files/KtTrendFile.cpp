@@ -1,7 +1,7 @@
 #include "data/files/KtTrendFile.h"
 
-#include "data/instruments/BourseLoader.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseLoader.h"
+#include "common/instruments/KtBourseInfo.h"
 
 namespace {
 constexpr const char* kTrendExtension = "fen";

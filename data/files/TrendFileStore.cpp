@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "data/files/KtTrendFile.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "data/files/VqrFile.h"
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 
 #include <cstring>
 

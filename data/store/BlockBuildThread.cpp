@@ -10,7 +10,7 @@
 #include "common/TextUtils.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/Messages.h"

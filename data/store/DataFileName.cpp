@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "chart/SubMarket.h"
+#include "common/instruments/SubMarket.h"
 #include "common/FolderBuilder.h"
-#include "data/instruments/MarketWord.h"
+#include "common/instruments/MarketWord.h"
 #include "data/store/DataFolders.h"
-#include "dialogs/MarketName.h"
+#include "common/instruments/MarketName.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 namespace plat {
 class File;

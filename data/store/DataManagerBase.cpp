@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"

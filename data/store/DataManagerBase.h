@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 
 class CKtBourseInfo;
 struct CodeInfo;

@@ -6,18 +6,18 @@
 #include <cstring>
 #include <limits>
 
-#include "chart/SecondBarAlign.h"
-#include "chart/SubMarket.h"
+#include "data/store/SecondBarAlign.h"
+#include "common/instruments/SubMarket.h"
 #include "common/DateHelpers.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/MarketWord.h"
-#include "data/instruments/TradingMinutes.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/TradingMinutes.h"
 #include "data/store/DataFileName.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/MarketCode.h"
 #include "platform/base/BinaryRecord.h"
-#include "quote/RealTimeRecord.h"
-#include "view/PackedTimeToDate.h"
+#include "common/instruments/RealTimeRecord.h"
+#include "common/PackedTimeToDate.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "data/store/IndicatorPeriods.h"
 
 constexpr int kQuoteHeadSize = 24;

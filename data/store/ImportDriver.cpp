@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 #include "data/files/DataMerger.h"
 #include "data/files/DownloadProgress.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/StockUserInfo.h"
 #include "data/store/HisFinanceInstaller.h"
 #include "data/store/ImportSources.h"
 #include "platform/ui/Messages.h"

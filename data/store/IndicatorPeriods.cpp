@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "common/DateHelpers.h"
-#include "data/instruments/MarketRecord.h"
+#include "common/instruments/MarketRecord.h"
 #include "platform/base/BinaryRecord.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 struct MarketTypeEntry;
 

@@ -1,9 +1,9 @@
 #include "data/store/KtDisk.h"
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 
 #include <mutex>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DataFolders.h"
 #include "data/store/StoreSources.h"

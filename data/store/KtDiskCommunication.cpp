@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/settings/CommSettingsRecords.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "data/store/DataFolders.h"
 #include "data/store/DiskCommandRecord.h"
 #include "data/store/KtDisk.h"

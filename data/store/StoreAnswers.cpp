@@ -6,16 +6,16 @@
 
 #include "common/DateHelpers.h"
 #include "data/files/DataExtraction.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/StockLookup.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockLookup.h"
 #include "data/store/DataFileName.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
-#include "frame/SessionState.h"
+#include "common/SessionState.h"
 #include "platform/base/File.h"
-#include "quote/MarketClass.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/MarketClass.h"
+#include "common/instruments/RealTimeRecordSize.h"
 
 namespace {
 

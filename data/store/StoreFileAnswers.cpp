@@ -8,13 +8,13 @@
 
 #include "data/files/BigOrderFile.h"
 #include "data/files/HisDataFile.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/CodeInfo.h"
 #include "data/store/DataFileName.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
 #include "platform/base/Path.h"
-#include "quote/MarketClass.h"
+#include "common/instruments/MarketClass.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 #include "common/DataRecordHelpers.h"
 #include "data/files/KtTrendFile.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/FinanceData.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/FinanceData.h"
+#include "common/instruments/MarketTypes.h"
 #include "data/store/PacketBytes.h"
 #include "data/store/StoreSources.h"
-#include "quote/MarketClass.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/MarketClass.h"
+#include "common/instruments/RealTimeRecordSize.h"
 
 namespace {
 

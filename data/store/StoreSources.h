@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "data/files/NewStockPosition.h"
 
 struct CodeInfo;

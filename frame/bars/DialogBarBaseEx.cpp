@@ -3,7 +3,7 @@
 #include "app/ChildFrames.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "frame/bars/OstSplitViewInfo.h"
 #include "info/ViewInfo.h"

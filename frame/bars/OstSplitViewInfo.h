@@ -2,7 +2,7 @@
 // stock, with a tab strip that also lists the tabs and opens the bar's menu.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "view/KtSplitViewBase.h"
 
 #include <cstdint>

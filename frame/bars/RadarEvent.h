@@ -2,8 +2,8 @@
 // text of a packed month-day-hour-minute value.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <array>
 #include <cstddef>

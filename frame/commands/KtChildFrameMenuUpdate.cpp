@@ -8,7 +8,7 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "frame/KtChildFrameMap.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/MarketCode.h"
 #include "frame/commands/MenuBuilders.h"
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandState.h"
@@ -16,7 +16,7 @@
 #include "platform/controls/Menu.h"
 #include "platform/frame/ControlBar.h"
 #include "platform/frame/ToolBarCtrl.h"
-#include "quote/MarketClass.h"
+#include "common/instruments/MarketClass.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/ToolCommands.h"

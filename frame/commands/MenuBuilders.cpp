@@ -4,10 +4,10 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketTypes.h"
 #include "frame/KtChildFrame.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/MarketCode.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"

@@ -10,7 +10,7 @@
 #include "view/ViewCutPage.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/system/Process.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 namespace plat {
 class Window;

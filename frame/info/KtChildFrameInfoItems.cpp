@@ -24,7 +24,7 @@
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/info/InfoLinks.h"
 #include "frame/session/DataRequest.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Path.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"

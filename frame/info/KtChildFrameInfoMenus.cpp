@@ -13,7 +13,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/bars/DialogBarRegistry.h"

@@ -2,7 +2,7 @@
 // price formats, the frame's code record and the request-sending slots.
 #pragma once
 
-#include "data/instruments/StockManager.h"
+#include "common/instruments/StockManager.h"
 #include "formula/data/DragDataInfo.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Messages.h"

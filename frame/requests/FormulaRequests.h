@@ -3,7 +3,7 @@
 // state and the records of alarms and signals, with the neighbouring services behind them.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "platform/ui/Window.h"
 

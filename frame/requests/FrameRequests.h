@@ -3,7 +3,7 @@
 // the frame helpers around them.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <cstddef>
 #include <cstdint>

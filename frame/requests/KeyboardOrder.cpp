@@ -8,8 +8,8 @@
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 
 #include <algorithm>
 #include <cstdio>

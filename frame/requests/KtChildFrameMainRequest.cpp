@@ -17,7 +17,7 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/ConnectionAddress.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "data/store/DataManagerBase.h"
 #include "dialogs/DlgHQAlarmList.h"
 #include "frame/FloatWatchCodes.h"

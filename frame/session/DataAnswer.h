@@ -2,7 +2,7 @@
 // answers expanded, and the login answer's fields.
 #pragma once
 
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <cstddef>
 #include <cstdint>

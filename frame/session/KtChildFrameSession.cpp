@@ -7,7 +7,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "frame/SessionState.h"
+#include "common/SessionState.h"
 #include "frame/TopWindows.h"
 #include "app/OpenPromptThread.h"
 #include "controls/KtDataTip.h"

@@ -1,7 +1,7 @@
 // The block the post-login worker hands back to the frame, and the session's process values.
 #pragma once
 
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/Messages.h"
 
 #include <array>

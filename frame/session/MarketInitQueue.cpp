@@ -1,6 +1,6 @@
 #include "frame/session/MarketInitQueue.h"
 
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/session/DataAnswer.h"
 
 #include <algorithm>

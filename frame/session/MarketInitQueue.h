@@ -2,7 +2,7 @@
 // a second, and the UI thread swaps the staged markets into the tables.
 #pragma once
 
-#include "data/instruments/BourseLoader.h"
+#include "common/instruments/BourseLoader.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "app/ChildFrames.h"
 #include "dialogs/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"

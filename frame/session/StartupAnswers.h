@@ -2,8 +2,8 @@
 // checked readers of their records.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/ExRightData.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/ExRightData.h"
 
 #include <cstddef>
 #include <cstdint>

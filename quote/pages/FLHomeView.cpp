@@ -2,8 +2,8 @@
 
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "quote/AnswerWalk.h"

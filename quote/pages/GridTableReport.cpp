@@ -5,7 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"

@@ -8,7 +8,7 @@
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstMenu.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgNewBlock.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/Input.h"
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/RealTimeRecord.h"
+#include "common/instruments/RealTimeRecord.h"
 #include "quote/resources/QuoteResources.h"
 #include "view/views/MiniQuoteWindow.h"
 

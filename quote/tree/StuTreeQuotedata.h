@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 // Flash timer ids the page gives its records start here; a lower id marks a record not filled.
 inline constexpr int32_t kTreeRowIdFirst = 10000;

@@ -2,9 +2,9 @@
 // the price unit of the table's one type.
 #pragma once
 
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <gtest/gtest.h>
 

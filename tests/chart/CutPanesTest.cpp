@@ -2,7 +2,7 @@
 // indicator list, the Gann figure, the view registration and instrument switch of a pane.
 #include "chart/CutGannAnalysis.h"
 #include "chart/CutTechAnalysis.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/TechUnionItem.h"
 #include "view/core/KtView.h"
 

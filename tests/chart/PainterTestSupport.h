@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/objects/KtBase.h"
 #include "chart/painter/KtLinear.h"
@@ -20,7 +20,7 @@
 #include "common/resources/CommonResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/TradingMinutes.h"
+#include "common/instruments/TradingMinutes.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "platform/paint/Dc.h"
 

@@ -1,8 +1,8 @@
 // Block files in every stored form, their updates, listings and the start-up merge.
 #include "common/blocks/BlockDefinitions.h"
 #include "common/blocks/BlockFiles.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/StockLookup.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/StockLookup.h"
 #include "platform/base/Profile.h"
 #include "tests/common/WriteAccessTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The block table and the former-name table built from the block files and oldname.ini.
 #include "common/blocks/BlockFiles.h"
 #include "common/blocks/BlockMarket.h"
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/base/Profile.h"
 
 #include <gtest/gtest.h>

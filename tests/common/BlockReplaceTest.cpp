@@ -1,7 +1,7 @@
 // Replacing a block's whole list in one write.
 #include "common/blocks/BlockFiles.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/StockLookup.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/StockLookup.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Masked field records, finance slots, block code readers, mark lists and key comparisons.
 #include "common/DataRecordHelpers.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/StockLookup.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/StockLookup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/DateHelpers.h"
 #include "common/settings/IniFile.h"
-#include "frame/SessionState.h"
+#include "common/SessionState.h"
 #include "platform/base/Path.h"
 
 namespace {
@@ -202,7 +202,7 @@ TEST_F(DateHelpers, MultiPeriodFromTheApplicationProfile)
     std::filesystem::create_directories(dir + "Setting");
     plat::setProgramDirForTests(dir);
     {
-        CKtControlApp app;
+        commontest::TestAppServices app;
         const std::string profile = app.GetProfileFile();
         struct Case {
             int mode;

@@ -2,7 +2,7 @@
 // entries left out, and the running client published for other programs.
 #include "common/ExternalPrograms.h"
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/RequestMainWindow.h"
 #include "common/TempProgramDir.h"
 #include "common/bindings/ClientRegistration.h"
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(ExternalPrograms, ValuesAreReadAndNormalised)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     struct Case {
         std::uint32_t id;
         std::string title, path, params, start, work;
@@ -70,7 +70,7 @@ TEST_F(ExternalPrograms, ValuesAreReadAndNormalised)
 
 TEST_F(ExternalPrograms, TheMenuGetsTheShownEntriesAfterItsOwnItems)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, 100, "已有");
     EXPECT_EQ(BuildExternalProgramMenu(&menu), 3);  // 28903, 28904, 28906; not 28912

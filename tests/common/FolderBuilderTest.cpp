@@ -1,7 +1,7 @@
 #include "common/FolderBuilder.h"
 
 #include "TempProgramDir.h"
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +73,14 @@ TEST(FolderBuilder, MissingParentIsNotCreated) {
 
 TEST(FolderBuilder, InfoDataFolderNeedsTheApplicationObject) {
   TempProgramDir dir;
-  ASSERT_EQ(GetKtControlApp(), nullptr);
+  ASSERT_EQ(GetAppServices(), nullptr);
   EXPECT_EQ(GetUserDataPath(11), "");
   {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(GetUserDataPath(11), dir / "InfoData/lumo/");
     EXPECT_FALSE(fs::exists(dir / "InfoData"));
   }
-  EXPECT_EQ(GetKtControlApp(), nullptr);
+  EXPECT_EQ(GetAppServices(), nullptr);
 }
 
 TEST(FolderBuilder, InfoDataFolderFollowsTheProfileAndIsKept) {
@@ -89,7 +89,7 @@ TEST(FolderBuilder, InfoDataFolderFollowsTheProfileAndIsKept) {
     TempProgramDir dir;
     WriteTestFile(dir / "Setting/Brannock.ini",
                   std::string("[数据读取路径]\r\n当前缺省资讯数据路径=") + value + "\r\n");
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(app.GetProfileFile(), dir / "Setting/Brannock.ini");
     EXPECT_EQ(GetUserDataPath(11), dir / "InfoData/abc/");
     EXPECT_FALSE(fs::exists(dir / "InfoData"));

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "TempProgramDir.h"
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/InfoPaths.h"
 #include "common/settings/KtConfigBase.h"
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -142,7 +142,7 @@ TEST(InfoAnswers, ListAnswerGivesItemsAndDateGroups)
 TEST(InfoRequests, RequestsAndLabels)
 {
     TempProgramDir dir;
-    CKtControlApp app;
+    commontest::TestAppServices app;
     ResetInfoProviderForTests();
     WriteTestFile(dir / "Setting/infopath.ini", "[A]\r\n上证分时资讯路径=D:\\L\\$code.lst;D:\\C\\%s;txt\r\n");
     const CodeInfo code(0x1100, "600000");

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "TempProgramDir.h"
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 
 namespace {
@@ -23,7 +23,7 @@ protected:
     std::string Profile() const { return app.GetProfileString("资讯商配置", "主站", "?"); }
 
     TempProgramDir dir;
-    CKtControlApp app;
+    commontest::TestAppServices app;
 };
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "TempProgramDir.h"
 
 #include "common/settings/KtConfigBase.h"
-#include "data/comm/ConnectBlockCopy.h"
+#include "common/settings/ConnectBlockCopy.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/system/Protect.h"

@@ -1,7 +1,7 @@
 // Date numbers, quote field values and masks, and the login answer's tail blocks.
 #include "common/DateNumbers.h"
 #include "common/QuoteFields.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Time.h"
 
 #include <gtest/gtest.h>

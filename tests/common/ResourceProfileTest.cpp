@@ -1,7 +1,7 @@
 // The application profile under section and key names of the string table.
 #include "common/ResourceProfile.h"
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/TempProgramDir.h"
 #include "common/resources/CommonResources.h"
 #include "platform/base/Profile.h"
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ResourceProfileTest, ReadsUnderTheTextsOfTheIds)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(GetProfileStringRes2(kStrDataPathSection, kStrAfterHoursDataKey, "x"), "/data/day");
     EXPECT_EQ(GetProfileStringRes2(kStrDataPathSection, kStrInfoDataPathKey, "lumo"), "lumo2");
     EXPECT_EQ(GetProfileStringRes(kStrProgramTitle, "28902", ""), "Calc;calc.exe");
@@ -40,7 +40,7 @@ TEST_F(ResourceProfileTest, ReadsUnderTheTextsOfTheIds)
 
 TEST_F(ResourceProfileTest, AnIdWithoutTextGivesZeroOrEmptyWhateverTheDefault)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(GetProfileIntRes2(kNoText, kStrAfterHoursDataKey, 5), 0);
     EXPECT_EQ(GetProfileIntRes2(kStrDataPathSection, kNoText, 5), 0);
     EXPECT_EQ(GetProfileIntRes(kNoText, "Count", 5), 0);
@@ -57,7 +57,7 @@ TEST_F(ResourceProfileTest, AnIdWithoutTextGivesZeroOrEmptyWhateverTheDefault)
 
 TEST_F(ResourceProfileTest, WritesUnderTheTextsOfTheIds)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(WriteProfileStringRes2(kStrDataPathSection, kStrInfoDataPathKey, "abc"), 1);
     EXPECT_EQ(WriteProfileIntRes(kStrProgramTitle, "Count", 42), 1);
     EXPECT_EQ(WriteProfileIntRes2(kStrProgramTitle, kStrAfterHoursDataKey, 9), 1);
@@ -71,7 +71,7 @@ TEST_F(ResourceProfileTest, WritesUnderTheTextsOfTheIds)
 
 TEST_F(ResourceProfileTest, WithoutApplicationObjectNothingIsReadOrWritten)
 {
-    ASSERT_EQ(GetKtControlApp(), nullptr);
+    ASSERT_EQ(GetAppServices(), nullptr);
     EXPECT_EQ(GetProfileIntRes(kStrProgramTitle, "Count", 3), 0);
     EXPECT_EQ(GetProfileStringRes2(kStrDataPathSection, kStrAfterHoursDataKey, "x"), "");
     const std::string before = Profile();

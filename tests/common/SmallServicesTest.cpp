@@ -1,6 +1,6 @@
 // Small services other subsystems lend: packed stamps as dates and splitting at delimiters.
-#include "info/SplitString.h"
-#include "view/PackedTimeToDate.h"
+#include "common/SplitString.h"
+#include "common/PackedTimeToDate.h"
 
 #include <gtest/gtest.h>
 

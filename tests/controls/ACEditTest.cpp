@@ -6,7 +6,7 @@
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Screen.h"
 #include "platform/system/Library.h"

@@ -7,7 +7,7 @@
 #include "common/resources/CommonResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "formula/engine/ExpValue.h"
 #include "frame/IndicatorMenus.h"
 #include "frame/KtChildFrame.h"

@@ -3,8 +3,8 @@
 #include "controls/VividTree.h"
 
 #include "common/blocks/BlockFiles.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/StockLookup.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/StockLookup.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/MessageBox.h"

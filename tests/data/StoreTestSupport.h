@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "data/store/DataFolders.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/App.h"

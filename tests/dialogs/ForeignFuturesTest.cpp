@@ -1,7 +1,7 @@
 // The foreign futures and gold markets of the quote fill.
 #include "dialogs/ForeignFutures.h"
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <gtest/gtest.h>
 

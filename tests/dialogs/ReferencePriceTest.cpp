@@ -1,7 +1,7 @@
 // The markets whose change runs from a reference price.
 #include "dialogs/ReferencePrice.h"
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "dialogs/SettingValueWriter.h"
 
 #include "common/settings/PublicData.h"
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 

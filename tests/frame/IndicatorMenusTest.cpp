@@ -1,7 +1,7 @@
 // The indicator-group and market-type menus of the XP tool-bar buttons.
 #include "frame/IndicatorMenus.h"
 
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/base/Path.h"
 
 #include <gtest/gtest.h>

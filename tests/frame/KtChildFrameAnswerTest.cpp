@@ -4,8 +4,8 @@
 
 #include "app/mainframe/IndexStrip.h"
 #include "app/mainframe/KtStatusWnd.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
 

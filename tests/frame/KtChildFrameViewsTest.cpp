@@ -3,8 +3,8 @@
 #include "frame/KtChildFrame.h"
 
 #include "controls/KtSplitterWnd.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "frame/FrameTestSupport.h"
 #include "info/KtHtmlView.h"
 #include "info/ViewInfo.h"

@@ -2,7 +2,7 @@
 // request and the quick numbers.
 #include "frame/KtChildFrame.h"
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/PageCodes.h"
 #include "view/KtSplitViewBase.h"

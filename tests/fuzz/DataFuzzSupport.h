@@ -1,7 +1,7 @@
 // Helpers of the fuzz targets on the instrument data: a key taken from the input's bytes.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 #include <cstddef>
 #include <cstdint>

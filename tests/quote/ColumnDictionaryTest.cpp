@@ -4,7 +4,7 @@
 
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
-#include "tests/data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,10 @@
 #include "chart/objects/KtRequest.h"
 #include "common/BusyCounterGuard.h"
 #include "common/ValueFormat.h"
-#include "data/comm/CommLibraryAbi.h"
-#include "frame/SessionState.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/SessionState.h"
+#include "common/instruments/RealTimeRecordSize.h"
+#include "quote/QuoteListRequest.h"
 
 #include <cstring>
 

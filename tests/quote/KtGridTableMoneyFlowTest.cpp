@@ -3,7 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "chart/objects/KtRequest.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "common/ValueFormat.h"
-#include "data/instruments/NegativeIndex.h"
+#include "common/instruments/NegativeIndex.h"
 #include "platform/base/File.h"
 #include "quote/KtExchangeRate.h"
 #include "quote/StockPriceAtPoint.h"

@@ -3,7 +3,7 @@
 
 #include "common/ValueFormat.h"
 #include "quote/KtExchangeRate.h"
-#include "quote/RealTimeRecord.h"
+#include "common/instruments/RealTimeRecord.h"
 #include "view/TableBaseWnd.h"
 
 #include <cstring>

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "ViewTestSupport.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "fixtures/view/XktPluginTestState.h"
 #include "frame/SplitViewRecord.h"
 #include "platform/base/BinaryRecord.h"

@@ -5,7 +5,7 @@
 #include "common/settings/CommSettingsRecords.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/KtConfigBase.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

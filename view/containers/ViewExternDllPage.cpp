@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/FolderBuilder.h"
-#include "data/instruments/StockLookup.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/SplitViewRecord.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"

@@ -5,7 +5,7 @@
 
 #include "common/FolderBuilder.h"
 #include "common/bindings/ProcessManager.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

@@ -5,7 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/UrlText.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Text.h"

@@ -2,7 +2,7 @@
 // chart period, code list for paging, pane containers and what chart objects ask of their view.
 #pragma once
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"

@@ -1,8 +1,8 @@
 #include "view/core/MarketPageName.h"
 
 #include "common/settings/PublicData.h"
-#include "data/instruments/CodeInfo.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketCode.h"
 #include "view/core/PageInfo.h"
 #include "view/core/PageOpenServices.h"
 #include "view/pagefile/KtPageInfoSetting.h"

@@ -5,7 +5,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/KtChildFrame.h"
 #include "view/TableBaseWnd.h"
 

@@ -14,7 +14,7 @@
 #include "common/settings/SavedOptions.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/DlgFinanceData.h"
@@ -34,7 +34,7 @@
 #include "view/KtSplitViewBase.h"
 #include "view/ViewRight.h"
 #include "view/OstCoolTab.h"
-#include "view/PackedTimeToDate.h"
+#include "common/PackedTimeToDate.h"
 #include "view/resources/FigureMenuResources.h"
 #include "view/views/ViewMulti.h"
 

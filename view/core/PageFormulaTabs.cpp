@@ -10,7 +10,7 @@
 #include "common/InfoTree.h"
 #include "common/TextUtils.h"
 #include "common/settings/FormulaLinks.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/TechUnionItem.h"
 #include "dialogs/TemplateInfo.h"

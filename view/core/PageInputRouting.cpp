@@ -6,6 +6,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
+#include "controls/KtDataTip.h"
 #include "controls/OstMessageBox.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Resources.h"

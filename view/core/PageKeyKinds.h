@@ -2,7 +2,7 @@
 // an instrument's code into a record that both use.
 #pragma once
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "formula/data/FormulaParamInfo.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "app/KtControlApp.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgGannParams.h"
 #include "frame/FloatWatchCodes.h"
 #include "frame/KtChildFrame.h"

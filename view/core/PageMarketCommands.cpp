@@ -4,9 +4,9 @@
 
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/IniFile.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/MarketTypes.h"
 #include "platform/base/Path.h"
 #include "quote/KtGridTable.h"
 #include "quote/tree/GridTableTreeDisplay.h"

@@ -6,7 +6,7 @@
 #include "chart/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "view/KtSplitViewBase.h"
 #include "view/ViewSuspensionPage.h"

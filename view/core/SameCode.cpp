@@ -1,6 +1,6 @@
 #include "view/core/SameCode.h"
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 bool IsSameCodeText(const CodeInfo* a, const CodeInfo* b)
 {

@@ -2,7 +2,7 @@
 // market class for the whole run. UI thread only.
 #pragma once
 
-#include "data/instruments/MarketRecord.h"
+#include "common/instruments/MarketRecord.h"
 
 #include <array>
 #include <cstdint>

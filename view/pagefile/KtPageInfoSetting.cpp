@@ -8,7 +8,7 @@
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/KtWindowStyleConfig.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "formula/data/ExchangeRecords.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"

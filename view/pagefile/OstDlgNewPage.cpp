@@ -1,7 +1,7 @@
 #include "view/pagefile/OstDlgNewPage.h"
 
 #include "app/ChildFrames.h"
-#include "data/instruments/PinyinTable.h"
+#include "common/instruments/PinyinTable.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"

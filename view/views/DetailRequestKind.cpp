@@ -1,7 +1,7 @@
 #include "view/views/DetailRequestKind.h"
 
 #include "formula/data/FormulaParamInfo.h"
-#include "frame/MarketCode.h"
+#include "common/instruments/MarketCode.h"
 
 namespace {
 constexpr int kDetailKindUntouched = 144;

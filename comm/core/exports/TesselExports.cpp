@@ -7,7 +7,7 @@
 #include "comm/settings/SrvTest.h"
 #include "common/RunLog.h"
 #include "controls/ControlColors.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 
 #include <cstring>
 #include <exception>

@@ -8,7 +8,7 @@
 #include "app/resources/AppResources.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/settings/PublicData.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/InfoItems.h"
 #include "frame/TopWindows.h"
 #include "info/DlgKtInfoDataBrowse.h"

@@ -5,7 +5,7 @@
 #include "app/mainframe/MenuFilter.h"
 #include "app/resources/AppResources.h"
 #include "common/RunLog.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"

@@ -6,7 +6,7 @@
 #include "app/mainframe/CaptionBar.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/DialogBar.h"
 #include "platform/frame/ToolBar.h"

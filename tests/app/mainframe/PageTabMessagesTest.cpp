@@ -5,7 +5,7 @@
 
 #include "app/AppTestSupport.h"
 #include "app/resources/AppResources.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/ChildFrame.h"
 #include "frame/PageOpen.h"
 #include "platform/base/ClassRegistry.h"

@@ -6,7 +6,7 @@
 #include "app/ChildFrames.h"
 #include "app/resources/ShellBarResources.h"
 #include "common/settings/PublicData.h"
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"

@@ -17,7 +17,7 @@
 #include "chart/figures/DrawToolTable.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/BusyCounterGuard.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/KtView.h"

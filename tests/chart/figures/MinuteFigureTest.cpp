@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/PainterTestSupport.h"
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/FigureValues.h"
 #include "platform/paint/DcSelect.h"

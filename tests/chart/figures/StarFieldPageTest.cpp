@@ -14,11 +14,11 @@
 #include "chart/PainterTestSupport.h"
 #include "chart/drawing/DrawTip.h"
 #include "chart/resources/ChartFigureResources.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MenuTemplate.h"
 #include "platform/controls/Resources.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/RealTimeRecordSize.h"
 
 namespace starfieldpagetest_local {
 

@@ -10,9 +10,9 @@
 
 #include "app/KtControlApp.h"
 #include "chart/PainterTestSupport.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/StockUserInfo.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/session/MarketInitQueue.h"
 #include "tools/quoteserver/QuoteServer.h"
 

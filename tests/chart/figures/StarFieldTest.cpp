@@ -8,7 +8,7 @@
 
 #include "chart/PainterTestSupport.h"
 #include "chart/figures/StarFieldRequest.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 namespace starfieldtest_local {
 

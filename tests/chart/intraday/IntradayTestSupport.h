@@ -18,10 +18,10 @@
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/comm/CommLibraryAbi.h"
-#include "data/instruments/StockLookup.h"
-#include "data/instruments/StockUserInfo.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 
 namespace intradaytest {

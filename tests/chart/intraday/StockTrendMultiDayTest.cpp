@@ -8,7 +8,7 @@
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "common/DateHelpers.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/base/Time.h"
 
 namespace stocktrendmultidaytest_local {

@@ -6,7 +6,7 @@
 
 #include "chart/intraday/DrawTStockTrendAdd.h"
 #include "chart/intraday/TrendPageTestSupport.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 

@@ -3,7 +3,7 @@
 
 #include "common/BusyCounterGuard.h"
 #include "info/InfoIndexSubList.h"
-#include "quote/RealTimeRecordSize.h"
+#include "common/instruments/RealTimeRecordSize.h"
 
 namespace stocktrendpush_local {
 

@@ -14,9 +14,9 @@
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/intraday/TrendScaleMode.h"
 #include "common/InfoPaths.h"
-#include "frame/SessionState.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/TradingMinutes.h"
+#include "common/SessionState.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/TradingMinutes.h"
 
 namespace stocktrendtest_local {
 

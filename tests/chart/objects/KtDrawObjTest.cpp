@@ -1,7 +1,7 @@
 // The drawable layer: handles, tracker pixels, rectangle changes and the instrument copy.
 #include "chart/objects/KtDrawObj.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 

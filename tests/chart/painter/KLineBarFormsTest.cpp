@@ -11,7 +11,7 @@
 #include "chart/painter/KLinePainterTestSupport.h"
 #include "common/DataRecordHelpers.h"
 #include "common/FolderBuilder.h"
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "formula/engine/LineProperty.h"
 #include "platform/base/Path.h"
 #include "platform/paint/DcSelect.h"

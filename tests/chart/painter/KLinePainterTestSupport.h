@@ -11,7 +11,7 @@
 #include "chart/KLineData.h"
 #include "chart/KLineStyleRecord.h"
 #include "chart/PainterTestSupport.h"
-#include "chart/StockDay.h"
+#include "common/instruments/StockDay.h"
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/painter/KtLinear.h"
 #include "platform/paint/Dc.h"

@@ -9,7 +9,7 @@
 #include "app/KtControlApp.h"
 #include "chart/MoveCostState.h"
 #include "chart/painter/KLinePainterTestSupport.h"
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 
 namespace movecosttest_local {
 

@@ -3,7 +3,7 @@
 #include "comm/core/KtCommunication.h"
 #include "comm/CommLibraryTestSupport.h"
 #include "comm/core/SessionTestSupport.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/ui/App.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "comm/CommLibraryTestSupport.h"
 #include "comm/core/ExSession.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Time.h"
 #include "platform/ui/App.h"
 

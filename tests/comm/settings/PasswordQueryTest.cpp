@@ -7,7 +7,7 @@
 #include "comm/settings/CommunicationDllApp.h"
 #include "comm/settings/PasswordQuery.h"
 #include "comm/settings/UserPwdSearchDlg.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
 #include "tools/quoteserver/QuoteServer.h"

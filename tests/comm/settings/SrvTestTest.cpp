@@ -6,7 +6,7 @@
 
 #include "comm/settings/SiteServerChoice.h"
 #include "comm/settings/SrvTest.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/ui/App.h"

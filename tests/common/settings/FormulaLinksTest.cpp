@@ -2,10 +2,7 @@
 #include "common/settings/FormulaLinks.h"
 
 #include "common/TempProgramDir.h"
-#include "common/TestApp.h"
 #include "common/settings/PublicData.h"
-#include "controls/KtDataTip.h"
-#include "data/comm/HostCallbacks.h"
 #include "platform/base/Profile.h"
 
 #include "formula/engine/NumericValue.h"
@@ -101,12 +98,16 @@ TEST_F(FormulaLinksTest, SharedTableHoldsItsEntriesInTheFixedOrder)
     EXPECT_EQ(data.GetSharedObjects().size(), 12u);
 }
 
+// The host's allocation pair as the table carries it (the library only keeps the addresses).
+void* TestAllocate(std::uintptr_t, int) { return nullptr; }
+void TestFree(void*, int) {}
+
 TEST_F(FormulaLinksTest, TheLibraryReadsTheHostTableSlotBySlot)
 {
     CPublicData data;
     int support = 0, frameRecord = 0, routine = 0;
-    BuildSharedObjectTable(&data, {&support, reinterpret_cast<void*>(&HostAllocate),
-                                   reinterpret_cast<void*>(&HostFree), &frameRecord, &routine, nullptr});
+    BuildSharedObjectTable(&data, {&support, reinterpret_cast<void*>(&TestAllocate),
+                                   reinterpret_cast<void*>(&TestFree), &frameRecord, &routine, nullptr});
     // The formula library's reader of the "Compile Data" 0 answer.
     formula::SharedObjectTable read;
     ASSERT_TRUE(read.FromEntries(data.GetSharedObjects()));
@@ -118,8 +119,8 @@ TEST_F(FormulaLinksTest, TheLibraryReadsTheHostTableSlotBySlot)
     EXPECT_EQ(read.indicatorColors, &data.m_ayIndicatorColors);
     EXPECT_EQ(read.imageList, data.m_pImageList);
     EXPECT_EQ(read.support, &support);
-    EXPECT_EQ(read.alloc, &HostAllocate);
-    EXPECT_EQ(read.free, &HostFree);
+    EXPECT_EQ(read.alloc, &TestAllocate);
+    EXPECT_EQ(read.free, &TestFree);
     EXPECT_EQ(read.frameRecord, &frameRecord);
     EXPECT_EQ(read.frameRoutine, &routine);
     // A table without the host's entries is not taken.
@@ -287,27 +288,6 @@ TEST(MainWindowRequestTest, TipRequestRecordReachesTheMainWindow)
     EXPECT_EQ(g_sentRecord.text, "正文");
     EXPECT_EQ(g_sentRecord.rect[3], 4);
     EXPECT_EQ(g_sentRecord.value, 99);
-}
-
-TEST(DataTipTest, ShowHideAndLiveColours)
-{
-    commontest::ScopedApp app;
-    static plat::Color back = 1, fore = 2;
-    SetDataTipStyle(nullptr, nullptr, &back, &fore, nullptr, nullptr);
-    ShowDataTipInfo(10, 20, "a", "b", 0, 0x01000000);
-    CKtDataTip* tip = FindDataTip();
-    ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->IsShown());
-    EXPECT_EQ(tip->Title(), "a");
-    EXPECT_EQ(tip->Text(), "b");
-    EXPECT_EQ(tip->Flags(), 0x01000000u | kTipPinned);  // shown at once and pinned
-    back = 3;
-    EXPECT_EQ(*tip->GetTextBkColor(), 3u);
-    HideDataTip();
-    EXPECT_FALSE(tip->IsShown());
-    EXPECT_FALSE(tip->IsPinned());
-    SetDataTipStyle(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(tip->GetTextColor(), &fore);
 }
 
 } // namespace

@@ -4,17 +4,14 @@
 
 #include "common/RunLog.h"
 #include "common/TempProgramDir.h"
-#include "common/TestApp.h"
 #include "common/resources/CommonImages.h"
 #include "common/resources/CommonResources.h"
 #include "common/settings/FormulaLinks.h"
-#include "controls/KtDataTip.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/MarketTypes.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/Resources.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
-#include "platform/ui/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -116,34 +113,6 @@ TEST_F(PublicDataResourcesTest, WithoutTheStripTheListIsHandedOverEmptyAndTheFai
     EXPECT_NE(ReadTestFile(dir / "Setting/runlog.dat")
                   .find("图片装入不成功,和图片相关的显示将无法进行!"),
               std::string::npos);
-}
-
-TEST_F(PublicDataResourcesTest, DataTipByStringIdsShowsOnlyWhenBothTextsExist)
-{
-    commontest::ScopedApp app;
-    HideDataTip();
-    plat::setCursorPos({40, 40});
-    ShowDataTipInfo(0, 0, "旧标题", "旧文本", 0, 0);
-    HideDataTip();
-    CKtDataTip* tip = FindDataTip();
-    ASSERT_NE(tip, nullptr);
-    plat::setCursorPos({60, 50});
-    ShowDataTipResource(5, 6, 10048, 29999, 0);
-    ShowDataTipResource(5, 6, 29999, 10049, 0);
-    EXPECT_FALSE(tip->IsShown());
-    EXPECT_FALSE(tip->IsShowPending());
-    EXPECT_EQ(tip->Title(), "旧标题");
-
-    ShowDataTipResource(5, 6, 10048, 10049, 0x0100);
-    EXPECT_TRUE(tip->IsShowPending());  // shown when the mouse rests
-    EXPECT_EQ(tip->Title(), "开盘");
-    EXPECT_EQ(tip->Text(), "现价");
-    // Not anchored: the tip is asked for at the cursor.
-    EXPECT_EQ(tip->Anchor().x, 60);
-    EXPECT_EQ(tip->Anchor().y, 50);
-    EXPECT_EQ(tip->Flags(), 0x0100u);
-    HideDataTip();
-    EXPECT_FALSE(tip->IsShowPending());
 }
 
 TEST_F(PublicDataResourcesTest, ResourceTextsComeAsStoredAndMissingOnesLeaveTheOutput)

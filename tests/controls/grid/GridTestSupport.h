@@ -9,7 +9,7 @@
 
 #include "app/KtControlApp.h"
 #include "controls/grid/KtGridCtrl.h"
-#include "data/InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/ui/App.h"
 #include "quote/columns/ColumnDictionary.h"
 #include "quote/columns/TableColume.h"

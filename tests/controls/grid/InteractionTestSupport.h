@@ -10,7 +10,7 @@
 
 #include "app/ChildFrames.h"
 #include "controls/InPlaceEdit.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Dialog.h"
 #include "platform/frame/MdiFrame.h"

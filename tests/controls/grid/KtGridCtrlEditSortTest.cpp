@@ -2,7 +2,7 @@
 // the sort-key record of derived grids.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-#include "data/instruments/FinanceData.h"
+#include "common/instruments/FinanceData.h"
 #include "platform/paint/Clipboard.h"
 
 namespace ktgridctrleditsorttest_local {

@@ -1,7 +1,7 @@
 // The saved cells of a quote grid: one entry per instrument and column, kept across layouts.
 #include "controls/grid/OstGridSaveData.h"
 
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include <gtest/gtest.h>
 

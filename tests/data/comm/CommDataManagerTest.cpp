@@ -5,8 +5,8 @@
 #include "formula/engine/DoubleValue.h"
 #include "formula/functions/HolderRecord.h"
 #include "data/comm/HostCallbacks.h"
-#include "data/comm/RequestHeader.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/comm/RequestHeader.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/controls/Menu.h"
 
 #include <algorithm>

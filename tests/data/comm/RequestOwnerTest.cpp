@@ -2,7 +2,7 @@
 // window, and a late answer after the window went finds nothing.
 #include "CommTestSupport.h"
 
-#include "data/comm/RequestHeader.h"
+#include "common/comm/RequestHeader.h"
 #include "data/comm/RequestOwner.h"
 #include "platform/ui/Window.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "frame/SessionState.h"
+#include "common/SessionState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"
 #include "platform/base/Time.h"

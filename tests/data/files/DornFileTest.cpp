@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../InstrumentTestSupport.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "DayFileFixtures.h"
 #include "data/files/VqrFile.h"
 

@@ -7,8 +7,8 @@
 
 #include "data/StoreTestSupport.h"
 #include "data/files/TrendFileStore.h"
-#include "data/instruments/BourseRegistry.h"
-#include "frame/SessionState.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/SessionState.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/Path.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/StoreTestSupport.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Messages.h"

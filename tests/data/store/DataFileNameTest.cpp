@@ -7,7 +7,7 @@
 #include "data/store/DataFolders.h"
 #include "data/store/HisDataIndex.h"
 #include "data/store/KtDisk.h"
-#include "dialogs/MarketName.h"
+#include "common/instruments/MarketName.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 

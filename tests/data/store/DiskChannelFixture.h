@@ -9,7 +9,7 @@
 
 #include "common/settings/CommSettingsRecords.h"
 #include "data/StoreTestSupport.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "data/files/KtTrendFile.h"
 #include "data/store/DataManagerBase.h"
 #include "data/store/DiskCommandRecord.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/SecondBarAlign.h"
+#include "data/store/SecondBarAlign.h"
 #include "common/DateHelpers.h"
 #include "data/StoreTestSupport.h"
-#include "data/instruments/MarketTypes.h"
-#include "data/instruments/MarketWord.h"
+#include "common/instruments/MarketTypes.h"
+#include "common/instruments/MarketWord.h"
 #include "data/store/IndicatorPeriods.h"
-#include "quote/RealTimeRecord.h"
+#include "common/instruments/RealTimeRecord.h"
 
 using storetest::MakeTable;
 using storetest::StoreSandbox;

@@ -7,7 +7,7 @@
 #include "../StoreTestSupport.h"
 #include "../files/DayFileFixtures.h"
 #include "data/files/DownloadProgress.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/MarketTypes.h"
 #include "data/store/DataFileName.h"
 #include "data/store/ImportSources.h"
 #include "data/store/StoreSources.h"

@@ -11,7 +11,7 @@
 #include "common/settings/CommSettingsRecords.h"
 #include "data/StoreTestSupport.h"
 #include "data/store/DiskChannelFixture.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "data/files/KtTrendFile.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DataManagerBase.h"

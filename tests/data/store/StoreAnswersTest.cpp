@@ -9,7 +9,7 @@
 
 #include "data/files/BigOrderFile.h"
 #include "data/files/HisDataFile.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "data/store/DataFileName.h"
 #include "data/store/DiskChannelFixture.h"
 #include "data/store/DiskIndicateData.h"

@@ -5,7 +5,7 @@
 
 #include "app/KtControlApp.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/CmdTarget.h"

@@ -3,7 +3,7 @@
 // user settings alone.
 #include "frame/commands/MenuCommandTestSupport.h"
 
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseRegistry.h"
 #include "frame/commands/MenuBuilders.h"
 #include "platform/base/Path.h"
 #include "platform/controls/CmdTarget.h"

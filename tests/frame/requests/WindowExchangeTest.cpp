@@ -4,8 +4,8 @@
 
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "data/store/ReceivedFileRecord.h"
 #include "frame/requests/RequestTestSupport.h"
 #include "platform/base/Path.h"

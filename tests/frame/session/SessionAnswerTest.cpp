@@ -8,9 +8,9 @@
 
 #include "../FrameTestSupport.h"
 #include "app/mainframe/FrameMessages.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
-#include "frame/SessionState.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
 #include "tools/quoteserver/FramedClient.h"

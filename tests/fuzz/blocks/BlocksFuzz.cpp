@@ -1,9 +1,9 @@
 // libFuzzer target: block files of any form (current, and the older forms rewritten on reading),
 // listed against a small market table and searched.
 #include "common/blocks/BlockFiles.h"
-#include "data/instruments/BourseLoader.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/BourseLoader.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockUserInfo.h"
 
 #include "DataFuzzSupport.h"
 #include "FuzzSupport.h"

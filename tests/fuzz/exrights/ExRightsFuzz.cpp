@@ -1,6 +1,6 @@
 // libFuzzer target: the ex-rights file, and its events applied to bars taken from the input.
-#include "chart/StockDay.h"
-#include "data/instruments/ExRightData.h"
+#include "common/instruments/StockDay.h"
+#include "common/instruments/ExRightData.h"
 
 #include "DataFuzzSupport.h"
 #include "FuzzSupport.h"

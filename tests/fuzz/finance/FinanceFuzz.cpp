@@ -1,5 +1,5 @@
 // libFuzzer target: the current finance file, then the record of the code its first record names.
-#include "data/instruments/FinanceData.h"
+#include "common/instruments/FinanceData.h"
 
 #include "DataFuzzSupport.h"
 #include "FuzzSupport.h"

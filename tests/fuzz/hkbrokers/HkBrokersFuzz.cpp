@@ -1,5 +1,5 @@
 // libFuzzer target: the Hong Kong broker seat file, looked up by a seat and a name.
-#include "data/instruments/HKBrokers.h"
+#include "common/instruments/HKBrokers.h"
 #include "common/FolderBuilder.h"
 
 #include "FuzzSupport.h"

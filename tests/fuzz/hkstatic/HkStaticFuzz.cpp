@@ -1,5 +1,5 @@
 // libFuzzer target: the Hong Kong static data file, looked up by the keys its entries name.
-#include "data/instruments/HKStaticData.h"
+#include "common/instruments/HKStaticData.h"
 #include "common/FolderBuilder.h"
 
 #include "DataFuzzSupport.h"

@@ -1,8 +1,8 @@
 // libFuzzer target: the market-table loader. The input is a record count (2 bytes) and the market
 // record of the server's initialisation answer; a table it loads is saved to its init file and
 // read back. The same bytes are then read as an init file.
-#include "data/instruments/BourseLoader.h"
-#include "data/instruments/BourseRegistry.h"
+#include "common/instruments/BourseLoader.h"
+#include "common/instruments/BourseRegistry.h"
 
 #include "FuzzSupport.h"
 

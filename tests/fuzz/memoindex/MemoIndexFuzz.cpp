@@ -1,7 +1,7 @@
 // libFuzzer target: the memo index file of an instrument.
-#include "data/instruments/CodeInfo.h"
-#include "data/instruments/NegativeIndex.h"
-#include "info/MemoIndexRecord.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/NegativeIndex.h"
+#include "common/instruments/MemoIndexRecord.h"
 
 #include "FuzzSupport.h"
 

@@ -1,5 +1,5 @@
 // libFuzzer target: the pinyin initials file, then initials of GBK text taken from the same bytes.
-#include "data/instruments/PinyinTable.h"
+#include "common/instruments/PinyinTable.h"
 
 #include "FuzzSupport.h"
 

@@ -1,8 +1,8 @@
 // libFuzzer target: the bounded record reader driven by the input's own bytes, and the
 // instrument and market records read from them (a read never passes the bytes present, and a
 // record read whole writes back to its full image size).
-#include "data/instruments/MarketRecord.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/MarketRecord.h"
+#include "common/instruments/StockUserInfo.h"
 #include "platform/base/BinaryRecord.h"
 
 #include "FuzzSupport.h"

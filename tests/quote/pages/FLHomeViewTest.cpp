@@ -3,7 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "app/ChildFrames.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/frame/MdiFrame.h"

@@ -2,9 +2,9 @@
 // closing tabs, keypad paging and instrument changes with the paired instruments.
 #include "view/containers/KtTabManagerView.h"
 
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/StockLookup.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockLookup.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/DeferredDelete.h"
 #include "view/containers/ContainerTestSupport.h"

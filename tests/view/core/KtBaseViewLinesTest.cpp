@@ -3,7 +3,7 @@
 #include "chart/drawing/DlgSetLTypeEX.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/KtMinuteFigure.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/DrawLineForXiaDanTools.h"
 #include "dialogs/LineStatPage.h"
 #include "dialogs/SetLWarning.h"

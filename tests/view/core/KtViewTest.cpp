@@ -1,8 +1,8 @@
 // The view interface: periods, view kinds, code lists and stepping, the current instrument,
 // and what the view owns and frees.
 #include "chart/objects/KtDrawObj.h"
-#include "data/InstrumentTestSupport.h"
-#include "data/instruments/StockUserInfo.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/core/KtView.h"
 

@@ -3,7 +3,7 @@
 #include "view/core/MarketPageName.h"
 
 #include "common/settings/PublicData.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/pagefile/KtPageInfoSetting.h"
 

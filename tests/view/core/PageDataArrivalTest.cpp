@@ -5,7 +5,7 @@
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
-#include "data/comm/CommLibraryAbi.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "frame/FrameTestSupport.h"
 #include "view/KtSplitViewBase.h"
 #include "view/TableBaseWnd.h"

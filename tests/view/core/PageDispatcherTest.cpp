@@ -5,7 +5,7 @@
 #include "chart/CutTechAnalysis.h"
 #include "chart/DrawBitBut.h"
 #include "app/ChildFrames.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/DlgFinanceData.h"

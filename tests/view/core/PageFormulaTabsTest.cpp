@@ -8,7 +8,7 @@
 #include "common/FolderBuilder.h"
 #include "common/FileUtils.h"
 #include "common/InfoTree.h"
-#include "data/instruments/StockUserInfo.h"
+#include "common/instruments/StockUserInfo.h"
 #include "dialogs/DlgInputName.h"
 #include "dialogs/TechUnionItem.h"
 #include "platform/base/Profile.h"

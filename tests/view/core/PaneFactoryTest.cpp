@@ -9,8 +9,8 @@
 #include "chart/CutTechAnalysis.h"
 #include "chart/DrawRBasicInfo.h"
 #include "chart/figures/CutStarField.h"
-#include "data/instruments/BourseRegistry.h"
-#include "data/instruments/KtBourseInfo.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/ViewTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "common/DateHelpers.h"
-#include "data/instruments/MarketTypes.h"
+#include "common/instruments/MarketTypes.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 
 #include "common/TempProgramDir.h"
 #include "common/settings/PublicData.h"
-#include "data/instruments/CodeInfo.h"
+#include "common/instruments/CodeInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"

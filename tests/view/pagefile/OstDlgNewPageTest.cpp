@@ -4,7 +4,7 @@
 #include "common/TempProgramDir.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/KtChildFrame.h"
-#include "data/instruments/PinyinTable.h"
+#include "common/instruments/PinyinTable.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"

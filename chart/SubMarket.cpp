@@ -1,3 +1,0 @@
-#include "chart/SubMarket.h"
-
-int GetSubMarket(int market) { return market & 0x000F; }

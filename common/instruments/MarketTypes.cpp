@@ -1,0 +1,187 @@
+#include "common/instruments/MarketTypes.h"
+
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/MarketWord.h"
+
+namespace {
+
+constexpr int kDefaultDecimals = 2;
+
+// The table's type index of the word, or -1 without a table.
+int typeIndex(const CKtBourseInfo* table, int market)
+{
+    return table ? GetMarketTypeIndex(table, market) : -1;
+}
+
+const MarketTypeEntry* entryOf(const CKtBourseInfo* table, int market)
+{
+    if (!table)
+        return nullptr;
+    int i = typeIndex(table, market);
+    if (i < 0 || i >= table->record().typeCount)
+        i = 0;
+    return &table->record().types[i];
+}
+
+const MarketTypeEntry* lastType(const CKtBourseInfo* table)
+{
+    const int n = table->record().typeCount;
+    if (n <= 0)
+        return nullptr;
+    return &table->record().types[std::min(n, MarketRecord::kTypeSlots) - 1];
+}
+
+// Slots a type search by id or word looks at in one table.
+template <typename Match>
+int searchTypes(const CKtBourseInfo* table, Match match)
+{
+    const MarketRecord& rec = table->record();
+    const int n = std::min<int>(std::max<int>(rec.typeCount, 0), MarketRecord::kTypeSlots);
+    for (int i = 0; i < n; ++i) {
+        const MarketTypeEntry& t = rec.types[i];
+        if ((t.count > 0 || t.market != 0) && match(i))
+            return i;
+    }
+    // The Shanghai table keeps the "all" types past its own.
+    if (table->classWord() == kClassShanghai)
+        for (int i = n; i < MarketRecord::kTypeSlots; ++i)
+            if (match(i))
+                return i;
+    return -1;
+}
+
+} // namespace
+
+const MarketTypeEntry* GetMarketTypeEntry(int market)
+{
+    return entryOf(FindBourseOfMarket(market), market);
+}
+
+int GetMarketTypeCount(int market)
+{
+    const CKtBourseInfo* table = FindBourseOfMarket(market);
+    if (!table)
+        return 0;
+    const int i = typeIndex(table, market);
+    if (i < 0)
+        return 0;
+    const MarketRecord& rec = table->record();
+    const MarketTypeEntry* last = lastType(table);
+    if (i >= rec.typeCount) {
+        if (!last)
+            return 0;
+        return last->first + last->count - rec.types[0].first;
+    }
+    const MarketTypeEntry& entry = rec.types[i];
+    if (last && entry.name.empty())
+        return last->count;
+    return entry.count;
+}
+
+int GetMarketTypeStart(int market)
+{
+    const CKtBourseInfo* table = FindBourseOfMarket(market);
+    if (!table)
+        return 0;
+    const MarketTypeEntry* entry = entryOf(table, market);
+    const MarketTypeEntry* last = lastType(table);
+    if (last && entry->name.empty())
+        return last->first;
+    return entry->first;
+}
+
+int GetBourseUnitOfCode(const CodeInfo* key)
+{
+    if (!key)
+        return 1;
+    const MarketTypeEntry* entry = GetMarketTypeEntry(key->market);
+    if (!entry || entry->priceUnit == 0)
+        return 1;
+    return entry->priceUnit;
+}
+
+int GetBourseDecimalsOfCode(const CodeInfo* key)
+{
+    if (!key)
+        return kDefaultDecimals;
+    const MarketTypeEntry* entry = GetMarketTypeEntry(key->market);
+    if (!entry || entry->decimals < 0)
+        return kDefaultDecimals;
+    return entry->decimals;
+}
+
+int GetDecimalsOfRecord(const StockUserInfo* record)
+{
+    return record ? GetBourseDecimalsOfCode(&record->key) : kDefaultDecimals;
+}
+
+int GetMarketTypeMinutes(int market)
+{
+    const MarketTypeEntry* entry = GetMarketTypeEntry(market);
+    return entry ? entry->minutes + 1 : 0;
+}
+
+int GetMarketTypeMinuteBase(int market)
+{
+    const MarketTypeEntry* entry = GetMarketTypeEntry(market);
+    return entry ? entry->minuteBase : 0;
+}
+
+int GetTypeCommandBase(int category)
+{
+    switch (category & 0xF000) {
+    case 0x1000: return 26647;
+    case 0x2000: return 26727;
+    case 0x8000: return 26947;
+    case 0x5000: return 26847;
+    case 0x4000: return 26586;
+    default: return -1;
+    }
+}
+
+int GetMarketCommandBase(int category)
+{
+    switch (category & 0xF000) {
+    case 0x1000: return 26637;
+    case 0x2000: return 26717;
+    case 0x8000: return 26937;
+    case 0x5000: return 26837;
+    case 0x4000: return 26576;
+    default: return -1;
+    }
+}
+
+int GetTypeCommandId(int marketClass, int type)
+{
+    const uint16_t word = static_cast<uint16_t>((marketClass & 0xFFF0) | (type & 0xF));
+    for (const CKtBourseInfo* table : AllBourses()) {
+        const MarketRecord& rec = table->record();
+        const int i = searchTypes(table, [&](int k) { return rec.types[k].market == word; });
+        if (i >= 0)
+            return static_cast<int>(rec.commandIds[i]);
+    }
+    return -1;
+}
+
+int GetMarketOfCommandId(int id)
+{
+    for (const CKtBourseInfo* table : AllBourses()) {
+        const MarketRecord& rec = table->record();
+        const int i = searchTypes(table, [&](int k) { return static_cast<int>(rec.commandIds[k]) == id; });
+        if (i >= 0)
+            return rec.types[i].market;
+    }
+    return -1;
+}
+
+int SetStockInfoDataOfMarket(const std::string& code, int market, const StockInfoData& data)
+{
+    CKtBourseInfo* table = FindBourseOfMarket(market);
+    return table ? table->SetStockInfoData(code, data) : 0;
+}
+
+const StockInfoData* GetStockInfoDataOfMarket(const std::string& code, int market)
+{
+    const CKtBourseInfo* table = FindBourseOfMarket(market);
+    return table ? table->GetStockInfoData(code) : nullptr;
+}

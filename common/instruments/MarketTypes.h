@@ -1,0 +1,29 @@
+// Questions about the instrument types of a market word: counts, price units, decimals,
+// minutes and menu command ids.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/instruments/KtBourseInfo.h"
+
+// The type entry of the word (entry 0 for an index outside the table's types); null without
+// a table.
+const MarketTypeEntry* GetMarketTypeEntry(int market);
+int GetMarketTypeCount(int market);
+int GetMarketTypeStart(int market);
+int GetBourseUnitOfCode(const CodeInfo* key);
+int GetBourseDecimalsOfCode(const CodeInfo* key);
+int GetDecimalsOfRecord(const StockUserInfo* record);
+int GetMarketTypeMinutes(int market);
+int GetMarketTypeMinuteBase(int market);
+
+int GetTypeCommandBase(int category);
+int GetMarketCommandBase(int category);
+// Command id of the type (class plus type index) in any table; -1 when none has it.
+int GetTypeCommandId(int marketClass, int type);
+// Market word of the type that carries the id; -1 when none.
+int GetMarketOfCommandId(int id);
+
+int SetStockInfoDataOfMarket(const std::string& code, int market, const StockInfoData& data);
+const StockInfoData* GetStockInfoDataOfMarket(const std::string& code, int market);

@@ -1,0 +1,52 @@
+// Bit fields of the market word, hand sizes and the ids of the main index pages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/instruments/SubMarket.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketCode.h"
+#include "common/instruments/MarketClass.h"
+
+class CKtBourseInfo;
+
+// Categories (market AND 0xF000).
+constexpr uint16_t kCategoryStock = 0x1000;
+constexpr uint16_t kCategoryHongKong = 0x2000;
+constexpr uint16_t kCategoryFutures = 0x4000;
+constexpr uint16_t kCategoryForeign = 0x5000;
+constexpr uint16_t kCategoryForex = 0x8000;
+constexpr uint16_t kCategoryReserved = 0xF000;
+
+// Known classes and words.
+constexpr uint16_t kClassShanghai = 0x1100;
+constexpr uint16_t kClassShenzhen = 0x1200;
+constexpr uint16_t kClassSectorIndex = 0x1400;
+constexpr uint16_t kClassReserved = 0xF000;
+constexpr uint16_t kMarketDefaultRecord = 0x1101;
+
+// Index page ids with a fixed meaning.
+constexpr int kIndexIdNotIndex = 96;
+constexpr int kIndexIdOtherIndex = 40;
+
+// The category as a signed 16-bit value (0x8000 comes back as -32768).
+int16_t GetMarketKind(int market);
+int GetMarketExchange(int market);
+// The type index of a market word in its table: the type field (the table is not consulted).
+int GetMarketTypeIndex(const CKtBourseInfo* table, int market);
+bool IsMarketCategory(int a, int b);
+
+int GetDefaultHandUnit(int market, int hand);
+int GetHandUnitOfCode(const CodeInfo* code, int hand);
+// The quote record is a real-time record of quoteSize bytes; a field beyond it counts as 0.
+int GetHandUnitOfQuote(const CodeInfo* code, const void* quote, std::size_t quoteSize);
+
+int GetIndexId(const CodeInfo* code);
+struct IndexPageCode {
+    int marketClass = -1;
+    std::string code;
+};
+// Ids outside 16-34 give class -1 and an empty code.
+IndexPageCode IndexIdToCode(int id);

@@ -1,0 +1,54 @@
+#include "common/instruments/RealTimeRecordSize.h"
+
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/RealTimeRecord.h"
+
+namespace {
+constexpr int kIndexRecordSize = 80;
+constexpr int kStockRecordSize = 112;
+constexpr int kHongKongRecordSize = 108;
+constexpr int kFuturesRecordSize = 96;
+constexpr int kForexRecordSize = 56;
+} // namespace
+
+int RealTimeRecordSize(const CodeInfo* code, int extra)
+{
+    if (!code)
+        return 0;
+    int size = 0;
+    switch (code->market & 0xF000) {
+    case kCategoryStock:
+        size = IsStockMarketCode(code->market) ? kIndexRecordSize : kStockRecordSize;
+        break;
+    case kCategoryHongKong:
+        size = kHongKongRecordSize;
+        break;
+    case kCategoryFutures:
+    case kCategoryForeign:
+        size = kFuturesRecordSize;
+        break;
+    case kCategoryForex:
+        size = kForexRecordSize;
+        break;
+    default:
+        return 0;
+    }
+    return size + extra;
+}
+
+const uint8_t* NextRealTimeRecord(const uint8_t* record, const CodeInfo* code, int* size, int* total, int given)
+{
+    int n = given;
+    if (n == 0) {
+        const int rt = RealTimeRecordSize(code);
+        n = rt == 0 ? 0 : rt + kQuoteRecordPrefix;
+    }
+    if (size)
+        *size = n;
+    if (n == 0)
+        return record;
+    if (total)
+        *total += n;
+    return record ? record + n : record;
+}

@@ -1,0 +1,88 @@
+// The instrument record the market tables own, and its sector-index variant.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/instruments/CodeInfo.h"
+
+namespace plat {
+class RecordWriter;
+class RecordReader;
+}
+
+struct StockUserInfo {
+    static constexpr int kNameBytes = 16;     // GBK bytes of the name field
+    static constexpr int kPinyinBytes = 16;
+    static constexpr int kImageSize = 52;     // init-file image: 4 spare bytes, then the fields
+
+    CodeInfo key;
+    std::string name;                 // UTF-8 of the 16-byte GBK field, untrimmed
+    char pinyin[kPinyinBytes] = {};   // four 4-letter alternatives at 0, 4, 8, 12, NUL-padded
+    int32_t preClose = 0;             // previous close in the type's integer price units
+    uint32_t volumeBase = 0;          // volume-ratio divisor, 0 when not sent
+
+    StockUserInfo() = default;
+    StockUserInfo(const StockUserInfo&) = delete;
+    StockUserInfo& operator=(const StockUserInfo&) = delete;
+    virtual ~StockUserInfo() = default;
+
+    // The name trimmed of white space at both ends; empty when the field is empty.
+    virtual std::string GetName() const;
+    // Copies key, name, pinyin and both numbers; a null source changes nothing.
+    virtual void CopyFrom(const StockUserInfo* src);
+    // Archive form: counted GBK strings, little-endian numbers. Loading fails on a short input
+    // and then leaves the record as it was.
+    virtual void Serialize(plat::RecordWriter& out) const;
+    virtual bool Serialize(plat::RecordReader& in);
+
+    virtual int RecordSize() const { return kImageSize; }
+    // The init-file image of RecordSize() bytes; reading fails on a short input.
+    virtual void WriteImage(plat::RecordWriter& out) const;
+    virtual bool ReadImage(plat::RecordReader& in);
+
+    // Clears every field (a never-filled record).
+    virtual void Clear();
+
+    // The name set from UTF-8, cut so that its GBK form fits the 16-byte field.
+    void setName(std::string_view utf8);
+    // The name set from up to 16 GBK bytes (stops at a NUL).
+    void setNameGbk(std::string_view gbk);
+    std::string pinyinText() const;
+    void setPinyinText(std::string_view text);
+};
+
+struct StockUserBlock : StockUserInfo {
+    static constexpr int kBlockNameBytes = 32;
+    static constexpr int kImageSize = StockUserInfo::kImageSize + kBlockNameBytes;
+
+    std::string blockName;            // UTF-8 of the 32-byte GBK field
+
+    // The block name, not trimmed.
+    std::string GetName() const override;
+    void CopyFrom(const StockUserInfo* src) override;
+    void Serialize(plat::RecordWriter& out) const override;
+    bool Serialize(plat::RecordReader& in) override;
+    int RecordSize() const override { return kImageSize; }
+    void WriteImage(plat::RecordWriter& out) const override;
+    bool ReadImage(plat::RecordReader& in) override;
+    void Clear() override;
+
+    void setBlockName(std::string_view utf8);
+};
+
+static_assert(StockUserInfo::kImageSize == 4 + CodeInfo::kImageSize + 16 + 16 + 4 + 4);
+static_assert(StockUserBlock::kImageSize == 84);
+
+// The archive's counted string: a 1-, 3- or 7-byte length prefix, then the bytes.
+void WriteCountedString(plat::RecordWriter& out, std::string_view bytes);
+bool ReadCountedString(plat::RecordReader& in, std::string& bytes);
+
+// Record helpers.
+void CopyStockCode(CodeInfo& dest, const StockUserInfo* const* record);
+std::string GetStockCodeText(const StockUserInfo* record);
+std::string GetStockPinyinText(const StockUserInfo* record);
+// 0 when the pinyin initials of the record's name begin with text; -1 otherwise.
+int MatchNamePrefix(const StockUserInfo* record, std::string_view text);
