@@ -11,6 +11,7 @@
 #include "common/settings/InternetSettings.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/base/HandleTable.h"
+#include "platform/ui/App.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,6 +1,7 @@
 #include "data/files/DownloadProgress.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 
 #include <atomic>
 

@@ -2,6 +2,7 @@
 #include "platform/controls/MessageBox.h"
 
 #include <QFontMetrics>
+#include <QImage>
 
 #include "platform/controls/Button.h"
 #include "platform/controls/Dialog.h"
