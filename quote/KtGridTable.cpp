@@ -13,8 +13,8 @@
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "quote/resources/QuoteResources.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "data/instruments/NegativeIndex.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/ReportInfoCodes.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <cstdio>
 #include <cstdlib>

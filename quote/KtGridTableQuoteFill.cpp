@@ -16,7 +16,7 @@
 #include "quote/RealTimeRecord.h"
 #include "quote/RealTimeRecordSize.h"
 #include "quote/StockPriceAtPoint.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "data/instruments/FinanceData.h"
 #include "data/instruments/StockUserInfo.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 #include <cstring>

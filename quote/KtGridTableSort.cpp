@@ -10,7 +10,7 @@
 #include "data/instruments/MarketTypes.h"
 #include "data/instruments/StockUserInfo.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <cstdio>
 

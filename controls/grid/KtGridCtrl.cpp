@@ -14,8 +14,8 @@
 #include "platform/controls/Resources.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
 
 #include <new>

@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "chart/DrawBitBut.h"
-#include "chart/KtHelpID.h"
+#include "controls/DrawBitBut.h"
+#include "controls/KtHelpID.h"
 #include "controls/grid/CellID.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridFlags.h"

@@ -5,7 +5,7 @@
 #include "controls/grid/GridFlags.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "dialogs/SettingValueWriter.h"
 #include "frame/KtChildFrame.h"
 #include "platform/paint/Dc.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 

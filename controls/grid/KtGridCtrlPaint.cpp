@@ -4,11 +4,11 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>

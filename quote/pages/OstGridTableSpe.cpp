@@ -18,7 +18,7 @@
 #include "platform/paint/Image.h"
 #include "platform/ui/Input.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 #include "view/MarketMenu.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"

@@ -3,7 +3,7 @@
 #include "controls/KtListBoxIndex.h"
 
 #include "controls/grid/GridPaintSupport.h"
-#include "info/ControlColorRefresh.h"
+#include "controls/ControlColorRefresh.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/controls/grid/PaintTestSupport.h"
