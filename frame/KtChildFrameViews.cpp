@@ -2,7 +2,7 @@
 // the focus and its history, the split views and the splitter, and the current code.
 #include "frame/KtChildFrame.h"
 
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "data/instruments/StockLookup.h"
 #include "info/KtHtmlView.h"
 #include "info/ViewInfo.h"

@@ -9,7 +9,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/OstTabCtrl.h"
 #include "data/instruments/StockUserInfo.h"

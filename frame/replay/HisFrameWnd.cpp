@@ -2,7 +2,7 @@
 
 #include "app/mainframe/FrameMessages.h"
 #include "chart/objects/KtDrawObj.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "data/instruments/StockUserInfo.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"

@@ -2,7 +2,7 @@
 // focus history, the fallback instruments of a code request, and the splitter's layout.
 #include "frame/KtChildFrame.h"
 
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "data/instruments/BourseRegistry.h"
 #include "data/instruments/KtBourseInfo.h"
 #include "frame/FrameTestSupport.h"

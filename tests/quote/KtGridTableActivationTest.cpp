@@ -3,7 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "app/ChildFrames.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"

@@ -5,7 +5,7 @@
 #include "app/ChildFrames.h"
 #include "app/CodeLink.h"
 #include "common/blocks/BlockFiles.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "data/instruments/MarketWord.h"
 #include "data/instruments/StockLookup.h"
 #include "data/instruments/StockUserInfo.h"

@@ -1,6 +1,6 @@
 // The info index list of the tab strip's list mode and the base list control with its header.
 #include "controls/BaseListCtrl.h"
-#include "controls/KtListBoxIndex.h"
+#include "view/KtListBoxIndex.h"
 
 #include "controls/grid/GridPaintSupport.h"
 #include "controls/ControlColorRefresh.h"
