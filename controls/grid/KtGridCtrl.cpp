@@ -2,7 +2,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
@@ -154,7 +154,7 @@ std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, 
 
 int CKtGridCtrl::onCreate()
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     m_nStdRowHeight = app ? app->GetProfileInt(kSystemSection, kRowHeightKey, kDefaultRowHeight)
                           : kDefaultRowHeight;
     m_nStdColWidth = app ? app->GetProfileInt(kSystemSection, kColWidthKey, kDefaultColWidth)
@@ -182,12 +182,12 @@ int CKtGridCtrl::GetBigFontOption(int value)
 {
     GridClassState& state = classState();
     if (state.bigFontOption == -1) {
-        CKtControlApp* app = GetKtControlApp();
+        AppServices* app = GetAppServices();
         const int read = app ? app->GetProfileInt(kBigFontKey, kBigFontKey, 0) : 0;
         state.bigFontOption = read == -1 ? 0 : read;
     } else if (value != 0) {
         state.bigFontOption = value;
-        if (CKtControlApp* app = GetKtControlApp()) app->WriteProfileInt(kBigFontKey, kBigFontKey, value);
+        if (AppServices* app = GetAppServices()) app->WriteProfileInt(kBigFontKey, kBigFontKey, value);
     }
     return state.bigFontOption & static_cast<int>(kGridBigFont);
 }

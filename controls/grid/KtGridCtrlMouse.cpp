@@ -3,7 +3,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "app/mainframe/MainFrame.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -407,7 +407,7 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
         plat::Point start;
         if (moved && GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start)) {
             const int h = std::max(kMinDraggedRowHeight, y - start.y);
-            CKtControlApp* app = GetKtControlApp();
+            AppServices* app = GetAppServices();
             if (m_cellPressed.row < m_nFixedRowCount) {
                 SetRowHeight(m_cellPressed.row, h);
                 if (app) app->WriteProfileInt(kSystemSection, kTitleHeightKey, h);
