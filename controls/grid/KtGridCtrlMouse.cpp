@@ -2,17 +2,14 @@
 // columns, double clicks, help mode, the zoom button, and the notices to the owner.
 #include "controls/grid/KtGridCtrl.h"
 
-#include "app/ChildFrames.h"
 #include "common/AppServices.h"
-#include "app/mainframe/MainFrame.h"
+#include "controls/ControlHost.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
-#include "view/ViewCutPage.h"
 
 #include <algorithm>
 
@@ -61,8 +58,8 @@ plat::LParam CKtGridCtrl::SendMessageToParent(int row, int col, int code)
 
 bool CKtGridCtrl::IsZoomButtonShown()
 {
-    CViewCutPage* page = GetParentPage();
-    if (!page || m_ZoomButtons.GetCount() == 0 || !page->IsZoomable()) return false;
+    plat::Window* page = GetParentPage();
+    if (!page || m_ZoomButtons.GetCount() == 0 || !GetControlHost()->IsPageZoomable(page)) return false;
     plat::Rect grid;
     GetGridRect(&grid);
     return GetPagedHeight() < grid.height();
@@ -197,13 +194,13 @@ void CKtGridCtrl::OnMouseMove(std::uint32_t flags, int x, int y)
         return;
     }
     if (IsZoomButtonShown()) {
-        CViewCutPage* page = GetParentPage();
+        plat::Window* page = GetParentPage();
         plat::Point logical = page->screenToClient(clientToScreen(plat::Point{x, y}));
-        page->DPtoLPPoint(&logical);
+        GetControlHost()->PageDPtoLP(page, &logical);
         if (m_ZoomButtons.HitTestTip(logical.x, logical.y, page)) return;
         if (DrawBitButton* button = m_ZoomButtons.GetButton(0)) {
             plat::Rect rc = button->rect;
-            page->LPtoDPRect(&rc);
+            GetControlHost()->PageLPtoDP(page, &rc);
             page->invalidateRect(rc, false);
         }
     }
@@ -253,7 +250,7 @@ void CKtGridCtrl::OnMouseMove(std::uint32_t flags, int x, int y)
 
 void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
-    if (CViewCutPage* page = GetParentPage()) page->ActivateOnClick();
+    if (plat::Window* page = GetParentPage()) GetControlHost()->ActivatePageOnClick(page);
     if (InHelpMode()) return;
     ForwardToParentPage(GetOwnerView());
     if (IsZoomButtonShown()) {
@@ -261,7 +258,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
         GetGridRect(&grid);
         const plat::Rect square{grid.right - kZoomSquare, 0, grid.right, kZoomSquare};
         if (square.contains(plat::Point{x, y})) {
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (plat::Window* frame = GetControlHost() ? GetControlHost()->CurrentChildFrame() : nullptr)
                 frame->send(plat::WM_COMMAND, plat::makeWParam(kZoomCommand, 0), 0);
             return;
         }
@@ -472,7 +469,7 @@ void CKtGridCtrl::OnRButtonDown(std::uint32_t flags, int x, int y)
 void CKtGridCtrl::OnRButtonUp(std::uint32_t flags, int x, int y)
 {
     if (!InHelpMode()) return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameWindow()))
+    if (plat::Window* frame = GetControlHost() ? GetControlHost()->ProgramMainFrame() : nullptr)
         frame->send(plat::WM_COMMAND, plat::makeWParam(ID_CONTEXT_HELP, 0), 0);
     else if (CPublicData* pd = GetPublicData())
         pd->ClearOptions(kHelpModeOption, 0);

@@ -1,4 +1,4 @@
-#include "controls/grid/ExternalOrderMenu.h"
+#include "app/mainframe/ExternalOrderMenu.h"
 
 #include "app/ChildFrames.h"
 #include "common/AppServices.h"
