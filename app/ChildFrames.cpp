@@ -1,7 +1,5 @@
 #include "app/ChildFrames.h"
-
 #include "app/mainframe/ControlHostImpl.h"
-
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"

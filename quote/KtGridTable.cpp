@@ -7,6 +7,7 @@
 #include "controls/grid/GridDragNotify.h"
 #include "data/comm/CommLibraryAbi.h"
 #include "data/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"

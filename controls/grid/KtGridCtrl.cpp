@@ -11,6 +11,7 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/View.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
 #include "controls/grid/ColumnDictionary.h"

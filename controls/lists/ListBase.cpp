@@ -7,6 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>

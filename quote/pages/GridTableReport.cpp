@@ -310,7 +310,7 @@ void CGridTableReport::OnRefreshDisplay(int, int)
 {
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestTarget() == 0) return;
-    CKtChildFrame* page = FindAncestorPage();
+    auto* page = dynamic_cast<CKtChildFrame*>(FindAncestorPage());
     if ((page && page->IsViewType(quotereport::kSplitViewPageType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else

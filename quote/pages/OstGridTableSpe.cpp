@@ -381,10 +381,10 @@ std::string COstGridTableSpe::HostTitle() const
     return title;
 }
 
-CKtChildFrame* COstGridTableSpe::GetParentChildFrame()
+plat::Window* COstGridTableSpe::GetParentChildFrame()
 {
     if (IsRankingHost()) return CKtGridTable::GetParentChildFrame();
-    if (CKtChildFrame* frame = CKtGridTable::GetParentChildFrame()) return frame;
+    if (plat::Window* frame = CKtGridTable::GetParentChildFrame()) return frame;
     return OpenViewFrame(rankgrid::kMultiChartViewType);
 }
 

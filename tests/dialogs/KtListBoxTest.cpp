@@ -5,7 +5,7 @@
 #include "app/ChildFrames.h"
 #include "dialogs/KtListBox.h"
 #include "frame/KtChildFrame.h"
-#include "grid/PaintTestSupport.h"
+#include "tests/controls/grid/PaintTestSupport.h"
 #include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/FontDialog.h"
