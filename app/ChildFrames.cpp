@@ -1,5 +1,5 @@
 #include "app/ChildFrames.h"
-
+#include "app/mainframe/ControlHostImpl.h"
 #include "frame/ChildFrame.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
@@ -28,11 +28,16 @@ bool isRegistered(CKtChildFrame* frame)
 
 } // namespace
 
-void SetMainFrameWindow(plat::MdiFrame* frame) { g_mainFrame = frame; }
+void SetMainFrameWindow(plat::MdiFrame* frame)
+{
+    InstallControlHost();
+    g_mainFrame = frame;
+}
 plat::MdiFrame* GetMainFrameWindow() { return g_mainFrame; }
 
 void RegisterChildFrame(CKtChildFrame* frame)
 {
+    InstallControlHost();
     if (frame && !isRegistered(frame)) childFrames().push_back(frame);
 }
 

@@ -1,5 +1,5 @@
 #include "app/HaldenApp.h"
-#include "quote/FOSysColorCache.h"
+#include "controls/FOSysColorCache.h"
 
 #include "app/CommandLineInfo.h"
 #include "app/HaldenDoc.h"

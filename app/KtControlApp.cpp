@@ -4,6 +4,7 @@
 #include "app/OstDayTip.h"
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
+#include "app/mainframe/ControlHostImpl.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
@@ -53,6 +54,7 @@ bool isArrowOrControlKey(plat::WParam ch)
 
 CKtControlApp::CKtControlApp() {
   g_app.store(this);
+  InstallControlHost();
 }
 
 CKtControlApp::~CKtControlApp() {

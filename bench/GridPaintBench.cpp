@@ -12,8 +12,8 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/ui/App.h"
 #include "quote/GridTableInfo.h"
 #include "quote/KtGridTable.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 namespace {
 

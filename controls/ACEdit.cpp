@@ -1,11 +1,10 @@
 #include "controls/ACEdit.h"
 
-#include "app/ChildFrames.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/BourseRegistry.h"
-#include "frame/KtChildFrame.h"
+#include "controls/ControlHost.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 
@@ -80,7 +79,7 @@ void CACEdit::OnSetFocusReflect()
     KeyboardLookupRecord lookup;
     const plat::Rect box = windowRect();
     lookup.rect = plat::Rect{box.left, box.bottom, box.right, box.bottom};
-    CKtChildFrame* frame = GetCurrentChildFrame();
+    plat::Window* frame = GetControlHost() ? GetControlHost()->CurrentChildFrame() : nullptr;
     lookup.target = frame ? frame->id() : id();
     lookup.flags = kLookupFlagPlaced | kLookupFlagTarget;
     ExpressRequest request;

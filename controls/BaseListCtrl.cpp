@@ -1,6 +1,6 @@
 #include "controls/BaseListCtrl.h"
 
-#include "info/ControlColorRefresh.h"
+#include "controls/ControlColorRefresh.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "controls/FOColorCellObj.h"
 
 #include "platform/paint/Dc.h"
-#include "quote/FOSysColorCache.h"
+#include "controls/FOSysColorCache.h"
 
 bool CFOColorCellObj::HitTest(int x, int y) const
 {

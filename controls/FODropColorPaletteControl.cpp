@@ -4,7 +4,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/StockObjects.h"
 #include "platform/ui/Window.h"
-#include "quote/FOSysColorCache.h"
+#include "controls/FOSysColorCache.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
-#include "quote/FOSysColorCache.h"
+#include "controls/FOSysColorCache.h"
 
 CFODropColorPaletteWnd::CFODropColorPaletteWnd() = default;
 

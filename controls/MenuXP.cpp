@@ -1,6 +1,6 @@
 #include "controls/MenuXP.h"
 
-#include "app/mainframe/MainFrame.h"
+#include "controls/ControlHost.h"
 #include "controls/XpDrawHelpers.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/ToolBar.h"
@@ -72,7 +72,7 @@ int textWidth(plat::Dc& dc, const std::string& text, bool bold)
 CImgDesc toolBarImage(std::uint32_t id)
 {
     CImgDesc none;
-    plat::ToolBar* bar = MainFrameToolBar;
+    plat::ToolBar* bar = GetControlHost() ? GetControlHost()->MainToolBar() : nullptr;
     if (!bar || !bar->exists()) return none;
     const int index = bar->commandToIndex(id);
     if (index == -1) return none;

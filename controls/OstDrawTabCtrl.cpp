@@ -1,7 +1,7 @@
 #include "controls/OstDrawTabCtrl.h"
 
 #include "common/SysColorSet.h"
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 #include "platform/base/Text.h"
 #include "platform//controls/ControlConstants.h"
 #include "platform/paint/Brush.h"

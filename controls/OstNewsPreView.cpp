@@ -1,6 +1,6 @@
 #include "controls/OstNewsPreView.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "controls/PrintSettings.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
@@ -120,7 +120,7 @@ bool COstNewsPreView::OnBarCommand(std::uint32_t id, std::uint32_t code)
 bool COstNewsPreView::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     if (id == plat::AFX_ID_PREVIEW_PRINT) {
-        CKtControlApp* app = GetKtControlApp();
+        AppServices* app = GetAppServices();
         if (plat::Window* main = app ? app->GetMainWnd() : nullptr)
             main->send(plat::WM_COMMAND, plat::ID_FILE_PRINT, 0);
         ClosePreview();

@@ -1,6 +1,6 @@
 #include "controls/OstProgressCtrl.h"
 
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 

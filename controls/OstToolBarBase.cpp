@@ -1,6 +1,6 @@
 #include "controls/OstToolBarBase.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "common/bindings/RegistryValues.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
@@ -61,7 +61,7 @@ int COstToolBarBase::HitTest(int x, int y)
 
 plat::LParam COstToolBarBase::SendCommand(plat::WParam w, plat::LParam l)
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     plat::Window* main = app ? app->GetMainWnd() : nullptr;
     if (!main || !main->exists()) return 0;
     return main->send(plat::WM_COMMAND, w, l);

@@ -1,6 +1,6 @@
 #include "controls/ToolBarEx.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "common/bindings/RegistryValues.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"
@@ -42,7 +42,7 @@ constexpr std::uint32_t kDockBarBottomId = 59422;
 
 std::string ProfileFile()
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     return app ? app->GetProfileFile() : std::string();
 }
 
@@ -66,7 +66,7 @@ bool CommandPrompt(std::uint32_t id, std::string* text)
 
 plat::Window* MainWindowOr(plat::Window& fallback)
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     plat::Window* main = app ? app->GetMainWnd() : nullptr;
     return main && main->exists() ? main : fallback.topLevel();
 }
@@ -75,7 +75,7 @@ plat::Window* MainWindowOr(plat::Window& fallback)
 
 CToolBarEx::CToolBarEx()
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     int option = app ? app->GetProfileInt(kToolBarSection, kToolBarTextKey, kTextOptionNone) : kTextOptionNone;
     // -1 is what a cleared option reads as; anything else outside the three is bad input.
     if (option < kTextOptionLabels || option > kTextOptionNone) option = kTextOptionNone;
@@ -93,7 +93,7 @@ CToolBarEx::CToolBarEx()
 
 CToolBarEx::~CToolBarEx()
 {
-    if (CKtControlApp* app = GetKtControlApp())
+    if (AppServices* app = GetAppServices())
         app->WriteProfileInt(kToolBarSection, kToolBarTextKey, s_nTextOptions);
     m_DropDowns.clear();
     m_pControls.reset();

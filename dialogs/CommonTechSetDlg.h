@@ -2,7 +2,7 @@
 // selected indicator from one list to the other.
 #pragma once
 
-#include "controls/KtDragListBox.h"
+#include "dialogs/KtDragListBox.h"
 #include "controls/OstBaseDialog.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the drag list of the columns and storing the edits of the column being left.
 #pragma once
 
-#include "controls/KtDragListBox.h"
+#include "dialogs/KtDragListBox.h"
 #include "controls/OstBaseDialog.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "common/UiHelpers.h"
 #include "common/bindings/ClientRegistration.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "controls/MenuXP.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrameMap.h"
 #include "view/ViewCutPage.h"
 

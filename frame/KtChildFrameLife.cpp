@@ -15,7 +15,7 @@
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "data/comm/CommDataManager.h"
 #include "data/comm/HostCallbacks.h"

@@ -3,7 +3,7 @@
 #include "frame/KtChildFrame.h"
 
 #include "app/bars/DlgToolBarRight.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "view/ViewCutPage.h"
 
 int CKtChildFrame::UpdatePaneView(plat::Window* view, int notRead)

@@ -2,8 +2,8 @@
 // the focus and its history, the split views and the splitter, and the current code.
 #include "frame/KtChildFrame.h"
 
-#include "controls/KtSplitterWnd.h"
 #include "common/instruments/StockLookup.h"
+#include "frame/KtSplitterWnd.h"
 #include "info/KtHtmlView.h"
 #include "info/ViewInfo.h"
 #include "platform/frame/View.h"

@@ -7,14 +7,15 @@
 #include "controls/grid/GridDragNotify.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "quote/resources/QuoteResources.h"
 
 #include <algorithm>

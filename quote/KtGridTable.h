@@ -14,7 +14,9 @@
 #include "quote/GridTableInfo.h"
 #include "quote/RequestInfo.h"
 
+class CKtChildFrame;
 class CTableBaseWnd;
+class CViewCutPage;
 struct CodeInfo;
 struct PushHighlight;
 struct CommEventRecord;

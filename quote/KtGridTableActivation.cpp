@@ -9,7 +9,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/PublicData.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "controls/OstBaseDialog.h"
 #include "controls/OstTabCtrl.h"
 #include "common/instruments/StockUserInfo.h"
@@ -163,7 +163,7 @@ void CKtGridTable::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
     CKtGridCtrl::OnLButtonDown(flags, x, y);
     if (!exists()) return;
-    CViewCutPage* owner = GetOwnerView();
+    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
     if (!owner || !owner->IsCodeLinked() || GetFocusCell().row <= 0) return;
     if (owner->IsSinglePaneShown()) {
         StockUserInfo* instrument = owner->GetCurrentStock();
@@ -176,7 +176,7 @@ void CKtGridTable::OnLButtonDown(std::uint32_t flags, int x, int y)
 
 void CKtGridTable::OnFocusRowMoved(int key)
 {
-    CViewCutPage* owner = GetOwnerView();
+    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
     if (!LocateHostPage() || !owner) return;
     if (owner->GetLinkedPageNameCount() < 1) return;
     if ((owner->GetSplitViewStyle() & kSplitFollowsFocusRow) == 0) return;
@@ -201,7 +201,7 @@ void CKtGridTable::OnLButtonDblClk(std::uint32_t flags, int x, int y)
         const CCellID cell = GetCellFromPt(x, y);
         if (cell.row >= 0 && cell.row < m_nFixedRowCount) return;
     }
-    CViewCutPage* owner = GetOwnerView();
+    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
     if (!owner) return;
     if (owner->IsCodeLinked() && !owner->IsSinglePaneShown()) {
         owner->ResetZoomState();
@@ -231,7 +231,7 @@ void CKtGridTable::OnRButtonUp(std::uint32_t flags, int x, int y)
 
 bool CKtGridTable::OpenRowStock(int key)
 {
-    CViewCutPage* owner = GetOwnerView();
+    auto* owner = dynamic_cast<CViewCutPage*>(GetOwnerView());
     StockUserInfo* instrument = owner ? owner->GetCurrentStock() : GetFocusRowData();
     if (!instrument) instrument = GetFocusRowData();
     if (!instrument) return false;
@@ -353,7 +353,7 @@ CKtChildFrame* OpenStockPage(StockUserInfo* instrument, CKtGridTable* grid, CVie
         ActivationHandToPage(page, instrument, 1, grid);
         return grid || !page ? nullptr : frame;
     }
-    CKtChildFrame* start = grid ? grid->GetParentChildFrame() : nullptr;
+    CKtChildFrame* start = grid ? dynamic_cast<CKtChildFrame*>(grid->GetParentChildFrame()) : nullptr;
     if (!start) start = GetCurrentChildFrame();
     CKtChildFrame* frame = nullptr;
     if (IsStockMarketCode(instrument->key.market)) {

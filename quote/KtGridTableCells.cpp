@@ -10,7 +10,7 @@
 #include "common/instruments/NegativeIndex.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/ReportInfoCodes.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "dialogs/StyleTemplate.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -23,8 +23,8 @@
 #include "platform/ui/Messages.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/GridTableDetailBase.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "view/TableBaseWnd.h"
 
 #include <algorithm>

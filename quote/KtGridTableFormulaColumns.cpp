@@ -8,7 +8,7 @@
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/LineProperty.h"
 #include "quote/GridTableInfo.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 

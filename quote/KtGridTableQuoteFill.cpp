@@ -16,7 +16,7 @@
 #include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "quote/StockPriceAtPoint.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <cmath>
 #include <cstdio>

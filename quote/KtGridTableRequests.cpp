@@ -9,7 +9,7 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 #include <cstring>

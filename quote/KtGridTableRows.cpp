@@ -7,7 +7,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Messages.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
 #include "view/core/SameCode.h"
 

@@ -10,7 +10,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "view/OstCoolTab.h"
 
-#include "controls/KtListBoxIndex.h"
+#include "view/KtListBoxIndex.h"
 #include "platform/controls/Menu.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"

@@ -6,6 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/File.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/frame/MdiChild.h"

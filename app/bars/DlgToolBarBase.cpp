@@ -5,7 +5,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
-#include "controls/ButtonXP.h"
+#include "app/bars/ButtonXP.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/FrameWindow.h"

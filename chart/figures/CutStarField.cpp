@@ -28,7 +28,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "view/core/KtView.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/ToptextType.h"
 #include "common/instruments/StockUserInfo.h"
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 
 namespace {
 

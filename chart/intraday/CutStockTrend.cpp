@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/drawing/DrawYSplitter.h"
 #include "chart/intraday/DrawNewsInfo.h"
 #include "chart/intraday/DrawTBuySellPower.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/intraday/DrawNewsInfo.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/intraday/IntradayPaint.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/GraphicsSupport.h"

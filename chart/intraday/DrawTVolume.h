@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/intraday/DrawTMinuteSeries.h"
 
 class CDrawTVolume : public CDrawTMinuteSeries {

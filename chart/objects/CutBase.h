@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/objects/KtDrawObj.h"
 #include "platform/ui/Messages.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/KtHelpID.h"
+#include "controls/KtHelpID.h"
 #include "chart/objects/KtSuperAsk.h"
 #include "platform/base/HandleTable.h"
 #include "platform/paint/Geometry.h"

@@ -1,22 +1,21 @@
 // Construction, creation, the shared state of all grids, timers and the base virtual operations.
 #include "controls/grid/KtGridCtrl.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
+#include "controls/ControlHost.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "platform/base/HandleTable.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/controls/Resources.h"
+#include "platform/frame/View.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Screen.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
-#include "view/ViewCutPage.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 
 #include <new>
 
@@ -154,7 +153,7 @@ std::uint32_t CKtGridCtrl::Create(const plat::Rect& rect, plat::Window* parent, 
 
 int CKtGridCtrl::onCreate()
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     m_nStdRowHeight = app ? app->GetProfileInt(kSystemSection, kRowHeightKey, kDefaultRowHeight)
                           : kDefaultRowHeight;
     m_nStdColWidth = app ? app->GetProfileInt(kSystemSection, kColWidthKey, kDefaultColWidth)
@@ -182,12 +181,12 @@ int CKtGridCtrl::GetBigFontOption(int value)
 {
     GridClassState& state = classState();
     if (state.bigFontOption == -1) {
-        CKtControlApp* app = GetKtControlApp();
+        AppServices* app = GetAppServices();
         const int read = app ? app->GetProfileInt(kBigFontKey, kBigFontKey, 0) : 0;
         state.bigFontOption = read == -1 ? 0 : read;
     } else if (value != 0) {
         state.bigFontOption = value;
-        if (CKtControlApp* app = GetKtControlApp()) app->WriteProfileInt(kBigFontKey, kBigFontKey, value);
+        if (AppServices* app = GetAppServices()) app->WriteProfileInt(kBigFontKey, kBigFontKey, value);
     }
     return state.bigFontOption & static_cast<int>(kGridBigFont);
 }
@@ -254,11 +253,11 @@ void CKtGridCtrl::RelayoutOnSize()
 {
     if (m_bPaged) RelayoutPagesOnSize();
     if (TestFlags(kGridStretch)) StretchColumns();
-    if (CViewCutPage* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
+    if (plat::Window* page = GetParentPage(); page && m_ZoomButtons.GetCount() > 0) {
         plat::Rect grid;
         GetGridRect(&grid);
         plat::Rect button{grid.right - 16, grid.top, grid.right, 16};
-        page->DPtoLPRect(&button);
+        GetControlHost()->PageDPtoLP(page, &button);
         if (DrawBitButton* b = m_ZoomButtons.GetButton(0)) b->rect = button;
         m_ZoomButtons.m_rcHover = {};
         m_ZoomButtons.m_rcPressed = {};
@@ -268,11 +267,10 @@ void CKtGridCtrl::RelayoutOnSize()
 void CKtGridCtrl::RelayoutPagesOnSize()
 {
     // Only the current child frame's grids lay out, and only when their height changed.
-    CKtChildFrame* frame = GetParentChildFrame();
-    if (!frame || frame != GetCurrentChildFrame()) return;
-    CViewCutPage* page = GetParentPage();
-    CKtView* container = page ? page->GetContainerWnd() : nullptr;
-    if (!m_arPages.empty() && container && container->TestViewStyle(kKeepPagesViewStyle)) return;
+    plat::Window* frame = GetParentChildFrame();
+    if (!frame || frame != GetControlHost()->CurrentChildFrame()) return;
+    plat::Window* page = GetParentPage();
+    if (!m_arPages.empty() && page && GetControlHost()->PageKeepsGridPages(page)) return;
     if (!UpdateGridRect()) return;
     LayoutPages(m_nDataRowCount, GetCurrentTopDataRow(), 0);
     if (GetCommDataManager().GetConnection(kStockServerKind)) OnRefreshDisplay(0, 0);
@@ -391,20 +389,25 @@ std::string CKtGridCtrl::GetColumnValueText(int row, int col, int* value)
     return {};
 }
 
-CKtChildFrame* CKtGridCtrl::GetParentChildFrame()
+plat::Window* CKtGridCtrl::GetParentChildFrame()
 {
-    if (!exists()) return nullptr;
+    ControlHost* host = GetControlHost();
+    if (!exists() || !host) return nullptr;
     for (plat::Window* w = parent(); w; w = w->parent())
-        if (auto* frame = dynamic_cast<CKtChildFrame*>(w)) return frame;
+        if (host->IsChildFrame(w)) return w;
     return nullptr;
 }
 
-CViewCutPage* CKtGridCtrl::GetParentPage() { return CViewCutPage::FindParentPage(this); }
+plat::Window* CKtGridCtrl::GetParentPage()
+{
+    ControlHost* host = GetControlHost();
+    return host ? host->FindParentPage(this) : nullptr;
+}
 
 bool CKtGridCtrl::ForwardToParentPage(plat::Window* wnd)
 {
-    CKtChildFrame* frame = GetParentChildFrame();
-    return frame ? frame->SwitchFocusView(wnd) : false;
+    plat::Window* frame = GetParentChildFrame();
+    return frame ? GetControlHost()->SwitchFocusView(frame, wnd) : false;
 }
 
 // ---- for the quote grids: timer ids of their own, pushed cells ----------------------------
@@ -450,17 +453,19 @@ plat::View* CKtGridCtrl::FindAncestorView()
 }
 
 // The same walk as the parent child frame's, which derived grids may answer otherwise.
-CKtChildFrame* CKtGridCtrl::FindAncestorPage() { return CKtGridCtrl::GetParentChildFrame(); }
+plat::Window* CKtGridCtrl::FindAncestorPage() { return CKtGridCtrl::GetParentChildFrame(); }
 
-void CKtGridCtrl::SetGridOwnerView(CViewCutPage* view) { m_ownerView = view ? view->id() : 0; }
+void CKtGridCtrl::SetGridOwnerView(plat::Window* view) { m_ownerView = view ? view->id() : 0; }
 
-CViewCutPage* CKtGridCtrl::GetGridOwnerView() const
+plat::Window* CKtGridCtrl::GetGridOwnerView() const
 {
-    return dynamic_cast<CViewCutPage*>(plat::Window::fromId(m_ownerView));
+    plat::Window* owner = plat::Window::fromId(m_ownerView);
+    ControlHost* host = GetControlHost();
+    return owner && host && host->IsPage(owner) ? owner : nullptr;
 }
 
-CViewCutPage* CKtGridCtrl::GetOwnerView()
+plat::Window* CKtGridCtrl::GetOwnerView()
 {
-    if (CViewCutPage* owner = GetGridOwnerView()) return owner;
+    if (plat::Window* owner = GetGridOwnerView()) return owner;
     return GetParentPage();
 }

@@ -10,8 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "chart/DrawBitBut.h"
-#include "chart/KtHelpID.h"
+#include "controls/DrawBitBut.h"
+#include "controls/KtHelpID.h"
 #include "controls/grid/CellID.h"
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridFlags.h"
@@ -27,9 +27,7 @@ class CInPlaceEdit;
 namespace plat {
 class View;
 }
-class CKtChildFrame;
 class CMyScrollBar;
-class CViewCutPage;
 struct PushHighlight;
 namespace plat {
 class Image;
@@ -302,7 +300,7 @@ public:
     virtual int GetDefRowHeight(int row) { return m_nStdRowHeight; }
     virtual void OnRefreshDisplay(int kind, int extra) {}
     // The owner view its host set, else the page the grid sits in.
-    virtual CViewCutPage* GetOwnerView();
+    virtual plat::Window* GetOwnerView();
     virtual void ResetCellStates();
     virtual void ApplyDisplayMode(bool flag);
     virtual void ResetScrollBars();
@@ -315,8 +313,8 @@ public:
     virtual int MoveRowData(int from, int to, int extra) { return 0; }
     virtual void LoadColumnLayouts() {}
     virtual int LocateHostPage() { return 0; }
-    virtual CKtChildFrame* GetParentChildFrame();
-    virtual CViewCutPage* GetParentPage();
+    virtual plat::Window* GetParentChildFrame();
+    virtual plat::Window* GetParentPage();
     virtual void RequestRowData() {}
     virtual bool UpdateGridRect();
     // Page keys in paged mode; the id of the page-refresh timer it started.
@@ -639,10 +637,10 @@ public:
     // The nearest ancestor window of the view class; null when there is none.
     plat::View* FindAncestorView();
     // The nearest ancestor child frame (the page class); null when there is none.
-    CKtChildFrame* FindAncestorPage();
+    plat::Window* FindAncestorPage();
     // The view a host names as the grid's owner (not owned); null when none or gone.
-    void SetGridOwnerView(CViewCutPage* view);
-    CViewCutPage* GetGridOwnerView() const;
+    void SetGridOwnerView(plat::Window* view);
+    plat::Window* GetGridOwnerView() const;
 
 private:
     plat::WindowId m_ownerView = 0;

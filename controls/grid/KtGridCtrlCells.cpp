@@ -2,7 +2,7 @@
 #include "controls/grid/KtGridCtrl.h"
 
 #include "platform/paint/Dc.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 #include <cstdlib>

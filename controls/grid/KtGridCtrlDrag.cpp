@@ -10,7 +10,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Image.h"
 #include "platform/paint/Screen.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 #include <cstdlib>

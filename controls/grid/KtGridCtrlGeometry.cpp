@@ -5,8 +5,8 @@
 #include "controls/grid/GridFlags.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Dc.h"
-#include "quote/columns/TableColume.h"
-#include "view/ViewCutPage.h"
+#include "controls/grid/TableColume.h"
+#include "controls/ControlHost.h"
 
 #include <algorithm>
 #include <functional>
@@ -211,9 +211,9 @@ bool CKtGridCtrl::GetGridTextMetrics(plat::Dc* dc, plat::TextMetrics* metrics) c
 void CKtGridCtrl::GetGridRect(plat::Rect* rect)
 {
     if (!rect) return;
-    CViewCutPage* page = m_bPaintInHost ? GetParentPage() : nullptr;
+    plat::Window* page = m_bPaintInHost ? GetParentPage() : nullptr;
     if (page) {
-        page->GetViewRect(rect);
+        GetControlHost()->GetPageViewRect(page, rect);
         rect->bottom -= kHostBottomReserve;
     } else {
         *rect = exists() ? clientRect() : plat::Rect{};
@@ -224,7 +224,7 @@ void CKtGridCtrl::GetGridRect(plat::Rect* rect)
 std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
 {
     if (m_bPaintInHost) {
-        if (CViewCutPage* page = GetParentPage(); page && page->exists()) return page->getDc();
+        if (plat::Window* page = GetParentPage(); page && page->exists()) return page->getDc();
     }
     return exists() ? getDc() : nullptr;
 }
@@ -232,7 +232,7 @@ std::unique_ptr<plat::ClientDc> CKtGridCtrl::GetGridDC()
 bool CKtGridCtrl::InvalidateGrid()
 {
     if (m_bPaintInHost) {
-        CViewCutPage* page = GetParentPage();
+        plat::Window* page = GetParentPage();
         if (!page) return false;
         page->invalidate(false);
         return true;
@@ -244,7 +244,7 @@ bool CKtGridCtrl::InvalidateGrid()
 bool CKtGridCtrl::InvalidateGridRect(const plat::Rect& rect, bool erase)
 {
     if (m_bPaintInHost) {
-        CViewCutPage* page = GetParentPage();
+        plat::Window* page = GetParentPage();
         if (!page) return false;
         page->invalidateRect(rect, false);
         return true;

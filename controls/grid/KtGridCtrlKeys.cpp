@@ -2,11 +2,9 @@
 // column layouts, Esc, Delete, the clipboard shortcuts and the detail-page keys.
 #include "controls/grid/KtGridCtrl.h"
 
-#include "app/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "platform/ui/Input.h"
-#include "view/ViewCutPage.h"
+#include "controls/ControlHost.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,7 +113,7 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     }
     case plat::VK_ESCAPE:
         if (ClearSortColumn()) break;
-        if (CKtChildFrame* frame = GetParentChildFrame())
+        if (plat::Window* frame = GetParentChildFrame())
             frame->send(plat::WM_COMMAND, plat::makeWParam(kBackCommand, 0), 0);
         return;
     case plat::VK_PRIOR:
@@ -245,18 +243,8 @@ void CKtGridCtrl::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
     case plat::VK_F2:
     case plat::VK_F10: {
         const StockUserInfo* record = GetFocusRowData();
-        CKtChildFrame* frame = GetCurrentChildFrame();
-        CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
-        if (!record || !active) return;
-        formula::FormulaParamInfo code = *active->GetCurrentCode();
-        code.market = record->key.market;
-        std::memcpy(code.code, record->key.code, sizeof code.code);
-        if (key == plat::VK_F1)
-            active->OnKeyTradeDetail(nullptr, &code);
-        else if (key == plat::VK_F2)
-            active->OnKeyPriceTable(nullptr, &code);
-        else
-            active->OnKeyStockInfo(nullptr);
+        ControlHost* host = GetControlHost();
+        if (record && host) host->OpenActivePageDetail(key, *record);
         return;
     }
     default:

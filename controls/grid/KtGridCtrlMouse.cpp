@@ -2,18 +2,15 @@
 // columns, double clicks, help mode, the zoom button, and the notices to the owner.
 #include "controls/grid/KtGridCtrl.h"
 
-#include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
-#include "app/mainframe/MainFrame.h"
+#include "common/AppServices.h"
+#include "controls/ControlHost.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
-#include "view/ViewCutPage.h"
 
 #include <algorithm>
 
@@ -62,8 +59,8 @@ plat::LParam CKtGridCtrl::SendMessageToParent(int row, int col, int code)
 
 bool CKtGridCtrl::IsZoomButtonShown()
 {
-    CViewCutPage* page = GetParentPage();
-    if (!page || m_ZoomButtons.GetCount() == 0 || !page->IsZoomable()) return false;
+    plat::Window* page = GetParentPage();
+    if (!page || m_ZoomButtons.GetCount() == 0 || !GetControlHost()->IsPageZoomable(page)) return false;
     plat::Rect grid;
     GetGridRect(&grid);
     return GetPagedHeight() < grid.height();
@@ -198,13 +195,13 @@ void CKtGridCtrl::OnMouseMove(std::uint32_t flags, int x, int y)
         return;
     }
     if (IsZoomButtonShown()) {
-        CViewCutPage* page = GetParentPage();
+        plat::Window* page = GetParentPage();
         plat::Point logical = page->screenToClient(clientToScreen(plat::Point{x, y}));
-        page->DPtoLPPoint(&logical);
+        GetControlHost()->PageDPtoLP(page, &logical);
         if (m_ZoomButtons.HitTestTip(logical.x, logical.y, page)) return;
         if (DrawBitButton* button = m_ZoomButtons.GetButton(0)) {
             plat::Rect rc = button->rect;
-            page->LPtoDPRect(&rc);
+            GetControlHost()->PageLPtoDP(page, &rc);
             page->invalidateRect(rc, false);
         }
     }
@@ -254,7 +251,7 @@ void CKtGridCtrl::OnMouseMove(std::uint32_t flags, int x, int y)
 
 void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
 {
-    if (CViewCutPage* page = GetParentPage()) page->ActivateOnClick();
+    if (plat::Window* page = GetParentPage()) GetControlHost()->ActivatePageOnClick(page);
     if (InHelpMode()) return;
     ForwardToParentPage(GetOwnerView());
     if (IsZoomButtonShown()) {
@@ -262,7 +259,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
         GetGridRect(&grid);
         const plat::Rect square{grid.right - kZoomSquare, 0, grid.right, kZoomSquare};
         if (square.contains(plat::Point{x, y})) {
-            if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (plat::Window* frame = GetControlHost() ? GetControlHost()->CurrentChildFrame() : nullptr)
                 frame->send(plat::WM_COMMAND, plat::makeWParam(kZoomCommand, 0), 0);
             return;
         }
@@ -408,7 +405,7 @@ void CKtGridCtrl::OnLButtonUp(std::uint32_t flags, int x, int y)
         plat::Point start;
         if (moved && GetCellTopLeft(m_cellPressed.row, m_cellPressed.col, &start)) {
             const int h = std::max(kMinDraggedRowHeight, y - start.y);
-            CKtControlApp* app = GetKtControlApp();
+            AppServices* app = GetAppServices();
             if (m_cellPressed.row < m_nFixedRowCount) {
                 SetRowHeight(m_cellPressed.row, h);
                 if (app) app->WriteProfileInt(kSystemSection, kTitleHeightKey, h);
@@ -473,7 +470,7 @@ void CKtGridCtrl::OnRButtonDown(std::uint32_t flags, int x, int y)
 void CKtGridCtrl::OnRButtonUp(std::uint32_t flags, int x, int y)
 {
     if (!InHelpMode()) return;
-    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameWindow()))
+    if (plat::Window* frame = GetControlHost() ? GetControlHost()->ProgramMainFrame() : nullptr)
         frame->send(plat::WM_COMMAND, plat::makeWParam(ID_CONTEXT_HELP, 0), 0);
     else if (CPublicData* pd = GetPublicData())
         pd->ClearOptions(kHelpModeOption, 0);

@@ -2,13 +2,11 @@
 // big-font mode and the name-cell click.
 #include "controls/grid/KtGridCtrl.h"
 
-#include "app/mainframe/FilterMenuPath.h"
+#include "controls/ControlHost.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/SettingValueWriter.h"
-#include "frame/KtChildFrame.h"
 #include "platform/paint/Dc.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 
@@ -59,7 +57,7 @@ void CKtGridCtrl::SaveDisplayOption(const std::string& value)
         line += pd->HasOptions(static_cast<std::uint32_t>(entry->nKey), 0) ? "1" : "0";
     else
         line += value;
-    WriteSettingValue(key, line, kDisplayOptionFileKind);
+    if (ControlHost* host = GetControlHost()) host->WriteSettingValue(key, line, kDisplayOptionFileKind);
 }
 
 void CKtGridCtrl::SetColumnSets(int n)
@@ -157,14 +155,14 @@ plat::Size CKtGridCtrl::GetHeadingExtent(const std::string& text, bool semibold)
 
 bool CKtGridCtrl::OnClickNameCell(std::uint32_t key, int x, int y)
 {
-    CKtChildFrame* frame = GetParentChildFrame();
+    plat::Window* frame = GetParentChildFrame();
     if (!frame) return true;
     const CCellID cell = GetCellFromPt(x, y, true);
     if (!GetCell(cell.row, cell.col)) return true;
     auto* column = reinterpret_cast<qzTableColume*>(GetItemData(0, cell.col));
     if (!column) return true;
     int& option = nameClickOption();
-    if (option == -1) option = IniGetIntDef(kNameClickSection, kNameClickKey, 0, GetFilterMenuCfgPath());
+    if (option == -1) option = IniGetIntDef(kNameClickSection, kNameClickKey, 0, GetControlHost()->FilterMenuCfgPath());
     if (column->columnId != kNameColumnIdForClick || option == 0) return true;
     frame->send(plat::WM_COMMAND, kCompanyInfoCommand, 0);
     return false;

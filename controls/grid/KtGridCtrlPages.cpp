@@ -5,7 +5,7 @@
 #include "controls/MyScrollBar.h"
 #include "controls/grid/GridFlags.h"
 #include "platform/controls/ControlConstants.h"
-#include "view/TableBaseWnd.h"
+#include "controls/ControlHost.h"
 
 #include <algorithm>
 
@@ -258,7 +258,7 @@ void CKtGridCtrl::UpdatePagedScrollBars()
 
     if (external) {
         external->SetScrollInfo(v, true);
-        if (auto* table = dynamic_cast<CTableBaseWnd*>(parent())) table->RecalcLayout();
+        if (ControlHost* host = GetControlHost()) host->RecalcTableLayout(parent());
     } else {
         setScrollInfo(plat::SB_VERT, v, true);
     }

@@ -4,12 +4,12 @@
 
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
-#include "quote/columns/TableColume.h"
-#include "view/ViewCutPage.h"
+#include "controls/grid/TableColume.h"
+#include "controls/ControlHost.h"
 
 #include <algorithm>
 #include <optional>
@@ -64,7 +64,7 @@ void CKtGridCtrl::OnDraw(plat::Dc& target)
         const plat::Rect square{grid.right - kZoomSquare, grid.top, grid.right, kZoomSquare};
         m_ZoomButtons.DrawBitmapButtons(dc, square);
         plat::Rect logical = square;
-        GetParentPage()->DPtoLPRect(&logical);
+        GetControlHost()->PageDPtoLP(GetParentPage(), &logical);
         if (DrawBitButton* button = m_ZoomButtons.GetButton(0)) button->rect = logical;
     }
 }

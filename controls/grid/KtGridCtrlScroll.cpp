@@ -6,7 +6,7 @@
 #include "controls/grid/GridFlags.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Input.h"
-#include "view/TableBaseWnd.h"
+#include "controls/ControlHost.h"
 
 #include <algorithm>
 
@@ -29,14 +29,14 @@ plat::ScrollInfo PositionOnly(int position)
 
 CMyScrollBar* CKtGridCtrl::GetExternalVScrollBar()
 {
-    auto* table = dynamic_cast<CTableBaseWnd*>(parent());
-    return table ? table->GetScrollBar(plat::SB_VERT, this) : nullptr;
+    ControlHost* host = GetControlHost();
+    return host ? host->TableScrollBar(parent(), plat::SB_VERT, this) : nullptr;
 }
 
 CMyScrollBar* CKtGridCtrl::GetExternalHScrollBar()
 {
-    auto* table = dynamic_cast<CTableBaseWnd*>(parent());
-    return table ? table->GetScrollBar(plat::SB_HORZ, this) : nullptr;
+    ControlHost* host = GetControlHost();
+    return host ? host->TableScrollBar(parent(), plat::SB_HORZ, this) : nullptr;
 }
 
 int CKtGridCtrl::GetBarPosition(int bar, bool track)

@@ -8,7 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 #include <algorithm>
 #include <cmath>

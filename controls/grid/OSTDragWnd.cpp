@@ -1,7 +1,7 @@
 #include "controls/grid/OSTDragWnd.h"
 
 #include "controls/grid/KtGridCtrl.h"
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"

@@ -1,6 +1,6 @@
 #include "controls/lists/GfxListCtrl.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "controls/lists/ColorManager.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
@@ -109,7 +109,7 @@ CGfxListCtrl::CGfxListCtrl()
     EnableColorScheme(true);
     std::optional<plat::LogFont>& cached = gfxProfileFont();
     if (!cached) {
-        if (CKtControlApp* app = GetKtControlApp()) {
+        if (AppServices* app = GetAppServices()) {
             plat::LogFont lf;
             if (ReadGfxLogFont(app->GetProfileBinary(kGfxFontSection, kGfxFontEntry), lf))
                 cached = lf;

@@ -2,11 +2,12 @@
 // the items' owner data, the sort column and the column layout in the application profile.
 #include "controls/lists/ListBase.h"
 
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "controls/OstMenu.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -722,7 +723,7 @@ void CListBase::SetSortColumn(int sortColumn)
 
 bool CListBase::SaveState(const std::string& section, const std::string& prefix)
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     if (!app || !m_pListCtrl || !m_pListCtrl->exists() || m_aColumnData.empty()) return false;
     std::vector<std::uint8_t> blob;
     PutListU32(blob, static_cast<std::uint32_t>(GetColumnCount()));
@@ -741,7 +742,7 @@ bool CListBase::SaveState(const std::string& section, const std::string& prefix)
 
 bool CListBase::RestoreState(const std::string& section, const std::string& prefix)
 {
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     if (!app || !m_pListCtrl || !m_pListCtrl->exists()) return false;
     const std::string number = std::to_string(m_nVariant);
     bool result = false;

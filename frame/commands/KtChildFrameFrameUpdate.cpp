@@ -18,7 +18,7 @@
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
 #include "common/instruments/MarketClass.h"
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "view/MarketMenu.h"
 #include "view/ViewCutPage.h"
 #include "view/views/ViewMenuPage.h"

@@ -2,8 +2,8 @@
 
 #include "app/mainframe/FrameMessages.h"
 #include "chart/objects/KtDrawObj.h"
-#include "controls/KtSplitterWnd.h"
 #include "common/instruments/StockUserInfo.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"
 #include "platform/frame/FrameIds.h"

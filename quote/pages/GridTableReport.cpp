@@ -13,8 +13,8 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScrollInfo.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -310,7 +310,7 @@ void CGridTableReport::OnRefreshDisplay(int, int)
 {
     // Nothing is asked for while a page file loads.
     if (LocateHostPage() && GetRequestTarget() == 0) return;
-    CKtChildFrame* page = FindAncestorPage();
+    auto* page = dynamic_cast<CKtChildFrame*>(FindAncestorPage());
     if ((page && page->IsViewType(quotereport::kSplitViewPageType)) || !IsSortColumnStale())
         CKtGridTable::RequestRowData();
     else

@@ -96,6 +96,6 @@ bool CGridTableSpecialFenShiReport::HideCompositeColumns()
     if (!center || !composite->GetRightChartPage() || !composite->GetLeftListPage()) return false;
     composite->ShowRightSmallChart(0);
     composite->ShowLeftQuoteList(0);
-    if (CKtChildFrame* frame = GetParentChildFrame()) frame->RecreatePageView(center, 0);
+    if (auto* frame = dynamic_cast<CKtChildFrame*>(GetParentChildFrame())) frame->RecreatePageView(center, 0);
     return true;
 }

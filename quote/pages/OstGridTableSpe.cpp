@@ -18,7 +18,7 @@
 #include "platform/paint/Image.h"
 #include "platform/ui/Input.h"
 #include "quote/QuoteListRequest.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 #include "view/MarketMenu.h"
 #include "view/ViewCutPage.h"
 #include "view/core/KtView.h"
@@ -381,10 +381,10 @@ std::string COstGridTableSpe::HostTitle() const
     return title;
 }
 
-CKtChildFrame* COstGridTableSpe::GetParentChildFrame()
+plat::Window* COstGridTableSpe::GetParentChildFrame()
 {
     if (IsRankingHost()) return CKtGridTable::GetParentChildFrame();
-    if (CKtChildFrame* frame = CKtGridTable::GetParentChildFrame()) return frame;
+    if (plat::Window* frame = CKtGridTable::GetParentChildFrame()) return frame;
     return OpenViewFrame(rankgrid::kMultiChartViewType);
 }
 

@@ -98,7 +98,7 @@ public:
     void OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool HasVertScrollBar() override { return false; }
     bool HasHorzScrollBar() override { return false; }
-    CKtChildFrame* GetParentChildFrame() override;
+    plat::Window* GetParentChildFrame() override;
     bool ForwardToParentPage(plat::Window* wnd) override;
     int OnCreate() override;
     void RebuildTable() override;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/VividTree.h"
+#include "quote/tree/VividTree.h"
 #include "data/comm/RequestOwner.h"
 #include "quote/tree/StuTreeQuotedata.h"
 #include "view/ViewCutPage.h"

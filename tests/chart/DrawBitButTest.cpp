@@ -1,5 +1,5 @@
 // Button bars: specifications, layout from the right edge, hover frame, clicks and states.
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "common/BitmapExport.h"

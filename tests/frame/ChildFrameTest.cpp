@@ -3,7 +3,7 @@
 // and the tray icon of the data flow.
 #include "frame/ChildFrame.h"
 
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/TrayDataFlow.h"
 #include "platform/base/Archive.h"

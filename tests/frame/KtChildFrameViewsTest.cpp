@@ -2,9 +2,9 @@
 // focus history, the fallback instruments of a code request, and the splitter's layout.
 #include "frame/KtChildFrame.h"
 
-#include "controls/KtSplitterWnd.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "info/KtHtmlView.h"
 #include "info/ViewInfo.h"

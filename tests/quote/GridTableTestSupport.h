@@ -18,7 +18,7 @@
 #include "platform/base/Path.h"
 #include "platform/ui/ModalHook.h"
 #include "quote/KtGridTable.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 #include "quote/resources/QuoteResources.h"
 
 namespace gridtabletest {

@@ -3,7 +3,7 @@
 #include "tests/quote/GridTableTestSupport.h"
 
 #include "app/ChildFrames.h"
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
@@ -22,7 +22,7 @@ public:
     std::vector<std::uint32_t> doubleClicks;
     StockUserInfo* focus = nullptr;
     StockUserInfo* GetFocusRowData() override { return focus; }
-    CViewCutPage* GetOwnerView() override { return nullptr; }
+    plat::Window* GetOwnerView() override { return nullptr; }
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override { doubleClicks.push_back(flags); }
 };
 

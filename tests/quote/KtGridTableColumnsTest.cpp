@@ -3,6 +3,7 @@
 
 #include "dialogs/StyleTemplate.h"
 #include "platform/base/Path.h"
+#include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 
 namespace kt_grid_table_columns_local {

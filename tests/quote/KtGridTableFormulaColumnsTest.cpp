@@ -8,7 +8,7 @@
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/NumericValue.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
 namespace kt_grid_table_formula_columns_local {
 

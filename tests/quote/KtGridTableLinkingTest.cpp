@@ -15,7 +15,7 @@
 #include "platform/ui/TestSupport.h"
 #include "quote/right/DefRightBase.h"
 #include "quote/GridTableDetailBase.h"
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"
 #include "view/views/ViewBlockPage.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/instruments/CodeInfo.h"
+#include "controls/BitButtonView.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Color.h"
@@ -94,7 +95,7 @@ struct CreatedDrawObjInfo {
 };
 using CreatedObjectArray = std::vector<std::unique_ptr<CreatedDrawObjInfo>>;
 
-class CKtView : public CKeyManager {
+class CKtView : public CKeyManager, public BitButtonView {
 public:
     CKtView();
     ~CKtView() override;
@@ -109,7 +110,7 @@ public:
 
     // --- coordinates, selection ---
     virtual void LPtoDPPoint(plat::Point* pt) {}
-    virtual void LPtoDPRect(plat::Rect* rc) {}
+    void LPtoDPRect(plat::Rect* rc) override {}
     virtual void DPtoLPRect(plat::Rect* rc) {}
     virtual void DPtoLPPoint(plat::Point* pt) {}
     virtual void OnPaneEvent(int a, int b, int c, int d) {}
@@ -140,8 +141,8 @@ public:
     virtual void UpdateControls() {}
     virtual void SetScrollSizes(int mode, int cx, int cy) {}
     // Invalidates an object's rectangle (a chart object); null means the current pane.
-    virtual void InvalidateObject(void* object) {}
-    virtual void PrepareDC(plat::Dc* dc, int flag) {}
+    void InvalidateObject(void* object) override {}
+    void PrepareDC(plat::Dc* dc, int flag) override {}
     virtual void PaintFromMemDC(plat::Dc* dc) {}
     virtual void RefreshTabBar(int a, int b, int c, int d) {}
 
@@ -155,7 +156,7 @@ public:
     virtual bool IsInSplitView() { return false; }
     virtual void* GetViewDocument() { return nullptr; }
     virtual plat::WindowId GetViewHwnd() { return 0; }
-    virtual plat::Window* GetViewWnd() { return nullptr; }
+    plat::Window* GetViewWnd() override { return nullptr; }
     virtual int TrackPopup(const void* source, int x, int y, plat::Menu* menu, plat::Window* owner,
         int flags = 0, void* extra = nullptr)
     {
@@ -201,7 +202,7 @@ public:
     virtual int TestStateEx(int mask) { return TestViewStyle(mask); }
     virtual int NotifyLinkedPages(std::uint32_t code, int* count) { return 0; }
     // Pages talk to their panes, button bars and panels through this (kind, record by kind).
-    virtual int DispatchPageMessage(int kind, void* record) { return 0; }
+    int DispatchPageMessage(int kind, void* record) override { return 0; }
     virtual void RestartPageTimer(int which) {}
     // Takes the other view's own panes as linked panes, its created-object records and data block.
     virtual bool AttachDataBlock(CKtView* other);

@@ -6,7 +6,7 @@
 #include "app/KtControlApp.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "chart/CutTechAnalysis.h"
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "common/FolderBuilder.h"
 #include "common/UiHelpers.h"
 #include "common/bindings/ApiTrade.h"

@@ -2,7 +2,7 @@
 // locks, hiding one column or row to zoom a unit, and data arrival passed on to the panes.
 #pragma once
 
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/TrendPageTestSupport.h"
 #include "common/DateHelpers.h"

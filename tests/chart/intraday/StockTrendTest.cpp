@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "chart/intraday/DrawTBuySellPower.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTVolume.h"

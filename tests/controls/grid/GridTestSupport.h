@@ -11,8 +11,8 @@
 #include "controls/grid/KtGridCtrl.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/ui/App.h"
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 #include "tests/platform/ui/UiTestUtil.h"
 
 namespace gridtest {

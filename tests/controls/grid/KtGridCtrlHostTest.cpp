@@ -3,7 +3,7 @@
 #include "tests/controls/grid/GridTestSupport.h"
 
 #include "app/ChildFrames.h"
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/paint/Dc.h"

@@ -10,7 +10,7 @@
 #include "platform/base/Profile.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/controls/Menu.h"
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "view/views/ViewMulti.h"
 
 #include <gtest/gtest.h>

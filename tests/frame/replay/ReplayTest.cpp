@@ -4,7 +4,7 @@
 #include "frame/replay/HisMainWnd.h"
 #include "frame/replay/ReplayDays.h"
 
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/ClassRegistry.h"
 #include "view/ViewCutPage.h"

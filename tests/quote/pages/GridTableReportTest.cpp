@@ -5,7 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/File.h"
 #include "platform/ui/Messages.h"
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 #include "quote/pages/GridTableReport.h"
 #include "view/ViewCutPage.h"
 

@@ -3,7 +3,7 @@
 #include "view/ViewCutPage.h"
 
 #include "chart/CutTechAnalysis.h"
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 #include "app/ChildFrames.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/AreaStatisticsDlg.h"

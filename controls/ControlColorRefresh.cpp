@@ -1,4 +1,4 @@
-#include "info/ControlColorRefresh.h"
+#include "controls/ControlColorRefresh.h"
 
 #include "common/settings/PublicData.h"
 

@@ -1,8 +1,8 @@
 // The program's splitter: the proportional layout of composite pages, drags, the fixed style,
 // bar colours and keyboard navigation between panes.
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 
-#include "ControlsTestApp.h"
+#include "tests/controls/ControlsTestApp.h"
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"

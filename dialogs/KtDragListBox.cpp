@@ -1,4 +1,4 @@
-#include "controls/KtDragListBox.h"
+#include "dialogs/KtDragListBox.h"
 
 #include "common/settings/PublicData.h"
 #include "controls/OwnerDrawFrame.h"

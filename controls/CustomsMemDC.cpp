@@ -1,4 +1,4 @@
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 
 #include <algorithm>
 

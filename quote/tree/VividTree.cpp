@@ -1,4 +1,4 @@
-#include "controls/VividTree.h"
+#include "quote/tree/VividTree.h"
 
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"

@@ -1,4 +1,4 @@
-#include "chart/DrawBitBut.h"
+#include "controls/DrawBitBut.h"
 
 #include "common/DibFile.h"
 #include "common/BitmapExport.h"
@@ -12,7 +12,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Window.h"
-#include "view/core/KtView.h"
+#include "controls/BitButtonView.h"
 
 #include <cstdlib>
 #include <map>
@@ -301,7 +301,7 @@ ObjectBitButtom* CDrawBitBut::HitItem(int x, int y, bool* isExtra) const
     return nullptr;
 }
 
-bool CDrawBitBut::OnClick(int x, int y, CKtView* view)
+bool CDrawBitBut::OnClick(int x, int y, BitButtonView* view)
 {
     if (!view)
         return false;
@@ -313,7 +313,7 @@ bool CDrawBitBut::OnClick(int x, int y, CKtView* view)
     return true;
 }
 
-bool CDrawBitBut::OnMouseHover(int x, int y, CKtView* view)
+bool CDrawBitBut::OnMouseHover(int x, int y, BitButtonView* view)
 {
     if (!view)
         return false;
@@ -363,7 +363,7 @@ void CDrawBitBut::DrawHoverFrame(plat::Dc& dc) const
     dc.selectPen(oldPen);
 }
 
-int CDrawBitBut::RemoveLabelButton(void* owner, CKtView* view)
+int CDrawBitBut::RemoveLabelButton(void* owner, BitButtonView* view)
 {
     for (auto it = m_labels.begin(); it != m_labels.end(); ++it)
         if (*it && (*it)->owner == owner) {

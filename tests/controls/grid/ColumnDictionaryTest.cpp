@@ -1,6 +1,6 @@
 // The column dictionary: its built-in groups, lookups, column objects and the settings file.
-#include "quote/columns/ColumnDictionary.h"
-#include "quote/columns/TableColume.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "controls/grid/TableColume.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"

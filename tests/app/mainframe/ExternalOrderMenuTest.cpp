@@ -4,7 +4,7 @@
 
 #include "app/KtControlApp.h"
 #include "common/RunLog.h"
-#include "controls/grid/ExternalOrderMenu.h"
+#include "app/mainframe/ExternalOrderMenu.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"

@@ -1,8 +1,8 @@
 // The settings dialogs' drag list and the line style combo: fixed rows, the drop rules, the
 // owning dialog's hooks, and the rows they draw.
-#include "SettingsControlsTestSupport.h"
+#include "tests/controls/SettingsControlsTestSupport.h"
 #include "controls/OwnerDrawFrame.h"
-#include "controls/KtDragListBox.h"
+#include "dialogs/KtDragListBox.h"
 #include "controls/LineStyleComboBox.h"
 #include "dialogs/CommonTechSetDlg.h"
 #include "dialogs/DlgTableColSetting.h"

@@ -1,8 +1,8 @@
 // The XP push button: its look when flat, hot, pressed and disabled, hover moving between
 // buttons, and the indicator and market-type menus of its four kinds.
-#include "controls/ButtonXP.h"
+#include "app/bars/ButtonXP.h"
 
-#include "ControlTestHost.h"
+#include "tests/controls/ControlTestHost.h"
 #include "app/ChildFrames.h"
 #include "common/resources/CommonResources.h"
 #include "common/settings/FormulaLinks.h"

@@ -1,4 +1,4 @@
-#include "controls/KtListBoxIndex.h"
+#include "view/KtListBoxIndex.h"
 
 #include "controls/grid/GridPaintSupport.h"
 #include "info/ViewInfo.h"

@@ -1,9 +1,9 @@
 // The info index list of the tab strip's list mode and the base list control with its header.
 #include "controls/BaseListCtrl.h"
-#include "controls/KtListBoxIndex.h"
+#include "view/KtListBoxIndex.h"
 
 #include "controls/grid/GridPaintSupport.h"
-#include "info/ControlColorRefresh.h"
+#include "controls/ControlColorRefresh.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/controls/grid/PaintTestSupport.h"

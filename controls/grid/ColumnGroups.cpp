@@ -1,6 +1,6 @@
-#include "quote/columns/ColumnGroups.h"
+#include "controls/grid/ColumnGroups.h"
 
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 
 #include <initializer_list>
 #include <vector>

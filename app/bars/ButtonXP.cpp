@@ -1,4 +1,4 @@
-#include "controls/ButtonXP.h"
+#include "app/bars/ButtonXP.h"
 
 #include "app/ChildFrames.h"
 #include "common/TextUtils.h"

@@ -1,4 +1,4 @@
-#include "controls/KtSplitterWnd.h"
+#include "frame/KtSplitterWnd.h"
 
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"

@@ -1,4 +1,4 @@
-#include "controls/KtListBox.h"
+#include "dialogs/KtListBox.h"
 
 #include "app/ChildFrames.h"
 #include "chart/DlgSetLineStyle.h"

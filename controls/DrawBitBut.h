@@ -14,7 +14,7 @@ namespace plat {
 class Dc;
 class Window;
 }
-class CKtView;
+class BitButtonView;
 
 // Button flags.
 inline constexpr std::uint32_t kButtonToFrame = 0x200;     // the command goes to the view's frame
@@ -69,11 +69,11 @@ public:
     int DrawLabelButtons(plat::Dc& dc, const plat::Rect& rect);
     int DrawStateButtons(plat::Dc& dc, const plat::Rect& rect);
     int DrawBitmapButtons(plat::Dc& dc, const plat::Rect& rect);
-    bool OnClick(int x, int y, CKtView* view);
-    bool OnMouseHover(int x, int y, CKtView* view);
+    bool OnClick(int x, int y, BitButtonView* view);
+    bool OnMouseHover(int x, int y, BitButtonView* view);
     static bool DrawBitmapAt(plat::Dc& dc, int x, int y, const plat::Bitmap* bitmap, plat::Size* size);
     // Removes the first label button of the owner; the count of label buttons when none did.
-    int RemoveLabelButton(void* owner, CKtView* view);
+    int RemoveLabelButton(void* owner, BitButtonView* view);
     int GetBitmapButtonsWidth() const;
     // The command of the button under the point, 0 when none.
     int HitTestTip(int x, int y, plat::Window* view);

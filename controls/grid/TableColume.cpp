@@ -1,6 +1,6 @@
-#include "quote/columns/TableColume.h"
+#include "controls/grid/TableColume.h"
 
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 
 namespace {
 constexpr std::uint8_t kOwnsMask = 0x1;

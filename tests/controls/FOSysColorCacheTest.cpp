@@ -9,7 +9,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
-#include "quote/FOSysColorCache.h"
+#include "controls/FOSysColorCache.h"
 #include "tests/controls/grid/GridTestSupport.h"
 
 namespace fo_sys_color_cache_local {

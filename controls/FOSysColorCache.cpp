@@ -1,4 +1,4 @@
-#include "quote/FOSysColorCache.h"
+#include "controls/FOSysColorCache.h"
 
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"

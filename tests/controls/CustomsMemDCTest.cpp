@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "dialogs/CustomsMemDC.h"
+#include "controls/CustomsMemDC.h"
 #include "platform/paint/Dc.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "controls/grid/ExternalOrderMenu.h"
+#include "app/mainframe/ExternalOrderMenu.h"
 
 #include "app/ChildFrames.h"
-#include "app/KtControlApp.h"
+#include "common/AppServices.h"
 #include "app/mainframe/FrameHelpers.h"
 #include "common/settings/IniFile.h"
 #include "controls/OstMenu.h"
@@ -21,7 +21,7 @@ int ShowExternalOrderMenu(plat::Window* owner, int x, int y)
 {
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (!frame) return 0;
-    CKtControlApp* app = GetKtControlApp();
+    AppServices* app = GetAppServices();
     if (!app) return 1;
     const std::string& profile = app->GetProfileFile();
     std::vector<std::string> keys;

@@ -1,6 +1,6 @@
 // The block tree: drops between blocks and the block files they rewrite, the selection inside
 // one block, the restored expansion and the painted rows.
-#include "controls/VividTree.h"
+#include "quote/tree/VividTree.h"
 
 #include "common/blocks/BlockFiles.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

@@ -1,11 +1,11 @@
 // The settings item list box: clicks in the swatch edit the global settings, rows draw their
 // swatches, and the palette's and the page's messages reach the selected row.
-#include "SettingsControlsTestSupport.h"
+#include "tests/controls/SettingsControlsTestSupport.h"
 #include "controls/OwnerDrawFrame.h"
 #include "app/ChildFrames.h"
-#include "controls/KtListBox.h"
+#include "dialogs/KtListBox.h"
 #include "frame/KtChildFrame.h"
-#include "grid/PaintTestSupport.h"
+#include "tests/controls/grid/PaintTestSupport.h"
 #include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/FontDialog.h"

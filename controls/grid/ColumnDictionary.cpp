@@ -1,12 +1,12 @@
-#include "quote/columns/ColumnDictionary.h"
+#include "controls/grid/ColumnDictionary.h"
 
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Resources.h"
-#include "quote/columns/ColumnGroups.h"
-#include "quote/resources/QuoteResources.h"
+#include "controls/grid/ColumnGroups.h"
+#include "controls/grid/ColumnTitles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -282,7 +282,7 @@ void BuildColumnDictionary()
 {
     if (!g_ColumnGroups.empty())
         return;
-    RegisterQuoteResources();
+    RegisterColumnTitles();
     SettingsSession session;
     BuildBuiltInColumnGroups();
 }

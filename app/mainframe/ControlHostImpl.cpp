@@ -1,0 +1,119 @@
+#include "app/mainframe/ControlHostImpl.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/FilterMenuPath.h"
+#include "app/mainframe/MainFrame.h"
+#include "controls/ControlHost.h"
+#include "controls/grid/GridFlags.h"
+#include "common/instruments/StockUserInfo.h"
+#include "dialogs/SettingValueWriter.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Input.h"
+#include "view/TableBaseWnd.h"
+#include "view/ViewCutPage.h"
+
+#include <cstring>
+
+namespace {
+
+CViewCutPage* pageOf(plat::Window* window) { return dynamic_cast<CViewCutPage*>(window); }
+
+class ControlHostImpl final : public ControlHost {
+public:
+    plat::MdiFrame* MainFrame() override { return GetMainFrameWindow(); }
+    plat::Window* ProgramMainFrame() override { return dynamic_cast<CMainFrame*>(GetMainFrameWindow()); }
+    plat::ToolBar* MainToolBar() override { return MainFrameToolBar; }
+
+    plat::Window* CurrentChildFrame() override { return GetCurrentChildFrame(); }
+    bool IsChildFrame(const plat::Window* window) override
+    {
+        return dynamic_cast<const CKtChildFrame*>(window) != nullptr;
+    }
+    bool SwitchFocusView(plat::Window* frame, plat::Window* view) override
+    {
+        auto* child = dynamic_cast<CKtChildFrame*>(frame);
+        return child && child->SwitchFocusView(view);
+    }
+
+    plat::Window* FindParentPage(const plat::Window* window) override
+    {
+        return CViewCutPage::FindParentPage(window);
+    }
+    bool IsPage(const plat::Window* window) override
+    {
+        return dynamic_cast<const CViewCutPage*>(window) != nullptr;
+    }
+    void GetPageViewRect(plat::Window* page, plat::Rect* rect) override
+    {
+        if (CViewCutPage* p = pageOf(page)) p->GetViewRect(rect);
+    }
+    void PageDPtoLP(plat::Window* page, plat::Rect* rect) override
+    {
+        if (CViewCutPage* p = pageOf(page)) p->DPtoLPRect(rect);
+    }
+    void PageDPtoLP(plat::Window* page, plat::Point* point) override
+    {
+        if (CViewCutPage* p = pageOf(page)) p->DPtoLPPoint(point);
+    }
+    void PageLPtoDP(plat::Window* page, plat::Rect* rect) override
+    {
+        if (CViewCutPage* p = pageOf(page)) p->LPtoDPRect(rect);
+    }
+    bool IsPageZoomable(plat::Window* page) override
+    {
+        CViewCutPage* p = pageOf(page);
+        return p && p->IsZoomable();
+    }
+    void ActivatePageOnClick(plat::Window* page) override
+    {
+        if (CViewCutPage* p = pageOf(page)) p->ActivateOnClick();
+    }
+    bool PageKeepsGridPages(plat::Window* page) override
+    {
+        CViewCutPage* p = pageOf(page);
+        CKtView* container = p ? p->GetContainerWnd() : nullptr;
+        return container && container->TestViewStyle(kKeepPagesViewStyle);
+    }
+    void OpenActivePageDetail(int key, const StockUserInfo& record) override
+    {
+        CKtChildFrame* frame = GetCurrentChildFrame();
+        CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+        if (!active) return;
+        formula::FormulaParamInfo code = *active->GetCurrentCode();
+        code.market = record.key.market;
+        std::memcpy(code.code, record.key.code, sizeof code.code);
+        if (key == plat::VK_F1)
+            active->OnKeyTradeDetail(nullptr, &code);
+        else if (key == plat::VK_F2)
+            active->OnKeyPriceTable(nullptr, &code);
+        else
+            active->OnKeyStockInfo(nullptr);
+    }
+
+    bool RecalcTableLayout(plat::Window* table) override
+    {
+        auto* t = dynamic_cast<CTableBaseWnd*>(table);
+        if (!t) return false;
+        t->RecalcLayout();
+        return true;
+    }
+    CMyScrollBar* TableScrollBar(plat::Window* table, int direction, plat::Window* grid) override
+    {
+        auto* t = dynamic_cast<CTableBaseWnd*>(table);
+        return t ? t->GetScrollBar(direction, grid) : nullptr;
+    }
+
+    std::string FilterMenuCfgPath() override { return GetFilterMenuCfgPath(); }
+    int WriteSettingValue(const std::string& key, const std::string& value, int fileKind) override
+    {
+        return ::WriteSettingValue(key, value, fileKind);
+    }
+};
+
+} // namespace
+
+void InstallControlHost()
+{
+    static ControlHostImpl host;
+    if (!GetControlHost()) SetControlHost(&host);
+}

@@ -1,0 +1,13 @@
+#include "controls/ControlHost.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<ControlHost*> g_controlHost{nullptr};
+
+} // namespace
+
+ControlHost* GetControlHost() { return g_controlHost; }
+
+void SetControlHost(ControlHost* host) { g_controlHost = host; }
