@@ -3,12 +3,12 @@
 #include "controls/MenuXP.h"
 
 #include "ControlTestHost.h"
-#include "app/mainframe/MainFrame.h"
 #include "controls/XpDrawHelpers.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/ToolBar.h"
 #include "platform/paint/StockObjects.h"
+#include "tests/controls/TestControlHost.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,6 +25,7 @@ constexpr plat::Color kFace = rgb(212, 208, 200);
 constexpr plat::Color kHighlight = rgb(49, 106, 197);
 constexpr std::uint32_t kOpenId = 32801;
 constexpr std::uint32_t kExportId = 32802;
+constexpr std::uint32_t kHiddenToolBarId = 59423;  // the main frame's hidden command bar
 constexpr std::uint32_t kExitId = 32803;
 
 // An opted-in window routing the four messages, as the child frames do.
@@ -62,7 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        MainFrameToolBar = nullptr;
         owner.destroy();
         ControlTest::TearDown();
     }
@@ -164,7 +164,8 @@ TEST_F(MenuXpTest, ItemsOfOneCommandShareCaptionAndImageAndKeepThemWhenOpenedAga
     strip.fill(rgb(255, 0, 0));
     ASSERT_TRUE(bar.loadImageStrip(plat::Image(strip), 16));
     ASSERT_TRUE(bar.setButtons({{kExitId, 0, plat::TBSTYLE_BUTTON, "", ""}, {kExportId, 2, plat::TBSTYLE_BUTTON, "", ""}}));
-    MainFrameToolBar = &bar;
+    controlstest::TestControlHost host;
+    host.toolBar = &bar;
 
     plat::Menu first, second;
     first.appendMenu(plat::MF_STRING, kExportId, "导出");
@@ -182,7 +183,7 @@ TEST_F(MenuXpTest, ItemsOfOneCommandShareCaptionAndImageAndKeepThemWhenOpenedAga
     EXPECT_FALSE(open.m_ImgDesc.IsDrawable());  // not on the bar
 
     // Opened again: already owner-drawn, the stored caption stays; only the data is new.
-    MainFrameToolBar = nullptr;
+    host.toolBar = nullptr;
     first.modifyMenu(0, plat::MF_BYPOSITION | plat::MF_OWNERDRAW, kExportId, "改过");
     MenuXpInitPopup(&owner, &first, true, false);
     const CXpMenuItem again(first, 0, false);

@@ -2,7 +2,7 @@
 // owner told when the preview goes.
 #include "tests/controls/grid/GridTestSupport.h"
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "controls/OstNewsPreView.h"
 #include "controls/OstPrintWnd.h"
 #include "controls/PrintSettings.h"
@@ -91,7 +91,7 @@ protected:
     void Pump() { plat::App::processEvents(30); }
     bool Closed() { return uitest::waitFor([&] { return slot == nullptr; }); }
 
-    CKtControlApp app;
+    commontest::TestAppServices app;
     MainWindow mainWindow;
     plat::FrameWindow owner;
     OwnerView view;

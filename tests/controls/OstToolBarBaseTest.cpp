@@ -1,6 +1,6 @@
 // The tool bar base: clicks sent to the main window, tips from the commands' prompts, the
 // customisation answers and the arrangement kept between begin-adjust and reset.
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/settings/PublicData.h"
 #include "controls/OstToolBarBase.h"
 #include "ControlTestHost.h"
@@ -92,7 +92,7 @@ TEST_F(OstToolBarBaseTest, ButtonsFollowTheCommandListAndTheStrip)
 
 TEST_F(OstToolBarBaseTest, ClicksReachTheMainWindowAndNotBetweenButtons)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(bar.SendCommand(kCmdA, 0), 0);  // no main window yet
     EXPECT_TRUE(host.commands.empty());
     app.SetMainWnd(&host);

@@ -1,7 +1,7 @@
 // The customisable tool bar: text and icon options, reset in the customise dialog, the saved
 // state in the profile, drop-downs, the chevron menu, the layout with embedded controls and the
 // shared row of the main frame's bars.
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/settings/PublicData.h"
 #include "controls/CustomizeDialog.h"
 #include "controls/ToolBarEx.h"
@@ -91,7 +91,7 @@ protected:
         ControlTest::SetUp();
         RegisterTestStrings();
         SetFontZoomStorePathForTests((dir / "UserSettings.ini").string());
-        app = std::make_unique<CKtControlApp>();
+        app = std::make_unique<commontest::TestAppServices>();
         ASSERT_TRUE(host.Make(plat::Rect{0, 0, 700, 400}));
         CToolBarEx::ResetSharedRow();
     }
@@ -119,7 +119,7 @@ protected:
     }
     std::string Profile() const { return app->GetProfileFile(); }
 
-    std::unique_ptr<CKtControlApp> app;
+    std::unique_ptr<commontest::TestAppServices> app;
     BarHost host;
 };
 

@@ -1,7 +1,7 @@
 // The child frames' and the XP tool bars: loading from a tool bar resource, the XP bar's
 // borders and styles, a double-click that does nothing, embedded controls that vanish in a
 // vertical dock, and the XP look of a checked button.
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/settings/PublicData.h"
 #include "controls/ToolBarXP.h"
 #include "ControlTestHost.h"

@@ -1,6 +1,6 @@
 // The order-entry programs of the profile: one starts at once, several are offered in a menu;
 // the child frame starts programs only from inside the program folder.
-#include "tests/controls/grid/InteractionTestSupport.h"
+#include "tests/app/mainframe/ChildFrameFixture.h"
 
 #include "app/KtControlApp.h"
 #include "common/RunLog.h"

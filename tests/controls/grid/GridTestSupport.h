@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "controls/grid/KtGridCtrl.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "platform/ui/App.h"

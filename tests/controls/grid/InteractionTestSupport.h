@@ -1,5 +1,5 @@
 // Shared pieces of the grid's mouse, key, editing and sorting tests: a grid whose rows carry
-// instruments, a host that keeps what the grid tells it, and a child frame with pages.
+// instruments and a host that keeps what the grid tells it.
 #pragma once
 
 #include "tests/controls/grid/PaintTestSupport.h"
@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ChildFrames.h"
 #include "controls/InPlaceEdit.h"
 #include "common/instruments/StockUserInfo.h"
-#include "frame/KtChildFrame.h"
 #include "platform/controls/Dialog.h"
-#include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/TestSupport.h"
 #include "tests/platform/ui/UiTestUtil.h"
-#include "view/ViewCutPage.h"
 
 namespace gridtest {
 
@@ -126,30 +122,5 @@ private:
 };
 
 inline void Pump(int ms = 30) { plat::App::processEvents(ms); }
-
-// A main frame with one child frame; the derived fixtures add pages and grids, and take them
-// down in DestroyWindows before the frames go.
-class ChildFrameFixture : public GridFixture {
-protected:
-    void SetUp() override
-    {
-        GridFixture::SetUp();
-        ASSERT_TRUE(main.createMain("main", {0, 0, 800, 600}));
-        SetMainFrameWindow(&main);
-        child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
-        ASSERT_NE(child, nullptr);
-        main.mdiActivate(child);  // the current child frame is the active one
-    }
-    void TearDown() override
-    {
-        DestroyWindows();
-        SetMainFrameWindow(nullptr);
-        main.destroy();
-        GridFixture::TearDown();
-    }
-    virtual void DestroyWindows() {}
-    plat::MdiFrame main;
-    CKtChildFrame* child = nullptr;
-};
 
 } // namespace gridtest

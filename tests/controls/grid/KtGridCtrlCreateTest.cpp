@@ -60,8 +60,8 @@ TEST_F(GridCreate, SizesComeFromTheProfileOrTheirDefaults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<CKtControlApp> app;
-        if (c.withApp) app = std::make_unique<CKtControlApp>();
+        std::unique_ptr<commontest::TestAppServices> app;
+        if (c.withApp) app = std::make_unique<commontest::TestAppServices>();
         if (app && c.rowHeight) {
             const std::string& file = app->GetProfileFile();
             plat::profile::writeString("system", "表格行高度", c.rowHeight, file);
@@ -102,7 +102,7 @@ TEST_F(GridCreate, BigFontOptionFromTheProfile)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         CKtGridCtrl::ResetSharedStateForTests();
-        CKtControlApp app;
+        commontest::TestAppServices app;
         plat::profile::writeString("报价表大字体", "报价表大字体", c.value, app.GetProfileFile());
         CKtGridCtrl grid;
         EXPECT_EQ((grid.GetGridFlags() & kGridBigFont) != 0, c.bigFont);
@@ -111,7 +111,7 @@ TEST_F(GridCreate, BigFontOptionFromTheProfile)
 
 TEST_F(GridCreate, BigFontOptionIsWrittenBackWhenChanged)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     EXPECT_EQ(CKtGridCtrl::GetBigFontOption(), 0);
     EXPECT_EQ(CKtGridCtrl::GetBigFontOption(0x123FC1), 0x100000);
     EXPECT_EQ(plat::profile::readInt("报价表大字体", "报价表大字体", 0, app.GetProfileFile()), 0x123FC1);

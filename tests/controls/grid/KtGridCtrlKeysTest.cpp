@@ -170,67 +170,8 @@ TEST_F(GridKeys, PagedKeysStepThroughThePagesAndWrapRound)
     paged.destroy();
 }
 
-// A grid in a page of a child frame.
-class GridKeysInFrame : public ChildFrameFixture {
-protected:
-    void SetUp() override
-    {
-        ChildFrameFixture::SetUp();
-        ASSERT_TRUE(page.createView(*child, {0, 0, 500, 350}, 1, nullptr));
-        ASSERT_NE(grid.Create({0, 0, 300, 120}, &page, 5), 0u);
-        FillGrid(grid, 20);
-        grid.SetFocusCell(2, 1);
-    }
-    void DestroyWindows() override
-    {
-        grid.destroy();
-        page.destroy();
-    }
-    CViewCutPage page;
-    InstrumentGrid grid;
-};
 
-TEST_F(GridKeysInFrame, EscClearsTheSortFirstThenGoesBack)
-{
-    grid.m_nSortCol = 2;
-    grid.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
-    EXPECT_EQ(grid.m_nSortCol, -1);
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
-    grid.send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 0);
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{30009}));
-}
 
-TEST_F(GridKeysInFrame, F2HandsThePageTheFocusRowsCode)
-{
-    child->setActiveView(&page);
-    ASSERT_EQ(child->GetActivePage(), &page);
-    formula::FormulaParamInfo current;
-    std::memset(&current, 0xAB, sizeof current);
-    page.SetCurrentCode(&current);
-    grid.send(plat::WM_KEYDOWN, plat::VK_F2, 0);
-    const auto& calls = page.GetKeyCalls();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].key, 2);
-    const std::uint8_t expected[8] = {0x01, 0x11, '6', '0', '0', '0', '0', '2'};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&calls[0].record);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(bytes[8 + i], expected[i]) << i;
-    EXPECT_EQ(bytes[7], 0xAB);
-    EXPECT_EQ(bytes[16], 0xAB);
-    grid.send(plat::WM_SYSKEYDOWN, plat::VK_F10, 0);
-    EXPECT_EQ(calls.back().key, 10);
-}
-
-TEST_F(GridKeysInFrame, F10WithoutAnActivePageDoesNothing)
-{
-    child->setActiveView(nullptr);
-    grid.send(plat::WM_SYSKEYDOWN, plat::VK_F10, 0);
-    grid.send(plat::WM_KEYDOWN, plat::VK_F1, 0);
-    EXPECT_TRUE(page.GetKeyCalls().empty());
-    grid.noRecords = true;
-    child->setActiveView(&page);
-    grid.send(plat::WM_KEYDOWN, plat::VK_F1, 0);
-    EXPECT_TRUE(page.GetKeyCalls().empty());
-}
 
 }  // namespace ktgridctrlkeystest_local
 using namespace ktgridctrlkeystest_local;

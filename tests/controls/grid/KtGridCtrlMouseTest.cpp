@@ -2,7 +2,7 @@
 // and the command the owner gets after a click.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
 #include "platform/base/Profile.h"
@@ -35,7 +35,7 @@ protected:
     }
     int ProfileInt(const char* key) { return plat::profile::readInt("system", key, -1, app.GetProfileFile()); }
 
-    CKtControlApp app;
+    commontest::TestAppServices app;
     RecordingHost host;
     InstrumentGrid grid;
 };
@@ -182,63 +182,7 @@ TEST_F(GridMouse, NoticesGoOutOnlyWithTheFlag)
     EXPECT_EQ(host.notices, (std::vector<int>{-106}));
 }
 
-// A grid in one of two pages of the current child frame.
-class GridZoomButton : public ChildFrameFixture {
-protected:
-    void SetUp() override
-    {
-        ChildFrameFixture::SetUp();
-        ASSERT_TRUE(page.createView(*child, {0, 0, 340, 300}, 1, nullptr));
-        ASSERT_TRUE(other.createView(*child, {340, 0, 680, 300}, 2, nullptr));
-        child->setActiveView(&page);
-        ASSERT_NE(grid.Create({0, 0, 300, 200}, &page, 5), 0u);
-        FillGrid(grid, 5);
-    }
-    void DestroyWindows() override
-    {
-        grid.destroy();
-        page.destroy();
-        other.destroy();
-    }
-    CViewCutPage page;
-    CViewCutPage other;
-    InstrumentGrid grid;
-};
 
-TEST_F(GridZoomButton, APressInTheZoomSquareZoomsThePage)
-{
-    EXPECT_TRUE(page.IsZoomable());
-    EXPECT_FALSE(other.IsZoomable());  // not the active page
-    other.SetViewState(2);
-    EXPECT_TRUE(other.IsZoomable());
-    page.SetViewState(0x1000000);  // pages that come forward on a click
-    grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(292, 8));
-    EXPECT_EQ(child->GetReceivedCommands(), (std::vector<std::uint32_t>{29987}));
-    EXPECT_EQ(grid.GetFocusCell(), CCellID());  // nothing else happens
-    grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(100, 30));
-    EXPECT_EQ(child->GetReceivedCommands().size(), 1u);
-    EXPECT_EQ(page.GetActivateOnClickCount(), 2);
-}
-
-TEST_F(GridZoomButton, ThePaintPlacesTheZoomButtonOnlyInAZoomablePage)
-{
-    DrawBitButton* button = grid.m_ZoomButtons.GetButton(0);
-    ASSERT_NE(button, nullptr);
-    button->rect = {};
-    PaintNow(grid);
-    // The button keeps the page's logical units.
-    plat::Rect expected{284, 0, 300, 16};
-    page.DPtoLPRect(&expected);
-    EXPECT_EQ(button->rect, expected);
-
-    other.destroy();  // one page left: no zoom button
-    EXPECT_FALSE(page.IsZoomable());
-    button->rect = {};
-    PaintNow(grid);
-    EXPECT_EQ(button->rect, plat::Rect{});
-    grid.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(292, 8));
-    EXPECT_TRUE(child->GetReceivedCommands().empty());
-}
 
 }  // namespace ktgridctrlmousetest_local
 using namespace ktgridctrlmousetest_local;

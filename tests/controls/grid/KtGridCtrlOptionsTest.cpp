@@ -2,10 +2,10 @@
 // characters, big-font mode and the name-cell click.
 #include "tests/controls/grid/InteractionTestSupport.h"
 
-#include "app/KtControlApp.h"
-#include "app/mainframe/FilterMenuPath.h"
+#include "tests/common/TestAppServices.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Profile.h"
+#include "tests/controls/TestControlHost.h"
 
 namespace ktgridctrloptionstest_local {
 
@@ -81,20 +81,21 @@ TEST_F(GridOptions, TwoColumnSetsDrawNoLinesAndPlainFixedCells)
     EXPECT_EQ(grid.GetGridFlags() & 0xFu, 0x1u);
 }
 
-TEST_F(GridOptions, SavingTheOptionWritesTheGeneralSettingsLine)
+TEST_F(GridOptions, SavingTheOptionHandsTheGeneralSettingsLineToTheProgram)
 {
-    plat::profile::writeString("system", std::string_view("ColorTempl.cfg"), std::string_view("经典"),
-                               CPublicData::MainProfilePath());
+    controlstest::TestControlHost host;
     QuoteGrid grid(1, 1, 1, 0);
     grid.SaveDisplayOption("2,纵向表格线");
     const std::string key = "报价分析表格线-" + std::to_string(entry->nId);
-    EXPECT_EQ(plat::profile::readString("系统通用设置", key, "", SettingPath("BasicParamSet.cfg")),
-              "8;" + std::to_string(entry->nId) + ";2;2,纵向表格线");
-    // A grid without an option writes nothing.
+    ASSERT_EQ(host.settingLines.size(), 1u);
+    EXPECT_EQ(host.settingLines[0].key, key);
+    EXPECT_EQ(host.settingLines[0].value, "8;" + std::to_string(entry->nId) + ";2;2,纵向表格线");
+    EXPECT_EQ(host.settingLines[0].fileKind, 1);
+    // A grid without an option hands over nothing.
     QuoteGrid plain(1, 1, 1, 0);
     plain.optionId = 0;
     plain.SaveDisplayOption("1,横向表格线");
-    EXPECT_EQ(plat::profile::keyNames("系统通用设置", SettingPath("BasicParamSet.cfg")).size(), 1u);
+    EXPECT_EQ(host.settingLines.size(), 1u);
 }
 
 class GridSizing : public GridOptions {
@@ -158,7 +159,7 @@ TEST_F(GridSizing, DraggedWidthsAreStoredInCharacters)
 
 TEST_F(GridSizing, BigFontTwiceRestoresFlagsAndRowHeightsAndWritesEachTime)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     const std::uint32_t flags = grid.GetGridFlags();
     grid.SetRowHeights(20);
     grid.ToggleBigFont();
@@ -197,52 +198,7 @@ TEST(GridDoubleByte, OnlyTwoHighBytesLead)
     EXPECT_FALSE(IsDoubleByteLead(""));
 }
 
-class NameClick : public ChildFrameFixture {
-protected:
-    void SetUp() override
-    {
-        ChildFrameFixture::SetUp();
-        ASSERT_NE(grid.Create({0, 0, 360, 250}, child, 5), 0u);
-        FillGrid(grid, 4);  // column 1 is the name column 10047
-    }
-    void DestroyWindows() override { grid.destroy(); }
-    void SetOption(int value)
-    {
-        plat::profile::writeInt("选项", "报价点击名称是否打开F10", value, GetFilterMenuCfgPath());
-    }
-    bool CompanyInfoSent()
-    {
-        for (std::uint32_t c : child->GetReceivedCommands())
-            if (c == 30014) return true;
-        return false;
-    }
-    InstrumentGrid grid;
-};
 
-TEST_F(NameClick, WithTheOptionANameClickOpensTheCompanyInformation)
-{
-    SetOption(1);
-    EXPECT_TRUE(grid.OnClickNameCell(0, 150, 50));  // column 2: not the name
-    EXPECT_FALSE(CompanyInfoSent());
-    EXPECT_FALSE(grid.OnClickNameCell(0, 90, 50));  // column 1 (60-120), row 2
-    EXPECT_TRUE(CompanyInfoSent());
-    // Read once: switching it off in the file changes nothing until a restart.
-    SetOption(0);
-    child->ClearReceivedCommands();
-    EXPECT_FALSE(grid.OnClickNameCell(0, 90, 50));
-    EXPECT_TRUE(CompanyInfoSent());
-}
 
-TEST_F(NameClick, WithoutTheOptionOrAFrameTheTableOpensTheInstrument)
-{
-    SetOption(0);
-    EXPECT_TRUE(grid.OnClickNameCell(0, 90, 50));
-    EXPECT_FALSE(CompanyInfoSent());
-    HostWindow host;
-    InstrumentGrid loose;
-    ASSERT_NE(loose.Create({0, 0, 360, 250}, &host, 6), 0u);
-    FillGrid(loose, 2);
-    EXPECT_TRUE(loose.OnClickNameCell(0, 90, 30));
-}
 
 } // namespace ktgridctrloptionstest_local

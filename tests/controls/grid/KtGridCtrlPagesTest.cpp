@@ -1,10 +1,8 @@
 // Display pages: laying the pages out, page keys, rows arriving, the deferred refresh, the
 // compressed thumb and locating an instrument.
-#include "tests/controls/grid/GridTestSupport.h"
+#include "tests/controls/grid/GridKindsSupport.h"
 
-#include "app/ChildFrames.h"
 #include "controls/grid/GridFlags.h"
-#include "frame/KtChildFrame.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/controls/ControlConstants.h"
 #include "tests/platform/ui/UiTestUtil.h"
@@ -16,43 +14,8 @@ namespace ktgridctrlpagestest_local {
 using gridtest::ColumnGrid;
 using gridtest::GridFixture;
 using gridtest::HostWindow;
+using gridtest::PagedGrid;
 
-class PagedGrid : public ColumnGrid {
-public:
-    PagedGrid() { m_bPaged = true; }
-    std::vector<std::pair<int, int>> shown;  // the pages handed to SetDataRange
-    std::vector<std::uint32_t> keys;
-    std::vector<std::pair<int, bool>> drawnRows;
-    int refreshes = 0;
-    int lookups = 0;
-    int foundRow = -1;
-
-    void SetDataRange(PAGEINFO* page) override
-    {
-        if (page) shown.push_back({page->first, page->last});
-    }
-    void OnRefreshDisplay(int kind, int extra) override { ++refreshes; }
-    void* FindRowByCode(const StockUserInfo* code, int* row) override
-    {
-        ++lookups;
-        if (foundRow < 0) return nullptr;
-        *row = foundRow;
-        return this;
-    }
-    void DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags) override
-    {
-        drawnRows.push_back({first, select});
-    }
-    std::vector<std::pair<int, int>> Pages() const
-    {
-        std::vector<std::pair<int, int>> out;
-        for (const auto& p : m_arPages) out.push_back({p->first, p->last});
-        return out;
-    }
-
-protected:
-    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(vk); }
-};
 
 using Pages = std::vector<std::pair<int, int>>;
 
@@ -276,52 +239,7 @@ TEST_F(GridZoom, ACompressedRangeNoLongerThanThePageLeavesZoomOff)
     }
 }
 
-class GridPagesOnSize : public GridFixture {};
 
-TEST_F(GridPagesOnSize, TheCurrentChildFramesPagedGridLaysOutAgainOnANewHeight)
-{
-    plat::MdiFrame main;
-    ASSERT_TRUE(main.createMain("main", {0, 0, 600, 500}));
-    // The current child frame is the main frame's active one.
-    SetMainFrameWindow(&main);
-    struct Unset {
-        ~Unset() { SetMainFrameWindow(nullptr); }
-    } unset;
-    auto* child = dynamic_cast<CKtChildFrame*>(main.createChildFrame("CKtChildFrame", "page"));
-    ASSERT_NE(child, nullptr);
-    main.mdiActivate(child);
-    ASSERT_EQ(GetCurrentChildFrame(&main), child);
-    PagedGrid grid;
-    ASSERT_NE(grid.Create({0, 0, 300, 220}, child, 3), 0u);
-    grid.SetColumnCount(2);
-    grid.SetFixedRowCount(1);
-    grid.SetRowHeight(0, 20);
-    // Rows per page by the client height (the grid takes its frame's style, bars and all).
-    auto rowsFor = [&] { return (grid.clientRect().height() - 20) / 20; };
-    grid.LayoutPages(46, 0, 0);
-    const int before = rowsFor();
-    ASSERT_EQ(grid.m_nPageRows, before);
-    grid.moveWindow(0, 0, 300, 320);
-    EXPECT_EQ(rowsFor(), before + 5);
-    EXPECT_EQ(grid.m_nPageRows, before + 5);
-    grid.m_nPageRows = 0;
-    grid.moveWindow(0, 0, 200, 320);  // the same height: no new layout
-    EXPECT_EQ(grid.m_nPageRows, 0);
-
-    // A grid outside the current child frame keeps its pages.
-    HostWindow host;
-    PagedGrid other;
-    ASSERT_NE(other.Create({0, 0, 300, 220}, &host, 4), 0u);
-    other.SetColumnCount(2);
-    other.SetFixedRowCount(1);
-    other.SetRowHeight(0, 20);
-    other.LayoutPages(46, 0, 0);
-    const int rows = other.m_nPageRows;
-    other.moveWindow(0, 0, 300, 320);
-    EXPECT_EQ(other.m_nPageRows, rows);
-    grid.destroy();
-    main.destroy();
-}
 
 }  // namespace ktgridctrlpagestest_local
 using namespace ktgridctrlpagestest_local;

@@ -1,11 +1,10 @@
 // Scrolling the grid: the thumb codes, line steps, the wheel, the quote-table window's bars,
 // the scroll ranges, auto-scrolling and scrolling a cell into view.
-#include "tests/controls/grid/GridTestSupport.h"
+#include "tests/controls/grid/GridKindsSupport.h"
 
 #include "controls/grid/GridFlags.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/Input.h"
-#include "view/TableBaseWnd.h"
 
 #include <QScrollBar>
 
@@ -16,37 +15,10 @@ namespace ktgridctrlscrolltest_local {
 using gridtest::ColumnGrid;
 using gridtest::GridFixture;
 using gridtest::HostWindow;
+using gridtest::KeyedGrid;
+using gridtest::Fill;
 
-// A grid that keeps the keys it receives and the rows drawn selected or not.
-class KeyedGrid : public ColumnGrid {
-public:
-    std::vector<std::uint32_t> keys;
-    std::vector<std::pair<int, bool>> drawnRows;
-    int refreshes = 0;
-    bool fixedLayout = false;
 
-    void DrawRowRange(plat::Dc* dc, int first, int last, bool select, std::uint32_t flags) override
-    {
-        drawnRows.push_back({first, select});
-    }
-    void OnRefreshDisplay(int kind, int extra) override { ++refreshes; }
-    bool IsFixedLayout() override { return fixedLayout; }
-
-protected:
-    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override { keys.push_back(vk); }
-};
-
-// 31 rows of 20 px under a 27-px header, a 40-px fixed column and three 50-px columns.
-void Fill(KeyedGrid& grid)
-{
-    grid.SetColumnCount(4);
-    grid.SetFixedColumnCount(1);
-    grid.SetFixedRowCount(1);
-    grid.SetRowCount(31);
-    grid.m_arColWidth = {40, 50, 50, 50};
-    grid.SetRowHeight(0, 27);
-    grid.ResetScrollBars();
-}
 
 QScrollBar* VerticalBarOf(plat::Window& w)
 {
@@ -158,63 +130,7 @@ TEST_F(GridScroll, ACellBelowTheVisibleRowsIsScrolledIntoView)
     EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 12);
 }
 
-// A grid in a quote-table window, which lends it its skinned bars.
-class TableHostedGrid : public GridFixture {
-protected:
-    void SetUp() override
-    {
-        GridFixture::SetUp();
-        plat::CreateParams p;
-        p.style = plat::WS_POPUP | plat::WS_VISIBLE;
-        p.rect = {0, 0, 313, 213};
-        ASSERT_TRUE(table.create(p));
-        ASSERT_NE(grid.Create(table.GetGridArea(), &table, 2), 0u);
-        Fill(grid);
-    }
-    plat::ScrollInfo Info(CMyScrollBar* bar)
-    {
-        plat::ScrollInfo si;
-        bar->GetScrollInfo(&si);
-        return si;
-    }
-    CTableBaseWnd table;
-    KeyedGrid grid;
-};
 
-TEST_F(TableHostedGrid, ResetScrollBarsFillsTheTableBars)
-{
-    CMyScrollBar* v = grid.GetExternalVScrollBar();
-    CMyScrollBar* h = grid.GetExternalHScrollBar();
-    ASSERT_TRUE(v && h);
-    EXPECT_EQ(v->GetGridWnd(), &grid);
-    EXPECT_EQ(table.GetScrollBar(2, &grid), nullptr);
-    const plat::ScrollInfo vi = Info(v);
-    EXPECT_EQ(vi.nMax, 30 * 20 - 1);
-    EXPECT_EQ(vi.nPage, 200u - 27u);
-    EXPECT_EQ(vi.nPos, 0);
-    const plat::ScrollInfo hi = Info(h);
-    EXPECT_EQ(hi.nMax, 190);
-    EXPECT_EQ(hi.nPage, 300u);
-    grid.SetScrollInfoEx(plat::SB_VERT, 40);
-    EXPECT_EQ(Info(v).nPos, 40);
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 40);
-}
-
-TEST_F(TableHostedGrid, ALineDownOnTheTableBarMovesTheFocusRowAlong)
-{
-    grid.SetFocusCell(3, 1);
-    CMyScrollBar* v = grid.GetExternalVScrollBar();
-    ASSERT_NE(v, nullptr);
-    const plat::Rect down = v->GetPartRect(plat::SB_LINEDOWN);
-    v->windowProc(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(3, down.top + 2));
-    v->windowProc(plat::WM_LBUTTONUP, 0, plat::makeLParam(3, down.top + 2));
-    EXPECT_EQ(grid.GetBarPosition(plat::SB_VERT), 20);
-    EXPECT_EQ(grid.GetFocusCell(), CCellID(4, 1));
-    // The old focus row drawn plain, the new one selected.
-    ASSERT_EQ(grid.drawnRows.size(), 2u);
-    EXPECT_EQ(grid.drawnRows[0], std::make_pair(3, false));
-    EXPECT_EQ(grid.drawnRows[1], std::make_pair(4, true));
-}
 
 }  // namespace ktgridctrlscrolltest_local
 using namespace ktgridctrlscrolltest_local;

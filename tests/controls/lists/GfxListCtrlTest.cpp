@@ -2,7 +2,7 @@
 // profile, texts that are cut to fit.
 #include "ListsTestSupport.h"
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "controls/lists/GfxListCtrl.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
@@ -283,7 +283,7 @@ TEST(GfxListFont, TheRecordIsReadFieldByField)
 
 TEST_F(GfxListCtrlTest, TheFirstProfileFontStaysForEveryList)
 {
-    CKtControlApp app;
+    commontest::TestAppServices app;
     CGfxListCtrl before;
     plat::LogFont lf;
     ASSERT_TRUE(before.GetListFont(&lf));

@@ -3,7 +3,7 @@
 // goes to the profile and comes back only when the whole record is sound.
 #include "tests/controls/lists/ListsTestSupport.h"
 
-#include "app/KtControlApp.h"
+#include "tests/common/TestAppServices.h"
 #include "controls/lists/ListCtrlEx.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Menu.h"
@@ -335,7 +335,7 @@ protected:
         list.GetColumnOrderArray(3, got.data());
         return got;
     }
-    CKtControlApp app;
+    commontest::TestAppServices app;
 };
 
 TEST_F(ListStateTest, SaveWritesTheBlobAsLettersAndTheStyle)

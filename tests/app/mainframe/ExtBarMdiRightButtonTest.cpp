@@ -2,7 +2,7 @@
 // the size of the close bitmap, the kit's look without skins, and clicks on the main frame.
 #include "controls/ExtBarMdiRightButton.h"
 
-#include "ControlTestHost.h"
+#include "tests/controls/ControlTestHost.h"
 #include "app/ChildFrames.h"
 #include "common/DrawHelpers.h"
 #include "common/settings/PublicData.h"
