@@ -30,7 +30,7 @@ protected:
 };
 
 // 31 rows of 20 px under a 27-px header, a 40-px fixed column and three 50-px columns.
-void Fill(KeyedGrid& grid)
+inline void Fill(KeyedGrid& grid)
 {
     grid.SetColumnCount(4);
     grid.SetFixedColumnCount(1);

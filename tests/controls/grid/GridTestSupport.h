@@ -18,12 +18,21 @@
 namespace gridtest {
 
 // Windows and fonts need the application object; one for the whole test program, ended by
-// the test environment before the program's statics go (GridTestEnvironment.cpp).
+// the test environment below before the program's statics go.
 inline std::unique_ptr<plat::App>& OwnApp()
 {
     static std::unique_ptr<plat::App> app;
     return app;
 }
+
+class OwnAppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { OwnApp().reset(); }
+};
+
+// Registered once in every test program that includes this header.
+[[maybe_unused]] inline ::testing::Environment* const g_ownAppEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OwnAppEnvironment);
 
 inline plat::App& TheApp()
 {
