@@ -3,6 +3,7 @@
 // name click.
 #include "tests/app/mainframe/ChildFrameFixture.h"
 
+#include "app/mainframe/ControlHostImpl.h"
 #include "app/mainframe/FilterMenuPath.h"
 #include "controls/grid/GridFlags.h"
 #include "platform/base/Profile.h"
@@ -71,6 +72,7 @@ protected:
     void SetUp() override
     {
         GridFixture::SetUp();
+        InstallControlHost();  // the table lends its bars through the program's host
         plat::CreateParams p;
         p.style = plat::WS_POPUP | plat::WS_VISIBLE;
         p.rect = {0, 0, 313, 213};
