@@ -16,6 +16,7 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"
 #include "platform/ui/Messages.h"
+#include "quote/resources/QuoteResources.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/core/KeyTables.h"
 
@@ -73,6 +74,8 @@ bool CKtControlApp::InitInstance() {
 
   CPublicData* data = GetPublicData();
   SetDataTipStyleSink(&SetDataTipStyle);
+  // The quote tables' menus and cursors are there before the first page asks for them.
+  RegisterQuoteResources();
   data->LoadSettings();
   data->LoadCurrentStyle();
   ApplyStyleTemplate({}, {}, kStyleColours | kStyleFonts, nullptr);
