@@ -79,7 +79,7 @@ void CACEdit::OnSetFocusReflect()
     KeyboardLookupRecord lookup;
     const plat::Rect box = windowRect();
     lookup.rect = plat::Rect{box.left, box.bottom, box.right, box.bottom};
-    plat::Window* frame = GetControlHost() ? GetControlHost()->CurrentChildFrame() : nullptr;
+    plat::Window* frame = HostCurrentChildFrame();
     lookup.target = frame ? frame->id() : id();
     lookup.flags = kLookupFlagPlaced | kLookupFlagTarget;
     ExpressRequest request;

@@ -61,3 +61,7 @@ public:
 // The program's host, or null before it registers one (the controls then do without).
 ControlHost* GetControlHost();
 void SetControlHost(ControlHost* host);
+
+// The host's main frame and current child frame; null without a host.
+plat::MdiFrame* HostMainFrame();
+plat::Window* HostCurrentChildFrame();

@@ -43,7 +43,7 @@ std::string CExtBarMdiRightButton::GetBitmapName(plat::CaptionButtonKind kind, b
 
 bool CExtBarMdiRightButton::paint(plat::Dc& dc, const plat::CaptionButtonInfo& button)
 {
-    const plat::MdiFrame* main = (GetControlHost() ? GetControlHost()->MainFrame() : nullptr);
+    const plat::MdiFrame* main = HostMainFrame();
     const std::string name = GetBitmapName(button.kind, button.hover, main && main->isZoomed());
     if (name.empty()) return false;
     return DrawSkinBitmap(dc, button.rect.left, button.rect.top, name, GetCaptionFace(), 0);
@@ -52,7 +52,7 @@ bool CExtBarMdiRightButton::paint(plat::Dc& dc, const plat::CaptionButtonInfo& b
 bool CExtBarMdiRightButton::click(const plat::CaptionButtonInfo& button, plat::Point screenPt)
 {
     // The main frame is the target; without one (or when it is no MDI frame) nothing happens.
-    plat::MdiFrame* main = (GetControlHost() ? GetControlHost()->MainFrame() : nullptr);
+    plat::MdiFrame* main = HostMainFrame();
     if (!main || !main->exists()) return true;
     if (button.command == plat::SC_RESTORE) {
         main->show(main->isZoomed() ? plat::SW_RESTORE : plat::SW_SHOWMAXIMIZED);

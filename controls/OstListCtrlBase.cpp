@@ -305,11 +305,11 @@ void COstListCtrlBase::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::ui
 void COstListCtrlBase::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags)
 {
     if (m_nListType == 20) {
-        if (plat::Window* main = (GetControlHost() ? GetControlHost()->MainFrame() : nullptr)) main->send(plat::WM_CHAR, ch, reinterpret_cast<plat::LParam>(this));
+        if (plat::Window* main = HostMainFrame()) main->send(plat::WM_CHAR, ch, reinterpret_cast<plat::LParam>(this));
         return;
     }
     if (m_nListType == 21) {
-        if (plat::MdiFrame* main = (GetControlHost() ? GetControlHost()->MainFrame() : nullptr))
+        if (plat::MdiFrame* main = HostMainFrame())
             if (plat::Window* active = main->activeChild())
                 active->send(plat::WM_CHAR, ch, plat::LParam(plat::makeWParam(repeat, flags)));
         if (!exists()) return;

@@ -259,7 +259,7 @@ void CKtGridCtrl::OnLButtonDown(std::uint32_t flags, int x, int y)
         GetGridRect(&grid);
         const plat::Rect square{grid.right - kZoomSquare, 0, grid.right, kZoomSquare};
         if (square.contains(plat::Point{x, y})) {
-            if (plat::Window* frame = GetControlHost() ? GetControlHost()->CurrentChildFrame() : nullptr)
+            if (plat::Window* frame = HostCurrentChildFrame())
                 frame->send(plat::WM_COMMAND, plat::makeWParam(kZoomCommand, 0), 0);
             return;
         }
