@@ -47,9 +47,9 @@ public:
     // (F2) or instrument information (F10). Nothing without an active page.
     virtual void OpenActivePageDetail(int key, const StockUserInfo& record) = 0;
 
-    // The table window a grid sits in: its layout and its scroll bars. False or null when the
-    // window is no table.
-    virtual bool RecalcTableLayout(plat::Window* table) = 0;
+    // The table window a grid sits in: its layout and its scroll bars. Nothing, or null, when
+    // the window is no table.
+    virtual void RecalcTableLayout(plat::Window* table) = 0;
     virtual CMyScrollBar* TableScrollBar(plat::Window* table, int direction, plat::Window* grid) = 0;
 
     // The filter menu's settings file.

@@ -90,12 +90,9 @@ public:
             active->OnKeyStockInfo(nullptr);
     }
 
-    bool RecalcTableLayout(plat::Window* table) override
+    void RecalcTableLayout(plat::Window* table) override
     {
-        auto* t = dynamic_cast<CTableBaseWnd*>(table);
-        if (!t) return false;
-        t->RecalcLayout();
-        return true;
+        if (auto* t = dynamic_cast<CTableBaseWnd*>(table)) t->RecalcLayout();
     }
     CMyScrollBar* TableScrollBar(plat::Window* table, int direction, plat::Window* grid) override
     {

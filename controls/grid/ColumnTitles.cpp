@@ -1,6 +1,7 @@
 #include "controls/grid/ColumnTitles.h"
 
 #include "common/resources/CommonResources.h"
+#include "platform/controls/Resources.h"
 
 #include <mutex>
 
@@ -293,8 +294,6 @@ const plat::StringResource kColumnTitles[] = {
 };
 
 } // namespace
-
-std::span<const plat::StringResource> ColumnTitleTable() { return kColumnTitles; }
 
 void RegisterColumnTitles()
 {

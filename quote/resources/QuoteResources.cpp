@@ -1,13 +1,10 @@
 #include "quote/resources/QuoteResources.h"
 
-#include "common/resources/CommonResources.h"
 #include "controls/grid/ColumnTitles.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Image.h"
 
 #include <mutex>
-
-std::span<const plat::StringResource> QuoteStringTable() { return ColumnTitleTable(); }
 
 namespace {
 
@@ -37,7 +34,6 @@ void RegisterQuoteResources()
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    RegisterCommonResources();
     if (!plat::resources::contains(plat::ResourceKind::Cursor, kQuoteDragCursorOver)) {
         plat::resources::addCursor(kQuoteDragCursorOver, [] { return DrawQuoteDragCursor(false); }, {1, 1});
         plat::resources::addCursor(kQuoteDragCursorOut, [] { return DrawQuoteDragCursor(true); }, {1, 1});

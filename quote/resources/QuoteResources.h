@@ -1,9 +1,9 @@
-// The resources of the quote table: the titles of the column ids the shared string table lacks.
+// The resources of the quote table: its drag cursors and menus (the column titles are the grid's).
 #pragma once
 
 #include "platform/controls/Resources.h"
 
-#include <span>
+#include <cstdint>
 
 // The row-drag cursors of the quote grid: over the grid, elsewhere.
 inline constexpr std::uint32_t kQuoteDragCursorOver = 28542;
@@ -24,8 +24,7 @@ plat::MenuTemplate RankGridMenuTemplate();
 plat::MenuTemplate TreeStockMenuTemplate();
 plat::MenuTemplate TreeBlockMenuTemplate();
 
-// Registers them, with the shared ones: before the column dictionary is built, and at the start
-// of each test that needs them (a call while they are registered does nothing).
+// Registers them, with the shared ones and the column titles: at start-up, by the quote grid and
+// the tree page, and at the start of each test that needs them (a call while they are
+// registered does nothing).
 void RegisterQuoteResources();
-// The string table it registers (no id of the shared table).
-std::span<const plat::StringResource> QuoteStringTable();

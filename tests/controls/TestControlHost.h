@@ -32,7 +32,7 @@ public:
     void ActivatePageOnClick(plat::Window*) override {}
     bool PageKeepsGridPages(plat::Window*) override { return false; }
     void OpenActivePageDetail(int, const StockUserInfo&) override {}
-    bool RecalcTableLayout(plat::Window*) override { return false; }
+    void RecalcTableLayout(plat::Window*) override {}
     CMyScrollBar* TableScrollBar(plat::Window*, int, plat::Window*) override { return nullptr; }
     std::string FilterMenuCfgPath() override { return {}; }
     int WriteSettingValue(const std::string& key, const std::string& value, int fileKind) override

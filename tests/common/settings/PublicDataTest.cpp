@@ -90,6 +90,49 @@ TEST_F(PublicDataTest, ColourLookups)
     EXPECT_EQ(data->GetIndicatorLineColor(0x8001), nullptr);
 }
 
+// What the data tip gets from a load: the tip fonts and the live colours of their entries.
+struct TipStyleSeen {
+    int calls = 0;
+    const plat::Font* textFont = nullptr;
+    const plat::Font* titleFont = nullptr;
+    const plat::Color* colours[4] = {};
+};
+TipStyleSeen g_tipStyle;
+
+void RecordTipStyle(const plat::Font* textFont, const plat::Font* titleFont, const plat::Color* textBackground,
+                    const plat::Color* textColour, const plat::Color* titleBackground,
+                    const plat::Color* titleColour)
+{
+    ++g_tipStyle.calls;
+    g_tipStyle.textFont = textFont;
+    g_tipStyle.titleFont = titleFont;
+    g_tipStyle.colours[0] = textBackground;
+    g_tipStyle.colours[1] = textColour;
+    g_tipStyle.colours[2] = titleBackground;
+    g_tipStyle.colours[3] = titleColour;
+}
+
+TEST_F(PublicDataTest, LoadingHandsTheTipStyleToTheInstalledSink)
+{
+    g_tipStyle = {};
+    Loaded();  // no sink: nothing to hand over
+    EXPECT_EQ(g_tipStyle.calls, 0);
+
+    SetDataTipStyleSink(&RecordTipStyle);
+    struct Uninstall {
+        ~Uninstall() { SetDataTipStyleSink(nullptr); }
+    } uninstall;
+    auto data = Loaded();
+    EXPECT_EQ(g_tipStyle.calls, 1);
+    EXPECT_EQ(g_tipStyle.textFont, data->FindFontEntry("TIP提示文本字体")->GetFont());
+    EXPECT_EQ(g_tipStyle.titleFont, data->FindFontEntry("TIP提示标题字体")->GetFont());
+    const char* const names[4] = {"tip提示文本背景", "tip提示文本前景", "tip提示标题背景", "tip提示标题前景"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(data->FindColorEntry(names[i]), nullptr) << names[i];
+        EXPECT_EQ(g_tipStyle.colours[i], &data->FindColorEntry(names[i])->crColor) << names[i];
+    }
+}
+
 struct ColourRow {
     int id;
     const char* key;
