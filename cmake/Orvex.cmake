@@ -114,10 +114,12 @@ function(orvex_library)
   _orvex_automoc(${A_NAME} ${A_DIR})
 endfunction()
 
-# orvex_tests(NAME <target> DIR <folder> [OWN_MAIN] [LIBS <targets...>] [PCH std|gui|widgets])
+# orvex_tests(NAME <target> DIR <folder> [OWN_MAIN] [LIBS <targets...>] [PCH std|gui|widgets]
+#             [NOT_UNDER_ASAN <tests...>])
 # One test executable per folder of the tree; OWN_MAIN when the folder brings its main().
+# NOT_UNDER_ASAN names tests (Suite.Name) the AddressSanitizer build leaves out; say why there.
 function(orvex_tests)
-  cmake_parse_arguments(A "OWN_MAIN" "NAME;DIR;PCH" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "OWN_MAIN" "NAME;DIR;PCH" "LIBS;NOT_UNDER_ASAN" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.h)
   if(NOT srcs)
     return()
@@ -137,8 +139,15 @@ function(orvex_tests)
   if(ORVEX_SANITIZE)
     target_sources(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/sanitizer/LsanSuppressions.cpp)
   endif()
+  set(filter "*")
+  if(ORVEX_SANITIZE AND A_NOT_UNDER_ASAN)
+    list(JOIN A_NOT_UNDER_ASAN ":" left_out)
+    set(filter "-${left_out}")
+  endif()
+  set(env QT_QPA_PLATFORM=offscreen ${ORVEX_TSAN_OPTIONS})
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    TEST_FILTER "${filter}"
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

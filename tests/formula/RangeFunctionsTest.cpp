@@ -119,7 +119,7 @@ struct Members {
     void Add(int32_t previous, int32_t latest, uint32_t volume, float amount, int16_t handWord = 0)
     {
         std::vector<uint8_t> r(kMemberRecordMinSize, 0);
-        const uint8_t code[8] = {0x01, 0x11, '6', '0', '0', '0', '0', char('0' + records.size())};
+        const uint8_t code[8] = {0x01, 0x11, '6', '0', '0', '0', '0', uint8_t('0' + records.size())};
         std::memcpy(r.data(), code, 8);
         std::memcpy(r.data() + kMemberPreviousCloseAt, &previous, 4);
         std::memcpy(r.data() + kMemberLatestAt, &latest, 4);

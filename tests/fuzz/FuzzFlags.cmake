@@ -5,4 +5,4 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
-add_link_options(-fsanitize=address,undefined)
+orvex_sanitizer_link_options(-fsanitize=address,undefined)

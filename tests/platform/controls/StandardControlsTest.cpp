@@ -299,7 +299,8 @@ TEST_F(ControlsTest, TabsProgressSliderAndDateTime) {
   EXPECT_EQ(p.getPos(), 16);
   p.stepIt();  // past the end wraps to the start, as the original's
   EXPECT_LT(p.getPos(), 8);
-  EXPECT_EQ(p.setPos(50), p.getPos() == 20 ? p.getPos() : p.getPos());
+  const int before = p.getPos();
+  EXPECT_EQ(p.setPos(50), before);  // the previous position; 50 is clamped into the range
   EXPECT_EQ(p.getPos(), 20);
 
   SliderCtrl s;
