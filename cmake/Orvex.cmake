@@ -144,10 +144,14 @@ function(orvex_tests)
     list(JOIN A_NOT_UNDER_ASAN ":" left_out)
     set(filter "-${left_out}")
   endif()
-  set(env QT_QPA_PLATFORM=offscreen ${ORVEX_TSAN_OPTIONS})
+  # One value per property: the discovered tests' properties take no lists.
+  set(properties ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+  if(ORVEX_TSAN)
+    list(APPEND properties ENVIRONMENT_MODIFICATION "TSAN_OPTIONS=set:${ORVEX_TSAN_OPTIONS}")
+  endif()
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     TEST_FILTER "${filter}"
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()

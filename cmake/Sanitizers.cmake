@@ -31,5 +31,5 @@ if(ORVEX_TSAN)
   # Qt's libraries aren't instrumented: what they report from their own code is listed in the
   # suppressions file; a report from ours fails the test at once.
   set(ORVEX_TSAN_OPTIONS
-    "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+    "suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
 endif()
