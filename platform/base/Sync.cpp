@@ -52,7 +52,13 @@ bool TimedMutex::lockFor(int timeoutMs)
         m_.lock();
         return true;
     }
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer doesn't see a lock taken against the steady clock (pthread_mutex_clocklock)
+    // and then reports its unlock: in that build the deadline is on the wall clock.
+    return m_.try_lock_until(std::chrono::system_clock::now() + std::chrono::milliseconds(timeoutMs));
+#else
     return m_.try_lock_for(std::chrono::milliseconds(timeoutMs));
+#endif
 }
 
 std::uint32_t currentThreadId()

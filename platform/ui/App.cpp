@@ -1,5 +1,6 @@
 // The application object, nested local loops, idle processing and drag tracking.
 #include "platform/ui/App.h"
+#include "platform/ui/QueueHandOff.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -123,6 +124,7 @@ class AppCore : public QApplication {
  public:
   AppCore(int& argc, char** argv) : QApplication(argc, argv) {}
   bool notify(QObject* receiver, QEvent* e) override {
+    detail::takeOverFromQueue();
     if (preDeliver(receiver, e)) return true;
     return QApplication::notify(receiver, e);
   }
@@ -262,6 +264,7 @@ void App::quit(int code) {
     return;
   }
   Impl* d = d_.get();
+  detail::handOffToQueue();
   QMetaObject::invokeMethod(qApp, [d] { d->exitAll(); }, Qt::QueuedConnection);
 }
 

@@ -1,5 +1,6 @@
 // Registered message names, and posting and sending messages to windows by id from any thread.
 #include "platform/ui/Messages.h"
+#include "platform/ui/QueueHandOff.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -174,11 +175,39 @@ bool postImpl(WindowId to, MsgId msg, WParam w, LParam l, Payload payload) {
     lock.unlock();
     return false;  // the payload is freed here
   }
-  QCoreApplication::postEvent(it->second->mailbox, new PostedEvent(msg, w, l, std::move(payload)));
+  auto* event = new PostedEvent(msg, w, l, std::move(payload));
+  detail::handOffToQueue();
+  QCoreApplication::postEvent(it->second->mailbox, event);
   return true;
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_THREAD__)
+#define ORVEX_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVEX_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef ORVEX_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+
+namespace detail {
+namespace {
+char g_queueHandOff;  // stands for the queues' lock
+}
+void handOffToQueue() { __tsan_release(&g_queueHandOff); }
+void takeOverFromQueue() { __tsan_acquire(&g_queueHandOff); }
+}  // namespace detail
+#else
+namespace detail {
+void handOffToQueue() {}
+void takeOverFromQueue() {}
+}  // namespace detail
+#endif
 
 bool postMessage(WindowId to, MsgId msg, WParam w, LParam l) { return postImpl(to, msg, w, l, Payload()); }
 
@@ -211,6 +240,7 @@ bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutM
     std::lock_guard lock(reg.mutex);
     auto it = reg.windows.find(to);
     if (it == reg.windows.end() || !it->second->mailbox) return false;
+    detail::handOffToQueue();
     QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
   }
   std::unique_lock lock(state->mutex);

@@ -1,5 +1,6 @@
 // Non-blocking TCP sockets with their events on the owning thread's loop, and name resolution.
 #include "platform/ui/Socket.h"
+#include "platform/ui/QueueHandOff.h"
 
 #include <QAbstractEventDispatcher>
 #include <QEventLoop>
@@ -374,14 +375,15 @@ struct ResolveState {
 
 void ResolveToken::cancel() {
   if (!state_) return;
-  std::lock_guard lock(state_->mutex);
-  state_->cancelled = true;
-  if (state_->context) {
-    state_->context->deleteLater();
-    state_->context = nullptr;
+  // Held here until the lock is released: the token may hold the last reference.
+  const std::shared_ptr<ResolveState> state = std::move(state_);
+  std::lock_guard lock(state->mutex);
+  state->cancelled = true;
+  if (state->context) {
+    state->context->deleteLater();
+    state->context = nullptr;
   }
-  state_->done = nullptr;
-  state_.reset();
+  state->done = nullptr;
 }
 
 ResolveToken resolveHostAsync(const std::string& host, std::function<void(bool, std::vector<std::string>)> done) {
@@ -396,6 +398,7 @@ ResolveToken resolveHostAsync(const std::string& host, std::function<void(bool, 
     bool ok = resolveHost(host, &addrs);
     std::lock_guard lock(st->mutex);
     if (st->cancelled || !st->context) return;
+    detail::handOffToQueue();
     QMetaObject::invokeMethod(
         st->context,
         [st, ok, addrs = std::move(addrs)]() mutable {
