@@ -144,8 +144,9 @@ function(orvex_tests)
     list(JOIN A_NOT_UNDER_ASAN ":" left_out)
     set(filter "-${left_out}")
   endif()
-  # One value per property: the discovered tests' properties take no lists.
-  set(properties ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+  # One value per property: the discovered tests' properties take no lists. The label names the
+  # test program, so `ctest -L` picks programs.
+  set(properties ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 LABELS ${A_NAME})
   if(ORVEX_TSAN)
     list(APPEND properties ENVIRONMENT_MODIFICATION "TSAN_OPTIONS=set:${ORVEX_TSAN_OPTIONS}")
   endif()

@@ -28,8 +28,9 @@ endif()
 if(ORVEX_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   orvex_sanitizer_link_options(-fsanitize=thread)
-  # Qt's libraries aren't instrumented: what they report from their own code is listed in the
-  # suppressions file; a report from ours fails the test at once.
+  # Qt's libraries aren't instrumented: the memory calls they make themselves (their painting
+  # threads allocate and copy) are not checked, what else they report from their own code is
+  # listed in the suppressions file, and a report from ours fails the test at once.
   set(ORVEX_TSAN_OPTIONS
-    "suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:halt_on_error=1:second_deadlock_stack=1")
+    "suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1")
 endif()

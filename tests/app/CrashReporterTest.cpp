@@ -85,7 +85,7 @@ using crash_reporter_test_local::CrashReporterTest;
 
 // Under the sanitizers the sanitizer runtime owns the fault signals (it reports and ends the
 // program itself), so a real fault never reaches the hook: those tests run in the plain builds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__) || defined(__SANITIZE_THREAD__)
 #define ORVEX_SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "the sanitizer runtime owns fault signals"
 #else
 #define ORVEX_SKIP_UNDER_SANITIZERS() (void)0
