@@ -315,6 +315,21 @@ TEST(ExSession, CompressedAnswersInflateOnlyWithTheFlag)
     }
 }
 
+// The login answer is opened one level: its inner answer logs in, and a deeper nesting reaches
+// the window still packed, however deep it goes.
+TEST(ExSession, ACompressedLoginAnswerIsOpenedOneLevel)
+{
+    for (int levels : {1, 2, 300}) {
+        Rig rig;
+        rig.s->OnConnect(true);
+        rig.Read(FrameOf("0419", NestedCompressed(AcceptAnswer(), levels)));
+        EXPECT_EQ(rig.s->GetConnectStatus(), 3) << levels;
+        const auto* connected = rig.window.Find(kCommEventConnected);
+        ASSERT_NE(connected, nullptr) << levels;
+        EXPECT_EQ(connected->data, NestedCompressed(AcceptAnswer(), levels - 1)) << levels;
+    }
+}
+
 TEST(ExSession, DisconnectInsideTheDataHandlerIsDeferred)
 {
     Rig rig;
