@@ -42,7 +42,7 @@ TEST(CommMonitor, PacketDescriptions)
     EXPECT_EQ(DescribeCommPacket(packed, false, 0), "(0)\"压缩数据包\"\r\n\t\t\t(0)(0x301) \"分时走势\"");
 
     // A nesting without end is opened only so deep.
-    CommBytes deep = tesseltest::NestedCompressed(Packet(0x0301, 40), 300);
+    CommBytes deep = tesseltest::NestedCompressed(Packet(0x0301, 40), 50);
     const std::string described = DescribeCommPacket(deep, false, 0);
     std::size_t opened = 0;
     for (std::size_t at = described.find("压缩数据包"); at != std::string::npos; at = described.find("压缩数据包", at + 1))

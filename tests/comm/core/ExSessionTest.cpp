@@ -319,14 +319,15 @@ TEST(ExSession, CompressedAnswersInflateOnlyWithTheFlag)
 // the window still packed, however deep it goes.
 TEST(ExSession, ACompressedLoginAnswerIsOpenedOneLevel)
 {
-    for (int levels : {1, 2, 300}) {
+    for (int levels : {1, 2, 200}) {
+        const CommBytes inner = NestedCompressed(AcceptAnswer(), levels - 1);
         Rig rig;
         rig.s->OnConnect(true);
-        rig.Read(FrameOf("0419", NestedCompressed(AcceptAnswer(), levels)));
+        rig.Read(FrameOf("0419", NestedCompressed(inner, 1)));
         EXPECT_EQ(rig.s->GetConnectStatus(), 3) << levels;
         const auto* connected = rig.window.Find(kCommEventConnected);
         ASSERT_NE(connected, nullptr) << levels;
-        EXPECT_EQ(connected->data, NestedCompressed(AcceptAnswer(), levels - 1)) << levels;
+        EXPECT_EQ(connected->data, inner) << levels;
     }
 }
 

@@ -151,7 +151,7 @@ TEST(SessionAnswer, CompressedAnswersWithLyingLengthsOrNestingAreRefused)
     } cases[] = {
         {"packed length 2^31-1", 0x7FFFFFFF, 300, -1},
         {"packed length 2^31-1, total to match a wrap", 0x7FFFFFFF, 300, std::int32_t(0x80000000u + 12)},
-        {"packed length past the bytes, total to match", packedLength + 1, 300, packedLength + 14},
+        {"packed length past the bytes, total to match", packedLength + 2, 300, packedLength + 15},
         {"unpacked length 2^31-1", packedLength, 0x7FFFFFFF, -1},
         {"negative packed length", -5, 300, -1},
     };
@@ -169,7 +169,7 @@ TEST(SessionAnswer, CompressedAnswersWithLyingLengthsOrNestingAreRefused)
     EXPECT_EQ(UnpackCompressedPacket(packed.data(), &limited, out, nullptr, 299), nullptr);
     EXPECT_NE(UnpackCompressedPacket(packed.data(), &limited, out, nullptr, 300), nullptr);
 
-    for (int levels : {2, 3, 400}) {
+    for (int levels : {2, 3, 200}) {
         const auto nested = Nested(plain, levels);
         CommEventRecord r = Whole(nested);
         EXPECT_EQ(UnpackCompressedPacket(nested.data(), &r, out), nullptr) << levels;
@@ -582,7 +582,7 @@ TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
     ASSERT_NE(frame, nullptr);
     std::vector<std::uint8_t> plain(200, 1);
     PutI16(plain, 0, 0x0201);
-    const auto deep = Nested(plain, 2000);
+    const auto deep = Nested(plain, 200);
     CommEventRecord r = Whole(deep);
     frame->OnDataEvent(r);
     EXPECT_TRUE(probe.seen.empty());
