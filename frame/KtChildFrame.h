@@ -376,7 +376,9 @@ public:
     plat::LParam OnQuoteEvent(plat::WParam w, plat::LParam l) override;
     plat::LParam OnInfoEvent(plat::WParam w, plat::LParam l) override { return 1; }
     // One data event: expands, splits combined answers, reads login answers, keeps and delivers.
-    void OnDataEvent(CommEventRecord& record);
+    // nesting: 0 for an answer as it came, 1 for a part of a combined one; inflateLeft: what the
+    // answer being split may still expand to.
+    void OnDataEvent(CommEventRecord& record, int nesting = 0, std::int64_t* inflateLeft = nullptr);
     // Hands one answer to the frame's views and the top windows.
     void DeliverDataEvent(const CommEventRecord& record);
     // Reads a login answer; 1 when the answer asks for nothing further, else 0.

@@ -147,8 +147,10 @@ const char* CommRequestTypeName(std::uint16_t type)
     return it == Names().end() ? nullptr : it->second;
 }
 
-std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now)
+std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now, int depth)
 {
+    // A server may nest packets without end: what lies deeper is not opened.
+    const bool opens = depth < kDescribeNesting;
     if (packet.size() < 2)
         return {};
     const std::uint16_t type = CommGetU16(packet.data());
@@ -156,15 +158,15 @@ std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now
     switch (type) {
     case kCommTypeCompressed: {
         CommBytes inflated;
-        if (CommInflatePacket(packet, inflated) == CommInflateResult::Inflated)
-            return Fmt("(%d)\"压缩数据包\"\r\n", index) + "\t\t\t" + DescribeCommPacket(inflated, sending, now);
+        if (opens && CommInflatePacket(packet, inflated) == CommInflateResult::Inflated)
+            return Fmt("(%d)\"压缩数据包\"\r\n", index) + "\t\t\t" + DescribeCommPacket(inflated, sending, now, depth + 1);
         return Fmt("(%d)\"压缩数据包\"", index);
     }
     case kCommTypeCombined: {
         const int count = packet.size() >= 18 ? int(std::int16_t(CommGetU16(packet.data() + 16))) : 0;
         std::string text = Fmt("(%d)\"组合请求包\" -- 子请求个数:%d\r\n", index, count);
         std::size_t at = 18 + 2 * std::size_t(std::max(count, 0));
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; opens && i < count; ++i) {
             const std::size_t lengthAt = 18 + 2 * std::size_t(i);
             if (lengthAt + 2 > packet.size())
                 break;
@@ -173,7 +175,7 @@ std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now
             if (length < 0 || at + std::size_t(length) > packet.size())
                 break;
             CommBytes sub(packet.begin() + std::ptrdiff_t(at), packet.begin() + std::ptrdiff_t(at + std::size_t(length)));
-            text += Fmt("\t\t\t%02d.", i + 1) + DescribeCommPacket(sub, sending, now) + Fmt("\t长度 %d\r\n", length);
+            text += Fmt("\t\t\t%02d.", i + 1) + DescribeCommPacket(sub, sending, now, depth + 1) + Fmt("\t长度 %d\r\n", length);
             at += std::size_t(length);
         }
         return text;
@@ -188,7 +190,7 @@ std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now
         if (sending) {
             CommBytes in = Inner(packet, kTimingHead, inner);
             return Fmt("测试包 发送时间:%d(%d) 大小:%d\r\n\t\t\t\t", sent, now - sent, inner) +
-                   (in.empty() ? std::string() : DescribeCommPacket(in, sending, now));
+                   (in.empty() || !opens ? std::string() : DescribeCommPacket(in, sending, now, depth + 1));
         }
         if (packet.size() < kTimingAnswerHead)
             return Fmt("(%d)(0x%X) \"%s\"", index, type, CommRequestTypeName(type));
@@ -198,10 +200,10 @@ std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now
         const std::int32_t processing = end - start;
         std::string text = Fmt("测试包 S处理时间(%d) N传输延时(%d) C发送时间(%d) C接收时间(%d) S开始处理(%d) S处理完成(%d)\r\n\t\t\t\t",
                                processing, (now - sent) - processing, sent, now, start, end);
-        if (inner > 0) {
+        if (inner > 0 && opens) {
             CommBytes in = Inner(packet, kTimingAnswerHead, inner);
             if (!in.empty())
-                text += DescribeCommPacket(in, sending, now);
+                text += DescribeCommPacket(in, sending, now, depth + 1);
         }
         return text;
     }

@@ -37,8 +37,10 @@ enum class PushKind { IndexBar, RealTime, Alarm, Broker, Tick };
 constexpr std::size_t kPushKinds = 5;
 
 // The one-line description of a packet; a received timing answer (0x0904) gets the client
-// receive time written into these bytes. now: the system tick count.
-std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now);
+// receive time written into these bytes. now: the system tick count. Packets inside packets are
+// described down to depth kDescribeNesting; deeper ones by their own line only.
+constexpr int kDescribeNesting = 4;
+std::string DescribeCommPacket(CommBytes& packet, bool sending, std::int32_t now, int depth = 0);
 // The display name of a request type, or null.
 const char* CommRequestTypeName(std::uint16_t type);
 

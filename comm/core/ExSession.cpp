@@ -767,11 +767,12 @@ int CExSession::HandleLoginAnswer(const std::uint8_t* data, std::size_t size)
         connected.answer = data;
         return Deliver(&connected) ? 1 : 0;
     }
+    // One level is opened here and one more by the window; deeper nestings are not opened.
     CommBytes inflated;
     if (CommInflatePacket(std::span<const std::uint8_t>(data, size), inflated) == CommInflateResult::Inflated) {
-        inflated.resize(inflated.size() + 3, 0);
-        const std::size_t length = inflated.size() - 3;
-        return HandleLoginAnswer(inflated.data(), length);
+        size = inflated.size();
+        inflated.resize(size + 3, 0);
+        data = inflated.data();
     }
     if (size < kLoginAnswerMinimum)
         return 1;
@@ -975,9 +976,6 @@ void CExSession::ReceiveFramed(const std::uint8_t* data, std::size_t size)
     auto alive = m_alive;
     FrameHunter::Events events;
     events.started = [this](std::int32_t length) { DeliverData(kDataStarted, 0, length, 0, nullptr, Kind()); };
-    events.abandoned = [this](const CommBytes& partial) {
-        DeliverData(kDataAbandoned, 0, int(partial.size()), int(partial.size()), partial.data(), Kind());
-    };
     events.complete = [this](CommBytes& packet) { return CompletePacket(packet); };
     events.secondAnswer = [this, alive](const CommBytes& packet) {
         HandleSecondAnswer(packet);

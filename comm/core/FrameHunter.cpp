@@ -2,21 +2,32 @@
 
 #include "comm/core/SecondLogin.h"
 
+#include <algorithm>
+
 FrameHunter::FrameHunter(std::string marker) : m_marker(std::move(marker)) {}
 
 void FrameHunter::Reset()
 {
     m_state = State::Hunting;
     m_window.clear();
-    m_held.clear();
-    m_packet.clear();
-    m_filled = 0;
+    m_packet = CommBytes();
+    m_expected = 0;
 }
 
 FrameHunter::Result FrameHunter::Feed(std::span<const std::uint8_t> chunk, Events& events)
 {
-    for (std::uint8_t byte : chunk) {
-        const Result r = Step(byte, events);
+    std::size_t at = 0;
+    while (at < chunk.size()) {
+        if (m_state == State::Collecting) {
+            // A payload of known length is taken whole, whatever bytes it holds.
+            std::size_t used = 0;
+            const Result r = Store(chunk.subspan(at), used, events);
+            at += used;
+            if (r != Result::Done)
+                return r;
+            continue;
+        }
+        const Result r = Step(chunk[at++], events);
         if (r != Result::Done)
             return r;
     }
@@ -48,8 +59,7 @@ FrameHunter::Result FrameHunter::Step(std::uint8_t byte, Events& events)
         if (length < 0 || std::size_t(length) > kSecondLoginAnswerBound - kSecondLoginHeadSize)
             return Result::Overflow;
         m_packet.assign(m_window.begin(), m_window.end());
-        m_packet.resize(kSecondLoginHeadSize + std::size_t(length));
-        m_filled = kSecondLoginHeadSize;
+        m_expected = kSecondLoginHeadSize + std::size_t(length);
         m_window.clear();
         m_state = State::SecondBody;
         if (length > 0)
@@ -57,9 +67,9 @@ FrameHunter::Result FrameHunter::Step(std::uint8_t byte, Events& events)
         byte = 0;  // nothing follows: complete below without storing
     }
     if (m_state == State::SecondBody) {
-        if (m_filled < m_packet.size())
-            m_packet[m_filled++] = byte;
-        if (m_filled < m_packet.size())
+        if (m_packet.size() < m_expected)
+            m_packet.push_back(byte);
+        if (m_packet.size() < m_expected)
             return Result::Done;
         const CommBytes packet = std::move(m_packet);
         Reset();
@@ -81,8 +91,10 @@ FrameHunter::Result FrameHunter::Step(std::uint8_t byte, Events& events)
         if (m_window.size() < 4)
             return Result::Done;
         return StartFrame(events);
-    case State::Collecting:
-        return Store(byte, events);
+    case State::Collecting: {
+        std::size_t used = 0;
+        return Store(std::span<const std::uint8_t>(&byte, 1), used, events);
+    }
     default:
         return Result::Done;
     }
@@ -99,8 +111,8 @@ FrameHunter::Result FrameHunter::StartFrame(Events& events)
         return Replay(again, events);
     }
     m_window.clear();
-    m_packet.assign(std::size_t(length), 0);
-    m_filled = 0;
+    m_packet = CommBytes();
+    m_expected = std::size_t(length);
     m_state = State::Collecting;
     if (events.started)
         events.started(length);
@@ -108,45 +120,23 @@ FrameHunter::Result FrameHunter::StartFrame(Events& events)
     return length == 0 ? Complete(events) : Result::Done;
 }
 
-FrameHunter::Result FrameHunter::Store(std::uint8_t byte, Events& events)
+FrameHunter::Result FrameHunter::Store(std::span<const std::uint8_t> bytes, std::size_t& used, Events& events)
 {
-    const std::size_t left = m_packet.size() - m_filled;
-    // A marker can only begin a new frame where it fits into what is still missing.
-    if (!m_held.empty() || (left >= kCommMarkerSize + m_held.size() && byte == std::uint8_t(m_marker[0]))) {
-        m_held.push_back(char(byte));
-        if (m_marker.compare(0, m_held.size(), m_held) == 0) {
-            if (m_held.size() < kCommMarkerSize)
-                return Result::Done;
-            m_held.clear();
-            const CommBytes partial = std::move(m_packet);
-            m_packet.clear();
-            m_filled = 0;
-            m_state = State::Length;
-            if (events.abandoned)
-                events.abandoned(partial);
-            return Result::Done;
-        }
-        // No marker after all: the first held byte is payload, the rest is looked at again.
-        const std::string held = std::move(m_held);
-        m_held.clear();
-        m_packet[m_filled++] = std::uint8_t(held[0]);
-        if (m_filled == m_packet.size()) {
-            const Result r = Complete(events);
-            if (r != Result::Done)
-                return r;
-        }
-        return Replay(held.substr(1), events);
+    used = std::min(bytes.size(), m_expected - m_packet.size());
+    const std::size_t filled = m_packet.size() + used;
+    if (filled > m_packet.capacity()) {
+        // Grow geometrically for the bytes that came, never past the announced length.
+        m_packet.reserve(std::min(m_expected, std::max(filled, 2 * m_packet.capacity())));
     }
-    m_packet[m_filled++] = byte;
-    return m_filled == m_packet.size() ? Complete(events) : Result::Done;
+    m_packet.insert(m_packet.end(), bytes.begin(), bytes.begin() + std::ptrdiff_t(used));
+    return m_packet.size() == m_expected ? Complete(events) : Result::Done;
 }
 
 FrameHunter::Result FrameHunter::Complete(Events& events)
 {
     CommBytes packet = std::move(m_packet);
-    m_packet.clear();
-    m_filled = 0;
-    m_held.clear();
+    m_packet = CommBytes();
+    m_expected = 0;
     m_window.clear();
     m_state = State::Hunting;
     return events.complete && !events.complete(packet) ? Result::Stopped : Result::Done;

@@ -18,8 +18,6 @@ public:
         std::function<void(std::int32_t length)> started;
         // A whole payload; false stops the rest of the chunk.
         std::function<bool(CommBytes& packet)> complete;
-        // An unfinished payload given up because a new frame began.
-        std::function<void(const CommBytes& partial)> abandoned;
         // A whole 0x1DBB packet; false stops the rest of the chunk.
         std::function<bool(const CommBytes& packet)> secondAnswer;
     };
@@ -34,15 +32,17 @@ public:
     void Reset();
 
     bool InProgress() const { return m_state == State::Collecting; }
-    std::int32_t Expected() const { return std::int32_t(m_packet.size()); }
-    std::int32_t Filled() const { return std::int32_t(m_filled); }
+    std::int32_t Expected() const { return std::int32_t(m_expected); }
+    std::int32_t Filled() const { return std::int32_t(m_packet.size()); }
+    // The payload bytes received so far.
     const CommBytes& Buffer() const { return m_packet; }
 
 private:
     enum class State { Hunting, Length, Collecting, SecondHead, SecondBody };
 
     Result Step(std::uint8_t byte, Events& events);
-    Result Store(std::uint8_t byte, Events& events);
+    // Takes as much of the payload as the bytes hold; `used` gets how many it took.
+    Result Store(std::span<const std::uint8_t> bytes, std::size_t& used, Events& events);
     Result Replay(const std::string& bytes, Events& events);
     Result Complete(Events& events);
     Result StartFrame(Events& events);
@@ -51,7 +51,7 @@ private:
     bool m_second = false;
     State m_state = State::Hunting;
     std::string m_window;  // marker bytes matched so far, or the length bytes
-    std::string m_held;    // payload bytes that may begin a new marker
+    // The payload grows as its bytes arrive: a length field alone reserves nothing.
     CommBytes m_packet;
-    std::size_t m_filled = 0;
+    std::size_t m_expected = 0;
 };

@@ -80,7 +80,9 @@ std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t
     in.i16(stage->typeCount);
     in.i32(stage->date);
     in.i32(stage->crc);
-    if (!in.ok() || stage->date <= 0 || stage->typeCount < 1 || stage->typeCount > kMaxTypes)
+    // The market word names the table and its files: only markets the client knows may.
+    if (!in.ok() || !IsKnownMarketCategory(stage->market) || stage->date <= 0 || stage->typeCount < 1 ||
+        stage->typeCount > kMaxTypes)
         return nullptr;
     stage->types.resize(static_cast<std::size_t>(stage->typeCount));
     for (MarketTypeEntry& type : stage->types)

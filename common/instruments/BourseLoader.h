@@ -32,8 +32,8 @@ struct BourseStage {
 };
 
 // Parses the wire market record of size bytes; recordCount is the packet's count (its low 16
-// bits are used). Null for a short record, a date of 0 or less, a type count outside 1-59 or
-// no records.
+// bits are used). Null for a short record, a market word of a category the client does not
+// know, a date of 0 or less, a type count outside 1-59 or no records.
 std::unique_ptr<BourseStage> StageBourseFromServer(const void* data, std::size_t size,
                                                    int recordCount);
 // UI thread: swaps a staged market into its table (made and registered when missing). Record

@@ -72,6 +72,20 @@ bool IsMarketCategory(int a, int b)
     return GetMarketKind(a) == GetMarketKind(b);
 }
 
+bool IsKnownMarketCategory(int market)
+{
+    switch (market & 0xF000) {
+    case kCategoryStock:
+    case kCategoryHongKong:
+    case kCategoryFutures:
+    case kCategoryForeign:
+    case kCategoryForex:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int GetDefaultHandUnit(int market, int hand)
 {
     const int16_t h = static_cast<int16_t>(hand);

@@ -37,6 +37,9 @@ int GetMarketExchange(int market);
 // The type index of a market word in its table: the type field (the table is not consulted).
 int GetMarketTypeIndex(const CKtBourseInfo* table, int market);
 bool IsMarketCategory(int a, int b);
+// The word's category is one of the five the client keeps tables of (stocks, Hong Kong, futures,
+// foreign markets, forex); the reserved category and unused ones are not.
+bool IsKnownMarketCategory(int market);
 
 int GetDefaultHandUnit(int market, int hand);
 int GetHandUnitOfCode(const CodeInfo* code, int hand);

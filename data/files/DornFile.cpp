@@ -8,6 +8,7 @@
 
 #include "data/files/DownloadProgress.h"
 #include "common/instruments/MarketCode.h"
+#include "common/instruments/StockLookup.h"
 #include "data/store/StoreSources.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/base/File.h"
@@ -204,6 +205,7 @@ void CDornFile::BuildIndex(const std::atomic<int32_t>* runFlag)
         // A block that moves nothing would be measured again for ever.
         if (offset <= start || !ReadBlockCode(start, code) || !IsWholeBlock(start, position.length))
             break;
+        position.market = code.market;
         progress.position = static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
         SendDownloadProgress(window, progress);
         m_index.emplace(KeyOf(code), position);  // the first block of a code stays
@@ -243,8 +245,12 @@ const std::vector<StockDay>* CDornFile::GetDayBars(const uint8_t* request, int l
     if (!block)
         return nullptr;
     const double unit = priceUnit > 0 ? priceUnit : 1;
-    // Amounts of index codes are stored as integers.
-    const bool integerAmount = IsStockMarketCode(code.market);
+    // Amounts of index codes are stored as integers. The head names only the exchange, whose
+    // word alone would read as an index: the instrument's own record in its exchange's table
+    // tells.
+    const DornNewStockPosition* position = Find(code);
+    const StockUserInfo* own = position ? FindStockByCode(KeyOf(code), position->market) : nullptr;
+    const bool integerAmount = own && IsStockMarketCode(own->key.market);
     const std::size_t n = block->size() / kDornRecordSize;
     thread_local std::vector<StockDay> bars;
     bars.assign(n, StockDay());

@@ -20,6 +20,7 @@ constexpr int kRecordExchangeSize = 30;  // the 30-byte records GetRecords hands
 struct DornNewStockPosition {
     int64_t offset = 0;
     int32_t length = 0;  // bytes of records after the head
+    uint16_t market = 0; // the market word the block head gives
 };
 
 class CDornFile : public CDataManagerBase {
@@ -31,7 +32,8 @@ public:
     // path only clears the index (true).
     bool OpenSource(const std::string& path, const std::atomic<int32_t>* runFlag) override;
     // The request's code as day bars; prices times the unit (1 when 0 or less). Null when the
-    // code has no block.
+    // code has no block. Amounts are integers for an index and floats otherwise, as the market
+    // tables know the instrument (a stock when they do not), whatever market word the request has.
     const std::vector<StockDay>* GetDayBars(const uint8_t* request, int length, int priceUnit) override;
     // The code's records as 30-byte exchange records; null when unknown.
     virtual const std::vector<uint8_t>* GetRecords(const CodeInfo& code);

@@ -158,14 +158,20 @@ bool CHisDataFile::ReadBlock(std::vector<uint8_t>* buffer, std::vector<uint8_t>*
     const CHisDataIndex entry = entryAt(selected);
     if (!entry.IsValid())
         return false;
+    // A block counts only the whole records the file holds, whatever its entry announces.
+    const int64_t fileLength = m_file->length();
+    if (fileLength < 0 || m_header.recordSize == 0)
+        return false;
+    const int64_t present = std::max<int64_t>(fileLength - entry.offset, 0) / m_header.recordSize;
+    const int32_t held = static_cast<int32_t>(std::min<int64_t>(entry.count, present));
     if (first == -1) {
         first = 0;
-        count = entry.count;
+        count = held;
     }
     if (first < 0 || count < 0)
         return false;
-    count = std::min<int32_t>(count, entry.count);
-    int64_t readOffset = entry.offset + static_cast<int64_t>(m_header.recordSize) * (entry.count - first - count);
+    count = std::min<int32_t>(count, held);
+    int64_t readOffset = entry.offset + static_cast<int64_t>(m_header.recordSize) * (held - first - count);
     readOffset = std::max<int64_t>(readOffset, entry.offset);
     if (entryOut)
         entryOut->assign(entryImage(selected), entryImage(selected) + m_header.entrySize);

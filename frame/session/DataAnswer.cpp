@@ -37,7 +37,7 @@ std::vector<std::pair<const std::uint8_t*, int>> SplitCombinedAnswer(const std::
 }
 
 const std::uint8_t* UnpackCompressedPacket(const std::uint8_t* packet, CommEventRecord* record,
-                                           std::vector<std::uint8_t>& out, std::string* error)
+                                           std::vector<std::uint8_t>& out, std::string* error, std::int64_t limit)
 {
     if (error) error->clear();
     if (!packet) return nullptr;
@@ -50,13 +50,19 @@ const std::uint8_t* UnpackCompressedPacket(const std::uint8_t* packet, CommEvent
         if (error) *error = "数据解开2！";
         return nullptr;
     }
-    const std::int32_t packed = AnswerI32(packet + 4);
-    const std::int32_t unpacked = AnswerI32(packet + 8);
-    if (packed <= 0 || unpacked <= 0 || unpacked >= kMaxUnpackedLength ||
-        record->total != packed + kCompressedHeaderSize || record->received < packed + 12)
+    // The server's lengths are summed in 64 bits: no sum of two int32 overflows there.
+    const std::int64_t packed = AnswerI32(packet + 4);
+    const std::int64_t unpacked = AnswerI32(packet + 8);
+    const std::int64_t total = record->total;
+    const std::int64_t received = record->received;
+    if (packed <= 0 || unpacked <= 0 || unpacked >= kMaxUnpackedLength || unpacked > limit ||
+        total != packed + kCompressedHeaderSize || packed > received - (kCompressedHeaderSize - 1))
         return nullptr;
     auto expanded = plat::zlibUncompress({packet + 12, std::size_t(packed)}, std::size_t(unpacked));
     if (!expanded) return nullptr;
+    // One level is expanded here (the library may have opened one before): a compressed answer
+    // inside is refused, so no nesting is unwound without end.
+    if (AnswerType(expanded->data(), int(expanded->size())) == kAnswerCompressed) return nullptr;
     out = std::move(*expanded);
     record->data = out.data();
     record->total = record->received = std::int32_t(out.size());

@@ -15,6 +15,8 @@ inline constexpr std::uint16_t kAnswerCompressed = 0x8001;
 inline constexpr std::uint16_t kAnswerKeepAlive = 0x0206;
 inline constexpr std::uint16_t kAnswerMarketInit = 0x0101;
 inline constexpr std::int32_t kMaxUnpackedLength = 104857600;
+// The most one answer may expand to, its compressed parts included.
+inline constexpr std::int64_t kMaxInflatedAnswer = 64ll << 20;
 inline constexpr int kCompressedHeaderSize = 13;
 inline constexpr int kEventSubKindWhole = 4;
 
@@ -27,10 +29,12 @@ bool IsInfoAnswerType(std::uint16_t type);
 std::vector<std::pair<const std::uint8_t*, int>> SplitCombinedAnswer(const std::uint8_t* data, int received);
 
 // A compressed answer expanded into out (the record then points at it, both lengths its size);
-// other packets come back unchanged. Null when the packet cannot be expanded; error (when given)
-// gets the message text of a missing record or a short one, else stays empty.
+// other packets come back unchanged. Null when the packet cannot be expanded: lengths that do
+// not fit the bytes received, more than limit bytes expanded, or a compressed answer inside.
+// error (when given) gets the message text of a missing record or a short one, else stays empty.
 const std::uint8_t* UnpackCompressedPacket(const std::uint8_t* packet, CommEventRecord* record,
-                                           std::vector<std::uint8_t>& out, std::string* error = nullptr);
+                                           std::vector<std::uint8_t>& out, std::string* error = nullptr,
+                                           std::int64_t limit = kMaxInflatedAnswer);
 
 // The fields of a login answer that the session reads.
 struct LoginAnswer {

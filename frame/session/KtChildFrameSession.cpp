@@ -7,6 +7,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
+#include "common/RunLog.h"
 #include "common/SessionState.h"
 #include "frame/TopWindows.h"
 #include "app/OpenPromptThread.h"
@@ -21,7 +22,6 @@
 #include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/Text.h"
-#include "platform/controls/MessageBox.h"
 #include "platform/ui/App.h"
 #include "view/ViewCutPage.h"
 
@@ -57,6 +57,14 @@ void StoreLoginExtraBlock(const std::vector<std::uint8_t>& block)
     if (block.size() == g_loginExtraBlock.size()) std::copy(block.begin(), block.end(), g_loginExtraBlock.begin());
 }
 constexpr plat::WParam kCompileDataTakesAnswers = 5;
+
+// An answer that cannot be opened is logged; its message goes to the one reused notice, so a
+// stream of bad packets neither stacks windows nor holds up the answers behind it.
+void ReportUnpackFailure(const CommEventRecord& record, const std::string& error)
+{
+    WriteRunLog("数据解开失败: " + std::to_string(record.received) + " 字节" + (error.empty() ? "" : " " + error));
+    if (!error.empty()) ShowNoticePrompt(0, error, 0);
+}
 
 // Answers the local store never keeps.
 bool IsUnkeptAnswerType(std::uint16_t type)
@@ -175,16 +183,21 @@ plat::LParam CKtChildFrame::OnQuoteEvent(plat::WParam w, plat::LParam l)
     }
 }
 
-void CKtChildFrame::OnDataEvent(CommEventRecord& record)
+void CKtChildFrame::OnDataEvent(CommEventRecord& record, int nesting, std::int64_t* inflateLeft)
 {
     if (record.word4 != kEventSubKindWhole || !record.data || record.received < 2) return;
+    // What one answer may expand to, its parts included.
+    std::int64_t ownLeft = kMaxInflatedAnswer;
+    std::int64_t& left = inflateLeft ? *inflateLeft : ownLeft;
     const CommEventRecord saved = record;
     std::vector<std::uint8_t> expanded;
     std::string error;
-    const std::uint8_t* data = UnpackCompressedPacket(record.data, &record, expanded, &error);
+    const std::uint8_t* data = UnpackCompressedPacket(record.data, &record, expanded, &error, left);
+    left -= std::int64_t(expanded.size());
     const std::uint16_t type = AnswerType(data, record.received);
-    if (!data || type < 0x0100 || type > 0x8FFF) {
-        if (!error.empty()) plat::messageBox(this, error);
+    if (!data) ReportUnpackFailure(saved, error);
+    // A combined answer inside a part is not split again, even when the part came compressed.
+    if (!data || type < 0x0100 || type > 0x8FFF || (nesting > 0 && type == kAnswerCombined)) {
         record = saved;
         return;
     }
@@ -199,8 +212,7 @@ void CKtChildFrame::OnDataEvent(CommEventRecord& record)
             sub.word5 = 0;
             sub.data = part;
             sub.total = sub.received = length;
-            // One nested level: a combined part inside a part is not split again.
-            if (AnswerType(part, length) != kAnswerCombined) OnDataEvent(sub);
+            OnDataEvent(sub, nesting + 1, &left);
         }
     } else if (IsLoginAnswerType(type)) {
         OnLoginAnswer(record, nullptr);

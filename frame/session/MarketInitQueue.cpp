@@ -17,9 +17,15 @@ constexpr int kMarketHeadBytes = 20;
 constexpr int kMarketTypeBytes = 80;
 constexpr int kMarketCodeBytes = 32;
 constexpr int kMarketRecordFixed = 36;
+constexpr int kMarketWordAt = 20;  // behind the record's name
+
+// A flood of initialisations waits in bounded room: the oldest packet goes first.
+constexpr std::size_t kMaxQueuedInitPackets = 64;
+constexpr std::size_t kMaxQueuedInitBytes = 64u << 20;
 
 struct QueuedInitPacket {
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint16_t> markets;  // the market words of its whole records
     plat::WindowId window = 0;
 };
 
@@ -82,16 +88,17 @@ std::int16_t InitI16(const std::uint8_t* p)
     return v;
 }
 
-} // namespace
-
-MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length)
+// Walks the whole market records of a packet: each (record, its bytes, its code count) goes to
+// take. The records walked; count gets the packet's record count.
+template <typename Take>
+int WalkMarketRecords(const std::uint8_t* packet, int length, int& count, Take take)
 {
-    MarketInitStages result;
-    if (!packet || length <= kMarketInitMinBytes) return result;
-    result.recordCount = InitI16(packet + 16);
-    if (result.recordCount < 1) return result;
+    count = 0;
+    if (!packet || length <= kMarketInitMinBytes) return 0;
+    count = InitI16(packet + 16);
+    int walked = 0;
     int at = kMarketHeadBytes;
-    for (int i = 0; i < result.recordCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         if (length - at < 24) break;
         const int types = InitI16(packet + at + 22);
         if (types < 0) break;
@@ -100,12 +107,36 @@ MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length)
         const int codes = std::uint16_t(InitI16(packet + countAt));
         const long long stride = kMarketRecordFixed + kMarketTypeBytes * types + 1LL * kMarketCodeBytes * codes;
         if (stride > length - at) break;
-        if (auto stage = StageBourseFromServer(packet + at, std::size_t(stride), codes))
-            result.stages.push_back(std::move(stage));
+        take(packet + at, std::size_t(stride), codes);
         at += int(stride);
-        ++result.walked;
+        ++walked;
     }
-    result.walkedAll = result.walked == result.recordCount;
+    return walked;
+}
+
+std::vector<std::uint16_t> MarketsOfInitPacket(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::uint16_t> markets;
+    int count = 0;
+    WalkMarketRecords(bytes.data(), int(bytes.size()), count, [&](const std::uint8_t* record, std::size_t, int) {
+        markets.push_back(std::uint16_t(InitI16(record + kMarketWordAt)));
+    });
+    std::sort(markets.begin(), markets.end());
+    markets.erase(std::unique(markets.begin(), markets.end()), markets.end());
+    return markets;
+}
+
+} // namespace
+
+MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length)
+{
+    MarketInitStages result;
+    result.walked = WalkMarketRecords(packet, length, result.recordCount,
+                                      [&](const std::uint8_t* record, std::size_t size, int codes) {
+                                          if (auto stage = StageBourseFromServer(record, size, codes))
+                                              result.stages.push_back(std::move(stage));
+                                      });
+    result.walkedAll = result.recordCount >= 1 && result.walked == result.recordCount;
     return result;
 }
 
@@ -128,9 +159,22 @@ void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window)
 {
     const int length = std::min(record.total, record.received);
     if (!record.data || length <= 0) return;
+    QueuedInitPacket packet{std::vector<std::uint8_t>(record.data, record.data + length), {}, window};
+    packet.markets = MarketsOfInitPacket(packet.bytes);
     MarketInitWorkerState& state = MarketInitState();
     std::lock_guard lock(state.mutex);
-    state.queue.push_back({std::vector<std::uint8_t>(record.data, record.data + length), window});
+    // A waiting packet whose every market the new one carries again would only be overwritten.
+    std::erase_if(state.queue, [&](const QueuedInitPacket& queued) {
+        return queued.window == window && std::includes(packet.markets.begin(), packet.markets.end(),
+                                                        queued.markets.begin(), queued.markets.end());
+    });
+    state.queue.push_back(std::move(packet));
+    std::size_t bytes = 0;
+    for (const QueuedInitPacket& queued : state.queue) bytes += queued.bytes.size();
+    while (state.queue.size() > 1 && (state.queue.size() > kMaxQueuedInitPackets || bytes > kMaxQueuedInitBytes)) {
+        bytes -= state.queue.front().bytes.size();
+        state.queue.pop_front();
+    }
     if (!state.worker.joinable()) state.worker = std::thread([&state] { state.Run(); });
 }
 

@@ -30,7 +30,9 @@ MarketInitStages StageMarketInitPacket(const std::uint8_t* packet, int length);
 int ApplyMarketInitStages(MarketInitStages& staged);
 
 // Copies min(total, received) bytes of the record's packet into the queue and returns at once;
-// the first call starts the worker. The staged markets go to the window as kMsgMarketInitStaged
+// the first call starts the worker. A waiting packet whose markets the new one all carries is
+// dropped (the last initialisation of a market wins), and the queue is bounded: the oldest
+// packets go first. The staged markets go to the window as kMsgMarketInitStaged
 // (payload MarketInitStages).
 void QueueMarketInitPacket(const CommEventRecord& record, plat::WindowId window);
 // The operator tools' variant on the UI thread: parses the packet at once and applies its

@@ -41,6 +41,15 @@ TEST(CommMonitor, PacketDescriptions)
     CommBytes packed = *CommCompressPacket(Packet(0x0301, 400));
     EXPECT_EQ(DescribeCommPacket(packed, false, 0), "(0)\"压缩数据包\"\r\n\t\t\t(0)(0x301) \"分时走势\"");
 
+    // A nesting without end is opened only so deep.
+    CommBytes deep = tesseltest::NestedCompressed(Packet(0x0301, 40), 50);
+    const std::string described = DescribeCommPacket(deep, false, 0);
+    std::size_t opened = 0;
+    for (std::size_t at = described.find("压缩数据包"); at != std::string::npos; at = described.find("压缩数据包", at + 1))
+        ++opened;
+    EXPECT_EQ(opened, std::size_t(kDescribeNesting) + 1);
+    EXPECT_EQ(described.find("分时走势"), std::string::npos);
+
     // A combined request of three; lengths beyond what arrived describe no further.
     CommBytes combined = Packet(0x8FFE, 18 + 6);
     CommPutU16(combined.data() + 16, 3);

@@ -315,6 +315,22 @@ TEST(ExSession, CompressedAnswersInflateOnlyWithTheFlag)
     }
 }
 
+// The login answer is opened one level: its inner answer logs in, and a deeper nesting reaches
+// the window still packed, however deep it goes.
+TEST(ExSession, ACompressedLoginAnswerIsOpenedOneLevel)
+{
+    for (int levels : {1, 2, 200}) {
+        const CommBytes inner = NestedCompressed(AcceptAnswer(), levels - 1);
+        Rig rig;
+        rig.s->OnConnect(true);
+        rig.Read(FrameOf("0419", NestedCompressed(inner, 1)));
+        EXPECT_EQ(rig.s->GetConnectStatus(), 3) << levels;
+        const auto* connected = rig.window.Find(kCommEventConnected);
+        ASSERT_NE(connected, nullptr) << levels;
+        EXPECT_EQ(connected->data, inner) << levels;
+    }
+}
+
 TEST(ExSession, DisconnectInsideTheDataHandlerIsDeferred)
 {
     Rig rig;

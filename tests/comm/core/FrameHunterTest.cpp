@@ -20,7 +20,6 @@ struct Log {
             lines.push_back("packet " + std::string(p.begin(), p.end()));
             return true;
         };
-        events.abandoned = [this](const CommBytes& p) { lines.push_back("abandoned " + std::to_string(p.size())); };
         events.secondAnswer = [this](const CommBytes& p) {
             lines.push_back("second " + std::to_string(p.size()));
             return true;
@@ -60,8 +59,10 @@ TEST(FrameHunter, ScriptedStreams)
          {"start 5", "packet hello", "start 6", "packet world!"}},
         {"two frames in one read", {Cat({a, b})}, {"start 5", "packet hello", "start 6", "packet world!"}},
         {"length at the bound is no frame", {Cat({bad, a})}, {"start 5", "packet hello"}},
-        {"a new marker inside a packet", {Cat({CommBytes(b.begin(), b.begin() + 10), a})},
-         {"start 6", "abandoned 6", "start 5", "packet hello"}},
+        {"a marker inside a payload of known length is payload", {Cat({CommBytes(b.begin(), b.begin() + 10), a})},
+         {"start 6", "packet wo0419"}},
+        {"an out-of-bounds length holding the marker hunts on inside it", {Cat({Str("0419"), a})},
+         {"start 5", "packet hello"}},
         {"marker characters inside a payload are kept", {FrameOf("0419", Str("0410x4190"))},
          {"start 9", "packet 0410x4190"}},
         {"an empty frame completes at once", {Cat({FrameOf("0419", {}), a})},
@@ -89,6 +90,51 @@ TEST(FrameHunter, LengthJustBelowTheBoundStartsAPacket)
     EXPECT_TRUE(hunter.InProgress());
     EXPECT_EQ(hunter.Expected(), 104857599);
     EXPECT_EQ(hunter.Filled(), 0);
+    // The announced length reserves nothing: the buffer grows with the bytes that come.
+    EXPECT_EQ(hunter.Buffer().capacity(), 0u);
+    const CommBytes some(3000, 'x');
+    EXPECT_EQ(hunter.Feed(some, log.events), FrameHunter::Result::Done);
+    EXPECT_EQ(hunter.Filled(), 3000);
+    EXPECT_LT(hunter.Buffer().capacity(), 8192u);
+}
+
+// Payloads that hold the marker at every offset arrive whole, whether each comes alone, all
+// back to back in one read, or the stream arrives in reads of any size.
+TEST(FrameHunter, TheMarkerAnywhereInAPayloadKeepsTheFrameWhole)
+{
+    std::vector<std::string> payloads;
+    for (std::size_t length : {4u, 5u, 9u, 28u, 92u})
+        for (std::size_t at = 0; at + 4 <= length; ++at) {
+            std::string p(length, 'a');
+            p.replace(at, 4, "0419");
+            payloads.push_back(p);
+        }
+    payloads.push_back("04190419");
+    payloads.push_back("00419041");
+
+    CommBytes stream;
+    std::vector<std::string> want;
+    for (const auto& p : payloads) {
+        Log log;
+        FrameHunter hunter;
+        const CommBytes frame = FrameOf("0419", Str(p));
+        EXPECT_EQ(hunter.Feed(frame, log.events), FrameHunter::Result::Done) << p;
+        const std::vector<std::string> one{"start " + std::to_string(p.size()), "packet " + p};
+        EXPECT_EQ(log.lines, one) << p;
+        EXPECT_FALSE(hunter.InProgress()) << p;
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        want.insert(want.end(), one.begin(), one.end());
+    }
+    for (std::size_t read : {stream.size(), std::size_t(1), std::size_t(3), std::size_t(7)}) {
+        Log log;
+        FrameHunter hunter;
+        for (std::size_t at = 0; at < stream.size(); at += read) {
+            const std::size_t n = std::min(read, stream.size() - at);
+            EXPECT_EQ(hunter.Feed(std::span<const std::uint8_t>(stream.data() + at, n), log.events),
+                      FrameHunter::Result::Done);
+        }
+        EXPECT_EQ(log.lines, want) << "reads of " << read;
+    }
 }
 
 TEST(FrameHunter, StoppedChunkLeavesTheRest)

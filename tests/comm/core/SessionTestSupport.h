@@ -6,6 +6,7 @@
 #include "comm/core/ExSession.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Time.h"
+#include "platform/system/Zlib.h"
 #include "platform/ui/App.h"
 
 #include <deque>
@@ -195,6 +196,23 @@ inline std::vector<std::uint8_t> FrameOf(const std::string& marker, const std::v
         f.push_back(std::uint8_t(n >> (8 * i)));
     f.insert(f.end(), payload.begin(), payload.end());
     return f;
+}
+
+// The payload wrapped levels times in compressed packets, whatever its size (the send path
+// would keep an incompressible one as it is).
+inline std::vector<std::uint8_t> NestedCompressed(std::vector<std::uint8_t> payload, int levels)
+{
+    for (int i = 0; i < levels; ++i) {
+        const std::vector<std::uint8_t> z = *plat::zlibCompress(payload);
+        std::vector<std::uint8_t> packet(kCommCompressedHeadSize, 0);
+        CommPutU16(packet.data(), kCommTypeCompressed);
+        CommPutI32(packet.data() + 4, std::int32_t(z.size()));
+        CommPutI32(packet.data() + 8, std::int32_t(payload.size()));
+        packet.insert(packet.end(), z.begin(), z.end());
+        packet.push_back(0);
+        payload = std::move(packet);
+    }
+    return payload;
 }
 
 }  // namespace tesseltest

@@ -1,6 +1,7 @@
 // Market tables: loading from the server's record, init files, refreshes, types and registry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "tests/common/instruments/InstrumentTestSupport.h"
@@ -178,6 +179,39 @@ TEST_F(MarketTable, BadRecordsAreRefusedWithoutTouchingTheTable)
     const std::string unknown = WireMarket("郑州", 0x4300, 0, 1, {{"x", 0x4301, 1, 0}}, {});
     EXPECT_EQ(LoadBourseFromServer(unknown.data(), unknown.size(), 1, nullptr), 0);
     EXPECT_EQ(FindBourse(0x4300), nullptr);
+}
+
+// Only a market of a category the client keeps may make a table and name its init file.
+TEST_F(MarketTable, MarketWordsOfUnknownCategoriesMakeNoTableAndNoFile)
+{
+    CreateSpecialBourses();
+    struct Case {
+        uint16_t market;
+        const char* file;  // the init file written, or null when the record is refused
+    } cases[] = {
+        {0x1100, "4352.int"}, {0x2100, "8448.int"}, {0x4300, "17152.int"}, {0x5100, "20736.int"},
+        {0x8100, "-32512.int"},  // forex keeps its signed name
+        {0x7700, nullptr},       {0xF000, nullptr}, {0xF123, nullptr}, {0x3100, nullptr},
+        {0x0100, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string wire = WireMarket("x", c.market, 20240315, 1, {{"x", uint16_t(c.market + 1), 1, 0}},
+                                            {{"x", uint16_t(c.market + 1), "000001", 100, 0}});
+        CKtBourseInfo* table = nullptr;
+        EXPECT_EQ(LoadBourseFromServer(wire.data(), wire.size(), 1, &table), c.file ? 1 : 0) << c.market;
+        if (c.file) {
+            ASSERT_NE(table, nullptr) << c.market;
+            EXPECT_EQ(SaveBourseInitFile(table), 1) << c.market;
+            EXPECT_TRUE(std::filesystem::exists(box.dir() + "InitDat/" + c.file)) << c.market;
+        } else {
+            EXPECT_EQ(table, nullptr) << c.market;
+        }
+    }
+    // The reserved table the client makes itself is left as it was.
+    ASSERT_NE(FindBourse(0xF000), nullptr);
+    EXPECT_EQ(FindBourse(0xF000)->GetStockCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(box.dir() + "InitDat/-4096.int"));
+    EXPECT_FALSE(std::filesystem::exists(box.dir() + "InitDat/30464.int"));
 }
 
 TEST_F(MarketTable, RecordCountIsBoundedByTheTotalTheCountAndThePacket)

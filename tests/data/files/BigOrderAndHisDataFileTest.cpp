@@ -153,6 +153,42 @@ TEST(HisDataFile, FirstBlockLiesBehindTheIndex)
     EXPECT_EQ(again.entryAt(0).offset, 4028);
 }
 
+// A .tik whose entry announces 10 records where the file holds 4 (and a piece of a fifth):
+// the whole records present are read, as from any other layout.
+TEST(HisDataFile, AnOverCountedBlockYieldsTheRecordsPresent)
+{
+    StoreSandbox box;
+    const std::string path = box.dir() + "600000.tik";
+    {
+        CHisDataFile f(path, kHisKindTicks);
+        ASSERT_TRUE(f.Load());
+        ASSERT_TRUE(f.WriteBlock(records(10, 24, 1), 10, {}, 20240315));
+    }
+    std::string bytes = instrtest::ReadAll(path);
+    ASSERT_EQ(bytes.size(), 4028u + 240u);
+    ASSERT_TRUE(plat::writeFileAtomic(path, bytes.substr(0, 4028 + 4 * 24 + 10)));
+
+    CHisDataFile f(path, kHisKindTicks);
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.entryAt(0).count, 10);
+    const std::vector<uint8_t> ten = records(10, 24, 1);
+    const std::vector<uint8_t> four(ten.begin(), ten.begin() + 4 * 24);
+    std::vector<uint8_t> buffer, entry;
+    ASSERT_TRUE(f.ReadBlock(&buffer, &entry, 0, -1, 0, 20240315));
+    EXPECT_EQ(buffer, four);
+    EXPECT_EQ(entry.size(), 16u);
+    // The last two present, and more than are present.
+    ASSERT_TRUE(f.ReadBlock(&buffer, nullptr, 20240315, 0, 2, 20240316));
+    EXPECT_EQ(buffer, std::vector<uint8_t>(four.begin() + 2 * 24, four.end()));
+    ASSERT_TRUE(f.ReadBlock(&buffer, nullptr, 20240315, 0, 9, 20240316));
+    EXPECT_EQ(buffer, four);
+    // Nothing of the block left: no block.
+    ASSERT_TRUE(plat::writeFileAtomic(path, bytes.substr(0, 4028 + 20)));
+    CHisDataFile none(path, kHisKindTicks);
+    ASSERT_TRUE(none.Load());
+    EXPECT_FALSE(none.ReadBlock(&buffer, nullptr, 20240315, -1, 0, 20240315));
+}
+
 TEST(HisDataFile, AGrowingBlockMovesToTheEnd)
 {
     StoreSandbox box;

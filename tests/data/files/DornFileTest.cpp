@@ -69,12 +69,6 @@ TEST_F(DornFileTest, BarsInMarketDatesAndPriceUnits)
     ASSERT_NE(unitZero, nullptr);
     EXPECT_EQ((*unitZero)[0].close, 10);
 
-    // An index market word reads the amount as an integer.
-    const auto index = daytest::dayRequest(CodeInfo(0x1200, "001"));
-    const auto* indexBars = file.GetDayBars(index.data(), int(index.size()), 1);
-    ASSERT_NE(indexBars, nullptr);
-    EXPECT_EQ((*indexBars)[0].amount, 777);
-
     const auto unknown = daytest::dayRequest(CodeInfo(0x1100, "999999"));
     EXPECT_EQ(file.GetDayBars(unknown.data(), int(unknown.size()), 1), nullptr);
     EXPECT_EQ(file.GetDayBars(request.data(), 27, 1), nullptr) << "a request without its code";
@@ -103,6 +97,37 @@ TEST_F(DornFileTest, BarsInMarketDatesAndPriceUnits)
     uint16_t tail = 1;
     r.u16(tail);
     EXPECT_EQ(tail, 0);
+}
+
+// The amount is an integer for an index and a float for a stock, as the market tables hold the
+// instrument; the market word of the request does not decide.
+TEST_F(DornFileTest, TheInstrumentsOwnKindChoosesIntegerOrFloatAmounts)
+{
+    plat::RecordWriter w;
+    w.fill(16, 0x20);
+    daytest::dadBlock(w, "SH600000", {{20240315, 10, 11, 9, 10.5f, 1000, 5000.5f, 0}});
+    daytest::dadBlock(w, "SZ399001", {{20240315, 1, 2, 0.5f, 1.5f, 30, 0, 777, true}});
+    CDornFile file;
+    ASSERT_TRUE(file.OpenSource(write("kinds.dad", w.take()), nullptr));
+    struct Case {
+        CodeInfo request;
+        int32_t amount;
+    } cases[] = {
+        {CodeInfo(0x1101, "600000"), 5000},  // the stock's own key
+        {CodeInfo(0x1100, "600000"), 5000},  // the block head's word: still a stock
+        {CodeInfo(0x1200, "399001"), 777},   // an index
+        {CodeInfo(0x1201, "399001"), 777},   // an index asked with a stock's word
+    };
+    instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240315, 0, {{"A股", 0x1101, 1, 0}},
+                                          {{"浦发银行", 0x1101, "600000", 1000, 0}}));
+    instrtest::Load(instrtest::WireMarket("深圳", 0x1200, 20240315, 0, {{"指数", 0x1200, 1, 0}},
+                                          {{"深证成指", 0x1200, "399001", 1000, 0}}));
+    for (const Case& c : cases) {
+        const auto request = daytest::dayRequest(c.request);
+        const auto* bars = file.GetDayBars(request.data(), int(request.size()), 1);
+        ASSERT_NE(bars, nullptr) << c.request.codeText();
+        EXPECT_EQ((*bars)[0].amount, c.amount) << c.request.market << " " << c.request.codeText();
+    }
 }
 
 TEST_F(DornFileTest, OpeningFailures)

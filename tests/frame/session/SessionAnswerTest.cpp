@@ -13,6 +13,9 @@
 #include "common/SessionState.h"
 #include "frame/TopWindows.h"
 #include "platform/system/Zlib.h"
+#include "platform/base/Path.h"
+#include "dialogs/DlgPrompt.h"
+#include "common/RunLog.h"
 #include "tools/quoteserver/FramedClient.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "common/settings/IniFile.h"
@@ -125,6 +128,55 @@ TEST(SessionAnswer, CompressedAnswersExpandOnlyWithTheirLengthsRight)
     EXPECT_EQ(error, "数据解开1！");
 }
 
+std::vector<std::uint8_t> Nested(std::vector<std::uint8_t> plain, int levels)
+{
+    for (int i = 0; i < levels; ++i) plain = Compressed(plain);
+    return plain;
+}
+
+// The server's lengths are read in 64 bits and must fit the bytes that came; a compressed
+// answer inside one, or more than the limit expanded, is refused.
+TEST(SessionAnswer, CompressedAnswersWithLyingLengthsOrNestingAreRefused)
+{
+    std::vector<std::uint8_t> plain(300, 7);
+    PutI16(plain, 0, 0x0201);
+    const auto packed = Compressed(plain);
+    const std::int32_t packedLength = std::int32_t(packed.size()) - 13;
+    std::vector<std::uint8_t> out;
+    struct Case {
+        const char* name;
+        std::int32_t packed;
+        std::int32_t unpacked;
+        std::int32_t total;  // the record's total; -1: the packet's size
+    } cases[] = {
+        {"packed length 2^31-1", 0x7FFFFFFF, 300, -1},
+        {"packed length 2^31-1, total to match a wrap", 0x7FFFFFFF, 300, std::int32_t(0x80000000u + 12)},
+        {"packed length past the bytes, total to match", packedLength + 2, 300, packedLength + 15},
+        {"unpacked length 2^31-1", packedLength, 0x7FFFFFFF, -1},
+        {"negative packed length", -5, 300, -1},
+    };
+    for (const Case& c : cases) {
+        auto bad = packed;
+        PutI32(bad, 4, c.packed);
+        PutI32(bad, 8, c.unpacked);
+        CommEventRecord r = Whole(bad);
+        if (c.total != -1) r.total = c.total;
+        std::string error;
+        EXPECT_EQ(UnpackCompressedPacket(bad.data(), &r, out, &error), nullptr) << c.name;
+    }
+
+    CommEventRecord limited = Whole(packed);
+    EXPECT_EQ(UnpackCompressedPacket(packed.data(), &limited, out, nullptr, 299), nullptr);
+    EXPECT_NE(UnpackCompressedPacket(packed.data(), &limited, out, nullptr, 300), nullptr);
+
+    for (int levels : {2, 3, 200}) {
+        const auto nested = Nested(plain, levels);
+        CommEventRecord r = Whole(nested);
+        EXPECT_EQ(UnpackCompressedPacket(nested.data(), &r, out), nullptr) << levels;
+        EXPECT_EQ(r.data, nested.data()) << levels;
+    }
+}
+
 std::vector<std::uint8_t> LoginBytes(std::uint16_t type, std::int16_t status, std::uint16_t flags,
                                      const std::string& text, std::int8_t delay = 0, std::int32_t id = 0x12345)
 {
@@ -220,6 +272,30 @@ TEST(SessionAnswer, InitPacketsWalkWholeRecordsOnly)
     PutI16(small, 0, std::int16_t(kAnswerMarketInit));
     PutI16(small, 16, 1);
     EXPECT_EQ(StageMarketInitPacket(small.data(), int(small.size())).walked, 0);
+}
+
+// The worker is held off (an interval no test outlives) while the queue is looked at.
+TEST(SessionAnswer, ANewerInitialisationOfItsMarketsReplacesAQueuedOneAndTheQueueIsBounded)
+{
+    StopMarketInitWorker();
+    SetMarketInitIntervalForTests(3600 * 1000);
+    auto queue = [](std::vector<std::uint16_t> markets) {
+        std::vector<std::vector<std::uint8_t>> records;
+        for (std::uint16_t m : markets) records.push_back(MarketRecordBytes(m, 1, 3));
+        const auto packet = InitPacket(records);
+        QueueMarketInitPacket(Whole(packet), 0);
+        return GetQueuedMarketInitCount();
+    };
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(queue({0x1100}), 1);
+    EXPECT_EQ(queue({0x1200}), 2);
+    EXPECT_EQ(queue({0x1100, 0x1200}), 1) << "both waiting packets are carried again";
+    EXPECT_EQ(queue({0x1100}), 2) << "the waiting one also carries 0x1200";
+    int most = 0;
+    for (int i = 0; i < 300; ++i) most = std::max(most, queue({std::uint16_t(0x1000 + 16 * i)}));
+    EXPECT_EQ(most, 64);
+    StopMarketInitWorker();
+    EXPECT_EQ(GetQueuedMarketInitCount(), 0);
+    SetMarketInitIntervalForTests(1000);
 }
 
 TEST(SessionAnswer, TheStandInsMarketPacketStagesBothMarkets)
@@ -457,6 +533,78 @@ TEST_F(SessionFrameTest, CombinedAndCompressedAnswersReachTheTopWindows)
     // The sender's record is its own again.
     EXPECT_EQ(c.data, packed.data());
     EXPECT_EQ(c.total, int(packed.size()));
+}
+
+// Short compressed packets are logged and told in the one notice, which is reused: no box,
+// no window per packet, and the answers behind them still arrive.
+TEST_F(SessionFrameTest, ShortCompressedPacketsShareOneNoticeAndStopNothing)
+{
+    CloseRunLog();
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::uint8_t> shortPacket(12, 0);
+    PutI16(shortPacket, 0, std::int16_t(kAnswerCompressed));
+    const COpenPromptThread* first = nullptr;
+    for (int i = 0; i < 30; ++i) {
+        CommEventRecord r = Whole(shortPacket);
+        frame->OnDataEvent(r);
+        ASSERT_NE(GetNoticeThread(0), nullptr);
+        if (!first) first = GetNoticeThread(0);
+        EXPECT_EQ(GetNoticeThread(0), first);
+    }
+    EXPECT_EQ(GetNoticeThread(1), nullptr);
+    ASSERT_NE(first->GetNotice(), nullptr);
+    EXPECT_EQ(first->GetNotice()->GetText(), "数据解开2！");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(probe.seen.empty());
+
+    std::vector<std::uint8_t> plain(200, 1);
+    PutI16(plain, 0, 0x0201);
+    auto packed = Compressed(plain);
+    CommEventRecord good = Whole(packed);
+    frame->OnDataEvent(good);
+    ASSERT_EQ(probe.seen.size(), 1u);
+    CloseAllNotices();
+    CloseRunLog();
+    std::string log;
+    ASSERT_TRUE(plat::readFile((dir / "Setting" / "runlog.dat").string(), log));
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("数据解开失败"); at != std::string::npos; at = log.find("数据解开失败", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 30u);
+}
+
+// Nested answers go no deeper than the frame allows: a compressed answer inside a compressed
+// one is dropped, and a combined answer that a compressed part holds is not split again.
+TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
+{
+    CKtChildFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::uint8_t> plain(200, 1);
+    PutI16(plain, 0, 0x0201);
+    const auto deep = Nested(plain, 200);
+    CommEventRecord r = Whole(deep);
+    frame->OnDataEvent(r);
+    EXPECT_TRUE(probe.seen.empty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(r.data, deep.data());
+
+    // combined { compressed part { combined { plain } }, compressed part { plain } }
+    std::vector<std::uint8_t> inner = Combined({30});
+    const auto partA = Compressed(inner);
+    const auto partB = Compressed(plain);
+    std::vector<std::uint8_t> outer(22, 0);
+    PutI16(outer, 0, std::int16_t(kAnswerCombined));
+    PutI16(outer, 16, 2);
+    PutI16(outer, 18, std::int16_t(partA.size()));
+    PutI16(outer, 20, std::int16_t(partB.size()));
+    outer.insert(outer.end(), partA.begin(), partA.end());
+    outer.insert(outer.end(), partB.begin(), partB.end());
+    CommEventRecord c = Whole(outer);
+    frame->OnDataEvent(c);
+    ASSERT_EQ(probe.seen.size(), 1u);
+    EXPECT_EQ(probe.seen[0].total, 200);
+    CloseAllNotices();
 }
 
 TEST_F(SessionFrameTest, ARefusedLoginShowsItsTextAndStillReportsTheWorker)
