@@ -13,11 +13,13 @@
 #include "common/bindings/ClientRegistration.h"
 #include "common/bindings/ProcessManager.h"
 #include "common/settings/IniFile.h"
+#include "dialogs/DlgBlockManager.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
 #include "info/KtHtmlView.h"
 #include "info/SkinSelection.h"
+#include "quote/HtmlDlgOpener.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/frame/DocTemplate.h"
@@ -179,6 +181,9 @@ void CHaldenApp::RegisterClasses()
     RegisterHaldenDocClass();
     RegisterChildFrameClasses();
     RegisterHtmlViewClasses();
+    // The dialogs the commands ask for by name.
+    RegisterBlockManagerOpener();
+    RegisterHtmlDlgOpener();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -7,6 +7,7 @@
 #include "common/AppServices.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/SessionState.h"
+#include "platform/base/Time.h"
 
 namespace {
 
@@ -68,10 +69,7 @@ MarketDateTime MarketTimeToParts(int64_t time)
     return out;
 }
 
-int64_t MarketTimeNow()
-{
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
+int64_t MarketTimeNow() { return plat::nowUtc(); }
 
 int64_t PackedDateToTime(uint32_t v)
 {

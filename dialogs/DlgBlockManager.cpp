@@ -1,9 +1,11 @@
 #include "dialogs/DlgBlockManager.h"
 
 #include "common/blocks/BlockFiles.h"
+#include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListBox.h"
 
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -53,4 +55,17 @@ void CDlgBlockManager::onOK()
         if (auto* list = dynamic_cast<plat::ListBox*>(item(kBlockListId)); list && list->getCurSel() >= 0)
             m_strChosen = list->getText(list->getCurSel());
     plat::Dialog::onOK();
+}
+
+void RegisterBlockManagerOpener()
+{
+    RegisterDialogOpener("CDlgBlockManager", [](DialogRequest& request) {
+        int mode = 0;
+        const std::string& a = request.arguments;
+        std::from_chars(a.data(), a.data() + a.size(), mode);
+        CDlgBlockManager dialog(mode, request.owner);
+        const int answer = dialog.doModal();
+        if (answer == plat::IDOK) request.answer = dialog.m_strChosen;
+        return answer;
+    });
 }

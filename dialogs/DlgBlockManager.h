@@ -21,3 +21,7 @@ protected:
     bool onInitDialog() override;
     void onOK() override;
 };
+
+// Registers the dialog's opener, "CDlgBlockManager [mode]" (mode 0 without one); a pick's OK
+// hands back the chosen block.
+void RegisterBlockManagerOpener();

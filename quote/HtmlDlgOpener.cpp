@@ -1,7 +1,9 @@
 #include "quote/HtmlDlgOpener.h"
 
 #include "app/ChildFrames.h"
+#include "frame/commands/DialogOpeners.h"
 #include "info/KtHtmlDlg.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/frame/MdiFrame.h"
 
 namespace {
@@ -22,4 +24,11 @@ COstBaseDialog* ShowHtmlDlg(int showCommand)
     if (!dialog->exists()) return nullptr;
     g_pHtmlDlg = dialog.release();
     return g_pHtmlDlg;
+}
+
+void RegisterHtmlDlgOpener()
+{
+    RegisterDialogOpener("CKtHtmlDlg", [](DialogRequest&) {
+        return ShowHtmlDlg(plat::SW_SHOWNORMAL) ? plat::IDOK : plat::IDCANCEL;
+    });
 }

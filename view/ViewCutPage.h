@@ -722,8 +722,6 @@ public:
     void RestartPageTimer(int which) override;
     // 1 when the current time has reached the next trading day of the page's market.
     virtual int IsNewTradingDay();
-    // The market time the trading-day test takes as now.
-    virtual std::int64_t GetTradingClock();
 
 private:
     // The code record the trade-detail and price-table actions start from.

@@ -36,7 +36,7 @@ void CCommLog::LogPacket(bool sent, const std::uint8_t* data, int length, int le
     }
     if (!m_file.is_open())
         return;
-    const plat::DateTime t = m_clock ? m_clock() : LocalNow();
+    const plat::DateTime t = LocalNow();
     char head[96];
     const int n = std::snprintf(head, sizeof head, "%s: %d-%d : %d :", sent ? "S" : "R",
                                 t.year * 10000 + t.month * 100 + t.day, t.hour * 10000 + t.minute * 100 + t.second,

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <string>
 
 // Where the level and the file name live in Communication.ini.
@@ -29,13 +28,10 @@ public:
     // Writes one record at levels 1-4 for a non-empty packet; the file is created (or emptied)
     // on the first record and stays open; failures are ignored.
     void LogPacket(bool sent, const std::uint8_t* data, int length, int level);
-    // The local time of the records; tests fix it.
-    void SetClock(std::function<plat::DateTime()> clock) { m_clock = std::move(clock); }
     const std::string& Path() const { return m_path; }
 
 private:
     std::string m_path;
     std::ofstream m_file;
     bool m_opened = false;
-    std::function<plat::DateTime()> m_clock;
 };

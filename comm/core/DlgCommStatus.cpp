@@ -347,7 +347,7 @@ plat::LParam CDlgCommStatus::onMessage(plat::MsgId msg, plat::WParam w, plat::LP
     return plat::Dialog::onMessage(msg, w, l);
 }
 
-std::int32_t CDlgCommStatus::Now() const { return m_ticks ? m_ticks() : std::int32_t(plat::tickCount()); }
+std::int32_t CDlgCommStatus::Now() const { return std::int32_t(plat::tickCount()); }
 
 bool CDlgCommStatus::Checked(int id) const { return item(id) && isDlgButtonChecked(id) == 1; }
 

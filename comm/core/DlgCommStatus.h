@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,8 +68,6 @@ public:
     int ReceivedPackets() const { return m_receivedPackets; }
     // The session that is watched (0: all).
     void SetMonitored(std::uint32_t handle);
-    // Tests fix the tick count the lines show.
-    void SetTickSource(std::function<std::int32_t()> ticks) { m_ticks = std::move(ticks); }
 
 protected:
     bool onInitDialog() override;
@@ -104,7 +101,6 @@ private:
     std::int64_t m_receiveBase = 0;
     std::array<int, kPushKinds> m_ages{};
     plat::MsgId m_message = 0;
-    std::function<std::int32_t()> m_ticks;
     CChatRichEd m_log;
 };
 

@@ -148,7 +148,7 @@ CExSession::~CExSession()
 
 std::int64_t CExSession::Now() const
 {
-    return m_clock ? m_clock() : std::int64_t(plat::tickCount());
+    return std::int64_t(plat::tickCount());
 }
 
 // --- starting and closing -------------------------------------------------------------------

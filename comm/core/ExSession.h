@@ -65,9 +65,6 @@ public:
     // The socket of the next connection; tests put a scripted one in (null: the platform's).
     using SocketMaker = std::function<std::unique_ptr<SessionSocket>(SessionSocket::Sink&)>;
     void SetSocketMaker(SocketMaker maker) { m_socketMaker = std::move(maker); }
-    // Milliseconds of a monotonic clock; tests simulate it.
-    using Clock = std::function<std::int64_t()>;
-    void SetClock(Clock clock) { m_clock = std::move(clock); }
     void SetLoginSettings(const LoginSettings& settings) { m_login = settings; }
 
     // Starts a connection; false when it failed at once.
@@ -164,7 +161,6 @@ private:
     SocketMaker m_socketMaker;
     int m_logLevel = 0;
     CCommLog m_log;
-    Clock m_clock;
     LoginSettings m_login;
     std::unique_ptr<SessionSocket> m_socket;
     plat::ResolveToken m_resolve;

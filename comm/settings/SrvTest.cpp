@@ -16,6 +16,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListView.h"
@@ -105,13 +106,7 @@ SrvTestConnector& Connector()
     return ConnectorSlot() ? *ConnectorSlot() : library;
 }
 
-std::function<std::int64_t()>& ClockSlot()
-{
-    static std::function<std::int64_t()> clock;
-    return clock;
-}
-
-std::int64_t Now() { return ClockSlot() ? ClockSlot()() : std::int64_t(std::time(nullptr)); }
+std::int64_t Now() { return plat::nowUtc(); }
 
 // One test at a time, on the user-interface thread.
 struct SrvTestState {
@@ -140,8 +135,6 @@ CKtConfigBase& Config()
 }  // namespace
 
 void SetSrvTestConnector(SrvTestConnector* connector) { ConnectorSlot() = connector; }
-
-void SetSrvTestClock(std::function<std::int64_t()> clock) { ClockSlot() = std::move(clock); }
 
 std::string SrvTestRating(std::int64_t elapsed)
 {

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,8 +39,6 @@ public:
 };
 // Null goes back to the library's own.
 void SetSrvTestConnector(SrvTestConnector* connector);
-// Calendar seconds; null goes back to the system clock.
-void SetSrvTestClock(std::function<std::int64_t()> clock);
 
 // One list row's test.
 struct SrvTestRow {

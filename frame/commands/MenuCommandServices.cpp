@@ -7,6 +7,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/commands/DialogOpeners.h"
 #include "view/ViewCutPage.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
@@ -16,7 +17,6 @@
 #include "platform/system/Process.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Window.h"
-#include "quote/HtmlDlgOpener.h"
 
 namespace {
 
@@ -28,19 +28,14 @@ MenuCommandServices*& installedMenuServices()
 
 } // namespace
 
-int MenuCommandServices::RunDialog(const std::string& dialogClass, plat::Window*)
+int MenuCommandServices::RunDialog(const std::string& dialogClass, plat::Window* owner)
 {
-    WriteRunLog("dialog not available yet: " + dialogClass);
-    return plat::IDCANCEL;
+    return OpenDialog(dialogClass, owner, true);
 }
 
-void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Window*)
+void MenuCommandServices::ShowWindow(const std::string& windowClass, plat::Window* owner)
 {
-    if (windowClass == "CKtHtmlDlg") {
-        ShowHtmlDlg(plat::SW_SHOWNORMAL);
-        return;
-    }
-    WriteRunLog("window not available yet: " + windowClass);
+    OpenDialog(windowClass, owner, false);
 }
 
 int MenuCommandServices::RunChangePassword(PasswordBlock&, plat::Window* owner)

@@ -23,10 +23,11 @@ class MenuCommandServices {
 public:
     virtual ~MenuCommandServices() = default;
 
-    // A modal dialog of another part, by its class name; its end code (IDOK, IDCANCEL). The stand-in
-    // logs the request and answers IDCANCEL, so the command ends as when the user cancels.
+    // A modal dialog of another part, by its class name (and arguments after a space), through the
+    // dialog openers' table; its end code (IDOK, IDCANCEL). A dialog without opener answers
+    // IDCANCEL, so the command ends as when the user cancels.
     virtual int RunDialog(const std::string& dialogClass, plat::Window* owner);
-    // A modeless single window of another part, shown (created on first use).
+    // A modeless single window of another part, shown (created on first use), the same way.
     virtual void ShowWindow(const std::string& windowClass, plat::Window* owner);
     // The password dialog fills the block (the user name is in its start); IDOK or IDCANCEL.
     virtual int RunChangePassword(PasswordBlock& block, plat::Window* owner);

@@ -1,6 +1,7 @@
 #include "frame/replay/ReplayDays.h"
 
 #include "common/ValueFormat.h"
+#include "platform/base/Time.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,12 +9,6 @@
 namespace {
 
 constexpr std::int64_t kMarketUtcOffsetSeconds = 8 * 3600;
-
-std::function<std::int64_t()>& replayClock()
-{
-    static std::function<std::int64_t()> clock;
-    return clock;
-}
 
 bool toDays(int yyyymmdd, std::chrono::sys_days& out)
 {
@@ -40,8 +35,6 @@ bool isWeekend(std::chrono::sys_days d)
 
 } // namespace
 
-void SetReplayClockForTests(std::function<std::int64_t()> clock) { replayClock() = std::move(clock); }
-
 int StepTradingDay(int yyyymmdd, int step)
 {
     std::chrono::sys_days d;
@@ -53,11 +46,7 @@ int StepTradingDay(int yyyymmdd, int step)
 
 int MarketToday()
 {
-    const std::int64_t now = replayClock() ? replayClock()()
-                                           : std::chrono::duration_cast<std::chrono::seconds>(
-                                                 std::chrono::system_clock::now().time_since_epoch())
-                                                 .count();
-    const std::int64_t local = now + kMarketUtcOffsetSeconds;
+    const std::int64_t local = plat::nowUtc() + kMarketUtcOffsetSeconds;
     const std::int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     return fromDays(std::chrono::sys_days(std::chrono::days(days)));
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 // The day before (step -1) or after (+1), skipping Saturdays and Sundays; the day itself for
@@ -17,6 +16,3 @@ int MarketToday();
 std::string ReplayTitle(int yyyymmdd);
 // "YYYY年MM月DD日 还没有开盘，不能查看。"
 std::string ReplayRefusal(int yyyymmdd);
-
-// The clock the replay judges "now" by (seconds since 1970 UTC); null: the system clock.
-void SetReplayClockForTests(std::function<std::int64_t()> clock);

@@ -1,7 +1,7 @@
 // The program's own answers to the formula library's data requests: bars, ex-rights events and
 // real-time records of the local store in the records the library reads, the watched-quote
 // subscription, the info pop-up of signals, the pauses of the calculations, the report frame and
-// the price-alert settings sheet and the block manager.
+// the price-alert settings sheet and the block manager (through the dialog openers).
 #include "frame/requests/FormulaRequests.h"
 
 #include "chart/FormulaCalcStates.h"
@@ -9,9 +9,9 @@
 #include "chart/objects/RequestBatch.h"
 #include "data/files/NewStockPosition.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
-#include "dialogs/DlgBlockManager.h"
 #include "dialogs/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 #include "common/instruments/ExRightData.h"
@@ -157,8 +157,8 @@ plat::WindowId FormulaRequestServices::CreatePriceAlertSettings(plat::WindowId l
 
 int FormulaRequestServices::ShowBlockManager(int mode, plat::Window* parent, std::string* chosen)
 {
-    CDlgBlockManager dialog(mode, parent);
-    const int answer = dialog.doModal();
-    if (chosen) *chosen = answer == plat::IDOK ? dialog.m_strChosen : std::string();
+    std::string picked;
+    const int answer = OpenDialog("CDlgBlockManager " + std::to_string(mode), parent, true, &picked);
+    if (chosen) *chosen = answer == plat::IDOK ? picked : std::string();
     return answer;
 }

@@ -1,6 +1,7 @@
 // Zone arithmetic done by hand (days-from-civil), so the machine's TZ never enters market time.
 #include "platform/base/Time.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -14,13 +15,34 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b)
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// The test clock: milliseconds since it was turned on, and the wall time in ms less those
+// milliseconds, so that the wall time moves on with the ticks.
+struct TestClock {
+    std::atomic<bool> on{false};
+    std::atomic<std::uint64_t> ms{0};
+    std::atomic<std::int64_t> wallBaseMs{0};
+    std::atomic<detail::TestClockAdvancer> advancer{nullptr};
+};
+
+TestClock& testClock()
+{
+    static TestClock clock;
+    return clock;
+}
+
+std::int64_t machineNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 } // namespace
 
 std::int64_t nowUtc()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    const TestClock& c = testClock();
+    const std::int64_t ms = c.on ? c.wallBaseMs + std::int64_t(c.ms.load()) : machineNowMs();
+    return floorDiv(ms, 1000);
 }
 
 bool isLeapYear(int year)
@@ -157,9 +179,50 @@ int addDays(int yyyymmdd, int days)
 
 std::uint64_t tickCount()
 {
+    const TestClock& c = testClock();
+    if (c.on) return c.ms;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
 }
 
 } // namespace plat
+
+namespace plat::test {
+
+void useTestClock(bool on)
+{
+    TestClock& c = testClock();
+    c.ms = 0;
+    c.wallBaseMs = machineNowMs();
+    c.on = on;
+}
+
+bool testClockOn() { return testClock().on; }
+
+std::uint64_t testClockMs() { return testClock().ms; }
+
+int advanceTestClock(std::uint64_t ms)
+{
+    TestClock& c = testClock();
+    if (!c.on) return 0;
+    if (detail::TestClockAdvancer advancer = c.advancer) return advancer(ms);
+    c.ms += ms;
+    return 0;
+}
+
+void setTestWallClock(std::int64_t utcSeconds)
+{
+    TestClock& c = testClock();
+    c.wallBaseMs = utcSeconds * 1000 - std::int64_t(c.ms.load());
+}
+
+} // namespace plat::test
+
+namespace plat::detail {
+
+void setTestClockAdvancer(TestClockAdvancer advancer) { testClock().advancer = advancer; }
+
+void setTestClockMs(std::uint64_t ms) { testClock().ms = ms; }
+
+} // namespace plat::detail

@@ -63,10 +63,50 @@ int dayOfWeekPacked(int yyyymmdd);
 // A packed date moved by a number of days (negative goes back).
 int addDays(int yyyymmdd, int days);
 
-// Milliseconds of a monotonic clock (unaffected by changes of the wall clock).
+// Milliseconds of a monotonic clock (unaffected by changes of the wall clock); the test clock's
+// while that is on.
 std::uint64_t tickCount();
 // The same, cut to 32 bits: wraps after 49.7 days, like the original's tick counter; use
 // unsigned differences.
 inline std::uint32_t tickCount32() { return static_cast<std::uint32_t>(tickCount()); }
 
 } // namespace plat
+
+// The test clock: one settable clock for tests in place of the machine's. While it is on,
+// tickCount() reads its milliseconds (0 when it was turned on) and nowUtc() its wall time (the
+// machine's at that moment, or what setTestWallClock set), and both move only when a test moves
+// them. The simulated window timers (ui/TestSupport.h) run on it. Readable from any thread;
+// moved from the test's thread. The program never turns it on.
+namespace plat::test {
+
+void useTestClock(bool on);
+bool testClockOn();
+std::uint64_t testClockMs();
+// Moves the clock on by ms, firing the simulated window timers due meanwhile in order; the
+// number of timer messages sent. Nothing happens while the clock is off.
+int advanceTestClock(std::uint64_t ms);
+// The wall time nowUtc() reads now (seconds since 1970 UTC); it moves on with the clock.
+void setTestWallClock(std::int64_t utcSeconds);
+
+// Turns the test clock on for a scope (a test or a fixture) and off at its end.
+class TestClockScope {
+public:
+    TestClockScope() { useTestClock(true); }
+    explicit TestClockScope(std::int64_t wallUtcSeconds) : TestClockScope() { setTestWallClock(wallUtcSeconds); }
+    ~TestClockScope() { useTestClock(false); }
+    TestClockScope(const TestClockScope&) = delete;
+    TestClockScope& operator=(const TestClockScope&) = delete;
+};
+
+} // namespace plat::test
+
+namespace plat::detail {
+
+// What moves the test clock while the simulated window timers run (they fire on the way); null
+// when they don't. Set by the timers' side.
+using TestClockAdvancer = int (*)(std::uint64_t ms);
+void setTestClockAdvancer(TestClockAdvancer advancer);
+// Sets the test clock's milliseconds (the wall time moves with them).
+void setTestClockMs(std::uint64_t ms);
+
+} // namespace plat::detail

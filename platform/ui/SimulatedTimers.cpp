@@ -1,5 +1,6 @@
-// The simulated test clock of window timers: timers armed while it is on fire only when a test
-// moves the clock on, in the order of their due times.
+// The simulated window timers: timers armed while they are on fire only when a test moves the
+// test clock on, in the order of their due times.
+#include "platform/base/Time.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/WindowInternal.h"
 
@@ -19,7 +20,6 @@ struct SimTimer {
 
 struct SimClock {
   bool on = false;
-  std::uint64_t now = 0;
   std::uint64_t seq = 0;
   std::map<std::pair<WindowId, std::uint32_t>, SimTimer> timers;
 };
@@ -39,7 +39,7 @@ bool setSimulatedTimer(WindowId window, std::uint32_t timerId, std::uint32_t ela
   SimClock& c = simClock();
   // A zero period would fire for ever within one advance; the event loop treats it as "soon".
   const std::uint32_t elapse = elapseMs == 0 ? 1 : elapseMs;
-  c.timers[{window, timerId}] = SimTimer{c.now + elapse, ++c.seq, elapse, oneShot};
+  c.timers[{window, timerId}] = SimTimer{test::testClockMs() + elapse, ++c.seq, elapse, oneShot};
   return true;
 }
 
@@ -63,20 +63,12 @@ bool simulatedTimerArmed(WindowId window, std::uint32_t timerId) {
 
 }  // namespace detail
 
-namespace test {
+namespace {
 
-void useSimulatedTimers(bool on) {
+// Moves the test clock to each due time in turn and fires what is due there.
+int advanceWithTimers(std::uint64_t ms) {
   SimClock& c = simClock();
-  c.on = on;
-  c.timers.clear();
-  c.now = 0;
-}
-
-std::uint64_t simulatedTimeMs() { return simClock().now; }
-
-int advanceSimulatedTime(std::uint64_t ms) {
-  SimClock& c = simClock();
-  const std::uint64_t end = c.now + ms;
+  const std::uint64_t end = test::testClockMs() + ms;
   int fired = 0;
   for (;;) {
     auto next = c.timers.end();
@@ -88,11 +80,12 @@ int advanceSimulatedTime(std::uint64_t ms) {
     }
     if (next == c.timers.end()) break;
     const auto key = next->first;
-    c.now = next->second.due;
+    const std::uint64_t now = next->second.due;
+    detail::setTestClockMs(now);
     if (next->second.oneShot) {
       c.timers.erase(next);
     } else {
-      next->second.due = c.now + next->second.elapse;
+      next->second.due = now + next->second.elapse;
       next->second.seq = ++c.seq;
     }
     if (!Window::fromId(key.first)) {
@@ -102,9 +95,25 @@ int advanceSimulatedTime(std::uint64_t ms) {
     sendMessage(key.first, WM_TIMER, key.second, 0);
     ++fired;
   }
-  c.now = end;
+  detail::setTestClockMs(end);
   return fired;
 }
+
+}  // namespace
+
+namespace test {
+
+void useSimulatedTimers(bool on) {
+  SimClock& c = simClock();
+  c.on = on;
+  c.timers.clear();
+  useTestClock(on);
+  detail::setTestClockAdvancer(on ? advanceWithTimers : nullptr);
+}
+
+std::uint64_t simulatedTimeMs() { return testClockMs(); }
+
+int advanceSimulatedTime(std::uint64_t ms) { return advanceTestClock(ms); }
 
 bool hasSimulatedTimer(WindowId window, std::uint32_t timerId) {
   return simClock().timers.count({window, timerId}) > 0;

@@ -37,12 +37,14 @@ bool injectKeyStroke(Window& w, std::uint32_t vk, std::uint32_t keys = 0, const 
 // Forgets the buttons that injected presses left held.
 void resetInjectedState();
 
-// The simulated clock of window timers: while it is on, timers armed by setTimer fire only
-// inside advanceSimulatedTime, in due order, each as often as its period fits. Turning it on
-// or off forgets the armed timers and sets the clock to 0.
+// The simulated window timers, on the test clock (base/Time.h): while they are on, timers armed
+// by setTimer fire only when the test clock moves on (advanceTestClock, advanceSimulatedTime),
+// in due order, each as often as its period fits. Turning them on or off forgets the armed
+// timers and turns the test clock on or off with them, at 0.
 void useSimulatedTimers(bool on);
+// The test clock's milliseconds.
 std::uint64_t simulatedTimeMs();
-// Moves the clock on by ms; the number of timer messages sent.
+// advanceTestClock: moves the clock on by ms; the number of timer messages sent.
 int advanceSimulatedTime(std::uint64_t ms);
 bool hasSimulatedTimer(WindowId window, std::uint32_t timerId);
 // The period of a running simulated timer in ms; 0 when the window runs no such timer.

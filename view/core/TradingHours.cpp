@@ -203,15 +203,13 @@ int CViewCutPage::IsNewTradingDay()
     if (!FindBourseOfMarket(market) || !GetMarketTypeEntry(market)) return 0;
     std::int64_t opening = 0;
     if (!GetTimeOfMinuteIndex(&opening, market, 0, false)) return 0;
-    const std::int64_t now = GetTradingClock();
+    const std::int64_t now = MarketTimeNow();
     const int today = MarketTimeToParts(now).weekday;
     if (today == 0 || today == 6) return 0;
     const bool friday = MarketTimeToParts(opening).weekday == 5;
     const std::int64_t next = opening + (friday ? 3 : 1) * kDaySeconds;
     return now >= next ? 1 : 0;
 }
-
-std::int64_t CViewCutPage::GetTradingClock() { return MarketTimeNow(); }
 
 void CViewCutPage::SetMarketWord(std::uint16_t market)
 {

@@ -6,6 +6,7 @@
 #include "comm/core/SessionTestSupport.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/ui/TestSupport.h"
 
 #include <QImage>
@@ -91,11 +92,12 @@ TEST(CommMonitor, PacketDescriptions)
 
 class MonitorTest : public ::testing::Test {
 protected:
+    plat::test::TestClockScope clock;
     void SetUp() override
     {
         monitor = CDlgCommStatus::Open(0, "127.0.0.1 : 7709");
         ASSERT_NE(monitor, nullptr);
-        monitor->SetTickSource([] { return 77; });
+        plat::test::advanceTestClock(77);
         RegisterCommSession({42, 0x102, "127.0.0.1", 7709});
     }
     void TearDown() override
@@ -247,16 +249,9 @@ TEST(CommLog, RecordsOfAConnection)
     FakeSocket::Script script;
     CExSession s(window.id(), window.message);
     s.SetSocketMaker([&](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
-    s.CommLog().SetClock([] {
-        plat::DateTime t;
-        t.year = 2025;
-        t.month = 1;
-        t.day = 2;
-        t.hour = 9;
-        t.minute = 30;
-        t.second = 15;
-        return t;
-    });
+    // The records carry the machine's local time.
+    const plat::DateTime t = plat::fromPacked(20250102, 93015);
+    const plat::test::TestClockScope clock(plat::makeTime(t, plat::machineUtcOffsetMinutes(plat::makeTime(t, 0))));
     SessionOpenParams p;
     p.address = "127.0.0.1";
     p.port = 8000;

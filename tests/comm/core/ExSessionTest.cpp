@@ -8,6 +8,7 @@
 #include "common/RunLog.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/system/UserName.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,6 @@ CommBytes Payload(std::size_t size)
 struct Rig {
     EventWindow window;
     FakeSocket::Script script;
-    std::int64_t now = 1000;
     CommConnectInfo block;
     std::unique_ptr<CExSession> s;
 
@@ -52,7 +52,6 @@ struct Rig {
         }
         s = std::make_unique<CExSession>(window.id(), window.message);
         s->SetSocketMaker([this](SessionSocket::Sink&) { return std::make_unique<FakeSocket>(script); });
-        s->SetClock([this] { return now; });
         s->SetLoginSettings(login);
         block.SetI32(CommConnectInfo::kFrameMarker, 7);
         SessionOpenParams p;
@@ -252,12 +251,13 @@ TEST(ExSession, WouldBlockLimit)
         bool dropped;
     } cases[] = {{21000, true}, {15000, false}};
     for (const auto& c : cases) {
+        plat::test::TestClockScope clock;
         Rig rig;
         rig.LogIn();
         rig.script.sends.clear();
         rig.script.sendResults = {-1, -1};
         rig.s->SendData("abcd", 4, 0);
-        rig.now += c.wait;
+        plat::test::advanceTestClock(c.wait);
         if (!c.dropped)
             rig.script.sendResults.clear();
         rig.s->OnSendData();
@@ -277,6 +277,7 @@ TEST(ExSession, WouldBlockLimit)
 
 TEST(ExSession, HeartbeatPoll)
 {
+    plat::test::TestClockScope clock;
     Rig rig;
     rig.LogIn();
     rig.script.sends.clear();
@@ -286,11 +287,11 @@ TEST(ExSession, HeartbeatPoll)
     rig.script.sendResults.clear();
     rig.s->OnSendData();
     rig.script.sends.clear();
-    rig.now += 1000;
+    plat::test::advanceTestClock(1000);
     EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 1);
     ASSERT_EQ(rig.script.sends.size(), 1u);
     EXPECT_EQ(rig.Sent(0), CommLinkTestPacket());
-    rig.now += 241000;
+    plat::test::advanceTestClock(241000);
     rig.script.sends.clear();
     EXPECT_EQ(rig.s->SendData(nullptr, -1, 0), 0);
     EXPECT_TRUE(rig.script.sends.empty());

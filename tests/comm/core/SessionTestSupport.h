@@ -9,6 +9,7 @@
 #include "platform/system/Zlib.h"
 #include "platform/ui/App.h"
 
+#include <chrono>
 #include <deque>
 #include <functional>
 
@@ -168,12 +169,13 @@ protected:
     }
 };
 
-// Runs the loop until the condition holds or the time is up.
+// Runs the loop until the condition holds or the time is up (on the machine's clock, so a test
+// that holds the test clock still is bounded too).
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {
-    const std::uint64_t end = plat::tickCount() + std::uint64_t(timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
-        if (plat::tickCount() > end)
+        if (std::chrono::steady_clock::now() > end)
             return false;
         plat::App::processEvents(10);
     }

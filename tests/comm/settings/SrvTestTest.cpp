@@ -8,6 +8,7 @@
 #include "comm/settings/SrvTest.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "platform/controls/ComboBox.h"
+#include "platform/base/Time.h"
 #include "platform/controls/ListView.h"
 #include "platform/ui/App.h"
 #include "tools/quoteserver/QuoteServer.h"
@@ -55,12 +56,10 @@ protected:
     {
         SettingsFixture::SetUp();
         SetSrvTestConnector(&connector);
-        SetSrvTestClock([this] { return now; });
     }
     void TearDown() override
     {
         SetSrvTestConnector(nullptr);
-        SetSrvTestClock(nullptr);
         SettingsFixture::TearDown();
     }
     static plat::LParam Event(CSrvTest& dialog, std::int32_t handle, int event, const char* text = nullptr)
@@ -78,7 +77,8 @@ protected:
     }
     static std::string State(CSrvTest& dialog, int row) { return dialog.List()->getItemText(row, 3); }
     FakeConnector connector;
-    std::int64_t now = 1000;
+    // The tests' calendar seconds start at 1000.
+    plat::test::TestClockScope clock{1000};
     std::vector<std::int32_t> pendingHandles;
     std::vector<std::unique_ptr<CommEventRecord>> events;
 };
@@ -117,7 +117,7 @@ TEST_F(SrvTestFixture, RanksTheKindsServersAndStoresThemFastestFirst)
     const std::int32_t bad = connector.HandleOf("10.0.0.2");
     EXPECT_EQ(Event(dialog, fast, kCommEventConnected), 1);  // up in its start second
     EXPECT_FALSE(connector.open[fast]);
-    now += 6;
+    plat::test::advanceTestClock(6000);
     Event(dialog, slow, kCommEventConnected);
     Event(dialog, bad, kCommEventFailed);
     EXPECT_EQ(Event(dialog, 999, kCommEventConnected), 1);  // no row: still 1
@@ -166,7 +166,7 @@ TEST_F(SrvTestFixture, AListFileFillsTheRowsAndTheComboGetsTheRanking)
 
     dialog.pressButton(plat::IDOK);
     Event(dialog, connector.HandleOf("5.6.7.8"), kCommEventConnected);
-    now += 20;
+    plat::test::advanceTestClock(20000);
     Event(dialog, connector.HandleOf("1.2.3.4"), kCommEventConnected);
     EXPECT_EQ(State(dialog, 0), "最慢 (>15)");
     dialog.pressButton(plat::IDOK);  // stop: sort and store
@@ -263,7 +263,7 @@ TEST_F(SrvTestEndToEnd, TwoStandInServersRankBeforeTheClosedPort)
     site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "demo");
     WriteSite(site);
     Start();
-    SetSrvTestClock([] { return std::int64_t(5000); });
+    const plat::test::TestClockScope clock(5000);
 
     CSrvTest dialog(1, 0, "", 0);
     ASSERT_TRUE(dialog.Create(nullptr));
@@ -279,7 +279,6 @@ TEST_F(SrvTestEndToEnd, TwoStandInServersRankBeforeTheClosedPort)
     }
     EXPECT_EQ(first.Logins() + second.Logins(), 2);
     dialog.pressButton(plat::IDCANCEL);
-    SetSrvTestClock(nullptr);
     std::vector<std::string> order;
     for (const std::string& s : Sections())
         if (s.rfind("行情-", 0) == 0) order.push_back(s);

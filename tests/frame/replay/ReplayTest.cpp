@@ -7,6 +7,7 @@
 #include "frame/KtSplitterWnd.h"
 #include "frame/FrameTestSupport.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/Time.h"
 #include "view/ViewCutPage.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,13 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        SetReplayClockForTests([] { return kTuesdayMorning; });
+        plat::test::useTestClock(true);
+        plat::test::setTestWallClock(kTuesdayMorning);
     }
     void TearDown() override
     {
         CloseReplayWindow();
-        SetReplayClockForTests(nullptr);
+        plat::test::useTestClock(false);
         SetReplayDayChooser(nullptr);
         FrameTest::TearDown();
     }
@@ -78,11 +80,10 @@ TEST(ReplayDays, StepsSkipTheWeekend)
 TEST(ReplayDays, TodayCountsFromMidnightInMarketTime)
 {
     // 2024-06-03 16:30 UTC is already 2024-06-04 00:30 in market time.
-    SetReplayClockForTests([] { return std::int64_t(1717432200); });
+    const plat::test::TestClockScope clock(1717432200);
     EXPECT_EQ(MarketToday(), 20240604);
     EXPECT_FALSE(IsDayAfterMarketNow(20240604));
     EXPECT_TRUE(IsDayAfterMarketNow(20240605));
-    SetReplayClockForTests(nullptr);
 }
 
 TEST_F(ReplayTest, BackFromMondayIsFridayAndForwardIsMondayAgain)

@@ -26,6 +26,7 @@
 #include "common/instruments/StockLookup.h"
 #include "dialogs/DlgAutoInfoPrompt.h"
 #include "dialogs/DlgBlockManager.h"
+#include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ListBox.h"
 #include "dialogs/DlgHQAlarmList.h"
 #include "dialogs/HQAlarmSetSheet.h"
@@ -1360,6 +1361,11 @@ TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)
 
 TEST_F(DataServiceTest, TheInstrumentGoesIntoTheBlockPickedInTheManager)
 {
+    // The manager opens through its opener, as the program registers it at start.
+    RegisterBlockManagerOpener();
+    struct OpenerOut {
+        ~OpenerOut() { RegisterDialogOpener("CDlgBlockManager", nullptr); }
+    } openerOut;
     WriteBlock("A", 0, 1);
     WriteBlock("B", 1, 1);
     std::string picked = "B";

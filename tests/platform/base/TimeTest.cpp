@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -131,6 +132,43 @@ TEST(Time, TickCountIsMonotonicMilliseconds)
     EXPECT_LT(plat::tickCount32() - static_cast<std::uint32_t>(b), 5000u); // same clock, cut to 32 bits
     std::int64_t now = plat::nowUtc();
     EXPECT_GT(now, 1700000000);
+}
+
+TEST(TestClock, TicksAndWallTimeMoveOnlyWithTheClock)
+{
+    const std::int64_t machineWall = plat::nowUtc();
+    {
+        plat::test::TestClockScope clock;
+        EXPECT_TRUE(plat::test::testClockOn());
+        EXPECT_EQ(plat::tickCount(), 0u);
+        // The wall time starts at the machine's and stands still until the clock moves.
+        const std::int64_t start = plat::nowUtc();
+        EXPECT_GE(start, machineWall);
+        EXPECT_LT(start - machineWall, 60);
+        EXPECT_EQ(plat::test::advanceTestClock(3000), 0);
+        EXPECT_EQ(plat::tickCount(), 3000u);
+        EXPECT_EQ(plat::tickCount32(), 3000u);
+        EXPECT_EQ(plat::nowUtc(), start + 3);
+        // A set wall time keeps the ticks, and whole seconds go by as the milliseconds add up.
+        plat::test::setTestWallClock(1717466400);
+        EXPECT_EQ(plat::nowUtc(), 1717466400);
+        plat::test::advanceTestClock(999);
+        EXPECT_EQ(plat::nowUtc(), 1717466400);
+        plat::test::advanceTestClock(1);
+        EXPECT_EQ(plat::nowUtc(), 1717466401);
+        EXPECT_EQ(plat::test::testClockMs(), 4000u);
+        // Worker threads read the same clock.
+        std::uint64_t seen = 0;
+        std::thread([&] { seen = plat::tickCount(); }).join();
+        EXPECT_EQ(seen, 4000u);
+    }
+    // Off again: the machine's clocks, which a move no longer touches.
+    EXPECT_FALSE(plat::test::testClockOn());
+    EXPECT_EQ(plat::test::advanceTestClock(5000), 0);
+    EXPECT_GE(plat::nowUtc(), machineWall);
+    const auto machineTicks = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    EXPECT_GE(plat::tickCount(), std::uint64_t(machineTicks.count()));
 }
 
 } // namespace

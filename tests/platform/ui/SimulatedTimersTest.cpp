@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/base/Time.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 
@@ -66,6 +67,25 @@ TEST_F(SimulatedTimers, TimerArmedByAHandlerCountsFromThen) {
   EXPECT_EQ(w.fired[1], (std::pair<std::uint32_t, std::uint64_t>{2, 61000}));
   test::advanceSimulatedTime(600000);
   EXPECT_EQ(w.fired.size(), 2u);
+}
+
+TEST_F(SimulatedTimers, TimersAndTickCountRunOnTheTestClock) {
+  // A 3-second timer is due when the test clock has moved 3 s, whichever call moved it, and
+  // its handler reads the due time from tickCount().
+  struct TickWindow : Window {
+    std::vector<std::uint64_t> ticks;
+    void onTimer(std::uint32_t) override { ticks.push_back(tickCount()); }
+  } w;
+  ASSERT_TRUE(createClockWindow(w));
+  EXPECT_EQ(tickCount(), 0u);
+  w.setTimer(1, 3000);
+  EXPECT_EQ(test::advanceTestClock(2999), 0);
+  EXPECT_EQ(tickCount(), 2999u);
+  EXPECT_EQ(test::advanceTestClock(1), 1);
+  EXPECT_EQ(test::advanceSimulatedTime(3500), 1);
+  EXPECT_EQ(w.ticks, (std::vector<std::uint64_t>{3000, 6000}));
+  EXPECT_EQ(tickCount(), 6500u);
+  EXPECT_EQ(test::simulatedTimeMs(), 6500u);
 }
 
 TEST_F(SimulatedTimers, GoneWindowsGetNothing) {

@@ -6,8 +6,10 @@
 #include "frame/KtChildFrame.h"
 #include "platform/base/File.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Time.h"
 #include "platform/controls/Menu.h"
 #include "platform/frame/MdiFrame.h"
+#include "platform/ui/TestSupport.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/tree/GridTableTreeDisplay.h"
 #include "tools/quoteserver/QuoteServer.h"
@@ -370,6 +372,31 @@ TEST_F(GridTableTreeDisplayTest, PriceSortGoesUpThenDownAndTheDefaultOrderComesB
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002", "600003"}));
     choose(treepage::kCmdCodeOrder);
     EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002", "600003"}));
+}
+
+TEST_F(GridTableTreeDisplayTest, APriceSortFollowsPushedPricesAtMostEveryThreeSeconds)
+{
+    plat::test::useSimulatedTimers(true);
+    struct TimersOff {
+        ~TimersOff() { plat::test::useSimulatedTimers(false); }
+    } timersOff;
+    TestTreePage& p = Open();
+    RecordOf("600001")->SetNewPrice(1100);
+    RecordOf("600002")->SetNewPrice(1200);
+    p.m_bPriceDescending = false;  // the framework's turn of the direction before the command
+    p.OnTreeCommand(treepage::kCmdPriceOrder);
+    ASSERT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002"}));
+    // 600001 overtakes; pushes inside the three seconds leave the order as it is.
+    const auto push = Push("600001", 1300, 60);
+    const CommEventRecord e = Event(push);
+    p.OnAcceptData(0, &e);
+    plat::test::advanceTestClock(2999);
+    p.OnAcceptData(0, &e);
+    EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600001", "600002"}));
+    // Three seconds after the sort the next push sorts again.
+    plat::test::advanceTestClock(1);
+    p.OnAcceptData(0, &e);
+    EXPECT_EQ(Codes("A"), (std::vector<std::string>{"600002", "600001"}));
 }
 
 TEST_F(GridTableTreeDisplayTest, DeletingStocksRewritesTheBlockFile)

@@ -6,6 +6,7 @@
 #include "view/core/PageWorkTestSupport.h"
 #include "common/DateHelpers.h"
 #include "common/instruments/MarketTypes.h"
+#include "platform/base/Time.h"
 
 #include <algorithm>
 
@@ -25,8 +26,6 @@ std::uint32_t Stamp(int y, int m, int d, int h = 0, int mi = 0)
 class ClockPage : public CViewCutPage {
 public:
     ~ClockPage() override { destroy(); }
-    std::int64_t GetTradingClock() override { return now; }
-    std::int64_t now = 0;
 };
 
 class TradingHours : public PageWorkTest {
@@ -34,6 +33,9 @@ protected:
     void SetUp() override
     {
         PageWorkTest::SetUp();
+        // The pages judge the trading day by the test clock, at 1970 until a test moves it.
+        plat::test::useTestClock(true);
+        plat::test::setTestWallClock(0);
         ResetWinterSummerForTests();
         CViewCutPage::SetMinuteFlag(1);
         LoadMarket();
@@ -49,6 +51,7 @@ protected:
     void TearDown() override
     {
         pages.clear();
+        plat::test::useTestClock(false);
         ResetWinterSummerForTests();
         CViewCutPage::SetMinuteFlag(1);
         PageWorkTest::TearDown();
@@ -155,10 +158,8 @@ TEST_F(TradingHours, TwoPagesFindingANewDayAskOnce)
     CKtChildFrame* frame = Open("days");
     ClockPage* a = Page(*frame);
     ClockPage* b = Page(*frame);
-    for (ClockPage* p : {a, b}) {
-        p->now = MarketTimeFromParts(2024, 1, 8, 12, 0, 0); // the Monday after
-        p->SetMarketWord(0x5300);
-    }
+    plat::test::setTestWallClock(MarketTimeFromParts(2024, 1, 8, 12, 0, 0)); // the Monday after
+    for (ClockPage* p : {a, b}) p->SetMarketWord(0x5300);
     // The first page asked for the new day (29905); the second found the flag down.
     EXPECT_EQ(std::count(frame->GetReceivedCommands().begin(), frame->GetReceivedCommands().end(), 29905u), 1);
     frame->ClearReceivedCommands();
@@ -188,7 +189,7 @@ TEST_F(TradingHours, TheNextTradingDayAfterAFridayIsTheMonday)
         {1, 5, 15, 0}, {1, 6, 12, 0}, {1, 7, 12, 0}, {1, 8, 9, 0}, {1, 8, 10, 1}, {1, 13, 12, 0},
     };
     for (const Case& c : cases) {
-        page->now = MarketTimeFromParts(2024, c.month, c.day, c.hour, 0, 0);
+        plat::test::setTestWallClock(MarketTimeFromParts(2024, c.month, c.day, c.hour, 0, 0));
         EXPECT_EQ(page->IsNewTradingDay(), c.fresh) << c.month << "-" << c.day << " " << c.hour;
     }
     page->SetMarketWord(0);

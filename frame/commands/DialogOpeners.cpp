@@ -1,0 +1,76 @@
+#include "frame/commands/DialogOpeners.h"
+
+#include "app/ChildFrames.h"
+#include "common/RunLog.h"
+#include "frame/KtChildFrame.h"
+#include "platform/controls/ControlConstants.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+
+namespace {
+
+struct OpenerTable {
+    std::mutex mutex;
+    std::map<std::string, DialogOpener> openers;
+    std::set<std::string> logged;  // names without opener, logged once
+};
+
+OpenerTable& table()
+{
+    static OpenerTable t;
+    return t;
+}
+
+CViewCutPage* ActivePageOf(plat::Window* owner)
+{
+    auto* frame = dynamic_cast<CKtChildFrame*>(owner);
+    if (!frame) frame = GetCurrentChildFrame();
+    return frame ? frame->GetActivePage() : nullptr;
+}
+
+} // namespace
+
+void RegisterDialogOpener(const std::string& name, DialogOpener opener)
+{
+    OpenerTable& t = table();
+    std::lock_guard lock(t.mutex);
+    if (opener) t.openers[name] = std::move(opener);
+    else t.openers.erase(name);
+}
+
+bool HasDialogOpener(const std::string& name)
+{
+    OpenerTable& t = table();
+    std::lock_guard lock(t.mutex);
+    return t.openers.count(name) > 0;
+}
+
+int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std::string* answer)
+{
+    DialogRequest r;
+    const std::size_t space = request.find(' ');
+    r.name = request.substr(0, space);
+    if (space != std::string::npos) r.arguments = request.substr(space + 1);
+    r.owner = owner;
+    r.modal = modal;
+    DialogOpener opener;
+    {
+        OpenerTable& t = table();
+        std::lock_guard lock(t.mutex);
+        const auto it = t.openers.find(r.name);
+        if (it != t.openers.end()) {
+            opener = it->second;
+        } else if (t.logged.insert(r.name).second) {
+            WriteRunLog((modal ? "dialog not available yet: " : "window not available yet: ") + r.name);
+        }
+    }
+    if (answer) answer->clear();
+    if (!opener) return plat::IDCANCEL;
+    // The opener runs outside the lock: a dialog may open another one.
+    if (r.arguments.empty()) r.page = ActivePageOf(owner);
+    const int code = opener(r);
+    if (answer) *answer = std::move(r.answer);
+    return code;
+}

@@ -1,0 +1,36 @@
+// The one road to the program's dialogs: a table from a dialog's name, as the commands ask for
+// it ("CDlgSelStock", "CDataDownload", "OpenSystemSettings 130", ...), to the opener that the
+// dialog's part registers at start-up beside the dialog.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class CViewCutPage;
+namespace plat {
+class Window;
+}
+
+struct DialogRequest {
+    std::string name;       // the request's first word
+    std::string arguments;  // what followed it; empty when the request carries none
+    plat::Window* owner = nullptr;
+    bool modal = true;      // run modally, or a single window shown without waiting
+    // A request without arguments: the active page of the owner's child frame (the current
+    // child frame's when the owner is none), where the dialog reads what it works on; or null.
+    CViewCutPage* page = nullptr;
+    // What the dialog hands back besides its end code (the block a pick chose, ...).
+    std::string answer;
+};
+
+// Answers the end code (IDOK, IDCANCEL); a modeless window's answer is not read.
+using DialogOpener = std::function<int(DialogRequest&)>;
+
+// Registers the opener of a name, replacing an earlier one; a null opener takes it out.
+void RegisterDialogOpener(const std::string& name, DialogOpener opener);
+bool HasDialogOpener(const std::string& name);
+
+// Opens the dialog of a request and answers its end code. A name without opener shows nothing
+// and answers IDCANCEL, as when the user cancels; it is logged the first time only.
+// answer (may be null) receives what the dialog hands back.
+int OpenDialog(const std::string& request, plat::Window* owner, bool modal, std::string* answer = nullptr);
