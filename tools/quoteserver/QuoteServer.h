@@ -101,7 +101,7 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // forex rates (0x8100: five pairs) and the Hong Kong main board (0x2100: five shares). Every
 // type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
-// The same markets for the usage text: a line per type with its market word and codes.
+// The same markets for the usage text: a line per market with each type's word and codes.
 std::string SeededMarketsText();
 
 // The answer to a push registration (0x0A02): one 36-byte record per listed code the seeded
