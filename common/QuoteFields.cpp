@@ -3,6 +3,7 @@
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/MarketWord.h"
+#include "common/instruments/RealTimeRecord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/controls/Resources.h"
 
@@ -80,15 +81,15 @@ double GetQuoteFieldValue(const uint8_t* quote, size_t quoteSize, const uint8_t*
     auto urt = [&](size_t at) { return static_cast<uint32_t>(rt(at)); };
     auto od = [&](size_t at) { return static_cast<uint32_t>(i32At(other, kOtherDataSize, at)); };
     const double P = divisor;
-    int hand = GetHandUnitOfCode(&stock->key, rt(104));
+    int hand = GetHandUnitOfCode(&stock->key, rt(kStockLotAt));
     const double H = hand == 0 ? 1 : hand;
     const double prev = stock->preClose;
     const double base = stock->volumeBase;
     const double change = rt(12) == 0 ? 0 : rt(12) - prev;
     double bids = 0, asks = 0;
-    for (int k = 0; k < 5; ++k) {
-        bids += urt(28 + 8 * k);
-        asks += urt(68 + 8 * k);
+    for (int k = 0; k < kStockLevels; ++k) {
+        bids += urt(StockBidVolumeAt(k));
+        asks += urt(StockAskVolumeAt(k));
     }
     switch (id) {
     case 10048: return rt(0) / P;
@@ -98,8 +99,8 @@ double GetQuoteFieldValue(const uint8_t* quote, size_t quoteSize, const uint8_t*
     case 10052: return od(4) / H;
     case 10053: return rt(4) / P;
     case 10054: return rt(8) / P;
-    case 10055: case 10061: case 10102: return rt(24) / P;
-    case 10056: case 10063: case 10112: return rt(64) / P;
+    case 10055: case 10061: case 10102: return rt(StockBidPriceAt(0)) / P;
+    case 10056: case 10063: case 10112: return rt(StockAskPriceAt(0)) / P;
     case 10057: return prev == 0 ? 0 : change * 100 / prev;
     case 10059: return prev / P;
     case 10060: {
@@ -108,8 +109,8 @@ double GetQuoteFieldValue(const uint8_t* quote, size_t quoteSize, const uint8_t*
         return std::trunc(100.0 * urt(16) * GetMarketTypeMinutes(m) /
                           ((GetMarketTypeMinuteBase(m) + 1) * base)) / 100;
     }
-    case 10062: case 10103: return urt(28) / H;
-    case 10064: case 10113: return urt(68) / H;
+    case 10062: case 10103: return urt(StockBidVolumeAt(0)) / H;
+    case 10064: case 10113: return urt(StockAskVolumeAt(0)) / H;
     case 10065: return od(12) / H;
     case 10066: return od(8) / H;
     case 10067: {
@@ -131,10 +132,11 @@ double GetQuoteFieldValue(const uint8_t* quote, size_t quoteSize, const uint8_t*
         if (bids + asks == 0 || bids - asks == 0) return 0;
         return std::trunc((bids - asks) * 10000 / (bids + asks)) / 100;
     case 10072: return (bids - asks) / H;
-    case 10104: case 10106: case 10108: case 10110: return rt(32 + 8 * ((id - 10104) / 2)) / P;
-    case 10105: case 10107: case 10109: case 10111: return urt(36 + 8 * ((id - 10105) / 2)) / H;
-    case 10114: case 10116: case 10118: case 10120: return rt(72 + 8 * ((id - 10114) / 2)) / P;
-    case 10115: case 10117: case 10119: case 10121: return urt(76 + 8 * ((id - 10115) / 2)) / H;
+    // Levels 2 to 5 of each side.
+    case 10104: case 10106: case 10108: case 10110: return rt(StockBidPriceAt(1 + (id - 10104) / 2)) / P;
+    case 10105: case 10107: case 10109: case 10111: return urt(StockBidVolumeAt(1 + (id - 10105) / 2)) / H;
+    case 10114: case 10116: case 10118: case 10120: return rt(StockAskPriceAt(1 + (id - 10114) / 2)) / P;
+    case 10115: case 10117: case 10119: case 10121: return urt(StockAskVolumeAt(1 + (id - 10115) / 2)) / H;
     case 10122: {
         const HisFinanceData* rec = FindFinanceData(&stock->key);
         double v = rec ? GetFinanceFieldValueEx(rec, &stock->key) : 0;

@@ -187,7 +187,10 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
     const std::int32_t T = stock->preClose;
     const std::int32_t settlement = forex ? 0 : b.I32(kBodyPreSettlement);
     const std::int32_t R = settlement > 0 ? settlement : P;
-    const std::int32_t H = b.I32(kBodyHandUnit) == 0 ? 1 : b.I32(kBodyHandUnit);
+    // A stock record keeps its lot in 16 bits behind the ask levels.
+    const std::int32_t lot = HasStockRecord(market) ? std::int32_t(b.U32(kStockLotAt) & 0xFFFF) : b.I32(kBodyHandUnit);
+    const std::int32_t H = lot == 0 ? 1 : lot;
+    const BestQuoteFields best = BestQuoteFieldsOf(market);
     std::string symbol;
     const double rate = virtualGrid ? GetDisplayRate(&symbol) : 0.0;
     const double div = D == 0 ? 1.0 : static_cast<double>(D);
@@ -234,14 +237,14 @@ void CKtGridTable::FillQuoteRow(int row, StockUserInfo* stock, std::int32_t D, s
         std::size_t forexAt;
         std::size_t at;
     };
-    for (const Side side : {Side{10055, kForexBid, kBodyBidPrice}, Side{10056, kForexAsk, kBodyAskPrice}}) {
+    for (const Side side : {Side{10055, kForexBid, best.bidPrice}, Side{10056, kForexAsk, best.askPrice}}) {
         if ((col = column(side.id)) < 0) continue;
         if (!own.empty()) text(col, own);
         else if (forex) price(col, b.I32(side.forexAt));
         else if (globalIndex) empty(col);
         else value(col, b.I32(side.at), P, D, K);
     }
-    for (const Side side : {Side{10160, 0, kBodyBidVolume}, Side{10161, 0, kBodyAskVolume}}) {
+    for (const Side side : {Side{10160, 0, best.bidVolume}, Side{10161, 0, best.askVolume}}) {
         if ((col = column(side.id)) < 0) continue;
         if (!own.empty()) text(col, own);
         else if (forex || globalIndex) empty(col);

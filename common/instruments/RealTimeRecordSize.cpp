@@ -1,12 +1,13 @@
 #include "common/instruments/RealTimeRecordSize.h"
 
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/MarketCode.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/RealTimeRecord.h"
 
 namespace {
 constexpr int kIndexRecordSize = 80;
-constexpr int kStockRecordSize = 112;
+constexpr int kStockRecordSize = int(kStockRecordBytes);
 constexpr int kHongKongRecordSize = 108;
 constexpr int kFuturesRecordSize = 96;
 constexpr int kForexRecordSize = 56;
@@ -19,7 +20,7 @@ int RealTimeRecordSize(const CodeInfo* code, int extra)
     int size = 0;
     switch (code->market & 0xF000) {
     case kCategoryStock:
-        size = IsStockMarketCode(code->market) ? kIndexRecordSize : kStockRecordSize;
+        size = HasStockRecord(code->market) ? kStockRecordSize : kIndexRecordSize;
         break;
     case kCategoryHongKong:
         size = kHongKongRecordSize;
@@ -51,4 +52,16 @@ const uint8_t* NextRealTimeRecord(const uint8_t* record, const CodeInfo* code, i
     if (total)
         *total += n;
     return record ? record + n : record;
+}
+
+bool HasStockRecord(int market)
+{
+    return (market & 0xF000) == kCategoryStock && !IsStockMarketCode(market);
+}
+
+BestQuoteFields BestQuoteFieldsOf(int market)
+{
+    if (HasStockRecord(market))
+        return {StockBidPriceAt(0), StockBidVolumeAt(0), StockAskPriceAt(0), StockAskVolumeAt(0)};
+    return {kBodyBidPrice, kBodyBidVolume, kBodyAskPrice, kBodyAskVolume};
 }

@@ -351,6 +351,29 @@ TEST_F(KtGridTableAnswersTest, TheStandInServersAnswerToTheGridsRequestFillsTheR
 
 namespace kt_grid_table_answers_local {
 
+// The stand-in quotes a share one step below and above its price: the grid shows that ask under
+// 卖价, not the second bid that precedes the asks in the record.
+TEST_F(KtGridTableAnswersTest, TheStandInServersSharesShowTheirAskAboveTheirPrice)
+{
+    grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice, 10055, 10056};
+    Show(10);
+    std::uint16_t length = 0;
+    auto request = grid.BuildRequest(&length, NextRequestSerial(1), 0);
+    ASSERT_TRUE(request);
+    Answer a(0, 0, 0);
+    a.bytes = quoteserver::QuoteListAnswer(std::vector<std::uint8_t>(request.get(), request.get() + length), 7);
+    Deliver(a);
+    const auto number = [&](int row, std::uint16_t id) {
+        const std::string text = grid.GetItemText(row, grid.LookupColumnIndex(id));
+        return std::atof(text.c_str() + (text.empty() ? 0 : 1));
+    };
+    for (int row = 1; row < 10; ++row) {
+        ASSERT_GT(number(row, quotecol::kPrice), 0.0) << row;
+        EXPECT_NEAR(number(row, 10056) - number(row, quotecol::kPrice), 0.01, 1e-9) << row;
+        EXPECT_NEAR(number(row, quotecol::kPrice) - number(row, 10055), 0.01, 1e-9) << row;
+    }
+}
+
 TEST_F(KtGridTableAnswersTest, TheStandInServersRankingOfABlockFillsThePageInRankedOrder)
 {
     grid.layout = {quotecol::kName, quotecol::kCode, quotecol::kPrice, quotecol::kChangePercent};

@@ -124,14 +124,15 @@ TEST_F(KtGridTableQuoteFillTest, StocksShowPricesVolumesAndChanges)
 {
     StockUserInfo& s = Instrument(0x1101, "600000", 1000);
     Quote q;
-    q.Last(1100).Set(0, 990).Set(4, 1120).Set(8, 980).Set(24, 1099).Set(28, 5000).Set(32, 1101).Set(36, 700);
-    q.Set(68, 100).Set(16, 99999).Set(20, 300).Set(72, 500);
+    q.Last(1100).Set(0, 990).Set(4, 1120).Set(8, 980).Set(24, 1099).Set(28, 5000).Set(64, 1101).Set(68, 700);
+    q.Set(104, 100).Set(16, 99999).Set(20, 300).Set(72, 500);
     q.CurrentVolume(2500);
     Fill(s, q, 100, 2);
     EXPECT_EQ(Cell(10049), "+11.00");
     EXPECT_EQ(Cell(10048), "-9.90");
     EXPECT_EQ(Cell(10053), "+11.20");
     EXPECT_EQ(Cell(10055), "+10.99");
+    EXPECT_EQ(Cell(10056), "+11.01");
     EXPECT_EQ(Cell(10160), "+50");
     EXPECT_EQ(Cell(10161), "+7");
     EXPECT_EQ(Cell(10057), "+10.00");
@@ -145,10 +146,35 @@ TEST_F(KtGridTableQuoteFillTest, StocksShowPricesVolumesAndChanges)
     EXPECT_EQ(Cell(10180), NoValueText());
     EXPECT_EQ(Cell(quotecol::kCode), "600000");
     EXPECT_EQ(Cell(quotecol::kName), "测试");
-    // A hand field of 0 counts as 1.
-    q.Set(68, 0);
+    // A lot field of 0 counts as 1.
+    q.Set(104, 0);
     Fill(s, q, 100, 2);
     EXPECT_EQ(Cell(10160), "+5000");
+}
+
+// Each class's record keeps its best ask in its own place: a stock's at 64 (32 holds its second
+// bid), a future's at 32.
+TEST_F(KtGridTableQuoteFillTest, TheAskComesFromTheRecordOfItsClass)
+{
+    struct Case {
+        std::uint16_t market;
+        const char* code;
+        int size;
+        std::size_t askAt, askVolumeAt, lotAt;
+    };
+    for (const Case c : {Case{0x1101, "600000", 112, 64, 68, 104}, Case{0x1201, "000001", 112, 64, 68, 104},
+                         Case{0x4101, "A0601", 96, 32, 36, 68}}) {
+        StockUserInfo& s = Instrument(c.market, c.code, 1000);
+        Quote q(c.size);
+        q.Last(1000).Set(24, 999).Set(28, 500);
+        if (c.askAt != 32) q.Set(32, 998);  // the second bid
+        q.Set(c.askAt, 1001).Set(c.askVolumeAt, 3000).Set(c.lotAt, 100);
+        Fill(s, q, 100, 2);
+        EXPECT_EQ(Cell(10056), "+10.01") << c.code;
+        EXPECT_EQ(Cell(10161), "+30") << c.code;
+        EXPECT_EQ(Cell(10055), "-9.99") << c.code;
+        EXPECT_EQ(Cell(10160), "+5") << c.code;
+    }
 }
 
 TEST_F(KtGridTableQuoteFillTest, TotalVolumesUseTheirUnits)

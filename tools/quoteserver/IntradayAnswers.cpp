@@ -317,8 +317,15 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     }
 }
 
-std::string PrintDay(const std::string& code, std::uint32_t seed)
+std::string PrintDay(const std::string& given, std::uint32_t seed)
 {
+    // A code shorter than its 6-byte field as the tables keep it: padded by NULs or blanks.
+    std::string code = given;
+    for (const char pad : {'\0', ' '}) {
+        if (IntradayMarketOf(code, seed) != 0 || given.size() >= 6)
+            break;
+        code = given + std::string(6 - given.size(), pad);
+    }
     const SeededDay day = IntradayDay(IntradayMarketOf(code, seed), code, seed);
     std::string out;
     for (std::size_t i = 0; i < day.minutes.size(); ++i) {
@@ -386,7 +393,7 @@ std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>
 std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                            int minute, int second, std::uint32_t tick)
 {
-    constexpr std::size_t kExtension = 24, kQuote = 112;
+    constexpr std::size_t kExtension = 24;
     DayBytes out(20, 0);
     DayPut16(out, 0, 0x0A01);
     std::uint32_t count = 0;
@@ -400,18 +407,23 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
             low = std::min(low, day.minutes[std::size_t(i)].price);
         }
         const DayMinute& m = day.minutes[std::size_t(minute)];
-        const std::int32_t latest = m.price + std::int32_t(tick % 3);
+        QuoteFigures figures;
+        figures.open = day.open;
+        figures.last = m.price + std::int32_t(tick % 3);
+        figures.high = std::max(high, figures.last);
+        figures.low = std::min(low, figures.last);
+        figures.volume = m.total;
+        figures.prevClose = day.prevClose;
+        // The body of the code's class, so that every record after it stays in place.
+        const DayBytes body = QuoteBody(DayU16(code.data()), figures);
+        if (body.empty())
+            continue;
         const std::size_t at = out.size();
-        out.resize(at + 8 + kExtension + kQuote, 0);
+        out.resize(at + 8 + kExtension, 0);
         std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));
         DayPut16(out, at + 8, std::uint16_t(minute));
         DayPut16(out, at + 8 + 2, std::uint16_t(second));
-        const std::size_t quote = at + 8 + kExtension;
-        DayPut32(out, quote + 4, std::uint32_t(std::max(high, latest)));
-        DayPut32(out, quote + 8, std::uint32_t(std::min(low, latest)));
-        DayPut32(out, quote + 12, std::uint32_t(latest));
-        DayPut32(out, quote + 16, m.total);
-        DayPut32(out, quote + 40, std::uint32_t(day.prevClose));
+        out.insert(out.end(), body.begin(), body.end());
         ++count;
     }
     DayPut32(out, 16, count);

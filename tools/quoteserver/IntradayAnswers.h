@@ -43,12 +43,13 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
 int ClockTradingMinute(int hhmm);
 // A minute push (0x0A06): the 20-byte head with the 32-bit count at 16, then per 8-byte code
 // the code, the count 1 at 8 and one 24-byte entry: int16 minute, int32 price at 4 and the
-// minute's volume at 8, from the code's seeded day. Unknown codes are left out.
+// minute's own volume at 8 (not the day's running total), from the code's seeded day. Unknown
+// codes are left out.
 std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                      int minute);
 // A running quote push (0x0A01): per code the code, a 24-byte extension with the minute index at
-// 0 and the second at 2, and a 112-byte quote block with the day's high, low, latest price and
-// cumulative volume up to the minute at 4, 8, 12 and 16; the latest price moves by the tick.
+// 0 and the second at 2, and the body of the code's class (QuoteBody) with the day's open, high,
+// low, latest price and cumulative volume up to the minute; the latest price moves by the tick.
 std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                            int minute, int second, std::uint32_t tick);
 // "minute<TAB>price<TAB>volume<TAB>average" lines of the code's day; empty for an unknown code.

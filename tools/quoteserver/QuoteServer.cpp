@@ -45,7 +45,6 @@ constexpr std::chrono::seconds kFloatPushInterval{2};
 constexpr std::int32_t kPushedPrice = 10000;  // the latest price of a registration's first push
 constexpr std::uint16_t kTypePushFutures = 0x0A0A;
 constexpr std::size_t kPushExtension = 24;     // behind the code of each pushed record
-constexpr std::size_t kPushQuoteBlock = 112;   // the stand-in's quote block, of every market
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -547,18 +546,25 @@ static bool TakePushRegistrations(const Bytes& request, std::map<std::pair<std::
     return true;
 }
 
-// One quote push of the registered codes: count at 16, then code, extension and quote block.
+// One quote push of the registered codes: count at 16, then code, extension and the body of
+// the code's class with only its latest price; codes of other classes are left out.
 static Bytes QuotePush(const std::vector<Bytes>& codes, std::int32_t price)
 {
     Bytes push(20, 0);
     Put16(push, 0, kTypePushQuotes);
-    Put32(push, 16, std::int32_t(codes.size()));
+    std::int32_t count = 0;
+    QuoteFigures figures;
+    figures.last = price;
     for (const Bytes& code : codes) {
-        const std::size_t at = push.size();
+        const Bytes body = QuoteBody(U16(code.data()), figures);
+        if (body.empty())
+            continue;
         push.insert(push.end(), code.begin(), code.end());
-        push.resize(at + code.size() + kPushExtension + kPushQuoteBlock, 0);
-        Put32(push, at + code.size() + kPushExtension + 12, price);  // the latest price
+        push.resize(push.size() + kPushExtension, 0);
+        push.insert(push.end(), body.begin(), body.end());
+        ++count;
     }
+    Put32(push, 16, count);
     return push;
 }
 
@@ -588,14 +594,17 @@ static std::vector<Bytes> CombinedParts(const Bytes& request)
     return parts;
 }
 
+bool HasStockBody(std::uint16_t market)
+{
+    const bool index = (market & 0x0F00) != 0 && ((market & 0xF) == 0 || (market & 0xF) == 14);
+    return (market & 0xF000) == 0x1000 && !index;
+}
+
 // Body bytes by market class; 0 for a class the stand-in has no quotes for.
 static std::size_t QuoteBodyBytes(std::uint16_t market)
 {
     switch (market & 0xF000) {
-    case 0x1000: {
-        const bool index = (market & 0x0F00) != 0 && ((market & 0xF) == 0 || (market & 0xF) == 14);
-        return index ? 80 : 112;
-    }
+    case 0x1000: return HasStockBody(market) ? 112 : 80;
     case 0x2000: return 108;
     case 0x4000:
     case 0x5000: return 96;
@@ -604,11 +613,92 @@ static std::size_t QuoteBodyBytes(std::uint16_t market)
     }
 }
 
+Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
+{
+    const std::size_t size = QuoteBodyBytes(market);
+    Bytes b(size, 0);
+    if (size == 0)
+        return b;
+    Put32(b, 0, f.open);
+    Put32(b, 4, f.high);
+    Put32(b, 8, f.low);
+    Put32(b, 12, f.last);
+    const auto amount = [&](std::size_t at) {
+        std::int32_t bits = 0;
+        std::memcpy(&bits, &f.amount, 4);
+        Put32(b, at, bits);
+    };
+    switch (market & 0xF000) {
+    case 0x8000:
+        Put32(b, 16, f.bid);
+        Put32(b, 20, f.ask);
+        return b;
+    case 0x2000:
+        Put32(b, 16, std::int32_t(f.volume));
+        amount(20);
+        Put32(b, 24, f.bid);
+        Put32(b, 28, f.ask);
+        Put32(b, 36, std::int32_t(f.bidVolume));
+        Put32(b, 56, std::int32_t(f.askVolume));
+        if (f.bidVolume)
+            Put16(b, 86, 1 + std::uint16_t(f.bidVolume % 7));
+        if (f.askVolume)
+            Put16(b, 76, 1 + std::uint16_t(f.askVolume % 7));
+        Put32(b, 104, f.lot);
+        return b;
+    case 0x4000:
+    case 0x5000: {
+        Put32(b, 16, std::int32_t(f.volume));
+        const std::int32_t interest = std::int32_t(f.volume / 3);
+        Put32(b, 20, interest);
+        Put32(b, 24, f.bid);
+        Put32(b, 28, std::int32_t(f.bidVolume));
+        Put32(b, 32, f.ask);
+        Put32(b, 36, std::int32_t(f.askVolume));
+        Put32(b, 40, f.prevClose);  // the previous settlement
+        Put32(b, 68, f.lot);
+        Put32(b, 72, interest - interest / 50);
+        Put32(b, 92, f.prevClose);
+        return b;
+    }
+    default:
+        break;
+    }
+    Put32(b, 16, std::int32_t(f.volume));
+    amount(20);
+    if (!HasStockBody(market)) {
+        // An index: the advance and decline of its listed shares, the market's order volumes.
+        constexpr std::int16_t kListed = 20;
+        const std::int16_t rising = std::int16_t(std::uint32_t(f.last) % (kListed + 1));
+        Put16(b, 24, std::uint16_t(rising));
+        Put16(b, 26, std::uint16_t(kListed - rising));
+        Put16(b, 28, std::uint16_t(kListed));
+        Put32(b, 32, std::int32_t(f.bidVolume));
+        Put32(b, 36, std::int32_t(f.askVolume));
+        Put32(b, 76, f.lot);
+        return b;
+    }
+    // Levels one and two of each side, a price step apart.
+    constexpr std::size_t kBids = 24, kAsks = 64, kLevel = 8;
+    for (std::size_t level = 0; level < 2; ++level) {
+        const std::int32_t step = std::int32_t(level);
+        if (f.bid > 0) {
+            Put32(b, kBids + kLevel * level, f.bid - step);
+            Put32(b, kBids + kLevel * level + 4, std::int32_t(f.bidVolume * (level + 1)));
+        }
+        if (f.ask > 0) {
+            Put32(b, kAsks + kLevel * level, f.ask + step);
+            Put32(b, kAsks + kLevel * level + 4, std::int32_t(f.askVolume * (level + 1)));
+        }
+    }
+    Put16(b, 104, std::uint16_t(f.lot));
+    return b;
+}
+
 static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::uint32_t tick = 0)
 {
     const std::uint16_t market = U16(code);
-    const std::size_t body = QuoteBodyBytes(market);
-    if (body == 0)
+    if (QuoteBodyBytes(market) == 0)
         return {};
     std::uint32_t h = seed * 2654435761u;
     for (int i = 0; i < 8; ++i)
@@ -617,35 +707,28 @@ static Bytes QuoteListRecord(const std::uint8_t* code, std::uint32_t seed, std::
     // Each tick moves the latest price a little, some codes more than others.
     const std::int32_t step = tick ? std::int32_t(((h >> 3) + tick * 7u) % 11) - 5 : 0;
     const std::int32_t last = close + std::int32_t((h >> 16) % 201) - 100 + step;
-    Bytes r(32 + body, 0);
+    Bytes r(32, 0);
     std::memcpy(r.data(), code, 8);
     Put32(r, 12, std::int32_t(1 + (h >> 8) % 500));  // the latest deal
     Put32(r, 24, close);
-    const std::size_t b = 32;
-    if (body == 56) {  // forex: open, high, low, last, bid, ask
-        Put32(r, b + 0, close);
-        Put32(r, b + 4, std::max(close, last) + 5);
-        Put32(r, b + 8, std::min(close, last) - 5);
-        Put32(r, b + 12, last);
-        Put32(r, b + 16, last - 1);
-        Put32(r, b + 20, last + 1);
-        return r;
+    const bool forex = (market & 0xF000) == 0x8000;
+    QuoteFigures f;
+    const std::int32_t spread = forex ? 5 : 7;
+    f.open = close;
+    f.high = std::max(close, last) + spread;
+    f.low = std::min(close, last) - spread;
+    f.last = last;
+    f.bid = last - 1;
+    f.ask = last + 1;
+    if (!forex) {
+        f.volume = 100000 + h % 5000000;
+        f.bidVolume = 100 * (1 + h % 90);
+        f.askVolume = 100 * (1 + (h >> 4) % 90);
+        f.lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
+        f.prevClose = close;
     }
-    Put32(r, b + 0, close);
-    Put32(r, b + 4, std::max(close, last) + 7);
-    Put32(r, b + 8, std::min(close, last) - 7);
-    Put32(r, b + 12, last);
-    Put32(r, b + 16, std::int32_t(100000 + h % 5000000));
-    Put32(r, b + 24, last - 1);
-    Put32(r, b + 28, std::int32_t(100 * (1 + h % 90)));
-    Put32(r, b + 32, last + 1);
-    Put32(r, b + 36, std::int32_t(100 * (1 + (h >> 4) % 90)));
-    const std::int32_t hand = (market & 0xF000) == 0x1000 ? 100 : 1;
-    Put32(r, b + 68, hand);
-    if (body == 112)
-        Put32(r, b + 104, hand);
-    if (body == 80)
-        Put32(r, b + 76, hand);
+    const Bytes body = QuoteBody(market, f);
+    r.insert(r.end(), body.begin(), body.end());
     return r;
 }
 
@@ -865,6 +948,19 @@ struct SeededType {
     std::uint16_t word;
     const char* nameGbk;
     std::vector<std::string> codes;
+    std::vector<const char*> namesGbk;  // per code; without them shares are "股票" and their code
+};
+
+// One market of the initialisation: its word, names, price unit and decimals, and its two
+// trading sessions as minutes of the day (240 minutes in all, as the seeded days have).
+struct SeededMarket {
+    std::uint16_t word;
+    const char* nameGbk;
+    const char* label;  // for the usage text
+    std::int16_t priceUnit;
+    std::int16_t decimals;
+    std::int16_t sessions[2][2];
+    std::vector<SeededType> types;
 };
 
 // Today's date as YYYYMMDD in UTC+8.
@@ -887,50 +983,86 @@ std::vector<std::string> NumberedCodes(int first, int count)
     return codes;
 }
 
-void AppendMarketRecord(Bytes& out, std::uint16_t market, const char* nameGbk, const std::vector<SeededType>& types,
-                        std::uint32_t seed)
+// The markets in the order of the answer. GBK: 上海, 深圳, 上证指数, A股指数, B股指数, 国债指数,
+// 深证成指, 成份A指, 成份B指, 深证综指, A股, B股, 上海期货, 铜, 铝, 橡胶, 沪铜, 沪铝, 外汇,
+// 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板, 汇丰控股, 长江实业,
+// 中电控股, 香港中华煤气, 恒生银行.
+const std::vector<SeededMarket>& SeededMarkets()
+{
+    static const std::vector<SeededMarket> markets = {
+        {0x1100, "\xc9\xcf\xba\xa3", "Shanghai", 1000, 2, {{570, 690}, {780, 900}},
+         {{0x1100, "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", {"000001", "1A0001", "1A0002", "1A0003", "1B0001"},
+           {"\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", "A\xb9\xc9\xd6\xb8\xca\xfd",
+            "B\xb9\xc9\xd6\xb8\xca\xfd", "\xb9\xfa\xd5\xae\xd6\xb8\xca\xfd"}},
+          {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20), {}},
+          {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5), {}}}},
+        {0x1200, "\xc9\xee\xdb\xda", "Shenzhen", 1000, 2, {{570, 690}, {780, 900}},
+         {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8", {"399001", "2A01  ", "2A02  ", "2A03  ", "2C01  "},
+           {"\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8", "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8",
+            "\xb3\xc9\xb7\xdd" "A" "\xd6\xb8", "\xb3\xc9\xb7\xdd" "B" "\xd6\xb8", "\xc9\xee\xd6\xa4\xd7\xdb\xd6\xb8"}},
+          {0x1201, "A\xb9\xc9", NumberedCodes(1, 20), {}},
+          {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5), {}}}},
+        {0x4200, "\xc9\xcf\xba\xa3\xc6\xda\xbb\xf5", "Shanghai futures", 1, 0, {{540, 690}, {810, 900}},
+         {{0x4201, "\xcd\xad", {"CU0701", "CU0702"}, {"\xbb\xa6\xcd\xad" "0701", "\xbb\xa6\xcd\xad" "0702"}},
+          {0x4202, "\xc2\xc1", {"AL0701", "AL0702"}, {"\xbb\xa6\xc2\xc1" "0701", "\xbb\xa6\xc2\xc1" "0702"}},
+          {0x4203, "\xcf\xf0\xbd\xba", {"RU0701"}, {"\xcf\xf0\xbd\xba" "0701"}}}},
+        {0x8100, "\xcd\xe2\xbb\xe3", "forex", 10000, 4, {{540, 690}, {780, 870}},
+         {{0x8101, "\xbb\xf9\xb1\xbe\xbb\xe3\xc2\xca", {"USDJPY", "EURUSD", "GBPUSD", "USDCHF", "AUDUSD"},
+           {"\xc3\xc0\xd4\xaa\xc8\xd5\xd4\xaa", "\xc5\xb7\xd4\xaa\xc3\xc0\xd4\xaa", "\xd3\xa2\xb0\xf7\xc3\xc0\xd4\xaa",
+            "\xc3\xc0\xd4\xaa\xc8\xf0\xc0\xc9", "\xb0\xc4\xd4\xaa\xc3\xc0\xd4\xaa"}}}},
+        {0x2100, "\xcf\xe3\xb8\xdb", "Hong Kong", 1000, 3, {{600, 750}, {870, 960}},
+         {{0x2101, "\xd6\xf7\xb0\xe5", {"00001", "00002", "00003", "00005", "00011"},
+           {"\xb3\xa4\xbd\xad\xca\xb5\xd2\xb5", "\xd6\xd0\xb5\xe7\xbf\xd8\xb9\xc9",
+            "\xcf\xe3\xb8\xdb\xd6\xd0\xbb\xaa\xc3\xba\xc6\xf8", "\xbb\xe3\xb7\xe1\xbf\xd8\xb9\xc9",
+            "\xba\xe3\xc9\xfa\xd2\xf8\xd0\xd0"}}}},
+    };
+    return markets;
+}
+
+void AppendMarketRecord(Bytes& out, const SeededMarket& market, std::uint32_t seed)
 {
     const std::size_t at = out.size();
     out.resize(at + 32, 0);
-    std::memcpy(out.data() + at, nameGbk, std::min<std::size_t>(std::strlen(nameGbk), 19));
-    Put16(out, at + 20, market);
-    Put16(out, at + 22, std::uint16_t(types.size()));
+    std::memcpy(out.data() + at, market.nameGbk, std::min<std::size_t>(std::strlen(market.nameGbk), 19));
+    Put16(out, at + 20, market.word);
+    Put16(out, at + 22, std::uint16_t(market.types.size()));
     Put32(out, at + 24, MarketDateToday());
     Put32(out, at + 28, std::int32_t(seed));
     int first = 0;
-    for (const SeededType& type : types) {
+    for (const SeededType& type : market.types) {
         const std::size_t t = out.size();
         out.resize(t + kMarketTypeSize, 0);
         std::memcpy(out.data() + t, type.nameGbk, std::min<std::size_t>(std::strlen(type.nameGbk), 19));
         Put16(out, t + 20, type.word);
         Put16(out, t + 22, std::uint16_t(type.codes.size()));
         Put16(out, t + 24, std::uint16_t(first));
-        Put16(out, t + 26, 1000);
+        Put16(out, t + 26, std::uint16_t(market.priceUnit));
         Put16(out, t + 28, 240);
-        Put16(out, t + 32, 570);
-        Put16(out, t + 34, 690);
-        Put16(out, t + 36, 780);
-        Put16(out, t + 38, 900);
+        for (int p = 0; p < 2; ++p) {
+            Put16(out, t + 32 + 4 * std::size_t(p), std::uint16_t(market.sessions[p][0]));
+            Put16(out, t + 34 + 4 * std::size_t(p), std::uint16_t(market.sessions[p][1]));
+        }
         for (int p = 2; p < 11; ++p)
             Put16(out, t + 32 + 4 * std::size_t(p), std::uint16_t(-1));
-        Put16(out, t + 78, 2);
+        Put16(out, t + 78, std::uint16_t(market.decimals));
         first += int(type.codes.size());
     }
     const std::size_t c = out.size();
     out.resize(c + 4, 0);
     Put32(out, c, first);
-    std::uint32_t h = seed * 2654435761u + market;
-    for (const SeededType& type : types)
-        for (const std::string& code : type.codes) {
+    std::uint32_t h = seed * 2654435761u + market.word;
+    for (const SeededType& type : market.types)
+        for (std::size_t i = 0; i < type.codes.size(); ++i) {
+            const std::string& code = type.codes[i];
             const std::size_t r = out.size();
             out.resize(r + kMarketCodeSize, 0);
-            // "股票" or the index's own name, then the code.
-            const std::string name = type.word == market ? std::string(type.nameGbk) : "\xb9\xc9\xc6\xb1" + code.substr(3);
+            const std::string name = i < type.namesGbk.size() ? std::string(type.namesGbk[i])
+                                                              : "\xb9\xc9\xc6\xb1" + code.substr(3);
             std::memcpy(out.data() + r, name.data(), std::min<std::size_t>(name.size(), 15));
             Put16(out, r + 16, type.word);
-            std::memcpy(out.data() + r + 18, code.data(), 6);
+            std::memcpy(out.data() + r + 18, code.data(), std::min<std::size_t>(code.size(), 6));
             h = h * 1103515245u + 12345u;
-            Put32(out, r + 24, std::int32_t(3000 + (h >> 16) % 47000));  // yuan x 1000
+            Put32(out, r + 24, std::int32_t(3000 + (h >> 16) % 47000));  // in the market's price unit
             Put32(out, r + 28, 100);
         }
 }
@@ -941,32 +1073,45 @@ Bytes MarketInitAnswer(std::uint32_t seed, bool pushed)
 {
     Bytes out(20, 0);
     Put16(out, 0, kTypeMarketInit);
-    Put16(out, 16, 2);
+    Put16(out, 16, std::uint16_t(SeededMarkets().size()));
     Put16(out, 18, pushed ? 1 : 0);
-    // GBK: 上证指数, 深证成指, 上海, 深圳, A股, B股.
-    AppendMarketRecord(out, 0x1100, "\xc9\xcf\xba\xa3",
-                       {{0x1100, "\xc9\xcf\xd6\xa4\xd6\xb8\xca\xfd", {"000001"}},
-                        {0x1101, "A\xb9\xc9", NumberedCodes(600000, 20)},
-                        {0x1102, "B\xb9\xc9", NumberedCodes(900901, 5)}},
-                       seed);
-    AppendMarketRecord(out, 0x1200, "\xc9\xee\xdb\xda",
-                       {{0x1200, "\xc9\xee\xd6\xa4\xb3\xc9\xd6\xb8", {"399001"}},
-                        {0x1201, "A\xb9\xc9", NumberedCodes(1, 20)},
-                        {0x1202, "B\xb9\xc9", NumberedCodes(200002, 5)}},
-                       seed);
+    for (const SeededMarket& market : SeededMarkets())
+        AppendMarketRecord(out, market, seed);
     return out;
+}
+
+std::string SeededMarketsText()
+{
+    std::string text;
+    for (const SeededMarket& market : SeededMarkets()) {
+        char head[64];
+        std::snprintf(head, sizeof head, "  %s (%04X):", market.label, unsigned(market.word));
+        text += head;
+        for (const SeededType& type : market.types) {
+            std::snprintf(head, sizeof head, " %04X", unsigned(type.word));
+            text += head;
+            for (const std::string& code : type.codes)
+                text += " " + code.substr(0, code.find_last_not_of(' ') + 1);
+            text += ";";
+        }
+        text.back() = '\n';
+    }
+    return text;
 }
 
 namespace {
 
-// Whether the seeded markets list the code (market class 0x1100 or 0x1200).
+// Whether the seeded markets list the code (6 bytes) in the exchange of the market word.
 bool IsSeededMarketCode(std::uint16_t market, const std::string& code)
 {
-    const int n = std::atoi(code.c_str());
-    if ((market & 0xFF00) == 0x1100)
-        return code == "000001" || (n >= 600000 && n < 600020) || (n >= 900901 && n < 900906);
-    if ((market & 0xFF00) == 0x1200)
-        return code == "399001" || (n >= 1 && n < 21 && code[0] == '0') || (n >= 200002 && n < 200007);
+    for (const SeededMarket& m : SeededMarkets())
+        for (const SeededType& type : m.types)
+            if ((market & 0xFF00) == (type.word & 0xFF00))
+                for (std::string listed : type.codes) {
+                    listed.resize(6, '\0');
+                    if (listed == code)
+                        return true;
+                }
     return false;
 }
 

@@ -43,6 +43,28 @@ struct Seen {
     std::string via;  // "GET" or "POST" when it came through the HTTP gateway
 };
 
+// The figures of one instrument's real-time body; QuoteBody lays them out as its class does.
+struct QuoteFigures {
+    std::int32_t open = 0, high = 0, low = 0, last = 0;
+    std::uint32_t volume = 0;
+    float amount = 0.0f;
+    std::int32_t bid = 0, ask = 0;  // best prices
+    std::uint32_t bidVolume = 0, askVolume = 0;
+    std::int32_t lot = 0;
+    std::int32_t prevClose = 0;
+};
+// Whether a market word's instruments carry the 112-byte stock body (stocks but indices).
+bool HasStockBody(std::uint16_t market);
+// The real-time body of a market word's class, prices at 0-12 and the volume at 16 in each:
+// stocks 112 bytes (two of the five bid levels from 24 and of the five ask levels from 64, each
+// price then volume, the lot at 104), indices 80 (rising, falling and listed counts as 16 bits at
+// 24, 26 and 28, the market's bid and ask volumes at 32 and 36, the lot at 76), Hong Kong 108
+// (bid 24, ask 28, the first queue volumes at 36 and 56, order counts at 76 and 86, the lot at
+// 104), futures and foreign markets 96 (open interest 20, bid 24, ask 32 with their volumes
+// behind them, previous settlement 40, lot 68, previous open interest 72, previous close 92),
+// forex 56 (bid 16, ask 20); empty for another class.
+std::vector<std::uint8_t> QuoteBody(std::uint16_t market, const QuoteFigures& figures);
+
 // The answer to a quote list of the grid (0x0E05) or of a list (0x0201): the request's head
 // with the 16-bit count of records, then one real-time record per code slot that holds a code,
 // with a 32-byte head and a body of the code's market class, prices seeded by the code. Empty
@@ -71,10 +93,16 @@ std::vector<std::vector<std::uint8_t>> AskedCodes(const std::vector<std::uint8_t
 std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                                         const std::vector<std::int16_t>& extraKinds = {});
 
-// The market initialisation answer (0x0101): Shanghai (0x1100) and Shenzhen (0x1200), each with
-// an index, an A and a B type, GBK names, seeded previous closes x 1000 and today's date in
-// UTC+8; pushed (word 18 = 1) or asked (0).
+// The market initialisation answer (0x0101), GBK names, seeded previous closes and today's
+// date in UTC+8; pushed (word 18 = 1) or asked (0). Its markets: Shanghai (0x1100: indices
+// 000001, 1A0001-1A0003 and 1B0001, A shares 600000-600019, B shares 900901-900905), Shenzhen
+// (0x1200: indices 399001, 2A01-2A03 and 2C01, A shares 000001-000020, B shares
+// 200002-200006), Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
+// forex rates (0x8100: five pairs) and the Hong Kong main board (0x2100: five shares). Every
+// type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
+// The same markets for the usage text: a line per market with each type's word and codes.
+std::string SeededMarketsText();
 
 // The answer to a push registration (0x0A02): one 36-byte record per listed code the seeded
 // markets know (the 8-byte code, then price, amount and previous close x 1000 at snapshot bytes

@@ -71,8 +71,10 @@ RaRanked RaRank(const Bytes& code, const Bytes& record)
     const std::int32_t high = RaI32(record.data() + 32 + 4);
     const std::int32_t low = RaI32(record.data() + 32 + 8);
     const std::int32_t volume = RaI32(record.data() + 32 + 16);
+    // The best volumes: a stock body keeps its asks behind its five bid levels.
+    const bool stock = HasStockBody(RaU16(code.data()));
     const std::int32_t bidVolume = RaI32(record.data() + 32 + 28);
-    const std::int32_t askVolume = RaI32(record.data() + 32 + 36);
+    const std::int32_t askVolume = RaI32(record.data() + 32 + (stock ? 68 : 36));
     r.price = std::uint32_t(last);
     const double pct = close ? (last - close) * 100.0 / close : 0.0;
     r.values[0] = r.values[1] = std::int32_t(pct * 1000);

@@ -53,7 +53,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr,
                          "usage: quoteserver [--port N] [--user U] [--password P] [--refuse NAME] "
                          "[--no-compress] [--errno N] [--seed N] [--config TEXT] [--no-push] [--info] [--print-day CODE] "
-                         "[--market-time HHMM] [--minute-ms N]\n");
+                         "[--market-time HHMM] [--minute-ms N]\n"
+                         "markets (market word, then each type's word and codes):\n%s",
+                         quoteserver::SeededMarketsText().c_str());
             return 2;
         }
     }

@@ -4,6 +4,9 @@
 #include "common/BusyCounterGuard.h"
 #include "info/InfoIndexSubList.h"
 #include "common/instruments/RealTimeRecordSize.h"
+#include "tools/quoteserver/IntradayAnswers.h"
+
+#include <cstring>
 
 namespace stocktrendpush_local {
 
@@ -295,6 +298,33 @@ TEST_F(TrendPushes, ATickPushSlidesTheWindow)
     const State before = Snapshot();
     Send(QuotePush(stock->key, {250, 20000, 0, 0, 0, 0, 5}));
     EXPECT_TRUE(Snapshot() == before);
+}
+
+// The stand-in's minute pushes carry each minute's own volume: three of them on a day loaded
+// up to minute 9 add the seeded minutes' volumes, and the day's total runs on with them.
+TEST_F(TrendPushes, TheStandInsMinutePushesAddTheirMinutesVolumes)
+{
+    constexpr std::uint32_t kSeed = 3;
+    Load(0x1101, "600000");
+    std::vector<std::uint8_t> request = AnswerHead(28, 0x0E06, page->GetHandle(), stock->key);
+    Put16(request, 20, 0x1101);
+    std::memcpy(request.data() + 22, "600000", 6);
+    std::vector<std::uint8_t> dayAnswer = quoteserver::IntradayAnswer(request, kSeed, 9);
+    ASSERT_GT(dayAnswer.size(), 24u);
+    Put32(dayAnswer, 20, std::uint32_t(kDate));  // the trading day of the tables here
+    Send(dayAnswer);
+    ASSERT_EQ(page->GetFilled(), 10);
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1101, "600000", kSeed);
+    ASSERT_EQ(page->GetLastTotal(), double(day.minutes[9].total));
+    std::vector<std::uint8_t> code(8, 0);
+    stock->key.toBytes(code.data());
+    for (int minute : {10, 11, 12}) {
+        Send(quoteserver::MinutePush({code}, kSeed, minute));
+        ASSERT_EQ(page->GetFilled(), minute + 1);
+        EXPECT_EQ(page->Volumes()[std::size_t(minute)], day.minutes[std::size_t(minute)].volume) << minute;
+        EXPECT_EQ(page->Minutes()[std::size_t(minute)].price, day.minutes[std::size_t(minute)].price) << minute;
+    }
+    EXPECT_EQ(page->GetLastTotal(), double(day.minutes[12].total));
 }
 
 } // namespace stocktrendpush_local

@@ -298,16 +298,19 @@ TEST(SessionAnswer, ANewerInitialisationOfItsMarketsReplacesAQueuedOneAndTheQueu
     SetMarketInitIntervalForTests(1000);
 }
 
-TEST(SessionAnswer, TheStandInsMarketPacketStagesBothMarkets)
+TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
 {
     const auto packet = quoteserver::MarketInitAnswer(7, true);
     MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
     EXPECT_TRUE(s.walkedAll);
-    ASSERT_EQ(s.stages.size(), 2u);
+    ASSERT_EQ(s.stages.size(), 5u);
     EXPECT_EQ(s.stages[0]->market, 0x1100);
     EXPECT_EQ(s.stages[1]->market, 0x1200);
-    EXPECT_EQ(s.stages[0]->stocks.size(), 26u);
-    EXPECT_EQ(s.stages[1]->stocks.size(), 26u);
+    EXPECT_EQ(s.stages[2]->market, 0x4200);
+    EXPECT_EQ(s.stages[3]->market, 0x8100);
+    EXPECT_EQ(s.stages[4]->market, 0x2100);
+    EXPECT_EQ(s.stages[0]->stocks.size(), 30u);
+    EXPECT_EQ(s.stages[1]->stocks.size(), 30u);
     EXPECT_EQ(s.stages[0]->types.size(), 3u);
     EXPECT_EQ(std::string(s.stages[1]->stocks[0].key.code, 6), "399001");
     EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[0].nameGbk), "上证指数");
