@@ -1,6 +1,7 @@
 #include "common/ValueFormat.h"
 
 #include "common/instruments/BourseRegistry.h"
+#include "platform/base/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,7 @@ namespace {
 std::string printf1(const char* format, double v)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, format, v);
+    plat::formatC(buf, sizeof buf, format, v);
     return buf;
 }
 
@@ -29,7 +30,7 @@ std::string decimalsOf(int decimals, double v)
     char format[32];
     std::snprintf(format, sizeof format, "%%.%dlf", decimals);
     char buf[512];
-    std::snprintf(buf, sizeof buf, format, v);
+    plat::formatC(buf, sizeof buf, format, v);
     return buf;
 }
 

@@ -22,13 +22,8 @@ bool IsBoundControl(const plat::Window& control)
 
 } // namespace
 
-COstCtrlManager::~COstCtrlManager()
-{
-    // Only the map goes: the windows may be gone already.
-    for (auto& entry : m_buttons)
-        if (plat::Window::fromId(entry.first))
-            entry.second->Detach();
-}
+// A deleted button has left the map already, so every painter still here has its button.
+COstCtrlManager::~COstCtrlManager() = default;
 
 void COstCtrlManager::AttachChildren(plat::Window& dialog)
 {
@@ -66,7 +61,10 @@ bool COstCtrlManager::AttachWindow(plat::Window* window, const char* className)
     if (!shade->Attach(*button))
         return false;
     shade->SetShade(kShadeKind, kShadeGranularity, kShadeHighlight, 0, 0);
-    m_buttons.emplace(window->id(), std::move(shade));
+    // Whoever deletes the button first, its entry goes with it.
+    const plat::WindowId id = window->id();
+    shade->SetButtonGoneHandler([this, id] { m_buttons.erase(id); });
+    m_buttons.emplace(id, std::move(shade));
     return true;
 }
 

@@ -37,6 +37,15 @@ void CxShadeButton::Detach()
     m_button = nullptr;
 }
 
+void CxShadeButton::controlGone(plat::Control&)
+{
+    // Only the button it was attached to tells it; its derived parts are gone by now.
+    m_button = nullptr;
+    // The handler may delete this painter, so nothing of it is touched after the call.
+    if (std::function<void()> handler = std::move(m_onButtonGone))
+        handler();
+}
+
 void CxShadeButton::SetShade(int kind, int granularity, int highlight, int colouring, plat::Color colour)
 {
     m_kind = kind;

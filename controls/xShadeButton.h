@@ -5,6 +5,8 @@
 #include "platform/controls/Button.h"
 #include "platform/paint/Color.h"
 
+#include <functional>
+
 class CxShadeButton : public plat::ControlPainter {
 public:
     CxShadeButton() = default;
@@ -17,6 +19,8 @@ public:
     // Gives the button its own look back.
     void Detach();
     plat::Button* Button() const { return m_button; }
+    // Called once when the attached button is deleted (the owner drops this painter there).
+    void SetButtonGoneHandler(std::function<void()> handler) { m_onButtonGone = std::move(handler); }
 
     // Shade kind, colour granularity, highlight strength, colouring (0 the face colour) and the
     // colour used when colouring is set.
@@ -28,9 +32,11 @@ public:
     plat::Color ShadeColour() const { return m_colour; }
 
     void paint(plat::Control& control, plat::Dc& dc, const plat::Rect& rect, std::uint32_t state) override;
+    void controlGone(plat::Control& control) override;
 
 private:
     plat::Button* m_button = nullptr;
+    std::function<void()> m_onButtonGone;
     int m_kind = 0;
     int m_granularity = 0;
     int m_highlight = 0;

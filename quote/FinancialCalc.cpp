@@ -8,6 +8,7 @@
 #include "formula/engine/FormulaDrawParam.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
+#include "platform/base/NumberText.h"
 
 #include <cctype>
 #include <cstdio>
@@ -22,7 +23,7 @@ constexpr int kMaxSecondSize = 10;
 std::string ParamValueText(double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    plat::formatC(buffer, sizeof buffer, "%.3f", value);
     std::string text = buffer;
     while (!text.empty() && text.back() == '0')
         text.pop_back();

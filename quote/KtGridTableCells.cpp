@@ -11,6 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "frame/ReportInfoCodes.h"
 #include "controls/grid/TableColume.h"
+#include "platform/base/NumberText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,7 @@ std::string RemoveSubMarkup(std::string text)
 std::string FormatThreeDecimals(double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    plat::formatC(buffer, sizeof buffer, "%.3f", value);
     std::string text = buffer;
     if (!text.empty() && text[0] == '-') text.insert(0, " ");
     return text;
@@ -52,8 +53,8 @@ std::string FormatThreeDecimals(double value)
 // A price text's marker is not its sign: drop the first character when it holds one.
 double PriceTextValue(const std::string& text)
 {
-    if (text.find_first_of("+-") != std::string::npos && !text.empty()) return std::atof(text.c_str() + 1);
-    return std::atof(text.c_str());
+    if (text.find_first_of("+-") != std::string::npos && !text.empty()) return plat::atofC(text.c_str() + 1);
+    return plat::atofC(text.c_str());
 }
 
 plat::Color NamedColourValue(const char* name)
@@ -103,8 +104,8 @@ int CKtGridTable::SetCellText(int row, int col, std::int32_t value, std::int32_t
         if (qzTableColume* column = GetColumn(col)) {
             const std::uint16_t id = column->columnId;
             if (id == quotecol::kChange || id == quotecol::kChangePercent || id == quotecol::kPrice) {
-                const double before = id == quotecol::kPrice ? PriceTextValue(old) : std::atof(old.c_str());
-                const double after = id == quotecol::kPrice ? PriceTextValue(text) : std::atof(text.c_str());
+                const double before = id == quotecol::kPrice ? PriceTextValue(old) : plat::atofC(old.c_str());
+                const double after = id == quotecol::kPrice ? PriceTextValue(text) : plat::atofC(text.c_str());
                 const bool rise = before < after;
                 if (copy->flash) *copy->flash = NamedColourValue(rise ? kFlashRise : kFlashFall);
                 if (copy->marker) *copy->marker = NamedColourValue(rise ? kRiseColour : kFallColour);
@@ -252,7 +253,7 @@ void CKtGridTable::FillCell(int row, int col, CGridCell* cell, StockUserInfo* st
                 const int figure = id - quotecol::kFirstStockInfo;
                 char buffer[64];
                 static_assert(kStockInfoFigures * sizeof(float) <= sizeof(StockInfoData::record));
-                std::snprintf(buffer, sizeof buffer, figure == 0 ? "%.0f" : "%.3f", StockInfoFigure(*info, figure));
+                plat::formatC(buffer, sizeof buffer, figure == 0 ? "%.0f" : "%.3f", StockInfoFigure(*info, figure));
                 cell->text = buffer;
             }
         }

@@ -3,6 +3,7 @@
 #include "quote/KtGridTable.h"
 
 #include "dialogs/StyleTemplate.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
 #include "controls/grid/ColumnDictionary.h"
@@ -381,7 +382,7 @@ int CKtGridTable::UpdateColumnRange(qzTableColume* record, int position)
     const int first = GetTopleftNonFixedCell().row;
     const GridCellRange range = GetVisibleNonFixedCellRange();
     for (int row = std::max(first, 0); row <= range.maxRow; ++row) {
-        const float v = static_cast<float>(std::atof(GetDisplayText(row, position).c_str()));
+        const float v = static_cast<float>(plat::atofC(GetDisplayText(row, position).c_str()));
         record->maxValue = std::max(record->maxValue, v);
         record->minValue = std::min(record->minValue, v);
     }

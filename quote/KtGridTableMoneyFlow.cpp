@@ -5,6 +5,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "platform/base/NumberText.h"
 #include "quote/QuoteListRequest.h"
 
 #include <algorithm>
@@ -120,9 +121,9 @@ void CKtGridTable::FillMoneyFlowRow(int row, StockUserInfo*, std::int32_t, std::
         for (int i = 0; i < n; ++i) {
             const int col = LookupColumnIndex(static_cast<std::uint16_t>(base + i));
             if (col < 0) continue;
-            std::snprintf(buffer, sizeof buffer, "%.3f", FlowF32(values + 4 * i));
+            plat::formatC(buffer, sizeof buffer, "%.3f", FlowF32(values + 4 * i));
             // A value that rounds to nothing leaves the cell as it was.
-            if (std::atof(buffer) == 0.0) continue;
+            if (plat::atofC(buffer) == 0.0) continue;
             SetCellMarkupText(row, col, buffer, flags, highlight);
         }
         return;

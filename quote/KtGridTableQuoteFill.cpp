@@ -11,6 +11,7 @@
 #include "common/instruments/NegativeIndex.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/ForeignFutures.h"
+#include "platform/base/NumberText.h"
 #include "quote/KtExchangeRate.h"
 #include "quote/QuoteListRequest.h"
 #include "common/instruments/RealTimeRecord.h"
@@ -91,9 +92,9 @@ std::string VolumeText(std::uint32_t v)
 {
     char buffer[64];
     if (v >= 100000000u)
-        std::snprintf(buffer, sizeof buffer, "%.2lf亿", v / 100000000.0);
+        plat::formatC(buffer, sizeof buffer, "%.2lf亿", v / 100000000.0);
     else if (v >= 100000u)
-        std::snprintf(buffer, sizeof buffer, "%.2lf万", v / 10000.0);
+        plat::formatC(buffer, sizeof buffer, "%.2lf万", v / 10000.0);
     else
         std::snprintf(buffer, sizeof buffer, "%lu", static_cast<unsigned long>(v));
     return buffer;
@@ -103,13 +104,13 @@ std::string FigureText(double v)
 {
     char buffer[64];
     if (v > 10000000.0)
-        std::snprintf(buffer, sizeof buffer, "%.4f亿", v / 100000000.0);
+        plat::formatC(buffer, sizeof buffer, "%.4f亿", v / 100000000.0);
     else if (v > 1000.0)
-        std::snprintf(buffer, sizeof buffer, "%.2f万", v / 10000.0);
+        plat::formatC(buffer, sizeof buffer, "%.2f万", v / 10000.0);
     else if (v == 0.0)
         return NoValueText();
     else
-        std::snprintf(buffer, sizeof buffer, "%.0f", v);
+        plat::formatC(buffer, sizeof buffer, "%.0f", v);
     return buffer;
 }
 
@@ -397,7 +398,7 @@ bool CKtGridTable::HitTestCell(void*, int x, int y, StockPriceAtPoint* result)
     if (shown.empty()) return false;
     const char* at = shown.c_str();
     if (*at == '+' || *at == '-' || *at == ' ') ++at;
-    const float priceValue = static_cast<float>(std::atof(at));
+    const float priceValue = static_cast<float>(plat::atofC(at));
     StockUserInfo* stock = GetRowCodeItem(cell.row);
     if (!stock) return false;
     *result = StockPriceAtPoint{};
@@ -438,7 +439,7 @@ bool ReadShownNumber(const std::string& text, bool dropMarker, double* out)
     while (*at == ' ') ++at;
     if (dropMarker && (*at == '+' || *at == '-')) ++at;
     char* end = nullptr;
-    const double v = std::strtod(at, &end);
+    const double v = plat::strtodC(at, &end);
     if (end == at) return false;
     *out = v;
     return true;
@@ -501,7 +502,7 @@ void CKtGridTable::RescalePriceCells(double ratio)
             char format[16];
             std::snprintf(format, sizeof format, "%%.%df", dec);
             char buffer[128];
-            std::snprintf(buffer, sizeof buffer, format, v);
+            plat::formatC(buffer, sizeof buffer, format, v);
             const char marker = v > reference ? '+' : v < reference ? '-' : 0;
             SetCellMarkupText(row, col, WithMarker(buffer, marker), kRescaleFlags, record);
         }

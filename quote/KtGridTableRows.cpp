@@ -6,6 +6,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/NumberText.h"
 #include "platform/ui/Messages.h"
 #include "controls/grid/TableColume.h"
 #include "view/ViewCutPage.h"
@@ -222,7 +223,7 @@ void CKtGridTable::SetAutoScroll(int code)
     if (code != 0 && code != 1) {
         interval = kDefaultPageScrollMs;
         if (OstSettingProperty* option = GetPublicData()->LookupSetting(kAutoPageOption)) {
-            const int ms = static_cast<int>(std::atof(option->strValue.c_str()) * 1000);
+            const int ms = static_cast<int>(plat::atofC(option->strValue.c_str()) * 1000);
             if (ms <= 0)
                 option->strValue = "1";
             else

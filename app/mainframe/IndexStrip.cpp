@@ -17,6 +17,7 @@
 #include "frame/KtChildFrame.h"
 #include "common/instruments/MarketCode.h"
 #include "platform/base/Archive.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 
@@ -50,7 +51,7 @@ std::string StripProfilePath()
 std::string Printf(const char* format, double v)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
+    plat::formatC(buf, sizeof buf, format, v);
     return buf;
 }
 

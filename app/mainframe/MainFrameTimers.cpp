@@ -274,7 +274,6 @@ void CMainFrame::RestoreDrawToolBarPos()
     const plat::Point wanted{frame.right - kDrawToolLeftOfRight, frame.top + kDrawToolBelowTop};
     floatControlBar(*m_wndDrawToolBar, wanted);
     const plat::Rect placed = m_wndDrawToolBar->windowRect();
-    MakeFileDirectories(file);
     IniWriteInt(kDrawToolSection, kDrawOffsetX, placed.left - wanted.x, file);
     IniWriteInt(kDrawToolSection, kDrawOffsetY, placed.top - wanted.y, file);
 }
@@ -284,7 +283,6 @@ void CMainFrame::SaveDrawToolBarPos()
     if (!m_wndDrawToolBar || !isControlBarVisible(*m_wndDrawToolBar)) return;
     const plat::Rect placed = m_wndDrawToolBar->windowRect();
     const std::string file = drawToolSettingsPath();
-    MakeFileDirectories(file);
     IniWriteString(kDrawToolSection, kDrawPointX, std::to_string(placed.left), file);
     IniWriteString(kDrawToolSection, kDrawPointY, std::to_string(placed.top), file);
 }

@@ -3,6 +3,7 @@
 #include "chart/drawing/LineOrderLink.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "platform/base/Archive.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 
@@ -31,7 +32,7 @@ bool CDrawLine::SaveRatioValues(
     for (int i = 0; values && i < count && i < kRatioCount; ++i) {
         if (!(values[i] > 0)) continue;
         char one[64];
-        std::snprintf(one, sizeof one, "%lf;", values[i]);
+        plat::formatC(one, sizeof one, "%lf;", values[i]);
         text += one;
     }
     return plat::profile::writeString(section, "Percent", text, file);

@@ -6,6 +6,7 @@
 
 #include "chart/figures/FigureValues.h"
 #include "common/settings/PublicData.h"
+#include "platform/base/NumberText.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
@@ -36,7 +37,7 @@ plat::Font GraphFont(int height, int width)
 std::string GraphFormat(const char* format, double value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
+    plat::formatC(buffer, sizeof buffer, format, value);
     return buffer;
 }
 

@@ -17,6 +17,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
 #include "platform/controls/Menu.h"
@@ -592,7 +593,7 @@ std::string CCutStarField::ExportText(const std::string& timeText) const
         if (!item.stock)
             continue;
         char line[256];
-        std::snprintf(line, sizeof line, "%s\t%s\t%.2f\t%.2f\r\n", item.stock->key.codeText().c_str(),
+        plat::formatC(line, sizeof line, "%s\t%s\t%.2f\t%.2f\r\n", item.stock->key.codeText().c_str(),
                       item.stock->GetName().c_str(), item.x.value, item.y.value);
         text += line;
     }

@@ -9,6 +9,7 @@
 #include "chart/painter/ToptextType.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "platform/base/NumberText.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string StarFormat(const char* format, int decimals, double v)
     char pattern[16];
     std::snprintf(pattern, sizeof pattern, format, decimals);
     char text[64];
-    std::snprintf(text, sizeof text, pattern, v);
+    plat::formatC(text, sizeof text, pattern, v);
     return text;
 }
 

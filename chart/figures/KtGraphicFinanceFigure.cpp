@@ -8,6 +8,7 @@
 
 #include "common/DrawHelpers.h"
 #include "common/settings/PublicData.h"
+#include "platform/base/NumberText.h"
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"
@@ -46,7 +47,7 @@ plat::Color FinanceInverse(plat::Color c)
 std::string FinanceFormat(const char* format, auto value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
+    plat::formatC(buffer, sizeof buffer, format, value);
     return buffer;
 }
 
@@ -545,7 +546,7 @@ int CKtGraphicFinanceFigure::GetTipTextAt(std::string& text, plat::Point point)
     text = m_strTitle.substr(0, m_strTitle.find('('));
     text += FinanceFormat("  日期：%8d", item->date);
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "  数据：%f (%4s)", item->value, m_unit.unitText.c_str());
+    plat::formatC(buffer, sizeof buffer, "  数据：%f (%4s)", item->value, m_unit.unitText.c_str());
     text += buffer;
     return 1;
 }

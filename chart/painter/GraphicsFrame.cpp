@@ -7,6 +7,7 @@
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 
 using namespace gfx_support;
@@ -133,11 +134,11 @@ std::string CGraphics::FormatValue(int decimals, double v) const
 {
     char buffer[96];
     if (m_nUnitDivisor == 1 && v >= 100000000.0)
-        std::snprintf(buffer, sizeof buffer, "%.2f亿", v / 100000000.0);
+        plat::formatC(buffer, sizeof buffer, "%.2f亿", v / 100000000.0);
     else if (m_nUnitDivisor == 1 && v >= 100000.0)
-        std::snprintf(buffer, sizeof buffer, "%.2f万", v / 10000.0);
+        plat::formatC(buffer, sizeof buffer, "%.2f万", v / 10000.0);
     else
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, v);
+        plat::formatC(buffer, sizeof buffer, "%.*f", decimals < 0 ? 0 : decimals, v);
     std::string out = buffer;
     if (!out.empty() && out.back() == '.')
         out.pop_back();

@@ -13,6 +13,7 @@
 #include "formula/engine/FormulaText.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 
 using namespace gfx_support;
@@ -91,7 +92,7 @@ std::string LineLabel(const std::string& name, const formula::CMapVariabile* par
             if (p == std::string::npos || p + param.size() != name.size())
                 continue;
             char buffer[64];
-            std::snprintf(buffer, sizeof buffer, "%f", value->GetValue(nullptr));
+            plat::formatC(buffer, sizeof buffer, "%f", value->GetValue(nullptr));
             return name.substr(0, p) + formula::TrimNumberText(buffer) + ":";
         }
     }

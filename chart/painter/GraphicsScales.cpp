@@ -9,6 +9,7 @@
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "platform/base/NumberText.h"
 
 using namespace gfx_support;
 
@@ -21,7 +22,7 @@ std::string ScalePercentText(double v, double base)
 {
     const double percent = base != 0.0 ? std::fabs((v - base) / base) * 100.0 : 0.0;
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
+    plat::formatC(buffer, sizeof buffer, "%.2f%%", percent);
     return buffer;
 }
 
@@ -163,7 +164,7 @@ void CGraphics::DrawLeftScale()
             bool colored = false;
             if (overlay) {
                 char buffer[64];
-                std::snprintf(buffer, sizeof buffer, "%s%.2f", v < 0 ? "-" : "", std::fabs(v - m_dBaseValue));
+                plat::formatC(buffer, sizeof buffer, "%s%.2f", v < 0 ? "-" : "", std::fabs(v - m_dBaseValue));
                 text = buffer;
                 color = v < 0 ? EntryColor(FallEntry()) : v > 0 ? EntryColor(RiseEntry()) : EntryColor(EqualEntry());
                 colored = true;

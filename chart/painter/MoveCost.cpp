@@ -11,6 +11,7 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "formula/data/KtDataSource.h"
+#include "platform/base/NumberText.h"
 #include "platform/paint/DcSelect.h"
 
 using namespace gfx_support;
@@ -490,7 +491,7 @@ int CGraphics::DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const 
     if (before) {
         int k = 0;
         for (; k < nBefore && result.aPctBefore[std::size_t(k)] != 0.0f; ++k) {
-            std::snprintf(buffer, sizeof buffer, "%d天前%.2f%%", settings.aDaysBefore[std::size_t(k)],
+            plat::formatC(buffer, sizeof buffer, "%d天前%.2f%%", settings.aDaysBefore[std::size_t(k)],
                           double(result.aPctBefore[std::size_t(k)]));
             legendRow(k, colors->layers[std::size_t(k + 1)]->clrLayer, buffer);
         }
@@ -498,7 +499,7 @@ int CGraphics::DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const 
     }
     if (within && !(before && beforeEndedAtZero)) {
         for (int k = 0; k < nWithin && result.aPctWithin[std::size_t(k)] != 0.0f; ++k) {
-            std::snprintf(buffer, sizeof buffer, "%d天内%.2f%%", settings.aDaysWithin[std::size_t(k)],
+            plat::formatC(buffer, sizeof buffer, "%d天内%.2f%%", settings.aDaysWithin[std::size_t(k)],
                           double(result.aPctWithin[std::size_t(k)]));
             legendRow(k, colors->layers[std::size_t(k)]->clrLayer, buffer);
         }
@@ -508,9 +509,9 @@ int CGraphics::DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const 
     std::string lines[4];
     std::snprintf(buffer, sizeof buffer, "成本分布日期：%d", result.nDate);
     lines[0] = buffer;
-    std::snprintf(buffer, sizeof buffer, "获利盘：%.2f%%", double(result.fProfit) * 100.0);
+    plat::formatC(buffer, sizeof buffer, "获利盘：%.2f%%", double(result.fProfit) * 100.0);
     lines[1] = buffer;
-    std::snprintf(buffer, sizeof buffer, "套牢盘：%.2f%%", (1.0 - double(result.fProfit)) * 100.0);
+    plat::formatC(buffer, sizeof buffer, "套牢盘：%.2f%%", (1.0 - double(result.fProfit)) * 100.0);
     lines[2] = buffer;
     const auto* kline = dynamic_cast<CDrawTechKLine*>(figure);
     const double M = kline ? kline->GetDataSource()->GetFloatCapital() : kMoveCostMissing;
@@ -518,9 +519,9 @@ int CGraphics::DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const 
         lines[3] = "流通盘：-";
     else {
         if (M > 10000)
-            std::snprintf(buffer, sizeof buffer, "流通盘：%.2f亿", M / 1000000.0);
+            plat::formatC(buffer, sizeof buffer, "流通盘：%.2f亿", M / 1000000.0);
         else
-            std::snprintf(buffer, sizeof buffer, "流通盘：%.2f万", M / 100.0);
+            plat::formatC(buffer, sizeof buffer, "流通盘：%.2f万", M / 100.0);
         lines[3] = buffer;
     }
     for (int i = 0; i < 4; ++i) {

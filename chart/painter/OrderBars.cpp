@@ -11,6 +11,7 @@
 #include "formula/engine/DoubleValue.h"
 #include "formula/functions/HolderRecord.h"
 #include "formula/functions/SystemFun.h"
+#include "platform/base/NumberText.h"
 #include "platform/paint/DcSelect.h"
 
 using namespace gfx_support;
@@ -167,7 +168,7 @@ bool CGraphics::DrawOrderBars(const TechDrawRequest&, int, const TechGroup*, con
         const int top = bottom - h + 1;
         dc.fillSolidRect(plat::Rect{left, top, right, bottom}, c);
         if (share[j] != 0.0) {
-            std::snprintf(text, sizeof text, "%.f%%", share[j] * 100);
+            plat::formatC(text, sizeof text, "%.f%%", share[j] * 100);
             const int tx = j % 2 == 0 ? left - 23 : left + kOrderBarWidth;
             dc.textOut(tx, top, text);
             ReportText(tx, top, text, kOrderTextColor);
@@ -190,7 +191,7 @@ bool CGraphics::DrawOrderBars(const TechDrawRequest&, int, const TechGroup*, con
             continue;
         const int sx = ox + column * (j % 2), sy = oy + row * (j / 2);
         dc.fillSolidRect(plat::Rect{sx, sy, sx + 10, sy + 10}, plat::Color(std::int64_t(colour->number)));
-        std::snprintf(text, sizeof text, kOrderLegend[j / 2], e[j].value, share[j] * 100);
+        plat::formatC(text, sizeof text, kOrderLegend[j / 2], e[j].value, share[j] * 100);
         plat::Rect rc{sx + 10 + 3, sy - 4, sx + 10 + column + 3, sy + 46};
         dc.drawText(text, rc, plat::DT_BOTTOM);
         ReportText(rc.left, rc.top, text, kOrderTextColor);

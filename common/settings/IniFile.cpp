@@ -26,6 +26,24 @@ bool fileHasContent(const std::string& file) {
   return !file.empty() && plat::fileSize(file) > 0;
 }
 
+// True when the path lies below the folder (both native, the folder ending with "/").
+bool isBelow(const std::string& path, const std::string& folder) {
+  return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
+// The settings live in the program folder and the user's settings folder: a write there makes
+// the missing folders on the way, as the program lays them out on first use. Elsewhere the
+// folder must exist.
+bool makeSettingsFolder(const std::string& file) {
+  const std::string path = plat::nativePath(file);
+  const std::string folder = plat::folderOf(path);
+  if (folder.empty() || plat::dirExists(folder)) return true;
+  if (path.find("/../") != std::string::npos) return false;
+  if (!isBelow(path, plat::programDir()) && !isBelow(path, plat::withSlash(plat::userSettingsDir())))
+    return false;
+  return plat::makeDirs(folder);
+}
+
 }  // namespace
 
 std::string IniReadString(const std::string& section, const std::string& key,
@@ -69,9 +87,8 @@ int IniGetIntDef(const std::string& section, const std::string& key, int default
 
 bool IniWriteString(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file) {
-  if (file.empty()) return false;
-  plat::profile::writeString(section, key, value, file);
-  return true;
+  if (file.empty() || !makeSettingsFolder(file)) return false;
+  return plat::profile::writeString(section, key, value, file);
 }
 
 bool IniWriteInt(const std::string& section, const std::string& key, int value,

@@ -29,7 +29,9 @@ bool IniGetInt(const std::string& section, const std::string& key, int& out,
 int IniGetIntDef(const std::string& section, const std::string& key, int defaultValue,
                  const std::string& file);
 
-// FALSE for an empty file name; otherwise writes and returns TRUE (the write is not checked).
+// Writes the value, creating the file, and its missing folders when it lies in the program
+// folder or the user's settings folder. TRUE when written; FALSE for an empty file name, a
+// folder that is missing elsewhere or cannot be made, and a write that fails.
 bool IniWriteString(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file);
 bool IniWriteInt(const std::string& section, const std::string& key, int value,

@@ -8,6 +8,7 @@
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicDataTables.h"
 #include "common/instruments/CodeInfo.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
@@ -248,7 +249,7 @@ void CPublicData::ReadFontZoom()
     const std::string file = GetFontZoomStorePath();
     if (!file.empty() && plat::profile::hasKey(kZoomSection, kZoomKey, file)) {
         const std::string text = plat::profile::readString(kZoomSection, kZoomKey, "", file);
-        m_fFontZoom = std::strtof(text.c_str(), nullptr);
+        m_fFontZoom = float(plat::strtodC(text.c_str()));
     }
     if (m_fFontZoom == 0.0f)
         m_fFontZoom = 1.0f;
@@ -264,7 +265,7 @@ void CPublicData::WriteFontZoom()
     if (file.empty() || !plat::makeFileDirs(file))
         return;
     char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(m_fFontZoom));
+    plat::formatC(text, sizeof text, "%.9g", double(m_fFontZoom));
     plat::profile::writeString(kZoomSection, std::string_view(kZoomKey), std::string_view(text),
                                file);
 }

@@ -117,15 +117,20 @@ int CPublicData::ReadIniString(const std::string& section, const std::string& ke
 int CPublicData::WriteIniString(const std::string& section, const std::string& key,
                                 const std::string& text, std::string file, std::string secondFile)
 {
-    bool secondOnly = false;
-    if (!ChooseFiles(file, secondFile, secondOnly))
+    if (file.empty() && !secondFile.empty())
+        file.swap(secondFile);
+    else if (file.empty())
+        file = MainProfilePath();
+    if (file.empty())
         return 0;
-    if (secondOnly)
+    // Of a pair, a missing first file is left alone: the second one is read over it anyway.
+    if (!secondFile.empty() && !plat::fileExists(file))
         return WriteIniString(section, key, text, secondFile, {});
-    plat::profile::writeString(section, std::string_view(key), std::string_view(text), file);
+    // A single file is made as it is written; one that cannot be written is a failure.
+    bool written = IniWriteString(section, key, text, file);
     if (!secondFile.empty())
-        WriteIniString(section, key, text, secondFile, {});
-    return 1;
+        written = WriteIniString(section, key, text, secondFile, {}) == 1 && written;
+    return written ? 1 : 0;
 }
 
 int CPublicData::ReadProfileInt(const std::string& section, const std::string& key, int& value,

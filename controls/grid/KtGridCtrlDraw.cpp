@@ -6,6 +6,7 @@
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "platform/base/NumberText.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Image.h"
@@ -718,7 +719,7 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
 
     std::string plain = StripMarkup(item.text);
     if (plain.empty()) plain = " ";
-    const double v = std::strtod(plain.c_str(), nullptr);
+    const double v = plat::strtodC(plain.c_str(), nullptr);
     plat::Color sign = BodySignColour(plain[0]);
     if (item.GetTextColor() != kGridAutoColor)
         sign = item.GetTextColor();

@@ -5,6 +5,7 @@
 #include "common/RecordSort.h"
 #include "common/instruments/FinanceData.h"
 #include "common/instruments/StockUserInfo.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
@@ -94,8 +95,8 @@ int CKtGridCtrl::CompareCellText(const std::string& a, const std::string& b)
         // Byte-wise on the GBK forms, so Chinese texts keep their old order.
         return Sign(plat::toGbk(a).compare(plat::toGbk(b)));
     }
-    double x = std::strtod(a.c_str(), nullptr);
-    double y = std::strtod(b.c_str(), nullptr);
+    double x = plat::strtodC(a.c_str(), nullptr);
+    double y = plat::strtodC(b.c_str(), nullptr);
     if (m_dwSortColFlags & kSortAbsolute) {
         x = std::fabs(x);
         y = std::fabs(y);

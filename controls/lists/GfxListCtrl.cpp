@@ -2,6 +2,7 @@
 
 #include "common/AppServices.h"
 #include "controls/lists/ColorManager.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
@@ -210,7 +211,7 @@ bool CGfxListCtrl::SetItemDouble(int row, int columnId, float value, int decimal
     // A negative or huge count would make no sensible format.
     const int places = decimals < 0 ? 0 : (decimals > kGfxMaxDecimals ? kGfxMaxDecimals : decimals);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", places, double(value));
+    plat::formatC(buffer, sizeof buffer, "%.*f", places, double(value));
     return setItemText(row, PositionOfId(columnId), buffer);
 }
 

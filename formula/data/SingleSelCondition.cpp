@@ -4,6 +4,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "platform/base/Archive.h"
+#include "platform/base/NumberText.h"
 
 #include <cmath>
 #include <cstdio>
@@ -61,7 +62,7 @@ std::string ParamText(const SelConditionInfo& info)
         if (!p)
             continue;
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.6f", p->GetValue(nullptr));
+        plat::formatC(buf, sizeof buf, "%.6f", p->GetValue(nullptr));
         if (!values.empty())
             values += ",";
         values += TrimZeros(buf);
@@ -93,7 +94,7 @@ std::string DescribeCompare(const SelCompare& c)
         return Format("%s%s与%s之间", kOperatorNames[kCompareBetween], n1, n2);
     case kCompareCrossUpAfter:
     case kCompareCrossDownAfter: {
-        const int periods = int(std::strtod(c.first.c_str(), nullptr));
+        const int periods = int(plat::strtodC(c.first.c_str(), nullptr));
         const char* format = c.op == kCompareCrossUpAfter ? "%s%s周期后上穿%s" : "%s%s周期后下破%s";
         return Format(format, kAfterPrefix, std::to_string(periods), n2);
     }

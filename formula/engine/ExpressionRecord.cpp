@@ -15,6 +15,7 @@
 #include "formula/engine/NumericValue.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/NumberText.h"
 #include "platform/system/PasswordHash.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ std::string WithEndMark(std::string bytes)
 std::string Formatted(const char* format, double v)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, format, v);
+    plat::formatC(buf, sizeof buf, format, v);
     return buf;
 }
 

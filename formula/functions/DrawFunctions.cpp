@@ -5,6 +5,7 @@
 #include "formula/functions/FunctionArgs.h"
 #include "formula/functions/HolderRecord.h"
 #include "formula/functions/SystemFun.h"
+#include "platform/base/NumberText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,7 +152,7 @@ DoubleValue* FunDrawNumber(DoubleValue* r, CExpression* e, FunctionParam* args, 
         const double x = N.At(i);
         char format[16], buf[512];
         std::snprintf(format, sizeof format, "%%.%df", CSystemFun::DecimalCount(x));
-        std::snprintf(buf, sizeof buf, format, x);
+        plat::formatC(buf, sizeof buf, format, x);
         AttachTextTo(h, buf);
     });
 }

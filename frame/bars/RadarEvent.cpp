@@ -1,6 +1,7 @@
 #include "frame/bars/RadarEvent.h"
 
 #include "platform/base/BinaryRecord.h"
+#include "platform/base/NumberText.h"
 
 #include <cstdio>
 #include <cstring>
@@ -52,7 +53,7 @@ std::string GetRadarEventText(const RadarEventEntry& entry)
         std::string text = row.name;
         if (entry.value != 0) {
             char value[64];
-            std::snprintf(value, sizeof value, row.format, double(entry.value));
+            plat::formatC(value, sizeof value, row.format, double(entry.value));
             text += ":";
             text += value;
         }

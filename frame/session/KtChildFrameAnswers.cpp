@@ -25,6 +25,7 @@
 #include "frame/session/LoginDeal.h"
 #include "frame/session/MarketInitQueue.h"
 #include "frame/session/StartupAnswers.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/system/Zip.h"
@@ -190,7 +191,7 @@ void ProcessRadarEvents(const std::uint8_t* answer, std::size_t length)
         char text[32];
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
         item.strTime = text;
-        std::snprintf(text, sizeof text, "%.3f", double(entry.price) / 1000.0);
+        plat::formatC(text, sizeof text, "%.3f", double(entry.price) / 1000.0);
         item.strPrice = text;
         item.nUp = stock->preClose < entry.price ? 1 : 0;
         item.nFirst = item.nSecond = -1;

@@ -257,7 +257,6 @@ int CLoginDeal::ApplyServerConfiguration(const LoginAnswer* answer, PostLoginCon
             for (const auto& [key, value] : entries) {
                 const std::size_t p = key.find("netconfig");
                 if (p == std::string::npos || key.size() <= p + 10) continue;
-                plat::makeFileDirs(chat);
                 IniWriteString(kChatNetSection, key.substr(p + 10), value, chat);
             }
         } else if (name == kSecAuthServers) {

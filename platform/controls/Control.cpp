@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace plat {
 
@@ -35,6 +36,8 @@ bool Control::createControl(Window& parent, const Rect& rect, std::uint32_t id, 
 }
 
 Control::~Control() {
+  // A painter that outlives the control must not reach it afterwards.
+  if (ControlPainter* painter = std::exchange(painter_, nullptr)) painter->controlGone(*this);
   // The hook may outlive this object with the widget; it must not call back.
   if (paintHook_) delete paintHook_;
   if (frame_) QObject::disconnect(frame_, &QObject::destroyed, nullptr, nullptr);

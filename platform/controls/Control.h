@@ -24,6 +24,9 @@ class ControlPainter {
   // rect is the control's client rectangle; state holds the ODS_* bits of the moment
   // (selected = pressed, focus, disabled, default, hot-light = under the pointer, checked).
   virtual void paint(Control& control, Dc& dc, const Rect& rect, std::uint32_t state) = 0;
+  // Told once when the control it paints is deleted while attached, before its parts go; the
+  // control must not be used afterwards. The painter may delete itself here.
+  virtual void controlGone(Control& control) { (void)control; }
 };
 
 class Control : public Window {

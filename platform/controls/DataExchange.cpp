@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/base/NumberText.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Dialog.h"
@@ -59,7 +60,7 @@ bool parseDialogDouble(const std::string& text, double* value) {
   if (t.empty()) return false;
   errno = 0;
   char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
+  double v = plat::strtodC(t.c_str(), &end);
   if (errno == ERANGE || !end || *end != 0 || !std::isfinite(v)) return false;
   if (value) *value = v;
   return true;

@@ -5,7 +5,6 @@
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
-#include "platform/base/Path.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewCutPage.h"
@@ -53,11 +52,6 @@ void CGridTableSpecialFenShiReport::OnLButtonDblClk(std::uint32_t flags, int x, 
     CPublicData* data = GetPublicData();
     if (!data) return;
     const std::string file = GetUserSettingIniPath();
-    // The settings write skips a missing file: start one, or the hiding would not last.
-    if (!plat::fileExists(file)) {
-        plat::makeDirs(plat::folderOf(file));
-        plat::writeFileAtomic(file, {});
-    }
     data->WriteIniString(fenshilist::kCompositeSection, fenshilist::kLeftListKey, "0", file);
     data->WriteIniString(fenshilist::kCompositeSection, fenshilist::kRightChartKey, "0", file);
 }

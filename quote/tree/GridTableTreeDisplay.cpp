@@ -12,6 +12,7 @@
 #include "dialogs/DlgNewBlock.h"
 #include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/MessageBox.h"
@@ -93,7 +94,7 @@ double TreeSortKey(const StuTreeQuotedata& r, int mode)
         FormatValue(change, 0, 1, 2, text, 0);
         if (pre == 0 || text == NoValueText()) return 0.0;
     }
-    return std::atof(TreeTrim(text).c_str());
+    return plat::atofC(TreeTrim(text).c_str());
 }
 
 } // namespace

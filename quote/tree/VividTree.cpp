@@ -9,6 +9,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/ReferencePrice.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/Text.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Dc.h"
@@ -404,7 +405,7 @@ VividTree::QuoteTexts VividTree::FormatQuoteTexts(const StuTreeQuotedata& record
     texts.percent = NoValueText();
     if (preClose != 0) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%+.2f%%", change * 100.0 / preClose);
+        plat::formatC(buf, sizeof buf, "%+.2f%%", change * 100.0 / preClose);
         texts.percent = buf;
         VtDropLeadingPlus(texts.percent);
     }

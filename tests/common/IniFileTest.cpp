@@ -81,8 +81,11 @@ TEST_F(IniFileTest, WriteAndReadBack) {
   EXPECT_TRUE(IniWriteInt("区", "n", -42, file));
   EXPECT_EQ(IniReadString("区", "键", "", file), "中文值");
   EXPECT_EQ(IniGetIntDef("区", "n", 0, file), -42);
-  // A failed write is still TRUE: the result is not checked.
+  // Missing folders inside the program folder are made; a write that cannot happen is FALSE.
   EXPECT_TRUE(IniWriteString("S", "k", "v", dir / "no/such/folder/x.ini"));
+  EXPECT_EQ(IniReadString("S", "k", "", dir / "no/such/folder/x.ini"), "v");
+  EXPECT_FALSE(IniWriteString("S", "k", "v", dir / "no/such/folder/x.ini/y.ini"));
+  EXPECT_FALSE(IniWriteInt("S", "k", 1, dir / "no/such/folder/x.ini/y.ini"));
 }
 
 TEST_F(IniFileTest, KeyNamesSectionsAndValues) {

@@ -153,6 +153,73 @@ TEST_F(BaseDialogTest, ControlManagerShadesOnlyPlainPushButtons)
     (void)ok;
 }
 
+// A dialog that makes two push buttons of its own in OnInitDialog, deletes them when it is
+// initialised again, and deletes them on close, before the base class runs its own close.
+class OwnButtonsDialog : public COstBaseDialog {
+public:
+    OwnButtonsDialog() : COstBaseDialog(Template()) {}
+    void Reinitialise() { OnInitDialog(); }
+    std::function<void(long)> onKick;
+    int countAfterDelete = -1;
+
+protected:
+    bool OnInitDialog() override
+    {
+        for (int i = 0; i < 2; ++i) {
+            buttons[i] = std::make_unique<plat::Button>();
+            buttons[i]->create("自有", plat::BS_PUSHBUTTON | plat::WS_VISIBLE, {130 + 30 * i, 10, 28, 14}, *this,
+                               1100 + std::uint32_t(i));
+        }
+        return true;
+    }
+    void OnCancel() override
+    {
+        buttons[0].reset();
+        buttons[1].reset();
+        countAfterDelete = ControlManager().Count();
+        COstBaseDialog::OnCancel();
+    }
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == WM_KICKIDLE && onKick)
+            onKick(long(l));
+        return 0;
+    }
+
+private:
+    std::unique_ptr<plat::Button> buttons[2];
+};
+
+TEST_F(BaseDialogTest, ButtonsTheDialogDeletesLeaveTheControlManagerAtOnce)
+{
+    for (const bool reinitialise : {false, true}) {
+        SCOPED_TRACE(reinitialise ? "deleted in OnInitDialog and on close" : "deleted on close");
+        int attached = -1;
+        int afterInit = -1;
+        {
+            OwnButtonsDialog dialog;
+            dialog.onKick = [&](long) {
+                if (attached >= 0)
+                    return;
+                attached = dialog.ControlManager().Count();
+                if (reinitialise) {
+                    // The new buttons are not shaded; the template's three stay.
+                    dialog.Reinitialise();
+                    afterInit = dialog.ControlManager().Count();
+                    dialog.updateWindow();
+                }
+                dialog.pressButton(plat::IDCANCEL);
+            };
+            EXPECT_EQ(dialog.DoModal(), plat::IDCANCEL);
+            EXPECT_EQ(attached, 5);  // the template's three push buttons and the dialog's own two
+            if (reinitialise)
+                EXPECT_EQ(afterInit, 3);
+            EXPECT_EQ(dialog.countAfterDelete, 3);
+        }
+        plat::App::processEvents(5);
+    }
+}
+
 TEST_F(BaseDialogTest, EveryDialogCarriesTheProgramIconBigAndSmall)
 {
     plat::resources::addIcon(kIdiProgramIcon, [] { return plat::Image(plat::Bitmap(16, 16)); });

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 namespace {
 
 class SettingsFilesTest : public ::testing::Test {
@@ -62,8 +66,9 @@ TEST_F(SettingsFilesTest, ReadIniStringDefaultsToTheMainProfile)
     EXPECT_EQ(value.size(), 1022u);
 }
 
-TEST_F(SettingsFilesTest, WriteIniStringCreatesNoFile)
+TEST_F(SettingsFilesTest, WriteIniStringWritesBothFilesOfAPair)
 {
+    // A missing first file of a pair stays missing: the second is read over it.
     WriteTestFile(second, "[s]\nk=old\n");
     EXPECT_EQ(data.WriteIniString("s", "k", "new", missing, second), 1);
     EXPECT_FALSE(plat::fileExists(missing));
@@ -74,10 +79,39 @@ TEST_F(SettingsFilesTest, WriteIniStringCreatesNoFile)
     EXPECT_EQ(plat::profile::readString("s", "k", "", first), "both");
     EXPECT_EQ(plat::profile::readString("s", "k", "", second), "both");
 
+    // A missing second file is made with the value.
     EXPECT_EQ(data.WriteIniString("s", "k", "x", first, missing), 1);
-    EXPECT_FALSE(plat::fileExists(missing));
-    EXPECT_EQ(data.WriteIniString("s", "k", "x", missing, {}), 0);
-    EXPECT_FALSE(plat::fileExists(missing));
+    EXPECT_EQ(plat::profile::readString("s", "k", "", first), "x");
+    EXPECT_EQ(plat::profile::readString("s", "k", "", missing), "x");
+}
+
+TEST_F(SettingsFilesTest, WriteIniStringMakesAMissingFileOrFails)
+{
+    WriteTestFile(dir / "Setting/blocker", "a file where a folder would go");
+    const std::string outside = std::filesystem::temp_directory_path() /
+                                ("orvex-outside-" + std::to_string(::getpid())) / "x.ini";
+    const struct {
+        std::string file;
+        int result;
+    } cases[] = {
+        {dir / "Setting/UserSeting/x.ini", 1},   // file and folder made
+        {dir / "Setting/new.ini", 1},
+        {dir / "Setting/blocker/x.ini", 0},      // the folder cannot be made
+        {outside, 0},                            // a missing folder outside the program's
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(data.WriteIniString("s", "k", "12.50", c.file), c.result);
+        EXPECT_EQ(plat::profile::readString("s", "k", "", c.file), c.result ? "12.50" : "");
+        EXPECT_EQ(plat::fileExists(c.file), c.result == 1);
+    }
+    EXPECT_FALSE(plat::dirExists(std::filesystem::path(outside).parent_path().string()));
+
+    // The main profile is made where it is missing.
+    EXPECT_EQ(data.WriteIniString("s", "k", "main"), 1);
+    EXPECT_EQ(plat::profile::readString("s", "k", "", dir / "Setting/Brannock.ini"), "main");
+    // A value the writer refuses is a failure, not a success that wrote nothing.
+    EXPECT_EQ(data.WriteIniString("s", "k", "two\nlines", first), 0);
 }
 
 TEST_F(SettingsFilesTest, GetSectionKeysAppendsBothFilesAndFallsBackToRawLines)

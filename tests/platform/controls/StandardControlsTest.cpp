@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstdio>
+#include <memory>
 
 #include "ControlsTestUtil.h"
 #include "platform/controls/AnimateCtrl.h"
@@ -458,6 +459,39 @@ TEST_F(ControlsTest, APainterAttachedAtRunTimePaintsTheControlAndDetachesAgain) 
   EXPECT_NE(img.pixel(50, 25), qRgb(0, 0, 255));
   EXPECT_EQ(blue.states.size(), painted);
   EXPECT_EQ(img.pixel(100, 70), qRgb(0, 255, 0));
+}
+
+// Counts the controls that went while it painted them.
+class GonePainter : public FillPainter {
+ public:
+  GonePainter() : FillPainter(rgb(0, 0, 255)) {}
+  void controlGone(Control& control) override {
+    ++gone;
+    wasPainter = control.painter();
+  }
+  int gone = 0;
+  ControlPainter* wasPainter = this;
+};
+
+TEST_F(ControlsTest, APainterIsToldOnceWhenItsControlIsDeleted) {
+  GonePainter attached, detached;
+  {
+    auto b = std::make_unique<Button>();
+    ASSERT_TRUE(b->create("OK", BS_PUSHBUTTON | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 32));
+    b->setPainter(&attached);
+    test::renderWindow(host);
+    b.reset();
+  }
+  EXPECT_EQ(attached.gone, 1);
+  EXPECT_EQ(attached.wasPainter, nullptr);  // already let go of when told
+  {
+    Button b;
+    ASSERT_TRUE(b.create("OK", BS_PUSHBUTTON | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 33));
+    b.setPainter(&detached);
+    b.setPainter(nullptr);
+  }
+  EXPECT_EQ(detached.gone, 0);
+  test::renderWindow(host);
 }
 
 }  // namespace
