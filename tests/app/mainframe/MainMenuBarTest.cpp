@@ -7,6 +7,7 @@
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
 #include "controls/resources/AboutResources.h"
+#include "frame/KtChildFrame.h"
 #include "platform/controls/CmdTarget.h"
 #include "platform/frame/FrameWindow.h"
 #include "platform/frame/ToolBar.h"
@@ -138,6 +139,21 @@ TEST_F(MainMenuBarTest, ACommandWithoutAHandlerStaysDisabled)
     plat::CmdUi handled(kCmdAppAbout);
     EXPECT_TRUE(frame.routeUpdate(handled));
     EXPECT_TRUE(handled.enabled());
+}
+
+TEST_F(MainMenuBarTest, AnOpenPageFrameLeavesTheApplicationsCommandsToTheApplication)
+{
+    auto* child = dynamic_cast<CKtChildFrame*>(frame.createChildFrame("CKtChildFrame", "page", {0, 0, 700, 500}));
+    ASSERT_NE(child, nullptr);
+    frame.mdiActivate(child);
+    // The page frame takes its own commands, and the application's go past it.
+    EXPECT_TRUE(child->handlesCommand(kCmdLoginAgain));
+    EXPECT_FALSE(child->handlesCommand(kCmdAppAbout));
+    const auto items = Items(Open("系统"));
+    EXPECT_TRUE(items.at("退出(X)")->isEnabled());
+    Choose(Items(Open("帮助")).at("关于..."));
+    EXPECT_EQ(dialogs, std::vector<std::uint32_t>{IDD_ABOUT_TEXT});
+    child->destroy();
 }
 
 TEST_F(MainMenuBarTest, AboutOpensTheAboutBox)
