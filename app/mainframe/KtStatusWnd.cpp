@@ -98,6 +98,18 @@ plat::Color CellColour(const DrawIndexInfo& cell)
     return kFlatColour;
 }
 
+// The text up to the last whole character that fits the width: a cut cell shows no half glyph.
+std::string WholeCharactersThatFit(plat::Dc& dc, const std::string& text, int width)
+{
+    std::string shown = text;
+    while (!shown.empty() && dc.getTextExtent(shown).cx > width) {
+        std::size_t end = shown.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) --end;
+        shown.erase(end);
+    }
+    return shown;
+}
+
 } // namespace
 
 void SetIndexStripDialogRunner(IndexStripDialogRunner runner) { DialogRunner() = std::move(runner); }
@@ -159,6 +171,8 @@ int CKtStatusWnd::onCreate()
     if (edit->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_MULTILINE,
                      plat::Rect{}, *this, kStatusEditId)) {
         edit->setFocusOnClickOnly();  // the page keeps the focus when the frame is activated
+        // The strip's font: the dialog font's line is higher than the box the layout gives.
+        if (const plat::Font* font = StatusFont()) edit->setFont(*font);
         edit->SetSearchMode(1);
         edit->SetOwnerWindow(id());
         edit->EnableSearch(true);
@@ -255,7 +269,7 @@ void CKtStatusWnd::DrawStrip(plat::Dc& dc)
         if (k == kCellName && slot < 3) m_rcNames[slot] = r;
         if (!r.isEmpty()) {
             dc.setTextColor(CellColour(cell));
-            dc.drawText(cell.text, r, plat::DT_SINGLELINE | plat::DT_VCENTER);
+            dc.drawText(WholeCharactersThatFit(dc, cell.text, r.width()), r, plat::DT_SINGLELINE | plat::DT_VCENTER);
         }
         x += width + gap;
     }
