@@ -5,6 +5,8 @@
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
 #include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/resources/ShellResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
@@ -171,7 +173,16 @@ void CKtControlApp::OnFilePrintSetup() {
 }
 
 void CKtControlApp::OnAppExit() {
-  if (plat::Window* main = GetMainWnd()) plat::sendMessage(main->id(), plat::WM_CLOSE);
+  plat::Window* main = GetMainWnd();
+  if (!main) return;
+  // Leaving the program is not closing its window: the program's main frame takes it as the
+  // tray's exit (no close note, no hiding to the notification area, the exit question when
+  // set); another main window gets WM_CLOSE.
+  if (dynamic_cast<CMainFrame*>(main)) {
+    plat::sendMessage(main->id(), plat::WM_COMMAND, kCmdTrayExit, 0);
+    return;
+  }
+  plat::sendMessage(main->id(), plat::WM_CLOSE);
 }
 
 plat::DocTemplate* CKtControlApp::AddDocTemplate(std::unique_ptr<plat::DocTemplate> docTemplate) {

@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "app/mainframe/MainFrame.h"
 #include "app/resources/AppResources.h"
+#include "common/settings/PublicData.h"
 #include "controls/resources/AboutResources.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/CmdTarget.h"
@@ -171,6 +172,13 @@ TEST_F(MainMenuBarTest, AboutOpensTheAboutBox)
 
 TEST_F(MainMenuBarTest, ExitEndsTheProgramThroughTheApplicationsExitPath)
 {
+    // Even with closing set to hide the window in the notification area, as it is by default.
+    CPublicData* data = GetPublicData();
+    if (!data->LookupSetting(kOptionHideOnClose)) data->LoadSettings();
+    const std::string hide = data->LookupSetting(kOptionHideOnClose)->strValue;
+    const std::string ask = data->LookupSetting(kOptionAskOnClose)->strValue;
+    data->LookupSetting(kOptionHideOnClose)->strValue = "1";
+    data->LookupSetting(kOptionAskOnClose)->strValue = "0";
     QMenu* system = Open("系统");
     ASSERT_NE(system, nullptr);
     Choose(Items(system).at("退出(X)"));
@@ -178,4 +186,6 @@ TEST_F(MainMenuBarTest, ExitEndsTheProgramThroughTheApplicationsExitPath)
     EXPECT_TRUE(g_bClosing);
     // The process did not end (the hook): the frame's own close path took the window down.
     EXPECT_FALSE(frame.exists());
+    data->LookupSetting(kOptionHideOnClose)->strValue = hide;
+    data->LookupSetting(kOptionAskOnClose)->strValue = ask;
 }
