@@ -13,6 +13,7 @@
 #include "common/bindings/ClientRegistration.h"
 #include "common/bindings/ProcessManager.h"
 #include "common/settings/IniFile.h"
+#include "controls/VerInfoDlg.h"
 #include "dialogs/DlgBlockManager.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
@@ -117,7 +118,11 @@ const std::vector<DocTemplateRow>& DocTemplateRows()
     return rows;
 }
 
-CHaldenApp::CHaldenApp(std::vector<std::string> args) : m_args(std::move(args)) {}
+CHaldenApp::CHaldenApp(std::vector<std::string> args) : m_args(std::move(args))
+{
+    addCommand(kCmdNewQuoteFrame, [this] { OnNewQuoteFrame(); });
+    addCommand(kCmdAppAbout, [this] { OnAppAbout(); });
+}
 
 CHaldenApp::~CHaldenApp()
 {
@@ -309,14 +314,7 @@ void CHaldenApp::OnNewQuoteFrame()
     plat::messageBox(GetMainWnd(), kCreateDocFailed);
 }
 
-bool CHaldenApp::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
-{
-    if (id == kCmdNewQuoteFrame) {
-        OnNewQuoteFrame();
-        return true;
-    }
-    return CKtControlApp::onCommand(id, code, from);
-}
+void CHaldenApp::OnAppAbout() { CVerInfoDlg::RunAboutBox(GetMainWnd()); }
 
 int GetAutoConnectFlag() { return g_autoConnect.load(); }
 int GetSupperFlag() { return g_supper.load(); }

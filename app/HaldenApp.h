@@ -76,13 +76,11 @@ public:
     void OnHideLogin();
     void OnHelpOverlay(plat::WParam w, const std::string& chart);
     void OnNewQuoteFrame();
+    void OnAppAbout();
 
     CMainFrame* GetMainFrameObject() const { return m_pMainFrame.get(); }
     // How often start-up ran the update check (tests).
     int GetUpdateCheckCount() const { return m_nUpdateChecks; }
-
-protected:
-    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
 
 private:
     class MessageWindow;

@@ -5,6 +5,8 @@
 #include "common/FolderBuilder.h"
 #include "app/SallowApi.h"
 #include "app/mainframe/ControlHostImpl.h"
+#include "app/mainframe/MainFrame.h"
+#include "app/resources/ShellResources.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
@@ -13,8 +15,10 @@
 #include "frame/KtChildFrame.h"
 #include "info/KtHtmlView.h"
 #include "platform/base/Profile.h"
+#include "platform/controls/PrintDialog.h"
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/Document.h"
+#include "platform/frame/Print.h"
 #include "platform/ui/Messages.h"
 #include "quote/resources/QuoteResources.h"
 #include "view/pagefile/KtDocManager.h"
@@ -56,6 +60,16 @@ bool isArrowOrControlKey(plat::WParam ch)
 CKtControlApp::CKtControlApp() {
   g_app.store(this);
   InstallControlHost();
+  // Handler tables, so the command-state updates find the application's commands.
+  addCommand(kCmdFileNew, [this] { OnFileNew(); });
+  addCommand(kCmdFileOpen, [this] {
+    if (m_pDocManager) m_pDocManager->OnFileOpen();
+  });
+  addCommand(kCmdPrintSetup, [this] { OnFilePrintSetup(); });
+  addCommand(kCmdAppExit, [this] { OnAppExit(); });
+  addCommandRange(kCmdRecentFirst, kCmdRecentLast, [this](std::uint32_t id) {
+    if (m_pDocManager) m_pDocManager->openRecentFile(int(id - kCmdRecentFirst));
+  });
 }
 
 CKtControlApp::~CKtControlApp() {
@@ -151,8 +165,24 @@ void CKtControlApp::OnFileNew() {
   if (m_pDocManager) m_pDocManager->OnFileNew();
 }
 
+void CKtControlApp::OnFilePrintSetup() {
+  // Printing writes PDF files: the dialog offers the printers there are.
+  plat::PrintDialog dialog(true, plat::PD_PRINTSETUP | plat::PD_NOSELECTION, GetMainWnd());
+  dialog.setPrinters(plat::printerNames(), 0);
+  dialog.doModal();
+}
+
 void CKtControlApp::OnAppExit() {
-  if (plat::Window* main = GetMainWnd()) plat::sendMessage(main->id(), plat::WM_CLOSE);
+  plat::Window* main = GetMainWnd();
+  if (!main) return;
+  // Leaving the program is not closing its window: the program's main frame takes it as the
+  // tray's exit (no close note, no hiding to the notification area, the exit question when
+  // set); another main window gets WM_CLOSE.
+  if (dynamic_cast<CMainFrame*>(main)) {
+    plat::sendMessage(main->id(), plat::WM_COMMAND, kCmdTrayExit, 0);
+    return;
+  }
+  plat::sendMessage(main->id(), plat::WM_CLOSE);
 }
 
 plat::DocTemplate* CKtControlApp::AddDocTemplate(std::unique_ptr<plat::DocTemplate> docTemplate) {
@@ -187,25 +217,10 @@ CKtAppObject* CKtControlApp::GetAppObject(std::uint16_t id) const {
   return it == m_objects.end() ? nullptr : it->second.get();
 }
 
-bool CKtControlApp::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) {
-  switch (id) {
-  case kCmdFileNew:
-    OnFileNew();
-    return true;
-  case kCmdFileOpen:
-    if (m_pDocManager) m_pDocManager->fileOpen();
-    return true;
-  case kCmdAppExit:
-    OnAppExit();
-    return true;
-  default:
-    break;
-  }
-  if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
-    if (m_pDocManager) m_pDocManager->openRecentFile(int(id - kCmdRecentFirst));
-    return true;
-  }
-  return false;
+std::vector<plat::CmdTarget*> CKtControlApp::commandRoute() {
+  std::vector<plat::CmdTarget*> route{this};
+  if (m_pDocManager) route.push_back(m_pDocManager.get());
+  return route;
 }
 
 CKtControlApp* GetKtControlApp() {

@@ -27,6 +27,7 @@ inline constexpr std::uint32_t kCmdFileOpen = 57601;
 inline constexpr std::uint32_t kCmdPrintSetup = 57606;
 inline constexpr std::uint32_t kCmdRecentFirst = 57616;
 inline constexpr std::uint32_t kCmdRecentLast = 57631;
+inline constexpr std::uint32_t kCmdAppAbout = 57664;
 inline constexpr std::uint32_t kCmdAppExit = 57665;
 
 // The ex-rights mode: profile value and option bits (low word of the option set).
@@ -78,6 +79,8 @@ public:
     virtual int DoAppCommand(std::uint32_t id, const AppCommandRecord* record);
 
     void OnFileNew();
+    // The print-setup dialog.
+    void OnFilePrintSetup();
     void OnAppExit();
     // The tip of the day after start-up (not when started for embedding or automation).
     void ShowTipAtStartup(const CCommandLineInfo& info);
@@ -95,8 +98,8 @@ public:
     std::string m_strStateFile;
     std::string m_strStateProfile;
 
-protected:
-    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // The application, then its document manager.
+    std::vector<plat::CmdTarget*> commandRoute() override;
 
 private:
     plat::WindowId m_mainWnd = 0;

@@ -8,6 +8,7 @@
 #include "controls/ModuleStamp.h"
 #include "controls/resources/AboutResources.h"
 #include "data/comm/CommDataManager.h"
+#include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Resources.h"
@@ -71,6 +72,13 @@ std::string FormatStampVersion(const std::string& stamp)
     char text[64];
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", parts[0], parts[1], parts[2], parts[3]);
     return text;
+}
+
+int CVerInfoDlg::RunAboutBox(plat::Window* parent)
+{
+    const bool picture = plat::fileExists(GetUserDataPath(kFolderSetting) + kAboutPicture);
+    CVerInfoDlg dialog(picture ? IDD_ABOUT_PICTURE : IDD_ABOUT_TEXT, parent);
+    return dialog.DoModal();
 }
 
 CVerInfoDlg::CVerInfoDlg(std::uint32_t templateId, plat::Window* parent)

@@ -23,6 +23,9 @@ public:
     void SetProgramFile(const std::string& path) { m_strProgramFile = path; }
     // The product's web address, a deployment setting.
     static std::string WebAddress();
+    // The about command's box, modal: the picture form when Setting/about.bmp exists, else the
+    // text form. The dialog's result.
+    static int RunAboutBox(plat::Window* parent);
 
 protected:
     bool preTranslateMessage(plat::Msg& msg) override;

@@ -223,6 +223,7 @@ public:
     // The download commands of the frame (the upgrade check, the version file, the server
     // manager); true when handled.
     bool RouteDownloadCommand(std::uint32_t id);
+    static bool IsDownloadCommand(std::uint32_t id);
     // --- the frame's spine: creation, timers, close, the message map, the slots of its own
     // table and of the provider's, and the view, focus and split queries ---
 public:
@@ -456,8 +457,11 @@ private:
     bool RunMenuSessionCommand(std::uint32_t id);
     bool RunMenuPageCommand(std::uint32_t id, CViewCutPage* page);
     bool RunMenuDialogCommand(std::uint32_t id, CViewCutPage* page);
-    // The main menu's range has the frame's handler, so its items stay enabled by default.
+    // Every command the frame's dispatch takes has a handler, so its items stay enabled by
+    // default; other ids go on along the route.
     bool hasCommandHandler(std::uint32_t id) override;
+    // Runs the command (run) or only tells whether the frame takes it.
+    bool DispatchCommand(std::uint32_t id, bool run);
     void RunMultiDayCommand(std::uint32_t id, CViewCutPage* page);
     void RunPeriodCommand(std::uint32_t id, CViewCutPage* page);
     void RunFullScreen();

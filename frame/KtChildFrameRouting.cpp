@@ -125,6 +125,13 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
 bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     m_receivedCommands.push_back(id);
+    return DispatchCommand(id, true);
+}
+
+bool CKtChildFrame::hasCommandHandler(std::uint32_t id) { return DispatchCommand(id, false); }
+
+bool CKtChildFrame::DispatchCommand(std::uint32_t id, bool run)
+{
     using Range = bool (CKtChildFrame::*)(std::uint32_t);
     struct RangeEntry {
         std::uint32_t first, last;
@@ -139,22 +146,32 @@ bool CKtChildFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::Window
         {28464, 28489, &CKtChildFrame::OnPageMenuCommand},    {28692, 28712, &CKtChildFrame::OnInfoToolCommand},
         {28490, 28691, &CKtChildFrame::OnInfoMenuCommand},    {41122, 41222, &CKtChildFrame::OnServiceMenuCommand},
     };
-    switch (id) {
-    case kPrintPreviewCommand: OnFilePrintPreview(); return true;
-    case kPrintCommand: OnFilePrint(); return true;
-    case kHelpFileCommand: OnHelpFile(); return true;
-    case kServicePageCommand: OnServicePage(); return true;
-    case kContextHelpCommand: OnContextHelp(); return true;
-    case kCmdLoginAgain: LoginAgain(); return true;
-    default: break;
+    using Single = void (*)(CKtChildFrame&);
+    struct SingleEntry {
+        std::uint32_t id;
+        Single handler;
+    };
+    static const SingleEntry kSingles[] = {
+        {kPrintPreviewCommand, [](CKtChildFrame& f) { f.OnFilePrintPreview(); }},
+        {kPrintCommand, [](CKtChildFrame& f) { f.OnFilePrint(); }},
+        {kHelpFileCommand, [](CKtChildFrame& f) { f.OnHelpFile(); }},
+        {kServicePageCommand, [](CKtChildFrame& f) { f.OnServicePage(); }},
+        {kContextHelpCommand, [](CKtChildFrame& f) { f.OnContextHelp(); }},
+        {kCmdLoginAgain, [](CKtChildFrame& f) { f.LoginAgain(); }},
+    };
+    for (const SingleEntry& e : kSingles) {
+        if (e.id != id) continue;
+        if (run) e.handler(*this);
+        return true;
     }
     // The upgrade check, the version file and the server manager (30016 and 30021 lie in the
     // main menu's range).
-    if (RouteDownloadCommand(id)) return true;
+    if (IsDownloadCommand(id)) return !run || RouteDownloadCommand(id);
     for (const RangeEntry& r : kRanges)
-        if (id >= r.first && id <= r.last) return (this->*r.handler)(id);
-    // 512, 30449, 30450, 41223-41437 and the rest: taken, nothing happens.
-    return true;
+        if (id >= r.first && id <= r.last) return !run || (this->*r.handler)(id);
+    // Taken, nothing happens. Any other command goes on along the route (the main frame's and
+    // the application's commands).
+    return id == 512 || id == 30449 || id == 30450 || (id >= 41223 && id <= 41437);
 }
 
 bool CKtChildFrame::UpdateByRange(plat::CmdUi& ui)

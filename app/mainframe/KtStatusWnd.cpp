@@ -98,6 +98,18 @@ plat::Color CellColour(const DrawIndexInfo& cell)
     return kFlatColour;
 }
 
+// The text up to the last whole character that fits the width: a cut cell shows no half glyph.
+std::string WholeCharactersThatFit(plat::Dc& dc, const std::string& text, int width)
+{
+    std::string shown = text;
+    while (!shown.empty() && dc.getTextExtent(shown).cx > width) {
+        std::size_t end = shown.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) --end;
+        shown.erase(end);
+    }
+    return shown;
+}
+
 } // namespace
 
 void SetIndexStripDialogRunner(IndexStripDialogRunner runner) { DialogRunner() = std::move(runner); }
@@ -159,6 +171,8 @@ int CKtStatusWnd::onCreate()
     if (edit->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_MULTILINE,
                      plat::Rect{}, *this, kStatusEditId)) {
         edit->setFocusOnClickOnly();  // the page keeps the focus when the frame is activated
+        // The strip's font: the dialog font's line is higher than the box the layout gives.
+        if (const plat::Font* font = StatusFont()) edit->setFont(*font);
         edit->SetSearchMode(1);
         edit->SetOwnerWindow(id());
         edit->EnableSearch(true);
@@ -216,7 +230,8 @@ void CKtStatusWnd::onPaint(plat::Dc& dc)
     dc.setTextColor(NamedColour("状态条文本", plat::rgb(0, 0, 0)));
     dc.drawText(m_strClock, clock, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
     plat::Rect status{m_rcStatus.left, m_rcStatus.top - 5, m_rcStatus.right, m_rcStatus.bottom + 5};
-    if (!m_rcStatus.isEmpty()) dc.drawText(text(), status, plat::DT_CENTER | plat::DT_SINGLELINE);
+    // Centred both ways: drawn from the enlarged top, the glyphs' tops fell outside the window.
+    if (!m_rcStatus.isEmpty()) dc.drawText(text(), status, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_VCENTER);
 }
 
 void CKtStatusWnd::DrawStrip(plat::Dc& dc)
@@ -230,13 +245,17 @@ void CKtStatusWnd::DrawStrip(plat::Dc& dc)
     int boundary[4] = {quarter, 2 * quarter, 3 * quarter, 0};
     int x = m_rcStrip.left + 3;
     int gap = 0;
+    for (plat::Rect& r : m_rcCells) r = plat::Rect{};
     for (int i = 0; i < shown; ++i) {
         const int slot = i / kCellsPerSlot, k = i % kCellsPerSlot;
+        // Each cell keeps to its own rectangle: a slot whose texts are wider than its quarter
+        // gets no negative gap, and what passes the slot's end is cut there.
+        const int slotEnd = slot < 3 ? boundary[slot] : m_rcStrip.right;
         if (k == kCellName) {
             x += 7;
             int sum = 0;
             for (int j = 0; j < 4; ++j) sum += dc.getTextExtent(cells[slot * kCellsPerSlot + j].text).cx;
-            gap = (quarter - sum - 17) / 3;
+            gap = std::max(0, (quarter - sum - 17) / 3);
         }
         if (k == kCellAmount) {
             if (slot < 3) x = boundary[slot] + 3;
@@ -244,10 +263,14 @@ void CKtStatusWnd::DrawStrip(plat::Dc& dc)
         }
         const DrawIndexInfo& cell = cells[i];
         const int width = dc.getTextExtent(cell.text).cx;
-        plat::Rect r{x, m_rcStrip.top, x + width, m_rcStrip.bottom};
+        plat::Rect r{x, m_rcStrip.top, std::min(x + width, slotEnd), m_rcStrip.bottom};
+        if (r.right < r.left) r.right = r.left;
+        m_rcCells[i] = r;
         if (k == kCellName && slot < 3) m_rcNames[slot] = r;
-        dc.setTextColor(CellColour(cell));
-        dc.drawText(cell.text, r, plat::DT_SINGLELINE | plat::DT_VCENTER);
+        if (!r.isEmpty()) {
+            dc.setTextColor(CellColour(cell));
+            dc.drawText(WholeCharactersThatFit(dc, cell.text, r.width()), r, plat::DT_SINGLELINE | plat::DT_VCENTER);
+        }
         x += width + gap;
     }
     boundary[3] = x;
@@ -278,6 +301,7 @@ void CKtStatusWnd::onTimer(std::uint32_t timerId)
         char buf[16];
         std::strftime(buf, sizeof buf, "%H:%M:%S", &local);
         m_strClock = buf;
+        UpdateStatusText();  // a connection that came or went shows within a second
         invalidateRect(m_rcClock);
         invalidateRect(m_rcIconHover);
     } else if (timerId == TimerId(kTimerBlink)) {
@@ -323,8 +347,22 @@ plat::LParam CKtStatusWnd::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
     return plat::Window::onMessage(msg, w, l);
 }
 
+void CKtStatusWnd::UpdateStatusText()
+{
+    std::string wanted = kOfflineText;
+    if (GetCommDataManager().CountConnections() > 0) {
+        CKtControlApp* app = GetKtControlApp();
+        wanted = app ? app->GetProfileString("CLIENT_TITLE", "状态条", "") : std::string();
+        if (wanted.empty()) wanted = kConnectedText;
+    }
+    if (wanted == text()) return;
+    setText(wanted);
+    RecalcLayout();
+}
+
 void CKtStatusWnd::OnIndexStripChanged(const void*)
 {
+    UpdateStatusText();
     invalidateRect(m_rcStrip);
     // The top hypertext strip shows the same cells; its page reads them when it repaints.
     if (m_pTopStrip && m_pTopStrip->exists()) m_pTopStrip->invalidate();

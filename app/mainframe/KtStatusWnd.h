@@ -31,6 +31,9 @@ inline constexpr std::uint32_t kCmdAlertList = 29814;
 inline constexpr std::uintptr_t kDragOpenInDefaultView = 0x1000;
 inline constexpr const char* kStatusOptionsSection = "状态条设置";
 inline constexpr const char* kOfflineText = "离线状态";
+// The status text while a quote connection is up and the profile's "CLIENT_TITLE" / "状态条"
+// gives none: the connection menu's word for it.
+inline constexpr const char* kConnectedText = "已连接";
 
 // The index-strip settings dialog: shown with the period in seconds, which it may change;
 // 1 for OK. Tests and the settings dialogs put theirs in; without one the dialog is cancelled.
@@ -52,6 +55,9 @@ public:
 
     static std::vector<DrawIndexInfo>& GetIndexCells();
     void OnIndexStripChanged(const void* record);
+    // The status text for the connection state: offline without a live connection, else the
+    // configured status-strip text or the connected word. A change lays the window out again.
+    void UpdateStatusText();
     void RefreshBottomStrip();
     void SetStripWindow(plat::Window* strip, int which);
     plat::Window* GetStripWindow(int which) const { return which ? m_pBottomStrip : m_pTopStrip; }
@@ -70,6 +76,8 @@ public:
     const plat::Rect& GetClockRect() const { return m_rcClock; }
     // The slot boundaries the last paint found (0: not yet).
     const int* GetSlotBoundaries() const { return m_nBoundary; }
+    // The rectangle the last paint gave cell i (empty: not drawn); its text is clipped to it.
+    const plat::Rect& GetCellRect(int i) const { return m_rcCells[i]; }
     // The slots the last paint drew (2, 3 or 4).
     int GetDrawnSlots() const { return m_nDrawnSlots; }
     bool IsBlinking() const { return m_bBlink; }
@@ -117,6 +125,7 @@ private:
     int m_nBoundary[4] = {};
     int m_nDrawnSlots = 0;
     plat::Rect m_rcNames[3];
+    plat::Rect m_rcCells[20];
 
     // Pushed quotes and the news file as the frame's answer handler hands them over.
 public:

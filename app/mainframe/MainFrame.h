@@ -134,6 +134,7 @@ protected:
     plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     bool onCopyData(std::uint64_t from, const plat::CopyData& data) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    bool hasCommandHandler(std::uint32_t id) override;
     bool preTranslateMessage(plat::Msg& msg) override;
     void onSize(std::uint32_t type, int cx, int cy) override;
     void onTimer(std::uint32_t timerId) override;
@@ -242,6 +243,7 @@ private:
     // The messages and commands of this block; true when handled.
     bool HandleShellMessage(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result);
     bool OnShellCommand(std::uint32_t id);
+    static bool IsShellCommand(std::uint32_t id);
     void SendAutoStartRequests();
     void SendExpressRequest(std::int32_t kind, bool closing);
     void RegisterFrameHotKey(int id, std::uint32_t modifiers, std::uint32_t vk);

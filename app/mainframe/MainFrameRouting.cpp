@@ -258,6 +258,11 @@ bool CMainFrame::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId 
     return plat::MdiFrame::onCommand(id, code, from);
 }
 
+bool CMainFrame::hasCommandHandler(std::uint32_t id)
+{
+    return IsShellCommand(id) || id == kHelpFileCommand || id == kContextHelpCommand;
+}
+
 void CMainFrame::OnHelpFile()
 {
     // No file-type associations open the help file here; the request is logged.

@@ -194,6 +194,11 @@ bool CMainFrame::HandleShellMessage(plat::MsgId msg, plat::WParam w, plat::LPara
     }
 }
 
+bool CMainFrame::IsShellCommand(std::uint32_t id)
+{
+    return id == kCmdToggleDrawToolBar || id == kCmdTrayOpenMain || id == kCmdTrayOpenMini || id == kCmdTrayExit;
+}
+
 bool CMainFrame::OnShellCommand(std::uint32_t commandId)
 {
     switch (commandId) {

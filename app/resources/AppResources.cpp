@@ -10,7 +10,6 @@
 namespace {
 
 constexpr const char* kProgramTitle = "Orvex行情分析终端";
-constexpr std::uint32_t kCmdAbout = 57664;
 constexpr std::uint32_t kCmdNewQuoteFrame = 57613;
 
 const plat::StringResource kStrings[] = {
@@ -28,7 +27,7 @@ plat::MenuTemplate mainMenu()
                            menuItem(kCmdNewQuoteFrame, "行情报价"), menuSeparator(),
                            menuItem(kCmdPrintSetup, "打印设置..."), menuSeparator(),
                            menuItem(kCmdAppExit, "退出(&X)")}),
-        menuPopup("帮助", {menuItem(kCmdAbout, "关于...")}),
+        menuPopup("帮助", {menuItem(kCmdAppAbout, "关于...")}),
     }};
 }
 
@@ -73,7 +72,7 @@ plat::Image drawToolBarStrip()
 const std::vector<std::uint32_t>& HiddenToolBarCommands()
 {
     static const std::vector<std::uint32_t> commands = {kCmdFileNew, kCmdFileOpen, kCmdAppExit,
-                                                        kCmdAbout};
+                                                        kCmdAppAbout};
     return commands;
 }
 

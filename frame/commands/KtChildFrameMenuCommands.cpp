@@ -329,7 +329,5 @@ void CKtChildFrame::RunMultiDayCommand(std::uint32_t id, CViewCutPage* page)
     if (CKtDrawObj* figure = target->GetSubFigure()) figure->OnKeyDown(kAltKey, id, 0);
 }
 
-bool CKtChildFrame::hasCommandHandler(std::uint32_t id) { return id >= kMenuCommandFirst && id <= kMenuCommandLast; }
-
 plat::View* CKtChildFrame::GetHtmlView() const { return dynamic_cast<plat::View*>(plat::Window::fromId(m_htmlView)); }
 

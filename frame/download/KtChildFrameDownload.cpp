@@ -314,6 +314,12 @@ bool CKtChildFrame::OnServerManager()
     return OpenServerManager(this);
 }
 
+bool CKtChildFrame::IsDownloadCommand(std::uint32_t id)
+{
+    return id == ID_UPGRADE_AUTOMATIC || id == ID_UPGRADE_FROM_MENU || id == ID_MAKE_VERSION_FILE ||
+           id == ID_SERVER_MANAGER;
+}
+
 bool CKtChildFrame::RouteDownloadCommand(std::uint32_t id)
 {
     switch (id) {

@@ -124,4 +124,8 @@ bool DocManager::onCommand(std::uint32_t id, std::uint32_t code, WindowId from) 
   return false;
 }
 
+bool DocManager::hasCommandHandler(std::uint32_t id) {
+  return id == ID_FILE_NEW || id == ID_FILE_OPEN || (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST);
+}
+
 }  // namespace plat

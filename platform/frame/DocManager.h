@@ -54,6 +54,7 @@ class DocManager : public CmdTarget {
 
  protected:
   bool onCommand(std::uint32_t id, std::uint32_t code, WindowId from) override;
+  bool hasCommandHandler(std::uint32_t id) override;
 
  private:
   MdiFrame* main_ = nullptr;

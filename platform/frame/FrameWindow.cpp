@@ -347,8 +347,14 @@ std::vector<CmdTarget*> FrameWindow::viewRoute() {
 std::vector<CmdTarget*> FrameWindow::commandRoute() {
   std::vector<CmdTarget*> route = viewRoute();
   route.push_back(this);
-  if (g_appTarget) route.push_back(g_appTarget);
+  appendAppRoute(route);
   return route;
+}
+
+void FrameWindow::appendAppRoute(std::vector<CmdTarget*>& route) {
+  if (!g_appTarget) return;
+  for (CmdTarget* t : g_appTarget->commandRoute())
+    if (t) route.push_back(t);
 }
 
 void FrameWindow::setAppTarget(CmdTarget* app) { g_appTarget = app; }

@@ -100,9 +100,11 @@ class FrameWindow : public Window, public CmdTarget {
   std::vector<CmdTarget*> commandRoute() override;
   // The targets of the frame's active view and its document (empty without one).
   std::vector<CmdTarget*> viewRoute();
-  // What every route ends at (null: nothing).
+  // What every route ends at (null: nothing): the application target's own route, so the
+  // targets it names (the document manager) are asked as well.
   static void setAppTarget(CmdTarget* app);
   static CmdTarget* appTarget();
+  static void appendAppRoute(std::vector<CmdTarget*>& route);
 
   // The frame that contains a window (the nearest FrameWindow among it and its parents).
   static FrameWindow* frameOf(Window* w);

@@ -100,7 +100,7 @@ std::vector<CmdTarget*> MdiFrame::commandRoute() {
     route = viewRoute();
   }
   route.push_back(this);
-  if (CmdTarget* app = appTarget()) route.push_back(app);
+  appendAppRoute(route);
   return route;
 }
 

@@ -20,6 +20,13 @@
 #include "platform/frame/DocTemplate.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/TestSupport.h"
+#include "common/settings/KtConfigBase.h"
+#include "data/comm/ApiCommunication.h"
+#include "platform/base/Text.h"
+#include "platform/ui/App.h"
+#if defined(ORVEX_TESSEL_LIB)
+#include "tools/quoteserver/QuoteServer.h"
+#endif
 
 #include <QImage>
 
@@ -282,3 +289,165 @@ TEST_F(KtStatusWndTest, TheConnectionIconShowsTheConnectionsAsATip)
     EXPECT_EQ(g_tips[0].rect[0], screen.left);
     EXPECT_EQ(g_tips[0].rect[3], screen.bottom);
 }
+
+TEST_F(KtStatusWndTest, EachCellOfTwoLongEntriesStaysInItsOwnRectangle)
+{
+    CKtStatusWnd& w = Make();
+    Put(0, 0, "000001");
+    Put(1, 0, "600000");
+    ResetIndexStripCells(0);
+    // Texts wider than a quarter of the strip, each cell in a colour of its own.
+    const char* texts[] = {" 上证指数", "+123456.78 ", "+12345.67", "+1234.56%"};
+    std::vector<ColorProperty> colours(8);
+    std::vector<DrawIndexInfo>& cells = GetIndexStripCells();
+    std::vector<int> drawn;
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int k = 0; k < 4; ++k) {
+            const int i = slot * kCellsPerSlot + k;
+            colours[std::size_t(slot * 4 + k)].crColor = plat::rgb(255, std::uint8_t(10 + 30 * k), std::uint8_t(200 + 50 * slot));
+            cells[std::size_t(i)].text = texts[k];
+            cells[std::size_t(i)].colour = &colours[std::size_t(slot * 4 + k)];
+            drawn.push_back(i);
+        }
+    }
+    w.RecalcLayout();
+    w.invalidate();
+    const QImage img = plat::test::renderWindow(w);
+    const auto inside = [](const plat::Rect& r, int x, int y) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    for (std::size_t n = 0; n < drawn.size(); ++n) {
+        const int i = drawn[n];
+        const plat::Color c = colours[n].crColor;
+        const QRgb wanted = qRgb(plat::redOf(c), plat::greenOf(c), plat::blueOf(c));
+        const int slotEnd = w.GetSlotBoundaries()[i / kCellsPerSlot];
+        int own = 0, elsewhere = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                if (img.pixel(x, y) != wanted) continue;
+                if (inside(w.GetCellRect(i), x, y) && x < slotEnd) ++own;
+                else ++elsewhere;
+                for (int j : drawn)
+                    if (j != i && inside(w.GetCellRect(j), x, y)) ++elsewhere;
+            }
+        }
+        if (i % kCellsPerSlot < 2) EXPECT_GT(own, 0) << "cell " << i;  // names and prices fit
+        EXPECT_EQ(elsewhere, 0) << "cell " << i;
+    }
+    // Both names and prices are there; the second entry begins behind the first one's slot.
+    for (int i : {0, 1, kCellsPerSlot, kCellsPerSlot + 1}) EXPECT_FALSE(w.GetCellRect(i).isEmpty()) << i;
+    EXPECT_GE(w.GetCellRect(kCellsPerSlot).left, w.GetSlotBoundaries()[0]);
+}
+
+#if defined(ORVEX_TESSEL_LIB)
+namespace ktstatuswndtest_local {
+
+// The connection's events as the child frame takes them: only whether it came up.
+class ConnectedNotify : public CCommDataNotify {
+public:
+    plat::LParam OnQuoteEvent(plat::WParam, plat::LParam l) override
+    {
+        const auto* record = reinterpret_cast<const CommEventRecord*>(l);
+        if (record && record->event == kCommEventConnected) connected = true;
+        return 1;
+    }
+    bool connected = false;
+};
+
+// The frame's window: the library's messages go to the program's data manager.
+class CommWindow : public plat::Window {
+public:
+    explicit CommWindow(CCommDataNotify& notify) : notify_(notify)
+    {
+        plat::CreateParams p;
+        p.className = "StatusStandInFrame";
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 20, 20};
+        create(p);
+        message_ = plat::registerMessage(kCommDataMessageName);
+    }
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == message_) return GetCommDataManager().OnCommMessage(&notify_, w, l);
+        return plat::Window::onMessage(msg, w, l);
+    }
+
+private:
+    CCommDataNotify& notify_;
+    plat::MsgId message_ = 0;
+};
+
+} // namespace ktstatuswndtest_local
+
+TEST_F(KtStatusWndTest, LoggedInAtTheStandInTheLabelShowsTheConnection)
+{
+    quoteserver::Server server(quoteserver::Options{});
+    ASSERT_TRUE(server.Start());
+    const std::string folder = Path("built/");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ORVEX_TESSEL_LIB, folder + kCommLibraryName);
+    std::filesystem::copy_file(ORVEX_PLAT_WEB_LIB, folder + std::filesystem::path(ORVEX_PLAT_WEB_LIB).filename().string());
+    SetCommLibraryFolder(folder);
+    const CommSiteInfo savedSite = CommSiteRecord();
+    // The settings path is the process's first one; an earlier test may have fixed it.
+    const std::string ini = CommIniPath();
+    std::filesystem::create_directories(std::filesystem::path(ini).parent_path());
+    const bool iniWasThere = std::filesystem::exists(ini);
+    CKtConfigBase config;
+    CommConnectInfo info;
+    info.SetRawText(CommConnectInfo::kName, 128, plat::toGbk("行情主站1"));
+    info.SetRawText(CommConnectInfo::kAddress, 128, "127.0.0.1");
+    info.SetU16(CommConnectInfo::kPort, server.Port());
+    ASSERT_TRUE(config.WriteServerInfo("行情主站1", info, ini));
+    CommSiteInfo site;
+    site.SetU8(CommSiteInfo::kKindSwitches, 1);
+    site.SetRawText(CommSiteInfo::kUser, CommSiteInfo::kUserWidth, "demo");
+    site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, "demo");
+    ASSERT_TRUE(config.WriteSiteInfo(site, ini));
+    ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
+
+    ConnectedNotify notify;
+    CommWindow window(notify);
+    CCommDataManager& manager = GetCommDataManager();
+    manager.CloseAllConnections();
+    manager.owners.clear();
+    manager.SetAutoTimerFlag(0);
+    manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
+    CommConnection* connection = manager.GetConnection(1);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_EQ(connection->Connect(), 1);
+    for (int i = 0; i < 500 && !notify.connected; ++i) plat::App::processEvents(10);
+    ASSERT_TRUE(notify.connected);
+    EXPECT_EQ(server.Logins(), 1);
+
+    // The window comes up offline; the clock's next second shows the connection, and the
+    // text area follows the text.
+    plat::test::useSimulatedTimers(true);
+    CKtStatusWnd& w = Make();
+    EXPECT_EQ(w.text(), kOfflineText);
+    plat::test::advanceSimulatedTime(kClockTimerMs);
+    EXPECT_EQ(w.text(), kConnectedText);
+    EXPECT_EQ(w.GetStripRect().left, w.GetStatusRect().right);
+    // A configured status-strip text is shown in its place.
+    CKtControlApp app;
+    app.SetProfileFile(Path("Setting/Brannock.ini"));
+    app.WriteProfileString("CLIENT_TITLE", "状态条", "演示行情");
+    plat::test::advanceSimulatedTime(kClockTimerMs);
+    EXPECT_EQ(w.text(), "演示行情");
+    // Without the connection the label goes back to offline. The window's queued events carry
+    // the library's records: they go while it is loaded.
+    window.destroy();
+    manager.CloseAllConnections();
+    KindConnectedFlag(-1, 0);
+    plat::test::advanceSimulatedTime(kClockTimerMs);
+    EXPECT_EQ(w.text(), kOfflineText);
+
+    plat::test::useSimulatedTimers(false);
+    manager.owners.clear();
+    CommSiteRecord() = savedSite;
+    if (!iniWasThere) std::filesystem::remove(ini);
+    SetCommLibraryFolder({});
+}
+#endif
