@@ -99,6 +99,15 @@ struct MovingSum {
         lo += ((hi - (t - back)) + (d - back)) + dError;
         hi = t;
     }
+    // For a difference that is itself a rounded result (of products, say): only the addition's
+    // rounding is kept.
+    void Add(double d)
+    {
+        const double t = hi + d;
+        const double back = t - hi;
+        lo += (hi - (t - back)) + (d - back);
+        hi = t;
+    }
     double Value() const { return hi + lo; }
     void Clear() { hi = lo = 0.0; }
 };

@@ -340,18 +340,22 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
         int valid = 0, nonZero = 0;
         auto move = [&](double in, double gone) {
             const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
-            sum.Move(inValid ? in : 0.0, goneValid ? gone : 0.0);
-            valid += int(inValid) - int(goneValid);
-            nonZero += int(inValid && in != 0.0) - int(goneValid && gone != 0.0);
+            if (inValid && goneValid) {
+                sum.Move(in, gone);
+                nonZero += int(in != 0.0) - int(gone != 0.0);
+            } else {
+                sum.Move(inValid ? in : 0.0, goneValid ? gone : 0.0);
+                valid += int(inValid) - int(goneValid);
+                nonZero += int(inValid && in != 0.0) - int(goneValid && gone != 0.0);
+            }
             if (nonZero == 0)
                 sum.Clear();
         };
-        for (int k = first - span + 1; k <= first; ++k)
-            move(x[k].value, kNoValue);
-        PutRecord(out[first], valid > 0 ? sum.Value() / divisor : kNoValue);
-        for (int i = first + 1; i < L; ++i) {
-            move(x[i].value, x[i - span].value);
-            PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
+        const int start = first - span + 1;
+        for (int i = start; i < L; ++i) {
+            move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
+            if (i >= first)
+                PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
         }
     }, [](const WindowArgs& w) { return !w.periods && std::trunc(w.period) > 1.0; });
 }

@@ -78,7 +78,7 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
         const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
         const double din = inValid ? in - shift : 0.0, dgone = goneValid ? gone - shift : 0.0;
         sum.Move(din, dgone);
-        squares.Move(din * din, dgone * dgone);
+        squares.Add(din * din - dgone * dgone);
         valid += int(inValid) - int(goneValid);
         nonZero += int(din != 0.0) - int(dgone != 0.0);
         // Nothing but the shift's value left: the sums are exactly 0, whatever went through them.
@@ -108,13 +108,11 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
         const double spread = std::max(0.0, numerator * inverse);
         PutRecord(out[i], root ? std::sqrt(spread) : spread);
     };
-    for (long long k = firstValid; k < first; ++k)
-        move(x[k].value, kNoValue);
-    move(x[first].value, kNoValue);
-    write(int(first));
-    for (int i = int(first) + 1; i < L; ++i) {
-        move(x[i].value, x[i - n].value);
-        write(i);
+    // One call site each, so both stay inline in the loop.
+    for (int i = firstValid; i < L; ++i) {
+        move(x[i].value, i - n >= firstValid ? double(x[i - n].value) : kNoValue);
+        if (i >= first)
+            write(i);
     }
 }
 
