@@ -85,6 +85,40 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
     }
 }
 
+// Windows up to this many bars are summed anew at each bar: as cheap as moving a compensated
+// sum, and exactly the sum of the window's values.
+inline constexpr int kShortWindow = 16;
+
+// MA over short windows [i - span + 1, i] from bar first on: the valid values' sum by the
+// period; a window with no valid value has none. A count of the window's gaps picks the
+// straight sum where there are none.
+void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
+{
+    const int start = first - span + 1;
+    int gaps = 0;
+    for (int k = start; k < first; ++k)
+        gaps += !IsValidNumber(x[k].value);
+    for (int i = first; i < L; ++i) {
+        gaps += !IsValidNumber(x[i].value);
+        const DoubleValue* w = x + (i - span + 1);
+        double sum = 0.0;
+        int valid = span;
+        if (gaps == 0) {
+            for (int k = 0; k < span; ++k)
+                sum += w[k].value;
+        } else {
+            valid = 0;
+            for (int k = 0; k < span; ++k)
+                if (const double v = w[k].value; IsValidNumber(v)) {
+                    sum += v;
+                    ++valid;
+                }
+        }
+        PutRecord(out[i], valid > 0 ? sum / divisor : kNoValue);
+        gaps -= !IsValidNumber(w[0].value);
+    }
+}
+
 // The extreme of each window found with a queue of candidates: later bars drive out the earlier
 // ones they beat, so each bar goes in and out once. Ties keep the earliest bar in front.
 class ExtremeQueue {
@@ -336,6 +370,10 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
         if (first >= L)
             return;
         const int span = int(divisor);
+        if (span <= kShortWindow) {
+            ShortWindowAverages(x, first, L, span, divisor, out);
+            return;
+        }
         MovingSum sum;
         int valid = 0, nonZero = 0;
         auto move = [&](double in, double gone) {
