@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -60,12 +62,34 @@ struct ElementRule {
     DirectFn direct;
 };
 
+// Two doubles at a time for the kinds that have a lane form (GCC and Clang vector types).
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = long long __attribute__((vector_size(16)));
+
+template <typename Kind, typename = void>
+struct HasLanes : std::false_type {};
+template <typename Kind>
+struct HasLanes<Kind, std::void_t<decltype(Kind::InLanes(Lanes{}, Lanes{}))>> : std::true_type {};
+
 template <typename Kind>
 void BinaryBlock(const double* x, const double* y, double* out)
 {
-    for (int i = 0; i < kBlock; ++i) {
-        const double a = x[i], b = y[i];
-        out[i] = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
+    if constexpr (HasLanes<Kind>::value) {
+        const Lanes none = {kNoValue, kNoValue};
+        for (int i = 0; i < kBlock; i += 2) {
+            Lanes a, b;
+            std::memcpy(&a, x + i, sizeof a);
+            std::memcpy(&b, y + i, sizeof b);
+            const LaneMask valid = (a != none) & (b != none);
+            const Lanes v = Kind::InLanes(a, b);
+            const Lanes r = (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+            std::memcpy(out + i, &r, sizeof r);
+        }
+    } else {
+        for (int i = 0; i < kBlock; ++i) {
+            const double a = x[i], b = y[i];
+            out[i] = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
+        }
     }
 }
 
@@ -131,9 +155,15 @@ struct Arithmetic {
     static double Element(double x, double y) { return Op::Apply(x, y); }
 };
 
-struct AddOp { static double Apply(double x, double y) { return x + y; } };
-struct SubOp { static double Apply(double x, double y) { return x - y; } };
-struct MulOp { static double Apply(double x, double y) { return x * y; } };
+// Sums, differences and products run in lanes too.
+template <typename Op>
+struct LaneArithmetic : Arithmetic<Op> {
+    static Lanes InLanes(Lanes x, Lanes y) { return Op::Apply(x, y); }
+};
+
+struct AddOp { template <typename T> static T Apply(T x, T y) { return x + y; } };
+struct SubOp { template <typename T> static T Apply(T x, T y) { return x - y; } };
+struct MulOp { template <typename T> static T Apply(T x, T y) { return x * y; } };
 struct PowOp { static double Apply(double x, double y) { return std::pow(x, y); } };
 
 struct Divide {
@@ -235,9 +265,9 @@ const ElementRule* ElementRuleOf(const nodElement* node)
     if (!node)
         return nullptr;
     switch (node->code) {
-    case kNodeAdd: return &kBinaryRule<Arithmetic<AddOp>>;
-    case kNodeSub: return &kBinaryRule<Arithmetic<SubOp>>;
-    case kNodeMul: return &kBinaryRule<Arithmetic<MulOp>>;
+    case kNodeAdd: return &kBinaryRule<LaneArithmetic<AddOp>>;
+    case kNodeSub: return &kBinaryRule<LaneArithmetic<SubOp>>;
+    case kNodeMul: return &kBinaryRule<LaneArithmetic<MulOp>>;
     case kNodeDiv: return &kBinaryRule<Divide>;
     case kNodePow: return &kBinaryRule<Arithmetic<PowOp>>;
     case kNodeLess: return &kBinaryRule<Relation<LessOp>>;
