@@ -16,10 +16,17 @@ constexpr const char* kNegativeBlockSection = "负数行情板块";
 constexpr const char* kNegativeBlockKey = "板块";
 constexpr const char* kNegativeBlockFile = "InfoTree.ini";
 
-std::vector<long>& negativeBlockList()
+// The listed numbers, read once: a missing file or an empty list is not read again at every
+// quote that asks.
+struct NegativeBlocks {
+    std::vector<long> list;
+    bool read = false;
+};
+
+NegativeBlocks& negativeBlocks()
 {
-    static std::vector<long> list;
-    return list;
+    static NegativeBlocks blocks;
+    return blocks;
 }
 
 // The decimal reading of the digits at the start.
@@ -29,18 +36,20 @@ long NegativeBlockNumber(const std::string& text) { return std::strtol(text.c_st
 
 bool IsInNegativeBlock(std::uint16_t market)
 {
-    std::vector<long>& list = negativeBlockList();
-    if (list.empty()) {
+    NegativeBlocks& blocks = negativeBlocks();
+    std::vector<long>& list = blocks.list;
+    if (!blocks.read) {
+        blocks.read = true;
         const std::string value = IniReadString(kNegativeBlockSection, kNegativeBlockKey, "",
                                                 GetUserDataPath(kFolderSetting) + kNegativeBlockFile);
         std::stringstream parts(value);
         for (std::string part; std::getline(parts, part, ';');)
             if (!part.empty()) list.push_back(NegativeBlockNumber(part));
-        if (list.empty()) return false;
     }
+    if (list.empty()) return false;
     char hex[8];
     std::snprintf(hex, sizeof hex, "%x", market & 0xFFF0);
     return std::find(list.begin(), list.end(), NegativeBlockNumber(hex)) != list.end();
 }
 
-void ResetNegativeBlockList() { negativeBlockList().clear(); }
+void ResetNegativeBlockList() { negativeBlocks() = NegativeBlocks(); }

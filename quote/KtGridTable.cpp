@@ -119,6 +119,7 @@ void CKtGridTable::OnTimer(std::uint32_t id)
         if (GetParentChildFrame() == GetCurrentChildFrame()) {
             killTimer(id);
             redrawTimer = 0;
+            ClearPushFlashes();
             InvalidateGrid();
         }
         return;

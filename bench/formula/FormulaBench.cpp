@@ -1,10 +1,13 @@
-// Formulas through the expression tree over a million bars, in bars per second.
+// Formulas through the expression tree over a million bars, in bars per second, and C+1 as a
+// plain loop over the same arrays.
 //
-// The indicators are measured against figures taken on the project's machine with a well-known C
-// technical-analysis library over 1,000,000 bars (million bars per second): SMA(5) about 260-290,
-// EMA(3) about 290-300, STDDEV(20) about 250, MACD about 210. The aim is to stay within twice
-// those through the formula tree: about 130, 145, 125 and 105. Those figures are quoted, not
-// measured here; this benchmark measures only the formula side.
+//   bench_formula [PEER_FILE] [benchmark flags]
+//
+// PEER_FILE is what the C indicator library's timing printed in the same invocation
+// (../shared/tools/peers/run-peers; bench/formula-vs-peer runs both): the figures of MA, EMA, STD
+// and MACD are then printed beside the peer's, with their ratio, and C+1 beside the plain loop.
+// This tree's figure is the best repetition (items per second of CPU time); pass
+// --benchmark_repetitions for more than one.
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Expression.h"
@@ -15,8 +18,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -94,34 +103,27 @@ void RunLines(benchmark::State& state, const char* text)
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
-// The quoted reference for the indicator, in million bars per second, as a counter beside it.
-void Quote(benchmark::State& state, double referenceMillions)
-{
-    state.counters["reference_Mbars_s"] = referenceMillions;
-    state.counters["goal_Mbars_s"] = referenceMillions / 2;
-}
-
 void BM_ClosePlusOne(benchmark::State& state) { RunFormula(state, "C+1"); }
 void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); }
-void BM_Ma5(benchmark::State& state)
+void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
+void BM_Ema3(benchmark::State& state) { RunFormula(state, "EMA(C,3)"); }
+void BM_Std20(benchmark::State& state) { RunFormula(state, "STD(C,20)"); }
+void BM_Macd(benchmark::State& state) { RunLines(state, "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"); }
+
+// C+1 written by hand over the data source's closes into a series of the same records, kept
+// from one pass to the next: what the tree's C+1 is measured against.
+void BM_PlainLoop(benchmark::State& state)
 {
-    RunFormula(state, "MA(C,5)");
-    Quote(state, 260);
-}
-void BM_Ema3(benchmark::State& state)
-{
-    RunFormula(state, "EMA(C,3)");
-    Quote(state, 290);
-}
-void BM_Std20(benchmark::State& state)
-{
-    RunFormula(state, "STD(C,20)");
-    Quote(state, 250);
-}
-void BM_Macd(benchmark::State& state)
-{
-    RunLines(state, "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;");
-    Quote(state, 210);
+    Bench& bench = Shared();
+    const DoubleValue* close = bench.source.GetFieldValues(kFieldClose);
+    std::vector<DoubleValue> out(kBars);
+    for (auto _ : state) {
+        for (int i = 0; i < kBars; ++i)
+            out[size_t(i)].value = close[i].value + 1.0;
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
 }
 
 BENCHMARK(BM_ClosePlusOne)->Unit(benchmark::kMillisecond);
@@ -130,7 +132,103 @@ BENCHMARK(BM_Ma5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ema3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+
+// Keeps the best figure of each benchmark (million items per second) while the console shows
+// every run.
+class BestFigures : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const auto it = run.counters.find("items_per_second");
+            if (it == run.counters.end())
+                continue;
+            double& best = best_[run.run_name.function_name];
+            best = std::max(best, double(it->second) / 1e6);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Best(const std::string& name) const
+    {
+        const auto it = best_.find(name);
+        return it == best_.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> best_;
+};
+
+// The peer's lines: "tulip NAME FIGURE M bars/s ...", figure by name.
+std::map<std::string, double> ReadPeer(const std::string& path)
+{
+    std::map<std::string, double> figures;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string tag, name;
+        double figure = 0.0;
+        if (words >> tag >> name >> figure && figure > 0.0)
+            figures[name] = figure;
+    }
+    return figures;
+}
+
+void PrintRatios(const BestFigures& ours, const std::map<std::string, double>& peer)
+{
+    struct Pair {
+        const char* benchmark;
+        const char* text;
+        const char* peerName;
+    };
+    const Pair pairs[] = {{"BM_Ma5", "MA(C,5)", "sma"},
+                          {"BM_Ema3", "EMA(C,3)", "ema"},
+                          {"BM_Std20", "STD(C,20)", "stddev"},
+                          {"BM_Macd", "MACD(12,26,9)", "macd"}};
+    std::printf("\n%-16s %12s %12s %8s\n", "case", "this tree", "peer", "ratio");
+    for (const Pair& p : pairs) {
+        const double mine = ours.Best(p.benchmark);
+        const auto it = peer.find(p.peerName);
+        if (it == peer.end() || mine <= 0.0) {
+            std::printf("%-16s %12.1f %12s %8s\n", p.text, mine, "-", "-");
+            continue;
+        }
+        std::printf("%-16s %12.1f %12.1f %8.2f\n", p.text, mine, it->second, mine / it->second);
+    }
+    const double plus = ours.Best("BM_ClosePlusOne"), loop = ours.Best("BM_PlainLoop");
+    if (plus > 0.0 && loop > 0.0)
+        std::printf("%-16s %12.1f %12.1f %8.2f  (plain loop / C+1)\n", "C+1", plus, loop, loop / plus);
+    std::printf("(M bars/s; this tree: best repetition, CPU time; peer: as it printed)\n");
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // A first argument that is no flag names the peer's output.
+    std::string peerFile;
+    if (argc > 1 && argv[1][0] != '-') {
+        peerFile = argv[1];
+        for (int i = 1; i + 1 < argc; ++i)
+            argv[i] = argv[i + 1];
+        --argc;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BestFigures reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (!peerFile.empty()) {
+        const std::map<std::string, double> peer = ReadPeer(peerFile);
+        if (peer.empty()) {
+            std::fprintf(stderr, "bench_formula: no peer figures in %s\n", peerFile.c_str());
+            return 1;
+        }
+        PrintRatios(reporter, peer);
+    }
+    return 0;
+}

@@ -428,9 +428,15 @@ bool CKtGridCtrl::SetItemText(int row, int col, const std::string& text, std::ui
 {
     if (!hint || !(flags & kGridRedrawNow)) return SetItemText(row, col, text, flags);
     if (!SetItemText(row, col, text, flags & ~kGridRedrawNow)) return false;
-    RedrawCell(row, col, nullptr, hint);
+    // Marked, not painted: the paint that follows draws every marked cell at once.
+    const std::uint64_t key = PushedCellKey(row, col);
+    if (hint->flash)
+        m_pushFlashes[key] = *hint->flash;
+    else
+        m_pushFlashes.erase(key);
+    InvalidateCell(CCellID(row, col));
     for (int c = 0; c < m_nFixedColCount; ++c)
-        if (c != col) RedrawCell(row, c);
+        if (c != col) InvalidateCell(CCellID(row, c));
     return true;
 }
 

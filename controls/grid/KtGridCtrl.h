@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -611,8 +612,13 @@ public:
     // A further id of the grid's timer table (apart from GetSelfTimerId's); it lives as long
     // as the grid.
     std::uint32_t AddTimerHandle();
-    // As SetItemText; with flag 0x04 the cell is redrawn with the push highlight record.
+    // As SetItemText; with flag 0x04 the cell is marked with the push highlight record's flash
+    // colour and, with the row's fixed cells, left for the grid's next paint: a push of many
+    // records paints once. The flash lasts until ClearPushFlashes.
     bool SetItemText(int row, int col, const std::string& text, std::uint32_t flags, const PushHighlight* hint);
+    // Ends the flashes of the pushed cells; the caller repaints the grid.
+    void ClearPushFlashes() { m_pushFlashes.clear(); }
+    bool HasPushFlashes() const { return !m_pushFlashes.empty(); }
     // As RedrawCell, the cell's text in the record's flash colour.
     bool RedrawCell(int row, int col, plat::Dc* dc, const PushHighlight* hint);
     // Rows set by count without the row-count timer.
@@ -621,6 +627,16 @@ public:
     std::unique_ptr<COstGridSaveData> m_pSaveData;
     // The record of the pushed cell being redrawn, else null.
     const PushHighlight* m_pPushHint = nullptr;
+
+private:
+    // The flash colours of the cells pushes changed, by row and column.
+    static std::uint64_t PushedCellKey(int row, int col)
+    {
+        return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
+    }
+    std::unordered_map<std::uint64_t, plat::Color> m_pushFlashes;
+
+public:
 
 private:
     struct TimerHandles {

@@ -725,7 +725,11 @@ bool CKtGridCtrl::DrawCellValue(GridDrawRequest& req, GridItemInfo& item)
         sign = item.GetTextColor();
     else if (ColumnColourWins(req.column))
         sign = req.column->GetTextColor();
-    if (m_pPushHint && m_pPushHint->flash) sign = *m_pPushHint->flash;  // a pushed change flashes
+    // A pushed change flashes.
+    if (m_pPushHint && m_pPushHint->flash)
+        sign = *m_pPushHint->flash;
+    else if (const auto pushed = m_pushFlashes.find(PushedCellKey(req.row, req.col)); pushed != m_pushFlashes.end())
+        sign = pushed->second;
     if (printing) sign = kPrintText;
 
     const int oldMode = dc.setBkMode(plat::TRANSPARENT);

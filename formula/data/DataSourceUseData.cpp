@@ -1,9 +1,20 @@
 #include "formula/data/DataSourceUseData.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace formula {
+
+CDataSourceUseData::Records CDataSourceUseData::Allocate(int32_t n)
+{
+    void* raw = AllocSeriesMemory(0, size_t(n));
+    if (!raw)
+        return Records(nullptr, SeriesMemoryRelease{});
+    auto* values = static_cast<DoubleValue*>(raw);
+    std::uninitialized_fill_n(values, size_t(n), DoubleValue());
+    return Records(values, SeriesMemoryRelease{size_t(n)});
+}
 
 void CDataSourceUseData::Free()
 {
@@ -21,7 +32,7 @@ void CDataSourceUseData::Resize(int32_t newCount, int32_t previousCount, bool ke
         std::fill(m_values.get(), m_values.get() + m_count, DoubleValue());
         return;
     }
-    std::unique_ptr<DoubleValue[]> fresh(new (std::nothrow) DoubleValue[newCount]);
+    Records fresh = Allocate(newCount);
     if (fresh && keep && m_values && m_count < newCount)
         std::copy(m_values.get(), m_values.get() + m_count, fresh.get());
     m_values = std::move(fresh);

@@ -20,7 +20,11 @@ public:
     int32_t Count() const { return m_count; }
 
 private:
-    std::unique_ptr<DoubleValue[]> m_values;
+    // The records sit at a page boundary when they are many (see AllocSeriesMemory).
+    using Records = std::unique_ptr<DoubleValue[], SeriesMemoryRelease>;
+    static Records Allocate(int32_t n);
+
+    Records m_values;
     int32_t m_count = 0;
 };
 

@@ -1,14 +1,20 @@
 #include "formula/engine/DoubleValue.h"
 
+#include <new>
+
 namespace formula {
 
 namespace {
 HostDataCopyFn g_copyHostData = nullptr;
 HostDataReleaseFn g_releaseHostData = nullptr;
+HostDataLiveFn g_hostDataLive = nullptr;
 }
 
 void SetHostDataCopy(HostDataCopyFn fn) { g_copyHostData = fn; }
 void SetHostDataRelease(HostDataReleaseFn fn) { g_releaseHostData = fn; }
+void SetHostDataLive(HostDataLiveFn fn) { g_hostDataLive = fn; }
+
+bool HostDataMayLive() { return g_releaseHostData && (!g_hostDataLive || g_hostDataLive()); }
 
 uint32_t DoubleValue::CopyHandle(uint32_t h) { return g_copyHostData ? g_copyHostData(h) : 0; }
 
@@ -19,6 +25,31 @@ void DoubleValue::ReleaseData()
     if (g_releaseHostData)
         g_releaseHostData(handle);
     handle = 0;
+}
+
+namespace {
+inline constexpr size_t kLineAlignment = 64;
+size_t AlignmentOf(size_t n) { return n >= kPagedSeriesMin ? kSeriesPage : kLineAlignment; }
+} // namespace
+
+size_t SeriesLead(size_t lead, size_t n)
+{
+    const size_t alignment = AlignmentOf(n);
+    return (lead + alignment - 1) / alignment * alignment;
+}
+
+void* AllocSeriesMemory(size_t lead, size_t n)
+{
+    if (n > (SIZE_MAX - kSeriesPage) / sizeof(DoubleValue))
+        return nullptr;
+    return ::operator new(SeriesLead(lead, n) + n * sizeof(DoubleValue), std::align_val_t(AlignmentOf(n)),
+                          std::nothrow);
+}
+
+void FreeSeriesMemory(void* raw, size_t n)
+{
+    if (raw)
+        ::operator delete(raw, std::align_val_t(AlignmentOf(n)));
 }
 
 } // namespace formula

@@ -1,6 +1,7 @@
 // The 12-byte number record that carries every evaluation result and every element of a series.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace formula {
@@ -74,12 +75,35 @@ inline DoubleValue operator-(double a, const DoubleValue& b) { return DoubleValu
 inline DoubleValue operator*(double a, const DoubleValue& b) { return DoubleValue(a * b.value); }
 inline DoubleValue operator/(double a, const DoubleValue& b) { return DoubleValue(a / b.value); }
 
+// Long series start at a page boundary, the bar fields of a data source and the engine's series
+// alike: a loop that reads one and writes another then never finds the two a few bytes apart
+// within a page, where every load would wait on the stores before it (4K aliasing).
+inline constexpr size_t kSeriesPage = 4096;
+inline constexpr size_t kPagedSeriesMin = 1024; // records; shorter ones are not worth a page
+// Raw memory for `lead` bytes and then n records, the records at a page boundary when n is
+// long (lead must then be at most a page); null when it cannot be had. FreeSeriesMemory takes
+// the same n back.
+void* AllocSeriesMemory(size_t lead, size_t n);
+void FreeSeriesMemory(void* raw, size_t n);
+// Where the records of such memory start.
+size_t SeriesLead(size_t lead, size_t n);
+// Frees memory of n records with no lead, for a unique_ptr.
+struct SeriesMemoryRelease {
+    size_t count = 0;
+    void operator()(void* records) const { FreeSeriesMemory(records, count); }
+};
+
 // Handles are 32-bit, so they name host data through the support routines' handle table; those
 // routines install how a copy takes a handle over and how a release hands it to the host's free
 // entry (kind 3). Until then no handle can exist and both are no-ops.
 using HostDataCopyFn = uint32_t (*)(uint32_t handle);
 using HostDataReleaseFn = void (*)(uint32_t handle);
+using HostDataLiveFn = bool (*)();
 void SetHostDataCopy(HostDataCopyFn fn);
 void SetHostDataRelease(HostDataReleaseFn fn);
+// Tells whether any handle is live, so a freed series whose elements cannot name host data is
+// not walked. Without it every series is taken to hold some once a release is installed.
+void SetHostDataLive(HostDataLiveFn fn);
+bool HostDataMayLive();
 
 } // namespace formula

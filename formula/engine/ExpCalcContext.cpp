@@ -30,6 +30,16 @@ bool ExpCalcContext::AllocSeries(int32_t n)
     return series != nullptr;
 }
 
+bool ExpCalcContext::AllocSeriesToOverwrite(int32_t n)
+{
+    FreeSeries();
+    if (n < 1)
+        return false;
+    series = HostAllocSeriesToOverwrite(uintptr_t(n));
+    count = series ? n : 0;
+    return series != nullptr;
+}
+
 void ExpCalcContext::LendSeries(DoubleValue* values, int32_t n)
 {
     FreeSeries();

@@ -40,6 +40,8 @@ struct ExpCalcContext {
     // A series of n elements, all no value, through the host's allocator (the old one is
     // freed); false when it could not be made.
     bool AllocSeries(int32_t n);
+    // The same for a caller that writes every element, value and handle, before any is read.
+    bool AllocSeriesToOverwrite(int32_t n);
     // Points the frame at a series it does not own.
     void LendSeries(DoubleValue* values, int32_t n);
     // Frees an owned series; a borrowed one is only let go.

@@ -10,10 +10,13 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/engine/LineProperty.h"
 #include "formula/engine/MapVariabile.h"
+#include "formula/engine/SharedObjectTable.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -40,94 +43,149 @@ Operand Take(double value, const Frame* child)
     return {value, nullptr, 0};
 }
 
-void Carry(Frame* frame, const Frame* a, const Frame* b)
+// Element-wise nodes: arithmetic, comparisons, logic, NOT and the one-operand functions. Numbers
+// combine with the no-value rules of each kind; over series, an element without value gives an
+// element without value, and a series is as long as its longer operand (the elements past the
+// shorter one have none). A number without value leaves every element without value.
+using NumberFn = double (*)(double x, double y, Frame* frame);
+// Blocks are always whole, so their loops have a fixed count.
+inline constexpr int kBlock = 256;
+using BlockFn = void (*)(const double* x, const double* y, double* out);
+// One node straight from its operands' records (null: the number beside it) to the result's.
+using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out,
+                          int32_t n);
+
+struct ElementRule {
+    bool unary;
+    NumberFn numbers;
+    BlockFn block; // valid elements are combined by the kind's element rule, the rest give no value
+    DirectFn direct;
+};
+
+// Two doubles at a time for the kinds that have a lane form (GCC and Clang vector types).
+using Lanes = double __attribute__((vector_size(16)));
+using LaneMask = long long __attribute__((vector_size(16)));
+
+template <typename Kind, typename = void>
+struct HasLanes : std::false_type {};
+template <typename Kind>
+struct HasLanes<Kind, std::void_t<decltype(Kind::InLanes(Lanes{}, Lanes{}))>> : std::true_type {};
+
+template <typename Kind>
+void BinaryBlock(const double* x, const double* y, double* out)
 {
-    frame->flags |= (a->flags | b->flags) & kFrameCarry;
+    if constexpr (HasLanes<Kind>::value) {
+        const Lanes none = {kNoValue, kNoValue};
+        for (int i = 0; i < kBlock; i += 2) {
+            Lanes a, b;
+            std::memcpy(&a, x + i, sizeof a);
+            std::memcpy(&b, y + i, sizeof b);
+            const LaneMask valid = (a != none) & (b != none);
+            const Lanes v = Kind::InLanes(a, b);
+            const Lanes r = (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+            std::memcpy(out + i, &r, sizeof r);
+        }
+    } else {
+        for (int i = 0; i < kBlock; ++i) {
+            const double a = x[i], b = y[i];
+            out[i] = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
+        }
+    }
 }
 
-// The shape every binary routine shares. NumberOp combines two numbers (no-value rules included);
-// ElementOp gives the value of two valid elements (the no-value marker to leave one without). The
-// elements are packed 12-byte records, so their doubles are read and written by value only.
-template <typename NumberOp, typename ElementOp>
-double Binary(nodElement* node, Frame* frame, CExpression* e, double* left, double* right, Frame* lf, Frame* rf,
-              NumberOp numbers, ElementOp element)
+template <typename Kind>
+void UnaryBlock(const double* x, const double*, double* out)
 {
-    *left = e->Evaluate(node->left, lf);
-    *right = e->Evaluate(node->right, rf);
-    const Operand a = Take(*left, lf), b = Take(*right, rf);
-    if (!a.IsSeries() && !b.IsSeries())
-        return numbers(a.number, b.number);
-    Carry(frame, lf, rf);
-    const int32_t n = std::max(a.count, b.count);
-    if (n < 1 || !frame->AllocSeries(n))
-        return kNoValue;
-    DoubleValue* out = frame->series;
-    if (a.IsSeries() && b.IsSeries()) {
-        const int32_t both = std::min(a.count, b.count);
-        for (int32_t i = 0; i < both; ++i) {
-            const double x = a.series[i].value, y = b.series[i].value;
-            if (Valid(x) && Valid(y))
-                out[i].value = element(x, y);
-        }
-        return kSeriesMarker;
+    for (int i = 0; i < kBlock; ++i) {
+        const double a = x[i];
+        out[i] = Valid(a) ? Kind::Element(a) : kNoValue;
     }
-    // One series and one number: a number without value leaves every element without value.
-    if (a.IsSeries()) {
-        const double y = b.number;
-        if (Valid(y))
-            for (int32_t i = 0; i < a.count; ++i)
-                if (const double x = a.series[i].value; Valid(x))
-                    out[i].value = element(x, y);
-    } else {
-        const double x = a.number;
-        if (Valid(x))
-            for (int32_t i = 0; i < b.count; ++i)
-                if (const double y = b.series[i].value; Valid(y))
-                    out[i].value = element(x, y);
-    }
-    return kSeriesMarker;
 }
+
+// Operands of the direct loops: a series' records or one number.
+struct Records {
+    const DoubleValue* p;
+    double operator[](int32_t i) const { return p[i].value; }
+};
+struct Single {
+    double v;
+    double operator[](int32_t) const { return v; }
+};
+
+template <typename Kind, typename X, typename Y>
+void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = x[i], b = y[i];
+        out[i].value = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
+        out[i].handle = 0;
+    }
+}
+
+template <typename Kind>
+void BinaryDirect(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out, int32_t n)
+{
+    if (xs && ys)
+        BinaryLoop<Kind>(Records{xs}, Records{ys}, out, n);
+    else if (xs)
+        BinaryLoop<Kind>(Records{xs}, Single{y}, out, n);
+    else
+        BinaryLoop<Kind>(Single{x}, Records{ys}, out, n);
+}
+
+template <typename Kind>
+void UnaryDirect(const DoubleValue* xs, double, const DoubleValue*, double, DoubleValue* out, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const double a = xs[i].value;
+        out[i].value = Valid(a) ? Kind::Element(a) : kNoValue;
+        out[i].handle = 0;
+    }
+}
+
+template <typename Kind>
+constexpr ElementRule kBinaryRule{false, Kind::Numbers, BinaryBlock<Kind>, BinaryDirect<Kind>};
+template <typename Kind>
+constexpr ElementRule kUnaryRule{true, Kind::Numbers, UnaryBlock<Kind>, UnaryDirect<Kind>};
 
 // Arithmetic: a number without value makes the result without value.
 template <typename Op>
-double Arithmetic(nodElement* node, Frame* frame, CExpression* e, double* l, double* r, Frame* lf, Frame* rf)
-{
-    return Binary(
-        node, frame, e, l, r, lf, rf,
-        [](double x, double y) { return Valid(x) && Valid(y) ? Op::Apply(x, y) : kNoValue; },
-        [](double x, double y) { return Op::Apply(x, y); });
-}
+struct Arithmetic {
+    static double Numbers(double x, double y, Frame*) { return Valid(x) && Valid(y) ? Op::Apply(x, y) : kNoValue; }
+    static double Element(double x, double y) { return Op::Apply(x, y); }
+};
 
-struct AddOp { static double Apply(double x, double y) { return x + y; } };
-struct SubOp { static double Apply(double x, double y) { return x - y; } };
-struct MulOp { static double Apply(double x, double y) { return x * y; } };
+// Sums, differences and products run in lanes too.
+template <typename Op>
+struct LaneArithmetic : Arithmetic<Op> {
+    static Lanes InLanes(Lanes x, Lanes y) { return Op::Apply(x, y); }
+};
+
+struct AddOp { template <typename T> static T Apply(T x, T y) { return x + y; } };
+struct SubOp { template <typename T> static T Apply(T x, T y) { return x - y; } };
+struct MulOp { template <typename T> static T Apply(T x, T y) { return x * y; } };
 struct PowOp { static double Apply(double x, double y) { return std::pow(x, y); } };
 
-double Divide(nodElement* node, Frame* frame, CExpression* e, double* l, double* r, Frame* lf, Frame* rf)
-{
-    return Binary(
-        node, frame, e, l, r, lf, rf,
-        [frame](double x, double y) {
-            if (!Valid(x) || !Valid(y))
-                return kNoValue;
-            if (y == 0.0) {
-                ReportError(frame, kErrDivideByZero);
-                return kNoValue;
-            }
-            return x / y;
-        },
-        [](double x, double y) { return y != 0.0 ? x / y : kNoValue; });
-}
+struct Divide {
+    static double Numbers(double x, double y, Frame* frame)
+    {
+        if (!Valid(x) || !Valid(y))
+            return kNoValue;
+        if (y == 0.0) {
+            ReportError(frame, kErrDivideByZero);
+            return kNoValue;
+        }
+        return x / y;
+    }
+    static double Element(double x, double y) { return y != 0.0 ? x / y : kNoValue; }
+};
 
 // Comparisons and logic: numbers without value give 0, elements without value stay so.
 template <typename Op>
-double Relation(nodElement* node, Frame* frame, CExpression* e, double* l, double* r, Frame* lf, Frame* rf)
-{
-    return Binary(
-        node, frame, e, l, r, lf, rf,
-        [](double x, double y) { return Valid(x) && Valid(y) && Op::Holds(x, y) ? 1.0 : 0.0; },
-        [](double x, double y) { return Op::Holds(x, y) ? 1.0 : 0.0; });
-}
+struct Relation {
+    static double Numbers(double x, double y, Frame*) { return Valid(x) && Valid(y) && Op::Holds(x, y) ? 1.0 : 0.0; }
+    static double Element(double x, double y) { return Op::Holds(x, y) ? 1.0 : 0.0; }
+};
 
 struct LessOp { static bool Holds(double x, double y) { return x < y; } };
 struct GreaterOp { static bool Holds(double x, double y) { return x > y; } };
@@ -138,20 +196,10 @@ struct NotEqualOp { static bool Holds(double x, double y) { return x != y; } };
 struct AndOp { static bool Holds(double x, double y) { return x != 0.0 && y != 0.0; } };
 struct OrOp { static bool Holds(double x, double y) { return x != 0.0 || y != 0.0; } };
 
-double Not(nodElement* node, Frame* frame, CExpression* e, double* l, double* r, Frame* lf, Frame* rf)
-{
-    *r = e->Evaluate(node->right ? node->right : node->left, rf);
-    const Operand a = Take(*r, rf);
-    if (!a.IsSeries())
-        return Valid(a.number) && a.number == 0.0 ? 1.0 : 0.0;
-    Carry(frame, rf, rf);
-    if (a.count < 1 || !frame->AllocSeries(a.count))
-        return kNoValue;
-    for (int32_t i = 0; i < a.count; ++i)
-        if (const double x = a.series[i].value; Valid(x))
-            frame->series[i].value = x == 0.0 ? 1.0 : 0.0;
-    return kSeriesMarker;
-}
+struct Not {
+    static double Numbers(double x, double, Frame*) { return Valid(x) && x == 0.0 ? 1.0 : 0.0; }
+    static double Element(double x) { return x == 0.0 ? 1.0 : 0.0; }
+};
 
 // One-operand functions on their domain; outside it, no value (and, for the square root and the
 // logarithm of one number, error -1004).
@@ -179,28 +227,20 @@ double ArcCosine(double x) { return std::acos(x); }
 double ArcTangent(double x) { return std::atan(x); }
 
 template <const UnaryRule& Rule>
-double Unary(nodElement* node, Frame* frame, CExpression* e, double* l, double* r, Frame* lf, Frame* rf)
-{
-    *l = e->Evaluate(node->left, lf);
-    const Operand a = Take(*l, lf);
-    if (!a.IsSeries()) {
-        if (!Valid(a.number))
+struct Function {
+    static double Numbers(double x, double, Frame* frame)
+    {
+        if (!Valid(x))
             return kNoValue;
-        if (!Rule.inDomain(a.number)) {
+        if (!Rule.inDomain(x)) {
             if (Rule.reportsDomain)
                 ReportError(frame, kErrLogArgument);
             return kNoValue;
         }
-        return Rule.apply(a.number);
+        return Rule.apply(x);
     }
-    Carry(frame, lf, lf);
-    if (a.count < 1 || !frame->AllocSeries(a.count))
-        return kNoValue;
-    for (int32_t i = 0; i < a.count; ++i)
-        if (const double x = a.series[i].value; Valid(x) && Rule.inDomain(x))
-            frame->series[i].value = Rule.apply(x);
-    return kSeriesMarker;
-}
+    static double Element(double x) { return Rule.inDomain(x) ? Rule.apply(x) : kNoValue; }
+};
 
 constexpr UnaryRule kAbs{Absolute, Anywhere, false};
 constexpr UnaryRule kSin{Sine, Anywhere, false};
@@ -213,6 +253,234 @@ constexpr UnaryRule kCtg{Cotangent, TangentNotZero, false};
 constexpr UnaryRule kAsin{ArcSine, UnitRange, false};
 constexpr UnaryRule kAcos{ArcCosine, UnitRange, false};
 constexpr UnaryRule kAtan{ArcTangent, Anywhere, false};
+
+// The absolute value is exact and branch-free, so its elements run without the domain call.
+struct AbsoluteValue {
+    static double Numbers(double x, double, Frame*) { return Valid(x) ? std::fabs(x) : kNoValue; }
+    static double Element(double x) { return std::fabs(x); }
+};
+
+const ElementRule* ElementRuleOf(const nodElement* node)
+{
+    if (!node)
+        return nullptr;
+    switch (node->code) {
+    case kNodeAdd: return &kBinaryRule<LaneArithmetic<AddOp>>;
+    case kNodeSub: return &kBinaryRule<LaneArithmetic<SubOp>>;
+    case kNodeMul: return &kBinaryRule<LaneArithmetic<MulOp>>;
+    case kNodeDiv: return &kBinaryRule<Divide>;
+    case kNodePow: return &kBinaryRule<Arithmetic<PowOp>>;
+    case kNodeLess: return &kBinaryRule<Relation<LessOp>>;
+    case kNodeGreater: return &kBinaryRule<Relation<GreaterOp>>;
+    case kNodeEqual: return &kBinaryRule<Relation<EqualOp>>;
+    case kNodeGreaterEqual: return &kBinaryRule<Relation<GreaterEqualOp>>;
+    case kNodeLessEqual: return &kBinaryRule<Relation<LessEqualOp>>;
+    case kNodeNotEqual: return &kBinaryRule<Relation<NotEqualOp>>;
+    case kNodeOr: return &kBinaryRule<Relation<OrOp>>;
+    case kNodeAnd: return &kBinaryRule<Relation<AndOp>>;
+    case kNodeNot: return &kUnaryRule<Not>;
+    case kNodeAbs: return &kUnaryRule<AbsoluteValue>;
+    case kNodeSin: return &kUnaryRule<Function<kSin>>;
+    case kNodeCos: return &kUnaryRule<Function<kCos>>;
+    case kNodeExp: return &kUnaryRule<Function<kExp>>;
+    case kNodeSqrt: return &kUnaryRule<Function<kSqrt>>;
+    case kNodeLogx: return &kUnaryRule<Function<kLog>>;
+    case kNodeTg: return &kUnaryRule<Function<kTg>>;
+    case kNodeCtg: return &kUnaryRule<Function<kCtg>>;
+    case kNodeAsin: return &kUnaryRule<Function<kAsin>>;
+    case kNodeAcos: return &kUnaryRule<Function<kAcos>>;
+    case kNodeAtg: return &kUnaryRule<Function<kAtan>>;
+    default: return nullptr;
+    }
+}
+
+// A tree of element-wise nodes computed as one chain. The operands that are not element-wise
+// are evaluated first, left to right as the tree reads, each in a child frame as its own node
+// would give it; a node of numbers alone is computed as it is met, with its errors. Then every
+// node over series runs block by block through small buffers, and only the chain's result is
+// written out, so no series is allocated and filled for the nodes in between.
+class ElementChain {
+public:
+    ElementChain(Frame* root, CExpression* e) : root_(root), e_(e) {}
+    ElementChain(const ElementChain&) = delete;
+    ElementChain& operator=(const ElementChain&) = delete;
+    ~ElementChain()
+    {
+        for (const Leaf& leaf : leaves_)
+            if (leaf.owned)
+                HostFree(const_cast<DoubleValue*>(leaf.series), kHostSeries);
+    }
+
+    // The node's number, or the series marker with the series in the root frame.
+    double Run(nodElement* node, const ElementRule* rule)
+    {
+        const Planned result = Combine(node, rule);
+        root_->flags |= result.carry;
+        if (result.slot < 0)
+            return result.number;
+        if (!root_->AllocSeriesToOverwrite(result.count))
+            return kNoValue;
+        Execute(result.slot, root_->series, result.count);
+        return kSeriesMarker;
+    }
+
+private:
+    // A number (slot -1) or a series of count elements held in a slot; carry is the flag the
+    // node's own frame would have passed on.
+    struct Planned {
+        double number;
+        int slot;
+        int32_t count;
+        uint32_t carry;
+    };
+    struct Leaf {
+        const DoubleValue* series;
+        int32_t count;
+        int slot;
+        bool owned;
+    };
+    struct Constant {
+        int slot;
+        double value;
+    };
+    struct Step {
+        const ElementRule* rule;
+        int x, y, out;
+    };
+
+    Planned PlannedOf(nodElement* node)
+    {
+        const ElementRule* rule = ElementRuleOf(node);
+        return rule ? Combine(node, rule) : Evaluated(node);
+    }
+
+    Planned Combine(nodElement* node, const ElementRule* rule)
+    {
+        Planned a{}, b{};
+        if (rule->unary) {
+            // NOT reads its right child (the left one when it has none), the functions their left.
+            a = PlannedOf(node->code == kNodeNot ? (node->right ? node->right : node->left) : node->left);
+            b = a;
+        } else {
+            a = PlannedOf(node->left);
+            b = PlannedOf(node->right);
+        }
+        if (a.slot < 0 && b.slot < 0)
+            return {rule->numbers(a.number, b.number, root_), -1, 0, 0};
+        const uint32_t carry = a.carry | b.carry;
+        const int32_t n = a.slot >= 0 && b.slot >= 0 ? std::max(a.count, b.count) : a.slot >= 0 ? a.count : b.count;
+        if (n < 1)
+            return {kNoValue, -1, 0, carry};
+        const int x = SlotOf(a), y = rule->unary ? x : SlotOf(b);
+        const int out = slots_++;
+        steps_.push_back({rule, x, y, out});
+        return {kSeriesMarker, out, n, carry};
+    }
+
+    // An operand that is not element-wise, in a child frame of the root as the node's own
+    // evaluation would make; a series it produced is kept until the chain is done.
+    Planned Evaluated(nodElement* node)
+    {
+        Frame frame(root_);
+        frame.flags = root_->flags & (kFrameReportErrors | kFrameDefinePass | kFrameOneBar);
+        frame.barIndex = root_->barIndex;
+        const double value = e_->Evaluate(node, &frame);
+        Planned result{value, -1, 0, frame.flags & kFrameCarry};
+        if (value != kSeriesMarker)
+            return result;
+        bool borrowed = false;
+        int32_t count = 0;
+        const DoubleValue* series = frame.TakeSeries(count, borrowed);
+        result.slot = slots_++;
+        result.count = series ? count : 0;
+        leaves_.push_back({series, result.count, result.slot, series && !borrowed});
+        return result;
+    }
+
+    int SlotOf(const Planned& operand)
+    {
+        if (operand.slot >= 0)
+            return operand.slot;
+        constants_.push_back({slots_, operand.number});
+        return slots_++;
+    }
+
+    const Leaf* LeafIn(int slot) const
+    {
+        for (const Leaf& leaf : leaves_)
+            if (leaf.slot == slot)
+                return &leaf;
+        return nullptr;
+    }
+    double ConstantIn(int slot) const
+    {
+        for (const Constant& c : constants_)
+            if (c.slot == slot)
+                return c.value;
+        return kNoValue;
+    }
+
+    // A chain of one node reads its operands' records and writes the result's in one loop; the
+    // elements past the shorter series have no value.
+    void ExecuteOne(const Step& step, DoubleValue* out, int32_t count)
+    {
+        const Leaf* x = LeafIn(step.x);
+        const Leaf* y = step.rule->unary ? nullptr : LeafIn(step.y);
+        int32_t both = count;
+        for (const Leaf* leaf : {x, y})
+            if (leaf)
+                both = std::min(both, leaf->series ? leaf->count : 0);
+        if (both > 0)
+            step.rule->direct(x ? x->series : nullptr, x ? 0.0 : ConstantIn(step.x), y ? y->series : nullptr,
+                              y ? 0.0 : ConstantIn(step.y), out, both);
+        for (int32_t i = both; i < count; ++i) {
+            out[i].value = kNoValue;
+            out[i].handle = 0;
+        }
+    }
+
+    void Execute(int resultSlot, DoubleValue* out, int32_t count)
+    {
+        if (steps_.size() == 1) {
+            ExecuteOne(steps_.front(), out, count);
+            return;
+        }
+        std::vector<double> buffers(size_t(slots_) * kBlock);
+        auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
+        for (const Constant& c : constants_)
+            std::fill_n(buffer(c.slot), kBlock, c.value);
+        const double* result = buffer(resultSlot);
+        for (int32_t base = 0; base < count; base += kBlock) {
+            const int len = int(std::min<int32_t>(kBlock, count - base));
+            for (const Leaf& leaf : leaves_) {
+                double* to = buffer(leaf.slot);
+                const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
+                const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
+                for (int k = 0; k < held; ++k)
+                    to[k] = from[k].value;
+                std::fill(to + held, to + kBlock, kNoValue);
+            }
+            for (const Step& step : steps_)
+                step.rule->block(buffer(step.x), buffer(step.y), buffer(step.out));
+            for (int k = 0; k < len; ++k) {
+                out[base + k].value = result[k];
+                out[base + k].handle = 0;
+            }
+        }
+    }
+
+    Frame* root_;
+    CExpression* e_;
+    std::vector<Leaf> leaves_;
+    std::vector<Constant> constants_;
+    std::vector<Step> steps_;
+    int slots_ = 0;
+};
+
+double ElementWise(nodElement* node, Frame* frame, CExpression* e, double*, double*, Frame*, Frame*)
+{
+    return ElementChain(frame, e).Run(node, ElementRuleOf(node));
+}
 
 double Constant(nodElement* node, Frame*, CExpression*, double*, double*, Frame*, Frame*) { return node->number; }
 
@@ -374,32 +642,12 @@ using Table = std::array<EvalRoutine, kDispatchSize>;
 Table BuildTable()
 {
     Table t{};
-    t[kNodeAdd] = Arithmetic<AddOp>;
-    t[kNodeSub] = Arithmetic<SubOp>;
-    t[kNodeMul] = Arithmetic<MulOp>;
-    t[kNodeDiv] = Divide;
-    t[kNodePow] = Arithmetic<PowOp>;
-    t[kNodeLess] = Relation<LessOp>;
-    t[kNodeGreater] = Relation<GreaterOp>;
-    t[kNodeEqual] = Relation<EqualOp>;
-    t[kNodeGreaterEqual] = Relation<GreaterEqualOp>;
-    t[kNodeLessEqual] = Relation<LessEqualOp>;
-    t[kNodeNotEqual] = Relation<NotEqualOp>;
-    t[kNodeOr] = Relation<OrOp>;
-    t[kNodeAnd] = Relation<AndOp>;
-    t[kNodeNot] = Not;
+    for (int code : {kNodeAdd, kNodeSub, kNodeMul, kNodeDiv, kNodePow, kNodeLess, kNodeGreater, kNodeEqual,
+                     kNodeGreaterEqual, kNodeLessEqual, kNodeNotEqual, kNodeOr, kNodeAnd, kNodeNot, kNodeAbs,
+                     kNodeSin, kNodeCos, kNodeExp, kNodeSqrt, kNodeLogx, kNodeTg, kNodeCtg, kNodeAsin, kNodeAcos,
+                     kNodeAtg})
+        t[code] = ElementWise;
     t[kNodeBadOperator] = BadOperator;
-    t[kNodeAbs] = Unary<kAbs>;
-    t[kNodeSin] = Unary<kSin>;
-    t[kNodeCos] = Unary<kCos>;
-    t[kNodeExp] = Unary<kExp>;
-    t[kNodeSqrt] = Unary<kSqrt>;
-    t[kNodeLogx] = Unary<kLog>;
-    t[kNodeTg] = Unary<kTg>;
-    t[kNodeCtg] = Unary<kCtg>;
-    t[kNodeAsin] = Unary<kAsin>;
-    t[kNodeAcos] = Unary<kAcos>;
-    t[kNodeAtg] = Unary<kAtan>;
     t[kNodeConst] = Constant;
     t[kNodeSequence] = Sequence;
     t[kNodeList] = Comma;

@@ -24,17 +24,18 @@ HostAllocFn g_alloc = nullptr;
 HostFreeFn g_free = nullptr;
 CompileDataSender g_sender;
 
-// Series keep their count in front, so a freed one serves the next request of its size: repeated
+// Series keep their count just before their records, so a freed one serves the next request of its size: repeated
 // calculations over many bars reuse their pages instead of faulting fresh ones in each time.
 class SeriesStore {
 public:
     ~SeriesStore()
     {
         for (const Kept& k : kept_)
-            ::operator delete(k.raw);
+            FreeSeriesMemory(k.raw, k.count);
     }
 
-    DoubleValue* Take(uintptr_t n)
+    // With filled false the elements are left as they are, for a caller that writes each one.
+    DoubleValue* Take(uintptr_t n, bool filled = true)
     {
         void* raw = nullptr;
         {
@@ -49,30 +50,35 @@ public:
             }
         }
         if (!raw)
-            raw = ::operator new(BytesOf(n), std::nothrow);
+            raw = AllocSeriesMemory(sizeof(Header), n);
         if (!raw)
             return nullptr;
-        static_cast<Header*>(raw)->count = n;
-        auto* values = reinterpret_cast<DoubleValue*>(static_cast<Header*>(raw) + 1);
+        auto* values = reinterpret_cast<DoubleValue*>(static_cast<char*>(raw) + SeriesLead(sizeof(Header), n));
+        HeaderOf(values)->count = n;
+        if (!filled)
+            return values;
         // Each holds the no-value marker: one record, then copies of what is filled so far, which
         // runs at memory speed where a loop of 12-byte records does not.
         new (values) DoubleValue();
-        for (uintptr_t filled = 1; filled < n;) {
-            const uintptr_t step = std::min(filled, n - filled);
-            std::memcpy(static_cast<void*>(values + filled), values, step * sizeof(DoubleValue));
-            filled += step;
+        for (uintptr_t done = 1; done < n;) {
+            const uintptr_t step = std::min(done, n - done);
+            std::memcpy(static_cast<void*>(values + done), values, step * sizeof(DoubleValue));
+            done += step;
         }
         return values;
     }
 
     void Give(DoubleValue* values)
     {
-        void* raw = reinterpret_cast<Header*>(values) - 1;
-        const uintptr_t n = static_cast<Header*>(raw)->count;
-        // The marks and texts the elements carry go with the series.
-        for (uintptr_t i = 0; i < n; ++i)
-            if (values[i].handle)
-                values[i].ReleaseData();
+        const uintptr_t n = HeaderOf(values)->count;
+        void* raw = reinterpret_cast<char*>(values) - SeriesLead(sizeof(Header), n);
+        // The marks and texts the elements carry go with the series. While no host data lives no
+        // handle can find any, so the walk is left out; a series taken again is refilled or
+        // written whole, so the handles left in it are never read.
+        if (HostDataMayLive())
+            for (uintptr_t i = 0; i < n; ++i)
+                if (values[i].handle)
+                    values[i].ReleaseData();
         {
             std::lock_guard lock(mutex_);
             if (kept_.size() < kMaxKept && keptBytes_ + BytesOf(n) <= kMaxKeptBytes) {
@@ -81,7 +87,7 @@ public:
                 return;
             }
         }
-        ::operator delete(raw);
+        FreeSeriesMemory(raw, n);
     }
 
 private:
@@ -95,7 +101,9 @@ private:
     };
     static constexpr size_t kMaxKept = 16;
     static constexpr size_t kMaxKeptBytes = size_t(512) << 20;
-    static size_t BytesOf(uintptr_t n) { return sizeof(Header) + sizeof(DoubleValue) * n; }
+    static size_t BytesOf(uintptr_t n) { return SeriesLead(sizeof(Header), n) + sizeof(DoubleValue) * n; }
+    // The count sits just before the records.
+    static Header* HeaderOf(DoubleValue* values) { return reinterpret_cast<Header*>(values) - 1; }
 
     std::mutex mutex_;
     std::vector<Kept> kept_;
@@ -225,6 +233,15 @@ void SetHostEntries(HostAllocFn alloc, HostFreeFn free)
 void* HostAlloc(uintptr_t arg, int kind) { return (g_alloc ? g_alloc : DefaultHostAlloc)(arg, kind); }
 
 void HostFree(void* pointer, int kind) { (g_free ? g_free : DefaultHostFree)(pointer, kind); }
+
+DoubleValue* HostAllocSeriesToOverwrite(uintptr_t n)
+{
+    if (g_alloc)
+        return static_cast<DoubleValue*>(g_alloc(n, kHostSeries));
+    if (n == 0 || n > kMaxSeriesCount)
+        return nullptr;
+    return Series().Take(n, false);
+}
 
 void SetCompileDataSender(const CompileDataSender& sender) { g_sender = sender; }
 

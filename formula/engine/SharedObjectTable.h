@@ -11,6 +11,7 @@ namespace formula {
 
 class CMapVariabile;
 class CKtDataSource;
+struct DoubleValue;
 
 // Kinds of the host's allocate and free entries.
 inline constexpr int kHostZeroBlock = 0;
@@ -75,6 +76,9 @@ void* DefaultHostAlloc(uintptr_t sizeOrSource, int kind);
 void DefaultHostFree(void* pointer, int kind);
 void* HostAlloc(uintptr_t sizeOrSource, int kind);
 void HostFree(void* pointer, int kind);
+// A series of n elements for a caller that writes every element, value and handle, before any is
+// read: the library's own store leaves out the no-value fill (a host's entry fills as it does).
+DoubleValue* HostAllocSeriesToOverwrite(uintptr_t n);
 
 // Sends "Compile Data" to the main window and returns the answer (null without one).
 using CompileDataSender = std::function<void*(uintptr_t wParam, void* lParam)>;

@@ -116,6 +116,19 @@ DoubleValue* ResultSeries(ExpCalcContext* frame, int n)
     return frame->AllocSeries(n) ? frame->series : nullptr;
 }
 
+DoubleValue* ResultSeriesToOverwrite(ExpCalcContext* frame, int n)
+{
+    if (!frame || n < 1)
+        return nullptr;
+    if (frame->series && frame->count == n && !(frame->flags & kFrameBorrowed)) {
+        if (HostDataMayLive())
+            for (int i = 0; i < n; ++i)
+                frame->series[i].ReleaseData();
+        return frame->series;
+    }
+    return frame->AllocSeriesToOverwrite(n) ? frame->series : nullptr;
+}
+
 const DoubleValue* PaddedSeries(const DoubleValue* series, int count, int n, std::vector<DoubleValue>& padded)
 {
     if (count >= n)

@@ -61,6 +61,10 @@ inline nodElement* FirstArgument(FunctionParam* args) { return ArgumentAt(args, 
 // a borrowed one never. Null when none could be made.
 DoubleValue* ResultSeries(ExpCalcContext* frame, int n);
 
+// The same for a caller that writes every element, value and handle: an own series of that
+// count is reused (its host data let go first), a borrowed one never.
+DoubleValue* ResultSeriesToOverwrite(ExpCalcContext* frame, int n);
+
 // The series padded with no value to n elements when it is shorter, else itself.
 const DoubleValue* PaddedSeries(const DoubleValue* series, int count, int n, std::vector<DoubleValue>& padded);
 
@@ -79,9 +83,44 @@ struct CompensatedSum {
     void Clear() { hi = lo = 0.0; }
 };
 
+// A window sum moved one bar at a time by the value that enters less the one that leaves: the
+// difference is taken exactly (its rounding kept apart, two-diff) and added with the rounding of
+// the addition kept too (two-sum), so one add sits on the serial path per bar and the sum stays
+// as exact as adding each bar in and taking each out.
+struct MovingSum {
+    double hi = 0.0, lo = 0.0;
+    void Move(double in, double out)
+    {
+        const double d = in - out;
+        const double dBack = d - in;
+        const double dError = (in - (d - dBack)) - (out + dBack);
+        const double t = hi + d;
+        const double back = t - hi;
+        lo += ((hi - (t - back)) + (d - back)) + dError;
+        hi = t;
+    }
+    // For a difference that is itself a rounded result (of products, say): only the addition's
+    // rounding is kept.
+    void Add(double d)
+    {
+        const double t = hi + d;
+        const double back = t - hi;
+        lo += (hi - (t - back)) + (d - back);
+        hi = t;
+    }
+    double Value() const { return hi + lo; }
+    void Clear() { hi = lo = 0.0; }
+};
+
+// A whole record without host data, for results written into a series taken to be overwritten.
+inline void PutRecord(DoubleValue& out, double v)
+{
+    out.value = v;
+    out.handle = 0;
+}
+
 // The valid values of a window [start, i] that moves forward along a series: their count, the
-// count of those that are not 0 and their sum; with Squares also the sum of their squares.
-template <bool Squares = false>
+// count of those that are not 0 and their sum.
 class SlidingWindow {
 public:
     explicit SlidingWindow(const DoubleValue* values) : values_(values) {}
@@ -96,23 +135,6 @@ public:
     int Valid() const { return valid_; }
     int NonZero() const { return nonZero_; }
     double Sum() const { return sum_.Value(); }
-    double SumSquares() const { return squares_.Value(); }
-    // Whether the sum may be the rounding residue of a window whose values cancel out: small
-    // beside the magnitudes, which sum to at most the root of count times the squares.
-    bool SumNearZero() const
-    {
-        const double sum = Sum();
-        return sum * sum <= 1e-18 * valid_ * SumSquares();
-    }
-    // The sum of the window added anew from its first bar to i, for results that test it for 0.
-    double ExactSum(int i) const
-    {
-        double sum = 0.0;
-        for (int k = first_; k <= i; ++k)
-            if (const double v = values_[k].value; IsValidNumber(v))
-                sum += v;
-        return sum;
-    }
 
 private:
     void Change(double v, double sign, int step)
@@ -124,21 +146,18 @@ private:
             return;
         nonZero_ += step;
         if (nonZero_ == 0) {
-            // Nothing but zeros left: the sums are exactly 0, whatever went through them before.
+            // Nothing but zeros left: the sum is exactly 0, whatever went through it before.
             sum_.Clear();
-            squares_.Clear();
             return;
         }
         sum_.Add(sign * v);
-        if constexpr (Squares)
-            squares_.Add(sign * (v * v));
     }
 
     const DoubleValue* values_;
     int first_ = 0;
     int valid_ = 0;
     int nonZero_ = 0;
-    CompensatedSum sum_, squares_;
+    CompensatedSum sum_;
 };
 
 // The data and period of a two-argument window function once their roles are settled: data a
@@ -161,10 +180,11 @@ private:
 };
 
 // The frame of a window function: checks, both arguments, the result series; compute(w, out)
-// fills it. The function's own result is the series marker, or no value.
-template <typename Compute>
+// fills it. The function's own result is the series marker, or no value. When writesAll(w)
+// says compute writes every element, value and handle, the series is not filled first.
+template <typename Compute, typename WritesAll>
 DoubleValue* RunWindowFunction(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame,
-                               int* kind, Compute compute)
+                               int* kind, Compute compute, WritesAll writesAll)
 {
     result->value = kNoValue;
     result->handle = 0;
@@ -173,13 +193,20 @@ DoubleValue* RunWindowFunction(DoubleValue* result, CExpression* e, FunctionPara
     WindowArgs w(frame);
     if (!w.Evaluate(e, args))
         return result;
-    DoubleValue* out = ResultSeries(frame, w.count);
+    DoubleValue* out = !w.nothing && writesAll(w) ? ResultSeriesToOverwrite(frame, w.count) : ResultSeries(frame, w.count);
     if (!out)
         return result;
     if (!w.nothing)
         compute(w, out);
     result->value = kSeriesMarker;
     return result;
+}
+
+template <typename Compute>
+DoubleValue* RunWindowFunction(DoubleValue* result, CExpression* e, FunctionParam* args, ExpCalcContext* frame,
+                               int* kind, Compute compute)
+{
+    return RunWindowFunction(result, e, args, frame, kind, compute, [](const WindowArgs&) { return false; });
 }
 
 // The same for a function of one series argument: compute(x, count, out).

@@ -72,7 +72,7 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
     const bool running = !(n >= 1.0);
     const double m = running ? 0.0 : n - 1.0;
     const int first = FirstComputed(CSystemFun::FirstValidIndex(x, L), m, L);
-    SlidingWindow<> window(x);
+    SlidingWindow window(x);
     for (int i = 0; i < L; ++i) {
         window.Push(i);
         if (i < first)
@@ -82,6 +82,40 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
             continue;
         window.DropBefore(int(s));
         write(out[i], window.Valid(), window.NonZero(), window.Sum());
+    }
+}
+
+// Windows up to this many bars are summed anew at each bar: as cheap as moving a compensated
+// sum, and exactly the sum of the window's values.
+inline constexpr int kShortWindow = 16;
+
+// MA over short windows [i - span + 1, i] from bar first on: the valid values' sum by the
+// period; a window with no valid value has none. A count of the window's gaps picks the
+// straight sum where there are none.
+void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
+{
+    const int start = first - span + 1;
+    int gaps = 0;
+    for (int k = start; k < first; ++k)
+        gaps += !IsValidNumber(x[k].value);
+    for (int i = first; i < L; ++i) {
+        gaps += !IsValidNumber(x[i].value);
+        const DoubleValue* w = x + (i - span + 1);
+        double sum = 0.0;
+        int valid = span;
+        if (gaps == 0) {
+            for (int k = 0; k < span; ++k)
+                sum += w[k].value;
+        } else {
+            valid = 0;
+            for (int k = 0; k < span; ++k)
+                if (const double v = w[k].value; IsValidNumber(v)) {
+                    sum += v;
+                    ++valid;
+                }
+        }
+        PutRecord(out[i], valid > 0 ? sum / divisor : kNoValue);
+        gaps -= !IsValidNumber(w[0].value);
     }
 }
 
@@ -328,20 +362,40 @@ DoubleValue* FunMa(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* f
                     out[i].value = v;
             return;
         }
+        // The window [i - m, i] from the first bar that has one on, its sum moved bar by bar; a
+        // window of zeros alone sums to exactly 0.
         const int first = FirstComputed(f, m, L);
-        SlidingWindow<> window(x);
-        for (int i = 0; i < L; ++i) {
-            window.Push(i);
-            if (i < first)
-                continue;
-            const double s = StartOf(i, m);
-            if (s < 0)
-                continue;
-            window.DropBefore(int(s));
-            if (window.Valid() > 0)
-                out[i].value = window.Sum() / divisor;
+        for (int i = 0; i < std::min(first, L); ++i)
+            PutRecord(out[i], kNoValue);
+        if (first >= L)
+            return;
+        const int span = int(divisor);
+        if (span <= kShortWindow) {
+            ShortWindowAverages(x, first, L, span, divisor, out);
+            return;
         }
-    });
+        MovingSum sum;
+        int valid = 0, nonZero = 0;
+        auto move = [&](double in, double gone) {
+            const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
+            if (inValid && goneValid) {
+                sum.Move(in, gone);
+                nonZero += int(in != 0.0) - int(gone != 0.0);
+            } else {
+                sum.Move(inValid ? in : 0.0, goneValid ? gone : 0.0);
+                valid += int(inValid) - int(goneValid);
+                nonZero += int(inValid && in != 0.0) - int(goneValid && gone != 0.0);
+            }
+            if (nonZero == 0)
+                sum.Clear();
+        };
+        const int start = first - span + 1;
+        for (int i = start; i < L; ++i) {
+            move(x[i].value, i - span >= start ? double(x[i - span].value) : kNoValue);
+            if (i >= first)
+                PutRecord(out[i], valid > 0 ? sum.Value() / divisor : kNoValue);
+        }
+    }, [](const WindowArgs& w) { return !w.periods && std::trunc(w.period) > 1.0; });
 }
 
 DoubleValue* FunHhv(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
@@ -415,11 +469,17 @@ DoubleValue* FunSumBars(DoubleValue* r, CExpression* e, FunctionParam* args, Fra
 
 namespace {
 
+// The factors of Y·a + X·b.
+struct Factors {
+    double a, b;
+};
+
 // EMA and SMA: the data in a child frame, the period numbers in place; Y starts at the first
-// valid bar (whose result stays empty) and moves on at each later valid bar.
-template <typename Step>
+// valid bar (whose result stays empty, Y from the rule's own form) and moves on at each later
+// valid bar.
+template <typename Seed, typename FactorsOf>
 DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
-                              int periods, Step step)
+                              int periods, Seed seed, FactorsOf factors)
 {
     r->value = kNoValue;
     r->handle = 0;
@@ -436,24 +496,48 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
     if (periods == 1 ? n <= 0 : !(n > 0 && m > 0 && n >= m))
         return r;
     const int L = x.Count();
-    DoubleValue* out = ResultSeries(frame, L);
+    DoubleValue* out = ResultSeriesToOverwrite(frame, L);
     if (!out)
         return r;
     const DoubleValue* data = x.Series();
-    bool started = false;
-    double y = 0.0;
-    for (int i = 0; i < L; ++i) {
-        const double v = data[i].value;
-        if (!IsValidNumber(v))
-            continue;
-        if (!started) {
-            y = step(v, v, n, m);
-            started = true;
+    int i = 0;
+    for (; i < L && !IsValidNumber(data[i].value); ++i)
+        PutRecord(out[i], kNoValue);
+    if (i == L) {
+        r->value = kSeriesMarker;
+        return r;
+    }
+    // Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the
+    // serial path. Two valid bars in a row advance together, Y·a² + (X₀·a·b + X₁·b), so the path
+    // holds one multiply and one add per two bars; the results stay within a few roundings of the
+    // rule's own form.
+    const Factors k = factors(n, m);
+    const double a = k.a, b = k.b, a2 = a * a, ab = a * b;
+    double y = seed(data[i].value, n, m);
+    PutRecord(out[i++], kNoValue);
+    auto single = [&](int at) {
+        const double v = data[at].value;
+        if (!IsValidNumber(v)) {
+            PutRecord(out[at], kNoValue);
+            return;
+        }
+        y = y * a + v * b;
+        PutRecord(out[at], y);
+    };
+    while (i + 1 < L) {
+        const double x0 = data[i].value, x1 = data[i + 1].value;
+        if (!IsValidNumber(x0) || !IsValidNumber(x1)) {
+            single(i++);
             continue;
         }
-        y = step(y, v, n, m);
-        out[i].value = y;
+        const double y1 = y * a + x0 * b;
+        y = y * a2 + (x0 * ab + x1 * b);
+        PutRecord(out[i], y1);
+        PutRecord(out[i + 1], y);
+        i += 2;
     }
+    if (i < L)
+        single(i);
     r->value = kSeriesMarker;
     return r;
 }
@@ -462,16 +546,18 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
 
 DoubleValue* FunEma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return RecursiveAverage(r, e, args, frame, kind, 1, [](double y, double x, int n, int) {
-        return (y * (double(n) - 1.0) + 2.0 * x) / (double(n) + 1.0);
-    });
+    return RecursiveAverage(
+        r, e, args, frame, kind, 1,
+        [](double x, int n, int) { return (x * (double(n) - 1.0) + 2.0 * x) / (double(n) + 1.0); },
+        [](int n, int) { return Factors{(double(n) - 1.0) / (double(n) + 1.0), 2.0 / (double(n) + 1.0)}; });
 }
 
 DoubleValue* FunSma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return RecursiveAverage(r, e, args, frame, kind, 2, [](double y, double x, int n, int m) {
-        return (CSystemFun::Times(x, m) + CSystemFun::Times(y, n - m)).value / n;
-    });
+    return RecursiveAverage(
+        r, e, args, frame, kind, 2,
+        [](double x, int n, int m) { return (CSystemFun::Times(x, m) + CSystemFun::Times(x, n - m)).value / n; },
+        [](int n, int m) { return Factors{double(n - m) / double(n), double(m) / double(n)}; });
 }
 
 } // namespace formula

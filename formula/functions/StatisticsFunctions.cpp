@@ -47,47 +47,72 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
 }
 
 // STD, STDP, VAR and VARP from the window's running sum and sum of squares, each from the first
-// valid bar's window on.
+// valid bar's window on. Every element is written.
 void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* out)
 {
     const bool sample = kind == Deviation::Std || kind == Deviation::Var;
+    const int firstValid = CSystemFun::FirstValidIndex(x, L);
+    const long long first = firstValid + (long long)n - 1;
+    for (long long i = 0; i < std::min<long long>(first, L); ++i)
+        PutRecord(out[i], kNoValue);
     // A sample of one has no spread to speak of: its divisor n(n - 1) is 0.
-    if (sample && n == 1)
+    if (sample && n == 1) {
+        for (long long i = first; i < L; ++i)
+            PutRecord(out[i], kNoValue);
+        return;
+    }
+    if (first >= L)
         return;
     // One division up front: the quotient differs from dividing at each bar by a rounding at most,
     // well inside what the running sums already differ from sums taken anew.
     const double inverse = 1.0 / (sample ? double(int64_t(n) * (n - 1)) : double(int64_t(n) * n));
-    const int firstValid = CSystemFun::FirstValidIndex(x, L);
-    const long long first = firstValid + (long long)n - 1;
-    if (first >= L)
-        return;
-    // A full window's spread doesn't move with its level, so it is summed over the values less
-    // the first valid one: equal values then give exactly 0, not the rounding n·Σx² − (Σx)² leaves.
-    // Gaps count as zeros, which a shift would move, so a window with gaps takes the plain sums.
+    // The spread is summed over the values less the first valid one, so a window of values equal
+    // to it gives exactly 0, not the rounding n·Σx² − (Σx)² leaves, and large levels lose nothing.
+    // Gaps count as zeros, which a shift would move: a window with v valid values of its n takes
+    // the plain sums' spread back from the shifted ones, n·Σd² − (Σd)² + (n − v)·(2s·Σd + v·s²).
     const double shift = x[firstValid].value;
-    std::vector<DoubleValue> shifted(static_cast<size_t>(L));
-    for (int i = 0; i < L; ++i) {
-        const double v = x[i].value;
-        shifted[size_t(i)].value = IsValidNumber(v) ? v - shift : v;
-    }
-    SlidingWindow<true> plain(x), level(shifted.data());
-    for (int i = 0; i < L; ++i) {
-        plain.Push(i);
-        level.Push(i);
-        if (i < first)
-            continue;
-        plain.DropBefore(i - n + 1);
-        level.DropBefore(i - n + 1);
-        if (plain.Valid() == 0)
-            continue;
-        const SlidingWindow<true>& window = plain.Valid() == n ? level : plain;
-        double sum = window.Sum();
-        if (window.SumNearZero())
-            sum = window.ExactSum(i);
+    const bool root = kind == Deviation::Std || kind == Deviation::StdP;
+    MovingSum sum, squares;
+    int valid = 0, nonZero = 0;
+    auto move = [&](double in, double gone) {
+        const bool inValid = IsValidNumber(in), goneValid = IsValidNumber(gone);
+        const double din = inValid ? in - shift : 0.0, dgone = goneValid ? gone - shift : 0.0;
+        sum.Move(din, dgone);
+        squares.Add(din * din - dgone * dgone);
+        valid += int(inValid) - int(goneValid);
+        nonZero += int(din != 0.0) - int(dgone != 0.0);
+        // Nothing but the shift's value left: the sums are exactly 0, whatever went through them.
+        if (nonZero == 0) {
+            sum.Clear();
+            squares.Clear();
+        }
+    };
+    auto write = [&](int i) {
+        if (valid == 0) {
+            PutRecord(out[i], kNoValue);
+            return;
+        }
+        double s1 = sum.Value();
+        const double s2 = squares.Value();
+        // A sum that may be the rounding residue of values that cancel out is added anew.
+        if (s1 * s1 <= 1e-18 * valid * s2) {
+            s1 = 0.0;
+            for (int k = i - n + 1; k <= i; ++k)
+                if (const double v = x[k].value; IsValidNumber(v))
+                    s1 += v - shift;
+        }
+        double numerator = n * s2 - s1 * s1;
+        if (valid < n)
+            numerator += double(n - valid) * (2.0 * shift * s1 + valid * shift * shift);
         // The one-pass form can still round just below 0: no root of a negative.
-        const double spread = std::max(0.0, (n * window.SumSquares() - sum * sum) * inverse);
-        const bool root = kind == Deviation::Std || kind == Deviation::StdP;
-        out[i].value = root ? std::sqrt(spread) : spread;
+        const double spread = std::max(0.0, numerator * inverse);
+        PutRecord(out[i], root ? std::sqrt(spread) : spread);
+    };
+    // One call site each, so both stay inline in the loop.
+    for (int i = firstValid; i < L; ++i) {
+        move(x[i].value, i - n >= firstValid ? double(x[i - n].value) : kNoValue);
+        if (i >= first)
+            write(i);
     }
 }
 
@@ -106,10 +131,11 @@ DoubleValue* DeviationFunction(Deviation kind, DoubleValue* r, CExpression* e, F
     if (x.value == kNoValue || !x.IsSeries())
         return r;
     const int L = x.Count();
-    DoubleValue* out = ResultSeries(frame, L);
+    const bool twoPasses = kind == Deviation::AveDev || kind == Deviation::DevSq;
+    DoubleValue* out = twoPasses ? ResultSeries(frame, L) : ResultSeriesToOverwrite(frame, L);
     if (!out)
         return r;
-    if (kind == Deviation::AveDev || kind == Deviation::DevSq)
+    if (twoPasses)
         MeanDeviations(kind, x.Series(), L, n, out);
     else
         Variances(kind, x.Series(), L, n, out);

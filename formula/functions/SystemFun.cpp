@@ -46,11 +46,14 @@ void ReleaseHostData(uint32_t handle)
     HostFree(holder, kHostHolderRecord);
 }
 
+bool AnyHostData() { return HostDataTable().size() > 0; }
+
 void InstallHostDataHooks()
 {
     static const bool installed = [] {
         SetHostDataCopy(CopyHostData);
         SetHostDataRelease(ReleaseHostData);
+        SetHostDataLive(AnyHostData);
         return true;
     }();
     (void)installed;

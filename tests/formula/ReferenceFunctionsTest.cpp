@@ -1,6 +1,8 @@
 // The look-back functions over small series with gaps, the cases their rules single out.
 #include "SeriesFixture.h"
 
+#include <random>
+
 namespace formula::test {
 namespace {
 
@@ -118,6 +120,78 @@ std::vector<double> EmaOf(const std::vector<double>& x, int n)
         started = true;
     }
     return out;
+}
+
+// SMA and DMA as the rules write them, by division at every bar.
+std::vector<double> SmaOf(const std::vector<double>& x, int n, int m)
+{
+    std::vector<double> out(x.size(), NV);
+    bool started = false;
+    double y = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == NV)
+            continue;
+        y = started ? (x[i] * m + y * (n - m)) / n : (x[i] * m + x[i] * (n - m)) / n;
+        if (started)
+            out[i] = y;
+        started = true;
+    }
+    return out;
+}
+
+std::vector<double> DmaOf(const std::vector<double>& x, double a)
+{
+    std::vector<double> out(x.size(), NV);
+    bool started = false;
+    double y = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == NV)
+            continue;
+        if (!started)
+            y = x[i];
+        started = true;
+        y = x[i] * a + y * (1 - a);
+        out[i] = y;
+    }
+    return out;
+}
+
+// The recursive averages step by factors taken once; every result stays within 1e-12 relative
+// of the rule's division at each bar, over ten thousand random bars with gaps (runs of them too).
+TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
+{
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 30);
+    std::vector<double> closes(10000);
+    for (double& c : closes)
+        c = gapEvery(random) == 0 ? kGap : cents(random) / 100.0;
+    closes[0] = closes[1] = kGap;
+    for (size_t i = 500; i < 510; ++i)
+        closes[i] = kGap;
+    Load(closes);
+    std::vector<double> x;
+    for (double c : closes)
+        x.push_back(std::isnan(c) ? NV : std::llround(c * 100) / 100.0);
+    struct Case {
+        std::string text;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"EMA(C,1)", EmaOf(x, 1)},        {"EMA(C,2)", EmaOf(x, 2)},         {"EMA(C,3)", EmaOf(x, 3)},
+        {"EMA(C,12)", EmaOf(x, 12)},      {"EMA(C,26)", EmaOf(x, 26)},       {"EMA(C,250)", EmaOf(x, 250)},
+        {"SMA(C,3,1)", SmaOf(x, 3, 1)},   {"SMA(C,12,2)", SmaOf(x, 12, 2)},  {"SMA(C,5,5)", SmaOf(x, 5, 5)},
+        {"SMA(C,100,7)", SmaOf(x, 100, 7)}, {"DMA(C,0.3)", DmaOf(x, 0.3)}, {"DMA(C,1)", DmaOf(x, 1)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> got = Eval(c.text);
+        ASSERT_EQ(got.size(), c.want.size()) << c.text;
+        for (size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i] == NV, c.want[i] == NV) << c.text << " bar " << i;
+            if (c.want[i] != NV)
+                ASSERT_LE(std::fabs(got[i] - c.want[i]), 1e-12 * std::fabs(c.want[i])) << c.text << " bar " << i;
+        }
+    }
 }
 
 TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)

@@ -91,6 +91,27 @@ TEST_F(KtGridTableCellsTest, PushedPricesFlashByTheirDirection)
     EXPECT_EQ(*record.flash, 7u);
 }
 
+// A push marks what changed; the cells are drawn at the grid's next paint, all at once.
+TEST_F(KtGridTableCellsTest, PushedCellsWaitForTheNextPaint)
+{
+    PushHighlight record;
+    gridtest::PaintNow(grid);
+    grid.cellDraws = 0;
+    for (int row = 1; row <= 3; ++row) {
+        *record.flash = 0x00FF00;
+        ASSERT_EQ(grid.SetCellText(row, 3, 100 + row, 0, 1, 0, kCellByIndex | kCellRedraw, &record), 1);
+        EXPECT_EQ(grid.GetItemText(row, 3), "+" + std::to_string(100 + row));
+    }
+    EXPECT_EQ(grid.cellDraws, 0);
+    EXPECT_TRUE(grid.HasPushFlashes());
+    gridtest::PaintNow(grid);
+    EXPECT_GE(grid.cellDraws, 3);
+    // The flashes stay until the grid ends them and repaints plain.
+    EXPECT_TRUE(grid.HasPushFlashes());
+    grid.ClearPushFlashes();
+    EXPECT_FALSE(grid.HasPushFlashes());
+}
+
 TEST_F(KtGridTableCellsTest, MarkupOnTheHeaderRetitlesTheColumn)
 {
     EXPECT_EQ(grid.SetCellMarkupText(0, 1, "价<sub>格</sub>", kCellByIndex | kCellWiden, nullptr), 0);
