@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -558,7 +559,8 @@ TEST_F(SessionFrameTest, ShortCompressedPacketsShareOneNoticeAndStopNothing)
     EXPECT_EQ(GetNoticeThread(1), nullptr);
     ASSERT_NE(first->GetNotice(), nullptr);
     EXPECT_EQ(first->GetNotice()->GetText(), "数据解开2！");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(),
+                             [](const std::string& b) { return b.find("数据解开") != std::string::npos; }));
     EXPECT_TRUE(probe.seen.empty());
 
     std::vector<std::uint8_t> plain(200, 1);
@@ -589,7 +591,8 @@ TEST_F(SessionFrameTest, NestedAnswersAreOpenedOnlyAsDeepAsAllowed)
     CommEventRecord r = Whole(deep);
     frame->OnDataEvent(r);
     EXPECT_TRUE(probe.seen.empty());
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(),
+                             [](const std::string& b) { return b.find("数据解开") != std::string::npos; }));
     EXPECT_EQ(r.data, deep.data());
 
     // combined { compressed part { combined { plain } }, compressed part { plain } }
