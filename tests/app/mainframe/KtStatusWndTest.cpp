@@ -1,6 +1,7 @@
 // The status window off screen: the strip's slots and boundaries, the double click that opens
 // an instrument, the server menu's settings item, the alert blink and the layout.
 #include "app/mainframe/KtStatusWnd.h"
+#include "data/comm/CommDataWindow.h"
 
 #include "app/AppTestSupport.h"
 #include "app/MarketTestSupport.h"
@@ -354,31 +355,6 @@ public:
     bool connected = false;
 };
 
-// The frame's window: the library's messages go to the program's data manager.
-class CommWindow : public plat::Window {
-public:
-    explicit CommWindow(CCommDataNotify& notify) : notify_(notify)
-    {
-        plat::CreateParams p;
-        p.className = "StatusStandInFrame";
-        p.style = plat::WS_POPUP;
-        p.rect = plat::Rect{0, 0, 20, 20};
-        create(p);
-        message_ = plat::registerMessage(kCommDataMessageName);
-    }
-
-protected:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
-    {
-        if (msg == message_) return GetCommDataManager().OnCommMessage(&notify_, w, l);
-        return plat::Window::onMessage(msg, w, l);
-    }
-
-private:
-    CCommDataNotify& notify_;
-    plat::MsgId message_ = 0;
-};
-
 } // namespace ktstatuswndtest_local
 
 TEST_F(KtStatusWndTest, LoggedInAtTheStandInTheLabelShowsTheConnection)
@@ -409,7 +385,7 @@ TEST_F(KtStatusWndTest, LoggedInAtTheStandInTheLabelShowsTheConnection)
     ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
 
     ConnectedNotify notify;
-    CommWindow window(notify);
+    commtest::CommDataWindow window(notify, "StatusStandInFrame");
     CCommDataManager& manager = GetCommDataManager();
     manager.CloseAllConnections();
     manager.owners.clear();

@@ -24,6 +24,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "data/comm/ApiCommunication.h"
 #include "data/comm/CommDataManager.h"
+#include "data/comm/CommDataWindow.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -88,31 +89,6 @@ private:
     CViewCutPage& view_;
 };
 
-// The frame's window: the library's messages go to the data manager.
-class SessionWindow : public plat::Window {
-public:
-    explicit SessionWindow(CCommDataNotify& notify) : notify_(notify)
-    {
-        plat::CreateParams p;
-        p.className = "IntradayStandInFrame";
-        p.style = plat::WS_POPUP;
-        p.rect = plat::Rect{0, 0, 20, 20};
-        create(p);
-        message_ = plat::registerMessage(kCommDataMessageName);
-    }
-
-protected:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
-    {
-        if (msg == message_)
-            return GetCommDataManager().OnCommMessage(&notify_, w, l);
-        return plat::Window::onMessage(msg, w, l);
-    }
-
-private:
-    CCommDataNotify& notify_;
-    plat::MsgId message_ = 0;
-};
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
@@ -141,7 +117,7 @@ public:
 struct PageSession {
     CViewCutPage pageView;
     PageViewNotify notify{pageView};
-    SessionWindow window{notify};
+    commtest::CommDataWindow window{notify, "IntradayStandInFrame"};
 };
 
 class StockTrendStandIn : public ::testing::Test {
