@@ -115,7 +115,14 @@ struct Single {
 template <typename Kind, typename X, typename Y>
 void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i) {
+    auto element = [&](int32_t i) {
+        const double a = x[i], b = y[i];
+        return Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
+    };
+    int32_t i = 0;
+    for (; i + 1 < n; i += 2)
+        PutRecordPair(out + i, element(i), element(i + 1));
+    for (; i < n; ++i) {
         const double a = x[i], b = y[i];
         out[i].value = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
         out[i].handle = 0;
@@ -462,7 +469,10 @@ private:
             }
             for (const Step& step : steps_)
                 step.rule->block(buffer(step.x), buffer(step.y), buffer(step.out));
-            for (int k = 0; k < len; ++k) {
+            int k = 0;
+            for (; k + 1 < len; k += 2)
+                PutRecordPair(out + base + k, result[k], result[k + 1]);
+            for (; k < len; ++k) {
                 out[base + k].value = result[k];
                 out[base + k].handle = 0;
             }

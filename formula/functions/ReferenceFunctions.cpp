@@ -532,8 +532,7 @@ DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* arg
         }
         const double y1 = y * a + x0 * b;
         y = y * a2 + (x0 * ab + x1 * b);
-        PutRecord(out[i], y1);
-        PutRecord(out[i + 1], y);
+        PutRecordPair(out + i, y1, y);
         i += 2;
     }
     if (i < L)

@@ -108,6 +108,56 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
         const double spread = std::max(0.0, numerator * inverse);
         PutRecord(out[i], root ? std::sqrt(spread) : spread);
     };
+    // Without a gap from the first valid bar on, every window from bar `first` on is full: plain
+    // running sums, taken anew over the window every n bars, so no sum carries more than 2n
+    // roundings (as exact as a window of twice the period summed anew) at a fraction of the
+    // compensated steps' cost.
+    bool gaps = false;
+    for (int i = firstValid; i < L; ++i)
+        gaps |= !IsValidNumber(x[i].value);
+    if (!gaps) {
+        double s1 = 0.0, s2 = 0.0;
+        auto writeFull = [&](int i) {
+            double t1 = s1;
+            if (t1 * t1 <= 1e-18 * n * s2) [[unlikely]] {
+                t1 = 0.0;
+                for (int k = i - n + 1; k <= i; ++k)
+                    t1 += x[k].value - shift;
+            }
+            const double spread = std::max(0.0, (n * s2 - t1 * t1) * inverse);
+            PutRecord(out[i], root ? std::sqrt(spread) : spread);
+        };
+        for (long long i = firstValid; i <= first; ++i) {
+            const double d = x[i].value - shift;
+            s1 += d;
+            s2 += d * d;
+            nonZero += int(d != 0.0);
+        }
+        if (nonZero == 0)
+            s1 = s2 = 0.0;
+        writeFull(int(first));
+        for (int from = int(first) + 1; from < L; from += n) {
+            const int to = int(std::min<long long>((long long)from + n, L));
+            for (int i = from; i < to; ++i) {
+                const double din = x[i].value - shift, dgone = x[i - n].value - shift;
+                s1 += din - dgone;
+                s2 += din * din - dgone * dgone;
+                nonZero += int(din != 0.0) - int(dgone != 0.0);
+                // Nothing but the shift's value left: the sums are exactly 0.
+                if (nonZero == 0)
+                    s1 = s2 = 0.0;
+                writeFull(i);
+            }
+            // The window ending at the last bar written, summed anew.
+            s1 = s2 = 0.0;
+            for (int k = to - n; k < to; ++k) {
+                const double d = x[k].value - shift;
+                s1 += d;
+                s2 += d * d;
+            }
+        }
+        return;
+    }
     // One call site each, so both stay inline in the loop.
     for (int i = firstValid; i < L; ++i) {
         move(x[i].value, i - n >= firstValid ? double(x[i - n].value) : kNoValue);

@@ -181,6 +181,56 @@ TEST_F(StatisticsFunctionsTest, OnePassWindowsEqualWindowsSummedAnew)
     }
 }
 
+// Series without a gap after their leading ones, against each window's spread taken in two
+// passes in long double: random levels, a high level with a spread of cents, and runs equal to
+// the first value, each over ten thousand bars.
+TEST_F(StatisticsFunctionsTest, GapFreeSpreadsEqualTwoPassWindows)
+{
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<int> cents(100, 500000), small(0, 100);
+    struct Case {
+        const char* name;
+        double level;
+        bool highLevel;
+        bool equalRuns;
+    };
+    const Case cases[] = {{"random", 0, false, false}, {"high level", 100000, true, false}, {"equal runs", 0, false, true}};
+    for (const Case& c : cases) {
+        std::vector<double> closes(10000);
+        for (size_t i = 0; i < closes.size(); ++i)
+            closes[i] = c.highLevel ? c.level + small(random) / 100.0 : cents(random) / 100.0;
+        closes[0] = closes[1] = kGap;
+        if (c.equalRuns)
+            for (size_t i = 0; i < closes.size(); ++i)
+                if ((i / 50) % 3 == 1)
+                    closes[i] = closes[2];
+        Load(closes);
+        std::vector<double> x;
+        for (double v : closes)
+            x.push_back(std::isnan(v) ? NV : std::llround(v * 100) / 100.0);
+        for (int n : {2, 5, 20, 60}) {
+            for (const bool sample : {true, false}) {
+                std::vector<double> var(x.size(), NV), std(x.size(), NV);
+                for (size_t i = 2 + size_t(n) - 1; i < x.size(); ++i) {
+                    long double mean = 0;
+                    for (size_t k = i + 1 - size_t(n); k <= i; ++k)
+                        mean += x[k];
+                    mean /= n;
+                    long double squares = 0;
+                    for (size_t k = i + 1 - size_t(n); k <= i; ++k)
+                        squares += (x[k] - mean) * (x[k] - mean);
+                    var[i] = double(squares / (sample ? n - 1 : n));
+                    std[i] = std::sqrt(var[i]);
+                }
+                const std::string p = "(C," + std::to_string(n) + ")";
+                const double level = c.highLevel ? c.level : 5000.0;
+                EXPECT_TRUE(Close(Eval((sample ? "STD" : "STDP") + p), std, level)) << c.name << " " << n;
+                EXPECT_TRUE(Close(Eval((sample ? "VAR" : "VARP") + p), var, level * level)) << c.name << " " << n;
+            }
+        }
+    }
+}
+
 // Results that read literally would be wrong: windows of one bar, counts of nothing, equal values,
 // fractional periods, leading gaps and rounding.
 TEST_F(StatisticsFunctionsTest, WindowEdgesGiveSoundResults)

@@ -7,6 +7,9 @@
 #include "formula/functions/ValueFootArray.h"
 #include "platform/base/Archive.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace formula::test {
 namespace {
 
@@ -43,6 +46,30 @@ TEST(SupportRoutinesTest, HostDataFollowsCopiesAndReleases)
     EXPECT_NE(CSystemFun::AttachHostData(value, nullptr, true), 0u); // a blank holder
     value.ReleaseData();
     HolderReleaseAll(source);
+}
+
+// A pair of records written at once holds the two numbers bit for bit and no handle, and leaves
+// the records around it alone, wherever the pair starts.
+TEST(SupportRoutinesTest, RecordPairsHoldTheirNumbersAndNoHandle)
+{
+    const double pairs[][2] = {{1.5, -2.25}, {kNoValue, kSeriesMarker}, {0.0, -0.0}, {1e308, 5e-324},
+                               {std::nan(""), 123456.789}};
+    for (const auto& p : pairs) {
+        for (size_t at = 0; at < 3; ++at) {
+            DoubleValue records[6];
+            for (DoubleValue& r : records) {
+                r.value = 7.0;
+                r.handle = 0xA5A5A5A5u;
+            }
+            PutRecordPair(records + at, p[0], p[1]);
+            for (size_t i = 0; i < 6; ++i) {
+                const bool inPair = i == at || i == at + 1;
+                const double want = !inPair ? 7.0 : i == at ? p[0] : p[1];
+                EXPECT_EQ(std::memcmp(&records[i].value, &want, sizeof want), 0) << at << " " << i;
+                EXPECT_EQ(records[i].handle, inPair ? 0u : 0xA5A5A5A5u) << at << " " << i;
+            }
+        }
+    }
 }
 
 TEST(SupportRoutinesTest, NumberHelpers)
