@@ -98,16 +98,22 @@ protected:
         ApplyMarketInitStages(staged);
     }
 
+    // The stand-in as these tests run it: plain frames, pushes on, one seed.
+    static quoteserver::Options PushingServer()
+    {
+        quoteserver::Options options;
+        options.compress = false;
+        options.push = true;
+        options.seed = kSeed;
+        return options;
+    }
+
     instrtest::Sandbox box;
 };
 
 TEST_F(StandInMarkets, ALoggedInClientFindsTheIndicesAndEveryMarketClass)
 {
-    quoteserver::Options options;
-    options.compress = false;
-    options.push = true;
-    options.seed = kSeed;
-    quoteserver::Server server(options);
+    quoteserver::Server server(PushingServer());
     ASSERT_TRUE(server.Start());
     quoteserver::FramedClient client(server.Port());
     LogInAndInstall(client);
@@ -142,11 +148,7 @@ TEST_F(StandInMarkets, ALoggedInClientFindsTheIndicesAndEveryMarketClass)
 // An index record is shorter than a stock's: every push keeps each record in its place.
 TEST_F(StandInMarkets, QuotePushesOfAnIndexAndTwoStocksStepThroughWhole)
 {
-    quoteserver::Options options;
-    options.compress = false;
-    options.push = true;
-    options.seed = kSeed;
-    quoteserver::Server server(options);
+    quoteserver::Server server(PushingServer());
     ASSERT_TRUE(server.Start());
     quoteserver::FramedClient client(server.Port());
     LogInAndInstall(client);
