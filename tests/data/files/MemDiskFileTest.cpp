@@ -164,8 +164,10 @@ TEST(MemDiskFile, AFailedFlushKeepsTheChangeForTheNextPass)
     ASSERT_TRUE(plat::makeDirs(dir));
     CMemDiskFile f;
     ASSERT_TRUE(f.Open(dir + "e.fen", true));
-    ASSERT_TRUE(f.Write("data", 4));
+    // The folder goes before the change: the flusher thread's first pass, which may run at any
+    // moment after the open, then can't write the change before this test's own failed pass.
     ASSERT_TRUE(plat::removeTree(dir));
+    ASSERT_TRUE(f.Write("data", 4));
     EXPECT_FALSE(f.FlushIfChanged());
     ASSERT_TRUE(plat::makeDirs(dir));
     // The flusher thread's first pass may run now too; either pass writes the change once.
