@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <thread>
 
@@ -505,6 +506,17 @@ protected:
             plat::App::processEvents(10);
         }
     }
+    // For what a worker thread posts: a loaded machine may take longer than any fixed wait.
+    bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            plat::App::processEvents(10);
+        }
+        return true;
+    }
     CommProbe probe;
 };
 
@@ -695,7 +707,7 @@ TEST_F(SessionFrameTest, AnAcceptedLoginStoresTheServerIdAndFinishesTheSession)
     // The flag word is the owner's; no 14-byte block came.
     EXPECT_EQ(owner->servedMask, 0x0041u);
     EXPECT_EQ(GetLoginExtraBlock(), (std::array<std::uint8_t, 14>{}));
-    PumpFor(300);
+    EXPECT_TRUE(PumpUntil([&] { return frame->rows.size() >= 3; }));
     // Connected (102), the worker's copy (112), then the session is ready (103).
     ASSERT_EQ(frame->rows.size(), 3u);
     EXPECT_EQ(frame->rows[0], 102u);
