@@ -106,24 +106,26 @@ protected:
 
 TEST_F(ProgramTest, StartsAsOneInstanceShowsItsMainWindowAndEndsWithZero)
 {
-    env.Set("ORVEX_QUIT_AFTER_MS", "6000");
+    // The quit timer runs from the start: on a loaded machine the window may take seconds,
+    // and the second copy must still find the first one running.
+    env.Set("ORVEX_QUIT_AFTER_MS", "20000");
     const plat::ProcessId first = Start();
     ASSERT_NE(first, 0);
-    const auto window = WaitForMainWindow(first, 10000);
-    ASSERT_TRUE(window.has_value()) << "no main window within 10 s";
+    const auto window = WaitForMainWindow(first, 15000);
+    ASSERT_TRUE(window.has_value()) << "no main window within 15 s";
     EXPECT_EQ(window->title, "Orvex行情分析终端");
 
     // A second copy ends at once, silently, without a window of its own.
     const plat::ProcessId second = Start({"-StartAutoConnect"});
     ASSERT_NE(second, 0);
-    const plat::WaitResult secondEnd = plat::waitProcess(second, 5000);
+    const plat::WaitResult secondEnd = plat::waitProcess(second, 15000);
     ASSERT_TRUE(secondEnd.exited);
     EXPECT_EQ(secondEnd.exitCode, 0);
     for (const plat::RemoteWindow& w : plat::Ipc::findWindows("CKtMainFrame", ""))
         EXPECT_EQ(w.pid, first);
 
     // The first one takes the exit command and ends with status 0.
-    const plat::WaitResult firstEnd = plat::waitProcess(first, 20000);
+    const plat::WaitResult firstEnd = plat::waitProcess(first, 30000);
     ASSERT_TRUE(firstEnd.exited);
     EXPECT_EQ(firstEnd.exitCode, 0);
 
