@@ -243,6 +243,8 @@ bool CDrawLine::SaveDefaultsAs(const std::string& section, const std::string& fi
 
 bool CDrawLine::SaveFontSettings(const std::string& section, const std::string& file) const
 {
+    if (file.empty() || !MakeFileDirectories(file))
+        return false;
     bool ok = plat::profile::writeString(section, "FontName", m_font.name, file);
     ok = plat::profile::writeInt(section, "FontSize", m_font.size, file) && ok;
     return plat::profile::writeInt(section, "FontType", m_font.type, file) && ok;

@@ -402,6 +402,42 @@ TEST_F(DrawLinePaint, PeriodFlagsHideAndShow)
     figure.SetParent(nullptr);
 }
 
+TEST_F(DrawLinePaint, TheCurrentToolInvertsItsHandlesInsideTheInnerRectangle)
+{
+    auto tool = Tool(1, 100, 5, 100);
+    figure.SelectDrawObj(tool.get(), &view, 5, 1);
+    Paint(*tool);
+    EXPECT_EQ(At(18, 98), 0xFFFFFFu) << "the 5x5 square around the first handle";
+    EXPECT_EQ(At(16, 98), 0u);
+    tool->RemoveStyle(CDrawLine::kStyleTracker);
+    Paint(*tool);
+    EXPECT_EQ(At(18, 98), 0u) << "no handles without style bit 4";
+}
+
+TEST_F(DrawLineBase, ExtensionsWidenTheRectangleToTheInnerCorners)
+{
+    auto tool = Tool(2, 100, 4, 120);  // (30, 100) to (50, 80)
+    const plat::Rect farAway{300, 0, 400, 20};
+    EXPECT_FALSE(tool->Intersects(&farAway));
+    tool->SetExtension(true, false);
+    EXPECT_EQ(tool->GetExtendedRect(), (plat::Rect{0, 200, 50, 80}));
+    tool->SetExtension(false, true);
+    EXPECT_EQ(tool->GetExtendedRect(), (plat::Rect{30, 100, 400, 0}));
+    EXPECT_TRUE(tool->Intersects(&farAway));
+    tool->AddStyle(CDrawLine::kStyleNoIntersect);
+    EXPECT_FALSE(tool->Intersects(&farAway));
+}
+
+TEST_F(DrawLineBase, PricesAreDividedOnTheMainFigureOnly)
+{
+    auto tool = Tool(2, 100, 4, 120);
+    EXPECT_EQ(tool->FormatPrice(12500), "12.50");
+    figure.SetNameText("VOL0");
+    EXPECT_EQ(tool->FormatPrice(12500), "12500.00") << "other K-line figures show raw values";
+    CDrawLine alone;
+    EXPECT_EQ(alone.FormatPrice(12500), "");
+}
+
 // --- interaction ---
 
 TEST_F(DrawLineBase, AHandleWithinThreePixelsWinsOverACloserLine)

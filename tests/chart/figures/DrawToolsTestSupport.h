@@ -115,6 +115,7 @@ public:
         }
     }
     static int BarX(int i) { return 10 + 10 * i; }
+    void SetNameText(const std::string& text) { m_strFigureName = text; }
     int Count() const { return data.GetCount(); }
     CDoublePoint* PointToData2(CDoublePoint* out, int x, int y, int) override
     {
