@@ -5,6 +5,9 @@
 
 class CDrawLArc : public CDrawLine {
 public:
-    CDrawLArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("ArcLine1");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLArc"; }
 };

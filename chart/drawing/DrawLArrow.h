@@ -11,6 +11,7 @@ public:
     CDrawLArrow(const plat::Rect& rect, CKtMinuteFigure* owner, std::int32_t toolId) : CDrawLine(rect, owner)
     {
         m_nToolId = toolId;
+        LoadPenSettings(toolId == kToolDown ? "DownArrow" : "UpArrow");
     }
     const char* GetRuntimeClass() const override { return "CDrawLArrow"; }
     bool IsUpArrow() const { return m_nToolId != kToolDown; }

@@ -5,6 +5,9 @@
 
 class CDrawLEllipseArc : public CDrawLine {
 public:
-    CDrawLEllipseArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLEllipseArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("dwrect");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLEllipseArc"; }
 };

@@ -9,6 +9,9 @@ public:
     // Bit 1 of the short flag word: the order is locked to the line.
     static constexpr std::uint16_t kFlagOrderLocked = 0x2;
 
-    CDrawLExchangeLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLExchangeLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("ExchangeLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLExchangeLine"; }
 };

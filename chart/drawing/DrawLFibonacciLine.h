@@ -5,6 +5,9 @@
 
 class CDrawLFibonacciLine : public CDrawLine {
 public:
-    CDrawLFibonacciLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLFibonacciLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("FeiBoNaQi");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLFibonacciLine"; }
 };

@@ -5,6 +5,9 @@
 
 class CDrawLGannLine : public CDrawLine {
 public:
-    CDrawLGannLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLGannLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("spline");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLGannLine"; }
 };

@@ -5,9 +5,13 @@
 
 class CDrawLGoldenLine : public CDrawLine {
 public:
-    CDrawLGoldenLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLGoldenLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("GoldenLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLGoldenLine"; }
     // The pen colour of the line's sequence number, from a fixed cycle of colours.
     void ApplySequence() override;
+    void OnCreated() override { ApplySequence(); }
     static std::uint32_t SequenceColor(std::int32_t sequence);
 };

@@ -5,6 +5,9 @@
 
 class CDrawLHalfLine : public CDrawLine {
 public:
-    CDrawLHalfLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLHalfLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("halfline");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLHalfLine"; }
 };

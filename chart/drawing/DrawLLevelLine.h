@@ -5,6 +5,11 @@
 
 class CDrawLLevelLine : public CDrawLine {
 public:
-    CDrawLLevelLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLLevelLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        // The rectangle's section first, then its own.
+        LoadPenSettings("dwrect");
+        LoadPenSettings("LevelLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLLevelLine"; }
 };

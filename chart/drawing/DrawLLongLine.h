@@ -5,6 +5,9 @@
 
 class CDrawLLongLine : public CDrawLine {
 public:
-    CDrawLLongLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLLongLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("LongLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLLongLine"; }
 };

@@ -5,6 +5,9 @@
 
 class CDrawLParallelLine : public CDrawLine {
 public:
-    CDrawLParallelLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLParallelLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("prline");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLParallelLine"; }
 };

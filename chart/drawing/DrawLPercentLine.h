@@ -5,6 +5,9 @@
 
 class CDrawLPercentLine : public CDrawLine {
 public:
-    CDrawLPercentLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLPercentLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("PercentLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLPercentLine"; }
 };

@@ -5,6 +5,9 @@
 
 class CDrawLPeriodicLine : public CDrawLine {
 public:
-    CDrawLPeriodicLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLPeriodicLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("dengbi");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLPeriodicLine"; }
 };

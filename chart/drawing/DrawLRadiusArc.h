@@ -5,6 +5,9 @@
 
 class CDrawLRadiusArc : public CDrawLine {
 public:
-    CDrawLRadiusArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLRadiusArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("ArcLine2");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLRadiusArc"; }
 };

@@ -5,6 +5,9 @@
 
 class CDrawLRadiusRoundArc : public CDrawLine {
 public:
-    CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("dwrect");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLRadiusRoundArc"; }
 };

@@ -5,6 +5,9 @@
 
 class CDrawLRect : public CDrawLine {
 public:
-    CDrawLRect(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLRect(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("dwrect");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLRect"; }
 };

@@ -5,7 +5,10 @@
 
 class CDrawLRecursiveLine : public CDrawLine {
 public:
-    CDrawLRecursiveLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLRecursiveLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("HGLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLRecursiveLine"; }
     // The fit runs from the earlier bar to the later one.
     void OnPlaced() override { OrderAnchorsByX(); }

@@ -5,6 +5,9 @@
 
 class CDrawLSpeedLine : public CDrawLine {
 public:
-    CDrawLSpeedLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLSpeedLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("MwmSpeedLine");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLSpeedLine"; }
 };

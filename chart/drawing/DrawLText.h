@@ -5,6 +5,9 @@
 
 class CDrawLText : public CDrawLine {
 public:
-    CDrawLText(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLText(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("Text");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLText"; }
 };

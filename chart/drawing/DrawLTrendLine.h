@@ -5,6 +5,9 @@
 
 class CDrawLTrendLine : public CDrawLine {
 public:
-    CDrawLTrendLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLTrendLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("trendline");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLTrendLine"; }
 };

@@ -5,6 +5,9 @@
 
 class CDrawLTriangle : public CDrawLine {
 public:
-    CDrawLTriangle(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLTriangle(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("dwrect");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLTriangle"; }
 };

@@ -8,7 +8,10 @@ class PriceAlertList;
 
 class CDrawLWarning : public CDrawLine {
 public:
-    CDrawLWarning(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLWarning(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("dwrect");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLWarning"; }
 };
 

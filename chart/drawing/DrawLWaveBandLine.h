@@ -5,6 +5,9 @@
 
 class CDrawLWaveBandLine : public CDrawLine {
 public:
-    CDrawLWaveBandLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) {}
+    CDrawLWaveBandLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    {
+        LoadPenSettings("bdline");
+    }
     const char* GetRuntimeClass() const override { return "CDrawLWaveBandLine"; }
 };

@@ -61,7 +61,8 @@ public:
     virtual int GetBarDate(int bar, double* date) { return 0; }
     virtual int FindBarByDate(double date, int* index) { return 0; }
     virtual int ClampPointToData(CDoublePoint* point) { return 0; }
-    virtual int ClampSegmentToData(LineSegment* segment) { return 0; }
+    // Clamps the segment into the bars; the end that stays is taken from the reference.
+    virtual int ClampSegmentToData(LineSegment* segment, const LineSegment* reference) { return 0; }
     virtual int GetBarIndexAt(int x, int y, bool exact) const;
     virtual void RecalAxisScalePos(int mode) {}
     virtual void GetIndexRangeRect(int first, int last, plat::Rect* out) const;
@@ -84,6 +85,8 @@ public:
     virtual int FindIndexByX(const BarPos* array, int width, int* x) const;
     virtual int ResolveBarSpan(int first, int second) { return 0; }
     virtual CTechAnalysisObj* GetTechAnalysisObj() { return nullptr; }
+    // The bar width in pixels; 0.00001 while there are no bars (the tools' keys then rest).
+    virtual float GetBarWidth() const { return 0.00001f; }
     // The figure's kind flags (kFigureIntraday for the intraday figures).
     virtual std::uint32_t GetFigureKindFlags() const { return 0; }
 

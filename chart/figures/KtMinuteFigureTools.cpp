@@ -172,7 +172,7 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, in
         made->GetOrderLink();
     if (tool == kDrawToolGolden) {
         made->m_nSequence = CountDrawObjsNamed(kDrawToolNameGolden);
-        made->ApplySequence();
+        made->OnCreated();
     }
     m_nCurrentHandle = entry->handle;
     if (entry->toolAfter >= 0)

@@ -444,11 +444,12 @@ TEST_F(DrawTools, TakenMovesAndReleasesGoToTheCurrentObjectsHandle)
 {
     class ApplyLine : public CDrawLine {
     public:
-        ApplyLine() : CDrawLine(plat::Rect{100, 50, 200, 80}, nullptr) {}
+        // A commit needs the owning figure.
+        explicit ApplyLine(CKtMinuteFigure* owner) : CDrawLine(plat::Rect{100, 50, 200, 80}, owner) {}
         void ApplyProperty(int handle, int) override { applied.push_back(handle); }
         std::vector<int> applied;
     };
-    auto own = std::make_unique<ApplyLine>();
+    auto own = std::make_unique<ApplyLine>(&figure);
     ApplyLine* line = own.get();
     figure.DrawObjects().push_back(std::move(own));
     EXPECT_FALSE(figure.MoveHandle(kTaken, 10, 10, &view)) << "no current object";

@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/PainterTestSupport.h"
 #include "chart/drawing/DrawLine.h"
+#include "chart/figures/DrawTechKLine.h"
+#include "chart/KLineData.h"
 #include "chart/figures/DrawToolTable.h"
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/BusyCounterGuard.h"
@@ -45,6 +50,9 @@ public:
         }
         return 1;
     }
+    // The period the view answers when set (the figure's period with a parent page).
+    int GetPeriod() const override { return period ? *period : CKtView::GetPeriod(); }
+    std::optional<int> period;
     std::vector<int> sheetKinds;
     std::string sheetSection;
     // The next call of HitTest is a press (not a move).
@@ -78,6 +86,134 @@ public:
         return raw;
     }
     bool trading = false;
+};
+
+// A K-line figure with linear mappings: bar i at x 10 + 10 i, values 0..200 from the bottom of
+// the painter rectangle {0, 0, 400, 200} (value = 200 - y); bars from the given dates, clamps,
+// a bar width and a count of drawings-file writes.
+class LinearToolFigure : public CDrawTechKLine {
+public:
+    static constexpr int kInvalid = CDrawLine::kInvalidPixel;
+
+    explicit LinearToolFigure(std::vector<std::uint32_t> dates = {}) : CDrawTechKLine(plat::Rect{0, 0, 400, 200}, plat::Rect{})
+    {
+        m_nObjectId = kKLineFigureId;
+        SetFigureName("KLINE");
+        m_valueMax = formula::DoubleValue{200.0};
+        m_valueMin = formula::DoubleValue{0.0};
+        SetDates(std::move(dates));
+        SetKLineData(&data);
+    }
+    void SetDates(std::vector<std::uint32_t> dates)
+    {
+        data.Bars().clear();
+        for (std::uint32_t d : dates) {
+            StockDay day;
+            day.date = d;
+            day.open = day.high = day.low = day.close = 100;
+            data.Bars().push_back(day);
+        }
+    }
+    static int BarX(int i) { return 10 + 10 * i; }
+    void SetNameText(const std::string& text) { m_strFigureName = text; }
+    int Count() const { return data.GetCount(); }
+    CDoublePoint* PointToData2(CDoublePoint* out, int x, int y, int) override
+    {
+        if (!out)
+            return out;
+        double date = 0;
+        int bar = int(std::lround((x - 10) / 10.0));
+        if (GetBarDate(bar, &date))
+            out->x = date;
+        out->y = 200.0 - y;
+        return out;
+    }
+    plat::Point* DataToPoint2(plat::Point* out, const CDoublePoint& point) override
+    {
+        if (!out)
+            return out;
+        out->x = kInvalid;
+        for (int i = 0; i < Count(); ++i)
+            if (double(data.Bars()[std::size_t(i)].date) == point.x)
+                out->x = BarX(i);
+        out->y = int(200.0 - point.y);
+        return out;
+    }
+    int GetBarDate(int bar, double* date) override
+    {
+        if (Count() == 0)
+            return 0;
+        const int i = std::clamp(bar, 0, Count() - 1);
+        *date = data.Bars()[std::size_t(i)].date;
+        return bar < 0 ? 1 : bar < Count() ? 2 : 3;
+    }
+    int ClampSegmentToData(LineSegment* s, const LineSegment* ref) override
+    {
+        if (Count() == 0)
+            return 1;
+        const double first = data.Bars().front().date, last = data.Bars().back().date;
+        if (s->first.x <= s->second.x) {
+            if (s->first.x <= first && ref) {
+                s->first.x = first;
+                s->second.x = ref->second.x;
+                return 1;
+            }
+            if (s->second.x >= last && ref) {
+                s->second.x = last;
+                s->first.x = ref->first.x;
+                return 2;
+            }
+        } else {
+            if (s->second.x <= first && ref) {
+                s->second.x = first;
+                s->first.x = ref->first.x;
+                return 3;
+            }
+            if (s->first.x >= last && ref) {
+                s->first.x = last;
+                s->second.x = ref->second.x;
+                return 4;
+            }
+        }
+        return 0;
+    }
+    plat::Rect* GetPainterRect(plat::Rect* out) const override
+    {
+        if (out)
+            *out = {0, 0, 400, 200};
+        return out;
+    }
+    float GetBarWidth() const override { return barWidth; }
+    bool SerializeDrawLines(StockUserInfo*, bool store) override
+    {
+        if (store)
+            ++writes;
+        return true;
+    }
+    KLineData data;
+    float barWidth = 6.5f;
+    int writes = 0;
+};
+
+// A two-anchor tool: handles at its two end points, one line through MakeBreakLine.
+class SegmentTool : public CDrawLine {
+public:
+    SegmentTool(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner) { LoadPenSettings("trendline"); }
+    int GetHandleCount() const override { return 2; }
+    plat::Point* GetHandlePoint(plat::Point* out, int handle) const override
+    {
+        if (out)
+            *out = handle == 2 ? m_rect.bottomRight() : m_rect.topLeft();
+        return out;
+    }
+    bool GetMathLine(CMathBreakLine* out, int line) override
+    {
+        if (line != 1) {
+            *out = CMathBreakLine();
+            return false;
+        }
+        return MakeBreakLine(out, GetSegment().first, GetSegment().second, GetStyle());
+    }
 };
 
 // Bars from x 10, 10 pixels apart.

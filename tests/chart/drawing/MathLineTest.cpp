@@ -1,0 +1,68 @@
+// The pixel line geometry of the drawing tools: crossings, clipping, distance and picking.
+#include "chart/drawing/MathLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace mathlinetest_local {
+
+TEST(MathLine, EqualXIsVerticalAndHorizontalLinesHaveNoX)
+{
+    const CMathLine vertical(5, 1, 5, 1);
+    EXPECT_TRUE(vertical.m_bVertical);
+    EXPECT_EQ(vertical.m_slope, DBL_MAX);
+    int v = 99;
+    EXPECT_FALSE(vertical.GetYAt(3, &v));
+    EXPECT_EQ(v, 99);
+    EXPECT_TRUE(vertical.GetXAt(40, &v));
+    EXPECT_EQ(v, 5);
+
+    const CMathLine flat(0, 7, 10, 7);
+    EXPECT_FALSE(flat.GetXAt(3, &v));
+    plat::Rect s;
+    EXPECT_EQ(flat.ClipToRect({0, 0, 20, 7}, &s), 2) << "bottom edge included";
+    EXPECT_EQ(s, (plat::Rect{0, 7, 20, 7}));
+    EXPECT_EQ(flat.ClipToRect({0, 8, 20, 30}, &s), 0);
+}
+
+TEST(MathLine, ParallelLinesDoNotCrossAndAVerticalAlwaysDoes)
+{
+    plat::Point p{1, 1};
+    EXPECT_FALSE(CMathLine(0, 0, 10, 5).Intersect(CMathLine(0, 3, 10, 8), &p));
+    EXPECT_FALSE(CMathLine(0, 0, 10, 5).Intersect(CMathLine(0, 0, 10, 5), &p));
+    EXPECT_FALSE(CMathLine(2, 0, 2, 5).Intersect(CMathLine(4, 0, 4, 5), &p));
+    EXPECT_EQ(p, (plat::Point{1, 1}));
+    EXPECT_TRUE(CMathLine(3, 0, 3, 9).Intersect(CMathLine(0, 0, 10, 10), &p));
+    EXPECT_EQ(p, (plat::Point{3, 3}));
+    EXPECT_TRUE(CMathLine(0, 0, 10, 10).Intersect(CMathLine(0, 10, 10, 0), &p));
+    EXPECT_EQ(p, (plat::Point{5, 5}));
+}
+
+TEST(MathLine, ClippingMissesOrTouchesACorner)
+{
+    plat::Rect s{1, 1, 1, 1};
+    EXPECT_EQ(CMathLine(0, 50, 10, 60).ClipToRect({0, 0, 20, 20}, &s), 0);
+    EXPECT_EQ(s, (plat::Rect{0, 0, 0, 0}));
+    EXPECT_EQ(CMathLine(-10, 10, 10, -10).ClipToRect({0, 0, 20, 20}, &s), 2) << "through the corner only";
+    EXPECT_EQ(s, (plat::Rect{0, 0, 0, 0}));
+    EXPECT_EQ(CMathLine(0, 5, 20, 15).ClipToRect({0, 0, 40, 40}, &s), 2);
+    EXPECT_EQ(s, (plat::Rect{0, 5, 40, 25}));
+}
+
+TEST(MathLine, NearIsWithinTwoPixelsAndPickingStaysInTheSegment)
+{
+    const CMathLine flat(0, 10, 10, 10);
+    EXPECT_TRUE(flat.IsNear({5, 12}));
+    EXPECT_FALSE(flat.IsNear({5, 13}));
+    EXPECT_EQ(flat.Distance({5, 13}), 3);
+    EXPECT_EQ(CMathLine(4, 0, 4, 9).Distance({1, 3}), -3);
+
+    const CMathBreakLine segment(0, 0, 10, 10);
+    EXPECT_TRUE(segment.HitTest({5, 5}));
+    EXPECT_FALSE(segment.HitTest({20, 20})) << "on the line beyond both ends";
+    EXPECT_TRUE(CMathBreakLine().IsEmpty());
+    EXPECT_FALSE(segment.IsEmpty());
+}
+
+} // namespace mathlinetest_local
