@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace formula {
@@ -89,33 +90,58 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
 // sum, and exactly the sum of the window's values.
 inline constexpr int kShortWindow = 16;
 
-// MA over short windows [i - span + 1, i] from bar first on: the valid values' sum by the
-// period; a window with no valid value has none. A count of the window's gaps picks the
-// straight sum where there are none.
+// The MA of one short window [i - span + 1, i]: the valid values' sum by the period; a window
+// with no valid value has none.
+inline double ShortWindowAverage(const DoubleValue* x, int i, int span, double divisor)
+{
+    const DoubleValue* w = x + (i - span + 1);
+    double sum = 0.0;
+    int valid = 0;
+    for (int k = 0; k < span; ++k)
+        if (const double v = w[k].value; IsValidNumber(v)) {
+            sum += v;
+            ++valid;
+        }
+    return valid > 0 ? sum / divisor : kNoValue;
+}
+
+// MA over short windows from bar first on, a block of bars at a time: the block's values are
+// copied out of their records once, and a block without gaps sums its windows two bars at a time
+// in lanes, each window in the same order as one window alone, so the results are the same.
 void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
 {
-    const int start = first - span + 1;
-    int gaps = 0;
-    for (int k = start; k < first; ++k)
-        gaps += !IsValidNumber(x[k].value);
-    for (int i = first; i < L; ++i) {
-        gaps += !IsValidNumber(x[i].value);
+    using Lanes = double __attribute__((vector_size(16)));
+    constexpr int kBars = 256;
+    alignas(16) double in[kBars + kShortWindow];
+    alignas(16) double sums[kBars];
+    for (int i = first; i < L; i += kBars) {
+        const int len = std::min(kBars, L - i);
         const DoubleValue* w = x + (i - span + 1);
-        double sum = 0.0;
-        int valid = span;
-        if (gaps == 0) {
-            for (int k = 0; k < span; ++k)
-                sum += w[k].value;
-        } else {
-            valid = 0;
-            for (int k = 0; k < span; ++k)
-                if (const double v = w[k].value; IsValidNumber(v)) {
-                    sum += v;
-                    ++valid;
-                }
+        const int need = len + span - 1;
+        bool gap = false;
+        for (int k = 0; k < need; ++k) {
+            in[k] = w[k].value;
+            gap |= !IsValidNumber(in[k]);
         }
-        PutRecord(out[i], valid > 0 ? sum / divisor : kNoValue);
-        gaps -= !IsValidNumber(w[0].value);
+        if (gap) {
+            for (int j = 0; j < len; ++j)
+                sums[j] = ShortWindowAverage(x, i + j, span, divisor);
+            PutRecords(out + i, sums, len);
+            continue;
+        }
+        in[need] = 0.0; // read by the lane past an odd block's end, which is not written
+        const Lanes by = {divisor, divisor};
+        for (int j = 0; j < len; j += 2) {
+            Lanes s = {0.0, 0.0};
+            for (int k = 0; k < span; ++k) {
+                Lanes v;
+                std::memcpy(&v, in + j + k, sizeof v);
+                s += v;
+            }
+            s /= by;
+            std::memcpy(sums + j, &s, sizeof s);
+        }
+        PutRecords(out + i, sums, len);
     }
 }
 
