@@ -138,6 +138,10 @@ void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); 
 void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
 void BM_Ema3(benchmark::State& state) { RunFormula(state, "EMA(C,3)"); }
 void BM_Std20(benchmark::State& state) { RunFormula(state, "STD(C,20)"); }
+// MACD's parts on their own: the difference of two averages, and an operator chain over two series.
+void BM_TwoEmaDifference(benchmark::State& state) { RunFormula(state, "EMA(C,12)-EMA(C,26)"); }
+void BM_TwoSeriesChain(benchmark::State& state) { RunFormula(state, "(C-O)*2"); }
+void BM_TwoSeriesStep(benchmark::State& state) { RunFormula(state, "C-O"); }
 void BM_Macd(benchmark::State& state) { RunLines(state, "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"); }
 
 // C+1 written by hand over the data source's closes into a series of the same records, kept
@@ -165,6 +169,9 @@ BENCHMARK(BM_TypicalPrice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ma5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ema3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoEmaDifference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoSeriesChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoSeriesStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 

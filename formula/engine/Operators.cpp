@@ -49,7 +49,7 @@ Operand Take(double value, const Frame* child)
 // shorter one have none). A number without value leaves every element without value.
 using NumberFn = double (*)(double x, double y, Frame* frame);
 // Blocks are always whole, so their loops have a fixed count.
-inline constexpr int kBlock = 256;
+inline constexpr int kBlock = kStreamBlock;
 using BlockFn = void (*)(const double* x, const double* y, double* out);
 // One node straight from its operands' records (null: the number beside it) to the result's.
 using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out,
@@ -345,6 +345,7 @@ private:
         int32_t count;
         int slot;
         bool owned;
+        std::unique_ptr<SeriesStream> stream; // the series a block at a time, in place of series
     };
     struct Constant {
         int slot;
@@ -358,7 +359,7 @@ private:
     Planned PlannedOf(nodElement* node)
     {
         const ElementRule* rule = ElementRuleOf(node);
-        return rule ? Combine(node, rule) : Evaluated(node);
+        return rule ? Combine(node, rule) : Streamed(node);
     }
 
     Planned Combine(nodElement* node, const ElementRule* rule)
@@ -400,8 +401,35 @@ private:
         const DoubleValue* series = frame.TakeSeries(count, borrowed);
         result.slot = slots_++;
         result.count = series ? count : 0;
-        leaves_.push_back({series, result.count, result.slot, series && !borrowed});
+        leaves_.push_back({series, result.count, result.slot, series && !borrowed, nullptr});
         return result;
+    }
+
+    // A call of a function with a stream form is read a block at a time; everything else, and
+    // every call while only one bar or the definitions are computed, is evaluated whole.
+    Planned Streamed(nodElement* node)
+    {
+        FunctionParam* param = node ? node->Param() : nullptr;
+        CFunExpresion* function = param ? param->function : nullptr;
+        const StreamImpl open = function ? function->GetStream() : nullptr;
+        if (!open || (root_->flags & (kFrameDefinePass | kFrameOneBar)))
+            return Evaluated(node);
+        Frame frame(root_);
+        frame.flags = root_->flags & kFrameReportErrors;
+        frame.barIndex = root_->barIndex;
+        DoubleValue result;
+        int kind = -1;
+        int32_t count = 0;
+        std::unique_ptr<SeriesStream> stream = open(&result, e_, param, &frame, &kind, count);
+        Planned planned{kind < 0 ? result.value : kNoValue, -1, 0, frame.flags & kFrameCarry};
+        result.ReleaseData();
+        if (!stream)
+            return planned;
+        planned.number = kSeriesMarker;
+        planned.slot = slots_++;
+        planned.count = count;
+        leaves_.push_back({nullptr, count, planned.slot, false, std::move(stream)});
+        return planned;
     }
 
     int SlotOf(const Planned& operand)
@@ -448,7 +476,9 @@ private:
 
     void Execute(int resultSlot, DoubleValue* out, int32_t count)
     {
-        if (steps_.size() == 1) {
+        const bool streams =
+            std::any_of(leaves_.begin(), leaves_.end(), [](const Leaf& leaf) { return leaf.stream != nullptr; });
+        if (steps_.size() == 1 && !streams) {
             ExecuteOne(steps_.front(), out, count);
             return;
         }
@@ -462,20 +492,19 @@ private:
             for (const Leaf& leaf : leaves_) {
                 double* to = buffer(leaf.slot);
                 const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
-                const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
-                for (int k = 0; k < held; ++k)
-                    to[k] = from[k].value;
+                if (leaf.stream) {
+                    if (held > 0)
+                        leaf.stream->Next(to, held);
+                } else {
+                    const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
+                    for (int k = 0; k < held; ++k)
+                        to[k] = from[k].value;
+                }
                 std::fill(to + held, to + kBlock, kNoValue);
             }
             for (const Step& step : steps_)
                 step.rule->block(buffer(step.x), buffer(step.y), buffer(step.out));
-            int k = 0;
-            for (; k + 1 < len; k += 2)
-                PutRecordPair(out + base + k, result[k], result[k + 1]);
-            for (; k < len; ++k) {
-                out[base + k].value = result[k];
-                out[base + k].handle = 0;
-            }
+            PutRecords(out + base, result, len);
         }
     }
 
