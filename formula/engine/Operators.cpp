@@ -19,6 +19,9 @@
 #include <type_traits>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace formula {
 
@@ -50,7 +53,13 @@ Operand Take(double value, const Frame* child)
 using NumberFn = double (*)(double x, double y, Frame* frame);
 // Blocks are always whole, so their loops have a fixed count.
 inline constexpr int kBlock = kStreamBlock;
-using BlockFn = void (*)(const double* x, const double* y, double* out);
+// A block's operand: a buffer of numbers, or (records not null) a whole block of a series' records
+// read in place.
+struct BlockOperand {
+    const double* values;
+    const DoubleValue* records;
+};
+using BlockFn = void (*)(BlockOperand x, BlockOperand y, double* out);
 // One node straight from its operands' records (null: the number beside it) to the result's.
 using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out,
                           int32_t n);
@@ -71,18 +80,41 @@ struct HasLanes : std::false_type {};
 template <typename Kind>
 struct HasLanes<Kind, std::void_t<decltype(Kind::InLanes(Lanes{}, Lanes{}))>> : std::true_type {};
 
-template <typename Kind>
-void BinaryBlock(const double* x, const double* y, double* out)
+// Operands of the loops: a buffer of numbers, a series' records or one number.
+struct Values {
+    const double* p;
+    double operator[](int32_t i) const { return p[i]; }
+};
+struct Records {
+    const DoubleValue* p;
+    double operator[](int32_t i) const { return p[i].value; }
+};
+struct Single {
+    double v;
+    double operator[](int32_t) const { return v; }
+};
+
+// v where both operands hold a value, no value elsewhere: a mask and a blend, without branches
+// (GCC turns the generic vector form into moves through integer registers).
+inline Lanes ValidOrNone(Lanes v, Lanes a, Lanes b, Lanes none)
+{
+#if defined(__SSE2__)
+    const __m128d valid = _mm_and_pd(_mm_cmpneq_pd(__m128d(a), __m128d(none)), _mm_cmpneq_pd(__m128d(b), __m128d(none)));
+    return Lanes(_mm_or_pd(_mm_and_pd(valid, __m128d(v)), _mm_andnot_pd(valid, __m128d(none))));
+#else
+    const LaneMask valid = (a != none) & (b != none);
+    return (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+#endif
+}
+
+template <typename Kind, typename X, typename Y>
+void BinaryBlockOf(X x, Y y, double* out)
 {
     if constexpr (HasLanes<Kind>::value) {
         const Lanes none = {kNoValue, kNoValue};
         for (int i = 0; i < kBlock; i += 2) {
-            Lanes a, b;
-            std::memcpy(&a, x + i, sizeof a);
-            std::memcpy(&b, y + i, sizeof b);
-            const LaneMask valid = (a != none) & (b != none);
-            const Lanes v = Kind::InLanes(a, b);
-            const Lanes r = (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+            const Lanes a = {x[i], x[i + 1]}, b = {y[i], y[i + 1]};
+            const Lanes r = ValidOrNone(Kind::InLanes(a, b), a, b, none);
             std::memcpy(out + i, &r, sizeof r);
         }
     } else {
@@ -94,7 +126,20 @@ void BinaryBlock(const double* x, const double* y, double* out)
 }
 
 template <typename Kind>
-void UnaryBlock(const double* x, const double*, double* out)
+void BinaryBlock(BlockOperand x, BlockOperand y, double* out)
+{
+    if (x.records && y.records)
+        BinaryBlockOf<Kind>(Records{x.records}, Records{y.records}, out);
+    else if (x.records)
+        BinaryBlockOf<Kind>(Records{x.records}, Values{y.values}, out);
+    else if (y.records)
+        BinaryBlockOf<Kind>(Values{x.values}, Records{y.records}, out);
+    else
+        BinaryBlockOf<Kind>(Values{x.values}, Values{y.values}, out);
+}
+
+template <typename Kind, typename X>
+void UnaryBlockOf(X x, double* out)
 {
     for (int i = 0; i < kBlock; ++i) {
         const double a = x[i];
@@ -102,15 +147,14 @@ void UnaryBlock(const double* x, const double*, double* out)
     }
 }
 
-// Operands of the direct loops: a series' records or one number.
-struct Records {
-    const DoubleValue* p;
-    double operator[](int32_t i) const { return p[i].value; }
-};
-struct Single {
-    double v;
-    double operator[](int32_t) const { return v; }
-};
+template <typename Kind>
+void UnaryBlock(BlockOperand x, BlockOperand, double* out)
+{
+    if (x.records)
+        UnaryBlockOf<Kind>(Records{x.records}, out);
+    else
+        UnaryBlockOf<Kind>(Values{x.values}, out);
+}
 
 template <typename Kind, typename X, typename Y>
 void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
@@ -484,6 +528,9 @@ private:
         }
         std::vector<double> buffers(size_t(slots_) * kBlock);
         auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
+        // A leaf's records are read in place where the block lies wholly within its series.
+        std::vector<const DoubleValue*> inPlace(size_t(slots_), nullptr);
+        auto operand = [&](int slot) { return BlockOperand{buffer(slot), inPlace[size_t(slot)]}; };
         for (const Constant& c : constants_)
             std::fill_n(buffer(c.slot), kBlock, c.value);
         const double* result = buffer(resultSlot);
@@ -492,9 +539,13 @@ private:
             for (const Leaf& leaf : leaves_) {
                 double* to = buffer(leaf.slot);
                 const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
+                inPlace[size_t(leaf.slot)] = nullptr;
                 if (leaf.stream) {
                     if (held > 0)
                         leaf.stream->Next(to, held);
+                } else if (leaf.series && held == kBlock) {
+                    inPlace[size_t(leaf.slot)] = leaf.series + base;
+                    continue;
                 } else {
                     const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
                     for (int k = 0; k < held; ++k)
@@ -503,7 +554,7 @@ private:
                 std::fill(to + held, to + kBlock, kNoValue);
             }
             for (const Step& step : steps_)
-                step.rule->block(buffer(step.x), buffer(step.y), buffer(step.out));
+                step.rule->block(operand(step.x), operand(step.y), buffer(step.out));
             PutRecords(out + base, result, len);
         }
     }
