@@ -95,6 +95,24 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
 // sum, and exactly the sum of the window's values.
 inline constexpr int kShortWindow = 16;
 
+// Whether any of n values is the no-value marker, two values at a time.
+inline bool AnyNoValueIn(const double* v, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(kNoValue);
+    __m128d seen = _mm_setzero_pd();
+    for (; k + 1 < n; k += 2)
+        seen = _mm_or_pd(seen, _mm_cmpeq_pd(_mm_loadu_pd(v + k), none));
+    if (_mm_movemask_pd(seen) != 0)
+        return true;
+#endif
+    for (; k < n; ++k)
+        if (!IsValidNumber(v[k]))
+            return true;
+    return false;
+}
+
 // The MA of one short window [i - span + 1, i]: the valid values' sum by the period; a window
 // with no valid value has none.
 inline double ShortWindowAverage(const DoubleValue* x, int i, int span, double divisor)
@@ -123,12 +141,9 @@ void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, doubl
         const int len = std::min(kBars, L - i);
         const DoubleValue* w = x + (i - span + 1);
         const int need = len + span - 1;
-        bool gap = false;
-        for (int k = 0; k < need; ++k) {
+        for (int k = 0; k < need; ++k)
             in[k] = w[k].value;
-            gap |= !IsValidNumber(in[k]);
-        }
-        if (gap) {
+        if (AnyNoValueIn(in, need)) {
             for (int j = 0; j < len; ++j)
                 sums[j] = ShortWindowAverage(x, i + j, span, divisor);
             PutRecords(out + i, sums, len);
