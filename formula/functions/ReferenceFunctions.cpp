@@ -538,8 +538,8 @@ using FactorsFn = Factors (*)(int n, int m);
 // Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the serial
 // path. Y starts at the first valid bar (whose result stays empty, Y from the rule's own form)
 // and moves on at each later valid bar. Four valid bars in a row advance together,
-// Y·a⁴ + (X₀·a³b + X₁·a²b + X₂·ab + X₃·b), so the serial path holds one multiply and one add per
-// four bars; the results stay within a few roundings of the rule's own form. Bars come a block
+// Y·a⁴ + (((X₀·b)·a + X₁·b)·a + X₂·b)·a + X₃·b, so the serial path holds one multiply and one add
+// per four bars; the results stay within a few roundings of the rule's own form. Bars come a block
 // at a time, in order, the same blocks for a whole series and for a stream.
 class RecursiveSteps {
 public:
@@ -548,9 +548,6 @@ public:
         a2_ = a_ * a_;
         a3_ = a2_ * a_;
         a4_ = a2_ * a2_;
-        ab_ = a_ * b_;
-        a2b_ = a2_ * b_;
-        a3b_ = a3_ * b_;
     }
 
     void Run(const DoubleValue* x, int len, double* out)
@@ -566,7 +563,7 @@ public:
             out[i++] = kNoValue;
         }
         // Locals, so the stores into out need not reload them.
-        const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_, ab = ab_, a2b = a2b_, a3b = a3b_;
+        const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
         double y = y_;
         auto single = [&](int at) {
             const double v = x[at].value;
@@ -583,10 +580,15 @@ public:
                 single(i++);
                 continue;
             }
-            out[i] = y * a + x0 * b;
-            out[i + 1] = y * a2 + (x0 * ab + x1 * b);
-            out[i + 2] = y * a3 + ((x0 * a2b + x1 * ab) + x2 * b);
-            y = y * a4 + (((x0 * a3b + x1 * a2b) + x2 * ab) + x3 * b);
+            // The bars' own part moves by a within the four, off the serial path.
+            double s = x0 * b;
+            out[i] = y * a + s;
+            s = s * a + x1 * b;
+            out[i + 1] = y * a2 + s;
+            s = s * a + x2 * b;
+            out[i + 2] = y * a3 + s;
+            s = s * a + x3 * b;
+            y = y * a4 + s;
             out[i + 3] = y;
             i += 4;
         }
@@ -598,7 +600,7 @@ public:
 private:
     SeedFn seed_;
     int n_, m_;
-    double a_, b_, a2_, a3_, a4_, ab_, a2b_, a3b_;
+    double a_, b_, a2_, a3_, a4_;
     double y_ = 0.0;
     bool started_ = false;
 };
