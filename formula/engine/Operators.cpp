@@ -164,8 +164,17 @@ void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
         return Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
     };
     int32_t i = 0;
-    for (; i + 1 < n; i += 2)
-        PutRecordPair(out + i, element(i), element(i + 1));
+    if constexpr (HasLanes<Kind>::value) {
+        const Lanes none = {kNoValue, kNoValue};
+        for (; i + 1 < n; i += 2) {
+            const Lanes a = {x[i], x[i + 1]}, b = {y[i], y[i + 1]};
+            const Lanes r = ValidOrNone(Kind::InLanes(a, b), a, b, none);
+            PutRecordPair(out + i, r[0], r[1]);
+        }
+    } else {
+        for (; i + 1 < n; i += 2)
+            PutRecordPair(out + i, element(i), element(i + 1));
+    }
     for (; i < n; ++i) {
         const double a = x[i], b = y[i];
         out[i].value = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
