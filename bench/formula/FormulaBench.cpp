@@ -6,8 +6,8 @@
 // PEER_FILE is what the C indicator library's timing printed in the same invocation
 // (../shared/tools/peers/run-peers; bench/formula-vs-peer runs both): the figures of MA, EMA, STD
 // and MACD are then printed beside the peer's, with their ratio, and C+1 beside the plain loop.
-// This tree's figure is the best repetition (items per second of CPU time); pass
-// --benchmark_repetitions for more than one.
+// This tree's figure is its fastest single pass (wall time), the statistic the peer prints (the
+// best of its seven calls); pass --benchmark_repetitions for more than one run of passes.
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/ExpCalcContext.h"
 #include "formula/engine/Expression.h"
@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -43,7 +44,7 @@ struct Bench {
         SetSharedMaps(&formulas, &variables, &functions);
         std::vector<uint8_t> images(size_t(kBars) * kBarRecordSize, 0);
         for (int i = 0; i < kBars; ++i) {
-            const int32_t price = 1000 + (i * 7919) % 500;
+            const int32_t price = 1000 + int32_t((int64_t(i) * 7919) % 500);
             const uint32_t words[kBarFieldWords] = {uint32_t(20000101 + i % 28), uint32_t(price), uint32_t(price + 20),
                                                     uint32_t(price - 20), uint32_t(price + 5), uint32_t(i), uint32_t(i % 1000), 0};
             std::memcpy(images.data() + size_t(i) * kBarRecordSize, words, sizeof words);
@@ -60,6 +61,27 @@ Bench& Shared()
     return bench;
 }
 
+// Times each pass on its own and reports the fastest as bars per second ("best").
+class PassTimer {
+public:
+    void Start() { start_ = Clock::now(); }
+    void Stop()
+    {
+        const double seconds = std::chrono::duration<double>(Clock::now() - start_).count();
+        best_ = std::min(best_, seconds);
+    }
+    void Report(benchmark::State& state) const
+    {
+        if (best_ > 0.0 && best_ < 1e30)
+            state.counters["best"] = benchmark::Counter(kBars / best_);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_;
+    double best_ = 1e300;
+};
+
 void RunFormula(benchmark::State& state, const char* text)
 {
     Bench& bench = Shared();
@@ -68,12 +90,16 @@ void RunFormula(benchmark::State& state, const char* text)
         state.SkipWithError("formula does not compile");
         return;
     }
+    PassTimer timer;
     for (auto _ : state) {
         CLineProperty line;
         line.dataSource = &bench.source;
+        timer.Start();
         formula.CalcLine(&line, 0, 0, nullptr, nullptr);
         benchmark::DoNotOptimize(line.series);
+        timer.Stop();
     }
+    timer.Report(state);
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
@@ -88,8 +114,10 @@ void RunLines(benchmark::State& state, const char* text)
         return;
     }
     CMapVariabile* variables = formula.GetVariables();
+    PassTimer timer;
     for (auto _ : state) {
         std::vector<std::unique_ptr<CLineProperty>> lines;
+        timer.Start();
         for (int i = 0; variables && i < variables->GetOrderCount(); ++i) {
             CValue* line = variables->GetAt(i);
             if (!line || !line->HasFlags(kValueOutputLine))
@@ -99,7 +127,9 @@ void RunLines(benchmark::State& state, const char* text)
             line->CalcSeries(out.get(), 0, 0, nullptr, nullptr);
             benchmark::DoNotOptimize(out->series);
         }
+        timer.Stop();
     }
+    timer.Report(state);
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
@@ -108,6 +138,10 @@ void BM_TypicalPrice(benchmark::State& state) { RunFormula(state, "(H+L+C)/3"); 
 void BM_Ma5(benchmark::State& state) { RunFormula(state, "MA(C,5)"); }
 void BM_Ema3(benchmark::State& state) { RunFormula(state, "EMA(C,3)"); }
 void BM_Std20(benchmark::State& state) { RunFormula(state, "STD(C,20)"); }
+// MACD's parts on their own: the difference of two averages, and an operator chain over two series.
+void BM_TwoEmaDifference(benchmark::State& state) { RunFormula(state, "EMA(C,12)-EMA(C,26)"); }
+void BM_TwoSeriesChain(benchmark::State& state) { RunFormula(state, "(C-O)*2"); }
+void BM_TwoSeriesStep(benchmark::State& state) { RunFormula(state, "C-O"); }
 void BM_Macd(benchmark::State& state) { RunLines(state, "DIF:EMA(C,12)-EMA(C,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;"); }
 
 // C+1 written by hand over the data source's closes into a series of the same records, kept
@@ -117,12 +151,16 @@ void BM_PlainLoop(benchmark::State& state)
     Bench& bench = Shared();
     const DoubleValue* close = bench.source.GetFieldValues(kFieldClose);
     std::vector<DoubleValue> out(kBars);
+    PassTimer timer;
     for (auto _ : state) {
+        timer.Start();
         for (int i = 0; i < kBars; ++i)
             out[size_t(i)].value = close[i].value + 1.0;
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
+        timer.Stop();
     }
+    timer.Report(state);
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
@@ -131,11 +169,14 @@ BENCHMARK(BM_TypicalPrice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ma5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ema3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Std20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoEmaDifference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoSeriesChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoSeriesStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Macd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
-// Keeps the best figure of each benchmark (million items per second) while the console shows
-// every run.
+// Keeps the best figure of each benchmark (million bars per second of its fastest pass) while
+// the console shows every run.
 class BestFigures : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -143,7 +184,7 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const auto it = run.counters.find("items_per_second");
+            const auto it = run.counters.find("best");
             if (it == run.counters.end())
                 continue;
             double& best = best_[run.run_name.function_name];
@@ -201,7 +242,7 @@ void PrintRatios(const BestFigures& ours, const std::map<std::string, double>& p
     const double plus = ours.Best("BM_ClosePlusOne"), loop = ours.Best("BM_PlainLoop");
     if (plus > 0.0 && loop > 0.0)
         std::printf("%-16s %12.1f %12.1f %8.2f  (plain loop / C+1)\n", "C+1", plus, loop, loop / plus);
-    std::printf("(M bars/s; this tree: best repetition, CPU time; peer: as it printed)\n");
+    std::printf("(M bars/s of the fastest pass, wall time; peer: as it printed, its best of seven)\n");
 }
 
 } // namespace

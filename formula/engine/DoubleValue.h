@@ -98,6 +98,18 @@ inline void PutRecordPair(DoubleValue* out, double v0, double v1)
 #endif
 }
 
+// n records without host data from n doubles, two records at a time.
+inline void PutRecords(DoubleValue* out, const double* v, int n)
+{
+    int k = 0;
+    for (; k + 1 < n; k += 2)
+        PutRecordPair(out + k, v[k], v[k + 1]);
+    if (k < n) {
+        out[k].value = v[k];
+        out[k].handle = 0;
+    }
+}
+
 // Long series start at a page boundary, the bar fields of a data source and the engine's series
 // alike: a loop that reads one and writes another then never finds the two a few bytes apart
 // within a page, where every load would wait on the stores before it (4K aliasing).

@@ -4,6 +4,7 @@
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/Value.h"
 
+#include <memory>
 #include <optional>
 
 namespace formula {
@@ -14,6 +15,24 @@ class FunctionParam;
 // kind is -1 when the caller passes it in.
 using FunctionImpl = DoubleValue* (*)(DoubleValue* result, CExpression* expression, FunctionParam* args,
                                       ExpCalcContext* frame, int* resultKind);
+
+// Bars an operator chain asks of a series stream at a time.
+inline constexpr int kStreamBlock = 256;
+
+// A function's series handed out a block at a time, in bar order, to an operator chain that
+// reads it, so the series is never stored whole.
+class SeriesStream {
+public:
+    virtual ~SeriesStream() = default;
+    // The values of the next len bars (at most kStreamBlock, blocks in order from bar 0).
+    virtual void Next(double* out, int len) = 0;
+};
+
+// Does what the implementation does with the same arguments up to its result series: a stream
+// of count bars, or none with the result and its kind filled as the implementation fills them.
+using StreamImpl = std::unique_ptr<SeriesStream> (*)(DoubleValue* result, CExpression* expression,
+                                                     FunctionParam* args, ExpCalcContext* frame, int* resultKind,
+                                                     int32_t& count);
 
 // Reads one help text (section = function name, key = name, name+"0" or name+"1"); the function
 // table installs the reader of its help file. Without one every text is empty.
@@ -53,6 +72,9 @@ public:
     const std::string& GetNameText() const { return m_nameText; }
     std::string GetBrief() const { return m_brief.value_or(std::string()); }
     FunctionImpl GetImpl() const { return m_impl; }
+    // The stream form of a function whose series an operator chain may read a block at a time.
+    void SetStream(StreamImpl stream) { m_stream = stream; }
+    StreamImpl GetStream() const { return m_stream; }
 
 private:
     uint16_t m_id = 0;
@@ -62,6 +84,7 @@ private:
     std::optional<std::string> m_explain;
     std::optional<std::string> m_brief;
     FunctionImpl m_impl = nullptr;
+    StreamImpl m_stream = nullptr;
 };
 
 } // namespace formula

@@ -19,6 +19,9 @@
 #include <type_traits>
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace formula {
 
@@ -49,8 +52,14 @@ Operand Take(double value, const Frame* child)
 // shorter one have none). A number without value leaves every element without value.
 using NumberFn = double (*)(double x, double y, Frame* frame);
 // Blocks are always whole, so their loops have a fixed count.
-inline constexpr int kBlock = 256;
-using BlockFn = void (*)(const double* x, const double* y, double* out);
+inline constexpr int kBlock = kStreamBlock;
+// A block's operand: a buffer of numbers, or (records not null) a whole block of a series' records
+// read in place.
+struct BlockOperand {
+    const double* values;
+    const DoubleValue* records;
+};
+using BlockFn = void (*)(BlockOperand x, BlockOperand y, double* out);
 // One node straight from its operands' records (null: the number beside it) to the result's.
 using DirectFn = void (*)(const DoubleValue* xs, double x, const DoubleValue* ys, double y, DoubleValue* out,
                           int32_t n);
@@ -71,18 +80,41 @@ struct HasLanes : std::false_type {};
 template <typename Kind>
 struct HasLanes<Kind, std::void_t<decltype(Kind::InLanes(Lanes{}, Lanes{}))>> : std::true_type {};
 
-template <typename Kind>
-void BinaryBlock(const double* x, const double* y, double* out)
+// Operands of the loops: a buffer of numbers, a series' records or one number.
+struct Values {
+    const double* p;
+    double operator[](int32_t i) const { return p[i]; }
+};
+struct Records {
+    const DoubleValue* p;
+    double operator[](int32_t i) const { return p[i].value; }
+};
+struct Single {
+    double v;
+    double operator[](int32_t) const { return v; }
+};
+
+// v where both operands hold a value, no value elsewhere: a mask and a blend, without branches
+// (GCC turns the generic vector form into moves through integer registers).
+inline Lanes ValidOrNone(Lanes v, Lanes a, Lanes b, Lanes none)
+{
+#if defined(__SSE2__)
+    const __m128d valid = _mm_and_pd(_mm_cmpneq_pd(__m128d(a), __m128d(none)), _mm_cmpneq_pd(__m128d(b), __m128d(none)));
+    return Lanes(_mm_or_pd(_mm_and_pd(valid, __m128d(v)), _mm_andnot_pd(valid, __m128d(none))));
+#else
+    const LaneMask valid = (a != none) & (b != none);
+    return (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+#endif
+}
+
+template <typename Kind, typename X, typename Y>
+void BinaryBlockOf(X x, Y y, double* out)
 {
     if constexpr (HasLanes<Kind>::value) {
         const Lanes none = {kNoValue, kNoValue};
         for (int i = 0; i < kBlock; i += 2) {
-            Lanes a, b;
-            std::memcpy(&a, x + i, sizeof a);
-            std::memcpy(&b, y + i, sizeof b);
-            const LaneMask valid = (a != none) & (b != none);
-            const Lanes v = Kind::InLanes(a, b);
-            const Lanes r = (Lanes)(((LaneMask)v & valid) | ((LaneMask)none & ~valid));
+            const Lanes a = {x[i], x[i + 1]}, b = {y[i], y[i + 1]};
+            const Lanes r = ValidOrNone(Kind::InLanes(a, b), a, b, none);
             std::memcpy(out + i, &r, sizeof r);
         }
     } else {
@@ -94,7 +126,20 @@ void BinaryBlock(const double* x, const double* y, double* out)
 }
 
 template <typename Kind>
-void UnaryBlock(const double* x, const double*, double* out)
+void BinaryBlock(BlockOperand x, BlockOperand y, double* out)
+{
+    if (x.records && y.records)
+        BinaryBlockOf<Kind>(Records{x.records}, Records{y.records}, out);
+    else if (x.records)
+        BinaryBlockOf<Kind>(Records{x.records}, Values{y.values}, out);
+    else if (y.records)
+        BinaryBlockOf<Kind>(Values{x.values}, Records{y.records}, out);
+    else
+        BinaryBlockOf<Kind>(Values{x.values}, Values{y.values}, out);
+}
+
+template <typename Kind, typename X>
+void UnaryBlockOf(X x, double* out)
 {
     for (int i = 0; i < kBlock; ++i) {
         const double a = x[i];
@@ -102,15 +147,14 @@ void UnaryBlock(const double* x, const double*, double* out)
     }
 }
 
-// Operands of the direct loops: a series' records or one number.
-struct Records {
-    const DoubleValue* p;
-    double operator[](int32_t i) const { return p[i].value; }
-};
-struct Single {
-    double v;
-    double operator[](int32_t) const { return v; }
-};
+template <typename Kind>
+void UnaryBlock(BlockOperand x, BlockOperand, double* out)
+{
+    if (x.records)
+        UnaryBlockOf<Kind>(Records{x.records}, out);
+    else
+        UnaryBlockOf<Kind>(Values{x.values}, out);
+}
 
 template <typename Kind, typename X, typename Y>
 void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
@@ -120,8 +164,17 @@ void BinaryLoop(X x, Y y, DoubleValue* out, int32_t n)
         return Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
     };
     int32_t i = 0;
-    for (; i + 1 < n; i += 2)
-        PutRecordPair(out + i, element(i), element(i + 1));
+    if constexpr (HasLanes<Kind>::value) {
+        const Lanes none = {kNoValue, kNoValue};
+        for (; i + 1 < n; i += 2) {
+            const Lanes a = {x[i], x[i + 1]}, b = {y[i], y[i + 1]};
+            const Lanes r = ValidOrNone(Kind::InLanes(a, b), a, b, none);
+            PutRecordPair(out + i, r[0], r[1]);
+        }
+    } else {
+        for (; i + 1 < n; i += 2)
+            PutRecordPair(out + i, element(i), element(i + 1));
+    }
     for (; i < n; ++i) {
         const double a = x[i], b = y[i];
         out[i].value = Valid(a) && Valid(b) ? Kind::Element(a, b) : kNoValue;
@@ -345,6 +398,7 @@ private:
         int32_t count;
         int slot;
         bool owned;
+        std::unique_ptr<SeriesStream> stream; // the series a block at a time, in place of series
     };
     struct Constant {
         int slot;
@@ -358,7 +412,7 @@ private:
     Planned PlannedOf(nodElement* node)
     {
         const ElementRule* rule = ElementRuleOf(node);
-        return rule ? Combine(node, rule) : Evaluated(node);
+        return rule ? Combine(node, rule) : Streamed(node);
     }
 
     Planned Combine(nodElement* node, const ElementRule* rule)
@@ -400,8 +454,35 @@ private:
         const DoubleValue* series = frame.TakeSeries(count, borrowed);
         result.slot = slots_++;
         result.count = series ? count : 0;
-        leaves_.push_back({series, result.count, result.slot, series && !borrowed});
+        leaves_.push_back({series, result.count, result.slot, series && !borrowed, nullptr});
         return result;
+    }
+
+    // A call of a function with a stream form is read a block at a time; everything else, and
+    // every call while only one bar or the definitions are computed, is evaluated whole.
+    Planned Streamed(nodElement* node)
+    {
+        FunctionParam* param = node ? node->Param() : nullptr;
+        CFunExpresion* function = param ? param->function : nullptr;
+        const StreamImpl open = function ? function->GetStream() : nullptr;
+        if (!open || (root_->flags & (kFrameDefinePass | kFrameOneBar)))
+            return Evaluated(node);
+        Frame frame(root_);
+        frame.flags = root_->flags & kFrameReportErrors;
+        frame.barIndex = root_->barIndex;
+        DoubleValue result;
+        int kind = -1;
+        int32_t count = 0;
+        std::unique_ptr<SeriesStream> stream = open(&result, e_, param, &frame, &kind, count);
+        Planned planned{kind < 0 ? result.value : kNoValue, -1, 0, frame.flags & kFrameCarry};
+        result.ReleaseData();
+        if (!stream)
+            return planned;
+        planned.number = kSeriesMarker;
+        planned.slot = slots_++;
+        planned.count = count;
+        leaves_.push_back({nullptr, count, planned.slot, false, std::move(stream)});
+        return planned;
     }
 
     int SlotOf(const Planned& operand)
@@ -448,12 +529,17 @@ private:
 
     void Execute(int resultSlot, DoubleValue* out, int32_t count)
     {
-        if (steps_.size() == 1) {
+        const bool streams =
+            std::any_of(leaves_.begin(), leaves_.end(), [](const Leaf& leaf) { return leaf.stream != nullptr; });
+        if (steps_.size() == 1 && !streams) {
             ExecuteOne(steps_.front(), out, count);
             return;
         }
         std::vector<double> buffers(size_t(slots_) * kBlock);
         auto buffer = [&](int slot) { return buffers.data() + size_t(slot) * kBlock; };
+        // A leaf's records are read in place where the block lies wholly within its series.
+        std::vector<const DoubleValue*> inPlace(size_t(slots_), nullptr);
+        auto operand = [&](int slot) { return BlockOperand{buffer(slot), inPlace[size_t(slot)]}; };
         for (const Constant& c : constants_)
             std::fill_n(buffer(c.slot), kBlock, c.value);
         const double* result = buffer(resultSlot);
@@ -462,20 +548,23 @@ private:
             for (const Leaf& leaf : leaves_) {
                 double* to = buffer(leaf.slot);
                 const int held = int(std::clamp<int32_t>(leaf.count - base, 0, len));
-                const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
-                for (int k = 0; k < held; ++k)
-                    to[k] = from[k].value;
+                inPlace[size_t(leaf.slot)] = nullptr;
+                if (leaf.stream) {
+                    if (held > 0)
+                        leaf.stream->Next(to, held);
+                } else if (leaf.series && held == kBlock) {
+                    inPlace[size_t(leaf.slot)] = leaf.series + base;
+                    continue;
+                } else {
+                    const DoubleValue* from = leaf.series ? leaf.series + base : nullptr;
+                    for (int k = 0; k < held; ++k)
+                        to[k] = from[k].value;
+                }
                 std::fill(to + held, to + kBlock, kNoValue);
             }
             for (const Step& step : steps_)
-                step.rule->block(buffer(step.x), buffer(step.y), buffer(step.out));
-            int k = 0;
-            for (; k + 1 < len; k += 2)
-                PutRecordPair(out + base + k, result[k], result[k + 1]);
-            for (; k < len; ++k) {
-                out[base + k].value = result[k];
-                out[base + k].handle = 0;
-            }
+                step.rule->block(operand(step.x), operand(step.y), buffer(step.out));
+            PutRecords(out + base, result, len);
         }
     }
 

@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace formula {
 
@@ -89,33 +95,73 @@ void SumWindows(const WindowArgs& w, DoubleValue* out, Write write)
 // sum, and exactly the sum of the window's values.
 inline constexpr int kShortWindow = 16;
 
-// MA over short windows [i - span + 1, i] from bar first on: the valid values' sum by the
-// period; a window with no valid value has none. A count of the window's gaps picks the
-// straight sum where there are none.
+// Whether any of n values is the no-value marker, two values at a time.
+inline bool AnyNoValueIn(const double* v, int n)
+{
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(kNoValue);
+    __m128d seen = _mm_setzero_pd();
+    for (; k + 1 < n; k += 2)
+        seen = _mm_or_pd(seen, _mm_cmpeq_pd(_mm_loadu_pd(v + k), none));
+    if (_mm_movemask_pd(seen) != 0)
+        return true;
+#endif
+    for (; k < n; ++k)
+        if (!IsValidNumber(v[k]))
+            return true;
+    return false;
+}
+
+// The MA of one short window [i - span + 1, i]: the valid values' sum by the period; a window
+// with no valid value has none.
+inline double ShortWindowAverage(const DoubleValue* x, int i, int span, double divisor)
+{
+    const DoubleValue* w = x + (i - span + 1);
+    double sum = 0.0;
+    int valid = 0;
+    for (int k = 0; k < span; ++k)
+        if (const double v = w[k].value; IsValidNumber(v)) {
+            sum += v;
+            ++valid;
+        }
+    return valid > 0 ? sum / divisor : kNoValue;
+}
+
+// MA over short windows from bar first on, a block of bars at a time: the block's values are
+// copied out of their records once, and a block without gaps sums its windows two bars at a time
+// in lanes, each window in the same order as one window alone, so the results are the same.
 void ShortWindowAverages(const DoubleValue* x, int first, int L, int span, double divisor, DoubleValue* out)
 {
-    const int start = first - span + 1;
-    int gaps = 0;
-    for (int k = start; k < first; ++k)
-        gaps += !IsValidNumber(x[k].value);
-    for (int i = first; i < L; ++i) {
-        gaps += !IsValidNumber(x[i].value);
+    using Lanes = double __attribute__((vector_size(16)));
+    constexpr int kBars = 256;
+    alignas(16) double in[kBars + kShortWindow];
+    alignas(16) double sums[kBars];
+    for (int i = first; i < L; i += kBars) {
+        const int len = std::min(kBars, L - i);
         const DoubleValue* w = x + (i - span + 1);
-        double sum = 0.0;
-        int valid = span;
-        if (gaps == 0) {
-            for (int k = 0; k < span; ++k)
-                sum += w[k].value;
-        } else {
-            valid = 0;
-            for (int k = 0; k < span; ++k)
-                if (const double v = w[k].value; IsValidNumber(v)) {
-                    sum += v;
-                    ++valid;
-                }
+        const int need = len + span - 1;
+        for (int k = 0; k < need; ++k)
+            in[k] = w[k].value;
+        if (AnyNoValueIn(in, need)) {
+            for (int j = 0; j < len; ++j)
+                sums[j] = ShortWindowAverage(x, i + j, span, divisor);
+            PutRecords(out + i, sums, len);
+            continue;
         }
-        PutRecord(out[i], valid > 0 ? sum / divisor : kNoValue);
-        gaps -= !IsValidNumber(w[0].value);
+        in[need] = 0.0; // read by the lane past an odd block's end, which is not written
+        const Lanes by = {divisor, divisor};
+        for (int j = 0; j < len; j += 2) {
+            Lanes s = {0.0, 0.0};
+            for (int k = 0; k < span; ++k) {
+                Lanes v;
+                std::memcpy(&v, in + j + k, sizeof v);
+                s += v;
+            }
+            s /= by;
+            std::memcpy(sums + j, &s, sizeof s);
+        }
+        PutRecords(out + i, sums, len);
     }
 }
 
@@ -474,89 +520,191 @@ struct Factors {
     double a, b;
 };
 
-// EMA and SMA: the data in a child frame, the period numbers in place; Y starts at the first
-// valid bar (whose result stays empty, Y from the rule's own form) and moves on at each later
-// valid bar.
-template <typename Seed, typename FactorsOf>
-DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
-                              int periods, Seed seed, FactorsOf factors)
+using SeedFn = double (*)(double x, int n, int m);
+
+// Whether any of four values is the no-value marker: one test of their bits for the four.
+inline bool AnyNoValue(double x0, double x1, double x2, double x3)
+{
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(kNoValue);
+    const __m128d both = _mm_or_pd(_mm_cmpeq_pd(_mm_set_pd(x1, x0), none), _mm_cmpeq_pd(_mm_set_pd(x3, x2), none));
+    return _mm_movemask_pd(both) != 0;
+#else
+    return !IsValidNumber(x0) || !IsValidNumber(x1) || !IsValidNumber(x2) || !IsValidNumber(x3);
+#endif
+}
+using FactorsFn = Factors (*)(int n, int m);
+
+// Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the serial
+// path. Y starts at the first valid bar (whose result stays empty, Y from the rule's own form)
+// and moves on at each later valid bar. Four valid bars in a row advance together,
+// Y·a⁴ + (((X₀·b)·a + X₁·b)·a + X₂·b)·a + X₃·b, so the serial path holds one multiply and one add
+// per four bars; the results stay within a few roundings of the rule's own form. Bars come a block
+// at a time, in order, the same blocks for a whole series and for a stream.
+class RecursiveSteps {
+public:
+    RecursiveSteps(SeedFn seed, Factors k, int n, int m) : seed_(seed), n_(n), m_(m), a_(k.a), b_(k.b)
+    {
+        a2_ = a_ * a_;
+        a3_ = a2_ * a_;
+        a4_ = a2_ * a2_;
+    }
+
+    void Run(const DoubleValue* x, int len, double* out)
+    {
+        int i = 0;
+        if (!started_) {
+            for (; i < len && !IsValidNumber(x[i].value); ++i)
+                out[i] = kNoValue;
+            if (i == len)
+                return;
+            y_ = seed_(x[i].value, n_, m_);
+            started_ = true;
+            out[i++] = kNoValue;
+        }
+        // Locals, so the stores into out need not reload them.
+        const double a = a_, b = b_, a2 = a2_, a3 = a3_, a4 = a4_;
+        double y = y_;
+        auto single = [&](int at) {
+            const double v = x[at].value;
+            if (IsValidNumber(v)) {
+                y = y * a + v * b;
+                out[at] = y;
+            } else {
+                out[at] = kNoValue;
+            }
+        };
+        while (i + 3 < len) {
+            const double x0 = x[i].value, x1 = x[i + 1].value, x2 = x[i + 2].value, x3 = x[i + 3].value;
+            if (AnyNoValue(x0, x1, x2, x3)) {
+                single(i++);
+                continue;
+            }
+            // The bars' own part moves by a within the four, off the serial path.
+            double s = x0 * b;
+            out[i] = y * a + s;
+            s = s * a + x1 * b;
+            out[i + 1] = y * a2 + s;
+            s = s * a + x2 * b;
+            out[i + 2] = y * a3 + s;
+            s = s * a + x3 * b;
+            y = y * a4 + s;
+            out[i + 3] = y;
+            i += 4;
+        }
+        for (; i < len; ++i)
+            single(i);
+        y_ = y;
+    }
+
+private:
+    SeedFn seed_;
+    int n_, m_;
+    double a_, b_, a2_, a3_, a4_;
+    double y_ = 0.0;
+    bool started_ = false;
+};
+
+// EMA and SMA up to their steps: the data in a child frame, the period numbers in place. False
+// (the result left as no value) when the call gives no series.
+bool RecursiveCall(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind, int periods,
+                   FunctionArg& x, int& n, int& m)
 {
     r->value = kNoValue;
     r->handle = 0;
     if (!CheckCall(args, periods + 1, e, frame, kind))
-        return r;
-    FunctionArg x(frame);
+        return false;
     x.Evaluate(e, FirstArgument(args));
     int numbers[2] = {0, 0};
     for (int k = 0; k < periods; ++k)
         numbers[k] = ClampInt(std::trunc(EvaluateInPlace(e, ArgumentAt(args, k + 1), frame)));
     if (!x.IsSeries())
-        return r;
-    const int n = numbers[0], m = numbers[1];
-    if (periods == 1 ? n <= 0 : !(n > 0 && m > 0 && n >= m))
+        return false;
+    n = numbers[0];
+    m = numbers[1];
+    return periods == 1 ? n > 0 : (n > 0 && m > 0 && n >= m);
+}
+
+DoubleValue* RecursiveAverage(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                              int periods, SeedFn seed, FactorsFn factors)
+{
+    FunctionArg x(frame);
+    int n = 0, m = 0;
+    if (!RecursiveCall(r, e, args, frame, kind, periods, x, n, m))
         return r;
     const int L = x.Count();
     DoubleValue* out = ResultSeriesToOverwrite(frame, L);
     if (!out)
         return r;
-    const DoubleValue* data = x.Series();
-    int i = 0;
-    for (; i < L && !IsValidNumber(data[i].value); ++i)
-        PutRecord(out[i], kNoValue);
-    if (i == L) {
-        r->value = kSeriesMarker;
-        return r;
+    RecursiveSteps steps(seed, factors(n, m), n, m);
+    double values[kStreamBlock];
+    for (int base = 0; base < L; base += kStreamBlock) {
+        const int len = std::min(kStreamBlock, L - base);
+        steps.Run(x.Series() + base, len, values);
+        PutRecords(out + base, values, len);
     }
-    // Y = (Y·p + X·q)/d as Y·a + X·b with a = p/d and b = q/d taken once: no division on the
-    // serial path. Two valid bars in a row advance together, Y·a² + (X₀·a·b + X₁·b), so the path
-    // holds one multiply and one add per two bars; the results stay within a few roundings of the
-    // rule's own form.
-    const Factors k = factors(n, m);
-    const double a = k.a, b = k.b, a2 = a * a, ab = a * b;
-    double y = seed(data[i].value, n, m);
-    PutRecord(out[i++], kNoValue);
-    auto single = [&](int at) {
-        const double v = data[at].value;
-        if (!IsValidNumber(v)) {
-            PutRecord(out[at], kNoValue);
-            return;
-        }
-        y = y * a + v * b;
-        PutRecord(out[at], y);
-    };
-    while (i + 1 < L) {
-        const double x0 = data[i].value, x1 = data[i + 1].value;
-        if (!IsValidNumber(x0) || !IsValidNumber(x1)) {
-            single(i++);
-            continue;
-        }
-        const double y1 = y * a + x0 * b;
-        y = y * a2 + (x0 * ab + x1 * b);
-        PutRecordPair(out + i, y1, y);
-        i += 2;
-    }
-    if (i < L)
-        single(i);
     r->value = kSeriesMarker;
     return r;
 }
+
+// The same steps for an operator chain, a block at a time from the argument's series.
+class RecursiveStream : public SeriesStream {
+public:
+    explicit RecursiveStream(const Frame* frame) : x(frame) {}
+    void Start(SeedFn seed, Factors k, int n, int m) { steps_.emplace(seed, k, n, m); }
+    void Next(double* out, int len) override
+    {
+        steps_->Run(x.Series() + done_, len, out);
+        done_ += len;
+    }
+    FunctionArg x;
+
+private:
+    std::optional<RecursiveSteps> steps_;
+    int done_ = 0;
+};
+
+std::unique_ptr<SeriesStream> RecursiveStreamOf(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame,
+                                                int* kind, int32_t& count, int periods, SeedFn seed,
+                                                FactorsFn factors)
+{
+    auto stream = std::make_unique<RecursiveStream>(frame);
+    int n = 0, m = 0;
+    if (!RecursiveCall(r, e, args, frame, kind, periods, stream->x, n, m) || stream->x.Count() < 1)
+        return nullptr;
+    count = stream->x.Count();
+    stream->Start(seed, factors(n, m), n, m);
+    r->value = kSeriesMarker;
+    return stream;
+}
+
+double EmaSeed(double x, int n, int) { return (x * (double(n) - 1.0) + 2.0 * x) / (double(n) + 1.0); }
+Factors EmaFactors(int n, int) { return Factors{(double(n) - 1.0) / (double(n) + 1.0), 2.0 / (double(n) + 1.0)}; }
+double SmaSeed(double x, int n, int m) { return (CSystemFun::Times(x, m) + CSystemFun::Times(x, n - m)).value / n; }
+Factors SmaFactors(int n, int m) { return Factors{double(n - m) / double(n), double(m) / double(n)}; }
 
 } // namespace
 
 DoubleValue* FunEma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return RecursiveAverage(
-        r, e, args, frame, kind, 1,
-        [](double x, int n, int) { return (x * (double(n) - 1.0) + 2.0 * x) / (double(n) + 1.0); },
-        [](int n, int) { return Factors{(double(n) - 1.0) / (double(n) + 1.0), 2.0 / (double(n) + 1.0)}; });
+    return RecursiveAverage(r, e, args, frame, kind, 1, EmaSeed, EmaFactors);
 }
 
 DoubleValue* FunSma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind)
 {
-    return RecursiveAverage(
-        r, e, args, frame, kind, 2,
-        [](double x, int n, int m) { return (CSystemFun::Times(x, m) + CSystemFun::Times(x, n - m)).value / n; },
-        [](int n, int m) { return Factors{double(n - m) / double(n), double(m) / double(n)}; });
+    return RecursiveAverage(r, e, args, frame, kind, 2, SmaSeed, SmaFactors);
+}
+
+std::unique_ptr<SeriesStream> StreamEma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                                        int32_t& count)
+{
+    return RecursiveStreamOf(r, e, args, frame, kind, count, 1, EmaSeed, EmaFactors);
+}
+
+std::unique_ptr<SeriesStream> StreamSma(DoubleValue* r, CExpression* e, FunctionParam* args, Frame* frame, int* kind,
+                                        int32_t& count)
+{
+    return RecursiveStreamOf(r, e, args, frame, kind, count, 2, SmaSeed, SmaFactors);
 }
 
 } // namespace formula

@@ -22,5 +22,8 @@ DoubleValue* FunRef(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*,
 DoubleValue* FunSma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
 DoubleValue* FunSum(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
 DoubleValue* FunSumBars(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*);
+// EMA's and SMA's series a block at a time, for the operator chains that read them.
+std::unique_ptr<SeriesStream> StreamEma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
+std::unique_ptr<SeriesStream> StreamSma(DoubleValue*, CExpression*, FunctionParam*, ExpCalcContext*, int*, int32_t&);
 
 } // namespace formula

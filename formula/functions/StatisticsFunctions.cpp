@@ -6,13 +6,39 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace formula {
 
 namespace {
 
 using Frame = ExpCalcContext;
+
+using Lanes = double __attribute__((vector_size(16)));
+
+// The square roots of two spreads that are not negative.
+inline Lanes RootsOf(Lanes v)
+{
+#if defined(__SSE2__)
+    return Lanes(_mm_sqrt_pd(__m128d(v)));
+#else
+    return Lanes{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
+
+// Each spread, 0 where it rounded below 0 (or is not a number).
+inline Lanes NotBelowZero(Lanes v, Lanes zero)
+{
+#if defined(__SSE2__)
+    return Lanes(_mm_max_pd(__m128d(v), __m128d(zero)));
+#else
+    return v > zero ? v : zero;
+#endif
+}
 
 enum class Deviation { AveDev, DevSq, Std, StdP, Var, VarP };
 
@@ -44,6 +70,87 @@ void MeanDeviations(Deviation kind, const DoubleValue* x, int L, int n, DoubleVa
         }
         out[i].value = kind == Deviation::DevSq ? deviations : deviations / n;
     }
+}
+
+// STD and its kin over a series without gaps from its first valid bar on: plain running sums,
+// taken anew over the window every n bars, so no sum carries more than 2n roundings (as exact as a
+// window of twice the period summed anew) at a fraction of the compensated steps' cost. False
+// (with the results not yet written) at the first gap met.
+bool GaplessVariances(const DoubleValue* x, int L, int n, int firstValid, long long first, double shift,
+                      double inverse, bool root, DoubleValue* out)
+{
+    int nonZero = 0;
+    // The serial path only moves the sums; each block of bars then turns its sums into
+    // spreads and roots two bars at a time.
+    constexpr int kBars = 256;
+    alignas(16) double s1s[kBars + 1], s2s[kBars + 1], spreads[kBars + 1];
+    int held = 0, heldFrom = int(first);
+    auto flush = [&] {
+        s1s[held] = s2s[held] = 0.0; // the lane past an odd block's end, not written
+        const Lanes nn = {double(n), double(n)}, by = {inverse, inverse}, none = {0.0, 0.0};
+        for (int j = 0; j < held; j += 2) {
+            Lanes t1, t2;
+            std::memcpy(&t1, s1s + j, sizeof t1);
+            std::memcpy(&t2, s2s + j, sizeof t2);
+            Lanes v = (nn * t2 - t1 * t1) * by;
+            v = NotBelowZero(v, none);
+            if (root)
+                v = RootsOf(v);
+            std::memcpy(spreads + j, &v, sizeof v);
+        }
+        PutRecords(out + heldFrom, spreads, held);
+        heldFrom += held;
+        held = 0;
+    };
+    auto keep = [&](int i, double t1, double t2) {
+        // A sum that may be the rounding residue of values that cancel out is added anew.
+        if (t1 * t1 <= 1e-18 * n * t2) [[unlikely]] {
+            t1 = 0.0;
+            for (int k = i - n + 1; k <= i; ++k)
+                t1 += x[k].value - shift;
+        }
+        s1s[held] = t1;
+        s2s[held] = t2;
+        if (++held == kBars)
+            flush();
+    };
+    double s1 = 0.0, s2 = 0.0;
+    for (long long i = firstValid; i <= first; ++i) {
+        if (!IsValidNumber(x[i].value))
+            return false;
+        const double d = x[i].value - shift;
+        s1 += d;
+        s2 += d * d;
+        nonZero += int(d != 0.0);
+    }
+    if (nonZero == 0)
+        s1 = s2 = 0.0;
+    keep(int(first), s1, s2);
+    for (int from = int(first) + 1; from < L; from += n) {
+        const int to = int(std::min<long long>((long long)from + n, L));
+        for (int i = from; i < to; ++i) {
+            if (!IsValidNumber(x[i].value)) [[unlikely]]
+                return false;
+            const double din = x[i].value - shift, dgone = x[i - n].value - shift;
+            s1 += din - dgone;
+            s2 += din * din - dgone * dgone;
+            nonZero += int(din != 0.0) - int(dgone != 0.0);
+            // Nothing but the shift's value left: the sums are exactly 0.
+            if (nonZero == 0)
+                s1 = s2 = 0.0;
+            keep(i, s1, s2);
+        }
+        // The window ending at the last bar written, summed anew.
+        s1 = s2 = 0.0;
+        for (int k = to - n; k < to; ++k) {
+            const double d = x[k].value - shift;
+            s1 += d;
+            s2 += d * d;
+        }
+    }
+    if (held > 0)
+        flush();
+    return true;
 }
 
 // STD, STDP, VAR and VARP from the window's running sum and sum of squares, each from the first
@@ -108,56 +215,10 @@ void Variances(Deviation kind, const DoubleValue* x, int L, int n, DoubleValue* 
         const double spread = std::max(0.0, numerator * inverse);
         PutRecord(out[i], root ? std::sqrt(spread) : spread);
     };
-    // Without a gap from the first valid bar on, every window from bar `first` on is full: plain
-    // running sums, taken anew over the window every n bars, so no sum carries more than 2n
-    // roundings (as exact as a window of twice the period summed anew) at a fraction of the
-    // compensated steps' cost.
-    bool gaps = false;
-    for (int i = firstValid; i < L; ++i)
-        gaps |= !IsValidNumber(x[i].value);
-    if (!gaps) {
-        double s1 = 0.0, s2 = 0.0;
-        auto writeFull = [&](int i) {
-            double t1 = s1;
-            if (t1 * t1 <= 1e-18 * n * s2) [[unlikely]] {
-                t1 = 0.0;
-                for (int k = i - n + 1; k <= i; ++k)
-                    t1 += x[k].value - shift;
-            }
-            const double spread = std::max(0.0, (n * s2 - t1 * t1) * inverse);
-            PutRecord(out[i], root ? std::sqrt(spread) : spread);
-        };
-        for (long long i = firstValid; i <= first; ++i) {
-            const double d = x[i].value - shift;
-            s1 += d;
-            s2 += d * d;
-            nonZero += int(d != 0.0);
-        }
-        if (nonZero == 0)
-            s1 = s2 = 0.0;
-        writeFull(int(first));
-        for (int from = int(first) + 1; from < L; from += n) {
-            const int to = int(std::min<long long>((long long)from + n, L));
-            for (int i = from; i < to; ++i) {
-                const double din = x[i].value - shift, dgone = x[i - n].value - shift;
-                s1 += din - dgone;
-                s2 += din * din - dgone * dgone;
-                nonZero += int(din != 0.0) - int(dgone != 0.0);
-                // Nothing but the shift's value left: the sums are exactly 0.
-                if (nonZero == 0)
-                    s1 = s2 = 0.0;
-                writeFull(i);
-            }
-            // The window ending at the last bar written, summed anew.
-            s1 = s2 = 0.0;
-            for (int k = to - n; k < to; ++k) {
-                const double d = x[k].value - shift;
-                s1 += d;
-                s2 += d * d;
-            }
-        }
+    // Without a gap from the first valid bar on, every window from bar `first` on is full.
+    if (GaplessVariances(x, L, n, firstValid, first, shift, inverse, root, out))
         return;
-    }
+    nonZero = 0;
     // One call site each, so both stay inline in the loop.
     for (int i = firstValid; i < L; ++i) {
         move(x[i].value, i - n >= firstValid ? double(x[i - n].value) : kNoValue);

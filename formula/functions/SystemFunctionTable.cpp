@@ -262,8 +262,15 @@ void BuildSystemFunctions(CMapVariabile*& functions)
     if (!functions)
         return;
     SetHelpTextReader(ReadFunctionHelp);
-    for (const FunctionRow& row : kRows)
-        functions->Add(row.name, new CFunExpresion(row.id, row.name, row.params, row.impl, -1));
+    for (const FunctionRow& row : kRows) {
+        auto* function = new CFunExpresion(row.id, row.name, row.params, row.impl, -1);
+        // The recursive averages also hand their series to operator chains a block at a time.
+        if (row.impl == FunEma)
+            function->SetStream(StreamEma);
+        else if (row.impl == FunSma)
+            function->SetStream(StreamSma);
+        functions->Add(row.name, function);
+    }
 }
 
 const CategoryName* CategoryNames(int& count)

@@ -194,6 +194,38 @@ TEST_F(ReferenceFunctionsTest, RecursiveAveragesAgreeWithTheRulesForm)
     }
 }
 
+// An operator chain reads EMA and SMA a block at a time; the values are the whole series' own,
+// bit for bit, over ten thousand random bars with gaps, the series' edges and a short series.
+TEST_F(ReferenceFunctionsTest, AveragesReadByOperatorChainsEqualWholeSeries)
+{
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    std::uniform_int_distribution<int> gapEvery(0, 30);
+    for (const size_t bars : {size_t(10000), size_t(300), size_t(7)}) {
+        std::vector<double> closes(bars);
+        for (double& c : closes)
+            c = gapEvery(random) == 0 ? kGap : cents(random) / 100.0;
+        closes[0] = kGap;
+        Load(closes);
+        const std::vector<double> e12 = Eval("EMA(C,12)"), e26 = Eval("EMA(C,26)"), s5 = Eval("SMA(C,5,2)");
+        const std::vector<double> e3 = Eval("EMA(C*2,3)");
+        std::vector<double> dif(bars, NV), sum(bars, NV), half(bars, NV);
+        for (size_t i = 0; i < bars; ++i) {
+            if (e12[i] != NV && e26[i] != NV)
+                dif[i] = e12[i] - e26[i];
+            if (e12[i] != NV && s5[i] != NV)
+                sum[i] = e12[i] + s5[i];
+            if (e3[i] != NV)
+                half[i] = e3[i] / 2;
+        }
+        EXPECT_TRUE(Eval("EMA(C,12)-EMA(C,26)") == dif) << bars;
+        EXPECT_TRUE(Eval("EMA(C,12)+SMA(C,5,2)") == sum) << bars;
+        EXPECT_TRUE(Eval("EMA(C*2,3)/2") == half) << bars;
+        EXPECT_TRUE(Eval("EMA(C,12)*1") == e12) << bars;
+        EXPECT_TRUE(Eval("EMA(C,0)+1") == Eval("EMA(C,0)")) << bars; // no value either way
+    }
+}
+
 TEST_F(ReferenceFunctionsTest, MacdLinesReadTheLinesBeforeThem)
 {
     std::vector<double> closes;

@@ -181,6 +181,35 @@ TEST_F(StatisticsFunctionsTest, OnePassWindowsEqualWindowsSummedAnew)
     }
 }
 
+// Long runs without a gap (where averages and spreads take their faster paths) broken by a single
+// gap late in the series or a run of gaps in the middle: MA equals windows summed anew exactly,
+// the spreads within their roundings, on either side of the gap.
+TEST_F(StatisticsFunctionsTest, LateGapsGiveTheSameWindowsAsGapsEverywhere)
+{
+    std::mt19937 random(20261217);
+    std::uniform_int_distribution<int> cents(100, 500000);
+    for (const std::vector<size_t> gaps : {std::vector<size_t>{}, std::vector<size_t>{9001},
+                                           std::vector<size_t>{4000, 4001, 4002, 4003, 4004, 4005}}) {
+        std::vector<double> closes(10001);
+        for (double& c : closes)
+            c = cents(random) / 100.0;
+        for (size_t g : gaps)
+            closes[g] = kGap;
+        Load(closes);
+        std::vector<double> x;
+        for (double c : closes)
+            x.push_back(std::isnan(c) ? NV : std::llround(c * 100) / 100.0);
+        const Reference ref{x};
+        for (int n : {2, 3, 5, 16, 17, 20}) {
+            const std::string p = "(C," + std::to_string(n) + ")";
+            EXPECT_TRUE(Close(Eval("MA" + p), ref.Sums(n, true, false), 0)) << n << " gaps " << gaps.size();
+            EXPECT_TRUE(Close(Eval("STD" + p), ref.Spread(n, true, true), 5000)) << n << " gaps " << gaps.size();
+            EXPECT_TRUE(Close(Eval("VARP" + p), ref.Spread(n, false, false), 5000.0 * 5000.0))
+                << n << " gaps " << gaps.size();
+        }
+    }
+}
+
 // Series without a gap after their leading ones, against each window's spread taken in two
 // passes in long double: random levels, a high level with a spread of cents, and runs equal to
 // the first value, each over ten thousand bars.
