@@ -32,10 +32,12 @@ std::optional<std::string> fromBase64(std::string_view text, std::size_t size)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text.empty() || text.size() % 4 != 0 || text.size() > 4 * ((size + 2) / 3)) return std::nullopt;
+    if (text.empty() || text.size() % 4 != 0 || text.size() > 4 * ((size + 2) / 3))
+        return std::nullopt;
     std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
     if (n < 0) return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes.
     std::size_t len = std::size_t(n);
