@@ -22,7 +22,10 @@ TEST(SignatureTest, OnlyTheSignatureOfTheSameBytesUnderTheSameKeyVerifies)
     const plat::SigningKeyPair other = plat::makeSigningKeyPair();
     ASSERT_FALSE(pair.privateKeyBase64.empty());
     ASSERT_EQ(plat::publicKeyOf(pair.privateKeyBase64), pair.publicKeyBase64);
-    const std::string data = std::string("\x7F" "ELF\0\1\2", 7) + "payload";
+    const std::string data = std::string("\x7F"
+                                         "ELF\0\1\2",
+                                         7) +
+                             "payload";
     const std::string sig = plat::signData(data, pair.privateKeyBase64);
     ASSERT_EQ(sig.size(), plat::kSignatureBytes);
     std::string flipped = sig;
