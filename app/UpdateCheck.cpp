@@ -20,11 +20,8 @@ namespace {
 
 constexpr const char* kVersionInfoSection = "VersionInfo";
 constexpr const char* kVerUrlKey = "VerURL";
-constexpr const char* kUpdateFileKeyPrefix = "file";
 constexpr const char* kUpdateLocalListFile = "LocalTable.ini";
 constexpr const char* kUpdateServerListFile = "UpdateConfig.ini";
-// Values are read into buffers of this size, as the updater writes and reads them.
-constexpr std::size_t kUpdateValueBuffer = 260;
 constexpr int kUpdaterArgument = 1;
 // How long another copy may take to end before it is killed.
 constexpr int kOtherCopyGraceMs = 1000;
@@ -36,81 +33,10 @@ std::function<std::vector<plat::ProcessId>()>& programCopiesFinder()
     return finder;
 }
 
-std::string readUpdateValue(const std::string& section, const std::string& key,
-                            const std::string& file)
-{
-    std::string value = IniReadString(section, key, "", file);
-    if (value.size() >= kUpdateValueBuffer) value.resize(kUpdateValueBuffer - 1);
-    return value;
-}
-
-// The fields between commas; empty ones are skipped as the C library's splitter does.
-std::vector<std::string> splitUpdateFields(const std::string& value)
-{
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (start <= value.size()) {
-        std::size_t comma = value.find(',', start);
-        if (comma == std::string::npos) comma = value.size();
-        if (comma > start) fields.push_back(value.substr(start, comma - start));
-        start = comma + 1;
-    }
-    return fields;
-}
-
-// Walks "file1", "file2", ... until an empty value, handing the fields of each to take.
-template <class Take>
-void readUpdateEntries(const std::string& file, Take take)
-{
-    for (int n = 1;; ++n) {
-        const std::string value =
-            readUpdateValue(kUpdateListSection, kUpdateFileKeyPrefix + std::to_string(n), file);
-        if (value.empty()) return;
-        take(splitUpdateFields(value));
-    }
-}
-
 } // namespace
 
 std::string GetLocalUpdateListPath() { return GetUserDataPath(kFolderSetting) + kUpdateLocalListFile; }
 std::string GetServerUpdateListPath() { return GetUserDataPath(kFolderSetting) + kUpdateServerListFile; }
-
-std::vector<LocalUpdateFileInfo> ReadLocalUpdateList(const std::string& file)
-{
-    std::vector<LocalUpdateFileInfo> list;
-    readUpdateEntries(file, [&](const std::vector<std::string>& fields) {
-        if (fields.size() < 2) return;
-        list.push_back({fields[0], std::atoi(fields[1].c_str())});
-    });
-    return list;
-}
-
-std::vector<ServerUpdateFileInfo> ReadServerUpdateList(const std::string& file)
-{
-    std::vector<ServerUpdateFileInfo> list;
-    readUpdateEntries(file, [&](const std::vector<std::string>& fields) {
-        if (fields.size() < 3) return;
-        list.push_back({fields[0], std::atoi(fields[1].c_str()), fields[2]});
-    });
-    return list;
-}
-
-bool IsUpdateDue(const std::vector<LocalUpdateFileInfo>& local,
-                 const std::vector<ServerUpdateFileInfo>& server)
-{
-    for (const ServerUpdateFileInfo& published : server) {
-        const LocalUpdateFileInfo* installed = nullptr;
-        for (const LocalUpdateFileInfo& entry : local) {
-            if (plat::equalsNoCase(entry.name, published.name)) {
-                installed = &entry;
-                break;
-            }
-        }
-        // A lower published version counts too: a withdrawn release must reach the users.
-        if (!installed || installed->version != published.version) return true;
-    }
-    return false;
-}
 
 std::string BuildUpdateListUrl(const std::string& verUrl, const std::string& version)
 {
@@ -147,7 +73,7 @@ void CHaldenApp::CheckForUpdate()
     RegisterAppResources();
     const std::string version =
         plat::resources::string(IDS_INSTALLED_VERSION).value_or(kInstalledVersionText);
-    const std::string verUrl = readUpdateValue(kVersionInfoSection, kVerUrlKey, GetFilterMenuCfgPath());
+    const std::string verUrl = ReadUpdateValue(kVersionInfoSection, kVerUrlKey, GetFilterMenuCfgPath());
     if (verUrl.empty()) return;
     // There is no download cache here to clear the address from.
     const std::string url = BuildUpdateListUrl(verUrl, version);

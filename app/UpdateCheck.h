@@ -2,6 +2,7 @@
 // downloaded at start-up), how they are read and when they call for the updater.
 #pragma once
 
+#include "common/UpdateLists.h"
 #include "platform/system/Process.h"
 
 #include <cstdint>
@@ -9,19 +10,7 @@
 #include <string>
 #include <vector>
 
-struct LocalUpdateFileInfo {
-    std::string name;
-    std::int32_t version = 0;
-};
-
-struct ServerUpdateFileInfo {
-    std::string name;
-    std::int32_t version = 0;
-    std::string url;  // where the updater downloads the file
-};
-
-// The lists' section and the installed version's string resource.
-inline constexpr const char* kUpdateListSection = "FileConfig";
+// The installed version's string resource.
 inline constexpr std::uint32_t IDS_INSTALLED_VERSION = 136;
 inline constexpr const char* kInstalledVersionText = "8.00.03.20";
 inline constexpr const char* kVersionPlaceholder = "#LocVersion#";
@@ -35,16 +24,6 @@ inline constexpr int kUpdateListTimeoutMs = 30000;
 // Setting/LocalTable.ini and Setting/UpdateConfig.ini under the program folder.
 std::string GetLocalUpdateListPath();
 std::string GetServerUpdateListPath();
-
-// The entries of the file's [FileConfig] "file1", "file2", ... up to the first empty value;
-// values with too few comma-separated fields are skipped.
-std::vector<LocalUpdateFileInfo> ReadLocalUpdateList(const std::string& file);
-std::vector<ServerUpdateFileInfo> ReadServerUpdateList(const std::string& file);
-
-// True when a server entry is missing from the local list or listed with another version
-// (names compared without regard to case).
-bool IsUpdateDue(const std::vector<LocalUpdateFileInfo>& local,
-                 const std::vector<ServerUpdateFileInfo>& server);
 
 // The address of the published list: VerURL with the installed version in place of the
 // placeholder; empty when there is none or it is not an http(s) address.

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <functional>
+#include <utility>
 #include <cstdlib>
 #include <mutex>
 
@@ -467,7 +469,16 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes)
     return true;
 }
 
-bool writeFileAtomic(std::string_view path, std::string_view data)
+namespace {
+
+std::function<int(std::string_view)>& copyFileHook()
+{
+    static std::function<int(std::string_view)> hook;
+    return hook;
+}
+
+// writeFileAtomic with the creation mode of a new file (less the umask).
+bool writeAtomic(std::string_view path, std::string_view data, mode_t newMode)
 {
     std::string p = resolvePath(path);
     if (p.empty() || p.back() == '/')
@@ -490,7 +501,7 @@ bool writeFileAtomic(std::string_view path, std::string_view data)
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tmp = base + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter.fetch_add(1));
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? (st.st_mode & 0777) : 0666);
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, hadOld ? (st.st_mode & 0777) : newMode);
         if (fd < 0 && errno != EEXIST)
             return false;
     }
@@ -508,11 +519,20 @@ bool writeFileAtomic(std::string_view path, std::string_view data)
     if (ok)
         ok = ::rename(tmp.c_str(), p.c_str()) == 0;
     if (!ok) {
+        const int failure = errno;
         ::unlink(tmp.c_str());
+        errno = failure;
         return false;
     }
     syncFolderOf(p); // a failure here no longer loses data
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomic(std::string_view path, std::string_view data)
+{
+    return writeAtomic(path, data, 0666);
 }
 
 void syncFolderOf(std::string_view path)
@@ -525,10 +545,28 @@ void syncFolderOf(std::string_view path)
     }
 }
 
-bool copyFile(std::string_view from, std::string_view to)
+bool copyFile(std::string_view from, std::string_view to, int* error)
 {
+    errno = 0;
+    if (copyFileHook()) {
+        if (const int code = copyFileHook()(to)) {
+            if (error) *error = code;
+            return false;
+        }
+    }
     std::string data;
-    return readFile(from, data) && writeFileAtomic(to, data);
+    bool ok = readFile(from, data);
+    // A program or library copied in runs: it gets the execute bits a build would give it.
+    constexpr std::string_view kElfMagic("\x7F" "ELF", 4);
+    const mode_t mode = data.compare(0, kElfMagic.size(), kElfMagic) == 0 ? 0755 : 0666;
+    if (ok) ok = writeAtomic(to, data, mode);
+    if (!ok && error) *error = errno ? errno : EIO;
+    return ok;
+}
+
+void setCopyFileHookForTests(std::function<int(std::string_view to)> hook)
+{
+    copyFileHook() = std::move(hook);
 }
 
 bool isSafeFileName(std::string_view name)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,8 +103,14 @@ bool readFile(std::string_view path, std::string& out, std::uint64_t maxBytes = 
 bool writeFileAtomic(std::string_view path, std::string_view data);
 // Flushes the folder holding `path` to disk, so a rename into it survives a crash.
 void syncFolderOf(std::string_view path);
-// Copies a file through writeFileAtomic.
-bool copyFile(std::string_view from, std::string_view to);
+// Copies a file through writeFileAtomic, so a reader (or a running program) keeps the old file
+// until the rename and a failure leaves no half file. A new target that is an ELF file gets
+// 0755 less the umask. On failure *error (when given) holds the errno of the failing step.
+bool copyFile(std::string_view from, std::string_view to, int* error = nullptr);
+// Tests: asked with the target before every copy; a non-zero errno it returns fails the copy
+// with that code (a file in use can't be had otherwise: the rename replaces a running program).
+// Null clears it.
+void setCopyFileHookForTests(std::function<int(std::string_view to)> hook);
 
 // The one check for outside text that becomes part of a path: true only for a single file-name
 // component (not empty, not "." or "..", no "/" or "\\", no control characters, at most 255 bytes).

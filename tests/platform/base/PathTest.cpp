@@ -376,3 +376,44 @@ TEST(SafeFileName, OnlySingleComponents)
 }
 
 } // namespace
+
+TEST(CopyFile, NewProgramsGetExecuteBitsAndFailuresNameTheirCode)
+{
+    TempDir t;
+    const mode_t mask = ::umask(022);
+    put(t / "prog", std::string("\x7F" "ELF\2\1", 6));
+    put(t / "text", "plain");
+    put(t / "old", "old");
+    ASSERT_EQ(::chmod((t / "old").c_str(), 0600), 0);
+
+    struct stat st;
+    EXPECT_TRUE(plat::copyFile(t / "prog", t / "prog2"));
+    ASSERT_EQ(::stat((t / "prog2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_TRUE(plat::copyFile(t / "text", t / "text2"));
+    ASSERT_EQ(::stat((t / "text2").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    // An existing target keeps its bits, also when an ELF file replaces it.
+    EXPECT_TRUE(plat::copyFile(t / "prog", t / "old"));
+    ASSERT_EQ(::stat((t / "old").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::umask(mask);
+
+    int error = 0;
+    EXPECT_FALSE(plat::copyFile(t / "missing", t / "x", &error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(plat::copyFile(t / "text", t / "no/such/folder/x", &error));
+    EXPECT_EQ(error, ENOENT);
+
+    // The test hook fails a copy with its code and leaves the target alone.
+    std::vector<std::string> asked;
+    plat::setCopyFileHookForTests([&](std::string_view to) {
+        asked.emplace_back(to);
+        return ETXTBSY;
+    });
+    EXPECT_FALSE(plat::copyFile(t / "text", t / "old", &error));
+    plat::setCopyFileHookForTests(nullptr);
+    EXPECT_EQ(error, ETXTBSY);
+    EXPECT_EQ(asked, std::vector<std::string>{t / "old"});
+    EXPECT_EQ(readAll(t / "old"), std::string("\x7F" "ELF\2\1", 6));
+}

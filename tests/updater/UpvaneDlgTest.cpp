@@ -1,0 +1,363 @@
+#include "updater/UpvaneDlg.h"
+
+#include "updater/FileInstall.h"
+
+#include "UpdaterTestSupport.h"
+
+#include "platform/controls/ControlConstants.h"
+#include "platform/system/Process.h"
+#include "platform/ui/TestSupport.h"
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using updatertest::ElfBytes;
+using updatertest::ReadLines;
+using updatertest::ReadText;
+using updatertest::WriteText;
+
+namespace {
+
+constexpr const char* kRetryBox = "下载更新文件失败,请检查网络连接后重试";
+constexpr const char* kOfferBox = "下载更新文件失败,是否前往官方网站下载最新安装包";
+constexpr const char* kCancelBox = "取消将停止升级,并清空已下载文件,是否退出?";
+
+class UpvaneDlgTest : public updatertest::UpdaterTest {
+protected:
+    void TearDown() override
+    {
+        plat::setCopyFileHookForTests(nullptr);
+        for (plat::ProcessId pid : started) plat::endProcess(pid, 1000);
+        UpdaterTest::TearDown();
+    }
+
+    // Runs the dialog as the program would (modeless here, so the test pumps its loop) until
+    // it has ended.
+    void Run(CUpvaneDlg& dlg, const std::function<void()>& whilePumping = {})
+    {
+        ASSERT_TRUE(dlg.createModeless());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!dlg.hasEnded() && std::chrono::steady_clock::now() < until) {
+            plat::App::processEvents(10);
+            if (whilePumping) whilePumping();
+        }
+        ASSERT_TRUE(dlg.hasEnded());
+    }
+
+    // The published list of the stand-in, written as given.
+    void Publish(const std::string& lines)
+    {
+        WriteText(root + "UpdateConfig.ini", "[FileConfig]\n" + lines);
+    }
+    std::string Url(const std::string& path) const { return server->baseUrl() + path; }
+
+    plat::ProcessId StartLingering(const std::string& program)
+    {
+        const auto pid = plat::startProcess(program, {"--linger"});
+        EXPECT_TRUE(pid);
+        if (pid) started.push_back(*pid);
+        return pid.value_or(0);
+    }
+
+    std::vector<plat::ProcessId> started;
+};
+
+}  // namespace
+
+TEST_F(UpvaneDlgTest, RefusedDownloadsInstallNothingAndStillRestartTheProgram)
+{
+    const plat::SigningKeyPair stranger = plat::makeSigningKeyPair();
+    WriteText(root + "new.so", ElfBytes("new"));
+    WriteText(root + "a.ini", "a");
+    struct Case {
+        const char* name;
+        std::string entry;
+        std::string sig;  // written as new.so.sig; empty: none
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"signed by another key",
+         "new.so,2," + Url("new.so"),
+         plat::signData(ElfBytes("new"), stranger.privateKeyBase64),
+         {kRetryBox, kOfferBox}},
+        {"no signature", "new.so,2," + Url("new.so"), "", {kRetryBox, kOfferBox}},
+        {"signature of other bytes",
+         "new.so,2," + Url("new.so"),
+         plat::signData("other", keys.privateKeyBase64),
+         {kRetryBox, kOfferBox}},
+        {"a parent folder", "..\\x,2," + Url("a.ini"), "", {kOfferBox}},
+        {"an absolute name", "/etc/x,2," + Url("a.ini"), "", {kOfferBox}},
+    };
+    const std::string localBefore = "[FileConfig]\nfile1=a.ini,1\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(root + "new.so.sig");
+        if (!c.sig.empty()) WriteText(root + "new.so.sig", c.sig);
+        std::filesystem::remove(dir + "orvex-args.txt");
+        WriteText(dir + "Setting/LocalTable.ini", localBefore);
+        // The good file first: it is downloaded, but nothing is installed after a failure.
+        Publish("file1=a.ini,2," + Url("a.ini") + "\nfile2=" + c.entry + "\n");
+        WriteUpdateIni(ListUrl());
+        boxes.clear();
+        AnswerBoxes([](const plat::ModalRequest& r) {
+            return (r.type & 0xF) == plat::MB_RETRYCANCEL ? plat::IDCANCEL : plat::IDNO;
+        });
+        CUpvaneDlg dlg;
+        Run(dlg);
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_FALSE(plat::pathExists(dir + "a.ini"));
+        EXPECT_FALSE(plat::pathExists(dir + "new.so"));
+        EXPECT_FALSE(plat::pathExists(base + "x"));
+        EXPECT_EQ(ReadText(dir + "Setting/LocalTable.ini"), localBefore);
+        EXPECT_FALSE(plat::pathExists(dir + "TempDir"));
+        EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+    }
+}
+
+TEST_F(UpvaneDlgTest, AnUnreachableListEndsWithoutAMessageAndRestartsTheProgram)
+{
+    UpdateServer gone(root);
+    ASSERT_TRUE(gone.start());
+    const std::string url = gone.baseUrl() + "UpdateConfig.ini";
+    gone.stop();
+    WriteUpdateIni(url);
+    WriteText(dir + "Setting/UpdateConfig.ini",
+              "[FileConfig]\nfile1=a.ini,2,http://127.0.0.1:1/a\n");
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDOK; });
+    CUpvaneDlg dlg;
+    Run(dlg);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+    EXPECT_FALSE(plat::pathExists(dir + "Setting/LocalTable.ini"));
+}
+
+TEST_F(UpvaneDlgTest, MissingSettingsEndTheUpdaterWithTheirMessage)
+{
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDOK; });
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    WriteText(dir + "Setting/Update.ini", "[Update]\nexe=../bin/sh\n");
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Update.ini不存在，更新程序失败",
+                                               "无法读取到主程序的名字，更新程序失败"}));
+    EXPECT_FALSE(plat::pathExists(dir + "orvex-args.txt"));
+}
+
+TEST_F(UpvaneDlgTest, AnEmptyStagedFileDeletesTheInstalledOneAndAGoneOneCountsAsDone)
+{
+    WriteText(root + "Setting/old.so", "");
+    ASSERT_EQ(server->signCodeFiles(keys.privateKeyBase64), 1);
+    WriteText(dir + "Setting/old.so", ElfBytes("old"));
+    WriteText(dir + "Setting/LocalTable.ini", "[FileConfig]\nfile1=Setting\\old.so,1\n");
+    Publish("file1=Setting\\old.so,2," + Url("Setting/old.so") + "\n");
+    WriteUpdateIni(ListUrl());
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(plat::pathExists(dir + "Setting/old.so"));
+    EXPECT_EQ(ReadText(dir + "Setting/LocalTable.ini"), "[FileConfig]\nfile1=Setting\\old.so,2\n");
+
+    Publish("file1=Setting\\old.so,3," + Url("Setting/old.so") + "\n");
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadText(dir + "Setting/LocalTable.ini"), "[FileConfig]\nfile1=Setting\\old.so,3\n");
+}
+
+TEST_F(UpvaneDlgTest, AnEmptyFetchListTouchesNothingAndListFilesAreOnlyRecorded)
+{
+    WriteText(dir + "Setting/UpdateConfig.ini", "[FileConfig]\n");
+    WriteUpdateIni("");
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDOK; });
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_FALSE(plat::pathExists(dir + "Setting/LocalTable.ini"));
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+
+    // A list that names only the list file: nothing is fetched, its version is recorded.
+    WriteText(dir + "Setting/UpdateConfig.ini",
+              "[FileConfig]\nfile1=Setting\\UpdateConfig.ini,4,http://127.0.0.1:1/x\n");
+    {
+        CUpvaneDlg dlg;
+        Run(dlg);
+    }
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(server->requests().empty());
+    EXPECT_EQ(ReadLines(dir + "Setting/LocalTable.ini"),
+              "[FileConfig]\nfile1=Setting\\UpdateConfig.ini,4\n");
+}
+
+TEST_F(UpvaneDlgTest, ARetryAfterAFailedDownloadGoesOnWithoutAFurtherMessage)
+{
+    WriteText(root + "a.ini", "first");
+    WriteText(root + "b.ini", "second");
+    Publish("file1=a.ini,1," + Url("a.ini") + "\nfile2=b.ini,1," + Url("b.ini") + "\n");
+    server->failOnce("a.ini");
+    WriteUpdateIni(ListUrl());
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDRETRY; });
+    CUpvaneDlg dlg;
+    Run(dlg);
+    EXPECT_EQ(boxes, std::vector<std::string>{kRetryBox});
+    EXPECT_EQ(ReadText(dir + "a.ini"), "first");
+    EXPECT_EQ(ReadText(dir + "b.ini"), "second");
+    EXPECT_EQ(ReadLines(dir + "Setting/LocalTable.ini"),
+              "[FileConfig]\nfile1=a.ini,1\nfile2=b.ini,1\n");
+}
+
+TEST_F(UpvaneDlgTest, AFileInUseShowsTheNoticeForThreeSecondsEndsTheProgramAndTriesAgain)
+{
+    WriteText(root + "lib.dat", "new bytes");
+    Publish("file1=lib.dat,2," + Url("lib.dat") + "\n");
+    WriteText(dir + "lib.dat", "old bytes");
+    WriteUpdateIni(ListUrl());
+    const plat::ProcessId running = StartLingering(dir + "orvex");
+    int copies = 0;
+    plat::setCopyFileHookForTests([&](std::string_view) { return ++copies == 1 ? EBUSY : 0; });
+    std::vector<int> waits;
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+
+    plat::test::useSimulatedTimers(true);
+    CUpvaneDlg dlg;
+    dlg.m_waitMs = [&](int ms) { waits.push_back(ms); };
+    std::string notice;
+    bool early = true;
+    Run(dlg, [&] {
+        if (!dlg.m_showDlg.exists() || !notice.empty()) return;
+        notice = dlg.m_showDlg.getDlgItemText(IDC_SHOW_TEXT);
+        plat::test::advanceSimulatedTime(2999);
+        early = dlg.m_showDlg.exists();
+        plat::test::advanceSimulatedTime(1);
+    });
+    plat::test::useSimulatedTimers(false);
+    EXPECT_EQ(notice, "orvex程序已更新完毕，正在重启中...");
+    EXPECT_TRUE(early);  // still shown after 2999 ms
+    EXPECT_FALSE(dlg.m_showDlg.exists());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(ReadText(dir + "lib.dat"), "new bytes");
+    EXPECT_TRUE(plat::waitProcess(running, 0).exited);
+    // The poll found ours gone (another program's orvex elsewhere may keep it waiting).
+    EXPECT_LE(waits.size(), 4u);
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+}
+
+TEST_F(UpvaneDlgTest, EscAndOkDuringADownloadStopTheRunAndRestartTheProgram)
+{
+    WriteText(root + "big.dat", std::string(200000, 'b'));
+    WriteText(root + "z.ini", "z");
+    Publish("file1=big.dat,1," + Url("big.dat") + "\nfile2=z.ini,1," + Url("z.ini") + "\n");
+    server->holdOnce("big.dat");
+    WriteUpdateIni(ListUrl());
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDOK; });
+    CUpvaneDlg dlg;
+    bool pressed = false;
+    Run(dlg, [&] {
+        if (pressed || dlg.getDlgItemText(IDC_STATUS_TEXT) != "正在下载:big.dat") return;
+        const auto asked = server->requests();
+        if (asked.empty() || asked.back() != "/big.dat") return;
+        pressed = true;
+        plat::test::injectKeyStroke(dlg, plat::VK_ESCAPE);
+    });
+    server->releaseHold();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(boxes, std::vector<std::string>{kCancelBox});
+    EXPECT_FALSE(plat::pathExists(dir + "TempDir"));
+    EXPECT_FALSE(plat::pathExists(dir + "big.dat"));
+    EXPECT_FALSE(plat::pathExists(dir + "z.ini"));
+    EXPECT_FALSE(plat::pathExists(dir + "Setting/LocalTable.ini"));
+    EXPECT_EQ(WaitForOrvexArgs(), "Update\n");
+}
+
+TEST_F(UpvaneDlgTest, ControlProcessFindsTheProgramAndEndsOnlyTheOneInTheProgramFolder)
+{
+    // A name of this test's own: other programs on the machine may run an orvex of theirs.
+    const std::string name = "orvex-t" + std::to_string(::getpid());
+    std::filesystem::create_directories(base + "elsewhere");
+    std::filesystem::copy_file(dir + "orvex", base + "elsewhere/" + name);
+    std::filesystem::copy_file(dir + "orvex", dir + name);
+    CUpvaneDlg dlg;
+    dlg.m_strProgramDir = dir;
+    dlg.m_strExe = name;
+    EXPECT_EQ(ControlProcess(&dlg, name, kActionFind), kProcessNoneHandled);
+    const plat::ProcessId other = StartLingering(base + "elsewhere/" + name);
+    EXPECT_EQ(ControlProcess(&dlg, name, kActionFind), kProcessRuns);
+    EXPECT_EQ(ControlProcess(&dlg, name, kActionClose), kProcessNoneHandled);
+    const plat::ProcessId mine = StartLingering(dir + name);
+    EXPECT_EQ(ControlProcess(&dlg, name, kActionClose), kProcessClosed);
+    EXPECT_TRUE(plat::waitProcess(mine, 0).exited);
+    EXPECT_TRUE(plat::isProcessAlive(other));
+    EXPECT_EQ(ControlProcess(&dlg, name, 5), kProcessNoneHandled);
+}
+
+TEST_F(UpvaneDlgTest, FolderHelpers)
+{
+    EXPECT_FALSE(CreateFolderPath("a"));
+    EXPECT_TRUE(CreateFolderPath(base + "a/b/"));
+    EXPECT_TRUE(IsFolder(base + "a/b"));
+    EXPECT_TRUE(CreateFolderPath(base + "a/b"));
+    WriteText(base + "a/b/ro.txt", "x");
+    std::filesystem::permissions(base + "a/b/ro.txt", std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(base + "a/sub/inner");
+    WriteText(base + "a/sub/inner/f", "x");
+    std::filesystem::permissions(base + "a/sub", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+    WriteText(base + "kept", "kept");
+    std::filesystem::create_symlink(base + "kept", base + "a/link");
+    RemoveFolderTree(base + "a/");
+    EXPECT_FALSE(plat::pathExists(base + "a"));
+    EXPECT_EQ(ReadText(base + "kept"), "kept");
+    EXPECT_FALSE(IsFolder(base + "kept"));
+    RemoveFolderTree("");
+}
+
+TEST_F(UpvaneDlgTest, WithCloseModeOneNothingIsAskedTheWaitRunsOutAndTheSecondTryDecides)
+{
+    WriteText(root + "lib.dat", "new bytes");
+    Publish("file1=lib.dat,2," + Url("lib.dat") + "\n");
+    WriteText(dir + "lib.dat", "old bytes");
+    WriteUpdateIni(ListUrl(), 1);
+    const plat::ProcessId running = StartLingering(dir + "orvex");
+    plat::setCopyFileHookForTests([](std::string_view) { return ETXTBSY; });
+    std::vector<int> waits;
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDNO; });
+
+    plat::test::useSimulatedTimers(true);
+    CUpvaneDlg dlg;
+    dlg.m_waitMs = [&](int ms) { waits.push_back(ms); };
+    Run(dlg, [&] {
+        if (dlg.m_showDlg.exists()) plat::test::advanceSimulatedTime(3000);
+    });
+    plat::test::useSimulatedTimers(false);
+    EXPECT_EQ(dlg.m_nMode, 1);
+    EXPECT_EQ(waits, (std::vector<int>{500, 500, 500, 500}));
+    EXPECT_TRUE(plat::isProcessAlive(running));
+    EXPECT_EQ(boxes, std::vector<std::string>{"更新orvex程序失败，是否前往官方网站下载最新安装包"});
+    EXPECT_EQ(ReadText(dir + "lib.dat"), "old bytes");
+    EXPECT_FALSE(plat::pathExists(dir + "Setting/LocalTable.ini"));
+}
+
+TEST_F(UpvaneDlgTest, AMainProgramThatCannotStartGetsTheRestartMessage)
+{
+    std::filesystem::remove(dir + "orvex");
+    WriteText(dir + "Setting/UpdateConfig.ini", "[FileConfig]\n");
+    WriteUpdateIni("");
+    AnswerBoxes([](const plat::ModalRequest&) { return plat::IDOK; });
+    CUpvaneDlg dlg;
+    Run(dlg);
+    EXPECT_EQ(boxes, std::vector<std::string>{"自动升级完毕，可重新启动软件，体验新效果。"});
+}

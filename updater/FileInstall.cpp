@@ -1,0 +1,169 @@
+#include "updater/FileInstall.h"
+
+#include "updater/UpdateRun.h"
+#include "updater/UpvaneDlg.h"
+
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/system/Process.h"
+#include "platform/ui/Desktop.h"
+#include "platform/ui/Ipc.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr std::uint32_t kOfferStyle =
+    plat::MB_YESNO | plat::MB_ICONINFORMATION | plat::MB_SETFOREGROUND | plat::MB_TOPMOST;
+// The poll for the closed main program: at most 4 waits of 500 ms.
+constexpr int kPollWaits = 4;
+constexpr int kPollWaitMs = 500;
+// How long an ended main program may take before it is killed.
+constexpr int kEndGraceMs = 1000;
+// The close request, sent by name as messages between programs are.
+constexpr const char* kCloseRequestName = "0x4C9";
+// A running program whose file was replaced shows its path with this suffix.
+constexpr std::string_view kDeletedSuffix = " (deleted)";
+
+bool isInUse(int error)
+{
+    return error == ETXTBSY || error == EBUSY;
+}
+
+std::string withoutDeleted(std::string text)
+{
+    if (text.size() > kDeletedSuffix.size() &&
+        text.compare(text.size() - kDeletedSuffix.size(), kDeletedSuffix.size(), kDeletedSuffix) ==
+            0)
+        text.resize(text.size() - kDeletedSuffix.size());
+    return text;
+}
+
+// One attempt: an empty staged file deletes the target, any other is copied over it.
+bool installOne(const std::string& staged, const std::string& target, bool makeFolder, int* error)
+{
+    *error = 0;
+    const std::int64_t size = plat::fileSize(staged);
+    if (size < 0) {
+        plat::removeFile(target);
+        return true;
+    }
+    if (size == 0) {
+        if (plat::removeFile(target)) return true;
+        *error = errno;
+        // A file that is gone already is what the entry asks for.
+        return !plat::pathExists(target);
+    }
+    if (makeFolder) CreateFolderPath(plat::folderOf(target));
+    return plat::copyFile(staged, target, error);
+}
+
+void offerWebsite(CUpvaneDlg* dlg)
+{
+    const std::string text = "更新" + dlg->m_strExe + "程序失败，是否前往官方网站下载最新安装包";
+    if (dlg->Ask(text, kOfferStyle) == plat::IDYES && !dlg->m_strWebsite.empty())
+        plat::openUrl(dlg->m_strWebsite);
+}
+
+}  // namespace
+
+bool InstallFiles(CUpvaneDlg* dlg)
+{
+    const std::string staging = dlg->GetStagingFolder();
+    for (const FinalUpdateFileInfo& entry : dlg->m_arrFinal) {
+        // A cancel lets a copy finish and stops here.
+        if (dlg->IsCancelled()) return false;
+        if (IsListFileName(entry.name)) continue;
+        const std::string rel = SafeRelativePath(dlg->m_strProgramDir, entry.name);
+        if (rel.empty()) {
+            offerWebsite(dlg);
+            return false;
+        }
+        const std::string staged = staging + rel;
+        const std::string target = dlg->m_strProgramDir + rel;
+        int error = 0;
+        if (installOne(staged, target, true, &error)) continue;
+        if (!isInUse(error)) {
+            offerWebsite(dlg);
+            return false;
+        }
+        // In use: the notice, the main program closed, a short wait for it, one more try.
+        dlg->ShowNotice();
+        ControlProcess(dlg, dlg->m_strExe, kActionClose);
+        for (int n = 0;
+             n < kPollWaits && ControlProcess(dlg, dlg->m_strExe, kActionFind) == kProcessRuns; ++n)
+            dlg->m_waitMs(kPollWaitMs);
+        if (installOne(staged, target, false, &error)) continue;
+        offerWebsite(dlg);
+        return false;
+    }
+    return true;
+}
+
+int ControlProcess(CUpvaneDlg* dlg, const std::string& fileName, int action)
+{
+    const std::vector<plat::ProcessInfo> processes = plat::listProcesses();
+    if (processes.empty()) return kProcessListUnreadable;
+    for (const plat::ProcessInfo& process : processes) {
+        if (!plat::equalsNoCase(withoutDeleted(process.name), fileName)) continue;
+        if (!plat::isProcessAlive(process.pid)) continue;  // a zombie runs nothing
+        if (action == kActionFind) return kProcessRuns;
+        if (action != kActionClose) continue;
+        if (process.exePath.empty()) return kProcessPathUnreadable;
+        const std::string folder = plat::folderOf(withoutDeleted(process.exePath));
+        if (!plat::equalsNoCase(folder, dlg->m_strProgramDir)) continue;
+        if (dlg->m_nMode == 0) {
+            plat::endProcess(process.pid, kEndGraceMs);
+        } else {
+            std::string className = dlg->m_strExe;
+            if (className.size() >= 4 &&
+                plat::equalsNoCase(className.substr(className.size() - 4), ".exe"))
+                className.resize(className.size() - 4);
+            plat::RemoteWindow window;
+            if (plat::Ipc::findWindow(className, {}, &window))
+                plat::Ipc::send(window, kCloseRequestName, 0, 0, nullptr);
+        }
+        return kProcessClosed;
+    }
+    return kProcessNoneHandled;
+}
+
+bool CreateFolderPath(const std::string& path)
+{
+    if (path.size() < 2) return false;
+    return plat::makeDirs(path);
+}
+
+bool IsFolder(const std::string& path)
+{
+    return plat::dirExists(path);
+}
+
+namespace {
+
+// Read-only folders can't be emptied: they get the owner's write bit first. Links are left to
+// the removal, which takes them away without following them.
+void makeFoldersWritable(const std::string& folder)
+{
+    std::error_code ec;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    for (const plat::DirEntry& e : plat::listDir(folder))
+        if (e.isDir && !e.isLink) makeFoldersWritable(plat::withSlash(folder) + e.name);
+}
+
+}  // namespace
+
+void RemoveFolderTree(const std::string& path)
+{
+    if (path.empty() || !plat::dirExists(path)) return;
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(std::filesystem::path(plat::withSlash(path)).parent_path(),
+                                     ec))
+        makeFoldersWritable(path);
+    plat::removeTree(path);
+}
