@@ -22,6 +22,8 @@ inline constexpr int kBarReserveSpare = 1800;
 inline constexpr std::uint16_t kLocalStoreReadBars = 0x0402;
 inline constexpr int kLocalStoreCommandSize = 40;
 inline constexpr int kBarRequestHeaderSize = 20;
+// The command image: u16 0x0402 at 0, u16 3 at 16, the request header at 20.
+using LocalStoreCommand = std::array<std::uint8_t, kLocalStoreCommandSize>;
 // Ex-rights adjustment flags of the store's extraction.
 inline constexpr int kExRightsForward = 0x20000;
 inline constexpr int kExRightsBackward = 0x40000;
@@ -94,7 +96,7 @@ public:
     // store; 1 when read, 0 (nothing changed) otherwise.
     int ReadFromLocalStore(const std::uint8_t* header, const AnalisysObjData* mainBlock);
     // The 40-byte store command ReadFromLocalStore sends for the header.
-    std::array<std::uint8_t, kLocalStoreCommandSize> BuildLocalStoreCommand(const std::uint8_t* header) const;
+    LocalStoreCommand BuildLocalStoreCommand(const std::uint8_t* header) const;
     // Every price p becomes unit x (1 / (p / unit)), truncated; 0 stays 0.
     void InvertPrices(int unit);
     // Rising when close >= open, or for a doji after the first bar close >= the previous

@@ -21,10 +21,10 @@ void PutU16(std::uint8_t* p, int at, std::uint16_t v)
 
 } // namespace
 
-std::array<std::uint8_t, kLocalStoreCommandSize> AnalisysObjData::BuildLocalStoreCommand(
+LocalStoreCommand AnalisysObjData::BuildLocalStoreCommand(
     const std::uint8_t* header) const
 {
-    std::array<std::uint8_t, kLocalStoreCommandSize> command{};
+    LocalStoreCommand command{};
     PutU16(command.data(), 0, kLocalStoreReadBars);
     command[2] = 0;
     PutU16(command.data(), 16, 3);
@@ -38,7 +38,7 @@ int AnalisysObjData::ReadFromLocalStore(const std::uint8_t* header, const Analis
 {
     if (!header || !mainBlock)
         return 0;
-    const std::array<std::uint8_t, kLocalStoreCommandSize> command = BuildLocalStoreCommand(header);
+    const LocalStoreCommand command = BuildLocalStoreCommand(header);
     // The raw bars: as stored, before ex-rights adjustment and period conversion.
     std::vector<StockDay> raw = CDataManagerBase::ReadRequestFile(command.data(), int(command.size()), 0);
     if (raw.empty())

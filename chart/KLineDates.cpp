@@ -250,7 +250,7 @@ struct SessionRow {
     int last;
 };
 
-constexpr SessionRow kTradingTimeTable[] = {
+constexpr SessionRow TradingTimeTable[] = {
     {1, 931, 1129, 1300, 1459},
     {5, 935, 1125, 1300, 1500},
     {15, 945, 1115, 1300, 1500},
@@ -264,7 +264,7 @@ void NextBarTime(BarCalendar& rec, int code)
 {
     if (code < 1 || code > 5)
         return;
-    const SessionRow& row = kTradingTimeTable[code - 1];
+    const SessionRow& row = TradingTimeTable[code - 1];
     const int hhmm = rec.hour * 100 + rec.minute;
     if (hhmm == row.last) {
         AddTradingDays(rec, 1);

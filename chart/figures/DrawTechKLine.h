@@ -238,6 +238,28 @@ public:
     // True, taking the time, when no recomputation was accepted in the last 3 seconds.
     bool IsThrottleElapsed();
 
+    // The lowest low and highest high of [first, last) with their bars (the earlier wins a
+    // tie) and the volume sum; then the local highs and lows of the window (highMarks and
+    // lowMarks: no higher high, no lower low within the setting's share of the bars).
+    void FindHighLowMarks(int first, int last, CDispMaxMinValue* lowOut, CDispMaxMinValue* highOut,
+                          double* volumeSum);
+    std::vector<CDispMaxMinValue>& HighMarks() { return m_maxima; }
+    std::vector<CDispMaxMinValue>& LowMarks() { return m_minima; }
+    // The visible bar whose body (or, with wholeHeight, whose column) holds the point; -1.
+    int FindBarAtPoint(int x, int y, bool wholeHeight) const;
+    // Hit codes of ScrollTo: a plain scroll, a scroll that takes the visible range, the range only.
+    static constexpr std::uint8_t kScrollPlain = 255;
+    static constexpr std::uint8_t kScrollWithRange = 17;
+    static constexpr std::uint8_t kScrollRangeOnly = 6;
+    void ScrollTo(CKtView* view, int position, std::uint8_t code);
+    // Empty slots after the last bar: reset ends them (1 when there were any); a step moves on.
+    int ScrollPastEnd(int step, bool reset);
+    // The indicator object's range over the window taken by the whole-width rule.
+    void RecalcVisibleRange();
+    // Replaces the indicator object, takes its rows and range and redraws.
+    void ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object);
+    virtual int OnRectChanged(const plat::Rect&) { return 0; }
+
 private:
     // The first bar clamped, the user range checked and the visible range taken.
     void ApplyStart(CKtView* view, int index);

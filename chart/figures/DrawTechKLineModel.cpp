@@ -611,3 +611,155 @@ bool CDrawTechKLine::IsThrottleElapsed()
     }
     return false;
 }
+
+// --- high and low marks, hit test and scrolling ---
+
+void CDrawTechKLine::FindHighLowMarks(int first, int last, CDispMaxMinValue* lowOut, CDispMaxMinValue* highOut,
+                                      double* volumeSum)
+{
+    m_maxima.clear();
+    m_minima.clear();
+    first = std::max(first, 0);
+    last = std::min(last, m_nDataCount);
+    if (volumeSum)
+        *volumeSum = 0.0;
+    if (!m_pBars || first >= last)
+        return;
+    // Filler and empty bars take no part.
+    const auto accepted = [this](int i) {
+        const StockDay& b = m_pBars[i];
+        return !(b.open == 0 && b.high == 0 && b.low == 0 && b.close == 0);
+    };
+    bool any = false;
+    for (int i = first; i < last; ++i) {
+        if (!accepted(i))
+            continue;
+        const StockDay& b = m_pBars[i];
+        if (lowOut && (!any || b.low < lowOut->dValue)) {
+            lowOut->nIndex = i;
+            lowOut->dValue = b.low;
+        }
+        if (highOut && (!any || b.high > highOut->dValue)) {
+            highOut->nIndex = i;
+            highOut->dValue = b.high;
+        }
+        if (volumeSum)
+            *volumeSum += b.volume;
+        any = true;
+    }
+    const int setting = GetPublicData() ? GetPublicData()->GetOptionInt(kSettingHighLowWindow) : 0;
+    const int p = std::clamp(setting, 1, 100);
+    const int w = std::max((last - first) * p / 100, 5);
+    for (int i = first; i < last; ++i) {
+        if (!accepted(i))
+            continue;
+        bool highest = true, lowest = true;
+        for (int j = std::max(i - w, first); j <= std::min(i + w, last - 1); ++j) {
+            if (!accepted(j))
+                continue;
+            highest = highest && m_pBars[j].high <= m_pBars[i].high;
+            lowest = lowest && m_pBars[j].low >= m_pBars[i].low;
+        }
+        if (highest)
+            m_maxima.push_back({i, double(m_pBars[i].high)});
+        if (lowest)
+            m_minima.push_back({i, double(m_pBars[i].low)});
+    }
+}
+
+int CDrawTechKLine::FindBarAtPoint(int x, int y, bool wholeHeight) const
+{
+    if (!m_pBars || m_barPositions.empty() || m_valueMax.value == m_valueMin.value)
+        return -1;
+    const int end = GetEndIndex();
+    for (int i = m_nStartIndex; i < end; ++i) {
+        const double centre = m_barPositions[std::size_t(i - m_nStartIndex)].x;
+        if (x < centre - m_fBarWidth / 2 || x > centre + m_fBarWidth / 2)
+            continue;
+        if (wholeHeight) {
+            if (y >= m_rcLayout.top && y <= m_rcLayout.bottom)
+                return i;
+            continue;
+        }
+        int top = ValueToY(m_pBars[i].open), bottom = ValueToY(m_pBars[i].close);
+        if (top > bottom)
+            std::swap(top, bottom);
+        if (y >= top && y <= bottom + 1)
+            return i;
+    }
+    return -1;
+}
+
+void CDrawTechKLine::RecalcVisibleRange()
+{
+    if (!m_pTechObj)
+        return;
+    m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+    TakeObjectRange();
+}
+
+void CDrawTechKLine::ScrollTo(CKtView* view, int position, std::uint8_t code)
+{
+    if (code == kScrollPlain || code == kScrollWithRange) {
+        m_nStartIndex = std::clamp(position, 0, std::max(m_nDataCount - 1, 0));
+        if (code == kScrollWithRange)
+            RecalcVisibleRange();
+    } else if (code == kScrollRangeOnly) {
+        RecalcVisibleRange();
+    }
+    if (code < 5 || code > 11) {
+        m_rectSaved = m_rect;
+        if (view)
+            view->InvalidateObject(this);
+    }
+}
+
+int CDrawTechKLine::ScrollPastEnd(int step, bool reset)
+{
+    const int visible = m_nVisibleCount;
+    if (reset) {
+        if (m_nRightBlank == 0)
+            return 0;
+        m_nRightBlank = 0;
+        ScrollTo(m_pView, m_nDataCount - visible, kScrollWithRange);
+        return 1;
+    }
+    if (step > 0 && m_nRightBlank >= 0) {
+        if (m_nStartIndex + visible == m_nDataCount) {
+            m_nRightBlank = 0;
+            return 0;
+        }
+        if (m_nStartIndex + visible > m_nDataCount) {
+            ScrollTo(m_pView, m_nDataCount - visible, kScrollWithRange);
+            return 0;
+        }
+        ScrollTo(m_pView, m_nStartIndex + visible + 1, kScrollWithRange);
+        m_nRightBlank = -visible;
+    } else if (step < 1 && std::abs(m_nRightBlank) == visible) {
+        const int back = m_nStartIndex - visible + 1;
+        if (back < 0) {
+            ScrollTo(m_pView, 1, kScrollWithRange);
+            m_nRightBlank = 0;
+            return 0;
+        }
+        ScrollTo(m_pView, back, kScrollWithRange);
+        m_nRightBlank = 0;
+    }
+    m_nRightBlank += step;
+    if (m_pView)
+        m_pView->InvalidateObject(this);
+    return 0;
+}
+
+void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object)
+{
+    m_pTechObj = std::move(object);
+    if (m_pTechObj) {
+        m_pTechObj->SetOwner(this);
+        m_nRows = m_pTechObj->GetPreferredRows();
+    }
+    SetDataCount(m_nDataCount);
+    RecalcVisibleRange();
+    if (view)
+        view->InvalidateObject(this);
+}

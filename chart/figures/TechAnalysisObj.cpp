@@ -58,7 +58,7 @@ int CTechAnalysisObj::GetMaxParam() const
     return m_params.empty() ? 0 : *std::max_element(m_params.begin(), m_params.end());
 }
 
-void CTechAnalysisKLine::CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int)
+void CTechAnalysisKLine::CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset)
 {
     if (!figure || !figure->GetBars() || figure->GetDataCount() <= 0) {
         ResetRange();
@@ -74,4 +74,11 @@ void CTechAnalysisKLine::CalcVisibleRange(CDrawTechKLine* figure, int first, int
     if (low != 0.0)
         low -= (high - low) * kMainRangeMargin;
     SetRange(low, high);
+    // The lowest and highest bars and the local marks: of the range asked with reset 2, else of
+    // the figure's window.
+    if (reset == 2)
+        figure->FindHighLowMarks(first, last, &m_lowMark, &m_highMark, &m_dVolumeSum);
+    else
+        figure->FindHighLowMarks(figure->GetStartIndex(), figure->GetEndIndex(), &m_lowMark, &m_highMark,
+                                 &m_dVolumeSum);
 }

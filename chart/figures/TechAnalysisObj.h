@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/DispMaxMinValue.h"
 #include "chart/figures/IndicatorTitle.h"
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/LineProperty.h"
@@ -146,4 +147,12 @@ public:
     void CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset) override;
     bool IsPriceScale() const override { return true; }
     int GetStyleCommand() const override { return SharedStyleCommand(); }
+    const CDispMaxMinValue& GetLowMark() const { return m_lowMark; }
+    const CDispMaxMinValue& GetHighMark() const { return m_highMark; }
+    double GetVolumeSum() const { return m_dVolumeSum; }
+
+private:
+    CDispMaxMinValue m_lowMark;
+    CDispMaxMinValue m_highMark;
+    double m_dVolumeSum = 0.0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "chart/CutTechAnalysis.h"
@@ -294,6 +295,77 @@ TEST_F(KLineFigure, ResettingTheBlockEmptiesTheFigure)
     block.Reset();
     EXPECT_EQ(f->GetDataCount(), 0);
     EXPECT_EQ(f->GetCursorIndex(), -1);
+}
+
+TEST_F(KLineFigure, LocalHighsAndLowsStandOutOverTheirWindow)
+{
+    auto f = Figure(17);
+    std::vector<StockDay> bars = DayBars(30);
+    for (StockDay& b : bars) {
+        b.high = 100;
+        b.low = 90;
+    }
+    bars[3].high = 120;
+    bars[20].high = 130;
+    bars[10].low = 50;
+    bars[25].low = 50;  // a tie: both are marked, the earlier is the lowest
+    bars[15] = StockDay{};  // a filler bar takes no part
+    bars[15].date = kFillerBarDate;
+    block.SetBars(bars.data(), 30);
+    KLineDataNotice notice;
+    notice.count = 30;
+    notice.bars = block.Bars().data();
+    f->SetKLineData(notice, &view, false, -1);
+    CDispMaxMinValue low, high;
+    double volume = 0;
+    f->FindHighLowMarks(0, 30, &low, &high, &volume);
+    EXPECT_EQ(high.nIndex, 20);
+    EXPECT_EQ(high.dValue, 130.0);
+    EXPECT_EQ(low.nIndex, 10);
+    EXPECT_EQ(low.dValue, 50.0);
+    EXPECT_DOUBLE_EQ(volume, 0.0);
+    // With the window of 5 bars either side (the least), bar 3's high is marked as well.
+    std::vector<int> highs, lows;
+    for (const CDispMaxMinValue& m : f->HighMarks())
+        highs.push_back(m.nIndex);
+    for (const CDispMaxMinValue& m : f->LowMarks())
+        lows.push_back(m.nIndex);
+    EXPECT_NE(std::find(highs.begin(), highs.end(), 3), highs.end());
+    EXPECT_NE(std::find(highs.begin(), highs.end(), 20), highs.end());
+    EXPECT_EQ(std::find(highs.begin(), highs.end(), 15), highs.end());
+    EXPECT_NE(std::find(lows.begin(), lows.end(), 10), lows.end());
+    EXPECT_NE(std::find(lows.begin(), lows.end(), 25), lows.end());
+}
+
+TEST_F(KLineFigure, ABarIsHitOnItsBody)
+{
+    auto f = Figure(17);  // step 25, body 21
+    Bind(*f, 10);
+    const int x = f->GetBarXAbs(4);
+    const StockDay& bar = block.Bars()[4];
+    EXPECT_EQ(f->FindBarAtPoint(x, f->ValueToY(bar.close), false), 4);
+    EXPECT_EQ(f->FindBarAtPoint(x + 13, f->ValueToY(bar.close), false), -1) << "beside the body";
+    EXPECT_EQ(f->FindBarAtPoint(x, f->GetLayoutRect().top + 1, true), 4) << "anywhere in the column";
+}
+
+TEST_F(KLineFigure, EmptySlotsAfterTheLastBar)
+{
+    auto f = Figure(17);  // 40 slots
+    Bind(*f, 200);
+    ASSERT_EQ(f->GetStartIndex(), 160);
+    EXPECT_EQ(f->ScrollPastEnd(0, true), 0) << "no blank slots to end";
+    f->ScrollPastEnd(1, false);
+    EXPECT_EQ(f->GetRightBlank(), 0) << "the window ends at the last bar: nothing";
+    f->ScrollTo(&view, 100, CDrawTechKLine::kScrollPlain);
+    EXPECT_EQ(f->GetStartIndex(), 100);
+    f->ScrollPastEnd(3, false);
+    EXPECT_EQ(f->GetStartIndex(), 141);
+    EXPECT_EQ(f->GetRightBlank(), -40 + 3);
+    EXPECT_EQ(f->ScrollPastEnd(0, true), 1);
+    EXPECT_EQ(f->GetRightBlank(), 0);
+    EXPECT_EQ(f->GetStartIndex(), 160);
+    f->ScrollTo(&view, 5000, CDrawTechKLine::kScrollWithRange);
+    EXPECT_EQ(f->GetStartIndex(), 199) << "clamped to the last bar";
 }
 
 } // namespace KLineFigureModelTest_local
