@@ -50,9 +50,9 @@ struct Chart {
             bar.volume = 100000 + std::uint32_t(i % 13) * 5000;
             data.Bars().push_back(bar);
         }
-        figure->SetKLineData(&data);
+        figure->SetKLineDataBlock(&data);
     }
-    KLineData data;
+    AnalisysObjData data;
     MoveCostState state;
     std::unique_ptr<CDrawTechKLine> figure;
 };

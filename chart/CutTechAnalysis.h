@@ -88,6 +88,9 @@ public:
     void ReadTimeLineOption();
     bool ShowsGridLines() const { return m_bGridLines; }
     bool ShowsTimeLines() const { return m_bTimeLines; }
+    // The store's ex-rights flag of the page's bars: 0x20000 forward, 0x40000 backward, 0 none.
+    int GetExRightsAdjust() const { return m_nExRightsAdjust; }
+    void SetExRightsAdjust(int flag) { m_nExRightsAdjust = flag; }
 
 private:
     std::vector<StockDay> m_bars;
@@ -95,6 +98,7 @@ private:
     bool m_bJumpToNewest = true;
     bool m_bGridLines = false;
     bool m_bTimeLines = false;
+    int m_nExRightsAdjust = 0;
 };
 
 // The daily chart's initial indicator combination (price and volume).

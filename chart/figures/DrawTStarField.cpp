@@ -151,6 +151,11 @@ void CDrawTStarField::RecalAxisScalePos(int)
         }
         m_rowGrid[m_nRows] = inner.top + kStarInset;
     }
+    // The scroll window follows the end marker, else returns to the first value.
+    if (m_nMarkIndexB >= GetStartIndex() + m_nDataCount)
+        SetStartIndex(m_pView, m_nMarkIndexB - m_nDataCount + 1, false);
+    else if (GetStartIndex() > 0)
+        SetStartIndex(m_pView, 0, false);
     painter->SetMapRange(0, 0, width, height);
     painter->SetKeepDC(0);
     painter->SetLegendMode(0);

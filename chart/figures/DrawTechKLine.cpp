@@ -27,6 +27,10 @@ CTechAnalysisObj* CDrawTechKLine::EnsureTechAnalysisObj()
 
 void CDrawTechKLine::RecalAxisScalePos(int mode)
 {
+    if (IsKLineFigure() && !m_bIntradayLayout) {
+        RecalcKLineLayout(mode);
+        return;
+    }
     if (!m_bIntradayLayout)
         return;
     const int n = m_nDataCount;
@@ -55,6 +59,13 @@ int CDrawTechKLine::GetBarNumberAt(plat::Point point, bool exact) const
 
 int CDrawTechKLine::GetBarXAbs(int index) const
 {
+    if (IsKLineFigure() && !m_bIntradayLayout) {
+        const int slot = index - m_nStartIndex;
+        if (index < 0 || index >= m_nDataCount || slot < 0 || slot >= m_nVisibleCount ||
+            slot >= int(m_barPositions.size()) - 1)
+            return -1;
+        return int(m_barPositions[std::size_t(slot)].x);
+    }
     for (int i = 0; i < m_nBarCount && i < int(m_barPositions.size()); ++i)
         if (m_barPositions[std::size_t(i)].index == index)
             return int(m_barPositions[std::size_t(i)].x);
@@ -76,6 +87,8 @@ formula::CKtDataSource* CDrawTechKLine::GetDataSource() const
 
 int CDrawTechKLine::GetEndIndex() const
 {
+    if (IsKLineFigure())
+        return std::min(m_nDataCount, m_nStartIndex + m_nVisibleCount);
     // An intraday figure has no K-line data: its bars are its data positions.
     const int count = m_pKLineData ? m_pKLineData->GetCount() : (m_bIntradayLayout ? m_nDataCount : 0);
     return std::min(count, m_nStartIndex + m_nVisibleCount);
@@ -109,11 +122,14 @@ bool CDrawTechKLine::ComputeFormulaLines(formula::CKtDataSource* source, const F
     return true;
 }
 
-void CDrawTechKLine::SetBarWidthLevel(int, CKtView* view, CDrawTechKLine*, int visible)
+int CDrawTechKLine::SetBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked, int visible)
 {
+    if (IsKLineFigure() && !m_bIntradayLayout)
+        return SetKLineBarWidthLevel(level, view, linked);
     if (!m_bIntradayLayout)
-        return;
+        return 0;
     SetVisibleRange(0, std::max(visible, 0));
     if (view)
         view->InvalidateObject(this);
+    return 0;
 }

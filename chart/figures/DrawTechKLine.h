@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "chart/figures/KtMinuteFigure.h"
 #include "chart/figures/TechAnalysisObj.h"
@@ -14,8 +16,36 @@
 #include "platform/ui/Messages.h"
 
 namespace formula {
+class CExpression;
 class CKtDataSource;
 }
+struct BarPeriodContext;
+
+// Draw styles of the figure.
+inline constexpr int kDrawStyleTimeAxis = 1;
+inline constexpr int kDrawStyleKLine = 2;
+inline constexpr int kDrawStyleMoveCost = 4;
+inline constexpr int kDrawStyleFlipped = 8;
+// Kind of the data notice of a pushed update of the newest bar.
+inline constexpr std::uint16_t kPushedBarNotice = 0x0A01;
+// The numbered settings the figure reads: its right margin and its high/low mark window.
+inline constexpr std::int32_t kSettingKLineRightMargin = 0x6643;
+inline constexpr std::int32_t kSettingHighLowWindow = 0x6644;
+// The view's K-line pan state (a main-figure style).
+inline constexpr int kFigureStylePan = 0x8000;
+// The zoom tables: bar steps by level, normal and wide.
+inline constexpr int kNormalZoomLevels = 24;
+inline constexpr int kWideZoomLevels = 17;
+
+// The data notice a page binds to a figure.
+struct KLineDataNotice {
+    std::uint16_t kind = 0;
+    std::int32_t count = 0;
+    std::int32_t firstChanged = 0;
+    const StockDay* bars = nullptr;
+    const void* extra = nullptr;
+    std::int32_t value = 0;
+};
 
 // The object id of the main K-line figure of a page.
 inline constexpr std::int32_t kMainKLineObjectId = 0x20000;
@@ -24,6 +54,10 @@ class CDrawTechKLine : public CKtMinuteFigure {
 public:
     CDrawTechKLine();
     CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin);
+    // A K-line figure: its indicator object by formula name (or the expression), the zoom
+    // level and the figure it follows (null for none).
+    CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin, const std::string& name, int zoomLevel,
+                   CDrawTechKLine* linked, formula::CExpression* expression);
     ~CDrawTechKLine() override;
 
     const char* GetRuntimeClass() const override { return "CDrawTechKLine"; }
@@ -41,7 +75,8 @@ public:
     // The figure's indicator object; made on first use.
     CTechAnalysisObj* EnsureTechAnalysisObj();
 
-    // The intraday layout: every data element is a bar spread evenly over the figure width.
+    // The intraday layout spreads every data element evenly over the figure width; a K-line
+    // figure lays out its bar slots, rows and window (keep 1 keeps the cursor in the window).
     void RecalAxisScalePos(int mode) override;
     void SetIntradayLayout(bool on) { m_bIntradayLayout = on; }
     bool IsIntradayLayout() const { return m_bIntradayLayout; }
@@ -58,9 +93,9 @@ protected:
 
     // The bars the painter draws, the visible range, the extremes and the data source.
 public:
-    // The figure's K-line data; the page owns it (null while there is none).
-    KLineData* GetKLineData() const { return m_pKLineData; }
-    void SetKLineData(KLineData* data) { m_pKLineData = data; }
+    // The figure's K-line data block; the page owns it (null while there is none).
+    AnalisysObjData* GetKLineData() const { return m_pKLineData; }
+    void SetKLineDataBlock(AnalisysObjData* data) { m_pKLineData = data; }
     // The page's data source; a shared empty source when there is none.
     formula::CKtDataSource* GetDataSource() const;
     void SetDataSource(formula::CKtDataSource* source) { m_pDataSource = source; }
@@ -83,7 +118,7 @@ public:
     void SetFigureKind(std::int32_t kind) { m_nFigureKind = kind; }
 
 private:
-    KLineData* m_pKLineData = nullptr;
+    AnalisysObjData* m_pKLineData = nullptr;
     formula::CKtDataSource* m_pDataSource = nullptr;
     int m_nStartIndex = 0;
     int m_nVisibleCount = 0;
@@ -117,7 +152,149 @@ public:
 public:
     // A time-axis figure shows the first `visible` positions of its data (step and other
     // figure are the zoom inputs of the K-line layout, which keeps its range here).
-    void SetBarWidthLevel(int step, CKtView* view, CDrawTechKLine* other, int visible);
+    // A K-line figure takes the bar step of the zoom level (or of the linked figure) and lays
+    // out again; the answer is the further bars the window and the longest parameter need.
+    int SetBarWidthLevel(int step, CKtView* view, CDrawTechKLine* other, int visible);
+
+    // --- the K-line figure's data model, layout and date mapping ---
+public:
+    // Sets the defaults, makes the indicator object and takes the zoom level.
+    void Init(const std::string& name, int zoomLevel, CDrawTechKLine* linked, formula::CExpression* expression);
+    int GetDrawStyle() const { return m_nDrawStyle; }
+    bool IsKLineFigure() const { return (m_nDrawStyle & kDrawStyleKLine) != 0; }
+    bool IsTimeAxisFigure() const { return (m_nDrawStyle & kDrawStyleTimeAxis) != 0; }
+    // The wide zoom table (pages made with page mode 1).
+    bool IsPageMode1() const { return m_bWideMode; }
+    void SetPageMode1(bool on) { m_bWideMode = on; }
+    float GetBarStep() const { return m_fBarStep; }
+    float GetBarWidth() const { return m_fBarWidth; }
+    double GetValueStep() const { return m_dValueStep; }
+    const formula::DoubleValue& GetMaxValue() const { return m_valueMax; }
+    const formula::DoubleValue& GetMinValue() const { return m_valueMin; }
+    const plat::Rect& GetLayoutRect() const { return m_rcLayout; }
+    const std::vector<std::int32_t>& GetRowPositions() const { return m_rowPositions; }
+    void SetRowsFixed(bool on) { m_bRowsFixed = on; }
+    int GetCursorIndex() const { return m_nCursorIndex; }
+    int GetRightBlank() const { return m_nRightBlank; }
+    void SetRightBlank(int n) { m_nRightBlank = n; }
+    int GetPendingStart() const { return m_nPendingStart; }
+    void SetPendingStart(int index) { m_nPendingStart = index; }
+    void SetFixedMargins(bool on) { m_bFixedMargins = on ? 1 : 0; }
+    void SetKeepRightEdge(bool on) { m_nKeepRightEdge = on ? 1 : 0; }
+    const StockDay* GetBars() const { return m_pBars; }
+    void SetUserMin(const formula::DoubleValue& v) { m_userMin = formula::DoubleValue(v.value); }
+    void SetUserMax(const formula::DoubleValue& v) { m_userMax = formula::DoubleValue(v.value); }
+    const formula::DoubleValue& GetUserMin() const { return m_userMin; }
+    const formula::DoubleValue& GetUserMax() const { return m_userMax; }
+
+    // The history the page should ask for: the window and the longest parameter's bars.
+    int GetBarsWanted() const;
+    // Whether the level can be taken: not zooming out when all bars show already; the
+    // whole-history level only when it leaves the window full.
+    int CanZoomTo(int level, int direction);
+    int SetDataCount(int count) override;
+    // Moves the window's first bar (clamped) and takes the visible range; nothing without a
+    // view.
+    void SetStartIndex(CKtView* view, int index, bool force);
+    // Sets the cursor bar and scrolls it into the window.
+    void SetCursorIndex(int index, CKtView* view, plat::Dc* dc);
+    // Binds a data notice's bars (a push of the newest bar with kind 0x0A01).
+    void SetKLineData(const KLineDataNotice& record, CKtView* view, bool keepCursor, int cursor);
+    // The whole-width rule: the object's range with its width cut to whole units.
+    void TakeObjectRange();
+    // The highest high over [first, count) and the lowest low into *low; 0 for none.
+    double GetHighLow(int first, int count, double* low) const;
+    int ValueToY(double value) const;
+
+    int GetBarDate(int bar, double* date) override;
+    int GetBarDateEx(int bar, double* date, std::int32_t* beyond) override;
+    int FindBarByDate(double date, int* index) override;
+    plat::Point* DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t* extra) override;
+
+    // The dates beyond the last bar (by the owner page's period and the block's market).
+    std::uint32_t ExtrapolateDate(std::uint32_t last, int index);
+    int CountBarsAfterLast(std::uint32_t date, int* count);
+    // The period context of the owner page; false without one.
+    bool GetPeriodContext(BarPeriodContext* out) const;
+
+    // Kept position.
+    void SetGotoDate(std::uint32_t date, int mode)
+    {
+        m_nGotoDate = date;
+        m_nGotoMode = mode;
+    }
+    std::uint32_t GetGotoDate() const { return m_nGotoDate; }
+    std::uint32_t GetCentreDate() const { return m_nCentreDate; }
+    void SetCentreDate(std::uint32_t date) { m_nCentreDate = date; }
+    void SetPendingCentre(int index)
+    {
+        m_nPendingCentre = index >= 0 ? 1 : 0;
+        m_nPendingCentreIndex = index;
+    }
+    int GetRememberedStart();
+    void RememberCentreDate();
+    int FindRememberedDate() const;
+    int TakePendingCentre();
+    // True, taking the time, when no recomputation was accepted in the last 3 seconds.
+    bool IsThrottleElapsed();
+
+    // The lowest low and highest high of [first, last) with their bars (the earlier wins a
+    // tie) and the volume sum; then the local highs and lows of the window (highMarks and
+    // lowMarks: no higher high, no lower low within the setting's share of the bars).
+    void FindHighLowMarks(int first, int last, CDispMaxMinValue* lowOut, CDispMaxMinValue* highOut,
+                          double* volumeSum);
+    std::vector<CDispMaxMinValue>& HighMarks() { return m_maxima; }
+    std::vector<CDispMaxMinValue>& LowMarks() { return m_minima; }
+    // The visible bar whose body (or, with wholeHeight, whose column) holds the point; -1.
+    int FindBarAtPoint(int x, int y, bool wholeHeight) const;
+    // Hit codes of ScrollTo: a plain scroll, a scroll that takes the visible range, the range only.
+    static constexpr std::uint8_t kScrollPlain = 255;
+    static constexpr std::uint8_t kScrollWithRange = 17;
+    static constexpr std::uint8_t kScrollRangeOnly = 6;
+    void ScrollTo(CKtView* view, int position, std::uint8_t code);
+    // Empty slots after the last bar: reset ends them (1 when there were any); a step moves on.
+    int ScrollPastEnd(int step, bool reset);
+    // The indicator object's range over the window taken by the whole-width rule.
+    void RecalcVisibleRange();
+    // Replaces the indicator object, takes its rows and range and redraws.
+    void ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object);
+    virtual int OnRectChanged(const plat::Rect&) { return 0; }
+
+private:
+    // The first bar clamped, the user range checked and the visible range taken.
+    void ApplyStart(CKtView* view, int index);
+    int SetKLineBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked);
+    void RecalcKLineLayout(int keep);
+    int ExactBarOfDate(std::uint32_t date) const;
+    int LayoutCountOfBlock() const;
+
+    int m_nDrawStyle = 0;
+    bool m_bWideMode = false;
+    bool m_bWholeHistory = false;
+    bool m_bRowsFixed = false;
+    const StockDay* m_pBars = nullptr;
+    float m_fBarStep = 0.0f;
+    float m_fBarWidth = 0.0f;
+    double m_dValueStep = 0.0;
+    int m_nPendingStart = -1;
+    int m_nTitleOffset = 0;
+    int m_nRightBlank = 0;
+    std::uint8_t m_bFixedMargins = 0;
+    bool m_bComputedOnce = false;
+    std::uint64_t m_lastComputeTime = 0;
+    int m_nMultiDayColumns = 0;
+    int m_nGotoMode = -1;
+    std::uint32_t m_nGotoDate = 0;
+    formula::DoubleValue m_userMin{0.0};
+    formula::DoubleValue m_userMax{0.0};
+    std::uint32_t m_nCentreDate = 0;
+    int m_nPendingCentre = 0;
+    int m_nPendingCentreIndex = -1;
+    int m_nKeepRightEdge = 0;
+    int m_nLayoutCount = 0;
+    int m_nCursorIndex = -1;
+    int m_nPrevCursorIndex = -1;
+    plat::Rect m_rcLayout;
 };
 
 // The formula window the technical-analysis page opened; 0 while there is none.

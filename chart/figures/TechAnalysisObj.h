@@ -4,15 +4,31 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "chart/DispMaxMinValue.h"
 #include "chart/figures/IndicatorTitle.h"
+#include "formula/engine/DoubleValue.h"
 #include "formula/engine/LineProperty.h"
 
 namespace formula {
 class CExpression;
 }
 struct ColorProperty;
+class CDrawTechKLine;
+
+// The shared style commands of the main-chart style names.
+inline constexpr int kStyleCommandKLine = 28724;
+inline constexpr int kStyleCommandClose = 28725;
+inline constexpr int kStyleCommandBar = 28726;
+inline constexpr int kStyleCommandTower = 28727;
+inline constexpr int kStyleCommandCompressed = 28728;
+inline constexpr int kStyleCommandNewPrice = 28730;
+inline constexpr int kStyleCommandXO = 28731;
+// The empty value range: maximum and minimum.
+inline constexpr double kEmptyRangeMax = -2147483648.0;
+inline constexpr double kEmptyRangeMin = 2147483647.0;
 
 // Style word bits of an indicator object.
 inline constexpr std::uint32_t kTechStyleHidden = 0x1;
@@ -85,4 +101,58 @@ private:
     bool m_bMainChartStyle = false;
     ColorProperty* m_pRiseColor = nullptr;
     ColorProperty* m_pFallColor = nullptr;
+
+    // Creation by name, the owner figure, the value range and the parameters.
+public:
+    // A main-chart style name (KLINE, BAR, CLOSE, TWR, CNDEQV, NEWPRICE, XO, in any case) makes
+    // a main-chart object and sets the shared style command; any other name a formula object,
+    // or null when only main-chart styles are wanted.
+    static std::unique_ptr<CTechAnalysisObj> Create(const std::string& name, bool onlyMainStyles);
+    // The shared style command of the main-chart objects.
+    static int& SharedStyleCommand();
+    void SetOwner(CDrawTechKLine* owner) { m_pOwner = owner; }
+    CDrawTechKLine* GetOwner() const { return m_pOwner; }
+    int GetPreferredRows() const { return m_nPreferredRows; }
+    const formula::DoubleValue& GetMin() const { return m_minValue; }
+    const formula::DoubleValue& GetMax() const { return m_maxValue; }
+    void SetRange(double minimum, double maximum)
+    {
+        m_minValue = formula::DoubleValue(minimum);
+        m_maxValue = formula::DoubleValue(maximum);
+    }
+    void ResetRange() { SetRange(kEmptyRangeMin, kEmptyRangeMax); }
+    // The value range over the bars [first, last) of the figure; reset starts it afresh.
+    virtual void CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset);
+    // The largest parameter; 0 without parameters.
+    virtual int GetMaxParam() const;
+    virtual bool IsPriceScale() const { return false; }
+    virtual int GetStyleCommand() const { return -1; }
+    std::vector<int>& Params() { return m_params; }
+    int GetValueLength() const { return m_nValueLength; }
+    void SetValueLength(int n) { m_nValueLength = n; }
+
+protected:
+    int m_nPreferredRows = 3;
+    formula::DoubleValue m_maxValue{kEmptyRangeMax};
+    formula::DoubleValue m_minValue{kEmptyRangeMin};
+    std::vector<int> m_params;
+    int m_nValueLength = 0;
+    CDrawTechKLine* m_pOwner = nullptr;
+};
+
+// The main-chart style object: the range of the bars' highs and lows with 5 % margins.
+class CTechAnalysisKLine : public CTechAnalysisObj {
+public:
+    CTechAnalysisKLine() { SetMainChartStyle(true); }
+    void CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset) override;
+    bool IsPriceScale() const override { return true; }
+    int GetStyleCommand() const override { return SharedStyleCommand(); }
+    const CDispMaxMinValue& GetLowMark() const { return m_lowMark; }
+    const CDispMaxMinValue& GetHighMark() const { return m_highMark; }
+    double GetVolumeSum() const { return m_dVolumeSum; }
+
+private:
+    CDispMaxMinValue m_lowMark;
+    CDispMaxMinValue m_highMark;
+    double m_dVolumeSum = 0.0;
 };

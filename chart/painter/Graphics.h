@@ -24,7 +24,7 @@ struct DoubleValue;
 struct HolderRecord;
 }
 class CKtMinuteFigure;
-class KLineData;
+class AnalisysObjData;
 struct ColorProperty;
 struct MoveCostColors;
 struct MoveCostState;
@@ -252,7 +252,7 @@ public:
         plat::Color clrLayer = 0;
     };
     // The distribution of the float capital over the price rows for the bar; 1 when computed.
-    int CalcMoveCost(KLineData* data, MoveCostState* state, int, int, int bar);
+    int CalcMoveCost(AnalisysObjData* data, MoveCostState* state, int, int, int bar);
     // Draws the distribution with its legend and summary; 1 when drawn.
     int DrawMoveCost(MoveCostState* state, MoveCostColors* colors, const plat::Rect* textRect, int, int,
                      CKtMinuteFigure* figure);

@@ -132,7 +132,7 @@ ColorProperty* CKtLinear::GetFigureLineEntry(bool up) const
 bool CGraphics::IsUpBar(int n) const
 {
     const auto* kline = dynamic_cast<const CDrawTechKLine*>(m_pOwner);
-    const KLineData* data = kline ? kline->GetKLineData() : nullptr;
+    const AnalisysObjData* data = kline ? kline->GetKLineData() : nullptr;
     return data && data->IsUpBar(n);
 }
 

@@ -81,7 +81,7 @@ void CKtLinear::DrawKLines(KLineArgs args)
     plat::BrushSelect brushScope(dc, upBrush);
 
     CDrawTechKLine* kline = GetKLineOwner();
-    const KLineData* data = kline ? kline->GetKLineData() : nullptr;
+    const AnalisysObjData* data = kline ? kline->GetKLineData() : nullptr;
     CDragObjManager* group = m_pOwner ? FindLinkGroup(m_pOwner) : nullptr;
     std::vector<CDispMaxMinValue> maxima, minima;
     int visibleFirst = 0, visibleLast = 0;

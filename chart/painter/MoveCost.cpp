@@ -218,7 +218,7 @@ MoveCostLayers& GetMoveCostLayers()
     return layers;
 }
 
-int CGraphics::CalcMoveCost(KLineData* data, MoveCostState* state, int, int, int bar)
+int CGraphics::CalcMoveCost(AnalisysObjData* data, MoveCostState* state, int, int, int bar)
 {
     if (!state)
         return 0;

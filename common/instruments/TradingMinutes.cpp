@@ -158,3 +158,36 @@ bool IsNightMarketB(int market)
     return inList(cls, {0x4180, 0x4380}) || inList(word, {0x4284, 0x4286, 0x4289, 0x428A}) ||
            inList(cls, {0x5D90, 0x5DD0, 0x5D80});
 }
+
+int TradingMinuteToClock(int index, const int16_t (*segments)[2], int count)
+{
+    if (!segments || count <= 0)
+        return -1;
+    int rest = index < 0 ? 0 : index;
+    int lastClose = -1;
+    for (int i = 0; i < count && i < MarketTypeEntry::kPeriodPairs; ++i) {
+        const int open = segments[i][0];
+        int close = segments[i][1];
+        if (open < 0 || close < 0)
+            break;
+        if (close < open)
+            close += kDayMinutes;
+        if (close == open)
+            continue; // an unused pair
+        if (rest <= close - open)
+            return (open + rest) % kDayMinutes;
+        rest -= close - open;
+        lastClose = close % kDayMinutes;
+    }
+    return lastClose;
+}
+
+uint32_t TradingOffsetToDate(int yyyymmdd, int offset, const int16_t (*segments)[2], int count)
+{
+    const int clock = TradingMinuteToClock(offset, segments, count);
+    if (clock < 0)
+        return 0;
+    const int year = yyyymmdd / 10000;
+    return uint32_t(year - 1990) * 100000000u + uint32_t(yyyymmdd % 10000) * 10000u +
+           uint32_t(clock / 60 * 100 + clock % 60);
+}

@@ -17,3 +17,11 @@ int64_t MakeTradingTime(int year, int month, int day, int hour, int minute, int 
                         int daylight);
 bool IsNightMarketA(int market);
 bool IsNightMarketB(int market);
+
+// The minute of the day (0-1439) that lies index trading minutes into up to `count` (open,
+// close) segments ended by -1; a segment closing before it opens runs past midnight. An index
+// past the last segment gives its close. -1 without segments.
+int TradingMinuteToClock(int index, const int16_t (*segments)[2], int count);
+// The packed minute date ((year - 1990) x 10^8 + MMDDhhmm) of the trading minute `offset`
+// into the segments of the YYYYMMDD day; 0 without segments.
+uint32_t TradingOffsetToDate(int yyyymmdd, int offset, const int16_t (*segments)[2], int count);

@@ -173,9 +173,9 @@ TEST_F(ValueAtRow, TheLineEntriesOfTheOwner)
     EXPECT_EQ(painter().GetStyleColorEntry(true), &rise);
     EXPECT_EQ(painter().GetStyleColorEntry(false), &fall);
     // The bars' direction from the owner's data.
-    KLineData data;
+    AnalisysObjData data;
     data.Bars() = {Bar(10, 0, 0, 12), Bar(12, 0, 0, 12), Bar(12, 0, 0, 11), Bar(10, 0, 0, 10)};
-    figure->SetKLineData(&data);
+    figure->SetKLineDataBlock(&data);
     const bool expected[] = {true, true, false, false};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(painter().IsUpBar(i), expected[i]) << i;

@@ -47,7 +47,7 @@ protected:
         page.AddSubObject(figure.get());
         LayOut(*figure, 0, {0, 0, 0, 0}, kW, kH);
         painter().SetValueRange(0, kH, 0, 0, 1, 0, 0);
-        figure->SetKLineData(&data);
+        figure->SetKLineDataBlock(&data);
         image = BlackImage(kW, kH);
         dc = std::make_unique<plat::Dc>(image);
         painter().BeginDraw(dc.get());
@@ -93,7 +93,7 @@ protected:
 
     SettingsGuard guard;
     TimePage page;
-    KLineData data;
+    AnalisysObjData data;
     KLineStyleRecord style;
     std::vector<BarPos> positions;
     std::unique_ptr<CDrawTechKLine> figure;

@@ -37,7 +37,7 @@ protected:
         figure = std::make_unique<CDrawTechKLine>(plat::Rect{0, 0, w, h}, plat::Rect{});
         LayOut(*figure, 0, {0, 0, 0, 0}, w, h);
         painter().SetValueRange(0, h, 0, 0, 1, 0, 0);
-        figure->SetKLineData(&data);
+        figure->SetKLineDataBlock(&data);
     }
     CKtLinear& painter() { return *figure->GetLinear(); }
     // n bars without volume; the test puts volume on some.
@@ -56,7 +56,7 @@ protected:
 
     SettingsGuard guard;
     instrtest::Sandbox box;
-    KLineData data;
+    AnalisysObjData data;
     MoveCostState state;
     std::unique_ptr<CDrawTechKLine> figure;
     int width = 0;

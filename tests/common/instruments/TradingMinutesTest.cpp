@@ -211,3 +211,25 @@ TEST_F(TradingMinutes, MakeTradingTimeClampsItsParts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TradingOffsetToDate, CountsTheOffsetThroughTheDaysSegments)
+{
+    const int16_t segments[11][2] = {{570, 690}, {780, 900}, {0, 0}, {-1, -1}};
+    const struct {
+        int offset;
+        uint32_t date;
+    } cases[] = {
+        {0, 2503020930u}, {5, 2503020935u}, {120, 2503021130u}, {125, 2503021305u}, {240, 2503021500u},
+        {500, 2503021500u},  // past the segments: the last close
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TradingOffsetToDate(20150302, c.offset, segments, 11), c.date) << c.offset;
+    // A night segment past midnight wraps to the next clock minutes.
+    const int16_t night[11][2] = {{1260, 150}, {-1, -1}};
+    EXPECT_EQ(TradingMinuteToClock(200, night, 11), 20);
+    EXPECT_EQ(TradingOffsetToDate(20150302, 0, nullptr, 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,765 @@
+// The K-line figure's data model: zoom levels, bar slots, rows and window, the value range,
+// bar dates and the kept position.
+#include "chart/figures/DrawTechKLine.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "chart/CutTechAnalysis.h"
+#include "chart/KLineData.h"
+#include "chart/KLineDates.h"
+#include "chart/painter/KtLinear.h"
+#include "common/DateHelpers.h"
+#include "common/settings/PublicData.h"
+#include "platform/base/Time.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr float kNormalSteps[kNormalZoomLevels] = {0.01f, 0.1f, 0.5f, 0.8f, 1,  2,  3,  4,  5,  6,  7,  8,
+                                                    9,     10,   12,   15,   20, 25, 30, 35, 40, 45, 50, 55};
+// 123, not 130, at level 11.
+constexpr float kWideSteps[kWideZoomLevels] = {20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 123, 140, 150, 160, 170, 180};
+constexpr float kWholeHistoryStep = 0.01f;
+// Above this many bars the whole-history level spreads 10000 bars over the width.
+constexpr int kWholeHistoryBars = 10000;
+// Above this many visible bars the step is stretched so the bars fill the width.
+constexpr int kFillWidthBars = 299;
+constexpr int kIndicatorRowHeight = 54;
+constexpr int kTitleGrowth = 14;
+constexpr std::uint64_t kThrottleMs = 3000;
+constexpr int kWantedParamLimit = 359;
+// The K-line painter state bits.
+constexpr std::uint32_t kKLinePainterState = 0x50050;
+constexpr int kDrawStyleOwnScale = 0x2000;
+
+bool IsEmptyRange(double maximum, double minimum) { return maximum <= -2147483648.0 && minimum >= 2147483647.0; }
+
+} // namespace
+
+CDrawTechKLine::CDrawTechKLine(const plat::Rect& rect, const plat::Rect& margin, const std::string& name,
+                               int zoomLevel, CDrawTechKLine* linked, formula::CExpression* expression)
+    : CKtMinuteFigure(rect, margin)
+{
+    m_nDrawStyle = kDrawStyleKLine;
+    Init(name, zoomLevel, linked, expression);
+}
+
+void CDrawTechKLine::Init(const std::string& name, int zoomLevel, CDrawTechKLine* linked,
+                          formula::CExpression* expression)
+{
+    m_pBars = nullptr;
+    m_nDataCount = 0;
+    m_valueMax = formula::DoubleValue(kEmptyRangeMax);
+    m_valueMin = formula::DoubleValue(kEmptyRangeMin);
+    m_dValueStep = 0.0;
+    m_pKLineData = nullptr;
+    m_bComputedOnce = false;
+    m_lastComputeTime = 0;
+    m_nMultiDayColumns = 0;
+    m_nRows = 0;
+    m_bRowsFixed = false;
+    if (!IsTimeAxisFigure()) {
+        m_nRowHeight = kIndicatorRowHeight;
+        m_pTechObj = CTechAnalysisObj::Create(expression ? std::string() : name, false);
+        if (m_pTechObj) {
+            m_pTechObj->SetOwner(this);
+            if (expression)
+                m_pTechObj->SetExpression(expression);
+            m_valueMax = formula::DoubleValue(m_pTechObj->GetMax().value);
+            m_valueMin = formula::DoubleValue(m_pTechObj->GetMin().value);
+            m_nRows = m_pTechObj->GetPreferredRows();
+            m_technique.strName = name;
+        }
+    }
+    if (linked) {
+        m_nCursorIndex = linked->m_nCursorIndex;
+        m_nPrevCursorIndex = linked->m_nPrevCursorIndex;
+        m_nPendingStart = linked->m_nStartIndex;
+    } else {
+        m_nStartIndex = 0;
+        m_nPendingStart = -1;
+    }
+    m_nTitleOffset = 0;
+    m_nRightBlank = 0;
+    m_bFixedMargins = 0;
+    m_nGotoMode = -1;
+    m_nGotoDate = 0;
+    m_userMin = formula::DoubleValue(0.0);
+    m_userMax = formula::DoubleValue(0.0);
+    m_nCentreDate = 0;
+    m_nPendingCentre = 0;
+    m_nPendingCentreIndex = -1;
+    m_nKeepRightEdge = 0;
+    SetBarWidthLevel(zoomLevel, nullptr, linked, -1);
+}
+
+int CDrawTechKLine::SetKLineBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked)
+{
+    if (linked) {
+        m_fBarStep = linked->m_fBarStep;
+        m_fBarWidth = linked->m_fBarWidth;
+        m_bWholeHistory = linked->m_bWholeHistory;
+    } else if (IsPageMode1()) {
+        level = std::clamp(level, 0, kWideZoomLevels - 1);
+        m_fBarStep = kWideSteps[level];
+        m_fBarWidth = std::max(m_fBarStep - m_fBarStep / 4, 1.0f);
+        m_bWholeHistory = false;
+    } else {
+        level = std::clamp(level, 0, kNormalZoomLevels - 1);
+        m_fBarStep = kNormalSteps[level];
+        if (m_fBarWidth > 3)
+            m_fBarWidth = std::max(m_fBarStep - m_fBarStep / 8, 1.0f);
+        else
+            m_fBarWidth = level == 0 ? m_fBarStep : m_fBarStep - 1;
+        m_bWholeHistory = level == 0;
+    }
+    RecalAxisScalePos(0);
+    if (view)
+        view->InvalidateObject(this);
+    const int maxParam = m_pTechObj ? m_pTechObj->GetMaxParam() : 0;
+    return maxParam + m_nVisibleCount - m_nDataCount;
+}
+
+int CDrawTechKLine::GetBarsWanted() const
+{
+    int m = m_pTechObj ? m_pTechObj->GetMaxParam() : 0;
+    if (m > kWantedParamLimit)
+        m = 0;
+    const int v = m_nVisibleCount, c = m_nDataCount;
+    if (m + v - c >= 0 && v > c)
+        return m + v - c;
+    return c + v;
+}
+
+int CDrawTechKLine::CanZoomTo(int level, int direction)
+{
+    if (direction < 0 && m_nVisibleCount >= m_nDataCount)
+        return 0;
+    if (level > 0)
+        return 1;
+    // The whole-history level: the window it would give must be full.
+    const int width = m_rcLayout.width();
+    const int block = LayoutCountOfBlock();
+    double step = block > kWholeHistoryBars && width <= 9999 ? double(width - 2) / kWholeHistoryBars
+                                                              : (block > 0 ? double(width - 2) / block : 1.0);
+    if (step <= 0)
+        return 0;
+    const int margin = GetPublicData() ? GetPublicData()->GetOptionInt(kSettingKLineRightMargin) : 0;
+    int visible = std::max(int((width - margin) / step + 0.001), 1);
+    if (block > 0 && block < visible)
+        visible = block;
+    return m_nDataCount >= visible ? 1 : 0;
+}
+
+int CDrawTechKLine::LayoutCountOfBlock() const { return m_pKLineData ? m_pKLineData->GetCount() : m_nDataCount; }
+
+int CDrawTechKLine::SetDataCount(int count)
+{
+    CKtMinuteFigure::SetDataCount(count);
+    if (count == 0)
+        m_nCursorIndex = -1;
+    if (m_pTechObj) {
+        m_pTechObj->SetValueLength(count);
+        if (count == 0)
+            m_pTechObj->ResetRange();
+    }
+    return 0;
+}
+
+void CDrawTechKLine::RecalcKLineLayout(int keep)
+{
+    const int previousEnd = keep == 1 ? 0 : GetEndIndex();
+    m_barPositions.clear();
+    m_divisionPositions.clear();
+    CKtLinear* painter = GetLinear();
+    if (painter) {
+        if ((m_nDrawStyle & kDrawStyleKLine) && !(m_nDrawStyle & kDrawStyleOwnScale))
+            painter->AddState(kKLinePainterState);
+        else if (!IsTimeAxisFigure())
+            painter->RemoveState(kKLinePainterState);
+    }
+    // The layout rectangle: the inner rectangle less the painter's axis margins.
+    m_rcLayout = m_rcFigure;
+    if (painter) {
+        const plat::Rect& margin = *painter->GetMarginRef();
+        m_rcLayout.left += margin.left;
+        m_rcLayout.top += margin.top;
+        m_rcLayout.right -= margin.right;
+        m_rcLayout.bottom -= margin.bottom;
+    }
+    const int width = std::max(m_rcLayout.width(), 0);
+    const int height = std::max(m_rcLayout.height(), 0);
+    const int block = LayoutCountOfBlock();
+    const int rightMargin = GetPublicData() ? GetPublicData()->GetOptionInt(kSettingKLineRightMargin) : 0;
+
+    if (m_bWholeHistory && m_pKLineData) {
+        if (block <= kWholeHistoryBars || width > 9999)
+            m_fBarStep = block > 0 ? float(double(width - 2) / block) : 1.0f;
+        else
+            m_fBarStep = float(double(width - 2) / kWholeHistoryBars);
+        m_fBarWidth = m_fBarStep - 1;
+    }
+    m_nVisibleCount = m_fBarStep > 0 ? int((width - rightMargin) / double(m_fBarStep) + 0.001) : 0;
+    if (block > 0 && block < m_nVisibleCount) {
+        m_nVisibleCount = block;
+        if (block > kFillWidthBars)
+            m_fBarStep = float(double(width - rightMargin) / block);
+    }
+    m_nVisibleCount = std::max(m_nVisibleCount, 1);
+    // A body of more than a pixel gets a centre pixel: an even whole part loses one.
+    if (m_fBarWidth > 1 && int(m_fBarWidth) % 2 == 0)
+        m_fBarWidth -= 1;
+    std::vector<BarPos> slots;
+    slots.reserve(std::size_t(m_nVisibleCount) + 1);
+    float x = float(m_rcLayout.left + int(m_fBarWidth) / 2 + 2);
+    for (int j = 0; j < m_nVisibleCount; ++j) {
+        slots.push_back({x, j});
+        x += m_fBarStep;
+    }
+    slots.push_back({float(m_rcLayout.right), m_rcLayout.right});
+    SetBarPositions(std::move(slots));
+
+    // Rows.
+    if (m_bRowsFixed && m_nRows > 0)
+        m_nRowHeight = height / m_nRows;
+    else if (m_nRowHeight > 0)
+        m_nRows = height / m_nRowHeight;
+    else
+        m_nRows = 1;
+    std::vector<std::int32_t> rows;
+    rows.push_back(m_rcLayout.bottom);
+    for (int k = 1; k < m_nRows; ++k)
+        rows.push_back(m_rcLayout.bottom - int(std::lround(double(k) * height / m_nRows)));
+    rows.push_back(m_rcLayout.top);
+    SetRowPositions(std::move(rows));
+
+    // The window.
+    if (!m_bFixedMargins) {
+        int start = m_nStartIndex;
+        if (keep == 1) {
+            if (m_nCursorIndex < m_nStartIndex + m_nVisibleCount) {
+                if (m_nStartIndex + m_nVisibleCount > m_nDataCount)
+                    start = m_nDataCount - m_nVisibleCount;
+            } else {
+                start = m_nCursorIndex - m_nVisibleCount + 1;
+            }
+        } else {
+            const int remembered = GetRememberedStart();
+            const int centred = remembered >= 0 ? -1 : TakePendingCentre();
+            if (remembered >= 0)
+                start = remembered;
+            else if (centred >= 0)
+                start = centred;
+            else if (m_nKeepRightEdge)
+                start = m_nDataCount - std::max(m_nLayoutCount - previousEnd, 0) - m_nVisibleCount;
+            else
+                start = previousEnd - m_nVisibleCount;
+        }
+        ApplyStart(m_pView, start);
+    }
+    m_nLayoutCount = m_nDataCount;
+
+    if (painter) {
+        painter->SetMapRange(0, 0, width, height);
+        painter->SetDrawRect(m_rcFigure);
+        painter->SetGridColumns(m_nDivisions);
+        painter->SetGridRows(m_nRows);
+    }
+}
+
+void CDrawTechKLine::ApplyStart(CKtView* view, int index)
+{
+    const int before = m_nStartIndex;
+    m_nStartIndex = std::clamp(index, 0, std::max(m_nDataCount - 1, 0));
+    if (m_nStartIndex == before && (m_userMin.value != 0.0 || m_userMax.value != 0.0)) {
+        // The user range stays only while it encloses the visible data.
+        double low = 0.0;
+        const double high = GetHighLow(m_nStartIndex, GetEndIndex(), &low);
+        if (high >= m_userMax.value || low <= m_userMin.value) {
+            m_userMin = formula::DoubleValue(0.0);
+            m_userMax = formula::DoubleValue(0.0);
+        }
+    }
+    if (view && view->TestFigureStyle(kFigureStylePan))
+        return;
+    if (m_pTechObj) {
+        m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+        TakeObjectRange();
+    }
+}
+
+void CDrawTechKLine::SetStartIndex(CKtView* view, int index, bool force)
+{
+    if (!view)
+        return;
+    if (!force && index == m_nStartIndex)
+        return;
+    ApplyStart(view, index);
+    m_rectSaved = m_rect;
+    view->InvalidateObject(this);
+}
+
+void CDrawTechKLine::SetCursorIndex(int index, CKtView* view, plat::Dc*)
+{
+    m_nCursorIndex = index;
+    if (index >= 0 && index < m_nStartIndex)
+        SetStartIndex(view, index, false);
+    else if (index >= m_nStartIndex + m_nVisibleCount)
+        SetStartIndex(view, index - m_nVisibleCount + 1, false);
+}
+
+void CDrawTechKLine::TakeObjectRange()
+{
+    if (!m_pTechObj)
+        return;
+    const double minimum = m_pTechObj->GetMin().value;
+    const double maximum = m_pTechObj->GetMax().value;
+    m_valueMin = formula::DoubleValue(minimum);
+    // The width in whole units of the values (prices in price units).
+    const double w = std::trunc(maximum - minimum);
+    if (m_nRows != 0)
+        m_dValueStep = w / m_nRows;
+    m_valueMax = formula::DoubleValue(minimum + w);
+}
+
+double CDrawTechKLine::GetHighLow(int first, int count, double* low) const
+{
+    double high = 0.0, lowest = 0.0;
+    bool any = false;
+    const int end = std::min(count, m_nDataCount);
+    for (int i = std::max(first, 0); m_pBars && i < end; ++i) {
+        const StockDay& bar = m_pBars[i];
+        if (bar.open == 0 && bar.high == 0 && bar.low == 0 && bar.close == 0)
+            continue;
+        if (!any || bar.high > high)
+            high = bar.high;
+        if (!any || bar.low < lowest)
+            lowest = bar.low;
+        any = true;
+    }
+    if (low)
+        *low = lowest;
+    return high;
+}
+
+int CDrawTechKLine::ValueToY(double value) const
+{
+    const plat::Rect& r = m_rcLayout;
+    const double range = m_valueMax.value - m_valueMin.value;
+    int y = r.bottom;
+    if (int(range) != 0)
+        y = r.bottom - int((value - m_valueMin.value) * r.height() / range + 0.5);
+    if (y <= r.top)
+        y = r.top;
+    else if (y >= r.bottom)
+        y = r.bottom;
+    return y;
+}
+
+void CDrawTechKLine::SetKLineData(const KLineDataNotice& record, CKtView* view, bool keepCursor, int cursor)
+{
+    m_pBars = record.bars;
+    if (m_nCursorIndex >= record.count)
+        m_nCursorIndex = -1;
+    if (keepCursor && cursor != -1)
+        m_nCursorIndex = cursor;
+    const bool push = record.kind == kPushedBarNotice;
+    const bool countChanged = record.count != m_nDataCount;
+    if (countChanged)
+        SetDataCount(record.count);
+    else if (push)
+        IsThrottleElapsed();
+    const int block = LayoutCountOfBlock();
+    const bool reachesEnd =
+        m_nStartIndex + std::min(m_nDataCount - m_nStartIndex, m_nVisibleCount) + m_nRightBlank >= block;
+    if (push && reachesEnd) {
+        if (m_pTechObj && !(view && view->TestFigureStyle(kFigureStylePan))) {
+            const double oldMax = m_valueMax.value, oldMin = m_valueMin.value;
+            m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+            if (m_pTechObj->GetMax().value > oldMax || m_pTechObj->GetMin().value < oldMin) {
+                TakeObjectRange();
+                if (view)
+                    view->InvalidateObject(this);
+            }
+        }
+    }
+    const bool moveToNewest = push ? reachesEnd : record.firstChanged == 0;
+    if (moveToNewest) {
+        int start = m_nDataCount - m_nVisibleCount;
+        if (m_nPendingStart >= 0 && m_nPendingStart < m_nDataCount) {
+            start = m_nPendingStart;
+            m_nPendingStart = -1;
+        }
+        ApplyStart(view, start);
+    }
+}
+
+// --- bar dates ---
+
+int CDrawTechKLine::GetBarDate(int bar, double* date)
+{
+    if (!IsKLineFigure())
+        return CKtMinuteFigure::GetBarDate(bar, date);
+    if (!m_pBars || m_nDataCount <= 0)
+        return 0;
+    if (bar <= 0) {
+        if (date)
+            *date = m_pBars[0].date;
+        return 1;
+    }
+    if (bar >= m_nDataCount) {
+        if (date)
+            *date = m_pBars[m_nDataCount - 1].date;
+        return 3;
+    }
+    if (date)
+        *date = m_pBars[bar].date;
+    return 2;
+}
+
+int CDrawTechKLine::GetBarDateEx(int bar, double* date, std::int32_t* beyond)
+{
+    const int result = GetBarDate(bar, date);
+    if (result != 3 || !IsKLineFigure())
+        return result;
+    if (beyond)
+        *beyond = bar - m_nDataCount + 1;
+    if (date)
+        *date = ExtrapolateDate(m_pBars[m_nDataCount - 1].date, bar);
+    return result;
+}
+
+int CDrawTechKLine::ExactBarOfDate(std::uint32_t date) const
+{
+    if (!m_pBars || m_nDataCount <= 0)
+        return -1;
+    const StockDay* end = m_pBars + m_nDataCount;
+    const StockDay* it =
+        std::lower_bound(m_pBars, end, date, [](const StockDay& b, std::uint32_t d) { return b.date < d; });
+    return it != end && it->date == date ? int(it - m_pBars) : -1;
+}
+
+int CDrawTechKLine::FindBarByDate(double date, int* index)
+{
+    if (!IsKLineFigure())
+        return CKtMinuteFigure::FindBarByDate(date, index);
+    if (!m_pBars || m_nDataCount <= 0)
+        return 1;
+    const std::uint32_t d = std::uint32_t(date);
+    if (d > m_pBars[m_nDataCount - 1].date) {
+        if (index)
+            *index = m_nDataCount - 1;
+        return -2;
+    }
+    if (d < m_pBars[0].date)
+        return 0;
+    const StockDay* end = m_pBars + m_nDataCount;
+    const StockDay* it = std::lower_bound(m_pBars, end, d, [](const StockDay& b, std::uint32_t v) { return b.date < v; });
+    if (index)
+        *index = int(it - m_pBars);
+    return 1;
+}
+
+plat::Point* CDrawTechKLine::DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t* extra)
+{
+    if (!IsKLineFigure())
+        return CKtMinuteFigure::DataToPoint(out, point, extra);
+    if (!out)
+        return out;
+    *out = {-1, -1};
+    const double range = m_valueMax.value - m_valueMin.value;
+    out->y = range == 0.0 ? 0
+                          : m_rcLayout.bottom - int(std::lround(m_rcLayout.height() * (point.y - m_valueMin.value) / range));
+    if (m_barPositions.empty())
+        return out;
+    int index = 0;
+    const int found = FindBarByDate(point.x, &index);
+    if (found == 0) {
+        out->x = INT_MAX;
+        return out;
+    }
+    if (found == -2) {
+        int further = 0;
+        CountBarsAfterLast(std::uint32_t(point.x), &further);
+        index += further;
+    }
+    out->x = int(m_barPositions[0].x + double(index - m_nStartIndex) * m_fBarStep);
+    return out;
+}
+
+bool CDrawTechKLine::GetPeriodContext(BarPeriodContext* out) const
+{
+    const CCutTechAnalysis* page = m_pKLineData ? m_pKLineData->GetPage() : nullptr;
+    if (!page || !out)
+        return false;
+    out->period = page->GetPeriodCode();
+    out->market = m_pKLineData->GetCode().market;
+    out->multiType = 0;
+    out->multiLength = 0;
+    if (out->period == kPeriodMultiple) {
+        std::int16_t length = 0;
+        std::uint16_t unit = 0;
+        int type = 0;
+        GetMultiPeriodInfo(kPeriodMultiple, &length, &unit, nullptr, &type);
+        out->multiType = type;
+        out->multiLength = length;
+    }
+    return true;
+}
+
+std::uint32_t CDrawTechKLine::ExtrapolateDate(std::uint32_t last, int index)
+{
+    BarPeriodContext context;
+    if (!GetPeriodContext(&context))
+        return last;
+    return ExtrapolateBarDate(last, index - m_nDataCount + 1, context);
+}
+
+int CDrawTechKLine::CountBarsAfterLast(std::uint32_t date, int* count)
+{
+    BarPeriodContext context;
+    if (!GetPeriodContext(&context))
+        return 1;
+    if (!m_pBars || m_nDataCount <= 0 || m_pBars[m_nDataCount - 1].date == 0) {
+        if (count)
+            *count = 0;
+        return 0;
+    }
+    return CountBarPeriodsAfter(m_pBars[m_nDataCount - 1].date, date, count, context);
+}
+
+// --- kept position ---
+
+int CDrawTechKLine::GetRememberedStart()
+{
+    if (m_nGotoDate == 0)
+        return -1;
+    const int i = ExactBarOfDate(m_nGotoDate);
+    if (m_nGotoMode > 0) {
+        if (i < 0)
+            return -1;
+        const int half = m_nVisibleCount / 2;
+        return m_nDataCount < i + half ? m_nDataCount - m_nVisibleCount : std::max(i - half, 0);
+    }
+    m_nGotoDate = 0;
+    return i;
+}
+
+void CDrawTechKLine::RememberCentreDate()
+{
+    if (m_pBars && m_nStartIndex + m_nVisibleCount < m_nDataCount)
+        m_nCentreDate = m_pBars[m_nStartIndex + m_nVisibleCount / 2].date;
+    else
+        m_nCentreDate = 0;
+}
+
+int CDrawTechKLine::FindRememberedDate() const
+{
+    if (m_nCentreDate == 0 || !m_pBars || m_nDataCount <= 0 || m_pBars[0].date == 0)
+        return -2;
+    const int exact = ExactBarOfDate(m_nCentreDate);
+    if (exact >= 0)
+        return exact;
+    const bool minuteCentre = m_nCentreDate >= kMinuteDateFloor;
+    const bool minuteBars = m_pBars[0].date >= kMinuteDateFloor;
+    const std::uint32_t c = m_nCentreDate;
+    const auto dayOf = [](std::uint32_t d) { return d >= kMinuteDateFloor ? MinuteDateToDayDate(d) : int(d); };
+    if (minuteCentre && minuteBars) {
+        if (c < m_pBars[0].date)
+            return -1;
+        // Same year, month, day and hour: the date less its minutes.
+        for (int i = 0; i < m_nDataCount; ++i)
+            if (m_pBars[i].date / 100 == c / 100)
+                return i;
+        return -2;
+    }
+    if (!minuteCentre && minuteBars) {
+        if (PackDayMinuteDate(int(c), 0) < m_pBars[0].date)
+            return -1;
+    } else if (!minuteCentre && !minuteBars) {
+        if (c < m_pBars[0].date)
+            return -1;
+    }
+    // Same year and month.
+    const int month = dayOf(c) / 100;
+    for (int i = 0; i < m_nDataCount; ++i)
+        if (dayOf(m_pBars[i].date) / 100 == month)
+            return i;
+    return -2;
+}
+
+int CDrawTechKLine::TakePendingCentre()
+{
+    if (m_nPendingCentre == 0 || m_nPendingCentreIndex == -1)
+        return -1;
+    const int index = m_nPendingCentreIndex;
+    m_nPendingCentre = 0;
+    m_nPendingCentreIndex = -1;
+    const int half = m_nVisibleCount / 2;
+    return m_nDataCount < index + half ? m_nDataCount - m_nVisibleCount : std::max(index - half, 0);
+}
+
+bool CDrawTechKLine::IsThrottleElapsed()
+{
+    const std::uint64_t now = plat::tickCount();
+    if (!m_bComputedOnce || now - m_lastComputeTime >= kThrottleMs) {
+        m_bComputedOnce = true;
+        m_lastComputeTime = now;
+        return true;
+    }
+    return false;
+}
+
+// --- high and low marks, hit test and scrolling ---
+
+void CDrawTechKLine::FindHighLowMarks(int first, int last, CDispMaxMinValue* lowOut, CDispMaxMinValue* highOut,
+                                      double* volumeSum)
+{
+    m_maxima.clear();
+    m_minima.clear();
+    first = std::max(first, 0);
+    last = std::min(last, m_nDataCount);
+    if (volumeSum)
+        *volumeSum = 0.0;
+    if (!m_pBars || first >= last)
+        return;
+    // Filler and empty bars take no part.
+    const auto accepted = [this](int i) {
+        const StockDay& b = m_pBars[i];
+        return !(b.open == 0 && b.high == 0 && b.low == 0 && b.close == 0);
+    };
+    bool any = false;
+    for (int i = first; i < last; ++i) {
+        if (!accepted(i))
+            continue;
+        const StockDay& b = m_pBars[i];
+        if (lowOut && (!any || b.low < lowOut->dValue)) {
+            lowOut->nIndex = i;
+            lowOut->dValue = b.low;
+        }
+        if (highOut && (!any || b.high > highOut->dValue)) {
+            highOut->nIndex = i;
+            highOut->dValue = b.high;
+        }
+        if (volumeSum)
+            *volumeSum += b.volume;
+        any = true;
+    }
+    const int setting = GetPublicData() ? GetPublicData()->GetOptionInt(kSettingHighLowWindow) : 0;
+    const int p = std::clamp(setting, 1, 100);
+    const int w = std::max((last - first) * p / 100, 5);
+    for (int i = first; i < last; ++i) {
+        if (!accepted(i))
+            continue;
+        bool highest = true, lowest = true;
+        for (int j = std::max(i - w, first); j <= std::min(i + w, last - 1); ++j) {
+            if (!accepted(j))
+                continue;
+            highest = highest && m_pBars[j].high <= m_pBars[i].high;
+            lowest = lowest && m_pBars[j].low >= m_pBars[i].low;
+        }
+        if (highest)
+            m_maxima.push_back({i, double(m_pBars[i].high)});
+        if (lowest)
+            m_minima.push_back({i, double(m_pBars[i].low)});
+    }
+}
+
+int CDrawTechKLine::FindBarAtPoint(int x, int y, bool wholeHeight) const
+{
+    if (!m_pBars || m_barPositions.empty() || m_valueMax.value == m_valueMin.value)
+        return -1;
+    const int end = GetEndIndex();
+    for (int i = m_nStartIndex; i < end; ++i) {
+        const double centre = m_barPositions[std::size_t(i - m_nStartIndex)].x;
+        if (x < centre - m_fBarWidth / 2 || x > centre + m_fBarWidth / 2)
+            continue;
+        if (wholeHeight) {
+            if (y >= m_rcLayout.top && y <= m_rcLayout.bottom)
+                return i;
+            continue;
+        }
+        int top = ValueToY(m_pBars[i].open), bottom = ValueToY(m_pBars[i].close);
+        if (top > bottom)
+            std::swap(top, bottom);
+        if (y >= top && y <= bottom + 1)
+            return i;
+    }
+    return -1;
+}
+
+void CDrawTechKLine::RecalcVisibleRange()
+{
+    if (!m_pTechObj)
+        return;
+    m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+    TakeObjectRange();
+}
+
+void CDrawTechKLine::ScrollTo(CKtView* view, int position, std::uint8_t code)
+{
+    if (code == kScrollPlain || code == kScrollWithRange) {
+        m_nStartIndex = std::clamp(position, 0, std::max(m_nDataCount - 1, 0));
+        if (code == kScrollWithRange)
+            RecalcVisibleRange();
+    } else if (code == kScrollRangeOnly) {
+        RecalcVisibleRange();
+    }
+    if (code < 5 || code > 11) {
+        m_rectSaved = m_rect;
+        if (view)
+            view->InvalidateObject(this);
+    }
+}
+
+int CDrawTechKLine::ScrollPastEnd(int step, bool reset)
+{
+    const int visible = m_nVisibleCount;
+    if (reset) {
+        if (m_nRightBlank == 0)
+            return 0;
+        m_nRightBlank = 0;
+        ScrollTo(m_pView, m_nDataCount - visible, kScrollWithRange);
+        return 1;
+    }
+    if (step > 0 && m_nRightBlank >= 0) {
+        if (m_nStartIndex + visible == m_nDataCount) {
+            m_nRightBlank = 0;
+            return 0;
+        }
+        if (m_nStartIndex + visible > m_nDataCount) {
+            ScrollTo(m_pView, m_nDataCount - visible, kScrollWithRange);
+            return 0;
+        }
+        ScrollTo(m_pView, m_nStartIndex + visible + 1, kScrollWithRange);
+        m_nRightBlank = -visible;
+    } else if (step < 1 && std::abs(m_nRightBlank) == visible) {
+        const int back = m_nStartIndex - visible + 1;
+        if (back < 0) {
+            ScrollTo(m_pView, 1, kScrollWithRange);
+            m_nRightBlank = 0;
+            return 0;
+        }
+        ScrollTo(m_pView, back, kScrollWithRange);
+        m_nRightBlank = 0;
+    }
+    m_nRightBlank += step;
+    if (m_pView)
+        m_pView->InvalidateObject(this);
+    return 0;
+}
+
+void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object)
+{
+    m_pTechObj = std::move(object);
+    if (m_pTechObj) {
+        m_pTechObj->SetOwner(this);
+        m_nRows = m_pTechObj->GetPreferredRows();
+    }
+    SetDataCount(m_nDataCount);
+    RecalcVisibleRange();
+    if (view)
+        view->InvalidateObject(this);
+}
