@@ -179,3 +179,23 @@ TEST_F(DeliveryTest, APushedFrameReachesAViewAndNoPortMeansTheDefault)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuickInfoLibGlobal, MadeOnceOnFirstNeedAndReleasedWithBothThreads)
+{
+    newstest::EnsureApp();
+    newstest::ProgramDir dir("port=1\n");
+    EXPECT_EQ(GetQuickInfoLibApp(), nullptr);
+    CQuickInfoLibApp* lib = EnsureQuickInfoLibApp();
+    ASSERT_NE(lib, nullptr);
+    EXPECT_EQ(EnsureQuickInfoLibApp(), lib);
+    EXPECT_EQ(lib->Port(), 1);
+    EXPECT_TRUE(lib->StartDelivery());
+    EXPECT_FALSE(lib->StartDelivery());  // one delivery thread
+    ReleaseQuickInfoLibApp();
+    EXPECT_EQ(GetQuickInfoLibApp(), nullptr);
+    ReleaseQuickInfoLibApp();  // a second time finds nothing
+}
+
+}  // namespace
