@@ -153,3 +153,27 @@ TEST(PullClientText, TimeOfDayAndKey)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewsWsStandIn, RefusesEnvelopesOutOfOrderOrWronglySigned)
+{
+    const std::string head = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                             "xmlns:ns=\"urn:NewsCatchService\"><SOAP-ENV:Body><ns:conditionalCatchNews>";
+    const std::string tail = "</ns:conditionalCatchNews></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+    const std::string key = CQuickInfoPullClient::RequestKey("k", "t");
+    const struct {
+        const char* name;
+        std::string children;
+        bool valid;
+    } cases[] = {
+        {"right", "<key>" + key + "</key><clientTime>t</clientTime><newsCatchTime/><action>1</action>", true},
+        {"order", "<clientTime>t</clientTime><key>" + key + "</key><newsCatchTime/><action>1</action>", false},
+        {"key", "<key>00</key><clientTime>t</clientTime><newsCatchTime/><action>1</action>", false},
+        {"missing", "<key>" + key + "</key><clientTime>t</clientTime><action>1</action>", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(newsws::ReadRequest(head + c.children + tail, "k").valid, c.valid) << c.name;
+}
+
+}  // namespace
