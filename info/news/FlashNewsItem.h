@@ -5,16 +5,16 @@
 #include <string>
 
 struct FlashNewsItem {
-    std::int32_t action = 0;    // 1 new, 2 update, other values a withdrawal
+    std::int32_t action = 0;  // 1 new, 2 update, other values a withdrawal
     std::int32_t spare = 0;
     std::int32_t newsType = 0;  // "NewsType" of a pushed news message
-    std::string link;           // "NULL" in pushed items
-    std::string title;          // may hold "<br/>" line breaks
+    std::string link;  // "NULL" in pushed items
+    std::string title;  // may hold "<br/>" line breaks
     std::string newsId;
-    std::int32_t level = 1;     // importance 1 to 3
-    std::int32_t time = 0;      // seconds since 1970
-    std::int32_t kind = 0;      // 0 short news, 1 economic data, 2 long news
-    std::string timeText;       // time of day shown beside the item
+    std::int32_t level = 1;  // importance 1 to 3
+    std::int32_t time = 0;  // seconds since 1970
+    std::int32_t kind = 0;  // 0 short news, 1 economic data, 2 long news
+    std::string timeText;  // time of day shown beside the item
 };
 
 // Item kinds.

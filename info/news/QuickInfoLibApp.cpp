@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kSettingsFile = "Brannock.ini";
-constexpr const char* kSection = "快讯设置";
+constexpr const char* kNewsSettingsFile = "Brannock.ini";
+constexpr const char* kNewsSection = "快讯设置";
 constexpr int kQueuePollMs = 100;
 // Sends wait in slices so that a stop request ends them.
 constexpr int kSendSliceMs = 100;
@@ -22,7 +22,7 @@ std::mutex g_latestLock;
 LatestFlashNews g_latest;
 std::mutex g_libLock;
 std::unique_ptr<CQuickInfoLibApp> g_lib;
-std::atomic<plat::WindowId> g_rtWindow{0};
+std::atomic<plat::WindowId> g_rtWindow {0};
 
 std::string timeOfDay(std::int64_t t)
 {
@@ -34,24 +34,25 @@ std::string timeOfDay(std::int64_t t)
 
 void removeAll(std::string& text, const std::string& what, const std::string& with)
 {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
 }
 
-} // namespace
+}  // namespace
 
 QuickInfoSettings ReadQuickInfoSettings()
 {
-    const std::string file = GetUserDataPath(kFolderSetting) + kSettingsFile;
+    const std::string file = GetUserDataPath(kFolderSetting) + kNewsSettingsFile;
     QuickInfoSettings s;
-    s.ip = IniGetStringDef(kSection, "ip", s.ip, file).substr(0, 259);
-    s.port = IniGetIntDef(kSection, "port", s.port, file);
-    s.clientId = IniGetStringDef(kSection, "ClientId", s.clientId, file);
-    s.fallbackIp = IniGetStringDef(kSection, "FallbackIp", s.fallbackIp, file);
-    s.newsSite = IniGetStringDef(kSection, "NewsSite", s.newsSite, file);
-    s.soapHost = IniGetStringDef(kSection, "SoapHost", s.soapHost, file);
-    s.soapPort = IniGetIntDef(kSection, "SoapPort", s.soapPort, file);
-    s.soapKey = IniGetStringDef(kSection, "SoapKey", s.soapKey, file);
+    s.ip = IniGetStringDef(kNewsSection, "ip", s.ip, file).substr(0, 259);
+    s.port = IniGetIntDef(kNewsSection, "port", s.port, file);
+    s.clientId = IniGetStringDef(kNewsSection, "ClientId", s.clientId, file);
+    s.fallbackIp = IniGetStringDef(kNewsSection, "FallbackIp", s.fallbackIp, file);
+    s.newsSite = IniGetStringDef(kNewsSection, "NewsSite", s.newsSite, file);
+    s.soapHost = IniGetStringDef(kNewsSection, "SoapHost", s.soapHost, file);
+    s.soapPort = IniGetIntDef(kNewsSection, "SoapPort", s.soapPort, file);
+    s.soapKey = IniGetStringDef(kNewsSection, "SoapKey", s.soapKey, file);
     return s;
 }
 
@@ -61,7 +62,8 @@ LatestFlashNews GetLatestFlashNews()
     return g_latest;
 }
 
-CQuickInfoLibApp::CQuickInfoLibApp() : m_pPushClient(std::make_unique<CSocketClass>(this))
+CQuickInfoLibApp::CQuickInfoLibApp()
+    : m_pPushClient(std::make_unique<CSocketClass>(this))
 {
     m_queue.emplace_back();
     m_cursor = m_queue.begin();
@@ -134,22 +136,23 @@ void CQuickInfoLibApp::DeliverItem(std::unique_ptr<FlashNewsItem> item)
     for (plat::WindowId view : views) {
         if (m_bStop) return;
         plat::LParam answer = 0;
-        plat::sendMessageUnlessStopped(view, kMsgQuickInfoItem, 0, plat::LParam(item.get()), stopping, kSendSliceMs,
-                                       &answer);
+        plat::sendMessageUnlessStopped(
+            view, kMsgQuickInfoItem, 0, plat::LParam(item.get()), stopping, kSendSliceMs, &answer);
     }
     SetLatestItem(*item);
     if (const plat::WindowId rt = g_rtWindow.load(); rt && !m_bStop) {
         plat::LParam answer = 0;
-        plat::sendMessageUnlessStopped(rt, kMsgQuickInfoLevel, 0, plat::LParam(item->level), stopping, kSendSliceMs,
-                                       &answer);
+        plat::sendMessageUnlessStopped(
+            rt, kMsgQuickInfoLevel, 0, plat::LParam(item->level), stopping, kSendSliceMs, &answer);
     }
 }
 
 void CQuickInfoLibApp::SetLatestItem(const FlashNewsItem& item)
 {
     std::string title = item.title;
-    title.erase(std::remove_if(title.begin(), title.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }),
-                title.end());
+    title.erase(std::remove_if(title.begin(), title.end(),
+                    [](char c) { return c == '\n' || c == '\r' || c == '\t'; }),
+        title.end());
     LatestFlashNews latest;
     latest.action = item.action;
     latest.kind = item.kind;

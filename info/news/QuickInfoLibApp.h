@@ -98,8 +98,8 @@ private:
     CSlockPlus m_queueLock;
     CSlockPlus m_registryLock;
     std::string m_strNewsSite;
-    std::atomic<bool> m_bStop{false};
-    plat::Event m_deliveryStop{true, false};
+    std::atomic<bool> m_bStop {false};
+    plat::Event m_deliveryStop {true, false};
     std::thread m_delivery;
 };
 

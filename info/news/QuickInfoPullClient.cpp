@@ -43,9 +43,10 @@ struct SoapContext {
     }
 };
 
-} // namespace
+}  // namespace
 
-std::string CQuickInfoPullClient::RequestKey(const std::string& serviceKey, const std::string& clientTime)
+std::string CQuickInfoPullClient::RequestKey(
+    const std::string& serviceKey, const std::string& clientTime)
 {
     return Md5HexDigest(serviceKey + clientTime);
 }
@@ -54,8 +55,8 @@ std::string CQuickInfoPullClient::ClientTime()
 {
     const plat::DateTime t = plat::marketTime(plat::nowUtc());
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+        t.hour, t.minute, t.second);
     return text;
 }
 
@@ -63,8 +64,11 @@ std::string CQuickInfoPullClient::FormatTimeOfDay(const std::string& dateTime)
 {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     char tail = 0;
-    const int n = std::sscanf(dateTime.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail);
-    if ((n != 6 && n != 5) || !plat::isValidDate(y, mo, d) || !plat::isValidTime(h, mi, n == 6 ? s : 0)) return {};
+    const int n
+        = std::sscanf(dateTime.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+    if ((n != 6 && n != 5) || !plat::isValidDate(y, mo, d)
+        || !plat::isValidTime(h, mi, n == 6 ? s : 0))
+        return {};
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", h, mi);
     return text;
@@ -103,14 +107,15 @@ PulledNews CQuickInfoPullClient::Fetch(const std::string& timeMark, int mode) co
     const QuickInfoSettings settings = ReadQuickInfoSettings();
     const std::string clientTime = ClientTime();
     const std::string key = RequestKey(settings.soapKey, clientTime);
-    const std::string endpoint = "http://" + settings.soapHost + ":" + std::to_string(settings.soapPort) + "/";
+    const std::string endpoint
+        = "http://" + settings.soapHost + ":" + std::to_string(settings.soapPort) + "/";
     SoapContext ctx;
     ctx.s->connect_timeout = kConnectTimeoutSeconds;
     ctx.s->send_timeout = kIoTimeoutSeconds;
     ctx.s->recv_timeout = kIoTimeoutSeconds;
     ns__conditionalCatchNewsResponse answer;
-    const int status = soap_call_ns__conditionalCatchNews(ctx.s, endpoint.c_str(), "", key, clientTime, timeMark,
-                                                           mode == kPullLoadMore ? 1 : 0, answer);
+    const int status = soap_call_ns__conditionalCatchNews(ctx.s, endpoint.c_str(), "", key,
+        clientTime, timeMark, mode == kPullLoadMore ? 1 : 0, answer);
     if (connectionFailed(ctx.s, status)) return {};
     // A fault or another error reads as an answer without "newsJson".
     return ParseAnswer(status == SOAP_OK ? answer.newsJson : std::string());

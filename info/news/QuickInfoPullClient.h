@@ -26,7 +26,7 @@ inline constexpr int kPullLoadMore = 2;
 // The fetched answer, before the owner sees it.
 struct PulledNews {
     bool reached = false;  // false: the connection failed, closed or timed out before an answer
-    bool parsed = false;   // the answer's text is JSON
+    bool parsed = false;  // the answer's text is JSON
     bool isArray = false;  // "newsJsonData" is an array
     std::vector<std::unique_ptr<FlashNewsItem>> items;
     std::string lastCreateDate;
@@ -34,7 +34,10 @@ struct PulledNews {
 
 class CQuickInfoPullClient {
 public:
-    explicit CQuickInfoPullClient(QuickInfoPullOwner* owner = nullptr) : m_pOwner(owner) {}
+    explicit CQuickInfoPullClient(QuickInfoPullOwner* owner = nullptr)
+        : m_pOwner(owner)
+    {
+    }
     void SetOwner(QuickInfoPullOwner* owner) { m_pOwner = owner; }
 
     // Fetch and apply; the new time mark (see Apply).

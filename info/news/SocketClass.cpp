@@ -18,7 +18,10 @@ constexpr int kConnectLimitMs = 10000;
 constexpr int kKeepAliveIdleMs = 5000;
 constexpr int kKeepAliveIntervalMs = 1000;
 
-std::uint32_t readU32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
+std::uint32_t readU32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
+}
 void writeU32(std::uint8_t* p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
@@ -27,17 +30,27 @@ void writeU32(std::uint8_t* p, std::uint32_t v)
 bool isHandledType(std::uint16_t type)
 {
     switch (type) {
-    case kPushMsgLogin: case kPushMsgNews: case kPushMsgIgnored: case kPushMsgQuotes:
-    case kPushMsgQuotesLong: case kPushMsgEconomic: case kPushMsgLoginReply: case kPushMsgFixed:
+    case kPushMsgLogin:
+    case kPushMsgNews:
+    case kPushMsgIgnored:
+    case kPushMsgQuotes:
+    case kPushMsgQuotesLong:
+    case kPushMsgEconomic:
+    case kPushMsgLoginReply:
+    case kPushMsgFixed:
         return true;
     default:
         return false;
     }
 }
 
-} // namespace
+}  // namespace
 
-CSocketClass::CSocketClass(CQuickInfoLibApp* owner) : m_receive(kPushReceiveBufferSize, 0), m_pOwner(owner) {}
+CSocketClass::CSocketClass(CQuickInfoLibApp* owner)
+    : m_receive(kPushReceiveBufferSize, 0)
+    , m_pOwner(owner)
+{
+}
 
 CSocketClass::~CSocketClass() { Stop(); }
 
@@ -52,9 +65,11 @@ bool CSocketClass::Start(const std::string& address, int port, plat::WindowId no
 {
     std::memset(m_login, 0, sizeof m_login);
     writeU32(m_login, std::uint32_t(kPushProtocolWord));
-    std::memcpy(m_login + 4, m_strClientId.data(), std::min(m_strClientId.size(), kPushClientIdSize));
+    std::memcpy(
+        m_login + 4, m_strClientId.data(), std::min(m_strClientId.size(), kPushClientIdSize));
     std::vector<std::string> found;
-    m_strServerIp = plat::resolveHost(address, &found) && !found.empty() ? found.front() : m_strFallbackIp;
+    m_strServerIp
+        = plat::resolveHost(address, &found) && !found.empty() ? found.front() : m_strFallbackIp;
     m_nPort = port;
     m_notifyWindow = notifyWindow;
     if (!m_thread.joinable()) m_thread = std::thread([this] { ThreadProc(); });
@@ -69,7 +84,8 @@ void CSocketClass::ClearBuffer()
 
 void CSocketClass::Report(int code)
 {
-    if (m_notifyWindow) plat::postMessage(m_notifyWindow, kMsgPushClientState, plat::WParam(code), 0);
+    if (m_notifyWindow)
+        plat::postMessage(m_notifyWindow, kMsgPushClientState, plat::WParam(code), 0);
 }
 
 void CSocketClass::HandOn(std::unique_ptr<FlashNewsItem> item)
@@ -113,7 +129,8 @@ bool CSocketClass::Connect()
     for (int waited = 0;; waited += kConnectSliceMs) {
         const plat::TcpClient::ConnectState state = m_socket.waitConnected(kConnectSliceMs);
         if (state == plat::TcpClient::ConnectState::connected) break;
-        if (state == plat::TcpClient::ConnectState::failed || m_stopEvent.isSet() || waited >= kConnectLimitMs) {
+        if (state == plat::TcpClient::ConnectState::failed || m_stopEvent.isSet()
+            || waited >= kConnectLimitMs) {
             m_socket.close();
             return false;
         }
@@ -166,7 +183,8 @@ bool CSocketClass::OnReceive()
             ClearBuffer();
             m_bLoggedIn = false;
         }
-    } else if (got == 0 || (m_socket.lastError() != EWOULDBLOCK && m_socket.lastError() != EAGAIN)) {
+    } else if (got == 0
+        || (m_socket.lastError() != EWOULDBLOCK && m_socket.lastError() != EAGAIN)) {
         ClearBuffer();
         m_bLoggedIn = false;
     }
@@ -213,27 +231,38 @@ int CSocketClass::ParseFrames()
         const std::uint8_t* frame = m_receive.data();
         if (frame[6] != kPushFrameKindServer) return 1;
         const std::uint16_t type = std::uint16_t(frame[8] | (frame[9] << 8));
-        if (isHandledType(type)) result = HandleMessage(type, frame + kPushHeaderSize, m_nFrameLength - kPushHeaderSize);
+        if (isHandledType(type))
+            result = HandleMessage(type, frame + kPushHeaderSize, m_nFrameLength - kPushHeaderSize);
         const int length = int(m_nFrameLength);
-        std::memmove(m_receive.data(), m_receive.data() + length, std::size_t(m_nBuffered - length));
+        std::memmove(
+            m_receive.data(), m_receive.data() + length, std::size_t(m_nBuffered - length));
         m_nBuffered -= length;
         m_nFrameLength = -1;
     }
 }
 
-int CSocketClass::HandleMessage(std::uint16_t type, const std::uint8_t* payload, std::int64_t length)
+int CSocketClass::HandleMessage(
+    std::uint16_t type, const std::uint8_t* payload, std::int64_t length)
 {
     if (!payload) return 1;
     switch (type) {
     case kPushMsgLogin:
-    case kPushMsgLoginReply: return OnLoginReply(payload, length);
-    case kPushMsgNews: return OnNewsMessage(payload, length);
-    case kPushMsgIgnored: return 0;
-    case kPushMsgQuotes: return OnQuoteRecords(payload, length);
-    case kPushMsgQuotesLong: return OnQuoteRecordsLong(payload, length);
-    case kPushMsgEconomic: return OnEconomicData(payload, length);
-    case kPushMsgFixed: return length == std::int64_t(kPushFixedPayload) ? 0 : 1;
-    default: return 0;
+    case kPushMsgLoginReply:
+        return OnLoginReply(payload, length);
+    case kPushMsgNews:
+        return OnNewsMessage(payload, length);
+    case kPushMsgIgnored:
+        return 0;
+    case kPushMsgQuotes:
+        return OnQuoteRecords(payload, length);
+    case kPushMsgQuotesLong:
+        return OnQuoteRecordsLong(payload, length);
+    case kPushMsgEconomic:
+        return OnEconomicData(payload, length);
+    case kPushMsgFixed:
+        return length == std::int64_t(kPushFixedPayload) ? 0 : 1;
+    default:
+        return 0;
     }
 }
 

@@ -95,9 +95,9 @@ private:
     void Report(int code);
     void HandOn(std::unique_ptr<FlashNewsItem> item);
 
-    std::atomic<bool> m_bEnabled{true};
-    std::atomic<bool> m_bLoggedIn{false};
-    plat::Event m_stopEvent{true, false};
+    std::atomic<bool> m_bEnabled {true};
+    std::atomic<bool> m_bLoggedIn {false};
+    plat::Event m_stopEvent {true, false};
     std::thread m_thread;
     plat::TcpClient m_socket;
     std::string m_strServerIp;

@@ -51,12 +51,13 @@ const char* starMark(int level)
 int checkRecords(const std::uint8_t* payload, std::int64_t length, std::int64_t recordSize)
 {
     if (!payload || length < 4) return 1;
-    const std::int64_t count = std::int32_t(payload[0] | (payload[1] << 8) | (payload[2] << 16) | (std::uint32_t(payload[3]) << 24));
+    const std::int64_t count = std::int32_t(
+        payload[0] | (payload[1] << 8) | (payload[2] << 16) | (std::uint32_t(payload[3]) << 24));
     if (count < 0) return 1;
     return length == 4 + count * recordSize ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int CSocketClass::OnNewsMessage(const std::uint8_t* payload, std::int64_t length)
 {
@@ -93,7 +94,8 @@ int CSocketClass::OnEconomicData(const std::uint8_t* payload, std::int64_t lengt
     const auto action = doc.FindMember("actionType");
     if (action == doc.MemberEnd()) return 0;
     if (action->value.IsString())
-        item->action = ReadDecimalInt(std::string_view(action->value.GetString(), action->value.GetStringLength()));
+        item->action = ReadDecimalInt(
+            std::string_view(action->value.GetString(), action->value.GetStringLength()));
     else if (action->value.IsInt())
         item->action = action->value.GetInt();
     else
@@ -107,9 +109,10 @@ int CSocketClass::OnEconomicData(const std::uint8_t* payload, std::int64_t lengt
     const std::string analysis = jsonString(doc, "newsAnalysis");
     std::string impact = (analysis == "||" && level != 1) ? std::string() : FormatImpact(analysis);
     impact += starMark(level);
-    item->title = jsonString(doc, "country") + " " + jsonString(doc, "period") + " " + jsonString(doc, "newsTitle")
-                  + "<br/>" + impact + "<br/>" + "实际值: " + jsonString(doc, "currentValue")
-                  + "  前值: " + jsonString(doc, "previousValue") + "预测值: " + jsonString(doc, "forecaseValue");
+    item->title = jsonString(doc, "country") + " " + jsonString(doc, "period") + " "
+        + jsonString(doc, "newsTitle") + "<br/>" + impact + "<br/>" + "实际值: "
+        + jsonString(doc, "currentValue") + "  前值: " + jsonString(doc, "previousValue")
+        + "预测值: " + jsonString(doc, "forecaseValue");
     item->time = jsonInt(doc, "publishtime");
     item->kind = kNewsKindEconomic;
     item->newsType = 0;

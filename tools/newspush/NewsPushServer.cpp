@@ -61,7 +61,10 @@ std::string Frame(std::uint16_t type, const std::string& payload, std::uint8_t k
     return f;
 }
 
-Server::Server(Options options) : options_(options) {}
+Server::Server(Options options)
+    : options_(options)
+{
+}
 
 Server::~Server() { stop(); }
 
@@ -71,11 +74,12 @@ bool Server::start()
     if (listenFd_ < 0) return false;
     int one = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sa{};
+    sockaddr_in sa {};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(options_.port);
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(listenFd_, 8) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0
+        || ::listen(listenFd_, 8) != 0) {
         ::close(listenFd_);
         listenFd_ = -1;
         return false;
@@ -112,9 +116,10 @@ void Server::handleLogin(Client& c)
     if (c.in.size() < kLoginFrameSize) return;
     const std::string frame = c.in.substr(0, kLoginFrameSize);
     c.in.erase(0, kLoginFrameSize);
-    const bool good = get32(frame, 0) == kLoginFrameSize && frame[4] == 0 && frame[5] == 0 && frame[6] == 1
-                      && frame[7] == 0 && std::uint8_t(frame[8]) == 0x01 && std::uint8_t(frame[9]) == 0x02
-                      && get32(frame, 10 - 2) == 0x0201 && get32(frame, 12) == 0 && get32(frame, 16) == 189;
+    const bool good = get32(frame, 0) == kLoginFrameSize && frame[4] == 0 && frame[5] == 0
+        && frame[6] == 1 && frame[7] == 0 && std::uint8_t(frame[8]) == 0x01
+        && std::uint8_t(frame[9]) == 0x02 && get32(frame, 10 - 2) == 0x0201 && get32(frame, 12) == 0
+        && get32(frame, 16) == 189;
     if (!good) {
         ++badLogins_;
         changed_.notify_all();
@@ -142,14 +147,19 @@ void Server::seedNews()
     std::uint16_t type = 514;
     if (n % 5 == 0) {
         type = 518;
-        json = "{\"newsId\":\"E" + std::to_string(n) + "\",\"actionType\":\"1\",\"newsTitle\":\"非农就业\","
-               "\"country\":\"美国\",\"period\":\"5月\",\"currentValue\":\"" + std::to_string(rng() % 300) +
-               "\",\"previousValue\":\"17.5\",\"forecaseValue\":\"18.5\",\"newsAnalysis\":\"美元走强||\","
-               "\"importantLevel\":" + std::to_string(level) + ",\"publishtime\":" + std::to_string(now) + "}";
+        json = "{\"newsId\":\"E" + std::to_string(n)
+            + "\",\"actionType\":\"1\",\"newsTitle\":\"非农就业\","
+              "\"country\":\"美国\",\"period\":\"5月\",\"currentValue\":\""
+            + std::to_string(rng() % 300)
+            + "\",\"previousValue\":\"17.5\",\"forecaseValue\":\"18.5\",\"newsAnalysis\":"
+              "\"美元走强||\","
+              "\"importantLevel\":"
+            + std::to_string(level) + ",\"publishtime\":" + std::to_string(now) + "}";
     } else {
-        json = "{\"IsShortNews\":" + std::to_string(n % 2) + ",\"NewsAct\":1,\"NewsID\":\"S" + std::to_string(n) +
-               "\",\"NewsTitle\":\"快讯样例第" + std::to_string(n) + "条\",\"TimeStamp\":" + std::to_string(now) +
-               ",\"Level\":" + std::to_string(level) + ",\"NewsType\":" + std::to_string(rng() % 4) + "}";
+        json = "{\"IsShortNews\":" + std::to_string(n % 2) + ",\"NewsAct\":1,\"NewsID\":\"S"
+            + std::to_string(n) + "\",\"NewsTitle\":\"快讯样例第" + std::to_string(n)
+            + "条\",\"TimeStamp\":" + std::to_string(now) + ",\"Level\":" + std::to_string(level)
+            + ",\"NewsType\":" + std::to_string(rng() % 4) + "}";
     }
     const std::string frame = Frame(type, json);
     for (Client& c : clients_)
@@ -158,16 +168,18 @@ void Server::seedNews()
 
 void Server::run()
 {
-    auto nextSeed = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.seedIntervalMs);
+    auto nextSeed
+        = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.seedIntervalMs);
     while (!stop_) {
-        std::vector<pollfd> fds{{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
+        std::vector<pollfd> fds {{listenFd_, POLLIN, 0}, {wakeFd_[0], POLLIN, 0}};
         {
             std::lock_guard lock(mutex_);
             for (const Client& c : clients_) fds.push_back({c.fd, POLLIN, 0});
         }
         int timeout = 200;
         if (options_.seedIntervalMs > 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextSeed - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                nextSeed - std::chrono::steady_clock::now());
             timeout = int(std::max<long long>(0, std::min<long long>(timeout, left.count())));
         }
         ::poll(fds.data(), fds.size(), timeout);
@@ -183,7 +195,8 @@ void Server::run()
         }
         for (std::size_t i = 2; i < fds.size(); ++i) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            auto it = std::find_if(clients_.begin(), clients_.end(), [&](const Client& c) { return c.fd == fds[i].fd; });
+            auto it = std::find_if(clients_.begin(), clients_.end(),
+                [&](const Client& c) { return c.fd == fds[i].fd; });
             if (it == clients_.end()) continue;
             char buf[4096];
             const ssize_t n = ::recv(it->fd, buf, sizeof buf, 0);
@@ -205,7 +218,8 @@ void Server::run()
         }
         if (options_.seedIntervalMs > 0 && std::chrono::steady_clock::now() >= nextSeed) {
             seedNews();
-            nextSeed = std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.seedIntervalMs);
+            nextSeed = std::chrono::steady_clock::now()
+                + std::chrono::milliseconds(options_.seedIntervalMs);
         }
     }
 }
@@ -231,13 +245,15 @@ int Server::badLogins() const
 bool Server::waitForLogins(std::size_t n, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return logins_.size() >= n; });
+    return changed_.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return logins_.size() >= n; });
 }
 
 bool Server::waitForConnections(int n, int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return connections_ >= n; });
+    return changed_.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return connections_ >= n; });
 }
 
 bool Server::sendToLatest(const std::string& bytes)
@@ -255,7 +271,8 @@ bool Server::latestOpen() const
 bool Server::waitLatestClosed(int timeoutMs) const
 {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !latestOpen_; });
+    return changed_.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return !latestOpen_; });
 }
 
 }  // namespace newspush

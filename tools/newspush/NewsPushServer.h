@@ -13,10 +13,10 @@
 namespace newspush {
 
 struct Options {
-    std::uint16_t port = 0;      // 0: a free port
-    int status = 0;              // the login reply's status; a refused login is closed after it
-    bool reply = true;           // answer the login at all
-    int seedIntervalMs = 0;      // seeded news every so often to each logged-in client; 0: none
+    std::uint16_t port = 0;  // 0: a free port
+    int status = 0;  // the login reply's status; a refused login is closed after it
+    bool reply = true;  // answer the login at all
+    int seedIntervalMs = 0;  // seeded news every so often to each logged-in client; 0: none
     unsigned seed = 1;
 };
 
@@ -65,7 +65,7 @@ private:
     int wakeFd_[2] = {-1, -1};
     std::uint16_t port_ = 0;
     std::thread thread_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_ {false};
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     std::vector<Client> clients_;

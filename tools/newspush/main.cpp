@@ -26,7 +26,9 @@ int main(int argc, char** argv)
         else if (arg == "--no-reply")
             options.reply = false;
         else {
-            std::fprintf(stderr, "usage: newspush [--port N] [--status N] [--seed N] [--interval-ms N] [--no-reply]\n");
+            std::fprintf(stderr,
+                "usage: newspush [--port N] [--status N] [--seed N] [--interval-ms N] "
+                "[--no-reply]\n");
             return 2;
         }
     }

@@ -49,12 +49,18 @@ std::string unescape(const std::string& s)
         const std::size_t semi = s.find(';', i);
         if (semi == std::string::npos) return out + s.substr(i);
         const std::string name = s.substr(i + 1, semi - i - 1);
-        if (name == "amp") out.push_back('&');
-        else if (name == "lt") out.push_back('<');
-        else if (name == "gt") out.push_back('>');
-        else if (name == "quot") out.push_back('"');
-        else if (name == "apos") out.push_back('\'');
-        else out += "&" + name + ";";
+        if (name == "amp")
+            out.push_back('&');
+        else if (name == "lt")
+            out.push_back('<');
+        else if (name == "gt")
+            out.push_back('>');
+        else if (name == "quot")
+            out.push_back('"');
+        else if (name == "apos")
+            out.push_back('\'');
+        else
+            out += "&" + name + ";";
         i = semi;
     }
     return out;
@@ -64,11 +70,16 @@ std::string escape(const std::string& s)
 {
     std::string out;
     for (char c : s) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '"') out += "&quot;";
-        else out.push_back(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out.push_back(c);
     }
     return out;
 }
@@ -80,15 +91,18 @@ std::string namespaceOf(const std::string& xml, const std::string& prefix)
     const std::size_t at = xml.find(decl);
     if (at == std::string::npos) return {};
     const std::size_t end = xml.find('"', at + decl.size());
-    return end == std::string::npos ? std::string() : xml.substr(at + decl.size(), end - at - decl.size());
+    return end == std::string::npos ? std::string()
+                                    : xml.substr(at + decl.size(), end - at - decl.size());
 }
 
 // The next element at pos: its qualified name and its text (for a simple element); pos moves
 // past it. False when there is none before `limit`.
-bool nextElement(const std::string& xml, std::size_t& pos, std::size_t limit, std::string* name, std::string* text)
+bool nextElement(const std::string& xml, std::size_t& pos, std::size_t limit, std::string* name,
+    std::string* text)
 {
     std::size_t open = xml.find('<', pos);
-    while (open != std::string::npos && open < limit && (xml[open + 1] == '?' || xml[open + 1] == '!'))
+    while (
+        open != std::string::npos && open < limit && (xml[open + 1] == '?' || xml[open + 1] == '!'))
         open = xml.find('<', open + 1);
     if (open == std::string::npos || open >= limit || xml[open + 1] == '/') return false;
     std::size_t nameEnd = open + 1;
@@ -123,7 +137,7 @@ std::string localOf(const std::string& qname)
 
 std::string timeText(std::time_t t)
 {
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&t, &tm);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
@@ -132,7 +146,7 @@ std::string timeText(std::time_t t)
 
 std::time_t parseTime(const std::string& text)
 {
-    std::tm tm{};
+    std::tm tm {};
     if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) return 0;
     return timegm(&tm);
 }
@@ -186,7 +200,10 @@ Request ReadRequest(const std::string& xml, const std::string& serviceKey)
     return r;
 }
 
-Server::Server(Options options) : options_(std::move(options)) {}
+Server::Server(Options options)
+    : options_(std::move(options))
+{
+}
 
 Server::~Server() { stop(); }
 
@@ -196,11 +213,12 @@ bool Server::start()
     if (listenFd_ < 0) return false;
     int one = 1;
     setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sa{};
+    sockaddr_in sa {};
     sa.sin_family = AF_INET;
     sa.sin_port = htons(options_.port);
     sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(listenFd_, 8) != 0) {
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0
+        || ::listen(listenFd_, 8) != 0) {
         ::close(listenFd_);
         listenFd_ = -1;
         return false;
@@ -241,7 +259,7 @@ void Server::setAnswerJson(const std::string& json)
 void Server::run()
 {
     while (!stop_) {
-        pollfd p{listenFd_, POLLIN, 0};
+        pollfd p {listenFd_, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
@@ -260,9 +278,10 @@ std::string Server::answerFor(const Request& r) const
     for (int i = 1; i <= options_.count; ++i) {
         const std::time_t t = from - 60 * i;
         if (i > 1) json += ",";
-        json += "{\"IsShortNews\":\"" + std::string(i % 2 ? "1" : "0") + "\",\"NewsTitle\":\"历史快讯" +
-                std::to_string(long(t)) + "\",\"CreateDate\":\"" + timeText(t) + "\",\"newsID\":\"H" +
-                std::to_string(long(t)) + "\",\"Level\":\"" + std::to_string(1 + i % 3) + "\"}";
+        json += "{\"IsShortNews\":\"" + std::string(i % 2 ? "1" : "0")
+            + "\",\"NewsTitle\":\"历史快讯" + std::to_string(long(t)) + "\",\"CreateDate\":\""
+            + timeText(t) + "\",\"newsID\":\"H" + std::to_string(long(t)) + "\",\"Level\":\""
+            + std::to_string(1 + i % 3) + "\"}";
     }
     return json + "]}";
 }
@@ -274,7 +293,7 @@ void Server::serve(int fd)
     std::size_t length = 0;
     char buf[4096];
     while (in.size() < kRequestMax) {
-        pollfd p{fd, POLLIN, 0};
+        pollfd p {fd, POLLIN, 0};
         if (::poll(&p, 1, 2000) <= 0) return;
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0) return;
@@ -285,7 +304,8 @@ void Server::serve(int fd)
             std::string head = in.substr(0, headerEnd);
             for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
             const std::size_t cl = head.find("content-length:");
-            if (cl != std::string::npos) length = std::size_t(std::strtoul(head.c_str() + cl + 15, nullptr, 10));
+            if (cl != std::string::npos)
+                length = std::size_t(std::strtoul(head.c_str() + cl + 15, nullptr, 10));
         }
         if (in.size() >= headerEnd + 4 + length) break;
     }
@@ -300,19 +320,22 @@ void Server::serve(int fd)
         json = answerFor(r);
     }
     if (mode == Mode::drop) return;
-    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" +
-                       std::string(kEnvelope11) + "\" xmlns:ns=\"" + kServiceNs + "\"><SOAP-ENV:Body>";
+    std::string body
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\""
+        + std::string(kEnvelope11) + "\" xmlns:ns=\"" + kServiceNs + "\"><SOAP-ENV:Body>";
     std::string status = "200 OK";
     if (mode == Mode::fault || !r.valid) {
         status = "500 Internal Server Error";
-        body += "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>" +
-                escape(r.valid ? "refused" : r.problem) + "</faultstring></SOAP-ENV:Fault>";
+        body += "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>"
+            + escape(r.valid ? "refused" : r.problem) + "</faultstring></SOAP-ENV:Fault>";
     } else {
-        body += "<ns:conditionalCatchNewsResponse><newsJson>" + escape(json) + "</newsJson></ns:conditionalCatchNewsResponse>";
+        body += "<ns:conditionalCatchNewsResponse><newsJson>" + escape(json)
+            + "</newsJson></ns:conditionalCatchNewsResponse>";
     }
     body += "</SOAP-ENV:Body></SOAP-ENV:Envelope>\n";
-    const std::string out = "HTTP/1.1 " + status + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    const std::string out = "HTTP/1.1 " + status
+        + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     std::size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::send(fd, out.data() + done, out.size() - done, MSG_NOSIGNAL);

@@ -14,11 +14,11 @@ namespace newsws {
 enum class Mode { answer, fault, drop };
 
 struct Options {
-    std::uint16_t port = 0;                  // 0: a free port
-    std::string key = "orvexnewskey0001";    // the service key shared with the client
+    std::uint16_t port = 0;  // 0: a free port
+    std::string key = "orvexnewskey0001";  // the service key shared with the client
     Mode mode = Mode::answer;
-    int count = 3;                           // seeded news per answer
-    std::string answerJson;                  // when set, the "newsJson" of every answer
+    int count = 3;  // seeded news per answer
+    std::string answerJson;  // when set, the "newsJson" of every answer
 };
 
 // One request as the service read it.
@@ -27,7 +27,7 @@ struct Request {
     std::string clientTime;
     std::string newsCatchTime;
     std::string action;
-    bool valid = false;   // envelope, namespace, order and key all right
+    bool valid = false;  // envelope, namespace, order and key all right
     std::string problem;  // why not
 };
 
@@ -54,7 +54,7 @@ private:
     int listenFd_ = -1;
     std::uint16_t port_ = 0;
     std::thread thread_;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_ {false};
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
 };

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
         else if (arg == "--drop")
             options.mode = newsws::Mode::drop;
         else {
-            std::fprintf(stderr, "usage: newsws [--port N] [--key K] [--count N] [--fault | --drop]\n");
+            std::fprintf(
+                stderr, "usage: newsws [--port N] [--key K] [--count N] [--fault | --drop]\n");
             return 2;
         }
     }

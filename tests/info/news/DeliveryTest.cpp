@@ -17,7 +17,8 @@ protected:
     static void SetUpTestSuite() { newstest::EnsureApp(); }
     void TearDown() override { SetQuickInfoRtWindow(0); }
 
-    static std::unique_ptr<FlashNewsItem> Item(const std::string& id, int kind, const std::string& title, int level = 2)
+    static std::unique_ptr<FlashNewsItem> Item(
+        const std::string& id, int kind, const std::string& title, int level = 2)
     {
         auto item = std::make_unique<FlashNewsItem>();
         item->action = 1;
@@ -96,12 +97,13 @@ TEST_F(DeliveryTest, WithoutViewsTheLatestRecordAndTheRealTimeWindowStillGetTheI
     ASSERT_TRUE(rt.Create());
     SetQuickInfoRtWindow(rt.id());
     CQuickInfoLibApp lib;
-    for (int i = 1; i <= 3; ++i) lib.PostNewsItem(Item("Q" + std::to_string(i), kNewsKindShort, "t", i));
+    for (int i = 1; i <= 3; ++i)
+        lib.PostNewsItem(Item("Q" + std::to_string(i), kNewsKindShort, "t", i));
     lib.StartDelivery();
     ASSERT_TRUE(newstest::WaitFor([&] { return log.size() >= 3; }));
     std::vector<plat::LParam> levels;
     for (const Seen& s : log) levels.push_back(s.lParam);
-    EXPECT_EQ(levels, (std::vector<plat::LParam>{1, 2, 3}));  // queued before delivery, in order
+    EXPECT_EQ(levels, (std::vector<plat::LParam> {1, 2, 3}));  // queued before delivery, in order
     EXPECT_EQ(GetLatestFlashNews().newsId, "Q3");
 }
 
@@ -164,7 +166,8 @@ TEST_F(DeliveryTest, APushedFrameReachesAViewAndNoPortMeansTheDefault)
     lib.StartDelivery();
     ASSERT_TRUE(server.waitForLogins(1, 5000));
     const auto sent = std::chrono::steady_clock::now();
-    ASSERT_TRUE(server.sendToLatest(newstest::PushFrame(514, newstest::NewsJson("E2E", "端到端", 2))));
+    ASSERT_TRUE(
+        server.sendToLatest(newstest::PushFrame(514, newstest::NewsJson("E2E", "端到端", 2))));
     ASSERT_TRUE(newstest::WaitFor([&] { return !log.empty(); }, 5000));
     // Two 100 ms polls and a send: well inside half a second on an idle machine.
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(500));

@@ -48,7 +48,8 @@ class ProgramDir {
 public:
     explicit ProgramDir(const std::string& settingsLines)
     {
-        dir_ = std::filesystem::temp_directory_path() / ("orvex-news-" + std::to_string(::getpid()));
+        dir_
+            = std::filesystem::temp_directory_path() / ("orvex-news-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "Setting");
         std::ofstream(dir_ / "Setting" / "Brannock.ini") << "[快讯设置]\n" << settingsLines;
@@ -77,7 +78,11 @@ struct Seen {
 // A window that logs the flash-news messages and state reports it receives.
 class Probe : public plat::Window {
 public:
-    Probe(std::string name, std::vector<Seen>* log) : name_(std::move(name)), log_(log) {}
+    Probe(std::string name, std::vector<Seen>* log)
+        : name_(std::move(name))
+        , log_(log)
+    {
+    }
     bool Create()
     {
         plat::CreateParams p;
@@ -89,8 +94,9 @@ public:
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
-        if (msg != kMsgQuickInfoItem && msg != kMsgQuickInfoLevel && msg != kMsgPushClientState) return 0;
-        Seen s{name_, msg, w, l, {}};
+        if (msg != kMsgQuickInfoItem && msg != kMsgQuickInfoLevel && msg != kMsgPushClientState)
+            return 0;
+        Seen s {name_, msg, w, l, {}};
         if (msg == kMsgQuickInfoItem && l) s.item = *reinterpret_cast<const FlashNewsItem*>(l);
         log_->push_back(std::move(s));
         return 1;
@@ -122,8 +128,8 @@ inline std::string Int32Bytes(std::int32_t v)
 
 inline std::string NewsJson(const std::string& id, const std::string& title, int level = 1)
 {
-    return "{\"IsShortNews\":1,\"NewsAct\":1,\"NewsID\":\"" + id + "\",\"NewsTitle\":\"" + title +
-           "\",\"TimeStamp\":1700000000,\"Level\":" + std::to_string(level) + ",\"NewsType\":2}";
+    return "{\"IsShortNews\":1,\"NewsAct\":1,\"NewsID\":\"" + id + "\",\"NewsTitle\":\"" + title
+        + "\",\"TimeStamp\":1700000000,\"Level\":" + std::to_string(level) + ",\"NewsType\":2}";
 }
 
 }  // namespace newstest

@@ -15,7 +15,10 @@ class OwnerLog : public QuickInfoPullOwner {
 public:
     std::vector<std::string> calls;
     std::vector<std::unique_ptr<FlashNewsItem>> items;
-    void SetPendingLoadMore(int count) override { calls.push_back("pending " + std::to_string(count)); }
+    void SetPendingLoadMore(int count) override
+    {
+        calls.push_back("pending " + std::to_string(count));
+    }
     void RemoveLastElement() override { calls.push_back("remove"); }
     void AddNewsItem(std::unique_ptr<FlashNewsItem> item, int mode) override
     {
@@ -33,17 +36,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server.start());
-        dir = std::make_unique<newstest::ProgramDir>("SoapHost=127.0.0.1\nSoapPort=" + std::to_string(server.port()) +
-                                                     "\nSoapKey=abcdefgh12345678\n");
+        dir = std::make_unique<newstest::ProgramDir>("SoapHost=127.0.0.1\nSoapPort="
+            + std::to_string(server.port()) + "\nSoapKey=abcdefgh12345678\n");
     }
-    newsws::Server server{[] {
+    newsws::Server server {[] {
         newsws::Options o;
         o.key = "abcdefgh12345678";
         return o;
     }()};
     std::unique_ptr<newstest::ProgramDir> dir;
     OwnerLog owner;
-    CQuickInfoPullClient client{&owner};
+    CQuickInfoPullClient client {&owner};
 };
 
 bool IsLowerHex32(const std::string& s)
@@ -74,14 +77,16 @@ TEST_F(PullClientTest, TheRequestIsSignedAndKeysDifferFromSecondToSecond)
 
 TEST_F(PullClientTest, ALoadMoreAnswerAddsAndShowsEachItemInOrder)
 {
-    server.setAnswerJson(
-        "{\"newsJsonData\":["
-        "{\"IsShortNews\":\"1\",\"NewsTitle\":\"一\",\"CreateDate\":\"2024-05-01 10:05:00\",\"newsID\":\"a\",\"Level\":\"3\"},"
-        "{\"IsShortNews\":\"0\",\"NewsTitle\":\"二\",\"CreateDate\":\"2024-05-01 09:59:30\",\"newsID\":\"b\",\"Level\":\"x\"},"
-        "{\"NewsTitle\":\"三\",\"CreateDate\":\"not a date\",\"newsID\":\"c\"}]}");
+    server.setAnswerJson("{\"newsJsonData\":["
+                         "{\"IsShortNews\":\"1\",\"NewsTitle\":\"一\",\"CreateDate\":\"2024-05-01 "
+                         "10:05:00\",\"newsID\":\"a\",\"Level\":\"3\"},"
+                         "{\"IsShortNews\":\"0\",\"NewsTitle\":\"二\",\"CreateDate\":\"2024-05-01 "
+                         "09:59:30\",\"newsID\":\"b\",\"Level\":\"x\"},"
+                         "{\"NewsTitle\":\"三\",\"CreateDate\":\"not a date\",\"newsID\":\"c\"}]}");
     EXPECT_EQ(client.FetchNews("2024-05-01 10:10:00", kPullLoadMore), "not a date");
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"pending 0", "remove", "add a 2", "show a 2", "add b 2",
-                                                     "show b 2", "add c 2", "show c 2"}));
+    EXPECT_EQ(owner.calls,
+        (std::vector<std::string> {"pending 0", "remove", "add a 2", "show a 2", "add b 2",
+            "show b 2", "add c 2", "show c 2"}));
     ASSERT_EQ(owner.items.size(), 3u);
     EXPECT_EQ(owner.items[0]->kind, kNewsKindShort);
     EXPECT_EQ(owner.items[0]->title, "一");
@@ -96,7 +101,8 @@ TEST_F(PullClientTest, ALoadMoreAnswerAddsAndShowsEachItemInOrder)
 
     owner.calls.clear();
     EXPECT_EQ(client.FetchNews("", kPullFirstLoad), "not a date");
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"pending 0", "remove", "add a 1", "add b 1", "add c 1"}));
+    EXPECT_EQ(owner.calls,
+        (std::vector<std::string> {"pending 0", "remove", "add a 1", "add b 1", "add c 1"}));
 }
 
 TEST_F(PullClientTest, OddAnswers)
@@ -114,7 +120,7 @@ TEST_F(PullClientTest, OddAnswers)
         server.setAnswerJson(c.json);
         owner.calls.clear();
         EXPECT_EQ(client.FetchNews("M", kPullLoadMore), c.mark) << c.json;
-        EXPECT_EQ(owner.calls, (std::vector<std::string>{"pending 0", "remove"})) << c.json;
+        EXPECT_EQ(owner.calls, (std::vector<std::string> {"pending 0", "remove"})) << c.json;
     }
 }
 
@@ -122,7 +128,7 @@ TEST_F(PullClientTest, AFaultRemovesTheIndicatorAndGivesNothing)
 {
     server.setMode(newsws::Mode::fault);
     EXPECT_EQ(client.FetchNews("M", kPullLoadMore), "");
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"pending 0", "remove"}));
+    EXPECT_EQ(owner.calls, (std::vector<std::string> {"pending 0", "remove"}));
 }
 
 TEST_F(PullClientTest, AMissingOrDroppingServiceLeavesTheOwnerAlone)
@@ -133,7 +139,9 @@ TEST_F(PullClientTest, AMissingOrDroppingServiceLeavesTheOwnerAlone)
     server.stop();
     EXPECT_EQ(client.FetchNews("M", kPullLoadMore), "");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Error while calling the soap_call_ns__postNews\nError while calling the soap_call_ns__postNews\n");
+    EXPECT_EQ(out,
+        "Error while calling the soap_call_ns__postNews\nError while calling the "
+        "soap_call_ns__postNews\n");
     EXPECT_TRUE(owner.calls.empty());
 
     CQuickInfoPullClient orphan;
@@ -145,9 +153,10 @@ TEST(PullClientText, TimeOfDayAndKey)
     const struct {
         const char* text;
         const char* time;
-    } cases[] = {{"2024-05-01 10:05:09", "10:05"}, {"2024-05-01 23:59", "23:59"}, {"2024-13-01 10:05:09", ""},
-                 {"", ""}, {"10:05", ""}};
-    for (const auto& c : cases) EXPECT_EQ(CQuickInfoPullClient::FormatTimeOfDay(c.text), c.time) << c.text;
+    } cases[] = {{"2024-05-01 10:05:09", "10:05"}, {"2024-05-01 23:59", "23:59"},
+        {"2024-13-01 10:05:09", ""}, {"", ""}, {"10:05", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CQuickInfoPullClient::FormatTimeOfDay(c.text), c.time) << c.text;
     // RFC 1321's "abc".
     EXPECT_EQ(CQuickInfoPullClient::RequestKey("ab", "c"), "900150983cd24fb0d6963f7d28e17f72");
 }
@@ -158,8 +167,9 @@ namespace {
 
 TEST(NewsWsStandIn, RefusesEnvelopesOutOfOrderOrWronglySigned)
 {
-    const std::string head = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                             "xmlns:ns=\"urn:NewsCatchService\"><SOAP-ENV:Body><ns:conditionalCatchNews>";
+    const std::string head
+        = "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+          "xmlns:ns=\"urn:NewsCatchService\"><SOAP-ENV:Body><ns:conditionalCatchNews>";
     const std::string tail = "</ns:conditionalCatchNews></SOAP-ENV:Body></SOAP-ENV:Envelope>";
     const std::string key = CQuickInfoPullClient::RequestKey("k", "t");
     const struct {
@@ -167,8 +177,12 @@ TEST(NewsWsStandIn, RefusesEnvelopesOutOfOrderOrWronglySigned)
         std::string children;
         bool valid;
     } cases[] = {
-        {"right", "<key>" + key + "</key><clientTime>t</clientTime><newsCatchTime/><action>1</action>", true},
-        {"order", "<clientTime>t</clientTime><key>" + key + "</key><newsCatchTime/><action>1</action>", false},
+        {"right",
+            "<key>" + key + "</key><clientTime>t</clientTime><newsCatchTime/><action>1</action>",
+            true},
+        {"order",
+            "<clientTime>t</clientTime><key>" + key + "</key><newsCatchTime/><action>1</action>",
+            false},
         {"key", "<key>00</key><clientTime>t</clientTime><newsCatchTime/><action>1</action>", false},
         {"missing", "<key>" + key + "</key><clientTime>t</clientTime><action>1</action>", false},
     };

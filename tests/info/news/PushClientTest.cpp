@@ -24,15 +24,17 @@ protected:
     static std::string NextId(CQuickInfoLibApp& lib, int timeoutMs = 5000)
     {
         std::string id;
-        newstest::WaitFor([&] {
-            std::unique_ptr<FlashNewsItem> item;
-            while (lib.NextItem(&item))
-                if (item) {
-                    id = item->newsId;
-                    return true;
-                }
-            return false;
-        }, timeoutMs);
+        newstest::WaitFor(
+            [&] {
+                std::unique_ptr<FlashNewsItem> item;
+                while (lib.NextItem(&item))
+                    if (item) {
+                        id = item->newsId;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
         return id;
     }
 };
@@ -49,7 +51,8 @@ TEST_F(PushClientTest, TheLoginFrameIsFortyBytesAndAnAcceptedLoginReportsZero)
     lib.PushClient()->Start("127.0.0.1", server.port(), notify.id());
     ASSERT_TRUE(server.waitForLogins(1, 5000));
     const std::string login = server.logins()[0];
-    const std::string head("\x28\x00\x00\x00\x00\x00\x01\x00\x01\x02\x00\x00\x00\x00\x00\x00\xBD\x00\x00\x00", 20);
+    const std::string head(
+        "\x28\x00\x00\x00\x00\x00\x01\x00\x01\x02\x00\x00\x00\x00\x00\x00\xBD\x00\x00\x00", 20);
     std::string id("OrvexTest");
     id.resize(20, '\0');
     EXPECT_EQ(login, head + id);
@@ -111,8 +114,8 @@ TEST_F(PushClientTest, PushedFramesReachTheQueueAndAMalformedOneBringsANewLogin)
         EXPECT_TRUE(lib.PushClient()->IsEnabled());
     }
     // Not a drop: a malformed frame followed in the same read by a good one.
-    ASSERT_TRUE(server.sendToLatest(PushFrame(1538, std::string(535, 'x')) + PushFrame(600, "z") +
-                                    PushFrame(514, NewsJson("p2", "二"))));
+    ASSERT_TRUE(server.sendToLatest(PushFrame(1538, std::string(535, 'x')) + PushFrame(600, "z")
+        + PushFrame(514, NewsJson("p2", "二"))));
     EXPECT_EQ(NextId(lib), "p2");
     ASSERT_TRUE(server.sendToLatest(PushFrame(514, NewsJson("p3", "三"))));
     EXPECT_EQ(NextId(lib), "p3");
@@ -136,7 +139,8 @@ TEST_F(PushClientTest, AnUnreachableServerReportsSixAndStopEndsTheThreadAtOnce)
     EXPECT_EQ(log[0].wParam, plat::WParam(kPushStateConnectFailed));
     const auto before = std::chrono::steady_clock::now();
     lib.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));  // the 1 s pause watches the stop event
+    EXPECT_LT(std::chrono::steady_clock::now() - before,
+        std::chrono::seconds(5));  // the 1 s pause watches the stop event
 }
 
 }  // namespace

@@ -30,15 +30,17 @@ TEST(PushFrames, AFrameInPiecesIsHandledOnceWhole)
     EXPECT_EQ(c.FeedForTests(frame.substr(7, 20)), 0);
     EXPECT_TRUE(Drain(lib).empty());
     EXPECT_EQ(c.FeedForTests(frame.substr(27)), 0);
-    EXPECT_EQ(Drain(lib), std::vector<std::string>{"a"});
+    EXPECT_EQ(Drain(lib), std::vector<std::string> {"a"});
     EXPECT_EQ(c.BufferedCount(), 0);
 }
 
 TEST(PushFrames, TwoFramesInOneReadAreBothHandledInOrder)
 {
     CQuickInfoLibApp lib;
-    EXPECT_EQ(lib.PushClient()->FeedForTests(PushFrame(514, NewsJson("a", "一")) + PushFrame(514, NewsJson("b", "二"))), 0);
-    EXPECT_EQ(Drain(lib), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(lib.PushClient()->FeedForTests(
+                  PushFrame(514, NewsJson("a", "一")) + PushFrame(514, NewsJson("b", "二"))),
+        0);
+    EXPECT_EQ(Drain(lib), (std::vector<std::string> {"a", "b"}));
 }
 
 TEST(PushFrames, BadLengthsAndKindsAreMalformedAtOnce)
@@ -68,8 +70,10 @@ TEST(PushFrames, SkippedAndIgnoredTypesLetTheNextFrameThrough)
     EXPECT_EQ(c.FeedForTests(PushFrame(600, "whatever") + PushFrame(514, NewsJson("a", "一"))), 0);
     EXPECT_EQ(c.FeedForTests(PushFrame(515, "") + PushFrame(1538, std::string(536, 'x'))), 0);
     // A malformed frame followed by a good one in the same pass keeps the connection.
-    EXPECT_EQ(c.FeedForTests(PushFrame(1538, std::string(535, 'x')) + PushFrame(514, NewsJson("b", "二"))), 0);
-    EXPECT_EQ(Drain(lib), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(c.FeedForTests(
+                  PushFrame(1538, std::string(535, 'x')) + PushFrame(514, NewsJson("b", "二"))),
+        0);
+    EXPECT_EQ(Drain(lib), (std::vector<std::string> {"a", "b"}));
     EXPECT_EQ(c.FeedForTests(PushFrame(516, Int32Bytes(2) + std::string(136, '\0'))), 0);
     EXPECT_EQ(c.FeedForTests(PushFrame(516, Int32Bytes(2) + std::string(135, '\0'))), 1);
 }
@@ -83,7 +87,8 @@ TEST(PushFrames, LoginRepliesRefuseAndDisable)
     } cases[] = {{0, 0, true}, {1, 1, false}, {2, 2, false}, {7, 7, false}};
     for (const auto& c : cases) {
         CQuickInfoLibApp lib;
-        EXPECT_EQ(lib.PushClient()->FeedForTests(PushFrame(513, Int32Bytes(c.status))), c.result) << c.status;
+        EXPECT_EQ(lib.PushClient()->FeedForTests(PushFrame(513, Int32Bytes(c.status))), c.result)
+            << c.status;
         EXPECT_EQ(lib.PushClient()->IsEnabled(), c.enabled) << c.status;
     }
 }

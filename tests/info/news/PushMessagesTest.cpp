@@ -41,9 +41,10 @@ TEST(PushMessages, ShortNewsFlagGivesTheKind)
         {"", kNewsKindLong},
     };
     for (const auto& c : cases) {
-        const Handled h = Handle(514, std::string("{") + c.member +
-                                          "\"NewsAct\":1,\"NewsID\":\"n1\",\"NewsTitle\":\"标题\",\"TimeStamp\":9,"
-                                          "\"Level\":3,\"NewsType\":4}");
+        const Handled h = Handle(514,
+            std::string("{") + c.member
+                + "\"NewsAct\":1,\"NewsID\":\"n1\",\"NewsTitle\":\"标题\",\"TimeStamp\":9,"
+                  "\"Level\":3,\"NewsType\":4}");
         ASSERT_EQ(h.result, 0) << c.member;
         ASSERT_EQ(h.items.size(), 1u) << c.member;
         EXPECT_EQ(h.items[0].kind, c.kind) << c.member;
@@ -72,7 +73,8 @@ TEST(PushMessages, WithdrawalNeedsNoTitleButANewItemDoes)
 TEST(PushMessages, MalformedNewsGivesOneAndNoItem)
 {
     const std::string nul("{\"NewsAct\":1,\"NewsTitle\":\"a\0b\"}", 29);
-    for (const std::string& payload : {nul, std::string("{\"NewsAct\":"), std::string("[1,2]"), std::string()}) {
+    for (const std::string& payload :
+        {nul, std::string("{\"NewsAct\":"), std::string("[1,2]"), std::string()}) {
         const Handled h = Handle(514, payload);
         EXPECT_EQ(h.result, 1) << payload;
         EXPECT_TRUE(h.items.empty());
@@ -81,9 +83,9 @@ TEST(PushMessages, MalformedNewsGivesOneAndNoItem)
     const std::string json = "{\"NewsAct\":1,\"NewsTitle\":\"t\"}";
     CQuickInfoLibApp lib;
     const std::string padded = json + "garbage";
-    EXPECT_EQ(lib.PushClient()->OnNewsMessage(reinterpret_cast<const std::uint8_t*>(padded.data()),
-                                              std::int64_t(json.size())),
-              0);
+    EXPECT_EQ(lib.PushClient()->OnNewsMessage(
+                  reinterpret_cast<const std::uint8_t*>(padded.data()), std::int64_t(json.size())),
+        0);
     EXPECT_EQ(lib.PushClient()->OnNewsMessage(nullptr, 5), 1);
 }
 
@@ -102,10 +104,12 @@ TEST(PushMessages, InvalidUtf8InATitleBecomesQuestionMarks)
 
 std::string Release(int level, const std::string& analysis, const std::string& action = "\"1\"")
 {
-    return "{\"newsId\":\"e7\",\"actionType\":" + action +
-           ",\"newsTitle\":\"非农\",\"country\":\"美国\",\"period\":\"5月\",\"currentValue\":\"27.2\","
-           "\"previousValue\":\"17.5\",\"forecaseValue\":\"18.5\",\"newsAnalysis\":\"" + analysis +
-           "\",\"importantLevel\":" + std::to_string(level) + ",\"publishtime\":1700000100}";
+    return "{\"newsId\":\"e7\",\"actionType\":" + action
+        + ",\"newsTitle\":\"非农\",\"country\":\"美国\",\"period\":\"5月\",\"currentValue\":\"27."
+          "2\","
+          "\"previousValue\":\"17.5\",\"forecaseValue\":\"18.5\",\"newsAnalysis\":\""
+        + analysis + "\",\"importantLevel\":" + std::to_string(level)
+        + ",\"publishtime\":1700000100}";
 }
 
 TEST(PushMessages, EconomicReleaseTitle)
@@ -113,7 +117,8 @@ TEST(PushMessages, EconomicReleaseTitle)
     const Handled h = Handle(518, Release(3, "美元走强||"));
     EXPECT_EQ(h.result, 0);
     ASSERT_EQ(h.items.size(), 1u);
-    EXPECT_EQ(h.items[0].title, "美国 5月 非农<br/>利多: 美元走强 ★★★★★<br/>实际值: 27.2  前值: 17.5预测值: 18.5");
+    EXPECT_EQ(h.items[0].title,
+        "美国 5月 非农<br/>利多: 美元走强 ★★★★★<br/>实际值: 27.2  前值: 17.5预测值: 18.5");
     EXPECT_EQ(h.items[0].kind, kNewsKindEconomic);
     EXPECT_EQ(h.items[0].action, 1);
     EXPECT_EQ(h.items[0].level, 3);
@@ -127,7 +132,9 @@ TEST(PushMessages, EconomicReleaseTitle)
     for (const auto& c : small) {
         const Handled s = Handle(518, Release(c.level, "||"));
         ASSERT_EQ(s.items.size(), 1u);
-        EXPECT_NE(s.items[0].title.find(std::string("<br/>") + c.impact + "<br/>"), std::string::npos) << c.level;
+        EXPECT_NE(
+            s.items[0].title.find(std::string("<br/>") + c.impact + "<br/>"), std::string::npos)
+            << c.level;
     }
 }
 
@@ -138,7 +145,12 @@ TEST(PushMessages, EconomicActionTypes)
         std::size_t items;
         int value;
     } cases[] = {
-        {"\"3\"", 1, 3}, {"3", 1, 3}, {"\" -2x\"", 1, -2}, {"\"x\"", 1, 0}, {"true", 0, 0}, {"1.5", 0, 0},
+        {"\"3\"", 1, 3},
+        {"3", 1, 3},
+        {"\" -2x\"", 1, -2},
+        {"\"x\"", 1, 0},
+        {"true", 0, 0},
+        {"1.5", 0, 0},
     };
     for (const auto& c : cases) {
         const Handled h = Handle(518, Release(2, "a|b|c", c.action));
@@ -172,7 +184,8 @@ TEST(PushMessages, ImpactText)
         {"涨", "利多: 涨"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(CSocketClass::FormatImpact(c.analysis), c.impact) << c.analysis;
+    for (const auto& c : cases)
+        EXPECT_EQ(CSocketClass::FormatImpact(c.analysis), c.impact) << c.analysis;
 }
 
 TEST(PushMessages, QuoteRecordLengthsFollowTheCount)
@@ -188,11 +201,18 @@ TEST(PushMessages, QuoteRecordLengthsFollowTheCount)
         std::size_t bytes;
         int result;
     } cases[] = {
-        {516, 2, 140, 0}, {516, 2, 139, 1}, {516, 0, 4, 0}, {516, 0, 3, 1}, {516, -1, 4, 1},
-        {517, 1, 148, 0}, {517, 1, 140, 1}, {517, 0x7FFFFFFF, 4, 1},
+        {516, 2, 140, 0},
+        {516, 2, 139, 1},
+        {516, 0, 4, 0},
+        {516, 0, 3, 1},
+        {516, -1, 4, 1},
+        {517, 1, 148, 0},
+        {517, 1, 140, 1},
+        {517, 0x7FFFFFFF, 4, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Handle(c.type, records(c.count, c.bytes)).result, c.result) << c.type << " " << c.bytes;
+        EXPECT_EQ(Handle(c.type, records(c.count, c.bytes)).result, c.result)
+            << c.type << " " << c.bytes;
 }
 
 TEST(PushMessages, ReadDecimalIntAsAtoi)
@@ -200,7 +220,8 @@ TEST(PushMessages, ReadDecimalIntAsAtoi)
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"3", 3}, {"  -12ab", -12}, {"+7", 7}, {"x", 0}, {"", 0}, {"99999999999", 2147483647}};
+    } cases[]
+        = {{"3", 3}, {"  -12ab", -12}, {"+7", 7}, {"x", 0}, {"", 0}, {"99999999999", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(ReadDecimalInt(c.text), c.value) << c.text;
 }
 
