@@ -17,6 +17,7 @@
 #include "frame/StatusStrip.h"
 #include "frame/replay/HisMainWnd.h"
 #include "frame/session/MarketInitQueue.h"
+#include "info/news/QuickInfoLibApp.h"
 #include "quote/KtExchangeRate.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
@@ -156,6 +157,7 @@ void ReleaseProcessObjects()
 {
     // No worker may touch a table that goes below.
     StopMarketInitWorker();
+    ReleaseQuickInfoLibApp();  // stops and joins the push client and the delivery thread
     FreePinyinTable();
     CloseReplayWindow();
     ReleaseStockTables();

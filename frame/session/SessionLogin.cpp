@@ -10,6 +10,7 @@
 #include "app/ChildFrames.h"
 #include "dialogs/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"
+#include "info/news/QuickInfoLibApp.h"
 #include "platform/system/Http.h"
 #include "platform/ui/App.h"
 #include "common/UrlText.h"
@@ -128,6 +129,8 @@ int CKtChildFrame::Login(int)
             site.SetRawText(CommSiteInfo::kPassword, CommSiteInfo::kPasswordWidth, window.GetPassword());
             config.WriteSiteInfo(site, ini);
         }
+        // The flash news start with the run's first login: the push client, then delivery.
+        if (CQuickInfoLibApp* news = EnsureQuickInfoLibApp()) news->StartDelivery();
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(kLoginOverlayDelayMs));
             PostAppMessage(kMsgHelpOverlay, kHelpOverlayAfterLogin);

@@ -251,36 +251,67 @@ std::string toUpperAscii(std::string_view s)
     return out;
 }
 
+namespace {
+
+// Length of the valid UTF-8 sequence at p (1 to 4), or 0 when the bytes there are none.
+int validUtf8Length(const unsigned char* p, const unsigned char* end)
+{
+    unsigned char c = *p;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return (end - p >= 2 && (p[1] & 0xC0) == 0x80) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
+            return 0;
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+            return 0; // overlong or surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+            return 0;
+        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
+            return 0; // overlong or above U+10FFFF
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool isValidUtf8(std::string_view s)
 {
     // Plain pointer walk: this runs over every text file read, in debug builds too.
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     const auto* end = p + s.size();
     while (p < end) {
-        unsigned char c = *p;
-        if (c < 0x80) {
-            ++p;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
-                return false;
-            p += 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            if (end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80)
-                return false;
-            if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
-                return false; // overlong or surrogate
-            p += 3;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            if (end - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
-                return false;
-            if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] >= 0x90))
-                return false; // overlong or above U+10FFFF
-            p += 4;
-        } else {
+        const int n = validUtf8Length(p, end);
+        if (n == 0)
             return false;
-        }
+        p += n;
     }
     return true;
+}
+
+std::string repairUtf8(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    const auto* begin = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* p = begin;
+    const auto* end = p + s.size();
+    while (p < end) {
+        const int n = validUtf8Length(p, end);
+        if (n == 0) {
+            out.push_back('?');
+            ++p;
+            continue;
+        }
+        out.append(s.substr(std::size_t(p - begin), std::size_t(n)));
+        p += n;
+    }
+    return out;
 }
 
 std::string textFileToUtf8(std::string_view bytes)

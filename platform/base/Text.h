@@ -51,6 +51,8 @@ std::string toUpperAscii(std::string_view s);
 
 // Strict UTF-8 test: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view s);
+// The text with every byte that starts no valid sequence (by the test above) replaced by '?'.
+std::string repairUtf8(std::string_view s);
 
 // Bytes of a text file to UTF-8: a UTF-8 byte-order mark is dropped; valid UTF-8 is kept as it
 // is, anything else is taken as GBK and converted. So files written on the original platform

@@ -53,7 +53,16 @@ struct SendState {
   std::mutex mutex;
   std::condition_variable cv;
   bool done = false;
+  bool started = false;    // the handler has begun
+  bool withdrawn = false;  // the sender gave up before it began: it never runs
   LParam result = 0;
+  // True when the handler may run (the sender has not withdrawn the message).
+  bool begin() {
+    std::lock_guard lock(mutex);
+    if (withdrawn) return false;
+    started = true;
+    return true;
+  }
   void finish(LParam r) {
     std::lock_guard lock(mutex);
     if (done) return;
@@ -108,6 +117,7 @@ class Mailbox : public QObject {
     if (e->type() == kSentType) {
       auto* se = static_cast<SentEvent*>(e);
       if (!d_ || !d_->id) return true;
+      if (!se->state->begin()) return true;
       WindowPrivate* d = d_;
       auto keep = d->alive;
       ++d->eventDepth;
@@ -248,6 +258,34 @@ bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutM
     state->cv.wait(lock, [&] { return state->done; });
   } else if (!state->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return state->done; })) {
     return false;
+  }
+  if (result) *result = state->result;
+  return true;
+}
+
+bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const std::function<bool()>& stop,
+                              int sliceMs, LParam* result) {
+  if (onUiThread()) return sendMessageTimeout(to, msg, w, l, -1, result);
+  auto state = std::make_shared<SendState>();
+  {
+    auto& reg = detail::registry();
+    std::lock_guard lock(reg.mutex);
+    auto it = reg.windows.find(to);
+    if (it == reg.windows.end() || !it->second->mailbox) return false;
+    detail::handOffToQueue();
+    QCoreApplication::postEvent(it->second->mailbox, new SentEvent(msg, w, l, state), Qt::HighEventPriority);
+  }
+  std::unique_lock lock(state->mutex);
+  while (!state->cv.wait_for(lock, std::chrono::milliseconds(sliceMs), [&] { return state->done; })) {
+    // A handler that has begun is waited for: it may still read what lParam points to.
+    if (state->started) continue;
+    lock.unlock();
+    const bool giveUp = stop && stop();
+    lock.lock();
+    if (giveUp && !state->started && !state->done) {
+      state->withdrawn = true;
+      return false;
+    }
   }
   if (result) *result = state->result;
   return true;

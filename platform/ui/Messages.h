@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -270,6 +271,11 @@ bool postMessage(WindowId to, MsgId msg, WParam w, LParam l, Payload payload);
 LParam sendMessage(WindowId to, MsgId msg, WParam w = 0, LParam l = 0);
 // As sendMessage, but gives up after timeoutMs (then *result is untouched and it answers false).
 bool sendMessageTimeout(WindowId to, MsgId msg, WParam w, LParam l, int timeoutMs, LParam* result);
+// As sendMessage from a worker, but every sliceMs it asks stop(); on true, before the handler
+// has begun, the message is withdrawn (it never runs) and the call answers false. A handler
+// that has begun is waited for. A window that is gone answers false.
+bool sendMessageUnlessStopped(WindowId to, MsgId msg, WParam w, LParam l, const std::function<bool()>& stop,
+                              int sliceMs, LParam* result);
 
 // Mouse messages of the non-client area (wParam the hit-test code, lParam the screen point),
 // and the hit-test code of a window's border.

@@ -62,6 +62,50 @@ class AsyncSocket {
   std::unique_ptr<Impl> d_;
 };
 
+// A TCP client for a worker thread that runs no event loop: a non-blocking connect waited for
+// in slices, then read, connect and close events waited for with a time-out, as a Windows
+// socket with an event attached reports them (connect and close once each).
+class TcpClient {
+ public:
+  enum Event : unsigned { kRead = 1, kConnect = 2, kClose = 4 };
+  enum class ConnectState { connected, pending, failed };
+
+  TcpClient() = default;
+  ~TcpClient();  // closes
+  TcpClient(const TcpClient&) = delete;
+  TcpClient& operator=(const TcpClient&) = delete;
+
+  // Closes any previous socket and starts connecting to a dotted IPv4 address; false when the
+  // attempt failed at once (lastError()).
+  bool startConnect(const std::string& ipv4, std::uint16_t port);
+  // Waits up to timeoutMs for the connect started last to end.
+  ConnectState waitConnected(int timeoutMs);
+  // Waits up to timeoutMs for events; the set (Event bits), 0 on a time-out, -1 without a
+  // connected socket or on a failed wait.
+  int waitEvents(int timeoutMs);
+  // Bytes that can be read at once; -1 on failure.
+  long bytesWaiting() const;
+  // Bytes read, 0 when the peer closed, -1 on error (lastError() EWOULDBLOCK: nothing there).
+  long receive(void* buffer, std::size_t size);
+  // Sends everything, waiting for room up to timeoutMs in all; the bytes sent, -1 on error.
+  long send(const void* data, std::size_t size, int timeoutMs = 5000);
+  // TCP keep-alive: first probe after idleMs of silence, then every intervalMs.
+  bool setKeepAlive(int idleMs, int intervalMs);
+  // Keep-alive probe timing in force (milliseconds), false without a socket.
+  bool keepAlive(int* idleMs, int* intervalMs) const;
+  void shutdownBoth();
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  int lastError() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  bool connecting_ = false;
+  bool connectReported_ = true;
+  bool closeReported_ = false;
+  int error_ = 0;
+};
+
 // Blocking: IPv4 addresses (dotted) of a host name or numeric address; false when none.
 bool resolveHost(const std::string& host, std::vector<std::string>* addresses);
 // In the background; done runs on the calling thread (its event loop must run) unless the

@@ -131,6 +131,25 @@ TEST(Utf8Text, CutAndValidity)
         EXPECT_EQ(plat::isValidUtf8(c.bytes), c.valid) << c.bytes;
 }
 
+TEST(Utf8Text, RepairKeepsValidCharactersAndMarksEachBadByte)
+{
+    struct Case {
+        const char* bytes;
+        const char* repaired;
+    } cases[] = {
+        {"", ""},
+        {"上证 abc", "上证 abc"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"a\xC9\xCF" "b", "a??b"},          // GBK bytes
+        {"\xC0\xAF", "??"},              // overlong
+        {"\xED\xA0\x80", "???"},        // surrogate
+        {"上\xE4\xB8", "上??"},          // cut short at the end
+        {"\x80上", "?上"},                // lone continuation
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::repairUtf8(c.bytes), c.repaired) << c.bytes;
+}
+
 TEST(Utf8Text, TextFileBytes)
 {
     EXPECT_EQ(plat::textFileToUtf8("[上证]\r\n"), "[上证]\r\n");

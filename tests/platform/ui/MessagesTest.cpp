@@ -50,8 +50,12 @@ class Receiver : public Window {
 };
 
 class Answerer : public Window {
+ public:
+  int seen = 0;
+
  protected:
   LParam onMessage(MsgId msg, WParam w, LParam l) override {
+    if (msg == WM_USER + 1) ++seen;
     if (msg == WM_USER + 1) return LParam(w * 2 + (App::isUiThread() ? 1 : 0));
     return 0;
   }
@@ -159,6 +163,37 @@ TEST(Messages, SendTimeoutGivesUpWhenTheUiThreadIsBusy) {
   worker.join();  // the UI thread is blocked here, so nobody answers
   EXPECT_FALSE(ok);
   App::processEvents();
+}
+
+TEST(Messages, SendUnlessStoppedIsWithdrawnWhenStoppedAndAnswersOtherwise) {
+  Answerer w;
+  ASSERT_TRUE(createTop(w));
+  WindowId id = w.id();
+  std::atomic<bool> stop{true};
+  bool ok = true;
+  std::thread worker([&] {
+    LParam r = 0;
+    ok = sendMessageUnlessStopped(id, WM_USER + 1, 1, 0, [&] { return stop.load(); }, 20, &r);
+  });
+  worker.join();  // nobody answers while the UI thread waits here
+  EXPECT_FALSE(ok);
+  const int before = w.seen;
+  App::processEvents();
+  EXPECT_EQ(w.seen, before);  // the withdrawn message never runs
+
+  stop = false;
+  LParam answer = 0;
+  std::atomic<bool> done{false};
+  std::thread second([&] {
+    ok = sendMessageUnlessStopped(id, WM_USER + 1, 4, 0, [&] { return stop.load(); }, 20, &answer);
+    done = true;
+  });
+  while (!done) App::processEvents(5);
+  second.join();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(answer, 9);
+  EXPECT_EQ(w.seen, before + 1);
+  EXPECT_FALSE(sendMessageUnlessStopped(0, WM_USER + 1, 0, 0, {}, 20, nullptr));
 }
 
 TEST(Messages, RegisteredNamesGiveOneIdPerName) {

@@ -1,0 +1,50 @@
+// The stand-in push server as a program: serves on 127.0.0.1 until it is ended.
+#include "tools/newspush/NewsPushServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    newspush::Options options;
+    // The demo's port unless one is given (0 picks a free one and prints it).
+    options.port = 8976;
+    options.seedIntervalMs = 5000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue)
+            options.port = std::uint16_t(std::atoi(argv[++i]));
+        else if (arg == "--status" && hasValue)
+            options.status = std::atoi(argv[++i]);
+        else if (arg == "--seed" && hasValue)
+            options.seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--interval-ms" && hasValue)
+            options.seedIntervalMs = std::atoi(argv[++i]);
+        else if (arg == "--no-reply")
+            options.reply = false;
+        else {
+            std::fprintf(stderr,
+                "usage: newspush [--port N] [--status N] [--seed N] [--interval-ms N] "
+                "[--no-reply]\n");
+            return 2;
+        }
+    }
+    newspush::Server server(options);
+    if (!server.start()) {
+        std::fprintf(stderr, "newspush: cannot listen on 127.0.0.1:%u\n", unsigned(options.port));
+        return 1;
+    }
+    std::printf("%u\n", unsigned(server.port()));
+    std::fflush(stdout);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+    int sig = 0;
+    sigwait(&set, &sig);
+    return 0;
+}

@@ -1,0 +1,347 @@
+// The stand-in news web service: a small HTTP server and a hand-written reading of the
+// request envelope.
+#include "tools/newsws/NewsWsServer.h"
+
+#include <openssl/evp.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace newsws {
+
+namespace {
+
+constexpr const char* kEnvelope11 = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kServiceNs = "urn:NewsCatchService";
+constexpr std::size_t kRequestMax = 1 << 20;
+
+std::string md5Hex(const std::string& bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &len, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < len; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 15]);
+    }
+    return out;
+}
+
+std::string unescape(const std::string& s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out.push_back(s[i]);
+            continue;
+        }
+        const std::size_t semi = s.find(';', i);
+        if (semi == std::string::npos) return out + s.substr(i);
+        const std::string name = s.substr(i + 1, semi - i - 1);
+        if (name == "amp")
+            out.push_back('&');
+        else if (name == "lt")
+            out.push_back('<');
+        else if (name == "gt")
+            out.push_back('>');
+        else if (name == "quot")
+            out.push_back('"');
+        else if (name == "apos")
+            out.push_back('\'');
+        else
+            out += "&" + name + ";";
+        i = semi;
+    }
+    return out;
+}
+
+std::string escape(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+// The namespace URI that prefix is declared for anywhere in the text; empty when none.
+std::string namespaceOf(const std::string& xml, const std::string& prefix)
+{
+    const std::string decl = "xmlns:" + prefix + "=\"";
+    const std::size_t at = xml.find(decl);
+    if (at == std::string::npos) return {};
+    const std::size_t end = xml.find('"', at + decl.size());
+    return end == std::string::npos ? std::string()
+                                    : xml.substr(at + decl.size(), end - at - decl.size());
+}
+
+// The next element at pos: its qualified name and its text (for a simple element); pos moves
+// past it. False when there is none before `limit`.
+bool nextElement(const std::string& xml, std::size_t& pos, std::size_t limit, std::string* name,
+    std::string* text)
+{
+    std::size_t open = xml.find('<', pos);
+    while (
+        open != std::string::npos && open < limit && (xml[open + 1] == '?' || xml[open + 1] == '!'))
+        open = xml.find('<', open + 1);
+    if (open == std::string::npos || open >= limit || xml[open + 1] == '/') return false;
+    std::size_t nameEnd = open + 1;
+    while (nameEnd < xml.size() && !std::strchr(" \t\r\n/>", xml[nameEnd])) ++nameEnd;
+    *name = xml.substr(open + 1, nameEnd - open - 1);
+    const std::size_t close = xml.find('>', nameEnd);
+    if (close == std::string::npos) return false;
+    if (xml[close - 1] == '/') {
+        text->clear();
+        pos = close + 1;
+        return true;
+    }
+    const std::string endTag = "</" + *name + ">";
+    const std::size_t end = xml.find(endTag, close);
+    if (end == std::string::npos) return false;
+    *text = xml.substr(close + 1, end - close - 1);
+    pos = end + endTag.size();
+    return true;
+}
+
+std::string prefixOf(const std::string& qname)
+{
+    const std::size_t colon = qname.find(':');
+    return colon == std::string::npos ? std::string() : qname.substr(0, colon);
+}
+
+std::string localOf(const std::string& qname)
+{
+    const std::size_t colon = qname.find(':');
+    return colon == std::string::npos ? qname : qname.substr(colon + 1);
+}
+
+std::string timeText(std::time_t t)
+{
+    std::tm tm {};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+std::time_t parseTime(const std::string& text)
+{
+    std::tm tm {};
+    if (!strptime(text.c_str(), "%Y-%m-%d %H:%M:%S", &tm)) return 0;
+    return timegm(&tm);
+}
+
+}  // namespace
+
+Request ReadRequest(const std::string& xml, const std::string& serviceKey)
+{
+    Request r;
+    const std::size_t bodyAt = xml.find(":Body");
+    if (bodyAt == std::string::npos) {
+        r.problem = "no Body";
+        return r;
+    }
+    const std::size_t lt = xml.rfind('<', bodyAt);
+    const std::string envPrefix = xml.substr(lt + 1, bodyAt - lt - 1);
+    if (namespaceOf(xml, envPrefix) != kEnvelope11) {
+        r.problem = "not a SOAP 1.1 envelope";
+        return r;
+    }
+    std::size_t pos = xml.find('>', bodyAt) + 1;
+    std::string name, inner;
+    if (!nextElement(xml, pos, xml.size(), &name, &inner)) {
+        r.problem = "empty Body";
+        return r;
+    }
+    if (localOf(name) != "conditionalCatchNews" || namespaceOf(xml, prefixOf(name)) != kServiceNs) {
+        r.problem = "not conditionalCatchNews of " + std::string(kServiceNs) + ": " + name;
+        return r;
+    }
+    const char* order[] = {"key", "clientTime", "newsCatchTime", "action"};
+    std::string* fields[] = {&r.key, &r.clientTime, &r.newsCatchTime, &r.action};
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::string child, text;
+        if (!nextElement(inner, at, inner.size(), &child, &text) || child != order[i]) {
+            r.problem = std::string("expected ") + order[i] + ", found " + child;
+            return r;
+        }
+        *fields[i] = unescape(text);
+    }
+    if (r.action != "0" && r.action != "1") {
+        r.problem = "action " + r.action;
+        return r;
+    }
+    if (r.key != md5Hex(serviceKey + r.clientTime)) {
+        r.problem = "wrong key";
+        return r;
+    }
+    r.valid = true;
+    return r;
+}
+
+Server::Server(Options options)
+    : options_(std::move(options))
+{
+}
+
+Server::~Server() { stop(); }
+
+bool Server::start()
+{
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) return false;
+    int one = 1;
+    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa {};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(options_.port);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0
+        || ::listen(listenFd_, 8) != 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return false;
+    }
+    socklen_t len = sizeof sa;
+    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&sa), &len);
+    port_ = ntohs(sa.sin_port);
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void Server::stop()
+{
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listenFd_ >= 0) ::close(listenFd_);
+    listenFd_ = -1;
+}
+
+std::vector<Request> Server::requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void Server::setMode(Mode mode)
+{
+    std::lock_guard lock(mutex_);
+    options_.mode = mode;
+}
+
+void Server::setAnswerJson(const std::string& json)
+{
+    std::lock_guard lock(mutex_);
+    options_.answerJson = json;
+}
+
+void Server::run()
+{
+    while (!stop_) {
+        pollfd p {listenFd_, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        serve(fd);
+        ::close(fd);
+    }
+}
+
+std::string Server::answerFor(const Request& r) const
+{
+    if (!options_.answerJson.empty()) return options_.answerJson;
+    // Seeded news, each older than the mark (or than now for an empty mark), newest first.
+    std::time_t from = parseTime(r.newsCatchTime);
+    if (!from) from = std::time(nullptr) + 8 * 3600;
+    std::string json = "{\"newsJsonData\":[";
+    for (int i = 1; i <= options_.count; ++i) {
+        const std::time_t t = from - 60 * i;
+        if (i > 1) json += ",";
+        json += "{\"IsShortNews\":\"" + std::string(i % 2 ? "1" : "0")
+            + "\",\"NewsTitle\":\"历史快讯" + std::to_string(long(t)) + "\",\"CreateDate\":\""
+            + timeText(t) + "\",\"newsID\":\"H" + std::to_string(long(t)) + "\",\"Level\":\""
+            + std::to_string(1 + i % 3) + "\"}";
+    }
+    return json + "]}";
+}
+
+void Server::serve(int fd)
+{
+    std::string in;
+    std::size_t headerEnd = std::string::npos;
+    std::size_t length = 0;
+    char buf[4096];
+    while (in.size() < kRequestMax) {
+        pollfd p {fd, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0) return;
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return;
+        in.append(buf, std::size_t(n));
+        if (headerEnd == std::string::npos) {
+            headerEnd = in.find("\r\n\r\n");
+            if (headerEnd == std::string::npos) continue;
+            std::string head = in.substr(0, headerEnd);
+            for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+            const std::size_t cl = head.find("content-length:");
+            if (cl != std::string::npos)
+                length = std::size_t(std::strtoul(head.c_str() + cl + 15, nullptr, 10));
+        }
+        if (in.size() >= headerEnd + 4 + length) break;
+    }
+    if (headerEnd == std::string::npos) return;
+    Request r = ReadRequest(in.substr(headerEnd + 4, length), options_.key);
+    Mode mode;
+    std::string json;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(r);
+        mode = options_.mode;
+        json = answerFor(r);
+    }
+    if (mode == Mode::drop) return;
+    std::string body
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SOAP-ENV:Envelope xmlns:SOAP-ENV=\""
+        + std::string(kEnvelope11) + "\" xmlns:ns=\"" + kServiceNs + "\"><SOAP-ENV:Body>";
+    std::string status = "200 OK";
+    if (mode == Mode::fault || !r.valid) {
+        status = "500 Internal Server Error";
+        body += "<SOAP-ENV:Fault><faultcode>SOAP-ENV:Client</faultcode><faultstring>"
+            + escape(r.valid ? "refused" : r.problem) + "</faultstring></SOAP-ENV:Fault>";
+    } else {
+        body += "<ns:conditionalCatchNewsResponse><newsJson>" + escape(json)
+            + "</newsJson></ns:conditionalCatchNewsResponse>";
+    }
+    body += "</SOAP-ENV:Body></SOAP-ENV:Envelope>\n";
+    const std::string out = "HTTP/1.1 " + status
+        + "\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: "
+        + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::send(fd, out.data() + done, out.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        done += std::size_t(n);
+    }
+}
+
+}  // namespace newsws
