@@ -80,6 +80,8 @@ bool CDlgFormulaMan::onInitDialog()
         return reinterpret_cast<void*>(plat::sendMessage(main, plat::registerMessage(kMsgCompileData), code,
                                                          reinterpret_cast<plat::LParam>(argument)));
     });
+    if (SharedObjectsReady())
+        Library().notify = SharedObjects().notify;
     if (!m_tabs.exists() && !m_tabs.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 10, 400, 300}, *this,
                                            kIdTab))
         return false;

@@ -3,7 +3,6 @@
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
-#include "formula/manager/SharedObjects.h"
 
 namespace formula {
 
@@ -22,9 +21,8 @@ plat::LParam SendCompileDataToMain(plat::WParam code, plat::LParam argument)
 
 void NotifyHost(void* object, int flag, char code)
 {
-    if (!SharedObjectsReady() || !SharedObjects().notify)
-        return;
-    SharedObjects().notify(object, flag, 0, code);
+    if (Library().notify)
+        Library().notify(object, flag, 0, code);
 }
 
 void NotifyHostOfFormula(const CExpression* formula, int flag, char code)

@@ -2,6 +2,7 @@
 // mode of the last OstOpenCompile, and the host notification.
 #pragma once
 
+#include "formula/engine/SharedObjectTable.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct LibraryState {
     CDlgFormulaMan* manager = nullptr; // the manager's owner slot
     plat::WindowId mainWindow = 0;
     int32_t mode = 0;
+    NotifyFn notify = nullptr; // the host's, taken with the shared-object table
 };
 LibraryState& Library();
 
