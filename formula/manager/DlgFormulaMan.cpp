@@ -74,7 +74,9 @@ bool CDlgFormulaMan::onInitDialog()
     COstBaseDialog::onInitDialog();
     setText("公式管理");
     const plat::WindowId main = Library().mainWindow;
-    InitSharedObjects([main](uintptr_t code, void* argument) -> void* {
+    // Maps already set (by the host, or an earlier manager) are kept.
+    if (!SharedFormulaMap() && !SharedVariableMap() && !SharedFunctionMap())
+        InitSharedObjects([main](uintptr_t code, void* argument) -> void* {
         if (!main)
             return nullptr;
         return reinterpret_cast<void*>(plat::sendMessage(main, plat::registerMessage(kMsgCompileData), code,
