@@ -74,8 +74,8 @@ bool CDlgFormulaMan::onInitDialog()
     COstBaseDialog::onInitDialog();
     setText("公式管理");
     const plat::WindowId main = Library().mainWindow;
-    // Maps already set (by the host, or an earlier manager) are kept.
-    if (!SharedFormulaMap() && !SharedVariableMap() && !SharedFunctionMap())
+    // The table is taken once per process.
+    if (!SharedObjectsReady())
         InitSharedObjects([main](uintptr_t code, void* argument) -> void* {
         if (!main)
             return nullptr;

@@ -180,7 +180,7 @@ TEST_F(FormulaManagerTest, OutsideTreesAreReadOnlyCopiesInTheCallersWindow)
     params.parent = host.get();
     params.rect = {0, 0, 150, 200};
     ASSERT_TRUE(holder.create(params));
-    ExpressRequest request(0x400 | 2);
+    formula::ExpressRequest request(0x400 | 2);
     CTreeCtrlFormula* tree = manager->CreateOutsideTree(request, &holder);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->mode(), kTreeReadOnly);
@@ -190,7 +190,7 @@ TEST_F(FormulaManagerTest, OutsideTreesAreReadOnlyCopiesInTheCallersWindow)
     EXPECT_EQ(manager->OutsideTreeCount(), 1u);
     EXPECT_EQ(manager->CreateOutsideTree(request, nullptr), nullptr);
     // Every kind when the request names none.
-    CTreeCtrlFormula* all = manager->CreateOutsideTree(ExpressRequest(0x400), &holder);
+    CTreeCtrlFormula* all = manager->CreateOutsideTree(formula::ExpressRequest(0x400), &holder);
     ASSERT_NE(all, nullptr);
     EXPECT_NE(all->FindRoot(kTreeTech), 0u);
     EXPECT_NE(all->FindRoot(kTreeKColor), 0u);

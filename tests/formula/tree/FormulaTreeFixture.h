@@ -51,6 +51,8 @@ protected:
         host.reset();
         formula::SetSharedMaps(nullptr, nullptr, nullptr);
         formula::FreeVariableMap(formulas, true);
+        formula::FreeVariableMap(&functions, false);
+        formula::FreeVariableMap(&variables, false);
         plat::setProgramDirForTests("");
         std::filesystem::remove_all(dir);
     }
