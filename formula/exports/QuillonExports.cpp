@@ -2,7 +2,13 @@
 #include "formula/exports/QuillonExports.h"
 
 #include "common/comm/CommLibraryAbi.h"
+#include "formula/alarms/AlarmDialogs.h"
+#include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
+#include "formula/keyboard/WndKeyboard.h"
+#include "formula/screening/ScreeningDialogs.h"
+#include "formula/tradetest/TradeTestDialogs.h"
+#include "platform/controls/MessageBox.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -89,6 +95,93 @@ int Recompile(CExpression* dragged, const char* text)
     return 1;
 }
 
+// A modal screening dialog: the request's slot holds it while it runs.
+int RunWithSlot(CFormulaRequestDialog& dialog, const ExpressRequest& request)
+{
+    auto** slot = static_cast<void**>(request.data);
+    if (slot)
+        *slot = &dialog;
+    dialog.DoModal();
+    if (slot)
+        *slot = nullptr;
+    return 0;
+}
+
+std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& request)
+{
+    plat::Window* main = plat::Window::fromId(Library().mainWindow);
+    const int32_t kind = request.kind;
+    if ((kind & 0xF000) == 0x1000) {
+        CDlgAlarmMan* alarms = manager.EnsureAlarms(&request);
+        if (SendCompileDataToMain(0x20, -1) < 1) {
+            plat::messageBox(main, "没有加入！", "提示", plat::MB_OK | plat::MB_ICONINFORMATION);
+            return 0;
+        }
+        CDlgAddStockToAlarm add(alarms, main);
+        add.DoModal();
+        return 0;
+    }
+    switch (kind) {
+    case 0x900: {
+        CDlgCondition dialog(main, &request, 0, nullptr, kDlgConditionId);
+        return RunWithSlot(dialog, request);
+    }
+    case 0x920: {
+        CDlgIndicatorSelStock dialog(main, &request, nullptr);
+        return RunWithSlot(dialog, request);
+    }
+    case 0x930: {
+        CDlgIntelligentSelStock dialog(main, &request, nullptr);
+        return RunWithSlot(dialog, request);
+    }
+    case 0x950:
+        try {
+            CSheetExchMain wizard(main, &request);
+            wizard.DoModal();
+        } catch (...) {
+            // The wizard's failure ends the wizard, not the caller.
+        }
+        return 0;
+    case 0x960: {
+        CDlgExchOptimize dialog(main, &request);
+        dialog.DoModal();
+        return 0;
+    }
+    default:
+        break;
+    }
+    switch (kind & 0xF00) {
+    case 0x700:
+    case 0x800: {
+        CDlgFormulaBrowser browser(main, &request);
+        if (const int32_t extra2 = RequestExtra2(request))
+            browser.SetExtra(extra2);
+        browser.DoModal();
+        return 0;
+    }
+    case 0xA00: {
+        CDlgCondition dialog(main, &request, 1, nullptr, kDlgConditionId);
+        return RunWithSlot(dialog, request);
+    }
+    case 0xB00:
+        if (CDlgBlockAnalysis* block = manager.EnsureBlockAnalysis(&request))
+            block->ShowDialog(plat::SW_SHOW);
+        return 0;
+    case 0xC00:
+        if (CDlgUniteAnalysis* unite = manager.AddUniteAnalysis(&request))
+            unite->ShowDialog(plat::SW_SHOW);
+        return 0;
+    case 0xE00: {
+        CDlgAlarmMan* alarms = manager.EnsureAlarms(&request);
+        if (alarms)
+            alarms->ShowDialog(plat::SW_SHOWNORMAL);
+        return reinterpret_cast<std::intptr_t>(alarms);
+    }
+    default:
+        return 0; // the other 0x9xx kinds, and the find dialog, which this library lacks yet
+    }
+}
+
 } // namespace
 
 std::string& ProfilePath()
@@ -137,7 +230,7 @@ std::intptr_t OstOpenExpress(int show, void* call)
         manager = CreateManager(0, nullptr, Library().mode, true);
     if (!manager)
         return 0;
-    const auto* request = static_cast<const ExpressRequest*>(send->data);
+    const auto* request = static_cast<const formula::ExpressRequest*>(send->data);
     const int32_t kind = request->kind;
     if (kind == 0x2000) {
         manager->SaveAll();
@@ -155,9 +248,30 @@ std::intptr_t OstOpenExpress(int show, void* call)
         CTreeCtrlFormula* tree = manager->CreateOutsideTree(*request, window);
         return tree ? static_cast<std::intptr_t>(tree->id()) : 0;
     }
-    default:
-        (void)show;
+    case 0x500: {
+        CWndKeyboard* keyboard = manager->Keyboard();
+        if (!keyboard && Library().mainWindow)
+            keyboard = manager->EnsureKeyboard(plat::Window::fromId(Library().mainWindow));
+        if (keyboard)
+            keyboard->List().TakeCall(show, kind);
         return 0;
+    }
+    case 0x600: {
+        CWndKeyboard* keyboard = manager->Keyboard();
+        if (!keyboard)
+            return 0;
+        // The main side's place record: rectangle, window to return to, anchor flags.
+        const auto* place = static_cast<const KeyboardLookupRecord*>(request->data);
+        return static_cast<std::intptr_t>(keyboard->ShowLookup(show, request->text, place, RequestExtra1(*request)));
+    }
+    case 0x200:
+    case 0x300:
+    case 0xD00:
+    case 0xF00:
+        // The editor, notes, parameter-wizard and find windows are not part of this library yet.
+        return 0;
+    default:
+        return OpenRequestWindow(*manager, *request);
     }
 }
 
@@ -175,6 +289,23 @@ std::intptr_t OstOnMessage(std::intptr_t message, std::intptr_t wParam, std::int
             return 0;
         }
         return Recompile(reinterpret_cast<CExpression*>(lParam), reinterpret_cast<const char*>(wParam));
+    }
+    if (msg == plat::registerMessage(kMsgWindowExchange)) {
+        // {window, message, wParam, lParam}: the message goes to the focused window.
+        auto* record = reinterpret_cast<int32_t*>(lParam);
+        const plat::WindowId focused = plat::Window::focus();
+        plat::Window* target = plat::Window::fromId(focused);
+        if (!record || manager->isVisible() || !target)
+            return 0;
+        bool inside = false;
+        for (plat::Window* w = target; w && !inside; w = w->parent())
+            inside = w == manager;
+        if (!inside)
+            manager->setFocus();
+        record[0] = static_cast<int32_t>(focused);
+        plat::sendMessage(focused, static_cast<plat::MsgId>(record[1]), static_cast<plat::WParam>(record[2]),
+                          static_cast<plat::LParam>(record[3]));
+        return 1;
     }
     manager->send(msg, static_cast<plat::WParam>(wParam), static_cast<plat::LParam>(lParam));
     return 0;

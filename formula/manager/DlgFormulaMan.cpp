@@ -1,6 +1,9 @@
 #include "formula/manager/DlgFormulaMan.h"
 
+#include "formula/alarms/AlarmDialogs.h"
+#include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
+#include "formula/keyboard/WndKeyboard.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
@@ -491,8 +494,55 @@ void CDlgFormulaMan::OnBeforeCancel()
     if (m_released)
         return;
     m_released = true;
+    if (m_alarms)
+        m_alarms->StopModalState();
+    m_alarms.reset();
+    m_blockAnalysis.reset();
+    m_unions.clear();
+    m_keyboard.reset();
     m_outsideParams.clear();
     m_outside.clear();
+}
+
+CWndKeyboard* CDlgFormulaMan::EnsureKeyboard(plat::Window* main)
+{
+    if (!m_keyboard && main) {
+        auto keyboard = std::make_unique<CWndKeyboard>();
+        if (keyboard->CreateHidden(*main))
+            m_keyboard = std::move(keyboard);
+    }
+    return m_keyboard.get();
+}
+
+CDlgAlarmMan* CDlgFormulaMan::EnsureAlarms(const ExpressRequest* request)
+{
+    if (!m_alarms) {
+        auto alarms = std::make_unique<CDlgAlarmMan>(plat::Window::fromId(Library().mainWindow), request);
+        if (!alarms->Create(plat::Window::fromId(Library().mainWindow)))
+            return nullptr;
+        m_alarms = std::move(alarms);
+    }
+    return m_alarms.get();
+}
+
+CDlgBlockAnalysis* CDlgFormulaMan::EnsureBlockAnalysis(const ExpressRequest* request)
+{
+    if (!m_blockAnalysis) {
+        auto block = std::make_unique<CDlgBlockAnalysis>(plat::Window::fromId(Library().mainWindow), request);
+        if (!block->Create(plat::Window::fromId(Library().mainWindow)))
+            return nullptr;
+        m_blockAnalysis = std::move(block);
+    }
+    return m_blockAnalysis.get();
+}
+
+CDlgUniteAnalysis* CDlgFormulaMan::AddUniteAnalysis(const ExpressRequest* request)
+{
+    auto unite = std::make_unique<CDlgUniteAnalysis>(plat::Window::fromId(Library().mainWindow), request);
+    if (!unite->Create(plat::Window::fromId(Library().mainWindow)))
+        return nullptr;
+    m_unions.push_back(std::move(unite));
+    return m_unions.back().get();
 }
 
 } // namespace formula

@@ -15,8 +15,12 @@
 
 namespace formula {
 
+class CDlgAlarmMan;
+class CDlgBlockAnalysis;
+class CDlgUniteAnalysis;
 class CExpression;
 class CTreeCtrlFormula;
+class CWndKeyboard;
 struct ExpressRequest;
 struct TreeItemRecord;
 
@@ -78,6 +82,13 @@ public:
     COstTabCtrl& Tabs() { return m_tabs; }
     size_t OutsideTreeCount() const { return m_outside.size(); }
 
+    // The single windows the requests open: made on first use (null when they cannot be).
+    CWndKeyboard* Keyboard() const { return m_keyboard.get(); }
+    CWndKeyboard* EnsureKeyboard(plat::Window* main);
+    CDlgAlarmMan* EnsureAlarms(const ExpressRequest* request);
+    CDlgBlockAnalysis* EnsureBlockAnalysis(const ExpressRequest* request);
+    CDlgUniteAnalysis* AddUniteAnalysis(const ExpressRequest* request);
+
     // The release before the window goes (alarm, editor and note windows, maps, outside trees).
     void OnBeforeCancel() override;
 
@@ -100,6 +111,10 @@ private:
     std::map<CTreeCtrlFormula*, ExternParam> m_outsideParams;
     std::vector<std::unique_ptr<CTreeCtrlFormula>> m_outside;
     uint16_t m_importFlags = 0;
+    std::unique_ptr<CWndKeyboard> m_keyboard;
+    std::unique_ptr<CDlgAlarmMan> m_alarms;
+    std::unique_ptr<CDlgBlockAnalysis> m_blockAnalysis;
+    std::vector<std::unique_ptr<CDlgUniteAnalysis>> m_unions;
 };
 
 } // namespace formula

@@ -8,6 +8,7 @@
 #include "formula/engine/SharedObjectTable.h"
 #include "platform/controls/TreeView.h"
 #include "platform/system/Library.h"
+#include "platform/ui/ModalHook.h"
 
 #include <cstddef>
 #include <vector>
@@ -26,13 +27,14 @@ class HostWindow : public plat::Window {
 public:
     std::vector<void*> entries;
     std::vector<plat::WParam> codes;
+    plat::LParam alarmAnswer = 0; // the answer to code 0x20
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
     {
         if (msg == plat::registerMessage("Compile Data")) {
             codes.push_back(w);
-            return w == 0 ? reinterpret_cast<plat::LParam>(&entries) : 0;
+            return w == 0 ? reinterpret_cast<plat::LParam>(&entries) : w == 0x20 ? alarmAnswer : 0;
         }
         return plat::Window::onMessage(msg, w, l);
     }
@@ -69,11 +71,12 @@ protected:
         formula::SetCompileDataSender({});
         FormulaTreeTest::TearDown();
     }
-    std::intptr_t Express(int kind, void* data = nullptr, int show = 0)
+    std::intptr_t Express(int kind, void* data = nullptr, int show = 0, const char* text = nullptr)
     {
-        ExpressRequest request;
+        ::ExpressRequest request;
         request.kind = kind;
         request.record = data;
+        request.text = text;
         CommSendRecord call;
         call.data = &request;
         return openExpress(show, &call);
@@ -176,6 +179,72 @@ TEST_F(QuillonExportsTest, DraggedTextRecompilesTheFormulaOrKeepsIt)
     // The bold update answers 0 though the manager handled it; no data answers 0.
     EXPECT_EQ(onMessage(drag, 0x100C, reinterpret_cast<std::intptr_t>(entry->Formula())), 0);
     EXPECT_EQ(onMessage(drag, 0, 0), 0);
+}
+
+TEST_F(QuillonExportsTest, RequestKindsOpenTheirWindows)
+{
+    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
+    std::vector<std::pair<uint32_t, std::string>> opened;
+    void* slot = nullptr;
+    bool slotHeld = false;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        opened.emplace_back(r.templateId, r.kind == plat::ModalRequest::Kind::MessageBox ? r.text : r.caption);
+        slotHeld = slot != nullptr;
+        return 2;
+    });
+    const struct {
+        int kind;
+        uint32_t dialog;
+    } cases[] = {{0x700, 150}, {0x800, 150}, {0x900, 175}, {0x920, 176}, {0x930, 177},
+                 {0x950, 392}, {0x960, 393}, {0xA00, 175}};
+    for (const auto& c : cases) {
+        opened.clear();
+        EXPECT_EQ(Express(c.kind, &slot), 0);
+        ASSERT_EQ(opened.size(), 1u) << std::hex << c.kind;
+        EXPECT_EQ(opened[0].first, c.dialog) << std::hex << c.kind;
+    }
+    // The screening dialogs sit in the caller's slot while they run, and leave it afterwards.
+    opened.clear();
+    Express(0x920, &slot);
+    EXPECT_TRUE(slotHeld);
+    EXPECT_EQ(slot, nullptr);
+    opened.clear();
+    EXPECT_EQ(Express(0x901, &slot), 0);
+    EXPECT_EQ(Express(0x9FF, &slot), 0);
+    EXPECT_TRUE(opened.empty());
+
+    // One alarm manager; adding without instruments shows the message and no dialog.
+    const std::intptr_t alarms = Express(0xE00);
+    EXPECT_NE(alarms, 0);
+    EXPECT_EQ(Express(0xE00), alarms);
+    EXPECT_EQ(Express(0x1000), 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].second, "没有加入！");
+    main.alarmAnswer = 3;
+    opened.clear();
+    EXPECT_EQ(Express(0x1005), 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, 186u);
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(QuillonExportsTest, TheKeyboardLookupIsMadeOnceThenPlacedAndShown)
+{
+    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 0), 0);
+    main.moveWindow(0, 0, 800, 600);
+    KeyboardLookupRecord place;
+    place.rect = {100, 200, 300, 220};
+    place.target = host->id();
+    place.flags = kLookupFlagPlaced;
+    EXPECT_EQ(Express(0x600, &place, plat::SW_SHOW, "6"), 0); // never made yet
+    EXPECT_EQ(Express(0x500), 0);
+    const std::intptr_t shown = Express(0x600, &place, plat::SW_SHOW, "6");
+    plat::Window* lookup = plat::Window::fromId(static_cast<plat::WindowId>(shown));
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(lookup->parent(), &main);
+    EXPECT_TRUE(lookup->style() & plat::WS_VISIBLE);
+    EXPECT_EQ(Express(0x500), 0);
+    EXPECT_EQ(Express(0x600, nullptr, plat::SW_HIDE), shown); // the same window
 }
 
 } // namespace
