@@ -390,6 +390,23 @@ void CDlgFormulaMan::SetEditing(bool enable)
         }
 }
 
+void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
+{
+    if (exists() && isVisible() && caller != this) {
+        setFocus();
+        return;
+    }
+    if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
+        main->setFocus();
+}
+
+void CDlgFormulaMan::SetupTreeImages(CTreeCtrlFormula* tree)
+{
+    // The library carries no tree images yet: only the owner is set.
+    if (tree)
+        tree->setOwner(this);
+}
+
 bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
 {
     switch (id) {

@@ -74,6 +74,10 @@ public:
     plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
     plat::LParam OnCompileData(plat::WParam w, plat::LParam l);
     void SetEditing(bool enable);
+    // Activates the manager when it is shown and is not the caller, else the main window.
+    void ActivateMainWindow(plat::Window* caller);
+    // A tree of another window of the library: the manager's images and the manager as owner.
+    void SetupTreeImages(CTreeCtrlFormula* tree);
     // Selects the previous (-1) or next (+1) tab, wrapping, as a tab change.
     void StepTab(int step);
     void SelectTab(int tab);

@@ -73,11 +73,17 @@ int KindOfRootName(const std::string& text)
     return 0;
 }
 
-std::string PackFormulaFile(const std::vector<uint8_t>& plain)
+bool IsCompressedBlock(const std::string& bytes)
+{
+    return bytes.size() >= kFormulaMarkerLength &&
+           std::memcmp(bytes.data(), kFormulaFileMarker, kFormulaMarkerLength) == 0;
+}
+
+std::optional<std::string> CompressBlock(const std::vector<uint8_t>& plain)
 {
     auto packed = plat::zlibCompress(plain);
     if (!packed || packed->size() >= plain.size())
-        return std::string(plain.begin(), plain.end());
+        return std::nullopt;
     std::string out(kFormulaBlockHeader, '\0');
     std::memcpy(out.data(), kFormulaFileMarker, kFormulaMarkerLength);
     PutI32(reinterpret_cast<uint8_t*>(out.data()) + 260, static_cast<int32_t>(packed->size()));
@@ -86,27 +92,39 @@ std::string PackFormulaFile(const std::vector<uint8_t>& plain)
     return out;
 }
 
-bool UnpackFormulaFile(const std::string& file, std::vector<uint8_t>& plain)
+std::optional<std::vector<uint8_t>> InflateBlock(const std::string& file)
 {
-    // A file shorter than the block header, or without the marker, is a plain archive.
-    if (file.size() < kFormulaBlockHeader || std::memcmp(file.data(), kFormulaFileMarker, kFormulaMarkerLength) != 0) {
-        plain.assign(file.begin(), file.end());
-        return true;
-    }
     if (file.size() <= kFormulaBlockHeader)
-        return false;
+        return std::nullopt;
     const size_t stored = file.size() - kFormulaBlockHeader;
     const int32_t packed = GetI32(file.data() + 260);
     const int32_t length = GetI32(file.data() + 264);
     if (packed <= 0 || static_cast<size_t>(packed) > stored || length <= 0 ||
         static_cast<size_t>(length) > kFormulaFileMaxBytes)
-        return false;
-    auto out = plat::zlibUncompress(
+        return std::nullopt;
+    return plat::zlibUncompress(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(file.data()) + kFormulaBlockHeader, packed),
         static_cast<size_t>(length));
-    if (!out)
+}
+
+std::string PackFormulaFile(const std::vector<uint8_t>& plain)
+{
+    if (auto block = CompressBlock(plain))
+        return std::move(*block);
+    return std::string(plain.begin(), plain.end());
+}
+
+bool UnpackFormulaFile(const std::string& file, std::vector<uint8_t>& plain)
+{
+    // A file shorter than the block header, or without the marker, is a plain archive.
+    if (file.size() < kFormulaBlockHeader || !IsCompressedBlock(file)) {
+        plain.assign(file.begin(), file.end());
+        return true;
+    }
+    auto inflated = InflateBlock(file);
+    if (!inflated)
         return false;
-    plain = std::move(*out);
+    plain = std::move(*inflated);
     return true;
 }
 
@@ -274,6 +292,87 @@ plat::TreeItem CTreeCtrlFormula::InsertRecord(plat::TreeItem parent, TreeItemRec
     (void)flags;
     return AddItem(record.type == kItemRoot ? record.text : std::string(), record.kind,
                    record.type == kItemGroup ? record.text : std::string(), value, parent, addFlags);
+}
+
+plat::TreeItem CTreeCtrlFormula::AddFunctionItem(const std::string& rootText, int, const std::string& groupName,
+                                                 CValue* function, plat::TreeItem parent)
+{
+    plat::TreeItem root = parent;
+    if (!root) {
+        root = FindRoot(rootText);
+        if (!root) {
+            root = insertItem(rootText, 0, 0, plat::TVI_ROOT, plat::TVI_SORT);
+            setItemBold(root, true);
+        }
+    }
+    plat::TreeItem group = root;
+    if (!groupName.empty()) {
+        group = 0;
+        for (plat::TreeItem c = getChildItem(root); c && !group; c = getNextSiblingItem(c))
+            if (getItemText(c) == groupName)
+                group = c;
+        if (!group) {
+            group = insertItem(groupName, 2, 2, root, plat::TVI_SORT);
+            setItemBold(group, true);
+        }
+    }
+    if (!function)
+        return group;
+    const std::string help = function->GetExplain();
+    const std::string text = help.empty() ? function->GetName() : function->GetName() + "-" + help;
+    return insertItem(text, 4, 4, group, plat::TVI_SORT);
+}
+
+plat::TreeItem CTreeCtrlFormula::GroupOfSelection() const
+{
+    plat::TreeItem item = getSelectedItem();
+    while (item && FormulaOf(item))
+        item = getParentItem(item);
+    return item;
+}
+
+int CTreeCtrlFormula::AddFormulaUnderSelection(const std::string& name, CExpValue* entry)
+{
+    const plat::TreeItem group = GroupOfSelection();
+    CExpression* formula = entry ? entry->Formula() : nullptr;
+    if (!SharedMap() || !group || !formula)
+        return 0;
+    const std::string text = formula->GetDescription().empty() ? name : name + "-" + formula->GetDescription();
+    const plat::TreeItem item = insertItem(text, 1, 1, group, plat::TVI_SORT);
+    NewRecord(kItemFormula, item, entry);
+    selectItem(item);
+    expand(group, plat::TVE_EXPAND);
+    if (m_owner)
+        m_owner->RefillOutsideTrees();
+    return 1;
+}
+
+plat::TreeItem CTreeCtrlFormula::AddOrUpdateFormula(const std::string& name, uint8_t kind, plat::TreeItem item,
+                                                    CMapVariabile* map)
+{
+    plat::TreeItem group = item;
+    while (group && FormulaOf(group))
+        group = getParentItem(group);
+    CValue* found = nullptr;
+    if (!group || !map || !map->LookupTyped(name, kind, found))
+        return 0;
+    auto* entry = dynamic_cast<CExpValue*>(found);
+    CExpression* formula = entry ? entry->Formula() : nullptr;
+    if (!formula)
+        return 0;
+    formula->SetKind(kind);
+    const std::string text = FormulaText(*formula, "-");
+    plat::TreeItem shown = FindFormula(name, group);
+    if (shown) {
+        setItemText(shown, text);
+    } else {
+        shown = insertItem(text, 1, 1, group, plat::TVI_SORT);
+        NewRecord(kItemFormula, shown, entry);
+    }
+    expand(group, plat::TVE_EXPAND);
+    if (m_owner)
+        m_owner->RefillOutsideTrees();
+    return shown;
 }
 
 void CTreeCtrlFormula::CopyChildren(const CTreeCtrlFormula& source, plat::TreeItem from, plat::TreeItem to,
@@ -481,6 +580,29 @@ bool CTreeCtrlFormula::IsInKindRoot(plat::TreeItem item) const
         return true;
     const int kind = KindOfRootName(getItemText(root));
     return kind >= 1 && kind <= 8;
+}
+
+bool CTreeCtrlFormula::IsReferencedOutsideBin(const CTreeGroup* record) const
+{
+    if (!record || !record->value)
+        return false;
+    std::function<bool(plat::TreeItem)> under = [&](plat::TreeItem at) {
+        for (plat::TreeItem c = getChildItem(at); c; c = getNextSiblingItem(c)) {
+            const CTreeGroup* r = RecordOf(c);
+            if (r && r != record && r->value == record->value)
+                return true;
+            if (under(c))
+                return true;
+        }
+        return false;
+    };
+    for (plat::TreeItem root = getRootItem(); root; root = getNextSiblingItem(root)) {
+        if (KindOfRootName(getItemText(root)) == kKindRecycled)
+            break;
+        if (under(root))
+            return true;
+    }
+    return false;
 }
 
 // ---- formula files ----

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class CDlgFormulaMan;
 class CExpValue;
 class CExpression;
 class CMapVariabile;
+class CValue;
 
 // Kind captions of the trees and roots.
 inline constexpr const char* kTreeTech = "技术指标";
@@ -94,6 +96,12 @@ inline constexpr const char* kFormulaFileMarker = "!@#$%^&*()QWAZXSDDCFVGH-1971"
 inline constexpr size_t kFormulaMarkerLength = 28;
 inline constexpr size_t kFormulaBlockHeader = 272;
 inline constexpr size_t kFormulaFileMaxBytes = 64u << 20;
+// Whether the bytes start with the marker of the compressed form.
+bool IsCompressedBlock(const std::string& bytes);
+// The block header and the packed bytes; nothing when packing does not make them smaller.
+std::optional<std::string> CompressBlock(const std::vector<uint8_t>& plain);
+// The plain bytes of a compressed file; nothing when its header or stream is unsound.
+std::optional<std::vector<uint8_t>> InflateBlock(const std::string& file);
 // The file bytes of a plain archive, compressed when that makes them smaller.
 std::string PackFormulaFile(const std::vector<uint8_t>& plain);
 // The plain archive of a file's bytes; false for a damaged compressed form.
@@ -110,6 +118,10 @@ public:
     plat::TreeItem AddItem(const std::string& rootText, uint8_t kind, const std::string& groupName, CExpValue* entry,
                            plat::TreeItem parent, int flags);
     plat::TreeItem InsertRecord(plat::TreeItem parent, TreeItemRecord& record, int flags);
+    plat::TreeItem AddFunctionItem(const std::string& rootText, int position, const std::string& groupName,
+                                   CValue* function, plat::TreeItem parent);
+    int AddFormulaUnderSelection(const std::string& name, CExpValue* entry);
+    plat::TreeItem AddOrUpdateFormula(const std::string& name, uint8_t kind, plat::TreeItem item, CMapVariabile* map);
     void Refresh(CTreeCtrlFormula* source, int flags, int styleFilter);
     void Clear();
     void RemoveEmptySiblings(plat::TreeItem item = 0);
@@ -123,6 +135,8 @@ public:
     int GetKind() const { return KindOfRootName(m_caption); }
     int GetKindRoots(bool special = false) const;
     bool IsInKindRoot(plat::TreeItem item) const;
+    // Whether another record of the same formula lies in an item before the recycle bin.
+    bool IsReferencedOutsideBin(const CTreeGroup* record) const;
     CTreeGroup* RecordOf(plat::TreeItem item) const;
     CExpression* FormulaOf(plat::TreeItem item) const;
     plat::TreeItem RootOf(plat::TreeItem item) const;
@@ -166,6 +180,7 @@ private:
     bool IsChecked(plat::TreeItem item) const;
     void OnSelectionChanged(plat::TreeItem item);
     void OnActivate(plat::TreeItem item);
+    plat::TreeItem GroupOfSelection() const;
 
     int m_mode = kTreePlain;
     CMapVariabile* m_importMap = nullptr;

@@ -152,6 +152,55 @@ TEST_F(FormulaTreeTest, RemoveEmptySiblingsDropsRootsWithoutChildren)
     EXPECT_EQ(tree->GetKindRoots(), 1);
 }
 
+TEST_F(FormulaTreeTest, EditorAdditionsGoUnderTheSelectedGroup)
+{
+    auto tree = MakeTree(kTreeTech, kTreeManager);
+    CExpValue* ma = AddFormula("MA", 1);
+    const plat::TreeItem first = tree->AddItem(kTreeTech, 1, kGroupUser, ma, 0, 0);
+    tree->selectItem(first); // a formula: its group takes the new one
+    CExpValue* mine = AddFormula("MINE", 1, 16, "我的");
+    ASSERT_EQ(tree->AddFormulaUnderSelection("MINE", mine), 1);
+    const plat::TreeItem added = tree->getSelectedItem();
+    EXPECT_EQ(tree->getItemText(added), "MINE-我的");
+    EXPECT_EQ(tree->getParentItem(added), tree->getParentItem(first));
+    int image = 0, selected = 0;
+    tree->getItemImage(added, &image, &selected);
+    EXPECT_EQ(image, 1);
+    // Updating refreshes the item that exists and adds none.
+    mine->Formula()->SetDescription("改过");
+    EXPECT_EQ(tree->AddOrUpdateFormula("MINE", 1, first, formulas), added);
+    EXPECT_EQ(tree->getItemText(added), "MINE-改过");
+    EXPECT_EQ(tree->AddOrUpdateFormula("NONE", 1, first, formulas), 0u);
+}
+
+TEST_F(FormulaTreeTest, ARecordIsReferencedOutsideTheBinOnlyByAnotherItemBeforeIt)
+{
+    auto tree = MakeTree(kTreeTech, kTreeManager);
+    CExpValue* ma = AddFormula("MA", 1);
+    const plat::TreeItem inBin = tree->AddItem(kTreeRecycle, 16, std::string(), ma, 0, 0);
+    EXPECT_FALSE(tree->IsReferencedOutsideBin(tree->RecordOf(inBin)));
+    tree->AddItem(kTreeTech, 1, kGroupCommon, ma, 0, 0);
+    // The indicator root was made after the bin: it lies after it.
+    EXPECT_FALSE(tree->IsReferencedOutsideBin(tree->RecordOf(inBin)));
+    auto ordered = MakeTree(kTreeTech, kTreeManager);
+    ordered->AddItem(kTreeTech, 1, kGroupCommon, ma, 0, 0);
+    const plat::TreeItem later = ordered->AddItem(kTreeRecycle, 16, std::string(), ma, 0, 0);
+    EXPECT_TRUE(ordered->IsReferencedOutsideBin(ordered->RecordOf(later)));
+}
+
+TEST_F(FormulaTreeTest, FunctionItemsSitUnderTheirRootAndGroup)
+{
+    auto tree = MakeTree(std::string(), kTreeFunctions);
+    CValue function;
+    function.SetName("CLOSE");
+    const plat::TreeItem item = tree->AddFunctionItem("行情函数", 0, "价格", &function, 0);
+    EXPECT_EQ(tree->getItemText(item), "CLOSE");
+    const plat::TreeItem group = tree->getParentItem(item);
+    EXPECT_EQ(tree->getItemText(group), "价格");
+    EXPECT_TRUE(tree->isBold(group));
+    EXPECT_EQ(tree->AddFunctionItem("行情函数", 0, "价格", nullptr, 0), group);
+}
+
 TEST(FormulaKinds, RootNamesGiveTheirKinds)
 {
     EXPECT_EQ(KindOfRootName(kTreeTech), 1);
