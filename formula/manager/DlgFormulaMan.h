@@ -74,6 +74,9 @@ public:
     plat::LParam OnCompileDragData(plat::WParam w, plat::LParam l);
     plat::LParam OnCompileData(plat::WParam w, plat::LParam l);
     void SetEditing(bool enable);
+    // While a window of the manager runs modally, the manager is disabled.
+    virtual void BeginModalState() { enable(false); }
+    virtual void EndModalState() { enable(true); }
     // Activates the manager when it is shown and is not the caller, else the main window.
     void ActivateMainWindow(plat::Window* caller);
     // A tree of another window of the library: the manager's images and the manager as owner.
