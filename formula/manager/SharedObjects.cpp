@@ -50,6 +50,13 @@ CMapVariabile* InitSharedObjects(const CompileDataSender& sendToMain)
     SharedObjectTable taken;
     if (answer && taken.FromEntries(*answer) && taken.formulas && taken.variables && taken.functions) {
         g_table = taken;
+    } else if (SharedFormulaMap() && SharedVariableMap() && SharedFunctionMap()) {
+        // No table, but the maps in the engine are set already (the program shares the engine):
+        // they are kept, not replaced by empty ones.
+        g_table = SharedObjectTable();
+        g_table.formulas = SharedFormulaMap();
+        g_table.variables = SharedVariableMap();
+        g_table.functions = SharedFunctionMap();
     } else {
         g_ownFormulas = std::make_unique<CMapVariabile>();
         g_ownVariables = std::make_unique<CMapVariabile>();

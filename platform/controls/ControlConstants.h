@@ -325,6 +325,10 @@ inline constexpr std::uint32_t TVS_INFOTIP = 0x800;
 inline constexpr std::uint32_t TVS_FULLROWSELECT = 0x1000;
 inline constexpr std::uint32_t TVIS_SELECTED = 0x2;
 inline constexpr std::uint32_t TVIS_EXPANDED = 0x20;
+inline constexpr std::uint32_t TVIS_DROPHILITED = 0x8;
+inline constexpr std::uint32_t TVIS_BOLD = 0x10;
+// The state image (1 unchecked, 2 checked, 3 partly checked) in bits 12-15.
+inline constexpr std::uint32_t TVIS_STATEIMAGEMASK = 0xF000;
 inline constexpr std::uint32_t TVHT_NOWHERE = 0x1;
 inline constexpr std::uint32_t TVHT_ONITEMICON = 0x2;
 inline constexpr std::uint32_t TVHT_ONITEMLABEL = 0x4;

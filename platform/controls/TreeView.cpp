@@ -29,6 +29,8 @@ constexpr int kImageRole = Qt::UserRole + 3;
 constexpr int kSelImageRole = Qt::UserRole + 4;
 constexpr int kIntegralRole = Qt::UserRole + 5;  // height in lines
 constexpr int kSelectedRole = Qt::UserRole + 6;  // TVIS_SELECTED apart from the caret
+constexpr int kDropRole = Qt::UserRole + 7;      // TVIS_DROPHILITED
+constexpr int kStateImageRole = Qt::UserRole + 8;  // TVIS_STATEIMAGEMASK bits
 
 QColor qcolor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
@@ -694,6 +696,15 @@ bool TreeView::setItemState(TreeItem item, std::uint32_t state, std::uint32_t ma
     }
   }
   if (mask & TVIS_EXPANDED) expand(item, (state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
+  if (mask & TVIS_BOLD) setItemBold(item, (state & TVIS_BOLD) != 0);
+  if (mask & TVIS_DROPHILITED) it->setData(0, kDropRole, (state & TVIS_DROPHILITED) != 0);
+  if (mask & TVIS_STATEIMAGEMASK) {
+    const unsigned image = (state & TVIS_STATEIMAGEMASK) >> 12;
+    it->setData(0, kStateImageRole, image);
+    // Images 1-3 of a check-box tree: clear, checked, partly checked.
+    if (image >= 1 && image <= 3)
+      it->setCheckState(0, image == 2 ? Qt::Checked : image == 3 ? Qt::PartiallyChecked : Qt::Unchecked);
+  }
   tree_->viewport()->update();
   return true;
 }
@@ -704,6 +715,9 @@ std::uint32_t TreeView::getItemState(TreeItem item, std::uint32_t mask) const {
   std::uint32_t state = 0;
   if (it->data(0, kSelectedRole).toBool()) state |= TVIS_SELECTED;
   if (it->isExpanded()) state |= TVIS_EXPANDED;
+  if (it->font(0).bold()) state |= TVIS_BOLD;
+  if (it->data(0, kDropRole).toBool()) state |= TVIS_DROPHILITED;
+  state |= (it->data(0, kStateImageRole).toUInt() & 0xF) << 12;
   return state & mask;
 }
 

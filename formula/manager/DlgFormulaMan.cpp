@@ -1,0 +1,565 @@
+#include "formula/manager/DlgFormulaMan.h"
+
+#include "formula/alarms/AlarmDialogs.h"
+#include "formula/blockanalysis/BlockAnalysisDialogs.h"
+#include "formula/data/ExchangeRecords.h"
+#include "formula/keyboard/WndKeyboard.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/manager/LibraryState.h"
+#include "formula/manager/SharedObjects.h"
+#include "formula/tree/TreeCtrlFormula.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/base/Text.h"
+#include "platform/ui/App.h"
+#include "platform/ui/Input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace formula {
+
+namespace {
+
+plat::DialogTemplate ManagerTemplate()
+{
+    plat::DialogTemplate t;
+    t.id = kDlgFormulaManId;
+    t.caption = "公式管理";
+    t.rect = {0, 0, 330, 240};
+    t.style |= plat::WS_THICKFRAME;
+    t.pushButton("查找&F", kIdFind, {265, 7, 50, 14});
+    t.pushButton("新建&N", kIdNew, {265, 26, 50, 14});
+    t.pushButton("修改&U", kIdModify, {265, 45, 50, 14});
+    t.pushButton("删除&D", kIdDelete, {265, 64, 50, 14});
+    t.pushButton("注释&E", kIdNotes, {265, 83, 50, 14});
+    t.pushButton("参数修改&P", kIdParams, {265, 102, 50, 14});
+    t.pushButton("输出&O", kIdExport, {7, 215, 50, 14});
+    t.pushButton("引入&I", kIdImport, {62, 215, 50, 14});
+    t.pushButton("临时引入&T", kIdTempImport, {117, 215, 50, 14});
+    t.pushButton("关闭&C", kIdClose, {172, 215, 50, 14});
+    return t;
+}
+
+constexpr uint32_t kTreeStyle = plat::WS_CHILD | plat::WS_BORDER | plat::TVS_HASBUTTONS | plat::TVS_HASLINES |
+                                plat::TVS_LINESATROOT | plat::TVS_EDITLABELS | plat::TVS_SHOWSELALWAYS;
+
+} // namespace
+
+const std::array<ManagerTab, kManagerTabs>& ManagerTabs()
+{
+    static const std::array<ManagerTab, kManagerTabs> tabs = {
+        {{kTreeTech, 1}, {kTreeSystem, 4}, {kTreeExplorer, 2}, {kTreeKColor, 8}}};
+    return tabs;
+}
+
+int TabOfKind(int kind)
+{
+    for (int i = 0; i < kManagerTabs; ++i)
+        if (ManagerTabs()[i].kind == kind)
+            return i;
+    return -1;
+}
+
+CDlgFormulaMan::CDlgFormulaMan(plat::Window* parent) : COstBaseDialog(ManagerTemplate(), parent) {}
+
+CDlgFormulaMan::~CDlgFormulaMan()
+{
+    OnBeforeCancel();
+    if (Library().manager == this)
+        Library().manager = nullptr;
+}
+
+bool CDlgFormulaMan::onInitDialog()
+{
+    COstBaseDialog::onInitDialog();
+    setText("公式管理");
+    const plat::WindowId main = Library().mainWindow;
+    // The table is taken once per process.
+    if (!SharedObjectsReady())
+        InitSharedObjects([main](uintptr_t code, void* argument) -> void* {
+        if (!main)
+            return nullptr;
+        return reinterpret_cast<void*>(plat::sendMessage(main, plat::registerMessage(kMsgCompileData), code,
+                                                         reinterpret_cast<plat::LParam>(argument)));
+    });
+    if (SharedObjectsReady())
+        Library().notify = SharedObjects().notify;
+    if (!m_tabs.exists() && !m_tabs.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 10, 400, 300}, *this,
+                                           kIdTab))
+        return false;
+    if (m_trees.empty()) {
+        for (int i = 0; i < kManagerTabs; ++i) {
+            m_tabs.insertItemWithImage(i, ManagerTabs()[i].name, i, 0);
+            auto tree = std::make_unique<CTreeCtrlFormula>(ManagerTabs()[i].name);
+            tree->setMode(kTreeManager);
+            if (!tree->create(kTreeStyle, plat::Rect{0, 0, 10, 10}, m_tabs, kIdFirstTree + i, plat::WS_EX_CLIENTEDGE))
+                return false;
+            tree->setOwner(this);
+            tree->Fill(SharedFormulaMap(), ManagerTabs()[i].name, ManagerTabs()[i].kind, 0);
+            m_trees.push_back(std::move(tree));
+        }
+        m_tabs.setCurSel(0);
+    }
+    Layout();
+    return true;
+}
+
+CTreeCtrlFormula* CDlgFormulaMan::GetCurrentTree(int tab) const
+{
+    if (!m_tabs.exists())
+        return nullptr;
+    const int index = tab == -1 ? m_tabs.getCurSel() : tab;
+    if (index < 0 || index >= static_cast<int>(m_trees.size()))
+        return nullptr;
+    return m_trees[index].get();
+}
+
+int CDlgFormulaMan::CurrentTab() const { return m_tabs.exists() ? m_tabs.getCurSel() : -1; }
+
+CTreeCtrlFormula* CDlgFormulaMan::FindTree(int kind) const
+{
+    for (const auto& tree : m_trees)
+        if (static_cast<uint8_t>(tree->GetKind()) == static_cast<uint8_t>(kind))
+            return tree.get();
+    return nullptr;
+}
+
+CTreeCtrlFormula* CDlgFormulaMan::FindTreeOf(const CExpression* formula) const
+{
+    return formula ? FindTree(formula->GetKind()) : nullptr;
+}
+
+CTreeCtrlFormula* CDlgFormulaMan::FindTreeByName(const std::string& name) const
+{
+    for (const auto& tree : m_trees)
+        if (plat::equalsNoCase(tree->name(), name) || plat::equalsNoCase(tree->caption(), name))
+            return tree.get();
+    return nullptr;
+}
+
+void CDlgFormulaMan::ShowTree(CTreeCtrlFormula* tree, bool show)
+{
+    for (size_t i = 0; i < m_trees.size(); ++i) {
+        if (m_trees[i].get() == tree)
+            m_tabs.setCurSel(static_cast<int>(i));
+        else
+            m_trees[i]->show(plat::SW_HIDE);
+    }
+    if (tree && show)
+        tree->show(plat::SW_SHOW);
+}
+
+void CDlgFormulaMan::Layout()
+{
+    if (!exists() || !m_tabs.exists())
+        return;
+    const plat::Rect client = clientRect();
+    plat::Window* find = item(kIdFind);
+    plat::Window* exportButton = item(kIdExport);
+    if (!find || !exportButton)
+        return;
+    const plat::Rect fr = find->windowRect();
+    const plat::Rect er = exportButton->windowRect();
+    const int bw = fr.right - fr.left, bh = fr.bottom - fr.top;
+    const int ew = er.right - er.left, eh = er.bottom - er.top;
+    const plat::Rect tab{10, 10, std::max(10, client.right - bw - 20), std::max(10, client.bottom - eh - 20)};
+    m_tabs.moveWindow(tab);
+    // The column: find on top, new ... parameters below, the last level with the tab's bottom.
+    const int column[] = {kIdFind, kIdNew, kIdModify, kIdDelete, kIdNotes, kIdParams};
+    const int count = static_cast<int>(std::size(column));
+    for (int i = 0; i < count; ++i)
+        if (plat::Window* b = item(column[i])) {
+            const int bottom = tab.bottom - (count - 1 - i) * (bh + 5);
+            b->moveWindow(tab.right + 10, bottom - bh, bw, bh);
+        }
+    // The row: export ... close, close's right edge level with the tab's right edge.
+    const int row[] = {kIdExport, kIdImport, kIdTempImport, kIdClose};
+    const int n = static_cast<int>(std::size(row));
+    for (int i = 0; i < n; ++i)
+        if (plat::Window* b = item(row[i]))
+            b->moveWindow(tab.right - (n - i) * ew - (n - 1 - i) * 5, tab.bottom + 10, ew, eh);
+    if (CTreeCtrlFormula* tree = GetCurrentTree()) {
+        plat::Rect first;
+        const plat::Rect inside = m_tabs.clientRect();
+        const int top = m_tabs.getItemRect(0, &first) ? first.bottom + 1 : 1;
+        tree->moveWindow(plat::Rect{inside.left, top, inside.right, inside.bottom});
+        ShowTree(tree, true);
+    }
+    invalidate();
+}
+
+void CDlgFormulaMan::onSize(uint32_t type, int cx, int cy)
+{
+    COstBaseDialog::onSize(type, cx, cy);
+    if (cx > 0 && cy > 0)
+        Layout();
+}
+
+void CDlgFormulaMan::OnTabChanged()
+{
+    Layout();
+    const int tab = CurrentTab();
+    CTreeCtrlFormula* tree = GetCurrentTree(tab);
+    if (!tree)
+        return;
+    ShowTree(tree, true);
+    if (!tree->getRootItem()) {
+        tree->Fill(SharedFormulaMap(), ManagerTabs()[tab].name, ManagerTabs()[tab].kind, 0);
+        tree->expand(tree->getRootItem(), plat::TVE_EXPAND);
+    }
+}
+
+void CDlgFormulaMan::SelectTab(int tab)
+{
+    if (tab < 0 || tab >= kManagerTabs || !m_tabs.exists())
+        return;
+    m_tabs.setCurSel(tab);
+    OnTabChanged();
+}
+
+void CDlgFormulaMan::StepTab(int step)
+{
+    const int current = std::max(0, CurrentTab());
+    SelectTab((current + step + kManagerTabs) % kManagerTabs);
+}
+
+void CDlgFormulaMan::FillTree(CTreeCtrlFormula* target, int flags)
+{
+    if (!target)
+        return;
+    for (size_t i = 0; i < m_trees.size(); ++i) {
+        int f = flags;
+        if (flags & kRefreshFromManager)
+            f = (flags & ~kRefreshFromManager) | (i == 0 ? kRefreshClearFirst : kRefreshFromManager);
+        target->Refresh(m_trees[i].get(), f, 0);
+    }
+}
+
+void CDlgFormulaMan::RefillOutsideTrees()
+{
+    for (auto& tree : m_outside) {
+        const ExternParam& p = m_outsideParams[tree.get()];
+        if (p.kind & 0xF) {
+            tree->Clear();
+            for (int bit : {1, 2, 4, 8})
+                if (p.kind & bit)
+                    tree->Refresh(FindTree(bit), p.fillFlags, p.styleFilter);
+        } else {
+            FillTree(tree.get(), p.fillFlags);
+        }
+        if (p.fillFlags & kRefreshDropEmpty)
+            tree->RemoveEmptySiblings();
+    }
+}
+
+void CDlgFormulaMan::SaveAll()
+{
+    for (auto& tree : m_trees)
+        tree->Save();
+}
+
+int CDlgFormulaMan::AddFormula(TreeItemRecord& record, int flags)
+{
+    CExpression* source = record.value ? record.value->Formula() : nullptr;
+    CMapVariabile* map = SharedFormulaMap();
+    if (!source || !map)
+        return 0;
+    std::string name = source->GetName();
+    CValue* found = nullptr;
+    CExpValue* entry = nullptr;
+    bool reused = false;
+    if (map->LookupTyped(name, source->GetKind(), found)) {
+        if ((flags & 1) && dynamic_cast<CExpValue*>(found)) {
+            entry = static_cast<CExpValue*>(found);
+            reused = true;
+        } else {
+            name = MakeUniqueName(map, TypedKey(name, source->GetKind()), name);
+            // The unique key carries the kind digit; the name is what follows it.
+            const std::string digit = KindDigit(source->GetKind());
+            if (!digit.empty() && name.rfind(digit, 0) == 0)
+                name = name.substr(digit.size());
+        }
+    }
+    if (!entry)
+        entry = new CExpValue();
+    auto* formula = new CExpression(nullptr, nullptr, nullptr);
+    formula->CopyFrom(source);
+    formula->SetName(name);
+    if (reused)
+        delete entry->Formula();
+    entry->SetFormula(formula);
+    NotifyHost(formula, 0, '&');
+    if (reused)
+        return 1;
+    map->Add(TypedKey(name, formula->GetKind()), entry);
+    int kind = record.kind;
+    const char* treeName = kind == 1 ? kTreeTech : kind == 2 ? kTreeExplorer : kind == 4 ? kTreeSystem
+                           : kind == 8                       ? kTreeKColor
+                                                             : kGroupOther;
+    if (kind != 1 && kind != 2 && kind != 4 && kind != 8)
+        kind = 1;
+    CTreeCtrlFormula* tree = FindTree(kind);
+    if (tree) {
+        const std::string group = record.text.empty() ? std::string(kGroupOther) : record.text;
+        const std::string root = FindTreeByName(treeName) ? std::string(treeName) : tree->name();
+        tree->AddItem(root, static_cast<uint8_t>(kind), group, entry, 0, 0);
+    }
+    return 1;
+}
+
+CTreeCtrlFormula* CDlgFormulaMan::CreateOutsideTree(const ExpressRequest& request, plat::Window* window)
+{
+    if (!window)
+        return nullptr;
+    auto tree = std::make_unique<CTreeCtrlFormula>(std::string());
+    const uint32_t style =
+        plat::WS_CHILD | plat::WS_VISIBLE | plat::TVS_HASBUTTONS | plat::TVS_HASLINES | plat::TVS_SHOWSELALWAYS;
+    if (!tree->create(style, window->clientRect(), *window, kIdFirstTree))
+        return nullptr;
+    CTreeCtrlFormula* raw = tree.get();
+    raw->setOwner(this);
+    raw->setMode(kTreeReadOnly);
+    int32_t extra1 = 0;
+    std::memcpy(&extra1, request.extra.data(), sizeof extra1);
+    int flags = kRefreshFromManager;
+    if ((request.kind & 0x700) && (request.kind & 0xF0) == 0x10)
+        flags = 0x90008;
+    if (static_cast<uint32_t>(extra1) > 0xFFFFFF)
+        flags = (flags & ~kRefreshNoGroups) | 0x220000;
+    ExternParam param;
+    param.fillFlags = flags;
+    if (request.kind & 0xF) {
+        for (int bit : {1, 2, 4, 8})
+            if (request.kind & bit)
+                raw->Refresh(FindTree(bit), flags, extra1);
+        param.styleFilter = extra1;
+        param.kind = request.kind;
+    } else {
+        FillTree(raw, kRefreshFromManager);
+    }
+    m_outsideParams.emplace(raw, param);
+    if (flags & kRefreshDropEmpty)
+        raw->RemoveEmptySiblings();
+    m_outside.push_back(std::move(tree));
+    return raw;
+}
+
+plat::LParam CDlgFormulaMan::OnCompileDragData(plat::WParam w, plat::LParam l)
+{
+    auto* formula = reinterpret_cast<CExpression*>(l);
+    if (!formula)
+        return 0;
+    if (w == kDragSelect) {
+        const int tab = TabOfKind(formula->GetKind());
+        if (tab < 0)
+            return 0;
+        SelectTab(tab);
+        CTreeCtrlFormula* tree = GetCurrentTree(tab);
+        return tree && tree->SelectExpression(formula) ? 1 : 0;
+    }
+    if (w == kDragBold) {
+        CTreeCtrlFormula* tree = FindTreeOf(formula);
+        CTreeGroup* record = tree ? tree->FindRecord(formula, 0) : nullptr;
+        if (record)
+            tree->setItemState(record->item, formula->HasStyle(kStyleCommon) ? plat::TVIS_BOLD : 0, plat::TVIS_BOLD);
+        return 1;
+    }
+    return 0;
+}
+
+plat::LParam CDlgFormulaMan::OnCompileData(plat::WParam, plat::LParam)
+{
+    return SendCompileDataToMain(0x26, reinterpret_cast<plat::LParam>(this));
+}
+
+void CDlgFormulaMan::SetEditing(bool enable)
+{
+    for (int id : {kIdNew, kIdModify, kIdDelete, kIdNotes, kIdParams, kIdImport, kIdExport, kIdTempImport})
+        if (plat::Window* b = item(id))
+            b->enable(enable);
+    m_tabs.enable(enable);
+    for (auto& tree : m_trees)
+        tree->enable(enable);
+    if (enable)
+        if (CTreeCtrlFormula* tree = GetCurrentTree()) {
+            tree->setFocus();
+            tree->invalidate();
+        }
+}
+
+void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
+{
+    if (exists() && isVisible() && caller != this) {
+        setFocus();
+        return;
+    }
+    if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
+        main->setFocus();
+}
+
+void CDlgFormulaMan::SetupTreeImages(CTreeCtrlFormula* tree)
+{
+    // The library carries no tree images yet: only the owner is set.
+    if (tree)
+        tree->setOwner(this);
+}
+
+bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
+{
+    switch (id) {
+    case kIdDelete:
+        if (CTreeCtrlFormula* tree = GetCurrentTree())
+            tree->send(plat::WM_COMMAND, 32780, 0);
+        return true;
+    case kIdNew:
+    case kIdModify:
+    case kIdNotes:
+    case kIdParams:
+    case kIdExport:
+    case kIdImport:
+    case kIdTempImport:
+    case kIdFind:
+        // The editor, notes, import/export and find windows are not part of this library yet.
+        return true;
+    default:
+        return COstBaseDialog::onCommand(id, code, from);
+    }
+}
+
+bool CDlgFormulaMan::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
+{
+    if (header && header->idFrom == static_cast<uint32_t>(kIdTab) && header->code == plat::TCN_SELCHANGE) {
+        OnTabChanged();
+        return true;
+    }
+    return COstBaseDialog::onNotify(w, header, result);
+}
+
+plat::LParam CDlgFormulaMan::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == kMsgSelectFormula) {
+        for (int id : {kIdModify, kIdDelete, kIdNotes, kIdParams})
+            if (plat::Window* b = item(id))
+                b->enable(l != 0);
+        return 0;
+    }
+    if (msg == plat::registerMessage(kMsgCompileDragData))
+        return OnCompileDragData(w, l);
+    if (msg == plat::registerMessage(kMsgCompileData))
+        return OnCompileData(w, l);
+    if (msg == plat::registerMessage(kMsgAllMsgData)) {
+        // A nested loop of this thread: quitting it ends only this loop, never the terminal.
+        plat::LocalLoop loop;
+        return loop.exec();
+    }
+    return COstBaseDialog::onMessage(msg, w, l);
+}
+
+bool CDlgFormulaMan::preTranslateMessage(plat::Msg& msg)
+{
+    if (msg.message >= 0x100 && msg.message <= 0x109) {
+        CTreeCtrlFormula* tree = GetCurrentTree();
+        if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_ESCAPE) {
+            ShowDialog(plat::SW_HIDE);
+            if (Library().mainWindow)
+                if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
+                    main->setFocus();
+            return true;
+        }
+        if (tree && msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_RETURN && msg.window == tree->id()) {
+            tree->send(msg.message, msg.wParam, msg.lParam);
+            return true;
+        }
+    }
+    return COstBaseDialog::preTranslateMessage(msg);
+}
+
+void CDlgFormulaMan::onOK()
+{
+    if (Library().mainWindow)
+        if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
+            main->setFocus();
+}
+
+void CDlgFormulaMan::onCancel()
+{
+    if (Library().mode != 0) {
+        // The Part posts WM_QUIT, which here would end the whole terminal: the manager closes.
+        ShowDialog(plat::SW_HIDE);
+        OnBeforeCancel();
+        destroy();
+        return;
+    }
+    ShowDialog(plat::SW_HIDE);
+    SaveAll();
+    if (Library().mainWindow)
+        if (plat::Window* main = plat::Window::fromId(Library().mainWindow))
+            main->setFocus();
+}
+
+void CDlgFormulaMan::onDestroy()
+{
+    OnBeforeCancel();
+    COstBaseDialog::onDestroy();
+}
+
+void CDlgFormulaMan::OnBeforeCancel()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    if (m_alarms)
+        m_alarms->StopModalState();
+    m_alarms.reset();
+    m_blockAnalysis.reset();
+    m_unions.clear();
+    m_keyboard.reset();
+    m_outsideParams.clear();
+    m_outside.clear();
+}
+
+CWndKeyboard* CDlgFormulaMan::EnsureKeyboard(plat::Window* main)
+{
+    if (!m_keyboard && main) {
+        auto keyboard = std::make_unique<CWndKeyboard>();
+        if (keyboard->CreateHidden(*main))
+            m_keyboard = std::move(keyboard);
+    }
+    return m_keyboard.get();
+}
+
+CDlgAlarmMan* CDlgFormulaMan::EnsureAlarms(const ExpressRequest* request)
+{
+    if (!m_alarms) {
+        auto alarms = std::make_unique<CDlgAlarmMan>(plat::Window::fromId(Library().mainWindow), request);
+        if (!alarms->Create(plat::Window::fromId(Library().mainWindow)))
+            return nullptr;
+        m_alarms = std::move(alarms);
+    }
+    return m_alarms.get();
+}
+
+CDlgBlockAnalysis* CDlgFormulaMan::EnsureBlockAnalysis(const ExpressRequest* request)
+{
+    if (!m_blockAnalysis) {
+        auto block = std::make_unique<CDlgBlockAnalysis>(plat::Window::fromId(Library().mainWindow), request);
+        if (!block->Create(plat::Window::fromId(Library().mainWindow)))
+            return nullptr;
+        m_blockAnalysis = std::move(block);
+    }
+    return m_blockAnalysis.get();
+}
+
+CDlgUniteAnalysis* CDlgFormulaMan::AddUniteAnalysis(const ExpressRequest* request)
+{
+    auto unite = std::make_unique<CDlgUniteAnalysis>(plat::Window::fromId(Library().mainWindow), request);
+    if (!unite->Create(plat::Window::fromId(Library().mainWindow)))
+        return nullptr;
+    m_unions.push_back(std::move(unite));
+    return m_unions.back().get();
+}
+
+} // namespace formula

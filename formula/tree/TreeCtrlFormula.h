@@ -1,0 +1,193 @@
+// The formula tree: roots by kind, groups and formulas, each group and formula with a record that
+// points at its expression-map entry; it reads and writes its own formula files.
+#pragma once
+
+#include "platform/controls/TreeView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plat {
+class Archive;
+}
+
+namespace formula {
+
+class CDlgFormulaMan;
+class CExpValue;
+class CExpression;
+class CMapVariabile;
+class CValue;
+
+// Kind captions of the trees and roots.
+inline constexpr const char* kTreeTech = "技术指标";
+inline constexpr const char* kTreeExplorer = "条件选股";
+inline constexpr const char* kTreeSystem = "交易系统";
+inline constexpr const char* kTreeKColor = "五彩Ｋ线";
+inline constexpr const char* kTreeRecycle = "回收站";
+inline constexpr const char* kTreeCombined = "组合条件";
+inline constexpr const char* kTreeCurrentSel = "当前<基本面/行情>选股";
+inline constexpr int kKindCurrentSel = 18;
+inline constexpr const char* kGroupUser = "自定义";
+inline constexpr const char* kGroupCommon = "常用";
+inline constexpr const char* kGroupOther = "其它";
+
+// Tree modes.
+inline constexpr int kTreePlain = 0;
+inline constexpr int kTreeFunctions = 1;
+inline constexpr int kTreeManager = 2;
+inline constexpr int kTreeReadOnly = 3;
+inline constexpr int kTreePickText = 4;
+inline constexpr int kTreePickFormula = 5;
+inline constexpr int kTreeCheckBoxes = 6;
+inline constexpr int kTreeViewTab = 7;
+
+// Record types of items.
+inline constexpr uint8_t kItemRoot = 1;
+inline constexpr uint8_t kItemGroup = 2;
+inline constexpr uint8_t kItemFormula = 4;
+inline constexpr uint8_t kItemSpecialRoot = 0x10;
+
+// Refresh flags.
+inline constexpr int kRefreshFromManager = 0x10000;
+inline constexpr int kRefreshClearFirst = 0x20000;
+inline constexpr int kRefreshInsertRecords = 0x40000;
+inline constexpr int kRefreshNoGroups = 0x80000;
+inline constexpr int kRefreshNoKindRoots = 0x100000;
+inline constexpr int kRefreshDropEmpty = 0x200000;
+
+// Item state bits.
+inline constexpr uint32_t kTvisBold = 0x10;
+
+// Formula style bits the trees read.
+inline constexpr uint32_t kStyleCommon = 1;
+inline constexpr uint32_t kStyleRecompiled = 0x10;
+inline constexpr uint32_t kStyleTemporary = 0x8000;
+
+// The kind code of a root or tree caption (ASCII letters without regard to case), 0 for others.
+int KindOfRootName(const std::string& text);
+
+// The item data record of groups, formulas and special roots.
+struct CTreeGroup {
+    uint8_t type = kItemGroup;
+    plat::TreeItem item = 0;
+    CExpValue* value = nullptr; // formulas
+    int32_t specialKind = 0;    // special roots
+};
+
+// One item in transfer: files, copies between trees, ticked items handed to the manager.
+struct TreeItemRecord {
+    CExpValue* value = nullptr;
+    std::string text;
+    uint8_t type = kItemRoot;
+    int32_t image = 0;
+    int32_t selectedImage = 0;
+    uint8_t kind = 0;
+    int32_t state = 16;
+    int32_t stateMask = 0;
+};
+
+// The compressed form's header and the bounds of a read.
+inline constexpr const char* kFormulaFileMarker = "!@#$%^&*()QWAZXSDDCFVGH-1971";
+inline constexpr size_t kFormulaMarkerLength = 28;
+inline constexpr size_t kFormulaBlockHeader = 272;
+inline constexpr size_t kFormulaFileMaxBytes = 64u << 20;
+// Whether the bytes start with the marker of the compressed form.
+bool IsCompressedBlock(const std::string& bytes);
+// The block header and the packed bytes; nothing when packing does not make them smaller.
+std::optional<std::string> CompressBlock(const std::vector<uint8_t>& plain);
+// The plain bytes of a compressed file; nothing when its header or stream is unsound.
+std::optional<std::vector<uint8_t>> InflateBlock(const std::string& file);
+// The file bytes of a plain archive, compressed when that makes them smaller.
+std::string PackFormulaFile(const std::vector<uint8_t>& plain);
+// The plain archive of a file's bytes; false for a damaged compressed form.
+bool UnpackFormulaFile(const std::string& file, std::vector<uint8_t>& plain);
+
+class CTreeCtrlFormula : public plat::TreeView {
+public:
+    explicit CTreeCtrlFormula(const std::string& caption = std::string());
+    ~CTreeCtrlFormula() override;
+
+    // Filling.
+    void Fill(CMapVariabile* formulas, const std::string& name, uint8_t kind, int rootImage);
+    plat::TreeItem BuildFromMap(const std::string& rootText, int16_t kind, int16_t image);
+    plat::TreeItem AddItem(const std::string& rootText, uint8_t kind, const std::string& groupName, CExpValue* entry,
+                           plat::TreeItem parent, int flags);
+    plat::TreeItem InsertRecord(plat::TreeItem parent, TreeItemRecord& record, int flags);
+    plat::TreeItem AddFunctionItem(const std::string& rootText, int position, const std::string& groupName,
+                                   CValue* function, plat::TreeItem parent);
+    int AddFormulaUnderSelection(const std::string& name, CExpValue* entry);
+    plat::TreeItem AddOrUpdateFormula(const std::string& name, uint8_t kind, plat::TreeItem item, CMapVariabile* map);
+    void Refresh(CTreeCtrlFormula* source, int flags, int styleFilter);
+    void Clear();
+    void RemoveEmptySiblings(plat::TreeItem item = 0);
+
+    // Lookup.
+    plat::TreeItem FindRoot(const std::string& text = std::string()) const;
+    plat::TreeItem FindGroup(const std::string& name, plat::TreeItem root = 0) const;
+    plat::TreeItem FindFormula(const std::string& name, plat::TreeItem item) const;
+    CTreeGroup* FindRecord(const CExpression* formula, int flags);
+    CTreeGroup* SelectExpression(const CExpression* formula = nullptr);
+    int GetKind() const { return KindOfRootName(m_caption); }
+    int GetKindRoots(bool special = false) const;
+    bool IsInKindRoot(plat::TreeItem item) const;
+    // Whether another record of the same formula lies in an item before the recycle bin.
+    bool IsReferencedOutsideBin(const CTreeGroup* record) const;
+    CTreeGroup* RecordOf(plat::TreeItem item) const;
+    CExpression* FormulaOf(plat::TreeItem item) const;
+    plat::TreeItem RootOf(plat::TreeItem item) const;
+
+    // Formula files: 1 done, 0 not done. An explicit path holds every record in that one file.
+    int LoadOrSave(int load, const std::string& path, CDlgFormulaMan* manager, int flags);
+    int LoadOrSaveUserFile(int load, const std::string& path, int flags, CTreeCtrlFormula* target);
+    int Save() { return LoadOrSave(0, std::string(), nullptr, 0); }
+    // userPart 0 the main file's records, 1 the user file's, 2 every record.
+    virtual void SerializeItems(plat::Archive& archive, int& count, int userPart);
+    std::string MainFilePath() const;
+    std::string UserFilePath() const;
+
+    int mode() const { return m_mode; }
+    void setMode(int mode) { m_mode = mode; }
+    const std::string& name() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
+    const std::string& caption() const { return m_caption; }
+    CDlgFormulaMan* owner() const { return m_owner; }
+    void setOwner(CDlgFormulaMan* owner) { m_owner = owner; }
+    void setImportMap(CMapVariabile* map) { m_importMap = map; }
+    size_t recordCount() const { return m_records.size(); }
+    bool isBold(plat::TreeItem item) const;
+
+protected:
+    bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
+    void onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+
+private:
+    CTreeGroup* NewRecord(uint8_t type, plat::TreeItem item, CExpValue* value);
+    void FreeRecordsUnder(plat::TreeItem item);
+    void CopyChildren(const CTreeCtrlFormula& source, plat::TreeItem from, plat::TreeItem to, uint8_t rootKind,
+                      int flags, int styleFilter);
+    int Write(const std::string& path, int userPart);
+    int Read(const std::string& path, CDlgFormulaMan* manager, int flags, CTreeCtrlFormula* target,
+             CTreeCtrlFormula** destination);
+    void WriteRecord(plat::Archive& ar, CExpValue* value, uint8_t kind, const std::string& text, uint8_t type,
+                     int image, int selectedImage, int& count);
+    void SerializeChildren(plat::Archive& ar, plat::TreeItem parent, uint8_t kind, int& count, int userPart,
+                           bool directUnderRoot);
+    bool IsChecked(plat::TreeItem item) const;
+    void OnSelectionChanged(plat::TreeItem item);
+    void OnActivate(plat::TreeItem item);
+    plat::TreeItem GroupOfSelection() const;
+
+    int m_mode = kTreePlain;
+    CMapVariabile* m_importMap = nullptr;
+    std::vector<std::unique_ptr<CTreeGroup>> m_records;
+    std::string m_name;
+    CDlgFormulaMan* m_owner = nullptr;
+    std::string m_caption;
+};
+
+} // namespace formula
