@@ -1,6 +1,7 @@
 #include "chart/right/DrawRTable.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/base/Archive.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
@@ -22,6 +24,8 @@
 #include "view/core/KtView.h"
 
 namespace {
+
+plat::ClassRegistration<CKtBase, CDrawRTable> g_drawRTableRegistration("CDrawRTable");
 
 constexpr int kTableCursor = 28550;
 constexpr int kArrowMargin = 10;
@@ -85,6 +89,17 @@ std::string WithoutSpaces(const std::string& text)
         if (c != ' ')
             out += c;
     return out;
+}
+
+// The number at the start of a cell text, read with the point whatever the locale.
+double CellNumber(const std::string& text)
+{
+    std::size_t at = text.find_first_not_of(" +");
+    if (at == std::string::npos)
+        return 0;
+    double v = 0;
+    std::from_chars(text.data() + at, text.data() + text.size(), v);
+    return v;
 }
 
 bool Meets(const plat::Rect& a, const plat::Rect& b) { return !a.intersected(b).isEmpty(); }
@@ -692,11 +707,9 @@ bool CDrawRTable::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* vi
     CKtBaseMainFrame* provider = view->GetStockManager();
     if (!provider)
         return false;
-    struct {
-        std::uint8_t kind;
-        StockUserInfo* stock;
-        float value;
-    } record{4, GetStock(), float(std::fabs(std::atof(text.c_str())))};
+    RTableClickRecord record;
+    record.stock = GetStock();
+    record.value = float(std::fabs(CellNumber(text)));
     provider->EditFormula(&record, kDblClkCommand);
     return true;
 }

@@ -92,6 +92,13 @@ private:
     std::vector<std::unique_ptr<GridLineInfo>> m_items;
 };
 
+// What a double-click on a clickable cell hands to the provider with the command 3344.
+struct RTableClickRecord {
+    std::uint8_t kind = 4;
+    StockUserInfo* stock = nullptr;
+    float value = 0.0f; // the cell's number, without its sign
+};
+
 class CDrawRTable : public CKtDrawObj {
 public:
     static constexpr std::uint16_t kRequestType = 0x0201;

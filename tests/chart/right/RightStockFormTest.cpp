@@ -1,6 +1,7 @@
 // The stock quote form: its lines per kind, the values it derives and the answers it takes.
 #include "chart/right/DrawRStockForm.h"
 
+#include <QImage>
 #include <cmath>
 #include <cstring>
 
@@ -20,6 +21,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/paint/Dc.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -306,6 +308,27 @@ TEST_F(StockForm, FundShowsItsNetValues)
     EXPECT_EQ(Cell(*f, 15), "+1.23");
     EXPECT_EQ(Cell(*f, 17), " ");
     EXPECT_EQ(Cell(*f, 18 + 17), NoValueText());
+}
+
+TEST_F(StockForm, DrawsItsRisingValuesInTheRiseColour)
+{
+    auto f = MakeForm(CDrawRStockForm::kKindStock);
+    f->ApplyQuote(Quote(), QuoteOtherData{}, nullptr, 0);
+    plat::Rect own;
+    f->GetRect(&own);
+    QImage image(std::max(1, own.right), std::max(1, own.bottom), QImage::Format_RGB32);
+    image.fill(QColor(1, 2, 3));
+    plat::Dc dc(image);
+    f->Draw(&dc, &own);
+    const ColorProperty* up = paintertest::Settings()->FindColorEntry("上涨");
+    ASSERT_NE(up, nullptr);
+    plat::Rect last;
+    ASSERT_TRUE(f->GetCellRect(0, 11, &last));
+    int n = 0;
+    for (int y = std::max(0, last.top); y < std::min(image.height(), last.bottom); ++y)
+        for (int x = std::max(0, last.left); x < std::min(image.width(), last.right); ++x)
+            n += plat::fromPixel(image.pixel(x, y)) == up->crColor;
+    EXPECT_GT(n, 0);
 }
 
 TEST_F(StockForm, NoProviderWritesNothing)

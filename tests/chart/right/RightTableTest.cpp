@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "chart/PainterTestSupport.h"
+#include "chart/objects/CutBase.h"
 #include "chart/right/QuoteRecords.h"
+#include "frame/provider/KtBaseMainFrame.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/BinaryRecord.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Messages.h"
 
@@ -130,6 +133,20 @@ TEST_F(RightTable, CellIndexRectAndSavedRectangle)
     plat::Rect none{1, 1, 2, 2};
     EXPECT_FALSE(t.GetCellRect(0, 99, &none));
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(RightTable, IsMadeByClassNameWithItsDefaults)
+{
+    std::unique_ptr<CKtBase> made = plat::ClassRegistry::create<CKtBase>("CDrawRTable");
+    ASSERT_NE(made, nullptr);
+    auto* t = dynamic_cast<CDrawRTable*>(made.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->IsRightPanelLook());
+    EXPECT_EQ(t->GetBlockCount(), 1);
+    EXPECT_EQ(t->GetHoverCell(), -1);
+    EXPECT_EQ(t->GetStockCount(), 0);
+    EXPECT_EQ(t->GetHandleCursor(3), 28550);
+    EXPECT_FALSE(t->OnLButtonDown(0, 1, 1, nullptr));
 }
 
 TEST_F(RightTable, AnEmptyDescriptorListChangesNothing)
@@ -368,6 +385,100 @@ TEST_F(RightTable, AsksForTheQuoteOfItsInstrument)
     EXPECT_EQ(std::memcmp(b.data() + 8, code, 8), 0);
     EXPECT_EQ(charttest::U16At(b, 16), 1);
     EXPECT_EQ(std::memcmp(b.data() + 20, code, 8), 0);
+}
+
+class FlashView : public charttest::RecordingView {
+public:
+    CKtDrawObj* GetSubFigure() override { return &page; }
+    CCutBase page;
+};
+
+TEST_F(RightTable, TheNewestRowFlashesWhileThePageSwitchIsOn)
+{
+    const plat::Color flash = NamedColour("个股报价闪烁涨颜色");
+    for (bool on : {false, true}) {
+        QImage image(300, 100, QImage::Format_RGB32);
+        image.fill(QColor(1, 2, 3));
+        FlashView view;
+        view.page.SetFlashOn(on);
+        CDrawRTable t(plat::Rect{0, 0, 300, 100});
+        t.SetView(&view);
+        Fill(t, 2, 1, Lines({Line(80, kGridDrawn | kGridShowPrefix), Line(80, kGridDrawn)}),
+             Lines({Line(20, kGridDrawn)}));
+        t.SetDataRowCount(2);
+        t.SetCellText(0, 0, "10:30");
+        t.SetCellText(1, 0, "+1.00");
+        t.SetCellText(0, 1, "10:31");
+        t.SetCellText(1, 1, "+1.01");
+        plat::Dc dc(image);
+        const plat::Rect clip{0, 0, 300, 100};
+        t.Draw(&dc, &clip);
+        plat::Rect newest;
+        ASSERT_TRUE(t.GetCellRect(1, 1, &newest));
+        int n = 0;
+        for (int y = newest.top + 3; y < newest.bottom - 4; ++y)
+            for (int x = newest.left + 1; x < newest.right; ++x)
+                n += plat::fromPixel(image.pixel(x, y)) == flash;
+        EXPECT_EQ(n > 0, on);
+    }
+}
+
+// Records the double-click command of a clickable cell.
+class ClickProvider : public CKtBaseMainFrame {
+public:
+    int EditFormula(void* record, int kind) override
+    {
+        kinds.push_back(kind);
+        const auto* r = static_cast<const RTableClickRecord*>(record);
+        value = r->value;
+        first = r->kind;
+        return 1;
+    }
+    std::vector<int> kinds;
+    std::uint8_t first = 0;
+    float value = 0;
+};
+
+TEST_F(RightTable, OnlyCellsWithAClickKindAreClickable)
+{
+    charttest::RecordingView view;
+    ClickProvider provider;
+    view.SetStockManager(&provider);
+    CDrawRTable t(plat::Rect{0, 0, 200, 100});
+    t.SetView(&view);
+    CGridLineArray cols;
+    cols.Add(GridLineInfo(80, "", kGridDrawn, 0, nullptr, nullptr, 0));
+    cols.Add(GridLineInfo(80, "", kGridDrawn, 0, nullptr, nullptr, 2));
+    t.FillCells(0, 2, 0, 1, nullptr, plat::PS_NULL, 1, 1, nullptr, nullptr, cols, Lines({Line(20, kGridDrawn)}),
+                &view);
+    StockUserInfo stock;
+    stock.key = CodeInfo(0x1101, "600000");
+    t.UpdateData(&stock, 1, &view);
+    t.SetDataRowCount(1);
+    t.SetCellText(0, 0, "+1.00");
+    t.SetCellText(1, 0, "-12.50");
+    plat::Rect plain;
+    plat::Rect clickable;
+    ASSERT_TRUE(t.GetCellRect(0, 0, &plain));
+    ASSERT_TRUE(t.GetCellRect(1, 0, &clickable));
+    int kind = 0;
+    std::string text;
+    EXPECT_EQ(t.HitTestCell(plain.left + 2, plain.top + 2, &view, &kind, &text), -1);
+    EXPECT_EQ(t.HitTestCell(clickable.left + 2, clickable.top + 2, &view, &kind, &text), 1);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(text, "12.50");
+    EXPECT_FALSE(t.OnMouseMove(0, plain.left + 2, plain.top + 2, &view));
+    EXPECT_EQ(t.GetHoverCell(), -1);
+    EXPECT_TRUE(t.OnMouseMove(0, clickable.left + 2, clickable.top + 2, &view));
+    EXPECT_EQ(t.GetHoverCell(), 1);
+    EXPECT_TRUE(t.OnLButtonDblClk(0, clickable.left + 2, clickable.top + 2, &view));
+    ASSERT_EQ(provider.kinds, std::vector<int>{CDrawRTable::kDblClkCommand});
+    EXPECT_EQ(provider.first, 4);
+    EXPECT_FLOAT_EQ(provider.value, 12.5f);
+    t.AddStyle(kRTableHistory);
+    EXPECT_FALSE(t.OnMouseMove(0, clickable.left + 2, clickable.top + 2, &view));
+    EXPECT_FALSE(t.OnLButtonDblClk(0, clickable.left + 2, clickable.top + 2, &view));
+    EXPECT_EQ(provider.kinds.size(), 1u);
 }
 
 TEST(RightQuoteRecords, ReadWholeRecordsOnly)
