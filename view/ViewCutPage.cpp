@@ -2,6 +2,7 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/MainFrame.h"
+#include "chart/objects/CutBase.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/FormulaLinks.h"
@@ -268,6 +269,10 @@ void CViewCutPage::OnTimer(std::uint32_t id)
 {
     if (id == kTimerFormula) {
         killTimer(id);
+        if (auto* page = dynamic_cast<CCutBase*>(GetCurrentPane()); page && page->IsFlashOn()) {
+            page->SetFlashOn(false);
+            InvalidateObject(page);
+        }
         if (CKtDrawObj* pane = GetCurrentPane()) pane->OnFormulaChanged(GetInnerPage(), nullptr, 0);
     } else if (id == kTimerMinute) {
         g_pageMinuteFlag = 1;

@@ -144,6 +144,8 @@ public:
     int GetTickCount() const { return m_nTickCount; }
     void SetTickCount(int count) { m_nTickCount = count; }
     StockHistoryTendHeadEx& Head() { return m_head; }
+    // The date the page shows (its head's), 0 before any answer.
+    std::int32_t GetShownDate() const { return m_head.date; }
     const std::string& GetCaption() const { return m_strCaption; }
     bool IsIndexRatio() const { return m_bIndexRatio != 0; }
     std::int32_t GetRollDate() const { return m_nRollDate; }

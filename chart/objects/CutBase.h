@@ -80,6 +80,11 @@ public:
     virtual void GetCrossRect(plat::Rect* out) const;
     virtual int ResetCross();
     virtual int CheckCursorLeft();
+    // The flash switch of the right-hand tables: on from a restart of the view's one-second
+    // timer until its tick.
+    bool IsFlashOn() const { return m_bFlashOn; }
+    void SetFlashOn(bool on) { m_bFlashOn = on; }
+
     // What a page timer (PageTimerProc) does when it fires; nothing here.
     virtual void OnTimerFired() {}
     // The first figure that has every bit of the style; with -1 the first K-line figure.
@@ -167,6 +172,8 @@ protected:
     plat::Rect m_rcValueLabel;
     plat::Point m_ptDrawnCross{-1, -1};
     plat::Rect m_rcMarkers[3];
+
+    bool m_bFlashOn = false;
 
 private:
     // The margins of the main and second figures and the second figure's rectangle.

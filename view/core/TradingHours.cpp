@@ -2,6 +2,7 @@
 #include "view/core/TradingHours.h"
 
 #include "app/ChildFrames.h"
+#include "chart/objects/CutBase.h"
 #include "common/DateHelpers.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
@@ -236,6 +237,7 @@ void CViewCutPage::CheckTradingDayEnd()
 void CViewCutPage::RestartPageTimer(int which)
 {
     if (which == 0) {
+        if (auto* page = dynamic_cast<CCutBase*>(GetCurrentPane())) page->SetFlashOn(true);
         killTimer(kTimerFormula);
         setTimer(kTimerFormula, kFormulaTimerMs);
     } else if (which == 1) {

@@ -1,0 +1,47 @@
+// The quote form of a Shanghai or Shenzhen instrument beside its chart: commission ratio and
+// difference, the five-level book, prices, volumes and the derived values, in two blocks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "chart/right/DrawRTable.h"
+#include "chart/right/QuoteRecords.h"
+
+class CDrawRStockForm : public CDrawRTable {
+public:
+    // Form kinds: 0 the forex form's own, 1 stocks, 2 bonds, 3 funds.
+    static constexpr int kKindForex = 0;
+    static constexpr int kKindStock = 1;
+    static constexpr int kKindBond = 2;
+    static constexpr int kKindFund = 3;
+
+    CDrawRStockForm(const plat::Rect& rect, int kind);
+    ~CDrawRStockForm() override;
+
+    const char* GetRuntimeClass() const override { return "CDrawRStockForm"; }
+    void Serialize(plat::Archive& ar) override;
+    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+
+    bool IsKind(int kind) const { return m_nKind == kind; }
+    int GetKind() const { return m_nKind; }
+    // The lines of one block: 17 for bonds, else 18.
+    int LineCount() const { return m_nKind == kKindBond ? 17 : 18; }
+
+    virtual void BuildCells(CKtView* view);
+    // reference 0: the instrument's previous close.
+    virtual void ApplyQuote(const StockRealTimeRecord& record, const QuoteOtherData& other, plat::Dc* dc,
+                            std::int32_t reference);
+
+    // The text of a volume in shares for a lot size: whole lots up to 10000, then 万, then 亿.
+    static std::string FormatVolume(std::uint32_t shares, int hand);
+    // The text of an amount in yuan.
+    static std::string FormatAmount(double yuan);
+
+protected:
+    int m_nKind = kKindStock;
+
+private:
+    void Repaint(CKtView* view);
+    bool TakeHistory(const std::uint8_t* packet, int length, CKtView* view);
+};
