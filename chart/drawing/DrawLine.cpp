@@ -779,7 +779,7 @@ void CDrawLine::SnapDraggedEnd(LineSegment* segment, plat::Rect* rect)
 void CDrawLine::SnapToBar(CDoublePoint* anchor, plat::Point* pixel)
 {
     auto* kline = dynamic_cast<CDrawTechKLine*>(m_pOwnerFigure);
-    const KLineData* data = kline ? kline->GetKLineData() : nullptr;
+    const AnalisysObjData* data = kline ? kline->GetKLineData() : nullptr;
     if (!anchor || !pixel || !data || data->GetCount() == 0)
         return;
     const std::vector<StockDay>& bars = data->Bars();

@@ -16,6 +16,7 @@
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/DrawTVolumeRatio.h"
 #include "chart/intraday/IntradayMarkets.h"
+#include "chart/objects/KtRequest.h"
 #include "common/DateHelpers.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"

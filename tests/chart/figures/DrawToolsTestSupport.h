@@ -102,7 +102,7 @@ public:
         m_valueMax = formula::DoubleValue{200.0};
         m_valueMin = formula::DoubleValue{0.0};
         SetDates(std::move(dates));
-        SetKLineData(&data);
+        SetKLineDataBlock(&data);
     }
     void SetDates(std::vector<std::uint32_t> dates)
     {
@@ -190,7 +190,7 @@ public:
             ++writes;
         return true;
     }
-    KLineData data;
+    AnalisysObjData data;
     float barWidth = 6.5f;
     int writes = 0;
 };
