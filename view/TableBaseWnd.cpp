@@ -13,6 +13,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
+#include "quote/reports/GridReportAnalysisBase.h"
 #include "view/ViewCutPage.h"
 #include "view/pagefile/PageFile.h"
 
@@ -328,11 +329,19 @@ void CTableBaseWnd::ClearTabs(bool destroyGrid)
     }
     if (destroyGrid && m_ownedGrid) {
         SetGrid(nullptr);
+        // A report that computes still receives results: it goes only once its run ends.
+        if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(m_ownedGrid.get())) {
+            m_ownedGrid.release();
+            CGridReportAnalysisBase::HandOver(std::unique_ptr<CGridReportAnalysisBase>(report));
+            return ClearTabLines();
+        }
         if (m_ownedGrid->exists()) m_ownedGrid->destroy();
         m_ownedGrid.reset();
     }
-    m_tabLines.clear();
+    ClearTabLines();
 }
+
+void CTableBaseWnd::ClearTabLines() { m_tabLines.clear(); }
 
 COstCoolTab::TabItemData* CTableBaseWnd::GetCurrentTabData()
 {

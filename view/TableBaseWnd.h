@@ -176,6 +176,7 @@ protected:
     // The layout of the host with C its client rectangle.
     void LayoutHost();
     plat::Rect ZoomRect() const;
+    void ClearTabLines();
 
     COstCoolTab m_wndTab{kTabStyleTop};
     std::vector<std::string> m_tabLines;

@@ -7,6 +7,8 @@
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 #include "quote/KtGridTable.h"
+#include "quote/reports/GridReportAnalysisBase.h"
+#include "platform/ui/DeferredDelete.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/pagefile/PageFile.h"
@@ -257,6 +259,52 @@ TEST_F(TableHost, TabRecordConsumesEveryEntryAndChangesOnlyExistingTabs)
     ASSERT_TRUE(back.readI32(count));
     EXPECT_EQ(count, 1);
     host.destroy();
+}
+
+class CountedReport : public CGridReportAnalysisBase {
+public:
+    explicit CountedReport(int* gone) : m_gone(gone) {}
+    ~CountedReport() override { ++*m_gone; }
+    int rows = 0;
+
+private:
+    int* m_gone;
+};
+
+TEST_F(TableHost, AComputingReportOutlivesItsHostUntilTheRunEnds)
+{
+    HostPage* p = MakePage(300, 200);
+    int gone = 0;
+    CountedReport* report = nullptr;
+    {
+        Host host;
+        ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
+        auto owned = std::make_unique<CountedReport>(&gone);
+        owned->Create(plat::Rect{0, 0, 100, 100}, &host, 1011);
+        report = owned.get();
+        host.AdoptGrid(std::move(owned));
+        report->BeginRun();
+        EXPECT_FALSE(report->CloseReport());
+        host.destroy();
+    }
+    EXPECT_EQ(gone, 0);
+    ASSERT_TRUE(report->IsHandedOver());
+    report->rows = 5;  // a result row still arrives
+    report->EndRun();
+    plat::flushDeferredDeletes();
+    EXPECT_EQ(gone, 1);
+
+    // An idle report goes with its host.
+    {
+        Host host;
+        ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
+        auto owned = std::make_unique<CountedReport>(&gone);
+        owned->Create(plat::Rect{0, 0, 100, 100}, &host, 1011);
+        host.AdoptGrid(std::move(owned));
+        host.ClearTabs(true);
+        EXPECT_EQ(host.GetGrid(), nullptr);
+    }
+    EXPECT_EQ(gone, 2);
 }
 
 TEST_F(TableHost, HostClassesAreMadeByName)
