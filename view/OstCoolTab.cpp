@@ -1,12 +1,44 @@
+// The tab strip as a container: its three groups, the selection, list mode, measurements,
+// mouse and its page-file record.
 #include "view/OstCoolTab.h"
 
-#include "view/KtListBoxIndex.h"
+#include "common/settings/PublicData.h"
+#include "platform/base/Archive.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/TabCtrl.h"
 #include "platform/paint/Dc.h"
-#include "platform/paint/PaintConstants.h"
+#include "platform/paint/DcSelect.h"
+#include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
+#include "view/KtListBoxIndex.h"
 
-COstCoolTab::COstCoolTab() = default;
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kTabFontName = "Tab标签文本";
+constexpr const char* kUnknownText = "未知";
+constexpr int kItemPadding = 12;
+constexpr int kFixedStart = 16;
+constexpr int kSmallScreen = 800;
+int g_screenWidthForTests = 0;
+
+// The longest prefix of text that fits in n bytes without cutting a UTF-8 character.
+std::size_t CutAtCharacter(const std::string& text, std::size_t n)
+{
+    if (text.size() <= n) return text.size();
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+
+} // namespace
+
+COstCoolTab::COstCoolTab(std::uint32_t style) : m_dwStyle(style)
+{
+    CPublicData* data = GetPublicData();
+    m_pFontEntry = data ? data->FindFontEntry(kTabFontName) : nullptr;
+}
 
 COstCoolTab::~COstCoolTab()
 {
@@ -14,168 +46,543 @@ COstCoolTab::~COstCoolTab()
     destroy();
 }
 
-bool COstCoolTab::SetListMode(bool on)
+bool COstCoolTab::Create(plat::Window* parent, std::uint32_t windowStyle, std::uint32_t id)
 {
-    m_bListMode = on;
-    if (!on) {
-        if (m_pListBox && m_pListBox->exists()) m_pListBox->show(plat::SW_HIDE);
-        return true;
-    }
-    if (!m_pListBox) {
-        auto list = std::make_unique<CKtListBoxIndex>();
-        if (!exists() || !list->Create(CKtListBoxIndex::kStyle, plat::Rect{}, *this, CKtListBoxIndex::kControlId))
-            return false;
-        m_pListBox = std::move(list);
-    }
-    m_pListBox->show(plat::SW_SHOW);
+    if (!parent || !parent->exists()) return false;
+    plat::CreateParams params;
+    params.style = windowStyle | plat::WS_CHILD;
+    params.parent = parent;
+    params.id = id;
+    if (!create(params)) return false;
+    if ((m_dwStyle & kTabStyleListMode) && m_pListBox) SetListMode(true);
+    LoadSkin(m_strSkinName);
     return true;
 }
 
-int COstCoolTab::AddListItem(const InfoIndex& record)
+std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t style,
+                                           const std::string& skinName)
 {
-    if (!m_bListMode || !m_pListBox) return -1;
-    return m_pListBox->AddItem(record);
+    auto strip = std::make_unique<COstCoolTab>(style);
+    strip->SetSkinName(skinName);
+    if (!strip->Create(parent, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN,
+                       std::uint32_t(-1)))
+        return nullptr;
+    return strip;
 }
 
-void COstCoolTab::DeleteAllItems()
+// ===== items =====
+
+int COstCoolTab::InsertItem(std::uint32_t state, int index, const std::string& text, std::int32_t id,
+                            std::uintptr_t data, int width, const std::string& extra)
 {
-    if (m_bListMode && m_pListBox) {
-        m_pListBox->RemoveAll();
-        return;
+    if (IsListMode()) return -1;  // list lines come through AddListItem
+    auto item = std::make_unique<OstTCItem>();
+    item->text = text;
+    item->id = id;
+    item->data = data;
+    item->width = std::int16_t(width);
+    item->extra = extra;
+    if (state & kTabStateFixed) {
+        if (HasFixedItem(id, text)) return -1;
+        m_fixedItems.push_back(std::move(item));
+        return GetFixedItemCount() - 1;
     }
-    m_tabs.clear();
-    m_nCurSel = -1;
-    if (exists()) invalidate();
+    item->state = state;
+    OstTCItem plain = std::move(*item);
+    return InsertItem(index, std::move(plain));
 }
 
-// --- tabs ---
-
-int COstCoolTab::InsertItem(int index, const std::string& text, int image, std::uintptr_t data,
-                            std::uint16_t kind)
+int COstCoolTab::InsertItem(int index, OstTCItem item)
 {
-    TabItem item;
-    item.text = text;
-    item.image = image;
-    item.data = data;
-    item.kind = kind;
-    if (auto* w = reinterpret_cast<plat::Window*>(data); w && plat::isWindow(w->id())) item.window = w->id();
-    return InsertItem(index, std::move(item));
-}
-
-int COstCoolTab::InsertItem(int index, TabItem item)
-{
-    if (index < 0 || index > GetItemCount()) index = GetItemCount();
-    m_tabs.insert(m_tabs.begin() + index, std::move(item));
+    if (index < 0 || index > int(m_tabs.size())) index = int(m_tabs.size());
+    m_tabs.insert(m_tabs.begin() + index, std::make_unique<OstTCItem>(std::move(item)));
+    // The selection stays on its tab.
     if (m_nCurSel >= index) ++m_nCurSel;
-    if (exists()) invalidate();
     return index;
 }
 
-COstCoolTab::TabItem* COstCoolTab::GetItemPtr(int index)
+void COstCoolTab::AddCommandItem(std::uint32_t state, const std::string& text, const std::string& command)
 {
-    if (index < 0 || index >= GetItemCount()) return nullptr;
-    return &m_tabs[static_cast<std::size_t>(index)];
+    auto item = std::make_unique<OstTCItem>();
+    item->state = state;
+    item->id = kTabIdCommandItem;
+    item->text = text;
+    item->command = command;
+    m_fixedItems.push_back(std::move(item));
 }
 
 bool COstCoolTab::DeleteItem(int index)
 {
-    if (index < 0 || index >= GetItemCount()) return false;
+    if (IsListMode() || index < 0 || index >= int(m_tabs.size())) return false;
     m_tabs.erase(m_tabs.begin() + index);
+    // A stale index would mark another tab: the selection follows its tab.
     if (m_nCurSel == index) m_nCurSel = -1;
     else if (m_nCurSel > index) --m_nCurSel;
+    if (m_nHotItem >= int(m_tabs.size())) m_nHotItem = -1;
     if (exists()) invalidate();
     return true;
 }
 
-bool COstCoolTab::SetCurSel(int index, bool notify)
+bool COstCoolTab::DeleteAllItems()
 {
-    if (index < -1 || index >= GetItemCount()) return false;
-    m_nCurSel = index;
+    if (IsListMode()) {
+        m_pListBox->RemoveAll();
+        return true;
+    }
+    m_tabs.clear();
+    m_nCurSel = -1;
+    m_nHotItem = -1;
+    m_nHotClose = -1;
+    m_nFirstVisible = 0;
+    m_dwStyle &= ~(kTabStyleLeftList | kTabStyleRightList);
     if (exists()) invalidate();
-    if (notify) NotifyParent(kTabChangeMessage, static_cast<plat::WParam>(index));
     return true;
 }
 
-plat::Rect COstCoolTab::GetStripRect() const
+void COstCoolTab::DeleteFixedItems()
 {
-    if (m_tabs.empty()) return plat::Rect{};
-    const int width = exists() ? clientRect().width() : GetItemCount() * kTabWidth;
-    return plat::Rect{0, 0, width, kStripHeight};
+    m_fixedItems.clear();
+    m_nPressedFixed = -1;
+    m_nFixedSel = -1;
+}
+
+int COstCoolTab::GetItemCount() const
+{
+    if (IsListMode()) return m_pListBox->GetRecordCount();
+    return int(m_tabs.size());
+}
+
+COstCoolTab::OstTCItem* COstCoolTab::GetItemPtr(int index)
+{
+    if (IsListMode() || index < 0 || index >= int(m_tabs.size())) return nullptr;
+    return m_tabs[std::size_t(index)].get();
+}
+
+const COstCoolTab::OstTCItem* COstCoolTab::GetItemPtr(int index) const
+{
+    return const_cast<COstCoolTab*>(this)->GetItemPtr(index);
+}
+
+COstCoolTab::OstTCItem* COstCoolTab::GetFixedItemPtr(int index)
+{
+    if (index < 0 || index >= int(m_fixedItems.size())) return nullptr;
+    return m_fixedItems[std::size_t(index)].get();
+}
+
+COstCoolTab::OstTCItem* COstCoolTab::GetRightItemPtr(int index)
+{
+    if (index < 0 || index >= int(m_rightItems.size())) return nullptr;
+    return m_rightItems[std::size_t(index)].get();
+}
+
+bool COstCoolTab::GetItem(int index, ItemInfo* info) const
+{
+    if (!info) return false;
+    if (IsListMode()) {
+        const InfoIndex* record = m_pListBox->GetRecord(index);
+        if (!record) return false;
+        info->lParam = reinterpret_cast<std::uintptr_t>(record);
+        return true;
+    }
+    const OstTCItem* item = GetItemPtr(index);
+    if (!item) return false;
+    if ((info->mask & plat::TCIF_TEXT) && info->pszText && info->cchTextMax > 0) {
+        // Always terminated, and never half a character.
+        const std::size_t n = CutAtCharacter(item->text, std::size_t(info->cchTextMax - 1));
+        std::memcpy(info->pszText, item->text.data(), n);
+        info->pszText[n] = '\0';
+    }
+    if (info->mask & plat::TCIF_IMAGE) info->iImage = item->id;
+    if (info->mask & plat::TCIF_PARAM) info->lParam = item->data;
+    return true;
+}
+
+bool COstCoolTab::SetItem(int index, const ItemInfo& info)
+{
+    OstTCItem* item = GetItemPtr(index);
+    if (!item) return false;
+    if (info.mask & plat::TCIF_PARAM) item->data = info.lParam;
+    if (info.mask & plat::TCIF_TEXT) {
+        item->text = info.pszText && *info.pszText ? std::string(info.pszText) : std::string(kUnknownText);
+        if (exists()) invalidate();
+    }
+    if (info.mask & plat::TCIF_IMAGE) item->id = info.iImage;
+    return true;
+}
+
+bool COstCoolTab::SetFixedItemText(std::int32_t id, const std::string& text)
+{
+    for (auto* group : {&m_fixedItems, &m_rightItems})
+        for (auto& item : *group)
+            if (item->id == id) {
+                item->text = text;
+                if (exists()) invalidate();
+                return true;
+            }
+    return false;
+}
+
+bool COstCoolTab::HasFixedItem(std::int32_t id) const
+{
+    for (const auto* group : {&m_fixedItems, &m_rightItems})
+        for (const auto& item : *group)
+            if (item->id == id) return true;
+    return false;
+}
+
+bool COstCoolTab::HasFixedItem(std::int32_t id, const std::string& text) const
+{
+    for (const auto* group : {&m_fixedItems, &m_rightItems})
+        for (const auto& item : *group)
+            if (item->id == id && item->text == text) return true;
+    return false;
+}
+
+int COstCoolTab::FindItemByText(const std::string& text, int which) const
+{
+    for (std::size_t i = 0; i < m_tabs.size(); ++i)
+        if ((which == 1 ? m_tabs[i]->command : m_tabs[i]->text) == text) return int(i);
+    return -1;
+}
+
+int COstCoolTab::FindItemByWnd(std::uintptr_t data) const
+{
+    for (std::size_t i = 0; i < m_tabs.size(); ++i)
+        if (m_tabs[i]->data == data) return int(i);
+    return -1;
+}
+
+// ===== selection =====
+
+int COstCoolTab::GetCurSel() const
+{
+    if (IsListMode()) {
+        const int sel = m_pListBox->getCurSel();
+        return sel < 0 ? -1 : sel;
+    }
+    return m_nCurSel;
+}
+
+int COstCoolTab::SetCurSel(int index, int force)
+{
+    if (IsListMode()) {
+        if (!force && index == GetCurSel()) return -1;
+        m_pListBox->setCurSel(index);
+        return index;
+    }
+    if (index < -1 || index >= int(m_tabs.size())) return -1;
+    if (!force && index == m_nCurSel) return -1;
+    m_nCurSel = std::int16_t(index);
+    if (index >= 0) EnsureVisible(index);
+    return index;
+}
+
+void COstCoolTab::SelectAndNotify(int index)
+{
+    if (index < 0 || index >= int(m_tabs.size())) return;
+    SetCurSel(index, 1);
+    if (exists()) invalidate();
+    NotifyParent(kTabChangeMessage, plat::WParam(index));
+}
+
+int COstCoolTab::EnsureVisible(int index)
+{
+    const int n = int(m_tabs.size());
+    if (index < 0 || index >= n) {
+        LayoutButtons();
+        return -1;
+    }
+    const bool horizontal = IsHorizontal();
+    plat::Rect area = exists() ? clientRect() : plat::Rect{};
+    area.right -= GetRightGroupWidth();
+    area.left += 1, area.top += 1, area.right -= 1, area.bottom -= 1;
+    const int areaStart = horizontal ? area.left : area.top;
+    int areaEnd = horizontal ? area.right : area.bottom;
+    int start = areaStart + kFixedStart;
+    for (const auto& item : m_fixedItems) {
+        start += TextWidth(item->text) + kItemPadding;
+        if (!horizontal && HasLabelImage()) start += 16;
+    }
+    if (index < m_nFirstVisible) {
+        m_nFirstVisible = std::int16_t(index);
+    } else {
+        int perRow = n, row = 0, column = index;
+        if (m_dwStyle & kTabStyleMultiRow) {
+            perRow = std::max(1, (n + 1) / std::max<int>(1, m_nRowCount));
+            row = index / perRow;
+            column = index % perRow;
+        }
+        for (int c = column; c >= 0; --c) {
+            const int at = row * perRow + c;
+            if (at >= n) continue;
+            areaEnd -= TextWidth(m_tabs[std::size_t(at)]->text) + kItemPadding;
+            if (horizontal && HasLabelImage()) areaEnd -= 16;
+            if (start >= areaEnd) {
+                m_nFirstVisible = std::int16_t(std::clamp(c + 1, 0, n - 1));
+                break;
+            }
+        }
+    }
+    LayoutButtons();
+    return 1;
+}
+
+// ===== list mode =====
+
+bool COstCoolTab::SetListMode(bool on)
+{
+    if (on) m_dwStyle |= kTabStyleListMode;
+    else m_dwStyle &= ~kTabStyleListMode;
+    if (m_pListBox) {
+        if (m_pListBox->exists()) m_pListBox->show(on ? plat::SW_SHOW : plat::SW_HIDE);
+        if (on && exists() && m_pListBox->exists()) m_pListBox->moveWindow(clientRect());
+        return true;
+    }
+    if (!on) return true;
+    auto list = std::make_unique<CKtListBoxIndex>();
+    if (!exists() || !list->Create(CKtListBoxIndex::kStyle, clientRect(), *this, CKtListBoxIndex::kControlId)) {
+        m_dwStyle &= ~kTabStyleListMode;
+        return false;
+    }
+    m_pListBox = std::move(list);
+    return true;
+}
+
+bool COstCoolTab::IsListMode() const { return m_pListBox && (m_dwStyle & kTabStyleListMode); }
+
+int COstCoolTab::AddListItem(const InfoIndex& record)
+{
+    if (!IsListMode()) return -1;
+    return m_pListBox->AddItem(record);
+}
+
+// ===== measurements =====
+
+const plat::Font* COstCoolTab::StripFont() const { return m_pFontEntry ? m_pFontEntry->GetFont() : nullptr; }
+
+int COstCoolTab::TextWidth(const std::string& text) const
+{
+    plat::Dc measure;
+    plat::FontSelect font(measure, StripFont());
+    return measure.getTextExtent(text).cx;
+}
+
+plat::Size COstCoolTab::MeasureA() const
+{
+    plat::Dc measure;
+    plat::FontSelect font(measure, StripFont());
+    return measure.getTextExtent("A");
+}
+
+void COstCoolTab::SetScreenWidthForTests(int width) { g_screenWidthForTests = width; }
+
+int COstCoolTab::ScreenWidth()
+{
+    return g_screenWidthForTests > 0 ? g_screenWidthForTests : plat::getSystemMetrics(plat::SM_CXSCREEN);
+}
+
+plat::Size COstCoolTab::GetIdealSize()
+{
+    if (IsListMode()) return plat::Size{-1, -1};
+    const plat::Size a = MeasureA();
+    plat::Size size{a.cx + 1, a.cy + 4};
+    if (m_dwStyle & kTabStyleMultiRow) {
+        const int h = size.cy;
+        const int limit = ScreenWidth() <= kSmallScreen ? 9 : 12;
+        if (int(m_tabs.size()) > limit) {
+            m_nRowCount = 2;
+            size.cy = h * 2 + h / 2;
+        } else {
+            m_nRowCount = 1;
+            size.cy = h + h / 4;
+        }
+    }
+    return size;
+}
+
+bool COstCoolTab::GetIdealRect(plat::Rect* rect)
+{
+    if (m_fixedItems.empty() && m_tabs.empty() && m_rightItems.empty()) {
+        if (rect) *rect = plat::Rect{};
+        return false;
+    }
+    const plat::Size size = GetIdealSize();
+    if (rect) *rect = plat::Rect{0, 0, size.cx, size.cy + size.cy / 5};
+    return true;
+}
+
+int COstCoolTab::GetRightGroupWidth()
+{
+    int width = m_nButtonsWidth;
+    for (const auto& item : m_rightItems) width += TextWidth(item->text) + kItemPadding;
+    return width;
+}
+
+void COstCoolTab::LayoutButtons()
+{
+    // The strip's own buttons come with their commands; until then none is laid out.
+    m_nButtonsWidth = 0;
+}
+
+int COstCoolTab::ShowTabListMenu(int from, int to)
+{
+    const int count = int(m_tabs.size());
+    const int first = from < 0 ? 0 : from;
+    const int last = to < 0 || to > count ? count : to;
+    if (first >= last) return 0;
+    plat::Menu menu;
+    for (int i = first; i < last; ++i) {
+        char text[256];
+        ItemInfo info;
+        info.mask = plat::TCIF_TEXT;
+        info.pszText = text;
+        info.cchTextMax = sizeof text;
+        GetItem(i, &info);
+        const std::uint32_t flags = plat::MF_STRING | (i == m_nCurSel ? plat::MF_CHECKED : 0);
+        menu.appendMenu(flags, std::uint32_t(i + 1), std::to_string(i + 1) + "、" + text);
+    }
+    const plat::Point at = plat::getCursorPos();
+    const std::uint32_t chosen = menu.trackPopupMenu(
+        plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, this);
+    if (chosen == 0 || int(chosen) > count) return 0;
+    SetCurSel(int(chosen) - 1, 1);
+    return int(chosen);
+}
+
+bool COstCoolTab::RefreshFont()
+{
+    if (exists() && isVisible()) {
+        m_nFirstVisible = 0;
+        EnsureVisible(m_nCurSel);
+        invalidate();
+    }
+    return true;
+}
+
+void COstCoolTab::onSize(std::uint32_t, int, int)
+{
+    if (IsListMode()) {
+        if (m_pListBox->exists()) m_pListBox->moveWindow(clientRect());
+        return;
+    }
+    m_nFirstVisible = 0;
+    EnsureVisible(m_nCurSel);
+}
+
+// ===== mouse =====
+
+int COstCoolTab::HitTest(plat::Point p, int* group) const
+{
+    const plat::Rect client = exists() ? clientRect() : plat::Rect{};
+    const bool multi = (m_dwStyle & kTabStyleMultiRow) != 0;
+    auto find = [&](const std::vector<std::unique_ptr<OstTCItem>>& items, std::size_t from) {
+        for (std::size_t i = from; i < items.size(); ++i) {
+            const plat::Rect& r = items[i]->rect;
+            if (!multi && !r.isEmpty() && r.left > client.right) break;
+            if (!r.isEmpty() && r.contains(p)) return int(i);
+        }
+        return -1;
+    };
+    int hit = find(m_fixedItems, 0);
+    int which = 0;
+    if (hit < 0) hit = find(m_tabs, std::size_t(std::max<int>(0, m_nFirstVisible))), which = 1;
+    if (hit < 0) hit = find(m_rightItems, 0), which = 2;
+    if (group) *group = hit < 0 ? -1 : which;
+    return hit;
 }
 
 int COstCoolTab::HitTestTab(plat::Point p) const
 {
-    if (p.y < 0 || p.y >= kStripHeight || p.x < 0) return -1;
-    const int index = p.x / kTabWidth;
-    return index < GetItemCount() ? index : -1;
+    int group = -1;
+    const int hit = HitTest(p, &group);
+    return group == 1 ? hit : -1;
 }
 
-int COstCoolTab::TrackTabMenu(int first, int end)
-{
-    const int from = first < 0 ? 0 : first;
-    const int to = end < 0 || end > GetItemCount() ? GetItemCount() : end;
-    if (from >= to) return 0;
-    plat::Menu menu;
-    for (int i = from; i < to; ++i) {
-        const std::uint32_t flags = plat::MF_STRING | (i == m_nCurSel ? plat::MF_CHECKED : 0);
-        menu.appendMenu(flags, std::uint32_t(i + 1),
-                        std::to_string(i - from + 1) + "、" + m_tabs[std::size_t(i)].text);
-    }
-    const plat::Point at = plat::getCursorPos();
-    const std::uint32_t chosen =
-        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY, at.x, at.y, this);
-    if (chosen == 0 || int(chosen) > GetItemCount()) return 0;
-    SetCurSel(int(chosen) - 1);
-    return int(chosen);
-}
-
-void COstCoolTab::NotifyParent(const char* message, plat::WParam w)
+void COstCoolTab::NotifyParent(const char* message, plat::WParam w, int code)
 {
     plat::Window* owner = parent();
     if (!owner) return;
     TabStripNotification note;
+    note.nCode = code;
     note.pStrip = this;
     owner->send(plat::registerMessage(message), w, reinterpret_cast<plat::LParam>(&note));
 }
 
-void COstCoolTab::onPaint(plat::Dc& dc)
-{
-    const plat::Rect client = clientRect();
-    dc.fillSolidRect(client, plat::rgb(0xEC, 0xEC, 0xEC));
-    dc.setBkMode(plat::TRANSPARENT);
-    for (int i = 0; i < GetItemCount(); ++i) {
-        plat::Rect r{i * kTabWidth, 0, (i + 1) * kTabWidth, kStripHeight};
-        if (i == m_nCurSel) dc.fillSolidRect(r, plat::rgb(0xFF, 0xFF, 0xFF));
-        dc.setTextColor(plat::rgb(0, 0, 0));
-        dc.drawText(m_tabs[static_cast<std::size_t>(i)].text, r,
-                    plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
-    }
-}
-
 void COstCoolTab::onLButtonDown(std::uint32_t, plat::Point p)
 {
+    RecalcItemRects();
     const int index = HitTestTab(p);
-    if (index >= 0) SetCurSel(index, true);
+    if (index < 0) return;
+    if (index == m_nCurSel && !(m_tabs[std::size_t(index)]->state & kTabStateReselect)) return;
+    SelectAndNotify(index);
 }
 
 void COstCoolTab::onRButtonUp(std::uint32_t, plat::Point p)
 {
+    RecalcItemRects();
     const int index = HitTestTab(p);
     if (index >= 0) NotifyParent(kTabRButtonUpMessage, static_cast<plat::WParam>(index));
 }
 
-std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t flags,
-                                           const std::string& caption)
+void COstCoolTab::onMouseMove(std::uint32_t, plat::Point p)
 {
-    if (!parent || !parent->exists()) return nullptr;
-    auto strip = std::make_unique<COstCoolTab>();
-    if (!strip->createChild(*parent, plat::Rect{0, 0, 0, 0}, 0)) return nullptr;
-    strip->setText(caption);
-    strip->AddStyle(flags);
-    return strip;
+    int group = -1;
+    const int hit = HitTest(p, &group);
+    m_nHotClose = -1;
+    if (group == 1) {
+        for (std::size_t i = 0; i < m_tabs.size(); ++i)
+            if (!m_tabs[i]->closeRect.isEmpty() && m_tabs[i]->closeRect.contains(p)) m_nHotClose = std::int16_t(i);
+    }
+    const std::int16_t hot = group == 1 ? std::int16_t(hit) : std::int16_t(-1);
+    if (hot != m_nHotItem) {
+        m_nHotItem = hot;
+        if (exists()) invalidate();
+    }
 }
 
-// ---- mode buttons of the formula tab groups ----
+void COstCoolTab::onMouseLeave()
+{
+    m_nHotItem = -1;
+    if (exists()) invalidate();
+}
+
+// ===== the page-file record =====
+
+bool COstCoolTab::Serialize(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        const int count = int(m_tabs.size());
+        if (count <= 1) {
+            ar.writeU8(0);
+            return ar.ok();
+        }
+        ar.writeU8(1);
+        const bool selected = m_nCurSel >= 0 && m_nCurSel < count;
+        ar.writeU32(std::uint32_t(count - (selected ? 1 : 0)));
+        for (int i = 0; i < count; ++i) {
+            if (i == m_nCurSel) continue;
+            ar.writeString(m_tabs[std::size_t(i)]->text);
+            // A tab page's layout is written by its tab manager page, which keeps its pages.
+            ar.writeU8(0);
+        }
+        return ar.ok();
+    }
+    std::uint8_t hasTabs = 0;
+    if (!ar.readU8(hasTabs)) return false;
+    if (!hasTabs) return true;
+    std::uint32_t count = 0;
+    if (!ar.readU32(count)) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::string text;
+        std::uint8_t hasPage = 0;
+        if (!ar.readString(text) || !ar.readU8(hasPage)) return false;
+        // A page record has no length to skip by: what follows can't be read here.
+        if (hasPage) return false;
+    }
+    return true;
+}
+
+// ===== mode buttons of the formula tab groups =====
 
 int COstCoolTab::AddModeButton(std::uint32_t flags, const std::string& text)
 {

@@ -1,17 +1,30 @@
-// The skinned tab strip. So far its list mode: an information list shown in place of the
-// tabs, filled and emptied through the strip.
+// The skinned tab strip: a fixed left group, the tabs and a fixed right group, a selection that
+// the owner drives, a list mode that shows an information list in place of the tabs, its skin
+// and painting, and its page-file record.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/InfoIndexFile.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "platform/paint/Color.h"
+#include "platform/paint/Geometry.h"
+#include "platform/paint/Image.h"
 #include "platform/ui/Window.h"
 
 class CKtListBoxIndex;
+class CKtGridTable;
 class COstCoolTab;
+struct FontProperty;
+
+namespace plat {
+class Archive;
+class Font;
+}
 
 // What the tab strip sends its parent with "BCGM_ONCHANGE_ACTIVE_TAB" and
 // "BCGM_ONRBUP_ACTIVE_TAB" (lParam): the strip's code (-1) or a special click's, and the strip.
@@ -27,88 +40,280 @@ inline constexpr std::uint16_t kTabListButton = 0x1000;
 inline constexpr std::uint16_t kTabOtherButton = 0x2000;
 inline constexpr const char* kTabChangeMessage = "BCGM_ONCHANGE_ACTIVE_TAB";
 inline constexpr const char* kTabRButtonUpMessage = "BCGM_ONRBUP_ACTIVE_TAB";
+inline constexpr const char* kTabChangeHlMessage = "BCGM_CHANGE_HL_TAB";
+
+// Style bits of the strip.
+inline constexpr std::uint32_t kTabStyleLeftList = 0x1;
+inline constexpr std::uint32_t kTabStyleRightList = 0x2;
+inline constexpr std::uint32_t kTabStyleAddButton = 0x4;
+inline constexpr std::uint32_t kTabStyleCloseBoxes = 0x8;
+inline constexpr std::uint32_t kTabStyleListMode = 0x1000;
+inline constexpr std::uint32_t kTabStyleEqualWidth = 0x2000;
+inline constexpr std::uint32_t kTabStyleMultiRow = 0x4000;
+inline constexpr std::uint32_t kTabStyleSystemColours = 0x8000;
+inline constexpr std::uint32_t kTabStyleVertLeft = 0x10000;
+inline constexpr std::uint32_t kTabStyleTop = 0x20000;
+inline constexpr std::uint32_t kTabStyleVertRight = 0x40000;
+inline constexpr std::uint32_t kTabStyleFlat = 0x80000;
+// Item state bits.
+inline constexpr std::uint32_t kTabStateReselect = 0x2000;
+inline constexpr std::uint32_t kTabStateFixed = 0x10000000;
+inline constexpr std::uint32_t kTabStateShItem = 0x100000;
+// Ids of special fixed items.
+inline constexpr std::int32_t kTabIdLeftItem = 0x8000;
+inline constexpr std::int32_t kTabIdCommandItem = 0x40000000;
+
+// The colours and image names of a strip's skin, read from the advance settings file.
+struct TabSkin {
+    int topPlacement = 0;
+    int advanced = 0;
+    plat::Color backStart = plat::rgb(219, 30, 30);
+    plat::Color backEnd = plat::rgb(130, 17, 17);
+    int backDirection = 0;
+    plat::Color selStart = plat::rgb(252, 222, 127);
+    plat::Color selEnd = plat::rgb(228, 176, 17);
+    int selDirection = 0;
+    plat::Color fixedText = plat::rgb(255, 255, 0);
+    plat::Color pressedText = plat::rgb(255, 0, 0);
+    plat::Color normalText = plat::rgb(247, 243, 233);
+    plat::Color active = plat::rgb(212, 208, 200);
+    plat::Color separator = plat::rgb(128, 128, 128);
+    plat::Color selectedText = plat::rgb(0, 0, 0);
+    std::string backImage;
+    std::string topImage;
+    std::string bottomImage;
+    std::string leftImage;
+    std::string rightImage;
+
+    // The keys are prefix + key text in section "Tab设置" of Setting/AdvanceFile.cfg.
+    void Load(const std::string& prefix);
+};
+
+// "r,g,b" (missing numbers 0); an empty text gives the fallback.
+plat::Color ParseTabSkinColour(const std::string& text, plat::Color fallback);
 
 class COstCoolTab : public plat::Window {
 public:
-    COstCoolTab();
-    ~COstCoolTab() override;
-
-    // On: the list is made (once) as a child with an empty rectangle; off: it is hidden.
-    bool SetListMode(bool on);
-    bool IsListMode() const { return m_bListMode; }
-    CKtListBoxIndex* GetListBox() const { return m_pListBox.get(); }
-    // List mode: a line for the record; -1 outside list mode.
-    int AddListItem(const InfoIndex& record);
-    // Removes every tab, or in list mode every list line.
-    void DeleteAllItems();
-
-private:
-    std::unique_ptr<CKtListBoxIndex> m_pListBox;
-    bool m_bListMode = false;
-
-    // The tabs: items with a caption, a window, item data and a kind word; a click selects one
-    // and tells the parent with "BCGM_ONCHANGE_ACTIVE_TAB" (right button: "BCGM_ONRBUP_ACTIVE_TAB").
-public:
-    struct TabItem {
-        std::string text;          // the caption (a page tab: the page's title)
-        int image = -1;
-        std::uintptr_t data = 0;
+    // One tab or fixed item.
+    struct OstTCItem {
+        std::uint32_t state = 0;
+        plat::Rect rect;
+        plat::Rect dropRect;
+        std::string text;
+        std::int32_t id = -1;
+        std::uintptr_t data = 0;  // the owner's value; the strip never reads through it
+        std::string command;
+        std::string extra;
+        std::int32_t image = -1;
+        std::int16_t width = 0;
+        std::int16_t dropWidth = 0;
+        plat::Rect closeRect;
+        // What the owners keep per tab beyond the strip's own fields.
         plat::WindowId window = 0;  // a page tab: its child frame, 0 while the page is not open
-        std::uint16_t kind = 0;
         std::string pageName;       // a page tab: the page it opens
         std::int32_t tabKind = 0;   // a formula or template tab: what a click does
         std::uint32_t tabStyle = 0; // its style flags
+        std::int32_t drawFlags = 0; // pass flags of the last paint
     };
-    static constexpr int kStripHeight = 22;
-    static constexpr int kTabWidth = 64;
+    // A node of a table's tab set (and of a drop-down menu); deleting it deletes its children.
+    struct TabItemData {
+        std::uint32_t flags = 0;
+        std::string name;  // at most 32 bytes
+        formula::FormulaParamInfo request;
+        std::string layoutName;  // at most 32 bytes
+        plat::WindowId owner = 0;
+        CKtGridTable* grid = nullptr;  // the grid last made for the node, not owned
+        std::vector<std::unique_ptr<TabItemData>> children;
+        std::string text;  // the web page of an HTML tab
+    };
+    // The common tab-item description of GetItem and SetItem (mask: plat::TCIF_*).
+    struct ItemInfo {
+        std::uint32_t mask = 0;
+        char* pszText = nullptr;
+        int cchTextMax = 0;
+        std::int32_t iImage = -1;
+        std::uintptr_t lParam = 0;
+    };
 
-    // Inserts a tab at index (clamped to the end); its index.
-    int InsertItem(int index, const std::string& text, int image, std::uintptr_t data,
-                   std::uint16_t kind);
-    int InsertItem(int index, TabItem item);
-    int GetItemCount() const { return static_cast<int>(m_tabs.size()); }
-    TabItem* GetItemPtr(int index);
+    explicit COstCoolTab(std::uint32_t style = kTabStyleTop);
+    ~COstCoolTab() override;
+
+    virtual bool Create(plat::Window* parent, std::uint32_t windowStyle, std::uint32_t id);
+    void SetSkinName(const std::string& name) { m_strSkinName = name; }
+    const std::string& GetSkinName() const { return m_strSkinName; }
+    void SetFontHolder(FontProperty* entry) { m_pFontEntry = entry; }
+    void SetOrderStore(const std::string& file, const std::string& section)
+    {
+        m_strOrderFile = file;
+        m_strOrderSection = section;
+    }
+
+    // --- items (index arguments refer to the tabs) ---
+    // Fixed state bit: -1 when a fixed item with the id and text exists, else its index in the
+    // fixed left group; otherwise the tab is inserted at index (clamped) and index returned.
+    int InsertItem(std::uint32_t state, int index, const std::string& text, std::int32_t id = -1,
+                   std::uintptr_t data = 0, int width = 0, const std::string& extra = std::string());
+    // A tab with the owner's fields filled in; its index.
+    int InsertItem(int index, OstTCItem item);
+    void AddCommandItem(std::uint32_t state, const std::string& text, const std::string& command);
+    // Removes a tab; the selection stays on its tab (none when it was this one).
     bool DeleteItem(int index);
-    int GetCurSel() const { return m_nCurSel; }
-    // Selects a tab (-1: none); with notify the parent hears of it as of a click.
-    bool SetCurSel(int index, bool notify = false);
-    // The rectangle (0, 0, width, height) that the strip needs; empty without tabs.
-    plat::Rect GetStripRect() const;
+    // Removes every tab, or in list mode every list line.
+    bool DeleteAllItems();
+    void DeleteFixedItems();
+    int GetItemCount() const;
+    OstTCItem* GetItemPtr(int index);
+    const OstTCItem* GetItemPtr(int index) const;
+    OstTCItem* GetFixedItemPtr(int index);
+    OstTCItem* GetRightItemPtr(int index);
+    OstTCItem* GetCurItemPtr() { return GetItemPtr(m_nCurSel); }
+    int GetFixedItemCount() const { return int(m_fixedItems.size()); }
+    int GetRightItemCount() const { return int(m_rightItems.size()); }
+    // The text always comes back terminated, cut at a character boundary.
+    bool GetItem(int index, ItemInfo* info) const;
+    bool SetItem(int index, const ItemInfo& info);
+    bool SetFixedItemText(std::int32_t id, const std::string& text);
+    bool HasFixedItem(std::int32_t id) const;
+    bool HasFixedItem(std::int32_t id, const std::string& text) const;
+    // which 0 the text, 1 the command string.
+    int FindItemByText(const std::string& text, int which = 0) const;
+    int FindItemByWnd(std::uintptr_t data) const;
+    virtual int FindTabByData(std::uintptr_t) { return -1; }
+    virtual void AttachOwner(std::uintptr_t, int) {}
+    virtual void LoadTabs() {}
+    virtual int OnMarketChanged() { return 0; }
+
+    // --- selection ---
+    int GetCurSel() const;
+    // index, or -1 when force is 0 and index is already selected (or it is out of range).
+    int SetCurSel(int index, int force = 0);
+    // Selects as a click does: repaints and tells the parent (code -1).
+    void SelectAndNotify(int index);
+    int GetFixedSel() const { return m_nFixedSel; }
+    int SetFixedSel(int index)
+    {
+        m_nFixedSel = std::int16_t(index);
+        return 0;
+    }
+    int EnsureVisible(int index);
+    int GetFirstVisible() const { return m_nFirstVisible; }
+
+    // --- list mode ---
+    bool SetListMode(bool on);
+    bool IsListMode() const;
+    CKtListBoxIndex* GetListBox() const { return m_pListBox.get(); }
+    // List mode: a line for the record; -1 outside list mode.
+    int AddListItem(const InfoIndex& record);
+
+    // --- measurements ---
+    plat::Size GetIdealSize();
+    // False and an empty rectangle when all three groups are empty.
+    bool GetIdealRect(plat::Rect* rect);
+    int GetRightGroupWidth();
+    int GetRowCount() const { return m_nRowCount; }
+    // The tabs from..to (-1: 0 / the count) as "%i、%s" at the cursor, the current one checked;
+    // the chosen tab is selected and its index + 1 returned, 0 when none was chosen.
+    int ShowTabListMenu(int from = -1, int to = -1);
+    int TrackTabMenu(int from = -1, int to = -1) { return ShowTabListMenu(from, to); }
+    bool RefreshFont();
+    void LayoutButtons();
+    void SetIndent(int indent) { m_nIndent = std::int16_t(indent); }
+
     void AddStyle(std::uint32_t bits) { m_dwStyle |= bits; }
+    void RemoveStyle(std::uint32_t bits) { m_dwStyle &= ~bits; }
+    void SetStyleWord(std::uint32_t style) { m_dwStyle = style; }
     std::uint32_t GetStyle() const { return m_dwStyle; }
-    // The tab under a client point, -1 when none.
+    // All bits of the mask are set in the strip's style.
+    bool HasStyle(std::uint32_t mask) const { return (m_dwStyle & mask) == mask; }
+    bool IsHorizontal() const { return (m_dwStyle & (kTabStyleTop | kTabStyleFlat)) != 0; }
+    void SetCode(std::uint16_t market, const std::string& code)
+    {
+        m_codeMarket = market;
+        m_strCode = code;
+    }
+
+    // The item under a client point: group 0 fixed left, 1 tabs, 2 fixed right; -1 when none.
+    int HitTest(plat::Point p, int* group = nullptr) const;
     int HitTestTab(plat::Point p) const;
-    // The tabs first..end (-1: all) as "%i、%s" at the cursor, the current one checked; the
-    // chosen tab is selected and its index + 1 returned, 0 when none was chosen.
-    int TrackTabMenu(int first = -1, int end = -1);
+
+    // --- skin ---
+    void LoadSkin(const std::string& prefix);
+    const TabSkin& GetSkin() const { return m_skin; }
+    bool HasLabelImage() const { return !m_labelImage.isNull(); }
+    bool HasCloseImage() const { return !m_closeMark.image.isNull(); }
+    // How many image files the strip has loaded (LoadSkin only).
+    int GetImageLoadCount() const { return m_nImageLoads; }
+    // The screen width GetIdealSize compares with (0: the real screen).
+    static void SetScreenWidthForTests(int width);
+    // Paints the strip into dc (the window's paint handler does the same).
+    void PaintTo(plat::Dc& dc);
+    // Places every item as a paint would, without showing anything (the rectangles hits use).
+    void RecalcItemRects();
+    // The height the owners without their own measurement give the strip.
+    static constexpr int kStripHeight = 22;
+
+    // --- the page-file record: every tab but the selected one ---
+    bool Serialize(plat::Archive& ar);
 
 protected:
     void onPaint(plat::Dc& dc) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
     void onLButtonDown(std::uint32_t flags, plat::Point p) override;
     void onRButtonUp(std::uint32_t flags, plat::Point p) override;
+    void onMouseMove(std::uint32_t, plat::Point p) override;
+    void onMouseLeave() override;
+
+    void NotifyParent(const char* message, plat::WParam w, int code = -1);
 
 private:
-    void NotifyParent(const char* message, plat::WParam w);
-    std::vector<TabItem> m_tabs;
-    int m_nCurSel = -1;
-    std::uint32_t m_dwStyle = 0;
-
-    // The market items (fixed items by flag bit and dynamic items) and the companion strip.
-public:
-    struct MarketItem {
-        std::uint32_t id = 0;     // a fixed item's flag bit; dynamic items: their flags
-        std::string text;
-        std::uint32_t state = 0;
-        bool right = false;       // in the right-hand group
-        std::string content;      // a dynamic item's content, read when it is clicked
+    struct Mark {
+        plat::Rect rect;
+        int index = -1;
+        plat::Image image;
     };
-    static constexpr std::uint32_t kDynamicItemFlag = 0x40000000;
-    // Adds the fixed items of the flag bits, each once, in the strip's order.
-    void BuildMarketTabs(std::uint32_t flags, const void* bitmap = nullptr);
-    void AddDynamicItem(std::uint32_t flags, const std::string& text, const std::string& content);
-    int GetMarketItemCount() const { return static_cast<int>(m_marketItems.size()); }
-    const std::vector<MarketItem>& GetMarketItems() const { return m_marketItems; }
+    struct PaintArea;
+    const plat::Font* StripFont() const;
+    int TextWidth(const std::string& text) const;
+    plat::Size MeasureA() const;
+    int ItemWidth(const OstTCItem& item, bool fixed, int cell) const;
+    void PaintHorizontal(plat::Dc& dc);
+    void PaintVertical(plat::Dc& dc);
+    void PaintItems(plat::Dc& dc, const plat::Rect& area, bool horizontal);
+    void DrawItem(plat::Dc& dc, OstTCItem& item, const plat::Rect& r, int flags, bool horizontal);
+    void DrawItemText(plat::Dc& dc, const OstTCItem& item, plat::Rect r, plat::Color colour,
+                      bool horizontal);
+    void LoadImage(plat::Image& image, const std::string& name, bool whiteKey);
+    static int ScreenWidth();
+
+    std::vector<std::unique_ptr<OstTCItem>> m_fixedItems;
+    std::vector<std::unique_ptr<OstTCItem>> m_tabs;
+    std::vector<std::unique_ptr<OstTCItem>> m_rightItems;
+    std::int16_t m_nCurSel = -1;
+    std::int16_t m_nHotItem = -1;
+    std::int16_t m_nHotClose = -1;
+    std::int16_t m_nFirstVisible = 0;
+    std::int16_t m_nPressedFixed = -1;
+    std::uint32_t m_dwStyle = 0;
+    std::uint16_t m_codeMarket = 0;
+    std::string m_strCode;
+    std::int16_t m_nFixedSel = -1;
+    plat::Image m_backImage;
+    plat::Image m_labelImage;
+    plat::Image m_itemBack;
+    plat::Image m_toolbarBack;
+    Mark m_leftMark, m_rightMark, m_addButton, m_closeMark;
+    std::string m_strSkinName;
+    std::string m_strOrderFile, m_strOrderSection;
+    std::int16_t m_nRowCount = 2;
+    std::int16_t m_nIndent = 6;
+    std::int16_t m_nButtonsWidth = 0;
+    FontProperty* m_pFontEntry = nullptr;
+    std::unique_ptr<CKtListBoxIndex> m_pListBox;
+    TabSkin m_skin;
+    int m_nImageLoads = 0;
+
     // The companion strip (not owned) and whether the strip shows it.
+public:
     void SetCompanion(plat::Window* companion, bool show)
     {
         m_companion = companion ? companion->id() : 0;
@@ -116,15 +321,12 @@ public:
     }
     bool HasCompanion() const { return m_bShowCompanion; }
     plat::Window* GetCompanion() const { return plat::Window::fromId(m_companion); }
+    // Adds the fixed market items of the flag bits, each once, in the strip's order.
+    void BuildMarketTabs(std::uint32_t flags, const void* bitmap = nullptr);
 
 private:
-    std::vector<MarketItem> m_marketItems;
     plat::WindowId m_companion = 0;
     bool m_bShowCompanion = false;
-
-    // The whole style word at once (placement bits among them).
-public:
-    void SetStyleWord(std::uint32_t style) { m_dwStyle = style; }
 
     // Formula tab groups: the mode buttons (formula list, templates) and the tab under the mouse.
 public:
@@ -135,26 +337,19 @@ public:
     int AddModeButton(std::uint32_t flags, const std::string& text);
     int GetModeButtonCount() const { return static_cast<int>(m_modeButtons.size()); }
     ModeButton* GetModeButton(int index);
-    // The active mode button (null when none) and its index (-1 when none).
     ModeButton* GetActiveModeButton() { return GetModeButton(m_nActiveMode); }
     int GetActiveModeIndex() const { return m_nActiveMode; }
     void SetActiveModeIndex(int index) { m_nActiveMode = index; }
     // The tab under the mouse: its index (-1 when none) and item.
-    int GetHotIndex() const { return m_nHotIndex < GetItemCount() ? m_nHotIndex : -1; }
-    TabItem* GetHotItem() { return GetItemPtr(GetHotIndex()); }
-    void SetHotIndex(int index) { m_nHotIndex = index; }
-    // All bits of the mask are set in the strip's style.
-    bool HasStyle(std::uint32_t mask) const { return (m_dwStyle & mask) == mask; }
-
-protected:
-    void onMouseMove(std::uint32_t, plat::Point p) override { m_nHotIndex = HitTestTab(p); }
+    int GetHotIndex() const { return m_nHotItem < GetItemCount() ? m_nHotItem : -1; }
+    OstTCItem* GetHotItem() { return GetItemPtr(GetHotIndex()); }
+    void SetHotIndex(int index) { m_nHotItem = std::int16_t(index); }
 
 private:
     std::vector<ModeButton> m_modeButtons;
     int m_nActiveMode = -1;
-    int m_nHotIndex = -1;
 };
 
-// A new strip made as a child of parent with the flags as its style word, or null.
-std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t flags,
-                                           const std::string& caption);
+// A new strip of the style with the skin name, made as a child of parent, or null.
+std::unique_ptr<COstCoolTab> CreateCoolTab(plat::Window* parent, std::uint32_t style,
+                                           const std::string& skinName);

@@ -25,23 +25,11 @@ void COstCoolTab::BuildMarketTabs(std::uint32_t flags, const void*)
 {
     for (const CoolTabFixedItem& fixed : kCoolTabFixedItems) {
         if (!(flags & fixed.flag)) continue;
-        const bool present = std::any_of(m_marketItems.begin(), m_marketItems.end(),
-            [&](const MarketItem& m) { return m.id == fixed.flag && !(m.id & kDynamicItemFlag); });
-        if (present) continue;
-        MarketItem item;
-        item.id = fixed.flag;
-        item.text = fixed.text;
-        item.right = fixed.right;
-        if (fixed.flag == 0x1 && (flags & kCoolTabShStateFlag)) item.state = kCoolTabShStateFlag;
-        m_marketItems.push_back(std::move(item));
+        if (HasFixedItem(std::int32_t(fixed.flag))) continue;
+        auto item = std::make_unique<OstTCItem>();
+        item->id = std::int32_t(fixed.flag);
+        item->text = fixed.text;
+        if (fixed.flag == 0x1 && (flags & kCoolTabShStateFlag)) item->state = kCoolTabShStateFlag;
+        (fixed.right ? m_rightItems : m_fixedItems).push_back(std::move(item));
     }
-}
-
-void COstCoolTab::AddDynamicItem(std::uint32_t flags, const std::string& text, const std::string& content)
-{
-    MarketItem item;
-    item.id = flags | kDynamicItemFlag;
-    item.text = text;
-    item.content = content;
-    m_marketItems.push_back(std::move(item));
 }

@@ -63,7 +63,7 @@ bool CTabManagerWnd::CreateTabStrip()
     const std::string profile = CPublicData::MainProfilePath();
     for (const std::string& key : plat::profile::keyNames(kTabDynamicSection, profile)) {
         const std::string content = plat::profile::readString(kTabDynamicSection, key, "", profile);
-        if (!content.empty()) strip->AddDynamicItem(COstCoolTab::kDynamicItemFlag, key, content);
+        if (!content.empty()) strip->AddCommandItem(0, key, content);
     }
     if (exists() && !strip->createChild(*this, plat::Rect{}, 0, plat::WS_CHILD | plat::WS_VISIBLE))
         return false;

@@ -198,11 +198,11 @@ void CTabManagerWnd::AddTab(const std::string& text, const std::string& pageName
     if (flags & kTabNotStored)
         for (int i = 0; i < m_pTabStrip->GetItemCount(); ++i)
             if (TabSameName(m_pTabStrip->GetItemPtr(i)->text, pageName)) return;
-    COstCoolTab::TabItem item;
+    COstCoolTab::OstTCItem item;
     item.text = text;
     item.window = frame;
     item.pageName = pageName;
-    item.kind = std::uint16_t(flags);
+    item.id = flags;
     m_pTabStrip->InsertItem(m_pTabStrip->GetItemCount(), std::move(item));
 }
 
@@ -255,7 +255,7 @@ void CTabManagerWnd::SyncTabs()
             continue;
         }
         if (child == active) activeIndex = found;
-        COstCoolTab::TabItem* item = m_pTabStrip->GetItemPtr(found);
+        COstCoolTab::OstTCItem* item = m_pTabStrip->GetItemPtr(found);
         if (item->pageName != page) {
             item->pageName = page;
             changed = true;
@@ -263,10 +263,10 @@ void CTabManagerWnd::SyncTabs()
         if (!item->window) item->window = child->id();
     }
     if (activeIndex >= 0 && activeIndex != m_pTabStrip->GetCurSel()) {
-        m_pTabStrip->SetCurSel(activeIndex, false);
+        m_pTabStrip->SetCurSel(activeIndex, 1);
         changed = true;
     } else if (activeIndex < 0) {
-        m_pTabStrip->SetCurSel(-1, false);
+        m_pTabStrip->SetCurSel(-1, 1);
         m_pTabStrip->invalidate(true);
     }
     if (changed) {
@@ -279,7 +279,7 @@ void CTabManagerWnd::MdiNotices::mdiCreated(plat::MdiChild*)
 {
     {
         TabManagerLockGuard lock;
-        if (m_owner.m_pTabStrip) m_owner.m_pTabStrip->SetCurSel(-1, false);
+        if (m_owner.m_pTabStrip) m_owner.m_pTabStrip->SetCurSel(-1, 1);
     }
     m_owner.StartSyncTimer();
 }
@@ -289,7 +289,7 @@ void CTabManagerWnd::MdiNotices::mdiActivated(plat::MdiChild* child)
     {
         TabManagerLockGuard lock;
         const int tab = child ? m_owner.FindTabByWindow(child->id()) : -1;
-        if (tab >= 0 && m_owner.m_pTabStrip) m_owner.m_pTabStrip->SetCurSel(tab, false);
+        if (tab >= 0 && m_owner.m_pTabStrip) m_owner.m_pTabStrip->SetCurSel(tab, 1);
     }
     m_owner.StartSyncTimer();
 }
@@ -298,9 +298,9 @@ void CTabManagerWnd::MdiNotices::mdiDestroyed(plat::MdiChild* child)
 {
     const int tab = child ? m_owner.FindTabByWindow(child->id()) : -1;
     if (tab >= 0 && m_owner.m_pTabStrip) {
-        COstCoolTab::TabItem* item = m_owner.m_pTabStrip->GetItemPtr(tab);
+        COstCoolTab::OstTCItem* item = m_owner.m_pTabStrip->GetItemPtr(tab);
         // A tab of the stored group stays, without its window, and opens the page again.
-        if (!item || (item->kind & kTabNotStored)) m_owner.m_pTabStrip->DeleteItem(tab);
+        if (!item || (item->id > 0 && (item->id & kTabNotStored))) m_owner.m_pTabStrip->DeleteItem(tab);
         else item->window = 0;
     }
     m_owner.StartSyncTimer();

@@ -1,8 +1,21 @@
 // The quote-table host window's bars: made with the table skin and kept at the window's edges.
 #include "view/TableBaseWnd.h"
 
+#include "app/ChildFrames.h"
+#include "common/FileUtils.h"
+#include "common/settings/PublicData.h"
+#include "frame/KtChildFrame.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/TabCtrl.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/PaintConstants.h"
+#include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
+#include "quote/reports/GridReportAnalysisBase.h"
+#include "view/ViewCutPage.h"
+#include "view/pagefile/PageFile.h"
 
 #include <algorithm>
 
@@ -19,7 +32,12 @@ int CTableBaseWnd::onCreate()
     return 0;
 }
 
-void CTableBaseWnd::onSize(std::uint32_t type, int cx, int cy) { RecalcLayout(); }
+void CTableBaseWnd::onSize(std::uint32_t type, int cx, int cy)
+{
+    // A host made by Create lays out strip, grid and bars; a bare one keeps its bars at the edges.
+    if (m_wndTab.exists()) LayoutHost();
+    else RecalcLayout();
+}
 
 CMyScrollBar* CTableBaseWnd::GetScrollBar(int direction, plat::Window* grid)
 {
@@ -67,6 +85,10 @@ bool CTableBaseWnd::ExportGrid()
 void CTableBaseWnd::RecalcLayout(const plat::Rect&)
 {
     ++m_nLayouts;
+    if (m_wndTab.exists()) {
+        LayoutHost();
+        return;
+    }
     RecalcLayout();
     if (CKtGridTable* grid = GetGrid()) grid->moveWindow(GetGridArea());
 }
@@ -106,4 +128,292 @@ StockUserInfo* CTableBaseWnd::GetCurrentStock()
 void CTableBaseWnd::RescalePriceCells(double ratio)
 {
     if (CKtGridTable* grid = GetGrid()) grid->RescalePriceCells(ratio);
+}
+
+// ===== the host of a page: strip, owned grid, layout, prompt, zoom and records =====
+
+namespace {
+
+constexpr const char* kHostTabSection = "Tab设置";
+constexpr const char* kBarWidthKey = "报价表横向滚动条宽度";
+constexpr const char* kShowMarketSetKey = "报价里是否显示设置市场";
+constexpr const char* kHostZoomButtonSpec = "放大.bmp,0,15,,,放大/缩小本视图";
+constexpr std::uint32_t kStripWindowStyle = 0x56000000;
+constexpr std::uint32_t kTabTopStyle = 0x28000;
+constexpr std::uint32_t kMarketSetButton = 0x20000000;
+constexpr int kUserTabStyle = 0x1000000;
+constexpr int kZoomSize = 16;
+constexpr int kPromptOffset = 18;
+constexpr int kVertBarWidth = 16;
+constexpr std::size_t kTabTextLimit = 128;
+
+} // namespace
+
+CTableBaseWnd::CTableBaseWnd()
+{
+    m_nBarWidth = plat::profile::readInt(kHostTabSection, kBarWidthKey, 0, GetAdvanceFilePath());
+}
+
+bool CTableBaseWnd::Create(const formula::FormulaParamInfo& record, const plat::Rect& rect, plat::Window* parent,
+                           std::uint32_t id)
+{
+    if (!parent || !parent->exists()) return false;
+    if (!createChild(*parent, rect, id, plat::WS_CHILD | plat::WS_VISIBLE)) return false;
+    m_ShownRequest = record;
+    m_wndTab.SetSkinName(std::string());
+    TabSkin skin;
+    skin.Load(std::string());
+    if (skin.topPlacement != 0) {
+        m_wndTab.AddStyle(kTabTopStyle);
+    } else {
+        m_wndTab.AddStyle(kTabStyleSystemColours);
+        if (plat::profile::readInt(kHostTabSection, kShowMarketSetKey, 0, GetAdvanceFilePath()) != 0)
+            m_wndTab.AddStyle(kMarketSetButton);
+    }
+    m_wndTab.Create(this, kStripWindowStyle, std::uint32_t(-1));
+    m_wndTab.BuildMarketTabs(std::uint32_t(m_nMarketTabSet));
+    if (GetOwnerPage() && m_zoomButton.GetBitmapButtonsWidth() == 0) m_zoomButton.AddBitmapButton(kHostZoomButtonSpec);
+    LayoutHost();
+    return true;
+}
+
+void CTableBaseWnd::AdoptGrid(std::unique_ptr<CKtGridTable> grid)
+{
+    CKtGridTable* raw = grid.get();
+    m_ownedGrid = std::move(grid);
+    SetGrid(raw);
+}
+
+bool CTableBaseWnd::HasGrid(plat::Window* window) const
+{
+    if (window) return window->exists();
+    return GetGrid() != nullptr;
+}
+
+CViewCutPage* CTableBaseWnd::GetOwnerPage() const { return dynamic_cast<CViewCutPage*>(parent()); }
+
+bool CTableBaseWnd::HasUserTabs()
+{
+    CViewCutPage* page = GetOwnerPage();
+    return page && page->TestStateEx(kUserTabStyle) != 0;
+}
+
+int CTableBaseWnd::GetHScrollWidth()
+{
+    if (HasUserTabs() || !m_wndHScroll.exists() || !(m_wndHScroll.style() & plat::WS_VISIBLE)) return 0;
+    return m_nBarWidth;
+}
+
+bool CTableBaseWnd::CanShowZoom()
+{
+    CKtGridTable* grid = GetGrid();
+    CViewCutPage* page = GetOwnerPage();
+    if (!grid || !page || !page->IsZoomable()) return false;
+    return clientRect().height() < grid->GetTotalHeight();
+}
+
+plat::Rect CTableBaseWnd::ZoomRect() const
+{
+    const plat::Rect c = clientRect();
+    return plat::Rect{c.right - kZoomSize, c.top, c.right, kZoomSize};
+}
+
+void CTableBaseWnd::LayoutHost()
+{
+    if (!exists()) return;
+    plat::Rect c = clientRect();
+    // The tab row.
+    plat::Rect t;
+    if (m_bShowTabs && m_wndTab.exists()) {
+        if (m_wndTab.GetItemCount() > 0 || m_wndTab.GetFixedItemCount() > 0) {
+            m_wndTab.GetIdealRect(&t);
+        } else if (HasUserTabs()) {
+            // A page with user tabs keeps the row even before its first tab.
+            const plat::Size ideal = m_wndTab.GetIdealSize();
+            t = plat::Rect{0, 0, ideal.cx, ideal.cy + ideal.cy / 5};
+        }
+    }
+    const int h = t.height();
+    const bool tabsOnTop = m_wndTab.GetSkin().topPlacement != 0;
+    plat::Rect strip;
+    CKtGridTable* grid = GetGrid();
+    if (!grid) {
+        strip = plat::Rect{c.left, c.bottom - h, c.right, c.bottom};
+        if (tabsOnTop) strip = plat::Rect{c.left, 0, c.right, h};
+    } else {
+        plat::Rect g = c;
+        g.bottom -= h;
+        plat::Rect gridRect;
+        grid->GetGridRect(&gridRect);
+        const int vw = gridRect.height() > grid->GetTotalHeight() ? 0 : kVertBarWidth;
+        const int hw = gridRect.width() > grid->GetTotalWidth() ? 0 : GetHScrollWidth();
+        if (m_wndVScroll.exists() && (m_wndVScroll.style() & plat::WS_VISIBLE)) g.right -= vw;
+        if (tabsOnTop) {
+            g.top += h;
+            g.bottom += h;
+            grid->moveWindow(g);
+            if (m_wndHScroll.exists()) m_wndHScroll.moveWindow(plat::Rect{c.right, 0, c.right, h});
+            if (m_wndVScroll.exists()) m_wndVScroll.moveWindow(plat::Rect{g.right, h, g.right + vw, h + g.height()});
+            strip = plat::Rect{c.left, 0, c.right, h};
+        } else {
+            grid->moveWindow(g);
+            if (m_wndHScroll.exists()) m_wndHScroll.moveWindow(plat::Rect{c.right - hw, g.bottom, c.right, g.bottom + h});
+            const int top = CanShowZoom() ? kZoomSize : 0;
+            if (m_wndVScroll.exists())
+                m_wndVScroll.moveWindow(plat::Rect{g.right, top, g.right + kVertBarWidth, g.bottom});
+            strip = c;
+            strip.top = g.bottom;
+        }
+        strip.right -= hw;
+    }
+    m_rcTab = strip;
+    if (m_wndTab.exists()) m_wndTab.moveWindow(strip);
+    if (CViewCutPage* page = GetOwnerPage())
+        if (plat::Window* title = page->GetPageData(); title && title->exists()) title->invalidate();
+    invalidate();
+}
+
+void CTableBaseWnd::onPaint(plat::Dc& dc)
+{
+    if (CanShowZoom()) {
+        const plat::Rect zoom = ZoomRect();
+        m_zoomButton.DrawBitmapButtons(dc, zoom);
+    }
+    if (GetGrid()) return;
+    const plat::Rect client = clientRect();
+    CPublicData* data = GetPublicData();
+    const ColorProperty* back = data ? data->FindColorEntry("背景") : nullptr;
+    dc.fillSolidRect(client, back ? back->crColor : plat::rgb(0, 0, 0));
+    dc.setBkMode(plat::TRANSPARENT);
+    dc.setTextColor(plat::rgb(255, 0, 0));
+    plat::Rect text = client;
+    text.top += kPromptOffset;
+    dc.drawText(kTableEmptyPrompt, text, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+}
+
+void CTableBaseWnd::onLButtonDown(std::uint32_t, plat::Point p)
+{
+    CKtGridTable* grid = GetGrid();
+    if (!grid) return;  // the tab definition dialog comes with the tab sets
+    if (CanShowZoom() && ZoomRect().contains(p)) {
+        grid->ForwardToParentPage(grid->GetOwnerView());
+        CViewCutPage* page = GetOwnerPage();
+        CKtChildFrame* frame = page ? page->GetChildFrame() : nullptr;
+        if (!frame) frame = GetCurrentChildFrame();
+        if (frame) frame->send(plat::WM_COMMAND, kTableZoomCommand, 0);
+    }
+    defaultProc();
+}
+
+void CTableBaseWnd::onLButtonUp(std::uint32_t, plat::Point p)
+{
+    if (CKtGridTable* grid = GetGrid()) grid->send(plat::WM_LBUTTONUP, 1, plat::makeLParam(p.x, p.y));
+    defaultProc();
+}
+
+void CTableBaseWnd::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (CKtGridTable* grid = GetGrid())
+        grid->send(plat::WM_KEYDOWN, vk, plat::LParam((flags << 16) | (repeat & 0xFFFF)));
+}
+
+void CTableBaseWnd::onDestroy() { ClearTabs(true); }
+
+void CTableBaseWnd::ClearTabs(bool destroyGrid)
+{
+    m_tabData.clear();
+    m_categoryMap.clear();
+    if (m_wndTab.exists()) {
+        m_wndTab.DeleteAllItems();
+        m_wndTab.DeleteFixedItems();
+    }
+    if (destroyGrid && m_ownedGrid) {
+        SetGrid(nullptr);
+        // A report that computes still receives results: it goes only once its run ends.
+        if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(m_ownedGrid.get())) {
+            m_ownedGrid.release();
+            CGridReportAnalysisBase::HandOver(std::unique_ptr<CGridReportAnalysisBase>(report));
+            return ClearTabLines();
+        }
+        if (m_ownedGrid->exists()) m_ownedGrid->destroy();
+        m_ownedGrid.reset();
+    }
+    ClearTabLines();
+}
+
+void CTableBaseWnd::ClearTabLines() { m_tabLines.clear(); }
+
+COstCoolTab::TabItemData* CTableBaseWnd::GetCurrentTabData()
+{
+    COstCoolTab::OstTCItem* item = m_wndTab.GetCurItemPtr();
+    return item ? reinterpret_cast<COstCoolTab::TabItemData*>(item->data) : nullptr;
+}
+
+bool CTableBaseWnd::GetTabItem(COstCoolTab::ItemInfo* info, int index)
+{
+    if (!info) return false;
+    if (index == -1) index = m_wndTab.GetCurSel();
+    if (index < 0 || index >= m_wndTab.GetItemCount()) return false;
+    return m_wndTab.GetItem(index, info);
+}
+
+bool CTableBaseWnd::Serialize(plat::Archive& ar, int version)
+{
+    if (version < kPageVersionTable) return true;
+    if (ar.isStoring()) {
+        CKtGridTable* grid = GetGrid();
+        ar.writeU8(grid ? 1 : 0);
+        if (grid) grid->Serialize(ar);
+        return ar.ok();
+    }
+    std::uint8_t present = 0;
+    if (!ar.readU8(present)) return false;
+    if (!present) return true;
+    if (CKtGridTable* grid = GetGrid()) {
+        grid->Serialize(ar);
+        return ar.ok();
+    }
+    // Read into a scratch grid so that what follows stays in step.
+    CKtGridTable scratch;
+    scratch.Serialize(ar);
+    return ar.ok();
+}
+
+bool CTableBaseWnd::SerializeTabs(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        const int count = m_wndTab.GetItemCount();
+        ar.writeI32(count);
+        for (int i = 0; i < count; ++i) {
+            char text[kTabTextLimit + 1] = {};
+            COstCoolTab::ItemInfo info;
+            info.mask = plat::TCIF_TEXT | plat::TCIF_PARAM;
+            info.pszText = text;
+            info.cchTextMax = int(sizeof text);
+            m_wndTab.GetItem(i, &info);
+            ar.writeString(text);
+            auto* node = reinterpret_cast<COstCoolTab::TabItemData*>(info.lParam);
+            formula::FormulaParamInfo record = node ? node->request : formula::FormulaParamInfo{};
+            record.Serialize(ar, GetPageFileVersion());
+        }
+        return ar.ok();
+    }
+    std::int32_t count = 0;
+    if (!ar.readI32(count) || count < 0) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string text;
+        if (!ar.readString(text)) return false;
+        COstCoolTab::ItemInfo info;
+        info.mask = plat::TCIF_TEXT;
+        info.pszText = text.data();
+        m_wndTab.SetItem(i, info);
+        formula::FormulaParamInfo record;
+        if (!record.Serialize(ar, GetPageFileVersion())) return false;
+        COstCoolTab::OstTCItem* item = m_wndTab.GetItemPtr(i);
+        auto* node = item ? reinterpret_cast<COstCoolTab::TabItemData*>(item->data) : nullptr;
+        if (!node) continue;
+        node->request = record;
+        if (node->grid && node->grid == GetGrid()) node->grid->SetRequestInfo(&record);
+    }
+    return true;
 }

@@ -7,13 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "controls/DrawBitBut.h"
 #include "controls/MyScrollBar.h"
 #include "formula/data/FormulaParamInfo.h"
 #include "platform/ui/Window.h"
+#include "view/OstCoolTab.h"
+
+#include <map>
 
 class CKtGridTable;
+class CViewCutPage;
 struct StockUserInfo;
 struct CommEventRecord;
+namespace plat {
+class Archive;
+}
+
+// The host's prompt while it has no grid, and the command a zoom click sends the child frame.
+inline constexpr const char* kTableEmptyPrompt = "鼠标单击加载报价...";
+inline constexpr std::uint32_t kTableZoomCommand = 29987;
 
 class CTableBaseWnd : public plat::Window {
 public:
@@ -21,7 +33,7 @@ public:
     static constexpr std::uint32_t kVertBarId = 0xE901;
     static constexpr std::uint32_t kHorzBarId = 0xE900;
 
-    CTableBaseWnd() = default;
+    CTableBaseWnd();
     ~CTableBaseWnd() override;
 
     // Direction 1 the vertical bar, 0 the horizontal one, bound to the grid's window; null for
@@ -119,4 +131,63 @@ public:
 private:
     std::vector<std::uint32_t> m_gridOptions;
     plat::WindowId m_ownerView = 0;
+
+    // The host of a page: its tab strip, the grid it owns, the layout of strip, grid, bars and
+    // zoom button, the empty prompt, the zoom click and the page-file records.
+public:
+    // Creates the window as a child of parent, then the strip with its market items.
+    bool Create(const formula::FormulaParamInfo& record, const plat::Rect& rect, plat::Window* parent,
+                std::uint32_t id);
+    COstCoolTab* GetTabStrip() { return &m_wndTab; }
+    // The host owns this grid from now on (null drops it).
+    void AdoptGrid(std::unique_ptr<CKtGridTable> grid);
+    // TRUE when the window, or the grid when none is given, is a live window.
+    bool HasGrid(plat::Window* window = nullptr) const;
+    // The owner page carries the user-tab style.
+    virtual bool HasUserTabs();
+    void SetShowTabs(bool show) { m_bShowTabs = show; }
+    // The parent when it is a page, else null.
+    CViewCutPage* GetOwnerPage() const;
+    // The horizontal bar's width: 0 with user tabs or a hidden bar, else the configured width.
+    int GetHScrollWidth();
+    int GetConfiguredBarWidth() const { return m_nBarWidth; }
+    // The tab row's rectangle of the last layout (client coordinates).
+    const plat::Rect& GetTabRect() const { return m_rcTab; }
+    // The zoom button's area: grid, page, a zoomable page and a grid taller than the window.
+    bool CanShowZoom();
+    // Empties the tab nodes, the strip's tabs and fixed items, and with destroyGrid the grid.
+    void ClearTabs(bool destroyGrid);
+    std::vector<std::string>& GetTabLines() { return m_tabLines; }
+    std::vector<std::unique_ptr<COstCoolTab::TabItemData>>& GetTabData() { return m_tabData; }
+    // The record inside the page file (version 4 on): a grid flag and the grid's state.
+    bool Serialize(plat::Archive& ar, int version);
+    // The object-level record: every tab's text and its node's request record.
+    bool SerializeTabs(plat::Archive& ar);
+    // The selected tab's node, null when none is selected.
+    COstCoolTab::TabItemData* GetCurrentTabData();
+    bool GetTabItem(COstCoolTab::ItemInfo* info, int index);
+
+protected:
+    void onPaint(plat::Dc& dc) override;
+    void onLButtonDown(std::uint32_t flags, plat::Point p) override;
+    void onLButtonUp(std::uint32_t flags, plat::Point p) override;
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
+    void onDestroy() override;
+    // The layout of the host with C its client rectangle.
+    void LayoutHost();
+    plat::Rect ZoomRect() const;
+    void ClearTabLines();
+
+    COstCoolTab m_wndTab{kTabStyleTop};
+    std::vector<std::string> m_tabLines;
+    std::vector<std::unique_ptr<COstCoolTab::TabItemData>> m_tabData;
+    COstCoolTab::TabItemData m_looseTab;
+    std::map<std::uint16_t, COstCoolTab::TabItemData*> m_categoryMap;
+    CDrawBitBut m_zoomButton;
+    std::unique_ptr<CKtGridTable> m_ownedGrid;
+    plat::Rect m_rcTab;
+    int m_nMarketTabSet = 0;
+    int m_nBarWidth = 0;
+    bool m_bShowTabs = true;
+    bool m_bHtmlMode = false;
 };

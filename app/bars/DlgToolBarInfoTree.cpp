@@ -111,7 +111,7 @@ int CDlgToolBarInfoTree::OnCreate()
     AddInfoTab();
     AddSelectStockTab();
     if (m_pTabStrip && m_pTabStrip->GetItemCount() > 0)
-        SelectTab(m_pTabStrip->GetItemPtr(0)->kind);
+        SelectTab(m_pTabStrip->GetItemPtr(0)->id);
     AddTopWindow(this);
     return 0;
 }
@@ -128,10 +128,14 @@ void CDlgToolBarInfoTree::CreateTabStrip()
 void CDlgToolBarInfoTree::AddTab(plat::Window* window, const std::string& caption, int kind)
 {
     m_tabWindows.push_back(window->id());
-    if (m_pTabStrip)
-        m_pTabStrip->InsertItem(m_pTabStrip->GetItemCount(), caption, -1,
-                                reinterpret_cast<std::uintptr_t>(window),
-                                static_cast<std::uint16_t>(kind));
+    if (m_pTabStrip) {
+        COstCoolTab::OstTCItem item;
+        item.text = caption;
+        item.id = kind;
+        item.data = reinterpret_cast<std::uintptr_t>(window);
+        item.window = window->id();
+        m_pTabStrip->InsertItem(m_pTabStrip->GetItemCount(), std::move(item));
+    }
 }
 
 std::unique_ptr<CNewsTreeCtrl> CDlgToolBarInfoTree::MakeTree(int mode)
@@ -228,8 +232,8 @@ void CDlgToolBarInfoTree::SelectTab(int kind)
         return;
     }
     for (int i = 0; i < m_pTabStrip->GetItemCount(); ++i) {
-        COstCoolTab::TabItem* item = m_pTabStrip->GetItemPtr(i);
-        if (item->kind != kind) continue;
+        COstCoolTab::OstTCItem* item = m_pTabStrip->GetItemPtr(i);
+        if (item->id != kind) continue;
         plat::Window* window = plat::Window::fromId(item->window);
         if (!window) return;
         ShowTabWindow(window, true);
@@ -263,7 +267,9 @@ void CDlgToolBarInfoTree::RecalcLayout()
     const plat::Rect client = clientRect();
     int top = client.top;
     if (m_pTabStrip) {
-        const int h = m_pTabStrip->GetStripRect().height();
+        plat::Rect ideal;
+        m_pTabStrip->GetIdealRect(&ideal);
+        const int h = ideal.height();
         m_pTabStrip->moveWindow(plat::Rect{client.left, top, client.right, top + h});
         top += h;
     }
@@ -324,7 +330,7 @@ plat::LParam CDlgToolBarInfoTree::OnCommData(plat::WParam w, plat::LParam l)
     const plat::MsgId msg = plat::registerMessage(kCommDataMessageName);
     if (w == msg) {
         if (!m_pTabStrip) return 0;
-        COstCoolTab::TabItem* item = m_pTabStrip->GetItemPtr(m_pTabStrip->GetCurSel());
+        COstCoolTab::OstTCItem* item = m_pTabStrip->GetItemPtr(m_pTabStrip->GetCurSel());
         if (item)
             if (plat::Window* window = plat::Window::fromId(item->window)) window->send(msg, msg, 0);
         return 0;
@@ -356,15 +362,15 @@ plat::LParam CDlgToolBarInfoTree::OnChangeActiveTab(plat::WParam w, plat::LParam
     const auto* note = reinterpret_cast<const TabStripNotification*>(l);
     const int code = note ? note->nCode : -1;
     if (code == -6 || !m_pTabStrip) return 0;
-    const COstCoolTab::TabItem* item = nullptr;
+    const COstCoolTab::OstTCItem* item = nullptr;
     if (code == -3 || code == -5) {
-        item = reinterpret_cast<const COstCoolTab::TabItem*>(w);
+        item = reinterpret_cast<const COstCoolTab::OstTCItem*>(w);
         if (!item) return 0;
-        if (item->kind == kTabItemOther) return 1;
-        if (item->kind == kTabItemList) {
+        if (item->id == kTabItemOther) return 1;
+        if (item->id == kTabItemList) {
             const int chosen = m_pTabStrip->TrackTabMenu(-1, -1);
             if (chosen <= 0) return 0;
-            const COstCoolTab::TabItem* picked = m_pTabStrip->GetItemPtr(chosen - 1);
+            const COstCoolTab::OstTCItem* picked = m_pTabStrip->GetItemPtr(chosen - 1);
             if (picked) ShowTabWindow(plat::Window::fromId(picked->window), true);
             return 1;
         }
@@ -382,7 +388,7 @@ plat::LParam CDlgToolBarInfoTree::OnChangeActiveTab(plat::WParam w, plat::LParam
         return 1;
     }
     ShowTabWindow(window, true);
-    if (item->kind == kTabKindHypertext)
+    if (item->id == kTabKindHypertext)
         if (auto* dlg = dynamic_cast<CHtmlInfoDlg*>(window)) dlg->GetHtmlView()->Navigate(dlg->GetPage());
     return 1;
 }

@@ -194,10 +194,10 @@ public:
     // The page-tab strip's messages, the tab-group menu and a page tab's menu.
     plat::LParam OnChangeActiveTab(plat::WParam w, plat::LParam l);
     plat::LParam OnTabRButtonUp(plat::WParam w, plat::LParam l);
-    int ActivateTabFrame(const COstCoolTab::TabItem* item, plat::WParam w, int code);
+    int ActivateTabFrame(const COstCoolTab::OstTCItem* item, plat::WParam w, int code);
     int ShowPageTabMenu(int x, int y, int index);
     // The attributes dialog of a tab's page; a new name renames the page and its tab.
-    int EditPageTabAttributes(COstCoolTab::TabItem* item);
+    int EditPageTabAttributes(COstCoolTab::OstTCItem* item);
 
 protected:
     // A page frame became active: the market menus are built again for the markets offered.

@@ -50,7 +50,7 @@ constexpr std::uint32_t kCmdPageSave = 40504;
 constexpr std::uint32_t kCmdPageSaveAs = 40505;
 constexpr std::uint32_t kCmdPageSettings = 40515;
 
-CKtChildFrame* tabFrame(const COstCoolTab::TabItem* item)
+CKtChildFrame* tabFrame(const COstCoolTab::OstTCItem* item)
 {
     return item ? dynamic_cast<CKtChildFrame*>(plat::Window::fromId(item->window)) : nullptr;
 }
@@ -104,13 +104,13 @@ plat::LParam CMainFrame::OnChangeActiveTab(plat::WParam w, plat::LParam l)
     }
 
     if (w == kCurrentFrameTab) {
-        COstCoolTab::TabItem current;
+        COstCoolTab::OstTCItem current;
         if (CKtChildFrame* frame = GetCurrentChildFrame(this)) current.window = frame->id();
         return ActivateTabFrame(&current, w, code);
     }
 
     const int index = static_cast<int>(w);
-    COstCoolTab::TabItem* item = strip->GetItemPtr(index);
+    COstCoolTab::OstTCItem* item = strip->GetItemPtr(index);
     if (!item) return 0;
     if (code == kTabCodeActivate || item->window != 0) return ActivateTabFrame(item, w, code);
 
@@ -135,11 +135,11 @@ plat::LParam CMainFrame::OnChangeActiveTab(plat::WParam w, plat::LParam l)
     if (stock)
         if (CViewCutPage* page = opened->GetActivePage()) page->OnCodeSelected(kSelectedCodeKey, stock, 1, 0);
     opened->RefreshCodeLists();
-    if (COstCoolTab::TabItem* again = strip->GetItemPtr(index)) again->window = opened->id();
+    if (COstCoolTab::OstTCItem* again = strip->GetItemPtr(index)) again->window = opened->id();
     return 0;
 }
 
-int CMainFrame::ActivateTabFrame(const COstCoolTab::TabItem* item, plat::WParam /*w*/, int code)
+int CMainFrame::ActivateTabFrame(const COstCoolTab::OstTCItem* item, plat::WParam /*w*/, int code)
 {
     CKtChildFrame* frame = tabFrame(item);
     if (!frame) return 0;
@@ -187,7 +187,7 @@ plat::LParam CMainFrame::OnTabRButtonUp(plat::WParam w, plat::LParam l)
 int CMainFrame::ShowPageTabMenu(int x, int y, int index)
 {
     COstCoolTab* strip = tabStrip();
-    const COstCoolTab::TabItem* item = strip ? strip->GetItemPtr(index) : nullptr;
+    const COstCoolTab::OstTCItem* item = strip ? strip->GetItemPtr(index) : nullptr;
     if (!item) return 0;
     plat::Menu menu;
     if (!FindSystemPage(item->pageName)) {
@@ -208,7 +208,7 @@ int CMainFrame::ShowPageTabMenu(int x, int y, int index)
     return 1;
 }
 
-int CMainFrame::EditPageTabAttributes(COstCoolTab::TabItem* item)
+int CMainFrame::EditPageTabAttributes(COstCoolTab::OstTCItem* item)
 {
     CKtChildFrame* frame = tabFrame(item);
     if (!frame) return 0;

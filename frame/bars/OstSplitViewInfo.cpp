@@ -27,8 +27,8 @@ COstCoolTab* COstSplitViewInfo::FindTabWindow()
         return m_pTabStrip.get();
     m_pTabStrip = CreateCoolTab(this, kInfoTabStripStyle, {});
     if (m_pTabStrip) {
-        m_pTabStrip->InsertItem(-1, "^", -1, 0, kInfoTabListItem);
-        m_pTabStrip->InsertItem(-1, "操", -1, 0, kInfoTabMenuItem);
+        m_pTabStrip->InsertItem(0, -1, "^", kInfoTabListItem);
+        m_pTabStrip->InsertItem(0, -1, "操", kInfoTabMenuItem);
     }
     return m_pTabStrip.get();
 }
@@ -45,7 +45,7 @@ CViewInfo* COstSplitViewInfo::AddTab(const TabPageRecord* record, bool activate)
     const int index = GetTabCount();
     m_tabs.push_back({*record, std::move(view)});
     if (COstCoolTab* strip = FindTabWindow()) {
-        COstCoolTab::TabItem item;
+        COstCoolTab::OstTCItem item;
         item.text = record->strTitle;
         item.data = reinterpret_cast<std::uintptr_t>(added);
         item.window = added->id();
@@ -142,8 +142,8 @@ plat::LParam COstSplitViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat:
         int item = static_cast<int>(w);
         // A click on an extra item of the strip comes as its index: it is that item's code.
         if (code == -1 && m_pTabStrip && item >= GetTabCount())
-            if (const COstCoolTab::TabItem* extra = m_pTabStrip->GetItemPtr(item))
-                return OnChangeActiveTab(extra->kind, kTabCodeExtraItem);
+            if (const COstCoolTab::OstTCItem* extra = m_pTabStrip->GetItemPtr(item))
+                return OnChangeActiveTab(extra->id, kTabCodeExtraItem);
         return msg == change ? OnChangeActiveTab(item, code) : OnTabRButtonUp(item, code);
     }
     return CKtSplitViewBase::onMessage(msg, w, l);

@@ -139,16 +139,16 @@ void showLayoutTab(const std::string& name, CKtChildFrame* frame, bool select)
     if (!strip || !frame) return;
     int index = -1;
     for (int i = 0; i < strip->GetItemCount(); ++i) {
-        COstCoolTab::TabItem* item = strip->GetItemPtr(i);
+        COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
         if (item && plat::equalsNoCase(item->pageName, name)) index = i;
     }
     if (index < 0) {
-        COstCoolTab::TabItem item;
+        COstCoolTab::OstTCItem item;
         item.text = name;
         item.pageName = name;
         item.window = frame->id();
         index = strip->InsertItem(strip->GetItemCount(), item);
-    } else if (COstCoolTab::TabItem* item = strip->GetItemPtr(index)) {
+    } else if (COstCoolTab::OstTCItem* item = strip->GetItemPtr(index)) {
         item->window = frame->id();
     }
     if (select) strip->SetCurSel(index);

@@ -107,8 +107,10 @@ TEST_F(TabManagerSyncTest, TheStripGetsTheFormulaTreeItemAtTopOrLeftAndTheDynami
         CTabManagerWnd tabs;
         ASSERT_TRUE(tabs.CreateTabStrip());
         std::vector<std::pair<std::uint32_t, std::string>> items;
-        for (const COstCoolTab::MarketItem& item : tabs.GetTabStrip()->GetMarketItems())
-            items.emplace_back(item.id, item.text + "|" + item.content);
+        for (int i = 0; i < tabs.GetTabStrip()->GetFixedItemCount(); ++i) {
+            const COstCoolTab::OstTCItem* item = tabs.GetTabStrip()->GetFixedItemPtr(i);
+            items.emplace_back(std::uint32_t(item->id), item->text + "|" + item->command);
+        }
         std::vector<std::pair<std::uint32_t, std::string>> expected;
         if (c.formulaItem) expected.emplace_back(0x8000u, "左|");
         expected.emplace_back(0x40000000u, "动态|内容");

@@ -33,9 +33,9 @@ void EnsureViewTestApp()
     if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
 }
 
-COstCoolTab::TabItem Tab(const std::string& name)
+COstCoolTab::OstTCItem Tab(const std::string& name)
 {
-    COstCoolTab::TabItem item;
+    COstCoolTab::OstTCItem item;
     item.pageName = name;
     item.text = name + "标题";
     return item;
@@ -51,8 +51,8 @@ TEST(TabStrip, TabsInsertDeleteAndSelect)
     EXPECT_EQ(strip.GetItemPtr(1)->pageName, "b");
     EXPECT_EQ(strip.GetItemPtr(3), nullptr);
     EXPECT_EQ(strip.GetItemPtr(-1), nullptr);
-    EXPECT_TRUE(strip.SetCurSel(2));
-    EXPECT_FALSE(strip.SetCurSel(3));
+    EXPECT_EQ(strip.SetCurSel(2), 2);
+    EXPECT_EQ(strip.SetCurSel(3), -1);
     EXPECT_TRUE(strip.DeleteItem(0));
     EXPECT_EQ(strip.GetCurSel(), 1);  // the selection follows its tab
     EXPECT_TRUE(strip.DeleteItem(1));

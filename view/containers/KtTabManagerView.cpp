@@ -221,11 +221,11 @@ int CKtTabManagerView::AddTabItem(const std::string& text, plat::Window* data, i
     // Tabs of one title are numbered in order; other tabs that merely contain it stay.
     int changed = 0;
     for (int i = 0; i < strip->GetItemCount(); ++i) {
-        COstCoolTab::TabItem* item = strip->GetItemPtr(i);
+        COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
         if (!item || !IsTabTitleOfFamily(item->text, text)) continue;
         item->text = text + ":" + std::to_string(++changed);
     }
-    COstCoolTab::TabItem item;
+    COstCoolTab::OstTCItem item;
     item.text = changed == 0 ? text : text + ":" + std::to_string(changed + 1);
     item.image = image;
     item.data = reinterpret_cast<std::uintptr_t>(data);
@@ -309,7 +309,7 @@ bool CKtTabManagerView::CloseActiveTab()
     const int selected = strip->GetCurSel();
     if (selected < 0 || !RemoveTab(selected)) return true;
     const int previous = std::max(0, selected - 1);
-    COstCoolTab::TabItem* item = strip->GetItemPtr(previous);
+    COstCoolTab::OstTCItem* item = strip->GetItemPtr(previous);
     if (!item || previous >= int(m_listViews.size())) {
         strip->SetCurSel(-1);
         return false;
@@ -382,7 +382,7 @@ bool CKtTabManagerView::SetTabText(const std::string& text, plat::Window* window
     COstCoolTab* strip = GetTabCtrl();
     if (!strip) return false;
     for (int i = 0; i < strip->GetItemCount(); ++i) {
-        COstCoolTab::TabItem* item = strip->GetItemPtr(i);
+        COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
         if (item && item->data == reinterpret_cast<std::uintptr_t>(window)) {
             item->text = text;
             strip->invalidate();
@@ -392,7 +392,7 @@ bool CKtTabManagerView::SetTabText(const std::string& text, plat::Window* window
     return false;
 }
 
-bool CKtTabManagerView::OnTabSelect(COstCoolTab::TabItem* item, int index, int code)
+bool CKtTabManagerView::OnTabSelect(COstCoolTab::OstTCItem* item, int index, int code)
 {
     if (!item || !dynamic_cast<plat::View*>(reinterpret_cast<plat::Window*>(item->data))) return false;
     if (code == kTabCodeCloseRequest) {
@@ -417,7 +417,7 @@ int CKtTabManagerView::OnChangeActiveTab(plat::WParam w, const TabStripNotificat
     if (!strip) return 0;
     const int code = note ? note->nCode : -1;
     if (code == kTabCodeHover) {
-        const COstCoolTab::TabItem* item = strip->GetItemPtr(int(w));
+        const COstCoolTab::OstTCItem* item = strip->GetItemPtr(int(w));
         auto* browser = item ? dynamic_cast<CKtIEView*>(reinterpret_cast<plat::Window*>(item->data)) : nullptr;
         if (browser && item->text.find("...") != std::string::npos) {
             const plat::Point at = plat::getCursorPos();
@@ -490,7 +490,7 @@ int CKtTabManagerView::OnKeyDown(std::uint32_t ch, std::uint32_t repeat, std::ui
         const int cur = strip->GetCurSel();
         const int next = ch == kVkAdd ? (cur + 1 >= count ? 0 : cur + 1) : (cur <= 0 ? count - 1 : cur - 1);
         // The strip's selection notice shows the page.
-        strip->SetCurSel(next, true);
+        strip->SelectAndNotify(next);
         strip->invalidate();
         return 1;
     }
@@ -525,7 +525,7 @@ bool CKtTabManagerView::MoveTabsTo(CKtTabManagerView* target)
     std::vector<plat::View*> views;
     views.swap(m_listViews);
     for (std::size_t i = 0; i < views.size(); ++i) {
-        COstCoolTab::TabItem* item = strip ? strip->GetItemPtr(int(i)) : nullptr;
+        COstCoolTab::OstTCItem* item = strip ? strip->GetItemPtr(int(i)) : nullptr;
         const std::string text = item ? item->text : std::string();
         std::unique_ptr<plat::View> owned = ReleaseInnerView(views[i]);
         if (owned) target->AttachView(std::move(owned), text);

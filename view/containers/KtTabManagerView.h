@@ -41,7 +41,7 @@ public:
 
     virtual bool CloseActiveTab();
     virtual bool UpdateTabStrip(int flags);
-    virtual bool OnTabSelect(COstCoolTab::TabItem* item, int index, int code);
+    virtual bool OnTabSelect(COstCoolTab::OstTCItem* item, int index, int code);
 
     bool ActivateTab(int index);
     bool RemoveTab(int index);

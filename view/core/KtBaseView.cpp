@@ -190,7 +190,9 @@ void CKtBaseView::CalcLayoutRect(plat::Rect* rc)
     }
     if (TestViewStyle(kViewStyleTabStrip) &&
         (IsViewKind(kViewKindStockTech) || IsViewKind(kViewKindIndexTech) || IsRightView())) {
-        const int h = strip->GetStripRect().height();
+        plat::Rect ideal;
+        strip->GetIdealRect(&ideal);
+        const int h = ideal.height();
         if (TestViewStyle(kViewStyleTabTop)) rc->top += h;
         else rc->bottom -= h;
     }
@@ -796,14 +798,16 @@ void CKtBaseView::LayoutTopBar()
         return;
     }
     if (!TestViewStyle(kViewStyleTabStrip) || !strip->exists()) return;
-    if (strip->GetItemCount() <= 1 && strip->GetMarketItemCount() == 0) {
+    if (strip->GetItemCount() <= 1 && strip->GetFixedItemCount() + strip->GetRightItemCount() == 0) {
         strip->enable(false);
         strip->show(plat::SW_HIDE);
         return;
     }
     strip->enable(true);
     strip->show(plat::SW_SHOWNA);
-    const int h = strip->GetStripRect().height();
+    plat::Rect ideal;
+    strip->GetIdealRect(&ideal);
+    const int h = ideal.height();
     if (TestViewStyle(kViewStyleTabTop)) {
         if (y == -1) y = 0;
         strip->moveWindow(plat::Rect{0, y, client.width(), y + h});

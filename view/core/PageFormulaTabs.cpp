@@ -109,7 +109,7 @@ int CViewCutPage::AddTabItem(const std::string& title, std::intptr_t data, int k
 {
     strip = TabStripOr(strip);
     if (!strip) return 0;
-    COstCoolTab::TabItem item;
+    COstCoolTab::OstTCItem item;
     item.text = title;
     item.data = std::uintptr_t(data);
     item.tabKind = kind;
@@ -335,7 +335,7 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
     const int index = int(w);
     if (index == -1) return 0;
     if (code != kNotifyFromStrip) strip = GetTabCtrl();
-    COstCoolTab::TabItem* item = strip ? strip->GetItemPtr(index) : nullptr;
+    COstCoolTab::OstTCItem* item = strip ? strip->GetItemPtr(index) : nullptr;
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (!item || !frame) return 0;
     frame->SetFocusView(this);
@@ -373,7 +373,7 @@ int CViewCutPage::OnChangeActiveTab(plat::WParam w, plat::LParam l)
         if (LoadIndicatorGroup(item->text, &items, kGroupSection, "") <= 0) break;
         if (auto* companion = dynamic_cast<COstCoolTab*>(strip->GetCompanion()); companion && strip->HasCompanion()) {
             for (int i = 0; i < companion->GetItemCount(); ++i) {
-                const COstCoolTab::TabItem* tab = companion->GetItemPtr(i);
+                const COstCoolTab::OstTCItem* tab = companion->GetItemPtr(i);
                 if (tab && tab->text == items.back()->name) {
                     companion->SetCurSel(i);
                     companion->invalidate();
@@ -433,7 +433,7 @@ int CViewCutPage::OnTabRButtonUp(plat::WParam, plat::LParam)
     COstCoolTab* strip = GetTabCtrl();
     if (!strip) return 0;
     const int hot = strip->GetHotIndex();
-    COstCoolTab::TabItem* item = strip->GetHotItem();
+    COstCoolTab::OstTCItem* item = strip->GetHotItem();
     if (!item || hot == strip->GetItemCount() - 1 || strip->GetActiveModeIndex() <= 0) return 0;
     const int family = GetTabFamily();
     if (family != kFamilyTech && family != kFamilyIntraday) return 0;
@@ -444,7 +444,7 @@ int CViewCutPage::OnTabRButtonUp(plat::WParam, plat::LParam)
     plat::Menu menu;
     menu.appendMenu(plat::MF_STRING, 1, text);
     const plat::Rect window = windowRect();
-    const int x = hot * COstCoolTab::kTabWidth + window.left;
+    const int x = item->rect.left + window.left;
     const int y = strip->HasStyle(kCoolTabBelow) ? window.bottom : window.bottom - COstCoolTab::kStripHeight;
     const std::uint32_t chosen =
         menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, x, y, this);

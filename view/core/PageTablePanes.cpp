@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/ClassRegistry.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/PageOpenServices.h"
 #include "view/views/TableBaseWndDetail.h"
@@ -18,12 +19,26 @@ constexpr std::uint32_t kPaneTableId = 101;
 constexpr int kPaneStateActive = 2;
 constexpr int kPaneStyleSelf = 0x1000000;
 
+// Pages make their table hosts by class name.
+void RegisterTableHostClasses()
+{
+    static const bool done = [] {
+        plat::ClassRegistry::add<CTableBaseWnd, CTableBaseWnd>("CTableBaseWnd");
+        plat::ClassRegistry::add<CTableBaseWnd, CTableBaseWndDetail>("CTableBaseWndDetail");
+        plat::ClassRegistry::add<CTableBaseWnd, CTableBaseWndReportAnalysis>("CTableBaseWndReportAnalysis");
+        return true;
+    }();
+    (void)done;
+}
+
 std::unique_ptr<CTableBaseWnd> MakeTablePane(CViewCutPage::TablePaneSlot slot)
 {
+    RegisterTableHostClasses();
     switch (slot) {
-    case CViewCutPage::TablePaneSlot::Detail: return std::make_unique<CTableBaseWndDetail>();
-    case CViewCutPage::TablePaneSlot::ReportAnalysis: return std::make_unique<CTableBaseWndReportAnalysis>();
-    default: return std::make_unique<CTableBaseWnd>();
+    case CViewCutPage::TablePaneSlot::Detail: return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWndDetail");
+    case CViewCutPage::TablePaneSlot::ReportAnalysis:
+        return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWndReportAnalysis");
+    default: return plat::ClassRegistry::create<CTableBaseWnd>("CTableBaseWnd");
     }
 }
 
@@ -73,7 +88,7 @@ int CViewCutPage::ShowTablePane(TablePaneSlot slot, int viewType)
     const bool created = !pane;
     if (created) {
         auto table = MakeTablePane(slot);
-        if (!table->createChild(*target, plat::Rect{}, kPaneTableId)) return 0;
+        if (!table || !table->Create(code, plat::Rect{}, target, kPaneTableId)) return 0;
         pane = std::move(table);
     } else if (!pane->isEnabled()) {
         pane->enable(true);

@@ -115,7 +115,7 @@ TEST_F(LeftDockBarTest, TabsFollowTheSettingsAndTheBarIsKnown)
     // No formula library binding: no formula tab; information, then stock selection.
     ASSERT_EQ(strip->GetItemCount(), 2);
     EXPECT_EQ(strip->GetItemPtr(0)->text, "资讯");
-    EXPECT_EQ(strip->GetItemPtr(0)->kind, kTabKindInformation);
+    EXPECT_EQ(strip->GetItemPtr(0)->id, kTabKindInformation);
     EXPECT_EQ(strip->GetItemPtr(1)->text, "选股");
     EXPECT_EQ(strip->GetStyle() & 0x800000u, 0x800000u);
     EXPECT_EQ(bar->GetFormulaTree(), nullptr);
@@ -146,8 +146,10 @@ TEST_F(LeftDockBarTest, TabsFollowTheSettingsAndTheBarIsKnown)
     EXPECT_EQ(bar->GetCurrentWindow(), bar->GetInfoTree());
     // The strip lies over the current window, full width.
     EXPECT_EQ(strip->rectInParent().top, 0);
-    EXPECT_EQ(strip->rectInParent().height(), COstCoolTab::kStripHeight);
-    EXPECT_EQ(bar->GetInfoTree()->rectInParent().top, COstCoolTab::kStripHeight);
+    plat::Rect ideal;
+    ASSERT_TRUE(strip->GetIdealRect(&ideal));
+    EXPECT_EQ(strip->rectInParent().height(), ideal.height());
+    EXPECT_EQ(bar->GetInfoTree()->rectInParent().top, ideal.height());
 }
 
 TEST_F(LeftDockBarTest, InformationServerPacketsReloadTheTrees)
@@ -275,11 +277,11 @@ TEST_F(LeftDockBarTest, TheStripsNotificationCodes)
     EXPECT_EQ(bar->GetCurrentWindow(), bar->GetSelectStockTree());
 
     // Tab items of the strip's special buttons.
-    COstCoolTab::TabItem other;
-    other.kind = 0x2000;
+    COstCoolTab::OstTCItem other;
+    other.id = 0x2000;
     EXPECT_EQ(change(reinterpret_cast<plat::WParam>(&other), -3), 1);
-    COstCoolTab::TabItem list;
-    list.kind = 0x1000;
+    COstCoolTab::OstTCItem list;
+    list.id = 0x1000;
     plat::setMenuTrackHook([](const plat::Menu&) { return 0u; });  // the tab menu dismissed
     EXPECT_EQ(change(reinterpret_cast<plat::WParam>(&list), -5), 0);  // nothing chosen
     plat::setMenuTrackHook(nullptr);
@@ -295,7 +297,9 @@ TEST_F(LeftDockBarTest, TheStripsNotificationCodes)
     EXPECT_EQ(bar->OnTabRButtonUp(0, 0), 0);
 
     // A click on the strip itself selects and shows.
-    strip->send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(COstCoolTab::kTabWidth + 5, 5));
+    strip->RecalcItemRects();
+    const plat::Rect second = strip->GetItemPtr(1)->rect;
+    strip->send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(second.left + 2, second.top + 2));
     EXPECT_EQ(strip->GetCurSel(), 1);
     EXPECT_EQ(bar->GetCurrentWindow(), bar->GetSelectStockTree());
 }
@@ -363,7 +367,7 @@ TEST_F(LeftDockBarTest, TheFormulaTabHoldsTheFormulaLibrarysTree)
     COstCoolTab* strip = bar->GetTabStrip();
     ASSERT_EQ(strip->GetItemCount(), 3);
     EXPECT_EQ(strip->GetItemPtr(0)->text, "公式");
-    EXPECT_EQ(strip->GetItemPtr(0)->kind, kTabKindFormula);
+    EXPECT_EQ(strip->GetItemPtr(0)->id, kTabKindFormula);
     // The stock-selection step selects the formula tab, whose root opens.
     EXPECT_EQ(strip->GetCurSel(), 0);
     EXPECT_EQ(bar->GetCurrentWindow(), formula);

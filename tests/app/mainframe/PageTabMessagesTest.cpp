@@ -104,7 +104,7 @@ protected:
     }
     void AddTab(const std::string& name, const std::string& title, plat::WindowId window)
     {
-        COstCoolTab::TabItem item;
+        COstCoolTab::OstTCItem item;
         item.pageName = name;
         item.text = title;
         item.window = window;

@@ -64,8 +64,8 @@ TEST_F(InfoBarTest, TheTwoTabsComeFirstTheMineActive)
     ASSERT_NE(strip, nullptr);
     ASSERT_EQ(strip->GetItemCount(), 4);
     EXPECT_EQ(strip->GetItemPtr(0)->text, "信息地雷");
-    EXPECT_EQ(strip->GetItemPtr(2)->kind, kInfoTabListItem);
-    EXPECT_EQ(strip->GetItemPtr(3)->kind, kInfoTabMenuItem);
+    EXPECT_EQ(strip->GetItemPtr(2)->id, kInfoTabListItem);
+    EXPECT_EQ(strip->GetItemPtr(3)->id, kInfoTabMenuItem);
     EXPECT_EQ(strip->GetCurSel(), 0);
     EXPECT_EQ(b.GetDefaultSize(), (plat::Size{200, 200}));
 }
@@ -116,7 +116,7 @@ TEST_F(InfoBarTest, TheTabListOfOneTabShowsItChecked)
     // A click on the strip's "^" item is the same request.
     items.clear();
     COstCoolTab* strip = page.FindTabWindow();
-    strip->SetCurSel(1, true);
+    strip->SelectAndNotify(1);
     EXPECT_EQ(items.size(), 1u);
     EXPECT_EQ(page.OnChangeActiveTab(5, 0), 0);    // no such tab
     EXPECT_EQ(page.OnChangeActiveTab(-1, 0), 0);

@@ -445,15 +445,16 @@ TEST_F(BaseViewLinesTest, MarketItemsShowTheStripAndTheCompanionTakesTheUpperHal
     ASSERT_TRUE(strip->create(p));
     plat::Window companion;
     ASSERT_TRUE(companion.create(p));
-    strip->InsertItem(0, "A", -1, 0, 0);
+    strip->InsertItem(0, 0, "A");
     strip->BuildMarketTabs(0x8000 | 0x1 | 0x4000 | 0x100000);
     strip->BuildMarketTabs(0x8000);  // each fixed item once
-    strip->AddDynamicItem(0x40000000, "动态", "content");
-    ASSERT_EQ(strip->GetMarketItemCount(), 4);
-    EXPECT_EQ(strip->GetMarketItems()[0].text, "左");
-    EXPECT_EQ(strip->GetMarketItems()[1].state, 0x100000u);
-    EXPECT_TRUE(strip->GetMarketItems()[2].right);
-    EXPECT_EQ(strip->GetMarketItems()[3].content, "content");
+    strip->AddCommandItem(0, "动态", "content");
+    ASSERT_EQ(strip->GetFixedItemCount(), 3);
+    ASSERT_EQ(strip->GetRightItemCount(), 1);
+    EXPECT_EQ(strip->GetFixedItemPtr(0)->text, "左");
+    EXPECT_EQ(strip->GetFixedItemPtr(1)->state, 0x100000u);
+    EXPECT_EQ(strip->GetRightItemPtr(0)->text, "操");
+    EXPECT_EQ(strip->GetFixedItemPtr(2)->command, "content");
     strip->SetCompanion(&companion, true);
     EXPECT_TRUE(strip->HasCompanion());
     COstCoolTab* raw = strip.get();
@@ -461,7 +462,9 @@ TEST_F(BaseViewLinesTest, MarketItemsShowTheStripAndTheCompanionTakesTheUpperHal
     view.AddViewStyle(kViewStyleTabStrip, false);
     view.LayoutTopBar();
     EXPECT_TRUE(raw->isVisible());
-    const int h = raw->GetStripRect().height();
+    plat::Rect ideal;
+    raw->GetIdealRect(&ideal);
+    const int h = ideal.height();
     EXPECT_EQ(companion.windowRect().height(), h / 2);
     EXPECT_EQ(raw->windowRect().height(), h - h / 2);
     EXPECT_EQ(raw->clientToScreen(plat::Point{0, 0}).y - view.clientToScreen(plat::Point{0, 0}).y, 300 - (h - h / 2));

@@ -195,13 +195,13 @@ TEST_F(BaseViewTest, TabStripShowsOnlyWithMoreThanOneTab)
     p.style = plat::WS_CHILD | plat::WS_VISIBLE;
     p.parent = &view;
     ASSERT_TRUE(strip->create(p));
-    strip->InsertItem(0, "A", -1, 0, 0);
+    strip->InsertItem(0, 0, "A");
     COstCoolTab* raw = strip.get();
     view.SetTabCtrl(std::move(strip));
     view.AddViewStyle(kViewStyleTabStrip | kViewStyleTabTop, false);
     view.LayoutTopBar();
     EXPECT_FALSE(raw->isVisible());
-    raw->InsertItem(1, "B", -1, 0, 0);
+    raw->InsertItem(0, 1, "B");
     view.LayoutTopBar();
     EXPECT_TRUE(raw->isVisible());
     EXPECT_EQ(raw->windowRect().width(), 400);

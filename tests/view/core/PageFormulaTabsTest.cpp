@@ -67,8 +67,8 @@ std::vector<TabSeen> Tabs(COstCoolTab* strip)
 {
     std::vector<TabSeen> out;
     for (int i = 0; strip && i < strip->GetItemCount(); ++i) {
-        const COstCoolTab::TabItem* item = strip->GetItemPtr(i);
-        out.push_back({item->text, item->tabKind, item->kind == 0 && item->tabKind == CViewCutPage::kTabCommand ? item->data : 0});
+        const COstCoolTab::OstTCItem* item = strip->GetItemPtr(i);
+        out.push_back({item->text, item->tabKind, item->id == -1 && item->tabKind == CViewCutPage::kTabCommand ? item->data : 0});
     }
     return out;
 }
@@ -186,7 +186,7 @@ TEST_F(PageFormulaTabs, TemplatesShowByTypeAndInstrumentAndTheLastAppliedIsSelec
     EXPECT_EQ(Titles(strip), (std::vector<std::string>{"only", "general", "另存模板"}));
 
     // Applying "general" hands its indicator groups to the page; a refill selects it again.
-    strip->SetCurSel(1, true);
+    strip->SelectAndNotify(1);
     EXPECT_EQ(page->GetLastTemplate(), "general");
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA", "MACD"}));
     page->applied.clear();
@@ -213,11 +213,11 @@ TEST_F(PageFormulaTabs, SavingWritesTheLayoutWithTheInstrumentAndRefusesBadNames
     };
     plat::setModalHook(nullptr);
     plat::pushModalAnswer(typeName("a=b"));  // refused: the dialog ends cancelled
-    strip->SetCurSel(strip->GetItemCount() - 1, true);
+    strip->SelectAndNotify(strip->GetItemCount() - 1);
     EXPECT_TRUE(plat::profile::keyNames("技术-Tab公式分组", GetAdvanceFilePath()).empty());
 
     plat::pushModalAnswer(typeName("mine"));
-    strip->SetCurSel(strip->GetItemCount() - 1, true);
+    strip->SelectAndNotify(strip->GetItemCount() - 1);
     EXPECT_EQ(plat::profile::readString("技术-Tab公式分组", "mine", "", GetAdvanceFilePath()),
               "MA,VOL;MACD;|0,4353,600000");
     // The refill lists the new template (the reload adds no save tab).
@@ -227,7 +227,7 @@ TEST_F(PageFormulaTabs, SavingWritesTheLayoutWithTheInstrumentAndRefusesBadNames
     page->layout.clear();
     page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
     plat::pushModalAnswer(typeName("other"));
-    strip->SetCurSel(strip->GetItemCount() - 1, true);
+    strip->SelectAndNotify(strip->GetItemCount() - 1);
     EXPECT_EQ(plat::profile::keyNames("技术-Tab公式分组", GetAdvanceFilePath()), (std::vector<std::string>{"mine"}));
 }
 
@@ -286,7 +286,7 @@ TEST_F(PageFormulaTabs, ApplyingATemplateOnAKLinePageRereadsTheGridAndTimeLines)
     CCutTechAnalysis* pane = tech.get();
     page->SetOwnPane(ViewPane::TechAnalysis, std::move(tech));
     page->FillTemplateTabs("技术-Tab公式分组", nullptr, 1, nullptr);
-    strip->SetCurSel(0, true);
+    strip->SelectAndNotify(0);
     EXPECT_EQ(page->applied, (std::vector<std::string>{"MA"}));
     EXPECT_TRUE(pane->ShowsGridLines());
     EXPECT_FALSE(pane->ShowsTimeLines());
@@ -329,7 +329,7 @@ TEST_F(PageFormulaTabs, ClickedFormulaAndCommandTabsGoToTheCurrentFrame)
     other->AddTabItem("F", std::intptr_t(&expression), CViewCutPage::kTabFormula, false, 0x200B, nullptr);
     other->AddTabItem("C", 32800, CViewCutPage::kTabCommand, false, 0x200B, nullptr);
     other->AddTabItem("N", 0, CViewCutPage::kTabFormula, false, 0x200B, nullptr);  // no formula: nothing
-    for (int i = 0; i < 3; ++i) tabs->SetCurSel(i, true);
+    for (int i = 0; i < 3; ++i) tabs->SelectAndNotify(i);
     EXPECT_EQ(probe->drops, (std::vector<std::pair<int, plat::LParam>>{{0x1002, plat::LParam(&expression)}}));
     EXPECT_EQ(probe->commands, (std::vector<std::uint32_t>{32800}));
     other.reset();
