@@ -43,6 +43,7 @@ COstCoolTab::OstTCItem Tab(const std::string& name)
 
 TEST(TabStrip, TabsInsertDeleteAndSelect)
 {
+    EnsureViewTestApp();  // inserting measures the tab's text
     COstCoolTab strip;
     EXPECT_EQ(strip.InsertItem(-1, Tab("a")), 0);
     EXPECT_EQ(strip.InsertItem(-1, Tab("c")), 1);

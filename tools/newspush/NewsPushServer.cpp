@@ -1,5 +1,6 @@
 // The stand-in push server: one thread polling the listener and the clients.
 #include "tools/newspush/NewsPushServer.h"
+#include "tools/common/StandInSocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -70,23 +71,8 @@ Server::~Server() { stop(); }
 
 bool Server::start()
 {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd_ = standin::ListenOnLoopback(options_.port, &port_, 8);
     if (listenFd_ < 0) return false;
-    int one = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sa {};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(options_.port);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0
-        || ::listen(listenFd_, 8) != 0) {
-        ::close(listenFd_);
-        listenFd_ = -1;
-        return false;
-    }
-    socklen_t len = sizeof sa;
-    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&sa), &len);
-    port_ = ntohs(sa.sin_port);
     if (::pipe(wakeFd_) != 0) return false;
     thread_ = std::thread([this] { run(); });
     return true;

@@ -1,7 +1,7 @@
 // The stand-in news web service as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/newsws/NewsWsServer.h"
+#include "tools/common/StandInSocket.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,12 +37,6 @@ int main(int argc, char** argv)
     }
     std::printf("%u\n", unsigned(server.port()));
     std::fflush(stdout);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigprocmask(SIG_BLOCK, &set, nullptr);
-    int sig = 0;
-    sigwait(&set, &sig);
+    standin::WaitForStopSignal();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/des.h>
@@ -213,23 +214,9 @@ Server::~Server() { Stop(); }
 
 bool Server::Start()
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    m_listen = standin::ListenOnLoopback(m_options.port, &m_port);
     if (m_listen < 0)
         return false;
-    int one = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(m_options.port);
-    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);  // loopback only
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(m_listen, 16) != 0) {
-        ::close(m_listen);
-        m_listen = -1;
-        return false;
-    }
-    socklen_t len = sizeof sa;
-    ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&sa), &len);
-    m_port = ntohs(sa.sin_port);
     if (::pipe2(m_wake, O_CLOEXEC) != 0)
         return false;
     m_clockStart = std::chrono::steady_clock::now();

@@ -1,9 +1,9 @@
 // The stand-in quote server as a program: serves on 127.0.0.1 until it is ended.
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/common/StandInSocket.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,12 +66,6 @@ int main(int argc, char** argv)
     }
     std::printf("%u\n", unsigned(server.Port()));
     std::fflush(stdout);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigprocmask(SIG_BLOCK, &set, nullptr);
-    int sig = 0;
-    sigwait(&set, &sig);
+    standin::WaitForStopSignal();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "tools/updateserver/UpdateServer.h"
+#include "tools/common/StandInSocket.h"
 
 #include "platform/base/Path.h"
 #include "platform/system/Signature.h"
@@ -106,23 +107,14 @@ UpdateServer::~UpdateServer()
 
 bool UpdateServer::start(int port)
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    std::uint16_t bound = 0;
+    m_listen = standin::ListenOnLoopback(std::uint16_t(port), &bound);
     if (m_listen < 0) return false;
-    const int on = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(std::uint16_t(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(m_listen, 16) != 0 ||
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0 ||
-        ::pipe2(m_wake, O_CLOEXEC) != 0) {
+    if (::pipe2(m_wake, O_CLOEXEC) != 0) {
         stop();
         return false;
     }
-    m_port = ntohs(addr.sin_port);
+    m_port = bound;
     m_thread = std::thread([this] { serve(); });
     return true;
 }
