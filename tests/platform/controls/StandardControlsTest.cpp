@@ -430,6 +430,9 @@ class FillPainter : public ControlPainter {
 };
 
 TEST_F(ControlsTest, APainterAttachedAtRunTimePaintsTheControlAndDetachesAgain) {
+  // The painters outlive the controls: a control tells its painter when it goes.
+  FillPainter blue(rgb(0, 0, 255));
+  FillPainter green(rgb(0, 255, 0));
   Button b;
   ASSERT_TRUE(b.create("OK", BS_DEFPUSHBUTTON | WS_VISIBLE, Rect{10, 10, 90, 40}, host, 30));
   ProgressCtrl bar;
@@ -437,8 +440,6 @@ TEST_F(ControlsTest, APainterAttachedAtRunTimePaintsTheControlAndDetachesAgain) 
   QImage before = test::renderWindow(host);
   EXPECT_NE(before.pixel(50, 25), qRgb(0, 0, 255));
 
-  FillPainter blue(rgb(0, 0, 255));
-  FillPainter green(rgb(0, 255, 0));
   b.setPainter(&blue);
   bar.setPainter(&green);
   EXPECT_EQ(b.painter(), &blue);
