@@ -60,6 +60,9 @@ TEST(AnalisysObjData, GrowsToTheRequestPlusSpareAndDropsTheOldBarsOnGrowth)
 
 TEST(AnalisysObjData, AnImpossibleReservationAnswersNullAndKeepsTheBars)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer ends the process on an allocation this large instead of throwing";
+#endif
     AnalisysObjData block;
     block.SetBars(std::vector<StockDay>{Bar(20240101, 10), Bar(20240102, 11)}.data(), 2);
     EXPECT_EQ(block.ReserveBars(0x7FFFFFFF), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/system/Zlib.h"
 #include "platform/ui/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -159,8 +160,8 @@ protected:
             std::size_t n = 0;
             if (event == kCommEventConnected)
                 n = std::size_t(e.words[5]);
-            else if (size == 36)
-                n = std::size_t(std::max(0, e.words[6]));
+            else if (size == 36)  // a part packet holds only what came so far
+                n = std::size_t(std::max(0, std::min(e.words[6], e.words[7])));
             if (ptr && n)
                 e.data.assign(static_cast<const std::uint8_t*>(ptr), static_cast<const std::uint8_t*>(ptr) + n);
         }
