@@ -2,6 +2,8 @@
 // the record at an offset of a packet only when the whole record lies inside it.
 #pragma once
 
+#include "common/instruments/RealTimeRecord.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -25,7 +27,7 @@ struct QuoteOtherData {
 
 // The real-time record of a stock-category instrument (112 bytes).
 struct StockRealTimeRecord {
-    static constexpr int kSize = 112;
+    static constexpr int kSize = int(kStockRecordBytes);  // one layout with the quote grid's readers
     std::int32_t open = 0;
     std::int32_t high = 0;
     std::int32_t low = 0;
