@@ -1,7 +1,10 @@
-// The news-mark strip of the intraday page: the instrument it marks and its news window state.
+// The info-window pane of the intraday page: it frames its plot area and records that
+// rectangle with the view for a hosted info window (the factory makes none here).
 #pragma once
 
 #include "chart/intraday/DrawTMinuteSeries.h"
+
+class InfoHostWindow;
 
 class CDrawNewsInfo : public CDrawTMinuteSeries {
 public:
@@ -10,13 +13,16 @@ public:
         : CDrawTMinuteSeries(rect, margin, option)
     {
     }
+    ~CDrawNewsInfo() override;
     const char* GetRuntimeClass() const override { return "CDrawNewsInfo"; }
-    // The record's first slot is the instrument.
+    // The record's first slot is the instrument; only the host window is asked for.
     void UpdateData(const TrendDataRecord& record, CKtView* view) override
     {
         m_pNewsStock = static_cast<const StockUserInfo*>(record.arrays > 0 ? record.pArrays[0] : nullptr);
         m_nFilled = int(record.count);
+        SetInfoData(&record, view);
     }
+    void SetInfoData(const TrendDataRecord* record, CKtView* view);
     const StockUserInfo* GetNewsStock() const { return m_pNewsStock; }
     // A non-zero flag hides the news window; 0 shows it when the strip has a rectangle.
     void ShowAttachedWindow(int flag)
@@ -25,7 +31,17 @@ public:
     }
     bool IsWindowShown() const { return m_bWindowShown; }
 
+    void Release() override;
+    void Show(bool show, CKtView* view, bool recursive) override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    int GetBarIndexAt(int, int, bool) const override { return -1; }
+    void RecalAxisScalePos(int mode) override { CDrawTechKLine::RecalAxisScalePos(mode); }
+
 private:
+    void EnsureHostWindow();
+    void ForgetHost();
+
     const StockUserInfo* m_pNewsStock = nullptr;
+    InfoHostWindow* m_pHostWindow = nullptr;
     bool m_bWindowShown = false;
 };

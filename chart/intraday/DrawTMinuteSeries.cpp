@@ -1,7 +1,14 @@
 #include "chart/intraday/DrawTMinuteSeries.h"
 
 #include "chart/painter/Graphics.h"
+#include "chart/painter/GraphicsSupport.h"
 #include "view/core/KtView.h"
+
+namespace {
+
+constexpr int kTickPageRows = 6;
+
+} // namespace
 
 CDrawTMinuteSeries::CDrawTMinuteSeries(const plat::Rect& rect, const plat::Rect& margin, std::uint32_t option)
     : CDrawTechKLine(rect, margin), m_dwOption(option)
@@ -16,10 +23,7 @@ void CDrawTMinuteSeries::UpdateData(const TrendDataRecord& record, CKtView* view
     m_nFilled = int(record.count);
     for (int s = 0; s < kSeries; ++s) {
         const auto* values = static_cast<const std::int32_t*>(s < record.arrays ? record.pArrays[s] : nullptr);
-        if (values && m_nFilled > 0)
-            m_series[s].assign(values, values + m_nFilled);
-        else
-            m_series[s].clear();
+        KeepCopy(m_series[s], values, record.first, m_nFilled);
     }
     if (view)
         view->InvalidateObject(this);
@@ -30,4 +34,57 @@ std::int32_t CDrawTMinuteSeries::ValueAt(int series, int i) const
     if (series < 0 || series >= kSeries || i < 0 || i >= int(m_series[series].size()))
         return 0;
     return m_series[series][std::size_t(i)];
+}
+
+void CDrawTMinuteSeries::RecalAxisScalePos(int mode)
+{
+    CDrawTechKLine::RecalAxisScalePos(mode);
+    TakeRows();
+}
+
+void CDrawTMinuteSeries::TakeRows()
+{
+    const int height = m_rcFigure.bottom - m_rcFigure.top;
+    if (height <= 0 || m_nRowHeight <= 0)
+        return;
+    int rows = std::max(height / m_nRowHeight, 1);
+    if (m_bEvenRows) {
+        rows = HasParentStyle(kPageStyleTick) ? kTickPageRows : std::max(2, rows - rows % 2);
+    }
+    m_nRows = rows;
+}
+
+bool CDrawTMinuteSeries::HasParentStyle(std::uint32_t bits) const
+{
+    const CKtBase* parent = GetParent();
+    return parent && parent->HasStyle(bits);
+}
+
+int CDrawTMinuteSeries::VisibleMinutes(int own) const
+{
+    const int start = GetStartIndex();
+    const int m = std::min(m_nDataCount - start, GetVisibleCount());
+    return std::min(own - start, m);
+}
+
+const ColorProperty* CDrawTMinuteSeries::Entry(const char* name) { return gfx_support::NamedColor(name); }
+
+void CDrawTMinuteSeries::InvalidateAfter(bool unchanged, CKtView* view)
+{
+    m_rectSaved = {};
+    if (unchanged) {
+        if (const CKtLinear* painter = GetLinear())
+            m_rectSaved = painter->GetDrawRect();
+    } else {
+        m_rectSaved = m_rect;
+    }
+    if (view)
+        view->InvalidateObject(this);
+}
+
+void CDrawTMinuteSeries::ApplyRangeRule()
+{
+    const double range = m_valueMax.value - m_valueMin.value;
+    CalcAxisStep(range, &m_dAxisStep);
+    m_valueMax = formula::DoubleValue(m_valueMin.value + range);
 }

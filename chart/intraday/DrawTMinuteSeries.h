@@ -1,12 +1,22 @@
-// The base of the intraday figures under the price figure: it keeps copies of the per-minute
-// series the page hands over and the cursor index, and lays its bars out over the whole day.
+// The base of the intraday figures: it keeps copies of the per-minute series the page hands
+// over (the page's arrays grow and move, so a kept pointer could dangle), the cursor index,
+// the axis step and lays its minutes out over the whole day.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/intraday/TrendMinute.h"
+
+struct ColorProperty;
+
+// A figure with both styles draws nothing.
+inline constexpr std::uint32_t kIntradayHiddenStyleA = 0x4000;
+inline constexpr std::uint32_t kIntradayHiddenStyleB = 0x800000;
+// The title offset is the title width less this.
+inline constexpr int kIntradayTitleShift = 70;
 
 class CDrawTMinuteSeries : public CDrawTechKLine {
 public:
@@ -28,11 +38,51 @@ public:
     void SetTickCount(int count) { m_nTickCount = count; }
     int GetTickCount() const { return m_nTickCount; }
 
+    // The intraday layout; the price figures then make the row count even (the base price on
+    // the middle grid line; 6 rows on a TICK page).
+    void RecalAxisScalePos(int mode) override;
+    // The value per grid row.
+    double GetAxisStep() const { return m_dAxisStep; }
+    void SetAxisStep(double step) { m_dAxisStep = step; }
+    std::int32_t GetMaxInt() const { return std::int32_t(m_valueMax.value); }
+    std::int32_t GetMinInt() const { return std::int32_t(m_valueMin.value); }
+    // Minutes shown of own: min(own - start, min(data count - start, visible)).
+    int VisibleMinutes(int own) const;
+    // The value of the entry by name, null when missing.
+    static const ColorProperty* Entry(const char* name);
+
 protected:
+    // Keeps the first `count` values of src (a first of 0 replaces the copy, else the copy is
+    // refreshed from first); at most the data count is read.
+    template <class T>
+    int KeepCopy(std::vector<T>& copy, const T* src, int first, int count) const
+    {
+        const int n = std::max(0, std::min(count, m_nDataCount));
+        if (!src || n == 0) {
+            copy.clear();
+            return 0;
+        }
+        const int from = first <= 0 || int(copy.size()) < std::min(first, n) ? 0 : std::min(first, n);
+        copy.resize(std::size_t(n));
+        std::copy(src + from, src + n, copy.begin() + from);
+        return n;
+    }
+    // The invalidation rule: an unchanged range repaints the plot, else the whole object.
+    void InvalidateAfter(bool unchanged, CKtView* view);
+    // The range rule: step = (max - min) / rows.
+    void ApplyRangeRule();
+    // Rows of the painter's plot (even when m_bEvenRows).
+    void TakeRows();
+    bool HasParentStyle(std::uint32_t bits) const;
+
     static constexpr int kSeries = 2;
     std::vector<std::int32_t> m_series[kSeries];
     int m_nFilled = 0;
     int m_nCursor = -1;
+    int m_nPrevCursor = -1;
     int m_nTickCount = 0;
     std::uint32_t m_dwOption = 0;
+    double m_dAxisStep = 0.0;
+    bool m_bEvenRows = false;
+    int m_nTitleShift = 0;
 };

@@ -1,5 +1,8 @@
 #include "chart/intraday/DrawTStockTrendAdd.h"
 
+#include <cmath>
+
+#include "chart/intraday/IntradayPaint.h"
 #include "chart/painter/KtLinear.h"
 #include "view/core/KtView.h"
 
@@ -9,7 +12,7 @@ constexpr int kOverlaySlotHeight = 20;
 
 std::int16_t& OverlaySelectedIndexCell()
 {
-    static std::int16_t index = -1;
+    static std::int16_t index = 0;
     return index;
 }
 
@@ -21,7 +24,7 @@ void CDrawTStockTrendAdd::SetSelectedIndex(std::int16_t index) { OverlaySelected
 
 int CDrawTStockTrendAdd::HitTitle(std::uint32_t packed, int x, int y)
 {
-    const int left = int(packed & 0xFFFF);
+    const int left = int(std::int16_t(packed & 0xFFFF));
     const int width = int(packed >> 16);
     int top = m_rect.top;
     if (const CKtLinear* painter = GetLinear()) {
@@ -50,4 +53,48 @@ void CDrawTStockTrendAdd::AllocData(int count)
     m_elements.assign(n, TrendMinute{});
     m_second.assign(n, 0);
     m_third.assign(n, 0);
+}
+
+void CDrawTStockTrendAdd::GetOverlayRange(std::int32_t* top, std::int32_t* bottom, double* step) const
+{
+    // A multi-day page shares the price figure's step per row.
+    double s = m_dAxisStep;
+    if (HasParentStyle(kPageStyleMultiDay) && GetPageStep())
+        s = *GetPageStep();
+    const double half = (m_nRows / 2) * s;
+    std::int32_t t = std::int32_t(std::trunc(m_nBase + half));
+    std::int32_t b = std::int32_t(std::trunc(m_nBase - half));
+    if (m_bFlipped)
+        std::swap(t, b);
+    *top = t;
+    *bottom = b;
+    *step = s;
+}
+
+void CDrawTStockTrendAdd::Draw(plat::Dc* dc, const plat::Rect*)
+{
+    CKtLinear* painter = GetLinear();
+    if (!dc || !painter || !m_bEnabled || m_nDataCount < 1)
+        return;
+    const int start = GetStartIndex();
+    const int n = std::min(VisibleMinutes(int(m_minutes.size())), int(m_barPositions.size()) - start);
+    std::int32_t top = 0, bottom = 0;
+    double step = 0.0;
+    GetOverlayRange(&top, &bottom, &step);
+    PrepareIntradayPainter(*painter, m_rcFigure);
+    painter->BeginDraw(dc);
+    painter->SetValueRange(bottom, top, step, m_nBase, m_nValueUnit, m_nDecimals, 0);
+    if (n > 0 && top != bottom) {
+        TrendLineArgs args;
+        args.pX = m_barPositions.data() + start;
+        args.pItems = MinuteImages(m_minutes) + std::size_t(start) * kMinuteRecordSize;
+        args.nCount = n;
+        args.nMax = top;
+        args.nMin = bottom;
+        args.pLine = m_pColor;
+        // The selected overlay's line carries the painter's period marks.
+        args.nMarkColor = IsSelected() && m_pColor ? m_pColor->crColor | 0x1000000u : 0;
+        painter->DrawTrendPriceLine(args);
+    }
+    painter->EndDraw();
 }

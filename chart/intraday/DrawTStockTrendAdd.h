@@ -18,13 +18,24 @@ public:
     {
     }
     const char* GetRuntimeClass() const override { return "CDrawTStockTrendAdd"; }
+    ~CDrawTStockTrendAdd() override { FreeData(); }
+
+    // One price line in the overlay's colour around its own previous close (the shared step
+    // on a multi-day page); no grid, frame or title.
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    // The edges drawn (exchanged when flipped) and the step per row.
+    void GetOverlayRange(std::int32_t* top, std::int32_t* bottom, double* step) const;
+    // Only the object's own move: the page moves the overlays with the price figure.
+    void MoveTo(plat::Rect rect) override { CKtBase::MoveTo(rect); }
+    // The page does the hit test by name.
+    bool OnLButtonDown(std::uint32_t, int, int, CKtView*) override { return false; }
 
     // The process-wide selected overlay index (-1 none), set by a hit on an overlay's name.
     static std::int16_t GetSelectedIndex();
     static void SetSelectedIndex(std::int16_t index);
     bool IsSelected() const { return GetSelectedIndex() == m_nIndex; }
 
-    // packed = slot width x 65536 + slot left; the slot runs 20 pixels down from the painter's
+    // packed = slot width x 65536 + slot left (signed); the slot runs 20 pixels down from the painter's
     // title top. A hit selects this overlay and repaints it; 1 for a hit, else 0.
     int HitTitle(std::uint32_t packed, int x, int y);
     // Frees the minute elements and the two further arrays.

@@ -6,9 +6,19 @@
 #include <map>
 #include <vector>
 
-// One set: its values per minute slot.
+struct ColorProperty;
+
+// The number of line ids with a style (0..28).
+inline constexpr int kTrendLineStyleCount = 29;
+// Fills the process-wide line styles once; later calls return at once.
+void InitLineStyles();
+// The style of a line id; null outside 0..28.
+ColorProperty* GetTrendLineStyle(int id);
+
+// One set: its values per minute slot and the style of its id (not owned).
 struct TrendLineSet {
     std::vector<std::int32_t> values;
+    ColorProperty* style = nullptr;
 
     // count <= 0 frees the values (false); the same count keeps them; else count zeroes. True
     // when values are there.
@@ -18,7 +28,9 @@ struct TrendLineSet {
 
 class LineSetMap {
 public:
-    // Creates the listed sets when missing (sized to the map's slot count).
+    LineSetMap() { InitLineStyles(); }
+    // Creates the listed sets when missing (sized to the map's slot count); ids outside the
+    // style table are ignored.
     void AddSets(std::initializer_list<std::int16_t> ids);
     void SetIdRange(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
     const std::int16_t* GetIdRange() const { return m_range; }
@@ -27,6 +39,8 @@ public:
     void Resize(int count);
     // The ids in ascending order into buffer (at most n); the number written.
     int WriteIds(std::int16_t* buffer, int n) const;
+    // The ids of the lines there, but 0 and 1, in map order (at most max); the number written.
+    int CollectIds(std::int16_t* out, int max) const;
     // The id range's ids that are not -1 (at most n); the number written.
     int WriteIdsEx(std::int16_t* buffer, int n) const;
     int GetCount() const { return int(m_sets.size()); }

@@ -163,6 +163,16 @@ public:
         return 0;
     }
     virtual void* GetDrawRect() { return nullptr; }
+    // The rectangles of the owner window that figures reserve for hosted windows, by the
+    // figure's object id.
+    void SetChildRect(std::int32_t id, const plat::Rect& rect) { m_childRects[id] = rect; }
+    void RemoveChildRect(std::int32_t id) { m_childRects.erase(id); }
+    // Null when nothing is recorded for the id.
+    const plat::Rect* GetChildRect(std::int32_t id) const
+    {
+        const auto it = m_childRects.find(id);
+        return it == m_childRects.end() ? nullptr : &it->second;
+    }
 
     // --- code list ---
     // Created on first use; emptied when the current index is -1.
@@ -468,6 +478,7 @@ protected:
     std::unique_ptr<CKtDrawObj> m_pStarField;    // CCutStarField
     std::unique_ptr<CKtDrawObj> m_pGann;         // CCutGannAnalysis
     std::unique_ptr<std::map<const void*, plat::Rect>> m_pObjectRects;
+    std::map<std::int32_t, plat::Rect> m_childRects;
     CreatedObjectArray m_createdObjects;
     CreatedObjectArray* m_pLinkedCreated = nullptr;
     int m_nSplitMode = kSplitSingle;

@@ -1,0 +1,5 @@
+#include "info/InfoHostWindow.h"
+
+InfoHostWindow* CreateInfoHostWindow(plat::Window*, int) { return nullptr; }
+
+void DestroyInfoHostWindow(InfoHostWindow*) {}
