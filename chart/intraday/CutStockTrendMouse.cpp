@@ -1,6 +1,7 @@
 // The intraday page follows the mouse: the figure under it, the cross cursor over the minutes
 // with its labels and marker dots, the data window's rows and the right button.
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/right/DrawBox.h"
 
 #include <algorithm>
 #include <cstdio>

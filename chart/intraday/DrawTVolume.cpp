@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/intraday/DrawTStockTrend.h"
+#include "chart/intraday/IndexMinute.h"
 #include "chart/intraday/IntradayPaint.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
@@ -45,13 +46,14 @@ void CDrawTVolume::SetVolumeData(const TrendDataRecord& record, CKtView* view)
     const int first = std::max(record.first, 0);
     const int n = KeepCopy(m_series[0], static_cast<const std::int32_t*>(record.arrays > 0 ? record.pArrays[0] : nullptr),
                            first, m_nFilled);
-    const auto* minutes = static_cast<const TrendMinute*>(record.arrays == 2 ? record.pArrays[1] : nullptr);
+    const void* minutes = record.arrays == 2 ? record.pArrays[1] : nullptr;
     if (minutes) {
         if (first == 0 || int(m_series[1].size()) < std::min(first, n))
             m_series[1].clear();
         m_series[1].resize(std::size_t(n));
         for (int i = first == 0 ? 0 : std::min(first, n); i < n; ++i)
-            m_series[1][std::size_t(i)] = minutes[i].price;
+            m_series[1][std::size_t(i)] = m_bIndexMinutes ? static_cast<const IndexMinute*>(minutes)[i].value
+                                                          : static_cast<const TrendMinute*>(minutes)[i].price;
     } else {
         m_series[1].clear();
     }

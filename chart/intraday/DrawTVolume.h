@@ -25,6 +25,8 @@ public:
     // The figure keeps the bar the page gives it.
     void SetButtonBar(std::unique_ptr<CDrawBitBut> bar) { m_pButtons = std::move(bar); }
     void SetEnabled(bool on) { m_bEnabled = on; }
+    // The index pages hand IndexMinute elements as slot 1.
+    void SetIndexMinutes(bool on) { m_bIndexMinutes = on; }
     // Whether the last Draw drew bars (tests).
     bool DrewBars() const { return m_bDrewBars; }
 
@@ -35,4 +37,5 @@ private:
     std::unique_ptr<CDrawBitBut> m_pButtons;
     bool m_bEnabled = true;
     bool m_bDrewBars = false;
+    bool m_bIndexMinutes = false;
 };

@@ -1,0 +1,546 @@
+#include "chart/intraday/CutMajorIndexTrend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "chart/intraday/DrawTMajorIndexTrend.h"
+#include "chart/intraday/DrawTVolume.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "chart/painter/GraphicsSupport.h"
+#include "chart/painter/KtLinear.h"
+#include "chart/painter/ToptextType.h"
+#include "common/BusyCounterGuard.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/StockUserInfo.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+constexpr int kIndexRequestSize = 28;
+constexpr int kIndexLeadKindSh = 18;
+constexpr int kIndexLeadKindSz = 27;
+constexpr std::uint32_t kIndexTrendStyle = 0x40;
+constexpr std::uint32_t kIndexVolumeStyle = 0x88080;
+constexpr std::uint32_t kIndexLeadState = 0x20000;
+constexpr std::uint32_t kIndexSendFlags = 1;
+// The answer: the real-time body at 16 (its first int32 the day's first value), the record
+// count at 96 and the records from 100.
+constexpr int kIndexFirstValueAt = 16;
+constexpr int kIndexCountAt = 96;
+constexpr int kIndexRecordsAt = 100;
+constexpr int kIndexTrendRecord = 8;
+constexpr int kIndexLeadRecord = 16;
+// A pushed item: the minute index at 8, the real-time body from 32.
+constexpr int kIndexPushMinuteAt = 8;
+constexpr int kIndexPushBodyAt = 32;
+constexpr int kIndexBodyValue = 12;
+constexpr int kIndexBodyVolume = 16;
+constexpr int kIndexBodyLead = 42;
+constexpr int kIndexBodyCountA = 44;
+constexpr int kIndexBodyCountB = 46;
+constexpr int kIndexBodyRead = 48;
+constexpr int kIndexPushCountAt = 16;
+constexpr int kIndexMaxLevel = 7;
+
+std::int32_t IndexI32(const std::uint8_t* p, int at)
+{
+    std::int32_t v = 0;
+    std::memcpy(&v, p + at, 4);
+    return v;
+}
+
+std::uint32_t IndexU32(const std::uint8_t* p, int at) { return std::uint32_t(IndexI32(p, at)); }
+
+std::int16_t IndexI16(const std::uint8_t* p, int at)
+{
+    std::int16_t v = 0;
+    std::memcpy(&v, p + at, 2);
+    return v;
+}
+
+std::uint16_t IndexU16(const std::uint8_t* p, int at) { return std::uint16_t(IndexI16(p, at)); }
+
+void PutIndex16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+void PutIndex32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+// "1A0001" and "2A01" of an index market shown as "000001" and "399001".
+CodeInfo DisplayCodeOf(const CodeInfo& code)
+{
+    const std::uint16_t m = code.market;
+    const int type = m & 0x000F;
+    if ((m & 0xF000) != 0x1000 || (m & 0x0F00) == 0 || (type != 0 && type != 14))
+        return code;
+    const std::string text = code.codeText();
+    if (text == "1A0001")
+        return CodeInfo(m, "000001");
+    if (text == "2A01")
+        return CodeInfo(m, "399001");
+    return code;
+}
+
+} // namespace
+
+CCutMajorIndexTrend::CCutMajorIndexTrend() { SetHelpID("[大盘-分时走势]"); }
+
+CCutMajorIndexTrend::CCutMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
+    : CCutPane(rect, view, stock)
+{
+    SetHelpID("[大盘-分时走势]");
+    AddStyle(1);
+    TakeInstrument(stock);
+    BuildFigures(view);
+    if (!stock || TakeMarket()) {
+        AllocMinuteArrays(kMinuteSlots);
+        if (m_pStock) {
+            m_nPrevClose = m_pStock->preClose;
+            m_pTrend->SetPrevClose(m_nPrevClose);
+        }
+    }
+    m_rectSaved = m_rect;
+}
+
+CCutMajorIndexTrend::~CCutMajorIndexTrend() = default;
+
+void CCutMajorIndexTrend::TakeInstrument(const StockUserInfo* stock)
+{
+    if (stock) {
+        SetStockInfo(stock);
+        m_displayCode = DisplayCodeOf(stock->key);
+    } else {
+        m_pStock.reset();
+        m_displayCode = CodeInfo{};
+    }
+}
+
+bool CCutMajorIndexTrend::IsLeadMode() const
+{
+    CKtView* view = GetView();
+    const formula::FormulaParamInfo* code = view ? view->GetCurrentCode() : nullptr;
+    return code && (code->first == kIndexLeadKindSh || code->first == kIndexLeadKindSz);
+}
+
+void CCutMajorIndexTrend::BuildFigures(CKtView* view)
+{
+    if (m_pTrend)
+        return;
+    auto trend = std::make_unique<CDrawTMajorIndexTrend>(plat::Rect{}, plat::Rect{}, kIndexTrendStyle);
+    m_pTrend = trend.get();
+    m_pTrend->SetParent(this);
+    m_pTrend->SetView(view);
+    AddOwnedFigure(std::move(trend), true);
+    auto volume = std::make_unique<CDrawTVolume>(plat::Rect{}, plat::Rect{}, kIndexVolumeStyle);
+    m_pVolume = volume.get();
+    m_pVolume->SetParent(this);
+    m_pVolume->SetView(view);
+    m_pVolume->SetIndexMinutes(true);
+    AddOwnedFigure(std::move(volume), true);
+    if (CKtLinear* painter = m_pTrend->GetLinear()) {
+        if (IsLeadMode()) {
+            painter->AddState(kIndexLeadState);
+            const formula::FormulaParamInfo* code = view->GetCurrentCode();
+            m_pTrend->SetFigureName(code->first == kIndexLeadKindSh ? "上证领先" : "深证领先");
+        } else {
+            painter->RemoveState(kIndexLeadState);
+        }
+    }
+}
+
+bool CCutMajorIndexTrend::TakeMarket()
+{
+    if (!m_pStock)
+        return false;
+    const CKtBourseInfo* bourse = FindBourseOfMarket(m_pStock->key.market & 0x1300);
+    if (!bourse)
+        bourse = FindBourseOfMarket(m_pStock->key.market);
+    if (!bourse || bourse->record().date <= 0)
+        return false;
+    m_pTrend->SetValueUnit(GetPriceUnit(&m_pStock->key), GetPriceDecimals(&m_pStock->key), false);
+    m_pVolume->SetValueUnit(1, 0, false);
+    return true;
+}
+
+void CCutMajorIndexTrend::AllocMinuteArrays(int minutes)
+{
+    m_nCount = 0;
+    const int size = minutes > 0 ? minutes : m_nCapacity;
+    m_minutes.assign(std::size_t(size), IndexMinute{});
+    m_volumes.assign(std::size_t(size), 0);
+    if (!m_longShort.empty())
+        m_longShort.assign(std::size_t(size), 0);
+    if (!m_lead.empty())
+        m_lead.assign(std::size_t(size), 0);
+    m_nCapacity = size;
+    if (m_pTrend)
+        m_pTrend->SetDataCount(size);
+    if (m_pVolume)
+        m_pVolume->SetDataCount(size);
+}
+
+CKtDrawObj* CCutMajorIndexTrend::SwitchStock(StockUserInfo* stock)
+{
+    CCutPane::SwitchStock(stock);
+    OpenStock(stock);
+    return this;
+}
+
+int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)
+{
+    if (stock != m_pStock.get())
+        TakeInstrument(stock);
+    BuildFigures(GetView());
+    if (CKtLinear* painter = m_pTrend->GetLinear()) {
+        if (IsLeadMode())
+            painter->AddState(kIndexLeadState);
+        else
+            painter->RemoveState(kIndexLeadState);
+    }
+    if (m_pStock && !TakeMarket())
+        return 0;
+    AllocMinuteArrays(kMinuteSlots);
+    if (m_pStock) {
+        m_nPrevClose = m_pStock->preClose;
+        m_pTrend->SetPrevClose(m_nPrevClose);
+    }
+    m_dLastTotal = 0.0;
+    TrendDataRecord trend;
+    trend.base = m_nPrevClose;
+    trend.arrays = 1;
+    trend.pArrays[0] = m_minutes.data();
+    m_pTrend->OnUpdate(&trend, GetView());
+    TrendDataRecord volume;
+    volume.arrays = 2;
+    volume.pArrays[0] = m_volumes.data();
+    volume.pArrays[1] = m_minutes.data();
+    m_pVolume->SetVolumeData(volume, GetView());
+    m_rectSaved = m_rect;
+    if (CKtView* view = GetView())
+        view->InvalidateObject(this);
+    m_bInfoRequested = 0;
+    return 0;
+}
+
+std::uint8_t* CCutMajorIndexTrend::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int,
+                                                  int, std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+{
+    const StockUserInfo* own = stock && *stock ? *stock : GetStock();
+    std::vector<std::uint8_t> b(kIndexRequestSize, 0);
+    PutIndex16(b, kRequestTypeAt, IsLeadMode() ? kIndexLeadRequest : kIndexTrendRequest);
+    b[kRequestSerialAt] = serial;
+    PutIndex32(b, kRequestOwnerAt, GetHandle());
+    if (own)
+        own->key.toBytes(b.data() + kRequestCodeAt);
+    PutIndex16(b, kRequestCountAt, 1);
+    if (own)
+        own->key.toBytes(b.data() + kRequestCodesAt);
+    if (outLength)
+        *outLength = kIndexRequestSize;
+    m_requests.push_back(std::move(b));
+    while (m_requests.size() > 8)
+        m_requests.pop_front();
+    return m_requests.back().data();
+}
+
+void CCutMajorIndexTrend::AskData()
+{
+    CKtView* view = GetView();
+    if (!view || !GetStock())
+        return;
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<KtRequestBuffer> packets;
+    std::vector<std::uint16_t> lengths;
+    int length = 0;
+    if (const std::uint8_t* own = GetRequestData(nullptr, serial, &length, 0, 0, nullptr, nullptr); own && length > 0) {
+        packets.emplace_back(own, own + length);
+        lengths.push_back(std::uint16_t(length));
+    }
+    std::vector<StockUserInfo*> codes;
+    if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd()))
+        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+    std::vector<CodeInfo> instruments{GetStock()->key};
+    for (const StockUserInfo* s : codes)
+        if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
+            instruments.push_back(s->key);
+    SendBatchedRequests(serial, packets, lengths, instruments, kIndexSendFlags);
+}
+
+std::int32_t CCutMajorIndexTrend::LeadValue(std::int16_t lead, std::int32_t prevClose) const
+{
+    // (lead / 10000 + 1) x previous close, with the product taken first so that whole
+    // results (lead 150 on 300000: 304500) are not cut one short by rounding.
+    return std::int32_t(std::trunc(double(prevClose) * (10000.0 + lead) / 10000.0));
+}
+
+void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
+{
+    if (!record || record->word4 != 4 || !record->data)
+        return;
+    const int length = std::max(0, std::min(record->total, record->received));
+    const std::uint8_t* p = record->data;
+    if (length < kRequestHeaderSize || !IsCurrentReply(p, length))
+        return;
+    if (IsReplyType(p, length, 0)) {
+        OnPush(p, length);
+        return;
+    }
+    const std::uint16_t type = IndexU16(p, kRequestTypeAt);
+    if ((type == kIndexTrendRequest || type == kIndexLeadRequest) && IsReplyForStock(p, length, nullptr) &&
+        IsOwnReply(p, length))
+        OnFullAnswer(p, length, type);
+}
+
+void CCutMajorIndexTrend::OnFullAnswer(const std::uint8_t* p, int length, std::uint16_t type)
+{
+    if (m_minutes.empty() || length < kIndexRecordsAt)
+        return;
+    const bool lead = type == kIndexLeadRequest;
+    const int size = lead ? kIndexLeadRecord : kIndexTrendRecord;
+    // The claimed count is cut to the whole records received and to the capacity.
+    const int claimed = std::max<int>(IndexI16(p, kIndexCountAt), 0);
+    const int n = std::min({claimed, (length - kIndexRecordsAt) / size, m_nCapacity});
+    const std::int32_t firstValue = IndexI32(p, kIndexFirstValueAt);
+    const std::int32_t prevClose = m_pStock ? m_pStock->preClose : 0;
+    if (lead) {
+        m_longShort.assign(std::size_t(m_nCapacity), 0);
+        m_lead.assign(std::size_t(m_nCapacity), 0);
+    }
+    m_nCount = n;
+    m_dLastTotal = 0.0;
+    std::int16_t previousLead = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t* r = p + kIndexRecordsAt + i * size;
+        const std::int32_t value = IndexI32(r, 0);
+        const std::uint32_t cumulative = IndexU32(r, 4);
+        std::int32_t volume = 0;
+        // A cumulative volume below the last total gives 0 and keeps the total (both types).
+        const std::int64_t d = std::int64_t(cumulative) - std::int64_t(m_dLastTotal);
+        if (cumulative > 0 && d >= 0) {
+            volume = std::int32_t(std::min<std::int64_t>(d, kChartNoValue - 1));
+            m_dLastTotal = cumulative;
+        }
+        m_volumes[std::size_t(i)] = volume;
+        if (volume > 0 || value > 0)
+            m_minutes[std::size_t(i)] = IndexMinute{value};
+        else if (i == 0)
+            m_minutes[0] = IndexMinute{firstValue > 0 ? firstValue : prevClose};
+        else
+            m_minutes[std::size_t(i)] = m_minutes[std::size_t(i - 1)];
+        if (lead) {
+            std::int16_t l = IndexI16(r, 8);
+            if (l == 0 && i > 0)
+                l = previousLead;
+            previousLead = l;
+            m_lead[std::size_t(i)] = LeadValue(l, prevClose);
+            m_longShort[std::size_t(i)] = std::int32_t(IndexI16(r, 10)) - IndexI16(r, 12);
+        }
+    }
+    m_nPrevClose = prevClose;
+    HandToFigures(0, lead);
+}
+
+void CCutMajorIndexTrend::HandToFigures(int first, bool lead)
+{
+    TrendDataRecord trend;
+    trend.count = std::uint32_t(m_nCount);
+    trend.first = first;
+    trend.base = m_nPrevClose;
+    trend.arrays = 1;
+    trend.pArrays[0] = m_minutes.data();
+    if (lead && !m_lead.empty()) {
+        trend.arrays = 3;
+        trend.pArrays[1] = m_lead.data();
+        trend.pArrays[2] = m_longShort.data();
+    }
+    m_pTrend->OnUpdate(&trend, GetView());
+    TrendDataRecord volume;
+    volume.count = std::uint32_t(m_nCount);
+    volume.first = first;
+    volume.arrays = 2;
+    volume.pArrays[0] = m_volumes.data();
+    volume.pArrays[1] = m_minutes.data();
+    m_pVolume->SetVolumeData(volume, GetView());
+}
+
+void CCutMajorIndexTrend::OnPush(const std::uint8_t* p, int length)
+{
+    if (m_nCount <= 0 || m_minutes.empty() || !m_pStock)
+        return;
+    const std::uint8_t* item = nullptr;
+    if (FindRealTimeItems(p, length, &m_pStock->key, &item, nullptr) < 0 || !item)
+        return;
+    if (length < kIndexPushCountAt + 4 || IndexI32(p, kIndexPushCountAt) <= 0)
+        return;
+    // The item's minute and body fields are read only inside the packet.
+    if (item + kIndexPushBodyAt + kIndexBodyRead > p + length)
+        return;
+    const int m = IndexU16(item, kIndexPushMinuteAt);
+    if (m >= m_nCapacity)
+        return;
+    const std::uint8_t* body = item + kIndexPushBodyAt;
+    const std::int32_t value = IndexI32(body, kIndexBodyValue);
+    const std::uint32_t cumulative = IndexU32(body, kIndexBodyVolume);
+    const std::int16_t lead = IndexI16(body, kIndexBodyLead);
+    const std::int32_t longShort = std::int32_t(IndexI16(body, kIndexBodyCountA)) - IndexI16(body, kIndexBodyCountB);
+    BusyCounterGuard busy;
+    busy.Add(1);
+    const int first = m_nCount - 1;
+    // A falling cumulative volume gives 0 and keeps the last total.
+    std::int64_t d = std::int64_t(cumulative) - std::int64_t(m_dLastTotal);
+    if (d < 0)
+        d = 0;
+    else
+        m_dLastTotal = cumulative;
+    const std::int32_t leadValue = lead != 0 ? LeadValue(lead, m_pStock->preClose) : 0;
+    if (m < m_nCount) {
+        m_minutes[std::size_t(m)].value = value;
+        m_volumes[std::size_t(m)] = std::int32_t(std::min<std::int64_t>(m_volumes[std::size_t(m)] + d, kChartNoValue - 1));
+        if (!m_longShort.empty())
+            m_longShort[std::size_t(m)] = longShort;
+        if (!m_lead.empty() && lead != 0)
+            m_lead[std::size_t(m)] = leadValue;
+    } else {
+        while (m_nCount < m) {
+            const std::size_t i = std::size_t(m_nCount);
+            m_minutes[i] = m_minutes[i - 1];
+            m_volumes[i] = 0;
+            if (!m_longShort.empty())
+                m_longShort[i] = 0;
+            if (!m_lead.empty())
+                m_lead[i] = m_lead[i - 1];
+            ++m_nCount;
+        }
+        m_minutes[std::size_t(m)] = IndexMinute{value};
+        m_volumes[std::size_t(m)] = std::int32_t(std::min<std::int64_t>(d, kChartNoValue - 1));
+        if (!m_longShort.empty())
+            m_longShort[std::size_t(m)] = longShort;
+        if (!m_lead.empty())
+            m_lead[std::size_t(m)] = lead != 0 ? leadValue : (m > 0 ? m_lead[std::size_t(m - 1)] : 0);
+        ++m_nCount;
+    }
+    HandToFigures(std::max(first, 0), !m_lead.empty());
+}
+
+bool CCutMajorIndexTrend::SetRect(const plat::Rect* rect, CKtView* view)
+{
+    if (!CKtDrawObj::SetRect(rect, view))
+        return false;
+    return SetPageRect(rect, view, 0);
+}
+
+bool CCutMajorIndexTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
+{
+    if (!rect || !m_pTrend || !m_pVolume)
+        return true;
+    const int h = rect->height();
+    int trendHeight = (h / 3) * 2;
+    plat::Rect oldTrend{}, oldVolume{};
+    m_pTrend->GetRect(&oldTrend);
+    m_pVolume->GetRect(&oldVolume);
+    if (!oldTrend.isEmpty() && mode != 0) {
+        const int whole = std::max(oldTrend.bottom, oldVolume.bottom) - std::min(oldTrend.top, oldVolume.top);
+        if (whole > 0)
+            trendHeight = int(std::trunc(h * float(oldTrend.height()) / float(whole)));
+    }
+    const plat::Rect trend{rect->left, rect->top, rect->right, rect->top + trendHeight};
+    m_pTrend->SetRect(&trend, view);
+    const plat::Rect volume{rect->left, trend.bottom, rect->right, rect->bottom};
+    m_pVolume->SetRect(&volume, view);
+    m_rectSaved = m_rect;
+    if (view)
+        view->InvalidateObject(this);
+    return true;
+}
+
+bool CCutMajorIndexTrend::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t)
+{
+    CKtView* view = GetView();
+    switch (key) {
+    case 0x21:
+    case 0x22: {
+        if (IsLeadMode() || !view)
+            return false;
+        StockUserInfo* next = view->StepCode(GetStock(), key == 0x22 ? 1 : 0);
+        if (!next)
+            return false;
+        OpenStock(next);
+        AskData();
+        return true;
+    }
+    case 0x26:
+    case 0x28: {
+        const int step = key == 0x26 ? 1 : -1;
+        const int level = m_nBarLevel == -1 ? 0 : m_nBarLevel + step;
+        if (level < 0 || level > kIndexMaxLevel || level == m_nBarLevel)
+            return false;
+        m_nBarLevel = level;
+        m_pTrend->SetBarWidthLevel(level, view, nullptr, m_nCapacity);
+        m_pVolume->SetBarWidthLevel(level, view, nullptr, m_nCapacity);
+        m_rectSaved = m_rect;
+        if (view)
+            view->InvalidateObject(this);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+int CCutMajorIndexTrend::DrawTitleText(plat::Dc* dc, int)
+{
+    CKtLinear* painter = m_pTrend ? m_pTrend->GetLinear() : nullptr;
+    if (!m_pStock || !painter || !dc)
+        return 0;
+    std::vector<CToptextType> items;
+    const auto add = [&](const std::string& text, plat::Color colour) {
+        CToptextType item;
+        item.strText = text;
+        item.clrText = colour;
+        items.push_back(item);
+    };
+    using gfx_support::EntryColor;
+    using gfx_support::NamedColor;
+    add(m_pStock->GetName(), EntryColor(NamedColor("背景")) ^ 0xFFFFFFu);
+    add("分时", EntryColor(NamedColor("分时图, 价格线")));
+    if (IsLeadMode()) {
+        add("领先", EntryColor(NamedColor("均线")));
+        add("多空", EntryColor(NamedColor("上涨")));
+    }
+    add("成交量", EntryColor(NamedColor("成交量纵坐标文本")));
+    m_titleTexts.clear();
+    std::vector<const CToptextType*> list;
+    for (const CToptextType& item : items) {
+        list.push_back(&item);
+        m_titleTexts.push_back(item.strText);
+    }
+    painter->BeginDraw(dc);
+    const int answer = ::DrawTitleItems(painter, list);
+    painter->EndDraw();
+    return answer;
+}
+
+void CCutMajorIndexTrend::Draw(plat::Dc* dc, const plat::Rect*)
+{
+    if (!dc)
+        return;
+    if (m_pTrend)
+        m_pTrend->Draw(dc, nullptr);
+    if (m_pVolume)
+        m_pVolume->Draw(dc, nullptr);
+}
+
+CDrawTechKLine* CCutMajorIndexTrend::GetMainFigure() const { return m_pTrend; }
+
+CDrawTechKLine* CCutMajorIndexTrend::GetSecondFigure() const { return m_pVolume; }
