@@ -12,6 +12,9 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/ToptextType.h"
 #include "common/BusyCounterGuard.h"
+#include "common/InfoIndexReply.h"
+#include "common/instruments/TradingMinutes.h"
+#include "info/InfoIndexSubList.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
@@ -46,6 +49,7 @@ constexpr int kIndexBodyCountB = 46;
 constexpr int kIndexBodyRead = 48;
 constexpr int kIndexPushCountAt = 16;
 constexpr int kIndexMaxLevel = 7;
+constexpr int kIndexInfoKind = 96;
 
 std::int32_t IndexI32(const std::uint8_t* p, int at)
 {
@@ -230,13 +234,28 @@ int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)
     if (CKtView* view = GetView())
         view->InvalidateObject(this);
     m_bInfoRequested = 0;
+    m_pInfoList.reset();
     return 0;
 }
 
 std::uint8_t* CCutMajorIndexTrend::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int,
-                                                  int, std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+                                                  int, std::vector<std::uint8_t*>* buffers,
+                                                  std::vector<std::uint16_t>* lengths)
 {
-    const StockUserInfo* own = stock && *stock ? *stock : GetStock();
+    StockUserInfo* own = stock && *stock ? *stock : GetStock();
+    // Until the first info answer the day's info index is asked for as well.
+    if (!m_bInfoRequested && buffers && lengths && own && GetView()) {
+        std::vector<std::vector<std::uint8_t>> info;
+        std::vector<std::int16_t> infoLengths;
+        GetView()->GetInfoPath(own, serial, kIndexInfoKind, &info, &infoLengths);
+        for (std::vector<std::uint8_t>& request : info) {
+            if (request.empty())
+                continue;
+            m_requests.push_back(std::move(request));
+            buffers->push_back(m_requests.back().data());
+            lengths->push_back(std::uint16_t(m_requests.back().size()));
+        }
+    }
     std::vector<std::uint8_t> b(kIndexRequestSize, 0);
     PutIndex16(b, kRequestTypeAt, IsLeadMode() ? kIndexLeadRequest : kIndexTrendRequest);
     b[kRequestSerialAt] = serial;
@@ -249,8 +268,6 @@ std::uint8_t* CCutMajorIndexTrend::GetRequestData(StockUserInfo** stock, std::ui
     if (outLength)
         *outLength = kIndexRequestSize;
     m_requests.push_back(std::move(b));
-    while (m_requests.size() > 8)
-        m_requests.pop_front();
     return m_requests.back().data();
 }
 
@@ -260,12 +277,20 @@ void CCutMajorIndexTrend::AskData()
     if (!view || !GetStock())
         return;
     const std::uint8_t serial = NextRequestSerial(1);
+    m_requests.clear();
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> bufferLengths;
+    int length = 0;
+    const std::uint8_t* own = GetRequestData(nullptr, serial, &length, 0, 0, &buffers, &bufferLengths);
     std::vector<KtRequestBuffer> packets;
     std::vector<std::uint16_t> lengths;
-    int length = 0;
-    if (const std::uint8_t* own = GetRequestData(nullptr, serial, &length, 0, 0, nullptr, nullptr); own && length > 0) {
+    if (own && length > 0) {
         packets.emplace_back(own, own + length);
         lengths.push_back(std::uint16_t(length));
+    }
+    for (std::size_t i = 0; i < buffers.size() && i < bufferLengths.size(); ++i) {
+        packets.emplace_back(buffers[i], buffers[i] + bufferLengths[i]);
+        lengths.push_back(bufferLengths[i]);
     }
     std::vector<StockUserInfo*> codes;
     if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd()))
@@ -275,6 +300,7 @@ void CCutMajorIndexTrend::AskData()
         if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
             instruments.push_back(s->key);
     SendBatchedRequests(serial, packets, lengths, instruments, kIndexSendFlags);
+    m_requests.clear();
 }
 
 std::int32_t CCutMajorIndexTrend::LeadValue(std::int16_t lead, std::int32_t prevClose) const
@@ -291,6 +317,8 @@ void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
     const int length = std::max(0, std::min(record->total, record->received));
     const std::uint8_t* p = record->data;
     if (length < kRequestHeaderSize || !IsCurrentReply(p, length))
+        return;
+    if (OnInfoAnswer(p, length))
         return;
     if (IsReplyType(p, length, 0)) {
         OnPush(p, length);
@@ -544,3 +572,37 @@ void CCutMajorIndexTrend::Draw(plat::Dc* dc, const plat::Rect*)
 CDrawTechKLine* CCutMajorIndexTrend::GetMainFigure() const { return m_pTrend; }
 
 CDrawTechKLine* CCutMajorIndexTrend::GetSecondFigure() const { return m_pVolume; }
+
+bool CCutMajorIndexTrend::OnInfoAnswer(const std::uint8_t* p, int length)
+{
+    if (!m_pStock || length < kRequestCodeAt + CodeInfo::kImageSize)
+        return false;
+    const CodeInfo code = CodeInfo::fromBytes(p + kRequestCodeAt);
+    if (!IsSameCode(&code, &m_displayCode) && !IsSameCode(&code, &m_pStock->key))
+        return false;
+    auto list = std::make_unique<InfoIndexSubList>();
+    if (!ParseInfoIndexReply(p, length, kIndexInfoKind, list.get()))
+        return false;
+    m_bInfoRequested = 1;
+    m_pInfoList = std::move(list);
+    MarkInfoMines();
+    return true;
+}
+
+void CCutMajorIndexTrend::MarkInfoMines()
+{
+    if (!m_pInfoList || m_minutes.empty() || m_nCapacity <= 0)
+        return;
+    const int market = m_pStock ? m_pStock->key.market : 0;
+    for (const InfoIndexSubList::DayEntry& day : m_pInfoList->days)
+        for (const InfoIndexSubList::Item& item : day.items) {
+            // A time outside the trading segments marks minute 0.
+            const int i = std::max(m_pStock ? MinuteIndexOfTime(market, item.time / 100) : 0, 0);
+            if (i < m_nCapacity && std::size_t(i) < m_minutes.size()) {
+                m_minutes[std::size_t(i)].flags |= 1;
+                m_minutes[std::size_t(i)].group = &day;
+            }
+        }
+    if (CKtView* view = GetView())
+        view->InvalidateObject(this);
+}

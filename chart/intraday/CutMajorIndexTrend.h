@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "chart/CutPane.h"
 #include "chart/intraday/IndexMinute.h"
 
+struct InfoIndexSubList;
 class CDrawTMajorIndexTrend;
 class CDrawTVolume;
 
@@ -54,6 +56,9 @@ public:
     void SetBarWidthLevel(int level) { m_nBarLevel = level; }
     CDrawTMajorIndexTrend* GetTrendFigure() const { return m_pTrend; }
     CDrawTVolume* GetVolumeFigure() const { return m_pVolume; }
+    // The day's info items (null until an info answer arrived); minutes with one carry flag 1.
+    const InfoIndexSubList* GetInfoMineList() const { return m_pInfoList.get(); }
+    bool IsInfoRequested() const { return m_bInfoRequested != 0; }
     // The title items drawn last (name, "分时", lead items, "成交量").
     const std::vector<std::string>& LastTitleTexts() const { return m_titleTexts; }
     // The instrument's code as the display copy shows it ("1A0001" as "000001", "2A01" as "399001").
@@ -68,6 +73,8 @@ private:
     void OnFullAnswer(const std::uint8_t* p, int length, std::uint16_t type);
     void OnPush(const std::uint8_t* p, int length);
     std::int32_t LeadValue(std::int16_t lead, std::int32_t prevClose) const;
+    bool OnInfoAnswer(const std::uint8_t* p, int length);
+    void MarkInfoMines();
 
     CDrawTMajorIndexTrend* m_pTrend = nullptr;
     CDrawTVolume* m_pVolume = nullptr;
@@ -81,6 +88,7 @@ private:
     double m_dLastTotal = 0.0;
     int m_nBarLevel = -1;
     std::uint8_t m_bInfoRequested = 0;
+    std::unique_ptr<InfoIndexSubList> m_pInfoList;
     CodeInfo m_displayCode;
     std::deque<std::vector<std::uint8_t>> m_requests;
     std::vector<std::string> m_titleTexts;

@@ -2,6 +2,8 @@
 // layout and title.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/objects/KtRequest.h"
+#include "common/InfoPaths.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "platform/paint/Dc.h"
@@ -222,6 +225,33 @@ TEST_F(IndexTrendPage, KeysAndLayout)
     EXPECT_EQ(trend, (plat::Rect{0, 0, 480, 200}));
     EXPECT_EQ(volume, (plat::Rect{0, 200, 480, 300}));
     (void)kind;
+}
+
+TEST_F(IndexTrendPage, OneCombinedRequestWithTheInfoIndexUntilItsAnswer)
+{
+    ResetInfoProviderForTests();
+    std::filesystem::create_directories(box.dir() + "Setting");
+    std::ofstream(box.dir() + "Setting/Communication.ini") << "[行情站点信息]\r\nSocket/Http/Https_Cur_Server=主站\r\n";
+    std::ofstream(box.dir() + "Setting/infopath.ini") << "[A]\r\n上证分时资讯路径=D:\\Lists\\%s.lst;D:\\Texts\\%s;txt\r\n";
+    Open();
+    frame->pageCodes = {stock};
+    charttest::RecordingSender sender;
+    TrendBatchTimers timers;
+    page->AskData();
+    timers.Fire();
+    ResetInfoProviderForTests();
+    std::vector<std::vector<std::uint8_t>> parts;
+    for (const auto& sent : sender.sent)
+        if (charttest::U16At(sent.bytes, 0) == 0x8FFE)
+            for (auto& part : SubRequests(sent.bytes))
+                if (charttest::U16At(part, 0) != 0x0A01 && charttest::U16At(part, 0) != 0x0A0A)
+                    parts.push_back(part);
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(parts[0].size(), 28u);
+    EXPECT_EQ(charttest::U16At(parts[0], 0), 0x0703);
+    EXPECT_EQ(parts[0][2], NextRequestSerial(0));
+    EXPECT_EQ(charttest::U32At(parts[0], 4), page->GetHandle());
+    EXPECT_EQ(charttest::U16At(parts[1], 0), 0x0502) << "the info index of the day";
 }
 
 } // namespace
