@@ -3,8 +3,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/painter/Graphics.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockDay.h"
+#include "frame/commands/FrameToolCommands.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "view/core/KtView.h"
+#include "common/ValueFormat.h"
+#include "chart/KLineData.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/paint/Clipboard.h"
+#include "common/settings/PublicData.h"
 
 namespace {
 
@@ -51,7 +64,65 @@ std::unique_ptr<CTechAnalysisObj> CTechAnalysisObj::Create(const std::string& na
     return std::make_unique<CTechAnalysisObj>();
 }
 
-void CTechAnalysisObj::CalcVisibleRange(CDrawTechKLine*, int, int, int) {}
+void CTechAnalysisObj::SetValueLength(int n)
+{
+    n = std::max(n, 0);
+    for (const auto& line : m_lines)
+        if (line->count != n)
+            line->AllocSeries(n);
+    m_nValueLength = n;
+}
+
+// Line flags the range computation reads.
+inline constexpr std::uint32_t kLineDrawn = 0x200000;
+inline constexpr std::uint32_t kLineOutOfRange = 0x40000000;
+
+void CTechAnalysisObj::CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset)
+{
+    m_nLinesInRange = 0;
+    if (m_nValueLength == 0) {
+        ResetRange();
+        return;
+    }
+    if (first < 0 || first >= last || last > m_nValueLength)
+        return;
+    if (reset)
+        ResetRange();
+    double high = m_maxValue.value, low = m_minValue.value;
+    const CGraphics* painter = figure ? figure->GetLinear() : nullptr;
+    if (painter && !painter->GetReferenceValues().empty()) {
+        high = kEmptyRangeMax;
+        low = kEmptyRangeMin;
+        for (double v : painter->GetReferenceValues()) {
+            high = std::max(high, v);
+            low = std::min(low, v);
+        }
+    }
+    for (const auto& line : m_lines) {
+        if (!(line->lineFlags & kLineDrawn) || (line->lineFlags & kLineOutOfRange))
+            continue;
+        ++m_nLinesInRange;
+        double lineMax = kEmptyRangeMax, lineMin = kEmptyRangeMin;
+        for (int i = first; i < last; ++i) {
+            const double v = LineValueAt(line.get(), i);
+            if (v == formula::kNoValue)
+                continue;
+            lineMax = std::max(lineMax, v);
+            lineMin = std::min(lineMin, v);
+        }
+        if (lineMin == lineMax && lineMin != kEmptyRangeMin && last == 1 && lineMax == 0.0) {
+            lineMin = -1.0;
+            lineMax = 1.0;
+        }
+        if (lineMax != kEmptyRangeMax)
+            high = std::max(high, lineMax);
+        if (lineMin != kEmptyRangeMin)
+            low = std::min(low, lineMin);
+    }
+    SetRange(low, high);
+    if (figure)
+        OnRangeDone(figure, figure->GetStartIndex(), figure->GetEndIndex());
+}
 
 int CTechAnalysisObj::GetMaxParam() const
 {
@@ -81,4 +152,391 @@ void CTechAnalysisKLine::CalcVisibleRange(CDrawTechKLine* figure, int first, int
     else
         figure->FindHighLowMarks(figure->GetStartIndex(), figure->GetEndIndex(), &m_lowMark, &m_highMark,
                                  &m_dVolumeSum);
+}
+
+void CTechAnalysisObj::SetParams(const std::string& text)
+{
+    CPublicData* data = GetPublicData();
+    std::vector<int> values;
+    if (!data || !data->GetIndicatorParams(m_settingsKey.shortName, text, &values))
+        return;
+    const std::size_t n = std::min(values.size(), m_params.size());
+    std::copy_n(values.begin(), n, m_params.begin());
+    m_settingsKey.paramText = text;
+}
+
+namespace {
+
+// The linked figures of the owner's painter whose objects share the price scale; empty when the
+// painter links at most one figure.
+std::vector<const CDrawTechKLine*> PriceScaleFigures(const CDrawTechKLine* owner)
+{
+    std::vector<const CDrawTechKLine*> out;
+    const CGraphics* painter = owner ? owner->GetLinear() : nullptr;
+    const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+    if (!linked || linked->size() <= 1)
+        return out;
+    for (CKtBase* base : *linked) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(base);
+        CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+        if (object && object->IsPriceScale())
+            out.push_back(figure);
+    }
+    return out;
+}
+
+double UnitOf(const CDrawTechKLine* figure)
+{
+    const int unit = figure->GetValueUnit();
+    return unit == 0 ? 1.0 : double(unit);
+}
+
+} // namespace
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMin() const
+{
+    const auto figures = PriceScaleFigures(m_pOwner);
+    if (figures.empty())
+        return formula::DoubleValue(m_minValue.value);
+    double low = kEmptyRangeMin;
+    for (const CDrawTechKLine* figure : figures)
+        low = std::min(low, const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj()->GetMin().value / UnitOf(figure));
+    return formula::DoubleValue(low);
+}
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMax() const
+{
+    const auto figures = PriceScaleFigures(m_pOwner);
+    if (figures.empty())
+        return formula::DoubleValue(m_maxValue.value);
+    double high = kEmptyRangeMax;
+    for (const CDrawTechKLine* figure : figures)
+        high = std::max(high, const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj()->GetMax().value / UnitOf(figure));
+    return formula::DoubleValue(high);
+}
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMin(const CDrawTechKLine*, double percent) const
+{
+    const double low = GetSharedMin().value, high = GetSharedMax().value;
+    return formula::DoubleValue(low - (high - low) * std::abs(percent) / 100.0);
+}
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMax(const CDrawTechKLine*, double percent) const
+{
+    const double low = GetSharedMin().value, high = GetSharedMax().value;
+    return formula::DoubleValue(high + (high - low) * std::abs(percent) / 100.0);
+}
+
+int CTechAnalysisKLine::Compute(CDrawTechKLine* figure, int, int, int)
+{
+    if (figure)
+        CalcVisibleRange(figure, figure->GetStartIndex(), figure->GetEndIndex(), 1);
+    return 0;
+}
+
+// --- the formula key's commands and the export texts ---
+
+namespace {
+
+// The frame of the owner's view, else the current one; null without a frame.
+CKtBaseMainFrame* FrameOf(const CDrawTechKLine* owner)
+{
+    CKtView* view = owner ? owner->GetView() : nullptr;
+    if (CKtBaseMainFrame* frame = view ? view->GetStockManager() : nullptr)
+        return frame;
+    return GetCurrentProvider();
+}
+
+constexpr int kCommandCopyData = 28719;
+constexpr int kCommandEditParams = 28721;
+
+// A kind of the formula key's type bits (1 without any).
+std::uint8_t FormulaKind(std::uint32_t style)
+{
+    const std::uint32_t type = style & 0xF;
+    return std::uint8_t(type ? type : 1);
+}
+
+} // namespace
+
+int CTechAnalysisObj::EditParams()
+{
+    CKtBaseMainFrame* frame = FrameOf(m_pOwner);
+    if (!frame)
+        return 0;
+    IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
+    return frame->EditFormula(&reference, kCommandEditParams);
+}
+
+int CTechAnalysisObj::OnCommand(int command)
+{
+    CKtBaseMainFrame* frame = FrameOf(m_pOwner);
+    if (!frame)
+        return 0;
+    if (command == kCommandCopyData)
+        return CopyAllToClipboard();
+    IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
+    return frame->EditFormula(&reference, command);
+}
+
+double CTechAnalysisObj::LineValueAt(const formula::CLineProperty* line, int index)
+{
+    if (!line || !line->series || index < 0 || index >= line->count)
+        return formula::kNoValue;
+    return line->series[index].value;
+}
+
+std::string CTechAnalysisObj::GetLineNames(const std::string& separator) const
+{
+    std::string out;
+    for (const auto& line : m_lines) {
+        out += m_title.strName;
+        if (!line->name.empty())
+            out += "." + line->name;
+        out += separator;
+    }
+    return out;
+}
+
+std::string CTechAnalysisObj::GetValuesAt(int index, const std::string& separator) const
+{
+    std::string out;
+    if (index < 0 || index >= m_nValueLength)
+        return out;
+    for (const auto& line : m_lines) {
+        const double v = LineValueAt(line.get(), index);
+        if (v < m_maxValue.value && v > m_minValue.value) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%-.3f", v);
+            out += text;
+        }
+        out += separator;
+    }
+    return out;
+}
+
+// --- MIKE ---
+
+CTechAnalysisMIKE::CTechAnalysisMIKE()
+{
+    m_nPreferredRows = 5;
+    m_params = {kDefaultN};
+    GetFormulaKey().strName = "MIKE";
+    m_arrays.resize(kLines);
+}
+
+void CTechAnalysisMIKE::ResizeArrays(int count)
+{
+    for (auto& array : m_arrays)
+        array.assign(std::size_t(std::max(count, 0)), 0);
+}
+
+void CTechAnalysisMIKE::SetValueLength(int n)
+{
+    CTechAnalysisObj::SetValueLength(std::max(n, 0));
+    ResizeArrays(n);
+}
+
+std::int32_t CTechAnalysisMIKE::GetArrayValue(int k, int i) const
+{
+    if (k < 0 || k >= kLines || i < 0 || i >= int(m_arrays[std::size_t(k)].size()))
+        return 0;
+    return m_arrays[std::size_t(k)][std::size_t(i)];
+}
+
+int CTechAnalysisMIKE::Compute(CDrawTechKLine* figure, int first, int last, int)
+{
+    const StockDay* bars = figure ? figure->GetBars() : nullptr;
+    if (!bars || first < 0 || first >= last || last > m_nValueLength || last > figure->GetDataCount())
+        return first;
+    for (int p : m_params)
+        if (p <= 0)
+            return first;
+    if (int(m_arrays[0].size()) < m_nValueLength)
+        ResizeArrays(m_nValueLength);
+    const std::int64_t n = m_params[0];
+    for (int i = first; i < last; ++i) {
+        std::int64_t v[kLines] = {};
+        if (i >= n) {
+            std::int64_t h = bars[i - n].high, l = bars[i - n].low, sum = 0;
+            for (int j = int(i - n); j < i; ++j) {
+                h = std::max<std::int64_t>(h, bars[j].high);
+                l = std::min<std::int64_t>(l, bars[j].low);
+                sum += (std::int64_t(bars[j].high) + bars[j].low + bars[j].close) / 3;
+            }
+            v[0] = (2 * sum - n * l) / n;
+            v[1] = (n * h - n * l + sum) / n;
+            v[2] = (2 * n * h - n * l) / n;
+            v[3] = (2 * sum - n * h) / n;
+            v[4] = (sum - n * h + n * l) / n;
+            v[5] = (2 * n * l - n * h) / n;
+            v[6] = bars[i].close;
+        }
+        for (int k = 0; k < kLines; ++k)
+            m_arrays[std::size_t(k)][std::size_t(i)] = std::int32_t(v[k]);
+    }
+    return 0;
+}
+
+// --- code helpers ---
+
+int ToExchangeIndexCode(const CodeInfo* code, CodeInfo* out)
+{
+    if (!code || !out)
+        return 0;
+    *out = *code;
+    const std::uint16_t market = code->market;
+    if ((market & 0xF000) != 0x1000 || (market & 0x0F00) == 0 || ((market & 0xF) != 0 && (market & 0xF) != 14))
+        return 0;
+    const std::string text(code->code, code->code + CodeInfo::kCodeLength);
+    const char* translated = nullptr;
+    if (text.compare(0, 6, std::string("1A0001")) == 0)
+        translated = "000001";
+    else if (text.compare(0, 4, "2A01") == 0 && (text.size() < 6 || text[4] == '\0' || text[4] == ' '))
+        translated = "399001";
+    if (!translated)
+        return 0;
+    std::copy(translated, translated + CodeInfo::kCodeLength, out->code);
+    return 1;
+}
+
+// --- clipboard ---
+
+namespace {
+
+constexpr const char* kTimeHeader = " 时  间  \t";
+constexpr const char* kBarHeader = "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
+
+void AppendInt(std::string& out, long long v)
+{
+    out += std::to_string(v);
+    out += '\t';
+}
+
+// A line value "%f\t", or "\t" outside the object's range.
+void AppendLineValue(std::string& out, double v, double maximum, double minimum)
+{
+    if (v >= maximum || v <= minimum) {
+        out += '\t';
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%f\t", v);
+    out += text;
+}
+
+bool PutOnClipboard(const std::string& text, const std::string& box)
+{
+    if (!plat::setClipboardText(text))
+        return false;
+    plat::messageBox(static_cast<plat::Window*>(nullptr), box);
+    return true;
+}
+
+} // namespace
+
+std::string CTechAnalysisObj::BuildRangeText(CDrawTechKLine* figure, int* firstBar, int* lastBar) const
+{
+    if (!figure || !figure->GetBars())
+        return {};
+    const int end = figure->GetEndIndex();
+    int n = int(figure->GetSelectionCount());
+    int last = int(figure->GetSelectionEnd() + 2.0);
+    if (n < 1)
+        return {};
+    int start = last - n;
+    if (start >= end)
+        return {};
+    start = std::max(start, 0);
+    if (last >= end)
+        last = end - 1;
+    if (n > last - start + 1)
+        n = std::min(last - start + 1, end);
+    // Rows only inside the bars and values only inside the value arrays.
+    n = std::min(n, figure->GetDataCount() - start);
+    if (n < 1)
+        return {};
+    int unit = 1000, decimals = 2;
+    if (const AnalisysObjData* block = figure->GetKLineData()) {
+        const CodeInfo code = block->GetCode();
+        unit = GetPriceUnit(&code);
+        decimals = GetPriceDecimals(&code);
+        if (unit <= 0)
+            unit = 1000;
+    }
+    std::string out = kTimeHeader;
+    out += kBarHeader;
+    for (const auto& line : m_lines)
+        out += (line->name.empty() ? m_title.strName : line->name) + "\t";
+    out += "\r\n";
+    const StockDay* bars = figure->GetBars();
+    for (int i = start; i < start + n; ++i) {
+        const StockDay& b = bars[i];
+        AppendInt(out, std::int32_t(b.date));
+        for (std::int32_t price : {b.open, b.high, b.low, b.close}) {
+            std::string text;
+            FormatLongValue(price, 0, unit, std::int16_t(decimals), text, 0);
+            out += text + "\t";
+        }
+        AppendInt(out, std::int32_t(b.volume));
+        AppendInt(out, std::int32_t(b.amount));
+        for (const auto& line : m_lines) {
+            if (i < m_nValueLength)
+                AppendLineValue(out, LineValueAt(line.get(), i), m_maxValue.value, m_minValue.value);
+            else
+                out += '\t';
+        }
+        out += "\r\n";
+    }
+    if (firstBar)
+        *firstBar = start;
+    if (lastBar)
+        *lastBar = start + n - 1;
+    return out;
+}
+
+int CTechAnalysisObj::CopyRangeToClipboard(CDrawTechKLine* figure)
+{
+    int first = 0, last = 0;
+    const std::string text = BuildRangeText(figure, &first, &last);
+    if (text.empty())
+        return 0;
+    const StockDay* bars = figure->GetBars();
+    char box[128];
+    std::snprintf(box, sizeof box, "已复制%u至%u数据到剪贴板上!", bars[first].date, bars[last].date);
+    return PutOnClipboard(text, box) ? 1 : 0;
+}
+
+std::string CTechAnalysisObj::BuildAllText() const
+{
+    std::string out = kTimeHeader;
+    for (const auto& line : m_lines)
+        out += (line->name.empty() ? m_title.strName : line->name) + "\t";
+    const StockDay* bars = m_pOwner ? m_pOwner->GetBars() : nullptr;
+    const int barCount = m_pOwner ? m_pOwner->GetDataCount() : 0;
+    if (!m_lines.empty()) {
+        out += "\r\n";
+        for (int i = 0; i < m_nValueLength; ++i) {
+            AppendInt(out, bars && i < barCount ? std::int32_t(bars[i].date) : 0);
+            for (const auto& line : m_lines)
+                AppendLineValue(out, LineValueAt(line.get(), i), m_maxValue.value, m_minValue.value);
+            out += "\r\n";
+        }
+        return out;
+    }
+    out += kBarHeader;
+    out += "\r\n";
+    for (int i = 0; bars && i < barCount; ++i) {
+        const StockDay& b = bars[i];
+        for (long long v : {(long long)std::int32_t(b.date), (long long)b.open, (long long)b.high, (long long)b.low,
+                            (long long)b.close, (long long)std::int32_t(b.volume), (long long)b.amount})
+            AppendInt(out, v);
+        out += "\r\n";
+    }
+    return out;
+}
+
+int CTechAnalysisObj::CopyAllToClipboard()
+{
+    return PutOnClipboard(BuildAllText(), "数据已复制到剪贴板上！") ? 1 : 0;
 }

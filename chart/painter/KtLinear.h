@@ -69,6 +69,8 @@ public:
     // The side records from sample texts in the painter's fonts, then the margins from them.
     void MeasureMargins(plat::Dc* dc);
     plat::Rect CalcMarginsForDC(plat::Dc* dc);
+    // The height of the scale texts at the last measuring; 0 before any.
+    int GetScaleTextHeight() const { return m_nScaleTextHeight; }
 
     static bool IsValidValue(const int* v) { return v && *v != kChartNoValue && *v != kChartMissing; }
     static bool IsValidX(const float* v)
@@ -181,6 +183,7 @@ private:
 
     // The fill points of the price line, sized to the series at each paint.
     std::vector<plat::Point> m_fillPoints;
+    int m_nScaleTextHeight = 0;
 
     // --- technique drawing of formula lines ---
 public:
