@@ -68,6 +68,8 @@ void CDrawTechKLine::Init(const std::string& name, int zoomLevel, CDrawTechKLine
             m_pTechObj->SetOwner(this);
             if (expression)
                 m_pTechObj->SetExpression(expression);
+            else if (!m_pTechObj->IsMainChartStyle() && !name.empty())
+                m_pTechObj->LoadFormula(name, 1);
             m_valueMax = formula::DoubleValue(m_pTechObj->GetMax().value);
             m_valueMin = formula::DoubleValue(m_pTechObj->GetMin().value);
             m_nRows = m_pTechObj->GetPreferredRows();

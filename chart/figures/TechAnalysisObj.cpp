@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/painter/Graphics.h"
@@ -18,6 +19,12 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/paint/Clipboard.h"
 #include "common/settings/PublicData.h"
+#include "common/settings/FormulaLinks.h"
+#include "chart/CutTechAnalysis.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/FormulaDrawParam.h"
+#include "formula/engine/MapVariabile.h"
 
 namespace {
 
@@ -539,4 +546,252 @@ std::string CTechAnalysisObj::BuildAllText() const
 int CTechAnalysisObj::CopyAllToClipboard()
 {
     return PutOnClipboard(BuildAllText(), "数据已复制到剪贴板上！") ? 1 : 0;
+}
+
+// --- loading a formula and computing its lines ---
+
+namespace {
+
+constexpr std::uint32_t kLineZeroWidth = 0x10000;
+constexpr std::uint32_t kAttributeUndrawn = 0x100000;
+constexpr std::uint32_t kExpressionExternal = 0x80000000;
+constexpr std::uint32_t kExpressionSpecial = 0x10000000;
+constexpr std::uint32_t kExpressionStyle40 = 0x40000000;
+constexpr int kMaxLineStyle = 5;
+
+// One generator for the colours past the shared table, with a fixed seed so a chart looks the
+// same every run.
+std::minstd_rand& ColourGenerator()
+{
+    static std::minstd_rand generator(0x4F52u);
+    return generator;
+}
+
+std::uint32_t RandomColour()
+{
+    std::minstd_rand& g = ColourGenerator();
+    const std::uint32_t r = g() & 0xFF, gr = g() & 0xFF, b = g() & 0xFF;
+    return r | (gr << 8) | (b << 16);
+}
+
+// The next shared colour into the line (remembering its entry), or style 0 and a random colour
+// past the table.
+void TakeSharedColour(formula::CLineProperty* line, int* next)
+{
+    CPublicData* data = GetPublicData();
+    ColorProperty* entry = data ? data->GetIndicatorLineColor(*next) : nullptr;
+    if (entry && *next < data->GetIndicatorLineCount()) {
+        line->colour = std::uint32_t(entry->crColor);
+        line->drawByte = 1;
+        line->drawShort = std::int16_t(*next);
+        ++*next;
+        return;
+    }
+    line->style = 0;
+    line->colour = RandomColour();
+    line->drawByte = 0;
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string CTechAnalysisObj::GetParamText(const formula::CExpression* expression)
+{
+    if (!expression)
+        return {};
+    std::string values;
+    expression->GetParamValuesText(values);
+    return values;
+}
+
+int CTechAnalysisObj::LoadExpression(formula::CExpression* expression)
+{
+    if (!expression)
+        return 0;
+    m_pExpression = expression;
+    return LoadFormula(expression->GetName(), expression->GetKind());
+}
+
+int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
+{
+    m_bSpecialStyle = 0;
+    if (name.empty() || (type != 1 && type != 2 && type != 4 && type != 8))
+        return 0;
+    if (m_bBound && !(SameNameNoCase(name, m_title.strName) && (m_title.wFlags & type)))
+        return 0;
+    m_title.wFlags &= std::uint16_t(~kKeyReload);
+    formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(type));
+    if (!expression && m_pExpression && SameNameNoCase(m_pExpression->GetName(), name))
+        expression = m_pExpression;
+    m_pExpression = expression;
+    m_dwStyle = (m_dwStyle & ~0xFu) | std::uint32_t(type);
+    m_title.wFlags |= std::uint16_t(type);
+    m_nDrawFlags = 0;
+    m_pOutSink.reset();
+    if (expression && expression->GetKind() == 1) {
+        m_title.strAlias = expression->GetName();
+        m_title.wFlags |= kKeyCompiled;
+        if (expression->HasStyle(kExpressionExternal))
+            m_title.wFlags |= kKeyExternalOutput;
+        else
+            m_title.wFlags &= std::uint16_t(~kKeyExternalOutput);
+    }
+    CGraphics* painter = m_pOwner ? m_pOwner->GetLinear() : nullptr;
+    if (painter)
+        painter->ClearReferenceValues();
+    formula::CMapVariabile* variables = expression ? expression->GetVariables() : nullptr;
+    const int count = variables && variables->HasOrderList() ? variables->GetOrderCount() : 0;
+    if (count == 0) {
+        // Looked up again before the next computation.
+        m_title.wFlags |= kKeyReload;
+    } else {
+        int outputs = 0;
+        variables->CountOutputLines(outputs);
+        if (outputs == 0) {
+            m_lines.clear();
+            m_title.strName = name;
+            return 0;
+        }
+        m_lines.resize(std::min(m_lines.size(), std::size_t(count)));
+        std::string paramText;
+        std::vector<std::unique_ptr<formula::CFormulaDrawParam>> drawParams;
+        expression->GetDrawParams(paramText, drawParams);
+        const std::string values = GetParamText(expression);
+        m_title.strTitle = values.empty() ? std::string() : "(" + values + ")";
+        const bool colourFormula = expression->GetKind() == 8 || expression->HasStyle(8);
+        int nextColour = 0;
+        std::size_t drawIndex = 0;
+        for (int i = 0; i < count; ++i) {
+            formula::CValue* variable = variables->GetAt(i);
+            if (std::size_t(i) >= m_lines.size())
+                AddLine();
+            formula::CLineProperty* line = m_lines[std::size_t(i)].get();
+            if (!variable || !variable->HasFlags(formula::kValueOutputLine)) {
+                line->lineFlags &= ~kLineDrawn;
+                continue;
+            }
+            const formula::CFormulaDrawParam* params =
+                drawIndex < drawParams.size() ? drawParams[drawIndex].get() : nullptr;
+            ++drawIndex;
+            line->lineFlags |= kLineDrawn;
+            line->name = variable->HasFlags(formula::kValueUnnamedLine) ? std::string() : variable->GetName();
+            auto* value = variable->HasFlags(formula::kValueFormula) ? static_cast<formula::CExpValue*>(variable)
+                                                                       : nullptr;
+            const formula::CMapVariabile* attributes = value ? value->GetAttributes() : nullptr;
+            const int attributeCount = attributes ? std::min(attributes->GetOrderCount(), 4) : 0;
+            const std::int32_t words[4] = {params ? std::int32_t(params->flags & ~std::int32_t(kLineDrawn)) : 0,
+                                           params ? params->attribute2 : 0, params ? params->attribute3 : 0,
+                                           params ? params->attribute4 : 0};
+            if (SameNameNoCase(variable->GetName(), "REFLINE")) {
+                line->lineFlags &= ~kLineDrawn;
+                if (!colourFormula && painter && value) {
+                    formula::CLineProperty probe;
+                    probe.dataSource = m_pOwner->GetDataSource();
+                    value->CalcSeries(&probe, 0, 0, nullptr, nullptr);
+                    const double v = probe.series && probe.count > 0 ? probe.series[0].value : formula::EngineScalar();
+                    if (v != formula::kNoValue)
+                        painter->AddReferenceValue(v);
+                    for (int j = 0; j < attributeCount; ++j)
+                        painter->AddReferenceValue(words[j]);
+                }
+                continue;
+            }
+            bool coloured = false;
+            // The attributes by their place: flags, colour, style, width.
+            for (int j = 0; j < attributeCount; ++j) {
+                const std::int32_t w = words[j];
+                if (j == 0 && w != -1) {
+                    std::uint32_t flags = std::uint32_t(w);
+                    if (flags & kAttributeUndrawn) {
+                        flags &= ~kLineDrawn;
+                        line->lineFlags &= ~kLineDrawn;
+                    }
+                    line->lineFlags |= flags;
+                } else if (j == 1) {
+                    if (w == -1) {
+                        TakeSharedColour(line, &nextColour);
+                    } else {
+                        line->colour = std::uint32_t(w);
+                        line->drawByte = 0;
+                    }
+                    coloured = true;
+                } else if (j == 2 && w != -1) {
+                    line->style = std::int16_t(w > kMaxLineStyle || w < 0 ? 0 : w);
+                } else if (j == 3 && w != -1) {
+                    line->drawWord1 = w;
+                    if (w == 0)
+                        line->lineFlags |= kLineZeroWidth;
+                }
+            }
+            if (!coloured && (line->lineFlags & kLineDrawn))
+                TakeSharedColour(line, &nextColour);
+        }
+    }
+    m_title.strName = name;
+    m_bBound = true;
+    m_bSpecialStyle = expression && expression->HasStyle(kExpressionSpecial) ? 1 : 0;
+    if (m_nValueLength > 0)
+        SetValueLength(m_nValueLength);
+    return 1;
+}
+
+int CTechAnalysisObj::IsPeriodExcluded(const CCutTechAnalysis* page)
+{
+    m_title.wFlags &= std::uint16_t(~kKeyWrongPeriod);
+    if (!page || !m_pExpression)
+        return 0;
+    if (m_pExpression->HasStyle(kExpressionStyle40))
+        m_title.wFlags |= kKeyStyle40;
+    else
+        m_title.wFlags &= std::uint16_t(~kKeyStyle40);
+    const std::int16_t mask = std::int16_t(m_pExpression->GetDisabledPeriods());
+    const int period = page->GetPeriodCode();
+    if (mask <= 0 || period < 1 || period > 9)
+        return 0;
+    if (!(mask & (1 << period)))
+        return 0;
+    m_title.wFlags |= kKeyWrongPeriod;
+    return 1;
+}
+
+int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int mode)
+{
+    if (mode == 1 && !(m_nDrawFlags & (1 | 8 | 16)))
+        return 0;
+    const bool noBars = !figure || !figure->GetBars();
+    if (m_bSpecialStyle && noBars && first == 0 && last == 0) {
+        m_nLinesInRange = 0;
+    } else if (first >= last || first < 0 || last > m_nValueLength) {
+        return first;
+    }
+    if (m_title.wFlags & kKeyReload)
+        LoadFormula(m_title.strName, int(m_dwStyle & 0xF) ? int(m_dwStyle & 0xF) : 1);
+    formula::CMapVariabile* variables = m_pExpression ? m_pExpression->GetVariables() : nullptr;
+    if (!variables)
+        return 0;
+    if (!variables->HasOrderList() || variables->GetOrderCount() == 0) {
+        m_lines.clear();
+        return 0;
+    }
+    if (mode == 1)
+        return 0;  // no line of a special output kind is evaluated in push mode
+    formula::CKtDataSource* source = figure ? figure->GetDataSource() : nullptr;
+    for (int i = 0; i < variables->GetOrderCount() && i < int(m_lines.size()); ++i) {
+        formula::CValue* variable = variables->GetAt(i);
+        formula::CLineProperty* line = m_lines[std::size_t(i)].get();
+        if (!variable)
+            continue;
+        line->dataSource = source;
+        variable->CalcSeries(line, first, last, nullptr, nullptr);
+    }
+    return 0;
 }

@@ -74,7 +74,12 @@ public:
     IndicatorTitle& GetTitle() { return m_title; }
     // The formula shown; the object does not own it (the formula table does).
     formula::CExpression* GetExpression() const { return m_pExpression; }
-    void SetExpression(formula::CExpression* expression) { m_pExpression = expression; }
+    // Binds the expression and loads its lines (LoadFormula with its name and kind).
+    int SetExpression(formula::CExpression* expression)
+    {
+        m_pExpression = expression;
+        return LoadExpression(expression);
+    }
 
     // The output lines, owned, in the formula's order.
     int GetLineCount() const { return int(m_lines.size()); }
@@ -146,7 +151,7 @@ public:
     virtual int GetMaxParam() const;
     // Computes the lines over the bars [first, last) of the figure (mode 1: push); the formula
     // object's evaluation answers 0 here, -1 when the figure is to be redrawn.
-    virtual int Compute(CDrawTechKLine* figure, int first, int last, int mode) { return 0; }
+    virtual int Compute(CDrawTechKLine* figure, int first, int last, int mode);
     virtual bool IsPriceScale() const { return false; }
     virtual int GetStyleCommand() const { return -1; }
     std::vector<int>& Params() { return m_params; }
@@ -235,6 +240,26 @@ public:
 protected:
     std::uint32_t m_nTitleMode = 0;
     int m_nLinesInRange = 0;
+
+    // Loading a formula by name and type and computing its lines.
+public:
+    // Builds one line per variable of the formula (names, colours, styles, widths, reference
+    // values); 1 when built, 0 for an empty name, another type or a formula other than the bound
+    // one. A formula the table does not know is marked for a reload (flag 4096) and answers 1.
+    int LoadFormula(const std::string& name, int type);
+    // LoadFormula with the expression's name and kind (0 without one); the expression is used
+    // when the table does not hold it.
+    int LoadExpression(formula::CExpression* expression);
+    std::uint16_t GetDrawFlags() const { return m_nDrawFlags; }
+    // The expression's parameter values "%.3f" without trailing zeros, joined by ",".
+    static std::string GetParamText(const formula::CExpression* expression);
+    // Clears and sets flag 8192 by the expression's period mask for the page's period; 1 when
+    // the formula does not suit it.
+    int IsPeriodExcluded(const class CCutTechAnalysis* page);
+
+protected:
+    std::uint16_t m_nDrawFlags = 0;
+    bool m_bBound = false;
     std::uint8_t m_bLinesVisible = 1;
     std::uint8_t m_bSpecialStyle = 0;
 };
