@@ -14,6 +14,10 @@
 #include "chart/painter/KtLinear.h"
 #include "common/ValueFormat.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "formula/data/KtDataSource.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/paint/Clipboard.h"
 #include "platform/ui/ModalHook.h"
@@ -257,6 +261,127 @@ TEST_F(TechObjects, TheMainChartObjectCopiesSevenIntegerColumns)
     EXPECT_EQ(plat::getClipboardText(), expected);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "数据已复制到剪贴板上！");
+}
+
+// A formula compiled against the system functions, the shared maps restored afterwards.
+class FormulaObjects : public TechObjects {
+protected:
+    void SetUp() override
+    {
+        TechObjects::SetUp();
+        savedFormulas = formula::SharedFormulaMap();
+        savedVariables = formula::SharedVariableMap();
+        savedFunctions = formula::SharedFunctionMap();
+        formula::CMapVariabile* table = &functions;
+        formula::BuildSystemFunctions(table);
+        formula::SetSharedMaps(&formulas, &variables, &functions);
+    }
+    void TearDown() override
+    {
+        formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+        TechObjects::TearDown();
+    }
+    formula::CExpression* Compile(const std::string& name, int kind, const std::string& text)
+    {
+        auto e = std::make_unique<formula::CExpression>();
+        e->SetName(name);
+        e->SetKind(std::uint8_t(kind));
+        EXPECT_EQ(e->Compile(text), 0) << text;
+        expressions.push_back(std::move(e));
+        return expressions.back().get();
+    }
+    // A fresh formula object shown by the figure, its arrays sized to the bars.
+    std::unique_ptr<CTechAnalysisObj> Object(CDrawTechKLine* figure)
+    {
+        auto object = CTechAnalysisObj::Create("", false);
+        object->SetOwner(figure);
+        object->SetValueLength(figure->GetDataCount());
+        return object;
+    }
+    void LoadSource(CDrawTechKLine* figure)
+    {
+        source.LoadBars(bars.data(), int(bars.size()), 1, 1, 0, 1, 2, formula::kFieldAll, 0, int(sizeof(StockDay)));
+        figure->SetDataSource(&source);
+    }
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile *savedFormulas = nullptr, *savedVariables = nullptr, *savedFunctions = nullptr;
+    std::vector<std::unique_ptr<formula::CExpression>> expressions;
+    formula::CKtDataSource source;
+};
+
+TEST_F(FormulaObjects, OutputsWithoutColoursTakeTheSharedColoursInOrder)
+{
+    auto f = Figure("KLINE", 5);
+    paintertest::Settings();
+    auto object = Object(f.get());
+    formula::CExpression* e = Compile("TESTLINES", 1, "A:C;B:C+1;D:C+2;");
+    ASSERT_EQ(object->SetExpression(e), 1);
+    ASSERT_EQ(object->GetLineCount(), 3);
+    CPublicData* data = paintertest::Settings();
+    ASSERT_GE(data->GetIndicatorLineCount(), 3);
+    const char* names[] = {"A", "B", "D"};
+    for (int i = 0; i < 3; ++i) {
+        const formula::CLineProperty* line = object->GetLine(i);
+        EXPECT_EQ(line->name, names[i]);
+        EXPECT_TRUE(line->lineFlags & 0x200000) << i;
+        EXPECT_EQ(line->colour, std::uint32_t(data->GetIndicatorLineColor(i)->crColor)) << i;
+        EXPECT_EQ(line->drawShort, i);
+        EXPECT_EQ(line->count, 5) << "sized to the bars";
+    }
+    EXPECT_EQ(object->GetFormulaKey().strName, "TESTLINES");
+    EXPECT_TRUE(object->GetFormulaKey().wFlags & kKeyCompiled);
+    EXPECT_FALSE(object->GetFormulaKey().wFlags & kKeyReload);
+    EXPECT_EQ(object->LoadFormula("OTHER", 1), 0) << "bound to its formula";
+    EXPECT_EQ(object->LoadFormula("testlines", 1), 1) << "the same name in any case";
+    EXPECT_EQ(object->LoadFormula("TESTLINES", 3), 0) << "not a formula type";
+
+    LoadSource(f.get());
+    EXPECT_EQ(object->Compute(f.get(), 0, 5, 0), 0);
+    const formula::CLineProperty* b = object->GetLine(1);
+    const double step = object->GetLine(0)->series[1].value - object->GetLine(0)->series[0].value;
+    EXPECT_GT(step, 0.0) << "the closes rise";
+    EXPECT_DOUBLE_EQ(b->series[4].value - object->GetLine(0)->series[4].value, 1.0);
+    EXPECT_EQ(object->Compute(f.get(), 0, 5, 1), 0) << "a push computes no ordinary lines";
+    EXPECT_EQ(object->Compute(f.get(), 4, 2, 0), 4) << "an invalid range answers first";
+    object->CalcVisibleRange(f.get(), 0, 5, 1);
+    EXPECT_DOUBLE_EQ(object->GetMax().value, object->GetLine(2)->series[4].value);
+    EXPECT_DOUBLE_EQ(object->GetMin().value, object->GetLine(0)->series[0].value);
+}
+
+TEST_F(FormulaObjects, ReferenceLinesAreNotDrawnButMarkThePainter)
+{
+    auto f = Figure("KLINE", 5);
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(Compile("TESTREF", 1, "A:C;REFLINE:20;")), 1);
+    ASSERT_EQ(object->GetLineCount(), 2);
+    EXPECT_FALSE(object->GetLine(1)->lineFlags & 0x200000);
+    EXPECT_EQ(f->GetLinear()->GetReferenceValues(), std::vector<double>{20.0});
+
+    auto colouring = Object(f.get());
+    ASSERT_EQ(colouring->SetExpression(Compile("TESTCOLOURREF", 8, "A:C;REFLINE:20;")), 1);
+    EXPECT_TRUE(f->GetLinear()->GetReferenceValues().empty()) << "not in a colour K-line formula";
+}
+
+TEST_F(FormulaObjects, UnknownFormulasWaitForAReloadAndPeriodsCanExcludeOne)
+{
+    auto f = Figure("KLINE", 5);
+    auto object = Object(f.get());
+    EXPECT_EQ(object->LoadFormula("TESTNOSUCH", 1), 1);
+    EXPECT_TRUE(object->GetFormulaKey().wFlags & kKeyReload);
+    EXPECT_EQ(object->GetLineCount(), 0);
+    EXPECT_EQ(object->LoadFormula("", 1), 0);
+
+    auto day = Object(f.get());
+    formula::CExpression* e = Compile("TESTDAYLESS", 1, "A:C;");
+    e->SetDisabledPeriods(1 << 6);
+    ASSERT_EQ(day->SetExpression(e), 1);
+    ASSERT_EQ(page.GetPeriodCode(), 6) << "a day page";
+    EXPECT_EQ(day->IsPeriodExcluded(&page), 1);
+    EXPECT_TRUE(day->GetFormulaKey().wFlags & kKeyWrongPeriod);
+    e->SetDisabledPeriods(1 << 5);
+    EXPECT_EQ(day->IsPeriodExcluded(&page), 0);
+    EXPECT_FALSE(day->GetFormulaKey().wFlags & kKeyWrongPeriod);
+    EXPECT_EQ(day->IsPeriodExcluded(nullptr), 0);
 }
 
 } // namespace TechAnalysisObjTest_local
