@@ -30,6 +30,8 @@ constexpr int kFillWidthBars = 299;
 constexpr int kIndicatorRowHeight = 54;
 constexpr int kTitleGrowth = 14;
 constexpr std::uint64_t kThrottleMs = 3000;
+// A push recomputes only the newest bars.
+constexpr int kPushRecomputeBars = 120;
 constexpr int kWantedParamLimit = 359;
 // The K-line painter state bits.
 constexpr std::uint32_t kKLinePainterState = 0x50050;
@@ -319,6 +321,9 @@ void CDrawTechKLine::SetCursorIndex(int index, CKtView* view, plat::Dc*)
         SetStartIndex(view, index, false);
     else if (index >= m_nStartIndex + m_nVisibleCount)
         SetStartIndex(view, index - m_nVisibleCount + 1, false);
+    // Lines the figure draws itself learn the new cursor.
+    if (m_pTechObj && m_pTechObj->Compute(this, 0, m_nDataCount, 1) == -1 && view)
+        view->InvalidateObject(this);
 }
 
 void CDrawTechKLine::TakeObjectRange()
@@ -378,10 +383,20 @@ void CDrawTechKLine::SetKLineData(const KLineDataNotice& record, CKtView* view, 
         m_nCursorIndex = cursor;
     const bool push = record.kind == kPushedBarNotice;
     const bool countChanged = record.count != m_nDataCount;
-    if (countChanged)
+    if (countChanged) {
         SetDataCount(record.count);
-    else if (push)
-        IsThrottleElapsed();
+        if (push && m_pTechObj)
+            m_pTechObj->Compute(this, 0, m_nDataCount, 0);
+    } else if (push) {
+        // At most one recomputation of the newest bars every 3 seconds, then the push outputs.
+        if (IsThrottleElapsed() && m_pTechObj) {
+            const int first = std::max(record.count - kPushRecomputeBars, 0);
+            m_pTechObj->Compute(this, first, record.count, 0);
+            m_pTechObj->Compute(this, first, record.count, 1);
+        }
+    }
+    if (!push && m_pTechObj)
+        m_pTechObj->Compute(this, std::max(record.firstChanged, 0), m_nDataCount, 0);
     const int block = LayoutCountOfBlock();
     const bool reachesEnd =
         m_nStartIndex + std::min(m_nDataCount - m_nStartIndex, m_nVisibleCount) + m_nRightBlank >= block;
@@ -796,6 +811,8 @@ void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysis
         m_nRows = m_pTechObj->GetPreferredRows();
     }
     SetDataCount(m_nDataCount);
+    if (m_pTechObj)
+        m_pTechObj->Compute(this, 0, m_nDataCount, 0);
     RecalcVisibleRange();
     if (view)
         view->InvalidateObject(this);
