@@ -309,6 +309,9 @@ public:
     // The data block's flags and the view's figure style; 0 without them.
     int TestKLineDataFlag(std::uint32_t mask) const;
     int TestViewFigureStyle(std::uint32_t mask) const;
+    // One indicator line over the window through the painter: its values from startIndex, the
+    // bar slots of the visible count, the bar width and the pen.
+    void DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen);
     // The selection record the range selection fills: the bar count and the end position.
     void SetSelectionRecord(double count, double endPosition)
     {

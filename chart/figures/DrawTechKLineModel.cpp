@@ -10,6 +10,8 @@
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/painter/TechDrawRequest.h"
+#include "formula/engine/LineProperty.h"
 #include "common/DateHelpers.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
@@ -1097,4 +1099,26 @@ int CDrawTechKLine::TestKLineDataFlag(std::uint32_t mask) const
 int CDrawTechKLine::TestViewFigureStyle(std::uint32_t mask) const
 {
     return m_pView && m_pView->TestFigureStyle(int(mask)) ? 1 : 0;
+}
+
+void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen)
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || !line || !line->series || m_nStartIndex < 0 || m_nStartIndex >= line->count ||
+        m_barPositions.empty())
+        return;
+    TechDrawRequest request;
+    request.dwStyle = line->lineFlags;
+    request.pX = m_barPositions.data();
+    request.nBarBase = m_nStartIndex;
+    request.nXCount = m_nVisibleCount;
+    request.pValues = line->series + m_nStartIndex;
+    request.nStart = 0;
+    request.nCount = std::min(m_nVisibleCount, line->count - m_nStartIndex);
+    request.fBarWidth = m_fBarWidth;
+    request.fBarSpace = m_fBarStep;
+    request.pLine = pen;
+    request.pRiseLine = pen;
+    request.pFallLine = pen;
+    painter->DrawTechnique(request);
 }

@@ -795,3 +795,35 @@ int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int m
     }
     return 0;
 }
+
+int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int first, int count)
+{
+    if (!figure || TestStyle(kMainChartFormulaTypes))
+        return 0;
+    if (m_title.wFlags & kKeyExternalOutput) {
+        const bool valid = m_maxValue.value >= m_minValue.value;
+        EnsureOutSink()->Notify(valid);
+        return 0;
+    }
+    if (!IsLinesVisible() || (m_title.wFlags & kKeyWrongPeriod))
+        return 0;
+    if (first < 0 || count <= 0 || first + count > m_nValueLength || m_maxValue.value < m_minValue.value)
+        return 0;
+    CPublicData* data = GetPublicData();
+    int drawn = 0;
+    for (const auto& line : m_lines) {
+        if (!(line->lineFlags & kLineDrawn))
+            continue;
+        // A colour from the shared table follows the table.
+        if (line->drawByte && data)
+            if (const ColorProperty* entry = data->GetIndicatorLineColor(line->drawShort))
+                line->colour = std::uint32_t(entry->crColor);
+        ColorProperty pen;
+        pen.crColor = plat::Color(line->colour);
+        pen.nPenStyle = line->style >= 0 ? line->style : 0;
+        pen.nPenWidth = line->drawWord1 > 0 ? line->drawWord1 : 1;
+        figure->DrawIndicatorCurves(line.get(), &pen);
+        ++drawn;
+    }
+    return drawn;
+}

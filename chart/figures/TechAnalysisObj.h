@@ -17,6 +17,9 @@
 namespace formula {
 class CExpression;
 }
+namespace plat {
+class Dc;
+}
 struct ColorProperty;
 class CDrawTechKLine;
 
@@ -251,6 +254,10 @@ public:
     // when the table does not hold it.
     int LoadExpression(formula::CExpression* expression);
     std::uint16_t GetDrawFlags() const { return m_nDrawFlags; }
+    // Draws the drawn lines over [first, first + count) of the figure with their colours, styles
+    // and widths; nothing for a formula drawn over the main chart or one that does not suit
+    // the period. Answers the number of lines drawn.
+    virtual int Draw(plat::Dc* dc, std::uint32_t flags, CDrawTechKLine* figure, int first, int count);
     // The expression's parameter values "%.3f" without trailing zeros, joined by ",".
     static std::string GetParamText(const formula::CExpression* expression);
     // Clears and sets flag 8192 by the expression's period mask for the page's period; 1 when

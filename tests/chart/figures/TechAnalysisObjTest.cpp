@@ -2,6 +2,7 @@
 // range, the export texts and the clipboard copies.
 #include "chart/figures/TechAnalysisObj.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -261,6 +262,37 @@ TEST_F(TechObjects, TheMainChartObjectCopiesSevenIntegerColumns)
     EXPECT_EQ(plat::getClipboardText(), expected);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "数据已复制到剪贴板上！");
+}
+
+TEST_F(TechObjects, DrawnLinesReachTheFigureWithTheirColours)
+{
+    auto f = Figure("TESTFORMULA", 20);
+    CTechAnalysisObj* object = f->GetTechAnalysisObj();
+    formula::CLineProperty* line = AddLine(object, "FIVE", std::vector<double>(20, 5.0));
+    line->colour = plat::rgb(250, 10, 10);
+    formula::CLineProperty* hidden = AddLine(object, "OFF", std::vector<double>(20, 8.0), 0);
+    hidden->colour = plat::rgb(10, 250, 10);
+    object->SetRange(0.0, 10.0);
+    paintertest::LayOut(*f, 0, {0, 0, 0, 0}, 600, 300);
+    CKtLinear& painter = *f->GetLinear();
+    painter.SetValueRange(0, 10, 0, 0, 1, 0, 0);
+    QImage image = paintertest::BlackImage(600, 300);
+    plat::Dc dc(image);
+    painter.BeginDraw(&dc);
+    EXPECT_EQ(object->Draw(&dc, 0, f.get(), f->GetStartIndex(), 20 - f->GetStartIndex()), 1) << "only the drawn line";
+    painter.EndDraw();
+    const auto red = [](plat::Color c) { return c == plat::rgb(250, 10, 10); };
+    const auto green = [](plat::Color c) { return c == plat::rgb(10, 250, 10); };
+    EXPECT_TRUE(paintertest::AnyPixel(image, {0, 140, 600, 160}, red)) << "half way up";
+    EXPECT_FALSE(paintertest::AnyPixel(image, {0, 0, 600, 140}, red));
+    EXPECT_FALSE(paintertest::AnyPixel(image, {0, 0, 600, 300}, green));
+
+    // A screening formula and a formula unfit for the period draw nothing.
+    object->AddStyle(2);
+    EXPECT_EQ(object->Draw(&dc, 0, f.get(), 0, 20), 0);
+    object->RemoveStyle(2);
+    object->GetFormulaKey().wFlags |= kKeyWrongPeriod;
+    EXPECT_EQ(object->Draw(&dc, 0, f.get(), 0, 20), 0);
 }
 
 // A formula compiled against the system functions, the shared maps restored afterwards.
