@@ -309,6 +309,17 @@ public:
     // The data block's flags and the view's figure style; 0 without them.
     int TestKLineDataFlag(std::uint32_t mask) const;
     int TestViewFigureStyle(std::uint32_t mask) const;
+    // The element of the line under the point (flags as the painter's curve test), -1 none
+    // or before the first bar.
+    int HitTestIndicatorCurves(const formula::CLineProperty* line, plat::Point point, std::uint32_t flags);
+    // The visible bar under the point, -1 without bars.
+    int HitTestBars(plat::Point point, std::uint32_t flags);
+    // A second choice of the same expression removes the indicator; otherwise a new object
+    // for the expression (or the formula by name) replaces it.
+    void SetIndicatorByExpression(const std::string& name, formula::CExpression* expression);
+    // A reply's bars (its kind, count, first changed index and bars) computed by the object;
+    // without bars the object is marked invalid.
+    void OnBarsReplaced(const KLineDataNotice& reply, void* owner, CKtView* view, int mode);
     // One indicator line over the window through the painter: its values from startIndex, the
     // bar slots of the visible count, the bar width and the pen.
     void DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen);

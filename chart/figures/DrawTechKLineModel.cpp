@@ -1122,3 +1122,85 @@ void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, con
     request.pFallLine = pen;
     painter->DrawTechnique(request);
 }
+
+void CDrawTechKLine::SetIndicatorByExpression(const std::string& name, formula::CExpression* expression)
+{
+    if (m_pTechObj && expression && m_pTechObj->GetExpression() == expression) {
+        m_pTechObj.reset();
+        if (m_pView)
+            m_pView->InvalidateObject(this);
+        return;
+    }
+    std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(expression ? std::string() : name, false);
+    object->SetOwner(this);
+    object->SetValueLength(m_nDataCount);
+    if (expression)
+        object->SetExpression(expression);
+    else
+        object->LoadFormula(name, 1);
+    ReplaceTechObj(m_pView, std::move(object));
+}
+
+// The reply kind of a pushed bar update.
+inline constexpr std::int16_t kReplyPushedBar = 2561;
+
+void CDrawTechKLine::OnBarsReplaced(const KLineDataNotice& reply, void*, CKtView* view, int mode)
+{
+    if (!m_pTechObj)
+        return;
+    if (reply.count <= 0 || !reply.bars) {
+        m_pTechObj->SetValid(false);
+        return;
+    }
+    m_pBars = reply.bars;
+    const bool pushed = std::int16_t(reply.kind) == kReplyPushedBar;
+    if (m_pTechObj->GetValueLength() != m_nDataCount) {
+        m_pTechObj->SetValueLength(m_nDataCount);
+    } else if (reply.count != m_nDataCount || mode == 2) {
+        m_pTechObj->SetValueLength(m_nDataCount);
+        if (pushed)
+            m_pTechObj->Compute(this, m_nStartIndex, GetEndIndex(), 1);
+        else
+            m_pTechObj->Compute(this, reply.firstChanged, reply.count, 0);
+    }
+    m_pTechObj->Compute(this, std::max(reply.firstChanged, 0), std::min(reply.count, m_nDataCount), 0);
+    if (pushed)
+        m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+    m_pTechObj->SetValid(true);
+    if (view)
+        view->InvalidateObject(this);
+}
+
+int CDrawTechKLine::HitTestIndicatorCurves(const formula::CLineProperty* line, plat::Point point, std::uint32_t flags)
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || !line || !line->series || m_nStartIndex < 0 || m_nStartIndex >= line->count ||
+        m_barPositions.empty())
+        return -1;
+    HitArgs args;
+    args.dwFlags = flags;
+    args.pt = point;
+    args.pX = m_barPositions.data();
+    args.nXCount = m_nVisibleCount;
+    args.nFirst = 0;
+    args.nEnd = std::min(m_nVisibleCount, line->count - m_nStartIndex);
+    args.nBarWidth = int(m_fBarWidth);
+    return painter->HitTestCurve(args, line->series + m_nStartIndex);
+}
+
+int CDrawTechKLine::HitTestBars(plat::Point point, std::uint32_t flags)
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || !m_pBars || m_nStartIndex < 0 || m_barPositions.empty())
+        return -1;
+    HitArgs args;
+    args.dwFlags = flags | 0x80;
+    args.pt = point;
+    args.pX = m_barPositions.data();
+    args.nXCount = m_nVisibleCount;
+    args.pValues = m_pBars + m_nStartIndex;
+    args.nFirst = 0;
+    args.nEnd = std::min(m_nVisibleCount, m_nDataCount - m_nStartIndex);
+    args.nBarWidth = int(m_fBarWidth);
+    return painter->HitTestKLine(args);
+}

@@ -827,3 +827,22 @@ int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int
     }
     return drawn;
 }
+
+int CTechAnalysisObj::HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
+                              formula::CLineProperty** hit)
+{
+    if (!figure || m_maxValue.value <= m_minValue.value)
+        return -1;
+    const std::uint32_t typeFlag = TestStyle(kMainChartFormulaTypes) ? 0x40000u : 0u;
+    for (const auto& line : m_lines) {
+        if (!(line->lineFlags & kLineDrawn))
+            continue;
+        const int result = figure->HitTestIndicatorCurves(line.get(), point, flags | line->lineFlags | typeFlag);
+        if (result != -1) {
+            if (hit && (flags & 0x4000))
+                *hit = line.get();
+            return result;
+        }
+    }
+    return -1;
+}

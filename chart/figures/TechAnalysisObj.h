@@ -19,6 +19,7 @@ class CExpression;
 }
 namespace plat {
 class Dc;
+struct Point;
 }
 struct ColorProperty;
 class CDrawTechKLine;
@@ -254,10 +255,16 @@ public:
     // when the table does not hold it.
     int LoadExpression(formula::CExpression* expression);
     std::uint16_t GetDrawFlags() const { return m_nDrawFlags; }
+    // Whether the lines hold values of the current bars.
+    bool IsValid() const { return m_bValid; }
+    void SetValid(bool on) { m_bValid = on; }
     // Draws the drawn lines over [first, first + count) of the figure with their colours, styles
     // and widths; nothing for a formula drawn over the main chart or one that does not suit
     // the period. Answers the number of lines drawn.
     virtual int Draw(plat::Dc* dc, std::uint32_t flags, CDrawTechKLine* figure, int first, int count);
+    // The first drawn line under the point (its index, the line into *hit), -1 when none.
+    virtual int HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
+                        formula::CLineProperty** hit);
     // The expression's parameter values "%.3f" without trailing zeros, joined by ",".
     static std::string GetParamText(const formula::CExpression* expression);
     // Clears and sets flag 8192 by the expression's period mask for the page's period; 1 when
@@ -267,6 +274,7 @@ public:
 protected:
     std::uint16_t m_nDrawFlags = 0;
     bool m_bBound = false;
+    bool m_bValid = false;
     std::uint8_t m_bLinesVisible = 1;
     std::uint8_t m_bSpecialStyle = 0;
 };

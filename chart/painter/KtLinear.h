@@ -13,6 +13,7 @@
 
 namespace formula {
 struct CLineProperty;
+struct DoubleValue;
 }
 class CDispMaxMinValue;
 class CDrawTechKLine;
@@ -126,6 +127,8 @@ public:
     virtual int HitTestKLine(HitArgs args);
     // The element of a curve under the point, or -1.
     virtual int HitTestCurve(HitArgs args);
+    // The same over a line's values (the args' values are ignored; no records hang on them).
+    int HitTestCurve(HitArgs args, const formula::DoubleValue* values);
     // The mark icons of the items from first on, placed by their x and y values.
     virtual void DrawMarkIcons(const StarFieldItem* marks, int first, int count, const ColorProperty* pen);
     void DrawCross(plat::Point pt, int a);

@@ -10,6 +10,7 @@
 #include "chart/CutTechAnalysis.h"
 #include "chart/KLineData.h"
 #include "chart/figures/DoubleValueMath.h"
+#include "formula/engine/Expression.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
@@ -342,6 +343,38 @@ TEST_F(KLineRange, TheMainStyleObjectAnswersTheStyleQueries)
     double scale = 0;
     f->SetTipScale(nullptr, 0, plat::Rect{}, &scale);
     EXPECT_EQ(scale, 1.0);
+}
+
+} // namespace KLineFigureRangeTest_local
+
+namespace KLineFigureRangeTest_local {
+
+TEST_F(KLineRange, AnExpressionTogglesTheIndicatorAndRepliesMarkItValid)
+{
+    auto f = Figure();
+    f->SetView(&view);
+    Bind(*f, 30);
+    formula::CExpression expression;
+    expression.SetName("TESTTOGGLE");
+    expression.SetKind(1);
+    f->SetIndicatorByExpression("", &expression);
+    ASSERT_NE(f->GetTechAnalysisObj(), nullptr);
+    EXPECT_EQ(f->GetTechAnalysisObj()->GetExpression(), &expression);
+    EXPECT_FALSE(f->IsKLineStyle());
+
+    KLineDataNotice reply;
+    reply.count = 30;
+    reply.bars = bars.data();
+    f->OnBarsReplaced(reply, nullptr, &view, 0);
+    EXPECT_TRUE(f->GetTechAnalysisObj()->IsValid());
+    EXPECT_EQ(f->GetTechAnalysisObj()->GetValueLength(), 30);
+    reply.bars = nullptr;
+    f->OnBarsReplaced(reply, nullptr, &view, 0);
+    EXPECT_FALSE(f->GetTechAnalysisObj()->IsValid()) << "a reply without bars";
+
+    f->SetIndicatorByExpression("", &expression);
+    EXPECT_EQ(f->GetTechAnalysisObj(), nullptr) << "the same expression again removes it";
+    f->OnBarsReplaced(reply, nullptr, &view, 0);  // nothing without an object
 }
 
 } // namespace KLineFigureRangeTest_local

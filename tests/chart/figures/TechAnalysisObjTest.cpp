@@ -287,6 +287,15 @@ TEST_F(TechObjects, DrawnLinesReachTheFigureWithTheirColours)
     EXPECT_FALSE(paintertest::AnyPixel(image, {0, 0, 600, 140}, red));
     EXPECT_FALSE(paintertest::AnyPixel(image, {0, 0, 600, 300}, green));
 
+    // The drawn line is hit half way up, and reported with flag 0x4000.
+    const int x = f->GetBarXAbs(f->GetStartIndex() + 3);
+    formula::CLineProperty* hit = nullptr;
+    EXPECT_NE(object->HitTest(f.get(), {x, 150}, 0x4000, &hit), -1);
+    EXPECT_EQ(hit, line);
+    EXPECT_EQ(object->HitTest(f.get(), {x, 20}, 0x4000, &hit), -1);
+    CDrawTechKLine none;
+    EXPECT_EQ(none.HitTestBars({x, 150}, 0), -1) << "no bars";
+
     // A screening formula and a formula unfit for the period draw nothing.
     object->AddStyle(2);
     EXPECT_EQ(object->Draw(&dc, 0, f.get(), 0, 20), 0);
