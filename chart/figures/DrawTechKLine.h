@@ -260,6 +260,85 @@ public:
     void ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysisObj> object);
     virtual int OnRectChanged(const plat::Rect&) { return 0; }
 
+    // Parameters, the external sink, the displayed range and the value-axis drag.
+    // The object takes the parameter text and computes; the figure takes the range and redraws.
+    void ApplyParams(const std::string& text, CKtView* view);
+    void SetTechParams(const std::string& text);
+    // Shows the object's external sink for 0 and hides it otherwise.
+    void ForwardToTechObj(int flag);
+    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    // The range shown: the main figure's for a formula drawn over the main chart, the shared
+    // range widened by the page's ratios inside a linked group, else the shared range.
+    virtual void GetDisplayMin(formula::DoubleValue* out);
+    virtual void GetDisplayMax(formula::DoubleValue* out);
+    // The selection and stretch records of a drag; the zoom-record handling answers 0 here.
+    virtual int SelectInterval(int delta, plat::Point p1, plat::Point p2, std::uint8_t hit) { return 0; }
+    // Starts a value-axis drag over [low, high]; 1 when the axis is then in manual mode.
+    virtual int BeginAxisDrag(const formula::DoubleValue& low, const formula::DoubleValue& high, std::uint8_t hit);
+    virtual int GetLowPixel() const { return int(m_dAxisLowPixel); }
+    virtual int GetHighPixel() const { return int(m_dAxisHighPixel); }
+    bool IsAxisManual() const { return m_bAxisManual; }
+    void EndAxisDrag() { m_bAxisManual = false; }
+    double GetAxisAnchor() const { return m_dAxisAnchor; }
+    // Lowers the figure's and its object's range by the value of pixels of the shared range.
+    void ShiftValueRange(int pixels);
+    int GetTitleHeight() const { return m_nTitleHeight; }
+    // The open of the first visible bar; INT_MAX without one.
+    long double GetBaseOpenPrice() const;
+    // The rise and fall of the visible highs and lows against the base open in percent; 1 when
+    // computed, 0 (and both 0) without a usable base.
+    virtual int GetVisibleRangePercent(double* up, double* down);
+    // Narrows (or widens) the user range by 1 % of the displayed span; dropped when it no
+    // longer encloses the displayed range.
+    void StepUserRange(bool narrow);
+    void GetUserMinPrice(formula::DoubleValue* out) const;
+    void GetUserMaxPrice(formula::DoubleValue* out) const;
+    bool IsUserRangeClipping();
+    void SetTipScale(plat::Dc*, int, const plat::Rect&, double* scale) const
+    {
+        if (scale)
+            *scale = 1.0;
+    }
+    // Recomputes the object over all bars and its range over the window; redraws. Answers 0.
+    int RecalcIndicator(CKtView* view);
+    // True when the object is the main K-line style object.
+    virtual bool IsKLineStyle() const;
+    // The object's main style (the figure itself without one) and its test (0 without one).
+    CDrawTechKLine* SetIndicatorFlag(std::int8_t flag);
+    int TestIndicatorFlag(std::int8_t flag) const;
+    // The data block's flags and the view's figure style; 0 without them.
+    int TestKLineDataFlag(std::uint32_t mask) const;
+    int TestViewFigureStyle(std::uint32_t mask) const;
+    // The element of the line under the point (flags as the painter's curve test), -1 none
+    // or before the first bar.
+    int HitTestIndicatorCurves(const formula::CLineProperty* line, plat::Point point, std::uint32_t flags);
+    // The visible bar under the point, -1 without bars.
+    int HitTestBars(plat::Point point, std::uint32_t flags);
+    // A second choice of the same expression removes the indicator; otherwise a new object
+    // for the expression (or the formula by name) replaces it.
+    void SetIndicatorByExpression(const std::string& name, formula::CExpression* expression);
+    // A reply's bars (its kind, count, first changed index and bars) computed by the object;
+    // without bars the object is marked invalid.
+    void OnBarsReplaced(const KLineDataNotice& reply, void* owner, CKtView* view, int mode);
+    // One indicator line over the window through the painter: its values from startIndex, the
+    // bar slots of the visible count, the bar width and the pen.
+    void DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen);
+    // The selection record the range selection fills: the bar count and the end position.
+    void SetSelectionRecord(double count, double endPosition)
+    {
+        m_dSelectionCount = count;
+        m_dSelectionEnd = endPosition;
+    }
+    double GetSelectionCount() const { return m_dSelectionCount; }
+    double GetSelectionEnd() const { return m_dSelectionEnd; }
+    static constexpr std::uint8_t kScrollKeepAxis = 5;
+    static constexpr std::uint8_t kScrollAxisFromRange = 7;
+    static constexpr std::uint8_t kScrollShiftRange = 8;
+    static constexpr std::uint8_t kScrollStretch = 9;
+    static constexpr std::uint8_t kScrollStretchReset = 10;
+    static constexpr std::uint8_t kScrollAxisOffset = 11;
+    static constexpr std::uint8_t kScrollStretchLinked = 18;
+
 private:
     // The first bar clamped, the user range checked and the visible range taken.
     void ApplyStart(CKtView* view, int index);
@@ -295,6 +374,15 @@ private:
     int m_nCursorIndex = -1;
     int m_nPrevCursorIndex = -1;
     plat::Rect m_rcLayout;
+    int m_nTitleHeight = 0;
+    bool m_bAxisManual = false;
+    double m_dAxisValuePerPixel = 0.0;
+    double m_dAxisLowPixel = 0.0;
+    double m_dAxisHighPixel = 0.0;
+    double m_dAxisAnchor = 0.0;
+    int m_nAxisFullPixels = 0;
+    double m_dSelectionCount = 0.0;
+    double m_dSelectionEnd = 0.0;
 };
 
 // The formula window the technical-analysis page opened; 0 while there is none.

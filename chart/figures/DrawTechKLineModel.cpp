@@ -10,9 +10,12 @@
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
 #include "chart/painter/KtLinear.h"
+#include "chart/painter/TechDrawRequest.h"
+#include "formula/engine/LineProperty.h"
 #include "common/DateHelpers.h"
 #include "common/settings/PublicData.h"
 #include "platform/base/Time.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
 namespace {
@@ -29,6 +32,8 @@ constexpr int kFillWidthBars = 299;
 constexpr int kIndicatorRowHeight = 54;
 constexpr int kTitleGrowth = 14;
 constexpr std::uint64_t kThrottleMs = 3000;
+// A push recomputes only the newest bars.
+constexpr int kPushRecomputeBars = 120;
 constexpr int kWantedParamLimit = 359;
 // The K-line painter state bits.
 constexpr std::uint32_t kKLinePainterState = 0x50050;
@@ -67,10 +72,13 @@ void CDrawTechKLine::Init(const std::string& name, int zoomLevel, CDrawTechKLine
             m_pTechObj->SetOwner(this);
             if (expression)
                 m_pTechObj->SetExpression(expression);
+            else if (!m_pTechObj->IsMainChartStyle() && !name.empty())
+                m_pTechObj->LoadFormula(name, 1);
             m_valueMax = formula::DoubleValue(m_pTechObj->GetMax().value);
             m_valueMin = formula::DoubleValue(m_pTechObj->GetMin().value);
             m_nRows = m_pTechObj->GetPreferredRows();
             m_technique.strName = name;
+            m_nTitleHeight += kTitleGrowth;
         }
     }
     if (linked) {
@@ -180,8 +188,15 @@ void CDrawTechKLine::RecalcKLineLayout(int keep)
         else if (!IsTimeAxisFigure())
             painter->RemoveState(kKLinePainterState);
     }
-    // The layout rectangle: the inner rectangle less the painter's axis margins.
+    // The layout rectangle: the inner rectangle less the painter's axis margins, measured on
+    // the view's window unless the margins are fixed.
     m_rcLayout = m_rcFigure;
+    plat::Window* window = painter && !m_bFixedMargins && m_pView ? m_pView->GetViewWnd() : nullptr;
+    if (std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr) {
+        painter->CalcMarginsForDC(&client->dc());
+        if ((!m_pTechObj || !m_pTechObj->IsPriceScale()) && painter->GetScaleTextHeight() > 0)
+            m_nRowHeight = painter->GetScaleTextHeight();
+    }
     if (painter) {
         const plat::Rect& margin = *painter->GetMarginRef();
         m_rcLayout.left += margin.left;
@@ -308,6 +323,9 @@ void CDrawTechKLine::SetCursorIndex(int index, CKtView* view, plat::Dc*)
         SetStartIndex(view, index, false);
     else if (index >= m_nStartIndex + m_nVisibleCount)
         SetStartIndex(view, index - m_nVisibleCount + 1, false);
+    // Lines the figure draws itself learn the new cursor.
+    if (m_pTechObj && m_pTechObj->Compute(this, 0, m_nDataCount, 1) == -1 && view)
+        view->InvalidateObject(this);
 }
 
 void CDrawTechKLine::TakeObjectRange()
@@ -367,10 +385,20 @@ void CDrawTechKLine::SetKLineData(const KLineDataNotice& record, CKtView* view, 
         m_nCursorIndex = cursor;
     const bool push = record.kind == kPushedBarNotice;
     const bool countChanged = record.count != m_nDataCount;
-    if (countChanged)
+    if (countChanged) {
         SetDataCount(record.count);
-    else if (push)
-        IsThrottleElapsed();
+        if (push && m_pTechObj)
+            m_pTechObj->Compute(this, 0, m_nDataCount, 0);
+    } else if (push) {
+        // At most one recomputation of the newest bars every 3 seconds, then the push outputs.
+        if (IsThrottleElapsed() && m_pTechObj) {
+            const int first = std::max(record.count - kPushRecomputeBars, 0);
+            m_pTechObj->Compute(this, first, record.count, 0);
+            m_pTechObj->Compute(this, first, record.count, 1);
+        }
+    }
+    if (!push && m_pTechObj)
+        m_pTechObj->Compute(this, std::max(record.firstChanged, 0), m_nDataCount, 0);
     const int block = LayoutCountOfBlock();
     const bool reachesEnd =
         m_nStartIndex + std::min(m_nDataCount - m_nStartIndex, m_nVisibleCount) + m_nRightBlank >= block;
@@ -700,12 +728,38 @@ void CDrawTechKLine::RecalcVisibleRange()
 
 void CDrawTechKLine::ScrollTo(CKtView* view, int position, std::uint8_t code)
 {
+    CKtLinear* painter = GetLinear();
     if (code == kScrollPlain || code == kScrollWithRange) {
         m_nStartIndex = std::clamp(position, 0, std::max(m_nDataCount - 1, 0));
         if (code == kScrollWithRange)
             RecalcVisibleRange();
     } else if (code == kScrollRangeOnly) {
         RecalcVisibleRange();
+    } else if (code == kScrollKeepAxis && m_pTechObj) {
+        const formula::DoubleValue low = m_pTechObj->GetSharedMin(), high = m_pTechObj->GetSharedMax();
+        RecalcVisibleRange();
+        BeginAxisDrag(low, high, code);
+    } else if (code == kScrollAxisFromRange && m_pTechObj) {
+        RecalcVisibleRange();
+        BeginAxisDrag(m_pTechObj->GetSharedMin(), m_pTechObj->GetSharedMax(), code);
+    } else if (code == kScrollShiftRange && m_bAxisManual) {
+        ShiftValueRange(position);
+        const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+        for (CKtBase* base : linked ? *linked : std::vector<CKtBase*>{})
+            if (auto* figure = dynamic_cast<CDrawTechKLine*>(base); figure && figure != this)
+                figure->ShiftValueRange(position);
+    } else if (code == kScrollAxisOffset && m_bAxisManual && painter) {
+        const bool low = GetPublicData() && GetPublicData()->HasOptions(64, 0);
+        painter->ShiftAxisOffset(low ? 0 : 1, position);
+    } else if ((code == kScrollStretch || code == kScrollStretchReset || code == kScrollStretchLinked) &&
+               position != 0) {
+        SelectInterval(position, plat::Point{}, plat::Point{}, code);
+        if (code == kScrollStretchLinked) {
+            const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+            for (CKtBase* base : linked ? *linked : std::vector<CKtBase*>{})
+                if (auto* figure = dynamic_cast<CDrawTechKLine*>(base); figure && figure != this)
+                    figure->ScrollTo(view, m_nStartIndex, kScrollPlain);
+        }
     }
     if (code < 5 || code > 11) {
         m_rectSaved = m_rect;
@@ -759,7 +813,394 @@ void CDrawTechKLine::ReplaceTechObj(CKtView* view, std::unique_ptr<CTechAnalysis
         m_nRows = m_pTechObj->GetPreferredRows();
     }
     SetDataCount(m_nDataCount);
+    if (m_pTechObj)
+        m_pTechObj->Compute(this, 0, m_nDataCount, 0);
     RecalcVisibleRange();
     if (view)
         view->InvalidateObject(this);
+}
+
+// --- parameters, the external sink, the displayed range and the value-axis drag ---
+
+namespace {
+
+// The painter state of coordinates other than the normal ones.
+constexpr std::uint32_t kPainterSpecialCoordinates = 0x2000000;
+// The global option that anchors the axis drag at its low end.
+constexpr std::uint32_t kOptionAxisDragLow = 64;
+
+bool AxisDragFromLow()
+{
+    CPublicData* data = GetPublicData();
+    return data && data->HasOptions(kOptionAxisDragLow, 0);
+}
+
+} // namespace
+
+void CDrawTechKLine::ApplyParams(const std::string& text, CKtView* view)
+{
+    if (!m_pTechObj)
+        return;
+    m_pTechObj->SetParams(text);
+    m_pTechObj->Compute(this, 0, m_nDataCount, 0);
+    m_pTechObj->CalcVisibleRange(this, m_nStartIndex, m_nDataCount, 1);
+    TakeObjectRange();
+    m_rectSaved = m_rect;
+    if (view)
+        view->InvalidateObject(this);
+}
+
+void CDrawTechKLine::SetTechParams(const std::string& text)
+{
+    if (m_pTechObj)
+        m_pTechObj->SetParams(text);
+}
+
+void CDrawTechKLine::ForwardToTechObj(int flag)
+{
+    COutDrawDisp* sink = m_pTechObj ? m_pTechObj->GetOutSink() : nullptr;
+    if (sink)
+        sink->Show(flag == 0, nullptr, false);
+}
+
+bool CDrawTechKLine::SetRect(const plat::Rect* rect, CKtView* view)
+{
+    const bool result = CKtMinuteFigure::SetRect(rect, view);
+    OnRectChanged(m_rect);
+    if (COutDrawDisp* sink = m_pTechObj ? m_pTechObj->GetOutSink() : nullptr)
+        sink->SetRect(&m_rect, view);
+    return result;
+}
+
+namespace {
+
+// The page's main K-line figure among the painter's figures; null when there is none.
+CDrawTechKLine* FindMainKLineFigure(const CKtLinear* painter)
+{
+    const std::vector<CKtBase*>* figures = painter ? painter->GetLinkedFigureList() : nullptr;
+    if (!figures)
+        return nullptr;
+    for (CKtBase* figure : *figures)
+        if (figure && figure->GetObjectId() == kMainKLineObjectId)
+            return dynamic_cast<CDrawTechKLine*>(figure);
+    return nullptr;
+}
+
+// Whether the painter's first overlay group holds the figure.
+bool InFirstLinkGroup(const CKtLinear* painter, const CKtBase* figure)
+{
+    const std::vector<CDragObjManager*>* groups = painter ? painter->GetLinkGroupList() : nullptr;
+    return groups && !groups->empty() && groups->front() && groups->front()->Contains(figure->GetObjectId());
+}
+
+} // namespace
+
+void CDrawTechKLine::GetDisplayMin(formula::DoubleValue* out)
+{
+    if (!out)
+        return;
+    if (!m_pTechObj) {
+        *out = formula::DoubleValue(0.0);
+        return;
+    }
+    CKtLinear* painter = GetLinear();
+    if (m_pTechObj->TestStyle(kMainChartFormulaTypes)) {
+        CDrawTechKLine* main = FindMainKLineFigure(painter);
+        if (main && main != this) {
+            *out = formula::DoubleValue(main->GetMinValue().value);
+            return;
+        }
+    }
+    CKtBase* page = painter ? painter->GetOwnerPage() : nullptr;
+    if (painter && !painter->TestState(kPainterSpecialCoordinates) && page && InFirstLinkGroup(painter, this)) {
+        *out = m_pTechObj->GetSharedMin(this, page->GetLowerRatio());
+        return;
+    }
+    *out = m_pTechObj->GetSharedMin();
+}
+
+void CDrawTechKLine::GetDisplayMax(formula::DoubleValue* out)
+{
+    if (!out)
+        return;
+    if (!m_pTechObj) {
+        *out = formula::DoubleValue(0.0);
+        return;
+    }
+    CKtLinear* painter = GetLinear();
+    if (m_pTechObj->TestStyle(kMainChartFormulaTypes)) {
+        CDrawTechKLine* main = FindMainKLineFigure(painter);
+        if (main && main != this) {
+            *out = formula::DoubleValue(main->GetMaxValue().value);
+            return;
+        }
+    }
+    CKtBase* page = painter ? painter->GetOwnerPage() : nullptr;
+    if (painter && !painter->TestState(kPainterSpecialCoordinates) && page && InFirstLinkGroup(painter, this)) {
+        *out = m_pTechObj->GetSharedMax(this, page->GetUpperRatio());
+        return;
+    }
+    *out = m_pTechObj->GetSharedMax();
+}
+
+int CDrawTechKLine::BeginAxisDrag(const formula::DoubleValue& low, const formula::DoubleValue& high, std::uint8_t hit)
+{
+    const int height = m_rcLayout.height();
+    if (!m_pTechObj || height == 0)
+        return 0;
+    if (hit == kScrollAxisOffset)
+        return 1;
+    m_bAxisManual = false;
+    m_dAxisValuePerPixel = m_dAxisLowPixel = m_dAxisHighPixel = m_dAxisAnchor = 0.0;
+    m_nAxisFullPixels = 0;
+    const double perPixel = (high.value - low.value) / height;
+    if (perPixel == 0.0)
+        return 0;
+    const int full = int(std::trunc((m_pTechObj->GetSharedMax().value - m_pTechObj->GetSharedMin().value) / perPixel));
+    if (full == 0)
+        return 0;
+    m_dAxisValuePerPixel = perPixel;
+    m_nAxisFullPixels = full;
+    m_dAxisLowPixel = low.value / perPixel;
+    m_dAxisHighPixel = height + m_dAxisLowPixel;
+    m_dAxisAnchor = (AxisDragFromLow() ? GetLowPixel() : GetHighPixel()) * perPixel;
+    m_bAxisManual = true;
+    return 1;
+}
+
+void CDrawTechKLine::ShiftValueRange(int pixels)
+{
+    const int height = m_rcLayout.height();
+    if (!m_pTechObj || height == 0)
+        return;
+    const double sharedMin = m_pTechObj->GetSharedMin().value, sharedMax = m_pTechObj->GetSharedMax().value;
+    const double objectMin = m_pTechObj->GetMin().value, objectMax = m_pTechObj->GetMax().value;
+    // Only a real range moves.
+    if (objectMax < objectMin || sharedMax < sharedMin)
+        return;
+    const double shift = pixels * (sharedMax - sharedMin) / height;
+    // A price figure's range is in price units; the range shared by linked figures is divided
+    // by them, so the shift goes back into price units.
+    const double unit = m_pTechObj->IsPriceScale() && GetValueUnit() != 0 ? double(GetValueUnit()) : 1.0;
+    const std::vector<CKtBase*>* linked = GetLinear() ? GetLinear()->GetLinkedFigureList() : nullptr;
+    const double scale = linked && linked->size() > 1 ? unit : 1.0;
+    m_pTechObj->SetRange(objectMin - shift * scale, objectMax - shift * scale);
+    m_valueMin = formula::DoubleValue(m_valueMin.value - shift * scale);
+    m_valueMax = formula::DoubleValue(m_valueMax.value - shift * scale);
+}
+
+// --- displayed range services ---
+
+long double CDrawTechKLine::GetBaseOpenPrice() const
+{
+    if (m_pBars && m_nStartIndex >= 0 && m_nStartIndex < m_nDataCount)
+        return m_pBars[m_nStartIndex].open;
+    return INT_MAX;
+}
+
+int CDrawTechKLine::GetVisibleRangePercent(double* up, double* down)
+{
+    double lowest = 0.0;
+    const double highest = GetHighLow(m_nStartIndex, GetEndIndex(), &lowest);
+    const long double base = GetBaseOpenPrice();
+    if (base == INT_MAX || std::fabs(double(base)) <= 0.001) {
+        if (up)
+            *up = 0.0;
+        if (down)
+            *down = 0.0;
+        return 0;
+    }
+    if (up)
+        *up = double((highest - base) * 100 / base);
+    if (down)
+        *down = double((lowest - base) * 100 / base);
+    return 1;
+}
+
+void CDrawTechKLine::StepUserRange(bool narrow)
+{
+    formula::DoubleValue low, high;
+    GetDisplayMin(&low);
+    GetDisplayMax(&high);
+    if (m_userMin.value == 0.0)
+        m_userMin = formula::DoubleValue(low.value);
+    if (m_userMax.value == 0.0)
+        m_userMax = formula::DoubleValue(high.value);
+    const double step = (high.value - low.value) / 100.0;
+    if (narrow) {
+        m_userMin = formula::DoubleValue(m_userMin.value + step);
+        m_userMax = formula::DoubleValue(m_userMax.value - step);
+    } else {
+        m_userMin = formula::DoubleValue(m_userMin.value - step);
+        m_userMax = formula::DoubleValue(m_userMax.value + step);
+    }
+    // The user range must enclose the data.
+    if (high.value >= m_userMax.value || low.value <= m_userMin.value) {
+        m_userMin = formula::DoubleValue(0.0);
+        m_userMax = formula::DoubleValue(0.0);
+    }
+}
+
+void CDrawTechKLine::GetUserMinPrice(formula::DoubleValue* out) const
+{
+    if (out)
+        *out = formula::DoubleValue(m_userMin.value == 0.0 || GetValueUnit() == 0 ? 0.0 : m_userMin.value / GetValueUnit());
+}
+
+void CDrawTechKLine::GetUserMaxPrice(formula::DoubleValue* out) const
+{
+    if (out)
+        *out = formula::DoubleValue(m_userMax.value == 0.0 || GetValueUnit() == 0 ? 0.0 : m_userMax.value / GetValueUnit());
+}
+
+bool CDrawTechKLine::IsUserRangeClipping()
+{
+    if (m_userMin.value == 0.0 && m_userMax.value == 0.0)
+        return false;
+    formula::DoubleValue low, high;
+    GetDisplayMin(&low);
+    GetDisplayMax(&high);
+    if (high.value > low.value)
+        return m_userMin.value > low.value || high.value > m_userMax.value;
+    if (high.value < low.value)
+        return m_userMin.value < low.value || high.value < m_userMax.value;
+    return false;
+}
+
+int CDrawTechKLine::RecalcIndicator(CKtView* view)
+{
+    if (!m_pTechObj || !m_pBars || !view)
+        return 0;
+    m_pTechObj->Compute(this, 0, m_nDataCount, 0);
+    m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+    view->InvalidateObject(this);
+    return 0;
+}
+
+bool CDrawTechKLine::IsKLineStyle() const { return m_pTechObj && m_pTechObj->IsMainChartStyle(); }
+
+CDrawTechKLine* CDrawTechKLine::SetIndicatorFlag(std::int8_t flag)
+{
+    if (m_pTechObj)
+        m_pTechObj->SetMainStyle(flag);
+    return this;
+}
+
+int CDrawTechKLine::TestIndicatorFlag(std::int8_t flag) const
+{
+    return m_pTechObj ? m_pTechObj->GetMainStyle() & flag : 0;
+}
+
+int CDrawTechKLine::TestKLineDataFlag(std::uint32_t mask) const
+{
+    return m_pKLineData ? int(std::uint32_t(m_pKLineData->GetState()) & mask) : 0;
+}
+
+int CDrawTechKLine::TestViewFigureStyle(std::uint32_t mask) const
+{
+    return m_pView && m_pView->TestFigureStyle(int(mask)) ? 1 : 0;
+}
+
+void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen)
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || !line || !line->series || m_nStartIndex < 0 || m_nStartIndex >= line->count ||
+        m_barPositions.empty())
+        return;
+    TechDrawRequest request;
+    request.dwStyle = line->lineFlags;
+    request.pX = m_barPositions.data();
+    request.nBarBase = m_nStartIndex;
+    request.nXCount = m_nVisibleCount;
+    request.pValues = line->series + m_nStartIndex;
+    request.nStart = 0;
+    request.nCount = std::min(m_nVisibleCount, line->count - m_nStartIndex);
+    request.fBarWidth = m_fBarWidth;
+    request.fBarSpace = m_fBarStep;
+    request.pLine = pen;
+    request.pRiseLine = pen;
+    request.pFallLine = pen;
+    painter->DrawTechnique(request);
+}
+
+void CDrawTechKLine::SetIndicatorByExpression(const std::string& name, formula::CExpression* expression)
+{
+    if (m_pTechObj && expression && m_pTechObj->GetExpression() == expression) {
+        m_pTechObj.reset();
+        if (m_pView)
+            m_pView->InvalidateObject(this);
+        return;
+    }
+    std::unique_ptr<CTechAnalysisObj> object = CTechAnalysisObj::Create(expression ? std::string() : name, false);
+    object->SetOwner(this);
+    object->SetValueLength(m_nDataCount);
+    if (expression)
+        object->SetExpression(expression);
+    else
+        object->LoadFormula(name, 1);
+    ReplaceTechObj(m_pView, std::move(object));
+}
+
+// The reply kind of a pushed bar update.
+inline constexpr std::int16_t kReplyPushedBar = 2561;
+
+void CDrawTechKLine::OnBarsReplaced(const KLineDataNotice& reply, void*, CKtView* view, int mode)
+{
+    if (!m_pTechObj)
+        return;
+    if (reply.count <= 0 || !reply.bars) {
+        m_pTechObj->SetValid(false);
+        return;
+    }
+    m_pBars = reply.bars;
+    const bool pushed = std::int16_t(reply.kind) == kReplyPushedBar;
+    if (m_pTechObj->GetValueLength() != m_nDataCount) {
+        m_pTechObj->SetValueLength(m_nDataCount);
+    } else if (reply.count != m_nDataCount || mode == 2) {
+        m_pTechObj->SetValueLength(m_nDataCount);
+        if (pushed)
+            m_pTechObj->Compute(this, m_nStartIndex, GetEndIndex(), 1);
+        else
+            m_pTechObj->Compute(this, reply.firstChanged, reply.count, 0);
+    }
+    m_pTechObj->Compute(this, std::max(reply.firstChanged, 0), std::min(reply.count, m_nDataCount), 0);
+    if (pushed)
+        m_pTechObj->CalcVisibleRange(this, m_nStartIndex, GetEndIndex(), 1);
+    m_pTechObj->SetValid(true);
+    if (view)
+        view->InvalidateObject(this);
+}
+
+int CDrawTechKLine::HitTestIndicatorCurves(const formula::CLineProperty* line, plat::Point point, std::uint32_t flags)
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || !line || !line->series || m_nStartIndex < 0 || m_nStartIndex >= line->count ||
+        m_barPositions.empty())
+        return -1;
+    HitArgs args;
+    args.dwFlags = flags;
+    args.pt = point;
+    args.pX = m_barPositions.data();
+    args.nXCount = m_nVisibleCount;
+    args.nFirst = 0;
+    args.nEnd = std::min(m_nVisibleCount, line->count - m_nStartIndex);
+    args.nBarWidth = int(m_fBarWidth);
+    return painter->HitTestCurve(args, line->series + m_nStartIndex);
+}
+
+int CDrawTechKLine::HitTestBars(plat::Point point, std::uint32_t flags)
+{
+    CKtLinear* painter = GetLinear();
+    if (!painter || !m_pBars || m_nStartIndex < 0 || m_barPositions.empty())
+        return -1;
+    HitArgs args;
+    args.dwFlags = flags | 0x80;
+    args.pt = point;
+    args.pX = m_barPositions.data();
+    args.nXCount = m_nVisibleCount;
+    args.pValues = m_pBars + m_nStartIndex;
+    args.nFirst = 0;
+    args.nEnd = std::min(m_nVisibleCount, m_nDataCount - m_nStartIndex);
+    args.nBarWidth = int(m_fBarWidth);
+    return painter->HitTestKLine(args);
 }

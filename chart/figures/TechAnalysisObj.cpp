@@ -3,8 +3,28 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <random>
 
 #include "chart/figures/DrawTechKLine.h"
+#include "chart/painter/Graphics.h"
+#include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockDay.h"
+#include "frame/commands/FrameToolCommands.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "view/core/KtView.h"
+#include "common/ValueFormat.h"
+#include "chart/KLineData.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/paint/Clipboard.h"
+#include "common/settings/PublicData.h"
+#include "common/settings/FormulaLinks.h"
+#include "chart/CutTechAnalysis.h"
+#include "formula/engine/ExpValue.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/FormulaDrawParam.h"
+#include "formula/engine/MapVariabile.h"
 
 namespace {
 
@@ -51,7 +71,65 @@ std::unique_ptr<CTechAnalysisObj> CTechAnalysisObj::Create(const std::string& na
     return std::make_unique<CTechAnalysisObj>();
 }
 
-void CTechAnalysisObj::CalcVisibleRange(CDrawTechKLine*, int, int, int) {}
+void CTechAnalysisObj::SetValueLength(int n)
+{
+    n = std::max(n, 0);
+    for (const auto& line : m_lines)
+        if (line->count != n)
+            line->AllocSeries(n);
+    m_nValueLength = n;
+}
+
+// Line flags the range computation reads.
+inline constexpr std::uint32_t kLineDrawn = 0x200000;
+inline constexpr std::uint32_t kLineOutOfRange = 0x40000000;
+
+void CTechAnalysisObj::CalcVisibleRange(CDrawTechKLine* figure, int first, int last, int reset)
+{
+    m_nLinesInRange = 0;
+    if (m_nValueLength == 0) {
+        ResetRange();
+        return;
+    }
+    if (first < 0 || first >= last || last > m_nValueLength)
+        return;
+    if (reset)
+        ResetRange();
+    double high = m_maxValue.value, low = m_minValue.value;
+    const CGraphics* painter = figure ? figure->GetLinear() : nullptr;
+    if (painter && !painter->GetReferenceValues().empty()) {
+        high = kEmptyRangeMax;
+        low = kEmptyRangeMin;
+        for (double v : painter->GetReferenceValues()) {
+            high = std::max(high, v);
+            low = std::min(low, v);
+        }
+    }
+    for (const auto& line : m_lines) {
+        if (!(line->lineFlags & kLineDrawn) || (line->lineFlags & kLineOutOfRange))
+            continue;
+        ++m_nLinesInRange;
+        double lineMax = kEmptyRangeMax, lineMin = kEmptyRangeMin;
+        for (int i = first; i < last; ++i) {
+            const double v = LineValueAt(line.get(), i);
+            if (v == formula::kNoValue)
+                continue;
+            lineMax = std::max(lineMax, v);
+            lineMin = std::min(lineMin, v);
+        }
+        if (lineMin == lineMax && lineMin != kEmptyRangeMin && last == 1 && lineMax == 0.0) {
+            lineMin = -1.0;
+            lineMax = 1.0;
+        }
+        if (lineMax != kEmptyRangeMax)
+            high = std::max(high, lineMax);
+        if (lineMin != kEmptyRangeMin)
+            low = std::min(low, lineMin);
+    }
+    SetRange(low, high);
+    if (figure)
+        OnRangeDone(figure, figure->GetStartIndex(), figure->GetEndIndex());
+}
 
 int CTechAnalysisObj::GetMaxParam() const
 {
@@ -81,4 +159,690 @@ void CTechAnalysisKLine::CalcVisibleRange(CDrawTechKLine* figure, int first, int
     else
         figure->FindHighLowMarks(figure->GetStartIndex(), figure->GetEndIndex(), &m_lowMark, &m_highMark,
                                  &m_dVolumeSum);
+}
+
+void CTechAnalysisObj::SetParams(const std::string& text)
+{
+    CPublicData* data = GetPublicData();
+    std::vector<int> values;
+    if (!data || !data->GetIndicatorParams(m_settingsKey.shortName, text, &values))
+        return;
+    const std::size_t n = std::min(values.size(), m_params.size());
+    std::copy_n(values.begin(), n, m_params.begin());
+    m_settingsKey.paramText = text;
+}
+
+namespace {
+
+// The linked figures of the owner's painter whose objects share the price scale; empty when the
+// painter links at most one figure.
+std::vector<const CDrawTechKLine*> PriceScaleFigures(const CDrawTechKLine* owner)
+{
+    std::vector<const CDrawTechKLine*> out;
+    const CGraphics* painter = owner ? owner->GetLinear() : nullptr;
+    const std::vector<CKtBase*>* linked = painter ? painter->GetLinkedFigureList() : nullptr;
+    if (!linked || linked->size() <= 1)
+        return out;
+    for (CKtBase* base : *linked) {
+        auto* figure = dynamic_cast<CDrawTechKLine*>(base);
+        CTechAnalysisObj* object = figure ? figure->GetTechAnalysisObj() : nullptr;
+        if (object && object->IsPriceScale())
+            out.push_back(figure);
+    }
+    return out;
+}
+
+double UnitOf(const CDrawTechKLine* figure)
+{
+    const int unit = figure->GetValueUnit();
+    return unit == 0 ? 1.0 : double(unit);
+}
+
+} // namespace
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMin() const
+{
+    const auto figures = PriceScaleFigures(m_pOwner);
+    if (figures.empty())
+        return formula::DoubleValue(m_minValue.value);
+    double low = kEmptyRangeMin;
+    for (const CDrawTechKLine* figure : figures)
+        low = std::min(low, const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj()->GetMin().value / UnitOf(figure));
+    return formula::DoubleValue(low);
+}
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMax() const
+{
+    const auto figures = PriceScaleFigures(m_pOwner);
+    if (figures.empty())
+        return formula::DoubleValue(m_maxValue.value);
+    double high = kEmptyRangeMax;
+    for (const CDrawTechKLine* figure : figures)
+        high = std::max(high, const_cast<CDrawTechKLine*>(figure)->GetTechAnalysisObj()->GetMax().value / UnitOf(figure));
+    return formula::DoubleValue(high);
+}
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMin(const CDrawTechKLine*, double percent) const
+{
+    const double low = GetSharedMin().value, high = GetSharedMax().value;
+    return formula::DoubleValue(low - (high - low) * std::abs(percent) / 100.0);
+}
+
+formula::DoubleValue CTechAnalysisObj::GetSharedMax(const CDrawTechKLine*, double percent) const
+{
+    const double low = GetSharedMin().value, high = GetSharedMax().value;
+    return formula::DoubleValue(high + (high - low) * std::abs(percent) / 100.0);
+}
+
+int CTechAnalysisKLine::Compute(CDrawTechKLine* figure, int, int, int)
+{
+    if (figure)
+        CalcVisibleRange(figure, figure->GetStartIndex(), figure->GetEndIndex(), 1);
+    return 0;
+}
+
+// --- the formula key's commands and the export texts ---
+
+namespace {
+
+// The frame of the owner's view, else the current one; null without a frame.
+CKtBaseMainFrame* FrameOf(const CDrawTechKLine* owner)
+{
+    CKtView* view = owner ? owner->GetView() : nullptr;
+    if (CKtBaseMainFrame* frame = view ? view->GetStockManager() : nullptr)
+        return frame;
+    return GetCurrentProvider();
+}
+
+constexpr int kCommandCopyData = 28719;
+constexpr int kCommandEditParams = 28721;
+
+// A kind of the formula key's type bits (1 without any).
+std::uint8_t FormulaKind(std::uint32_t style)
+{
+    const std::uint32_t type = style & 0xF;
+    return std::uint8_t(type ? type : 1);
+}
+
+} // namespace
+
+int CTechAnalysisObj::EditParams()
+{
+    CKtBaseMainFrame* frame = FrameOf(m_pOwner);
+    if (!frame)
+        return 0;
+    IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
+    return frame->EditFormula(&reference, kCommandEditParams);
+}
+
+int CTechAnalysisObj::OnCommand(int command)
+{
+    CKtBaseMainFrame* frame = FrameOf(m_pOwner);
+    if (!frame)
+        return 0;
+    if (command == kCommandCopyData)
+        return CopyAllToClipboard();
+    IndicatorReference reference{m_title.strName, FormulaKind(m_dwStyle)};
+    return frame->EditFormula(&reference, command);
+}
+
+double CTechAnalysisObj::LineValueAt(const formula::CLineProperty* line, int index)
+{
+    if (!line || !line->series || index < 0 || index >= line->count)
+        return formula::kNoValue;
+    return line->series[index].value;
+}
+
+std::string CTechAnalysisObj::GetLineNames(const std::string& separator) const
+{
+    std::string out;
+    for (const auto& line : m_lines) {
+        out += m_title.strName;
+        if (!line->name.empty())
+            out += "." + line->name;
+        out += separator;
+    }
+    return out;
+}
+
+std::string CTechAnalysisObj::GetValuesAt(int index, const std::string& separator) const
+{
+    std::string out;
+    if (index < 0 || index >= m_nValueLength)
+        return out;
+    for (const auto& line : m_lines) {
+        const double v = LineValueAt(line.get(), index);
+        if (v < m_maxValue.value && v > m_minValue.value) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%-.3f", v);
+            out += text;
+        }
+        out += separator;
+    }
+    return out;
+}
+
+// --- MIKE ---
+
+CTechAnalysisMIKE::CTechAnalysisMIKE()
+{
+    m_nPreferredRows = 5;
+    m_params = {kDefaultN};
+    GetFormulaKey().strName = "MIKE";
+    m_arrays.resize(kLines);
+}
+
+void CTechAnalysisMIKE::ResizeArrays(int count)
+{
+    for (auto& array : m_arrays)
+        array.assign(std::size_t(std::max(count, 0)), 0);
+}
+
+void CTechAnalysisMIKE::SetValueLength(int n)
+{
+    CTechAnalysisObj::SetValueLength(std::max(n, 0));
+    ResizeArrays(n);
+}
+
+std::int32_t CTechAnalysisMIKE::GetArrayValue(int k, int i) const
+{
+    if (k < 0 || k >= kLines || i < 0 || i >= int(m_arrays[std::size_t(k)].size()))
+        return 0;
+    return m_arrays[std::size_t(k)][std::size_t(i)];
+}
+
+int CTechAnalysisMIKE::Compute(CDrawTechKLine* figure, int first, int last, int)
+{
+    const StockDay* bars = figure ? figure->GetBars() : nullptr;
+    if (!bars || first < 0 || first >= last || last > m_nValueLength || last > figure->GetDataCount())
+        return first;
+    for (int p : m_params)
+        if (p <= 0)
+            return first;
+    if (int(m_arrays[0].size()) < m_nValueLength)
+        ResizeArrays(m_nValueLength);
+    const std::int64_t n = m_params[0];
+    for (int i = first; i < last; ++i) {
+        std::int64_t v[kLines] = {};
+        if (i >= n) {
+            std::int64_t h = bars[i - n].high, l = bars[i - n].low, sum = 0;
+            for (int j = int(i - n); j < i; ++j) {
+                h = std::max<std::int64_t>(h, bars[j].high);
+                l = std::min<std::int64_t>(l, bars[j].low);
+                sum += (std::int64_t(bars[j].high) + bars[j].low + bars[j].close) / 3;
+            }
+            v[0] = (2 * sum - n * l) / n;
+            v[1] = (n * h - n * l + sum) / n;
+            v[2] = (2 * n * h - n * l) / n;
+            v[3] = (2 * sum - n * h) / n;
+            v[4] = (sum - n * h + n * l) / n;
+            v[5] = (2 * n * l - n * h) / n;
+            v[6] = bars[i].close;
+        }
+        for (int k = 0; k < kLines; ++k)
+            m_arrays[std::size_t(k)][std::size_t(i)] = std::int32_t(v[k]);
+    }
+    return 0;
+}
+
+// --- code helpers ---
+
+int ToExchangeIndexCode(const CodeInfo* code, CodeInfo* out)
+{
+    if (!code || !out)
+        return 0;
+    *out = *code;
+    const std::uint16_t market = code->market;
+    if ((market & 0xF000) != 0x1000 || (market & 0x0F00) == 0 || ((market & 0xF) != 0 && (market & 0xF) != 14))
+        return 0;
+    const std::string text(code->code, code->code + CodeInfo::kCodeLength);
+    const char* translated = nullptr;
+    if (text.compare(0, 6, std::string("1A0001")) == 0)
+        translated = "000001";
+    else if (text.compare(0, 4, "2A01") == 0 && (text.size() < 6 || text[4] == '\0' || text[4] == ' '))
+        translated = "399001";
+    if (!translated)
+        return 0;
+    std::copy(translated, translated + CodeInfo::kCodeLength, out->code);
+    return 1;
+}
+
+// --- clipboard ---
+
+namespace {
+
+constexpr const char* kTimeHeader = " 时  间  \t";
+constexpr const char* kBarHeader = "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
+
+void AppendInt(std::string& out, long long v)
+{
+    out += std::to_string(v);
+    out += '\t';
+}
+
+// A line value "%f\t", or "\t" outside the object's range.
+void AppendLineValue(std::string& out, double v, double maximum, double minimum)
+{
+    if (v >= maximum || v <= minimum) {
+        out += '\t';
+        return;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%f\t", v);
+    out += text;
+}
+
+bool PutOnClipboard(const std::string& text, const std::string& box)
+{
+    if (!plat::setClipboardText(text))
+        return false;
+    plat::messageBox(static_cast<plat::Window*>(nullptr), box);
+    return true;
+}
+
+} // namespace
+
+std::string CTechAnalysisObj::BuildRangeText(CDrawTechKLine* figure, int* firstBar, int* lastBar) const
+{
+    if (!figure || !figure->GetBars())
+        return {};
+    const int end = figure->GetEndIndex();
+    int n = int(figure->GetSelectionCount());
+    int last = int(figure->GetSelectionEnd() + 2.0);
+    if (n < 1)
+        return {};
+    int start = last - n;
+    if (start >= end)
+        return {};
+    start = std::max(start, 0);
+    if (last >= end)
+        last = end - 1;
+    if (n > last - start + 1)
+        n = std::min(last - start + 1, end);
+    // Rows only inside the bars and values only inside the value arrays.
+    n = std::min(n, figure->GetDataCount() - start);
+    if (n < 1)
+        return {};
+    int unit = 1000, decimals = 2;
+    if (const AnalisysObjData* block = figure->GetKLineData()) {
+        const CodeInfo code = block->GetCode();
+        unit = GetPriceUnit(&code);
+        decimals = GetPriceDecimals(&code);
+        if (unit <= 0)
+            unit = 1000;
+    }
+    std::string out = kTimeHeader;
+    out += kBarHeader;
+    for (const auto& line : m_lines)
+        out += (line->name.empty() ? m_title.strName : line->name) + "\t";
+    out += "\r\n";
+    const StockDay* bars = figure->GetBars();
+    for (int i = start; i < start + n; ++i) {
+        const StockDay& b = bars[i];
+        AppendInt(out, std::int32_t(b.date));
+        for (std::int32_t price : {b.open, b.high, b.low, b.close}) {
+            std::string text;
+            FormatLongValue(price, 0, unit, std::int16_t(decimals), text, 0);
+            out += text + "\t";
+        }
+        AppendInt(out, std::int32_t(b.volume));
+        AppendInt(out, std::int32_t(b.amount));
+        for (const auto& line : m_lines) {
+            if (i < m_nValueLength)
+                AppendLineValue(out, LineValueAt(line.get(), i), m_maxValue.value, m_minValue.value);
+            else
+                out += '\t';
+        }
+        out += "\r\n";
+    }
+    if (firstBar)
+        *firstBar = start;
+    if (lastBar)
+        *lastBar = start + n - 1;
+    return out;
+}
+
+int CTechAnalysisObj::CopyRangeToClipboard(CDrawTechKLine* figure)
+{
+    int first = 0, last = 0;
+    const std::string text = BuildRangeText(figure, &first, &last);
+    if (text.empty())
+        return 0;
+    const StockDay* bars = figure->GetBars();
+    char box[128];
+    std::snprintf(box, sizeof box, "已复制%u至%u数据到剪贴板上!", bars[first].date, bars[last].date);
+    return PutOnClipboard(text, box) ? 1 : 0;
+}
+
+std::string CTechAnalysisObj::BuildAllText() const
+{
+    std::string out = kTimeHeader;
+    for (const auto& line : m_lines)
+        out += (line->name.empty() ? m_title.strName : line->name) + "\t";
+    const StockDay* bars = m_pOwner ? m_pOwner->GetBars() : nullptr;
+    const int barCount = m_pOwner ? m_pOwner->GetDataCount() : 0;
+    if (!m_lines.empty()) {
+        out += "\r\n";
+        for (int i = 0; i < m_nValueLength; ++i) {
+            AppendInt(out, bars && i < barCount ? std::int32_t(bars[i].date) : 0);
+            for (const auto& line : m_lines)
+                AppendLineValue(out, LineValueAt(line.get(), i), m_maxValue.value, m_minValue.value);
+            out += "\r\n";
+        }
+        return out;
+    }
+    out += kBarHeader;
+    out += "\r\n";
+    for (int i = 0; bars && i < barCount; ++i) {
+        const StockDay& b = bars[i];
+        for (long long v : {(long long)std::int32_t(b.date), (long long)b.open, (long long)b.high, (long long)b.low,
+                            (long long)b.close, (long long)std::int32_t(b.volume), (long long)b.amount})
+            AppendInt(out, v);
+        out += "\r\n";
+    }
+    return out;
+}
+
+int CTechAnalysisObj::CopyAllToClipboard()
+{
+    return PutOnClipboard(BuildAllText(), "数据已复制到剪贴板上！") ? 1 : 0;
+}
+
+// --- loading a formula and computing its lines ---
+
+namespace {
+
+constexpr std::uint32_t kLineZeroWidth = 0x10000;
+constexpr std::uint32_t kAttributeUndrawn = 0x100000;
+constexpr std::uint32_t kExpressionExternal = 0x80000000;
+constexpr std::uint32_t kExpressionSpecial = 0x10000000;
+constexpr std::uint32_t kExpressionStyle40 = 0x40000000;
+constexpr int kMaxLineStyle = 5;
+
+// One generator for the colours past the shared table, with a fixed seed so a chart looks the
+// same every run.
+std::minstd_rand& ColourGenerator()
+{
+    static std::minstd_rand generator(0x4F52u);
+    return generator;
+}
+
+std::uint32_t RandomColour()
+{
+    std::minstd_rand& g = ColourGenerator();
+    const std::uint32_t r = g() & 0xFF, gr = g() & 0xFF, b = g() & 0xFF;
+    return r | (gr << 8) | (b << 16);
+}
+
+// The next shared colour into the line (remembering its entry), or style 0 and a random colour
+// past the table.
+void TakeSharedColour(formula::CLineProperty* line, int* next)
+{
+    CPublicData* data = GetPublicData();
+    ColorProperty* entry = data ? data->GetIndicatorLineColor(*next) : nullptr;
+    if (entry && *next < data->GetIndicatorLineCount()) {
+        line->colour = std::uint32_t(entry->crColor);
+        line->drawByte = 1;
+        line->drawShort = std::int16_t(*next);
+        ++*next;
+        return;
+    }
+    line->style = 0;
+    line->colour = RandomColour();
+    line->drawByte = 0;
+}
+
+bool SameNameNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string CTechAnalysisObj::GetParamText(const formula::CExpression* expression)
+{
+    if (!expression)
+        return {};
+    std::string values;
+    expression->GetParamValuesText(values);
+    return values;
+}
+
+int CTechAnalysisObj::LoadExpression(formula::CExpression* expression)
+{
+    if (!expression)
+        return 0;
+    m_pExpression = expression;
+    return LoadFormula(expression->GetName(), expression->GetKind());
+}
+
+int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
+{
+    m_bSpecialStyle = 0;
+    if (name.empty() || (type != 1 && type != 2 && type != 4 && type != 8))
+        return 0;
+    if (m_bBound && !(SameNameNoCase(name, m_title.strName) && (m_title.wFlags & type)))
+        return 0;
+    m_title.wFlags &= std::uint16_t(~kKeyReload);
+    formula::CExpression* expression = FindFormulaExpression(name, std::uint8_t(type));
+    if (!expression && m_pExpression && SameNameNoCase(m_pExpression->GetName(), name))
+        expression = m_pExpression;
+    m_pExpression = expression;
+    m_dwStyle = (m_dwStyle & ~0xFu) | std::uint32_t(type);
+    m_title.wFlags |= std::uint16_t(type);
+    m_nDrawFlags = 0;
+    m_pOutSink.reset();
+    if (expression && expression->GetKind() == 1) {
+        m_title.strAlias = expression->GetName();
+        m_title.wFlags |= kKeyCompiled;
+        if (expression->HasStyle(kExpressionExternal))
+            m_title.wFlags |= kKeyExternalOutput;
+        else
+            m_title.wFlags &= std::uint16_t(~kKeyExternalOutput);
+    }
+    CGraphics* painter = m_pOwner ? m_pOwner->GetLinear() : nullptr;
+    if (painter)
+        painter->ClearReferenceValues();
+    formula::CMapVariabile* variables = expression ? expression->GetVariables() : nullptr;
+    const int count = variables && variables->HasOrderList() ? variables->GetOrderCount() : 0;
+    if (count == 0) {
+        // Looked up again before the next computation.
+        m_title.wFlags |= kKeyReload;
+    } else {
+        int outputs = 0;
+        variables->CountOutputLines(outputs);
+        if (outputs == 0) {
+            m_lines.clear();
+            m_title.strName = name;
+            return 0;
+        }
+        m_lines.resize(std::min(m_lines.size(), std::size_t(count)));
+        std::string paramText;
+        std::vector<std::unique_ptr<formula::CFormulaDrawParam>> drawParams;
+        expression->GetDrawParams(paramText, drawParams);
+        const std::string values = GetParamText(expression);
+        m_title.strTitle = values.empty() ? std::string() : "(" + values + ")";
+        const bool colourFormula = expression->GetKind() == 8 || expression->HasStyle(8);
+        int nextColour = 0;
+        std::size_t drawIndex = 0;
+        for (int i = 0; i < count; ++i) {
+            formula::CValue* variable = variables->GetAt(i);
+            if (std::size_t(i) >= m_lines.size())
+                AddLine();
+            formula::CLineProperty* line = m_lines[std::size_t(i)].get();
+            if (!variable || !variable->HasFlags(formula::kValueOutputLine)) {
+                line->lineFlags &= ~kLineDrawn;
+                continue;
+            }
+            const formula::CFormulaDrawParam* params =
+                drawIndex < drawParams.size() ? drawParams[drawIndex].get() : nullptr;
+            ++drawIndex;
+            line->lineFlags |= kLineDrawn;
+            line->name = variable->HasFlags(formula::kValueUnnamedLine) ? std::string() : variable->GetName();
+            auto* value = variable->HasFlags(formula::kValueFormula) ? static_cast<formula::CExpValue*>(variable)
+                                                                       : nullptr;
+            const formula::CMapVariabile* attributes = value ? value->GetAttributes() : nullptr;
+            const int attributeCount = attributes ? std::min(attributes->GetOrderCount(), 4) : 0;
+            const std::int32_t words[4] = {params ? std::int32_t(params->flags & ~std::int32_t(kLineDrawn)) : 0,
+                                           params ? params->attribute2 : 0, params ? params->attribute3 : 0,
+                                           params ? params->attribute4 : 0};
+            if (SameNameNoCase(variable->GetName(), "REFLINE")) {
+                line->lineFlags &= ~kLineDrawn;
+                if (!colourFormula && painter && value) {
+                    formula::CLineProperty probe;
+                    probe.dataSource = m_pOwner->GetDataSource();
+                    value->CalcSeries(&probe, 0, 0, nullptr, nullptr);
+                    const double v = probe.series && probe.count > 0 ? probe.series[0].value : formula::EngineScalar();
+                    if (v != formula::kNoValue)
+                        painter->AddReferenceValue(v);
+                    for (int j = 0; j < attributeCount; ++j)
+                        painter->AddReferenceValue(words[j]);
+                }
+                continue;
+            }
+            bool coloured = false;
+            // The attributes by their place: flags, colour, style, width.
+            for (int j = 0; j < attributeCount; ++j) {
+                const std::int32_t w = words[j];
+                if (j == 0 && w != -1) {
+                    std::uint32_t flags = std::uint32_t(w);
+                    if (flags & kAttributeUndrawn) {
+                        flags &= ~kLineDrawn;
+                        line->lineFlags &= ~kLineDrawn;
+                    }
+                    line->lineFlags |= flags;
+                } else if (j == 1) {
+                    if (w == -1) {
+                        TakeSharedColour(line, &nextColour);
+                    } else {
+                        line->colour = std::uint32_t(w);
+                        line->drawByte = 0;
+                    }
+                    coloured = true;
+                } else if (j == 2 && w != -1) {
+                    line->style = std::int16_t(w > kMaxLineStyle || w < 0 ? 0 : w);
+                } else if (j == 3 && w != -1) {
+                    line->drawWord1 = w;
+                    if (w == 0)
+                        line->lineFlags |= kLineZeroWidth;
+                }
+            }
+            if (!coloured && (line->lineFlags & kLineDrawn))
+                TakeSharedColour(line, &nextColour);
+        }
+    }
+    m_title.strName = name;
+    m_bBound = true;
+    m_bSpecialStyle = expression && expression->HasStyle(kExpressionSpecial) ? 1 : 0;
+    if (m_nValueLength > 0)
+        SetValueLength(m_nValueLength);
+    return 1;
+}
+
+int CTechAnalysisObj::IsPeriodExcluded(const CCutTechAnalysis* page)
+{
+    m_title.wFlags &= std::uint16_t(~kKeyWrongPeriod);
+    if (!page || !m_pExpression)
+        return 0;
+    if (m_pExpression->HasStyle(kExpressionStyle40))
+        m_title.wFlags |= kKeyStyle40;
+    else
+        m_title.wFlags &= std::uint16_t(~kKeyStyle40);
+    const std::int16_t mask = std::int16_t(m_pExpression->GetDisabledPeriods());
+    const int period = page->GetPeriodCode();
+    if (mask <= 0 || period < 1 || period > 9)
+        return 0;
+    if (!(mask & (1 << period)))
+        return 0;
+    m_title.wFlags |= kKeyWrongPeriod;
+    return 1;
+}
+
+int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int mode)
+{
+    if (mode == 1 && !(m_nDrawFlags & (1 | 8 | 16)))
+        return 0;
+    const bool noBars = !figure || !figure->GetBars();
+    if (m_bSpecialStyle && noBars && first == 0 && last == 0) {
+        m_nLinesInRange = 0;
+    } else if (first >= last || first < 0 || last > m_nValueLength) {
+        return first;
+    }
+    if (m_title.wFlags & kKeyReload)
+        LoadFormula(m_title.strName, int(m_dwStyle & 0xF) ? int(m_dwStyle & 0xF) : 1);
+    formula::CMapVariabile* variables = m_pExpression ? m_pExpression->GetVariables() : nullptr;
+    if (!variables)
+        return 0;
+    if (!variables->HasOrderList() || variables->GetOrderCount() == 0) {
+        m_lines.clear();
+        return 0;
+    }
+    if (mode == 1)
+        return 0;  // no line of a special output kind is evaluated in push mode
+    formula::CKtDataSource* source = figure ? figure->GetDataSource() : nullptr;
+    for (int i = 0; i < variables->GetOrderCount() && i < int(m_lines.size()); ++i) {
+        formula::CValue* variable = variables->GetAt(i);
+        formula::CLineProperty* line = m_lines[std::size_t(i)].get();
+        if (!variable)
+            continue;
+        line->dataSource = source;
+        variable->CalcSeries(line, first, last, nullptr, nullptr);
+    }
+    return 0;
+}
+
+int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int first, int count)
+{
+    if (!figure || TestStyle(kMainChartFormulaTypes))
+        return 0;
+    if (m_title.wFlags & kKeyExternalOutput) {
+        const bool valid = m_maxValue.value >= m_minValue.value;
+        EnsureOutSink()->Notify(valid);
+        return 0;
+    }
+    if (!IsLinesVisible() || (m_title.wFlags & kKeyWrongPeriod))
+        return 0;
+    if (first < 0 || count <= 0 || first + count > m_nValueLength || m_maxValue.value < m_minValue.value)
+        return 0;
+    CPublicData* data = GetPublicData();
+    int drawn = 0;
+    for (const auto& line : m_lines) {
+        if (!(line->lineFlags & kLineDrawn))
+            continue;
+        // A colour from the shared table follows the table.
+        if (line->drawByte && data)
+            if (const ColorProperty* entry = data->GetIndicatorLineColor(line->drawShort))
+                line->colour = std::uint32_t(entry->crColor);
+        ColorProperty pen;
+        pen.crColor = plat::Color(line->colour);
+        pen.nPenStyle = line->style >= 0 ? line->style : 0;
+        pen.nPenWidth = line->drawWord1 > 0 ? line->drawWord1 : 1;
+        figure->DrawIndicatorCurves(line.get(), &pen);
+        ++drawn;
+    }
+    return drawn;
+}
+
+int CTechAnalysisObj::HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
+                              formula::CLineProperty** hit)
+{
+    if (!figure || m_maxValue.value <= m_minValue.value)
+        return -1;
+    const std::uint32_t typeFlag = TestStyle(kMainChartFormulaTypes) ? 0x40000u : 0u;
+    for (const auto& line : m_lines) {
+        if (!(line->lineFlags & kLineDrawn))
+            continue;
+        const int result = figure->HitTestIndicatorCurves(line.get(), point, flags | line->lineFlags | typeFlag);
+        if (result != -1) {
+            if (hit && (flags & 0x4000))
+                *hit = line.get();
+            return result;
+        }
+    }
+    return -1;
 }

@@ -215,6 +215,21 @@ public:
     plat::Rect GetDrawRect() const { return {m_plot.left, m_plot.top, m_plot.right, m_plot.bottom}; }
     plat::Point GetLastPoint() const { return m_ptLast; }
 
+    // The page's figures and overlay groups as the page gave them; null when none.
+    const std::vector<CKtBase*>* GetLinkedFigureList() const { return m_pLinkedFigures; }
+    const std::vector<CDragObjManager*>* GetLinkGroupList() const { return m_pLinkGroups; }
+    // The horizontal reference lines of the figure's formula (drawn with the grid).
+    void ClearReferenceValues() { m_aReferenceValues.clear(); }
+    void AddReferenceValue(double v) { m_aReferenceValues.push_back(v); }
+    const std::vector<double>& GetReferenceValues() const { return m_aReferenceValues; }
+    // The two value-axis offsets in pixels an axis drag moves (0 the lower, 1 the upper).
+    int GetAxisOffset(int which) const { return which == 0 || which == 1 ? m_nAxisOffsets[which] : 0; }
+    void ShiftAxisOffset(int which, int pixels)
+    {
+        if (which == 0 || which == 1)
+            m_nAxisOffsets[which] += pixels;
+    }
+
     // --- primitives ---
     void DrawLine(int x1, int y1, int x2, int y2, int dotStep, const ColorProperty* entry);
     void DrawDottedLine(int x1, int y1, int x2, int y2, int step, plat::Color color);
@@ -331,6 +346,8 @@ protected:
     // The page's figures and its overlay groups; the page owns both.
     const std::vector<CKtBase*>* m_pLinkedFigures = nullptr;
     const std::vector<CDragObjManager*>* m_pLinkGroups = nullptr;
+    int m_nAxisOffsets[2] = {0, 0};
+    std::vector<double> m_aReferenceValues;
     CKtMinuteFigure* m_pOwner = nullptr;
     plat::Rect m_rcFigure;
     plat::Rect m_rcWhole;

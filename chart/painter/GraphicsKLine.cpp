@@ -1,6 +1,10 @@
 // The K-line bars loop, the bar and curve hit tests, the mark icons and the small shapes.
 #include "chart/painter/KtLinear.h"
 
+#include <vector>
+
+#include "formula/engine/DoubleValue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -203,6 +207,17 @@ int CKtLinear::HitTestKLine(HitArgs args)
         }
     }
     return -1;
+}
+
+int CKtLinear::HitTestCurve(HitArgs args, const formula::DoubleValue* values)
+{
+    if (!values || args.nEnd <= 0)
+        return -1;
+    std::vector<CurveValue> curve(std::size_t(args.nEnd));
+    for (int i = 0; i < args.nEnd; ++i)
+        curve[std::size_t(i)].dValue = values[i].value;
+    args.pValues = curve.data();
+    return HitTestCurve(args);
 }
 
 int CKtLinear::HitTestCurve(HitArgs args)

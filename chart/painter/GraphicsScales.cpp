@@ -437,4 +437,13 @@ void CGraphics::DrawGrid()
         const int y = p.bottom - int(p.height * (0 - m_dMin) / (m_dMax - m_dMin) + 0.5);
         DrawStyledLine(p.left + 1, y, p.right - 1, y, 1, plat::PS_SOLID);
     }
+
+    // The formula's reference values inside the range, dotted in the grid colour.
+    for (double v : m_aReferenceValues) {
+        const int h = ValueToY(v);
+        if (h < 0)
+            continue;
+        const int y = p.bottom - h;
+        DrawDottedLine(p.left + 1, y, p.right - 1, y, 3, EntryColor(m_ppGridHColor[0]));
+    }
 }

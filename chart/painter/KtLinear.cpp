@@ -66,6 +66,7 @@ void CKtLinear::MeasureMargins(plat::Dc* dc)
         plat::FontSelect font(*dc, FontOfKind(kFontBottomAxis));
         axis = dc->getTextExtent("测");
     }
+    m_nScaleTextHeight = sample.cy;
     const int wl = std::max(sample.cx, widest.cx) + 4;
     m_side[0].size = wl - 10;
     m_side[0].second = sample.cy / 3 + sample.cy;

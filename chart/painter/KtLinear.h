@@ -13,6 +13,7 @@
 
 namespace formula {
 struct CLineProperty;
+struct DoubleValue;
 }
 class CDispMaxMinValue;
 class CDrawTechKLine;
@@ -69,6 +70,8 @@ public:
     // The side records from sample texts in the painter's fonts, then the margins from them.
     void MeasureMargins(plat::Dc* dc);
     plat::Rect CalcMarginsForDC(plat::Dc* dc);
+    // The height of the scale texts at the last measuring; 0 before any.
+    int GetScaleTextHeight() const { return m_nScaleTextHeight; }
 
     static bool IsValidValue(const int* v) { return v && *v != kChartNoValue && *v != kChartMissing; }
     static bool IsValidX(const float* v)
@@ -124,6 +127,8 @@ public:
     virtual int HitTestKLine(HitArgs args);
     // The element of a curve under the point, or -1.
     virtual int HitTestCurve(HitArgs args);
+    // The same over a line's values (the args' values are ignored; no records hang on them).
+    int HitTestCurve(HitArgs args, const formula::DoubleValue* values);
     // The mark icons of the items from first on, placed by their x and y values.
     virtual void DrawMarkIcons(const StarFieldItem* marks, int first, int count, const ColorProperty* pen);
     void DrawCross(plat::Point pt, int a);
@@ -181,6 +186,7 @@ private:
 
     // The fill points of the price line, sized to the series at each paint.
     std::vector<plat::Point> m_fillPoints;
+    int m_nScaleTextHeight = 0;
 
     // --- technique drawing of formula lines ---
 public:

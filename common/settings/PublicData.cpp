@@ -500,6 +500,29 @@ ColorProperty* CPublicData::GetIndicatorLineColor(int index)
     return position < m_ayIndicatorColors.size() ? m_ayIndicatorColors[position] : nullptr;
 }
 
+int CPublicData::GetIndicatorParams(const std::string& key, const std::string& text, std::vector<int>* out)
+{
+    if (key.empty())
+        return 0;
+    std::string& stored = m_indicatorParams[key];
+    if (!text.empty())
+        stored = text;
+    if (out) {
+        out->clear();
+        std::size_t begin = 0;
+        while (begin < stored.size()) {
+            std::size_t end = stored.find(';', begin);
+            if (end == std::string::npos)
+                end = stored.size();
+            const std::string item = stored.substr(begin, end - begin);
+            if (!item.empty())
+                out->push_back(int(std::strtol(item.c_str(), nullptr, 10)));
+            begin = end + 1;
+        }
+    }
+    return 1;
+}
+
 plat::Brush* CPublicData::GetSolidBrush(plat::Color colour)
 {
     m_brush = std::make_unique<plat::Brush>(plat::Brush::solid(colour));

@@ -216,6 +216,9 @@ public:
     // Other members.
     ColorProperty* GetIndicatorLineColor(int index);
     int GetIndicatorLineCount() const { return int(m_ayIndicatorColors.size()); }
+    // An indicator's parameters: a non-empty text is stored under the key first, then the
+    // stored text is split at ";" into integers. 0 for an empty (unknown) key.
+    int GetIndicatorParams(const std::string& key, const std::string& text, std::vector<int>* out);
     plat::Brush* GetSolidBrush(plat::Color colour);
     plat::Font* GetUnderlineFont(const plat::Font* font);
     void GetCodeText(std::string& out, const CodeInfo* code) const;
@@ -294,6 +297,8 @@ public:
     CKtDataSource m_DataSource;
     // 12. "指标线1".."指标线23", heap entries owned here
     std::vector<ColorProperty*> m_ayIndicatorColors;
+    // Parameter texts of the indicators by settings key.
+    std::map<std::string, std::string> m_indicatorParams;
     // 13.
     std::vector<std::string>* m_pBlockNames = nullptr;
     // 14.

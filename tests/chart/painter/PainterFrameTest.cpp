@@ -277,6 +277,23 @@ TEST_F(TrendPaint, MiddleLineAndHalfHourGrid)
             << q;
 }
 
+TEST_F(TrendPaint, ReferenceValuesAreDottedRowsInsideTheRange)
+{
+    CKtLinear& p = *figure->GetLinear();
+    p.AddReferenceValue(11.25);  // 356 * 1.25 / 2 = 222 above the bottom 376
+    p.AddReferenceValue(13.0);   // above the range: not drawn
+    ASSERT_EQ(p.GetReferenceValues().size(), 2u);
+    const auto onRow = [](const QImage& image, int y) {
+        return AnyPixel(image, {67, y, 549, y + 1}, [](plat::Color c) { return c == kGridH; });
+    };
+    const QImage image = Paint();
+    EXPECT_TRUE(onRow(image, 154));
+    EXPECT_FALSE(onRow(image, 153));
+    EXPECT_FALSE(onRow(image, 155));
+    p.ClearReferenceValues();
+    EXPECT_FALSE(onRow(Paint(), 154));
+}
+
 TEST_F(TrendPaint, ScaleTextsAndLabelBoxes)
 {
     std::vector<DrawnText> texts;
