@@ -281,6 +281,8 @@ std::string QuickInfoNewsLink(const std::string& site, const std::string& newsId
     return QuickInfoTitleHtml(base) + "/content/" + id;
 }
 
+plat::Browser* CViewQuickinfo::GetBrowser() const { return m_pBrowser; }
+
 int CQuickInfoDocEvtHandler::LastScrollPosition() { return g_lastScrollPosition; }
 void CQuickInfoDocEvtHandler::SetLastScrollPosition(int position) { g_lastScrollPosition = position; }
 

@@ -17,6 +17,9 @@
 
 class CViewQuickinfo;
 class CHtmlViewCtrl;
+namespace plat {
+class Browser;
+}
 
 // Messages of the view: insert the buffer (lParam 2 before the end, 3 after the start), change
 // one element (lParam 2 replace, other remove), load more, a pushed item.
@@ -90,6 +93,8 @@ public:
     bool IsFetching() const { return m_bFetching; }
     bool IsPageBuilt() const { return m_bPageBuilt; }
     QuickInfoDocument* Document() const { return m_pDocument.get(); }
+    // The browser the view made (null when it was given a document).
+    plat::Browser* GetBrowser() const;
     CQuickInfoDocEvtHandler& EventHandler() { return m_sink; }
     const std::string& GetPagePath() const { return m_strPagePath; }
     std::size_t ItemCount() const { return m_pushed.size() + m_initial.size() + m_more.size(); }
