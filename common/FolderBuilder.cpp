@@ -171,3 +171,10 @@ std::string GetUserSettingIniPath()
 {
     return GetUserDataPath(kFolderSetting) + "UserSeting/UserSeting.ini";
 }
+
+std::string GetTempSubDir(int number, const std::string& name)
+{
+    if (number < 1 || !plat::isSafeFileName(name)) return {};
+    const std::string dir = GetProgramDir() + "Temp/" + name + "/" + std::to_string(number) + "/";
+    return plat::makeDirs(dir) || plat::dirExists(dir) ? dir : std::string();
+}

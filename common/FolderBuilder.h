@@ -33,6 +33,10 @@ inline std::string GetProgramFolder() { return GetProgramDir(); }
 // Fills the program folder early in start-up.
 void InitProgramDir();
 
+// Temp/NAME/NUMBER/ under the program folder, created when missing; empty when the number is
+// below 1, the name is empty or not one safe file name, or the folder cannot be made.
+std::string GetTempSubDir(int number, const std::string& name);
+
 // Absolute path of a folder kind, ending with "/" (kinds 17, 35 and 38: the path of a file).
 // A missing folder is created (one level; failures are not reported). Kind 11 is never
 // created and is empty before the application object exists. market only matters for kinds

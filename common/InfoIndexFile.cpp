@@ -100,6 +100,14 @@ int16_t InfoIndex::loginType() const
     std::memcpy(&v, bytes.data() + kItemLoginTypeAt, 2);
     return v;
 }
+int32_t InfoIndex::field32(int at) const
+{
+    return at >= 0 && at + 4 <= kInfoIndexSize ? GetI32(bytes.data() + at) : 0;
+}
+void InfoIndex::setField32(int at, int32_t v)
+{
+    if (at >= 0 && at + 4 <= kInfoIndexSize) PutI32(bytes.data() + at, v);
+}
 void InfoIndex::setDate(int32_t v) { PutI32(bytes.data() + kItemDateAt, v); }
 void InfoIndex::setSecondKey(int32_t v) { PutI32(bytes.data() + kItemSecondKeyAt, v); }
 void InfoIndex::setTitle(const std::string& utf8) { PutText(bytes.data() + kItemTitleAt, kInfoTitleBytes, utf8); }
@@ -121,7 +129,9 @@ const uint8_t* FindInfoItems(const uint8_t* buffer, std::size_t length, int& cou
         return length >= n && std::memcmp(buffer, head, n) == 0;
     };
     std::size_t from = 0;
-    if (startsWith("ktinfo") || startsWith("CASTLAKE") || startsWith("NewsSend")) {
+    static const char kJarrow[8] = {'J', 'A', 'R', 'R', 'O', 'W', 0, 0};
+    const bool jarrow = length >= sizeof kJarrow && std::memcmp(buffer, kJarrow, sizeof kJarrow) == 0;
+    if (startsWith("ktinfo") || startsWith("CASTLAKE") || startsWith("NewsSend") || jarrow) {
         if (length % kInfoIndexSize != kInfoHeadSize)
             return nullptr;
         from = kInfoHeadSize;

@@ -44,6 +44,28 @@ struct InfoIndex {
     void setLoginType(int16_t v);
     // The title's GBK bytes, at most 64, up to the first NUL.
     std::string titleBytes() const;
+    // The other fields: kind (127 a notice of the info service), the notice's sub-kind (byte
+    // 255), info column, level flag, flags (stars in bits 23-27), five attachment ids, required
+    // level and notice number.
+    int8_t kind() const { return int8_t(bytes[0]); }
+    uint8_t subKind() const { return bytes[255]; }
+    int32_t time() const { return secondKey(); }
+    int32_t columnId() const { return field32(199); }
+    int32_t levelFlag() const { return field32(203); }
+    int32_t flags() const { return field32(207); }
+    int32_t attachmentId(int i) const { return i >= 0 && i < 5 ? field32(211 + 4 * i) : 0; }
+    int32_t requiredLevel() const { return field32(231); }
+    int32_t noticeNumber() const { return field32(247); }
+    void setKind(int8_t v) { bytes[0] = uint8_t(v); }
+    void setSubKind(uint8_t v) { bytes[255] = v; }
+    void setColumnId(int32_t v) { setField32(199, v); }
+    void setFlags(int32_t v) { setField32(207, v); }
+    void setAttachmentId(int i, int32_t v)
+    {
+        if (i >= 0 && i < 5) setField32(211 + 4 * i, v);
+    }
+    int32_t field32(int at) const;
+    void setField32(int at, int32_t v);
 };
 
 // One record of an index file: the item, its instrument and its source entry.
@@ -59,8 +81,8 @@ struct InfoDateGroup {
     std::vector<InfoIndex> items;
 };
 
-// The items of an info file's bytes: bare or behind a 16-byte "ktinfo"/"CASTLAKE"/"NewsSend"
-// head. Null (count 0) for a length that holds no whole items.
+// The items of an info file's bytes: bare or behind a 16-byte "ktinfo"/"CASTLAKE"/"NewsSend"/
+// "JARROW" (and two zero bytes) head. Null (count 0) for a length that holds no whole items.
 const uint8_t* FindInfoItems(const uint8_t* buffer, std::size_t length, int& count);
 
 // The records of an index file; empty for a missing file or a length not a multiple of 520. An

@@ -36,6 +36,9 @@ public:
 
     // The frame's active view when it is a page view, else null.
     CViewCutPage* GetActivePage() const;
+    // The page (the active one when null) re-creates its pane view of its own kind; 0 when
+    // there is no page.
+    int ActivatePage(plat::Window* page, int flag);
     // The remembered focus view when it still exists, else null.
     plat::Window* GetFocusView() const;
     // Remembers the view (the one before goes to the history) and makes it the active view;

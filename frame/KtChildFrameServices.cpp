@@ -18,6 +18,7 @@
 #include "frame/replay/HisMainWnd.h"
 #include "frame/session/MarketInitQueue.h"
 #include "info/news/QuickInfoLibApp.h"
+#include "info/news/ViewQuickInfoRt.h"
 #include "quote/KtExchangeRate.h"
 #include "platform/frame/MdiFrame.h"
 #include "platform/ui/Messages.h"
@@ -158,6 +159,7 @@ void ReleaseProcessObjects()
     // No worker may touch a table that goes below.
     StopMarketInitWorker();
     ReleaseQuickInfoLibApp();  // stops and joins the push client and the delivery thread
+    ReleaseQuickInfoRtView();  // its notices are windows: they go while the application lives
     FreePinyinTable();
     CloseReplayWindow();
     ReleaseStockTables();

@@ -742,7 +742,7 @@ public:
     // The right-button menu of the page (mouse flags and point of the click).
     void ShowPageContextMenu(std::uint32_t flags, int x, int y, int reserved);
     // The table and report menu; mode 31906 asks for the tab-page menu.
-    void BuildContextMenu(std::uint32_t mode, int x, int y);
+    virtual void BuildContextMenu(std::uint32_t mode, int x, int y);
     // The indicator, moving-average and view-combination sub-menus of a technical-analysis menu.
     void FillChartMenus(plat::Menu* menu);
     // The page kinds the menus and commands tell apart; the report pages override them.

@@ -11,6 +11,7 @@
 #include "dialogs/PropertyPageLogin.h"
 #include "frame/session/LoginSession.h"
 #include "info/news/QuickInfoLibApp.h"
+#include "info/news/ViewQuickInfoRt.h"
 #include "platform/system/Http.h"
 #include "platform/ui/App.h"
 #include "common/UrlText.h"
@@ -131,6 +132,7 @@ int CKtChildFrame::Login(int)
         }
         // The flash news start with the run's first login: the push client, then delivery.
         if (CQuickInfoLibApp* news = EnsureQuickInfoLibApp()) news->StartDelivery();
+        EnsureQuickInfoRtView(*this);
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(kLoginOverlayDelayMs));
             PostAppMessage(kMsgHelpOverlay, kHelpOverlayAfterLogin);

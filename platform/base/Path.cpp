@@ -580,4 +580,31 @@ bool isSafeFileName(std::string_view name)
     return true;
 }
 
+std::string writePrivateTempFile(std::string_view prefix, std::string_view extension, std::string_view data)
+{
+    if (prefix.find('/') != std::string_view::npos || extension.find('/') != std::string_view::npos) return {};
+    const char* env = std::getenv("TMPDIR");
+    std::string dir = env && *env == '/' ? env : "/tmp";
+    if (dir.back() != '/') dir += '/';
+    std::string path = dir + std::string(prefix) + "XXXXXX" + std::string(extension);
+    // mkstemps makes the file with mode 0600 and never reuses an existing name.
+    const int fd = ::mkstemps(path.data(), int(extension.size()));
+    if (fd < 0) return {};
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+    const bool ok = done == data.size() && ::close(fd) == 0;
+    if (!ok) {
+        if (done != data.size()) ::close(fd);
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
+}
+
 } // namespace plat

@@ -112,6 +112,11 @@ bool copyFile(std::string_view from, std::string_view to, int* error = nullptr);
 // Null clears it.
 void setCopyFileHookForTests(std::function<int(std::string_view to)> hook);
 
+// Writes data to a new file in the user's temporary folder that only the user may read and write
+// (0600), named prefix + a unique part + extension (its dot included; may be empty). The path,
+// or an empty text when the file cannot be made or written (nothing is left then).
+std::string writePrivateTempFile(std::string_view prefix, std::string_view extension, std::string_view data);
+
 // The one check for outside text that becomes part of a path: true only for a single file-name
 // component (not empty, not "." or "..", no "/" or "\\", no control characters, at most 255 bytes).
 bool isSafeFileName(std::string_view name);

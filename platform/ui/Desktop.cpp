@@ -4,6 +4,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -17,6 +21,7 @@ namespace {
 struct DesktopState {
   std::mutex mutex;
   std::function<void(const std::string&)> openHook;
+  std::function<void(const std::string&)> fileHook;
   std::optional<bool> network;
 };
 
@@ -48,6 +53,42 @@ bool openUrl(const std::string& url) {
     return true;
   }
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+}
+
+bool isSafeToOpenLocally(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t dot = path.rfind('.');
+  std::string ext = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  static const char* const kRunning[] = {"sh", "bash", "zsh", "csh", "ksh", "fish", "py", "pyc", "pl", "rb", "php",
+                                         "js", "jse", "vbs", "vbe", "wsf", "ps1", "bat", "cmd", "com", "exe", "msi",
+                                         "scr", "pif", "cpl", "jar", "appimage", "run", "bin", "elf", "so", "deb",
+                                         "rpm", "desktop", "lnk", "url", "webloc", "command", "app", "reg", "hta"};
+  for (const char* r : kRunning)
+    if (ext == r) return false;
+  return true;
+}
+
+bool openLocalFile(const std::string& path) {
+  if (!isSafeToOpenLocally(path)) return false;
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard lock(desktopState().mutex);
+    hook = desktopState().fileHook;
+  }
+  if (hook) {
+    hook(path);
+    return true;
+  }
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook) {
+  std::lock_guard lock(desktopState().mutex);
+  desktopState().fileHook = std::move(hook);
 }
 
 void setOpenUrlHookForTests(std::function<void(const std::string&)> hook) {

@@ -14,6 +14,14 @@ bool openUrl(const std::string& url);
 bool isWebUrl(const std::string& url);
 void setOpenUrlHookForTests(std::function<void(const std::string&)> hook);
 
+// Opens a local file with the desktop's opener for its type. Refused (false, nothing opened):
+// a missing or non-regular file, a link, a file with an execute bit, and the types that run
+// (scripts, programs, desktop entries, shortcuts). A test hook receives the path instead.
+bool openLocalFile(const std::string& path);
+// Whether openLocalFile would take the file.
+bool isSafeToOpenLocally(const std::string& path);
+void setOpenLocalFileHookForTests(std::function<void(const std::string&)> hook);
+
 // True when an interface other than loopback is up and has an address.
 bool isNetworkAvailable();
 // Tests fix the answer; no value goes back to asking the system.

@@ -9,6 +9,8 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -43,6 +45,14 @@ void installSchemeHandlers(QWebEngineProfile* profile) {
   }
 }
 
+// Page events travel as console messages with this marker (the page's own console is dropped).
+const QString kPageEventMarker = QStringLiteral("\x01orvex-event:");
+const char* kPageEventScript =
+    "(function(){if(window.__orvexEvents)return;window.__orvexEvents=1;"
+    "window.addEventListener('scroll',function(){var d=document.documentElement,b=document.body;"
+    "var top=Math.round(d.scrollTop||(b?b.scrollTop:0));var h=Math.max(d.scrollHeight,b?b.scrollHeight:0);"
+    "console.log('\\u0001orvex-event:scroll '+top+' '+h);});})();";
+
 QUrl toUrl(const std::string& s) {
   const QString q = QString::fromStdString(s);
   if (q.startsWith('/') || QFileInfo(q).exists()) return QUrl::fromLocalFile(QFileInfo(q).absoluteFilePath());
@@ -73,7 +83,14 @@ class BrowserPage : public QWebEnginePage {
     Browser* b = owner_->onNewWindow();
     return b ? pageOf(b) : nullptr;
   }
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override {
+    if (!owner_ || !message.startsWith(kPageEventMarker)) return;
+    const QString rest = message.mid(kPageEventMarker.size());
+    const qsizetype space = rest.indexOf(' ');
+    const std::string name = (space < 0 ? rest : rest.left(space)).toStdString();
+    const std::string data = space < 0 ? std::string() : rest.mid(space + 1).toStdString();
+    owner_->onPageEvent(name, data);
+  }
 
  private:
   static QWebEnginePage* pageOf(Browser* b);
@@ -122,7 +139,17 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
   page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
+  if (pageEvents_) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("orvex-page-events"));
+    script.setSourceCode(QString::fromUtf8(kPageEventScript));
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+  }
   view->setPage(page);
+  view->setContextMenuPolicy(contextMenu_ ? Qt::DefaultContextMenu : Qt::NoContextMenu);
   b_->view = view;
   b_->page = page;
   QObject::connect(page, &QWebEnginePage::loadStarted, view, [this] { b_->loading = true; });
@@ -159,6 +186,11 @@ void Browser::setEvents(BrowserEvents events) { b_->events = std::move(events); 
 void Browser::setScrollBars(bool show) {
   scrollBars_ = show;
   if (b_->page) b_->page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, show);
+}
+
+void Browser::setContextMenuEnabled(bool on) {
+  contextMenu_ = on;
+  if (b_->view) b_->view->setContextMenuPolicy(on ? Qt::DefaultContextMenu : Qt::NoContextMenu);
 }
 
 void Browser::navigate(const std::string& urlOrPath) {
@@ -259,6 +291,9 @@ void Browser::onDocumentComplete(const std::string& url) {
 }
 void Browser::onTitleChange(const std::string& title) {
   if (b_->events.titleChange) b_->events.titleChange(title);
+}
+void Browser::onPageEvent(const std::string& name, const std::string& data) {
+  if (b_->events.pageEvent) b_->events.pageEvent(name, data);
 }
 void Browser::onNavigateError(const std::string& url, int status, bool* cancel) {
   if (b_->events.navigateError) b_->events.navigateError(url, status, cancel);

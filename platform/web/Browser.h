@@ -20,6 +20,7 @@ struct BrowserEvents {
   std::function<void(const std::string& url)> documentComplete;
   std::function<void(const std::string& title)> titleChange;
   std::function<void(const std::string& url, int status, bool* cancel)> navigateError;
+  std::function<void(const std::string& name, const std::string& data)> pageEvent;
 };
 
 class Browser : public Window {
@@ -53,6 +54,11 @@ class Browser : public Window {
   // No script-error dialogs or other pop-ups of the page.
   void setSilent(bool silent) { silent_ = silent; }
   bool silent() const { return silent_; }
+  // The engine's own context menu (shown by default); may be set before or after createBrowser.
+  void setContextMenuEnabled(bool on);
+  // Page events to the program (onPageEvent): "scroll" with "<scrollTop> <scrollHeight>" of the
+  // document. Off by default; set before createBrowser.
+  void setPageEventsEnabled(bool on) { pageEvents_ = on; }
 
   // Runs script in the page; done gets the result as text (empty for none).
   void runScript(const std::string& script, std::function<void(const std::string&)> done = {});
@@ -70,6 +76,8 @@ class Browser : public Window {
   // A failed load of url (the address asked for), with the engine's error code; cancel (the
   // default) shows nothing of the engine's own error page.
   virtual void onNavigateError(const std::string& url, int status, bool* cancel);
+  // A page event (see setPageEventsEnabled).
+  virtual void onPageEvent(const std::string& name, const std::string& data);
   // A page opens a new window: the browser to show it in (null: it is not opened).
   virtual Browser* onNewWindow() { return nullptr; }
 
@@ -79,6 +87,8 @@ class Browser : public Window {
   std::unique_ptr<Impl> b_;
   bool silent_ = false;
   bool scrollBars_ = true;
+  bool contextMenu_ = true;
+  bool pageEvents_ = false;
 };
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,6 +237,15 @@ void Server::setMode(Mode mode)
     options_.mode = mode;
 }
 
+void Server::holdAnswers(bool hold)
+{
+    {
+        std::lock_guard lock(mutex_);
+        hold_ = hold;
+    }
+    released_.notify_all();
+}
+
 void Server::setAnswerJson(const std::string& json)
 {
     std::lock_guard lock(mutex_);
@@ -302,6 +312,10 @@ void Server::serve(int fd)
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(r);
+    }
+    {
+        std::unique_lock lock(mutex_);
+        while (hold_ && !stop_) released_.wait_for(lock, std::chrono::milliseconds(100));
         mode = options_.mode;
         json = answerFor(r);
     }

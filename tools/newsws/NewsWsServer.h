@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -44,6 +45,8 @@ public:
     std::vector<Request> requests() const;
     void setMode(Mode mode);
     void setAnswerJson(const std::string& json);
+    // While held, a request is read and recorded but its answer waits (for a slow service).
+    void holdAnswers(bool hold);
 
 private:
     void run();
@@ -56,6 +59,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stop_ {false};
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool hold_ = false;
     std::vector<Request> requests_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/base/Path.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Window.h"
+#include "platform/web/Browser.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,11 @@ inline void EnsureApp()
     static int argc = 1;
     static char name[] = "test_info";
     static char* argv[] = {name, nullptr};
+    // The flash-news views hold browsers: the engine is set up before the application, without
+    // the sandbox and GPU that test machines lack.
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    plat::Browser::initBeforeApp();
     if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
 }
 

@@ -417,3 +417,23 @@ TEST(CopyFile, NewProgramsGetExecuteBitsAndFailuresNameTheirCode)
     EXPECT_EQ(asked, std::vector<std::string>{t / "old"});
     EXPECT_EQ(readAll(t / "old"), std::string("\x7F" "ELF\2\1", 6));
 }
+
+TEST(PathTest, PrivateTempFilesAreTheUsersAloneAndNeverReused)
+{
+    const std::string a = plat::writePrivateTempFile("attach", ".pdf", std::string("%PDF\0x", 6));
+    const std::string b = plat::writePrivateTempFile("attach", ".pdf", "2");
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(plat::fileName(a).rfind("attach", 0), 0u);
+    EXPECT_EQ(a.substr(a.size() - 4), ".pdf");
+    struct stat st {};
+    ASSERT_EQ(::stat(a.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string data;
+    ASSERT_TRUE(plat::readFile(a, data));
+    EXPECT_EQ(data, std::string("%PDF\0x", 6));
+    EXPECT_TRUE(plat::writePrivateTempFile("a/b", "", "x").empty());
+    ::unlink(a.c_str());
+    ::unlink(b.c_str());
+}

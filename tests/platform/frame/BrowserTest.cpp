@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -173,4 +174,30 @@ TEST(BrowserTest, FailedLoadReportsTheAddressAskedFor) {
   EXPECT_NE(failed[0].find("missing.html"), std::string::npos) << failed[0];
   EXPECT_NE(codes[0], 0);
   EXPECT_EQ(documents, 0);
+}
+
+TEST(BrowserTest, ScrollEventsReachTheProgramAndTheContextMenuCanBeOff) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  b.setPageEventsEnabled(true);
+  b.setContextMenuEnabled(false);
+  std::vector<std::string> events;
+  plat::BrowserEvents ev;
+  ev.pageEvent = [&](const std::string& name, const std::string& data) { events.push_back(name + " " + data); };
+  b.setEvents(ev);
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::NoContextMenu);
+  // The page's own console stays out of the events.
+  b.loadHtml("<html><body style='margin:0'><div style='height:3000px'>x</div>"
+             "<script>console.log('scroll 1 2');</script></body></html>");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  std::string r;
+  ASSERT_TRUE(b.runScriptAndWait("window.scrollTo(0, 500); 1", &r, 10000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return !events.empty(); }, 10000));
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().rfind("scroll 500 ", 0), 0u) << events.back();
+  b.setContextMenuEnabled(true);
+  EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::DefaultContextMenu);
 }

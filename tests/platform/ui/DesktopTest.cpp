@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Path.h"
 #include "platform/ui/Desktop.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +48,42 @@ TEST(DesktopTest, NetworkAnswerCanBeFixed) {
   EXPECT_TRUE(plat::isNetworkAvailable());
   plat::setNetworkAvailableForTests(std::nullopt);
   plat::isNetworkAvailable();  // the machine's own answer, whatever it is
+}
+
+}  // namespace
+
+namespace {
+
+// Local files go to the desktop's opener only when they cannot run.
+TEST(DesktopTest, LocalFilesThatRunAreNeverOpened) {
+  std::vector<std::string> opened;
+  plat::setOpenLocalFileHookForTests([&](const std::string& path) { opened.push_back(path); });
+  const std::string dir = plat::writePrivateTempFile("desk", ".pdf", "%PDF");
+  ASSERT_FALSE(dir.empty());
+  struct Case {
+    std::string ext;
+    bool opens;
+  };
+  const Case cases[] = {{".pdf", true}, {".TXT", true}, {".doc", true}, {"", true},     {".sh", false},
+                        {".exe", false}, {".Desktop", false}, {".lnk", false}, {".py", false}, {".jar", false}};
+  for (const Case& c : cases) {
+    const std::string path = plat::writePrivateTempFile("desk", c.ext, "data");
+    ASSERT_FALSE(path.empty()) << c.ext;
+    EXPECT_EQ(plat::openLocalFile(path), c.opens) << c.ext;
+    ::unlink(path.c_str());
+  }
+  // An execute bit, a link and a missing file are refused whatever the name.
+  ::chmod(dir.c_str(), 0700);
+  EXPECT_FALSE(plat::openLocalFile(dir));
+  ::chmod(dir.c_str(), 0600);
+  const std::string link = dir + ".link.pdf";
+  ASSERT_EQ(::symlink(dir.c_str(), link.c_str()), 0);
+  EXPECT_FALSE(plat::openLocalFile(link));
+  ::unlink(link.c_str());
+  ::unlink(dir.c_str());
+  EXPECT_FALSE(plat::openLocalFile(dir));
+  plat::setOpenLocalFileHookForTests(nullptr);
+  EXPECT_EQ(opened.size(), 4u);
 }
 
 }  // namespace
