@@ -184,6 +184,28 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
 
 } // namespace
 
+// The object behind the exports: at unload it deletes the manager unless the caller owns it
+// (mode 1). After the application went its windows are gone with it, and the manager is only
+// let go.
+class CCompExport {
+public:
+    // The state is made first, so it outlives this object.
+    CCompExport() { Library(); }
+    CCompExport(const CCompExport&) = delete;
+    CCompExport& operator=(const CCompExport&) = delete;
+    ~CCompExport()
+    {
+        CDlgFormulaMan* manager = Library().manager;
+        if (!manager || Library().mode == 1)
+            return;
+        Library().manager = nullptr;
+        if (plat::App::instance())
+            delete manager;
+    }
+};
+
+CCompExport g_compExport;
+
 std::string& ProfilePath()
 {
     static std::string path;
@@ -222,7 +244,7 @@ int OstCloseCompile(int)
 
 std::intptr_t OstOpenExpress(int show, void* call)
 {
-    const auto* send = static_cast<const CommSendRecord*>(call);
+    const auto* send = static_cast<const ExpressCall*>(call);
     if (!send || send->size != kCommSendRecordMark || !send->data)
         return 0;
     CDlgFormulaMan* manager = Library().manager;

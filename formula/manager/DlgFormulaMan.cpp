@@ -8,9 +8,12 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/LibraryState.h"
+#include "formula/manager/QuillonResources.h"
 #include "formula/manager/SharedObjects.h"
 #include "formula/tree/TreeCtrlFormula.h"
+#include "common/settings/FormulaLinks.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
@@ -46,7 +49,53 @@ plat::DialogTemplate ManagerTemplate()
 constexpr uint32_t kTreeStyle = plat::WS_CHILD | plat::WS_BORDER | plat::TVS_HASBUTTONS | plat::TVS_HASLINES |
                                 plat::TVS_LINESATROOT | plat::TVS_EDITLABELS | plat::TVS_SHOWSELALWAYS;
 
+// The three image lists of the manager, made once per process: list A (the trees' check-box
+// states), the tree pictures (the host's list of the shared table, else the library's own) and
+// the tab pictures.
+struct ManagerImages {
+    bool made = false;
+    plat::ImageList states;
+    plat::ImageList ownTree;
+    const plat::ImageList* tree = nullptr;
+    plat::ImageList tabs;
+};
+
+ManagerImages& Images()
+{
+    static ManagerImages images;
+    return images;
+}
+
+void CutStrip(plat::ImageList& list, uint32_t id, plat::Color mask)
+{
+    if (const std::optional<plat::Image> strip = plat::resources::bitmap(id, kQuillonModule))
+        list.createFromStrip(*strip, kQuillonCell, mask);
+}
+
+void MakeImages()
+{
+    ManagerImages& images = Images();
+    if (images.made)
+        return;
+    images.made = true;
+    RegisterQuillonResources();
+    CutStrip(images.states, kIdbTreeStates, kStatesMask);
+    CutStrip(images.tabs, kIdbManagerTabs, kTabsMask);
+    // The main program hands its list as the settings object's shared image list.
+    if (const auto* host = static_cast<const SharedImageList*>(SharedObjects().imageList);
+        host && host->images.count() > 0) {
+        images.tree = &host->images;
+    } else {
+        CutStrip(images.ownTree, kIdbTreeImages, kTreeImagesMask);
+        images.tree = &images.ownTree;
+    }
+}
+
 } // namespace
+
+const plat::ImageList& CDlgFormulaMan::StateImages() { return Images().states; }
+const plat::ImageList* CDlgFormulaMan::TreeImages() { return Images().tree; }
+const plat::ImageList& CDlgFormulaMan::TabImages() { return Images().tabs; }
 
 const std::array<ManagerTab, kManagerTabs>& ManagerTabs()
 {
@@ -87,6 +136,7 @@ bool CDlgFormulaMan::onInitDialog()
     });
     if (SharedObjectsReady())
         Library().notify = SharedObjects().notify;
+    MakeImages();
     if (!m_tabs.exists() && !m_tabs.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 10, 400, 300}, *this,
                                            kIdTab))
         return false;
@@ -97,6 +147,7 @@ bool CDlgFormulaMan::onInitDialog()
             tree->setMode(kTreeManager);
             if (!tree->create(kTreeStyle, plat::Rect{0, 0, 10, 10}, m_tabs, kIdFirstTree + i, plat::WS_EX_CLIENTEDGE))
                 return false;
+            tree->setImageList(TreeImages());
             tree->setOwner(this);
             tree->Fill(SharedFormulaMap(), ManagerTabs()[i].name, ManagerTabs()[i].kind, 0);
             m_trees.push_back(std::move(tree));
@@ -320,7 +371,7 @@ CTreeCtrlFormula* CDlgFormulaMan::CreateOutsideTree(const ExpressRequest& reques
     if (!tree->create(style, window->clientRect(), *window, kIdFirstTree))
         return nullptr;
     CTreeCtrlFormula* raw = tree.get();
-    raw->setOwner(this);
+    SetupTreeImages(raw);
     raw->setMode(kTreeReadOnly);
     int32_t extra1 = 0;
     std::memcpy(&extra1, request.extra.data(), sizeof extra1);
@@ -402,9 +453,11 @@ void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
 
 void CDlgFormulaMan::SetupTreeImages(CTreeCtrlFormula* tree)
 {
-    // The library carries no tree images yet: only the owner is set.
-    if (tree)
-        tree->setOwner(this);
+    // The check-box states stay with the tree's own state drawing (list A is StateImages()).
+    if (!tree)
+        return;
+    tree->setImageList(TreeImages());
+    tree->setOwner(this);
 }
 
 bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)

@@ -5,6 +5,7 @@
 #include "controls/OstBaseDialog.h"
 #include "controls/OstTabCtrl.h"
 #include "platform/controls/Button.h"
+#include "platform/paint/ImageList.h"
 
 #include <array>
 #include <cstdint>
@@ -81,6 +82,11 @@ public:
     void ActivateMainWindow(plat::Window* caller);
     // A tree of another window of the library: the manager's images and the manager as owner.
     void SetupTreeImages(CTreeCtrlFormula* tree);
+    // The image lists, made on the first initialisation: list A (bitmap 311), the trees' pictures
+    // (the shared table's list, else bitmap 28601; null before) and the tabs' (bitmap 264).
+    static const plat::ImageList& StateImages();
+    static const plat::ImageList* TreeImages();
+    static const plat::ImageList& TabImages();
     // Selects the previous (-1) or next (+1) tab, wrapping, as a tab change.
     void StepTab(int step);
     void SelectTab(int tab);

@@ -229,6 +229,11 @@ ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size)
     };
 }
 
+ImageMaker readyImage(Image image)
+{
+    return [image = std::move(image)] { return image; };
+}
+
 bool addRaw(std::string_view type, std::uint32_t id, std::string bytes)
 {
     return add({ResourceKind::Raw, std::string(type), id, {}, {}}, std::move(bytes));

@@ -5,6 +5,8 @@
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
+#include "formula/engine/MapVariabile.h"
 #include "platform/ui/TestSupport.h"
 
 #include <QImage>
@@ -87,6 +89,21 @@ TEST_F(FormulaManagerTest, FourTabsWithATreeEachAndTheButtonsPlacedByTheLayout)
     EXPECT_GE(shot.width(), 600);
     if (const char* shots = std::getenv("ORVEX_SHOTS"))
         shot.save(QString::fromStdString(std::string(shots) + "/formula-manager.png"));
+}
+
+TEST_F(FormulaManagerTest, ThePicturesAreTheLibrarysOwnWithoutAHostList)
+{
+    Open();
+    // The library's bitmaps are under its module, not the program's.
+    for (const uint32_t id : {311u, 264u, 28601u})
+        EXPECT_TRUE(plat::resources::contains(plat::ResourceKind::Bitmap, id, {}, "Quillon")) << id;
+    EXPECT_EQ(CDlgFormulaMan::StateImages().count(), 4);
+    EXPECT_EQ(CDlgFormulaMan::TabImages().count(), 4);
+    ASSERT_NE(CDlgFormulaMan::TreeImages(), nullptr);
+    // Every picture index the trees use, the bin's 27 included, is in the list.
+    EXPECT_GT(CDlgFormulaMan::TreeImages()->count(), GetExpressImageIndex(16));
+    for (int tab = 0; tab < 4; ++tab)
+        EXPECT_EQ(manager->GetCurrentTree(tab)->images(), CDlgFormulaMan::TreeImages()) << tab;
 }
 
 TEST_F(FormulaManagerTest, TabStepsWrapAtBothEnds)
