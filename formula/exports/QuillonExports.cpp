@@ -5,6 +5,7 @@
 #include "formula/alarms/AlarmDialogs.h"
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgFormulaEdit.h"
 #include "formula/keyboard/WndKeyboard.h"
 #include "formula/screening/ScreeningDialogs.h"
 #include "formula/tradetest/TradeTestDialogs.h"
@@ -287,10 +288,14 @@ std::intptr_t OstOpenExpress(int show, void* call)
         return static_cast<std::intptr_t>(keyboard->ShowLookup(show, request->text, place, RequestExtra1(*request)));
     }
     case 0x200:
+        return manager->ShowNotesOf(static_cast<CExpression*>(request->data));
     case 0x300:
-    case 0xD00:
+        return manager->ShowParamsOf(static_cast<CExpression*>(request->data));
     case 0xF00:
-        // The editor, notes, parameter-wizard and find windows are not part of this library yet.
+        // A new technical indicator, with the editor's option word 12.
+        return reinterpret_cast<std::intptr_t>(manager->OpenNewFormula(1, 12));
+    case 0xD00:
+        // The find window is not part of this library yet.
         return 0;
     default:
         return OpenRequestWindow(*manager, *request);

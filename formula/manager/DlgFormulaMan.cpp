@@ -3,6 +3,8 @@
 #include "formula/alarms/AlarmDialogs.h"
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgFormulaEdit.h"
+#include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/keyboard/WndKeyboard.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -439,6 +441,138 @@ void CDlgFormulaMan::SetEditing(bool enable)
             tree->setFocus();
             tree->invalidate();
         }
+    for (CDlgNotesAndEidolon* dialog : {GetNotesDlg(this), GetEidolonDlg(this)})
+        if (dialog && dialog->exists() && dialog->isVisible())
+            dialog->ShowDialog(plat::SW_HIDE);
+}
+
+CDlgFormulaEdit* CDlgFormulaMan::GetFormulaEditor(const CExpression* formula)
+{
+    if (formula && formula->HasStyle(kStyleTemporary))
+        return nullptr;
+    if (!m_editor) {
+        auto editor = std::make_unique<CDlgFormulaEdit>(this);
+        if (!editor->Create(this))
+            return nullptr;
+        m_editor = std::move(editor);
+    }
+    m_editor->SetOptionWord(1);
+    return m_editor.get();
+}
+
+namespace {
+
+CDlgNotesAndEidolon* EnsureNotes(std::unique_ptr<CDlgNotesAndEidolon>& slot, plat::Window* parent, int mode)
+{
+    if (!slot) {
+        auto dialog = std::make_unique<CDlgNotesAndEidolon>(parent, mode);
+        if (!dialog->Create(parent))
+            return nullptr;
+        slot = std::move(dialog);
+    }
+    return slot.get();
+}
+
+} // namespace
+
+CDlgNotesAndEidolon* CDlgFormulaMan::GetNotesDlg(plat::Window* parent)
+{
+    return EnsureNotes(m_notes, parent, kNotesMode);
+}
+
+CDlgNotesAndEidolon* CDlgFormulaMan::GetEidolonDlg(plat::Window* parent)
+{
+    return EnsureNotes(m_eidolon, parent, kWizardMode);
+}
+
+void CDlgFormulaMan::ShowEditor(const CExpression* formula)
+{
+    CDlgFormulaEdit* editor = m_editor.get();
+    if (!editor)
+        return;
+    CTreeCtrlFormula* tree = formula ? FindTreeOf(formula) : nullptr;
+    if (tree)
+        SelectTab(TabOfKind(tree->GetKind()));
+    else
+        tree = GetCurrentTree();
+    plat::ComboBox* groups = editor->GroupCombo();
+    if (tree && groups) {
+        groups->resetContent();
+        const plat::TreeItem root = tree->FindRoot(tree->caption());
+        plat::TreeItem select = 0;
+        if (root) {
+            select = tree->AddItem(tree->caption(), static_cast<uint8_t>(tree->GetKind()), kGroupUser, nullptr, root, 0);
+            if (formula)
+                if (CTreeGroup* record = tree->FindRecord(formula, 0))
+                    select = tree->getParentItem(record->item);
+            for (plat::TreeItem c = tree->getChildItem(root); c; c = tree->getNextSiblingItem(c)) {
+                const int index = groups->addString(tree->getItemText(c));
+                groups->setItemData(index, static_cast<std::uintptr_t>(c));
+                if (c == select)
+                    groups->setCurSel(index);
+            }
+        }
+    }
+    editor->ShowDialog(plat::SW_SHOWNORMAL);
+}
+
+CDlgFormulaEdit* CDlgFormulaMan::OpenNewFormula(int kind, int16_t option)
+{
+    CDlgFormulaEdit* editor = GetFormulaEditor();
+    if (!editor)
+        return nullptr;
+    editor->SetTitleFor(kind, "新建");
+    editor->SetKind(kind);
+    editor->ResetForNewFormula();
+    editor->SetOptionWord(option);
+    SetEditing(false);
+    if (CTreeCtrlFormula* tree = FindTree(kind))
+        SelectTab(TabOfKind(kind)), ShowTree(tree, true);
+    ShowEditor(nullptr);
+    return editor;
+}
+
+CExpression* CDlgFormulaMan::SelectedFormula() const
+{
+    CTreeCtrlFormula* tree = GetCurrentTree();
+    if (!tree)
+        return nullptr;
+    const plat::TreeItem selected = tree->getSelectedItem();
+    CTreeGroup* record = selected ? tree->RecordOf(selected) : nullptr;
+    if (!record || record->type != kItemFormula)
+        return nullptr;
+    return tree->FormulaOf(selected);
+}
+
+int CDlgFormulaMan::ShowNotesOf(CExpression* formula)
+{
+    if (!formula)
+        return 0;
+    CDlgNotesAndEidolon* notes = GetNotesDlg(this);
+    if (!notes)
+        return 0;
+    notes->SetFormula(formula);
+    notes->SetNotes(formula->GetNotes(), formula->GetName());
+    notes->ShowDialog(plat::SW_SHOW);
+    return 1;
+}
+
+int CDlgFormulaMan::ShowParamsOf(CExpression* formula)
+{
+    if (!formula)
+        return 0;
+    CDlgNotesAndEidolon* wizard = GetEidolonDlg(this);
+    if (!wizard)
+        return 0;
+    wizard->SetFormula(formula);
+    if (!formula->GetWizard().empty()) {
+        wizard->ShowParamWizard(formula->GetWizard(), formula, formula->GetName());
+    } else {
+        const std::vector<std::string>& lines = formula->GetParamPrompts();
+        // A single line is the heading alone: no parameters to show.
+        wizard->ShowParamLines(lines.size() > 1 ? lines : std::vector<std::string>(), formula, formula->GetName());
+    }
+    return wizard->ShowDialog(plat::SW_SHOW);
 }
 
 void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
@@ -467,15 +601,36 @@ bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         if (CTreeCtrlFormula* tree = GetCurrentTree())
             tree->send(plat::WM_COMMAND, 32780, 0);
         return true;
-    case kIdNew:
+    case kIdNew: {
+        CDlgFormulaEdit* editor = GetFormulaEditor();
+        if (!editor)
+            return true;
+        if (CTreeCtrlFormula* tree = GetCurrentTree()) {
+            editor->SetTitleFor(tree->GetKind(), "新建");
+            editor->SetKind(tree->GetKind());
+        }
+        editor->ResetForNewFormula();
+        SetEditing(false);
+        ShowEditor(nullptr);
+        return true;
+    }
     case kIdModify:
+        if (CExpression* formula = SelectedFormula())
+            if (CDlgFormulaEdit* editor = GetFormulaEditor(formula))
+                if (editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(formula)) != 0)
+                    SetEditing(false);
+        return true;
     case kIdNotes:
+        ShowNotesOf(SelectedFormula());
+        return true;
     case kIdParams:
+        ShowParamsOf(SelectedFormula());
+        return true;
     case kIdExport:
     case kIdImport:
     case kIdTempImport:
     case kIdFind:
-        // The editor, notes, import/export and find windows are not part of this library yet.
+        // The import/export and find windows are not part of this library yet.
         return true;
     default:
         return COstBaseDialog::onCommand(id, code, from);
@@ -497,6 +652,18 @@ plat::LParam CDlgFormulaMan::onMessage(plat::MsgId msg, plat::WParam w, plat::LP
         for (int id : {kIdModify, kIdDelete, kIdNotes, kIdParams})
             if (plat::Window* b = item(id))
                 b->enable(l != 0);
+        if (!l)
+            return 0;
+        auto* formula = reinterpret_cast<CExpression*>(l);
+        if (w == 2) {
+            if (CDlgFormulaEdit* editor = GetFormulaEditor(formula))
+                if (editor->send(kMsgSelectFormula, 2, l) != 0)
+                    SetEditing(false);
+        } else {
+            for (CDlgNotesAndEidolon* dialog : {m_notes.get(), m_eidolon.get()})
+                if (dialog && dialog->exists() && dialog->isVisible())
+                    dialog->ShowDialog(plat::SW_HIDE);
+        }
         return 0;
     }
     if (msg == plat::registerMessage(kMsgCompileDragData))
@@ -567,6 +734,20 @@ void CDlgFormulaMan::OnBeforeCancel()
     if (m_alarms)
         m_alarms->StopModalState();
     m_alarms.reset();
+    if (m_editor) {
+        m_editor->StopModalState();
+        m_editor->OnBeforeCancel();
+        if (m_editor->exists())
+            m_editor->destroy();
+        m_editor.reset();
+    }
+    for (auto* slot : {&m_notes, &m_eidolon}) {
+        if (*slot && (*slot)->exists()) {
+            (*slot)->StopModalState();
+            (*slot)->destroy();
+        }
+        slot->reset();
+    }
     m_blockAnalysis.reset();
     m_unions.clear();
     m_keyboard.reset();

@@ -20,8 +20,8 @@ inline constexpr plat::Color kTreeImagesMask = plat::rgb(0, 128, 128);
 // Cells of 311: none, clear, checked, partly checked.
 inline constexpr int kStateCells = 4;
 inline constexpr int kTabCells = 4;
-// Cells of 28601: every index the trees use (up to the bin's 27) has a picture.
-inline constexpr int kTreeImageCells = 28;
+// Cells of 28601: every index the trees use (the bin's 27, groups' 28) has a picture.
+inline constexpr int kTreeImageCells = 29;
 
 // Registers the three bitmaps once; later calls do nothing.
 void RegisterQuillonResources();

@@ -2,6 +2,8 @@
 #include "formula/tree/FormulaTreeFixture.h"
 
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgFormulaEdit.h"
+#include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
 #include "platform/controls/ControlConstants.h"
@@ -223,6 +225,148 @@ TEST_F(FormulaManagerTest, SaveAllWritesEveryTreesFiles)
     manager->SaveAll();
     for (const auto& tab : ManagerTabs())
         EXPECT_TRUE(std::filesystem::exists(Indicators() + tab.name + ".exp")) << tab.name;
+}
+
+} // namespace
+} // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+// The manager with the formula selected in its first tab.
+class FormulaWindowsTest : public FormulaManagerTest {
+protected:
+    void SelectInTab(CExpValue* entry, int tab)
+    {
+        CTreeCtrlFormula* tree = manager->GetCurrentTree(tab);
+        ASSERT_NE(tree, nullptr);
+        manager->SelectTab(tab);
+        CTreeGroup* record = tree->SelectExpression(entry->Formula());
+        ASSERT_NE(record, nullptr);
+    }
+};
+
+TEST_F(FormulaWindowsTest, NotesShowTheFormulasNotesAndSaveThemBack)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    macd->Formula()->SetNotes("用法");
+    Open();
+    SelectInTab(macd, 0);
+    manager->send(plat::WM_COMMAND, kIdNotes, 0);
+    CDlgNotesAndEidolon* notes = manager->GetNotesDlg(manager);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->Mode(), kNotesMode);
+    EXPECT_EQ(notes->text(), "MACD指标用法");
+    EXPECT_EQ(notes->GetText(), "用法");
+    EXPECT_EQ(notes->Formula(), macd->Formula());
+    notes->item(kIdNotesEdit)->setText("新的用法");
+    notes->send(plat::WM_COMMAND, 1, 0);
+    EXPECT_EQ(macd->Formula()->GetNotes(), "新的用法");
+    EXPECT_EQ(notes->Formula(), nullptr);
+    // Saving without a formula only hides the dialog.
+    notes->SetNotes("别的", "X");
+    notes->send(plat::WM_COMMAND, 1, 0);
+    EXPECT_EQ(macd->Formula()->GetNotes(), "新的用法");
+    // The same dialog on every request; kind 0x200 without a formula answers 0.
+    EXPECT_EQ(manager->GetNotesDlg(manager), notes);
+    EXPECT_EQ(manager->ShowNotesOf(nullptr), 0);
+}
+
+TEST_F(FormulaWindowsTest, ParametersShowTheWizardTextOrThePromptLinesAndCloseEmptiesThem)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    macd->Formula()->SetWizard("周期 Param#1");
+    Open();
+    SelectInTab(macd, 0);
+    manager->send(plat::WM_COMMAND, kIdParams, 0);
+    CDlgNotesAndEidolon* wizard = manager->GetEidolonDlg(manager);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->Mode(), kWizardMode);
+    EXPECT_NE(wizard, manager->GetNotesDlg(manager));
+    EXPECT_EQ(wizard->text(), "MACD参数修改");
+    EXPECT_EQ(wizard->WizardWindowText(), "周期 Param#1");
+    EXPECT_EQ(wizard->GetText(), "");
+    wizard->send(plat::WM_COMMAND, 2, 0);
+    EXPECT_EQ(wizard->WizardWindowText(), "");
+    EXPECT_EQ(wizard->Formula(), nullptr);
+    // Without a wizard text the prompt lines show; a heading alone shows nothing.
+    macd->Formula()->SetWizard("");
+    manager->ShowParamsOf(macd->Formula());
+    const std::vector<std::string>& lines = macd->Formula()->GetParamPrompts();
+    EXPECT_EQ(wizard->WizardWindowText().empty(), lines.size() <= 1);
+}
+
+TEST_F(FormulaWindowsTest, ThePickedParameterChangeReachesTheMainWindow)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    class Main : public plat::Window {
+    public:
+        std::vector<plat::LParam> updates;
+
+    protected:
+        plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == plat::registerMessage("Compile Update Data"))
+                updates.push_back(l);
+            return plat::Window::onMessage(msg, w, l);
+        }
+    } main;
+    ASSERT_TRUE(main.create(plat::CreateParams{}));
+    Open();
+    Library().mainWindow = main.id();
+    manager->ShowParamsOf(macd->Formula());
+    manager->GetEidolonDlg(manager)->send(plat::registerMessage("Compile Update Data"), 0, 0);
+    ASSERT_EQ(main.updates.size(), 1u);
+    EXPECT_EQ(main.updates[0], reinterpret_cast<plat::LParam>(macd->Formula()));
+    Library().mainWindow = 0;
+}
+
+TEST_F(FormulaWindowsTest, NewAndModifyOpenTheEditorWithTheGroupList)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    CExpValue* kline = AddFormula("KL", 8);
+    Open();
+    manager->send(plat::WM_COMMAND, kIdNew, 0);
+    CDlgFormulaEdit* editor = manager->FormulaEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "技术指标-新建");
+    EXPECT_EQ(editor->Kind(), 1);
+    EXPECT_EQ(editor->OptionWord(), kEditNew);
+    EXPECT_FALSE(manager->item(kIdNew)->isEnabled());
+    // The group list holds the root's children, "自定义" made and selected.
+    plat::ComboBox* groups = editor->GroupCombo();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_GE(groups->getCurSel(), 0);
+    EXPECT_EQ(groups->getLBText(groups->getCurSel()), "自定义");
+    EXPECT_NE(manager->GetCurrentTree(0)->FindGroup("自定义"), 0u);
+    editor->send(plat::WM_COMMAND, 2, 0);
+    EXPECT_TRUE(manager->item(kIdNew)->isEnabled());
+
+    // Modify loads the selected formula; the fetch resets the option word to 1 first.
+    SelectInTab(macd, 0);
+    manager->send(plat::WM_COMMAND, kIdModify, 0);
+    EXPECT_EQ(editor->OptionWord(), kEditModify);
+    EXPECT_EQ(editor->LoadedName(), "MACD");
+    EXPECT_EQ(editor->text(), "技术指标-MACD");
+    EXPECT_FALSE(editor->item(kIdEditName)->isEnabled());
+    EXPECT_EQ(editor->Source(), macd->Formula()->GetSource());
+    EXPECT_EQ(editor->BackupKey(), TypedKey("MACD", 1));
+    EXPECT_TRUE(editor->item(kIdEditSubChart)->isEnabled());
+    // A coloured K-line formula disables both placement buttons.
+    EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(kline->Formula())), 1);
+    EXPECT_FALSE(editor->item(kIdEditSubChart)->isEnabled());
+    EXPECT_FALSE(editor->item(kIdEditOverlay)->isEnabled());
+    EXPECT_EQ(manager->CurrentTab(), 3);
+    // A protected formula is not opened without its password prompt.
+    macd->Formula()->SetPassword("secret");
+    EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(macd->Formula())), 0);
+    // Request kind 0xF00: a new indicator with option word 12.
+    EXPECT_EQ(manager->OpenNewFormula(1, 12), editor);
+    EXPECT_EQ(editor->OptionWord(), 12);
+    EXPECT_EQ(editor->Source(), "");
+    // A temporarily imported formula gets no editor.
+    macd->Formula()->SetStyle(kStyleTemporary);
+    EXPECT_EQ(manager->GetFormulaEditor(macd->Formula()), nullptr);
 }
 
 } // namespace
