@@ -4,6 +4,7 @@
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
+#include "formula/manager/PasswordDialogs.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlConstants.h"
@@ -110,12 +111,10 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
 {
     if (!formula || !exists())
         return 0;
-    // A protected formula needs its password prompt, which this dialog does not have yet: it is
-    // not opened, so its source is never shown without the password.
-    if (formula->HasPassword())
-        return 0;
     m_kind = formula->GetKind();
-    if (plat::Window* name = item(kIdEditName)) {
+    plat::Window* name = item(kIdEditName);
+    const std::string previousName = name ? name->text() : std::string();
+    if (name) {
         name->setText(formula->GetName());
         name->enable(false);
     }
@@ -124,11 +123,22 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
     m_placement = (formula->GetStyle() & 8) ? 0 : 1;
     ShowPlacement();
     m_style = static_cast<int32_t>(formula->GetStyle());
+    const bool protectedFormula = formula->HasPassword();
+    if (protectedFormula) {
+        CInputPassPwD ask(this, "公式密码", "请输入公式密码", kInputPassword);
+        ask.SetFormula(formula);
+        if (ask.DoModal() != plat::IDOK) {
+            if (name)
+                name->setText(previousName);
+            return 0;
+        }
+    }
     if (auto* box = itemAs<plat::Button>(kIdEditPasswordBox))
-        box->setCheck(plat::BST_UNCHECKED);
+        box->setCheck(protectedFormula ? plat::BST_CHECKED : plat::BST_UNCHECKED);
     if (plat::Window* password = item(kIdEditPassword)) {
-        password->setText({});
-        password->enable(false);
+        // A stored password is never shown: a fixed mask stands for it.
+        password->setText(protectedFormula ? kStoredPasswordMask : "");
+        password->enable(protectedFormula);
     }
     if (plat::Window* description = item(kIdEditDescription))
         description->setText(formula->GetDescription());

@@ -27,6 +27,9 @@ inline constexpr int kIdEditSubChart = 1096;
 inline constexpr int kIdEditStatus = 1090;
 inline constexpr int kIdEditSource = 1026;
 
+// What the password field shows for a stored password (the password itself is only a digest).
+inline constexpr const char* kStoredPasswordMask = "********";
+
 // Option word bits.
 inline constexpr int16_t kEditModify = 2;
 inline constexpr int16_t kEditNew = 4;

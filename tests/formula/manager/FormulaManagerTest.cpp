@@ -8,6 +8,8 @@
 #include "formula/manager/LibraryState.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/Resources.h"
+#include "platform/controls/Button.h"
+#include "platform/ui/ModalHook.h"
 #include "formula/engine/MapVariabile.h"
 #include "platform/ui/TestSupport.h"
 
@@ -233,6 +235,8 @@ TEST_F(FormulaManagerTest, SaveAllWritesEveryTreesFiles)
 namespace formulatest {
 namespace {
 
+plat::Button* itemAsButton(plat::Window* dialog, int id) { return dynamic_cast<plat::Button*>(dialog->childById(id)); }
+
 // The manager with the formula selected in its first tab.
 class FormulaWindowsTest : public FormulaManagerTest {
 protected:
@@ -357,9 +361,29 @@ TEST_F(FormulaWindowsTest, NewAndModifyOpenTheEditorWithTheGroupList)
     EXPECT_FALSE(editor->item(kIdEditSubChart)->isEnabled());
     EXPECT_FALSE(editor->item(kIdEditOverlay)->isEnabled());
     EXPECT_EQ(manager->CurrentTab(), 3);
-    // A protected formula is not opened without its password prompt.
+    // A protected formula asks its password: cancelled, it is not loaded and the name comes back.
     macd->Formula()->SetPassword("secret");
+    std::string asked;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        asked = plat::Window::fromId(r.window)->childById(1002)->text();
+        return plat::IDCANCEL;
+    });
     EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(macd->Formula())), 0);
+    EXPECT_EQ(asked, "请输入公式密码");
+    EXPECT_EQ(editor->item(kIdEditName)->text(), "KL");
+    // Passed, the field shows the fixed mask, never the password.
+    plat::pushModalAnswer([](const plat::ModalRequest& r) {
+        plat::Window::fromId(r.window)->childById(1000)->setText("secret");
+        return plat::IDOK;
+    });
+    EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(macd->Formula())), 1);
+    EXPECT_EQ(editor->item(kIdEditPassword)->text(), kStoredPasswordMask);
+    EXPECT_TRUE(editor->item(kIdEditPassword)->isEnabled());
+    // Unchecking the box empties and disables the field.
+    itemAsButton(editor, kIdEditPasswordBox)->setCheck(plat::BST_UNCHECKED);
+    editor->send(plat::WM_COMMAND, kIdEditPasswordBox, 0);
+    EXPECT_EQ(editor->item(kIdEditPassword)->text(), "");
+    EXPECT_FALSE(editor->item(kIdEditPassword)->isEnabled());
     // Request kind 0xF00: a new indicator with option word 12.
     EXPECT_EQ(manager->OpenNewFormula(1, 12), editor);
     EXPECT_EQ(editor->OptionWord(), 12);
