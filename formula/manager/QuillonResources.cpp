@@ -1,6 +1,7 @@
 #include "formula/manager/QuillonResources.h"
 
 #include "platform/controls/Resources.h"
+#include "platform/controls/ReadyImage.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
 
@@ -73,6 +74,25 @@ plat::Image DrawTreeImages()
     });
 }
 
+plat::Image DrawCompileMarks()
+{
+    return DrawStrip(2, kTreeImagesMask, [](plat::Dc& dc, int i) {
+        const int x = i * kQuillonCell;
+        if (i == 0) {
+            dc.selectPen(plat::Pen(plat::PS_SOLID, 2, plat::rgb(220, 0, 0)));
+            dc.moveTo(x + 4, 4);
+            dc.lineTo(x + 12, 12);
+            dc.moveTo(x + 12, 4);
+            dc.lineTo(x + 4, 12);
+        } else {
+            dc.selectPen(plat::Pen(plat::PS_SOLID, 2, plat::rgb(0, 160, 0)));
+            dc.moveTo(x + 3, 8);
+            dc.lineTo(x + 6, 12);
+            dc.lineTo(x + 13, 4);
+        }
+    });
+}
+
 } // namespace
 
 void RegisterQuillonResources()
@@ -86,6 +106,7 @@ void RegisterQuillonResources()
     plat::resources::addBitmap(kIdbTreeStates, plat::resources::readyImage(DrawStates()), kQuillonModule);
     plat::resources::addBitmap(kIdbManagerTabs, plat::resources::readyImage(DrawTabs()), kQuillonModule);
     plat::resources::addBitmap(kIdbTreeImages, plat::resources::readyImage(DrawTreeImages()), kQuillonModule);
+    plat::resources::addBitmap(kIdbCompileMarks, plat::resources::readyImage(DrawCompileMarks()), kQuillonModule);
 }
 
 } // namespace formula

@@ -12,8 +12,9 @@ inline constexpr const char* kQuillonModule = "Quillon";
 inline constexpr uint32_t kIdbTreeStates = 311;
 inline constexpr uint32_t kIdbManagerTabs = 264;
 inline constexpr uint32_t kIdbTreeImages = 28601;
+inline constexpr uint32_t kIdbCompileMarks = 134; // an error, a passed compile
 inline constexpr int kQuillonCell = 16;
-// Masks as 0x00BBGGRR: 0xFF for 311 and 264, 0x808000 for 28601.
+// Masks as 0x00BBGGRR: 0xFF for 311 and 264, 0x808000 for 28601 and 134.
 inline constexpr plat::Color kStatesMask = plat::rgb(255, 0, 0);
 inline constexpr plat::Color kTabsMask = plat::rgb(255, 0, 0);
 inline constexpr plat::Color kTreeImagesMask = plat::rgb(0, 128, 128);
@@ -23,7 +24,7 @@ inline constexpr int kTabCells = 4;
 // Cells of 28601: every index the trees use (the bin's 27, groups' 28) has a picture.
 inline constexpr int kTreeImageCells = 29;
 
-// Registers the three bitmaps once; later calls do nothing.
+// Registers the bitmaps once; later calls do nothing.
 void RegisterQuillonResources();
 
 } // namespace formula

@@ -1,4 +1,5 @@
 #include "platform/controls/Resources.h"
+#include "platform/controls/ReadyImage.h"
 
 #include "platform/paint/SysColorMap.h"
 

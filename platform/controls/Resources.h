@@ -60,9 +60,6 @@ bool addCursor(std::uint32_t id, ImageMaker make, Point hotSpot,
                std::string_view module = kProgramModule);
 // A maker that decodes encoded image bytes (PNG, BMP) kept elsewhere for the whole run.
 ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size);
-// A maker that gives an image already made. Its code is the platform's, so a library that is
-// unloaded later may register its pictures through it.
-ImageMaker readyImage(Image image);
 // A raw resource of a named type (RT_HTML and the like): its bytes as they are.
 bool addRaw(std::string_view type, std::uint32_t id, std::string bytes);
 

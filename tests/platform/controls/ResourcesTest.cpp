@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/Resources.h"
+#include "platform/controls/ReadyImage.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
 #include "platform/paint/Screen.h"
