@@ -69,9 +69,10 @@ std::uint32_t g_localStoreHandle = 0;
 int g_nSwallowNextChar = 0;
 std::string g_strLastPromptText = "0";
 std::string g_strLastPromptUrl = "0";
-// The word the formula library reads as the frame record (no record yet), and the stand-in of
-// the quote table's column name map until the quote table brings its own.
-std::int32_t g_frameRecordWord = 0;
+// The code map the formula library reads through entry 10 of the shared table (a pointer, null
+// until a code map exists), and the stand-in of the quote table's column name map until the quote
+// table brings its own.
+void* g_frameRecordWord = nullptr;
 std::int32_t g_columnNameMapWord = 0;
 
 FirstFrameServices& realFrameServices()

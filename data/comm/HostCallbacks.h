@@ -9,19 +9,13 @@
 
 // Object kinds of the callbacks, as the formula engine names them.
 constexpr int kHostBytes = formula::kHostZeroBlock;           // argument: size
-constexpr int kHostBlock256 = formula::kHostBlock256;         // argument: std::vector<void*>* appended to
-constexpr int kHostPointerList = formula::kHostListRecord;    // argument: std::vector<void*>* appended to
+constexpr int kHostBlock256 = formula::kHostBlock256;         // argument: std::vector<void*>* appended to; null without
+constexpr int kHostPointerList = formula::kHostListRecord;    // argument: std::vector<void*>* appended to; 28 zero bytes
 constexpr int kHostSourceRecord = formula::kHostHolderRecord; // argument: const formula::HolderRecord* or null
 constexpr int kHostValueArray = formula::kHostSeries;         // argument: count; values hold no value
 constexpr int kHostEmptyString = formula::kHostEmptyText;
 constexpr int kHostStringCopy = formula::kHostTextCopy;       // argument: const std::string* or null
 constexpr int kHostResourceString = formula::kHostResourceText; // argument: string id; null without one
-
-// A list object of the data source: an array of pointers and an owner word.
-struct HostPointerList {
-    std::vector<void*> items;
-    std::uint32_t owner = 0;
-};
 
 void* HostAllocate(std::uintptr_t argument, int kind);
 void HostFree(void* object, int kind);

@@ -102,6 +102,13 @@ private:
     static constexpr size_t kMaxKept = 16;
     static constexpr size_t kMaxKeptBytes = size_t(512) << 20;
     static size_t BytesOf(uintptr_t n) { return SeriesLead(sizeof(Header), n) + sizeof(DoubleValue) * n; }
+public:
+    static uintptr_t CountOf(const DoubleValue* values)
+    {
+        return reinterpret_cast<const Header*>(values)[-1].count;
+    }
+
+private:
     // The count sits just before the records.
     static Header* HeaderOf(DoubleValue* values) { return reinterpret_cast<Header*>(values) - 1; }
 
@@ -170,10 +177,13 @@ void* DefaultHostAlloc(uintptr_t arg, int kind)
         return arg ? std::calloc(1, arg) : nullptr;
     case kHostBlock256:
     case kHostListRecord: {
-        // The block is appended to the given array of block pointers.
+        // The block is appended to the given array of block pointers; none without an array,
+        // since nothing would own it.
         auto* array = reinterpret_cast<std::vector<void*>*>(arg);
+        if (!array)
+            return nullptr;
         void* block = std::calloc(1, kind == kHostBlock256 ? kBlockSize : kListRecordSize);
-        if (array && block)
+        if (block)
             array->push_back(block);
         return block;
     }
@@ -233,6 +243,8 @@ void SetHostEntries(HostAllocFn alloc, HostFreeFn free)
 void* HostAlloc(uintptr_t arg, int kind) { return (g_alloc ? g_alloc : DefaultHostAlloc)(arg, kind); }
 
 void HostFree(void* pointer, int kind) { (g_free ? g_free : DefaultHostFree)(pointer, kind); }
+
+uintptr_t HostSeriesCount(const DoubleValue* series) { return series ? SeriesStore::CountOf(series) : 0; }
 
 DoubleValue* HostAllocSeriesToOverwrite(uintptr_t n)
 {

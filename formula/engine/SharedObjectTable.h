@@ -70,7 +70,9 @@ struct SharedObjectTable {
     bool FromEntries(const std::vector<void*>& entries);
 };
 
-// The host's entries in force; without any the library's own defaults serve.
+// The host's entries in force; without any the library's own defaults serve. The defaults are
+// the one implementation of the pair: the main program's entries call them too, so either side
+// frees what the other made.
 void SetHostEntries(HostAllocFn alloc, HostFreeFn free);
 void* DefaultHostAlloc(uintptr_t sizeOrSource, int kind);
 void DefaultHostFree(void* pointer, int kind);
@@ -79,6 +81,8 @@ void HostFree(void* pointer, int kind);
 // A series of n elements for a caller that writes every element, value and handle, before any is
 // read: the library's own store leaves out the no-value fill (a host's entry fills as it does).
 DoubleValue* HostAllocSeriesToOverwrite(uintptr_t n);
+// The element count of a series made by kind kHostSeries (0 for null).
+uintptr_t HostSeriesCount(const DoubleValue* series);
 
 // Sends "Compile Data" to the main window and returns the answer (null without one).
 using CompileDataSender = std::function<void*(uintptr_t wParam, void* lParam)>;

@@ -5,6 +5,7 @@
 #include "formula/alarms/AlarmDialogs.h"
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgFormulaEdit.h"
 #include "formula/keyboard/WndKeyboard.h"
 #include "formula/screening/ScreeningDialogs.h"
 #include "formula/tradetest/TradeTestDialogs.h"
@@ -184,6 +185,28 @@ std::intptr_t OpenRequestWindow(CDlgFormulaMan& manager, const ExpressRequest& r
 
 } // namespace
 
+// The object behind the exports: at unload it deletes the manager unless the caller owns it
+// (mode 1). After the application went its windows are gone with it, and the manager is only
+// let go.
+class CCompExport {
+public:
+    // The state is made first, so it outlives this object.
+    CCompExport() { Library(); }
+    CCompExport(const CCompExport&) = delete;
+    CCompExport& operator=(const CCompExport&) = delete;
+    ~CCompExport()
+    {
+        CDlgFormulaMan* manager = Library().manager;
+        if (!manager || Library().mode == 1)
+            return;
+        Library().manager = nullptr;
+        if (plat::App::instance())
+            delete manager;
+    }
+};
+
+CCompExport g_compExport;
+
 std::string& ProfilePath()
 {
     static std::string path;
@@ -222,7 +245,7 @@ int OstCloseCompile(int)
 
 std::intptr_t OstOpenExpress(int show, void* call)
 {
-    const auto* send = static_cast<const CommSendRecord*>(call);
+    const auto* send = static_cast<const ExpressCall*>(call);
     if (!send || send->size != kCommSendRecordMark || !send->data)
         return 0;
     CDlgFormulaMan* manager = Library().manager;
@@ -265,10 +288,14 @@ std::intptr_t OstOpenExpress(int show, void* call)
         return static_cast<std::intptr_t>(keyboard->ShowLookup(show, request->text, place, RequestExtra1(*request)));
     }
     case 0x200:
+        return manager->ShowNotesOf(static_cast<CExpression*>(request->data));
     case 0x300:
-    case 0xD00:
+        return manager->ShowParamsOf(static_cast<CExpression*>(request->data));
     case 0xF00:
-        // The editor, notes, parameter-wizard and find windows are not part of this library yet.
+        // A new technical indicator, with the editor's option word 12.
+        return reinterpret_cast<std::intptr_t>(manager->OpenNewFormula(1, 12));
+    case 0xD00:
+        // The find window is not part of this library yet.
         return 0;
     default:
         return OpenRequestWindow(*manager, *request);

@@ -6,8 +6,12 @@
 
 #define QUILLON_EXPORT __attribute__((visibility("default")))
 
+struct CommSendRecord;
+
 namespace formula {
 class CExpression;
+// OstOpenExpress's call: the main side's send record (size 15, data = the ExpressRequest).
+using ExpressCall = ::CommSendRecord;
 // The library's profile file (Setting/Quillon.INI once the manager was first made).
 std::string& ProfilePath();
 } // namespace formula

@@ -3,14 +3,19 @@
 #include "formula/alarms/AlarmDialogs.h"
 #include "formula/blockanalysis/BlockAnalysisDialogs.h"
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgFormulaEdit.h"
+#include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/keyboard/WndKeyboard.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/LibraryState.h"
+#include "formula/manager/QuillonResources.h"
 #include "formula/manager/SharedObjects.h"
 #include "formula/tree/TreeCtrlFormula.h"
+#include "common/settings/FormulaLinks.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
 #include "platform/base/Text.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
@@ -46,7 +51,53 @@ plat::DialogTemplate ManagerTemplate()
 constexpr uint32_t kTreeStyle = plat::WS_CHILD | plat::WS_BORDER | plat::TVS_HASBUTTONS | plat::TVS_HASLINES |
                                 plat::TVS_LINESATROOT | plat::TVS_EDITLABELS | plat::TVS_SHOWSELALWAYS;
 
+// The three image lists of the manager, made once per process: list A (the trees' check-box
+// states), the tree pictures (the host's list of the shared table, else the library's own) and
+// the tab pictures.
+struct ManagerImages {
+    bool made = false;
+    plat::ImageList states;
+    plat::ImageList ownTree;
+    const plat::ImageList* tree = nullptr;
+    plat::ImageList tabs;
+};
+
+ManagerImages& Images()
+{
+    static ManagerImages images;
+    return images;
+}
+
+void CutStrip(plat::ImageList& list, uint32_t id, plat::Color mask)
+{
+    if (const std::optional<plat::Image> strip = plat::resources::bitmap(id, kQuillonModule))
+        list.createFromStrip(*strip, kQuillonCell, mask);
+}
+
+void MakeImages()
+{
+    ManagerImages& images = Images();
+    if (images.made)
+        return;
+    images.made = true;
+    RegisterQuillonResources();
+    CutStrip(images.states, kIdbTreeStates, kStatesMask);
+    CutStrip(images.tabs, kIdbManagerTabs, kTabsMask);
+    // The main program hands its list as the settings object's shared image list.
+    if (const auto* host = static_cast<const SharedImageList*>(SharedObjects().imageList);
+        host && host->images.count() > 0) {
+        images.tree = &host->images;
+    } else {
+        CutStrip(images.ownTree, kIdbTreeImages, kTreeImagesMask);
+        images.tree = &images.ownTree;
+    }
+}
+
 } // namespace
+
+const plat::ImageList& CDlgFormulaMan::StateImages() { return Images().states; }
+const plat::ImageList* CDlgFormulaMan::TreeImages() { return Images().tree; }
+const plat::ImageList& CDlgFormulaMan::TabImages() { return Images().tabs; }
 
 const std::array<ManagerTab, kManagerTabs>& ManagerTabs()
 {
@@ -87,6 +138,7 @@ bool CDlgFormulaMan::onInitDialog()
     });
     if (SharedObjectsReady())
         Library().notify = SharedObjects().notify;
+    MakeImages();
     if (!m_tabs.exists() && !m_tabs.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 10, 400, 300}, *this,
                                            kIdTab))
         return false;
@@ -97,6 +149,7 @@ bool CDlgFormulaMan::onInitDialog()
             tree->setMode(kTreeManager);
             if (!tree->create(kTreeStyle, plat::Rect{0, 0, 10, 10}, m_tabs, kIdFirstTree + i, plat::WS_EX_CLIENTEDGE))
                 return false;
+            tree->setImageList(TreeImages());
             tree->setOwner(this);
             tree->Fill(SharedFormulaMap(), ManagerTabs()[i].name, ManagerTabs()[i].kind, 0);
             m_trees.push_back(std::move(tree));
@@ -320,7 +373,7 @@ CTreeCtrlFormula* CDlgFormulaMan::CreateOutsideTree(const ExpressRequest& reques
     if (!tree->create(style, window->clientRect(), *window, kIdFirstTree))
         return nullptr;
     CTreeCtrlFormula* raw = tree.get();
-    raw->setOwner(this);
+    SetupTreeImages(raw);
     raw->setMode(kTreeReadOnly);
     int32_t extra1 = 0;
     std::memcpy(&extra1, request.extra.data(), sizeof extra1);
@@ -388,6 +441,138 @@ void CDlgFormulaMan::SetEditing(bool enable)
             tree->setFocus();
             tree->invalidate();
         }
+    for (CDlgNotesAndEidolon* dialog : {GetNotesDlg(this), GetEidolonDlg(this)})
+        if (dialog && dialog->exists() && dialog->isVisible())
+            dialog->ShowDialog(plat::SW_HIDE);
+}
+
+CDlgFormulaEdit* CDlgFormulaMan::GetFormulaEditor(const CExpression* formula)
+{
+    if (formula && formula->HasStyle(kStyleTemporary))
+        return nullptr;
+    if (!m_editor) {
+        auto editor = std::make_unique<CDlgFormulaEdit>(this);
+        if (!editor->Create(this))
+            return nullptr;
+        m_editor = std::move(editor);
+    }
+    m_editor->SetOptionWord(1);
+    return m_editor.get();
+}
+
+namespace {
+
+CDlgNotesAndEidolon* EnsureNotes(std::unique_ptr<CDlgNotesAndEidolon>& slot, plat::Window* parent, int mode)
+{
+    if (!slot) {
+        auto dialog = std::make_unique<CDlgNotesAndEidolon>(parent, mode);
+        if (!dialog->Create(parent))
+            return nullptr;
+        slot = std::move(dialog);
+    }
+    return slot.get();
+}
+
+} // namespace
+
+CDlgNotesAndEidolon* CDlgFormulaMan::GetNotesDlg(plat::Window* parent)
+{
+    return EnsureNotes(m_notes, parent, kNotesMode);
+}
+
+CDlgNotesAndEidolon* CDlgFormulaMan::GetEidolonDlg(plat::Window* parent)
+{
+    return EnsureNotes(m_eidolon, parent, kWizardMode);
+}
+
+void CDlgFormulaMan::ShowEditor(const CExpression* formula)
+{
+    CDlgFormulaEdit* editor = m_editor.get();
+    if (!editor)
+        return;
+    CTreeCtrlFormula* tree = formula ? FindTreeOf(formula) : nullptr;
+    if (tree)
+        SelectTab(TabOfKind(tree->GetKind()));
+    else
+        tree = GetCurrentTree();
+    plat::ComboBox* groups = editor->GroupCombo();
+    if (tree && groups) {
+        groups->resetContent();
+        const plat::TreeItem root = tree->FindRoot(tree->caption());
+        plat::TreeItem select = 0;
+        if (root) {
+            select = tree->AddItem(tree->caption(), static_cast<uint8_t>(tree->GetKind()), kGroupUser, nullptr, root, 0);
+            if (formula)
+                if (CTreeGroup* record = tree->FindRecord(formula, 0))
+                    select = tree->getParentItem(record->item);
+            for (plat::TreeItem c = tree->getChildItem(root); c; c = tree->getNextSiblingItem(c)) {
+                const int index = groups->addString(tree->getItemText(c));
+                groups->setItemData(index, static_cast<std::uintptr_t>(c));
+                if (c == select)
+                    groups->setCurSel(index);
+            }
+        }
+    }
+    editor->ShowDialog(plat::SW_SHOWNORMAL);
+}
+
+CDlgFormulaEdit* CDlgFormulaMan::OpenNewFormula(int kind, int16_t option)
+{
+    CDlgFormulaEdit* editor = GetFormulaEditor();
+    if (!editor)
+        return nullptr;
+    editor->SetTitleFor(kind, "新建");
+    editor->SetKind(kind);
+    editor->ResetForNewFormula();
+    editor->SetOptionWord(option);
+    SetEditing(false);
+    if (CTreeCtrlFormula* tree = FindTree(kind))
+        SelectTab(TabOfKind(kind)), ShowTree(tree, true);
+    ShowEditor(nullptr);
+    return editor;
+}
+
+CExpression* CDlgFormulaMan::SelectedFormula() const
+{
+    CTreeCtrlFormula* tree = GetCurrentTree();
+    if (!tree)
+        return nullptr;
+    const plat::TreeItem selected = tree->getSelectedItem();
+    CTreeGroup* record = selected ? tree->RecordOf(selected) : nullptr;
+    if (!record || record->type != kItemFormula)
+        return nullptr;
+    return tree->FormulaOf(selected);
+}
+
+int CDlgFormulaMan::ShowNotesOf(CExpression* formula)
+{
+    if (!formula)
+        return 0;
+    CDlgNotesAndEidolon* notes = GetNotesDlg(this);
+    if (!notes)
+        return 0;
+    notes->SetFormula(formula);
+    notes->SetNotes(formula->GetNotes(), formula->GetName());
+    notes->ShowDialog(plat::SW_SHOW);
+    return 1;
+}
+
+int CDlgFormulaMan::ShowParamsOf(CExpression* formula)
+{
+    if (!formula)
+        return 0;
+    CDlgNotesAndEidolon* wizard = GetEidolonDlg(this);
+    if (!wizard)
+        return 0;
+    wizard->SetFormula(formula);
+    if (!formula->GetWizard().empty()) {
+        wizard->ShowParamWizard(formula->GetWizard(), formula, formula->GetName());
+    } else {
+        const std::vector<std::string>& lines = formula->GetParamPrompts();
+        // A single line is the heading alone: no parameters to show.
+        wizard->ShowParamLines(lines.size() > 1 ? lines : std::vector<std::string>(), formula, formula->GetName());
+    }
+    return wizard->ShowDialog(plat::SW_SHOW);
 }
 
 void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
@@ -402,9 +587,11 @@ void CDlgFormulaMan::ActivateMainWindow(plat::Window* caller)
 
 void CDlgFormulaMan::SetupTreeImages(CTreeCtrlFormula* tree)
 {
-    // The library carries no tree images yet: only the owner is set.
-    if (tree)
-        tree->setOwner(this);
+    // The check-box states stay with the tree's own state drawing (list A is StateImages()).
+    if (!tree)
+        return;
+    tree->setImageList(TreeImages());
+    tree->setOwner(this);
 }
 
 bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
@@ -414,15 +601,36 @@ bool CDlgFormulaMan::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         if (CTreeCtrlFormula* tree = GetCurrentTree())
             tree->send(plat::WM_COMMAND, 32780, 0);
         return true;
-    case kIdNew:
+    case kIdNew: {
+        CDlgFormulaEdit* editor = GetFormulaEditor();
+        if (!editor)
+            return true;
+        if (CTreeCtrlFormula* tree = GetCurrentTree()) {
+            editor->SetTitleFor(tree->GetKind(), "新建");
+            editor->SetKind(tree->GetKind());
+        }
+        editor->ResetForNewFormula();
+        SetEditing(false);
+        ShowEditor(nullptr);
+        return true;
+    }
     case kIdModify:
+        if (CExpression* formula = SelectedFormula())
+            if (CDlgFormulaEdit* editor = GetFormulaEditor(formula))
+                if (editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(formula)) != 0)
+                    SetEditing(false);
+        return true;
     case kIdNotes:
+        ShowNotesOf(SelectedFormula());
+        return true;
     case kIdParams:
+        ShowParamsOf(SelectedFormula());
+        return true;
     case kIdExport:
     case kIdImport:
     case kIdTempImport:
     case kIdFind:
-        // The editor, notes, import/export and find windows are not part of this library yet.
+        // The import/export and find windows are not part of this library yet.
         return true;
     default:
         return COstBaseDialog::onCommand(id, code, from);
@@ -444,6 +652,18 @@ plat::LParam CDlgFormulaMan::onMessage(plat::MsgId msg, plat::WParam w, plat::LP
         for (int id : {kIdModify, kIdDelete, kIdNotes, kIdParams})
             if (plat::Window* b = item(id))
                 b->enable(l != 0);
+        if (!l)
+            return 0;
+        auto* formula = reinterpret_cast<CExpression*>(l);
+        if (w == 2) {
+            if (CDlgFormulaEdit* editor = GetFormulaEditor(formula))
+                if (editor->send(kMsgSelectFormula, 2, l) != 0)
+                    SetEditing(false);
+        } else {
+            for (CDlgNotesAndEidolon* dialog : {m_notes.get(), m_eidolon.get()})
+                if (dialog && dialog->exists() && dialog->isVisible())
+                    dialog->ShowDialog(plat::SW_HIDE);
+        }
         return 0;
     }
     if (msg == plat::registerMessage(kMsgCompileDragData))
@@ -514,6 +734,20 @@ void CDlgFormulaMan::OnBeforeCancel()
     if (m_alarms)
         m_alarms->StopModalState();
     m_alarms.reset();
+    if (m_editor) {
+        m_editor->StopModalState();
+        m_editor->OnBeforeCancel();
+        if (m_editor->exists())
+            m_editor->destroy();
+        m_editor.reset();
+    }
+    for (auto* slot : {&m_notes, &m_eidolon}) {
+        if (*slot && (*slot)->exists()) {
+            (*slot)->StopModalState();
+            (*slot)->destroy();
+        }
+        slot->reset();
+    }
     m_blockAnalysis.reset();
     m_unions.clear();
     m_keyboard.reset();

@@ -5,6 +5,7 @@
 #include "controls/OstBaseDialog.h"
 #include "controls/OstTabCtrl.h"
 #include "platform/controls/Button.h"
+#include "platform/paint/ImageList.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,8 @@ namespace formula {
 
 class CDlgAlarmMan;
 class CDlgBlockAnalysis;
+class CDlgFormulaEdit;
+class CDlgNotesAndEidolon;
 class CDlgUniteAnalysis;
 class CExpression;
 class CTreeCtrlFormula;
@@ -81,6 +84,11 @@ public:
     void ActivateMainWindow(plat::Window* caller);
     // A tree of another window of the library: the manager's images and the manager as owner.
     void SetupTreeImages(CTreeCtrlFormula* tree);
+    // The image lists, made on the first initialisation: list A (bitmap 311), the trees' pictures
+    // (the shared table's list, else bitmap 28601; null before) and the tabs' (bitmap 264).
+    static const plat::ImageList& StateImages();
+    static const plat::ImageList* TreeImages();
+    static const plat::ImageList& TabImages();
     // Selects the previous (-1) or next (+1) tab, wrapping, as a tab change.
     void StepTab(int step);
     void SelectTab(int tab);
@@ -88,6 +96,24 @@ public:
     void Layout();
     COstTabCtrl& Tabs() { return m_tabs; }
     size_t OutsideTreeCount() const { return m_outside.size(); }
+
+    // The editor (made on first use, its option word set to 1); null without making anything
+    // for a temporarily imported formula (style 0x8000).
+    CDlgFormulaEdit* GetFormulaEditor(const CExpression* formula = nullptr);
+    CDlgFormulaEdit* FormulaEditor() const { return m_editor.get(); }
+    // The notes (mode 0) and parameter-wizard (mode 2) dialogs, made on first use.
+    CDlgNotesAndEidolon* GetNotesDlg(plat::Window* parent);
+    CDlgNotesAndEidolon* GetEidolonDlg(plat::Window* parent);
+    // Shows the tree of the formula's kind (else the current one), fills the editor's group list
+    // from it with the formula's group (else "自定义", made when missing) selected, and shows it.
+    void ShowEditor(const CExpression* formula);
+    // The editor on a new formula of a kind, with an option word.
+    CDlgFormulaEdit* OpenNewFormula(int kind, int16_t option);
+    // The notes and parameter flows of a formula (buttons 1077, 1093; request kinds 0x200, 0x300).
+    int ShowNotesOf(CExpression* formula);
+    int ShowParamsOf(CExpression* formula);
+    // The formula of the current tree's selected item, or null.
+    CExpression* SelectedFormula() const;
 
     // The single windows the requests open: made on first use (null when they cannot be).
     CWndKeyboard* Keyboard() const { return m_keyboard.get(); }
@@ -119,6 +145,9 @@ private:
     std::vector<std::unique_ptr<CTreeCtrlFormula>> m_outside;
     uint16_t m_importFlags = 0;
     std::unique_ptr<CWndKeyboard> m_keyboard;
+    std::unique_ptr<CDlgFormulaEdit> m_editor;
+    std::unique_ptr<CDlgNotesAndEidolon> m_notes;
+    std::unique_ptr<CDlgNotesAndEidolon> m_eidolon;
     std::unique_ptr<CDlgAlarmMan> m_alarms;
     std::unique_ptr<CDlgBlockAnalysis> m_blockAnalysis;
     std::vector<std::unique_ptr<CDlgUniteAnalysis>> m_unions;

@@ -21,6 +21,7 @@ inline constexpr plat::WParam kDragBold = 0x100C;
 inline constexpr plat::WParam kDragFocusMain = 0x100D;
 inline constexpr const char* kMsgCompileData = "Compile Data";
 inline constexpr const char* kMsgCompileDragData = "Compile Drag Data";
+inline constexpr const char* kMsgCompileUpdateData = "Compile Update Data";
 inline constexpr const char* kMsgAllMsgData = "OST_ALL_MSG_DATA";
 inline constexpr const char* kMsgWindowExchange = "OST WINDOW DATA EXCHANGE";
 

@@ -13,6 +13,7 @@ namespace {
 
 SharedObjectTable g_table;
 bool g_ready = false;
+void* g_codeMap = nullptr;
 // The 190-row table unless a test puts another builder in its place.
 SystemFunctionBuilder g_builder = BuildSystemFunctions;
 // Maps made here when no host answers; kept for the life of the process.
@@ -40,6 +41,8 @@ bool SharedObjectsReady() { return g_ready; }
 
 const SharedObjectTable& SharedObjects() { return g_table; }
 
+void* SharedCodeMap() { return g_codeMap; }
+
 CMapVariabile* InitSharedObjects(const CompileDataSender& sendToMain)
 {
     if (g_ready)
@@ -50,6 +53,8 @@ CMapVariabile* InitSharedObjects(const CompileDataSender& sendToMain)
     SharedObjectTable taken;
     if (answer && taken.FromEntries(*answer) && taken.formulas && taken.variables && taken.functions) {
         g_table = taken;
+        // Entry 10 is the address of the host's code-map variable: read once, now.
+        g_codeMap = taken.frameRecord ? *static_cast<void* const*>(taken.frameRecord) : nullptr;
     } else if (SharedFormulaMap() && SharedVariableMap() && SharedFunctionMap()) {
         // No table, but the maps in the engine are set already (the program shares the engine):
         // they are kept, not replaced by empty ones.

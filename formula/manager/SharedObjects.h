@@ -19,6 +19,9 @@ bool SharedObjectsReady();
 
 // The table in force (after InitSharedObjects); the host entries are never null.
 const SharedObjectTable& SharedObjects();
+// The code map: the pointer the host's variable of entry 10 held when the table was taken (a
+// string-keyed map of code texts to instrument records), or null.
+void* SharedCodeMap();
 
 // The main program's string of an id, asked through the host entries (the library keeps no
 // string table): false and out unchanged when the host has none (or there is no host).

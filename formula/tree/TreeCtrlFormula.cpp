@@ -8,6 +8,8 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
+#include "formula/manager/PasswordDialogs.h"
+#include "platform/controls/MessageBox.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -606,6 +608,138 @@ bool CTreeCtrlFormula::IsReferencedOutsideBin(const CTreeGroup* record) const
 }
 
 // ---- formula files ----
+
+int CTreeCtrlFormula::AskPassword(plat::TreeItem item)
+{
+    const CExpression* formula = FormulaOf(item);
+    if (!formula || !formula->HasPassword())
+        return 1;
+    CInputPassPwD ask(this, "公式密码", "请输入公式密码", kInputPassword);
+    ask.SetFormula(formula);
+    return ask.DoModal() == plat::IDOK ? 1 : 0;
+}
+
+plat::TreeItem CTreeCtrlFormula::GroupNameExists(const std::string& name, bool showMessage, plat::TreeItem from)
+{
+    std::function<plat::TreeItem(plat::TreeItem)> groupsUnder = [&](plat::TreeItem at) -> plat::TreeItem {
+        for (plat::TreeItem c = getChildItem(at); c; c = getNextSiblingItem(c)) {
+            const CTreeGroup* r = RecordOf(c);
+            if (r && r->type == kItemGroup) {
+                if (plat::equalsNoCase(getItemText(c), name))
+                    return c;
+                if (const plat::TreeItem deeper = groupsUnder(c))
+                    return deeper;
+            }
+        }
+        return 0;
+    };
+    plat::TreeItem found = 0;
+    for (plat::TreeItem root = from ? from : getRootItem(); root && !found; root = getNextSiblingItem(root)) {
+        if (KindOfRootName(getItemText(root)) == kKindRecycled)
+            continue;
+        found = plat::equalsNoCase(getItemText(root), name) ? root : groupsUnder(root);
+    }
+    if (found && showMessage) {
+        const std::string text = "\"" + name + "\"组名已经存在...";
+        plat::messageBox(this, text, std::string(), plat::MB_OK);
+    }
+    return found;
+}
+
+plat::TreeItem CTreeCtrlFormula::AddGroup(const std::string& name, bool showMessage)
+{
+    if (const plat::TreeItem existing = GroupNameExists(name, showMessage))
+        return existing;
+    const plat::TreeItem root = FindRoot(m_caption);
+    if (!root)
+        return 0;
+    const plat::TreeItem group = insertItem(name, 2, 2, root, plat::TVI_SORT);
+    NewRecord(kItemGroup, group, nullptr);
+    return group;
+}
+
+int CTreeCtrlFormula::MoveFormulaToGroup(plat::TreeItem item, plat::TreeItem target, const std::string& groupName,
+                                         int flags)
+{
+    CTreeGroup* record = RecordOf(item);
+    if (!item || !record || record->type != kItemFormula)
+        return 0;
+    if (target) {
+        const CTreeGroup* group = RecordOf(target);
+        if (!group || group->type != kItemGroup)
+            return 0;
+        if (getParentItem(item) == target)
+            return 1;
+    } else {
+        if (groupName.empty())
+            return 0;
+        target = AddGroup(groupName, false);
+        if (!target)
+            return 0;
+        if (getParentItem(item) == target)
+            return 1;
+    }
+    int image = 0, selected = 0;
+    getItemImage(item, &image, &selected);
+    const plat::TreeItem moved = insertItem(getItemText(item), image, selected, target, plat::TVI_SORT);
+    setItemState(moved, getItemState(item, kTvisBold), kTvisBold);
+    // The record goes with the item: it names the new one.
+    setItemData(item, 0);
+    record->item = moved;
+    setItemData(moved, reinterpret_cast<std::uintptr_t>(record));
+    selectItem(moved);
+    deleteItem(item);
+    if (flags & 2)
+        expand(moved, plat::TVE_EXPAND);
+    return 1;
+}
+
+int CTreeCtrlFormula::StateImageOf(plat::TreeItem item) const
+{
+    return static_cast<int>((getItemState(item, plat::TVIS_STATEIMAGEMASK) >> 12) & 0xF);
+}
+
+void CTreeCtrlFormula::SetCheckTree(plat::TreeItem item, int stateImage)
+{
+    std::function<void(plat::TreeItem)> set = [&](plat::TreeItem at) {
+        // A formula whose password is refused keeps its state; its children are still visited.
+        if (stateImage != 2 || AskPassword(at))
+            setItemState(at, static_cast<uint32_t>(stateImage) << 12, plat::TVIS_STATEIMAGEMASK);
+        for (plat::TreeItem c = getChildItem(at); c; c = getNextSiblingItem(c))
+            set(c);
+    };
+    if (item) {
+        set(item);
+        return;
+    }
+    for (plat::TreeItem root = getRootItem(); root; root = getNextSiblingItem(root))
+        set(root);
+}
+
+void CTreeCtrlFormula::UpdateParentChecks(plat::TreeItem firstChild)
+{
+    for (plat::TreeItem parent = firstChild ? getParentItem(firstChild) : 0; parent; parent = getParentItem(parent)) {
+        int children = 0, checked = 0, partly = 0;
+        for (plat::TreeItem c = getChildItem(parent); c; c = getNextSiblingItem(c)) {
+            ++children;
+            const int state = StateImageOf(c);
+            checked += state == 2;
+            partly += state == 3;
+        }
+        const int state = children && checked == children ? 2 : (checked || partly) ? 3 : 1;
+        setItemState(parent, static_cast<uint32_t>(state) << 12, plat::TVIS_STATEIMAGEMASK);
+    }
+}
+
+void CTreeCtrlFormula::ToggleCheck(plat::TreeItem item)
+{
+    if (!item)
+        return;
+    SetCheckTree(item, StateImageOf(item) == 2 ? 1 : 2);
+    // From the item's own children, so a child whose password was refused shows in it too.
+    const plat::TreeItem child = getChildItem(item);
+    UpdateParentChecks(child ? child : item);
+}
 
 std::string CTreeCtrlFormula::MainFilePath() const
 {

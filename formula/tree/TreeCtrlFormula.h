@@ -141,6 +141,22 @@ public:
     CExpression* FormulaOf(plat::TreeItem item) const;
     plat::TreeItem RootOf(plat::TreeItem item) const;
 
+    // Commands. The password of an item's protected formula: 1 passed (or none), 0 refused.
+    int AskPassword(plat::TreeItem item);
+    // The first root or group outside the bin named so (case ignored), from a root or all roots;
+    // with showMessage the "already exists" box. 0 when none.
+    plat::TreeItem GroupNameExists(const std::string& name, bool showMessage, plat::TreeItem from = 0);
+    // The group of that name (the existing one), else a new group under the tree's root.
+    plat::TreeItem AddGroup(const std::string& name, bool showMessage);
+    // Moves a formula item under a group (or the group of that name, made when missing); flag 2
+    // expands it. 1 done or already there, 0 otherwise.
+    int MoveFormulaToGroup(plat::TreeItem item, plat::TreeItem target, const std::string& groupName, int flags);
+    // Check states of the check-box tree: state image 1 clear, 2 checked, 3 partly.
+    void SetCheckTree(plat::TreeItem item, int stateImage);
+    void UpdateParentChecks(plat::TreeItem firstChild);
+    void ToggleCheck(plat::TreeItem item);
+    int StateImageOf(plat::TreeItem item) const;
+
     // Formula files: 1 done, 0 not done. An explicit path holds every record in that one file.
     int LoadOrSave(int load, const std::string& path, CDlgFormulaMan* manager, int flags);
     int LoadOrSaveUserFile(int load, const std::string& path, int flags, CTreeCtrlFormula* target);

@@ -1,4 +1,5 @@
 #include "platform/controls/Resources.h"
+#include "platform/controls/ReadyImage.h"
 
 #include "platform/paint/SysColorMap.h"
 
@@ -227,6 +228,11 @@ ImageMaker decodeImage(const std::uint8_t* bytes, std::size_t size)
             return Image();
         return image;
     };
+}
+
+ImageMaker readyImage(Image image)
+{
+    return [image = std::move(image)] { return image; };
 }
 
 bool addRaw(std::string_view type, std::uint32_t id, std::string bytes)

@@ -41,6 +41,10 @@ TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
     table.support = &support;
     table.alloc = CountingAlloc;
     table.free = DefaultHostFree;
+    // Entry 10 is the address of the host's code-map variable; it is read once, when taken.
+    int codeMap = 0;
+    void* codeMapVariable = &codeMap;
+    table.frameRecord = &codeMapVariable;
     // The host answers its array of pointers, with an entry of its own after the fixed slots.
     std::vector<void*> entries = table.ToEntries();
     entries.push_back(&further);
@@ -65,6 +69,9 @@ TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
     EXPECT_EQ(SharedObjects().support, &support);
     EXPECT_EQ(GetErrorWindow(), nullptr);
     EXPECT_EQ(SharedObjects().alloc, &CountingAlloc);
+    EXPECT_EQ(SharedCodeMap(), &codeMap);
+    codeMapVariable = nullptr;
+    EXPECT_EQ(SharedCodeMap(), &codeMap);
     // Later calls return at once without asking again or building a second time.
     EXPECT_EQ(InitSharedObjects(send), &formulas);
     EXPECT_EQ(asked, 1);

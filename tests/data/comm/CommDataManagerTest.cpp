@@ -387,6 +387,40 @@ TEST(HostCallbacksTest, KindsAllocateAndFree)
     EXPECT_EQ(untouched, 5);
 }
 
+// The formula library's own pair and the program's are one: each frees what the other made.
+TEST(HostCallbacksTest, TheLibrarysOwnPairFreesWhatTheProgramMade)
+{
+    struct Case {
+        int kind;
+        std::uintptr_t argument;
+    };
+    std::vector<void*> blocks;
+    const std::string text = "公式";
+    const Case cases[] = {
+        {kHostBytes, 12},
+        {kHostBlock256, reinterpret_cast<std::uintptr_t>(&blocks)},
+        {kHostPointerList, reinterpret_cast<std::uintptr_t>(&blocks)},
+        {kHostSourceRecord, 0},
+        {kHostValueArray, 5},
+        {kHostEmptyString, 0},
+        {kHostStringCopy, reinterpret_cast<std::uintptr_t>(&text)},
+    };
+    for (const Case& c : cases) {
+        void* made = HostAllocate(c.argument, c.kind);
+        ASSERT_NE(made, nullptr) << c.kind;
+        formula::DefaultHostFree(made, c.kind);
+        void* own = formula::DefaultHostAlloc(c.argument, c.kind);
+        ASSERT_NE(own, nullptr) << c.kind;
+        if (c.kind == kHostValueArray)
+            EXPECT_EQ(HostValueArrayCount(own), 5);
+        ::HostFree(own, c.kind);
+    }
+    EXPECT_EQ(blocks.size(), 4u);
+    // The list record is 28 zero bytes, not an object of the program's.
+    EXPECT_EQ(HostAllocate(0, kHostPointerList), nullptr);
+    EXPECT_EQ(formula::DefaultHostAlloc(0, kHostBlock256), nullptr);
+}
+
 } // namespace
 
 namespace {

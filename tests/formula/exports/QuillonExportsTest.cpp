@@ -160,6 +160,21 @@ TEST_F(QuillonExportsTest, OpenExpressMakesTheManagerOnceSavesAndMakesOutsideTre
     EXPECT_EQ(plat::Window::fromId(static_cast<plat::WindowId>(answer)), nullptr);
 }
 
+TEST_F(QuillonExportsTest, NotesParametersAndANewIndicatorOpenTheirWindows)
+{
+    formula::CExpValue* macd = AddFormula("MACD", 1);
+    ASSERT_NE(openCompile(static_cast<std::intptr_t>(main.id()), nullptr, 2), 0);
+    EXPECT_EQ(Express(0x200, macd->Formula()), 1);
+    EXPECT_EQ(Express(0x200), 0);
+    EXPECT_EQ(Express(0x300), 0);
+    Express(0x300, macd->Formula());
+    // 0xF00 answers the editor, a window titled for a new technical indicator.
+    auto* editor = reinterpret_cast<plat::Window*>(Express(0xF00));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "技术指标-新建");
+    EXPECT_EQ(reinterpret_cast<plat::Window*>(Express(0xF00)), editor);
+}
+
 TEST_F(QuillonExportsTest, DraggedTextRecompilesTheFormulaOrKeepsIt)
 {
     formula::CExpValue* entry = AddFormula("DRAG", 1);

@@ -2,9 +2,15 @@
 #include "formula/tree/FormulaTreeFixture.h"
 
 #include "formula/data/ExchangeRecords.h"
+#include "formula/editor/DlgFormulaEdit.h"
+#include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/Resources.h"
+#include "platform/controls/Button.h"
+#include "platform/ui/ModalHook.h"
+#include "formula/engine/MapVariabile.h"
 #include "platform/ui/TestSupport.h"
 
 #include <QImage>
@@ -87,6 +93,21 @@ TEST_F(FormulaManagerTest, FourTabsWithATreeEachAndTheButtonsPlacedByTheLayout)
     EXPECT_GE(shot.width(), 600);
     if (const char* shots = std::getenv("ORVEX_SHOTS"))
         shot.save(QString::fromStdString(std::string(shots) + "/formula-manager.png"));
+}
+
+TEST_F(FormulaManagerTest, ThePicturesAreTheLibrarysOwnWithoutAHostList)
+{
+    Open();
+    // The library's bitmaps are under its module, not the program's.
+    for (const uint32_t id : {311u, 264u, 28601u})
+        EXPECT_TRUE(plat::resources::contains(plat::ResourceKind::Bitmap, id, {}, "Quillon")) << id;
+    EXPECT_EQ(CDlgFormulaMan::StateImages().count(), 4);
+    EXPECT_EQ(CDlgFormulaMan::TabImages().count(), 4);
+    ASSERT_NE(CDlgFormulaMan::TreeImages(), nullptr);
+    // Every picture index the trees use, the bin's 27 included, is in the list.
+    EXPECT_GT(CDlgFormulaMan::TreeImages()->count(), GetExpressImageIndex(16));
+    for (int tab = 0; tab < 4; ++tab)
+        EXPECT_EQ(manager->GetCurrentTree(tab)->images(), CDlgFormulaMan::TreeImages()) << tab;
 }
 
 TEST_F(FormulaManagerTest, TabStepsWrapAtBothEnds)
@@ -206,6 +227,170 @@ TEST_F(FormulaManagerTest, SaveAllWritesEveryTreesFiles)
     manager->SaveAll();
     for (const auto& tab : ManagerTabs())
         EXPECT_TRUE(std::filesystem::exists(Indicators() + tab.name + ".exp")) << tab.name;
+}
+
+} // namespace
+} // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+plat::Button* itemAsButton(plat::Window* dialog, int id) { return dynamic_cast<plat::Button*>(dialog->childById(id)); }
+
+// The manager with the formula selected in its first tab.
+class FormulaWindowsTest : public FormulaManagerTest {
+protected:
+    void SelectInTab(CExpValue* entry, int tab)
+    {
+        CTreeCtrlFormula* tree = manager->GetCurrentTree(tab);
+        ASSERT_NE(tree, nullptr);
+        manager->SelectTab(tab);
+        CTreeGroup* record = tree->SelectExpression(entry->Formula());
+        ASSERT_NE(record, nullptr);
+    }
+};
+
+TEST_F(FormulaWindowsTest, NotesShowTheFormulasNotesAndSaveThemBack)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    macd->Formula()->SetNotes("用法");
+    Open();
+    SelectInTab(macd, 0);
+    manager->send(plat::WM_COMMAND, kIdNotes, 0);
+    CDlgNotesAndEidolon* notes = manager->GetNotesDlg(manager);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->Mode(), kNotesMode);
+    EXPECT_EQ(notes->text(), "MACD指标用法");
+    EXPECT_EQ(notes->GetText(), "用法");
+    EXPECT_EQ(notes->Formula(), macd->Formula());
+    notes->item(kIdNotesEdit)->setText("新的用法");
+    notes->send(plat::WM_COMMAND, 1, 0);
+    EXPECT_EQ(macd->Formula()->GetNotes(), "新的用法");
+    EXPECT_EQ(notes->Formula(), nullptr);
+    // Saving without a formula only hides the dialog.
+    notes->SetNotes("别的", "X");
+    notes->send(plat::WM_COMMAND, 1, 0);
+    EXPECT_EQ(macd->Formula()->GetNotes(), "新的用法");
+    // The same dialog on every request; kind 0x200 without a formula answers 0.
+    EXPECT_EQ(manager->GetNotesDlg(manager), notes);
+    EXPECT_EQ(manager->ShowNotesOf(nullptr), 0);
+}
+
+TEST_F(FormulaWindowsTest, ParametersShowTheWizardTextOrThePromptLinesAndCloseEmptiesThem)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    macd->Formula()->SetWizard("周期 Param#1");
+    Open();
+    SelectInTab(macd, 0);
+    manager->send(plat::WM_COMMAND, kIdParams, 0);
+    CDlgNotesAndEidolon* wizard = manager->GetEidolonDlg(manager);
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->Mode(), kWizardMode);
+    EXPECT_NE(wizard, manager->GetNotesDlg(manager));
+    EXPECT_EQ(wizard->text(), "MACD参数修改");
+    EXPECT_EQ(wizard->WizardWindowText(), "周期 Param#1");
+    EXPECT_EQ(wizard->GetText(), "");
+    wizard->send(plat::WM_COMMAND, 2, 0);
+    EXPECT_EQ(wizard->WizardWindowText(), "");
+    EXPECT_EQ(wizard->Formula(), nullptr);
+    // Without a wizard text the prompt lines show; a heading alone shows nothing.
+    macd->Formula()->SetWizard("");
+    manager->ShowParamsOf(macd->Formula());
+    const std::vector<std::string>& lines = macd->Formula()->GetParamPrompts();
+    EXPECT_EQ(wizard->WizardWindowText().empty(), lines.size() <= 1);
+}
+
+TEST_F(FormulaWindowsTest, ThePickedParameterChangeReachesTheMainWindow)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    class Main : public plat::Window {
+    public:
+        std::vector<plat::LParam> updates;
+
+    protected:
+        plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+        {
+            if (msg == plat::registerMessage("Compile Update Data"))
+                updates.push_back(l);
+            return plat::Window::onMessage(msg, w, l);
+        }
+    } main;
+    ASSERT_TRUE(main.create(plat::CreateParams{}));
+    Open();
+    Library().mainWindow = main.id();
+    manager->ShowParamsOf(macd->Formula());
+    manager->GetEidolonDlg(manager)->send(plat::registerMessage("Compile Update Data"), 0, 0);
+    ASSERT_EQ(main.updates.size(), 1u);
+    EXPECT_EQ(main.updates[0], reinterpret_cast<plat::LParam>(macd->Formula()));
+    Library().mainWindow = 0;
+}
+
+TEST_F(FormulaWindowsTest, NewAndModifyOpenTheEditorWithTheGroupList)
+{
+    CExpValue* macd = AddFormula("MACD", 1);
+    CExpValue* kline = AddFormula("KL", 8);
+    Open();
+    manager->send(plat::WM_COMMAND, kIdNew, 0);
+    CDlgFormulaEdit* editor = manager->FormulaEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "技术指标-新建");
+    EXPECT_EQ(editor->Kind(), 1);
+    EXPECT_EQ(editor->OptionWord(), kEditNew);
+    EXPECT_FALSE(manager->item(kIdNew)->isEnabled());
+    // The group list holds the root's children, "自定义" made and selected.
+    plat::ComboBox* groups = editor->GroupCombo();
+    ASSERT_NE(groups, nullptr);
+    ASSERT_GE(groups->getCurSel(), 0);
+    EXPECT_EQ(groups->getLBText(groups->getCurSel()), "自定义");
+    EXPECT_NE(manager->GetCurrentTree(0)->FindGroup("自定义"), 0u);
+    editor->send(plat::WM_COMMAND, 2, 0);
+    EXPECT_TRUE(manager->item(kIdNew)->isEnabled());
+
+    // Modify loads the selected formula; the fetch resets the option word to 1 first.
+    SelectInTab(macd, 0);
+    manager->send(plat::WM_COMMAND, kIdModify, 0);
+    EXPECT_EQ(editor->OptionWord(), kEditModify);
+    EXPECT_EQ(editor->LoadedName(), "MACD");
+    EXPECT_EQ(editor->text(), "技术指标-MACD");
+    EXPECT_FALSE(editor->item(kIdEditName)->isEnabled());
+    EXPECT_EQ(editor->Source(), macd->Formula()->GetSource());
+    EXPECT_EQ(editor->BackupKey(), TypedKey("MACD", 1));
+    EXPECT_TRUE(editor->item(kIdEditSubChart)->isEnabled());
+    // A coloured K-line formula disables both placement buttons.
+    EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(kline->Formula())), 1);
+    EXPECT_FALSE(editor->item(kIdEditSubChart)->isEnabled());
+    EXPECT_FALSE(editor->item(kIdEditOverlay)->isEnabled());
+    EXPECT_EQ(manager->CurrentTab(), 3);
+    // A protected formula asks its password: cancelled, it is not loaded and the name comes back.
+    macd->Formula()->SetPassword("secret");
+    std::string asked;
+    plat::pushModalAnswer([&](const plat::ModalRequest& r) {
+        asked = plat::Window::fromId(r.window)->childById(1002)->text();
+        return plat::IDCANCEL;
+    });
+    EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(macd->Formula())), 0);
+    EXPECT_EQ(asked, "请输入公式密码");
+    EXPECT_EQ(editor->item(kIdEditName)->text(), "KL");
+    // Passed, the field shows the fixed mask, never the password.
+    plat::pushModalAnswer([](const plat::ModalRequest& r) {
+        plat::Window::fromId(r.window)->childById(1000)->setText("secret");
+        return plat::IDOK;
+    });
+    EXPECT_EQ(editor->send(kMsgSelectFormula, 1, reinterpret_cast<plat::LParam>(macd->Formula())), 1);
+    EXPECT_EQ(editor->item(kIdEditPassword)->text(), kStoredPasswordMask);
+    EXPECT_TRUE(editor->item(kIdEditPassword)->isEnabled());
+    // Unchecking the box empties and disables the field.
+    itemAsButton(editor, kIdEditPasswordBox)->setCheck(plat::BST_UNCHECKED);
+    editor->send(plat::WM_COMMAND, kIdEditPasswordBox, 0);
+    EXPECT_EQ(editor->item(kIdEditPassword)->text(), "");
+    EXPECT_FALSE(editor->item(kIdEditPassword)->isEnabled());
+    // Request kind 0xF00: a new indicator with option word 12.
+    EXPECT_EQ(manager->OpenNewFormula(1, 12), editor);
+    EXPECT_EQ(editor->OptionWord(), 12);
+    EXPECT_EQ(editor->Source(), "");
+    // A temporarily imported formula gets no editor.
+    macd->Formula()->SetStyle(kStyleTemporary);
+    EXPECT_EQ(manager->GetFormulaEditor(macd->Formula()), nullptr);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/Resources.h"
+#include "platform/controls/ReadyImage.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/ImageList.h"
 #include "platform/paint/Screen.h"
@@ -139,6 +140,18 @@ TEST_F(ResourcesTest, DialogTemplateAndAcceleratorsComeBackEqual)
     EXPECT_EQ(keys->entries()[0].cmd, ID_FILE_OPEN);
     EXPECT_EQ(keys->entries()[1].cmd, ID_VIEW_GRID);
     EXPECT_FALSE(resources::accelerators(301).has_value());
+}
+
+TEST_F(ResourcesTest, AReadyImageIsGivenAsItWasMadeAndUnderItsModuleOnly)
+{
+    const Image strip = stripImage();
+    ASSERT_TRUE(resources::addBitmap(264, resources::readyImage(strip), "Quillon"));
+    const std::optional<Image> got = resources::bitmap(264, "Quillon");
+    ASSERT_TRUE(got.has_value());
+    EXPECT_TRUE(got->samePixels(strip));
+    EXPECT_FALSE(resources::bitmap(264).has_value());
+    ASSERT_TRUE(resources::addBitmap(265, resources::readyImage(Image())));
+    EXPECT_FALSE(resources::bitmap(265).has_value());
 }
 
 TEST_F(ResourcesTest, ImagesAreMadeOnceAndEveryLoadIsASeparateEqualCopy)

@@ -1,0 +1,90 @@
+// The formula edit dialog as the manager drives it: load a formula for modification, prepare a
+// new one, the group list, the title, and showing or hiding it with its notes dialogs.
+#pragma once
+
+#include "controls/OstBaseDialog.h"
+#include "platform/controls/ComboBox.h"
+#include "platform/controls/Edit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace formula {
+
+class CDlgFormulaMan;
+class CDlgNotesAndEidolon;
+class CExpression;
+
+inline constexpr uint32_t kDlgFormulaEditId = 314;
+inline constexpr int kIdEditName = 1074;
+inline constexpr int kIdEditPasswordBox = 1087;
+inline constexpr int kIdEditPassword = 1003;
+inline constexpr int kIdEditDescription = 1075;
+inline constexpr int kIdEditGroup = 7019;
+inline constexpr int kIdEditOverlay = 1095;
+inline constexpr int kIdEditSubChart = 1096;
+inline constexpr int kIdEditStatus = 1090;
+inline constexpr int kIdEditSource = 1026;
+
+// What the password field shows for a stored password (the password itself is only a digest).
+inline constexpr const char* kStoredPasswordMask = "********";
+
+// Option word bits.
+inline constexpr int16_t kEditModify = 2;
+inline constexpr int16_t kEditNew = 4;
+inline constexpr int16_t kEditReportToHost = 8;
+
+// The kind's name ("技术指标", "条件选股", "交易系统", "五彩Ｋ线"), empty for other kinds.
+const char* KindName(int kind);
+
+class CDlgFormulaEdit : public COstBaseDialog {
+public:
+    explicit CDlgFormulaEdit(CDlgFormulaMan* manager);
+    ~CDlgFormulaEdit() override;
+
+    // WM_USER+104 with a formula: 1 when loaded, 0 otherwise.
+    int LoadFormula(CExpression* formula);
+    void ResetForNewFormula();
+    // The title of a kind and a text: "技术指标-新建"; empty for other kinds.
+    void SetTitleFor(int kind, const std::string& text);
+    // Shows or hides the dialog with its notes and wizard-text dialogs.
+    void ShowWithHelpers(int show);
+
+    int Kind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    int16_t OptionWord() const { return m_option; }
+    void SetOptionWord(int16_t option) { m_option = option; }
+    const std::string& LoadedName() const { return m_loadedName; }
+    const std::string& BackupKey() const { return m_backupKey; }
+    const std::string& BackupSource() const { return m_backupSource; }
+    int Placement() const { return m_placement; }
+    plat::ComboBox* GroupCombo() const;
+    std::string Source() const;
+    CDlgNotesAndEidolon* NotesDlg() const { return m_notes.get(); }
+    CDlgNotesAndEidolon* WizardTextDlg() const { return m_wizardText.get(); }
+
+protected:
+    bool onInitDialog() override;
+    void onOK() override;
+    void onCancel() override;
+    bool onCommand(uint32_t id, uint32_t code, plat::WindowId from) override;
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+
+private:
+    void ShowPlacement();
+    CDlgFormulaMan* m_manager = nullptr;
+    int m_placement = 1;
+    int32_t m_style = 0;
+    int16_t m_option = 1;
+    int m_kind = -1;
+    std::string m_loadedName;
+    std::string m_backupKey;
+    std::string m_backupSource;
+    // The source text; the colouring editor takes its place.
+    plat::Edit m_source;
+    std::unique_ptr<CDlgNotesAndEidolon> m_notes;
+    std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
+};
+
+} // namespace formula

@@ -1,0 +1,30 @@
+// The formula library's own pictures, registered under its module: the check-box states of the
+// trees (311), the tab pictures of the manager (264) and the tree pictures (28601).
+#pragma once
+
+#include "platform/paint/Color.h"
+
+#include <cstdint>
+
+namespace formula {
+
+inline constexpr const char* kQuillonModule = "Quillon";
+inline constexpr uint32_t kIdbTreeStates = 311;
+inline constexpr uint32_t kIdbManagerTabs = 264;
+inline constexpr uint32_t kIdbTreeImages = 28601;
+inline constexpr uint32_t kIdbCompileMarks = 134; // an error, a passed compile
+inline constexpr int kQuillonCell = 16;
+// Masks as 0x00BBGGRR: 0xFF for 311 and 264, 0x808000 for 28601 and 134.
+inline constexpr plat::Color kStatesMask = plat::rgb(255, 0, 0);
+inline constexpr plat::Color kTabsMask = plat::rgb(255, 0, 0);
+inline constexpr plat::Color kTreeImagesMask = plat::rgb(0, 128, 128);
+// Cells of 311: none, clear, checked, partly checked.
+inline constexpr int kStateCells = 4;
+inline constexpr int kTabCells = 4;
+// Cells of 28601: every index the trees use (the bin's 27, groups' 28) has a picture.
+inline constexpr int kTreeImageCells = 29;
+
+// Registers the bitmaps once; later calls do nothing.
+void RegisterQuillonResources();
+
+} // namespace formula
