@@ -19,6 +19,8 @@
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/Input.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "platform/controls/CmdTarget.h"
+#include "view/ViewCutPage.h"
 
 namespace RightPanelTest_local {
 
@@ -626,6 +628,37 @@ TEST_F(RightPanel, TitleCutsTheNameAndTakesButtonClicks)
     title.AddStyle(kRTableHistory);
     EXPECT_FALSE(title.OnLButtonDown(40008, 240 - 20, 10, &view));
     EXPECT_EQ(frame.edits.size(), 1u);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+class RecordingCmdUi : public plat::CmdUi {
+public:
+    void enable(bool on) override { enabled = on; plat::CmdUi::enable(on); }
+    void setCheck(int check) override { checked = check; plat::CmdUi::setCheck(check); }
+    bool enabled = true;
+    int checked = -1;
+};
+
+TEST_F(RightPanel, BottomTabCommandIsCheckedForTheCurrentTab)
+{
+    CViewCutPage page;
+    auto made = std::make_unique<CCutRMainManager>(3, shanghai, &page);
+    CCutRMainManager* manager = made.get();
+    page.SetRightManager(std::move(made));
+    ASSERT_EQ(manager->GetStockPane()->GetCurrentTab(), 40001);
+    RecordingCmdUi current;
+    current.setId(40001);
+    EXPECT_EQ(page.OnUpdateCommand(current), 1);
+    EXPECT_EQ(current.checked, 1);
+    RecordingCmdUi other;
+    other.setId(40003);
+    page.OnUpdateCommand(other);
+    EXPECT_EQ(other.checked, 0);
+    // No strip on the page: no tab to enable.
+    EXPECT_FALSE(current.enabled);
 }
 
 } // namespace RightPanelTest_local
