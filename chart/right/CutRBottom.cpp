@@ -5,6 +5,7 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
+#include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRStockTitle.h"
@@ -170,6 +171,12 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         if (activeView && m_nTab != 40000)
             return nullptr;
         return form(CDrawRStockForm::kKindFund);
+    case kIndexForm: {
+        auto made = std::make_unique<CDrawRIndexForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
     case kTickA:
         return TickTable(slot, CDrawRStockTick::kModeStock);
     case kTickB:
