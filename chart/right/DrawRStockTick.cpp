@@ -11,6 +11,7 @@
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketWord.h"
+#include "common/instruments/RealTimeRecordSize.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "common/settings/PublicData.h"
@@ -77,7 +78,7 @@ int WholeTicks(const std::uint8_t* p, int length, int countAt, int itemsAt)
     return std::min<std::int64_t>(count, (length - itemsAt) / StockTick::kSize);
 }
 
-std::string LongText(std::int32_t v, std::int32_t ref, std::int32_t div, int dec, std::uint16_t flags = 0)
+std::string TickLongText(std::int32_t v, std::int32_t ref, std::int32_t div, int dec, std::uint16_t flags = 0)
 {
     std::string out;
     FormatLongValue(v, ref, div, std::int16_t(dec), out, flags);
@@ -100,6 +101,27 @@ void SetMarker(std::string& text, char mark)
         text[0] = mark;
     else
         text.insert(text.begin(), mark);
+}
+
+// The name of an index line: at most 8 bytes of the name's two-byte form.
+std::string IndexLineName(const StockUserInfo& info)
+{
+    std::string name = info.GetName();
+    if (name.empty())
+        name = info.key.codeText();
+    std::size_t at = 0;
+    int width = 0;
+    while (at < name.size()) {
+        std::size_t next = at + 1;
+        while (next < name.size() && (std::uint8_t(name[next]) & 0xC0) == 0x80)
+            ++next;
+        const int w = std::uint8_t(name[at]) < 0x80 ? 1 : 2;
+        if (width + w > 8)
+            break;
+        width += w;
+        at = next;
+    }
+    return name.substr(0, at);
 }
 
 } // namespace
@@ -369,10 +391,10 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
                           timeFlag ? timeFlag : ' ');
         }
         SetCellText(0, row, buffer, dc);
-        SetCellText(1, row, LongText(tick.price, ref, m_nPriceUnit, m_nDecimals), dc);
+        SetCellText(1, row, TickLongText(tick.price, ref, m_nPriceUnit, m_nDecimals), dc);
         if (m_nMode == kModeForeign || m_nMode == kModeForex) {
             const bool tooLow = IsInNegativeBlock(market) ? tick.price == 0 : tick.price < 1;
-            std::string change = LongText(tick.price - ref, 0, m_nPriceUnit, m_nDecimals);
+            std::string change = TickLongText(tick.price - ref, 0, m_nPriceUnit, m_nDecimals);
             const double magnitude = std::fabs(std::atof(change.c_str() + (change.empty() ? 0 : 1)));
             if (tooLow || magnitude < 0.0001)
                 change = NoValueText();
@@ -427,6 +449,72 @@ bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std
     m_nLastPrice = tick.price;
     m_nLastMinute = tick.minuteIndex;
     return true;
+}
+
+bool CDrawRStockTick::UpdateIndexRow(const StockUserInfo* info, const IndexRealTimeRecord& rec, int line,
+                                     plat::Dc* dc)
+{
+    if (!info || m_nColumns < 3)
+        return false;
+    const std::string name = IndexLineName(*info);
+    int row = line;
+    if (row < 0) {
+        for (int i = 0; i < m_nDataRows; ++i) {
+            std::string held;
+            GetCellText(0, i, held);
+            if (held == name) {
+                row = i;
+                break;
+            }
+        }
+    }
+    if (row < 0) {
+        row = m_nDataRows;
+        const int held = int(m_cells.size()) / m_nColumns;
+        if (row >= held)
+            AddRows(row - held + 1);
+        ++m_nDataRows;
+    }
+    SetCellText(0, row, name, dc);
+    SetCellText(1, row, TickLongText(rec.last, info->preClose, m_nPriceUnit, m_nDecimals), dc);
+    const int unit = std::max(1, GetPriceUnit(&info->key));
+    const int decimals = GetPriceDecimals(&info->key);
+    std::string change = TickLongText(rec.last - info->preClose, 0, unit, decimals);
+    const double magnitude = std::fabs(std::atof(change.c_str() + (change.empty() ? 0 : 1)));
+    if (rec.last <= 0 || magnitude < 0.001)
+        change = NoValueText();
+    SetCellText(2, row, change, dc);
+    if (m_nMode == kModeShenzhen)
+        SetCellText(3, row, " ", dc);
+    return true;
+}
+
+int CDrawRStockTick::TakeIndexItems(const std::uint8_t* p, int length, bool push)
+{
+    StockUserInfo* stock = GetStock();
+    if (length < kRequestHeaderSize)
+        return 0;
+    const int count = std::int16_t(ReadU16(p + kRequestCountAt));
+    const std::uint8_t* item = p + kRequestCodesAt;
+    const std::uint8_t* end = p + length;
+    int written = 0;
+    for (int i = 0; i < count && end - item >= CodeInfo::kImageSize; ++i) {
+        const CodeInfo code = CodeInfo::fromBytes(item);
+        int size = 0;
+        const std::uint8_t* next = NextRealTimeRecord(item, &code, &size, nullptr, 0);
+        if (size <= 0 || end - item < size)
+            break;
+        IndexRealTimeRecord rec;
+        const StockUserInfo* info = FindStockByCode(&code, false);
+        const bool index = info && IsStockMarketWord(code.market) && !info->GetName().empty();
+        const bool sameExchange = ExchangeMarket(code.market) == ExchangeMarket(stock->key.market);
+        if (index && (!push || sameExchange) &&
+            ReadIndexRealTime(p, length, int(item - p) + kQuoteRecordAt, rec) && (push || rec.last >= 1) &&
+            UpdateIndexRow(info, rec, -1, nullptr))
+            ++written;
+        item = next;
+    }
+    return written;
 }
 
 void CDrawRStockTick::TakePushedQuote(const std::uint8_t* p, int length, CKtView* view)
@@ -592,8 +680,13 @@ void CDrawRStockTick::OnReceiveData(const CommEventRecord* record, CKtView* view
     const std::uint16_t category = Category(stock->key.market);
     const bool delayedHongKong = category == 0x2000 && CKtChildFrame::GetHongKongDelay() != 0;
     if (IsReplyType(p, length, 0)) {
-        if (history || category == 0x2000 || m_nMode == kModeIndex)
+        if (history || category == 0x2000)
             return;
+        if (IsStockMarketWord(stock->key.market)) {
+            if (TakeIndexItems(p, length, true) > 0)
+                Repaint(view);
+            return;
+        }
         TakePushedQuote(p, length, view);
         return;
     }
@@ -609,6 +702,16 @@ void CDrawRStockTick::OnReceiveData(const CommEventRecord* record, CKtView* view
         return;
     const std::uint16_t type = ReadU16(p);
     switch (type) {
+    case 0x0201: {
+        if (history || !IsStockMarketWord(stock->key.market))
+            return;
+        // The lines are counted afresh for the pass and kept when none resulted.
+        const int kept = m_nDataRows;
+        m_nDataRows = 0;
+        if (TakeIndexItems(p, length, false) == 0)
+            m_nDataRows = kept;
+        break;
+    }
     case 0x0601:
     case 0x0603:
     case 0x0B08:

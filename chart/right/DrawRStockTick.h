@@ -40,6 +40,10 @@ public:
     // -1 appends; reference 0 is the instrument's previous close. True when a line was written.
     bool AddTick(const StockTick& tick, int line, plat::Dc* dc, std::int32_t reference, std::uint16_t packetType);
 
+    // One line of index mode for the index info with its record; the line already naming it is
+    // rewritten, else one is appended. line -1 looks the line up. True when a line was written.
+    bool UpdateIndexRow(const StockUserInfo* info, const IndexRealTimeRecord& record, int line, plat::Dc* dc);
+
     int GetMode() const { return m_nMode; }
     std::uint8_t GetVariant() const { return m_cVariant; }
     void SetVariant(std::uint8_t variant) { m_cVariant = variant; }
@@ -53,6 +57,9 @@ private:
     void TakeTickList(const std::uint8_t* p, int length, std::uint16_t type);
     void TakeHistoryTicks(const std::uint8_t* p, int length);
     void TakePushedTicks(const std::uint8_t* p, int length);
+    // The index items of a quote answer of the list's exchange; pushes take every one, quote
+    // lists only those with a price. The number of lines written.
+    int TakeIndexItems(const std::uint8_t* p, int length, bool push);
     void TakePushedQuote(const std::uint8_t* p, int length, CKtView* view);
 
     std::uint32_t m_nLastVolume = 0;

@@ -662,3 +662,35 @@ TEST_F(RightPanel, BottomTabCommandIsCheckedForTheCurrentTab)
 }
 
 } // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, IndexLinesAreRewrittenByName)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    StockUserInfo* other = Find("1A0002", 0x1100);
+    ASSERT_TRUE(composite && other);
+    auto t = TickList(composite, CDrawRStockTick::kModeIndex);
+    StockUserInfo a;
+    a.CopyFrom(other);
+    a.preClose = 10000;
+    IndexRealTimeRecord rec;
+    rec.last = 10100;
+    ASSERT_TRUE(t->UpdateIndexRow(&a, rec, -1, nullptr));
+    rec.last = 10200;
+    ASSERT_TRUE(t->UpdateIndexRow(&a, rec, -1, nullptr));
+    EXPECT_EQ(t->GetDataRowCount(), 1);
+    std::string expected;
+    FormatLongValue(200, 0, GetPriceUnit(&a.key), std::int16_t(GetPriceDecimals(&a.key)), expected, 0);
+    EXPECT_EQ(Cell(*t, 2, 0), expected);
+    // No price: no change.
+    StockUserInfo b;
+    b.CopyFrom(composite);
+    rec.last = 0;
+    ASSERT_TRUE(t->UpdateIndexRow(&b, rec, -1, nullptr));
+    EXPECT_EQ(t->GetDataRowCount(), 2);
+    EXPECT_EQ(Cell(*t, 2, 1), NoValueText());
+    EXPECT_LE(Cell(*t, 0, 1).size(), 12u);
+}
+
+} // namespace RightPanelTest_local
