@@ -9,6 +9,7 @@
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRStockTitle.h"
+#include "chart/right/RightDispBase.h"
 #include "chart/right/RightPaneRecord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -447,6 +448,28 @@ int CCutRBottom::SelectTab(int tab)
     return 0;
 }
 
+CKtDrawObj* CCutRBottom::DisplayObject(int tab, bool create)
+{
+    if (tab < 40036 || tab > 40038)
+        return nullptr;
+    if (auto found = m_displays.find(tab); found != m_displays.end())
+        return found->second;
+    if (!create)
+        return nullptr;
+    auto made = std::make_unique<CRightDispBase>(tab);
+    CKtDrawObj* raw = made.get();
+    if (StockUserInfo* stock = CKtDrawObj::GetStock())
+        made->SwitchStock(stock);
+    AddSubObject(raw);
+    raw->SetParent(this);
+    raw->SetView(m_pView);
+    m_objects.push_back(std::move(made));
+    if (m_pView)
+        m_pView->AddDrawObject(raw);
+    m_displays[tab] = raw;
+    return raw;
+}
+
 CKtDrawObj* CCutRBottom::TabTable(bool create)
 {
     auto slot = [&](Slot s) { return create ? GetOrCreate(s) : m_slots[s]; };
@@ -473,6 +496,9 @@ CKtDrawObj* CCutRBottom::TabTable(bool create)
     case 40024: return slot(kFuturesValue);
     case 40028: return slot(kFuturesTotal);
     case 40035: return slot(kDragon);
+    case 40036:
+    case 40037:
+    case 40038: return DisplayObject(m_nTab, create);
     default: return nullptr;
     }
 }
@@ -506,6 +532,8 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         m_pTickTable->UpdateData(stock, 1, view);
     if (CKtDrawObj* trend = m_slots[kTrend])
         trend->SwitchStock(stock);
+    for (auto& [id, display] : m_displays)
+        display->SwitchStock(stock);
     TellView(m_nTab, RightPaneViewRecord::kNotice, nullptr, true);
     if (auto* title = static_cast<CDrawRStockTitle*>(GetOrCreate(kTitle)))
         title->UpdateData(stock, 1, view);
@@ -686,7 +714,10 @@ bool CCutRBottom::SetPageRect(const plat::Rect* rect, CKtView* view, int)
         return true;
     }
     case 40035:
-        object = m_slots[kDragon];
+    case 40036:
+    case 40037:
+    case 40038:
+        object = TabTable(false);
         break;
     default:
         break;
@@ -738,6 +769,7 @@ void CCutRBottom::Release()
     m_pMainTable = nullptr;
     m_pTickTable = nullptr;
     m_pTabObject = nullptr;
+    m_displays.clear();
     m_subObjects.clear();
     if (view && m_pTabWindow)
         TellView(kTab40007, RightPaneViewRecord::kDestroy, nullptr, false);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,8 @@ public:
     static int MaximiseBit(int tab);
     std::uint16_t GetMaximisedBits() const { return m_wMaximised; }
     plat::Window* GetTabWindow() const { return m_pTabWindow; }
+    // The display object of a tab 40036-40038, created once per tab id when asked to.
+    CKtDrawObj* DisplayObject(int tab, bool create);
 
 private:
     void ChooseMainTable();
@@ -150,6 +153,7 @@ private:
     int m_nTab = -1;
     std::vector<std::unique_ptr<CKtDrawObj>> m_objects;
     CKtDrawObj* m_pTabObject = nullptr;
+    std::map<int, CKtDrawObj*> m_displays;
     // The pane's own request packets until the caller copied them.
     std::deque<std::vector<std::uint8_t>> m_requests;
     int m_nRequestDepth = 0;

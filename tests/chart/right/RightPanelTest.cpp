@@ -694,3 +694,24 @@ TEST_F(RightPanel, IndexLinesAreRewrittenByName)
 }
 
 } // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, DisplayObjectsStandBelowTheForm)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    m->ShowTab(40037);
+    CKtDrawObj* display = pane->DisplayObject(40037, false);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->IsVisible());
+    EXPECT_EQ(RectOf(display).top, RectOf(pane->GetMainTable()).bottom);
+    m->ShowTab(40001);
+    EXPECT_FALSE(display->IsVisible());
+    m->ShowTab(40037);
+    EXPECT_EQ(pane->DisplayObject(40037, true), display);
+    m->SwitchStock(shenzhen);
+    EXPECT_EQ(display->GetStock()->key, shenzhen->key);
+}
+
+} // namespace RightPanelTest_local
