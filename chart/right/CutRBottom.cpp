@@ -597,7 +597,8 @@ void CCutRBottom::PlaceTabTable(int tab, CKtDrawObj*& main, CKtDrawObj* object, 
 
 bool CCutRBottom::SetPageRect(const plat::Rect* rect, CKtView* view, int)
 {
-    if (m_nTab == -1 || !rect)
+    // Without an instrument there is nothing to lay out.
+    if (m_nTab == -1 || !rect || !CKtDrawObj::GetStock())
         return false;
     if (!view)
         view = m_pView;
