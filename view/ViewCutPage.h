@@ -772,6 +772,9 @@ public:
     // The one large-trade window, made on first use with the page as parent.
     void ShowMassDataDialog();
     virtual void OnUpdateIntradayViewCommand(plat::CmdUi& ui);
+    // A right-hand panel tab (40000-40056): enabled when a tab strip has the id, checked when it
+    // is the current tab of the panel's stock pane.
+    virtual void OnUpdateBottomTab(plat::CmdUi& ui);
     void OnChartCommandRange(std::uint32_t id);
     void OnMarketAnalysisCommand(std::uint32_t id);
     void OnCommonIndicatorCommand(std::uint32_t id);

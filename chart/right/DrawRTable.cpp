@@ -575,6 +575,8 @@ bool CDrawRTable::IsMyStock(const CodeInfo& code)
     return own && own->key == code;
 }
 
+std::string CDrawRTable::CutToChars(const std::string& text, int n) { return LeadingChars(text, n); }
+
 bool CDrawRTable::IsSettlementMarket(std::uint16_t market)
 {
     static constexpr std::uint16_t kKeys[] = {0x5300, 0x5400, 0x5500, 0x5700, 0x5810, 0x5820, 0x5830, 0x5840,

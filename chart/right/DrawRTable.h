@@ -179,6 +179,9 @@ public:
     // The title drawn for a row position: "昨收" reads " 昨结算" for futures and settlement markets.
     std::string RowTitleText(int position);
 
+    // The first n characters of a UTF-8 text.
+    static std::string CutToChars(const std::string& text, int n);
+
     // The futures test of the row title "昨收".
     static bool IsSettlementMarket(std::uint16_t market);
 

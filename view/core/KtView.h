@@ -145,6 +145,8 @@ public:
     void PrepareDC(plat::Dc* dc, int flag) override {}
     virtual void PaintFromMemDC(plat::Dc* dc) {}
     virtual void RefreshTabBar(int a, int b, int c, int d) {}
+    // Shows the right-hand view's tab bar for the stock pane types; nothing without a bar.
+    virtual void ShowTabBar(bool show) {}
 
     // --- drawing objects (not owned) ---
     virtual void AddDrawObject(CKtDrawObj* object);

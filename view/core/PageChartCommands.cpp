@@ -4,6 +4,8 @@
 
 #include "app/ChildFrames.h"
 #include "chart/intraday/CutStockTrend.h"
+#include "chart/right/CutRBottom.h"
+#include "chart/right/CutRMainManager.h"
 #include "chart/objects/KtDrawObj.h"
 #include "common/settings/FormulaLinks.h"
 #include "common/settings/PublicData.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Messages.h"
 #include "view/core/PageOpenServices.h"
 #include "view/core/ViewCombinations.h"
+#include "view/OstCoolTab.h"
 #include "view/views/ViewMulti.h"
 
 #include <algorithm>
@@ -45,6 +48,8 @@ constexpr std::uint32_t kChartCmdMaLast = 29243;
 constexpr std::uint32_t kChartCmdMaNone = 29244;
 constexpr std::uint32_t kChartCmdKLineFirst = 28713;
 constexpr std::uint32_t kChartCmdKLineLast = 28751;
+constexpr std::uint32_t kChartCmdBottomTabFirst = 40000;
+constexpr std::uint32_t kChartCmdBottomTabLast = 40056;
 constexpr std::uint32_t kChartCmdKLineExtraFirst = 30042;
 constexpr std::uint32_t kChartCmdKLineExtraLast = 30043;
 constexpr std::uint32_t kChartCmdMultiOwnA = 28748;
@@ -147,6 +152,23 @@ void CViewCutPage::OnUpdateIntradayViewCommand(plat::CmdUi& ui)
         ui.enable(false);
 }
 
+void CViewCutPage::OnUpdateBottomTab(plat::CmdUi& ui)
+{
+    if (TestState(kViewStyleSpecial)) return;
+    CViewCutPage* owner = this;
+    auto* manager = dynamic_cast<CCutRMainManager*>(GetMainFigure());
+    if (!manager && GetLinkedPage()) {
+        owner = GetLinkedPage();
+        manager = dynamic_cast<CCutRMainManager*>(owner->GetMainFigure());
+    }
+    COstCoolTab* strip = GetTabCtrl();
+    if (!strip && owner != this) strip = owner->GetTabCtrl();
+    const int id = int(ui.id());
+    ui.enable(strip && strip->HasFixedItem(id));
+    const CCutRBottom* pane = manager ? manager->GetStockPane() : nullptr;
+    ui.setCheck(pane && pane->GetCurrentTab() == id ? 1 : 0);
+}
+
 void CViewCutPage::OnChartCommandRange(std::uint32_t id)
 {
     if (CKtDrawObj* chart = GetCurrentPane()) chart->OnCommand(id, 0);
@@ -238,6 +260,8 @@ int CViewCutPage::RunPageMenuUpdate(plat::CmdUi& ui)
         OnUpdateKLineCommand(ui);
     else if (id == kChartCmdSuperimposed)
         OnUpdateKLineCommand(ui);
+    else if (id >= kChartCmdBottomTabFirst && id <= kChartCmdBottomTabLast)
+        OnUpdateBottomTab(ui);
     return ui.anySet() ? 1 : 0;
 }
 

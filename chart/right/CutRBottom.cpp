@@ -1,0 +1,1186 @@
+#include "chart/right/CutRBottom.h"
+
+#include <algorithm>
+
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "chart/right/DrawRIndexForm.h"
+#include "chart/right/DrawRStockForm.h"
+#include "chart/right/DrawRStockTick.h"
+#include "chart/right/DrawRStockTitle.h"
+#include "chart/right/RightDispBase.h"
+#include "chart/right/RightPaneRecord.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/paint/Dc.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+plat::ClassRegistration<CKtBase, CCutRBottom> g_registration("CCutRBottom");
+
+constexpr int kViewState2 = 2;
+constexpr int kViewStyleAllMaximised = 0x800000;
+constexpr int kViewStyleMoveUp = 0x1000000;
+constexpr int kViewStyleNoPaneType = 0x2000000;
+constexpr std::uint32_t kHistoryStyle = 0x800000;
+constexpr std::uint32_t kTrendPageStyle = 0x4000;
+constexpr std::uint32_t kIndexTrendPageStyle = 0x84000;
+constexpr std::uint32_t kTrendExtraStyle = 0x10004000;
+constexpr int kCmdTradeArea = 30018;
+constexpr int kTab40007 = 40007;
+constexpr std::uint32_t kMainRequestFlags = 0x801;
+constexpr int kFewRows = 18;
+constexpr int kTickRequestSize = 36;
+constexpr int kDatedTickRequestSize = 44;
+constexpr int kPushRequestSize = 28;
+constexpr std::int32_t kStyleFlagFuturesWithTicks = 1;
+
+bool IsMainTab(int tab)
+{
+    return tab == 40000 || tab == 40012 || tab == 40021 || tab == 40026 || tab == 40027 || tab == 40029 ||
+           tab == 40049;
+}
+
+bool IsTickTab(int tab) { return tab == 40001 || tab == 40010 || tab == 40025; }
+
+// An index for the right-hand tables.
+bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(stock->key.market); }
+
+void PutU16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+
+void PutU32(std::uint8_t* p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(v >> (8 * i));
+}
+
+void Append(std::uint8_t* packet, int length, std::vector<std::uint8_t*>* buffers,
+            std::vector<std::uint16_t>* lengths)
+{
+    if (!packet || length <= 0 || !buffers || !lengths)
+        return;
+    buffers->push_back(packet);
+    lengths->push_back(std::uint16_t(std::min(length, 0xFFFF)));
+}
+
+bool SameRecord(const StockUserInfo& a, const StockUserInfo& b)
+{
+    return a.key == b.key && a.name == b.name && a.preClose == b.preClose && a.volumeBase == b.volumeBase;
+}
+
+} // namespace
+
+CCutRBottom::CCutRBottom() { SetHelpID(kHelpText); }
+
+CCutRBottom::CCutRBottom(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view) : CCutBase(rect)
+{
+    // The pane shows the instrument it is given.
+    SetView(view);
+    if (stock)
+        SetStockInfo(stock);
+    SetHelpID(kHelpText);
+}
+
+CCutRBottom::~CCutRBottom()
+{
+    // The view forgets the objects before they go.
+    if (m_pView)
+        for (auto& object : m_objects)
+            if (object)
+                m_pView->RemoveDrawObject(object.get());
+}
+
+void CCutRBottom::Serialize(plat::Archive& ar) { CCutBase::Serialize(ar); }
+
+CDrawRStockTitle* CCutRBottom::GetTitle() const { return static_cast<CDrawRStockTitle*>(m_slots[kTitle]); }
+
+CKtDrawObj* CCutRBottom::Adopt(Slot slot, std::unique_ptr<CKtDrawObj> object)
+{
+    CKtDrawObj* raw = object.get();
+    AddSubObject(raw);
+    raw->SetParent(this);
+    raw->SetView(m_pView);
+    m_slots[slot] = raw;
+    m_objects.push_back(std::move(object));
+    if (m_pView)
+        m_pView->AddDrawObject(raw);
+    return raw;
+}
+
+CDrawRStockTick* CCutRBottom::TickTable(Slot slot, int option)
+{
+    if (m_slots[slot])
+        return static_cast<CDrawRStockTick*>(m_slots[slot]);
+    auto tick = std::make_unique<CDrawRStockTick>(plat::Rect{});
+    CDrawRStockTick* raw = tick.get();
+    tick->SetView(m_pView);
+    tick->BuildCells(m_pView, option);
+    if (StockUserInfo* stock = CKtDrawObj::GetStock())
+        tick->UpdateData(stock, 1, m_pView);
+    Adopt(slot, std::move(tick));
+    return raw;
+}
+
+CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
+{
+    if (m_slots[slot])
+        return m_slots[slot];
+    StockUserInfo* stock = CKtDrawObj::GetStock();
+    CKtView* view = m_pView;
+    const bool activeView = view && view->IsViewActive();
+    auto table = [&](std::unique_ptr<CDrawRTable> made) -> CKtDrawObj* {
+        CDrawRTable* raw = made.get();
+        made->SetView(view);
+        if (stock)
+            made->UpdateData(stock, 1, view);
+        return Adopt(slot, std::move(made)) ? raw : nullptr;
+    };
+    auto form = [&](int kind) -> CKtDrawObj* {
+        auto made = std::make_unique<CDrawRStockForm>(plat::Rect{}, kind);
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    };
+    switch (slot) {
+    case kTitle: {
+        auto made = std::make_unique<CDrawRStockTitle>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kStockForm:
+        if (activeView && m_nTab != 40000 && m_nTab != 40012 && m_nTab != 40021 && m_nTab != 40026 &&
+            m_nTab != 40027)
+            return nullptr;
+        return form(CDrawRStockForm::kKindStock);
+    case kBondForm:
+        if (activeView && m_nTab != 40000)
+            return nullptr;
+        return form(CDrawRStockForm::kKindBond);
+    case kFundForm:
+        if (activeView && m_nTab != 40000)
+            return nullptr;
+        return form(CDrawRStockForm::kKindFund);
+    case kIndexForm: {
+        auto made = std::make_unique<CDrawRIndexForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kTickA:
+        return TickTable(slot, CDrawRStockTick::kModeStock);
+    case kTickB:
+        return TickTable(slot, CDrawRStockTick::kModeShenzhen);
+    case kTickC: {
+        const std::uint16_t market = stock ? stock->key.market : 0;
+        const bool futures = (market & 0xF000) == 0x4000 || (market & 0xFF00) == 0x5900;
+        return TickTable(slot, futures ? CDrawRStockTick::kModeFutures : CDrawRStockTick::kModeForeign);
+    }
+    case kTickD:
+        return TickTable(slot, CDrawRStockTick::kModeForex);
+    case kTrend:
+    case kIndexTrend: {
+        const bool index = slot == kIndexTrend;
+        const StockUserInfo* shown = stock;
+        if (index && stock)
+            if (StockUserInfo* market = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26))
+                shown = market;
+        auto made = std::make_unique<CCutStockTrend>(plat::Rect{}, view, shown,
+                                                     int(index ? kIndexTrendPageStyle : kTrendPageStyle));
+        CCutStockTrend* raw = made.get();
+        raw->SetHelpID(index ? "[商品-右小图指]" : "[商品-右小图势]");
+        raw->AddStyle(kTrendExtraStyle);
+        raw->EnableCrossCursor(false);
+        Adopt(slot, std::move(made));
+        for (int i = 0; i < raw->GetFigureCount(); ++i)
+            if (CKtDrawObj* figure = raw->GetFigure(i)) {
+                AddSubObject(figure);
+                if (view)
+                    view->AddDrawObject(figure);
+            }
+        return raw;
+    }
+    default:
+        // The classes of these slots are not in the program yet.
+        return nullptr;
+    }
+}
+
+int CCutRBottom::MaximiseBit(int tab)
+{
+    switch (tab) {
+    case 40001: return 0;
+    case 40002: return 1;
+    case 40003: return 2;
+    case 40004: return 3;
+    case 40031: return 8 + 3;
+    case 40005: return 5;
+    case 40006: return 6;
+    case 40007: return 7;
+    case 40030: return 4;
+    case 40008: return 8;
+    case 40032: return 9;
+    case 40034: return 10;
+    default: return -1;
+    }
+}
+
+bool CCutRBottom::IsTabMaximised(int tab) const
+{
+    if (m_pView && m_pView->TestViewStyle(kViewStyleAllMaximised))
+        return true;
+    const int bit = MaximiseBit(tab);
+    return bit >= 0 && (m_wMaximised & (1u << bit));
+}
+
+void CCutRBottom::ToggleMaximised(int tab)
+{
+    const int bit = MaximiseBit(tab);
+    if (bit < 0 || (m_pView && m_pView->TestViewStyle(kViewStyleAllMaximised)))
+        return;
+    m_wMaximised = std::uint16_t(m_wMaximised ^ (1u << bit));
+}
+
+void CCutRBottom::ChooseMainTable()
+{
+    StockUserInfo* stock = CKtDrawObj::GetStock();
+    if (!stock)
+        return;
+    if (m_nTab == 40050 || m_nTab == kTab40007) {
+        m_pMainTable = nullptr;
+        m_pTickTable = nullptr;
+        return;
+    }
+    auto asTable = [](CKtDrawObj* object) { return dynamic_cast<CDrawRTable*>(object); };
+    const std::uint16_t market = stock->key.market;
+    if (m_nPaneType == 18 && !IsIndex(stock)) {
+        m_pMainTable = asTable(GetOrCreate(kTenLevel));
+        m_pTickTable = TickTable(kTickB, CDrawRStockTick::kModeShenzhen);
+        m_pTickTable->SetVariant(1);
+        return;
+    }
+    if (m_nPaneType == 19) {
+        m_pMainTable = asTable(GetOrCreate(kExtInfo));
+        TickTable(kTickB, CDrawRStockTick::kModeStock)->SetVariant(2);
+        return;
+    }
+    switch (market & 0xF000) {
+    case 0x4000:
+    case 0x5000: {
+        const std::uint16_t bourse = market & 0xFFF0;
+        Slot form = kFuturesFormA;
+        if ((market & 0xFF00) == 0x5100)
+            form = kFuturesFormB;
+        else if (bourse == 0x4400 || bourse == 0x4900 || bourse == 0x5900)
+            form = kFuturesFormC;
+        m_pMainTable = asTable(GetOrCreate(form));
+        m_pTickTable = static_cast<CDrawRStockTick*>(GetOrCreate(kTickC));
+        break;
+    }
+    case 0x8000:
+        m_pMainTable = asTable(GetOrCreate(kForeignForm));
+        m_pTickTable = static_cast<CDrawRStockTick*>(GetOrCreate(kTickD));
+        break;
+    case 0x2000: {
+        CPublicData* data = GetPublicData();
+        const bool quoteTable = data && data->TestStyleFlag(0x84) && m_pView && m_pView->TestState(kViewState2);
+        if (quoteTable)
+            m_pMainTable = asTable(GetOrCreate((market & 0x000F) == 3 ? kHKQuote0 : kHKQuote1));
+        else
+            m_pMainTable = asTable(GetOrCreate(kHKForm));
+        m_pTickTable = static_cast<CDrawRStockTick*>(GetOrCreate(kTickA));
+        break;
+    }
+    case 0x1000: {
+        const std::uint16_t type = market & 0x000F;
+        if (type == 3)
+            m_pMainTable = asTable(GetOrCreate(kBondForm));
+        else if (type == 4 || type == 8)
+            m_pMainTable = asTable(GetOrCreate(kFundForm));
+        else if (IsIndex(stock))
+            m_pMainTable = asTable(GetOrCreate(kIndexForm));
+        else
+            m_pMainTable = asTable(GetOrCreate(kStockForm));
+        m_pTickTable = (market & 0xFFF0) == 0x1200 ? TickTable(kTickB, CDrawRStockTick::kModeShenzhen)
+                                                   : static_cast<CDrawRStockTick*>(GetOrCreate(kTickA));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int CCutRBottom::SetPaneType(int type)
+{
+    CKtView* view = m_pView;
+    if (view && (view->IsSpecialState() || view->TestViewStyle(kViewStyleNoPaneType)))
+        return 0;
+    m_nPaneType = type;
+    if (m_nTab == -1) {
+        if (type == 3 || type == 15)
+            m_nTab = 40001;
+        else if (type == 4)
+            m_nTab = 40003;
+        else if (type == 18)
+            m_nTab = 40052;
+        else if (type == 19)
+            m_nTab = 40053;
+    }
+    if (HasStyle(kHistoryStyle))
+        return 0;
+    if (plat::Window* window = view ? view->GetViewWnd() : nullptr)
+        window->send(plat::WM_COMMAND, 40001, 0);
+    if (m_nTab == 40001) {
+        // The first tab is already current: lay out for it.
+        SetPageRect(&m_rect, view, 0);
+        return 0;
+    }
+    return SelectTab(40001);
+}
+
+void CCutRBottom::TellView(int tab, std::uintptr_t action, const plat::Rect* area, bool withStock)
+{
+    if (!m_pView)
+        return;
+    RightPaneViewRecord record;
+    record.words[RightPaneViewRecord::kAction] = action;
+    record.words[RightPaneViewRecord::kTab] = std::uintptr_t(tab);
+    record.words[RightPaneViewRecord::kWindow] = reinterpret_cast<std::uintptr_t>(m_pTabWindow);
+    record.words[RightPaneViewRecord::kArea] = reinterpret_cast<std::uintptr_t>(area);
+    if (withStock)
+        record.words[RightPaneViewRecord::kStock] = reinterpret_cast<std::uintptr_t>(CKtDrawObj::GetStock());
+    m_pView->DispatchPageMessage(tab, &record);
+}
+
+int CCutRBottom::SelectTab(int tab)
+{
+    if (tab == m_nTab)
+        return 0;
+    m_pTabObject = nullptr;
+    m_nTab = tab;
+    CKtView* view = m_pView;
+    switch (tab) {
+    case 40001:
+    case 40010:
+        GetOrCreate(kTickA);
+        RequestMainTableNow();
+        break;
+    case 40000:
+    case 40031:
+    case 40033:
+    case 40034:
+        RequestMainTableNow();
+        break;
+    case 40002:
+        GetOrCreate(kPriceLadder);
+        RequestMainTableNow();
+        break;
+    case 40003:
+        m_pTabObject = GetOrCreate(kTrend);
+        RequestMainTableNow();
+        break;
+    case 40004:
+        m_pTabObject = GetOrCreate(kIndexTrend);
+        RequestMainTableNow();
+        break;
+    case kTab40007:
+        if (!m_pTabWindow && view) {
+            RightPaneViewRecord record;
+            record.words[RightPaneViewRecord::kAction] = RightPaneViewRecord::kCreate;
+            record.words[RightPaneViewRecord::kTab] = kTab40007;
+            view->DispatchPageMessage(kTab40007, &record);
+            m_pTabWindow = reinterpret_cast<plat::Window*>(record.words[RightPaneViewRecord::kWindow]);
+        }
+        break;
+    case 40008:
+        m_pTabObject = GetOrCreate(kUserDefine1);
+        break;
+    case 40051:
+        m_pTabObject = GetOrCreate(kUserDefine2);
+        break;
+    case 40055:
+        m_pTabObject = GetOrCreate(kUserDefine8);
+        break;
+    case 40056:
+        m_pTabObject = GetOrCreate(kUserDefine4);
+        break;
+    case 40054:
+        m_pTickTable = TickTable(kTickB, CDrawRStockTick::kModeStock);
+        m_pTickTable->SetVariant(2);
+        RequestMainTableNow();
+        break;
+    case 40018:
+        GetOrCreate(kHKLine);
+        break;
+    case 40026:
+        GetOrCreate(kFuturesFormA);
+        break;
+    case 40027:
+        GetOrCreate(kForeignForm);
+        break;
+    case 40028:
+        GetOrCreate(kFuturesTotal);
+        break;
+    default:
+        if ((tab >= 40013 && tab <= 40025 && tab != 40018 && tab != 40021) || (tab >= 40035 && tab <= 40038)) {
+            TabTable(true);
+            RequestMainTableNow();
+        }
+        break;
+    }
+    TellView(tab, RightPaneViewRecord::kNotice, nullptr, true);
+    if (auto* page = dynamic_cast<CCutBase*>(m_pTabObject); page && view) {
+        page->DetachFromView(false, true);
+        page->AttachToView(view, true);
+    }
+    SetPageRect(&m_rect, view, 0);
+    return 0;
+}
+
+CKtDrawObj* CCutRBottom::DisplayObject(int tab, bool create)
+{
+    if (tab < 40036 || tab > 40038)
+        return nullptr;
+    if (auto found = m_displays.find(tab); found != m_displays.end())
+        return found->second;
+    if (!create)
+        return nullptr;
+    auto made = std::make_unique<CRightDispBase>(tab);
+    CKtDrawObj* raw = made.get();
+    if (StockUserInfo* stock = CKtDrawObj::GetStock())
+        made->SwitchStock(stock);
+    AddSubObject(raw);
+    raw->SetParent(this);
+    raw->SetView(m_pView);
+    m_objects.push_back(std::move(made));
+    if (m_pView)
+        m_pView->AddDrawObject(raw);
+    m_displays[tab] = raw;
+    return raw;
+}
+
+CKtDrawObj* CCutRBottom::TabTable(bool create)
+{
+    auto slot = [&](Slot s) { return create ? GetOrCreate(s) : m_slots[s]; };
+    switch (m_nTab) {
+    case 40001:
+    case 40010:
+    case 40025:
+        return m_pTickTable;
+    case 40002: return slot(kPriceLadder);
+    case 40003: return slot(kTrend);
+    case 40004: return slot(kIndexTrend);
+    case 40012: return slot(kHKQuote1);
+    case 40013: return slot(kHKOrder);
+    case 40014: return slot(kHKBrokerC);
+    case 40015: return slot(kHKBrokerD);
+    case 40016: return slot(kHKBrokerA);
+    case 40017: return slot(kHKBrokerB);
+    case 40018: return slot(kHKLine);
+    case 40019: return slot(kHKStaticA);
+    case 40020: return slot(kHKValue1);
+    case 40021: return slot(kHKQuote0);
+    case 40022: return slot(kHKStaticB);
+    case 40023: return slot(kHKValue0);
+    case 40024: return slot(kFuturesValue);
+    case 40028: return slot(kFuturesTotal);
+    case 40035: return slot(kDragon);
+    case 40036:
+    case 40037:
+    case 40038: return DisplayObject(m_nTab, create);
+    default: return nullptr;
+    }
+}
+
+CKtDrawObj* CCutRBottom::GetTabFigure(std::uint32_t id)
+{
+    if (m_nTab == 40004 && id == 40004)
+        return m_slots[kIndexTrend];
+    // The user-defined panes answer here once they exist.
+    return nullptr;
+}
+
+CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
+{
+    if (!stock)
+        return this;
+    StockUserInfo* own = CKtDrawObj::GetStock();
+    if (own && SameRecord(*own, *stock) && !(m_pView && m_pView->TestFigureStyle(kHistoryStyle)))
+        return this;
+    SetStockInfo(stock);
+    stock = CKtDrawObj::GetStock();
+    CKtView* view = m_pView;
+    SetPageRect(&m_rect, view, 0);
+    if (m_nTab == 40004)
+        if (CKtDrawObj* index = m_slots[kIndexTrend])
+            if (StockUserInfo* market = GetIndexStock((stock->key.market & 0xFFF0) == 0x1100 ? 17 : 26))
+                index->SwitchStock(market);
+    if (m_pMainTable)
+        m_pMainTable->UpdateData(stock, 1, view);
+    if (m_pTickTable)
+        m_pTickTable->UpdateData(stock, 1, view);
+    if (CKtDrawObj* trend = m_slots[kTrend])
+        trend->SwitchStock(stock);
+    for (auto& [id, display] : m_displays)
+        display->SwitchStock(stock);
+    TellView(m_nTab, RightPaneViewRecord::kNotice, nullptr, true);
+    if (auto* title = static_cast<CDrawRStockTitle*>(GetOrCreate(kTitle)))
+        title->UpdateData(stock, 1, view);
+    return this;
+}
+
+bool CCutRBottom::SetRect(const plat::Rect* rect, CKtView* view)
+{
+    if (!CKtDrawObj::SetRect(rect, view))
+        return false;
+    SetPageRect(rect, view, 1);
+    return true;
+}
+
+void CCutRBottom::ShowObjects(CKtDrawObj* main, CKtDrawObj* object, int tab, const plat::Rect& area)
+{
+    CKtView* view = m_pView;
+    CKtDrawObj* trend = m_slots[kTrend];
+    CKtDrawObj* indexTrend = m_slots[kIndexTrend];
+    for (auto& owned : m_objects) {
+        CKtDrawObj* o = owned.get();
+        bool show = o == object || o == main || o == m_pTabObject;
+        if (o == m_slots[kTitle])
+            show = m_nPaneType != 19;
+        if (o == trend || o == indexTrend)
+            show = o == object || o == m_pTabObject;
+        if (bool(o->IsVisible()) != show)
+            o->Show(show, view, true);
+    }
+    if (!view)
+        return;
+    view->DispatchPageMessage(kCmdTradeArea, tab == 40001 ? const_cast<plat::Rect*>(&area) : nullptr);
+    TellView(kTab40007, tab == kTab40007 ? RightPaneViewRecord::kShow : RightPaneViewRecord::kHide, nullptr, false);
+    for (int id = 40029; id <= 40048; ++id) {
+        if (id == tab)
+            TellView(id, RightPaneViewRecord::kShow, &area, true);
+        else
+            view->DispatchPageMessage(id, nullptr);
+    }
+}
+
+void CCutRBottom::PlaceTabTable(int tab, CKtDrawObj*& main, CKtDrawObj* object, plat::Rect area, bool fit)
+{
+    if (!object)
+        return;
+    CKtView* view = m_pView;
+    if (object->HasStyle(kHistoryStyle) || IsTabMaximised(tab) || (view && view->TestState(kViewState2)) ||
+        (view && view->TestViewStyle(kViewStyleMoveUp)))
+        main = nullptr;
+    plat::Rect need;
+    object->GetRequiredRect(&need);
+    if (area.height() < need.height() || fit)
+        area.bottom = area.top + need.height();
+    object->SetRect(&area, view);
+    ShowObjects(main, object, tab, area);
+    if (view) {
+        m_rectSaved = m_rect;
+        view->InvalidateObject(this);
+    }
+}
+
+bool CCutRBottom::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+{
+    // Without an instrument there is nothing to lay out.
+    if (m_nTab == -1 || !rect || !CKtDrawObj::GetStock())
+        return false;
+    if (!view)
+        view = m_pView;
+    const plat::Rect pane = *rect;
+    ChooseMainTable();
+    CKtDrawObj* title = GetOrCreate(kTitle);
+    if (m_nTab == 40050) {
+        if (title)
+            title->SetRect(&pane, view);
+        ShowObjects(nullptr, nullptr, m_nTab, pane);
+        return true;
+    }
+    static const Slot kMainSlots[] = {kStockForm, kBondForm, kFundForm, kFuturesFormA, kFuturesFormB,
+                                      kFuturesFormC, kTenLevel, kExtInfo, kIndexForm, kHKQuote1,
+                                      kHKQuote0, kHKForm, kForeignForm};
+    for (Slot s : kMainSlots)
+        if (CKtDrawObj* candidate = m_slots[s]; candidate && candidate != m_pMainTable && candidate->IsVisible())
+            candidate->Show(false, view, true);
+
+    int titleBottom = pane.top;
+    if (title) {
+        plat::Rect need;
+        title->GetRequiredRect(&need);
+        plat::Rect place{pane.left, pane.top, pane.right, pane.top + std::max(0, need.height())};
+        title->SetRect(&place, view);
+        plat::Rect placed;
+        title->GetRect(&placed);
+        titleBottom = placed.bottom;
+    }
+    CKtDrawObj* main = m_pMainTable;
+    plat::Rect area{pane.left, titleBottom, pane.right, pane.bottom - 1};
+    if (main) {
+        plat::Rect own;
+        main->GetRect(&own);
+        int height = own.height();
+        if (height <= 0) {
+            plat::Rect need;
+            main->GetRequiredRect(&need);
+            height = need.height();
+        }
+        const int top = m_nPaneType == 19 ? pane.top : titleBottom;
+        plat::Rect place{pane.left, top, pane.right,
+                         view && view->TestViewStyle(kViewStyleAllMaximised) ? pane.bottom : top + height};
+        main->SetRect(&place, view);
+        main->GetRect(&own);
+        area.top = own.bottom;
+    }
+    const int tab = m_nTab;
+    const bool state2 = view && view->TestState(kViewState2);
+    bool moveUp = IsTabMaximised(tab) || state2;
+    CKtDrawObj* object = nullptr;
+    switch (tab) {
+    case 40001:
+    case 40052:
+    case 40053:
+    case 40054:
+        object = m_pTickTable;
+        if (object && object->HasStyle(kHistoryStyle))
+            moveUp = true;
+        break;
+    case 40002:
+        object = m_slots[kPriceLadder];
+        // The ladder takes the space under the title unless it is maximised.
+        moveUp = !(moveUp || (object && object->HasStyle(kHistoryStyle)));
+        break;
+    case 40003:
+    case 40004:
+    case 40008:
+    case 40051:
+    case 40055:
+    case 40056:
+        object = m_pTabObject;
+        if (tab == 40008 || tab == 40051)
+            moveUp = true;
+        break;
+    case 40005:
+    case 40033:
+        main = nullptr;
+        break;
+    case 40010:
+        object = m_pTickTable;
+        moveUp = true;
+        break;
+    case 40012:
+    case 40013:
+    case 40014:
+    case 40015:
+    case 40016:
+    case 40017:
+    case 40018:
+    case 40019:
+    case 40020:
+    case 40021:
+    case 40022:
+    case 40023:
+    case 40024:
+    case 40025:
+    case 40028: {
+        CKtDrawObj* table = TabTable(false);
+        plat::Rect place{area.left, area.top, area.right, area.bottom - 3};
+        if (tab == 40024) {
+            CPublicData* data = GetPublicData();
+            if (data && data->TestStyleFlag(4))
+                place.bottom -= 10;
+        }
+        const bool fit = tab == 40014 || tab == 40015 || tab == 40016 || tab == 40017 || tab == 40018 || tab == 40028;
+        if (table && (table->HasStyle(kHistoryStyle) || IsTabMaximised(tab) || state2 ||
+                      (view && view->TestViewStyle(kViewStyleMoveUp)))) {
+            place.top = titleBottom + 1;
+        }
+        PlaceTabTable(tab, main, table, place, fit);
+        if (!table)
+            ShowObjects(main, nullptr, tab, area);
+        return true;
+    }
+    case 40035:
+    case 40036:
+    case 40037:
+    case 40038:
+        object = TabTable(false);
+        break;
+    default:
+        break;
+    }
+    if (tab >= 40030 && tab <= 40048 && moveUp) {
+        area.top = titleBottom + 2;
+        main = nullptr;
+    } else if (object && moveUp) {
+        area.top = titleBottom + 1;
+        if (object == m_slots[kTrend] || object == m_slots[kIndexTrend])
+            area.left += 1;
+        main = nullptr;
+    }
+    if (tab == 40008 || tab == 40051) {
+        area.top = pane.top;
+        if (!view || view->IsViewActive())
+            if (title)
+                title->Show(false, view, true);
+    }
+    if (object) {
+        plat::Rect place{area.left, area.top, area.right, std::max(area.top, area.bottom - 3)};
+        object->SetRect(&place, view);
+    }
+    if (tab == kTab40007 && m_pTabWindow && view) {
+        plat::Rect under{pane.left, titleBottom, pane.right, pane.bottom};
+        view->LPtoDPRect(&under);
+        if (plat::Window::fromId(m_pTabWindow->id()) == m_pTabWindow)
+            m_pTabWindow->moveWindow(under, true);
+    }
+    ShowObjects(main, object, tab, area);
+    m_rectSaved = m_rect;
+    if (view)
+        view->InvalidateObject(this);
+    return true;
+}
+
+void CCutRBottom::Release()
+{
+    CKtView* view = m_pView;
+    if (view)
+        for (auto& object : m_objects)
+            if (object)
+                view->RemoveDrawObject(object.get());
+    while (!m_objects.empty()) {
+        m_objects.back()->Release();
+        m_objects.pop_back();
+    }
+    m_slots.fill(nullptr);
+    m_pMainTable = nullptr;
+    m_pTickTable = nullptr;
+    m_pTabObject = nullptr;
+    m_displays.clear();
+    m_subObjects.clear();
+    if (view && m_pTabWindow)
+        TellView(kTab40007, RightPaneViewRecord::kDestroy, nullptr, false);
+    m_pTabWindow = nullptr;
+    CCutBase::Release();
+}
+
+StockUserInfo* CCutRBottom::GetStock()
+{
+    if (m_pTabObject)
+        return m_pTabObject->GetStock();
+    return CKtDrawObj::GetStock();
+}
+
+void CCutRBottom::Draw(plat::Dc* dc, const plat::Rect* clip)
+{
+    if (!dc || !m_pView || !m_pView->IsViewActive())
+        return;
+    m_upperButtons.DrawBitmapButtons(*dc, m_rect);
+}
+
+// --- requests ---
+
+std::uint8_t* CCutRBottom::KeepRequest(std::vector<std::uint8_t> bytes, int* outLength)
+{
+    if (bytes.empty())
+        return nullptr;
+    m_requests.push_back(std::move(bytes));
+    if (outLength)
+        *outLength = int(m_requests.back().size());
+    return m_requests.back().data();
+}
+
+std::vector<std::uint8_t> CCutRBottom::TickRequest(std::uint16_t type, std::uint8_t serial) const
+{
+    std::vector<std::uint8_t> bytes;
+    StockUserInfo* stock = m_pTickTable ? m_pTickTable->GetStock() : nullptr;
+    if (!stock)
+        return bytes;
+    const int size = type == 0x0604 ? kDatedTickRequestSize : type == 0x0A06 ? kPushRequestSize : kTickRequestSize;
+    bytes.assign(std::size_t(size), 0);
+    std::uint8_t* p = bytes.data();
+    PutU16(p + kRequestTypeAt, type);
+    p[kRequestSerialAt] = serial;
+    PutU32(p + kRequestOwnerAt, m_pTickTable->GetHandle());
+    stock->key.toBytes(p + kRequestCodeAt);
+    stock->key.toBytes(p + kRequestCodesAt);
+    if (type == 0x0A06) {
+        PutU16(p + kRequestCountAt, 1);
+    } else if (type == 0x0604) {
+        PutU16(p + kRequestCountAt, 3);
+        PutU16(p + 28, 0xFFFF);
+        PutU16(p + 30, 0);
+        std::int32_t date = 0;
+        CKtView* main = m_pView ? m_pView->GetLinkedView() : nullptr;
+        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
+            date = trend->GetShownDate();
+        PutU32(p + 32, std::uint32_t(date));
+    } else {
+        PutU16(p + kRequestCountAt, 2);
+        const int perBlock = m_pTickTable->GetRowsPerBlock();
+        PutU16(p + 28, std::uint16_t(perBlock < 2 ? kFewRows : perBlock + 2));
+    }
+    return bytes;
+}
+
+void CCutRBottom::AppendMainRequest(StockUserInfo** stock, std::uint8_t serial, std::vector<std::uint8_t*>* buffers,
+                                    std::vector<std::uint16_t>* lengths)
+{
+    if (!m_pMainTable)
+        return;
+    int length = 0;
+    StockUserInfo* asked = nullptr;
+    std::uint8_t* packet = m_pMainTable->GetRequestData(&asked, serial, &length, 0, 0, buffers, lengths);
+    Append(packet, length, buffers, lengths);
+    if (stock && !*stock)
+        *stock = asked;
+}
+
+bool CCutRBottom::WantsMainWithTicks() const
+{
+    CPublicData* data = GetPublicData();
+    StockUserInfo* stock = m_pTickTable ? m_pTickTable->GetStock() : nullptr;
+    if (!data || !data->TestStyleFlag(kStyleFlagFuturesWithTicks) || !m_pMainTable || !stock)
+        return false;
+    const std::uint16_t bourse = stock->key.market & 0xFFF0;
+    return bourse == 0x4400 || bourse == 0x4900 || bourse == 0x5900;
+}
+
+std::uint8_t* CCutRBottom::TickTabRequest(StockUserInfo** stock, std::uint8_t serial, int* outLength,
+                                          std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths)
+{
+    if (!m_pTickTable || !m_pTickTable->GetStock())
+        return nullptr;
+    StockUserInfo* own = m_pTickTable->GetStock();
+    if (stock)
+        *stock = own;
+    CKtView* view = m_pView;
+    if (view && view->IsViewMode(2)) {
+        m_pTickTable->UpdateData(CKtDrawObj::GetStock() ? CKtDrawObj::GetStock() : own, 1, view);
+        return KeepRequest(TickRequest(0x0604, serial), outLength);
+    }
+    if (plat::Window* window = view ? view->GetViewWnd() : nullptr; window && !window->isVisible())
+        return nullptr;
+    std::uint8_t* packet = KeepRequest(TickRequest(0x0603, serial), outLength);
+    const bool lists = buffers && lengths;
+    if (lists && (own->key.market & 0xF000) == 0x2000) {
+        int length = 0;
+        std::uint8_t* push = KeepRequest(TickRequest(0x0A06, serial), &length);
+        Append(push, length, buffers, lengths);
+    }
+    if (lists && WantsMainWithTicks())
+        AppendMainRequest(nullptr, serial, buffers, lengths);
+    return packet;
+}
+
+std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+                                          int reserved, std::vector<std::uint8_t*>* buffers,
+                                          std::vector<std::uint16_t>* lengths)
+{
+    if (outLength)
+        *outLength = 0;
+    if (m_nRequestDepth == 0)
+        m_requests.clear();
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(d) { ++n; }
+        ~Depth() { --n; }
+    } depth(m_nRequestDepth);
+
+    if (IsMainTab(type)) {
+        const int saved = m_nTab;
+        m_nTab = type;
+        int length = 0;
+        std::uint8_t* packet = GetRequestData(stock, serial, &length, 0, reserved, nullptr, nullptr);
+        m_nTab = saved;
+        // Without the lists the packet is simply not used.
+        Append(packet, length, buffers, lengths);
+    }
+    const int tab = m_nTab;
+    const bool lists = buffers && lengths;
+    if (IsMainTab(tab) || tab == 40028 || tab == 40053) {
+        return m_pMainTable ? m_pMainTable->GetRequestData(stock, serial, outLength, 0, 0, buffers, lengths)
+                            : nullptr;
+    }
+    if (IsTickTab(tab))
+        return TickTabRequest(stock, serial, outLength, buffers, lengths);
+    switch (tab) {
+    case 40003:
+    case 40004: {
+        CKtDrawObj* page = m_slots[tab == 40003 ? kTrend : kIndexTrend];
+        if (!page)
+            return nullptr;
+        StockUserInfo* own = tab == 40004 ? page->GetStock() : nullptr;
+        StockUserInfo** asked = tab == 40004 ? &own : stock;
+        std::uint8_t* packet = page->GetRequestData(asked, serial, outLength, 0, reserved, buffers, lengths);
+        if (tab == 40004 && stock)
+            *stock = own;
+        if (tab == 40003 && lists && WantsMainWithTicks())
+            AppendMainRequest(nullptr, serial, buffers, lengths);
+        return packet;
+    }
+    case 40031:
+    case 40033:
+    case 40034: {
+        if (!m_pView)
+            return nullptr;
+        RightPaneViewRecord record;
+        record.words[RightPaneViewRecord::kAction] = RightPaneViewRecord::kNotice;
+        record.words[RightPaneViewRecord::kTab] = std::uintptr_t(tab);
+        record.words[RightPaneViewRecord::kRequestByte] = serial;
+        record.words[RightPaneViewRecord::kLength] = reinterpret_cast<std::uintptr_t>(outLength);
+        record.words[RightPaneViewRecord::kStock] = reinterpret_cast<std::uintptr_t>(CKtDrawObj::GetStock());
+        record.words[RightPaneViewRecord::kBuffers] = reinterpret_cast<std::uintptr_t>(buffers);
+        record.words[RightPaneViewRecord::kLengths] = reinterpret_cast<std::uintptr_t>(lengths);
+        record.words[RightPaneViewRecord::kFlag] = std::uintptr_t(reserved);
+        if (stock)
+            *stock = CKtDrawObj::GetStock();
+        m_pView->DispatchPageMessage(tab, &record);
+        return nullptr;
+    }
+    case 40052: {
+        AppendMainRequest(stock, serial, buffers, lengths);
+        if (!m_pTickTable || !m_pTickTable->IsVisible())
+            return nullptr;
+        std::uint8_t* packet = KeepRequest(TickRequest(0x0603, serial), outLength);
+        if (lists && m_pTickTable->GetStock() && (m_pTickTable->GetStock()->key.market & 0xF000) == 0x2000) {
+            int length = 0;
+            Append(KeepRequest(TickRequest(0x0A06, serial), &length), length, buffers, lengths);
+        }
+        return packet;
+    }
+    case 40054:
+        if (stock && m_pTickTable)
+            *stock = m_pTickTable->GetStock();
+        return KeepRequest(TickRequest(0x0B08, serial), outLength);
+    default: {
+        CKtDrawObj* table = (tab >= 40013 && tab <= 40024) || (tab >= 40035 && tab <= 40038) ? TabTable(false)
+                                                                                             : nullptr;
+        return table ? table->GetRequestData(stock, serial, outLength, 0, reserved, buffers, lengths) : nullptr;
+    }
+    }
+}
+
+void CCutRBottom::RequestMainTableNow()
+{
+    CKtView* view = m_pView;
+    if (!view || view->IsSpecialState())
+        return;
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> lengths;
+    int length = 0;
+    StockUserInfo* stock = nullptr;
+    std::uint8_t* packet = GetRequestData(&stock, serial, &length, 40000, 0, &buffers, &lengths);
+    Append(packet, length, &buffers, &lengths);
+    std::vector<StockUserInfo*> codes;
+    CKtBaseMainFrame* frame = GetStockManager(view->GetViewWnd());
+    if (!frame)
+        frame = view->GetStockManager();
+    if (frame)
+        frame->BuildPageCodes(&codes, -1, nullptr, nullptr);
+    std::vector<KtRequestBuffer> packets;
+    std::vector<std::uint16_t> sizes;
+    for (std::size_t i = 0; i < buffers.size() && i < lengths.size(); ++i) {
+        packets.emplace_back(buffers[i], buffers[i] + lengths[i]);
+        sizes.push_back(lengths[i]);
+    }
+    m_requests.clear();
+    std::vector<CodeInfo> instruments;
+    for (const StockUserInfo* code : codes)
+        if (code && std::find(instruments.begin(), instruments.end(), code->key) == instruments.end())
+            instruments.push_back(code->key);
+    if (packets.empty())
+        return;
+    SendBatchedRequests(serial, packets, sizes, instruments, kMainRequestFlags);
+}
+
+// --- answers and input ---
+
+void CCutRBottom::OnReceiveData(const CommEventRecord* record, CKtView* view)
+{
+    // The view itself hands answers to its visible objects; the pane reaches the rest.
+    std::vector<CKtDrawObj*>* drawn = view ? view->GetDrawObjectList() : nullptr;
+    std::vector<CKtDrawObj*> objects;
+    for (auto& owned : m_objects)
+        objects.push_back(owned.get());
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        CKtDrawObj* o = *it;
+        const bool reached = drawn && o->IsVisible() && std::find(drawn->begin(), drawn->end(), o) != drawn->end();
+        if (!reached)
+            o->OnReceiveData(record, view);
+    }
+}
+
+bool CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    if (m_upperButtons.OnClick(x, y, view))
+        return true;
+    if (CDrawRStockTitle* title = GetTitle(); title && title->IsVisible())
+        if (title->OnLButtonDown(std::uint32_t(m_nTab), x, y, view) && m_upperButtons.OnClick(x, y, view))
+            return true;
+    if (m_nTab >= 40012 && m_nTab <= 40019)
+        if (CKtDrawObj* table = TabTable(false); table && table->OnLButtonDown(std::uint32_t(m_nTab), x, y, view))
+            return true;
+    if (m_pMainTable && m_pMainTable->IsVisible() && m_pMainTable->OnLButtonDown(flags, x, y, view))
+        return true;
+    if (m_pTickTable && m_pTickTable->IsVisible() && m_pTickTable->OnLButtonDown(flags, x, y, view))
+        return true;
+    return false;
+}
+
+bool CCutRBottom::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    if (m_upperButtons.OnMouseHover(x, y, view))
+        return true;
+    if (m_pMainTable && m_pMainTable->IsVisible() && m_pMainTable->OnMouseMove(flags, x, y, view))
+        return true;
+    return m_pTickTable && m_pTickTable->IsVisible() && m_pTickTable->OnMouseMove(flags, x, y, view);
+}
+
+bool CCutRBottom::OnLButtonUp(std::uint32_t, int x, int y, CKtView* view)
+{
+    if (m_nTab >= 40014 && m_nTab <= 40017)
+        if (CKtDrawObj* table = TabTable(false))
+            return table->OnLButtonUp(std::uint32_t(m_nTab), x, y, view);
+    return false;
+}
+
+bool CCutRBottom::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+{
+    return m_pMainTable && m_pMainTable->IsVisible() && m_pMainTable->OnRButtonUp(flags, x, y, view, extra);
+}
+
+bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    if (!view)
+        view = m_pView;
+    if (m_pMainTable && m_pMainTable->IsVisible() && m_pMainTable->OnLButtonDblClk(flags, x, y, view))
+        return true;
+    if (IsTickTab(m_nTab) && m_pTickTable && m_pTickTable->OnLButtonDblClk(flags, x, y, view))
+        return true;
+    for (Slot s : {kStockForm, kBondForm, kFundForm}) {
+        CKtDrawObj* form = m_slots[s];
+        if (form && form->IsVisible() && !form->HasStyle(kHistoryStyle)) {
+            plat::Rect r;
+            form->GetRect(&r);
+            if (r.contains(plat::Point{x, y}))
+                return true;
+        }
+    }
+    CKtDrawObj* object = TabTable(true);
+    if (m_nTab == 40003 && view && view->IsViewMode(2))
+        return false;
+    if (m_nTab >= 40014 && m_nTab <= 40017)
+        return object && object->OnLButtonDblClk(flags, x, y, view);
+    if (object) {
+        plat::Rect r;
+        object->GetRect(&r);
+        ShowObjects(nullptr, object, m_nTab, r);
+        ToggleMaximised(m_nTab);
+        SetPageRect(&m_rect, view, 0);
+    } else if (m_nTab >= 40030 && m_nTab <= 40048) {
+        ToggleMaximised(m_nTab);
+        SetPageRect(&m_rect, view, 0);
+    }
+    CKtBaseMainFrame* frame = view ? GetStockManager(view->GetViewWnd()) : nullptr;
+    if (!frame && view)
+        frame = view->GetStockManager();
+    if (frame)
+        frame->RefreshCodeLists();
+    return false;
+}
+
+bool CCutRBottom::OnMouseWheel(std::uint32_t flags, short delta, int x, int y)
+{
+    CKtDrawObj* object = nullptr;
+    switch (m_nTab) {
+    case 40001:
+    case 40010:
+    case 40025: object = m_pTickTable; break;
+    case 40002: object = m_slots[kPriceLadder]; break;
+    case 40008: object = m_slots[kUserDefine1]; break;
+    case 40020: object = m_slots[kHKValue1]; break;
+    case 40023: object = m_slots[kHKValue0]; break;
+    case 40024: object = m_slots[kFuturesValue]; break;
+    case 40051: object = m_slots[kUserDefine2]; break;
+    case 40055: object = m_slots[kUserDefine8]; break;
+    case 40056: object = m_slots[kUserDefine4]; break;
+    default: break;
+    }
+    if (object)
+        return object->OnMouseWheel(flags, delta, x, y);
+    return CCutBase::OnMouseWheel(flags, delta, x, y);
+}
+
+bool CCutRBottom::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (m_nTab != 40001 && m_nTab != 40010 && m_nTab != 40025 && m_nTab != 40002 && m_nTab != 40003 &&
+        m_nTab != 40004)
+        return false;
+    CKtDrawObj* object = TabTable(true);
+    return object && object->OnToolKey(key, repeat, flags, m_pView) != 0;
+}
+
+bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
+{
+    // The broker tables answer here once they exist; the tab switch is the pane's.
+    if (id == 29988 || id == 29989) {
+        if (m_nTab == 40014)
+            return SelectTab(40016) != 0;
+        if (m_nTab == 40015)
+            return SelectTab(40017) != 0;
+        return false;
+    }
+    if (id == 29990) {
+        if (m_nTab == 40016)
+            return SelectTab(40014) != 0;
+        if (m_nTab == 40017)
+            return SelectTab(40015) != 0;
+    }
+    return false;
+}
+
+int CCutRBottom::TrackPopupMenu(int flags, int x, int y)
+{
+    return m_pTabObject ? m_pTabObject->TrackPopupMenu(flags, x, y) : -1;
+}
+
+std::string CCutRBottom::GetHelpID(plat::Point point) const
+{
+    const CDrawRStockTitle* title = GetTitle();
+    if (title && !IsTabMaximised(m_nTab) && m_nTab != 40008) {
+        plat::Rect r;
+        const_cast<CDrawRStockTitle*>(title)->GetRect(&r);
+        if (r.contains(point))
+            return title->GetHelpID(point);
+    }
+    const CKtDrawObj* object = nullptr;
+    switch (m_nTab) {
+    case 40001:
+    case 40025: object = m_pTickTable; break;
+    case 40002: object = m_slots[kPriceLadder]; break;
+    case 40003: object = m_slots[kTrend]; break;
+    case 40004: object = m_slots[kIndexTrend]; break;
+    case 40008: object = m_slots[kUserDefine1]; break;
+    case 40051: object = m_slots[kUserDefine2]; break;
+    case 40055: object = m_slots[kUserDefine8]; break;
+    case 40056: object = m_slots[kUserDefine4]; break;
+    default: break;
+    }
+    return object ? object->GetHelpID(point) : m_strHelpID;
+}

@@ -1,0 +1,318 @@
+#include "chart/right/CutRMainManager.h"
+
+#include <cstring>
+
+#include "chart/objects/KtRequest.h"
+#include "chart/right/CutRBottom.h"
+#include "common/instruments/StockUserInfo.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ClassRegistry.h"
+#include "view/core/KtView.h"
+
+namespace {
+
+plat::ClassRegistration<CKtBase, CCutRMainManager> g_registration("CCutRMainManager");
+
+constexpr int kViewState2 = 2;
+
+bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(stock->key.market); }
+
+} // namespace
+
+CCutRMainManager::CCutRMainManager() = default;
+
+CCutRMainManager::CCutRMainManager(int paneType, const StockUserInfo* stock, CKtView* view)
+    : CCutPane(plat::Rect{}, view, stock), m_nPaneType(paneType)
+{
+    CreatePanes(stock);
+}
+
+CCutRMainManager::~CCutRMainManager() = default;
+
+void CCutRMainManager::Serialize(plat::Archive& ar)
+{
+    CCutBase::Serialize(ar);
+    if (ar.isStoring()) {
+        ar.writeI32(m_nPaneType);
+    } else {
+        std::uint32_t type = 0;
+        if (!ar.readU32(type))
+            return;
+        m_nPaneType = std::int32_t(type);
+        CreatePanes(CKtDrawObj::GetStock());
+    }
+}
+
+CCutRBottom* CCutRMainManager::StockPane()
+{
+    if (!m_pStockPane) {
+        m_ownedStockPane = std::make_unique<CCutRBottom>(plat::Rect{}, CKtDrawObj::GetStock(), m_pView);
+        m_pStockPane = m_ownedStockPane.get();
+        AddSubObject(m_pStockPane);
+        m_pStockPane->SetParent(this);
+        m_pStockPane->SetView(m_pView);
+    }
+    return m_pStockPane;
+}
+
+CKtDrawObj* CCutRMainManager::PaneOfType(int type, bool viewState, bool* known)
+{
+    *known = true;
+    switch (type) {
+    case 3:
+    case 4:
+    case 15:
+    case 17:
+    case 18:
+    case 19:
+        return StockPane();
+    case 5:
+        // The index panes are null until their classes exist.
+        return viewState ? m_pIndexTrend : m_pIndexTech;
+    case 6:
+        return m_pIndexTrend;
+    case 7:
+    case 9:
+        return m_pIndexAdl;
+    default:
+        *known = false;
+        return nullptr;
+    }
+}
+
+void CCutRMainManager::CreatePanes(const StockUserInfo* stock)
+{
+    StockPane();
+    if (m_nPaneType != 18 && m_nPaneType != 19 && stock && !IsIndex(stock) && m_nPaneType != 3 &&
+        m_nPaneType != 4 && m_nPaneType != 15)
+        m_nPaneType = 3;
+    switch (m_nPaneType) {
+    case 3:
+    case 4:
+    case 15:
+    case 18:
+    case 19:
+        m_pCurrent = m_pStockPane;
+        m_pStockPane->SetPaneType(m_nPaneType);
+        break;
+    case 5:
+        m_pCurrent = m_pIndexTech;
+        break;
+    case 6:
+        m_pCurrent = m_pIndexTrend;
+        break;
+    case 7:
+    case 9:
+        m_pCurrent = m_pIndexAdl;
+        break;
+    default:
+        m_pCurrent = nullptr;
+        break;
+    }
+}
+
+void CCutRMainManager::DetachCurrent()
+{
+    if (!m_pCurrent || !m_pView)
+        return;
+    if (auto* page = dynamic_cast<CCutBase*>(m_pCurrent))
+        page->DetachFromView(false, false);
+    m_pView->RemoveAllDrawObjects();
+}
+
+void CCutRMainManager::ShowCurrent()
+{
+    if (!m_pCurrent)
+        return;
+    if (m_pView)
+        m_pCurrent->AttachToView(m_pView, false);
+    if (!m_rect.isEmpty())
+        m_pCurrent->SetRect(&m_rect, m_pView);
+}
+
+int CCutRMainManager::SetPaneType(int type)
+{
+    DetachCurrent();
+    m_nPaneType = type;
+    bool known = false;
+    CKtDrawObj* pane = PaneOfType(type, m_pView && m_pView->TestState(kViewState2), &known);
+    if (!known)
+        return 0;
+    m_pCurrent = pane;
+    if (!m_pCurrent)
+        return 0;
+    if (m_pCurrent == m_pStockPane)
+        m_pStockPane->SetPaneType(type);
+    if (m_pView)
+        m_pView->ShowTabBar(IsStockPaneType());
+    ShowCurrent();
+    return 0;
+}
+
+int CCutRMainManager::ShowTab(int tab)
+{
+    if (!m_pCurrent || (m_pView && m_pView->TestState(kViewState2))) {
+        DetachCurrent();
+        const bool stockTab = tab >= 40000 && tab <= 40056 && tab != 40009 && tab != 40011 &&
+                              !(tab >= 40039 && tab <= 40048) && !(tab >= 40051 && tab <= 40054);
+        m_pCurrent = stockTab ? StockPane() : nullptr;
+        ShowCurrent();
+    }
+    if (!m_pCurrent)
+        return 0;
+    if (m_pCurrent == m_pStockPane)
+        return m_pStockPane->SelectTab(tab);
+    return 0;
+}
+
+bool CCutRMainManager::IsStockPaneType() const
+{
+    return m_nPaneType == 3 || m_nPaneType == 4 || m_nPaneType == 15 || m_nPaneType == 17;
+}
+
+CKtDrawObj* CCutRMainManager::GetTabFigure(std::uint32_t id)
+{
+    return m_pStockPane ? m_pStockPane->GetTabFigure(id) : nullptr;
+}
+
+int CCutRMainManager::CompareCode(const StockUserInfo* record)
+{
+    StockUserInfo* own = CKtDrawObj::GetStock();
+    if (!own || !record)
+        return 0;
+    std::uint8_t a[CodeInfo::kImageSize];
+    std::uint8_t b[CodeInfo::kImageSize];
+    own->key.toBytes(a);
+    record->key.toBytes(b);
+    return std::memcmp(a, b, sizeof a);
+}
+
+bool CCutRMainManager::IsPaneOfViewKind(int viewKind, std::uint16_t market)
+{
+    if (market != 0 && (market & 0xF000) != (m_wMarket & 0xF000)) {
+        m_wMarket = market;
+        return false;
+    }
+    return viewKind == m_nPaneType;
+}
+
+bool CCutRMainManager::SetRect(const plat::Rect* rect, CKtView* view)
+{
+    if (!CKtDrawObj::SetRect(rect, view))
+        return false;
+    SetPageRect(rect, view, 0);
+    return true;
+}
+
+bool CCutRMainManager::SetPageRect(const plat::Rect* rect, CKtView* view, int)
+{
+    if (!rect)
+        return false;
+    if (m_pCurrent)
+        m_pCurrent->SetRect(rect, view);
+    m_rectSaved = *rect;
+    if (view)
+        view->InvalidateObject(this);
+    return true;
+}
+
+bool CCutRMainManager::OnMouseWheel(std::uint32_t flags, short delta, int x, int y)
+{
+    return m_pCurrent && m_pCurrent->OnMouseWheel(flags, delta, x, y);
+}
+
+void CCutRMainManager::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)
+{
+    if (m_pCurrent)
+        m_pCurrent->OnFormulaChanged(view, expression, flag);
+}
+
+bool CCutRMainManager::OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    return m_pCurrent && m_pCurrent->OnLButtonDown(flags, x, y, view);
+}
+
+bool CCutRMainManager::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    return m_pCurrent && m_pCurrent->OnLButtonDblClk(flags, x, y, view);
+}
+
+bool CCutRMainManager::OnRButtonUp(std::uint32_t flags, int x, int y, CKtView* view, int extra)
+{
+    return m_pCurrent && m_pCurrent->OnRButtonUp(flags, x, y, view, extra);
+}
+
+bool CCutRMainManager::OnLButtonUp(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    return m_pCurrent && m_pCurrent->OnLButtonUp(flags, x, y, view);
+}
+
+bool CCutRMainManager::OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view)
+{
+    return m_pCurrent && m_pCurrent->OnMouseMove(flags, x, y, view);
+}
+
+bool CCutRMainManager::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    return m_pCurrent && m_pCurrent->OnKeyDown(key, repeat, flags);
+}
+
+bool CCutRMainManager::OnSetCursor(plat::Window* window, std::uint32_t hit, std::uint32_t message)
+{
+    if (m_pCurrent)
+        m_pCurrent->OnSetCursor(window, hit, message);
+    return false;
+}
+
+StockUserInfo* CCutRMainManager::GetStock() { return m_pCurrent ? m_pCurrent->GetStock() : nullptr; }
+
+bool CCutRMainManager::AttachToView(CKtView* view, bool)
+{
+    SetView(view);
+    if (m_pCurrent && view)
+        m_pCurrent->AttachToView(view, true);
+    return true;
+}
+
+std::uint8_t* CCutRMainManager::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
+                                               int reserved, std::vector<std::uint8_t*>* buffers,
+                                               std::vector<std::uint16_t>* lengths)
+{
+    if (outLength)
+        *outLength = 0;
+    return m_pCurrent ? m_pCurrent->GetRequestData(stock, serial, outLength, type, reserved, buffers, lengths)
+                      : nullptr;
+}
+
+void CCutRMainManager::EnableCrossCursor(bool enable)
+{
+    if (m_pCurrent)
+        m_pCurrent->EnableCrossCursor(enable);
+}
+
+bool CCutRMainManager::OnCommand(std::uint32_t id, std::intptr_t value)
+{
+    return m_pCurrent && m_pCurrent->OnCommand(id, value);
+}
+
+int CCutRMainManager::TrackPopupMenu(int flags, int x, int y)
+{
+    return m_pCurrent ? m_pCurrent->TrackPopupMenu(flags, x, y) : CKtBase::TrackPopupMenu(flags, x, y);
+}
+
+CKtDrawObj* CCutRMainManager::SwitchStock(StockUserInfo* stock)
+{
+    CCutPane::SwitchStock(stock);
+    return m_pCurrent ? m_pCurrent->SwitchStock(stock) : nullptr;
+}
+
+void CCutRMainManager::OnReceiveData(const CommEventRecord* record, CKtView* view)
+{
+    if (m_pCurrent)
+        m_pCurrent->OnReceiveData(record, view);
+}
+
+std::string CCutRMainManager::GetHelpID(plat::Point point) const
+{
+    return m_pCurrent ? m_pCurrent->GetHelpID(point) : m_strHelpID;
+}

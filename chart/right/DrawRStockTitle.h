@@ -1,0 +1,32 @@
+// The one-line head of the right-hand panel: the instrument's code and name on a strip; on the
+// user-defined page its four right-hand strips are buttons.
+#pragma once
+
+#include "chart/right/DrawRTable.h"
+
+class CDrawRStockTitle : public CDrawRTable {
+public:
+    static constexpr int kNameChars = 16;
+    static constexpr int kButtonWidth = 16;
+    static constexpr std::uint32_t kUserDefineTab = 40008;
+    static constexpr int kButtonCommand = 29858;
+
+    explicit CDrawRStockTitle(const plat::Rect& rect = {});
+    ~CDrawRStockTitle() override;
+
+    const char* GetRuntimeClass() const override { return "CDrawRStockTitle"; }
+    void Serialize(plat::Archive& ar) override;
+    // The first argument is the pane's current tab id.
+    bool OnLButtonDown(std::uint32_t tab, int x, int y, CKtView* view) override;
+    bool OnMouseMove(std::uint32_t flags, int x, int y, CKtView* view) override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    void UpdateData(const StockUserInfo* records, int count, CKtView* view) override;
+    void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
+
+    int BuildCells(CKtView* view);
+    // The parameter of the button strip under x (27, 59, 58, 57 from the right), 0 for none.
+    int ButtonAt(int x, int y) const;
+
+private:
+    void Repaint(CKtView* view);
+};

@@ -1,0 +1,717 @@
+// The right-hand panel: the manager's panes, the bottom pane's layout, requests and input,
+// the tick list and the stock title.
+#include "chart/right/CutRMainManager.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "chart/intraday/IntradayTestSupport.h"
+#include "chart/right/CutRBottom.h"
+#include "chart/right/DrawRStockForm.h"
+#include "chart/right/DrawRStockTick.h"
+#include "chart/right/DrawRStockTitle.h"
+#include "chart/right/RightPaneRecord.h"
+#include "common/ValueFormat.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "frame/session/MarketInitQueue.h"
+#include "platform/base/BinaryRecord.h"
+#include "platform/ui/Input.h"
+#include "tools/quoteserver/QuoteServer.h"
+#include "platform/controls/CmdTarget.h"
+#include "view/ViewCutPage.h"
+
+namespace RightPanelTest_local {
+
+using charttest::U16At;
+using charttest::U32At;
+
+class PanelView : public charttest::RecordingView {
+public:
+    void ShowTabBar(bool show) override { tabBars.push_back(show); }
+    void RestartPageTimer(int) override { ++restarts; }
+    CKtView* GetLinkedView() override { return linked; }
+    CKtDrawObj* GetSubFigure() override { return sub ? sub : CKtView::GetSubFigure(); }
+    std::vector<bool> tabBars;
+    int restarts = 0;
+    CKtView* linked = nullptr;
+    CKtDrawObj* sub = nullptr;
+};
+
+class CommandFrame : public intradaytest::TrendFrame {
+public:
+    int EditFormula(void* indicator, int kind) override
+    {
+        edits.push_back({int(reinterpret_cast<std::intptr_t>(indicator)), kind});
+        return 1;
+    }
+    void RefreshCodeLists() override { ++refreshes; }
+    std::vector<std::pair<int, int>> edits;
+    int refreshes = 0;
+};
+
+class RightPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        paintertest::Settings();
+        app.SetProfileFile(box.dir() + "Brannock.ini");
+        const auto packet = quoteserver::MarketInitAnswer(7, false);
+        MarketInitStages staged = StageMarketInitPacket(packet.data(), int(packet.size()));
+        ASSERT_TRUE(staged.walkedAll);
+        ApplyMarketInitStages(staged);
+        shanghai = Find("600000", 0x1101);
+        shenzhen = Find("000001", 0x1201);
+        hongKong = Find("00001", 0x2101);
+        ASSERT_TRUE(shanghai && shenzhen && hongKong);
+        view.SetStockManager(&frame);
+    }
+
+    static StockUserInfo* Find(const char* code, int market)
+    {
+        std::vector<StockUserInfo*> all;
+        CollectAllStocks(&all, market & 0xF000);
+        for (StockUserInfo* s : all)
+            if (s && s->key.market == market && s->key.codeText().rfind(code, 0) == 0)
+                return s;
+        return nullptr;
+    }
+
+    std::unique_ptr<CCutRMainManager> Manager(StockUserInfo* stock, int type = 3)
+    {
+        auto m = std::make_unique<CCutRMainManager>(type, stock, &view);
+        m->AttachToView(&view, true);
+        const plat::Rect area{0, 0, 240, 700};
+        m->SetRect(&area, &view);
+        return m;
+    }
+
+    static plat::Rect RectOf(CKtBase* o)
+    {
+        plat::Rect r;
+        o->GetRect(&r);
+        return r;
+    }
+
+    static std::string Cell(CDrawRTable& t, int column, int row)
+    {
+        std::string text = "(none)";
+        t.GetCellText(column, row, text);
+        return text;
+    }
+
+    void Feed(CKtDrawObj& o, const std::vector<std::uint8_t>& packet)
+    {
+        CommEventRecord e;
+        e.word4 = 4;
+        e.total = std::int32_t(packet.size());
+        e.received = e.total;
+        e.data = packet.data();
+        o.OnReceiveData(&e, &view);
+    }
+
+    // A tick answer of the type for the list: count at 16, items from 20.
+    static std::vector<std::uint8_t> TickAnswer(std::uint16_t type, CKtBase& owner, const CodeInfo& code,
+                                                const std::vector<StockTick>& ticks, int countAt = 16)
+    {
+        plat::RecordWriter w;
+        w.u16(type);
+        w.u8(NextRequestSerial(0));
+        w.u8(0);
+        w.u32(owner.GetHandle());
+        std::uint8_t key[8];
+        code.toBytes(key);
+        w.bytes(key, 8);
+        std::vector<std::uint8_t> b = w.take();
+        b.resize(std::size_t(countAt) + 4 + ticks.size() * StockTick::kSize, 0);
+        intradaytest::Put32(b, std::size_t(countAt), std::uint32_t(ticks.size()));
+        std::size_t at = std::size_t(countAt) + 4;
+        for (const StockTick& t : ticks) {
+            intradaytest::Put16(b, at, std::uint16_t(t.minuteIndex));
+            b[at + 2] = t.kind;
+            b[at + 3] = std::uint8_t(t.second);
+            intradaytest::Put32(b, at + 4, std::uint32_t(t.price));
+            intradaytest::Put32(b, at + 8, t.volume);
+            intradaytest::Put32(b, at + 12, std::uint32_t(t.bid));
+            intradaytest::Put32(b, at + 16, std::uint32_t(t.ask));
+            intradaytest::Put32(b, at + 20, t.count);
+            at += StockTick::kSize;
+        }
+        return b;
+    }
+
+    static StockTick Tick(std::int16_t minute, std::int8_t second, std::int32_t price, std::uint32_t volume,
+                          std::int32_t bid = 0, std::int32_t ask = 0, std::uint32_t count = 0)
+    {
+        StockTick t;
+        t.minuteIndex = minute;
+        t.second = second;
+        t.price = price;
+        t.volume = volume;
+        t.bid = bid;
+        t.ask = ask;
+        t.count = count;
+        return t;
+    }
+
+    std::unique_ptr<CDrawRStockTick> TickList(StockUserInfo* stock, int mode, int height = 400)
+    {
+        auto t = std::make_unique<CDrawRStockTick>(plat::Rect{0, 0, 200, height});
+        t->SetView(&view);
+        t->BuildCells(&view, mode);
+        const plat::Rect r{0, 0, 200, height};
+        t->SetRect(&r, &view);
+        t->UpdateData(stock, 1, &view);
+        t->GetStock()->preClose = 10000;
+        return t;
+    }
+
+    instrtest::Sandbox box;
+    CKtControlApp app;
+    CommandFrame frame;
+    PanelView view;
+    StockUserInfo* shanghai = nullptr;
+    StockUserInfo* shenzhen = nullptr;
+    StockUserInfo* hongKong = nullptr;
+};
+
+// --- the manager ---
+
+TEST_F(RightPanel, ManagerForcesAStockPaneTypeForAStock)
+{
+    auto m = Manager(shenzhen, 6);
+    EXPECT_EQ(m->GetPaneType(), 3);
+    ASSERT_NE(m->GetStockPane(), nullptr);
+    EXPECT_EQ(m->GetCurrentPane(), m->GetStockPane());
+    EXPECT_EQ(m->GetStockPane()->GetPaneType(), 3);
+    EXPECT_TRUE(m->IsStockPaneType());
+}
+
+TEST_F(RightPanel, ManagerWithoutAPane)
+{
+    CCutRMainManager m(20, nullptr, &view);
+    EXPECT_EQ(m.GetCurrentPane(), nullptr);
+    int length = 7;
+    EXPECT_EQ(m.GetRequestData(nullptr, 1, &length, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(m.TrackPopupMenu(0, 0, 0), -1);
+    EXPECT_EQ(m.GetStock(), nullptr);
+    EXPECT_EQ(m.ShowTab(40009), 0);
+    EXPECT_EQ(m.GetCurrentPane(), nullptr);
+    EXPECT_EQ(m.ShowTab(40001), 0);
+    ASSERT_EQ(m.GetCurrentPane(), m.GetStockPane());
+    EXPECT_EQ(m.GetStockPane()->GetCurrentTab(), 40001);
+}
+
+TEST_F(RightPanel, ManagerSetPaneTypeTellsTheTabBar)
+{
+    auto m = Manager(shanghai, 3);
+    view.tabBars.clear();
+    EXPECT_EQ(m->SetPaneType(4), 0);
+    EXPECT_EQ(view.tabBars, std::vector<bool>{true});
+    EXPECT_EQ(m->SetPaneType(18), 0);
+    EXPECT_EQ(view.tabBars, (std::vector<bool>{true, false}));
+    // The index panes are not in the program: no pane, nothing told.
+    EXPECT_EQ(m->SetPaneType(6), 0);
+    EXPECT_EQ(m->GetCurrentPane(), nullptr);
+    EXPECT_EQ(view.tabBars.size(), 2u);
+}
+
+TEST_F(RightPanel, CompareCode)
+{
+    CCutRMainManager m(3, shanghai, nullptr);
+    StockUserInfo same;
+    same.key = shanghai->key;
+    EXPECT_EQ(m.CompareCode(&same), 0);
+    EXPECT_NE(m.CompareCode(shenzhen), 0);
+    EXPECT_EQ(m.CompareCode(nullptr), 0);
+    CCutRMainManager none(3, nullptr, nullptr);
+    EXPECT_EQ(none.CompareCode(shanghai), 0);
+}
+
+// --- the bottom pane ---
+
+TEST_F(RightPanel, ShenzhenShareShowsTitleFormAndTickTableB)
+{
+    auto m = Manager(shenzhen);
+    CCutRBottom* pane = m->GetStockPane();
+    EXPECT_EQ(pane->GetCurrentTab(), 40001);
+    auto* form = dynamic_cast<CDrawRStockForm*>(pane->GetMainTable());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->IsKind(CDrawRStockForm::kKindStock));
+    EXPECT_TRUE(form->IsVisible());
+    ASSERT_NE(pane->GetTitle(), nullptr);
+    EXPECT_TRUE(pane->GetTitle()->IsVisible());
+    CDrawRStockTick* tick = pane->GetTickTable();
+    ASSERT_EQ(tick, pane->GetSlot(CCutRBottom::kTickB));
+    EXPECT_TRUE(tick->IsVisible());
+    const char* titles[] = {"时间", "价格", "    手", "   笔"};
+    ASSERT_EQ(tick->GetColumnList().GetSize(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tick->GetColumnList().GetAt(i)->title, titles[i]);
+    // Title, form and list stack up.
+    EXPECT_EQ(RectOf(form).top, RectOf(pane->GetTitle()).bottom);
+    EXPECT_EQ(RectOf(tick).top, RectOf(form).bottom);
+    EXPECT_LE(RectOf(tick).bottom, 700);
+    // The view was told the list's area for the trading window.
+    bool told = false;
+    for (const auto& [code, record] : view.requests)
+        told = told || (code == 30018 && record);
+    EXPECT_TRUE(told);
+}
+
+TEST_F(RightPanel, ShanghaiShareShowsTickTableA)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    ASSERT_EQ(pane->GetTickTable(), pane->GetSlot(CCutRBottom::kTickA));
+    EXPECT_EQ(pane->GetTickTable()->GetMode(), CDrawRStockTick::kModeStock);
+    EXPECT_EQ(pane->GetTickTable()->GetColumnList().GetAt(2)->title, "    手数");
+}
+
+TEST_F(RightPanel, TheTrendTabMakesOnePageAndKeepsIt)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    EXPECT_EQ(m->ShowTab(40003), 0);
+    CKtDrawObj* trend = pane->GetSlot(CCutRBottom::kTrend);
+    ASSERT_NE(trend, nullptr);
+    const int objects = pane->GetObjectCount();
+    EXPECT_TRUE(trend->IsVisible());
+    EXPECT_EQ(pane->GetTabObject(), trend);
+    EXPECT_EQ(m->ShowTab(40003), 0);
+    EXPECT_EQ(pane->GetSlot(CCutRBottom::kTrend), trend);
+    EXPECT_EQ(pane->GetObjectCount(), objects);
+    m->ShowTab(40002);
+    EXPECT_EQ(pane->GetSlot(CCutRBottom::kTrend), trend);
+    EXPECT_FALSE(trend->IsVisible());
+    EXPECT_EQ(pane->GetTabObject(), nullptr);
+}
+
+TEST_F(RightPanel, DoubleClickOnTheTickListMaximisesItAndBack)
+{
+    auto m = Manager(shenzhen);
+    CCutRBottom* pane = m->GetStockPane();
+    CDrawRStockTick* tick = pane->GetTickTable();
+    CDrawRTable* form = pane->GetMainTable();
+    const plat::Rect before = RectOf(tick);
+    EXPECT_FALSE(m->OnLButtonDblClk(0, 100, before.top + 30, &view));
+    EXPECT_TRUE(pane->IsTabMaximised(40001));
+    EXPECT_FALSE(pane->IsTabMaximised(40002));
+    EXPECT_EQ(RectOf(tick).top, RectOf(pane->GetTitle()).bottom + 1);
+    EXPECT_FALSE(form->IsVisible());
+    EXPECT_EQ(frame.refreshes, 1);
+    m->OnLButtonDblClk(0, 100, RectOf(tick).top + 30, &view);
+    EXPECT_FALSE(pane->IsTabMaximised(40001));
+    EXPECT_TRUE(form->IsVisible());
+    EXPECT_EQ(RectOf(tick).top, before.top);
+    // A double click on the form is swallowed and toggles nothing.
+    EXPECT_TRUE(m->OnLButtonDblClk(0, 100, RectOf(form).top + 5, &view));
+    EXPECT_FALSE(pane->IsTabMaximised(40001));
+}
+
+TEST_F(RightPanel, MaximiseBits)
+{
+    struct Case {
+        int tab;
+        int bit;
+    } cases[] = {{40001, 0}, {40002, 1}, {40003, 2}, {40004, 3}, {40031, 11}, {40005, 5}, {40006, 6},
+                 {40007, 7}, {40030, 4}, {40008, 8}, {40032, 9}, {40034, 10}, {40010, -1}, {40050, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CCutRBottom::MaximiseBit(c.tab), c.bit) << c.tab;
+}
+
+TEST_F(RightPanel, ThePaneKeepsTheInstrumentItIsGiven)
+{
+    CCutRBottom pane(plat::Rect{}, shanghai, nullptr);
+    ASSERT_NE(pane.GetStock(), nullptr);
+    EXPECT_EQ(pane.GetStock()->key, shanghai->key);
+}
+
+TEST_F(RightPanel, SwitchingTheInstrumentReloadsTheTables)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    m->SwitchStock(shenzhen);
+    EXPECT_EQ(pane->GetMainTable()->GetStock()->key, shenzhen->key);
+    EXPECT_EQ(pane->GetTickTable(), pane->GetSlot(CCutRBottom::kTickB));
+    EXPECT_EQ(pane->GetTickTable()->GetStock()->key, shenzhen->key);
+    EXPECT_EQ(pane->GetTitle()->GetRowList().GetAt(0)->title, shenzhen->key.codeText());
+}
+
+TEST_F(RightPanel, HelpTextsFollowTheTab)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    EXPECT_EQ(pane->GetHelpID(plat::Point{100, 690}), "[商品-右小图明]");
+    m->ShowTab(40003);
+    EXPECT_EQ(pane->GetHelpID(plat::Point{100, 690}), "[商品-右小图势]");
+    m->ShowTab(40005);
+    EXPECT_EQ(pane->GetHelpID(plat::Point{100, 690}), CCutRBottom::kHelpText);
+}
+
+// --- requests ---
+
+TEST_F(RightPanel, TickRequestAsksRowsPerBlockPlusTwo)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    CDrawRStockTick* tick = pane->GetTickTable();
+    // Find a height that gives 10 rows per block, and one that gives a single row.
+    for (int h = 1; h < 600 && tick->GetRowsPerBlock() != 10; ++h) {
+        const plat::Rect r{0, 0, 200, h};
+        tick->SetRect(&r, &view);
+    }
+    ASSERT_EQ(tick->GetRowsPerBlock(), 10);
+    int length = 0;
+    StockUserInfo* asked = nullptr;
+    std::uint8_t* p = pane->GetRequestData(&asked, 9, &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 36);
+    std::vector<std::uint8_t> b(p, p + length);
+    EXPECT_EQ(U16At(b, 0), 0x0603);
+    EXPECT_EQ(b[2], 9);
+    EXPECT_EQ(U32At(b, 4), tick->GetHandle());
+    EXPECT_EQ(CodeInfo::fromBytes(&b[8]), shanghai->key);
+    EXPECT_EQ(U16At(b, 16), 2);
+    EXPECT_EQ(CodeInfo::fromBytes(&b[20]), shanghai->key);
+    EXPECT_EQ(U16At(b, 28), 12);
+    EXPECT_EQ(asked, tick->GetStock());
+
+    const plat::Rect one{0, 0, 200, 1};
+    tick->SetRect(&one, &view);
+    ASSERT_LT(tick->GetRowsPerBlock(), 2);
+    p = pane->GetRequestData(nullptr, 9, &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 36);
+    EXPECT_EQ(std::uint16_t(p[28] | (p[29] << 8)), 18);
+}
+
+TEST_F(RightPanel, HongKongTickTabAddsAPushRequest)
+{
+    auto m = Manager(hongKong);
+    CCutRBottom* pane = m->GetStockPane();
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> lengths;
+    int length = 0;
+    std::uint8_t* p = pane->GetRequestData(nullptr, 3, &length, 0, 0, &buffers, &lengths);
+    ASSERT_EQ(length, 36);
+    EXPECT_EQ(std::uint16_t(p[0] | (p[1] << 8)), 0x0603);
+    ASSERT_EQ(buffers.size(), 1u);
+    ASSERT_EQ(lengths[0], 28);
+    std::vector<std::uint8_t> push(buffers[0], buffers[0] + 28);
+    EXPECT_EQ(U16At(push, 0), 0x0A06);
+    EXPECT_EQ(U16At(push, 16), 1);
+    EXPECT_EQ(CodeInfo::fromBytes(&push[20]), hongKong->key);
+    // Without the lists only the tick request.
+    EXPECT_NE(pane->GetRequestData(nullptr, 3, &length, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(length, 36);
+}
+
+TEST_F(RightPanel, DatedTickRequestBesideAnIntradayPage)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    PanelView main;
+    CCutStockTrend trend(plat::Rect{}, nullptr, shanghai, 0x4000);
+    trend.Head().date = 20240105;
+    main.sub = &trend;
+    view.linked = &main;
+    view.SetViewMode(2);
+    int length = 0;
+    std::uint8_t* p = pane->GetRequestData(nullptr, 4, &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 44);
+    std::vector<std::uint8_t> b(p, p + length);
+    EXPECT_EQ(U16At(b, 0), 0x0604);
+    EXPECT_EQ(U16At(b, 16), 3);
+    EXPECT_EQ(CodeInfo::fromBytes(&b[20]), shanghai->key);
+    EXPECT_EQ(U16At(b, 28), 0xFFFF);
+    EXPECT_EQ(U16At(b, 30), 0);
+    EXPECT_EQ(U32At(b, 32), 20240105u);
+    view.linked = nullptr;
+    view.SetViewMode(1);
+}
+
+TEST_F(RightPanel, MainTableRequestNowSendsOneCombinedRequest)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    charttest::RecordingSender sender;
+    intradaytest::TrendBatchTimers timers;
+    const std::uint8_t next = std::uint8_t(NextRequestSerial(0) + 1);
+    pane->RequestMainTableNow();
+    timers.Fire();
+    ASSERT_EQ(sender.sent.size(), 1u);
+    const std::vector<std::uint8_t>& packet = sender.sent[0].bytes;
+    EXPECT_EQ(U16At(packet, 0), 0x8FFE);
+    EXPECT_EQ(sender.sent[0].flags & 0x801u, 0x801u);
+    const auto subs = intradaytest::SubRequests(packet);
+    ASSERT_EQ(subs.size(), 2u);
+    for (const auto& sub : subs)
+        EXPECT_EQ(sub.at(2), next);
+    EXPECT_EQ(U16At(subs[0], 0), 0x0201); // the form's quote
+    EXPECT_EQ(U16At(subs[1], 0), 0x0603); // the tick list of the current tab
+}
+
+// --- the tick list ---
+
+TEST_F(RightPanel, TickListAcceptsAndRejectsTrades)
+{
+    auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
+    EXPECT_TRUE(t->AddTick(Tick(1, 0, 10100, 1000, 10090, 10110), -1, nullptr, 0, 0x0A01));
+    // The same time and price again: a duplicate.
+    EXPECT_FALSE(t->AddTick(Tick(1, 0, 10100, 1500, 10090, 10110), -1, nullptr, 0, 0x0A01));
+    // A volume that did not grow.
+    EXPECT_FALSE(t->AddTick(Tick(1, 5, 10100, 1000, 10090, 10110), -1, nullptr, 0, 0x0A01));
+    // Growth below one lot of 100 shares.
+    EXPECT_FALSE(t->AddTick(Tick(1, 6, 10100, 1050, 10090, 10110), -1, nullptr, 0, 0x0A01));
+    // An earlier minute, and a zero price.
+    EXPECT_FALSE(t->AddTick(Tick(0, 0, 10100, 5000, 10090, 10110), -1, nullptr, 0, 0x0A01));
+    EXPECT_FALSE(t->AddTick(Tick(2, 0, 0, 5000), -1, nullptr, 0, 0x0A01));
+    EXPECT_EQ(t->GetDataRowCount(), 1);
+    // A second trade in the minute shows its second instead of the time.
+    EXPECT_TRUE(t->AddTick(Tick(1, 7, 10110, 1200, 10090, 10110), -1, nullptr, 0, 0x0A01));
+    EXPECT_EQ(Cell(*t, 0, 1), "   .07");
+    EXPECT_EQ(Cell(*t, 0, 0), "09:31");
+    EXPECT_EQ(t->GetDataRowCount(), 2);
+}
+
+TEST_F(RightPanel, TradeDirectionMarksTheLots)
+{
+    struct Case {
+        std::int32_t price;
+        char mark;
+    } cases[] = {{10110, '+'}, {10090, '-'}, {10100, ' '}};
+    for (const Case& c : cases) {
+        auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
+        ASSERT_TRUE(t->AddTick(Tick(1, 0, c.price, 500, 10090, 10110), -1, nullptr, 0, 0x0A01));
+        const std::string lots = Cell(*t, 2, 0);
+        ASSERT_FALSE(lots.empty());
+        EXPECT_EQ(lots[0], c.mark) << c.price << " " << lots;
+        EXPECT_EQ(lots.substr(1), "5");
+    }
+}
+
+TEST_F(RightPanel, HongKongGrowthInTenThousands)
+{
+    struct Case {
+        std::uint32_t growth;
+        const char* text;
+    } cases[] = {{25000, "2.50万"}, {10000, "10000"}};
+    for (const Case& c : cases) {
+        auto t = TickList(hongKong, CDrawRStockTick::kModeStock);
+        StockTick tick = Tick(1, 0, 10100, c.growth, 10090, 10110, 'A');
+        ASSERT_TRUE(t->AddTick(tick, -1, nullptr, 0, 0x0A06));
+        EXPECT_EQ(Cell(*t, 2, 0).substr(1), c.text);
+    }
+}
+
+TEST_F(RightPanel, TrendAnswerListsItsLastEighteenTicks)
+{
+    auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
+    std::vector<StockTick> ticks;
+    for (int i = 0; i < 30; ++i)
+        ticks.push_back(Tick(std::int16_t(i), 0, 10000 + i, std::uint32_t(100 * (i + 1)), 9990, 10010));
+    std::vector<std::uint8_t> packet = TickAnswer(0x0305, *t, shanghai->key, ticks, 152);
+    Feed(*t, packet);
+    EXPECT_EQ(t->GetDataRowCount(), 18);
+    std::string expected;
+    FormatLongValue(10012, 10000, GetPriceUnit(&shanghai->key), std::int16_t(GetPriceDecimals(&shanghai->key)),
+                    expected, 0);
+    EXPECT_EQ(Cell(*t, 1, 0), expected);
+}
+
+TEST_F(RightPanel, TickAnswerCountPastTheEndListsWholeTicks)
+{
+    auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
+    std::vector<StockTick> ticks;
+    for (int i = 0; i < 5; ++i)
+        ticks.push_back(Tick(std::int16_t(i), 0, 10000 + i, std::uint32_t(100 * (i + 1))));
+    std::vector<std::uint8_t> packet = TickAnswer(0x0603, *t, shanghai->key, ticks);
+    intradaytest::Put32(packet, 16, 1000);          // a count far past the end
+    packet.resize(packet.size() - 10);              // and the last tick cut short
+    Feed(*t, packet);
+    EXPECT_EQ(t->GetDataRowCount(), 4);
+    // Another owner's answer changes nothing.
+    CDrawRStockTick other;
+    Feed(*t, TickAnswer(0x0603, other, shanghai->key, ticks));
+    EXPECT_EQ(t->GetDataRowCount(), 4);
+}
+
+TEST_F(RightPanel, PushedQuotesAddOneLinePerTrade)
+{
+    auto t = TickList(shanghai, CDrawRStockTick::kModeStock);
+    auto push = [&](std::uint16_t minute, std::int32_t last, std::uint32_t volume) {
+        plat::RecordWriter w;
+        w.u16(0x0A01);
+        w.u8(0);
+        w.u8(0);
+        w.u32(0);
+        std::uint8_t key[8] = {};
+        w.bytes(key, 8);
+        w.u16(1);
+        w.u16(0);
+        shanghai->key.toBytes(key);
+        w.bytes(key, 8);
+        w.u16(minute);
+        w.u8(0);
+        w.u8(0);
+        for (int i = 0; i < 5; ++i)
+            w.u32(0);
+        StockRealTimeRecord r;
+        r.last = last;
+        r.totalVolume = volume;
+        r.bid[0] = {last - 10, 100};
+        r.ask[0] = {last + 10, 100};
+        w.i32(r.open);
+        w.i32(r.high);
+        w.i32(r.low);
+        w.i32(r.last);
+        w.u32(r.totalVolume);
+        w.f32(0);
+        for (const PricePair& p : r.bid) {
+            w.i32(p.price);
+            w.u32(p.volume);
+        }
+        for (const PricePair& p : r.ask) {
+            w.i32(p.price);
+            w.u32(p.volume);
+        }
+        w.u16(100);
+        w.u16(0);
+        w.i32(0);
+        Feed(*t, w.take());
+    };
+    push(3, 10100, 1000);
+    push(3, 10100, 1000); // the same again
+    push(4, 10120, 1600);
+    EXPECT_EQ(t->GetDataRowCount(), 2);
+    EXPECT_EQ(view.restarts, 2);
+}
+
+TEST_F(RightPanel, WheelScrollsOneLinePerNotch)
+{
+    auto t = TickList(shanghai, CDrawRStockTick::kModeStock, 120);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(t->AddTick(Tick(std::int16_t(i), 0, 10000 + i, std::uint32_t(100 * (i + 1))), -1, nullptr, 0,
+                               0x0A01));
+    const plat::Rect r{0, 0, 200, 120};
+    t->SetRect(&r, &view);
+    const int newest = t->GetFirstVisible().y;
+    ASSERT_GT(newest, 0);
+    EXPECT_TRUE(t->OnMouseWheel(0, 120, 10, 10));
+    EXPECT_EQ(t->GetFirstVisible().y, newest - 1);
+    EXPECT_TRUE(t->OnMouseWheel(0, -120, 10, 10));
+    EXPECT_EQ(t->GetFirstVisible().y, newest);
+    EXPECT_FALSE(t->OnMouseWheel(0, 120, 500, 10));
+}
+
+// --- the title ---
+
+TEST_F(RightPanel, TitleCutsTheNameAndTakesButtonClicks)
+{
+    CDrawRStockTitle title(plat::Rect{0, 0, 240, 24});
+    title.SetView(&view);
+    title.BuildCells(&view);
+    StockUserInfo named;
+    named.key = shanghai->key;
+    named.name = "一二三四五六七八九十一二三四五六七八九十";
+    title.UpdateData(&named, 1, &view);
+    EXPECT_EQ(Cell(title, 0, 0), "一二三四五六七八九十一二三四五六");
+    EXPECT_EQ(title.GetRowList().GetAt(0)->title, shanghai->key.codeText());
+    const plat::Rect r{0, 0, 240, 24};
+    title.SetRect(&r, &view);
+    EXPECT_TRUE(title.OnLButtonDown(40008, 240 - 20, 10, &view));
+    ASSERT_EQ(frame.edits.size(), 1u);
+    EXPECT_EQ(frame.edits[0], (std::pair<int, int>{59, 29858}));
+    EXPECT_FALSE(title.OnLButtonDown(40008, 240 - 70, 10, &view));
+    EXPECT_FALSE(title.OnLButtonDown(40001, 240 - 20, 10, &view));
+    title.AddStyle(kRTableHistory);
+    EXPECT_FALSE(title.OnLButtonDown(40008, 240 - 20, 10, &view));
+    EXPECT_EQ(frame.edits.size(), 1u);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+class RecordingCmdUi : public plat::CmdUi {
+public:
+    void enable(bool on) override { enabled = on; plat::CmdUi::enable(on); }
+    void setCheck(int check) override { checked = check; plat::CmdUi::setCheck(check); }
+    bool enabled = true;
+    int checked = -1;
+};
+
+TEST_F(RightPanel, BottomTabCommandIsCheckedForTheCurrentTab)
+{
+    CViewCutPage page;
+    auto made = std::make_unique<CCutRMainManager>(3, shanghai, &page);
+    CCutRMainManager* manager = made.get();
+    page.SetRightManager(std::move(made));
+    ASSERT_EQ(manager->GetStockPane()->GetCurrentTab(), 40001);
+    RecordingCmdUi current;
+    current.setId(40001);
+    EXPECT_EQ(page.OnUpdateCommand(current), 1);
+    EXPECT_EQ(current.checked, 1);
+    RecordingCmdUi other;
+    other.setId(40003);
+    page.OnUpdateCommand(other);
+    EXPECT_EQ(other.checked, 0);
+    // No strip on the page: no tab to enable.
+    EXPECT_FALSE(current.enabled);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, IndexLinesAreRewrittenByName)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    StockUserInfo* other = Find("1A0002", 0x1100);
+    ASSERT_TRUE(composite && other);
+    auto t = TickList(composite, CDrawRStockTick::kModeIndex);
+    StockUserInfo a;
+    a.CopyFrom(other);
+    a.preClose = 10000;
+    IndexRealTimeRecord rec;
+    rec.last = 10100;
+    ASSERT_TRUE(t->UpdateIndexRow(&a, rec, -1, nullptr));
+    rec.last = 10200;
+    ASSERT_TRUE(t->UpdateIndexRow(&a, rec, -1, nullptr));
+    EXPECT_EQ(t->GetDataRowCount(), 1);
+    std::string expected;
+    FormatLongValue(200, 0, GetPriceUnit(&a.key), std::int16_t(GetPriceDecimals(&a.key)), expected, 0);
+    EXPECT_EQ(Cell(*t, 2, 0), expected);
+    // No price: no change.
+    StockUserInfo b;
+    b.CopyFrom(composite);
+    rec.last = 0;
+    ASSERT_TRUE(t->UpdateIndexRow(&b, rec, -1, nullptr));
+    EXPECT_EQ(t->GetDataRowCount(), 2);
+    EXPECT_EQ(Cell(*t, 2, 1), NoValueText());
+    EXPECT_LE(Cell(*t, 0, 1).size(), 12u);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, DisplayObjectsStandBelowTheForm)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    m->ShowTab(40037);
+    CKtDrawObj* display = pane->DisplayObject(40037, false);
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->IsVisible());
+    EXPECT_EQ(RectOf(display).top, RectOf(pane->GetMainTable()).bottom);
+    m->ShowTab(40001);
+    EXPECT_FALSE(display->IsVisible());
+    m->ShowTab(40037);
+    EXPECT_EQ(pane->DisplayObject(40037, true), display);
+    m->SwitchStock(shenzhen);
+    EXPECT_EQ(display->GetStock()->key, shenzhen->key);
+}
+
+} // namespace RightPanelTest_local
