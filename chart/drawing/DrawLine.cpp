@@ -17,6 +17,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
 #include <algorithm>
@@ -852,6 +853,24 @@ int CDrawLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtVie
 }
 
 // --- the figure's hooks ---
+
+std::intptr_t CDrawLine::EditInView(std::span<const DrawLineRequest> records, int* left, int* right)
+{
+    CKtView* view = GetView();
+    if (!view || !m_pOwnerFigure)
+        return 0;
+    if (left && right)
+        return view->EditDrawLineProperty(left, right, records);
+    return view->EditAllDrawLines(records);
+}
+
+void CDrawLine::SendSaveDrawings() const
+{
+    CKtView* view = GetView();
+    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+    if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
+        window->send(plat::WM_COMMAND, kSaveDrawingsCommand, 0);
+}
 
 void CDrawLine::NotifyChanged()
 {
