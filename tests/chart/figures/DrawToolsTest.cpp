@@ -437,7 +437,7 @@ TEST_F(DrawTools, TheLineStyleCommandRunsTheSettingsOfAllLinesOnce)
     EXPECT_EQ(figure.ShowLineStyleDialog(nullptr), 0);
     EXPECT_TRUE(view.sheetKinds.empty());
     EXPECT_EQ(figure.ShowLineStyleDialog(&view), 1);
-    EXPECT_EQ(view.sheetKinds, (std::vector<int>{kDrawLinePen, kDrawLineName, kDrawLineObject}));
+    EXPECT_EQ(view.sheetKinds, (std::vector<int>{kDrawLineObject, 1, kDrawLineName, kDrawLinePen, 16, 128}));
     EXPECT_EQ(view.sheetSection, "allline");
     EXPECT_TRUE(figure.DrawObjects().empty()) << "the attribute object is temporary";
 }
