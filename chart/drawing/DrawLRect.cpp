@@ -177,6 +177,8 @@ bool CDrawLRect::MoveHandle(int handle, int x, int y, CKtView* view)
     }
     if (handle >= 0)
         return false;
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
     if (release) {
         m_nDraggedHandle = 0;
         r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
@@ -426,6 +428,8 @@ bool CDrawLRect::MoveWholeOnly(int handle, int x, int y, CKtView* view)
     // The ends cannot be moved one by one.
     if (handle >= 0)
         return false;
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
     if (view && view->IsLastMouseMessage(plat::WM_LBUTTONUP)) {
         plat::Rect r = m_rect;
         r.offset(x - m_ptGrab.x, y - m_ptGrab.y);

@@ -147,6 +147,8 @@ bool CDrawLTriangle::MoveHandle(int handle, int x, int y, CKtView* view)
     }
     if (handle >= 0)
         return false;
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
     if (!release) {
         plat::Rect preview = m_rcPreview;
         plat::Point previewThird = m_ptPreviewThirdPixel;

@@ -670,13 +670,8 @@ bool CDrawLine::MoveHandle(int handle, int x, int y, CKtView* view)
         return CKtDrawObj::MoveHandle(handle, x, y, view);
     if (handle == 0)
         return false;
-    // A copy being placed follows the pointer with committed moves.
-    if (m_bPlacing) {
-        if (m_ptGrab.x != -1 || m_ptGrab.y != -1)
-            r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
-        m_ptGrab = {x, y};
-        return SetRect(&r, view);
-    }
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
     if (release) {
         r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
         m_ptGrab = {x, y};
@@ -687,6 +682,24 @@ bool CDrawLine::MoveHandle(int handle, int x, int y, CKtView* view)
     preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
     m_ptPreviewGrab = {x, y};
     return TrackTo(&preview, view);
+}
+
+bool CDrawLine::MovePlacedCopy(int x, int y, CKtView* view)
+{
+    plat::Rect r = m_rect;
+    const plat::Point from = m_ptGrab;
+    if (from.x != -1 || from.y != -1)
+        r.offset(x - from.x, y - from.y);
+    m_ptGrab = {x, y};
+    if (m_ptThird.x != -1 || m_ptThird.y != -1) {
+        plat::Point third = m_ptThird;
+        if (from.x != -1 || from.y != -1)
+            third = {third.x + x - from.x, third.y + y - from.y};
+        // Three-anchor tools move their third point with them.
+        if (SetRect3(&r, third, view))
+            return true;
+    }
+    return SetRect(&r, view);
 }
 
 bool CDrawLine::MapCommit(const plat::Rect& rect, const LineSegment& reference, LineSegment* segment, plat::Rect* out)

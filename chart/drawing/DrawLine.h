@@ -211,6 +211,8 @@ public:
 protected:
     // The view's property sheet for drawn lines with the records; 0 without a view or figure.
     std::intptr_t EditInView(std::span<const DrawLineRequest> records, int* left = nullptr, int* right = nullptr);
+    // A copy being placed follows the pointer with committed whole moves.
+    bool MovePlacedCopy(int x, int y, CKtView* view);
     // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.
     void SendSaveDrawings() const;
     // The commit and the preview share one mapping: false when refused.
