@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kRatioFigureKind = 1;
-constexpr int kRatioValuesKind = 4;
-constexpr int kRatioPeriodKind = 128;
-constexpr int kRatioStatesKind = 144;
 constexpr int kRatioFirstLevelLine = 3;
 constexpr int kRatioFirstHandle = 4;
 constexpr int kRatioDotStyle = 2;
@@ -45,7 +41,7 @@ constexpr int kGoldenCycle = 4;
 } // namespace
 
 CDrawLRatioLevels::CDrawLRatioLevels(const plat::Rect& rect, CKtMinuteFigure* owner, const Design& design)
-    : CDrawLine(rect, owner), m_design(design)
+    : CDrawLRatioTool(rect, owner), m_design(design)
 {
     AddStyle(kStyleRightOpen);
     std::copy(design.ratios, design.ratios + design.ratioCount, m_ratios);
@@ -70,56 +66,6 @@ CDrawLWaveBandLine::CDrawLWaveBandLine(const plat::Rect& rect, CKtMinuteFigure* 
 CDrawLGoldenLine::CDrawLGoldenLine(const plat::Rect& rect, CKtMinuteFigure* owner)
     : CDrawLRatioLevels(rect, owner, kGoldenDesign)
 {
-}
-
-// --- the record ---
-
-void CDrawLRatioLevels::Serialize(plat::Archive& ar)
-{
-    CDrawLine::Serialize(ar);
-    if (ar.isStoring()) {
-        for (double v : m_ratios)
-            ar.writeF64(v);
-        for (std::int32_t s : m_states)
-            ar.writeI32(s);
-        return;
-    }
-    if (ar.failed())
-        return;
-    double ratios[kRatioCount] = {};
-    std::int32_t states[kRatioCount] = {};
-    bool ok = true;
-    for (double& v : ratios)
-        ok = ok && ar.readF64(v);
-    for (std::int32_t& s : states)
-        ok = ok && ar.readI32(s);
-    if (!ok)
-        return;
-    std::copy(ratios, ratios + kRatioCount, m_ratios);
-    std::copy(states, states + kRatioCount, m_states);
-}
-
-void CDrawLRatioLevels::SetRatios(const double* values, int count)
-{
-    if (!values)
-        return;
-    count = std::clamp(count, 0, int(kRatioCount));
-    std::fill(m_ratios, m_ratios + count, 0.0);
-    std::copy(values, values + count, m_ratios);
-}
-
-void CDrawLRatioLevels::SetRatioStates(const std::int32_t* states, int count)
-{
-    if (!states)
-        return;
-    count = std::clamp(count, 0, int(kRatioCount));
-    std::fill(m_states, m_states + count, 0);
-    std::copy(states, states + count, m_states);
-}
-
-int CDrawLRatioLevels::CountRatios() const
-{
-    return int(std::count_if(m_ratios, m_ratios + kRatioCount, [](double v) { return v > 0; }));
 }
 
 int CDrawLRatioLevels::GetHandleCount() const { return CountRatios() + 3; }
@@ -407,23 +353,4 @@ void CDrawLRatioLevels::DrawShape(plat::Dc* dc)
 
 // --- the sheet ---
 
-void CDrawLRatioLevels::ApplyProperty(int, int)
-{
-    if (!m_pOwnerFigure || !GetView())
-        return;
-    std::uint8_t pen[DrawLinePen::kSize] = {};
-    m_pen.CopyTo(pen, int(sizeof pen));
-    std::string name = m_design.section;
-    const DrawLineRequest records[] = {
-        {kDrawLineObject, this, int(sizeof(CDrawLine))},
-        {kRatioFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
-        {kDrawLinePen, pen, int(sizeof pen)},
-        {kDrawLineName, name.data(), int(name.size() + 1)},
-        {kRatioValuesKind, m_ratios, int(sizeof m_ratios)},
-        {kRatioPeriodKind, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
-        {kRatioStatesKind, m_states, int(sizeof m_states)},
-    };
-    if (EditInView(records) == 1)
-        m_pen.CopyFrom(pen, int(sizeof pen));
-    SendSaveDrawings();
-}
+void CDrawLRatioLevels::ApplyProperty(int, int) { OpenRatioSheet(m_design.section); }

@@ -3,11 +3,11 @@
 // ratio and the price, the ratio handles on the anchor line, and the record extras.
 #pragma once
 
-#include "chart/drawing/DrawLine.h"
+#include "chart/drawing/DrawLRatioTool.h"
 
 #include <string>
 
-class CDrawLRatioLevels : public CDrawLine {
+class CDrawLRatioLevels : public CDrawLRatioTool {
 public:
     // Label texts: "%.2f%%" of ratio x 100, or "%.3f" of the ratio.
     enum class LabelKind { Percent, Ratio };
@@ -26,8 +26,6 @@ public:
 
     CDrawLRatioLevels(const plat::Rect& rect, CKtMinuteFigure* owner, const Design& design);
 
-    // The line's record, then the 12 ratios and the 12 states.
-    void Serialize(plat::Archive& ar) override;
     // n + 3 (the golden tool n + 2), n the ratios above 0.
     int GetHandleCount() const override;
     plat::Point* GetHandlePoint(plat::Point* out, int handle) const override;
@@ -37,19 +35,12 @@ public:
     // 1 the 0 level, 2 the 1 level, 3 + k the level of ratio k.
     bool GetMathLine(CMathBreakLine* out, int line) override;
     void DrawShape(plat::Dc* dc) override;
-    void SetRatios(const double* values, int count) override;
-    void SetRatioStates(const std::int32_t* states, int count) override;
-
-    // The ratios above 0.
-    int CountRatios() const;
     // The label of ratio k at the last level computed.
     std::string LabelText(int k) const;
     // A horizontal level through a (to b when neither extension bit is set).
     CMathBreakLine MakeLevelLine(const CDoublePoint& a, const CDoublePoint& b, std::uint32_t style);
     CMathBreakLine GetAnchorLine();
 
-    double m_ratios[kRatioCount] = {};
-    std::int32_t m_states[kRatioCount] = {};
     double m_dLastLevel = 0.0;
 
 protected:
