@@ -44,21 +44,7 @@ int CDrawLArrow::GetHandleCursor(int handle) const
     return (handle >= 1 && handle <= 8) || handle < 0 ? plat::IDC_SIZEALL : 0;
 }
 
-bool CDrawLArrow::GetMathLine(CMathBreakLine* out, int line)
-{
-    if (!out)
-        return false;
-    *out = CMathBreakLine();
-    const LineSegment& s = GetSegment();
-    const double x1 = s.first.x, y1 = s.first.y, x2 = s.second.x, y2 = s.second.y;
-    switch (line) {
-    case 1: return MakeBreakLine(out, {x1, y1}, {x2, y1}, GetStyle());
-    case 3: return MakeBreakLine(out, {x2, y1}, {x2, y2}, GetStyle());
-    case 5: return MakeBreakLine(out, {x2, y2}, {x1, y2}, GetStyle());
-    case 7: return MakeBreakLine(out, {x1, y2}, {x1, y1}, GetStyle());
-    default: return false;
-    }
-}
+bool CDrawLArrow::GetMathLine(CMathBreakLine* out, int line) { return GetEdgeLine(out, line); }
 
 void CDrawLArrow::Draw(plat::Dc* dc, const plat::Rect* clip)
 {
@@ -126,27 +112,7 @@ int CDrawLArrow::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
     return CDrawLine::HitTest(x, y, view, extra1, extra2);
 }
 
-bool CDrawLArrow::MoveHandle(int handle, int x, int y, CKtView* view)
-{
-    if (m_bPlacing && handle < 0)
-        return MovePlacedCopy(x, y, view);
-    if (m_ptGrab.x == -1 && m_ptGrab.y == -1)
-        return false;
-    const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
-    if ((handle >= 1 && handle <= 8) || (handle < 0 && release)) {
-        plat::Rect r = m_rect;
-        r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
-        m_ptGrab = {x, y};
-        return SetRect(&r, view);
-    }
-    if (handle < 0) {
-        plat::Rect preview = m_rcPreview;
-        preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
-        m_ptPreviewGrab = {x, y};
-        return TrackTo(&preview, view);
-    }
-    return false;
-}
+bool CDrawLArrow::MoveHandle(int handle, int x, int y, CKtView* view) { return MoveOneAnchor(handle, x, y, view); }
 
 void CDrawLArrow::ApplyProperty(int, int)
 {

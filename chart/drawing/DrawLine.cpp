@@ -684,6 +684,44 @@ bool CDrawLine::MoveHandle(int handle, int x, int y, CKtView* view)
     return TrackTo(&preview, view);
 }
 
+bool CDrawLine::GetEdgeLine(CMathBreakLine* out, int line)
+{
+    if (!out)
+        return false;
+    *out = CMathBreakLine();
+    const LineSegment& s = GetSegment();
+    const double x1 = s.first.x, y1 = s.first.y, x2 = s.second.x, y2 = s.second.y;
+    switch (line) {
+    case 1: return MakeBreakLine(out, {x1, y1}, {x2, y1}, GetStyle());
+    case 3: return MakeBreakLine(out, {x2, y1}, {x2, y2}, GetStyle());
+    case 5: return MakeBreakLine(out, {x2, y2}, {x1, y2}, GetStyle());
+    case 7: return MakeBreakLine(out, {x1, y2}, {x1, y1}, GetStyle());
+    default: return false;
+    }
+}
+
+bool CDrawLine::MoveOneAnchor(int handle, int x, int y, CKtView* view)
+{
+    if (m_bPlacing && handle < 0)
+        return MovePlacedCopy(x, y, view);
+    if (m_ptGrab.x == -1 && m_ptGrab.y == -1)
+        return false;
+    const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
+    if ((handle >= 1 && handle <= 8) || (handle < 0 && release)) {
+        plat::Rect r = m_rect;
+        r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
+        m_ptGrab = {x, y};
+        return SetRect(&r, view);
+    }
+    if (handle < 0) {
+        plat::Rect preview = m_rcPreview;
+        preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
+        m_ptPreviewGrab = {x, y};
+        return TrackTo(&preview, view);
+    }
+    return false;
+}
+
 bool CDrawLine::MovePlacedCopy(int x, int y, CKtView* view)
 {
     plat::Rect r = m_rect;

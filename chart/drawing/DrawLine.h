@@ -211,6 +211,10 @@ public:
 protected:
     // The view's property sheet for drawn lines with the records; 0 without a view or figure.
     std::intptr_t EditInView(std::span<const DrawLineRequest> records, int* left = nullptr, int* right = nullptr);
+    // The one-anchor tools (arrows, text): lines 1, 3, 5, 7 are the edges of the anchors' data
+    // rectangle; every handle and a release on the tool move the whole tool.
+    bool GetEdgeLine(CMathBreakLine* out, int line);
+    bool MoveOneAnchor(int handle, int x, int y, CKtView* view);
     // A copy being placed follows the pointer with committed whole moves.
     bool MovePlacedCopy(int x, int y, CKtView* view);
     // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.
