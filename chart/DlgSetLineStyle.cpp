@@ -1,5 +1,6 @@
 #include "chart/DlgSetLineStyle.h"
 
+#include "chart/drawing/DrawLinePage.h"
 #include "common/settings/PublicData.h"
 #include "controls/OkCancelTemplate.h"
 #include "platform/controls/ControlConstants.h"
@@ -8,32 +9,26 @@ namespace {
 plat::DialogTemplate LineStyleTemplate()
 {
     plat::DialogTemplate t = OkCancelTemplate("设置线条风格", 160, 90);
-    t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "线型", {8, 10, 30, 10});
-    t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "线宽", {8, 34, 30, 10});
+    t.id = CDlgSetLineStyle::kTemplateId;
+    t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "风格:", {8, 10, 30, 10});
+    t.comboBox(int(CDlgSetLineStyle::kStyleComboId), {40, 8, 80, 100}, kDrawLinePenBoxStyle);
+    t.add(plat::DlgItemKind::Static, plat::IDC_STATIC, "宽度:", {8, 34, 30, 10});
+    t.comboBox(int(CDlgSetLineStyle::kWidthComboId), {40, 32, 80, 100}, kDrawLinePenBoxStyle);
     return t;
 }
-constexpr std::uint32_t kLineComboStyle = plat::WS_VISIBLE | plat::CBS_DROPDOWNLIST | plat::CBS_OWNERDRAWFIXED;
 } // namespace
 
-CDlgSetLineStyle::CDlgSetLineStyle(ColorProperty* entry) : COstBaseDialog(LineStyleTemplate()), m_pEntry(entry) {}
+CDlgSetLineStyle::CDlgSetLineStyle(ColorProperty* entry) : COstBaseDialog(LineStyleTemplate()), m_pEntry(entry)
+{
+    bindControl(int(kStyleComboId), m_comboStyle);
+    bindControl(int(kWidthComboId), m_comboWidth);
+}
 
 bool CDlgSetLineStyle::OnInitDialog()
 {
     COstBaseDialog::OnInitDialog();
-    m_comboStyle.create(kLineComboStyle, plat::Rect{60, 12, 230, 200}, *this, kStyleComboId);
-    m_comboWidth.create(kLineComboStyle, plat::Rect{60, 50, 230, 200}, *this, kWidthComboId);
-    m_comboStyle.SetSampleKind(CLineStyleComboBox::kSamplePenStyle);
-    m_comboWidth.SetSampleKind(CLineStyleComboBox::kSampleWidth);
-    for (int s = 0; s < kPenStyleCount; ++s) {
-        LineStyleRecord r;
-        r.nValue = s;
-        m_comboStyle.AddRecord(r);
-    }
-    for (int w = 1; w <= kMaxPenWidth; ++w) {
-        LineStyleRecord r;
-        r.nValue = w;
-        m_comboWidth.AddRecord(r);
-    }
+    FillPenStyleBox(m_comboStyle);
+    FillPenWidthBox(m_comboWidth);
     if (m_pEntry) {
         m_comboStyle.SelectByValue(m_pEntry->nPenStyle);
         m_comboWidth.SelectByValue(m_pEntry->nPenWidth);
@@ -44,8 +39,9 @@ bool CDlgSetLineStyle::OnInitDialog()
 void CDlgSetLineStyle::OnOK()
 {
     if (m_pEntry) {
-        if (const LineStyleRecord* r = m_comboStyle.GetRecord(m_comboStyle.getCurSel())) m_pEntry->nPenStyle = r->nValue;
-        if (const LineStyleRecord* r = m_comboWidth.GetRecord(m_comboWidth.getCurSel())) m_pEntry->nPenWidth = r->nValue;
+        // A box without a selection leaves its field as it was.
+        SelectedPenValue(m_comboStyle, &m_pEntry->nPenStyle);
+        SelectedPenValue(m_comboWidth, &m_pEntry->nPenWidth);
     }
     COstBaseDialog::OnOK();
 }

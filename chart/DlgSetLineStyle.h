@@ -8,10 +8,9 @@ struct ColorProperty;
 
 class CDlgSetLineStyle : public COstBaseDialog {
 public:
-    static constexpr std::uint32_t kStyleComboId = 1001;
-    static constexpr std::uint32_t kWidthComboId = 1002;
-    static constexpr int kPenStyleCount = 5;  // solid, dash, dot, dash-dot, dash-dot-dot
-    static constexpr int kMaxPenWidth = 5;
+    static constexpr std::uint32_t kTemplateId = 10098;
+    static constexpr std::uint32_t kStyleComboId = 1136;
+    static constexpr std::uint32_t kWidthComboId = 1151;
 
     explicit CDlgSetLineStyle(ColorProperty* entry);
 

@@ -2,13 +2,16 @@
 
 #include "app/ChildFrames.h"
 #include "app/mainframe/FrameMessages.h"
+#include "common/FolderBuilder.h"
 #include "common/instruments/StockLookup.h"
 #include "dialogs/PriceAlertList.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/Path.h"
 #include "platform/ui/Ipc.h"
 #include "platform/ui/Messages.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +40,7 @@ CDlgHQAlarmList::~CDlgHQAlarmList()
 bool CDlgHQAlarmList::Create()
 {
     if (!createModeless(m_parent)) return false;
+    ReadAlertFile(AlertFilePath());
     show(plat::SW_HIDE);
     if (m_slot) *m_slot = this;
     return true;
@@ -50,6 +54,57 @@ void CDlgHQAlarmList::AppendWatched(std::vector<StockUserInfo*>& out) const
     }
 }
 
+namespace {
+
+void AlarmPut(std::string& out, const void* data, std::size_t size)
+{
+    out.append(static_cast<const char*>(data), size);
+}
+
+} // namespace
+
+bool CDlgHQAlarmList::WriteAlertFile(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::string bytes;
+    for (const PriceAlertEntry& e : PriceAlertList::Instance().Entries()) {
+        // Little-endian fields in record order.
+        std::uint8_t code[CodeInfo::kImageSize] = {};
+        e.code.toBytes(code);
+        AlarmPut(bytes, code, sizeof code);
+        AlarmPut(bytes, &e.upperPrice, 8);
+        AlarmPut(bytes, &e.lowerPrice, 8);
+        for (std::int32_t v : e.values) AlarmPut(bytes, &v, 4);
+        AlarmPut(bytes, &e.status, 1);
+        AlarmPut(bytes, &e.alertId, 8);
+    }
+    return plat::writeFileAtomic(path, bytes);
+}
+
+std::string CDlgHQAlarmList::AlertFilePath() { return GetUserDataPath(kFolderSetting) + "HqAlarm.Dat"; }
+
+bool CDlgHQAlarmList::ReadAlertFile(const std::string& path)
+{
+    PriceAlertList& list = PriceAlertList::Instance();
+    std::string bytes;
+    if (plat::fileExists(path) && !plat::readFile(path, bytes)) return false;
+    list.Clear();
+    // A cut last record is dropped; the whole ones before it stay.
+    for (std::size_t at = 0; at + PriceAlertEntry::kRecordSize <= bytes.size(); at += PriceAlertEntry::kRecordSize) {
+        const char* p = bytes.data() + at;
+        PriceAlertEntry e;
+        e.code = CodeInfo::fromBytes(reinterpret_cast<const std::uint8_t*>(p));
+        std::memcpy(&e.upperPrice, p + 8, 8);
+        std::memcpy(&e.lowerPrice, p + 16, 8);
+        std::memcpy(e.values, p + 24, 16);
+        e.status = std::uint8_t(p[40]);
+        std::memcpy(&e.alertId, p + 41, 8);
+        list.Add(e);
+    }
+    list.SetLoaded(true);
+    return true;
+}
+
 plat::LParam CDlgHQAlarmList::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg != plat::registerMessage(kMsgCompileData)) return plat::Dialog::onMessage(msg, w, l);
@@ -61,6 +116,14 @@ plat::LParam CDlgHQAlarmList::onMessage(plat::MsgId msg, plat::WParam w, plat::L
         return 0;
     case kAlive:
         return 1;
+    case kRefreshRows:
+        // The list shows no rows of its own here; the entries are read where they are used.
+        return 0;
+    case kWriteFile:
+        // The path is an address: only a sender in this process passes one.
+        if (l && !plat::Ipc::cameFromOutside(msg, w, l))
+            return WriteAlertFile(reinterpret_cast<const char*>(l)) ? 1 : 0;
+        return 0;
     case kWatched:
         // The list is an address: only a sender in this process passes one.
         if (l && !plat::Ipc::cameFromOutside(msg, w, l))

@@ -13,3 +13,11 @@ const PriceAlertEntry* PriceAlertList::FindByAlertId(std::uint64_t alertId) cons
             return &entry;
     return nullptr;
 }
+
+PriceAlertEntry* PriceAlertList::FindByAlertId(std::uint64_t alertId)
+{
+    for (PriceAlertEntry& entry : m_entries)
+        if (entry.alertId == alertId)
+            return &entry;
+    return nullptr;
+}

@@ -1,34 +1,109 @@
 #include "chart/drawing/DlgSetLFont.h"
 
 #include "chart/drawing/DrawLine.h"
-#include "platform/controls/DataExchange.h"
+#include "common/UiHelpers.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/FontDialog.h"
+#include "platform/paint/Font.h"
 
-CDlgSetLFont::CDlgSetLFont(CKtView* view, CDrawLine* line)
-    : CDrawLinePage(kTemplateId, "文字", view, line)
+namespace {
+
+constexpr const char* kLFontSection = "Text";
+constexpr int kLFontBoldWeight = 700;
+
+} // namespace
+
+CDlgSetLFont::CDlgSetLFont(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "文字", view, line)
 {
     plat::DialogTemplate tpl = dialogTemplate();
-    tpl.ltext("文字:", plat::IDC_STATIC, {8, 10, 40, 10});
-    tpl.editText(kTextEditId, {50, 8, 150, 14});
-    tpl.ltext("字体:", plat::IDC_STATIC, {8, 30, 40, 10});
-    tpl.editText(kFontNameEditId, {50, 28, 100, 14});
-    tpl.ltext("字号:", plat::IDC_STATIC, {8, 50, 40, 10});
-    tpl.editText(kFontSizeEditId, {50, 48, 60, 14});
+    tpl.editText(kTextEditId, {8, 8, 200, 80}, plat::ES_MULTILINE | plat::ES_AUTOVSCROLL);
+    tpl.pushButton("文本设置", kFontButtonId, {8, 96, 60, 14});
     setTemplate(std::move(tpl));
-    if (line) m_font = line->m_font;
+    bindControl(kTextEditId, m_edit);
+    if (line)
+        m_font = line->m_font;
 }
 
-void CDlgSetLFont::doDataExchange(plat::DataExchange& dx)
+CDlgSetLFont::~CDlgSetLFont() = default;
+
+void CDlgSetLFont::RemakeFont()
 {
-    plat::ddxText(dx, kTextEditId, m_strText);
-    plat::ddxText(dx, kFontNameEditId, m_font.name);
-    plat::ddxText(dx, kFontSizeEditId, m_font.size);
+    const DrawLineFont& f = Record();
+    // The platform's edit takes no font of its own: the page keeps the font it shows the text in.
+    m_pShownFont = CreateFontObject(f.name, f.size, f.type);
+}
+
+bool CDlgSetLFont::onInitDialog()
+{
+    CDrawLinePage::onInitDialog();
+    setModified(true);
+    m_pShownFont.reset();
+    m_edit.setText(m_strText);
+    RemakeFont();
+    return true;
+}
+
+void CDlgSetLFont::TakeFont(const std::string& face, int height, int weight, bool italic, bool underline,
+                            std::uint32_t color)
+{
+    DrawLineFont& f = Record();
+    f.name = face;
+    f.size = -height;
+    f.type = 0;
+    if (weight == kLFontBoldWeight)
+        f.type += kFontBold;
+    if (italic)
+        f.type += kFontItalic;
+    if (underline)
+        f.type += kFontUnderline;
+    m_pen.color = color;
+    RemakeFont();
+}
+
+void CDlgSetLFont::ChooseFont()
+{
+    setModified(true);
+    RemakeFont();
+    plat::LogFont lf;
+    if (m_pShownFont)
+        lf = m_pShownFont->logFont();
+    plat::FontDialog dialog(&lf, plat::CF_SCREENFONTS | plat::CF_EFFECTS | plat::CF_INITTOLOGFONTSTRUCT, this);
+    dialog.setColor(m_pen.color);
+    if (dialog.doModal() != plat::IDOK)
+        return;
+    const plat::LogFont& chosen = dialog.getLogFont();
+    TakeFont(chosen.faceName, chosen.height, chosen.weight, chosen.italic, chosen.underline, dialog.getColor());
+}
+
+bool CDlgSetLFont::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id == std::uint32_t(kFontButtonId)) {
+        ChooseFont();
+        return true;
+    }
+    if (id == std::uint32_t(kTextEditId)) {
+        if (code == plat::EN_CHANGE)
+            setModified(true);
+        return true;
+    }
+    return CDrawLinePage::onCommand(id, code, from);
 }
 
 bool CDlgSetLFont::onApply()
 {
-    if (m_pLine) {
-        m_pLine->m_pen = m_pen;
-        m_pLine->m_font = m_font;
+    if (m_edit.exists())
+        m_strText = m_edit.text();
+    if (m_pView && m_pLine) {
+        if (m_pPenTarget)
+            *m_pPenTarget = m_pen;
+        m_pLine->m_font = Record();
+        m_pLine->SetText(m_strText);
+        m_pLine->NotifyChanged();
+        const std::string file = CDrawLine::UserSettingsFile();
+        m_pLine->SaveFontSettings(kLFontSection, file);
+        m_pLine->SaveDefaultsAs(kLFontSection, file);
+        if (!m_pLine->m_pOwnerFigure)
+            return true;
     }
     return CDrawLinePage::onApply();
 }

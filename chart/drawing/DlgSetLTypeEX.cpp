@@ -1,44 +1,80 @@
 #include "chart/drawing/DlgSetLTypeEX.h"
 
 #include "chart/drawing/DrawLine.h"
-#include "platform/controls/DataExchange.h"
+#include "platform/controls/ColorDialog.h"
+#include "platform/controls/ControlConstants.h"
 
-CDlgSetLTypeEX::CDlgSetLTypeEX(CKtView* view, CDrawLine* line)
-    : CDrawLinePage(kTemplateId, "常用", view, line)
+CDlgSetLTypeEX::CDlgSetLTypeEX(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "常用", view, line)
 {
     plat::DialogTemplate tpl = dialogTemplate();
-    tpl.ltext("线型:", plat::IDC_STATIC, {8, 10, 40, 10});
-    tpl.editText(kStyleEditId, {50, 8, 60, 14});
-    tpl.ltext("线宽:", plat::IDC_STATIC, {8, 30, 40, 10});
-    tpl.editText(kWidthEditId, {50, 28, 60, 14});
-    tpl.ltext("颜色:", plat::IDC_STATIC, {8, 50, 40, 10});
-    tpl.editText(kColorEditId, {50, 48, 60, 14});
-    tpl.ltext("字体:", plat::IDC_STATIC, {8, 70, 40, 10});
-    tpl.editText(kFontNameEditId, {50, 68, 100, 14});
-    tpl.ltext("字号:", plat::IDC_STATIC, {8, 90, 40, 10});
-    tpl.editText(kFontSizeEditId, {50, 88, 60, 14});
+    tpl.ltext("宽度：", plat::IDC_STATIC, {8, 10, 30, 10});
+    tpl.comboBox(kWidthBoxId, {40, 8, 80, 100}, kDrawLinePenBoxStyle);
+    tpl.ltext("风格：", plat::IDC_STATIC, {8, 30, 30, 10});
+    tpl.comboBox(kStyleBoxId, {40, 28, 80, 100}, kDrawLinePenBoxStyle);
+    tpl.ltext("颜色：", plat::IDC_STATIC, {8, 50, 30, 10});
+    tpl.add(plat::DlgItemKind::Static, kSwatchId, {}, {40, 48, 40, 12}, plat::SS_NOTIFY);
+    tpl.pushButton("...", kColorButtonId, {84, 48, 16, 12});
     setTemplate(std::move(tpl));
-    if (line) m_font = line->m_font;
+    bindControl(kWidthBoxId, m_width);
+    bindControl(kStyleBoxId, m_style);
+    if (line)
+        m_font = line->m_font;
 }
 
-void CDlgSetLTypeEX::doDataExchange(plat::DataExchange& dx)
+bool CDlgSetLTypeEX::onInitDialog()
 {
-    int style = int(m_pen.style);
-    plat::ddxText(dx, kStyleEditId, style);
-    m_pen.style = std::uint32_t(style);
-    plat::ddxText(dx, kWidthEditId, m_pen.width);
-    unsigned color = m_pen.color;
-    plat::ddxText(dx, kColorEditId, color);
-    m_pen.color = color;
-    plat::ddxText(dx, kFontNameEditId, m_font.name);
-    plat::ddxText(dx, kFontSizeEditId, m_font.size);
+    CDrawLinePage::onInitDialog();
+    FillPenWidthBox(m_width);
+    FillPenStyleBox(m_style);
+    m_width.SelectByValue(m_pen.width);
+    m_style.SelectByValue(std::int32_t(m_pen.style));
+    if (plat::Window* button = item(kColorButtonId))
+        button->show(plat::SW_HIDE);
+    return true;
+}
+
+void CDlgSetLTypeEX::OnWidthChanged()
+{
+    int width = 1;
+    if (!SelectedPenValue(m_width, &width))
+        return;
+    if (width != 1)
+        m_style.SelectByValue(0);
+    m_style.enable(width == 1);
+}
+
+void CDlgSetLTypeEX::ChooseColor()
+{
+    plat::ColorDialog dialog(m_pen.color, plat::CC_FULLOPEN | plat::CC_RGBINIT, this);
+    if (dialog.doModal() != plat::IDOK)
+        return;
+    m_pen.color = dialog.getColor();
+    if (plat::Window* swatch = item(kSwatchId))
+        swatch->invalidate();
+}
+
+bool CDlgSetLTypeEX::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    switch (id) {
+    case kWidthBoxId:
+        if (code == plat::CBN_SELCHANGE)
+            OnWidthChanged();
+        return true;
+    case kStyleBoxId: return true;
+    case kSwatchId:
+    case kColorButtonId: ChooseColor(); return true;
+    default: return CDrawLinePage::onCommand(id, code, from);
+    }
 }
 
 bool CDlgSetLTypeEX::onApply()
 {
-    if (m_pLine) {
-        m_pLine->m_pen = m_pen;
-        m_pLine->m_font = m_font;
+    if (exists()) {
+        int width = 0, style = 0;
+        if (!SelectedPenValue(m_width, &width) || !SelectedPenValue(m_style, &style))
+            return false;
+        m_pen.width = width;
+        m_pen.style = std::uint32_t(style);
     }
     return CDrawLinePage::onApply();
 }

@@ -1,30 +1,41 @@
 #include "chart/drawing/DrawLAttribute.h"
 
+#include "chart/figures/KtMinuteFigure.h"
 #include "view/core/KtView.h"
 
-#include <array>
 #include <string>
 
 namespace {
 
 // The settings section of every line.
 constexpr char kDrawLAttributeSection[] = "allline";
+constexpr int kDrawLAttributeFigureKind = 1;
+constexpr int kDrawLAttributeStyleKind = 16;
+constexpr int kDrawLAttributePeriodKind = 128;
 
 } // namespace
 
+// The pen record is the tool's own pen, holding the default pen of all lines, so that the sheet
+// edits and stores it in place.
+static_assert(sizeof(DrawLinePen) == DrawLinePen::kSize);
+
 void CDrawLAttribute::ApplyProperty(int, int)
 {
-    if (!m_pView)
+    CKtView* view = GetView();
+    if (!view)
         return;
-    std::uint8_t pen[DrawLinePen::kSize] = {};
-    m_pen.CopyTo(pen, int(sizeof pen));
+    m_pen = m_defaultPen;
     std::string name = kDrawLAttributeSection;
-    const std::array<DrawLineRequest, 3> records{{
-        {kDrawLinePen, pen, int(sizeof pen)},
+    std::uint32_t style = GetStyle();
+    const DrawLineRequest records[] = {
+        {kDrawLineObject, this, int(sizeof(CDrawLine))},
+        {kDrawLAttributeFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
         {kDrawLineName, name.data(), int(name.size() + 1)},
-        {kDrawLineObject, this, int(sizeof(CDrawLine*))},
-    }};
-    m_nLastResult = m_pView->EditAllDrawLines(records);
+        {kDrawLinePen, &m_pen, DrawLinePen::kSize},
+        {kDrawLAttributeStyleKind, &style, int(sizeof style)},
+        {kDrawLAttributePeriodKind, m_defaultPeriodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
+    };
+    m_nLastResult = view->EditAllDrawLines(records);
     if (m_nLastResult == 1)
-        m_pen.CopyFrom(pen, int(sizeof pen));
+        m_defaultPen = m_pen;
 }

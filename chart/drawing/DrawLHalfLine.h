@@ -1,13 +1,13 @@
-// The ray tool: from the first anchor through the second.
+// The ray tool ("射线"): from the first anchor through the second, extended past the second.
 #pragma once
 
-#include "chart/drawing/DrawLine.h"
+#include "chart/drawing/DrawLPlainLines.h"
 
-class CDrawLHalfLine : public CDrawLine {
+class CDrawLHalfLine : public CDrawLPlainLine {
 public:
-    CDrawLHalfLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
+    CDrawLHalfLine(const plat::Rect& rect, CKtMinuteFigure* owner)
+        : CDrawLPlainLine(rect, owner, "halfline", "HalfLine", kStyleRightOpen)
     {
-        LoadPenSettings("halfline");
     }
     const char* GetRuntimeClass() const override { return "CDrawLHalfLine"; }
 };

@@ -1,13 +1,10 @@
-// The percentage line tool: two anchors.
+// The percent line tool ("百分比线"): levels at eighths and thirds between two anchors.
 #pragma once
 
-#include "chart/drawing/DrawLine.h"
+#include "chart/drawing/DrawLRatioLevels.h"
 
-class CDrawLPercentLine : public CDrawLine {
+class CDrawLPercentLine : public CDrawLRatioLevels {
 public:
-    CDrawLPercentLine(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
-    {
-        LoadPenSettings("PercentLine");
-    }
+    CDrawLPercentLine(const plat::Rect& rect, CKtMinuteFigure* owner);
     const char* GetRuntimeClass() const override { return "CDrawLPercentLine"; }
 };

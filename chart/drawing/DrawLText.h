@@ -1,13 +1,53 @@
-// The text tool: a text box placed with one click.
+// The text tool ("文本"): one line of text on its anchor, its box the text's width + 16; its
+// record keeps the text as 256 bytes of GBK.
 #pragma once
 
 #include "chart/drawing/DrawLine.h"
 
+#include <memory>
+#include <string>
+
+namespace plat {
+class Font;
+}
+
 class CDrawLText : public CDrawLine {
 public:
-    CDrawLText(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
-    {
-        LoadPenSettings("Text");
-    }
+    static constexpr int kTextBytes = 256;
+    static constexpr int kBoxPadding = 16;
+    static constexpr const char* kDefaultText = "请输入文本";
+
+    CDrawLText(const plat::Rect& rect, CKtMinuteFigure* owner);
+    ~CDrawLText() override;
     const char* GetRuntimeClass() const override { return "CDrawLText"; }
+
+    // The line's record, then the text flag (int32) and the text (256 bytes, GBK).
+    void Serialize(plat::Archive& ar) override;
+    int GetHandleCursor(int handle) const override;
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    // Inside the box: the whole text (-1), the grab point always taken.
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    bool MoveHandle(int handle, int x, int y, CKtView* view) override;
+    void ApplyProperty(int first, int second) override;
+    bool GetMathLine(CMathBreakLine* out, int line) override;
+    // One space, then the text trimmed at both ends.
+    void DrawShape(plat::Dc* dc) override;
+    // The text (cut to 255 bytes of GBK at a whole character); the font made again.
+    void SetText(const std::string& text) override;
+
+    // A typed text: nothing when unchanged, else taken and the box committed at its width.
+    void CommitText(const std::string& typed);
+    const std::string& GetText() const { return m_strText; }
+    // The text as drawn: a space and the trimmed text.
+    std::string ShownText() const;
+    // The text cut so that its GBK form fits 255 bytes.
+    static std::string CutText(const std::string& text);
+
+    std::int32_t m_nTextFlag = 0;
+
+private:
+    plat::Font* TextFont() const;
+    void RemakeFont();
+    std::string m_strText;
+    std::unique_ptr<plat::Font> m_pFont;
 };

@@ -17,6 +17,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
 #include <algorithm>
@@ -669,13 +670,8 @@ bool CDrawLine::MoveHandle(int handle, int x, int y, CKtView* view)
         return CKtDrawObj::MoveHandle(handle, x, y, view);
     if (handle == 0)
         return false;
-    // A copy being placed follows the pointer with committed moves.
-    if (m_bPlacing) {
-        if (m_ptGrab.x != -1 || m_ptGrab.y != -1)
-            r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
-        m_ptGrab = {x, y};
-        return SetRect(&r, view);
-    }
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
     if (release) {
         r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
         m_ptGrab = {x, y};
@@ -686,6 +682,62 @@ bool CDrawLine::MoveHandle(int handle, int x, int y, CKtView* view)
     preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
     m_ptPreviewGrab = {x, y};
     return TrackTo(&preview, view);
+}
+
+bool CDrawLine::GetEdgeLine(CMathBreakLine* out, int line)
+{
+    if (!out)
+        return false;
+    *out = CMathBreakLine();
+    const LineSegment& s = GetSegment();
+    const double x1 = s.first.x, y1 = s.first.y, x2 = s.second.x, y2 = s.second.y;
+    switch (line) {
+    case 1: return MakeBreakLine(out, {x1, y1}, {x2, y1}, GetStyle());
+    case 3: return MakeBreakLine(out, {x2, y1}, {x2, y2}, GetStyle());
+    case 5: return MakeBreakLine(out, {x2, y2}, {x1, y2}, GetStyle());
+    case 7: return MakeBreakLine(out, {x1, y2}, {x1, y1}, GetStyle());
+    default: return false;
+    }
+}
+
+bool CDrawLine::MoveOneAnchor(int handle, int x, int y, CKtView* view)
+{
+    if (m_bPlacing && handle < 0)
+        return MovePlacedCopy(x, y, view);
+    if (m_ptGrab.x == -1 && m_ptGrab.y == -1)
+        return false;
+    const bool release = view && view->IsLastMouseMessage(plat::WM_LBUTTONUP);
+    if ((handle >= 1 && handle <= 8) || (handle < 0 && release)) {
+        plat::Rect r = m_rect;
+        r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
+        m_ptGrab = {x, y};
+        return SetRect(&r, view);
+    }
+    if (handle < 0) {
+        plat::Rect preview = m_rcPreview;
+        preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
+        m_ptPreviewGrab = {x, y};
+        return TrackTo(&preview, view);
+    }
+    return false;
+}
+
+bool CDrawLine::MovePlacedCopy(int x, int y, CKtView* view)
+{
+    plat::Rect r = m_rect;
+    const plat::Point from = m_ptGrab;
+    if (from.x != -1 || from.y != -1)
+        r.offset(x - from.x, y - from.y);
+    m_ptGrab = {x, y};
+    if (m_ptThird.x != -1 || m_ptThird.y != -1) {
+        plat::Point third = m_ptThird;
+        if (from.x != -1 || from.y != -1)
+            third = {third.x + x - from.x, third.y + y - from.y};
+        // Three-anchor tools move their third point with them.
+        if (SetRect3(&r, third, view))
+            return true;
+    }
+    return SetRect(&r, view);
 }
 
 bool CDrawLine::MapCommit(const plat::Rect& rect, const LineSegment& reference, LineSegment* segment, plat::Rect* out)
@@ -852,6 +904,24 @@ int CDrawLine::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtVie
 }
 
 // --- the figure's hooks ---
+
+std::intptr_t CDrawLine::EditInView(std::span<const DrawLineRequest> records, int* left, int* right)
+{
+    CKtView* view = GetView();
+    if (!view || !m_pOwnerFigure)
+        return 0;
+    if (left && right)
+        return view->EditDrawLineProperty(left, right, records);
+    return view->EditAllDrawLines(records);
+}
+
+void CDrawLine::SendSaveDrawings() const
+{
+    CKtView* view = GetView();
+    CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+    if (auto* window = dynamic_cast<plat::Window*>(manager); window && window->exists())
+        window->send(plat::WM_COMMAND, kSaveDrawingsCommand, 0);
+}
 
 void CDrawLine::NotifyChanged()
 {

@@ -17,6 +17,9 @@
 
 #include <array>
 #include <memory>
+#include <span>
+
+#include "view/core/DrawLineRequest.h"
 
 class CKtMinuteFigure;
 
@@ -32,6 +35,8 @@ public:
     static constexpr int kLineRecordSize = 176;
     // A coordinate the figure cannot place.
     static constexpr int kInvalidPixel = 0x7FFFFFFF;
+    // "保存画线", sent to the child frame after a property sheet.
+    static constexpr std::uint32_t kSaveDrawingsCommand = 30164;
     // Style bits: handles drawn, no intersection, left and right extension.
     static constexpr std::uint32_t kStyleTracker = 4;
     static constexpr std::uint32_t kStyleNoIntersect = 8;
@@ -129,6 +134,7 @@ public:
 
     // --- non-virtual ---
     void SetExtension(bool left, bool right);
+    void SetFill(std::int32_t fill) { m_nFill = fill; }
     void SetPeriodFlags(const std::int32_t* flags, int count);
     // The line between two data points, extended to the painter rectangle by the style bits.
     bool MakeBreakLine(CMathBreakLine* out, const CDoublePoint& first, const CDoublePoint& second,
@@ -203,6 +209,16 @@ public:
     CodeInfo m_boundCode;
 
 protected:
+    // The view's property sheet for drawn lines with the records; 0 without a view or figure.
+    std::intptr_t EditInView(std::span<const DrawLineRequest> records, int* left = nullptr, int* right = nullptr);
+    // The one-anchor tools (arrows, text): lines 1, 3, 5, 7 are the edges of the anchors' data
+    // rectangle; every handle and a release on the tool move the whole tool.
+    bool GetEdgeLine(CMathBreakLine* out, int line);
+    bool MoveOneAnchor(int handle, int x, int y, CKtView* view);
+    // A copy being placed follows the pointer with committed whole moves.
+    bool MovePlacedCopy(int x, int y, CKtView* view);
+    // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.
+    void SendSaveDrawings() const;
     // The commit and the preview share one mapping: false when refused.
     bool MapCommit(const plat::Rect& rect, const LineSegment& reference, LineSegment* segment, plat::Rect* out);
 

@@ -1,6 +1,11 @@
 #include "chart/drawing/DrawLinePage.h"
 
+#include "controls/LineStyleComboBox.h"
+
 namespace {
+
+constexpr int kDrawLineMaxPenWidth = 7;
+constexpr int kDrawLinePenStyles[] = {0, 2, 1, 3, 4};
 
 plat::DialogTemplate DrawLinePageTemplate(std::uint32_t id, const std::string& caption)
 {
@@ -19,4 +24,34 @@ CDrawLinePage::CDrawLinePage(std::uint32_t templateId, const std::string& captio
     , m_pView(view)
     , m_pLine(line)
 {
+}
+
+void FillPenWidthBox(CLineStyleComboBox& box)
+{
+    box.SetSampleKind(CLineStyleComboBox::kSampleWidth);
+    for (int w = 1; w <= kDrawLineMaxPenWidth; ++w) {
+        LineStyleRecord r;
+        r.nValue = w;
+        box.AddRecord(r);
+    }
+}
+
+void FillPenStyleBox(CLineStyleComboBox& box)
+{
+    box.SetSampleKind(CLineStyleComboBox::kSamplePenStyle);
+    for (int s : kDrawLinePenStyles) {
+        LineStyleRecord r;
+        r.nValue = s;
+        box.AddRecord(r);
+    }
+}
+
+bool SelectedPenValue(const CLineStyleComboBox& box, int* value)
+{
+    const LineStyleRecord* r = box.GetRecord(box.getCurSel());
+    if (!r)
+        return false;
+    if (value)
+        *value = r->nValue;
+    return true;
 }

@@ -22,3 +22,15 @@ protected:
     CKtView* m_pView;
     CDrawLine* m_pLine;
 };
+
+class CLineStyleComboBox;
+
+// The style of the pen boxes: owner-drawn drop-down lists.
+inline constexpr std::uint32_t kDrawLinePenBoxStyle = 0x3 /*CBS_DROPDOWNLIST*/ | 0x10 /*CBS_OWNERDRAWFIXED*/ | 0x00200000 /*WS_VSCROLL*/;
+
+// The pen boxes of the line pages: widths 1 to 7, and styles solid, dot, dash, dash-dot,
+// dash-dot-dot (0, 2, 1, 3, 4), each row's value the width or the style.
+void FillPenWidthBox(CLineStyleComboBox& box);
+void FillPenStyleBox(CLineStyleComboBox& box);
+// The value of the selected row; false when nothing is selected.
+bool SelectedPenValue(const CLineStyleComboBox& box, int* value);

@@ -299,7 +299,7 @@ TEST_F(DrawTools, AClickWithoutAToolSelectsTheLineOrAnswersTheBar)
     EXPECT_EQ(Press(35, 150), 3 + 1) << "bar 3 lies under x 35";
     EXPECT_EQ(figure.GetCurrentDrawObj(), nullptr);
     EXPECT_EQ(MoveTo(250, 80), kTaken) << "the mouse over a handle";
-    EXPECT_EQ(figure.GetCurrentHandle(), 5);
+    EXPECT_EQ(figure.GetCurrentHandle(), 2) << "the segment's second end";
     EXPECT_EQ(MoveTo(390, 190), 0);
     EXPECT_EQ(figure.GetCurrentHandle(), 0);
 }
@@ -412,6 +412,7 @@ TEST_F(DrawTools, RegisteredAlertLinesWithAnOpenEntryGoWhenTheFigureDrawsItsObje
 
     PriceAlertList& alerts = PriceAlertList::Instance();
     alerts.Clear();
+    alerts.SetLoaded(true);
     EXPECT_TRUE(HasOpenAlertEntry(*closed, alerts)) << "an empty list";
     alerts.Add({CodeInfo(0x1101, "600000"), 1, 0x1122334455667788ull});
     alerts.Add({CodeInfo(0x1101, "600000"), 0, 7});
@@ -428,6 +429,7 @@ TEST_F(DrawTools, RegisteredAlertLinesWithAnOpenEntryGoWhenTheFigureDrawsItsObje
     EXPECT_EQ(ReadBytes(DrawFile("600000.dawline")).substr(16, 4), std::string("\x02\x00\x00\x00", 4))
         << "deleting it saved the file";
     alerts.Clear();
+    alerts.SetLoaded(false);
 }
 
 TEST_F(DrawTools, TheLineStyleCommandRunsTheSettingsOfAllLinesOnce)
@@ -435,7 +437,7 @@ TEST_F(DrawTools, TheLineStyleCommandRunsTheSettingsOfAllLinesOnce)
     EXPECT_EQ(figure.ShowLineStyleDialog(nullptr), 0);
     EXPECT_TRUE(view.sheetKinds.empty());
     EXPECT_EQ(figure.ShowLineStyleDialog(&view), 1);
-    EXPECT_EQ(view.sheetKinds, (std::vector<int>{kDrawLinePen, kDrawLineName, kDrawLineObject}));
+    EXPECT_EQ(view.sheetKinds, (std::vector<int>{kDrawLineObject, 1, kDrawLineName, kDrawLinePen, 16, 128}));
     EXPECT_EQ(view.sheetSection, "allline");
     EXPECT_TRUE(figure.DrawObjects().empty()) << "the attribute object is temporary";
 }

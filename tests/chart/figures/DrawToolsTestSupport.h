@@ -73,6 +73,36 @@ public:
     }
     bool IsLineTradingEnabled() const override { return trading; }
     void RecalAxisScalePos(int) override {}
+    // Tools that map their anchors through the figure see pixels as data (x and y as they are)
+    // over the figure rectangle.
+    CDoublePoint* PointToData2(CDoublePoint* out, int x, int y, int) override
+    {
+        if (out)
+            *out = CDoublePoint{double(x), double(y)};
+        return out;
+    }
+    CDoublePoint* PointToData(CDoublePoint* out, int x, int y, std::int32_t* beyond, int extra) override
+    {
+        if (beyond)
+            *beyond = 0;
+        return PointToData2(out, x, y, extra);
+    }
+    plat::Point* DataToPoint2(plat::Point* out, const CDoublePoint& point) override
+    {
+        if (out)
+            *out = {int(point.x), int(point.y)};
+        return out;
+    }
+    plat::Point* DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t*) override
+    {
+        return DataToPoint2(out, point);
+    }
+    plat::Rect* GetPainterRect(plat::Rect* out) const override
+    {
+        if (out)
+            *out = GetInnerRect();
+        return out;
+    }
     void SetId(std::int32_t id) { m_nObjectId = id; }
     void SetNameText(const std::string& text) { m_strFigureName = text; }
     // A drawing object of the tool, named as the tool table names it, added to the list.

@@ -96,7 +96,7 @@ TEST_F(BaseViewLinesTest, AllLinesShowsOnlyTheCommonPageAndWritesItsSection)
         {kDrawLineObject, &line, 0}, {999, pen, 4}, {kDrawLineText, nullptr, 5}};
     SheetSeen seen;
     AnswerSheet(&seen, plat::IDOK, [](plat::PropertySheet& sheet) {
-        sheet.getPage(0)->setDlgItemText(CDlgSetLTypeEX::kWidthEditId, "3");
+        static_cast<CDlgSetLTypeEX*>(sheet.getPage(0))->WidthBox().SelectByValue(3);
     });
     EXPECT_EQ(view.EditAllDrawLines(records), plat::IDOK);
     EXPECT_EQ(seen.caption, "属性");
