@@ -184,6 +184,31 @@ plat::LParam CGridReportAnalysisBase::onMessage(plat::MsgId msg, plat::WParam w,
     return CKtGridTable::onMessage(msg, w, l);
 }
 
+int CGridReportAnalysisBase::OnCreate()
+{
+    if (CKtGridTable::OnCreate() < 0) return -1;
+    BuildColumns();
+    return 0;
+}
+
+void CGridReportAnalysisBase::SetDataRange(PAGEINFO* page)
+{
+    if (!page) return;
+    CKtGridTable::SetDataRange(page);
+    for (int row = GetFixedRowCount(), k = page->first; row < GetRowCount(); ++row, ++k)
+        if (StockUserInfo* stock = GetRowStock(k)) GetRowData(stock, row);
+    InvalidateGrid();
+}
+
+int CGridReportAnalysisBase::GetRowData(StockUserInfo* stock, int row)
+{
+    const OstOneRowData* data = FindRowMap(stock);
+    if (!data) return 0;
+    for (const auto& [id, item] : data->cells)
+        if (GetColumnIndexById(std::uint16_t(id)) >= 0) SetCellMarkupText(row, id, item.FullText(), 0x15, nullptr);
+    return 0;
+}
+
 void CGridReportAnalysisBase::EndRun()
 {
     m_bRunning = false;

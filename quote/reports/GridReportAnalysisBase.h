@@ -145,6 +145,10 @@ public:
     virtual int GetColumnId(const std::string& title);
 
     bool IsTabNavigationEnabled() override { return false; }
+    int OnCreate() override;
+    void SetDataRange(PAGEINFO* page) override;
+    // The computed cells of the instrument written into the grid row.
+    virtual int GetRowData(StockUserInfo* stock, int row);
     void OnFixedRowClick(const CCellID& cell, int direction) override;
 
     // The instrument's computed cells, made and its instrument appended to the row list when
