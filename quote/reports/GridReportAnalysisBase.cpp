@@ -191,6 +191,13 @@ int CGridReportAnalysisBase::OnCreate()
     return 0;
 }
 
+void CGridReportAnalysisBase::LoadColumns(const std::string& layoutName)
+{
+    FreeColumns(-1, -1);
+    for (std::uint16_t id : {quotecol::kSequence, quotecol::kInfoMark, quotecol::kCode, quotecol::kName}) AddColumn(id);
+    CKtGridTable::LoadColumns(layoutName);
+}
+
 void CGridReportAnalysisBase::SetDataRange(PAGEINFO* page)
 {
     if (!page) return;

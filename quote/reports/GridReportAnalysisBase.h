@@ -146,6 +146,8 @@ public:
 
     bool IsTabNavigationEnabled() override { return false; }
     int OnCreate() override;
+    // 序, 雷, 代码 and 名称 first, then the layout.
+    void LoadColumns(const std::string& layoutName) override;
     void SetDataRange(PAGEINFO* page) override;
     // The computed cells of the instrument written into the grid row.
     virtual int GetRowData(StockUserInfo* stock, int row);
