@@ -10,6 +10,16 @@
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "dialogs/ProgressDlg.h"
+#include "frame/KtChildFrame.h"
+#include "common/DateHelpers.h"
+#include "common/RunLog.h"
+#include "common/blocks/BlockFiles.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "common/instruments/SubMarket.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "formula/data/SingleSelCondition.h"
+#include "formula/engine/Expression.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/engine/SharedObjectTable.h"
 #include "frame/requests/FormulaRequests.h"
@@ -173,6 +183,123 @@ bool CGridReportAnalysisBase::OstOneRowData::Deserialize(plat::Archive& ar)
 CGridReportAnalysisBase::CGridReportAnalysisBase()
 {
     m_columnBlock.columns = &m_columnList;
+    m_columnBlock.conditions = &m_conditions;
+    SetRequestDefaults(0, -1, {0x1101, 0x1201});
+}
+
+void CGridReportAnalysisBase::ClearRange()
+{
+    m_range.clear();
+    m_rangeView.clear();
+}
+
+void CGridReportAnalysisBase::AppendRange(const std::string& name, int id)
+{
+    auto area = std::make_unique<formula::StockArea>();
+    area->name = name;
+    area->id = id;
+    m_rangeView.push_back(area.get());
+    m_range.push_back(std::move(area));
+}
+
+void CGridReportAnalysisBase::SetRequestDefaults(int begin, int end, std::initializer_list<int> markets)
+{
+    m_request.startDate = begin;
+    if (end == -1) {
+        CKtBourseInfo* market = FindBourseOfMarket(0x1100);
+        const int date = market ? int(market->record().date) : 0;
+        if (date <= 0) return;
+        end = PreviousWeekday(date);
+    }
+    m_request.endDate = end;
+    for (int word : markets) {
+        std::string name;
+        GetExchangeName(name, std::uint16_t(word));
+        if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(word));
+        AppendRange(name, word);
+    }
+}
+
+int CGridReportAnalysisBase::SetRangeFromRecord(const formula::FormulaParamInfo* record)
+{
+    if (!record) return 0;
+    const int category = record->second & 0x0F00;
+    const std::uint16_t word = record->market;
+    if (category == 0x100) {
+        ClearRange();
+        auto add = [this](int id) {
+            std::string name;
+            GetExchangeName(name, std::uint16_t(id));
+            if (name.empty()) name = ExchangeNameOfWord(std::uint16_t(id));
+            AppendRange(name, id);
+        };
+        if (word & 0x40) {
+            add((word & 0xF) | 0x1100);
+            add((word & 0xF) | 0x1200);
+        } else {
+            add(word);
+        }
+    } else if (category == 0x200 || category == 0x300) {
+        const std::string name = record->GetName();
+        if (name.empty()) return 0;
+        ClearRange();
+        AppendRange(name, -1);
+    }
+    SetStockRange(&m_rangeView, false);
+    StartCalculation();
+    return 1;
+}
+
+bool CGridReportAnalysisBase::HasCondition(const std::string& name) const
+{
+    for (const auto& c : m_conditions)
+        if (c && c->info.name == name) return true;
+    return false;
+}
+
+void CGridReportAnalysisBase::AddCondition(const formula::CExpression* formula)
+{
+    if (!formula || HasCondition(formula->GetName())) return;
+    auto condition = std::make_unique<formula::SingleSelCondition>();
+    condition->info.kind = formula->GetKind();
+    condition->info.name = formula->GetName();
+    m_conditions.push_back(std::move(condition));
+}
+
+void CGridReportAnalysisBase::ClearConditions() { m_conditions.clear(); }
+
+bool CGridReportAnalysisBase::AskStopCalculation()
+{
+    if (!m_bRunning) return true;
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return false;
+    return SendCompileDataTo(frame->id(), compile::kStopRun, 0) != 0;
+}
+
+bool CGridReportAnalysisBase::AddRowsToUserBlock(const std::string& name)
+{
+    if (!IsUsableBlockName(name)) {
+        WriteRunLog("report rows not added to the block: unusable name " + name);
+        return false;
+    }
+    std::vector<StockUserInfo*> list;
+    for (StockUserInfo* s : rowStocks)
+        if (s) list.push_back(s);
+    if (list.empty()) return true;
+    return UpdateBlockFile(name, kBlockAppend, list, kUserBlockSection, 0) != 0;
+}
+
+void CGridReportAnalysisBase::SetPeriodText()
+{
+    const int end = m_request.endDate;
+    if (end <= 0 || PackedDateToTime(std::uint32_t(end)) <= 0) return;
+    const int begin = m_request.startDate;
+    char prefix[96] = "时间：";
+    if (begin > 0)
+        std::snprintf(prefix, sizeof prefix, "时间：从%d年%d月%d日 到 ", begin / 10000, begin / 100 % 100, begin % 100);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s%04d年%02d月%02d日", prefix, end / 10000, end / 100 % 100, end % 100);
+    PostReportCommand(kReportPeriodItem, text);
 }
 
 CGridReportAnalysisBase::~CGridReportAnalysisBase() = default;
@@ -224,7 +351,7 @@ void CGridReportAnalysisBase::EndRun()
 
 bool CGridReportAnalysisBase::CloseReport()
 {
-    if (m_bRunning) return false;
+    if (m_bRunning && !AskStopCalculation()) return false;
     if (exists()) destroy();
     return true;
 }
@@ -278,7 +405,11 @@ void CGridReportAnalysisBase::BuildColumns()
 
 formula::SelStockRequest* CGridReportAnalysisBase::FillRequest(std::uint16_t kind, bool withRange)
 {
+    // A fresh record that keeps the period.
+    const std::int32_t begin = m_request.startDate, end = m_request.endDate;
     m_request = formula::SelStockRequest{};
+    m_request.startDate = begin;
+    m_request.endDate = end;
     m_request.options = std::uint16_t(kind | (keptOptions & kReportKeptOption));
     m_request.areas = withRange ? &m_rangeView : nullptr;
     m_columnList.clear();
@@ -446,7 +577,22 @@ void CGridReportAnalysisBase::SetStockRange(const std::vector<formula::StockArea
 
 std::intptr_t CGridReportAnalysisBase::OnCompileData(std::uintptr_t code, std::intptr_t data)
 {
+    if (code == reinterpret_cast<std::uintptr_t>(this))
+        return SetRangeFromRecord(reinterpret_cast<const formula::FormulaParamInfo*>(data));
     switch (code) {
+    case 1: {
+        const auto* list = reinterpret_cast<const std::vector<formula::StockArea*>*>(data);
+        if (!list) return 0;
+        ClearRange();
+        for (const formula::StockArea* a : *list)
+            if (a) AppendRange(a->name, a->id);
+        return 1;
+    }
+    case 2:
+        if (const auto* name = reinterpret_cast<const std::string*>(data)) AddRowsToUserBlock(*name);
+        return 1;
+    case 3:
+        return reinterpret_cast<std::intptr_t>(&m_rangeView);
     case reportcode::kResultRow: {
         const auto* progress = reinterpret_cast<const ReportProgressRecord*>(data);
         if (!progress) return 1;
@@ -548,7 +694,14 @@ int CGridReportAnalysisBase::FindColumnByTitle(const std::string& title)
 int CGridReportAnalysisBase::GetColumnKey(int columnId)
 {
     auto it = m_columnKinds.find(columnId);
-    return it == m_columnKinds.end() ? 0 : it->second;
+    if (it != m_columnKinds.end()) return it->second;
+    if (!m_conditions.empty() && columnId > 0 && columnId <= 0xFFFF) {
+        std::string title;
+        if (qzTableColume* column = GetColumnById(std::uint16_t(columnId))) title = GetColumnDisplayTitle(column);
+        for (const auto& c : m_conditions)
+            if (c && !c->info.name.empty() && title.find(c->info.name) != std::string::npos) return 2;
+    }
+    return 0;
 }
 
 void CGridReportAnalysisBase::InitColumnTitles()

@@ -9,6 +9,7 @@
 #include "quote/KtGridTable.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,11 @@
 #include <vector>
 
 class CProgressDlg;
+namespace formula {
+class CExpression;
+class SingleSelCondition;
+struct FormulaParamInfo;
+}
 
 // Texts of the analysis reports.
 inline constexpr const char* kReportCaption = "报表分析提示";
@@ -130,7 +136,7 @@ public:
     virtual void ChooseBlockType() {}
     virtual void PostReportCommand(int item, const std::string& text);
     virtual void SetStockRange(const std::vector<formula::StockArea*>* list, bool copy);
-    virtual void SetPeriodText() {}
+    virtual void SetPeriodText();
     virtual void UpdateSummary() { PostReportCommand(kReportSummaryItem, {}); }
     virtual void ClearResults(bool clearRows, int which);
     virtual void SortByColumn(int columnId);
@@ -183,6 +189,24 @@ public:
     // Fills the request for a calculation of the kind over the own columns.
     formula::SelStockRequest* FillRequest(std::uint16_t kind, bool withRange);
 
+    // The request's dates and range: begin, end (-1: the weekday before market 0x1100's date;
+    // without that date nothing further is set) and markets appended to the range.
+    void SetRequestDefaults(int begin, int end, std::initializer_list<int> markets);
+    // The range from a dragged market or block record; 0 for none or an empty block name.
+    int SetRangeFromRecord(const formula::FormulaParamInfo* record);
+    void ClearRange();
+    void AppendRange(const std::string& name, int id);
+    // The conditions (indicators) of the report.
+    bool HasCondition(const std::string& name) const;
+    void AddCondition(const formula::CExpression* formula);
+    void ClearConditions();
+    const std::vector<std::unique_ptr<formula::SingleSelCondition>>& GetConditions() const { return m_conditions; }
+    // TRUE when idle; while running the child frame is asked to stop the run (FALSE when it
+    // has nothing to stop).
+    virtual bool AskStopCalculation();
+    // The report page's rows appended to the user block (code 2); false for an unusable name.
+    bool AddRowsToUserBlock(const std::string& name);
+
     bool IsRunning() const { return m_bRunning; }
     void BeginRun() { m_bRunning = true; }
     void SetRunning() { m_bRunning = true; }
@@ -221,6 +245,7 @@ protected:
     int m_nReportKind = -1;
     std::unordered_map<int, int> m_columnKinds;
     std::map<int, std::string> m_titleTexts;
+    std::vector<std::unique_ptr<formula::SingleSelCondition>> m_conditions;
 
 private:
     bool m_bRunning = false;
