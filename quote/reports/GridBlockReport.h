@@ -90,6 +90,9 @@ public:
     // The block stock (sector index record) of a block name, null when none.
     StockUserInfo* FindBlockStock(const std::string& name);
 
+    // The worker: loads the blocks and posts progress and outcome to the report window (a
+    // report gone meanwhile gets nothing). 1 when it loaded them.
+    static int BlockRefreshThread(plat::WindowId report, plat::WindowId dialog);
     // The worker's refresh; also run directly by tests. 1 when it loaded the blocks.
     static int LoadBlocks(std::atomic<int>& flag, BlockRefreshResult& out,
                           const std::function<void(double)>& progress, std::string* message);
@@ -126,5 +129,4 @@ private:
     bool m_bStoreLoaded = false;
     std::vector<int> m_resultIds;
     std::uint32_t m_nWatchdogId = 0;
-    bool m_bWorkerStarted = false;
 };

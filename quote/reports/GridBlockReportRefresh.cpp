@@ -125,6 +125,25 @@ int CGridBlockReport::LoadBlocks(std::atomic<int>& flag, BlockRefreshResult& out
     return 1;
 }
 
+int CGridBlockReport::BlockRefreshThread(plat::WindowId report, plat::WindowId dialog)
+{
+    std::atomic<int>& flag = BlockRefreshFlag();
+    const plat::MsgId post = RefreshPostId();
+    auto result = std::make_unique<BlockRefreshResult>();
+    std::string message;
+    auto progress = [&](double fraction) { plat::postMessage(report, post, kPostProgress, plat::LParam(fraction * 1e6)); };
+    const bool dialogGone = dialog != 0 && !plat::isWindow(dialog);
+    if (!dialogGone && LoadBlocks(flag, *result, progress, &message)) {
+        plat::postMessage(report, post, kPostLoaded, std::move(result));
+        return 1;
+    }
+    auto gaveUp = std::make_unique<GaveUp>();
+    gaveUp->message = message;
+    // A report gone meanwhile gets nothing; the flag must not stay set then.
+    if (!plat::postMessage(report, post, kPostGaveUp, std::move(gaveUp))) flag.store(0);
+    return 0;
+}
+
 void CGridBlockReport::StartBlockRefresh()
 {
     std::atomic<int>& flag = BlockRefreshFlag();
@@ -144,24 +163,7 @@ void CGridBlockReport::StartBlockRefresh()
     const plat::WindowId report = id();
     const plat::WindowId dialogId = dialog ? dialog->id() : 0;
     try {
-        std::thread([report, dialogId] {
-            std::atomic<int>& f = BlockRefreshFlag();
-            const plat::MsgId post = RefreshPostId();
-            auto result = std::make_unique<BlockRefreshResult>();
-            std::string message;
-            auto progress = [&](double fraction) {
-                plat::postMessage(report, post, kPostProgress, plat::LParam(fraction * 1e6));
-            };
-            const bool dialogGone = dialogId != 0 && !plat::isWindow(dialogId);
-            if (!dialogGone && LoadBlocks(f, *result, progress, &message)) {
-                plat::postMessage(report, post, kPostLoaded, std::move(result));
-                return;
-            }
-            auto gaveUp = std::make_unique<GaveUp>();
-            gaveUp->message = message;
-            // A report gone meanwhile gets nothing; the flag must not stay set then.
-            if (!plat::postMessage(report, post, kPostGaveUp, std::move(gaveUp))) f.store(0);
-        }).detach();
+        std::thread([report, dialogId] { BlockRefreshThread(report, dialogId); }).detach();
     } catch (const std::exception&) {
         if (LiveReportProgress()) {
             if (CProgressDlg* d = LiveReportProgress()) d->SetProgressPos(1.0);

@@ -126,13 +126,7 @@ std::intptr_t CGridIntensityReport::OnCompileData(std::uintptr_t code, std::intp
     return reinterpret_cast<std::intptr_t>(FillRequest(kReportCalcKind, true));
 }
 
-void CGridIntensityReport::ChoosePeriod()
-{
-    if (OpenDialog("CDlgSelDatetime", this, true) != plat::IDOK) return;
-    SetPeriodText();
-    SetStockRange(GetRange(), false);
-    StartCalculation();
-}
+void CGridIntensityReport::ChoosePeriod() { ChoosePeriodOfBase(0, 0); }
 
 int CGridIntensityReport::OnResultCommand(std::uint32_t command)
 {

@@ -166,13 +166,7 @@ int CGridPhaseReport::OnResultCommand(std::uint32_t command)
     return 1;
 }
 
-void CGridPhaseReport::ChoosePeriod()
-{
-    if (OpenDialog("CDlgSelDatetime", this, true) != plat::IDOK) return;
-    SetPeriodText();
-    SetStockRange(GetRange(), false);
-    StartCalculation();
-}
+void CGridPhaseReport::ChoosePeriod() { ChoosePeriodOfBase(0, 0); }
 
 std::string CGridPhaseReport::UserSortTitle()
 {

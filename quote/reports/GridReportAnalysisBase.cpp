@@ -11,6 +11,7 @@
 #include "controls/grid/TableColume.h"
 #include "dialogs/ProgressDlg.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
 #include "common/DateHelpers.h"
 #include "common/RunLog.h"
 #include "common/blocks/BlockFiles.h"
@@ -304,8 +305,62 @@ void CGridReportAnalysisBase::SetPeriodText()
 
 CGridReportAnalysisBase::~CGridReportAnalysisBase() = default;
 
+void CGridReportAnalysisBase::OpenExpressForCommand(std::uint32_t command)
+{
+    // The formula library's chooser windows are reached through their dialog opener.
+    static const struct {
+        std::uint32_t command;
+        const char* request;
+    } kKinds[] = {{29864, "OpenExpress 0x900"},
+                  {29865, "OpenExpress 0x910"},
+                  {29866, "OpenExpress 0x920"},
+                  {29867, "OpenExpress 0x930"},
+                  {29870, "OpenExpress 0x721 请选择技术指标"},
+                  {29871, "OpenExpress 0x731 请选择添加技术指标"}};
+    for (const auto& k : kKinds)
+        if (k.command == command) OpenDialog(k.request, this, true);
+}
+
+void CGridReportAnalysisBase::ChooseStockRange(std::uint32_t, std::intptr_t)
+{
+    if (OpenDialog("CDlgIncluedStock", this, true) != plat::IDOK) return;
+    SetStockRange(&m_rangeView, false);
+    StartCalculation();
+}
+
+void CGridReportAnalysisBase::ChoosePeriodOfBase(std::uint32_t, std::intptr_t)
+{
+    if (OpenDialog("CDlgSelDatetime", this, true) != plat::IDOK) return;
+    SetPeriodText();
+    SetStockRange(&m_rangeView, false);
+    StartCalculation();
+}
+
+void CGridReportAnalysisBase::AddIndicatorColumn(std::uint32_t command, std::intptr_t)
+{
+    OpenExpressForCommand(command == 10224 ? 29871 : 29870);
+}
+
+void CGridReportAnalysisBase::ChooseIndicator(std::uint32_t, std::intptr_t) { OpenExpressForCommand(29864); }
+
+int CGridReportAnalysisBase::OnReportCommand(std::uint32_t command, std::intptr_t l)
+{
+    switch (command) {
+    case 10095: ChooseBlockType(); break;
+    case 10220: ChooseStockRange(command, l); break;
+    case 10222: ChoosePeriodOfBase(command, l); break;
+    case 10224:
+    case 10228: AddIndicatorColumn(command, l); break;
+    case 10229: OnSpareCommand(command, l); break;
+    case 10237: ChooseIndicator(command, l); break;
+    default: OpenExpressForCommand(command); break;
+    }
+    return 0;
+}
+
 plat::LParam CGridReportAnalysisBase::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
+    if (msg == plat::WM_USER + 10) return OnReportCommand(std::uint32_t(w), std::intptr_t(l));
     static const plat::MsgId compileData = plat::registerMessage(kMsgCompileData);
     if (msg == compileData) return plat::LParam(OnCompileData(std::uintptr_t(w), std::intptr_t(l)));
     return CKtGridTable::onMessage(msg, w, l);

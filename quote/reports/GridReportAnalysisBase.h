@@ -133,7 +133,14 @@ public:
     virtual std::string GetStockRangeText();
     virtual void StartCalculation();
     virtual bool CanRun() { return true; }
+    virtual void ChooseStockRange(std::uint32_t command, std::intptr_t l);
+    virtual void ChoosePeriodOfBase(std::uint32_t command, std::intptr_t l);
+    virtual void AddIndicatorColumn(std::uint32_t command, std::intptr_t l);
+    virtual void OnSpareCommand(std::uint32_t, std::intptr_t) {}
+    virtual void ChooseIndicator(std::uint32_t command, std::intptr_t l);
     virtual void ChooseBlockType() {}
+    // The title bar's commands (WM_USER+10, wParam the command id); 0.
+    virtual int OnReportCommand(std::uint32_t command, std::intptr_t l);
     virtual void PostReportCommand(int item, const std::string& text);
     virtual void SetStockRange(const std::vector<formula::StockArea*>* list, bool copy);
     virtual void SetPeriodText();
@@ -163,6 +170,10 @@ public:
     // missing; null for a null instrument.
     OstOneRowData* GetOrCreateRowMap(StockUserInfo* stock);
     OstOneRowData* FindRowMap(const StockUserInfo* stock) const;
+    OstOneRowData* GetOrCreateRowData(StockUserInfo* stock) { return GetOrCreateRowMap(stock); }
+    OstOneRowData* FindRowData(const StockUserInfo* stock) const { return FindRowMap(stock); }
+    // A window of the formula library for a report command (29864-29867, 29870, 29871).
+    void OpenExpressForCommand(std::uint32_t command);
     std::size_t RowMapCount() const { return m_rowData.size(); }
     // The column id of a grid column index, -1 when none.
     int FindColumnKeyOfIndex(int index);

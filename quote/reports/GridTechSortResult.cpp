@@ -68,8 +68,8 @@ int CGridTechSortResult::OnResultCommand(std::uint32_t command)
 {
     if (CGridReportAnalysisBase::OnResultCommand(command) == -1) return -1;
     // The formula library's chooser is reached through its dialog opener.
-    if (command == 29919) OpenDialog("OpenExpress 29871", this, true);
-    if (command == 29921) OpenDialog("OpenExpress 29870", this, true);
-    if (command == 29920 && OpenDialog("CDlgSelDatetime", this, true) == plat::IDOK) StartCalculation();
+    if (command == 29919) OpenExpressForCommand(kCmdTechSortAdd);
+    if (command == 29920) ChoosePeriodOfBase(command, 0);
+    if (command == 29921) OpenExpressForCommand(kCmdTechSortReplace);
     return 0;
 }
