@@ -515,3 +515,39 @@ TEST_F(BlockReportFixture, BeforeAnyRefreshTheTableAsksForOneWhenOnline)
 }
 
 } // namespace grid_block_report_local
+
+namespace grid_block_report_route_local {
+
+class ReportServices : public FormulaRequestServices {
+public:
+    plat::WindowId grid = 0;
+    plat::WindowId ReportGridOf(CKtChildFrame*) override { return grid; }
+};
+
+class RouteFixture : public gridtabletest::ChildFrameFixture {
+protected:
+    void TearDown() override
+    {
+        SetFormulaRequestServicesForTests(nullptr);
+        report.destroy();
+        BlockRefreshFlag().store(0);
+        gridtabletest::ChildFrameFixture::TearDown();
+    }
+    grid_block_report_local::TestBlockReport report;
+};
+
+TEST_F(RouteFixture, TheRecalculationCommandReachesTheReportGrid)
+{
+    report.Create(plat::Rect{0, 0, 300, 200}, &host, 1006);
+    ReportServices services;
+    SetFormulaRequestServicesForTests(&services);
+    // Without a report grid the frame leaves the command to its page.
+    EXPECT_FALSE(RouteBlockReportCommand(*child, kCmdBlockRecalc));
+    services.grid = report.id();
+    BlockRefreshFlag().store(1);  // a refresh runs: the report takes the command and does nothing
+    EXPECT_TRUE(RouteBlockReportCommand(*child, kCmdBlockRecalc));
+    EXPECT_EQ(report.GetCommand(), int(kCmdBlockRecalc));
+    EXPECT_FALSE(RouteBlockReportCommand(*child, 29897));
+}
+
+} // namespace grid_block_report_route_local
