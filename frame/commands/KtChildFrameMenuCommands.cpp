@@ -12,6 +12,7 @@
 #include "frame/commands/MenuCommandIds.h"
 #include "frame/commands/MenuCommandServices.h"
 #include "frame/commands/MenuCommandState.h"
+#include "frame/requests/FormulaRequests.h"
 #include "info/KtHtmlView.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -114,6 +115,7 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
     if (RunMenuPageCommand(id, page)) return true;
     if (RunMenuDialogCommand(id, page)) return true;
     if (isIdleId(id)) return true;
+    if (RouteBlockReportCommand(*this, id)) return true;
     if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {
         GetCommandOption(id);
         return true;

@@ -354,6 +354,9 @@ inline constexpr int kBlockManagerPickMode = 0x40;
 
 // The groups of the dispatcher: true when the code is theirs, with its answer.
 bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
+// The hot-block report's menu commands (29872 "重新计算", 29896): to the frame's report grid as
+// "Compile Data" (id, -1). False when the frame has no report grid (the page gets the command).
+bool RouteBlockReportCommand(CKtChildFrame& frame, std::uint32_t id);
 bool OnBlockStatRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
 bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
 // Shows the screening progress dialog (made, reused or replaced) with its running text and kind.

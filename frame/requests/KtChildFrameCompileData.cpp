@@ -199,3 +199,12 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     // 3, 0x14, 0x23, 0x26, 0x2D, 0x30 and unknown codes.
     return 0;
 }
+
+bool RouteBlockReportCommand(CKtChildFrame& frame, std::uint32_t id)
+{
+    if (id != 29872 && id != 29896) return false;
+    const plat::WindowId grid = GetFormulaRequestServices().ReportGridOf(&frame);
+    if (!grid) return false;
+    SendCompileDataTo(grid, id, -1);
+    return true;
+}

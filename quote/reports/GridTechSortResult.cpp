@@ -1,0 +1,75 @@
+#include "quote/reports/GridTechSortResult.h"
+
+#include "app/ChildFrames.h"
+#include "app/mainframe/FrameMessages.h"
+#include "formula/data/SingleSelCondition.h"
+#include "formula/engine/Expression.h"
+#include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
+#include "frame/requests/FormulaRequests.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Messages.h"
+
+CGridTechSortResult::CGridTechSortResult() { SetHelpID("[指标排列分析报表]"); }
+
+void CGridTechSortResult::PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l)
+{
+    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+        frame->invalidate(true);
+        frame->updateWindow();
+        plat::postMessage(frame->id(), plat::registerMessage(kMsgCompileData), code, plat::LParam(l));
+    }
+}
+
+void CGridTechSortResult::StartCalculation()
+{
+    CGridReportAnalysisBase::StartCalculation();
+    PostCompileDataToChildFrame(kCmdTechSortReplace, 0);
+}
+
+void CGridTechSortResult::UpdateSummary()
+{
+    std::string text = "指标:";
+    for (std::size_t i = 0; i < m_conditions.size(); ++i) {
+        if (i) text += ",";
+        text += m_conditions[i]->info.name;
+    }
+    PostReportCommand(kReportSummaryItem, text);
+}
+
+std::intptr_t CGridTechSortResult::OnCompileData(std::uintptr_t code, std::intptr_t data)
+{
+    if (code != kCmdTechSortReplace && code != kCmdTechSortAdd) return CGridReportAnalysisBase::OnCompileData(code, data);
+    if (data < 0) {
+        if (plat::Window* top = parent()) top->bringToTop();
+        return 0;
+    }
+    DeleteNonFixedRows();
+    ClearResults(true, -1);
+    GridTableInfo info;
+    CKtGridTable::SetupTable(&info);
+    const auto* formula = reinterpret_cast<const formula::CExpression*>(data);
+    if (code == kCmdTechSortReplace && formula) ClearConditions();
+    AddCondition(formula);
+    BuildStockRange(GetRange());
+    SetStockRange(GetRange(), false);
+    SetPeriodText();
+    UpdateSummary();
+    if (m_conditions.empty()) {
+        plat::messageBox(this, kTextChooseIndicatorFirst, "提示", plat::MB_ICONWARNING);
+        return 0;
+    }
+    SetRunning();
+    return reinterpret_cast<std::intptr_t>(FillRequest(kReportCalcKind, true));
+}
+
+int CGridTechSortResult::OnResultCommand(std::uint32_t command)
+{
+    if (CGridReportAnalysisBase::OnResultCommand(command) == -1) return -1;
+    // The formula library's chooser is reached through its dialog opener.
+    if (command == 29919) OpenExpressForCommand(kCmdTechSortAdd);
+    if (command == 29920) ChoosePeriodOfBase(command, 0);
+    if (command == 29921) OpenExpressForCommand(kCmdTechSortReplace);
+    return 0;
+}

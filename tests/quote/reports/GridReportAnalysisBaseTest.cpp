@@ -1,0 +1,278 @@
+// The analysis report base, the period statistics report and the indicator ranking report:
+// result formatting, the Compile Data exchange, ranges, sorting and the request.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "common/blocks/BlockFiles.h"
+#include "common/instruments/KtBourseInfo.h"
+#include "dialogs/ProgressDlg.h"
+#include "formula/data/FormulaParamInfo.h"
+#include "frame/requests/FormulaRequests.h"
+#include "quote/reports/GridPhaseReport.h"
+#include "quote/reports/GridTechSortResult.h"
+
+namespace grid_report_base_local {
+
+class TestPhaseReport : public CGridPhaseReport {
+public:
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> posts;
+    void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l) override { posts.emplace_back(code, l); }
+};
+
+class TestTechSort : public CGridTechSortResult {
+public:
+    std::vector<std::pair<std::uintptr_t, std::intptr_t>> posts;
+    void PostCompileDataToChildFrame(std::uintptr_t code, std::intptr_t l) override { posts.emplace_back(code, l); }
+};
+
+class ReportBaseFixture : public gridtabletest::GridTableFixture {
+protected:
+    void SetUp() override
+    {
+        gridtabletest::GridTableFixture::SetUp();
+        FindBourse(0x1100)->record().date = 20240515;  // a Wednesday
+        phase = std::make_unique<TestPhaseReport>();
+        phase->Create(plat::Rect{0, 0, 600, 400}, &host, 1004);
+        GridTableInfo info;
+        phase->SetupTable(&info);  // the fixed columns
+    }
+    void TearDown() override
+    {
+        phase->ResetRunState();
+        phase->destroy();
+        phase.reset();
+        ResetCompileWindows();
+        gridtabletest::GridTableFixture::TearDown();
+    }
+    // One instrument's result of one value.
+    void Add(CGridReportAnalysisBase& report, StockUserInfo* stock, int id, double value)
+    {
+        ReportInstrumentResult result;
+        result.stock = stock;
+        ReportFormulaResult f;
+        f.values[id] = &value;
+        result.formulas.push_back(f);
+        report.AddResultRow(&result);
+    }
+    std::string Cell(CGridReportAnalysisBase& report, StockUserInfo* stock, int id)
+    {
+        return report.GetCellText(report.FindRowMap(stock), id);
+    }
+    std::vector<std::string> Order(CGridReportAnalysisBase& report)
+    {
+        std::vector<std::string> codes;
+        for (StockUserInfo* s : report.rowStocks)
+            if (s) codes.push_back(s->key.codeText());
+        return codes;
+    }
+    // The engine's column record over the report's own columns (ids from 11324).
+    void AssignColumns(CGridReportAnalysisBase& report)
+    {
+        ReportColumnRecord record;
+        int id = 11324;
+        for (const auto& c : report.GetResultColumns()) record.entries.push_back({id++, c->title});
+        report.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&record));
+    }
+    std::unique_ptr<TestPhaseReport> phase;
+};
+
+TEST_F(ReportBaseFixture, ResultValuesAreFormattedByTheirColumnKind)
+{
+    CGridReportAnalysisBase& r = *phase;
+    StockUserInfo* s = Share(0);
+    s->preClose = 1000;
+    r.SetColumnKind(1, 1);
+    r.SetColumnKind(2, 2);
+    r.SetColumnKind(3, 3);
+    const struct {
+        int id;
+        double value;
+        const char* text;
+    } cases[] = {
+        {1, 9.5, "+9.50"},         {1, 0.5, "-0.50"},       {1, 123456789, "+1.23亿"}, {1, 1e8, "+1.00亿"},
+        {2, -3.456, "-3.45"},      {3, 123456, "+12.35万"}, {3, 99999, "+99999"},      {3, 5e9, "+50.00亿"},
+        {4, 1234, "1.23千"},       {4, 12, "12.00"},
+    };
+    for (const auto& c : cases) {
+        Add(r, s, c.id, c.value);
+        EXPECT_EQ(Cell(r, s, c.id), c.text) << c.id << " " << c.value;
+    }
+    // The invalid value makes no cell.
+    Add(r, s, 5, 2147483647.0);
+    EXPECT_EQ(r.FindRowMap(s)->Find(5), nullptr);
+    // A result without an instrument makes no row.
+    ReportInstrumentResult none;
+    r.AddResultRow(&none);
+    EXPECT_EQ(r.RowMapCount(), 1u);
+}
+
+TEST_F(ReportBaseFixture, ResultColumnsRowsAndTheEndOfARun)
+{
+    CGridReportAnalysisBase& r = *phase;
+    ReportColumnRecord columns;
+    columns.entries = {{11324, "MA.MA1"}};
+    EXPECT_EQ(r.OnCompileData(reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&columns)), 1);
+    ASSERT_GE(r.GetColumnIndexById(11324), 0);
+    EXPECT_EQ(r.FindColumnByTitle(" MA.MA1 "), 11324);
+    CompileWindowRegistry& w = GetCompileWindows();
+    ASSERT_NE(LiveOrNewProgress(w.runProgress, w.runProgressSlot, &host), nullptr);
+    const double values[] = {2, 7, 5};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3; ++i) {
+        ReportInstrumentResult result;
+        result.stock = Share(i);
+        ReportFormulaResult f;
+        f.values[11324] = &values[i];
+        result.formulas.push_back(f);
+        ReportProgressRecord progress;
+        progress.count = 3;
+        progress.done = i + 1;
+        progress.result = &result;
+        EXPECT_EQ(r.OnCompileData(reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress)), 1);
+        texts.push_back(CGridReportAnalysisBase::LiveReportProgress()->GetStatusText());
+    }
+    EXPECT_EQ(texts[1], "进行中: 2 / 3 " + Share(1)->GetName());
+    r.SetRunning();
+    EXPECT_EQ(r.OnCompileData(reportcode::kRunEnd, 0), 1);
+    EXPECT_FALSE(r.IsRunning());
+    EXPECT_EQ(CGridReportAnalysisBase::LiveReportProgress(), nullptr);
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+    // Codes the base does not know.
+    EXPECT_EQ(r.OnCompileData(99, 0), 0);
+}
+
+TEST_F(ReportBaseFixture, RangesFromAListADroppedMarketOrABlock)
+{
+    CGridReportAnalysisBase& r = *phase;
+    formula::StockArea a{"银行", -1}, b{"深圳A股", 0x1201};
+    std::vector<formula::StockArea*> list{&a, nullptr, &b};
+    EXPECT_EQ(r.OnCompileData(1, reinterpret_cast<std::intptr_t>(&list)), 1);
+    ASSERT_EQ(r.GetRange()->size(), 2u);
+    EXPECT_EQ((*r.GetRange())[1]->id, 0x1201);
+    EXPECT_EQ(r.OnCompileData(1, 0), 0);
+    EXPECT_EQ(r.OnCompileData(3, 0), reinterpret_cast<std::intptr_t>(r.GetRange()));
+
+    const auto self = reinterpret_cast<std::uintptr_t>(&r);
+    formula::FormulaParamInfo block;
+    block.second = 0x200;
+    EXPECT_EQ(r.OnCompileData(self, reinterpret_cast<std::intptr_t>(&block)), 0);  // empty name
+    EXPECT_EQ(r.GetRange()->size(), 2u);
+    formula::FormulaParamInfo market;
+    market.second = 0x100;
+    market.market = 0x1141;
+    EXPECT_EQ(r.OnCompileData(self, reinterpret_cast<std::intptr_t>(&market)), 1);
+    ASSERT_EQ(r.GetRange()->size(), 2u);
+    EXPECT_EQ((*r.GetRange())[0]->id, 0x1101);
+    EXPECT_EQ((*r.GetRange())[1]->id, 0x1201);
+    block.SetName("银行");
+    EXPECT_EQ(r.OnCompileData(self, reinterpret_cast<std::intptr_t>(&block)), 1);
+    ASSERT_EQ(r.GetRange()->size(), 1u);
+    EXPECT_EQ((*r.GetRange())[0]->id, -1);
+}
+
+TEST_F(ReportBaseFixture, RowsGoToAUserBlockOnce)
+{
+    CGridReportAnalysisBase& r = *phase;
+    Add(r, Share(0), 1, 1);
+    Add(r, Share(1), 1, 2);
+    const std::string name = "我的报表";
+    EXPECT_EQ(r.OnCompileData(2, reinterpret_cast<std::intptr_t>(&name)), 1);
+    EXPECT_EQ(r.OnCompileData(2, reinterpret_cast<std::intptr_t>(&name)), 1);
+    std::vector<StockUserInfo*> members;
+    EXPECT_EQ(ReadBlockFile(&members, name, 0, nullptr, nullptr), 2);
+    // A name that makes no safe file name is refused.
+    EXPECT_FALSE(r.AddRowsToUserBlock("../x"));
+}
+
+TEST_F(ReportBaseFixture, HeaderClicksReverseAndSkipTheSequenceColumns)
+{
+    CGridReportAnalysisBase& r = *phase;
+    AssignColumns(r);
+    const int change = r.FindColumnByTitle("涨跌(%)");
+    ASSERT_GT(change, 0);
+    const double values[] = {-2, 3, 1};
+    for (int i = 0; i < 3; ++i) Add(r, Share(i), change, values[i]);
+    const auto before = Order(r);
+    r.OnFixedRowClick(CCellID{0, r.GetColumnIndexById(quotecol::kSequence)}, -1);
+    EXPECT_EQ(Order(r), before);
+    const int col = r.GetColumnIndexById(std::uint16_t(change));
+    r.OnFixedRowClick(CCellID{0, col}, -1);  // a new column starts ascending
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600000", "600002", "600001"}));
+    r.OnFixedRowClick(CCellID{0, col}, -1);
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+}
+
+TEST_F(ReportBaseFixture, ThePeriodReportsDatesTextAndRequest)
+{
+    CGridPhaseReport& r = *phase;
+    EXPECT_EQ(r.GetRequest().endDate, 20240514);
+    EXPECT_EQ(r.GetRequest().startDate, 20240414);
+    r.SetPeriodText();
+    EXPECT_EQ(r.GetTitleText(kReportPeriodItem), "时间：从2024年4月14日 到 2024年05月14日");
+    ASSERT_EQ(r.GetRange()->size(), 2u);
+    EXPECT_EQ((*r.GetRange())[0]->id, 0x1101);
+    auto* request = reinterpret_cast<formula::SelStockRequest*>(r.OnCompileData(kPhaseKindChange, 0));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->options, 0x0480);
+    EXPECT_TRUE(r.IsRunning());
+    r.ResetRunState();
+    PhaseSettingsRecord settings;
+    settings.endDate = 20240510;
+    settings.beginDate = 20240401;
+    settings.kind = int(kPhaseKindTurnover);
+    settings.exactExRights = 1;
+    EXPECT_EQ(r.OnCompileData(kPhaseKindChange, reinterpret_cast<std::intptr_t>(&settings)), 1);
+    EXPECT_EQ(r.GetCommand(), int(kPhaseKindTurnover));
+    EXPECT_TRUE(r.GetRange()->empty());
+    ASSERT_EQ(phase->posts.size(), 1u);
+    EXPECT_EQ(phase->posts[0].first, kPhaseKindTurnover);
+    request = reinterpret_cast<formula::SelStockRequest*>(r.OnCompileData(kPhaseKindTurnover, 0));
+    EXPECT_EQ(request->options, 0x04A0);
+    EXPECT_EQ(request->endDate, 20240510);
+    // Settings while running are refused.
+    EXPECT_EQ(r.OnResultCommand(29920), -1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), kTextStopBeforeSettings);
+    // Closing while running with no progress dialog to cancel keeps the report.
+    EXPECT_FALSE(r.CloseReport());
+    EXPECT_TRUE(r.exists());
+}
+
+TEST_F(ReportBaseFixture, ThePeriodReportSortsSignedNumbersAndDateTexts)
+{
+    CGridPhaseReport& r = *phase;
+    AssignColumns(r);
+    const int change = r.FindColumnByTitle("涨跌(%)");
+    const int begin = r.FindColumnByTitle("开始日期");
+    ASSERT_GT(change, 0);
+    ASSERT_GT(begin, 0);
+    const double values[] = {3, -2, 1};
+    for (int i = 0; i < 3; ++i) Add(r, Share(i), change, values[i]);
+    const char* dates[] = {"20240105", "20231201", "20240301"};
+    for (int i = 0; i < 3; ++i) r.FindRowMap(Share(i))->SetItem(begin, dates[i], {}, 1);
+    r.OnFixedRowClick(CCellID{0, r.GetColumnIndexById(std::uint16_t(change))}, -1);
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600002", "600000"}));
+    r.OnFixedRowClick(CCellID{0, r.GetColumnIndexById(std::uint16_t(begin))}, -1);
+    EXPECT_EQ(Order(r), (std::vector<std::string>{"600001", "600000", "600002"}));
+    // The kind's column comes first after the fixed columns.
+    r.SetCommand(int(kPhaseKindTurnover));
+    r.SortByLastColumn(0);
+    EXPECT_EQ(r.FindColumnKeyOfIndex(r.GetFixedColumnCount()), r.FindColumnByTitle("换手(%)"));
+}
+
+TEST_F(ReportBaseFixture, IndicatorRankingWithoutAnIndicatorWarns)
+{
+    TestTechSort r;
+    r.Create(plat::Rect{0, 0, 600, 400}, &host, 1005);
+    EXPECT_EQ(r.GetResultColumns().size(), 6u);
+    EXPECT_EQ(r.OnCompileData(kCmdTechSortReplace, 0), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], kTextChooseIndicatorFirst);
+    EXPECT_EQ(r.GetTitleText(kReportSummaryItem), "指标:");
+    EXPECT_FALSE(r.IsRunning());
+    r.StartCalculation();
+    ASSERT_EQ(r.posts.size(), 1u);
+    EXPECT_EQ(r.posts[0].first, kCmdTechSortReplace);
+    r.destroy();
+}
+
+} // namespace grid_report_base_local
