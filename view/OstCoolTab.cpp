@@ -11,6 +11,7 @@
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
 #include "view/KtListBoxIndex.h"
+#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -595,4 +596,24 @@ COstCoolTab::ModeButton* COstCoolTab::GetModeButton(int index)
 {
     if (index < 0 || index >= GetModeButtonCount()) return nullptr;
     return &m_modeButtons[std::size_t(index)];
+}
+
+// ===== the companion strip and the layout button =====
+
+void COstCoolTab::ShowSubStrip(bool show, plat::Window* page)
+{
+    plat::Window* companion = GetCompanion();
+    if (!companion) return;
+    m_bShowCompanion = show;
+    if (companion->exists()) {
+        companion->show(show ? plat::SW_SHOW : plat::SW_HIDE);
+        companion->enable(show);
+    }
+    if (auto* view = dynamic_cast<CViewCutPage*>(page)) view->RecalcPageLayout(plat::Rect{}, -1);
+}
+
+void COstCoolTab::ShowLayoutButton(bool show)
+{
+    if (plat::Window* button = exists() ? childById(kLayoutButtonId) : nullptr)
+        button->show(show ? plat::SW_SHOW : plat::SW_HIDE);
 }

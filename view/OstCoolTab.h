@@ -62,6 +62,8 @@ inline constexpr std::uint32_t kTabStateShItem = 0x100000;
 // Ids of special fixed items.
 inline constexpr std::int32_t kTabIdLeftItem = 0x8000;
 inline constexpr std::int32_t kTabIdCommandItem = 0x40000000;
+// The strip's layout button (a child window).
+inline constexpr std::uint32_t kLayoutButtonId = 1211;
 
 // The colours and image names of a strip's skin, read from the advance settings file.
 struct TabSkin {
@@ -320,6 +322,10 @@ public:
         m_bShowCompanion = show;
     }
     bool HasCompanion() const { return m_bShowCompanion; }
+    // Shows or hides the companion strip (when one is attached), then lays the page out again.
+    void ShowSubStrip(bool show, plat::Window* page);
+    // Shows or hides the layout button (child 1211).
+    void ShowLayoutButton(bool show);
     plat::Window* GetCompanion() const { return plat::Window::fromId(m_companion); }
     // Adds the fixed market items of the flag bits, each once, in the strip's order.
     void BuildMarketTabs(std::uint32_t flags, const void* bitmap = nullptr);
