@@ -176,7 +176,9 @@ int CTableBaseWnd::ShowMarket(const formula::FormulaParamInfo& request, int, int
 
 const formula::FormulaParamInfo* CTableBaseWnd::GetGridRequestInfo() const
 {
-    if (CKtGridTable* grid = GetGrid()) return &grid->requestInfo;
+    // A bare host keeps the request its page gave it, whatever grid it was handed.
+    if (m_wndTab.exists())
+        if (CKtGridTable* grid = GetGrid()) return &grid->requestInfo;
     return &m_ShownRequest;
 }
 

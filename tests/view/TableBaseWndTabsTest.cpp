@@ -5,7 +5,13 @@
 
 #include "dialogs/NalTabManageSet.h"
 #include "info/KtHtmlView.h"
+#include "common/FileUtils.h"
+#include "common/settings/PublicData.h"
 #include "common/FolderBuilder.h"
+#include "controls/SkinBitmaps.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Image.h"
+#include "platform/paint/Dc.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/ModalHook.h"
@@ -21,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace table_tabs_test {
@@ -456,6 +463,205 @@ TEST(MarketGroupCommands, CategoryCommandsAndClearing)
     EXPECT_EQ(std::memcmp(&before, &r, sizeof r), 0);
     ClearSubMarkets(&r);
     for (std::int16_t w : r.params) EXPECT_EQ(w, 0);
+}
+
+} // namespace table_tabs_test
+
+namespace table_tabs_test {
+
+// Records what a strip tells its parent: the code and the tab count at that moment.
+class Recorder : public plat::Window {
+public:
+    struct Note {
+        std::string message;
+        int code = 0;
+        plat::WParam w = 0;
+        int tabs = 0;
+    };
+    std::vector<Note> notes;
+    COstCoolTab* strip = nullptr;
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        for (const char* name : {kTabChangeMessage, kTabRButtonUpMessage, kTabChangeHlMessage})
+            if (msg == plat::registerMessage(name)) {
+                const auto* note = reinterpret_cast<const TabStripNotification*>(l);
+                notes.push_back({name, note && std::string(name) != kTabChangeHlMessage ? note->nCode : 0, w,
+                                 strip ? strip->GetItemCount() : 0});
+                return 0;
+            }
+        return plat::Window::onMessage(msg, w, l);
+    }
+};
+
+class StripMouse : public TableTabs {
+protected:
+    COstCoolTab* MakeStrip(std::uint32_t style)
+    {
+        recorder = std::make_unique<Recorder>();
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 420, 40};
+        recorder->create(p);
+        strip = CreateCoolTab(recorder.get(), style, "");
+        recorder->strip = strip.get();
+        if (strip) strip->moveWindow(plat::Rect{0, 0, 400, 24});
+        return strip.get();
+    }
+    void Click(plat::MsgId msg, const plat::Rect& r)
+    {
+        strip->send(msg, 0, plat::makeLParam(r.left + 2, r.top + 2));
+    }
+    void TearDown() override
+    {
+        strip.reset();
+        recorder.reset();
+        TableTabs::TearDown();
+    }
+    std::unique_ptr<Recorder> recorder;
+    std::unique_ptr<COstCoolTab> strip;
+};
+
+TEST_F(StripMouse, FormulaItemsNotifyAndKeepTheirIndex)
+{
+    COstCoolTab* s = MakeStrip(kTabStyleTop);
+    ASSERT_NE(s, nullptr);
+    s->BuildMarketTabs(0x2000000 | 0x4000000);
+    s->BuildMarketTabs(0x2000000 | 0x4000000);
+    ASSERT_EQ(s->GetFixedItemCount(), 2);
+    s->InsertItem(0, -1, "甲");
+    s->RecalcItemRects();
+    Click(plat::WM_LBUTTONDOWN, s->GetFixedItemPtr(1)->rect);
+    ASSERT_EQ(recorder->notes.size(), 1u);
+    EXPECT_EQ(recorder->notes[0].code, -3);
+    EXPECT_EQ(recorder->notes[0].w, reinterpret_cast<plat::WParam>(s->GetFixedItemPtr(1)));
+    EXPECT_EQ(plat::profile::readString("Tab设置", "K线图里TAB选中项位置", "", GetAdvanceFilePath()), "1");
+    EXPECT_EQ(s->GetFixedSel(), 1);
+}
+
+TEST_F(StripMouse, DoubleClickSendsItsCodeAndRightClickOnAFixedItemRunsIt)
+{
+    COstCoolTab* s = MakeStrip(kTabStyleTop);
+    ASSERT_NE(s, nullptr);
+    s->BuildMarketTabs(0x2000000);
+    s->InsertItem(0, -1, "甲");
+    s->InsertItem(0, -1, "乙");
+    s->RecalcItemRects();
+    Click(plat::WM_LBUTTONDBLCLK, s->GetItemPtr(1)->rect);
+    ASSERT_EQ(recorder->notes.size(), 1u);
+    EXPECT_EQ(recorder->notes[0].code, -2);
+    EXPECT_EQ(recorder->notes[0].w, 1u);
+    EXPECT_EQ(s->GetCurSel(), 1);
+    Click(plat::WM_RBUTTONDOWN, s->GetFixedItemPtr(0)->rect);
+    ASSERT_EQ(recorder->notes.size(), 2u);
+    EXPECT_EQ(recorder->notes[1].code, -5);
+    // Without the list styles the strip's ends open no lists.
+    strip->send(plat::WM_RBUTTONDOWN, 0, plat::makeLParam(396, 10));
+    EXPECT_EQ(recorder->notes.size(), 2u);
+}
+
+TEST_F(StripMouse, ACloseBoxTellsTheOwnerBeforeTheTabGoes)
+{
+    const std::string image = GetSkinImagePath("label_close.png", 2);
+    std::filesystem::create_directories(std::filesystem::path(image).parent_path());
+    ASSERT_TRUE(plat::Image(plat::Bitmap::create(8, 8)).save(image));
+    COstCoolTab* s = MakeStrip(kTabStyleTop | kTabStyleCloseBoxes);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->HasCloseImage());
+    s->InsertItem(0, -1, "甲");
+    s->InsertItem(0, -1, "乙");
+    plat::Bitmap bitmap = plat::Bitmap::create(400, 24);
+    plat::Dc dc;
+    dc.selectBitmap(bitmap);
+    s->PaintTo(dc);
+    const plat::Rect box = s->GetItemPtr(0)->closeRect;
+    ASSERT_FALSE(box.isEmpty());
+    strip->send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(box.left + 1, box.top + 1));
+    ASSERT_EQ(recorder->notes.size(), 1u);
+    EXPECT_EQ(recorder->notes[0].code, -8);
+    EXPECT_EQ(recorder->notes[0].tabs, 2);
+    EXPECT_EQ(s->GetItemCount(), 1);
+    EXPECT_EQ(s->GetItemPtr(0)->text, "乙");
+}
+
+TEST_F(StripMouse, TheSetupCommandNeedsAHostAndStoresTheCategoryCode)
+{
+    COstCoolTab* s = MakeStrip(kTabStyleTop);
+    ASSERT_NE(s, nullptr);
+    const int before = plat::modalRequestCount();
+    s->send(plat::WM_COMMAND, kTabSetupCommand, 0);  // the parent is no table host
+    EXPECT_EQ(plat::modalRequestCount(), before);
+
+    CTableBaseWnd* h = MakeHost();
+    std::string shown;
+    plat::pushModalAnswer([&](const plat::ModalRequest& request) {
+        auto* dialog = dynamic_cast<CNalTabManageSet*>(plat::Window::fromId(request.window));
+        if (!dialog) return int(plat::IDCANCEL);
+        shown = dialog->getDlgItemText(kNalTabLinesEdit);
+        dialog->setDlgItemText(kNalTabLinesEdit, "外汇市场");
+        return int(plat::IDOK);
+    });
+    formula::FormulaParamInfo r = Quote(0x8101);
+    h->ShowMarket(r, 0, 1);
+    h->GetTabStrip()->send(plat::WM_COMMAND, kTabSetupCommand, 0);
+    EXPECT_EQ(shown, "外汇市场");  // the request's category, by its name
+    EXPECT_EQ(frame->GetPageRecord().m_strTabName, "8000");
+}
+
+} // namespace table_tabs_test
+
+#include "view/ExtButtonTab.h"
+
+namespace table_tabs_test {
+
+class RecordingButton : public CExtButtonTab {
+public:
+    using CExtButtonTab::CExtButtonTab;
+    std::vector<std::pair<int, std::string>> started;
+
+protected:
+    bool StartProgram(int kind, const std::string& path) override
+    {
+        started.emplace_back(kind, path);
+        return true;
+    }
+};
+
+TEST_F(StripMouse, OnlyTheLayoutButtonOfTheThreeMenuStylesIsMade)
+{
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x10 | 0x2000000 | 0x40000000);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->GetLaidOutButtonIds(), (std::vector<std::uint32_t>{1211}));
+    ASSERT_NE(s->GetButton(1211), nullptr);
+    EXPECT_TRUE(s->GetButton(1211)->HasMenuLook());
+    EXPECT_EQ(s->GetButton(1204), nullptr);
+    EXPECT_EQ(s->GetButton(1209), nullptr);
+    EXPECT_NE(s->GetButton(1201), nullptr);  // the hidden list buttons are always there
+    s->ShowLayoutButton(false);
+    EXPECT_EQ(s->GetButton(1211)->style() & plat::WS_VISIBLE, 0u);
+}
+
+TEST_F(StripMouse, TheUserButtonStartsOnlyProgramsOfTheProgramFolder)
+{
+    const std::string profile = CPublicData::MainProfilePath();
+    std::filesystem::create_directories(dir / "tools");
+    std::ofstream(dir / "tools" / "rec") << "#!/bin/sh\n";
+    struct Case {
+        const char* value;
+        bool runs;
+    } cases[] = {{"手机;tools/rec;3", true}, {"x;/bin/sh;3", false}, {"x;../rec;3", false},
+                 {"x;tools/rec", false}, {"x;ftp://h/x;0", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(plat::profile::writeString("TAB添加按钮", "1206", c.value, profile));
+        RecordingButton button(1206);
+        EXPECT_EQ(button.Run(nullptr), c.runs ? 1 : 0) << c.value;
+        EXPECT_EQ(button.started.size(), c.runs ? 1u : 0u) << c.value;
+        if (c.runs) {
+            EXPECT_EQ(button.m_strCaption, "手机");
+            EXPECT_EQ(std::filesystem::path(button.started[0].second), std::filesystem::canonical(dir / "tools" / "rec"));
+        }
+    }
 }
 
 } // namespace table_tabs_test
