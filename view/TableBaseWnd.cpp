@@ -233,6 +233,13 @@ void CTableBaseWnd::LayoutHost()
 {
     if (!exists()) return;
     plat::Rect c = clientRect();
+    // A report beside its web page: the grid takes the left half.
+    if (UseHtmlReport()) {
+        const int w = c.width();
+        const int right = c.right;
+        c.right = c.left + w / 2;
+        if (m_pHtmlView && m_pHtmlView->exists()) m_pHtmlView->moveWindow(plat::Rect{c.right, c.top, right, c.bottom});
+    }
     // The tab row.
     plat::Rect t;
     if (m_bShowTabs && m_wndTab.exists()) {
@@ -259,15 +266,23 @@ void CTableBaseWnd::LayoutHost()
         const int vw = gridRect.height() > grid->GetTotalHeight() ? 0 : kVertBarWidth;
         const int hw = gridRect.width() > grid->GetTotalWidth() ? 0 : GetHScrollWidth();
         if (m_wndVScroll.exists() && (m_wndVScroll.style() & plat::WS_VISIBLE)) g.right -= vw;
+        // In web mode the view takes the grid's place, the bar's width included.
+        const auto showWeb = [&](const plat::Rect& area) {
+            if (!m_bHtmlMode || !m_pHtmlView || !m_pHtmlView->exists()) return;
+            m_pHtmlView->moveWindow(plat::Rect{area.left, area.top, area.right + vw, area.bottom});
+            if (grid->style() & plat::WS_VISIBLE) grid->show(plat::SW_HIDE);
+        };
         if (tabsOnTop) {
             g.top += h;
             g.bottom += h;
             grid->moveWindow(g);
+            showWeb(g);
             if (m_wndHScroll.exists()) m_wndHScroll.moveWindow(plat::Rect{c.right, 0, c.right, h});
             if (m_wndVScroll.exists()) m_wndVScroll.moveWindow(plat::Rect{g.right, h, g.right + vw, h + g.height()});
             strip = plat::Rect{c.left, 0, c.right, h};
         } else {
             grid->moveWindow(g);
+            showWeb(g);
             if (m_wndHScroll.exists()) m_wndHScroll.moveWindow(plat::Rect{c.right - hw, g.bottom, c.right, g.bottom + h});
             const int top = CanShowZoom() ? kZoomSize : 0;
             if (m_wndVScroll.exists())

@@ -395,6 +395,9 @@ TEST_F(TableTabs, AnHtmlTabReplacesTheGridWithTheWebView)
     ASSERT_NE(h->GetHtmlView(), nullptr);
     EXPECT_EQ(h->GetHtmlView()->GetNavigations(), (std::vector<std::string>{GetUserDataPath(6) + "fx.htm"}));
     EXPECT_EQ(h->GetGrid()->style() & plat::WS_VISIBLE, 0u);
+    // The view takes the grid's place.
+    EXPECT_EQ(h->GetHtmlView()->rectInParent().left, h->GetGrid()->rectInParent().left);
+    EXPECT_GT(h->GetHtmlView()->rectInParent().width(), 0);
     h->GetTabStrip()->SetCurSel(0);
     EXPECT_EQ(SendTabChange(-1), 0);
     EXPECT_FALSE(h->IsHtmlMode());
