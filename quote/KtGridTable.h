@@ -143,6 +143,16 @@ public:
     // The tab's layout name: the fixed name when set; the default otherwise.
     virtual bool GetTabLayoutName(std::string& name, const std::string& defaultName);
     virtual void SaveTabLayoutName(const std::string& name);
+    // What the table hosts call: the tab key, the tab's column layout (def when it names none)
+    // and the content refresh (3: the same content is shown already).
+    void SetLayoutName(const std::string& name) { SetTabTitle(name); }
+    std::string LoadTabTitles(const std::string& def)
+    {
+        std::string name;
+        GetTabLayoutName(name, def);
+        return name.empty() ? def : name;
+    }
+    int RefreshAll(const RequestInfo* record) { return OpenRequest(record, 0); }
     // Builds with mode -1 and sends; with nothing built and fallback set, RequestRowData.
     virtual void SendRequest(int sortColumn, int unused, int fallback);
     // The request of the shown rows (the caller owns it; *length 0 when none). Mode -1 and -2

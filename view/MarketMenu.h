@@ -3,8 +3,15 @@
 
 #include <cstdint>
 
+#include <map>
+#include <string>
+#include <vector>
+
+class CKtChildFrame;
 namespace plat {
+class CmdUi;
 class Menu;
+class Window;
 }
 
 // Appends the categories (instrument types with instruments) of every exchange that the word
@@ -12,3 +19,31 @@ class Menu;
 // types' command ids; a separator parts two exchanges. The word 0x4080 (the night sessions)
 // reaches 0x4180, 0x4280 and 0x4380. The number of items appended, 0 when none.
 int BuildMarketMenu(plat::Menu* menu, std::uint16_t market, int matchMode);
+
+// The types of one market as menu entries (the 0x1140 pseudo-markets: types 30-35 of the
+// Shanghai table); the selected market's entry is checked, excluded type nibbles or words are
+// left out, and the command ids map to their market words when a map is given. 1 when an entry
+// was appended.
+int FillMarketTypeMenu(plat::Menu* menu, std::uint16_t market, int selected, const std::vector<int>* excluded,
+                       int ignored, std::map<std::uint32_t, std::uint16_t>* commands);
+// The market pop-up for the frame: the markets' types in groups, then the user blocks (kind
+// 0x300) or system blocks (0x200, titled text) in a new column; the chosen command goes to the
+// frame. 1.
+int ShowMarketMenu(int kind, int x, int y, plat::Window* frame, const std::vector<int>& markets,
+                   const std::vector<int>* excluded, const std::string& text);
+
+// One item of the profile's "排名菜单项目": a 76-byte block of column, the two commands and
+// their titles (GBK).
+struct RankingMenuItem {
+    std::int32_t columnId = 0;
+    std::int32_t descendingCommand = 0;
+    std::int32_t ascendingCommand = 0;
+    std::string descendingTitle;
+    std::string ascendingTitle;
+};
+// The items in key order, with their key index; unreadable blocks are left out.
+std::vector<std::pair<int, RankingMenuItem>> ReadRankingMenuItems(int* keyCount = nullptr);
+// The ranking menu: with an update object its entries replace the placeholder range in the menu
+// being opened; without one a pop-up for the frame at (x, y). The frame's table ranking is
+// checked. 0 without an active page, or (update form) without menu or items.
+int BuildRankingMenu(int x, int y, plat::Window* frame, plat::CmdUi* update);

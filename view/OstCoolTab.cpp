@@ -10,7 +10,9 @@
 #include "platform/paint/DcSelect.h"
 #include "platform/paint/Screen.h"
 #include "platform/ui/Input.h"
+#include "view/ExtButtonTab.h"
 #include "view/KtListBoxIndex.h"
+#include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +57,7 @@ bool COstCoolTab::Create(plat::Window* parent, std::uint32_t windowStyle, std::u
     params.id = id;
     if (!create(params)) return false;
     if ((m_dwStyle & kTabStyleListMode) && m_pListBox) SetListMode(true);
+    CreateButtons();
     LoadSkin(m_strSkinName);
     return true;
 }
@@ -420,8 +423,34 @@ int COstCoolTab::GetRightGroupWidth()
 
 void COstCoolTab::LayoutButtons()
 {
-    // The strip's own buttons come with their commands; until then none is laid out.
     m_nButtonsWidth = 0;
+    if (!exists()) return;
+    const plat::Rect client = clientRect();
+    const bool horizontal = IsHorizontal();
+    int edge = horizontal ? client.right : client.bottom;
+    int total = 0;
+    bool any = false;
+    int top = client.top + 1, bottom = client.bottom - 1;
+    for (const StripButton& b : m_buttons) {
+        if (!b.laidOut || !b.button || !b.button->exists()) continue;
+        any = true;
+        const plat::Rect ideal = b.button->GetIdealSize();
+        if (horizontal) {
+            if (b.button->controlId() == kTabButtonClose) {
+                top = client.top + (client.height() - ideal.height()) / 2;
+                bottom = top + ideal.height();
+            }
+            b.button->moveWindow(plat::Rect{edge - ideal.width(), top, edge, bottom});
+            edge -= ideal.width();
+            total += ideal.width();
+        } else {
+            b.button->moveWindow(plat::Rect{client.left, edge - ideal.height(), client.right, edge});
+            edge -= ideal.height();
+            total += ideal.height();
+        }
+    }
+    if (!any) return;
+    m_nButtonsWidth = std::int16_t(total + 16 + ((m_dwStyle & kTabStyleAddButton) ? 32 : 0));
 }
 
 int COstCoolTab::ShowTabListMenu(int from, int to)
@@ -508,14 +537,6 @@ void COstCoolTab::NotifyParent(const char* message, plat::WParam w, int code)
     owner->send(plat::registerMessage(message), w, reinterpret_cast<plat::LParam>(&note));
 }
 
-void COstCoolTab::onLButtonDown(std::uint32_t, plat::Point p)
-{
-    RecalcItemRects();
-    const int index = HitTestTab(p);
-    if (index < 0) return;
-    if (index == m_nCurSel && !(m_tabs[std::size_t(index)]->state & kTabStateReselect)) return;
-    SelectAndNotify(index);
-}
 
 void COstCoolTab::onRButtonUp(std::uint32_t, plat::Point p)
 {
@@ -595,4 +616,24 @@ COstCoolTab::ModeButton* COstCoolTab::GetModeButton(int index)
 {
     if (index < 0 || index >= GetModeButtonCount()) return nullptr;
     return &m_modeButtons[std::size_t(index)];
+}
+
+// ===== the companion strip and the layout button =====
+
+void COstCoolTab::ShowSubStrip(bool show, plat::Window* page)
+{
+    plat::Window* companion = GetCompanion();
+    if (!companion) return;
+    m_bShowCompanion = show;
+    if (companion->exists()) {
+        companion->show(show ? plat::SW_SHOW : plat::SW_HIDE);
+        companion->enable(show);
+    }
+    if (auto* view = dynamic_cast<CViewCutPage*>(page)) view->RecalcPageLayout(plat::Rect{}, -1);
+}
+
+void COstCoolTab::ShowLayoutButton(bool show)
+{
+    if (plat::Window* button = exists() ? childById(kLayoutButtonId) : nullptr)
+        button->show(show ? plat::SW_SHOW : plat::SW_HIDE);
 }

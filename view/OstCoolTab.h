@@ -16,10 +16,12 @@
 #include "platform/paint/Image.h"
 #include "platform/ui/Window.h"
 
+class CExtButtonTab;
 class CKtListBoxIndex;
 class CKtGridTable;
 class COstCoolTab;
 struct FontProperty;
+struct TabStripNotification;
 
 namespace plat {
 class Archive;
@@ -62,6 +64,10 @@ inline constexpr std::uint32_t kTabStateShItem = 0x100000;
 // Ids of special fixed items.
 inline constexpr std::int32_t kTabIdLeftItem = 0x8000;
 inline constexpr std::int32_t kTabIdCommandItem = 0x40000000;
+// The strip's layout button (a child window).
+inline constexpr std::uint32_t kLayoutButtonId = 1211;
+inline constexpr std::uint32_t kTabSetupCommand = 27881;
+inline constexpr std::uint32_t kTabCommandFirst = 27870;
 
 // The colours and image names of a strip's skin, read from the advance settings file.
 struct TabSkin {
@@ -114,6 +120,14 @@ public:
         std::int32_t tabKind = 0;   // a formula or template tab: what a click does
         std::uint32_t tabStyle = 0; // its style flags
         std::int32_t drawFlags = 0; // pass flags of the last paint
+
+        // The fixed item's action by id for the owner, with the cursor at screen; the owner is
+        // told with "BCGM_ONCHANGE_ACTIVE_TAB" unless the action says otherwise.
+        int DoAction(plat::Window* owner, TabStripNotification* note, plat::Point screen);
+        // 0x100 (a menu of the node's children), 0x400 (block.def entries) or 0.
+        int HasDropDown() const;
+        // A click (client point) on the drop-down part: the menu; 1 when it took the click.
+        int OnDropDownClick(plat::Point p, COstCoolTab* strip);
     };
     // A node of a table's tab set (and of a drop-down menu); deleting it deletes its children.
     struct TabItemData {
@@ -125,6 +139,9 @@ public:
         CKtGridTable* grid = nullptr;  // the grid last made for the node, not owned
         std::vector<std::unique_ptr<TabItemData>> children;
         std::string text;  // the web page of an HTML tab
+
+        // The children as a pop-up at the screen point; the owner host shows the chosen one.
+        int ShowMenu(plat::Point screen);
     };
     // The common tab-item description of GetItem and SetItem (mask: plat::TCIF_*).
     struct ItemInfo {
@@ -178,6 +195,14 @@ public:
     // which 0 the text, 1 the command string.
     int FindItemByText(const std::string& text, int which = 0) const;
     int FindItemByWnd(std::uintptr_t data) const;
+    // The strip's buttons by control id (1201-1211), null when the style made none.
+    CExtButtonTab* GetButton(std::uint32_t id) const;
+    // The buttons LayoutButtons places, in creation order.
+    std::vector<std::uint32_t> GetLaidOutButtonIds() const;
+    // The buttons' commands (1200-1211).
+    void OnButtonCommand(std::uint32_t id);
+    // The strip's commands: 27881 edits the host's tab set or its fixed category.
+    virtual void OnTabCommand(std::uint32_t command);
     virtual int FindTabByData(std::uintptr_t) { return -1; }
     virtual void AttachOwner(std::uintptr_t, int) {}
     virtual void LoadTabs() {}
@@ -262,7 +287,18 @@ protected:
     void onRButtonUp(std::uint32_t flags, plat::Point p) override;
     void onMouseMove(std::uint32_t, plat::Point p) override;
     void onMouseLeave() override;
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
+    void onRButtonDown(std::uint32_t flags, plat::Point p) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId control) override;
 
+public:
+    // The strip's own elements under a left click: close boxes, the add button, the list marks;
+    // true when the click ends there.
+    bool OnStripClick(plat::Point p);
+    // The list areas at the strip's ends (styles 0x1 and 0x2) under a right click; true on a hit.
+    bool OnScrollMarkClick(plat::Point p);
+
+protected:
     void NotifyParent(const char* message, plat::WParam w, int code = -1);
 
 private:
@@ -309,6 +345,12 @@ private:
     std::int16_t m_nButtonsWidth = 0;
     FontProperty* m_pFontEntry = nullptr;
     std::unique_ptr<CKtListBoxIndex> m_pListBox;
+    struct StripButton {
+        std::unique_ptr<CExtButtonTab> button;
+        bool laidOut = false;
+    };
+    std::vector<StripButton> m_buttons;
+    void CreateButtons();
     TabSkin m_skin;
     int m_nImageLoads = 0;
 
@@ -320,6 +362,10 @@ public:
         m_bShowCompanion = show;
     }
     bool HasCompanion() const { return m_bShowCompanion; }
+    // Shows or hides the companion strip (when one is attached), then lays the page out again.
+    void ShowSubStrip(bool show, plat::Window* page);
+    // Shows or hides the layout button (child 1211).
+    void ShowLayoutButton(bool show);
     plat::Window* GetCompanion() const { return plat::Window::fromId(m_companion); }
     // Adds the fixed market items of the flag bits, each once, in the strip's order.
     void BuildMarketTabs(std::uint32_t flags, const void* bitmap = nullptr);

@@ -3,6 +3,7 @@
 
 #include "app/ChildFrames.h"
 #include "common/FileUtils.h"
+#include "common/RunLog.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
@@ -15,6 +16,8 @@
 #include "quote/KtGridTable.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 #include "view/ViewCutPage.h"
+#include "dialogs/NalTabManageSet.h"
+#include "info/KtHtmlView.h"
 #include "view/pagefile/PageFile.h"
 
 #include <algorithm>
@@ -143,9 +146,11 @@ constexpr std::uint32_t kTabTopStyle = 0x28000;
 constexpr std::uint32_t kMarketSetButton = 0x20000000;
 constexpr int kUserTabStyle = 0x1000000;
 constexpr int kZoomSize = 16;
+constexpr const char* kZoomTipText = "放大/缩小本视图";
 constexpr int kPromptOffset = 18;
 constexpr int kVertBarWidth = 16;
 constexpr std::size_t kTabTextLimit = 128;
+constexpr const char* kTabFontEntry = "报价页面Tab标签文本";
 
 } // namespace
 
@@ -171,7 +176,13 @@ bool CTableBaseWnd::Create(const formula::FormulaParamInfo& record, const plat::
             m_wndTab.AddStyle(kMarketSetButton);
     }
     m_wndTab.Create(this, kStripWindowStyle, std::uint32_t(-1));
+    if (CPublicData* data = GetPublicData()) m_wndTab.SetFontHolder(data->FindFontEntry(kTabFontEntry));
     m_wndTab.BuildMarketTabs(std::uint32_t(m_nMarketTabSet));
+    // The page's own tab set, else the default one.
+    CViewCutPage* page = GetOwnerPage();
+    PageTabSettings* settings = page ? page->GetPageTabSettings() : nullptr;
+    const std::vector<std::string> lines = settings ? settings->lines : std::vector<std::string>{};
+    LoadTabs(&m_ShownRequest, 0, std::string(), &lines, settings);
     if (GetOwnerPage() && m_zoomButton.GetBitmapButtonsWidth() == 0) m_zoomButton.AddBitmapButton(kHostZoomButtonSpec);
     LayoutHost();
     return true;
@@ -222,6 +233,13 @@ void CTableBaseWnd::LayoutHost()
 {
     if (!exists()) return;
     plat::Rect c = clientRect();
+    // A report beside its web page: the grid takes the left half.
+    if (UseHtmlReport()) {
+        const int w = c.width();
+        const int right = c.right;
+        c.right = c.left + w / 2;
+        if (m_pHtmlView && m_pHtmlView->exists()) m_pHtmlView->moveWindow(plat::Rect{c.right, c.top, right, c.bottom});
+    }
     // The tab row.
     plat::Rect t;
     if (m_bShowTabs && m_wndTab.exists()) {
@@ -248,15 +266,23 @@ void CTableBaseWnd::LayoutHost()
         const int vw = gridRect.height() > grid->GetTotalHeight() ? 0 : kVertBarWidth;
         const int hw = gridRect.width() > grid->GetTotalWidth() ? 0 : GetHScrollWidth();
         if (m_wndVScroll.exists() && (m_wndVScroll.style() & plat::WS_VISIBLE)) g.right -= vw;
+        // In web mode the view takes the grid's place, the bar's width included.
+        const auto showWeb = [&](const plat::Rect& area) {
+            if (!m_bHtmlMode || !m_pHtmlView || !m_pHtmlView->exists()) return;
+            m_pHtmlView->moveWindow(plat::Rect{area.left, area.top, area.right + vw, area.bottom});
+            if (grid->style() & plat::WS_VISIBLE) grid->show(plat::SW_HIDE);
+        };
         if (tabsOnTop) {
             g.top += h;
             g.bottom += h;
             grid->moveWindow(g);
+            showWeb(g);
             if (m_wndHScroll.exists()) m_wndHScroll.moveWindow(plat::Rect{c.right, 0, c.right, h});
             if (m_wndVScroll.exists()) m_wndVScroll.moveWindow(plat::Rect{g.right, h, g.right + vw, h + g.height()});
             strip = plat::Rect{c.left, 0, c.right, h};
         } else {
             grid->moveWindow(g);
+            showWeb(g);
             if (m_wndHScroll.exists()) m_wndHScroll.moveWindow(plat::Rect{c.right - hw, g.bottom, c.right, g.bottom + h});
             const int top = CanShowZoom() ? kZoomSize : 0;
             if (m_wndVScroll.exists())
@@ -294,7 +320,10 @@ void CTableBaseWnd::onPaint(plat::Dc& dc)
 void CTableBaseWnd::onLButtonDown(std::uint32_t, plat::Point p)
 {
     CKtGridTable* grid = GetGrid();
-    if (!grid) return;  // the tab definition dialog comes with the tab sets
+    if (!grid) {
+        EditTabLines();
+        return;
+    }
     if (CanShowZoom() && ZoomRect().contains(p)) {
         grid->ForwardToParentPage(grid->GetOwnerView());
         CViewCutPage* page = GetOwnerPage();
@@ -317,7 +346,13 @@ void CTableBaseWnd::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint3
         grid->send(plat::WM_KEYDOWN, vk, plat::LParam((flags << 16) | (repeat & 0xFFFF)));
 }
 
-void CTableBaseWnd::onDestroy() { ClearTabs(true); }
+void CTableBaseWnd::onDestroy()
+{
+    ClearTabs(true);
+    if (m_ownedHtmlView && m_ownedHtmlView->exists()) m_ownedHtmlView->destroy();
+    m_ownedHtmlView.reset();
+    m_pHtmlView = nullptr;
+}
 
 void CTableBaseWnd::ClearTabs(bool destroyGrid)
 {
@@ -327,18 +362,27 @@ void CTableBaseWnd::ClearTabs(bool destroyGrid)
         m_wndTab.DeleteAllItems();
         m_wndTab.DeleteFixedItems();
     }
-    if (destroyGrid && m_ownedGrid) {
-        SetGrid(nullptr);
-        // A report that computes still receives results: it goes only once its run ends.
-        if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(m_ownedGrid.get())) {
-            m_ownedGrid.release();
-            CGridReportAnalysisBase::HandOver(std::unique_ptr<CGridReportAnalysisBase>(report));
-            return ClearTabLines();
-        }
-        if (m_ownedGrid->exists()) m_ownedGrid->destroy();
-        m_ownedGrid.reset();
-    }
+    if (destroyGrid) DropGrid();
     ClearTabLines();
+}
+
+void CTableBaseWnd::DropGrid()
+{
+    if (!m_ownedGrid) return;
+    CKtGridTable* old = m_ownedGrid.get();
+    SetGrid(nullptr);
+    // No node keeps a grid that is gone.
+    m_looseTab.grid = m_looseTab.grid == old ? nullptr : m_looseTab.grid;
+    for (auto& node : m_tabData)
+        if (node->grid == old) node->grid = nullptr;
+    // A report that computes still receives results: it goes only once its run ends.
+    if (auto* report = dynamic_cast<CGridReportAnalysisBase*>(old)) {
+        m_ownedGrid.release();
+        CGridReportAnalysisBase::HandOver(std::unique_ptr<CGridReportAnalysisBase>(report));
+        return;
+    }
+    if (m_ownedGrid->exists()) m_ownedGrid->destroy();
+    m_ownedGrid.reset();
 }
 
 void CTableBaseWnd::ClearTabLines() { m_tabLines.clear(); }
@@ -416,4 +460,45 @@ bool CTableBaseWnd::SerializeTabs(plat::Archive& ar)
         if (node->grid && node->grid == GetGrid()) node->grid->SetRequestInfo(&record);
     }
     return true;
+}
+
+void CTableBaseWnd::EditTabLines()
+{
+    CNalTabManageSet dialog;
+    dialog.m_tabLines = m_tabLines;
+    dialog.m_bHostEdit = true;
+    if (dialog.doModal() != plat::IDOK) return;
+    CViewCutPage* page = GetOwnerPage();
+    if (!page) return;
+    formula::FormulaParamInfo record = *page->GetCurrentCode();
+    LoadTabs(&record, 2, std::string(), &dialog.m_tabLines, page->EnsurePageTabSettings());
+    RecalcLayout(plat::Rect{});
+}
+
+void CTableBaseWnd::onMouseMove(std::uint32_t, plat::Point p)
+{
+    const bool over = CanShowZoom() && ZoomRect().contains(p);
+    if (over) {
+        if (!m_zoomTip) {
+            m_zoomTip = std::make_unique<plat::ToolTip>();
+            if (!m_zoomTip->create(this)) m_zoomTip.reset();
+        }
+        const ObjectBitButtom* button = m_zoomButton.GetButton(0);
+        if (m_zoomTip) {
+            if (m_zoomTip->toolCount() == 0)
+                m_zoomTip->addTool(*this, button ? button->tip : std::string(kZoomTipText), ZoomRect());
+            else m_zoomTip->setToolRect(*this, 0, ZoomRect());
+        }
+        m_bZoomTip = true;
+        return;  // the tip keeps the move
+    }
+    m_bZoomTip = false;
+    defaultProc();
+}
+
+void CTableBaseWnd::onMouseLeave()
+{
+    if (!CanShowZoom()) return;
+    m_bZoomTip = false;
+    invalidate();
 }

@@ -10,6 +10,7 @@
 #include "controls/DrawBitBut.h"
 #include "controls/MyScrollBar.h"
 #include "formula/data/FormulaParamInfo.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/ui/Window.h"
 #include "view/OstCoolTab.h"
 
@@ -17,6 +18,9 @@
 
 class CKtGridTable;
 class CViewCutPage;
+class CKtChildFrame;
+class CKtHtmlView;
+struct PageTabSettings;
 struct StockUserInfo;
 struct CommEventRecord;
 namespace plat {
@@ -54,12 +58,10 @@ protected:
     // Showing a market or block request (the least the quote grids ask for).
 public:
     // Stores the request the table shows; 1.
-    virtual int ShowMarket(const formula::FormulaParamInfo& request, int extra, int show)
-    {
-        m_ShownRequest = request;
-        return 1;
-    }
-    virtual const formula::FormulaParamInfo* GetGridRequestInfo() const { return &m_ShownRequest; }
+    // A host made by Create shows the content (ShowContent); a bare one only keeps the request.
+    virtual int ShowMarket(const formula::FormulaParamInfo& request, int extra, int show);
+    // The grid's request record; the request last shown while there is no grid.
+    virtual const formula::FormulaParamInfo* GetGridRequestInfo() const;
 
 protected:
     formula::FormulaParamInfo m_ShownRequest;
@@ -173,11 +175,84 @@ protected:
     void onLButtonUp(std::uint32_t flags, plat::Point p) override;
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
     void onDestroy() override;
+    void onMouseMove(std::uint32_t flags, plat::Point p) override;
+    void onMouseLeave() override;
+
+public:
+    // The zoom button's tip shows while the pointer rests on the button.
+    bool IsZoomTipActive() const { return m_bZoomTip; }
+
+protected:
+    std::unique_ptr<plat::ToolTip> m_zoomTip;
+    bool m_bZoomTip = false;
     // The layout of the host with C its client rectangle.
     void LayoutHost();
     plat::Rect ZoomRect() const;
     void ClearTabLines();
+    // Lets the grid go (a computing analysis report is handed over until its run ends).
+    void DropGrid();
+    // The tab definition dialog with the host's lines; OK loads the edited set.
+    void EditTabLines();
 
+public:
+    // ===== table content: what a tab or a record shows =====
+    using TabNode = COstCoolTab::TabItemData;
+    // Shows the record (node: the tab's node or null; first: a first show); 1 shown, 0 not.
+    int ShowContent(formula::FormulaParamInfo* record, TabNode* node, int first);
+    // The grid for the record's kind (reused while its class fits); null for other kinds.
+    virtual CKtGridTable* CreateGrid(const std::string& layoutName, const formula::FormulaParamInfo& record,
+                                     TabNode* node, int id, int, int, const std::string& title);
+    // The title of the record, and its name in *name.
+    static std::string GetRecordTitle(const formula::FormulaParamInfo& record, std::string* name);
+    // The title the settings key and the tab commands use: the frame's fixed category tab name,
+    // else the record's name, else its category in hex.
+    static std::string GetTabTitleOfRecord(const formula::FormulaParamInfo* record, CKtChildFrame* frame);
+    // Selects the tab of the title (or of node), else the loose tab; the node shown.
+    TabNode* SelectTabByTitle(const std::string& title, const formula::FormulaParamInfo& record, int* index,
+                              TabNode* node);
+    TabNode* FindTabForRecord(const formula::FormulaParamInfo* record, int* index, const std::string& title);
+    // "BCGM_ONCHANGE_ACTIVE_TAB": the selected tab's content; "BCGM_ONRBUP_ACTIVE_TAB".
+    int OnTabChanged(plat::WParam w, plat::LParam l);
+    int SelectTab(int index, int* previous);
+    int ActivateTabData(TabNode* node, int flag);
+    // Sets a tab's text (-1 the selected one) to the record's title.
+    void RefreshTabTitle(const formula::FormulaParamInfo* record, int index);
+    int MarkCurrentTab();
+    // The ReportTab.ini title of a market: the first [链表] group holding the market as a whole
+    // hex token, then the key of that group's section that holds it; empty when none.
+    static std::string LookupGroupTitle(std::uint16_t market);
+    bool IsHtmlMode() const { return m_bHtmlMode; }
+    const TabNode& GetLooseTab() const { return m_looseTab; }
+
+    // ===== the tab set: tab lines, files and the currency tab =====
+    TabNode* AddTab(const std::string& title, const std::string& value, TabNode* parentNode);
+    bool HasTabNamed(const std::string& name) const;
+    int LoadTabs(formula::FormulaParamInfo* record, int mode, const std::string& text,
+                 const std::vector<std::string>* lines, PageTabSettings* settings);
+    void RebuildTabs(int ignored, int flag);
+    // The currency menu of the ▲ part of a tab; 1 when a new currency was chosen.
+    int OnChangeCurrencyTab(int index, COstCoolTab::OstTCItem* item);
+
+    // ===== the web view beside or in place of the grid =====
+    bool UseHtmlReport();
+    CKtHtmlView* EnsureHtmlView(const std::string& page);
+    void SetHtmlMode(TabNode* node, bool on);
+    CKtHtmlView* GetHtmlView() const { return m_pHtmlView; }
+    // The page a web view may show: an http(s) URL, or a checked page under the web-page folder;
+    // empty for anything else.
+    static std::string ResolveWebPage(const std::string& page);
+    CKtChildFrame* GetParentChildFrame() const;
+    int ActivateOwnerPage(CViewCutPage* page, int flag);
+
+protected:
+    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    // The grid takes the record (and the node's name as layout) and rebuilds its table.
+    void ApplyToGrid(CKtGridTable* grid, const formula::FormulaParamInfo& record, const std::string& layoutName,
+                     TabNode* node);
+    CKtHtmlView* m_pHtmlView = nullptr;
+    std::unique_ptr<CKtHtmlView> m_ownedHtmlView;
+
+protected:
     COstCoolTab m_wndTab{kTabStyleTop};
     std::vector<std::string> m_tabLines;
     std::vector<std::unique_ptr<COstCoolTab::TabItemData>> m_tabData;

@@ -26,6 +26,12 @@ class CExpression;
 // A page takes its own split down (WM_USER+103).
 inline constexpr plat::MsgId kMsgCollapseSplit = plat::WM_USER + 103;
 
+// The tab set a page keeps for its quote table: key=value tab lines and the tab shown last.
+struct PageTabSettings {
+    std::vector<std::string> lines;
+    std::int16_t lastTab = -1;
+};
+
 class CViewCutPage : public CKtBaseView {
 public:
     CViewCutPage();
@@ -55,6 +61,19 @@ public:
     // TRUE when the page is active (view state 2 or the frame's active view) and the current
     // child frame holds more than one page.
     virtual bool IsZoomable();
+    bool CanZoomPane() { return IsZoomable(); }
+    // The page's tab settings, null when it has none; Ensure makes them.
+    PageTabSettings* GetPageTabSettings() { return m_pTabSettings.get(); }
+    PageTabSettings* EnsurePageTabSettings()
+    {
+        if (!m_pTabSettings) m_pTabSettings = std::make_unique<PageTabSettings>();
+        return m_pTabSettings.get();
+    }
+
+private:
+    std::unique_ptr<PageTabSettings> m_pTabSettings;
+
+public:
     // Brings the page forward in its frame on a click (view state 0x1000000); counted.
     virtual void ActivateOnClick();
     void SetViewState(std::uint32_t state) { m_dwViewState = state; }
@@ -262,6 +281,7 @@ public:
     const std::vector<CViewCutPage*>& GetSubPages() const { return m_arSubPages; }
     CViewCutPage* GetLinkTarget();
     CTableBaseWnd* GetHostedTable() { return HasHostedTable() ? m_pHostedTable : nullptr; }
+    CTableBaseWnd* GetTableHost() { return GetHostedTable(); }
     void SetHostedTable(CTableBaseWnd* table);
     std::uint16_t GetMarketWord() const { return m_wMarket; }
     int GetContentItemId() const { return m_nContentItemId; }

@@ -38,6 +38,7 @@
 #include "platform/frame/ToolBar.h"
 #include "platform/ui/Input.h"
 #include "view/TableBaseWnd.h"
+#include "view/views/MarketGroup.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageInfo.h"
 #include "view/pagefile/KtPageInfoSetting.h"
@@ -234,6 +235,9 @@ int ShowMarketInQuoteReport(const std::string& text, std::uint16_t market)
         // The tab line may name its fixed tab anew; the page keeps the one it had.
         const std::string fixedTab = report->GetPageRecord().m_strTabName;
         if (market != 0) record.market = market;
+        // The default tab set and the group's sub-markets come before the content.
+        ExpandMarketGroup(&record);
+        table->LoadTabs(&record, 0, std::string(), nullptr, nullptr);
         table->ShowMarket(record, 0, 1);
         report->GetPageRecord().m_strTabName = fixedTab;
         shown = 1;

@@ -188,6 +188,26 @@ TEST_F(TableHost, ZoomClickSendsTheCommandToTheChildFrame)
     host.destroy();
 }
 
+TEST_F(TableHost, TheZoomTipShowsOnlyOverTheZoomButtonOfATallGrid)
+{
+    HostPage* p = MakePage(400, 200);
+    p->zoomable = true;
+    Host host;
+    ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 400, 200}, p, 101));
+    AddGrid(host, 3, 2);
+    host.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(395, 5));
+    EXPECT_FALSE(host.IsZoomTipActive());  // the grid fits: no button
+    host.GetGrid()->SetRowCount(40);
+    host.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(395, 5));
+    EXPECT_TRUE(host.IsZoomTipActive());
+    host.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(300, 50));
+    EXPECT_FALSE(host.IsZoomTipActive());
+    host.send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(395, 5));
+    host.send(plat::WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(host.IsZoomTipActive());
+    host.destroy();
+}
+
 TEST_F(TableHost, HostRecordGatedByVersionAndConsumedWithoutGrid)
 {
     HostPage* p = MakePage(300, 200);

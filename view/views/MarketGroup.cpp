@@ -1,5 +1,6 @@
 #include "view/views/MarketGroup.h"
 
+#include "common/instruments/MarketTypes.h"
 #include "formula/data/FormulaParamInfo.h"
 
 #include <algorithm>
@@ -53,4 +54,25 @@ void ExpandMarketGroup(formula::FormulaParamInfo* record)
         return;
     }
     WriteGroupRun(record, 0, first, count, step);
+}
+
+void ClearSubMarkets(formula::FormulaParamInfo* record)
+{
+    if (record) std::fill(std::begin(record->params), std::end(record->params), std::int16_t(0));
+}
+
+bool ExpandCategoryCommand(formula::FormulaParamInfo* record, std::uint32_t command)
+{
+    if (!record) return false;
+    if (int(command) == GetMarketCommandBase(0x8000)) {
+        WriteGroupRun(record, 0, 0x8100, 14, 0x100);
+        return true;
+    }
+    if (int(command) == GetMarketCommandBase(0x4000)) {
+        int at = WriteGroupRun(record, 0, 0x4180, 8, kGroupStep);
+        at = WriteGroupRun(record, at, 0x4280, 8, kGroupStep);
+        WriteGroupRun(record, at, 0x4380, 8, kGroupStep);
+        return true;
+    }
+    return false;
 }
