@@ -40,7 +40,7 @@ CDlgHQAlarmList::~CDlgHQAlarmList()
 bool CDlgHQAlarmList::Create()
 {
     if (!createModeless(m_parent)) return false;
-    ReadAlertFile(AlertFilePath());
+    if (!PriceAlertList::Instance().IsLoaded()) ReadAlertFile(AlertFilePath());
     show(plat::SW_HIDE);
     if (m_slot) *m_slot = this;
     return true;
@@ -88,6 +88,8 @@ bool CDlgHQAlarmList::ReadAlertFile(const std::string& path)
     PriceAlertList& list = PriceAlertList::Instance();
     std::string bytes;
     if (plat::fileExists(path) && !plat::readFile(path, bytes)) return false;
+    // Entries added before the file was read (a line drawn before the list opened) are kept.
+    const std::vector<PriceAlertEntry> before = list.Entries();
     list.Clear();
     // A cut last record is dropped; the whole ones before it stay.
     for (std::size_t at = 0; at + PriceAlertEntry::kRecordSize <= bytes.size(); at += PriceAlertEntry::kRecordSize) {
@@ -101,6 +103,8 @@ bool CDlgHQAlarmList::ReadAlertFile(const std::string& path)
         std::memcpy(&e.alertId, p + 41, 8);
         list.Add(e);
     }
+    for (const PriceAlertEntry& e : before)
+        if (e.alertId == 0 || !list.FindByAlertId(e.alertId)) list.Add(e);
     list.SetLoaded(true);
     return true;
 }

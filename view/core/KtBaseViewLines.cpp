@@ -200,7 +200,11 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
         const std::string file = GetUserSettingIniPath();
         MakeFileDirectories(file);
         line->SaveFontSettings(name, file);
-        if (allLines) line->SavePenSettings(name, file);
+        if (allLines) {
+            // The edited pen is the one of all lines: the line carries it into the section.
+            line->m_pen = commonPage.m_pen;
+            line->SavePenSettings(name, file);
+        }
         if (ratio) CDrawLine::SaveRatioValues(name, ratioPage.m_ratios.data(), CDrawLine::kRatioCount, file);
     }
     if (invalidate) InvalidateObject(invalidate->data);
@@ -215,6 +219,10 @@ std::intptr_t CKtBaseView::EditDrawLineProperty(
     CFillRangeDlg rangePage(this, nullptr);
     linePage.m_bOption1 = option1 && *option1 != 0;
     linePage.m_bOption2 = option2 && *option2 != 0;
+    // The two values are the line's left and right extensions: their boxes are enabled and preset.
+    linePage.m_nExtensionEnabled = 1;
+    linePage.m_nLeft = linePage.m_bOption1 ? 1 : 0;
+    linePage.m_nRight = linePage.m_bOption2 ? 1 : 0;
 
     const DrawLineRequest* invalidate = nullptr;
     const DrawLineRequest* pen = nullptr;
@@ -259,6 +267,8 @@ std::intptr_t CKtBaseView::EditDrawLineProperty(
     if (result != plat::IDOK) return result;
 
     if (pen) linePage.m_pen.CopyTo(pen->data, pen->size);
+    if (option1) *option1 = linePage.m_nLeft == 1 ? 1 : 0;
+    if (option2) *option2 = linePage.m_nRight == 1 ? 1 : 0;
     if (stats) {
         double packed[kDrawLineStatCount] = {};
         int n = 0;

@@ -19,6 +19,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "dialogs/PriceAlertList.h"
 #include "platform/base/Archive.h"
+#include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -502,6 +503,35 @@ TEST_F(AlertTest, TheListWritesEveryEntryToItsFileWhole)
     EXPECT_EQ(upper, 12.5);
     EXPECT_EQ(std::uint8_t(bytes[40]), 1);
     EXPECT_EQ(std::uint8_t(bytes[41]), 77);
+}
+
+TEST_F(AlertTest, ReadingTheFileDropsACutRecordAndKeepsEntriesAddedBeforeIt)
+{
+    PriceAlertEntry e;
+    e.code = view.stock.key;
+    e.upperPrice = 9.5;
+    e.alertId = 5;
+    PriceAlertList::Instance().Add(e);
+    const std::string path = (m_dir / "HqAlarm.Dat").string();
+    ASSERT_TRUE(CDlgHQAlarmList::WriteAlertFile(path));
+    {
+        std::string bytes = ReadBytes(path);
+        bytes.append(20, '\x01');  // a cut second record
+        ASSERT_TRUE(plat::writeFileAtomic(path, bytes));
+    }
+    PriceAlertList::Instance().Clear();
+    PriceAlertList::Instance().SetLoaded(false);
+    PriceAlertEntry pending;
+    pending.code = view.stock.key;
+    pending.alertId = 6;  // drawn before the list read its file
+    PriceAlertList::Instance().Add(pending);
+    ASSERT_TRUE(CDlgHQAlarmList::ReadAlertFile(path));
+    const auto& entries = PriceAlertList::Instance().Entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].alertId, 5u);
+    EXPECT_EQ(entries[0].upperPrice, 9.5);
+    EXPECT_EQ(entries[1].alertId, 6u);
+    EXPECT_TRUE(PriceAlertList::Instance().IsLoaded());
 }
 
 // --- the plain lines and the level line ---

@@ -1,5 +1,6 @@
 // The base view's drawn-line sheets, drawings-file commands, menu page pop-up, view record and
 // picture.
+#include "chart/drawing/DlgSetLType.h"
 #include "chart/drawing/DlgSetLTypeEX.h"
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/KtMinuteFigure.h"
@@ -141,7 +142,7 @@ TEST_F(BaseViewLinesTest, ToolPagesFollowTheRecordsAndCancelChangesNothing)
     const std::vector<Case> cases = {
         {false, false, {"线条风格", "应用范围"}},
         {true, false, {"文字", "应用范围"}},
-        {false, true, {"线条风格", "比例", "应用范围"}},
+        {false, true, {"线条风格", "档位", "应用范围"}},
     };
     for (const Case& c : cases) {
         std::uint8_t pen[DrawLinePen::kSize];
@@ -153,7 +154,7 @@ TEST_F(BaseViewLinesTest, ToolPagesFollowTheRecordsAndCancelChangesNothing)
         if (c.ratio) records.push_back({kDrawLineRatio, ratios.data(), int(sizeof ratios)});
         SheetSeen seen;
         AnswerSheet(&seen, plat::IDCANCEL, [](plat::PropertySheet& sheet) {
-            sheet.getPage(0)->setDlgItemText(1002, "9");
+            if (auto* page = dynamic_cast<CDlgSetLType*>(sheet.getPage(0))) page->WidthBox().SelectByValue(7);
         });
         EXPECT_EQ(view.EditAllDrawLines(records), plat::IDCANCEL);
         EXPECT_EQ(seen.pages, c.pages);
@@ -168,7 +169,7 @@ TEST_F(BaseViewLinesTest, CopiesBackNeverPassTheSizeARecordGives)
     // A pen record of 8 bytes inside a larger buffer: the bytes past it stay as they were.
     std::array<std::uint8_t, 24> buffer;
     buffer.fill(0xAB);
-    MakePen(4, 5, 6).CopyTo(buffer.data(), 8);
+    MakePen(4, 1, 6).CopyTo(buffer.data(), 8);
     const std::vector<DrawLineRequest> records = {{kDrawLinePen, buffer.data(), 8}};
     AnswerSheet(nullptr, plat::IDOK);
     EXPECT_EQ(view.EditAllDrawLines(records), plat::IDOK);
@@ -176,7 +177,7 @@ TEST_F(BaseViewLinesTest, CopiesBackNeverPassTheSizeARecordGives)
     DrawLinePen back;
     back.CopyFrom(buffer.data(), 8);
     EXPECT_EQ(back.style, 4u);
-    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.width, 1);
 }
 
 TEST_F(BaseViewLinesTest, TextSectionSavesTheFontAndTheRatioValues)
@@ -184,7 +185,8 @@ TEST_F(BaseViewLinesTest, TextSectionSavesTheFontAndTheRatioValues)
     CDrawLine line;
     line.m_font = DrawLineFont{"黑体", 10, 0};
     char name[] = "Text";
-    std::uint8_t pen[DrawLinePen::kSize] = {};
+    std::uint8_t pen[DrawLinePen::kSize];
+    MakePen(0, 1, 0).CopyTo(pen, DrawLinePen::kSize);
     std::array<double, 12> ratios{0.5, 0, 1.5};
     const std::vector<DrawLineRequest> records = {{kDrawLineName, name, int(sizeof name)},
         {kDrawLinePen, pen, int(sizeof pen)}, {kDrawLineObject, &line, 0},
@@ -208,9 +210,9 @@ TEST_F(BaseViewLinesTest, LinePropertyPacksThePositiveStatistics)
     SheetSeen seen;
     bool optionOne = false, optionTwo = true;
     AnswerSheet(&seen, plat::IDOK, [&](plat::PropertySheet& sheet) {
-        optionOne = sheet.getPage(0)->isDlgButtonChecked(1004) != 0;
-        optionTwo = sheet.getPage(0)->isDlgButtonChecked(1005) != 0;
-        sheet.getPage(0)->setDlgItemText(1002, "4");
+        optionOne = sheet.getPage(0)->isDlgButtonChecked(CDlgSetLType::kLeftId) != 0;
+        optionTwo = sheet.getPage(0)->isDlgButtonChecked(CDlgSetLType::kRightId) != 0;
+        if (auto* page = dynamic_cast<CDlgSetLType*>(sheet.getPage(0))) page->WidthBox().SelectByValue(4);
     });
     EXPECT_EQ(view.EditDrawLineProperty(&option1, &option2, records), plat::IDOK);
     EXPECT_EQ(seen.pages, (std::vector<std::string>{"线条风格", "统计", "应用范围"}));
