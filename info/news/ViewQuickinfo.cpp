@@ -117,6 +117,8 @@ public:
     void ExpectPageLoad() { m_bPageLoad = true; }
     bool IsDocumentReady() const { return m_bReady; }
     void SetReadyHandler(std::function<void()> ready) { m_ready = std::move(ready); }
+    // A finished download changes nothing: the page tells its own state through its events.
+    void OnDownloadComplete() {}
 
 protected:
     void onBeforeNavigate(const std::string& url, bool mainFrame, bool* cancel) override
