@@ -895,52 +895,43 @@ bool InFirstLinkGroup(const CKtLinear* painter, const CKtBase* figure)
 
 } // namespace
 
-void CDrawTechKLine::GetDisplayMin(formula::DoubleValue* out)
+namespace {
+
+// The displayed bound: a main-chart formula follows the main K-line figure; the first link group
+// shares its range stretched by the page's ratio.
+void DisplayBound(CDrawTechKLine* self, CTechAnalysisObj* obj, CKtLinear* painter, bool upper, formula::DoubleValue* out)
 {
-    if (!out)
-        return;
-    if (!m_pTechObj) {
+    if (!obj) {
         *out = formula::DoubleValue(0.0);
         return;
     }
-    CKtLinear* painter = GetLinear();
-    if (m_pTechObj->TestStyle(kMainChartFormulaTypes)) {
+    if (obj->TestStyle(kMainChartFormulaTypes)) {
         CDrawTechKLine* main = FindMainKLineFigure(painter);
-        if (main && main != this) {
-            *out = formula::DoubleValue(main->GetMinValue().value);
+        if (main && main != self) {
+            *out = formula::DoubleValue((upper ? main->GetMaxValue() : main->GetMinValue()).value);
             return;
         }
     }
     CKtBase* page = painter ? painter->GetOwnerPage() : nullptr;
-    if (painter && !painter->TestState(kPainterSpecialCoordinates) && page && InFirstLinkGroup(painter, this)) {
-        *out = m_pTechObj->GetSharedMin(this, page->GetLowerRatio());
+    if (painter && !painter->TestState(kPainterSpecialCoordinates) && page && InFirstLinkGroup(painter, self)) {
+        *out = upper ? obj->GetSharedMax(self, page->GetUpperRatio()) : obj->GetSharedMin(self, page->GetLowerRatio());
         return;
     }
-    *out = m_pTechObj->GetSharedMin();
+    *out = upper ? obj->GetSharedMax() : obj->GetSharedMin();
+}
+
+} // namespace
+
+void CDrawTechKLine::GetDisplayMin(formula::DoubleValue* out)
+{
+    if (out)
+        DisplayBound(this, m_pTechObj.get(), GetLinear(), false, out);
 }
 
 void CDrawTechKLine::GetDisplayMax(formula::DoubleValue* out)
 {
-    if (!out)
-        return;
-    if (!m_pTechObj) {
-        *out = formula::DoubleValue(0.0);
-        return;
-    }
-    CKtLinear* painter = GetLinear();
-    if (m_pTechObj->TestStyle(kMainChartFormulaTypes)) {
-        CDrawTechKLine* main = FindMainKLineFigure(painter);
-        if (main && main != this) {
-            *out = formula::DoubleValue(main->GetMaxValue().value);
-            return;
-        }
-    }
-    CKtBase* page = painter ? painter->GetOwnerPage() : nullptr;
-    if (painter && !painter->TestState(kPainterSpecialCoordinates) && page && InFirstLinkGroup(painter, this)) {
-        *out = m_pTechObj->GetSharedMax(this, page->GetUpperRatio());
-        return;
-    }
-    *out = m_pTechObj->GetSharedMax();
+    if (out)
+        DisplayBound(this, m_pTechObj.get(), GetLinear(), true, out);
 }
 
 int CDrawTechKLine::BeginAxisDrag(const formula::DoubleValue& low, const formula::DoubleValue& high, std::uint8_t hit)
