@@ -364,8 +364,8 @@ private:
     int m_nMultiDayColumns = 0;
     int m_nGotoMode = -1;
     std::uint32_t m_nGotoDate = 0;
-    formula::DoubleValue m_userMin{0.0};
-    formula::DoubleValue m_userMax{0.0};
+    alignas(8) formula::DoubleValue m_userMin{0.0};
+    alignas(8) formula::DoubleValue m_userMax{0.0};
     std::uint32_t m_nCentreDate = 0;
     int m_nPendingCentre = 0;
     int m_nPendingCentreIndex = -1;

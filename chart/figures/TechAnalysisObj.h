@@ -168,8 +168,9 @@ public:
 
 protected:
     int m_nPreferredRows = 3;
-    formula::DoubleValue m_maxValue{kEmptyRangeMax};
-    formula::DoubleValue m_minValue{kEmptyRangeMin};
+    // Packed values: aligned here so the doubles inside them read aligned.
+    alignas(8) formula::DoubleValue m_maxValue{kEmptyRangeMax};
+    alignas(8) formula::DoubleValue m_minValue{kEmptyRangeMin};
     std::vector<int> m_params;
     int m_nValueLength = 0;
     CDrawTechKLine* m_pOwner = nullptr;

@@ -320,6 +320,7 @@ protected:
     void TearDown() override
     {
         formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+        formula::FreeVariableMap(&functions, false);
         TechObjects::TearDown();
     }
     formula::CExpression* Compile(const std::string& name, int kind, const std::string& text)
