@@ -2,7 +2,6 @@
 
 #include "chart/drawing/DrawLine.h"
 #include "chart/figures/KtMinuteFigure.h"
-#include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlConstants.h"
 
 CDlgSetLType::CDlgSetLType(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "线条风格", view, line)
@@ -66,16 +65,6 @@ void CDlgSetLType::OnWidthChanged()
     }
 }
 
-void CDlgSetLType::ChooseColor()
-{
-    plat::ColorDialog dialog(m_pen.color, plat::CC_FULLOPEN | plat::CC_RGBINIT, this);
-    if (dialog.doModal() != plat::IDOK)
-        return;
-    m_pen.color = dialog.getColor();
-    if (plat::Window* swatch = item(kSwatchId))
-        swatch->invalidate();
-}
-
 bool CDlgSetLType::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     switch (id) {
@@ -88,7 +77,7 @@ bool CDlgSetLType::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowI
             setModified(true);
         return true;
     case kSwatchId:
-    case kColorButtonId: ChooseColor(); return true;
+    case kColorButtonId: ChoosePenColor(&m_pen.color, kSwatchId); return true;
     case kLeftId:
     case kRightId: setModified(true); return true;
     case kFillId:

@@ -40,7 +40,6 @@ public:
     // A width change: any width but 1 forces solid and disables the style box.
     void OnWidthChanged();
     // The colour dialog on the swatch; the pen colour on OK.
-    void ChooseColor();
     bool onApply() override;
 
 protected:

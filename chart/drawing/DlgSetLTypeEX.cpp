@@ -1,7 +1,6 @@
 #include "chart/drawing/DlgSetLTypeEX.h"
 
 #include "chart/drawing/DrawLine.h"
-#include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlConstants.h"
 
 CDlgSetLTypeEX::CDlgSetLTypeEX(CKtView* view, CDrawLine* line) : CDrawLinePage(kTemplateId, "常用", view, line)
@@ -43,16 +42,6 @@ void CDlgSetLTypeEX::OnWidthChanged()
     m_style.enable(width == 1);
 }
 
-void CDlgSetLTypeEX::ChooseColor()
-{
-    plat::ColorDialog dialog(m_pen.color, plat::CC_FULLOPEN | plat::CC_RGBINIT, this);
-    if (dialog.doModal() != plat::IDOK)
-        return;
-    m_pen.color = dialog.getColor();
-    if (plat::Window* swatch = item(kSwatchId))
-        swatch->invalidate();
-}
-
 bool CDlgSetLTypeEX::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     switch (id) {
@@ -62,7 +51,7 @@ bool CDlgSetLTypeEX::onCommand(std::uint32_t id, std::uint32_t code, plat::Windo
         return true;
     case kStyleBoxId: return true;
     case kSwatchId:
-    case kColorButtonId: ChooseColor(); return true;
+    case kColorButtonId: ChoosePenColor(&m_pen.color, kSwatchId); return true;
     default: return CDrawLinePage::onCommand(id, code, from);
     }
 }

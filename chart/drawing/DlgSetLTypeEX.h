@@ -22,7 +22,6 @@ public:
     CLineStyleComboBox& WidthBox() { return m_width; }
     CLineStyleComboBox& StyleBox() { return m_style; }
     void OnWidthChanged();
-    void ChooseColor();
     bool onApply() override;
 
 protected:

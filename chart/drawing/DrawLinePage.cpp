@@ -1,6 +1,8 @@
 #include "chart/drawing/DrawLinePage.h"
 
 #include "controls/LineStyleComboBox.h"
+#include "platform/controls/ColorDialog.h"
+#include "platform/controls/ControlConstants.h"
 
 namespace {
 
@@ -54,4 +56,14 @@ bool SelectedPenValue(const CLineStyleComboBox& box, int* value)
     if (value)
         *value = r->nValue;
     return true;
+}
+
+void CDrawLinePage::ChoosePenColor(std::uint32_t* color, int swatchId)
+{
+    plat::ColorDialog dialog(*color, plat::CC_FULLOPEN | plat::CC_RGBINIT, this);
+    if (dialog.doModal() != plat::IDOK)
+        return;
+    *color = dialog.getColor();
+    if (plat::Window* swatch = item(swatchId))
+        swatch->invalidate();
 }

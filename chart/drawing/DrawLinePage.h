@@ -19,6 +19,10 @@ public:
     void SetLine(CDrawLine* line) { m_pLine = line; }
 
 protected:
+    // The colour dialog opened on the pen colour (full, initial colour); on OK the colour is
+    // taken and the swatch repainted.
+    void ChoosePenColor(std::uint32_t* color, int swatchId);
+
     CKtView* m_pView;
     CDrawLine* m_pLine;
 };
