@@ -218,66 +218,7 @@ void CGridBlockReport::SortByColumn(int columnId)
     const int laggard = FindColumnByTitle("领跌股票");
     const bool text = columnId == quotecol::kName || columnId == quotecol::kCode ||
                       (columnId >= 0 && (columnId == leader || columnId == laggard));
-    std::vector<StockUserInfo*> listed;
-    for (StockUserInfo* stock : rowStocks)
-        if (stock) listed.push_back(stock);
-    std::vector<StockUserInfo*> sorted;
-    if (text) {
-#pragma pack(push, 1)
-        struct Record {
-            StockUserInfo* stock;
-            char key[64];
-        };
-#pragma pack(pop)
-        std::vector<Record> records(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            StockUserInfo* stock = listed[i];
-            std::string key;
-            if (columnId == quotecol::kName)
-                key = stock->GetName();
-            else if (columnId == quotecol::kCode)
-                key = stock->key.codeText();
-            else
-                key = GetCellText(GetOrCreateRowMap(stock), columnId);
-            // The texts compare as their GBK bytes.
-            std::string gbk = plat::toGbk(key);
-            records[i].stock = stock;
-            std::memset(records[i].key, 0, sizeof records[i].key);
-            std::memcpy(records[i].key, gbk.data(), std::min(gbk.size(), sizeof records[i].key));
-        }
-        RecordSortSpec spec;
-        spec.pData = records.data();
-        spec.nRecordSize = std::int16_t(sizeof(Record));
-        spec.nKeyOffset = std::int16_t(offsetof(Record, key));
-        spec.nKeyType = 64;
-        spec.nLast = std::int32_t(records.size()) - 1;
-        if (GetSortAscending())
-            SortRecordsAscending(&spec);
-        else
-            SortRecordsDescending(&spec);
-        for (const Record& r : records) sorted.push_back(r.stock);
-    } else {
-#pragma pack(push, 1)
-        struct Record {
-            StockUserInfo* stock;
-            double key;
-        };
-#pragma pack(pop)
-        std::vector<Record> records(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            records[i] = {listed[i], GetCellValue(GetOrCreateRowMap(listed[i]), columnId)};
-        RecordSortSpec spec;
-        spec.pData = records.data();
-        spec.nRecordSize = std::int16_t(sizeof(Record));
-        spec.nKeyOffset = std::int16_t(offsetof(Record, key));
-        spec.nKeyType = kSortKeyDouble;
-        spec.nLast = std::int32_t(records.size()) - 1;
-        if (GetSortAscending())
-            SortRecordsAscending(&spec);
-        else
-            SortRecordsDescending(&spec);
-        for (const Record& r : records) sorted.push_back(r.stock);
-    }
+    const std::vector<StockUserInfo*> sorted = SortListedRows(columnId, text);
     rowStocks.clear();
     rowStocks.resize(std::size_t(std::max(0, GetFixedRowCount())));
     rowStocks.insert(rowStocks.end(), sorted.begin(), sorted.end());

@@ -240,57 +240,9 @@ void CGridPhaseReport::SortByColumn(int columnId)
     if (rowStocks.empty() || columnId == quotecol::kSequence) return;
     const int beginId = FindColumnByTitle("开始日期");
     const int endId = FindColumnByTitle("结束日期");
-    std::vector<StockUserInfo*> listed;
-    for (StockUserInfo* s : rowStocks)
-        if (s) listed.push_back(s);
-    std::vector<StockUserInfo*> sorted;
     const bool text = columnId == quotecol::kName || columnId == quotecol::kCode ||
                       (columnId >= 0 && (columnId == beginId || columnId == endId));
-    auto run = [this](void* data, int size, int offset, int type, std::size_t count) {
-        RecordSortSpec spec;
-        spec.pData = data;
-        spec.nRecordSize = std::int16_t(size);
-        spec.nKeyOffset = std::int16_t(offset);
-        spec.nKeyType = std::int16_t(type);
-        spec.nLast = std::int32_t(count) - 1;
-        if (GetSortAscending())
-            SortRecordsAscending(&spec);
-        else
-            SortRecordsDescending(&spec);
-    };
-    if (text) {
-#pragma pack(push, 1)
-        struct Record {
-            StockUserInfo* stock;
-            char key[64];
-        };
-#pragma pack(pop)
-        std::vector<Record> records(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            StockUserInfo* s = listed[i];
-            std::string key = columnId == quotecol::kName   ? s->GetName()
-                              : columnId == quotecol::kCode ? s->key.codeText()
-                                                            : GetCellText(GetOrCreateRowMap(s), columnId);
-            key = plat::toGbk(key);
-            records[i].stock = s;
-            std::memset(records[i].key, 0, sizeof records[i].key);
-            std::memcpy(records[i].key, key.data(), std::min(key.size(), sizeof records[i].key));
-        }
-        run(records.data(), sizeof(Record), offsetof(Record, key), 64, records.size());
-        for (const Record& r : records) sorted.push_back(r.stock);
-    } else {
-#pragma pack(push, 1)
-        struct Record {
-            StockUserInfo* stock;
-            double key;
-        };
-#pragma pack(pop)
-        std::vector<Record> records(listed.size());
-        for (std::size_t i = 0; i < listed.size(); ++i)
-            records[i] = {listed[i], GetCellValue(GetOrCreateRowMap(listed[i]), columnId)};
-        run(records.data(), sizeof(Record), offsetof(Record, key), kSortKeyDouble, records.size());
-        for (const Record& r : records) sorted.push_back(r.stock);
-    }
+    const std::vector<StockUserInfo*> sorted = SortListedRows(columnId, text);
     rowStocks.clear();
     if (GetFixedRowCount() > 0) rowStocks.resize(std::size_t(GetFixedRowCount()));
     rowStocks.insert(rowStocks.end(), sorted.begin(), sorted.end());

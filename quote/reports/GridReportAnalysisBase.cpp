@@ -25,12 +25,14 @@
 #include "formula/engine/SharedObjectTable.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/base/Archive.h"
+#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/DeferredDelete.h"
 #include "platform/ui/Messages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -806,6 +808,62 @@ void CGridReportAnalysisBase::OnFixedRowClick(const CCellID& cell, int direction
     }
     InvalidateGrid();
     SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
+}
+
+std::vector<StockUserInfo*> CGridReportAnalysisBase::SortListedRows(int columnId, bool byText)
+{
+    std::vector<StockUserInfo*> listed;
+    for (StockUserInfo* stock : rowStocks)
+        if (stock) listed.push_back(stock);
+    auto run = [this](void* data, int size, int offset, int type, std::size_t count) {
+        RecordSortSpec spec;
+        spec.pData = data;
+        spec.nRecordSize = std::int16_t(size);
+        spec.nKeyOffset = std::int16_t(offset);
+        spec.nKeyType = std::int16_t(type);
+        spec.nLast = std::int32_t(count) - 1;
+        if (GetSortAscending())
+            SortRecordsAscending(&spec);
+        else
+            SortRecordsDescending(&spec);
+    };
+    std::vector<StockUserInfo*> sorted;
+    if (byText) {
+#pragma pack(push, 1)
+        struct Record {
+            StockUserInfo* stock;
+            char key[64];
+        };
+#pragma pack(pop)
+        std::vector<Record> records(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            StockUserInfo* s = listed[i];
+            const std::string key = columnId == quotecol::kName ? s->GetName()
+                                    : columnId == quotecol::kCode
+                                        ? s->key.codeText()
+                                        : GetCellText(GetOrCreateRowMap(s), columnId);
+            // The texts compare as their GBK bytes.
+            const std::string gbk = plat::toGbk(key);
+            records[i].stock = s;
+            std::memset(records[i].key, 0, sizeof records[i].key);
+            std::memcpy(records[i].key, gbk.data(), std::min(gbk.size(), sizeof records[i].key));
+        }
+        run(records.data(), sizeof(Record), offsetof(Record, key), 64, records.size());
+        for (const Record& r : records) sorted.push_back(r.stock);
+    } else {
+#pragma pack(push, 1)
+        struct Record {
+            StockUserInfo* stock;
+            double key;
+        };
+#pragma pack(pop)
+        std::vector<Record> records(listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            records[i] = {listed[i], GetCellValue(GetOrCreateRowMap(listed[i]), columnId)};
+        run(records.data(), sizeof(Record), offsetof(Record, key), kSortKeyDouble, records.size());
+        for (const Record& r : records) sorted.push_back(r.stock);
+    }
+    return sorted;
 }
 
 void CGridReportAnalysisBase::SortByColumn(int columnId)

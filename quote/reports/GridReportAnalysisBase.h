@@ -147,6 +147,9 @@ public:
     virtual void UpdateSummary() { PostReportCommand(kReportSummaryItem, {}); }
     virtual void ClearResults(bool clearRows, int which);
     virtual void SortByColumn(int columnId);
+    // The listed rows' stocks in the sort order of one column: by GBK text (name, code or the
+    // cell text, 64 bytes) or by the cell value.
+    std::vector<StockUserInfo*> SortListedRows(int columnId, bool byText);
     virtual double GetCellValue(const OstOneRowData* row, int columnId);
     virtual std::string GetCellText(const OstOneRowData* row, int columnId);
     virtual void SortByLastColumn(int unused);
