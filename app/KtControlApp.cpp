@@ -11,7 +11,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "controls/KtDataTip.h"
-#include "dialogs/StyleApply.h"
+#include "dialogs/settings/StyleApply.h"
 #include "frame/KtChildFrame.h"
 #include "info/KtHtmlView.h"
 #include "platform/base/Profile.h"

@@ -1,6 +1,6 @@
 #include "dialogs/DlgClose.h"
 
-#include "dialogs/DlgCloseNote.h"
+#include "dialogs/settings/DlgCloseNote.h"
 #include "platform/controls/ControlConstants.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OwnerDrawFrame.h"
 #include "controls/resources/SettingListImages.h"
-#include "dialogs/SysParamSetting.h"
+#include "dialogs/settings/SysParamSetting.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ColorDialog.h"
 #include "platform/controls/ControlMessages.h"

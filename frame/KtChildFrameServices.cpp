@@ -11,7 +11,7 @@
 #include "common/instruments/PinyinTable.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/StyleApply.h"
+#include "dialogs/settings/StyleApply.h"
 #include "frame/bars/DlgFavorite.h"
 #include "frame/FrameServices.h"
 #include "frame/StatusStrip.h"

@@ -11,7 +11,7 @@
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgTableColSetting.h"
 #include "dialogs/DlgTableSetting.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"

@@ -6,7 +6,7 @@
 #include "controls/ControlHost.h"
 #include "controls/grid/GridFlags.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/SettingValueWriter.h"
+#include "dialogs/settings/SettingValueWriter.h"
 #include "frame/KtChildFrame.h"
 #include "platform/ui/Input.h"
 #include "view/TableBaseWnd.h"

@@ -14,7 +14,7 @@
 #include "common/settings/PublicData.h"
 #include "data/comm/CommDataManager.h"
 #include "dialogs/DlgClose.h"
-#include "dialogs/DlgCloseNote.h"
+#include "dialogs/settings/DlgCloseNote.h"
 #include "dialogs/DlgToolBarInfoXiaDan.h"
 #include "frame/KtChildFrame.h"
 #include "platform/controls/ControlConstants.h"

@@ -14,7 +14,7 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketWord.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "info/MarketCommandId.h"
 #include "platform/base/Text.h"
 #include "platform/controls/CmdTarget.h"

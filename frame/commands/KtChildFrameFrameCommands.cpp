@@ -21,7 +21,7 @@
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/DataManagerBase.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/bars/DialogBarRegistry.h"
 #include "frame/IndicatorMenus.h"

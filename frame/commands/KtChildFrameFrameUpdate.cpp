@@ -10,7 +10,7 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/FrameToolCommands.h"
 #include "frame/commands/MenuBuilders.h"

@@ -15,7 +15,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "data/store/ReceivedFileRecord.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/requests/FrameRequests.h"
 #include "platform/base/Path.h"

@@ -6,7 +6,7 @@
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"

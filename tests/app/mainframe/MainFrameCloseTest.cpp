@@ -5,7 +5,7 @@
 #include "app/resources/AppResources.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgClose.h"
-#include "dialogs/DlgCloseNote.h"
+#include "dialogs/settings/DlgCloseNote.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/system/ExitProcess.h"
 #include "platform/ui/Ipc.h"

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "platform/controls/Menu.h"
 
 namespace grid_table_report_local {

@@ -1,5 +1,5 @@
 // Applying colour, option and font schemes to the settings object, and restoring defaults.
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 
 #include "common/TempProgramDir.h"
 #include "common/settings/PublicData.h"

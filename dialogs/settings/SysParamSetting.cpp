@@ -1,4 +1,4 @@
-#include "dialogs/SysParamSetting.h"
+#include "dialogs/settings/SysParamSetting.h"
 
 #include "common/settings/PublicData.h"
 #include "controls/OkCancelTemplate.h"

@@ -1,7 +1,7 @@
-#include "dialogs/StyleApply.h"
+#include "dialogs/settings/StyleApply.h"
 
 #include "common/settings/PublicData.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "view/core/KeyTables.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "dialogs/SettingValueWriter.h"
+#include "dialogs/settings/SettingValueWriter.h"
 
 #include "common/settings/PublicData.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Profile.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // One settings line written into the user's template files.
-#include "dialogs/SettingValueWriter.h"
+#include "dialogs/settings/SettingValueWriter.h"
 
 #include "common/settings/PublicData.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"

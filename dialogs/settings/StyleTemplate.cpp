@@ -1,4 +1,4 @@
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
