@@ -1,6 +1,5 @@
 #include "dialogs/DlgClose.h"
 
-#include "dialogs/settings/DlgCloseNote.h"
 #include "platform/controls/ControlConstants.h"
 
 namespace {
@@ -10,7 +9,7 @@ constexpr plat::DluRect kCloseDlgTextRect{10, 10, 180, 24};
 constexpr plat::DluRect kCloseDlgOkRect{46, 46, 50, 14};
 constexpr plat::DluRect kCloseDlgCancelRect{104, 46, 50, 14};
 
-// Both dialogs: a line of text with OK and Cancel.
+// A line of text with OK and Cancel.
 plat::DialogTemplate closeQuestionTemplate(std::uint32_t id, const char* caption, const char* text)
 {
     plat::DialogTemplate tpl;
@@ -27,10 +26,5 @@ plat::DialogTemplate closeQuestionTemplate(std::uint32_t id, const char* caption
 
 CDlgClose::CDlgClose(plat::Window* parent)
     : plat::Dialog(closeQuestionTemplate(kDialogId, "退出程序", "确定要退出程序吗?"), parent)
-{
-}
-
-CDlgCloseNote::CDlgCloseNote(plat::Window* parent)
-    : plat::Dialog(closeQuestionTemplate(kDialogId, "关闭提示", "关闭主窗口将退出程序。"), parent)
 {
 }

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-// Dialog of the input box.
-inline constexpr std::uint32_t kAskInputTextDialogId = 10320;
-inline constexpr int kAskInputTextEdit = 1000;
+// The prompt's edit (the dialog is CDlgPublicInput).
+inline constexpr int kAskInputTextEdit = 10246;
 
 // The entered text, empty when cancelled. A text equal (letter case counts) to an entry of
 // `taken` is refused, as is an empty one; editStyle adds ES_* styles to the edit.

@@ -103,7 +103,7 @@ public:
     std::string FilterMenuCfgPath() override { return GetFilterMenuCfgPath(); }
     int WriteSettingValue(const std::string& key, const std::string& value, int fileKind) override
     {
-        return ::WriteSettingValue(key, value, fileKind);
+        return ::WriteTemplateEntry(key, value, fileKind);
     }
 };
 

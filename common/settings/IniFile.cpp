@@ -220,3 +220,14 @@ std::string GetHelpIdText(const std::string& file, const std::string& bracketedN
   if (help.empty()) return kNoHelpText;
   return help;
 }
+
+bool IsValidIniName(const std::string& name)
+{
+    if (name.empty() || name.front() == ' ' || name.front() == '\t' || name.back() == ' ' ||
+        name.back() == '\t')
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7F || c == '[' || c == ']' || c == '=')
+            return false;
+    return true;
+}

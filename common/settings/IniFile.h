@@ -51,6 +51,11 @@ bool IniGetSectionValues(const char* section, std::vector<std::string>& out,
 bool IniTextGetValue(const char* section, const char* key, std::string* value,
                      std::vector<std::string>* out, const char* text, int length);
 
+// True when a name can be an ini section or key as it stands: not empty, no "[", "]", "=",
+// line break or other control character, no blank at either end. The profile functions refuse
+// (or trim) such names without a word, so names the user gives are checked with this first.
+bool IsValidIniName(const std::string& name);
+
 // Help text of "[name]" in HelpID.cfg; a name missing from the file is appended to it.
 // Answers "这是什么?" when there is no text.
 std::string GetHelpIdText(const std::string& file, const std::string& bracketedName);

@@ -117,7 +117,7 @@ std::string EncodeHexLetters(const std::uint8_t* bytes, std::size_t length)
     return out;
 }
 
-std::string EncodeHexLettersSigned(const std::uint8_t* bytes, std::size_t length)
+std::string EncodeBytesAsLetters(const std::uint8_t* bytes, std::size_t length)
 {
     std::string out;
     out.reserve(length * 2);
@@ -141,6 +141,22 @@ std::vector<std::uint8_t> DecodeHexLetters(const std::string& letters)
         out.push_back(std::uint8_t((first + 16 * second - 81) & 0xFF));
     }
     return out;
+}
+
+std::string EncodeTaggedBytes(const std::uint8_t* bytes, std::size_t length)
+{
+    std::vector<std::uint8_t> tagged(4, 0xFE);
+    if (bytes) tagged.insert(tagged.end(), bytes, bytes + length);
+    return EncodeBytesAsLetters(tagged.data(), tagged.size());
+}
+
+void DecodeLettersToBytes(const char* text, std::size_t textLength, std::uint8_t* buffer, int capacity)
+{
+    if (!text || !buffer || capacity <= 0) return;
+    const std::size_t pairs = std::min(textLength / 2, std::size_t(capacity));
+    const std::vector<std::uint8_t> bytes = DecodeHexLetters(std::string(text, pairs * 2));
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    buffer[bytes.size()] = 0;
 }
 
 std::string ServerKindWord(int kind)
@@ -179,7 +195,7 @@ bool IniWriteHexBlock(const std::string& section, const std::string& key, const 
     if (file.empty() || (!bytes && length))
         return false;
     return plat::profile::writeString(
-        section, key, EncodeHexLettersSigned(static_cast<const std::uint8_t*>(bytes), length), file);
+        section, key, EncodeBytesAsLetters(static_cast<const std::uint8_t*>(bytes), length), file);
 }
 
 bool WriteFileDigest(const std::uint8_t* digest, const std::string& folder, const std::string& fileName,
@@ -212,7 +228,7 @@ std::string ScrambleText(const std::string& text)
     bytes += text;
     for (std::size_t i = bytes.size() - 1; i >= 1; --i)
         bytes[i] = char(bytes[i] ^ bytes[i - 1]);
-    return EncodeHexLettersSigned(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    return EncodeBytesAsLetters(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::string ScrambleTextTwice(const std::string& text) { return ScrambleText(ScrambleText(text)); }

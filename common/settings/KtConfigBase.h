@@ -18,9 +18,16 @@ constexpr int kServerKindAny = 20;
 
 // Hex letters of binary blocks: two letters per byte, low half first.
 std::string EncodeHexLetters(const std::uint8_t* bytes, std::size_t length);        // 'A'-'P'
-std::string EncodeHexLettersSigned(const std::uint8_t* bytes, std::size_t length);  // signed form
+// The signed form, which keeps binary records in ini files: a byte b from -128 to 127 becomes
+// 'A' + b % 16, then 'A' + b / 16 (both truncated toward zero).
+std::string EncodeBytesAsLetters(const std::uint8_t* bytes, std::size_t length);
+// The signed form of four bytes 0xFE and the data: the text begins with "?A?A?A?A".
+std::string EncodeTaggedBytes(const std::uint8_t* bytes, std::size_t length);
 // Decodes complete pairs, stopping at a NUL letter; a final unpaired letter is ignored.
 std::vector<std::uint8_t> DecodeHexLetters(const std::string& letters);
+// Decodes at most capacity bytes of the first textLength letters into buffer, then a zero
+// (the buffer holds capacity + 1 bytes). Nothing for a null text or buffer or a capacity < 1.
+void DecodeLettersToBytes(const char* text, std::size_t textLength, std::uint8_t* buffer, int capacity);
 
 // The word a server's name begins with for a kind ("行情" for kinds outside 1-7), UTF-8.
 std::string ServerKindWord(int kind);

@@ -76,6 +76,12 @@ struct OstSettingProperty {
     int32_t nKey = 0;  // flag: bit mask; value: option id 0x6635..0x6674
     std::string strValue;
 
+    // True when the value text and text are both non-empty and begin with the same byte.
+    bool FirstCharIs(const std::string& text) const;
+    // Writes the option into the settings template (a value option takes text as its value
+    // first); the template write's result. Built beside the template files (dialogs/settings).
+    int StoreInTemplate(int recordKind, const std::string& text);
+
     using KeyMap = std::unordered_map<int32_t, OstSettingProperty*>;
     void Init(int16_t id, const std::string& name, int32_t key,
               std::vector<OstSettingProperty*>* list, uint8_t kind, const std::string& value,
@@ -155,7 +161,7 @@ public:
     // The names start-up uses for the same two operations.
     void SetOptionBits(uint32_t first, uint32_t second) { SetOptions(first, second); }
     void ClearOptionBits(uint32_t first, uint32_t second) { ClearOptions(first, second); }
-    void SetOptionFlags(const OptionFlagPair& flags) { m_OptionFlags = flags; }
+    void AssignOptions(const OptionFlagPair& flags) { m_OptionFlags = flags; }
     const OptionFlagPair& GetOptionFlags() const { return m_OptionFlags; }
     int32_t TestStyleFlag(int32_t mask) const { return m_PageStyle.nStyleId & mask; }
     std::string GetPageStyleName() const { return m_PageStyle.strName; }

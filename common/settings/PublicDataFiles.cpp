@@ -18,7 +18,6 @@ constexpr std::size_t kReadBufferSize = 1023;    // ReadIniString reads at most 
 constexpr std::size_t kValueBufferSize = 127;    // GetSectionValues reads at most 126 bytes
 constexpr const char* kStyleSection = "页面风格";
 constexpr const char* kDefaultResourceLibrary = "Rendle.dll";
-constexpr uint32_t kTemplateAppliedFlag = 0x100000;
 // A settings object stored whole is small; a larger file is not taken in.
 constexpr std::uint64_t kMaxSerializedFileBytes = 64u * 1024 * 1024;
 
@@ -381,7 +380,6 @@ int CPublicData::SaveStyleTemplates(const std::string& colour, const std::string
                                    std::string_view(font), ini);
         IniWriteString("system", "FontTempl.cfg", font, profile);
     }
-    ClearOptions(kTemplateAppliedFlag, 0);
     return 1;
 }
 
@@ -393,7 +391,6 @@ int CPublicData::GetStyleTemplates(std::string& colour, std::string& font, std::
     colour = plat::profile::readString(kStyleSection, "配色模板", "", ini);
     hotKey = plat::profile::readString(m_PageStyle.strName, "快键模板", "", ini);
     font = plat::profile::readString(kStyleSection, "字体模板", "", ini);
-    ClearOptions(kTemplateAppliedFlag, 0);
     return !colour.empty() && !font.empty() ? 1 : 0;
 }
 

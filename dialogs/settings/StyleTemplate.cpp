@@ -2,18 +2,21 @@
 
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "dialogs/KtListBox.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 #include "platform/paint/Font.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr const char* kGeneralSection = "系统通用设置";
-constexpr std::size_t kValueBufferSize = 1024;
-constexpr uint32_t kTemplateAppliedFlag = 0x100000;
-constexpr int kColumnGroupKind = 0x04;
+constexpr std::size_t kValueBufferSize = 1024;  // values are read up to 1023 characters
+constexpr const char* kSystemSection = "system";
+// A LOGFONT's face name holds 31 bytes and a terminating zero.
+constexpr std::size_t kFaceNameBytes = 31;
 
 std::vector<std::string> SplitFields(const std::string& value)
 {
@@ -45,9 +48,202 @@ void AppendSection(const std::string& section, const std::string& file,
             SplitFields(plat::profile::readString(section, key, "", file, kValueBufferSize)));
 }
 
-void ApplyColourLine(CPublicData* data, const std::vector<std::string>& fields)
+// A face name longer than a LOGFONT holds is cut at a character boundary of its GBK bytes.
+std::string FittedFaceName(const std::string& face)
 {
-    if (fields.empty())
+    const std::string gbk = plat::toGbk(face);
+    if (gbk.size() <= kFaceNameBytes)
+        return face;
+    return plat::fromGbk(plat::gbkCut(gbk, kFaceNameBytes));
+}
+
+void ApplyFontLine(CPublicData* data, const std::vector<std::string>& fields, float zoom)
+{
+    if (fields.size() < 16 || Field(fields, 0) != 2)
+        return;
+    plat::LogFont lf;
+    lf.height = int(Field(fields, 2) * zoom);
+    lf.width = int(Field(fields, 3) * zoom);
+    lf.escapement = Field(fields, 4);
+    lf.orientation = Field(fields, 5);
+    lf.weight = Field(fields, 6);
+    lf.italic = Field(fields, 7) != 0;
+    lf.underline = Field(fields, 8) != 0;
+    lf.strikeOut = Field(fields, 9) != 0;
+    lf.charSet = Field(fields, 10);
+    // Fields 12-15 (precisions, quality, pitch) have no place in the platform's font.
+    lf.faceName = FittedFaceName(fields[15]);
+    if (FontProperty* entry = data->GetFontProperty(Field(fields, 1)))
+        entry->SetFont(std::make_unique<plat::Font>(lf));
+}
+
+std::string ColourLine(const ColorProperty& colour)
+{
+    return "1;" + std::to_string(colour.nId) + ";" + std::to_string(colour.nPenStyle) + ";" +
+           std::to_string(colour.nPenWidth) + ";" + std::to_string(std::uint32_t(colour.crColor));
+}
+
+std::string FontLine(const FontProperty& font, float zoom)
+{
+    plat::LogFont lf;
+    bool haveFont = font.pFont != nullptr;
+    if (haveFont)
+        lf = font.pFont->logFont();
+    auto field = [](int v) { return std::to_string(v) + ";"; };
+    std::string line = "2;" + field(font.nId);
+    line += field(haveFont ? int(lf.height / zoom) : 0);
+    line += field(haveFont ? int(lf.width / zoom) : 0);
+    line += field(haveFont ? lf.escapement : 0);
+    line += field(haveFont ? lf.orientation : 0);
+    line += field(haveFont ? lf.weight : 0);
+    line += field(lf.italic && haveFont ? 1 : 0);
+    line += field(lf.underline && haveFont ? 1 : 0);
+    line += field(lf.strikeOut && haveFont ? 1 : 0);
+    line += field(haveFont ? lf.charSet & 0xFF : 0);
+    line += "0;0;0;0;";  // output and clipping precision, quality, pitch and family
+    line += haveFont ? FittedFaceName(lf.faceName) : std::string();
+    return line;
+}
+
+std::string OptionLine(CPublicData* data, const OstSettingProperty& option)
+{
+    const std::string head = "8;" + std::to_string(option.nId) + ";";
+    if (option.nKind == OstSettingProperty::kValue)
+        return head + "2;" + option.strValue;
+    return head + "1;" + (data->HasOptions(std::uint32_t(option.nKey), 0) ? "1" : "0");
+}
+
+std::string NameKey(const std::string& name, int id) { return name + "-" + std::to_string(id); }
+
+} // namespace
+
+std::string GetTemplateFileName(int kindBits)
+{
+    if (kindBits & kTemplateColours)
+        return "ColorTempl.cfg";
+    if (kindBits & kTemplateFonts)
+        return "FontTempl.cfg";
+    if (kindBits & kTemplateOptions)
+        return "BasicParamSet.cfg";
+    if (kindBits & kTemplateExternalPrograms)
+        return "外部程序";
+    return "TableColGroup.cfg";
+}
+
+std::string GetTemplateFilePath(int kindBits)
+{
+    const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kindBits);
+    if (!plat::fileExists(path))
+        plat::writeFileAtomic(path, "");
+    return path;
+}
+
+std::string GetCurrentTemplateName(int kindBits)
+{
+    return plat::profile::readString(kSystemSection, GetTemplateFileName(kindBits & 0xFF), "",
+                                     CPublicData::MainProfilePath());
+}
+
+int ReadTemplateSection(const std::string& name, std::vector<std::vector<std::string>>& lines,
+                        int kindBits)
+{
+    // An empty name stands for the template last chosen for the file.
+    const std::string section = name.empty() ? GetCurrentTemplateName(kindBits) : name;
+    if (section.empty())
+        return -1;
+    const std::string file = GetTemplateFilePath(kindBits);
+    if (plat::fileSize(file) <= 0)
+        return int(lines.size());
+    AppendSection(section, file, lines);
+    AppendSection(kGeneralSettingsSection, GetTemplateFilePath(kTemplateOptions), lines);
+    return int(lines.size());
+}
+
+int ReadTemplateSectionNames(std::vector<std::string>& names, int kindBits)
+{
+    const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kindBits);
+    if (plat::fileExists(path))
+        for (std::string& name : plat::profile::sectionNames(path))
+            names.push_back(std::move(name));
+    return int(names.size());
+}
+
+void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int kindBits)
+{
+    if (name.empty())
+        return;
+    GetTemplateFilePath(kTemplateColours);
+    GetTemplateFilePath(kTemplateFonts);
+    GetTemplateFilePath(kTemplateOptions);
+    CPublicData* data = GetPublicData();
+    const int rows = list ? list->getCount() : 0;
+
+    if (kindBits == kTemplateColumnGroups) {
+        // The group's key order is the list's order: the section is written afresh.
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int i = 0; i < rows; ++i) {
+            const auto id = std::uint16_t(list->getItemData(i));
+            if (GetColumnProperty(id))
+                entries.emplace_back(std::to_string(i), std::to_string(id));
+        }
+        plat::profile::replaceSection(name, entries, GetTemplateFilePath(kTemplateColumnGroups));
+    } else if (data) {
+        const auto* settings = dynamic_cast<const CKtListBox*>(list);
+        const float zoom = data->GetFontZoom();
+        bool fontSectionCleared = false;
+        for (int i = 0; settings && i < rows; ++i) {
+            const CKtListBox::ListData* record = settings->GetRecord(i);
+            if (!record)
+                continue;
+            const int id = int(std::int16_t(record->dwId & 0xFFFF));
+            switch (record->byType) {
+            case CKtListBox::kKindColour:
+                kindBits = record->byType;
+                if (ColorProperty* colour = data->GetColorProperty(id))
+                    plat::profile::writeString(name, std::string_view(NameKey(colour->strName, id)),
+                                               std::string_view(ColourLine(*colour)),
+                                               GetTemplateFilePath(kTemplateColours));
+                break;
+            case CKtListBox::kKindFont: {
+                kindBits = record->byType;
+                const std::string file = GetTemplateFilePath(kTemplateFonts);
+                if (!fontSectionCleared) {
+                    plat::profile::deleteSection(name, file);
+                    fontSectionCleared = true;
+                }
+                if (FontProperty* font = data->GetFontProperty(id))
+                    plat::profile::writeString(name, std::string_view(NameKey(font->strName, id)),
+                                               std::string_view(FontLine(*font, zoom)), file);
+                break;
+            }
+            case CKtListBox::kKindOption:
+                if (OstSettingProperty* option = data->GetSettingProperty(id))
+                    plat::profile::writeString(kGeneralSettingsSection,
+                                               std::string_view(NameKey(option->strName, id)),
+                                               std::string_view(OptionLine(data, *option)),
+                                               GetTemplateFilePath(kTemplateOptions));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    if (rows == 0) {
+        const std::string key = GetTemplateFileName(kindBits);
+        if (GetCurrentTemplateName(kindBits) == name)
+            plat::profile::deleteKey(kSystemSection, key, CPublicData::MainProfilePath());
+    } else if (data && (kindBits & kTemplateColours)) {
+        data->SaveStyleTemplates(name, {}, {});
+    } else if (data && (kindBits & kTemplateFonts)) {
+        data->SaveStyleTemplates({}, name, {});
+    }
+}
+
+void ApplyColourTemplateLine(const std::vector<std::string>& fields)
+{
+    CPublicData* data = GetPublicData();
+    if (!data || fields.empty())
         return;
     const int kind = Field(fields, 0);
     if (kind == 1 && fields.size() >= 5) {
@@ -71,65 +267,6 @@ void ApplyColourLine(CPublicData* data, const std::vector<std::string>& fields)
     }
 }
 
-void ApplyFontLine(CPublicData* data, const std::vector<std::string>& fields, float zoom)
-{
-    if (fields.size() < 16 || Field(fields, 0) != 2)
-        return;
-    plat::LogFont lf;
-    lf.height = int(Field(fields, 2) * zoom);
-    lf.width = int(Field(fields, 3) * zoom);
-    lf.escapement = Field(fields, 4);
-    lf.orientation = Field(fields, 5);
-    lf.weight = Field(fields, 6);
-    lf.italic = Field(fields, 7) != 0;
-    lf.underline = Field(fields, 8) != 0;
-    lf.strikeOut = Field(fields, 9) != 0;
-    lf.charSet = Field(fields, 10);
-    lf.faceName = fields[15];
-    if (FontProperty* entry = data->GetFontProperty(Field(fields, 1)))
-        entry->SetFont(std::make_unique<plat::Font>(lf));
-}
-
-} // namespace
-
-std::string GetTemplateFileName(int kindBits)
-{
-    if (kindBits & 0x01)
-        return "ColorTempl.cfg";
-    if (kindBits & 0x02)
-        return "FontTempl.cfg";
-    if (kindBits & 0x08)
-        return "BasicParamSet.cfg";
-    if (kindBits & 0x80)
-        return "外部程序";
-    return "TableColGroup.cfg";
-}
-
-std::string GetTemplateFilePath(int kindBits)
-{
-    const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kindBits);
-    if (!plat::fileExists(path))
-        plat::writeFileAtomic(path, "");
-    return path;
-}
-
-int ReadTemplateSection(const std::string& name, std::vector<std::vector<std::string>>& lines,
-                        int kindBits)
-{
-    // An empty name stands for the template last chosen for the file.
-    const std::string section = name.empty() ? plat::profile::readString("system", GetTemplateFileName(kindBits & 0xFF),
-                                                                         "", CPublicData::MainProfilePath())
-                                             : name;
-    if (section.empty())
-        return -1;
-    const std::string file = GetTemplateFilePath(kindBits);
-    if (plat::fileSize(file) <= 0)
-        return int(lines.size());
-    AppendSection(section, file, lines);
-    AppendSection(kGeneralSection, GetTemplateFilePath(0x08), lines);
-    return int(lines.size());
-}
-
 int LoadStyleTemplate(const std::string& colourName, const std::string& fontName, int kindBits,
                       std::vector<std::vector<std::string>>* rows)
 {
@@ -138,67 +275,61 @@ int LoadStyleTemplate(const std::string& colourName, const std::string& fontName
     data->GetStyleTemplates(currentColour, currentFont, currentHotKey);
 
     std::string colour = colourName;
-    if (colour.empty()) {
-        if (kindBits & 1)
-            colour = currentColour;
-        else
-            colour = plat::profile::readString("system", GetTemplateFileName(kindBits & 0xFF), "",
-                                               CPublicData::MainProfilePath());
-    }
+    if (colour.empty())
+        colour = (kindBits & kTemplateColours) ? currentColour : GetCurrentTemplateName(kindBits);
     if (colour.empty())
         return -1;
     const std::string font = fontName.empty() ? currentFont : fontName;
-    if ((kindBits & kColumnGroupKind) && rows)
-        return ReadTemplateSection(colour, *rows, kColumnGroupKind);
+    if ((kindBits & kTemplateColumnGroups) && rows)
+        return ReadTemplateSection(colour, *rows, kTemplateColumnGroups);
     const float zoom = data->GetFontZoom();
 
-    if (kindBits & 1) {
+    if (kindBits & kTemplateColours) {
         std::vector<std::vector<std::string>> lines;
-        ReadTemplateSection(colour, lines, 1);
+        ReadTemplateSection(colour, lines, kTemplateColours);
         for (const auto& fields : lines)
-            ApplyColourLine(data, fields);
+            ApplyColourTemplateLine(fields);
     }
-    if (kindBits & 2) {
+    if (kindBits & kTemplateFonts) {
         std::vector<std::vector<std::string>> lines;
-        ReadTemplateSection(font, lines, 2);
+        ReadTemplateSection(font, lines, kTemplateFonts);
         for (const auto& fields : lines)
             ApplyFontLine(data, fields, zoom);
     }
-    data->ClearOptions(kTemplateAppliedFlag, 0);
+    // Option 0x100000 (the day chart's right-hand axis) is the user's: applying keeps it.
     return 0;
 }
 
-void RestoreDefaultSettings()
+int ApplyStyleTemplate(const std::string& name, int kindBits,
+                       std::vector<std::vector<std::string>>* rows)
 {
-    CPublicData* data = GetPublicData();
-    for (ColorProperty* copy : data->GetDefaultColors()) {
-        for (ColorProperty* entry : data->GetColorList()) {
-            if (entry->nId != copy->nId)
-                continue;
-            entry->crColor = copy->crColor;
-            entry->nPenStyle = copy->nPenStyle;
-            entry->nPenWidth = copy->nPenWidth;
-        }
-    }
-    for (FontProperty* copy : data->GetDefaultFonts()) {
-        for (FontProperty* entry : data->GetFontList()) {
-            if (entry->nId != copy->nId)
-                continue;
-            entry->SetFont(copy->pFont ? std::make_unique<plat::Font>(copy->pFont->logFont())
-                                       : nullptr);
-        }
-    }
-    for (OstSettingProperty* copy : data->GetDefaultSettings()) {
-        if (OstSettingProperty* entry = data->GetSettingProperty(copy->nId))
-            entry->strValue = copy->strValue;
-    }
-    data->SetOptionFlags(g_DefaultOptionFlags);
+    if (kindBits == kTemplateFonts)
+        return LoadStyleTemplate({}, name, kindBits, rows);
+    return LoadStyleTemplate(name, {}, kindBits, rows);
 }
 
-void ReadTemplateSectionNames(std::vector<std::string>& names, int kind)
+void RestoreDefaultSettings(int kindBits)
 {
-    names.clear();
-    const std::string path = GetUserDataPath(kFolderSetting) + GetTemplateFileName(kind);
-    if (!plat::fileExists(path)) return;
-    names = plat::profile::sectionNames(path);
+    CPublicData* data = GetPublicData();
+    if (kindBits & kTemplateColours) {
+        for (ColorProperty* copy : data->GetDefaultColors()) {
+            if (ColorProperty* entry = data->GetColorProperty(copy->nId)) {
+                entry->crColor = copy->crColor;
+                entry->nPenStyle = copy->nPenStyle;
+                entry->nPenWidth = copy->nPenWidth;
+            }
+        }
+        for (OstSettingProperty* copy : data->GetDefaultSettings()) {
+            if (OstSettingProperty* entry = data->GetSettingProperty(copy->nId))
+                entry->strValue = copy->strValue;
+        }
+    }
+    if (kindBits & kTemplateFonts) {
+        for (FontProperty* copy : data->GetDefaultFonts()) {
+            FontProperty* entry = data->GetFontProperty(copy->nId);
+            if (entry && entry->pFont && copy->pFont)
+                entry->SetFont(std::make_unique<plat::Font>(copy->pFont->logFont()));
+        }
+    }
+    data->AssignOptions(g_DefaultOptionFlags);
 }

@@ -1,6 +1,7 @@
 // The main menu's tool, settings and session commands: style templates, defaults, full screen,
 // web pages and programs, the tray, the alarm switches, the session and the data download.
 #include "frame/KtChildFrame.h"
+#include "dialogs/settings/StyleTemplate.h"
 
 #include "frame/RequestBytes.h"
 
@@ -47,7 +48,6 @@ constexpr const char* kFullScreenPrompt =
 constexpr const char* kPromptCaption = "提示";
 constexpr const char* kFullScreenRememberKey = "切换到全屏状态";
 constexpr std::uint32_t kFullScreenBoxStyle = 0x2000030;
-constexpr std::uint32_t kTemplateAppliedOption = 0x100000;
 constexpr const char* kSessionDeadText = "与服务器的连接已断开";
 constexpr const char* kDoubleKLineRefused = "2小时，4小时，任意分钟线暂时不能进行双K线对比";
 // The update notes' server, and the settings of the maker's site and the calculator.
@@ -148,31 +148,7 @@ int CKtChildFrame::ApplyColorTemplate(const std::string& name)
 {
     std::vector<std::vector<std::string>> entries;
     ReadColorTemplate(name, entries);
-    CPublicData* data = GetPublicData();
-    constexpr int kColourEntry = 1, kOptionEntry = 8, kFlagValue = 1;
-    for (const auto& f : entries) {
-        if (!data || f.empty()) continue;
-        const int kind = std::atoi(f[0].c_str());
-        if (kind == kColourEntry && f.size() > 4) {
-            if (ColorProperty* c = data->GetColorProperty(std::atoi(f[1].c_str()))) {
-                c->nPenStyle = std::atoi(f[2].c_str());
-                c->nPenWidth = std::atoi(f[3].c_str());
-                c->crColor = plat::Color(std::strtoul(f[4].c_str(), nullptr, 10));
-            }
-        } else if (kind == kOptionEntry && f.size() > 3) {
-            if (OstSettingProperty* o = data->GetSettingProperty(std::atoi(f[1].c_str()))) {
-                if (std::atoi(f[2].c_str()) == kFlagValue) {
-                    if (std::atoi(f[3].c_str()) != 0)
-                        data->SetOptions(std::uint32_t(o->nKey), 0);
-                    else
-                        data->ClearOptions(std::uint32_t(o->nKey), 0);
-                } else {
-                    o->strValue = f[3];
-                }
-            }
-        }
-    }
-    if (data) data->ClearOptions(kTemplateAppliedOption, 0);
+    for (const auto& fields : entries) ApplyColourTemplateLine(fields);
     return 0;
 }
 

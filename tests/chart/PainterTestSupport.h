@@ -167,7 +167,7 @@ public:
     {
         for (auto& [entry, color] : m_colors)
             entry->crColor = color;
-        m_pd->SetOptionFlags(m_options);
+        m_pd->AssignOptions(m_options);
     }
     SettingsGuard(const SettingsGuard&) = delete;
     SettingsGuard& operator=(const SettingsGuard&) = delete;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 class KtConfigBaseTest : public ::testing::Test {
@@ -52,9 +54,38 @@ TEST_F(KtConfigBaseTest, HexLetterWritersAndReaders)
         EXPECT_EQ(std::vector<std::uint8_t>(block, block + 3), out);
     }
     const std::uint8_t more[] = {0x80, 0xB5};
-    EXPECT_EQ(EncodeHexLettersSigned(more, 2), "A96=");
+    EXPECT_EQ(EncodeBytesAsLetters(more, 2), "A96=");
     EXPECT_EQ(DecodeHexLetters("A96="), (std::vector<std::uint8_t>{0x80, 0xB5}));
     EXPECT_EQ(DecodeHexLetters("AAPHP"), (std::vector<std::uint8_t>{0x00, 0x7F})) << "an unpaired letter is dropped";
+}
+
+TEST(LetterPairs, BytesEncodeAsSignedPairsDecodeBackAndStopAtTheCapacity)
+{
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        const char* letters;
+    } cases[] = {
+        {{'a', 'b', 'c'}, "BGCGDG"}, {{0xFE}, "?A"}, {{0x80}, "A9"}, {{0xFF}, "@A"}, {{0x00, 0x7F}, "AAPH"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeBytesAsLetters(c.bytes.data(), c.bytes.size()), c.letters);
+        std::vector<std::uint8_t> out(c.bytes.size() + 1, 0x55);
+        DecodeLettersToBytes(c.letters, std::strlen(c.letters), out.data(), int(c.bytes.size()));
+        EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.end() - 1), c.bytes) << c.letters;
+        EXPECT_EQ(out.back(), 0) << c.letters;
+    }
+    const std::uint8_t five[] = {1, 2, 3, 4, 5};
+    const std::string text = EncodeBytesAsLetters(five, 5);
+    std::uint8_t buffer[4] = {9, 9, 9, 9};
+    DecodeLettersToBytes(text.c_str(), text.size(), buffer, 2);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[1], 2);
+    EXPECT_EQ(buffer[2], 0);
+    EXPECT_EQ(buffer[3], 9);
+    DecodeLettersToBytes(nullptr, 4, buffer, 2);
+    DecodeLettersToBytes(text.c_str(), text.size(), buffer, 0);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(EncodeTaggedBytes(five, 1), "?A?A?A?ABA");
 }
 
 TEST_F(KtConfigBaseTest, ReadHexBlockZeroesAndCuts)

@@ -4,6 +4,7 @@
 #include "app/KtControlApp.h"
 #include "common/FolderBuilder.h"
 #include "common/TextUtils.h"
+#include "common/settings/IniFile.h"
 #include "common/bindings/ApiCompile.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/KtWindowStyleConfig.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int kPageInfoFolderKind = 5;  // SelfDir/
 constexpr const char* kForbiddenPageNameChars = "\\/:*\"<>|";
 // Characters a section name can't hold besides those the message lists.
-constexpr const char* kSectionBreakingChars = "[]=\r\n";
 constexpr const char* kForbiddenNameMessage = "页面名称不能包含下列任何字符之一:";
 constexpr const char* kPageExistsFormat = "页面 [%s] 已经存在,请换个名称。";
 constexpr const char* kDefaultPageSection = "页面";
@@ -67,7 +67,7 @@ bool isProtectedGroup(int group)
 bool IsValidPageName(const std::string& name)
 {
     if (name.find_first_of(kForbiddenPageNameChars) != std::string::npos) return false;
-    if (name.find_first_of(kSectionBreakingChars) != std::string::npos) return false;
+    if (!IsValidIniName(name)) return false;
     return plat::isSafeFileName(name);
 }
 

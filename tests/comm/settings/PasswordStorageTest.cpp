@@ -153,7 +153,7 @@ TEST(PasswordStorageTest, OldPlainFileStillReads)
 
     // The next write takes the protected form.
     ASSERT_TRUE(config.WriteSiteInfo(back, ini));
-    EXPECT_FALSE(FileContains(ini, EncodeHexLettersSigned(reinterpret_cast<const std::uint8_t*>(kShort), 12)));
+    EXPECT_FALSE(FileContains(ini, EncodeBytesAsLetters(reinterpret_cast<const std::uint8_t*>(kShort), 12)));
 }
 
 }  // namespace

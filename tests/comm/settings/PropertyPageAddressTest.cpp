@@ -231,7 +231,7 @@ TEST_F(AddressPageTest, AddedServerIsWrittenAndBecomesCurrent)
     EXPECT_EQ(server.RawText(CommConnectInfo::kPassword, 64), "site-pass");
     // The password is kept protected, never as letters of the readable text.
     const std::string stored = plat::profile::readString("行情-新站", "行情-新站", "", ini);
-    const std::string plainLetters = EncodeHexLettersSigned(reinterpret_cast<const std::uint8_t*>("site-pass"), 9);
+    const std::string plainLetters = EncodeBytesAsLetters(reinterpret_cast<const std::uint8_t*>("site-pass"), 9);
     EXPECT_EQ(stored.find(plainLetters), std::string::npos);
 }
 

@@ -3,7 +3,11 @@
 
 #include "common/TempProgramDir.h"
 #include "common/settings/PublicData.h"
+#include "dialogs/KtListBox.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Font.h"
+#include "tests/controls/SettingsControlsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +37,8 @@ TEST(StyleTemplateTest, SchemesApplyByNumberAndDefaultsComeBack)
     EXPECT_EQ(LoadStyleTemplate("", "", 3), -1);  // no current scheme
     data->SetOptions(0x100000, 0);
     EXPECT_EQ(LoadStyleTemplate("暗夜", "大字", 3), 0);
-    EXPECT_FALSE(data->HasOptions(0x100000, 0));
+    EXPECT_TRUE(data->HasOptions(0x100000, 0));  // the day chart's right-hand axis stays the user's
+    data->ClearOptions(0x100000, 0);
 
     ColorProperty* rising = data->GetColorProperty(9);
     EXPECT_EQ(rising->crColor, 255u);
@@ -82,6 +87,128 @@ TEST(StyleTemplateTest, ColumnGroupKindReadsRowsAndAppliesNothing)
     EXPECT_EQ(LoadStyleTemplate("", "", 4, &rows), 5);
     EXPECT_EQ(rows[3], std::vector<std::string>{"10050"});
     data->ClearOptions(0x100000, 0);
+}
+
+// A settings list box on a hidden host, filled with rows of the given kinds and ids.
+class SchemeList {
+public:
+    SchemeList()
+    {
+        ctltest::EnsureApp();
+        ctltest::MakePopupHost(host, plat::Rect{0, 0, 300, 200}, false);
+        list.create(plat::LBS_OWNERDRAWFIXED | plat::LBS_HASSTRINGS, plat::Rect{0, 0, 280, 180}, host, 1005);
+    }
+    ~SchemeList()
+    {
+        list.destroy();
+        host.destroy();
+    }
+    void Add(std::uint8_t kind, int id)
+    {
+        CKtListBox::ListData r;
+        r.byType = kind;
+        r.dwId = std::uint32_t(id);
+        list.InsertItemWithData(list.getCount(), r);
+    }
+    plat::Window host;
+    CKtListBox list;
+};
+
+std::string Read(const std::string& section, const std::string& key, const std::string& file)
+{
+    return plat::profile::readString(section, key, "", file);
+}
+
+TEST(StyleTemplateTest, SavingAColourSchemeWritesItsColoursTheOptionBitsAndMakesItCurrent)
+{
+    TempProgramDir dir;
+    CPublicData* data = LoadedGlobal();
+    const std::string setting = dir / "Setting/";
+    WriteTestFile(dir / "Setting/ColorTempl.cfg", "[暗夜]\n旧色-99=1;99;0;0;5\n");
+    OstSettingProperty* flag = nullptr;
+    for (OstSettingProperty* entry : data->GetSettingList())
+        if (entry && entry->nKind == OstSettingProperty::kFlag) { flag = entry; break; }
+    ASSERT_NE(flag, nullptr);
+    const OptionFlagPair saved = data->GetOptionFlags();
+    data->SetOptions(std::uint32_t(flag->nKey), 0);
+    ColorProperty* rising = data->GetColorProperty(9);
+    ASSERT_NE(rising, nullptr);
+
+    SchemeList rows;
+    rows.Add(CKtListBox::kKindColour, 9);
+    rows.Add(CKtListBox::kKindOption, flag->nId);
+    rows.Add(CKtListBox::kKindColour, 31999);  // unknown to the settings object: skipped
+    SaveStyleTemplate("暗夜", &rows.list, 9);
+
+    const std::string colourKey = rising->strName + "-9";
+    EXPECT_EQ(Read("暗夜", colourKey, setting + "ColorTempl.cfg"),
+              "1;9;" + std::to_string(rising->nPenStyle) + ";" + std::to_string(rising->nPenWidth) + ";" +
+                  std::to_string(std::uint32_t(rising->crColor)));
+    EXPECT_EQ(Read("暗夜", "旧色-99", setting + "ColorTempl.cfg"), "1;99;0;0;5");  // colours not listed stay
+    EXPECT_EQ(Read("系统通用设置", flag->strName + "-" + std::to_string(flag->nId), setting + "BasicParamSet.cfg"),
+              "8;" + std::to_string(flag->nId) + ";1;1");
+    EXPECT_EQ(Read("页面风格", "配色模板", setting + "windowstyle.ini"), "暗夜");
+    EXPECT_EQ(Read("system", "ColorTempl.cfg", setting + "Brannock.ini"), "暗夜");
+
+    // An empty list forgets the scheme as the current one; an empty name writes nothing.
+    SchemeList none;
+    SaveStyleTemplate("", &rows.list, 9);
+    SaveStyleTemplate("暗夜", &none.list, 1);
+    EXPECT_EQ(Read("system", "ColorTempl.cfg", setting + "Brannock.ini"), "");
+    data->AssignOptions(saved);
+}
+
+TEST(StyleTemplateTest, AFontSchemeKeepsOnlyTheFontsOfItsLastSaveScaledByTheZoom)
+{
+    TempProgramDir dir;
+    CPublicData* data = LoadedGlobal();
+    const std::string file = dir / "Setting/FontTempl.cfg";
+    FontProperty* first = data->GetFontList().at(0);
+    FontProperty* second = data->GetFontList().at(1);
+    const plat::LogFont firstSaved = first->GetFont()->logFont();
+    plat::LogFont lf = firstSaved;
+    lf.height = -16;
+    lf.faceName = "Arial";
+    first->SetFont(std::make_unique<plat::Font>(lf));
+    ASSERT_TRUE(data->ZoomFonts(2));  // 1.2
+
+    SchemeList both;
+    both.Add(CKtListBox::kKindFont, first->nId);
+    both.Add(CKtListBox::kKindFont, second->nId);
+    SaveStyleTemplate("大字", &both.list, 2);
+    SchemeList one;
+    one.Add(CKtListBox::kKindFont, first->nId);
+    SaveStyleTemplate("大字", &one.list, 2);
+
+    const std::vector<std::string> keys = plat::profile::keyNames("大字", file);
+    ASSERT_EQ(keys.size(), 1u);
+    const std::string line = Read("大字", keys[0], file);
+    EXPECT_EQ(line.rfind("2;" + std::to_string(first->nId) + ";-13;", 0), 0u) << line;  // -16 / 1.2, truncated
+    EXPECT_EQ(line.substr(line.size() - 13), "0;0;0;0;Arial");
+    EXPECT_EQ(Read("system", "FontTempl.cfg", dir / "Setting/Brannock.ini"), "大字");
+
+    EXPECT_EQ(ApplyStyleTemplate("大字", 2), 0);
+    EXPECT_EQ(first->GetFont()->logFont().height, -15);  // -13 * 1.2, truncated
+    data->ZoomFonts(0);
+    first->SetFont(std::make_unique<plat::Font>(firstSaved));
+}
+
+TEST(StyleTemplateTest, ALongFaceNameIsCutAtACharacterBoundary)
+{
+    TempProgramDir dir;
+    CPublicData* data = LoadedGlobal();
+    FontProperty* entry = data->GetFontList().at(0);
+    const plat::LogFont saved = entry->GetFont()->logFont();
+    // 16 two-byte characters are 32 GBK bytes: the 31-byte field keeps 15 of them.
+    const std::string face = "宋体宋体宋体宋体宋体宋体宋体宋体";
+    WriteTestFile(dir / "Setting/FontTempl.cfg",
+                  "[长名]\n字-" + std::to_string(entry->nId) + "=2;" + std::to_string(entry->nId) +
+                      ";-12;0;0;0;400;0;0;0;134;0;0;0;0;" + face + "\n");
+    EXPECT_EQ(ApplyStyleTemplate("长名", 2), -1);  // a font scheme applies only with a current one named
+    WriteTestFile(dir / "Setting/Brannock.ini", "[system]\nFontTempl.cfg=长名\n");
+    EXPECT_EQ(ApplyStyleTemplate("长名", 2), 0);
+    EXPECT_EQ(entry->GetFont()->logFont().faceName, "宋体宋体宋体宋体宋体宋体宋体宋");
+    entry->SetFont(std::make_unique<plat::Font>(saved));
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
     {
         bool first = true;
         plat::setModalHook([&](const plat::ModalRequest& r) {
-            if (r.className == "AskInputText") {
+            if (r.className == "CDlgPublicInput") {
                 if (auto* dlg = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window)))
                     dlg->setDlgItemText(kAskInputTextEdit, typed);
                 return int(plat::IDOK);
