@@ -15,6 +15,7 @@
 #include "platform/controls/DataExchange.h"
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/HotKeyCtrl.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/ModalRun.h"
@@ -165,6 +166,9 @@ std::unique_ptr<Window> Dialog::makeControl(const DlgItem& it, const Rect& px) {
       break;
     case DlgItemKind::Animate:
       createPlain(std::type_identity<AnimateCtrl>{}, false);
+      break;
+    case DlgItemKind::HotKey:
+      createPlain(std::type_identity<HotKeyCtrl>{}, true);
       break;
     case DlgItemKind::Custom: {
       if (it.factory) made = it.factory(*this, px, it);

@@ -41,6 +41,7 @@ enum class DlgItemKind {
   ScrollBar,
   DateTime,
   Animate,
+  HotKey,
   Custom,     // made by the item's factory
 };
 

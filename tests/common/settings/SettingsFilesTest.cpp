@@ -1,6 +1,7 @@
 // Settings files of the settings object: the two-file overlay, listing, entry editing, page
 // styles and template names.
 #include "common/settings/PublicData.h"
+#include "common/settings/IniFile.h"
 
 #include "common/TempProgramDir.h"
 #include "platform/base/Profile.h"
@@ -269,3 +270,11 @@ TEST_F(SettingsFilesTest, SaveStyleTemplatesWritesStyleFileAndProfile)
 }
 
 } // namespace
+
+TEST(IniNameTest, NamesThatWouldBreakAnIniFileAreRefused)
+{
+    for (const char* name : {"暗夜", "a b", "Alpha-1", "a.b"})
+        EXPECT_TRUE(IsValidIniName(name)) << name;
+    for (const char* name : {"", "a]b", "[a", "a=b", "a\nb", "a\tb", " a", "a ", "\x01"})
+        EXPECT_FALSE(IsValidIniName(name)) << name;
+}
