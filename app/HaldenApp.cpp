@@ -15,6 +15,7 @@
 #include "common/settings/IniFile.h"
 #include "controls/VerInfoDlg.h"
 #include "dialogs/DlgBlockManager.h"
+#include "dialogs/settings/SystemSetProSheet.h"
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
@@ -189,6 +190,7 @@ void CHaldenApp::RegisterClasses()
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();
+    RegisterSystemSettingsOpeners();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -176,6 +176,7 @@ bool PropertySheet::build(WindowId owner, bool visible) {
   };
   std::vector<Def> defs;
   if (style_ == Style::Wizard) defs = {{ID_WIZBACK, "< 上一步(&B)"}, {ID_WIZNEXT, "下一步(&N) >"}, {ID_WIZFINISH, "完成"}, {IDCANCEL, "取消"}};
+  else if (noApply_) defs = {{IDOK, "确定"}, {IDCANCEL, "取消"}};
   else defs = {{IDOK, "确定"}, {IDCANCEL, "取消"}, {ID_APPLY_NOW, "应用(&A)"}};
   int bx = clientW - kMargin - int(defs.size()) * kButtonW - (int(defs.size()) - 1) * kGap;
   const int by = clientH - kMargin - kButtonH;

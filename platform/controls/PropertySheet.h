@@ -41,6 +41,8 @@ class PropertySheet : public Window {
   void setWizardMode() { style_ = Style::Wizard; }
   void setCaption(const std::string& c);
   void setTreeWidth(int px) { treeWidth_ = px; }
+  // PSH_NOAPPLYNOW: only OK and Cancel (set before the sheet is shown).
+  void setNoApplyButton(bool on) { noApply_ = on; }
 
   // Pages stay owned by the caller. Tree style: a page can go under another page.
   void addPage(PropertyPage& page, PropertyPage* parentPage = nullptr);
@@ -97,6 +99,7 @@ class PropertySheet : public Window {
   WindowId parentId_ = 0;
   int start_ = 0;
   Style style_ = Style::Tabs;
+  bool noApply_ = false;
   std::vector<Entry> pages_;
   int active_ = -1;
   int treeWidth_ = 150;

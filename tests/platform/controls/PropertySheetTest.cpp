@@ -205,6 +205,17 @@ TEST_F(PropertySheetTest, InitHookRunsOnceTheButtonsAndFirstPageExist) {
   sheet.destroy();
 }
 
+TEST_F(PropertySheetTest, ASheetWithoutApplyShowsOnlyOkAndCancel) {
+  ValuePage page(402, "周线", 5);
+  InitSheet sheet("参数");
+  sheet.setNoApplyButton(true);
+  sheet.addPage(page);
+  ASSERT_TRUE(sheet.createModeless());
+  EXPECT_EQ(sheet.buttonsSeen, (std::vector<int>{IDOK, IDCANCEL}));
+  EXPECT_EQ(sheet.button(ID_APPLY_NOW), nullptr);
+  sheet.destroy();
+}
+
 }  // namespace
 
 TEST_F(PropertySheetTest, APageThatGoesFirstLeavesItsSheet) {

@@ -1,0 +1,88 @@
+#include "dialogs/settings/SystemSetProSheet.h"
+
+#include "dialogs/settings/DlgColorSetting.h"
+#include "dialogs/settings/SysParamSetting.h"
+#include "frame/commands/DialogOpeners.h"
+#include "platform/controls/ControlConstants.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kSheetCaption = "系统设置";
+
+} // namespace
+
+CSystemSetProSheet::CSystemSetProSheet(const std::string& caption, plat::Window* parent, int startPage)
+    : CKtPropertySheetBase(caption, parent)
+{
+    setNoApplyButton(true);
+    setActivePage(startPage);
+}
+
+CSystemSetProSheet::~CSystemSetProSheet()
+{
+    destroy();
+    m_ownedPages.clear();
+    m_ayPages.clear();
+}
+
+void CSystemSetProSheet::AddSettingPage(std::unique_ptr<plat::PropertyPage> page, std::uint32_t templateId,
+                                        std::uint32_t flags)
+{
+    if (!page) return;
+    plat::PropertyPage* raw = page.get();
+    m_ayPages.push_back({flags, raw, templateId});
+    addPage(*raw);
+    if (flags & kNotOwned)
+        page.release();  // the caller keeps it
+    else
+        m_ownedPages.push_back(std::move(page));
+}
+
+bool CSystemSetProSheet::SelectStartPage(int number)
+{
+    const int count = int(m_ayPages.size());
+    if (number >= count || number < 0) {
+        for (int i = 0; i < count; ++i)
+            if (m_ayPages[std::size_t(i)].nTemplateId == std::uint32_t(number)) {
+                number = i;
+                break;
+            }
+    }
+    if (number < 0 || number >= count) return false;
+    return setActivePage(number);
+}
+
+plat::PropertyPage* CSystemSetProSheet::FindPageById(std::uint32_t templateId) const
+{
+    for (const SystemSetPageInfo& info : m_ayPages)
+        if (info.nTemplateId == templateId) return info.pPage;
+    return nullptr;
+}
+
+int RunSystemSettingsSheet(plat::Window* parent, int startPage)
+{
+    CSystemSetProSheet sheet(kSheetCaption, parent, 0);
+    sheet.AddSettingPage(std::make_unique<CDlgColorSetting>(CDlgColorSetting::kColourPageId, nullptr, 9),
+                         CDlgColorSetting::kColourPageId, 0);
+    sheet.AddSettingPage(std::make_unique<CDlgColorSetting>(CDlgColorSetting::kFontPageId, nullptr, 2),
+                         CDlgColorSetting::kFontPageId, 0);
+    sheet.AddSettingPage(std::make_unique<CSysParamSetting>(CSysParamSetting::kBasicPageId, nullptr),
+                         CSysParamSetting::kBasicPageId, 0);
+    sheet.AddSettingPage(std::make_unique<CSysParamSetting>(CSysParamSetting::kAdvancedPageId, nullptr),
+                         CSysParamSetting::kAdvancedPageId, 0);
+    sheet.SelectStartPage(startPage);
+    return sheet.DoModal() == plat::IDOK ? plat::IDOK : plat::IDCANCEL;
+}
+
+void RegisterSystemSettingsOpeners()
+{
+    // "OpenSystemSettings <page>" names a page index or template id; the frame's form
+    // "CSystemSetProSheet <index> class:mode:id ..." carries the index it chose.
+    auto open = [](DialogRequest& request) {
+        return RunSystemSettingsSheet(request.owner, std::atoi(request.arguments.c_str()));
+    };
+    RegisterDialogOpener("OpenSystemSettings", open);
+    RegisterDialogOpener("CSystemSetProSheet", open);
+}

@@ -1,0 +1,202 @@
+// The settings sheet through the dialog openers: its start page, the parameter pages' checks and
+// stores, and the colour page's schemes.
+#include "dialogs/settings/SystemSetProSheet.h"
+
+#include "app/AppTestSupport.h"
+#include "app/HaldenApp.h"
+#include "common/settings/PublicData.h"
+#include "dialogs/settings/DlgColorSetting.h"
+#include "dialogs/settings/SysParamSetting.h"
+#include "frame/commands/DialogOpeners.h"
+#include "info/AskInputText.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/HotKeyCtrl.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace SystemSetProSheetTest_local {
+
+class SystemSetProSheetTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDirTest::SetUp();
+        RegisterSystemSettingsOpeners();
+        data = GetPublicData();
+        if (data->GetSettingList().empty()) data->LoadSettings();
+        for (OstSettingProperty* entry : data->GetSettingList())
+            if (entry) savedValues[entry] = entry->strValue;
+        savedOptions = data->GetOptionFlags();
+        savedStyle = data->GetPageStyle().strName;
+        data->GetPageStyle().strName = "经典";
+    }
+    void TearDown() override
+    {
+        plat::setModalHook(nullptr);
+        for (auto& [entry, value] : savedValues) entry->strValue = value;
+        data->AssignOptions(savedOptions);
+        data->GetPageStyle().strName = savedStyle;
+        RegisterDialogOpener("OpenSystemSettings", nullptr);
+        RegisterDialogOpener("CSystemSetProSheet", nullptr);
+        ProgramDirTest::TearDown();
+    }
+    // Opens the request; act runs on the shown sheet, whose answer ends it. Message boxes get
+    // the answers of `boxes` in turn (IDOK when none is left) and are recorded.
+    int Open(const std::string& request, std::function<int(CSystemSetProSheet&)> act)
+    {
+        plat::setModalHook([&](const plat::ModalRequest& r) {
+            if (r.kind == plat::ModalRequest::Kind::MessageBox) {
+                shownBoxes.push_back(r.text);
+                if (boxes.empty()) return int(plat::IDOK);
+                const int answer = boxes.front();
+                boxes.erase(boxes.begin());
+                return answer;
+            }
+            if (r.className == "CDlgPublicInput") {
+                auto* d = dynamic_cast<plat::Dialog*>(plat::Window::fromId(r.window));
+                if (!d || typed.empty()) return int(plat::IDCANCEL);
+                d->setDlgItemText(kAskInputTextEdit, typed.front());
+                typed.erase(typed.begin());
+                return int(plat::IDOK);
+            }
+            auto* sheet = dynamic_cast<CSystemSetProSheet*>(plat::Window::fromId(r.window));
+            return sheet ? act(*sheet) : int(plat::IDCANCEL);
+        });
+        const int result = OpenDialog(request, nullptr, true);
+        plat::setModalHook(nullptr);
+        return result;
+    }
+    std::string Value(int control) const { return data->LookupSetting(control)->strValue; }
+    std::string Setting(const std::string& file) const { return Path("Setting/" + file); }
+
+    CPublicData* data = nullptr;
+    std::map<OstSettingProperty*, std::string> savedValues;
+    OptionFlagPair savedOptions;
+    std::string savedStyle;
+    std::vector<int> boxes;
+    std::vector<std::string> shownBoxes;
+    std::vector<std::string> typed;
+};
+
+TEST_F(SystemSetProSheetTest, TheStartNumberIsAnIndexBelowThePageCountElseATemplateId)
+{
+    const struct {
+        const char* request;
+        const char* page;
+    } cases[] = {
+        {"OpenSystemSettings 30853", "字体设置"}, {"OpenSystemSettings 3", "高级参数设置"},
+        {"OpenSystemSettings 10020", "风格设置"}, {"OpenSystemSettings 294", "基本参数设置"},
+        {"CSystemSetProSheet 1 CDlgColorSetting:2:30853", "字体设置"},
+    };
+    for (const auto& c : cases) {
+        std::string shown, caption;
+        int buttons = 0;
+        Open(c.request, [&](CSystemSetProSheet& sheet) {
+            caption = sheet.text();
+            if (plat::PropertyPage* page = sheet.getActivePage()) shown = page->title();
+            for (int id : {int(plat::IDOK), int(plat::IDCANCEL), plat::ID_APPLY_NOW}) buttons += sheet.button(id) != nullptr;
+            EXPECT_NE(sheet.FindPageById(CSysParamSetting::kAdvancedPageId), nullptr);
+            EXPECT_EQ(sheet.FindPageById(4711), nullptr);
+            return int(plat::IDCANCEL);
+        });
+        EXPECT_EQ(shown, c.page) << c.request;
+        EXPECT_EQ(caption, "系统设置");
+        EXPECT_EQ(buttons, 2) << "no Apply button";
+    }
+}
+
+TEST_F(SystemSetProSheetTest, OkChecksTheNumbersAndStoresEveryShownParameter)
+{
+    CHaldenApp app({});
+    app.SetProfileFile(Setting("Brannock.ini"));
+    const int result = Open("OpenSystemSettings 294", [&](CSystemSetProSheet& sheet) {
+        plat::PropertyPage* basic = sheet.FindPageById(CSysParamSetting::kBasicPageId);
+        basic->setDlgItemText(26176, "50");
+        basic->setDlgItemText(26165, "70000");
+        basic->setDlgItemText(26175, "12");
+        dynamic_cast<plat::HotKeyCtrl*>(basic->childById(26228))->setHotKey(plat::VK_F11, plat::HOTKEYF_CONTROL);
+        sheet.setActivePage(3);
+        plat::PropertyPage* advanced = sheet.FindPageById(CSysParamSetting::kAdvancedPageId);
+        advanced->setDlgItemText(26172, "23");
+        advanced->setDlgItemText(26170, "15");
+        advanced->setDlgItemText(26178, "4");
+        return int(plat::IDOK);
+    });
+    EXPECT_EQ(result, int(plat::IDOK));
+    EXPECT_EQ(Value(26176), "800");
+    EXPECT_EQ(Value(26165), "1");
+    EXPECT_EQ(Value(26175), "12");
+    EXPECT_EQ(Value(26228), "131194");
+    EXPECT_EQ(Value(26172), "25");
+    EXPECT_EQ(Value(26170), "15");
+    EXPECT_EQ(Value(26187), "2*2");  // the list's choice as it was loaded
+    EXPECT_EQ(Value(26194), "1, 单窗口风格");  // no item matched: the value stays
+    EXPECT_EQ(plat::profile::readString("多日线天数", "多日线天数", "", Setting("Brannock.ini")), "15");
+    EXPECT_EQ(plat::profile::readString("通讯测试时间", "自动连接测试最长等待时间", "", Setting("Brannock.ini")), "4");
+    // Without a colour scheme the general section still takes the options.
+    OstSettingProperty* hotKey = data->LookupSetting(26228);
+    EXPECT_EQ(plat::profile::readString("系统通用设置", hotKey->strName + "-" + std::to_string(hotKey->nId), "",
+                                        Setting("BasicParamSet.cfg")),
+              "8;" + std::to_string(hotKey->nId) + ";2;131194");
+
+    // The stored hot key loads back; Cancel changes nothing.
+    std::uint32_t vk = 0, modifiers = 0;
+    Open("OpenSystemSettings 294", [&](CSystemSetProSheet& sheet) {
+        plat::PropertyPage* basic = sheet.FindPageById(CSysParamSetting::kBasicPageId);
+        dynamic_cast<plat::HotKeyCtrl*>(basic->childById(26228))->getHotKey(&vk, &modifiers);
+        basic->setDlgItemText(26175, "30");
+        return int(plat::IDCANCEL);
+    });
+    EXPECT_EQ(vk, plat::VK_F11);
+    EXPECT_EQ(modifiers, plat::HOTKEYF_CONTROL);
+    EXPECT_EQ(Value(26175), "12");
+}
+
+TEST_F(SystemSetProSheetTest, TheColourPageKeepsEditsInTheShownSchemeAndAsksBeforeReplacingOrDeleting)
+{
+    std::ofstream(Setting("ColorTempl.cfg")) << "[甲]\n上涨-9=1;9;0;1;111\n[乙]\n上涨-9=1;9;0;1;222\n";
+    data->SaveStyleTemplates("甲", {}, {});
+    ColorProperty* rising = data->GetColorProperty(9);
+    const std::string key = rising->strName + "-9";
+
+    Open("OpenSystemSettings 130", [&](CSystemSetProSheet& sheet) {
+        auto* page = dynamic_cast<CDlgColorSetting*>(sheet.FindPageById(CDlgColorSetting::kColourPageId));
+        EXPECT_EQ(page->RememberedScheme(), "甲");
+        EXPECT_EQ(rising->crColor, 111u);  // the current scheme was applied
+        rising->crColor = plat::Color(333);  // an edit in the list
+        page->m_comboScheme.setCurSel(1);
+        page->send(plat::WM_COMMAND, plat::makeWParam(CDlgColorSetting::kSchemeComboId, plat::CBN_SELCHANGE), 0);
+        EXPECT_EQ(rising->crColor, 222u);
+
+        // Save as a name that differs only in letter case: asked, and No leaves it.
+        page->m_comboScheme.addString("Dark");
+        typed = {"dark"};
+        boxes = {plat::IDNO};
+        page->send(plat::WM_COMMAND, plat::makeWParam(CDlgColorSetting::kSaveAsId, plat::BN_CLICKED), 0);
+        EXPECT_EQ(page->m_comboScheme.getCount(), 3);
+
+        // Deleting the shown scheme keeps the colours and shows item 0 without applying it.
+        boxes = {plat::IDYES};
+        page->send(plat::WM_COMMAND, plat::makeWParam(CDlgColorSetting::kDeleteId, plat::BN_CLICKED), 0);
+        EXPECT_EQ(page->m_comboScheme.getCurSel(), 0);
+        EXPECT_EQ(page->m_comboScheme.getCount(), 2);
+        EXPECT_EQ(rising->crColor, 222u);
+        return int(plat::IDCANCEL);
+    });
+    EXPECT_EQ(plat::profile::readString("甲", key, "", Setting("ColorTempl.cfg")), "1;9;0;1;333");
+    EXPECT_FALSE(plat::profile::hasSection("乙", Setting("ColorTempl.cfg")));
+    ASSERT_EQ(shownBoxes.size(), 2u);
+    EXPECT_EQ(shownBoxes[0], "命名为：\"dark\"的摸板已经存在，重新输入新的名字吗？");
+    EXPECT_EQ(shownBoxes[1], "您确定删除命名为：\"乙\"的摸板吗？");
+    // Cancel went back to the scheme shown last before the sheet closed.
+    EXPECT_EQ(rising->crColor, 222u);
+}
+
+} // namespace SystemSetProSheetTest_local
