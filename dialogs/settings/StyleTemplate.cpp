@@ -188,6 +188,11 @@ void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int k
         }
         plat::profile::replaceSection(name, entries, GetTemplateFilePath(kTemplateColumnGroups));
     } else if (data) {
+        // Each file is written once, whatever the number of rows.
+        plat::profile::Document colours, fonts, options;
+        colours.load(GetTemplateFilePath(kTemplateColours));
+        fonts.load(GetTemplateFilePath(kTemplateFonts));
+        options.load(GetTemplateFilePath(kTemplateOptions));
         const auto* settings = dynamic_cast<const CKtListBox*>(list);
         const float zoom = data->GetFontZoom();
         bool fontSectionCleared = false;
@@ -200,33 +205,31 @@ void SaveStyleTemplate(const std::string& name, const plat::ListBox* list, int k
             case CKtListBox::kKindColour:
                 kindBits = record->byType;
                 if (ColorProperty* colour = data->GetColorProperty(id))
-                    plat::profile::writeString(name, std::string_view(NameKey(colour->strName, id)),
-                                               std::string_view(ColourLine(*colour)),
-                                               GetTemplateFilePath(kTemplateColours));
+                    colours.writeString(name, std::string_view(NameKey(colour->strName, id)),
+                                        std::string_view(ColourLine(*colour)));
                 break;
-            case CKtListBox::kKindFont: {
+            case CKtListBox::kKindFont:
                 kindBits = record->byType;
-                const std::string file = GetTemplateFilePath(kTemplateFonts);
                 if (!fontSectionCleared) {
-                    plat::profile::deleteSection(name, file);
+                    fonts.writeString(name, std::nullopt, std::nullopt);
                     fontSectionCleared = true;
                 }
                 if (FontProperty* font = data->GetFontProperty(id))
-                    plat::profile::writeString(name, std::string_view(NameKey(font->strName, id)),
-                                               std::string_view(FontLine(*font, zoom)), file);
+                    fonts.writeString(name, std::string_view(NameKey(font->strName, id)),
+                                      std::string_view(FontLine(*font, zoom)));
                 break;
-            }
             case CKtListBox::kKindOption:
                 if (OstSettingProperty* option = data->GetSettingProperty(id))
-                    plat::profile::writeString(kGeneralSettingsSection,
-                                               std::string_view(NameKey(option->strName, id)),
-                                               std::string_view(OptionLine(data, *option)),
-                                               GetTemplateFilePath(kTemplateOptions));
+                    options.writeString(kGeneralSettingsSection, std::string_view(NameKey(option->strName, id)),
+                                        std::string_view(OptionLine(data, *option)));
                 break;
             default:
                 break;
             }
         }
+        colours.save();
+        fonts.save();
+        options.save();
     }
 
     if (rows == 0) {

@@ -265,18 +265,19 @@ TEST_F(KtListBoxTest, ParameterOptionsAndLineStylesAskTheirDialogs)
     plat::App::processEvents(10);
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     const int refreshes = CKtChildFrame::GetRefreshCount();
+    // The parameter page refreshes the frames on OK and on Cancel; the list again after OK.
     PressSwatch(4);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 1);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 2);
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
     PressSwatch(4);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 1);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 3);
     auto& settings = data->GetSettingList();
     settings.erase(std::remove(settings.begin(), settings.end(), &param), settings.end());
 
     list.setCurSel(0);
     plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDOK; });
     EXPECT_EQ(list.send(kPaletteLineStyle, 0, 0), 0);
-    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 2);
+    EXPECT_EQ(CKtChildFrame::GetRefreshCount(), refreshes + 4);
 }
 
 TEST_F(KtListBoxTest, ShownOnlyAndDrawnObjectRowsChangeNoEntry)

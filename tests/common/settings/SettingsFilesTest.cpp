@@ -239,7 +239,8 @@ TEST_F(SettingsFilesTest, CurrentPageStyle)
     EXPECT_EQ(colour, "暗夜");
     EXPECT_EQ(font, "大字");
     EXPECT_EQ(hotKey, "k1");
-    EXPECT_FALSE(data.HasOptions(0x100000, 0));
+    EXPECT_TRUE(data.HasOptions(0x100000, 0));  // reading the names keeps the user's option
+    data.ClearOptions(0x100000, 0);
 
     EXPECT_EQ(data.GetStyleResourceLibrary(), "Rendle.dll");
     EXPECT_EQ(plat::profile::readString("经典", "资源DLL名称", "", ini), "Rendle.dll");
@@ -264,7 +265,8 @@ TEST_F(SettingsFilesTest, SaveStyleTemplatesWritesStyleFileAndProfile)
     EXPECT_EQ(plat::profile::readString("system", "ColorTempl.cfg", "", profile), "暗夜");
     EXPECT_FALSE(plat::profile::hasKey("页面风格", "字体模板", ini));
     EXPECT_FALSE(plat::profile::hasKey("", "快键模板", ini));  // no current style
-    EXPECT_FALSE(data.HasOptions(0x100000, 0));
+    EXPECT_TRUE(data.HasOptions(0x100000, 0));  // the day chart's right-hand axis stays the user's
+    data.ClearOptions(0x100000, 0);
     EXPECT_EQ(data.SaveStyleTemplates("", "大字", ""), 1);
     EXPECT_EQ(plat::profile::readString("system", "FontTempl.cfg", "", profile), "大字");
 }
