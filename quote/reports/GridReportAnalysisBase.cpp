@@ -472,6 +472,7 @@ formula::SelStockRequest* CGridReportAnalysisBase::FillRequest(std::uint16_t kin
     m_columnList.clear();
     for (const auto& c : m_columns) m_columnList.push_back(c.get());
     m_columnBlock.columns = &m_columnList;
+    m_request.columnBlock = &m_columnBlock;
     return &m_request;
 }
 
