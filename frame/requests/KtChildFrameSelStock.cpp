@@ -78,7 +78,9 @@ std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t
     CKtChildFrame* target = &frame;
     plat::WindowId grid = services.ReportGridOf(target);
     if (!grid) {
+        ReportCommandFromRun() = true;
         frame.send(plat::WM_COMMAND, plat::WParam(code), 0);
+        ReportCommandFromRun() = false;
         target = services.OpenReportFrame();
         if (!target) return 0;
         grid = services.ReportGridOf(target);

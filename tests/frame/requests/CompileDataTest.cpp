@@ -586,6 +586,52 @@ TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid
     EXPECT_EQ(Ask(0x74AE, 0), 0);
 }
 
+TEST_F(CompileDataTest, ReportMenuCommandsOpenTheirReportPageAndStartTheRun)
+{
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(report, nullptr);
+    LibraryWindow* grid = Library();
+    CodeRange(0, 3);
+    services.reportFrame = report;
+    services.grids[report] = grid->id();
+    const struct {
+        std::uint32_t id;
+        std::int32_t kind;
+        plat::LParam l;  // what the report grid is sent
+    } cases[] = {{29870, 134, 0}, {29871, 134, 0}, {29897, 135, 0},  {29913, 136, 0},
+                 {29916, 136, 0}, {29917, 136, 0}, {29896, 144, -1}};
+    for (const auto& c : cases) {
+        grid->got.clear();
+        services.phasePages.clear();
+        grid->answers[c.id] = reinterpret_cast<plat::LParam>(&request);
+        frame->send(plat::WM_COMMAND, c.id, 0);
+        ASSERT_EQ(services.phasePages.size(), 1u) << c.id;
+        EXPECT_EQ(services.phasePages[0].first, c.kind) << c.id;
+        ASSERT_EQ(grid->got.size(), 1u) << c.id;
+        EXPECT_EQ(grid->got[0].w, c.id);
+        EXPECT_EQ(grid->got[0].l, c.l) << c.id;
+    }
+    // The run of a period report took the report grid as its target and resolved the range.
+    EXPECT_EQ(GetFormulaCalcContext().target, grid->id());
+    EXPECT_EQ(GetFormulaCalcContext().stocks.size(), 3u);
+
+    // "重新计算" stays with the frame's own report grid; without one the page gets it.
+    grid->got.clear();
+    services.phasePages.clear();
+    frame->send(plat::WM_COMMAND, 29872, 0);
+    EXPECT_TRUE(grid->got.empty());
+    services.grids[frame] = grid->id();
+    frame->send(plat::WM_COMMAND, 29872, 0);
+    ASSERT_EQ(grid->got.size(), 1u);
+    EXPECT_EQ(grid->got[0].l, -1);
+    EXPECT_TRUE(services.phasePages.empty());
+    // The screening commands stay with the formula library's windows.
+    grid->got.clear();
+    frame->send(plat::WM_COMMAND, 29866, 0);
+    EXPECT_TRUE(services.phasePages.empty());
+    EXPECT_TRUE(grid->got.empty());
+}
+
 TEST_F(CompileDataTest, TheResultGridIsMadeOnlyForARegisteredScreeningDialog)
 {
     LibraryWindow* host = Library();
