@@ -33,6 +33,8 @@
 #include "dialogs/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
+#include "quote/reports/GridTechSortResult.h"
+#include "view/TableBaseWnd.h"
 #include "formula/engine/DoubleValue.h"
 #include "formula/engine/Expression.h"
 #include "frame/FrameServices.h"
@@ -1383,6 +1385,34 @@ TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
     std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&reportPage.opened[0]) + kPhaseReportCodeAt, 4);
     EXPECT_EQ(code, 0x74DB);
     SetPageOpenServicesForTests(nullptr);
+}
+
+TEST_F(DataServiceTest, TheReportGridIsTheAnalysisGridOfTheActiveReportPage)
+{
+    FormulaRequestServices& services = GetFormulaRequestServices();
+    EXPECT_EQ(services.ReportGridOf(nullptr), 0u);
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);  // no page
+    RequestPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 500, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    page.SetHostedTable(&table);
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);  // a table without a grid
+    // A plain quote grid is no report grid.
+    CKtGridTable quotes;
+    quotes.Create(plat::Rect{0, 0, 280, 180}, &table, 1010);
+    table.SetGrid(&quotes);
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);
+    CGridTechSortResult report;
+    report.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&report);
+    EXPECT_EQ(services.ReportGridOf(frame), report.id());
+    // Its window gone, the grid is no longer answered.
+    report.destroy();
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);
+    table.SetGrid(nullptr);
+    page.SetHostedTable(nullptr);
 }
 
 TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)
