@@ -166,17 +166,7 @@ void CGridSelStockResult::OnFixedRowClick(const CCellID& cell, int direction)
     if (!IsValid(cell)) return;
     const plat::Cursor before = plat::getCursor();
     plat::setCursor(plat::Cursor::standard(plat::IDC_WAIT));
-    if (direction == -1) {
-        if (cell.col == m_nSortCol) {
-            m_bSortUp = !m_bSortUp;
-        } else {
-            m_bSortUp = true;
-            m_nSortCol = std::int16_t(cell.col);
-        }
-    } else {
-        m_bSortUp = direction != 0;
-        m_nSortCol = std::int16_t(cell.col);
-    }
+    SetSortFromHeader(cell.col, direction);
     InvalidateGrid();
     SendRequest(m_nSortCol, -1, 1);
     plat::setCursor(before);
