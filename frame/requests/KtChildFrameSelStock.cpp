@@ -2,6 +2,7 @@
 // screening progress dialog, the quote update of a range and the screening result grid.
 #include "frame/requests/FormulaRequests.h"
 
+#include "chart/SelStockCalculator.h"
 #include "chart/objects/KtRequest.h"
 #include "quote/GridTableInfo.h"
 #include "quote/pages/GridSelStockResult.h"
@@ -91,6 +92,9 @@ std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t
     if (!request) return 0;
     if (PrepareCalcRun(request) != 1) return 0;
     ShowRunProgress(frame, kRunKindScreening);
+    // The analysis reports' columns are computed here; the block report's stay the library's.
+    if (request->columnBlock && (request->options & kReportCalcKind))
+        SelStockCalculator::Start(grid, *request, GetFormulaCalcContext().stocks);
     return 1;
 }
 

@@ -36,7 +36,11 @@
 #include "quote/reports/GridTechSortResult.h"
 #include "view/TableBaseWnd.h"
 #include "formula/engine/DoubleValue.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
+#include "platform/ui/TestSupport.h"
 #include "frame/FrameServices.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FrameRequests.h"
@@ -1413,6 +1417,62 @@ TEST_F(DataServiceTest, TheReportGridIsTheAnalysisGridOfTheActiveReportPage)
     EXPECT_EQ(services.ReportGridOf(frame), 0u);
     table.SetGrid(nullptr);
     page.SetHostedTable(nullptr);
+}
+
+TEST_F(DataServiceTest, AReportRunComputesItsIndicatorAndShowsTheRowsSortedByIt)
+{
+    SetFormulaRequestServicesForTests(&services);
+    // The engine's maps with the system functions, reached through the settings object too.
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* saved[3] = {formula::SharedFormulaMap(), formula::SharedVariableMap(),
+                                        formula::SharedFunctionMap()};
+    formula::CMapVariabile* table = &functions;
+    formula::BuildSystemFunctions(table);
+    formula::SetSharedMaps(&formulas, &variables, &functions);
+    auto* value = new formula::CExpValue();
+    auto* doubled = new formula::CExpression();
+    doubled->SetName("DBL");
+    doubled->SetKind(1);
+    value->SetFormula(doubled);
+    formulas.Add(formula::TypedKey("DBL", 1), value);
+    ASSERT_EQ(doubled->Compile("LINE1:CLOSE*2;"), 0);
+    plat::test::useSimulatedTimers(true);
+    const int closes[] = {1000, 3000, 2000};
+    for (int i = 0; i < 3; ++i) {
+        StockDay bar;
+        bar.date = 20051214;
+        bar.open = bar.high = bar.low = bar.close = closes[i];
+        WriteDayFile(CodeInfo(0x1101, CodeOf(i)), {bar});
+    }
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(report, nullptr);
+    CGridTechSortResult grid;
+    grid.Create(plat::Rect{0, 0, 380, 280}, report, 1012);
+    GridTableInfo info;
+    grid.SetupTable(&info);
+    CodeRange(0, 3);
+    grid.OnCompileData(1, reinterpret_cast<std::intptr_t>(&areas));
+    services.reportFrame = report;
+    services.grids[report] = grid.id();
+    services.grids[frame] = grid.id();
+
+    ASSERT_EQ(Ask(kCmdTechSortReplace, doubled), 1);
+    EXPECT_TRUE(grid.IsRunning());
+    const int line = grid.FindColumnByTitle("DBL.LINE1");
+    ASSERT_GT(line, 0);
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_FALSE(grid.IsRunning());
+    std::vector<std::string> order;
+    for (StockUserInfo* s : grid.rowStocks)
+        if (s) order.push_back(s->key.codeText());
+    EXPECT_EQ(order, (std::vector<std::string>{CodeOf(1), CodeOf(2), CodeOf(0)}));
+    EXPECT_EQ(grid.GetCellText(grid.FindRowData(Stock(1)), line).empty(), false);
+
+    grid.destroy();
+    plat::test::useSimulatedTimers(false);
+    formula::SetSharedMaps(saved[0], saved[1], saved[2]);
+    formula::FreeVariableMap(&formulas, false);
+    formula::FreeVariableMap(&functions, false);
 }
 
 TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)
