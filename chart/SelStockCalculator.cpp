@@ -17,6 +17,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Time.h"
 #include "platform/ui/DeferredDelete.h"
+#include "quote/reports/GridPhaseReport.h"
 #include "quote/reports/GridReportAnalysisBase.h"
 
 #include <cstdio>
@@ -63,11 +64,7 @@ std::vector<std::string> OutputLinesOf(const formula::SingleSelCondition& condit
     for (int i = 0; i < variables->GetOrderCount(); ++i) {
         formula::CValue* line = variables->GetAt(i);
         if (!line || !line->HasFlags(formula::kValueOutputLine)) continue;
-        for (const auto& [name, v] : variables->Entries())
-            if (v == line) {
-                lines.push_back(name);
-                break;
-            }
+        if (std::string name = GetValueName(variables, line); !name.empty()) lines.push_back(name);
     }
     return lines;
 }
