@@ -108,7 +108,7 @@ struct SelStockRequest {
     int32_t startDate = 0; // with kSelHistoryPeriod, else 0
     int32_t hostWord = 0;  // not written by the formula library
     std::array<uint8_t, 201> zero{};
-    int32_t word4615 = 0;
+    void* columnBlock = nullptr; // a report's columns and conditions; null for a screening
     uint16_t flags = 0;
 };
 

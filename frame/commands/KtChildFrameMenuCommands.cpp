@@ -115,7 +115,7 @@ bool CKtChildFrame::OnMenuCommandRange(std::uint32_t id)
     if (RunMenuPageCommand(id, page)) return true;
     if (RunMenuDialogCommand(id, page)) return true;
     if (isIdleId(id)) return true;
-    if (RouteBlockReportCommand(*this, id)) return true;
+    if (RouteReportCommand(*this, id)) return true;
     if (id >= kOptionQueryFirst && id <= kOptionQueryLast) {
         GetCommandOption(id);
         return true;

@@ -12,6 +12,8 @@
 #include "dialogs/HQAlarmSetSheet.h"
 #include "frame/KtChildFrame.h"
 #include "frame/commands/DialogOpeners.h"
+#include "quote/reports/GridReportAnalysisBase.h"
+#include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
 #include "view/core/PageOpenServices.h"
 #include "common/instruments/ExRightData.h"
@@ -140,6 +142,19 @@ int FormulaRequestServices::StartAlarmCalc(void*) { return ::StartAlarmCalc(); }
 void FormulaRequestServices::AlarmPauseCheck() { ::AlarmPauseCheck(); }
 
 CKtChildFrame* FormulaRequestServices::OpenReportFrame() { return GetPageOpenServices().OpenViewFrame(kReportViewType, true); }
+
+plat::WindowId FormulaRequestServices::ReportGridOf(CKtChildFrame* frame)
+{
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (!page) return 0;
+    // The report page may sit inside the frame's page.
+    for (CViewCutPage* p : {page->GetInnerPage(), page}) {
+        CTableBaseWnd* table = p ? p->GetHostedTable() : nullptr;
+        auto* grid = dynamic_cast<CGridReportAnalysisBase*>(table ? table->GetGrid() : nullptr);
+        if (grid) return grid->id();
+    }
+    return 0;
+}
 
 bool FormulaRequestServices::OpenPhaseReportPage(CKtChildFrame* report, const formula::FormulaParamInfo& record)
 {

@@ -307,7 +307,8 @@ public:
     // Report runs: the report frame (view type 26024) and the grid of its report page.
     // The program's answer opens or activates the frame of the report view type.
     virtual CKtChildFrame* OpenReportFrame();
-    virtual plat::WindowId ReportGridOf(CKtChildFrame* frame) { return 0; }
+    // The program's answer is the analysis report grid hosted by the frame's active report page.
+    virtual plat::WindowId ReportGridOf(CKtChildFrame* frame);
     virtual void ReleasePhaseSortState() {}
     // The report frame's inner report page opens the page kind of the record; false without one.
     // The program's answer has the inner page of the report frame's active page (the page itself
@@ -354,9 +355,15 @@ inline constexpr int kBlockManagerPickMode = 0x40;
 
 // The groups of the dispatcher: true when the code is theirs, with its answer.
 bool OnSelStockRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
-// The hot-block report's menu commands (29872 "重新计算", 29896): to the frame's report grid as
-// "Compile Data" (id, -1). False when the frame has no report grid (the page gets the command).
-bool RouteBlockReportCommand(CKtChildFrame& frame, std::uint32_t id);
+// The report menu commands. 29872 "重新计算" goes to this frame's report grid as "Compile Data"
+// (id, -1); the others open the report frame on their report page, then 29896 goes to its grid
+// as (id, -1) and 29870, 29871, 29897 and 29913-29917 to the report frame as (id, 0). False
+// when the command is no report command or there is no report to take it (the page gets it).
+bool RouteReportCommand(CKtChildFrame& frame, std::uint32_t id);
+// The report page kind of a report menu command; -1 for others and for the screening commands.
+int ReportPageKindOfCommand(std::uint32_t id);
+// Set while a report run asks its frame for the report page; the menu route then stays out.
+bool& ReportCommandFromRun();
 bool OnBlockStatRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
 bool OnAlarmRequest(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t l, std::intptr_t& answer);
 // Shows the screening progress dialog (made, reused or replaced) with its running text and kind.

@@ -7,9 +7,13 @@
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "frame/KeyboardSpirit.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/FrameToolCommands.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "quote/reports/GridBlockReport.h"
+#include "quote/reports/GridTechSortResult.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
@@ -200,11 +204,45 @@ std::intptr_t CKtChildFrame::OnCompileData(std::uintptr_t code, std::intptr_t l)
     return 0;
 }
 
-bool RouteBlockReportCommand(CKtChildFrame& frame, std::uint32_t id)
+bool& ReportCommandFromRun()
 {
-    if (id != 29872 && id != 29896) return false;
-    const plat::WindowId grid = GetFormulaRequestServices().ReportGridOf(&frame);
-    if (!grid) return false;
-    SendCompileDataTo(grid, id, -1);
+    static bool fromRun = false;
+    return fromRun;
+}
+
+int ReportPageKindOfCommand(std::uint32_t id)
+{
+    // Adding an indicator stays on the ranking page, the user's own period sort on the period page.
+    if (id == kCmdTechSortAdd) return GetReportKindOfCommand(kCmdTechSortReplace);
+    if (id == 29917) return GetReportKindOfCommand(29913);
+    if (id >= 29864 && id <= 29868) return -1;  // the screening windows of the formula library
+    return GetReportKindOfCommand(id);
+}
+
+bool RouteReportCommand(CKtChildFrame& frame, std::uint32_t id)
+{
+    const int kind = ReportPageKindOfCommand(id);
+    if (kind < 0) return false;
+    FormulaRequestServices& services = GetFormulaRequestServices();
+    // "重新计算" belongs to the report page the user is on.
+    if (id == kCmdBlockRecalc) {
+        const plat::WindowId grid = services.ReportGridOf(&frame);
+        if (!grid) return false;
+        SendCompileDataTo(grid, id, -1);
+        return true;
+    }
+    // A report run that found no grid asks for the page this way; it opens the frame itself.
+    if (ReportCommandFromRun()) return false;
+    CKtChildFrame* report = services.OpenReportFrame();
+    if (!report) return false;
+    formula::FormulaParamInfo record;
+    record.first = kind;
+    services.OpenPhaseReportPage(report, record);
+    const plat::WindowId grid = services.ReportGridOf(report);
+    if (!grid) return true;
+    if (id == kCmdBlockReport)
+        SendCompileDataTo(grid, id, -1);
+    else
+        SendCompileDataTo(report->id(), id, 0);
     return true;
 }

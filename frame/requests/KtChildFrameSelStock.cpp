@@ -2,6 +2,7 @@
 // screening progress dialog, the quote update of a range and the screening result grid.
 #include "frame/requests/FormulaRequests.h"
 
+#include "chart/SelStockCalculator.h"
 #include "chart/objects/KtRequest.h"
 #include "quote/GridTableInfo.h"
 #include "quote/pages/GridSelStockResult.h"
@@ -78,7 +79,9 @@ std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t
     CKtChildFrame* target = &frame;
     plat::WindowId grid = services.ReportGridOf(target);
     if (!grid) {
+        ReportCommandFromRun() = true;
         frame.send(plat::WM_COMMAND, plat::WParam(code), 0);
+        ReportCommandFromRun() = false;
         target = services.OpenReportFrame();
         if (!target) return 0;
         grid = services.ReportGridOf(target);
@@ -89,6 +92,9 @@ std::intptr_t ReportRun(CKtChildFrame& frame, std::uintptr_t code, std::intptr_t
     if (!request) return 0;
     if (PrepareCalcRun(request) != 1) return 0;
     ShowRunProgress(frame, kRunKindScreening);
+    // The analysis reports' columns are computed here; the block report's stay the library's.
+    if (request->columnBlock && (request->options & kReportCalcKind))
+        SelStockCalculator::Start(grid, *request, GetFormulaCalcContext().stocks);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/ProgressDlg.h"
+#include "info/WindowPlacement.h"
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
 #include "frame/session/DataRequest.h"
@@ -152,8 +153,12 @@ void CGridBlockReport::StartBlockRefresh()
     if (LiveReportProgress()) CloseReportProgress();
     plat::Window* parent = GetCurrentChildFrame();
     if (!parent) parent = this;
-    CProgressDlg* dialog = LiveOrNewProgress(w.runProgress, w.runProgressSlot, parent);
+    bool made = false;
+    CProgressDlg* dialog = LiveOrNewProgress(w.runProgress, w.runProgressSlot, parent, &made);
     if (dialog) {
+        // The refresh stops only when the dialog closes; it has no cancel button of its own.
+        if (plat::Window* cancel = dialog->item(plat::IDCANCEL)) cancel->show(plat::SW_HIDE);
+        if (made) PlaceWindowByMainFrame(dialog, kPlaceCentreOnMain);
         dialog->SetStatusText(kTextRefreshingBlocks);
         dialog->m_nMode = CProgressDlg::kModeDataTask;
         dialog->m_pTaskFlag = &flag;

@@ -472,6 +472,7 @@ formula::SelStockRequest* CGridReportAnalysisBase::FillRequest(std::uint16_t kin
     m_columnList.clear();
     for (const auto& c : m_columns) m_columnList.push_back(c.get());
     m_columnBlock.columns = &m_columnList;
+    m_request.columnBlock = &m_columnBlock;
     return &m_request;
 }
 
@@ -795,19 +796,24 @@ void CGridReportAnalysisBase::OnFixedRowClick(const CCellID& cell, int direction
     if (!IsValid(cell)) return;
     const int id = FindColumnKeyOfIndex(cell.col);
     if (id == quotecol::kSequence || id == quotecol::kInfoMark) return;
+    SetSortFromHeader(cell.col, direction);
+    InvalidateGrid();
+    SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
+}
+
+void CGridReportAnalysisBase::SetSortFromHeader(int col, int direction)
+{
     if (direction == -1) {
-        if (cell.col == m_nSortCol)
+        if (col == m_nSortCol)
             m_bSortUp = !m_bSortUp;
         else {
             m_bSortUp = true;
-            m_nSortCol = std::int16_t(cell.col);
+            m_nSortCol = std::int16_t(col);
         }
     } else {
         m_bSortUp = direction != 0;
-        m_nSortCol = std::int16_t(cell.col);
+        m_nSortCol = std::int16_t(col);
     }
-    InvalidateGrid();
-    SortByColumn(FindColumnKeyOfIndex(m_nSortCol));
 }
 
 std::vector<StockUserInfo*> CGridReportAnalysisBase::SortListedRows(int columnId, bool byText)

@@ -168,6 +168,9 @@ public:
     // The computed cells of the instrument written into the grid row.
     virtual int GetRowData(StockUserInfo* stock, int row);
     void OnFixedRowClick(const CCellID& cell, int direction) override;
+    // A header click's sort: direction -1 flips the column shown sorted or starts another
+    // ascending; 0 and 1 set it.
+    void SetSortFromHeader(int col, int direction);
 
     // The instrument's computed cells, made and its instrument appended to the row list when
     // missing; null for a null instrument.

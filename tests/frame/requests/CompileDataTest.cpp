@@ -33,8 +33,14 @@
 #include "dialogs/PriceAlertList.h"
 #include "dialogs/ProgressDlg.h"
 #include "quote/pages/GridSelStockResult.h"
+#include "quote/reports/GridTechSortResult.h"
+#include "view/TableBaseWnd.h"
 #include "formula/engine/DoubleValue.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
+#include "platform/ui/TestSupport.h"
 #include "frame/FrameServices.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/requests/FrameRequests.h"
@@ -584,6 +590,52 @@ TEST_F(CompileDataTest, AReportCodeOnAQuotePageOpensTheReportFrameAndAsksItsGrid
     services.reportFrame = nullptr;
     services.grids.clear();
     EXPECT_EQ(Ask(0x74AE, 0), 0);
+}
+
+TEST_F(CompileDataTest, ReportMenuCommandsOpenTheirReportPageAndStartTheRun)
+{
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(report, nullptr);
+    LibraryWindow* grid = Library();
+    CodeRange(0, 3);
+    services.reportFrame = report;
+    services.grids[report] = grid->id();
+    const struct {
+        std::uint32_t id;
+        std::int32_t kind;
+        plat::LParam l;  // what the report grid is sent
+    } cases[] = {{29870, 134, 0}, {29871, 134, 0}, {29897, 135, 0},  {29913, 136, 0},
+                 {29916, 136, 0}, {29917, 136, 0}, {29896, 144, -1}};
+    for (const auto& c : cases) {
+        grid->got.clear();
+        services.phasePages.clear();
+        grid->answers[c.id] = reinterpret_cast<plat::LParam>(&request);
+        frame->send(plat::WM_COMMAND, c.id, 0);
+        ASSERT_EQ(services.phasePages.size(), 1u) << c.id;
+        EXPECT_EQ(services.phasePages[0].first, c.kind) << c.id;
+        ASSERT_EQ(grid->got.size(), 1u) << c.id;
+        EXPECT_EQ(grid->got[0].w, c.id);
+        EXPECT_EQ(grid->got[0].l, c.l) << c.id;
+    }
+    // The run of a period report took the report grid as its target and resolved the range.
+    EXPECT_EQ(GetFormulaCalcContext().target, grid->id());
+    EXPECT_EQ(GetFormulaCalcContext().stocks.size(), 3u);
+
+    // "重新计算" stays with the frame's own report grid; without one the page gets it.
+    grid->got.clear();
+    services.phasePages.clear();
+    frame->send(plat::WM_COMMAND, 29872, 0);
+    EXPECT_TRUE(grid->got.empty());
+    services.grids[frame] = grid->id();
+    frame->send(plat::WM_COMMAND, 29872, 0);
+    ASSERT_EQ(grid->got.size(), 1u);
+    EXPECT_EQ(grid->got[0].l, -1);
+    EXPECT_TRUE(services.phasePages.empty());
+    // The screening commands stay with the formula library's windows.
+    grid->got.clear();
+    frame->send(plat::WM_COMMAND, 29866, 0);
+    EXPECT_TRUE(services.phasePages.empty());
+    EXPECT_TRUE(grid->got.empty());
 }
 
 TEST_F(CompileDataTest, TheResultGridIsMadeOnlyForARegisteredScreeningDialog)
@@ -1337,6 +1389,90 @@ TEST_F(DataServiceTest, ThePhaseSortOpensTheReportFramesPageWithThePhaseKind)
     std::memcpy(&code, reinterpret_cast<const std::uint8_t*>(&reportPage.opened[0]) + kPhaseReportCodeAt, 4);
     EXPECT_EQ(code, 0x74DB);
     SetPageOpenServicesForTests(nullptr);
+}
+
+TEST_F(DataServiceTest, TheReportGridIsTheAnalysisGridOfTheActiveReportPage)
+{
+    FormulaRequestServices& services = GetFormulaRequestServices();
+    EXPECT_EQ(services.ReportGridOf(nullptr), 0u);
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);  // no page
+    RequestPage page;
+    ASSERT_TRUE(page.createView(*frame, plat::Rect{0, 0, 500, 300}, plat::AFX_IDW_PANE_FIRST, nullptr));
+    frame->setActiveView(&page, false);
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(page, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    page.SetHostedTable(&table);
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);  // a table without a grid
+    // A plain quote grid is no report grid.
+    CKtGridTable quotes;
+    quotes.Create(plat::Rect{0, 0, 280, 180}, &table, 1010);
+    table.SetGrid(&quotes);
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);
+    CGridTechSortResult report;
+    report.Create(plat::Rect{0, 0, 280, 180}, &table, 1011);
+    table.SetGrid(&report);
+    EXPECT_EQ(services.ReportGridOf(frame), report.id());
+    // Its window gone, the grid is no longer answered.
+    report.destroy();
+    EXPECT_EQ(services.ReportGridOf(frame), 0u);
+    table.SetGrid(nullptr);
+    page.SetHostedTable(nullptr);
+}
+
+TEST_F(DataServiceTest, AReportRunComputesItsIndicatorAndShowsTheRowsSortedByIt)
+{
+    SetFormulaRequestServicesForTests(&services);
+    // The engine's maps with the system functions, reached through the settings object too.
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* saved[3] = {formula::SharedFormulaMap(), formula::SharedVariableMap(),
+                                        formula::SharedFunctionMap()};
+    formula::CMapVariabile* table = &functions;
+    formula::BuildSystemFunctions(table);
+    formula::SetSharedMaps(&formulas, &variables, &functions);
+    auto* value = new formula::CExpValue();
+    auto* doubled = new formula::CExpression();
+    doubled->SetName("DBL");
+    doubled->SetKind(1);
+    value->SetFormula(doubled);
+    formulas.Add(formula::TypedKey("DBL", 1), value);
+    ASSERT_EQ(doubled->Compile("LINE1:CLOSE*2;"), 0);
+    plat::test::useSimulatedTimers(true);
+    const int closes[] = {1000, 3000, 2000};
+    for (int i = 0; i < 3; ++i) {
+        StockDay bar;
+        bar.date = 20051214;
+        bar.open = bar.high = bar.low = bar.close = closes[i];
+        WriteDayFile(CodeInfo(0x1101, CodeOf(i)), {bar});
+    }
+    CKtChildFrame* report = Open("report", plat::Rect{0, 0, 400, 300});
+    ASSERT_NE(report, nullptr);
+    CGridTechSortResult grid;
+    grid.Create(plat::Rect{0, 0, 380, 280}, report, 1012);
+    GridTableInfo info;
+    grid.SetupTable(&info);
+    CodeRange(0, 3);
+    grid.OnCompileData(1, reinterpret_cast<std::intptr_t>(&areas));
+    services.reportFrame = report;
+    services.grids[report] = grid.id();
+    services.grids[frame] = grid.id();
+
+    ASSERT_EQ(Ask(kCmdTechSortReplace, doubled), 1);
+    EXPECT_TRUE(grid.IsRunning());
+    const int line = grid.FindColumnByTitle("DBL.LINE1");
+    ASSERT_GT(line, 0);
+    plat::test::advanceSimulatedTime(1);
+    EXPECT_FALSE(grid.IsRunning());
+    std::vector<std::string> order;
+    for (StockUserInfo* s : grid.rowStocks)
+        if (s) order.push_back(s->key.codeText());
+    EXPECT_EQ(order, (std::vector<std::string>{CodeOf(1), CodeOf(2), CodeOf(0)}));
+    EXPECT_EQ(grid.GetCellText(grid.FindRowData(Stock(1)), line).empty(), false);
+
+    grid.destroy();
+    plat::test::useSimulatedTimers(false);
+    formula::SetSharedMaps(saved[0], saved[1], saved[2]);
+    formula::FreeVariableMap(&formulas, false);
+    formula::FreeVariableMap(&functions, false);
 }
 
 TEST_F(DataServiceTest, TheAlertSettingsSheetIsTheProcesssOneMadeOnFirstUse)

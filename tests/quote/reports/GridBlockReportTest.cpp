@@ -8,6 +8,7 @@
 #include "common/instruments/KtBourseInfo.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "dialogs/ProgressDlg.h"
+#include "platform/controls/ControlConstants.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/reports/GridBlockReport.h"
+#include "tools/quoteserver/QuoteServer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -290,6 +293,47 @@ TEST_F(BlockReportFixture, TheRefreshLoadsBlocksAndTypesThenCalculates)
     EXPECT_TRUE(plat::fileExists(box.dir() + "Setting/BlockReport.dat"));
 }
 
+TEST_F(BlockReportFixture, TheStandInServersAnswerGivesEveryBlockItsRow)
+{
+    WriteBlockFolder();
+    RunRefresh();
+    ASSERT_EQ(report.sent.size(), 1u);
+    // The stand-in quote server answers the member request as it would on the wire.
+    const std::vector<std::uint8_t> answer = quoteserver::StarFieldAnswer(report.sent[0], 7);
+    ASSERT_GT(answer.size(), 28u);
+    Deliver(answer, 4);
+    // Every member of the three block files got its quote.
+    EXPECT_EQ(GetBlockAnalysisData().quotes.size(), 6u);
+    ASSERT_EQ(report.posts.size(), 1u);
+    auto* request = reinterpret_cast<formula::SelStockRequest*>(report.OnCompileData(kCmdBlockReport, 0));
+    ASSERT_NE(request, nullptr);
+    // The library reaches the block list and the quote map through the request.
+    ASSERT_EQ(request->columnBlock, &report.GetColumnBlock());
+    const auto* block = static_cast<const ReportColumnBlock*>(request->columnBlock);
+    EXPECT_EQ(block->quoteMap, &GetBlockAnalysisData().quotes);
+    for (int i = 0; i < 3; ++i) AddResult(BlockStock(i), {{11373, double(i + 1)}});
+    report.OnCompileData(reportcode::kRunEnd, 0);
+    std::vector<std::string> names;
+    for (StockUserInfo* s : report.rowStocks)
+        if (s) names.push_back(s->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"地产", "钢铁", "银行"}));
+}
+
+TEST_F(BlockReportFixture, TheRefreshDialogHasNoCancelButton)
+{
+    WriteBlockFolder();
+    report.StartBlockRefresh();
+    CProgressDlg* dialog = GetCompileWindows().runProgress.get();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetStatusText(), kTextRefreshingBlocks);
+    EXPECT_EQ(dialog->m_nMode, CProgressDlg::kModeDataTask);
+    ASSERT_NE(dialog->item(plat::IDCANCEL), nullptr);
+    EXPECT_EQ(dialog->item(plat::IDCANCEL)->style() & plat::WS_VISIBLE, 0u);
+    for (int i = 0; i < 400 && BlockRefreshFlag().load(); ++i) plat::App::processEvents(5);
+    plat::App::processEvents(0);
+}
+
 TEST_F(BlockReportFixture, NoBlockFilesGivesUpWithTheMessage)
 {
     std::atomic<int> flag{1};
@@ -542,12 +586,12 @@ TEST_F(RouteFixture, TheRecalculationCommandReachesTheReportGrid)
     ReportServices services;
     SetFormulaRequestServicesForTests(&services);
     // Without a report grid the frame leaves the command to its page.
-    EXPECT_FALSE(RouteBlockReportCommand(*child, kCmdBlockRecalc));
+    EXPECT_FALSE(RouteReportCommand(*child, kCmdBlockRecalc));
     services.grid = report.id();
     BlockRefreshFlag().store(1);  // a refresh runs: the report takes the command and does nothing
-    EXPECT_TRUE(RouteBlockReportCommand(*child, kCmdBlockRecalc));
+    EXPECT_TRUE(RouteReportCommand(*child, kCmdBlockRecalc));
     EXPECT_EQ(report.GetCommand(), int(kCmdBlockRecalc));
-    EXPECT_FALSE(RouteBlockReportCommand(*child, 29897));
+    EXPECT_FALSE(RouteReportCommand(*child, 29869));  // no report command
 }
 
 } // namespace grid_block_report_route_local

@@ -1,0 +1,239 @@
+#include "chart/SelStockCalculator.h"
+
+#include "common/RunLog.h"
+#include "common/instruments/StockDay.h"
+#include "common/instruments/StockUserInfo.h"
+#include "data/store/DataFileName.h"
+#include "data/store/StoreSources.h"
+#include "formula/data/ExchangeRecords.h"
+#include "formula/data/KtDataSource.h"
+#include "formula/data/SingleSelCondition.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/LineProperty.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/engine/Value.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "frame/requests/FormulaRequests.h"
+#include "platform/base/Path.h"
+#include "platform/base/Time.h"
+#include "platform/ui/DeferredDelete.h"
+#include "quote/reports/GridPhaseReport.h"
+#include "quote/reports/GridReportAnalysisBase.h"
+
+#include <cstdio>
+
+namespace {
+
+// A day file above this is no day file of ours.
+constexpr std::uint64_t kMaxDayFileBytes = 64u << 20;
+
+std::unique_ptr<SelStockCalculator>& CalculatorSlot()
+{
+    static std::unique_ptr<SelStockCalculator> slot;
+    return slot;
+}
+
+// The column's call: the function's name with its constant parameters.
+std::string CallText(const ReportColumnDef& def)
+{
+    const auto* function = static_cast<const formula::CValue*>(def.function);
+    if (!function || function->GetName().empty()) return {};
+    std::string text = function->GetName();
+    if (def.parameters.empty()) return text;
+    text += "(";
+    for (std::size_t i = 0; i < def.parameters.size(); ++i) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", def.parameters[i]);
+        if (i) text += ",";
+        text += number;
+    }
+    return text + ")";
+}
+
+// The output line names of a condition's formula, in the formula's order.
+std::vector<std::string> OutputLinesOf(const formula::SingleSelCondition& condition, std::string& formulaName)
+{
+    std::vector<std::string> lines;
+    formula::CMapVariabile* formulas = formula::SharedFormulaMap();
+    formula::CValue* value = nullptr;
+    if (!formulas || !formulas->LookupTyped(condition.info.name, condition.info.kind, value) || !value) return lines;
+    formula::CExpression* expression = value->GetExpression();
+    formula::CMapVariabile* variables = expression ? expression->GetVariables() : nullptr;
+    if (!variables) return lines;
+    formulaName = expression->GetName();
+    for (int i = 0; i < variables->GetOrderCount(); ++i) {
+        formula::CValue* line = variables->GetAt(i);
+        if (!line || !line->HasFlags(formula::kValueOutputLine)) continue;
+        if (std::string name = GetValueName(variables, line); !name.empty()) lines.push_back(name);
+    }
+    return lines;
+}
+
+// The instrument's day bars of the local store within the dates (0: open), whole records only.
+std::vector<StockDay> LocalDayBars(const StockUserInfo& stock, std::int32_t startDate, std::int32_t endDate)
+{
+    std::vector<StockDay> bars;
+    const std::string path = MakeDataFileName(&stock.key, kNameDayBars, 0, "", nullptr);
+    std::string bytes;
+    if (path.empty() || !plat::readFile(path, bytes, kMaxDayFileBytes)) return bars;
+    const std::size_t count = bytes.size() / StockDay::kImageSize;
+    bars.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        StockDay bar = StockDayFromBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * StockDay::kImageSize);
+        if (startDate > 0 && std::int64_t(bar.date) < startDate) continue;
+        if (endDate > 0 && std::int64_t(bar.date) > endDate) continue;
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+} // namespace
+
+SelStockCalculator::SelStockCalculator() = default;
+
+SelStockCalculator::~SelStockCalculator() { destroy(); }
+
+SelStockCalculator* SelStockCalculator::Current() { return CalculatorSlot().get(); }
+
+bool SelStockCalculator::IsRunning() { return Current() != nullptr; }
+
+bool SelStockCalculator::Start(plat::WindowId target, const formula::SelStockRequest& request,
+                               std::vector<StockUserInfo*> stocks)
+{
+    Stop();
+    if (!request.columnBlock) return false;
+    auto calculator = std::make_unique<SelStockCalculator>();
+    if (!calculator->createPopup(0, plat::Rect{0, 0, 0, 0})) return false;
+    if (!calculator->Begin(target, request, std::move(stocks))) return false;
+    CalculatorSlot() = std::move(calculator);
+    return true;
+}
+
+bool SelStockCalculator::Stop()
+{
+    SelStockCalculator* running = Current();
+    if (!running) return false;
+    running->Finish();
+    return true;
+}
+
+void SelStockCalculator::AddColumn(const std::string& title, const std::string& text)
+{
+    Column column;
+    column.id = kFirstColumnId + int(m_columns.size());
+    column.title = title;
+    column.text = text;
+    if (!text.empty()) {
+        auto expression = std::make_unique<formula::CExpression>();
+        // A column whose call does not compile stays unbound and computes nothing.
+        if (expression->Compile(text) == 0)
+            column.expression = std::move(expression);
+        else
+            WriteRunLog("report column not computed: " + text);
+    }
+    m_texts.push_back(text);
+    m_columns.push_back(std::move(column));
+}
+
+bool SelStockCalculator::Begin(plat::WindowId target, const formula::SelStockRequest& request,
+                               std::vector<StockUserInfo*> stocks)
+{
+    const auto* block = static_cast<const ReportColumnBlock*>(request.columnBlock);
+    m_target = target;
+    m_stocks = std::move(stocks);
+    m_startDate = request.startDate;
+    m_endDate = request.endDate;
+    m_watchProgress = CGridReportAnalysisBase::LiveReportProgress() != nullptr;
+    if (block->columns)
+        for (ReportColumnDef* def : *block->columns)
+            if (def) AddColumn(def->title, CallText(*def));
+    using Conditions = std::vector<std::unique_ptr<formula::SingleSelCondition>>;
+    if (const auto* conditions = static_cast<const Conditions*>(block->conditions))
+        for (const auto& condition : *conditions) {
+            if (!condition) continue;
+            std::string name;
+            for (const std::string& line : OutputLinesOf(*condition, name))
+                AddColumn(name + "." + line, "\"" + name + "." + line + "\"");
+        }
+    // The report learns its columns first; the definitions keep the ids they were given.
+    ReportColumnRecord record;
+    for (const Column& c : m_columns) record.entries.push_back({c.id, c.title});
+    if (block->columns)
+        for (std::size_t i = 0; i < block->columns->size() && i < m_columns.size(); ++i)
+            if (ReportColumnDef* def = (*block->columns)[i]) def->id = m_columns[i].id;
+    SendCompileDataTo(m_target, reportcode::kResultColumns, reinterpret_cast<std::intptr_t>(&record));
+    return setTimer(kSliceTimer, 1);
+}
+
+void SelStockCalculator::onTimer(std::uint32_t id)
+{
+    if (id == kSliceTimer) {
+        RunSlice();
+        return;
+    }
+    plat::Window::onTimer(id);
+}
+
+bool SelStockCalculator::RunSlice()
+{
+    if (Current() != this) return false;
+    // Cancelling the run's progress dialog (or the frame's stop) ends the run here.
+    if (m_watchProgress && !CGridReportAnalysisBase::LiveReportProgress()) {
+        Finish();
+        return false;
+    }
+    const std::uint64_t begin = plat::tickCount();
+    do {
+        if (m_next >= m_stocks.size()) {
+            Finish();
+            return false;
+        }
+        ComputeOne(m_stocks[m_next++]);
+        // The target may have stopped the run meanwhile.
+        if (Current() != this) return false;
+    } while (plat::tickCount() - begin < kSliceMs);
+    return true;
+}
+
+void SelStockCalculator::ComputeOne(StockUserInfo* stock)
+{
+    ReportInstrumentResult result;
+    result.stock = stock;
+    ReportFormulaResult values;
+    std::vector<double> computed(m_columns.size(), kInvalidReportValue);
+    const std::vector<StockDay> bars = stock ? LocalDayBars(*stock, m_startDate, m_endDate) : std::vector<StockDay>{};
+    if (!bars.empty()) {
+        formula::CKtDataSource source;
+        source.LoadBars(bars.data(), int(bars.size()), 1, 1, 0, GetPriceUnit(&stock->key),
+                        std::int16_t(GetPriceDecimals(&stock->key)), formula::kFieldAll, 0, int(sizeof(StockDay)));
+        formula::SetDefaultDataSource(&source, 0);
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            Column& column = m_columns[i];
+            if (!column.expression) continue;
+            formula::CLineProperty line;
+            if (column.expression->CalcLine(&line, 0, 0, nullptr, nullptr) != 1 || !line.series || line.count <= 0)
+                continue;
+            // The value of the last bar.
+            const formula::DoubleValue& last = line.series[line.count - 1];
+            if (!last.IsNoValue()) computed[i] = last.value;
+        }
+        formula::SetDefaultDataSource(nullptr, 0);
+    }
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (computed[i] != kInvalidReportValue) values.values[m_columns[i].id] = &computed[i];
+    result.formulas.push_back(std::move(values));
+    ReportProgressRecord progress;
+    progress.count = std::int32_t(m_stocks.size());
+    progress.done = std::int32_t(m_next);
+    progress.result = &result;
+    SendCompileDataTo(m_target, reportcode::kResultRow, reinterpret_cast<std::intptr_t>(&progress));
+}
+
+void SelStockCalculator::Finish()
+{
+    killTimer(kSliceTimer);
+    std::unique_ptr<SelStockCalculator> self = std::move(CalculatorSlot());
+    SendCompileDataTo(m_target, reportcode::kRunEnd, 0);
+    // Finishing may happen inside this window's own timer handler.
+    if (self) plat::deleteLater(std::unique_ptr<plat::Window>(self.release()));
+}
