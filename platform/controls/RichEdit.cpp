@@ -454,6 +454,7 @@ LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
   switch (msg) {
     case EM_HIDESELECTION: hideSelection(w != 0); return 0;
     case EM_SCROLLCARET: scrollCaret(); return 1;
+    case EM_SETSEL: setSel(int(w), int(l)); return 0;
     default: return Control::windowProc(msg, w, l);
   }
 }

@@ -107,7 +107,7 @@ class RichEdit : public Control {
   // Hides the selection's highlight (the selection itself stays).
   void hideSelection(bool hide);
   void scrollCaret();
-  // EM_HIDESELECTION, EM_SCROLLCARET.
+  // EM_HIDESELECTION, EM_SCROLLCARET, EM_SETSEL.
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
 
   // Lines (paragraphs), in characters: the first character of a line (-1 the caret's line;

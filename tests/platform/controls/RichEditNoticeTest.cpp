@@ -167,9 +167,11 @@ TEST_F(RichEditNoticeTest, TheWholeTextIsReplacedAsOneUndoableEdit) {
 
 TEST_F(RichEditNoticeTest, TabStopsSetTheTabWidth) {
   edit.setText("\tx");
-  const int narrow = edit.posFromChar(1).x;
-  edit.setTabStops(288 * 4);
-  EXPECT_GT(edit.posFromChar(1).x, narrow);
+  edit.setTabStops(288);
+  const int fifth = edit.posFromChar(1).x;
+  edit.setTabStops(288 * 8);
+  EXPECT_GT(edit.posFromChar(1).x, fifth + 50);
+  edit.setSel(1, 1);
   edit.setRedraw(false);
   edit.replaceSel("y");
   edit.setRedraw(true);
