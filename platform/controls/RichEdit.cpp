@@ -283,6 +283,21 @@ Color RichEdit::colorAt(int pos) const {
   return rgb(q.red(), q.green(), q.blue());
 }
 
+bool RichEdit::rangeHasFormat(int start, int end, Color color, bool bold) const {
+  if (!edit_) return false;
+  const QColor want = qcolor(color);
+  for (QTextBlock b = edit_->document()->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.position() + f.length() <= start || f.position() >= end) continue;
+      const QTextCharFormat cf = f.charFormat();
+      if (!cf.hasProperty(QTextFormat::ForegroundBrush) || cf.foreground().color() != want) return false;
+      if ((cf.fontWeight() >= QFont::Bold) != bold) return false;
+    }
+  }
+  return true;
+}
+
 void RichEdit::setBackgroundColor(Color c) {
   if (!edit_) return;
   QPalette p = edit_->palette();

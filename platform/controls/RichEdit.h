@@ -85,6 +85,8 @@ class RichEdit : public Control {
   bool setDefaultCharFormat(const CharFormat& cf);
   CharFormat selectionCharFormat() const;
   Color colorAt(int pos) const;
+  // Whether every character of [start, end) has that colour and boldness.
+  bool rangeHasFormat(int start, int end, Color color, bool bold) const;
   void setBackgroundColor(Color c);
   void setReadOnly(bool on);
   int lineCount() const;

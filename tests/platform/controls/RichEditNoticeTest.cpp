@@ -94,6 +94,9 @@ TEST_F(RichEditNoticeTest, EachChangeIsAnnouncedWithItsCauseAndTheRangeItReplace
   edit.setSelectionCharFormat(cf);
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(edit.colorAt(0), rgb(0, 0, 255));
+  EXPECT_TRUE(edit.rangeHasFormat(0, 2, rgb(0, 0, 255), false));
+  EXPECT_FALSE(edit.rangeHasFormat(0, 3, rgb(0, 0, 255), false));
+  EXPECT_FALSE(edit.rangeHasFormat(0, 2, rgb(0, 0, 255), true));
 }
 
 TEST_F(RichEditNoticeTest, ARefusedChangeLeavesTheText) {
