@@ -325,6 +325,7 @@ int CCompileEditView::OnCheckFormulaPassword(plat::WParam w, const FormulaPasswo
     }
     if (w == 1) {
         m_expressions->RemoveTyped(formula->GetName(), formula->GetKind());
+        m_expressions->RemoveFromOrder(record->value);
         delete record->value;
     }
     return 0;

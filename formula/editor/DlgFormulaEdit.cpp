@@ -201,9 +201,16 @@ int CDlgFormulaEdit::Save()
     if (m_editor->CompileAndStore(this, &formula) != 1 || !formula)
         return 0;
     m_saved = true;
-    // The backup keeps the version before the last change.
-    const std::string before(plat::trimWhite(m_backupSource));
-    const std::string now(plat::trimWhite(m_editor->text()));
+    // The backup keeps the version before the last change; line ends do not count as one.
+    auto plain = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r')
+                out += c;
+        return std::string(plat::trimWhite(out));
+    };
+    const std::string before = plain(m_backupSource);
+    const std::string now = plain(m_editor->text());
     if (before != now && !now.empty() && !m_backupKey.empty()) {
         const std::string path = BackupFilePath();
         std::error_code ec;
