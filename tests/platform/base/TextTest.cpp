@@ -207,10 +207,10 @@ TEST(Utf8CodePoints, CountCharactersAndComeBackWhole)
 {
     const std::string text = "中文 MA(C,5)\n\xF0\x9F\x98\x80x";
     const std::u32string cps = plat::utf8ToCodePoints(text);
-    ASSERT_EQ(cps.size(), 14u);
+    ASSERT_EQ(cps.size(), 13u);
     EXPECT_EQ(cps[0], U'中');
     EXPECT_EQ(cps[3], U'M');
-    EXPECT_EQ(cps[12], char32_t(0x1F600));
+    EXPECT_EQ(cps[11], char32_t(0x1F600));
     EXPECT_EQ(plat::codePointsToUtf8(cps), text);
     // Malformed bytes: a stray continuation, a lead byte cut short, a bad continuation.
     EXPECT_EQ(plat::utf8ToCodePoints("a\x80" "b"), std::u32string(U"a\uFFFDb"));

@@ -332,6 +332,7 @@ TEST(TreeViewTest, LabelEditSendsBeginAndEndNotificationsWithTheNewText) {
   EXPECT_EQ(codes.back(), TVN_ENDLABELEDIT);
   // The parent may hand the edit box another starting text.
   host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    codes.push_back(h->code);
     if (h->code == TVN_BEGINLABELEDIT) reinterpret_cast<NmTvDispInfo*>(h)->item.text = "名称";
     return 0;
   };
