@@ -16,6 +16,8 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/Menu.h"
+#include "platform/paint/Cursor.h"
 #include "platform/ui/Input.h"
 
 #include <cctype>
@@ -255,8 +257,36 @@ void CCompileEditView::onChar(uint32_t ch, uint32_t repeat, uint32_t flags)
     plat::RichEdit::onChar(ch, repeat, flags);
 }
 
+std::vector<CCompileEditView::MenuEntry> CCompileEditView::ContextMenuEntries() const
+{
+    int start = 0, end = 0;
+    getSel(&start, &end);
+    const bool selection = start != end;
+    return {{57635, "剪切", selection}, {57634, "复制", selection}, {57637, "粘贴", true}, {57642, "全选", true}};
+}
+
+void CCompileEditView::onRButtonDown(uint32_t flags, plat::Point p)
+{
+    HideCompletion(plat::SW_HIDE, true);
+    m_arrowCursor = true;
+    plat::Menu menu;
+    for (const MenuEntry& entry : ContextMenuEntries())
+        menu.appendMenu(plat::MF_STRING | (entry.enabled ? 0 : plat::MF_GRAYED), entry.id, entry.text);
+    const plat::Point at = clientToScreen(p);
+    if (const uint32_t chosen = menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this))
+        onCommand(chosen, 0, 0);
+    plat::RichEdit::onRButtonDown(flags, p);
+}
+
+bool CCompileEditView::onSetCursor(plat::WindowId, int, plat::MsgId)
+{
+    plat::setCursor(plat::Cursor::standard(m_arrowCursor ? plat::IDC_ARROW : plat::IDC_IBEAM));
+    return true;
+}
+
 void CCompileEditView::onLButtonDown(uint32_t flags, plat::Point p)
 {
+    m_arrowCursor = false;
     if (m_completion && m_completion->exists())
         m_completion->show(plat::SW_HIDE);
     plat::RichEdit::onLButtonDown(flags, p);

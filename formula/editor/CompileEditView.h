@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace formula {
 
@@ -83,6 +84,15 @@ public:
     // Enter for the completion list while it shows: true when it took it.
     bool ForwardEnterToCompletion(const plat::Msg& msg);
     bool TypedFlag() const { return m_typed; }
+    bool ArrowCursor() const { return m_arrowCursor; }
+    // The edit menu's commands with their states (cut and copy need a selection): id, text,
+    // enabled.
+    struct MenuEntry {
+        uint32_t id;
+        const char* text;
+        bool enabled;
+    };
+    std::vector<MenuEntry> ContextMenuEntries() const;
 
     // CompileErrorTarget.
     std::string SourceText() const override { return text(); }
@@ -93,7 +103,9 @@ protected:
     void onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
     void onChar(uint32_t ch, uint32_t repeat, uint32_t flags) override;
     void onLButtonDown(uint32_t flags, plat::Point p) override;
+    void onRButtonDown(uint32_t flags, plat::Point p) override;
     void onRButtonUp(uint32_t flags, plat::Point p) override;
+    bool onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg) override;
     void onRButtonDblClk(uint32_t flags, plat::Point p) override;
     bool onCommand(uint32_t id, uint32_t code, plat::WindowId from) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
@@ -111,6 +123,7 @@ private:
     CDlgError* m_errors = nullptr;
     CDlgFormulaEdit* m_dialog = nullptr;
     bool m_typed = false;
+    bool m_arrowCursor = false;
     std::unique_ptr<COnlineList> m_completion;
 };
 

@@ -4,7 +4,11 @@
 #include "formula/editor/DlgError.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/editor/ScriptEditViewFormula.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/functions/SystemFunctionTable.h"
+#include "formula/keyboard/OnlineList.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
@@ -252,6 +256,80 @@ void CDlgFormulaEdit::RestoreBackup()
         m_editor->replaceAll(text);
 }
 
+void CDlgFormulaEdit::ShowInsertTree(bool functions)
+{
+    if (!m_editor)
+        return;
+    if (!m_insertTree) {
+        auto tree = std::make_unique<CTreeCtrlFormula>(std::string());
+        const uint32_t style = plat::WS_CHILD | plat::WS_BORDER | plat::TVS_SHOWSELALWAYS | plat::TVS_LINESATROOT |
+                               plat::TVS_HASLINES | plat::TVS_HASBUTTONS;
+        if (!tree->create(style, plat::Rect{0, 0, 10, 10}, *this, 1027, plat::WS_EX_CLIENTEDGE))
+            return;
+        if (m_manager)
+            tree->setImageList(CDlgFormulaMan::TreeImages());
+        m_insertTree = std::move(tree);
+    }
+    CTreeCtrlFormula& tree = *m_insertTree;
+    const int mode = functions ? kTreePickText : kTreePickFormula;
+    if (tree.mode() != mode || tree.getCount() == 0) {
+        tree.Clear();
+        tree.setMode(mode);
+        if (functions) {
+            int count = 0;
+            const CategoryName* categories = CategoryNames(count);
+            CMapVariabile* map = m_editor->Functions();
+            for (int i = 0; i < std::min(count, 11); ++i) {
+                const plat::TreeItem root = tree.AddFunctionItem(categories[i].name, i, std::string(), nullptr, 0);
+                if (!map)
+                    continue;
+                for (int at = 0; at < map->GetOrderCount(); ++at) {
+                    auto* function = dynamic_cast<CFunExpresion*>(map->GetAt(at));
+                    if (!function || (function->GetId() & 0x8000))
+                        continue;
+                    if (i == 0 || function->GetCategory() == categories[i].number)
+                        tree.AddFunctionItem(categories[i].name, i, std::string(), function, root);
+                }
+            }
+        } else if (m_manager) {
+            m_manager->FillTree(&tree, kRefreshFromManager);
+        }
+    }
+    const plat::Rect editor = m_editor->rectInParent();
+    const int middle = (editor.left + editor.right) / 2;
+    tree.moveWindow(middle, editor.top, editor.right - middle, editor.height());
+    if (!(tree.style() & plat::WS_VISIBLE)) {
+        tree.show(plat::SW_SHOW);
+        tree.bringToTop();
+    }
+}
+
+void CDlgFormulaEdit::OnTreePick(plat::WParam w, plat::LParam l)
+{
+    if (!l || !m_editor)
+        return;
+    InsertTextInfo info;
+    if (w == 4) {
+        const std::string& text = *reinterpret_cast<const std::string*>(l);
+        const std::string name = text.substr(0, text.find('-'));
+        CValue* found = nullptr;
+        CMapVariabile* map = m_editor->Functions();
+        const auto* function = map && map->Lookup(name, found) ? dynamic_cast<const CFunExpresion*>(found) : nullptr;
+        if (!function)
+            return;
+        std::string call;
+        info.caretOffset = static_cast<int16_t>(function->GetInsertText(call));
+        info.data = &call;
+        m_editor->send(kMsgInsertText, 0, reinterpret_cast<plat::LParam>(&info));
+    } else if (w == 5) {
+        CExpression* formula = reinterpret_cast<CExpValue*>(l)->Formula();
+        if (!formula)
+            return;
+        info.data = formula;
+        m_editor->send(kMsgInsertText, kInsertFormulaBody, reinterpret_cast<plat::LParam>(&info));
+    }
+}
+
 void CDlgFormulaEdit::HideAndReturn()
 {
     ShowWithHelpers(plat::SW_HIDE);
@@ -475,6 +553,14 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
         if (m_editor)
             m_editor->send(plat::WM_COMMAND, kCmdDisabledPeriods, 0);
         return true;
+    case 7000:
+    case 10024:
+        ShowInsertTree(true);
+        return true;
+    case 7001:
+    case 10025:
+        ShowInsertTree(false);
+        return true;
     case 1103:
         if (m_errors)
             m_errors->ShowDialog(plat::SW_SHOW);
@@ -528,6 +614,10 @@ plat::LParam CDlgFormulaEdit::onMessage(plat::MsgId msg, plat::WParam w, plat::L
 {
     if (msg == plat::WM_USER + 104)
         return LoadFormula(reinterpret_cast<CExpression*>(l));
+    if (msg == kMsgTreePick) {
+        OnTreePick(w, l);
+        return 0;
+    }
     return COstBaseDialog::onMessage(msg, w, l);
 }
 

@@ -18,6 +18,7 @@ class CDlgFormulaMan;
 class CDlgNotesAndEidolon;
 class CExpression;
 class CScriptEditViewFormula;
+class CTreeCtrlFormula;
 
 inline constexpr uint32_t kDlgFormulaEditId = 314;
 inline constexpr int kIdEditName = 1074;
@@ -94,6 +95,12 @@ public:
     int Save();
     // Restore (7055): the backup of the formula's source, else the source as loaded.
     void RestoreBackup();
+    // The insertion tree over the editor's right half: the system functions by category
+    // (functions) or the manager's formulas; a pick inserts a call or a formula body.
+    void ShowInsertTree(bool functions);
+    CTreeCtrlFormula* InsertTree() const { return m_insertTree.get(); }
+    // WM_USER+103 from the insertion tree: 4 a function item's text, 5 a formula's map entry.
+    void OnTreePick(plat::WParam w, plat::LParam l);
     plat::ComboBox* GroupCombo() const;
     std::string Source() const;
     CDlgNotesAndEidolon* NotesDlg() const { return m_notes.get(); }
@@ -126,6 +133,7 @@ private:
     std::unique_ptr<CScriptEditViewFormula> m_editor;
     std::unique_ptr<CDlgError> m_errors;
     plat::TabCtrl m_resultTab;
+    std::unique_ptr<CTreeCtrlFormula> m_insertTree;
     std::unique_ptr<CDlgNotesAndEidolon> m_notes;
     std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
 };

@@ -954,6 +954,20 @@ void CTreeCtrlFormula::OnSelectionChanged(plat::TreeItem item)
 void CTreeCtrlFormula::OnActivate(plat::TreeItem item)
 {
     CExpression* formula = FormulaOf(item);
+    // The pickers hand their choice to the window that opened them and step aside.
+    if ((m_mode == kTreePickText || m_mode == kTreePickFormula) && item && getChildItem(item) == 0) {
+        plat::Window* opener = parent();
+        const CTreeGroup* record = RecordOf(item);
+        const std::string text = getItemText(item);
+        show(plat::SW_HIDE);
+        if (!opener)
+            return;
+        if (m_mode == kTreePickText)
+            opener->send(kMsgTreePick, 4, reinterpret_cast<plat::LParam>(&text));
+        else if (record && record->value)
+            opener->send(kMsgTreePick, 5, reinterpret_cast<plat::LParam>(record->value));
+        return;
+    }
     if (m_mode == kTreeManager && formula && m_owner && m_owner->exists()) {
         m_owner->send(kMsgSelectFormula, 2, reinterpret_cast<plat::LParam>(formula));
     } else if (m_mode == kTreeReadOnly && formula && Library().mainWindow) {

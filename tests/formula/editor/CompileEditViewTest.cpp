@@ -249,3 +249,37 @@ TEST_F(CompileEditViewTest, WordsAroundAPositionStopAtPunctuationAndKeepDots)
 
 } // namespace
 } // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+TEST_F(CompileEditViewTest, TheContextMenuOffersCutAndCopyOnlyWithASelection)
+{
+    view->setText("MA(C,5)");
+    view->setSel(2, 2);
+    auto entries = view->ContextMenuEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(std::string(entries[0].text), "剪切");
+    EXPECT_FALSE(entries[0].enabled);
+    EXPECT_FALSE(entries[1].enabled);
+    EXPECT_TRUE(entries[2].enabled);
+    view->setSel(0, 2);
+    entries = view->ContextMenuEntries();
+    EXPECT_TRUE(entries[0].enabled);
+    EXPECT_TRUE(entries[1].enabled);
+    // A right click shows the menu and the arrow until the next left click.
+    int shown = 0;
+    plat::setMenuTrackHook([&](const plat::Menu&) -> uint32_t {
+        ++shown;
+        return 57634;
+    });
+    view->send(plat::WM_RBUTTONDOWN, 0, plat::makeLParam(5, 5));
+    plat::setMenuTrackHook(nullptr);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(view->ArrowCursor());
+    view->send(plat::WM_LBUTTONDOWN, 0, plat::makeLParam(5, 5));
+    EXPECT_FALSE(view->ArrowCursor());
+}
+
+} // namespace
+} // namespace formulatest

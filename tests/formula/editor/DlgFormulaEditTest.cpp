@@ -129,3 +129,49 @@ TEST_F(DlgFormulaEditTest, ANewFormulaAfterAProtectedOneStartsWithoutPassword)
 
 } // namespace
 } // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+TEST_F(DlgFormulaEditTest, TheInsertionTreeInsertsACallOrAFormulaBody)
+{
+    dialog->show(plat::SW_SHOW);
+    dialog->send(plat::WM_COMMAND, 7000, 0);
+    CTreeCtrlFormula* tree = dialog->InsertTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->mode(), kTreePickText);
+    EXPECT_TRUE(tree->style() & plat::WS_VISIBLE);
+    const plat::TreeItem all = tree->getRootItem();
+    ASSERT_NE(all, 0u);
+    // Over the editor's right half.
+    const plat::Rect editor = dialog->Editor()->rectInParent();
+    EXPECT_EQ(tree->rectInParent().left, (editor.left + editor.right) / 2);
+    plat::TreeItem ma = 0;
+    const plat::TreeItem every = tree->FindRoot("所有");
+    ASSERT_NE(every, 0u);
+    for (plat::TreeItem c = tree->getChildItem(every); c && !ma; c = tree->getNextSiblingItem(c))
+        if (tree->getItemText(c).rfind("MA-", 0) == 0 || tree->getItemText(c) == "MA")
+            ma = c;
+    ASSERT_NE(ma, 0u);
+    dialog->Editor()->setText("X:=");
+    dialog->Editor()->setSel(3, 3);
+    tree->selectItem(ma);
+    tree->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+    EXPECT_EQ(dialog->Source().rfind("X:=MA", 0), 0u) << dialog->Source();
+    EXPECT_FALSE(tree->style() & plat::WS_VISIBLE);
+
+    // Formula mode: the manager's formulas; a pick inserts the body.
+    CExpValue* body = AddFormula("BODY", 1);
+    manager->FindTree(1)->AddItem(kTreeTech, 1, "常用", body, 0, 0);
+    dialog->send(plat::WM_COMMAND, 7001, 0);
+    EXPECT_EQ(tree->mode(), kTreePickFormula);
+    CTreeGroup* record = tree->FindRecord(body->Formula(), 0);
+    ASSERT_NE(record, nullptr);
+    dialog->Editor()->setText("");
+    tree->selectItem(record->item);
+    tree->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
+    EXPECT_NE(dialog->Source().find("{ 插入BODY公式体开始 }"), std::string::npos);
+}
+
+} // namespace
+} // namespace formulatest
