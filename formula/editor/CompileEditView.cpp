@@ -66,7 +66,14 @@ bool CCompileEditView::Create(plat::Window& parent, const plat::Rect& rect, uint
 
 int CCompileEditView::onCreate()
 {
-    // Tab stops a fifth of an inch apart; bold protected "宋体"; every change announced.
+    SetupEditFormat();
+    setTypingByChar(true);
+    setBackgroundColor(kEditorBackground);
+    return 0;
+}
+
+void CCompileEditView::SetupEditFormat()
+{
     setTabStops(288);
     plat::CharFormat cf;
     cf.mask = plat::CFM_BOLD | plat::CFM_ITALIC | plat::CFM_UNDERLINE | plat::CFM_FACE;
@@ -75,9 +82,6 @@ int CCompileEditView::onCreate()
     setDefaultCharFormat(cf);
     setSelectionCharFormat(cf);
     setEventMask(plat::ENM_CHANGE | plat::ENM_SELCHANGE | plat::ENM_PROTECTED);
-    setTypingByChar(true);
-    setBackgroundColor(kEditorBackground);
-    return 0;
 }
 
 void CCompileEditView::SetMaps(CMapVariabile* expressions, CMapVariabile* variables, CMapVariabile* functions)
@@ -503,7 +507,7 @@ bool CCompileEditView::onCommand(uint32_t id, uint32_t code, plat::WindowId from
     case 57635: cut(); return true;
     case 57637: paste(); return true;
     case 57642: setSel(0, -1); return true;
-    case kCmdDisabledPeriods:
+    case kCmdDisabledPeriods: OpenDisabledPeriods(); return true;
     case 1004:
     case 1005:
     case 1008:

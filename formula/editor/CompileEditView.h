@@ -63,6 +63,11 @@ public:
     virtual std::string TrimWordPart(const std::string& text, bool leftward);
     virtual void ShowCompletionAtCaret(int start, int end, const std::string& word, int mode);
 
+    // Tab stops a fifth of an inch apart, bold protected "宋体", every change announced.
+    void SetupEditFormat();
+    // The disabled-period dialog belongs to the period settings, which this library does not
+    // carry yet: the command opens nothing until it does.
+    void OpenDisabledPeriods() {}
     // The names of the system functions that have a category, each between spaces.
     void LoadFunctionKeywords();
     // -1 for an empty source, 0 when nothing was stored (the reason told), 1 stored; the new

@@ -149,12 +149,11 @@ void CScriptEditViewFormula::Paint(int start, int end, const Style& style)
 {
     if (start >= end || rangeHasFormat(start, end, style.colour, style.bold))
         return;
-    setSel(start, end);
     plat::CharFormat cf;
     cf.mask = plat::CFM_COLOR | plat::CFM_BOLD;
     cf.color = style.colour;
     cf.effects = style.bold ? plat::CFE_BOLD : 0;
-    setSelectionCharFormat(cf);
+    setRangeCharFormat(start, end, cf);
 }
 
 void CScriptEditViewFormula::Colorize(int start, int end, bool full)
@@ -169,13 +168,14 @@ void CScriptEditViewFormula::Colorize(int start, int end, bool full)
     int selStart = 0, selEnd = 0;
     getSel(&selStart, &selEnd);
     setRedraw(false);
+    beginBatch();
     auto finish = [&] {
         setSel(selStart, selEnd);
+        endBatch();
         setRedraw(true);
         m_busy = false;
     };
-    setSel(start, end);
-    std::u32string s = plat::utf8ToCodePoints(selectedText());
+    std::u32string s = plat::utf8ToCodePoints(textRange(start, end));
     if (s.empty()) {
         finish();
         return;

@@ -67,6 +67,13 @@ bool typesText(const QKeyEvent* e) {
 
 }  // namespace
 
+RichEdit::RichEdit() = default;
+
+RichEdit::~RichEdit() {
+  batch_.reset();
+  destroy();
+}
+
 bool RichEdit::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
   auto* e = new NoticeEdit;
   e->before = [this](QKeyEvent* k) {
@@ -281,6 +288,39 @@ Color RichEdit::colorAt(int pos) const {
   if (!f.hasProperty(QTextFormat::ForegroundBrush)) return kNoColor;
   QColor q = f.foreground().color();
   return rgb(q.red(), q.green(), q.blue());
+}
+
+bool RichEdit::setRangeCharFormat(int start, int end, const CharFormat& cf) {
+  if (!edit_) return false;
+  const int n = textLength();
+  QTextCursor c(edit_->document());
+  c.setPosition(std::clamp(start, 0, n));
+  c.setPosition(std::clamp(end, 0, n), QTextCursor::KeepAnchor);
+  c.mergeCharFormat(toQt(cf));
+  return true;
+}
+
+std::string RichEdit::textRange(int start, int end) const {
+  if (!edit_) return {};
+  const int n = textLength();
+  QTextCursor c(edit_->document());
+  c.setPosition(std::clamp(start, 0, n));
+  c.setPosition(std::clamp(end, 0, n), QTextCursor::KeepAnchor);
+  return c.selectedText().replace(QChar(0x2029), '\n').toStdString();
+}
+
+void RichEdit::beginBatch() {
+  if (!edit_) return;
+  if (batchDepth_++ == 0) {
+    batch_ = std::make_unique<QTextCursor>(edit_->document());
+    batch_->beginEditBlock();
+  }
+}
+
+void RichEdit::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (batch_) batch_->endEditBlock();
+  batch_.reset();
 }
 
 bool RichEdit::rangeHasFormat(int start, int end, Color color, bool bold) const {

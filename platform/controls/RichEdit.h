@@ -3,9 +3,11 @@
 
 #include "platform/controls/Control.h"
 
+#include <memory>
 #include <vector>
 
 class QTextEdit;
+class QTextCursor;
 
 namespace plat {
 
@@ -66,7 +68,8 @@ struct CharFormat {
 class RichEdit : public Control {
  public:
   // The widget goes while this object is still whole (its signals reach our handlers).
-  ~RichEdit() override { destroy(); }
+  RichEdit();
+  ~RichEdit() override;
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
               std::uint32_t exStyle = WS_EX_CLIENTEDGE);
   void setText(const std::string& text) override;
@@ -85,6 +88,13 @@ class RichEdit : public Control {
   bool setDefaultCharFormat(const CharFormat& cf);
   CharFormat selectionCharFormat() const;
   Color colorAt(int pos) const;
+  // A range's format and text, without moving the selection (line breaks as "\n").
+  bool setRangeCharFormat(int start, int end, const CharFormat& cf);
+  std::string textRange(int start, int end) const;
+  // Changes between these come as one: the edit lays its text out and sends EN_CHANGE once, at
+  // the end (nested pairs count).
+  void beginBatch();
+  void endBatch();
   // Whether every character of [start, end) has that colour and boldness.
   bool rangeHasFormat(int start, int end, Color color, bool bold) const;
   void setBackgroundColor(Color c);
@@ -149,6 +159,8 @@ class RichEdit : public Control {
  private:
   bool beforeKey(int key, bool types, bool cut, bool paste, bool undo);
   QTextEdit* edit_ = nullptr;
+  std::unique_ptr<QTextCursor> batch_;
+  int batchDepth_ = 0;
   std::uint32_t eventMask_ = ENM_CHANGE;
   bool typingByChar_ = false;
   int autoTrim_ = 0;
