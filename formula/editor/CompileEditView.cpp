@@ -1,5 +1,6 @@
 #include "formula/editor/CompileEditView.h"
 
+#include "controls/KtDataTip.h"
 #include "formula/editor/DlgFormulaEdit.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/engine/ExpValue.h"
@@ -52,6 +53,7 @@ CCompileEditView::CCompileEditView() = default;
 CCompileEditView::~CCompileEditView()
 {
     m_completion.reset();
+    m_tip.reset();
     destroy();
 }
 
@@ -280,6 +282,25 @@ void CCompileEditView::onRButtonDown(uint32_t flags, plat::Point p)
     if (const uint32_t chosen = menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this))
         onCommand(chosen, 0, 0);
     plat::RichEdit::onRButtonDown(flags, p);
+}
+
+void CCompileEditView::onMouseMove(uint32_t flags, plat::Point p)
+{
+    plat::RichEdit::onMouseMove(flags, p);
+    // Help only while no button or modifier is down.
+    if (flags != 0)
+        return;
+    const std::string help = GetTextAtPoint(0, p, nullptr, nullptr);
+    if (help.empty())
+        return;
+    if (!m_tip) {
+        m_tip = std::make_unique<CKtDataTip>();
+        if (!m_tip->Create(this, 0)) {
+            m_tip.reset();
+            return;
+        }
+    }
+    m_tip->Show(clientToScreen(p), std::string(), help, id(), 0);
 }
 
 bool CCompileEditView::onSetCursor(plat::WindowId, int, plat::MsgId)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CKtDataTip;
+
 namespace formula {
 
 class CDlgFormulaEdit;
@@ -90,6 +92,7 @@ public:
     bool ForwardEnterToCompletion(const plat::Msg& msg);
     bool TypedFlag() const { return m_typed; }
     bool ArrowCursor() const { return m_arrowCursor; }
+    CKtDataTip* HelpTip() const { return m_tip.get(); }
     // The edit menu's commands with their states (cut and copy need a selection): id, text,
     // enabled.
     struct MenuEntry {
@@ -109,6 +112,7 @@ protected:
     void onChar(uint32_t ch, uint32_t repeat, uint32_t flags) override;
     void onLButtonDown(uint32_t flags, plat::Point p) override;
     void onRButtonDown(uint32_t flags, plat::Point p) override;
+    void onMouseMove(uint32_t flags, plat::Point p) override;
     void onRButtonUp(uint32_t flags, plat::Point p) override;
     bool onSetCursor(plat::WindowId window, int hitTest, plat::MsgId mouseMsg) override;
     void onRButtonDblClk(uint32_t flags, plat::Point p) override;
@@ -130,6 +134,7 @@ private:
     bool m_typed = false;
     bool m_arrowCursor = false;
     std::unique_ptr<COnlineList> m_completion;
+    std::unique_ptr<CKtDataTip> m_tip;
 };
 
 } // namespace formula

@@ -190,3 +190,27 @@ TEST_F(ScriptEditViewTest, F7CompilesAndF2F3F5DoNothing)
 
 } // namespace
 } // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+TEST_F(ScriptEditViewTest, TheWordUnderTheMouseGivesItsHelpAndItsRange)
+{
+    view->setText("X:=MA(CLOSE,5);");
+    const plat::Point onMa = view->posFromChar(4);
+    const plat::Point at{onMa.x + 1, onMa.y + 2};
+    int start = -1, end = -1;
+    EXPECT_EQ(view->GetTextAtPoint(2, at, &start, &end), "MA");
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 5);
+    EXPECT_EQ(view->GetTextAtPoint(0, at, nullptr, nullptr), view->GetHelpText("MA"));
+    // Below the last line there is no word.
+    EXPECT_EQ(view->GetTextAtPoint(2, plat::Point{at.x, at.y + 200}, &start, &end), "");
+    // A mouse move over a function asks the help tip.
+    view->send(plat::WM_MOUSEMOVE, 0, plat::makeLParam(at.x, at.y));
+    if (!view->GetHelpText("MA").empty())
+        EXPECT_NE(view->HelpTip(), nullptr);
+}
+
+} // namespace
+} // namespace formulatest
