@@ -3,6 +3,7 @@
 #include "common/FolderBuilder.h"
 #include "formula/editor/DlgError.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
+#include "formula/editor/GridCtrl.h"
 #include "formula/editor/ScriptEditViewFormula.h"
 #include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
@@ -107,6 +108,7 @@ CDlgFormulaEdit::CDlgFormulaEdit(CDlgFormulaMan* manager)
 
 CDlgFormulaEdit::~CDlgFormulaEdit()
 {
+    m_grid.reset();
     if (m_errors && m_errors->exists())
         m_errors->destroy();
     for (auto* dialog : {m_notes.get(), m_wizardText.get()})
@@ -117,9 +119,14 @@ CDlgFormulaEdit::~CDlgFormulaEdit()
 bool CDlgFormulaEdit::onInitDialog()
 {
     COstBaseDialog::onInitDialog();
+    if (!m_grid) {
+        m_grid = std::make_unique<CGridCtrl>();
+        if (!m_grid->Create(*this, plat::Rect{10, 96, 500, 176}, 1025))
+            m_grid.reset();
+    }
     if (!m_editor) {
         m_editor = std::make_unique<CScriptEditViewFormula>();
-        m_editor->Create(*this, plat::Rect{10, 100, 500, 290}, kIdEditSource, plat::WS_CHILD | plat::WS_VISIBLE);
+        m_editor->Create(*this, plat::Rect{10, 180, 500, 290}, kIdEditSource, plat::WS_CHILD | plat::WS_VISIBLE);
         m_editor->SetMaps(SharedFormulaMap(), SharedVariableMap(), SharedFunctionMap());
         m_editor->LoadFunctionKeywords();
         m_editor->SetEditDialog(this);
@@ -151,6 +158,18 @@ bool CDlgFormulaEdit::onInitDialog()
 plat::ComboBox* CDlgFormulaEdit::GroupCombo() const { return itemAs<plat::ComboBox>(kIdEditGroup); }
 
 std::string CDlgFormulaEdit::Source() const { return m_editor ? m_editor->text() : std::string(); }
+
+void CDlgFormulaEdit::CopyParamsInto(CExpression& formula)
+{
+    if (m_grid)
+        m_grid->CopyInto(formula);
+}
+
+void CDlgFormulaEdit::AppendParams(const CExpression* formula)
+{
+    if (m_grid && formula)
+        m_grid->AppendParams(*formula);
+}
 
 void CDlgFormulaEdit::onSize(uint32_t type, int cx, int cy)
 {
@@ -451,6 +470,8 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
         m_notes->SetNotes(formula->GetNotes(), formula->GetName());
     if (m_wizardText)
         m_wizardText->SetWizardText(formula->GetWizard(), formula->GetName());
+    if (m_grid)
+        m_grid->FillFromFormula(*formula);
     if (m_editor)
         m_editor->replaceAll(formula->GetSource());
     m_backupKey = TypedKey(formula->GetName(), formula->GetKind());
@@ -498,6 +519,8 @@ void CDlgFormulaEdit::ResetForNewFormula()
         m_notes->ClearContent();
     if (m_wizardText)
         m_wizardText->ClearContent();
+    if (m_grid)
+        m_grid->ClearRows();
 }
 
 void CDlgFormulaEdit::ShowWithHelpers(int show)

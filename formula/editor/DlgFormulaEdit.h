@@ -14,6 +14,7 @@
 namespace formula {
 
 class CDlgError;
+class CGridCtrl;
 class CDlgFormulaMan;
 class CDlgNotesAndEidolon;
 class CExpression;
@@ -85,10 +86,11 @@ public:
     // The result pages: 0 the status strip, 1 the compile result list (-1 the tab's own).
     void SelectResultPage(int page);
     int ResultPage() const { return m_resultPage; }
-    // The numeric parameters: the library has no parameter grid yet, so a formula keeps those it
-    // was compiled with, and an inserted body adds none.
-    void CopyParamsInto(CExpression& formula) { (void)formula; }
-    void AppendParams(const CExpression* formula) { (void)formula; }
+    // The parameter grid: its rows become the new formula's numeric parameters; an inserted
+    // formula body adds its own.
+    void CopyParamsInto(CExpression& formula);
+    void AppendParams(const CExpression* formula);
+    CGridCtrl* ParamGrid() const { return m_grid.get(); }
     // Compile (1006): the result of the editor's compile-and-store, 0 with an empty editor.
     int Compile();
     // Save (7056): 1 stored, 0 the dialog stays.
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<CDlgError> m_errors;
     plat::TabCtrl m_resultTab;
     std::unique_ptr<CTreeCtrlFormula> m_insertTree;
+    std::unique_ptr<CGridCtrl> m_grid;
     std::unique_ptr<CDlgNotesAndEidolon> m_notes;
     std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
 };

@@ -3,6 +3,8 @@
 #include "EditorFixture.h"
 
 #include "common/FolderBuilder.h"
+#include "formula/editor/GridCtrl.h"
+#include "formula/engine/NumericValue.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlConstants.h"
@@ -171,6 +173,59 @@ TEST_F(DlgFormulaEditTest, TheInsertionTreeInsertsACallOrAFormulaBody)
     tree->selectItem(record->item);
     tree->send(plat::WM_KEYDOWN, plat::VK_RETURN, 0);
     EXPECT_NE(dialog->Source().find("{ 插入BODY公式体开始 }"), std::string::npos);
+}
+
+} // namespace
+} // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+TEST_F(DlgFormulaEditTest, TheParameterGridCarriesTheParametersThroughARecompile)
+{
+    CExpValue* entry = AddFormula("MYMA", 1);
+    auto* period = new CNumericValue(12);
+    period->SetMin(2);
+    period->SetMax(200);
+    period->SetStep(1);
+    entry->Formula()->AddParam("N", period);
+    entry->Formula()->SetSourceBytes("A:MA(CLOSE,N);");
+    ASSERT_EQ(dialog->LoadFormula(entry->Formula()), 1);
+    CGridCtrl* grid = dialog->ParamGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->CellText(0, 1), "参数名");
+    EXPECT_EQ(grid->CellText(0, 5), "步长");
+    EXPECT_EQ(grid->CellText(1, 0), "1");
+    EXPECT_EQ(grid->CellText(1, 1), "N");
+    EXPECT_EQ(grid->CellText(1, 2), "2");
+    EXPECT_EQ(grid->CellText(1, 3), "200");
+    EXPECT_EQ(grid->CellText(1, 4), "12");
+    EXPECT_EQ(grid->CellText(1, 5), "1");
+    EXPECT_EQ(grid->CellText(2, 1), "");
+
+    // Edited in place, then stored with the formula.
+    dialog->show(plat::SW_SHOW);
+    ASSERT_TRUE(grid->BeginEdit(1, 4));
+    grid->EditBox().setText("26");
+    grid->EndEdit(true);
+    EXPECT_EQ(grid->CellText(1, 4), "26");
+    grid->SetCellText(2, 1, "M");
+    grid->SetCellText(2, 4, "not a number");
+    dialog->Editor()->setText("A:MA(CLOSE,N)+M;");
+    ASSERT_EQ(dialog->Save(), 1);
+    CValue* found = nullptr;
+    ASSERT_TRUE(formulas->LookupTyped("MYMA", 1, found));
+    CExpression* stored = static_cast<CExpValue*>(found)->Formula();
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetParamCount(), 2);
+    CValue* n = stored->FindVariable("N");
+    if (!n && stored->GetParamMap())
+        stored->GetParamMap()->Lookup("N", n);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->GetValue(nullptr), 26.0);
+    // A new formula starts with an empty grid.
+    dialog->ResetForNewFormula();
+    EXPECT_EQ(grid->CellText(1, 1), "");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Tree commands: groups by name, moving a formula to a group, tri-state checks guarded by passwords.
 #include "formula/tree/FormulaTreeFixture.h"
+#include "formula/editor/EditorFixture.h"
+#include "platform/ui/TestSupport.h"
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
@@ -116,8 +118,6 @@ TEST_F(TreeCommandsTest, AProtectedFormulaIsCheckedOnlyWithItsPassword)
 } // namespace formulatest
 
 // The commands in a manager's tree: the menu, deletion into and out of the bin, renaming.
-#include "../editor/EditorFixture.h"
-#include "platform/ui/TestSupport.h"
 
 namespace formulatest {
 namespace {
