@@ -1,13 +1,28 @@
 #include "formula/editor/DlgFormulaEdit.h"
 
+#include "common/FolderBuilder.h"
+#include "formula/editor/DlgError.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
+#include "formula/editor/GridCtrl.h"
+#include "formula/editor/ScriptEditViewFormula.h"
+#include "formula/engine/ExpValue.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FunExpresion.h"
+#include "formula/functions/SystemFunctionTable.h"
+#include "formula/keyboard/OnlineList.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
+#include "formula/manager/LibraryState.h"
 #include "formula/manager/PasswordDialogs.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/controls/Button.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/ui/Input.h"
+
+#include <filesystem>
 
 namespace formula {
 
@@ -40,6 +55,41 @@ plat::DialogTemplate EditTemplate()
 
 } // namespace
 
+std::string BackupValueOf(const std::string& source)
+{
+    std::string out;
+    size_t from = 0;
+    while (from <= source.size()) {
+        const size_t cut = source.find_first_of("\r\n", from);
+        const size_t to = cut == std::string::npos ? source.size() : cut;
+        if (to > from)
+            out += source.substr(from, to - from) + "?????";
+        if (cut == std::string::npos)
+            break;
+        from = cut + 1;
+    }
+    return out;
+}
+
+std::string SourceOfBackupValue(const std::string& value)
+{
+    const std::string trimmed(plat::trimWhite(value));
+    std::string out;
+    size_t from = 0;
+    while (from < trimmed.size()) {
+        const size_t cut = trimmed.find('?', from);
+        const size_t to = cut == std::string::npos ? trimmed.size() : cut;
+        if (to > from)
+            out += trimmed.substr(from, to - from) + "\r\n";
+        if (cut == std::string::npos)
+            break;
+        from = cut + 1;
+    }
+    return out;
+}
+
+std::string BackupFilePath() { return GetUserDataPath(kFolderSetting) + kBackupFile; }
+
 const char* KindName(int kind)
 {
     switch (kind) {
@@ -58,6 +108,9 @@ CDlgFormulaEdit::CDlgFormulaEdit(CDlgFormulaMan* manager)
 
 CDlgFormulaEdit::~CDlgFormulaEdit()
 {
+    m_grid.reset();
+    if (m_errors && m_errors->exists())
+        m_errors->destroy();
     for (auto* dialog : {m_notes.get(), m_wizardText.get()})
         if (dialog && dialog->exists())
             dialog->destroy();
@@ -66,10 +119,18 @@ CDlgFormulaEdit::~CDlgFormulaEdit()
 bool CDlgFormulaEdit::onInitDialog()
 {
     COstBaseDialog::onInitDialog();
-    if (!m_source.exists())
-        m_source.create(plat::WS_CHILD | plat::WS_VISIBLE | plat::ES_MULTILINE | plat::ES_WANTRETURN |
-                            plat::ES_AUTOVSCROLL | plat::WS_VSCROLL,
-                        plat::Rect{10, 100, 500, 290}, *this, kIdEditSource);
+    if (!m_grid) {
+        m_grid = std::make_unique<CGridCtrl>();
+        if (!m_grid->Create(*this, plat::Rect{10, 96, 500, 176}, 1025))
+            m_grid.reset();
+    }
+    if (!m_editor) {
+        m_editor = std::make_unique<CScriptEditViewFormula>();
+        m_editor->Create(*this, plat::Rect{10, 180, 500, 290}, kIdEditSource, plat::WS_CHILD | plat::WS_VISIBLE);
+        m_editor->SetMaps(SharedFormulaMap(), SharedVariableMap(), SharedFunctionMap());
+        m_editor->LoadFunctionKeywords();
+        m_editor->SetEditDialog(this);
+    }
     if (!m_wizardText) {
         m_wizardText = std::make_unique<CDlgNotesAndEidolon>(this, kWizardTextMode);
         m_wizardText->Create(this);
@@ -78,15 +139,278 @@ bool CDlgFormulaEdit::onInitDialog()
         m_notes = std::make_unique<CDlgNotesAndEidolon>(this, kNotesMode);
         m_notes->Create(this);
     }
+    if (!m_errors) {
+        m_errors = std::make_unique<CDlgError>(this, m_editor.get());
+        m_errors->Create(this);
+        m_editor->SetErrorList(m_errors.get());
+    }
+    if (!m_resultTab.exists()) {
+        m_resultTab.create(plat::WS_CHILD, plat::Rect{0, 0, 90, 60}, *this, kIdEditResultTab);
+        m_resultTab.insertItem(0, "编译结果");
+    }
     const plat::Rect at = windowRect();
-    moveWindow(at.left, at.top, 517, 359);
+    moveWindow(at.left, at.top, kEditMinWidth, kEditMinHeight);
+    setMinTrackSize(kEditMinWidth, kEditMinHeight);
     ShowPlacement();
     return true;
 }
 
 plat::ComboBox* CDlgFormulaEdit::GroupCombo() const { return itemAs<plat::ComboBox>(kIdEditGroup); }
 
-std::string CDlgFormulaEdit::Source() const { return m_source.text(); }
+std::string CDlgFormulaEdit::Source() const { return m_editor ? m_editor->text() : std::string(); }
+
+void CDlgFormulaEdit::CopyParamsInto(CExpression& formula)
+{
+    if (m_grid)
+        m_grid->CopyInto(formula);
+}
+
+void CDlgFormulaEdit::AppendParams(const CExpression* formula)
+{
+    if (m_grid && formula)
+        m_grid->AppendParams(*formula);
+}
+
+void CDlgFormulaEdit::onSize(uint32_t type, int cx, int cy)
+{
+    COstBaseDialog::onSize(type, cx, cy);
+    if (cx == 0 || cy == 0 || !m_editor)
+        return;
+    const plat::Rect editor = m_editor->rectInParent();
+    const int bottom = std::max(editor.top + 1, cy - 40);
+    m_editor->moveWindow(editor.left, editor.top, std::max(1, cx - editor.left), bottom - editor.top);
+    const plat::Rect strip{editor.left, bottom + 1, cx, bottom + 1 + 38};
+    if (plat::Window* status = item(kIdEditStatus))
+        status->moveWindow(strip);
+    if (m_errors && m_errors->exists())
+        m_errors->moveWindow(strip);
+    if (m_resultTab.exists())
+        m_resultTab.moveWindow(cx, 0, 90, 60);
+}
+
+void CDlgFormulaEdit::SelectResultPage(int page)
+{
+    if (page < 0)
+        page = m_resultTab.exists() ? std::max(0, m_resultTab.getCurSel()) : m_resultPage;
+    if (page == m_resultPage)
+        return;
+    m_resultPage = page;
+    if (m_resultTab.exists())
+        m_resultTab.setCurSel(page);
+    if (page == 1) {
+        if (plat::Window* status = item(kIdEditStatus))
+            status->show(plat::SW_HIDE);
+        if (m_errors && m_errors->exists())
+            m_errors->ShowDialog(plat::SW_SHOW);
+    }
+}
+
+int CDlgFormulaEdit::Compile()
+{
+    if (!m_editor || m_editor->textLength() == 0) {
+        plat::messageBox(this, kNeedExpression, "提示", plat::MB_OK | plat::MB_ICONINFORMATION);
+        return 0;
+    }
+    return m_editor->CompileAndStore(this);
+}
+
+int CDlgFormulaEdit::Save()
+{
+    if (!m_editor || m_editor->textLength() == 0) {
+        plat::messageBox(this, kNeedExpression, "提示", plat::MB_OK | plat::MB_ICONINFORMATION);
+        return 0;
+    }
+    CExpression* formula = nullptr;
+    if (m_editor->CompileAndStore(this, &formula) != 1 || !formula)
+        return 0;
+    m_saved = true;
+    // The backup keeps the version before the last change; line ends do not count as one.
+    auto plain = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r')
+                out += c;
+        return std::string(plat::trimWhite(out));
+    };
+    const std::string before = plain(m_backupSource);
+    const std::string now = plain(m_editor->text());
+    if (before != now && !now.empty() && !m_backupKey.empty()) {
+        const std::string path = BackupFilePath();
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        plat::profile::writeString(kBackupSection, m_backupKey, BackupValueOf(m_backupSource), path);
+    }
+    if (m_manager) {
+        if (CTreeCtrlFormula* tree = m_manager->FindTreeOf(formula)) {
+            if (CTreeGroup* record = tree->FindRecord(formula, 0)) {
+                plat::ComboBox* combo = GroupCombo();
+                const int chosen = combo ? combo->getCurSel() : -1;
+                if (chosen >= 0)
+                    tree->MoveFormulaToGroup(record->item, static_cast<plat::TreeItem>(combo->getItemData(chosen)),
+                                             std::string(), 2);
+                else if (combo)
+                    tree->MoveFormulaToGroup(record->item, 0, combo->text(), 2);
+            }
+        }
+    }
+    if ((m_option & kEditReportToHost) && Library().mainWindow)
+        plat::sendMessage(Library().mainWindow, plat::registerMessage(kMsgCompileDragData), 0x1003,
+                          reinterpret_cast<plat::LParam>(formula));
+    if (m_manager)
+        m_manager->SaveAll();
+    HideAndReturn();
+    return 1;
+}
+
+void CDlgFormulaEdit::RestoreBackup()
+{
+    std::string text = m_backupSource;
+    if (!m_backupKey.empty()) {
+        const std::string stored =
+            plat::profile::readString(kBackupSection, m_backupKey, std::string(), BackupFilePath(), 1024);
+        if (!stored.empty())
+            text = SourceOfBackupValue(stored);
+    }
+    if (m_editor)
+        m_editor->replaceAll(text);
+}
+
+void CDlgFormulaEdit::ShowInsertTree(bool functions)
+{
+    if (!m_editor)
+        return;
+    if (!m_insertTree) {
+        auto tree = std::make_unique<CTreeCtrlFormula>(std::string());
+        const uint32_t style = plat::WS_CHILD | plat::WS_BORDER | plat::TVS_SHOWSELALWAYS | plat::TVS_LINESATROOT |
+                               plat::TVS_HASLINES | plat::TVS_HASBUTTONS;
+        if (!tree->create(style, plat::Rect{0, 0, 10, 10}, *this, 1027, plat::WS_EX_CLIENTEDGE))
+            return;
+        if (m_manager)
+            tree->setImageList(CDlgFormulaMan::TreeImages());
+        m_insertTree = std::move(tree);
+    }
+    CTreeCtrlFormula& tree = *m_insertTree;
+    const int mode = functions ? kTreePickText : kTreePickFormula;
+    if (tree.mode() != mode || tree.getCount() == 0) {
+        tree.Clear();
+        tree.setMode(mode);
+        if (functions) {
+            int count = 0;
+            const CategoryName* categories = CategoryNames(count);
+            CMapVariabile* map = m_editor->Functions();
+            for (int i = 0; i < std::min(count, 11); ++i) {
+                const plat::TreeItem root = tree.AddFunctionItem(categories[i].name, i, std::string(), nullptr, 0);
+                if (!map)
+                    continue;
+                for (int at = 0; at < map->GetOrderCount(); ++at) {
+                    auto* function = dynamic_cast<CFunExpresion*>(map->GetAt(at));
+                    if (!function || (function->GetId() & 0x8000))
+                        continue;
+                    if (i == 0 || function->GetCategory() == categories[i].number)
+                        tree.AddFunctionItem(categories[i].name, i, std::string(), function, root);
+                }
+            }
+        } else if (m_manager) {
+            m_manager->FillTree(&tree, kRefreshFromManager);
+        }
+    }
+    const plat::Rect editor = m_editor->rectInParent();
+    const int middle = (editor.left + editor.right) / 2;
+    tree.moveWindow(middle, editor.top, editor.right - middle, editor.height());
+    if (!(tree.style() & plat::WS_VISIBLE)) {
+        tree.show(plat::SW_SHOW);
+        tree.bringToTop();
+    }
+}
+
+void CDlgFormulaEdit::OnTreePick(plat::WParam w, plat::LParam l)
+{
+    if (!l || !m_editor)
+        return;
+    InsertTextInfo info;
+    if (w == 4) {
+        const std::string& text = *reinterpret_cast<const std::string*>(l);
+        const std::string name = text.substr(0, text.find('-'));
+        CValue* found = nullptr;
+        CMapVariabile* map = m_editor->Functions();
+        const auto* function = map && map->Lookup(name, found) ? dynamic_cast<const CFunExpresion*>(found) : nullptr;
+        if (!function)
+            return;
+        std::string call;
+        info.caretOffset = static_cast<int16_t>(function->GetInsertText(call));
+        info.data = &call;
+        m_editor->send(kMsgInsertText, 0, reinterpret_cast<plat::LParam>(&info));
+    } else if (w == 5) {
+        CExpression* formula = reinterpret_cast<CExpValue*>(l)->Formula();
+        if (!formula)
+            return;
+        info.data = formula;
+        m_editor->send(kMsgInsertText, kInsertFormulaBody, reinterpret_cast<plat::LParam>(&info));
+    }
+}
+
+void CDlgFormulaEdit::HideAndReturn()
+{
+    ShowWithHelpers(plat::SW_HIDE);
+    if (m_manager) {
+        m_manager->SetEditing(true);
+        m_manager->ActivateMainWindow(this);
+    }
+}
+
+void CDlgFormulaEdit::ConfirmPassword(plat::WindowId next)
+{
+    plat::Window* field = item(kIdEditPassword);
+    if (!field)
+        return;
+    const std::string entered = field->text();
+    plat::Window* box = item(kIdEditPasswordBox);
+    if (entered.empty() || entered == m_confirmedPassword || entered == kStoredPasswordMask ||
+        (box && next == box->id()))
+        return;
+    CInputPassPwD ask(this, "确认密码", "请将密码重新输入一遍:", kInputPassword);
+    ask.SetConfirmation(entered);
+    if (ask.DoModal() != plat::IDOK) {
+        field->setFocus();
+        return;
+    }
+    m_confirmedPassword = entered;
+    if (plat::Window* ok = item(plat::IDOK); ok && next == ok->id())
+        onOK();
+}
+
+bool CDlgFormulaEdit::preTranslateMessage(plat::Msg& msg)
+{
+    if (msg.message >= plat::WM_KEYDOWN && msg.message <= plat::WM_KEYDOWN + 9) {
+        // Enter reaches the editor, never a dialog button.
+        if (msg.message == plat::WM_KEYDOWN && msg.wParam == plat::VK_RETURN) {
+            if (m_editor && m_editor->ForwardEnterToCompletion(msg))
+                return true;
+            return false;
+        }
+        if (m_editor && m_editor->ForwardEnterToCompletion(msg))
+            return true;
+        if (msg.message == plat::WM_KEYDOWN) {
+            const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
+            if (msg.wParam == plat::VK_F6) {
+                if (m_editor)
+                    m_editor->setFocus();
+                return true;
+            }
+            if (msg.wParam == plat::VK_F7 && m_editor) {
+                m_editor->send(plat::WM_COMMAND, kCmdCompile, 0);
+                return true;
+            }
+            if (msg.wParam == plat::VK_SPACE && ctrl && m_editor) {
+                m_editor->send(plat::WM_COMMAND, kCmdCompleteAtCaret, 0);
+                return true;
+            }
+        }
+    } else if (msg.message == plat::WM_LBUTTONDOWN && m_editor) {
+        m_editor->HideCompletion(0, false);
+    }
+    return COstBaseDialog::preTranslateMessage(msg);
+}
 
 void CDlgFormulaEdit::SetTitleFor(int kind, const std::string& text)
 {
@@ -146,23 +470,35 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
         m_notes->SetNotes(formula->GetNotes(), formula->GetName());
     if (m_wizardText)
         m_wizardText->SetWizardText(formula->GetWizard(), formula->GetName());
-    m_source.setText(formula->GetSource());
+    if (m_grid)
+        m_grid->FillFromFormula(*formula);
+    if (m_editor)
+        m_editor->replaceAll(formula->GetSource());
     m_backupKey = TypedKey(formula->GetName(), formula->GetKind());
     m_backupSource = formula->GetSource();
     const std::string kind = KindName(m_kind);
     setText(kind.empty() ? std::string() : kind + "-" + formula->GetName());
     if (m_manager)
         m_manager->ShowEditor(formula);
-    m_source.setFocus();
+    SelectResultPage(0);
+    if (m_errors)
+        m_errors->Clear();
+    m_confirmedPassword.clear();
+    if (m_editor)
+        m_editor->setFocus();
     return 1;
 }
 
 void CDlgFormulaEdit::ResetForNewFormula()
 {
+    if (m_errors)
+        m_errors->Clear();
     m_backupKey.clear();
     m_backupSource.clear();
+    m_confirmedPassword.clear();
     m_option = kEditNew;
-    m_source.setText({});
+    if (m_editor)
+        m_editor->setText({});
     m_loadedName.clear();
     if (plat::Window* name = item(kIdEditName)) {
         name->setText({});
@@ -183,6 +519,8 @@ void CDlgFormulaEdit::ResetForNewFormula()
         m_notes->ClearContent();
     if (m_wizardText)
         m_wizardText->ClearContent();
+    if (m_grid)
+        m_grid->ClearRows();
 }
 
 void CDlgFormulaEdit::ShowWithHelpers(int show)
@@ -196,22 +534,74 @@ void CDlgFormulaEdit::ShowWithHelpers(int show)
 
 void CDlgFormulaEdit::onOK()
 {
-    // Storing goes through the compile-and-store path, which is not part of this dialog yet.
-    onCancel();
+    // Saved or not, OK leaves the dialog.
+    if (!Save())
+        HideAndReturn();
 }
 
 void CDlgFormulaEdit::onCancel()
 {
-    ShowWithHelpers(plat::SW_HIDE);
-    if (m_manager) {
-        m_manager->SetEditing(true);
-        m_manager->ActivateMainWindow(this);
-    }
+    m_saved = false;
+    HideAndReturn();
 }
 
 bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
 {
+    if (id == kIdEditPassword && code == plat::EN_KILLFOCUS) {
+        ConfirmPassword(plat::Window::focus());
+        return true;
+    }
     switch (id) {
+    case 1006:
+    case 10000:
+        Compile();
+        return true;
+    case 7056:
+        Save();
+        return true;
+    case 10001:
+        onOK();
+        return true;
+    case 7055:
+    case 10052:
+        RestoreBackup();
+        return true;
+    case 10070:
+        m_style ^= 0x10000000;
+        return true;
+    case 10071:
+        m_style ^= 0x20000000;
+        return true;
+    case 1021:
+        if (m_editor)
+            m_editor->send(plat::WM_COMMAND, kCmdDisabledPeriods, 0);
+        return true;
+    case 7000:
+    case 10024:
+        ShowInsertTree(true);
+        return true;
+    case 7001:
+    case 10025:
+        ShowInsertTree(false);
+        return true;
+    case 1103:
+        if (m_errors)
+            m_errors->ShowDialog(plat::SW_SHOW);
+        return true;
+    case 32773:
+        if (m_editor)
+            m_editor->setFocus();
+        return true;
+    case 7003:
+    case 7005:
+    case 57637:
+    case 57641:
+        if (m_editor) {
+            m_editor->setFocus();
+            const uint32_t sent = id == 7003 ? 57636 : id == 7005 ? 57634 : id;
+            m_editor->send(plat::WM_COMMAND, sent, 0);
+        }
+        return true;
     case kIdEditOverlay:
         m_placement = 0;
         return true;
@@ -247,6 +637,10 @@ plat::LParam CDlgFormulaEdit::onMessage(plat::MsgId msg, plat::WParam w, plat::L
 {
     if (msg == plat::WM_USER + 104)
         return LoadFormula(reinterpret_cast<CExpression*>(l));
+    if (msg == kMsgTreePick) {
+        OnTreePick(w, l);
+        return 0;
+    }
     return COstBaseDialog::onMessage(msg, w, l);
 }
 

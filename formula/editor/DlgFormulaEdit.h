@@ -5,6 +5,7 @@
 #include "controls/OstBaseDialog.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
+#include "platform/controls/TabCtrl.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,9 +13,13 @@
 
 namespace formula {
 
+class CDlgError;
+class CGridCtrl;
 class CDlgFormulaMan;
 class CDlgNotesAndEidolon;
 class CExpression;
+class CScriptEditViewFormula;
+class CTreeCtrlFormula;
 
 inline constexpr uint32_t kDlgFormulaEditId = 314;
 inline constexpr int kIdEditName = 1074;
@@ -26,6 +31,19 @@ inline constexpr int kIdEditOverlay = 1095;
 inline constexpr int kIdEditSubChart = 1096;
 inline constexpr int kIdEditStatus = 1090;
 inline constexpr int kIdEditSource = 1026;
+inline constexpr int kIdEditResultTab = 7091;
+inline constexpr int kEditMinWidth = 517;
+inline constexpr int kEditMinHeight = 359;
+inline constexpr const char* kNeedExpression = "必须至少有一个表达式，请重试！";
+// The backup of each formula's previous source: Setting/FomulaDefault.cfg, section "公式管理".
+inline constexpr const char* kBackupFile = "FomulaDefault.cfg";
+inline constexpr const char* kBackupSection = "公式管理";
+
+// The backup's value form: each non-empty line followed by "?????"; and back, each piece between
+// "?" marks followed by a line break (at most 1023 characters read).
+std::string BackupValueOf(const std::string& source);
+std::string SourceOfBackupValue(const std::string& value);
+std::string BackupFilePath();
 
 // What the password field shows for a stored password (the password itself is only a digest).
 inline constexpr const char* kStoredPasswordMask = "********";
@@ -59,6 +77,32 @@ public:
     const std::string& BackupKey() const { return m_backupKey; }
     const std::string& BackupSource() const { return m_backupSource; }
     int Placement() const { return m_placement; }
+    int32_t StyleWord() const { return m_style; }
+    void SetLoadedName(const std::string& name) { m_loadedName = name; }
+    CDlgFormulaMan* Manager() const { return m_manager; }
+    CScriptEditViewFormula* Editor() const { return m_editor.get(); }
+    CDlgError* ErrorList() const { return m_errors.get(); }
+    bool Saved() const { return m_saved; }
+    // The result pages: 0 the status strip, 1 the compile result list (-1 the tab's own).
+    void SelectResultPage(int page);
+    int ResultPage() const { return m_resultPage; }
+    // The parameter grid: its rows become the new formula's numeric parameters; an inserted
+    // formula body adds its own.
+    void CopyParamsInto(CExpression& formula);
+    void AppendParams(const CExpression* formula);
+    CGridCtrl* ParamGrid() const { return m_grid.get(); }
+    // Compile (1006): the result of the editor's compile-and-store, 0 with an empty editor.
+    int Compile();
+    // Save (7056): 1 stored, 0 the dialog stays.
+    int Save();
+    // Restore (7055): the backup of the formula's source, else the source as loaded.
+    void RestoreBackup();
+    // The insertion tree over the editor's right half: the system functions by category
+    // (functions) or the manager's formulas; a pick inserts a call or a formula body.
+    void ShowInsertTree(bool functions);
+    CTreeCtrlFormula* InsertTree() const { return m_insertTree.get(); }
+    // WM_USER+103 from the insertion tree: 4 a function item's text, 5 a formula's map entry.
+    void OnTreePick(plat::WParam w, plat::LParam l);
     plat::ComboBox* GroupCombo() const;
     std::string Source() const;
     CDlgNotesAndEidolon* NotesDlg() const { return m_notes.get(); }
@@ -70,9 +114,13 @@ protected:
     void onCancel() override;
     bool onCommand(uint32_t id, uint32_t code, plat::WindowId from) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    void onSize(uint32_t type, int cx, int cy) override;
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     void ShowPlacement();
+    void ConfirmPassword(plat::WindowId next);
+    void HideAndReturn();
     CDlgFormulaMan* m_manager = nullptr;
     int m_placement = 1;
     int32_t m_style = 0;
@@ -81,8 +129,14 @@ private:
     std::string m_loadedName;
     std::string m_backupKey;
     std::string m_backupSource;
-    // The source text; the colouring editor takes its place.
-    plat::Edit m_source;
+    bool m_saved = false;
+    int m_resultPage = 0;
+    std::string m_confirmedPassword;
+    std::unique_ptr<CScriptEditViewFormula> m_editor;
+    std::unique_ptr<CDlgError> m_errors;
+    plat::TabCtrl m_resultTab;
+    std::unique_ptr<CTreeCtrlFormula> m_insertTree;
+    std::unique_ptr<CGridCtrl> m_grid;
     std::unique_ptr<CDlgNotesAndEidolon> m_notes;
     std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
 };

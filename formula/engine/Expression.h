@@ -147,6 +147,9 @@ public:
     void SetPassword(const std::string& password);
     bool CheckPassword(const std::string& password) const;
     bool HasPassword() const { return !m_password.empty(); }
+    // Takes another formula's stored digest as it is (a recompiled formula keeps its password);
+    // anything that is no digest is refused.
+    bool SetPasswordDigest(const std::string& digest);
     const std::string& GetPasswordDigest() const { return m_password; }
 
     // The prompt lines of the parameter dialog, in one array shared by every formula.

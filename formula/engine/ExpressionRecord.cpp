@@ -233,6 +233,14 @@ void CExpression::ImportRecord(const FormulaImportRecord* record)
     m_source = WithEndMark(SourceBeforeEnd(m_source));
 }
 
+bool CExpression::SetPasswordDigest(const std::string& digest)
+{
+    if (!digest.empty() && !plat::isPasswordHash(digest))
+        return false;
+    m_password = digest;
+    return true;
+}
+
 void CExpression::SetPassword(const std::string& password)
 {
     m_password = password.empty() ? std::string() : plat::hashPassword(password);

@@ -142,6 +142,7 @@ bool CDlgFormulaMan::onInitDialog()
     if (!m_tabs.exists() && !m_tabs.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{10, 10, 400, 300}, *this,
                                            kIdTab))
         return false;
+    m_tabs.setImageList(&TabImages());
     if (m_trees.empty()) {
         for (int i = 0; i < kManagerTabs; ++i) {
             m_tabs.insertItemWithImage(i, ManagerTabs()[i].name, i, 0);

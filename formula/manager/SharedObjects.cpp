@@ -39,6 +39,13 @@ void SetSystemFunctionBuilder(SystemFunctionBuilder builder) { g_builder = build
 
 bool SharedObjectsReady() { return g_ready; }
 
+void ForgetSharedObjects()
+{
+    g_ready = false;
+    g_table = SharedObjectTable();
+    g_codeMap = nullptr;
+}
+
 const SharedObjectTable& SharedObjects() { return g_table; }
 
 void* SharedCodeMap() { return g_codeMap; }

@@ -16,6 +16,8 @@ class CMapVariabile;
 // formula map.
 CMapVariabile* InitSharedObjects(const CompileDataSender& sendToMain);
 bool SharedObjectsReady();
+// Forgets the table taken, so the next InitSharedObjects asks again (tests that take it anew).
+void ForgetSharedObjects();
 
 // The table in force (after InitSharedObjects); the host entries are never null.
 const SharedObjectTable& SharedObjects();

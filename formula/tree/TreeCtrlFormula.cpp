@@ -37,13 +37,6 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::string FormulaText(const CExpression& formula, const char* separator)
-{
-    if (formula.GetDescription().empty())
-        return formula.GetName();
-    return formula.GetName() + separator + formula.GetDescription();
-}
-
 void PutI32(uint8_t* at, int32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -61,6 +54,13 @@ int32_t GetI32(const char* at)
 CMapVariabile* SharedMap() { return SharedFormulaMap(); }
 
 } // namespace
+
+std::string FormulaText(const CExpression& formula, const char* separator)
+{
+    if (formula.GetDescription().empty())
+        return formula.GetName();
+    return formula.GetName() + separator + formula.GetDescription();
+}
 
 int KindOfRootName(const std::string& text)
 {
@@ -954,6 +954,20 @@ void CTreeCtrlFormula::OnSelectionChanged(plat::TreeItem item)
 void CTreeCtrlFormula::OnActivate(plat::TreeItem item)
 {
     CExpression* formula = FormulaOf(item);
+    // The pickers hand their choice to the window that opened them and step aside.
+    if ((m_mode == kTreePickText || m_mode == kTreePickFormula) && item && getChildItem(item) == 0) {
+        plat::Window* opener = parent();
+        const CTreeGroup* record = RecordOf(item);
+        const std::string text = getItemText(item);
+        show(plat::SW_HIDE);
+        if (!opener)
+            return;
+        if (m_mode == kTreePickText)
+            opener->send(kMsgTreePick, 4, reinterpret_cast<plat::LParam>(&text));
+        else if (record && record->value)
+            opener->send(kMsgTreePick, 5, reinterpret_cast<plat::LParam>(record->value));
+        return;
+    }
     if (m_mode == kTreeManager && formula && m_owner && m_owner->exists()) {
         m_owner->send(kMsgSelectFormula, 2, reinterpret_cast<plat::LParam>(formula));
     } else if (m_mode == kTreeReadOnly && formula && Library().mainWindow) {
@@ -970,6 +984,20 @@ bool CTreeCtrlFormula::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l
     const auto* header = reinterpret_cast<const plat::NotifyHeader*>(l);
     if (header->code == plat::TVN_SELCHANGED) {
         OnSelectionChanged(reinterpret_cast<const plat::NmTreeView*>(l)->itemNew.hItem);
+    } else if (header->code == plat::TVN_BEGINLABELEDIT) {
+        auto* info = reinterpret_cast<plat::NmTvDispInfo*>(l);
+        const bool allowed = OnBeginLabelEdit(info->item.hItem);
+        if (allowed)
+            if (CExpression* formula = FormulaOf(info->item.hItem))
+                info->item.text = formula->GetName(); // the name, not the description
+        *result = allowed ? 0 : 1;
+        return true;
+    } else if (header->code == plat::TVN_ENDLABELEDIT) {
+        const auto* info = reinterpret_cast<const plat::NmTvDispInfo*>(l);
+        if (info->hasText)
+            OnEndLabelEdit(info->item.hItem, info->item.text);
+        *result = 0; // the tree sets its texts itself
+        return true;
     } else if (header->code == plat::NM_DBLCLK) {
         OnActivate(getSelectedItem());
         if (m_mode == kTreeReadOnly && Library().mainWindow)
@@ -984,6 +1012,17 @@ bool CTreeCtrlFormula::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l
 void CTreeCtrlFormula::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
 {
     const bool ctrl = (plat::getKeyState(plat::VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (plat::getKeyState(plat::VK_SHIFT) & 0x8000) != 0;
+    if (vk == plat::VK_DELETE && ctrl && shift && m_mode == kTreeManager) {
+        const plat::TreeItem item = getSelectedItem();
+        if (item && KindOfRootName(getItemText(item)) == 0) {
+            std::vector<char> line(getItemText(item).size() + 64);
+            std::snprintf(line.data(), line.size(), "您真的确定删除\"%s\"？(y/n)", getItemText(item).c_str());
+            if (plat::messageBox(this, line.data(), "提示：", plat::MB_YESNO | plat::MB_DEFBUTTON2) == plat::IDYES)
+                DeleteItem(item, false);
+        }
+        return;
+    }
     if (ctrl && (vk == plat::VK_LEFT || vk == plat::VK_RIGHT) && m_owner) {
         m_owner->StepTab(vk == plat::VK_LEFT ? -1 : 1);
         return;

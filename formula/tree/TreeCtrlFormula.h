@@ -60,6 +60,19 @@ inline constexpr int kRefreshNoGroups = 0x80000;
 inline constexpr int kRefreshNoKindRoots = 0x100000;
 inline constexpr int kRefreshDropEmpty = 0x200000;
 
+// The context menu's commands.
+inline constexpr uint32_t kCmdNewGroup = 32776;
+inline constexpr uint32_t kCmdExpandAll = 32777;
+inline constexpr uint32_t kCmdCollapseAll = 32778;
+inline constexpr uint32_t kCmdNewFormula = 32779;
+inline constexpr uint32_t kCmdDeleteFormula = 32780;
+inline constexpr uint32_t kCmdModifyFormula = 32781;
+inline constexpr uint32_t kCmdDeleteGroup = 32782;
+inline constexpr uint32_t kCmdCommonIndicator = 32771;
+inline constexpr uint32_t kCmdDeleteCombination = 32783;
+inline constexpr const char* kBinDeleteForGood = "公式回收站里的删除将是永久删除";
+inline constexpr const char* kBinDeleteToBin = "将删除到公式回收站里";
+
 // Item state bits.
 inline constexpr uint32_t kTvisBold = 0x10;
 
@@ -67,6 +80,9 @@ inline constexpr uint32_t kTvisBold = 0x10;
 inline constexpr uint32_t kStyleCommon = 1;
 inline constexpr uint32_t kStyleRecompiled = 0x10;
 inline constexpr uint32_t kStyleTemporary = 0x8000;
+
+// A formula item's text: the name, and the description after the separator when it has one.
+std::string FormulaText(const CExpression& formula, const char* separator);
 
 // The kind code of a root or tree caption (ASCII letters without regard to case), 0 for others.
 int KindOfRootName(const std::string& text);
@@ -157,6 +173,26 @@ public:
     void ToggleCheck(plat::TreeItem item);
     int StateImageOf(plat::TreeItem item) const;
 
+    // The context menu of an item: its commands in order, 0 for a separator; empty: no menu.
+    std::vector<uint32_t> MenuCommands(plat::TreeItem item) const;
+    // Runs a menu command on the selected item; false for a command not of the tree.
+    bool RunCommand(uint32_t command);
+    // Expands or collapses an item and everything below it (none: every root).
+    void ExpandAll(plat::TreeItem item, bool open);
+    void NewGroup();
+    // Asks, then deletes the selected formula or group into the bin or, in the bin, for good.
+    void ConfirmDelete(bool group);
+    // Kind roots and the bin stay. Into the bin: the editor may refuse; for good: the records go.
+    void DeleteItem(plat::TreeItem item, bool toBin);
+    // Frees an item's record unless the formula still shows outside the bin or the editor keeps it.
+    void FreeRecord(plat::TreeItem item, bool ask);
+    void ToggleCommon();
+    // 8 when a (checked) formula item names one the shared map already holds; 0 none; -1 no flags.
+    int FindFirstExisting(int flags, plat::TreeItem parent = 0);
+    // Hands the checked items (every item with flag 0x10 or outside the check-box tree), roots
+    // first then depth-first, to the manager one record at a time; the bin is skipped.
+    void TransferChecked(CDlgFormulaMan* manager, int flags, bool toggleFirst);
+
     // Formula files: 1 done, 0 not done. An explicit path holds every record in that one file.
     int LoadOrSave(int load, const std::string& path, CDlgFormulaMan* manager, int flags);
     int LoadOrSaveUserFile(int load, const std::string& path, int flags, CTreeCtrlFormula* target);
@@ -180,6 +216,9 @@ public:
 protected:
     bool onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l, plat::LParam* result) override;
     void onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags) override;
+    void onLButtonDown(uint32_t flags, plat::Point p) override;
+    void onRButtonDown(uint32_t flags, plat::Point p) override;
+    bool onCommand(uint32_t id, uint32_t code, plat::WindowId from) override;
 
 private:
     CTreeGroup* NewRecord(uint8_t type, plat::TreeItem item, CExpValue* value);
@@ -197,6 +236,12 @@ private:
     void OnSelectionChanged(plat::TreeItem item);
     void OnActivate(plat::TreeItem item);
     plat::TreeItem GroupOfSelection() const;
+    bool InBin(plat::TreeItem item) const;
+    // Asks the editor view (0x469): 2 when it refused.
+    int AskEditor(plat::WParam w, plat::TreeItem item);
+    plat::TreeItem CopySubtree(plat::TreeItem from, plat::TreeItem parent);
+    bool OnBeginLabelEdit(plat::TreeItem item);
+    void OnEndLabelEdit(plat::TreeItem item, const std::string& text);
 
     int m_mode = kTreePlain;
     CMapVariabile* m_importMap = nullptr;

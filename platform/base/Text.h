@@ -37,6 +37,11 @@ std::string_view utf8FirstChars(std::string_view utf8, std::size_t n);
 // The UTF-8 bytes of one code point (a typed character); empty past U+10FFFF.
 std::string utf8OfCodePoint(std::uint32_t cp);
 
+// A UTF-8 text as code points (positions that count characters, as editors do), and back. A
+// malformed byte stands for U+FFFD.
+std::u32string utf8ToCodePoints(std::string_view utf8);
+std::string codePointsToUtf8(std::u32string_view text);
+
 // Byte count of the text once converted to GBK.
 std::size_t gbkLength(std::string_view utf8);
 

@@ -18,6 +18,7 @@ inline constexpr MsgId EM_SCROLLCARET = 0x00B7;
 inline constexpr MsgId EM_GETLINECOUNT = 0x00BA;
 inline constexpr MsgId EM_REPLACESEL = 0x00C2;
 inline constexpr MsgId EM_LIMITTEXT = 0x00C5;
+inline constexpr MsgId EM_UNDO = 0x00C7;
 inline constexpr MsgId EM_SETLIMITTEXT = EM_LIMITTEXT;
 inline constexpr MsgId EM_SETREADONLY = 0x00CF;
 inline constexpr MsgId EM_GETLIMITTEXT = 0x00D5;

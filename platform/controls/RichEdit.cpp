@@ -4,6 +4,10 @@
 #include "platform/controls/ControlMessages.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+
+#include <functional>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -35,10 +39,47 @@ QTextCharFormat toQt(const CharFormat& cf) {
   return f;
 }
 
+// The edit with a look at each key before it acts on it.
+class NoticeEdit : public QTextEdit {
+ public:
+  std::function<bool(QKeyEvent*)> before;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (before && before(e)) {
+      e->accept();
+      return;
+    }
+    QTextEdit::keyPressEvent(e);
+  }
+};
+
+// Whether a key types what it carries: printable text, or Enter, without Ctrl, Alt or Meta.
+bool typesText(const QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return true;
+  const QString t = e->text();
+  if (t.isEmpty()) return false;
+  for (QChar c : t)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  return true;
+}
+
 }  // namespace
 
+RichEdit::RichEdit() = default;
+
+RichEdit::~RichEdit() {
+  batch_.reset();
+  destroy();
+}
+
 bool RichEdit::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
-  auto* e = new QTextEdit;
+  auto* e = new NoticeEdit;
+  e->before = [this](QKeyEvent* k) {
+    return beforeKey(k->key(), typesText(k), k->matches(QKeySequence::Cut), k->matches(QKeySequence::Paste),
+                     k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo));
+  };
   edit_ = e;
   e->setAcceptRichText(false);
   e->setFrameStyle(QFrame::NoFrame);
@@ -53,12 +94,16 @@ bool RichEdit::create(std::uint32_t style, const Rect& rect, Window& parent, std
     e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
+  // A source editor scrolling sideways keeps its lines unwrapped.
+  if ((style & ES_MULTILINE) && (style & ES_AUTOHSCROLL) && (style & WS_HSCROLL))
+    e->setLineWrapMode(QTextEdit::NoWrap);
   QObject::connect(e, &QTextEdit::textChanged, e, [this] { notifyCommand(EN_CHANGE); });
   return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, e, "RichEdit20A");
 }
 
 void RichEdit::setText(const std::string& text) {
   if (!edit_) return;
+  noticeChange(WM_SETTEXT);
   edit_->setPlainText(QString::fromStdString(text));
   syncText(text);
 }
@@ -103,7 +148,94 @@ std::string RichEdit::selectedText() const {
 }
 
 void RichEdit::replaceSel(const std::string& text) {
-  if (edit_) edit_->textCursor().insertText(QString::fromStdString(text));
+  if (!edit_ || !noticeChange(EM_REPLACESEL)) return;
+  QTextCursor c = edit_->textCursor();
+  c.insertText(QString::fromStdString(text));
+  edit_->setTextCursor(c);
+}
+
+void RichEdit::replaceAll(const std::string& text) {
+  if (!edit_) return;
+  setSel(0, -1);
+  if (!noticeChange(WM_SETTEXT)) return;
+  QTextCursor c = edit_->textCursor();
+  c.insertText(QString::fromStdString(text));
+  edit_->setTextCursor(c);
+}
+
+bool RichEdit::noticeChange(MsgId cause, WParam w) {
+  if (!(eventMask_ & ENM_PROTECTED) || !edit_) return true;
+  EnProtected n;
+  n.hdr.code = EN_PROTECTED;
+  n.msg = cause;
+  n.wParam = w;
+  getSel(&n.chrg.cpMin, &n.chrg.cpMax);
+  return notifyParent(n.hdr) == 0;
+}
+
+bool RichEdit::beforeKey(int key, bool types, bool cut, bool paste, bool undo) {
+  if (edit_->isReadOnly()) return false;
+  if (types && typingByChar_) return true;  // the WM_CHAR types it
+  if (cut) return !noticeChange(WM_CUT);
+  if (paste) return !noticeChange(WM_PASTE);
+  if (key == Qt::Key_Delete) return !noticeChange(WM_KEYDOWN, VK_DELETE);
+  if (key == Qt::Key_Backspace) return !noticeChange(WM_KEYDOWN, VK_BACK);
+  if (types) return !noticeChange(WM_CHAR, key == Qt::Key_Return || key == Qt::Key_Enter ? '\r' : WParam(0));
+  if (undo) return !noticeChange(EM_UNDO);
+  if (key == Qt::Key_Tab) return !noticeChange(WM_CHAR, '\t');
+  return false;
+}
+
+void RichEdit::onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) {
+  if (!typingByChar_) {
+    defaultProc();
+    return;
+  }
+  (void)repeat;
+  (void)flags;
+  if (!edit_ || edit_->isReadOnly()) return;
+  const bool lineBreak = ch == '\r' || ch == '\n';
+  if (!lineBreak && (ch < 0x20 || ch == 0x7F)) return;  // Backspace, Tab and Esc act on their key-down
+  if (!noticeChange(WM_CHAR, ch)) return;
+  const char32_t c = lineBreak ? U'\n' : char32_t(ch);
+  edit_->insertPlainText(QString::fromUcs4(&c, 1));
+}
+
+int RichEdit::lineFromChar(int ch) const {
+  if (!edit_) return 0;
+  if (ch < 0) ch = edit_->textCursor().position();
+  const QTextBlock b = edit_->document()->findBlock(std::clamp(ch, 0, textLength()));
+  return b.isValid() ? b.blockNumber() : 0;
+}
+
+int RichEdit::lineIndex(int line) const {
+  if (!edit_) return -1;
+  if (line < 0) line = lineFromChar(-1);
+  const QTextBlock b = edit_->document()->findBlockByNumber(line);
+  return b.isValid() ? b.position() : -1;
+}
+
+int RichEdit::lineLength(int ch) const {
+  if (!edit_) return 0;
+  const QTextBlock b = edit_->document()->findBlock(std::clamp(ch, 0, textLength()));
+  return b.isValid() ? b.length() - 1 : 0;
+}
+
+std::string RichEdit::lineText(int line) const {
+  if (!edit_) return {};
+  const QTextBlock b = edit_->document()->findBlockByNumber(line);
+  return b.isValid() ? b.text().toStdString() : std::string();
+}
+
+void RichEdit::setTabStops(int twips) {
+  if (!edit_ || twips <= 0) return;
+  edit_->setTabStopDistance(twips * edit_->logicalDpiX() / 1440.0);
+}
+
+void RichEdit::setRedraw(bool on) {
+  if (!edit_) return;
+  edit_->setUpdatesEnabled(on);
+  if (on) edit_->viewport()->update();
 }
 
 bool RichEdit::setSelectionCharFormat(const CharFormat& cf) {
@@ -156,6 +288,54 @@ Color RichEdit::colorAt(int pos) const {
   if (!f.hasProperty(QTextFormat::ForegroundBrush)) return kNoColor;
   QColor q = f.foreground().color();
   return rgb(q.red(), q.green(), q.blue());
+}
+
+bool RichEdit::setRangeCharFormat(int start, int end, const CharFormat& cf) {
+  if (!edit_) return false;
+  const int n = textLength();
+  QTextCursor c(edit_->document());
+  c.setPosition(std::clamp(start, 0, n));
+  c.setPosition(std::clamp(end, 0, n), QTextCursor::KeepAnchor);
+  c.mergeCharFormat(toQt(cf));
+  return true;
+}
+
+std::string RichEdit::textRange(int start, int end) const {
+  if (!edit_) return {};
+  const int n = textLength();
+  QTextCursor c(edit_->document());
+  c.setPosition(std::clamp(start, 0, n));
+  c.setPosition(std::clamp(end, 0, n), QTextCursor::KeepAnchor);
+  return c.selectedText().replace(QChar(0x2029), '\n').toStdString();
+}
+
+void RichEdit::beginBatch() {
+  if (!edit_) return;
+  if (batchDepth_++ == 0) {
+    batch_ = std::make_unique<QTextCursor>(edit_->document());
+    batch_->beginEditBlock();
+  }
+}
+
+void RichEdit::endBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  if (batch_) batch_->endEditBlock();
+  batch_.reset();
+}
+
+bool RichEdit::rangeHasFormat(int start, int end, Color color, bool bold) const {
+  if (!edit_) return false;
+  const QColor want = qcolor(color);
+  for (QTextBlock b = edit_->document()->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.position() + f.length() <= start || f.position() >= end) continue;
+      const QTextCharFormat cf = f.charFormat();
+      if (!cf.hasProperty(QTextFormat::ForegroundBrush) || cf.foreground().color() != want) return false;
+      if ((cf.fontWeight() >= QFont::Bold) != bold) return false;
+    }
+  }
+  return true;
 }
 
 void RichEdit::setBackgroundColor(Color c) {
@@ -329,6 +509,7 @@ LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
   switch (msg) {
     case EM_HIDESELECTION: hideSelection(w != 0); return 0;
     case EM_SCROLLCARET: scrollCaret(); return 1;
+    case EM_SETSEL: setSel(int(w), int(l)); return 0;
     default: return Control::windowProc(msg, w, l);
   }
 }
@@ -336,11 +517,11 @@ LParam RichEdit::windowProc(MsgId msg, WParam w, LParam l) {
 // --- the edit menu's operations ---
 
 void RichEdit::undo() {
-  if (edit_) edit_->undo();
+  if (edit_ && noticeChange(EM_UNDO)) edit_->undo();
 }
 
 void RichEdit::cut() {
-  if (edit_) edit_->cut();
+  if (edit_ && noticeChange(WM_CUT)) edit_->cut();
 }
 
 void RichEdit::copy() {
@@ -348,7 +529,7 @@ void RichEdit::copy() {
 }
 
 void RichEdit::paste() {
-  if (edit_) edit_->paste();
+  if (edit_ && noticeChange(WM_PASTE)) edit_->paste();
 }
 
 bool RichEdit::canUndo() const { return edit_ && !edit_->isReadOnly() && edit_->document()->isUndoAvailable(); }

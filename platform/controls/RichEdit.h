@@ -3,9 +3,11 @@
 
 #include "platform/controls/Control.h"
 
+#include <memory>
 #include <vector>
 
 class QTextEdit;
+class QTextCursor;
 
 namespace plat {
 
@@ -19,6 +21,13 @@ inline constexpr std::uint32_t CFE_BOLD = 0x1;
 inline constexpr std::uint32_t CFE_ITALIC = 0x2;
 inline constexpr std::uint32_t CFE_UNDERLINE = 0x4;
 inline constexpr std::uint32_t CFE_AUTOCOLOR = 0x40000000;
+
+// Event mask bits (setEventMask): which notices the edit sends its parent.
+inline constexpr std::uint32_t ENM_CHANGE = 0x1;
+inline constexpr std::uint32_t ENM_SELCHANGE = 0x80000;
+inline constexpr std::uint32_t ENM_PROTECTED = 0x200000;
+// The notice before a change of the text: EN_PROTECTED in WM_NOTIFY (an EnProtected record).
+inline constexpr int EN_PROTECTED = 0x0704;
 
 // A link click: EN_LINK in WM_NOTIFY with the mouse message and the link's character range.
 inline constexpr int EN_LINK = 0x070B;
@@ -37,6 +46,17 @@ struct EnLink {
   CharRange chrg;
 };
 
+// What is about to change the text: msg is WM_CHAR (wParam the character), EM_REPLACESEL,
+// WM_KEYDOWN (wParam VK_DELETE or VK_BACK), WM_CUT, WM_PASTE, or another message (WM_SETTEXT,
+// EM_UNDO, a key the edit handles itself); chrg is the selection the change replaces.
+struct EnProtected {
+  NotifyHeader hdr;
+  MsgId msg = 0;
+  WParam wParam = 0;
+  LParam lParam = 0;
+  CharRange chrg;
+};
+
 struct CharFormat {
   std::uint32_t mask = 0;     // CFM_*
   std::uint32_t effects = 0;  // CFE_*
@@ -48,7 +68,8 @@ struct CharFormat {
 class RichEdit : public Control {
  public:
   // The widget goes while this object is still whole (its signals reach our handlers).
-  ~RichEdit() override { destroy(); }
+  RichEdit();
+  ~RichEdit() override;
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
               std::uint32_t exStyle = WS_EX_CLIENTEDGE);
   void setText(const std::string& text) override;
@@ -59,11 +80,23 @@ class RichEdit : public Control {
   void setSel(int start, int end);
   void getSel(int* start, int* end) const;
   std::string selectedText() const;
+  // Replaces the selection (one undoable edit), the caret after the new text.
   void replaceSel(const std::string& text);
+  // Replaces the whole text as one undoable edit (setText leaves nothing to undo).
+  void replaceAll(const std::string& text);
   bool setSelectionCharFormat(const CharFormat& cf);
   bool setDefaultCharFormat(const CharFormat& cf);
   CharFormat selectionCharFormat() const;
   Color colorAt(int pos) const;
+  // A range's format and text, without moving the selection (line breaks as "\n").
+  bool setRangeCharFormat(int start, int end, const CharFormat& cf);
+  std::string textRange(int start, int end) const;
+  // Changes between these come as one: the edit lays its text out and sends EN_CHANGE once, at
+  // the end (nested pairs count).
+  void beginBatch();
+  void endBatch();
+  // Whether every character of [start, end) has that colour and boldness.
+  bool rangeHasFormat(int start, int end, Color color, bool bold) const;
   void setBackgroundColor(Color c);
   void setReadOnly(bool on);
   int lineCount() const;
@@ -86,8 +119,27 @@ class RichEdit : public Control {
   // Hides the selection's highlight (the selection itself stays).
   void hideSelection(bool hide);
   void scrollCaret();
-  // EM_HIDESELECTION, EM_SCROLLCARET.
+  // EM_HIDESELECTION, EM_SCROLLCARET, EM_SETSEL.
   LParam windowProc(MsgId msg, WParam w, LParam l) override;
+
+  // Lines (paragraphs), in characters: the first character of a line (-1 the caret's line;
+  // -1 past the last line), the length of the line holding a character, the line of a
+  // character (-1 the caret's), and a line's text.
+  int lineIndex(int line = -1) const;
+  int lineLength(int ch) const;
+  int lineFromChar(int ch = -1) const;
+  std::string lineText(int line) const;
+  // Tab stops a fixed distance apart, in twips.
+  void setTabStops(int twips);
+  // With redraw off the edit paints nothing until it is turned on again (many changes in a row).
+  void setRedraw(bool on);
+  // The notices sent (ENM_*): EN_PROTECTED goes only with ENM_PROTECTED; EN_CHANGE always.
+  void setEventMask(std::uint32_t mask) { eventMask_ = mask; }
+  std::uint32_t eventMask() const { return eventMask_; }
+  // Typing through characters: printable keys and Enter change nothing on their key-down; the
+  // WM_CHAR that follows types them (onChar below), so a handler of the character runs before
+  // the text changes. Off by default: the edit types on the key-down.
+  void setTypingByChar(bool on) { typingByChar_ = on; }
 
   // The edit menu's operations: through the clipboard, and undoing the user's last edit.
   void undo();
@@ -98,8 +150,19 @@ class RichEdit : public Control {
   bool canUndo() const;
   bool canPaste() const;
 
+ protected:
+  // Types a character when typing goes through characters; else the edit's own handling.
+  void onChar(std::uint32_t ch, std::uint32_t repeat, std::uint32_t flags) override;
+  // Sends the notice before a change; false when the parent refuses it.
+  bool noticeChange(MsgId cause, WParam w = 0);
+
  private:
+  bool beforeKey(int key, bool types, bool cut, bool paste, bool undo);
   QTextEdit* edit_ = nullptr;
+  std::unique_ptr<QTextCursor> batch_;
+  int batchDepth_ = 0;
+  std::uint32_t eventMask_ = ENM_CHANGE;
+  bool typingByChar_ = false;
   int autoTrim_ = 0;
   // Links.
   bool linkMouse(MsgId msg, Point client, std::uint32_t flags);

@@ -2,6 +2,13 @@
 #include "platform/controls/TabCtrl.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Image.h"
+#include "platform/paint/ImageList.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 #include <QTabBar>
 #include <QToolButton>
@@ -175,8 +182,30 @@ LParam TabCtrl::windowProc(MsgId msg, WParam w, LParam l) {
 
 int TabCtrl::insertItemWithImage(int index, const std::string& text, int image, std::uintptr_t data) {
   const int at = insertItem(index, text, data);
-  if (at >= 0) setTabField(bar_, at, kTabImage, image);
+  if (at >= 0) {
+    setTabField(bar_, at, kTabImage, image);
+    showImage(at);
+  }
   return at;
+}
+
+void TabCtrl::setImageList(const ImageList* list) {
+  images_ = list;
+  if (!bar_) return;
+  if (images_) bar_->setIconSize(QSize(images_->imageSize().cx, images_->imageSize().cy));
+  for (int i = 0; i < bar_->count(); ++i) showImage(i);
+}
+
+void TabCtrl::showImage(int index) {
+  if (!bar_ || index < 0 || index >= bar_->count()) return;
+  const int image = tabFields(bar_, index)[kTabImage].toInt();
+  if (!images_ || image < 0 || image >= images_->count()) {
+    bar_->setTabIcon(index, QIcon());
+    return;
+  }
+  const Image picture = images_->image(image);
+  if (picture.isNull() || !picture.bitmap().image()) return;
+  bar_->setTabIcon(index, QIcon(QPixmap::fromImage(*picture.bitmap().image())));
 }
 
 int TabCtrl::getItemImage(int index) const {
@@ -187,6 +216,7 @@ int TabCtrl::getItemImage(int index) const {
 bool TabCtrl::setItemImage(int index, int image) {
   if (!bar_ || index < 0 || index >= bar_->count()) return false;
   setTabField(bar_, index, kTabImage, image);
+  showImage(index);
   bar_->update();
   return true;
 }

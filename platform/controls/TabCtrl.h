@@ -7,6 +7,8 @@ class QTabBar;
 
 namespace plat {
 
+class ImageList;
+
 inline constexpr std::uint32_t TCHT_NOWHERE = 0x1;
 inline constexpr std::uint32_t TCHT_ONITEM = 0x6;
 // Item states: the selected tab counts as pressed, as an owner-drawn strip reads it.
@@ -45,6 +47,10 @@ class TabCtrl : public Control {
   int getItemImage(int index) const;  // -1 when none or out of range
   bool setItemImage(int index, int image);
   std::uint32_t getItemState(int index) const;  // TCIS_* bits
+  // The images the tabs show beside their texts (not owned; null: none). A tab's image index
+  // picks its picture; -1 or an index past the list shows none.
+  void setImageList(const ImageList* list);
+  const ImageList* imageList() const { return images_; }
   bool highlightItem(int index, bool on);
   // The strip's scroll arrows (both arrows as one window), in client coordinates; false
   // while the strip shows none.
@@ -58,7 +64,9 @@ class TabCtrl : public Control {
   virtual void onTabsLaidOut() {}
 
  private:
+  void showImage(int index);
   QTabBar* bar_ = nullptr;
+  const ImageList* images_ = nullptr;
 };
 
 }  // namespace plat

@@ -514,7 +514,7 @@ bool TreeView::editLabel(TreeItem item) {
   if (images_) r.setLeft(r.left() + images_->imageSize().cx + 2);
   r.setWidth(std::max(80, tree_->fontMetrics().horizontalAdvance(it->text(0)) + 24));
   editor_ = new QLineEdit(tree_->viewport());
-  editor_->setText(it->text(0));
+  editor_->setText(QString::fromStdString(info.item.text));  // the item's, or what the parent put in
   editor_->selectAll();
   editor_->setGeometry(r);
   editor_->show();

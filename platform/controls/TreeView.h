@@ -57,7 +57,8 @@ struct NmTreeView {
 };
 
 // TVN_BEGINLABELEDIT / TVN_ENDLABELEDIT: item.text is the new text, hasText false when the
-// edit was cancelled. Begin: nonzero refuses; end: nonzero keeps the text.
+// edit was cancelled. Begin: nonzero refuses; the parent may change item.text, which the edit box
+// then starts with. End: nonzero keeps the text.
 struct NmTvDispInfo {
   NotifyHeader hdr;
   TvItem item;

@@ -596,8 +596,8 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
     Rect cur = rectInParent();
     if (flags & SWP_NOMOVE) { x = cur.left; y = cur.top; }
     if (flags & SWP_NOSIZE) { cx = cur.width(); cy = cur.height(); }
-    cx = std::max(0, cx);
-    cy = std::max(0, cy);
+    cx = std::max(d_->minTrack.cx, cx);
+    cy = std::max(d_->minTrack.cy, cy);
     if (w->isWindow()) {
       QRect fg = w->frameGeometry();
       QRect g = w->geometry();
@@ -615,6 +615,25 @@ bool Window::setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, st
   if (flags & SWP_HIDEWINDOW) show(SW_HIDE);
   return true;
 }
+
+void Window::setMinTrackSize(int cx, int cy) {
+  d_->minTrack = Size{std::max(0, cx), std::max(0, cy)};
+  QWidget* w = d_->widget;
+  if (!w) return;
+  // The user's resize goes by the widget's own least size, which leaves out the frame.
+  int extraW = 0, extraH = 0;
+  if (w->isWindow()) {
+    extraW = w->frameGeometry().width() - w->geometry().width();
+    extraH = w->frameGeometry().height() - w->geometry().height();
+  }
+  w->setMinimumSize(std::max(0, d_->minTrack.cx - extraW), std::max(0, d_->minTrack.cy - extraH));
+  const Rect r = windowRect();
+  if (r.width() < d_->minTrack.cx || r.height() < d_->minTrack.cy)
+    setWindowPos(0, 0, 0, std::max(r.width(), d_->minTrack.cx), std::max(r.height(), d_->minTrack.cy),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size Window::minTrackSize() const { return d_->minTrack; }
 
 void WindowPrivate::syncGeometry() {
   QWidget* w = widget;

@@ -181,6 +181,9 @@ class Window {
   void moveWindow(const Rect& r, bool repaint = true);
   void moveWindow(int x, int y, int w, int h, bool repaint = true) { moveWindow(Rect{x, y, x + w, y + h}, repaint); }
   bool setWindowPos(WindowId insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+  // The least size of the window rectangle: moves and the user's resizing keep to it.
+  void setMinTrackSize(int cx, int cy);
+  Size minTrackSize() const;
   // Moves the window with the pointer while the left button is held, from a press at a screen
   // point (a caption press; a maximized window stays). Esc or the release ends it.
   void dragMove(Point screenPt);

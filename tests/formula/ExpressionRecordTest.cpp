@@ -162,6 +162,19 @@ TEST_F(ExpressionRecordTest, ShortOrBadArchivesFailWithoutCrashing)
     EXPECT_FALSE(ok);
 }
 
+TEST_F(ExpressionRecordTest, AStoredDigestPassesToAnotherFormulaAndPlainTextIsRefused)
+{
+    CExpression old;
+    old.SetPassword("secret");
+    CExpression renewed;
+    EXPECT_TRUE(renewed.SetPasswordDigest(old.GetPasswordDigest()));
+    EXPECT_TRUE(renewed.CheckPassword("secret"));
+    EXPECT_FALSE(renewed.SetPasswordDigest("secret")); // plain text is never kept
+    EXPECT_TRUE(renewed.CheckPassword("secret"));
+    EXPECT_TRUE(renewed.SetPasswordDigest(std::string()));
+    EXPECT_FALSE(renewed.HasPassword());
+}
+
 TEST_F(ExpressionRecordTest, APlainPasswordFromAnOldFileBecomesItsDigest)
 {
     bool ok = false;

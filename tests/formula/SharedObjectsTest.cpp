@@ -52,6 +52,7 @@ TEST(SharedObjectsTest, TakesTheHostTableOnceAndFillsItsFunctionMap)
     uintptr_t askedWith = 99;
     SetSystemFunctionBuilder(BuildTwo);
     SetErrorWindow(nullptr);
+    ForgetSharedObjects(); // a manager made by an earlier test took the table already
     auto send = [&](uintptr_t wParam, void*) -> void* {
         ++asked;
         askedWith = wParam;

@@ -1,5 +1,7 @@
 // Tree commands: groups by name, moving a formula to a group, tri-state checks guarded by passwords.
 #include "formula/tree/FormulaTreeFixture.h"
+#include "formula/editor/EditorFixture.h"
+#include "platform/ui/TestSupport.h"
 
 #include "platform/controls/ControlConstants.h"
 #include "platform/ui/ModalHook.h"
@@ -110,6 +112,164 @@ TEST_F(TreeCommandsTest, AProtectedFormulaIsCheckedOnlyWithItsPassword)
     EXPECT_EQ(tree->AskPassword(ItemOf(kdj)), 1);
     EXPECT_EQ(tree->AskPassword(ItemOf(macd)), 1); // nothing to ask
     EXPECT_EQ(tree->AskPassword(group), 1);
+}
+
+} // namespace
+} // namespace formulatest
+
+// The commands in a manager's tree: the menu, deletion into and out of the bin, renaming.
+
+namespace formulatest {
+namespace {
+
+class ManagerTreeCommandsTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        macd = AddFormula("MACD", 1, 16, "平滑异同");
+        kdj = AddFormula("KDJ", 1);
+        manager = new CDlgFormulaMan(nullptr);
+        ASSERT_TRUE(manager->Create(nullptr));
+        tree = manager->FindTree(1);
+        ASSERT_NE(tree, nullptr);
+    }
+    plat::TreeItem ItemOf(CExpValue* entry) { return tree->FindRecord(entry->Formula(), 0)->item; }
+    void Yes() { AnswerBox(plat::IDYES); }
+
+    CExpValue* macd = nullptr;
+    CExpValue* kdj = nullptr;
+    CTreeCtrlFormula* tree = nullptr;
+};
+
+TEST_F(ManagerTreeCommandsTest, TheMenuDependsOnTheItem)
+{
+    const plat::TreeItem root = tree->FindRoot(kTreeTech);
+    const plat::TreeItem formula = ItemOf(macd);
+    const plat::TreeItem plainGroup = tree->getParentItem(formula);
+    const plat::TreeItem group = tree->AddGroup("我的", false);
+    using V = std::vector<uint32_t>;
+    EXPECT_EQ(tree->MenuCommands(root), (V{kCmdNewGroup, kCmdExpandAll, kCmdCollapseAll}));
+    EXPECT_EQ(tree->MenuCommands(plainGroup), (V{kCmdNewGroup, kCmdExpandAll, kCmdCollapseAll})); // no record
+    EXPECT_EQ(tree->MenuCommands(group), (V{kCmdExpandAll, kCmdCollapseAll, 0, kCmdNewFormula, kCmdDeleteGroup}));
+    EXPECT_EQ(tree->MenuCommands(formula), (V{kCmdExpandAll, kCmdCollapseAll, 0, kCmdNewFormula, kCmdModifyFormula, 0,
+                                              kCmdDeleteFormula, 0, kCmdCommonIndicator}));
+    EXPECT_EQ(tree->MenuCommands(tree->FindRoot(kTreeRecycle)), (V{kCmdExpandAll, kCmdCollapseAll}));
+    tree->setMode(kTreeReadOnly);
+    EXPECT_TRUE(tree->MenuCommands(formula).empty());
+    tree->setMode(kTreeCheckBoxes);
+    EXPECT_TRUE(tree->MenuCommands(root).empty());
+    tree->setMode(kTreeManager);
+}
+
+TEST_F(ManagerTreeCommandsTest, DeletingGoesIntoTheBinAndOutOfItForGood)
+{
+    tree->selectItem(ItemOf(macd));
+    Yes();
+    tree->RunCommand(kCmdDeleteFormula);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "您真的确定删除公式\"MACD-平滑异同\"？(将删除到公式回收站里)");
+    const plat::TreeItem bin = tree->FindRoot(kTreeRecycle);
+    CTreeGroup* record = tree->FindRecord(macd->Formula(), 0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(tree->RootOf(record->item), bin);
+    CValue* found = nullptr;
+    EXPECT_TRUE(formulas->LookupTyped("MACD", 1, found)); // still registered in the bin
+
+    // The same formula shown under another root keeps its record when the bin's copy goes.
+    tree->AddItem(kTreeTech, 1, "常用", macd, 0, 0);
+    const size_t records = tree->recordCount();
+    tree->selectItem(record->item);
+    Yes();
+    tree->RunCommand(kCmdDeleteFormula);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[1].find(kBinDeleteForGood), std::string::npos);
+    EXPECT_EQ(tree->getChildItem(bin), 0u);
+    EXPECT_EQ(tree->recordCount(), records);
+    EXPECT_TRUE(formulas->LookupTyped("MACD", 1, found));
+    EXPECT_NE(tree->FindRecord(macd->Formula(), 0), nullptr);
+
+    // No: nothing happens. A kind root is never deleted.
+    tree->selectItem(ItemOf(kdj));
+    AnswerBox(plat::IDNO);
+    tree->RunCommand(kCmdDeleteFormula);
+    EXPECT_NE(tree->RootOf(ItemOf(kdj)), bin);
+    tree->DeleteItem(tree->FindRoot(kTreeTech), true);
+    tree->DeleteItem(bin, false);
+    EXPECT_NE(tree->FindRoot(kTreeTech), 0u);
+    EXPECT_NE(tree->FindRoot(kTreeRecycle), 0u);
+}
+
+TEST_F(ManagerTreeCommandsTest, AProtectedFormulaGoesToTheBinOnlyWithItsPassword)
+{
+    kdj->Formula()->SetPassword("pw");
+    const plat::TreeItem item = ItemOf(kdj);
+    const plat::TreeItem parent = tree->getParentItem(item);
+    plat::pushModalAnswer([](const plat::ModalRequest&) { return plat::IDCANCEL; });
+    tree->DeleteItem(item, true);
+    EXPECT_EQ(tree->getParentItem(ItemOf(kdj)), parent);
+    plat::pushModalAnswer([](const plat::ModalRequest& r) {
+        plat::Window::fromId(r.window)->childById(1000)->setText("pw");
+        return plat::IDOK;
+    });
+    tree->DeleteItem(item, true);
+    EXPECT_EQ(tree->RootOf(ItemOf(kdj)), tree->FindRoot(kTreeRecycle));
+}
+
+TEST_F(ManagerTreeCommandsTest, RenamingAFormulaGoesThroughTheMapAndAGroupTakesAnyName)
+{
+    const plat::TreeItem item = ItemOf(macd);
+    ASSERT_TRUE(tree->editLabel(item));
+    EXPECT_EQ(tree->labelEditText(), "MACD"); // the name without the description
+    tree->setLabelEditText("kdj");
+    tree->endLabelEdit();
+    EXPECT_EQ(tree->getItemText(item), "MACD-平滑异同"); // a same-kind name: unchanged
+    EXPECT_EQ(macd->Formula()->GetName(), "MACD");
+    ASSERT_TRUE(tree->editLabel(item));
+    tree->setLabelEditText(" newname ");
+    tree->endLabelEdit();
+    EXPECT_EQ(macd->Formula()->GetName(), "NEWNAME");
+    EXPECT_EQ(tree->getItemText(item), "NEWNAME  平滑异同");
+    CValue* found = nullptr;
+    EXPECT_TRUE(formulas->LookupTyped("NEWNAME", 1, found));
+    EXPECT_FALSE(formulas->LookupTyped("MACD", 1, found));
+
+    EXPECT_FALSE(tree->editLabel(tree->getParentItem(item))); // a group without record stays
+    const plat::TreeItem group = tree->AddGroup("甲组", false);
+    const plat::TreeItem other = tree->AddGroup("别组", false);
+    ASSERT_TRUE(tree->editLabel(group));
+    tree->setLabelEditText(tree->getItemText(other));
+    tree->endLabelEdit();
+    EXPECT_EQ(tree->getItemText(group), "别组");
+}
+
+TEST_F(ManagerTreeCommandsTest, ShiftCtrlDeleteDeletesForGoodButNeverAKindRoot)
+{
+    tree->setFocus();
+    plat::test::resetInjectedState();
+    tree->selectItem(tree->FindRoot(kTreeTech));
+    plat::test::injectKeyStroke(*tree, plat::VK_DELETE, plat::MK_CONTROL | plat::MK_SHIFT);
+    EXPECT_TRUE(told.empty());
+    EXPECT_NE(tree->FindRoot(kTreeTech), 0u);
+    tree->selectItem(ItemOf(kdj));
+    Yes();
+    plat::test::injectKeyStroke(*tree, plat::VK_DELETE, plat::MK_CONTROL | plat::MK_SHIFT);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "您真的确定删除\"KDJ\"？(y/n)");
+    CValue* found = nullptr;
+    EXPECT_FALSE(formulas->LookupTyped("KDJ", 1, found)); // released for good
+    EXPECT_EQ(tree->FindFormula("KDJ", tree->FindRoot(kTreeTech)), 0u);
+}
+
+TEST_F(ManagerTreeCommandsTest, TheCommonMarkTogglesBoldAndStyle)
+{
+    tree->selectItem(ItemOf(kdj));
+    tree->RunCommand(kCmdCommonIndicator);
+    EXPECT_TRUE(kdj->Formula()->HasStyle(kStyleCommon));
+    EXPECT_TRUE(tree->isBold(ItemOf(kdj)));
+    tree->RunCommand(kCmdCommonIndicator);
+    EXPECT_FALSE(kdj->Formula()->HasStyle(kStyleCommon));
+    EXPECT_FALSE(tree->isBold(ItemOf(kdj)));
 }
 
 } // namespace

@@ -202,3 +202,19 @@ TEST(Utf8OfCodePoint, OneToFourBytesAndNothingPastTheLastCodePoint)
     };
     for (const auto& c : cases) EXPECT_EQ(plat::utf8OfCodePoint(c.cp), c.utf8) << c.cp;
 }
+
+TEST(Utf8CodePoints, CountCharactersAndComeBackWhole)
+{
+    const std::string text = "中文 MA(C,5)\n\xF0\x9F\x98\x80x";
+    const std::u32string cps = plat::utf8ToCodePoints(text);
+    ASSERT_EQ(cps.size(), 13u);
+    EXPECT_EQ(cps[0], U'中');
+    EXPECT_EQ(cps[3], U'M');
+    EXPECT_EQ(cps[11], char32_t(0x1F600));
+    EXPECT_EQ(plat::codePointsToUtf8(cps), text);
+    // Malformed bytes: a stray continuation, a lead byte cut short, a bad continuation.
+    EXPECT_EQ(plat::utf8ToCodePoints("a\x80" "b"), std::u32string(U"a\uFFFDb"));
+    EXPECT_EQ(plat::utf8ToCodePoints("\xE4\xB8"), std::u32string(U"\uFFFD\uFFFD"));
+    EXPECT_EQ(plat::utf8ToCodePoints("\xE4" "AB"), std::u32string(U"\uFFFDAB"));
+    EXPECT_TRUE(plat::utf8ToCodePoints("").empty());
+}

@@ -330,6 +330,16 @@ TEST(TreeViewTest, LabelEditSendsBeginAndEndNotificationsWithTheNewText) {
   ASSERT_GE(codes.size(), 2u);
   EXPECT_EQ(codes.front(), TVN_BEGINLABELEDIT);
   EXPECT_EQ(codes.back(), TVN_ENDLABELEDIT);
+  // The parent may hand the edit box another starting text.
+  host.onNotifyFn = [&](NotifyHeader* h) -> LParam {
+    codes.push_back(h->code);
+    if (h->code == TVN_BEGINLABELEDIT) reinterpret_cast<NmTvDispInfo*>(h)->item.text = "名称";
+    return 0;
+  };
+  ASSERT_TRUE(tree.editLabel(a));
+  EXPECT_EQ(tree.labelEditText(), "名称");
+  tree.endLabelEdit(true);
+  EXPECT_EQ(tree.getItemText(a), "板块一");
 
   // Navigation, hit test, selection notifications and deletion.
   EXPECT_EQ(tree.getParentItem(a), root);

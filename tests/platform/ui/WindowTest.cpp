@@ -121,6 +121,22 @@ TEST(Window, GeometryInClientAndScreenCoordinates) {
   EXPECT_EQ(top.lastMove, (Point{0, 0}));
 }
 
+TEST(Window, ALeastSizeHoldsForMovesAndTheUsersResize) {
+  Logged top("T");
+  ASSERT_TRUE(top.create(topParams({100, 80, 400, 280})));
+  top.setMinTrackSize(350, 250);  // larger than now: the window grows at once
+  EXPECT_EQ(top.windowRect(), (Rect{100, 80, 450, 330}));
+  EXPECT_EQ(top.minTrackSize(), (Size{350, 250}));
+  top.moveWindow(10, 20, 100, 300);
+  EXPECT_EQ(top.windowRect(), (Rect{10, 20, 360, 320}));
+  top.moveWindow(10, 20, 500, 400);
+  EXPECT_EQ(top.windowRect(), (Rect{10, 20, 510, 420}));
+  EXPECT_GE(top.widget()->minimumWidth(), 350 - (top.windowRect().width() - top.clientRect().width()));
+  top.setMinTrackSize(0, 0);
+  top.moveWindow(10, 20, 100, 60);
+  EXPECT_EQ(top.windowRect(), (Rect{10, 20, 110, 80}));
+}
+
 TEST(Window, StylesFollowShowEnableAndModify) {
   struct Case {
     std::uint32_t style;
