@@ -186,7 +186,7 @@ int CViewInfo::GetPageCodes(const CodeInfo* code, std::uint32_t flags)
 
 int CViewInfo::OpenUrl(const std::string& url, int kind)
 {
-    m_ayOpenedUrls.push_back(url);
+    if (!url.empty()) m_ayOpenedUrls.push_back(url);
     m_nOpenKind = kind;
     m_nFirstInt = kInfoFirstIntAddress;
     if (m_nPageKind != kInfoPageText) m_nPageKind = kInfoPageBrowser;
@@ -508,7 +508,9 @@ void CViewInfo::SerializePageData(plat::Archive& ar)
     if (ar.isStoring()) {
         ar.writeU32(GetArchiveValue());
     } else {
-        const std::uint32_t value = ar.readU32();
+        // A truncated archive leaves the page as it was.
+        std::uint32_t value = 0;
+        if (!ar.readU32(value)) return;
         m_nHtmlMode = int(value & 0xFF);
         m_nMode = int((value >> 8) & 0xFF);
     }
