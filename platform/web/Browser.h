@@ -63,7 +63,8 @@ class Browser : public Window {
   // allowed). Set before createBrowser.
   void setRestricted(bool on) { restricted_ = on; }
   bool restricted() const { return restricted_; }
-  // The encoding of pages that name no charset ("GBK", "UTF-8", ...); set before createBrowser.
+  // The encoding of web pages that name no charset ("GBK", "UTF-8", ...; local files are read by
+  // the engine's own guess, so the program writes its files with a charset); set before createBrowser.
   void setDefaultTextEncoding(const std::string& name) { defaultEncoding_ = name; }
   // Page events to the program (onPageEvent): "scroll" with "<scrollTop> <scrollHeight>" of the
   // document. Off by default; set before createBrowser.

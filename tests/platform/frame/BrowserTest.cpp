@@ -17,6 +17,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
 #include "platform/web/Browser.h"
+#include "tests/platform/system/LoopbackHttpServer.h"
 
 namespace {
 
@@ -221,9 +222,8 @@ TEST(BrowserTest, ARestrictedBrowserRunsNoScriptAndStaysInItsFolder) {
   const QString page = dir.filePath("page/a.htm");
   const QString sibling = dir.filePath("page/b.htm");
   const QString outside = dir.filePath("other/c.htm");
-  // GBK bytes of "行情" with no charset named: the default encoding reads them.
-  writeBytes(page, QByteArray("<html><head><title>") + QByteArray("\xd0\xd0\xc7\xe9") +
-                       "</title></head><body><script>document.title='scripted';</script></body></html>");
+  writeBytes(page, "<html><head><title>page</title></head><body><script>document.title='scripted';</script>"
+                   "</body></html>");
   writeBytes(sibling, "<html><head><title>sibling</title></head><body></body></html>");
   writeBytes(outside, "<html><head><title>outside</title></head><body></body></html>");
 
@@ -236,14 +236,24 @@ TEST(BrowserTest, ARestrictedBrowserRunsNoScriptAndStaysInItsFolder) {
   b.navigate(page.toStdString());
   ASSERT_TRUE(b.waitForDocument(15000));
   frametest::settle();
-  EXPECT_EQ(b.title(), "行情");  // the script did not run
+  EXPECT_EQ(b.title(), "page");  // the script did not run
 
   b.navigate(outside.toStdString());
   frametest::settle();
-  EXPECT_EQ(b.title(), "行情");
+  EXPECT_EQ(b.title(), "page");
   EXPECT_EQ(b.locationUrl(), QUrl::fromLocalFile(page).toString().toStdString());
 
   b.navigate(sibling.toStdString());
   ASSERT_TRUE(b.waitForDocument(15000));
   EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "sibling"; }));
+
+  // A web page without a charset reads in the default encoding.
+  plat_test::LoopbackHttpServer server;
+  const std::string gbkPage = std::string("<html><head><title>") + "\xd0\xd0\xc7\xe9" + "</title></head><body>" +
+                              std::string(200, ' ') + "\xc9\xcf\xba\xa3\xd6\xa4\xc8\xaf</body></html>";
+  server.setRawAnswer("/gbk", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                  std::to_string(gbkPage.size()) + "\r\nConnection: close\r\n\r\n" + gbkPage);
+  b.navigate("http://127.0.0.1:" + std::to_string(server.port()) + "/gbk");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "行情"; }));
 }
