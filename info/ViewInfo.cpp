@@ -654,6 +654,43 @@ int CViewInfo::OnListNotify(plat::WParam w, const void* record)
     return 0;
 }
 
+void CViewInfo::SwitchListFocus()
+{
+    plat::Window* list = m_pListWindow.get();
+    plat::Window* viewer = m_pTextCtrl.get();
+    m_pFocusWindow = m_pFocusWindow == list ? viewer : list;
+    Layout(plat::Rect {});
+    if (m_pFocusWindow && m_pFocusWindow->exists()) m_pFocusWindow->setFocus();
+}
+
+void CViewInfo::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+{
+    if (m_bListMode) {
+        SwitchListFocus();
+        return;
+    }
+    plat::Window::onLButtonDblClk(flags, p);
+}
+
+void CViewInfo::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (vk == plat::VK_RETURN) {
+        if (m_bListMode) SwitchListFocus();
+        else plat::Window::onKeyDown(vk, repeat, flags);
+        return;
+    }
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
+    if (vk == plat::VK_ESCAPE) {
+        if (m_bListMode && m_pFocusWindow != m_pListWindow.get()) SwitchListFocus();
+        else plat::Window::onKeyDown(vk, repeat, flags);
+        return;
+    }
+    m_pTextCtrl->setFocus();
+    const plat::LParam keyData = plat::LParam((repeat & 0xFFFF) | (std::uint32_t(flags) << 16));
+    m_pTextCtrl->send(plat::WM_KEYDOWN, vk, keyData);
+    if (keyData == 0x1000) SetDisplayMode(1);
+}
+
 // ----- printing and export -----
 
 bool CViewInfo::OnFilePrintPreview()

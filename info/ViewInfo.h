@@ -156,6 +156,7 @@ public:
                        const std::vector<InfoIndexRecord>* favourites, const std::string& caption,
                        const std::string& section, const std::string& key, const std::string& iniFile);
     bool IsListMode() const { return m_bListMode != 0; }
+    plat::Window* GetFocusWindow() const { return m_pFocusWindow; }
     plat::ListView* GetListWindow() const { return m_pListWindow.get(); }
     // The list's double-click: asks for the item's text (0x503). 0, or -1 when nothing was sent.
     int OnListNotify(plat::WParam w, const void* record);
@@ -178,6 +179,10 @@ protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
     void onSize(std::uint32_t type, int cx, int cy) override;
     void onDestroy() override;
+    // In list mode a double-click moves the focus between the list and the text viewer.
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
+    // Enter and Esc move the focus in list mode; other keys go to the text viewer.
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
 
 private:
     void EnsureTextCtrl();
@@ -185,6 +190,7 @@ private:
     void LoadIntoBrowser(const std::string& address, bool restricted);
     void ShowPane();
     void FreeListRecords();
+    void SwitchListFocus();
     void AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record, bool selected);
 
     // The code record.

@@ -427,6 +427,22 @@ TEST_F(ViewInfoTest, AFlatListShowsTheNewestFirstAndADoubleClickAsksForTheText)
     EXPECT_FALSE(page->IsListMode());
 }
 
+TEST_F(ViewInfoTest, EnterAndEscapeMoveTheFocusBetweenTheListAndTheViewer)
+{
+    InfoIndex item;
+    item.setTitle("一条");
+    std::vector<InfoIndex*> items {&item};
+    page->ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, nullptr, "", "", "", "");
+    ASSERT_NE(page->GetListWindow(), nullptr);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetListWindow());
+    page->send(plat::WM_KEYDOWN, plat::VK_RETURN, 1);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetTextCtrl());
+    page->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 1);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetListWindow());
+    page->send(plat::WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetTextCtrl());
+}
+
 TEST_F(ViewInfoTest, TheArchiveValueHoldsTheHtmlModeAndTheMode)
 {
     page->ShowText("<p>x", -1, nullptr);
