@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr const char* kInfoBackColour = "资讯背景颜色";
-constexpr const char* kInfoTextColour = "资讯前景颜色";
-constexpr const char* kInfoFont = "资讯浏览";
 constexpr const char* kF10TextKey = "F10前景颜色";
 constexpr const char* kF10BackKey = "F10背景颜色";
 constexpr const char* kF10Section = "system";
@@ -59,11 +56,11 @@ void CInfoTextCtrl::SetText(const std::string& text)
 void CInfoTextCtrl::SetPrintTextColours(int flag)
 {
     m_crText = flag == 1 ? plat::rgb(0, 0, 0)
-                         : ProfileColour(kF10TextKey, gridpaint::NamedColour(kInfoTextColour, plat::rgb(212, 212, 127)));
+                         : ProfileColour(kF10TextKey, gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
     plat::CharFormat cf;
     cf.mask = plat::CFM_COLOR;
     cf.color = m_crText;
-    if (const plat::Font* font = gridpaint::NamedFont(kInfoFont)) {
+    if (const plat::Font* font = gridpaint::NamedFont(kInfoFontName)) {
         cf.mask |= plat::CFM_FACE | plat::CFM_SIZE;
         cf.faceName = font->logFont().faceName;
         cf.heightTwips = std::abs(font->logFont().height) * 15;  // pixels at 96 dpi to twips
@@ -77,7 +74,7 @@ void CInfoTextCtrl::SetPrintTextColours(int flag)
 void CInfoTextCtrl::SetPrintBackground(int flag)
 {
     m_crBack = flag == 1 ? plat::rgb(255, 255, 255)
-                         : ProfileColour(kF10BackKey, gridpaint::NamedColour(kInfoBackColour, plat::rgb(0, 0, 0)));
+                         : ProfileColour(kF10BackKey, gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0)));
     if (exists()) setBackgroundColor(m_crBack);
 }
 

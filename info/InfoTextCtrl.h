@@ -9,6 +9,11 @@
 class CViewInfo;
 struct CommEventRecord;
 
+// The settings entries the info windows are drawn with.
+inline constexpr const char* kInfoBackColourName = "资讯背景颜色";
+inline constexpr const char* kInfoTextColourName = "资讯前景颜色";
+inline constexpr const char* kInfoFontName = "资讯浏览";
+
 // Clears the viewer when wParam is the same value.
 inline constexpr plat::MsgId kMsgInfoTextClear = 0x2B13;
 

@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr const char* kInfoBackColour = "资讯背景颜色";
-constexpr const char* kInfoTextColour = "资讯前景颜色";
-constexpr const char* kInfoFont = "资讯浏览";
 constexpr const char* kWaitText = "数据传输中,请稍候...";
 constexpr const char* kExportFailed = "导出文件失败!";
 constexpr const char* kPromptCaption = "提示";
@@ -346,14 +343,14 @@ void CViewInfo::ShowText(const std::string& text, int html, const std::string* t
     }
     if (m_nHtmlMode == 1) {
         std::string page = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
-        if (const plat::Font* font = gridpaint::NamedFont(kInfoFont)) {
+        if (const plat::Font* font = gridpaint::NamedFont(kInfoFontName)) {
             const plat::LogFont& lf = font->logFont();
             page += "<BASEFONT face=" + lf.faceName + " size=" + std::to_string(std::abs(lf.height) - 12) + " >";
         }
         page += "</HEAD>";
         if (title) page += "<title>" + *title + "</title>";
-        page += "<BODY text=" + RgbText(gridpaint::NamedColour(kInfoTextColour, plat::rgb(212, 212, 127))) +
-                " bgColor=" + RgbText(gridpaint::NamedColour(kInfoBackColour, plat::rgb(0, 0, 0))) + " ></body>";
+        page += "<BODY text=" + RgbText(gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127))) +
+                " bgColor=" + RgbText(gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0))) + " ></body>";
         page += text;
         // A file that cannot be written leaves the page as it was.
         if (!plat::writeFileAtomic(path, page)) return;
@@ -635,21 +632,8 @@ int CViewInfo::OnListNotify(plat::WParam w, const void* record)
     }
     if (!copy || image < 0) return -1;
     const StockUserInfo* stock = m_pListStock;
-    CodeInfo code = stock ? stock->key : m_code;
-    std::string keyPattern = m_strKeyPattern, section = m_strSection, key = m_strKey, ini = m_strIniFile;
-    if (image == kListImageFavourite) {
-        code = CodeInfo::fromBytes(copy->code.data());
-        ParseInfoSourceEntry(copy->source, keyPattern, section, key, ini);
-        if (ini.empty()) ini = kInfoPathFile;
-    }
-    CodeInfo mapped = code;
-    ToExchangeIndexCode(&code, &mapped);
-    auto request = LoadLocalInfoData(&mapped, NextRequestSerial(1), kInfoTextRequestType, keyPattern, std::int32_t(id()),
-                                     &copy->item, section, key, ini);
-    if (request && !request->empty()) {
-        const bool infoServer = plat::equalsNoCase(ini, "secrettree.ini") || plat::equalsNoCase(ini, "baseinfotree.ini");
-        SendInfoPacket(request->data(), int(request->size()), infoServer ? 5 : 1);
-    }
+    RequestItemText(*copy, image == kListImageFavourite, stock ? stock->key : m_code, m_strKeyPattern, m_strSection,
+                    m_strKey, m_strIniFile);
     m_pListWindow->setFocus();
     return 0;
 }
@@ -689,6 +673,27 @@ void CViewInfo::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t 
     const plat::LParam keyData = plat::LParam((repeat & 0xFFFF) | (std::uint32_t(flags) << 16));
     m_pTextCtrl->send(plat::WM_KEYDOWN, vk, keyData);
     if (keyData == 0x1000) SetDisplayMode(1);
+}
+
+bool CViewInfo::RequestItemText(const InfoIndexRecord& record, bool favourite, const CodeInfo& listCode,
+                                const std::string& keyPattern, const std::string& section, const std::string& key,
+                                const std::string& iniFile)
+{
+    CodeInfo code = listCode;
+    std::string pattern = keyPattern, part = section, name = key, ini = iniFile;
+    // A favourite carries its own instrument and source entry.
+    if (favourite) {
+        code = CodeInfo::fromBytes(record.code.data());
+        ParseInfoSourceEntry(record.source, pattern, part, name, ini);
+        if (ini.empty()) ini = kInfoPathFile;
+    }
+    CodeInfo mapped = code;
+    ToExchangeIndexCode(&code, &mapped);
+    auto request = LoadLocalInfoData(&mapped, NextRequestSerial(1), kInfoTextRequestType, pattern, std::int32_t(id()),
+                                     &record.item, part, name, ini);
+    if (!request || request->empty()) return false;
+    const bool infoServer = plat::equalsNoCase(ini, "secrettree.ini") || plat::equalsNoCase(ini, "baseinfotree.ini");
+    return SendInfoPacket(request->data(), int(request->size()), infoServer ? 5 : 1) > 0;
 }
 
 // ----- printing and export -----
@@ -736,11 +741,11 @@ int CViewInfo::RefreshPage()
 {
     if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->ApplyScreenColours();
     if (m_pListWindow && m_pListWindow->exists()) {
-        const plat::Color back = gridpaint::NamedColour(kInfoBackColour, plat::rgb(0, 0, 0));
+        const plat::Color back = gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0));
         m_pListWindow->setBkColor(back);
         m_pListWindow->setTextBkColor(back);
-        m_pListWindow->setTextColor(gridpaint::NamedColour(kInfoTextColour, plat::rgb(212, 212, 127)));
-        if (const plat::Font* font = gridpaint::NamedFont(kInfoFont)) m_pListWindow->setFont(*font);
+        m_pListWindow->setTextColor(gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
+        if (const plat::Font* font = gridpaint::NamedFont(kInfoFontName)) m_pListWindow->setFont(*font);
     }
     return 0;
 }

@@ -143,6 +143,11 @@ public:
     virtual int SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags);
     const std::string& GetTitle() const { return m_strTitle; }
     void SetDisplayMode(int mode);
+    // A page notice: with the second value 0 a page in HTML mode makes sure its browser exists.
+    void NotifyPage(int first, int second)
+    {
+        if (second == 0 && m_nHtmlMode == 1) LoadUrl(nullptr);
+    }
     int GetDisplayMode() const { return m_nMode; }
     // The page archive value: HTML mode in bits 0-7, mode in bits 8-15.
     std::uint32_t GetArchiveValue() const { return std::uint32_t(m_nHtmlMode & 0xFF) | (std::uint32_t(m_nMode & 0xFF) << 8); }
@@ -160,6 +165,11 @@ public:
     plat::ListView* GetListWindow() const { return m_pListWindow.get(); }
     // The list's double-click: asks for the item's text (0x503). 0, or -1 when nothing was sent.
     int OnListNotify(plat::WParam w, const void* record);
+    // Asks for an item's text (0x503) with the page as owner; a favourite record brings its own
+    // instrument and source entry. True when a request went out.
+    bool RequestItemText(const InfoIndexRecord& record, bool favourite, const CodeInfo& code,
+                         const std::string& keyPattern, const std::string& section, const std::string& key,
+                         const std::string& iniFile);
 
     // ----- printing and export -----
     // Print preview of the text viewer in print colours; false without a viewer or a preview.
