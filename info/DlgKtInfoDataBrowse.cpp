@@ -1,11 +1,14 @@
 #include "info/DlgKtInfoDataBrowse.h"
 
+#include "app/ChildFrames.h"
+#include "app/bars/DlgToolBarInfoTree.h"
 #include "common/AppServices.h"
 #include "common/InfoPaths.h"
 #include "common/TextUtils.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
 #include "info/InfoTextCtrl.h"
 #include "info/ViewInfo.h"
@@ -18,6 +21,10 @@
 #include "platform/controls/Static.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
+#include "frame/KtChildFrame.h"
+#include "info/NewsTreeCtrl.h"
+#include "platform/frame/ControlBar.h"
+#include "platform/frame/MdiFrame.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -59,6 +66,39 @@ void WriteProfileInt(const char* key, int value)
 }
 
 std::string ItemText(const InfoIndex& item) { return FormatInfoItemTitle(item); }
+
+constexpr std::uint32_t kInfoTreeBar = 4101;
+constexpr const char* kFavouritesGroup = "我的收藏";
+constexpr const char* kMyInfoGroup = "我的资讯";
+
+CDlgToolBarInfoTree* InfoTreeBar()
+{
+    plat::MdiFrame* main = GetMainFrameWindow();
+    return main ? dynamic_cast<CDlgToolBarInfoTree*>(main->controlBar(kInfoTreeBar)) : nullptr;
+}
+
+// The info-tree bar lists the favourites file once; the current child frame hears of it.
+void AnnounceFavouritesFile(plat::WindowId from, const std::string& path)
+{
+    std::string title = plat::fileName(path);
+    title.resize(title.size() - plat::extensionOf(title).size());
+    if (CDlgToolBarInfoTree* bar = InfoTreeBar()) {
+        CNewsTreeCtrl* tree = bar->GetInfoTree();
+        const plat::TreeItem group = tree ? tree->FindChildItem(kFavouritesGroup, 0) : 0;
+        if (!group || !tree->FindChildItem(title, group)) bar->AddTreeItem(kFavouritesGroup, title, kInfoTreeItemFile, path, {});
+    }
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
+    for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
+        InfoOperateRequest request;
+        request.window = from;
+        request.operation = operation;
+        request.message = message;
+        request.item = {kFavouritesGroup, title, kInfoTreeItemFile, path, 0, 0};
+        frame->send(message, 0, reinterpret_cast<plat::LParam>(&request));
+    }
+}
 
 }  // namespace
 
@@ -365,6 +405,7 @@ bool CDlgKtInfoDataBrowse::AddItemToFavourites(int index)
     const bool kept = AppendInfoIndexEntry(&record->item, &code, pattern, section, key, ini, file) ||
                       InfoIndexContains(record->item, file);
     ShowMessage(kept ? kSavedText : kSaveFailedText);
+    if (kept) AnnounceFavouritesFile(id(), file);
     return kept;
 }
 
@@ -416,6 +457,7 @@ void CDlgKtInfoDataBrowse::ClearFavourites(int choice)
         return;
     }
     if (choice != 2 || !AskYesNo(kClearQuestion, kPromptCaption)) return;
+    if (CDlgToolBarInfoTree* bar = InfoTreeBar()) bar->DeleteTreeItem(kMyInfoGroup, text());
     ClearInfoIndex(m_strSection, true);
     m_pList->deleteAllItems();
     m_listed.clear();

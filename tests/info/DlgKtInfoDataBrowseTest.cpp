@@ -7,6 +7,7 @@
 #include "frame/FrameTestSupport.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoBrowser.h"
+#include "info/InfoOperateRequest.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -49,6 +50,20 @@ public:
     std::string savePath;
     std::string proposedName;
     std::vector<std::string> messages;
+};
+
+// A child frame that keeps the operations it is told of.
+class OperateFrame : public CKtChildFrame {
+public:
+    std::vector<InfoOperateRequest> requests;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgInfoModuleOperate) && l)
+            requests.push_back(*reinterpret_cast<const InfoOperateRequest*>(l));
+        return CKtChildFrame::windowProc(msg, w, l);
+    }
 };
 
 InfoIndexRecord Record(const char* title, int date)
@@ -151,6 +166,8 @@ TEST_F(InfoBrowserTest, TheTitleStripSitsBelowTheSavedListHeight)
 
 TEST_F(InfoBrowserTest, AFavouriteIsWrittenOnceAndAFailedWriteIsSaid)
 {
+    OperateFrame* frame = Open<OperateFrame>("page", plat::Rect {0, 0, 400, 300});
+    ASSERT_NE(frame, nullptr);
     AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
     InfoIndex item;
     item.setTitle("年报");
@@ -168,6 +185,15 @@ TEST_F(InfoBrowserTest, AFavouriteIsWrittenOnceAndAFailedWriteIsSaid)
     EXPECT_EQ(records[0].item.title(), "年报");
     EXPECT_EQ(records[0].source, "%sF10资讯路径;测试资讯;上证F10资讯路径;infopath.ini");
     EXPECT_EQ(browser.messages, (std::vector<std::string> {"成功加入资讯收藏夹!", "成功加入资讯收藏夹!"}));
+    // The child frame hears of the favourites file three times per add.
+    ASSERT_EQ(frame->requests.size(), 6u);
+    EXPECT_EQ(frame->requests[0].operation, kInfoOperateAddToInfoTree);
+    EXPECT_EQ(frame->requests[2].operation, kInfoOperateAddToTreePage);
+    EXPECT_EQ(frame->requests[0].item.group, "我的收藏");
+    EXPECT_EQ(frame->requests[0].item.title, "最近收藏");
+    EXPECT_EQ(frame->requests[0].item.kind, kInfoTreeItemFile);
+    EXPECT_EQ(frame->requests[0].item.path, FavouritesFile());
+    EXPECT_EQ(frame->requests[0].window, browser.id());
 
     // A favourites file that cannot be written.
     std::filesystem::remove(FavouritesFile());
@@ -175,6 +201,7 @@ TEST_F(InfoBrowserTest, AFavouriteIsWrittenOnceAndAFailedWriteIsSaid)
     browser.messages.clear();
     EXPECT_FALSE(browser.AddItemToFavourites(0));
     EXPECT_EQ(browser.messages, (std::vector<std::string> {"加入资讯收藏夹失败!"}));
+    EXPECT_EQ(frame->requests.size(), 6u);
 }
 
 TEST_F(InfoBrowserTest, ClearingRewritesTheRemainingRecordsOrRemovesTheFile)
