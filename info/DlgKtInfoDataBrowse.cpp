@@ -8,6 +8,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "info/InfoListing.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
 #include "info/InfoTextCtrl.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+
 
 namespace {
 
@@ -285,33 +287,11 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
     if (!caption.empty()) setText(caption);
     else if (m_pStock) setText(m_pStock->name + "-资讯信息");
     int selectedAt = -1;
-    auto add = [&](const InfoIndex& item, int image, std::unique_ptr<InfoIndexRecord> copy) {
-        const bool hit = m_pSelectTarget && &item == m_pSelectTarget;
+    for (ListedInfoRecord& entry : CollectInfoListing(groups, items, favourites)) {
+        const bool hit = m_pSelectTarget && entry.source == m_pSelectTarget;
         if (hit) selectedAt = m_pList->getItemCount();
-        AddListItem(ItemText(item), image, std::move(copy), hit);
-    };
-    if (favourites) {
-        for (const InfoIndexRecord& r : *favourites) add(r.item, kImageFavourite, std::make_unique<InfoIndexRecord>(r));
-    } else if (items) {
-        std::stable_sort(items->begin(), items->end(), [](const InfoIndex* a, const InfoIndex* b) {
-            return double(a->date()) * 1000000.0 + a->time() > double(b->date()) * 1000000.0 + b->time();
-        });
-        for (const InfoIndex* item : *items) {
-            if (!item) continue;
-            auto copy = std::make_unique<InfoIndexRecord>();
-            copy->item = *item;
-            add(*item, kImageIndex, std::move(copy));
-        }
-    } else if (groups) {
-        std::vector<const InfoDateGroup*> ordered;
-        for (const InfoDateGroup& g : *groups) ordered.push_back(&g);
-        std::stable_sort(ordered.begin(), ordered.end(), [](const InfoDateGroup* a, const InfoDateGroup* b) { return a->date > b->date; });
-        for (const InfoDateGroup* g : ordered)
-            for (const InfoIndex& item : g->items) {
-                auto copy = std::make_unique<InfoIndexRecord>();
-                copy->item = item;
-                add(item, kImageIndex, std::move(copy));
-            }
+        const std::string text = ItemText(entry.copy->item);
+        AddListItem(text, entry.image, std::move(entry.copy), hit);
     }
     m_pSelectTarget = nullptr;
     if (selectedAt < 0 && m_pList->getItemCount() > 0) {
@@ -343,7 +323,7 @@ bool CDlgKtInfoDataBrowse::ShowItem(int index)
     if (!record || !m_pPage) return false;
     if (m_pTitle) m_pTitle->setText(record->item.title());
     const CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
-    return m_pPage->RequestItemText(*record, GetItemImage(index) == kImageFavourite, code, m_strKeyPattern, m_strSection,
+    return m_pPage->RequestItemText(*record, GetItemImage(index) == kListImageFavouriteRecord, code, m_strKeyPattern, m_strSection,
                                     m_strKey, m_strIniFile);
 }
 
@@ -394,7 +374,7 @@ bool CDlgKtInfoDataBrowse::AddItemToFavourites(int index)
     if (!record) return false;
     CodeInfo code;
     std::string pattern = m_strKeyPattern, section = m_strSection, key = m_strKey, ini = m_strIniFile;
-    if (GetItemImage(index) == kImageFavourite) {
+    if (GetItemImage(index) == kListImageFavouriteRecord) {
         code = CodeInfo::fromBytes(record->code.data());
         ParseInfoSourceEntry(record->source, pattern, section, key, ini);
     } else if (m_pStock) {

@@ -42,8 +42,6 @@ public:
     static constexpr std::uint32_t kCmdOpenInBrowser = 32883;
     static constexpr std::uint32_t kCmdClear = 32884;
     static constexpr std::uint32_t kCmdSearch = 32885;
-    static constexpr int kImageIndex = 0;
-    static constexpr int kImageFavourite = 1;
 
     // An unmade pop-up (the one instance until it goes).
     CDlgKtInfoDataBrowse();

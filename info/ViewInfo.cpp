@@ -15,6 +15,7 @@
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserDefInfo.h"
 #include "info/ClientHandler.h"
+#include "info/InfoListing.h"
 #include "info/InfoTextCtrl.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Path.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr const char* kWaitText = "数据传输中,请稍候...";
 constexpr const char* kExportFailed = "导出文件失败!";
 constexpr const char* kPromptCaption = "提示";
-constexpr int kListImageIndex = 0;
-constexpr int kListImageFavourite = 1;
 constexpr std::uint32_t kListWindowId = 257;
 constexpr std::size_t kMaxOneLineAddress = 256;
 
@@ -571,38 +570,11 @@ void CViewInfo::ShowInfoItems(const std::string& keyPattern, const void* select,
     if (m_strTitle.empty() && m_pListStock) m_strTitle = TrimBlanks(m_pListStock->name) + "-资讯信息";
 
     bool selected = false;
-    auto add = [&](const std::string& text, int image, std::unique_ptr<InfoIndexRecord> copy, const void* source) {
-        const bool hit = select && source == select;
+    for (ListedInfoRecord& entry : CollectInfoListing(groups, items, favourites)) {
+        const bool hit = select && entry.source == select;
         selected = selected || hit;
-        AddListItem(text, image, std::move(copy), hit);
-    };
-    if (favourites) {
-        for (const InfoIndexRecord& r : *favourites) {
-            auto copy = std::make_unique<InfoIndexRecord>(r);
-            add(ListItemText(r.item.date(), r.item.time(), r.item.title()), kListImageFavourite, std::move(copy), &r);
-        }
-    } else if (items) {
-        std::stable_sort(items->begin(), items->end(), [](const InfoIndex* a, const InfoIndex* b) {
-            const double ka = double(a ? a->date() : 0) * 1000000.0 + (a ? a->time() : 0);
-            const double kb = double(b ? b->date() : 0) * 1000000.0 + (b ? b->time() : 0);
-            return ka > kb;
-        });
-        for (const InfoIndex* item : *items) {
-            if (!item) continue;
-            auto copy = std::make_unique<InfoIndexRecord>();
-            copy->item = *item;
-            add(ListItemText(item->date(), item->time(), item->title()), kListImageIndex, std::move(copy), item);
-        }
-    } else {
-        std::vector<const InfoDateGroup*> ordered;
-        for (const InfoDateGroup& g : *groups) ordered.push_back(&g);
-        std::stable_sort(ordered.begin(), ordered.end(), [](const InfoDateGroup* a, const InfoDateGroup* b) { return a->date > b->date; });
-        for (const InfoDateGroup* g : ordered)
-            for (const InfoIndex& item : g->items) {
-                auto copy = std::make_unique<InfoIndexRecord>();
-                copy->item = item;
-                add(ListItemText(g->date, item.time(), item.title()), kListImageIndex, std::move(copy), &item);
-            }
+        const InfoIndex& item = entry.copy->item;
+        AddListItem(ListItemText(entry.date, item.time(), item.title()), entry.image, std::move(entry.copy), hit);
     }
     if (!selected && m_pListWindow->getItemCount() > 0) {
         m_pListWindow->ensureVisible(0);
@@ -632,7 +604,7 @@ int CViewInfo::OnListNotify(plat::WParam w, const void* record)
     }
     if (!copy || image < 0) return -1;
     const StockUserInfo* stock = m_pListStock;
-    RequestItemText(*copy, image == kListImageFavourite, stock ? stock->key : m_code, m_strKeyPattern, m_strSection,
+    RequestItemText(*copy, image == kListImageFavouriteRecord, stock ? stock->key : m_code, m_strKeyPattern, m_strSection,
                     m_strKey, m_strIniFile);
     m_pListWindow->setFocus();
     return 0;
