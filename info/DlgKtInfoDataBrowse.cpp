@@ -294,6 +294,16 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
         AddListItem(text, entry.image, std::move(entry.copy), hit);
     }
     m_pSelectTarget = nullptr;
+    // A position asked for by the list that opened the browser wins, once.
+    if (PendingInfoSelectIndex >= 0) {
+        if (PendingInfoSelectIndex < m_pList->getItemCount()) {
+            if (selectedAt >= 0) m_pList->setItemState(selectedAt, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+            selectedAt = PendingInfoSelectIndex;
+            m_pList->ensureVisible(selectedAt);
+            m_pList->setItemState(selectedAt, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+        }
+        PendingInfoSelectIndex = -1;
+    }
     if (selectedAt < 0 && m_pList->getItemCount() > 0) {
         selectedAt = 0;
         m_pList->setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);

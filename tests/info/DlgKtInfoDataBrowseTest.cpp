@@ -8,6 +8,7 @@
 #include "frame/session/DataRequest.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoOperateRequest.h"
+#include "info/InfoStore.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
@@ -144,6 +145,26 @@ TEST_F(InfoBrowserTest, APopupWithoutItsListKeepsNoGeometryAndASecondListingRest
     shown->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
     EXPECT_EQ(CDlgKtInfoDataBrowse::GetInstance(), nullptr);
     EXPECT_FALSE(plat::profile::hasKey(kInfoMineSection, "sizeInfoMineCX", app.GetProfileFile()));
+}
+
+TEST_F(InfoBrowserTest, APendingPositionSelectsThatRecordOnce)
+{
+    InfoIndex a, b, c;
+    a.setDate(20240103);
+    b.setDate(20240102);
+    c.setDate(20240101);
+    c.setTitle("第三");
+    std::vector<InfoIndex*> items {&a, &b, &c};
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    PendingInfoSelectIndex = 2;
+    browser.ShowInfoItems(kInfoF10KeyPattern, &a, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(PendingInfoSelectIndex, -1);
+    plat::ListView& list = *browser.GetList();
+    EXPECT_EQ(list.getItemState(2, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
+    EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), 0u);
+    EXPECT_EQ(browser.GetTitleStatic()->text(), "第三");
+    browser.ShowInfoItems(kInfoF10KeyPattern, &a, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
 }
 
 TEST_F(InfoBrowserTest, TheTitleStripSitsBelowTheSavedListHeight)
