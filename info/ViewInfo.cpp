@@ -12,6 +12,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "common/settings/IniFile.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/session/DataRequest.h"
 #include "frame/session/UserDefInfo.h"
 #include "info/ClientHandler.h"
@@ -488,8 +489,10 @@ bool CViewInfo::OnInfoIndexArrived(int kind, const CommEventRecord* record)
 int CViewInfo::RouteInnerCommand(int code, const void* data)
 {
     if (code != kInfoOpenLinkCode || !data) return 0;
-    const char* text = static_cast<const char*>(data) + 4;
-    OpenUrl(std::string(text, strnlen(text, 1024)), 0);
+    // The record's text field (GBK, at most its own size) holds the address.
+    const auto* record = static_cast<const formula::DragDataInfo*>(data);
+    const std::string bytes(record->text, strnlen(record->text, formula::DragDataInfo::kTextSize));
+    OpenUrl(plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes), 0);
     return 1;
 }
 

@@ -137,7 +137,7 @@ public:
     // An index answer of the kind into the item list; false when it is none.
     bool OnInfoIndexArrived(int kind, const CommEventRecord* record);
     const std::vector<InfoIndex>& GetItems() const { return m_items; }
-    // 0x100B opens the address at byte 4 of the record; 1 then, else 0.
+    // 0x100B opens the address of the drag record (a formula::DragDataInfo); 1 then, else 0.
     int RouteInnerCommand(int code, const void* data);
     // Sends a request packet (through the current child frame); tests record it.
     virtual int SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags);

@@ -8,6 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/session/DataRequest.h"
 #include "info/ClientHandler.h"
@@ -465,15 +466,15 @@ TEST_F(ViewInfoTest, AnExportThatCannotBeWrittenSaysSo)
     EXPECT_EQ(page->boxes.size(), 1u);
 }
 
-TEST_F(ViewInfoTest, TheOpenLinkCommandOpensTheAddressAtByteFour)
+TEST_F(ViewInfoTest, TheOpenLinkCommandOpensTheAddressOfTheDragRecord)
 {
-    char record[64] = {};
-    std::strcpy(record + 4, "http://127.0.0.1:9/a");
-    EXPECT_EQ(page->RouteInnerCommand(kInfoOpenLinkCode, record), 1);
+    formula::DragDataInfo record;
+    record.SetText("http://127.0.0.1:9/a");
+    EXPECT_EQ(page->RouteInnerCommand(kInfoOpenLinkCode, &record), 1);
     EXPECT_EQ(page->GetBrowserAddress(), "http://127.0.0.1:9/a");
     EXPECT_EQ(page->GetPageKind(), kInfoPageBrowser);
     EXPECT_EQ(page->GetFirstInt(), kInfoFirstIntAddress);
-    EXPECT_EQ(page->RouteInnerCommand(0x1000, record), 0);
+    EXPECT_EQ(page->RouteInnerCommand(0x1000, &record), 0);
 }
 
 TEST_F(ViewInfoTest, EveryPageShowsItsOwnAddressInItsOwnBrowser)
