@@ -1,7 +1,6 @@
 #include "info/DlgKtInfoDataBrowse.h"
 
 #include "app/ChildFrames.h"
-#include "app/bars/DlgToolBarInfoTree.h"
 #include "common/AppServices.h"
 #include "common/InfoPaths.h"
 #include "common/TextUtils.h"
@@ -23,9 +22,7 @@
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
 #include "frame/KtChildFrame.h"
-#include "info/NewsTreeCtrl.h"
-#include "platform/frame/ControlBar.h"
-#include "platform/frame/MdiFrame.h"
+#include "frame/info/InfoModuleOperate.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -69,26 +66,15 @@ void WriteProfileInt(const char* key, int value)
 
 std::string ItemText(const InfoIndex& item) { return FormatInfoItemTitle(item); }
 
-constexpr std::uint32_t kInfoTreeBar = 4101;
 constexpr const char* kFavouritesGroup = "我的收藏";
 constexpr const char* kMyInfoGroup = "我的资讯";
-
-CDlgToolBarInfoTree* InfoTreeBar()
-{
-    plat::MdiFrame* main = GetMainFrameWindow();
-    return main ? dynamic_cast<CDlgToolBarInfoTree*>(main->controlBar(kInfoTreeBar)) : nullptr;
-}
 
 // The info-tree bar lists the favourites file once; the current child frame hears of it.
 void AnnounceFavouritesFile(plat::WindowId from, const std::string& path)
 {
     std::string title = plat::fileName(path);
     title.resize(title.size() - plat::extensionOf(title).size());
-    if (CDlgToolBarInfoTree* bar = InfoTreeBar()) {
-        CNewsTreeCtrl* tree = bar->GetInfoTree();
-        const plat::TreeItem group = tree ? tree->FindChildItem(kFavouritesGroup, 0) : 0;
-        if (!group || !tree->FindChildItem(title, group)) bar->AddTreeItem(kFavouritesGroup, title, kInfoTreeItemFile, path, {});
-    }
+    OperateOnInfoTree({kFavouritesGroup, title, kInfoTreeItemFile, path, 1, 0});
     CKtChildFrame* frame = GetCurrentChildFrame();
     if (!frame) return;
     const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
@@ -447,7 +433,7 @@ void CDlgKtInfoDataBrowse::ClearFavourites(int choice)
         return;
     }
     if (choice != 2 || !AskYesNo(kClearQuestion, kPromptCaption)) return;
-    if (CDlgToolBarInfoTree* bar = InfoTreeBar()) bar->DeleteTreeItem(kMyInfoGroup, text());
+    OperateOnInfoTree({kMyInfoGroup, text(), kInfoTreeItemRemove, {}, 0, 0});
     ClearInfoIndex(m_strSection, true);
     m_pList->deleteAllItems();
     m_listed.clear();

@@ -5,6 +5,7 @@
 #include "common/AppServices.h"
 #include "common/InfoPaths.h"
 #include "frame/FrameTestSupport.h"
+#include "frame/info/InfoModuleOperate.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoOperateRequest.h"
@@ -282,6 +283,28 @@ TEST_F(InfoBrowserTest, SaveAsWritesThePageTextAndThePanelMayNotSave)
     EXPECT_EQ(panel.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdSaveAs), 1);
     EXPECT_EQ(panel.messages, (std::vector<std::string> {"无权保存。"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "panel.txt"));
+}
+
+} // namespace dlgktinfodatabrowsetest_local
+
+namespace dlgktinfodatabrowsetest_local {
+
+TEST_F(InfoBrowserTest, TheChildFrameAnswersWithItsInfoPageAndNeedsTheBarForTreeItems)
+{
+    CKtChildFrame* frame = Open("info", plat::Rect {0, 0, 400, 300});
+    ASSERT_NE(frame, nullptr);
+    const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
+    InfoOperateRequest request;
+    request.operation = kInfoOperateFindInfoPage;
+    EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), 0);
+    CViewInfo page;
+    ASSERT_TRUE(page.createChild(*frame, plat::Rect {0, 0, 200, 100}, 7, plat::WS_CHILD | plat::WS_VISIBLE));
+    EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), reinterpret_cast<plat::LParam>(&page));
+    // No info-tree bar in this main frame: nothing to add to.
+    request.operation = kInfoOperateAddToInfoTree;
+    request.item = {"我的收藏", "最近收藏", kInfoTreeItemFile, "/x/最近收藏.fav", 1, 0};
+    EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), 0);
+    EXPECT_EQ(frame->send(message, 0, 0), 0);
 }
 
 } // namespace dlgktinfodatabrowsetest_local
