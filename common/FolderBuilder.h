@@ -15,6 +15,7 @@ constexpr int kFolderDefault = 9;
 constexpr int kFolderInfoData = 10;
 constexpr int kFolderCurrentInfoData = 11;
 constexpr int kFolderFinancialData = 14;
+constexpr int kFolderHtml = 15;
 constexpr int kFolderKeyboard = 16;
 constexpr int kFolderUserDefineIndexFile = 17;
 constexpr int kFolderFenshiDat = 18;

@@ -187,18 +187,25 @@ bool AppendInfoIndexEntry(const InfoIndex* item, const CodeInfo* code, const std
 {
     if (!item || indexFile.empty() || InfoIndexContains(*item, indexFile))
         return false;
-    std::array<uint8_t, kInfoIndexRecordSize> record{};
-    std::memcpy(record.data(), item->bytes.data(), kInfoIndexSize);
-    if (code)
-        code->toBytes(record.data() + kInfoIndexSize);
-    PutText(record.data() + kInfoIndexSize + 8, kInfoIndexRecordSize - kInfoIndexSize - 8,
-            JoinInfoSourceEntry(keyFormat, provider, key, settingsFile));
+    const std::array<uint8_t, kInfoIndexRecordSize> record =
+        EncodeInfoIndexRecord(*item, code, JoinInfoSourceEntry(keyFormat, provider, key, settingsFile));
     plat::File file;
     if (!file.open(indexFile, plat::File::Mode::readWrite, true))
         return false;
     // Only whole records are kept before the new one.
     const int64_t whole = file.length() / kInfoIndexRecordSize * kInfoIndexRecordSize;
     return file.seek(whole) && file.write(record.data(), record.size()) && file.setLength(whole + kInfoIndexRecordSize);
+}
+
+std::array<uint8_t, kInfoIndexRecordSize> EncodeInfoIndexRecord(const InfoIndex& item, const CodeInfo* code,
+                                                                 const std::string& source)
+{
+    std::array<uint8_t, kInfoIndexRecordSize> record{};
+    std::memcpy(record.data(), item.bytes.data(), kInfoIndexSize);
+    if (code)
+        code->toBytes(record.data() + kInfoIndexSize);
+    PutText(record.data() + kInfoIndexSize + 8, kInfoIndexRecordSize - kInfoIndexSize - 8, source);
+    return record;
 }
 
 bool ClearInfoIndex(const std::string& indexFile, bool remove)

@@ -94,6 +94,10 @@ bool AppendInfoIndexEntry(const InfoIndex* item, const CodeInfo* code, const std
                           const std::string& provider, const std::string& key,
                           const std::string& settingsFile, const std::string& indexFile);
 bool ClearInfoIndex(const std::string& indexFile, bool remove);
+// The 520 bytes of one index-file record: the item, the code (zero without one) and the source
+// entry (GBK, at most 255 bytes).
+std::array<uint8_t, kInfoIndexRecordSize> EncodeInfoIndexRecord(const InfoIndex& item, const CodeInfo* code,
+                                                                 const std::string& source);
 
 // Title, "-" and the file-name part of the path of a request body (400 bytes); "" for null.
 std::string InfoRequestLabel(const uint8_t* body);

@@ -8,6 +8,8 @@
 #include "app/mainframe/FrameMessages.h"
 #include "common/bindings/ApiCompile.h"
 #include "frame/KtChildFrameMap.h"
+#include "frame/info/InfoModuleOperate.h"
+#include "info/InfoOperateRequest.h"
 #include "common/bindings/ExpressRequest.h"
 #include "common/settings/IniFile.h"
 #include "common/settings/PublicData.h"
@@ -90,6 +92,7 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
         {kMsgMenuSelect, nullptr},
         {kMsgStatusBarToParent, nullptr},
         {kMsgMarketInitStaged, &CKtChildFrame::OnMarketInitStaged},
+        {kMsgInfoModuleOperate, nullptr},
     };
     if (msg >= plat::kRegisteredMessageFirst) {
         if (msg == plat::registerMessage(kFramePromptFetchedMessage)) {
@@ -104,6 +107,7 @@ plat::LParam CKtChildFrame::onMessage(plat::MsgId msg, plat::WParam w, plat::LPa
                 if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;
                 return OnCompileData(std::uintptr_t(w), std::intptr_t(l));
             }
+            if (e.name == kMsgInfoModuleOperate) return AnswerInfoModuleOperate(*this, msg, w, l);
             if (e.name == kMsgInfoDataRequest) {
                 // The buffer is an address: only a sender in this process passes one.
                 if (plat::Ipc::cameFromOutside(msg, w, l)) return 0;

@@ -1,20 +1,465 @@
 #include "info/DlgKtInfoDataBrowse.h"
 
+#include "app/ChildFrames.h"
+#include "common/AppServices.h"
+#include "common/InfoPaths.h"
+#include "common/TextUtils.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "controls/grid/GridPaintSupport.h"
+#include "info/InfoListing.h"
+#include "info/InfoOperateRequest.h"
+#include "info/InfoStore.h"
+#include "info/InfoTextCtrl.h"
+#include "info/ViewInfo.h"
+#include "platform/base/Path.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/controls/FileDialog.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Menu.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/Static.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/Font.h"
+#include "frame/KtChildFrame.h"
+#include "frame/info/InfoModuleOperate.h"
+#include "platform/ui/Input.h"
+
+#include <algorithm>
+
+
 namespace {
 
 CDlgKtInfoDataBrowse* g_infoDataBrowse = nullptr;
 
-} // namespace
+constexpr const char* kSavedText = "成功加入资讯收藏夹!";
+constexpr const char* kSaveFailedText = "加入资讯收藏夹失败!";
+constexpr const char* kNoSaveRightText = "无权保存。";
+constexpr const char* kClearQuestion = "是否清空所有数据?";
+constexpr const char* kPromptCaption = "提示";
+
+plat::DialogTemplate BrowseTemplate(std::uint32_t id)
+{
+    plat::DialogTemplate t;
+    t.id = int(id);
+    if (id == CDlgKtInfoDataBrowse::kPanelTemplate) {
+        t.style = plat::WS_CHILD;
+    } else {
+        t.caption = "资讯浏览";
+        t.style = plat::WS_POPUP | plat::WS_CAPTION | plat::WS_SYSMENU | plat::WS_THICKFRAME | plat::WS_MINIMIZEBOX |
+                  plat::WS_MAXIMIZEBOX;
+    }
+    t.rect = {0, 0, 536, 390};
+    return t;
+}
+
+int ProfileInt(const char* key, int fallback)
+{
+    AppServices* app = GetAppServices();
+    return app ? app->GetProfileInt(kInfoMineSection, key, fallback) : fallback;
+}
+
+void WriteProfileInt(const char* key, int value)
+{
+    if (AppServices* app = GetAppServices()) app->WriteProfileInt(kInfoMineSection, key, value);
+}
+
+std::string ItemText(const InfoIndex& item) { return FormatInfoItemTitle(item); }
+
+constexpr const char* kFavouritesGroup = "我的收藏";
+constexpr const char* kMyInfoGroup = "我的资讯";
+
+// The info-tree bar lists the favourites file once; the current child frame hears of it.
+void AnnounceFavouritesFile(plat::WindowId from, const std::string& path)
+{
+    std::string title = plat::fileName(path);
+    title.resize(title.size() - plat::extensionOf(title).size());
+    OperateOnInfoTree({kFavouritesGroup, title, kInfoTreeItemFile, path, 1, 0});
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
+    for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
+        InfoOperateRequest request;
+        request.window = from;
+        request.operation = operation;
+        request.message = message;
+        request.item = {kFavouritesGroup, title, kInfoTreeItemFile, path, 0, 0};
+        frame->send(message, 0, reinterpret_cast<plat::LParam>(&request));
+    }
+}
+
+}  // namespace
 
 CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse()
+    : COstBaseDialog(BrowseTemplate(kPopupTemplate), nullptr)
 {
     if (!g_infoDataBrowse) g_infoDataBrowse = this;
+}
+
+CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse(plat::Window* parent, CDlgKtInfoDataBrowse** slot, const InfoIndex* select,
+                                           std::uint32_t templateId, bool listShown)
+    : COstBaseDialog(BrowseTemplate(templateId), parent)
+    , m_pSelectTarget(select)
+    , m_nTemplateId(templateId)
+    , m_bListShown(listShown)
+    , m_ppSlot(slot)
+{
+    if (!IsPanel() && !g_infoDataBrowse) g_infoDataBrowse = this;
+    if (m_ppSlot) *m_ppSlot = this;
+    Create(parent);
 }
 
 CDlgKtInfoDataBrowse::~CDlgKtInfoDataBrowse()
 {
     if (g_infoDataBrowse == this) g_infoDataBrowse = nullptr;
+    if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
     destroy();
 }
 
 CDlgKtInfoDataBrowse* CDlgKtInfoDataBrowse::GetInstance() { return g_infoDataBrowse; }
+
+// ----- initialisation, layout, geometry -----
+
+bool CDlgKtInfoDataBrowse::onInitDialog()
+{
+    COstBaseDialog::onInitDialog();
+    LoadInfoMineGeometry();
+    m_bFirstLayout = true;
+    if (!IsPanel())
+        moveWindow(plat::Rect {m_geometry.position.x, m_geometry.position.y,
+                               m_geometry.position.x + m_geometry.window.cx, m_geometry.position.y + m_geometry.window.cy});
+    RebuildInfoStarTable();
+
+    auto list = std::make_unique<plat::ListView>();
+    if (!list->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::LVS_REPORT | plat::LVS_SHOWSELALWAYS |
+                          (IsPanel() ? plat::LVS_SINGLESEL : 0u),
+                      plat::Rect {0, 0, 100, 100}, *this, kListId))
+        return false;
+    list->insertColumn(0, "标题", plat::LVCFMT_LEFT, 400);
+    const plat::Color back = gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0));
+    list->setBkColor(back);
+    list->setTextBkColor(back);
+    list->setTextColor(gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
+    m_pList = std::move(list);
+
+    auto title = std::make_unique<plat::Static>();
+    if (!title->create("标题", plat::WS_CHILD | plat::WS_VISIBLE | plat::SS_LEFT, plat::Rect {0, 0, 10, 10}, *this, kTitleId))
+        return false;
+    m_pTitle = std::move(title);
+
+    auto page = std::make_unique<CViewInfo>();
+    if (!page->createChild(*this, plat::Rect {}, kPageId, plat::WS_CHILD | plat::WS_VISIBLE)) return false;
+    page->SetOpenKind(0);
+    m_pPage = std::move(page);
+    RecalcLayout();
+    return false;
+}
+
+int CDlgKtInfoDataBrowse::TitleHeight() const
+{
+    plat::Dc dc;
+    if (m_pList) dc.selectFont(m_pList->font());
+    return dc.getTextExtent("A").cy + 6;
+}
+
+void CDlgKtInfoDataBrowse::RecalcLayout()
+{
+    if (!m_pList || !m_pTitle || !m_pPage || !exists()) return;
+    const plat::Rect client = clientRect();
+    const int w = client.width(), h = client.height();
+    const int t = TitleHeight();
+    if (!m_bListShown) m_pList->show(plat::SW_HIDE);
+    m_pPage->show(plat::SW_SHOW);
+    int listHeight = m_pList->windowRect().height();
+    if (m_bFirstLayout) {
+        listHeight = m_geometry.list.cy;
+        m_bFirstLayout = false;
+    }
+    if (listHeight <= 0) listHeight = ProfileInt("sizeTopCtrlCY", 100);
+    if (m_bListShown) {
+        m_pList->moveWindow(plat::Rect {0, 0, w, listHeight});
+        m_pList->show(plat::SW_SHOW);
+    } else {
+        listHeight = 0;
+    }
+    const int strip = t + 3;
+    m_pTitle->moveWindow(plat::Rect {0, listHeight, std::max(0, w - kToolStripWidth), listHeight + strip});
+    m_pPage->moveWindow(plat::Rect {0, listHeight + strip, w, std::max(listHeight + strip, h)});
+    if (m_bListShown) {
+        // Column 0 takes what the other columns leave.
+        m_pList->setColumnWidth(0, std::max(0, w - 30));
+    }
+    m_pTitle->show(plat::SW_SHOW);
+    m_pTitle->invalidate();
+}
+
+void CDlgKtInfoDataBrowse::onSize(std::uint32_t type, int cx, int cy)
+{
+    COstBaseDialog::onSize(type, cx, cy);
+    RecalcLayout();
+}
+
+void CDlgKtInfoDataBrowse::LoadInfoMineGeometry()
+{
+    m_geometry.position = {ProfileInt("PosInfoMineTopLeftX", 135), ProfileInt("PosInfoMineTopLeftY", 24)};
+    m_geometry.window = {ProfileInt("sizeInfoMineCX", 500), ProfileInt("sizeInfoMineCY", 528)};
+    m_geometry.list = {ProfileInt("sizeTopCtrlCX", 500), ProfileInt("sizeTopCtrlCY", 100)};
+    m_geometry.page = {ProfileInt("sizeBottomCtrlCX", 500), ProfileInt("sizeBottomCtrlCY", 398)};
+}
+
+void CDlgKtInfoDataBrowse::SaveInfoMineGeometry()
+{
+    if (!exists() || !m_pList || !m_pPage) return;
+    const plat::Rect own = windowRect();
+    const plat::Rect list = m_pList->windowRect();
+    const plat::Rect page = m_pPage->windowRect();
+    WriteProfileInt("PosInfoMineTopLeftX", own.left);
+    WriteProfileInt("PosInfoMineTopLeftY", own.top);
+    WriteProfileInt("sizeInfoMineCX", own.width());
+    WriteProfileInt("sizeInfoMineCY", own.height());
+    WriteProfileInt("sizeTopCtrlCX", list.width());
+    WriteProfileInt("sizeTopCtrlCY", list.height());
+    WriteProfileInt("sizeBottomCtrlCX", page.width());
+    WriteProfileInt("sizeBottomCtrlCY", page.height());
+}
+
+void CDlgKtInfoDataBrowse::onDestroy()
+{
+    if (m_bListShown && !IsPanel()) SaveInfoMineGeometry();
+    COstBaseDialog::onDestroy();
+}
+
+void CDlgKtInfoDataBrowse::onCancel()
+{
+    // The panel stays with its page; the pop-up goes.
+    if (IsPanel()) return;
+    if (g_infoDataBrowse == this) g_infoDataBrowse = nullptr;
+    if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
+    destroy();
+}
+
+// ----- listing -----
+
+void CDlgKtInfoDataBrowse::AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record,
+                                       bool selected)
+{
+    const int at = m_pList->insertItem(-1, text, image);
+    if (at < 0) return;
+    m_pList->setItemData(at, reinterpret_cast<std::uintptr_t>(record.get()));
+    if (selected) {
+        m_pList->ensureVisible(at);
+        m_pList->setItemState(at, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    }
+    m_listed.push_back(std::move(record));
+}
+
+void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const InfoIndex* select,
+                                         const StockUserInfo* stock, const std::vector<InfoDateGroup>* groups,
+                                         std::vector<InfoIndex*>* items, const std::string& caption,
+                                         const std::string& section, const std::string& key,
+                                         const std::string& iniFile, const std::vector<InfoIndexRecord>* favourites,
+                                         int listMode)
+{
+    if (!m_pList) return;
+    m_pList->deleteAllItems();
+    m_listed.clear();
+    m_strKeyPattern = keyPattern;
+    m_strSection = section;
+    m_strKey = key;
+    m_strIniFile = iniFile;
+    m_nListMode = listMode;
+    if (select) m_pSelectTarget = select;
+    m_pStock = stock ? FindStockByCodeInfo(&stock->key, false) : nullptr;
+    if (!caption.empty()) setText(caption);
+    else if (m_pStock) setText(m_pStock->name + "-资讯信息");
+    int selectedAt = -1;
+    for (ListedInfoRecord& entry : CollectInfoListing(groups, items, favourites)) {
+        const bool hit = m_pSelectTarget && entry.source == m_pSelectTarget;
+        if (hit) selectedAt = m_pList->getItemCount();
+        const std::string text = ItemText(entry.copy->item);
+        AddListItem(text, entry.image, std::move(entry.copy), hit);
+    }
+    m_pSelectTarget = nullptr;
+    // A position asked for by the list that opened the browser wins, once.
+    if (PendingInfoSelectIndex >= 0) {
+        if (PendingInfoSelectIndex < m_pList->getItemCount()) {
+            if (selectedAt >= 0) m_pList->setItemState(selectedAt, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+            selectedAt = PendingInfoSelectIndex;
+            m_pList->ensureVisible(selectedAt);
+            m_pList->setItemState(selectedAt, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+        }
+        PendingInfoSelectIndex = -1;
+    }
+    if (selectedAt < 0 && m_pList->getItemCount() > 0) {
+        selectedAt = 0;
+        m_pList->setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    }
+    RecalcLayout();
+    if (selectedAt >= 0) ShowItem(selectedAt);
+}
+
+const InfoIndexRecord* CDlgKtInfoDataBrowse::GetItemRecord(int index) const
+{
+    if (!m_pList || index < 0 || index >= m_pList->getItemCount()) return nullptr;
+    return reinterpret_cast<const InfoIndexRecord*>(m_pList->getItemData(index));
+}
+
+int CDlgKtInfoDataBrowse::GetItemImage(int index) const
+{
+    if (!m_pList || index < 0 || index >= m_pList->getItemCount()) return -1;
+    plat::LvItem item;
+    item.mask = plat::LVIF_IMAGE;
+    item.iItem = index;
+    return m_pList->getItem(item) ? item.iImage : -1;
+}
+
+bool CDlgKtInfoDataBrowse::ShowItem(int index)
+{
+    const InfoIndexRecord* record = GetItemRecord(index);
+    if (!record || !m_pPage) return false;
+    if (m_pTitle) m_pTitle->setText(record->item.title());
+    const CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
+    return m_pPage->RequestItemText(*record, GetItemImage(index) == kListImageFavouriteRecord, code, m_strKeyPattern, m_strSection,
+                                    m_strKey, m_strIniFile);
+}
+
+bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
+{
+    if (header && header->idFrom == kListId && header->code == plat::NM_DBLCLK && m_pList) {
+        ShowItem(m_pList->getSelectionMark());
+        return true;
+    }
+    return COstBaseDialog::onNotify(w, header, result);
+}
+
+bool CDlgKtInfoDataBrowse::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
+{
+    if (id >= kCmdAddFavourite && id <= kCmdSearch) return OnToolbarCommand(id) != 0;
+    return COstBaseDialog::onCommand(id, code, from);
+}
+
+// ----- commands -----
+
+int CDlgKtInfoDataBrowse::OnToolbarCommand(std::uint32_t id)
+{
+    if (!m_pList) return 0;
+    const int mark = m_pList->getSelectionMark();
+    if (id == kCmdOpenInBrowser || id == kCmdSearch) return 1;  // the browser button stays off; search comes with its dialog
+    if (!GetItemRecord(mark)) return 1;
+    switch (id) {
+    case kCmdAddFavourite: {
+        for (int i = m_pList->getNextItem(-1, plat::LVNI_SELECTED); i >= 0; i = m_pList->getNextItem(i, plat::LVNI_SELECTED))
+            AddItemToFavourites(i);
+        return 1;
+    }
+    case kCmdSaveAs:
+        if (IsPanel()) ShowMessage(kNoSaveRightText);
+        else SaveItemAs(mark);
+        return 1;
+    case kCmdClear:
+        ClearFavourites(ChooseClearAction());
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool CDlgKtInfoDataBrowse::AddItemToFavourites(int index)
+{
+    const InfoIndexRecord* record = GetItemRecord(index);
+    if (!record) return false;
+    CodeInfo code;
+    std::string pattern = m_strKeyPattern, section = m_strSection, key = m_strKey, ini = m_strIniFile;
+    if (GetItemImage(index) == kListImageFavouriteRecord) {
+        code = CodeInfo::fromBytes(record->code.data());
+        ParseInfoSourceEntry(record->source, pattern, section, key, ini);
+    } else if (m_pStock) {
+        code = m_pStock->key;
+    }
+    const std::string file = GetInfoDataSubDir("") + kFavouritesFileName;
+    // Written now or there already counts as kept; a file that cannot be written is said so.
+    const bool kept = AppendInfoIndexEntry(&record->item, &code, pattern, section, key, ini, file) ||
+                      InfoIndexContains(record->item, file);
+    ShowMessage(kept ? kSavedText : kSaveFailedText);
+    if (kept) AnnounceFavouritesFile(id(), file);
+    return kept;
+}
+
+bool CDlgKtInfoDataBrowse::SaveItemAs(int index)
+{
+    const InfoIndexRecord* record = GetItemRecord(index);
+    if (!record || !m_pPage) return false;
+    std::string proposed = record->item.title();
+    BuildSafeFilePath(proposed);
+    const std::string chosen = AskSavePath(proposed);
+    if (chosen.empty()) return false;
+    std::string text;
+    int html = 0;
+    m_pPage->GetText(&text, &html);
+    const std::string path = chosen + (html == 1 ? ".htm" : ".txt");
+    if (plat::writeFileAtomic(path, text)) return true;
+    ShowMessage("保存文件失败!");
+    return false;
+}
+
+void CDlgKtInfoDataBrowse::ClearFavourites(int choice)
+{
+    if (!m_pList) return;
+    if (choice == 1) {
+        if (m_pList->getSelectedCount() <= 0) return;
+        std::string bytes;
+        std::vector<int> removed;
+        for (int i = 0; i < m_pList->getItemCount(); ++i) {
+            if (m_pList->getItemState(i, plat::LVIS_SELECTED)) {
+                removed.push_back(i);
+                continue;
+            }
+            if (const InfoIndexRecord* r = GetItemRecord(i)) {
+                const CodeInfo code = CodeInfo::fromBytes(r->code.data());
+                const auto encoded = EncodeInfoIndexRecord(r->item, &code, r->source);
+                bytes.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
+            }
+        }
+        // The file keeps its old records when the new ones cannot be written.
+        if (!plat::writeFileAtomic(m_strSection, bytes)) {
+            ShowMessage("删除失败!");
+            return;
+        }
+        for (auto it = removed.rbegin(); it != removed.rend(); ++it) m_pList->deleteItem(*it);
+        if (m_pPage) m_pPage->ShowText({}, 0, nullptr);
+        if (m_pTitle) m_pTitle->setText({});
+        if (m_pList->getItemCount() > 0)
+            m_pList->setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+        return;
+    }
+    if (choice != 2 || !AskYesNo(kClearQuestion, kPromptCaption)) return;
+    OperateOnInfoTree({kMyInfoGroup, text(), kInfoTreeItemRemove, {}, 0, 0});
+    ClearInfoIndex(m_strSection, true);
+    m_pList->deleteAllItems();
+    m_listed.clear();
+    if (m_pPage) m_pPage->ShowText({}, 0, nullptr);
+    if (m_pTitle) m_pTitle->setText({});
+}
+
+int CDlgKtInfoDataBrowse::ChooseClearAction()
+{
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, 1, "删除选中");
+    menu.appendMenu(plat::MF_STRING, 2, "删除所有数据");
+    const plat::Point at = plat::getCursorPos();
+    return int(menu.trackPopupMenu(plat::TPM_RIGHTBUTTON | plat::TPM_RETURNCMD, at.x, at.y, this));
+}
+
+std::string CDlgKtInfoDataBrowse::AskSavePath(const std::string& proposed)
+{
+    plat::FileDialog dialog(false, {}, proposed, plat::OFN_HIDEREADONLY | plat::OFN_OVERWRITEPROMPT, {}, this);
+    return dialog.doModal() == plat::IDOK ? dialog.getPathName() : std::string();
+}
+
+bool CDlgKtInfoDataBrowse::AskYesNo(const std::string& text, const std::string& caption)
+{
+    return plat::messageBox(this, text, caption, plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2) ==
+           plat::IDYES;
+}
+
+void CDlgKtInfoDataBrowse::ShowMessage(const std::string& text) { plat::messageBox(this, text, kPromptCaption); }

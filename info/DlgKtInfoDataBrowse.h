@@ -1,14 +1,120 @@
-// The single information-browser dialog: the process-wide pointer to it (null until first
-// opened) that the left dock bar hides it through.
+// The info browser: a list of information items above an info page that shows the chosen
+// item, with its saved geometry and its commands (favourites, save as, clear). One pop-up serves
+// the program; a panel variant serves the info-tree page.
 #pragma once
 
+#include "common/InfoIndexFile.h"
 #include "controls/OstBaseDialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CViewInfo;
+struct StockUserInfo;
+namespace plat {
+class ListView;
+class Static;
+}
+
+inline constexpr const char* kInfoMineSection = "信息地雷";
+inline constexpr const char* kFavouritesFileName = "最近收藏.fav";
+
+// Geometry of the browser as the profile keeps it.
+struct InfoMineGeometry {
+    plat::Point position {135, 24};
+    plat::Size window {500, 528};
+    plat::Size list {500, 100};
+    plat::Size page {500, 398};
+};
 
 class CDlgKtInfoDataBrowse : public COstBaseDialog {
 public:
+    static constexpr std::uint32_t kPopupTemplate = 10034;
+    static constexpr std::uint32_t kPanelTemplate = 30872;
+    static constexpr std::uint32_t kListId = 10158;
+    static constexpr std::uint32_t kTitleId = 10283;
+    static constexpr std::uint32_t kPageId = 256;
+    static constexpr int kToolStripWidth = 112;
+    static constexpr std::uint32_t kCmdAddFavourite = 32881;
+    static constexpr std::uint32_t kCmdSaveAs = 32882;
+    static constexpr std::uint32_t kCmdOpenInBrowser = 32883;
+    static constexpr std::uint32_t kCmdClear = 32884;
+    static constexpr std::uint32_t kCmdSearch = 32885;
+
+    // An unmade pop-up (the one instance until it goes).
     CDlgKtInfoDataBrowse();
+    // Makes the window at once; a pop-up (10034) becomes the instance and clears *slot when it
+    // goes.
+    CDlgKtInfoDataBrowse(plat::Window* parent, CDlgKtInfoDataBrowse** slot, const InfoIndex* select,
+                         std::uint32_t templateId, bool listShown);
     ~CDlgKtInfoDataBrowse() override;
 
-    // The one dialog, or null.
+    // The one pop-up, or null.
     static CDlgKtInfoDataBrowse* GetInstance();
+
+    // Lists the records (date groups, a flat array or favourite records) and selects the
+    // target (else the first item), showing its text in the page.
+    void ShowInfoItems(const std::string& keyPattern, const InfoIndex* select, const StockUserInfo* stock,
+                       const std::vector<InfoDateGroup>* groups, std::vector<InfoIndex*>* items,
+                       const std::string& caption, const std::string& section, const std::string& key,
+                       const std::string& iniFile, const std::vector<InfoIndexRecord>* favourites, int listMode);
+    // Asks the page for the text of a list item; false without one.
+    bool ShowItem(int index);
+    void RecalcLayout();
+    void LoadInfoMineGeometry();
+    void SaveInfoMineGeometry();
+    const InfoMineGeometry& GetGeometry() const { return m_geometry; }
+    bool IsPanel() const { return m_nTemplateId == kPanelTemplate; }
+    bool IsListShown() const { return m_bListShown; }
+
+    // The tool bar's commands; 1 when the command was taken.
+    int OnToolbarCommand(std::uint32_t id);
+    // Adds one list item to the favourites file; false when it could not be written.
+    bool AddItemToFavourites(int index);
+    // Writes the page's text (".htm" or ".txt" added) to the path the user chose.
+    bool SaveItemAs(int index);
+    // The clear command's choice: 1 the selected items, 2 everything.
+    void ClearFavourites(int choice);
+
+    CViewInfo* GetPage() const { return m_pPage.get(); }
+    plat::ListView* GetList() const { return m_pList.get(); }
+    plat::Static* GetTitleStatic() const { return m_pTitle.get(); }
+    const std::string& GetSection() const { return m_strSection; }
+    const InfoIndexRecord* GetItemRecord(int index) const;
+    int GetItemImage(int index) const;
+
+    // What the user is asked (tests answer): the clear menu (0 none), the save path ("" none),
+    // a yes/no question, and the message boxes.
+    virtual int ChooseClearAction();
+    virtual std::string AskSavePath(const std::string& proposed);
+    virtual bool AskYesNo(const std::string& text, const std::string& caption);
+    virtual void ShowMessage(const std::string& text);
+
+protected:
+    bool onInitDialog() override;
+    void onCancel() override;
+    void onDestroy() override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+
+private:
+    void AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record, bool selected);
+    int TitleHeight() const;
+
+    std::unique_ptr<plat::ListView> m_pList;
+    std::unique_ptr<plat::Static> m_pTitle;
+    std::unique_ptr<CViewInfo> m_pPage;
+    const InfoIndex* m_pSelectTarget = nullptr;
+    std::vector<std::unique_ptr<InfoIndexRecord>> m_listed;
+    const StockUserInfo* m_pStock = nullptr;
+    std::string m_strKeyPattern, m_strSection, m_strKey, m_strIniFile;
+    std::uint32_t m_nTemplateId = kPopupTemplate;
+    bool m_bFirstLayout = true;
+    InfoMineGeometry m_geometry;
+    bool m_bListShown = true;
+    int m_nListMode = 1;
+    CDlgKtInfoDataBrowse** m_ppSlot = nullptr;
 };

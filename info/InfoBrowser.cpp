@@ -1,5 +1,10 @@
 #include "info/InfoBrowser.h"
 
+#include "frame/KtChildFrame.h"
+#include "info/DlgKtInfoDataBrowse.h"
+#include "info/ViewInfo.h"
+#include "platform/controls/ControlConstants.h"
+
 #include <memory>
 
 namespace {
@@ -45,4 +50,44 @@ bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const Inf
     ++state.count;
     state.last = std::move(request);
     return state.handler && state.handler(*state.last);
+}
+
+namespace {
+
+// The pop-up browser goes when the user closes it; the next listing makes a new one.
+std::unique_ptr<CDlgKtInfoDataBrowse>& PopupBrowser()
+{
+    static std::unique_ptr<CDlgKtInfoDataBrowse> popup;
+    return popup;
+}
+
+} // namespace
+
+plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPattern, const InfoIndex* select,
+                              const StockUserInfo* stock, const std::vector<InfoDateGroup>* groups,
+                              std::vector<InfoIndex*>* items, const std::string& caption, const std::string& section,
+                              const std::string& key, const std::string& iniFile,
+                              const std::vector<InfoIndexRecord>* favourites, int listMode, int placement)
+{
+    if (placement == kInfoPlaceInPage) {
+        if (auto* frame = dynamic_cast<CKtChildFrame*>(parent)) {
+            auto* page = dynamic_cast<CViewInfo*>(frame->activeView());
+            if (!page) return nullptr;
+            page->ShowInfoItems(keyPattern, select, stock, groups, items, favourites, caption, section, key, iniFile);
+            return page;
+        }
+    }
+    std::unique_ptr<CDlgKtInfoDataBrowse>& popup = PopupBrowser();
+    if (popup && !popup->exists()) popup.reset();
+    if (!popup) {
+        popup = std::make_unique<CDlgKtInfoDataBrowse>(parent, nullptr, select, CDlgKtInfoDataBrowse::kPopupTemplate,
+                                                       placement != kInfoPlaceNoList);
+        if (!popup->exists()) {
+            popup.reset();
+            return nullptr;
+        }
+    }
+    popup->ShowInfoItems(keyPattern, select, stock, groups, items, caption, section, key, iniFile, favourites, listMode);
+    if (popup->isIconic() || !popup->isVisible()) popup->ShowWindowEx(plat::SW_SHOWNORMAL);
+    return popup.get();
 }

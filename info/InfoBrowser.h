@@ -6,9 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "common/InfoIndexFile.h"
 #include "common/instruments/CodeInfo.h"
 #include "info/InfoIndexSubList.h"
 #include "platform/ui/Messages.h"
+
+#include <vector>
+
+struct StockUserInfo;
+namespace plat {
+class Window;
+}
 
 // What a caller asks the browser to show.
 struct InfoBrowserRequest {
@@ -34,3 +42,15 @@ bool OpenInfoBrowser(plat::WindowId owner, const std::string& pathKey, const Inf
                      const CodeInfo* code,
                      const InfoIndexSubList* list, const std::string& text1, const std::string& text2,
                      const std::string& text3, const std::string& iniFile, int mode);
+
+// Placements of a listing.
+inline constexpr int kInfoPlaceInPage = 1;  // the active info page of the parent child frame
+inline constexpr int kInfoPlaceNoList = 4;  // a new pop-up without its list
+// Shows a listing: in the active info page of the parent child frame (placement 1; null when it
+// has none), else in the one pop-up browser, made on first use (without its list for placement
+// 4) and restored when minimised or hidden. The window that shows the listing.
+plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPattern, const InfoIndex* select,
+                              const StockUserInfo* stock, const std::vector<InfoDateGroup>* groups,
+                              std::vector<InfoIndex*>* items, const std::string& caption, const std::string& section,
+                              const std::string& key, const std::string& iniFile,
+                              const std::vector<InfoIndexRecord>* favourites, int listMode, int placement);

@@ -3,10 +3,24 @@
 
 #include "platform/frame/View.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class CKtHtmlView : public plat::View {
+public:
+    // The navigation hook of the view's browser window: set *cancel to stop the navigation. The
+    // base lets every navigation go and keeps its address.
+    virtual void OnBeforeNavigate2(const std::string& url, std::uint32_t flags, const std::string& targetFrame,
+                                   const std::vector<std::uint8_t>& postData, const std::string& headers, bool* cancel)
+    {
+        m_heardNavigations.push_back(url);
+    }
+    const std::vector<std::string>& GetHeardNavigations() const { return m_heardNavigations; }
+
+private:
+    std::vector<std::string> m_heardNavigations;
+
 public:
     // Runs an in-page command of the shown page; false for an empty text. The page's command
     // processor comes with the browser pages; until then the command is only kept.

@@ -1,31 +1,58 @@
 #include "info/ViewInfo.h"
 
+#include "app/ChildFrames.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "chart/objects/KtRequest.h"
+#include "common/BitmapExport.h"
+#include "common/FolderBuilder.h"
+#include "common/InfoPaths.h"
 #include "common/UrlText.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "common/settings/IniFile.h"
+#include "controls/grid/GridPaintSupport.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/session/DataRequest.h"
+#include "frame/session/UserDefInfo.h"
+#include "info/ClientHandler.h"
+#include "info/InfoListing.h"
+#include "info/InfoTextCtrl.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Path.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
-#include "platform/controls/Edit.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Font.h"
 #include "platform/system/Http.h"
+#include "platform/web/Browser.h"
 #include "view/OstCoolTab.h"
 
-void CViewInfo::LayoutPanes(int mode)
-{
-    m_ayLayoutModes.push_back(mode);
-    if (mode == 1 && m_pTabStrip && m_pTabStrip->exists() && m_pTabStrip->IsListMode())
-        m_pTabStrip->moveWindow(plat::Rect{0, 0, 0, 0});
-}
-
-// --- text loading ---
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
+
+constexpr const char* kWaitText = "数据传输中,请稍候...";
+constexpr const char* kExportFailed = "导出文件失败!";
+constexpr const char* kPromptCaption = "提示";
+constexpr std::uint32_t kListWindowId = 257;
+constexpr std::size_t kMaxOneLineAddress = 256;
 
 struct InfoTextAnswer {
     std::string address;
     std::string text;
+    int status = 0;  // 0 text, 1 the address could not be read, 2 no such file
 };
 
 plat::MsgId InfoTextLoadedMessage() { return plat::registerMessage("Orvex Info Text Loaded"); }
+plat::MsgId CommDataMessage() { return plat::registerMessage("OST Comm Data"); }
+plat::MsgId PrintOnPrintMessage() { return plat::registerMessage(kMsgPrintOnPrint); }
 
-// Each line of the answer followed by "\r", as the text window shows it.
+// Each line of the answer followed by "\r", as the text viewer shows it.
 std::string InfoTextLines(const std::string& body)
 {
     std::string out;
@@ -43,7 +70,68 @@ std::string InfoTextLines(const std::string& body)
     return out;
 }
 
-} // namespace
+bool StartsWithNoCase(const std::string& text, const char* head)
+{
+    const std::size_t n = std::strlen(head);
+    return text.size() >= n && plat::equalsNoCase(text.substr(0, n), head);
+}
+
+// The first "%s" replaced by the value, taken literally (the value is never a format).
+std::string ReplaceFirstPlaceholder(std::string text, const std::string& value)
+{
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
+std::string TrimBlanks(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    std::size_t start = 0;
+    while (start < s.size() && s[start] == ' ') ++start;
+    return s.substr(start);
+}
+
+// An address the page may open: http(s), or a www address (made http).
+std::string OpenableAddress(const std::string& url)
+{
+    const std::string scheme = GetUrlScheme(url);
+    if (scheme == "http" || scheme == "https") return url;
+    if (StartsWithNoCase(url, "www")) return "http://" + url;
+    return {};
+}
+
+std::string RgbText(plat::Color c)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "RGB(%i,%i,%i)", int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+    return buf;
+}
+
+std::string DateTimeText(std::int32_t date, std::int32_t time)
+{
+    char buf[64] = {};
+    std::string out;
+    if (date != 0) {
+        std::snprintf(buf, sizeof buf, "%04d年%02d月%02d日", date / 10000, date / 100 % 100, date % 100);
+        out += buf;
+    }
+    if (time != 0) {
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", time / 10000, time / 100 % 100, time % 100);
+        out += buf;
+    }
+    return out;
+}
+
+std::string ListItemText(std::int32_t date, std::int32_t time, const std::string& title)
+{
+    const std::string stamp = DateTimeText(date, time);
+    return stamp.empty() ? title : stamp + "   " + title;
+}
+
+}  // namespace
+
+CViewInfo::CViewInfo() = default;
 
 CViewInfo::~CViewInfo()
 {
@@ -51,10 +139,168 @@ CViewInfo::~CViewInfo()
     destroy();
 }
 
-void CViewInfo::LoadText(const std::string& address)
+void CViewInfo::LayoutPanes(int mode)
 {
-    if (address.empty() || GetUrlScheme(address) != "http") return;
+    m_ayLayoutModes.push_back(mode);
+    if (mode == 1 && m_pTabStrip && m_pTabStrip->exists() && m_pTabStrip->IsListMode())
+        m_pTabStrip->moveWindow(plat::Rect{0, 0, 0, 0});
+}
+
+// ----- the code record -----
+
+void CViewInfo::SetPageCode(int firstInt, int pageKind, const CodeInfo& code)
+{
+    m_nFirstInt = firstInt;
+    m_nPageKind = pageKind;
+    m_code = code;
+    m_bHasCode = true;
+}
+
+void CViewInfo::SetCurrentCode(int firstInt, int pageKind, const CodeInfo& code)
+{
+    SetPageCode(firstInt, pageKind, code);
+    ClearItems(0);
+}
+
+int CViewInfo::GetPageCodes(const CodeInfo* code, std::uint32_t flags)
+{
+    if (!code) return 0;
+    m_strKeyPattern = kInfoF10KeyPattern;
+    m_items.clear();
+    m_code = *code;
+    m_bHasCode = true;
+    if (m_nPageKind == kInfoPageBrowser || m_nPageKind == kInfoPageText) {
+        LoadUrl(nullptr);
+        return 0;
+    }
+    ClearItems(0);
+    m_nPageKind = kInfoPageF10;
+    if ((flags & 0xFFFF) != 0) SendPageRequest();
+    return 1;
+}
+
+// ----- addresses and the browser -----
+
+int CViewInfo::OpenUrl(const std::string& url, int kind)
+{
+    if (!url.empty()) m_ayOpenedUrls.push_back(url);
+    m_nOpenKind = kind;
+    m_nFirstInt = kInfoFirstIntAddress;
+    if (m_nPageKind != kInfoPageText) m_nPageKind = kInfoPageBrowser;
+    m_bHasCode = true;
+    LoadUrl(&url);
+    return 1;
+}
+
+void CViewInfo::LoadUrl(const std::string* url)
+{
+    if (!url) {
+        LoadIntoBrowser({}, m_bBrowserRestricted);
+        return;
+    }
+    // The page's own files (written by ShowText) open restricted; web addresses as they are.
+    if (!m_strHtmlFile.empty() && *url == m_strHtmlFile) {
+        LoadIntoBrowser(*url, true);
+        return;
+    }
+    const std::string address = OpenableAddress(*url);
+    if (address.empty()) {
+        LoadIntoBrowser({}, m_bBrowserRestricted);
+        return;
+    }
+    LoadIntoBrowser(address, false);
+}
+
+void CViewInfo::LoadIntoBrowser(const std::string& address, bool restricted)
+{
     if (!exists()) return;
+    if (!m_pHandler) m_pHandler = std::make_unique<ClientHandler>();
+    // A browser of the other kind goes; the page makes the one it needs.
+    if (m_pHandler->GetBrowser() && !address.empty() && restricted != m_bBrowserRestricted) m_pHandler->CloseBrowser();
+    if (!address.empty()) m_strBrowserAddress = address;
+    if (m_pHandler->GetBrowser()) {
+        if (!address.empty()) m_pHandler->LoadURL(address);
+        ShowPane();
+        return;
+    }
+    ClientBrowserSettings settings;
+    settings.restricted = restricted;
+    const plat::Rect rect = m_rcLayout.isEmpty() ? clientRect() : m_rcLayout;
+    if (m_pHandler->CreateBrowser(*this, rect, address, settings)) m_bBrowserRestricted = restricted;
+    ShowPane();
+}
+
+void CViewInfo::SetOpenKind(int kind)
+{
+    m_nOpenKind = kind;
+    if (exists()) Layout(plat::Rect {});
+}
+
+void CViewInfo::Layout(const plat::Rect& rect)
+{
+    if (!rect.isEmpty()) m_rcLayout = rect;
+    const plat::Rect area = m_rcLayout.isEmpty() ? (exists() ? clientRect() : plat::Rect {}) : m_rcLayout;
+    if (m_pHandler) m_pHandler->MoveBrowser(plat::Rect {0, 0, area.width(), area.height()});
+    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->moveWindow(exists() ? clientRect() : area);
+    if (m_pListWindow && m_pListWindow->exists() && m_bListMode) {
+        // The list takes the upper part, the viewer the rest.
+        const plat::Rect all = exists() ? clientRect() : area;
+        const int listHeight = all.height() / 3;
+        m_pListWindow->moveWindow(plat::Rect {all.left, all.top, all.right, all.top + listHeight});
+        if (m_pTextCtrl && m_pTextCtrl->exists())
+            m_pTextCtrl->moveWindow(plat::Rect {all.left, all.top + listHeight, all.right, all.bottom});
+    }
+    ShowPane();
+}
+
+void CViewInfo::ShowPane()
+{
+    plat::Browser* browser = m_pHandler ? m_pHandler->GetBrowser() : nullptr;
+    const bool html = m_nHtmlMode == 1 && browser;
+    if (browser) browser->show(html ? plat::SW_SHOW : plat::SW_HIDE);
+    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->show(html ? plat::SW_HIDE : plat::SW_SHOW);
+}
+
+void CViewInfo::onSize(std::uint32_t type, int cx, int cy)
+{
+    plat::Window::onSize(type, cx, cy);
+    Layout(plat::Rect {0, 0, cx, cy});
+}
+
+void CViewInfo::onDestroy()
+{
+    m_items.clear();
+    if (m_pHandler) m_pHandler->CloseBrowser();
+    if (m_pTextCtrl) m_pTextCtrl->destroy();
+    m_pTextCtrl.reset();
+    if (m_pListWindow) m_pListWindow->destroy();
+    m_pListWindow.reset();
+    FreeListRecords();
+    plat::Window::onDestroy();
+}
+
+// ----- texts -----
+
+void CViewInfo::EnsureTextCtrl()
+{
+    if (m_pTextCtrl && m_pTextCtrl->exists()) {
+        m_pTextCtrl->ApplyScreenColours();
+        return;
+    }
+    if (!exists()) return;
+    auto ctrl = std::make_unique<CInfoTextCtrl>(this);
+    if (!ctrl->Create(plat::Rect {0, 0, 80, 100}, *this, plat::WS_CHILD | plat::WS_VISIBLE, kTextWindowId)) return;
+    m_pTextCtrl = std::move(ctrl);
+    Layout(plat::Rect {});
+}
+
+void CViewInfo::LoadTextFromUrl(const std::string& address)
+{
+    EnsureTextCtrl();
+    if (!m_pTextCtrl || address.empty()) return;
+    // Only web addresses are fetched.
+    const std::string scheme = GetUrlScheme(address);
+    if (scheme != "http" && scheme != "https") return;
     if (m_loader.joinable()) m_loader.join();
     m_strLoadedAddress = address;
     const plat::WindowId self = id();
@@ -66,32 +312,442 @@ void CViewInfo::LoadText(const std::string& address)
         auto result = std::make_unique<InfoTextAnswer>();
         result->address = address;
         if (answer.error != plat::HttpError::None)
-            result->text = "CInternetException";
+            result->status = 1;
         else if (!answer.ok())
-            result->text = "fail";
+            result->status = 2;
         else
             result->text = InfoTextLines(plat::isValidUtf8(answer.body) ? answer.body : plat::fromGbk(answer.body));
         plat::postMessage(self, InfoTextLoadedMessage(), 0, std::move(result));
     });
 }
 
+std::string CViewInfo::GetHtmlFilePath() const
+{
+    const std::string folder = GetUserDataPath(kFolderHtml);
+    if (m_bHasCode && m_nPageKind > 0) return folder + std::to_string(m_nPageKind) + ".htm";
+    return folder + "content.htm";
+}
+
+void CViewInfo::ShowText(const std::string& text, int html, const std::string* title)
+{
+    const std::string path = GetHtmlFilePath();
+    const bool looksHtml = text.size() >= 4 && text[0] == '<' && (text[1] == 'P' || text[1] == 'p');
+    const bool isAddress = text.size() >= 5 && (StartsWithNoCase(text, "http") || StartsWithNoCase(text, "www"));
+    const bool oneLine = text.find("\r\n") == std::string::npos ||
+                         text.find("\r\n") + 2 >= text.size();  // a trailing line end splits nothing
+    const bool oneLineAddress = isAddress && text.size() < kMaxOneLineAddress && oneLine;
+    m_nHtmlMode = (looksHtml || oneLineAddress) ? 1 : (html == -1 ? 0 : html);
+    if (m_nHtmlMode == 1 && isAddress) {
+        OpenUrl(text, 0);
+        return;
+    }
+    if (m_nHtmlMode == 1) {
+        std::string page = "<META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
+        if (const plat::Font* font = gridpaint::NamedFont(kInfoFontName)) {
+            const plat::LogFont& lf = font->logFont();
+            page += "<BASEFONT face=" + lf.faceName + " size=" + std::to_string(std::abs(lf.height) - 12) + " >";
+        }
+        page += "</HEAD>";
+        if (title) page += "<title>" + *title + "</title>";
+        page += "<BODY text=" + RgbText(gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127))) +
+                " bgColor=" + RgbText(gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0))) + " ></body>";
+        page += text;
+        // A file that cannot be written leaves the page as it was.
+        if (!plat::writeFileAtomic(path, page)) return;
+        m_strHtmlFile = path;
+        OpenUrl(path, 0);
+        return;
+    }
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
+    Layout(plat::Rect {});
+    m_strShownText = text;
+    m_pTextCtrl->SetText(text);
+}
+
+void CViewInfo::GetText(std::string* text, int* html) const
+{
+    if (text) text->clear();
+    if (html) *html = m_nHtmlMode;
+    if (!text) return;
+    if (m_nHtmlMode == 0) {
+        if (m_pTextCtrl && m_pTextCtrl->exists()) *text = m_pTextCtrl->text();
+        return;
+    }
+    // A web address has no text of its own; a local page gives its file.
+    if (m_strHtmlFile.empty() || m_strBrowserAddress != m_strHtmlFile) return;
+    std::string bytes;
+    if (plat::readFile(m_strHtmlFile, bytes)) *text = bytes;
+}
+
+void CViewInfo::ClearItems(int)
+{
+    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->send(kMsgInfoTextClear, kMsgInfoTextClear, 0);
+}
+
+// ----- requests and answers -----
+
+std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t serial, int* outLength)
+{
+    if (outLength) *outLength = 0;
+    if (!GetCurrentChildFrame()) return nullptr;
+    std::uint16_t type = 0;
+    std::string key;
+    if (m_nPageKind == kInfoPageF10 || m_nPageKind == kInfoPageF10Alt || m_nMode != 0) {
+        const StockUserInfo* stock = FindStockByCodeInfo(&m_code, false);
+        if (!stock) stock = FindStockByCodeTextAny(m_code.codeText(), 0);
+        if (!stock) return nullptr;
+        m_strTitle = TrimBlanks(stock->name);
+        m_nHtmlMode = 0;
+        Layout(plat::Rect {});
+        type = kInfoIndexRequestType;
+        const std::string iniKey = ReplaceFirstPlaceholder(m_strKeyPattern, GetInfoMarketName(m_code.market));
+        std::string value;
+        if (IniGetString(ReadServerSettings(), iniKey, value, GetUserDataPath(kFolderSetting) + kInfoPathFile)) {
+            value = plat::toLowerAscii(value);
+            if (value.find("http:") != std::string::npos && value.find("%s") != std::string::npos) {
+                m_nHtmlMode = 1;
+                Layout(plat::Rect {});
+                const std::string address = ReplaceFirstPlaceholder(value, TrimBlanks(m_code.codeText()));
+                m_strLastAddress = address;
+                OpenUrl(address, 0);
+                return nullptr;
+            }
+        }
+        key = m_strKeyPattern;
+    } else if (m_nPageKind == kInfoPageText) {
+        return nullptr;
+    } else if (m_nPageKind == kInfoPageBrowser) {
+        m_nHtmlMode = 1;
+        LoadUrl(nullptr);
+        return nullptr;
+    } else if (m_nPageKind >= kInfoPageUserDefFirst && m_nPageKind <= kInfoPageUserDefLast) {
+        std::string name;
+        const std::string entry = ReadUserDefInfoEntry(kUserDefInfoFile, m_nPageKind - kInfoPageUserDefBase, &name, nullptr);
+        if (entry.empty()) return nullptr;
+        m_strTitle = name;
+        const std::size_t comma = entry.find(',');
+        if (comma != std::string::npos) {
+            const std::string first = entry.substr(0, comma);
+            std::string rest = entry.substr(comma + 1);
+            if (const std::size_t next = rest.find(','); next != std::string::npos) rest.resize(next);
+            if (first == "1") {
+                m_nHtmlMode = 1;
+                LoadUrl(&rest);
+                Layout(plat::Rect {});
+                return nullptr;
+            }
+            key = rest;
+        } else {
+            key = entry;
+        }
+        m_nHtmlMode = 0;
+        Layout(plat::Rect {});
+        type = kInfoSourceTextRequestType;
+    } else {
+        return nullptr;
+    }
+    CodeInfo mapped = m_code;
+    ToExchangeIndexCode(&m_code, &mapped);
+    auto request = LoadLocalInfoData(&mapped, serial, type, key, std::int32_t(id()), nullptr, "", "", kInfoPathFile);
+    if (request && outLength) *outLength = int(request->size());
+    return request;
+}
+
+void CViewInfo::SendPageRequest()
+{
+    const std::uint8_t serial = NextRequestSerial(1);
+    int length = 0;
+    auto request = BuildRequest(serial, &length);
+    if (request && length > 0) {
+        SendInfoPacket(request->data(), length, 1);
+        return;
+    }
+    if ((m_nPageKind == kInfoPageBrowser || (m_nPageKind == kInfoPageText && !m_pTextCtrl)) && m_nMode == 0)
+        OpenUrl(std::string(), m_nPageKind == kInfoPageText ? 0 : m_nOpenKind);
+}
+
+int CViewInfo::SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags)
+{
+    return SendDataRequest(packet, length, flags, 0);
+}
+
+int CViewInfo::OnAcceptData(const CommEventRecord* record)
+{
+    if (!record || !m_pTextCtrl) return 0;
+    return m_pTextCtrl->OnCommData(record) ? 1 : 0;
+}
+
+bool CViewInfo::OnInfoIndexArrived(int kind, const CommEventRecord* record)
+{
+    std::vector<InfoIndex> items;
+    if (!GetInfoFilePath(kind, record, &items, nullptr, false)) return false;
+    m_items = std::move(items);
+    Layout(plat::Rect {});
+    return true;
+}
+
+int CViewInfo::RouteInnerCommand(int code, const void* data)
+{
+    if (code != kInfoOpenLinkCode || !data) return 0;
+    // The record's text field (GBK, at most its own size) holds the address.
+    const auto* record = static_cast<const formula::DragDataInfo*>(data);
+    const std::string bytes(record->text, strnlen(record->text, formula::DragDataInfo::kTextSize));
+    OpenUrl(plat::isValidUtf8(bytes) ? bytes : plat::fromGbk(bytes), 0);
+    return 1;
+}
+
+void CViewInfo::SetDisplayMode(int mode)
+{
+    m_nMode = mode;
+    if (mode != 0) m_bListMode = 0;
+}
+
+void CViewInfo::SerializePageData(plat::Archive& ar)
+{
+    if (ar.isStoring()) {
+        ar.writeU32(GetArchiveValue());
+    } else {
+        // A truncated archive leaves the page as it was.
+        std::uint32_t value = 0;
+        if (!ar.readU32(value)) return;
+        m_nHtmlMode = int(value & 0xFF);
+        m_nMode = int((value >> 8) & 0xFF);
+    }
+    if (m_nHtmlMode == 1) LoadUrl(nullptr);
+}
+
+// ----- list mode -----
+
+void CViewInfo::FreeListRecords()
+{
+    if (m_pListWindow && m_pListWindow->exists()) m_pListWindow->deleteAllItems();
+    m_listRecords.clear();
+}
+
+void CViewInfo::AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record, bool selected)
+{
+    const int at = m_pListWindow->insertItem(-1, text, image);
+    if (at < 0) return;
+    m_pListWindow->setItemData(at, reinterpret_cast<std::uintptr_t>(record.get()));
+    if (selected) {
+        m_pListWindow->ensureVisible(at);
+        m_pListWindow->setItemState(at, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    }
+    m_listRecords.push_back(std::move(record));
+}
+
+void CViewInfo::ShowInfoItems(const std::string& keyPattern, const void* select, const StockUserInfo* stock,
+                              const std::vector<InfoDateGroup>* groups, std::vector<InfoIndex*>* items,
+                              const std::vector<InfoIndexRecord>* favourites, const std::string& caption,
+                              const std::string& section, const std::string& key, const std::string& iniFile)
+{
+    if (!exists()) return;
+    // The list window is made on the first listing.
+    if (!m_pListWindow) {
+        auto list = std::make_unique<plat::ListView>();
+        if (!list->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::LVS_REPORT | plat::LVS_SINGLESEL | plat::LVS_SHOWSELALWAYS,
+                          plat::Rect {0, 0, 100, 100}, *this, kListWindowId))
+            return;
+        list->insertColumn(0, "", plat::LVCFMT_LEFT, 600);
+        m_pListWindow = std::move(list);
+        RefreshPage();
+    }
+    EnsureTextCtrl();
+    m_bListMode = 1;
+    m_nMode = 0;
+    m_pFocusWindow = m_pListWindow.get();
+    FreeListRecords();
+    m_pListWindow->setFocus();
+    m_strKeyPattern = keyPattern;
+    m_pPendingItem = select;
+    m_strSection = section;
+    m_strKey = key;
+    m_strIniFile = iniFile;
+    if (!groups && !items && !favourites) return;
+    m_pListStock = nullptr;
+    if (stock && GetCurrentChildFrame()) {
+        m_pListStock = FindStockByCodeInfo(&stock->key, false);
+        if (!m_pListStock) return;
+    }
+    m_strTitle = caption;
+    if (m_strTitle.empty() && m_pListStock) m_strTitle = TrimBlanks(m_pListStock->name) + "-资讯信息";
+
+    bool selected = false;
+    for (ListedInfoRecord& entry : CollectInfoListing(groups, items, favourites)) {
+        const bool hit = select && entry.source == select;
+        selected = selected || hit;
+        const InfoIndex& item = entry.copy->item;
+        AddListItem(ListItemText(entry.date, item.time(), item.title()), entry.image, std::move(entry.copy), hit);
+    }
+    if (!selected && m_pListWindow->getItemCount() > 0) {
+        m_pListWindow->ensureVisible(0);
+        m_pListWindow->setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    }
+    Layout(plat::Rect {});
+}
+
+int CViewInfo::OnListNotify(plat::WParam w, const void* record)
+{
+    m_pPendingItem = record;
+    if (!record || w != plat::WM_LBUTTONDBLCLK) return -1;
+    if (!GetCurrentChildFrame()) return -1;
+    ShowText(kWaitText, -1, nullptr);
+    if (!m_pListWindow) return -1;
+    // The item's kind is kept with the list item itself (its record copy), not only its image.
+    const InfoIndexRecord* copy = nullptr;
+    int image = -1;
+    for (int i = 0; i < m_pListWindow->getItemCount(); ++i) {
+        if (reinterpret_cast<const void*>(m_pListWindow->getItemData(i)) != record) continue;
+        copy = reinterpret_cast<const InfoIndexRecord*>(m_pListWindow->getItemData(i));
+        plat::LvItem item;
+        item.mask = plat::LVIF_IMAGE;
+        item.iItem = i;
+        if (m_pListWindow->getItem(item)) image = item.iImage;
+        break;
+    }
+    if (!copy || image < 0) return -1;
+    const StockUserInfo* stock = m_pListStock;
+    RequestItemText(*copy, image == kListImageFavouriteRecord, stock ? stock->key : m_code, m_strKeyPattern, m_strSection,
+                    m_strKey, m_strIniFile);
+    m_pListWindow->setFocus();
+    return 0;
+}
+
+void CViewInfo::SwitchListFocus()
+{
+    plat::Window* list = m_pListWindow.get();
+    plat::Window* viewer = m_pTextCtrl.get();
+    m_pFocusWindow = m_pFocusWindow == list ? viewer : list;
+    Layout(plat::Rect {});
+    if (m_pFocusWindow && m_pFocusWindow->exists()) m_pFocusWindow->setFocus();
+}
+
+void CViewInfo::onLButtonDblClk(std::uint32_t flags, plat::Point p)
+{
+    if (m_bListMode) {
+        SwitchListFocus();
+        return;
+    }
+    plat::Window::onLButtonDblClk(flags, p);
+}
+
+void CViewInfo::onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (vk == plat::VK_RETURN) {
+        if (m_bListMode) SwitchListFocus();
+        else plat::Window::onKeyDown(vk, repeat, flags);
+        return;
+    }
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return;
+    if (vk == plat::VK_ESCAPE) {
+        if (m_bListMode && m_pFocusWindow != m_pListWindow.get()) SwitchListFocus();
+        else plat::Window::onKeyDown(vk, repeat, flags);
+        return;
+    }
+    m_pTextCtrl->setFocus();
+    const plat::LParam keyData = plat::LParam((repeat & 0xFFFF) | (std::uint32_t(flags) << 16));
+    m_pTextCtrl->send(plat::WM_KEYDOWN, vk, keyData);
+    if (keyData == 0x1000) SetDisplayMode(1);
+}
+
+bool CViewInfo::RequestItemText(const InfoIndexRecord& record, bool favourite, const CodeInfo& listCode,
+                                const std::string& keyPattern, const std::string& section, const std::string& key,
+                                const std::string& iniFile)
+{
+    CodeInfo code = listCode;
+    std::string pattern = keyPattern, part = section, name = key, ini = iniFile;
+    // A favourite carries its own instrument and source entry.
+    if (favourite) {
+        code = CodeInfo::fromBytes(record.code.data());
+        ParseInfoSourceEntry(record.source, pattern, part, name, ini);
+        if (ini.empty()) ini = kInfoPathFile;
+    }
+    CodeInfo mapped = code;
+    ToExchangeIndexCode(&code, &mapped);
+    auto request = LoadLocalInfoData(&mapped, NextRequestSerial(1), kInfoTextRequestType, pattern, std::int32_t(id()),
+                                     &record.item, part, name, ini);
+    if (!request || request->empty()) return false;
+    const bool infoServer = plat::equalsNoCase(ini, "secrettree.ini") || plat::equalsNoCase(ini, "baseinfotree.ini");
+    return SendInfoPacket(request->data(), int(request->size()), infoServer ? 5 : 1) > 0;
+}
+
+// ----- printing and export -----
+
+bool CViewInfo::OnFilePrintPreview()
+{
+    if (!m_pTextCtrl || !m_pTextCtrl->exists()) return false;
+    m_bPreview = 1;
+    m_pTextCtrl->SetPrintTextColours(1);
+    m_pTextCtrl->SetPrintBackground(1);
+    // The rich-edit viewer has no page view of its own to preview through: the preview cannot
+    // start, and the user is told so as for any preview that fails.
+    ShowMessage("命令失败。", {}, plat::MB_OK);
+    m_bPreview = 0;
+    return false;
+}
+
+plat::LParam CViewInfo::OnPrintMessage(plat::WParam w, plat::LParam l)
+{
+    if (w == 0 && l == 0) {
+        m_bPreview = 0;
+        if (m_pTextCtrl) m_pTextCtrl->ApplyScreenColours();
+    }
+    return 0;
+}
+
+int CViewInfo::ExportToFile(const std::string& path, int kind, int)
+{
+    if (kind != 2) return 0;
+    const plat::Rect rc = exists() ? clientRect() : plat::Rect {};
+    bool saved = false;
+    if (rc.width() > 0 && rc.height() > 0) {
+        plat::Bitmap picture = plat::Bitmap::create(rc.width(), rc.height());
+        if (!picture.isNull()) {
+            std::optional<DibBlock> dib = BitmapToDIB(picture, BI_RGB);
+            saved = dib && SaveDIBToFile(path, &*dib);
+        }
+    }
+    if (saved) return 0;
+    ShowMessage(kExportFailed, kPromptCaption, plat::MB_ICONWARNING);
+    return -1;
+}
+
+int CViewInfo::RefreshPage()
+{
+    if (m_pTextCtrl && m_pTextCtrl->exists()) m_pTextCtrl->ApplyScreenColours();
+    if (m_pListWindow && m_pListWindow->exists()) {
+        const plat::Color back = gridpaint::NamedColour(kInfoBackColourName, plat::rgb(0, 0, 0));
+        m_pListWindow->setBkColor(back);
+        m_pListWindow->setTextBkColor(back);
+        m_pListWindow->setTextColor(gridpaint::NamedColour(kInfoTextColourName, plat::rgb(212, 212, 127)));
+        if (const plat::Font* font = gridpaint::NamedFont(kInfoFontName)) m_pListWindow->setFont(*font);
+    }
+    return 0;
+}
+
+void CViewInfo::ShowMessage(const std::string& text, const std::string& caption, std::uint32_t type)
+{
+    plat::messageBox(this, text, caption, type);
+}
+
 plat::LParam CViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == InfoTextLoadedMessage()) {
-        if (std::unique_ptr<InfoTextAnswer> answer = takePayload<InfoTextAnswer>())
-            if (answer->address == m_strLoadedAddress) ShowText(answer->text);
+        std::unique_ptr<InfoTextAnswer> answer = takePayload<InfoTextAnswer>();
+        if (!answer || answer->address != m_strLoadedAddress) return 0;
+        if (answer->status == 1) ShowMessage("CInternetException", {}, plat::MB_OK);
+        if (answer->status != 0) {
+            // The viewer keeps what it showed.
+            ShowMessage("fail", {}, plat::MB_OK);
+            m_strShownText = "fail";
+            return 0;
+        }
+        m_strShownText = answer->text;
+        if (!answer->text.empty() && m_pTextCtrl) m_pTextCtrl->SetText(answer->text);
         return 0;
     }
+    if (msg == kMsgInfoListNotify) return OnListNotify(w, reinterpret_cast<const void*>(l));
+    if (msg == CommDataMessage()) return OnAcceptData(reinterpret_cast<const CommEventRecord*>(l));
+    if (msg == PrintOnPrintMessage()) return OnPrintMessage(w, l);
     return plat::Window::onMessage(msg, w, l);
-}
-
-void CViewInfo::ShowText(const std::string& text)
-{
-    m_strShownText = text;
-    if (!m_pTextWindow || !m_pTextWindow->exists()) {
-        m_pTextWindow = std::make_unique<plat::Edit>();
-        m_pTextWindow->create(plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_VSCROLL | plat::ES_MULTILINE | plat::ES_READONLY,
-            clientRect(), *this, kTextWindowId);
-    }
-    m_pTextWindow->setText(text);
 }

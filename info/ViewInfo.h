@@ -1,23 +1,53 @@
-// The information view: news and information panes beside a tab strip. So far the pane layout
-// the information list asks for; it records each call.
+// The info page: the F10 information of an instrument, items of the local info store, the
+// user's own info sources and web pages, shown in a text viewer or in the page's own browser,
+// with a list mode of info items; and its printing and export.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/InfoIndexFile.h"
 #include "common/instruments/CodeInfo.h"
 #include "platform/ui/Window.h"
 
 class COstCoolTab;
+class CInfoTextCtrl;
+class ClientHandler;
+struct CommEventRecord;
+struct StockUserInfo;
 namespace plat {
-class Edit;
+class Archive;
+class ListView;
 }
+
+// Page kinds of the info page's code record.
+inline constexpr int kInfoPageF10 = 96;
+inline constexpr int kInfoPageF10Alt = 101;
+inline constexpr int kInfoPageText = 104;
+inline constexpr int kInfoPageBrowser = 28490;
+inline constexpr int kInfoPageUserDefFirst = 28513;  // names no entry
+inline constexpr int kInfoPageUserDefBase = 28514;   // entry 0
+inline constexpr int kInfoPageUserDefLast = 28690;
+// The first int of a code record that shows an address.
+inline constexpr int kInfoFirstIntAddress = 80;
+// Information requests of the page.
+inline constexpr std::uint16_t kInfoIndexRequestType = 0x502;
+inline constexpr std::uint16_t kInfoTextRequestType = 0x503;
+inline constexpr std::uint16_t kInfoSourceTextRequestType = 0x504;
+inline constexpr const char* kInfoF10KeyPattern = "%sF10资讯路径";
+// The list window's double-click (wParam WM_LBUTTONDBLCLK, lParam the item's record).
+inline constexpr plat::MsgId kMsgInfoListNotify = plat::WM_USER + 10;
+// "Compile Drag Data" code that opens the address at byte 4 of the record.
+inline constexpr int kInfoOpenLinkCode = 0x100B;
+// The print preview's end ("OST PRINT ONPRINT").
+inline constexpr const char* kMsgPrintOnPrint = "OST PRINT ONPRINT";
 
 class CViewInfo : public plat::Window {
 public:
-    CViewInfo() = default;
+    CViewInfo();
     ~CViewInfo() override;
 
     // Lays the panes out again; mode 1 folds a tab strip in list mode away (zero size).
@@ -25,9 +55,7 @@ public:
 
     COstCoolTab* m_pTabStrip = nullptr;  // not owned
     std::vector<int> m_ayLayoutModes;    // every LayoutPanes call, in order
-    // Opening an address or file in the view's browser (kind 0: a plain open); recorded until
-    // the view's browser is built.
-    virtual void OpenUrl(const std::string& url, int kind) { m_ayOpenedUrls.push_back(url); }
+    // Every address the page was asked to open, in order.
     std::vector<std::string> m_ayOpenedUrls;
 
     // What a tab of the information bar sets: its page kind and instrument, the own tab strip
@@ -46,24 +74,166 @@ public:
     std::string m_strPageAddress;
     int m_nDataRequests = 0;
 
-    // Loading a text into the view's text window (child 256): fetched off the UI thread, shown
-    // when the answer is posted back. An empty or non-http address does nothing.
-public:
     static constexpr std::uint32_t kTextWindowId = 256;
     // The longest text taken; a longer answer counts as a failed download.
     static constexpr std::uint64_t kMaxTextBytes = 4 * 1024 * 1024;
-    virtual void LoadText(const std::string& address);
-    // The text shown last ("CInternetException" when the address could not be read, "fail"
-    // when the server has no such file).
+
+    // ----- the code record the page shows -----
+    // The first int (80 for an address), the page kind and the instrument.
+    void SetPageCode(int firstInt, int pageKind, const CodeInfo& code);
+    int GetFirstInt() const { return m_nFirstInt; }
+    int GetPageKind() const { return m_nPageKind; }
+    const CodeInfo& GetPageCodeInfo() const { return m_code; }
+    bool HasCodeRecord() const { return m_bHasCode; }
+    // A new instrument: the record is taken and the viewer cleared.
+    void SetCurrentCode(int firstInt, int pageKind, const CodeInfo& code);
+    // The page receives an instrument: F10 by default, a request when the flags' low word asks.
+    // 1 when the page asked (or would ask) for data, 0 for a browser or text page.
+    int GetPageCodes(const CodeInfo* code, std::uint32_t flags);
+
+    // ----- addresses and the browser -----
+    // Stores the open kind, marks the record as an address (page kind 28490 unless 104) and
+    // loads the address. 1.
+    virtual int OpenUrl(const std::string& url, int kind);
+    // Makes the page's browser on first use (with the address as its start page), else loads
+    // the address into it. Null only makes sure the browser exists. Only http(s) addresses and
+    // the page's own local files are loaded.
+    void LoadUrl(const std::string* url);
+    void SetOpenKind(int kind);
+    int GetOpenKind() const { return m_nOpenKind; }
+    // Places the browser and the text viewer; an empty rectangle keeps the last one.
+    void Layout(const plat::Rect& rect);
+    ClientHandler* GetClientHandler() const { return m_pHandler.get(); }
+    // The address the page's browser was last asked to show.
+    const std::string& GetBrowserAddress() const { return m_strBrowserAddress; }
+
+    // ----- texts -----
+    // Fetches a text over HTTP into the text viewer (made when missing).
+    virtual void LoadTextFromUrl(const std::string& address);
+    void LoadText(const std::string& address) { LoadTextFromUrl(address); }
+    // The text shown or the status of the last fetch ("CInternetException", "fail").
     const std::string& GetShownText() const { return m_strShownText; }
     const std::string& GetLoadedAddress() const { return m_strLoadedAddress; }
+    // Shows a text: an address in the browser, HTML through a file the browser opens, plain
+    // text in the viewer. html: 1 HTML, 0 text, -1 decide; title may be null.
+    void ShowText(const std::string& text, int html, const std::string* title);
+    // The current text and HTML mode: the viewer's text, or the last local HTML file written.
+    void GetText(std::string* text, int* html) const;
+    int GetHtmlMode() const { return m_nHtmlMode; }
+    // Tells the text viewer to clear itself.
+    void ClearItems(int flag);
+    CInfoTextCtrl* GetTextCtrl() const { return m_pTextCtrl.get(); }
+    // The HTML file that ShowText writes for the page.
+    std::string GetHtmlFilePath() const;
+
+    // ----- requests and answers -----
+    // The page's request: 0x502 (F10 index) or 0x504 (a user source's text), or null when the
+    // page opens an address instead or has nothing to ask.
+    std::unique_ptr<std::vector<std::uint8_t>> BuildRequest(std::uint8_t serial, int* outLength);
+    // Draws a serial, builds and sends the request; opens the address of a browser page.
+    void SendPageRequest();
+    // An answer of the info server ("OST Comm Data"); to the text viewer.
+    int OnAcceptData(const CommEventRecord* record);
+    // An index answer of the kind into the item list; false when it is none.
+    bool OnInfoIndexArrived(int kind, const CommEventRecord* record);
+    const std::vector<InfoIndex>& GetItems() const { return m_items; }
+    // 0x100B opens the address of the drag record (a formula::DragDataInfo); 1 then, else 0.
+    int RouteInnerCommand(int code, const void* data);
+    // Sends a request packet (through the current child frame); tests record it.
+    virtual int SendInfoPacket(const std::uint8_t* packet, int length, std::uint32_t flags);
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetDisplayMode(int mode);
+    // A page notice: with the second value 0 a page in HTML mode makes sure its browser exists.
+    void NotifyPage(int first, int second)
+    {
+        if (second == 0 && m_nHtmlMode == 1) LoadUrl(nullptr);
+    }
+    int GetDisplayMode() const { return m_nMode; }
+    // The page archive value: HTML mode in bits 0-7, mode in bits 8-15.
+    std::uint32_t GetArchiveValue() const { return std::uint32_t(m_nHtmlMode & 0xFF) | (std::uint32_t(m_nMode & 0xFF) << 8); }
+    void SerializePageData(plat::Archive& ar);
+
+    // ----- list mode -----
+    // Lists info items: date groups, a flat array (sorted newest first, the array too) or a
+    // block of favourite records; the record to select is made visible and selected.
+    void ShowInfoItems(const std::string& keyPattern, const void* select, const StockUserInfo* stock,
+                       const std::vector<InfoDateGroup>* groups, std::vector<InfoIndex*>* items,
+                       const std::vector<InfoIndexRecord>* favourites, const std::string& caption,
+                       const std::string& section, const std::string& key, const std::string& iniFile);
+    bool IsListMode() const { return m_bListMode != 0; }
+    plat::Window* GetFocusWindow() const { return m_pFocusWindow; }
+    plat::ListView* GetListWindow() const { return m_pListWindow.get(); }
+    // The list's double-click: asks for the item's text (0x503). 0, or -1 when nothing was sent.
+    int OnListNotify(plat::WParam w, const void* record);
+    // Asks for an item's text (0x503) with the page as owner; a favourite record brings its own
+    // instrument and source entry. True when a request went out.
+    bool RequestItemText(const InfoIndexRecord& record, bool favourite, const CodeInfo& code,
+                         const std::string& keyPattern, const std::string& section, const std::string& key,
+                         const std::string& iniFile);
+
+    // ----- printing and export -----
+    // Print preview of the text viewer in print colours; false without a viewer or a preview.
+    virtual bool OnFilePrintPreview();
+    // The preview's end (wParam and lParam 0): screen colours again. 0.
+    plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l);
+    bool IsPreviewing() const { return m_bPreview != 0; }
+    // Kind 2 captures the page as a picture; a failure shows "导出文件失败!" and gives -1. 0.
+    int ExportToFile(const std::string& path, int kind, int value);
+    // The colours and font of the page changed.
+    int RefreshPage();
+
+    // Message boxes of the page (tests record them).
+    virtual void ShowMessage(const std::string& text, const std::string& caption, std::uint32_t type);
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    void onSize(std::uint32_t type, int cx, int cy) override;
+    void onDestroy() override;
+    // In list mode a double-click moves the focus between the list and the text viewer.
+    void onLButtonDblClk(std::uint32_t flags, plat::Point p) override;
+    // Enter and Esc move the focus in list mode; other keys go to the text viewer.
+    void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
 
 private:
-    void ShowText(const std::string& text);
-    std::unique_ptr<plat::Edit> m_pTextWindow;
+    void EnsureTextCtrl();
+    // Makes the browser (restricted for server content) or loads into it.
+    void LoadIntoBrowser(const std::string& address, bool restricted);
+    void ShowPane();
+    void FreeListRecords();
+    void SwitchListFocus();
+    void AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record, bool selected);
+
+    // The code record.
+    int m_nFirstInt = 0;
+    int m_nPageKind = 0;
+    CodeInfo m_code;
+    bool m_bHasCode = false;
+
+    std::unique_ptr<CInfoTextCtrl> m_pTextCtrl;
+    std::string m_strTitle;
+    std::uint8_t m_bPreview = 0;
+    int m_nHtmlMode = 0;
+    std::vector<InfoIndex> m_items;
+    std::string m_strKeyPattern = kInfoF10KeyPattern;
+    int m_nOpenKind = 1;
+    int m_nMode = 0;
+    std::string m_strLastAddress;
+    std::uint8_t m_bListMode = 0;
+    std::unique_ptr<plat::ListView> m_pListWindow;
+    plat::Window* m_pFocusWindow = nullptr;
+    const void* m_pPendingItem = nullptr;
+    std::vector<std::unique_ptr<InfoIndexRecord>> m_listRecords;
+    const StockUserInfo* m_pListStock = nullptr;
+    std::string m_strSection, m_strKey, m_strIniFile;
+
+    // Each page has its own browser (one shared browser would show a second page's address in
+    // the first and nothing once that page closed).
+    std::unique_ptr<ClientHandler> m_pHandler;
+    bool m_bBrowserRestricted = false;
+    plat::Rect m_rcLayout;
+    std::string m_strBrowserAddress;
+    std::string m_strHtmlFile;  // the last local HTML file opened
+
     std::string m_strShownText;
     std::string m_strLoadedAddress;
     std::thread m_loader;

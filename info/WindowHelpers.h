@@ -1,6 +1,11 @@
-// Small lookups the news and info windows share: the market kind of a drag request against a
-// view's instrument, the market category of the current page, and the theme hook.
+// Small helpers the news and info windows share: market kinds and categories, the theme hook,
+// the market opening, the sibling info library, error prompts, the favourites bar and the
+// push-quote request of the side windows.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 class CKtView;
 namespace formula {
@@ -20,3 +25,43 @@ bool IsSameMarketKindAsView(CKtView* view, int code, const formula::DragDataInfo
 int GetCurrentMarketCategory(int marketKind);
 // Does nothing; 1.
 int ThemeHookNoOp(int a, int b);
+
+class CDlgFavorite;
+class WicklowBinding;
+struct StockUserInfo;
+namespace plat {
+class Window;
+}
+
+// The Shanghai market's opening minute.
+inline constexpr int kShanghaiMarket = 0x1100;
+// The sibling info library and the export the chart pages ask.
+inline constexpr const char* kInfoLibraryName = "libWicklow.so";
+// The order-entry bar of the main frame.
+inline constexpr std::uint32_t kOrderEntryBarId = 4103;
+// "Compile Data" that asks a side window for the instruments it shows (a std::vector<StockUserInfo*>*).
+inline constexpr int kCompileCollectCodes = 7;
+inline constexpr std::uint16_t kRequestPushRealTime = 0x0A03;
+inline constexpr std::uint16_t kRequestQuoteList = 0x0201;
+
+// TRUE when the Shanghai market is known and the market time of day is before its opening.
+bool IsBeforeMarketOpen();
+// The process-wide binding of the sibling info library, made on first use; unbound (its calls
+// give 0) when the library or its export is missing.
+WicklowBinding* GetInfoLibraryBinding();
+// With a current child frame the text goes to its notice window as "错误提示...\r\n\r\n" and
+// the text (TRUE); else it is shown in a message box (FALSE).
+bool ShowErrorPrompt(const std::string& text);
+// The main frame's favourites bar; made (hidden) when missing and create is set. Null without a
+// main frame.
+CDlgFavorite* GetMainToolDialogBar(bool create);
+// A page of the favourites bar (its folder's window); null without the bar (it is not made).
+plat::Window* GetMainToolBarPage(int index);
+// Shows the favourites bar (5) or hides it (anything else), making it when missing.
+void ShowMainToolDialogBar(int ignored, int show);
+// The push-quote request of the side windows' instruments (the price-alarm list and a visible
+// order-entry bar): a 0x0A03 request appended always, and a 0x0201 copy when it names any
+// instrument. The packets are the caller's. 0.
+int CollectPushQuoteRequests(std::vector<std::vector<std::uint8_t>>* packets, std::vector<std::uint16_t>* lengths);
+// The request that names the instruments (20-byte header, 8 bytes a code, room for one at least).
+std::vector<std::uint8_t> BuildCodeRequest(const std::vector<StockUserInfo*>& stocks, int serverKind);

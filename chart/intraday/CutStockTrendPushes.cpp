@@ -22,6 +22,7 @@
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/StockUserInfo.h"
 #include "info/InfoIndexSubList.h"
+#include "info/WindowHelpers.h"
 #include "common/instruments/RealTimeRecordSize.h"
 #include "view/core/KtView.h"
 
@@ -432,7 +433,8 @@ bool CCutStockTrend::DecodeInfoPush(const std::uint8_t* p, int length, InfoIndex
 
 WicklowBinding*& CCutStockTrend::GetInfoLibraryBinding()
 {
-    static WicklowBinding* binding = nullptr;
+    // The program's one binding of the sibling info library.
+    static WicklowBinding* binding = ::GetInfoLibraryBinding();
     return binding;
 }
 

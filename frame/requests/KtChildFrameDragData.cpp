@@ -16,6 +16,7 @@
 #include "frame/commands/MenuCommandState.h"
 #include "frame/requests/FrameRequests.h"
 #include "info/KtHtmlView.h"
+#include "frame/info/InfoModuleOperate.h"
 #include "info/ViewInfo.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Input.h"
@@ -85,16 +86,6 @@ bool IsQuickNumberText(int number)
 
 // The report page is the view of the report frame.
 bool IsReportPageFrame(const CKtChildFrame& frame) { return frame.IsFrameViewType(kViewReport); }
-
-// The first information view inside the frame.
-CViewInfo* FindInfoViewIn(plat::Window* w)
-{
-    if (!w) return nullptr;
-    if (auto* info = dynamic_cast<CViewInfo*>(w)) return info;
-    for (plat::Window* child : w->children())
-        if (CViewInfo* found = FindInfoViewIn(child)) return found;
-    return nullptr;
-}
 
 // The application's profile (the main profile without an application).
 void WriteDragProfileInt(const char* section, const char* key, int value)

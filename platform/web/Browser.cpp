@@ -70,6 +70,7 @@ class BrowserPage : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
     if (!owner_) return false;
+    if (!owner_->allowsInRestriction(url)) return false;
     bool cancel = false;
     try {
       owner_->onBeforeNavigate(url.toString().toStdString(), isMainFrame, &cancel);
@@ -137,7 +138,15 @@ bool Browser::createBrowser(Window& parent, const Rect& rect, std::uint32_t id) 
   auto* page = new BrowserPage(this, view);
   installSchemeHandlers(page->profile());
   page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted_);
+  if (restricted_) {
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    page->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  }
+  if (!defaultEncoding_.empty())
+    page->settings()->setDefaultTextEncoding(QString::fromStdString(defaultEncoding_));
   page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, scrollBars_);
   if (pageEvents_) {
     QWebEngineScript script;
@@ -195,8 +204,21 @@ void Browser::setContextMenuEnabled(bool on) {
 
 void Browser::navigate(const std::string& urlOrPath) {
   if (!b_->page) return;
+  const QUrl url = toUrl(urlOrPath);
+  // The first local page of a restricted browser names the one folder its pages may come from.
+  if (restricted_ && allowedFolder_.empty() && url.isLocalFile())
+    allowedFolder_ = QFileInfo(url.toLocalFile()).absolutePath().toStdString() + "/";
   b_->loading = true;
-  b_->page->load(toUrl(urlOrPath));
+  b_->page->load(url);
+}
+
+bool Browser::allowsInRestriction(const QUrl& url) const {
+  if (!restricted_) return true;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == "http" || scheme == "https" || scheme == "about" || scheme == "data") return true;
+  if (!url.isLocalFile() || allowedFolder_.empty()) return false;
+  const std::string path = QFileInfo(url.toLocalFile()).absoluteFilePath().toStdString();
+  return path.compare(0, allowedFolder_.size(), allowedFolder_) == 0 && path.find("/../") == std::string::npos;
 }
 
 void Browser::loadHtml(const std::string& html, const std::string& baseUrl) {

@@ -11,6 +11,8 @@
 
 #include "platform/ui/Window.h"
 
+class QUrl;
+
 namespace plat {
 
 // What a host hears when it does not derive from Browser; any member may be empty.
@@ -56,6 +58,14 @@ class Browser : public Window {
   bool silent() const { return silent_; }
   // The engine's own context menu (shown by default); may be set before or after createBrowser.
   void setContextMenuEnabled(bool on);
+  // Server content: no script, no reach outside the folder of the first local page loaded
+  // (local files elsewhere and file links from remote pages are refused; web addresses stay
+  // allowed). Set before createBrowser.
+  void setRestricted(bool on) { restricted_ = on; }
+  bool restricted() const { return restricted_; }
+  // The encoding of web pages that name no charset ("GBK", "UTF-8", ...; local files are read by
+  // the engine's own guess, so the program writes its files with a charset); set before createBrowser.
+  void setDefaultTextEncoding(const std::string& name) { defaultEncoding_ = name; }
   // Page events to the program (onPageEvent): "scroll" with "<scrollTop> <scrollHeight>" of the
   // document. Off by default; set before createBrowser.
   void setPageEventsEnabled(bool on) { pageEvents_ = on; }
@@ -83,12 +93,17 @@ class Browser : public Window {
 
  private:
   friend class BrowserPage;
+  // Whether a restricted browser may go to the address (always true unrestricted).
+  bool allowsInRestriction(const QUrl& url) const;
   struct Impl;
   std::unique_ptr<Impl> b_;
   bool silent_ = false;
   bool scrollBars_ = true;
   bool contextMenu_ = true;
   bool pageEvents_ = false;
+  bool restricted_ = false;
+  std::string defaultEncoding_;
+  std::string allowedFolder_;  // restricted: the folder local pages may come from
 };
 
 }  // namespace plat

@@ -1,5 +1,12 @@
-// The shared window helpers: market kinds of drag requests and placing by the main window.
+// The shared window helpers: market kinds of drag requests, placing by the main window, the
+// push-quote request, the market opening, the info library binding and error prompts.
 #include "app/ChildFrames.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "common/bindings/WicklowBinding.h"
+#include "common/instruments/StockUserInfo.h"
+#include "platform/base/Time.h"
+#include "platform/ui/ModalHook.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/MarketWord.h"
 #include "formula/data/DragDataInfo.h"
 #include "info/WindowHelpers.h"
@@ -68,3 +75,85 @@ TEST(WindowHelpersTest, PlacingByTheMainWindowsPageArea)
 }
 
 }  // namespace
+
+namespace windowhelperstest_local {
+
+TEST(WindowHelpersTest, WithNothingOpenThePushRequestNamesNoInstrument)
+{
+    newstest::EnsureApp();
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::uint16_t> lengths;
+    EXPECT_EQ(CollectPushQuoteRequests(&packets, &lengths), 0);
+    ASSERT_EQ(packets.size(), 1u);
+    ASSERT_EQ(lengths.size(), 1u);
+    EXPECT_EQ(lengths[0], 28);
+    ASSERT_EQ(packets[0].size(), 28u);
+    std::uint16_t type = 0;
+    std::memcpy(&type, packets[0].data(), 2);
+    EXPECT_EQ(type, 0x0A03);
+    EXPECT_EQ(packets[0][3], 1 << 2);  // server kind 1 in bits 2-7
+    EXPECT_EQ(packets[0][16], 0);
+    EXPECT_EQ(CollectPushQuoteRequests(nullptr, &lengths), 0);
+}
+
+TEST(WindowHelpersTest, TheCodeRequestNamesEveryInstrumentInOrder)
+{
+    StockUserInfo a, b;
+    a.key = CodeInfo(0x1101, "600000");
+    b.key = CodeInfo(0x1201, "000001");
+    const std::vector<std::uint8_t> request = BuildCodeRequest({&a, &b}, 1);
+    ASSERT_EQ(request.size(), 36u);
+    std::int16_t count = 0;
+    std::memcpy(&count, request.data() + 16, 2);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(CodeInfo::fromBytes(request.data() + 20), a.key);
+    EXPECT_EQ(CodeInfo::fromBytes(request.data() + 28), b.key);
+}
+
+TEST(WindowHelpersTest, TheMarketOpensAtTheShanghaiOpeningMinute)
+{
+    newstest::EnsureApp();
+    instrtest::Sandbox sandbox;
+    EXPECT_FALSE(IsBeforeMarketOpen());  // no Shanghai market known
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"A股", 0x1101, 1, 0}},
+                                                    {{"浦发银行", 0x1101, "600000", 100, 0}})),
+              nullptr);
+    struct Case {
+        int utcHour, utcMinute;
+        bool before;
+    };
+    // Opening 09:30 market time (UTC+8).
+    for (const Case c : {Case {1, 0, true}, Case {1, 29, true}, Case {1, 30, false}, Case {6, 0, false}}) {
+        plat::test::TestClockScope clock(std::int64_t(1704412800) + c.utcHour * 3600 + c.utcMinute * 60);
+        EXPECT_EQ(IsBeforeMarketOpen(), c.before) << c.utcHour << ":" << c.utcMinute;
+    }
+}
+
+TEST(WindowHelpersTest, TheInfoLibraryBindingIsOneAndGivesNothingWithoutTheLibrary)
+{
+    WicklowBinding* binding = GetInfoLibraryBinding();
+    ASSERT_NE(binding, nullptr);
+    EXPECT_EQ(GetInfoLibraryBinding(), binding);
+    EXPECT_EQ(CCutStockTrend::GetInfoLibraryBinding(), binding);
+    if (binding->IsLoaded()) return;
+    InfoDataBuffer input;
+    EXPECT_EQ(binding->GetOutData(&input, nullptr, 1), 0);
+}
+
+TEST(WindowHelpersTest, AnErrorWithoutAChildFrameGoesToAMessageBox)
+{
+    newstest::EnsureApp();
+    std::vector<std::string> boxes;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        boxes.push_back(r.text);
+        return 1;
+    });
+    EXPECT_FALSE(ShowErrorPrompt("连接失败"));
+    plat::setModalHook(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "连接失败");
+    EXPECT_EQ(GetMainToolDialogBar(false), nullptr);
+    EXPECT_EQ(GetMainToolBarPage(0), nullptr);
+}
+
+} // namespace windowhelperstest_local

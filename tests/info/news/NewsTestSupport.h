@@ -38,6 +38,22 @@ inline void EnsureApp()
     if (!plat::App::instance()) std::make_unique<plat::App>(argc, argv).release();
 }
 
+// Whether the browser engine runs here (it may not on a machine without what it needs); the
+// first call finds out.
+inline bool EngineWorks()
+{
+    static int state = -1;
+    if (state >= 0) return state == 1;
+    plat::Window host;
+    host.create(plat::CreateParams {"", "", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 200, 100}});
+    plat::Browser b;
+    b.createBrowser(host, host.clientRect());
+    b.loadHtml("<html><body>x</body></html>");
+    std::string r;
+    state = b.waitForDocument(15000) && b.runScriptAndWait("1+1", &r, 10000) && r == "2" ? 1 : 0;
+    return state == 1;
+}
+
 // Runs the UI thread's events until pred holds or timeoutMs passes.
 inline bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 5000)
 {

@@ -13,19 +13,7 @@
 
 namespace {
 
-bool EngineWorks()
-{
-    static int state = -1;
-    if (state >= 0) return state == 1;
-    plat::Window host;
-    host.create(plat::CreateParams {"", "", plat::WS_VISIBLE, 0, plat::Rect {0, 0, 200, 100}});
-    plat::Browser b;
-    b.createBrowser(host, host.clientRect());
-    b.loadHtml("<html><body>x</body></html>");
-    std::string r;
-    state = b.waitForDocument(15000) && b.runScriptAndWait("1+1", &r, 10000) && r == "2" ? 1 : 0;
-    return state == 1;
-}
+using newstest::EngineWorks;
 
 std::string Eval(plat::Browser& b, const std::string& script)
 {

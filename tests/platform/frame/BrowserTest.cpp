@@ -2,8 +2,10 @@
 // before-navigate hook cancelling a private-scheme link.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/frame/MdiFrame.h"
 #include "platform/frame/View.h"
 #include "platform/web/Browser.h"
+#include "tests/platform/system/LoopbackHttpServer.h"
 
 namespace {
 
@@ -200,4 +203,57 @@ TEST(BrowserTest, ScrollEventsReachTheProgramAndTheContextMenuCanBeOff) {
   EXPECT_EQ(events.back().rfind("scroll 500 ", 0), 0u) << events.back();
   b.setContextMenuEnabled(true);
   EXPECT_EQ(b.widget()->contextMenuPolicy(), Qt::DefaultContextMenu);
+}
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+}  // namespace
+
+TEST(BrowserTest, ARestrictedBrowserRunsNoScriptAndStaysInItsFolder) {
+  if (!engineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment (even with --no-sandbox)";
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("page"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
+  const QString page = dir.filePath("page/a.htm");
+  const QString sibling = dir.filePath("page/b.htm");
+  const QString outside = dir.filePath("other/c.htm");
+  writeBytes(page, "<html><head><title>page</title></head><body><script>document.title='scripted';</script>"
+                   "</body></html>");
+  writeBytes(sibling, "<html><head><title>sibling</title></head><body></body></html>");
+  writeBytes(outside, "<html><head><title>outside</title></head><body></body></html>");
+
+  plat::Window host;
+  ASSERT_TRUE(host.create(plat::CreateParams{"", "", plat::WS_VISIBLE, 0, plat::Rect{0, 0, 300, 200}}));
+  plat::Browser b;
+  b.setRestricted(true);
+  b.setDefaultTextEncoding("GBK");
+  ASSERT_TRUE(b.createBrowser(host, host.clientRect()));
+  b.navigate(page.toStdString());
+  ASSERT_TRUE(b.waitForDocument(15000));
+  frametest::settle();
+  EXPECT_EQ(b.title(), "page");  // the script did not run
+
+  b.navigate(outside.toStdString());
+  frametest::settle();
+  EXPECT_EQ(b.title(), "page");
+  EXPECT_EQ(b.locationUrl(), QUrl::fromLocalFile(page).toString().toStdString());
+
+  b.navigate(sibling.toStdString());
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "sibling"; }));
+
+  // A web page without a charset reads in the default encoding.
+  plat_test::LoopbackHttpServer server;
+  const std::string gbkPage = std::string("<html><head><title>") + "\xd0\xd0\xc7\xe9" + "</title></head><body>" +
+                              std::string(200, ' ') + "\xc9\xcf\xba\xa3\xd6\xa4\xc8\xaf</body></html>";
+  server.setRawAnswer("/gbk", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                  std::to_string(gbkPage.size()) + "\r\nConnection: close\r\n\r\n" + gbkPage);
+  b.navigate("http://127.0.0.1:" + std::to_string(server.port()) + "/gbk");
+  ASSERT_TRUE(b.waitForDocument(15000));
+  EXPECT_TRUE(frametest::waitUntil([&] { return b.title() == "行情"; }));
 }

@@ -1,0 +1,61 @@
+#include "frame/info/InfoModuleOperate.h"
+
+#include "app/bars/DlgToolBarInfoTree.h"
+#include "app/mainframe/MainFrame.h"
+#include "frame/KtChildFrame.h"
+#include "info/InfoOperateRequest.h"
+#include "info/NewsTreeCtrl.h"
+#include "info/ViewInfo.h"
+#include "platform/ui/Ipc.h"
+
+CViewInfo* FindInfoViewIn(plat::Window* w)
+{
+    if (!w) return nullptr;
+    if (auto* info = dynamic_cast<CViewInfo*>(w)) return info;
+    for (plat::Window* child : w->children())
+        if (CViewInfo* found = FindInfoViewIn(child)) return found;
+    return nullptr;
+}
+
+namespace {
+
+CDlgToolBarInfoTree* InfoTreeBar()
+{
+    CMainFrame* main = GetMainFrame();
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(main->FindBar(kLeftDockBarType)) : nullptr;
+    return bar && bar->exists() ? bar : nullptr;
+}
+
+}  // namespace
+
+plat::LParam OperateOnInfoTree(const InfoTreeItem& item)
+{
+    CDlgToolBarInfoTree* bar = InfoTreeBar();
+    if (!bar) return 0;
+    if (item.kind == kInfoTreeItemRemove) {
+        bar->DeleteTreeItem(item.group, item.title);
+        return 1;
+    }
+    if (item.kind != kInfoTreeItemFile) return 0;
+    CNewsTreeCtrl* tree = bar->GetInfoTree();
+    const plat::TreeItem group = tree ? tree->FindChildItem(item.group, 0) : 0;
+    if (group && tree->FindChildItem(item.title, group)) return 1;  // there already
+    return bar->AddTreeItem(item.group, item.title, item.kind, item.path, {}) ? 1 : 0;
+}
+
+plat::LParam AnswerInfoModuleOperate(CKtChildFrame& frame, plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    // The request holds addresses: only a sender in this process passes one.
+    if (!l || plat::Ipc::cameFromOutside(msg, w, l)) return 0;
+    const auto* request = reinterpret_cast<const InfoOperateRequest*>(l);
+    switch (request->operation) {
+    case kInfoOperateAddToInfoTree: return OperateOnInfoTree(request->item);
+    case kInfoOperateFindInfoPage: {
+        CViewInfo* page = FindInfoViewIn(&frame);
+        return reinterpret_cast<plat::LParam>(page);
+    }
+    default:
+        // The favourites bar's tree and the info-tree page keep their own lists for now.
+        return 0;
+    }
+}

@@ -1,0 +1,310 @@
+// The info browser: where a listing goes (an info page, the pop-up), its layout and saved
+// geometry, and its favourites, save-as and clear commands on real files.
+#include "info/DlgKtInfoDataBrowse.h"
+
+#include "common/AppServices.h"
+#include "common/InfoPaths.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/info/InfoModuleOperate.h"
+#include "frame/session/DataRequest.h"
+#include "info/InfoBrowser.h"
+#include "info/InfoOperateRequest.h"
+#include "info/InfoStore.h"
+#include "info/ViewInfo.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Static.h"
+
+#include "news/NewsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace dlgktinfodatabrowsetest_local {
+
+using frametest::FrameTest;
+
+class TestApp : public AppServices {
+public:
+    plat::Window* GetMainWnd() const override { return nullptr; }
+};
+
+// A browser whose questions are answered by the test.
+class AnsweredBrowser : public CDlgKtInfoDataBrowse {
+public:
+    AnsweredBrowser(plat::Window* parent, std::uint32_t templateId)
+        : CDlgKtInfoDataBrowse(parent, nullptr, nullptr, templateId, true)
+    {
+    }
+    int ChooseClearAction() override { return clearChoice; }
+    std::string AskSavePath(const std::string& proposed) override
+    {
+        proposedName = proposed;
+        return savePath;
+    }
+    bool AskYesNo(const std::string&, const std::string&) override { return yes; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    int clearChoice = 0;
+    bool yes = true;
+    std::string savePath;
+    std::string proposedName;
+    std::vector<std::string> messages;
+};
+
+// A child frame that keeps the operations it is told of.
+class OperateFrame : public CKtChildFrame {
+public:
+    std::vector<InfoOperateRequest> requests;
+
+protected:
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override
+    {
+        if (msg == plat::registerMessage(kMsgInfoModuleOperate) && l)
+            requests.push_back(*reinterpret_cast<const InfoOperateRequest*>(l));
+        return CKtChildFrame::windowProc(msg, w, l);
+    }
+};
+
+InfoIndexRecord Record(const char* title, int date)
+{
+    InfoIndexRecord r;
+    r.item.setTitle(title);
+    r.item.setDate(date);
+    r.code = {};
+    CodeInfo(0x1101, "600000").toBytes(r.code.data());
+    r.source = "%sF10资讯路径;测试资讯;上证F10资讯路径;infopath.ini";
+    return r;
+}
+
+void SelectOnly(plat::ListView& list, std::initializer_list<int> rows)
+{
+    list.setItemState(-1, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+    // The first row named is the current one (the selection mark).
+    if (rows.size()) list.setItemState(*rows.begin(), plat::LVIS_FOCUSED, plat::LVIS_FOCUSED);
+    for (int row : rows) list.setItemState(row, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
+}
+
+class InfoBrowserTest : public FrameTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        newstest::EnsureApp();
+        FrameTest::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        SetDataRequestSenderForTests([](const std::uint8_t*, int n, std::uint32_t, int) { return n; });
+    }
+    void TearDown() override
+    {
+        SetDataRequestSenderForTests({});
+        FrameTest::TearDown();
+    }
+    std::string FavouritesFile() const { return GetInfoDataSubDir("") + kFavouritesFileName; }
+    TestApp app;
+};
+
+TEST_F(InfoBrowserTest, PlacementOneNeedsAnInfoPageInTheChildFrame)
+{
+    CKtChildFrame* frame = Open("page", plat::Rect {0, 0, 600, 400});
+    ASSERT_NE(frame, nullptr);
+    InfoIndex item;
+    std::vector<InfoIndex*> items {&item};
+    EXPECT_EQ(OpenInfoBrowser(frame, kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "", "", "", nullptr, 1,
+                              kInfoPlaceInPage),
+              nullptr);
+    EXPECT_EQ(CDlgKtInfoDataBrowse::GetInstance(), nullptr);
+}
+
+TEST_F(InfoBrowserTest, APopupWithoutItsListKeepsNoGeometryAndASecondListingRestoresIt)
+{
+    InfoIndex a, b;
+    a.setTitle("甲");
+    b.setTitle("乙");
+    std::vector<InfoIndex*> first {&a};
+    auto* shown = dynamic_cast<CDlgKtInfoDataBrowse*>(OpenInfoBrowser(
+        &main, kInfoF10KeyPattern, nullptr, nullptr, nullptr, &first, "一", "", "", "", nullptr, 1, kInfoPlaceNoList));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(CDlgKtInfoDataBrowse::GetInstance(), shown);
+    EXPECT_FALSE(shown->IsListShown());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->GetList()->getItemCount(), 1);
+
+    shown->show(plat::SW_MINIMIZE);
+    std::vector<InfoIndex*> second {&b, &a};
+    EXPECT_EQ(OpenInfoBrowser(&main, kInfoF10KeyPattern, nullptr, nullptr, nullptr, &second, "二", "", "", "", nullptr, 1,
+                              kInfoPlaceNoList),
+              shown);
+    EXPECT_FALSE(shown->isIconic());
+    EXPECT_EQ(shown->GetList()->getItemCount(), 2);
+    EXPECT_EQ(shown->text(), "二");
+
+    shown->send(plat::WM_COMMAND, plat::IDCANCEL, 0);
+    EXPECT_EQ(CDlgKtInfoDataBrowse::GetInstance(), nullptr);
+    EXPECT_FALSE(plat::profile::hasKey(kInfoMineSection, "sizeInfoMineCX", app.GetProfileFile()));
+}
+
+TEST_F(InfoBrowserTest, APendingPositionSelectsThatRecordOnce)
+{
+    InfoIndex a, b, c;
+    a.setDate(20240103);
+    b.setDate(20240102);
+    c.setDate(20240101);
+    c.setTitle("第三");
+    std::vector<InfoIndex*> items {&a, &b, &c};
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    PendingInfoSelectIndex = 2;
+    browser.ShowInfoItems(kInfoF10KeyPattern, &a, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(PendingInfoSelectIndex, -1);
+    plat::ListView& list = *browser.GetList();
+    EXPECT_EQ(list.getItemState(2, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
+    EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), 0u);
+    EXPECT_EQ(browser.GetTitleStatic()->text(), "第三");
+    browser.ShowInfoItems(kInfoF10KeyPattern, &a, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
+}
+
+TEST_F(InfoBrowserTest, TheTitleStripSitsBelowTheSavedListHeight)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    ASSERT_TRUE(browser.exists());
+    browser.RecalcLayout();
+    const plat::Rect client = browser.clientRect();
+    const plat::Rect title = browser.screenToClient(browser.GetTitleStatic()->windowRect());
+    EXPECT_EQ(title.left, 0);
+    EXPECT_EQ(title.top, 100);
+    EXPECT_EQ(title.width(), client.width() - CDlgKtInfoDataBrowse::kToolStripWidth);
+    const plat::Rect page = browser.screenToClient(browser.GetPage()->windowRect());
+    EXPECT_EQ(page.top, title.bottom);
+    EXPECT_EQ(page.width(), client.width());
+    browser.destroy();
+    // The pop-up with its list keeps its geometry.
+    EXPECT_EQ(plat::profile::readInt(kInfoMineSection, "sizeTopCtrlCY", 0, app.GetProfileFile()), 100);
+}
+
+TEST_F(InfoBrowserTest, AFavouriteIsWrittenOnceAndAFailedWriteIsSaid)
+{
+    OperateFrame* frame = Open<OperateFrame>("page", plat::Rect {0, 0, 400, 300});
+    ASSERT_NE(frame, nullptr);
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    InfoIndex item;
+    item.setTitle("年报");
+    item.setDate(20240105);
+    std::vector<InfoIndex*> items {&item};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "测试资讯", "上证F10资讯路径",
+                          "infopath.ini", nullptr, 1);
+    SelectOnly(*browser.GetList(), {0});
+    EXPECT_EQ(browser.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdAddFavourite), 1);
+    EXPECT_EQ(std::filesystem::file_size(FavouritesFile()), 520u);
+    EXPECT_EQ(browser.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdAddFavourite), 1);
+    EXPECT_EQ(std::filesystem::file_size(FavouritesFile()), 520u);
+    const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(FavouritesFile());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].item.title(), "年报");
+    EXPECT_EQ(records[0].source, "%sF10资讯路径;测试资讯;上证F10资讯路径;infopath.ini");
+    EXPECT_EQ(browser.messages, (std::vector<std::string> {"成功加入资讯收藏夹!", "成功加入资讯收藏夹!"}));
+    // The child frame hears of the favourites file three times per add.
+    ASSERT_EQ(frame->requests.size(), 6u);
+    EXPECT_EQ(frame->requests[0].operation, kInfoOperateAddToInfoTree);
+    EXPECT_EQ(frame->requests[2].operation, kInfoOperateAddToTreePage);
+    EXPECT_EQ(frame->requests[0].item.group, "我的收藏");
+    EXPECT_EQ(frame->requests[0].item.title, "最近收藏");
+    EXPECT_EQ(frame->requests[0].item.kind, kInfoTreeItemFile);
+    EXPECT_EQ(frame->requests[0].item.path, FavouritesFile());
+    EXPECT_EQ(frame->requests[0].window, browser.id());
+
+    // A favourites file that cannot be written.
+    std::filesystem::remove(FavouritesFile());
+    std::filesystem::create_directories(FavouritesFile());
+    browser.messages.clear();
+    EXPECT_FALSE(browser.AddItemToFavourites(0));
+    EXPECT_EQ(browser.messages, (std::vector<std::string> {"加入资讯收藏夹失败!"}));
+    EXPECT_EQ(frame->requests.size(), 6u);
+}
+
+TEST_F(InfoBrowserTest, ClearingRewritesTheRemainingRecordsOrRemovesTheFile)
+{
+    const std::string file = FavouritesFile();
+    std::vector<InfoIndexRecord> records {Record("一", 20240101), Record("二", 20240102), Record("三", 20240103)};
+    for (const InfoIndexRecord& r : records) {
+        const CodeInfo code = CodeInfo::fromBytes(r.code.data());
+        ASSERT_TRUE(AppendInfoIndexEntry(&r.item, &code, "%sF10资讯路径", "测试资讯", "上证F10资讯路径", "infopath.ini", file));
+    }
+    ASSERT_EQ(std::filesystem::file_size(file), 1560u);
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    browser.ShowInfoItems("", nullptr, nullptr, nullptr, nullptr, "我的收藏", file, "", "", &records, 1);
+    plat::ListView& list = *browser.GetList();
+    ASSERT_EQ(list.getItemCount(), 3);
+    SelectOnly(list, {0, 2});
+    browser.clearChoice = 1;
+    EXPECT_EQ(browser.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdClear), 1);
+    EXPECT_EQ(list.getItemCount(), 1);
+    const std::vector<InfoIndexRecord> left = ReadInfoIndexFile(file);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].item.title(), "二");
+    EXPECT_EQ(CodeInfo::fromBytes(left[0].code.data()), CodeInfo(0x1101, "600000"));
+
+    SelectOnly(list, {0});
+    browser.clearChoice = 2;
+    browser.yes = false;
+    browser.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdClear);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    browser.yes = true;
+    browser.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdClear);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(list.getItemCount(), 0);
+}
+
+TEST_F(InfoBrowserTest, SaveAsWritesThePageTextAndThePanelMayNotSave)
+{
+    InfoIndex item;
+    item.setTitle("年报:全文");
+    std::vector<InfoIndex*> items {&item};
+    AnsweredBrowser popup(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    popup.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    popup.GetPage()->LoadTextFromUrl("");
+    popup.GetPage()->ShowText("正文", 0, nullptr);
+    SelectOnly(*popup.GetList(), {0});
+    popup.savePath = (dir / "saved").string();
+    EXPECT_EQ(popup.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdSaveAs), 1);
+    EXPECT_EQ(popup.proposedName, "年报");
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile((dir / "saved.txt").string(), bytes));
+    EXPECT_EQ(bytes, "正文");
+
+    AnsweredBrowser panel(&main, CDlgKtInfoDataBrowse::kPanelTemplate);
+    panel.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    SelectOnly(*panel.GetList(), {0});
+    panel.savePath = (dir / "panel").string();
+    EXPECT_EQ(panel.OnToolbarCommand(CDlgKtInfoDataBrowse::kCmdSaveAs), 1);
+    EXPECT_EQ(panel.messages, (std::vector<std::string> {"无权保存。"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "panel.txt"));
+}
+
+} // namespace dlgktinfodatabrowsetest_local
+
+namespace dlgktinfodatabrowsetest_local {
+
+TEST_F(InfoBrowserTest, TheChildFrameAnswersWithItsInfoPageAndNeedsTheBarForTreeItems)
+{
+    CKtChildFrame* frame = Open("info", plat::Rect {0, 0, 400, 300});
+    ASSERT_NE(frame, nullptr);
+    const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
+    InfoOperateRequest request;
+    request.operation = kInfoOperateFindInfoPage;
+    EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), 0);
+    CViewInfo page;
+    ASSERT_TRUE(page.createChild(*frame, plat::Rect {0, 0, 200, 100}, 7, plat::WS_CHILD | plat::WS_VISIBLE));
+    EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), reinterpret_cast<plat::LParam>(&page));
+    // No info-tree bar in this main frame: nothing to add to.
+    request.operation = kInfoOperateAddToInfoTree;
+    request.item = {"我的收藏", "最近收藏", kInfoTreeItemFile, "/x/最近收藏.fav", 1, 0};
+    EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), 0);
+    EXPECT_EQ(frame->send(message, 0, 0), 0);
+}
+
+} // namespace dlgktinfodatabrowsetest_local

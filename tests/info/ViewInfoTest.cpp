@@ -1,0 +1,533 @@
+// The info page: its requests (F10 index or address template, user sources), the texts it shows
+// as HTML files, addresses or plain text, its answers, list mode, archive value and export; and
+// each page's own browser in the real engine.
+#include "info/ViewInfo.h"
+
+#include "chart/objects/KtRequest.h"
+#include "common/InfoPaths.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/instruments/BourseRegistry.h"
+#include "common/instruments/StockLookup.h"
+#include "formula/data/DragDataInfo.h"
+#include "frame/FrameTestSupport.h"
+#include "frame/session/DataRequest.h"
+#include "info/ClientHandler.h"
+#include "info/InfoTextCtrl.h"
+#include "platform/base/Archive.h"
+#include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/controls/ListView.h"
+#include "platform/ui/App.h"
+#include "platform/web/Browser.h"
+#include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tests/platform/system/LoopbackHttpServer.h"
+
+#include "news/NewsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <filesystem>
+#include <fstream>
+
+namespace viewinfotest_local {
+
+using frametest::FrameTest;
+
+constexpr const char* kProvider = "测试资讯";
+
+struct Sent {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t flags = 0;
+};
+
+// A page whose message boxes are recorded.
+class RecordingInfoPage : public CViewInfo {
+public:
+    ~RecordingInfoPage() override { destroy(); }
+    void ShowMessage(const std::string& text, const std::string& caption, std::uint32_t type) override
+    {
+        boxes.push_back(text);
+    }
+    std::vector<std::string> boxes;
+};
+
+using newstest::EngineWorks;
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return pred();
+        plat::App::processEvents(5);
+    }
+    return true;
+}
+
+std::string TextAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n)
+{
+    if (b.size() < at + n) return {};
+    std::string s(reinterpret_cast<const char*>(b.data() + at), n);
+    s.resize(strnlen(s.c_str(), n));
+    return plat::fromGbk(s);
+}
+
+std::uint16_t TypeOf(const std::vector<std::uint8_t>& b)
+{
+    std::uint16_t t = 0;
+    if (b.size() >= 2) std::memcpy(&t, b.data(), 2);
+    return t;
+}
+
+// An answer to the page: type, serial, the page as owner, the data and its length word.
+std::vector<std::uint8_t> Answer(std::uint16_t type, std::uint8_t serial, plat::WindowId owner, const std::string& data,
+                                 std::int32_t lengthWord = -1)
+{
+    std::vector<std::uint8_t> b(420 + data.size());
+    std::memcpy(b.data(), &type, 2);
+    b[2] = serial;
+    const std::int32_t o = std::int32_t(owner);
+    std::memcpy(b.data() + 4, &o, 4);
+    const std::int32_t n = lengthWord < 0 ? std::int32_t(data.size()) : lengthWord;
+    std::memcpy(b.data() + 416, &n, 4);
+    std::memcpy(b.data() + 420, data.data(), data.size());
+    return b;
+}
+
+CommEventRecord EventOf(const std::vector<std::uint8_t>& bytes)
+{
+    CommEventRecord r;
+    r.word4 = 4;
+    r.total = std::int32_t(bytes.size());
+    r.received = r.total;
+    r.data = bytes.data();
+    return r;
+}
+
+class ViewInfoTest : public FrameTest {
+protected:
+    // The engine before the application: no sandbox, no GPU.
+    static void SetUpTestSuite()
+    {
+        newstest::EnsureApp();
+        FrameTest::SetUpTestSuite();
+    }
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        ClearAllBourses();
+        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"A股", 0x1101, 1, 0}},
+                                                        {{"浦发银行", 0x1101, "600000", 100, 0}})),
+                  nullptr);
+        frame = Open("info", plat::Rect {0, 0, 800, 600});
+        ASSERT_NE(frame, nullptr);
+        SetInfoProvider(kProvider, false);
+        SetDataRequestSenderForTests([this](const std::uint8_t* p, int n, std::uint32_t flags, int) {
+            sent.push_back({std::vector<std::uint8_t>(p, p + n), flags});
+            return n;
+        });
+        page = std::make_unique<RecordingInfoPage>();
+        ASSERT_TRUE(page->createChild(*frame, plat::Rect {0, 0, 600, 400}, 1, plat::WS_CHILD | plat::WS_VISIBLE));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        SetDataRequestSenderForTests({});
+        ResetInfoProviderForTests();
+        ClearAllBourses();
+        FrameTest::TearDown();
+    }
+    void WriteSetting(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / "Setting" / name) << text;
+    }
+    void ShowF10()
+    {
+        page->SetPageCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
+        page->SendPageRequest();
+    }
+    CKtChildFrame* frame = nullptr;
+    std::unique_ptr<RecordingInfoPage> page;
+    std::vector<Sent> sent;
+};
+
+TEST_F(ViewInfoTest, AnAddressTemplateOpensTheLowerCasedAddressAndSendsNothing)
+{
+    struct Case {
+        const char* value;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"HTTP://127.0.0.1:9/F10/%s.HTM", "http://127.0.0.1:9/f10/600000.htm"},
+        // Only the first "%s" is the code; the rest is text, never a format.
+        {"http://a/%s%n%s", "http://a/600000%n%s"},
+    };
+    for (const Case& c : cases) {
+        WriteSetting("infopath.ini", std::string("[") + kProvider + "]\n上证F10资讯路径=" + c.value + "\n");
+        ShowF10();
+        EXPECT_TRUE(sent.empty()) << c.value;
+        ASSERT_FALSE(page->m_ayOpenedUrls.empty()) << c.value;
+        EXPECT_EQ(page->m_ayOpenedUrls.back(), c.opened);
+        EXPECT_EQ(page->GetBrowserAddress(), c.opened);
+        EXPECT_EQ(page->GetHtmlMode(), 1);
+        EXPECT_EQ(page->GetTitle(), "浦发银行");
+    }
+}
+
+TEST_F(ViewInfoTest, AValueWithoutAPlaceholderAsksForTheIndex)
+{
+    WriteSetting("infopath.ini", std::string("[") + kProvider + "]\n上证F10资讯路径=f10/%s.lst;f10;lst\n");
+    ShowF10();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].bytes.size(), 420u);
+    EXPECT_EQ(TypeOf(sent[0].bytes), kInfoIndexRequestType);
+    EXPECT_EQ(sent[0].flags, 1u);
+    EXPECT_EQ(sent[0].bytes[2], NextRequestSerial(0));
+    std::int32_t owner = 0;
+    std::memcpy(&owner, sent[0].bytes.data() + 4, 4);
+    EXPECT_EQ(plat::WindowId(owner), page->id());
+    EXPECT_TRUE(page->m_ayOpenedUrls.empty());
+    EXPECT_EQ(page->GetHtmlMode(), 0);
+}
+
+TEST_F(ViewInfoTest, AnUnknownInstrumentOrNoChildFrameSendsNothing)
+{
+    page->SetPageCode(0, kInfoPageF10, CodeInfo(0x1101, "999999"));
+    page->SendPageRequest();
+    EXPECT_TRUE(sent.empty());
+    int length = -1;
+    SetMainFrameWindow(nullptr);
+    page->SetPageCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
+    EXPECT_EQ(page->BuildRequest(1, &length), nullptr);
+    EXPECT_EQ(length, 0);
+    SetMainFrameWindow(&main);
+}
+
+TEST_F(ViewInfoTest, UserSourcesOpenTheirAddressOrAskForTheirText)
+{
+    WriteSetting("userdefinfo.ini", "[我的资讯]\n网页=1,http://x\n文本=0,abc\n空=\n整条=abc\n本地=1,file:///etc/passwd\n");
+    struct Case {
+        int kind;
+        const char* opened;  // empty: no address
+        const char* key;     // empty: nothing sent
+        const char* title;
+    };
+    const Case cases[] = {
+        {kInfoPageUserDefBase + 0, "http://x", "", "网页"},
+        {kInfoPageUserDefBase + 1, "", "abc", "文本"},
+        {kInfoPageUserDefBase + 2, "", "abc", "整条"},  // the empty key is not counted
+        {kInfoPageUserDefBase + 3, "", "", "本地"},     // only web addresses open
+        {kInfoPageUserDefFirst, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto fresh = std::make_unique<RecordingInfoPage>();
+        ASSERT_TRUE(fresh->createChild(*frame, plat::Rect {0, 0, 300, 200}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
+        sent.clear();
+        fresh->SetPageCode(0, c.kind, CodeInfo(0x1101, "600000"));
+        fresh->SendPageRequest();
+        EXPECT_EQ(fresh->GetBrowserAddress(), c.opened) << c.kind;
+        EXPECT_EQ(fresh->GetTitle(), c.title) << c.kind;
+        if (*c.key == 0) {
+            EXPECT_TRUE(sent.empty()) << c.kind;
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u) << c.kind;
+        EXPECT_EQ(TypeOf(sent[0].bytes), kInfoSourceTextRequestType) << c.kind;
+        EXPECT_EQ(TextAt(sent[0].bytes, 228, 192), c.key) << c.kind;
+    }
+}
+
+TEST_F(ViewInfoTest, ShowTextDecidesBetweenHtmlAddressesAndPlainText)
+{
+    page->LoadTextFromUrl("");  // makes the viewer
+    ASSERT_NE(page->GetTextCtrl(), nullptr);
+    page->SetPageCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
+    const std::string file = GetUserDataPath(15) + "96.htm";
+    struct Case {
+        const char* text;
+        int asked;
+        int mode;
+        const char* opened;  // "file": the page's HTML file; "": none
+    };
+    const Case cases[] = {
+        {"<p>x", 0, 1, "file"},
+        {"<Pre>y</Pre>", -1, 1, "file"},
+        {"<html>z</html>", -1, 0, ""},
+        {"<html>z</html>", 1, 1, "file"},
+        {"www.a.cn", -1, 1, "http://www.a.cn"},
+        {"http://a\r\nsecond line", -1, 0, ""},
+        {"plain", 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        page->m_ayOpenedUrls.clear();
+        std::filesystem::remove(file);
+        page->SetPageCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
+        page->ShowText(c.text, c.asked, nullptr);
+        EXPECT_EQ(page->GetHtmlMode(), c.mode) << c.text;
+        if (std::string(c.opened) == "file") {
+            ASSERT_EQ(page->m_ayOpenedUrls.size(), 1u) << c.text;
+            EXPECT_EQ(page->m_ayOpenedUrls[0], file);
+            std::string bytes;
+            ASSERT_TRUE(plat::readFile(file, bytes)) << c.text;
+            EXPECT_NE(bytes.find(c.text), std::string::npos) << c.text;
+        } else if (*c.opened) {
+            ASSERT_EQ(page->m_ayOpenedUrls.size(), 1u) << c.text;
+            EXPECT_EQ(page->GetBrowserAddress(), c.opened);
+        } else {
+            EXPECT_TRUE(page->m_ayOpenedUrls.empty()) << c.text;
+            EXPECT_EQ(page->GetTextCtrl()->text(), ReplaceAllText(c.text, "\r\n", "\n")) << c.text;
+        }
+    }
+}
+
+TEST_F(ViewInfoTest, TheHtmlFileIsNamedForThePageKindAndCarriesTheHeader)
+{
+    const std::string title = "标题";
+    page->ShowText("<p>无记录", 1, &title);
+    const std::string content = GetUserDataPath(15) + "content.htm";
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile(content, bytes));
+    const std::size_t lineEnd = bytes.find("\r\n");
+    ASSERT_NE(lineEnd, std::string::npos);
+    EXPECT_NE(bytes.substr(0, lineEnd).find("charset=utf-8"), std::string::npos);
+    // No font "资讯浏览" here: the header starts with the closing head tag.
+    EXPECT_EQ(bytes.compare(lineEnd + 2, 7, "</HEAD>"), 0);
+    EXPECT_NE(bytes.find("<title>标题</title>"), std::string::npos);
+    EXPECT_NE(bytes.find("<BODY text=RGB("), std::string::npos);
+    EXPECT_EQ(bytes.substr(bytes.size() - std::strlen("<p>无记录")), "<p>无记录");
+
+    std::string text;
+    int html = -1;
+    page->GetText(&text, &html);
+    EXPECT_EQ(html, 1);
+    EXPECT_EQ(text, bytes);
+    page->ShowText("www.a.cn", -1, nullptr);
+    page->GetText(&text, &html);
+    EXPECT_EQ(text, "");  // a web address has no text of its own
+}
+
+TEST_F(ViewInfoTest, PlainTextWithoutAViewerOnlySetsTheMode)
+{
+    page->ShowText("<p>x", -1, nullptr);
+    ASSERT_EQ(page->GetHtmlMode(), 1);
+    page->ShowText("plain", -1, nullptr);
+    EXPECT_EQ(page->GetHtmlMode(), 0);
+    EXPECT_EQ(page->GetTextCtrl(), nullptr);
+    std::string text = "x";
+    int html = -1;
+    page->GetText(&text, &html);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(html, 0);
+}
+
+TEST_F(ViewInfoTest, TheViewerTakesOnlyAnswersToItsPage)
+{
+    page->LoadTextFromUrl("");
+    CInfoTextCtrl* viewer = page->GetTextCtrl();
+    ASSERT_NE(viewer, nullptr);
+    const std::uint8_t serial = NextRequestSerial(1);
+    struct Case {
+        std::uint16_t type;
+        std::uint8_t serial;
+        plat::WindowId owner;
+        std::int32_t lengthWord;
+        bool taken;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {kInfoTextRequestType, serial, page->id(), -1, true, "正文"},
+        {kInfoSourceTextRequestType, serial, page->id(), -1, true, "来源正文"},
+        {kInfoTextRequestType, std::uint8_t(serial + 1), page->id(), -1, false, ""},
+        {kInfoTextRequestType, serial, page->id() + 1000, -1, false, ""},
+        // A length word past the bytes received reads nothing.
+        {kInfoTextRequestType, serial, page->id(), 5000, true, ""},
+    };
+    for (const Case& c : cases) {
+        viewer->SetText("before");
+        const std::string data = c.type == kInfoSourceTextRequestType ? "来源正文" : "正文";
+        const std::vector<std::uint8_t> bytes = Answer(c.type, c.serial, c.owner, plat::toGbk(data), c.lengthWord);
+        const CommEventRecord event = EventOf(bytes);
+        EXPECT_EQ(page->OnAcceptData(&event), c.taken ? 1 : 0) << c.type << " " << int(c.serial);
+        EXPECT_EQ(viewer->text(), c.taken ? c.shown : "before") << c.type << " " << int(c.serial);
+    }
+    viewer->SetText("gone");
+    page->ClearItems(0);
+    EXPECT_EQ(viewer->text(), "");
+}
+
+TEST_F(ViewInfoTest, AnIndexAnswerFillsTheItemList)
+{
+    page->LoadTextFromUrl("");
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::string items(2 * 256, '\0');
+    InfoIndex a;
+    a.setDate(20240105);
+    a.setTitle("年报");
+    std::memcpy(items.data(), a.bytes.data(), 256);
+    std::memcpy(items.data() + 256, a.bytes.data(), 256);
+    std::vector<std::uint8_t> bytes = Answer(kInfoIndexRequestType, serial, page->id(), items);
+    const std::string source = "%sF10资讯路径;测试资讯;上证F10资讯路径;infopath.ini";
+    const std::string gbk = plat::toGbk(source);
+    std::memcpy(bytes.data() + 32, gbk.data(), gbk.size());
+    const CommEventRecord event = EventOf(bytes);
+    EXPECT_EQ(page->OnAcceptData(&event), 1);
+    ASSERT_EQ(page->GetItems().size(), 2u);
+    EXPECT_EQ(page->GetItems()[0].title(), "年报");
+}
+
+TEST_F(ViewInfoTest, AFlatListShowsTheNewestFirstAndADoubleClickAsksForTheText)
+{
+    InfoIndex older, newer, undated;
+    older.setDate(20240101);
+    older.setSecondKey(93000);
+    older.setTitle("旧");
+    newer.setDate(20240105);
+    newer.setSecondKey(150000);
+    newer.setTitle("新");
+    undated.setTitle("无日期");
+    std::vector<InfoIndex*> items {&older, &undated, &newer};
+    page->ShowInfoItems(kInfoF10KeyPattern, &older, nullptr, nullptr, &items, nullptr, "列表", kProvider,
+                        "上证F10资讯路径", "infopath.ini");
+    plat::ListView* list = page->GetListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(page->IsListMode());
+    EXPECT_EQ(page->GetTitle(), "列表");
+    ASSERT_EQ(list->getItemCount(), 3);
+    EXPECT_EQ(list->getItemText(0, 0), "2024年01月05日15:00:00   新");
+    EXPECT_EQ(list->getItemText(1, 0), "2024年01月01日09:30:00   旧");
+    EXPECT_EQ(list->getItemText(2, 0), "无日期");
+    EXPECT_EQ(items[0], &newer);  // the array is in the list's order
+    EXPECT_EQ(list->getItemState(1, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
+
+    WriteSetting("infopath.ini", std::string("[") + kProvider + "]\n上证F10资讯路径=f10/%s.lst;f10;lst\n");
+    const void* record = reinterpret_cast<const void*>(list->getItemData(1));
+    EXPECT_EQ(page->send(kMsgInfoListNotify, plat::WM_LBUTTONDBLCLK, reinterpret_cast<plat::LParam>(record)), 0);
+    EXPECT_EQ(page->GetTextCtrl()->text(), "数据传输中,请稍候...");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(TypeOf(sent[0].bytes), kInfoTextRequestType);
+    EXPECT_EQ(TextAt(sent[0].bytes, 164, 64), "旧");
+    EXPECT_EQ(page->send(kMsgInfoListNotify, plat::WM_LBUTTONDOWN, reinterpret_cast<plat::LParam>(record)), plat::LParam(-1));
+    EXPECT_EQ(page->send(kMsgInfoListNotify, plat::WM_LBUTTONDBLCLK, 0), plat::LParam(-1));
+    EXPECT_EQ(sent.size(), 1u);
+    page->SetDisplayMode(1);
+    EXPECT_FALSE(page->IsListMode());
+}
+
+TEST_F(ViewInfoTest, EnterAndEscapeMoveTheFocusBetweenTheListAndTheViewer)
+{
+    InfoIndex item;
+    item.setTitle("一条");
+    std::vector<InfoIndex*> items {&item};
+    page->ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, nullptr, "", "", "", "");
+    ASSERT_NE(page->GetListWindow(), nullptr);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetListWindow());
+    page->send(plat::WM_KEYDOWN, plat::VK_RETURN, 1);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetTextCtrl());
+    page->send(plat::WM_KEYDOWN, plat::VK_ESCAPE, 1);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetListWindow());
+    page->send(plat::WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(page->GetFocusWindow(), page->GetTextCtrl());
+}
+
+TEST_F(ViewInfoTest, TheArchiveValueHoldsTheHtmlModeAndTheMode)
+{
+    page->ShowText("<p>x", -1, nullptr);
+    EXPECT_EQ(page->GetArchiveValue(), 1u);
+    page->SetDisplayMode(2);
+    EXPECT_EQ(page->GetArchiveValue(), 0x201u);
+    plat::Archive out;
+    page->SerializePageData(out);
+    const std::vector<std::uint8_t> bytes = out.data();
+    RecordingInfoPage other;
+    ASSERT_TRUE(other.createChild(*frame, plat::Rect {0, 0, 100, 100}, 3, plat::WS_CHILD));
+    plat::Archive in {std::span<const std::uint8_t>(bytes)};
+    other.SerializePageData(in);
+    EXPECT_EQ(other.GetArchiveValue(), 0x201u);
+    const std::vector<std::uint8_t> shortBytes {1, 2};
+    plat::Archive truncated {std::span<const std::uint8_t>(shortBytes)};
+    other.SerializePageData(truncated);
+    EXPECT_EQ(other.GetArchiveValue(), 0x201u);
+}
+
+TEST_F(ViewInfoTest, AnExportThatCannotBeWrittenSaysSo)
+{
+    // A folder that is a file: no one can write below it.
+    const std::filesystem::path locked = dir / "locked";
+    std::ofstream(locked) << "x";
+    EXPECT_EQ(page->ExportToFile((locked / "page.bmp").string(), 2, 0), -1);
+    ASSERT_EQ(page->boxes.size(), 1u);
+    EXPECT_EQ(page->boxes[0], "导出文件失败!");
+    EXPECT_EQ(page->ExportToFile((dir / "page.bmp").string(), 2, 0), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "page.bmp"));
+    EXPECT_EQ(page->ExportToFile((locked / "other.bmp").string(), 1, 0), 0);  // other kinds: no capture here
+    EXPECT_EQ(page->boxes.size(), 1u);
+}
+
+TEST_F(ViewInfoTest, TheOpenLinkCommandOpensTheAddressOfTheDragRecord)
+{
+    formula::DragDataInfo record;
+    record.SetText("http://127.0.0.1:9/a");
+    EXPECT_EQ(page->RouteInnerCommand(kInfoOpenLinkCode, &record), 1);
+    EXPECT_EQ(page->GetBrowserAddress(), "http://127.0.0.1:9/a");
+    EXPECT_EQ(page->GetPageKind(), kInfoPageBrowser);
+    EXPECT_EQ(page->GetFirstInt(), kInfoFirstIntAddress);
+    EXPECT_EQ(page->RouteInnerCommand(0x1000, &record), 0);
+}
+
+TEST_F(ViewInfoTest, EveryPageShowsItsOwnAddressInItsOwnBrowser)
+{
+    if (!EngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+    auto second = std::make_unique<RecordingInfoPage>();
+    ASSERT_TRUE(second->createChild(*frame, plat::Rect {0, 0, 300, 200}, 2, plat::WS_CHILD | plat::WS_VISIBLE));
+    plat_test::LoopbackHttpServer server;
+    ASSERT_GT(server.port(), 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    for (const char* target : {"/first", "/second", "/third"})
+        server.setRawAnswer(target, std::string("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 12\r\n"
+                                                "Connection: close\r\n\r\n<p>page</p>\n"));
+    page->OpenUrl(base + "/first", 0);
+    second->OpenUrl(base + "/second", 0);
+    ASSERT_NE(page->GetClientHandler(), nullptr);
+    ASSERT_NE(second->GetClientHandler(), nullptr);
+    plat::Browser* a = page->GetClientHandler()->GetBrowser();
+    plat::Browser* b = second->GetClientHandler()->GetBrowser();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(WaitUntil([&] { return b->locationUrl() == base + "/second" && !b->isBusy(); }));
+    EXPECT_TRUE(WaitUntil([&] { return a->locationUrl() == base + "/first"; }));
+    page.reset();
+    second->OpenUrl(base + "/third", 0);
+    EXPECT_EQ(second->GetClientHandler()->GetBrowser(), b);
+    EXPECT_TRUE(WaitUntil([&] { return b->locationUrl() == base + "/third"; }));
+    // Server content gets a restricted browser of its own.
+    second->ShowText("<p>notice", 1, nullptr);
+    ASSERT_NE(second->GetClientHandler()->GetBrowser(), nullptr);
+    EXPECT_TRUE(second->GetClientHandler()->GetBrowser()->restricted());
+}
+
+TEST_F(ViewInfoTest, TheHandlerKeepsOnlyItsFirstBrowser)
+{
+    if (!EngineWorks()) GTEST_SKIP() << "QtWebEngine does not run in this environment";
+    ClientHandler handler;
+    EXPECT_EQ(handler.GetBrowser(), nullptr);
+    EXPECT_FALSE(handler.LoadURL("http://127.0.0.1:9/"));
+    ASSERT_TRUE(handler.CreateBrowser(*page, plat::Rect {}, ""));
+    plat::Browser* kept = handler.GetBrowser();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(handler.GetWindowHandle(), kept->id());
+    EXPECT_EQ(kept->restricted(), false);
+    EXPECT_FALSE(handler.CreateBrowser(*page, plat::Rect {}, ""));
+    EXPECT_EQ(handler.GetBrowser(), kept);
+    plat::Browser other;
+    handler.OnBeforeClose(&other);  // not the kept window
+    EXPECT_EQ(handler.GetBrowser(), kept);
+    handler.CloseBrowser();
+    EXPECT_EQ(handler.GetBrowser(), nullptr);
+    EXPECT_FALSE(handler.MoveBrowser(plat::Rect {0, 0, 10, 10}));
+}
+
+} // namespace viewinfotest_local
