@@ -3,7 +3,7 @@
 #include "app/ChildFrames.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
-#include "dialogs/StyleTemplate.h"
+#include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
 #include "frame/requests/FormulaRequests.h"
 #include "platform/paint/Cursor.h"
