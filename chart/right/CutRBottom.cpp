@@ -5,6 +5,7 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
+#include "chart/right/DrawRFuturesForm.h"
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
@@ -172,6 +173,14 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         if (activeView && m_nTab != 40000)
             return nullptr;
         return form(CDrawRStockForm::kKindFund);
+    case kFuturesFormA:
+    case kFuturesFormB:
+    case kFuturesFormC: {
+        auto made = std::make_unique<CDrawRFuturesForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view, stock);
+        return table(std::move(made));
+    }
     case kIndexForm: {
         auto made = std::make_unique<CDrawRIndexForm>(plat::Rect{});
         made->SetView(view);
@@ -367,6 +376,8 @@ int CCutRBottom::SelectTab(int tab)
 {
     if (tab == m_nTab)
         return 0;
+    if (m_pTabObject)
+        m_pTabObject->SetActive(0);
     m_pTabObject = nullptr;
     m_nTab = tab;
     CKtView* view = m_pView;
@@ -411,6 +422,8 @@ int CCutRBottom::SelectTab(int tab)
         break;
     case 40055:
         m_pTabObject = GetOrCreate(kUserDefine8);
+        if (m_pTabObject)
+            m_pTabObject->SetActive(1);
         break;
     case 40056:
         m_pTabObject = GetOrCreate(kUserDefine4);
@@ -1158,6 +1171,18 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
 int CCutRBottom::TrackPopupMenu(int flags, int x, int y)
 {
     return m_pTabObject ? m_pTabObject->TrackPopupMenu(flags, x, y) : -1;
+}
+
+std::vector<CKtBase*>* CCutRBottom::GetPageItemList()
+{
+    CKtDrawObj* page = m_nTab == 40003 ? m_slots[kTrend] : m_nTab == 40004 ? m_slots[kIndexTrend] : nullptr;
+    return page ? page->GetPageItemList() : nullptr;
+}
+
+int CCutRBottom::OnPaneNotify(int first, int second)
+{
+    CKtDrawObj* pane = m_nTab == 40056 ? m_slots[kUserDefine4] : m_nTab == 40055 ? m_slots[kUserDefine8] : nullptr;
+    return pane ? pane->OnPaneNotify(first, second) : 0;
 }
 
 std::string CCutRBottom::GetHelpID(plat::Point point) const

@@ -300,6 +300,16 @@ int CCutRMainManager::TrackPopupMenu(int flags, int x, int y)
     return m_pCurrent ? m_pCurrent->TrackPopupMenu(flags, x, y) : CKtBase::TrackPopupMenu(flags, x, y);
 }
 
+std::vector<CKtBase*>* CCutRMainManager::GetPageItemList()
+{
+    return m_pCurrent ? m_pCurrent->GetPageItemList() : nullptr;
+}
+
+int CCutRMainManager::OnPaneNotify(int first, int second)
+{
+    return m_pCurrent ? m_pCurrent->OnPaneNotify(first, second) : 0;
+}
+
 CKtDrawObj* CCutRMainManager::SwitchStock(StockUserInfo* stock)
 {
     CCutPane::SwitchStock(stock);

@@ -62,6 +62,8 @@ public:
     void EnableCrossCursor(bool enable) override;
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     int TrackPopupMenu(int flags, int x, int y) override;
+    std::vector<CKtBase*>* GetPageItemList() override;
+    int OnPaneNotify(int first, int second) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override {}
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;

@@ -2,6 +2,7 @@
 // the tick list and the stock title.
 #include "chart/right/CutRMainManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -13,12 +14,15 @@
 #include "chart/right/DrawRStockTitle.h"
 #include "chart/right/RightPaneRecord.h"
 #include "common/ValueFormat.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/Input.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/TickAnswers.h"
 #include "platform/controls/CmdTarget.h"
 #include "view/ViewCutPage.h"
 
@@ -712,6 +716,154 @@ TEST_F(RightPanel, DisplayObjectsStandBelowTheForm)
     EXPECT_EQ(pane->DisplayObject(40037, true), display);
     m->SwitchStock(shenzhen);
     EXPECT_EQ(display->GetStock()->key, shenzhen->key);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, PageItemListsAndPaneNoticesFollowTheTab)
+{
+    CCutRMainManager none(20, nullptr, &view);
+    EXPECT_EQ(none.GetPageItemList(), nullptr);
+    EXPECT_EQ(none.OnPaneNotify(40029, 0), 0);
+
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    EXPECT_EQ(m->GetPageItemList(), nullptr);  // tab 40001 has no page
+    m->ShowTab(40004);
+    ASSERT_EQ(pane->GetSlot(CCutRBottom::kTrend), nullptr);
+    CKtDrawObj* index = pane->GetSlot(CCutRBottom::kIndexTrend);
+    ASSERT_NE(index, nullptr);
+    std::vector<CKtBase*>* list = m->GetPageItemList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, index->GetPageItemList());
+    m->ShowTab(40003);
+    EXPECT_EQ(m->GetPageItemList(), pane->GetSlot(CCutRBottom::kTrend)->GetPageItemList());
+    EXPECT_NE(m->GetPageItemList(), list);
+    // No user-defined pane stands behind tabs 40055 and 40056 yet.
+    m->ShowTab(40056);
+    EXPECT_EQ(m->OnPaneNotify(40029, 0), 0);
+}
+
+TEST_F(RightPanel, IndexModeAsksTheQuotesOfTheMarketsIndexes)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    ASSERT_TRUE(composite);
+    FormulaParamInfo query;
+    query.second = std::int32_t(kCodeListMarket);
+    query.market = composite->key.market;
+    std::vector<StockUserInfo*> listed;
+    int n = 0;
+    frame.EnumerateCodes(&query, &n, &listed, nullptr);
+    ASSERT_GE(listed.size(), 2u);
+    auto t = TickList(composite, CDrawRStockTick::kModeIndex);
+    StockUserInfo* asked = nullptr;
+    int length = 0;
+    const std::uint8_t* raw = t->GetRequestData(&asked, 9, &length, 0, 0, nullptr, nullptr);
+    ASSERT_NE(raw, nullptr);
+    const int codeSlots = std::min<int>(int(listed.size()), 20);
+    ASSERT_EQ(length, 20 + 8 * codeSlots);
+    const std::vector<std::uint8_t> p(raw, raw + length);
+    EXPECT_EQ(U16At(p, 0), 0x0201);
+    EXPECT_EQ(p[2], 9);
+    EXPECT_EQ(U32At(p, 4), t->GetHandle());
+    EXPECT_EQ(CodeInfo::fromBytes(&p[8]), composite->key);
+    EXPECT_EQ(U16At(p, 16), codeSlots);
+    EXPECT_EQ(asked, t->GetStock());
+    // Entry 0 is never asked: slot 0 holds entry 1.
+    std::uint8_t first[8];
+    listed[1]->key.toBytes(first);
+    EXPECT_EQ(std::memcmp(&p[20], first, 8), 0);
+
+    // A stock's list asks nothing itself.
+    auto stockList = TickList(shanghai, CDrawRStockTick::kModeStock);
+    length = 7;
+    EXPECT_EQ(stockList->GetRequestData(&asked, 9, &length, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+// The stand-in's tick answers read by the list: its own request answered, its pushes followed.
+TEST_F(RightPanel, TheStandInsTradesFillTheListAndItsPushesAddALineEach)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    CDrawRStockTick* tick = pane->GetTickTable();
+    ASSERT_NE(tick, nullptr);
+    int length = 0;
+    const std::uint8_t* p = pane->GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 36);
+    const std::vector<std::uint8_t> request(p, p + length);
+    constexpr int kClockMinute = 30;
+    const std::vector<std::uint8_t> answer = quoteserver::TickListAnswer(request, 7, kClockMinute);
+    ASSERT_GE(answer.size(), 20u);
+    const std::uint32_t count = U32At(answer, 16);
+    ASSERT_EQ(answer.size(), 20 + 24 * std::size_t(count));
+    ASSERT_EQ(count, 4u * kClockMinute);  // four trades a minute before the clock's minute
+    EXPECT_LT(U16At(answer, 20 + 24 * (count - 1)), kClockMinute);
+    Feed(*tick, answer);
+    const int listed = tick->GetDataRowCount();
+    EXPECT_GT(listed, 0);
+
+    // The asked codes' pushes run on a market second each: after the first (which may only
+    // take the quote's own volume) every push is one more trade.
+    std::vector<std::uint8_t> code(8);
+    shanghai->key.toBytes(code.data());
+    Feed(*tick, quoteserver::AskedCodesPush({code}, 7, 1, kClockMinute));
+    const int afterFirst = tick->GetDataRowCount();
+    for (std::uint32_t t = 2; t <= 4; ++t)
+        Feed(*tick, quoteserver::AskedCodesPush({code}, 7, t, kClockMinute));
+    EXPECT_EQ(tick->GetDataRowCount(), afterFirst + 3);
+
+    // Another request, another day: a past date, and a code the seeded markets don't list.
+    std::vector<std::uint8_t> dated(44, 0);
+    std::copy(request.begin(), request.begin() + 28, dated.begin());
+    dated[0] = 0x04;
+    intradaytest::Put32(dated, 32, 20240105);
+    const std::vector<std::uint8_t> past = quoteserver::TickListAnswer(dated, 7);
+    ASSERT_GE(past.size(), 20u);
+    EXPECT_EQ(U32At(past, 16), 960u);
+    std::vector<std::uint8_t> unknown = request;
+    std::memcpy(unknown.data() + 22, "999999", 6);
+    EXPECT_TRUE(quoteserver::TickListAnswer(unknown, 7).empty());
+    EXPECT_TRUE(quoteserver::TickListAnswer(std::vector<std::uint8_t>(request.begin(), request.begin() + 27), 7).empty());
+}
+
+TEST_F(RightPanel, HongKongTickPushesCarryTheCumulativeVolume)
+{
+    std::vector<std::uint8_t> hk(8), sh(8);
+    hongKong->key.toBytes(hk.data());
+    shanghai->key.toBytes(sh.data());
+    const std::vector<std::uint8_t> push = quoteserver::HongKongTickPush({sh, hk}, 7, 31);
+    ASSERT_EQ(push.size(), 20u + 8 + 4 + 24);  // only the Hong Kong code
+    EXPECT_EQ(U16At(push, 0), 0x0A06);
+    EXPECT_EQ(U32At(push, 16), 1u);
+    EXPECT_EQ(CodeInfo::fromBytes(&push[20]), hongKong->key);
+    EXPECT_EQ(U32At(push, 28), 1u);
+    EXPECT_EQ(U16At(push, 32), 31);
+    const quoteserver::SeededDay day =
+        quoteserver::IntradayDay(hongKong->key.market, std::string(reinterpret_cast<const char*>(&hk[2]), 6), 7);
+    ASSERT_EQ(day.minutes.size(), 240u);
+    EXPECT_EQ(U32At(push, 32 + 8), day.minutes[31].total);
+
+    // The list takes it on top of the day's trades.
+    auto t = TickList(hongKong, CDrawRStockTick::kModeStock);
+    std::vector<std::uint8_t> request(36, 0);
+    request[0] = 0x03;
+    request[1] = 0x06;
+    request[2] = NextRequestSerial(0);
+    intradaytest::Put32(request, 4, t->GetHandle());
+    hongKong->key.toBytes(&request[8]);
+    hongKong->key.toBytes(&request[20]);
+    Feed(*t, quoteserver::TickListAnswer(request, 7, 31));
+    const int before = t->GetDataRowCount();
+    ASSERT_GT(before, 0);
+    Feed(*t, push);
+    EXPECT_EQ(t->GetDataRowCount(), before + 1);
 }
 
 } // namespace RightPanelTest_local
