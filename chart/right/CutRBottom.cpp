@@ -6,6 +6,8 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "chart/right/DrawRFuturesForm.h"
+#include "chart/right/DrawRFuturesTotalTable.h"
+#include "chart/right/DrawRFuturesValue.h"
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
@@ -179,6 +181,18 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         auto made = std::make_unique<CDrawRFuturesForm>(plat::Rect{});
         made->SetView(view);
         made->BuildCells(view, stock);
+        return table(std::move(made));
+    }
+    case kFuturesValue: {
+        auto made = std::make_unique<CDrawRFuturesValue>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kFuturesTotal: {
+        auto made = std::make_unique<CDrawRFuturesTotalTable>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
         return table(std::move(made));
     }
     case kIndexForm: {
@@ -547,6 +561,11 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         trend->SwitchStock(stock);
     for (auto& [id, display] : m_displays)
         display->SwitchStock(stock);
+    const std::uint16_t category = stock->key.market & 0xF000;
+    if (category == 0x4000 || category == 0x5000)
+        for (Slot s : {kFuturesValue, kFuturesTotal})
+            if (auto* table = dynamic_cast<CDrawRTable*>(m_slots[s]))
+                table->UpdateData(stock, 1, view);
     TellView(m_nTab, RightPaneViewRecord::kNotice, nullptr, true);
     if (auto* title = static_cast<CDrawRStockTitle*>(GetOrCreate(kTitle)))
         title->UpdateData(stock, 1, view);

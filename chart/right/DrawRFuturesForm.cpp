@@ -20,6 +20,8 @@
 #include "view/core/KtView.h"
 
 using righttext::Colour;
+using righttext::CountText;
+using righttext::VolumeText;
 using righttext::DoubleText;
 using righttext::LongText;
 using righttext::ReadI32;
@@ -55,17 +57,6 @@ enum Field {
     kDepthAsk, kDepthBid = kDepthAsk + 5, kDepthAskVolume = kDepthBid + 5, kDepthBidVolume = kDepthAskVolume + 5,
     kFieldCount = kDepthBidVolume + 5
 };
-
-// The volume text: whole lots, 万 and 亿 only without a divisor; 0 only for no volume.
-std::string VolumeText(std::uint32_t v, int divisor) { return DoubleText(double(v), 0, divisor, 0); }
-
-// The count text: signed; no value also when less than one lot.
-std::string CountText(std::int32_t v, int divisor)
-{
-    if (v == 0 || (divisor > 0 && v / divisor == 0))
-        return NoValueText();
-    return DoubleText(double(v), 0, divisor, 0);
-}
 
 } // namespace
 
@@ -310,26 +301,69 @@ void CDrawRFuturesForm::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-bool CDrawRFuturesForm::TakeHistory(const std::uint8_t* p, int length, CKtView* view)
+bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length, CKtView* view,
+                            FuturesRealTimeRecord& rec, QuoteOtherData& other, std::int32_t* historyPreClose)
 {
-    if (length < kHistoryMinuteAt + 2)
+    if (historyPreClose)
+        *historyPreClose = 0;
+    StockUserInfo* stock = table.GetStock();
+    if (!p || !stock || length < kRequestHeaderSize)
         return false;
-    const std::int32_t date = ReadI32(p + kHistoryDateAt);
-    CKtView* main = view ? view->GetLinkedView() : nullptr;
-    if (!main)
-        main = view;
-    if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-        if (trend->GetShownDate() != date)
+    const std::uint16_t type = ReadU16(p);
+    const bool historyAnswer = type == 0x0304 || type == 0x0309;
+    // A table in history style takes only the history answers, a live one never them.
+    if ((table.HasStyle(kRTableHistory) != 0) != historyAnswer)
+        return false;
+    if (IsReplyType(p, length, 0)) {
+        const std::uint8_t* item = nullptr;
+        if (table.FindReplyItem(p, length, &item, stock, nullptr) < 0 || !item)
             return false;
-    FuturesRealTimeRecord rec;
-    if (!ReadFuturesRealTime(p, length, kHistoryRecordAt, rec))
+        const int at = int(item - p);
+        return ReadQuoteOtherData(p, length, at + kItemOtherAt, other) &&
+               ReadFuturesRealTime(p, length, at + kItemRecordAt, rec);
+    }
+    if (!table.IsReplyForStock(p, length, stock))
         return false;
-    QuoteOtherData other;
-    other.minuteIndex = ReadU16(p + kHistoryMinuteAt);
-    const std::int32_t preClose = ReadI32(p + kHistoryPreCloseAt);
-    HistoryPreClose() = preClose;
-    ApplyQuote(rec, other, nullptr);
-    return true;
+    switch (type) {
+    case 0x0201: {
+        if (ReadU16(p + 16) < 1 || length < kListItemAt + 8)
+            return false;
+        const CodeInfo code = CodeInfo::fromBytes(p + kListItemAt);
+        if (RealTimeRecordSize(&code) != FuturesRealTimeRecord::kSize)
+            return false;
+        return ReadQuoteOtherData(p, length, kListItemAt + kItemOtherAt, other) &&
+               ReadFuturesRealTime(p, length, kListItemAt + kItemRecordAt, rec);
+    }
+    case 0x0301:
+    case 0x0E06:
+        return ReadQuoteOtherData(p, length, kTrendOtherAt, other) && ReadFuturesRealTime(p, length, kTrendRecordAt, rec);
+    case 0x0305:
+        return ReadQuoteOtherData(p, length, kTickOtherAt, other) && ReadFuturesRealTime(p, length, kTickRecordAt, rec);
+    case 0x0304:
+    case 0x0309: {
+        if (length < kHistoryMinuteAt + 2)
+            return false;
+        // The day must be the one the intraday page beside shows.
+        const std::int32_t date = ReadI32(p + kHistoryDateAt);
+        CKtView* main = view ? view->GetLinkedView() : nullptr;
+        if (!main)
+            main = view;
+        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
+            if (trend->GetShownDate() != date)
+                return false;
+        if (!ReadFuturesRealTime(p, length, kHistoryRecordAt, rec))
+            return false;
+        other = QuoteOtherData{};
+        other.minuteIndex = ReadU16(p + kHistoryMinuteAt);
+        const std::int32_t preClose = ReadI32(p + kHistoryPreCloseAt);
+        HistoryPreClose() = preClose;
+        if (historyPreClose)
+            *historyPreClose = preClose;
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void CDrawRFuturesForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
@@ -339,14 +373,11 @@ void CDrawRFuturesForm::OnReceiveData(const CommEventRecord* record, CKtView* vi
     StockUserInfo* stock = GetStock();
     if (!p || !stock || length < kRequestHeaderSize || !IsCurrentReply(p, length))
         return;
-    const bool history = HasStyle(kRTableHistory) != 0;
     const std::uint16_t type = ReadU16(p);
-    const bool historyAnswer = type == 0x0304 || type == 0x0309;
-    if (history != historyAnswer)
-        return;
-    FuturesRealTimeRecord rec;
-    QuoteOtherData other;
+    const bool history = HasStyle(kRTableHistory) != 0;
     if (type == 0x0A0A) {
+        if (history)
+            return;
         // Whole items only: the count is checked against the bytes there.
         const int count = ReadU16(p + 16);
         for (int i = 0; i < count; ++i) {
@@ -360,59 +391,18 @@ void CDrawRFuturesForm::OnReceiveData(const CommEventRecord* record, CKtView* vi
                 ApplyDepth(book, nullptr);
             break;
         }
-    } else if (IsReplyType(p, length, 0)) {
-        const std::uint8_t* item = nullptr;
-        if (FindReplyItem(p, length, &item, stock, nullptr) < 0 || !item)
+    } else if (type == kDepthRequestType) {
+        DepthBookRecord book;
+        if (history || !IsReplyForStock(p, length, stock) || ReadU16(p + 16) < 1 ||
+            !ReadDepthBook(p, length, kBookAnswerAt, book))
             return;
-        const int at = int(item - p);
-        if (!ReadQuoteOtherData(p, length, at + kItemOtherAt, other) ||
-            !ReadFuturesRealTime(p, length, at + kItemRecordAt, rec))
+        ApplyDepth(book, nullptr);
+    } else {
+        FuturesRealTimeRecord rec;
+        QuoteOtherData other;
+        if (!ReadFuturesQuoteAnswer(*this, p, length, view, rec, other, nullptr))
             return;
         ApplyQuote(rec, other, nullptr);
-    } else {
-        if (!IsReplyForStock(p, length, stock))
-            return;
-        switch (type) {
-        case kDepthRequestType: {
-            DepthBookRecord book;
-            if (ReadU16(p + 16) < 1 || !ReadDepthBook(p, length, kBookAnswerAt, book))
-                return;
-            ApplyDepth(book, nullptr);
-            break;
-        }
-        case 0x0201: {
-            if (ReadU16(p + 16) < 1 || length < kListItemAt + 8)
-                return;
-            const CodeInfo code = CodeInfo::fromBytes(p + kListItemAt);
-            if (RealTimeRecordSize(&code) != FuturesRealTimeRecord::kSize)
-                return;
-            if (!ReadQuoteOtherData(p, length, kListItemAt + kItemOtherAt, other) ||
-                !ReadFuturesRealTime(p, length, kListItemAt + kItemRecordAt, rec))
-                return;
-            ApplyQuote(rec, other, nullptr);
-            break;
-        }
-        case 0x0301:
-        case 0x0E06:
-            if (!ReadQuoteOtherData(p, length, kTrendOtherAt, other) ||
-                !ReadFuturesRealTime(p, length, kTrendRecordAt, rec))
-                return;
-            ApplyQuote(rec, other, nullptr);
-            break;
-        case 0x0305:
-            if (!ReadQuoteOtherData(p, length, kTickOtherAt, other) ||
-                !ReadFuturesRealTime(p, length, kTickRecordAt, rec))
-                return;
-            ApplyQuote(rec, other, nullptr);
-            break;
-        case 0x0304:
-        case 0x0309:
-            if (!TakeHistory(p, length, view))
-                return;
-            break;
-        default:
-            return;
-        }
     }
     Repaint(view);
 }

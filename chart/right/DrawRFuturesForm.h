@@ -41,7 +41,6 @@ public:
 
 private:
     void Repaint(CKtView* view);
-    bool TakeHistory(const std::uint8_t* packet, int length, CKtView* view);
 
     std::uint16_t m_wBuiltMarket = 0;
     // The row of each value the layout holds, -1 where it has none.
@@ -49,3 +48,11 @@ private:
     // The request of the depth book, kept until the caller copied it.
     std::vector<std::uint8_t> m_depthRequest;
 };
+
+// The futures quote of an answer for the table's instrument: the push 0x0A01, the quote list
+// 0x0201 (a 96-byte first record), the intraday answers 0x0301, 0x0E06 and 0x0305, and in history
+// style only the history answers 0x0304 and 0x0309 of the day the intraday page beside shows
+// (their previous close goes to the shared history value and *historyPreClose). False, with
+// nothing to apply, for anything else.
+bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* packet, int length, CKtView* view,
+                            FuturesRealTimeRecord& record, QuoteOtherData& other, std::int32_t* historyPreClose);

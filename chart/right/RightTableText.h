@@ -37,4 +37,16 @@ inline std::string DoubleText(double v, std::int32_t ref, std::int32_t div, int 
     return out;
 }
 
+// The volume text of the futures tables: whole lots of the divisor, 万 and 亿 only without one;
+// a volume below one lot reads "0", no volume the missing-value text.
+inline std::string VolumeText(std::uint32_t v, int divisor) { return DoubleText(double(v), 0, divisor, 0); }
+
+// The count text: signed; the missing-value text also below one lot.
+inline std::string CountText(std::int32_t v, int divisor)
+{
+    if (v == 0 || (divisor > 0 && v / divisor == 0))
+        return NoValueText();
+    return DoubleText(double(v), 0, divisor, 0);
+}
+
 } // namespace righttext

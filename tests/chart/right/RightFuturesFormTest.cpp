@@ -1,6 +1,10 @@
 // The futures quote form: its layouts by market, its requests, the values it derives and the
 // answers it takes.
 #include "chart/right/DrawRFuturesForm.h"
+#include "chart/right/DrawRFuturesTotalTable.h"
+#include "chart/right/DrawRFuturesValue.h"
+#include "chart/intraday/IntradayTestSupport.h"
+#include "platform/ui/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +308,79 @@ TEST_F(FuturesForm, TheBottomPaneTakesFormCAndTickTableCForADepthBourse)
     ASSERT_NE(pane->GetMainTable(), nullptr);
     EXPECT_EQ(pane->GetTickTable(), pane->GetSlot(CCutRBottom::kTickC));
     EXPECT_EQ(pane->GetTickTable()->GetMode(), CDrawRStockTick::kModeFutures);
+}
+
+} // namespace RightFuturesFormTest_local
+
+namespace RightFuturesFormTest_local {
+
+TEST_F(FuturesForm, OpenInterestTableShowsTheGainSinceTheLastAnswer)
+{
+    const auto owned = Instrument(0x4201);
+    CDrawRFuturesTotalTable t(plat::Rect{0, 0, 240, 200});
+    t.SetView(&view);
+    t.BuildCells(&view);
+    t.UpdateData(owned.get(), 1, &view);
+    EXPECT_EQ(t.GetDataRowCount(), 14);
+    EXPECT_EQ(t.GetRowsPerBlock(), 7);
+    const auto cell = [&](int row) {
+        std::string text;
+        t.GetCellText(0, row, text);
+        return text;
+    };
+    const int gain = 8;     // " 增仓"
+    const int diff = 9;     // " 持仓差"
+    ASSERT_EQ(t.GetRowList().GetAt(gain)->title, " 增仓");
+    FuturesRealTimeRecord r = Record();
+    QuoteOtherData other;
+    t.ApplyQuote(r, other, nullptr);
+    EXPECT_EQ(cell(gain), NoValueText());  // no answer before
+    EXPECT_EQ(cell(diff), "+200");
+    r.openInterest = 9150;
+    t.ApplyQuote(r, other, nullptr);
+    EXPECT_EQ(cell(gain), "+150");
+    t.ApplyQuote(r, other, nullptr);
+    EXPECT_EQ(cell(gain), NoValueText());  // unchanged
+    // Another instrument starts afresh.
+    const auto next = Instrument(0x4202);
+    t.UpdateData(next.get(), 1, &view);
+    t.ApplyQuote(r, other, nullptr);
+    EXPECT_EQ(cell(gain), NoValueText());
+    EXPECT_EQ(cell(3), NoValueText());  // 今开仓: no field carries it
+}
+
+TEST_F(FuturesForm, PriceStatisticsAskTheirOwnAnswerAndScroll)
+{
+    const auto owned = Instrument(0x4201);
+    CDrawRFuturesValue t(plat::Rect{0, 0, 240, 60});
+    t.SetView(&view);
+    t.BuildCells(&view);
+    t.UpdateData(owned.get(), 1, &view);
+    EXPECT_EQ(t.GetDataRowCount(), 7);
+    int length = 0;
+    const std::uint8_t* p = t.GetRequestData(nullptr, 6, &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 28);
+    EXPECT_EQ(p[0] | (p[1] << 8), 0x060A);
+    EXPECT_EQ(p[16] | (p[17] << 8), 1);
+    // The seven values against the answer's reference; a short answer writes nothing.
+    std::vector<std::uint8_t> answer(80, 0);
+    intradaytest::Put32(answer, 28, 40000);
+    for (int i = 0; i < 7; ++i)
+        intradaytest::Put32(answer, 52 + 4 * std::size_t(i), std::uint32_t(39000 + 500 * i));
+    EXPECT_FALSE(t.ApplyStatistics(answer.data(), 79, nullptr));
+    ASSERT_TRUE(t.ApplyStatistics(answer.data(), 80, nullptr));
+    std::string text;
+    t.GetCellText(0, 0, text);
+    EXPECT_EQ(text, Price(*owned, 39000, 40000));
+    t.GetCellText(0, 6, text);
+    EXPECT_EQ(text, Price(*owned, 42000, 40000));
+    // Up at the top does nothing; Down moves the first visible row.
+    EXPECT_EQ(t.OnToolKey(plat::VK_UP, 1, 0, &view), 0);
+    EXPECT_EQ(t.OnToolKey(plat::VK_DOWN, 1, 0, &view), 1);
+    EXPECT_EQ(t.GetFirstVisible().y, 1);
+    EXPECT_TRUE(t.OnMouseWheel(0, 120, 10, 10));
+    EXPECT_EQ(t.GetFirstVisible().y, 0);
+    EXPECT_FALSE(t.OnMouseWheel(0, 120, 500, 10));
 }
 
 } // namespace RightFuturesFormTest_local
