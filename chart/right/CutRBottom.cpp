@@ -810,6 +810,24 @@ void CCutRBottom::Release()
     CCutBase::Release();
 }
 
+bool CCutRBottom::AttachToView(CKtView* view, bool registerIt)
+{
+    if (!CCutBase::AttachToView(view, registerIt))
+        return false;
+    for (auto& owned : m_objects) {
+        CKtDrawObj* object = owned.get();
+        if (!object)
+            continue;
+        object->SetView(view);
+        view->AddDrawObject(object);
+        // The trend pages' figures were registered beside their page.
+        if (auto* page = dynamic_cast<CCutBase*>(object); page && (object == m_slots[kTrend] || object == m_slots[kIndexTrend]))
+            for (int i = 0; i < page->GetFigureCount(); ++i)
+                view->AddDrawObject(page->GetFigure(i));
+    }
+    return true;
+}
+
 StockUserInfo* CCutRBottom::GetStock()
 {
     if (m_pTabObject)

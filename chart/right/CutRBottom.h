@@ -88,6 +88,9 @@ public:
     bool SetRect(const plat::Rect* rect, CKtView* view) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
     void Release() override;
+    // The view forgets every object when the panel changes pane: attached again, the pane
+    // brings its objects back into the view's list.
+    bool AttachToView(CKtView* view, bool registerIt) override;
     StockUserInfo* GetStock() override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void EnableCrossCursor(bool enable) override {}

@@ -867,3 +867,22 @@ TEST_F(RightPanel, HongKongTickPushesCarryTheCumulativeVolume)
 }
 
 } // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, APaneShownAgainBringsItsObjectsBackToTheView)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    ASSERT_NE(pane->GetTickTable(), nullptr);
+    // Changing the pane type empties the view's list; the stock pane shown again refills it.
+    m->SetPaneType(4);
+    m->SetPaneType(3);
+    const std::vector<CKtDrawObj*>& drawn = *view.GetDrawObjectList();
+    for (CKtDrawObj* o : {static_cast<CKtDrawObj*>(pane->GetTitle()), static_cast<CKtDrawObj*>(pane->GetMainTable()),
+                          static_cast<CKtDrawObj*>(pane->GetTickTable())})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), o), drawn.end()) << o->GetRuntimeClass();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), pane->GetTickTable()), 1);
+}
+
+} // namespace RightPanelTest_local
