@@ -6,6 +6,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "chart/right/DrawRFuturesForm.h"
+#include "chart/right/DrawRStockBSTen.h"
 #include "chart/right/DrawRFuturesTotalTable.h"
 #include "chart/right/DrawRFuturesValue.h"
 #include "chart/right/DrawRIndexForm.h"
@@ -181,6 +182,12 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         auto made = std::make_unique<CDrawRFuturesForm>(plat::Rect{});
         made->SetView(view);
         made->BuildCells(view, stock);
+        return table(std::move(made));
+    }
+    case kTenLevel: {
+        auto made = std::make_unique<CDrawRStockBSTen>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
         return table(std::move(made));
     }
     case kFuturesValue: {
