@@ -7,6 +7,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "chart/right/DrawRFuturesForm.h"
 #include "chart/right/DrawRStockBSTen.h"
+#include "chart/right/DrawRStockExtInfo.h"
 #include "chart/right/DrawRFuturesTotalTable.h"
 #include "chart/right/DrawRFuturesValue.h"
 #include "chart/right/DrawRIndexForm.h"
@@ -182,6 +183,12 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         auto made = std::make_unique<CDrawRFuturesForm>(plat::Rect{});
         made->SetView(view);
         made->BuildCells(view, stock);
+        return table(std::move(made));
+    }
+    case kExtInfo: {
+        auto made = std::make_unique<CDrawRStockExtInfo>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
         return table(std::move(made));
     }
     case kTenLevel: {

@@ -168,73 +168,80 @@ void CDrawRStockBSTen::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
+bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length, CKtView* view,
+                          StockRealTimeRecord& rec, QuoteOtherData& other, std::int32_t* reference)
+{
+    *reference = 0;
+    StockUserInfo* stock = table.GetStock();
+    if (!p || !stock || length < kRequestHeaderSize)
+        return false;
+    const bool history = table.HasStyle(kRTableHistory) != 0;
+    const std::uint16_t type = righttext::ReadU16(p);
+    if (IsReplyType(p, length, 0)) {
+        const std::uint8_t* item = nullptr;
+        if (history || table.FindReplyItem(p, length, &item, stock, nullptr) < 0 || !item)
+            return false;
+        const int at = int(item - p);
+        return ReadQuoteOtherData(p, length, at + kBookItemOtherAt, other) &&
+               ReadStockRealTime(p, length, at + kBookItemRecordAt, rec);
+    }
+    if (!table.IsReplyForStock(p, length, stock))
+        return false;
+    switch (type) {
+    case 0x0201:
+        return !history && std::int16_t(righttext::ReadU16(p + 16)) >= 1 &&
+               ReadQuoteOtherData(p, length, kBookListItemAt + kBookItemOtherAt, other) &&
+               ReadStockRealTime(p, length, kBookListItemAt + kBookItemRecordAt, rec);
+    case 0x0301:
+    case 0x0E06:
+        return !history && ReadQuoteOtherData(p, length, kBookTrendOtherAt, other) &&
+               ReadStockRealTime(p, length, kBookTrendRecordAt, rec);
+    case 0x0305:
+        return !history && ReadQuoteOtherData(p, length, kBookTickOtherAt, other) &&
+               ReadStockRealTime(p, length, kBookTickRecordAt, rec);
+    case 0x0304:
+    case 0x0309: {
+        if (!history || length < kBookHistoryMinuteAt + 2)
+            return false;
+        const std::int32_t date = righttext::ReadI32(p + kBookHistoryDateAt);
+        CKtView* main = view ? view->GetLinkedView() : nullptr;
+        if (!main)
+            main = view;
+        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
+            if (trend->GetShownDate() != date)
+                return false;
+        if (!ReadStockRealTime(p, length, kBookHistoryRecordAt, rec))
+            return false;
+        other = QuoteOtherData{};
+        other.minuteIndex = righttext::ReadU16(p + kBookHistoryMinuteAt);
+        *reference = righttext::ReadI32(p + kBookHistoryPreCloseAt);
+        HistoryPreClose() = *reference;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 void CDrawRStockBSTen::OnReceiveData(const CommEventRecord* record, CKtView* view)
 {
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
-    StockUserInfo* stock = GetStock();
-    if (!p || !stock || length < kRequestHeaderSize || !IsCurrentReply(p, length))
+    if (!p || !GetStock() || length < kRequestHeaderSize || !IsCurrentReply(p, length))
         return;
-    const bool history = HasStyle(kRTableHistory) != 0;
     const std::uint16_t type = righttext::ReadU16(p);
+    if (type == kTenLevelAnswer || type == kTenLevelPush) {
+        HandleMainStock(p, length, nullptr);
+        Repaint(view);
+        return;
+    }
     StockRealTimeRecord rec;
     QuoteOtherData other;
-    if (IsReplyType(p, length, 0)) {
-        const std::uint8_t* item = nullptr;
-        if (history || FindReplyItem(p, length, &item, stock, nullptr) < 0 || !item)
-            return;
-        const int at = int(item - p);
-        if (!ReadQuoteOtherData(p, length, at + kBookItemOtherAt, other) ||
-            !ReadStockRealTime(p, length, at + kBookItemRecordAt, rec))
-            return;
-        HandleMainStockBase(rec, other, nullptr, 0);
-        if (IsVisible())
-            Repaint(view);
+    std::int32_t reference = 0;
+    if (!ReadStockQuoteAnswer(*this, p, length, view, rec, other, &reference))
         return;
-    }
-    switch (type) {
-    case 0x0201:
-        if (history || std::int16_t(righttext::ReadU16(p + 16)) < 1 ||
-            !ReadQuoteOtherData(p, length, kBookListItemAt + kBookItemOtherAt, other) ||
-            !ReadStockRealTime(p, length, kBookListItemAt + kBookItemRecordAt, rec))
-            return;
-        HandleMainStockBase(rec, other, nullptr, 0);
-        break;
-    case kTenLevelAnswer:
-    case kTenLevelPush:
-        HandleMainStock(p, length, nullptr);
-        break;
-    default: {
-        if (!IsReplyForStock(p, length, stock))
-            return;
-        if (type == 0x0301 || type == 0x0E06 || type == 0x0305) {
-            const int otherAt = type == 0x0305 ? kBookTickOtherAt : kBookTrendOtherAt;
-            const int recordAt = type == 0x0305 ? kBookTickRecordAt : kBookTrendRecordAt;
-            if (history || !ReadQuoteOtherData(p, length, otherAt, other) || !ReadStockRealTime(p, length, recordAt, rec))
-                return;
-            HandleMainStockBase(rec, other, nullptr, 0);
-        } else if (type == 0x0304 || type == 0x0309) {
-            if (!history || length < kBookHistoryMinuteAt + 2)
-                return;
-            const std::int32_t date = righttext::ReadI32(p + kBookHistoryDateAt);
-            CKtView* main = view ? view->GetLinkedView() : nullptr;
-            if (!main)
-                main = view;
-            if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-                if (trend->GetShownDate() != date)
-                    return;
-            if (!ReadStockRealTime(p, length, kBookHistoryRecordAt, rec))
-                return;
-            QuoteOtherData history0;
-            history0.minuteIndex = righttext::ReadU16(p + kBookHistoryMinuteAt);
-            const std::int32_t preClose = righttext::ReadI32(p + kBookHistoryPreCloseAt);
-            HistoryPreClose() = preClose;
-            HandleMainStockBase(rec, history0, nullptr, preClose);
-        } else {
-            return;
-        }
-        break;
-    }
-    }
-    Repaint(view);
+    HandleMainStockBase(rec, other, nullptr, reference);
+    // A push repaints only a visible book.
+    if (!IsReplyType(p, length, 0) || IsVisible())
+        Repaint(view);
 }

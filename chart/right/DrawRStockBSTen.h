@@ -40,3 +40,10 @@ private:
     // The ten-level request that goes on the caller's list, kept until it is copied.
     std::vector<std::uint8_t> m_levelRequest;
 };
+
+// The stock quote of an answer for the table's instrument: the push 0x0A01 and the quote list
+// 0x0201, 0x0301, 0x0E06 and 0x0305 while live, the history answers 0x0304 and 0x0309 of the day
+// the intraday page beside shows only in history style (*reference then holds that day's previous
+// close, also kept as the shared history value; else 0). False, with nothing to apply, otherwise.
+bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* packet, int length, CKtView* view,
+                          StockRealTimeRecord& record, QuoteOtherData& other, std::int32_t* reference);

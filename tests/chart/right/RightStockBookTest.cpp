@@ -1,5 +1,9 @@
 // The ten-level order book: its lines, its two requests and the levels each answer writes.
 #include "chart/right/DrawRStockBSTen.h"
+#include "chart/right/DrawRStockExtInfo.h"
+
+#include <QImage>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,108 @@ TEST_F(StockBook, ATenLevelAnswerWritesOnlyTheBooksCodeInHundreds)
     EXPECT_EQ(Cell(0, 10), Price(9990));
     EXPECT_EQ(Cell(0, 14), NoValueText());  // bid 5 has no price
     EXPECT_EQ(Cell(0, 15), Price(9901));    // the deep levels stay
+}
+
+} // namespace RightStockBookTest_local
+
+namespace RightStockBookTest_local {
+
+class ExtInfo : public StockBook {
+protected:
+    void SetUp() override
+    {
+        StockBook::SetUp();
+        table.SetView(&view);
+        table.BuildCells(&view);
+        table.UpdateData(shares[1], 1, &view);
+        table.GetStock()->preClose = 1000;
+        const plat::Rect r{0, 0, 240, 400};
+        table.SetRect(&r, &view);
+    }
+
+    std::string Entry(int entry)
+    {
+        std::string text = "(none)";
+        table.GetCellText(0, entry, text);
+        return text;
+    }
+
+    // A ten-level answer with the totals of the table's code.
+    std::vector<std::uint8_t> Totals(float bid, float ask, std::int32_t trades)
+    {
+        std::vector<std::uint8_t> answer(20 + 116, 0);
+        answer[0] = 0x0A;
+        answer[1] = 0x02;
+        answer[2] = NextRequestSerial(0);
+        intradaytest::Put32(answer, 16, 1);
+        shares[1]->key.toBytes(&answer[20]);
+        auto putFloat = [&](std::size_t at, float v) {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &v, 4);
+            intradaytest::Put32(answer, at, bits);
+        };
+        putFloat(20 + 88, bid);
+        putFloat(20 + 92, 990.0f);
+        putFloat(20 + 100, ask);
+        putFloat(20 + 104, 1010.0f);
+        intradaytest::Put32(answer, 20 + 112, std::uint32_t(trades));
+        return answer;
+    }
+
+    CDrawRStockExtInfo table{plat::Rect{0, 0, 240, 400}};
+};
+
+TEST_F(ExtInfo, TotalsWithTheirBarsLimitsAndVolumePerTrade)
+{
+    ASSERT_EQ(table.GetDataRowCount(), 26);
+    StockRealTimeRecord rec;
+    rec.last = 1010;
+    rec.totalVolume = 50000;
+    rec.lot = 100;
+    QuoteOtherData other;
+    table.ApplyQuote(rec, other, nullptr, 0);
+    EXPECT_EQ(Entry(20), NoValueText());  // no trades yet: no division
+    std::string up;
+    FormatLongValue(1100, 1000, GetPriceUnit(&shares[1]->key), std::int16_t(GetPriceDecimals(&shares[1]->key)), up, 0);
+    EXPECT_EQ(Entry(6), up);
+    std::string down;
+    FormatLongValue(900, 1000, GetPriceUnit(&shares[1]->key), std::int16_t(GetPriceDecimals(&shares[1]->key)), down, 0);
+    EXPECT_EQ(Entry(19), down);
+
+    const std::vector<std::uint8_t> answer = Totals(2000000.0f, 1000000.0f, 250);
+    CommEventRecord e;
+    e.word4 = 4;
+    e.total = e.received = std::int32_t(answer.size());
+    e.data = answer.data();
+    table.OnReceiveData(&e, &view);
+    EXPECT_EQ(Entry(25).substr(1), "200.00万");
+    EXPECT_EQ(Entry(24).substr(1), "100.00万");
+    EXPECT_EQ(Entry(7).substr(1), "250");
+    EXPECT_EQ(Entry(20).substr(1), "200");
+
+    // The bid bar fills its cell, starting in its first colour; the ask bar half of its cell.
+    QImage image = paintertest::BlackImage(240, 400);
+    plat::Dc dc{image};
+    table.Draw(&dc, nullptr);
+    plat::Rect bidCell, askCell;
+    ASSERT_TRUE(table.GetCellRect(0, CDrawRStockExtInfo::kBidBarEntry, &bidCell));
+    ASSERT_TRUE(table.GetCellRect(0, CDrawRStockExtInfo::kAskBarEntry, &askCell));
+    const auto at = [&](int x, int y) { return plat::fromPixel(image.pixel(x, y)); };
+    EXPECT_EQ(at(bidCell.left, bidCell.top + 2), plat::rgb(168, 56, 92));
+    EXPECT_NE(at(bidCell.right - 2, bidCell.top + 2), plat::rgb(0, 0, 0));
+    const int askMiddle = askCell.top + 1 + (askCell.height() - 5) / 4;
+    EXPECT_NE(at(askCell.left + askCell.width() / 2 - 2, askMiddle), plat::rgb(0, 0, 0));
+    EXPECT_EQ(at(askCell.left + askCell.width() / 2 + 3, askMiddle), at(askCell.right - 2, askMiddle));
+    image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/right-ext-info-bars.png"));
+
+    // Another instrument: no bars from the last one's totals.
+    table.UpdateData(shares[2], 1, &view);
+    EXPECT_EQ(table.GetBidTotal(), 0.0f);
+    EXPECT_EQ(table.GetTradeCount(), 0);
+    QImage after = paintertest::BlackImage(240, 400);
+    plat::Dc dc2{after};
+    table.Draw(&dc2, nullptr);
+    EXPECT_NE(plat::fromPixel(after.pixel(bidCell.left, bidCell.top + 2)), plat::rgb(168, 56, 92));
 }
 
 } // namespace RightStockBookTest_local
