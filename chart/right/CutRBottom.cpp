@@ -5,6 +5,7 @@
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
+#include "chart/right/DrawRForeignForm.h"
 #include "chart/right/DrawRFuturesForm.h"
 #include "chart/right/DrawRStockBSTen.h"
 #include "chart/right/DrawRStockExtInfo.h"
@@ -183,6 +184,12 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         auto made = std::make_unique<CDrawRFuturesForm>(plat::Rect{});
         made->SetView(view);
         made->BuildCells(view, stock);
+        return table(std::move(made));
+    }
+    case kForeignForm: {
+        auto made = std::make_unique<CDrawRForeignForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildForeignCells(view, 0);
         return table(std::move(made));
     }
     case kExtInfo: {

@@ -369,7 +369,7 @@ plat::Size CDrawRTable::CalcLayout(plat::Size size)
                     const int s = height / per;
                     row->size = s > row->minSize ? s : row->minSize;
                 }
-                if (!(row->flags & kGridStretch))
+                if (!(row->flags & kGridLineStretch))
                     sum += row->size;
             }
             best = std::max(best, sum);
@@ -389,7 +389,7 @@ plat::Size CDrawRTable::CalcLayout(plat::Size size)
             if (s > col->minSize)
                 col->size = s;
         }
-        if (col->flags & kGridStretch)
+        if (col->flags & kGridLineStretch)
             stretch = col;
         else
             sum += col->size;

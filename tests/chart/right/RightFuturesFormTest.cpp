@@ -1,6 +1,7 @@
 // The futures quote form: its layouts by market, its requests, the values it derives and the
 // answers it takes.
 #include "chart/right/DrawRFuturesForm.h"
+#include "chart/right/DrawRForeignForm.h"
 #include "chart/right/DrawRFuturesTotalTable.h"
 #include "chart/right/DrawRFuturesValue.h"
 #include "chart/intraday/IntradayTestSupport.h"
@@ -381,6 +382,57 @@ TEST_F(FuturesForm, PriceStatisticsAskTheirOwnAnswerAndScroll)
     EXPECT_TRUE(t.OnMouseWheel(0, 120, 10, 10));
     EXPECT_EQ(t.GetFirstVisible().y, 0);
     EXPECT_FALSE(t.OnMouseWheel(0, 120, 500, 10));
+}
+
+} // namespace RightFuturesFormTest_local
+
+namespace RightFuturesFormTest_local {
+
+TEST_F(FuturesForm, ForeignExchangeFormNeedsEveryRate)
+{
+    struct Case {
+        const char* name;
+        std::uint16_t market;
+        bool rates;
+    } cases[] = {{"basic rates", 0x8101, true}, {"a 0x88 market", 0x8801, false}};
+    for (const Case& c : cases) {
+        const auto owned = Instrument(c.market);
+        owned->preClose = 68000;
+        CDrawRForeignForm f(plat::Rect{0, 0, 240, 120});
+        f.SetView(&view);
+        f.BuildForeignCells(&view, 0);
+        f.UpdateData(owned.get(), 1, &view);
+        ASSERT_EQ(f.GetDataRowCount(), 10) << c.name;
+        EXPECT_EQ(f.GetRowsPerBlock(), 5) << c.name;
+        const auto cell = [&](int entry) {
+            std::string text;
+            f.GetCellText(0, entry, text);
+            return text;
+        };
+        ForexRealTimeRecord r;
+        r.open = 68100;
+        r.high = 68400;
+        r.low = 67900;
+        r.last = 68200;
+        r.buy = 68190;
+        r.sell = 0;
+        QuoteOtherData other;
+        // Without a sell rate nothing is written.
+        f.ApplyQuote(r, other, nullptr, 0);
+        EXPECT_EQ(cell(0), "") << c.name;
+        r.sell = 68210;
+        f.ApplyQuote(r, other, nullptr, 0);
+        EXPECT_EQ(cell(0), Price(*owned, 68200, 68000)) << c.name;
+        EXPECT_EQ(cell(8), Price(*owned, 68000, 68000)) << c.name;
+        EXPECT_EQ(cell(2).front(), '+') << c.name;  // a rise below 1% is marked a rise
+        EXPECT_EQ(cell(4), c.rates ? Price(*owned, 68210, 68000) : NoValueText()) << c.name;
+        EXPECT_EQ(cell(9), c.rates ? Price(*owned, 68190, 68000) : NoValueText()) << c.name;
+        // The other data's reference rate goes before the previous close.
+        other.referencePrice = 68300;
+        f.ApplyQuote(r, other, nullptr, 0);
+        EXPECT_EQ(cell(8), Price(*owned, 68300, 68300)) << c.name;
+        EXPECT_EQ(cell(2).front(), '-') << c.name;
+    }
 }
 
 } // namespace RightFuturesFormTest_local

@@ -1,6 +1,10 @@
 // The ten-level order book: its lines, its two requests and the levels each answer writes.
 #include "chart/right/DrawRStockBSTen.h"
 #include "chart/right/DrawRStockExtInfo.h"
+#include "chart/DrawRBasicInfo.h"
+#include "platform/base/ClassRegistry.h"
+
+#include <algorithm>
 
 #include <QImage>
 #include <cstring>
@@ -234,6 +238,23 @@ TEST_F(ExtInfo, TotalsWithTheirBarsLimitsAndVolumePerTrade)
     plat::Dc dc2{after};
     table.Draw(&dc2, nullptr);
     EXPECT_NE(plat::fromPixel(after.pixel(bidCell.left, bidCell.top + 2)), plat::rgb(168, 56, 92));
+}
+
+} // namespace RightStockBookTest_local
+
+namespace RightStockBookTest_local {
+
+TEST_F(StockBook, TheBasicInfoPlaceholderOnlyJoinsItsView)
+{
+    std::unique_ptr<CKtBase> made = plat::ClassRegistry::create<CKtBase>("CDrawRBasicInfo");
+    auto* pane = dynamic_cast<CDrawRBasicInfo*>(made.get());
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->AttachToView(nullptr, true));
+    ASSERT_TRUE(pane->AttachToView(&view, true));
+    const std::vector<CKtDrawObj*>& drawn = *view.GetDrawObjectList();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), pane), drawn.end());
+    EXPECT_EQ(pane->GetCellCount(), 0);
+    view.RemoveDrawObject(pane);
 }
 
 } // namespace RightStockBookTest_local
