@@ -1,6 +1,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
+#include "tools/quoteserver/BookAnswers.h"
 #include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -1288,9 +1289,13 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     // The intraday answers (IntradayAnswers.cpp); their 0x0E06 carries the day's minutes after
     // the quote part, so it answers before the ranking family's plain quote.
-    // The tick list's trades (TickAnswers.cpp).
+    // The tick list's trades (TickAnswers.cpp), the books and statistics (BookAnswers.cpp).
     if (Bytes ticks = TickListAnswer(payload, m_options.seed, ClockMinute()); !ticks.empty()) {
         SendFramed(client, marker, std::move(ticks));
+        return;
+    }
+    if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {
+        SendFramed(client, marker, std::move(book));
         return;
     }
     if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
@@ -1340,6 +1345,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
                 quotes = TickListAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())

@@ -21,6 +21,8 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "chart/right/DrawRFuturesValue.h"
+#include "tools/quoteserver/BookAnswers.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace RightStockBookTest_local {
@@ -255,6 +257,62 @@ TEST_F(StockBook, TheBasicInfoPlaceholderOnlyJoinsItsView)
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), pane), drawn.end());
     EXPECT_EQ(pane->GetCellCount(), 0);
     view.RemoveDrawObject(pane);
+}
+
+} // namespace RightStockBookTest_local
+
+namespace RightStockBookTest_local {
+
+// The stand-in's books and statistics, asked with the tables' own requests and read by them.
+TEST_F(ExtInfo, TheStandInsTenLevelsAndStatisticsFillTheTables)
+{
+    std::vector<std::uint8_t*> buffers;
+    std::vector<std::uint16_t> lengths;
+    int length = 0;
+    const std::uint8_t* push = book.GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, &buffers, &lengths);
+    ASSERT_NE(push, nullptr);
+    ASSERT_EQ(buffers.size(), 1u);
+    const std::vector<std::uint8_t> request(buffers[0], buffers[0] + lengths[0]);
+    const std::vector<std::uint8_t> levels = quoteserver::BookAnswer(request, 5);
+    ASSERT_EQ(levels.size(), 20u + 116);
+    CommEventRecord e;
+    e.word4 = 4;
+    e.total = e.received = std::int32_t(levels.size());
+    e.data = levels.data();
+    book.OnReceiveData(&e, &view);
+    EXPECT_NE(Cell(0, 0), "");            // ask 10
+    EXPECT_NE(Cell(0, 19), "");           // bid 10
+    EXPECT_NE(Cell(1, 19), NoValueText());
+    table.OnReceiveData(&e, &view);
+    EXPECT_GT(table.GetBidTotal(), 0.0f);
+    EXPECT_GT(table.GetTradeCount(), 0);
+    EXPECT_NE(Entry(25), NoValueText());
+    // The push registration answers as the request does; an unknown code nothing.
+    std::vector<std::uint8_t> registration(push, push + length);
+    EXPECT_EQ(quoteserver::BookAnswer(registration, 5).size(), 20u + 116);
+    std::memcpy(registration.data() + 22, "999999", 6);
+    EXPECT_TRUE(quoteserver::BookAnswer(registration, 5).empty());
+
+    std::vector<StockUserInfo*> futures;
+    CollectAllStocks(&futures, 0x4000);
+    ASSERT_FALSE(futures.empty());
+    CDrawRFuturesValue statistics(plat::Rect{0, 0, 240, 200});
+    statistics.SetView(&view);
+    statistics.BuildCells(&view);
+    statistics.UpdateData(futures.front(), 1, &view);
+    const std::uint8_t* ask = statistics.GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, nullptr, nullptr);
+    ASSERT_NE(ask, nullptr);
+    const std::vector<std::uint8_t> answer = quoteserver::BookAnswer(std::vector<std::uint8_t>(ask, ask + length), 5);
+    ASSERT_EQ(answer.size(), 80u);
+    e.total = e.received = std::int32_t(answer.size());
+    e.data = answer.data();
+    statistics.OnReceiveData(&e, &view);
+    for (int line = 0; line < CDrawRFuturesValue::kLines; ++line) {
+        std::string text;
+        statistics.GetCellText(0, line, text);
+        EXPECT_NE(text, "") << line;
+        EXPECT_NE(text, NoValueText()) << line;
+    }
 }
 
 } // namespace RightStockBookTest_local
