@@ -9,6 +9,11 @@
 
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/right/CutRBottom.h"
+#include "chart/right/CutRMajorIndexTech.h"
+#include "chart/right/CutRMajorIndexTrend.h"
+#include "chart/drawing/DrawTitle.h"
+#include "chart/right/DrawRIndexForm.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRStockTitle.h"
@@ -216,10 +221,15 @@ TEST_F(RightPanel, ManagerSetPaneTypeTellsTheTabBar)
     EXPECT_EQ(view.tabBars, std::vector<bool>{true});
     EXPECT_EQ(m->SetPaneType(18), 0);
     EXPECT_EQ(view.tabBars, (std::vector<bool>{true, false}));
-    // The index panes are not in the program: no pane, nothing told.
+    // Type 6 shows the index trend pane, without the tab bar.
     EXPECT_EQ(m->SetPaneType(6), 0);
-    EXPECT_EQ(m->GetCurrentPane(), nullptr);
-    EXPECT_EQ(view.tabBars.size(), 2u);
+    EXPECT_NE(dynamic_cast<CCutRMajorIndexTrend*>(m->GetCurrentPane()), nullptr);
+    EXPECT_EQ(view.tabBars, (std::vector<bool>{true, false, false}));
+    // A type outside the table leaves the current pane.
+    CKtDrawObj* shown = m->GetCurrentPane();
+    EXPECT_EQ(m->SetPaneType(2), 0);
+    EXPECT_EQ(m->GetCurrentPane(), shown);
+    EXPECT_EQ(view.tabBars.size(), 3u);
 }
 
 TEST_F(RightPanel, CompareCode)
@@ -883,6 +893,71 @@ TEST_F(RightPanel, APaneShownAgainBringsItsObjectsBackToTheView)
                           static_cast<CKtDrawObj*>(pane->GetTickTable())})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), o), drawn.end()) << o->GetRuntimeClass();
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), pane->GetTickTable()), 1);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, TheIndexTechPaneSplitsAndExpandsItsChart)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    ASSERT_TRUE(composite);
+    auto m = Manager(composite, 5);
+    auto* tech = dynamic_cast<CCutRMajorIndexTech*>(m->GetCurrentPane());
+    ASSERT_NE(tech, nullptr);
+    ASSERT_TRUE(tech->GetTitle() && tech->GetForm() && tech->GetTrend());
+    const int titleBottom = RectOf(tech->GetTitle()).bottom;
+    // The chart had no rectangle at first, so the form took half of the space below the title;
+    // the next layouts keep that share (the table rounds its height to whole rows).
+    const int below = 700 - titleBottom;
+    EXPECT_NEAR(RectOf(tech->GetForm()).height(), below / 2, 4);
+    EXPECT_NEAR(RectOf(tech->GetTrend()).top, RectOf(tech->GetForm()).bottom + 10, 4);
+    EXPECT_EQ(RectOf(tech->GetTrend()).bottom, 700 - 3);
+    const plat::Rect split = RectOf(tech->GetTrend());
+
+    EXPECT_TRUE(m->OnLButtonDblClk(0, 100, 600, &view));
+    EXPECT_FALSE(tech->GetForm()->IsVisible());
+    EXPECT_EQ(RectOf(tech->GetTrend()).top, titleBottom);
+    EXPECT_EQ(RectOf(tech->GetTrend()).bottom, 700 - 3);
+    EXPECT_TRUE(m->OnLButtonDblClk(0, 100, 600, &view));
+    EXPECT_TRUE(tech->GetForm()->IsVisible());
+    EXPECT_NEAR(RectOf(tech->GetTrend()).top, split.top, 4);
+
+    // A click on the title opens the multi-chart page.
+    const plat::Rect title = RectOf(tech->GetTitle());
+    EXPECT_TRUE(m->OnLButtonDown(0, title.left + 2, title.top + 2, &view));
+    ASSERT_EQ(frame.edits.size(), 1u);
+    EXPECT_EQ(frame.edits[0].second, 29856);
+}
+
+TEST_F(RightPanel, OnlyTheLongShortPaneTakesAClickOnItsNameStrip)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    ASSERT_TRUE(composite);
+    struct Case {
+        int type;
+        std::size_t edits;
+    } cases[] = {{6, 0}, {7, 1}};
+    for (const Case& c : cases) {
+        frame.edits.clear();
+        auto m = Manager(composite, c.type);
+        auto* pane = dynamic_cast<CCutRMajorIndexTrend*>(m->GetCurrentPane());
+        ASSERT_NE(pane, nullptr) << c.type;
+        ASSERT_TRUE(pane->GetStrip() && pane->GetForm() && pane->GetTickList());
+        const plat::Rect strip = RectOf(pane->GetStrip());
+        EXPECT_EQ(strip.height(), pane->GetStripHeight());
+        EXPECT_EQ(RectOf(pane->GetForm()).top, strip.bottom);
+        EXPECT_EQ(RectOf(pane->GetTickList()).top, RectOf(pane->GetForm()).bottom);
+        EXPECT_EQ(pane->GetTickList()->GetMode(), CDrawRStockTick::kModeIndex);
+        m->OnLButtonDown(0, strip.left - 5, strip.top + 1, &view);
+        EXPECT_EQ(frame.edits.size(), c.edits) << c.type;
+        if (c.edits)
+            EXPECT_EQ(frame.edits[0].second, 29856);
+        // The pane asks what its list asks: the quotes of the market's indexes.
+        int length = 0;
+        EXPECT_NE(m->GetRequestData(nullptr, 2, &length, 0, 0, nullptr, nullptr), nullptr) << c.type;
+    }
 }
 
 } // namespace RightPanelTest_local
