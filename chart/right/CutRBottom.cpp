@@ -1,5 +1,7 @@
 #include "chart/right/CutRBottom.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 
 #include "chart/intraday/CutStockTrend.h"
@@ -1059,10 +1061,7 @@ void CCutRBottom::RequestMainTableNow()
     std::uint8_t* packet = GetRequestData(&stock, serial, &length, 40000, 0, &buffers, &lengths);
     Append(packet, length, &buffers, &lengths);
     std::vector<StockUserInfo*> codes;
-    CKtBaseMainFrame* frame = GetStockManager(view->GetViewWnd());
-    if (!frame)
-        frame = view->GetStockManager();
-    if (frame)
+    if (CKtBaseMainFrame* frame = FrameOfView(view))
         frame->BuildPageCodes(&codes, -1, nullptr, nullptr);
     std::vector<KtRequestBuffer> packets;
     std::vector<std::uint16_t> sizes;
@@ -1168,10 +1167,7 @@ bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* vi
         ToggleMaximised(m_nTab);
         SetPageRect(&m_rect, view, 0);
     }
-    CKtBaseMainFrame* frame = view ? GetStockManager(view->GetViewWnd()) : nullptr;
-    if (!frame && view)
-        frame = view->GetStockManager();
-    if (frame)
+    if (CKtBaseMainFrame* frame = FrameOfView(view))
         frame->RefreshCodeLists();
     return false;
 }

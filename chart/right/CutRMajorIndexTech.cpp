@@ -1,5 +1,7 @@
 #include "chart/right/CutRMajorIndexTech.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 
 #include "chart/intraday/CutStockTrend.h"
@@ -155,10 +157,7 @@ bool CCutRMajorIndexTech::OnLButtonDown(std::uint32_t, int x, int y, CKtView* vi
         return false;
     if (!view)
         view = m_pView;
-    CKtBaseMainFrame* frame = view ? GetStockManager(view->GetViewWnd()) : nullptr;
-    if (!frame && view)
-        frame = view->GetStockManager();
-    if (frame)
+    if (CKtBaseMainFrame* frame = FrameOfView(view))
         frame->EditFormula(reinterpret_cast<void*>(std::intptr_t(0)), int(kMultiChartCommand));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "chart/right/CutRMajorIndexTrend.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 
 #include "chart/drawing/DrawTitle.h"
@@ -172,10 +174,7 @@ bool CCutRMajorIndexTrend::ClickStrip(int x, int y, CKtView* view)
         return false;
     if (!view)
         view = m_pView;
-    CKtBaseMainFrame* frame = view ? GetStockManager(view->GetViewWnd()) : nullptr;
-    if (!frame && view)
-        frame = view->GetStockManager();
-    if (frame)
+    if (CKtBaseMainFrame* frame = FrameOfView(view))
         frame->EditFormula(nullptr, int(kMultiChartCommand));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "chart/right/DrawRFuturesForm.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -345,12 +347,8 @@ bool ReadFuturesQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int lengt
             return false;
         // The day must be the one the intraday page beside shows.
         const std::int32_t date = ReadI32(p + kHistoryDateAt);
-        CKtView* main = view ? view->GetLinkedView() : nullptr;
-        if (!main)
-            main = view;
-        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-            if (trend->GetShownDate() != date)
-                return false;
+        if (!IsShownHistoryDay(view, date))
+            return false;
         if (!ReadFuturesRealTime(p, length, kHistoryRecordAt, rec))
             return false;
         other = QuoteOtherData{};

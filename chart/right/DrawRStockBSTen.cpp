@@ -1,10 +1,13 @@
 #include "chart/right/DrawRStockBSTen.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <string>
 
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/right/LastAveragePrice.h"
+#include "chart/right/DrawRStockForm.h"
 #include "chart/right/RightTableText.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketWord.h"
@@ -18,8 +21,6 @@ namespace {
 
 plat::ClassRegistration<CKtBase, CDrawRStockBSTen> g_bookRegistration("CDrawRStockBSTen");
 
-constexpr std::uint32_t kBookNoCross = 0x10000000;
-constexpr std::int32_t kBookStyleFrame = 0x2;
 constexpr std::int32_t kBookStyleNoSeparators = 0x10;
 constexpr int kBookItemsAt = 20;
 constexpr int kBookDeepAt = 8;  // the deep levels after the item's code
@@ -39,13 +40,7 @@ constexpr int kBookHistoryMinuteAt = 136;
 
 CDrawRStockBSTen::CDrawRStockBSTen(const plat::Rect& rect, int kind) : CDrawRTable(rect), m_nKind(kind)
 {
-    AddStyle(kRTableRowTitles | kRTableExplicitRows | kRTableFrameBottom | kRTableFrameTop);
-    RemoveStyle(kRTableFrameLeft | kRTableFrameRight);
-    CPublicData* data = GetPublicData();
-    if (!data || !data->TestStyleFlag(kBookStyleFrame))
-        RemoveStyle(kRTableFrameTop | kRTableFrameBottom);
-    if (data && data->TestStyleFlag(kBookStyleNoSeparators))
-        AddStyle(kBookNoCross);
+    CDrawRStockForm::ApplyFormStyle(*this);
     SetHelpID("[商品-右小图基本信息]");
 }
 
@@ -204,12 +199,8 @@ bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length,
         if (!history || length < kBookHistoryMinuteAt + 2)
             return false;
         const std::int32_t date = righttext::ReadI32(p + kBookHistoryDateAt);
-        CKtView* main = view ? view->GetLinkedView() : nullptr;
-        if (!main)
-            main = view;
-        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-            if (trend->GetShownDate() != date)
-                return false;
+        if (!IsShownHistoryDay(view, date))
+            return false;
         if (!ReadStockRealTime(p, length, kBookHistoryRecordAt, rec))
             return false;
         other = QuoteOtherData{};

@@ -23,9 +23,6 @@ namespace {
 
 plat::ClassRegistration<CKtBase, CDrawRStockExtInfo> g_extInfoRegistration("CDrawRStockExtInfo");
 
-constexpr std::uint32_t kExtNoCross = 0x10000000;
-constexpr std::int32_t kExtStyleFrame = 0x2;
-constexpr std::int32_t kExtStyleNoOptional = 0x10;
 constexpr int kExtItemsAt = 20;
 constexpr int kExtTotalsAt = 88;
 
@@ -50,13 +47,7 @@ std::string TenThousands(double shares)
 
 CDrawRStockExtInfo::CDrawRStockExtInfo(const plat::Rect& rect, int kind) : CDrawRTable(rect), m_nKind(kind)
 {
-    AddStyle(kRTableRowTitles | kRTableExplicitRows | kRTableFrameBottom | kRTableFrameTop);
-    RemoveStyle(kRTableFrameLeft | kRTableFrameRight);
-    CPublicData* data = GetPublicData();
-    if (!data || !data->TestStyleFlag(kExtStyleFrame))
-        RemoveStyle(kRTableFrameTop | kRTableFrameBottom);
-    if (data && data->TestStyleFlag(kExtStyleNoOptional))
-        AddStyle(kExtNoCross);
+    CDrawRStockForm::ApplyFormStyle(*this);
     SetHelpID("[商品-右小图基本信息]");
 }
 

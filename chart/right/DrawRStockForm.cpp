@@ -1,5 +1,7 @@
 #include "chart/right/DrawRStockForm.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -98,15 +100,20 @@ std::string DoubleText(double v, std::int32_t ref, std::int32_t div, int dec, st
 
 } // namespace
 
-CDrawRStockForm::CDrawRStockForm(const plat::Rect& rect, int kind) : CDrawRTable(rect), m_nKind(kind)
+void CDrawRStockForm::ApplyFormStyle(CKtBase& table)
 {
-    AddStyle(kRTableRowTitles | kRTableExplicitRows | kRTableFrameBottom | kRTableFrameTop);
-    RemoveStyle(kRTableFrameLeft | kRTableFrameRight);
+    table.AddStyle(kRTableRowTitles | kRTableExplicitRows | kRTableFrameBottom | kRTableFrameTop);
+    table.RemoveStyle(kRTableFrameLeft | kRTableFrameRight);
     CPublicData* data = GetPublicData();
     if (!data || !data->TestStyleFlag(kPageStyleFrame))
-        RemoveStyle(kRTableFrameTop | kRTableFrameBottom);
+        table.RemoveStyle(kRTableFrameTop | kRTableFrameBottom);
     if (data && data->TestStyleFlag(kPageStyleNoOptional))
-        AddStyle(kFormNoCross);
+        table.AddStyle(kFormNoCross);
+}
+
+CDrawRStockForm::CDrawRStockForm(const plat::Rect& rect, int kind) : CDrawRTable(rect), m_nKind(kind)
+{
+    ApplyFormStyle(*this);
     SetHelpID("[商品-右小图基本信息]");
 }
 
@@ -390,14 +397,8 @@ bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, CKtView* vi
         if (!bourse || bourse->record().date != date)
             return false;
     }
-    if (view) {
-        CKtView* main = view->GetLinkedView();
-        if (!main)
-            main = view;
-        if (const auto* trend = dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()))
-            if (trend->GetShownDate() != date)
-                return false;
-    }
+    if (!IsShownHistoryDay(view, date))
+        return false;
     StockRealTimeRecord rec;
     if (!ReadStockRealTime(p, length, kHistoryRecordAt, rec))
         return false;

@@ -35,6 +35,9 @@ public:
 
     // The text of a volume in shares for a lot size: whole lots up to 10000, then 万, then 亿.
     static std::string FormatVolume(std::uint32_t shares, int hand);
+    // The style bits of the stock form, which the book and the extended table share: row titles,
+    // explicit rows, the top and bottom frame lines by the page style, no cross by its bit 4.
+    static void ApplyFormStyle(CKtBase& table);
     // The text of an amount in yuan.
     static std::string FormatAmount(double yuan);
     // 涨跌 and 幅度 of a last price against the reference (the missing-value text without both).

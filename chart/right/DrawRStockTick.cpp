@@ -1,5 +1,7 @@
 #include "chart/right/DrawRStockTick.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -296,9 +298,7 @@ std::uint8_t* CDrawRStockTick::GetRequestData(StockUserInfo** stock, std::uint8_
     CKtView* view = GetView();
     if (!own || !IsStockMarketWord(own->key.market) || !view)
         return nullptr;
-    CKtBaseMainFrame* provider = GetStockManager(view->GetViewWnd());
-    if (!provider)
-        provider = view->GetStockManager();
+    CKtBaseMainFrame* provider = FrameOfView(view);
     if (!provider)
         return nullptr;
     // The codes of the index's market group.
