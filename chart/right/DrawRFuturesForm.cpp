@@ -114,11 +114,8 @@ void CDrawRFuturesForm::BuildCells(CKtView* view, const StockUserInfo* stock)
     auto add = [&](const char* title, std::uint16_t flags, int field, bool sep = false,
                    std::uint16_t format = plat::DT_RIGHT, const char* colour = nullptr) {
         GridLineInfo row(0, title, flags, format, fixed, Colour(colour));
-        if (sep) {
-            row.pen.style = plat::PS_INSIDEFRAME;
-            row.pen.colour = across;
-            row.pen.alternate = down;
-        }
+        if (sep)
+            row.SetSeparatorPen(across, down);
         if (field >= 0)
             m_fieldRows[std::size_t(field)] = rows.GetSize();
         rows.Add(row);
@@ -127,10 +124,7 @@ void CDrawRFuturesForm::BuildCells(CKtView* view, const StockUserInfo* stock)
     auto separate = [&]() {
         if (rows.IsEmpty())
             return;
-        GridLineInfo* last = rows.GetAt(rows.GetSize() - 1);
-        last->pen.style = plat::PS_INSIDEFRAME;
-        last->pen.colour = across;
-        last->pen.alternate = down;
+        rows.GetAt(rows.GetSize() - 1)->SetSeparatorPen(across, down);
     };
     if (!depth && !reduced) {
         add("卖出", 0x0A00, kAsk);

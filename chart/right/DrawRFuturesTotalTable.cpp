@@ -63,11 +63,8 @@ void CDrawRFuturesTotalTable::BuildCells(CKtView* view)
     CGridLineArray rows;
     for (const Line& line : kLinesOf) {
         GridLineInfo row(0, line.title, line.flags, plat::DT_RIGHT, fixed, nullptr);
-        if (line.separator) {
-            row.pen.style = plat::PS_INSIDEFRAME;
-            row.pen.colour = across;
-            row.pen.alternate = down;
-        }
+        if (line.separator)
+            row.SetSeparatorPen(across, down);
         rows.Add(row);
     }
     CPublicData* data = GetPublicData();

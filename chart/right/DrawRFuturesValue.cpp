@@ -114,15 +114,7 @@ void CDrawRFuturesValue::OnReceiveData(const CommEventRecord* record, CKtView* v
     }
 }
 
-bool CDrawRFuturesValue::OnMouseWheel(std::uint32_t, short delta, int x, int y)
-{
-    if (!m_rect.contains(plat::Point{x, y}))
-        return false;
-    const int notches = delta / 120;
-    for (int i = 0; i < std::abs(notches); ++i)
-        OnToolKey(notches > 0 ? plat::VK_UP : plat::VK_DOWN, 1, 0, m_pView);
-    return true;
-}
+bool CDrawRFuturesValue::OnMouseWheel(std::uint32_t, short delta, int x, int y) { return WheelToKeys(delta, x, y); }
 
 int CDrawRFuturesValue::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
 {

@@ -64,11 +64,8 @@ void CDrawRStockBSTen::BuildCells(CKtView* view)
         GridLineInfo row(0, std::string(side) + kNumerals[level - 1], 0x4A00, plat::DT_RIGHT, fixed, nullptr);
         // Lines under 卖一 and under 买十.
         const bool under = (std::string(side) == "卖" && level == 1) || (std::string(side) == "买" && level == 10);
-        if (separators && under) {
-            row.pen.style = plat::PS_INSIDEFRAME;
-            row.pen.colour = across;
-            row.pen.alternate = down;
-        }
+        if (separators && under)
+            row.SetSeparatorPen(across, down);
         rows.Add(row);
     };
     for (int level = 10; level >= 1; --level)

@@ -71,11 +71,8 @@ void CDrawRStockExtInfo::BuildCells(CKtView* view)
         for (int line = 0; line < kLines; ++line) {
             GridLineInfo row(0, half[line], 0x4A00, plat::DT_RIGHT, fixed, nullptr);
             // Lines under the rows 9 to 13 of both halves, whatever the page style.
-            if (line >= 8) {
-                row.pen.style = plat::PS_INSIDEFRAME;
-                row.pen.colour = across;
-                row.pen.alternate = down;
-            }
+            if (line >= 8)
+                row.SetSeparatorPen(across, down);
             rows.Add(row);
         }
     CPublicData* data = GetPublicData();

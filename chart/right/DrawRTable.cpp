@@ -1005,3 +1005,13 @@ void CDrawRTable::Draw(plat::Dc* dc, const plat::Rect* clip)
     dc->setTextColor(oldText);
     dc->setBkMode(oldMode);
 }
+
+bool CDrawRTable::WheelToKeys(short delta, int x, int y)
+{
+    if (!m_rect.contains(plat::Point{x, y}))
+        return false;
+    const int notches = delta / 120;
+    for (int i = 0; i < std::abs(notches); ++i)
+        OnToolKey(notches > 0 ? plat::VK_UP : plat::VK_DOWN, 1, 0, m_pView);
+    return true;
+}
