@@ -36,6 +36,15 @@ public:
     // No pane window is made yet, so every id answers 0.
     virtual int OnPaneCommand(std::uint32_t paneId, const StockUserInfo* record);
     const std::vector<std::uint32_t>& GetPaneCommands() const { return m_paneCommands; }
+    // A message of the bottom pane (a RightPaneViewRecord or null) for a tab id: the windows of
+    // tabs 40029-40048 are shown, hidden or asked for their request here, and every tab notice
+    // is kept. True when the message is answered here, with its result in *result.
+    bool TakePaneMessage(int kind, void* record, int* result);
+    // The tab of the bottom pane's last tab notice, -1 before one.
+    int GetNoticedTab() const { return m_nNoticedTab; }
+    // The tab bar is kept shown or hidden until the view has a strip of its own.
+    void ShowTabBar(bool show) override { m_bTabBar = show; }
+    bool IsTabBarShown() const { return m_bTabBar; }
     // Closes the panes and the page.
     virtual void CloseView();
     bool IsClosed() const { return m_bClosed; }
@@ -54,6 +63,8 @@ private:
     std::vector<std::uint32_t> m_paneCommands;
     bool m_bClosed = false;
     const StockUserInfo* m_pStock = nullptr;
+    int m_nNoticedTab = -1;
+    bool m_bTabBar = true;
     // The right-hand view answers for itself as one (the pane factory stops at it).
 public:
     bool IsRightView() override { return true; }

@@ -428,6 +428,8 @@ public:
     void SetDisplayMode(int mode) override;
     void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
     bool HasZoomedFigure() const override { return m_nZoom != 0; }
+    // The expanded flag that an index pane beside the page sets.
+    void SetExpanded(bool expanded) { m_nZoom = expanded ? 1 : 0; }
     void SetCrossMode(int mode) override {}
     std::string GetHelpID(plat::Point point = {}) const override;
     // The interval statistics the statistics window asks for (dates yyyymmdd, times hhmm; -1

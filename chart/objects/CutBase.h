@@ -50,6 +50,8 @@ public:
     int GetDisplayMode() const override { return m_nDisplayMode; }
     void SetDisplayMode(int mode) override { m_nDisplayMode = mode; }
     std::string FormatTime(std::string* out, int barIndex, const std::string& text, int kind) override;
+    // A page's items are its children.
+    std::vector<CKtBase*>* GetPageItemList() override { return &m_subObjects; }
 
     // --- new virtual operations, in slot order ---
     virtual bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode);

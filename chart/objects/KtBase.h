@@ -231,6 +231,15 @@ public:
     // The range of the selection for the interval statistics (a struct AreaStatRange);
     // false when there is no selection.
     virtual bool GetSelectedRange(AreaStatRange* range) { return false; }
+
+    // What a tabbed pane tells the object that owns a tab.
+public:
+    // The object's tab became current (1) or left (0).
+    virtual void SetActive(int active) {}
+    // A notice of the pane's host with two values; 0 when the object takes none.
+    virtual int OnPaneNotify(int first, int second) { return 0; }
+    // The list of the page's items, or null for an object that is no page.
+    virtual std::vector<CKtBase*>* GetPageItemList() { return nullptr; }
 };
 
 // The process-wide unit switch of received volumes; always 1.

@@ -1,10 +1,18 @@
 #include "chart/right/CutRBottom.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
+#include "chart/right/DrawRForeignForm.h"
+#include "chart/right/DrawRFuturesForm.h"
+#include "chart/right/DrawRStockBSTen.h"
+#include "chart/right/DrawRStockExtInfo.h"
+#include "chart/right/DrawRFuturesTotalTable.h"
+#include "chart/right/DrawRFuturesValue.h"
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
@@ -172,6 +180,44 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
         if (activeView && m_nTab != 40000)
             return nullptr;
         return form(CDrawRStockForm::kKindFund);
+    case kFuturesFormA:
+    case kFuturesFormB:
+    case kFuturesFormC: {
+        auto made = std::make_unique<CDrawRFuturesForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view, stock);
+        return table(std::move(made));
+    }
+    case kForeignForm: {
+        auto made = std::make_unique<CDrawRForeignForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildForeignCells(view, 0);
+        return table(std::move(made));
+    }
+    case kExtInfo: {
+        auto made = std::make_unique<CDrawRStockExtInfo>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kTenLevel: {
+        auto made = std::make_unique<CDrawRStockBSTen>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kFuturesValue: {
+        auto made = std::make_unique<CDrawRFuturesValue>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kFuturesTotal: {
+        auto made = std::make_unique<CDrawRFuturesTotalTable>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
     case kIndexForm: {
         auto made = std::make_unique<CDrawRIndexForm>(plat::Rect{});
         made->SetView(view);
@@ -367,6 +413,8 @@ int CCutRBottom::SelectTab(int tab)
 {
     if (tab == m_nTab)
         return 0;
+    if (m_pTabObject)
+        m_pTabObject->SetActive(0);
     m_pTabObject = nullptr;
     m_nTab = tab;
     CKtView* view = m_pView;
@@ -411,6 +459,8 @@ int CCutRBottom::SelectTab(int tab)
         break;
     case 40055:
         m_pTabObject = GetOrCreate(kUserDefine8);
+        if (m_pTabObject)
+            m_pTabObject->SetActive(1);
         break;
     case 40056:
         m_pTabObject = GetOrCreate(kUserDefine4);
@@ -534,6 +584,11 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         trend->SwitchStock(stock);
     for (auto& [id, display] : m_displays)
         display->SwitchStock(stock);
+    const std::uint16_t category = stock->key.market & 0xF000;
+    if (category == 0x4000 || category == 0x5000)
+        for (Slot s : {kFuturesValue, kFuturesTotal})
+            if (auto* table = dynamic_cast<CDrawRTable*>(m_slots[s]))
+                table->UpdateData(stock, 1, view);
     TellView(m_nTab, RightPaneViewRecord::kNotice, nullptr, true);
     if (auto* title = static_cast<CDrawRStockTitle*>(GetOrCreate(kTitle)))
         title->UpdateData(stock, 1, view);
@@ -778,6 +833,24 @@ void CCutRBottom::Release()
     CCutBase::Release();
 }
 
+bool CCutRBottom::AttachToView(CKtView* view, bool registerIt)
+{
+    if (!CCutBase::AttachToView(view, registerIt))
+        return false;
+    for (auto& owned : m_objects) {
+        CKtDrawObj* object = owned.get();
+        if (!object)
+            continue;
+        object->SetView(view);
+        view->AddDrawObject(object);
+        // The trend pages' figures were registered beside their page.
+        if (auto* page = dynamic_cast<CCutBase*>(object); page && (object == m_slots[kTrend] || object == m_slots[kIndexTrend]))
+            for (int i = 0; i < page->GetFigureCount(); ++i)
+                view->AddDrawObject(page->GetFigure(i));
+    }
+    return true;
+}
+
 StockUserInfo* CCutRBottom::GetStock()
 {
     if (m_pTabObject)
@@ -988,10 +1061,7 @@ void CCutRBottom::RequestMainTableNow()
     std::uint8_t* packet = GetRequestData(&stock, serial, &length, 40000, 0, &buffers, &lengths);
     Append(packet, length, &buffers, &lengths);
     std::vector<StockUserInfo*> codes;
-    CKtBaseMainFrame* frame = GetStockManager(view->GetViewWnd());
-    if (!frame)
-        frame = view->GetStockManager();
-    if (frame)
+    if (CKtBaseMainFrame* frame = FrameOfView(view))
         frame->BuildPageCodes(&codes, -1, nullptr, nullptr);
     std::vector<KtRequestBuffer> packets;
     std::vector<std::uint16_t> sizes;
@@ -1097,10 +1167,7 @@ bool CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* vi
         ToggleMaximised(m_nTab);
         SetPageRect(&m_rect, view, 0);
     }
-    CKtBaseMainFrame* frame = view ? GetStockManager(view->GetViewWnd()) : nullptr;
-    if (!frame && view)
-        frame = view->GetStockManager();
-    if (frame)
+    if (CKtBaseMainFrame* frame = FrameOfView(view))
         frame->RefreshCodeLists();
     return false;
 }
@@ -1158,6 +1225,18 @@ bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
 int CCutRBottom::TrackPopupMenu(int flags, int x, int y)
 {
     return m_pTabObject ? m_pTabObject->TrackPopupMenu(flags, x, y) : -1;
+}
+
+std::vector<CKtBase*>* CCutRBottom::GetPageItemList()
+{
+    CKtDrawObj* page = m_nTab == 40003 ? m_slots[kTrend] : m_nTab == 40004 ? m_slots[kIndexTrend] : nullptr;
+    return page ? page->GetPageItemList() : nullptr;
+}
+
+int CCutRBottom::OnPaneNotify(int first, int second)
+{
+    CKtDrawObj* pane = m_nTab == 40056 ? m_slots[kUserDefine4] : m_nTab == 40055 ? m_slots[kUserDefine8] : nullptr;
+    return pane ? pane->OnPaneNotify(first, second) : 0;
 }
 
 std::string CCutRBottom::GetHelpID(plat::Point point) const

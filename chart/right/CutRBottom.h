@@ -88,6 +88,9 @@ public:
     bool SetRect(const plat::Rect* rect, CKtView* view) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
     void Release() override;
+    // The view forgets every object when the panel changes pane: attached again, the pane
+    // brings its objects back into the view's list.
+    bool AttachToView(CKtView* view, bool registerIt) override;
     StockUserInfo* GetStock() override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void EnableCrossCursor(bool enable) override {}
@@ -105,6 +108,10 @@ public:
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     int TrackPopupMenu(int flags, int x, int y) override;
+    // The list of the trend page on tab 40003, of the index trend page on 40004.
+    std::vector<CKtBase*>* GetPageItemList() override;
+    // Passed to the user-defined pane of tabs 40055 and 40056.
+    int OnPaneNotify(int first, int second) override;
     std::string GetHelpID(plat::Point point = {}) const override;
 
     // --- state ---

@@ -4,6 +4,9 @@
 
 #include "chart/objects/KtRequest.h"
 #include "chart/right/CutRBottom.h"
+#include "chart/right/CutRMajorIndexADLBBI.h"
+#include "chart/right/CutRMajorIndexTech.h"
+#include "chart/right/CutRMajorIndexTrend.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
@@ -55,6 +58,39 @@ CCutRBottom* CCutRMainManager::StockPane()
     return m_pStockPane;
 }
 
+CKtDrawObj* CCutRMainManager::AdoptIndexPane(std::unique_ptr<CKtDrawObj> pane)
+{
+    CKtDrawObj* raw = pane.get();
+    AddSubObject(raw);
+    raw->SetParent(this);
+    raw->SetView(m_pView);
+    m_ownedIndexPanes.push_back(std::move(pane));
+    return raw;
+}
+
+CKtDrawObj* CCutRMainManager::IndexTechPane()
+{
+    if (!m_pIndexTech)
+        m_pIndexTech = AdoptIndexPane(std::make_unique<CCutRMajorIndexTech>(plat::Rect{}, CKtDrawObj::GetStock(), m_pView));
+    return m_pIndexTech;
+}
+
+CKtDrawObj* CCutRMainManager::IndexTrendPane()
+{
+    if (!m_pIndexTrend)
+        m_pIndexTrend =
+            AdoptIndexPane(std::make_unique<CCutRMajorIndexTrend>(plat::Rect{}, CKtDrawObj::GetStock(), m_pView));
+    return m_pIndexTrend;
+}
+
+CKtDrawObj* CCutRMainManager::IndexAdlPane()
+{
+    if (!m_pIndexAdl)
+        m_pIndexAdl =
+            AdoptIndexPane(std::make_unique<CCutRMajorIndexADLBBI>(plat::Rect{}, CKtDrawObj::GetStock(), m_pView));
+    return m_pIndexAdl;
+}
+
 CKtDrawObj* CCutRMainManager::PaneOfType(int type, bool viewState, bool* known)
 {
     *known = true;
@@ -67,13 +103,12 @@ CKtDrawObj* CCutRMainManager::PaneOfType(int type, bool viewState, bool* known)
     case 19:
         return StockPane();
     case 5:
-        // The index panes are null until their classes exist.
-        return viewState ? m_pIndexTrend : m_pIndexTech;
+        return viewState ? IndexTrendPane() : IndexTechPane();
     case 6:
-        return m_pIndexTrend;
+        return IndexTrendPane();
     case 7:
     case 9:
-        return m_pIndexAdl;
+        return IndexAdlPane();
     default:
         *known = false;
         return nullptr;
@@ -96,14 +131,14 @@ void CCutRMainManager::CreatePanes(const StockUserInfo* stock)
         m_pStockPane->SetPaneType(m_nPaneType);
         break;
     case 5:
-        m_pCurrent = m_pIndexTech;
+        m_pCurrent = IndexTechPane();
         break;
     case 6:
-        m_pCurrent = m_pIndexTrend;
+        m_pCurrent = IndexTrendPane();
         break;
     case 7:
     case 9:
-        m_pCurrent = m_pIndexAdl;
+        m_pCurrent = IndexAdlPane();
         break;
     default:
         m_pCurrent = nullptr;
@@ -298,6 +333,16 @@ bool CCutRMainManager::OnCommand(std::uint32_t id, std::intptr_t value)
 int CCutRMainManager::TrackPopupMenu(int flags, int x, int y)
 {
     return m_pCurrent ? m_pCurrent->TrackPopupMenu(flags, x, y) : CKtBase::TrackPopupMenu(flags, x, y);
+}
+
+std::vector<CKtBase*>* CCutRMainManager::GetPageItemList()
+{
+    return m_pCurrent ? m_pCurrent->GetPageItemList() : nullptr;
+}
+
+int CCutRMainManager::OnPaneNotify(int first, int second)
+{
+    return m_pCurrent ? m_pCurrent->OnPaneNotify(first, second) : 0;
 }
 
 CKtDrawObj* CCutRMainManager::SwitchStock(StockUserInfo* stock)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chart/CutPane.h"
 
@@ -29,7 +30,7 @@ public:
     int CompareCode(const StockUserInfo* record);
     int GetPaneType() const { return m_nPaneType; }
     CKtDrawObj* GetCurrentPane() const { return m_pCurrent; }
-    // The index panes stay null until their classes are in the program.
+    // The index panes, null until their pane type is first shown.
     CKtDrawObj* GetIndexTechPane() const { return m_pIndexTech; }
     CKtDrawObj* GetIndexTrendPane() const { return m_pIndexTrend; }
     CKtDrawObj* GetIndexAdlPane() const { return m_pIndexAdl; }
@@ -62,6 +63,8 @@ public:
     void EnableCrossCursor(bool enable) override;
     bool OnCommand(std::uint32_t id, std::intptr_t value) override;
     int TrackPopupMenu(int flags, int x, int y) override;
+    std::vector<CKtBase*>* GetPageItemList() override;
+    int OnPaneNotify(int first, int second) override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override {}
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
@@ -69,6 +72,11 @@ public:
 
 private:
     CCutRBottom* StockPane();
+    // The index panes, each made on first use.
+    CKtDrawObj* IndexTechPane();
+    CKtDrawObj* IndexTrendPane();
+    CKtDrawObj* IndexAdlPane();
+    CKtDrawObj* AdoptIndexPane(std::unique_ptr<CKtDrawObj> pane);
     // The pane of a type, created when missing; null for a type outside the table.
     CKtDrawObj* PaneOfType(int type, bool viewState, bool* known);
     void DetachCurrent();
@@ -81,5 +89,6 @@ private:
     CKtDrawObj* m_pIndexAdl = nullptr;
     CKtDrawObj* m_pCurrent = nullptr;
     std::unique_ptr<CCutRBottom> m_ownedStockPane;
+    std::vector<std::unique_ptr<CKtDrawObj>> m_ownedIndexPanes;
     std::uint16_t m_wMarket = 0;
 };

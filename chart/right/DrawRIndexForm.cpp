@@ -1,5 +1,7 @@
 #include "chart/right/DrawRIndexForm.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -221,12 +223,8 @@ void CDrawRIndexForm::OnReceiveData(const CommEventRecord* record, CKtView* view
         if (!history || length < kHistoryRecordAt)
             return;
         const std::int32_t date = ReadI32(p + kHistoryDateAt);
-        CKtView* main = view ? view->GetLinkedView() : nullptr;
-        if (!main)
-            main = view;
-        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-            if (trend->GetShownDate() != date)
-                return;
+        if (!IsShownHistoryDay(view, date))
+            return;
         if (!ReadIndexRealTime(p, length, kHistoryRecordAt, rec))
             return;
         const std::int32_t preClose = ReadI32(p + kHistoryPreCloseAt);

@@ -1,5 +1,7 @@
 #include "chart/right/DrawRStockForm.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -98,15 +100,20 @@ std::string DoubleText(double v, std::int32_t ref, std::int32_t div, int dec, st
 
 } // namespace
 
-CDrawRStockForm::CDrawRStockForm(const plat::Rect& rect, int kind) : CDrawRTable(rect), m_nKind(kind)
+void CDrawRStockForm::ApplyFormStyle(CKtBase& table)
 {
-    AddStyle(kRTableRowTitles | kRTableExplicitRows | kRTableFrameBottom | kRTableFrameTop);
-    RemoveStyle(kRTableFrameLeft | kRTableFrameRight);
+    table.AddStyle(kRTableRowTitles | kRTableExplicitRows | kRTableFrameBottom | kRTableFrameTop);
+    table.RemoveStyle(kRTableFrameLeft | kRTableFrameRight);
     CPublicData* data = GetPublicData();
     if (!data || !data->TestStyleFlag(kPageStyleFrame))
-        RemoveStyle(kRTableFrameTop | kRTableFrameBottom);
+        table.RemoveStyle(kRTableFrameTop | kRTableFrameBottom);
     if (data && data->TestStyleFlag(kPageStyleNoOptional))
-        AddStyle(kFormNoCross);
+        table.AddStyle(kFormNoCross);
+}
+
+CDrawRStockForm::CDrawRStockForm(const plat::Rect& rect, int kind) : CDrawRTable(rect), m_nKind(kind)
+{
+    ApplyFormStyle(*this);
     SetHelpID("[商品-右小图基本信息]");
 }
 
@@ -224,6 +231,62 @@ std::string CDrawRStockForm::FormatAmount(double yuan)
     return DoubleText(yuan, 0, 1, 0);
 }
 
+void CDrawRStockForm::ChangeTexts(std::int32_t last, std::int32_t R, int P, int D, std::string* change,
+                                  std::string* percent)
+{
+    *change = NoValueText();
+    *percent = NoValueText();
+    if (last < 1 || R < 1)
+        return;
+    *change = LongText(last - R, 0, P, D, kFmtZeroDecimal);
+    std::int32_t pct = 0;
+    if (ToInt32(RoundAway(double(last - R) * 10000.0 / R), pct))
+        *percent = LongText(pct, 0, 100, 2, kFmtPercent | kFmtZeroDecimal);
+}
+
+std::string CDrawRStockForm::TurnoverText(const CodeInfo& code, double V, int H)
+{
+    const HisFinanceData* finance = FindFinanceData(&code);
+    if (!finance)
+        return NoValueText();
+    double S = GetFinanceFieldValueEx(finance, &code);
+    if (S == kInvalidFinanceValue)
+        S = 0;
+    double T = 0;
+    if (S > 10000)
+        T = V / ((S / 10000) * H);
+    else if (S > 0)
+        T = V / (S * H);
+    std::string text = DoubleText(T, 0, 100, 2);
+    if (text != NoValueText())
+        text += "%";
+    return text;
+}
+
+std::string CDrawRStockForm::AveragePriceText(const StockRealTimeRecord& rec, std::uint16_t market, int P, int D,
+                                              std::int32_t R, int H)
+{
+    std::int32_t average = 0;
+    const double V = rec.totalVolume;
+    if (rec.totalVolume == 0 || !ToInt32(double(rec.amount) * P / (V * 100.0 / H), average))
+        return NoValueText();
+    const bool bond = (market & 0xF000) == 0x1000 && (market & 0x000F) == 3;
+    std::int32_t shown = average;
+    if (bond && !ToInt32(double(average) * 10, shown))
+        return NoValueText();
+    return LongText(shown, R, P, D);
+}
+
+std::string CDrawRStockForm::VolumeRatioText(const StockUserInfo& stock, double V, int minuteIndex)
+{
+    std::int32_t volumeRatio = 0;
+    const double Q = stock.volumeBase;
+    const int M = GetMarketTypeMinutes(stock.key.market);
+    if (Q != 0 && ToInt32(RoundAway(V * M / (Q * (double(minuteIndex) + 1))), volumeRatio))
+        return LongText(volumeRatio, 0, 100, 2);
+    return NoValueText();
+}
+
 void CDrawRStockForm::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOtherData& other, plat::Dc* dc,
                                  std::int32_t reference)
 {
@@ -241,7 +304,6 @@ void CDrawRStockForm::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOthe
         H = 100;
     const bool warrant = (market & 0xFFF0) == 0x1100 && (market & 0x000F) == 10;
     const int H2 = warrant ? 100 : H;
-    const int M = GetMarketTypeMinutes(market);
     double B = 0;
     double A = 0;
     for (int i = 0; i < 5; ++i) {
@@ -265,37 +327,15 @@ void CDrawRStockForm::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOthe
     for (int i = 0; i < 5; ++i)
         left(6 + i, price(rec.bid[i].price));
     left(11, price(rec.last));
-    if (rec.last >= 1 && R >= 1) {
-        left(12, LongText(rec.last - R, 0, P, D, kFmtZeroDecimal));
-        std::int32_t pct = 0;
-        if (ToInt32(RoundAway(double(rec.last - R) * 10000.0 / R), pct))
-            left(13, LongText(pct, 0, 100, 2, kFmtPercent | kFmtZeroDecimal));
-        else
-            left(13, none);
-    } else {
-        left(12, none);
-        left(13, none);
-    }
+    std::string change;
+    std::string percent;
+    ChangeTexts(rec.last, R, P, D, &change, &percent);
+    left(12, change);
+    left(13, percent);
     const double V = rec.totalVolume;
     left(14, FormatVolume(rec.totalVolume, H));
 
-    auto turnover = [&]() -> std::string {
-        const HisFinanceData* finance = FindFinanceData(&code);
-        if (!finance)
-            return none;
-        double S = GetFinanceFieldValueEx(finance, &code);
-        if (S == kInvalidFinanceValue)
-            S = 0;
-        double T = 0;
-        if (S > 10000)
-            T = V / ((S / 10000) * H);
-        else if (S > 0)
-            T = V / (S * H);
-        std::string text = DoubleText(T, 0, 100, 2);
-        if (text != none)
-            text += "%";
-        return text;
-    };
+    auto turnover = [&]() { return TurnoverText(code, V, H); };
     if (m_nKind == kKindFund) {
         left(15, DoubleText(double(rec.value), 0, 10000, 2));
         left(16, FormatVolume(other.outsideVolume, H));
@@ -319,26 +359,11 @@ void CDrawRStockForm::ApplyQuote(const StockRealTimeRecord& rec, const QuoteOthe
         right(1 + i, DoubleText(double(rec.ask[4 - i].volume), 0, H2, 0));
     for (int i = 0; i < 5; ++i)
         right(6 + i, DoubleText(double(rec.bid[i].volume), 0, H2, 0));
-    std::int32_t average = 0;
-    if (rec.totalVolume != 0 && ToInt32(double(rec.amount) * P / (V * 100.0 / H), average)) {
-        const bool bond = (market & 0xF000) == 0x1000 && (market & 0x000F) == 3;
-        std::int32_t shown = average;
-        if (!bond || ToInt32(double(average) * 10, shown))
-            right(11, price(shown));
-        else
-            right(11, none);
-    } else {
-        right(11, none);
-    }
+    right(11, AveragePriceText(rec, market, P, D, R, H));
     right(12, price(rec.open));
     right(13, price(rec.high));
     right(14, price(rec.low));
-    std::int32_t volumeRatio = 0;
-    const double Q = stock->volumeBase;
-    if (Q != 0 && ToInt32(RoundAway(V * M / (Q * (double(other.minuteIndex) + 1))), volumeRatio))
-        right(15, LongText(volumeRatio, 0, 100, 2));
-    else
-        right(15, none);
+    right(15, VolumeRatioText(*stock, V, other.minuteIndex));
     if (m_nKind == kKindFund) {
         right(16, FormatVolume(other.insideVolume, H));
         right(17, none);
@@ -372,14 +397,8 @@ bool CDrawRStockForm::TakeHistory(const std::uint8_t* p, int length, CKtView* vi
         if (!bourse || bourse->record().date != date)
             return false;
     }
-    if (view) {
-        CKtView* main = view->GetLinkedView();
-        if (!main)
-            main = view;
-        if (const auto* trend = dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()))
-            if (trend->GetShownDate() != date)
-                return false;
-    }
+    if (!IsShownHistoryDay(view, date))
+        return false;
     StockRealTimeRecord rec;
     if (!ReadStockRealTime(p, length, kHistoryRecordAt, rec))
         return false;

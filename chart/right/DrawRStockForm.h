@@ -35,8 +35,21 @@ public:
 
     // The text of a volume in shares for a lot size: whole lots up to 10000, then 万, then 亿.
     static std::string FormatVolume(std::uint32_t shares, int hand);
+    // The style bits of the stock form, which the book and the extended table share: row titles,
+    // explicit rows, the top and bottom frame lines by the page style, no cross by its bit 4.
+    static void ApplyFormStyle(CKtBase& table);
     // The text of an amount in yuan.
     static std::string FormatAmount(double yuan);
+    // 涨跌 and 幅度 of a last price against the reference (the missing-value text without both).
+    static void ChangeTexts(std::int32_t last, std::int32_t reference, int priceUnit, int decimals, std::string* change,
+                            std::string* percent);
+    // 换手 of a volume in shares for the lot; the missing-value text without a finance record.
+    static std::string TurnoverText(const CodeInfo& code, double volume, int hand);
+    // 均价 of the record (bonds in tenths).
+    static std::string AveragePriceText(const StockRealTimeRecord& record, std::uint16_t market, int priceUnit,
+                                        int decimals, std::int32_t reference, int hand);
+    // 量比 of the day's volume at the minute against the instrument's volume base.
+    static std::string VolumeRatioText(const StockUserInfo& stock, double volume, int minuteIndex);
 
 protected:
     int m_nKind = kKindStock;

@@ -1,12 +1,16 @@
 #include "chart/right/DrawRStockTick.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "chart/objects/KtRequest.h"
 #include "chart/right/LastAveragePrice.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "common/DateHelpers.h"
 #include "common/ValueFormat.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -238,15 +242,7 @@ void CDrawRStockTick::Repaint(CKtView* view)
     view->InvalidateObject(this);
 }
 
-bool CDrawRStockTick::OnMouseWheel(std::uint32_t, short delta, int x, int y)
-{
-    if (!m_rect.contains(plat::Point{x, y}))
-        return false;
-    const int notches = delta / 120;
-    for (int i = 0; i < std::abs(notches); ++i)
-        OnToolKey(notches > 0 ? plat::VK_UP : plat::VK_DOWN, 1, 0, m_pView);
-    return true;
-}
+bool CDrawRStockTick::OnMouseWheel(std::uint32_t, short delta, int x, int y) { return WheelToKeys(delta, x, y); }
 
 int CDrawRStockTick::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
 {
@@ -284,13 +280,57 @@ int CDrawRStockTick::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, 
     return 1;
 }
 
-std::uint8_t* CDrawRStockTick::GetRequestData(StockUserInfo**, std::uint8_t, int* outLength, int, int,
-                                              std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+std::uint8_t* CDrawRStockTick::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int,
+                                              int, std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
 {
-    // The list lives on the answers that the pane and the quote form cause.
+    // Outside index mode the list lives on the answers that the pane and the quote form cause.
     if (outLength)
         *outLength = 0;
-    return nullptr;
+    StockUserInfo* own = GetStock();
+    CKtView* view = GetView();
+    if (!own || !IsStockMarketWord(own->key.market) || !view)
+        return nullptr;
+    CKtBaseMainFrame* provider = FrameOfView(view);
+    if (!provider)
+        return nullptr;
+    // The codes of the index's market group.
+    FormulaParamInfo query;
+    query.second = std::int32_t(kCodeListMarket);
+    query.market = own->key.market;
+    std::memcpy(query.code, own->key.code, sizeof query.code);
+    std::vector<StockUserInfo*> listed;
+    int count = 0;
+    provider->EnumerateCodes(&query, &count, &listed, nullptr);
+    if (listed.empty())
+        return nullptr;
+    // Entry 0 is never asked; a Shenzhen index leaves the slots of entries 6-18 empty; at most
+    // twenty codes, so the packet has no slot past the last one that can be filled.
+    const bool shenzhen = (own->key.market & 0xFFF0) == 0x1200;
+    const int codeSlots = std::min<int>(int(listed.size()), kIndexRequestCodes);
+    m_request.assign(std::size_t(kRequestHeaderSize + 8 * codeSlots), 0);
+    std::uint8_t* p = m_request.data();
+    auto put16 = [](std::uint8_t* at, std::uint16_t v) {
+        at[0] = std::uint8_t(v);
+        at[1] = std::uint8_t(v >> 8);
+    };
+    put16(p + kRequestTypeAt, kIndexRequestType);
+    p[kRequestSerialAt] = serial;
+    const std::uint32_t owner = GetHandle();
+    for (int i = 0; i < 4; ++i)
+        p[kRequestOwnerAt + i] = std::uint8_t(owner >> (8 * i));
+    own->key.toBytes(p + kRequestCodeAt);
+    put16(p + kRequestCountAt, std::uint16_t(codeSlots));
+    for (int j = 1; j < int(listed.size()) && j <= kIndexRequestCodes; ++j) {
+        if (shenzhen && j >= 6 && j <= 18)
+            continue;
+        if (listed[std::size_t(j)])
+            listed[std::size_t(j)]->key.toBytes(p + kRequestCodesAt + 8 * (j - 1));
+    }
+    if (stock)
+        *stock = own;
+    if (outLength)
+        *outLength = int(m_request.size());
+    return m_request.data();
 }
 
 bool CDrawRStockTick::AddTick(const StockTick& tick, int line, plat::Dc* dc, std::int32_t reference,

@@ -18,6 +18,9 @@ public:
     static constexpr int kModeIndex = 5;
     // The rows a 0x0305 answer lists at most.
     static constexpr int kTrendTicks = 18;
+    // Index mode asks the quotes of at most this many other indexes of the market.
+    static constexpr std::uint16_t kIndexRequestType = 0x0201;
+    static constexpr int kIndexRequestCodes = 20;
 
     explicit CDrawRStockTick(const plat::Rect& rect = {});
     ~CDrawRStockTick() override;

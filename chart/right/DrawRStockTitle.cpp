@@ -1,5 +1,7 @@
 #include "chart/right/DrawRStockTitle.h"
 
+#include "chart/right/RightViewLinks.h"
+
 #include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/right/CutRBottom.h"
@@ -186,12 +188,8 @@ void CDrawRStockTitle::OnReceiveData(const CommEventRecord* record, CKtView* vie
             return;
         const std::int32_t date = std::int32_t(std::uint32_t(p[16]) | (std::uint32_t(p[17]) << 8) |
                                                (std::uint32_t(p[18]) << 16) | (std::uint32_t(p[19]) << 24));
-        CKtView* main = view ? view->GetLinkedView() : nullptr;
-        if (!main)
-            main = view;
-        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-            if (trend->GetShownDate() != date)
-                return;
+        if (!IsShownHistoryDay(view, date))
+            return;
     } else if (history && (type == 0x0201 || type == 0x0301 || type == 0x0305)) {
         return;
     }

@@ -369,7 +369,7 @@ plat::Size CDrawRTable::CalcLayout(plat::Size size)
                     const int s = height / per;
                     row->size = s > row->minSize ? s : row->minSize;
                 }
-                if (!(row->flags & kGridStretch))
+                if (!(row->flags & kGridLineStretch))
                     sum += row->size;
             }
             best = std::max(best, sum);
@@ -389,7 +389,7 @@ plat::Size CDrawRTable::CalcLayout(plat::Size size)
             if (s > col->minSize)
                 col->size = s;
         }
-        if (col->flags & kGridStretch)
+        if (col->flags & kGridLineStretch)
             stretch = col;
         else
             sum += col->size;
@@ -1004,4 +1004,14 @@ void CDrawRTable::Draw(plat::Dc* dc, const plat::Rect* clip)
     }
     dc->setTextColor(oldText);
     dc->setBkMode(oldMode);
+}
+
+bool CDrawRTable::WheelToKeys(short delta, int x, int y)
+{
+    if (!m_rect.contains(plat::Point{x, y}))
+        return false;
+    const int notches = delta / 120;
+    for (int i = 0; i < std::abs(notches); ++i)
+        OnToolKey(notches > 0 ? plat::VK_UP : plat::VK_DOWN, 1, 0, m_pView);
+    return true;
 }

@@ -35,7 +35,7 @@ inline constexpr std::uint16_t kGridSeparator = 0x10;
 inline constexpr std::uint16_t kGridColourVolume = 0x20;
 inline constexpr std::uint16_t kGridColourUp = 0x40;
 inline constexpr std::uint16_t kGridColourDown = 0x80;
-inline constexpr std::uint16_t kGridStretch = 0x100;
+inline constexpr std::uint16_t kGridLineStretch = 0x100;
 inline constexpr std::uint16_t kGridDrawn = 0x200;
 inline constexpr std::uint16_t kGridPercent = 0x400;
 inline constexpr std::uint16_t kGridEqualShare = 0x800;
@@ -76,6 +76,13 @@ struct GridLineInfo {
 
     // The title, cut to 63 bytes at a character boundary.
     void SetTitle(const std::string& text);
+    // A line under the row: the grid pen (inside frame) in the two colours.
+    void SetSeparatorPen(const ColorProperty* colour, const ColorProperty* alternate)
+    {
+        pen.style = 6;  // PS_INSIDEFRAME
+        pen.colour = colour;
+        pen.alternate = alternate;
+    }
     int Percent() const { return (flags & kGridPercentMask) > 100 ? 0 : (flags & kGridPercentMask); }
 };
 
@@ -186,6 +193,8 @@ public:
     static bool IsSettlementMarket(std::uint16_t market);
 
 protected:
+    // The wheel as arrow keys for OnToolKey: one Up or Down a notch of 120, only over the table.
+    bool WheelToKeys(short delta, int x, int y);
     // Copies the records in, making a new array when there is none or the count differs.
     void StoreStocks(const StockUserInfo* records, int count);
     // The governing descriptor of a cell.

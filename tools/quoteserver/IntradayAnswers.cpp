@@ -12,12 +12,38 @@
 
 namespace quoteserver {
 
+std::vector<std::uint8_t> DayTicks(const SeededDay& day)
+{
+    constexpr int kPerMinute = 4;
+    const std::size_t n = day.minutes.size() * kPerMinute;
+    std::vector<std::uint8_t> out(n * kTickSize, 0);
+    const auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    };
+    for (std::size_t t = 0; t < n; ++t) {
+        const DayMinute& m = day.minutes[t / kPerMinute];
+        const std::uint32_t before = t / kPerMinute == 0 ? 0 : day.minutes[t / kPerMinute - 1].total;
+        const std::uint32_t total = before + (m.total - before) * std::uint32_t(t % kPerMinute + 1) / kPerMinute;
+        const std::size_t at = kTickSize * t;
+        out[at] = std::uint8_t(t / kPerMinute);
+        out[at + 1] = std::uint8_t((t / kPerMinute) >> 8);
+        out[at + 3] = std::uint8_t(15 * (t % kPerMinute));
+        put32(at + 4, std::uint32_t(m.price));
+        put32(at + 8, total);
+        // The best prices a step around the deal, and the day's deal count so far.
+        put32(at + 12, std::uint32_t(m.price - 1));
+        put32(at + 16, std::uint32_t(m.price + 1));
+        put32(at + 20, std::uint32_t(t + 1));
+    }
+    return out;
+}
+
 namespace {
 
 using DayBytes = std::vector<std::uint8_t>;
 
 constexpr int kDayMinutes = 240;
-constexpr int kTicksPerMinute = 4;
 constexpr std::size_t kHeadSize = 16;
 constexpr std::size_t kQuoteSize = 112;
 constexpr std::size_t kOtherSize = 24;
@@ -157,21 +183,12 @@ DayBytes HistoryAnswer(const DayBytes& request, const SeededDay& day, bool ratio
 
 DayBytes TickAnswer(const DayBytes& request, const SeededDay& day)
 {
-    const std::size_t n = day.minutes.size() * kTicksPerMinute;
-    DayBytes out = AnswerHead(request, 156 + 24 * n);
+    const DayBytes ticks = DayTicks(day);
+    const std::size_t n = ticks.size() / kTickSize;
+    DayBytes out = AnswerHead(request, 156);
     PutQuote(out, 40, day);
     DayPut32(out, 152, std::uint32_t(n));
-    std::uint32_t total = 0;
-    for (std::size_t t = 0; t < n; ++t) {
-        const DayMinute& m = day.minutes[t / kTicksPerMinute];
-        const std::uint32_t before = t / kTicksPerMinute == 0 ? 0 : day.minutes[t / kTicksPerMinute - 1].total;
-        total = before + (m.total - before) * std::uint32_t(t % kTicksPerMinute + 1) / kTicksPerMinute;
-        const std::size_t at = 156 + 24 * t;
-        DayPut16(out, at, std::uint16_t(t / kTicksPerMinute));
-        out[at + 3] = std::uint8_t(15 * (t % kTicksPerMinute));
-        DayPut32(out, at + 4, std::uint32_t(m.price));
-        DayPut32(out, at + 8, total);
-    }
+    out.insert(out.end(), ticks.begin(), ticks.end());
     return out;
 }
 

@@ -3,6 +3,7 @@
 // history day, ticks, the day's minutes and the line sets).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ struct SeededDay {
     double amount = 0.0;
     std::vector<DayMinute> minutes;  // empty for an instrument the seeded markets don't list
 };
+
+// One trade of a day as the tick answers carry it: int16 minute index, kind byte, second
+// byte, price, cumulative volume, bid, ask and the cumulative deal count, 32 bits each.
+inline constexpr std::size_t kTickSize = 24;
+// The day's trades, four a minute (at seconds 0, 15, 30 and 45), each kTickSize bytes.
+std::vector<std::uint8_t> DayTicks(const SeededDay& day);
 
 // The seeded day of the instrument (240 minutes from its previous close in the market tables);
 // day 0 is today in UTC+8, another date gives that date's day.

@@ -1,5 +1,7 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/TickAnswers.h"
+#include "tools/quoteserver/BookAnswers.h"
 #include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -249,7 +251,14 @@ void Server::PushClockRecords(Client& client)
     const auto now = std::chrono::steady_clock::now();
     if (minute > client.clockMinuteSent) {
         client.clockMinuteSent = minute;
-        SendFramed(client, client.clockMarker, MinutePush(codes, m_options.seed, minute));
+        // Hong Kong codes get their cumulative trades, the others the minute's own volume.
+        std::vector<Bytes> hongKong, others;
+        for (const Bytes& code : codes)
+            (IsHongKongCode(code) ? hongKong : others).push_back(code);
+        if (!others.empty())
+            SendFramed(client, client.clockMarker, MinutePush(others, m_options.seed, minute));
+        if (!hongKong.empty())
+            SendFramed(client, client.clockMarker, HongKongTickPush(hongKong, m_options.seed, minute));
     }
     if (now - client.lastClockPush < std::chrono::seconds(1))
         return;
@@ -369,7 +378,7 @@ void Server::PushAskedCodes()
         if (client->askedCodes.empty() || client->http || now - client->lastPush < std::chrono::seconds(1))
             continue;
         client->lastPush = now;
-        SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick));
+        SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick, ClockMinute()));
     }
     for (auto& client : m_clients) {
         if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
@@ -745,7 +754,7 @@ Bytes QuoteListAnswer(const Bytes& request, std::uint32_t seed)
     return answer;
 }
 
-Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick)
+Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::uint32_t tick, int clockMinute)
 {
     Bytes push(20, 0);
     Put16(push, 0, kTypePushQuotes);
@@ -753,9 +762,10 @@ Bytes AskedCodesPush(const std::vector<Bytes>& codes, std::uint32_t seed, std::u
     for (const Bytes& code : codes) {
         if (code.size() < 8)
             continue;
-        const Bytes record = QuoteListRecord(code.data(), seed, tick);
+        Bytes record = QuoteListRecord(code.data(), seed, tick);
         if (record.empty())
             continue;
+        AdvanceAskedRecord(record, tick, clockMinute);
         push.insert(push.end(), record.begin(), record.end());
         ++count;
     }
@@ -1279,6 +1289,15 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
     }
     // The intraday answers (IntradayAnswers.cpp); their 0x0E06 carries the day's minutes after
     // the quote part, so it answers before the ranking family's plain quote.
+    // The tick list's trades (TickAnswers.cpp), the books and statistics (BookAnswers.cpp).
+    if (Bytes ticks = TickListAnswer(payload, m_options.seed, ClockMinute()); !ticks.empty()) {
+        SendFramed(client, marker, std::move(ticks));
+        return;
+    }
+    if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {
+        SendFramed(client, marker, std::move(book));
+        return;
+    }
     if (Bytes day = IntradayAnswer(payload, m_options.seed); !day.empty()) {
         SendFramed(client, marker, std::move(day));
         return;
@@ -1324,6 +1343,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             if (quotes.empty())
                 quotes = StarFieldAnswer(part, m_options.seed);
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
+            if (quotes.empty())
+                quotes = TickListAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())

@@ -79,9 +79,10 @@ std::vector<std::uint8_t> RankingAnswer(const std::vector<std::uint8_t>& request
 std::vector<std::uint8_t> SeededCode(std::uint16_t market, int index);
 
 // The quote push (0x0A01) of a tick for codes: the 32-bit count at 16, then one real-time
-// record per code as in a quote list, its latest price moved by the tick.
+// record per code as in a quote list, its latest price moved by the tick and its trading run on
+// by a market second a tick (AdvanceAskedRecord, at the market clock's minute when it runs).
 std::vector<std::uint8_t> AskedCodesPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
-                                         std::uint32_t tick);
+                                         std::uint32_t tick, int clockMinute = -1);
 // The codes of a known market class a quote list (0x0E05 or 0x0201) asks for, each 8 bytes;
 // empty for other requests.
 std::vector<std::vector<std::uint8_t>> AskedCodes(const std::vector<std::uint8_t>& request);

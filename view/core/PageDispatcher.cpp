@@ -177,6 +177,10 @@ const char* NextKLineMargin(const std::string& current)
 int CViewCutPage::DispatchPageMessage(int kind, void* record)
 {
     static const plat::MsgId detailReport = plat::registerMessage("OST_OPEN_DETAIL_REPORT");
+    if (auto* right = dynamic_cast<CViewRight*>(this)) {
+        int result = 0;
+        if (right->TakePaneMessage(kind, record, &result)) return result;
+    }
     switch (kind) {
     case kDispatchBeforeDblClk:
     case kDispatchFromFrame:

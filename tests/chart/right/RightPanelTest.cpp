@@ -2,23 +2,32 @@
 // the tick list and the stock title.
 #include "chart/right/CutRMainManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/right/CutRBottom.h"
+#include "chart/right/CutRMajorIndexTech.h"
+#include "chart/right/CutRMajorIndexTrend.h"
+#include "chart/drawing/DrawTitle.h"
+#include "chart/right/DrawRIndexForm.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
 #include "chart/right/DrawRStockTitle.h"
 #include "chart/right/RightPaneRecord.h"
 #include "common/ValueFormat.h"
+#include "formula/data/FormulaParamInfo.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/base/BinaryRecord.h"
 #include "platform/ui/Input.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/TickAnswers.h"
 #include "platform/controls/CmdTarget.h"
 #include "view/ViewCutPage.h"
 
@@ -212,10 +221,15 @@ TEST_F(RightPanel, ManagerSetPaneTypeTellsTheTabBar)
     EXPECT_EQ(view.tabBars, std::vector<bool>{true});
     EXPECT_EQ(m->SetPaneType(18), 0);
     EXPECT_EQ(view.tabBars, (std::vector<bool>{true, false}));
-    // The index panes are not in the program: no pane, nothing told.
+    // Type 6 shows the index trend pane, without the tab bar.
     EXPECT_EQ(m->SetPaneType(6), 0);
-    EXPECT_EQ(m->GetCurrentPane(), nullptr);
-    EXPECT_EQ(view.tabBars.size(), 2u);
+    EXPECT_NE(dynamic_cast<CCutRMajorIndexTrend*>(m->GetCurrentPane()), nullptr);
+    EXPECT_EQ(view.tabBars, (std::vector<bool>{true, false, false}));
+    // A type outside the table leaves the current pane.
+    CKtDrawObj* shown = m->GetCurrentPane();
+    EXPECT_EQ(m->SetPaneType(2), 0);
+    EXPECT_EQ(m->GetCurrentPane(), shown);
+    EXPECT_EQ(view.tabBars.size(), 3u);
 }
 
 TEST_F(RightPanel, CompareCode)
@@ -712,6 +726,238 @@ TEST_F(RightPanel, DisplayObjectsStandBelowTheForm)
     EXPECT_EQ(pane->DisplayObject(40037, true), display);
     m->SwitchStock(shenzhen);
     EXPECT_EQ(display->GetStock()->key, shenzhen->key);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, PageItemListsAndPaneNoticesFollowTheTab)
+{
+    CCutRMainManager none(20, nullptr, &view);
+    EXPECT_EQ(none.GetPageItemList(), nullptr);
+    EXPECT_EQ(none.OnPaneNotify(40029, 0), 0);
+
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    EXPECT_EQ(m->GetPageItemList(), nullptr);  // tab 40001 has no page
+    m->ShowTab(40004);
+    ASSERT_EQ(pane->GetSlot(CCutRBottom::kTrend), nullptr);
+    CKtDrawObj* index = pane->GetSlot(CCutRBottom::kIndexTrend);
+    ASSERT_NE(index, nullptr);
+    std::vector<CKtBase*>* list = m->GetPageItemList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list, index->GetPageItemList());
+    m->ShowTab(40003);
+    EXPECT_EQ(m->GetPageItemList(), pane->GetSlot(CCutRBottom::kTrend)->GetPageItemList());
+    EXPECT_NE(m->GetPageItemList(), list);
+    // No user-defined pane stands behind tabs 40055 and 40056 yet.
+    m->ShowTab(40056);
+    EXPECT_EQ(m->OnPaneNotify(40029, 0), 0);
+}
+
+TEST_F(RightPanel, IndexModeAsksTheQuotesOfTheMarketsIndexes)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    ASSERT_TRUE(composite);
+    FormulaParamInfo query;
+    query.second = std::int32_t(kCodeListMarket);
+    query.market = composite->key.market;
+    std::vector<StockUserInfo*> listed;
+    int n = 0;
+    frame.EnumerateCodes(&query, &n, &listed, nullptr);
+    ASSERT_GE(listed.size(), 2u);
+    auto t = TickList(composite, CDrawRStockTick::kModeIndex);
+    StockUserInfo* asked = nullptr;
+    int length = 0;
+    const std::uint8_t* raw = t->GetRequestData(&asked, 9, &length, 0, 0, nullptr, nullptr);
+    ASSERT_NE(raw, nullptr);
+    const int codeSlots = std::min<int>(int(listed.size()), 20);
+    ASSERT_EQ(length, 20 + 8 * codeSlots);
+    const std::vector<std::uint8_t> p(raw, raw + length);
+    EXPECT_EQ(U16At(p, 0), 0x0201);
+    EXPECT_EQ(p[2], 9);
+    EXPECT_EQ(U32At(p, 4), t->GetHandle());
+    EXPECT_EQ(CodeInfo::fromBytes(&p[8]), composite->key);
+    EXPECT_EQ(U16At(p, 16), codeSlots);
+    EXPECT_EQ(asked, t->GetStock());
+    // Entry 0 is never asked: slot 0 holds entry 1.
+    std::uint8_t first[8];
+    listed[1]->key.toBytes(first);
+    EXPECT_EQ(std::memcmp(&p[20], first, 8), 0);
+
+    // A stock's list asks nothing itself.
+    auto stockList = TickList(shanghai, CDrawRStockTick::kModeStock);
+    length = 7;
+    EXPECT_EQ(stockList->GetRequestData(&asked, 9, &length, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+// The stand-in's tick answers read by the list: its own request answered, its pushes followed.
+TEST_F(RightPanel, TheStandInsTradesFillTheListAndItsPushesAddALineEach)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    CDrawRStockTick* tick = pane->GetTickTable();
+    ASSERT_NE(tick, nullptr);
+    int length = 0;
+    const std::uint8_t* p = pane->GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 36);
+    const std::vector<std::uint8_t> request(p, p + length);
+    constexpr int kClockMinute = 30;
+    const std::vector<std::uint8_t> answer = quoteserver::TickListAnswer(request, 7, kClockMinute);
+    ASSERT_GE(answer.size(), 20u);
+    const std::uint32_t count = U32At(answer, 16);
+    ASSERT_EQ(answer.size(), 20 + 24 * std::size_t(count));
+    ASSERT_EQ(count, 4u * kClockMinute);  // four trades a minute before the clock's minute
+    EXPECT_LT(U16At(answer, 20 + 24 * (count - 1)), kClockMinute);
+    Feed(*tick, answer);
+    const int listed = tick->GetDataRowCount();
+    EXPECT_GT(listed, 0);
+
+    // The asked codes' pushes run on a market second each: after the first (which may only
+    // take the quote's own volume) every push is one more trade.
+    std::vector<std::uint8_t> code(8);
+    shanghai->key.toBytes(code.data());
+    Feed(*tick, quoteserver::AskedCodesPush({code}, 7, 1, kClockMinute));
+    const int afterFirst = tick->GetDataRowCount();
+    for (std::uint32_t t = 2; t <= 4; ++t)
+        Feed(*tick, quoteserver::AskedCodesPush({code}, 7, t, kClockMinute));
+    EXPECT_EQ(tick->GetDataRowCount(), afterFirst + 3);
+
+    // Another request, another day: a past date, and a code the seeded markets don't list.
+    std::vector<std::uint8_t> dated(44, 0);
+    std::copy(request.begin(), request.begin() + 28, dated.begin());
+    dated[0] = 0x04;
+    intradaytest::Put32(dated, 32, 20240105);
+    const std::vector<std::uint8_t> past = quoteserver::TickListAnswer(dated, 7);
+    ASSERT_GE(past.size(), 20u);
+    EXPECT_EQ(U32At(past, 16), 960u);
+    std::vector<std::uint8_t> unknown = request;
+    std::memcpy(unknown.data() + 22, "999999", 6);
+    EXPECT_TRUE(quoteserver::TickListAnswer(unknown, 7).empty());
+    EXPECT_TRUE(quoteserver::TickListAnswer(std::vector<std::uint8_t>(request.begin(), request.begin() + 27), 7).empty());
+}
+
+TEST_F(RightPanel, HongKongTickPushesCarryTheCumulativeVolume)
+{
+    std::vector<std::uint8_t> hk(8), sh(8);
+    hongKong->key.toBytes(hk.data());
+    shanghai->key.toBytes(sh.data());
+    const std::vector<std::uint8_t> push = quoteserver::HongKongTickPush({sh, hk}, 7, 31);
+    ASSERT_EQ(push.size(), 20u + 8 + 4 + 24);  // only the Hong Kong code
+    EXPECT_EQ(U16At(push, 0), 0x0A06);
+    EXPECT_EQ(U32At(push, 16), 1u);
+    EXPECT_EQ(CodeInfo::fromBytes(&push[20]), hongKong->key);
+    EXPECT_EQ(U32At(push, 28), 1u);
+    EXPECT_EQ(U16At(push, 32), 31);
+    const quoteserver::SeededDay day =
+        quoteserver::IntradayDay(hongKong->key.market, std::string(reinterpret_cast<const char*>(&hk[2]), 6), 7);
+    ASSERT_EQ(day.minutes.size(), 240u);
+    EXPECT_EQ(U32At(push, 32 + 8), day.minutes[31].total);
+
+    // The list takes it on top of the day's trades.
+    auto t = TickList(hongKong, CDrawRStockTick::kModeStock);
+    std::vector<std::uint8_t> request(36, 0);
+    request[0] = 0x03;
+    request[1] = 0x06;
+    request[2] = NextRequestSerial(0);
+    intradaytest::Put32(request, 4, t->GetHandle());
+    hongKong->key.toBytes(&request[8]);
+    hongKong->key.toBytes(&request[20]);
+    Feed(*t, quoteserver::TickListAnswer(request, 7, 31));
+    const int before = t->GetDataRowCount();
+    ASSERT_GT(before, 0);
+    Feed(*t, push);
+    EXPECT_EQ(t->GetDataRowCount(), before + 1);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, APaneShownAgainBringsItsObjectsBackToTheView)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    ASSERT_NE(pane->GetTickTable(), nullptr);
+    // Changing the pane type empties the view's list; the stock pane shown again refills it.
+    m->SetPaneType(4);
+    m->SetPaneType(3);
+    const std::vector<CKtDrawObj*>& drawn = *view.GetDrawObjectList();
+    for (CKtDrawObj* o : {static_cast<CKtDrawObj*>(pane->GetTitle()), static_cast<CKtDrawObj*>(pane->GetMainTable()),
+                          static_cast<CKtDrawObj*>(pane->GetTickTable())})
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), o), drawn.end()) << o->GetRuntimeClass();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), pane->GetTickTable()), 1);
+}
+
+} // namespace RightPanelTest_local
+
+namespace RightPanelTest_local {
+
+TEST_F(RightPanel, TheIndexTechPaneSplitsAndExpandsItsChart)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    ASSERT_TRUE(composite);
+    auto m = Manager(composite, 5);
+    auto* tech = dynamic_cast<CCutRMajorIndexTech*>(m->GetCurrentPane());
+    ASSERT_NE(tech, nullptr);
+    ASSERT_TRUE(tech->GetTitle() && tech->GetForm() && tech->GetTrend());
+    const int titleBottom = RectOf(tech->GetTitle()).bottom;
+    // The chart had no rectangle at first, so the form took half of the space below the title;
+    // the next layouts keep that share (the table rounds its height to whole rows).
+    const int below = 700 - titleBottom;
+    EXPECT_NEAR(RectOf(tech->GetForm()).height(), below / 2, 4);
+    EXPECT_NEAR(RectOf(tech->GetTrend()).top, RectOf(tech->GetForm()).bottom + 10, 4);
+    EXPECT_EQ(RectOf(tech->GetTrend()).bottom, 700 - 3);
+    const plat::Rect split = RectOf(tech->GetTrend());
+
+    EXPECT_TRUE(m->OnLButtonDblClk(0, 100, 600, &view));
+    EXPECT_FALSE(tech->GetForm()->IsVisible());
+    EXPECT_EQ(RectOf(tech->GetTrend()).top, titleBottom);
+    EXPECT_EQ(RectOf(tech->GetTrend()).bottom, 700 - 3);
+    EXPECT_TRUE(m->OnLButtonDblClk(0, 100, 600, &view));
+    EXPECT_TRUE(tech->GetForm()->IsVisible());
+    EXPECT_NEAR(RectOf(tech->GetTrend()).top, split.top, 4);
+
+    // A click on the title opens the multi-chart page.
+    const plat::Rect title = RectOf(tech->GetTitle());
+    EXPECT_TRUE(m->OnLButtonDown(0, title.left + 2, title.top + 2, &view));
+    ASSERT_EQ(frame.edits.size(), 1u);
+    EXPECT_EQ(frame.edits[0].second, 29856);
+}
+
+TEST_F(RightPanel, OnlyTheLongShortPaneTakesAClickOnItsNameStrip)
+{
+    StockUserInfo* composite = Find("1A0001", 0x1100);
+    ASSERT_TRUE(composite);
+    struct Case {
+        int type;
+        std::size_t edits;
+    } cases[] = {{6, 0}, {7, 1}};
+    for (const Case& c : cases) {
+        frame.edits.clear();
+        auto m = Manager(composite, c.type);
+        auto* pane = dynamic_cast<CCutRMajorIndexTrend*>(m->GetCurrentPane());
+        ASSERT_NE(pane, nullptr) << c.type;
+        ASSERT_TRUE(pane->GetStrip() && pane->GetForm() && pane->GetTickList());
+        const plat::Rect strip = RectOf(pane->GetStrip());
+        EXPECT_EQ(strip.height(), pane->GetStripHeight());
+        EXPECT_EQ(RectOf(pane->GetForm()).top, strip.bottom);
+        EXPECT_EQ(RectOf(pane->GetTickList()).top, RectOf(pane->GetForm()).bottom);
+        EXPECT_EQ(pane->GetTickList()->GetMode(), CDrawRStockTick::kModeIndex);
+        m->OnLButtonDown(0, strip.left - 5, strip.top + 1, &view);
+        EXPECT_EQ(frame.edits.size(), c.edits) << c.type;
+        if (c.edits)
+            EXPECT_EQ(frame.edits[0].second, 29856);
+        // The pane asks what its list asks: the quotes of the market's indexes.
+        int length = 0;
+        EXPECT_NE(m->GetRequestData(nullptr, 2, &length, 0, 0, nullptr, nullptr), nullptr) << c.type;
+    }
 }
 
 } // namespace RightPanelTest_local

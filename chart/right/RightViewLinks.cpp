@@ -1,0 +1,23 @@
+#include "chart/right/RightViewLinks.h"
+
+#include "chart/intraday/CutStockTrend.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "view/core/KtView.h"
+
+CKtBaseMainFrame* FrameOfView(CKtView* view)
+{
+    if (!view)
+        return nullptr;
+    if (CKtBaseMainFrame* frame = GetStockManager(view->GetViewWnd()))
+        return frame;
+    return view->GetStockManager();
+}
+
+bool IsShownHistoryDay(CKtView* view, std::int32_t date)
+{
+    CKtView* main = view ? view->GetLinkedView() : nullptr;
+    if (!main)
+        main = view;
+    const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr;
+    return !trend || trend->GetShownDate() == date;
+}

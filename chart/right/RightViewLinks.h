@@ -1,0 +1,13 @@
+// What the right-hand tables and panes ask of the view they stand in: the stock-list provider
+// of its frame, and whether a history answer is for the day the intraday page beside shows.
+#pragma once
+
+#include <cstdint>
+
+class CKtBaseMainFrame;
+class CKtView;
+
+// The provider of the frame holding the view's window, else the view's own; null without one.
+CKtBaseMainFrame* FrameOfView(CKtView* view);
+// False only when the linked main view (else the view) shows an intraday page of another day.
+bool IsShownHistoryDay(CKtView* view, std::int32_t date);

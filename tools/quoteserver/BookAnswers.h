@@ -1,0 +1,21 @@
+// The stand-in's answers of the right-hand books and statistics: the futures depth book (0x0209),
+// the price statistics (0x060A) and the ten levels with the book's totals (0x020A, and 0x0A0B
+// for its push registration); written from the layout tables, sharing no code with the client.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quoteserver {
+
+// The answer of one of those requests for the code slots it lists (count at 16, codes from 20),
+// seeded around the code's day; empty for another request or when no listed code is known.
+// 0x0209: the head, count 1 at 16, the code at 20 and the 80-byte book (bid levels 1-5, then
+// ask levels 1-5, price and volume each) at 28. 0x060A: the head, the code at 20, the reference
+// price at 28 and the seven statistics from 52. 0x020A and 0x0A0B: the 32-bit item count at 16,
+// then per known code a 116-byte item: the code, bid levels 6-10 and ask levels 6-10 from 8, and
+// float totals (bid volume 88, average bid 92, ask volume 100, average ask 104) with the day's
+// trade count at 112.
+std::vector<std::uint8_t> BookAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
+
+}  // namespace quoteserver

@@ -1,0 +1,132 @@
+#include "tools/quoteserver/TickAnswers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "tools/quoteserver/IntradayAnswers.h"
+
+namespace quoteserver {
+
+namespace {
+
+using TickBytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kTickHead = 20;
+constexpr std::size_t kTickCodeSize = 8;
+constexpr std::size_t kTickExtension = 24;
+constexpr int kTickDayMinutes = 240;
+
+std::uint16_t TickU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+
+std::uint32_t TickU32(const std::uint8_t* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+void TickPut32(TickBytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+// The seeded day of an 8-byte code image.
+SeededDay TickDayOf(const std::uint8_t* code, std::uint32_t seed, std::int32_t date)
+{
+    // The market tables keep a short code padded to its 6-byte field; a caller may have cut it.
+    std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    SeededDay day = IntradayDay(TickU16(code), text, seed, date);
+    if (day.minutes.empty()) {
+        text.erase(text.find_last_not_of(std::string(1, '\0')) + 1);
+        day = IntradayDay(TickU16(code), text, seed, date);
+    }
+    return day;
+}
+
+// The trades of a day's ticks before the minute (all of them for -1).
+TickBytes TicksBefore(const SeededDay& day, int minute)
+{
+    TickBytes ticks = DayTicks(day);
+    if (minute < 0)
+        return ticks;
+    std::size_t keep = 0;
+    while (keep + kTickSize <= ticks.size() && TickU16(ticks.data() + keep) < minute)
+        keep += kTickSize;
+    ticks.resize(keep);
+    return ticks;
+}
+
+}  // namespace
+
+TickBytes TickListAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute)
+{
+    if (request.size() < kTickHead + kTickCodeSize)
+        return {};
+    const std::uint16_t type = TickU16(request.data());
+    if (type != 0x0603 && type != 0x0B08 && type != 0x0604)
+        return {};
+    std::int32_t date = 0;
+    if (type == 0x0604) {
+        if (request.size() < 36)
+            return {};
+        date = std::int32_t(TickU32(request.data() + 32));
+        lastMinute = -1;
+    }
+    const SeededDay day = TickDayOf(request.data() + kTickHead, seed, date);
+    if (day.minutes.empty())
+        return {};
+    const TickBytes ticks = TicksBefore(day, lastMinute);
+    TickBytes out(request.begin(), request.begin() + 16);
+    out.resize(kTickHead, 0);
+    TickPut32(out, 16, std::uint32_t(ticks.size() / kTickSize));
+    out.insert(out.end(), ticks.begin(), ticks.end());
+    return out;
+}
+
+bool IsHongKongCode(const TickBytes& code) { return code.size() >= kTickCodeSize && (TickU16(code.data()) & 0xF000) == 0x2000; }
+
+TickBytes HongKongTickPush(const std::vector<TickBytes>& codes, std::uint32_t seed, int minute)
+{
+    TickBytes out(kTickHead, 0);
+    out[0] = 0x06;
+    out[1] = 0x0A;
+    std::uint32_t count = 0;
+    for (const TickBytes& code : codes) {
+        if (!IsHongKongCode(code) || minute < 0 || minute >= kTickDayMinutes)
+            continue;
+        const SeededDay day = TickDayOf(code.data(), seed, 0);
+        const TickBytes ticks = TicksBefore(day, minute + 1);
+        if (ticks.size() < kTickSize)
+            continue;
+        const std::size_t at = out.size();
+        out.insert(out.end(), code.begin(), code.begin() + kTickCodeSize);
+        out.resize(at + kTickCodeSize + 4, 0);
+        TickPut32(out, at + kTickCodeSize, 1);
+        out.insert(out.end(), ticks.end() - std::ptrdiff_t(kTickSize), ticks.end());
+        ++count;
+    }
+    TickPut32(out, 16, count);
+    return out;
+}
+
+void AdvanceAskedRecord(TickBytes& record, std::uint32_t tick, int clockMinute)
+{
+    // Code, extension, then a body with the total volume at 16.
+    constexpr std::size_t kBodyAt = kTickCodeSize + kTickExtension;
+    if (tick == 0 || record.size() < kBodyAt + 20)
+        return;
+    const std::uint16_t market = TickU16(record.data());
+    const std::uint32_t lot = (market & 0xF000) == 0x1000 ? 100 : (market & 0xF000) == 0x2000 ? 1000 : 1;
+    const std::uint32_t minute = clockMinute >= 0 ? std::uint32_t(clockMinute)
+                                                  : std::min<std::uint32_t>(tick / 60, kTickDayMinutes - 1);
+    record[kTickCodeSize] = std::uint8_t(minute);
+    record[kTickCodeSize + 1] = std::uint8_t(minute >> 8);
+    record[kTickCodeSize + 2] = std::uint8_t(clockMinute < 0 && tick / 60 >= kTickDayMinutes ? 59 : tick % 60);
+    TickPut32(record, kTickCodeSize + 4, lot);
+    TickPut32(record, kTickCodeSize + 20, tick);
+    // Forex bodies carry no volume.
+    if ((market & 0xF000) != 0x8000)
+        TickPut32(record, kBodyAt + 16, TickU32(record.data() + kBodyAt + 16) + lot * tick);
+}
+
+}  // namespace quoteserver

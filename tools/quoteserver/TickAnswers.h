@@ -1,0 +1,30 @@
+// The stand-in's answers of the right-hand tick list: the day's trades (0x0603, 0x0B08), a
+// past day's (0x0604), the Hong Kong tick pushes (0x0A06) and the running of the quote pushes
+// of asked codes; written from the layout tables, sharing no code with the client.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quoteserver {
+
+// The answer of a tick request: the request's 16-byte head, the 32-bit tick count at 16 and the
+// trades (kTickSize bytes each) from 20. 0x0603 and 0x0B08 give today's trades (up to the market
+// clock runs, those before its minute lastMinute), 0x0604 those of the date at byte 32 (0: today). Empty for
+// another request, a short one or a code the seeded markets don't list.
+std::vector<std::uint8_t> TickListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                         int lastMinute = -1);
+// Whether a code image is a Hong Kong one (its ticks are pushed cumulative).
+bool IsHongKongCode(const std::vector<std::uint8_t>& code);
+// The tick push (0x0A06) of Hong Kong codes at a minute: the 20-byte head with the 32-bit count at
+// 16, then per code the code, the count 1 and the minute's last trade with its cumulative volume.
+// Other codes and unknown ones are left out.
+std::vector<std::uint8_t> HongKongTickPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                           int minute);
+// Runs a quote-list record (code, 24-byte extension, body) of the asked codes' push on by its
+// tick, one market second a tick: the extension's second, its deal count, the latest deal of one
+// lot and the body's total volume grow. The minute index is the market clock's minute, or without
+// a clock (-1) the tick's. Tick 0 and short records are left alone.
+void AdvanceAskedRecord(std::vector<std::uint8_t>& record, std::uint32_t tick, int clockMinute);
+
+}  // namespace quoteserver
