@@ -356,6 +356,14 @@ void CCutIndexMinutePage::DrawCrossLayer(plat::Dc* dc, int)
         DrawAxisLabel(dc, m_crossPoints[2], m_pValueTip->GetText(), kMinutePageValueLabel);
 }
 
+void CCutIndexMinutePage::ShowWholeDay()
+{
+    CKtView* view = GetView();
+    for (int i = 0; i < GetFigureCount(); ++i)
+        if (auto* figure = dynamic_cast<CDrawTechKLine*>(GetFigure(i)))
+            figure->SetBarWidthLevel(std::max(m_nBarLevel, 0), view, nullptr, m_nCapacity);
+}
+
 bool CCutIndexMinutePage::StepBarWidthKey(std::uint32_t key)
 {
     if (key != kMinutePageKeyUp && key != kMinutePageKeyDown)
@@ -363,9 +371,7 @@ bool CCutIndexMinutePage::StepBarWidthKey(std::uint32_t key)
     if (!indexpage::StepBarWidth(&m_nBarLevel, key == kMinutePageKeyUp ? 1 : -1))
         return false;
     CKtView* view = GetView();
-    for (int i = 0; i < GetFigureCount(); ++i)
-        if (auto* figure = dynamic_cast<CDrawTechKLine*>(GetFigure(i)))
-            figure->SetBarWidthLevel(m_nBarLevel, view, nullptr, m_nCapacity);
+    ShowWholeDay();
     m_rectSaved = m_rect;
     if (view)
         view->InvalidateObject(this);

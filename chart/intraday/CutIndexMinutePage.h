@@ -74,6 +74,8 @@ protected:
     void FinishLayout(const plat::Rect& rect, CKtView* view);
     // Up or Down: the bar width of every figure of the page.
     bool StepBarWidthKey(std::uint32_t key);
+    // Every figure lays the whole day out: all capacity minutes visible at the page's bar width.
+    void ShowWholeDay();
 
     // --- what the pages tell apart ---
     virtual bool IsDisplayModeFixed() const { return false; }

@@ -177,6 +177,8 @@ void CCutIndexSetPage::SetupIndexes()
         trend->SetDataCount(n);
         if (volume)
             volume->SetDataCount(n);
+        // The whole day is shown at the page's bar width.
+        indexpage::ApplyBarWidth({trend, volume}, std::max(m_nBarLevel, 0), view, n);
         if (n != s.capacity) {
             s.minutes.assign(std::size_t(n), IndexMinute{});
             if (m_bWithVolumes)

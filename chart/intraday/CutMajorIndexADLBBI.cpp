@@ -149,7 +149,7 @@ int CCutMajorIndexADLBBI::OpenStock(const StockUserInfo* stock)
     const int market = m_pStock->key.market;
     if (!FindBourse(market & 0xFFF0))
         return 0;
-    AllocArrays(GetMarketTypeMinutes(market) + 1);
+    AllocArrays(GetMarketTypeMinutes(market));
     m_nCrossMode = 0;
     m_nCrossBarIndex = -1;
     m_nLastTotal = 0;
@@ -191,6 +191,7 @@ void CCutMajorIndexADLBBI::AllocArrays(int minutes)
                                     static_cast<CKtMinuteFigure*>(m_pTrend), static_cast<CKtMinuteFigure*>(m_pVolume)})
         if (figure)
             figure->SetDataCount(int(n));
+    ShowWholeDay();
 }
 
 void CCutMajorIndexADLBBI::HandToFigures(int first)
@@ -412,11 +413,11 @@ bool CCutMajorIndexADLBBI::SetPageRect(const plat::Rect* rect, CKtView* view, in
     const int trendHeight = indexpage::KeptShare(h, oldTrend.height(), whole, !oldTrend.isEmpty(), mode, h / 2);
     const int volumeHeight = indexpage::KeptShare(h, oldVolume.height(), whole, !oldVolume.isEmpty(), mode, h / 4);
     const plat::Rect trend{rect->left, rect->top, rect->right, rect->top + trendHeight};
-    m_pTrend->MoveTo(trend);
+    indexpage::SetFigureRect(m_pTrend, trend, view);
     const plat::Rect volume{rect->left, trend.bottom, rect->right, trend.bottom + volumeHeight};
-    m_pVolume->MoveTo(volume);
+    indexpage::SetFigureRect(m_pVolume, volume, view);
     if (indicator)
-        indicator->MoveTo({rect->left, volume.bottom, rect->right, rect->bottom});
+        indexpage::SetFigureRect(indicator, {rect->left, volume.bottom, rect->right, rect->bottom}, view);
     PlaceSplitter(kBreadthFirstSplitter, rect->left, rect->right, trend.bottom);
     PlaceSplitter(kBreadthSecondSplitter, rect->left, rect->right, volume.bottom);
     FinishLayout(*rect, view);

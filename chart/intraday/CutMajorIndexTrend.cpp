@@ -47,6 +47,8 @@ constexpr std::uint32_t kIndexShiftEnterCommand = 29875;
 constexpr const char* kIndexInfoPathKey = "%s分时资讯路径";
 constexpr const char* kIndexInfoPathFile = "infopath.ini";
 constexpr const char* kIndexInfoTipTitle = "大盘信息地雷";
+// The mode bytes '-' and 0.
+constexpr int kIndexInfoBrowserMode = '-';
 constexpr std::uint32_t kIndexKeyShift = 0x10;
 constexpr std::uint32_t kIndexKeyControl = 0x11;
 
@@ -159,6 +161,7 @@ void CCutMajorIndexTrend::AllocMinuteArrays(int minutes)
         m_pTrend->SetDataCount(size);
     if (m_pVolume)
         m_pVolume->SetDataCount(size);
+    ShowWholeDay();
 }
 
 CKtDrawObj* CCutMajorIndexTrend::SwitchStock(StockUserInfo* stock)
@@ -451,10 +454,10 @@ bool CCutMajorIndexTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int
     m_pVolume->GetRect(&oldVolume);
     const int whole = std::max(oldTrend.bottom, oldVolume.bottom) - std::min(oldTrend.top, oldVolume.top);
     const int trendHeight = indexpage::KeptShare(h, oldTrend.height(), whole, !oldTrend.isEmpty(), mode, (h / 3) * 2);
-    m_pTrend->MoveTo({rect->left, rect->top, rect->right, rect->top + trendHeight});
+    indexpage::SetFigureRect(m_pTrend, {rect->left, rect->top, rect->right, rect->top + trendHeight}, view);
     plat::Rect trend{};
     m_pTrend->GetRect(&trend);
-    m_pVolume->MoveTo({rect->left, trend.bottom, rect->right, rect->bottom});
+    indexpage::SetFigureRect(m_pVolume, {rect->left, trend.bottom, rect->right, rect->bottom}, view);
     PlaceSplitter(kIndexSplitterId, rect->left, rect->right, trend.bottom);
     FinishLayout(*rect, view);
     return true;
@@ -635,9 +638,11 @@ bool CCutMajorIndexTrend::OpenInfoItem(int minute, CKtView* view)
     if (!day || !(at.flags & 1) || day->items.empty())
         return false;
     plat::Window* window = view->GetViewWnd();
-    return ::OpenInfoBrowser(window ? window->id() : 0, kIndexInfoPathKey, &day->items.front(),
-                             m_pStock ? &m_pStock->key : nullptr, m_pInfoList.get(), {}, {}, {}, kIndexInfoPathFile,
-                             ('-' << 8));
+    // The item is asked for whether or not a browser window is there to show it.
+    ::OpenInfoBrowser(window ? window->id() : 0, kIndexInfoPathKey, &day->items.front(),
+                      m_pStock ? &m_pStock->key : nullptr, m_pInfoList.get(), {}, {}, {}, kIndexInfoPathFile,
+                      kIndexInfoBrowserMode);
+    return true;
 }
 
 bool CCutMajorIndexTrend::OnLButtonDblClk(std::uint32_t, int, int, CKtView* view)
@@ -670,7 +675,7 @@ int CCutMajorIndexTrend::OnEnterKey(std::uint32_t, CKtView* view)
                 plat::Window* window = view->GetViewWnd();
                 ::OpenInfoBrowser(window ? window->id() : 0, kIndexInfoPathKey, nullptr,
                                   m_pStock ? &m_pStock->key : nullptr, m_pInfoList.get(), {}, {}, {},
-                                  kIndexInfoPathFile, ('-' << 8));
+                                  kIndexInfoPathFile, kIndexInfoBrowserMode);
             }
         }
         return 2;

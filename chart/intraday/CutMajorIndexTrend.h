@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/intraday/CutIndexMinutePage.h"
+#include "common/instruments/CodeInfo.h"
 
 struct InfoIndexSubList;
 class CCutMajorIndexTrend : public CCutIndexMinutePage {

@@ -27,13 +27,15 @@ constexpr int kMulSplitterWidth = 5;
 constexpr int kMulStartOffset = 3;
 constexpr int kMulRightGap = 2;
 
-// The code up to its first 0, "2D01" in any case passed over.
+// An entry without a name, or "2D01" in any case (up to its first 0, the field's trailing
+// blanks not counted), is passed over.
 bool IsSkippedCategory(const StockUserInfo& record)
 {
     if (record.name[0] == '\0')
         return true;
     const std::size_t n = strnlen(record.key.code, sizeof record.key.code);
     std::string code(record.key.code, n);
+    code.erase(code.find_last_not_of(' ') + 1);
     for (char& c : code)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return code == "2D01";
@@ -135,7 +137,7 @@ bool CCutMulIndex::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
         const int top = upper ? rect->top : now[0].bottom;
         const int right = column == 2 ? rect->right - kMulRightGap : left + pw;
         const int bottom = upper ? top + ph : rect->bottom;
-        m_trends[std::size_t(k)]->MoveTo({left, top, right, bottom});
+        indexpage::SetFigureRect(m_trends[std::size_t(k)], {left, top, right, bottom}, view);
         m_trends[std::size_t(k)]->GetRect(&now[k]);
     }
     PlaceSplitter(kMulRowSplitter, {rect->left, now[0].bottom, rect->right, now[0].bottom + kMulSplitterWidth});

@@ -72,7 +72,7 @@ bool CCutSHSZIndex::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
         const int bottom =
             i < 3 ? top + indexpage::KeptShare(h, old[i].height(), whole, !old[i].isEmpty(), mode, defaults[i])
                   : rect->bottom;
-        panes[i]->MoveTo({rect->left, top, rect->right, bottom});
+        indexpage::SetFigureRect(panes[i], {rect->left, top, rect->right, bottom}, view);
         plat::Rect now;
         panes[i]->GetRect(&now);
         if (i < 3)

@@ -119,6 +119,12 @@ int KeptShare(int whole, int oldPart, int oldWhole, bool hadRect, int mode, int 
     return int(std::trunc(whole * (float(oldPart) / float(oldWhole))));
 }
 
+void SetFigureRect(CKtBase* figure, const plat::Rect& rect, CKtView* view)
+{
+    if (figure)
+        figure->SetRect(&rect, view);
+}
+
 CToptextType TitleItem(const std::string& text, plat::Color colour, double value, int decimals, std::uint8_t flags)
 {
     CToptextType item;

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "chart/painter/ToptextType.h"
+#include "platform/paint/Geometry.h"
 
 struct CodeInfo;
+class CKtBase;
 class CKtView;
 class CDrawTechKLine;
 
@@ -70,6 +72,9 @@ void ApplyBarWidth(std::initializer_list<CDrawTechKLine*> figures, int level, CK
 // A pane's height (or width): its old share of the old whole when it had a rectangle and the
 // layout keeps shares, else the default.
 int KeptShare(int whole, int oldPart, int oldWhole, bool hadRect, int mode, int fallback);
+
+// Moves a figure to the rectangle and lays it out for it.
+void SetFigureRect(CKtBase* figure, const plat::Rect& rect, CKtView* view);
 
 CToptextType TitleItem(const std::string& text, plat::Color colour, double value = 0.0, int decimals = 0,
                        std::uint8_t flags = 0);
