@@ -30,6 +30,7 @@ constexpr std::uint32_t kMinutePageTrendStyle = 0x40;
 constexpr std::uint32_t kMinutePageVolumeStyle = 0x88080;
 constexpr std::uint32_t kMinutePageDisplayModeState = 0x20020;
 constexpr int kMinutePageSplitterHeight = 5;
+constexpr std::uint32_t kMinutePageSendFlags = 1;
 constexpr int kMinutePageTimeLabel = 1;
 constexpr int kMinutePageValueLabel = 3;
 constexpr std::uint32_t kMinutePageKeyEnter = 13;
@@ -114,14 +115,28 @@ bool CCutIndexMinutePage::SetRect(const plat::Rect* rect, CKtView* view)
     return SetPageRect(&page, view, 0);
 }
 
-void CCutIndexMinutePage::Draw(plat::Dc* dc, const plat::Rect*)
+void CCutIndexMinutePage::Draw(plat::Dc* dc, const plat::Rect*) { indexpage::DrawFigures(*this, dc); }
+
+void CCutIndexMinutePage::SendIndexRound(std::uint8_t serial, std::vector<KtRequestBuffer> packets,
+                                         std::vector<std::uint16_t> lengths)
 {
-    if (!dc)
+    CKtView* view = GetView();
+    if (!view || !GetStock())
         return;
-    // The page draws nothing itself: its figures draw.
-    for (int i = 0; i < GetFigureCount(); ++i)
-        if (CKtDrawObj* figure = GetFigure(i); figure && figure->IsVisible())
-            figure->Draw(dc, nullptr);
+    // The linked view's main figure asks in the same round.
+    if (CKtView* linked = view->GetLinkedView())
+        if (auto* pane = dynamic_cast<CCutBase*>(linked->GetCurrentPane()))
+            if (CDrawTechKLine* main = pane->GetMainFigure()) {
+                int length = 0;
+                const std::uint8_t* r = main->GetRequestData(nullptr, serial, &length, 0, 0, nullptr, nullptr);
+                if (r && length > 0) {
+                    packets.emplace_back(r, r + length);
+                    lengths.push_back(std::uint16_t(length));
+                }
+            }
+    std::vector<CodeInfo> instruments{GetStock()->key};
+    indexpage::AddPageCodes(view, &instruments);
+    SendBatchedRequests(serial, packets, lengths, instruments, kMinutePageSendFlags);
 }
 
 void CCutIndexMinutePage::OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag)

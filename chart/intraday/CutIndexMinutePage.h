@@ -9,6 +9,7 @@
 
 #include "chart/CutPane.h"
 #include "chart/intraday/IndexMinute.h"
+#include "chart/objects/RequestBatch.h"
 
 class CDrawTMajorIndexTrend;
 class CDrawTVolume;
@@ -74,6 +75,9 @@ protected:
     void FinishLayout(const plat::Rect& rect, CKtView* view);
     // Up or Down: the bar width of every figure of the page.
     bool StepBarWidthKey(std::uint32_t key);
+    // Sends the page's request with the linked view's main figure's in one round, the page's
+    // instrument and the view's page codes registered.
+    void SendIndexRound(std::uint8_t serial, std::vector<KtRequestBuffer> packets, std::vector<std::uint16_t> lengths);
     // Every figure lays the whole day out: all capacity minutes visible at the page's bar width.
     void ShowWholeDay();
 

@@ -277,14 +277,8 @@ void CCutIndexSetPage::AskData()
         lengths.push_back(std::uint16_t(packet.size()));
         packets.emplace_back(packet.begin(), packet.end());
     }
-    if (m_bPageCodes) {
-        std::vector<StockUserInfo*> codes;
-        if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd()))
-            manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
-        for (const StockUserInfo* s : codes)
-            if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
-                instruments.push_back(s->key);
-    }
+    if (m_bPageCodes)
+        indexpage::AddPageCodes(view, &instruments);
     SendBatchedRequests(serial, packets, lengths, instruments, kSetSendFlags);
 }
 
@@ -395,11 +389,9 @@ bool CCutIndexSetPage::ApplyAnswer(const std::uint8_t* p, int length)
 
 void CCutIndexSetPage::OnReceiveData(const CommEventRecord* record, CKtView* view)
 {
-    if (!record || record->word4 != 4 || !record->data || !m_bActive)
-        return;
-    const int length = std::max(0, std::min(record->total, record->received));
-    const std::uint8_t* p = record->data;
-    if (length < kRequestHeaderSize || !IsCurrentReply(p, length))
+    int length = 0;
+    const std::uint8_t* p = indexpage::CurrentData(record, &length);
+    if (!p || !m_bActive)
         return;
     if (IsReplyType(p, length, 0)) {
         for (int k = 0; k < m_nSlots; ++k)
@@ -416,9 +408,7 @@ void CCutIndexSetPage::Draw(plat::Dc* dc, const plat::Rect*)
 {
     if (!dc)
         return;
-    for (int i = 0; i < GetFigureCount(); ++i)
-        if (CKtDrawObj* figure = GetFigure(i); figure && figure->IsVisible())
-            figure->Draw(dc, nullptr);
+    indexpage::DrawFigures(*this, dc);
     DrawTitles(dc);
 }
 

@@ -26,7 +26,6 @@ constexpr std::uint32_t kBreadthVolumeLoses = 0x88080;
 constexpr std::uint32_t kBreadthIndicatorGains = 0xA8080;
 constexpr std::uint32_t kBreadthFirstSplitter = 0x10000;
 constexpr std::uint32_t kBreadthSecondSplitter = 0x10001;
-constexpr std::uint32_t kBreadthSendFlags = 1;
 constexpr int kBreadthBodyRead = 64;
 
 // The record size of a day's answer by type; 0 for a type the page does not read.
@@ -254,34 +253,15 @@ void CCutMajorIndexADLBBI::AskData()
         packets.emplace_back(own, own + length);
         lengths.push_back(std::uint16_t(length));
     }
-    if (CKtView* linked = view->GetLinkedView())
-        if (auto* pane = dynamic_cast<CCutBase*>(linked->GetCurrentPane()))
-            if (CDrawTechKLine* main = pane->GetMainFigure()) {
-                int mainLength = 0;
-                const std::uint8_t* r = main->GetRequestData(nullptr, serial, &mainLength, 0, 0, nullptr, nullptr);
-                if (r && mainLength > 0) {
-                    packets.emplace_back(r, r + mainLength);
-                    lengths.push_back(std::uint16_t(mainLength));
-                }
-            }
-    std::vector<StockUserInfo*> codes;
-    if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd()))
-        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
-    std::vector<CodeInfo> instruments{GetStock()->key};
-    for (const StockUserInfo* s : codes)
-        if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
-            instruments.push_back(s->key);
-    SendBatchedRequests(serial, packets, lengths, instruments, kBreadthSendFlags);
+    SendIndexRound(serial, std::move(packets), std::move(lengths));
     m_requests.clear();
 }
 
 void CCutMajorIndexADLBBI::OnReceiveData(const CommEventRecord* record, CKtView*)
 {
-    if (!record || record->word4 != 4 || !record->data || !m_pIndicator)
-        return;
-    const int length = std::max(0, std::min(record->total, record->received));
-    const std::uint8_t* p = record->data;
-    if (length < kRequestHeaderSize || !IsCurrentReply(p, length))
+    int length = 0;
+    const std::uint8_t* p = indexpage::CurrentData(record, &length);
+    if (!p || !m_pIndicator)
         return;
     if (IsReplyType(p, length, 0)) {
         OnPush(p, length);

@@ -35,7 +35,6 @@ namespace {
 constexpr int kIndexLeadKindSh = 18;
 constexpr int kIndexLeadKindSz = 27;
 constexpr std::uint32_t kIndexLeadState = 0x20000;
-constexpr std::uint32_t kIndexSendFlags = 1;
 constexpr std::uint32_t kIndexSplitterId = 0x10000;
 constexpr int kIndexTrendRecord = 8;
 constexpr int kIndexLeadRecord = 16;
@@ -270,25 +269,7 @@ void CCutMajorIndexTrend::AskData()
         packets.emplace_back(buffers[i], buffers[i] + bufferLengths[i]);
         lengths.push_back(bufferLengths[i]);
     }
-    // The linked view's main figure asks in the same round.
-    if (CKtView* linked = view->GetLinkedView())
-        if (auto* pane = dynamic_cast<CCutBase*>(linked->GetCurrentPane()))
-            if (CDrawTechKLine* main = pane->GetMainFigure()) {
-                int mainLength = 0;
-                const std::uint8_t* r = main->GetRequestData(nullptr, serial, &mainLength, 0, 0, nullptr, nullptr);
-                if (r && mainLength > 0) {
-                    packets.emplace_back(r, r + mainLength);
-                    lengths.push_back(std::uint16_t(mainLength));
-                }
-            }
-    std::vector<StockUserInfo*> codes;
-    if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd()))
-        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
-    std::vector<CodeInfo> instruments{GetStock()->key};
-    for (const StockUserInfo* s : codes)
-        if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
-            instruments.push_back(s->key);
-    SendBatchedRequests(serial, packets, lengths, instruments, kIndexSendFlags);
+    SendIndexRound(serial, std::move(packets), std::move(lengths));
     m_requests.clear();
 }
 
@@ -301,11 +282,9 @@ std::int32_t CCutMajorIndexTrend::LeadValue(std::int16_t lead, std::int32_t prev
 
 void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
 {
-    if (!record || record->word4 != 4 || !record->data)
-        return;
-    const int length = std::max(0, std::min(record->total, record->received));
-    const std::uint8_t* p = record->data;
-    if (length < kRequestHeaderSize || !IsCurrentReply(p, length))
+    int length = 0;
+    const std::uint8_t* p = indexpage::CurrentData(record, &length);
+    if (!p)
         return;
     if (OnInfoAnswer(p, length))
         return;

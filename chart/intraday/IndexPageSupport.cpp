@@ -7,7 +7,12 @@
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/painter/GraphicsSupport.h"
+#include "chart/objects/CutBase.h"
+#include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/StockUserInfo.h"
+#include "frame/provider/KtBaseMainFrame.h"
+#include "view/core/KtView.h"
 
 namespace indexpage {
 
@@ -44,6 +49,37 @@ std::int16_t I16(const std::uint8_t* p, int at)
 }
 
 std::uint16_t U16(const std::uint8_t* p, int at) { return std::uint16_t(I16(p, at)); }
+
+const std::uint8_t* CurrentData(const CommEventRecord* record, int* length)
+{
+    if (!record || record->word4 != 4 || !record->data || !length)
+        return nullptr;
+    *length = std::max(0, std::min(record->total, record->received));
+    if (*length < kRequestHeaderSize || !IsCurrentReply(record->data, *length))
+        return nullptr;
+    return record->data;
+}
+
+void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments)
+{
+    CKtBaseMainFrame* manager = view && instruments ? GetStockManager(view->GetViewWnd()) : nullptr;
+    if (!manager)
+        return;
+    std::vector<StockUserInfo*> codes;
+    manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
+    for (const StockUserInfo* s : codes)
+        if (s && std::find(instruments->begin(), instruments->end(), s->key) == instruments->end())
+            instruments->push_back(s->key);
+}
+
+void DrawFigures(CCutBase& page, plat::Dc* dc)
+{
+    if (!dc)
+        return;
+    for (int i = 0; i < page.GetFigureCount(); ++i)
+        if (CKtDrawObj* figure = page.GetFigure(i); figure && figure->IsVisible())
+            figure->Draw(dc, nullptr);
+}
 
 std::vector<std::uint8_t> BuildRequest(std::uint16_t type, std::uint8_t serial, std::uint32_t owner,
                                        const CodeInfo* code)

@@ -10,7 +10,13 @@
 #include "chart/painter/ToptextType.h"
 #include "platform/paint/Geometry.h"
 
+namespace plat {
+class Dc;
+}
+
 struct CodeInfo;
+struct CommEventRecord;
+class CCutBase;
 class CKtBase;
 class CKtView;
 class CDrawTechKLine;
@@ -43,6 +49,14 @@ std::int32_t I32(const std::uint8_t* p, int at);
 std::uint32_t U32(const std::uint8_t* p, int at);
 std::int16_t I16(const std::uint8_t* p, int at);
 std::uint16_t U16(const std::uint8_t* p, int at);
+
+// The packet of a data event whose serial is the current one, with its received length; null for
+// another event or a packet shorter than a request head.
+const std::uint8_t* CurrentData(const CommEventRecord* record, int* length);
+// Appends the codes of the view's pages (from its stock manager) that the list lacks.
+void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments);
+// The page's visible figures draw; the page draws nothing itself.
+void DrawFigures(CCutBase& page, plat::Dc* dc);
 
 // The 28-byte request: type, serial, owner at 4, the code at 8 and 20 (zeros without one), 1 at 16.
 std::vector<std::uint8_t> BuildRequest(std::uint16_t type, std::uint8_t serial, std::uint32_t owner,
