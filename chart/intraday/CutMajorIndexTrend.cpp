@@ -19,6 +19,7 @@
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/ToptextType.h"
 #include "common/BusyCounterGuard.h"
+#include "platform/base/Archive.h"
 #include "common/InfoIndexReply.h"
 #include "common/instruments/TradingMinutes.h"
 #include "info/InfoIndexSubList.h"
@@ -161,6 +162,20 @@ void CCutMajorIndexTrend::AllocMinuteArrays(int minutes)
     if (m_pVolume)
         m_pVolume->SetDataCount(size);
     ShowWholeDay();
+}
+
+void CCutMajorIndexTrend::Serialize(plat::Archive& ar)
+{
+    CCutBase::Serialize(ar);
+    if (ar.isStoring() || m_pTrend)
+        return;
+    // A page made empty and loaded from a page file gets its figures before it is used.
+    BuildFigures(GetView());
+    if (m_pStock) {
+        auto stock = std::make_unique<StockUserInfo>();
+        stock->CopyFrom(m_pStock.get());
+        OpenStock(stock.get());
+    }
 }
 
 CKtDrawObj* CCutMajorIndexTrend::SwitchStock(StockUserInfo* stock)

@@ -22,6 +22,8 @@ public:
     ~CCutMajorIndexTrend() override;
     const char* GetRuntimeClass() const override { return "CCutMajorIndexTrend"; }
 
+    // The base part only; a loaded page builds its figures and opens its instrument.
+    void Serialize(plat::Archive& ar) override;
     // Switches to another index (null clears the page); 0.
     int OpenStock(const StockUserInfo* stock);
     CKtDrawObj* SwitchStock(StockUserInfo* stock) override;

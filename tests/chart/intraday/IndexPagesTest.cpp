@@ -22,6 +22,7 @@
 #include "common/UpdateProgramThread.h"
 #include "common/settings/PublicData.h"
 #include "info/InfoBrowser.h"
+#include "platform/base/Archive.h"
 #include "platform/base/Text.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/Input.h"
@@ -511,6 +512,59 @@ TEST_F(IndexPages, TheCategoryPageChoosesSixIndexesAndLaysThemOut)
     page.SwitchStock(Stock(0x1100, "1A0001"));
     EXPECT_EQ(page.Record(0)->key, CodeInfo(0x1200, "2C01  ")) << "another instrument keeps the six indexes";
     EXPECT_EQ(s.count, 0) << "set up again";
+}
+
+TEST_F(IndexPages, LoadedPagesBuildTheirFiguresAndKeepTheirIndexes)
+{
+    const auto store = [](CKtBase& page) {
+        plat::Archive out;
+        page.Serialize(out);
+        EXPECT_TRUE(out.ok());
+        return out.take();
+    };
+    StockUserInfo* index = Stock(0x1100, "1A0001");
+    {
+        CCutMajorIndexADLBBI source(plat::Rect{}, &tipView, index, 23);
+        const std::vector<std::uint8_t> bytes = store(source);
+        CCutMajorIndexADLBBI loaded;
+        loaded.SetView(&tipView);
+        plat::Archive in{std::span<const std::uint8_t>(bytes)};
+        loaded.Serialize(in);
+        EXPECT_EQ(loaded.GetKind(), 23);
+        ASSERT_NE(loaded.GetIndicatorFigure(), nullptr) << "the stored kind's figures";
+        EXPECT_NE(dynamic_cast<CDrawTBuySellPower*>(loaded.GetIndicatorFigure()), nullptr);
+        EXPECT_EQ(loaded.GetCapacity(), 241);
+        EXPECT_EQ(loaded.GetStock()->key, index->key);
+    }
+    {
+        CCutMajorIndexTrend source(plat::Rect{}, index, &tipView);
+        const std::vector<std::uint8_t> bytes = store(source);
+        CCutMajorIndexTrend loaded;
+        loaded.SetView(&tipView);
+        plat::Archive in{std::span<const std::uint8_t>(bytes)};
+        loaded.Serialize(in);
+        ASSERT_NE(loaded.GetTrendFigure(), nullptr);
+        EXPECT_NE(loaded.FindChildById(0x10000), nullptr) << "and its splitter";
+        EXPECT_EQ(loaded.GetCapacity(), 241);
+    }
+    {
+        CCutMulIndex source(plat::Rect{}, Stock(0x1200, "2A01  "), &tipView);
+        const std::vector<std::uint8_t> bytes = store(source);
+        CCutMulIndex loaded;
+        loaded.SetView(&tipView);
+        plat::Archive in{std::span<const std::uint8_t>(bytes)};
+        loaded.Serialize(in);
+        ASSERT_TRUE(loaded.IsActive());
+        ASSERT_NE(loaded.TrendFigure(5), nullptr);
+        EXPECT_EQ(loaded.Record(5)->key, CodeInfo(0x1200, "2C06  "));
+        EXPECT_EQ(loaded.Series(5).capacity, 241) << "set up";
+        const std::vector<std::uint8_t> cut(bytes.begin(), bytes.end() - 10);
+        CCutMulIndex shortened;
+        shortened.SetView(&tipView);
+        plat::Archive part{std::span<const std::uint8_t>(cut)};
+        shortened.Serialize(part);
+        EXPECT_FALSE(shortened.IsActive()) << "a short part leaves the page as it was";
+    }
 }
 
 } // namespace
