@@ -14,6 +14,8 @@ public:
     CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view);
     const char* GetRuntimeClass() const override { return "CCutSHSZIndex"; }
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
+    // The page keeps its two indexes whatever instrument the view shows.
+    CKtDrawObj* SwitchStock(StockUserInfo*) override { return this; }
 
 protected:
     void BuildPage(CKtView* view) override;
