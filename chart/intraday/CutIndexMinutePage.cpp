@@ -115,6 +115,22 @@ bool CCutIndexMinutePage::SetRect(const plat::Rect* rect, CKtView* view)
     return SetPageRect(&page, view, 0);
 }
 
+CKtDrawObj* CCutIndexMinutePage::SwitchStock(StockUserInfo* stock)
+{
+    CCutPane::SwitchStock(stock);
+    OpenStock(stock);
+    return this;
+}
+
+void CCutIndexMinutePage::ReopenOwnStock()
+{
+    if (!m_pStock)
+        return;
+    auto stock = std::make_unique<StockUserInfo>();
+    stock->CopyFrom(m_pStock.get());
+    OpenStock(stock.get());
+}
+
 void CCutIndexMinutePage::Draw(plat::Dc* dc, const plat::Rect*) { indexpage::DrawFigures(*this, dc); }
 
 void CCutIndexMinutePage::SendIndexRound(std::uint8_t serial, std::vector<KtRequestBuffer> packets,
@@ -259,11 +275,8 @@ void CCutIndexMinutePage::MoveCrossCursor(int index, int y, CKtView* view)
         return;
     if (!view)
         view = GetView();
-    plat::Window* window = view ? view->GetViewWnd() : nullptr;
-    std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
+    const std::unique_ptr<plat::ClientDc> client = indexpage::PreparedDc(view);
     plat::Dc* dc = client ? &client->dc() : nullptr;
-    if (dc)
-        view->PrepareDC(dc, 0);
     if (index < 0) {
         m_nCrossMode = 0;
         if (view)

@@ -21,6 +21,10 @@ public:
     const char* GetRuntimeClass() const override { return "CCutIndexMinutePage"; }
 
     bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    // Takes the instrument and opens the page on it.
+    CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
+    // Switches the page to the instrument; 0.
+    virtual int OpenStock(const StockUserInfo* stock) { return 0; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
     void OnFormulaChanged(CKtView* view, formula::CExpression* expression, int flag) override;
     void DrawCrossLayer(plat::Dc* dc, int value) override;
@@ -78,6 +82,8 @@ protected:
     // Sends the page's request with the linked view's main figure's in one round, the page's
     // instrument and the view's page codes registered.
     void SendIndexRound(std::uint8_t serial, std::vector<KtRequestBuffer> packets, std::vector<std::uint16_t> lengths);
+    // A page loaded from a page file opens (a copy of) the instrument it read.
+    void ReopenOwnStock();
     // Every figure lays the whole day out: all capacity minutes visible at the page's bar width.
     void ShowWholeDay();
 

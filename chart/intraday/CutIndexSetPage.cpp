@@ -454,11 +454,8 @@ void CCutIndexSetPage::MoveCrossCursor(int index, int, CKtView* view)
         return;
     if (!view)
         view = GetView();
-    plat::Window* window = view ? view->GetViewWnd() : nullptr;
-    std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
+    const std::unique_ptr<plat::ClientDc> client = indexpage::PreparedDc(view);
     plat::Dc* dc = client ? &client->dc() : nullptr;
-    if (dc)
-        view->PrepareDC(dc, 0);
     m_nCrossBarIndex = index;
     if (index < 0)
         return;

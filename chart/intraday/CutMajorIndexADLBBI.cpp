@@ -117,19 +117,8 @@ void CCutMajorIndexADLBBI::Serialize(plat::Archive& ar)
     if (!m_pTrend) {
         m_nKind = kind;
         BuildFigures(GetView());
-        if (m_pStock) {
-            auto stock = std::make_unique<StockUserInfo>();
-            stock->CopyFrom(m_pStock.get());
-            OpenStock(stock.get());
-        }
+        ReopenOwnStock();
     }
-}
-
-CKtDrawObj* CCutMajorIndexADLBBI::SwitchStock(StockUserInfo* stock)
-{
-    CCutPane::SwitchStock(stock);
-    OpenStock(stock);
-    return this;
 }
 
 int CCutMajorIndexADLBBI::OpenStock(const StockUserInfo* stock)

@@ -26,9 +26,8 @@ public:
 
     // The page kind follows the page's part; a loaded page builds its figures for it.
     void Serialize(plat::Archive& ar) override;
-    CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
     // Takes the instrument and sizes the arrays for its market's day; 0.
-    int OpenStock(const StockUserInfo* stock);
+    int OpenStock(const StockUserInfo* stock) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     void AskData() override;

@@ -171,18 +171,7 @@ void CCutMajorIndexTrend::Serialize(plat::Archive& ar)
         return;
     // A page made empty and loaded from a page file gets its figures before it is used.
     BuildFigures(GetView());
-    if (m_pStock) {
-        auto stock = std::make_unique<StockUserInfo>();
-        stock->CopyFrom(m_pStock.get());
-        OpenStock(stock.get());
-    }
-}
-
-CKtDrawObj* CCutMajorIndexTrend::SwitchStock(StockUserInfo* stock)
-{
-    CCutPane::SwitchStock(stock);
-    OpenStock(stock);
-    return this;
+    ReopenOwnStock();
 }
 
 int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)

@@ -25,8 +25,7 @@ public:
     // The base part only; a loaded page builds its figures and opens its instrument.
     void Serialize(plat::Archive& ar) override;
     // Switches to another index (null clears the page); 0.
-    int OpenStock(const StockUserInfo* stock);
-    CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
+    int OpenStock(const StockUserInfo* stock) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     void AskData() override;

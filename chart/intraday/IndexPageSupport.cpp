@@ -12,6 +12,7 @@
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "platform/ui/Window.h"
 #include "view/core/KtView.h"
 
 namespace indexpage {
@@ -70,6 +71,15 @@ void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments)
     for (const StockUserInfo* s : codes)
         if (s && std::find(instruments->begin(), instruments->end(), s->key) == instruments->end())
             instruments->push_back(s->key);
+}
+
+std::unique_ptr<plat::ClientDc> PreparedDc(CKtView* view)
+{
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    std::unique_ptr<plat::ClientDc> client = window ? window->getDc() : nullptr;
+    if (client)
+        view->PrepareDC(&client->dc(), 0);
+    return client;
 }
 
 void DrawFigures(CCutBase& page, plat::Dc* dc)

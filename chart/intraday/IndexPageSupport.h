@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/paint/Geometry.h"
 
 namespace plat {
+class ClientDc;
 class Dc;
 }
 
@@ -55,6 +57,8 @@ std::uint16_t U16(const std::uint8_t* p, int at);
 const std::uint8_t* CurrentData(const CommEventRecord* record, int* length);
 // Appends the codes of the view's pages (from its stock manager) that the list lacks.
 void AddPageCodes(CKtView* view, std::vector<CodeInfo>* instruments);
+// A client DC of the view's window prepared by the view; null without a window.
+std::unique_ptr<plat::ClientDc> PreparedDc(CKtView* view);
 // The page's visible figures draw; the page draws nothing itself.
 void DrawFigures(CCutBase& page, plat::Dc* dc);
 
