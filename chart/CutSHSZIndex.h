@@ -1,13 +1,4 @@
-// The pane of the Shanghai and Shenzhen index charts side by side, as the pane factory makes it.
+// The pane of the Shanghai and Shenzhen index charts, as the pane factory makes it.
 #pragma once
 
-#include "chart/CutPane.h"
-
-class CCutSHSZIndex : public CCutPane {
-public:
-    CCutSHSZIndex(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
-        : CCutPane(rect, view, stock)
-    {
-    }
-    const char* GetRuntimeClass() const override { return "CCutSHSZIndex"; }
-};
+#include "chart/intraday/CutSHSZIndex.h"

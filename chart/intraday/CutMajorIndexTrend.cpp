@@ -6,12 +6,20 @@
 
 #include "chart/intraday/DrawTMajorIndexTrend.h"
 #include "chart/intraday/DrawTVolume.h"
+#include "chart/intraday/IndexPageSupport.h"
+#include "chart/intraday/CutStockTrend.h"
+#include "chart/intraday/InfoItemTitle.h"
+#include "info/InfoBrowser.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Window.h"
+#include "common/UpdateProgramThread.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/ToptextType.h"
 #include "common/BusyCounterGuard.h"
+#include "platform/base/Archive.h"
 #include "common/InfoIndexReply.h"
 #include "common/instruments/TradingMinutes.h"
 #include "info/InfoIndexSubList.h"
@@ -19,70 +27,33 @@
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/KtBourseInfo.h"
 #include "common/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "view/core/KtView.h"
 
 namespace {
 
-constexpr int kIndexRequestSize = 28;
 constexpr int kIndexLeadKindSh = 18;
 constexpr int kIndexLeadKindSz = 27;
-constexpr std::uint32_t kIndexTrendStyle = 0x40;
-constexpr std::uint32_t kIndexVolumeStyle = 0x88080;
 constexpr std::uint32_t kIndexLeadState = 0x20000;
-constexpr std::uint32_t kIndexSendFlags = 1;
-// The answer: the real-time body at 16 (its first int32 the day's first value), the record
-// count at 96 and the records from 100.
-constexpr int kIndexFirstValueAt = 16;
-constexpr int kIndexCountAt = 96;
-constexpr int kIndexRecordsAt = 100;
+constexpr std::uint32_t kIndexSplitterId = 0x10000;
 constexpr int kIndexTrendRecord = 8;
 constexpr int kIndexLeadRecord = 16;
-// A pushed item: the minute index at 8, the real-time body from 32.
-constexpr int kIndexPushMinuteAt = 8;
-constexpr int kIndexPushBodyAt = 32;
-constexpr int kIndexBodyValue = 12;
-constexpr int kIndexBodyVolume = 16;
-constexpr int kIndexBodyLead = 42;
-constexpr int kIndexBodyCountA = 44;
-constexpr int kIndexBodyCountB = 46;
 constexpr int kIndexBodyRead = 48;
-constexpr int kIndexPushCountAt = 16;
-constexpr int kIndexMaxLevel = 7;
 constexpr int kIndexInfoKind = 96;
-
-std::int32_t IndexI32(const std::uint8_t* p, int at)
-{
-    std::int32_t v = 0;
-    std::memcpy(&v, p + at, 4);
-    return v;
-}
-
-std::uint32_t IndexU32(const std::uint8_t* p, int at) { return std::uint32_t(IndexI32(p, at)); }
-
-std::int16_t IndexI16(const std::uint8_t* p, int at)
-{
-    std::int16_t v = 0;
-    std::memcpy(&v, p + at, 2);
-    return v;
-}
-
-std::uint16_t IndexU16(const std::uint8_t* p, int at) { return std::uint16_t(IndexI16(p, at)); }
-
-void PutIndex16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
-
-void PutIndex32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-}
+constexpr int kIndexInfoNear = 3;
+constexpr std::uint32_t kIndexInfoTipCommand = 30010;
+constexpr std::uint32_t kIndexShiftEnterCommand = 29875;
+constexpr const char* kIndexInfoPathKey = "%s分时资讯路径";
+constexpr const char* kIndexInfoPathFile = "infopath.ini";
+constexpr const char* kIndexInfoTipTitle = "大盘信息地雷";
+// The mode bytes '-' and 0.
+constexpr int kIndexInfoBrowserMode = '-';
+constexpr std::uint32_t kIndexKeyShift = 0x10;
+constexpr std::uint32_t kIndexKeyControl = 0x11;
 
 // "1A0001" and "2A01" of an index market shown as "000001" and "399001".
-CodeInfo DisplayCodeOf(const CodeInfo& code)
+CodeInfo IndexDisplayCodeOf(const CodeInfo& code)
 {
     const std::uint16_t m = code.market;
     const int type = m & 0x000F;
@@ -101,7 +72,7 @@ CodeInfo DisplayCodeOf(const CodeInfo& code)
 CCutMajorIndexTrend::CCutMajorIndexTrend() { SetHelpID("[大盘-分时走势]"); }
 
 CCutMajorIndexTrend::CCutMajorIndexTrend(const plat::Rect& rect, const StockUserInfo* stock, CKtView* view)
-    : CCutPane(rect, view, stock)
+    : CCutIndexMinutePage(rect, view, stock)
 {
     SetHelpID("[大盘-分时走势]");
     AddStyle(1);
@@ -123,7 +94,7 @@ void CCutMajorIndexTrend::TakeInstrument(const StockUserInfo* stock)
 {
     if (stock) {
         SetStockInfo(stock);
-        m_displayCode = DisplayCodeOf(stock->key);
+        m_displayCode = IndexDisplayCodeOf(stock->key);
     } else {
         m_pStock.reset();
         m_displayCode = CodeInfo{};
@@ -141,17 +112,10 @@ void CCutMajorIndexTrend::BuildFigures(CKtView* view)
 {
     if (m_pTrend)
         return;
-    auto trend = std::make_unique<CDrawTMajorIndexTrend>(plat::Rect{}, plat::Rect{}, kIndexTrendStyle);
-    m_pTrend = trend.get();
-    m_pTrend->SetParent(this);
-    m_pTrend->SetView(view);
-    AddOwnedFigure(std::move(trend), true);
-    auto volume = std::make_unique<CDrawTVolume>(plat::Rect{}, plat::Rect{}, kIndexVolumeStyle);
-    m_pVolume = volume.get();
-    m_pVolume->SetParent(this);
-    m_pVolume->SetView(view);
-    m_pVolume->SetIndexMinutes(true);
-    AddOwnedFigure(std::move(volume), true);
+    BuildTrendAndVolume(view);
+    // The figures share one mark rectangle through the page's child list.
+    if (CKtLinear* painter = m_pTrend->GetLinear())
+        painter->SetLinkedFigures(&m_subObjects, nullptr);
     if (CKtLinear* painter = m_pTrend->GetLinear()) {
         if (IsLeadMode()) {
             painter->AddState(kIndexLeadState);
@@ -159,8 +123,13 @@ void CCutMajorIndexTrend::BuildFigures(CKtView* view)
             m_pTrend->SetFigureName(code->first == kIndexLeadKindSh ? "上证领先" : "深证领先");
         } else {
             painter->RemoveState(kIndexLeadState);
+            if (m_pStock)
+                m_pTrend->SetFigureName(m_pStock->GetName());
         }
     }
+    if (view && m_pStock)
+        view->SetLinkedStock(m_pStock.get());
+    AddSplitter(m_pTrend, m_pVolume, kIndexSplitterId, view, true);
 }
 
 bool CCutMajorIndexTrend::TakeMarket()
@@ -192,25 +161,38 @@ void CCutMajorIndexTrend::AllocMinuteArrays(int minutes)
         m_pTrend->SetDataCount(size);
     if (m_pVolume)
         m_pVolume->SetDataCount(size);
+    ShowWholeDay();
 }
 
-CKtDrawObj* CCutMajorIndexTrend::SwitchStock(StockUserInfo* stock)
+void CCutMajorIndexTrend::Serialize(plat::Archive& ar)
 {
-    CCutPane::SwitchStock(stock);
-    OpenStock(stock);
-    return this;
+    CCutBase::Serialize(ar);
+    if (ar.isStoring() || m_pTrend)
+        return;
+    // A page made empty and loaded from a page file gets its figures before it is used.
+    BuildFigures(GetView());
+    ReopenOwnStock();
 }
 
 int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)
 {
     if (stock != m_pStock.get())
         TakeInstrument(stock);
-    BuildFigures(GetView());
+    CKtView* view = GetView();
+    BuildFigures(view);
     if (CKtLinear* painter = m_pTrend->GetLinear()) {
-        if (IsLeadMode())
+        if (IsLeadMode()) {
             painter->AddState(kIndexLeadState);
-        else
+            m_pTrend->SetFigureName(view->GetCurrentCode()->first == kIndexLeadKindSh ? "上证领先" : "深证领先");
+        } else {
             painter->RemoveState(kIndexLeadState);
+            if (m_pStock)
+                m_pTrend->SetFigureName(m_pStock->GetName());
+        }
+    }
+    if (view) {
+        view->SetLinkedStock(m_pStock.get());
+        view->OnStockChanged(m_pStock.get());
     }
     if (m_pStock && !TakeMarket())
         return 0;
@@ -233,6 +215,12 @@ int CCutMajorIndexTrend::OpenStock(const StockUserInfo* stock)
     m_rectSaved = m_rect;
     if (CKtView* view = GetView())
         view->InvalidateObject(this);
+    if (m_pTimeTip)
+        m_pTimeTip->SetText({});
+    if (m_pValueTip)
+        m_pValueTip->SetText({});
+    m_rcTimeLabel = {};
+    m_rcValueLabel = {};
     m_bInfoRequested = 0;
     m_pInfoList.reset();
     return 0;
@@ -256,17 +244,10 @@ std::uint8_t* CCutMajorIndexTrend::GetRequestData(StockUserInfo** stock, std::ui
             lengths->push_back(std::uint16_t(m_requests.back().size()));
         }
     }
-    std::vector<std::uint8_t> b(kIndexRequestSize, 0);
-    PutIndex16(b, kRequestTypeAt, IsLeadMode() ? kIndexLeadRequest : kIndexTrendRequest);
-    b[kRequestSerialAt] = serial;
-    PutIndex32(b, kRequestOwnerAt, GetHandle());
-    if (own)
-        own->key.toBytes(b.data() + kRequestCodeAt);
-    PutIndex16(b, kRequestCountAt, 1);
-    if (own)
-        own->key.toBytes(b.data() + kRequestCodesAt);
+    std::vector<std::uint8_t> b =
+        indexpage::BuildRequest(IsLeadMode() ? kIndexLeadRequest : kIndexTrendRequest, serial, GetHandle(), own ? &own->key : nullptr);
     if (outLength)
-        *outLength = kIndexRequestSize;
+        *outLength = indexpage::kRequestSize;
     m_requests.push_back(std::move(b));
     return m_requests.back().data();
 }
@@ -292,14 +273,7 @@ void CCutMajorIndexTrend::AskData()
         packets.emplace_back(buffers[i], buffers[i] + bufferLengths[i]);
         lengths.push_back(bufferLengths[i]);
     }
-    std::vector<StockUserInfo*> codes;
-    if (CKtBaseMainFrame* manager = GetStockManager(view->GetViewWnd()))
-        manager->BuildPageCodes(&codes, -1, nullptr, nullptr);
-    std::vector<CodeInfo> instruments{GetStock()->key};
-    for (const StockUserInfo* s : codes)
-        if (s && std::find(instruments.begin(), instruments.end(), s->key) == instruments.end())
-            instruments.push_back(s->key);
-    SendBatchedRequests(serial, packets, lengths, instruments, kIndexSendFlags);
+    SendIndexRound(serial, std::move(packets), std::move(lengths));
     m_requests.clear();
 }
 
@@ -312,11 +286,9 @@ std::int32_t CCutMajorIndexTrend::LeadValue(std::int16_t lead, std::int32_t prev
 
 void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
 {
-    if (!record || record->word4 != 4 || !record->data)
-        return;
-    const int length = std::max(0, std::min(record->total, record->received));
-    const std::uint8_t* p = record->data;
-    if (length < kRequestHeaderSize || !IsCurrentReply(p, length))
+    int length = 0;
+    const std::uint8_t* p = indexpage::CurrentData(record, &length);
+    if (!p)
         return;
     if (OnInfoAnswer(p, length))
         return;
@@ -324,7 +296,7 @@ void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
         OnPush(p, length);
         return;
     }
-    const std::uint16_t type = IndexU16(p, kRequestTypeAt);
+    const std::uint16_t type = indexpage::U16(p, kRequestTypeAt);
     if ((type == kIndexTrendRequest || type == kIndexLeadRequest) && IsReplyForStock(p, length, nullptr) &&
         IsOwnReply(p, length))
         OnFullAnswer(p, length, type);
@@ -332,14 +304,13 @@ void CCutMajorIndexTrend::OnReceiveData(const CommEventRecord* record, CKtView*)
 
 void CCutMajorIndexTrend::OnFullAnswer(const std::uint8_t* p, int length, std::uint16_t type)
 {
-    if (m_minutes.empty() || length < kIndexRecordsAt)
+    if (m_minutes.empty() || length < indexpage::kAnswerRecordsAt)
         return;
     const bool lead = type == kIndexLeadRequest;
     const int size = lead ? kIndexLeadRecord : kIndexTrendRecord;
     // The claimed count is cut to the whole records received and to the capacity.
-    const int claimed = std::max<int>(IndexI16(p, kIndexCountAt), 0);
-    const int n = std::min({claimed, (length - kIndexRecordsAt) / size, m_nCapacity});
-    const std::int32_t firstValue = IndexI32(p, kIndexFirstValueAt);
+    const int n = indexpage::AnswerRecordCount(p, length, size, m_nCapacity);
+    const std::int32_t firstValue = indexpage::I32(p, indexpage::kAnswerFirstValueAt);
     const std::int32_t prevClose = m_pStock ? m_pStock->preClose : 0;
     if (lead) {
         m_longShort.assign(std::size_t(m_nCapacity), 0);
@@ -349,9 +320,9 @@ void CCutMajorIndexTrend::OnFullAnswer(const std::uint8_t* p, int length, std::u
     m_dLastTotal = 0.0;
     std::int16_t previousLead = 0;
     for (int i = 0; i < n; ++i) {
-        const std::uint8_t* r = p + kIndexRecordsAt + i * size;
-        const std::int32_t value = IndexI32(r, 0);
-        const std::uint32_t cumulative = IndexU32(r, 4);
+        const std::uint8_t* r = p + indexpage::kAnswerRecordsAt + i * size;
+        const std::int32_t value = indexpage::I32(r, 0);
+        const std::uint32_t cumulative = indexpage::U32(r, 4);
         std::int32_t volume = 0;
         // A cumulative volume below the last total gives 0 and keeps the total (both types).
         const std::int64_t d = std::int64_t(cumulative) - std::int64_t(m_dLastTotal);
@@ -367,12 +338,12 @@ void CCutMajorIndexTrend::OnFullAnswer(const std::uint8_t* p, int length, std::u
         else
             m_minutes[std::size_t(i)] = m_minutes[std::size_t(i - 1)];
         if (lead) {
-            std::int16_t l = IndexI16(r, 8);
+            std::int16_t l = indexpage::I16(r, 8);
             if (l == 0 && i > 0)
                 l = previousLead;
             previousLead = l;
             m_lead[std::size_t(i)] = LeadValue(l, prevClose);
-            m_longShort[std::size_t(i)] = std::int32_t(IndexI16(r, 10)) - IndexI16(r, 12);
+            m_longShort[std::size_t(i)] = std::int32_t(indexpage::I16(r, 10)) - indexpage::I16(r, 12);
         }
     }
     m_nPrevClose = prevClose;
@@ -406,22 +377,17 @@ void CCutMajorIndexTrend::OnPush(const std::uint8_t* p, int length)
 {
     if (m_nCount <= 0 || m_minutes.empty() || !m_pStock)
         return;
-    const std::uint8_t* item = nullptr;
-    if (FindRealTimeItems(p, length, &m_pStock->key, &item, nullptr) < 0 || !item)
+    indexpage::PushedItem pushed;
+    if (!indexpage::FindPushedItem(p, length, m_pStock->key, kIndexBodyRead, &pushed))
         return;
-    if (length < kIndexPushCountAt + 4 || IndexI32(p, kIndexPushCountAt) <= 0)
-        return;
-    // The item's minute and body fields are read only inside the packet.
-    if (item + kIndexPushBodyAt + kIndexBodyRead > p + length)
-        return;
-    const int m = IndexU16(item, kIndexPushMinuteAt);
+    const int m = pushed.minute;
     if (m >= m_nCapacity)
         return;
-    const std::uint8_t* body = item + kIndexPushBodyAt;
-    const std::int32_t value = IndexI32(body, kIndexBodyValue);
-    const std::uint32_t cumulative = IndexU32(body, kIndexBodyVolume);
-    const std::int16_t lead = IndexI16(body, kIndexBodyLead);
-    const std::int32_t longShort = std::int32_t(IndexI16(body, kIndexBodyCountA)) - IndexI16(body, kIndexBodyCountB);
+    const std::uint8_t* body = pushed.body;
+    const std::int32_t value = indexpage::I32(body, indexpage::kBodyValue);
+    const std::uint32_t cumulative = indexpage::U32(body, indexpage::kBodyVolume);
+    const std::int16_t lead = indexpage::I16(body, indexpage::kBodyLead);
+    const std::int32_t longShort = std::int32_t(indexpage::I16(body, indexpage::kBodyCountA)) - indexpage::I16(body, indexpage::kBodyCountB);
     BusyCounterGuard busy;
     busy.Add(1);
     const int first = m_nCount - 1;
@@ -461,34 +427,22 @@ void CCutMajorIndexTrend::OnPush(const std::uint8_t* p, int length)
     HandToFigures(std::max(first, 0), !m_lead.empty());
 }
 
-bool CCutMajorIndexTrend::SetRect(const plat::Rect* rect, CKtView* view)
-{
-    if (!CKtDrawObj::SetRect(rect, view))
-        return false;
-    return SetPageRect(rect, view, 0);
-}
-
 bool CCutMajorIndexTrend::SetPageRect(const plat::Rect* rect, CKtView* view, int mode)
 {
     if (!rect || !m_pTrend || !m_pVolume)
         return true;
     const int h = rect->height();
-    int trendHeight = (h / 3) * 2;
     plat::Rect oldTrend{}, oldVolume{};
     m_pTrend->GetRect(&oldTrend);
     m_pVolume->GetRect(&oldVolume);
-    if (!oldTrend.isEmpty() && mode != 0) {
-        const int whole = std::max(oldTrend.bottom, oldVolume.bottom) - std::min(oldTrend.top, oldVolume.top);
-        if (whole > 0)
-            trendHeight = int(std::trunc(h * float(oldTrend.height()) / float(whole)));
-    }
-    const plat::Rect trend{rect->left, rect->top, rect->right, rect->top + trendHeight};
-    m_pTrend->SetRect(&trend, view);
-    const plat::Rect volume{rect->left, trend.bottom, rect->right, rect->bottom};
-    m_pVolume->SetRect(&volume, view);
-    m_rectSaved = m_rect;
-    if (view)
-        view->InvalidateObject(this);
+    const int whole = std::max(oldTrend.bottom, oldVolume.bottom) - std::min(oldTrend.top, oldVolume.top);
+    const int trendHeight = indexpage::KeptShare(h, oldTrend.height(), whole, !oldTrend.isEmpty(), mode, (h / 3) * 2);
+    indexpage::SetFigureRect(m_pTrend, {rect->left, rect->top, rect->right, rect->top + trendHeight}, view);
+    plat::Rect trend{};
+    m_pTrend->GetRect(&trend);
+    indexpage::SetFigureRect(m_pVolume, {rect->left, trend.bottom, rect->right, rect->bottom}, view);
+    PlaceSplitter(kIndexSplitterId, rect->left, rect->right, trend.bottom);
+    FinishLayout(*rect, view);
     return true;
 }
 
@@ -508,19 +462,9 @@ bool CCutMajorIndexTrend::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint3
         return true;
     }
     case 0x26:
-    case 0x28: {
-        const int step = key == 0x26 ? 1 : -1;
-        const int level = m_nBarLevel == -1 ? 0 : m_nBarLevel + step;
-        if (level < 0 || level > kIndexMaxLevel || level == m_nBarLevel)
-            return false;
-        m_nBarLevel = level;
-        m_pTrend->SetBarWidthLevel(level, view, nullptr, m_nCapacity);
-        m_pVolume->SetBarWidthLevel(level, view, nullptr, m_nCapacity);
-        m_rectSaved = m_rect;
-        if (view)
-            view->InvalidateObject(this);
+    case 0x28:
+        StepBarWidthKey(key);
         return false;
-    }
     default:
         return false;
     }
@@ -559,18 +503,6 @@ int CCutMajorIndexTrend::DrawTitleText(plat::Dc* dc, int)
     return answer;
 }
 
-void CCutMajorIndexTrend::Draw(plat::Dc* dc, const plat::Rect*)
-{
-    if (!dc)
-        return;
-    if (m_pTrend)
-        m_pTrend->Draw(dc, nullptr);
-    if (m_pVolume)
-        m_pVolume->Draw(dc, nullptr);
-}
-
-CDrawTechKLine* CCutMajorIndexTrend::GetMainFigure() const { return m_pTrend; }
-
 CDrawTechKLine* CCutMajorIndexTrend::GetSecondFigure() const { return m_pVolume; }
 
 bool CCutMajorIndexTrend::OnInfoAnswer(const std::uint8_t* p, int length)
@@ -605,4 +537,131 @@ void CCutMajorIndexTrend::MarkInfoMines()
         }
     if (CKtView* view = GetView())
         view->InvalidateObject(this);
+}
+
+int CCutMajorIndexTrend::GetDisplayMode() const { return IsLeadMode() ? 1 : m_nDisplayMode; }
+
+void CCutMajorIndexTrend::OnDataNotify(const CommEventRecord* record, CKtView*)
+{
+    if (!record || record->word4 != 4 || !record->data)
+        return;
+    const int length = std::max(0, std::min(record->total, record->received));
+    const std::uint8_t* p = record->data;
+    if (length <= kRequestSerialAt || p[kRequestSerialAt] != NextRequestSerial(0))
+        return;
+    const std::uint16_t type = indexpage::U16(p, kRequestTypeAt);
+    if ((type & 0x000F) != 3 || (type & 0x0F00) != 0x0100)
+        return;
+    auto list = std::make_unique<InfoIndexSubList>();
+    if (!CCutStockTrend::DecodeInfoPush(p, length, list.get()))
+        return;
+    m_pInfoList = std::move(list);
+    MarkInfoMines();
+}
+
+int CCutMajorIndexTrend::FindInfoMineNear(int from) const
+{
+    const int end = std::min(from + kIndexInfoNear, m_nCount);
+    for (int i = std::max(from - kIndexInfoNear, 0); i < end; ++i)
+        if (std::size_t(i) < m_minutes.size() && m_minutes[std::size_t(i)].group)
+            return i;
+    return -1;
+}
+
+std::string CCutMajorIndexTrend::InfoMineText(int minute) const
+{
+    if (minute < 0 || std::size_t(minute) >= m_minutes.size())
+        return {};
+    const auto* day = static_cast<const InfoIndexSubList::DayEntry*>(m_minutes[std::size_t(minute)].group);
+    if (!day)
+        return {};
+    const int market = m_pStock ? m_pStock->key.market : 0;
+    std::string text;
+    int number = 0;
+    for (std::size_t k = 0; k < day->items.size(); ++k) {
+        const InfoIndexSubList::Item& item = day->items[k];
+        const int at = std::max(m_pStock ? MinuteIndexOfTime(market, item.time / 100) : 0, 0);
+        if (at != minute)
+            continue;
+        text += std::to_string(++number) + "、" + InfoItemTitle(item);
+        if (k + 1 < day->items.size())
+            text += "\r\n";
+    }
+    return text;
+}
+
+int CCutMajorIndexTrend::ShowInfoMine(int, int x, int y, int, int)
+{
+    CKtView* view = GetView();
+    CKtLinear* painter = m_pTrend ? m_pTrend->GetLinear() : nullptr;
+    if (!view || !painter || m_minutes.empty() || !painter->GetDrawRect().contains({x, y}))
+        return 0;
+    const int n = m_pTrend->GetBarNumberAt({x, y}, true);
+    const int near = FindInfoMineNear(n);
+    const int minute = near >= 0 ? near : n;
+    if (minute < 0 || std::size_t(minute) >= m_minutes.size() || !m_minutes[std::size_t(minute)].group ||
+        !m_pInfoList || !(m_minutes[std::size_t(minute)].flags & 1))
+        return 0;
+    const std::string text = InfoMineText(minute);
+    if (text.empty())
+        return 0;
+    DataTipInfo tip;
+    tip.title = kIndexInfoTipTitle;
+    tip.text = text;
+    m_lastTipTitle = tip.title;
+    return view->HandleRequest(kIndexInfoTipCommand, &tip);
+}
+
+bool CCutMajorIndexTrend::OpenInfoItem(int minute, CKtView* view)
+{
+    if (!view || !m_pInfoList || minute < 0 || minute >= m_nCount || std::size_t(minute) >= m_minutes.size())
+        return false;
+    const IndexMinute& at = m_minutes[std::size_t(minute)];
+    const auto* day = static_cast<const InfoIndexSubList::DayEntry*>(at.group);
+    if (!day || !(at.flags & 1) || day->items.empty())
+        return false;
+    plat::Window* window = view->GetViewWnd();
+    // The item is asked for whether or not a browser window is there to show it.
+    ::OpenInfoBrowser(window ? window->id() : 0, kIndexInfoPathKey, &day->items.front(),
+                      m_pStock ? &m_pStock->key : nullptr, m_pInfoList.get(), {}, {}, {}, kIndexInfoPathFile,
+                      kIndexInfoBrowserMode);
+    return true;
+}
+
+bool CCutMajorIndexTrend::OnLButtonDblClk(std::uint32_t, int, int, CKtView* view)
+{
+    if (!view)
+        view = GetView();
+    if (!view || !m_pTrend || m_minutes.empty())
+        return false;
+    int minute = m_nCrossBarIndex;
+    if (minute < 0 || minute >= m_nCount || !m_minutes[std::size_t(minute)].group)
+        minute = FindInfoMineNear(m_nCrossBarIndex);
+    return OpenInfoItem(minute, view);
+}
+
+int CCutMajorIndexTrend::OnEnterKey(std::uint32_t, CKtView* view)
+{
+    if (plat::getKeyState(kIndexKeyShift) < 0) {
+        CKtBaseMainFrame* manager = GetStockManager(view ? view->GetViewWnd() : nullptr);
+        if (CKtChildFrame* child = manager ? manager->GetChildFrame() : nullptr)
+            child->send(plat::WM_COMMAND, plat::makeWParam(kIndexShiftEnterCommand, 0), 0);
+        return 1;
+    }
+    if (plat::getKeyState(kIndexKeyControl) < 0) {
+        // With a list the browser opens, with the cursor minute's item when it has one.
+        if (m_pInfoList && view) {
+            const int i = m_nCrossBarIndex;
+            const bool has = i >= 0 && i < m_nCount && std::size_t(i) < m_minutes.size() &&
+                             m_minutes[std::size_t(i)].group && (m_minutes[std::size_t(i)].flags & 1);
+            if (!has || !OpenInfoItem(i, view)) {
+                plat::Window* window = view->GetViewWnd();
+                ::OpenInfoBrowser(window ? window->id() : 0, kIndexInfoPathKey, nullptr,
+                                  m_pStock ? &m_pStock->key : nullptr, m_pInfoList.get(), {}, {}, {},
+                                  kIndexInfoPathFile, kIndexInfoBrowserMode);
+            }
+        }
+        return 2;
+    }
+    return 1;
 }

@@ -7,14 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "chart/CutPane.h"
-#include "chart/intraday/IndexMinute.h"
+#include "chart/intraday/CutIndexMinutePage.h"
+#include "common/instruments/CodeInfo.h"
 
 struct InfoIndexSubList;
-class CDrawTMajorIndexTrend;
-class CDrawTVolume;
-
-class CCutMajorIndexTrend : public CCutPane {
+class CCutMajorIndexTrend : public CCutIndexMinutePage {
 public:
     static constexpr int kMinuteSlots = 241;
     static constexpr std::uint16_t kIndexTrendRequest = 0x0703;
@@ -25,37 +22,33 @@ public:
     ~CCutMajorIndexTrend() override;
     const char* GetRuntimeClass() const override { return "CCutMajorIndexTrend"; }
 
+    // The base part only; a loaded page builds its figures and opens its instrument.
+    void Serialize(plat::Archive& ar) override;
     // Switches to another index (null clears the page); 0.
-    int OpenStock(const StockUserInfo* stock);
-    CKtDrawObj* SwitchStock(StockUserInfo* stock) override;
+    int OpenStock(const StockUserInfo* stock) override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type, int reserved,
                                  std::vector<std::uint8_t*>* buffers, std::vector<std::uint16_t>* lengths) override;
     void AskData() override;
     void OnReceiveData(const CommEventRecord* record, CKtView* view) override;
-    bool SetRect(const plat::Rect* rect, CKtView* view) override;
+    // Info items pushed by the info server replace the day's list.
+    void OnDataNotify(const CommEventRecord* record, CKtView* view) override;
     bool SetPageRect(const plat::Rect* rect, CKtView* view, int mode) override;
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     int DrawTitleText(plat::Dc* dc, int value) override;
-    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    CDrawTechKLine* GetMainFigure() const override;
     CDrawTechKLine* GetSecondFigure() const override;
+    int GetDisplayMode() const override;
+    // The info items of the minute near the point, as a data tip; the view's answer, else 0.
+    int ShowInfoMine(int flags, int x, int y, int d, int e) override;
+    // Opens the first info item at (or near) the cursor minute.
+    bool OnLButtonDblClk(std::uint32_t flags, int x, int y, CKtView* view) override;
 
     // Lead mode: the view's current code record kind is 18 (Shanghai) or 27 (Shenzhen).
     bool IsLeadMode() const;
     // Count 0; the arrays of `minutes` slots (a non-positive size keeps the capacity), zeroed.
     void AllocMinuteArrays(int minutes);
-    int GetCapacity() const { return m_nCapacity; }
-    int GetCount() const { return m_nCount; }
-    std::int32_t GetPrevClose() const { return m_nPrevClose; }
-    const std::vector<IndexMinute>& Minutes() const { return m_minutes; }
-    const std::vector<std::int32_t>& Volumes() const { return m_volumes; }
     const std::vector<std::int32_t>& Leads() const { return m_lead; }
     const std::vector<std::int32_t>& LongShorts() const { return m_longShort; }
     double GetLastTotal() const { return m_dLastTotal; }
-    int GetBarWidthLevel() const { return m_nBarLevel; }
-    void SetBarWidthLevel(int level) { m_nBarLevel = level; }
-    CDrawTMajorIndexTrend* GetTrendFigure() const { return m_pTrend; }
-    CDrawTVolume* GetVolumeFigure() const { return m_pVolume; }
     // The day's info items (null until an info answer arrived); minutes with one carry flag 1.
     const InfoIndexSubList* GetInfoMineList() const { return m_pInfoList.get(); }
     bool IsInfoRequested() const { return m_bInfoRequested != 0; }
@@ -63,8 +56,20 @@ public:
     const std::vector<std::string>& LastTitleTexts() const { return m_titleTexts; }
     // The instrument's code as the display copy shows it ("1A0001" as "000001", "2A01" as "399001").
     const CodeInfo& GetDisplayCode() const { return m_displayCode; }
+    // The text of the info tip of a minute (items of its group timed at that minute).
+    std::string InfoMineText(int minute) const;
+    // The title of the data tip the info mines show.
+    const std::string& LastInfoTipTitle() const { return m_lastTipTitle; }
+
+protected:
+    bool IsDisplayModeFixed() const override { return IsLeadMode(); }
+    int OnEnterKey(std::uint32_t flags, CKtView* view) override;
 
 private:
+    // The first item of a minute's group opens in the info browser; false when nothing opened.
+    bool OpenInfoItem(int minute, CKtView* view);
+    // The first minute with a group in [from - 3, from + 3) (clamped), else -1.
+    int FindInfoMineNear(int from) const;
     void BuildFigures(CKtView* view);
     void TakeInstrument(const StockUserInfo* stock);
     // Unit and decimals to the figures; false without a market table or trading date.
@@ -76,20 +81,13 @@ private:
     bool OnInfoAnswer(const std::uint8_t* p, int length);
     void MarkInfoMines();
 
-    CDrawTMajorIndexTrend* m_pTrend = nullptr;
-    CDrawTVolume* m_pVolume = nullptr;
-    int m_nCapacity = 0;
-    std::vector<IndexMinute> m_minutes;
-    std::vector<std::int32_t> m_volumes;
     std::vector<std::int32_t> m_longShort;
     std::vector<std::int32_t> m_lead;
-    int m_nCount = 0;
-    std::int32_t m_nPrevClose = 0;
     double m_dLastTotal = 0.0;
-    int m_nBarLevel = -1;
     std::uint8_t m_bInfoRequested = 0;
     std::unique_ptr<InfoIndexSubList> m_pInfoList;
     CodeInfo m_displayCode;
     std::deque<std::vector<std::uint8_t>> m_requests;
     std::vector<std::string> m_titleTexts;
+    std::string m_lastTipTitle;
 };

@@ -8,6 +8,7 @@
 
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/DrawTStockTrendAdd.h"
+#include "chart/intraday/InfoItemTitle.h"
 #include "chart/intraday/IntradayMarkets.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr std::uint16_t kTitleForex = 0x8000;
 constexpr int kTitleCompactState = 2;
-constexpr std::size_t kInfoTitleOffset = 11;
 constexpr int kInfoHotBand = 17;
 constexpr int kInfoReach = 3;
 constexpr std::uint32_t kInfoTipRequest = 30010;
@@ -44,16 +44,6 @@ constexpr double kTitleTiny = 0.0001;
 plat::Color TitleColor(const char* name) { return gfx_support::EntryColor(gfx_support::NamedColor(name)); }
 
 plat::Color TitleInverseBackground() { return gfx_support::InverseBackColor(); }
-
-// The title of an info item: from byte 11 up to its terminator or the item's end.
-std::string TrendInfoItemTitle(const InfoIndexSubList::Item& item)
-{
-    if (item.bytes.size() <= kInfoTitleOffset)
-        return {};
-    const char* start = reinterpret_cast<const char*>(item.bytes.data()) + kInfoTitleOffset;
-    const std::size_t room = item.bytes.size() - kInfoTitleOffset;
-    return plat::fromGbk(std::string_view(start, strnlen(start, room)));
-}
 
 std::int32_t TitleQuoteValue(const StockHistoryTendHeadEx& head, std::size_t at)
 {
@@ -290,7 +280,7 @@ int CCutStockTrend::ShowInfoMine(int, int x, int y, int, int)
         const InfoIndexSubList::Item& item = day->items[k];
         if (MinuteIndexOfTime(market, item.time / 100) != i)
             continue;
-        text += std::to_string(++number) + "、" + std::string(plat::trimWhite(TrendInfoItemTitle(item)));
+        text += std::to_string(++number) + "、" + InfoItemTitle(item);
         if (k + 1 < day->items.size())
             text += "\r\n";
     }

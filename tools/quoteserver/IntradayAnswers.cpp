@@ -205,6 +205,97 @@ DayBytes DayMinutesAnswer(const DayBytes& request, const SeededDay& day)
     return out;
 }
 
+// The market breadth of an index at a minute, made from its seeded minute: the lead in parts of
+// 10,000 over the previous close, the rising and falling counts, the advance/decline line and the
+// buying and selling values.
+struct IndexBreadth {
+    std::int16_t lead = 0;
+    std::int16_t rising = 0;
+    std::int16_t falling = 0;
+    std::int32_t adl = 0;
+    std::int32_t buying = 0;
+    std::int32_t selling = 0;
+};
+
+IndexBreadth IndexBreadthAt(const SeededDay& day, int minute)
+{
+    IndexBreadth b;
+    if (minute < 0 || std::size_t(minute) >= day.minutes.size() || day.prevClose <= 0)
+        return b;
+    const DayMinute& m = day.minutes[std::size_t(minute)];
+    // The lead runs a little ahead of the index itself.
+    const std::int64_t deviation = (std::int64_t(m.price) - day.prevClose) * 10000 / day.prevClose;
+    b.lead = std::int16_t(std::clamp<std::int64_t>(deviation + (m.volume / 100) % 7 - 3, -30000, 30000));
+    b.rising = std::int16_t(300 + m.buyPower % 200);
+    b.falling = std::int16_t(300 + m.sellPower % 200);
+    for (int i = 0; i <= minute; ++i) {
+        const DayMinute& k = day.minutes[std::size_t(i)];
+        b.adl += (k.buyPower % 200) - (k.sellPower % 200);
+    }
+    b.buying = m.buyPower;
+    b.selling = m.sellPower;
+    return b;
+}
+
+// The index answers of the day (0x0702 lead, 0x0704 ADL, 0x0705 long/short, 0x0706 buying and
+// selling power): the request's head, the index body from 16 (first value, high, low, latest,
+// cumulative volume, the lot at 76), the count at 96 and the records from 100.
+DayBytes IndexDayAnswer(const DayBytes& request, const SeededDay& day, std::uint16_t market, std::uint16_t type)
+{
+    const std::size_t size = type == 0x0704 ? 12 : 16;
+    const std::size_t n = day.minutes.size();
+    DayBytes out = AnswerHead(request, 100 + size * n);
+    QuoteFigures figures;
+    figures.open = day.open;
+    figures.high = day.high;
+    figures.low = day.low;
+    figures.last = day.latest;
+    figures.volume = day.volume;
+    figures.prevClose = day.prevClose;
+    figures.lot = 100;
+    const DayBytes body = QuoteBody(market, figures);
+    std::copy_n(body.begin(), std::min<std::size_t>(body.size(), 80), out.begin() + 16);
+    DayPut16(out, 96, std::uint16_t(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = 100 + size * i;
+        const IndexBreadth b = IndexBreadthAt(day, int(i));
+        DayPut32(out, at, std::uint32_t(day.minutes[i].price));
+        DayPut32(out, at + 4, day.minutes[i].total);
+        switch (type) {
+        case 0x0702:
+        case 0x0705:
+            if (type == 0x0702)
+                DayPut16(out, at + 8, std::uint16_t(b.lead));
+            DayPut16(out, at + 10, std::uint16_t(b.rising));
+            DayPut16(out, at + 12, std::uint16_t(b.falling));
+            break;
+        case 0x0704:
+            DayPut32(out, at + 8, std::uint32_t(b.adl));
+            break;
+        default:
+            DayPut32(out, at + 8, std::uint32_t(b.buying));
+            DayPut32(out, at + 12, std::uint32_t(b.selling));
+            break;
+        }
+    }
+    return out;
+}
+
+// The breadth fields a running push gives an index body: lead at 42, the counts at 44 and 46,
+// the ADL at 60, buying and selling at 32 and 36.
+void PutIndexPushFields(DayBytes& body, const SeededDay& day, int minute)
+{
+    if (body.size() < 64)
+        return;
+    const IndexBreadth b = IndexBreadthAt(day, minute);
+    DayPut32(body, 32, std::uint32_t(b.buying));
+    DayPut32(body, 36, std::uint32_t(b.selling));
+    DayPut16(body, 42, std::uint16_t(b.lead));
+    DayPut16(body, 44, std::uint16_t(b.rising));
+    DayPut16(body, 46, std::uint16_t(b.falling));
+    DayPut32(body, 60, std::uint32_t(b.adl));
+}
+
 }  // namespace
 
 std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed)
@@ -280,6 +371,10 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
     case 0x0703:
     case 0x0306:
     case 0x0308:
+    case 0x0702:
+    case 0x0704:
+    case 0x0705:
+    case 0x0706:
         break;
     default:
         return {};
@@ -326,6 +421,11 @@ std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& reques
         return TickAnswer(request, day);
     case 0x0703:
         return DayMinutesAnswer(request, day);
+    case 0x0702:
+    case 0x0704:
+    case 0x0705:
+    case 0x0706:
+        return IndexDayAnswer(request, day, market, type);
     default: {
         // The line sets: no set carries data for a stand-in instrument.
         DayBytes out = AnswerHead(request, 24);
@@ -432,9 +532,11 @@ std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::ui
         figures.volume = m.total;
         figures.prevClose = day.prevClose;
         // The body of the code's class, so that every record after it stays in place.
-        const DayBytes body = QuoteBody(DayU16(code.data()), figures);
+        DayBytes body = QuoteBody(DayU16(code.data()), figures);
         if (body.empty())
             continue;
+        if (!HasStockBody(DayU16(code.data())) && (DayU16(code.data()) & 0xF000) == 0x1000)
+            PutIndexPushFields(body, day, minute);
         const std::size_t at = out.size();
         out.resize(at + 8 + kExtension, 0);
         std::copy(code.begin(), code.begin() + 8, out.begin() + std::ptrdiff_t(at));

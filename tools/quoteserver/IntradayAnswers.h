@@ -40,7 +40,8 @@ SeededDay IntradayDay(std::uint16_t market, const std::string& code, std::uint32
 // The market word of the first seeded market listing the code; 0 when none does.
 std::uint16_t IntradayMarketOf(const std::string& code, std::uint32_t seed);
 // The answer of an intraday request (0x0301, 0x0E06's minutes, 0x0302, 0x0303, 0x060B, 0x0304,
-// 0x0309, 0x0305, 0x0703, 0x0306, 0x0308); empty for any other request or an unknown code.
+// 0x0309, 0x0305, 0x0703, 0x0306, 0x0308, and the index answers 0x0702 lead, 0x0704 ADL, 0x0705
+// long/short and 0x0706 buying/selling power); empty for any other request or an unknown code.
 // With lastMinute >= 0 (the market clock runs) today's day ends at that minute.
 std::vector<std::uint8_t> IntradayAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                          int lastMinute = -1);
@@ -57,6 +58,8 @@ std::vector<std::uint8_t> MinutePush(const std::vector<std::vector<std::uint8_t>
 // A running quote push (0x0A01): per code the code, a 24-byte extension with the minute index at
 // 0 and the second at 2, and the body of the code's class (QuoteBody) with the day's open, high,
 // low, latest price and cumulative volume up to the minute; the latest price moves by the tick.
+// An index body also carries the minute's breadth: buying and selling at 32 and 36, the lead at
+// 42, the rising and falling counts at 44 and 46 and the ADL at 60.
 std::vector<std::uint8_t> RunningQuotePush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
                                            int minute, int second, std::uint32_t tick);
 // "minute<TAB>price<TAB>volume<TAB>average" lines of the code's day; empty for an unknown code.

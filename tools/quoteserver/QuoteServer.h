@@ -96,8 +96,9 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 
 // The market initialisation answer (0x0101), GBK names, seeded previous closes and today's
 // date in UTC+8; pushed (word 18 = 1) or asked (0). Its markets: Shanghai (0x1100: indices
-// 000001, 1A0001-1A0003 and 1B0001, A shares 600000-600019, B shares 900901-900905), Shenzhen
-// (0x1200: indices 399001, 2A01-2A03 and 2C01, A shares 000001-000020, B shares
+// 000001, 1A0001-1A0003, 1B0001 and the category indices 1B0002 and 1B0004-1B0006, A shares
+// 600000-600019, B shares 900901-900905), Shenzhen (0x1200: indices 399001, 2A01-2A03, 2C01 and the
+// category indices 2D01 and 2C02-2C05, A shares 000001-000020, B shares
 // 200002-200006), Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
 // forex rates (0x8100: five pairs) and the Hong Kong main board (0x2100: five shares). Every
 // type trades 240 minutes a day in two sessions.

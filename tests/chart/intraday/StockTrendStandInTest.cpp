@@ -18,6 +18,7 @@
 
 #include "app/KtControlApp.h"
 #include "chart/PainterTestSupport.h"
+#include "chart/intraday/CutSHSZIndex.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "chart/objects/KtRequest.h"
@@ -182,15 +183,9 @@ protected:
         ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
     }
 
-    // Connects the session's window to the stand-in and opens the page of 600000 in its view,
-    // laid out and asking its data; null (with a failure) when a step fails.
-    CCutStockTrend* OpenTrendPage(PageSession& session, PageCodesFrame* pushFrame = nullptr)
+    // Connects the session's window to the stand-in; false (with a failure) when it cannot.
+    bool Connect(PageSession& session)
     {
-        formula::FormulaParamInfo code;
-        code.market = 0x1101;
-        std::memcpy(code.code, "600000", 6);
-        code.second = kTrendSubNone;
-        session.pageView.SetCurrentCode(&code);
         CCommDataManager& manager = GetCommDataManager();
         // The process's manager may keep the connections of an earlier test's window.
         manager.CloseAllConnections();
@@ -200,8 +195,22 @@ protected:
         CommConnection* connection = manager.GetConnection(1);
         if (!connection || connection->Connect() != 1 || !PumpUntil([&] { return session.notify.connected; })) {
             ADD_FAILURE() << "no connection to the stand-in";
-            return nullptr;
+            return false;
         }
+        return true;
+    }
+
+    // Connects the session's window to the stand-in and opens the page of 600000 in its view,
+    // laid out and asking its data; null (with a failure) when a step fails.
+    CCutStockTrend* OpenTrendPage(PageSession& session, PageCodesFrame* pushFrame = nullptr)
+    {
+        formula::FormulaParamInfo code;
+        code.market = 0x1101;
+        std::memcpy(code.code, "600000", 6);
+        code.second = kTrendSubNone;
+        session.pageView.SetCurrentCode(&code);
+        if (!Connect(session))
+            return nullptr;
         const CodeInfo key(0x1101, "600000");
         StockUserInfo* stock = FindStockInfo(&key);
         if (pushFrame)
@@ -338,6 +347,85 @@ TEST_F(StockTrendStandIn, ARunningPageFollowsThePushesAndOpensTheNextMinute)
         },
         2500));
     server.Stop();
+}
+
+// The Shanghai/Shenzhen index page asks both index days in one round, fills them and its titles
+// follow the running pushes of the market clock.
+TEST_F(StockTrendStandIn, TheShanghaiShenzhenPageFillsBothDaysAndFollowsThePushes)
+{
+    quoteserver::Options options;
+    options.seed = kSeed;
+    options.marketTime = 1000;  // minute 30 of the day
+    options.minuteMs = 1000;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    WriteStandIn(server.Port());
+
+    PageSession session;
+    ASSERT_TRUE(Connect(session));
+    ASSERT_TRUE(session.pageView.CreateShSzIndexPane(nullptr));
+    auto* page = dynamic_cast<CCutSHSZIndex*>(session.pageView.GetCurrentPane());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->IsActive()) << "the stand-in lists 1A0001 and 2A01";
+    const plat::Rect area{0, 0, 480, 300};
+    page->SetPageRect(&area, &session.pageView, 0);
+    page->AskData();
+    ASSERT_TRUE(PumpUntil([&] { return page->Series(0).count >= 31 && page->Series(1).count >= 31; }))
+        << page->Series(0).count << " " << page->Series(1).count;
+    const quoteserver::SeededDay days[2] = {quoteserver::IntradayDay(0x1100, "1A0001", kSeed),
+                                            quoteserver::IntradayDay(0x1200, "2A01  ", kSeed)};
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(page->Series(k).minutes[10].value, days[k].minutes[10].price) << k;
+
+    // A running push moves each index's last minute off its seeded price (by 1 or 2).
+    const auto pushed = [&](int k) {
+        const IndexMinuteSeries& s = page->Series(k);
+        const int last = s.count - 1;
+        if (last < 0 || last >= int(days[k].minutes.size()))
+            return false;
+        const std::int32_t seeded = days[k].minutes[std::size_t(last)].price;
+        return s.minutes[std::size_t(last)].value > seeded && s.minutes[std::size_t(last)].value <= seeded + 2;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return pushed(0) && pushed(1); }, 2000));
+    QImage image = paintertest::BlackImage(480, 300);
+    plat::Dc dc{image};
+    page->Draw(&dc, nullptr);
+    for (int k = 0; k < 2; ++k) {
+        const IndexMinuteSeries& s = page->Series(k);
+        ASSERT_EQ(page->LastTitleItems(k).size(), 3u) << k;
+        EXPECT_DOUBLE_EQ(page->LastTitleItems(k)[1].dValue, s.minutes[std::size_t(s.count - 1)].value / 1000.0) << k;
+    }
+    server.Stop();
+}
+
+// The stand-in's index days: the lead, ADL, long/short and buying/selling records of a day.
+TEST(StandInIndexAnswers, TheIndexDaysCarryTheirRecords)
+{
+    std::vector<std::uint8_t> request(28, 0);
+    request[16] = 1;
+    const CodeInfo code(0x1100, "1A0001");
+    code.toBytes(request.data() + 8);
+    code.toBytes(request.data() + 20);
+    const quoteserver::SeededDay day = quoteserver::IntradayDay(0x1100, "1A0001", kSeed);
+    ASSERT_EQ(day.minutes.size(), 240u);
+    for (const auto& [type, size] : std::vector<std::pair<std::uint16_t, std::size_t>>{
+             {0x0702, 16}, {0x0704, 12}, {0x0705, 16}, {0x0706, 16}}) {
+        request[0] = std::uint8_t(type);
+        request[1] = std::uint8_t(type >> 8);
+        const std::vector<std::uint8_t> answer = quoteserver::IntradayAnswer(request, kSeed);
+        ASSERT_EQ(answer.size(), 100 + size * 240) << std::hex << type;
+        EXPECT_EQ(charttest::U16At(answer, 0), type);
+        EXPECT_EQ(charttest::U16At(answer, 96), 240);
+        std::int32_t value = 0;
+        std::memcpy(&value, answer.data() + 100 + size * 5, 4);
+        EXPECT_EQ(value, day.minutes[5].price) << std::hex << type;
+    }
+    const auto push = quoteserver::RunningQuotePush({std::vector<std::uint8_t>(request.begin() + 8, request.begin() + 16)},
+                                                    kSeed, 3, 0, 0);
+    ASSERT_EQ(push.size(), 20u + 32 + 80) << "an index item carries the 80-byte body";
+    std::int32_t rising = 0;
+    std::memcpy(&rising, push.data() + 52 + 44, 2);
+    EXPECT_GT(rising, 0) << "the rising count at body byte 44";
 }
 
 } // namespace stocktrendstandintest_local

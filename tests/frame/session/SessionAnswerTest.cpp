@@ -311,8 +311,9 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     EXPECT_EQ(s.stages[2]->market, 0x4200);
     EXPECT_EQ(s.stages[3]->market, 0x8100);
     EXPECT_EQ(s.stages[4]->market, 0x2100);
-    EXPECT_EQ(s.stages[0]->stocks.size(), 30u);
-    EXPECT_EQ(s.stages[1]->stocks.size(), 30u);
+    // Nine and ten indices (with the category indices) before the A and B shares.
+    EXPECT_EQ(s.stages[0]->stocks.size(), 34u);
+    EXPECT_EQ(s.stages[1]->stocks.size(), 35u);
     EXPECT_EQ(s.stages[0]->types.size(), 3u);
     EXPECT_EQ(std::string(s.stages[1]->stocks[0].key.code, 6), "399001");
     EXPECT_EQ(plat::fromGbk(s.stages[0]->stocks[0].nameGbk), "上证指数");

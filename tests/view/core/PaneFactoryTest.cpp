@@ -177,10 +177,13 @@ TEST_F(PaneFactory, IntradayPanesAreReusedWhileAdvanceDeclineIsMadeAnew)
     ASSERT_NE(adl, nullptr);
     EXPECT_EQ(adl->GetKind(), 21);
     adl->SetTag(5);
+    // A fresh page registers itself, its figures and its tips.
+    const std::size_t fresh = page.GetDrawObjectList()->size();
     Build(Record(21, kIndexMarket, "1A0001"));
     ASSERT_NE(page.GetCurrentPane(), nullptr);
     EXPECT_FALSE(page.GetCurrentPane()->HasTag(5)) << "a new pane";
-    EXPECT_EQ(page.GetDrawObjectList()->size(), 1u) << "the old one is gone from the view";
+    EXPECT_EQ(page.GetDrawObjectList()->size(), fresh) << "the old one is gone from the view";
+    EXPECT_EQ(std::count(page.GetDrawObjectList()->begin(), page.GetDrawObjectList()->end(), page.GetCurrentPane()), 1);
 }
 
 TEST_F(PaneFactory, WithoutCreationTheViewTakesTheRecordButMakesNoPane)
