@@ -201,6 +201,10 @@ public:
     std::vector<std::uint32_t> GetLaidOutButtonIds() const;
     // The buttons' commands (1200-1211).
     void OnButtonCommand(std::uint32_t id);
+    // The layout menus of the buttons 1204, 1210 and 1211, at the point of LayoutMenuPoint.
+    void ShowLayoutMenu(std::uint32_t id);
+    // The menu's screen point: below the 版面 button, else at the add button's rectangle.
+    plat::Point LayoutMenuPoint(std::uint32_t id) const;
     // The strip's commands: 27881 edits the host's tab set or its fixed category.
     virtual void OnTabCommand(std::uint32_t command);
     virtual int FindTabByData(std::uintptr_t) { return -1; }
