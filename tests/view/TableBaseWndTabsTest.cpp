@@ -3,6 +3,7 @@
 // pages a web view may show.
 #include "view/TableBaseWnd.h"
 
+#include "app/ChildFrames.h"
 #include "dialogs/NalTabManageSet.h"
 #include "info/KtHtmlView.h"
 #include "common/FileUtils.h"
@@ -665,6 +666,87 @@ TEST_F(StripMouse, TheUserButtonStartsOnlyProgramsOfTheProgramFolder)
             EXPECT_EQ(std::filesystem::path(button.started[0].second), std::filesystem::canonical(dir / "tools" / "rec"));
         }
     }
+}
+
+class CommandFrame : public CKtChildFrame {
+public:
+    std::vector<std::uint32_t> commands;
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+};
+
+std::vector<std::string> MenuTexts(const plat::Menu& menu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu.getMenuItemCount(); ++i)
+        if (menu.getMenuItemId(i) > 0) texts.push_back(menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION));
+    return texts;
+}
+
+TEST_F(StripMouse, TheMenuButtonOffersTheLayoutCommandsToTheCurrentFrame)
+{
+    auto* current = Open<CommandFrame>("layouts", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(current, nullptr);
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x2000000);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> texts;
+    std::uint32_t offered = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        texts = MenuTexts(menu);
+        for (int i = 0; i < menu.getMenuItemCount() && !offered; ++i) {
+            const int id = menu.getMenuItemId(i);
+            if (id > 0 && !(menu.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_GRAYED))
+                offered = std::uint32_t(id);
+        }
+        return offered;
+    });
+    s->send(plat::WM_COMMAND, 1204, 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "新建版面...");
+    ASSERT_NE(offered, 0u);
+    EXPECT_EQ(current->commands, (std::vector<std::uint32_t>{offered}));
+}
+
+TEST_F(StripMouse, WithoutAFrameTheMenuButtonOffersNewAndOpen)
+{
+    frames.clear();
+    ASSERT_EQ(GetCurrentChildFrame(), nullptr);
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x2000000);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> texts;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        texts = MenuTexts(menu);
+        return 40502u;
+    });
+    int dialogs = 0;
+    plat::setModalHook([&](const plat::ModalRequest& request) {
+        if (request.kind == plat::ModalRequest::Kind::Dialog) ++dialogs;
+        return plat::IDCANCEL;
+    });
+    s->send(plat::WM_COMMAND, 1210, 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"新建", "打开"}));
+    EXPECT_EQ(dialogs, 1);  // 新建 asks for the new layout; cancelled, nothing is made
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(StripMouse, TheSettingsButtonOpensTheNewsSettings)
+{
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x20000000);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->GetButton(1208), nullptr);
+    std::vector<std::uint32_t> templates;
+    plat::setModalHook([&](const plat::ModalRequest& request) {
+        templates.push_back(request.templateId);
+        return plat::IDCANCEL;
+    });
+    s->send(plat::WM_COMMAND, 1208, 0);
+    EXPECT_EQ(templates, (std::vector<std::uint32_t>{10345}));
+    plat::setModalHook(nullptr);
 }
 
 } // namespace table_tabs_test
