@@ -207,6 +207,8 @@ public:
     plat::Point LayoutMenuPoint(std::uint32_t id) const;
     // The strip's commands: 27881 edits the host's tab set or its fixed category.
     virtual void OnTabCommand(std::uint32_t command);
+    // After a click selected a tab: the selection handler of the strips that have one.
+    virtual void OnSelectTab(int index) {}
     virtual int FindTabByData(std::uintptr_t) { return -1; }
     virtual void AttachOwner(std::uintptr_t, int) {}
     virtual void LoadTabs() {}

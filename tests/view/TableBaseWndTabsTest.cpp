@@ -23,6 +23,8 @@
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/views/MarketGroup.h"
+#include "view/views/TabMini.h"
+#include "view/views/TabMutiInfo.h"
 #include "view/views/ReportTabPaths.h"
 
 #include <gtest/gtest.h>
@@ -665,6 +667,37 @@ TEST_F(StripMouse, TheUserButtonStartsOnlyProgramsOfTheProgramFolder)
             EXPECT_EQ(button.m_strCaption, "手机");
             EXPECT_EQ(std::filesystem::path(button.started[0].second), std::filesystem::canonical(dir / "tools" / "rec"));
         }
+    }
+}
+
+TEST_F(StripMouse, NewsStripsHandTheClickedTabToTheirSelectionHandler)
+{
+    MakeStrip(kTabStyleTop);  // the recording parent
+    for (int kind = 0; kind < 2; ++kind) {
+        std::unique_ptr<CSelectingTabStrip> news;
+        if (kind == 0) news = std::make_unique<CTabMini>(kTabStyleTop);
+        else news = std::make_unique<CTabMutiInfo>(kTabStyleTop);
+        ASSERT_TRUE(news->Create(recorder.get(), plat::WS_CHILD | plat::WS_VISIBLE, 7));
+        news->moveWindow(plat::Rect{0, 0, 400, 24});
+        std::vector<int> selected;
+        news->onSelect = [&](int index) { selected.push_back(index); };
+        news->InsertItem(0, -1, "快讯");
+        news->InsertItem(0, -1, "日历");
+        news->SetCurSel(0);
+        plat::Bitmap bitmap = plat::Bitmap::create(400, 24);
+        plat::Dc dc;
+        dc.selectBitmap(bitmap);
+        news->PaintTo(dc);
+        recorder->notes.clear();
+        const plat::Rect second = news->GetItemPtr(1)->rect;
+        ASSERT_FALSE(second.isEmpty());
+        news->send(plat::WM_LBUTTONDOWN, 0x201, plat::makeLParam(second.left + 3, second.top + 3));
+        EXPECT_EQ(selected, (std::vector<int>{1})) << kind;
+        ASSERT_EQ(recorder->notes.size(), 1u);
+        EXPECT_EQ(recorder->notes[0].code, -1);
+        // The selected tab again: no notification, no handler.
+        news->send(plat::WM_LBUTTONDOWN, 0x201, plat::makeLParam(second.left + 3, second.top + 3));
+        EXPECT_EQ(selected.size(), 1u);
     }
 }
 
