@@ -275,8 +275,12 @@ TEST_F(TabManagerTest, TheStripWritesItsContainersPagesAndTheContainerMakesThemA
     code.market = 0x1101;
     first->SetCurrentCode(&code);
     // A tab whose data is not one of the container's pages.
-    tabs.GetTabCtrl()->InsertItem(0, -1, "外", -1, std::uintptr_t(0x1234));
-    tabs.GetTabCtrl()->SetCurSel(2);
+    COstCoolTab* strip = tabs.GetTabCtrl();
+    strip->InsertItem(0, -1, "外", -1, std::uintptr_t(0x1234));
+    ASSERT_EQ(strip->GetItemCount(), 3);
+    for (int i = 0; i < strip->GetItemCount(); ++i)
+        if (strip->GetItemPtr(i)->text == "乙") strip->SetCurSel(i, 1);
+    ASSERT_EQ(strip->GetItemPtr(strip->GetCurSel())->text, "乙");
 
     plat::Archive out;
     ASSERT_TRUE(tabs.GetTabCtrl()->Serialize(out));
