@@ -95,7 +95,7 @@ struct PushBench {
         event.word4 = 4;
         event.received = static_cast<std::int32_t>(packet.size());
         event.data = packet.data();
-        grid.OnCommData(0, &event);
+        grid.OnCommData2(0, &event);
     }
 
     std::vector<std::unique_ptr<StockUserInfo>> stocks;

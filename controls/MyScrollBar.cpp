@@ -32,7 +32,7 @@ bool CMyScrollBar::Create(std::uint32_t style, const plat::Rect& rect, plat::Win
     return createChild(*parent, rect, id, style | plat::WS_CHILD);
 }
 
-plat::Rect CMyScrollBar::AttachSkin(const plat::Bitmap* skin)
+plat::Rect CMyScrollBar::SetSkinBitmap(const plat::Bitmap* skin)
 {
     m_pSkin = skin;
     m_nCellWidth = SkinCellWidthOf(skin);

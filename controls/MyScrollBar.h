@@ -32,7 +32,7 @@ public:
     bool Create(std::uint32_t style, const plat::Rect& rect, plat::Window* parent, std::uint32_t id);
     // Keeps the host's skin bitmap (not owned; the painting does not use it) and returns the
     // bar's rectangle in its parent, as thick as one cell of that skin.
-    plat::Rect AttachSkin(const plat::Bitmap* skin);
+    plat::Rect SetSkinBitmap(const plat::Bitmap* skin);
     // The WS_VISIBLE bit.
     bool IsVisible() const;
     bool IsVerticalBar() const;

@@ -95,7 +95,7 @@ plat::Rect ThickenToSkinCell(plat::Rect bar, bool vertical, int cellWidth)
     return bar;
 }
 
-plat::Rect CSkinScrollBar::AttachSkin(const plat::Bitmap* skin)
+plat::Rect CSkinScrollBar::SetSkinBitmap(const plat::Bitmap* skin)
 {
     m_pSkin = skin;
     m_nCellWidth = SkinCellWidthOf(skin);

@@ -40,7 +40,7 @@ public:
     bool Create(std::uint32_t style, const plat::Rect& rect, plat::Window* parent, std::uint32_t id);
     // Keeps the bitmap (not owned: the caller keeps it alive while the bar exists) and returns
     // the bar's rectangle in its parent's client coordinates, as thick as one skin cell.
-    plat::Rect AttachSkin(const plat::Bitmap* skin);
+    plat::Rect SetSkinBitmap(const plat::Bitmap* skin);
     bool IsVerticalBar() const;
     int PartFromPoint(plat::Point p) const;
     plat::Rect GetPartRect(int part) const;

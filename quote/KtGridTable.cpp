@@ -94,7 +94,7 @@ plat::LParam CKtGridTable::onMessage(plat::MsgId msg, plat::WParam w, plat::LPar
 {
     if (msg == kGridRefreshMessage) return OnRefreshRequest(w, l);
     static const plat::MsgId commData = plat::registerMessage(kCommDataMessageName);
-    if (msg == commData) return OnCommData(w, reinterpret_cast<const CommEventRecord*>(l));
+    if (msg == commData) return OnCommData2(w, reinterpret_cast<const CommEventRecord*>(l));
     return CKtGridCtrl::onMessage(msg, w, l);
 }
 

@@ -288,8 +288,8 @@ public:
     std::uint32_t GetOwnerWord() const { return requestOwner.GetOwnerWord(); }
     void OnFixedRowClick(const CCellID& cell, int direction) override;
 
-    std::intptr_t OnCommData(plat::WParam wParam, const CommEventRecord* event);
-    std::intptr_t OnHostCommData(plat::WParam wParam, const CommEventRecord* event);
+    // Data events of the grid's connection (the host passes the page's on here).
+    virtual std::intptr_t OnCommData2(plat::WParam wParam, const CommEventRecord* event);
     virtual void OnAnswerPacket(const CommEventRecord* event);
     virtual void OnQuoteTableAnswer(const std::uint8_t* answer, const std::uint8_t* records, int count,
                                     const CommEventRecord* event);
@@ -315,6 +315,11 @@ public:
     // Multiplies the currency-dependent cells of the visible rows of a virtual-currency grid
     // by the ratio of the new to the old display rate, from the texts they show.
     virtual void RescalePriceCells(double ratio);
+    // The rows of the instruments the text names (a tab's block name) are marked; the number
+    // of rows marked. A plain quote table marks none.
+    virtual int MarkSelectedRows(const std::string& text) { return 0; }
+    // The price row of a value (a ladder table fills it); 0 when the table has none.
+    virtual int FillPriceRow(double value) { return 0; }
     virtual bool HitTestCell(void* unused, int x, int y, struct StockPriceAtPoint* result);
     static void AdjustDecimals(double value, int* decimals, int* multiplier);
     virtual void OnMoneyFlowAnswer(const CommEventRecord* event);

@@ -72,13 +72,7 @@ namespace {
 
 // ---- dispatch --------------------------------------------------------------------------
 
-std::intptr_t CKtGridTable::OnCommData(plat::WParam, const CommEventRecord* event)
-{
-    OnAnswerPacket(event);
-    return 0;
-}
-
-std::intptr_t CKtGridTable::OnHostCommData(plat::WParam, const CommEventRecord* event)
+std::intptr_t CKtGridTable::OnCommData2(plat::WParam, const CommEventRecord* event)
 {
     OnAnswerPacket(event);
     return 0;

@@ -2,7 +2,7 @@
 // user button configured in the application profile's "TAB添加按钮".
 #pragma once
 
-#include "platform/controls/Button.h"
+#include "controls/ExtButton.h"
 
 #include <cstdint>
 #include <string>
@@ -11,14 +11,17 @@ inline constexpr std::uint32_t kTabButtonUser = 1206;
 inline constexpr std::uint32_t kTabButtonMenu = 1204;
 inline constexpr std::uint32_t kTabButtonLayout = 1211;
 inline constexpr std::uint32_t kTabButtonClose = 1203;
+inline constexpr std::uint32_t kTabButtonOrder = 1205;
+inline constexpr std::uint32_t kTabButtonSettings = 1208;
+inline constexpr std::uint32_t kTabButtonAdd = 1210;
 
-class CExtButtonTab : public plat::Button {
+class CExtButtonTab : public CExtButton {
 public:
     // configId 0: a plain button; else its configuration is read from the profile.
     explicit CExtButtonTab(int configId = 0);
 
     // The buttons 1204 and 1211 open menus.
-    bool HasMenuLook() const { return controlId() == kTabButtonMenu || controlId() == kTabButtonLayout; }
+    bool HasMenuLook() const override { return controlId() == kTabButtonMenu || controlId() == kTabButtonLayout; }
     // Kind 0 opens an http(s) address in the information view, 1 and any other kind start a
     // program found inside the program folder (argument vector, no shell), 2 sends the command
     // number to the main window. 1 when it ran, 0 when refused (logged) or unconfigured.

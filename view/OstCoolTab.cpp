@@ -13,6 +13,7 @@
 #include "view/ExtButtonTab.h"
 #include "view/KtListBoxIndex.h"
 #include "view/ViewCutPage.h"
+#include "view/containers/KtTabManagerView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -580,11 +581,15 @@ bool COstCoolTab::Serialize(plat::Archive& ar)
         ar.writeU8(1);
         const bool selected = m_nCurSel >= 0 && m_nCurSel < count;
         ar.writeU32(std::uint32_t(count - (selected ? 1 : 0)));
+        auto* manager = dynamic_cast<CKtTabManagerView*>(parent());
         for (int i = 0; i < count; ++i) {
             if (i == m_nCurSel) continue;
-            ar.writeString(m_tabs[std::size_t(i)]->text);
-            // A tab page's layout is written by its tab manager page, which keeps its pages.
-            ar.writeU8(0);
+            const OstTCItem& item = *m_tabs[std::size_t(i)];
+            ar.writeString(item.text);
+            // Only a page of the container's own is written: any other data is no page.
+            CViewCutPage* page = manager ? manager->FindTabPage(item.data) : nullptr;
+            ar.writeU8(page ? 1 : 0);
+            if (page && !page->SerializeLayout(ar, item.text)) return false;
         }
         return ar.ok();
     }
@@ -593,12 +598,15 @@ bool COstCoolTab::Serialize(plat::Archive& ar)
     if (!hasTabs) return true;
     std::uint32_t count = 0;
     if (!ar.readU32(count)) return false;
+    auto* manager = dynamic_cast<CKtTabManagerView*>(parent());
     for (std::uint32_t i = 0; i < count; ++i) {
         std::string text;
         std::uint8_t hasPage = 0;
         if (!ar.readString(text) || !ar.readU8(hasPage)) return false;
-        // A page record has no length to skip by: what follows can't be read here.
-        if (hasPage) return false;
+        if (!hasPage) continue;
+        // The container makes the page and its tab; a page record has no length to skip by, so
+        // under any other parent what follows can't be read.
+        if (!manager || !manager->SerializeLayout(ar, text)) return false;
     }
     return true;
 }

@@ -201,8 +201,14 @@ public:
     std::vector<std::uint32_t> GetLaidOutButtonIds() const;
     // The buttons' commands (1200-1211).
     void OnButtonCommand(std::uint32_t id);
+    // The layout menus of the buttons 1204, 1210 and 1211, at the point of LayoutMenuPoint.
+    void ShowLayoutMenu(std::uint32_t id);
+    // The menu's screen point: below the 版面 button, else at the add button's rectangle.
+    plat::Point LayoutMenuPoint(std::uint32_t id) const;
     // The strip's commands: 27881 edits the host's tab set or its fixed category.
     virtual void OnTabCommand(std::uint32_t command);
+    // After a click selected a tab: the selection handler of the strips that have one.
+    virtual void OnSelectTab(int index) {}
     virtual int FindTabByData(std::uintptr_t) { return -1; }
     virtual void AttachOwner(std::uintptr_t, int) {}
     virtual void LoadTabs() {}

@@ -4,6 +4,8 @@
 
 #include "app/ChildFrames.h"
 #include "app/KtControlApp.h"
+#include "app/mainframe/ExternalOrderMenu.h"
+#include "app/mainframe/MainFrame.h"
 #include "common/FileUtils.h"
 #include "common/FolderBuilder.h"
 #include "common/RunLog.h"
@@ -11,11 +13,14 @@
 #include "dialogs/NalTabManageSet.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/LayoutCommands.h"
+#include "info/news/DlgNewsSet.h"
 #include "info/KtHtmlView.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/Menu.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
 #include "quote/KtGridTable.h"
@@ -27,6 +32,7 @@
 #include "view/TableBaseWnd.h"
 #include "view/ViewCutPage.h"
 #include "view/pagefile/KtPageInfoSetting.h"
+#include "view/resources/PageMenuResources.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -330,6 +336,7 @@ void COstCoolTab::onLButtonDown(std::uint32_t flags, plat::Point p)
     }
     if (hit == m_nCurSel && !(item.state & kTabStateReselect)) return;
     SelectAndNotify(hit);
+    OnSelectTab(m_nCurSel);
 }
 
 void COstCoolTab::onLButtonDblClk(std::uint32_t, plat::Point p)
@@ -508,6 +515,61 @@ void COstCoolTab::OnButtonCommand(std::uint32_t id)
     case kTabButtonUser:
         if (CExtButtonTab* button = GetButton(kTabButtonUser)) button->Run(topLevel());
         return;
-    default: return;  // the layout, order and news menus belong to the frame's menus
+    case kTabButtonMenu:
+    case kTabButtonAdd:
+    case kTabButtonLayout: ShowLayoutMenu(id); return;
+    case kTabButtonOrder: {
+        const CExtButtonTab* button = GetButton(kTabButtonOrder);
+        const plat::Rect r = button ? button->windowRect() : windowRect();
+        ShowExternalOrderMenu(this, r.left, r.bottom);
+        return;
     }
+    case kTabButtonSettings: {
+        CDlgNewsSet dialog;
+        dialog.doModal();
+        return;
+    }
+    default: return;
+    }
+}
+
+plat::Point COstCoolTab::LayoutMenuPoint(std::uint32_t id) const
+{
+    if (id == kTabButtonMenu || id == kTabButtonLayout) {
+        const CExtButtonTab* button = GetButton(kTabButtonLayout);
+        if (!button) button = GetButton(kTabButtonMenu);
+        if (button) {
+            const plat::Rect r = button->windowRect();
+            return plat::Point{r.left, r.bottom};
+        }
+    }
+    const plat::Rect& add = m_addButton.rect;
+    return clientToScreen(plat::Point{IsHorizontal() ? add.left : add.right, add.bottom});
+}
+
+void COstCoolTab::ShowLayoutMenu(std::uint32_t id)
+{
+    const plat::Point at = LayoutMenuPoint(id);
+    if (id == kTabButtonLayout) {
+        if (CMainFrame* main = GetMainFrame()) main->ShowPageTabMenu(at.x, at.y, m_nCurSel);
+        return;
+    }
+    if (CKtChildFrame* frame = GetCurrentChildFrame()) {
+        RegisterPageMenuResources();
+        std::optional<plat::Menu> menu = plat::resources::menu(kIdrMenuTabLayout);
+        plat::Menu* popup = menu ? menu->getSubMenu(0) : nullptr;
+        if (!popup) return;
+        // The frame says which of its layout commands apply, and receives the chosen one.
+        popup->updateCommandUi(*frame, false);
+        const std::uint32_t chosen = popup->trackPopupMenu(
+            plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, frame);
+        if (chosen) frame->send(plat::WM_COMMAND, plat::makeWParam(chosen, 0), 0);
+        return;
+    }
+    plat::Menu menu;
+    menu.appendMenu(plat::MF_STRING, kCmdNewLayout, "新建");
+    menu.appendMenu(plat::MF_STRING, kCmdOpenLayout, "打开");
+    const std::uint32_t chosen =
+        menu.trackPopupMenu(plat::TPM_RETURNCMD | plat::TPM_NONOTIFY | plat::TPM_RIGHTBUTTON, at.x, at.y, this);
+    if (chosen == kCmdNewLayout) SaveNewLayout(topLevel(), nullptr, std::string());
 }

@@ -29,8 +29,8 @@ int CTableBaseWnd::onCreate()
     const plat::Rect none{0, 0, 0, 0};
     if (!m_wndVScroll.Create(plat::WS_VISIBLE | plat::SBS_VERT, none, this, kVertBarId)) return -1;
     if (!m_wndHScroll.Create(plat::WS_VISIBLE | plat::SBS_HORZ, none, this, kHorzBarId)) return -1;
-    m_wndVScroll.AttachSkin(CSkinScrollBar::TableSkin());
-    m_wndHScroll.AttachSkin(CSkinScrollBar::TableSkin());
+    m_wndVScroll.SetSkinBitmap(CSkinScrollBar::TableSkin());
+    m_wndHScroll.SetSkinBitmap(CSkinScrollBar::TableSkin());
     RecalcLayout();
     return 0;
 }
@@ -127,6 +127,27 @@ StockUserInfo* CTableBaseWnd::GetCurrentStock()
     return grid ? grid->GetFocusRowData() : nullptr;
 }
 
+int CTableBaseWnd::OnCommData(int code, const CommEventRecord* record)
+{
+    CKtGridTable* grid = GetGrid();
+    return grid ? int(grid->OnCommData2(plat::WParam(code), record)) : 0;
+}
+
+int CTableBaseWnd::FillPriceRow(double value)
+{
+    CKtGridTable* grid = GetGrid();
+    return grid ? grid->FillPriceRow(value) : 0;
+}
+
+plat::Window* CTableBaseWnd::SetOwnerView(plat::Window* page)
+{
+    plat::Window* previous = parent();
+    m_ownerView = page ? page->id() : 0;
+    if (CKtGridTable* grid = GetGrid()) grid->SetOwnerWnd(dynamic_cast<CViewCutPage*>(page));
+    if (page && page != previous && page->exists() && exists()) setParent(*page);
+    return previous;
+}
+
 // The exchange-rate rescaling of the grid's shown prices.
 void CTableBaseWnd::RescalePriceCells(double ratio)
 {
@@ -220,7 +241,7 @@ bool CTableBaseWnd::CanShowZoom()
     CKtGridTable* grid = GetGrid();
     CViewCutPage* page = GetOwnerPage();
     if (!grid || !page || !page->IsZoomable()) return false;
-    return clientRect().height() < grid->GetTotalHeight();
+    return clientRect().height() < grid->GetVirtualHeight();
 }
 
 plat::Rect CTableBaseWnd::ZoomRect() const
@@ -263,8 +284,8 @@ void CTableBaseWnd::LayoutHost()
         g.bottom -= h;
         plat::Rect gridRect;
         grid->GetGridRect(&gridRect);
-        const int vw = gridRect.height() > grid->GetTotalHeight() ? 0 : kVertBarWidth;
-        const int hw = gridRect.width() > grid->GetTotalWidth() ? 0 : GetHScrollWidth();
+        const int vw = gridRect.height() > grid->GetVirtualHeight() ? 0 : kVertBarWidth;
+        const int hw = gridRect.width() > grid->GetVirtualWidth() ? 0 : GetHScrollWidth();
         if (m_wndVScroll.exists() && (m_wndVScroll.style() & plat::WS_VISIBLE)) g.right -= vw;
         // In web mode the view takes the grid's place, the bar's width included.
         const auto showWeb = [&](const plat::Rect& area) {
@@ -438,7 +459,7 @@ bool CTableBaseWnd::SerializeTabs(plat::Archive& ar)
             ar.writeString(text);
             auto* node = reinterpret_cast<COstCoolTab::TabItemData*>(info.lParam);
             formula::FormulaParamInfo record = node ? node->request : formula::FormulaParamInfo{};
-            record.Serialize(ar, GetPageFileVersion());
+            CKtView::SerializeCodeRecord(ar, record);
         }
         return ar.ok();
     }
@@ -452,7 +473,7 @@ bool CTableBaseWnd::SerializeTabs(plat::Archive& ar)
         info.pszText = text.data();
         m_wndTab.SetItem(i, info);
         formula::FormulaParamInfo record;
-        if (!record.Serialize(ar, GetPageFileVersion())) return false;
+        if (!CKtView::SerializeCodeRecord(ar, record)) return false;
         COstCoolTab::OstTCItem* item = m_wndTab.GetItemPtr(i);
         auto* node = item ? reinterpret_cast<COstCoolTab::TabItemData*>(item->data) : nullptr;
         if (!node) continue;

@@ -84,7 +84,9 @@ protected:
     // A data record for the hosted grid (the page hands its records here); the grid's result,
     // -2 without a grid.
 public:
-    virtual int OnTableData(int code, const CommEventRecord* record) { return -2; }
+    virtual int OnCommData(int code, const CommEventRecord* record);
+    // The grid's price row for a value; 0 without a grid.
+    virtual int FillPriceRow(double value);
     // The price-only refresh of the grid's rows after an exchange-rate change; 0 without a grid.
     virtual int RefreshPrices(double factor)
     {
@@ -126,8 +128,9 @@ public:
     // A grid option command (dates, display options); counted until grids take them.
     virtual void SetGridOption(std::uint32_t id) { m_gridOptions.push_back(id); }
     const std::vector<std::uint32_t>& GetGridOptions() const { return m_gridOptions; }
-    // The page the table reports to (not owned).
-    void SetOwnerView(plat::Window* page) { m_ownerView = page ? page->id() : 0; }
+    // The page the table reports to (not owned): the grid's owner when it is a page, and the
+    // window's parent from now on. The previous parent.
+    virtual plat::Window* SetOwnerView(plat::Window* page);
     plat::Window* GetOwnerView() const { return plat::Window::fromId(m_ownerView); }
 
 private:
@@ -217,7 +220,12 @@ public:
     int ActivateTabData(TabNode* node, int flag);
     // Sets a tab's text (-1 the selected one) to the record's title.
     void RefreshTabTitle(const formula::FormulaParamInfo* record, int index);
+    // The selected tab's text goes to that tab's grid, which marks its rows by it. 0.
     int MarkCurrentTab();
+    // A detail table's content; the base host shows none.
+    virtual int ShowDetail(const formula::FormulaParamInfo* record, int a, int b, int c, int flag) { return 0; }
+    // The fixed market items for the record's content; the base host keeps its own.
+    virtual void RebuildMarketTabs(const formula::FormulaParamInfo* record, int ignored) {}
     // The ReportTab.ini title of a market: the first [链表] group holding the market as a whole
     // hex token, then the key of that group's section that holds it; empty when none.
     static std::string LookupGroupTitle(std::uint16_t market);

@@ -231,6 +231,7 @@ int CTableBaseWnd::ShowContent(formula::FormulaParamInfo* record, TabNode* node,
         shown->grid = CreateGrid(name, *record, shown, -1, -1, -1, title);
         shown->name = CutName(name);
         setText(shown->name);
+        RebuildMarketTabs(record, 1);
         SetOwnerView(parent());
     }
     if (index != -1 && record->first != kKindKeepTitle) SetTabText(m_wndTab, index, title);
@@ -470,6 +471,19 @@ void CTableBaseWnd::RefreshTabTitle(const formula::FormulaParamInfo* record, int
     if (index == -1) index = m_wndTab.GetCurSel();
     if (index < 0 || index >= m_wndTab.GetItemCount()) return;
     SetTabText(m_wndTab, index, GetRecordTitle(*record, nullptr));
+}
+
+int CTableBaseWnd::MarkCurrentTab()
+{
+    const int sel = m_wndTab.GetCurSel();
+    const COstCoolTab::OstTCItem* item = m_wndTab.GetItemPtr(sel);
+    const auto* node = item ? reinterpret_cast<const TabNode*>(item->data) : nullptr;
+    if (!node) return 0;
+    const std::string text = TabText(m_wndTab, sel);
+    // Only the grid the host still owns is called: a node may name one that is gone.
+    CKtGridTable* grid = GetGrid();
+    if (grid && node->grid == grid && !text.empty()) grid->MarkSelectedRows(text);
+    return 0;
 }
 
 // ===== tab lines and the tab set =====

@@ -13,6 +13,7 @@
 #include "platform/controls/Menu.h"
 #include "view/TableBaseWnd.h"
 #include "view/core/ST_SplitterWnd.h"
+#include "view/pagefile/PageFile.h"
 #include "view/pagefile/RequestSwitch.h"
 
 #include <algorithm>
@@ -541,4 +542,17 @@ void CViewCutPage::ResetPanes()
     const std::string file = GetUserDataPath(kFolderSetting) + kResetPanesFile;
     IniWriteString(kResetPanesSection, kResetPanesLeftKey, "1", file);
     IniWriteString(kResetPanesSection, kResetPanesRightKey, "1", file);
+}
+
+// --- the page as a tab page of a container ---
+
+bool CViewCutPage::SerializeLayout(plat::Archive& ar, const std::string&)
+{
+    PageLayoutRecord record;
+    if (ar.isStoring()) {
+        if (const formula::FormulaParamInfo* code = GetCurrentCode()) record.code = *code;
+        record.className = m_strLayoutClass;
+        record.data.pageClass = m_strLayoutClass;
+    }
+    return SerializePageLayout(ar, record, PageFileHooks{});
 }

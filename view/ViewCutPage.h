@@ -841,6 +841,19 @@ private:
     // Printing: the title above a printed page (market class and view kind).
 public:
     void GetPrintTitle(std::string* out) override;
+
+    // The page as a tab page of a container, in the page file's layout form.
+public:
+    // The class the container made the page by; empty when the page was not made by name.
+    void SetLayoutClassName(const std::string& name) { m_strLayoutClass = name; }
+    const std::string& GetLayoutClassName() const { return m_strLayoutClass; }
+    // Storing writes this page's layout (its code and class); loading reads one record and drops
+    // it (a container makes the page and its tab titled title). False on a failed or refused
+    // record.
+    virtual bool SerializeLayout(plat::Archive& ar, const std::string& title = std::string());
+
+private:
+    std::string m_strLayoutClass;
 };
 
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).

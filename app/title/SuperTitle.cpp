@@ -18,6 +18,7 @@
 #include "platform/paint/PaintConstants.h"
 #include "platform/ui/App.h"
 #include "platform/ui/Input.h"
+#include "view/MarketMenu.h"
 #include "view/KtSplitViewBase.h"
 #include "view/core/ST_SplitterWnd.h"
 
@@ -498,7 +499,7 @@ bool CSuperTitle::RunTitleCommand(std::uint32_t id)
     case kCmdSettingsMenu: TrackOneItemMenu(kCmdSettings, "设置...", at); return true;
     case kCmdRightsMenu: TrackResourceMenu(IDR_PRICE_RIGHTS_MENU, at); return true;
     case kCmdNoneMenu: TrackOneItemMenu(kCmdNone, "无", at); return true;
-    case kCmdRankingMenu: return true;  // the ranking menu comes with the quote tabs
+    case kCmdRankingMenu: BuildRankingMenu(at.x, at.y, GetCurrentChildFrame(nullptr), nullptr); return true;
     default: break;
     }
     if (id >= kFirstButtonCommand && id <= kLastButtonCommand) return RunButtonCommand(id);

@@ -139,7 +139,7 @@ int GetTypeCommandBase(int category)
     }
 }
 
-int GetMarketCommandBase(int category)
+int CategoryMenuBaseId(int category)
 {
     switch (category & 0xF000) {
     case 0x1000: return 26637;

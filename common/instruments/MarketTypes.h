@@ -19,7 +19,7 @@ int GetMarketTypeMinutes(int market);
 int GetMarketTypeMinuteBase(int market);
 
 int GetTypeCommandBase(int category);
-int GetMarketCommandBase(int category);
+int CategoryMenuBaseId(int category);
 // Command id of the type (class plus type index) in any table; -1 when none has it.
 int GetTypeCommandId(int marketClass, int type);
 // Market word of the type that carries the id; -1 when none.

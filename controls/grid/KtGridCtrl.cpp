@@ -461,7 +461,7 @@ plat::View* CKtGridCtrl::FindAncestorView()
 // The same walk as the parent child frame's, which derived grids may answer otherwise.
 plat::Window* CKtGridCtrl::FindAncestorPage() { return CKtGridCtrl::GetParentChildFrame(); }
 
-void CKtGridCtrl::SetGridOwnerView(plat::Window* view) { m_ownerView = view ? view->id() : 0; }
+void CKtGridCtrl::SetOwnerWnd(plat::Window* view) { m_ownerView = view ? view->id() : 0; }
 
 plat::Window* CKtGridCtrl::GetGridOwnerView() const
 {

@@ -184,8 +184,8 @@ public:
     bool SetRowHeight(int row, int height);
     bool SetRowHeights(int height, int first = -1, int end = -1);
     bool SetColWidth(int col, int width);
-    int GetTotalWidth() const;
-    int GetTotalHeight() const;
+    int GetVirtualWidth() const;
+    int GetVirtualHeight() const;
     int GetFixedColumnWidth() const;
     int GetTotalFixedRowHeight() const;
     int GetHeaderRowHeightNeeded(int row, plat::Dc* dc);
@@ -655,7 +655,7 @@ public:
     // The nearest ancestor child frame (the page class); null when there is none.
     plat::Window* FindAncestorPage();
     // The view a host names as the grid's owner (not owned); null when none or gone.
-    void SetGridOwnerView(plat::Window* view);
+    void SetOwnerWnd(plat::Window* view);
     plat::Window* GetGridOwnerView() const;
 
 private:

@@ -470,8 +470,8 @@ bool CKtGridCtrl::SetColWidth(int col, int width)
     return true;
 }
 
-int CKtGridCtrl::GetTotalWidth() const { return SumSizes(m_arColWidth, m_nColCount); }
-int CKtGridCtrl::GetTotalHeight() const { return SumSizes(m_arRowHeight, m_nRowCount); }
+int CKtGridCtrl::GetVirtualWidth() const { return SumSizes(m_arColWidth, m_nColCount); }
+int CKtGridCtrl::GetVirtualHeight() const { return SumSizes(m_arRowHeight, m_nRowCount); }
 int CKtGridCtrl::GetFixedColumnWidth() const { return SumSizes(m_arColWidth, m_nFixedColCount); }
 int CKtGridCtrl::GetTotalFixedRowHeight() const { return SumSizes(m_arRowHeight, m_nFixedRowCount); }
 
@@ -529,7 +529,7 @@ void CKtGridCtrl::StretchColumns()
     if (m_nColCount <= 0) return;
     plat::Rect grid;
     GetGridRect(&grid);
-    const int spare = grid.width() - 2 - GetTotalWidth();
+    const int spare = grid.width() - 2 - GetVirtualWidth();
     const int n = m_nColCount;
     const int each = spare / n;  // toward zero
     const int rest = std::abs(spare) % n;

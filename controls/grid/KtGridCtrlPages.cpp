@@ -208,8 +208,8 @@ void CKtGridCtrl::UpdatePagedScrollBars()
     plat::Rect grid, body;
     if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
     m_nVScrollRange = m_nPageCount;
-    SetHorzBarRange(GetTotalWidth(), grid.width());
-    m_nHScrollRange = GetTotalWidth() - grid.width();
+    SetHorzBarRange(GetVirtualWidth(), grid.width());
+    m_nHScrollRange = GetVirtualWidth() - grid.width();
 
     plat::ScrollInfo v;
     v.mask = plat::SIF_RANGE | plat::SIF_PAGE | plat::SIF_POS;
@@ -268,7 +268,7 @@ void CKtGridCtrl::UpdateHorzScrollBar()
 {
     plat::Rect grid, body;
     if (!CanPageBars() || !GetScrollableArea(&grid, &body)) return;
-    m_nHScrollRange = GetTotalWidth() - GetFixedColumnWidth() - 1;
+    m_nHScrollRange = GetVirtualWidth() - GetFixedColumnWidth() - 1;
     SetHorzBarRange(2 * m_nHScrollRange, body.width());
 }
 

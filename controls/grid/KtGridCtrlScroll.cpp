@@ -108,11 +108,11 @@ void CKtGridCtrl::ResetScrollBars()
     if (!CanDraw() || m_nColCount < 1) return;
     plat::Rect grid, body;
     if (!GetScrollableArea(&grid, &body)) return;
-    const int wholeHeight = GetTotalHeight() - GetTotalFixedRowHeight();
+    const int wholeHeight = GetVirtualHeight() - GetTotalFixedRowHeight();
     m_nVScrollRange = body.height() < wholeHeight ? wholeHeight - 1 : 0;
-    m_nHScrollRange = GetTotalWidth() - grid.width();
+    m_nHScrollRange = GetVirtualWidth() - grid.width();
 
-    plat::ScrollInfo si = SetHorzBarRange(GetTotalWidth(), grid.width());
+    plat::ScrollInfo si = SetHorzBarRange(GetVirtualWidth(), grid.width());
     si.nMax = m_nVScrollRange;
     si.nPage = static_cast<unsigned>(body.height());
     si.nPos = GetBarPosition(plat::SB_VERT);

@@ -249,16 +249,21 @@ CKtChildFrame* CKtChildFrame::OpenLayout(const std::string& name, int refresh)
 
 CKtChildFrame* CKtChildFrame::SaveLayout(std::string* nameOut, const std::string& initialName)
 {
+    return SaveNewLayout(this, nameOut, initialName);
+}
+
+CKtChildFrame* SaveNewLayout(plat::Window* owner, std::string* nameOut, const std::string& initialName)
+{
     TabManagerLockGuard lock;
     PageRecord preset;
     preset.m_strName = initialName;
-    const std::optional<PageRecord> filled = runNewPageDialog(this, kModeNew, {}, preset);
+    const std::optional<PageRecord> filled = runNewPageDialog(owner, kModeNew, {}, preset);
     if (!filled) return nullptr;
     PageRecord record = *filled;
-    if (!acceptLayoutName(this, record.m_strName)) return nullptr;
+    if (!acceptLayoutName(owner, record.m_strName)) return nullptr;
     CKtMultiDocTemplate* docTemplate = templateOfViewType(record.m_nViewType);
     if (!docTemplate) return nullptr;
-    if (layoutExists(record) && !askOverwrite(this, record.m_strName)) return nullptr;
+    if (layoutExists(record) && !askOverwrite(owner, record.m_strName)) return nullptr;
     // Without a new document the current frame would come back: it is no new layout.
     plat::Document* doc = nullptr;
     CKtChildFrame* frame = docTemplate->OpenPageFileEx(&doc);
@@ -444,6 +449,7 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
             data->ClearOptions(0, kDesignOption);
         else
             data->SetOptions(0, kDesignOption);
+        if (COstCoolTab* strip = pageTabStrip()) strip->ShowLayoutButton(true);
         return true;
     case kCmdNewLayout: SaveLayout(nullptr, {}); return true;
     case kCmdSaveLayout: SaveCurrentLayout(); return true;

@@ -7,11 +7,16 @@
 class CKtChildFrame;
 namespace plat {
 class Menu;
+class Window;
 }
 
 // Opens the layout by name in a new or reused frame (without a dialog, tab or message); a page
 // file that does not open is reported and kept. The frame, or null.
 CKtChildFrame* OpenPageByName(const std::string& name, int refresh);
+
+// A new layout through the new-page dialog (owner: the dialogs' parent, may be null while no
+// frame is open); the new frame, or null.
+CKtChildFrame* SaveNewLayout(plat::Window* owner, std::string* nameOut, const std::string& initialName);
 
 // The content pop-up ("插入内容") that the split pages offer; null while there is none.
 void SetSplitContentMenu(const plat::Menu* menu);

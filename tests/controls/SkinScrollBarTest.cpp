@@ -84,7 +84,7 @@ protected:
         skin = TestSkin(3);
         ASSERT_TRUE(bar.Create(plat::WS_VISIBLE | plat::SBS_VERT, {0, 0, 40, 100}, &parent, 77));
         parent.bar = &bar;
-        const plat::Rect r = bar.AttachSkin(&skin);
+        const plat::Rect r = bar.SetSkinBitmap(&skin);
         EXPECT_EQ(r, (plat::Rect{0, 0, kCell, 100}));
         bar.moveWindow(r);
         SetInfo(0, 99, 10, 45);
@@ -288,7 +288,7 @@ TEST_F(SkinBar, PaintsArrowsThumbWithCapsAndTrackFromTheSkin)
 TEST_F(SkinBar, ASkinWithoutHotAndPressedRowsUsesItsNormalRow)
 {
     plat::Bitmap flat = TestSkin(1);
-    bar.AttachSkin(&flat);
+    bar.SetSkinBitmap(&flat);
     EXPECT_EQ(bar.GetSkinCell(plat::SB_LINEUP, CSkinScrollBar::kStatePressed), (plat::Rect{0, 0, 13, 13}));
     Mouse(plat::WM_LBUTTONDOWN, 5, 5);
     EXPECT_EQ(plat::test::renderWindow(bar).pixel(6, 6), Q(CellColour(0, 0)));
@@ -305,7 +305,7 @@ TEST_F(SkinBar, TheTableBarReportsToItsBoundGrid)
     BarParent grid;
     CMyScrollBar table;
     ASSERT_TRUE(table.Create(plat::WS_VISIBLE | plat::SBS_HORZ, {0, 0, 100, 13}, &parent, 5));
-    table.AttachSkin(&skin);
+    table.SetSkinBitmap(&skin);
     plat::ScrollInfo si;
     si.nMin = 0;
     si.nMax = 500;

@@ -471,7 +471,7 @@ TEST_F(KtGridTableLinkingTest, AnOwnerViewSetByTheHostComesBeforeThePage)
     EXPECT_EQ(table.GetOwnerView(), &owner);
     auto other = std::make_unique<RecordingPage>();
     ASSERT_TRUE(other->createView(*child, plat::Rect{0, 300, 200, 400}, 6, nullptr));
-    table.SetGridOwnerView(other.get());
+    table.SetOwnerWnd(other.get());
     EXPECT_EQ(table.GetOwnerView(), other.get());
     other.reset();  // gone: the page the grid sits in again
     EXPECT_EQ(table.GetOwnerView(), &owner);

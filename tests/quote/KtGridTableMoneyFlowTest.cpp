@@ -75,7 +75,7 @@ protected:
     void Deliver(const FlowAnswer& a)
     {
         const CommEventRecord e = a.Event();
-        grid.OnCommData(0, &e);
+        grid.OnCommData2(0, &e);
     }
     CodeInfo Code(int i) const { return CodeInfo(0x1101, std::to_string(600000 + i)); }
 };

@@ -2,6 +2,7 @@
 // page-file records.
 #include "view/TableBaseWnd.h"
 
+#include "common/comm/CommLibraryAbi.h"
 #include "platform/base/Archive.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/paint/Bitmap.h"
@@ -338,6 +339,118 @@ TEST_F(TableHost, HostClassesAreMadeByName)
     p->ReleaseTablePanes();
     for (const char* name : {"CTableBaseWnd", "CTableBaseWndDetail", "CTableBaseWndReportAnalysis"})
         EXPECT_TRUE(plat::ClassRegistry::contains<CTableBaseWnd>(name)) << name;
+}
+
+// A grid that records what its host passes on.
+class RecordingGrid : public CKtGridTable {
+public:
+    int MarkSelectedRows(const std::string& text) override
+    {
+        marked.push_back(text);
+        return 1;
+    }
+    int FillPriceRow(double value) override
+    {
+        prices.push_back(value);
+        return 5;
+    }
+    std::intptr_t OnCommData2(plat::WParam w, const CommEventRecord* event) override
+    {
+        events.push_back(event);
+        return 9;
+    }
+    std::vector<std::string> marked;
+    std::vector<double> prices;
+    std::vector<const CommEventRecord*> events;
+};
+
+class MarketTabsHost : public CTableBaseWnd {
+public:
+    void RebuildMarketTabs(const formula::FormulaParamInfo* record, int flag) override
+    {
+        rebuilt.push_back(record ? record->market : 0);
+    }
+    std::vector<std::uint16_t> rebuilt;
+};
+
+TEST_F(TableHost, ForwardingNeedsALiveGrid)
+{
+    HostPage* p = MakePage(300, 200);
+    Host host;
+    ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
+    CommEventRecord event{};
+    EXPECT_EQ(host.FillPriceRow(1.5), 0);
+    EXPECT_EQ(host.OnCommData(3, &event), 0);
+    EXPECT_EQ(host.MarkCurrentTab(), 0);
+
+    auto grid = std::make_unique<RecordingGrid>();
+    grid->Create(plat::Rect{0, 0, 10, 10}, &host, 1011);
+    RecordingGrid* raw = grid.get();
+    host.AdoptGrid(std::move(grid));
+    EXPECT_EQ(host.FillPriceRow(1.5), 5);
+    EXPECT_EQ(host.OnCommData(3, &event), 9);
+    EXPECT_EQ(raw->prices, (std::vector<double>{1.5}));
+    ASSERT_EQ(raw->events.size(), 1u);
+    EXPECT_EQ(raw->events[0], &event);
+    host.destroy();
+}
+
+TEST_F(TableHost, TheCurrentTabMarksRowsOnlyInTheGridItMade)
+{
+    HostPage* p = MakePage(300, 200);
+    Host host;
+    ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
+    auto grid = std::make_unique<RecordingGrid>();
+    grid->Create(plat::Rect{0, 0, 10, 10}, &host, 1011);
+    RecordingGrid* raw = grid.get();
+    host.AdoptGrid(std::move(grid));
+    COstCoolTab::TabItemData node;
+    COstCoolTab::TabItemData other;
+    COstCoolTab& strip = *host.GetTabStrip();
+    strip.InsertItem(0, 0, "银行", 0, reinterpret_cast<std::uintptr_t>(&node));
+    strip.InsertItem(0, 1, "券商", 0, reinterpret_cast<std::uintptr_t>(&other));
+    strip.SetCurSel(0);
+    host.MarkCurrentTab();
+    EXPECT_TRUE(raw->marked.empty());  // the node has no grid yet
+    node.grid = raw;
+    other.grid = nullptr;
+    EXPECT_EQ(host.MarkCurrentTab(), 0);
+    EXPECT_EQ(raw->marked, (std::vector<std::string>{"银行"}));
+    strip.SetCurSel(1);
+    host.MarkCurrentTab();
+    EXPECT_EQ(raw->marked.size(), 1u);
+    host.ClearTabs(false);
+    host.destroy();
+}
+
+TEST_F(TableHost, TheOwnerViewBecomesTheGridsOwnerAndTheParent)
+{
+    HostPage* p = MakePage(300, 200);
+    Host host;
+    ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
+    CKtGridTable* grid = AddGrid(host, 3, 3);
+    EXPECT_EQ(host.SetOwnerView(p), p);
+    EXPECT_EQ(grid->GetGridOwnerView(), p);
+    // A window that is no page is the parent, but not the grid's owner.
+    EXPECT_EQ(host.SetOwnerView(parent.get()), p);
+    EXPECT_EQ(host.parent(), parent.get());
+    EXPECT_EQ(grid->GetGridOwnerView(), nullptr);
+    host.destroy();
+}
+
+TEST_F(TableHost, ShowingContentRebuildsTheMarketItemsForTheRecord)
+{
+    HostPage* p = MakePage(300, 200);
+    MarketTabsHost host;
+    ASSERT_TRUE(host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 300, 200}, p, 101));
+    formula::FormulaParamInfo record;
+    record.first = 130;
+    record.second = 0x100;
+    record.market = 0x1101;
+    EXPECT_EQ(host.ShowDetail(&record, 0, 0, 0, 1), 0);  // the base host has no detail tables
+    host.ShowMarket(record, 0, 1);
+    EXPECT_EQ(host.rebuilt, (std::vector<std::uint16_t>{0x1101}));
+    host.destroy();
 }
 
 } // namespace table_host_test

@@ -3,6 +3,7 @@
 // pages a web view may show.
 #include "view/TableBaseWnd.h"
 
+#include "app/ChildFrames.h"
 #include "dialogs/NalTabManageSet.h"
 #include "info/KtHtmlView.h"
 #include "common/FileUtils.h"
@@ -22,6 +23,8 @@
 #include "view/ViewCutPage.h"
 #include "view/core/PageWorkTestSupport.h"
 #include "view/views/MarketGroup.h"
+#include "view/views/TabMini.h"
+#include "view/views/TabMutiInfo.h"
 #include "view/views/ReportTabPaths.h"
 
 #include <gtest/gtest.h>
@@ -665,6 +668,118 @@ TEST_F(StripMouse, TheUserButtonStartsOnlyProgramsOfTheProgramFolder)
             EXPECT_EQ(std::filesystem::path(button.started[0].second), std::filesystem::canonical(dir / "tools" / "rec"));
         }
     }
+}
+
+TEST_F(StripMouse, NewsStripsHandTheClickedTabToTheirSelectionHandler)
+{
+    MakeStrip(kTabStyleTop);  // the recording parent
+    for (int kind = 0; kind < 2; ++kind) {
+        std::unique_ptr<CSelectingTabStrip> news;
+        if (kind == 0) news = std::make_unique<CTabMini>(kTabStyleTop);
+        else news = std::make_unique<CTabMutiInfo>(kTabStyleTop);
+        ASSERT_TRUE(news->Create(recorder.get(), plat::WS_CHILD | plat::WS_VISIBLE, 7));
+        news->moveWindow(plat::Rect{0, 0, 400, 24});
+        std::vector<int> selected;
+        news->onSelect = [&](int index) { selected.push_back(index); };
+        news->InsertItem(0, -1, "快讯");
+        news->InsertItem(0, -1, "日历");
+        news->SetCurSel(0);
+        plat::Bitmap bitmap = plat::Bitmap::create(400, 24);
+        plat::Dc dc;
+        dc.selectBitmap(bitmap);
+        news->PaintTo(dc);
+        recorder->notes.clear();
+        const plat::Rect second = news->GetItemPtr(1)->rect;
+        ASSERT_FALSE(second.isEmpty());
+        news->send(plat::WM_LBUTTONDOWN, 0x201, plat::makeLParam(second.left + 3, second.top + 3));
+        EXPECT_EQ(selected, (std::vector<int>{1})) << kind;
+        ASSERT_EQ(recorder->notes.size(), 1u);
+        EXPECT_EQ(recorder->notes[0].code, -1);
+        // The selected tab again: no notification, no handler.
+        news->send(plat::WM_LBUTTONDOWN, 0x201, plat::makeLParam(second.left + 3, second.top + 3));
+        EXPECT_EQ(selected.size(), 1u);
+    }
+}
+
+class CommandFrame : public CKtChildFrame {
+public:
+    std::vector<std::uint32_t> commands;
+
+protected:
+    bool onCommand(std::uint32_t id, std::uint32_t, plat::WindowId) override
+    {
+        commands.push_back(id);
+        return true;
+    }
+};
+
+std::vector<std::string> MenuTexts(const plat::Menu& menu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu.getMenuItemCount(); ++i)
+        if (menu.getMenuItemId(i) > 0) texts.push_back(menu.getMenuString(std::uint32_t(i), plat::MF_BYPOSITION));
+    return texts;
+}
+
+TEST_F(StripMouse, TheMenuButtonOffersTheLayoutCommandsToTheCurrentFrame)
+{
+    auto* current = Open<CommandFrame>("layouts", plat::Rect{0, 0, 600, 400});
+    ASSERT_NE(current, nullptr);
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x2000000);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> texts;
+    std::uint32_t offered = 0;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        texts = MenuTexts(menu);
+        for (int i = 0; i < menu.getMenuItemCount() && !offered; ++i) {
+            const int id = menu.getMenuItemId(i);
+            if (id > 0 && !(menu.getMenuState(std::uint32_t(i), plat::MF_BYPOSITION) & plat::MF_GRAYED))
+                offered = std::uint32_t(id);
+        }
+        return offered;
+    });
+    s->send(plat::WM_COMMAND, 1204, 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "新建版面...");
+    ASSERT_NE(offered, 0u);
+    EXPECT_EQ(current->commands, (std::vector<std::uint32_t>{offered}));
+}
+
+TEST_F(StripMouse, WithoutAFrameTheMenuButtonOffersNewAndOpen)
+{
+    frames.clear();
+    ASSERT_EQ(GetCurrentChildFrame(), nullptr);
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x2000000);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> texts;
+    plat::setMenuTrackHook([&](const plat::Menu& menu) {
+        texts = MenuTexts(menu);
+        return 40502u;
+    });
+    int dialogs = 0;
+    plat::setModalHook([&](const plat::ModalRequest& request) {
+        if (request.kind == plat::ModalRequest::Kind::Dialog) ++dialogs;
+        return plat::IDCANCEL;
+    });
+    s->send(plat::WM_COMMAND, 1210, 0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"新建", "打开"}));
+    EXPECT_EQ(dialogs, 1);  // 新建 asks for the new layout; cancelled, nothing is made
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(StripMouse, TheSettingsButtonOpensTheNewsSettings)
+{
+    COstCoolTab* s = MakeStrip(kTabStyleTop | 0x20000000);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->GetButton(1208), nullptr);
+    std::vector<std::uint32_t> templates;
+    plat::setModalHook([&](const plat::ModalRequest& request) {
+        templates.push_back(request.templateId);
+        return plat::IDCANCEL;
+    });
+    s->send(plat::WM_COMMAND, 1208, 0);
+    EXPECT_EQ(templates, (std::vector<std::uint32_t>{10345}));
+    plat::setModalHook(nullptr);
 }
 
 } // namespace table_tabs_test

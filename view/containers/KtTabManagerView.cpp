@@ -17,6 +17,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/DeferredDelete.h"
 #include "view/ViewRight.h"
+#include "view/pagefile/PageFile.h"
 #include "view/resources/ViewMenuResources.h"
 
 #include <algorithm>
@@ -193,6 +194,7 @@ bool CKtTabManagerView::CreateInnerView(const std::string& viewClass)
     view->show(plat::SW_HIDE);
     view->enable(false);
     m_pNewView = view.get();
+    if (auto* page = dynamic_cast<CViewCutPage*>(m_pNewView)) page->SetLayoutClassName(viewClass);
     m_ownedViews.push_back(std::move(view));
     m_pNewView->onInitialUpdate();
     return true;
@@ -548,4 +550,24 @@ plat::LParam CKtTabManagerView::onMessage(plat::MsgId msg, plat::WParam w, plat:
         return 1;
     }
     return CViewCutPage::onMessage(msg, w, l);
+}
+
+bool CKtTabManagerView::SerializeLayout(plat::Archive& ar, const std::string& title)
+{
+    if (ar.isStoring()) return CViewCutPage::SerializeLayout(ar, title);
+    PageLayoutRecord record;
+    if (!SerializePageLayout(ar, record, PageFileHooks{})) return false;
+    // The record was read whole; a page that can't be made leaves the archive in step.
+    if (CViewCutPage* page = AddInnerPage(record.className, title, false, 0)) page->SetCurrentCode(&record.code);
+    return true;
+}
+
+CViewCutPage* CKtTabManagerView::FindTabPage(std::uintptr_t data) const
+{
+    for (plat::View* view : m_listViews) {
+        if (reinterpret_cast<std::uintptr_t>(view) != data) continue;
+        auto* page = dynamic_cast<CViewCutPage*>(view);
+        return page && !page->GetLayoutClassName().empty() ? page : nullptr;
+    }
+    return nullptr;
 }

@@ -59,6 +59,12 @@ public:
     bool SetTabTextFor(const std::string& text, plat::Window* window) override { return SetTabText(text, window); }
     COstCoolTab* ShowTabStrip(int flags, COstCoolTab* strip) override;
     virtual int OnChangeActiveTab(plat::WParam w, const TabStripNotification* note);
+    // Loading makes the page the record names, with its tab titled title and its code; storing
+    // writes the container itself as a page.
+    bool SerializeLayout(plat::Archive& ar, const std::string& title = std::string()) override;
+    // The page a tab's data names among the pages this container made by name; null for any
+    // other value (the value is compared, never followed).
+    CViewCutPage* FindTabPage(std::uintptr_t data) const;
     virtual int OnTabRButtonUp(plat::WParam w, const TabStripNotification* note);
 
     plat::View* GetNewView() const { return m_pNewView; }

@@ -12,6 +12,7 @@
 #include "platform/paint/Brush.h"
 #include "platform/paint/Dc.h"
 #include "view/core/SupperKlineDC.h"
+#include "view/pagefile/PageFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -779,4 +780,9 @@ void CKtView::SerializeView(plat::Archive& ar)
     m_nViewKind = int(kind);
     m_nSplitMode = int(split);
     m_currentCode = code;
+}
+
+bool CKtView::SerializeCodeRecord(plat::Archive& ar, CurrentCodeRecord& record)
+{
+    return record.Serialize(ar, GetPageFileVersion());
 }

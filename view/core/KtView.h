@@ -121,6 +121,11 @@ public:
     virtual bool IsObjectSelected(CKtDrawObj* object) { return false; }
 
     // --- code record and period ---
+    // The record a view keeps as its current code; a quote table's request record too.
+    using CurrentCodeRecord = formula::FormulaParamInfo;
+    // The record in its page-file form (the page file's version decides the layout); false on a
+    // short or failed archive.
+    static bool SerializeCodeRecord(plat::Archive& ar, CurrentCodeRecord& record);
     virtual void SetCurrentCode(const formula::FormulaParamInfo* record);
     virtual formula::FormulaParamInfo* GetCurrentCode() { return &m_currentCode; }
     virtual formula::FormulaParamInfo* GetCurrentCodeInfo();

@@ -134,7 +134,7 @@ int CViewCutPage::AcceptData(int code, const CommEventRecord* record)
         }
         return 0;
     }
-    if (HasHostedTable()) return m_pHostedTable->OnTableData(code, record);
+    if (HasHostedTable()) return m_pHostedTable->OnCommData(code, record);
     if (record && GetCurrentPane())
         for (CKtDrawObj* object : std::vector<CKtDrawObj*>(m_drawObjects))
             if (object && object->IsVisible()) object->OnReceiveData(record, this);

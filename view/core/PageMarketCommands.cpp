@@ -180,7 +180,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
             MktSetReport(request);
             MktSetMarketOfId(request, id);
             ExpandMarketGroup(&request);
-            if (int(id) == GetMarketCommandBase(0x8000)) {
+            if (int(id) == CategoryMenuBaseId(0x8000)) {
                 request.market = kMktForexGroup;
                 MktClearParams(request);
                 for (int i = 0; i < 14; ++i) request.params[i] = std::int16_t(0x8100 + 0x100 * i);
@@ -203,7 +203,7 @@ void CViewCutPage::OnMarketCommand(std::uint32_t rawId)
         MktSetMarketOfId(request, id);
         MktClearParams(request);
         ExpandMarketGroup(&request);
-        if (int(id) == GetMarketCommandBase(0x4000)) {
+        if (int(id) == CategoryMenuBaseId(0x4000)) {
             request.market = kMktFuturesGroup;
             MktClearParams(request);
             int at = 0;

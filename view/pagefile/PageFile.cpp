@@ -313,6 +313,12 @@ bool SerializePageRecord(plat::Archive& ar, PageFileNode& node, const PageFileHo
     return io.page(node) && ar.ok();
 }
 
+bool SerializePageLayout(plat::Archive& ar, PageLayoutRecord& page, const PageFileHooks& hooks)
+{
+    PageFileIo io{ar, hooks};
+    return io.layout(page) && ar.ok();
+}
+
 bool StorePageDocument(plat::Archive& ar, std::vector<PageFileNode>& pages, FramePlacement* frame)
 {
     ar.writeU16(std::uint16_t(pages.size()));

@@ -149,6 +149,10 @@ bool SerializeFramePlacement(plat::Archive& ar, FramePlacement& placement);
 // class. False on a short or refused record.
 bool SerializePageRecord(plat::Archive& ar, PageFileNode& node, const PageFileHooks& hooks);
 
+// A tab page in layout form (code, class, page data, unit). False on a short record or a class
+// that can't be made.
+bool SerializePageLayout(plat::Archive& ar, PageLayoutRecord& page, const PageFileHooks& hooks);
+
 enum class PageDocumentRead { Ok, CountMismatch, Failed };
 
 // The document record: page count, version, the pages and, with a frame, its placement.

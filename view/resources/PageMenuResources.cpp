@@ -141,6 +141,14 @@ plat::MenuTemplate MarketAnalysisMenu()
          menuSeparator(), menuItem(29998, "加入到板块...\tCtrl+Z")});
 }
 
+// The layout commands the child frame answers.
+plat::MenuTemplate TabLayoutMenu()
+{
+    return {{menuPopup("版面", {menuItem(40502, "新建版面..."), menuItem(40506, "打开版面..."), menuSeparator(),
+                                menuItem(40504, "版面保存"), menuItem(40505, "版面另存为..."), menuSeparator(),
+                                menuItem(40501, "开始设计版面"), menuItem(40515, "版面设置...")})}};
+}
+
 } // namespace
 
 void RegisterPageMenuResources()
@@ -155,6 +163,7 @@ void RegisterPageMenuResources()
         plat::resources::addMenu(kIdrMenuGeneral, GeneralMenu());
         plat::resources::addMenu(kIdrMenuMarketAnalysis, MarketAnalysisMenu());
         plat::resources::addMenu(kIdrMenuTabPage, TabPageMenu());
+        plat::resources::addMenu(kIdrMenuTabLayout, TabLayoutMenu());
         plat::resources::addString(kIdsViewComboSection, "我的收藏夹");
     });
 }

@@ -12,6 +12,8 @@ inline constexpr std::uint32_t kIdrMenuTable = 24605;
 inline constexpr std::uint32_t kIdrMenuGeneral = 26035;
 inline constexpr std::uint32_t kIdrMenuMarketAnalysis = 26036;
 inline constexpr std::uint32_t kIdrMenuTabPage = 31911;
+// The layout menu of a tab strip's 版面 button (its first pop-up).
+inline constexpr std::uint32_t kIdrMenuTabLayout = 10192;
 
 // "我的收藏夹": the profile section of the view combinations.
 inline constexpr std::uint32_t kIdsViewComboSection = 30555;

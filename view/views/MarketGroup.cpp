@@ -64,11 +64,11 @@ void ClearSubMarkets(formula::FormulaParamInfo* record)
 bool ExpandCategoryCommand(formula::FormulaParamInfo* record, std::uint32_t command)
 {
     if (!record) return false;
-    if (int(command) == GetMarketCommandBase(0x8000)) {
+    if (int(command) == CategoryMenuBaseId(0x8000)) {
         WriteGroupRun(record, 0, 0x8100, 14, 0x100);
         return true;
     }
-    if (int(command) == GetMarketCommandBase(0x4000)) {
+    if (int(command) == CategoryMenuBaseId(0x4000)) {
         int at = WriteGroupRun(record, 0, 0x4180, 8, kGroupStep);
         at = WriteGroupRun(record, at, 0x4280, 8, kGroupStep);
         WriteGroupRun(record, at, 0x4380, 8, kGroupStep);

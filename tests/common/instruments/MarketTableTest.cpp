@@ -359,8 +359,8 @@ TEST_F(MarketTable, CommandIdsAndSyntheticTypes)
     EXPECT_EQ(GetTypeCommandBase(0x1000), 26647);
     EXPECT_EQ(GetTypeCommandBase(0x4000), 26586);
     EXPECT_EQ(GetTypeCommandBase(0x3000), -1);
-    EXPECT_EQ(GetMarketCommandBase(0x2000), 26717);
-    EXPECT_EQ(GetMarketCommandBase(0x5000), 26837);
+    EXPECT_EQ(CategoryMenuBaseId(0x2000), 26717);
+    EXPECT_EQ(CategoryMenuBaseId(0x5000), 26837);
 
     instrtest::Load(WireMarket("上海", 0x1100, 20051215, 1, shanghaiTypes(), shanghaiStocks()));
     instrtest::Load(WireMarket("深圳", 0x1200, 20051215, 1, {{"指数", 0x1200, 1, 0}},

@@ -162,7 +162,7 @@ TEST_F(GridOperations, RowHeightsRefuseZeroAndBadRanges)
     EXPECT_FALSE(grid.SetRowHeights(10, 2, 2));
     EXPECT_FALSE(grid.SetRowHeights(10, 0, 5));
     EXPECT_TRUE(grid.SetRowHeights(10));
-    EXPECT_EQ(grid.GetTotalHeight(), 40);
+    EXPECT_EQ(grid.GetVirtualHeight(), 40);
 }
 
 TEST_F(GridOperations, StretchColumnsSharesTheSparePixels)
@@ -380,13 +380,13 @@ TEST_F(GridRelayout, SizeChangesAndTheSelfTimerStretchColumnsWhenAsked)
     grid.moveWindow(0, 0, 164, 100);
     // The client area, which the window's disabled bars narrow.
     const int client = grid.clientRect().width();
-    EXPECT_EQ(grid.GetTotalWidth(), client - 2);
+    EXPECT_EQ(grid.GetVirtualWidth(), client - 2);
 
     grid.m_arColWidth = {50, 50, 50};
     grid.send(plat::WM_TIMER, 4112, 0);  // the row-release timer does not lay out
-    EXPECT_EQ(grid.GetTotalWidth(), 150);
+    EXPECT_EQ(grid.GetVirtualWidth(), 150);
     grid.send(plat::WM_TIMER, grid.GetSelfTimerId(), 0);
-    EXPECT_EQ(grid.GetTotalWidth(), client - 2);
+    EXPECT_EQ(grid.GetVirtualWidth(), client - 2);
 }
 
 } // namespace

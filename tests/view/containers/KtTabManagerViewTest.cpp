@@ -5,13 +5,17 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/StockLookup.h"
+#include "platform/base/Archive.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/controls/Menu.h"
 #include "platform/ui/DeferredDelete.h"
 #include "view/containers/ContainerTestSupport.h"
+#include "view/pagefile/PageFile.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <span>
 
 namespace ktabmanagerviewtest_local {
 
@@ -252,4 +256,55 @@ TEST_F(TabManagerTest, TheStripsMenuMovesTheTabsOrPassesTheCommandToTheFrame)
     plat::setMenuTrackHook(nullptr);
     EXPECT_EQ(checked, (std::vector<std::uint32_t>{0, plat::MF_CHECKED}));
     EXPECT_EQ(frame->GetReceivedCommands(), (std::vector<std::uint32_t>{40508}));
+}
+
+// A class the page file may name, made here as the probe page.
+constexpr const char* kLayoutPageClass = "CViewTopPage";
+
+TEST_F(TabManagerTest, TheStripWritesItsContainersPagesAndTheContainerMakesThemAgain)
+{
+    ASSERT_FALSE(plat::ClassRegistry::contains<plat::View>(kLayoutPageClass));
+    plat::ClassRegistry::add<plat::View, ProbePage>(kLayoutPageClass);
+    SetPageFileVersion(kPageFileVersion);
+    auto* first = dynamic_cast<ProbePage*>(tabs.AddInnerPage(kLayoutPageClass, "甲", true, -1));
+    auto* second = dynamic_cast<ProbePage*>(tabs.AddInnerPage(kLayoutPageClass, "乙", true, -1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    formula::FormulaParamInfo code;
+    code.first = 130;
+    code.market = 0x1101;
+    first->SetCurrentCode(&code);
+    // A tab whose data is not one of the container's pages.
+    COstCoolTab* strip = tabs.GetTabCtrl();
+    strip->InsertItem(0, -1, "外", -1, std::uintptr_t(0x1234));
+    ASSERT_EQ(strip->GetItemCount(), 3);
+    for (int i = 0; i < strip->GetItemCount(); ++i)
+        if (strip->GetItemPtr(i)->text == "乙") strip->SetCurSel(i, 1);
+    ASSERT_EQ(strip->GetItemPtr(strip->GetCurSel())->text, "乙");
+
+    plat::Archive out;
+    ASSERT_TRUE(tabs.GetTabCtrl()->Serialize(out));
+    const std::vector<std::uint8_t> bytes(out.data().begin(), out.data().end());
+    ASSERT_GE(bytes.size(), 5u);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[1], 2);  // every tab but the selected one
+
+    RecordingContainer copy;
+    ASSERT_TRUE(copy.createView(*frame, plat::Rect{0, 0, 300, 300}, plat::AFX_IDW_PANE_FIRST + 6, nullptr));
+    plat::Archive in{std::span<const std::uint8_t>(bytes)};
+    ASSERT_TRUE(copy.GetTabCtrl()->Serialize(in));
+    EXPECT_EQ(in.remaining(), 0u);
+    ASSERT_EQ(copy.GetInnerViews().size(), 1u);
+    auto* made = dynamic_cast<ProbePage*>(copy.GetInnerViews()[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetCurrentCode()->market, 0x1101);
+    ASSERT_EQ(copy.GetTabCtrl()->GetItemCount(), 1);
+    EXPECT_EQ(copy.GetTabCtrl()->GetItemPtr(0)->text, "甲");
+
+    // Under a parent that is no container the page record can't be read.
+    COstCoolTab loose;
+    plat::Archive again{std::span<const std::uint8_t>(bytes)};
+    EXPECT_FALSE(loose.Serialize(again));
+    copy.destroy();
+    plat::ClassRegistry::remove(kLayoutPageClass);
 }

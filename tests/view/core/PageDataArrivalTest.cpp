@@ -26,7 +26,7 @@ constexpr std::int32_t kInfoHandle = 0x3303;
 
 class CountingTable : public CTableBaseWnd {
 public:
-    int OnTableData(int code, const CommEventRecord* record) override { return ++taken, 7; }
+    int OnCommData(int code, const CommEventRecord* record) override { return ++taken, 7; }
     int taken = 0;
 };
 
