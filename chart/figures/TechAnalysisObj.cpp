@@ -9,6 +9,7 @@
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/painter/Graphics.h"
+#include "chart/painter/KtLinear.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockDay.h"
 #include "frame/commands/FrameToolCommands.h"

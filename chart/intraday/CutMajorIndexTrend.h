@@ -9,6 +9,7 @@
 
 #include "chart/CutPane.h"
 #include "chart/intraday/IndexMinute.h"
+#include "common/instruments/CodeInfo.h"
 
 struct InfoIndexSubList;
 class CDrawTMajorIndexTrend;
