@@ -214,6 +214,18 @@ void CDrawLine::SetToolName(const std::string& name)
 
 std::string CDrawLine::UserSettingsFile() { return GetUserSettingIniPath(); }
 
+void CDrawLine::LoadFontSettings(const std::string& section)
+{
+    std::string file = UserSettingsFile();
+    if (!plat::profile::hasKey(section, "FontName", file))
+        file = CPublicData::MainProfilePath();
+    if (!plat::profile::hasKey(section, "FontName", file))
+        return;
+    m_font.name = plat::profile::readString(section, "FontName", "", file);
+    m_font.size = plat::profile::readInt(section, "FontSize", m_font.size, file);
+    m_font.type = plat::profile::readInt(section, "FontType", m_font.type, file);
+}
+
 void CDrawLine::LoadPenSettings(const std::string& section)
 {
     std::uint32_t bits = GetStyle();
@@ -439,14 +451,25 @@ bool CDrawLine::MakeBreakLine(CMathBreakLine* out, const CDoublePoint& first, co
     m_pOwnerFigure->DataToPoint2(&b, second);
     if (a.x == kInvalidPixel || b.x == kInvalidPixel)
         return false;
+    // Circles keep their segment even when its line misses the drawing area.
+    return MakePixelBreakLine(out, a, b, style, m_strToolName == "圆" || m_strToolName == "圆弧");
+}
+
+bool CDrawLine::MakePixelBreakLine(CMathBreakLine* out, plat::Point a, plat::Point b, std::uint32_t style,
+                                   bool keepMissing)
+{
+    if (!out)
+        return false;
+    *out = CMathBreakLine();
+    if (!m_pOwnerFigure)
+        return false;
     plat::Rect painter;
     m_pOwnerFigure->GetPainterRect(&painter);
     plat::Rect cross{0, 0, 0, 0};
     const int crossings = CMathLine(a.x, a.y, b.x, b.y).ClipToRect(painter, &cross);
-    // Circles keep their segment even when its line misses the drawing area.
-    if (crossings < 2 && m_strToolName != "圆" && m_strToolName != "圆弧")
+    if (crossings < 2 && !keepMissing)
         return false;
-    // The crossings in the order of the anchors, x and y each.
+    // The crossings in the order of the points, x and y each.
     if ((a.x > b.x && cross.left < cross.right) || (a.x < b.x && cross.left > cross.right))
         std::swap(cross.left, cross.right);
     if ((a.y > b.y && cross.top < cross.bottom) || (a.y < b.y && cross.top > cross.bottom))

@@ -113,6 +113,9 @@ public:
     // --- settings ---
     // Pen and extensions of the section, from UserSeting.ini, else from the main profile.
     void LoadPenSettings(const std::string& section);
+    // "FontName", "FontSize" and "FontType" of the section from UserSeting.ini, else (no
+    // "FontName" there) from the main profile; nothing changes when neither has the face.
+    void LoadFontSettings(const std::string& section);
     // Pen and both extension keys into UserSeting.ini.
     bool SavePenSettings(const std::string& section) const;
     // "PenStyle", "PenWidth" and "PenColor" of the tool's pen under the section of the file.
@@ -139,6 +142,10 @@ public:
     // The line between two data points, extended to the painter rectangle by the style bits.
     bool MakeBreakLine(CMathBreakLine* out, const CDoublePoint& first, const CDoublePoint& second,
                        std::uint32_t style);
+    // The same for two pixel points; a line that misses the painter rectangle is refused unless
+    // keepMissing is set.
+    bool MakePixelBreakLine(CMathBreakLine* out, plat::Point a, plat::Point b, std::uint32_t style,
+                            bool keepMissing = false);
     // The preview segment while the preview is drawn, else the committed one.
     const LineSegment& GetSegment() const;
     plat::Rect GetExtendedRect() const;
