@@ -29,17 +29,8 @@ CDrawLGannLine::CDrawLGannLine(const plat::Rect& rect, CKtMinuteFigure* owner) :
 
 plat::Point* CDrawLGannLine::GetHandlePoint(plat::Point* out, int handle) const
 {
-    if (!out)
+    if (!AnchorHandlePoint(out, handle) || handle == 1 || handle == 2)
         return out;
-    *out = {-1, -1};
-    if (handle == 1) {
-        *out = {m_rect.left, m_rect.top};
-        return out;
-    }
-    if (handle == 2) {
-        *out = {m_rect.right, m_rect.bottom};
-        return out;
-    }
     const int k = handle - kGannFirstMarker;
     if (k < 0 || k >= kRatioCount || !(m_ratios[k] > 0) || m_states[k] != 1)
         return out;

@@ -21,6 +21,7 @@
 #include "view/core/KtView.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -474,9 +475,10 @@ bool CDrawLine::MakePixelBreakLine(CMathBreakLine* out, plat::Point a, plat::Poi
         std::swap(cross.left, cross.right);
     if ((a.y > b.y && cross.top < cross.bottom) || (a.y < b.y && cross.top > cross.bottom))
         std::swap(cross.top, cross.bottom);
-    if (style & kStyleLeftOpen)
+    // A kept line that misses the drawing area has nothing to extend to.
+    if (crossings >= 2 && (style & kStyleLeftOpen))
         a = {cross.left, cross.top};
-    if (style & kStyleRightOpen)
+    if (crossings >= 2 && (style & kStyleRightOpen))
         b = {cross.right, cross.bottom};
     *out = CMathBreakLine(a, b);
     return true;
@@ -629,9 +631,9 @@ void CDrawLine::DrawTracker(plat::Dc* dc, int mode, const plat::Rect* clip)
 
 // --- interaction ---
 
-int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLine::HitHandleSquares(int x, int y, CKtView* view, int count) const
 {
-    for (int i = 1; i <= GetLineCount(); ++i) {
+    for (int i = 1; i <= count; ++i) {
         plat::Point p;
         GetHandlePoint(&p, i);
         if (p.x == -1 && p.y == -1)
@@ -645,6 +647,47 @@ int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
             y >= std::min(square.top, square.bottom) && y <= std::max(square.top, square.bottom))
             return i;
     }
+    return 0;
+}
+
+plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
+{
+    if (!out)
+        return out;
+    if (handle == 1)
+        *out = {m_rect.left, m_rect.top};
+    else if (handle == 2)
+        *out = {m_rect.right, m_rect.bottom};
+    else
+        *out = {-1, -1};
+    return out;
+}
+
+void CDrawLine::OpenFamilySheet(const char* section, bool withFill)
+{
+    if (!m_pOwnerFigure || !GetView())
+        return;
+    std::uint8_t pen[DrawLinePen::kSize] = {};
+    m_pen.CopyTo(pen, int(sizeof pen));
+    std::string name = section;
+    std::vector<DrawLineRequest> records{
+        {kDrawLineObject, this, int(sizeof(CDrawLine))},
+        {kDrawLineFigure, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
+        {kDrawLinePen, pen, int(sizeof pen)},
+        {kDrawLineName, name.data(), int(name.size() + 1)},
+    };
+    if (withFill)
+        records.push_back({kDrawLineFill, &m_nFill, int(sizeof m_nFill)});
+    records.push_back({kDrawLinePeriods, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)});
+    if (EditInView(records) == 1)
+        m_pen.CopyFrom(pen, int(sizeof pen));
+    SendSaveDrawings();
+}
+
+int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
+{
+    if (const int handle = HitHandleSquares(x, y, view, GetLineCount()))
+        return handle;
     if (view && (view->IsLastMouseMessage(plat::WM_LBUTTONDOWN) || view->IsLastMouseMessage(plat::WM_LBUTTONUP)))
         SetStartPoint(x, y);
     for (int i = 1; i <= GetLineCount(); ++i) {

@@ -222,6 +222,13 @@ protected:
     // rectangle; every handle and a release on the tool move the whole tool.
     bool GetEdgeLine(CMathBreakLine* out, int line);
     bool MoveOneAnchor(int handle, int x, int y, CKtView* view);
+    // The handle (1 to count) whose square holds the point; 0 for none.
+    int HitHandleSquares(int x, int y, CKtView* view, int count) const;
+    // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
+    plat::Point* AnchorHandlePoint(plat::Point* out, int handle) const;
+    // The sheet of the section with the tool, its figure, the pen, the fill flag when asked,
+    // and the period flags, then "保存画线".
+    void OpenFamilySheet(const char* section, bool withFill);
     // A copy being placed follows the pointer with committed whole moves.
     bool MovePlacedCopy(int x, int y, CKtView* view);
     // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.

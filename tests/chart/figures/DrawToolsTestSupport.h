@@ -225,6 +225,31 @@ public:
     int writes = 0;
 };
 
+// The linear figure whose mappings with beyond-counts extrapolate past the last bar: bar
+// count + k lies k bars beyond, at the last date + k.
+class BeyondFigure : public LinearToolFigure {
+public:
+    using LinearToolFigure::LinearToolFigure;
+    CDoublePoint* PointToData(CDoublePoint* out, int x, int y, std::int32_t* beyond, int extra) override
+    {
+        PointToData2(out, x, y, extra);
+        const int bar = int(std::lround((x - 10) / 10.0));
+        const int past = bar - (Count() - 1);
+        if (beyond)
+            *beyond = past > 0 ? past : 0;
+        if (past > 0)
+            out->x = double(data.Bars().back().date) + past;
+        return out;
+    }
+    plat::Point* DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t* beyond) override
+    {
+        DataToPoint2(out, point);
+        if (out->x == kInvalid && beyond && *beyond > 0)
+            out->x = BarX(Count() - 1 + *beyond);
+        return out;
+    }
+};
+
 // A two-anchor tool: handles at its two end points, one line through MakeBreakLine.
 class SegmentTool : public CDrawLine {
 public:
