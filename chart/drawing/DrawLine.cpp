@@ -650,6 +650,30 @@ int CDrawLine::HitHandleSquares(int x, int y, CKtView* view, int count) const
     return 0;
 }
 
+bool CDrawLine::BindThreeAnchors(int period, const CodeInfo* code)
+{
+    m_nBoundPeriod = period;
+    if (code)
+        m_boundCode = *code;
+    const int recorded = m_nSavedPeriod;
+    if (period == recorded || recorded == -1 || period == -1)
+        return false;
+    if (IsDayPeriod(period)) {
+        if (IsDayPeriod(recorded))
+            return false;
+        m_segment.first.x = MinuteStampToDate(m_segment.first.x, code);
+        m_segment.second.x = MinuteStampToDate(m_segment.second.x, code);
+        m_thirdPoint.x = MinuteStampToDate(m_thirdPoint.x, code);
+        return true;
+    }
+    if (!IsDayPeriod(recorded))
+        return false;
+    m_segment.first.x = DateToMinuteStamp(m_segment.first.x, period, code);
+    m_segment.second.x = DateToMinuteStamp(m_segment.second.x, period, code);
+    m_thirdPoint.x = DateToMinuteStamp(m_thirdPoint.x, period, code);
+    return true;
+}
+
 plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
 {
     if (!out)

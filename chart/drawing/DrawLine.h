@@ -222,6 +222,10 @@ protected:
     // rectangle; every handle and a release on the tool move the whole tool.
     bool GetEdgeLine(CMathBreakLine* out, int line);
     bool MoveOneAnchor(int handle, int x, int y, CKtView* view);
+    // The three-anchor tools' binding: both anchors' x and the third point's converted between
+    // minute stamps and dates when the period kind changed since they were saved (no bar
+    // counting); true when converted.
+    bool BindThreeAnchors(int period, const CodeInfo* code);
     // The handle (1 to count) whose square holds the point; 0 for none.
     int HitHandleSquares(int x, int y, CKtView* view, int count) const;
     // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
