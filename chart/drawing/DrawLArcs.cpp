@@ -220,32 +220,11 @@ void CDrawLRadiusArc::DrawShape(plat::Dc* dc)
 
 // --- the circle ---
 
-CDrawLRadiusRoundArc::CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLRect(rect, owner)
+CDrawLRadiusRoundArc::CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLRoundShape(rect, owner)
 {
     m_pen = m_defaultPen;
     m_periodFlags = m_defaultPeriodFlags;
 }
-
-plat::Point* CDrawLRadiusRoundArc::GetHandlePoint(plat::Point* out, int handle) const
-{
-    return AnchorHandlePoint(out, handle);
-}
-
-bool CDrawLRadiusRoundArc::GetMathLine(CMathBreakLine* out, int line)
-{
-    if (line == 1 || line == 2)
-        return GetAnchorLine(out);
-    if (out)
-        *out = CMathBreakLine();
-    return false;
-}
-
-bool CDrawLRadiusRoundArc::MoveHandle(int handle, int x, int y, CKtView* view)
-{
-    return CDrawLine::MoveHandle(handle, x, y, view);
-}
-
-void CDrawLRadiusRoundArc::SetStartPoint(int x, int y) { StartPreviewIfMoved(x, y); }
 
 int CDrawLRadiusRoundArc::HitTest(int x, int y, CKtView* view, int, int)
 {
@@ -288,31 +267,10 @@ void CDrawLRadiusRoundArc::DrawShape(plat::Dc* dc)
 
 // --- the ellipse ---
 
-CDrawLEllipseArc::CDrawLEllipseArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLRect(rect, owner)
+CDrawLEllipseArc::CDrawLEllipseArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLRoundShape(rect, owner)
 {
     m_pen = m_defaultPen;
 }
-
-plat::Point* CDrawLEllipseArc::GetHandlePoint(plat::Point* out, int handle) const
-{
-    return AnchorHandlePoint(out, handle);
-}
-
-bool CDrawLEllipseArc::GetMathLine(CMathBreakLine* out, int line)
-{
-    if (line == 1 || line == 2)
-        return GetAnchorLine(out);
-    if (out)
-        *out = CMathBreakLine();
-    return false;
-}
-
-bool CDrawLEllipseArc::MoveHandle(int handle, int x, int y, CKtView* view)
-{
-    return CDrawLine::MoveHandle(handle, x, y, view);
-}
-
-void CDrawLEllipseArc::SetStartPoint(int x, int y) { StartPreviewIfMoved(x, y); }
 
 int CDrawLEllipseArc::HitTest(int x, int y, CKtView* view, int, int)
 {

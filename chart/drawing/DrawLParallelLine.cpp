@@ -248,20 +248,16 @@ bool CDrawLParallelLine::SetRect3(const plat::Rect* rect, plat::Point third, CKt
         m_nDraggedHandle = 0;
     }
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
-    m_segment = segment;
-    m_rect = r;
     m_ptThirdPixel = third;
     m_thirdPoint = thirdData;
-    m_ptPreviewGrab = m_ptGrab;
-    m_previewSegment = m_segment;
-    m_rcPreview = m_rect;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLParallelLine::OnCommitted()
+{
     m_previewThird = m_thirdPoint;
     m_ptPreviewThirdPixel = m_ptThirdPixel;
-    m_bPreviewPending = 0;
-    CKtMinuteFigure::InvalidateInView(this, view);
-    NotifyChanged();
-    return true;
 }
 
 bool CDrawLParallelLine::TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view)

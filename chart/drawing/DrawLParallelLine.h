@@ -23,6 +23,8 @@ public:
     // The arrows move all three anchors, with Ctrl the second and the third.
     int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
     bool SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view) override;
+    // The preview takes the committed third anchor too.
+    void OnCommitted() override;
     void SetStartPoint(int x, int y) override;
     // 1 and 2 the base line; any other the parallel through the third anchor.
     bool GetMathLine(CMathBreakLine* out, int line) override;

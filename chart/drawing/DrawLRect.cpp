@@ -113,20 +113,16 @@ bool CDrawLRect::SetRect(const plat::Rect* rect, CKtView* view)
         return false;
     plat::Rect r = *rect;
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
-    m_segment = segment;
     m_nBeyondFirst = first;
     m_nBeyondSecond = second;
-    m_rect = r;
-    m_ptPreviewGrab = m_ptGrab;
-    m_previewSegment = m_segment;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLRect::OnCommitted()
+{
     m_nPreviewBeyondFirst = m_nBeyondFirst;
     m_nPreviewBeyondSecond = m_nBeyondSecond;
-    m_rcPreview = m_rect;
-    m_bPreviewPending = 0;
-    CKtMinuteFigure::InvalidateInView(this, view);
-    NotifyChanged();
-    return true;
 }
 
 bool CDrawLRect::TrackTo(const plat::Rect* rect, CKtView* view)

@@ -29,6 +29,8 @@ public:
                       std::uint32_t style, std::int32_t beyondFirst, std::int32_t beyondSecond) override;
     void DrawShape(plat::Dc* dc) override;
     bool TrackTo(const plat::Rect* rect, CKtView* view) override;
+    // The preview takes the committed beyond-counts.
+    void OnCommitted() override;
 
     // The pen colour at alpha 135 over the polygon, without outline.
     static void FillTranslucent(plat::Dc* dc, const plat::Point* points, int count, std::uint32_t color);

@@ -191,24 +191,19 @@ bool CDrawLTriangle::SetRect3(const plat::Rect* rect, plat::Point third, CKtView
     if (m_nDraggedHandle == 3)
         SnapToBar(&thirdData, &third);
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
-    m_segment = segment;
     m_nBeyondFirst = first;
     m_nBeyondSecond = second;
-    m_rect = r;
     m_ptThird = third;
     m_thirdPoint = thirdData;
-    m_ptPreviewGrab = m_ptGrab;
-    m_previewSegment = m_segment;
-    m_nPreviewBeyondFirst = first;
-    m_nPreviewBeyondSecond = second;
-    m_rcPreview = m_rect;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLTriangle::OnCommitted()
+{
+    CDrawLRect::OnCommitted();
     m_previewThird = m_thirdPoint;
     m_ptPreviewThirdPixel = m_ptThird;
-    m_bPreviewPending = 0;
-    CKtMinuteFigure::InvalidateInView(this, view);
-    NotifyChanged();
-    return true;
 }
 
 bool CDrawLTriangle::TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view)

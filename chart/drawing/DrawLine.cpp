@@ -875,16 +875,22 @@ bool CDrawLine::SetRect(const plat::Rect* rect, CKtView* view)
     if (!MapCommit(*rect, m_segment, &segment, &r))
         return false;
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLine::CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view)
+{
     m_segment = segment;
-    m_rect = r;
+    m_segment.pixels = rect;
+    m_rect = rect;
     m_ptPreviewGrab = m_ptGrab;
     m_previewSegment = m_segment;
     m_rcPreview = m_rect;
+    OnCommitted();
     m_bPreviewPending = 0;
     CKtMinuteFigure::InvalidateInView(this, view);
     NotifyChanged();
-    return true;
 }
 
 bool CDrawLine::TrackTo(const plat::Rect* rect, CKtView* view)

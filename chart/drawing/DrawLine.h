@@ -102,6 +102,9 @@ public:
     virtual void SetRatioStates(const std::int32_t* states, int count) {}
     // Called when placing ends.
     virtual void OnPlaced() {}
+    // Called by a commit once the preview follows the committed state: tools with more state
+    // than the segment copy theirs into its preview here.
+    virtual void OnCommitted() {}
     // Called right after a golden-section tool is made, with its instance counter set.
     virtual void OnCreated() {}
     // Tools numbered among their kind (golden-section lines) take their colour here.
@@ -226,6 +229,9 @@ protected:
     // minute stamps and dates when the period kind changed since they were saved (no bar
     // counting); true when converted.
     bool BindThreeAnchors(int period, const CodeInfo* code);
+    // The end of every commit: the segment and rectangle taken, the preview following them, the
+    // figure redrawn in the view and its drawings file written.
+    void CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view);
     // The handle (1 to count) whose square holds the point; 0 for none.
     int HitHandleSquares(int x, int y, CKtView* view, int count) const;
     // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
