@@ -177,6 +177,18 @@ public:
         *date = data.Bars()[std::size_t(i)].date;
         return bar < 0 ? 1 : bar < Count() ? 2 : 3;
     }
+    // The first bar at or after the date, the last for a later date; 0 (failed) before the first.
+    int FindBarByDate(double date, int* index) override
+    {
+        if (Count() == 0 || date < double(data.Bars().front().date))
+            return 0;
+        int i = 0;
+        while (i < Count() - 1 && double(data.Bars()[std::size_t(i)].date) < date)
+            ++i;
+        if (index)
+            *index = i;
+        return 2;
+    }
     int ClampSegmentToData(LineSegment* s, const LineSegment* ref) override
     {
         if (Count() == 0)
