@@ -80,11 +80,10 @@ bool CDrawLArc::GetMathLine(CMathBreakLine* out, int)
 
 int CDrawLArc::HitTest(int x, int y, CKtView* view, int, int)
 {
-    if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
-        return handle;
-    SetStartPoint(x, y);
     CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    if (const int handle = BeginShapeHit(x, y, view, &line))
+        return handle;
+    if (line.IsEmpty())
         return 0;
     const plat::Rect& s = line.GetSegment();
     const int dx = s.right - s.left, dy = s.bottom - s.top;
@@ -167,11 +166,10 @@ bool CDrawLRadiusArc::SetRect(const plat::Rect* rect, CKtView* view)
 
 int CDrawLRadiusArc::HitTest(int x, int y, CKtView* view, int, int)
 {
-    if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
-        return handle;
-    SetStartPoint(x, y);
     CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    if (const int handle = BeginShapeHit(x, y, view, &line))
+        return handle;
+    if (line.IsEmpty())
         return 0;
     const plat::Rect& s = line.GetSegment();
     if (ArcOnAnchorLine(line, x, y))
@@ -228,11 +226,10 @@ CDrawLRadiusRoundArc::CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigu
 
 int CDrawLRadiusRoundArc::HitTest(int x, int y, CKtView* view, int, int)
 {
-    if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
-        return handle;
-    SetStartPoint(x, y);
     CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    if (const int handle = BeginShapeHit(x, y, view, &line))
+        return handle;
+    if (line.IsEmpty())
         return 0;
     if (ArcOnAnchorLine(line, x, y))
         return -1;
@@ -274,11 +271,10 @@ CDrawLEllipseArc::CDrawLEllipseArc(const plat::Rect& rect, CKtMinuteFigure* owne
 
 int CDrawLEllipseArc::HitTest(int x, int y, CKtView* view, int, int)
 {
-    if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
-        return handle;
-    SetStartPoint(x, y);
     CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    if (const int handle = BeginShapeHit(x, y, view, &line))
+        return handle;
+    if (line.IsEmpty())
         return 0;
     const plat::Rect& s = line.GetSegment();
     const int w = std::abs(s.right - s.left), h = std::abs(s.bottom - s.top);

@@ -237,8 +237,12 @@ void CDrawLRecursiveLine::ComputeRegression()
     const std::vector<StockDay>* bars = nullptr;
     int i0 = 0, i1 = 0;
     double b = 0, y1 = 0, y2 = 0;
-    if (!Fit(&bars, &i0, &i1, &b, &y1, &y2))
-        return;
+    if (Fit(&bars, &i0, &i1, &b, &y1, &y2))
+        ApplyFit(*bars, i0, i1, b, y1, y2);
+}
+
+void CDrawLRecursiveLine::ApplyFit(const std::vector<StockDay>&, int, int, double, double y1, double y2)
+{
     m_segment.first.y = y1;
     m_segment.second.y = y2;
 }
@@ -354,21 +358,16 @@ void CDrawLRecursiveStrip::DrawShape(plat::Dc* dc)
     }
 }
 
-void CDrawLRecursiveStrip::ComputeRegression()
+void CDrawLRecursiveStrip::ApplyFit(const std::vector<StockDay>& bars, int i0, int i1, double b, double y1,
+                                    double y2)
 {
-    const std::vector<StockDay>* bars = nullptr;
-    int i0 = 0, i1 = 0;
-    double b = 0, y1 = 0, y2 = 0;
-    if (!Fit(&bars, &i0, &i1, &b, &y1, &y2))
-        return;
-    m_segment.first.y = y1;
-    m_segment.second.y = y2;
+    CDrawLRecursiveLine::ApplyFit(bars, i0, i1, b, y1, y2);
     m_upper = m_segment;
     m_lower = m_segment;
     m_dUpper = 0;
     m_dLower = 0;
-    for (int j = i0; j <= i1 && std::size_t(j) < bars->size(); ++j) {
-        const StockDay& bar = (*bars)[std::size_t(j)];
+    for (int j = i0; j <= i1 && std::size_t(j) < bars.size(); ++j) {
+        const StockDay& bar = bars[std::size_t(j)];
         const double r = y1 + (j - i0) * b;
         if (bar.high - r > m_dUpper)
             m_dUpper = bar.high - r;

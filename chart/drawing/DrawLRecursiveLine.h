@@ -45,6 +45,9 @@ protected:
     // false (nothing to fit) without bars, on one bar (the second date then becomes the first)
     // or for a zero denominator.
     bool Fit(const std::vector<StockDay>** bars, int* i0, int* i1, double* slope, double* y1, double* y2);
+    // A fit's line through bars i0 to i1 into the tool: the anchors' values (the band adds its
+    // deviations and band lines).
+    virtual void ApplyFit(const std::vector<StockDay>& bars, int i0, int i1, double slope, double y1, double y2);
     // The regression segment follows the anchors after a fit (the line only).
     virtual void SyncRegression() { m_regression = m_segment; }
     // The band's commits are saved by the move that made them.

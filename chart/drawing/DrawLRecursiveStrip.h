@@ -17,7 +17,6 @@ public:
     bool GetMathLine(CMathBreakLine* out, int line) override;
     void DrawShape(plat::Dc* dc) override;
     void OnCommitted() override;
-    void ComputeRegression() override;
     void RecalcRegression() override { ComputeRegression(); }
 
     double m_dUpper = 0;
@@ -28,6 +27,7 @@ public:
     LineSegment m_previewLower;
 
 protected:
+    void ApplyFit(const std::vector<StockDay>& bars, int i0, int i1, double slope, double y1, double y2) override;
     void SyncRegression() override {}
     bool SavesOnCommit() const override { return false; }
     int RegressionLine() const override { return 1; }

@@ -674,6 +674,16 @@ bool CDrawLine::BindThreeAnchors(int period, const CodeInfo* code)
     return true;
 }
 
+int CDrawLine::BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line)
+{
+    if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
+        return handle;
+    SetStartPoint(x, y);
+    if (!GetMathLine(line, 1))
+        *line = CMathBreakLine();
+    return 0;
+}
+
 plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
 {
     if (!out)

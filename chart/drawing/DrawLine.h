@@ -232,6 +232,9 @@ protected:
     // The end of every commit: the segment and rectangle taken, the preview following them, the
     // figure redrawn in the view and its drawings file written.
     void CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view);
+    // The start of the curved tools' hit tests: the handle whose square holds the point, else 0
+    // with the drag begun at the point and line 1 in *line (empty when there is none).
+    int BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line);
     // The handle (1 to count) whose square holds the point; 0 for none.
     int HitHandleSquares(int x, int y, CKtView* view, int count) const;
     // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
