@@ -29,8 +29,13 @@ CDlgSetLFont::~CDlgSetLFont() = default;
 void CDlgSetLFont::RemakeFont()
 {
     const DrawLineFont& f = Record();
-    // The platform's edit takes no font of its own: the page keeps the font it shows the text in.
     m_pShownFont = CreateFontObject(f.name, f.size, f.type);
+    if (!m_edit.exists())
+        return;
+    // The text is shown as the tool will draw it: in its font and the pen's colour.
+    if (m_pShownFont)
+        m_edit.setFont(*m_pShownFont);
+    m_edit.setTextColor(m_pen.color);
 }
 
 bool CDlgSetLFont::onInitDialog()

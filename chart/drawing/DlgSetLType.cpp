@@ -27,6 +27,7 @@ bool CDlgSetLType::onInitDialog()
     CDrawLinePage::onInitDialog();
     if (m_nFill == -1)
         m_nFill = m_nValue;
+    AttachSwatch(kSwatchId, &m_pen.color);
     FillPenWidthBox(m_width);
     FillPenStyleBox(m_style);
     m_width.SelectByValue(m_pen.width);

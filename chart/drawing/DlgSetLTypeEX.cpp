@@ -23,6 +23,7 @@ CDlgSetLTypeEX::CDlgSetLTypeEX(CKtView* view, CDrawLine* line) : CDrawLinePage(k
 bool CDlgSetLTypeEX::onInitDialog()
 {
     CDrawLinePage::onInitDialog();
+    AttachSwatch(kSwatchId, &m_pen.color);
     FillPenWidthBox(m_width);
     FillPenStyleBox(m_style);
     m_width.SelectByValue(m_pen.width);

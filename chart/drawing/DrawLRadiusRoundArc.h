@@ -1,13 +1,16 @@
-// The circle tool: centre and radius.
+// The circle tool ("圆"): a circle around the first anchor through the second, with a dotted
+// radius line, filled translucent in the pen colour unless "使用填充" is cleared.
 #pragma once
 
-#include "chart/drawing/DrawLine.h"
+#include "chart/drawing/DrawLRoundShape.h"
 
-class CDrawLRadiusRoundArc : public CDrawLine {
+class CDrawLRadiusRoundArc : public CDrawLRoundShape {
 public:
-    CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
-    {
-        LoadPenSettings("dwrect");
-    }
+    CDrawLRadiusRoundArc(const plat::Rect& rect, CKtMinuteFigure* owner);
     const char* GetRuntimeClass() const override { return "CDrawLRadiusRoundArc"; }
+
+    // A handle, the anchor line -1 or -2, -1 within 5 pixels of the circle, else 0.
+    int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
+    void ApplyProperty(int first, int second) override;
+    void DrawShape(plat::Dc* dc) override;
 };

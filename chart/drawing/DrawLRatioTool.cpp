@@ -21,9 +21,16 @@ constexpr int kRatioToolStatesKind = 144;
 void CDrawLRatioTool::Serialize(plat::Archive& ar)
 {
     CDrawLine::Serialize(ar);
+    SerializeArrays(ar, nullptr);
+}
+
+void CDrawLRatioTool::SerializeArrays(plat::Archive& ar, double* between)
+{
     if (ar.isStoring()) {
         for (double v : m_ratios)
             ar.writeF64(v);
+        if (between)
+            ar.writeF64(*between);
         for (std::int32_t s : m_states)
             ar.writeI32(s);
         return;
@@ -31,16 +38,21 @@ void CDrawLRatioTool::Serialize(plat::Archive& ar)
     if (ar.failed())
         return;
     double ratios[kRatioCount] = {};
+    double middle = 0;
     std::int32_t states[kRatioCount] = {};
     bool ok = true;
     for (double& v : ratios)
         ok = ok && ar.readF64(v);
+    if (between)
+        ok = ok && ar.readF64(middle);
     for (std::int32_t& s : states)
         ok = ok && ar.readI32(s);
     if (!ok)
         return;
     std::copy(ratios, ratios + kRatioCount, m_ratios);
     std::copy(states, states + kRatioCount, m_states);
+    if (between)
+        *between = middle;
 }
 
 void CDrawLRatioTool::SetRatios(const double* values, int count)

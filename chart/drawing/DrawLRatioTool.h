@@ -20,6 +20,9 @@ public:
     std::int32_t m_states[kRatioCount] = {};
 
 protected:
+    // The 12 ratios, the double between when given, then the 12 states; a record cut inside
+    // them leaves all as they were.
+    void SerializeArrays(plat::Archive& ar, double* between);
     // The sheet of the section with the pen, the ratios, the periods and the states, then
     // "保存画线".
     void OpenRatioSheet(const char* section);

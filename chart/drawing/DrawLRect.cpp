@@ -16,9 +16,6 @@ namespace {
 
 constexpr const char* kDrawLRectSection = "dwrect";
 constexpr float kDrawLRectNoBarWidth = 0.00001f;
-constexpr int kDrawLRectFlagsKind = 112;
-constexpr int kDrawLRectPeriodKind = 128;
-constexpr int kDrawLRectFigureKind = 1;
 constexpr std::uint32_t kRectKeyLeft = 37, kRectKeyUp = 38, kRectKeyRight = 39, kRectKeyDown = 40;
 constexpr std::uint32_t kRectKeyPlus = 107, kRectKeyPlus2 = 187, kRectKeyMinus = 109, kRectKeyMinus2 = 189;
 
@@ -116,20 +113,16 @@ bool CDrawLRect::SetRect(const plat::Rect* rect, CKtView* view)
         return false;
     plat::Rect r = *rect;
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
-    m_segment = segment;
     m_nBeyondFirst = first;
     m_nBeyondSecond = second;
-    m_rect = r;
-    m_ptPreviewGrab = m_ptGrab;
-    m_previewSegment = m_segment;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLRect::OnCommitted()
+{
     m_nPreviewBeyondFirst = m_nBeyondFirst;
     m_nPreviewBeyondSecond = m_nBeyondSecond;
-    m_rcPreview = m_rect;
-    m_bPreviewPending = 0;
-    CKtMinuteFigure::InvalidateInView(this, view);
-    NotifyChanged();
-    return true;
 }
 
 bool CDrawLRect::TrackTo(const plat::Rect* rect, CKtView* view)
@@ -157,6 +150,27 @@ void CDrawLRect::SetStartPoint(int x, int y)
     m_nPreviewBeyondSecond = m_nBeyondSecond;
     m_rcPreview = m_rect;
     m_bPreviewPending = (m_pOwnerFigure && m_pOwnerFigure->IsCurrentDrawObj(this)) ? 1 : 0;
+}
+
+void CDrawLRect::StartPreviewIfMoved(int x, int y)
+{
+    m_ptGrab = {x, y};
+    m_ptPreviewGrab = {x, y};
+    m_previewSegment = m_segment;
+    if (m_rect != m_rcPreview || (m_pOwnerFigure && m_pOwnerFigure->IsCurrentDrawObj(this))) {
+        m_bPreviewPending = 1;
+        m_rcPreview = m_rect;
+    } else {
+        m_bPreviewPending = 0;
+    }
+}
+
+bool CDrawLRect::GetAnchorLine(CMathBreakLine* out)
+{
+    const bool preview = (GetShortFlags() & kStatePreview) != 0;
+    const LineSegment& s = preview ? m_previewSegment : m_segment;
+    return GetBreakLine(out, s.first, s.second, GetStyle(), preview ? m_nPreviewBeyondFirst : m_nBeyondFirst,
+                        preview ? m_nPreviewBeyondSecond : m_nBeyondSecond);
 }
 
 bool CDrawLRect::MoveHandle(int handle, int x, int y, CKtView* view)
@@ -205,23 +219,8 @@ bool CDrawLRect::GetBreakLine(CMathBreakLine* out, const CDoublePoint& first, co
     m_pOwnerFigure->DataToPoint(&b, second, &bs);
     if (a.x == kInvalidPixel || b.x == kInvalidPixel)
         return false;
-    plat::Rect painter;
-    m_pOwnerFigure->GetPainterRect(&painter);
-    plat::Rect cross{0, 0, 0, 0};
-    const int crossings = CMathLine(a.x, a.y, b.x, b.y).ClipToRect(painter, &cross);
     const std::string name = GetToolName();
-    if (crossings < 2 && name != "圆" && name != "圆弧")
-        return false;
-    if ((a.x > b.x && cross.left < cross.right) || (a.x < b.x && cross.left > cross.right))
-        std::swap(cross.left, cross.right);
-    if ((a.y > b.y && cross.top < cross.bottom) || (a.y < b.y && cross.top > cross.bottom))
-        std::swap(cross.top, cross.bottom);
-    if (crossings >= 2 && (style & kStyleLeftOpen))
-        a = {cross.left, cross.top};
-    if (crossings >= 2 && (style & kStyleRightOpen))
-        b = {cross.right, cross.bottom};
-    *out = CMathBreakLine(a, b);
-    return true;
+    return MakePixelBreakLine(out, a, b, style, name == "圆" || name == "圆弧");
 }
 
 bool CDrawLRect::GetMathLine(CMathBreakLine* out, int line)
@@ -362,27 +361,6 @@ int CDrawLRect::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtVi
     if (moved != 2)
         return moved;
     return CommitKeyMove(r, view);
-}
-
-void CDrawLRect::OpenFamilySheet(const char* section, bool withFill)
-{
-    if (!m_pOwnerFigure || !GetView())
-        return;
-    std::uint8_t pen[DrawLinePen::kSize] = {};
-    m_pen.CopyTo(pen, int(sizeof pen));
-    std::string name = section;
-    std::vector<DrawLineRequest> records{
-        {kDrawLineObject, this, int(sizeof(CDrawLine))},
-        {kDrawLRectFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
-        {kDrawLinePen, pen, int(sizeof pen)},
-        {kDrawLineName, name.data(), int(name.size() + 1)},
-    };
-    if (withFill)
-        records.push_back({kDrawLRectFlagsKind, &m_nFill, int(sizeof m_nFill)});
-    records.push_back({kDrawLRectPeriodKind, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)});
-    if (EditInView(records) == 1)
-        m_pen.CopyFrom(pen, int(sizeof pen));
-    SendSaveDrawings();
 }
 
 void CDrawLRect::ApplyProperty(int, int) { OpenFamilySheet(kDrawLRectSection, true); }

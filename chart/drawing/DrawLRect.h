@@ -29,6 +29,8 @@ public:
                       std::uint32_t style, std::int32_t beyondFirst, std::int32_t beyondSecond) override;
     void DrawShape(plat::Dc* dc) override;
     bool TrackTo(const plat::Rect* rect, CKtView* view) override;
+    // The preview takes the committed beyond-counts.
+    void OnCommitted() override;
 
     // The pen colour at alpha 135 over the polygon, without outline.
     static void FillTranslucent(plat::Dc* dc, const plat::Point* points, int count, std::uint32_t color);
@@ -56,8 +58,11 @@ protected:
     int CommitKeyMove(plat::Rect r, CKtView* view);
     // The arrow and step keys: 0 not handled, 1 step changed only, 2 the rectangle moved.
     int MoveByKey(std::uint32_t key, plat::Rect* r, plat::Point* third);
+    // The grab for the circle and the ellipse: a preview only when the tool moved away from it
+    // or is the figure's current object.
+    void StartPreviewIfMoved(int x, int y);
+    // The line between the anchors (the preview's while previewing) in the tool's style.
+    bool GetAnchorLine(CMathBreakLine* out);
     // The figure's drawing sequence after the rectangle has been mapped.
     void DrawFamily(plat::Dc* dc, const plat::Rect* clip);
-    // Property records of the family: tool, figure, pen, section, fill, period flags.
-    void OpenFamilySheet(const char* section, bool withFill);
 };

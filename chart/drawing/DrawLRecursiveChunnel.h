@@ -1,15 +1,14 @@
-// The regression channel tool: a fitted line with its channel.
+// The regression channel ("回归通道"): the regression band whose band lines run on by the
+// tool's extensions (to the right edge by default).
 #pragma once
 
-#include "chart/drawing/DrawLine.h"
+#include "chart/drawing/DrawLRecursiveStrip.h"
 
-class CDrawLRecursiveChunnel : public CDrawLine {
+class CDrawLRecursiveChunnel : public CDrawLRecursiveStrip {
 public:
-    CDrawLRecursiveChunnel(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLine(rect, owner)
-    {
-        LoadPenSettings("HGChannel");
-    }
+    CDrawLRecursiveChunnel(const plat::Rect& rect, CKtMinuteFigure* owner);
     const char* GetRuntimeClass() const override { return "CDrawLRecursiveChunnel"; }
-    // The fit runs from the earlier bar to the later one.
-    void OnPlaced() override { OrderAnchorsByX(); }
+
+protected:
+    std::uint32_t BandStyle() const override { return GetStyle(); }
 };

@@ -1,18 +1,24 @@
 #include "chart/drawing/DrawLText.h"
 
+#include "chart/drawing/DrawLEdit.h"
+
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/UiHelpers.h"
 #include "common/settings/PublicData.h"
+#include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/paint/Cursor.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/Font.h"
 #include "platform/paint/PaintConstants.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Messages.h"
 #include "view/core/KtView.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -34,17 +40,12 @@ std::string TextTrim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-// The font keys of the section in UserSeting.ini, else in the main profile.
-void TextLoadFont(DrawLineFont* font)
+constexpr int kTextEditMinSpaces = 18;
+
+// Keys that open no edit: tab, escape, the navigation and editing keys, the function keys.
+bool TextKeyOpensNoEdit(std::uint32_t key)
 {
-    std::string file = CDrawLine::UserSettingsFile();
-    if (!plat::profile::hasKey(kTextSection, "FontName", file))
-        file = CPublicData::MainProfilePath();
-    if (!plat::profile::hasKey(kTextSection, "FontName", file))
-        return;
-    font->name = plat::profile::readString(kTextSection, "FontName", "", file);
-    font->size = plat::profile::readInt(kTextSection, "FontSize", font->size, file);
-    font->type = plat::profile::readInt(kTextSection, "FontType", font->type, file);
+    return key == 9 || key == 27 || (key >= 33 && key <= 47) || (key >= 112 && key <= 135);
 }
 
 } // namespace
@@ -53,11 +54,17 @@ CDrawLText::CDrawLText(const plat::Rect& rect, CKtMinuteFigure* owner) : CDrawLi
 {
     m_strText = kDefaultText;
     LoadPenSettings(kTextSection);
-    TextLoadFont(&m_font);
+    LoadFontSettings(kTextSection);
     RemakeFont();
 }
 
-CDrawLText::~CDrawLText() = default;
+CDrawLText::~CDrawLText()
+{
+    // The box's window goes now; its loss of focus must not reach a tool half gone.
+    if (m_pEdit)
+        m_pEdit->m_pOwner = nullptr;
+    m_pEdit.reset();
+}
 
 std::string CDrawLText::CutText(const std::string& text)
 {
@@ -127,6 +134,8 @@ int CDrawLText::HitTest(int x, int y, CKtView* view, int extra1, int extra2)
         SetStartPoint(x, y);
         return -1;
     }
+    if (extra1 && m_pEdit)
+        m_pEdit->OnKillFocus();
     return CDrawLine::HitTest(x, y, view, extra1, extra2);
 }
 
@@ -182,13 +191,25 @@ void CDrawLText::CommitText(const std::string& typed)
     if (text == m_strText)
         return;
     m_strText = text;
-    plat::Dc dc;
-    plat::Font* font = TextFont();
-    if (font)
-        dc.selectFont(*font);
-    const plat::Size size = dc.getTextExtent(typed.empty() ? std::string(" ") : " " + typed);
+    const plat::Size size = MeasureInFont(typed.empty() ? std::string(" ") : " " + typed, GetView());
     const plat::Rect r{m_rect.left, m_rect.top, m_rect.left + size.cx + kBoxPadding, m_rect.top + size.cy};
     SetRect(&r, GetView());
+}
+
+plat::Size CDrawLText::MeasureInFont(const std::string& text, CKtView* view) const
+{
+    plat::Window* window = view ? view->GetViewWnd() : nullptr;
+    std::unique_ptr<plat::ClientDc> client = window && window->exists() ? window->getDc() : nullptr;
+    plat::Dc memory;
+    plat::Dc& dc = client ? client->dc() : memory;
+    plat::Font* font = TextFont();
+    plat::Font old;
+    if (font)
+        old = dc.selectFont(*font);
+    const plat::Size size = dc.getTextExtent(text);
+    if (font)
+        dc.selectFont(old);
+    return size;
 }
 
 void CDrawLText::ApplyProperty(int, int)
@@ -215,5 +236,54 @@ void CDrawLText::ApplyProperty(int, int)
     if (EditInView(records) == 1)
         m_pen.CopyFrom(pen, int(sizeof pen));
     RemakeFont();
+    if (m_pEdit && m_pEdit->exists())
+        m_pEdit->setText(m_strText);
     SendSaveDrawings();
+}
+
+int CDrawLText::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtView* view)
+{
+    plat::Rect r = m_rect;
+    switch (key) {
+    case plat::VK_LEFT: r.offset(-m_nKeyStep, 0); break;
+    case plat::VK_UP: r.offset(0, -m_nKeyStep); break;
+    case plat::VK_RIGHT: r.offset(m_nKeyStep, 0); break;
+    case plat::VK_DOWN: r.offset(0, m_nKeyStep); break;
+    default: BeginEdit(key, view); return 1;
+    }
+    SetRect(&r, view);
+    return 1;
+}
+
+void CDrawLText::BeginEdit(std::uint32_t key, CKtView* view)
+{
+    if (TextKeyOpensNoEdit(key) || !view)
+        return;
+    plat::Window* window = view->GetViewWnd();
+    if (!window || !window->exists())
+        return;
+    plat::Font* font = TextFont();
+    const plat::Size space = MeasureInFont(" ", view);
+    const int bytes = int(plat::toGbk(m_strText).size());
+    const int width = std::max({bytes * space.cx, kTextEditMinSpaces * space.cx, m_rect.right - m_rect.left});
+    plat::Rect box{m_rect.left, m_rect.top, m_rect.left + width, m_rect.top + space.cy};
+    if (!m_pEdit) {
+        auto edit = std::make_unique<CDrawLEdit>(this);
+        if (!edit->create(plat::WS_VISIBLE | plat::ES_AUTOHSCROLL, box, *window, CDrawLEdit::kControlId, 0))
+            return;
+        if (font)
+            edit->setFont(*font);
+        m_pEdit = std::move(edit);
+    }
+    view->LPtoDPRect(&box);
+    m_pEdit->moveWindow(box);
+    m_pEdit->show(plat::SW_SHOW);
+    if (key != 1)
+        m_pEdit->setText(m_strText == kDefaultText ? std::string() : m_strText);
+    m_pEdit->setFocus();
+    m_pEdit->setSel(0, -1);
+    const int end = m_pEdit->charCount();
+    m_pEdit->setSel(end, end);
+    // The character of this key must not start the frame's keyboard lookup.
+    SetSwallowNextChar(1);
 }

@@ -11,6 +11,8 @@ namespace plat {
 class Font;
 }
 
+class CDrawLEdit;
+
 class CDrawLText : public CDrawLine {
 public:
     static constexpr int kTextBytes = 256;
@@ -25,16 +27,23 @@ public:
     void Serialize(plat::Archive& ar) override;
     int GetHandleCursor(int handle) const override;
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
-    // Inside the box: the whole text (-1), the grab point always taken.
+    // Inside the box: the whole text (-1), the grab point always taken; outside it, with extra1
+    // set, an open edit box ends its edit.
     int HitTest(int x, int y, CKtView* view, int extra1, int extra2) override;
     bool MoveHandle(int handle, int x, int y, CKtView* view) override;
     void ApplyProperty(int first, int second) override;
+    // The arrow keys move the text by the key step; every other key opens the edit box.
+    int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
     bool GetMathLine(CMathBreakLine* out, int line) override;
     // One space, then the text trimmed at both ends.
     void DrawShape(plat::Dc* dc) override;
     // The text (cut to 255 bytes of GBK at a whole character); the font made again.
     void SetText(const std::string& text) override;
 
+    // Opens the edit box over the text on the view's window, for the key typed (1: keep what
+    // the box holds); tab, escape, navigation and function keys open nothing.
+    void BeginEdit(std::uint32_t key, CKtView* view);
+    CDrawLEdit* GetEdit() const { return m_pEdit.get(); }
     // A typed text: nothing when unchanged, else taken and the box committed at its width.
     void CommitText(const std::string& typed);
     const std::string& GetText() const { return m_strText; }
@@ -47,7 +56,11 @@ public:
 
 private:
     plat::Font* TextFont() const;
+    // The text's extent in the tool's font on the view's window (a memory Dc without one).
+    plat::Size MeasureInFont(const std::string& text, CKtView* view) const;
     void RemakeFont();
     std::string m_strText;
     std::unique_ptr<plat::Font> m_pFont;
+    // Declared after the font: the box goes first.
+    std::unique_ptr<CDrawLEdit> m_pEdit;
 };

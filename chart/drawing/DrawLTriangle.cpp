@@ -191,24 +191,19 @@ bool CDrawLTriangle::SetRect3(const plat::Rect* rect, plat::Point third, CKtView
     if (m_nDraggedHandle == 3)
         SnapToBar(&thirdData, &third);
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
-    m_segment = segment;
     m_nBeyondFirst = first;
     m_nBeyondSecond = second;
-    m_rect = r;
     m_ptThird = third;
     m_thirdPoint = thirdData;
-    m_ptPreviewGrab = m_ptGrab;
-    m_previewSegment = m_segment;
-    m_nPreviewBeyondFirst = first;
-    m_nPreviewBeyondSecond = second;
-    m_rcPreview = m_rect;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLTriangle::OnCommitted()
+{
+    CDrawLRect::OnCommitted();
     m_previewThird = m_thirdPoint;
     m_ptPreviewThirdPixel = m_ptThird;
-    m_bPreviewPending = 0;
-    CKtMinuteFigure::InvalidateInView(this, view);
-    NotifyChanged();
-    return true;
 }
 
 bool CDrawLTriangle::TrackTo3(const plat::Rect* rect, plat::Point third, CKtView* view)
@@ -274,25 +269,10 @@ int CDrawLTriangle::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, C
 
 void CDrawLTriangle::BindToData(int period, const CodeInfo* code)
 {
-    m_nBoundPeriod = period;
-    if (code)
-        m_boundCode = *code;
-    const int recorded = m_nSavedPeriod;
-    if (period == recorded || recorded == -1 || period == -1)
-        return;
-    if (IsDayPeriod(period)) {
-        if (IsDayPeriod(recorded))
-            return;
-        m_segment.first.x = MinuteStampToDate(m_segment.first.x, code);
-        m_segment.second.x = MinuteStampToDate(m_segment.second.x, code);
-        m_thirdPoint.x = MinuteStampToDate(m_thirdPoint.x, code);
-    } else if (IsDayPeriod(recorded)) {
-        m_segment.first.x = DateToMinuteStamp(m_segment.first.x, period, code);
-        m_segment.second.x = DateToMinuteStamp(m_segment.second.x, period, code);
-        m_thirdPoint.x = DateToMinuteStamp(m_thirdPoint.x, period, code);
+    if (BindThreeAnchors(period, code)) {
+        m_previewSegment = m_segment;
+        m_previewThird = m_thirdPoint;
     }
-    m_previewSegment = m_segment;
-    m_previewThird = m_thirdPoint;
 }
 
 void CDrawLTriangle::ApplyProperty(int, int) { OpenFamilySheet(kDrawLTriangleSection, true); }

@@ -16,6 +16,8 @@ public:
     bool MoveHandle(int handle, int x, int y, CKtView* view) override;
     void ApplyProperty(int first, int second) override;
     int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override;
+    // The preview takes the committed third vertex too.
+    void OnCommitted() override;
     bool SetRect3(const plat::Rect* rect, plat::Point third, CKtView* view) override;
     void SetStartPoint(int x, int y) override;
     // 1 first to second anchor, 2 second to third vertex, 3 third vertex to first anchor.

@@ -21,6 +21,7 @@
 #include "view/core/KtView.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,18 @@ void CDrawLine::SetToolName(const std::string& name)
 // --- settings ---
 
 std::string CDrawLine::UserSettingsFile() { return GetUserSettingIniPath(); }
+
+void CDrawLine::LoadFontSettings(const std::string& section)
+{
+    std::string file = UserSettingsFile();
+    if (!plat::profile::hasKey(section, "FontName", file))
+        file = CPublicData::MainProfilePath();
+    if (!plat::profile::hasKey(section, "FontName", file))
+        return;
+    m_font.name = plat::profile::readString(section, "FontName", "", file);
+    m_font.size = plat::profile::readInt(section, "FontSize", m_font.size, file);
+    m_font.type = plat::profile::readInt(section, "FontType", m_font.type, file);
+}
 
 void CDrawLine::LoadPenSettings(const std::string& section)
 {
@@ -439,21 +452,33 @@ bool CDrawLine::MakeBreakLine(CMathBreakLine* out, const CDoublePoint& first, co
     m_pOwnerFigure->DataToPoint2(&b, second);
     if (a.x == kInvalidPixel || b.x == kInvalidPixel)
         return false;
+    // Circles keep their segment even when its line misses the drawing area.
+    return MakePixelBreakLine(out, a, b, style, m_strToolName == "圆" || m_strToolName == "圆弧");
+}
+
+bool CDrawLine::MakePixelBreakLine(CMathBreakLine* out, plat::Point a, plat::Point b, std::uint32_t style,
+                                   bool keepMissing)
+{
+    if (!out)
+        return false;
+    *out = CMathBreakLine();
+    if (!m_pOwnerFigure)
+        return false;
     plat::Rect painter;
     m_pOwnerFigure->GetPainterRect(&painter);
     plat::Rect cross{0, 0, 0, 0};
     const int crossings = CMathLine(a.x, a.y, b.x, b.y).ClipToRect(painter, &cross);
-    // Circles keep their segment even when its line misses the drawing area.
-    if (crossings < 2 && m_strToolName != "圆" && m_strToolName != "圆弧")
+    if (crossings < 2 && !keepMissing)
         return false;
-    // The crossings in the order of the anchors, x and y each.
+    // The crossings in the order of the points, x and y each.
     if ((a.x > b.x && cross.left < cross.right) || (a.x < b.x && cross.left > cross.right))
         std::swap(cross.left, cross.right);
     if ((a.y > b.y && cross.top < cross.bottom) || (a.y < b.y && cross.top > cross.bottom))
         std::swap(cross.top, cross.bottom);
-    if (style & kStyleLeftOpen)
+    // A kept line that misses the drawing area has nothing to extend to.
+    if (crossings >= 2 && (style & kStyleLeftOpen))
         a = {cross.left, cross.top};
-    if (style & kStyleRightOpen)
+    if (crossings >= 2 && (style & kStyleRightOpen))
         b = {cross.right, cross.bottom};
     *out = CMathBreakLine(a, b);
     return true;
@@ -606,9 +631,9 @@ void CDrawLine::DrawTracker(plat::Dc* dc, int mode, const plat::Rect* clip)
 
 // --- interaction ---
 
-int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
+int CDrawLine::HitHandleSquares(int x, int y, CKtView* view, int count) const
 {
-    for (int i = 1; i <= GetLineCount(); ++i) {
+    for (int i = 1; i <= count; ++i) {
         plat::Point p;
         GetHandlePoint(&p, i);
         if (p.x == -1 && p.y == -1)
@@ -622,6 +647,81 @@ int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
             y >= std::min(square.top, square.bottom) && y <= std::max(square.top, square.bottom))
             return i;
     }
+    return 0;
+}
+
+bool CDrawLine::BindThreeAnchors(int period, const CodeInfo* code)
+{
+    m_nBoundPeriod = period;
+    if (code)
+        m_boundCode = *code;
+    const int recorded = m_nSavedPeriod;
+    if (period == recorded || recorded == -1 || period == -1)
+        return false;
+    if (IsDayPeriod(period)) {
+        if (IsDayPeriod(recorded))
+            return false;
+        m_segment.first.x = MinuteStampToDate(m_segment.first.x, code);
+        m_segment.second.x = MinuteStampToDate(m_segment.second.x, code);
+        m_thirdPoint.x = MinuteStampToDate(m_thirdPoint.x, code);
+        return true;
+    }
+    if (!IsDayPeriod(recorded))
+        return false;
+    m_segment.first.x = DateToMinuteStamp(m_segment.first.x, period, code);
+    m_segment.second.x = DateToMinuteStamp(m_segment.second.x, period, code);
+    m_thirdPoint.x = DateToMinuteStamp(m_thirdPoint.x, period, code);
+    return true;
+}
+
+int CDrawLine::BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line)
+{
+    if (const int handle = HitHandleSquares(x, y, view, GetHandleCount()))
+        return handle;
+    SetStartPoint(x, y);
+    if (!GetMathLine(line, 1))
+        *line = CMathBreakLine();
+    return 0;
+}
+
+plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
+{
+    if (!out)
+        return out;
+    if (handle == 1)
+        *out = {m_rect.left, m_rect.top};
+    else if (handle == 2)
+        *out = {m_rect.right, m_rect.bottom};
+    else
+        *out = {-1, -1};
+    return out;
+}
+
+void CDrawLine::OpenFamilySheet(const char* section, bool withFill)
+{
+    if (!m_pOwnerFigure || !GetView())
+        return;
+    std::uint8_t pen[DrawLinePen::kSize] = {};
+    m_pen.CopyTo(pen, int(sizeof pen));
+    std::string name = section;
+    std::vector<DrawLineRequest> records{
+        {kDrawLineObject, this, int(sizeof(CDrawLine))},
+        {kDrawLineFigure, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
+        {kDrawLinePen, pen, int(sizeof pen)},
+        {kDrawLineName, name.data(), int(name.size() + 1)},
+    };
+    if (withFill)
+        records.push_back({kDrawLineFill, &m_nFill, int(sizeof m_nFill)});
+    records.push_back({kDrawLinePeriods, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)});
+    if (EditInView(records) == 1)
+        m_pen.CopyFrom(pen, int(sizeof pen));
+    SendSaveDrawings();
+}
+
+int CDrawLine::HitTest(int x, int y, CKtView* view, int, int)
+{
+    if (const int handle = HitHandleSquares(x, y, view, GetLineCount()))
+        return handle;
     if (view && (view->IsLastMouseMessage(plat::WM_LBUTTONDOWN) || view->IsLastMouseMessage(plat::WM_LBUTTONUP)))
         SetStartPoint(x, y);
     for (int i = 1; i <= GetLineCount(); ++i) {
@@ -785,16 +885,22 @@ bool CDrawLine::SetRect(const plat::Rect* rect, CKtView* view)
     if (!MapCommit(*rect, m_segment, &segment, &r))
         return false;
     SnapDraggedEnd(&segment, &r);
-    segment.pixels = r;
+    CommitSegment(segment, r, view);
+    return true;
+}
+
+void CDrawLine::CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view)
+{
     m_segment = segment;
-    m_rect = r;
+    m_segment.pixels = rect;
+    m_rect = rect;
     m_ptPreviewGrab = m_ptGrab;
     m_previewSegment = m_segment;
     m_rcPreview = m_rect;
+    OnCommitted();
     m_bPreviewPending = 0;
     CKtMinuteFigure::InvalidateInView(this, view);
     NotifyChanged();
-    return true;
 }
 
 bool CDrawLine::TrackTo(const plat::Rect* rect, CKtView* view)

@@ -102,6 +102,9 @@ public:
     virtual void SetRatioStates(const std::int32_t* states, int count) {}
     // Called when placing ends.
     virtual void OnPlaced() {}
+    // Called by a commit once the preview follows the committed state: tools with more state
+    // than the segment copy theirs into its preview here.
+    virtual void OnCommitted() {}
     // Called right after a golden-section tool is made, with its instance counter set.
     virtual void OnCreated() {}
     // Tools numbered among their kind (golden-section lines) take their colour here.
@@ -113,6 +116,9 @@ public:
     // --- settings ---
     // Pen and extensions of the section, from UserSeting.ini, else from the main profile.
     void LoadPenSettings(const std::string& section);
+    // "FontName", "FontSize" and "FontType" of the section from UserSeting.ini, else (no
+    // "FontName" there) from the main profile; nothing changes when neither has the face.
+    void LoadFontSettings(const std::string& section);
     // Pen and both extension keys into UserSeting.ini.
     bool SavePenSettings(const std::string& section) const;
     // "PenStyle", "PenWidth" and "PenColor" of the tool's pen under the section of the file.
@@ -139,6 +145,10 @@ public:
     // The line between two data points, extended to the painter rectangle by the style bits.
     bool MakeBreakLine(CMathBreakLine* out, const CDoublePoint& first, const CDoublePoint& second,
                        std::uint32_t style);
+    // The same for two pixel points; a line that misses the painter rectangle is refused unless
+    // keepMissing is set.
+    bool MakePixelBreakLine(CMathBreakLine* out, plat::Point a, plat::Point b, std::uint32_t style,
+                            bool keepMissing = false);
     // The preview segment while the preview is drawn, else the committed one.
     const LineSegment& GetSegment() const;
     plat::Rect GetExtendedRect() const;
@@ -215,6 +225,23 @@ protected:
     // rectangle; every handle and a release on the tool move the whole tool.
     bool GetEdgeLine(CMathBreakLine* out, int line);
     bool MoveOneAnchor(int handle, int x, int y, CKtView* view);
+    // The three-anchor tools' binding: both anchors' x and the third point's converted between
+    // minute stamps and dates when the period kind changed since they were saved (no bar
+    // counting); true when converted.
+    bool BindThreeAnchors(int period, const CodeInfo* code);
+    // The end of every commit: the segment and rectangle taken, the preview following them, the
+    // figure redrawn in the view and its drawings file written.
+    void CommitSegment(const LineSegment& segment, const plat::Rect& rect, CKtView* view);
+    // The start of the curved tools' hit tests: the handle whose square holds the point, else 0
+    // with the drag begun at the point and line 1 in *line (empty when there is none).
+    int BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line);
+    // The handle (1 to count) whose square holds the point; 0 for none.
+    int HitHandleSquares(int x, int y, CKtView* view, int count) const;
+    // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
+    plat::Point* AnchorHandlePoint(plat::Point* out, int handle) const;
+    // The sheet of the section with the tool, its figure, the pen, the fill flag when asked,
+    // and the period flags, then "保存画线".
+    void OpenFamilySheet(const char* section, bool withFill);
     // A copy being placed follows the pointer with committed whole moves.
     bool MovePlacedCopy(int x, int y, CKtView* view);
     // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.

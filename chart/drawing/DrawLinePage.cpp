@@ -2,7 +2,9 @@
 
 #include "controls/LineStyleComboBox.h"
 #include "platform/controls/ColorDialog.h"
+#include "platform/controls/Control.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/paint/Dc.h"
 
 namespace {
 
@@ -21,11 +23,42 @@ plat::DialogTemplate DrawLinePageTemplate(std::uint32_t id, const std::string& c
 
 } // namespace
 
+class CDrawLinePage::SwatchPainter : public plat::ControlPainter {
+public:
+    SwatchPainter(plat::Control& control, const std::uint32_t* color) : m_pControl(&control), m_pColor(color) {}
+    ~SwatchPainter() override
+    {
+        if (m_pControl)
+            m_pControl->setPainter(nullptr);
+    }
+    void paint(plat::Control&, plat::Dc& dc, const plat::Rect& rect, std::uint32_t) override
+    {
+        dc.fillSolidRect(rect, *m_pColor);
+    }
+    void controlGone(plat::Control&) override { m_pControl = nullptr; }
+
+private:
+    plat::Control* m_pControl;
+    const std::uint32_t* m_pColor;
+};
+
 CDrawLinePage::CDrawLinePage(std::uint32_t templateId, const std::string& caption, CKtView* view, CDrawLine* line)
     : plat::PropertyPage(DrawLinePageTemplate(templateId, caption))
     , m_pView(view)
     , m_pLine(line)
 {
+}
+
+CDrawLinePage::~CDrawLinePage() = default;
+
+void CDrawLinePage::AttachSwatch(int swatchId, const std::uint32_t* color)
+{
+    auto* control = dynamic_cast<plat::Control*>(item(swatchId));
+    if (!control || !color)
+        return;
+    m_pSwatch.reset();
+    m_pSwatch = std::make_unique<SwatchPainter>(*control, color);
+    control->setPainter(m_pSwatch.get());
 }
 
 void FillPenWidthBox(CLineStyleComboBox& box)

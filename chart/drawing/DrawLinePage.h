@@ -4,6 +4,7 @@
 #include "platform/controls/PropertyPage.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CDrawLine;
@@ -12,6 +13,7 @@ class CKtView;
 class CDrawLinePage : public plat::PropertyPage {
 public:
     CDrawLinePage(std::uint32_t templateId, const std::string& caption, CKtView* view, CDrawLine* line);
+    ~CDrawLinePage() override;
 
     CKtView* GetView() const { return m_pView; }
     CDrawLine* GetLine() const { return m_pLine; }
@@ -22,9 +24,16 @@ protected:
     // The colour dialog opened on the pen colour (full, initial colour); on OK the colour is
     // taken and the swatch repainted.
     void ChoosePenColor(std::uint32_t* color, int swatchId);
+    // The swatch shows the colour as it is at every repaint, as a control-colour answer in
+    // a brush of the current colour would.
+    void AttachSwatch(int swatchId, const std::uint32_t* color);
 
     CKtView* m_pView;
     CDrawLine* m_pLine;
+
+private:
+    class SwatchPainter;
+    std::unique_ptr<SwatchPainter> m_pSwatch;
 };
 
 class CLineStyleComboBox;

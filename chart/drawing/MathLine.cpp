@@ -149,3 +149,12 @@ bool CMathBreakLine::HitTest(plat::Point p) const
     const plat::Rect& s = m_segment;
     return (MathLineBetween(p.x, s.left, s.right) || MathLineBetween(p.y, s.top, s.bottom)) && IsNear(p);
 }
+
+bool IsNearEllipse(double ex, double ey, double a, double b, double band)
+{
+    if (a <= band || b <= band)
+        return false;
+    const double inner = ex * ex / ((a - band) * (a - band)) + ey * ey / ((b - band) * (b - band));
+    const double outer = ex * ex / ((a + band) * (a + band)) + ey * ey / ((b + band) * (b + band));
+    return inner > 1.0 && outer < 1.0;
+}

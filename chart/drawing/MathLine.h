@@ -47,3 +47,8 @@ public:
 
     plat::Rect m_segment{0, 0, 0, 0};
 };
+
+// Whether a point (ex, ey) from an ellipse's centre lies within band pixels of the ellipse of
+// half-axes a and b: outside the one shrunk by band, inside the one grown by it. Half-axes of
+// band or less are never near (the shrunk ellipse does not exist).
+bool IsNearEllipse(double ex, double ey, double a, double b, double band);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "chart/drawing/DrawTip.h"
 #include "chart/intraday/DrawTMajorIndexTrend.h"
 #include "chart/intraday/DrawTVolume.h"
 #include "chart/intraday/IndexPageSupport.h"

@@ -163,6 +163,9 @@ public:
     // stop a colour with its alpha (0..255), blended over the pixels already there.
     bool fillPolygonGradient(const Point* pts, int n, Point from, Color fromColor, int fromAlpha, Point to,
                              Color toColor, int toAlpha);
+    // The inside of the ellipse inscribed in the box (normalised first; no outline) in one colour
+    // at an alpha (0..255), blended over the pixels already there.
+    bool fillEllipseAlpha(const Rect& box, Color color, int alpha);
 
     // --- text ---
     bool textOut(int x, int y, std::string_view text);

@@ -815,4 +815,24 @@ bool Dc::fillPolygonGradient(const Point* pts, int n, Point from, Color fromColo
     return true;
 }
 
+bool Dc::fillEllipseAlpha(const Rect& box, Color color, int alpha)
+{
+    Rect r = box;
+    r.normalize();
+    if (r.isEmpty())
+        return false;
+    Impl& im = *d_;
+    const QRect dr = im.toDevice(r.left, r.top, r.right, r.bottom);
+    QColor q = qcolor(color);
+    q.setAlpha(std::clamp(alpha, 0, 255));
+    // Blended, as the polygon fill: the pen's raster operation does not apply.
+    im.paintShape(dr.adjusted(-1, -1, 1, 1), R2_COPYPEN, [&](QPainter& p) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(Qt::NoPen);
+        p.setBrush(q);
+        p.drawEllipse(QRectF(dr.left(), dr.top(), dr.width(), dr.height()));
+    });
+    return true;
+}
+
 } // namespace plat

@@ -115,6 +115,7 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
     const DrawLineRequest* price = nullptr;
     const DrawLineRequest* alertValue = nullptr;
     const DrawLineRequest* alertFlags = nullptr;
+    const DrawLineRequest* fill = nullptr;
     CDrawLine* line = nullptr;
     std::string name;
     bool hasName = false;
@@ -140,8 +141,15 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
         case kDrawLineObject: line = static_cast<CDrawLine*>(r.data); break;
         case kDrawLineText: fontPage.m_strText = DrawLineText(r); break;
         case kDrawLineTrading: return OpenTradingWindow(r);
-        case kDrawLineFontFirst: fontFirst = true; break;
-        case kDrawLineValue: DrawLineReadBlock(r, &linePage.m_nValue, int(sizeof linePage.m_nValue)); break;
+        case kDrawLineFont:
+            fontFirst = true;
+            // Only a whole font record is edited in place.
+            if (r.size == int(sizeof(DrawLineFont))) fontPage.m_pFontRecord = static_cast<DrawLineFont*>(r.data);
+            break;
+        case kDrawLineFill:
+            fill = &r;
+            DrawLineReadBlock(r, &linePage.m_nFill, int(sizeof linePage.m_nFill));
+            break;
         case kDrawLineRange:
             range = &r;
             rangePage.m_range = DrawLineBytes(r);
@@ -196,6 +204,7 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
     if (ratio) DrawLineWriteBlock(*ratio, ratioPage.m_ratios.data(), int(sizeof ratioPage.m_ratios));
     if (second) DrawLinePutBytes(*second, ratioPage.m_second);
     if (range) DrawLinePutBytes(*range, rangePage.m_range);
+    if (fill) DrawLineWriteBlock(*fill, &linePage.m_nFill, int(sizeof linePage.m_nFill));
     if (hasName && line && (allLines || name == kDrawLineTextSection)) {
         const std::string file = GetUserSettingIniPath();
         MakeFileDirectories(file);
@@ -245,10 +254,7 @@ std::intptr_t CKtBaseView::EditDrawLineProperty(
         case kDrawLineObject: line = static_cast<CDrawLine*>(r.data); break;
         case kDrawLineText: linePage.m_strText = DrawLineText(r); break;
         case kDrawLineTrading: return OpenTradingWindow(r);
-        case kDrawLineFontFirst:
-            DrawLineReadBlock(r, &linePage.m_nTextValue, int(sizeof linePage.m_nTextValue));
-            break;
-        case kDrawLineValue: DrawLineReadBlock(r, &linePage.m_nValue, int(sizeof linePage.m_nValue)); break;
+        case kDrawLineFill: DrawLineReadBlock(r, &linePage.m_nFill, int(sizeof linePage.m_nFill)); break;
         case kDrawLineRange:
             range = &r;
             rangePage.m_range = DrawLineBytes(r);

@@ -34,31 +34,6 @@ using namespace drawtooltest;
 const std::vector<std::uint32_t> kDays = {20240102, 20240103, 20240104, 20240105, 20240108,
                                           20240109, 20240110, 20240111, 20240112, 20240115};
 
-// The linear figure whose mappings with beyond-counts extrapolate past the last bar: bar
-// count + k lies k bars beyond, at the last date + k.
-class BeyondFigure : public LinearToolFigure {
-public:
-    using LinearToolFigure::LinearToolFigure;
-    CDoublePoint* PointToData(CDoublePoint* out, int x, int y, std::int32_t* beyond, int extra) override
-    {
-        PointToData2(out, x, y, extra);
-        const int bar = int(std::lround((x - 10) / 10.0));
-        const int past = bar - (Count() - 1);
-        if (beyond)
-            *beyond = past > 0 ? past : 0;
-        if (past > 0)
-            out->x = double(data.Bars().back().date) + past;
-        return out;
-    }
-    plat::Point* DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t* beyond) override
-    {
-        DataToPoint2(out, point);
-        if (out->x == kInvalid && beyond && *beyond > 0)
-            out->x = BarX(Count() - 1 + *beyond);
-        return out;
-    }
-};
-
 // A window that records the "Compile Data" requests of the alert line.
 class AlertListWindow : public plat::Window {
 public:

@@ -1,5 +1,11 @@
-// The text tool: its default text, its box, its 255-byte GBK text and its record.
+// The text tool: its default text, its box, its 255-byte GBK text, its record and the edit box
+// the user types into.
 #include "chart/drawing/DrawLText.h"
+
+#include "chart/drawing/DrawLEdit.h"
+#include "frame/KtChildFrame.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TestSupport.h"
 
 #include <QImage>
 
@@ -86,6 +92,117 @@ TEST_F(TextTest, TheRecordKeepsTheTextAsGbk)
     auto copy = text->CloneState(std::make_unique<CDrawLText>(plat::Rect{}, &figure));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(static_cast<CDrawLText*>(copy.get())->GetText(), "文本 abc");
+}
+
+// A view whose window the edit box is laid on.
+class EditView : public ToolView {
+public:
+    plat::Window* GetViewWnd() override { return window; }
+    plat::Window* window = nullptr;
+};
+
+class TextEditTest : public DrawToolTest {
+protected:
+    void SetUp() override
+    {
+        DrawToolTest::SetUp();
+        view.window = &m_top;
+        figure.SetView(&view);
+        SetSwallowNextChar(0);
+    }
+    void TearDown() override
+    {
+        SetSwallowNextChar(0);
+        DrawToolTest::TearDown();
+    }
+    std::unique_ptr<CDrawLText> Make()
+    {
+        auto text = std::make_unique<CDrawLText>(plat::Rect{30, 100, 90, 116}, &figure);
+        text->SetView(&view);
+        return text;
+    }
+    EditView view;
+    LinearToolFigure figure{kDays};
+};
+
+TEST_F(TextEditTest, TheFirstKeyOpensAnEmptyBoxAndEnterCommitsAndHidesIt)
+{
+    auto text = Make();
+    EXPECT_EQ(text->OnToolKey('A', 1, 0, &view), 1);
+    CDrawLEdit* edit = text->GetEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), "") << "the prompt is not edited";
+    EXPECT_EQ(edit->controlId(), CDrawLEdit::kControlId);
+    EXPECT_EQ(GetSwallowNextChar(), 1) << "the frame must not see the key's character";
+    edit->typeText("新文本");
+    ASSERT_TRUE(plat::test::injectKeyStroke(m_top, plat::VK_RETURN, 0, "\r"));
+    EXPECT_EQ(text->GetText(), "新文本");
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(figure.writes, 1);
+
+    // Opened again, the box holds the text; Enter on it unchanged writes nothing.
+    text->OnToolKey('B', 1, 0, &view);
+    EXPECT_EQ(edit, text->GetEdit()) << "one box for the tool's life";
+    EXPECT_EQ(edit->text(), "新文本");
+    ASSERT_TRUE(plat::test::injectKeyStroke(m_top, plat::VK_RETURN, 0, "\r"));
+    EXPECT_EQ(figure.writes, 1);
+}
+
+TEST_F(TextEditTest, AClickElsewhereCommitsThroughTheLossOfFocus)
+{
+    auto text = Make();
+    text->OnToolKey('A', 1, 0, &view);
+    CDrawLEdit* edit = text->GetEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->typeText("点");
+    view.Press();
+    EXPECT_EQ(text->HitTest(300, 190, &view, 1, 0), 0);
+    EXPECT_EQ(text->GetText(), "点");
+    EXPECT_FALSE(edit->isVisible());
+    // The sheet puts its text into the box.
+    text->SetText("旧");
+    text->ApplyProperty(0, 0);
+    EXPECT_EQ(edit->text(), "旧");
+}
+
+TEST_F(TextEditTest, NavigationAndFunctionKeysOpenNothingAndArrowsMoveByTheStep)
+{
+    auto text = Make();
+    for (std::uint32_t key : {9u, 27u, 33u, 46u, 47u, 112u, 135u})
+        EXPECT_EQ(text->OnToolKey(key, 1, 0, &view), 1) << key;
+    EXPECT_EQ(text->GetEdit(), nullptr);
+    EXPECT_EQ(GetSwallowNextChar(), 0);
+    const double before = text->m_segment.first.x;
+    text->m_nKeyStep = 10;
+    EXPECT_EQ(text->OnToolKey(plat::VK_RIGHT, 1, 0, &view), 1);
+    EXPECT_EQ(text->m_segment.first.x, double(kDays[3])) << "one bar to the right";
+    EXPECT_NE(text->m_segment.first.x, before);
+    EXPECT_EQ(text->GetEdit(), nullptr);
+}
+
+TEST_F(TextEditTest, TheBoxKeepsEnterDeleteAndEscapeFromTheFrame)
+{
+    auto text = Make();
+    text->OnToolKey('A', 1, 0, &view);
+    CDrawLEdit* edit = text->GetEdit();
+    ASSERT_NE(edit, nullptr);
+    for (std::uint32_t vk : {plat::VK_DELETE, plat::VK_ESCAPE}) {
+        plat::Msg msg{edit->id(), plat::WM_KEYDOWN, vk, 0, {}};
+        EXPECT_TRUE(edit->preTranslateMessage(msg)) << vk;
+    }
+    plat::Msg plain{edit->id(), plat::WM_KEYDOWN, 'A', 0, {}};
+    EXPECT_FALSE(edit->preTranslateMessage(plain));
+}
+
+TEST_F(TextEditTest, ATextGoingAwayWithItsBoxOpenCommitsNothing)
+{
+    auto text = Make();
+    text->OnToolKey('A', 1, 0, &view);
+    ASSERT_NE(text->GetEdit(), nullptr);
+    text->GetEdit()->typeText("半");
+    text.reset();
+    EXPECT_EQ(figure.writes, 0);
 }
 
 } // namespace drawltexttest_local

@@ -15,6 +15,9 @@
 #include "common/settings/PublicData.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
+
+#include <QImage>
 
 namespace drawlinepagestest_local {
 
@@ -117,6 +120,43 @@ TEST_F(PagesTest, WeightSixHundredIsNotBoldAndAnEmptyFaceShowsSongTiSixteen)
     page.TakeFont("黑体", -20, 700, false, true, 0x00FF00);
     EXPECT_EQ(record.type, 2 + 8);
     EXPECT_EQ(page.m_pen.color, 0x00FF00u);
+}
+
+TEST_F(PagesTest, TheSwatchShowsThePenColourAtEveryRepaint)
+{
+    CDlgSetLType page(&view, &line);
+    page.m_pen = {0, 1, 0, 0x123456};
+    Open(page);
+    plat::Window* swatch = page.item(CDlgSetLType::kSwatchId);
+    ASSERT_NE(swatch, nullptr);
+    QImage shown = plat::test::renderWindow(*swatch);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, 0x563412u);
+    // A colour chosen later (the colour dialog's answer) is what the next repaint shows.
+    page.m_pen.color = 0x0000FF;
+    swatch->invalidate();
+    shown = plat::test::renderWindow(*swatch);
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, 0xFF0000u);
+
+    CDlgSetLTypeEX common(&view, &line);
+    common.m_pen = {0, 1, 0, 0x00FF00};
+    Open(common);
+    ASSERT_NE(common.item(CDlgSetLTypeEX::kSwatchId), nullptr);
+    shown = plat::test::renderWindow(*common.item(CDlgSetLTypeEX::kSwatchId));
+    EXPECT_EQ(shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, 0x00FF00u);
+}
+
+TEST_F(PagesTest, TheTextPageShowsItsTextInTheRecordsFontAndThePensColour)
+{
+    DrawLineFont record{"黑体", 20, 0};
+    CDlgSetLFont page(&view, &line);
+    page.m_pFontRecord = &record;
+    page.m_strText = "文本";
+    page.m_pen.color = 0x0000FF;
+    Open(page);
+    EXPECT_EQ(std::abs(page.Edit().font().logFont().height), 20);
+    page.TakeFont("黑体", -32, 400, false, false, 0x00FF00);
+    EXPECT_EQ(std::abs(page.Edit().font().logFont().height), 32) << "the chosen font is set on the edit";
 }
 
 TEST_F(PagesTest, TheTextPageHandsTheTextToTheToolAndSavesTheTextSection)

@@ -177,6 +177,18 @@ public:
         *date = data.Bars()[std::size_t(i)].date;
         return bar < 0 ? 1 : bar < Count() ? 2 : 3;
     }
+    // The first bar at or after the date, the last for a later date; 0 (failed) before the first.
+    int FindBarByDate(double date, int* index) override
+    {
+        if (Count() == 0 || date < double(data.Bars().front().date))
+            return 0;
+        int i = 0;
+        while (i < Count() - 1 && double(data.Bars()[std::size_t(i)].date) < date)
+            ++i;
+        if (index)
+            *index = i;
+        return 2;
+    }
     int ClampSegmentToData(LineSegment* s, const LineSegment* ref) override
     {
         if (Count() == 0)
@@ -223,6 +235,31 @@ public:
     AnalisysObjData data;
     float barWidth = 6.5f;
     int writes = 0;
+};
+
+// The linear figure whose mappings with beyond-counts extrapolate past the last bar: bar
+// count + k lies k bars beyond, at the last date + k.
+class BeyondFigure : public LinearToolFigure {
+public:
+    using LinearToolFigure::LinearToolFigure;
+    CDoublePoint* PointToData(CDoublePoint* out, int x, int y, std::int32_t* beyond, int extra) override
+    {
+        PointToData2(out, x, y, extra);
+        const int bar = int(std::lround((x - 10) / 10.0));
+        const int past = bar - (Count() - 1);
+        if (beyond)
+            *beyond = past > 0 ? past : 0;
+        if (past > 0)
+            out->x = double(data.Bars().back().date) + past;
+        return out;
+    }
+    plat::Point* DataToPoint(plat::Point* out, const CDoublePoint& point, std::int32_t* beyond) override
+    {
+        DataToPoint2(out, point);
+        if (out->x == kInvalid && beyond && *beyond > 0)
+            out->x = BarX(Count() - 1 + *beyond);
+        return out;
+    }
 };
 
 // A two-anchor tool: handles at its two end points, one line through MakeBreakLine.

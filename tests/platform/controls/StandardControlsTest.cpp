@@ -176,6 +176,30 @@ TEST_F(ControlsTest, EditSelectionLimitAndMultiLine) {
   EXPECT_EQ(e.text(), "新");
 }
 
+TEST_F(ControlsTest, AFontSetOnAnEditLaysItsTextOutInThatFont) {
+  Edit e, m;
+  ASSERT_TRUE(e.create(ES_AUTOHSCROLL | WS_VISIBLE, Rect{0, 0, 400, 40}, host, 43));
+  ASSERT_TRUE(m.create(ES_MULTILINE | WS_VISIBLE, Rect{0, 50, 400, 250}, host, 44));
+  LogFont small, large;
+  small.height = -10;
+  large.height = -30;
+  small.faceName = large.faceName = "Arial";
+  for (Edit* edit : {&e, &m}) {
+    edit->setText(edit == &m ? "WWWWWW\nWWWWWW" : "WWWWWW");
+    edit->setFont(Font(small));
+    const int narrow = edit->posFromChar(4).x - edit->posFromChar(0).x;
+    edit->setFont(Font(large));
+    const int wide = edit->posFromChar(4).x - edit->posFromChar(0).x;
+    EXPECT_GT(wide, 2 * narrow) << (edit == &m ? "multi-line" : "single-line");
+    EXPECT_EQ(edit->font().logFont().height, -30);
+  }
+  // The second line of the multi-line edit starts lower in the larger font.
+  m.setFont(Font(small));
+  const int lowSmall = m.posFromChar(7).y - m.posFromChar(0).y;
+  m.setFont(Font(large));
+  EXPECT_GT(m.posFromChar(7).y - m.posFromChar(0).y, 2 * lowSmall);
+}
+
 TEST_F(ControlsTest, RichEditColoursAndTrimming) {
   RichEdit r;
   ASSERT_TRUE(r.create(ES_MULTILINE | ES_READONLY | WS_VISIBLE, Rect{0, 0, 300, 200}, host, 50));

@@ -3,6 +3,8 @@
 
 #include "PaintTestUtil.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/PaintConstants.h"
+#include "platform/paint/Pen.h"
 #include "platform/paint/Screen.h"
 #include "platform/paint/StockObjects.h"
 
@@ -86,4 +88,22 @@ TEST(DcFill, PolygonGradientBlendsBothStopsOverTheBackBuffer)
     EXPECT_EQ(px(tri, 2, 2), 0u);
     EXPECT_EQ(px(tri, 15, 15), 0xFFFFFFu);
     EXPECT_FALSE(dc2.fillPolygonGradient(corner, 2, {0, 0}, 0, 255, {0, 10}, 0, 255));
+}
+
+TEST(DcFill, AnEllipseFillBlendsOneColourInsideItsNormalisedBoxAndDrawsNoOutline)
+{
+    QImage img(100, 80, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 0));
+    Dc dc(img);
+    dc.selectPen(Pen(PS_SOLID, 3, rgb(0, 255, 0)));
+    // Given right to left and bottom to top: the box from (10, 10) to (90, 70).
+    ASSERT_TRUE(dc.fillEllipseAlpha(Rect{90, 70, 10, 10}, rgb(255, 0, 0), 135));
+    const Color centre = px(img, 50, 40);
+    EXPECT_NEAR(int(redOf(centre)), 135, 3);
+    EXPECT_EQ(greenOf(centre), 0u) << "no pen";
+    EXPECT_EQ(px(img, 12, 12), 0u) << "the box's corner is outside the ellipse";
+    EXPECT_EQ(px(img, 50, 5), 0u);
+    EXPECT_NEAR(int(redOf(px(img, 12, 40))), 135, 3) << "inside near the left end";
+    EXPECT_EQ(greenOf(px(img, 10, 40)), 0u);
+    EXPECT_FALSE(dc.fillEllipseAlpha(Rect{20, 20, 20, 60}, rgb(255, 0, 0), 135)) << "an empty box";
 }

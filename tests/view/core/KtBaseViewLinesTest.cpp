@@ -1,5 +1,6 @@
 // The base view's drawn-line sheets, drawings-file commands, menu page pop-up, view record and
 // picture.
+#include "chart/drawing/DlgSetLFont.h"
 #include "chart/drawing/DlgSetLType.h"
 #include "chart/drawing/DlgSetLTypeEX.h"
 #include "chart/drawing/DrawLine.h"
@@ -148,9 +149,9 @@ TEST_F(BaseViewLinesTest, ToolPagesFollowTheRecordsAndCancelChangesNothing)
         std::uint8_t pen[DrawLinePen::kSize];
         MakePen(1, 2, 3).CopyTo(pen, DrawLinePen::kSize);
         std::array<double, 12> ratios{0.382, 0.618};
-        int flag = 1;
+        DrawLineFont font{"黑体", 12, 0};
         std::vector<DrawLineRequest> records = {{kDrawLinePen, pen, int(sizeof pen)}};
-        if (c.fontFirst) records.push_back({kDrawLineFontFirst, &flag, int(sizeof flag)});
+        if (c.fontFirst) records.push_back({kDrawLineFont, &font, int(sizeof font)});
         if (c.ratio) records.push_back({kDrawLineRatio, ratios.data(), int(sizeof ratios)});
         SheetSeen seen;
         AnswerSheet(&seen, plat::IDCANCEL, [](plat::PropertySheet& sheet) {
@@ -161,6 +162,42 @@ TEST_F(BaseViewLinesTest, ToolPagesFollowTheRecordsAndCancelChangesNothing)
         DrawLinePen back;
         back.CopyFrom(pen, DrawLinePen::kSize);
         EXPECT_EQ(back.width, 2);
+    }
+}
+
+TEST_F(BaseViewLinesTest, TheFontRecordIsEditedInPlaceAndTheFillFlagComesAndGoesBack)
+{
+    CDrawLine line;
+    std::uint8_t pen[DrawLinePen::kSize];
+    MakePen(0, 1, 0xFF).CopyTo(pen, DrawLinePen::kSize);
+    DrawLineFont font{"黑体", 12, 0};
+    std::int32_t fill = 1;
+    {
+        const std::vector<DrawLineRequest> records = {{kDrawLinePen, pen, int(sizeof pen)},
+            {kDrawLineObject, &line, 0}, {kDrawLineFont, &font, int(sizeof font)}};
+        AnswerSheet(nullptr, plat::IDOK, [](plat::PropertySheet& sheet) {
+            auto* page = dynamic_cast<CDlgSetLFont*>(sheet.getPage(0));
+            ASSERT_NE(page, nullptr);
+            page->TakeFont("楷体", -20, 700, false, false, 0x00FF00);
+        });
+        EXPECT_EQ(view.EditAllDrawLines(records), plat::IDOK);
+        EXPECT_EQ(font.name, "楷体");
+        EXPECT_EQ(font.size, 20);
+        EXPECT_EQ(font.type, 2);
+    }
+    {
+        const std::vector<DrawLineRequest> records = {{kDrawLinePen, pen, int(sizeof pen)},
+            {kDrawLineObject, &line, 0}, {kDrawLineFill, &fill, int(sizeof fill)}};
+        bool checked = false;
+        AnswerSheet(nullptr, plat::IDOK, [&](plat::PropertySheet& sheet) {
+            plat::PropertyPage* page = sheet.getPage(0);
+            checked = page->isDlgButtonChecked(CDlgSetLType::kFillId) == plat::BST_CHECKED;
+            page->checkDlgButton(CDlgSetLType::kFillId, plat::BST_UNCHECKED);
+        });
+        EXPECT_EQ(view.EditAllDrawLines(records), plat::IDOK);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(fill, 0);
+        EXPECT_EQ(line.m_nFill, 0);
     }
 }
 
