@@ -8,7 +8,8 @@
 #include <random>
 
 #include "chart/figures/DrawTechKLine.h"
-#include "chart/painter/Graphics.h"
+#include "chart/KLineStyleRecord.h"
+#include "chart/painter/KtLinear.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockDay.h"
 #include "frame/commands/FrameToolCommands.h"
@@ -53,11 +54,13 @@ constexpr double kMainRangeMargin = 0.05;
 
 } // namespace
 
-int& CTechAnalysisObj::SharedStyleCommand()
+KLineStyleRecord& CTechAnalysisObj::SharedStyleRecord()
 {
-    static int command = kStyleCommandKLine;
-    return command;
+    static KLineStyleRecord record;
+    return record;
 }
+
+int& CTechAnalysisObj::SharedStyleCommand() { return SharedStyleRecord().nFormId; }
 
 std::unique_ptr<CTechAnalysisObj> CTechAnalysisObj::Create(const std::string& name, bool onlyMainStyles)
 {
@@ -557,6 +560,7 @@ constexpr std::uint32_t kAttributeUndrawn = 0x100000;
 constexpr std::uint32_t kExpressionExternal = 0x80000000;
 constexpr std::uint32_t kExpressionSpecial = 0x10000000;
 constexpr std::uint32_t kExpressionStyle40 = 0x40000000;
+constexpr std::uint32_t kExpressionHidesBars = 128;  // a colour K-line formula that hides the bars
 constexpr int kMaxLineStyle = 5;
 
 // One generator for the colours past the shared table, with a fixed seed so a chart looks the
@@ -741,6 +745,8 @@ int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
     m_bSpecialStyle = expression && expression->HasStyle(kExpressionSpecial) ? 1 : 0;
     if (m_nValueLength > 0)
         SetValueLength(m_nValueLength);
+    const AnalisysObjData* block = m_pOwner ? m_pOwner->GetKLineData() : nullptr;
+    RegisterColourFormula(block ? block->GetPage() : nullptr);
     return 1;
 }
 
@@ -807,7 +813,9 @@ int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int
     }
     if (!IsLinesVisible() || (m_title.wFlags & kKeyWrongPeriod))
         return 0;
-    if (first < 0 || count <= 0 || first + count > m_nValueLength || m_maxValue.value < m_minValue.value)
+    // Slots past the last value (a right blank) have nothing to draw.
+    count = std::min(count, m_nValueLength - first);
+    if (first < 0 || count <= 0 || m_maxValue.value < m_minValue.value)
         return 0;
     CPublicData* data = GetPublicData();
     int drawn = 0;
@@ -822,10 +830,79 @@ int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int
         pen.crColor = plat::Color(line->colour);
         pen.nPenStyle = line->style >= 0 ? line->style : 0;
         pen.nPenWidth = line->drawWord1 > 0 ? line->drawWord1 : 1;
-        figure->DrawIndicatorCurves(line.get(), &pen);
+        figure->DrawIndicatorCurves(line.get(), &pen, count);
         ++drawn;
     }
     return drawn;
+}
+
+int CTechAnalysisObj::DrawTitle(plat::Dc*, CDrawTechKLine* figure, int cursor, int unit, int decimals, bool shortForm,
+                                int xOffset)
+{
+    CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
+    if (!painter)
+        return 0;
+    if (shortForm)
+        m_title.wFlags |= kKeyShortTitle;
+    else
+        m_title.wFlags &= std::uint16_t(~kKeyShortTitle);
+    const std::vector<formula::CLineProperty*> lines = LinePointers();
+    const bool overMainChart = TestStyle(kMainChartFormulaTypes) != 0;
+    return painter->DrawIndicator(figure, &m_title, overMainChart ? nullptr : &lines, cursor, unit, short(decimals), 0,
+                                  GetTitleFlags(), int(m_dwStyle & 0xF), xOffset);
+}
+
+void CTechAnalysisObj::SetPainterRange(CDrawTechKLine* figure, CGraphics* painter, double minimum, double maximum)
+{
+    if (!figure || !painter)
+        return;
+    painter->SetValueRange(minimum, maximum, figure->GetValueStep(), 0, 1, figure->GetDecimals(), 0);
+}
+
+int CTechAnalysisObj::RegisterColourFormula(const CCutTechAnalysis* page)
+{
+    if (!page || !m_pExpression || !m_pOwner)
+        return 0;
+    if (m_pExpression->GetKind() != 8 && !m_pExpression->HasStyle(8))
+        return 0;
+    CDrawTechKLine* main = FindMainKLineFigure(m_pOwner->GetLinear());
+    if (!main)
+        return 0;
+    std::vector<formula::CExpression*>& list = main->ColourFormulas();
+    if (std::find(list.begin(), list.end(), m_pExpression) == list.end())
+        list.push_back(m_pExpression);
+    if (CTechAnalysisObj* mainObject = main->GetTechAnalysisObj())
+        mainObject->SetLinesVisible(!m_pExpression->HasStyle(kExpressionHidesBars));
+    return 1;
+}
+
+int CTechAnalysisKLine::Draw(plat::Dc* dc, std::uint32_t, CDrawTechKLine* figure, int first, int count)
+{
+    if (!figure)
+        return 0;
+    figure->DrawKLineBars(dc, first, count, &SharedStyleRecord());
+    return 1;
+}
+
+int CTechAnalysisKLine::HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
+                                formula::CLineProperty** hit)
+{
+    if (!figure)
+        return -1;
+    if (!figure->IsWholeHistory()) {
+        const int bar = figure->HitTestBars(point, flags);
+        if (bar != -1)
+            return bar;
+    }
+    return CTechAnalysisObj::HitTest(figure, point, flags, hit);
+}
+
+void CTechAnalysisKLine::SetPainterRange(CDrawTechKLine* figure, CGraphics* painter, double minimum, double maximum)
+{
+    if (!figure || !painter)
+        return;
+    painter->SetValueRange(minimum, maximum, figure->GetValueStep(), double(figure->GetBaseOpenPrice()),
+                           figure->GetValueUnit(), figure->GetDecimals(), 0);
 }
 
 int CTechAnalysisObj::HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
