@@ -125,7 +125,12 @@ void CDrawTechKLine::Draw(plat::Dc* dc, const plat::Rect* clip)
             plat::FontSelect font(*dc, CGraphics::FontOfKind(0));
             plat::TextColorSelect colour(*dc, gfx_support::InverseBackColor());
             const int mode = dc->setBkMode(plat::TRANSPARENT);
-            dc->drawText(kMoveCostDayOnly, rect, kCentredText);
+            // Two lines: centred vertically by their measured height.
+            plat::Rect measured = rect;
+            dc->drawText(kMoveCostDayOnly, measured, kCentredText | plat::DT_CALCRECT);
+            const int top = rect.top + std::max((rect.height() - measured.height()) / 2, 0);
+            plat::Rect centred{rect.left, top, rect.right, top + measured.height()};
+            dc->drawText(kMoveCostDayOnly, centred, kCentredText);
             dc->setBkMode(mode);
         }
         return;

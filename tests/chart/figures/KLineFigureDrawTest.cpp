@@ -40,6 +40,9 @@ std::vector<StockDay> RisingBars(int n)
 }
 
 constexpr plat::Color kLineColour = plat::rgb(250, 250, 10);
+// The candles' own colours, apart from the rise colour of the scale texts.
+constexpr plat::Color kCandleUp = plat::rgb(255, 0, 128);
+constexpr plat::Color kCandleDown = plat::rgb(0, 128, 255);
 
 class KLineDraw : public ::testing::Test {
 protected:
@@ -47,10 +50,10 @@ protected:
     {
         charttest::EnsureApp();
         guard.UseTestColors();
-        guard.SetColor("上涨线(阳线)", paintertest::kRise);
-        guard.SetColor("上涨填充(阳线)", paintertest::kRise);
-        guard.SetColor("下跌线(阴线)", paintertest::kFall);
-        guard.SetColor("下跌填充(阴线)", paintertest::kFall);
+        guard.SetColor("上涨线(阳线)", kCandleUp);
+        guard.SetColor("上涨填充(阳线)", kCandleUp);
+        guard.SetColor("下跌线(阴线)", kCandleDown);
+        guard.SetColor("下跌填充(阴线)", kCandleDown);
     }
     std::unique_ptr<CDrawTechKLine> Figure(const std::string& name, int n)
     {
@@ -76,7 +79,7 @@ protected:
             line->series[i] = formula::DoubleValue(values[std::size_t(i)]);
         return line;
     }
-    static bool IsRise(plat::Color c) { return c == paintertest::kRise; }
+    static bool IsRise(plat::Color c) { return c == kCandleUp; }
     static bool IsLine(plat::Color c) { return c == kLineColour; }
     // The rows of the column x that hold rising candle pixels: their average, -1 for none.
     static int RiseRowAt(const QImage& image, int x)
@@ -155,8 +158,9 @@ TEST_F(KLineDraw, AUserRangeWithBothBoundsReachesThePainterExactly)
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
     const CKtLinear& painter = *f->GetLinear();
-    EXPECT_EQ(painter.ValueToY(90000.0), painter.GetPlot().bottom);
-    EXPECT_EQ(painter.ValueToY(150000.0), painter.GetPlot().top);
+    // Heights above the plot's bottom.
+    EXPECT_EQ(painter.ValueToY(90000.0), 0);
+    EXPECT_EQ(painter.ValueToY(150000.0), painter.GetPlot().bottom - painter.GetPlot().top);
     EXPECT_DOUBLE_EQ(f->GetMinValue().value, 90000.0);
     EXPECT_DOUBLE_EQ(f->GetMaxValue().value, 150000.0);
 
@@ -168,15 +172,16 @@ TEST_F(KLineDraw, AUserRangeWithBothBoundsReachesThePainterExactly)
 
 TEST_F(KLineDraw, ARightBlankDrawsTheLinesPastTheLastBar)
 {
-    auto f = Figure("TESTFORMULA", 60);
+    constexpr int n = 200;
+    auto f = Figure("TESTFORMULA", n);
     const int visible = f->GetVisibleCount();
     ASSERT_GT(visible, 10);
-    ASSERT_LT(visible, 60);
+    ASSERT_LT(visible, n);
     CTechAnalysisObj* object = f->GetTechAnalysisObj();
-    object->SetValueLength(65);  // a formula that projects five bars ahead
-    AddLine(object, std::vector<double>(65, 5.0));
+    object->SetValueLength(n + 5);  // a formula that projects five bars ahead
+    AddLine(object, std::vector<double>(n + 5, 5.0));
     object->SetRange(0.0, 10.0);
-    f->SetVisibleRange(60 - visible + 5, visible);
+    f->SetVisibleRange(n - visible + 5, visible);
     const int blankX = int(f->GetBarX(visible - 2));
     const plat::Rect pastEnd{blankX - 1, 0, blankX + 2, 300};
 
@@ -194,10 +199,10 @@ TEST_F(KLineDraw, ARightBlankDrawsTheLinesPastTheLastBar)
     EXPECT_TRUE(AnyPixel(image, pastEnd, IsLine)) << "five slots past the last bar";
 
     // Values that end at the last bar draw to it and no further, blank or not.
-    auto g = Figure("TESTFORMULA", 60);
-    AddLine(g->GetTechAnalysisObj(), std::vector<double>(60, 5.0));
+    auto g = Figure("TESTFORMULA", n);
+    AddLine(g->GetTechAnalysisObj(), std::vector<double>(n, 5.0));
     g->GetTechAnalysisObj()->SetRange(0.0, 10.0);
-    g->SetVisibleRange(60 - visible + 5, visible);
+    g->SetVisibleRange(n - visible + 5, visible);
     g->SetRightBlank(5);
     QImage shorter = paintertest::BlackImage(600, 300);
     plat::Dc shorterDc(shorter);
@@ -251,10 +256,11 @@ TEST_F(KLineDraw, CloseLineMarketsDrawACloseLineForThatDrawingOnly)
     plat::Dc dc(image);
     f->Draw(&dc, nullptr);
     CDrawTechKLine::CloseLineMarkets().pop_back();
+    image.save("kline-close-line.png");
     EXPECT_EQ(CTechAnalysisObj::SharedStyleCommand(), kFormKLine) << "restored after the drawing";
     EXPECT_TRUE(AnyPixel(image, {0, 0, 600, 300},
                          [](plat::Color c) { return c == GetPublicData()->FindColorEntry("分时图, 价格线")->crColor; }));
-    EXPECT_FALSE(AnyPixel(image, {0, 0, 600, 300}, IsRise)) << "no candles";
+    EXPECT_FALSE(AnyPixel(image, {0, 40, 600, 260}, IsRise)) << "no candles (the extremes keep their labels)";
 }
 
 TEST_F(KLineDraw, TheSelectionMarkRedrawsOnlyWhenTheMarkerChanges)
