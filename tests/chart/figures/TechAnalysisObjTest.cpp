@@ -441,6 +441,7 @@ formula::DoubleValue* KindKeyword(formula::DoubleValue* result, formula::CExpres
 
 TEST_F(FormulaObjects, AttributesApplyByTheKindTheyReport)
 {
+    paintertest::Settings();  // the shared colour table
     functions.Add("TESTOUTKIND", new formula::CFunExpresion(9001, "TESTOUTKIND", 0, KindKeyword<4, 17>, -1));
     functions.Add("TESTTHIN", new formula::CFunExpresion(9002, "TESTTHIN", 0, KindKeyword<0x80000, 0>, -1));
     functions.Add("TESTODDKIND", new formula::CFunExpresion(9003, "TESTODDKIND", 0, KindKeyword<7, 1>, -1));
