@@ -272,8 +272,10 @@ public:
     // The object takes the parameter text and computes; the figure takes the range and redraws.
     void ApplyParams(const std::string& text, CKtView* view);
     void SetTechParams(const std::string& text);
-    // Shows the object's external sink for 0 and hides it otherwise.
-    void ForwardToTechObj(int flag);
+    // Shows the object's external sink for 0 and hides it otherwise (the view's forwarded
+    // option reaches it through ForwardOption).
+    virtual void ForwardToTechObj(int flag);
+    void ForwardOption(int option) override { ForwardToTechObj(option); }
     bool SetRect(const plat::Rect* rect, CKtView* view) override;
     // The range shown: the main figure's for a formula drawn over the main chart, the shared
     // range widened by the page's ratios inside a linked group, else the shared range.
