@@ -94,8 +94,11 @@ bool CDrawTIndicatorSeries::DrawFormulaLines(plat::Dc* dc, int count)
 {
     if (!GetTechAnalysisObj())
         return false;
-    if (const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent()))
+    const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());
+    if (page && GetLinear()) {
+        PrepareIntradayPainter(*GetLinear(), m_rcFigure);
         CalcAxisRange(dc, 0, page, false, count + GetRightBlank(), -1.0f, -1.0f, 0.0f);
+    }
     return true;
 }
 
