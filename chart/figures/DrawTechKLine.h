@@ -272,6 +272,8 @@ public:
     // The object takes the parameter text and computes; the figure takes the range and redraws.
     void ApplyParams(const std::string& text, CKtView* view);
     void SetTechParams(const std::string& text);
+    // The object over all bars, its range from the window's start, the range taken, a redraw.
+    void RecomputeAndRedraw(CKtView* view);
     // Shows the object's external sink for 0 and hides it otherwise (the view's forwarded
     // option reaches it through ForwardOption).
     virtual void ForwardToTechObj(int flag);

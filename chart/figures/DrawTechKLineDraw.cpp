@@ -416,14 +416,8 @@ void CDrawTechKLine::ApplyProperty(int handle, int view)
         CKtMinuteFigure::ApplyProperty(handle, view);
         return;
     }
-    if (!m_pTechObj || !m_pTechObj->EditParams())
-        return;
-    m_pTechObj->Compute(this, 0, m_nDataCount, 0);
-    m_pTechObj->CalcVisibleRange(this, m_nStartIndex, m_nDataCount, 1);
-    TakeObjectRange();
-    m_rectSaved = m_rect;
-    if (m_pView)
-        m_pView->InvalidateObject(this);
+    if (m_pTechObj && m_pTechObj->EditParams())
+        RecomputeAndRedraw(m_pView);
 }
 
 void CDrawTechKLine::DrawThumbnail(plat::Dc* dc, int bar, const plat::Rect& rect)

@@ -842,6 +842,13 @@ void CDrawTechKLine::ApplyParams(const std::string& text, CKtView* view)
     if (!m_pTechObj)
         return;
     m_pTechObj->SetParams(text);
+    RecomputeAndRedraw(view);
+}
+
+void CDrawTechKLine::RecomputeAndRedraw(CKtView* view)
+{
+    if (!m_pTechObj)
+        return;
     m_pTechObj->Compute(this, 0, m_nDataCount, 0);
     m_pTechObj->CalcVisibleRange(this, m_nStartIndex, m_nDataCount, 1);
     TakeObjectRange();
