@@ -480,4 +480,51 @@ TEST_F(FormulaObjects, AttributesApplyByTheKindTheyReport)
     EXPECT_EQ(object->Compute(f.get(), 0, 5, 1), -1);
 }
 
+TEST_F(FormulaObjects, AColourFormulaJoinsTheMainFiguresColouringList)
+{
+    auto main = Figure("KLINE", 5);
+    ASSERT_TRUE(main->SetFixedId(0x20000));
+    auto f = Figure("KLINE", 5);
+    const std::vector<CKtBase*> linked{main.get(), f.get()};
+    f->GetLinear()->SetLinkedFigures(&linked, nullptr);
+
+    formula::CExpression* hiding = Compile("TESTCOLOURHIDE", 8, "A:C;");
+    hiding->SetStyle(128);
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(hiding), 1);
+    EXPECT_EQ(main->ColourFormulas(), std::vector<formula::CExpression*>{hiding});
+    EXPECT_FALSE(main->GetTechAnalysisObj()->IsLinesVisible()) << "style 128 hides the bars";
+
+    formula::CExpression* showing = Compile("TESTCOLOURSHOW", 8, "A:C;");
+    auto second = Object(f.get());
+    ASSERT_EQ(second->SetExpression(showing), 1);
+    EXPECT_EQ(main->ColourFormulas().size(), 2u);
+    EXPECT_TRUE(main->GetTechAnalysisObj()->IsLinesVisible());
+    EXPECT_EQ(second->RegisterColourFormula(&page), 1);
+    EXPECT_EQ(main->ColourFormulas().size(), 2u) << "listed once";
+
+    auto indicator = Object(f.get());
+    ASSERT_EQ(indicator->SetExpression(Compile("TESTPLAIN", 1, "A:C;")), 1);
+    EXPECT_EQ(indicator->RegisterColourFormula(&page), 0) << "not a colour formula";
+    EXPECT_EQ(main->ColourFormulas().size(), 2u);
+}
+
+TEST_F(TechObjects, TheMainChartObjectHitsItsBarsFirst)
+{
+    auto f = Figure("KLINE", 200);  // a full window
+    paintertest::LayOut(*f, 0, {0, 0, 0, 0}, 600, 300);
+    CTechAnalysisObj* object = f->GetTechAnalysisObj();
+    object->CalcVisibleRange(f.get(), f->GetStartIndex(), f->GetEndIndex(), 1);
+    f->TakeObjectRange();
+    CKtLinear& painter = *f->GetLinear();
+    painter.SetValueRange(f->GetMinValue().value, f->GetMaxValue().value, 0, 0, 1, 0, 0);
+    const int bar = f->GetStartIndex() + 10;
+    const StockDay& b = bars[std::size_t(bar)];
+    const int y = painter.GetPlot().bottom - painter.ValueToY((b.open + b.close) / 2.0);
+    const int hit = object->HitTest(f.get(), {f->GetBarXAbs(bar), y}, 0, nullptr);
+    EXPECT_EQ(hit, bar - f->GetStartIndex()) << "the bar under the point, counted from the window";
+    EXPECT_EQ(object->HitTest(f.get(), {f->GetBarXAbs(bar), painter.GetPlot().top + 2}, 0, nullptr), -1)
+        << "above the bars and without lines";
+}
+
 } // namespace TechAnalysisObjTest_local
