@@ -443,7 +443,6 @@ private:
     int m_nButtonBarWidth = 0;
     bool m_bPageButtonBar = false;
     bool m_bBare = false;
-    bool m_bClearOverlayFlag = false;
     int m_nTitleEnd = 0;
     std::vector<formula::CExpression*> m_colourFormulas;
 };

@@ -3,6 +3,7 @@
 #include "chart/figures/DrawTechKLine.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -77,7 +78,7 @@ std::vector<std::uint16_t> ReadCloseLineMarkets()
 {
     std::vector<std::uint16_t> markets;
     const std::string text =
-        IniReadString(kCloseLineSection, kCloseLineKey, "", GetUserDataPath(4) + "InfoTree.ini");
+        IniReadString(kCloseLineSection, kCloseLineKey, "", GetUserDataPath(kFolderSetting) + "InfoTree.ini");
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
@@ -313,14 +314,14 @@ void CDrawTechKLine::DrawKLineBars(plat::Dc* dc, int first, int count, KLineStyl
                 colours[slots[k]] = &overlay[k];
             }
         style->dwFlags |= kKLineNoExtremes;
-        m_bClearOverlayFlag = true;
-    } else if (closeLine) {
-        const ColorProperty* line = shared("分时图, 价格线");
-        for (const ColorProperty*& c : colours)
-            c = line;
-    } else if (m_bClearOverlayFlag) {
+    } else {
+        // The record is shared: an overlay drawn before leaves its flag, which is not ours.
         style->dwFlags &= ~kKLineNoExtremes;
-        m_bClearOverlayFlag = false;
+        if (closeLine) {
+            const ColorProperty* line = shared("分时图, 价格线");
+            for (const ColorProperty*& c : colours)
+                c = line;
+        }
     }
     const int slots = std::max(int(m_barPositions.size()) - 1, 0);
     KLineArgs args;
@@ -336,8 +337,6 @@ void CDrawTechKLine::DrawKLineBars(plat::Dc* dc, int first, int count, KLineStyl
     args.pFallFill = colours[3];
     if (args.nCount > 0)
         painter->DrawKLines(args);
-    if (!overlaid)
-        style->dwFlags &= ~kKLineNoExtremes;
     painter->EndDraw();
     style->nFormId = savedForm;
 }
