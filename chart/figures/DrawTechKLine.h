@@ -141,16 +141,6 @@ public:
 
 protected:
     int m_nScrollBack = 0;
-    // Recomputing the formula lines from a page's data source; the evaluation itself is the
-    // K-line chart's, this takes the source and the bars and asks for a redraw.
-public:
-    struct FormulaBarRequest {
-        int count = 0;
-        int start = 0;
-        const std::vector<StockDay>* bars = nullptr;
-    };
-    // False without a formula on the figure.
-    bool ComputeFormulaLines(formula::CKtDataSource* source, const FormulaBarRequest& request, CKtView* view, int mode);
 
     // The visible range of the intraday pages' figures.
 public:
