@@ -108,20 +108,6 @@ int CDrawTechKLine::ScrollBars(int step, int endScroll)
     return 0;
 }
 
-bool CDrawTechKLine::ComputeFormulaLines(formula::CKtDataSource* source, const FormulaBarRequest& request,
-                                         CKtView* view, int)
-{
-    if (!m_pTechObj || !m_pTechObj->GetExpression())
-        return false;
-    if (source)
-        SetDataSource(source);
-    if (request.bars && request.count > 0)
-        SetVisibleRange(std::max(request.start, 0), request.count);
-    if (view)
-        view->InvalidateObject(this);
-    return true;
-}
-
 int CDrawTechKLine::SetBarWidthLevel(int level, CKtView* view, CDrawTechKLine* linked, int visible)
 {
     if (IsKLineFigure() && !m_bIntradayLayout)

@@ -20,6 +20,10 @@ class CExpression;
 class CKtDataSource;
 }
 struct BarPeriodContext;
+struct KLineStyleRecord;
+class CCutStockTrend;
+class CCutTechAnalysis;
+class CDrawBitBut;
 
 // Draw styles of the figure.
 inline constexpr int kDrawStyleTimeAxis = 1;
@@ -137,16 +141,6 @@ public:
 
 protected:
     int m_nScrollBack = 0;
-    // Recomputing the formula lines from a page's data source; the evaluation itself is the
-    // K-line chart's, this takes the source and the bars and asks for a redraw.
-public:
-    struct FormulaBarRequest {
-        int count = 0;
-        int start = 0;
-        const std::vector<StockDay>* bars = nullptr;
-    };
-    // False without a formula on the figure.
-    bool ComputeFormulaLines(formula::CKtDataSource* source, const FormulaBarRequest& request, CKtView* view, int mode);
 
     // The visible range of the intraday pages' figures.
 public:
@@ -161,10 +155,14 @@ public:
     // Sets the defaults, makes the indicator object and takes the zoom level.
     void Init(const std::string& name, int zoomLevel, CDrawTechKLine* linked, formula::CExpression* expression);
     int GetDrawStyle() const { return m_nDrawStyle; }
+    // Sets or clears draw style bits (the flip, the moving-cost figure).
+    void SetDrawStyleBits(int bits, bool on) { m_nDrawStyle = on ? (m_nDrawStyle | bits) : (m_nDrawStyle & ~bits); }
     bool IsKLineFigure() const { return (m_nDrawStyle & kDrawStyleKLine) != 0; }
     bool IsTimeAxisFigure() const { return (m_nDrawStyle & kDrawStyleTimeAxis) != 0; }
     // The wide zoom table (pages made with page mode 1).
     bool IsPageMode1() const { return m_bWideMode; }
+    // The whole-history zoom level (level 0) rather than a normal bar width.
+    bool IsWholeHistory() const { return m_bWholeHistory; }
     void SetPageMode1(bool on) { m_bWideMode = on; }
     float GetBarStep() const { return m_fBarStep; }
     float GetBarWidth() const { return m_fBarWidth; }
@@ -264,8 +262,12 @@ public:
     // The object takes the parameter text and computes; the figure takes the range and redraws.
     void ApplyParams(const std::string& text, CKtView* view);
     void SetTechParams(const std::string& text);
-    // Shows the object's external sink for 0 and hides it otherwise.
-    void ForwardToTechObj(int flag);
+    // The object over all bars, its range from the window's start, the range taken, a redraw.
+    void RecomputeAndRedraw(CKtView* view);
+    // Shows the object's external sink for 0 and hides it otherwise (the view's forwarded
+    // option reaches it through ForwardOption).
+    virtual void ForwardToTechObj(int flag);
+    void ForwardOption(int option) override { ForwardToTechObj(option); }
     bool SetRect(const plat::Rect* rect, CKtView* view) override;
     // The range shown: the main figure's for a formula drawn over the main chart, the shared
     // range widened by the page's ratios inside a linked group, else the shared range.
@@ -322,7 +324,8 @@ public:
     void OnBarsReplaced(const KLineDataNotice& reply, void* owner, CKtView* view, int mode);
     // One indicator line over the window through the painter: its values from startIndex, the
     // bar slots of the visible count, the bar width and the pen.
-    void DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen);
+    // At most count slots (the visible ones by default).
+    void DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen, int count = -1);
     // The selection record the range selection fills: the bar count and the end position.
     void SetSelectionRecord(double count, double endPosition)
     {
@@ -331,6 +334,49 @@ public:
     }
     double GetSelectionCount() const { return m_dSelectionCount; }
     double GetSelectionEnd() const { return m_dSelectionEnd; }
+    // --- drawing ---
+    // The figure: its range to the painter (flipped, or the user range), grid, frame, the
+    // object's lines or bars, the cursor bar, the pan marks and the button bar.
+    void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    // The four title images (27, 59, 58, 57) right to left at the painter's right edge.
+    virtual void DrawTitleIcons(plat::Dc* dc);
+    // The legend (for this chart the moving-cost distribution) into the view's page rectangle.
+    virtual void DrawTitleLegend(plat::Dc* dc);
+    // Erases the previous cursor column and draws the object's title with the cursor's values.
+    void DrawCursorBar(plat::Dc* dc, int flags);
+    // The title button bar; the page fills it when it owns the figure's buttons.
+    void DrawButtonBar(plat::Dc* dc, CKtLinear* painter, const CCutTechAnalysis* page);
+    CDrawBitBut* GetButtonBarCreate();
+    CDrawBitBut* GetButtonBar() override { return m_pButtonBar.get(); }
+    int GetButtonBarWidth() const { return m_nButtonBarWidth; }
+    // Set by the page for a figure whose title buttons it fills itself.
+    void SetPageButtonBar(bool on) { m_bPageButtonBar = on; }
+    // The main-chart bars [first, first + count) in the style record's form and colours.
+    void DrawKLineBars(plat::Dc* dc, int first, int count, KLineStyleRecord* style);
+    // The figure as the page's selected one; the view redraws it when its marker changes.
+    void SetSelectionMark(std::uint32_t mark);
+    bool HasSelectionMark() const;
+    // A time-axis figure's indicator: range in price units over [0, count), fixed bounds
+    // (-1 none) raise it, the painter gets it, grid and frame unless noFrame, then the lines.
+    void CalcAxisRange(plat::Dc* dc, int flags, const CCutStockTrend* page, bool noFrame, int count,
+                       float fixedMax, float fixedMin, float base);
+    // -32000 passes to the current drawing object; otherwise the indicator's parameters.
+    void ApplyProperty(int handle, int view) override;
+    // Set by the page for a figure drawn without grid and frame.
+    void SetBareFigure(bool on) { m_bBare = on; }
+    bool IsBareFigure() const { return m_bBare; }
+    // The markets always drawn as a close line (besides bourse 0x8700).
+    static bool IsCloseLineMarket(std::uint16_t market);
+    static std::vector<std::uint16_t>& CloseLineMarkets();
+    // The page's preview: the window around bar b in rect at zoom level 8, with a dotted line
+    // at b; the figure's own layout is restored afterwards.
+    void DrawThumbnail(plat::Dc* dc, int bar, const plat::Rect& rect);
+    // The colour K-line formulas drawn over this (main) figure's bars.
+    std::vector<formula::CExpression*>& ColourFormulas() { return m_colourFormulas; }
+    // The title's end x the cursor bar kept.
+    int GetTitleEnd() const { return m_nTitleEnd; }
+    void SetTitleOffset(int x) { m_nTitleOffset = x; }
+
     static constexpr std::uint8_t kScrollKeepAxis = 5;
     static constexpr std::uint8_t kScrollAxisFromRange = 7;
     static constexpr std::uint8_t kScrollShiftRange = 8;
@@ -383,7 +429,16 @@ private:
     int m_nAxisFullPixels = 0;
     double m_dSelectionCount = 0.0;
     double m_dSelectionEnd = 0.0;
+    std::unique_ptr<CDrawBitBut> m_pButtonBar;
+    int m_nButtonBarWidth = 0;
+    bool m_bPageButtonBar = false;
+    bool m_bBare = false;
+    int m_nTitleEnd = 0;
+    std::vector<formula::CExpression*> m_colourFormulas;
 };
+
+// The page's main K-line figure (object id 0x20000) among the painter's figures; null for none.
+CDrawTechKLine* FindMainKLineFigure(const CKtLinear* painter);
 
 // The formula window the technical-analysis page opened; 0 while there is none.
 plat::WindowId& FormulaWindowHandle();

@@ -842,6 +842,13 @@ void CDrawTechKLine::ApplyParams(const std::string& text, CKtView* view)
     if (!m_pTechObj)
         return;
     m_pTechObj->SetParams(text);
+    RecomputeAndRedraw(view);
+}
+
+void CDrawTechKLine::RecomputeAndRedraw(CKtView* view)
+{
+    if (!m_pTechObj)
+        return;
     m_pTechObj->Compute(this, 0, m_nDataCount, 0);
     m_pTechObj->CalcVisibleRange(this, m_nStartIndex, m_nDataCount, 1);
     TakeObjectRange();
@@ -872,9 +879,6 @@ bool CDrawTechKLine::SetRect(const plat::Rect* rect, CKtView* view)
     return result;
 }
 
-namespace {
-
-// The page's main K-line figure among the painter's figures; null when there is none.
 CDrawTechKLine* FindMainKLineFigure(const CKtLinear* painter)
 {
     const std::vector<CKtBase*>* figures = painter ? painter->GetLinkedFigureList() : nullptr;
@@ -885,6 +889,8 @@ CDrawTechKLine* FindMainKLineFigure(const CKtLinear* painter)
             return dynamic_cast<CDrawTechKLine*>(figure);
     return nullptr;
 }
+
+namespace {
 
 // Whether the painter's first overlay group holds the figure.
 bool InFirstLinkGroup(const CKtLinear* painter, const CKtBase* figure)
@@ -1092,7 +1098,7 @@ int CDrawTechKLine::TestViewFigureStyle(std::uint32_t mask) const
     return m_pView && m_pView->TestFigureStyle(int(mask)) ? 1 : 0;
 }
 
-void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen)
+void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, const ColorProperty* pen, int count)
 {
     CKtLinear* painter = GetLinear();
     if (!painter || !line || !line->series || m_nStartIndex < 0 || m_nStartIndex >= line->count ||
@@ -1106,6 +1112,8 @@ void CDrawTechKLine::DrawIndicatorCurves(const formula::CLineProperty* line, con
     request.pValues = line->series + m_nStartIndex;
     request.nStart = 0;
     request.nCount = std::min(m_nVisibleCount, line->count - m_nStartIndex);
+    if (count >= 0)
+        request.nCount = std::min(request.nCount, count);
     request.fBarWidth = m_fBarWidth;
     request.fBarSpace = m_fBarStep;
     request.pLine = pen;

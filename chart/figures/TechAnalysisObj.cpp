@@ -9,6 +9,7 @@
 
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/painter/Graphics.h"
+#include "chart/KLineStyleRecord.h"
 #include "chart/painter/KtLinear.h"
 #include "common/instruments/CodeInfo.h"
 #include "common/instruments/StockDay.h"
@@ -54,11 +55,13 @@ constexpr double kMainRangeMargin = 0.05;
 
 } // namespace
 
-int& CTechAnalysisObj::SharedStyleCommand()
+KLineStyleRecord& CTechAnalysisObj::SharedStyleRecord()
 {
-    static int command = kStyleCommandKLine;
-    return command;
+    static KLineStyleRecord record;
+    return record;
 }
+
+int& CTechAnalysisObj::SharedStyleCommand() { return SharedStyleRecord().nFormId; }
 
 std::unique_ptr<CTechAnalysisObj> CTechAnalysisObj::Create(const std::string& name, bool onlyMainStyles)
 {
@@ -558,6 +561,7 @@ constexpr std::uint32_t kAttributeUndrawn = 0x100000;
 constexpr std::uint32_t kExpressionExternal = 0x80000000;
 constexpr std::uint32_t kExpressionSpecial = 0x10000000;
 constexpr std::uint32_t kExpressionStyle40 = 0x40000000;
+constexpr std::uint32_t kExpressionHidesBars = 128;  // a colour K-line formula that hides the bars
 constexpr int kMaxLineStyle = 5;
 
 // One generator for the colours past the shared table, with a fixed seed so a chart looks the
@@ -591,6 +595,76 @@ void TakeSharedColour(formula::CLineProperty* line, int* next)
     line->style = 0;
     line->colour = RandomColour();
     line->drawByte = 0;
+}
+
+// An attribute's value as the 32-bit word it stands for (colours past 2^31 included).
+std::int32_t AttributeInt(double v)
+{
+    if (!(std::fabs(v) < 4294967296.0))
+        return 0;
+    return std::int32_t(std::uint32_t(std::int64_t(v)));
+}
+
+// Attribute kinds: the line's flags, colour, style, width, output kind and the width that may be 0.
+constexpr int kAttrFlags = 0;
+constexpr int kAttrColour = 1;
+constexpr int kAttrStyle = 2;
+constexpr int kAttrWidth = 3;
+constexpr int kAttrOutputKind = 4;
+constexpr int kAttrZeroableWidth = 0x80000;
+constexpr int kAttrFirstIgnored = 32;
+// Output kinds of a line: drawn by the figure itself, a notice on a push, on a computation.
+constexpr int kOutputDrawnByFigure = 1;
+constexpr int kOutputPushNotice = 8;
+constexpr int kOutputComputeNotice = 16;
+
+// Applies one attribute of the kind to the line; false when the kind ends the list.
+bool ApplyLineAttribute(formula::CLineProperty* line, int kind, double v, std::int32_t w, int* nextColour,
+                        bool* coloured, std::uint16_t* drawFlags)
+{
+    switch (kind) {
+    case kAttrFlags:
+        if (w != -1) {
+            std::uint32_t flags = std::uint32_t(w);
+            if (flags & kAttributeUndrawn) {
+                flags &= ~kLineDrawn;
+                line->lineFlags &= ~kLineDrawn;
+            }
+            line->lineFlags |= flags;
+        }
+        return true;
+    case kAttrColour:
+        if (w == -1) {
+            TakeSharedColour(line, nextColour);
+        } else {
+            line->colour = std::uint32_t(w);
+            line->drawByte = 0;
+        }
+        *coloured = true;
+        return true;
+    case kAttrStyle:
+        if (w != -1)
+            line->style = std::int16_t(w > kMaxLineStyle || w < 0 ? 0 : w);
+        return true;
+    case kAttrWidth:
+        if (w != -1)
+            line->drawWord1 = w;
+        return true;
+    case kAttrOutputKind:
+        // Also for -1: the kind is the value cut to 16 bits.
+        line->outputKind = std::int16_t(std::int32_t(std::trunc(v)));
+        *drawFlags = std::uint16_t(*drawFlags | std::uint16_t(line->outputKind));
+        return true;
+    case kAttrZeroableWidth:
+        if (w != -1) {
+            line->drawWord1 = w;
+            if (w == 0)
+                line->lineFlags |= kLineZeroWidth;
+        }
+        return true;
+    default:
+        return kind >= kAttrFirstIgnored;
+    }
 }
 
 bool SameNameNoCase(const std::string& a, const std::string& b)
@@ -663,14 +737,10 @@ int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
             return 0;
         }
         m_lines.resize(std::min(m_lines.size(), std::size_t(count)));
-        std::string paramText;
-        std::vector<std::unique_ptr<formula::CFormulaDrawParam>> drawParams;
-        expression->GetDrawParams(paramText, drawParams);
         const std::string values = GetParamText(expression);
         m_title.strTitle = values.empty() ? std::string() : "(" + values + ")";
         const bool colourFormula = expression->GetKind() == 8 || expression->HasStyle(8);
         int nextColour = 0;
-        std::size_t drawIndex = 0;
         for (int i = 0; i < count; ++i) {
             formula::CValue* variable = variables->GetAt(i);
             if (std::size_t(i) >= m_lines.size())
@@ -680,58 +750,37 @@ int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
                 line->lineFlags &= ~kLineDrawn;
                 continue;
             }
-            const formula::CFormulaDrawParam* params =
-                drawIndex < drawParams.size() ? drawParams[drawIndex].get() : nullptr;
-            ++drawIndex;
             line->lineFlags |= kLineDrawn;
             line->name = variable->HasFlags(formula::kValueUnnamedLine) ? std::string() : variable->GetName();
             auto* value = variable->HasFlags(formula::kValueFormula) ? static_cast<formula::CExpValue*>(variable)
                                                                        : nullptr;
-            const formula::CMapVariabile* attributes = value ? value->GetAttributes() : nullptr;
-            const int attributeCount = attributes ? std::min(attributes->GetOrderCount(), 4) : 0;
-            const std::int32_t words[4] = {params ? std::int32_t(params->flags & ~std::int32_t(kLineDrawn)) : 0,
-                                           params ? params->attribute2 : 0, params ? params->attribute3 : 0,
-                                           params ? params->attribute4 : 0};
+            formula::CMapVariabile* attributes = value ? value->GetAttributes() : nullptr;
+            const int attributeCount = attributes ? attributes->GetOrderCount() : 0;
+            formula::CKtDataSource* source = m_pOwner ? m_pOwner->GetDataSource() : nullptr;
             if (SameNameNoCase(variable->GetName(), "REFLINE")) {
                 line->lineFlags &= ~kLineDrawn;
                 if (!colourFormula && painter && value) {
                     formula::CLineProperty probe;
-                    probe.dataSource = m_pOwner->GetDataSource();
+                    probe.dataSource = source;
                     value->CalcSeries(&probe, 0, 0, nullptr, nullptr);
                     const double v = probe.series && probe.count > 0 ? probe.series[0].value : formula::EngineScalar();
                     if (v != formula::kNoValue)
                         painter->AddReferenceValue(v);
                     for (int j = 0; j < attributeCount; ++j)
-                        painter->AddReferenceValue(words[j]);
+                        painter->AddReferenceValue(formula::EvaluateLineAttribute(attributes->GetAt(j), source, nullptr));
                 }
                 continue;
             }
             bool coloured = false;
-            // The attributes by their place: flags, colour, style, width.
+            // Each attribute by the kind it reports, else by its place.
             for (int j = 0; j < attributeCount; ++j) {
-                const std::int32_t w = words[j];
-                if (j == 0 && w != -1) {
-                    std::uint32_t flags = std::uint32_t(w);
-                    if (flags & kAttributeUndrawn) {
-                        flags &= ~kLineDrawn;
-                        line->lineFlags &= ~kLineDrawn;
-                    }
-                    line->lineFlags |= flags;
-                } else if (j == 1) {
-                    if (w == -1) {
-                        TakeSharedColour(line, &nextColour);
-                    } else {
-                        line->colour = std::uint32_t(w);
-                        line->drawByte = 0;
-                    }
-                    coloured = true;
-                } else if (j == 2 && w != -1) {
-                    line->style = std::int16_t(w > kMaxLineStyle || w < 0 ? 0 : w);
-                } else if (j == 3 && w != -1) {
-                    line->drawWord1 = w;
-                    if (w == 0)
-                        line->lineFlags |= kLineZeroWidth;
-                }
+                int kind = -1;
+                const double v = formula::EvaluateLineAttribute(attributes->GetAt(j), source, &kind);
+                if (kind == -1)
+                    kind = j;
+                const std::int32_t w = AttributeInt(v);
+                if (!ApplyLineAttribute(line, kind, v, w, &nextColour, &coloured, &m_nDrawFlags))
+                    break;
             }
             if (!coloured && (line->lineFlags & kLineDrawn))
                 TakeSharedColour(line, &nextColour);
@@ -742,6 +791,8 @@ int CTechAnalysisObj::LoadFormula(const std::string& name, int type)
     m_bSpecialStyle = expression && expression->HasStyle(kExpressionSpecial) ? 1 : 0;
     if (m_nValueLength > 0)
         SetValueLength(m_nValueLength);
+    const AnalisysObjData* block = m_pOwner ? m_pOwner->GetKLineData() : nullptr;
+    RegisterColourFormula(block ? block->GetPage() : nullptr);
     return 1;
 }
 
@@ -783,18 +834,35 @@ int CTechAnalysisObj::Compute(CDrawTechKLine* figure, int first, int last, int m
         m_lines.clear();
         return 0;
     }
-    if (mode == 1)
-        return 0;  // no line of a special output kind is evaluated in push mode
     formula::CKtDataSource* source = figure ? figure->GetDataSource() : nullptr;
+    CKtView* view = figure ? figure->GetView() : nullptr;
+    int result = 0;
     for (int i = 0; i < variables->GetOrderCount() && i < int(m_lines.size()); ++i) {
         formula::CValue* variable = variables->GetAt(i);
         formula::CLineProperty* line = m_lines[std::size_t(i)].get();
         if (!variable)
             continue;
+        const int kind = line->outputKind;
+        if (kind & kOutputDrawnByFigure) {
+            result = -1;  // the figure redraws as a whole
+        } else {
+            // A push notifies the lines of kind 8, a computation those of kind 16; they are not
+            // evaluated here, and in a push no other line is.
+            const int notice = mode == 1 ? kOutputPushNotice : kOutputComputeNotice;
+            if (kind & notice) {
+                if (m_title.wFlags & kKeyExternalOutput)
+                    EnsureOutSink()->Notify(true);
+                else if (view)
+                    view->OnDataNotify(notice, i, first, last, mode);
+                continue;
+            }
+            if (mode == 1)
+                continue;
+        }
         line->dataSource = source;
         variable->CalcSeries(line, first, last, nullptr, nullptr);
     }
-    return 0;
+    return result;
 }
 
 int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int first, int count)
@@ -808,7 +876,9 @@ int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int
     }
     if (!IsLinesVisible() || (m_title.wFlags & kKeyWrongPeriod))
         return 0;
-    if (first < 0 || count <= 0 || first + count > m_nValueLength || m_maxValue.value < m_minValue.value)
+    // Slots past the last value (a right blank) have nothing to draw.
+    count = std::min(count, m_nValueLength - first);
+    if (first < 0 || count <= 0 || m_maxValue.value < m_minValue.value)
         return 0;
     CPublicData* data = GetPublicData();
     int drawn = 0;
@@ -823,10 +893,79 @@ int CTechAnalysisObj::Draw(plat::Dc*, std::uint32_t, CDrawTechKLine* figure, int
         pen.crColor = plat::Color(line->colour);
         pen.nPenStyle = line->style >= 0 ? line->style : 0;
         pen.nPenWidth = line->drawWord1 > 0 ? line->drawWord1 : 1;
-        figure->DrawIndicatorCurves(line.get(), &pen);
+        figure->DrawIndicatorCurves(line.get(), &pen, count);
         ++drawn;
     }
     return drawn;
+}
+
+int CTechAnalysisObj::DrawTitle(plat::Dc*, CDrawTechKLine* figure, int cursor, int unit, int decimals, bool shortForm,
+                                int xOffset)
+{
+    CKtLinear* painter = figure ? figure->GetLinear() : nullptr;
+    if (!painter)
+        return 0;
+    if (shortForm)
+        m_title.wFlags |= kKeyShortTitle;
+    else
+        m_title.wFlags &= std::uint16_t(~kKeyShortTitle);
+    const std::vector<formula::CLineProperty*> lines = LinePointers();
+    const bool overMainChart = TestStyle(kMainChartFormulaTypes) != 0;
+    return painter->DrawIndicator(figure, &m_title, overMainChart ? nullptr : &lines, cursor, unit, short(decimals), 0,
+                                  GetTitleFlags(), int(m_dwStyle & 0xF), xOffset);
+}
+
+void CTechAnalysisObj::SetPainterRange(CDrawTechKLine* figure, CGraphics* painter, double minimum, double maximum)
+{
+    if (!figure || !painter)
+        return;
+    painter->SetValueRange(minimum, maximum, figure->GetValueStep(), 0, 1, figure->GetDecimals(), 0);
+}
+
+int CTechAnalysisObj::RegisterColourFormula(const CCutTechAnalysis* page)
+{
+    if (!page || !m_pExpression || !m_pOwner)
+        return 0;
+    if (m_pExpression->GetKind() != 8 && !m_pExpression->HasStyle(8))
+        return 0;
+    CDrawTechKLine* main = FindMainKLineFigure(m_pOwner->GetLinear());
+    if (!main)
+        return 0;
+    std::vector<formula::CExpression*>& list = main->ColourFormulas();
+    if (std::find(list.begin(), list.end(), m_pExpression) == list.end())
+        list.push_back(m_pExpression);
+    if (CTechAnalysisObj* mainObject = main->GetTechAnalysisObj())
+        mainObject->SetLinesVisible(!m_pExpression->HasStyle(kExpressionHidesBars));
+    return 1;
+}
+
+int CTechAnalysisKLine::Draw(plat::Dc* dc, std::uint32_t, CDrawTechKLine* figure, int first, int count)
+{
+    if (!figure)
+        return 0;
+    figure->DrawKLineBars(dc, first, count, &SharedStyleRecord());
+    return 1;
+}
+
+int CTechAnalysisKLine::HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
+                                formula::CLineProperty** hit)
+{
+    if (!figure)
+        return -1;
+    if (!figure->IsWholeHistory()) {
+        const int bar = figure->HitTestBars(point, flags);
+        if (bar != -1)
+            return bar;
+    }
+    return CTechAnalysisObj::HitTest(figure, point, flags, hit);
+}
+
+void CTechAnalysisKLine::SetPainterRange(CDrawTechKLine* figure, CGraphics* painter, double minimum, double maximum)
+{
+    if (!figure || !painter)
+        return;
+    painter->SetValueRange(minimum, maximum, figure->GetValueStep(), double(figure->GetBaseOpenPrice()),
+                           figure->GetValueUnit(), figure->GetDecimals(), 0);
 }
 
 int CTechAnalysisObj::HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,

@@ -22,7 +22,10 @@ class Dc;
 struct Point;
 }
 struct ColorProperty;
+struct KLineStyleRecord;
+class CCutTechAnalysis;
 class CDrawTechKLine;
+class CGraphics;
 
 // The indicator's key in the global settings: its short name and the parameter text last
 // applied (";"-separated integers).
@@ -136,8 +139,10 @@ public:
     // a main-chart object and sets the shared style command; any other name a formula object,
     // or null when only main-chart styles are wanted.
     static std::unique_ptr<CTechAnalysisObj> Create(const std::string& name, bool onlyMainStyles);
-    // The shared style command of the main-chart objects.
+    // The shared style command of the main-chart objects (the form of the shared style record).
     static int& SharedStyleCommand();
+    // The one main-chart style record every main-chart object draws with.
+    static KLineStyleRecord& SharedStyleRecord();
     void SetOwner(CDrawTechKLine* owner) { m_pOwner = owner; }
     CDrawTechKLine* GetOwner() const { return m_pOwner; }
     int GetPreferredRows() const { return m_nPreferredRows; }
@@ -266,11 +271,20 @@ public:
     // The first drawn line under the point (its index, the line into *hit), -1 when none.
     virtual int HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags,
                         formula::CLineProperty** hit);
+    // The title with the lines' values at the cursor through the painter; the x where it ends.
+    virtual int DrawTitle(plat::Dc* dc, CDrawTechKLine* figure, int cursor, int unit, int decimals, bool shortForm,
+                          int xOffset);
+    // The painter's value range for the figure's bounds: in the object's own units (unit 1, no
+    // base) for an indicator.
+    virtual void SetPainterRange(CDrawTechKLine* figure, CGraphics* painter, double minimum, double maximum);
+    // A colour K-line formula shown on a K-line page joins the main figure's colouring list; 1
+    // when it did.
+    int RegisterColourFormula(const CCutTechAnalysis* page);
     // The expression's parameter values "%.3f" without trailing zeros, joined by ",".
     static std::string GetParamText(const formula::CExpression* expression);
     // Clears and sets flag 8192 by the expression's period mask for the page's period; 1 when
     // the formula does not suit it.
-    int IsPeriodExcluded(const class CCutTechAnalysis* page);
+    int IsPeriodExcluded(const CCutTechAnalysis* page);
 
 protected:
     std::uint16_t m_nDrawFlags = 0;
@@ -302,6 +316,12 @@ public:
         return command == -1 || command == SharedStyleCommand() ? 1 : 0;
     }
     int EditParams() override { return 1; }
+    // The figure's bars in the shared style record's form.
+    int Draw(plat::Dc* dc, std::uint32_t flags, CDrawTechKLine* figure, int first, int count) override;
+    // In normal zoom the bars first, then the lines.
+    int HitTest(CDrawTechKLine* figure, plat::Point point, std::uint32_t flags, formula::CLineProperty** hit) override;
+    // The price scale: the figure's base open, price unit and decimals.
+    void SetPainterRange(CDrawTechKLine* figure, CGraphics* painter, double minimum, double maximum) override;
 
 private:
     CDispMaxMinValue m_lowMark;

@@ -93,10 +93,16 @@ int CCutStockTrend::AttachFormula(const FormulaAttachRecord* record)
     if (!record || record->tag != kTrendArchiveFormulaTag)
         return 0;
     if (record->figure && record->expression)
-        record->figure->EnsureTechAnalysisObj()->SetExpression(record->expression);
-    const CDrawTechKLine::FormulaBarRequest request{m_nFilled, 0, &m_pBars};
-    for (CDrawTechKLine* figure : FormulaFigures())
-        if (figure)
-            figure->ComputeFormulaLines(m_source.get(), request, m_pView, 2);
+        record->figure->SetIndicatorByExpression(std::string(), record->expression);
+    // Every figure with a formula computes it over the minutes held.
+    KLineDataNotice reply;
+    reply.count = std::min(m_nFilled, int(m_pBars.size()));
+    reply.bars = m_pBars.empty() ? nullptr : m_pBars.data();
+    for (CDrawTechKLine* figure : FormulaFigures()) {
+        if (!figure || !figure->GetTechAnalysisObj())
+            continue;
+        figure->SetDataSource(m_source.get());
+        figure->OnBarsReplaced(reply, this, m_pView, 2);
+    }
     return 0;
 }

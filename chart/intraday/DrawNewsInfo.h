@@ -30,6 +30,8 @@ public:
         m_bWindowShown = flag == 0 && !m_rect.isEmpty();
     }
     bool IsWindowShown() const { return m_bWindowShown; }
+    // The forwarded option shows or hides the news window, not an indicator's sink.
+    void ForwardToTechObj(int flag) override { ShowAttachedWindow(flag); }
 
     void Release() override;
     void Show(bool show, CKtView* view, bool recursive) override;

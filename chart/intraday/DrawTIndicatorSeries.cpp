@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/intraday/IntradayPaint.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "chart/painter/KtLinear.h"
@@ -12,8 +13,10 @@ CDrawTIndicatorSeries::CDrawTIndicatorSeries(const plat::Rect& rect, const plat:
     : CDrawTMinuteSeries(rect, margin, 0), m_traits(traits)
 {
     m_rcFigure.top += m_traits.titleStrip;
-    if (CKtLinear* painter = GetLinear())
+    if (CKtLinear* painter = GetLinear()) {
         painter->AddState(m_traits.painterState);
+        painter->SetScaleTextColor(Entry(m_traits.scaleEntry));
+    }
     RecalAxisScalePos(0);
     SetHelpID(m_traits.help);
 }
@@ -87,8 +90,26 @@ void CDrawTIndicatorSeries::SetCursor(int index, CKtView* view, plat::Dc* dc)
         DrawTitleValues(dc);
 }
 
+bool CDrawTIndicatorSeries::DrawFormulaLines(plat::Dc* dc, int count)
+{
+    if (!GetTechAnalysisObj())
+        return false;
+    const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());
+    if (page && GetLinear()) {
+        PrepareIntradayPainter(*GetLinear(), m_rcFigure);
+        CalcAxisRange(dc, 0, page, false, count + GetRightBlank(), -1.0f, -1.0f, 0.0f);
+    }
+    return true;
+}
+
 void CDrawTIndicatorSeries::DrawTitleValues(plat::Dc* dc)
 {
+    // A formula on the figure shows its own title at the cursor.
+    if (GetTechAnalysisObj()) {
+        SetTitleOffset(m_nTitleShift);
+        DrawCursorBar(dc, 0);
+        return;
+    }
     CKtLinear* painter = GetLinear();
     if (!dc || !painter || m_nCursor < 0 || !HasSeries())
         return;

@@ -46,6 +46,9 @@ protected:
     int SeriesCount() const { return m_nSeriesUsed; }
     // Starts the painter with the figure's range, grid and frame.
     void BeginPlot(plat::Dc* dc, bool secondFrameFlag = false);
+    // With a formula on the figure: its lines over count minutes (and the blank) on the page's
+    // scale, in place of the figure's own drawing; false without one.
+    bool DrawFormulaLines(plat::Dc* dc, int count);
     void DrawSeriesLine(const std::vector<std::int32_t>& values, int n, const char* entry);
     int UnitOf() const;
     int DecimalsOf() const;

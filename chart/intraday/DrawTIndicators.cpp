@@ -82,6 +82,8 @@ void CDrawTBuySellPower::Draw(plat::Dc* dc, const plat::Rect*)
     m_bDrewBars = m_bDrewLines = false;
     if (!dc || !painter || m_nDataCount <= 0)
         return;
+    if (DrawFormulaLines(dc, m_nFilled))
+        return;
     BeginPlot(dc);
     const int start = GetStartIndex();
     const int n = VisibleMinutes(m_nFilled);
@@ -137,6 +139,8 @@ void CDrawTVolumeRatio::Draw(plat::Dc* dc, const plat::Rect*)
 {
     CKtLinear* painter = GetLinear();
     if (!dc || !painter || m_nDataCount < 1)
+        return;
+    if (DrawFormulaLines(dc, m_nFilled))
         return;
     BeginPlot(dc);
     const int n = VisibleMinutes(m_nFilled);
@@ -215,6 +219,8 @@ void CDrawTTotalHolding::Draw(plat::Dc* dc, const plat::Rect*)
     m_bDrewLine = false;
     if (!dc || !painter || !m_pHoldingStock || (m_pHoldingStock->key.market & 0xF000) == kForeignClass ||
         m_nDataCount < 1)
+        return;
+    if (DrawFormulaLines(dc, m_nFilled))
         return;
     BeginPlot(dc, true);
     const int n = VisibleMinutes(m_nFilled);

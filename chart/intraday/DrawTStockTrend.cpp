@@ -305,17 +305,37 @@ void CDrawTStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
         (HasStyle(kIntradayHiddenStyleA) && HasStyle(kIntradayHiddenStyleB)))
         return;
     const int start = GetStartIndex();
-    const int n = std::min(VisibleMinutes(int(m_minutes.size())), int(m_barPositions.size()) - start);
-    const std::int32_t top = AxisEdge(true), bottom = AxisEdge(false);
+    const int minuteCount = int(m_minutes.size());
+    const int n = std::min(VisibleMinutes(minuteCount), int(m_barPositions.size()) - start);
+    std::int32_t top = AxisEdge(true), bottom = AxisEdge(false);
+    CTechAnalysisObj* object = GetTechAnalysisObj();
+    const auto* page = dynamic_cast<const CCutStockTrend*>(GetParent());
+    if (object) {
+        // The formula's own range widens the price axis (in price units, merged by the unit).
+        int unit = 1, decimals = 0;
+        if (page)
+            page->GetPriceFormat(&unit, &decimals);
+        unit = unit != 0 ? unit : 1;
+        object->CalcVisibleRange(this, 0, std::min(minuteCount, object->GetValueLength()), 1);
+        double maximum = object->GetMax().value, minimum = object->GetMin().value;
+        if (top != -1)
+            maximum = std::max(maximum, double(top / unit));
+        if (bottom != -1)
+            minimum = std::min(minimum, double(bottom / unit));
+        top = std::int32_t(std::trunc(unit * maximum));
+        bottom = std::int32_t(std::trunc(unit * minimum));
+    }
     PrepareIntradayPainter(*painter, m_rcFigure);
     painter->BeginDraw(dc);
     SetPainterRange(top, bottom, DrawStep(true));
-    painter->DrawGrid();
-    painter->DrawFrame(dc);
+    if (!object) {
+        painter->DrawGrid();
+        painter->DrawFrame(dc);
+    }
     if (n > 0 && top != bottom) {
         if (HasDrawableLines()) {
             DrawLineMap(n, top, bottom);
-        } else {
+        } else if (!object) {
             TrendLineArgs args;
             args.pX = m_barPositions.data() + start;
             args.nCount = n + GetRightBlank();
@@ -333,10 +353,12 @@ void CDrawTStockTrend::Draw(plat::Dc* dc, const plat::Rect* clip)
     }
     painter->EndDraw();
     m_nTitleShift = 0;
-    if (CanDraw()) {
-        if (CKtBase* page = GetParent())
-            m_nTitleShift = page->DrawTitleText(dc, 0) - kIntradayTitleShift;
+    if (CanDraw() && !object) {
+        if (CKtBase* parent = GetParent())
+            m_nTitleShift = parent->DrawTitleText(dc, 0) - kIntradayTitleShift;
     }
+    if (object)
+        CalcAxisRange(dc, 0, page, false, minuteCount + GetRightBlank(), float(top), float(bottom), float(m_nBase));
 }
 
 void CDrawTStockTrend::DrawReplay(plat::Dc* dc, int)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/intraday/DrawTStockTrend.h"
 #include "chart/intraday/IndexMinute.h"
 #include "chart/intraday/IntradayPaint.h"
@@ -27,8 +28,10 @@ CDrawTVolume::CDrawTVolume(const plat::Rect& rect, const plat::Rect& margin, std
     m_valueMin = formula::DoubleValue(0.0);
     m_nValueUnit = 1;
     m_nDecimals = 0;
-    if (CKtLinear* painter = GetLinear())
+    if (CKtLinear* painter = GetLinear()) {
         painter->AddState(option | kVolumePainterStyle);
+        painter->SetScaleTextColor(Entry("成交量横坐标文本"));
+    }
     RecalAxisScalePos(0);
     SetHelpID("[分时成交量]");
 }
@@ -130,19 +133,26 @@ void CDrawTVolume::Draw(plat::Dc* dc, const plat::Rect*)
         return;
     PrepareIntradayPainter(*painter, m_rcFigure);
     painter->BeginDraw(dc);
-    painter->SetValueRange(0, m_valueMax.value, 0, 0, m_nValueUnit, m_nDecimals, 0);
-    painter->DrawGrid();
-    painter->DrawFrame(dc);
-    const int start = GetStartIndex();
-    const int n = VisibleMinutes(int(m_series[0].size()));
+    CTechAnalysisObj* object = GetTechAnalysisObj();
     const CKtBase* page = GetParent();
-    StockUserInfo* stock = page ? const_cast<CKtBase*>(page)->GetStock() : nullptr;
-    if (!m_series[0].empty() && stock && (stock->key.market & 0xF000) != kForexClass)
-        DrawBars(start, n + GetRightBlank(), false);
+    const int minuteCount = int(m_series[0].size());
+    if (!object) {
+        painter->SetValueRange(0, m_valueMax.value, 0, 0, m_nValueUnit, m_nDecimals, 0);
+        painter->DrawGrid();
+        painter->DrawFrame(dc);
+        const int start = GetStartIndex();
+        const int n = VisibleMinutes(minuteCount);
+        StockUserInfo* stock = page ? const_cast<CKtBase*>(page)->GetStock() : nullptr;
+        if (!m_series[0].empty() && stock && (stock->key.market & 0xF000) != kForexClass)
+            DrawBars(start, n + GetRightBlank(), false);
+    }
     m_nTitleShift = 0;
-    if (painter->TestState(kTitleState))
+    if (painter->TestState(kTitleState) && !object)
         DrawTitle();
     painter->EndDraw();
+    if (object && page)
+        CalcAxisRange(dc, 0, dynamic_cast<const CCutStockTrend*>(page), false, minuteCount + GetRightBlank(), -1.0f,
+                      -1.0f, 0.0f);
     if (m_pButtons) {
         plat::Rect r = painter->GetDrawRect();
         const plat::Rect* margins = painter->GetMarginRef();

@@ -241,6 +241,12 @@ void CGraphics::SetGridColors(const ColorProperty* vertical, const ColorProperty
     m_ppGridHColor[0] = const_cast<ColorProperty*>(horizontal);
 }
 
+void CGraphics::SetScaleTextColor(const ColorProperty* entry)
+{
+    if (entry)
+        m_ppScaleTextColor[0] = const_cast<ColorProperty*>(entry);
+}
+
 ColorProperty CGraphics::GetBackColor() const { return GfxEntryCopy(m_ppBackColor); }
 ColorProperty CGraphics::GetGridVColor() const { return GfxEntryCopy(m_ppGridVColor); }
 ColorProperty CGraphics::GetFrameColor() const { return GfxEntryCopy(m_ppFrameColor); }

@@ -176,6 +176,8 @@ public:
     void SetGridColumns(int n) { m_nGridColumns = n; }
     void SetGridRows(int n) { m_nGridRows = n; }
     void SetGridColors(const ColorProperty* vertical, const ColorProperty* horizontal);
+    // The entry the scale texts are drawn in; null keeps the current one.
+    void SetScaleTextColor(const ColorProperty* entry);
     void SetLegendMode(std::uint8_t on) { m_bLegendMode = on; }
     void SetKeepDC(std::uint8_t on) { m_bKeepDC = on; }
     void SetSelectedId(std::int16_t id) { m_nSelectedId = id; }

@@ -6,8 +6,14 @@
 
 namespace formula {
 
+class CKtDataSource;
 class CMapVariabile;
 struct FormulaImportRecord;
+
+// The value at bar 0 of an output line's drawing attribute (one entry of its attribute list),
+// and into *kind the kind its keyword marks it with: 1 colour, 2 line style; -1 when the value
+// carries no kind (a plain number or a drawing style). The missing value when it has no formula.
+double EvaluateLineAttribute(CValue* attribute, CKtDataSource* source, int* kind);
 
 // The byte a stored formula value starts with: nothing, a formula, a combined condition.
 inline constexpr uint8_t kStoredNothing = 0;

@@ -63,23 +63,6 @@ std::string Formatted(const char* format, double v)
     return buf;
 }
 
-// The value an output line's drawing attribute has at bar 0. A keyword's value is taken as it
-// comes, whatever kind it marks it with.
-double AttributeValue(CValue* attribute, CKtDataSource* source)
-{
-    CExpression* sub = attribute ? attribute->GetExpression() : nullptr;
-    nodElement* root = sub ? sub->GetTree() : nullptr;
-    if (!root)
-        return kNoValue;
-    ExpCalcContext frame(kFrameOneBar);
-    frame.dataSource = source;
-    if (FunctionParam* call = root->Param(); call && call->function) {
-        double out = kNoValue;
-        call->function->Call(sub, call, &frame, out);
-        return out;
-    }
-    return sub->Evaluate(root, &frame);
-}
 
 int32_t AttributeWord(double v)
 {
@@ -89,6 +72,26 @@ int32_t AttributeWord(double v)
 }
 
 } // namespace
+
+double EvaluateLineAttribute(CValue* attribute, CKtDataSource* source, int* kind)
+{
+    if (kind)
+        *kind = -1;
+    CExpression* sub = attribute ? attribute->GetExpression() : nullptr;
+    nodElement* root = sub ? sub->GetTree() : nullptr;
+    if (!root)
+        return kNoValue;
+    ExpCalcContext frame(kFrameOneBar);
+    frame.dataSource = source;
+    if (FunctionParam* call = root->Param(); call && call->function) {
+        double out = kNoValue;
+        const int reported = call->function->Call(sub, call, &frame, out);
+        if (kind)
+            *kind = reported;
+        return out;
+    }
+    return sub->Evaluate(root, &frame);
+}
 
 CExpression* CExpression_CreateObject() { return new CExpression(); }
 
@@ -328,7 +331,9 @@ int CExpression::GetDrawParams(std::string& paramText, std::vector<std::unique_p
             CMapVariabile* attributes =
                 v->HasFlags(kValueFormula) ? static_cast<CExpValue*>(v)->GetAttributes() : nullptr;
             for (int k = 0; attributes && k < attributes->GetOrderCount() && k < 4; ++k) {
-                const int32_t word = AttributeWord(AttributeValue(attributes->GetAt(k), GetDataSource()));
+                // The record keeps the attributes by their place, whatever kind they report.
+                const int32_t word =
+                    AttributeWord(EvaluateLineAttribute(attributes->GetAt(k), GetDataSource(), nullptr));
                 int32_t* slots[4] = {&entry->flags, &entry->attribute2, &entry->attribute3, &entry->attribute4};
                 if (k == 0)
                     entry->flags |= word;

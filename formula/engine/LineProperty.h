@@ -16,7 +16,7 @@ struct CLineProperty {
     DoubleValue* series = nullptr; // host-allocated
     int32_t count = 0;
     int32_t allocated = 0;
-    int16_t word20 = 0;
+    int16_t outputKind = 0; // what the line outputs: 1 drawn by its figure, 8 and 16 notices
     int32_t word22 = 0;
     uint32_t lineFlags = 0; // the frame's 0x100 is ORed in
     // Drawing properties, filled by the drawing keywords and functions.

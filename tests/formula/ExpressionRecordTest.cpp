@@ -349,6 +349,34 @@ TEST_F(ExpressionRecordTest, PromptsDrawParamsAndTheFindersLine)
     EXPECT_EQ(request.result.rfind("1MA公式全名", 0), 0u);
 }
 
+TEST_F(ExpressionRecordTest, LineAttributesReportTheKindOfTheirKeyword)
+{
+    Load({1, 2, 3, 4, 5, 6});
+    SetDefaultDataSource(&source, 0);
+    CExpression lines;
+    ASSERT_EQ(lines.Compile("MA5:MA(C,5),COLORRED,DOT,STICK,3;"), 0);
+    auto* line = static_cast<CExpValue*>(lines.GetVariables()->GetAt(0));
+    ASSERT_NE(line, nullptr);
+    CMapVariabile* attributes = line->GetAttributes();
+    ASSERT_NE(attributes, nullptr);
+    ASSERT_EQ(attributes->GetOrderCount(), 4);
+    struct Case { double value; int kind; } expected[] = {
+        {0x0000FF, 1}, // a colour
+        {2, 2},        // a line style
+        {1, -1},       // a drawing style carries no kind
+        {3, -1},       // nor does a plain number
+    };
+    for (int j = 0; j < 4; ++j) {
+        int kind = 99;
+        EXPECT_DOUBLE_EQ(EvaluateLineAttribute(attributes->GetAt(j), &source, &kind), expected[j].value) << j;
+        EXPECT_EQ(kind, expected[j].kind) << j;
+    }
+    int kind = 99;
+    EXPECT_EQ(EvaluateLineAttribute(nullptr, &source, &kind), kNoValue);
+    EXPECT_EQ(kind, -1);
+    SetDefaultDataSource(nullptr, 0);
+}
+
 TEST_F(ExpressionRecordTest, SplitAtAPositionOverVisibleCharacters)
 {
     struct Case { std::string text; int position; std::string head, rest; int reached; };

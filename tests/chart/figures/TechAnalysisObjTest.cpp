@@ -17,6 +17,7 @@
 #include "frame/provider/KtBaseMainFrame.h"
 #include "formula/data/KtDataSource.h"
 #include "formula/engine/Expression.h"
+#include "formula/engine/FunExpresion.h"
 #include "formula/engine/MapVariabile.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "common/instruments/CodeInfo.h"
@@ -424,6 +425,106 @@ TEST_F(FormulaObjects, UnknownFormulasWaitForAReloadAndPeriodsCanExcludeOne)
     EXPECT_EQ(day->IsPeriodExcluded(&page), 0);
     EXPECT_FALSE(day->GetFormulaKey().wFlags & kKeyWrongPeriod);
     EXPECT_EQ(day->IsPeriodExcluded(nullptr), 0);
+}
+
+// A keyword that reports the attribute kind K for the value V.
+template <int K, int V>
+formula::DoubleValue* KindKeyword(formula::DoubleValue* result, formula::CExpression*, formula::FunctionParam*,
+                                  formula::ExpCalcContext*, int* kind)
+{
+    result->value = V;
+    result->handle = 0;
+    if (kind)
+        *kind = K;
+    return result;
+}
+
+TEST_F(FormulaObjects, AttributesApplyByTheKindTheyReport)
+{
+    paintertest::Settings();  // the shared colour table
+    functions.Add("TESTOUTKIND", new formula::CFunExpresion(9001, "TESTOUTKIND", 0, KindKeyword<4, 17>, -1));
+    functions.Add("TESTTHIN", new formula::CFunExpresion(9002, "TESTTHIN", 0, KindKeyword<0x80000, 0>, -1));
+    functions.Add("TESTODDKIND", new formula::CFunExpresion(9003, "TESTODDKIND", 0, KindKeyword<7, 1>, -1));
+    functions.Add("TESTWIDEKIND", new formula::CFunExpresion(9004, "TESTWIDEKIND", 0, KindKeyword<40, 1>, -1));
+    auto f = Figure("KLINE", 5);
+    auto object = Object(f.get());
+    formula::CExpression* e = Compile("TESTKINDS", 1,
+                                      "A:C,COLORRED,DOT;"          // a colour and a style wherever they stand
+                                      "B:C,0,-1,7;"                // by place: flags, shared colour, style 7
+                                      "D:C,TESTOUTKIND,TESTTHIN;"  // output kind 17, a zero width
+                                      "G:C,TESTWIDEKIND,TESTODDKIND,COLORBLUE;");
+    ASSERT_EQ(object->SetExpression(e), 1);
+    ASSERT_EQ(object->GetLineCount(), 4);
+    const formula::CLineProperty* a = object->GetLine(0);
+    EXPECT_EQ(a->colour, 0x0000FFu);
+    EXPECT_EQ(a->drawByte, 0) << "its own colour";
+    EXPECT_EQ(a->style, 2);
+    EXPECT_FALSE(a->lineFlags & 0xFF) << "the colour did not become flags";
+
+    const formula::CLineProperty* b = object->GetLine(1);
+    EXPECT_EQ(b->style, 0) << "a style above 5";
+    EXPECT_EQ(b->drawByte, 1) << "-1: the next shared colour";
+
+    const formula::CLineProperty* d = object->GetLine(2);
+    EXPECT_EQ(d->outputKind, 17);
+    EXPECT_EQ(object->GetDrawFlags(), 17) << "the output kinds join the object's draw flags";
+    EXPECT_EQ(d->drawWord1, 0);
+    EXPECT_TRUE(d->lineFlags & 0x10000) << "a zero width";
+
+    const formula::CLineProperty* g = object->GetLine(3);
+    EXPECT_EQ(g->drawByte, 1) << "kind 40 is accepted, kind 7 ends the list before the colour";
+
+    // Kind 1 (drawn by the figure) asks for a whole redraw; a push computes only such lines.
+    LoadSource(f.get());
+    EXPECT_EQ(object->Compute(f.get(), 0, 5, 0), -1);
+    EXPECT_EQ(object->Compute(f.get(), 0, 5, 1), -1);
+}
+
+TEST_F(FormulaObjects, AColourFormulaJoinsTheMainFiguresColouringList)
+{
+    auto main = Figure("KLINE", 5);
+    ASSERT_TRUE(main->SetFixedId(0x20000));
+    auto f = Figure("KLINE", 5);
+    const std::vector<CKtBase*> linked{main.get(), f.get()};
+    f->GetLinear()->SetLinkedFigures(&linked, nullptr);
+
+    formula::CExpression* hiding = Compile("TESTCOLOURHIDE", 8, "A:C;");
+    hiding->SetStyle(128);
+    auto object = Object(f.get());
+    ASSERT_EQ(object->SetExpression(hiding), 1);
+    EXPECT_EQ(main->ColourFormulas(), std::vector<formula::CExpression*>{hiding});
+    EXPECT_FALSE(main->GetTechAnalysisObj()->IsLinesVisible()) << "style 128 hides the bars";
+
+    formula::CExpression* showing = Compile("TESTCOLOURSHOW", 8, "A:C;");
+    auto second = Object(f.get());
+    ASSERT_EQ(second->SetExpression(showing), 1);
+    EXPECT_EQ(main->ColourFormulas().size(), 2u);
+    EXPECT_TRUE(main->GetTechAnalysisObj()->IsLinesVisible());
+    EXPECT_EQ(second->RegisterColourFormula(&page), 1);
+    EXPECT_EQ(main->ColourFormulas().size(), 2u) << "listed once";
+
+    auto indicator = Object(f.get());
+    ASSERT_EQ(indicator->SetExpression(Compile("TESTPLAIN", 1, "A:C;")), 1);
+    EXPECT_EQ(indicator->RegisterColourFormula(&page), 0) << "not a colour formula";
+    EXPECT_EQ(main->ColourFormulas().size(), 2u);
+}
+
+TEST_F(TechObjects, TheMainChartObjectHitsItsBarsFirst)
+{
+    auto f = Figure("KLINE", 200);  // a full window
+    paintertest::LayOut(*f, 0, {0, 0, 0, 0}, 600, 300);
+    CTechAnalysisObj* object = f->GetTechAnalysisObj();
+    object->CalcVisibleRange(f.get(), f->GetStartIndex(), f->GetEndIndex(), 1);
+    f->TakeObjectRange();
+    CKtLinear& painter = *f->GetLinear();
+    painter.SetValueRange(f->GetMinValue().value, f->GetMaxValue().value, 0, 0, 1, 0, 0);
+    const int bar = f->GetStartIndex() + 10;
+    const StockDay& b = bars[std::size_t(bar)];
+    const int y = painter.GetPlot().bottom - painter.ValueToY((b.open + b.close) / 2.0);
+    const int hit = object->HitTest(f.get(), {f->GetBarXAbs(bar), y}, 0, nullptr);
+    EXPECT_EQ(hit, bar - f->GetStartIndex()) << "the bar under the point, counted from the window";
+    EXPECT_EQ(object->HitTest(f.get(), {f->GetBarXAbs(bar), painter.GetPlot().top + 2}, 0, nullptr), -1)
+        << "above the bars and without lines";
 }
 
 } // namespace TechAnalysisObjTest_local

@@ -683,4 +683,106 @@ TEST_F(IntradayFigures, AStockDayRenders)
     EXPECT_EQ(paintertest::PixelAt(image, newsRect.left - 1, newsRect.top - 1), 0x000080u);
 }
 
+// --- a formula put on the intraday figures ---
+
+constexpr plat::Color kFormulaLine = plat::rgb(250, 20, 200);
+
+// One drawn line over every minute slot, rising from low to high.
+void PutFormula(CDrawTechKLine& figure, double low, double high)
+{
+    CTechAnalysisObj* object = figure.EnsureTechAnalysisObj();
+    object->SetValueLength(figure.GetDataCount());
+    formula::CLineProperty* line = object->AddLine();
+    line->name = "F";
+    line->lineFlags = 0x200000;
+    line->colour = std::uint32_t(kFormulaLine);
+    line->AllocSeries(object->GetValueLength());
+    for (int i = 0; i < line->count; ++i)
+        line->series[i] = formula::DoubleValue(low + (high - low) * i / std::max(line->count - 1, 1));
+}
+
+TEST_F(IntradayFigures, AFormulaOnTheFiguresDrawsInPlaceOfTheirOwnLines)
+{
+    StockUserInfo* stock = Stock(0x1101, "600000");
+    ASSERT_NE(stock, nullptr);
+    auto page = MakePage(stock);
+    const int n = 120;
+    std::vector<TrendMinute> minutes;
+    std::vector<std::int32_t> volumes, buy, sell;
+    for (int i = 0; i < n; ++i) {
+        minutes.push_back(TrendMinute{10000 + std::int32_t(80 * std::sin(i / 12.0))});
+        volumes.push_back(100 + (i * 37) % 400);
+        buy.push_back(5000 + 40 * i);
+        sell.push_back(6000 + 20 * (i % 50));
+    }
+    QImage image = paintertest::BlackImage(480, 400);
+    plat::Dc dc{image};
+
+    CDrawTStockTrend trend(plat::Rect{}, plat::Rect{}, 0);
+    trend.SetParent(page.get());
+    Place(trend, {0, 0, 480, 200});
+    trend.SetTrendData(Block(minutes, 0, stock->preClose), nullptr, &view);
+    PutFormula(trend, 9.0, 11.0);
+    trend.Draw(&dc, nullptr);
+
+    CDrawTVolume volume(plat::Rect{}, plat::Rect{}, 0x88080);
+    volume.SetParent(page.get());
+    Place(volume, {0, 200, 480, 300}, 4);
+    TrendDataRecord v = Block(volumes);
+    v.arrays = 2;
+    v.pArrays[1] = minutes.data();
+    volume.SetVolumeData(v, &view);
+    PutFormula(volume, 0.0, 50.0);
+    volume.Draw(&dc, nullptr);
+
+    CDrawTBuySellPower power(plat::Rect{}, plat::Rect{});
+    power.SetParent(page.get());
+    Place(power, {0, 300, 480, 400}, 4);
+    TrendDataRecord b = Block(buy);
+    b.arrays = 2;
+    b.pArrays[1] = sell.data();
+    power.SetPowerData(b, &view);
+    PutFormula(power, -5.0, 5.0);
+    power.Draw(&dc, nullptr);
+    image.save("intraday-formulas.png");
+
+    for (const plat::Rect& band : {plat::Rect{0, 0, 480, 200}, plat::Rect{0, 200, 480, 300}, plat::Rect{0, 300, 480, 400}})
+        EXPECT_TRUE(AnyOf(image, band, kFormulaLine)) << band.top;
+    EXPECT_FALSE(AnyOf(image, {0, 0, 480, 200}, ColorOf("分时图, 价格线"))) << "the formula replaces the price line";
+    EXPECT_FALSE(AnyOf(image, {0, 200, 480, 300}, ColorOf("成交量涨"))) << "and the volume bars";
+    EXPECT_FALSE(power.DrewBars());
+
+    // Without a page the formula has no scale: nothing of it is drawn.
+    QImage bare = paintertest::BlackImage(480, 200);
+    plat::Dc bareDc{bare};
+    CDrawTVolume orphan(plat::Rect{}, plat::Rect{}, 0x88080);
+    Place(orphan, {0, 0, 480, 100}, 4);
+    PutFormula(orphan, 0.0, 50.0);
+    orphan.Draw(&bareDc, nullptr);
+    EXPECT_FALSE(AnyOf(bare, {0, 0, 480, 200}, kFormulaLine));
+}
+
+TEST_F(IntradayFigures, TheFiguresGiveThePainterTheirScaleTextColours)
+{
+    CDrawTVolume volume(plat::Rect{}, plat::Rect{}, 0x88080);
+    EXPECT_EQ(volume.GetLinear()->GetScaleTextColor().crColor, ColorOf("成交量横坐标文本"));
+    CDrawTBuySellPower power(plat::Rect{}, plat::Rect{});
+    EXPECT_EQ(power.GetLinear()->GetScaleTextColor().crColor, ColorOf("买卖力道纵坐标文本"));
+    CDrawTVolumeRatio ratio(plat::Rect{}, plat::Rect{});
+    EXPECT_EQ(ratio.GetLinear()->GetScaleTextColor().crColor, ColorOf("量比纵坐标文本"));
+}
+
+TEST_F(IntradayFigures, TheForwardedOptionShowsOrHidesTheNewsWindow)
+{
+    CDrawNewsInfo news(plat::Rect{}, plat::Rect{}, 0x88080);
+    news.SetView(&view);
+    const plat::Rect rect{10, 10, 200, 100};
+    news.SetRect(&rect, &view);
+    CKtDrawObj& base = news;
+    base.ForwardOption(0);
+    EXPECT_TRUE(news.IsWindowShown());
+    base.ForwardOption(1);
+    EXPECT_FALSE(news.IsWindowShown());
+}
+
 } // namespace

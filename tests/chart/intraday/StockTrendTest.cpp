@@ -17,6 +17,10 @@
 #include "common/SessionState.h"
 #include "common/instruments/BourseRegistry.h"
 #include "common/instruments/TradingMinutes.h"
+#include "chart/figures/TechAnalysisObj.h"
+#include "formula/engine/Expression.h"
+#include "formula/engine/MapVariabile.h"
+#include "formula/functions/SystemFunctionTable.h"
 
 namespace stocktrendtest_local {
 
@@ -653,6 +657,40 @@ TEST_F(TrendAnswers, TheDayMinutesAnswerFillsOnlyCompactCaptionAndMultiDayPages)
               (std::vector<std::int32_t>{9000, 9100}));
     EXPECT_EQ(page->Volumes()[1], 400);
     EXPECT_EQ(page->AvgPrices()[1], 9100);
+}
+
+// A formula put on the price figure becomes its indicator object, bound to the page's data;
+// putting the same formula on again takes it off.
+TEST_F(StockTrend, AnAttachedFormulaBecomesTheFiguresIndicatorAndTogglesOff)
+{
+    formula::CMapVariabile formulas, variables, functions;
+    formula::CMapVariabile* const savedFormulas = formula::SharedFormulaMap();
+    formula::CMapVariabile* const savedVariables = formula::SharedVariableMap();
+    formula::CMapVariabile* const savedFunctions = formula::SharedFunctionMap();
+    formula::CMapVariabile* table = &functions;
+    formula::BuildSystemFunctions(table);
+    formula::SetSharedMaps(&formulas, &variables, &functions);
+    {
+        formula::CExpression expression;
+        expression.SetName("TESTTREND");
+        expression.SetKind(1);
+        ASSERT_EQ(expression.Compile("A:C;"), 0);
+        auto page = MakePage(Stock(0x1101, "600000"));
+        CDrawTStockTrend* figure = page->GetTrendFigure();
+        ASSERT_NE(figure, nullptr);
+        ASSERT_EQ(figure->GetTechAnalysisObj(), nullptr);
+        const CCutStockTrend::FormulaAttachRecord record{-9999, figure, &expression};
+        page->AttachFormula(&record);
+        CTechAnalysisObj* object = figure->GetTechAnalysisObj();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetExpression(), &expression);
+        EXPECT_EQ(object->GetLineCount(), 1);
+        EXPECT_EQ(object->GetOwner(), figure);
+        page->AttachFormula(&record);
+        EXPECT_EQ(figure->GetTechAnalysisObj(), nullptr) << "the same formula again takes it off";
+    }
+    formula::SetSharedMaps(savedFormulas, savedVariables, savedFunctions);
+    formula::FreeVariableMap(&functions, false);
 }
 
 } // namespace stocktrendtest_local
