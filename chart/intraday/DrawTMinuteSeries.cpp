@@ -1,5 +1,6 @@
 #include "chart/intraday/DrawTMinuteSeries.h"
 
+#include "chart/painter/KtLinear.h"
 #include "chart/painter/Graphics.h"
 #include "chart/painter/GraphicsSupport.h"
 #include "view/core/KtView.h"
