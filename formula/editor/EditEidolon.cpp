@@ -259,10 +259,26 @@ void CEditEidolon::LayOutText(bool focus)
     }
     LayoutGuard guard;
     m_noParams = 0;
-    m_laidOut = 0;
     EnsureSpinEdits(params);
-    m_runs.clear();
+    // The scroll bar that the first pass shows narrows the window: flow once more then.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int width = clientRect().right;
+        FlowText();
+        UpdateScrollBar();
+        if (clientRect().right == width)
+            break;
+    }
+    if (focus && !m_spins.empty())
+        m_spins.front()->setFocus();
+    invalidate();
+}
 
+void CEditEidolon::FlowText()
+{
+    m_laidOut = 0;
+    m_runs.clear();
+    for (auto& spin : m_spins)
+        spin->show(plat::SW_HIDE);
     const int right = std::max(1, clientRect().right - 2 * plat::getSystemMetrics(plat::SM_CXHSCROLL));
     const int gap = Gap();
     int x = 0;
@@ -335,10 +351,6 @@ void CEditEidolon::LayOutText(bool focus)
     m_lineCount = lines;
     m_contentHeight = m_lineCount * m_lineHeight + (m_lineCount + 1) * gap;
     m_laidOut = 1;
-    UpdateScrollBar();
-    if (focus && !m_spins.empty())
-        m_spins.front()->setFocus();
-    invalidate();
 }
 
 void CEditEidolon::LayOutAgain(bool focus)

@@ -65,6 +65,8 @@ private:
     void EnsureSpinEdits(int count);
     void LayOutLines(bool focus);
     void LayOutText(bool focus);
+    // Places the text and boxes in the client width (the text form's runs).
+    void FlowText();
     void LayOutAgain(bool focus);
     // Shows the scroll bar when the content does not fit with one more line.
     void UpdateScrollBar();
