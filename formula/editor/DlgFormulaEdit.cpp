@@ -2,6 +2,7 @@
 
 #include "common/FolderBuilder.h"
 #include "formula/editor/DlgError.h"
+#include "formula/editor/DlgEstopPeriod.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/editor/GridCtrl.h"
 #include "formula/editor/ScriptEditViewFormula.h"
@@ -521,6 +522,8 @@ void CDlgFormulaEdit::ResetForNewFormula()
         m_wizardText->ClearContent();
     if (m_grid)
         m_grid->ClearRows();
+    if (CDlgEstopPeriod* periods = m_editor ? m_editor->PeriodsDlg() : nullptr)
+        periods->ResetPeriods();
 }
 
 void CDlgFormulaEdit::ShowWithHelpers(int show)
