@@ -160,6 +160,18 @@ bool CDlgFunctionMan::onNotify(plat::WParam w, plat::NotifyHeader* header, plat:
     return COstBaseDialog::onNotify(w, header, result);
 }
 
+bool CDlgFunctionMan::preTranslateMessage(plat::Msg& msg)
+{
+    // A right click on the help with nothing selected selects all of it.
+    if (msg.message == plat::WM_RBUTTONDOWN && m_help.exists() && msg.window == m_help.id()) {
+        int start = 0, end = 0;
+        m_help.getSel(&start, &end);
+        if (start == end)
+            m_help.setSel(0, -1);
+    }
+    return COstBaseDialog::preTranslateMessage(msg);
+}
+
 plat::LParam CDlgFunctionMan::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == kMsgListDoubleClick) {

@@ -47,6 +47,7 @@ protected:
     bool onCommand(uint32_t id, uint32_t code, plat::WindowId from) override;
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 private:
     plat::Edit m_help;

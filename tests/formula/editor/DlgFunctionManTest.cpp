@@ -5,6 +5,7 @@
 #include "formula/engine/FunExpresion.h"
 #include "formula/functions/SystemFunctionTable.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/ui/TestSupport.h"
 
 namespace formulatest {
 namespace {
@@ -117,6 +118,13 @@ TEST_F(FunctionBrowser, ADoubleClickOnACategoryOnlySelectsIt)
     // Nothing that is not a function is inserted either.
     browser->send(formula::kMsgListDoubleClick, 0, 0);
     EXPECT_EQ(editor->text(), "X");
+    // A right click on the help selects all of it.
+    browser->Help().setText("MA(X,N)");
+    browser->show(plat::SW_SHOW);
+    plat::test::injectMouse(browser->Help(), plat::WM_RBUTTONDOWN, {2, 2});
+    int start = 0, end = 0;
+    browser->Help().getSel(&start, &end);
+    EXPECT_EQ(end - start, 7);
     edit->send(plat::WM_COMMAND, 1014, 0);
     EXPECT_EQ(edit->FunctionBrowser(), browser) << "made once";
 }
