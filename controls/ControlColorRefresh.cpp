@@ -1,6 +1,10 @@
 #include "controls/ControlColorRefresh.h"
 
+// The formula library carries its own copy of this file without the program's colour settings:
+// its lists keep the default background.
+#ifndef ORVEX_COMM_LIBRARY
 #include "common/settings/PublicData.h"
+#endif
 
 #include <atomic>
 
@@ -15,9 +19,13 @@ std::atomic<plat::Color> g_listBackground{kCcrListBackgroundDefault};
 
 void UpdateControlColors()
 {
+#ifndef ORVEX_COMM_LIBRARY
     CPublicData* pd = GetPublicData();
     const ColorProperty* entry = pd ? pd->FindColorEntry(kCcrListBackground) : nullptr;
     g_listBackground = entry ? entry->crColor : kCcrListBackgroundDefault;
+#else
+    g_listBackground = kCcrListBackgroundDefault;
+#endif
 }
 
 plat::Color GetListControlBackground() { return g_listBackground; }

@@ -1,6 +1,7 @@
 #include "formula/editor/CompileEditView.h"
 
 #include "controls/KtDataTip.h"
+#include "formula/editor/DlgEstopPeriod.h"
 #include "formula/editor/DlgFormulaEdit.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/engine/ExpValue.h"
@@ -54,7 +55,20 @@ CCompileEditView::~CCompileEditView()
 {
     m_completion.reset();
     m_tip.reset();
+    m_periods.reset();
     destroy();
+}
+
+void CCompileEditView::OpenDisabledPeriods()
+{
+    if (!m_periods) {
+        auto dialog = std::make_unique<CDlgEstopPeriod>(this);
+        if (!dialog->Create(this))
+            return;
+        m_periods = std::move(dialog);
+    }
+    m_periods->ResetPeriods();
+    m_periods->ShowDialog(plat::SW_SHOW);
 }
 
 bool CCompileEditView::Create(plat::Window& parent, const plat::Rect& rect, uint32_t id, uint32_t style)
@@ -488,6 +502,10 @@ int CCompileEditView::CompileAndStore(CDlgFormulaEdit* dialog, CExpression** sto
         made->SetNotes(notes->GetText());
     if (CDlgNotesAndEidolon* wizard = dialog->WizardTextDlg())
         made->SetWizard(wizard->GetText());
+    if (m_periods) {
+        made->SetDisabledPeriods(m_periods->GetDisabledMask());
+        made->SetDefaultPeriod(m_periods->GetDefaultPeriod());
+    }
     CDlgFormulaMan* manager = dialog->Manager();
     if (manager && fresh) {
         if (CTreeCtrlFormula* tree = manager->FindTree(kind)) {

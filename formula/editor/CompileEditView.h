@@ -14,6 +14,7 @@ class CKtDataTip;
 
 namespace formula {
 
+class CDlgEstopPeriod;
 class CDlgFormulaEdit;
 class CExpression;
 class CMapVariabile;
@@ -67,9 +68,9 @@ public:
 
     // Tab stops a fifth of an inch apart, bold protected "宋体", every change announced.
     void SetupEditFormat();
-    // The disabled-period dialog belongs to the period settings, which this library does not
-    // carry yet: the command opens nothing until it does.
-    void OpenDisabledPeriods() {}
+    // Made on first use; every opening resets it (nothing disabled, "日线" the default).
+    void OpenDisabledPeriods();
+    CDlgEstopPeriod* PeriodsDlg() const { return m_periods.get(); }
     // The names of the system functions that have a category, each between spaces.
     void LoadFunctionKeywords();
     // -1 for an empty source, 0 when nothing was stored (the reason told), 1 stored; the new
@@ -135,6 +136,7 @@ private:
     bool m_arrowCursor = false;
     std::unique_ptr<COnlineList> m_completion;
     std::unique_ptr<CKtDataTip> m_tip;
+    std::unique_ptr<CDlgEstopPeriod> m_periods;
 };
 
 } // namespace formula

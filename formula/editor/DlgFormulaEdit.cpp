@@ -2,6 +2,8 @@
 
 #include "common/FolderBuilder.h"
 #include "formula/editor/DlgError.h"
+#include "formula/editor/DlgEstopPeriod.h"
+#include "formula/editor/DlgFunctionMan.h"
 #include "formula/editor/DlgNotesAndEidolon.h"
 #include "formula/editor/GridCtrl.h"
 #include "formula/editor/ScriptEditViewFormula.h"
@@ -298,17 +300,10 @@ void CDlgFormulaEdit::ShowInsertTree(bool functions)
             int count = 0;
             const CategoryName* categories = CategoryNames(count);
             CMapVariabile* map = m_editor->Functions();
-            for (int i = 0; i < std::min(count, 11); ++i) {
+            for (int i = 0; i < std::min(count, kInsertTreeCategories); ++i) {
                 const plat::TreeItem root = tree.AddFunctionItem(categories[i].name, i, std::string(), nullptr, 0);
-                if (!map)
-                    continue;
-                for (int at = 0; at < map->GetOrderCount(); ++at) {
-                    auto* function = dynamic_cast<CFunExpresion*>(map->GetAt(at));
-                    if (!function || (function->GetId() & 0x8000))
-                        continue;
-                    if (i == 0 || function->GetCategory() == categories[i].number)
-                        tree.AddFunctionItem(categories[i].name, i, std::string(), function, root);
-                }
+                for (CFunExpresion* function : FunctionsOfCategory(map, i))
+                    tree.AddFunctionItem(categories[i].name, i, std::string(), function, root);
             }
         } else if (m_manager) {
             m_manager->FillTree(&tree, kRefreshFromManager);
@@ -521,6 +516,20 @@ void CDlgFormulaEdit::ResetForNewFormula()
         m_wizardText->ClearContent();
     if (m_grid)
         m_grid->ClearRows();
+    if (CDlgEstopPeriod* periods = m_editor ? m_editor->PeriodsDlg() : nullptr)
+        periods->ResetPeriods();
+}
+
+void CDlgFormulaEdit::OpenFunctionBrowser()
+{
+    if (!m_functionMan) {
+        auto browser = std::make_unique<CDlgFunctionMan>(this, m_editor ? m_editor->Functions() : nullptr,
+                                                         m_editor ? m_editor->Expressions() : nullptr, nullptr);
+        if (!browser->Create(this))
+            return;
+        m_functionMan = std::move(browser);
+    }
+    m_functionMan->ShowDialog(plat::SW_SHOW);
 }
 
 void CDlgFormulaEdit::ShowWithHelpers(int show)
@@ -575,6 +584,10 @@ bool CDlgFormulaEdit::onCommand(uint32_t id, uint32_t code, plat::WindowId from)
     case 1021:
         if (m_editor)
             m_editor->send(plat::WM_COMMAND, kCmdDisabledPeriods, 0);
+        return true;
+    case 1014:
+    case 10026:
+        OpenFunctionBrowser();
         return true;
     case 7000:
     case 10024:

@@ -16,6 +16,7 @@ namespace formula {
 class CDlgError;
 class CGridCtrl;
 class CDlgFormulaMan;
+class CDlgFunctionMan;
 class CDlgNotesAndEidolon;
 class CExpression;
 class CScriptEditViewFormula;
@@ -107,6 +108,9 @@ public:
     std::string Source() const;
     CDlgNotesAndEidolon* NotesDlg() const { return m_notes.get(); }
     CDlgNotesAndEidolon* WizardTextDlg() const { return m_wizardText.get(); }
+    // Made on first use and kept while this dialog lives.
+    void OpenFunctionBrowser();
+    CDlgFunctionMan* FunctionBrowser() const { return m_functionMan.get(); }
 
 protected:
     bool onInitDialog() override;
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<CGridCtrl> m_grid;
     std::unique_ptr<CDlgNotesAndEidolon> m_notes;
     std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
+    std::unique_ptr<CDlgFunctionMan> m_functionMan;
 };
 
 } // namespace formula

@@ -38,9 +38,11 @@ bool CDlgNotesAndEidolon::onInitDialog()
     const uint32_t multi = plat::WS_CHILD | plat::ES_MULTILINE | plat::ES_WANTRETURN | plat::ES_AUTOVSCROLL;
     if (!m_wizardText.exists())
         m_wizardText.create(multi, plat::Rect{0, 0, 10, 10}, *this, kIdWizardTextEdit);
-    if (!m_wizard.exists())
-        m_wizard.create(multi | plat::WS_BORDER | plat::WS_TABSTOP | plat::ES_READONLY, plat::Rect{0, 0, 10, 10}, *this,
-                        kIdWizardWindow);
+    if (!m_wizard.exists()) {
+        m_wizard.Create(*this, plat::Rect{0, 0, 10, 10}, kIdWizardWindow, plat::WS_BORDER | plat::WS_TABSTOP,
+                        plat::WS_EX_CLIENTEDGE);
+        m_wizard.SetFont(dialogFont());
+    }
     if (plat::Window* notes = item(kIdNotesEdit))
         notes->show(m_mode == kNotesMode ? plat::SW_SHOW : plat::SW_HIDE);
     m_wizardText.show(m_mode == kWizardTextMode ? plat::SW_SHOW : plat::SW_HIDE);
@@ -54,7 +56,7 @@ plat::Window* CDlgNotesAndEidolon::Content() const
     switch (m_mode) {
     case kNotesMode: return item(kIdNotesEdit);
     case kWizardTextMode: return const_cast<plat::Edit*>(&m_wizardText);
-    default: return const_cast<plat::Edit*>(&m_wizard);
+    default: return const_cast<CEditEidolon*>(&m_wizard);
     }
 }
 
@@ -112,16 +114,15 @@ void CDlgNotesAndEidolon::ShowParamWizard(const std::string& text, CExpression* 
 {
     m_formula = formula;
     ShowOnly(&m_wizard, name + "参数修改");
-    m_wizard.setText(text);
+    m_wizard.SetWizardText(text, formula, true);
 }
 
 void CDlgNotesAndEidolon::ShowParamLines(const std::vector<std::string>& lines, CExpression* formula,
                                          const std::string& name)
 {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    ShowParamWizard(text, formula, name);
+    m_formula = formula;
+    ShowOnly(&m_wizard, name + "参数修改");
+    m_wizard.SetParamLines(lines, formula, true);
 }
 
 std::string CDlgNotesAndEidolon::GetText() const
@@ -133,11 +134,13 @@ std::string CDlgNotesAndEidolon::GetText() const
     return m_mode == kWizardTextMode ? m_wizardText.text() : std::string();
 }
 
-std::string CDlgNotesAndEidolon::WizardWindowText() const { return m_wizard.text(); }
+std::string CDlgNotesAndEidolon::WizardWindowText() const { return m_wizard.Text(); }
 
 void CDlgNotesAndEidolon::ClearContent()
 {
-    if (plat::Window* c = Content())
+    if (m_mode == kWizardMode)
+        m_wizard.ClearText();
+    else if (plat::Window* c = Content())
         c->setText({});
     m_formula = nullptr;
 }
@@ -145,7 +148,7 @@ void CDlgNotesAndEidolon::ClearContent()
 void CDlgNotesAndEidolon::onOK()
 {
     if (m_mode == kWizardMode)
-        m_wizard.setText({});
+        m_wizard.ClearText();
     if (m_mode == kNotesMode && m_formula)
         m_formula->SetNotes(GetText());
     m_formula = nullptr;
@@ -157,7 +160,7 @@ void CDlgNotesAndEidolon::onOK()
 void CDlgNotesAndEidolon::onCancel()
 {
     if (m_mode == kWizardMode)
-        m_wizard.setText({});
+        m_wizard.ClearText();
     m_formula = nullptr;
     ShowDialog(plat::SW_HIDE);
 }

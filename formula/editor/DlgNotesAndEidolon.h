@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "formula/editor/EditEidolon.h"
 #include "platform/controls/Edit.h"
 
 #include <cstdint>
@@ -39,6 +40,7 @@ public:
     void ClearContent();
     // The text the wizard window lays out (mode 2).
     std::string WizardWindowText() const;
+    CEditEidolon& Wizard() { return m_wizard; }
     // The window of the mode's content.
     plat::Window* Content() const;
     void Layout();
@@ -55,8 +57,7 @@ private:
     int m_mode = 0;
     CExpression* m_formula = nullptr;
     plat::Edit m_wizardText;
-    // Stands for the spin-edit wizard window: it shows the wizard's text as it is laid out.
-    plat::Edit m_wizard;
+    CEditEidolon m_wizard;
 };
 
 } // namespace formula

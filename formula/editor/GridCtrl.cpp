@@ -22,8 +22,9 @@ std::string NumberText(double v)
     return line;
 }
 
-// The formula's parameters in their order, with their names.
-std::vector<std::pair<std::string, CNumericValue*>> ParamsOf(const CExpression& formula)
+} // namespace
+
+std::vector<std::pair<std::string, CNumericValue*>> NumericParams(const CExpression& formula)
 {
     std::vector<std::pair<std::string, CNumericValue*>> out;
     CMapVariabile* map = formula.GetParamMap();
@@ -46,8 +47,6 @@ std::vector<std::pair<std::string, CNumericValue*>> ParamsOf(const CExpression& 
     }
     return out;
 }
-
-} // namespace
 
 CGridCtrl::~CGridCtrl()
 {
@@ -105,7 +104,7 @@ int CGridCtrl::LastFilledRow() const
 void CGridCtrl::AppendParams(const CExpression& formula)
 {
     int row = LastFilledRow() + 1;
-    for (const auto& [name, value] : ParamsOf(formula)) {
+    for (const auto& [name, value] : NumericParams(formula)) {
         bool taken = false;
         for (int r = 1; r < row && !taken; ++r)
             taken = CellText(r, 1) == name;

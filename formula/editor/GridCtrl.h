@@ -6,10 +6,16 @@
 #include "platform/controls/ListView.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace formula {
 
 class CExpression;
+class CNumericValue;
+
+// The formula's numeric parameters in the order of its parameter list, with their names.
+std::vector<std::pair<std::string, CNumericValue*>> NumericParams(const CExpression& formula);
 
 inline constexpr int kGridRows = 101; // the header and 100 parameters
 inline constexpr int kGridColumns = 6;

@@ -8,6 +8,7 @@
 #include "formula/engine/MapVariabile.h"
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
+#include "formula/tree/TreeDropTarget.h"
 #include "formula/manager/PasswordDialogs.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/base/Archive.h"
@@ -130,7 +131,10 @@ bool UnpackFormulaFile(const std::string& file, std::vector<uint8_t>& plain)
     return true;
 }
 
-CTreeCtrlFormula::CTreeCtrlFormula(const std::string& caption) : m_caption(caption) {}
+CTreeCtrlFormula::CTreeCtrlFormula(const std::string& caption)
+    : m_caption(caption), m_dropTarget(std::make_unique<CTreeDropTarget>(*this))
+{
+}
 
 CTreeCtrlFormula::~CTreeCtrlFormula()
 {

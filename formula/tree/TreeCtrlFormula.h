@@ -18,6 +18,7 @@ class Archive;
 namespace formula {
 
 class CDlgFormulaMan;
+class CTreeDropTarget;
 class CExpValue;
 class CExpression;
 class CMapVariabile;
@@ -72,6 +73,13 @@ inline constexpr uint32_t kCmdCommonIndicator = 32771;
 inline constexpr uint32_t kCmdDeleteCombination = 32783;
 inline constexpr const char* kBinDeleteForGood = "公式回收站里的删除将是永久删除";
 inline constexpr const char* kBinDeleteToBin = "将删除到公式回收站里";
+
+// The drag loop's cursor outside the tree, and the style of formulas handed over by their text.
+inline constexpr uint32_t kIdcFormulaDrag = 28548;
+inline constexpr uint32_t kStyleDragByText = 0x20000000;
+inline constexpr plat::WParam kDragFormula = 0x1004;
+inline constexpr plat::WParam kDragItemText = 0x1008;
+inline constexpr size_t kMovedTextMax = 126;
 
 // Item state bits.
 inline constexpr uint32_t kTvisBold = 0x10;
@@ -202,6 +210,21 @@ public:
     std::string MainFilePath() const;
     std::string UserFilePath() const;
 
+    // Dragging. The loop: 1 when the mouse was released outside the tree after moving (moves
+    // inside it are done by the loop).
+    int DragLoop(plat::Point screenPt);
+    // Copies an item and everything below it under a new parent (sorted); the caller deletes it.
+    plat::TreeItem MoveSubtree(plat::TreeItem item, plat::TreeItem newParent);
+    // Whether this tree takes a dragged formula item on the target item.
+    // The dragged item is of the source tree (this tree when none is given).
+    bool CanDropOn(plat::TreeItem dragged, plat::TreeItem target, const CTreeCtrlFormula* source = nullptr) const;
+    // Copies an item of another tree with its records as the last child of parent here.
+    plat::TreeItem AdoptSubtree(CTreeCtrlFormula& source, plat::TreeItem from, plat::TreeItem parent);
+    CTreeDropTarget& DropTarget() { return *m_dropTarget; }
+    // The drop-highlighted item, 0 for none.
+    plat::TreeItem DropHighlight() const;
+    void SetDropHighlight(plat::TreeItem item);
+
     int mode() const { return m_mode; }
     void setMode(int mode) { m_mode = mode; }
     const std::string& name() const { return m_name; }
@@ -240,6 +263,14 @@ private:
     // Asks the editor view (0x469): 2 when it refused.
     int AskEditor(plat::WParam w, plat::TreeItem item);
     plat::TreeItem CopySubtree(plat::TreeItem from, plat::TreeItem parent);
+    // One item's copy (text cut to maxChars characters when given) under parent; its record,
+    // which this tree owns, names the copy.
+    plat::TreeItem CopyItem(plat::TreeItem from, plat::TreeItem parent, plat::TreeItem after, size_t maxChars);
+    // Whether item lies below ancestor.
+    bool IsBelow(plat::TreeItem item, plat::TreeItem ancestor) const;
+    // Hands a formula item dragged out of the tree to the main window, or to the manager tree
+    // it was dropped on.
+    void HandOverDrag(plat::TreeItem item);
     bool OnBeginLabelEdit(plat::TreeItem item);
     void OnEndLabelEdit(plat::TreeItem item, const std::string& text);
 
@@ -249,6 +280,9 @@ private:
     std::string m_name;
     CDlgFormulaMan* m_owner = nullptr;
     std::string m_caption;
+    std::unique_ptr<CTreeDropTarget> m_dropTarget;
+    plat::Point m_dragEnd; // where the last drag loop ended, on the screen
+    plat::TreeItem m_dropItem = 0;
 };
 
 } // namespace formula

@@ -211,16 +211,7 @@ int CTreeCtrlFormula::AskEditor(plat::WParam w, plat::TreeItem item)
 
 plat::TreeItem CTreeCtrlFormula::CopySubtree(plat::TreeItem from, plat::TreeItem parent)
 {
-    int image = 0, selected = 0;
-    getItemImage(from, &image, &selected);
-    const plat::TreeItem copy = insertItem(getItemText(from), image, selected, parent, plat::TVI_LAST);
-    setItemBold(copy, isBold(from));
-    if (CTreeGroup* record = RecordOf(from)) {
-        // The record now names the copy.
-        record->item = copy;
-        setItemData(copy, reinterpret_cast<std::uintptr_t>(record));
-        setItemData(from, 0);
-    }
+    const plat::TreeItem copy = CopyItem(from, parent, plat::TVI_LAST, 0);
     for (plat::TreeItem c = getChildItem(from); c; c = getNextSiblingItem(c))
         CopySubtree(c, copy);
     return copy;
@@ -402,6 +393,11 @@ void CTreeCtrlFormula::onLButtonDown(uint32_t flags, plat::Point p)
         }
     }
     plat::TreeView::onLButtonDown(flags, p);
+    if (m_mode == kTreeCheckBoxes || !exists())
+        return;
+    const plat::TreeItem item = hitTest(p);
+    if (item && DragLoop(clientToScreen(p)) == 1 && plat::windowFromPoint(m_dragEnd))
+        HandOverDrag(item);
 }
 
 } // namespace formula

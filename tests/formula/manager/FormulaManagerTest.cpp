@@ -297,7 +297,7 @@ TEST_F(FormulaWindowsTest, ParametersShowTheWizardTextOrThePromptLinesAndCloseEm
     macd->Formula()->SetWizard("");
     manager->ShowParamsOf(macd->Formula());
     const std::vector<std::string>& lines = macd->Formula()->GetParamPrompts();
-    EXPECT_EQ(wizard->WizardWindowText().empty(), lines.size() <= 1);
+    EXPECT_EQ(wizard->Wizard().Runs().empty(), lines.size() <= 1);
 }
 
 TEST_F(FormulaWindowsTest, ThePickedParameterChangeReachesTheMainWindow)
