@@ -18,6 +18,7 @@
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
+#include "info/DlgInfoSearch.h"
 #include "info/KtHtmlView.h"
 #include "info/SkinSelection.h"
 #include "quote/HtmlDlgOpener.h"
@@ -189,6 +190,7 @@ void CHaldenApp::RegisterClasses()
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();
+    RegisterInfoSearchOpener();
 }
 
 void CHaldenApp::RegisterProgram()

@@ -9,6 +9,7 @@
 #include "common/TextUtils.h"
 #include "common/settings/IniFile.h"
 #include "frame/KtChildFrame.h"
+#include "frame/commands/DialogOpeners.h"
 #include "info/InfoBrowser.h"
 #include "platform/base/Path.h"
 #include "platform/base/Text.h"
@@ -314,6 +315,29 @@ void CDlgInfoSearch::onNcDestroy()
 {
     if (m_ppHolder && *m_ppHolder == this) *m_ppHolder = nullptr;
     COstBaseDialog::onNcDestroy();
+    if (m_bOwnsSelf) delete this;
+}
+
+CDlgInfoSearch* ShowInfoSearchDialog(plat::Window* owner)
+{
+    static CDlgInfoSearch* shown = nullptr;
+    if (!shown) {
+        auto* dialog = new CDlgInfoSearch(owner, &shown);
+        if (!dialog->exists()) {
+            delete dialog;
+            return nullptr;
+        }
+        dialog->m_bOwnsSelf = true;
+    }
+    shown->show(plat::SW_SHOW);
+    shown->setFocus();
+    return shown;
+}
+
+void RegisterInfoSearchOpener()
+{
+    RegisterDialogOpener("CDlgInfoSearch",
+                         [](DialogRequest& r) { return ShowInfoSearchDialog(r.owner) ? plat::IDOK : plat::IDCANCEL; });
 }
 
 bool CDlgInfoSearch::AskYesNo(const std::string& text, const std::string& caption)

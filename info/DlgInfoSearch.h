@@ -35,6 +35,13 @@ void RunInfoSearch(const InfoSearchJob& job, const std::function<void(const std:
 // Opens the records of a result file in the browser; false when it has none.
 bool ShowInfoSearchResults(const std::string& title, const std::string& file);
 
+class CDlgInfoSearch;
+// The one modeless search dialog, made (owning itself) or brought forward; null when it cannot
+// be made. The search button of the browser and the frame's command come here.
+CDlgInfoSearch* ShowInfoSearchDialog(plat::Window* owner);
+// Lets the frame's commands open it by the name "CDlgInfoSearch".
+void RegisterInfoSearchOpener();
+
 class CDlgInfoSearch : public COstBaseDialog {
 public:
     static constexpr std::uint32_t kTemplate = 10127;
@@ -82,5 +89,7 @@ private:
     CDlgInfoSearch** m_ppHolder = nullptr;
     std::string m_strResultFile, m_strName;
     bool m_bSearching = false;
+    bool m_bOwnsSelf = false;
+    friend CDlgInfoSearch* ShowInfoSearchDialog(plat::Window* owner);
     std::thread m_thread;
 };

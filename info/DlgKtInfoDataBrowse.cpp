@@ -10,6 +10,7 @@
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "info/DlgInfoSearch.h"
 #include "info/InfoBrowser.h"
 #include "info/InfoListing.h"
 #include "info/InfoOperateRequest.h"
@@ -555,7 +556,11 @@ int CDlgKtInfoDataBrowse::OnToolbarCommand(std::uint32_t id)
 {
     if (!m_pList) return 0;
     const int mark = m_pList->getSelectionMark();
-    if (id == kCmdOpenInBrowser || id == kCmdSearch) return 1;  // the browser button stays off; search comes with its dialog
+    if (id == kCmdSearch) {
+        ShowInfoSearchDialog(this);
+        return 1;
+    }
+    if (id == kCmdOpenInBrowser) return 1;  // the browser button stays off
     if (!GetItemRecord(mark)) return 1;
     switch (id) {
     case kCmdAddFavourite: {
