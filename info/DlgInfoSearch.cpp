@@ -26,16 +26,16 @@ std::atomic<int> InfoSearchState {0};
 
 namespace {
 
-constexpr const char* kStartText = "开始检索";
-constexpr const char* kStopText = "停止检索";
-constexpr const char* kPromptCaption = "提示";
+constexpr const char* kSearchStartText = "开始检索";
+constexpr const char* kSearchStopText = "停止检索";
+constexpr const char* kSearchPromptCaption = "提示";
 constexpr const char* kDateSearchPrefix = "时间查找：从";
 constexpr const char* kSearchPattern = "%s特色资讯路径";
 // From the worker: a status line (payload std::string) and its end.
 constexpr plat::MsgId kMsgSearchStatus = plat::WM_USER + 0x2F2;
 constexpr plat::MsgId kMsgSearchDone = plat::WM_USER + 0x2F3;
 
-bool StopAsked() { return InfoSearchState == 3 || InfoSearchState == 4; }
+bool SearchStopAsked() { return InfoSearchState == 3 || InfoSearchState == 4; }
 
 plat::DialogTemplate SearchTemplate()
 {
@@ -55,13 +55,13 @@ plat::DialogTemplate SearchTemplate()
     t.comboBox(CDlgInfoSearch::kAuthorBox, {76, 60, 218, 80});
     t.ltext("(仅对券商发表的资讯有效)", plat::IDC_STATIC, {76, 76, 218, 10});
     t.ltext("", CDlgInfoSearch::kStatusLine, {10, 90, 298, 10});
-    t.defPushButton(kStartText, plat::IDOK, {120, 104, 60, 16});
+    t.defPushButton(kSearchStartText, plat::IDOK, {120, 104, 60, 16});
     t.pushButton("资讯商...", 10289, {186, 104, 56, 16});
     t.pushButton("取消", plat::IDCANCEL, {248, 104, 60, 16});
     return t;
 }
 
-std::int32_t PickerDate(const plat::Dialog& dialog, int id)
+std::int32_t SearchPickerDate(const plat::Dialog& dialog, int id)
 {
     const auto* picker = dialog.itemAs<plat::DateTimeCtrl>(id);
     if (!picker) return 0;
@@ -85,13 +85,13 @@ void SearchInfoTreeIni(const InfoSearchJob& job, const std::string& iniPath, con
     std::vector<std::string> sections;
     if (!IniGetKeyNames(nullptr, sections, iniPath)) return;
     const std::string root = GetUserDataPath(kFolderInfoData);
-    for (auto s = sections.rbegin(); s != sections.rend() && !StopAsked(); ++s) {
+    for (auto s = sections.rbegin(); s != sections.rend() && !SearchStopAsked(); ++s) {
         // A section or key names a folder under the info data: only plain names are walked.
         if (!plat::isSafeFileName(*s)) continue;
         std::vector<std::string> keys;
         IniGetKeyNames(s->c_str(), keys, iniPath);
         for (const std::string& key : keys) {
-            if (StopAsked()) return;
+            if (SearchStopAsked()) return;
             if (!plat::isSafeFileName(key)) continue;
             const std::string value = IniGetStringDef(*s, key, "", iniPath);
             if (value.empty()) continue;
@@ -204,10 +204,10 @@ bool CDlgInfoSearch::onCommand(std::uint32_t id, std::uint32_t code, plat::Windo
 
 void CDlgInfoSearch::onOK()
 {
-    if (plat::equalsNoCase(getDlgItemText(plat::IDOK), kStopText)) {
-        if (AskYesNo("是否停止检索?", kPromptCaption)) {
+    if (plat::equalsNoCase(getDlgItemText(plat::IDOK), kSearchStopText)) {
+        if (AskYesNo("是否停止检索?", kSearchPromptCaption)) {
             InfoSearchState = 3;
-            setDlgItemText(plat::IDOK, kStartText);
+            setDlgItemText(plat::IDOK, kSearchStartText);
         }
         return;
     }
@@ -215,8 +215,8 @@ void CDlgInfoSearch::onOK()
     InfoSearchJob job;
     std::string text;
     if (m_nMode == kModeDate) {
-        job.fromDate = PickerDate(*this, kFromPicker);
-        job.toDate = PickerDate(*this, kToPicker);
+        job.fromDate = SearchPickerDate(*this, kFromPicker);
+        job.toDate = SearchPickerDate(*this, kToPicker);
         if (job.toDate < 1 || job.fromDate < 1 || job.toDate < job.fromDate) {
             ShowMessage("日期输入不合法!");
             if (plat::Window* w = item(kFromPicker)) w->setFocus();
@@ -243,13 +243,15 @@ void CDlgInfoSearch::StartSearch(InfoSearchJob job)
     // A name that is no file name has no result file: the search ends without hits.
     m_strResultFile = plat::isSafeFileName(m_strName) ? GetInfoSearchFolder() + m_strName + ".fav" : std::string();
     job.resultFile = m_strResultFile;
-    setDlgItemText(plat::IDOK, kStopText);
+    setDlgItemText(plat::IDOK, kSearchStopText);
     InfoSearchState = 1;
     m_bSearching = true;
     const plat::WindowId self = id();
     try {
         m_thread = std::thread([job = std::move(job), self] {
-            InfoSearchState = 2;
+            // A stop asked before the worker ran stays asked.
+            int starting = 1;
+            InfoSearchState.compare_exchange_strong(starting, 2);
             if (!job.resultFile.empty())
                 RunInfoSearch(job, [self](const std::string& line) {
                     plat::postMessage(self, kMsgSearchStatus, 0, std::make_unique<std::string>(line));
@@ -259,7 +261,7 @@ void CDlgInfoSearch::StartSearch(InfoSearchJob job)
     } catch (const std::system_error&) {
         InfoSearchState = 0;
         m_bSearching = false;
-        setDlgItemText(plat::IDOK, kStartText);
+        setDlgItemText(plat::IDOK, kSearchStartText);
         ShowMessage("无法启动检索!");
     }
 }
@@ -290,7 +292,7 @@ void CDlgInfoSearch::OnSearchDone()
         AnnounceInfoTreeFile(id(), kInfoSearchGroup, m_strResultFile, 1);
         ShowInfoSearchResults("资讯检索结果 - " + m_strName, m_strResultFile);
     }
-    setDlgItemText(plat::IDOK, kStartText);
+    setDlgItemText(plat::IDOK, kSearchStartText);
     if (found) onCancel();
     else setDlgItemText(kStatusLine, "没有找到任何数据!");
 }
@@ -346,4 +348,4 @@ bool CDlgInfoSearch::AskYesNo(const std::string& text, const std::string& captio
            plat::IDYES;
 }
 
-void CDlgInfoSearch::ShowMessage(const std::string& text) { plat::messageBox(this, text, kPromptCaption); }
+void CDlgInfoSearch::ShowMessage(const std::string& text) { plat::messageBox(this, text, kSearchPromptCaption); }

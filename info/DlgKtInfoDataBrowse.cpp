@@ -510,6 +510,7 @@ bool CDlgKtInfoDataBrowse::ShowItem(int index)
         const auto at = m_contentIndex.find(record);
         if (at == m_contentIndex.end() || at->second >= g_contentTexts.size()) return false;
         if (m_pTitle) m_pTitle->setText(record->item.title());
+        m_pPage->EnsureTextCtrl();
         m_pPage->ShowText(g_contentTexts[at->second], -1, nullptr);
         return true;
     }

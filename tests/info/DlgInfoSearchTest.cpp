@@ -8,6 +8,7 @@
 #include "info/DlgKtInfoDataBrowse.h"
 #include "platform/base/Path.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/DateTimeCtrl.h"
 #include "platform/frame/FrameTestUtil.h"
 

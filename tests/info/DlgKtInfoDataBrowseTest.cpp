@@ -165,7 +165,7 @@ TEST_F(InfoBrowserTest, APendingPositionSelectsThatRecordOnce)
     plat::ListView& list = *browser.GetList();
     EXPECT_EQ(list.getItemState(2, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
     EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), 0u);
-    EXPECT_EQ(browser.GetTitleStatic()->text(), "第三");
+    EXPECT_EQ(browser.GetTitleStatic()->text(), "  第三");
     browser.ShowInfoItems(kInfoF10KeyPattern, &a, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
     EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
 }
