@@ -3,6 +3,7 @@
 #include "app/ChildFrames.h"
 #include "common/AppServices.h"
 #include "common/DateNumbers.h"
+#include "common/FolderBuilder.h"
 #include "common/RecordSort.h"
 #include "common/TextFormat.h"
 #include "common/InfoPaths.h"
@@ -82,6 +83,32 @@ constexpr int kListModeByteFetch = 255;
 constexpr int kListModeByteContent = 254;
 constexpr int kListModeNormal = 1;
 constexpr int kListModeContent = -2;
+constexpr int kListModeGated = 0;
+constexpr const char* kUpgradeLink = "KTINFOQUICKUPDATE";
+constexpr const char* kUpgradeTemplate =
+    "<DIV><STRONG><a href=\"QRMHTML_Replace_Info_Href\"><font color=\"red\">QRMHTML_Replace_Info</font></a>"
+    "<STRONG></DIV>";
+
+// The lines of the upgrade text joined; the template is written to a file that cannot be read.
+std::string ReadUpgradeGradeLines(const std::string& file)
+{
+    std::string bytes;
+    if (!plat::readFile(file, bytes)) {
+        plat::writeFileAtomic(file, kUpgradeTemplate);
+        bytes = kUpgradeTemplate;
+    }
+    std::string joined;
+    std::size_t from = 0;
+    while (from < bytes.size()) {
+        std::size_t end = bytes.find('\n', from);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        joined += line;
+        from = end + 1;
+    }
+    return joined;
+}
 constexpr int kListImageNoticeToday = 2;
 constexpr int kListImageNoticeOlder = 4;
 constexpr int kNoticeColumnWidth = 96;
@@ -471,6 +498,26 @@ void CDlgKtInfoDataBrowse::OnColumnClick(int column)
         m_sortDirections[i] = i == std::size_t(column) ? std::uint8_t(direction ? 0 : 1) : 0;
 }
 
+std::string CDlgKtInfoDataBrowse::ShowUpgradeTip(int flag)
+{
+    if (!m_pPage) return {};
+    if (flag == 0) {
+        if (m_pPage->GetHtmlMode() == 1 || !m_pPage->GetShownText().empty()) m_pPage->ShowText({}, 0, nullptr);
+        RecalcLayout();
+        return {};
+    }
+    const std::string lines = ReadUpgradeGradeLines(GetUserDataPath(kFolderSetting) + "Send_UpdateGrade.ini");
+    std::string page = "对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n"
+                       "<DIV>  </DIV>\r\n<DIV>  </DIV>\r\n<DIV>  </DIV>";
+    page += lines.empty() ? "<DIV>QRMHTML_Replace_Name_List</DIV>" : lines;
+    page = ReplaceAllText(page, "QRMHTML_Replace_Info_Href", FormatText("&%s&,%i", kUpgradeLink, -1));
+    page = ReplaceAllText(page, "QRMHTML_Replace_Info", "马上升级");
+    // Through the page's own HTML file, which its browser opens in the restricted profile.
+    m_pPage->ShowText(page, 1, nullptr);
+    RecalcLayout();
+    return m_pPage->GetHtmlMode() == 1 ? m_pPage->GetBrowserAddress() : std::string();
+}
+
 const std::vector<std::string>& CDlgKtInfoDataBrowse::GetContentTexts() { return g_contentTexts; }
 
 void CDlgKtInfoDataBrowse::MarkSeen(int index, const InfoIndex& item)
@@ -514,6 +561,11 @@ bool CDlgKtInfoDataBrowse::ShowItem(int index)
         m_pPage->ShowText(g_contentTexts[at->second], -1, nullptr);
         return true;
     }
+    if (m_nListMode == kListModeGated && m_bListShown) {
+        ShowUpgradeTip(1);
+        return true;
+    }
+    ShowUpgradeTip(0);
     const bool favourite = GetItemImage(index) == kListImageFavouriteRecord;
     if (!favourite && record->item.kind() == kInfoKindServerNotice) MarkSeen(index, record->item);
     if (m_pTitle) m_pTitle->setText("  " + record->item.title());

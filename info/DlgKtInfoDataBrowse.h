@@ -70,6 +70,11 @@ public:
     // A click on a column header: sorts by it, ascending first, then toggling.
     void OnColumnClick(int column);
     int GetListMode() const { return m_nListMode; }
+    // An owner gates the listing (0): every choice then shows the upgrade page.
+    void SetListMode(int mode) { m_nListMode = mode; }
+    // 1: the page shows the upgrade page (Setting/Send_UpdateGrade.ini's lines, its template
+    // written there when missing); 0: an empty page. The page's HTML file, or "".
+    std::string ShowUpgradeTip(int flag);
     // The content texts of the last NewsEnd listing, in list order (one list for the program).
     static const std::vector<std::string>& GetContentTexts();
     void RecalcLayout();

@@ -468,3 +468,36 @@ TEST_F(InfoBrowserTest, ChoosingAnUnseenNoticeMarksItSeen)
 }
 
 } // namespace dlgktinfodatabrowsetest_local
+
+namespace dlgktinfodatabrowsetest_local {
+
+// Opens the page's browser: left out of the sanitizer run with the other engine tests.
+TEST_F(InfoBrowserTest, AGatedListingShowsTheUpgradePageForEveryChoice)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    InfoIndex a, b;
+    a.setTitle("甲");
+    b.setTitle("乙");
+    std::vector<InfoIndex*> items {&a, &b};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    browser.SetListMode(0);
+    EXPECT_TRUE(browser.ShowItem(1));
+    std::string page = browser.GetPage()->GetBrowserAddress();
+    EXPECT_EQ(browser.GetPage()->GetHtmlMode(), 1);
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile(page, bytes));
+    EXPECT_NE(bytes.find("对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("<a href=\"&KTINFOQUICKUPDATE&,-1\"><font color=\"red\">马上升级</font></a>"), std::string::npos);
+    // The missing text file gets its template.
+    ASSERT_TRUE(plat::readFile((dir / "Setting" / "Send_UpdateGrade.ini").string(), bytes));
+    EXPECT_NE(bytes.find("QRMHTML_Replace_Info_Href"), std::string::npos);
+
+    // The file's own lines, joined.
+    frametest::WriteFile(dir / "Setting" / "Send_UpdateGrade.ini", "<P>一</P>\r\n<P>二</P>\r\n");
+    browser.ShowItem(0);
+    page = browser.GetPage()->GetBrowserAddress();
+    ASSERT_TRUE(plat::readFile(page, bytes));
+    EXPECT_NE(bytes.find("<DIV>  </DIV><P>一</P><P>二</P>"), std::string::npos);
+}
+
+} // namespace dlgktinfodatabrowsetest_local
