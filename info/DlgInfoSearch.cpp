@@ -110,6 +110,18 @@ void RunInfoSearch(const InfoSearchJob& job, const std::function<void(const std:
     SearchInfoTreeIni(job, settings + "InfoTree.ini", "InfoTree.ini", status);
 }
 
+void InfoSearchThread(InfoSearchJob job, plat::WindowId dialog)
+{
+    // A stop asked before the worker ran stays asked.
+    int starting = 1;
+    InfoSearchState.compare_exchange_strong(starting, 2);
+    if (!job.resultFile.empty())
+        RunInfoSearch(job, [dialog](const std::string& line) {
+            plat::postMessage(dialog, kMsgSearchStatus, 0, std::make_unique<std::string>(line));
+        });
+    plat::postMessage(dialog, kMsgSearchDone, 0, 0);
+}
+
 bool ShowInfoSearchResults(const std::string& title, const std::string& file)
 {
     const std::vector<InfoIndexRecord> records = ReadInfoIndexFile(file);
@@ -248,16 +260,7 @@ void CDlgInfoSearch::StartSearch(InfoSearchJob job)
     m_bSearching = true;
     const plat::WindowId self = id();
     try {
-        m_thread = std::thread([job = std::move(job), self] {
-            // A stop asked before the worker ran stays asked.
-            int starting = 1;
-            InfoSearchState.compare_exchange_strong(starting, 2);
-            if (!job.resultFile.empty())
-                RunInfoSearch(job, [self](const std::string& line) {
-                    plat::postMessage(self, kMsgSearchStatus, 0, std::make_unique<std::string>(line));
-                });
-            plat::postMessage(self, kMsgSearchDone, 0, 0);
-        });
+        m_thread = std::thread(InfoSearchThread, std::move(job), self);
     } catch (const std::system_error&) {
         InfoSearchState = 0;
         m_bSearching = false;

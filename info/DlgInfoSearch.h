@@ -3,6 +3,7 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "platform/ui/Messages.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,6 +33,8 @@ void SearchInfoTreeIni(const InfoSearchJob& job, const std::string& iniPath, con
                        const std::function<void(const std::string&)>& status);
 // Both column files, infopath.ini then InfoTree.ini.
 void RunInfoSearch(const InfoSearchJob& job, const std::function<void(const std::string&)>& status);
+// The worker: runs the search, posting its status lines and its end to the dialog.
+void InfoSearchThread(InfoSearchJob job, plat::WindowId dialog);
 // Opens the records of a result file in the browser; false when it has none.
 bool ShowInfoSearchResults(const std::string& title, const std::string& file);
 
