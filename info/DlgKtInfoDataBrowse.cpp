@@ -97,18 +97,11 @@ std::string ReadUpgradeGradeLines(const std::string& file)
         plat::writeFileAtomic(file, kUpgradeTemplate);
         bytes = kUpgradeTemplate;
     }
-    std::string joined;
-    std::size_t from = 0;
-    while (from < bytes.size()) {
-        std::size_t end = bytes.find('\n', from);
-        if (end == std::string::npos) end = bytes.size();
-        std::string line = bytes.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        joined += line;
-        from = end + 1;
-    }
-    return joined;
+    // The lines (GBK) joined without their ends.
+    std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
+    return plat::fromGbk(bytes);
 }
+
 constexpr int kListImageNoticeToday = 2;
 constexpr int kListImageNoticeOlder = 4;
 constexpr int kNoticeColumnWidth = 96;

@@ -14,6 +14,7 @@
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
 #include "platform/base/Time.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Static.h"
@@ -492,8 +493,8 @@ TEST_F(InfoBrowserTest, AGatedListingShowsTheUpgradePageForEveryChoice)
     ASSERT_TRUE(plat::readFile((dir / "Setting" / "Send_UpdateGrade.ini").string(), bytes));
     EXPECT_NE(bytes.find("QRMHTML_Replace_Info_Href"), std::string::npos);
 
-    // The file's own lines, joined.
-    frametest::WriteFile(dir / "Setting" / "Send_UpdateGrade.ini", "<P>一</P>\r\n<P>二</P>\r\n");
+    // The file's own lines (GBK), joined.
+    frametest::WriteFile(dir / "Setting" / "Send_UpdateGrade.ini", plat::toGbk("<P>一</P>\r\n<P>二</P>\r\n"));
     browser.ShowItem(0);
     page = browser.GetPage()->GetBrowserAddress();
     ASSERT_TRUE(plat::readFile(page, bytes));
