@@ -18,6 +18,7 @@
 #include "platform/base/Time.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Static.h"
+#include "platform/frame/FrameTestUtil.h"
 
 #include "news/NewsTestSupport.h"
 
@@ -350,6 +351,12 @@ TEST_F(InfoBrowserTest, ANewsEndListingShowsEachItemsOwnTextAndAFavouritesListin
     EXPECT_TRUE(browser.ShowItem(1));
     EXPECT_EQ(browser.GetTitleStatic()->text(), "第二");
     EXPECT_EQ(PageText(browser), "内容二");
+
+    // A fetched listing comes back the same way.
+    ASSERT_TRUE(plat::postMessage(browser.id(), kMsgInfoListingFetched, 1,
+                                  std::make_unique<std::string>("20240106093000;取回;正文<!--NewsEnd-->\r\n")));
+    ASSERT_TRUE(frametest::waitUntil([&] { return list.getItemCount() == 1; }));
+    EXPECT_EQ(PageText(browser), "正文");
 
     const std::vector<InfoIndexRecord> favourites {Record("收藏", 20240101)};
     browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
