@@ -19,6 +19,7 @@
 #include "dialogs/DlgLogin.h"
 #include "dialogs/StartupDownload.h"
 #include "frame/ChildFrame.h"
+#include "info/DlgInfoSearch.h"
 #include "info/KtHtmlView.h"
 #include "info/SkinSelection.h"
 #include "quote/HtmlDlgOpener.h"
@@ -191,6 +192,7 @@ void CHaldenApp::RegisterClasses()
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();
     RegisterSystemSettingsOpeners();
+    RegisterInfoSearchOpener();
 }
 
 void CHaldenApp::RegisterProgram()

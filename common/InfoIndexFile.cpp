@@ -30,6 +30,10 @@ constexpr int kReqEndAt = 28;
 constexpr int kReqSourceAt = 36;
 constexpr int kReqTitleAt = 164;
 constexpr int kReqPathAt = 228;
+constexpr int kItemAuthorAt = 163;
+constexpr std::size_t kItemAuthorBytes = 8;
+constexpr int kItemSourceAt = 171;
+constexpr std::size_t kItemSourceBytes = 12;
 // Offsets in an answer to a list request.
 constexpr int kAnswerSourceAt = 32;
 constexpr int kAnswerLengthAt = 416;
@@ -110,6 +114,13 @@ void InfoIndex::setField32(int at, int32_t v)
 }
 void InfoIndex::setDate(int32_t v) { PutI32(bytes.data() + kItemDateAt, v); }
 void InfoIndex::setSecondKey(int32_t v) { PutI32(bytes.data() + kItemSecondKeyAt, v); }
+std::string InfoIndex::author() const { return FieldText(bytes.data() + kItemAuthorAt, kItemAuthorBytes); }
+std::string InfoIndex::sourceName() const { return FieldText(bytes.data() + kItemSourceAt, kItemSourceBytes); }
+void InfoIndex::setAuthor(const std::string& utf8) { PutText(bytes.data() + kItemAuthorAt, kItemAuthorBytes, utf8); }
+void InfoIndex::setSourceName(const std::string& utf8)
+{
+    PutText(bytes.data() + kItemSourceAt, kItemSourceBytes, utf8);
+}
 void InfoIndex::setTitle(const std::string& utf8) { PutText(bytes.data() + kItemTitleAt, kInfoTitleBytes, utf8); }
 void InfoIndex::setFilePath(const std::string& utf8)
 {

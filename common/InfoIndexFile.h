@@ -42,6 +42,11 @@ struct InfoIndex {
     void setOffset(int32_t v);
     void setLength(int32_t v);
     void setLoginType(int16_t v);
+    // A notice's author (8 bytes at 163) and source (12 bytes at 171), UTF-8.
+    std::string author() const;
+    std::string sourceName() const;
+    void setAuthor(const std::string& utf8);
+    void setSourceName(const std::string& utf8);
     // The title's GBK bytes, at most 64, up to the first NUL.
     std::string titleBytes() const;
     // The other fields: kind (127 a notice of the info service), the notice's sub-kind (byte

@@ -2,17 +2,25 @@
 
 #include "app/ChildFrames.h"
 #include "common/AppServices.h"
+#include "common/DateNumbers.h"
+#include "common/FolderBuilder.h"
+#include "common/RecordSort.h"
+#include "common/TextFormat.h"
 #include "common/InfoPaths.h"
 #include "common/TextUtils.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
 #include "controls/grid/GridPaintSupport.h"
+#include "info/DlgInfoSearch.h"
+#include "info/InfoBrowser.h"
 #include "info/InfoListing.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
 #include "info/InfoTextCtrl.h"
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"
+#include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/FileDialog.h"
 #include "platform/controls/ListView.h"
@@ -26,6 +34,8 @@
 #include "platform/ui/Input.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 
 namespace {
@@ -66,27 +76,57 @@ void WriteProfileInt(const char* key, int value)
 
 std::string ItemText(const InfoIndex& item) { return FormatInfoItemTitle(item); }
 
+// The program's one list of NewsEnd content texts; every listing empties it.
+std::vector<std::string> g_contentTexts;
+
+constexpr int kListModeByteFetch = 255;
+constexpr int kListModeByteContent = 254;
+constexpr int kListModeNormal = 1;
+constexpr int kListModeContent = -2;
+constexpr int kListModeGated = 0;
+constexpr const char* kUpgradeLink = "KTINFOQUICKUPDATE";
+constexpr const char* kUpgradeTemplate =
+    "<DIV><STRONG><a href=\"QRMHTML_Replace_Info_Href\"><font color=\"red\">QRMHTML_Replace_Info</font></a>"
+    "<STRONG></DIV>";
+
+// The lines of the upgrade text joined; the template is written to a file that cannot be read.
+std::string ReadUpgradeGradeLines(const std::string& file)
+{
+    std::string bytes;
+    if (!plat::readFile(file, bytes)) {
+        plat::writeFileAtomic(file, kUpgradeTemplate);
+        bytes = kUpgradeTemplate;
+    }
+    // The lines (GBK) joined without their ends.
+    std::erase_if(bytes, [](char c) { return c == '\r' || c == '\n'; });
+    return plat::fromGbk(bytes);
+}
+
+constexpr int kListImageNoticeToday = 2;
+constexpr int kListImageNoticeOlder = 4;
+constexpr int kNoticeColumnWidth = 96;
+
+// A listed record with its sort key.
+struct InfoSortItem {
+    InfoIndexRecord* record;
+    char key[64];
+};
+
+std::string ContentItemText(const InfoIndex& item)
+{
+    const int d = item.date(), t = item.time();
+    return FormatText("%04d年%02d月%02d日 %02d:%02d:%02d   %s", d / 10000, d / 100 % 100, d % 100, t / 10000,
+                        t / 100 % 100, t % 100, item.title().c_str());
+}
+
+void SelectListItem(plat::ListView& list, int at)
+{
+    list.ensureVisible(at);
+    list.setItemState(at, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+}
+
 constexpr const char* kFavouritesGroup = "我的收藏";
 constexpr const char* kMyInfoGroup = "我的资讯";
-
-// The info-tree bar lists the favourites file once; the current child frame hears of it.
-void AnnounceFavouritesFile(plat::WindowId from, const std::string& path)
-{
-    std::string title = plat::fileName(path);
-    title.resize(title.size() - plat::extensionOf(title).size());
-    OperateOnInfoTree({kFavouritesGroup, title, kInfoTreeItemFile, path, 1, 0});
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    if (!frame) return;
-    const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
-    for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
-        InfoOperateRequest request;
-        request.window = from;
-        request.operation = operation;
-        request.message = message;
-        request.item = {kFavouritesGroup, title, kInfoTreeItemFile, path, 0, 0};
-        frame->send(message, 0, reinterpret_cast<plat::LParam>(&request));
-    }
-}
 
 }  // namespace
 
@@ -253,6 +293,46 @@ void CDlgKtInfoDataBrowse::AddListItem(const std::string& text, int image, std::
     m_listed.push_back(std::move(record));
 }
 
+void CDlgKtInfoDataBrowse::ClearListing()
+{
+    m_contentIndex.clear();
+    if (m_pList) m_pList->deleteAllItems();
+    m_listed.clear();
+    g_contentTexts.clear();
+}
+
+void CDlgKtInfoDataBrowse::ShowContentListing(const std::string& text)
+{
+    ClearListing();
+    m_nListMode = kListModeContent;
+    for (NewsEndItem& item : SplitNewsEndText(text)) {
+        auto record = std::make_unique<InfoIndexRecord>();
+        record->item.setDate(item.date);
+        record->item.setSecondKey(item.time);
+        record->item.setTitle(item.title);
+        const InfoIndexRecord* kept = record.get();
+        m_contentIndex[kept] = g_contentTexts.size();
+        g_contentTexts.push_back(std::move(item.content));
+        AddListItem(ContentItemText(kept->item), kListImageIndexRecord, std::move(record), false);
+    }
+    if (m_pList->getItemCount() > 0) {
+        SelectListItem(*m_pList, 0);
+        ShowItem(0);
+    }
+}
+
+void CDlgKtInfoDataBrowse::SetNoticeColumns(bool notice)
+{
+    while (m_pList->columnCount() > (notice ? 3 : 1)) m_pList->deleteColumn(m_pList->columnCount() - 1);
+    if (notice) {
+        if (m_pList->columnCount() < 2) m_pList->insertColumn(1, "作者", plat::LVCFMT_LEFT, kNoticeColumnWidth);
+        if (m_pList->columnCount() < 3) m_pList->insertColumn(2, "来源", plat::LVCFMT_LEFT, kNoticeColumnWidth);
+    }
+    m_sortDirections.resize(std::size_t(m_pList->columnCount()), 0);
+    if (notice) m_pList->modifyStyle(plat::LVS_NOCOLUMNHEADER, 0);
+    else m_pList->modifyStyle(0, plat::LVS_NOCOLUMNHEADER);
+}
+
 void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const InfoIndex* select,
                                          const StockUserInfo* stock, const std::vector<InfoDateGroup>* groups,
                                          std::vector<InfoIndex*>* items, const std::string& caption,
@@ -261,41 +341,190 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
                                          int listMode)
 {
     if (!m_pList) return;
-    m_pList->deleteAllItems();
-    m_listed.clear();
+    if (listMode == kListModeByteFetch) {
+        // One fetch at a time; its text comes back as a content listing.
+        StartInfoFetch(keyPattern, id());
+        return;
+    }
+    if (listMode == kListModeByteContent) {
+        ShowContentListing(key);
+        return;
+    }
+    // The info tree lists its column again on every refresh: an unchanged newest item keeps the list.
+    if (plat::equalsNoCase(iniFile, "InfoTree.ini") && section == m_strSection && key == m_strKey) {
+        if (!items || items->empty()) return;
+        const InfoIndexRecord* first = GetItemRecord(0);
+        if (first && items->back() && first->item.titleBytes() == items->back()->titleBytes()) return;
+    }
+    if (m_pPage) m_pPage->ShowText({}, 0, nullptr);
+    if (m_pTitle) m_pTitle->setText({});
+    ClearListing();
+    m_nListMode = kListModeNormal;
+    if (listMode != 0) m_pList->setFocus();
+    if (listMode == 2) return;
+
+    const bool notice = !favourites && items && !items->empty() && (*items)[0] &&
+                        (*items)[0]->kind() == kInfoKindServerNotice;
     m_strKeyPattern = keyPattern;
     m_strSection = section;
     m_strKey = key;
     m_strIniFile = iniFile;
-    m_nListMode = listMode;
     if (select) m_pSelectTarget = select;
+    SetNoticeColumns(notice);
     m_pStock = stock ? FindStockByCodeInfo(&stock->key, false) : nullptr;
     if (!caption.empty()) setText(caption);
     else if (m_pStock) setText(m_pStock->name + "-资讯信息");
+
+    std::vector<ListedInfoRecord> entries = CollectInfoListing(groups, items, favourites);
+    if (!favourites && items) {
+        // Index records go through the sort; the position the opening list asked for is a
+        // position in the records as given (in their listing order).
+        const InfoIndex* pending = PendingInfoSelectIndex >= 0 && PendingInfoSelectIndex < int(items->size())
+                                       ? (*items)[std::size_t(PendingInfoSelectIndex)]
+                                       : nullptr;
+        PendingInfoSelectIndex = -1;
+        const InfoIndexRecord* target = nullptr;
+        for (ListedInfoRecord& entry : entries) {
+            if ((pending && entry.source == pending) || (!pending && m_pSelectTarget && entry.source == m_pSelectTarget))
+                target = entry.copy.get();
+            m_listed.push_back(std::move(entry.copy));
+        }
+        m_pSelectTarget = nullptr;
+        m_pSortTarget = target;
+        std::fill(m_sortDirections.begin(), m_sortDirections.end(), 0);
+        SortAndFillList(0, 1, false);
+        RecalcLayout();
+        return;
+    }
+
     int selectedAt = -1;
-    for (ListedInfoRecord& entry : CollectInfoListing(groups, items, favourites)) {
+    for (ListedInfoRecord& entry : entries) {
         const bool hit = m_pSelectTarget && entry.source == m_pSelectTarget;
         if (hit) selectedAt = m_pList->getItemCount();
         const std::string text = ItemText(entry.copy->item);
         AddListItem(text, entry.image, std::move(entry.copy), hit);
     }
     m_pSelectTarget = nullptr;
-    // A position asked for by the list that opened the browser wins, once.
-    if (PendingInfoSelectIndex >= 0) {
-        if (PendingInfoSelectIndex < m_pList->getItemCount()) {
-            if (selectedAt >= 0) m_pList->setItemState(selectedAt, 0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-            selectedAt = PendingInfoSelectIndex;
-            m_pList->ensureVisible(selectedAt);
-            m_pList->setItemState(selectedAt, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
-        }
-        PendingInfoSelectIndex = -1;
-    }
+    PendingInfoSelectIndex = -1;
     if (selectedAt < 0 && m_pList->getItemCount() > 0) {
         selectedAt = 0;
-        m_pList->setItemState(0, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+        SelectListItem(*m_pList, 0);
     }
     RecalcLayout();
     if (selectedAt >= 0) ShowItem(selectedAt);
+}
+
+int CDlgKtInfoDataBrowse::NoticeImage(const InfoIndex& item, int today) const
+{
+    const int seen = m_seen.count(FormatInfoItemTitle(item)) ? 1 : 0;
+    return (item.date() >= today ? kListImageNoticeToday : kListImageNoticeOlder) + seen;
+}
+
+void CDlgKtInfoDataBrowse::SortAndFillList(int column, int direction, bool selectFirst)
+{
+    if (!m_pList || column < 0 || m_listed.empty()) return;
+    const InfoIndexRecord* again = m_pSortTarget;
+    m_pSortTarget = nullptr;
+    if (!again) again = GetItemRecord(m_pList->getSelectionMark());
+    if (selectFirst) again = nullptr;
+
+    std::vector<InfoSortItem> sorted(m_listed.size());
+    for (std::size_t i = 0; i < m_listed.size(); ++i) {
+        const InfoIndex& item = m_listed[i]->item;
+        const std::string key = column == 1   ? item.author()
+                                : column == 2 ? item.sourceName()
+                                : column == 3 ? GetStarText(item.flags())
+                                              : FormatInfoItemTitle(item);
+        sorted[i].record = m_listed[i].get();
+        std::memcpy(sorted[i].key, key.data(), std::min(key.size(), sizeof sorted[i].key - 1));
+    }
+    RecordSortSpec spec;
+    spec.pData = sorted.data();
+    spec.nRecordSize = std::int16_t(sizeof(InfoSortItem));
+    spec.nKeyOffset = std::int16_t(offsetof(InfoSortItem, key));
+    spec.nKeyType = std::int16_t(sizeof sorted[0].key);
+    spec.nFirst = 0;
+    spec.nLast = std::int32_t(sorted.size()) - 1;
+    if (direction == 1) SortRecordsDescending(&spec);
+    else SortRecordsAscending(&spec);
+
+    std::vector<std::unique_ptr<InfoIndexRecord>> owned = std::move(m_listed);
+    m_listed.clear();
+    m_pList->deleteAllItems();
+    const bool notice = owned.front()->item.kind() == kInfoKindServerNotice;
+    const int today = TimeToDateNumber(plat::nowUtc());
+    if (notice) {
+        m_seen.clear();
+        LoadSeenList(m_seen, owned.front()->item.columnId(), {});
+    }
+    int selectedAt = -1;
+    for (const InfoSortItem& s : sorted) {
+        auto it = std::find_if(owned.begin(), owned.end(), [&](const auto& r) { return r.get() == s.record; });
+        if (it == owned.end()) continue;
+        std::unique_ptr<InfoIndexRecord> record = std::move(*it);
+        const InfoIndex& item = record->item;
+        const int image = notice ? NoticeImage(item, today) : kListImageIndexRecord;
+        const int at = m_pList->getItemCount();
+        if (record.get() == again) selectedAt = at;
+        if (notice) {
+            AddListItem(FormatInfoItemTitle(item), image, std::move(record), false);
+            m_pList->setItemText(at, 1, item.author());
+            m_pList->setItemText(at, 2, item.sourceName());
+        } else {
+            AddListItem(FormatInfoItemTitle(item), image, std::move(record), false);
+        }
+    }
+    m_pList->setFocus();
+    if (m_pList->getItemCount() == 0) return;
+    if (selectedAt < 0) selectedAt = 0;
+    SelectListItem(*m_pList, selectedAt);
+    ShowItem(selectedAt);
+}
+
+void CDlgKtInfoDataBrowse::OnColumnClick(int column)
+{
+    if (m_sortDirections.empty()) return;
+    column = std::clamp(column, 0, int(m_sortDirections.size()) - 1);
+    const std::uint8_t direction = m_sortDirections[std::size_t(column)];
+    SortAndFillList(column, direction, false);
+    for (std::size_t i = 0; i < m_sortDirections.size(); ++i)
+        m_sortDirections[i] = i == std::size_t(column) ? std::uint8_t(direction ? 0 : 1) : 0;
+}
+
+std::string CDlgKtInfoDataBrowse::ShowUpgradeTip(int flag)
+{
+    if (!m_pPage) return {};
+    if (flag == 0) {
+        if (m_pPage->GetHtmlMode() == 1 || !m_pPage->GetShownText().empty()) m_pPage->ShowText({}, 0, nullptr);
+        RecalcLayout();
+        return {};
+    }
+    const std::string lines = ReadUpgradeGradeLines(GetUserDataPath(kFolderSetting) + "Send_UpdateGrade.ini");
+    std::string page = "对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n"
+                       "<DIV>  </DIV>\r\n<DIV>  </DIV>\r\n<DIV>  </DIV>";
+    page += lines.empty() ? "<DIV>QRMHTML_Replace_Name_List</DIV>" : lines;
+    page = ReplaceAllText(page, "QRMHTML_Replace_Info_Href", FormatText("&%s&,%i", kUpgradeLink, -1));
+    page = ReplaceAllText(page, "QRMHTML_Replace_Info", "马上升级");
+    // Through the page's own HTML file, which its browser opens in the restricted profile.
+    m_pPage->ShowText(page, 1, nullptr);
+    RecalcLayout();
+    return m_pPage->GetHtmlMode() == 1 ? m_pPage->GetBrowserAddress() : std::string();
+}
+
+const std::vector<std::string>& CDlgKtInfoDataBrowse::GetContentTexts() { return g_contentTexts; }
+
+void CDlgKtInfoDataBrowse::MarkSeen(int index, const InfoIndex& item)
+{
+    const std::string key = FormatInfoItemTitle(item);
+    if (m_seen.count(key)) return;
+    if (AddToSeenList(key, item.columnId(), {}) != 1) return;
+    m_seen[key] = item.columnId();
+    const int today = TimeToDateNumber(plat::nowUtc());
+    plat::LvItem lv;
+    lv.mask = plat::LVIF_IMAGE;
+    lv.iItem = index;
+    lv.iImage = (item.date() < today ? kListImageNoticeOlder : kListImageNoticeToday) + 1;
+    m_pList->setItem(lv);
 }
 
 const InfoIndexRecord* CDlgKtInfoDataBrowse::GetItemRecord(int index) const
@@ -317,10 +546,24 @@ bool CDlgKtInfoDataBrowse::ShowItem(int index)
 {
     const InfoIndexRecord* record = GetItemRecord(index);
     if (!record || !m_pPage) return false;
-    if (m_pTitle) m_pTitle->setText(record->item.title());
+    if (m_nListMode == kListModeContent) {
+        const auto at = m_contentIndex.find(record);
+        if (at == m_contentIndex.end() || at->second >= g_contentTexts.size()) return false;
+        if (m_pTitle) m_pTitle->setText(record->item.title());
+        m_pPage->EnsureTextCtrl();
+        m_pPage->ShowText(g_contentTexts[at->second], -1, nullptr);
+        return true;
+    }
+    if (m_nListMode == kListModeGated && m_bListShown) {
+        ShowUpgradeTip(1);
+        return true;
+    }
+    ShowUpgradeTip(0);
+    const bool favourite = GetItemImage(index) == kListImageFavouriteRecord;
+    if (!favourite && record->item.kind() == kInfoKindServerNotice) MarkSeen(index, record->item);
+    if (m_pTitle) m_pTitle->setText("  " + record->item.title());
     const CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
-    return m_pPage->RequestItemText(*record, GetItemImage(index) == kListImageFavouriteRecord, code, m_strKeyPattern, m_strSection,
-                                    m_strKey, m_strIniFile);
+    return m_pPage->RequestItemText(*record, favourite, code, m_strKeyPattern, m_strSection, m_strKey, m_strIniFile);
 }
 
 bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
@@ -329,7 +572,22 @@ bool CDlgKtInfoDataBrowse::onNotify(plat::WParam w, plat::NotifyHeader* header, 
         ShowItem(m_pList->getSelectionMark());
         return true;
     }
+    if (header && header->idFrom == kListId && header->code == std::uint32_t(plat::LVN_COLUMNCLICK)) {
+        OnColumnClick(reinterpret_cast<const plat::NmListView*>(header)->iSubItem);
+        if (result) *result = 1;
+        return true;
+    }
     return COstBaseDialog::onNotify(w, header, result);
+}
+
+plat::LParam CDlgKtInfoDataBrowse::windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == kMsgInfoListingFetched) {
+        if (std::unique_ptr<std::string> text = takePayload<std::string>())
+            ShowInfoItems({}, nullptr, nullptr, nullptr, nullptr, {}, {}, *text, {}, nullptr, kListModeByteContent);
+        return 0;
+    }
+    return COstBaseDialog::windowProc(msg, w, l);
 }
 
 bool CDlgKtInfoDataBrowse::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
@@ -344,7 +602,11 @@ int CDlgKtInfoDataBrowse::OnToolbarCommand(std::uint32_t id)
 {
     if (!m_pList) return 0;
     const int mark = m_pList->getSelectionMark();
-    if (id == kCmdOpenInBrowser || id == kCmdSearch) return 1;  // the browser button stays off; search comes with its dialog
+    if (id == kCmdSearch) {
+        ShowInfoSearchDialog(this);
+        return 1;
+    }
+    if (id == kCmdOpenInBrowser) return 1;  // the browser button stays off
     if (!GetItemRecord(mark)) return 1;
     switch (id) {
     case kCmdAddFavourite: {
@@ -381,7 +643,7 @@ bool CDlgKtInfoDataBrowse::AddItemToFavourites(int index)
     const bool kept = AppendInfoIndexEntry(&record->item, &code, pattern, section, key, ini, file) ||
                       InfoIndexContains(record->item, file);
     ShowMessage(kept ? kSavedText : kSaveFailedText);
-    if (kept) AnnounceFavouritesFile(id(), file);
+    if (kept) AnnounceInfoTreeFile(id(), kFavouritesGroup, file, 0);
     return kept;
 }
 

@@ -7,6 +7,7 @@
 #include "controls/OstBaseDialog.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +61,22 @@ public:
                        const std::vector<InfoDateGroup>* groups, std::vector<InfoIndex*>* items,
                        const std::string& caption, const std::string& section, const std::string& key,
                        const std::string& iniFile, const std::vector<InfoIndexRecord>* favourites, int listMode);
-    // Asks the page for the text of a list item; false without one.
+    // Asks the page for the text of a list item; false without one. A content listing shows the
+    // item's own text; a server notice is marked seen.
     bool ShowItem(int index);
+    // Sorts the listed index records by a column (1 descending) and refills the list, selecting
+    // the target, else the item selected before (neither when selectFirst), else the first.
+    void SortAndFillList(int column, int direction, bool selectFirst);
+    // A click on a column header: sorts by it, ascending first, then toggling.
+    void OnColumnClick(int column);
+    int GetListMode() const { return m_nListMode; }
+    // An owner gates the listing (0): every choice then shows the upgrade page.
+    void SetListMode(int mode) { m_nListMode = mode; }
+    // 1: the page shows the upgrade page (Setting/Send_UpdateGrade.ini's lines, its template
+    // written there when missing); 0: an empty page. The page's HTML file, or "".
+    std::string ShowUpgradeTip(int flag);
+    // The content texts of the last NewsEnd listing, in list order (one list for the program).
+    static const std::vector<std::string>& GetContentTexts();
     void RecalcLayout();
     void LoadInfoMineGeometry();
     void SaveInfoMineGeometry();
@@ -99,15 +114,22 @@ protected:
     void onSize(std::uint32_t type, int cx, int cy) override;
     bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    plat::LParam windowProc(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
 
 private:
     void AddListItem(const std::string& text, int image, std::unique_ptr<InfoIndexRecord> record, bool selected);
     int TitleHeight() const;
+    void ShowContentListing(const std::string& text);
+    void ClearListing();
+    void SetNoticeColumns(bool notice);
+    int NoticeImage(const InfoIndex& item, int today) const;
+    void MarkSeen(int index, const InfoIndex& item);
 
     std::unique_ptr<plat::ListView> m_pList;
     std::unique_ptr<plat::Static> m_pTitle;
     std::unique_ptr<CViewInfo> m_pPage;
     const InfoIndex* m_pSelectTarget = nullptr;
+    const InfoIndexRecord* m_pSortTarget = nullptr;
     std::vector<std::unique_ptr<InfoIndexRecord>> m_listed;
     const StockUserInfo* m_pStock = nullptr;
     std::string m_strKeyPattern, m_strSection, m_strKey, m_strIniFile;
@@ -116,5 +138,10 @@ private:
     InfoMineGeometry m_geometry;
     bool m_bListShown = true;
     int m_nListMode = 1;
+    // Content listings: each item's position in the content texts, kept with the list item.
+    std::map<const InfoIndexRecord*, std::size_t> m_contentIndex;
+    // The seen keys of the listed notices' column.
+    std::map<std::string, int> m_seen;
+    std::vector<std::uint8_t> m_sortDirections;
     CDlgKtInfoDataBrowse** m_ppSlot = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "info/InfoBrowser.h"
 
+#include "app/ChildFrames.h"
 #include "frame/KtChildFrame.h"
+#include "frame/info/InfoModuleOperate.h"
+#include "info/InfoOperateRequest.h"
+#include "platform/base/Path.h"
 #include "info/DlgKtInfoDataBrowse.h"
 #include "info/ViewInfo.h"
 #include "platform/controls/ControlConstants.h"
@@ -90,4 +94,22 @@ plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPatter
     popup->ShowInfoItems(keyPattern, select, stock, groups, items, caption, section, key, iniFile, favourites, listMode);
     if (popup->isIconic() || !popup->isVisible()) popup->ShowWindowEx(plat::SW_SHOWNORMAL);
     return popup.get();
+}
+
+void AnnounceInfoTreeFile(plat::WindowId from, const std::string& group, const std::string& path, int requestFlag)
+{
+    std::string title = plat::fileName(path);
+    title.resize(title.size() - plat::extensionOf(title).size());
+    OperateOnInfoTree({group, title, kInfoTreeItemFile, path, 1, 0});
+    CKtChildFrame* frame = GetCurrentChildFrame();
+    if (!frame) return;
+    const plat::MsgId message = plat::registerMessage(kMsgInfoModuleOperate);
+    for (int operation : {kInfoOperateAddToInfoTree, kInfoOperateAddToFavouritesTree, kInfoOperateAddToTreePage}) {
+        InfoOperateRequest request;
+        request.window = from;
+        request.operation = operation;
+        request.message = message;
+        request.item = {group, title, kInfoTreeItemFile, path, requestFlag, 0};
+        frame->send(message, 0, reinterpret_cast<plat::LParam>(&request));
+    }
 }

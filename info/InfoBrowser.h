@@ -54,3 +54,7 @@ plat::Window* OpenInfoBrowser(plat::Window* parent, const std::string& keyPatter
                               std::vector<InfoIndex*>* items, const std::string& caption, const std::string& section,
                               const std::string& key, const std::string& iniFile,
                               const std::vector<InfoIndexRecord>* favourites, int listMode, int placement);
+
+// Lists an index file (a favourites or search result file) in a group of the info-tree bar once
+// and tells the current child frame (its three trees), the item's flag given.
+void AnnounceInfoTreeFile(plat::WindowId from, const std::string& group, const std::string& path, int requestFlag);

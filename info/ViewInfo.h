@@ -123,6 +123,8 @@ public:
     // Tells the text viewer to clear itself.
     void ClearItems(int flag);
     CInfoTextCtrl* GetTextCtrl() const { return m_pTextCtrl.get(); }
+    // Makes the text viewer when it is missing (a text shown in it needs one).
+    void EnsureTextCtrl();
     // The HTML file that ShowText writes for the page.
     std::string GetHtmlFilePath() const;
 
@@ -195,7 +197,6 @@ protected:
     void onKeyDown(std::uint32_t vk, std::uint32_t repeat, std::uint32_t flags) override;
 
 private:
-    void EnsureTextCtrl();
     // Makes the browser (restricted for server content) or loads into it.
     void LoadIntoBrowser(const std::string& address, bool restricted);
     void ShowPane();

@@ -8,6 +8,7 @@
 #include "frame/KtChildFrame.h"
 #include "frame/KtChildFrameMap.h"
 #include "frame/commands/DialogOpeners.h"
+#include "info/InfoBrowser.h"
 #include "view/ViewCutPage.h"
 #include "common/RunLog.h"
 #include "data/comm/CommDataManager.h"
@@ -138,10 +139,10 @@ void MenuCommandServices::RefreshCurrentTechChart()
     if (page && page->GetTechAnalysis()) page->InvalidateObject(page->GetTechAnalysis());
 }
 
-void MenuCommandServices::OpenInfoBrowser(plat::Window*, const std::string& title,
+void MenuCommandServices::OpenInfoBrowser(plat::Window* owner, const std::string& title,
                                           const std::vector<InfoIndexRecord>& records, int kind)
 {
-    WriteRunLog("info browser: " + title + " " + std::to_string(records.size()) + " " + std::to_string(kind));
+    ::OpenInfoBrowser(owner, {}, nullptr, nullptr, nullptr, nullptr, title, {}, {}, {}, &records, kind, 0);
 }
 
 void MenuCommandServices::RunMenuAction(const std::string& action) { WriteRunLog("menu action: " + action); }

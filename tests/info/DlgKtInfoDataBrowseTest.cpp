@@ -3,6 +3,7 @@
 #include "info/DlgKtInfoDataBrowse.h"
 
 #include "common/AppServices.h"
+#include "common/DateNumbers.h"
 #include "common/InfoPaths.h"
 #include "frame/FrameTestSupport.h"
 #include "frame/info/InfoModuleOperate.h"
@@ -13,8 +14,11 @@
 #include "info/ViewInfo.h"
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
+#include "platform/base/Text.h"
+#include "platform/base/Time.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Static.h"
+#include "platform/frame/FrameTestUtil.h"
 
 #include "news/NewsTestSupport.h"
 
@@ -163,7 +167,7 @@ TEST_F(InfoBrowserTest, APendingPositionSelectsThatRecordOnce)
     plat::ListView& list = *browser.GetList();
     EXPECT_EQ(list.getItemState(2, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
     EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), 0u);
-    EXPECT_EQ(browser.GetTitleStatic()->text(), "第三");
+    EXPECT_EQ(browser.GetTitleStatic()->text(), "  第三");
     browser.ShowInfoItems(kInfoF10KeyPattern, &a, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
     EXPECT_EQ(list.getItemState(0, plat::LVIS_SELECTED), plat::LVIS_SELECTED);
 }
@@ -305,6 +309,203 @@ TEST_F(InfoBrowserTest, TheChildFrameAnswersWithItsInfoPageAndNeedsTheBarForTree
     request.item = {"我的收藏", "最近收藏", kInfoTreeItemFile, "/x/最近收藏.fav", 1, 0};
     EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&request)), 0);
     EXPECT_EQ(frame->send(message, 0, 0), 0);
+}
+
+} // namespace dlgktinfodatabrowsetest_local
+
+namespace dlgktinfodatabrowsetest_local {
+
+InfoIndex Notice(const char* title, int date, const char* author, const char* source)
+{
+    InfoIndex n;
+    n.setKind(kInfoKindServerNotice);
+    n.setColumnId(7);
+    n.setTitle(title);
+    n.setDate(date);
+    n.setSecondKey(93000);
+    n.setAuthor(author);
+    n.setSourceName(source);
+    return n;
+}
+
+std::string PageText(const CDlgKtInfoDataBrowse& browser)
+{
+    std::string text;
+    int html = 0;
+    browser.GetPage()->GetText(&text, &html);
+    return text;
+}
+
+TEST_F(InfoBrowserTest, ANewsEndListingShowsEachItemsOwnTextAndAFavouritesListingIsNormalAgain)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    const std::string text = "20240105093000;第一;内容一<!--NewsEnd-->\r\n"
+                             "20240104100000;第二;内容二<!--NewsEnd-->\r\n"
+                             "20240103110000;第三;内容三<!--NewsEnd-->\r\n";
+    browser.ShowInfoItems({}, nullptr, nullptr, nullptr, nullptr, "", "", text, "", nullptr, 254);
+    plat::ListView& list = *browser.GetList();
+    ASSERT_EQ(list.getItemCount(), 3);
+    EXPECT_EQ(browser.GetListMode(), -2);
+    EXPECT_EQ(list.getItemText(1, 0), "2024年01月04日 10:00:00   第二");
+    EXPECT_EQ(CDlgKtInfoDataBrowse::GetContentTexts().size(), 3u);
+    EXPECT_TRUE(browser.ShowItem(1));
+    EXPECT_EQ(browser.GetTitleStatic()->text(), "第二");
+    EXPECT_EQ(PageText(browser), "内容二");
+
+    // A fetched listing comes back the same way.
+    ASSERT_TRUE(plat::postMessage(browser.id(), kMsgInfoListingFetched, 1,
+                                  std::make_unique<std::string>("20240106093000;取回;正文<!--NewsEnd-->\r\n")));
+    ASSERT_TRUE(frametest::waitUntil([&] { return list.getItemCount() == 1; }));
+    EXPECT_EQ(PageText(browser), "正文");
+
+    const std::vector<InfoIndexRecord> favourites {Record("收藏", 20240101)};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, nullptr, "", FavouritesFile(), "", "",
+                          &favourites, 1);
+    EXPECT_EQ(browser.GetListMode(), 1);
+    ASSERT_EQ(list.getItemCount(), 1);
+    EXPECT_EQ(browser.GetItemImage(0), 1);
+    EXPECT_TRUE(CDlgKtInfoDataBrowse::GetContentTexts().empty());
+}
+
+// More than the 128 positions a record byte could hold: each item keeps its own text.
+TEST_F(InfoBrowserTest, ALongNewsEndListingShowsTheRightTextPastOneHundredAndTwentyEight)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "20240105093000;标题" + std::to_string(i) + ";正文" + std::to_string(i) + "<!--NewsEnd-->\r\n";
+    browser.ShowInfoItems({}, nullptr, nullptr, nullptr, nullptr, "", "", text, "", nullptr, 254);
+    ASSERT_EQ(browser.GetList()->getItemCount(), 200);
+    EXPECT_TRUE(browser.ShowItem(170));
+    EXPECT_EQ(PageText(browser), "正文170");
+}
+
+TEST_F(InfoBrowserTest, ANoticeListingHasAuthorAndSourceColumnsAndAPlainOneTheTitleOnly)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    plat::ListView& list = *browser.GetList();
+    InfoIndex plain;
+    plain.setTitle("普通");
+    std::vector<InfoIndex*> plainItems {&plain};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &plainItems, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(list.columnCount(), 1);
+
+    InfoIndex a = Notice("公告甲", 20240102, "张三", "交易所");
+    InfoIndex b = Notice("公告乙", 20240101, "李四", "公司");
+    std::vector<InfoIndex*> notices {&a, &b};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &notices, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.style() & plat::LVS_NOCOLUMNHEADER, 0u);
+    EXPECT_EQ(list.getItemText(0, 1), "张三");
+    EXPECT_EQ(list.getItemText(0, 2), "交易所");
+    EXPECT_EQ(list.getItemText(1, 1), "李四");
+
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &plainItems, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(list.columnCount(), 1);
+    EXPECT_NE(list.style() & plat::LVS_NOCOLUMNHEADER, 0u);
+}
+
+TEST_F(InfoBrowserTest, ColumnClicksSortAscendingFirstThenToggle)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    InfoIndex a = Notice("甲", 20240103, "b", "x");
+    InfoIndex b = Notice("乙", 20240102, "c", "y");
+    InfoIndex c = Notice("丙", 20240101, "a", "z");
+    std::vector<InfoIndex*> notices {&a, &b, &c};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &notices, "", "", "", "", nullptr, 1);
+    plat::ListView& list = *browser.GetList();
+    auto authors = [&] {
+        std::string out;
+        for (int i = 0; i < list.getItemCount(); ++i) out += list.getItemText(i, 1);
+        return out;
+    };
+    EXPECT_EQ(authors(), "bca");  // newest first
+    browser.OnColumnClick(1);
+    EXPECT_EQ(authors(), "abc");
+    browser.OnColumnClick(1);
+    EXPECT_EQ(authors(), "cba");
+    browser.OnColumnClick(9);  // past the last column: the last one
+    EXPECT_EQ(list.getItemText(0, 2), "x");
+}
+
+TEST_F(InfoBrowserTest, TheSameInfoTreeColumnWithAnUnchangedNewestTitleKeepsTheList)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    plat::ListView& list = *browser.GetList();
+    InfoIndex a, b;
+    a.setTitle("新");
+    a.setDate(20240102);
+    b.setTitle("旧");
+    b.setDate(20240101);
+    std::vector<InfoIndex*> items {&b, &a};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "栏目", "键", "InfoTree.ini", nullptr, 1);
+    ASSERT_EQ(list.getItemCount(), 2);
+    const std::uintptr_t before = list.getItemData(0);
+    std::vector<InfoIndex*> again {&b, &a};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &again, "", "栏目", "键", "infotree.INI", nullptr, 1);
+    EXPECT_EQ(list.getItemData(0), before);
+
+    InfoIndex c;
+    c.setTitle("更新");
+    c.setDate(20240103);
+    std::vector<InfoIndex*> changed {&b, &a, &c};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &changed, "", "栏目", "键", "InfoTree.ini", nullptr, 1);
+    EXPECT_EQ(list.getItemCount(), 3);
+}
+
+TEST_F(InfoBrowserTest, ChoosingAnUnseenNoticeMarksItSeen)
+{
+    const int today = TimeToDateNumber(plat::nowUtc());
+    InfoIndex fresh = Notice("今日", today, "甲", "乙");
+    InfoIndex old = Notice("昨日", plat::addDays(today, -1), "甲", "乙");
+    std::vector<InfoIndex*> notices {&fresh, &old};
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &notices, "", "", "", "", nullptr, 1);
+    // The first is shown at once and so seen; the older one is new.
+    EXPECT_EQ(browser.GetItemImage(0), 3);
+    EXPECT_EQ(browser.GetItemImage(1), 4);
+    browser.ShowItem(1);
+    EXPECT_EQ(browser.GetItemImage(1), 5);
+    std::map<std::string, int> seen;
+    EXPECT_EQ(LoadSeenList(seen, 7, {}), 2);
+    EXPECT_EQ(seen.count(FormatInfoItemTitle(old)), 1u);
+
+    // Listed again, both show as seen.
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &notices, "", "", "", "", nullptr, 1);
+    EXPECT_EQ(browser.GetItemImage(1), 5);
+}
+
+} // namespace dlgktinfodatabrowsetest_local
+
+namespace dlgktinfodatabrowsetest_local {
+
+// Opens the page's browser: left out of the sanitizer run with the other engine tests.
+TEST_F(InfoBrowserTest, AGatedListingShowsTheUpgradePageForEveryChoice)
+{
+    AnsweredBrowser browser(&main, CDlgKtInfoDataBrowse::kPopupTemplate);
+    InfoIndex a, b;
+    a.setTitle("甲");
+    b.setTitle("乙");
+    std::vector<InfoIndex*> items {&a, &b};
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", "", "", "", nullptr, 1);
+    browser.SetListMode(0);
+    EXPECT_TRUE(browser.ShowItem(1));
+    std::string page = browser.GetPage()->GetBrowserAddress();
+    EXPECT_EQ(browser.GetPage()->GetHtmlMode(), 1);
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile(page, bytes));
+    EXPECT_NE(bytes.find("对不起，目前您没有权限查看该信息。\r\n可以通过提升会员等级获得相应权限。\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("<a href=\"&KTINFOQUICKUPDATE&,-1\"><font color=\"red\">马上升级</font></a>"), std::string::npos);
+    // The missing text file gets its template.
+    ASSERT_TRUE(plat::readFile((dir / "Setting" / "Send_UpdateGrade.ini").string(), bytes));
+    EXPECT_NE(bytes.find("QRMHTML_Replace_Info_Href"), std::string::npos);
+
+    // The file's own lines (GBK), joined.
+    frametest::WriteFile(dir / "Setting" / "Send_UpdateGrade.ini", plat::toGbk("<P>一</P>\r\n<P>二</P>\r\n"));
+    browser.ShowItem(0);
+    page = browser.GetPage()->GetBrowserAddress();
+    ASSERT_TRUE(plat::readFile(page, bytes));
+    EXPECT_NE(bytes.find("<DIV>  </DIV><P>一</P><P>二</P>"), std::string::npos);
 }
 
 } // namespace dlgktinfodatabrowsetest_local
