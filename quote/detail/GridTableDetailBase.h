@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -18,6 +19,18 @@ struct StockUserInfo;
 namespace detailcol {
 inline constexpr std::uint16_t kShare = 11069;  // 占比%: never a sort column
 } // namespace detailcol
+
+// Offsets the detail tables read in answers and pushes.
+namespace detailwire {
+// A tick push entry: the code, an int32 count, the ticks.
+inline constexpr std::size_t kTickEntryCountAt = 8;
+inline constexpr std::size_t kTickEntryItemsAt = 12;
+// A real-time record: its time word and second.
+inline constexpr std::size_t kRecordMinuteAt = 8;
+inline constexpr std::size_t kRecordSecondAt = 10;
+// The grid flag of the tables that pick one column set on a small screen.
+inline constexpr std::uint32_t kSmallScreenFlag = 0x80000;
+} // namespace detailwire
 
 class CGridTableDetailBase : public CKtGridTable {
 public:

@@ -25,13 +25,12 @@ constexpr int kMinimumBarCount = 24;
 constexpr int kFallbackBarCount = 50;
 // The body's code-record units in the header's count word.
 constexpr std::uint16_t kBarBodyUnits = 3;
-constexpr std::uint32_t kSmallScreenFlag = 0x80000;
 } // namespace
 
 CGridTechDetail::CGridTechDetail(CTableBaseWndDetail* host) : CGridTableDetailBase(host)
 {
     if (IsSmallScreen()) {
-        SetFlags(kSmallScreenFlag, false);
+        SetFlags(detailwire::kSmallScreenFlag, false);
         SetDefaultColumnSets(1);
     } else {
         SetDefaultColumnSets(2);

@@ -17,15 +17,10 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kTickEntryCountAt = 8;
-constexpr std::size_t kTickEntryItemsAt = 12;
 // The Hong Kong trade-type letter of the ordinary case.
 constexpr std::uint32_t kHongKongOrdinaryTrade = 0x41;
 // The Hong Kong class whose zero-volume ticks are kept.
 constexpr std::uint16_t kHongKongKeepsZeroClass = 0x2300;
-// Record parts of a real-time push.
-constexpr std::size_t kRecordMinuteAt = 8;
-constexpr std::size_t kRecordSecondAt = 10;
 
 bool ReadTickAt(const std::uint8_t* bytes, std::size_t length, std::size_t at, StockTick& out)
 {
@@ -129,10 +124,10 @@ void CGridTrendDetail::OnAnswerPacket(const CommEventRecord* event)
         if (offset < 0) return;
         // The entry lies whole inside the packet (the search checks its item count).
         const std::uint8_t* entry = answer + kRequestCodesAt + offset;
-        const std::int32_t count = pkt::I32(entry, kTickEntryCountAt);
+        const std::int32_t count = pkt::I32(entry, detailwire::kTickEntryCountAt);
         if (count < 1) return;
         m_nHandUnit = std::max(1, GetHandUnitOfCode(&m_pCurrentStock->key, 0));
-        AppendPushedTicks(entry + kTickEntryItemsAt, count);
+        AppendPushedTicks(entry + detailwire::kTickEntryItemsAt, count);
         return;
     }
     if (!IsPacketForCurrentStock(answer, length, nullptr) || !IsOwnPacket(answer, length)) return;
@@ -212,8 +207,8 @@ void CGridTrendDetail::TakePushedQuote(const std::uint8_t* record, int bodySize)
         }
     }
     auto tick = std::make_unique<StockTick>();
-    tick->minuteIndex = pkt::I16(record, kRecordMinuteAt);
-    tick->second = static_cast<std::int8_t>(record[kRecordSecondAt]);
+    tick->minuteIndex = pkt::I16(record, detailwire::kRecordMinuteAt);
+    tick->second = static_cast<std::int8_t>(record[detailwire::kRecordSecondAt]);
     tick->price = field(kBodyLast);
     tick->volume = static_cast<std::uint32_t>(cumulative - m_nLastCumVolume);
     tick->bid = field(best.bidPrice);
