@@ -21,6 +21,7 @@
 #include <cstdio>
 
 namespace {
+constexpr int kDailyPeriodKind = 6;
 constexpr int kMinimumBarCount = 24;
 constexpr int kFallbackBarCount = 50;
 // The body's code-record units in the header's count word.
@@ -63,6 +64,18 @@ void CGridTechDetail::SetRequestInfo(const RequestInfo* record)
     m_bRequestDue = true;
     m_nRememberedRow = -1;
     if (record) m_nPeriodKind = record->second & 0xFF;
+    ApplyPeriod();
+}
+
+void CGridTechDetail::ApplyPeriod()
+{
+    std::int16_t multiple = 1;
+    std::uint16_t code = 0;
+    // A period the table doesn't know shows daily bars.
+    if (!GetPeriodInfo(m_nPeriodKind, &multiple, &code, &m_strPeriodName) || code == 0)
+        GetPeriodInfo(kDailyPeriodKind, &multiple, &code, &m_strPeriodName);
+    m_body.periodNumber = multiple;
+    m_body.periodCode = static_cast<std::int16_t>(code);
 }
 
 std::unique_ptr<std::uint8_t[]> CGridTechDetail::BuildRequest(std::uint16_t* length, std::uint8_t serial, int,
@@ -72,11 +85,7 @@ std::unique_ptr<std::uint8_t[]> CGridTechDetail::BuildRequest(std::uint16_t* len
 {
     if (length) *length = 0;
     if (!m_pCurrentStock) return nullptr;
-    std::int16_t multiple = 1;
-    std::uint16_t code = 0;
-    GetPeriodInfo(m_nPeriodKind, &multiple, &code, &m_strPeriodName);
-    m_body.periodNumber = multiple;
-    m_body.periodCode = static_cast<std::int16_t>(code);
+    ApplyPeriod();
     int count = 0;
     if (m_body.beginPosition <= 0) {
         m_body.beginPosition = 0;

@@ -65,6 +65,8 @@ public:
     bool IsRequestDue() const { return m_bRequestDue; }
 
 protected:
+    // The body's period number and code and the period name of the period kind.
+    void ApplyPeriod();
     // Takes the bars of an answer into the date-ordered buffer and converts it.
     void MergeBars(std::vector<StockDay> bars);
 
