@@ -1,5 +1,6 @@
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/DetailAnswers.h"
 #include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -1283,6 +1284,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(day));
         return;
     }
+    // The detail tables' answers (DetailAnswers.cpp).
+    if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute()); !detail.empty()) {
+        SendFramed(client, marker, std::move(detail));
+        return;
+    }
     // Rankings and single quotes (RankingAnswers.cpp).
     if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
@@ -1326,6 +1332,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = DetailAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
             if (quotes.size() > 20)

@@ -10,6 +10,11 @@ namespace {
 
 class GridTableDetailBaseTest : public gridtabletest::ChildFrameFixture {
 protected:
+    void SetUp() override
+    {
+        gridtabletest::ChildFrameFixture::SetUp();
+        if (CPublicData* data = GetPublicData()) m_savedStyle = data->GetPageStyle().nStyleId;
+    }
     void TearDown() override
     {
         if (CPublicData* data = GetPublicData()) data->GetPageStyle().nStyleId = m_savedStyle;
@@ -19,7 +24,6 @@ protected:
     {
         CPublicData* data = GetPublicData();
         ASSERT_NE(data, nullptr);
-        m_savedStyle = data->GetPageStyle().nStyleId;
         data->GetPageStyle().nStyleId = bits;
     }
     // The column sets a tick table created inside the child frame chose.
@@ -58,6 +62,7 @@ TEST_F(GridTableDetailBaseTest, GroupedSplitViewPagesMultiViewAndUntypedFramesAr
 
 TEST_F(GridTableDetailBaseTest, TheColumnSetRuleFollowsTheFrameAndTheStyleFlag)
 {
+    SetStyle(0);
     EXPECT_EQ(ColumnSetsIn(26043, 0), 1);
     EXPECT_EQ(ColumnSetsIn(26043, 5), 2);
     EXPECT_EQ(ColumnSetsIn(26024, 0), 2);
