@@ -74,10 +74,8 @@ void CGridMajorIndexDetail::OnAnswerPacket(const CommEventRecord* event)
     const int len = static_cast<int>(std::min<std::size_t>(length, 0x7FFFFFFF));
     if (!IsCurrentReply(answer, len)) return;
     if (IsReplyType(answer, len, kReplyQuotePush)) {
-        const std::uint8_t* record = nullptr;
-        if (FindRecordsInPacket(answer, length, &record, nullptr, nullptr) < 0 || !record) return;
-        const int body = WholeRecordBody(record, answer + length, 0, &m_pCurrentStock->key);
-        if (body > 0) OnPushRecord(record, body, 1);
+        int body = 0;
+        if (const std::uint8_t* record = FindPushedRecord(answer, length, &body)) OnPushRecord(record, body, 1);
         return;
     }
     if (!IsPacketForCurrentStock(answer, length, nullptr) || !IsOwnPacket(answer, length)) return;

@@ -101,12 +101,8 @@ std::unique_ptr<std::uint8_t[]> CGridSpread::BuildRequest(std::uint16_t* length,
     auto request = BuildStockRequest(CGridTrendDetail::kTickListRequest, serial, length, outStocks);
     if (!request) return request;
     request[3] &= 0x03;
-    if (CurrentCategory() == kCategoryHongKong && packets && lengths) {
-        std::vector<std::uint8_t> push(request.get(), request.get() + kStockRequestSize);
-        pkt::Put<std::uint16_t>(push.data(), 0, CGridTrendDetail::kTickPushRequest);
-        packets->push_back(std::move(push));
-        lengths->push_back(kStockRequestSize);
-    }
+    // Hong Kong ticks come by subscription as well.
+    AppendTickPushSubscription(request.get(), packets, lengths);
     return request;
 }
 
@@ -122,10 +118,9 @@ void CGridSpread::OnAnswerPacket(const CommEventRecord* event)
     if (category == kCategoryForex || (market & 0xFF00) == 0x5100) return;
     if (IsReplyType(answer, len, kReplyQuotePush)) {
         if (category == kCategoryHongKong) return;
-        const std::uint8_t* record = nullptr;
-        if (FindRecordsInPacket(answer, length, &record, nullptr, nullptr) < 0 || !record) return;
-        const int body = WholeRecordBody(record, answer + length, 0, &m_pCurrentStock->key);
-        if (body <= 0) return;
+        int body = 0;
+        const std::uint8_t* record = FindPushedRecord(answer, length, &body);
+        if (!record) return;
         // Futures prices are coloured against a price of the instrument's own pushed record.
         if (category == kCategoryFutures && std::size_t(body) >= kFuturesReferenceAt + 4)
             m_nFuturesReference = pkt::I32(record + kRealTimeHeadSize, kFuturesReferenceAt);

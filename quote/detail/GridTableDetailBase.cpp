@@ -12,6 +12,9 @@
 #include "frame/KtChildFrame.h"
 #include "frame/SendMdiNext.h"
 #include "platform/paint/Cursor.h"
+#include "quote/AnswerWalk.h"
+#include "common/instruments/MarketWord.h"
+#include "data/store/PacketBytes.h"
 #include "platform/ui/Input.h"
 #include "view/core/KtView.h"
 
@@ -175,4 +178,26 @@ std::unique_ptr<std::uint8_t[]> CGridTableDetailBase::BuildStockRequest(std::uin
     if (outStocks) outStocks->push_back(m_pCurrentStock.get());
     if (length) *length = kStockRequestSize;
     return bytes;
+}
+
+void CGridTableDetailBase::AppendTickPushSubscription(const std::uint8_t* request,
+                                                      std::vector<std::vector<std::uint8_t>>* packets,
+                                                      std::vector<std::uint16_t>* lengths)
+{
+    if (!request || !packets || !lengths || CurrentCategory() != kCategoryHongKong) return;
+    std::vector<std::uint8_t> push(request, request + kStockRequestSize);
+    pkt::Put<std::uint16_t>(push.data(), RequestPacket::kTypeAt, kReplyInitPush);
+    packets->push_back(std::move(push));
+    lengths->push_back(kStockRequestSize);
+}
+
+const std::uint8_t* CGridTableDetailBase::FindPushedRecord(const std::uint8_t* answer, std::size_t length,
+                                                           int* bodySize)
+{
+    *bodySize = 0;
+    const std::uint8_t* record = nullptr;
+    if (!m_pCurrentStock || FindRecordsInPacket(answer, length, &record, nullptr, nullptr) < 0 || !record)
+        return nullptr;
+    *bodySize = WholeRecordBody(record, answer + length, 0, &m_pCurrentStock->key);
+    return *bodySize > 0 ? record : nullptr;
 }

@@ -112,6 +112,13 @@ protected:
     std::unique_ptr<std::uint8_t[]> BuildStockRequest(std::uint16_t type, std::uint8_t serial, std::uint16_t* length,
                                                       std::vector<StockUserInfo*>* outStocks);
     static constexpr std::uint16_t kStockRequestSize = 28;
+    // For a Hong Kong stock the copy of a built tick request that subscribes to tick pushes
+    // (0x0A06) goes to the companion packets, when both lists are given.
+    void AppendTickPushSubscription(const std::uint8_t* request, std::vector<std::vector<std::uint8_t>>* packets,
+                                    std::vector<std::uint16_t>* lengths);
+    // The current stock's record in a real-time push and its body size; null when the push
+    // holds no whole record of it.
+    const std::uint8_t* FindPushedRecord(const std::uint8_t* answer, std::size_t length, int* bodySize);
     // The id of the column a header click sorted by; -1 when none.
     int SortColumnId();
     // The market category of the current stock (0 without one).

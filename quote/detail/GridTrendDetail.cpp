@@ -88,12 +88,7 @@ std::unique_ptr<std::uint8_t[]> CGridTrendDetail::BuildRequest(std::uint16_t* le
     auto request = BuildStockRequest(kTickListRequest, serial, length, outStocks);
     if (!request) return request;
     // Hong Kong ticks come by subscription as well.
-    if (CurrentCategory() == kCategoryHongKong && packets && lengths) {
-        std::vector<std::uint8_t> push(request.get(), request.get() + kStockRequestSize);
-        pkt::Put<std::uint16_t>(push.data(), 0, kTickPushRequest);
-        packets->push_back(std::move(push));
-        lengths->push_back(kStockRequestSize);
-    }
+    AppendTickPushSubscription(request.get(), packets, lengths);
     return request;
 }
 
@@ -113,10 +108,8 @@ void CGridTrendDetail::OnAnswerPacket(const CommEventRecord* event)
     const std::uint16_t category = CurrentCategory();
     if (IsReplyType(answer, len, kReplyQuotePush)) {
         if (category == kCategoryHongKong) return;
-        const std::uint8_t* record = nullptr;
-        if (FindRecordsInPacket(answer, length, &record, nullptr, nullptr) < 0 || !record) return;
-        const int body = WholeRecordBody(record, answer + length, 0, &m_pCurrentStock->key);
-        if (body > 0) TakePushedQuote(record, body);
+        int body = 0;
+        if (const std::uint8_t* record = FindPushedRecord(answer, length, &body)) TakePushedQuote(record, body);
         return;
     }
     if (IsInitReply(answer, len)) {

@@ -10,7 +10,6 @@ namespace {
 
 class TickTable : public CGridTrendDetail {
 public:
-    using CGridTrendDetail::m_nLastShownTime;
     std::vector<std::vector<std::uint8_t>> sent;
 };
 
@@ -172,6 +171,65 @@ TEST_F(GridTrendDetailTest, HeaderClicksSortTheTicksAndFlipTheOrder)
     // Another column sorts ascending.
     table.OnFixedRowClick(CCellID(0, table.GetColumnIndexById(tickcol::kTime)), -1);
     EXPECT_EQ(prices(), (std::vector<int>{1002, 1000, 1001}));
+}
+
+TEST_F(GridTrendDetailTest, AFullDisplayPageOpensANewPageShownWhenTheUserWasOnTheLast)
+{
+    TickTable small;
+    const RequestInfo record = Record(97, 0x1101, "600000");
+    small.SetRequestInfo(&record);
+    small.Create(plat::Rect{0, 0, 300, 120}, &host, 1102);
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    small.SetupTable(&info);
+    Event answer(TickAnswer(small.GetOwnerWord(), Code(), {Tick(1, 1000, 100)}));
+    small.OnAnswerPacket(answer.get());
+    ASSERT_EQ(small.m_nPageCount, 1);
+    const int perPage = small.m_nPageRows * std::max<int>(1, small.m_nColSets);
+    ASSERT_GT(perPage, 1);
+    std::vector<StockTick> pushed;
+    for (int i = 0; i < perPage + 3; ++i) pushed.push_back(Tick(std::int16_t(2 + i), 1001 + i, 100));
+    Event push(TickPush(Code(), pushed));
+    small.OnAnswerPacket(push.get());
+    // The tick that opened the page is kept; the rest of the batch is not taken in.
+    EXPECT_EQ(static_cast<int>(small.GetTicks().size()), perPage + 1);
+    EXPECT_EQ(small.m_nPageCount, 2);
+    EXPECT_EQ(small.m_nCurPage, 1);
+    small.destroy();
+}
+
+TEST_F(GridTrendDetailTest, TheFirstFuturesPushOnlyPrimesTheVolumeCounter)
+{
+    instrtest::WireType contracts{"合约", 0x4101, 1, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("期货", 0x4100, 20051215, 1, {contracts},
+                                                    {{"铜", 0x4101, "CU01", 50000, 0}})),
+              nullptr);
+    TickTable futures;
+    Open(futures, 0x4101, "CU01");
+    EXPECT_GE(futures.GetColumnIndexById(tickcol::kNature), 0);
+    const CodeInfo code(0x4101, "CU01");
+    auto push = [&](std::uint32_t volume, std::int32_t price) {
+        auto b = Header(kReplyQuotePush, 0, code, 32 + 96);
+        pkt::Put<std::int32_t>(b.data(), 16, 1);
+        code.toBytes(b.data() + 20);
+        pkt::Put<std::int16_t>(b.data(), 28, 3);
+        std::uint8_t* body = b.data() + 20 + 32;
+        pkt::Put<std::int32_t>(body, 12, price);
+        pkt::Put<std::uint32_t>(body, 16, volume);
+        pkt::Put<std::int32_t>(body, 20, 777);
+        Event e(std::move(b));
+        futures.OnAnswerPacket(e.get());
+    };
+    push(500, 50010);
+    EXPECT_TRUE(futures.GetTicks().empty());
+    EXPECT_EQ(futures.GetLastCumulativeVolume(), 500);
+    push(500, 50020);  // no new volume
+    EXPECT_TRUE(futures.GetTicks().empty());
+    push(530, 50020);
+    ASSERT_EQ(futures.GetTicks().size(), 1u);
+    EXPECT_EQ(futures.GetTicks()[0]->volume, 30u);
+    EXPECT_EQ(futures.GetTicks()[0]->count, 777u);
+    futures.destroy();
 }
 
 TEST(RequestPacket, ResetClearsTheHeaderFieldsButTheIndexAndTheCode)
