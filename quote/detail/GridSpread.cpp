@@ -393,8 +393,9 @@ bool CGridSpread::DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, floa
     if (!TestFlags(kGridRedrawOnFit)) return false;
     if (row < m_nFixedRowCount && IsFixedLayout()) return false;
     qzTableColume* record = column ? column : GetColumn(col);
-    if (!dc || row < m_nFixedRowCount || !record || record->columnId != spreadcol::kShare ||
-        !(record->GetStyle() & kShareStyleMask))
+    const std::int32_t* style = record ? record->GetCellMaskPtr() : nullptr;
+    if (!dc || row < m_nFixedRowCount || !record || record->columnId != spreadcol::kShare || !style ||
+        !(*style & kShareStyleMask))
         return CKtGridTable::DrawCell(dc, row, col, rect, scaleMax, scaleMin, erase, mode, column, format, font,
                                       linkFont, frame);
     std::int32_t smallest = 0, largest = 0;

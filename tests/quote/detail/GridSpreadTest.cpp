@@ -105,6 +105,31 @@ TEST_F(GridSpreadTest, TheShareColumnReachesTheRightEdgeAndNoCellTakesTheFocus)
     for (int col = 0; col < table.GetColumnCount(); ++col) EXPECT_FALSE(table.CanSelectCell(1, col));
 }
 
+TEST_F(GridSpreadTest, TheShareCellDrawsTheInnerPartInTheFallColourAGapThenTheOuterPart)
+{
+    gridtest::ColourOverride fall(gridpaint::kFall, 0x00AA00);
+    gridtest::ColourOverride rise(gridpaint::kRise, 0x0000CC);
+    // 1005: inner 300 (at the bid), outer 100 (at the ask); 1000: inner 100.
+    Answer({Tick(1, 1005, 30000, 1005, 1010), Tick(2, 1005, 40000, 1000, 1005), Tick(3, 1000, 50000, 1000, 1005)});
+    ASSERT_EQ(table.GetLevels().size(), 2u);
+    ASSERT_EQ(table.GetLevels()[0]->inner, 30000);
+    ASSERT_EQ(table.GetLevels()[0]->outer, 10000);
+    const int row = table.GetFixedRowCount();
+    const int col = table.GetColumnIndexById(spreadcol::kShare);
+    plat::Rect cell;
+    ASSERT_TRUE(table.GetCellClientRect(row, col, &cell));
+    gridtest::PaintNow(table);
+    const SplitBarGeometry g = CGridSpread::GetSplitBarGeometry(cell.width(), 300, 100, 100, 400);
+    ASSERT_EQ(g.innerLength, (cell.width() - 55) * 3 / 4);
+    const int y = (cell.top + cell.bottom) / 2;
+    EXPECT_EQ(gridtest::BackBufferPixel(table, cell.left + 1, y), 0x00AA00u);
+    EXPECT_EQ(gridtest::BackBufferPixel(table, cell.left + g.innerLength - 1, y), 0x00AA00u);
+    EXPECT_NE(gridtest::BackBufferPixel(table, cell.left + g.innerLength, y), 0x00AA00u);
+    EXPECT_NE(gridtest::BackBufferPixel(table, cell.left + g.innerLength + 1, y), 0x0000CCu);
+    EXPECT_EQ(gridtest::BackBufferPixel(table, cell.left + g.outerStart, y), 0x0000CCu);
+    EXPECT_EQ(gridtest::BackBufferPixel(table, cell.left + g.outerStart + g.outerLength - 1, y), 0x0000CCu);
+}
+
 TEST(GridSpreadBar, TheSplitBarKeepsRoomForItsTextAndFallsBackToNoBar)
 {
     // Inner 300 and outer 100 of the largest level: three quarters fall colour, a gap, then rise.
