@@ -130,6 +130,45 @@ TEST_F(GridSpreadTest, TheShareCellDrawsTheInnerPartInTheFallColourAGapThenTheOu
     EXPECT_EQ(gridtest::BackBufferPixel(table, cell.left + g.outerStart + g.outerLength - 1, y), 0x0000CCu);
 }
 
+TEST_F(GridSpreadTest, FuturesPricesCompareWithTheReferenceOfTheirOwnPushedRecord)
+{
+    instrtest::WireType contracts{"合约", 0x4101, 1, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("期货", 0x4100, 20051215, 1, {contracts},
+                                                    {{"铜", 0x4101, "CU01", 50000, 0}})),
+              nullptr);
+    CGridSpread futures;
+    const RequestInfo record = Record(98, 0x4101, "CU01");
+    futures.SetRequestInfo(&record);
+    futures.Create(plat::Rect{0, 0, 400, 300}, &host, 1402);
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    futures.SetupTable(&info);
+    EXPECT_EQ(futures.GetFuturesReference(), 0);
+    const CodeInfo code(0x4101, "CU01");
+    auto push = [&](std::size_t bodyBytes) {
+        auto b = Header(kReplyQuotePush, 0, code, 32 + 96);
+        pkt::Put<std::int32_t>(b.data(), 16, 1);
+        code.toBytes(b.data() + 20);
+        std::uint8_t* body = b.data() + 20 + 32;
+        pkt::Put<std::int32_t>(body, kBodyLast, 50100);
+        pkt::Put<std::uint32_t>(body, kBodyTotalVolume, 10);
+        pkt::Put<std::int32_t>(body, 40, 50200);
+        b.resize(20 + 32 + bodyBytes);
+        Event e(std::move(b));
+        futures.OnAnswerPacket(e.get());
+    };
+    // A record cut before its end is not read at all.
+    push(40);
+    EXPECT_EQ(futures.GetFuturesReference(), 0);
+    push(96);
+    EXPECT_EQ(futures.GetFuturesReference(), 50200);
+    ASSERT_EQ(futures.GetLevels().size(), 1u);
+    // 50100 lies below the reference: the fall marker.
+    const std::string price = futures.GetItemText(futures.GetFixedRowCount(), futures.GetColumnIndexById(spreadcol::kPrice));
+    EXPECT_EQ(price.substr(0, 1), "-") << price;
+    futures.destroy();
+}
+
 TEST(GridSpreadBar, TheSplitBarKeepsRoomForItsTextAndFallsBackToNoBar)
 {
     // Inner 300 and outer 100 of the largest level: three quarters fall colour, a gap, then rise.
