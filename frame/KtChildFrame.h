@@ -327,6 +327,13 @@ public:
     CKtSplitterWnd* GetSplitter() const { return m_pSplitter.get(); }
     int GetSplitSide() const { return m_nSplitSide; }
     int GetViewTypeId() const { return m_nViewType; }
+    // The frame of split-view pages.
+    bool IsSplitViewFrame() const;
+    // Detail tables keep several column sets here: the multi-view frame, a frame without a
+    // page type, and a split-view frame whose page belongs to a group.
+    bool IsWideDetailFrame() const;
+    // The history frames answer true.
+    virtual bool IsHistoryFrame() const { return false; }
     void SetViewTypeId(int viewType) { m_nViewType = viewType; }
     // After a connection: opens the request gate for the login type's start-up answers.
     void PrepareStartupRequests(int flags, int loginType);
@@ -407,6 +414,8 @@ public:
     // With an event record: whether it came from the local store; without: whether the stock
     // connection exists and has no session.
     int IsLocalData(void* record) override;
+    // Whether an answer notification came from the local data store's connection.
+    bool IsLocalDataNotification(const CommEventRecord* record);
 
 private:
     std::string m_strSessionNotice;

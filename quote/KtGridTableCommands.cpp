@@ -22,7 +22,7 @@
 #include "quote/resources/QuoteResources.h"
 #include "platform/ui/Messages.h"
 #include "quote/right/DefRightBase.h"
-#include "quote/GridTableDetailBase.h"
+#include "quote/detail/GridTableDetailBase.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "controls/grid/TableColume.h"
 #include "view/TableBaseWnd.h"

@@ -4,6 +4,7 @@
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/FolderBuilder.h"
+#include "common/instruments/StockLookup.h"
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
 #include "common/settings/PublicData.h"

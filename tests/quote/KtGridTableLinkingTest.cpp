@@ -14,7 +14,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/TestSupport.h"
 #include "quote/right/DefRightBase.h"
-#include "quote/GridTableDetailBase.h"
+#include "quote/detail/GridTableDetailBase.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "quote/pages/GridTableSpecialFenShiReport.h"
 #include "view/TableBaseWnd.h"

@@ -2,6 +2,7 @@
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
+#include "tools/quoteserver/DetailAnswers.h"
 #include "tools/common/StandInSocket.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -1307,6 +1308,11 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(day));
         return;
     }
+    // The detail tables' answers (DetailAnswers.cpp).
+    if (Bytes detail = DetailAnswer(payload, m_options.seed, ClockMinute()); !detail.empty()) {
+        SendFramed(client, marker, std::move(detail));
+        return;
+    }
     // Rankings and single quotes (RankingAnswers.cpp).
     if (Bytes ranked = RankingFamilyAnswer(payload, m_options.seed); !ranked.empty()) {
         SendFramed(client, marker, std::move(ranked));
@@ -1354,6 +1360,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())
                 quotes = IntradayAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = DetailAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = RankingFamilyAnswer(part, m_options.seed);
             if (quotes.size() > 20)

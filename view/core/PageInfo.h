@@ -20,6 +20,8 @@ struct PageSize {
 };
 
 struct PageInfo {
+    static constexpr std::int32_t kFirstGroup = 1;
+    static constexpr std::int32_t kLastGroup = 20;
     std::vector<std::int32_t> m_arOpenTypes;  // "打开类型": market words the page suits
     std::int32_t m_nViewType = kViewTypeSplitPage;  // "页面ID"
     std::string m_strName;
@@ -41,6 +43,8 @@ struct PageInfo {
     std::int32_t m_bAskSave = 0;  // ask before the page closes; neither stored nor copied
 
     bool CanOverwrite() const { return m_bNoOverwrite == 0; }
+    // The page belongs to one of the groups 1 to 20 (those pages can't be deleted).
+    bool IsGrouped() const { return m_nGroup >= kFirstGroup && m_nGroup <= kLastGroup; }
     // Only the low 16 bits of an element count, in the fields 0xF000, 0x0F00 and 0x00FF; a
     // field 0 in the element matches anything. An empty list suits every market.
     bool MatchesMarket(std::int32_t market) const;

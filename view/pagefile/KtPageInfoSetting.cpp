@@ -57,11 +57,6 @@ const PageInfo* currentFramePage(const PageInfo* info)
     return frame ? &frame->GetPageRecord() : nullptr;
 }
 
-bool isProtectedGroup(int group)
-{
-    return group >= kFirstProtectedPageGroup && group <= kLastProtectedPageGroup;
-}
-
 } // namespace
 
 bool IsValidPageName(const std::string& name)
@@ -131,7 +126,7 @@ int CKtPageInfoSetting::SavePageInfo(const PageInfo* info, bool force)
 
 int CKtPageInfoSetting::DeletePageInfo(const PageInfo* info)
 {
-    if (!info || isProtectedGroup(info->m_nGroup)) return 0;
+    if (!info || info->IsGrouped()) return 0;
     if (!IsValidPageName(info->m_strName)) return 0;
     const std::string path = info->GetPageFilePath(kPageFileExtension);
     if (!plat::fileExists(path)) return 0;

@@ -5,9 +5,10 @@
 
 namespace {
 constexpr int kDetailKindUntouched = 144;
-constexpr int kDetailIndexTrade = 101;
-constexpr int kDetailIndexOther = 102;
-constexpr int kDetailIndexPrice = 103;
+// 101 is the bar detail, 102 and 103 the index one- and five-minute details.
+constexpr int kDetailBars = 101;
+constexpr int kDetailIndexMinutes = 102;
+constexpr int kDetailIndexFiveMinutes = 103;
 constexpr int kDetailStockTrade = 97;
 constexpr int kDetailStockPrice = 98;
 } // namespace
@@ -18,18 +19,18 @@ bool SetDetailRequestKind(formula::FormulaParamInfo* record, int detail)
     const bool index = IsStockMarketCode(record->market);
     const int kind = record->first;
     if (detail == kDetailKindPriceTable) {
-        record->first = index ? kDetailIndexPrice : kDetailStockPrice;
+        record->first = index ? kDetailIndexFiveMinutes : kDetailStockPrice;
     } else if (detail == kDetailKindTradeDetail) {
-        if (kind == 36 || kind == 105 || kind == kDetailIndexTrade)
-            record->first = kDetailIndexTrade;
+        if (kind == 36 || kind == 105 || kind == kDetailBars)
+            record->first = kDetailBars;
         else
-            record->first = index ? kDetailIndexOther : kDetailStockTrade;
+            record->first = index ? kDetailIndexMinutes : kDetailStockTrade;
     } else if (index) {
-        if (kind < kDetailIndexTrade || kind > kDetailIndexPrice)
-            record->first = kind == kDetailStockPrice ? kDetailIndexPrice : kDetailIndexOther;
+        if (kind < kDetailBars || kind > kDetailIndexFiveMinutes)
+            record->first = kind == kDetailStockPrice ? kDetailIndexFiveMinutes : kDetailIndexMinutes;
     } else {
         const bool keeps = (kind >= 97 && kind <= 99) || kind == 101 || kind == 104;
-        if (!keeps) record->first = kind == kDetailIndexPrice ? kDetailStockPrice : kDetailStockTrade;
+        if (!keeps) record->first = kind == kDetailIndexFiveMinutes ? kDetailStockPrice : kDetailStockTrade;
     }
     return true;
 }

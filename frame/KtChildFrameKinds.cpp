@@ -1,0 +1,19 @@
+// The child frame's tests of its own kind that grids and pages ask.
+#include "frame/KtChildFrame.h"
+
+#include "common/comm/CommLibraryAbi.h"
+#include "frame/requests/FrameRequests.h"
+
+bool CKtChildFrame::IsSplitViewFrame() const { return GetViewTypeId() == kViewSplitAnalysis; }
+
+bool CKtChildFrame::IsWideDetailFrame() const
+{
+    const int type = GetViewTypeId();
+    if (type == kViewMulti || type == -1) return true;
+    return IsSplitViewFrame() && GetPageRecord().IsGrouped();
+}
+
+bool CKtChildFrame::IsLocalDataNotification(const CommEventRecord* record)
+{
+    return record && IsLocalData(const_cast<CommEventRecord*>(record)) != 0;
+}

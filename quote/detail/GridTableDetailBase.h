@@ -1,0 +1,132 @@
+// The base of the per-instrument detail tables (ticks, bars, price levels, index minutes): one
+// instrument's element list shown in display pages of column sets, sorted locally.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "quote/KtGridTable.h"
+
+class CKtChildFrame;
+class CTableBaseWndDetail;
+struct StockUserInfo;
+
+// Column ids the detail tables share.
+namespace detailcol {
+inline constexpr std::uint16_t kShare = 11069;  // 占比%: never a sort column
+} // namespace detailcol
+
+// Offsets the detail tables read in answers and pushes.
+namespace detailwire {
+// A tick push entry: the code, an int32 count, the ticks.
+inline constexpr std::size_t kTickEntryCountAt = 8;
+inline constexpr std::size_t kTickEntryItemsAt = 12;
+// A real-time record: its time word and second.
+inline constexpr std::size_t kRecordMinuteAt = 8;
+inline constexpr std::size_t kRecordSecondAt = 10;
+// The grid flag of the tables that pick one column set on a small screen.
+inline constexpr std::uint32_t kSmallScreenFlag = 0x80000;
+} // namespace detailwire
+
+class CGridTableDetailBase : public CKtGridTable {
+public:
+    // The grid's display-option id.
+    static constexpr int kDetailOptionId = 26190;
+    // The cell flags of the detail fillers: by id, redraw, width follows the text.
+    static constexpr std::uint16_t kDetailCellFlags = kCellById | kCellRedraw | kCellWiden;
+
+    explicit CGridTableDetailBase(CTableBaseWndDetail* host = nullptr);
+    ~CGridTableDetailBase() override;
+
+    // Fills grid row `row` from element item - fixed row count of the derived list; false
+    // (nothing filled) outside the list.
+    virtual bool FillDetailRow(int row, int item, CKtChildFrame* frame, int priceUnit, std::uint16_t decimals,
+                               int preClose)
+    {
+        return false;
+    }
+    // Fills the rows of the current display page again; derived tables reorder their list by
+    // the column first.
+    virtual void RefreshRows(int sortColumnId);
+
+    void SetDataRange(PAGEINFO* page) override;
+    void OnFixedRowClick(const CCellID& cell, int direction) override;
+    int GetOptionId() override { return kDetailOptionId; }
+    StockUserInfo* GetFocusRowData() override { return m_pCurrentStock.get(); }
+    bool ClearSortColumn() override;
+    bool IsTabNavigationEnabled() override { return false; }
+    bool OnClickNameCell(std::uint32_t, int, int) override { return false; }
+    void* QueryDrawState(plat::Dc*) override { return this; }
+    int OnCreate() override;
+    void SetRequestInfo(const RequestInfo* record) override;
+    std::string GetGridName() override { return {}; }
+
+    StockUserInfo* GetCurrentStock() const { return m_pCurrentStock.get(); }
+    CTableBaseWndDetail* GetDetailHost() const { return m_pDetailHost; }
+    // The column-set count OnCreate starts its rule from.
+    void SetDefaultColumnSets(int n) { m_nColumnSetCount = n; }
+    int GetDefaultColumnSets() const { return m_nColumnSetCount; }
+
+protected:
+    // What every row filler is given: the current child frame, the current stock's price
+    // format and its previous close.
+    struct FillContext {
+        CKtChildFrame* frame = nullptr;
+        std::int32_t priceUnit = 1;
+        std::int16_t decimals = 0;
+        std::int32_t preClose = 0;
+    };
+    // False without a current stock.
+    bool GetFillContext(FillContext& context);
+    // Shows the element just appended to a list of listSize elements: true when that opened
+    // a new display page (the caller then stops taking elements in).
+    bool AppendDetailRow(int listSize);
+    bool FillDetailRow(int row, int item, const FillContext& c)
+    {
+        return FillDetailRow(row, item, c.frame, c.priceUnit, static_cast<std::uint16_t>(c.decimals), c.preClose);
+    }
+    // Reorders the list by key(element) in the grid's sort direction (the order of equal keys
+    // kept).
+    template <typename T, typename Key>
+    void SortListByKey(std::vector<T>& list, Key key)
+    {
+        std::vector<std::pair<T, double>> items;
+        items.reserve(list.size());
+        for (T& element : list) {
+            const double value = key(element);
+            items.emplace_back(std::move(element), value);
+        }
+        const bool up = m_bSortUp;
+        std::stable_sort(items.begin(), items.end(), [up](const auto& a, const auto& b) {
+            return up ? a.second < b.second : a.second > b.second;
+        });
+        list.clear();
+        for (auto& item : items) list.push_back(std::move(item.first));
+    }
+    // The 28-byte request of one code (the current stock in the header and as the one code of
+    // the list); null without a current stock. The stock goes to outStocks when given.
+    std::unique_ptr<std::uint8_t[]> BuildStockRequest(std::uint16_t type, std::uint8_t serial, std::uint16_t* length,
+                                                      std::vector<StockUserInfo*>* outStocks);
+    static constexpr std::uint16_t kStockRequestSize = 28;
+    // For a Hong Kong stock the copy of a built tick request that subscribes to tick pushes
+    // (0x0A06) goes to the companion packets, when both lists are given.
+    void AppendTickPushSubscription(const std::uint8_t* request, std::vector<std::vector<std::uint8_t>>* packets,
+                                    std::vector<std::uint16_t>* lengths);
+    // The current stock's record in a real-time push and its body size; null when the push
+    // holds no whole record of it.
+    const std::uint8_t* FindPushedRecord(const std::uint8_t* answer, std::size_t length, int* bodySize);
+    // The id of the column a header click sorted by; -1 when none.
+    int SortColumnId();
+    // The market category of the current stock (0 without one).
+    std::uint16_t CurrentCategory() const;
+
+    std::unique_ptr<StockUserInfo> m_pCurrentStock;
+
+private:
+    CTableBaseWndDetail* m_pDetailHost = nullptr;  // not owned; the tables' operations don't use it
+    int m_nColumnSetCount = 2;
+};

@@ -1,0 +1,255 @@
+#include "tests/quote/GridTableTestSupport.h"
+#include "tests/quote/detail/DetailTestSupport.h"
+
+#include "data/comm/RequestHeader.h"
+#include "quote/detail/GridTrendDetail.h"
+
+using namespace detailtest;
+
+namespace {
+
+class TickTable : public CGridTrendDetail {
+public:
+    std::vector<std::vector<std::uint8_t>> sent;
+};
+
+class GridTrendDetailTest : public gridtabletest::ChildFrameFixture {
+protected:
+    void SetUp() override
+    {
+        gridtabletest::ChildFrameFixture::SetUp();
+        Open(table, 0x1101, "600000");
+    }
+    void TearDown() override
+    {
+        table.destroy();
+        gridtabletest::ChildFrameFixture::TearDown();
+    }
+    void Open(CGridTrendDetail& grid, std::uint16_t market, const std::string& code)
+    {
+        const RequestInfo record = Record(97, market, code);
+        grid.SetRequestInfo(&record);
+        grid.Create(plat::Rect{0, 0, 400, 600}, &host, 1101);
+        GridTableInfo info;
+        info.flags = kTableColumns;
+        grid.SetupTable(&info);
+    }
+    CodeInfo Code() const { return CodeInfo(0x1101, "600000"); }
+    void Answer(const std::vector<StockTick>& ticks)
+    {
+        Event e(TickAnswer(table.GetOwnerWord(), Code(), ticks));
+        table.OnAnswerPacket(e.get());
+    }
+    std::vector<std::uint32_t> Volumes() const
+    {
+        std::vector<std::uint32_t> out;
+        for (const auto& t : table.GetTicks()) out.push_back(t->volume);
+        return out;
+    }
+    std::string Cell(int row, std::uint16_t id) { return table.GetItemText(row, table.GetColumnIndexById(id)); }
+
+    TickTable table;
+};
+
+TEST_F(GridTrendDetailTest, TheAnswerTurnsCumulativeVolumesIntoTradesOfAtLeastAHand)
+{
+    ASSERT_EQ(table.GetHandUnit(), 100);
+    Answer({Tick(1, 1000, 100), Tick(1, 1001, 150), Tick(2, 1002, 300)});
+    // The 50 of the second item is dropped; the third counts from it.
+    EXPECT_EQ(Volumes(), (std::vector<std::uint32_t>{100, 150}));
+    EXPECT_EQ(table.GetLastCumulativeVolume(), 300);
+    // An unchanged cumulative volume is a trade of 0.
+    Answer({Tick(1, 1000, 200), Tick(1, 1000, 200)});
+    EXPECT_EQ(Volumes(), (std::vector<std::uint32_t>{200, 0}));
+}
+
+TEST_F(GridTrendDetailTest, AnswersOfOtherOwnersStocksTypesOrShortCountsAreIgnored)
+{
+    Answer({Tick(1, 1000, 100)});
+    ASSERT_EQ(table.GetTicks().size(), 1u);
+    Event other(TickAnswer(table.GetOwnerWord() + 1, Code(), {Tick(1, 1000, 100), Tick(2, 1000, 300)}));
+    table.OnAnswerPacket(other.get());
+    Event stock(TickAnswer(table.GetOwnerWord(), CodeInfo(0x1101, "600001"), {Tick(1, 1, 1), Tick(2, 1, 300)}));
+    table.OnAnswerPacket(stock.get());
+    Event negative(TickAnswer(table.GetOwnerWord(), Code(), {Tick(1, 1, 1)}, -3));
+    table.OnAnswerPacket(negative.get());
+    EXPECT_EQ(table.GetTicks().size(), 1u);
+    // A count beyond the bytes there reads only the whole items.
+    Event cut(TickAnswer(table.GetOwnerWord(), Code(), {Tick(1, 1000, 100), Tick(2, 1000, 300)}, 50));
+    cut.bytes.resize(cut.bytes.size() - 3);
+    cut.record.received = static_cast<std::int32_t>(cut.bytes.size());
+    table.OnAnswerPacket(cut.get());
+    EXPECT_EQ(Volumes(), (std::vector<std::uint32_t>{100}));
+}
+
+TEST_F(GridTrendDetailTest, RowsShowTimesPricesAndTheTradeDirection)
+{
+    Answer({Tick(1, 1000, 100, 999, 1001), Tick(1, 1001, 300, 1000, 1002, 7), Tick(2, 999, 500, 998, 1000)});
+    ASSERT_EQ(table.GetTicks().size(), 3u);
+    const int first = table.GetFixedRowCount();
+    EXPECT_EQ(Cell(first, tickcol::kTime), "09:31");
+    EXPECT_EQ(Cell(first + 1, tickcol::kTime), "   .07");
+    EXPECT_EQ(Cell(first + 2, tickcol::kTime), "09:32");
+    // At or above the previous ask '+', at or below the previous bid '-', the first ' '.
+    EXPECT_EQ(Cell(first, tickcol::kVolume)[0], ' ');
+    EXPECT_EQ(Cell(first + 1, tickcol::kVolume)[0], '+');
+    EXPECT_EQ(Cell(first + 2, tickcol::kVolume)[0], '-');
+    // The price is marked against the previous close (1000 of the test market).
+    EXPECT_EQ(Cell(first + 1, tickcol::kPrice)[0], '+');
+    EXPECT_EQ(Cell(first + 2, tickcol::kPrice)[0], '-');
+}
+
+TEST_F(GridTrendDetailTest, TickPushesAppendUntilAnOlderTickOrTheSamePrice)
+{
+    Answer({Tick(1, 1000, 100)});
+    Event push(TickPush(Code(), {Tick(2, 1001, 100), Tick(3, 1002, 100), Tick(2, 1003, 100), Tick(4, 1004, 100)}));
+    table.OnAnswerPacket(push.get());
+    ASSERT_EQ(table.GetTicks().size(), 3u);
+    EXPECT_EQ(table.GetTicks().back()->price, 1002);
+    Event same(TickPush(Code(), {Tick(5, 1002, 100), Tick(6, 1005, 100)}));
+    table.OnAnswerPacket(same.get());
+    EXPECT_EQ(table.GetTicks().size(), 3u);
+    EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 3);
+}
+
+TEST_F(GridTrendDetailTest, TheRequestIsOneCodeOfTheTickListAndHongKongSubscribesToPushes)
+{
+    std::uint16_t length = 0;
+    std::vector<StockUserInfo*> stocks;
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::uint16_t> lengths;
+    auto request = table.BuildRequest(&length, 9, -1, &stocks, &packets, &lengths);
+    ASSERT_TRUE(request);
+    ASSERT_EQ(length, 28);
+    const std::uint8_t* b = request.get();
+    EXPECT_EQ(pkt::U16(b, 0), 0x0601);
+    EXPECT_EQ(b[2], 9);
+    EXPECT_EQ(b[3], 0);
+    EXPECT_EQ(pkt::Get<std::uint32_t>(b, 4), table.GetOwnerWord());
+    EXPECT_EQ(CodeInfo::fromBytes(b + 8), Code());
+    EXPECT_EQ(pkt::U16(b, 16), 1);
+    EXPECT_EQ(pkt::U16(b, 18), 0);
+    EXPECT_EQ(CodeInfo::fromBytes(b + 20), Code());
+    ASSERT_EQ(stocks.size(), 1u);
+    EXPECT_TRUE(packets.empty());
+
+    instrtest::WireType board{"主板", 0x2101, 1, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("香港", 0x2100, 20051215, 1, {board},
+                                                    {{"长和", 0x2101, "00001", 5000, 0}})),
+              nullptr);
+    TickTable hk;
+    Open(hk, 0x2101, "00001");
+    auto hkRequest = hk.BuildRequest(&length, 3, -1, nullptr, &packets, &lengths);
+    ASSERT_TRUE(hkRequest);
+    ASSERT_EQ(packets.size(), 1u);
+    ASSERT_EQ(lengths, (std::vector<std::uint16_t>{28}));
+    EXPECT_EQ(pkt::U16(packets[0].data(), 0), 0x0A06);
+    EXPECT_TRUE(std::equal(packets[0].begin() + 2, packets[0].end(), hkRequest.get() + 2));
+    hk.destroy();
+
+    // Without a known code nothing is asked.
+    TickTable unknown;
+    const RequestInfo record = Record(97, 0x1101, "999999");
+    unknown.SetRequestInfo(&record);
+    EXPECT_FALSE(unknown.BuildRequest(&length, 1, -1));
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(GridTrendDetailTest, HeaderClicksSortTheTicksAndFlipTheOrder)
+{
+    Answer({Tick(1, 1002, 100), Tick(2, 1000, 300), Tick(3, 1001, 500)});
+    const int priceCol = table.GetColumnIndexById(tickcol::kPrice);
+    table.OnFixedRowClick(CCellID(0, priceCol), -1);
+    auto prices = [&] {
+        std::vector<int> out;
+        for (const auto& t : table.GetTicks()) out.push_back(t->price);
+        return out;
+    };
+    EXPECT_EQ(prices(), (std::vector<int>{1000, 1001, 1002}));
+    table.OnFixedRowClick(CCellID(0, priceCol), -1);
+    EXPECT_EQ(prices(), (std::vector<int>{1002, 1001, 1000}));
+    // Another column sorts ascending.
+    table.OnFixedRowClick(CCellID(0, table.GetColumnIndexById(tickcol::kTime)), -1);
+    EXPECT_EQ(prices(), (std::vector<int>{1002, 1000, 1001}));
+}
+
+TEST_F(GridTrendDetailTest, AFullDisplayPageOpensANewPageShownWhenTheUserWasOnTheLast)
+{
+    TickTable small;
+    const RequestInfo record = Record(97, 0x1101, "600000");
+    small.SetRequestInfo(&record);
+    small.Create(plat::Rect{0, 0, 300, 120}, &host, 1102);
+    GridTableInfo info;
+    info.flags = kTableColumns;
+    small.SetupTable(&info);
+    Event answer(TickAnswer(small.GetOwnerWord(), Code(), {Tick(1, 1000, 100)}));
+    small.OnAnswerPacket(answer.get());
+    ASSERT_EQ(small.m_nPageCount, 1);
+    const int perPage = small.m_nPageRows * std::max<int>(1, small.m_nColSets);
+    ASSERT_GT(perPage, 1);
+    std::vector<StockTick> pushed;
+    for (int i = 0; i < perPage + 3; ++i) pushed.push_back(Tick(std::int16_t(2 + i), 1001 + i, 100));
+    Event push(TickPush(Code(), pushed));
+    small.OnAnswerPacket(push.get());
+    // The tick that opened the page is kept; the rest of the batch is not taken in.
+    EXPECT_EQ(static_cast<int>(small.GetTicks().size()), perPage + 1);
+    EXPECT_EQ(small.m_nPageCount, 2);
+    EXPECT_EQ(small.m_nCurPage, 1);
+    small.destroy();
+}
+
+TEST_F(GridTrendDetailTest, TheFirstFuturesPushOnlyPrimesTheVolumeCounter)
+{
+    instrtest::WireType contracts{"合约", 0x4101, 1, 0};
+    ASSERT_NE(instrtest::Load(instrtest::WireMarket("期货", 0x4100, 20051215, 1, {contracts},
+                                                    {{"铜", 0x4101, "CU01", 50000, 0}})),
+              nullptr);
+    TickTable futures;
+    Open(futures, 0x4101, "CU01");
+    EXPECT_GE(futures.GetColumnIndexById(tickcol::kNature), 0);
+    const CodeInfo code(0x4101, "CU01");
+    auto push = [&](std::uint32_t volume, std::int32_t price) {
+        auto b = Header(kReplyQuotePush, 0, code, 32 + 96);
+        pkt::Put<std::int32_t>(b.data(), 16, 1);
+        code.toBytes(b.data() + 20);
+        pkt::Put<std::int16_t>(b.data(), 28, 3);
+        std::uint8_t* body = b.data() + 20 + 32;
+        pkt::Put<std::int32_t>(body, 12, price);
+        pkt::Put<std::uint32_t>(body, 16, volume);
+        pkt::Put<std::int32_t>(body, 20, 777);
+        Event e(std::move(b));
+        futures.OnAnswerPacket(e.get());
+    };
+    push(500, 50010);
+    EXPECT_TRUE(futures.GetTicks().empty());
+    EXPECT_EQ(futures.GetLastCumulativeVolume(), 500);
+    push(500, 50020);  // no new volume
+    EXPECT_TRUE(futures.GetTicks().empty());
+    push(530, 50020);
+    ASSERT_EQ(futures.GetTicks().size(), 1u);
+    EXPECT_EQ(futures.GetTicks()[0]->volume, 30u);
+    EXPECT_EQ(futures.GetTicks()[0]->count, 777u);
+    futures.destroy();
+}
+
+TEST(RequestPacket, ResetClearsTheHeaderFieldsButTheIndexAndTheCode)
+{
+    std::vector<std::uint8_t> b(28, 0xAB);
+    b[2] = 5;
+    RequestPacket packet(b.data(), b.size());
+    ASSERT_TRUE(packet.Reset());
+    EXPECT_EQ(pkt::U16(b.data(), 0), 0);
+    EXPECT_EQ(b[2], 5);
+    EXPECT_EQ(b[3], 0);
+    EXPECT_EQ(pkt::Get<std::uint32_t>(b.data(), 4), 0u);
+    EXPECT_EQ(b[8], 0xAB);
+    EXPECT_EQ(b[15], 0xAB);
+    EXPECT_EQ(pkt::U16(b.data(), 16), 0);
+    EXPECT_EQ(pkt::U16(b.data(), 18), 0);
+    EXPECT_EQ(b[20], 0xAB);
+    std::vector<std::uint8_t> shortPacket(12, 0xAB);
+    EXPECT_FALSE(RequestPacket(shortPacket.data(), shortPacket.size()).Reset());
+    EXPECT_EQ(shortPacket[0], 0xAB);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The stand-in's detail answers, made from the seeded trading days of IntradayAnswers.
+#include "tools/quoteserver/DetailAnswers.h"
+
+#include "tools/quoteserver/IntradayAnswers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace quoteserver {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kHead = 20;
+constexpr std::size_t kTickSize = 24;
+constexpr std::size_t kBarSize = 32;
+constexpr std::size_t kIndexItemSize = 16;
+// History reaches this many trading days back.
+constexpr int kHistoryDays = 400;
+constexpr std::int32_t kQuoteStep = 10;
+
+template <typename T>
+void Put(Bytes& b, std::size_t at, T v)
+{
+    std::memcpy(b.data() + at, &v, sizeof v);
+}
+template <typename T>
+T Get(const Bytes& b, std::size_t at)
+{
+    T v{};
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return v;
+}
+
+// The request's header (type, serial, owner, code) in front of a body of n bytes.
+Bytes Head(const Bytes& request, std::size_t body)
+{
+    Bytes out(kHead + body, 0);
+    std::copy_n(request.begin(), 16, out.begin());
+    return out;
+}
+
+// The trading date `back` weekdays before today (UTC+8); 0 is today.
+std::int32_t TradingDateBack(int back)
+{
+    std::time_t t = std::time(nullptr) + 8 * 3600;
+    std::tm day{};
+    gmtime_r(&t, &day);
+    while (day.tm_wday == 0 || day.tm_wday == 6) {
+        t -= 86400;
+        gmtime_r(&t, &day);
+    }
+    for (int i = 0; i < back;) {
+        t -= 86400;
+        gmtime_r(&t, &day);
+        if (day.tm_wday != 0 && day.tm_wday != 6) ++i;
+    }
+    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+}
+
+Bytes TickListAnswer(const Bytes& request, const SeededDay& day)
+{
+    const std::size_t n = day.minutes.size();
+    Bytes out = Head(request, kTickSize * n);
+    Put<std::int32_t>(out, 16, std::int32_t(n));
+    for (std::size_t i = 0; i < n; ++i) {
+        const DayMinute& m = day.minutes[i];
+        const std::size_t at = kHead + kTickSize * i;
+        Put<std::int16_t>(out, at, std::int16_t(i));
+        Put<std::int32_t>(out, at + 4, m.price);
+        Put<std::uint32_t>(out, at + 8, m.total);
+        Put<std::int32_t>(out, at + 12, m.price - kQuoteStep);
+        Put<std::int32_t>(out, at + 16, m.price + kQuoteStep);
+    }
+    return out;
+}
+
+// Bars older than the ones the client holds: begin position bars back from today, count asked.
+Bytes BarAnswer(const Bytes& request, std::uint16_t market, const std::string& code, std::uint32_t seed)
+{
+    if (request.size() < 40) return {};
+    const std::int32_t begin = std::max<std::int32_t>(0, Get<std::int32_t>(request, 24));
+    const int asked = Get<std::uint16_t>(request, 28);
+    const int count = std::clamp(kHistoryDays - begin, 0, asked);
+    Bytes out = Head(request, kBarSize * std::size_t(count));
+    Put<std::int32_t>(out, 16, count);
+    // Oldest first.
+    for (int i = 0; i < count; ++i) {
+        const int back = begin + count - 1 - i;
+        const SeededDay day = IntradayDay(market, code, seed, TradingDateBack(back));
+        if (day.minutes.empty()) return {};
+        const std::size_t at = kHead + kBarSize * std::size_t(i);
+        Put<std::uint32_t>(out, at, std::uint32_t(day.date));
+        Put<std::int32_t>(out, at + 4, day.open);
+        Put<std::int32_t>(out, at + 8, day.high);
+        Put<std::int32_t>(out, at + 12, day.low);
+        Put<std::int32_t>(out, at + 16, day.latest);
+        Put<std::int32_t>(out, at + 20, std::int32_t(day.amount / 1000));
+        Put<std::uint32_t>(out, at + 24, day.volume);
+    }
+    return out;
+}
+
+Bytes IndexMinuteAnswer(const Bytes& request, const SeededDay& day)
+{
+    const std::size_t n = day.minutes.size();
+    Bytes out = Head(request, kIndexItemSize * n);
+    Put<std::uint16_t>(out, 16, std::uint16_t(n));
+    double amount = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const DayMinute& m = day.minutes[i];
+        amount += double(m.price) * m.volume / 1000.0;
+        const std::size_t at = kHead + kIndexItemSize * i;
+        Put<std::int32_t>(out, at, m.price);
+        Put<std::uint32_t>(out, at + 4, m.total);
+        Put<float>(out, at + 8, float(amount));
+        // Rises and falls follow the index against its previous close.
+        const int lead = std::clamp((m.price - day.prevClose) / 100, -400, 400);
+        Put<std::int16_t>(out, at + 12, std::int16_t(500 + lead));
+        Put<std::int16_t>(out, at + 14, std::int16_t(500 - lead));
+    }
+    return out;
+}
+
+}  // namespace
+
+Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
+{
+    if (request.size() < 28) return {};
+    const std::uint16_t type = Get<std::uint16_t>(request, 0);
+    if (type != 0x0601 && type != 0x0402 && type != 0x0605) return {};
+    const std::uint16_t market = Get<std::uint16_t>(request, 8);
+    const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
+    if (type == 0x0402) return BarAnswer(request, market, code, seed);
+    SeededDay day = IntradayDay(market, code, seed);
+    if (day.minutes.empty()) return {};
+    if (lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) day.minutes.resize(std::size_t(lastMinute) + 1);
+    return type == 0x0601 ? TickListAnswer(request, day) : IndexMinuteAnswer(request, day);
+}
+
+}  // namespace quoteserver

@@ -1,0 +1,15 @@
+// The stand-in's answers of the detail tables: the day's ticks (0x0601), history bars paged by
+// begin position (0x0402) and the index minutes with rise and fall counts (0x0605).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quoteserver {
+
+// The answer of a detail request; empty for any other request or an unknown code. With
+// lastMinute >= 0 (the market clock runs) today's day ends at that minute.
+std::vector<std::uint8_t> DetailAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                       int lastMinute = -1);
+
+}  // namespace quoteserver
