@@ -209,8 +209,7 @@ void CDrawBox::UpdateValues(const std::vector<std::string>& values, CKtView* vie
             }
         if (height > 0 && m_rect.height() != height) {
             const plat::Rect r{2, 1, m_rect.right, 1 + height};
-            CKtBase::SetRect(&r, view);
-            m_rect = r;
+            SetRect(&r, view);
             view->InvalidateObject(this);
         }
     } else {
@@ -245,6 +244,15 @@ void CDrawBox::Fill(CKtBase* object, const std::vector<std::string>* values, int
         UpdateValues(*values, m_pView, nullptr);
     if (m_pView && IsVisible())
         m_pView->InvalidateObject(this);
+}
+
+bool CDrawBox::SetRect(const plat::Rect* rect, CKtView* view)
+{
+    if (!rect)
+        return false;
+    const plat::Rect area = DeflateToCellArea(*rect);
+    CalcLayout({area.width(), area.height()});
+    return CKtDrawObj::SetRect(rect, view);
 }
 
 void CDrawBox::Draw(plat::Dc* dc, const plat::Rect* clip)

@@ -23,6 +23,8 @@ public:
 
     const char* GetRuntimeClass() const override { return "CDrawBox"; }
     void Draw(plat::Dc* dc, const plat::Rect* clip) override;
+    // The page places the window: the rectangle stays as given and the cells are laid out in it.
+    bool SetRect(const plat::Rect* rect, CKtView* view) override;
     int DrawCellText(plat::Dc* dc, const std::string& text, int length, plat::Rect& rect, unsigned format) override;
     bool OnLButtonDown(std::uint32_t flags, int x, int y, CKtView* view) override { return false; }
     int OnToolKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags, CKtView* view) override { return 0; }

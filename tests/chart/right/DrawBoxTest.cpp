@@ -8,6 +8,7 @@
 
 #include "chart/PainterTestSupport.h"
 #include "chart/objects/ChartObjectsTestSupport.h"
+#include "common/settings/PublicData.h"
 #include "platform/paint/Dc.h"
 
 namespace DrawBoxTest_local {
@@ -120,7 +121,8 @@ TEST(DrawBox, StripColumnsAndValues)
     box.Draw(&dc, nullptr);
     plat::Rect cell;
     ASSERT_TRUE(box.GetCellRect(1, 0, &cell));
-    EXPECT_TRUE(paintertest::AnyPixel(image, cell, [](plat::Color c) { return c == paintertest::kRise; }));
+    const plat::Color rise = GetPublicData()->FindColorEntry("上涨")->crColor;
+    EXPECT_TRUE(paintertest::AnyPixel(image, cell, [&](plat::Color c) { return c == rise; }));
     image.save(QString::fromStdString(std::string(ORVEX_BINARY_DIR) + "/tests/right-data-strip.png"));
 }
 

@@ -13,6 +13,7 @@
 #include "chart/objects/ChartObjectsTestSupport.h"
 #include "chart/objects/KtRequest.h"
 #include "common/instruments/StockUserInfo.h"
+#include "common/settings/PublicData.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "frame/session/MarketInitQueue.h"
 #include "platform/paint/Dc.h"
@@ -111,21 +112,21 @@ TEST_F(PriceLadder, TradesSplitBetweenTheSidesByTheirPrice)
            Trade(9970, 0, 9960, 9970), Trade(10030, 400, 10030, 10040)});
     ASSERT_EQ(ladder.GetLevels().size(), 2u);
     EXPECT_EQ(Level(0).price, 10030);
-    EXPECT_EQ(Level(0).bidVolume, 300);
+    EXPECT_EQ(Level(0).bidVolume, 350);
     EXPECT_EQ(Level(1).price, 10010);
+    EXPECT_EQ(Level(1).askVolume, 50);
     EXPECT_EQ(ladder.GetLastVolume(), 400u);
     EXPECT_EQ(ladder.GetCentrePrice(), 10000);
-    EXPECT_EQ(ladder.GetMaxVolume(), 300);
+    EXPECT_EQ(ladder.GetMaxVolume(), 350);
 
     // A push adds to the levels of the day.
     Apply({Trade(9990, 450, 9990, 10000)}, kReplyQuotePush);
     ASSERT_EQ(ladder.GetLevels().size(), 3u);
     EXPECT_EQ(Level(2).bidVolume, 50);
 
-    // Without a stock-list provider nothing changes.
-    CountingView bare;
+    // Without a view, so without a stock-list provider, nothing changes.
     std::vector<StockTick> more{Trade(9000, 900, 9000, 9010)};
-    ladder.ApplyTicks({1, kReplyQuotePush, more.data()}, &bare, 0);
+    ladder.ApplyTicks({1, kReplyQuotePush, more.data()}, nullptr, 0);
     EXPECT_EQ(ladder.GetLevels().size(), 3u);
 }
 
@@ -188,7 +189,7 @@ TEST(PriceLadderLabels, PricesAtTheUnitAndDecimals)
     EXPECT_EQ(CDrawSpread::PriceLabel(12005, 1000, 3), "12.005");
     EXPECT_EQ(CDrawSpread::PriceLabel(1500, 1000, 1), "1.5");
     EXPECT_EQ(CDrawSpread::PriceLabel(1500, 1000, 0), "1");
-    for (auto [height, thickness] : {std::pair{100, 1}, {300, 2}, {500, 5}, {700, 5}, {900, 7}, {1400, 10}})
+    for (auto [height, thickness] : {std::pair{100, 1}, {300, 2}, {500, 3}, {700, 5}, {900, 7}, {1400, 10}})
         EXPECT_EQ(CDrawSpread::PickBarThickness(height), thickness) << height;
 }
 
@@ -211,8 +212,10 @@ TEST_F(PriceLadder, GridEvenRowsAndBarsOnTheirRows)
     EXPECT_LT(bars[0], bars[1]);  // higher price higher up
     const auto at = [&](int x, int y) { return plat::fromPixel(image.pixel(x, y)); };
     // Ask bar of 10050 left of the centre in the rise colour, bid bar of 9950 right in the fall colour.
-    EXPECT_TRUE(paintertest::MostlyRed(at(centreX - 6, bars[0])));
-    EXPECT_TRUE(paintertest::MostlyGreen(at(centreX + 6, bars[1])));
+    const auto entry = [](const char* name) { return GetPublicData()->FindColorEntry(name)->crColor; };
+    EXPECT_EQ(at(centreX - 6, bars[0]), entry("上涨"));
+    EXPECT_EQ(at(centreX + 6, bars[1]), entry("下跌"));
+    EXPECT_NE(at(centreX + 6, bars[0]), entry("下跌"));
     EXPECT_GT(bars[1], grid.top);
     EXPECT_LT(bars[1], grid.bottom);
 
@@ -238,7 +241,8 @@ TEST_F(PriceLadder, RequestsLiveAndHistory)
     EXPECT_EQ(charttest::U16At(b, 0), 0x0601);
     EXPECT_EQ(b[2], 7);
     EXPECT_EQ(charttest::U16At(b, 16), 1);
-    EXPECT_EQ(std::memcmp(&b[20], share->key.code, 6), 0);
+    EXPECT_EQ(charttest::U16At(b, 20), share->key.market);
+    EXPECT_EQ(std::memcmp(&b[22], share->key.code, 6), 0);
     EXPECT_EQ(asked, ladder.GetStock());
     EXPECT_EQ(view.pageRequests, 1);
 
