@@ -20,6 +20,7 @@
 #include "platform/ui/Messages.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/TickAnswers.h"
 
 namespace PriceLadderTest_local {
 
@@ -290,6 +291,33 @@ TEST_F(PriceLadder, AnswersAndPushes)
     intradaytest::Put32(answer, 20 + 8, 999);
     ladder.OnReceiveData(&e, &view);
     EXPECT_EQ(Level(1).bidVolume, 100);
+}
+
+TEST_F(PriceLadder, TheStandInAnswersTheDaysTrades)
+{
+    int length = 0;
+    std::uint8_t* p = ladder.GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, nullptr, nullptr);
+    const std::vector<std::uint8_t> request(p, p + length);
+    constexpr int kClockMinute = 30;
+    std::vector<std::uint8_t> answer = quoteserver::DayTradesAnswer(request, 7, kClockMinute);
+    ASSERT_GE(answer.size(), 20u);
+    const std::uint32_t count = charttest::U32At(answer, 16);
+    ASSERT_EQ(answer.size(), 20 + 24 * std::size_t(count));
+    ASSERT_GT(count, 0u);
+    intradaytest::Put32(answer, 4, ladder.GetHandle());
+    CommEventRecord e;
+    e.word4 = 4;
+    e.total = e.received = std::int32_t(answer.size());
+    e.data = answer.data();
+    ladder.OnReceiveData(&e, &view);
+    ASSERT_FALSE(ladder.GetLevels().empty());
+    EXPECT_EQ(ladder.GetLastVolume(), charttest::U32At(answer, 20 + 24 * (count - 1) + 8));
+    for (std::size_t i = 1; i < ladder.GetLevels().size(); ++i)
+        EXPECT_GT(Level(int(i) - 1).price, Level(int(i)).price);
+    EXPECT_TRUE(quoteserver::DayTradesAnswer(std::vector<std::uint8_t>(request.begin(), request.begin() + 27), 7).empty());
+    std::vector<std::uint8_t> other = request;
+    other[0] = 0x03;
+    EXPECT_TRUE(quoteserver::DayTradesAnswer(other, 7).empty());
 }
 
 } // namespace PriceLadderTest_local
