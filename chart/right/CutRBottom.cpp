@@ -1,6 +1,7 @@
 #include "chart/right/CutRBottom.h"
 
 #include "chart/right/DrawSpread.h"
+#include "chart/right/RightTableText.h"
 
 #include "chart/right/RightViewLinks.h"
 
@@ -63,17 +64,8 @@ bool IsTickTab(int tab) { return tab == 40001 || tab == 40010 || tab == 40025; }
 // An index for the right-hand tables.
 bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(stock->key.market); }
 
-void PutU16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-
-void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
+using righttext::PutU16;
+using righttext::PutU32;
 
 void Append(std::uint8_t* packet, int length, std::vector<std::uint8_t*>* buffers,
             std::vector<std::uint16_t>* lengths)

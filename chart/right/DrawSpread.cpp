@@ -56,28 +56,9 @@ const plat::Font* FontOf(const char* name)
     return entry ? entry->GetFont() : nullptr;
 }
 
-void PutU16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
+using righttext::PutU16;
+using righttext::PutU32;
 
-void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
-
-// Whole ticks of an answer: the count cut to the items inside the length.
-int WholeTicks(const std::uint8_t* p, int length, int countAt, int itemsAt)
-{
-    if (length < countAt + 4 || length < itemsAt)
-        return 0;
-    const std::int32_t count = righttext::ReadI32(p + countAt);
-    if (count < 1)
-        return 0;
-    return int(std::min<std::int64_t>(count, (length - itemsAt) / StockTick::kSize));
-}
 
 std::vector<StockTick> ReadTicks(const std::uint8_t* p, int length, int at, int count)
 {
@@ -297,7 +278,7 @@ void CDrawSpread::OnReceiveData(const CommEventRecord* record, CKtView* view)
         if (offset < 0)
             return;
         const int at = kPushItemsAt + offset;
-        const int count = WholeTicks(p, length, at + kPushCountAt, at + kPushTicksAt);
+        const int count = WholeTickCount(p, length, at + kPushCountAt, at + kPushTicksAt);
         if (count < 1)
             return;
         const std::vector<StockTick> ticks = ReadTicks(p, length, at + kPushTicksAt, count);
@@ -311,7 +292,7 @@ void CDrawSpread::OnReceiveData(const CommEventRecord* record, CKtView* view)
         return;
     const std::int32_t reference = history ? HistoryPreClose() : 0;
     ClearLevels();
-    const int count = WholeTicks(p, length, kTickCountAt, kTicksAt);
+    const int count = WholeTickCount(p, length, kTickCountAt, kTicksAt);
     const std::vector<StockTick> ticks = ReadTicks(p, length, kTicksAt, count);
     ApplyTicks({int(ticks.size()), 0x0601, ticks.data()}, view, reference);
 }
