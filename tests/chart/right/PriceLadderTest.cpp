@@ -293,6 +293,34 @@ TEST_F(PriceLadder, AnswersAndPushes)
     EXPECT_EQ(Level(1).bidVolume, 100);
 }
 
+TEST_F(PriceLadder, HongKongTicksAddTheirOwnVolumeAndQuotePushesAreIgnored)
+{
+    ladder.GetStock()->key.market = 0x2101;
+    Apply({Trade(10010, 300, 10010, 10020), Trade(10010, 200, 10010, 10020)});
+    ASSERT_EQ(ladder.GetLevels().size(), 1u);
+    EXPECT_EQ(Level(0).bidVolume, 500) << "each tick's volume, not a growth";
+
+    // A quote push (0x0A01) for the instrument changes nothing.
+    std::vector<std::uint8_t> push(20 + 8 + 24 + 112, 0);
+    intradaytest::Put16(push, 0, 0x0A01);
+    intradaytest::Put32(push, 16, 1);
+    ladder.GetStock()->key.toBytes(&push[20]);
+    intradaytest::Put32(push, 20 + 32 + 12, 10050);
+    intradaytest::Put32(push, 20 + 32 + 16, 9000);
+    CommEventRecord e;
+    e.word4 = 4;
+    e.total = e.received = std::int32_t(push.size());
+    e.data = push.data();
+    ladder.OnReceiveData(&e, &view);
+    EXPECT_EQ(ladder.GetLevels().size(), 1u);
+
+    // The same push for a Shanghai instrument is one trade.
+    ladder.GetStock()->key.market = 0x1101;
+    ladder.GetStock()->key.toBytes(&push[20]);
+    ladder.OnReceiveData(&e, &view);
+    EXPECT_EQ(ladder.GetLevels().size(), 2u);
+}
+
 TEST_F(PriceLadder, TheStandInAnswersTheDaysTrades)
 {
     int length = 0;
