@@ -1,6 +1,8 @@
 // The code link: hands an instrument the user selected (keyboard lookup, tables) to a page.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ui/Messages.h"
 
 struct StockUserInfo;
@@ -11,8 +13,12 @@ public:
     // 0 for a null page or record; otherwise the page's code-selection result.
     static int SelectCode(CViewCutPage* page, int key, const StockUserInfo* record);
 
-    // The relay to a peer window would run only with a peer, which nothing sets.
-    plat::WindowId m_hPeerWindow = 0;
+    // Keeps the peer (0 forgets it) and hands the detail windows' values to it from now on.
+    void SetPeerWindow(std::uint64_t handle);
+
+    // Another program's window (its plat::RemoteWindow handle) that takes the detail window's
+    // values in place of their drawing; 0 without one.
+    std::uint64_t m_hPeerWindow = 0;
     int m_nRelayState = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "dialogs/DialogFloat.h"
 
 #include "app/ChildFrames.h"
+#include "app/CodeLink.h"
 #include "app/mainframe/FrameMessages.h"
 #include "common/RunLog.h"
 #include "common/settings/FormulaLinks.h"
@@ -13,6 +14,7 @@
 #include "common/instruments/StockLookup.h"
 #include "formula/data/DragDataInfo.h"
 #include "frame/KtChildFrame.h"
+#include "platform/base/Sync.h"
 #include "platform/frame/MdiChild.h"
 #include "platform/frame/View.h"
 #include "platform/ui/Input.h"
@@ -237,6 +239,9 @@ plat::LParam CMainFrame::OnCodeMessage(plat::WParam w, plat::LParam)
 bool CMainFrame::onCopyData(std::uint64_t from, const plat::CopyData& data)
 {
     if (data.kind != kCopyDataChatWindow) return plat::MdiFrame::onCopyData(from, data);
+    // The sender, when it is a live window of another program, becomes the code link's peer.
+    if (from && plat::RemoteWindow::fromHandle(from).pid != std::int64_t(plat::currentProcessId()) && isLiveRemoteWindow(from))
+        GetCodeLink().SetPeerWindow(from);
     UserRightsRecord* rights = GetPublicData() ? GetPublicData()->GetUserRights() : nullptr;
     std::uint64_t handle = 0;
     const bool live = parseHandleText(data, &handle) && isLiveRemoteWindow(handle);

@@ -404,7 +404,7 @@ void CCutStockTrend::BuildDataWindowRows(const CursorRecord& record)
         }
     }
     m_dataRows = std::move(rows);
-    FillDataWindow(this, 0, m_dataRows.flags, &m_dataRows, 0);
+    FillDataWindow(this, 0, m_dataRows.flags, &m_dataRows.rows, 0);
 }
 
 int CCutStockTrend::GetPriceAtPoint(int x, int y, CKtView* view, PriceAtPoint* out)

@@ -372,7 +372,7 @@ void CCutBase::EnsureDataWindow(std::uint32_t flags, CKtView* view)
     m_pDataWindow = std::make_unique<CDrawBox>(plat::Rect{});
     m_pDataWindow->SetParent(this);
     m_pDataWindow->SetView(view);
-    m_pDataWindow->Init(view, flags);
+    m_pDataWindow->Configure(view, flags);
     if (view)
         view->AddDrawObject(m_pDataWindow.get());
 }
@@ -397,7 +397,8 @@ int CCutBase::FillDataWindow(CKtBase* object, int, std::uint32_t flags, const vo
         return 0;
     if (record) {
         UpdateDataWindow(m_nCrossMode != 0, plat::Rect{});
-        m_pDataWindow->Fill(object, record, 0);
+        // The page's record is its value texts, one per label of the window.
+        m_pDataWindow->Fill(object, static_cast<const std::vector<std::string>*>(record), 0);
         return 1;
     }
     if (plat::Window* window = view->GetViewWnd()) {

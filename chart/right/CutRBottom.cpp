@@ -1,5 +1,8 @@
 #include "chart/right/CutRBottom.h"
 
+#include "chart/right/DrawSpread.h"
+#include "chart/right/RightTableText.h"
+
 #include "chart/right/RightViewLinks.h"
 
 #include <algorithm>
@@ -61,17 +64,8 @@ bool IsTickTab(int tab) { return tab == 40001 || tab == 40010 || tab == 40025; }
 // An index for the right-hand tables.
 bool IsIndex(const StockUserInfo* stock) { return stock && IsStockMarketWord(stock->key.market); }
 
-void PutU16(std::uint8_t* p, std::uint16_t v)
-{
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-
-void PutU32(std::uint8_t* p, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = std::uint8_t(v >> (8 * i));
-}
+using righttext::PutU16;
+using righttext::PutU32;
 
 void Append(std::uint8_t* packet, int length, std::vector<std::uint8_t*>* buffers,
             std::vector<std::uint16_t>* lengths)
@@ -255,6 +249,16 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
                 if (view)
                     view->AddDrawObject(figure);
             }
+        return raw;
+    }
+    case kPriceLadder: {
+        auto made = std::make_unique<CDrawSpread>(plat::Rect{}, plat::Rect{60, 30, 30, 40});
+        CDrawSpread* raw = made.get();
+        made->SetView(view);
+        made->AddStyle(CDrawSpread::kFramePane);
+        if (stock)
+            made->SetStockInfo(stock);
+        Adopt(slot, std::move(made));
         return raw;
     }
     default:
@@ -582,6 +586,10 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
         m_pTickTable->UpdateData(stock, 1, view);
     if (CKtDrawObj* trend = m_slots[kTrend])
         trend->SwitchStock(stock);
+    if (auto* ladder = static_cast<CDrawSpread*>(m_slots[kPriceLadder])) {
+        ladder->SetStockInfo(stock);
+        ladder->ClearLevels();
+    }
     for (auto& [id, display] : m_displays)
         display->SwitchStock(stock);
     const std::uint16_t category = stock->key.market & 0xF000;
@@ -897,11 +905,7 @@ std::vector<std::uint8_t> CCutRBottom::TickRequest(std::uint16_t type, std::uint
         PutU16(p + kRequestCountAt, 3);
         PutU16(p + 28, 0xFFFF);
         PutU16(p + 30, 0);
-        std::int32_t date = 0;
-        CKtView* main = m_pView ? m_pView->GetLinkedView() : nullptr;
-        if (const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr)
-            date = trend->GetShownDate();
-        PutU32(p + 32, std::uint32_t(date));
+        PutU32(p + 32, std::uint32_t(ShownIntradayDate(m_pView)));
     } else {
         PutU16(p + kRequestCountAt, 2);
         const int perBlock = m_pTickTable->GetRowsPerBlock();
@@ -1035,6 +1039,10 @@ std::uint8_t* CCutRBottom::GetRequestData(StockUserInfo** stock, std::uint8_t se
             Append(KeepRequest(TickRequest(0x0A06, serial), &length), length, buffers, lengths);
         }
         return packet;
+    }
+    case 40002: {
+        CKtDrawObj* ladder = m_slots[kPriceLadder];
+        return ladder ? ladder->GetRequestData(stock, serial, outLength, 0, reserved, buffers, lengths) : nullptr;
     }
     case 40054:
         if (stock && m_pTickTable)

@@ -71,16 +71,6 @@ std::int32_t Hundreds(std::int32_t price)
     return q;
 }
 
-// The tick count of an answer cut to the whole items inside it.
-int WholeTicks(const std::uint8_t* p, int length, int countAt, int itemsAt)
-{
-    if (length < countAt + 4)
-        return 0;
-    const std::int32_t count = ReadI32(p + countAt);
-    if (count < 1 || length < itemsAt)
-        return 0;
-    return std::min<std::int64_t>(count, (length - itemsAt) / StockTick::kSize);
-}
 
 std::string TickLongText(std::int32_t v, std::int32_t ref, std::int32_t div, int dec, std::uint16_t flags = 0)
 {
@@ -618,7 +608,7 @@ void CDrawRStockTick::TakePushedTicks(const std::uint8_t* p, int length)
     if (offset < 0)
         return;
     const int at = kPushItemsAt + offset;
-    const int count = WholeTicks(p, length, at + kPushCountAt, at + kPushTicksAt);
+    const int count = WholeTickCount(p, length, at + kPushCountAt, at + kPushTicksAt);
     if (count < 1)
         return;
     const std::uint16_t type = ReadU16(p);
@@ -647,7 +637,7 @@ void CDrawRStockTick::TakeTickList(const std::uint8_t* p, int length, std::uint1
     const std::uint16_t category = Category(market);
     const bool trend = type == 0x0305;
     const int itemsAt = trend ? kTrendTicksAt : kTicksAt;
-    int count = WholeTicks(p, length, trend ? kTrendTickCountAt : kTickCountAt, itemsAt);
+    int count = WholeTickCount(p, length, trend ? kTrendTickCountAt : kTickCountAt, itemsAt);
     int first = 0;
     if (trend && count > kTrendTicks) {
         first = count - kTrendTicks;
@@ -681,7 +671,7 @@ void CDrawRStockTick::TakeHistoryTicks(const std::uint8_t* p, int length)
 {
     StockUserInfo* stock = GetStock();
     const std::uint16_t category = Category(stock->key.market);
-    const int count = WholeTicks(p, length, kTickCountAt, kTicksAt);
+    const int count = WholeTickCount(p, length, kTickCountAt, kTicksAt);
     m_nDataRows = 0;
     m_nLastMinute = -1;
     m_nLastTime = -1;

@@ -183,3 +183,15 @@ const std::uint8_t* AnswerPacketOf(const CommEventRecord* event, int* length)
         *length = n;
     return event->data;
 }
+
+int WholeTickCount(const std::uint8_t* packet, int length, int countAt, int itemsAt)
+{
+    if (!packet || length < countAt + 4 || length < itemsAt)
+        return 0;
+    const std::int32_t count = std::int32_t(std::uint32_t(packet[countAt]) | (std::uint32_t(packet[countAt + 1]) << 8) |
+                                            (std::uint32_t(packet[countAt + 2]) << 16) |
+                                            (std::uint32_t(packet[countAt + 3]) << 24));
+    if (count < 1)
+        return 0;
+    return int(std::min<std::int64_t>(count, (length - itemsAt) / StockTick::kSize));
+}

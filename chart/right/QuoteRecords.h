@@ -153,6 +153,8 @@ static_assert(sizeof(ForexRealTimeRecord) == ForexRealTimeRecord::kSize);
 bool ReadQuoteOtherData(const std::uint8_t* packet, int length, int at, QuoteOtherData& out);
 bool ReadStockRealTime(const std::uint8_t* packet, int length, int at, StockRealTimeRecord& out);
 bool ReadStockTick(const std::uint8_t* packet, int length, int at, StockTick& out);
+// The i32 tick count at countAt cut to the whole ticks from itemsAt inside the length; 0 when none.
+int WholeTickCount(const std::uint8_t* packet, int length, int countAt, int itemsAt);
 bool ReadIndexRealTime(const std::uint8_t* packet, int length, int at, IndexRealTimeRecord& out);
 bool ReadHKStockRealTime(const std::uint8_t* packet, int length, int at, KtHKStockRealTime& out);
 bool ReadFuturesRealTime(const std::uint8_t* packet, int length, int at, FuturesRealTimeRecord& out);

@@ -21,3 +21,10 @@ bool IsShownHistoryDay(CKtView* view, std::int32_t date)
     const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr;
     return !trend || trend->GetShownDate() == date;
 }
+
+std::int32_t ShownIntradayDate(CKtView* view)
+{
+    CKtView* main = view ? view->GetLinkedView() : nullptr;
+    const auto* trend = main ? dynamic_cast<const CCutStockTrend*>(main->GetSubFigure()) : nullptr;
+    return trend ? trend->GetShownDate() : 0;
+}

@@ -11,3 +11,5 @@ class CKtView;
 CKtBaseMainFrame* FrameOfView(CKtView* view);
 // False only when the linked main view (else the view) shows an intraday page of another day.
 bool IsShownHistoryDay(CKtView* view, std::int32_t date);
+// The day the intraday page of the linked main view shows; 0 when it shows no intraday page.
+std::int32_t ShownIntradayDate(CKtView* view);

@@ -249,7 +249,8 @@ bool connectTo(QLocalSocket& s, const RemoteWindow& to, int timeoutMs) {
 int remaining(const QElapsedTimer& t, int timeoutMs) { return std::max(1, timeoutMs - int(t.elapsed())); }
 
 // Sends one record; for records that want an answer waits for the reply.
-bool exchange(const RemoteWindow& to, std::uint32_t type, const std::string& body, LParam* result, int timeoutMs) {
+bool exchange(const RemoteWindow& to, std::uint32_t type, const std::string& body, LParam* result, int timeoutMs,
+              bool awaitReply = true) {
   if (!to.valid() || Ipc::runtimeDir().empty()) return false;
   QElapsedTimer timer;
   timer.start();
@@ -259,7 +260,7 @@ bool exchange(const RemoteWindow& to, std::uint32_t type, const std::string& bod
   while (s.bytesToWrite() > 0) {
     if (timer.elapsed() >= timeoutMs || !s.waitForBytesWritten(remaining(timer, timeoutMs))) return false;
   }
-  if (type == ipc::kPost) {
+  if (type == ipc::kPost || !awaitReply) {
     s.disconnectFromServer();
     return true;
   }
@@ -468,6 +469,27 @@ bool Ipc::sendCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind
   }
   const std::string_view bytes(size ? static_cast<const char*>(data) : "", size);
   return exchange(to, ipc::kCopyData, ipc::copyDataBody(fromHandle, std::uint64_t(kind), bytes), result, timeoutMs);
+}
+
+bool Ipc::postCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind, const void* data, std::size_t size) {
+  if (size > kMaxCopyData || (size > 0 && !data)) return false;
+  std::uint64_t fromHandle = from ? RemoteWindow{getpid(), from, {}, {}}.handle() : 0;
+  std::string bytes(size ? static_cast<const char*>(data) : "", size);
+  if (to.pid == getpid()) {
+    // Our own window: handled later from a copy, as a post is.
+    if (!Window::fromId(to.window)) return false;
+    const WindowId target = to.window;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [target, fromHandle, kind, bytes = std::move(bytes)] {
+          CopyData cd{kind, bytes.data(), bytes.size()};
+          sendMessage(target, WM_COPYDATA, WParam(fromHandle), LParam(&cd));
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+  return exchange(to, ipc::kCopyData, ipc::copyDataBody(fromHandle, std::uint64_t(kind), bytes), nullptr,
+                  kDefaultTimeoutMs, false);
 }
 
 }  // namespace plat

@@ -58,6 +58,11 @@ class Ipc {
                            const void* data, std::size_t size, LParam* result,
                            int timeoutMs = kDefaultTimeoutMs);
 
+  // The same record without waiting for the peer to take it: true once it is on its way (the
+  // peer's answer is not known); false when refused or when the peer can't be reached.
+  static bool postCopyData(const RemoteWindow& to, WindowId from, std::intptr_t kind, const void* data,
+                           std::size_t size);
+
   // Whether the registered message (msg, w, l) being handled on this thread was sent or posted
   // by another program through Ipc. A handler that sends it on unchanged (to a child window)
   // passes the mark with it; what the handler sends of its own is not marked. Handlers that

@@ -2,6 +2,10 @@
 
 #include "AppTestSupport.h"
 #include "app/CodeLink.h"
+#include "chart/right/DrawBox.h"
+#include "platform/ui/Ipc.h"
+#include "platform/ui/Window.h"
+#include "view/core/KtView.h"
 #include "app/SallowApi.h"
 #include "app/mainframe/MainFrame.h"
 #include "view/ViewCutPage.h"
@@ -197,6 +201,58 @@ TEST_F(AppCommandsTest, CodeLinkHandsTheSelectionToThePage)
     EXPECT_EQ(page.keys, std::vector<int>{34});
     EXPECT_EQ(page.flags, std::vector<int>{1});
     EXPECT_EQ(GetCodeLink().m_hPeerWindow, 0u);
+}
+
+namespace {
+// A published window that keeps the copy-data records it is given.
+class RecordingPeer : public plat::Window {
+public:
+    std::vector<std::pair<std::intptr_t, std::string>> records;
+
+protected:
+    bool onCopyData(std::uint64_t, const plat::CopyData& cd) override
+    {
+        records.emplace_back(cd.kind, std::string(static_cast<const char*>(cd.data), cd.size));
+        return true;
+    }
+};
+} // namespace
+
+TEST_F(AppCommandsTest, TheCodeLinkPeerTakesTheDataWindowValuesInGbk)
+{
+    RecordingPeer peer;
+    plat::CreateParams p;
+    p.className = "OrvexDataPeer";
+    p.text = "data peer";
+    p.style = plat::WS_POPUP;
+    p.rect = {0, 0, 10, 10};
+    ASSERT_TRUE(peer.create(p));
+    ASSERT_TRUE(plat::Ipc::publish(peer.id()));
+    plat::RemoteWindow rw;
+    ASSERT_TRUE(plat::Ipc::findWindow("OrvexDataPeer", "data peer", &rw));
+    GetCodeLink().SetPeerWindow(rw.handle());
+
+    CDrawBox box(plat::Rect{0, 0, 200, 20});
+    box.Configure(nullptr, 0x10000004);
+    plat::Window host;
+    plat::CreateParams hp;
+    hp.style = plat::WS_POPUP;
+    hp.rect = {0, 0, 200, 20};
+    ASSERT_TRUE(host.create(hp));
+    struct HostView : CKtView {
+        plat::Window* w = nullptr;
+        plat::Window* GetViewWnd() override { return w; }
+    } view;
+    view.w = &host;
+    box.UpdateValues({"09:35", "+12.34"}, &view, nullptr);
+    for (int i = 0; i < 20 && peer.records.empty(); ++i) plat::App::processEvents(10);
+    GetCodeLink().SetPeerWindow(0);
+    ASSERT_EQ(peer.records.size(), 1u);
+    EXPECT_EQ(peer.records[0].first, 1000);
+    const std::string expected{'\x7C', '\xCA', '\xB1', '\x3D', '\x30', '\x39', '\x3A', '\x33', '\x35', '\x7C',
+                               '\xBF', '\xAA', '\x3D', '\x2B', '\x31', '\x32', '\x2E', '\x33', '\x34'};
+    EXPECT_EQ(peer.records[0].second, expected);
+    plat::Ipc::unpublish(peer.id());
 }
 
 TEST_F(AppCommandsTest, ActiveFrameIsThePageFrameOnceOneIsOpen)

@@ -1300,6 +1300,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(ticks));
         return;
     }
+    if (Bytes trades = DayTradesAnswer(payload, m_options.seed, ClockMinute()); !trades.empty()) {
+        SendFramed(client, marker, std::move(trades));
+        return;
+    }
     if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {
         SendFramed(client, marker, std::move(book));
         return;
@@ -1356,6 +1360,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
             // The intraday answers (IntradayAnswers.cpp), then rankings and single quotes.
             if (quotes.empty())
                 quotes = TickListAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = DayTradesAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())

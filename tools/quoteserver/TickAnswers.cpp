@@ -58,6 +58,24 @@ TickBytes TicksBefore(const SeededDay& day, int minute)
 
 }  // namespace
 
+namespace {
+
+// The request's head, the trade count and the trades of the code's day.
+TickBytes TicksAnswer(const TickBytes& request, std::uint32_t seed, std::int32_t date, int lastMinute)
+{
+    const SeededDay day = TickDayOf(request.data() + kTickHead, seed, date);
+    if (day.minutes.empty())
+        return {};
+    const TickBytes ticks = TicksBefore(day, lastMinute);
+    TickBytes out(request.begin(), request.begin() + 16);
+    out.resize(kTickHead, 0);
+    TickPut32(out, 16, std::uint32_t(ticks.size() / kTickSize));
+    out.insert(out.end(), ticks.begin(), ticks.end());
+    return out;
+}
+
+}  // namespace
+
 TickBytes TickListAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute)
 {
     if (request.size() < kTickHead + kTickCodeSize)
@@ -72,15 +90,14 @@ TickBytes TickListAnswer(const TickBytes& request, std::uint32_t seed, int lastM
         date = std::int32_t(TickU32(request.data() + 32));
         lastMinute = -1;
     }
-    const SeededDay day = TickDayOf(request.data() + kTickHead, seed, date);
-    if (day.minutes.empty())
+    return TicksAnswer(request, seed, date, lastMinute);
+}
+
+TickBytes DayTradesAnswer(const TickBytes& request, std::uint32_t seed, int lastMinute)
+{
+    if (request.size() < kTickHead + kTickCodeSize || TickU16(request.data()) != 0x0601)
         return {};
-    const TickBytes ticks = TicksBefore(day, lastMinute);
-    TickBytes out(request.begin(), request.begin() + 16);
-    out.resize(kTickHead, 0);
-    TickPut32(out, 16, std::uint32_t(ticks.size() / kTickSize));
-    out.insert(out.end(), ticks.begin(), ticks.end());
-    return out;
+    return TicksAnswer(request, seed, 0, lastMinute);
 }
 
 bool IsHongKongCode(const TickBytes& code) { return code.size() >= kTickCodeSize && (TickU16(code.data()) & 0xF000) == 0x2000; }

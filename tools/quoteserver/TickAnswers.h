@@ -14,6 +14,10 @@ namespace quoteserver {
 // another request, a short one or a code the seeded markets don't list.
 std::vector<std::uint8_t> TickListAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
                                          int lastMinute = -1);
+// The answer of a day's-trades request (0x0601): as a tick list answer, every trade of today
+// before the clock's minute. Empty for another request, a short one or an unknown code.
+std::vector<std::uint8_t> DayTradesAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed,
+                                          int lastMinute = -1);
 // Whether a code image is a Hong Kong one (its ticks are pushed cumulative).
 bool IsHongKongCode(const std::vector<std::uint8_t>& code);
 // The tick push (0x0A06) of Hong Kong codes at a minute: the 20-byte head with the 32-bit count at

@@ -344,7 +344,7 @@ TEST_F(PageCross, UpdateDataWindowDocksByFlagsAndOption)
 TEST_F(PageCross, FillDataWindowMakesTheWindowForNewFlagsAndFillsIt)
 {
     Attach();
-    const int record = 42;
+    const std::vector<std::string> record{"+09:35", "+12.34"};
     EXPECT_EQ(page->FillDataWindow(page->main, 0, kDataWindowDocked, &record, 0), 0) << "cursor off: ignored";
     EXPECT_EQ(page->GetDataWindow(), nullptr);
     GetPublicData()->SetOptions(kOptionCrossActive, 0);

@@ -9,6 +9,7 @@
 
 #include "chart/intraday/IntradayTestSupport.h"
 #include "chart/right/CutRBottom.h"
+#include "chart/right/DrawSpread.h"
 #include "chart/right/CutRMajorIndexTech.h"
 #include "chart/right/CutRMajorIndexTrend.h"
 #include "chart/drawing/DrawTitle.h"
@@ -796,6 +797,24 @@ TEST_F(RightPanel, IndexModeAsksTheQuotesOfTheMarketsIndexes)
 } // namespace RightPanelTest_local
 
 namespace RightPanelTest_local {
+
+// The ladder tab: made once in the pane's frame style, following the instrument, asking the day's trades.
+TEST_F(RightPanel, TheLadderTabMakesTheLadderAndAsksTheDaysTrades)
+{
+    auto m = Manager(shanghai);
+    CCutRBottom* pane = m->GetStockPane();
+    m->ShowTab(40002);
+    auto* ladder = dynamic_cast<CDrawSpread*>(pane->GetSlot(CCutRBottom::kPriceLadder));
+    ASSERT_NE(ladder, nullptr);
+    EXPECT_EQ(ladder->HasStyle(CDrawSpread::kFrameMask), CDrawSpread::kFramePane);
+    EXPECT_EQ(ladder->GetStock()->key, shanghai->key);
+    int length = 0;
+    const std::uint8_t* p = pane->GetRequestData(nullptr, NextRequestSerial(0), &length, 0, 0, nullptr, nullptr);
+    ASSERT_EQ(length, 28);
+    EXPECT_EQ(p[0] | (p[1] << 8), 0x0601);
+    m->ShowTab(40002);
+    EXPECT_EQ(pane->GetSlot(CCutRBottom::kPriceLadder), ladder);
+}
 
 // The stand-in's tick answers read by the list: its own request answered, its pushes followed.
 TEST_F(RightPanel, TheStandInsTradesFillTheListAndItsPushesAddALineEach)

@@ -288,6 +288,32 @@ TEST_F(IpcTest, TwoProgramsFindEachOtherAndExchangeRecords) {
   EXPECT_FALSE(Ipc::send(rw, "Peer Add", 1, 1, &r, 500));
 }
 
+TEST_F(IpcTest, APostedCopyDataRecordArrivesWithoutAWait) {
+  QProcess peer;
+  ASSERT_TRUE(startPeer(peer, "posting peer"));
+  RemoteWindow rw;
+  ASSERT_TRUE(Ipc::findWindow(kPeerClass, "posting peer", &rw));
+  const std::string record = "|abc=1";
+  ASSERT_TRUE(Ipc::postCopyData(rw, 0, 1000, record.data(), record.size()));
+  long long sum = 0;
+  for (unsigned char c : record) sum += c;
+  // The post and the question travel on separate connections: ask until the record is in.
+  LParam r = 0;
+  QElapsedTimer t;
+  t.start();
+  do {
+    ASSERT_TRUE(Ipc::send(rw, "Peer Last Answer", 0, 0, &r));
+  } while (r != LParam(1000 * 100000LL + sum) && t.elapsed() < 8000);
+  EXPECT_EQ(r, LParam(1000 * 100000LL + sum));
+  std::string big(Ipc::kMaxCopyData + 1, '\x01');
+  EXPECT_FALSE(Ipc::postCopyData(rw, 0, 2, big.data(), big.size()));
+  RemoteWindow gone = rw;
+  gone.pid = 0;
+  EXPECT_FALSE(Ipc::postCopyData(gone, 0, 2, "x", 1));
+  ASSERT_TRUE(Ipc::post(rw, "Peer Quit", 0, 0));
+  ASSERT_TRUE(peer.waitForFinished(5000));
+}
+
 TEST_F(IpcTest, OwnWindowsArePublishedAndAnsweredWithoutASocket) {
   Local a, child;
   CreateParams p;
