@@ -10,7 +10,7 @@
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/DlgTableColSetting.h"
-#include "dialogs/DlgTableSetting.h"
+#include "dialogs/settings/DlgTableSetting.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "common/instruments/StockUserInfo.h"
 #include "platform/base/Archive.h"

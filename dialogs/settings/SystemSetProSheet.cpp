@@ -1,6 +1,7 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
 #include "dialogs/settings/DlgColorSetting.h"
+#include "dialogs/settings/DlgTableSetting.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
@@ -85,4 +86,10 @@ void RegisterSystemSettingsOpeners()
     };
     RegisterDialogOpener("OpenSystemSettings", open);
     RegisterDialogOpener("CSystemSetProSheet", open);
+    // "CDlgTableSetting <mode>": the chooser's template id, the column groups when none is given.
+    RegisterDialogOpener("CDlgTableSetting", [](DialogRequest& request) {
+        const int mode = std::atoi(request.arguments.c_str());
+        CDlgTableSetting dialog(request.owner, mode > 0 ? std::uint32_t(mode) : CDlgTableSetting::kTemplateId);
+        return dialog.DoModal();
+    });
 }

@@ -1,0 +1,222 @@
+// The column-layout chooser: groups fill the two lists, the fixed rows stay put, widths and
+// alignments go to the edited layout's own lines, and a system layout can't be left empty.
+#include "dialogs/settings/DlgTableSetting.h"
+
+#include "app/AppTestSupport.h"
+#include "controls/grid/ColumnDictionary.h"
+#include "dialogs/settings/StyleTemplate.h"
+#include "platform/base/Profile.h"
+#include "platform/controls/ControlConstants.h"
+#include "platform/ui/ModalHook.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace DlgTableSettingTest_local {
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class DlgTableSettingTest : public apptest::ProgramDirTest {
+protected:
+    void SetUp() override
+    {
+        ProgramDirTest::SetUp();
+        DestroyColumnDictionary();
+        g_BaseColumnGroup = "股票行情字段";
+        for (const auto& [id, title] : std::initializer_list<std::pair<std::uint16_t, const char*>>{
+                 {10073, "序"}, {10058, "代码"}, {10047, "名称"}, {10010, "成交量"}, {10011, "成交"},
+                 {10012, "涨幅"}, {10013, "现价"}})
+            AddColumnEntry(id, std::make_unique<COstTableColProperty>(title, -1, -1, -1, -1, 7), "股票行情字段");
+        WriteFile(dir / "Setting/TableColGroup.cfg",
+                  "[股票]\n0=10073\n1=10058\n2=10047\n3=10010\n4=10012\n"
+                  "[自选]\n0=10073\n1=10058\n2=10047\n3=10012\n4=10013\n");
+        WriteFile(dir / "Setting/ColProperty.cfg",
+                  "[股票]\n10012=涨幅;117;38;-1;20;-1;8\n[自选]\n10012=涨幅;117;38;-1;22;-1;6\n");
+    }
+    void TearDown() override
+    {
+        plat::setModalHook(nullptr);
+        DestroyColumnDictionary();
+        g_BaseColumnGroup.clear();
+        ProgramDirTest::TearDown();
+    }
+    std::string ColFile() const { return (dir / "Setting/ColProperty.cfg").string(); }
+    static void SelectGroup(CDlgTableSetting& dlg, const std::string& name)
+    {
+        dlg.GetGroupCombo().setCurSel(dlg.GetGroupCombo().findStringExact(-1, name));
+        dlg.OnSelChangeGroup();
+    }
+    static std::vector<std::string> Rows(const plat::ListBox& list)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < list.getCount(); ++i) rows.push_back(list.getText(i));
+        return rows;
+    }
+    static void SelectOnly(plat::ListBox& list, std::initializer_list<int> rows)
+    {
+        list.setSel(-1, false);
+        for (int row : rows) list.setSel(row, true);
+    }
+};
+
+TEST_F(DlgTableSettingTest, GroupsFillTheListsAndPrefixTitlesAreNotAddedTwice)
+{
+    CDlgTableSetting dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    // No layout yet: nothing displayed, the quote fields offered.
+    EXPECT_TRUE(Rows(dlg.GetDisplayedList()).empty());
+    EXPECT_EQ(dlg.GetAvailableList().getCount(), 7);
+
+    SelectGroup(dlg, "股票");
+    EXPECT_EQ(Rows(dlg.GetDisplayedList()), (std::vector<std::string>{"序", "代码", "名称", "成交量", "涨幅"}));
+    // No dictionary group is called "股票", and a system group can't be deleted.
+    EXPECT_EQ(dlg.GetAvailableList().getCount(), 0);
+    EXPECT_FALSE(dlg.childById(CDlgTableSetting::kDeleteGroupId)->isEnabled());
+    EXPECT_TRUE(dlg.IsSystemGroup());
+
+    // From the quote fields "成交" is left out: the prefix search finds "成交量".
+    dlg.FillList(2, dlg.GetAvailableList(), "股票行情字段", &dlg.GetDisplayedList(), {});
+    EXPECT_EQ(Rows(dlg.GetAvailableList()), (std::vector<std::string>{"现价"}));
+    dlg.FillList(2, dlg.GetAvailableList(), "股票行情字段", nullptr, {});
+    const int doneRow = dlg.GetAvailableList().findString(-1, "成交");
+    dlg.GetAvailableList().setSel(-1, false);
+    dlg.GetAvailableList().setSel(doneRow + 1, true);  // "成交"
+    ASSERT_EQ(dlg.GetAvailableList().getText(doneRow + 1), "成交");
+    dlg.MoveItems(true);
+    EXPECT_EQ(dlg.GetDisplayedList().getCount(), 5);
+}
+
+TEST_F(DlgTableSettingTest, FixedRowsNeitherMoveNorGo)
+{
+    CDlgTableSetting dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    SelectGroup(dlg, "股票");
+    plat::ListBox& shown = dlg.GetDisplayedList();
+    const std::vector<std::string> start = Rows(shown);
+
+    SelectOnly(shown, {0, 1, 2});
+    dlg.MoveItems(false);
+    EXPECT_EQ(Rows(shown), start);
+    SelectOnly(shown, {3});
+    dlg.MoveRows(true);
+    EXPECT_EQ(Rows(shown), start);
+    SelectOnly(shown, {4});
+    dlg.MoveRows(false);
+    EXPECT_EQ(Rows(shown), start);
+    // Down handles the last row first; it can't move, so row 3 stays too.
+    SelectOnly(shown, {3, 4});
+    dlg.MoveRows(false);
+    EXPECT_EQ(Rows(shown), start);
+    SelectOnly(shown, {4});
+    dlg.MoveRows(true);
+    EXPECT_EQ(Rows(shown), (std::vector<std::string>{"序", "代码", "名称", "涨幅", "成交量"}));
+    EXPECT_TRUE(shown.getSel(3));
+
+    SelectOnly(shown, {2, 4});
+    dlg.MoveItems(false);
+    EXPECT_EQ(Rows(shown), (std::vector<std::string>{"序", "代码", "名称", "涨幅"}));
+    EXPECT_EQ(Rows(dlg.GetAvailableList()), (std::vector<std::string>{"成交量"}));
+}
+
+TEST_F(DlgTableSettingTest, WidthAndAlignmentGoToTheEditedLayoutOnly)
+{
+    CDlgTableSetting dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    SelectGroup(dlg, "自选");
+    SelectGroup(dlg, "股票");
+    SelectGroup(dlg, "自选");  // visited again: not loaded a second time
+    EXPECT_EQ(dlg.GetRecords().size(), 2u);
+
+    SelectGroup(dlg, "股票");
+    plat::ListBox& shown = dlg.GetDisplayedList();
+    shown.setCurSel(4);  // 涨幅
+    dlg.OnSelChangeDisplayed();
+    EXPECT_EQ(dlg.getDlgItemText(CDlgTableSetting::kWidthEditId), "8");
+    EXPECT_EQ(dlg.isDlgButtonChecked(CDlgTableSetting::kLeftId), 1);
+    dlg.setDlgItemText(CDlgTableSetting::kWidthEditId, "12");
+    dlg.checkDlgButton(CDlgTableSetting::kLeftId, 0);
+    dlg.checkDlgButton(CDlgTableSetting::kCentreId, 1);
+    shown.setCurSel(3);
+    dlg.OnSelChangeDisplayed();
+    dlg.OnSaveGroup();
+
+    EXPECT_EQ(plat::profile::readString("股票", "10012", "", ColFile()), "涨幅;117;37;-1;21;-1;12");
+    EXPECT_EQ(plat::profile::readString("自选", "10012", "", ColFile()), "涨幅;117;38;-1;22;-1;6");
+    COstTableColProperty* entry = GetColumnProperty(10012);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->width, 12);
+    EXPECT_EQ(entry->cellFormat & 3, 1);
+    EXPECT_EQ(entry->headerFormat & 3, 1);
+
+    // Back in the other layout its own width shows.
+    SelectGroup(dlg, "自选");
+    shown.setCurSel(3);
+    dlg.OnSelChangeDisplayed();
+    EXPECT_EQ(dlg.getDlgItemText(CDlgTableSetting::kWidthEditId), "6");
+    EXPECT_EQ(dlg.isDlgButtonChecked(CDlgTableSetting::kRightId), 1);
+}
+
+TEST_F(DlgTableSettingTest, OkRefusesAnEmptySystemLayoutAndSavesAUserOne)
+{
+    WriteFile(dir / "Setting/TableColGroup.cfg", "[期货]\n0=1\n[我的]\n0=10073\n1=10058\n2=10047\n3=10012\n");
+    std::vector<std::string> boxes;
+    std::string group = "期货";
+    int rounds = 0;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) {
+            boxes.push_back(r.text);
+            return int(plat::IDOK);
+        }
+        auto* dlg = dynamic_cast<CDlgTableSetting*>(plat::Window::fromId(r.window));
+        if (!dlg || rounds++ > 0) return int(plat::IDCANCEL);
+        SelectGroup(*dlg, group);
+        plat::ListBox& shown = dlg->GetDisplayedList();
+        for (int i = 0; i < shown.getCount(); ++i) shown.setSel(i, true);
+        dlg->MoveItems(false);
+        return int(plat::IDOK);
+    });
+    {
+        CDlgTableSetting dlg;
+        EXPECT_EQ(dlg.DoModal(), plat::IDCANCEL);
+        EXPECT_EQ(boxes, std::vector<std::string>{"系统字段分组不允许为空！"});
+        EXPECT_EQ(rounds, 2);
+    }
+    // A user layout keeps its fixed rows and is written as it stands.
+    boxes.clear();
+    rounds = 0;
+    group = "我的";
+    {
+        CDlgTableSetting dlg;
+        EXPECT_EQ(dlg.DoModal(), plat::IDOK);
+    }
+    EXPECT_TRUE(boxes.empty());
+    std::vector<std::vector<std::string>> rows;
+    EXPECT_EQ(LoadStyleTemplate("我的", "", kTemplateColumnGroups, &rows), 3);
+}
+
+TEST_F(DlgTableSettingTest, SavingAsPutsSequenceCodeAndNameOnTop)
+{
+    CDlgTableSetting dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    plat::ListBox& shown = dlg.GetDisplayedList();
+    for (const auto& [title, id] : std::initializer_list<std::pair<const char*, int>>{
+             {"涨幅", 10012}, {"名称", 10047}, {"序", 10073}, {"现价", 10013}}) {
+        const int row = shown.addString(title);
+        shown.setItemData(row, std::uintptr_t(id));
+    }
+    EXPECT_TRUE(dlg.NormaliseFixedColumns());
+    EXPECT_EQ(Rows(shown), (std::vector<std::string>{"序", "名称", "涨幅", "现价"}));
+
+    // Neither code nor name: both come from the quote fields.
+    shown.resetContent();
+    shown.setItemData(shown.addString("现价"), 10013);
+    EXPECT_TRUE(dlg.NormaliseFixedColumns());
+    EXPECT_EQ(Rows(shown), (std::vector<std::string>{"代码", "名称", "现价"}));
+    EXPECT_EQ(shown.getItemData(0), 10058u);
+}
+
+} // namespace DlgTableSettingTest_local
