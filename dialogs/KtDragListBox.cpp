@@ -3,7 +3,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OwnerDrawFrame.h"
 #include "dialogs/CommonTechSetDlg.h"
-#include "dialogs/DlgTableColSetting.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"

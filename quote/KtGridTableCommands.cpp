@@ -9,7 +9,7 @@
 #include "view/ViewCutPage.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/PublicData.h"
-#include "dialogs/DlgTableColSetting.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/DlgTableSetting.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "common/instruments/StockUserInfo.h"

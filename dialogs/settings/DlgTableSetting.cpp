@@ -148,8 +148,9 @@ std::string CDlgTableSetting::SelectedGroup() const
 }
 
 int CDlgTableSetting::FillList(int kind, plat::ListBox& list, const std::string& name, const plat::ListBox* other,
-                               const std::string& select)
+                               const std::string& select, int mode)
 {
+    if (mode == 0) mode = g_nTableSettingMode;
     if (kind == 1) {
         list.resetContent();
         std::vector<std::vector<std::string>> rows;
@@ -168,7 +169,7 @@ int CDlgTableSetting::FillList(int kind, plat::ListBox& list, const std::string&
         if (!group) return 0;
         list.resetContent();
         group->ForEach([&](std::uint16_t id, const COstTableColProperty& entry) {
-            if (g_nTableSettingMode == int(kStarMapTemplateId) &&
+            if (mode == int(kStarMapTemplateId) &&
                 std::find(std::begin(kStarMapSkippedIds), std::end(kStarMapSkippedIds), id) !=
                     std::end(kStarMapSkippedIds))
                 return;
@@ -191,10 +192,10 @@ int CDlgTableSetting::FillList(int kind, plat::ListBox& list, const std::string&
 }
 
 void CDlgTableSetting::FillGroupCombo(plat::ComboBox& combo, const std::string& defaultName,
-                                      const std::vector<std::string>& leaveOut)
+                                      const std::vector<std::string>& leaveOut, int mode)
 {
     combo.resetContent();
-    const bool starMap = g_nTableSettingMode == int(kStarMapTemplateId);
+    const bool starMap = (mode == 0 ? g_nTableSettingMode : mode) == int(kStarMapTemplateId);
     for (const auto& [name, group] : g_ColumnGroups) {
         if (!group || group->GetKind() == kGroupKindInternal) continue;
         if (std::any_of(leaveOut.begin(), leaveOut.end(),

@@ -57,12 +57,14 @@ public:
 
     // Kind 1: a column group of the template file; kind 2: a dictionary group, less the titles the
     // other list's prefix search finds. The row titled `select` is selected, else row 0 when no
-    // text is given. Answers the row count.
-    int FillList(int kind, plat::ListBox& list, const std::string& name, const plat::ListBox* other,
-                 const std::string& select);
-    // Every dictionary group but the internal ones and those left out (case-insensitive).
-    void FillGroupCombo(plat::ComboBox& combo, const std::string& defaultName,
-                        const std::vector<std::string>& leaveOut);
+    // text is given. Answers the row count. The star-map mode leaves out the fixed columns; mode 0
+    // stands for the last chooser's.
+    static int FillList(int kind, plat::ListBox& list, const std::string& name, const plat::ListBox* other,
+                        const std::string& select, int mode = 0);
+    // Every dictionary group but the internal ones and those left out (case-insensitive); the
+    // star-map mode offers only its four groups.
+    static void FillGroupCombo(plat::ComboBox& combo, const std::string& defaultName,
+                               const std::vector<std::string>& leaveOut, int mode = 0);
     // "股票", "期货" and "财务"; an empty name stands for the group combo's selection.
     bool IsSystemGroup(const std::string& name = {}) const;
 
