@@ -2,7 +2,10 @@
 
 #include "app/ChildFrames.h"
 #include "common/FolderBuilder.h"
+#include "common/settings/KtConfigBase.h"
+#include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "frame/KtChildFrame.h"
 #include "info/AskInputText.h"
@@ -12,11 +15,15 @@
 #include "platform/controls/MessageBox.h"
 #include "platform/ui/ModalHook.h"
 #include "quote/KtGridTable.h"
+#include "quote/pages/GridTableReport.h"
 #include "view/ViewCutPage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -34,6 +41,44 @@ constexpr const char* kSystemGroups[] = {"股票", "期货", "财务"};
 constexpr std::uint16_t kStarMapSkippedIds[] = {10058, 10047, 10068, 10073, 10075, 10074, 10125};
 constexpr const char* kStarMapGroups[] = {"股票行情字段", "股票扩展行情", "股本数据", "财务数据"};
 
+constexpr std::uint16_t kRankingSkippedIds[] = {10047, 10058, 10073, 10075, 10074, 11080, 11081, 10125};
+constexpr int kMaxRankItems = 49;
+constexpr const char* kRankSection = "排名菜单项目";
+constexpr const char* kAxisXSection = "星空图X";
+constexpr const char* kAxisYSection = "星空图Y";
+
+// Ranking records by column id, from the list's load or a name edit until an OK.
+std::map<int, std::unique_ptr<RankMenuItemRecord>>& RankingCache()
+{
+    static std::map<int, std::unique_ptr<RankMenuItemRecord>> cache;
+    return cache;
+}
+
+RankMenuItemRecord& CachedRecord(int id)
+{
+    auto& slot = RankingCache()[id];
+    if (!slot) {
+        slot = std::make_unique<RankMenuItemRecord>();
+        slot->columnId = id;
+    }
+    return *slot;
+}
+
+// A name field as UTF-8: up to its 32 bytes or its first zero.
+std::string NameOf(const char (&field)[32])
+{
+    return plat::fromGbk(std::string_view(field, strnlen(field, sizeof field)));
+}
+
+// Cut at 32 GBK bytes on a character boundary, zero-padded.
+void SetName(char (&field)[32], const std::string& utf8)
+{
+    std::memset(field, 0, sizeof field);
+    const std::string gbk = plat::toGbk(utf8);
+    const std::string_view cut = plat::gbkCut(gbk, sizeof field);
+    std::memcpy(field, cut.data(), cut.size());
+}
+
 std::string ColumnPropertyFile() { return GetUserDataPath(kFolderSetting) + kColumnPropertyFile; }
 
 std::string Caption(std::uint32_t mode)
@@ -50,7 +95,9 @@ plat::DialogTemplate TableSettingTemplate(std::uint32_t id)
     t.id = id;
     t.caption = Caption(id);
     t.rect = {0, 0, 330, 236};
-    const std::uint32_t listStyle = plat::LBS_NOTIFY | plat::LBS_EXTENDEDSEL | plat::WS_VSCROLL | 0x00010000;
+    // Only the column layouts select several rows.
+    const std::uint32_t listStyle = plat::LBS_NOTIFY | plat::WS_VSCROLL | 0x00010000 |
+                                    (id == D::kTemplateId ? plat::LBS_EXTENDEDSEL : 0);
     t.ltext("字段分组列表(&C):", plat::IDC_STATIC, {7, 7, 80, 10});
     t.comboBox(D::kGroupComboId, {7, 19, 120, 120}, plat::CBS_DROPDOWNLIST | plat::CBS_SORT | plat::WS_VSCROLL);
     t.pushButton("保存(&V)", D::kSaveId, {134, 18, 50, 14});
@@ -74,6 +121,21 @@ plat::DialogTemplate TableSettingTemplate(std::uint32_t id)
     t.radioButton("左对齐", D::kLeftId, {62, 206, 36, 10}, 0x00020000 /*WS_GROUP*/);
     t.radioButton("居中", D::kCentreId, {100, 206, 30, 10});
     t.radioButton("右对齐", D::kRightId, {132, 206, 36, 10});
+    if (id != D::kTemplateId) {
+        t.pushButton("全部添加", D::kAddAllId, {134, 180, 56, 14});
+        t.pushButton("全部删除", D::kRemoveAllId, {134, 198, 56, 14});
+    }
+    if (id == D::kRankingTemplateId) {
+        t.ltext("显示的友好名称:", plat::IDC_STATIC, {197, 222, 60, 10});
+        t.ltext("降", plat::IDC_STATIC, {7, 224, 10, 10});
+        t.editText(D::kDescendingNameId, {18, 222, 70, 13});
+        t.ltext("升", plat::IDC_STATIC, {92, 224, 10, 10});
+        t.editText(D::kAscendingNameId, {103, 222, 70, 13});
+    }
+    if (id == D::kStarMapTemplateId) {
+        t.radioButton("设置&X轴选项", D::kAxisXId, {7, 224, 70, 10}, 0x00020000);
+        t.radioButton("设置&Y轴选项", D::kAxisYId, {80, 224, 70, 10});
+    }
     t.defPushButton("确认", plat::IDOK, {212, 222, 50, 14});
     t.pushButton("取消", plat::IDCANCEL, {266, 222, 50, 14});
     return t;
@@ -114,7 +176,7 @@ std::int32_t WithAlignment(std::int32_t word, const std::string& align)
 } // namespace
 
 CDlgTableSetting::CDlgTableSetting(plat::Window* parent, std::uint32_t templateId)
-    : COstBaseDialog(TableSettingTemplate(templateId), parent)
+    : COstBaseDialog(TableSettingTemplate(templateId), parent), m_nMode(int(templateId))
 {
     g_nTableSettingMode = int(templateId);
     std::fill(std::begin(m_axisX), std::end(m_axisX), 0);
@@ -199,7 +261,7 @@ void CDlgTableSetting::FillGroupCombo(plat::ComboBox& combo, const std::string& 
     for (const auto& [name, group] : g_ColumnGroups) {
         if (!group || group->GetKind() == kGroupKindInternal) continue;
         if (std::any_of(leaveOut.begin(), leaveOut.end(),
-                        [&](const std::string& out) { return plat::text::equalsNoCase(out, name); }))
+                        [&](const std::string& out) { return plat::equalsNoCase(out, name); }))
             continue;
         if (starMap && std::find_if(std::begin(kStarMapGroups), std::end(kStarMapGroups),
                                     [&](const char* g) { return name == g; }) == std::end(kStarMapGroups))
@@ -208,6 +270,139 @@ void CDlgTableSetting::FillGroupCombo(plat::ComboBox& combo, const std::string& 
     }
     const int at = combo.findStringExact(-1, defaultName);
     if (at >= 0) combo.setCurSel(at);
+}
+
+void CDlgTableSetting::FillRankingItems()
+{
+    m_listDisplayed.resetContent();
+    for (const RankMenuItemRecord& record : quotereport::ReadRankMenuItems()) {
+        const std::uint16_t id = std::uint16_t(record.columnId);
+        if (!HasColumnEntry(id)) continue;
+        const int row = m_listDisplayed.addString(GetColumnTitle(id));
+        m_listDisplayed.setItemData(row, id);
+        auto& slot = RankingCache()[record.columnId];
+        if (!slot) slot = std::make_unique<RankMenuItemRecord>(record);
+    }
+    if (m_listDisplayed.getCount() > 0) m_listDisplayed.setCurSel(0);
+}
+
+void CDlgTableSetting::ClearRankingCache() { RankingCache().clear(); }
+
+void CDlgTableSetting::StoreFriendlyNames()
+{
+    const int row = m_listDisplayed.getCurSel();
+    if (m_nPrevRow >= 0 && m_nPrevRow < m_listDisplayed.getCount()) {
+        RankMenuItemRecord& record = CachedRecord(int(m_listDisplayed.getItemData(m_nPrevRow)));
+        SetName(record.descendingName, getDlgItemText(kDescendingNameId));
+        SetName(record.ascendingName, getDlgItemText(kAscendingNameId));
+    }
+    setDlgItemText(kDescendingNameId, "");
+    setDlgItemText(kAscendingNameId, "");
+    if (row >= 0) {
+        auto found = RankingCache().find(int(m_listDisplayed.getItemData(row)));
+        if (found != RankingCache().end()) {
+            setDlgItemText(kDescendingNameId, NameOf(found->second->descendingName));
+            setDlgItemText(kAscendingNameId, NameOf(found->second->ascendingName));
+        }
+    }
+    m_nPrevRow = row;
+}
+
+void CDlgTableSetting::OnFieldProperties()
+{
+    const int row = m_listAvailable.getCurSel();
+    const int source = m_comboSource.getCurSel();
+    if (row < 0 || source < 0) return;
+    const std::string group = m_comboSource.getLBText(source);
+    CDlgTableColSetting dialog;
+    dialog.SetEditColumn(group, DropMarker(m_listAvailable.getText(row)), nullptr);
+    if (dialog.DoModal() == plat::IDOK) FillList(2, m_listAvailable, group, &m_listDisplayed, {}, m_nMode);
+}
+
+void CDlgTableSetting::OnOkRanking()
+{
+    const std::string profile = CPublicData::MainProfilePath();
+    plat::profile::deleteSection(kRankSection, profile);
+    StoreFriendlyNames();
+    for (int row = m_listDisplayed.getCount() - 1; row >= 0; --row) {
+        const auto id = std::uint16_t(m_listDisplayed.getItemData(row));
+        if (std::find(std::begin(kRankingSkippedIds), std::end(kRankingSkippedIds), id) != std::end(kRankingSkippedIds))
+            m_listDisplayed.deleteString(row);
+    }
+    if (m_listDisplayed.getCount() > kMaxRankItems) {
+        char text[128];
+        std::snprintf(text, sizeof text, "自定义排名项目超过最大数(%i项),超过的将自动删除", kMaxRankItems);
+        plat::messageBox(this, text, "提示", plat::MB_OK | plat::MB_ICONWARNING);
+    }
+    int n = kFirstRankCommand;
+    for (int row = 0; n < kRankCommandEnd && row < m_listDisplayed.getCount(); ++row, ++n) {
+        const int id = int(m_listDisplayed.getItemData(row));
+        if (!HasColumnEntry(std::uint16_t(id))) continue;
+        RankMenuItemRecord record;
+        auto found = RankingCache().find(id);
+        if (found != RankingCache().end()) record = *found->second;
+        record.columnId = id;
+        record.descendingCommand = record.ascendingCommand = 0;
+        const bool descending = record.descendingName[0] != 0;
+        const bool ascending = record.ascendingName[0] != 0;
+        if (!descending && !ascending) SetName(record.descendingName, GetColumnTitle(std::uint16_t(id)));
+        // Numbers follow each other: a row with one entry takes one, with both two.
+        int next = n;
+        if (descending || !ascending) record.descendingCommand = next++;
+        if (ascending && next < kRankCommandEnd) record.ascendingCommand = next++;
+        n = next - 1;
+        IniWriteHexBlock(kRankSection, std::to_string(id), &record, sizeof record, profile);
+    }
+    ClearRankingCache();
+}
+
+void CDlgTableSetting::OnAxisChanged()
+{
+    int axis = isDlgButtonChecked(kAxisYId) ? 1 : isDlgButtonChecked(kAxisXId) ? 0 : -1;
+    if (axis < 0 || m_nCurAxis == -1) {
+        checkDlgButton(kAxisXId, 1);
+        checkDlgButton(kAxisYId, 0);
+        axis = 0;
+    }
+    if (m_nCurAxis == -1) {
+        const std::string profile = CPublicData::MainProfilePath();
+        for (int i = 0; i < kAxisSize; ++i) {
+            m_axisX[i] = plat::profile::readInt(kAxisXSection, std::to_string(kFirstAxisXKey + i), 0, profile);
+            m_axisY[i] = plat::profile::readInt(kAxisYSection, std::to_string(kFirstAxisYKey + i), 0, profile);
+        }
+    } else {
+        const int kept = (m_nCurAxis == -2 || m_nCurAxis == axis) ? axis : m_nCurAxis;
+        int* target = kept == 0 ? m_axisX : m_axisY;
+        std::fill(target, target + kAxisSize, 0);
+        for (int row = 0; row < m_listDisplayed.getCount() && row < kAxisSize; ++row)
+            target[row] = int(m_listDisplayed.getItemData(row));
+    }
+    if (m_nCurAxis != -2) {
+        m_listDisplayed.resetContent();
+        const int* shown = axis == 0 ? m_axisX : m_axisY;
+        for (int i = 0; i < kAxisSize; ++i) {
+            if (shown[i] <= 0 || shown[i] > 0xFFFF || !HasColumnEntry(std::uint16_t(shown[i]))) continue;
+            const int row = m_listDisplayed.addString(GetColumnTitle(std::uint16_t(shown[i])));
+            m_listDisplayed.setItemData(row, std::uintptr_t(shown[i]));
+        }
+    }
+    m_nCurAxis = axis;
+    RefreshMoveButtons(m_listDisplayed.getCurSel());
+}
+
+void CDlgTableSetting::SaveAxes()
+{
+    m_nCurAxis = -2;
+    OnAxisChanged();
+    const std::string profile = CPublicData::MainProfilePath();
+    for (int i = 0; i < kAxisSize; ++i) {
+        const std::string xKey = std::to_string(kFirstAxisXKey + i);
+        const std::string yKey = std::to_string(kFirstAxisYKey + i);
+        if (m_axisX[i]) plat::profile::writeInt(kAxisXSection, xKey, m_axisX[i], profile);
+        else plat::profile::deleteKey(kAxisXSection, xKey, profile);
+        if (m_axisY[i]) plat::profile::writeInt(kAxisYSection, yKey, m_axisY[i], profile);
+        else plat::profile::deleteKey(kAxisYSection, yKey, profile);
+    }
 }
 
 bool CDlgTableSetting::IsSystemGroup(const std::string& name) const
@@ -228,7 +423,18 @@ bool CDlgTableSetting::OnInitDialog()
     m_listFont = plat::Font(lf);
     m_listAvailable.setFont(m_listFont);
     m_listDisplayed.setFont(m_listFont);
-    if (g_nTableSettingMode != int(kTemplateId)) return true;
+    if (m_nMode == int(kRankingTemplateId) || m_nMode == int(kStarMapTemplateId)) {
+        FillGroupCombo(m_comboSource, kQuoteFieldsGroup, {"明细表"}, m_nMode);
+        FillList(2, m_listAvailable, kQuoteFieldsGroup, nullptr, {}, m_nMode);
+        if (m_nMode == int(kRankingTemplateId)) {
+            FillRankingItems();
+            OnSelChangeDisplayed();
+        } else {
+            OnAxisChanged();
+        }
+        return true;
+    }
+    if (!IsColumnMode()) return true;
 
     FillGroupCombo(m_comboSource, kQuoteFieldsGroup, {"明细表"});
     for (std::uint32_t id : {std::uint32_t(-1), kSourceComboId, kSaveId, kDeleteGroupId, kSaveAsId, kPropertiesId,
@@ -368,9 +574,10 @@ void CDlgTableSetting::ApplyColumnSettings()
 
 void CDlgTableSetting::RefreshMoveButtons(int row)
 {
-    EnableItem(kDownId, row >= kFixedRows && row < m_listDisplayed.getCount() - 1);
-    EnableItem(kUpId, row > kFixedRows);
-    EnableItem(kRemoveId, row >= kFixedRows);
+    const int fixed = IsColumnMode() ? kFixedRows : 0;
+    EnableItem(kDownId, IsColumnMode() && row >= fixed && row < m_listDisplayed.getCount() - 1);
+    EnableItem(kUpId, IsColumnMode() && row > fixed);
+    EnableItem(kRemoveId, row >= fixed);
 }
 
 void CDlgTableSetting::RefreshFieldButtons()
@@ -389,6 +596,10 @@ void CDlgTableSetting::MoveItems(bool toDisplayed)
     if (toDisplayed && g_nTableSettingMode == int(kStarMapTemplateId) && m_listDisplayed.getCount() > 19) {
         plat::messageBox(this, "已超过可设置选项的最大数目，建议您删除一些不常用的选项", "提示",
                          plat::MB_OK | plat::MB_ICONWARNING);
+        return;
+    }
+    if (!IsColumnMode()) {
+        MoveSingle(toDisplayed);
         return;
     }
     int removed = 0;
@@ -411,8 +622,53 @@ void CDlgTableSetting::MoveItems(bool toDisplayed)
     RefreshMoveButtons(m_listDisplayed.getCurSel());
 }
 
+void CDlgTableSetting::MoveSingle(bool toDisplayed)
+{
+    if (toDisplayed) {
+        const int row = m_listAvailable.getCurSel();
+        if (row < 0) return;
+        const std::string text = DropMarker(m_listAvailable.getText(row));
+        const std::uintptr_t id = m_listAvailable.getItemData(row);
+        // The entry stays, marked as added.
+        m_listAvailable.deleteString(row);
+        m_listAvailable.insertString(row, text + "*");
+        m_listAvailable.setItemData(row, id);
+        m_listAvailable.setCurSel(row + 1 < m_listAvailable.getCount() ? row + 1 : row);
+        int at = m_listDisplayed.findString(-1, text);
+        if (at < 0) {
+            at = m_listDisplayed.addString(text);
+            m_listDisplayed.setItemData(at, id);
+        }
+        m_listDisplayed.setCurSel(at);
+        OnSelChangeDisplayed();
+        return;
+    }
+    const int row = m_listDisplayed.getCurSel();
+    if (row < 0) return;
+    const std::string text = m_listDisplayed.getText(row);
+    const std::uintptr_t id = m_listDisplayed.getItemData(row);
+    m_listDisplayed.deleteString(row);
+    if (m_nPrevRow == row) m_nPrevRow = -1;  // its names are stored already
+    else if (m_nPrevRow > row) --m_nPrevRow;
+    if (row < m_listDisplayed.getCount()) m_listDisplayed.setCurSel(row);
+    else if (row > 0) m_listDisplayed.setCurSel(row - 1);
+    // The marked entry takes its plain text back; only an item not offered here is appended.
+    int at = m_listAvailable.findString(-1, text + "*");
+    if (at >= 0 && m_listAvailable.getText(at) == text + "*") {
+        m_listAvailable.deleteString(at);
+        m_listAvailable.insertString(at, text);
+        m_listAvailable.setItemData(at, id);
+    } else if (at = m_listAvailable.findString(-1, text); at < 0 || m_listAvailable.getText(at) != text) {
+        at = m_listAvailable.addString(text);
+        m_listAvailable.setItemData(at, id);
+    }
+    m_listAvailable.setCurSel(at);
+    OnSelChangeDisplayed();
+}
+
 void CDlgTableSetting::MoveRows(bool up)
 {
+    if (!IsColumnMode()) return;  // single-selection lists don't move rows
     plat::ListBox& list = m_listDisplayed;
     std::vector<int> rows = list.getSelItems();
     if (!up) std::reverse(rows.begin(), rows.end());
@@ -433,6 +689,8 @@ void CDlgTableSetting::MoveRows(bool up)
 void CDlgTableSetting::OnSelChangeDisplayed()
 {
     for (int row : m_listDisplayed.getSelItems()) RefreshMoveButtons(row);
+    if (m_nMode == int(kRankingTemplateId)) StoreFriendlyNames();
+    if (!IsColumnMode()) return;
     StoreColumnSettings();
     ShowColumnSettings();
 }
@@ -450,6 +708,20 @@ void CDlgTableSetting::OnSaveGroup()
 
 void CDlgTableSetting::OnOK()
 {
+    if (m_nMode == int(kRankingTemplateId)) {
+        OnOkRanking();
+        COstBaseDialog::OnOK();
+        return;
+    }
+    if (m_nMode == int(kStarMapTemplateId)) {
+        SaveAxes();
+        COstBaseDialog::OnOK();
+        return;
+    }
+    if (!IsColumnMode()) {
+        COstBaseDialog::OnOK();
+        return;
+    }
     if (IsSystemGroup() && m_listDisplayed.getCount() == 0) {
         plat::messageBox(this, "系统字段分组不允许为空！", "错误", plat::MB_OK | plat::MB_ICONWARNING);
         return;
@@ -513,7 +785,7 @@ void CDlgTableSetting::OnSaveGroupAs()
     if (name.empty()) return;
     int at = -1;
     for (int i = 0; i < m_comboGroup.getCount(); ++i)
-        if (plat::text::equalsNoCase(m_comboGroup.getLBText(i), name)) at = i;
+        if (plat::equalsNoCase(m_comboGroup.getLBText(i), name)) at = i;
     if (at < 0) at = m_comboGroup.addString(name);
     m_comboGroup.setCurSel(at);
     SaveStyleTemplate(name, &m_listDisplayed, kTemplateColumnGroups);
@@ -559,6 +831,11 @@ bool CDlgTableSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::Win
     case kUpId: MoveRows(true); return true;
     case kDownId: MoveRows(false); return true;
     case kSaveId: OnSaveGroup(); return true;
+    case kPropertiesId: OnFieldProperties(); return true;
+    case kAxisXId:
+    case kAxisYId:
+        if (code == plat::BN_CLICKED) OnAxisChanged();
+        return true;
     case kSaveAsId: OnSaveGroupAs(); return true;
     case kDeleteGroupId: OnDeleteGroup(); return true;
     default: break;

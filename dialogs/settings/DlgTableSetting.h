@@ -36,7 +36,17 @@ public:
     static constexpr std::uint32_t kLeftId = 10463;
     static constexpr std::uint32_t kCentreId = 10464;
     static constexpr std::uint32_t kRightId = 10309;
+    static constexpr std::uint32_t kDescendingNameId = 10185;
+    static constexpr std::uint32_t kAscendingNameId = 10186;
+    static constexpr std::uint32_t kAxisXId = 10291;
+    static constexpr std::uint32_t kAxisYId = 10292;
+    static constexpr std::uint32_t kAddAllId = 10139;
+    static constexpr std::uint32_t kRemoveAllId = 1219;
     static constexpr int kFixedRows = 3;  // sequence, code and name
+    static constexpr int kFirstRankCommand = 27221;
+    static constexpr int kRankCommandEnd = 27270;
+    static constexpr int kFirstAxisXKey = 29190;
+    static constexpr int kFirstAxisYKey = 29211;
     static constexpr int kAxisSize = 20;
 
     // One loaded line of the column property file; the third field is recomputed on writing.
@@ -83,6 +93,18 @@ public:
     void OnSaveGroupAs();
     void OnDeleteGroup();
     void OnOK() override;
+    // Ranking items: the friendly names of the row left go to its cached record, the new row's
+    // show; OK rewrites the profile section from the displayed rows.
+    void StoreFriendlyNames();
+    void OnFieldProperties();
+    // Frees the ranking records cached since the last OK.
+    static void ClearRankingCache();
+    // Star-map axes: loads both on the first call, else keeps the list shown in its axis array
+    // and shows the checked axis (current axis -2: only keeps it).
+    void OnAxisChanged();
+    void SaveAxes();
+    const int* GetAxis(int axis) const { return axis == 0 ? m_axisX : m_axisY; }
+
     // Puts the sequence, code and name columns on top of the displayed list; false when code and
     // name are missing from the list and from the dictionary.
     bool NormaliseFixedColumns();
@@ -105,12 +127,17 @@ private:
     void RefreshMoveButtons(int row);
     void RefreshFieldButtons();
     void EnableItem(std::uint32_t id, bool on);
+    bool IsColumnMode() const { return m_nMode == int(kTemplateId); }
+    void OnOkRanking();
+    void MoveSingle(bool toDisplayed);
+    void FillRankingItems();
 
     plat::ComboBox m_comboGroup;
     plat::ComboBox m_comboSource;
     plat::ListBox m_listDisplayed;
     plat::ListBox m_listAvailable;
     plat::Font m_listFont;
+    int m_nMode;
     int m_nPrevRow = -1;
     int m_nCurAxis = -1;
     int m_axisX[kAxisSize] = {};

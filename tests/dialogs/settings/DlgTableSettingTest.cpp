@@ -7,7 +7,9 @@
 #include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/base/Text.h"
 #include "platform/ui/ModalHook.h"
+#include "quote/pages/GridTableReport.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,106 @@ TEST_F(DlgTableSettingTest, SavingAsPutsSequenceCodeAndNameOnTop)
     EXPECT_TRUE(dlg.NormaliseFixedColumns());
     EXPECT_EQ(Rows(shown), (std::vector<std::string>{"代码", "名称", "现价"}));
     EXPECT_EQ(shown.getItemData(0), 10058u);
+}
+
+} // namespace DlgTableSettingTest_local
+
+namespace DlgTableSettingTest_local {
+
+class RankAndAxisTest : public DlgTableSettingTest {
+protected:
+    std::string Profile() const { return (dir / "Setting/Brannock.ini").string(); }
+    static void Add(CDlgTableSetting& dlg, const std::string& title)
+    {
+        plat::ListBox& available = dlg.GetAvailableList();
+        const int row = available.findString(-1, title);
+        ASSERT_GE(row, 0) << title;
+        available.setCurSel(row);
+        dlg.MoveItems(true);
+    }
+};
+
+TEST_F(RankAndAxisTest, RankingRowsTakeCommandNumbersByTheirNames)
+{
+    CDlgTableSetting::ClearRankingCache();
+    CDlgTableSetting dlg(nullptr, CDlgTableSetting::kRankingTemplateId);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    EXPECT_EQ(dlg.GetDisplayedList().getCount(), 0);
+    Add(dlg, "涨幅");
+    EXPECT_EQ(dlg.GetAvailableList().getText(dlg.GetAvailableList().findString(-1, "涨幅")), "涨幅*");
+    std::string longName;
+    for (int i = 0; i < 20; ++i) longName += "涨";
+    dlg.setDlgItemText(CDlgTableSetting::kDescendingNameId, longName);
+    dlg.setDlgItemText(CDlgTableSetting::kAscendingNameId, "跌幅榜");
+    Add(dlg, "代码");
+    Add(dlg, "现价");
+    Add(dlg, "涨幅*");  // already shown: not added twice
+    EXPECT_EQ(Rows(dlg.GetDisplayedList()), (std::vector<std::string>{"涨幅", "代码", "现价"}));
+    // Back on 涨幅 its names show again.
+    dlg.GetDisplayedList().setCurSel(0);
+    dlg.OnSelChangeDisplayed();
+    EXPECT_EQ(dlg.getDlgItemText(CDlgTableSetting::kAscendingNameId), "跌幅榜");
+    // Any row can go in this mode; the marked entry takes its plain text back.
+    dlg.GetDisplayedList().setCurSel(1);
+    dlg.OnSelChangeDisplayed();
+    dlg.MoveItems(false);
+    EXPECT_EQ(Rows(dlg.GetDisplayedList()), (std::vector<std::string>{"涨幅", "现价"}));
+    EXPECT_EQ(dlg.GetAvailableList().getText(dlg.GetAvailableList().findString(-1, "代码")), "代码");
+    Add(dlg, "代码");  // the code column never reaches the menu
+    dlg.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+
+    std::vector<std::string> keys;
+    EXPECT_EQ(plat::profile::keyNames("排名菜单项目", Profile()), (std::vector<std::string>{"10012", "10013"}));
+    const std::vector<RankMenuItemRecord> items = quotereport::ReadRankMenuItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].columnId, 10012);
+    EXPECT_EQ(items[0].descendingCommand, 27221);
+    EXPECT_EQ(items[0].ascendingCommand, 27222);
+    // 16 characters are 32 GBK bytes; the field has no room for the 17th.
+    EXPECT_EQ(plat::fromGbk(std::string_view(items[0].descendingName, 32)), longName.substr(0, 16 * 3));
+    EXPECT_EQ(items[1].columnId, 10013);
+    EXPECT_EQ(items[1].descendingCommand, 27223);
+    EXPECT_EQ(items[1].ascendingCommand, 0);
+    EXPECT_EQ(std::string(items[1].descendingName), plat::toGbk("现价"));
+}
+
+TEST_F(RankAndAxisTest, AxesSurviveSwitchingAndAnEmptiedAxisLosesItsKeys)
+{
+    WriteFile(dir / "Setting/Brannock.ini", "[星空图X]\n29190=10012\n29191=9999\n[星空图Y]\n29211=10013\n");
+    for (std::uint16_t id = 10020; id < 10040; ++id)
+        AddColumnEntry(id, std::make_unique<COstTableColProperty>("列" + std::to_string(id), -1, -1, -1, -1, 7),
+                       "股票行情字段");
+    std::vector<std::string> boxes;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalRequest::Kind::MessageBox) boxes.push_back(r.text);
+        return int(plat::IDOK);
+    });
+    CDlgTableSetting dlg(nullptr, CDlgTableSetting::kStarMapTemplateId);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    EXPECT_EQ(Rows(dlg.GetDisplayedList()), std::vector<std::string>{"涨幅"});
+    EXPECT_LT(dlg.GetAvailableList().findString(-1, "代码"), 0);  // fixed columns are not offered
+    EXPECT_EQ(dlg.GetSourceCombo().getCount(), 1);                 // only the quote fields exist here
+
+    auto pick = [&](std::uint32_t axis) {
+        dlg.checkDlgButton(CDlgTableSetting::kAxisXId, axis == CDlgTableSetting::kAxisXId);
+        dlg.checkDlgButton(CDlgTableSetting::kAxisYId, axis == CDlgTableSetting::kAxisYId);
+        dlg.OnAxisChanged();
+    };
+    pick(CDlgTableSetting::kAxisYId);
+    EXPECT_EQ(Rows(dlg.GetDisplayedList()), std::vector<std::string>{"现价"});
+    dlg.GetDisplayedList().setCurSel(0);
+    dlg.MoveItems(false);
+    EXPECT_EQ(dlg.GetAvailableList().getCount(), 24);  // 现价 is not offered twice
+    pick(CDlgTableSetting::kAxisXId);
+    EXPECT_EQ(Rows(dlg.GetDisplayedList()), std::vector<std::string>{"涨幅"});
+    for (std::uint16_t id = 10020; id < 10040; ++id) Add(dlg, "列" + std::to_string(id));
+    EXPECT_EQ(dlg.GetDisplayedList().getCount(), 20);
+    EXPECT_EQ(boxes, std::vector<std::string>{"已超过可设置选项的最大数目，建议您删除一些不常用的选项"});
+    dlg.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+
+    EXPECT_EQ(plat::profile::readInt("星空图X", "29190", 0, Profile()), 10012);
+    EXPECT_EQ(plat::profile::readInt("星空图X", "29209", 0, Profile()), 10038);
+    EXPECT_TRUE(plat::profile::keyNames("星空图Y", Profile()).empty());
 }
 
 } // namespace DlgTableSettingTest_local
