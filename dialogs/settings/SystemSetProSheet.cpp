@@ -1,6 +1,8 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
+#include "app/mainframe/KtStatusWnd.h"
 #include "dialogs/settings/DlgColorSetting.h"
+#include "dialogs/settings/DlgIndexUserDef.h"
 #include "dialogs/settings/DlgTableSetting.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
@@ -91,5 +93,15 @@ void RegisterSystemSettingsOpeners()
         const int mode = std::atoi(request.arguments.c_str());
         CDlgTableSetting dialog(request.owner, mode > 0 ? std::uint32_t(mode) : CDlgTableSetting::kTemplateId);
         return dialog.DoModal();
+    });
+    // The frame's command edits the strip in memory; the strip's own right click also takes the
+    // period and saves the strip after OK.
+    RegisterDialogOpener("CDlgIndexUserDef", [](DialogRequest&) {
+        CDlgIndexUserDef dialog;
+        return dialog.DoModal();
+    });
+    SetIndexStripDialogRunner([](int& seconds) {
+        CDlgIndexUserDef dialog(&seconds);
+        return dialog.DoModal() == plat::IDOK ? 1 : 0;
     });
 }
