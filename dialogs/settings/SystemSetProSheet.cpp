@@ -4,6 +4,8 @@
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/DlgIndexUserDef.h"
 #include "dialogs/settings/DlgTableSetting.h"
+#include "dialogs/settings/KeyboardSet.h"
+#include "dialogs/settings/Shortcut.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
@@ -75,6 +77,8 @@ int RunSystemSettingsSheet(plat::Window* parent, int startPage)
                          CSysParamSetting::kBasicPageId, 0);
     sheet.AddSettingPage(std::make_unique<CSysParamSetting>(CSysParamSetting::kAdvancedPageId, nullptr),
                          CSysParamSetting::kAdvancedPageId, 0);
+    // The keyboard page stands seventh once the pages before it are here.
+    sheet.AddSettingPage(std::make_unique<CKeyboardSet>(nullptr), CKeyboardSet::kTemplateId, 0);
     sheet.SelectStartPage(startPage);
     return sheet.DoModal() == plat::IDOK ? plat::IDOK : plat::IDCANCEL;
 }
@@ -98,6 +102,10 @@ void RegisterSystemSettingsOpeners()
     // period and saves the strip after OK.
     RegisterDialogOpener("CDlgIndexUserDef", [](DialogRequest&) {
         CDlgIndexUserDef dialog;
+        return dialog.DoModal();
+    });
+    RegisterDialogOpener("CShortcut", [](DialogRequest&) {
+        CShortcut dialog;
         return dialog.DoModal();
     });
     SetIndexStripDialogRunner([](int& seconds) {
