@@ -58,24 +58,13 @@ bool Refused(std::uint16_t market)
 
 void CDlgIndexUserDef::SetInstrumentPicker(InstrumentPicker picker) { Picker() = std::move(picker); }
 
-void CDlgIndexUserDef::ReorderList::dropped(int source, plat::Point p)
-{
-    drawInsert(-1);
-    int dest = itemFromPt(p, true);
-    if (source < 0 || dest < 0 || dest == source || dest == source + 1) return;
-    const std::string text = getText(source);
-    const std::uintptr_t data = getItemData(source);
-    deleteString(source);
-    if (source < dest) --dest;
-    dest = insertString(dest, text);
-    setItemData(dest, data);
-    setCurSel(dest);
-}
-
 CDlgIndexUserDef::CDlgIndexUserDef(int* seconds, plat::Window* owner, CIndexStrip* strip)
     : COstBaseDialog(IndexTemplate(), owner), m_pSeconds(seconds), m_pStrip(strip)
 {
-    for (int i = 0; i < kSlots; ++i) bindControl(int(kListIds[i]), m_listBoxes[std::size_t(i)]);
+    for (int i = 0; i < kSlots; ++i) {
+        m_listBoxes[std::size_t(i)].SetMode(CKtDragListBox::kModeReorder);
+        bindControl(int(kListIds[i]), m_listBoxes[std::size_t(i)]);
+    }
 }
 
 CDlgIndexUserDef::~CDlgIndexUserDef() { destroy(); }

@@ -4,7 +4,7 @@
 
 #include "common/instruments/CodeInfo.h"
 #include "controls/OstBaseDialog.h"
-#include "platform/controls/DragListBox.h"
+#include "dialogs/KtDragListBox.h"
 
 #include <array>
 #include <functional>
@@ -20,10 +20,7 @@ inline constexpr std::uint32_t kIndexUserDefTemplate = 10166;
 class CDlgIndexUserDef : public COstBaseDialog {
 public:
     // A list whose rows are reordered by dragging within it.
-    class ReorderList : public plat::DragListBox {
-    protected:
-        void dropped(int source, plat::Point p) override;
-    };
+    using ReorderList = CKtDragListBox;
 
     static constexpr int kSlots = 4;
     static constexpr int kListLimit = 6;

@@ -686,6 +686,13 @@ void CDlgTableSetting::MoveRows(bool up)
     RefreshMoveButtons(list.getCurSel());
 }
 
+void CDlgTableSetting::OnSelChangeSource()
+{
+    const int sel = m_comboSource.getCurSel();
+    if (sel >= 0) FillList(2, m_listAvailable, m_comboSource.getLBText(sel), &m_listDisplayed, {}, m_nMode);
+    RefreshFieldButtons();
+}
+
 void CDlgTableSetting::OnSelChangeDisplayed()
 {
     for (int row : m_listDisplayed.getSelItems()) RefreshMoveButtons(row);
@@ -812,11 +819,7 @@ bool CDlgTableSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::Win
         if (code == plat::CBN_SELCHANGE) OnSelChangeGroup();
         return true;
     case kSourceComboId:
-        if (code == plat::CBN_SELCHANGE) {
-            const int sel = m_comboSource.getCurSel();
-            if (sel >= 0) FillList(2, m_listAvailable, m_comboSource.getLBText(sel), &m_listDisplayed, {});
-            RefreshFieldButtons();
-        }
+        if (code == plat::CBN_SELCHANGE) OnSelChangeSource();
         return true;
     case kAddId: MoveItems(true); return true;
     case kRemoveId: MoveItems(false); return true;

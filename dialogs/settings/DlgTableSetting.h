@@ -89,6 +89,8 @@ public:
     void MoveRows(bool up);
     void OnSelChangeGroup();
     void OnSelChangeDisplayed();
+    // Refills the available list from the chosen dictionary group, less the displayed rows.
+    void OnSelChangeSource();
     void OnSaveGroup();
     void OnSaveGroupAs();
     void OnDeleteGroup();
