@@ -713,6 +713,34 @@ void CDlgTableSetting::OnSaveGroup()
     ApplyColumnSettings();
 }
 
+int CDlgTableSetting::FindFreeCustomId()
+{
+    const std::string profile = CPublicData::MainProfilePath();
+    for (int id = 11324; id <= 11523; ++id)
+        if (plat::profile::readString(kCustomGroup, std::to_string(id), "", profile).empty()) return id;
+    return 0;
+}
+
+bool CDlgTableSetting::DeleteCustomColumn(std::uint16_t id)
+{
+    CMapWordToPtrEx* group = GetColumnGroup(id);
+    if (!group || !group->Lookup(id)) return false;
+    if (group->GetKind() != kGroupKindUser && GetColumnGroupName(id) != kCustomGroup) return false;
+    RemoveColumnEntry(id);
+    return true;
+}
+
+void CDlgTableSetting::OnDeleteField()
+{
+    const int row = m_listAvailable.getCurSel();
+    if (row < 0) return;
+    if (plat::messageBox(this, " 您确定要删除该列吗？ ", "提示", plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+        return;
+    DeleteCustomColumn(std::uint16_t(m_listAvailable.getItemData(row)));
+    m_listAvailable.deleteString(row);
+    RefreshFieldButtons();
+}
+
 void CDlgTableSetting::OnOK()
 {
     if (m_nMode == int(kRankingTemplateId)) {
@@ -841,6 +869,7 @@ bool CDlgTableSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::Win
         return true;
     case kSaveAsId: OnSaveGroupAs(); return true;
     case kDeleteGroupId: OnDeleteGroup(); return true;
+    case kDeleteFieldId: OnDeleteField(); return true;
     default: break;
     }
     return COstBaseDialog::onCommand(id, code, from);

@@ -92,6 +92,11 @@ public:
     // Refills the available list from the chosen dictionary group, less the displayed rows.
     void OnSelChangeSource();
     void OnSaveGroup();
+    // The first id of 11324-11523 free in the profile's "自定义" section, 0 when none.
+    static int FindFreeCustomId();
+    // Removes a user field from the dictionary and the settings file; other columns stay.
+    static bool DeleteCustomColumn(std::uint16_t id);
+    void OnDeleteField();
     void OnSaveGroupAs();
     void OnDeleteGroup();
     void OnOK() override;

@@ -322,3 +322,19 @@ TEST_F(RankAndAxisTest, AxesSurviveSwitchingAndAnEmptiedAxisLosesItsKeys)
 }
 
 } // namespace DlgTableSettingTest_local
+
+namespace DlgTableSettingTest_local {
+
+TEST_F(DlgTableSettingTest, OnlyUserFieldsCanBeDeletedAndFreeIdsComeFromTheProfile)
+{
+    AddColumnEntry(11324, std::make_unique<COstTableColProperty>("我的指标", -1, -1, -1, -1, 8), "自定义");
+    EXPECT_FALSE(CDlgTableSetting::DeleteCustomColumn(10012));  // a quote field stays
+    EXPECT_TRUE(HasColumnEntry(10012));
+    EXPECT_TRUE(CDlgTableSetting::DeleteCustomColumn(11324));
+    EXPECT_FALSE(HasColumnEntry(11324));
+
+    WriteFile(dir / "Setting/Brannock.ini", "[自定义]\n11324=1\n11325=x\n11326=\n");
+    EXPECT_EQ(CDlgTableSetting::FindFreeCustomId(), 11326);
+}
+
+} // namespace DlgTableSettingTest_local
