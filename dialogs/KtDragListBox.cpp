@@ -3,7 +3,7 @@
 #include "common/settings/PublicData.h"
 #include "controls/OwnerDrawFrame.h"
 #include "dialogs/CommonTechSetDlg.h"
-#include "dialogs/DlgTableColSetting.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/OwnerDraw.h"
 #include "platform/paint/Dc.h"
@@ -13,7 +13,8 @@ void CKtDragListBox::dropped(int source, plat::Point p)
     drawInsert(-1);
     int dest = itemFromPt(p, true);
     if (source == -1 || dest == -1 || dest == source || dest == source + 1) return;
-    if (source < kFixedRows || dest < kFixedRows) return;
+    const int fixed = m_byMode == kModeReorder ? 0 : kFixedRows;
+    if (source < fixed || dest < fixed) return;
     const std::string text = getText(source);
     const std::uintptr_t data = getItemData(source);
     deleteString(source);

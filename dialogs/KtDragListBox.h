@@ -12,6 +12,7 @@ public:
     static constexpr int kFixedRows = 3;         // rows that neither move nor take drops before them
     static constexpr std::uint8_t kModeColumns = 2;     // the column settings list
     static constexpr std::uint8_t kModeIndicators = 3;  // the indicator lists
+    static constexpr std::uint8_t kModeReorder = 4;     // any row moves (the index strip's lists)
     static constexpr int kIndicatorIconWidth = 18;
     static constexpr int kIndicatorImage = 12;   // a small line chart in the shared images
 

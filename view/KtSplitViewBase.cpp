@@ -3,7 +3,7 @@
 #include "app/ChildFrames.h"
 #include "common/settings/PublicData.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/DlgTableSetting.h"
+#include "dialogs/settings/DlgTableSetting.h"
 #include "frame/KtChildFrame.h"
 #include "platform/paint/Dc.h"
 #include "platform/paint/PaintConstants.h"

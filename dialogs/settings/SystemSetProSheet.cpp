@@ -1,6 +1,11 @@
 #include "dialogs/settings/SystemSetProSheet.h"
 
+#include "app/mainframe/KtStatusWnd.h"
 #include "dialogs/settings/DlgColorSetting.h"
+#include "dialogs/settings/DlgIndexUserDef.h"
+#include "dialogs/settings/DlgTableSetting.h"
+#include "dialogs/settings/KeyboardSet.h"
+#include "dialogs/settings/Shortcut.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
 #include "platform/controls/ControlConstants.h"
@@ -72,6 +77,8 @@ int RunSystemSettingsSheet(plat::Window* parent, int startPage)
                          CSysParamSetting::kBasicPageId, 0);
     sheet.AddSettingPage(std::make_unique<CSysParamSetting>(CSysParamSetting::kAdvancedPageId, nullptr),
                          CSysParamSetting::kAdvancedPageId, 0);
+    // The keyboard page stands seventh once the pages before it are here.
+    sheet.AddSettingPage(std::make_unique<CKeyboardSet>(nullptr), CKeyboardSet::kTemplateId, 0);
     sheet.SelectStartPage(startPage);
     return sheet.DoModal() == plat::IDOK ? plat::IDOK : plat::IDCANCEL;
 }
@@ -85,4 +92,24 @@ void RegisterSystemSettingsOpeners()
     };
     RegisterDialogOpener("OpenSystemSettings", open);
     RegisterDialogOpener("CSystemSetProSheet", open);
+    // "CDlgTableSetting <mode>": the chooser's template id, the column groups when none is given.
+    RegisterDialogOpener("CDlgTableSetting", [](DialogRequest& request) {
+        const int mode = std::atoi(request.arguments.c_str());
+        CDlgTableSetting dialog(request.owner, mode > 0 ? std::uint32_t(mode) : CDlgTableSetting::kTemplateId);
+        return dialog.DoModal();
+    });
+    // The frame's command edits the strip in memory; the strip's own right click also takes the
+    // period and saves the strip after OK.
+    RegisterDialogOpener("CDlgIndexUserDef", [](DialogRequest&) {
+        CDlgIndexUserDef dialog;
+        return dialog.DoModal();
+    });
+    RegisterDialogOpener("CShortcut", [](DialogRequest&) {
+        CShortcut dialog;
+        return dialog.DoModal();
+    });
+    SetIndexStripDialogRunner([](int& seconds) {
+        CDlgIndexUserDef dialog(&seconds);
+        return dialog.DoModal() == plat::IDOK ? 1 : 0;
+    });
 }

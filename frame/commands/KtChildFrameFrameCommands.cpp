@@ -518,7 +518,7 @@ bool CKtChildFrame::OnFrameCommand(std::uint32_t id)
     }
     if (id >= kCmdStarFieldFirst && id <= kCmdStarFieldLast) {
         if (id == kCmdStarFieldSettings) {
-            GetMenuCommandServices().RunDialog("CDlgTableSetting", this);
+            GetMenuCommandServices().RunDialog("CDlgTableSetting 10138", this);
             return true;
         }
         CViewCutPage* page = GetActivePage();

@@ -14,7 +14,9 @@ struct RankMenuItemRecord {
     std::int32_t columnId = 0;
     std::int32_t descendingCommand = 0;
     std::int32_t ascendingCommand = 0;
-    std::uint8_t rest[64] = {};
+    // Friendly names of the two menu entries, GBK, zero-padded, not necessarily terminated.
+    char descendingName[32] = {};
+    char ascendingName[32] = {};
 };
 #pragma pack(pop)
 static_assert(sizeof(RankMenuItemRecord) == 76, "a rank menu item is 76 bytes");

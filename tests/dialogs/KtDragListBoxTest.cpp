@@ -5,7 +5,7 @@
 #include "dialogs/KtDragListBox.h"
 #include "controls/LineStyleComboBox.h"
 #include "dialogs/CommonTechSetDlg.h"
-#include "dialogs/DlgTableColSetting.h"
+#include "dialogs/settings/DlgTableColSetting.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/paint/Dc.h"
 #include "platform/ui/App.h"

@@ -248,6 +248,13 @@ void ClearKeyTables()
     while (!t.list.empty()) t.list.pop_back(); // last to first
 }
 
+void ClearKeyMaps()
+{
+    KeyTablesData& t = KeyTablesStore();
+    t.keys.clear();
+    t.spirits.clear();
+}
+
 void FillKeyList(plat::ListView* list)
 {
     if (!list || !list->exists()) return;

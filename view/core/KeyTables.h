@@ -59,6 +59,8 @@ void SetHotKey(std::uint16_t modifiers, std::uint16_t key, int kind);
 void ApplyKeyPageInfo(const KeyPageInfo& entry);
 // Empties both maps and the list.
 void ClearKeyTables();
+// Empties both maps only, so the list's entries can be bound afresh.
+void ClearKeyMaps();
 
 // Rows of the settings page: name, key text, spirit text; the row's data is its entry. An
 // empty list gets the default entries first.

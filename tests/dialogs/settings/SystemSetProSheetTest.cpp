@@ -6,6 +6,8 @@
 #include "app/HaldenApp.h"
 #include "common/settings/PublicData.h"
 #include "dialogs/settings/DlgColorSetting.h"
+#include "dialogs/settings/KeySet.h"
+#include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/SysParamSetting.h"
 #include "frame/commands/DialogOpeners.h"
 #include "info/AskInputText.h"
@@ -14,6 +16,7 @@
 #include "platform/controls/HotKeyCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
+#include "view/core/KeyTables.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,48 @@ TEST_F(SystemSetProSheetTest, TheColourPageKeepsEditsInTheShownSchemeAndAsksBefo
     EXPECT_EQ(shownBoxes[1], "您确定删除命名为：\"乙\"的摸板吗？");
     // Cancel went back to the scheme shown last before the sheet closed.
     EXPECT_EQ(rising->crColor, 222u);
+}
+
+TEST(KeySetTest, CapturedKeysShowTheirCombination)
+{
+    const struct {
+        std::uint32_t vk;
+        bool ctrl, shift, alt;
+        const char* text;
+    } cases[] = {
+        {'A', false, true, false, "Shift+A"},   {plat::VK_F5, true, true, false, "Ctrl+Shift+F5"},
+        {plat::VK_NUMPAD1, true, false, false, "Ctrl+1"}, {plat::VK_SPACE, true, false, false, ""},
+        {0x60, true, false, false, ""},          {'X', false, false, true, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CKeySet::CaptureText(c.vk, c.ctrl, c.shift, c.alt), c.text) << c.text;
+}
+
+TEST_F(SystemSetProSheetTest, ARebindingLeavesTheOldKeyUnboundAlsoAfterReloading)
+{
+    ClearKeyTables();
+    typed = {"../x", "我的键盘"};
+    Open("OpenSystemSettings 30851", [&](CSystemSetProSheet& sheet) {
+        auto* page = dynamic_cast<CKeyboardSet*>(sheet.FindPageById(CKeyboardSet::kTemplateId));
+        if (!page) return int(plat::IDCANCEL);
+        EXPECT_EQ(page->GetKeyList().getItemCount(), 9);
+        auto* entry = reinterpret_cast<KeyPageInfo*>(page->GetKeyList().getItemData(4));
+        entry->key = std::uint16_t(plat::VK_F5);
+        page->OnSave();  // no keyboard chosen: asks for a name
+        EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F5))), 4);
+        entry->key = std::uint16_t(plat::VK_F6);
+        page->OnSave();
+        typed = {"我的键盘"};
+        page->OnSaveAs();  // a taken name is refused, then the prompt is cancelled
+        EXPECT_EQ(page->GetNameCombo().getCount(), 1);
+        return int(plat::IDCANCEL);
+    });
+    EXPECT_EQ(shownBoxes, (std::vector<std::string>{"该命名已经存在，请重新输入", "该命名已经存在，请重新输入"}));
+    EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F5))), -1);
+    EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F6))), 4);
+    ASSERT_TRUE(LoadOrSaveKeyTemplate("我的键盘", kKeyTableLoad));
+    EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F5))), -1);
+    EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F6))), 4);
+    ClearKeyTables();
 }
 
 } // namespace SystemSetProSheetTest_local
