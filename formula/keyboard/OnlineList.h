@@ -12,14 +12,13 @@ namespace formula {
 
 class CMapVariabile;
 
-// The insertion record of WM_USER+103 (packed, on the sender's stack): the caret offset from the
-// start of the inserted text, and the text (a std::string) or, for a formula body, the formula.
-#pragma pack(push, 1)
+// The insertion record of WM_USER+103 (on the sender's stack, in-process only, so not packed):
+// the caret offset from the start of the inserted text, and the text (a std::string) or, for a
+// formula body, the formula.
 struct InsertTextInfo {
     int16_t caretOffset = 0;
     void* data = nullptr;
 };
-#pragma pack(pop)
 inline constexpr plat::MsgId kMsgInsertText = plat::WM_USER + 103;
 inline constexpr plat::WParam kInsertFormulaBody = 0x800000;
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -100,7 +101,8 @@ class BrowserPage : public QWebEnginePage {
 
 struct Browser::Impl {
   QWebEngineView* view = nullptr;
-  BrowserPage* page = nullptr;
+  // The page goes with its view when a parent window deletes the view first.
+  QPointer<BrowserPage> page;
   BrowserEvents events;
   bool loading = false;
 };

@@ -35,8 +35,9 @@ std::function<void(const KtRequestBuffer&)> g_linkedRequestObserver;
 
 std::vector<CViewCutPage*>& LivePageList()
 {
-    static std::vector<CViewCutPage*> pages;
-    return pages;
+    // Never destroyed: pages held by other statics (the real-time news window) leave it at exit.
+    static auto* pages = new std::vector<CViewCutPage*>;
+    return *pages;
 }
 
 // The request a view builds for the selection, copied onto the arrays when it is not empty.

@@ -146,7 +146,9 @@ TEST_F(KLineDraw, AFlippedAxisDrawsTheHighestCloseAtTheBottom)
     ASSERT_NE(firstRow, -1);
     ASSERT_NE(lastRow, -1);
     EXPECT_GT(lastRow, firstRow);
-    EXPECT_GT(f->GetMinValue().value, f->GetMaxValue().value) << "the figure keeps the exchanged bounds";
+    // The bounds are packed records: copy their doubles before comparing.
+    const double low = f->GetMinValue().value, high = f->GetMaxValue().value;
+    EXPECT_GT(low, high) << "the figure keeps the exchanged bounds";
 }
 
 TEST_F(KLineDraw, AUserRangeWithBothBoundsReachesThePainterExactly)
