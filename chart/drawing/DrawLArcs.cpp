@@ -99,10 +99,9 @@ void CDrawLArc::DrawShape(plat::Dc* dc)
 {
     if (!dc)
         return;
-    CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    plat::Rect s;
+    if (!GetDrawnSegment(&s))
         return;
-    const plat::Rect s = line.GetSegment();
     if (!ArcInPreview(*this))
         m_rect = s;
     const int dx = s.right - s.left, dy = s.bottom - s.top;
@@ -192,10 +191,9 @@ void CDrawLRadiusArc::DrawShape(plat::Dc* dc)
 {
     if (!dc)
         return;
-    CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    plat::Rect s;
+    if (!GetDrawnSegment(&s))
         return;
-    const plat::Rect s = line.GetSegment();
     if (!ArcInPreview(*this))
         m_rect = s;
     ArcLine(dc, s);
@@ -245,10 +243,9 @@ void CDrawLRadiusRoundArc::DrawShape(plat::Dc* dc)
 {
     if (!dc)
         return;
-    CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    plat::Rect s;
+    if (!GetDrawnSegment(&s))
         return;
-    const plat::Rect s = line.GetSegment();
     const plat::Pen old = dc->selectPen(plat::Pen(plat::PS_DOT, m_pen.width, m_pen.color));
     ArcLine(dc, s);
     dc->selectPen(old);
@@ -292,10 +289,9 @@ void CDrawLEllipseArc::DrawShape(plat::Dc* dc)
 {
     if (!dc)
         return;
-    CMathBreakLine line;
-    if (!GetMathLine(&line, 1) || line.IsEmpty())
+    plat::Rect s;
+    if (!GetDrawnSegment(&s))
         return;
-    const plat::Rect s = line.GetSegment();
     if (s.left == s.right || s.top == s.bottom) {
         ArcLine(dc, s);
         return;

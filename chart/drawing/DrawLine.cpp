@@ -419,6 +419,15 @@ const LineSegment& CDrawLine::GetSegment() const
     return (GetShortFlags() & kStatePreview) ? m_previewSegment : m_segment;
 }
 
+bool CDrawLine::GetDrawnSegment(plat::Rect* segment)
+{
+    CMathBreakLine line;
+    if (!segment || !GetMathLine(&line, 1) || line.IsEmpty())
+        return false;
+    *segment = line.GetSegment();
+    return true;
+}
+
 bool CDrawLine::GetMathLine(CMathBreakLine* out, int line)
 {
     if (!out)

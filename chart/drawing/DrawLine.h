@@ -84,6 +84,8 @@ public:
     // Line i (from 1); false and an empty line when there is none. The base gives its main
     // segment between the pixel end points as line 1.
     virtual bool GetMathLine(CMathBreakLine* out, int line);
+    // The segment of line 1 when there is one to draw; false otherwise.
+    bool GetDrawnSegment(plat::Rect* segment);
     virtual bool GetBreakLine(CMathBreakLine* out, const CDoublePoint& first, const CDoublePoint& second,
                               std::uint32_t style, std::int32_t beyondFirst, std::int32_t beyondSecond);
     // The tool's shape in the selected pen; the base draws its lines.
