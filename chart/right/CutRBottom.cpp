@@ -16,6 +16,11 @@
 #include "chart/right/DrawRStockExtInfo.h"
 #include "chart/right/DrawRFuturesTotalTable.h"
 #include "chart/right/DrawRFuturesValue.h"
+#include "chart/right/DrawRHKForm.h"
+#include "chart/right/DrawRHKTableBase.h"
+#include "chart/right/DrawRHKTableOrder.h"
+#include "chart/right/DrawRHKTableQuote.h"
+#include "chart/right/DrawRHKTableStatic.h"
 #include "chart/right/DrawRIndexForm.h"
 #include "chart/right/DrawRStockForm.h"
 #include "chart/right/DrawRStockTick.h"
@@ -260,6 +265,61 @@ CKtDrawObj* CCutRBottom::GetOrCreate(Slot slot)
             made->SetStockInfo(stock);
         Adopt(slot, std::move(made));
         return raw;
+    }
+    case kHKQuote1:
+    case kHKQuote0: {
+        if (activeView && m_nTab != (slot == kHKQuote1 ? 40012 : 40021))
+            return nullptr;
+        auto made = std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, slot == kHKQuote1 ? 1u : 0u);
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kHKForm: {
+        CPublicData* data = GetPublicData();
+        if (data && data->TestStyleFlag(0x84) && view && view->TestState(kViewState2) && m_nTab != 40003)
+            return nullptr;
+        auto made = std::make_unique<CDrawRHKForm>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kHKOrder: {
+        auto made = std::make_unique<CDrawRHKTableOrder>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kHKStaticA:
+    case kHKStaticB: {
+        auto made = std::make_unique<CDrawRHKTableStatic>(plat::Rect{}, slot == kHKStaticA ? 1u : 0u);
+        made->SetView(view);
+        made->BuildCells(view);
+        return table(std::move(made));
+    }
+    case kHKValue1:
+    case kHKValue0: {
+        auto made = std::make_unique<CDrawRHKValue>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view, slot == kHKValue1 ? 1u : 0u);
+        return table(std::move(made));
+    }
+    case kHKBrokerA:
+    case kHKBrokerB:
+    case kHKBrokerC:
+    case kHKBrokerD: {
+        // A and C the buy side, B and D the sell side; C and D show numbers, A and B names.
+        const bool buy = slot == kHKBrokerA || slot == kHKBrokerC;
+        auto made = std::make_unique<CDrawRHKTableBorker>(plat::Rect{}, buy ? 1 : 0);
+        made->SetView(view);
+        made->BuildCells(view, slot == kHKBrokerA || slot == kHKBrokerB ? 1 : 0);
+        return table(std::move(made));
+    }
+    case kHKLine: {
+        auto made = std::make_unique<CDrawRHKTableLine>(plat::Rect{});
+        made->SetView(view);
+        made->BuildCells(view, 3);
+        return table(std::move(made));
     }
     default:
         // The classes of these slots are not in the program yet.
@@ -593,6 +653,11 @@ CKtDrawObj* CCutRBottom::SwitchStock(StockUserInfo* stock)
     for (auto& [id, display] : m_displays)
         display->SwitchStock(stock);
     const std::uint16_t category = stock->key.market & 0xF000;
+    if (category == 0x2000)
+        for (Slot s : {kHKStaticA, kHKStaticB, kHKLine, kHKBrokerA, kHKBrokerB, kHKBrokerC, kHKBrokerD, kHKOrder,
+                       kHKQuote1, kHKQuote0, kHKForm, kHKValue1, kHKValue0})
+            if (auto* table = dynamic_cast<CDrawRTable*>(m_slots[s]); table && table != m_pMainTable)
+                table->UpdateData(stock, 1, view);
     if (category == 0x4000 || category == 0x5000)
         for (Slot s : {kFuturesValue, kFuturesTotal})
             if (auto* table = dynamic_cast<CDrawRTable*>(m_slots[s]))
@@ -1213,19 +1278,35 @@ bool CCutRBottom::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32
 
 bool CCutRBottom::OnCommand(std::uint32_t id, std::intptr_t)
 {
-    // The broker tables answer here once they exist; the tab switch is the pane's.
+    // The broker tables switch between numbers (C, D) and names (A, B) of the same side.
+    auto broker = [&](Slot slot, bool create) {
+        return static_cast<CDrawRHKTableBorker*>(create ? GetOrCreate(slot) : m_slots[slot]);
+    };
     if (id == 29988 || id == 29989) {
-        if (m_nTab == 40014)
-            return SelectTab(40016) != 0;
-        if (m_nTab == 40015)
-            return SelectTab(40017) != 0;
+        const int mode = id == 29988 ? 1 : 2;
+        if (m_nTab == 40014 || m_nTab == 40015) {
+            const bool buy = m_nTab == 40014;
+            CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, true);
+            if (names) {
+                names->SetMode(mode);
+                if (CDrawRHKTableBorker* numbers = broker(buy ? kHKBrokerC : kHKBrokerD, false))
+                    names->CopyQueueFrom(*numbers);
+            }
+            return SelectTab(buy ? 40016 : 40017) != 0;
+        }
+        for (Slot s : {kHKBrokerA, kHKBrokerB})
+            if (CDrawRHKTableBorker* names = broker(s, false)) {
+                names->SetMode(mode);
+                names->CopyQueueFrom(*names);
+            }
         return false;
     }
-    if (id == 29990) {
-        if (m_nTab == 40016)
-            return SelectTab(40014) != 0;
-        if (m_nTab == 40017)
-            return SelectTab(40015) != 0;
+    if (id == 29990 && (m_nTab == 40016 || m_nTab == 40017)) {
+        const bool buy = m_nTab == 40016;
+        if (CDrawRHKTableBorker* numbers = broker(buy ? kHKBrokerC : kHKBrokerD, true))
+            if (CDrawRHKTableBorker* names = broker(buy ? kHKBrokerA : kHKBrokerB, false))
+                numbers->CopyQueueFrom(*names);
+        return SelectTab(buy ? 40014 : 40015) != 0;
     }
     return false;
 }

@@ -1,4 +1,5 @@
 #include "chart/right/DrawRTable.h"
+#include "chart/right/RightTableText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,24 +42,11 @@ constexpr int kNameChars = 16;
 
 CPublicData* Settings() { return GetPublicData(); }
 
-const ColorProperty* NamedColour(const char* name)
-{
-    CPublicData* data = Settings();
-    return data ? data->FindColorEntry(name) : nullptr;
-}
+using righttext::ColourOf;
+using righttext::FontOf;
+using righttext::NamedFont;
 
-plat::Color ColourOf(const ColorProperty* entry, plat::Color fallback = 0)
-{
-    return entry ? entry->crColor : fallback;
-}
-
-const plat::Font* FontOf(const FontProperty* entry) { return entry ? entry->GetFont() : nullptr; }
-
-const plat::Font* NamedFont(const char* name)
-{
-    CPublicData* data = Settings();
-    return data ? FontOf(data->FindFontEntry(name)) : nullptr;
-}
+const ColorProperty* NamedColour(const char* name) { return righttext::Colour(name); }
 
 // The text without its first character (a UTF-8 code point).
 std::string DropFirstChar(const std::string& text)
@@ -116,32 +104,9 @@ void PutU32(std::uint8_t* p, std::uint32_t v)
         p[i] = std::uint8_t(v >> (8 * i));
 }
 
-// Selects a font for a scope and restores the one before.
-class FontScope {
-public:
-    FontScope(plat::Dc& dc, const plat::Font* font) : dc_(dc), old_(dc.font())
-    {
-        if (font)
-            dc.selectFont(*font);
-    }
-    ~FontScope() { dc_.selectFont(old_); }
-    FontScope(const FontScope&) = delete;
-    FontScope& operator=(const FontScope&) = delete;
+using righttext::FontScope;
 
-private:
-    plat::Dc& dc_;
-    plat::Font old_;
-};
-
-void DrawLine(plat::Dc& dc, const plat::Pen& pen, int x1, int y1, int x2, int y2)
-{
-    if (pen.isNull())
-        return;
-    const plat::Pen old = dc.selectPen(pen);
-    dc.moveTo(x1, y1);
-    dc.lineTo(x2, y2);
-    dc.selectPen(old);
-}
+using righttext::DrawLine;
 
 } // namespace
 

@@ -170,6 +170,22 @@ bool ReadForexRealTime(const std::uint8_t* packet, int length, int at, ForexReal
     });
 }
 
+bool ReadHKStaticDataAnswer(const std::uint8_t* packet, int length, HKStaticDataAnswer& out)
+{
+    return ReadWhole(packet, length, 0, out, [](plat::RecordReader& r, HKStaticDataAnswer& v) {
+        r.bytes(v.head, sizeof v.head);
+        r.i32(v.minutes);
+        r.u32(v.volume);
+        r.f32(v.turnover);
+        r.i32(v.reference);
+        r.i32(v.trades);
+        ReadInts(r, v.ratios, 3);
+        ReadInts(r, v.averages, 3);
+        for (std::int32_t* p : {&v.monthHigh, &v.monthLow, &v.yearHigh, &v.yearLow, &v.volatility})
+            r.i32(*p);
+    });
+}
+
 const std::uint8_t* AnswerPacketOf(const CommEventRecord* event, int* length)
 {
     if (length)

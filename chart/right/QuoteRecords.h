@@ -139,6 +139,26 @@ struct ForexRealTimeRecord {
     std::int32_t spare[8] = {};
 };
 
+// The Hong Kong static answer 0x0609 (80 bytes): after the 16-byte head, prices in price units
+// against the reference price.
+struct HKStaticDataAnswer {
+    static constexpr int kSize = 80;
+    std::uint8_t head[16] = {};
+    std::int32_t minutes = 0;
+    std::uint32_t volume = 0;
+    float turnover = 0.0f;
+    std::int32_t reference = 0;
+    std::int32_t trades = 0;
+    std::int32_t ratios[3] = {};    // x 1000: expected P/E, yield and split (warrants: holding ratios)
+    std::int32_t averages[3] = {};  // 10, 20 and 50 days
+    std::int32_t monthHigh = 0;
+    std::int32_t monthLow = 0;
+    std::int32_t yearHigh = 0;      // 52 weeks
+    std::int32_t yearLow = 0;
+    std::int32_t volatility = 0;    // x 1000
+};
+
+static_assert(sizeof(HKStaticDataAnswer) == HKStaticDataAnswer::kSize);
 static_assert(sizeof(QuoteOtherData) == QuoteOtherData::kSize);
 static_assert(sizeof(StockRealTimeRecord) == StockRealTimeRecord::kSize);
 static_assert(sizeof(StockTick) == StockTick::kSize);
@@ -160,6 +180,7 @@ bool ReadHKStockRealTime(const std::uint8_t* packet, int length, int at, KtHKSto
 bool ReadFuturesRealTime(const std::uint8_t* packet, int length, int at, FuturesRealTimeRecord& out);
 bool ReadDepthBook(const std::uint8_t* packet, int length, int at, DepthBookRecord& out);
 bool ReadForexRealTime(const std::uint8_t* packet, int length, int at, ForexRealTimeRecord& out);
+bool ReadHKStaticDataAnswer(const std::uint8_t* packet, int length, HKStaticDataAnswer& out);
 
 // The bytes of an answer event: word 4 is 4 and data present; the length is the smaller of
 // the total and the received count. Null otherwise.

@@ -6,6 +6,7 @@
 
 #include "common/ValueFormat.h"
 #include "common/settings/PublicData.h"
+#include "platform/paint/Dc.h"
 
 namespace righttext {
 
@@ -13,6 +14,47 @@ inline const ColorProperty* Colour(const char* name)
 {
     CPublicData* data = GetPublicData();
     return name && data ? data->FindColorEntry(name) : nullptr;
+}
+
+inline plat::Color ColourOf(const ColorProperty* entry, plat::Color fallback = 0)
+{
+    return entry ? entry->crColor : fallback;
+}
+
+inline const plat::Font* FontOf(const FontProperty* entry) { return entry ? entry->GetFont() : nullptr; }
+
+inline const plat::Font* NamedFont(const char* name)
+{
+    CPublicData* data = GetPublicData();
+    return data ? FontOf(data->FindFontEntry(name)) : nullptr;
+}
+
+// Selects a font for a scope and restores the one before.
+class FontScope {
+public:
+    FontScope(plat::Dc& dc, const plat::Font* font) : dc_(dc), old_(dc.font())
+    {
+        if (font)
+            dc.selectFont(*font);
+    }
+    ~FontScope() { dc_.selectFont(old_); }
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+
+private:
+    plat::Dc& dc_;
+    plat::Font old_;
+};
+
+// A line with the pen; nothing for a null pen.
+inline void DrawLine(plat::Dc& dc, const plat::Pen& pen, int x1, int y1, int x2, int y2)
+{
+    if (pen.isNull())
+        return;
+    const plat::Pen old = dc.selectPen(pen);
+    dc.moveTo(x1, y1);
+    dc.lineTo(x2, y2);
+    dc.selectPen(old);
 }
 
 inline std::int32_t ReadI32(const std::uint8_t* p)

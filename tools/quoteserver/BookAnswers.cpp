@@ -55,7 +55,65 @@ std::uint32_t LevelVolume(const SeededDay& day, int level, bool ask)
     return 100u * (1u + (std::uint32_t(day.latest) * 7u + std::uint32_t(level) * 13u + (ask ? 5u : 0u)) % 90u);
 }
 
+// The 80-byte book at `at`: bid levels 1-5, then ask levels 1-5, each price then volume.
+void PutDepthBook(BookBytes& out, std::size_t at, const SeededDay& day)
+{
+    for (int level = 1; level <= 5; ++level) {
+        BookPut32(out, at + 8 * std::size_t(level - 1), std::uint32_t(LevelPrice(day, level, false)));
+        BookPut32(out, at + 4 + 8 * std::size_t(level - 1), LevelVolume(day, level, false));
+        BookPut32(out, at + 40 + 8 * std::size_t(level - 1), std::uint32_t(LevelPrice(day, level, true)));
+        BookPut32(out, at + 44 + 8 * std::size_t(level - 1), LevelVolume(day, level, true));
+    }
+}
+
+bool IsDepthBookCode(const std::uint8_t* code)
+{
+    const std::uint16_t bourse = BookU16(code) & 0xFFF0;
+    return bourse == 0x4400 || bourse == 0x4900 || bourse == 0x5900;
+}
+
 }  // namespace
+
+std::vector<BookBytes> DepthBookCodes(const BookBytes& request)
+{
+    std::vector<BookBytes> codes;
+    if (request.size() < kBookHead + kBookCode || BookU16(request.data()) != 0x0209)
+        return codes;
+    const std::size_t slots = std::min<std::size_t>(BookU16(request.data() + 16), (request.size() - kBookHead) / kBookCode);
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::uint8_t* code = request.data() + kBookHead + kBookCode * i;
+        if (IsDepthBookCode(code))
+            codes.emplace_back(code, code + kBookCode);
+    }
+    return codes;
+}
+
+BookBytes DepthBookPush(const std::vector<BookBytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    constexpr std::size_t kItem = kBookCode + 80;
+    BookBytes out(kBookHead, 0);
+    out[0] = 0x0A;
+    out[1] = 0x0A;
+    std::uint32_t count = 0;
+    for (const BookBytes& code : codes) {
+        if (code.size() < kBookCode)
+            continue;
+        SeededDay day = BookDayOf(code.data(), seed);
+        if (day.minutes.empty())
+            continue;
+        // Each tick moves the book a step up or down around the day's latest price.
+        day.latest += std::int32_t(tick % 5) - 2;
+        const std::size_t at = out.size();
+        out.resize(at + kItem, 0);
+        std::copy(code.begin(), code.begin() + kBookCode, out.begin() + std::ptrdiff_t(at));
+        PutDepthBook(out, at + kBookCode, day);
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    BookPut32(out, 16, count);
+    return out;
+}
 
 BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
 {
@@ -76,12 +134,7 @@ BookBytes BookAnswer(const BookBytes& request, std::uint32_t seed)
         if (type == 0x0209) {
             out[16] = 1;
             out.resize(28 + 80, 0);
-            for (int level = 1; level <= 5; ++level) {
-                BookPut32(out, 28 + 8 * std::size_t(level - 1), std::uint32_t(LevelPrice(day, level, false)));
-                BookPut32(out, 32 + 8 * std::size_t(level - 1), LevelVolume(day, level, false));
-                BookPut32(out, 68 + 8 * std::size_t(level - 1), std::uint32_t(LevelPrice(day, level, true)));
-                BookPut32(out, 72 + 8 * std::size_t(level - 1), LevelVolume(day, level, true));
-            }
+            PutDepthBook(out, 28, day);
             return out;
         }
         // The day's average, then 10-, 20- and 50-day averages and the highs and lows around it.

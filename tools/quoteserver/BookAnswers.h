@@ -18,4 +18,12 @@ namespace quoteserver {
 // trade count at 112.
 std::vector<std::uint8_t> BookAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
+// The depth-book codes (futures exchanges 0x44x, 0x49x, 0x59x) a 0x0209 request lists.
+std::vector<std::vector<std::uint8_t>> DepthBookCodes(const std::vector<std::uint8_t>& request);
+// The depth push (0x0A0A) of a tick: the 32-bit count at 16, then per known code an 88-byte
+// item, the code and the 80-byte book as the 0x0209 answer lays it out, the levels moved by
+// the tick. Empty without known codes.
+std::vector<std::uint8_t> DepthBookPush(const std::vector<std::vector<std::uint8_t>>& codes, std::uint32_t seed,
+                                        std::uint32_t tick);
+
 }  // namespace quoteserver

@@ -2,6 +2,7 @@
 #include "tools/quoteserver/IntradayAnswers.h"
 #include "tools/quoteserver/TickAnswers.h"
 #include "tools/quoteserver/BookAnswers.h"
+#include "tools/quoteserver/RightPaneAnswers.h"
 #include "tools/quoteserver/DetailAnswers.h"
 #include "tools/common/StandInSocket.h"
 
@@ -177,6 +178,11 @@ struct Server::Client {
     int clockMinuteSent = -1;
     std::chrono::steady_clock::time_point lastClockPush{};
     std::uint32_t clockTick = 0;
+    // The codes of the last broker queue (0x0A05) and depth book (0x0209) asked, pushed each second.
+    std::vector<Bytes> brokerCodes, depthCodes;
+    std::string brokerMarker, depthMarker;
+    std::uint32_t rightTick = 0;
+    std::chrono::steady_clock::time_point lastRightPush{};
 };
 
 std::string Server::Encipher(const std::string& password, const std::string& key)
@@ -382,6 +388,17 @@ void Server::PushAskedCodes()
         SendFramed(*client, client->askedMarker, AskedCodesPush(client->askedCodes, m_options.seed, ++client->pushTick, ClockMinute()));
     }
     for (auto& client : m_clients) {
+        if ((client->brokerCodes.empty() && client->depthCodes.empty()) || client->http ||
+            now - client->lastRightPush < std::chrono::seconds(1))
+            continue;
+        client->lastRightPush = now;
+        ++client->rightTick;
+        if (!client->brokerCodes.empty())
+            SendFramed(*client, client->brokerMarker, BrokerQueuePush(client->brokerCodes, m_options.seed, client->rightTick));
+        if (!client->depthCodes.empty())
+            SendFramed(*client, client->depthMarker, DepthBookPush(client->depthCodes, m_options.seed, client->rightTick));
+    }
+    for (auto& client : m_clients) {
         if (client->floatCodes.empty() || client->http || now - client->lastFloatPush < kFloatPushInterval)
             continue;
         client->lastFloatPush = now;
@@ -389,6 +406,34 @@ void Server::PushAskedCodes()
     }
     for (auto& client : m_clients)
         PushClockRecords(*client);
+}
+
+Bytes Server::RightPaneAnswer(Client& client, const std::string& marker, const Bytes& request)
+{
+    if (request.size() < 2)
+        return {};
+    switch (U16(request.data())) {
+    case 0x0A0C: return RadarEventAnswer(request, m_options.seed);
+    case 0x0609: return HKStaticAnswer(request, m_options.seed);
+    case 0x0A05: {
+        std::vector<Bytes> codes = BrokerQueueCodes(request);
+        if (codes.empty())
+            return {};
+        Bytes answer = BrokerQueuePush(codes, m_options.seed, client.rightTick);
+        client.brokerCodes = std::move(codes);
+        client.brokerMarker = marker;
+        client.lastRightPush = std::chrono::steady_clock::now();
+        return answer;
+    }
+    case 0x0209:
+        if (std::vector<Bytes> codes = DepthBookCodes(request); !codes.empty()) {
+            client.depthCodes = std::move(codes);
+            client.depthMarker = marker;
+            client.lastRightPush = std::chrono::steady_clock::now();
+        }
+        return BookAnswer(request, m_options.seed);
+    default: return {};
+    }
 }
 
 // Takes every whole packet from the client's bytes; garbage is skipped a byte at a time.
@@ -635,12 +680,20 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         amount(20);
         Put32(b, 24, f.bid);
         Put32(b, 28, f.ask);
-        Put32(b, 36, std::int32_t(f.bidVolume));
-        Put32(b, 56, std::int32_t(f.askVolume));
-        if (f.bidVolume)
-            Put16(b, 86, 1 + std::uint16_t(f.bidVolume % 7));
-        if (f.askVolume)
-            Put16(b, 76, 1 + std::uint16_t(f.askVolume % 7));
+        Put32(b, 32, f.last / 40);  // the dividend yield (a warrant's premium)
+        // Five queue levels a side, growing away from the best price, with their order counts.
+        for (std::size_t level = 0; level < 5; ++level) {
+            const std::uint32_t bids = f.bidVolume * std::uint32_t(level + 1);
+            const std::uint32_t asks = f.askVolume * std::uint32_t(level + 1);
+            Put32(b, 36 + 4 * level, std::int32_t(bids));
+            Put32(b, 56 + 4 * level, std::int32_t(asks));
+            if (asks)
+                Put16(b, 76 + 2 * level, std::uint16_t(1 + asks % 7));
+            if (bids)
+                Put16(b, 86 + 2 * level, std::uint16_t(1 + bids % 7));
+        }
+        Put32(b, 96, (f.bid + f.ask) / 2);  // the equilibrium price and volume
+        Put32(b, 100, std::int32_t(f.volume / 50));
         Put32(b, 104, f.lot);
         return b;
     case 0x4000:
@@ -653,8 +706,14 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put32(b, 32, f.ask);
         Put32(b, 36, std::int32_t(f.askVolume));
         Put32(b, 40, f.prevClose);  // the previous settlement
+        Put32(b, 44, (f.open + f.last) / 2);
         Put32(b, 68, f.lot);
         Put32(b, 72, interest - interest / 50);
+        // Opened and closed lots of each side, and the day's average price.
+        Put32(b, 76, std::int32_t(f.volume / 4));
+        Put32(b, 80, std::int32_t(f.volume / 5));
+        Put32(b, 84, std::int32_t(f.volume / 6));
+        Put32(b, 88, (f.open + f.last) / 2);
         Put32(b, 92, f.prevClose);
         return b;
     }
@@ -984,7 +1043,7 @@ std::vector<std::string> NumberedCodes(int first, int count)
 // The markets in the order of the answer. GBK: 上海, 深圳, 上证指数, A股指数, B股指数, 国债指数,
 // 深证成指, 成份A指, 成份B指, 深证综指, A股, B股, 上海期货, 铜, 铝, 橡胶, 沪铜, 沪铝, 外汇,
 // 基本汇率, 美元日元, 欧元美元, 英镑美元, 美元瑞郎, 澳元美元, 香港, 主板, 汇丰控股, 长江实业,
-// 中电控股, 香港中华煤气, 恒生银行.
+// 中电控股, 香港中华煤气, 恒生银行, 大连期货, 豆一, 豆粕, 中金期货, 股指, 外盘期货, 伦铜, 伦铜三月.
 const std::vector<SeededMarket>& SeededMarkets()
 {
     static const std::vector<SeededMarket> markets = {
@@ -1018,6 +1077,14 @@ const std::vector<SeededMarket>& SeededMarkets()
            {"\xb3\xa4\xbd\xad\xca\xb5\xd2\xb5", "\xd6\xd0\xb5\xe7\xbf\xd8\xb9\xc9",
             "\xcf\xe3\xb8\xdb\xd6\xd0\xbb\xaa\xc3\xba\xc6\xf8", "\xbb\xe3\xb7\xe1\xbf\xd8\xb9\xc9",
             "\xba\xe3\xc9\xfa\xd2\xf8\xd0\xd0"}}}},
+        // The depth-book markets of the futures forms, after the others so that their order stays.
+        {0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
+         {{0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}},
+          {0x4402, "\xb6\xb9\xc6\xc9", {"M0701"}, {"\xb6\xb9\xc6\xc9" "0701"}}}},
+        {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 10, 1, {{570, 690}, {780, 900}},
+         {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}}}},
+        {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
+         {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}}}},
     };
     return markets;
 }
@@ -1304,6 +1371,10 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
         SendFramed(client, marker, std::move(trades));
         return;
     }
+    if (Bytes pane = RightPaneAnswer(client, marker, payload); !pane.empty()) {
+        SendFramed(client, marker, std::move(pane));
+        return;
+    }
     if (Bytes book = BookAnswer(payload, m_options.seed); !book.empty()) {
         SendFramed(client, marker, std::move(book));
         return;
@@ -1362,6 +1433,8 @@ void Server::Answer(Client& client, const std::string& marker, Bytes payload)
                 quotes = TickListAnswer(part, m_options.seed, ClockMinute());
             if (quotes.empty())
                 quotes = DayTradesAnswer(part, m_options.seed, ClockMinute());
+            if (quotes.empty())
+                quotes = RightPaneAnswer(client, marker, part);
             if (quotes.empty())
                 quotes = BookAnswer(part, m_options.seed);
             if (quotes.empty())

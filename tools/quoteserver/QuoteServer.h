@@ -59,9 +59,11 @@ bool HasStockBody(std::uint16_t market);
 // stocks 112 bytes (two of the five bid levels from 24 and of the five ask levels from 64, each
 // price then volume, the lot at 104), indices 80 (rising, falling and listed counts as 16 bits at
 // 24, 26 and 28, the market's bid and ask volumes at 32 and 36, the lot at 76), Hong Kong 108
-// (bid 24, ask 28, the first queue volumes at 36 and 56, order counts at 76 and 86, the lot at
-// 104), futures and foreign markets 96 (open interest 20, bid 24, ask 32 with their volumes
-// behind them, previous settlement 40, lot 68, previous open interest 72, previous close 92),
+// (bid 24, ask 28, yield 32, five queue volumes a side from 36 and 56, their order counts from 76
+// and 86, equilibrium price and volume 96 and 100, the lot at 104), futures and foreign markets
+// 96 (open interest 20, bid 24, ask 32 with their volumes behind them, previous settlement 40,
+// settlement 44, lot 68, previous open interest 72, opened and closed lots 76-84, average price
+// 88, previous close 92),
 // forex 56 (bid 16, ask 20); empty for another class.
 std::vector<std::uint8_t> QuoteBody(std::uint16_t market, const QuoteFigures& figures);
 
@@ -100,8 +102,9 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // 600000-600019, B shares 900901-900905), Shenzhen (0x1200: indices 399001, 2A01-2A03, 2C01 and the
 // category indices 2D01 and 2C02-2C05, A shares 000001-000020, B shares
 // 200002-200006), Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
-// forex rates (0x8100: five pairs) and the Hong Kong main board (0x2100: five shares). Every
-// type trades 240 minutes a day in two sessions.
+// forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
+// depth-book markets Dalian futures (0x4400), financial futures (0x4900, price unit 10) and
+// foreign futures (0x5900). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // The same markets for the usage text: a line per market with each type's word and codes.
 std::string SeededMarketsText();
@@ -172,6 +175,10 @@ private:
     // The last quote list's codes of a client are pushed to it each second (0x0A01).
     void RememberAskedCodes(Client& client, const std::string& marker, const std::vector<std::uint8_t>& request);
     void PushAskedCodes();
+    // The right-hand pane's event list, broker queues, static figures and depth books
+    // (RightPaneAnswers.cpp, BookAnswers.cpp); broker and depth codes are pushed each second.
+    std::vector<std::uint8_t> RightPaneAnswer(Client& client, const std::string& marker,
+                                              const std::vector<std::uint8_t>& request);
     // The trading minute of the market clock now; -1 while it is off.
     int ClockMinute() const;
     void PushClockRecords(Client& client);

@@ -164,6 +164,47 @@ protected:
         ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
     }
 
+    // Connects the view to the stand-in's quote connection and opens its panel for the code on
+    // the tab, pane type 3; the panel's bottom pane, or null.
+    CCutRBottom* OpenPanel(quoteserver::Server& server, CViewCutPage& pageView, PanelViewNotify& notify,
+                           commtest::CommDataWindow& window, PanelCodesFrame& frame, const CodeInfo& key, int tab)
+    {
+        WriteStandIn(server.Port());
+        pageView.SetStockManager(&frame);
+        CCommDataManager& manager = GetCommDataManager();
+        manager.CloseAllConnections();
+        manager.owners.clear();
+        manager.SetAutoTimerFlag(0);
+        manager.OpenMarketConnections(window.id(), 1, 0, 0, 0, 0, 0, 0);
+        CommConnection* connection = manager.GetConnection(1);
+        if (!connection || connection->Connect() != 1 || !PumpUntil([&] { return notify.connected; }))
+            return nullptr;
+        StockUserInfo* stock = FindStockInfo(&key);
+        if (!stock)
+            return nullptr;
+        frame.stock = stock;
+        if (!pageView.CreateRightPaneManager(stock, 3))
+            return nullptr;
+        auto* panel = dynamic_cast<CCutRMainManager*>(pageView.GetCurrentPane());
+        if (!panel)
+            return nullptr;
+        const plat::Rect area{0, 0, 240, 640};
+        panel->SetRect(&area, &pageView);
+        panel->SetPaneType(3);
+        panel->ShowTab(tab);
+        return panel->GetStockPane();
+    }
+    static std::string RowText(const CDrawRTable& table, const std::string& title)
+    {
+        std::string text;
+        for (int row = 0; row < table.GetRowList().GetSize(); ++row)
+            if (table.GetRowList().GetAt(row)->title == title) {
+                table.GetCellText(0, row, text);
+                break;
+            }
+        return text;
+    }
+
     std::string dir;
     std::string writtenIni;
     CommSiteInfo savedSite;
@@ -250,6 +291,37 @@ TEST_F(RightPanelStandIn, AViewOfAShareShowsItsTitleFormAndATickListThatFollowsT
         for (int x = titleRect.left; x < titleRect.right; ++x)
             lit += image.pixel(x, y) != image.pixel(0, area.height() - 1);
     EXPECT_GT(lit, 20);
+    server.Stop();
+}
+
+TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFromThePushes)
+{
+    quoteserver::Options options;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    CViewCutPage pageView;
+    PanelViewNotify notify{pageView};
+    commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
+    PanelCodesFrame frame;
+    CCutRBottom* pane = OpenPanel(server, pageView, notify, window, frame, CodeInfo(0x4901, "IF0701"), 40001);
+    ASSERT_NE(pane, nullptr);
+    auto* form = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kFuturesFormC));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(pane->GetMainTable(), form);
+    // Three levels a side: 卖③ to 买③, no 卖④.
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string t = RowText(*form, "卖③");
+        return !t.empty() && t != NoValueText();
+    })) << "the depth book never arrived";
+    EXPECT_FALSE(RowText(*form, "买③").empty());
+    EXPECT_TRUE(RowText(*form, "卖④").empty());
+    const std::string last = RowText(*form, "最新");
+    EXPECT_FALSE(last.empty());
+    EXPECT_NE(last, NoValueText());
+    // The stand-in pushes a moved book each second after the 0x0209: the levels follow it.
+    const std::string third = RowText(*form, "卖③");
+    EXPECT_TRUE(PumpUntil([&] { return RowText(*form, "卖③") != third; }, 6000)) << "still " << third;
     server.Stop();
 }
 

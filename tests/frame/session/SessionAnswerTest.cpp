@@ -305,12 +305,17 @@ TEST(SessionAnswer, TheStandInsMarketPacketStagesEveryMarket)
     const auto packet = quoteserver::MarketInitAnswer(7, true);
     MarketInitStages s = StageMarketInitPacket(packet.data(), int(packet.size()));
     EXPECT_TRUE(s.walkedAll);
-    ASSERT_EQ(s.stages.size(), 5u);
+    ASSERT_EQ(s.stages.size(), 8u);
     EXPECT_EQ(s.stages[0]->market, 0x1100);
     EXPECT_EQ(s.stages[1]->market, 0x1200);
     EXPECT_EQ(s.stages[2]->market, 0x4200);
     EXPECT_EQ(s.stages[3]->market, 0x8100);
     EXPECT_EQ(s.stages[4]->market, 0x2100);
+    // The depth-book futures markets come last.
+    EXPECT_EQ(s.stages[5]->market, 0x4400);
+    EXPECT_EQ(s.stages[6]->market, 0x4900);
+    EXPECT_EQ(s.stages[7]->market, 0x5900);
+    EXPECT_EQ(s.stages[6]->stocks.size(), 2u);
     // Nine and ten indices (with the category indices) before the A and B shares.
     EXPECT_EQ(s.stages[0]->stocks.size(), 34u);
     EXPECT_EQ(s.stages[1]->stocks.size(), 35u);

@@ -1,0 +1,193 @@
+#include "tools/quoteserver/RightPaneAnswers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "tools/quoteserver/IntradayAnswers.h"
+
+namespace quoteserver {
+
+namespace {
+
+using PaneBytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kPaneHead = 20;
+constexpr std::size_t kPaneCode = 8;
+constexpr std::size_t kEventSize = 24;
+constexpr std::size_t kMostEvents = 100;
+constexpr std::size_t kBrokerEntry = 8;
+constexpr std::size_t kStaticSize = 80;
+
+// The event flags the event list names, lowest first.
+constexpr std::uint32_t kEventFlags[] = {0x1,   0x2,   0x4,   0x8,    0x10,   0x20,    0x40,    0x80,
+                                         0x100, 0x200, 0x400, 0x800, 0x1000, 0x8000, 0x10000, 0x20000};
+
+std::uint16_t PaneU16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
+std::int32_t PaneI32(const std::uint8_t* p)
+{
+    return std::int32_t(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                        (std::uint32_t(p[3]) << 24));
+}
+
+void PanePut16(PaneBytes& b, std::size_t at, std::uint16_t v)
+{
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+void PanePut32(PaneBytes& b, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+void PanePutFloat(PaneBytes& b, std::size_t at, float f)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    PanePut32(b, at, v);
+}
+
+// The code text of an image, without the padding of a short code.
+std::string PaneCodeText(const std::uint8_t* code)
+{
+    std::string text(reinterpret_cast<const char*>(code + 2), 6);
+    text.erase(text.find_last_not_of(std::string(" \0", 2)) + 1);
+    return text;
+}
+
+SeededDay PaneDayOf(const std::uint8_t* code, std::uint32_t seed)
+{
+    SeededDay day = IntradayDay(PaneU16(code), std::string(reinterpret_cast<const char*>(code + 2), 6), seed);
+    if (day.minutes.empty())
+        day = IntradayDay(PaneU16(code), PaneCodeText(code), seed);
+    return day;
+}
+
+bool IsPaneHongKong(const std::uint8_t* code) { return (PaneU16(code) & 0xF000) == 0x2000; }
+
+}  // namespace
+
+PaneBytes RadarEventAnswer(const PaneBytes& request, std::uint32_t seed)
+{
+    constexpr std::size_t kRequestSize = 36;
+    if (request.size() < kRequestSize || PaneU16(request.data()) != 0x0A0C)
+        return {};
+    const std::uint32_t mask = std::uint32_t(PaneI32(request.data() + 24));
+    const std::size_t asked = std::size_t(std::clamp<std::int32_t>(PaneI32(request.data() + 32), 0, kMostEvents));
+    std::vector<std::uint32_t> flags;
+    for (std::uint32_t flag : kEventFlags)
+        if (mask & flag)
+            flags.push_back(flag);
+    PaneBytes out(request.begin(), request.begin() + 16);
+    out.resize(kPaneHead, 0);
+    PanePut16(out, 0, 0x0A0C);
+    const std::size_t count = flags.empty() ? 0 : asked;
+    // Today's session from 9:30 in UTC+8, an event a minute.
+    const std::time_t now = std::time(nullptr);
+    const std::time_t day = (now + 8 * 3600) / 86400 * 86400 - 8 * 3600;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = out.size();
+        out.resize(at + kEventSize, 0);
+        char code[8];
+        const bool shanghai = i % 2 == 0;
+        std::snprintf(code, sizeof code, "%06d", shanghai ? 600000 + int(i / 2 % 20) : 1 + int(i / 2 % 20));
+        PanePut16(out, at, shanghai ? 0x1101 : 0x1201);
+        std::memcpy(out.data() + at + 2, code, 6);
+        const SeededDay seeded = IntradayDay(shanghai ? 0x1101 : 0x1201, code, seed);
+        const std::size_t minute = i % 240;
+        const std::int32_t price = seeded.minutes.empty() ? 10000 : seeded.minutes[minute].price;
+        PanePut32(out, at + 8, flags[i % flags.size()]);
+        PanePut32(out, at + 12, std::uint32_t(day + 9 * 3600 + 30 * 60 + std::time_t(minute) * 60));
+        PanePut32(out, at + 16, std::uint32_t(price));
+        PanePutFloat(out, at + 20, float(100 + (seed + i * 37) % 900));
+    }
+    PanePut16(out, 16, std::uint16_t(count));
+    return out;
+}
+
+std::vector<PaneBytes> BrokerQueueCodes(const PaneBytes& request)
+{
+    std::vector<PaneBytes> codes;
+    if (request.size() < kPaneHead + kPaneCode || PaneU16(request.data()) != 0x0A05)
+        return codes;
+    const std::size_t slots = std::min<std::size_t>(PaneU16(request.data() + 16), (request.size() - kPaneHead) / kPaneCode);
+    for (std::size_t i = 0; i < slots; ++i) {
+        const std::uint8_t* code = request.data() + kPaneHead + kPaneCode * i;
+        if (IsPaneHongKong(code))
+            codes.emplace_back(code, code + kPaneCode);
+    }
+    return codes;
+}
+
+PaneBytes BrokerQueuePush(const std::vector<PaneBytes>& codes, std::uint32_t seed, std::uint32_t tick)
+{
+    PaneBytes out(kPaneHead, 0);
+    PanePut16(out, 0, 0x0A05);
+    std::uint32_t count = 0;
+    for (const PaneBytes& code : codes) {
+        if (code.size() < kPaneCode)
+            continue;
+        const SeededDay day = PaneDayOf(code.data(), seed);
+        if (day.minutes.empty())
+            continue;
+        // Six seats a side: two at the best price, then two a level further out each.
+        constexpr int kPerSide = 6;
+        const std::size_t at = out.size();
+        out.resize(at + kPaneHead + 2 * kPerSide * kBrokerEntry, 0);
+        std::copy(code.begin(), code.begin() + kPaneCode, out.begin() + std::ptrdiff_t(at));
+        PanePut32(out, at + 8, std::uint32_t(std::max(day.latest - 1, 1)));
+        PanePut32(out, at + 12, std::uint32_t(day.latest + 1));
+        PanePut32(out, at + 16, 2 * kPerSide);
+        std::size_t e = at + kPaneHead;
+        for (int side = 1; side >= 0; --side)
+            for (int k = 0; k < kPerSide; ++k) {
+                char seat[8];
+                const unsigned number = 1000 + (seed * 7u + unsigned(k) * 131u + unsigned(side) * 17u + tick) % 9000u;
+                std::snprintf(seat, sizeof seat, "%04u", number);
+                std::memcpy(out.data() + e, seat, 4);
+                PanePut16(out, e + 4, std::uint16_t(side));
+                PanePut16(out, e + 6, std::uint16_t(k / 2));
+                e += kBrokerEntry;
+            }
+        ++count;
+    }
+    if (count == 0)
+        return {};
+    PanePut32(out, 16, count);
+    return out;
+}
+
+PaneBytes HKStaticAnswer(const PaneBytes& request, std::uint32_t seed)
+{
+    if (request.size() < kPaneHead + kPaneCode || PaneU16(request.data()) != 0x0609)
+        return {};
+    const std::uint8_t* code = request.data() + kPaneHead;
+    if (!IsPaneHongKong(code))
+        return {};
+    const SeededDay day = PaneDayOf(code, seed);
+    if (day.minutes.empty())
+        return {};
+    PaneBytes out(request.begin(), request.begin() + 16);
+    out.resize(kStaticSize, 0);
+    const std::int32_t base = day.prevClose;
+    PanePut32(out, 16, std::uint32_t(day.minutes.size()));
+    PanePut32(out, 20, day.volume);
+    PanePutFloat(out, 24, float(day.amount));
+    PanePut32(out, 28, std::uint32_t(base));
+    PanePut32(out, 32, std::uint32_t(day.minutes.size() * 4));
+    PanePut32(out, 36, 12500);  // expected price-earnings ratio 12.5
+    PanePut32(out, 40, 3200);   // yield 3.2 (a warrant's holding ratio)
+    PanePut32(out, 44, 1000);
+    const std::int32_t values[7] = {base + base / 200, base - base / 300, base - base / 100, day.high + base / 50,
+                                    day.low - base / 50, day.high + base / 5,  day.low - base / 5};
+    for (int i = 0; i < 7; ++i)
+        PanePut32(out, 48 + 4 * std::size_t(i), std::uint32_t(std::max<std::int32_t>(values[i], 1)));
+    PanePut32(out, 76, 23456);  // volatility 23.456
+    return out;
+}
+
+}  // namespace quoteserver
