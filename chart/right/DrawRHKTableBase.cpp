@@ -236,7 +236,8 @@ void CDrawRHKTableBorker::OnReceiveData(const CommEventRecord* record, CKtView*)
     int length = 0;
     const std::uint8_t* p = AnswerPacketOf(record, &length);
     StockUserInfo* stock = GetStock();
-    if (!p || !stock || length < kRequestHeaderSize || !IsCurrentReply(p, length) || !IsReplyForStock(p, length, stock))
+    // The queue comes as a push, whose head names no instrument: its item does.
+    if (!p || !stock || length < kRequestHeaderSize || !IsCurrentReply(p, length))
         return;
     if (righttext::ReadU16(p) == kBrokerRequestType)
         ApplyBrokerAnswer(p, length);
@@ -247,8 +248,10 @@ void CDrawRHKTableBorker::ApplyBrokerAnswer(const std::uint8_t* p, int length)
     StockUserInfo* stock = GetStock();
     if (!stock || length < kRequestHeaderSize || righttext::ReadI32(p + 16) < 1)
         return;
-    const int at = FindReplyOffset2(p, length, stock);
-    if (at < 0 || at + kItemHead > length)
+    // The offset counts from the first item.
+    const int offset = FindReplyOffset2(p, length, stock);
+    const int at = kRequestCodesAt + offset;
+    if (offset < 0 || at + kItemHead > length)
         return;
     m_queue.clear();
     const std::int32_t n = righttext::ReadI32(p + at + 16);

@@ -79,9 +79,13 @@ protected:
     std::unique_ptr<T> Made(std::unique_ptr<T> table)
     {
         table->SetView(&view);
-        plat::Rect r{0, 0, 240, 400};
-        table->SetRect(&r, &view);
         return table;
+    }
+    // Lays a built table out in 240 x 400.
+    void Place(CDrawRTable& table)
+    {
+        plat::Rect r{0, 0, 240, 400};
+        table.SetRect(&r, &view);
     }
     void Feed(CKtDrawObj& table, const std::vector<std::uint8_t>& packet)
     {
@@ -174,8 +178,10 @@ TEST_F(HongKong, TheQuoteTablesKindsAndValueTexts)
 {
     auto warrant = Made(std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, 0));
     warrant->BuildCells(&view);
+    Place(*warrant);
     auto shares = Made(std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, 1));
     shares->BuildCells(&view);
+    Place(*shares);
     EXPECT_EQ(warrant->GetRowList().GetAt(13)->title, " 溢价 %");
     EXPECT_EQ(warrant->GetRowList().GetAt(14)->title, "认股价");
     EXPECT_EQ(shares->GetRowList().GetAt(13)->title, "市盈率");
@@ -209,6 +215,7 @@ TEST_F(HongKong, ALotOfZeroShowsZeroAndStoresOne)
 {
     auto t = Made(std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, 1));
     t->BuildCells(&view);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     KtHKStockRealTime r = Record();
     r.lotSize = 0;
@@ -226,6 +233,7 @@ TEST_F(HongKong, AHistoryTableIgnoresLiveAnswersWithoutRepainting)
 {
     auto t = Made(std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, 1));
     t->BuildCells(&view);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     t->AddStyle(kRTableHistory);
     view.invalidations.clear();
@@ -268,6 +276,7 @@ TEST_F(HongKong, AQuoteListOfAStockRecordWritesNothing)
 {
     auto t = Made(std::make_unique<CDrawRHKTableQuote>(plat::Rect{}, 1));
     t->BuildCells(&view);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     // The first item is a Shanghai share with its 112-byte record.
     plat::RecordWriter list = Head(0x0201, stock->key, 1);
@@ -298,6 +307,7 @@ TEST_F(HongKong, QueueTextsAndTheBarSplit)
     }
     auto t = Made(std::make_unique<CDrawRHKTableOrder>(plat::Rect{}));
     t->BuildCells(&view);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     EXPECT_DOUBLE_EQ(t->BidShare(), 0.5);
     KtHKStockRealTime r = Record();
@@ -354,8 +364,10 @@ std::vector<std::uint8_t> BrokerAnswer(const CodeInfo& key, const std::vector<st
 
 TEST_F(HongKong, BrokerGroupsCycleTheirMarkers)
 {
+    SetStyleFlags(0);
     auto t = Made(std::make_unique<CDrawRHKTableBorker>(plat::Rect{}, 1));
     t->BuildCells(&view, 0);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     Feed(*t, BrokerAnswer(stock->key, {{"1001", 1, 0}, {"1002", 1, 0}, {"9999", 0, 0}, {"1003", 1, 1},
                                        {"1004", 1, 1}, {"1005", 1, 3}}));
@@ -377,8 +389,10 @@ TEST_F(HongKong, BrokerGroupsCycleTheirMarkers)
 
 TEST_F(HongKong, PagesFillColumnByColumnAndTheArrowsTurnThem)
 {
+    SetStyleFlags(0);
     auto t = Made(std::make_unique<CDrawRHKTableBorker>(plat::Rect{}, 1));
     t->BuildCells(&view, 0);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     ASSERT_EQ(CDrawRHKTableBorker::SharedRowCount(), 7);
     ASSERT_EQ(t->GetItemsPerPage(), 28);
@@ -425,7 +439,8 @@ TEST_F(HongKong, TheArrowsShowWhetherAPageLiesThatWay)
         t.Draw(&dc, nullptr);
         plat::Rect title;
         t.GetCellRect(0, 0, &title);
-        const plat::Rect left{0, title.top - 1, 60, title.bottom}, right{180, title.top - 1, 240, title.bottom};
+        // Above the line under the title row.
+        const plat::Rect left{0, title.top - 1, 60, title.bottom - 2}, right{180, title.top - 1, 240, title.bottom - 2};
         return std::array<bool, 4>{paintertest::AnyPixel(image, left, paintertest::MostlyGreen),
                                    paintertest::AnyPixel(image, left, paintertest::MostlyRed),
                                    paintertest::AnyPixel(image, right, paintertest::MostlyGreen),
@@ -433,6 +448,7 @@ TEST_F(HongKong, TheArrowsShowWhetherAPageLiesThatWay)
     };
     auto t = Made(std::make_unique<CDrawRHKTableLine>(plat::Rect{}));
     t->BuildCells(&view, 3);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     EXPECT_EQ(t->GetPageCount(), 1);
     EXPECT_EQ(colours(*t), (std::array<bool, 4>{false, true, false, true}));
@@ -475,6 +491,7 @@ TEST_F(HongKong, RelatedSecuritiesOfAWarrantlessStock)
     WriteStatic(box.dir(), stock->key, record);
     auto t = Made(std::make_unique<CDrawRHKTableLine>(plat::Rect{}));
     t->BuildCells(&view, 3);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     EXPECT_EQ(t->GetUnderlyingName(), "长实");
     EXPECT_EQ(t->GetItems().at(0), "` 认购证");
@@ -519,6 +536,7 @@ TEST_F(HongKong, TheValueTableScrollsByBlocksOnlyWithTwoOfThem)
     SetStyleFlags(0);
     auto one = Made(std::make_unique<CDrawRHKValue>(plat::Rect{}));
     one->BuildCells(&view, 1);
+    Place(*one);
     one->UpdateData(stock, 1, &view);
     EXPECT_EQ(one->GetBlockCount(), 1);
     EXPECT_EQ(one->GetRowsPerBlock(), 21);
@@ -530,6 +548,7 @@ TEST_F(HongKong, TheValueTableScrollsByBlocksOnlyWithTwoOfThem)
     SetStyleFlags(0x84);
     auto two = Made(std::make_unique<CDrawRHKValue>(plat::Rect{}));
     two->BuildCells(&view, 1);
+    Place(*two);
     two->UpdateData(stock, 1, &view);
     EXPECT_EQ(two->GetBlockCount(), 2);
     EXPECT_EQ(two->GetRowsPerBlock(), 11);
@@ -543,6 +562,7 @@ TEST_F(HongKong, StaticAnswersAndTheRealTimeStepShareTheValueTable)
 {
     auto t = Made(std::make_unique<CDrawRHKValue>(plat::Rect{}));
     t->BuildCells(&view, 1);
+    Place(*t);
     t->UpdateData(stock, 1, &view);
     int length = 0;
     std::uint8_t* request = t->GetRequestData(nullptr, 7, &length, 0, 0, nullptr, nullptr);
@@ -566,6 +586,7 @@ TEST_F(HongKong, StaticAnswersAndTheRealTimeStepShareTheValueTable)
 
     auto page = Made(std::make_unique<CDrawRHKTableStatic>(plat::Rect{}, 1));
     page->BuildCells(&view);
+    Place(*page);
     page->UpdateData(stock, 1, &view);
     Feed(*page, Trend(r));
     EXPECT_EQ(Cell(*page, 0), NoValueText());
@@ -580,6 +601,7 @@ TEST_F(HongKong, TheFormDerivesItsPricesFromTheStep)
 {
     auto f = Made(std::make_unique<CDrawRHKForm>(plat::Rect{}));
     f->BuildCells(&view);
+    Place(*f);
     f->UpdateData(stock, 1, &view);
     EXPECT_FALSE(f->HasStyle(0x10000000));
     KtHKStockRealTime r = Record();
@@ -612,6 +634,7 @@ TEST_F(HongKong, TheStandInsBrokerQueueFillsBothSides)
 {
     auto buy = Made(std::make_unique<CDrawRHKTableBorker>(plat::Rect{}, 1));
     buy->BuildCells(&view, 0);
+    Place(*buy);
     buy->UpdateData(stock, 1, &view);
     int length = 0;
     std::uint8_t* request = buy->GetRequestData(nullptr, 3, &length, 0, 0, nullptr, nullptr);
