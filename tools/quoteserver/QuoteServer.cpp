@@ -1081,7 +1081,7 @@ const std::vector<SeededMarket>& SeededMarkets()
         {0x4400, "\xb4\xf3\xc1\xac\xc6\xda\xbb\xf5", "Dalian futures", 1, 0, {{540, 690}, {810, 900}},
          {{0x4401, "\xb6\xb9\xd2\xbb", {"A0701", "A0703"}, {"\xb6\xb9\xd2\xbb" "0701", "\xb6\xb9\xd2\xbb" "0703"}},
           {0x4402, "\xb6\xb9\xc6\xc9", {"M0701"}, {"\xb6\xb9\xc6\xc9" "0701"}}}},
-        {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 10, 1, {{570, 690}, {780, 900}},
+        {0x4900, "\xd6\xd0\xbd\xf0\xc6\xda\xbb\xf5", "financial futures", 1, 1, {{570, 690}, {780, 900}},
          {{0x4901, "\xb9\xc9\xd6\xb8", {"IF0701", "IF0703"}, {"\xb9\xc9\xd6\xb8" "0701", "\xb9\xc9\xd6\xb8" "0703"}}}},
         {0x5900, "\xcd\xe2\xc5\xcc\xc6\xda\xbb\xf5", "foreign futures", 1, 0, {{540, 690}, {780, 870}},
          {{0x5901, "\xc2\xd7\xcd\xad", {"CAD3M"}, {"\xc2\xd7\xcd\xad\xc8\xfd\xd4\xc2"}}}},

@@ -103,7 +103,7 @@ std::vector<std::vector<std::uint8_t>> MoneyFlowAnswers(const std::vector<std::u
 // category indices 2D01 and 2C02-2C05, A shares 000001-000020, B shares
 // 200002-200006), Shanghai futures (0x4200: copper, aluminium and rubber contracts), basic
 // forex rates (0x8100: five pairs), the Hong Kong main board (0x2100: five shares), and the
-// depth-book markets Dalian futures (0x4400), financial futures (0x4900, price unit 10) and
+// depth-book markets Dalian futures (0x4400), financial futures (0x4900, one decimal) and
 // foreign futures (0x5900). Every type trades 240 minutes a day in two sessions.
 std::vector<std::uint8_t> MarketInitAnswer(std::uint32_t seed, bool pushed);
 // The same markets for the usage text: a line per market with each type's word and codes.

@@ -191,6 +191,8 @@ protected:
         const plat::Rect area{0, 0, 240, 640};
         panel->SetRect(&area, &pageView);
         panel->SetPaneType(3);
+        // The form's own tab first, as the page does, then the one asked for.
+        panel->ShowTab(40000);
         panel->ShowTab(tab);
         return panel->GetStockPane();
     }
@@ -304,7 +306,8 @@ TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFro
     PanelViewNotify notify{pageView};
     commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
     PanelCodesFrame frame;
-    CCutRBottom* pane = OpenPanel(server, pageView, notify, window, frame, CodeInfo(0x4901, "IF0701"), 40001);
+    // On the form's own tab the form's request carries its book request along.
+    CCutRBottom* pane = OpenPanel(server, pageView, notify, window, frame, CodeInfo(0x4901, "IF0701"), 40000);
     ASSERT_NE(pane, nullptr);
     auto* form = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kFuturesFormC));
     ASSERT_NE(form, nullptr);
@@ -313,7 +316,30 @@ TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFro
     ASSERT_TRUE(PumpUntil([&] {
         const std::string t = RowText(*form, "卖③");
         return !t.empty() && t != NoValueText();
-    })) << "the depth book never arrived";
+    })) << "the depth book never arrived; 最新 " << RowText(*form, "最新") << [&] {
+        std::string types;
+        for (const quoteserver::Seen& seen : server.Received())
+            if (seen.payload.size() >= 2) {
+                const auto& b = seen.payload;
+                types += " " + std::to_string(b[0] | b[1] << 8);
+                if ((b[0] | b[1] << 8) == 0x8FFE && b.size() >= 18) {
+                    const std::size_t n = b[16] | b[17] << 8;
+                    std::size_t at = 18 + 2 * n;
+                    for (std::size_t i = 0; i < n && at < b.size(); ++i) {
+                        const std::size_t len = b[18 + 2 * i] | b[19 + 2 * i] << 8;
+                        char t[32];
+                        std::snprintf(t, sizeof t, " [%04X:%zu]", b[at] | b[at + 1] << 8, len);
+                        types += t;
+                        if ((b[at] | b[at + 1] << 8) == 0x0C01 && len > 16) {
+                            std::snprintf(t, sizeof t, "(%04X)", b[at + 16] | b[at + 17] << 8);
+                            types += t;
+                        }
+                        at += len;
+                    }
+                }
+            }
+        return types;
+    }();
     EXPECT_FALSE(RowText(*form, "买③").empty());
     EXPECT_TRUE(RowText(*form, "卖④").empty());
     const std::string last = RowText(*form, "最新");
@@ -322,6 +348,39 @@ TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFro
     // The stand-in pushes a moved book each second after the 0x0209: the levels follow it.
     const std::string third = RowText(*form, "卖③");
     EXPECT_TRUE(PumpUntil([&] { return RowText(*form, "卖③") != third; }, 6000)) << "still " << third;
+    server.Stop();
+}
+
+TEST_F(RightPanelStandIn, AHongKongCodeFillsItsFormAndThenItsBrokerPage)
+{
+    quoteserver::Options options;
+    options.seed = kSeed;
+    quoteserver::Server server(options);
+    ASSERT_TRUE(server.Start());
+    CViewCutPage pageView;
+    PanelViewNotify notify{pageView};
+    commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
+    PanelCodesFrame frame;
+    CCutRBottom* pane = OpenPanel(server, pageView, notify, window, frame, CodeInfo(0x2101, "00001"), 40000);
+    ASSERT_NE(pane, nullptr);
+    auto* form = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kHKForm));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(pane->GetMainTable(), form);
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string t = RowText(*form, "成交");
+        return !t.empty() && t != NoValueText();
+    })) << "no quote in the Hong Kong form";
+    EXPECT_NE(RowText(*form, "卖①"), NoValueText());
+
+    // The buy side's broker numbers: the tab's 0x0A05, answered and then pushed.
+    pane->SelectTab(40014);
+    auto* brokers = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kHKBrokerC));
+    ASSERT_NE(brokers, nullptr);
+    ASSERT_TRUE(PumpUntil([&] {
+        std::string first;
+        brokers->GetCellText(0, 1, first);
+        return !first.empty();
+    })) << "no broker listed";
     server.Stop();
 }
 
