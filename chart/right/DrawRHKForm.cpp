@@ -68,10 +68,8 @@ void CDrawRHKForm::OnReceiveData(const CommEventRecord* record, CKtView* view)
     const bool repaint = TakeHKAnswer(*this, record, [&](const KtHKStockRealTime& rec, const QuoteOtherData& other) {
         ApplyQuote(rec, other, nullptr, 0);
     });
-    if (repaint && view && IsVisible()) {
-        m_rectSaved = m_rect;
-        view->InvalidateObject(this);
-    }
+    if (repaint && IsVisible())
+        RepaintWhole(view);
 }
 
 bool CDrawRHKForm::FormatQueueSize(std::int32_t volume, int orders, int lot, std::string& text)

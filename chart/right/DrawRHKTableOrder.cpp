@@ -83,10 +83,8 @@ void CDrawRHKTableOrder::OnReceiveData(const CommEventRecord* record, CKtView* v
     const bool repaint = TakeHKAnswer(*this, record, [&](const KtHKStockRealTime& rec, const QuoteOtherData& other) {
         ApplyQuote(rec, other, nullptr);
     });
-    if (repaint && view) {
-        m_rectSaved = m_rect;
-        view->InvalidateObject(this);
-    }
+    if (repaint)
+        RepaintWhole(view);
 }
 
 void CDrawRHKTableOrder::ApplyQuote(const KtHKStockRealTime& record, const QuoteOtherData&, plat::Dc*)
@@ -105,21 +103,19 @@ void CDrawRHKTableOrder::ApplyQuote(const KtHKStockRealTime& record, const Quote
 
 void CDrawRHKTableOrder::FormatQueueSize(std::int32_t v, std::int32_t n, std::string& volumeText, std::string& countText)
 {
-    char text[48];
-    if (v >= 1000000)
-        std::snprintf(text, sizeof text, " %.2fM", double(v) / 1000000.0);
-    else if (v < 1000)
-        std::snprintf(text, sizeof text, " %d", v);
-    else
-        std::snprintf(text, sizeof text, " %.2fK", double(v) / 1000.0);
-    volumeText = text;
-    if (n >= 1000000)
-        std::snprintf(text, sizeof text, "%.2fM ", double(n) / 1000000.0);
-    else if (n < 1000)
-        std::snprintf(text, sizeof text, "%d ", n);
-    else
-        std::snprintf(text, sizeof text, "%.2fK ", double(n) / 1000.0);
-    countText = text;
+    // The volume has its blank in front, the count behind.
+    auto scaled = [](std::int32_t value, bool blankFirst) {
+        char text[48];
+        const char* unit = value >= 1000000 ? "M" : value < 1000 ? "" : "K";
+        const double shown = value >= 1000000 ? value / 1000000.0 : value / 1000.0;
+        if (*unit)
+            std::snprintf(text, sizeof text, blankFirst ? " %.2f%s" : "%.2f%s ", shown, unit);
+        else
+            std::snprintf(text, sizeof text, blankFirst ? " %d" : "%d ", value);
+        return std::string(text);
+    };
+    volumeText = scaled(v, true);
+    countText = scaled(n, false);
 }
 
 double CDrawRHKTableOrder::BidShare() const

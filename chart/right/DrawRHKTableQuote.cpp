@@ -181,10 +181,8 @@ void CDrawRHKTableQuote::OnReceiveData(const CommEventRecord* record, CKtView* v
         TakeHKAnswer(*this, record, [&](const KtHKStockRealTime& rec, const QuoteOtherData& other) {
             ApplyQuote(rec, other, nullptr);
         });
-    if (repaint && view) {
-        m_rectSaved = m_rect;
-        view->InvalidateObject(this);
-    }
+    if (repaint)
+        RepaintWhole(view);
 }
 
 void CDrawRHKTableQuote::ApplyQuote(const KtHKStockRealTime& r, const QuoteOtherData& other, plat::Dc* dc)

@@ -89,10 +89,8 @@ void CDrawRHKTableStatic::OnReceiveData(const CommEventRecord* record, CKtView* 
         *this, record,
         [&](const KtHKStockRealTime& rec, const QuoteOtherData& head) { ApplyQuote(rec, head, nullptr); },
         [&](const std::uint8_t* p, int length) { ApplyStaticData(p, length, nullptr); });
-    if (repaint && view) {
-        m_rectSaved = m_rect;
-        view->InvalidateObject(this);
-    }
+    if (repaint)
+        RepaintWhole(view);
 }
 
 void CDrawRHKTableStatic::ApplyQuote(const KtHKStockRealTime& r, const QuoteOtherData&, plat::Dc* dc)
@@ -177,21 +175,13 @@ std::uint8_t* CDrawRHKValue::GetRequestData(StockUserInfo** stock, std::uint8_t 
     return StaticRequest(CDrawRTable::GetRequestData(stock, serial, outLength, type, reserved, nullptr, nullptr));
 }
 
-void CDrawRHKValue::Repaint(CKtView* view)
-{
-    if (!view)
-        return;
-    m_rectSaved = m_rect;
-    view->InvalidateObject(this);
-}
-
 void CDrawRHKValue::OnReceiveData(const CommEventRecord* record, CKtView* view)
 {
     if (TakeHKAnswer(
             *this, record,
             [&](const KtHKStockRealTime& rec, const QuoteOtherData& head) { ApplyQuote(rec, head, nullptr); },
             [&](const std::uint8_t* p, int length) { ApplyStaticData(p, length, nullptr); }))
-        Repaint(view);
+        RepaintWhole(view);
 }
 
 void CDrawRHKValue::ApplyQuote(const KtHKStockRealTime& r, const QuoteOtherData& head, plat::Dc* dc)
@@ -300,6 +290,6 @@ int CDrawRHKValue::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CK
     if (view)
         view->InvalidateObject(this);
     SetFirstVisible(view, m_nFirstColumn, next);
-    Repaint(view);
+    RepaintWhole(view);
     return 1;
 }

@@ -49,7 +49,5 @@ public:
     std::uint32_t GetKind() const { return m_nKind; }
 
 private:
-    void Repaint(CKtView* view);
-
     std::uint32_t m_nKind = 1;
 };

@@ -534,6 +534,14 @@ void CDrawRTable::UpdateData(const StockUserInfo* records, int count, CKtView* v
         view->InvalidateObject(this);
 }
 
+void CDrawRTable::RepaintWhole(CKtView* view)
+{
+    if (!view)
+        return;
+    m_rectSaved = m_rect;
+    view->InvalidateObject(this);
+}
+
 bool CDrawRTable::IsMyStock(const CodeInfo& code)
 {
     StockUserInfo* own = GetStock();

@@ -193,6 +193,8 @@ public:
     static bool IsSettlementMarket(std::uint16_t market);
 
 protected:
+    // The whole table is repainted: its rectangle saved, the view asked.
+    void RepaintWhole(CKtView* view);
     // The wheel as arrow keys for OnToolKey: one Up or Down a notch of 120, only over the table.
     bool WheelToKeys(short delta, int x, int y);
     // Copies the records in, making a new array when there is none or the count differs.

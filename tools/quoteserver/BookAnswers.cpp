@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/quoteserver/IntradayAnswers.h"
+#include "tools/quoteserver/RightPaneAnswers.h"
 
 namespace quoteserver {
 
@@ -74,19 +75,7 @@ bool IsDepthBookCode(const std::uint8_t* code)
 
 }  // namespace
 
-std::vector<BookBytes> DepthBookCodes(const BookBytes& request)
-{
-    std::vector<BookBytes> codes;
-    if (request.size() < kBookHead + kBookCode || BookU16(request.data()) != 0x0209)
-        return codes;
-    const std::size_t slots = std::min<std::size_t>(BookU16(request.data() + 16), (request.size() - kBookHead) / kBookCode);
-    for (std::size_t i = 0; i < slots; ++i) {
-        const std::uint8_t* code = request.data() + kBookHead + kBookCode * i;
-        if (IsDepthBookCode(code))
-            codes.emplace_back(code, code + kBookCode);
-    }
-    return codes;
-}
+std::vector<BookBytes> DepthBookCodes(const BookBytes& request) { return ListedCodes(request, 0x0209, IsDepthBookCode); }
 
 BookBytes DepthBookPush(const std::vector<BookBytes>& codes, std::uint32_t seed, std::uint32_t tick)
 {

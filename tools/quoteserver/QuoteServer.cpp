@@ -729,6 +729,7 @@ Bytes QuoteBody(std::uint16_t market, const QuoteFigures& f)
         Put16(b, 24, std::uint16_t(rising));
         Put16(b, 26, std::uint16_t(kListed - rising));
         Put16(b, 28, std::uint16_t(kListed));
+        Put16(b, 58, std::uint16_t(kListed));  // the count the form prefers when it is set
         Put32(b, 32, std::int32_t(f.bidVolume));
         Put32(b, 36, std::int32_t(f.askVolume));
         Put32(b, 76, f.lot);

@@ -58,7 +58,8 @@ bool HasStockBody(std::uint16_t market);
 // The real-time body of a market word's class, prices at 0-12 and the volume at 16 in each:
 // stocks 112 bytes (two of the five bid levels from 24 and of the five ask levels from 64, each
 // price then volume, the lot at 104), indices 80 (rising, falling and listed counts as 16 bits at
-// 24, 26 and 28, the market's bid and ask volumes at 32 and 36, the lot at 76), Hong Kong 108
+// 24, 26 and 28 and the listed count again at 58, the market's bid and ask volumes at 32 and 36,
+// the lot at 76), Hong Kong 108
 // (bid 24, ask 28, yield 32, five queue volumes a side from 36 and 56, their order counts from 76
 // and 86, equilibrium price and volume 96 and 100, the lot at 104), futures and foreign markets
 // 96 (open interest 20, bid 24, ask 32 with their volumes behind them, previous settlement 40,

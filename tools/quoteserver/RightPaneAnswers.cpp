@@ -109,19 +109,21 @@ PaneBytes RadarEventAnswer(const PaneBytes& request, std::uint32_t seed)
     return out;
 }
 
-std::vector<PaneBytes> BrokerQueueCodes(const PaneBytes& request)
+std::vector<PaneBytes> ListedCodes(const PaneBytes& request, std::uint16_t type, bool (*keep)(const std::uint8_t*))
 {
     std::vector<PaneBytes> codes;
-    if (request.size() < kPaneHead + kPaneCode || PaneU16(request.data()) != 0x0A05)
+    if (request.size() < kPaneHead + kPaneCode || PaneU16(request.data()) != type)
         return codes;
     const std::size_t slots = std::min<std::size_t>(PaneU16(request.data() + 16), (request.size() - kPaneHead) / kPaneCode);
     for (std::size_t i = 0; i < slots; ++i) {
         const std::uint8_t* code = request.data() + kPaneHead + kPaneCode * i;
-        if (IsPaneHongKong(code))
+        if (keep(code))
             codes.emplace_back(code, code + kPaneCode);
     }
     return codes;
 }
+
+std::vector<PaneBytes> BrokerQueueCodes(const PaneBytes& request) { return ListedCodes(request, 0x0A05, IsPaneHongKong); }
 
 PaneBytes BrokerQueuePush(const std::vector<PaneBytes>& codes, std::uint32_t seed, std::uint32_t tick)
 {

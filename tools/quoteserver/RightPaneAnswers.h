@@ -14,6 +14,10 @@ namespace quoteserver {
 // 24), in turn. No event for a mask without a known bit. Empty for another request.
 std::vector<std::uint8_t> RadarEventAnswer(const std::vector<std::uint8_t>& request, std::uint32_t seed);
 
+// The 8-byte codes a request of the type lists (count at 16, codes from 20) that keep accepts.
+std::vector<std::vector<std::uint8_t>> ListedCodes(const std::vector<std::uint8_t>& request, std::uint16_t type,
+                                                   bool (*keep)(const std::uint8_t* code));
+
 // The Hong Kong codes (8-byte images) a 0x0A05 request lists (count at 16, codes from 20).
 std::vector<std::vector<std::uint8_t>> BrokerQueueCodes(const std::vector<std::uint8_t>& request);
 // 0x0A05 for codes: the 32-bit item count at 16, then per code a 20 + 8n byte item: the code,

@@ -164,11 +164,33 @@ protected:
         ASSERT_TRUE(config.SetCurrentServer("行情主站1", 1, ini));
     }
 
+    // A page view with its frame and data window, and the stand-in they talk to.
+    struct Session {
+        Session() : server(Seeded()) {}
+        static quoteserver::Options Seeded()
+        {
+            quoteserver::Options options;
+            options.seed = kSeed;
+            return options;
+        }
+        quoteserver::Server server;
+        CViewCutPage pageView;
+        PanelViewNotify notify{pageView};
+        commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
+        PanelCodesFrame frame;
+    };
+
     // Connects the view to the stand-in's quote connection and opens its panel for the code on
     // the tab, pane type 3; the panel's bottom pane, or null.
-    CCutRBottom* OpenPanel(quoteserver::Server& server, CViewCutPage& pageView, PanelViewNotify& notify,
-                           commtest::CommDataWindow& window, PanelCodesFrame& frame, const CodeInfo& key, int tab)
+    CCutRBottom* OpenPanel(Session& session, const CodeInfo& key, int tab)
     {
+        quoteserver::Server& server = session.server;
+        CViewCutPage& pageView = session.pageView;
+        PanelViewNotify& notify = session.notify;
+        commtest::CommDataWindow& window = session.window;
+        PanelCodesFrame& frame = session.frame;
+        if (!server.Start())
+            return nullptr;
         WriteStandIn(server.Port());
         pageView.SetStockManager(&frame);
         CCommDataManager& manager = GetCommDataManager();
@@ -298,16 +320,10 @@ TEST_F(RightPanelStandIn, AViewOfAShareShowsItsTitleFormAndATickListThatFollowsT
 
 TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFromThePushes)
 {
-    quoteserver::Options options;
-    options.seed = kSeed;
-    quoteserver::Server server(options);
-    ASSERT_TRUE(server.Start());
-    CViewCutPage pageView;
-    PanelViewNotify notify{pageView};
-    commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
-    PanelCodesFrame frame;
+    Session session;
+    quoteserver::Server& server = session.server;
     // On the form's own tab the form's request carries its book request along.
-    CCutRBottom* pane = OpenPanel(server, pageView, notify, window, frame, CodeInfo(0x4901, "IF0701"), 40000);
+    CCutRBottom* pane = OpenPanel(session, CodeInfo(0x4901, "IF0701"), 40000);
     ASSERT_NE(pane, nullptr);
     auto* form = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kFuturesFormC));
     ASSERT_NE(form, nullptr);
@@ -353,15 +369,9 @@ TEST_F(RightPanelStandIn, AFinancialFuturesCodeFillsThreeLevelFormCAndItsBookFro
 
 TEST_F(RightPanelStandIn, AHongKongCodeFillsItsFormAndThenItsBrokerPage)
 {
-    quoteserver::Options options;
-    options.seed = kSeed;
-    quoteserver::Server server(options);
-    ASSERT_TRUE(server.Start());
-    CViewCutPage pageView;
-    PanelViewNotify notify{pageView};
-    commtest::CommDataWindow window{notify, "RightPanelStandInFrame"};
-    PanelCodesFrame frame;
-    CCutRBottom* pane = OpenPanel(server, pageView, notify, window, frame, CodeInfo(0x2101, "00001"), 40000);
+    Session session;
+    quoteserver::Server& server = session.server;
+    CCutRBottom* pane = OpenPanel(session, CodeInfo(0x2101, "00001"), 40000);
     ASSERT_NE(pane, nullptr);
     auto* form = dynamic_cast<CDrawRTable*>(pane->GetSlot(CCutRBottom::kHKForm));
     ASSERT_NE(form, nullptr);
