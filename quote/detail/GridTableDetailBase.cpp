@@ -160,14 +160,16 @@ bool CGridTableDetailBase::AppendDetailRow(int listSize)
 
 std::unique_ptr<std::uint8_t[]> CGridTableDetailBase::BuildStockRequest(std::uint16_t type, std::uint8_t serial,
                                                                        std::uint16_t* length,
-                                                                       std::vector<StockUserInfo*>* outStocks)
+                                                                       std::vector<StockUserInfo*>* outStocks,
+                                                                       std::uint16_t size)
 {
     if (length) *length = 0;
     if (!m_pCurrentStock) return nullptr;
     static_assert(kStockRequestSize == RequestPacket::kSize + CodeInfo::kImageSize);
-    auto bytes = std::make_unique<std::uint8_t[]>(kStockRequestSize);
-    std::fill_n(bytes.get(), kStockRequestSize, std::uint8_t(0));
-    RequestPacket packet(bytes.get(), kStockRequestSize);
+    size = std::max(size, kStockRequestSize);
+    auto bytes = std::make_unique<std::uint8_t[]>(size);
+    std::fill_n(bytes.get(), size, std::uint8_t(0));
+    RequestPacket packet(bytes.get(), size);
     packet.Reset();
     packet.Put<std::uint16_t>(RequestPacket::kTypeAt, type);
     bytes[RequestPacket::kSerialAt] = serial;
@@ -176,7 +178,7 @@ std::unique_ptr<std::uint8_t[]> CGridTableDetailBase::BuildStockRequest(std::uin
     packet.Put<std::uint16_t>(RequestPacket::kCountAt, 1);
     m_pCurrentStock->key.toBytes(bytes.get() + RequestPacket::kSize);
     if (outStocks) outStocks->push_back(m_pCurrentStock.get());
-    if (length) *length = kStockRequestSize;
+    if (length) *length = size;
     return bytes;
 }
 

@@ -34,6 +34,8 @@ inline constexpr std::uint32_t kSmallScreenFlag = 0x80000;
 
 class CGridTableDetailBase : public CKtGridTable {
 public:
+    // The one-code request's size: the header and the code.
+    static constexpr std::uint16_t kStockRequestSize = 28;
     // The grid's display-option id.
     static constexpr int kDetailOptionId = 26190;
     // The cell flags of the detail fillers: by id, redraw, width follows the text.
@@ -109,9 +111,10 @@ protected:
     }
     // The 28-byte request of one code (the current stock in the header and as the one code of
     // the list); null without a current stock. The stock goes to outStocks when given.
+    // A size above 28 leaves zero bytes after the code for the caller's fields.
     std::unique_ptr<std::uint8_t[]> BuildStockRequest(std::uint16_t type, std::uint8_t serial, std::uint16_t* length,
-                                                      std::vector<StockUserInfo*>* outStocks);
-    static constexpr std::uint16_t kStockRequestSize = 28;
+                                                      std::vector<StockUserInfo*>* outStocks,
+                                                      std::uint16_t size = kStockRequestSize);
     // For a Hong Kong stock the copy of a built tick request that subscribes to tick pushes
     // (0x0A06) goes to the companion packets, when both lists are given.
     void AppendTickPushSubscription(const std::uint8_t* request, std::vector<std::vector<std::uint8_t>>* packets,
