@@ -32,7 +32,7 @@ using namespace hisorder;
 
 namespace {
 constexpr int kLevels = 5;
-constexpr int kDefaultRowHeight = 70;
+constexpr int kOrderRowHeight = 70;
 constexpr int kTextLines = 4;
 constexpr const char* kDynamicTextFont = "报表动态文本";
 
@@ -210,7 +210,7 @@ void CGridHisBuySellOrder::OnPushRecord(const std::uint8_t* record, int bodySize
     std::uint8_t* at = item->data();
     pkt::Put<std::int16_t>(at, kItemMinuteAt, pkt::I16(record, detailwire::kRecordMinuteAt));
     pkt::Put<std::uint16_t>(at, kItemLotAt, pkt::U16(body, kStockLotAt));
-    pkt::Put<std::uint32_t>(at, kItemVolumeAt, pkt::U32(body, kBodyTotalVolume));
+    pkt::Put<std::uint32_t>(at, kItemVolumeAt, pkt::Get<std::uint32_t>(body, kBodyTotalVolume));
     pkt::Put<std::int32_t>(at, kItemLastAt, pkt::I32(body, kBodyLast));
     pkt::Put<std::int32_t>(at, kItemReferenceAt, m_pCurrentStock->preClose);
     std::memcpy(at + kItemBidsAt, body + kStockBidsAt, 2 * kLevels * kStockLevelBytes);
@@ -238,8 +238,8 @@ bool CGridHisBuySellOrder::FillDetailRow(int row, int index, CKtChildFrame* fram
     std::int16_t minutes = 0, start = 0, secondStart = 0;
     if (GetTradingSegments(m_pCurrentStock.get(), &minutes, &start, &secondStart, nullptr, nullptr))
         FormatMinuteTime(time, pkt::I16(item.data(), kItemMinuteAt), minutes, secondStart, start);
-    const std::uint32_t cumulative = pkt::U32(item.data(), kItemVolumeAt);
-    const std::uint32_t before = previous ? pkt::U32(previous->data(), kItemVolumeAt) : 0;
+    const std::uint32_t cumulative = pkt::Get<std::uint32_t>(item.data(), kItemVolumeAt);
+    const std::uint32_t before = previous ? pkt::Get<std::uint32_t>(previous->data(), kItemVolumeAt) : 0;
     const std::uint32_t traded = previous && before < cumulative ? cumulative - before : cumulative;
     const std::int32_t last = ItemI32(item, kItemLastAt);
     const char* side = last == ItemI32(item, kItemBidsAt) ? "-卖" : "+买";
@@ -251,9 +251,9 @@ bool CGridHisBuySellOrder::FillDetailRow(int row, int index, CKtChildFrame* fram
         const std::size_t bid = kItemBidsAt + 8 * std::size_t(n);
         set(std::uint16_t(kFirstLevelColumn + n),
             Price(ItemI32(item, ask), reference, priceUnit, decimals) + "\r\n" +
-                Volume(pkt::U32(item.data(), ask + 4), lot) + "\r\n" +
+                Volume(pkt::Get<std::uint32_t>(item.data(), ask + 4), lot) + "\r\n" +
                 Price(ItemI32(item, bid), reference, priceUnit, decimals) + "\r\n" +
-                Volume(pkt::U32(item.data(), bid + 4), lot));
+                Volume(pkt::Get<std::uint32_t>(item.data(), bid + 4), lot));
     }
     return true;
 }
@@ -290,7 +290,7 @@ int CGridHisBuySellOrder::OnCreate()
 {
     if (CGridTableDetailBase::OnCreate() < 0) return -1;
     // Four text lines per row.
-    m_nStdRowHeight = kDefaultRowHeight;
+    m_nStdRowHeight = kOrderRowHeight;
     if (auto dc = GetGridDC()) {
         plat::Dc& d = dc->dc();
         CPublicData* data = GetPublicData();

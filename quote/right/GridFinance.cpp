@@ -130,14 +130,12 @@ bool CGridFinance::UnderValueHost() const { return dynamic_cast<CDefRightChartVa
 void CGridFinance::SetNameValueRow(int row, const std::string& name, const std::string& value)
 {
     if (row < 0) return;
-    if (row < m_nRowCount && SetCellMarkupText(row, financecol::kField, name, kCellById, nullptr) >= 0) {
-        SetCellMarkupText(row, financecol::kData, value, kCellById, nullptr);
-        return;
-    }
-    const int added = AddRowAt(name, -1);
-    if (added < 0) return;
-    SetCellMarkupText(added, financecol::kField, name, kCellById, nullptr);
-    SetCellMarkupText(added, financecol::kData, value, kCellById, nullptr);
+    // Rows missing before this one are added empty, so that an answer coming first keeps
+    // its rows in place for the other.
+    while (m_nRowCount <= row)
+        if (AddRowAt(m_nRowCount == row ? name : std::string(), -1) < 0) return;
+    SetCellMarkupText(row, financecol::kField, name, kCellById, nullptr);
+    SetCellMarkupText(row, financecol::kData, value, kCellById, nullptr);
 }
 
 std::unique_ptr<std::uint8_t[]> CGridFinance::BuildOneRequest(std::uint16_t type, const StockUserInfo& stock,
@@ -304,7 +302,7 @@ void CGridFinance::OnPushUpdate(const std::uint8_t* answer, const std::uint8_t* 
     record = found;
     const std::uint8_t* body = record + kRealTimeHeadSize;
     ValuePanelRecord& value = ValueRecord();
-    const std::uint32_t cumulative = pkt::U32(body, kBodyTotalVolume);
+    const std::uint32_t cumulative = pkt::Get<std::uint32_t>(body, kBodyTotalVolume);
     // An older push than the data shown.
     if (cumulative < value.Volume()) return;
     value.PutI32(ValuePanelRecord::kTradesAt, value.Trades() + 1);

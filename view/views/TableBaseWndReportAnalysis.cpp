@@ -112,7 +112,7 @@ CKtGridTable* CTableBaseWndReportAnalysis::CreateGrid(const std::string& layoutN
     switch (record.first) {
     case 134:
         OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "指标排序报价分析");
-        plat::postMessage(id(), kMsgStartReport, plat::WParam(report->GetCommand()), 0);
+        plat::postMessage(plat::Window::id(), kMsgStartReport, plat::WParam(report->GetCommand()), 0);
         break;
     case 135: OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "强弱排序报价分析"); break;
     case 136: OstMessageBox(this, kHistoryWarning, "提示", kRememberedWarning, 0, false, "阶段排序报价分析"); break;
