@@ -30,11 +30,12 @@ public:
     // profile and the grid requests again; invalid ones are refused and the edits reset.
     void OnApply();
     int GetRequestCount() const { return m_nRequests; }
+    // Keys go to the grid; Enter opens the grid's focused stock in the active page.
+    bool preTranslateMessage(plat::Msg& msg) override;
 
 protected:
     bool OnInitDialog() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
-    bool preTranslateMessage(plat::Msg& msg) override;
     void onSize(std::uint32_t, int, int) override {}
 
 private:
