@@ -201,19 +201,10 @@ void CGridHisBuySellOrder::OnAnswerPacket(const CommEventRecord* event)
 void CGridHisBuySellOrder::OnPushRecord(const std::uint8_t* record, int bodySize, int count)
 {
     if (!record || !m_pCurrentStock || count < 1) return;
-    if (bodySize < int(kStockLotAt + 2)) return;
     if (pkt::I32(record, kHeadCurrentVolumeAt) == 0 || !IsShowingToday()) return;
     if (m_items.empty()) m_nLastCumVolume = pkt::I32(record, kHeadCurrentVolumeAt);
-    const std::uint8_t* body = record + kRealTimeHeadSize;
     auto item = std::make_unique<Item>();
-    item->fill(0);
-    std::uint8_t* at = item->data();
-    pkt::Put<std::int16_t>(at, kItemMinuteAt, pkt::I16(record, detailwire::kRecordMinuteAt));
-    pkt::Put<std::uint16_t>(at, kItemLotAt, pkt::U16(body, kStockLotAt));
-    pkt::Put<std::uint32_t>(at, kItemVolumeAt, pkt::Get<std::uint32_t>(body, kBodyTotalVolume));
-    pkt::Put<std::int32_t>(at, kItemLastAt, pkt::I32(body, kBodyLast));
-    pkt::Put<std::int32_t>(at, kItemReferenceAt, m_pCurrentStock->preClose);
-    std::memcpy(at + kItemBidsAt, body + kStockBidsAt, 2 * kLevels * kStockLevelBytes);
+    if (!MakeItemFromRealTime(record, bodySize, item->data())) return;
     if (!m_items.empty() && *m_items.back() == *item) return;
     m_items.push_back(std::move(item));
     AppendDetailRow(static_cast<int>(m_items.size()));

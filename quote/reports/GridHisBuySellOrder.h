@@ -17,15 +17,15 @@ inline constexpr std::uint16_t kLastLevelColumn = 11087;
 inline constexpr std::uint16_t kStockRequest = 0x0602;
 inline constexpr std::uint16_t kFuturesRequest = 0x0608;
 inline constexpr std::uint16_t kRequestSize = 36;
-// The snapshot item: minute, lot, cumulative volume, last, reference, five bids, five asks.
-inline constexpr std::size_t kItemSize = 96;
-inline constexpr std::size_t kItemMinuteAt = 0;
-inline constexpr std::size_t kItemLotAt = 2;
-inline constexpr std::size_t kItemVolumeAt = 4;
-inline constexpr std::size_t kItemLastAt = 8;
-inline constexpr std::size_t kItemReferenceAt = 12;
-inline constexpr std::size_t kItemBidsAt = 16;
-inline constexpr std::size_t kItemAsksAt = 56;
+// The snapshot item (the detail tables' layout).
+inline constexpr std::size_t kItemSize = detailwire::kSnapshotSize;
+inline constexpr std::size_t kItemMinuteAt = detailwire::kSnapshotMinuteAt;
+inline constexpr std::size_t kItemLotAt = detailwire::kSnapshotLotAt;
+inline constexpr std::size_t kItemVolumeAt = detailwire::kSnapshotVolumeAt;
+inline constexpr std::size_t kItemLastAt = detailwire::kSnapshotLastAt;
+inline constexpr std::size_t kItemReferenceAt = detailwire::kSnapshotReferenceAt;
+inline constexpr std::size_t kItemBidsAt = detailwire::kSnapshotBidsAt;
+inline constexpr std::size_t kItemAsksAt = detailwire::kSnapshotAsksAt;
 // The answer: the data's date, the item count, the items.
 inline constexpr std::size_t kAnswerDateAt = 20;
 inline constexpr std::size_t kAnswerCountAt = 24;
