@@ -6,6 +6,8 @@
 #include "quote/right/DefFinance.h"
 #include "quote/right/DefRightChartValue.h"
 #include "quote/right/GridFinance.h"
+#include "tools/quoteserver/DetailAnswers.h"
+#include "tools/quoteserver/IntradayAnswers.h"
 
 #include <cstring>
 
@@ -171,6 +173,38 @@ TEST_F(ValuePanelTest, TheValueAnswerGivesRatiosAndPushesCountTrades)
     grid->OnAnswerPacket(older.get());
     EXPECT_EQ(grid->GetValueRecord()->Trades(), 101);
     EXPECT_EQ(grid->GetValueRecord()->Last(), 12 * unit);
+}
+
+TEST_F(ValuePanelTest, TheStandInsAnswersFillTheEighteenRows)
+{
+    constexpr std::uint32_t kSeed = 7;
+    const std::uint16_t market = quoteserver::IntradayMarketOf("600000", kSeed);
+    ASSERT_NE(market, 0);
+    StockUserInfo* stock = nullptr;
+    std::uint16_t length = 0;
+    std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::uint16_t> lengths;
+    auto value = panel.BuildPanelRequest(&stock, NextRequestSerial(0), &length, &packets, &lengths);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(packets.size(), 1u);
+    packets.emplace_back(value.get(), value.get() + length);
+    for (std::vector<std::uint8_t> request : packets) {
+        // The stand-in seeds the code under its own market word.
+        CodeInfo(market, "600000").toBytes(request.data() + 8);
+        CodeInfo(market, "600000").toBytes(request.data() + 20);
+        std::vector<std::uint8_t> answer = quoteserver::DetailAnswer(request, kSeed);
+        ASSERT_FALSE(answer.empty()) << std::hex << pkt::U16(request.data(), 0);
+        Code().toBytes(answer.data() + 8);
+        Event e(std::move(answer));
+        grid->OnAnswerPacket(e.get());
+    }
+    ASSERT_EQ(grid->GetRowCount(), 18);
+    EXPECT_EQ(grid->GetItemText(0, grid->GetColumnIndexById(financecol::kField)), "涨停价");
+    EXPECT_FALSE(Value(0).empty());
+    EXPECT_EQ(grid->GetItemText(17, grid->GetColumnIndexById(financecol::kField)), "一年最低");
+    ASSERT_NE(grid->GetValueRecord(), nullptr);
+    EXPECT_GT(grid->GetValueRecord()->Trades(), 0);
+    EXPECT_EQ(Value(6), std::to_string(grid->GetValueRecord()->Trades()) + "笔");
 }
 
 TEST_F(ValuePanelTest, AnswersOfOtherOwnersOrShortOnesChangeNothing)
