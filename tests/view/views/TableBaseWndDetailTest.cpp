@@ -143,6 +143,22 @@ TEST_F(TableKinds, TheDetailHostMakesTheGridOfEachKindAndHidesItsTabRow)
     host.destroy();
 }
 
+TEST_F(TableKinds, TheDayCommandsReachTheOrderBookHistory)
+{
+    CTableBaseWndDetail host;
+    ASSERT_TRUE(Make(host));
+    auto* orders = dynamic_cast<CGridHisBuySellOrder*>(host.CreateGrid("缺省", Detail(104), nullptr, 1, 0, 0, "t"));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_EQ(orders->GetShownDate(), 20051215);
+    host.SetGridOption(hisorder::kPreviousDay);
+    EXPECT_EQ(orders->GetShownDate(), 20051214);
+    host.SetGridOption(hisorder::kNextDay);
+    host.SetGridOption(hisorder::kNextDay);
+    EXPECT_EQ(orders->GetShownDate(), 20051215);
+    EXPECT_EQ(host.GetGridOptions().size(), 3u);
+    host.destroy();
+}
+
 TEST_F(TableKinds, ShowingADetailRecordCreatesItsTable)
 {
     CTableBaseWndDetail host;
