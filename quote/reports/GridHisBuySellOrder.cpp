@@ -295,3 +295,12 @@ int CGridHisBuySellOrder::OnCreate()
 }
 
 void CGridHisBuySellOrder::OnLButtonDblClk(std::uint32_t, int, int) { ClearSortColumn(); }
+
+bool CGridHisBuySellOrder::DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase, int mode,
+                                         qzTableColume* column, std::int32_t* format, const plat::Font* font,
+                                         const plat::Font* linkFont)
+{
+    if (row < m_nFixedRowCount || IsFixedLayout())
+        return CGridTrendDetail::DrawFixedCell(dc, row, col, rect, erase, mode, column, format, font, linkFont);
+    return DrawCell(dc, row, col, rect, 0.0f, 0.0f, erase, mode, column, format, font, linkFont, nullptr);
+}

@@ -75,6 +75,11 @@ public:
     bool OnPageCommand(std::uint32_t id);
     int OnCreate() override;
     void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    // Header rows (every cell of a fixed layout) as the grid control paints fixed cells; the
+    // trade column's body cells as body cells, so they take the multi-line cell painter.
+    bool DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase = false, int mode = 0,
+                       qzTableColume* column = nullptr, std::int32_t* format = nullptr,
+                       const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr) override;
     void ClearItems();
     static double GetItemValue(const Item& item, unsigned columnId);
 

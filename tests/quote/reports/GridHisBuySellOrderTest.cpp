@@ -2,6 +2,8 @@
 #include "tests/quote/detail/DetailTestSupport.h"
 
 #include "data/comm/RequestHeader.h"
+#include "platform/paint/Bitmap.h"
+#include "platform/paint/Dc.h"
 #include "quote/reports/GridHisBuySellOrder.h"
 
 using namespace detailtest;
@@ -178,6 +180,40 @@ TEST_F(GridHisBuySellOrderTest, OnlyStockAndHongKongMarketsAskTheStockSnapshots)
     std::uint16_t length = 5;
     EXPECT_EQ(none.BuildRequest(&length, 1, 0), nullptr);
     EXPECT_EQ(length, 0);
+}
+
+// Counts the body-cell paints.
+class CountingOrders : public CGridHisBuySellOrder {
+public:
+    int bodyCells = 0;
+    bool DrawCell(plat::Dc* dc, int row, int col, plat::Rect rect, float scaleMax, float scaleMin, bool erase,
+                  int mode, qzTableColume* column, std::int32_t* format, const plat::Font* font,
+                  const plat::Font* linkFont, const GridFrameColours* frame) override
+    {
+        ++bodyCells;
+        return true;
+    }
+};
+
+TEST_F(GridHisBuySellOrderTest, TheTradeColumnsBodyCellsArePaintedAsBodyCells)
+{
+    CountingOrders grid;
+    const RequestInfo record = Record(104, 0x1101, "600000");
+    grid.SetRequestInfo(&record);
+    grid.Create(plat::Rect{0, 0, 600, 400}, &host, 1105);
+    GridTableInfo info;
+    info.rows = 2;
+    grid.SetupTable(&info);
+    plat::Bitmap bitmap = plat::Bitmap::create(100, 100);
+    plat::Dc dc;
+    dc.selectBitmap(bitmap);
+    const int column = grid.GetColumnIndexById(kTradeColumn);
+    ASSERT_GE(column, 0);
+    grid.DrawFixedCell(&dc, 0, column, plat::Rect{0, 0, 60, 20});
+    EXPECT_EQ(grid.bodyCells, 0);
+    grid.DrawFixedCell(&dc, grid.GetFixedRowCount(), column, plat::Rect{0, 20, 60, 90});
+    EXPECT_EQ(grid.bodyCells, 1);
+    grid.destroy();
 }
 
 } // namespace
