@@ -5,7 +5,6 @@
 #include "quote/right/GridFinance.h"
 
 #include <climits>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -68,7 +67,6 @@ void CDefFinance::SetStock(StockUserInfo* stock)
     if (!stock || !grid) return;
     const HisFinanceData* found = FindFinanceData(&stock->key);
     m_finance = found ? *found : HisFinanceData{};
-    if (!found) std::memset(&m_finance, 0, sizeof m_finance);
     int counter = 0;
     for (int id : FinanceRowIds()) {
         const int next = AddFinanceRow(grid, id, &counter);

@@ -55,6 +55,9 @@ public:
     std::string GetGridName() override { return "财务报表"; }
     void LoadColumns(const std::string& layoutName) override;
     bool IsTabNavigationEnabled() override { return false; }
+    bool IsFixedLayout() override { return true; }
+    bool HasVertScrollBar() override { return false; }
+    bool HasHorzScrollBar() override { return false; }
     void OnChar(std::uint32_t, std::uint32_t, std::uint32_t) override {}
     // The panel's stock (its host's).
     StockUserInfo* GetFocusRowData() override;

@@ -75,6 +75,7 @@ void CTableBaseWndReportAnalysis::RebuildMarketTabs(const formula::FormulaParamI
 {
     if (!record) return;
     if (IsReportKind(record->first)) m_nMarketTabSet = 0;
+    if (!m_wndTab.exists()) return;
     m_wndTab.DeleteFixedItems();
     m_wndTab.BuildMarketTabs(std::uint32_t(m_nMarketTabSet));
     m_wndTab.RefreshFont();
