@@ -205,18 +205,20 @@ public:
     // The grid for the record's kind (reused while its class fits); null for other kinds.
     virtual CKtGridTable* CreateGrid(const std::string& layoutName, const formula::FormulaParamInfo& record,
                                      TabNode* node, int id, int, int, const std::string& title);
-    // The title of the record, and its name in *name.
-    static std::string GetRecordTitle(const formula::FormulaParamInfo& record, std::string* name);
+    // The title of the record, and its name in *name (the variants may normalise the record).
+    virtual std::string GetRecordTitle(formula::FormulaParamInfo& record, std::string* name);
     // The title the settings key and the tab commands use: the frame's fixed category tab name,
     // else the record's name, else its category in hex.
     static std::string GetTabTitleOfRecord(const formula::FormulaParamInfo* record, CKtChildFrame* frame);
     // Selects the tab of the title (or of node), else the loose tab; the node shown.
     TabNode* SelectTabByTitle(const std::string& title, const formula::FormulaParamInfo& record, int* index,
                               TabNode* node);
+    // The strip keeps only the loose tab showing the title (the grid stays).
+    TabNode* ShowSingleTab(const std::string& title, const formula::FormulaParamInfo& record, int* index);
     TabNode* FindTabForRecord(const formula::FormulaParamInfo* record, int* index, const std::string& title);
     // "BCGM_ONCHANGE_ACTIVE_TAB": the selected tab's content; "BCGM_ONRBUP_ACTIVE_TAB".
     int OnTabChanged(plat::WParam w, plat::LParam l);
-    int SelectTab(int index, int* previous);
+    virtual int SelectTab(int index, int* previous);
     int ActivateTabData(TabNode* node, int flag);
     // Sets a tab's text (-1 the selected one) to the record's title.
     void RefreshTabTitle(const formula::FormulaParamInfo* record, int index);
@@ -257,6 +259,10 @@ protected:
     // The grid takes the record (and the node's name as layout) and rebuilds its table.
     void ApplyToGrid(CKtGridTable* grid, const formula::FormulaParamInfo& record, const std::string& layoutName,
                      TabNode* node);
+    // Makes the grid's window, hands the host the grid and applies the record; null when the
+    // window can't be made.
+    CKtGridTable* InstallGrid(std::unique_ptr<CKtGridTable> grid, const formula::FormulaParamInfo& record,
+                              const std::string& layoutName, TabNode* node, int id);
     CKtHtmlView* m_pHtmlView = nullptr;
     std::unique_ptr<CKtHtmlView> m_ownedHtmlView;
 

@@ -278,14 +278,20 @@ CKtGridTable* CTableBaseWnd::CreateGrid(const std::string& layoutName, const for
     if (wanted == GridClass::LeftList) grid = std::make_unique<CGridTableSpecialFenShiReport>();
     else if (wanted == GridClass::Report) grid = std::make_unique<CGridTableReport>();
     else return nullptr;
-    if (!grid->Create(plat::Rect{}, this, std::uint32_t(id), kGridStyle)) return nullptr;
+    return InstallGrid(std::move(grid), record, layoutName, node, id);
+}
+
+CKtGridTable* CTableBaseWnd::InstallGrid(std::unique_ptr<CKtGridTable> grid, const formula::FormulaParamInfo& record,
+                                         const std::string& layoutName, TabNode* node, int id)
+{
+    if (!grid || !grid->Create(plat::Rect{}, this, std::uint32_t(id), kGridStyle)) return nullptr;
     CKtGridTable* raw = grid.get();
     AdoptGrid(std::move(grid));
     ApplyToGrid(raw, record, layoutName, node);
     return raw;
 }
 
-std::string CTableBaseWnd::GetRecordTitle(const formula::FormulaParamInfo& record, std::string* name)
+std::string CTableBaseWnd::GetRecordTitle(formula::FormulaParamInfo& record, std::string* name)
 {
     std::string category;
     GetMarketCategoryName(category, &record.market);
@@ -391,6 +397,13 @@ CTableBaseWnd::TabNode* CTableBaseWnd::FindTabForRecord(const formula::FormulaPa
     return m_tabData.back().get();
 }
 
+CTableBaseWnd::TabNode* CTableBaseWnd::ShowSingleTab(const std::string& title, const formula::FormulaParamInfo& record,
+                                                     int* index)
+{
+    ClearTabs(false);
+    return SelectTabByTitle(title, record, index, nullptr);
+}
+
 int CTableBaseWnd::OnTabChanged(plat::WParam, plat::LParam l)
 {
     if (const auto* note = reinterpret_cast<const TabStripNotification*>(l)) {
@@ -470,7 +483,8 @@ void CTableBaseWnd::RefreshTabTitle(const formula::FormulaParamInfo* record, int
     if (!record) return;
     if (index == -1) index = m_wndTab.GetCurSel();
     if (index < 0 || index >= m_wndTab.GetItemCount()) return;
-    SetTabText(m_wndTab, index, GetRecordTitle(*record, nullptr));
+    formula::FormulaParamInfo copy = *record;
+    SetTabText(m_wndTab, index, GetRecordTitle(copy, nullptr));
 }
 
 int CTableBaseWnd::MarkCurrentTab()

@@ -60,6 +60,8 @@ public:
     virtual void CalcTitleRect(plat::Rect* rect, plat::Point* origin);
     virtual void SetItemText(int id, const std::string& text);
     virtual void SetTitleText(const std::string& text, const std::string* code);
+    // The title of a table that shows one instrument (its code as the record holds it).
+    void SetStockTitle(const std::string& text, const std::string& code) { SetTitleText(text, &code); }
     virtual void ShowItem(int id, bool show);
     virtual void SetItemWidth(int id, int width);
 

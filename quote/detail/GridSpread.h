@@ -72,6 +72,11 @@ public:
                   const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr,
                   const GridFrameColours* frame = nullptr) override;
     bool DrawCellText(GridDrawRequest& request, GridItemInfo& item) override;
+    // The table's column-set painter: the grid control's walk over the visible cells with the
+    // lines of "报表横线" and "报表竖线"; the header and the fixed price column go through the
+    // grid control's fixed-cell painter, which colours a price by its '+' or '-' marker.
+    virtual void DrawSpreadColumnSet(plat::Dc& dc, int x, int set) { CKtGridTable::DrawColumnSet(dc, x, set); }
+    void DrawColumnSet(plat::Dc& dc, int x, int set) override { DrawSpreadColumnSet(dc, x, set); }
     // Texts by column id with redraw only: no markup stripping, no widening.
     int SetCellMarkupText(int row, int col, std::string text, std::uint16_t flags,
                           const PushHighlight* record) override;

@@ -14,9 +14,13 @@
 #include "platform/paint/Cursor.h"
 #include "quote/AnswerWalk.h"
 #include "common/instruments/MarketWord.h"
+#include "common/instruments/RealTimeRecord.h"
 #include "data/store/PacketBytes.h"
 #include "platform/ui/Input.h"
 #include "view/core/KtView.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 // The display style flag that keeps several column sets in split-view and history frames.
@@ -160,14 +164,16 @@ bool CGridTableDetailBase::AppendDetailRow(int listSize)
 
 std::unique_ptr<std::uint8_t[]> CGridTableDetailBase::BuildStockRequest(std::uint16_t type, std::uint8_t serial,
                                                                        std::uint16_t* length,
-                                                                       std::vector<StockUserInfo*>* outStocks)
+                                                                       std::vector<StockUserInfo*>* outStocks,
+                                                                       std::uint16_t size)
 {
     if (length) *length = 0;
     if (!m_pCurrentStock) return nullptr;
     static_assert(kStockRequestSize == RequestPacket::kSize + CodeInfo::kImageSize);
-    auto bytes = std::make_unique<std::uint8_t[]>(kStockRequestSize);
-    std::fill_n(bytes.get(), kStockRequestSize, std::uint8_t(0));
-    RequestPacket packet(bytes.get(), kStockRequestSize);
+    size = std::max(size, kStockRequestSize);
+    auto bytes = std::make_unique<std::uint8_t[]>(size);
+    std::fill_n(bytes.get(), size, std::uint8_t(0));
+    RequestPacket packet(bytes.get(), size);
     packet.Reset();
     packet.Put<std::uint16_t>(RequestPacket::kTypeAt, type);
     bytes[RequestPacket::kSerialAt] = serial;
@@ -176,7 +182,7 @@ std::unique_ptr<std::uint8_t[]> CGridTableDetailBase::BuildStockRequest(std::uin
     packet.Put<std::uint16_t>(RequestPacket::kCountAt, 1);
     m_pCurrentStock->key.toBytes(bytes.get() + RequestPacket::kSize);
     if (outStocks) outStocks->push_back(m_pCurrentStock.get());
-    if (length) *length = kStockRequestSize;
+    if (length) *length = size;
     return bytes;
 }
 
@@ -189,6 +195,22 @@ void CGridTableDetailBase::AppendTickPushSubscription(const std::uint8_t* reques
     pkt::Put<std::uint16_t>(push.data(), RequestPacket::kTypeAt, kReplyInitPush);
     packets->push_back(std::move(push));
     lengths->push_back(kStockRequestSize);
+}
+
+bool CGridTableDetailBase::MakeItemFromRealTime(const std::uint8_t* record, int bodySize, std::uint8_t* item) const
+{
+    using namespace detailwire;
+    if (!record || !item || !m_pCurrentStock || bodySize < int(kStockLotAt + 2)) return false;
+    const std::uint8_t* body = record + kRealTimeHeadSize;
+    std::fill_n(item, kSnapshotSize, std::uint8_t(0));
+    pkt::Put<std::int16_t>(item, kSnapshotMinuteAt, pkt::I16(record, kRecordMinuteAt));
+    pkt::Put<std::uint16_t>(item, kSnapshotLotAt, pkt::U16(body, kStockLotAt));
+    pkt::Put<std::uint32_t>(item, kSnapshotVolumeAt, pkt::Get<std::uint32_t>(body, kBodyTotalVolume));
+    pkt::Put<std::int32_t>(item, kSnapshotLastAt, pkt::I32(body, kBodyLast));
+    pkt::Put<std::int32_t>(item, kSnapshotReferenceAt, m_pCurrentStock->preClose);
+    static_assert(kSnapshotAsksAt - kSnapshotBidsAt == kStockAsksAt - kStockBidsAt);
+    std::memcpy(item + kSnapshotBidsAt, body + kStockBidsAt, kSnapshotSize - kSnapshotBidsAt);
+    return true;
 }
 
 const std::uint8_t* CGridTableDetailBase::FindPushedRecord(const std::uint8_t* answer, std::size_t length,

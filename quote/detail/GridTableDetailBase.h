@@ -30,10 +30,22 @@ inline constexpr std::size_t kRecordMinuteAt = 8;
 inline constexpr std::size_t kRecordSecondAt = 10;
 // The grid flag of the tables that pick one column set on a small screen.
 inline constexpr std::uint32_t kSmallScreenFlag = 0x80000;
+// The order-book snapshot item: minute, lot, cumulative volume, last, reference, five bids,
+// five asks (price and volume each).
+inline constexpr std::size_t kSnapshotSize = 96;
+inline constexpr std::size_t kSnapshotMinuteAt = 0;
+inline constexpr std::size_t kSnapshotLotAt = 2;
+inline constexpr std::size_t kSnapshotVolumeAt = 4;
+inline constexpr std::size_t kSnapshotLastAt = 8;
+inline constexpr std::size_t kSnapshotReferenceAt = 12;
+inline constexpr std::size_t kSnapshotBidsAt = 16;
+inline constexpr std::size_t kSnapshotAsksAt = 56;
 } // namespace detailwire
 
 class CGridTableDetailBase : public CKtGridTable {
 public:
+    // The one-code request's size: the header and the code.
+    static constexpr std::uint16_t kStockRequestSize = 28;
     // The grid's display-option id.
     static constexpr int kDetailOptionId = 26190;
     // The cell flags of the detail fillers: by id, redraw, width follows the text.
@@ -109,13 +121,18 @@ protected:
     }
     // The 28-byte request of one code (the current stock in the header and as the one code of
     // the list); null without a current stock. The stock goes to outStocks when given.
+    // A size above 28 leaves zero bytes after the code for the caller's fields.
     std::unique_ptr<std::uint8_t[]> BuildStockRequest(std::uint16_t type, std::uint8_t serial, std::uint16_t* length,
-                                                      std::vector<StockUserInfo*>* outStocks);
-    static constexpr std::uint16_t kStockRequestSize = 28;
+                                                      std::vector<StockUserInfo*>* outStocks,
+                                                      std::uint16_t size = kStockRequestSize);
     // For a Hong Kong stock the copy of a built tick request that subscribes to tick pushes
     // (0x0A06) goes to the companion packets, when both lists are given.
     void AppendTickPushSubscription(const std::uint8_t* request, std::vector<std::vector<std::uint8_t>>* packets,
                                     std::vector<std::uint16_t>* lengths);
+    // The 96-byte order-book snapshot of a pushed stock record (body of bodySize bytes):
+    // minute, lot, cumulative volume, last, the current stock's previous close, five bids and
+    // five asks. False (nothing written) for a body too short or without a current stock.
+    bool MakeItemFromRealTime(const std::uint8_t* record, int bodySize, std::uint8_t* item) const;
     // The current stock's record in a real-time push and its body size; null when the push
     // holds no whole record of it.
     const std::uint8_t* FindPushedRecord(const std::uint8_t* answer, std::size_t length, int* bodySize);

@@ -1,17 +1,94 @@
-// The order-book history grid: the buy and sell orders of one trading date.
+// The order-book history grid: every order-book snapshot of one stock on one trading day, a
+// row per snapshot; today's rows grow by pushes.
 #pragma once
 
-#include "quote/KtGridTable.h"
+#include "quote/detail/GridTrendDetail.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-class CGridHisBuySellOrder : public CKtGridTable {
+namespace hisorder {
+inline constexpr std::uint16_t kTradeColumn = 11082;
+inline constexpr std::uint16_t kFirstLevelColumn = 11083;
+inline constexpr std::uint16_t kLastLevelColumn = 11087;
+inline constexpr std::uint16_t kStockRequest = 0x0602;
+inline constexpr std::uint16_t kFuturesRequest = 0x0608;
+inline constexpr std::uint16_t kRequestSize = 36;
+// The snapshot item (the detail tables' layout).
+inline constexpr std::size_t kItemSize = detailwire::kSnapshotSize;
+inline constexpr std::size_t kItemMinuteAt = detailwire::kSnapshotMinuteAt;
+inline constexpr std::size_t kItemLotAt = detailwire::kSnapshotLotAt;
+inline constexpr std::size_t kItemVolumeAt = detailwire::kSnapshotVolumeAt;
+inline constexpr std::size_t kItemLastAt = detailwire::kSnapshotLastAt;
+inline constexpr std::size_t kItemReferenceAt = detailwire::kSnapshotReferenceAt;
+inline constexpr std::size_t kItemBidsAt = detailwire::kSnapshotBidsAt;
+inline constexpr std::size_t kItemAsksAt = detailwire::kSnapshotAsksAt;
+// The answer: the data's date, the item count, the items.
+inline constexpr std::size_t kAnswerDateAt = 20;
+inline constexpr std::size_t kAnswerCountAt = 24;
+inline constexpr std::size_t kAnswerItemsAt = 28;
+// The request's day part.
+inline constexpr std::size_t kRequestStartAt = 28;
+inline constexpr std::size_t kRequestWantedAt = 30;
+inline constexpr std::size_t kRequestDateAt = 32;
+// The page commands of the day shown.
+inline constexpr std::uint32_t kChooseDate = 26217;
+inline constexpr std::uint32_t kPreviousDay = 26234;
+inline constexpr std::uint32_t kNextDay = 26235;
+} // namespace hisorder
+
+class CGridHisBuySellOrder : public CGridTrendDetail {
 public:
-    bool IsTabNavigationEnabled() override { return false; }
+    using Item = std::array<std::uint8_t, hisorder::kItemSize>;
+    static constexpr const char* kHelpId = "[买卖盘明细]";
+
+    CGridHisBuySellOrder();
+    ~CGridHisBuySellOrder() override;
+
     // The trading date the grid shows (YYYYMMDD).
     std::int32_t GetShownDate() const { return m_nShownDate; }
     void SetShownDate(std::int32_t date) { m_nShownDate = date; }
+    // The market's current trading date of the stock (0 without a market table).
+    std::int32_t GetMarketDate() const;
+    // The page title of the day shown.
+    std::string GetDayTitle() const;
+
+    void SetRequestInfo(const RequestInfo* record) override;
+    void LoadColumns(const std::string& layoutName) override;
+    void RebuildTable() override;
+    // Sends the day's request unless the saved one asks for the same; sets the page title.
+    void RequestRowData() override;
+    std::unique_ptr<std::uint8_t[]> BuildRequest(std::uint16_t* length, std::uint8_t serial, int mode,
+                                                 std::vector<StockUserInfo*>* outStocks = nullptr,
+                                                 std::vector<std::vector<std::uint8_t>>* packets = nullptr,
+                                                 std::vector<std::uint16_t>* lengths = nullptr) override;
+    void OnAnswerPacket(const CommEventRecord* event) override;
+    // A pushed real-time record of the stock (body of bodySize bytes) extends today's rows.
+    void OnPushRecord(const std::uint8_t* record, int bodySize, int count);
+    bool FillDetailRow(int row, int item, CKtChildFrame* frame, int priceUnit, std::uint16_t decimals,
+                       int preClose) override;
+    void RefreshRows(int sortColumnId) override;
+    // "选择日期", "前一日" and "后一日"; false for other ids or a refused day.
+    bool OnPageCommand(std::uint32_t id);
+    int OnCreate() override;
+    void OnLButtonDblClk(std::uint32_t flags, int x, int y) override;
+    // Header rows (every cell of a fixed layout) as the grid control paints fixed cells; the
+    // trade column's body cells as body cells, so they take the multi-line cell painter.
+    bool DrawFixedCell(plat::Dc* dc, int row, int col, plat::Rect rect, bool erase = false, int mode = 0,
+                       qzTableColume* column = nullptr, std::int32_t* format = nullptr,
+                       const plat::Font* font = nullptr, const plat::Font* linkFont = nullptr) override;
+    void ClearItems();
+    static double GetItemValue(const Item& item, unsigned columnId);
+
+    const std::vector<std::unique_ptr<Item>>& GetItems() const { return m_items; }
+    const std::vector<std::uint8_t>& GetSavedRequest() const { return m_savedRequest; }
 
 private:
+    bool IsShowingToday() const;
+    std::vector<std::unique_ptr<Item>> m_items;
+    std::vector<std::uint8_t> m_savedRequest;
     std::int32_t m_nShownDate = 0;
 };

@@ -417,10 +417,11 @@ TEST_F(TableTabs, TitlesOfRecords)
     } cases[] = {{0x700, "", "条件选股"}, {0xA00, "", "股本权息"}, {0xB00, "", "财务数据"},
                  {0xC00, "", "财务指标"}, {0xD00, "", "基金周报"}, {0x300, "板块甲", "板块甲"},
                  {0x500, "", ""}};
+    CTableBaseWnd host;
     for (const Case& c : cases) {
         formula::FormulaParamInfo r = Quote(0x1101, c.classWord);
         r.SetName(c.name);
-        EXPECT_EQ(CTableBaseWnd::GetRecordTitle(r, nullptr), c.title) << std::hex << c.classWord;
+        EXPECT_EQ(host.GetRecordTitle(r, nullptr), c.title) << std::hex << c.classWord;
     }
     formula::FormulaParamInfo r = Quote(0x8123, 0x100);
     EXPECT_EQ(CTableBaseWnd::GetTabTitleOfRecord(&r, nullptr), "8000");

@@ -1,4 +1,4 @@
-// The stand-in's detail answers, made from the seeded trading days of IntradayAnswers.
+// The stand-in's detail answers (and the value panel's limits and figures), made from the seeded trading days of IntradayAnswers.
 #include "tools/quoteserver/DetailAnswers.h"
 
 #include "tools/quoteserver/IntradayAnswers.h"
@@ -125,19 +125,50 @@ Bytes IndexMinuteAnswer(const Bytes& request, const SeededDay& day)
     return out;
 }
 
+// The day's price limits (0x0207): the code, then ten per cent above and below the previous close.
+Bytes LimitAnswer(const Bytes& request, const SeededDay& day)
+{
+    Bytes out = Head(request, 16);
+    std::copy_n(request.begin() + 20, 8, out.begin() + kHead);
+    Put<std::int32_t>(out, kHead + 8, day.prevClose + day.prevClose / 10);
+    Put<std::int32_t>(out, kHead + 12, day.prevClose - day.prevClose / 10);
+    return out;
+}
+
+// The value panel's record (0x0606, 68 bytes): minutes so far, volume, amount, latest, trades
+// (four a minute), the averages and the month's and year's highs and lows around the day.
+Bytes ValueAnswer(const Bytes& request, const SeededDay& day)
+{
+    Bytes out = Head(request, 48);
+    const int minutes = int(day.minutes.size());
+    const DayMinute& last = day.minutes.back();
+    Put<std::int32_t>(out, 16, minutes - 1);
+    Put<std::uint32_t>(out, 20, last.total);
+    Put<float>(out, 24, float(double(last.total) * last.average / 1000.0));
+    Put<std::int32_t>(out, 28, last.price);
+    Put<std::int32_t>(out, 32, 4 * minutes);
+    const std::int32_t around[] = {day.prevClose, day.prevClose - kQuoteStep, day.prevClose + kQuoteStep,
+                                   day.high + kQuoteStep, day.low - kQuoteStep, day.high + 2 * kQuoteStep,
+                                   day.low - 2 * kQuoteStep};
+    for (std::size_t i = 0; i < 7; ++i) Put<std::int32_t>(out, 36 + 4 * i, around[i]);
+    return out;
+}
+
 }  // namespace
 
 Bytes DetailAnswer(const Bytes& request, std::uint32_t seed, int lastMinute)
 {
     if (request.size() < 28) return {};
     const std::uint16_t type = Get<std::uint16_t>(request, 0);
-    if (type != 0x0601 && type != 0x0402 && type != 0x0605) return {};
+    if (type != 0x0601 && type != 0x0402 && type != 0x0605 && type != 0x0207 && type != 0x0606) return {};
     const std::uint16_t market = Get<std::uint16_t>(request, 8);
     const std::string code(reinterpret_cast<const char*>(request.data() + 10), 6);
     if (type == 0x0402) return BarAnswer(request, market, code, seed);
     SeededDay day = IntradayDay(market, code, seed);
     if (day.minutes.empty()) return {};
     if (lastMinute >= 0 && std::size_t(lastMinute) + 1 < day.minutes.size()) day.minutes.resize(std::size_t(lastMinute) + 1);
+    if (type == 0x0207) return LimitAnswer(request, day);
+    if (type == 0x0606) return ValueAnswer(request, day);
     return type == 0x0601 ? TickListAnswer(request, day) : IndexMinuteAnswer(request, day);
 }
 

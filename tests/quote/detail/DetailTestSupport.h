@@ -10,6 +10,7 @@
 #include "chart/right/QuoteRecords.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/CodeInfo.h"
+#include "common/instruments/RealTimeRecord.h"
 #include "data/store/PacketBytes.h"
 #include "quote/RequestInfo.h"
 
@@ -67,6 +68,24 @@ inline std::vector<std::uint8_t> TickPush(const CodeInfo& code, const std::vecto
     code.toBytes(b.data() + 20);
     pkt::Put<std::int32_t>(b.data(), 28, static_cast<int>(ticks.size()));
     for (std::size_t i = 0; i < ticks.size(); ++i) PutTick(b.data() + 32 + 24 * i, ticks[i]);
+    return b;
+}
+
+// A quote push of one stock record (112-byte body): latest price, cumulative volume, best bid
+// and ask, and the head's current volume.
+inline std::vector<std::uint8_t> StockQuotePush(const CodeInfo& code, std::int32_t price, std::uint32_t volume,
+                                                std::int32_t bid, std::int32_t ask, std::int32_t current = 0)
+{
+    auto b = Header(kReplyQuotePush, 0, code, kRealTimeHeadSize + kStockRecordBytes);
+    pkt::Put<std::int32_t>(b.data(), 16, 1);
+    std::uint8_t* record = b.data() + 20;
+    code.toBytes(record);
+    pkt::Put<std::int32_t>(record, kHeadCurrentVolumeAt, current);
+    std::uint8_t* body = record + kRealTimeHeadSize;
+    pkt::Put<std::int32_t>(body, kBodyLast, price);
+    pkt::Put<std::uint32_t>(body, kBodyTotalVolume, volume);
+    pkt::Put<std::int32_t>(body, StockBidPriceAt(0), bid);
+    pkt::Put<std::int32_t>(body, StockAskPriceAt(0), ask);
     return b;
 }
 

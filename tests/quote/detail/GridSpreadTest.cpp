@@ -34,15 +34,7 @@ protected:
     // A quote push of the stock: latest price, cumulative volume, best bid and ask.
     void Push(std::int32_t price, std::uint32_t volume, std::int32_t bid, std::int32_t ask)
     {
-        auto b = Header(kReplyQuotePush, 0, Code(), kRealTimeHeadSize + kStockRecordBytes);
-        pkt::Put<std::int32_t>(b.data(), 16, 1);
-        std::uint8_t* record = b.data() + 20;
-        Code().toBytes(record);
-        std::uint8_t* body = record + kRealTimeHeadSize;
-        pkt::Put<std::int32_t>(body, kBodyLast, price);
-        pkt::Put<std::uint32_t>(body, kBodyTotalVolume, volume);
-        pkt::Put<std::int32_t>(body, StockBidPriceAt(0), bid);
-        pkt::Put<std::int32_t>(body, StockAskPriceAt(0), ask);
+        auto b = StockQuotePush(Code(), price, volume, bid, ask);
         Event e(std::move(b));
         table.OnAnswerPacket(e.get());
     }

@@ -1,0 +1,22 @@
+// The value panel (40034): quote-derived figures of the current stock in the finance grid.
+#pragma once
+
+#include "quote/right/DefRightBase.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CDefRightChartValue : public CDefRightBase {
+public:
+    static constexpr std::uint32_t kPanelId = 40034;
+    static constexpr std::uint32_t kGridId = 1002;
+    static constexpr const char* kHelpId = "[商品-右小图值]";
+
+    CKtGridCtrl* CreateGrid() override;
+    // The panel's requests for the right panel's collection: the value request returned, the
+    // limit request appended to the lists; null without a grid or stock.
+    std::unique_ptr<std::uint8_t[]> BuildPanelRequest(StockUserInfo** stock, int index, std::uint16_t* length,
+                                                      std::vector<std::vector<std::uint8_t>>* packets,
+                                                      std::vector<std::uint16_t>* lengths);
+};

@@ -1,0 +1,272 @@
+// The detail and report-analysis table hosts: titles, grids by kind, the sister-table menu and
+// the report's start message.
+#include "view/views/TableBaseWndDetail.h"
+#include "view/views/TableBaseWndReportAnalysis.h"
+
+#include "platform/controls/Menu.h"
+#include "platform/ui/App.h"
+#include "platform/ui/ModalHook.h"
+#include "quote/detail/GridMajorIndexDetail.h"
+#include "quote/detail/GridSpread.h"
+#include "quote/detail/GridTechDetail.h"
+#include "quote/detail/GridTrendDetail.h"
+#include "quote/reports/GridBlockReport.h"
+#include "quote/reports/GridHisBuySellOrder.h"
+#include "quote/reports/GridPhaseReport.h"
+#include "quote/reports/GridTechSortResult.h"
+#include "view/core/PageWorkTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <typeinfo>
+
+namespace table_kinds_test {
+
+using pagework::PageWorkTest;
+
+// The host's parent: it records the keys the host sends.
+class KeyParent : public plat::Window {
+public:
+    std::vector<plat::WParam> keys;
+
+protected:
+    void onKeyDown(std::uint32_t vk, std::uint32_t, std::uint32_t) override { keys.push_back(vk); }
+};
+
+// A report that records the commands the host hands it.
+class RecordingReport : public CGridTechSortResult {
+public:
+    std::vector<std::uint32_t> commands;
+    int OnReportCommand(std::uint32_t command, std::intptr_t) override
+    {
+        commands.push_back(command);
+        return 0;
+    }
+};
+
+class TableKinds : public PageWorkTest {
+protected:
+    void SetUp() override
+    {
+        PageWorkTest::SetUp();
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = plat::Rect{0, 0, 500, 400};
+        parent.create(p);
+        plat::setModalHook([this](const plat::ModalRequest& r) {
+            boxes.push_back(r);
+            return plat::IDOK;
+        });
+        plat::setMenuTrackHook([this](const plat::Menu& menu) {
+            menus.push_back(menu);
+            return chosen;
+        });
+    }
+    void TearDown() override
+    {
+        plat::setMenuTrackHook(nullptr);
+        plat::setModalHook({});
+        parent.destroy();
+        PageWorkTest::TearDown();
+    }
+    formula::FormulaParamInfo Detail(int kind, const char* code = "600000")
+    {
+        formula::FormulaParamInfo r = Record(kind, Stock(code));
+        return r;
+    }
+    template <typename Host>
+    bool Make(Host& host)
+    {
+        return host.Create(formula::FormulaParamInfo{}, plat::Rect{0, 0, 500, 400}, &parent, 101);
+    }
+
+    KeyParent parent;
+    std::vector<plat::ModalRequest> boxes;
+    std::vector<plat::Menu> menus;
+    std::uint32_t chosen = 0;
+};
+
+TEST_F(TableKinds, DetailTitlesFollowTheNormalisedKind)
+{
+    CTableBaseWndDetail host;
+    const struct {
+        int kind;
+        const char* code;
+        int normalised;
+        const char* title;
+    } cases[] = {
+        {100, "600000", 97, "成交明细"},     {100, "1A0001", 102, "大盘一分钟成交明细"},
+        {98, "600000", 98, "分价表"},        {98, "1A0001", 103, "大盘五分钟成交明细"},
+        {101, "600000", 101, "日线成交明细"}, {104, "600000", 104, "买卖盘明细"},
+        {99, "600000", 99, "一分钟成交明细"}, {144, "600000", 144, ""},
+    };
+    for (const auto& c : cases) {
+        formula::FormulaParamInfo record = Detail(c.kind, c.code);
+        std::string name = "old";
+        EXPECT_EQ(host.GetRecordTitle(record, &name), c.title) << c.kind << c.code;
+        EXPECT_EQ(record.first, c.normalised) << c.kind << c.code;
+        EXPECT_TRUE(name.empty());
+    }
+}
+
+TEST_F(TableKinds, TheDetailHostMakesTheGridOfEachKindAndHidesItsTabRow)
+{
+    CTableBaseWndDetail host;
+    ASSERT_TRUE(Make(host));
+    host.RecalcLayout(plat::Rect{});
+    EXPECT_EQ(host.GetTabRect().height(), 0);
+    const struct {
+        int kind;
+        const std::type_info& type;
+    } cases[] = {
+        {97, typeid(CGridTrendDetail)},      {98, typeid(CGridSpread)},
+        {99, typeid(CGridTrendDetail)},      {101, typeid(CGridTechDetail)},
+        {102, typeid(CGridMajorIndexDetail)}, {103, typeid(CGridMajorIndexDetail)},
+        {104, typeid(CGridHisBuySellOrder)},
+    };
+    for (const auto& c : cases) {
+        CKtGridTable* grid = host.CreateGrid("缺省", Detail(c.kind), nullptr, 1, 0, 0, "t");
+        ASSERT_NE(grid, nullptr) << c.kind;
+        EXPECT_EQ(typeid(*grid), c.type) << c.kind;
+        EXPECT_EQ(host.GetGrid(), grid);
+    }
+    CKtGridTable* index = host.CreateGrid("缺省", Detail(103, "1A0001"), nullptr, 1, 0, 0, "t");
+    ASSERT_NE(index, nullptr);
+    EXPECT_EQ(index->GetHelpID(), "[大盘-五分钟成交明细]");
+    // A kind without a table leaves the host without a grid.
+    EXPECT_EQ(host.CreateGrid("缺省", Detail(137), nullptr, 1, 0, 0, "t"), nullptr);
+    EXPECT_EQ(host.GetGrid(), nullptr);
+    formula::FormulaParamInfo record = Detail(97);
+    EXPECT_EQ(host.ShowDetail(&record, 0, 0, 0, 0), 0);
+    EXPECT_EQ(host.ShowDetail(nullptr, 0, 0, 0, 1), 0);
+    host.destroy();
+}
+
+TEST_F(TableKinds, TheDayCommandsReachTheOrderBookHistory)
+{
+    CTableBaseWndDetail host;
+    ASSERT_TRUE(Make(host));
+    auto* orders = dynamic_cast<CGridHisBuySellOrder*>(host.CreateGrid("缺省", Detail(104), nullptr, 1, 0, 0, "t"));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_EQ(orders->GetShownDate(), 20051215);
+    host.SetGridOption(hisorder::kPreviousDay);
+    EXPECT_EQ(orders->GetShownDate(), 20051214);
+    host.SetGridOption(hisorder::kNextDay);
+    host.SetGridOption(hisorder::kNextDay);
+    EXPECT_EQ(orders->GetShownDate(), 20051215);
+    EXPECT_EQ(host.GetGridOptions().size(), 3u);
+    host.destroy();
+}
+
+TEST_F(TableKinds, ShowingADetailRecordCreatesItsTable)
+{
+    CTableBaseWndDetail host;
+    ASSERT_TRUE(Make(host));
+    formula::FormulaParamInfo record = Detail(100);
+    EXPECT_EQ(host.ShowDetail(&record, 0, 0, 0, 1), 1);
+    ASSERT_NE(host.GetGrid(), nullptr);
+    EXPECT_NE(dynamic_cast<CGridTrendDetail*>(host.GetGrid()), nullptr);
+    EXPECT_EQ(host.GetGrid()->requestInfo.first, 97);
+    host.destroy();
+}
+
+TEST_F(TableKinds, ATabOffersItsSisterTableAndSendsItsKeyToTheParent)
+{
+    CTableBaseWndDetail host;
+    ASSERT_TRUE(Make(host));
+    int index = -1;
+    ASSERT_NE(host.ShowSingleTab("成交明细", Detail(97), &index), nullptr);
+    ASSERT_GE(index, 0);
+    chosen = 1;
+    int previous = -1;
+    host.SelectTab(index, &previous);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].getMenuString(0, plat::MF_BYPOSITION), "分价表");
+    EXPECT_EQ(parent.keys, (std::vector<plat::WParam>{0x71}));
+    // The strip's right-click notification shows no menu.
+    int rightClick = -7;
+    host.SelectTab(-7, &rightClick);
+    EXPECT_EQ(menus.size(), 1u);
+    const struct {
+        int kind;
+        bool index;
+        const char* text;
+        std::uint32_t key;
+    } cases[] = {{98, false, "成交明细", 0x70}, {101, true, "大盘五分钟成交明细", 0x71},
+                 {101, false, "分价表", 0x71},  {103, true, "大盘一分钟成交明细", 0x70},
+                 {104, false, "", 0}};
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_EQ(CTableBaseWndDetail::SisterTableOfKind(c.kind, c.index, &text), c.key) << c.kind;
+        EXPECT_EQ(text, c.text) << c.kind;
+    }
+    host.destroy();
+}
+
+TEST_F(TableKinds, ReportTitlesFollowTheKindAndThePeriodCommand)
+{
+    formula::FormulaParamInfo record;
+    const struct {
+        int kind;
+        std::int32_t command;
+        const char* title;
+    } cases[] = {{134, 0, "指标排列分析"},     {135, 0, "强弱报表分析"},  {136, 29915, "区间分析-量比幅度"},
+                 {136, 29913, "区间分析-涨跌幅度"}, {136, 5, "阶段排序"}, {137, 0, "条件选股结果"},
+                 {144, 0, "热门板块分析"},      {97, 0, ""}};
+    for (const auto& c : cases) {
+        record.first = c.kind;
+        std::memcpy(record.code, &c.command, sizeof c.command);
+        EXPECT_EQ(CTableBaseWndReportAnalysis::ReportTitleOf(record), c.title) << c.kind << " " << c.command;
+    }
+}
+
+TEST_F(TableKinds, TheReportHostMakesReportsWarnsAndForwardsTheStartMessage)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    formula::FormulaParamInfo record;
+    record.first = 137;
+    EXPECT_EQ(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "条件选股结果"), nullptr);
+    record.first = 136;
+    CKtGridTable* phase = host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "阶段排序");
+    EXPECT_NE(dynamic_cast<CGridPhaseReport*>(phase), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "提示");
+    record.first = 134;
+    CKtGridTable* ranking = host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "指标排列分析");
+    EXPECT_NE(dynamic_cast<CGridTechSortResult*>(ranking), nullptr);
+    EXPECT_EQ(boxes.size(), 2u);
+    plat::App::processEvents(0);
+
+    // 0x40A goes on to the grid; without a grid it answers 0.
+    auto report = std::make_unique<RecordingReport>();
+    ASSERT_TRUE(report->Create(plat::Rect{0, 0, 10, 10}, &host, 1));
+    RecordingReport* raw = report.get();
+    host.AdoptGrid(std::move(report));
+    host.send(kMsgStartReport, 10095, 0);
+    EXPECT_EQ(raw->commands, (std::vector<std::uint32_t>{10095}));
+    host.AdoptGrid(nullptr);
+    EXPECT_EQ(host.send(kMsgStartReport, 1, 0), 0);
+    host.destroy();
+}
+
+TEST_F(TableKinds, AReportThatCannotStopKeepsItsPlace)
+{
+    CTableBaseWndReportAnalysis host;
+    ASSERT_TRUE(Make(host));
+    formula::FormulaParamInfo record;
+    record.first = 144;
+    auto* blocks = dynamic_cast<CGridBlockReport*>(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "热门板块分析"));
+    ASSERT_NE(blocks, nullptr);
+    // Without a child frame to ask, a running report can't be stopped.
+    blocks->SetRunning();
+    record.first = 135;
+    EXPECT_EQ(host.CreateGrid("缺省", record, nullptr, 1, 0, 0, "强弱报表分析"), nullptr);
+    EXPECT_EQ(host.GetGrid(), blocks);
+    blocks->ResetRunState();
+    host.destroy();
+    for (int i = 0; i < 50; ++i) plat::App::processEvents(5);
+}
+
+} // namespace table_kinds_test
