@@ -1,8 +1,10 @@
 #include "chart/drawing/DrawLine.h"
 
-#include "chart/drawing/LineOrderLink.h"
+#include "chart/drawing/DrawRightLocation.h"
+
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/KtMinuteFigure.h"
+#include "chart/painter/KtLinear.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/TradingMinutes.h"
@@ -335,7 +337,7 @@ int CDrawLine::OpenAnchorDialog(CKtView* view, int x, int y)
             return 0;
     m_bPreviewPending = 0;
     AnchorDialogHook hook = AnchorDialog();
-    return hook ? hook(view, this, x, y) : 0;
+    return hook ? hook(view, this, x, y) : CDrawRightLocation::Run(view, this, x, y);
 }
 
 // --- the record ---
@@ -1185,12 +1187,6 @@ std::unique_ptr<CDrawLine> CDrawLine::CloneState(std::unique_ptr<CDrawLine> targ
     return target;
 }
 
-CLineOrderLink* CDrawLine::GetOrderLink()
-{
-    if (!m_pOrderLink)
-        m_pOrderLink = std::make_unique<CLineOrderLink>();
-    return m_pOrderLink.get();
-}
 
 void CDrawLine::OrderAnchorsByX()
 {
@@ -1199,4 +1195,44 @@ void CDrawLine::OrderAnchorsByX()
     m_rect = {m_rect.right, m_rect.bottom, m_rect.left, m_rect.top};
     std::swap(m_segment.first, m_segment.second);
     m_segment.pixels = m_rect;
+}
+
+// --- the horizontal tools ---
+
+void CDrawLine::ClampToAxis(plat::Rect* rect) const
+{
+    if (!rect || !m_pOwnerFigure)
+        return;
+    CKtLinear* linear = m_pOwnerFigure->GetLinear();
+    const int margin = linear ? linear->GetMarginRef()->right : 0;
+    const int limit = m_pOwnerFigure->GetInnerRect().right - margin - kAxisGap;
+    if (limit < rect->right) {
+        rect->right = limit;
+        rect->left = limit - kHorizontalWidth;
+    } else if (rect->left < 0 || rect->right < 0) {
+        rect->left = kAxisGap;
+        rect->right = kAxisGap + kHorizontalWidth;
+    } else if (rect->left == rect->right) {
+        rect->right = rect->left + kHorizontalWidth;
+    }
+}
+
+bool CDrawLine::MoveWholeOnly(int handle, int x, int y, CKtView* view)
+{
+    ConstrainRect(&m_rect);
+    // The ends cannot be moved one by one.
+    if (handle >= 0)
+        return false;
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
+    if (view && view->IsLastMouseMessage(plat::WM_LBUTTONUP)) {
+        plat::Rect r = m_rect;
+        r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
+        m_ptGrab = {x, y};
+        return SetRect(&r, view);
+    }
+    plat::Rect preview = m_rcPreview;
+    preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
+    m_ptPreviewGrab = {x, y};
+    return TrackTo(&preview, view);
 }
