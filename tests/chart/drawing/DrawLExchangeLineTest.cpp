@@ -51,7 +51,7 @@ protected:
         DrawToolTest::SetUp();
         figure.SetView(&view);
         // Right axis 40 wide, top margin 16: the axis limit is 400 - 40 - 10 = 350.
-        figure.GetLinear()->SetMargins(0, 16, 40, 0);
+        *figure.GetLinear()->GetMarginRef() = {0, 16, 40, 0};
         figure.GetLinear()->SetValueRange(0, 20000, 0, 0, 1000, 2, 0);
     }
     std::unique_ptr<CDrawLExchangeLine> Line(const plat::Rect& r)
@@ -113,14 +113,15 @@ TEST_F(ExchangeLine, ItIsKeptBeforeThePriceAxisAndAtLeastAHundredPixelsWide)
 
 TEST_F(ExchangeLine, ItMovesAsAWholeUntilLockedAndNeverOntoOneDate)
 {
-    auto line = Line({30, 76, 130, 76});
+    auto line = Line({30, 76, 80, 76});
     EXPECT_EQ(line->GetStyle() & 0x3000u, 0x3000u) << "both extensions";
     line->m_ptGrab = {50, 76};
     view.SetLastMouseMessage(plat::WM_LBUTTONUP);
     ASSERT_TRUE(line->MoveHandle(-1, 60, 66, &view));
-    EXPECT_EQ(RectOf(*line), (plat::Rect{40, 66, 140, 66}));
+    EXPECT_EQ(RectOf(*line), (plat::Rect{40, 66, 90, 66}));
     EXPECT_DOUBLE_EQ(line->m_segment.first.y, 13400.0);
     EXPECT_EQ(line->m_segment.first.x, double(kDays[3]));
+    EXPECT_EQ(line->m_segment.second.x, double(kDays[8]));
     EXPECT_EQ(figure.writes, 0) << "an order line is not in the drawings file";
     const plat::Rect one{60, 66, 62, 66};
     EXPECT_FALSE(line->SetRect(&one, &view)) << "both ends on one bar";
@@ -128,7 +129,7 @@ TEST_F(ExchangeLine, ItMovesAsAWholeUntilLockedAndNeverOntoOneDate)
     line->SetShortFlags(std::uint16_t(line->GetShortFlags() | CDrawLExchangeLine::kFlagOrderLocked));
     line->m_ptGrab = {60, 66};
     EXPECT_FALSE(line->MoveHandle(-1, 90, 40, &view));
-    EXPECT_EQ(RectOf(*line), (plat::Rect{40, 66, 140, 66}));
+    EXPECT_EQ(RectOf(*line), (plat::Rect{40, 66, 90, 66}));
 }
 
 TEST_F(ExchangeLine, TheTagShowsThePriceInRedOnItsColour)
