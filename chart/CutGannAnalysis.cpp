@@ -3,6 +3,7 @@
 #include "chart/figures/DrawGannBase.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
+#include "platform/ui/Messages.h"
 #include "view/core/KtView.h"
 
 #include <memory>
@@ -13,15 +14,6 @@ namespace {
 constexpr int kGannDefaultUnit = 1000;
 constexpr int kGannDefaultDecimals = 2;
 constexpr int kGannScrollStep = 2;
-// Virtual keys of the page.
-constexpr std::uint32_t kKeyPageUp = 33;
-constexpr std::uint32_t kKeyPageDown = 34;
-constexpr std::uint32_t kKeyEnd = 35;
-constexpr std::uint32_t kKeyHome = 36;
-constexpr std::uint32_t kKeyLeft = 37;
-constexpr std::uint32_t kKeyUp = 38;
-constexpr std::uint32_t kKeyRight = 39;
-constexpr std::uint32_t kKeyDown = 40;
 
 } // namespace
 
@@ -130,14 +122,14 @@ bool CCutGannAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t
     if (!m_pView || !m_pGann)
         return false;
     switch (key) {
-    case kKeyPageUp: m_pGann->Zoom(false); break;
-    case kKeyPageDown: m_pGann->Zoom(true); break;
-    case kKeyEnd: m_pGann->Scroll({0, 0}, false, true); break;
-    case kKeyHome: m_pGann->Scroll({0, 0}, true, false); break;
-    case kKeyLeft: m_pGann->Scroll({-kGannScrollStep, 0}, false, false); break;
-    case kKeyUp: m_pGann->Scroll({0, -kGannScrollStep}, false, false); break;
-    case kKeyRight: m_pGann->Scroll({kGannScrollStep, 0}, false, false); break;
-    case kKeyDown: m_pGann->Scroll({0, kGannScrollStep}, false, false); break;
+    case plat::VK_PRIOR: m_pGann->Zoom(false); break;
+    case plat::VK_NEXT: m_pGann->Zoom(true); break;
+    case plat::VK_END: m_pGann->Scroll({0, 0}, false, true); break;
+    case plat::VK_HOME: m_pGann->Scroll({0, 0}, true, false); break;
+    case plat::VK_LEFT: m_pGann->Scroll({-kGannScrollStep, 0}, false, false); break;
+    case plat::VK_UP: m_pGann->Scroll({0, -kGannScrollStep}, false, false); break;
+    case plat::VK_RIGHT: m_pGann->Scroll({kGannScrollStep, 0}, false, false); break;
+    case plat::VK_DOWN: m_pGann->Scroll({0, kGannScrollStep}, false, false); break;
     default: break;
     }
     return true;

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int kExchangeFontKind = 5;
-constexpr int kExchangeFigureKind = 1;
-constexpr int kExchangeStyleKind = 16;
 // The window sits this far below the line and keeps this far from the right edge.
 constexpr int kExchangeWindowDrop = 2;
 constexpr int kExchangeWindowRightGap = 200;
@@ -43,15 +41,7 @@ CDrawLExchangeLine::~CDrawLExchangeLine()
 
 plat::Point* CDrawLExchangeLine::GetHandlePoint(plat::Point* out, int handle) const
 {
-    if (!out)
-        return out;
-    if (handle == 1)
-        *out = {m_rect.left, m_rect.top};
-    else if (handle == 2)
-        *out = {m_rect.right, m_rect.bottom};
-    else
-        *out = {0, 0};
-    return out;
+    return AnchorHandlePoint(out, handle, {0, 0});
 }
 
 int CDrawLExchangeLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }
@@ -217,17 +207,6 @@ void CDrawLExchangeLine::ApplyProperty(int, int)
 {
     if (!m_pOwnerFigure || !GetView())
         return;
-    std::uint8_t pen[DrawLinePen::kSize] = {};
-    m_pen.CopyTo(pen, int(sizeof pen));
-    std::string name = kSection;
-    std::uint32_t style = GetStyle();
-    const DrawLineRequest records[] = {
-        {kDrawLineObject, this, int(sizeof(CDrawLine))},
-        {kExchangeFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
-        {kDrawLinePen, pen, int(sizeof pen)},
-        {kDrawLineName, name.data(), int(name.size() + 1)},
-        {kExchangeStyleKind, &style, int(sizeof style)},
-    };
-    if (EditInView(records) == 1)
-        m_pen.CopyFrom(pen, int(sizeof pen));
+    // Nothing is sent afterwards: the line is not in the drawings file.
+    EditPenAndStyle(kSection, false);
 }

@@ -695,7 +695,7 @@ int CDrawLine::BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line)
     return 0;
 }
 
-plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
+plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle, plat::Point other) const
 {
     if (!out)
         return out;
@@ -704,8 +704,31 @@ plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
     else if (handle == 2)
         *out = {m_rect.right, m_rect.bottom};
     else
-        *out = {-1, -1};
+        *out = other;
     return out;
+}
+
+std::intptr_t CDrawLine::EditPenAndStyle(const char* section, bool withPeriods)
+{
+    constexpr int kFigureKind = 1;
+    constexpr int kStyleKind = 16;
+    constexpr int kPeriodKind = 128;
+    std::uint8_t pen[DrawLinePen::kSize] = {};
+    m_pen.CopyTo(pen, int(sizeof pen));
+    std::string name = section;
+    std::uint32_t style = GetStyle();
+    const DrawLineRequest records[] = {
+        {kDrawLineObject, this, int(sizeof(CDrawLine))},
+        {kFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
+        {kDrawLinePen, pen, int(sizeof pen)},
+        {kDrawLineName, name.data(), int(name.size() + 1)},
+        {kStyleKind, &style, int(sizeof style)},
+        {kPeriodKind, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
+    };
+    const std::intptr_t result = EditInView(std::span(records, withPeriods ? 6 : 5));
+    if (result == 1)
+        m_pen.CopyFrom(pen, int(sizeof pen));
+    return result;
 }
 
 void CDrawLine::OpenFamilySheet(const char* section, bool withFill)

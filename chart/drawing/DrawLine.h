@@ -238,8 +238,11 @@ protected:
     int BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line);
     // The handle (1 to count) whose square holds the point; 0 for none.
     int HitHandleSquares(int x, int y, CKtView* view, int count) const;
-    // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
-    plat::Point* AnchorHandlePoint(plat::Point* out, int handle) const;
+    // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other `other`.
+    plat::Point* AnchorHandlePoint(plat::Point* out, int handle, plat::Point other = {-1, -1}) const;
+    // The pen and style sheet of the section (with the period flags when asked); the pen is
+    // taken back after OK. The sheet's answer.
+    std::intptr_t EditPenAndStyle(const char* section, bool withPeriods);
     // The sheet of the section with the tool, its figure, the pen, the fill flag when asked,
     // and the period flags, then "保存画线".
     void OpenFamilySheet(const char* section, bool withFill);

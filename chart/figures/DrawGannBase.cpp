@@ -1,7 +1,5 @@
 #include "chart/figures/DrawGannBase.h"
 
-#include "view/core/KtView.h"
-
 #include <algorithm>
 
 void CDrawGannBase::Relayout()
@@ -36,19 +34,7 @@ CDrawGannSquare::CDrawGannSquare()
     m_params.cells = 9;
 }
 
-int CDrawGannSquare::EditParameters()
-{
-    if (!m_pView)
-        return 0;
-    GannSquareParams record = m_params;
-    record.startPrice = m_fStartPrice;
-    if (!m_pView->EditGannParams(kKey, &record))
-        return 0;
-    m_params = record;
-    m_fStartPrice = float(record.startPrice);
-    Relayout();
-    return 1;
-}
+int CDrawGannSquare::EditParameters() { return EditRecord(kKey, &m_params); }
 
 CDrawGannHexagon::CDrawGannHexagon()
 {
@@ -56,16 +42,4 @@ CDrawGannHexagon::CDrawGannHexagon()
     m_params.factor = 1;
 }
 
-int CDrawGannHexagon::EditParameters()
-{
-    if (!m_pView)
-        return 0;
-    GannHexagonParams record = m_params;
-    record.startPrice = m_fStartPrice;
-    if (!m_pView->EditGannParams(kKey, &record))
-        return 0;
-    m_params = record;
-    m_fStartPrice = float(record.startPrice);
-    Relayout();
-    return 1;
-}
+int CDrawGannHexagon::EditParameters() { return EditRecord(kKey, &m_params); }

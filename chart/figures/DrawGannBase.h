@@ -5,6 +5,7 @@
 #include "chart/objects/KtDrawObj.h"
 #include "dialogs/DlgGannParams.h"
 #include "platform/paint/Geometry.h"
+#include "view/core/KtView.h"
 
 #include <cstdint>
 
@@ -33,6 +34,21 @@ public:
 protected:
     // Recomputes and repaints after a change; the figure code fills the layout.
     void Relayout();
+    // The record with the start price through the view's dialog of the key; taken after OK.
+    template <class Record>
+    int EditRecord(int key, Record* params)
+    {
+        if (!m_pView)
+            return 0;
+        Record record = *params;
+        record.startPrice = m_fStartPrice;
+        if (!m_pView->EditGannParams(key, &record))
+            return 0;
+        *params = record;
+        m_fStartPrice = float(record.startPrice);
+        Relayout();
+        return 1;
+    }
 
     float m_fStartPrice = 0;
     std::int16_t m_nDecimals = 2;
