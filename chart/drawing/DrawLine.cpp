@@ -710,20 +710,17 @@ plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle, plat::Po
 
 std::intptr_t CDrawLine::EditPenAndStyle(const char* section, bool withPeriods)
 {
-    constexpr int kFigureKind = 1;
-    constexpr int kStyleKind = 16;
-    constexpr int kPeriodKind = 128;
     std::uint8_t pen[DrawLinePen::kSize] = {};
     m_pen.CopyTo(pen, int(sizeof pen));
     std::string name = section;
     std::uint32_t style = GetStyle();
     const DrawLineRequest records[] = {
         {kDrawLineObject, this, int(sizeof(CDrawLine))},
-        {kFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
+        {kDrawLineFigure, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
         {kDrawLinePen, pen, int(sizeof pen)},
         {kDrawLineName, name.data(), int(name.size() + 1)},
-        {kStyleKind, &style, int(sizeof style)},
-        {kPeriodKind, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
+        {kDrawLineStyle, &style, int(sizeof style)},
+        {kDrawLinePeriods, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
     };
     const std::intptr_t result = EditInView(std::span(records, withPeriods ? 6 : 5));
     if (result == 1)
