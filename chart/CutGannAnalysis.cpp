@@ -1,6 +1,8 @@
 #include "chart/CutGannAnalysis.h"
 
 #include "chart/figures/DrawGannBase.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
 #include "common/instruments/StockUserInfo.h"
 #include "frame/provider/KtBaseMainFrame.h"
 #include "platform/ui/Messages.h"
@@ -133,6 +135,28 @@ bool CCutGannAnalysis::OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t
     default: break;
     }
     return true;
+}
+
+void CCutGannAnalysis::AskData()
+{
+    if (!m_pView)
+        return;
+    constexpr std::uint32_t kCombinedFlags = 2;
+    const std::uint8_t serial = NextRequestSerial(1);
+    StockUserInfo* stock = GetStock();
+    int length = 0;
+    const std::uint8_t* packet = GetRequestData(&stock, serial, &length, 0, 0, nullptr, nullptr);
+    std::vector<KtRequestBuffer> packets;
+    std::vector<std::uint16_t> lengths;
+    if (packet && length > 0) {
+        packets.emplace_back(packet, packet + length);
+        lengths.push_back(std::uint16_t(length));
+    }
+    std::vector<CodeInfo> codes;
+    if (StockUserInfo* own = GetStock())
+        codes.push_back(own->key);
+    if (!packets.empty())
+        BuildCombinedRequest(serial, packets, lengths, codes, false, kCombinedFlags, 0, 0, nullptr);
 }
 
 std::uint8_t* CCutGannAnalysis::GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,

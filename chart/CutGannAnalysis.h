@@ -45,6 +45,8 @@ public:
     int ShowInfoMine(int x, int y, int c, int d, int e) override;
     // Page Up/Down zoom, End resets the scale, Home the origin, the arrows scroll by 2.
     bool OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+    // The linked chart's request for the page's instrument, sent as one combined request.
+    void AskData() override;
     std::uint8_t* GetRequestData(StockUserInfo** stock, std::uint8_t serial, int* outLength, int type,
                                  int reserved, std::vector<std::uint8_t*>* buffers,
                                  std::vector<std::uint16_t>* lengths) override;
