@@ -1,16 +1,42 @@
-// The drawing-object list dialog: the drawings of one owner, for the page that shows them.
-// The list itself comes with the drawing tools; the dialog keeps what it was opened for.
+// The drawn-object list "画线列表": the drawings of one chart figure in their pen colours, with
+// their properties, deleting one and deleting all.
 #pragma once
 
-#include "platform/controls/Dialog.h"
+#include "controls/OstBaseDialog.h"
+#include "dialogs/KtListBox.h"
 
 #include <cstdint>
 
-class CDlgDrawObjList : public plat::Dialog {
+class CKtMinuteFigure;
+class CKtView;
+
+class CDlgDrawObjList : public COstBaseDialog {
 public:
-    // Its resource id is not fixed by the drawing tools yet.
-    static constexpr std::uint32_t kDialogId = 0;
-    CDlgDrawObjList(void* owner, plat::Window* page);
-    void* m_pOwner = nullptr;
-    plat::Window* m_pPage = nullptr;
+    static constexpr std::uint32_t kDialogId = 241;
+    static constexpr int kListId = 1201;
+    static constexpr int kPropertiesId = 1200;
+    static constexpr int kDeleteId = 106;
+    static constexpr int kDeleteAllId = 3;
+    static constexpr int kCloseId = 2;
+
+    // The figure whose drawings are listed; the parent is the view.
+    CDlgDrawObjList(CKtMinuteFigure* figure, plat::Window* parent);
+
+    // One row per drawing of the figure, in the figure's order.
+    void FillList();
+    void OnProperties();
+    void OnDelete();
+    void OnDeleteAll();
+
+    CKtListBox& List() { return m_list; }
+    CKtMinuteFigure* m_pFigure = nullptr;
+    plat::Window* m_pParent = nullptr;
+
+protected:
+    bool OnInitDialog() override;
+    bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+
+private:
+    CKtView* ParentView() const;
+    CKtListBox m_list;
 };

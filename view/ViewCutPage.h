@@ -610,7 +610,7 @@ public:
     int OpenFinanceDialog(bool modal, StockUserInfo* stock);
     static class CDlgFinanceData* GetFinanceDialog();
     // Kinds 112 (Gann square) and 113 (Gann hexagon): their dialog; TRUE when closed with OK.
-    bool EditGannParams(int kind, plat::Window* parent) override;
+    int EditGannParams(int key, void* record) override;
     // The financial chart view answers true and keeps the instruments it is given.
     virtual bool IsFinanceChartView() const { return false; }
     virtual void SetFinanceInstruments(std::vector<StockUserInfo*> stocks) {}

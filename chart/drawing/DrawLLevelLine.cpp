@@ -16,9 +16,6 @@ namespace {
 
 constexpr const char* kLevelSection = "LevelLine";
 constexpr int kLevelFontKind = 5;
-constexpr int kLevelFigureKind = 1;
-constexpr int kLevelStyleKind = 16;
-constexpr int kLevelPeriodKind = 128;
 
 } // namespace
 
@@ -32,15 +29,7 @@ CDrawLLevelLine::CDrawLLevelLine(const plat::Rect& rect, CKtMinuteFigure* owner)
 
 plat::Point* CDrawLLevelLine::GetHandlePoint(plat::Point* out, int handle) const
 {
-    if (!out)
-        return out;
-    if (handle == 1)
-        *out = {m_rect.left, m_rect.top};
-    else if (handle == 2)
-        *out = {m_rect.right, m_rect.bottom};
-    else
-        *out = {0, 0};
-    return out;
+    return AnchorHandlePoint(out, handle, {0, 0});
 }
 
 int CDrawLLevelLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }
@@ -83,20 +72,7 @@ void CDrawLLevelLine::ApplyProperty(int, int)
     CKtView* view = GetView();
     if (!m_pOwnerFigure || !view)
         return;
-    std::uint8_t pen[DrawLinePen::kSize] = {};
-    m_pen.CopyTo(pen, int(sizeof pen));
-    std::string name = kLevelSection;
-    std::uint32_t style = GetStyle();
-    const DrawLineRequest records[] = {
-        {kDrawLineObject, this, int(sizeof(CDrawLine))},
-        {kLevelFigureKind, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
-        {kDrawLinePen, pen, int(sizeof pen)},
-        {kDrawLineName, name.data(), int(name.size() + 1)},
-        {kLevelStyleKind, &style, int(sizeof style)},
-        {kLevelPeriodKind, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
-    };
-    if (EditInView(records) == 1)
-        m_pen.CopyFrom(pen, int(sizeof pen));
+    EditPenAndStyle(kLevelSection, true);
     SendSaveDrawings();
     view->InvalidateObject(m_pOwnerFigure);
 }

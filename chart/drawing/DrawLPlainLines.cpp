@@ -32,15 +32,7 @@ CDrawLPlainLine::CDrawLPlainLine(const plat::Rect& rect, CKtMinuteFigure* owner,
 
 plat::Point* CDrawLPlainLine::GetHandlePoint(plat::Point* out, int handle) const
 {
-    if (!out)
-        return out;
-    if (handle == 1)
-        *out = {m_rect.left, m_rect.top};
-    else if (handle == 2)
-        *out = {m_rect.right, m_rect.bottom};
-    else
-        *out = {0, 0};
-    return out;
+    return AnchorHandlePoint(out, handle, {0, 0});
 }
 
 int CDrawLPlainLine::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }

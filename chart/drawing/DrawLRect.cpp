@@ -365,24 +365,6 @@ int CDrawLRect::OnToolKey(std::uint32_t key, std::uint32_t, std::uint32_t, CKtVi
 
 void CDrawLRect::ApplyProperty(int, int) { OpenFamilySheet(kDrawLRectSection, true); }
 
-void CDrawLRect::ClampToAxis(plat::Rect* rect) const
-{
-    if (!rect || !m_pOwnerFigure)
-        return;
-    CKtLinear* linear = m_pOwnerFigure->GetLinear();
-    const int margin = linear ? linear->GetMarginRef()->right : 0;
-    const int limit = m_pOwnerFigure->GetInnerRect().right - margin - kAxisGap;
-    if (limit < rect->right) {
-        rect->right = limit;
-        rect->left = limit - kHorizontalWidth;
-    } else if (rect->left < 0 || rect->right < 0) {
-        rect->left = kAxisGap;
-        rect->right = kAxisGap + kHorizontalWidth;
-    } else if (rect->left == rect->right) {
-        rect->right = rect->left + kHorizontalWidth;
-    }
-}
-
 bool CDrawLRect::HorizontalLine(CMathBreakLine* out)
 {
     if (!out)
@@ -400,22 +382,3 @@ bool CDrawLRect::HorizontalLine(CMathBreakLine* out)
     return true;
 }
 
-bool CDrawLRect::MoveWholeOnly(int handle, int x, int y, CKtView* view)
-{
-    ConstrainRect(&m_rect);
-    // The ends cannot be moved one by one.
-    if (handle >= 0)
-        return false;
-    if (m_bPlacing)
-        return MovePlacedCopy(x, y, view);
-    if (view && view->IsLastMouseMessage(plat::WM_LBUTTONUP)) {
-        plat::Rect r = m_rect;
-        r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
-        m_ptGrab = {x, y};
-        return SetRect(&r, view);
-    }
-    plat::Rect preview = m_rcPreview;
-    preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
-    m_ptPreviewGrab = {x, y};
-    return TrackTo(&preview, view);
-}

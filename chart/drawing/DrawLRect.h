@@ -38,17 +38,10 @@ public:
     std::int32_t m_nPreviewBeyondFirst = 0;
     std::int32_t m_nPreviewBeyondSecond = 0;
 
-    static constexpr int kHorizontalWidth = 100;
-    static constexpr int kAxisGap = 10;
-
 protected:
-    // Horizontal members: at most 10 pixels before the price axis and at least 100 pixels wide.
-    void ClampToAxis(plat::Rect* rect) const;
     // Horizontal members: the line through the rectangle's first point across the painter
     // rectangle, empty when it does not cross it twice.
     bool HorizontalLine(CMathBreakLine* out);
-    // Horizontal members move only as a whole.
-    bool MoveWholeOnly(int handle, int x, int y, CKtView* view);
     // The rectangle into data with the counts (refreshed) and the value range; false when
     // either x cannot be placed.
     bool MapFamily(const plat::Rect& rect, LineSegment* segment, std::int32_t* beyondFirst, std::int32_t* beyondSecond);

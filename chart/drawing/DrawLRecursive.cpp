@@ -251,20 +251,7 @@ void CDrawLRecursiveLine::OpenRegressionSheet(const char* section)
 {
     if (!m_pOwnerFigure || !GetView())
         return;
-    std::uint8_t pen[DrawLinePen::kSize] = {};
-    m_pen.CopyTo(pen, int(sizeof pen));
-    std::string name = section;
-    std::uint32_t style = GetStyle();
-    const DrawLineRequest records[] = {
-        {kDrawLineObject, this, int(sizeof(CDrawLine))},
-        {kDrawLineFigure, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
-        {kDrawLinePen, pen, int(sizeof pen)},
-        {kDrawLineName, name.data(), int(name.size() + 1)},
-        {kDrawLineStyle, &style, int(sizeof style)},
-        {kDrawLinePeriods, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
-    };
-    if (EditInView(records) == 1)
-        m_pen.CopyFrom(pen, int(sizeof pen));
+    EditPenAndStyle(section, true);
     SendSaveDrawings();
 }
 

@@ -54,15 +54,7 @@ CDrawLFibonacciLine::CDrawLFibonacciLine(const plat::Rect& rect, CKtMinuteFigure
 
 plat::Point* CDrawLTimeLines::GetHandlePoint(plat::Point* out, int handle) const
 {
-    if (!out)
-        return out;
-    if (handle == 1)
-        *out = {m_rect.left, m_rect.top};
-    else if (handle == 2)
-        *out = {m_rect.right, m_rect.bottom};
-    else
-        *out = {-1, -1};
-    return out;
+    return AnchorHandlePoint(out, handle);
 }
 
 int CDrawLTimeLines::GetHandleCursor(int handle) const { return handle < 0 ? plat::IDC_SIZEALL : plat::IDC_SIZENWSE; }

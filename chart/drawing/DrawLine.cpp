@@ -1,8 +1,10 @@
 #include "chart/drawing/DrawLine.h"
 
-#include "chart/drawing/LineOrderLink.h"
+#include "chart/drawing/DrawRightLocation.h"
+
 #include "chart/figures/DrawTechKLine.h"
 #include "chart/figures/KtMinuteFigure.h"
+#include "chart/painter/KtLinear.h"
 #include "common/FolderBuilder.h"
 #include "common/instruments/MarketTypes.h"
 #include "common/instruments/TradingMinutes.h"
@@ -335,7 +337,7 @@ int CDrawLine::OpenAnchorDialog(CKtView* view, int x, int y)
             return 0;
     m_bPreviewPending = 0;
     AnchorDialogHook hook = AnchorDialog();
-    return hook ? hook(view, this, x, y) : 0;
+    return hook ? hook(view, this, x, y) : CDrawRightLocation::Run(view, this, x, y);
 }
 
 // --- the record ---
@@ -693,7 +695,7 @@ int CDrawLine::BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line)
     return 0;
 }
 
-plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
+plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle, plat::Point other) const
 {
     if (!out)
         return out;
@@ -702,8 +704,28 @@ plat::Point* CDrawLine::AnchorHandlePoint(plat::Point* out, int handle) const
     else if (handle == 2)
         *out = {m_rect.right, m_rect.bottom};
     else
-        *out = {-1, -1};
+        *out = other;
     return out;
+}
+
+std::intptr_t CDrawLine::EditPenAndStyle(const char* section, bool withPeriods)
+{
+    std::uint8_t pen[DrawLinePen::kSize] = {};
+    m_pen.CopyTo(pen, int(sizeof pen));
+    std::string name = section;
+    std::uint32_t style = GetStyle();
+    const DrawLineRequest records[] = {
+        {kDrawLineObject, this, int(sizeof(CDrawLine))},
+        {kDrawLineFigure, m_pOwnerFigure, int(sizeof(CKtMinuteFigure))},
+        {kDrawLinePen, pen, int(sizeof pen)},
+        {kDrawLineName, name.data(), int(name.size() + 1)},
+        {kDrawLineStyle, &style, int(sizeof style)},
+        {kDrawLinePeriods, m_periodFlags.data(), int(sizeof(std::int32_t) * kPeriodFlagCount)},
+    };
+    const std::intptr_t result = EditInView(std::span(records, withPeriods ? 6 : 5));
+    if (result == 1)
+        m_pen.CopyFrom(pen, int(sizeof pen));
+    return result;
 }
 
 void CDrawLine::OpenFamilySheet(const char* section, bool withFill)
@@ -1185,12 +1207,6 @@ std::unique_ptr<CDrawLine> CDrawLine::CloneState(std::unique_ptr<CDrawLine> targ
     return target;
 }
 
-CLineOrderLink* CDrawLine::GetOrderLink()
-{
-    if (!m_pOrderLink)
-        m_pOrderLink = std::make_unique<CLineOrderLink>();
-    return m_pOrderLink.get();
-}
 
 void CDrawLine::OrderAnchorsByX()
 {
@@ -1199,4 +1215,44 @@ void CDrawLine::OrderAnchorsByX()
     m_rect = {m_rect.right, m_rect.bottom, m_rect.left, m_rect.top};
     std::swap(m_segment.first, m_segment.second);
     m_segment.pixels = m_rect;
+}
+
+// --- the horizontal tools ---
+
+void CDrawLine::ClampToAxis(plat::Rect* rect) const
+{
+    if (!rect || !m_pOwnerFigure)
+        return;
+    CKtLinear* linear = m_pOwnerFigure->GetLinear();
+    const int margin = linear ? linear->GetMarginRef()->right : 0;
+    const int limit = m_pOwnerFigure->GetInnerRect().right - margin - kAxisGap;
+    if (limit < rect->right) {
+        rect->right = limit;
+        rect->left = limit - kHorizontalWidth;
+    } else if (rect->left < 0 || rect->right < 0) {
+        rect->left = kAxisGap;
+        rect->right = kAxisGap + kHorizontalWidth;
+    } else if (rect->left == rect->right) {
+        rect->right = rect->left + kHorizontalWidth;
+    }
+}
+
+bool CDrawLine::MoveWholeOnly(int handle, int x, int y, CKtView* view)
+{
+    ConstrainRect(&m_rect);
+    // The ends cannot be moved one by one.
+    if (handle >= 0)
+        return false;
+    if (m_bPlacing)
+        return MovePlacedCopy(x, y, view);
+    if (view && view->IsLastMouseMessage(plat::WM_LBUTTONUP)) {
+        plat::Rect r = m_rect;
+        r.offset(x - m_ptGrab.x, y - m_ptGrab.y);
+        m_ptGrab = {x, y};
+        return SetRect(&r, view);
+    }
+    plat::Rect preview = m_rcPreview;
+    preview.offset(x - m_ptPreviewGrab.x, y - m_ptPreviewGrab.y);
+    m_ptPreviewGrab = {x, y};
+    return TrackTo(&preview, view);
 }

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "chart/drawing/DrawLinePen.h"
-#include "chart/drawing/LineOrderLink.h"
 #include "chart/drawing/MathLine.h"
 #include "chart/figures/FigurePoints.h"
 #include "chart/objects/KtDrawObj.h"
@@ -29,6 +28,9 @@ public:
     static constexpr int kRatioCount = 12;
     static constexpr int kPeriodFlagCount = 11;
     static constexpr int kDefaultKeyStep = 4;
+    // Horizontal tools: their width and their gap before the price axis.
+    static constexpr int kHorizontalWidth = 100;
+    static constexpr int kAxisGap = 10;
     static constexpr int kMaxKeyStep = 30;
     // The common chart-object part and the line's own part, in bytes.
     static constexpr int kCommonRecordSize = 49;
@@ -111,8 +113,8 @@ public:
     virtual void OnCreated() {}
     // Tools numbered among their kind (golden-section lines) take their colour here.
     virtual void ApplySequence() {}
-    // Opens the anchor dialog; 0 for the one-anchor and time tools (the figure then shows its
-    // menu) and while no dialog is installed.
+    // Runs the anchor dialog (1); 0 for the one-anchor and time tools (the figure then shows
+    // its menu).
     virtual int OpenAnchorDialog(CKtView* view, int x, int y);
 
     // --- settings ---
@@ -169,13 +171,10 @@ public:
     // A copy of the whole drawing state into a new object of the same tool (its own copies of
     // owned data); null for tools that can't be copied.
     std::unique_ptr<CDrawLine> CloneState(std::unique_ptr<CDrawLine> target) const;
-    // The order link of a line-trading line, made on first use.
-    CLineOrderLink* GetOrderLink();
-    CLineOrderLink* FindOrderLink() const { return m_pOrderLink.get(); }
     // Swaps the anchors (pixels and data points) when the second lies left of the first.
     void OrderAnchorsByX();
 
-    // The hook the anchor dialog installs: answers 1 when it ran for the tool.
+    // Stands in for the anchor dialog when set (tests): answers 1 when it ran for the tool.
     using AnchorDialogHook = int (*)(CKtView* view, CDrawLine* line, int x, int y);
     static AnchorDialogHook& AnchorDialog();
 
@@ -239,8 +238,11 @@ protected:
     int BeginShapeHit(int x, int y, CKtView* view, CMathBreakLine* line);
     // The handle (1 to count) whose square holds the point; 0 for none.
     int HitHandleSquares(int x, int y, CKtView* view, int count) const;
-    // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other (-1, -1).
-    plat::Point* AnchorHandlePoint(plat::Point* out, int handle) const;
+    // The two-anchor tools' handles: 1 the first anchor, 2 the second, any other `other`.
+    plat::Point* AnchorHandlePoint(plat::Point* out, int handle, plat::Point other = {-1, -1}) const;
+    // The pen and style sheet of the section (with the period flags when asked); the pen is
+    // taken back after OK. The sheet's answer.
+    std::intptr_t EditPenAndStyle(const char* section, bool withPeriods);
     // The sheet of the section with the tool, its figure, the pen, the fill flag when asked,
     // and the period flags, then "保存画线".
     void OpenFamilySheet(const char* section, bool withFill);
@@ -248,11 +250,14 @@ protected:
     bool MovePlacedCopy(int x, int y, CKtView* view);
     // WM_COMMAND "保存画线" to the child frame of the tool's view; nothing without one.
     void SendSaveDrawings() const;
+    // Horizontal tools: at most 10 pixels before the price axis and at least 100 pixels wide.
+    void ClampToAxis(plat::Rect* rect) const;
+    // Horizontal tools move only as a whole.
+    bool MoveWholeOnly(int handle, int x, int y, CKtView* view);
     // The commit and the preview share one mapping: false when refused.
     bool MapCommit(const plat::Rect& rect, const LineSegment& reference, LineSegment* segment, plat::Rect* out);
 
 private:
     void InitDefaults(const plat::Rect& rect);
     std::string m_strToolName;
-    std::unique_ptr<CLineOrderLink> m_pOrderLink;
 };

@@ -9,6 +9,7 @@
 #include "chart/CutTechAnalysis.h"
 #include "chart/KLineData.h"
 #include "chart/KLineDates.h"
+#include "chart/objects/DragObjManager.h"
 #include "chart/painter/KtLinear.h"
 #include "chart/painter/TechDrawRequest.h"
 #include "formula/engine/LineProperty.h"

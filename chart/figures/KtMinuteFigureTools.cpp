@@ -30,7 +30,7 @@
 #include "chart/drawing/DrawLTriangle.h"
 #include "chart/drawing/DrawLWarning.h"
 #include "chart/drawing/DrawLWaveBandLine.h"
-#include "chart/drawing/LineOrderLink.h"
+#include "dialogs/NotiFyBase.h"
 #include "chart/figures/DrawToolTable.h"
 #include "dialogs/LineTradeOrderRecord.h"
 #include "dialogs/PriceAlertList.h"
@@ -169,7 +169,7 @@ std::unique_ptr<CDrawLine> CKtMinuteFigure::MakeToolObject(std::int32_t tool, in
     if (tool == kDrawToolText || tool == kDrawToolExchange)
         made->SetView(view);
     if (tool == kDrawToolExchange)
-        made->GetOrderLink();
+        static_cast<CDrawLExchangeLine*>(made.get())->GetTradeWindow();
     if (tool == kDrawToolGolden) {
         made->m_nSequence = CountDrawObjsNamed(kDrawToolNameGolden);
         made->OnCreated();
@@ -493,9 +493,10 @@ void CKtMinuteFigure::PlaceExchangeLine(const LineTradeOrderRecord& order)
     line->SetToolName(kDrawToolNameExchange);
     line->SetShortFlags(std::uint16_t(line->GetShortFlags() | CDrawLExchangeLine::kFlagOrderLocked));
     line->m_segment = segment;
-    CLineOrderLink* link = line->GetOrderLink();
-    link->Notify(CLineOrderLink::kCommandSetOrder, order.bytes.data(), int(order.bytes.size()));
-    link->Notify(CLineOrderLink::kCommandTakeOrder, nullptr, 0);
+    // The window shows the order as pending: it goes on to the trading client only once the
+    // user confirms it there, never on its own while the chart loads.
+    if (CNotiFyBase* window = line->GetTradeWindow())
+        window->Notify(CNotiFyBase::kSetOrder, order.bytes.data());
     m_nCurrentHandle = 1;
     CDrawLine* object = line.get();
     m_drawObjects.push_back(std::move(line));

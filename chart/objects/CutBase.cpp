@@ -64,6 +64,14 @@ CKtDrawObj* CCutBase::AddOwnedSplitter(std::unique_ptr<CKtDrawObj> splitter, boo
     return Adopt(m_splitters, std::move(splitter), asChild);
 }
 
+CKtBase* CCutBase::FindFigureByWnd(std::int32_t key) const
+{
+    for (CKtBase* child : m_subObjects)
+        if (child && child->GetObjectId() == key)
+            return child;
+    return nullptr;
+}
+
 CKtDrawObj* CCutBase::GetFigure(int index) const
 {
     return index >= 0 && index < int(m_figures.size()) ? m_figures[std::size_t(index)].get() : nullptr;

@@ -100,6 +100,8 @@ public:
     static std::int16_t GetMarketCategory(int market) { return std::int16_t(market & 0xF000); }
     static std::int16_t GetBourseKey(int market) { return std::int16_t(market & 0xFFF0); }
     CDrawTechKLine* FindFigureOfObject(const void* ownerObject, CDrawTechKLine* excluded) const;
+    // The child whose object id is the key, or null.
+    CKtBase* FindFigureByWnd(std::int32_t key) const;
     void DrawInvertedCross(plat::Dc* dc, plat::Point point, int flag);
 
     // The page owns these from here on; both are added as children too unless asked not to.

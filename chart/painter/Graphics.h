@@ -207,6 +207,12 @@ public:
     void SetDrawRect(const plat::Rect& whole);
     int ValueToY(double v) const;
     plat::Rect* GetMarginRef() { return &m_rcMargin; }
+    // The value axis's price divisor (0 none) and its decimals.
+    void GetPriceScale(std::int32_t* divisor, std::int32_t* decimals) const
+    {
+        if (divisor) *divisor = m_nUnitDivisor;
+        if (decimals) *decimals = m_nDecimals;
+    }
     const plat::Rect& GetPlotRect() const { return m_rcPlot; }
     const PlotArea& GetPlot() const { return m_plot; }
     const plat::Rect& GetFigureRect() const { return m_rcFigure; }

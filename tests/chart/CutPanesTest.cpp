@@ -33,12 +33,12 @@ TEST(CutPanes, GannFigureFollowsThePeriodLowByte)
     CCutGannAnalysis pane(plat::Rect{}, nullptr, nullptr);
     formula::FormulaParamInfo record;
     record.second = 0x1200 | CCutGannAnalysis::kGannHexagon;
-    pane.SetRecord(&record);
-    pane.SetRecord(nullptr);
-    EXPECT_EQ(pane.CreateGannFigure(nullptr, nullptr), CCutGannAnalysis::kGannHexagon);
+    pane.SetCodeRecord(&record);
+    pane.SetCodeRecord(nullptr);
+    EXPECT_EQ(pane.SetupGannObject(nullptr), CCutGannAnalysis::kGannHexagon);
     record.second = 0x41;
-    pane.SetRecord(&record);
-    EXPECT_EQ(pane.CreateGannFigure(nullptr, nullptr), 0);
+    pane.SetCodeRecord(&record);
+    EXPECT_EQ(pane.SetupGannObject(nullptr), 0);
 }
 
 TEST(CutPanes, AttachingRegistersOnceAndSwitchingTakesTheInstrument)

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-class CDrawLineForXiaDanTools;
 class COstCoolTab;
 class COstPrintWnd;
 struct CommEventRecord;
@@ -195,7 +194,6 @@ public:
     void SerializeView(plat::Archive& ar) override;
     // The page archive of the view; whether the archive stores.
     virtual bool Serialize(plat::Archive& ar);
-    CDrawLineForXiaDanTools* GetTradingWindow() const { return m_pTradingWindow.get(); }
 
     // "OST PRINT ONPRINT": prints one page on (Dc*) w with (PrintInfo*) l; both 0 do nothing.
     virtual plat::LParam OnPrintMessage(plat::WParam w, plat::LParam l);
@@ -248,5 +246,4 @@ private:
     // Writes the drawings file of the K-line figure for the current instrument.
     void SaveDrawings(bool activeFirst);
     std::intptr_t OpenTradingWindow(const DrawLineRequest& record);
-    std::unique_ptr<CDrawLineForXiaDanTools> m_pTradingWindow;
 };

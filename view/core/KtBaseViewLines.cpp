@@ -89,13 +89,11 @@ void DrawLineAddPage(CKtPropertySheetBase& sheet, plat::PropertyPage& page)
 
 std::intptr_t CKtBaseView::OpenTradingWindow(const DrawLineRequest& record)
 {
-    auto window = std::make_unique<CDrawLineForXiaDanTools>();
-    if (!window->Create(this, record.size)) return 0;
-    std::int32_t values[2] = {0, 0};
-    if (record.data) std::memcpy(values, record.data, sizeof values);
-    window->SetValues(values[0], values[1]);
-    m_pTradingWindow = std::move(window);
-    return reinterpret_cast<std::intptr_t>(m_pTradingWindow->GetPlacement());
+    // Only the whole request record is taken: it carries the line's window field.
+    if (!record.data || record.size != int(sizeof(DrawLineTradeRequest))) return 0;
+    const auto& request = *static_cast<const DrawLineTradeRequest*>(record.data);
+    CDrawLineForXiaDanTools* window = CDrawLineForXiaDanTools::Open(this, request);
+    return window ? reinterpret_cast<std::intptr_t>(static_cast<CNotiFyBase*>(window)) : 0;
 }
 
 std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> records)

@@ -137,7 +137,9 @@ public:
     virtual int NextPeriod(int p);
     virtual int NextMinutePeriod(int p);
     virtual int PrevPeriod(int p);
-    virtual bool EditGannParams(int kind, plat::Window* parent) { return false; }
+    // Key 'p' edits a GannSquareParams record, 'q' a GannHexagonParams one, in their dialogs
+    // with the view as parent; 1 after OK.
+    virtual int EditGannParams(int key, void* record) { return 0; }
     virtual void SetInfoObject(void* object) {}
 
     // --- what the window class supplies ---
@@ -526,7 +528,12 @@ public:
 public:
     // A request of a drawing tool (30159 with the figure: the list of its drawing objects); 0
     // when the view has nothing for it.
-    virtual int HandleRequest(std::uint32_t command, void* record) { return 0; }
+    virtual int HandleRequest(std::uint32_t command, void* record)
+    {
+        // The list of a figure's drawings is the page's dialog.
+        return command == kRequestDrawObjList ? DispatchPageMessage(int(command), record) : 0;
+    }
+    static constexpr std::uint32_t kRequestDrawObjList = 30159;
     // The strip a rubber band selected on a figure, in logical units.
     virtual void SetSelectionRect(const plat::Rect& rect) { m_rcSelection = rect; }
     plat::Rect GetSelectionRect() const { return m_rcSelection; }

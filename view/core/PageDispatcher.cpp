@@ -232,8 +232,8 @@ int CViewCutPage::DispatchPageMessage(int kind, void* record)
         return 1;
     case kDispatchDrawingList: {
         if (!record) return 0;
-        CDlgDrawObjList dialog(record, this);
-        dialog.doModal();
+        CDlgDrawObjList dialog(static_cast<CKtMinuteFigure*>(record), this);
+        dialog.DoModal();
         return 0;
     }
     case kDispatchHistoryReplay: {

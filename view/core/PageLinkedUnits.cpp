@@ -267,17 +267,18 @@ int CViewCutPage::OpenMultiStockPage(void* record)
     return 1;
 }
 
-bool CViewCutPage::EditGannParams(int kind, plat::Window* parent)
+int CViewCutPage::EditGannParams(int key, void* record)
 {
-    constexpr int kGannSquare = 112;
-    constexpr int kGannHexagon = 113;
-    if (kind == kGannSquare) {
-        CDlgGannSquareParam dialog(this, parent);
-        return dialog.doModal() == plat::IDOK;
+    constexpr int kGannSquare = 'p';
+    constexpr int kGannHexagon = 'q';
+    if (!record) return 0;
+    if (key == kGannSquare) {
+        CDlgGannSquareParam dialog(static_cast<GannSquareParams*>(record), this);
+        return dialog.DoModal() == plat::IDOK ? 1 : 0;
     }
-    if (kind == kGannHexagon) {
-        CDlgGannHexagon dialog(this, parent);
-        return dialog.doModal() == plat::IDOK;
+    if (key == kGannHexagon) {
+        CDlgGannHexagon dialog(static_cast<GannHexagonParams*>(record), this);
+        return dialog.DoModal() == plat::IDOK ? 1 : 0;
     }
-    return false;
+    return 0;
 }

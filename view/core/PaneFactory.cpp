@@ -364,8 +364,8 @@ bool CKtView::CreateGannPane(StockUserInfo* stock)
     if (!m_pGann) m_pGann = std::make_unique<CCutGannAnalysis>(plat::Rect{}, this, stock);
     auto* gann = dynamic_cast<CCutGannAnalysis*>(m_pGann.get());
     if (!gann) return false;
-    gann->SetRecord(&m_currentCode);
-    gann->CreateGannFigure(stock, this);
+    gann->SetCodeRecord(&m_currentCode);
+    gann->SetupGannObject(stock);
     m_pCurrentPane = gann;
     gann->AttachToView(this, true);
     if (CKtDrawObj* sub = GetSubFigure()) sub->SwitchStock(stock);

@@ -13,7 +13,9 @@
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/paint/Dc.h"
+#include "platform/controls/ControlConstants.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ModalHook.h"
 #include "platform/ui/TestSupport.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/base/DecimalCommaLocale.h"
@@ -562,7 +564,14 @@ TEST_F(DrawLineBase, TheAnchorDialogIsNotForOneAnchorAndTimeTools)
     }
     tool->SetToolName("线段");
     tool->m_bPreviewPending = 1;
-    EXPECT_EQ(tool->OpenAnchorDialog(&view, 30, 100), 0) << "no dialog installed yet";
+    std::vector<std::uint32_t> dialogs;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        dialogs.push_back(r.templateId);
+        return plat::IDCANCEL;
+    });
+    EXPECT_EQ(tool->OpenAnchorDialog(&view, 30, 100), 1) << "the anchor dialog ran";
+    plat::setModalHook(nullptr);
+    EXPECT_EQ(dialogs, std::vector<std::uint32_t>{10347});
     EXPECT_EQ(tool->m_bPreviewPending, 0);
     static CDrawLine* seen = nullptr;
     CDrawLine::AnchorDialog() = [](CKtView*, CDrawLine* line, int, int) {

@@ -121,7 +121,7 @@ TEST_F(DrawTools, TheLineTradingLineNeedsMoreThanThreeBarsAndMovesLeftNearTheEdg
     ASSERT_EQ(Count(), 1u);
     EXPECT_EQ(RectOf(Last()), (plat::Rect{10, 60, 80, 60})) << "from bar 0 to bar count - 3";
     EXPECT_EQ(view.GetCurrentTool(), 30152) << "the tool stays picked";
-    EXPECT_NE(Last()->FindOrderLink(), nullptr);
+    EXPECT_NE(static_cast<CDrawLExchangeLine*>(Last())->FindTradeWindow(), nullptr);
     EXPECT_EQ(Last()->GetView(), &view);
 
     ToolFigure narrow({0, 0, 150, 100}, "KLINE");
@@ -383,10 +383,11 @@ TEST_F(DrawTools, AStoredOrderRecreatesItsLineAndLeavesNoToolPicked)
     EXPECT_EQ(line->GetToolName(), "画线交易");
     EXPECT_TRUE(line->GetShortFlags() & CDrawLExchangeLine::kFlagOrderLocked);
     EXPECT_EQ(line->m_segment.second.x, 5.0);
-    ASSERT_NE(line->FindOrderLink(), nullptr);
-    EXPECT_EQ(line->FindOrderLink()->GetCommands(), (std::vector<int>{2, 3}));
-    EXPECT_EQ(line->FindOrderLink()->GetOrder().size(), std::size_t(LineTradeOrderRecord::kSize));
-    EXPECT_TRUE(line->FindOrderLink()->IsTaken());
+    ASSERT_EQ(view.tradeWindows.size(), 1u);
+    FakeTradeWindow& window = *view.tradeWindows.back();
+    EXPECT_EQ(static_cast<CDrawLExchangeLine*>(line)->FindTradeWindow(), &window);
+    EXPECT_EQ(window.codes, (std::vector<int>{2})) << "the order waits for the user's confirmation";
+    EXPECT_EQ(window.order, std::vector<std::uint8_t>(order.bytes.begin(), order.bytes.end()));
     EXPECT_EQ(figure.GetCurrentDrawObj(), line);
     EXPECT_EQ(figure.GetCurrentHandle(), 1);
     EXPECT_EQ(view.GetCurrentTool(), 0);

@@ -23,11 +23,39 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/BusyCounterGuard.h"
 #include "common/instruments/StockUserInfo.h"
+#include "dialogs/NotiFyBase.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Messages.h"
 #include "view/ViewTestSupport.h"
 #include "view/core/KtView.h"
 
 namespace drawtooltest {
+
+// A trading window that records what its line asks of it; its window is a hidden pop-up.
+class FakeTradeWindow : public CNotiFyBase {
+public:
+    FakeTradeWindow()
+    {
+        plat::CreateParams p;
+        p.style = plat::WS_POPUP;
+        p.rect = {0, 0, 80, 20};
+        window.create(p);
+    }
+    std::intptr_t Notify(int code, const void* data) override
+    {
+        codes.push_back(code);
+        if (code == kSetOrder && data)
+            order.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + 17516);
+        return code == kStatusText ? reinterpret_cast<std::intptr_t>(status.c_str()) : 0;
+    }
+    plat::Window* GetWnd() override { return &window; }
+    void Close() override { ++closes; }
+    std::vector<int> codes;
+    std::vector<std::uint8_t> order;
+    std::string status;
+    int closes = 0;
+    plat::Window window;
+};
 
 class ToolView : public CKtView {
 public:
@@ -41,6 +69,11 @@ public:
     }
     std::intptr_t EditAllDrawLines(std::span<const DrawLineRequest> records) override
     {
+        // A trading window instead of a sheet.
+        if (records.size() == 1 && records[0].kind == kDrawLineTrading) {
+            tradeWindows.push_back(std::make_unique<FakeTradeWindow>());
+            return reinterpret_cast<std::intptr_t>(static_cast<CNotiFyBase*>(tradeWindows.back().get()));
+        }
         for (const DrawLineRequest& r : records) {
             sheetKinds.push_back(r.kind);
             if (r.kind == kDrawLineName)
@@ -59,6 +92,7 @@ public:
     void Press() { SetLastMouseMessage(plat::WM_LBUTTONDOWN); }
     void Move() { SetLastMouseMessage(plat::WM_MOUSEMOVE); }
     StockUserInfo stock;
+    std::vector<std::unique_ptr<FakeTradeWindow>> tradeWindows;
     std::vector<void*> invalidated;
     std::vector<std::uint32_t> requests;
 };

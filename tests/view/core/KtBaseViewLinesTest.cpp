@@ -263,18 +263,25 @@ TEST_F(BaseViewLinesTest, LinePropertyPacksThePositiveStatistics)
 
 TEST_F(BaseViewLinesTest, TradingRecordOpensTheTradingWindowInsteadOfASheet)
 {
+    CNotiFyBase* field = nullptr;
+    DrawLineTradeRequest request;
+    request.window = &field;
     std::int32_t values[2] = {7, 9};
-    const std::vector<DrawLineRequest> records = {{kDrawLineTrading, values, 42}};
+    EXPECT_EQ(view.EditAllDrawLines(std::vector<DrawLineRequest>{{kDrawLineTrading, values, 8}}), 0)
+        << "not a whole request record";
+    const std::vector<DrawLineRequest> records = {{kDrawLineTrading, &request, int(sizeof request)}};
     const int before = plat::modalRequestCount();
-    const std::intptr_t placement = view.EditAllDrawLines(records);
+    const std::intptr_t answer = view.EditAllDrawLines(records);
     EXPECT_EQ(plat::modalRequestCount(), before);
-    CDrawLineForXiaDanTools* window = view.GetTradingWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(placement, reinterpret_cast<std::intptr_t>(window->GetPlacement()));
-    EXPECT_EQ(window->GetValue(), 42);
-    EXPECT_EQ(window->GetFirst(), 7);
-    EXPECT_EQ(window->GetSecond(), 9);
+    ASSERT_EQ(CDrawLineForXiaDanTools::Windows().size(), 1u);
+    CDrawLineForXiaDanTools* window = CDrawLineForXiaDanTools::Windows().back().get();
+    EXPECT_EQ(answer, reinterpret_cast<std::intptr_t>(static_cast<CNotiFyBase*>(window)));
     EXPECT_EQ(view.childById(CDrawLineForXiaDanTools::kWindowId), window);
+    EXPECT_FALSE(window->isVisible());
+    field = window;
+    window->Close();
+    EXPECT_TRUE(CDrawLineForXiaDanTools::Windows().empty());
+    EXPECT_EQ(field, nullptr) << "the window clears the line's field";
 }
 
 // A K-line figure that records what the view asked of it.

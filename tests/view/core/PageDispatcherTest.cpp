@@ -9,6 +9,8 @@
 #include "dialogs/AreaStatisticsDlg.h"
 #include "dialogs/DlgDrawObjList.h"
 #include "dialogs/DlgFinanceData.h"
+#include "dialogs/DlgGannParams.h"
+#include "chart/figures/KtMinuteFigure.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/base/Text.h"
 #include "common/FolderBuilder.h"
@@ -822,13 +824,16 @@ TEST_F(PageDispatcher, GannParametersOpenTheirDialogAndOnlyOkCounts)
         std::uint32_t dialog;
     } cases[] = {{112, plat::IDOK, true, 10144}, {113, plat::IDOK, true, 10146}, {113, plat::IDCANCEL, false, 10146},
                  {114, plat::IDOK, false, 0}};
+    GannSquareParams square;
+    GannHexagonParams hexagon;
     for (const Case& c : cases) {
         dialogs.clear();
         plat::setModalHook([&](const plat::ModalRequest& r) {
             dialogs.push_back(r.templateId);
             return c.answer;
         });
-        EXPECT_EQ(page->EditGannParams(c.kind, frame), c.result) << c.kind;
+        void* record = c.kind == 112 ? static_cast<void*>(&square) : static_cast<void*>(&hexagon);
+        EXPECT_EQ(page->EditGannParams(c.kind, record) != 0, c.result) << c.kind;
         EXPECT_EQ(dialogs, c.dialog ? std::vector<std::uint32_t>{c.dialog} : std::vector<std::uint32_t>{}) << c.kind;
     }
     plat::setModalHook(nullptr);
@@ -837,10 +842,10 @@ TEST_F(PageDispatcher, GannParametersOpenTheirDialogAndOnlyOkCounts)
 TEST_F(PageDispatcher, TheDrawingListRunsModallyForItsOwner)
 {
     KeyPage* page = Page();
-    int owner = 0;
+    CKtMinuteFigure owner;
     std::vector<void*> owners;
     plat::setModalHook([&](const plat::ModalRequest& r) {
-        if (auto* dialog = dynamic_cast<CDlgDrawObjList*>(plat::Window::fromId(r.window))) owners.push_back(dialog->m_pOwner);
+        if (auto* dialog = dynamic_cast<CDlgDrawObjList*>(plat::Window::fromId(r.window))) owners.push_back(dialog->m_pFigure);
         return plat::IDOK;
     });
     EXPECT_EQ(page->DispatchPageMessage(30159, nullptr), 0);
