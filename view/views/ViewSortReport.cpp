@@ -18,15 +18,14 @@ constexpr std::uint32_t kRankingGridStyle = 0x50810000;
 constexpr std::uint8_t kRequestFlagBit = 0x04;
 constexpr std::uint16_t kRankingBodyUnits = 2;
 
-// The refresh timers' ids: handles of their pages, far above the page's own timer ids.
+
+} // namespace
+
 plat::HandleTable& RankingTimerIds()
 {
     static plat::HandleTable table(0x52410000);
     return table;
 }
-
-
-} // namespace
 
 int RankingRowsThatFit(COstGridTableSpe* grid)
 {

@@ -10,6 +10,9 @@
 #include <vector>
 
 class COstGridTableSpe;
+namespace plat {
+class HandleTable;
+}
 
 inline constexpr std::uint16_t kRankingPageRequest = 0x020D;
 inline constexpr std::uint32_t kRankingRefreshMs = 5000;
@@ -19,6 +22,8 @@ inline constexpr std::uint32_t kRankingSendFlags = 0x1802;
 // The rows that fit the grid: (height - 0.5) / row height, truncated; 9 when that is not
 // positive or the grid has no parent and grandparent window.
 int RankingRowsThatFit(COstGridTableSpe* grid);
+// The ids of the ranking refresh timers: a handle per page, far above the pages' own timer ids.
+plat::HandleTable& RankingTimerIds();
 
 class CViewRankingPage : public CViewCutPage {
 public:
