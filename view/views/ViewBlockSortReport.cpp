@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr std::uint8_t kRequestFlagBit = 0x04;
-constexpr std::uint16_t kBlockBodyUnits = 6;
-constexpr std::size_t kBlockCodeAt = 20;
-constexpr std::uint8_t kBlockIndexType = 14;
-constexpr int kSelectKey = 13;
+constexpr std::uint8_t kBsRequestFlagBit = 0x04;
+constexpr std::uint16_t kBsBlockBodyUnits = 6;
+constexpr std::size_t kBsBlockCodeAt = 20;
+constexpr std::uint8_t kBsBlockIndexType = 14;
+constexpr int kBsSelectKey = 13;
 
 } // namespace
 
@@ -27,7 +27,7 @@ bool IsBlockIndexCode(const StockUserInfo* stock)
 {
     if (!stock) return false;
     const std::uint16_t market = stock->key.market;
-    return (market & 0xF000) == 0x1000 && (market & 0x0F00) != 0 && (market & 0xFF) == kBlockIndexType;
+    return (market & 0xF000) == 0x1000 && (market & 0x0F00) != 0 && (market & 0xFF) == kBsBlockIndexType;
 }
 
 RankPanelInfo* GetRankGridInfo(COstGridTableSpe* grid) { return grid ? grid->GetPanel() : nullptr; }
@@ -45,13 +45,13 @@ std::vector<std::uint8_t> CViewBlockSortReport::BuildRankRequest(std::uint8_t se
     std::vector<std::uint8_t> request(kBlockRankingRequestSize, 0);
     PutRequestU16(request, 0, kBlockRankingRequest);
     request[2] = serial;
-    request[3] = kRequestFlagBit;
+    request[3] = kBsRequestFlagBit;
     PutRequestU32(request, 4, m_pGrid->GetOwnerWord());
-    PutRequestU16(request, 16, kBlockBodyUnits);
+    PutRequestU16(request, 16, kBsBlockBodyUnits);
     // Six characters and the terminating 0; the rest of the field stays 0.
     std::size_t n = 0;
     while (n < sizeof code->code && code->code[n]) ++n;
-    std::memcpy(request.data() + kBlockCodeAt, code->code, n);
+    std::memcpy(request.data() + kBsBlockCodeAt, code->code, n);
     PutRequestU16(request, 52, std::uint16_t(info->kind));
     PutRequestU16(request, 54, std::uint16_t((std::uint32_t(code->second) >> 24) & 0xFF));
     PutRequestU16(request, 56, std::uint16_t(m_pGrid->GetTopleftNonFixedCell().row - 1));
@@ -87,7 +87,7 @@ int CViewBlockSortReport::OnRankAnswer(const CommEventRecord* record)
         if (!stock) stock = m_pGrid->GetRowStock(1);
         if (stock) {
             const plat::WindowId focus = plat::Window::focus();
-            CodeLink::SelectCode(this, kSelectKey, stock);
+            CodeLink::SelectCode(this, kBsSelectKey, stock);
             if (plat::Window* back = plat::Window::fromId(focus)) back->setFocus();
         }
     }

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/instruments/StockUserInfo.h"
+#include "common/instruments/CodeInfo.h"
 
 class COstGridTableSpe;
+struct StockUserInfo;
 
 // Rows and columns of a multi-stock layout text such as "2*2" (see ViewMultiLayout.cpp).
 struct MultiChartGrid {
@@ -55,7 +56,7 @@ public:
     const std::vector<plat::Window*>& GetLayoutPanes() const { return m_layoutPanes; }
     // Hooks the page kinds fill: before a new layout and once its panes exist.
     virtual void ResetPanes() {}
-    virtual void FillPanes(std::uint32_t command, formula::FormulaParamInfo* record, std::uint32_t again, void* extra) {}
+    virtual void FillPanes(std::uint32_t command, formula::FormulaParamInfo* record, std::uint32_t again, void* extra);
 
 private:
     std::vector<plat::Window*> m_layoutPanes;
@@ -77,7 +78,6 @@ public:
     int GetMultiMode() const { return int(m_dwPageFlags); }
     bool KeepChartRange() { return true; }
     std::string GetTitleText() override;
-    void FillPanes(std::uint32_t command, formula::FormulaParamInfo* record, std::uint32_t again, void* extra) override;
     // Fills the panes by the mode for the record (and the instrument list, or the frame's).
     virtual void BuildPanes(formula::FormulaParamInfo* record, const std::vector<StockUserInfo*>* list);
     void RequestPageData() override;
@@ -151,7 +151,7 @@ private:
     int m_nListStart = 0;
     plat::Size m_titleSize{0, 20};
     int m_nSizeSeen = 1;
-    StockUserInfo m_storedStock;
+    CodeInfo m_storedCode;
     int m_nActivePane = -1;
     std::uint32_t m_nRankTimerId = 0;
     bool m_bFloatingBoard = false;

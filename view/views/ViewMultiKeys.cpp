@@ -4,6 +4,7 @@
 
 #include "app/ChildFrames.h"
 #include "common/FolderBuilder.h"
+#include "common/instruments/StockUserInfo.h"
 #include "common/settings/PublicData.h"
 #include "frame/KtChildFrame.h"
 #include "frame/KtSplitterWnd.h"
@@ -18,16 +19,16 @@
 
 namespace {
 
-constexpr std::int32_t kKindIntraday = 96;
-constexpr std::int32_t kKindKLine = 105;
-constexpr std::uint32_t kExRightsOn = 0x40000;
-constexpr std::uint32_t kExRightsBack = 0x80000;
-constexpr std::uint32_t kCmdExRightsForward = 29925;
-constexpr std::uint32_t kCmdExRightsBack = 29926;
-constexpr std::uint32_t kCmdExRightsNone = 29928;
-constexpr const char* kFloatingBoardFile = "UserSeting/MultiSeting.ini";
-constexpr const char* kFloatingNameSection = "悬浮盘Name";
-constexpr const char* kFloatingCodeSection = "悬浮盘Code";
+constexpr std::int32_t kMkKindIntraday = 96;
+constexpr std::int32_t kMkKindKLine = 105;
+constexpr std::uint32_t kMkExRightsOn = 0x40000;
+constexpr std::uint32_t kMkExRightsBack = 0x80000;
+constexpr std::uint32_t kMkCmdExRightsForward = 29925;
+constexpr std::uint32_t kMkCmdExRightsBack = 29926;
+constexpr std::uint32_t kMkCmdExRightsNone = 29928;
+constexpr const char* kMkFloatingBoardFile = "UserSeting/MultiSeting.ini";
+constexpr const char* kMkFloatingNameSection = "悬浮盘Name";
+constexpr const char* kMkFloatingCodeSection = "悬浮盘Code";
 
 plat::MsgId ParentMessage() { return plat::registerMessage("OST_PARENT_MSG"); }
 
@@ -291,13 +292,13 @@ void CViewMulti::UpdateActivePane()
 bool CViewMulti::IsIntradayPane(int index)
 {
     const std::vector<CViewMulti*> list = GetPaneList();
-    return index >= 0 && index < int(list.size()) && list[std::size_t(index)]->GetCurrentCode()->first == kKindIntraday;
+    return index >= 0 && index < int(list.size()) && list[std::size_t(index)]->GetCurrentCode()->first == kMkKindIntraday;
 }
 
 bool CViewMulti::IsKLinePane(int index)
 {
     const std::vector<CViewMulti*> list = GetPaneList();
-    return index >= 0 && index < int(list.size()) && list[std::size_t(index)]->GetCurrentCode()->first == kKindKLine;
+    return index >= 0 && index < int(list.size()) && list[std::size_t(index)]->GetCurrentCode()->first == kMkKindKLine;
 }
 
 namespace {
@@ -354,19 +355,19 @@ void CViewMulti::ApplyExRightsCommand(std::uint32_t command)
     CPublicData* data = GetPublicData();
     bool on = false;
     switch (command) {
-    case kCmdExRightsNone:
-        data->ClearOptions(kExRightsOn | kExRightsBack, 0);
+    case kMkCmdExRightsNone:
+        data->ClearOptions(kMkExRightsOn | kMkExRightsBack, 0);
         break;
-    case kCmdExRightsBack:
-        data->SetOptions(kExRightsOn | kExRightsBack, 0);
+    case kMkCmdExRightsBack:
+        data->SetOptions(kMkExRightsOn | kMkExRightsBack, 0);
         on = true;
         break;
-    case kCmdExRightsForward:
-        if (data->HasOptions(kExRightsOn, 0) && !data->HasOptions(kExRightsBack, 0)) {
-            data->ClearOptions(kExRightsOn | kExRightsBack, 0);
+    case kMkCmdExRightsForward:
+        if (data->HasOptions(kMkExRightsOn, 0) && !data->HasOptions(kMkExRightsBack, 0)) {
+            data->ClearOptions(kMkExRightsOn | kMkExRightsBack, 0);
         } else {
-            data->SetOptions(kExRightsOn, 0);
-            data->ClearOptions(kExRightsBack, 0);
+            data->SetOptions(kMkExRightsOn, 0);
+            data->ClearOptions(kMkExRightsBack, 0);
             on = true;
         }
         break;
@@ -415,7 +416,7 @@ void CViewMulti::SaveFloatingBoard()
         names.emplace_back(key, std::to_string(std::int16_t(stock->key.market)));
         codes.emplace_back(key, stock->key.codeText().substr(0, CodeInfo::kCodeLength));
     }
-    const std::string file = GetUserDataPath(kFolderSetting) + kFloatingBoardFile;
-    plat::profile::replaceSection(kFloatingNameSection, names, file);
-    plat::profile::replaceSection(kFloatingCodeSection, codes, file);
+    const std::string file = GetUserDataPath(kFolderSetting) + kMkFloatingBoardFile;
+    plat::profile::replaceSection(kMkFloatingNameSection, names, file);
+    plat::profile::replaceSection(kMkFloatingCodeSection, codes, file);
 }

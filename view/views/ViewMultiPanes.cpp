@@ -7,6 +7,7 @@
 #include "chart/objects/RequestBatch.h"
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/MarketName.h"
+#include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
@@ -24,21 +25,21 @@
 
 namespace {
 
-constexpr std::int32_t kKindIntraday = 96;
-constexpr std::int32_t kKindKLine = 105;
-constexpr std::int32_t kKindDayKLine = 36;
-constexpr std::int32_t kKindMultiChart = 132;
-constexpr std::int32_t kFlagsIntraday = 0x30;
-constexpr std::int32_t kFlagsMultiPeriodIntraday = 0x20030;
-constexpr std::int32_t kFlagsKLinePeriod = 0x10000;
-constexpr std::int32_t kFlagsMultiStockKLine = 0x20000;
-constexpr int kDefaultKLinePeriod = 6;
-constexpr std::uint16_t kAShareMarket = 0x1141;
-constexpr std::uint16_t kClosingMarket = 0x1100;
-constexpr int kDefaultClosingMinute = 15 * 60;
-constexpr std::size_t kCompositeFlagsAt = 26;
-constexpr std::uint32_t kChartSendFlags = 1;
-constexpr const char* kNoStoredCode = "000000";
+constexpr std::int32_t kMpKindIntraday = 96;
+constexpr std::int32_t kMpKindKLine = 105;
+constexpr std::int32_t kMpKindDayKLine = 36;
+constexpr std::int32_t kMpKindMultiChart = 132;
+constexpr std::int32_t kMpFlagsIntraday = 0x30;
+constexpr std::int32_t kMpFlagsMultiPeriodIntraday = 0x20030;
+constexpr std::int32_t kMpFlagsKLinePeriod = 0x10000;
+constexpr std::int32_t kMpFlagsMultiStockKLine = 0x20000;
+constexpr int kMpDefaultKLinePeriod = 6;
+constexpr std::uint16_t kMpAShareMarket = 0x1141;
+constexpr std::uint16_t kMpClosingMarket = 0x1100;
+constexpr int kMpDefaultClosingMinute = 15 * 60;
+constexpr std::size_t kMpCompositeFlagsAt = 26;
+constexpr std::uint32_t kMpChartSendFlags = 1;
+constexpr const char* kMpNoStoredCode = "000000";
 
 // Row-major panes of the page's splitter (existing ones only).
 std::vector<plat::WindowId>& PaneIds()
@@ -67,7 +68,7 @@ int ClosingMinute(std::uint16_t market)
     int close = -1;
     for (int i = 0; periods && i < count; ++i)
         if (periods[i][0] >= 0 && periods[i][1] > close) close = periods[i][1];
-    return close < 0 ? kDefaultClosingMinute : close;
+    return close < 0 ? kMpDefaultClosingMinute : close;
 }
 
 } // namespace
@@ -103,7 +104,7 @@ std::string CViewMulti::GetTitleText()
 {
     switch (GetMultiMode()) {
     case kModeRanking:
-        return (m_wRankMarket == kAShareMarket ? std::string("A股") : GetMarketName(GetCurrentCode()->market)) + "综合排名";
+        return (m_wRankMarket == kMpAShareMarket ? std::string("A股") : GetMarketName(GetCurrentCode()->market)) + "综合排名";
     case kModeMultiStock: return "多股票组合";
     case kModeMultiDay: return "多分时组合";
     case kModeMultiPeriod: return "多周期组合";
@@ -156,7 +157,7 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
     auto focusFirst = [&](CViewMulti* pane) {
         if (!frame || !pane) return;
         frame->SetFocusView(pane);
-        frame->ActivateView(pane);
+        frame->ActivateView(pane, false);
     };
     auto takeFrameList = [&]() -> bool {
         if (list) {
@@ -175,7 +176,7 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
         break;
     case kModeMultiChart:
         m_instruments.clear();
-        record.first = kKindMultiChart;
+        record.first = kMpKindMultiChart;
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < cols; ++j)
                 if (CViewMulti* pane = paneAt(i, j)) {
@@ -188,10 +189,10 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
         m_instruments.clear();
         m_nListStart = 0;
         if (!takeFrameList()) return;
-        SetCodeList(&m_instruments, nullptr, -1);
+        SetCodeList(&record, &m_instruments, -1);
         m_instruments.clear();
-        record.first = kKindIntraday;
-        record.second = kFlagsIntraday;
+        record.first = kMpKindIntraday;
+        record.second = kMpFlagsIntraday;
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < cols; ++j) {
                 CViewMulti* pane = paneAt(i, j);
@@ -213,10 +214,10 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
             m_instruments.clear();
             return;
         }
-        SetCodeList(&m_instruments, nullptr, -1);
+        SetCodeList(&record, &m_instruments, -1);
         m_instruments.clear();
-        record.first = kKindIntraday;
-        record.second = kFlagsMultiPeriodIntraday;
+        record.first = kMpKindIntraday;
+        record.second = kMpFlagsMultiPeriodIntraday;
         int period = 2;
         for (int i = 0; i < rows; ++i)
             for (int j = 0; j < cols; ++j) {
@@ -226,9 +227,9 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
                 pane->CreateViewObjects(&record, 1, 1, 0, 0);
                 if (built.empty()) {
                     focusFirst(pane);
-                    record.first = kKindKLine;
+                    record.first = kMpKindKLine;
                 }
-                record.second = period + kFlagsKLinePeriod;
+                record.second = period + kMpFlagsKLinePeriod;
                 built.push_back(pane);
             }
         break;
@@ -255,17 +256,17 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
             for (int k = 0; k < count; ++k)
                 if (m_instruments[std::size_t(k)] && IsSameCode(&m_instruments[std::size_t(k)]->key, &key)) {
                     m_nListStart = k;
-                    m_storedStock = *m_instruments[std::size_t(k)];
+                    m_storedCode = m_instruments[std::size_t(k)]->key;
                     break;
                 }
         }
-        if (record.first == kKindKLine || record.first == kKindDayKLine) {
+        if (record.first == kMpKindKLine || record.first == kMpKindDayKLine) {
             int period = record.second & 0xFF;
-            if (period == 0 || period > 9) period = kDefaultKLinePeriod;
-            record.second = period + kFlagsMultiStockKLine;
+            if (period == 0 || period > 9) period = kMpDefaultKLinePeriod;
+            record.second = period + kMpFlagsMultiStockKLine;
         } else {
-            record.first = kKindIntraday;
-            record.second = kFlagsIntraday;
+            record.first = kMpKindIntraday;
+            record.second = kMpFlagsIntraday;
         }
         int n = 0;
         for (int i = 0; i < rows && n < count; ++i)
@@ -314,8 +315,8 @@ void CViewMulti::RequestPageData()
         if (!first) return;
         std::uint16_t length = 0;
         std::unique_ptr<std::uint8_t[]> request = first->BuildCompositeRequest(&length, serial, m_wRankMarket);
-        if (!request || length <= kCompositeFlagsAt + 1) return;
-        PutRequestU16(request.get() + kCompositeFlagsAt, std::uint16_t((std::uint32_t(GetCurrentCode()->second) >> 24) & 0xFF));
+        if (!request || length <= kMpCompositeFlagsAt + 1) return;
+        PutRequestU16(request.get() + kMpCompositeFlagsAt, std::uint16_t((std::uint32_t(GetCurrentCode()->second) >> 24) & 0xFF));
         std::vector<KtRequestBuffer> buffers{KtRequestBuffer(request.get(), request.get() + length)};
         std::vector<std::uint16_t> lengths{length};
         BuildCombinedRequest(serial, buffers, lengths, {}, false, m_nRankState, 0, 0, nullptr);
@@ -343,7 +344,7 @@ void CViewMulti::RequestPageData()
         }
         if (StockUserInfo* shown = pane->GetCurrentStock(0)) codes.push_back(shown->key);
     }
-    if (!buffers.empty()) BuildCombinedRequest(serial, buffers, lengths, codes, false, kChartSendFlags, 0, 0, nullptr);
+    if (!buffers.empty()) BuildCombinedRequest(serial, buffers, lengths, codes, false, kMpChartSendFlags, 0, 0, nullptr);
 }
 
 COstGridTableSpe* CViewMulti::FindRankingPane(int kind, int* flags)
@@ -390,7 +391,7 @@ plat::LParam CViewMulti::OnCommData(plat::WParam, plat::LParam l)
     }
     CKtChildFrame* frame = GetCurrentChildFrame();
     if ((mask & 0x100) && frame && !frame->IsLocalData(const_cast<CommEventRecord*>(record))) {
-        if ((m_nRankState == 1 || MinuteNow() < ClosingMinute(kClosingMarket)) && RunningRankingTimer() == 0) {
+        if ((m_nRankState == 1 || MinuteNow() < ClosingMinute(kMpClosingMarket)) && RunningRankingTimer() == 0) {
             setTimer(m_nRankTimerId, kRankingRefreshMs);
             RunningRankingTimer() = m_nRankTimerId;
         }
@@ -430,7 +431,7 @@ bool CViewMulti::Serialize(plat::Archive& ar)
     if (storing) {
         ar.writeI32(GetMultiMode());
         if (TestMultiMode(kModeMultiStock)) {
-            m_storedStock.key.toBytes(image);
+            m_storedCode.toBytes(image);
             ar.writeBytes(image, sizeof image);
         }
         return storing;
@@ -440,8 +441,8 @@ bool CViewMulti::Serialize(plat::Archive& ar)
     if (mode == kModeMultiStock) {
         if (!ar.readBytes(image, sizeof image)) return storing;
         const CodeInfo key = CodeInfo::fromBytes(image);
-        m_storedStock.key = key;
-        if (key.codeText() == kNoStoredCode) return storing;
+        m_storedCode = key;
+        if (key.codeText() == kMpNoStoredCode) return storing;
         formula::FormulaParamInfo record = *GetCurrentCode();
         PutCode(&record, key);
         SetLayout("CViewMulti", kCmdMultiStock, &record, nullptr);

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr std::int32_t kMarketTableKind = 130;
+constexpr std::int32_t kRvMarketTableKind = 130;
 // The page hosts its own table while this view style is set (the table panes' test).
-constexpr int kViewStyleHostsSelf = 0x1000000;
-constexpr int kAnalysisScrollSize = 100;
+constexpr int kRvViewStyleHostsSelf = 0x1000000;
+constexpr int kRvAnalysisScrollSize = 100;
 
 plat::LParam KeyLParam(std::uint32_t repeat, std::uint32_t flags)
 {
@@ -138,7 +138,7 @@ int CViewReport::ResetToMarketTable(int, int, int how)
     formula::FormulaParamInfo* own = GetCurrentCode();
     if (own->name[0]) std::memset(own->name, 0, sizeof own->name);
     formula::FormulaParamInfo record = *own;
-    record.first = kMarketTableKind;
+    record.first = kRvMarketTableKind;
     if (how == 1) {
         if (CTableBaseWnd* table = GetHostedTable()) {
             table->SelectTabByTitle(std::string(), record, nullptr, nullptr);
@@ -146,10 +146,10 @@ int CViewReport::ResetToMarketTable(int, int, int how)
         }
         return 0;
     }
-    const bool hostsSelf = TestViewStyle(kViewStyleHostsSelf) != 0;
-    if (!hostsSelf) AddViewStyle(kViewStyleHostsSelf, false);
+    const bool hostsSelf = TestViewStyle(kRvViewStyleHostsSelf) != 0;
+    if (!hostsSelf) AddViewStyle(kRvViewStyleHostsSelf, false);
     CreateViewObjects(&record, 1, 1, 0, 0);
-    if (!hostsSelf) RemoveViewStyle(kViewStyleHostsSelf, false);
+    if (!hostsSelf) RemoveViewStyle(kRvViewStyleHostsSelf, false);
     return 0;
 }
 
@@ -170,7 +170,7 @@ std::string CViewReport::GetTitleText()
 void CViewReportAnalysis::onInitialUpdate()
 {
     CViewCutPage::onInitialUpdate();
-    SetScrollSizes(kAnalysisScrollSize, kAnalysisScrollSize, 1);
+    SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
 }
 
 plat::LParam CViewReportAnalysis::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
@@ -187,7 +187,7 @@ plat::LParam CViewReportAnalysis::onMessage(plat::MsgId msg, plat::WParam w, pla
 void CViewDetail::onInitialUpdate()
 {
     CViewCutPage::onInitialUpdate();
-    SetScrollSizes(kAnalysisScrollSize, kAnalysisScrollSize, 1);
+    SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
 }
 
 int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)

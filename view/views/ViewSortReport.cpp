@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr std::uint32_t kRankingGridStyle = 0x50810000;
-constexpr std::uint8_t kRequestFlagBit = 0x04;
-constexpr std::uint16_t kRankingBodyUnits = 2;
+constexpr std::uint32_t kSrRankingGridStyle = 0x50810000;
+constexpr std::uint8_t kSrRequestFlagBit = 0x04;
+constexpr std::uint16_t kSrRankingBodyUnits = 2;
 
 
 } // namespace
@@ -65,7 +65,7 @@ int CViewRankingPage::CreateContent(const formula::FormulaParamInfo* record)
 {
     if (m_pGrid || !record) return 0;
     auto grid = std::make_unique<COstGridTableSpe>();
-    if (!grid->Create(DeviceViewRect(), this, 0, kRankingGridStyle)) return 0;
+    if (!grid->Create(DeviceViewRect(), this, 0, kSrRankingGridStyle)) return 0;
     grid->SetHostView(this);
     m_stocks.clear();
     GridTableInfo info;
@@ -168,9 +168,9 @@ std::vector<std::uint8_t> CViewSortReport::BuildRankingRequest(std::uint8_t seri
     std::vector<std::uint8_t> request(rankgrid::kRequestLength, 0);
     PutRequestU16(request, 0, kRankingPageRequest);
     request[2] = serial;
-    request[3] = kRequestFlagBit;
+    request[3] = kSrRequestFlagBit;
     PutRequestU32(request, 4, m_pGrid->GetOwnerWord());
-    PutRequestU16(request, 16, kRankingBodyUnits);
+    PutRequestU16(request, 16, kSrRankingBodyUnits);
     PutRequestU16(request, 20, code->market);
     PutRequestU16(request, 22, std::uint16_t(m_pGrid->GetPanel()->kind));
     PutRequestU16(request, 24, std::uint16_t((std::uint32_t(code->second) >> 24) & 0xFF));
