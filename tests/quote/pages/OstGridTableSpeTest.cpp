@@ -585,13 +585,13 @@ TEST_F(RankingServerTest, TheStandInsCompositeAnswerFillsEachPanelInRankedOrder)
 
 TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhole)
 {
-    std::vector<std::uint8_t> paged(30, 0);
+    std::vector<std::uint8_t> paged(36, 0);
     PutRequestU16(paged.data(), 0x020D);
     PutRequestU16(paged.data() + 20, 0x1101);
-    PutRequestU16(paged.data() + 22, 35);
-    PutRequestU16(paged.data() + 24, 10);
-    PutRequestU16(paged.data() + 26, 4);
-    PutRequestU16(paged.data() + 28, 3);
+    PutRequestU16(paged.data() + 22, 4);
+    PutRequestU16(paged.data() + 24, 3);
+    PutRequestU16(paged.data() + 26, 35);
+    PutRequestU16(paged.data() + 28, 10);
     const auto a = quoteserver::PagedRankingAnswer(paged, 1);
     ASSERT_GE(a.size(), 28u);
     EXPECT_EQ(GetAnswerU16(a.data() + 18), 5);
@@ -600,6 +600,21 @@ TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhol
     EXPECT_EQ(GetAnswerU16(a.data() + 24), 35);
     EXPECT_EQ(a.size(), 28u + 5u * 16u);
     EXPECT_TRUE(quoteserver::PagedRankingAnswer(std::vector<std::uint8_t>(paged.begin(), paged.begin() + 29), 1).empty());
+
+    // The block ranking's layout: code from 20, class mask 52, period 54, first 56, rows 58.
+    std::vector<std::uint8_t> block(68, 0);
+    PutRequestU16(block.data(), 0x020E);
+    std::memcpy(block.data() + 20, "880301", 6);
+    PutRequestU16(block.data() + 52, 16);
+    PutRequestU16(block.data() + 56, 0);
+    PutRequestU16(block.data() + 58, 9);
+    const auto b = quoteserver::PagedRankingAnswer(block, 1);
+    ASSERT_GE(b.size(), 28u);
+    EXPECT_EQ(GetAnswerU16(b.data()), 0x020E);
+    EXPECT_EQ(GetAnswerU16(b.data() + 16), 16);
+    EXPECT_EQ(GetAnswerU16(b.data() + 18), 9);
+    EXPECT_EQ(b.size(), 28u + 9u * 16u);
+    EXPECT_TRUE(quoteserver::PagedRankingAnswer(std::vector<std::uint8_t>(block.begin(), block.begin() + 59), 1).empty());
 
     std::vector<std::uint8_t> quote(28, 0);
     PutRequestU16(quote.data(), 0x0E06);
