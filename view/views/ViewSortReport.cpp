@@ -70,7 +70,8 @@ int CViewRankingPage::CreateContent(const formula::FormulaParamInfo* record)
     m_stocks.clear();
     GridTableInfo info;
     info.countWord = 1;
-    grid->SetPanel(CreateRankPanelInfo(record->second));
+    // The flags word's low half is the kind; its top byte the minutes of the fast rankings.
+    grid->SetPanel(CreateRankPanelInfo(record->second & 0xFFFF));
     grid->SetupTable(&info);
     grid->OpenRequest(record, 0);
     grid->OpenCodeList(&m_stocks);

@@ -30,16 +30,7 @@ std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return G
 class KeyGrid : public gridtabletest::TestGridTable {
 public:
     std::vector<std::uint32_t> keys;
-
-protected:
-    plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override
-    {
-        if (msg == plat::WM_KEYDOWN) {
-            keys.push_back(std::uint32_t(w));
-            return 0;
-        }
-        return gridtabletest::TestGridTable::onMessage(msg, w, l);
-    }
+    void OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override { keys.push_back(key); }
 };
 
 class ReportViewsTest : public ChildFrameFixture {
@@ -111,6 +102,7 @@ TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFi
     EXPECT_EQ(view->CreateContent(&record), 0);
     COstGridTableSpe* grid = view->GetRankingGrid();
     ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetPanel(), nullptr);
     ASSERT_EQ(grid->GetPanel()->kind, 2);
 
     const std::vector<std::uint8_t> r = view->BuildRankingRequest(5);
