@@ -373,7 +373,7 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     COstGridTableSpe& g = Make(4, &view, {0, 0, 300, 212});
     g.SetHostView(&view);
     formula::FormulaParamInfo* code = view.GetCurrentCode();
-    code->first = std::int32_t((10u << 24) | 0x00120000u | 4u);
+    code->second = std::int32_t((10u << 24) | 0x00120000u | 4u);
     (void)plat::test::renderWindow(host);
     ASSERT_FALSE(g.m_rcKindButton.isEmpty());
     ASSERT_FALSE(g.m_rcPeriodButton.isEmpty());
@@ -389,14 +389,14 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     g.OnLButtonDown(0, kind.left + 2, kind.top + 2);
     ASSERT_EQ(titles.size(), 9u);
     EXPECT_EQ(titles[0], "今日涨幅排名");
-    EXPECT_EQ(std::uint32_t(code->first), 0x00120000u | 2u);
+    EXPECT_EQ(std::uint32_t(code->second), 0x00120000u | 2u);
     EXPECT_EQ(g.GetPanel()->kind, 2);
     EXPECT_EQ(view.resets, 1);
     EXPECT_EQ(view.requests, requestsBefore + 1);
 
     // A period keeps the kind and clears bits 16-23.
     g.SetPanel(CreateRankPanelInfo(4));
-    code->first = std::int32_t(0x00120000u | 4u);
+    code->second = std::int32_t(0x00120000u | 4u);
     (void)plat::test::renderWindow(host);
     titles.clear();
     plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
@@ -408,7 +408,7 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     ASSERT_EQ(titles.size(), 16u);
     EXPECT_EQ(titles[5], "10分钟");
     EXPECT_EQ(titles[15], "60分钟");
-    EXPECT_EQ(std::uint32_t(code->first), (15u << 24) | 4u);
+    EXPECT_EQ(std::uint32_t(code->second), (15u << 24) | 4u);
     EXPECT_EQ(g.GetPanel()->kind, 4);
 
     // A dismissed popup changes nothing.
@@ -416,7 +416,7 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     const int resets = view.resets;
     g.OnLButtonDown(0, kind.left + 2, kind.top + 2);
     EXPECT_EQ(view.resets, resets);
-    EXPECT_EQ(std::uint32_t(code->first), (15u << 24) | 4u);
+    EXPECT_EQ(std::uint32_t(code->second), (15u << 24) | 4u);
 }
 
 TEST_F(OstGridTableSpeTest, TheMarketButtonSetsTheHostsMarketFromTheChosenType)
@@ -467,7 +467,7 @@ TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFra
     ASSERT_TRUE(view.createView(host, plat::Rect{0, 0, 400, 300}, 90, nullptr));
     COstGridTableSpe& g = Make(4, &view, {0, 0, 300, 212});
     g.SetHostView(&view);
-    view.GetCurrentCode()->first = 4;
+    view.GetCurrentCode()->second = 4;
     EXPECT_EQ(g.HostTitle(), "5分钟涨幅排名");
     const QImage img = plat::test::renderWindow(view);
     ASSERT_FALSE(g.m_rcKindButton.isEmpty());
@@ -484,7 +484,7 @@ TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFra
     const plat::Rect k = g.m_rcKindButton;
     EXPECT_EQ(plat::fromPixel(img.pixel(k.left + 3, k.top + 13)), plat::rgb(255, 200, 0));
     // The period follows the view.
-    view.GetCurrentCode()->first = std::int32_t((3u << 24) | 8u);
+    view.GetCurrentCode()->second = std::int32_t((3u << 24) | 8u);
     g.SetPanel(CreateRankPanelInfo(8));
     EXPECT_EQ(g.HostTitle(), "3分钟跌幅排名");
     // The block ranking view has no market button.
