@@ -3,6 +3,8 @@
 
 #include "app/ChildFrames.h"
 #include "app/CodeLink.h"
+#include "app/resources/ShellBarResources.h"
+#include "app/title/SuperTitle.h"
 #include "common/instruments/MarketWord.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
@@ -71,6 +73,15 @@ StockUserInfo* LookupTypedCode(const std::string& text)
     return FindStockByCodeText(text, 0, kFindByName, false);
 }
 
+void CreatePageTitleBar(CViewCutPage* page, std::uint32_t templateId)
+{
+    if (!page || page->GetPageData() || !page->exists()) return;
+    auto title = std::make_unique<CSuperTitle>(page, templateId, kTitleTextAtLeft);
+    if (!title->exists()) return;
+    page->AddViewStyle(kViewStylePageBarTop, false);
+    page->SetPageData(std::move(title));
+}
+
 void RegisterReportViewClasses()
 {
     static const bool done = [] {
@@ -90,8 +101,13 @@ void RegisterReportViewClasses()
 void CViewReport::onInitialUpdate()
 {
     CViewCutPage::onInitialUpdate();
-    // A page opened without a table shows its record's market table, so it is never blank.
-    if (!HasHostedTable() && GetChildFrame()) ResetToMarketTable(0, 0, 0);
+    // A page opened without a table shows its record's market table, so it is never blank;
+    // building that table runs this initial update again.
+    if (!m_bShowingTable && !HasHostedTable() && GetChildFrame()) {
+        m_bShowingTable = true;
+        ResetToMarketTable(0, 0, 0);
+        m_bShowingTable = false;
+    }
     UpdatePageTitle(0);
 }
 
@@ -173,6 +189,8 @@ void CViewReportAnalysis::onInitialUpdate()
     SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
 }
 
+void CViewReportAnalysis::CreateTitleBar() { CreatePageTitleBar(this, IDD_REPORT_TITLE); }
+
 plat::LParam CViewReportAnalysis::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
 {
     if (msg == kMsgTitleCommand) {
@@ -189,6 +207,8 @@ void CViewDetail::onInitialUpdate()
     CViewCutPage::onInitialUpdate();
     SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
 }
+
+void CViewDetail::CreateTitleBar() { CreatePageTitleBar(this, IDD_DETAIL_TITLE); }
 
 int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
 {

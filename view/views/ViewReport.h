@@ -21,6 +21,9 @@ bool IsSameMarketKind(CKtView* view, int kind, const formula::FormulaParamInfo* 
 // The instrument of a typed code text: the plain lookup, then the market filters 4 and 2.
 StockUserInfo* LookupTypedCode(const std::string& text);
 
+// Makes the page's title bar of the dialog template once, as its top page bar.
+void CreatePageTitleBar(CViewCutPage* page, std::uint32_t templateId);
+
 // Registers the report, detail, analysis, ranking and multi-chart page views by class name.
 void RegisterReportViewClasses();
 
@@ -40,6 +43,9 @@ public:
     bool HasContentWindow() { return HasHostedTable(); }
     std::string GetTitleText() override;
     bool IsReportView() override { return true; }
+
+private:
+    bool m_bShowingTable = false;
 };
 
 class CViewReportAnalysis : public CViewCutPage {
@@ -48,6 +54,8 @@ public:
     void onInitialUpdate() override;
     void onDraw(plat::Dc&) override {}
     bool IsReportAnalysisPage() const override { return true; }
+    // The title bar with the report's buttons, made once, above the table.
+    void CreateTitleBar() override;
 
 protected:
     plat::LParam onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l) override;
@@ -62,6 +70,7 @@ public:
     int ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t value, std::intptr_t further) override;
     void SetCurrentCode(const formula::FormulaParamInfo* record) override;
     bool IsDetailPage() const override { return true; }
+    void CreateTitleBar() override;
 
 private:
     // The host shows the instrument in the page's record; false without a host.

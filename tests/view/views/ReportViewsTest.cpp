@@ -92,6 +92,35 @@ TEST_F(ReportViewsTest, TwoDigitEntriesOnTheQuoteTableBecomeFunctionKeysOfItsGri
     table.destroy();
 }
 
+TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
+{
+    auto* view = new CViewReport;
+    m_owned.emplace_back(view);
+    formula::FormulaParamInfo record;
+    record.market = 0x1101;
+    std::strncpy(record.name, "stale", sizeof record.name);
+    view->SetCurrentCode(&record);
+    ASSERT_TRUE(view->createView(*child, plat::Rect{0, 0, 400, 300}, 7050, nullptr));
+    view->onInitialUpdate();
+    ASSERT_TRUE(view->HasContentWindow());
+    CTableBaseWnd* table = view->GetHostedTable();
+    EXPECT_EQ(table->GetGridRequestInfo()->first, 130);
+    EXPECT_EQ(table->GetGridRequestInfo()->market, 0x1101);
+    // The record's text is cleared before the table takes it.
+    EXPECT_EQ(view->GetCurrentCode()->name[0], 0);
+    EXPECT_EQ(view->GetTitleText(), table->GetTableTitle());
+
+    // A report page takes no code record of another page, and sends a lookup of another
+    // market kind back to the frame.
+    CViewCutPage other;
+    EXPECT_EQ(other.ApplyCodeRecord(view), 0);
+    formula::FormulaParamInfo futures;
+    futures.market = 0x4101;
+    EXPECT_EQ(view->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
+    EXPECT_EQ(view->OnLookupResult(kLookupKindCode, nullptr), 0);
+    EXPECT_EQ(view->OnLookupResult(5, &futures), 0);
+}
+
 TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFit)
 {
     auto* view = Make<CViewSortReport>();
@@ -259,3 +288,43 @@ TEST_F(ReportViewsTest, TheRankingTitleAndTheExRightsToggle)
 }
 
 } // namespace report_views_local
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace report_views_stand_in_local {
+
+using report_views_local::ReportViewsTest;
+
+// The stand-in answers each view's own request; the answer fills the view's grid.
+TEST_F(ReportViewsTest, BothRankingViewsFillFromTheStandInsAnswers)
+{
+    auto deliver = [](CViewCutPage* view, const std::vector<std::uint8_t>& answer) {
+        CommEventRecord event;
+        event.word4 = 4;
+        event.data = answer.data();
+        event.received = int(answer.size());
+        event.total = event.received;
+        view->OnAcceptData(0, &event);
+    };
+    auto* market = Make<CViewSortReport>(plat::Rect{0, 0, 400, 300});
+    formula::FormulaParamInfo record = Ranking(1);
+    market->SetCurrentCode(&record);
+    ASSERT_EQ(market->CreateContent(&record), 1);
+    const std::vector<std::uint8_t> answer = quoteserver::PagedRankingAnswer(market->BuildRankingRequest(3), 1);
+    ASSERT_GE(answer.size(), 28u + 16u);
+    deliver(market, answer);
+    EXPECT_NE(market->GetRankingGrid()->GetRowStock(1), nullptr);
+
+    auto* block = Make<CViewBlockSortReport>(plat::Rect{0, 0, 400, 300});
+    formula::FormulaParamInfo blockRecord = Ranking(2);
+    blockRecord.market = 0x110E;
+    std::memcpy(blockRecord.code, "880301", 6);
+    block->SetCurrentCode(&blockRecord);
+    ASSERT_EQ(block->CreateContent(&blockRecord), 1);
+    const std::vector<std::uint8_t> blockAnswer = quoteserver::PagedRankingAnswer(block->BuildRankRequest(3), 1);
+    ASSERT_GE(blockAnswer.size(), 28u + 16u);
+    deliver(block, blockAnswer);
+    EXPECT_NE(block->GetRankingGrid()->GetRowStock(1), nullptr);
+}
+
+} // namespace report_views_stand_in_local

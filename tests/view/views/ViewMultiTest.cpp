@@ -174,7 +174,7 @@ TEST_F(ViewMultiTest, MultiPeriodPanesShowTheIntradayChartThenKLinesFromPeriodTw
         EXPECT_EQ(panes[std::size_t(k)]->built[0].second, 0x10000 + periods[k - 1]) << k;
     }
     // An empty list stops the build before a pane is touched.
-    const std::vector<StockUserInfo*> none;
+    std::vector<StockUserInfo*> none;
     page->SetLayout("TestMultiRecordingPane", CViewMulti::kCmdMultiPeriod, &record, &none);
     for (CViewMulti* p : CViewMulti::GetPaneList()) EXPECT_TRUE(dynamic_cast<RecordingPane*>(p)->built.empty());
 }
