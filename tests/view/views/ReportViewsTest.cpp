@@ -328,3 +328,87 @@ TEST_F(ReportViewsTest, BothRankingViewsFillFromTheStandInsAnswers)
 }
 
 } // namespace report_views_stand_in_local
+
+#include "view/core/ContentItem.h"
+#include "view/core/KeyTables.h"
+#include "view/views/ViewBlockPage.h"
+
+namespace report_views_helpers_local {
+
+using report_views_local::ReportViewsTest;
+
+TEST_F(ReportViewsTest, AnyPageGoingClosesTheFinanceDialogWhileTheKeyTablesStay)
+{
+    SetHotKey(0, 0x71, 7);
+    const std::size_t keys = GetKeyMapSize();
+    ASSERT_GT(keys, 0u);
+    auto* opener = Make<CViewReport>();
+    ASSERT_EQ(opener->OpenFinanceDialog(false, Share(0)), 1);
+    ASSERT_NE(CViewCutPage::GetFinanceDialog(), nullptr);
+    {
+        // Neither current nor the dialog's opener.
+        CViewCutPage other;
+        ASSERT_TRUE(other.createView(*child, plat::Rect{0, 0, 10, 10}, 7300, nullptr));
+        CViewCutPage::SetLastClickedPage(opener);
+    }
+    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
+    EXPECT_EQ(GetKeyMapSize(), keys);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), opener);
+    {
+        CViewCutPage clicked;
+        CViewCutPage::SetLastClickedPage(&clicked);
+    }
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    ClearKeyMaps();
+}
+
+TEST_F(ReportViewsTest, ReleasingTheInsertionMenusBeforeTheyExistChangesNothing)
+{
+    DestroyContentMenus();
+    ReleaseInsertContentMenus();
+    EXPECT_EQ(GetContentMenu(), nullptr);
+    EXPECT_EQ(FindContentItem(40606), nullptr);
+    BuildContentMenu();
+    EXPECT_NE(FindContentItem(40606), nullptr);
+    ReleaseInsertContentMenus();
+    EXPECT_EQ(GetContentMenu(), nullptr);
+    EXPECT_EQ(FindContentItem(40606), nullptr);
+}
+
+// A page that answers a request of its own.
+class RequestingPage : public CViewCutPage {
+public:
+    std::vector<std::uint8_t> request{0x01, 0x02, 0x03, 0x04};
+    int asked = 0;
+    std::uint8_t* BuildRequest(StockUserInfo**, std::uint8_t, int* length, int, int, std::vector<std::uint8_t*>*,
+                               std::vector<std::uint16_t>*) override
+    {
+        ++asked;
+        *length = int(request.size());
+        return request.data();
+    }
+};
+
+TEST_F(ReportViewsTest, ABlockPageSendsItsRequestPagesRequestsTogether)
+{
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int length, std::uint32_t, int) {
+        ++sent;
+        return length;
+    });
+    auto* block = Make<CViewBlockPage>();
+    EXPECT_EQ(block->OnCodeSelected(13, Share(0), 2, 0), 0);
+    EXPECT_EQ(sent, 0);
+    RequestingPage a, b;
+    block->AddRequestPage(&a);
+    block->AddRequestPage(&b);
+    EXPECT_EQ(block->OnCodeSelected(13, Share(0), 2, 0), 2);
+    EXPECT_EQ(a.asked, 1);
+    EXPECT_EQ(b.asked, 1);
+    EXPECT_EQ(sent, 1);
+    // Source 0 collects and sends nothing.
+    block->OnCodeSelected(13, Share(0), 0, 0);
+    EXPECT_EQ(sent, 1);
+}
+
+} // namespace report_views_helpers_local
