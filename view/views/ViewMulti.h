@@ -106,6 +106,17 @@ public:
     // The history-day offset a multi-day pane shows (1 - rows * cols top-left .. 0 today).
     static int MultiDayOffset(int row, int col, int rows, int cols);
 
+    // Multi-day pages: the instrument's name and "--多日分时走势图" across the top.
+    void DrawTitle(plat::Dc* dc, plat::Rect rc) override;
+    void OnDestroy() override;
+    void OnSize(std::uint32_t type, int cx, int cy) override;
+    void FocusContent() override;
+    StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
+    int CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus) override;
+    void RecalcPageLayout(plat::Rect rect, int flag) override;
+    // The panes are rebuilt from the mode: the stored class name is read and dropped.
+    bool CreateViewFromArchive(plat::Archive& ar);
+
     // Keys forwarded by the panes ("OST_PARENT_MSG"); 1 when handled.
     virtual int OnParentMessage(plat::Window* pane, const plat::Msg* record);
     int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;

@@ -9,10 +9,13 @@
 #include "common/instruments/MarketName.h"
 #include "common/instruments/StockUserInfo.h"
 #include "common/instruments/TradingMinutes.h"
+#include "controls/grid/GridPaintSupport.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
 #include "platform/base/HandleTable.h"
 #include "platform/base/Time.h"
+#include "platform/paint/Dc.h"
+#include "platform/paint/PaintConstants.h"
 #include "quote/AnswerWalk.h"
 #include "quote/QuoteListRequest.h"
 #include "quote/pages/OstGridTableSpe.h"
@@ -40,6 +43,9 @@ constexpr int kMpDefaultClosingMinute = 15 * 60;
 constexpr std::size_t kMpCompositeFlagsAt = 26;
 constexpr std::uint32_t kMpChartSendFlags = 1;
 constexpr const char* kMpNoStoredCode = "000000";
+constexpr const char* kMpDayTitleSuffix = "--多日分时走势图";
+constexpr const char* kMpTitleFont = "名称标题文本";
+constexpr const char* kMpTitleColour = "名称文本";
 
 // Row-major panes of the page's splitter (existing ones only).
 std::vector<plat::WindowId>& PaneIds()
@@ -452,4 +458,78 @@ bool CViewMulti::Serialize(plat::Archive& ar)
         SetLayout("CViewMulti", kCmdMultiPeriod, GetCurrentCode(), nullptr);
     }
     return storing;
+}
+
+void CViewMulti::DrawTitle(plat::Dc* dc, plat::Rect rc)
+{
+    if (!dc || !TestMultiMode(kModeMultiDay) || !GetSplitter()) return;
+    const StockUserInfo* stock = GetCurrentStock(0);
+    const std::string text = (stock ? stock->GetName() : std::string()) + kMpDayTitleSuffix;
+    if (const plat::Font* font = gridpaint::NamedFont(kMpTitleFont)) dc->selectFont(*font);
+    dc->setTextColor(gridpaint::NamedColour(kMpTitleColour, plat::rgb(255, 255, 0)));
+    dc->setBkMode(plat::TRANSPARENT);
+    plat::Rect measure = rc;
+    dc->drawText(text, measure, plat::DT_CENTER | plat::DT_SINGLELINE | plat::DT_CALCRECT);
+    m_titleSize = plat::Size{measure.width(), measure.height()};
+    plat::Rect line{rc.left, rc.top, rc.right, rc.top + m_titleSize.cy};
+    dc->drawText(text, line, plat::DT_CENTER | plat::DT_SINGLELINE);
+}
+
+void CViewMulti::OnDestroy()
+{
+    StopPage();
+    ReleaseDrawObjects();
+    CViewCutPage::OnDestroy();
+}
+
+void CViewMulti::OnSize(std::uint32_t type, int cx, int cy)
+{
+    CViewCutPage::OnSize(type, cx, cy);
+    if (!TestMultiMode(kModeRanking) || !GetSplitter()) return;
+    // A ranking page asks again for the rows its resized panes show, in its own frame only.
+    if (GetChildFrame() == GetCurrentChildFrame()) {
+        if (m_nSizeSeen)
+            RequestPageData();
+        else
+            m_nSizeSeen = 1;
+    } else {
+        m_nSizeSeen = 0;
+    }
+}
+
+void CViewMulti::FocusContent()
+{
+    if (!TestMultiMode(kModeRanking)) return;
+    CKtChildFrame* frame = GetChildFrame();
+    plat::Window* focus = frame ? frame->GetFocusView() : nullptr;
+    if (focus && focus->exists()) focus->setFocus();
+}
+
+StockUserInfo* CViewMulti::GetCurrentStock(int flag, int ignored)
+{
+    if (TestMultiMode(kModeRanking) && GetSplitter())
+        if (CKtChildFrame* frame = GetCurrentChildFrame())
+            if (auto* grid = dynamic_cast<COstGridTableSpe*>(frame->GetFocusView())) return grid->GetFocusRowData();
+    return CViewCutPage::GetCurrentStock(flag, ignored);
+}
+
+int CViewMulti::CreatePaneView(int viewKind, StockUserInfo* stock, int flag, plat::Window* focus)
+{
+    if (TestMultiMode(kModeRanking)) return 0;
+    return CViewCutPage::CreatePaneView(viewKind, stock, flag, focus);
+}
+
+void CViewMulti::RecalcPageLayout(plat::Rect rect, int flag)
+{
+    if (!GetSplitter()) {
+        CViewCutPage::RecalcPageLayout(plat::Rect{}, flag);
+        return;
+    }
+    LayoutGrid();
+}
+
+bool CViewMulti::CreateViewFromArchive(plat::Archive& ar)
+{
+    std::string name;
+    return ar.readString(name);
 }
