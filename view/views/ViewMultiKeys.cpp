@@ -39,14 +39,15 @@ CViewMulti* OwnerPage(plat::Window* pane)
     return dynamic_cast<CViewMulti*>(up);
 }
 
-} // namespace
-
-// Loads or drops the ex-rights records of the pane's instrument: the pane asks for its bars again.
-void ApplyExRightsToPane(CViewMulti* pane, StockUserInfo* stock, bool on)
+// Loads or drops the ex-rights records of the pane's instrument: the pane asks for its bars
+// again, under the option bits the command has just set.
+void ApplyExRightsToPane(CViewMulti* pane, StockUserInfo* stock, bool)
 {
     if (!pane || !stock) return;
     pane->RefreshView();
 }
+
+} // namespace
 
 bool CViewMulti::HasMaximizedPane()
 {
@@ -376,6 +377,7 @@ void CViewMulti::ApplyExRightsCommand(std::uint32_t command)
     }
     UpdateActivePane();
     for (CViewMulti* pane : GetPaneList()) ApplyExRightsToPane(pane, pane->GetCurrentStock(0), on);
+    RequestPageData();
 }
 
 void CViewMulti::PassCommandToKLines(std::uint32_t command)
