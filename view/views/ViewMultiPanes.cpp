@@ -3,6 +3,7 @@
 #include "view/views/ViewMulti.h"
 
 #include "app/ChildFrames.h"
+#include "chart/intraday/CutStockTrend.h"
 #include "chart/objects/KtRequest.h"
 #include "chart/objects/RequestBatch.h"
 #include "common/comm/CommLibraryAbi.h"
@@ -43,6 +44,10 @@ constexpr int kMpDefaultClosingMinute = 15 * 60;
 constexpr std::size_t kMpCompositeFlagsAt = 26;
 constexpr std::uint32_t kMpChartSendFlags = 1;
 constexpr const char* kMpNoStoredCode = "000000";
+constexpr std::uint32_t kMpDayPageStyle = 0x200000;
+constexpr std::uint32_t kMpLeftAxis = 0x10010;
+constexpr std::uint32_t kMpRightAxis = 0x40040;
+constexpr int kMpDayDisplayMode = 2;
 constexpr const char* kMpDayTitleSuffix = "--多日分时走势图";
 constexpr const char* kMpTitleFont = "名称标题文本";
 constexpr const char* kMpTitleColour = "名称文本";
@@ -203,11 +208,19 @@ void CViewMulti::BuildPanes(formula::FormulaParamInfo* source, const std::vector
             for (int j = 0; j < cols; ++j) {
                 CViewMulti* pane = paneAt(i, j);
                 if (!pane) continue;
-                formula::FormulaParamInfo day = record;
-                // The history-day offset rides in the record's first parameter.
-                day.params[0] = std::int16_t(MultiDayOffset(i, j, rows, cols));
-                pane->CreateViewObjects(&day, 1, 1, 0, 0);
+                pane->CreateViewObjects(&record, 1, 1, 0, 0);
                 if (built.empty()) focusFirst(pane);
+                if (CCutStockTrend* trend = pane->GetStockTrend()) {
+                    // Joined panes: the outer columns keep their price axis on the outer side.
+                    trend->AddStyle(kMpDayPageStyle);
+                    if (j == 0)
+                        trend->SetPainterStates(kMpLeftAxis, kMpRightAxis);
+                    else if (j == cols - 1)
+                        trend->SetPainterStates(kMpRightAxis, kMpLeftAxis);
+                    else
+                        trend->SetPainterStates(0, kMpLeftAxis | kMpRightAxis);
+                    trend->SetDisplayMode(kMpDayDisplayMode);
+                }
                 built.push_back(pane);
             }
         break;
