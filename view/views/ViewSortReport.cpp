@@ -80,6 +80,17 @@ int CViewRankingPage::CreateContent(const formula::FormulaParamInfo* record)
     return 1;
 }
 
+int CViewRankingPage::OpenSortReport(void* target)
+{
+    const auto* record = static_cast<const formula::FormulaParamInfo*>(target);
+    if (!record) return 0;
+    CreateContent(record);
+    if (!m_pGrid) return 0;
+    FitContent();
+    RequestPageData();
+    return 1;
+}
+
 void CViewRankingPage::FitContent()
 {
     if (!m_pGrid || !m_pGrid->exists()) return;

@@ -39,6 +39,8 @@ public:
     virtual void FitContent();
     // The grid reloads its columns and rows.
     virtual void ReloadContent();
+    // The page framework's content of kinds 304 and 320: the grid for the record, then its data.
+    int OpenSortReport(void* target) override;
     virtual bool KeepsNoStock() { return true; }
     StockUserInfo* GetCurrentStock(int flag = 0, int ignored = 0) override;
     std::string GetTitleText() override { return {}; }

@@ -207,6 +207,22 @@ TEST_F(ReportViewsTest, AHiddenRankingViewKeepsItsTimerAndAsksOnceShownAgain)
     plat::test::useSimulatedTimers(false);
 }
 
+TEST_F(ReportViewsTest, AnInsertedRankingPaneBuildsItsGridAndAsksAtOnce)
+{
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int length, std::uint32_t, int) {
+        ++sent;
+        return length;
+    });
+    auto* view = Make<CViewSortReport>();
+    const formula::FormulaParamInfo record = Ranking(64);
+    view->CreateViewObjects(&record, 1, 1, 0, 0);
+    ASSERT_NE(view->GetRankingGrid(), nullptr);
+    EXPECT_EQ(view->GetRankingGrid()->GetPanel()->kind, 64);
+    EXPECT_EQ(view->GetCurrentCode()->first, 304);
+    EXPECT_EQ(sent, 1);
+}
+
 TEST_F(ReportViewsTest, TheBlockRankingRequestNamesTheBlockAndTheClassMask)
 {
     auto* view = Make<CViewBlockSortReport>();
