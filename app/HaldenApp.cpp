@@ -31,6 +31,7 @@
 #include "platform/system/SingleInstance.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/TabManagerLock.h"
+#include "view/views/ViewReport.h"
 
 #include <atomic>
 
@@ -188,6 +189,7 @@ void CHaldenApp::RegisterClasses()
     RegisterHaldenDocClass();
     RegisterChildFrameClasses();
     RegisterHtmlViewClasses();
+    RegisterReportViewClasses();
     // The dialogs the commands ask for by name.
     RegisterBlockManagerOpener();
     RegisterHtmlDlgOpener();

@@ -159,7 +159,7 @@ CViewCutPage::~CViewCutPage()
 {
     // The page's own handlers run while it is still a page.
     if (exists()) destroy();
-    if (g_lastClickedPage == this) g_lastClickedPage = nullptr;
+    ReleaseSharedPageObjects(this);
     // The key tables are the program's, not the page's: they stay bound for the other pages.
     UnlinkFromOthers();
     if (CKtChildFrame* frame = GetChildFrame()) frame->RemovePage(this);

@@ -856,6 +856,10 @@ private:
     std::string m_strLayoutClass;
 };
 
+// Run by every page destructor: the program's finance-data dialog closes and the last-clicked
+// page is forgotten when it is this page. The key tables stay: they are the program's.
+void ReleaseSharedPageObjects(CViewCutPage* page);
+
 // The data-request switch under its page-opening name (view/pagefile/RequestSwitch.h).
 void SetRequestTarget(int value);
 int GetRequestTarget();

@@ -23,6 +23,7 @@
 #include "platform/system/Process.h"
 #include "platform/ui/Ipc.h"
 #include "view/containers/ViewExternExePage.h"
+#include "view/core/ContentItem.h"
 
 
 namespace {
@@ -115,6 +116,7 @@ void CMainFrame::OnClose()
     m_mapBars.clear();
     GetCommDataManager().CloseAllConnections();
     GetReceiveDataQueue().Stop();
+    ReleaseInsertContentMenus();
     plat::unregisterHotKey(id(), kHotKeyBoss);
     plat::MdiFrame::onClose();
 }

@@ -32,6 +32,15 @@ public:
         Put<std::uint16_t>(kWordAt, 0);
         return true;
     }
+    // A fresh request: the code record and the 8 bytes after the header (when the buffer has
+    // them) zeroed, then Reset. False (nothing touched) for a buffer shorter than a header.
+    bool Init()
+    {
+        if (!m_bytes || m_length < kSize) return false;
+        std::memset(m_bytes + kCodeAt, 0, kCountAt - kCodeAt);
+        if (m_length >= kSize + 8) std::memset(m_bytes + kSize, 0, 8);
+        return Reset();
+    }
     // A little-endian field; the caller keeps `at` inside the buffer.
     template <typename T>
     void Put(std::size_t at, T value)

@@ -30,6 +30,7 @@
 #include "view/TabManagerLock.h"
 #include "view/TabManagerWnd.h"
 #include "view/ViewCutPage.h"
+#include "view/core/ContentItem.h"
 #include "view/core/PageRegistry.h"
 #include "view/pagefile/KtDoc.h"
 #include "view/pagefile/KtDocManager.h"
@@ -466,7 +467,10 @@ bool CKtChildFrame::OnLayoutCommand(std::uint32_t id)
     }
     default: break;
     }
-    if ((id >= kCmdUnitFirst && id <= kCmdUnitLast) || (id >= kCmdContentFirst && id <= kCmdContentLast)) {
+    // Content items past the content range (the rankings from 40613) share ids with the page
+    // styles; a filed content item is the unit's.
+    if ((id >= kCmdUnitFirst && id <= kCmdUnitLast) || (id >= kCmdContentFirst && id <= kCmdContentLast) ||
+        FindContentItem(id)) {
         if (split) split->OnUnitCommand(id);
         return true;
     }

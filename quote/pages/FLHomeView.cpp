@@ -112,6 +112,8 @@ void CFLHomeView::onInitialUpdate()
     upper->CreateViewObjects(&record, 1, 1, 0, 0);
     upper->RemoveViewStyle(kViewStyleSpecial, false);
     if (CTableBaseWnd* table = upper->GetHostedTable()) {
+        // The linked panes show one table each: no tab row under them.
+        table->SetShowTabs(false);
         if (CKtGridTable* grid = table->GetGrid()) grid->ApplyColumnLayout(kIndexLayout);
         table->ShowMarket(record, 0, 1);
     }
@@ -124,6 +126,7 @@ void CFLHomeView::onInitialUpdate()
         lower->CreateViewObjects(&block, 1, 1, 0, 0);
         lower->RemoveViewStyle(kViewStyleSpecial, false);
         if (CTableBaseWnd* table = lower->GetHostedTable()) {
+            table->SetShowTabs(false);
             table->ShowMarket(block, 0, 1);
             grid->linkedTable = table;
         }

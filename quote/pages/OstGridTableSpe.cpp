@@ -370,7 +370,7 @@ std::string COstGridTableSpe::HostTitle() const
     std::string title = m_pPanel->title;
     if (!host) return title;
     const formula::FormulaParamInfo* code = host->GetCurrentCode();
-    const int period = code ? int((std::uint32_t(code->first) >> 24) & 0xFF) : 0;
+    const int period = code ? int((std::uint32_t(code->second) >> 24) & 0xFF) : 0;
     const std::string fast = rankgrid::FastRankingTitle(m_pPanel->kind, period ? period : rankgrid::kDefaultPeriod);
     if (!fast.empty()) title = fast;
     if (host->IsBlockSortReportView() && code) {
@@ -503,7 +503,7 @@ void COstGridTableSpe::OnKindButton()
     SetPanel(CreateRankPanelInfo(kind));
     if (CKtView* host = HostView())
         if (formula::FormulaParamInfo* code = host->GetCurrentCode())
-            code->first = std::int32_t(std::uint32_t(kind) | (std::uint32_t(code->first) & 0xFF0000u));
+            code->second = std::int32_t(std::uint32_t(kind) | (std::uint32_t(code->second) & 0xFF0000u));
     RequestFromHost();
 }
 
@@ -536,7 +536,7 @@ void COstGridTableSpe::OnPeriodButton()
     const std::uint32_t chosen = TrackPopupMenuEx(this, &menu, at.x, at.y, plat::TPM_RETURNCMD);
     if (!chosen || !IsRankingHost()) return;
     if (formula::FormulaParamInfo* code = HostView()->GetCurrentCode())
-        code->first = std::int32_t((chosen << 24) | (std::uint32_t(code->first) & 0xFFFFu));
+        code->second = std::int32_t((chosen << 24) | (std::uint32_t(code->second) & 0xFFFFu));
     RequestFromHost();
 }
 

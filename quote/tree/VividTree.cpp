@@ -1,5 +1,7 @@
 #include "quote/tree/VividTree.h"
 
+#include "quote/tree/TreeGradientFill.h"
+
 #include "common/FolderBuilder.h"
 #include "common/ValueFormat.h"
 #include "common/blocks/BlockFiles.h"
@@ -370,8 +372,8 @@ void VividTree::PaintStock(plat::Dc& dc, const StuTreeQuotedata& record, const p
                                           : gridpaint::NamedColour(kVtBack, 0x000000);
         const plat::Color to = record.m_nFlash == kTreeFlashFall ? gridpaint::NamedColour(kVtFall, gridpaint::kFallDefault)
                                                                  : gridpaint::NamedColour(kVtRise, gridpaint::kRiseDefault);
-        dc.gradientFillRect(plat::Rect{left + w / 2, rc.top, static_cast<int>(kVtFlashReach * right), rc.bottom},
-                            from, to, false);
+        const plat::Rect band{left + w / 2, rc.top, right, rc.bottom};
+        FillTreeGradientRectScaled(&dc, &band, from, to, false, kVtFlashReach);
     }
     const int price = record.NewPrice();
     const int preClose = record.m_StockInfo.preClose;

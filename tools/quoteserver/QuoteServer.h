@@ -130,8 +130,8 @@ std::vector<std::uint8_t> InfoTreeTableAnswer(const std::vector<std::uint8_t>& r
 // Rankings and single quotes (RankingAnswers.cpp). The composite ranking (0x0205): a 24-byte
 // head (mask of kinds at 16, items per kind at 18, period at 22), then for each kind asked, in bit
 // order, that many 16-byte items (code, price, value) of the market's seeded instruments. The
-// paged rankings (0x020D of the market at 20, 0x020E of the codes listed from 32; first row at
-// 22, rows at 24, kind at 26, period at 28): a 28-byte head (kind 16, count 18, total 20,
+// paged rankings (0x020D: market 20, kind 22, period 24, first row 26, rows 28; 0x020E: the
+// block's code from 20, class mask 52, period 54, first row 56, rows 58): a 28-byte head (kind 16, count 18, total 20,
 // period 22, first row 24), then the items. One instrument's quote (0x0E06, the code at 20, else at 8):
 // 160 bytes, the code at 8, the record's head at 20, its body from 44 and the previous close in
 // the last word. Each is empty for any other request; RankingFamilyAnswer picks by type.

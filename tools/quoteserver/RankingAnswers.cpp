@@ -15,6 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint16_t kRaComposite = 0x0205;
 constexpr std::uint16_t kRaPaged = 0x020D;
 constexpr std::uint16_t kRaBlockPaged = 0x020E;
+constexpr std::uint16_t kRaBlockMembers = 0x1101;
 constexpr std::uint16_t kRaQuote = 0x0E06;
 constexpr std::size_t kRaHead = 20;
 constexpr std::size_t kRaItem = 16;
@@ -155,24 +156,19 @@ Bytes PagedRankingAnswer(const Bytes& request, std::uint32_t seed)
     if (request.size() < 30) return {};
     const std::uint16_t type = RaU16(request.data());
     if (type != kRaPaged && type != kRaBlockPaged) return {};
-    const std::uint16_t market = RaU16(request.data() + 20);
-    const int first = std::max(0, int(std::int16_t(RaU16(request.data() + 22))));
-    const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + 24))), 0, 100);
-    const std::uint16_t kind = RaU16(request.data() + 26);
-    const std::uint16_t period = RaU16(request.data() + 28);
+    // 0x020D: market 20, kind 22, period 24, first row 26, rows 28. 0x020E: the block's code
+    // from 20, class mask 52, period 54, first row 56, rows 58.
+    const bool block = type == kRaBlockPaged;
+    if (block && request.size() < 60) return {};
+    const std::size_t at = block ? 52 : 22;
+    const std::uint16_t market = block ? kRaBlockMembers : RaU16(request.data() + 20);
+    const std::uint16_t kind = RaU16(request.data() + at);
+    const std::uint16_t period = RaU16(request.data() + at + 2);
+    const int first = std::max(0, int(std::int16_t(RaU16(request.data() + at + 4))));
+    const int rows = std::clamp(int(std::int16_t(RaU16(request.data() + at + 6))), 0, 100);
     const int bit = RaBitIndex(kind);
-    std::vector<RaRanked> list;
-    if (type == kRaPaged) {
-        list = RaMarket(market, seed);
-    } else {
-        // The listed codes, 8 bytes each from 32, as many as the count at 16 says and the bytes hold.
-        const std::size_t n = std::min<std::size_t>(RaU16(request.data() + 16), (request.size() - 30) / 8);
-        for (std::size_t i = 0; i < n && 32 + 8 * (i + 1) <= request.size(); ++i) {
-            const Bytes code(request.begin() + std::ptrdiff_t(32 + 8 * i), request.begin() + std::ptrdiff_t(40 + 8 * i));
-            const Bytes record = RaRecord(code.data(), seed);
-            if (record.size() >= 32 + 40) list.push_back(RaRank(code, record));
-        }
-    }
+    // The stand-in keeps no block members: a block ranks the seeded A shares.
+    std::vector<RaRanked> list = RaMarket(market, seed);
     if (bit >= 0) RaSort(list, bit);
     Bytes answer(request.begin(), request.begin() + 16);
     answer.resize(kRaPagedHead, 0);

@@ -45,5 +45,7 @@ const plat::Menu* GetContentPaneMenu();
 plat::Menu* CopyContentMenu();
 // Drops the menus and every content item.
 void DestroyContentMenus();
+// What the main frame runs once while it closes: the insertion menus and their items go.
+void ReleaseInsertContentMenus();
 // ExternExeProgram.ini in the external-program folder.
 std::string GetExternExeIniPath();

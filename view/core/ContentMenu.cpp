@@ -277,4 +277,6 @@ void DestroyContentMenus()
     ClearContentItems();
 }
 
+void ReleaseInsertContentMenus() { DestroyContentMenus(); }
+
 std::string GetExternExeIniPath() { return GetUserDataPath(kInsertExternFolder) + kInsertExternFile; }

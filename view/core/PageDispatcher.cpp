@@ -595,6 +595,17 @@ int CViewCutPage::OpenFinanceDialog(bool modal, StockUserInfo* stock)
     return 1;
 }
 
+void ReleaseSharedPageObjects(CViewCutPage* page)
+{
+    // The modeless dialog is the program's; whichever page goes, it goes with it.
+    std::unique_ptr<CDlgFinanceData>& dialog = FinanceDialogInstance();
+    if (dialog) {
+        if (plat::Window::fromId(dialog->id())) dialog->destroy();
+        dialog.reset();
+    }
+    if (CViewCutPage::GetLastClickedPage() == page) CViewCutPage::SetLastClickedPage(nullptr);
+}
+
 CDlgFinanceData* CViewCutPage::GetFinanceDialog()
 {
     CDlgFinanceData* dialog = FinanceDialogInstance().get();

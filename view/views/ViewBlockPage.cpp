@@ -1,9 +1,55 @@
 #include "view/views/ViewBlockPage.h"
 
+#include "app/ChildFrames.h"
+#include "app/KtControlApp.h"
+#include "chart/objects/KtRequest.h"
+#include "chart/objects/RequestBatch.h"
+#include "common/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "frame/requests/FrameRequests.h"
+#include "view/views/ViewReport.h"
+
+#include <algorithm>
+
 namespace {
 constexpr int kBlockPageSelectKey = 13;
 constexpr int kBlockPageRequestSource = 2;
+constexpr int kBlockPageNextKey = 34;
+constexpr int kBlockPageOwnKey = 41;
+constexpr std::uint32_t kBlockPageSendFlags = 0x201;
+
+// The page's request onto the two lists, when it gives one.
+void CollectPageRequest(CViewCutPage* page, std::uint8_t serial, std::vector<KtRequestBuffer>* buffers,
+                        std::vector<std::uint16_t>* lengths)
+{
+    if (!page) return;
+    StockUserInfo* stock = nullptr;
+    int length = 0;
+    const std::uint8_t* bytes = page->BuildRequest(&stock, serial, &length, 0, 0, nullptr, nullptr);
+    if (!bytes || length <= 0) return;
+    buffers->emplace_back(bytes, bytes + length);
+    lengths->push_back(std::uint16_t(std::min(length, 0xFFFF)));
+}
 } // namespace
+
+void CViewBlockPage::onInitialUpdate()
+{
+    SetScrollSizes(0, 0, 1);
+    // The frame's list takes split views only, so a block page is offered but not kept.
+    if (CKtChildFrame* frame = GetChildFrame()) frame->AddSplitView(this);
+}
+
+int CViewBlockPage::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    // Only the keyboard lookup's entry is handled: it goes to the default page frame's page.
+    if (((flags << 16) | repeat) != kLookupKeyMarker) return 0;
+    CKtChildFrame* frame = OpenViewFrame(std::uint16_t(-1));
+    if (!frame) frame = OpenViewFrame(std::uint16_t(-1));
+    CViewCutPage* page = frame ? frame->GetActivePage() : nullptr;
+    if (!page) return 0;
+    page->send(plat::WM_KEYDOWN, key, plat::LParam((flags << 16) | repeat));
+    return 1;
+}
 
 void CViewBlockPage::BroadcastCode(const StockUserInfo* stock, int noRequest)
 {
@@ -12,10 +58,25 @@ void CViewBlockPage::BroadcastCode(const StockUserInfo* stock, int noRequest)
     if (noRequest == 0) OnCodeSelected(kBlockPageSelectKey, stock, kBlockPageRequestSource, 0);
 }
 
-int CViewBlockPage::OnCodeSelected(int, const StockUserInfo*, int flag, int)
+int CViewBlockPage::OnCodeSelected(int key, const StockUserInfo*, int source, int)
 {
-    // The request pages' requests go together once the pages build requests of their own.
     ++m_nCodeSelections;
-    const std::vector<CViewCutPage*>& list = flag == kBlockPageRequestSource ? m_requestPages : m_linkedPages;
-    return static_cast<int>(list.size());
+    const std::vector<CViewCutPage*>* list = source == kBlockPageRequestSource ? &m_requestPages : GetFramePanes(this);
+    CKtChildFrame* frame = GetChildFrame();
+    if (!list || list->empty() || !frame) return 0;
+    const std::uint8_t serial = NextRequestSerial(1);
+    std::vector<KtRequestBuffer> buffers;
+    std::vector<std::uint16_t> lengths;
+    if (key == kBlockPageSelectKey || key == kBlockPageNextKey)
+        for (CViewCutPage* page : *list) CollectPageRequest(page, serial, &buffers, &lengths);
+    if (key == kBlockPageNextKey || key == kBlockPageOwnKey) CollectPageRequest(this, serial, &buffers, &lengths);
+    if (!buffers.empty() && source != 0) {
+        std::vector<StockUserInfo*> stocks;
+        frame->BuildPageCodes(&stocks, -1, nullptr, nullptr);
+        std::vector<CodeInfo> codes;
+        for (const StockUserInfo* stock : stocks)
+            if (stock) codes.push_back(stock->key);
+        BuildCombinedRequest(serial, buffers, lengths, codes, false, kBlockPageSendFlags, 0, 0, nullptr);
+    }
+    return int(list->size());
 }

@@ -21,7 +21,12 @@ public:
     virtual void BroadcastCode(const StockUserInfo* stock, int noRequest);
     // What a hosted quote grid calls: the stock to the linked block pages.
     void SyncLinkedPages(const StockUserInfo* stock, int flag) { BroadcastCode(stock, flag); }
+    // The request pages (source 2) or the frame's panes, and this page for keys 34 and 41,
+    // give their requests to one combined request; the number of pages in the list used.
     int OnCodeSelected(int key, const StockUserInfo* record, int flag, int extra) override;
+    void onInitialUpdate() override;
+    // Only a keyboard-lookup entry, passed to the default page frame's page.
+    int OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
     int GetCodeSelections() const { return m_nCodeSelections; }
 
 private:

@@ -24,6 +24,7 @@
 #include "view/ViewCutPage.h"
 #include "view/pagefile/KtDocManager.h"
 #include "view/pagefile/OstDlgNewPage.h"
+#include "view/core/ContentItem.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,11 @@ TEST_F(LayoutTest, DesignCommandStatesAndTheUnitMarks)
     current->OnLayoutCommand(40511);
     current->OnLayoutCommand(40540);
     EXPECT_EQ(split.commands, (std::vector<std::uint32_t>{40511, 40540}));
+    // A filed content item that shares its id with a page style is the unit's.
+    BuildContentMenu();
+    current->OnLayoutCommand(40613);
+    DestroyContentMenus();
+    EXPECT_EQ(split.commands, (std::vector<std::uint32_t>{40511, 40540, 40613}));
     current->setActiveView(nullptr, false);
     split.destroy();
 

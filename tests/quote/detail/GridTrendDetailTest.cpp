@@ -252,4 +252,19 @@ TEST(RequestPacket, ResetClearsTheHeaderFieldsButTheIndexAndTheCode)
     EXPECT_EQ(shortPacket[0], 0xAB);
 }
 
+TEST(RequestPacket, InitAlsoClearsTheCodeAndTheEightBytesAfterTheHeader)
+{
+    std::vector<std::uint8_t> b(30, 0xAB);
+    b[2] = 5;
+    ASSERT_TRUE(RequestPacket(b.data(), b.size()).Init());
+    EXPECT_EQ(b[2], 5);
+    for (std::size_t i : {0u, 3u, 8u, 15u, 16u, 19u, 20u, 27u}) EXPECT_EQ(b[i], 0) << i;
+    EXPECT_EQ(b[28], 0xAB);
+    // Without room after the header only the header is cleared.
+    std::vector<std::uint8_t> head(24, 0xAB);
+    ASSERT_TRUE(RequestPacket(head.data(), head.size()).Init());
+    EXPECT_EQ(head[8], 0);
+    EXPECT_EQ(head[20], 0xAB);
+}
+
 } // namespace

@@ -373,7 +373,7 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     COstGridTableSpe& g = Make(4, &view, {0, 0, 300, 212});
     g.SetHostView(&view);
     formula::FormulaParamInfo* code = view.GetCurrentCode();
-    code->first = std::int32_t((10u << 24) | 0x00120000u | 4u);
+    code->second = std::int32_t((10u << 24) | 0x00120000u | 4u);
     (void)plat::test::renderWindow(host);
     ASSERT_FALSE(g.m_rcKindButton.isEmpty());
     ASSERT_FALSE(g.m_rcPeriodButton.isEmpty());
@@ -389,14 +389,14 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     g.OnLButtonDown(0, kind.left + 2, kind.top + 2);
     ASSERT_EQ(titles.size(), 9u);
     EXPECT_EQ(titles[0], "今日涨幅排名");
-    EXPECT_EQ(std::uint32_t(code->first), 0x00120000u | 2u);
+    EXPECT_EQ(std::uint32_t(code->second), 0x00120000u | 2u);
     EXPECT_EQ(g.GetPanel()->kind, 2);
     EXPECT_EQ(view.resets, 1);
     EXPECT_EQ(view.requests, requestsBefore + 1);
 
     // A period keeps the kind and clears bits 16-23.
     g.SetPanel(CreateRankPanelInfo(4));
-    code->first = std::int32_t(0x00120000u | 4u);
+    code->second = std::int32_t(0x00120000u | 4u);
     (void)plat::test::renderWindow(host);
     titles.clear();
     plat::setMenuTrackHook([&](const plat::Menu& menu) -> std::uint32_t {
@@ -408,7 +408,7 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     ASSERT_EQ(titles.size(), 16u);
     EXPECT_EQ(titles[5], "10分钟");
     EXPECT_EQ(titles[15], "60分钟");
-    EXPECT_EQ(std::uint32_t(code->first), (15u << 24) | 4u);
+    EXPECT_EQ(std::uint32_t(code->second), (15u << 24) | 4u);
     EXPECT_EQ(g.GetPanel()->kind, 4);
 
     // A dismissed popup changes nothing.
@@ -416,7 +416,7 @@ TEST_F(OstGridTableSpeTest, KindAndPeriodButtonsChangeTheHostsCodeWord)
     const int resets = view.resets;
     g.OnLButtonDown(0, kind.left + 2, kind.top + 2);
     EXPECT_EQ(view.resets, resets);
-    EXPECT_EQ(std::uint32_t(code->first), (15u << 24) | 4u);
+    EXPECT_EQ(std::uint32_t(code->second), (15u << 24) | 4u);
 }
 
 TEST_F(OstGridTableSpeTest, TheMarketButtonSetsTheHostsMarketFromTheChosenType)
@@ -467,7 +467,7 @@ TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFra
     ASSERT_TRUE(view.createView(host, plat::Rect{0, 0, 400, 300}, 90, nullptr));
     COstGridTableSpe& g = Make(4, &view, {0, 0, 300, 212});
     g.SetHostView(&view);
-    view.GetCurrentCode()->first = 4;
+    view.GetCurrentCode()->second = 4;
     EXPECT_EQ(g.HostTitle(), "5分钟涨幅排名");
     const QImage img = plat::test::renderWindow(view);
     ASSERT_FALSE(g.m_rcKindButton.isEmpty());
@@ -484,7 +484,7 @@ TEST_F(OstGridTableSpeTest, ARankingReportsTitleBarShowsTheFiveMinuteTitleAndFra
     const plat::Rect k = g.m_rcKindButton;
     EXPECT_EQ(plat::fromPixel(img.pixel(k.left + 3, k.top + 13)), plat::rgb(255, 200, 0));
     // The period follows the view.
-    view.GetCurrentCode()->first = std::int32_t((3u << 24) | 8u);
+    view.GetCurrentCode()->second = std::int32_t((3u << 24) | 8u);
     g.SetPanel(CreateRankPanelInfo(8));
     EXPECT_EQ(g.HostTitle(), "3分钟跌幅排名");
     // The block ranking view has no market button.
@@ -585,13 +585,13 @@ TEST_F(RankingServerTest, TheStandInsCompositeAnswerFillsEachPanelInRankedOrder)
 
 TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhole)
 {
-    std::vector<std::uint8_t> paged(30, 0);
+    std::vector<std::uint8_t> paged(36, 0);
     PutRequestU16(paged.data(), 0x020D);
     PutRequestU16(paged.data() + 20, 0x1101);
-    PutRequestU16(paged.data() + 22, 35);
-    PutRequestU16(paged.data() + 24, 10);
-    PutRequestU16(paged.data() + 26, 4);
-    PutRequestU16(paged.data() + 28, 3);
+    PutRequestU16(paged.data() + 22, 4);
+    PutRequestU16(paged.data() + 24, 3);
+    PutRequestU16(paged.data() + 26, 35);
+    PutRequestU16(paged.data() + 28, 10);
     const auto a = quoteserver::PagedRankingAnswer(paged, 1);
     ASSERT_GE(a.size(), 28u);
     EXPECT_EQ(GetAnswerU16(a.data() + 18), 5);
@@ -600,6 +600,21 @@ TEST_F(RankingServerTest, PagedAnswersCutThePageAtTheTotalAndSingleQuotesAreWhol
     EXPECT_EQ(GetAnswerU16(a.data() + 24), 35);
     EXPECT_EQ(a.size(), 28u + 5u * 16u);
     EXPECT_TRUE(quoteserver::PagedRankingAnswer(std::vector<std::uint8_t>(paged.begin(), paged.begin() + 29), 1).empty());
+
+    // The block ranking's layout: code from 20, class mask 52, period 54, first 56, rows 58.
+    std::vector<std::uint8_t> block(68, 0);
+    PutRequestU16(block.data(), 0x020E);
+    std::memcpy(block.data() + 20, "880301", 6);
+    PutRequestU16(block.data() + 52, 16);
+    PutRequestU16(block.data() + 56, 0);
+    PutRequestU16(block.data() + 58, 9);
+    const auto b = quoteserver::PagedRankingAnswer(block, 1);
+    ASSERT_GE(b.size(), 28u);
+    EXPECT_EQ(GetAnswerU16(b.data()), 0x020E);
+    EXPECT_EQ(GetAnswerU16(b.data() + 16), 16);
+    EXPECT_EQ(GetAnswerU16(b.data() + 18), 9);
+    EXPECT_EQ(b.size(), 28u + 9u * 16u);
+    EXPECT_TRUE(quoteserver::PagedRankingAnswer(std::vector<std::uint8_t>(block.begin(), block.begin() + 59), 1).empty());
 
     std::vector<std::uint8_t> quote(28, 0);
     PutRequestU16(quote.data(), 0x0E06);

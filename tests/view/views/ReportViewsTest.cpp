@@ -1,0 +1,430 @@
+// The report and ranking page views: numbered keys on the quote table, the ranking requests,
+// the hidden view's timer, the block ranking's answers; and the multi-chart page's modes.
+#include "tests/quote/GridTableTestSupport.h"
+
+#include "chart/objects/KtRequest.h"
+#include "common/comm/CommLibraryAbi.h"
+#include "common/settings/PublicData.h"
+#include "frame/KtChildFrame.h"
+#include "frame/session/DataRequest.h"
+#include "info/KeyInput.h"
+#include "platform/base/Time.h"
+#include "platform/ui/TestSupport.h"
+#include "quote/QuoteListRequest.h"
+#include "quote/pages/OstGridTableSpe.h"
+#include "view/TableBaseWnd.h"
+#include "view/views/ViewBlockSortReport.h"
+#include "view/views/ViewMulti.h"
+#include "view/views/ViewReport.h"
+#include "view/views/ViewSortReport.h"
+
+#include <cstring>
+
+namespace report_views_local {
+
+using gridtabletest::ChildFrameFixture;
+
+std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at) { return GetAnswerU16(b.data() + at); }
+
+// A grid that keeps the keys sent to it.
+class KeyGrid : public gridtabletest::TestGridTable {
+public:
+    std::vector<std::uint32_t> keys;
+    void OnKeyDown(std::uint32_t key, std::uint32_t, std::uint32_t) override { keys.push_back(key); }
+};
+
+class ReportViewsTest : public ChildFrameFixture {
+protected:
+    void TearDown() override
+    {
+        SetDataRequestSenderForTests({});
+        SetKeyInputBuffer("");
+        for (auto& view : m_owned)
+            if (view->exists()) view->destroy();
+        m_owned.clear();
+        ChildFrameFixture::TearDown();
+    }
+    template <class View>
+    View* Make(plat::Rect rc = {0, 0, 400, 300})
+    {
+        auto* view = new View;
+        m_owned.emplace_back(view);
+        EXPECT_TRUE(view->createView(*child, rc, 7000 + std::uint32_t(++m_views), nullptr));
+        return view;
+    }
+    formula::FormulaParamInfo Ranking(int kind)
+    {
+        formula::FormulaParamInfo record;
+        record.first = 304;
+        record.second = kind;
+        record.market = 0x1101;
+        return record;
+    }
+    int m_views = 0;
+    std::vector<std::unique_ptr<plat::View>> m_owned;
+};
+
+TEST_F(ReportViewsTest, TwoDigitEntriesOnTheQuoteTableBecomeFunctionKeysOfItsGrid)
+{
+    CViewReport* view = Make<CViewReport>();
+    CTableBaseWnd table;
+    ASSERT_TRUE(table.createChild(*view, plat::Rect{0, 0, 300, 200}, 101, plat::WS_CHILD | plat::WS_VISIBLE));
+    KeyGrid grid;
+    grid.Create(plat::Rect{0, 0, 300, 200}, &table, 901);
+    table.SetGrid(&grid);
+    view->SetHostedTable(&table);
+    struct Case {
+        const char* typed;
+        std::vector<std::uint32_t> keys;
+    } cases[] = {{"03", {plat::VK_F3}}, {"01", {plat::VK_F1}}, {"06", {plat::VK_F6}}, {"07", {}}, {"08", {}}};
+    for (const Case& c : cases) {
+        grid.keys.clear();
+        SetKeyInputBuffer(c.typed);
+        view->OnKeyDown(plat::VK_RETURN, kLookupKeyMarker, 0);
+        EXPECT_EQ(grid.keys, c.keys) << c.typed;
+    }
+    // A typed number reaches the grid only as a lookup result.
+    grid.keys.clear();
+    SetKeyInputBuffer("03");
+    view->OnKeyDown(plat::VK_RETURN, 1, 0);
+    EXPECT_TRUE(grid.keys.empty());
+    grid.destroy();
+    table.destroy();
+}
+
+TEST_F(ReportViewsTest, AnOpenedReportPageHostsTheMarketTableOfItsRecord)
+{
+    auto* view = new CViewReport;
+    m_owned.emplace_back(view);
+    formula::FormulaParamInfo record;
+    record.market = 0x1101;
+    std::strncpy(record.name, "stale", sizeof record.name);
+    view->SetCurrentCode(&record);
+    ASSERT_TRUE(view->createView(*child, plat::Rect{0, 0, 400, 300}, 7050, nullptr));
+    view->onInitialUpdate();
+    ASSERT_TRUE(view->HasContentWindow());
+    CTableBaseWnd* table = view->GetHostedTable();
+    EXPECT_EQ(table->GetGridRequestInfo()->first, 130);
+    EXPECT_EQ(table->GetGridRequestInfo()->market, 0x1101);
+    // The record's text is cleared before the table takes it.
+    EXPECT_EQ(view->GetCurrentCode()->name[0], 0);
+    EXPECT_EQ(view->GetTitleText(), table->GetTableTitle());
+
+    // A report page takes no code record of another page, and sends a lookup of another
+    // market kind back to the frame.
+    CViewCutPage other;
+    EXPECT_EQ(other.ApplyCodeRecord(view), 0);
+    formula::FormulaParamInfo futures;
+    futures.market = 0x4101;
+    EXPECT_EQ(view->OnLookupResult(kLookupKindCode, &futures), kLookupKindCode);
+    EXPECT_EQ(view->OnLookupResult(kLookupKindCode, nullptr), 0);
+    EXPECT_EQ(view->OnLookupResult(5, &futures), 0);
+}
+
+TEST_F(ReportViewsTest, TheRankingRequestCarriesKindMarketPeriodAndTheRowsThatFit)
+{
+    auto* view = Make<CViewSortReport>();
+    formula::FormulaParamInfo record = Ranking(2);
+    record.second |= std::int32_t(10u << 24);
+    view->SetCurrentCode(&record);
+    ASSERT_EQ(view->CreateContent(&record), 1);
+    EXPECT_EQ(view->CreateContent(&record), 0);
+    COstGridTableSpe* grid = view->GetRankingGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->GetPanel(), nullptr);
+    ASSERT_EQ(grid->GetPanel()->kind, 2);
+
+    const std::vector<std::uint8_t> r = view->BuildRankingRequest(5);
+    ASSERT_EQ(r.size(), 36u);
+    EXPECT_EQ(U16(r, 0), 0x020D);
+    EXPECT_EQ(r[2], 5);
+    EXPECT_EQ(r[3], 4);
+    EXPECT_EQ(std::uint32_t(GetAnswerI32(r.data() + 4)), grid->GetOwnerWord());
+    EXPECT_EQ(U16(r, 16), 2);
+    EXPECT_EQ(U16(r, 20), 0x1101);
+    EXPECT_EQ(U16(r, 22), 2);
+    EXPECT_EQ(U16(r, 24), 10);
+    const int height = grid->GetDefRowHeight(0);
+    ASSERT_GT(height, 0);
+    EXPECT_EQ(U16(r, 28), int((grid->windowRect().height() - 0.5) / height));
+
+    // A grid too small for one row asks for 9.
+    grid->moveWindow(plat::Rect{0, 0, 100, 3}, false);
+    EXPECT_EQ(U16(view->BuildRankingRequest(5), 28), 9);
+    view->destroy();
+}
+
+TEST_F(ReportViewsTest, AHiddenRankingViewKeepsItsTimerAndAsksOnceShownAgain)
+{
+    plat::test::TestClockScope clock;
+    plat::test::useSimulatedTimers(true);
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int length, std::uint32_t, int) {
+        ++sent;
+        return length;
+    });
+    auto* view = Make<CViewSortReport>();
+    formula::FormulaParamInfo record = Ranking(1);
+    view->SetCurrentCode(&record);
+    ASSERT_EQ(view->CreateContent(&record), 1);
+    view->RequestPageData();
+    EXPECT_EQ(sent, 1);
+
+    // An answer of this grid with rows starts the 5-second refresh.
+    std::vector<std::uint8_t> answer(28 + 16, 0);
+    PutRequestU16(answer.data(), 0x020D);
+    PutRequestU32(answer.data() + 4, view->GetRankingGrid()->GetOwnerWord());
+    PutRequestU16(answer.data() + 16, 1);
+    PutRequestU16(answer.data() + 18, 1);
+    PutRequestU16(answer.data() + 20, 1);
+    CommEventRecord event;
+    event.word4 = 4;
+    event.data = answer.data();
+    event.received = int(answer.size());
+    event.total = event.received;
+    view->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(view->id(), view->GetRefreshTimerId()));
+    // Another grid's answer starts nothing new.
+    PutRequestU32(answer.data() + 4, view->GetRankingGrid()->GetOwnerWord() + 1);
+    view->RequestPageData();
+    const int before = sent;
+    view->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(view->id(), view->GetRefreshTimerId()));
+    EXPECT_EQ(sent, before);
+
+    PutRequestU32(answer.data() + 4, view->GetRankingGrid()->GetOwnerWord());
+    view->OnCommData(0, reinterpret_cast<plat::LParam>(&event));
+    view->show(plat::SW_HIDE);
+    sent = 0;
+    plat::test::advanceTestClock(15000);
+    EXPECT_EQ(sent, 0);
+    EXPECT_TRUE(plat::test::hasSimulatedTimer(view->id(), view->GetRefreshTimerId()));
+    view->show();
+    plat::test::advanceTestClock(5000);
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(plat::test::hasSimulatedTimer(view->id(), view->GetRefreshTimerId()));
+    view->destroy();
+    plat::test::useSimulatedTimers(false);
+}
+
+TEST_F(ReportViewsTest, AnInsertedRankingPaneBuildsItsGridAndAsksAtOnce)
+{
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int length, std::uint32_t, int) {
+        ++sent;
+        return length;
+    });
+    auto* view = Make<CViewSortReport>();
+    const formula::FormulaParamInfo record = Ranking(64);
+    view->CreateViewObjects(&record, 1, 1, 0, 0);
+    ASSERT_NE(view->GetRankingGrid(), nullptr);
+    EXPECT_EQ(view->GetRankingGrid()->GetPanel()->kind, 64);
+    EXPECT_EQ(view->GetCurrentCode()->first, 304);
+    EXPECT_EQ(sent, 1);
+}
+
+TEST_F(ReportViewsTest, TheBlockRankingRequestNamesTheBlockAndTheClassMask)
+{
+    auto* view = Make<CViewBlockSortReport>();
+    formula::FormulaParamInfo record = Ranking(16);
+    record.market = 0x110E;
+    std::memcpy(record.code, "880301", 6);
+    record.second |= std::int32_t(3u << 24);
+    view->SetCurrentCode(&record);
+    EXPECT_TRUE(view->BuildRankRequest(1).empty());
+    ASSERT_EQ(view->CreateContent(&record), 1);
+    const std::vector<std::uint8_t> r = view->BuildRankRequest(9);
+    ASSERT_EQ(r.size(), 68u);
+    EXPECT_EQ(U16(r, 0), 0x020E);
+    EXPECT_EQ(r[2], 9);
+    EXPECT_EQ(r[3], 4);
+    EXPECT_EQ(U16(r, 16), 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.data() + 20)), "880301");
+    EXPECT_EQ(r[26], 0);
+    EXPECT_EQ(U16(r, 52), 16);
+    EXPECT_EQ(U16(r, 54), 3);
+
+    // Only a block index changes the page.
+    StockUserInfo share;
+    share.key = CodeInfo(0x1101, "600000");
+    EXPECT_EQ(view->ShowStock(&share, 0, 0, 0), 0);
+    EXPECT_FALSE(view->IsSelectFirstPending());
+    StockUserInfo block;
+    block.key = CodeInfo(0x110E, "880302");
+    EXPECT_EQ(view->ShowStock(&block, 0, 0, 0), 1);
+    EXPECT_TRUE(view->IsSelectFirstPending());
+    EXPECT_EQ(std::string(view->GetCurrentCode()->code, 6), "880302");
+
+    // An answer of another class leaves the selection pending; one of its class clears it.
+    std::vector<std::uint8_t> answer(28, 0);
+    PutRequestU16(answer.data(), 0x020E);
+    PutRequestU32(answer.data() + 4, view->GetRankingGrid()->GetOwnerWord());
+    PutRequestU16(answer.data() + 16, 0x20);
+    PutRequestU16(answer.data() + 18, 1);
+    CommEventRecord event;
+    event.word4 = 4;
+    event.data = answer.data();
+    event.received = int(answer.size());
+    view->OnRankAnswer(&event);
+    EXPECT_TRUE(view->IsSelectFirstPending());
+    PutRequestU16(answer.data() + 16, 0x10);
+    view->OnRankAnswer(&event);
+    EXPECT_FALSE(view->IsSelectFirstPending());
+    view->destroy();
+}
+
+TEST(MultiChartLayoutTest, MultiDayPanesRunFromTheOldestDayToToday)
+{
+    EXPECT_EQ(CViewMulti::MultiDayOffset(0, 0, 2, 2), -3);
+    EXPECT_EQ(CViewMulti::MultiDayOffset(0, 1, 2, 2), -2);
+    EXPECT_EQ(CViewMulti::MultiDayOffset(1, 0, 2, 2), -1);
+    EXPECT_EQ(CViewMulti::MultiDayOffset(1, 1, 2, 2), 0);
+}
+
+TEST_F(ReportViewsTest, TheRankingTitleAndTheExRightsToggle)
+{
+    auto* page = Make<CViewMulti>();
+    page->SetMultiMode(CViewMulti::kModeRanking);
+    EXPECT_EQ(page->GetTitleText().substr(page->GetTitleText().size() - std::string("综合排名").size()), "综合排名");
+    page->SetMultiMode(CViewMulti::kModeMultiPeriod);
+    EXPECT_EQ(page->GetTitleText(), "多周期组合");
+
+    CPublicData* data = GetPublicData();
+    data->ClearOptions(0x40000 | 0x80000, 0);
+    page->ApplyExRightsCommand(29925);
+    EXPECT_TRUE(data->HasOptions(0x40000, 0));
+    page->ApplyExRightsCommand(29925);
+    EXPECT_FALSE(data->HasOptions(0x40000, 0));
+    page->ApplyExRightsCommand(29926);
+    EXPECT_TRUE(data->HasOptions(0x40000 | 0x80000, 0));
+    page->ApplyExRightsCommand(29928);
+    EXPECT_FALSE(data->HasOptions(0x40000, 0));
+    EXPECT_FALSE(data->HasOptions(0x80000, 0));
+    page->destroy();
+}
+
+} // namespace report_views_local
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace report_views_stand_in_local {
+
+using report_views_local::ReportViewsTest;
+
+// The stand-in answers each view's own request; the answer fills the view's grid.
+TEST_F(ReportViewsTest, BothRankingViewsFillFromTheStandInsAnswers)
+{
+    auto deliver = [](CViewCutPage* view, const std::vector<std::uint8_t>& answer) {
+        CommEventRecord event;
+        event.word4 = 4;
+        event.data = answer.data();
+        event.received = int(answer.size());
+        event.total = event.received;
+        view->OnAcceptData(0, &event);
+    };
+    auto* market = Make<CViewSortReport>(plat::Rect{0, 0, 400, 300});
+    formula::FormulaParamInfo record = Ranking(1);
+    market->SetCurrentCode(&record);
+    ASSERT_EQ(market->CreateContent(&record), 1);
+    const std::vector<std::uint8_t> answer = quoteserver::PagedRankingAnswer(market->BuildRankingRequest(3), 1);
+    ASSERT_GE(answer.size(), 28u + 16u);
+    deliver(market, answer);
+    EXPECT_NE(market->GetRankingGrid()->GetRowStock(1), nullptr);
+
+    auto* block = Make<CViewBlockSortReport>(plat::Rect{0, 0, 400, 300});
+    formula::FormulaParamInfo blockRecord = Ranking(2);
+    blockRecord.market = 0x110E;
+    std::memcpy(blockRecord.code, "880301", 6);
+    block->SetCurrentCode(&blockRecord);
+    ASSERT_EQ(block->CreateContent(&blockRecord), 1);
+    const std::vector<std::uint8_t> blockAnswer = quoteserver::PagedRankingAnswer(block->BuildRankRequest(3), 1);
+    ASSERT_GE(blockAnswer.size(), 28u + 16u);
+    deliver(block, blockAnswer);
+    EXPECT_NE(block->GetRankingGrid()->GetRowStock(1), nullptr);
+}
+
+} // namespace report_views_stand_in_local
+
+#include "view/core/ContentItem.h"
+#include "view/core/KeyTables.h"
+#include "view/views/ViewBlockPage.h"
+
+namespace report_views_helpers_local {
+
+using report_views_local::ReportViewsTest;
+
+TEST_F(ReportViewsTest, AnyPageGoingClosesTheFinanceDialogWhileTheKeyTablesStay)
+{
+    SetHotKey(0, 0x71, 7);
+    const std::size_t keys = GetKeyMapSize();
+    ASSERT_GT(keys, 0u);
+    auto* opener = Make<CViewReport>();
+    ASSERT_EQ(opener->OpenFinanceDialog(false, Share(0)), 1);
+    ASSERT_NE(CViewCutPage::GetFinanceDialog(), nullptr);
+    {
+        // Neither current nor the dialog's opener.
+        CViewCutPage other;
+        ASSERT_TRUE(other.createView(*child, plat::Rect{0, 0, 10, 10}, 7300, nullptr));
+        CViewCutPage::SetLastClickedPage(opener);
+    }
+    EXPECT_EQ(CViewCutPage::GetFinanceDialog(), nullptr);
+    EXPECT_EQ(GetKeyMapSize(), keys);
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), opener);
+    {
+        CViewCutPage clicked;
+        CViewCutPage::SetLastClickedPage(&clicked);
+    }
+    EXPECT_EQ(CViewCutPage::GetLastClickedPage(), nullptr);
+    ClearKeyMaps();
+}
+
+TEST_F(ReportViewsTest, ReleasingTheInsertionMenusBeforeTheyExistChangesNothing)
+{
+    DestroyContentMenus();
+    ReleaseInsertContentMenus();
+    EXPECT_EQ(GetContentMenu(), nullptr);
+    EXPECT_EQ(FindContentItem(40606), nullptr);
+    BuildContentMenu();
+    EXPECT_NE(FindContentItem(40606), nullptr);
+    ReleaseInsertContentMenus();
+    EXPECT_EQ(GetContentMenu(), nullptr);
+    EXPECT_EQ(FindContentItem(40606), nullptr);
+}
+
+// A page that answers a request of its own.
+class RequestingPage : public CViewCutPage {
+public:
+    std::vector<std::uint8_t> request{0x01, 0x02, 0x03, 0x04};
+    int asked = 0;
+    std::uint8_t* BuildRequest(StockUserInfo**, std::uint8_t, int* length, int, int, std::vector<std::uint8_t*>*,
+                               std::vector<std::uint16_t>*) override
+    {
+        ++asked;
+        *length = int(request.size());
+        return request.data();
+    }
+};
+
+TEST_F(ReportViewsTest, ABlockPageSendsItsRequestPagesRequestsTogether)
+{
+    int sent = 0;
+    SetDataRequestSenderForTests([&](const std::uint8_t*, int length, std::uint32_t, int) {
+        ++sent;
+        return length;
+    });
+    auto* block = Make<CViewBlockPage>();
+    EXPECT_EQ(block->OnCodeSelected(13, Share(0), 2, 0), 0);
+    EXPECT_EQ(sent, 0);
+    RequestingPage a, b;
+    block->AddRequestPage(&a);
+    block->AddRequestPage(&b);
+    EXPECT_EQ(block->OnCodeSelected(13, Share(0), 2, 0), 2);
+    EXPECT_EQ(a.asked, 1);
+    EXPECT_EQ(b.asked, 1);
+    EXPECT_EQ(sent, 1);
+    // Source 0 collects and sends nothing.
+    block->OnCodeSelected(13, Share(0), 0, 0);
+    EXPECT_EQ(sent, 1);
+}
+
+} // namespace report_views_helpers_local

@@ -1,0 +1,270 @@
+// The report, analysis and detail pages: keys, focus, titles and messages go to their table host.
+#include "view/views/ViewReport.h"
+
+#include "app/ChildFrames.h"
+#include "app/CodeLink.h"
+#include "app/resources/ShellBarResources.h"
+#include "app/title/SuperTitle.h"
+#include "common/instruments/MarketWord.h"
+#include "common/instruments/StockLookup.h"
+#include "common/instruments/StockUserInfo.h"
+#include "frame/KtChildFrame.h"
+#include "info/KeyInput.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/ui/Messages.h"
+#include "quote/KtGridTable.h"
+#include "view/TableBaseWnd.h"
+#include "view/views/ViewBlockSortReport.h"
+#include "view/views/ViewMulti.h"
+#include "view/views/ViewSortReport.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::int32_t kRvMarketTableKind = 130;
+// The page hosts its own table while this view style is set (the table panes' test).
+constexpr int kRvViewStyleHostsSelf = 0x1000000;
+constexpr int kRvAnalysisScrollSize = 100;
+
+plat::LParam KeyLParam(std::uint32_t repeat, std::uint32_t flags)
+{
+    return plat::LParam((flags << 16) | (repeat & 0xFFFF));
+}
+
+CKtGridTable* HostGrid(CViewCutPage* page)
+{
+    CTableBaseWnd* table = page ? page->GetHostedTable() : nullptr;
+    return table ? table->GetGrid() : nullptr;
+}
+
+void CopyCode(formula::FormulaParamInfo* record, const CodeInfo& key)
+{
+    record->market = key.market;
+    std::memcpy(record->code, key.code, sizeof record->code);
+}
+
+} // namespace
+
+int TypedFunctionNumber(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (((flags << 16) | repeat) != kLookupKeyMarker || key != plat::VK_RETURN) return -1;
+    const std::string& text = GetKeyInputBuffer();
+    if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return -1;
+    return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+bool IsSameMarketKind(CKtView* view, int kind, const formula::FormulaParamInfo* record)
+{
+    if (!view || !record || kind != kLookupKindCode) return true;
+    const StockUserInfo* stock = view->GetCurrentStock(0);
+    const std::uint16_t market = stock ? stock->key.market : view->GetCurrentCode()->market;
+    return GetMarketKind(market) == GetMarketKind(record->market);
+}
+
+StockUserInfo* LookupTypedCode(const std::string& text)
+{
+    const CodeInfo& picked = GetKeyInputCode();
+    if (picked.code[0])
+        if (StockUserInfo* stock = FindStockByCodeInfo(&picked, false)) return stock;
+    if (text.empty()) return nullptr;
+    if (StockUserInfo* stock = FindStockByCode(text, 0)) return stock;
+    if (StockUserInfo* stock = FindStockByCodeText(text, 0, kFindByPinyin, false)) return stock;
+    return FindStockByCodeText(text, 0, kFindByName, false);
+}
+
+void CreatePageTitleBar(CViewCutPage* page, std::uint32_t templateId)
+{
+    if (!page || page->GetPageData() || !page->exists()) return;
+    auto title = std::make_unique<CSuperTitle>(page, templateId, kTitleTextAtLeft);
+    if (!title->exists()) return;
+    page->AddViewStyle(kViewStylePageBarTop, false);
+    page->SetPageData(std::move(title));
+}
+
+void RegisterReportViewClasses()
+{
+    static const bool done = [] {
+        plat::ClassRegistry::add<plat::View, CViewReport>("CViewReport");
+        plat::ClassRegistry::add<plat::View, CViewReportAnalysis>("CViewReportAnalysis");
+        plat::ClassRegistry::add<plat::View, CViewDetail>("CViewDetail");
+        plat::ClassRegistry::add<plat::View, CViewSortReport>("CViewSortReport");
+        plat::ClassRegistry::add<plat::View, CViewBlockSortReport>("CViewBlockSortReport");
+        plat::ClassRegistry::add<plat::View, CViewMulti>("CViewMulti");
+        return true;
+    }();
+    (void)done;
+}
+
+// ===== the quote-table page =====
+
+void CViewReport::onInitialUpdate()
+{
+    CViewCutPage::onInitialUpdate();
+    // A page opened without a table shows its record's market table, so it is never blank;
+    // building that table runs this initial update again.
+    if (!m_bShowingTable && !HasHostedTable() && GetChildFrame()) {
+        m_bShowingTable = true;
+        ResetToMarketTable(0, 0, 0);
+        m_bShowingTable = false;
+    }
+    UpdatePageTitle(0);
+}
+
+int CViewReport::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    const std::uint32_t c = (flags << 16) | repeat;
+    if (c == kLookupKeyMarker && !GetCurrentChildFrame()) return 0;
+    const int number = TypedFunctionNumber(key, repeat, flags);
+    if (number == 7 || number == 8) return 0;
+    if (number >= 1 && number <= 6) {
+        const std::uint32_t fkey = plat::VK_F1 + std::uint32_t(number - 1);
+        if (CKtGridTable* grid = HostGrid(this)) {
+            grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));
+            return 1;
+        }
+        return CKtBaseView::OnKeyDown(fkey, repeat, flags);
+    }
+    return CKtBaseView::OnKeyDown(key, repeat, flags);
+}
+
+void CViewReport::FocusContent()
+{
+    if (CKtGridTable* grid = HostGrid(this)) grid->setFocus();
+}
+
+int CViewReport::OnLookupResult(int kind, const formula::FormulaParamInfo* record)
+{
+    if (!record || (kind != kLookupKindCode && kind != kLookupKindCodeHere)) return 0;
+    if (kind == kLookupKindCode) {
+        CKtChildFrame* frame = GetCurrentChildFrame();
+        if (!IsSameMarketKind(this, kind, record) || (frame && frame->IsSplitViewFrame())) return kLookupKindCode;
+    }
+    return OnKeyDownDefault(plat::VK_RETURN, kLookupKeyMarker, 0) ? 1 : 0;
+}
+
+plat::LParam CViewReport::SendToContent(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    CKtGridTable* grid = HostGrid(this);
+    return grid ? grid->send(msg, w, l) : 0;
+}
+
+int CViewReport::ResetToMarketTable(int, int, int how)
+{
+    formula::FormulaParamInfo* own = GetCurrentCode();
+    if (own->name[0]) std::memset(own->name, 0, sizeof own->name);
+    formula::FormulaParamInfo record = *own;
+    record.first = kRvMarketTableKind;
+    if (how == 1) {
+        if (CTableBaseWnd* table = GetHostedTable()) {
+            table->SelectTabByTitle(std::string(), record, nullptr, nullptr);
+            table->ShowMarket(record, 0, 1);
+        }
+        return 0;
+    }
+    const bool hostsSelf = TestViewStyle(kRvViewStyleHostsSelf) != 0;
+    if (!hostsSelf) AddViewStyle(kRvViewStyleHostsSelf, false);
+    CreateViewObjects(&record, 1, 1, 0, 0);
+    if (!hostsSelf) RemoveViewStyle(kRvViewStyleHostsSelf, false);
+    return 0;
+}
+
+void CViewReport::InvalidateObject(void* object)
+{
+    if (CTableBaseWnd* table = GetHostedTable()) table->invalidate();
+    CViewCutPage::InvalidateObject(object);
+}
+
+std::string CViewReport::GetTitleText()
+{
+    CTableBaseWnd* table = GetHostedTable();
+    return table ? table->GetTableTitle() : std::string();
+}
+
+// ===== the analysis-report page =====
+
+void CViewReportAnalysis::onInitialUpdate()
+{
+    CViewCutPage::onInitialUpdate();
+    SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
+}
+
+void CViewReportAnalysis::CreateTitleBar() { CreatePageTitleBar(this, IDD_REPORT_TITLE); }
+
+plat::LParam CViewReportAnalysis::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam l)
+{
+    if (msg == kMsgTitleCommand) {
+        CTableBaseWnd* table = GetHostedTable();
+        return table ? table->send(msg, w, l) : 0;
+    }
+    return CViewCutPage::onMessage(msg, w, l);
+}
+
+// ===== the detail page =====
+
+void CViewDetail::onInitialUpdate()
+{
+    CViewCutPage::onInitialUpdate();
+    SetScrollSizes(kRvAnalysisScrollSize, kRvAnalysisScrollSize, 1);
+}
+
+void CViewDetail::CreateTitleBar() { CreatePageTitleBar(this, IDD_DETAIL_TITLE); }
+
+int CViewDetail::OnKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags)
+{
+    if (((flags << 16) | repeat) != kLookupKeyMarker) return CKtBaseView::OnKeyDown(key, repeat, flags);
+    CKtChildFrame* frame = GetChildFrame();
+    CViewCutPage* active = frame ? frame->GetActivePage() : nullptr;
+    if (!active || !active->GetCurrentCode()) return 0;
+    const std::string& text = GetKeyInputBuffer();
+    if (text.size() == 1 || text.size() == 2 || key == plat::VK_F10) {
+        const int number = TypedFunctionNumber(key, repeat, flags);
+        if (number >= 3 && number <= 5 && active->HasHostedTable()) {
+            const std::uint32_t fkey = plat::VK_F3 + std::uint32_t(number - 3);
+            if (CKtGridTable* grid = active->GetGridTable()) {
+                grid->send(plat::WM_KEYDOWN, fkey, KeyLParam(repeat, flags));
+                return 1;
+            }
+            return CKtBaseView::OnKeyDown(fkey, repeat, flags);
+        }
+        return CKtBaseView::OnKeyDown(key, repeat, flags);
+    }
+    StockUserInfo* stock = LookupTypedCode(text);
+    if (!stock || !ShowInHost(stock)) return 0;
+    CodeLink::SelectCode(this, 34, stock);
+    return 1;
+}
+
+int CViewDetail::OnLookupResult(int kind, const formula::FormulaParamInfo* record)
+{
+    if (!record || kind != kLookupKindCode) return 0;
+    if (!IsSameMarketKind(this, kind, record)) return kLookupKindCode;
+    send(plat::WM_KEYDOWN, plat::VK_RETURN, plat::LParam(kLookupKeyMarker));
+    return 1;
+}
+
+bool CViewDetail::ShowInHost(const StockUserInfo* stock)
+{
+    CTableBaseWnd* table = GetHostedTable();
+    if (!table || !stock) return false;
+    if (const formula::FormulaParamInfo* request = table->GetGridRequestInfo()) *GetCurrentCode() = *request;
+    CopyCode(GetCurrentCode(), stock->key);
+    table->ShowMarket(*GetCurrentCode(), 0, 1);
+    table->RecalcLayout();
+    return true;
+}
+
+int CViewDetail::ShowStock(const StockUserInfo* stock, std::uint32_t flags, std::intptr_t, std::intptr_t)
+{
+    if (!ShowInHost(stock)) return 0;
+    // The table starts at its top again; the host keeps no scroll position of its own yet.
+    if (flags & 0xFFFF) GetHostedTable()->RecalcLayout(plat::Rect{});
+    return 1;
+}
+
+void CViewDetail::SetCurrentCode(const formula::FormulaParamInfo* record)
+{
+    CViewCutPage::SetCurrentCode(record);
+    if (!record) return;
+    if (CTableBaseWnd* table = GetHostedTable()) table->ShowMarket(*record, 0, 1);
+}
