@@ -2,6 +2,9 @@
 // content items, the link settings and data arrival at the shown page.
 #include "view/KtSplitViewBase.h"
 
+#include "dialogs/settings/DlgTableSetting.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/ModalHook.h"
@@ -190,6 +193,54 @@ TEST_F(SplitUnitTest, LinkSettingsShowEveryUnitsTitleWhileTheDialogRuns)
     left->send(plat::WM_COMMAND, 40509, 0);
     EXPECT_EQ(during, (std::vector<int>{256 | 1024, 256 | 1024 | 512, 256 | 1024}));
     for (CKtSplitViewBase* unit : {root, left, right}) EXPECT_EQ(unit->TestViewStyle(256 | 1024 | 512), 0);
+}
+
+TEST_F(SplitUnitTest, RelatedPagesListTheOtherTitledPanesAndOkWritesTheirStyleWords)
+{
+    ASSERT_NE(AddPage(*left, "日线"), nullptr);
+    ASSERT_NE(AddPage(*right, "分时"), nullptr);
+    left->SetUnitNumber(3);
+    right->SetUnitNumber(5);
+    frame->GetPageRecord().m_strName = "联动页";
+    // The right pane is related to the left one already.
+    ASSERT_EQ(GetPageInfoSetting().WritePageKey("3", "5,", nullptr), 1);
+
+    CDlgTableSetting dialog(left, CDlgTableSetting::kLinkTemplateId);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    EXPECT_EQ(dialog.text(), "请给\"" + left->GetTitleText() + "\"设定关联页面");
+    // Only the other titled panes are offered, numbered.
+    plat::ListBox& available = dialog.GetAvailableList();
+    ASSERT_EQ(available.getCount(), 1);
+    EXPECT_EQ(available.getText(0), "1、" + right->GetTitleText());
+    ASSERT_EQ(dialog.GetDisplayedList().getCount(), 1);
+    // Adding a pane already related marks it and leaves the displayed list as it is.
+    available.setCurSel(0);
+    dialog.MoveItems(true);
+    EXPECT_EQ(available.getText(0), "1、" + right->GetTitleText() + "*");
+    EXPECT_EQ(dialog.GetDisplayedList().getCount(), 1);
+    // Removed and written: the owner's key is emptied; added back: "5,".
+    dialog.GetDisplayedList().setCurSel(0);
+    dialog.MoveItems(false);
+    dialog.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    std::vector<std::string> related;
+    EXPECT_EQ(GetPageInfoSetting().ReadPageKeyList("3", &related, nullptr), 0);
+
+    CDlgTableSetting again(left, CDlgTableSetting::kLinkTemplateId);
+    ASSERT_TRUE(again.Create(nullptr));
+    EXPECT_EQ(again.GetDisplayedList().getCount(), 0);
+    again.GetAvailableList().setCurSel(0);
+    again.MoveItems(true);
+    again.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    EXPECT_EQ(GetPageInfoSetting().ReadPageKeyList("3", &related, nullptr), 1);
+    EXPECT_EQ(related, std::vector<std::string>{"5"});
+}
+
+TEST_F(SplitUnitTest, RelatedPagesWithoutASplitPaneOwnerStayEmpty)
+{
+    CDlgTableSetting dialog(frame, CDlgTableSetting::kLinkTemplateId);
+    dialog.Create(nullptr);
+    EXPECT_EQ(dialog.GetAvailableList().getCount(), 0);
+    EXPECT_EQ(dialog.GetDisplayedList().getCount(), 0);
 }
 
 TEST_F(SplitUnitTest, DataReachTheShownPageAndAnEmptyUnitAnswersMinusOne)
