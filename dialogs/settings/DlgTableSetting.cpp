@@ -422,16 +422,15 @@ void CDlgTableSetting::SaveAxes()
 void CDlgTableSetting::FillRelatedPanes()
 {
     auto* owner = dynamic_cast<CKtSplitViewBase*>(m_pOwner);
-    CKtChildFrame* frame = GetCurrentChildFrame();
-    std::vector<CViewCutPage*>* panes = frame ? frame->GetSplitViews() : nullptr;
-    if (!owner || !panes) return;
+    if (!owner || !GetCurrentChildFrame()) return;
+    // The split panes are the units of the owner's frame (the frame's page list holds the pages in them).
+    const std::vector<CKtSplitViewBase*> panes = owner->GetFrameUnits();
     m_listDisplayed.resetContent();
     std::vector<std::string> related;
     GetPageInfoSetting().ReadPageKeyList(std::to_string(owner->GetPageStyle()), &related, nullptr);
     int n = 1;
-    for (CViewCutPage* page : *panes) {
-        auto* pane = dynamic_cast<CKtSplitViewBase*>(page);
-        if (!pane || pane == owner) continue;
+    for (CKtSplitViewBase* pane : panes) {
+        if (pane == owner) continue;
         const std::string title = pane->GetTitleText();
         if (title.empty()) continue;
         const std::string text = std::to_string(n++) + "、" + title;
