@@ -16,7 +16,7 @@
 #include "controls/KtPropertySheetBase.h"
 #include "controls/OstMenu.h"
 #include "dialogs/DrawLineForXiaDanTools.h"
-#include "dialogs/LineStatPage.h"
+#include "dialogs/settings/LineStatPage.h"
 #include "dialogs/SetLWarning.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"

@@ -7,7 +7,7 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DrawLineForXiaDanTools.h"
-#include "dialogs/LineStatPage.h"
+#include "dialogs/settings/LineStatPage.h"
 #include "dialogs/SetLWarning.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
@@ -252,7 +252,7 @@ TEST_F(BaseViewLinesTest, LinePropertyPacksThePositiveStatistics)
         if (auto* page = dynamic_cast<CDlgSetLType*>(sheet.getPage(0))) page->WidthBox().SelectByValue(4);
     });
     EXPECT_EQ(view.EditDrawLineProperty(&option1, &option2, records), plat::IDOK);
-    EXPECT_EQ(seen.pages, (std::vector<std::string>{"线条风格", "统计", "应用范围"}));
+    EXPECT_EQ(seen.pages, (std::vector<std::string>{"线条风格", "直线状态", "应用范围"}));
     EXPECT_TRUE(optionOne);
     EXPECT_FALSE(optionTwo);
     EXPECT_EQ(stats, (std::array<double, 12>{1.5, 2.5, 3.5}));
