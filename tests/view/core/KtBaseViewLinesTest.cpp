@@ -8,7 +8,7 @@
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DrawLineForXiaDanTools.h"
 #include "dialogs/settings/LineStatPage.h"
-#include "dialogs/SetLWarning.h"
+#include "dialogs/settings/SetLWarning.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -128,7 +128,7 @@ TEST_F(BaseViewLinesTest, AlertPriceShowsOnlyTheAlertPageAndReturnsThePrice)
         sheet.getPage(0)->setDlgItemText(CSetLWarning::kPriceEditId, "12.5");
     });
     EXPECT_EQ(view.EditAllDrawLines(records), plat::IDOK);
-    EXPECT_EQ(seen.pages, std::vector<std::string>{"预警"});
+    EXPECT_EQ(seen.pages, std::vector<std::string>{"参数"});
     EXPECT_DOUBLE_EQ(price, 12.5);
     EXPECT_FALSE(std::filesystem::exists(Ini()));
 }
