@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr const char* kSection = "多日线天数";
+constexpr const char* kMultiPeriodSection = "多日线天数";
 constexpr const char* kUnitKey = "多周期类型";
 constexpr const char* kDaysKey = "多日线天数";
 constexpr const char* kMinutesKey = "多分钟";
-constexpr const char* kCaption = "请输入分析周期";
+constexpr const char* kMultiPeriodCaption = "请输入分析周期";
 
 plat::DialogTemplate MultiPeriodTemplate()
 {
     using D = CInputMultiPeriod;
     plat::DialogTemplate t;
     t.id = D::kTemplateId;
-    t.caption = kCaption;
+    t.caption = kMultiPeriodCaption;
     t.rect = {0, 0, 204, 46};
     t.fontFace = "MS Shell Dlg";
     t.fontPointSize = 8;
@@ -43,14 +43,14 @@ void CInputMultiPeriod::describeModal(plat::ModalRequest& req) const
 {
     req.className = "CInputMultiPeriod";
     req.templateId = kTemplateId;
-    req.caption = kCaption;
+    req.caption = kMultiPeriodCaption;
 }
 
 void CInputMultiPeriod::LoadCount(int unit)
 {
     const std::string profile = CPublicData::MainProfilePath();
-    m_nCount = unit ? plat::profile::readInt(kSection, kMinutesKey, 3, profile)
-                    : plat::profile::readInt(kSection, kDaysKey, 10, profile);
+    m_nCount = unit ? plat::profile::readInt(kMultiPeriodSection, kMinutesKey, 3, profile)
+                    : plat::profile::readInt(kMultiPeriodSection, kDaysKey, 10, profile);
     setDlgItemText(kUnitLabelId, unit ? "分" : "日");
 }
 
@@ -59,7 +59,7 @@ bool CInputMultiPeriod::OnInitDialog()
     COstBaseDialog::OnInitDialog();
     if (plat::Window* box = childById(kMinutesId)) box->show(plat::SW_HIDE);
     // Every unit but days shows minutes, and is written back as minutes.
-    m_nUnit = plat::profile::readInt(kSection, kUnitKey, 0, CPublicData::MainProfilePath()) ? 1 : 0;
+    m_nUnit = plat::profile::readInt(kMultiPeriodSection, kUnitKey, 0, CPublicData::MainProfilePath()) ? 1 : 0;
     LoadCount(m_nUnit);
     updateData(false);
     return true;
@@ -88,8 +88,8 @@ void CInputMultiPeriod::OnOK()
 {
     if (!updateData(true)) return;
     const std::string profile = CPublicData::MainProfilePath();
-    plat::profile::writeInt(kSection, kUnitKey, m_nUnit, profile);
-    plat::profile::writeInt(kSection, m_nUnit ? kMinutesKey : kDaysKey, m_nCount, profile);
+    plat::profile::writeInt(kMultiPeriodSection, kUnitKey, m_nUnit, profile);
+    plat::profile::writeInt(kMultiPeriodSection, m_nUnit ? kMinutesKey : kDaysKey, m_nCount, profile);
     COstBaseDialog::OnOK();
 }
 
