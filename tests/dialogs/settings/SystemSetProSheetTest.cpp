@@ -282,6 +282,7 @@ public:
 
 TEST(KeySetTest, OnlyKeysBoundForTheHotKeyEditAreCapturedWithCtrlOrShiftHeld)
 {
+    apptest::EnsurePlatformApp();
     KeySetProbe dialog;
     ASSERT_TRUE(dialog.Create(nullptr));
     plat::Window* hotKey = dialog.childById(CKeySet::kHotKeyEditId);
