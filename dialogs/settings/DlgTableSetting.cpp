@@ -119,14 +119,15 @@ plat::DialogTemplate TableSettingTemplate(std::uint32_t id)
     t.pushButton("删除(&E)", D::kDeleteGroupId, {242, 18, 50, 14});
     t.ltext("可用字段选自(&T):", -1, {7, 38, 80, 10});
     t.comboBox(D::kSourceComboId, {7, 50, 120, 120}, plat::CBS_DROPDOWNLIST | plat::CBS_SORT | plat::WS_VSCROLL);
-    t.ltext("可用字段(&V):", plat::IDC_STATIC, {7, 68, 80, 10});
+    const bool pages = id == D::kLinkTemplateId;
+    t.ltext(pages ? "可用页面(&V):" : "可用字段(&V):", plat::IDC_STATIC, {7, 68, 80, 10});
     t.add(plat::DlgItemKind::ListBox, D::kAvailableListId, {}, {7, 80, 120, 120}, listStyle, 0x00000200);
     t.pushButton("添加(&A) ->", D::kAddId, {134, 90, 56, 14});
     t.pushButton("<- 删除(&D)", D::kRemoveId, {134, 108, 56, 14});
     t.pushButton("字段属性(&P)", D::kPropertiesId, {134, 126, 56, 14});
     t.pushButton("新建字段(&N)", D::kNewFieldId, {134, 144, 56, 14}, plat::WS_DISABLED);
     t.pushButton("删除字段(&L)", D::kDeleteFieldId, {134, 162, 56, 14}, plat::WS_DISABLED);
-    t.ltext("按此顺序显示这些字段(&O):", plat::IDC_STATIC, {197, 68, 120, 10});
+    t.ltext(pages ? "已关联的页面(&O):" : "按此顺序显示这些字段(&O):", plat::IDC_STATIC, {197, 68, 120, 10});
     t.add(plat::DlgItemKind::ListBox, D::kDisplayedListId, {}, {197, 80, 126, 120}, listStyle, 0x00000200);
     t.pushButton("上移(&U)", D::kUpId, {197, 204, 40, 14});
     t.pushButton("下移(&D)", D::kDownId, {241, 204, 40, 14});
