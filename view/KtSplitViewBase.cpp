@@ -229,7 +229,7 @@ void CKtSplitViewBase::RunLinkSettings()
     for (CKtSplitViewBase* unit : units) unit->AddViewStyle(kUnitStyleTitleStrip | kUnitStyleLinkTitles, true);
     AddViewStyle(kUnitStyleTipColours, true);
     {
-        CDlgTableSetting dialog(GetChildFrame(), kLinkDialogTemplate);
+        CDlgTableSetting dialog(this, kLinkDialogTemplate);  // the pane whose related pages are chosen
         dialog.DoModal();
     }
     RemoveViewStyle(kUnitStyleTipColours, true);

@@ -580,6 +580,8 @@ public:
     // Linked units: the enclosing unit's number (-1 outside one), the unit texts linked with it
     // in the page attributes, the unit of a number among the frame's pages.
     virtual int GetUnitNumber();
+    // The style word that names a split pane in the related-pages lists: its unit's number.
+    int GetPageStyle() { return GetUnitNumber(); }
     virtual int SetUnitNumber(int unit);
     virtual bool TestSplitStyle(int unit);
     int GetLinkedUnits(std::vector<std::string>* units, bool allWhenNone);

@@ -1,12 +1,15 @@
 #include "dialogs/settings/DlgTableSetting.h"
 
 #include "app/ChildFrames.h"
+#include "common/bindings/ApiCompile.h"
+#include "common/bindings/ExpressRequest.h"
 #include "common/FolderBuilder.h"
 #include "common/settings/KtConfigBase.h"
 #include "common/settings/PublicData.h"
 #include "controls/grid/ColumnDictionary.h"
 #include "dialogs/settings/DlgTableColSetting.h"
 #include "dialogs/settings/StyleTemplate.h"
+#include "formula/engine/Expression.h"
 #include "frame/KtChildFrame.h"
 #include "info/AskInputText.h"
 #include "platform/base/Profile.h"
@@ -16,7 +19,9 @@
 #include "platform/ui/ModalHook.h"
 #include "quote/KtGridTable.h"
 #include "quote/pages/GridTableReport.h"
+#include "view/KtSplitViewBase.h"
 #include "view/ViewCutPage.h"
+#include "view/pagefile/KtPageInfoSetting.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +51,15 @@ constexpr int kMaxRankItems = 49;
 constexpr const char* kRankSection = "排名菜单项目";
 constexpr const char* kAxisXSection = "星空图X";
 constexpr const char* kAxisYSection = "星空图Y";
+// The formula library's "choose a technical indicator" request; the choice comes back in record.
+constexpr std::int32_t kExpressKindChooseIndicator = 0x801;
+constexpr std::int32_t kNewFieldCellMask = 0x1000075;
+
+bool FormulaLibraryBound()
+{
+    CApiCompile* api = ApiCompileInstance();
+    return api && api->IsLoaded();
+}
 
 // Ranking records by column id, from the list's load or a name edit until an OK.
 std::map<int, std::unique_ptr<RankMenuItemRecord>>& RankingCache()
@@ -105,14 +119,15 @@ plat::DialogTemplate TableSettingTemplate(std::uint32_t id)
     t.pushButton("删除(&E)", D::kDeleteGroupId, {242, 18, 50, 14});
     t.ltext("可用字段选自(&T):", -1, {7, 38, 80, 10});
     t.comboBox(D::kSourceComboId, {7, 50, 120, 120}, plat::CBS_DROPDOWNLIST | plat::CBS_SORT | plat::WS_VSCROLL);
-    t.ltext("可用字段(&V):", plat::IDC_STATIC, {7, 68, 80, 10});
+    const bool pages = id == D::kLinkTemplateId;
+    t.ltext(pages ? "可用页面(&V):" : "可用字段(&V):", plat::IDC_STATIC, {7, 68, 80, 10});
     t.add(plat::DlgItemKind::ListBox, D::kAvailableListId, {}, {7, 80, 120, 120}, listStyle, 0x00000200);
     t.pushButton("添加(&A) ->", D::kAddId, {134, 90, 56, 14});
     t.pushButton("<- 删除(&D)", D::kRemoveId, {134, 108, 56, 14});
     t.pushButton("字段属性(&P)", D::kPropertiesId, {134, 126, 56, 14});
     t.pushButton("新建字段(&N)", D::kNewFieldId, {134, 144, 56, 14}, plat::WS_DISABLED);
     t.pushButton("删除字段(&L)", D::kDeleteFieldId, {134, 162, 56, 14}, plat::WS_DISABLED);
-    t.ltext("按此顺序显示这些字段(&O):", plat::IDC_STATIC, {197, 68, 120, 10});
+    t.ltext(pages ? "已关联的页面(&O):" : "按此顺序显示这些字段(&O):", plat::IDC_STATIC, {197, 68, 120, 10});
     t.add(plat::DlgItemKind::ListBox, D::kDisplayedListId, {}, {197, 80, 126, 120}, listStyle, 0x00000200);
     t.pushButton("上移(&U)", D::kUpId, {197, 204, 40, 14});
     t.pushButton("下移(&D)", D::kDownId, {241, 204, 40, 14});
@@ -176,7 +191,7 @@ std::int32_t WithAlignment(std::int32_t word, const std::string& align)
 } // namespace
 
 CDlgTableSetting::CDlgTableSetting(plat::Window* parent, std::uint32_t templateId)
-    : COstBaseDialog(TableSettingTemplate(templateId), parent), m_nMode(int(templateId))
+    : COstBaseDialog(TableSettingTemplate(templateId), parent), m_nMode(int(templateId)), m_pOwner(parent)
 {
     g_nTableSettingMode = int(templateId);
     std::fill(std::begin(m_axisX), std::end(m_axisX), 0);
@@ -405,6 +420,47 @@ void CDlgTableSetting::SaveAxes()
     }
 }
 
+void CDlgTableSetting::FillRelatedPanes()
+{
+    auto* owner = dynamic_cast<CKtSplitViewBase*>(m_pOwner);
+    if (!owner || !GetCurrentChildFrame()) return;
+    // The split panes are the units of the owner's frame (the frame's page list holds the pages in them).
+    const std::vector<CKtSplitViewBase*> panes = owner->GetFrameUnits();
+    m_listDisplayed.resetContent();
+    std::vector<std::string> related;
+    GetPageInfoSetting().ReadPageKeyList(std::to_string(owner->GetPageStyle()), &related, nullptr);
+    int n = 1;
+    for (CKtSplitViewBase* pane : panes) {
+        if (pane == owner) continue;
+        const std::string title = pane->GetTitleText();
+        if (title.empty()) continue;
+        const std::string text = std::to_string(n++) + "、" + title;
+        const std::string style = std::to_string(pane->GetPageStyle());
+        if (std::find(related.begin(), related.end(), style) != related.end()) {
+            const int row = m_listDisplayed.addString(text);
+            m_listDisplayed.setItemData(row, reinterpret_cast<std::uintptr_t>(pane));
+        }
+        const int row = m_listAvailable.addString(text);
+        m_listAvailable.setItemData(row, reinterpret_cast<std::uintptr_t>(pane));
+    }
+    if (m_listAvailable.getCount() > 0) m_listAvailable.setCurSel(0);
+    if (m_listDisplayed.getCount() > 0) m_listDisplayed.setCurSel(0);
+    RefreshMoveButtons(m_listDisplayed.getCurSel());
+}
+
+void CDlgTableSetting::OnOkRelated()
+{
+    auto* owner = dynamic_cast<CKtSplitViewBase*>(m_pOwner);
+    if (!owner) return;
+    std::string value;
+    for (int row = 0; row < m_listDisplayed.getCount(); ++row) {
+        if (auto* pane = reinterpret_cast<CViewCutPage*>(m_listDisplayed.getItemData(row)))
+            value += std::to_string(pane->GetPageStyle()) + ",";
+    }
+    GetPageInfoSetting().WritePageKey(std::to_string(owner->GetPageStyle()), value, nullptr);
+    COstBaseDialog::OnOK();
+}
+
 bool CDlgTableSetting::IsSystemGroup(const std::string& name) const
 {
     const std::string group = name.empty() ? SelectedGroup() : name;
@@ -432,6 +488,15 @@ bool CDlgTableSetting::OnInitDialog()
         } else {
             OnAxisChanged();
         }
+        return true;
+    }
+    if (m_nMode == int(kLinkTemplateId)) {
+        auto* owner = dynamic_cast<CKtSplitViewBase*>(m_pOwner);
+        if (!owner) return false;
+        char caption[256];
+        std::snprintf(caption, sizeof caption, Caption(kLinkTemplateId).c_str(), owner->GetTitleText().c_str());
+        setText(caption);
+        FillRelatedPanes();
         return true;
     }
     if (!IsColumnMode()) return true;
@@ -584,8 +649,7 @@ void CDlgTableSetting::RefreshFieldButtons()
 {
     const int sel = m_comboSource.getCurSel();
     const bool custom = sel > 0 && m_comboSource.getLBText(sel) == kCustomGroup;
-    // New fields need the formula library, which this program does not bind here.
-    EnableItem(kNewFieldId, false);
+    EnableItem(kNewFieldId, custom && FormulaLibraryBound());
     EnableItem(kDeleteFieldId, custom && m_listAvailable.getSelCount() > 0);
 }
 
@@ -716,8 +780,12 @@ void CDlgTableSetting::OnSaveGroup()
 int CDlgTableSetting::FindFreeCustomId()
 {
     const std::string profile = CPublicData::MainProfilePath();
+    // A field made earlier lives in the dictionary and the column file, not the profile: its id is
+    // taken too.
     for (int id = 11324; id <= 11523; ++id)
-        if (plat::profile::readString(kCustomGroup, std::to_string(id), "", profile).empty()) return id;
+        if (plat::profile::readString(kCustomGroup, std::to_string(id), "", profile).empty() &&
+            !HasColumnEntry(std::uint16_t(id)))
+            return id;
     return 0;
 }
 
@@ -728,6 +796,31 @@ bool CDlgTableSetting::DeleteCustomColumn(std::uint16_t id)
     if (group->GetKind() != kGroupKindUser && GetColumnGroupName(id) != kCustomGroup) return false;
     RemoveColumnEntry(id);
     return true;
+}
+
+void CDlgTableSetting::OnNewField()
+{
+    if (!FormulaLibraryBound()) return;
+    ExpressRequest request;
+    request.text = "请选择技术指标";
+    request.kind = kExpressKindChooseIndicator;
+    ApiCompileInstance()->OpenExpress(0, &request);
+    const auto* chosen = static_cast<const formula::CExpression*>(request.record);
+    if (!chosen) return;
+    const int id = FindFreeCustomId();
+    CMapWordToPtrEx* group = id ? GetColumnGroup(std::uint16_t(id)) : nullptr;
+    if (!group) return;
+    const std::string title = chosen->GetName();
+    if (title.empty()) return;
+    const int width = ClampColumnChars(long(plat::toGbk(title).size()) * 2);
+    std::string buffer;
+    COstTableColProperty* entry = group->AddEntry(
+        std::uint16_t(id), std::make_unique<COstTableColProperty>(title, kNewFieldCellMask, -1, -1, -1, width), buffer,
+        kCustomGroup);
+    if (!entry) return;
+    WriteColumnProperties(std::uint16_t(id), entry, kCustomGroup);
+    FillList(2, m_listAvailable, kCustomGroup, &m_listDisplayed, {}, m_nMode);
+    RefreshFieldButtons();
 }
 
 void CDlgTableSetting::OnDeleteField()
@@ -751,6 +844,10 @@ void CDlgTableSetting::OnOK()
     if (m_nMode == int(kStarMapTemplateId)) {
         SaveAxes();
         COstBaseDialog::OnOK();
+        return;
+    }
+    if (m_nMode == int(kLinkTemplateId)) {
+        OnOkRelated();  // stays open without a split-pane owner
         return;
     }
     if (!IsColumnMode()) {
@@ -869,6 +966,7 @@ bool CDlgTableSetting::onCommand(std::uint32_t id, std::uint32_t code, plat::Win
         return true;
     case kSaveAsId: OnSaveGroupAs(); return true;
     case kDeleteGroupId: OnDeleteGroup(); return true;
+    case kNewFieldId: OnNewField(); return true;
     case kDeleteFieldId: OnDeleteField(); return true;
     default: break;
     }

@@ -96,6 +96,8 @@ public:
     static int FindFreeCustomId();
     // Removes a user field from the dictionary and the settings file; other columns stay.
     static bool DeleteCustomColumn(std::uint16_t id);
+    // A user field from an indicator the formula library lets the user choose.
+    void OnNewField();
     void OnDeleteField();
     void OnSaveGroupAs();
     void OnDeleteGroup();
@@ -110,6 +112,9 @@ public:
     // and shows the checked axis (current axis -2: only keeps it).
     void OnAxisChanged();
     void SaveAxes();
+    // Related pages: the frame's other split panes, those related to the owner pane displayed.
+    void FillRelatedPanes();
+    void OnOkRelated();
     const int* GetAxis(int axis) const { return axis == 0 ? m_axisX : m_axisY; }
 
     // Puts the sequence, code and name columns on top of the displayed list; false when code and
@@ -156,4 +161,5 @@ private:
     std::string m_strEditedGroup;
     SETDATA m_scratch;
     std::vector<SETDATA> m_arSetData;
+    plat::Window* m_pOwner = nullptr;  // not owned
 };

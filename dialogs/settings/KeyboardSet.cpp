@@ -9,6 +9,8 @@
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
+#include "platform/paint/Bitmap.h"
 #include "view/core/KeyTables.h"
 
 #include <algorithm>
@@ -47,6 +49,32 @@ void SetCurrentKeyboardName(const std::string& name)
     if (CPublicData* data = GetPublicData()) data->SaveStyleTemplates("", "", name);
 }
 
+// Icon 10157: a small key cap, drawn as the program has no picture files.
+plat::Image DrawKeyIcon()
+{
+    plat::Bitmap bitmap(16, 16);
+    bitmap.fill(plat::rgb(255, 255, 255));
+    const plat::Color edge = plat::rgb(64, 64, 64);
+    for (int i = 2; i < 14; ++i) {
+        bitmap.setPixel(i, 3, edge);
+        bitmap.setPixel(i, 12, edge);
+    }
+    for (int y = 3; y < 13; ++y) {
+        bitmap.setPixel(2, y, edge);
+        bitmap.setPixel(13, y, edge);
+    }
+    for (int x = 5; x < 11; ++x) bitmap.setPixel(x, 8, plat::rgb(0, 0, 160));
+    return plat::Image(bitmap);
+}
+
+plat::Image KeyIcon()
+{
+    if (!plat::resources::contains(plat::ResourceKind::Icon, CKeyboardSet::kKeyIconId))
+        plat::resources::addIcon(CKeyboardSet::kKeyIconId, DrawKeyIcon);
+    const std::optional<plat::Icon> icon = plat::resources::icon(CKeyboardSet::kKeyIconId);
+    return icon ? icon->image() : DrawKeyIcon();
+}
+
 } // namespace
 
 void LoadCurrentKeyboard(const std::string&) { LoadHotKeyTemplate(0); }
@@ -69,6 +97,11 @@ bool CKeyboardSet::OnInitDialog()
     m_listKeys.insertColumn(2, "键盘精灵", plat::LVCFMT_LEFT, int(w * 0.3));
     m_listKeys.setExtendedStyle(m_listKeys.getExtendedStyle() | plat::LVS_EX_FULLROWSELECT);
     FillKeyList(&m_listKeys);
+    if (m_images.create(16, 16)) {
+        m_images.add(KeyIcon());
+        m_listKeys.setImageList(&m_images, plat::LVSIL_SMALL);
+        m_listKeys.setImageList(&m_images, plat::LVSIL_NORMAL);
+    }
 
     const std::string current = CurrentKeyboardName();
     const std::string folder = GetUserDataPath(kFolderKeyboard);
@@ -172,6 +205,14 @@ void CKeyboardSet::OnOK() { OnSave(); }
 bool CKeyboardSet::onApply()
 {
     OnOK();
+    return true;
+}
+
+bool CKeyboardSet::onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result)
+{
+    if (!header || header->idFrom != kListId) return CKtPropertyPageBase::onNotify(w, header, result);
+    if (header->code == plat::NM_DBLCLK) OnEditKey();
+    if (result) *result = 0;
     return true;
 }
 

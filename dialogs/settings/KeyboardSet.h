@@ -5,6 +5,7 @@
 #include "controls/OstPropertyPage.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/ListView.h"
+#include "platform/paint/ImageList.h"
 
 #include <cstdint>
 #include <string>
@@ -32,11 +33,15 @@ public:
 
     plat::ComboBox& GetNameCombo() { return m_comboNames; }
     plat::ListView& GetKeyList() { return m_listKeys; }
+    static constexpr std::uint32_t kKeyIconId = 10157;
+    const plat::ImageList& GetKeyImages() const { return m_images; }
 
 protected:
     bool OnInitDialog() override;
     bool onApply() override;
     bool onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from) override;
+    // A double click on the key list edits the marked row.
+    bool onNotify(plat::WParam w, plat::NotifyHeader* header, plat::LParam* result) override;
 
 private:
     void RefillList();
@@ -47,6 +52,7 @@ private:
 
     plat::ComboBox m_comboNames;
     plat::ListView m_listKeys;
+    plat::ImageList m_images;  // icon 10157, the rows' image
 };
 
 // Loads the keyboard of the current window style (the argument is not used).

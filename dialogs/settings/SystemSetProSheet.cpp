@@ -4,6 +4,7 @@
 #include "dialogs/settings/DlgColorSetting.h"
 #include "dialogs/settings/DlgIndexUserDef.h"
 #include "dialogs/settings/DlgTableSetting.h"
+#include "dialogs/settings/InputMultiPeriod.h"
 #include "dialogs/settings/KeyboardSet.h"
 #include "dialogs/settings/Shortcut.h"
 #include "dialogs/settings/SysParamSetting.h"
@@ -108,6 +109,7 @@ void RegisterSystemSettingsOpeners()
         CShortcut dialog;
         return dialog.DoModal();
     });
+    RegisterMultiPeriodOpener();
     SetIndexStripDialogRunner([](int& seconds) {
         CDlgIndexUserDef dialog(&seconds);
         return dialog.DoModal() == plat::IDOK ? 1 : 0;

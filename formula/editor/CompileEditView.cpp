@@ -75,8 +75,10 @@ bool CCompileEditView::Create(plat::Window& parent, const plat::Rect& rect, uint
 {
     style |= plat::WS_BORDER | plat::WS_HSCROLL | plat::WS_VSCROLL | plat::ES_MULTILINE | plat::ES_AUTOVSCROLL |
              plat::ES_AUTOHSCROLL | plat::ES_WANTRETURN;
+    setSourceLayout(true); // formulas run to thousands of lines
     if (!create(style, rect, parent, id))
         return false;
+    refuseOutsideDrops(true);
     return onCreate() == 0;
 }
 

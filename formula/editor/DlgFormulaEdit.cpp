@@ -16,12 +16,14 @@
 #include "formula/manager/DlgFormulaMan.h"
 #include "formula/manager/LibraryState.h"
 #include "formula/manager/PasswordDialogs.h"
+#include "formula/manager/QuillonResources.h"
 #include "formula/tree/TreeCtrlFormula.h"
 #include "platform/controls/Button.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Text.h"
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
 #include "platform/ui/Input.h"
 
 #include <filesystem>
@@ -106,6 +108,11 @@ const char* KindName(int kind)
 CDlgFormulaEdit::CDlgFormulaEdit(CDlgFormulaMan* manager)
     : COstBaseDialog(EditTemplate(), manager), m_manager(manager)
 {
+    RegisterQuillonResources();
+    if (auto keys = plat::resources::accelerators(kIdrEditAccelerators, kQuillonModule))
+        m_accelerators = std::move(*keys);
+    if (auto menu = plat::resources::menu(kIdrEditMenu, kQuillonModule))
+        m_menu = std::move(*menu);
 }
 
 CDlgFormulaEdit::~CDlgFormulaEdit()
@@ -385,21 +392,12 @@ bool CDlgFormulaEdit::preTranslateMessage(plat::Msg& msg)
         }
         if (m_editor && m_editor->ForwardEnterToCompletion(msg))
             return true;
-        if (msg.message == plat::WM_KEYDOWN) {
-            const bool ctrl = plat::getKeyState(plat::VK_CONTROL) < 0;
-            if (msg.wParam == plat::VK_F6) {
-                if (m_editor)
-                    m_editor->setFocus();
-                return true;
-            }
-            if (msg.wParam == plat::VK_F7 && m_editor) {
-                m_editor->send(plat::WM_COMMAND, kCmdCompile, 0);
-                return true;
-            }
-            if (msg.wParam == plat::VK_SPACE && ctrl && m_editor) {
-                m_editor->send(plat::WM_COMMAND, kCmdCompleteAtCaret, 0);
-                return true;
-            }
+        // F6 is the dialog's; F7 and Ctrl+Space go to the editor.
+        if (const uint32_t command = m_accelerators.match(msg)) {
+            plat::Window* target = command == 32773 ? static_cast<plat::Window*>(this) : m_editor.get();
+            if (target)
+                target->send(plat::WM_COMMAND, plat::makeWParam(command, 1), 0);
+            return true;
         }
     } else if (msg.message == plat::WM_LBUTTONDOWN && m_editor) {
         m_editor->HideCompletion(0, false);

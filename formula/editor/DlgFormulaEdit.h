@@ -3,6 +3,8 @@
 #pragma once
 
 #include "controls/OstBaseDialog.h"
+#include "platform/controls/Accelerator.h"
+#include "platform/controls/Menu.h"
 #include "platform/controls/ComboBox.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/TabCtrl.h"
@@ -144,6 +146,8 @@ private:
     std::unique_ptr<CDlgNotesAndEidolon> m_notes;
     std::unique_ptr<CDlgNotesAndEidolon> m_wizardText;
     std::unique_ptr<CDlgFunctionMan> m_functionMan;
+    plat::AcceleratorTable m_accelerators;
+    plat::Menu m_menu;  // 7125; the platform's dialogs draw no menu bar yet
 };
 
 } // namespace formula

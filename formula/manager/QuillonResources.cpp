@@ -1,6 +1,7 @@
 #include "formula/manager/QuillonResources.h"
 
 #include "platform/controls/Resources.h"
+#include "platform/ui/Messages.h"
 #include "platform/controls/ReadyImage.h"
 #include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
@@ -93,6 +94,23 @@ plat::Image DrawCompileMarks()
     });
 }
 
+plat::MenuTemplate EditMenu()
+{
+    using plat::menuItem;
+    using plat::menuPopup;
+    return {{menuPopup("文件(&F)", {menuItem(10000, "编译公式"), menuItem(10001, "保存/退出")}),
+             menuPopup("编辑(&E)", {menuItem(10024, "插入函数"), menuItem(10025, "插入公式"), menuItem(10026, "函数管理")}),
+             menuPopup("属性(&P)", {menuItem(10050, "用法注释"), menuItem(10051, "参数精灵"), menuItem(10052, "恢复缺省"),
+                                     menuItem(10070, "设置公式为财务数据输出"), menuItem(10071, "设置公式为保护")})}};
+}
+
+std::vector<plat::Accel> EditAccelerators()
+{
+    return {{plat::FVIRTKEY, plat::VK_F6, 32773},
+            {plat::FVIRTKEY, plat::VK_F7, 1006},
+            {plat::FVIRTKEY | plat::FCONTROL, plat::VK_SPACE, 32774}};
+}
+
 } // namespace
 
 void RegisterQuillonResources()
@@ -107,6 +125,8 @@ void RegisterQuillonResources()
     plat::resources::addBitmap(kIdbManagerTabs, plat::resources::readyImage(DrawTabs()), kQuillonModule);
     plat::resources::addBitmap(kIdbTreeImages, plat::resources::readyImage(DrawTreeImages()), kQuillonModule);
     plat::resources::addBitmap(kIdbCompileMarks, plat::resources::readyImage(DrawCompileMarks()), kQuillonModule);
+    plat::resources::addMenu(kIdrEditMenu, EditMenu(), kQuillonModule);
+    plat::resources::addAccelerators(kIdrEditAccelerators, EditAccelerators(), kQuillonModule);
 }
 
 } // namespace formula

@@ -13,6 +13,9 @@ inline constexpr uint32_t kIdbTreeStates = 311;
 inline constexpr uint32_t kIdbManagerTabs = 264;
 inline constexpr uint32_t kIdbTreeImages = 28601;
 inline constexpr uint32_t kIdbCompileMarks = 134; // an error, a passed compile
+// The edit dialog's menu and its keys (F6, F7, Ctrl+Space), kept under the dialog's number.
+inline constexpr uint32_t kIdrEditMenu = 7125;
+inline constexpr uint32_t kIdrEditAccelerators = 314;
 inline constexpr int kQuillonCell = 16;
 // Masks as 0x00BBGGRR: 0xFF for 311 and 264, 0x808000 for 28601 and 134.
 inline constexpr plat::Color kStatesMask = plat::rgb(255, 0, 0);

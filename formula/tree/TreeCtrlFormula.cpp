@@ -1013,8 +1013,33 @@ bool CTreeCtrlFormula::onReflect(plat::MsgId msg, plat::WParam w, plat::LParam l
     return false;
 }
 
+namespace {
+
+// The keys the tree moves or acts by; every other key is also its parent's.
+bool IsTreeKey(uint32_t vk)
+{
+    switch (vk) {
+    case plat::VK_RETURN:
+    case plat::VK_DELETE:
+    case plat::VK_PRIOR:
+    case plat::VK_NEXT:
+    case plat::VK_END:
+    case plat::VK_HOME:
+    case plat::VK_LEFT:
+    case plat::VK_UP:
+    case plat::VK_RIGHT:
+    case plat::VK_DOWN: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void CTreeCtrlFormula::onKeyDown(uint32_t vk, uint32_t repeat, uint32_t flags)
 {
+    if (!IsTreeKey(vk))
+        if (plat::Window* up = parent())
+            up->send(plat::WM_KEYDOWN, vk, plat::makeLParam(static_cast<int>(repeat), static_cast<int>(flags)));
     const bool ctrl = (plat::getKeyState(plat::VK_CONTROL) & 0x8000) != 0;
     const bool shift = (plat::getKeyState(plat::VK_SHIFT) & 0x8000) != 0;
     if (vk == plat::VK_DELETE && ctrl && shift && m_mode == kTreeManager) {

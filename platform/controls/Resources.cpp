@@ -182,9 +182,9 @@ int addStrings(std::span<const StringResource> table, std::string_view module)
     return added;
 }
 
-bool addMenu(std::uint32_t id, MenuTemplate menu)
+bool addMenu(std::uint32_t id, MenuTemplate menu, std::string_view module)
 {
-    return add(keyOf(ResourceKind::Menu, id), std::move(menu));
+    return add(keyOf(ResourceKind::Menu, id, module), std::move(menu));
 }
 
 bool addDialog(DialogTemplate dialog)
@@ -193,9 +193,9 @@ bool addDialog(DialogTemplate dialog)
     return add(keyOf(ResourceKind::Dialog, id), std::move(dialog));
 }
 
-bool addAccelerators(std::uint32_t id, std::vector<Accel> entries)
+bool addAccelerators(std::uint32_t id, std::vector<Accel> entries, std::string_view module)
 {
-    return add(keyOf(ResourceKind::Accelerators, id), std::move(entries));
+    return add(keyOf(ResourceKind::Accelerators, id, module), std::move(entries));
 }
 
 bool addBitmap(std::uint32_t id, ImageMaker make, std::string_view module)
@@ -245,9 +245,9 @@ std::optional<std::string> string(std::uint32_t id, std::string_view module)
     return find<std::string>(keyOf(ResourceKind::String, id, module));
 }
 
-std::optional<Menu> menu(std::uint32_t id)
+std::optional<Menu> menu(std::uint32_t id, std::string_view module)
 {
-    const std::optional<MenuTemplate> found = find<MenuTemplate>(keyOf(ResourceKind::Menu, id));
+    const std::optional<MenuTemplate> found = find<MenuTemplate>(keyOf(ResourceKind::Menu, id, module));
     if (!found)
         return std::nullopt;
     return found->build();
@@ -258,10 +258,10 @@ std::optional<DialogTemplate> dialog(std::uint32_t id)
     return find<DialogTemplate>(keyOf(ResourceKind::Dialog, id));
 }
 
-std::optional<AcceleratorTable> accelerators(std::uint32_t id)
+std::optional<AcceleratorTable> accelerators(std::uint32_t id, std::string_view module)
 {
     const std::optional<std::vector<Accel>> found =
-        find<std::vector<Accel>>(keyOf(ResourceKind::Accelerators, id));
+        find<std::vector<Accel>>(keyOf(ResourceKind::Accelerators, id, module));
     if (!found)
         return std::nullopt;
     return AcceleratorTable(*found);

@@ -49,9 +49,9 @@ inline constexpr std::string_view kProgramModule = {};
 bool addString(std::uint32_t id, std::string text, std::string_view module = kProgramModule);
 // Registers every row; returns the number registered.
 int addStrings(std::span<const StringResource> table, std::string_view module = kProgramModule);
-bool addMenu(std::uint32_t id, MenuTemplate menu);
+bool addMenu(std::uint32_t id, MenuTemplate menu, std::string_view module = kProgramModule);
 bool addDialog(DialogTemplate dialog);  // under dialog.id
-bool addAccelerators(std::uint32_t id, std::vector<Accel> entries);
+bool addAccelerators(std::uint32_t id, std::vector<Accel> entries, std::string_view module = kProgramModule);
 bool addBitmap(std::uint32_t id, ImageMaker make, std::string_view module = kProgramModule);
 // A bitmap registered by name instead of a number.
 bool addBitmap(std::string_view name, ImageMaker make, std::string_view module = kProgramModule);
@@ -66,9 +66,9 @@ bool addRaw(std::string_view type, std::uint32_t id, std::string bytes);
 // Lookups. A missing id (or an image that cannot be made) gives no value; every result is a
 // separate copy, and loading an id twice gives equal results.
 std::optional<std::string> string(std::uint32_t id, std::string_view module = kProgramModule);
-std::optional<Menu> menu(std::uint32_t id);
+std::optional<Menu> menu(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<DialogTemplate> dialog(std::uint32_t id);
-std::optional<AcceleratorTable> accelerators(std::uint32_t id);
+std::optional<AcceleratorTable> accelerators(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<Image> bitmap(std::uint32_t id, std::string_view module = kProgramModule);
 std::optional<Image> bitmap(std::string_view name, std::string_view module = kProgramModule);
 // A bitmap with its classic button colours mapped to the system's (mapTo3dColors).

@@ -1,9 +1,10 @@
-// Rich edit on QTextEdit.
+// Rich edit on QTextEdit; a source editor on QPlainTextEdit.
 #include "platform/controls/RichEdit.h"
 
 #include "platform/controls/ControlMessages.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTextOption>
 
@@ -40,9 +42,11 @@ QTextCharFormat toQt(const CharFormat& cf) {
 }
 
 // The edit with a look at each key before it acts on it.
-class NoticeEdit : public QTextEdit {
+template <class Base>
+class NoticeEdit : public Base {
  public:
   std::function<bool(QKeyEvent*)> before;
+  bool refuseOutsideDrops = false;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -50,7 +54,24 @@ class NoticeEdit : public QTextEdit {
       e->accept();
       return;
     }
-    QTextEdit::keyPressEvent(e);
+    Base::keyPressEvent(e);
+  }
+  // A drag of the edit's own selection has the edit as its source; anything else is refused.
+  bool outside(const QDropEvent* e) const {
+    const QObject* from = e->source();
+    return refuseOutsideDrops && from != this && from != this->viewport();
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    if (outside(e)) return e->ignore();
+    Base::dragEnterEvent(e);
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    if (outside(e)) return e->ignore();
+    Base::dragMoveEvent(e);
+  }
+  void dropEvent(QDropEvent* e) override {
+    if (outside(e)) return e->ignore();
+    Base::dropEvent(e);
   }
 };
 
@@ -67,6 +88,79 @@ bool typesText(const QKeyEvent* e) {
 
 }  // namespace
 
+namespace detail {
+
+// What the control asks of its text widget. A source editor's lines are laid out one by one
+// (QPlainTextEdit), so a key typed into a long text redoes only its own line; QTextEdit moves
+// every line below the change each time.
+class TextWidget {
+ public:
+  virtual ~TextWidget() = default;
+  virtual QAbstractScrollArea* widget() const = 0;
+  virtual QTextDocument* document() const = 0;
+  virtual QTextCursor textCursor() const = 0;
+  virtual void setTextCursor(const QTextCursor& c) = 0;
+  virtual QString toPlainText() const = 0;
+  virtual void setPlainText(const QString& t) = 0;
+  virtual void insertPlainText(const QString& t) = 0;
+  virtual bool isReadOnly() const = 0;
+  virtual void setReadOnly(bool on) = 0;
+  virtual void undo() = 0;
+  virtual void cut() = 0;
+  virtual void copy() = 0;
+  virtual void paste() = 0;
+  virtual bool canPaste() const = 0;
+  virtual void setExtraSelections(const QList<QTextEdit::ExtraSelection>& marks) = 0;
+  virtual QTextCursor cursorForPosition(const QPoint& p) const = 0;
+  virtual QRect cursorRect(const QTextCursor& c) const = 0;
+  virtual void ensureCursorVisible() = 0;
+  virtual void setTabStopDistance(qreal d) = 0;
+  virtual void mergeCurrentCharFormat(const QTextCharFormat& f) = 0;
+  virtual void setNoWrap() = 0;
+  virtual void refuseOutsideDrops(bool on) = 0;
+  QWidget* viewport() const { return widget()->viewport(); }
+  QScrollBar* verticalScrollBar() const { return widget()->verticalScrollBar(); }
+  QPalette palette() const { return widget()->palette(); }
+  void setPalette(const QPalette& p) { widget()->setPalette(p); }
+  void setUpdatesEnabled(bool on) { widget()->setUpdatesEnabled(on); }
+  int logicalDpiX() const { return widget()->logicalDpiX(); }
+};
+
+template <class E>
+class TextWidgetOf final : public TextWidget {
+ public:
+  explicit TextWidgetOf(E* e) : e_(e) {}
+  QAbstractScrollArea* widget() const override { return e_; }
+  QTextDocument* document() const override { return e_->document(); }
+  QTextCursor textCursor() const override { return e_->textCursor(); }
+  void setTextCursor(const QTextCursor& c) override { e_->setTextCursor(c); }
+  QString toPlainText() const override { return e_->toPlainText(); }
+  void setPlainText(const QString& t) override { e_->setPlainText(t); }
+  void insertPlainText(const QString& t) override { e_->insertPlainText(t); }
+  bool isReadOnly() const override { return e_->isReadOnly(); }
+  void setReadOnly(bool on) override { e_->setReadOnly(on); }
+  void undo() override { e_->undo(); }
+  void cut() override { e_->cut(); }
+  void copy() override { e_->copy(); }
+  void paste() override { e_->paste(); }
+  bool canPaste() const override { return e_->canPaste(); }
+  void setExtraSelections(const QList<QTextEdit::ExtraSelection>& marks) override { e_->setExtraSelections(marks); }
+  QTextCursor cursorForPosition(const QPoint& p) const override { return e_->cursorForPosition(p); }
+  QRect cursorRect(const QTextCursor& c) const override { return e_->cursorRect(c); }
+  void ensureCursorVisible() override { e_->ensureCursorVisible(); }
+  void setTabStopDistance(qreal d) override { e_->setTabStopDistance(d); }
+  void mergeCurrentCharFormat(const QTextCharFormat& f) override { e_->mergeCurrentCharFormat(f); }
+  void setNoWrap() override { e_->setLineWrapMode(E::NoWrap); }
+  void refuseOutsideDrops(bool on) override {
+    if (auto* notice = dynamic_cast<NoticeEdit<E>*>(e_)) notice->refuseOutsideDrops = on;
+  }
+
+ private:
+  E* e_;
+};
+
+}  // namespace detail
+
 RichEdit::RichEdit() = default;
 
 RichEdit::~RichEdit() {
@@ -75,30 +169,40 @@ RichEdit::~RichEdit() {
 }
 
 bool RichEdit::create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id, std::uint32_t exStyle) {
-  auto* e = new NoticeEdit;
-  e->before = [this](QKeyEvent* k) {
+  auto before = [this](QKeyEvent* k) {
     return beforeKey(k->key(), typesText(k), k->matches(QKeySequence::Cut), k->matches(QKeySequence::Paste),
                      k->matches(QKeySequence::Undo) || k->matches(QKeySequence::Redo));
   };
-  edit_ = e;
-  e->setAcceptRichText(false);
-  e->setFrameStyle(QFrame::NoFrame);
-  e->setReadOnly(style & ES_READONLY);
-  if (!(style & WS_VSCROLL)) e->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  // Right-aligned and centred boxes (an editor over a cell of such a column).
-  if (style & (ES_RIGHT | ES_CENTER))
-    e->document()->setDefaultTextOption(QTextOption((style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignHCenter));
+  QAbstractScrollArea* widget = nullptr;
+  if (sourceLayout_) {
+    auto* e = new NoticeEdit<QPlainTextEdit>;
+    e->before = before;
+    edit_ = std::make_unique<detail::TextWidgetOf<QPlainTextEdit>>(e);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] { notifyCommand(EN_CHANGE); });
+    widget = e;
+  } else {
+    auto* e = new NoticeEdit<QTextEdit>;
+    e->before = before;
+    e->setAcceptRichText(false);
+    edit_ = std::make_unique<detail::TextWidgetOf<QTextEdit>>(e);
+    // Right-aligned and centred boxes (an editor over a cell of such a column).
+    if (style & (ES_RIGHT | ES_CENTER))
+      e->document()->setDefaultTextOption(QTextOption((style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignHCenter));
+    QObject::connect(e, &QTextEdit::textChanged, e, [this] { notifyCommand(EN_CHANGE); });
+    widget = e;
+  }
+  widget->setFrameStyle(QFrame::NoFrame);
+  edit_->setReadOnly(style & ES_READONLY);
+  if (!(style & WS_VSCROLL)) widget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // One line: no wrapping, no scroll bars; the text scrolls with the caret.
   if (!(style & ES_MULTILINE) && (style & ES_AUTOHSCROLL)) {
-    e->setLineWrapMode(QTextEdit::NoWrap);
-    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit_->setNoWrap();
+    widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   // A source editor scrolling sideways keeps its lines unwrapped.
-  if ((style & ES_MULTILINE) && (style & ES_AUTOHSCROLL) && (style & WS_HSCROLL))
-    e->setLineWrapMode(QTextEdit::NoWrap);
-  QObject::connect(e, &QTextEdit::textChanged, e, [this] { notifyCommand(EN_CHANGE); });
-  return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, e, "RichEdit20A");
+  if ((style & ES_MULTILINE) && (style & ES_AUTOHSCROLL) && (style & WS_HSCROLL)) edit_->setNoWrap();
+  return createControl(parent, rect, id, style | WS_TABSTOP, exStyle, widget, "RichEdit20A");
 }
 
 void RichEdit::setText(const std::string& text) {
@@ -225,6 +329,10 @@ std::string RichEdit::lineText(int line) const {
   if (!edit_) return {};
   const QTextBlock b = edit_->document()->findBlockByNumber(line);
   return b.isValid() ? b.text().toStdString() : std::string();
+}
+
+void RichEdit::refuseOutsideDrops(bool on) {
+  if (edit_) edit_->refuseOutsideDrops(on);
 }
 
 void RichEdit::setTabStops(int twips) {
@@ -404,8 +512,9 @@ void RichEdit::setAutoUrlDetect(bool on) {
   if (on && !linkHooked_) {
     linkHooked_ = true;
     // Real clicks land on the viewport, clicks sent to the window on the edit itself.
-    for (QWidget* target : {static_cast<QWidget*>(edit_), edit_->viewport()}) {
-      new detail::EventHook(target, [this, target](QEvent* e) {
+    QWidget* const area = edit_->widget();
+    for (QWidget* target : {static_cast<QWidget*>(area), edit_->viewport()}) {
+      new detail::EventHook(target, [this, target, area](QEvent* e) {
         if (!autoUrl_ || !edit_) return false;
         const QEvent::Type t = e->type();
         if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
@@ -413,14 +522,14 @@ void RichEdit::setAutoUrlDetect(bool on) {
         auto* me = static_cast<QMouseEvent*>(e);
         const MsgId msg = mouseMessage(me);
         if (!msg) return false;
-        const QPoint p = target == edit_ ? me->position().toPoint() : target->mapTo(edit_, me->position().toPoint());
+        const QPoint p = target == area ? me->position().toPoint() : target->mapTo(area, me->position().toPoint());
         std::uint32_t flags = 0;
         if (me->modifiers() & Qt::ShiftModifier) flags |= MK_SHIFT;
         if (me->modifiers() & Qt::ControlModifier) flags |= MK_CONTROL;
         return linkMouse(msg, Point{p.x(), p.y()}, flags);
       });
     }
-    QObject::connect(edit_, &QTextEdit::textChanged, edit_, [this] { markLinks(); });
+    QObject::connect(edit_->document(), &QTextDocument::contentsChanged, area, [this] { markLinks(); });
   }
   markLinks();
 }
@@ -434,7 +543,7 @@ std::vector<CharRange> RichEdit::linkRanges() const {
 
 int RichEdit::charFromPos(Point client) const {
   if (!edit_ || textLength() == 0) return -1;
-  const QPoint vp = edit_->viewport()->mapFrom(edit_, QPoint(client.x, client.y));
+  const QPoint vp = edit_->viewport()->mapFrom(edit_->widget(), QPoint(client.x, client.y));
   const QTextCursor c = edit_->cursorForPosition(vp);
   const int pos = c.position();
   // The caret lies before the character at pos: a point left of it is on the one before.
@@ -446,7 +555,7 @@ Point RichEdit::posFromChar(int ch) const {
   if (!edit_) return {};
   QTextCursor c(edit_->document());
   c.setPosition(std::clamp(ch, 0, textLength()));
-  const QPoint p = edit_->viewport()->mapTo(edit_, edit_->cursorRect(c).topLeft());
+  const QPoint p = edit_->viewport()->mapTo(edit_->widget(), edit_->cursorRect(c).topLeft());
   return {p.x(), p.y()};
 }
 
@@ -494,7 +603,7 @@ void RichEdit::hideSelection(bool hide) {
     p.setColor(QPalette::Highlight, Qt::transparent);
     p.setColor(QPalette::HighlightedText, p.color(QPalette::Text));
   } else {
-    const QPalette standard = QApplication::palette(edit_);
+    const QPalette standard = QApplication::palette(edit_->widget());
     p.setColor(QPalette::Highlight, standard.color(QPalette::Highlight));
     p.setColor(QPalette::HighlightedText, standard.color(QPalette::HighlightedText));
   }

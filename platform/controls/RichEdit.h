@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
-class QTextEdit;
 class QTextCursor;
 
 namespace plat {
+
+namespace detail {
+class TextWidget;
+}
 
 inline constexpr std::uint32_t CFM_BOLD = 0x1;
 inline constexpr std::uint32_t CFM_ITALIC = 0x2;
@@ -72,6 +75,9 @@ class RichEdit : public Control {
   ~RichEdit() override;
   bool create(std::uint32_t style, const Rect& rect, Window& parent, std::uint32_t id,
               std::uint32_t exStyle = WS_EX_CLIENTEDGE);
+  // Before create: the edit holds a source text of many lines, laid out line by line, so a
+  // change costs its own lines whatever the length of the text (no alignment, no rich text).
+  void setSourceLayout(bool on) { sourceLayout_ = on; }
   void setText(const std::string& text) override;
   std::string text() const override;
 
@@ -129,6 +135,9 @@ class RichEdit : public Control {
   int lineLength(int ch) const;
   int lineFromChar(int ch = -1) const;
   std::string lineText(int line) const;
+  // Drops that don't come from the edit itself (other windows, other programs) are refused;
+  // dragging the edit's own selection, typing and pasting stay as they are. After create.
+  void refuseOutsideDrops(bool on);
   // Tab stops a fixed distance apart, in twips.
   void setTabStops(int twips);
   // With redraw off the edit paints nothing until it is turned on again (many changes in a row).
@@ -158,7 +167,8 @@ class RichEdit : public Control {
 
  private:
   bool beforeKey(int key, bool types, bool cut, bool paste, bool undo);
-  QTextEdit* edit_ = nullptr;
+  std::unique_ptr<detail::TextWidget> edit_;
+  bool sourceLayout_ = false;
   std::unique_ptr<QTextCursor> batch_;
   int batchDepth_ = 0;
   std::uint32_t eventMask_ = ENM_CHANGE;

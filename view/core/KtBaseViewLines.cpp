@@ -16,8 +16,8 @@
 #include "controls/KtPropertySheetBase.h"
 #include "controls/OstMenu.h"
 #include "dialogs/DrawLineForXiaDanTools.h"
-#include "dialogs/LineStatPage.h"
-#include "dialogs/SetLWarning.h"
+#include "dialogs/settings/LineStatPage.h"
+#include "dialogs/settings/SetLWarning.h"
 #include "frame/KtChildFrame.h"
 #include "platform/base/Archive.h"
 #include "platform/controls/ControlConstants.h"
@@ -162,11 +162,11 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
             break;
         case kDrawLineAlertValue:
             alertValue = &r;
-            DrawLineReadBlock(r, &alertPage.m_nValue, int(sizeof alertPage.m_nValue));
+            DrawLineReadBlock(r, &alertPage.m_nScale, int(sizeof alertPage.m_nScale));
             break;
         case kDrawLineAlertFlags:
             alertFlags = &r;
-            DrawLineReadBlock(r, &alertPage.m_wFlags, int(sizeof alertPage.m_wFlags));
+            DrawLineReadBlock(r, &alertPage.m_nStepDecimals, int(sizeof alertPage.m_nStepDecimals));
             break;
         default: break;
         }
@@ -197,8 +197,8 @@ std::intptr_t CKtBaseView::EditAllDrawLines(std::span<const DrawLineRequest> rec
 
     if (pen) (allLines ? commonPage.m_pen : linePage.m_pen).CopyTo(pen->data, pen->size);
     if (price) DrawLineWriteBlock(*price, &alertPage.m_dPrice, int(sizeof alertPage.m_dPrice));
-    if (alertValue) DrawLineWriteBlock(*alertValue, &alertPage.m_nValue, int(sizeof alertPage.m_nValue));
-    if (alertFlags) DrawLineWriteBlock(*alertFlags, &alertPage.m_wFlags, int(sizeof alertPage.m_wFlags));
+    if (alertValue) DrawLineWriteBlock(*alertValue, &alertPage.m_nScale, int(sizeof alertPage.m_nScale));
+    if (alertFlags) DrawLineWriteBlock(*alertFlags, &alertPage.m_nStepDecimals, int(sizeof alertPage.m_nStepDecimals));
     if (ratio) DrawLineWriteBlock(*ratio, ratioPage.m_ratios.data(), int(sizeof ratioPage.m_ratios));
     if (second) DrawLinePutBytes(*second, ratioPage.m_second);
     if (range) DrawLinePutBytes(*range, rangePage.m_range);

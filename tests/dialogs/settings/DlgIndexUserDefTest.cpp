@@ -4,6 +4,7 @@
 #include "app/mainframe/IndexStrip.h"
 #include "formula/data/DragDataInfo.h"
 #include "platform/controls/ControlConstants.h"
+#include "platform/ui/App.h"
 #include "platform/ui/ModalHook.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tests/controls/ControlsTestApp.h"
@@ -126,6 +127,35 @@ TEST_F(IndexDialogTest, DropsReplaceTheSelectedRowOfAFullColumnAndBadCodesAreRef
     // The unknown instrument is kept with its name.
     EXPECT_EQ(strip.Entry(1, 0).info.key, CodeInfo(0x1100, "888888"));
     EXPECT_EQ(strip.Entry(1, 0).info.name, "自编指数");
+}
+
+TEST_F(IndexDialogTest, ADragReordersAnyRowAndOkPutsTheSlotsInTheListsOrder)
+{
+    plat::setModalHook([](const plat::ModalRequest&) { return int(plat::IDOK); });
+    CIndexStrip strip;
+    for (int i = 0; i < 3; ++i) strip.Entry(0, i).info.key = codes[std::size_t(i)];
+    int seconds = 3;
+    CDlgIndexUserDef dlg(&seconds, nullptr, &strip);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.show(plat::SW_SHOW);
+    plat::App::processEvents(10);
+    CDlgIndexUserDef::ReorderList& list = dlg.GetList(0);
+    ASSERT_EQ(Rows(list), (std::vector<std::string>{"上证指数", "深证成指", "浦发银行"}));
+    auto centre = [&](int row) {
+        plat::Rect r;
+        EXPECT_TRUE(list.getItemRect(row, &r));
+        return r.center();
+    };
+    // The last row onto the first: unlike the column lists, the top rows are not fixed here.
+    const plat::Point from = centre(2), to = centre(0);
+    list.send(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, plat::makeLParam(from.x, from.y));
+    list.send(plat::WM_MOUSEMOVE, plat::MK_LBUTTON, plat::makeLParam(to.x, to.y));
+    list.send(plat::WM_LBUTTONUP, 0, plat::makeLParam(to.x, to.y));
+    ASSERT_EQ(Rows(list), (std::vector<std::string>{"浦发银行", "上证指数", "深证成指"}));
+    dlg.send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+    EXPECT_EQ(strip.Entry(0, 0).info.key, codes[2]);
+    EXPECT_EQ(strip.Entry(0, 1).info.key, codes[0]);
+    EXPECT_EQ(strip.Entry(0, 2).info.key, codes[1]);
 }
 
 } // namespace DlgIndexUserDefTest_local

@@ -3,7 +3,10 @@
 #include "dialogs/settings/DlgTableSetting.h"
 
 #include "app/AppTestSupport.h"
+#include "common/bindings/ApiCompile.h"
 #include "controls/grid/ColumnDictionary.h"
+#include "formula/engine/Expression.h"
+#include "platform/system/Library.h"
 #include "dialogs/settings/StyleTemplate.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -338,3 +341,76 @@ TEST_F(DlgTableSettingTest, OnlyUserFieldsCanBeDeletedAndFreeIdsComeFromTheProfi
 }
 
 } // namespace DlgTableSettingTest_local
+
+#ifdef ORVEX_FAKE_QUILLON
+namespace DlgTableSettingTest_local {
+
+// The formula library's stand-in as this test's binding, with a formula its chooser answers.
+class ChooserBinding {
+public:
+    ChooserBinding() : saved(ApiCompileInstance())
+    {
+        CApiCompile::SetLibraryName(ORVEX_FAKE_QUILLON);
+        ApiCompileInstance() = &api;
+        loaded = api.TryLoadCompiler() && lib.load(ORVEX_FAKE_QUILLON);
+        if (loaded) lib.resolveFunction<void()>("FakeQuillonReset")();
+    }
+    ~ChooserBinding()
+    {
+        if (loaded) lib.resolveFunction<void()>("FakeQuillonReset")();
+        ApiCompileInstance() = saved;
+        CApiCompile::SetLibraryName("");
+    }
+    void Choose(formula::CExpression* formula) { lib.resolveFunction<void(void*)>("FakeQuillonSetChoice")(formula); }
+    bool loaded = false;
+
+private:
+    CApiCompile* saved;
+    CApiCompile api;
+    plat::Library lib;
+};
+
+TEST_F(DlgTableSettingTest, ANewFieldTakesTheChosenIndicatorUnderTheNextFreeUserId)
+{
+    AddColumnEntry(11400, std::make_unique<COstTableColProperty>("旧字段", -1, -1, -1, -1, 8), "自定义");
+    CDlgTableSetting dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    plat::ComboBox& source = dlg.GetSourceCombo();
+    source.setCurSel(source.findStringExact(-1, "自定义"));
+    dlg.OnSelChangeSource();
+    // Without the formula library the button stays off and the command does nothing.
+    EXPECT_FALSE(dlg.childById(CDlgTableSetting::kNewFieldId)->isEnabled());
+    dlg.OnNewField();
+    EXPECT_FALSE(HasColumnEntry(11324));
+
+    ChooserBinding binding;
+    ASSERT_TRUE(binding.loaded);
+    dlg.OnSelChangeSource();
+    EXPECT_TRUE(dlg.childById(CDlgTableSetting::kNewFieldId)->isEnabled());
+    dlg.OnNewField();  // the chooser answers nothing
+    EXPECT_FALSE(HasColumnEntry(11324));
+
+    formula::CExpression macd;
+    macd.SetName("MACD");
+    binding.Choose(&macd);
+    dlg.OnNewField();
+    ASSERT_TRUE(HasColumnEntry(11324));
+    const COstTableColProperty* entry = GetColumnProperty(11324);
+    EXPECT_EQ(entry->title, "MACD");
+    EXPECT_EQ(entry->cellMask, 0x1000075);
+    EXPECT_EQ(entry->width, 8);
+    EXPECT_EQ(plat::profile::readString("自定义", "11324", "", ColFile()).substr(0, 5), "MACD;");
+    EXPECT_EQ(Rows(dlg.GetAvailableList()), (std::vector<std::string>{"旧字段", "MACD"}));
+
+    // The profile doesn't know the field just made; its id is taken all the same (mend).
+    formula::CExpression kdj;
+    kdj.SetName("随机指标");
+    binding.Choose(&kdj);
+    dlg.OnNewField();
+    EXPECT_EQ(GetColumnTitle(11324), "MACD");
+    ASSERT_TRUE(HasColumnEntry(11325));
+    EXPECT_EQ(GetColumnProperty(11325)->width, 16);  // twice its GBK bytes
+}
+
+} // namespace DlgTableSettingTest_local
+#endif

@@ -16,10 +16,13 @@
 #include "platform/controls/HotKeyCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHook.h"
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/Input.h"
 #include "view/core/KeyTables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -55,6 +58,7 @@ protected:
     int Open(const std::string& request, std::function<int(CSystemSetProSheet&)> act)
     {
         plat::setModalHook([&](const plat::ModalRequest& r) {
+            opened.push_back(r.className);
             if (r.kind == plat::ModalRequest::Kind::MessageBox) {
                 shownBoxes.push_back(r.text);
                 if (boxes.empty()) return int(plat::IDOK);
@@ -86,6 +90,7 @@ protected:
     std::vector<int> boxes;
     std::vector<std::string> shownBoxes;
     std::vector<std::string> typed;
+    std::vector<std::string> opened;
 };
 
 TEST_F(SystemSetProSheetTest, TheStartNumberIsAnIndexBelowThePageCountElseATemplateId)
@@ -242,6 +247,68 @@ TEST_F(SystemSetProSheetTest, ARebindingLeavesTheOldKeyUnboundAlsoAfterReloading
     EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F5))), -1);
     EXPECT_EQ(FindHotKeyKind(MakeKeyCode(0, std::uint16_t(plat::VK_F6))), 4);
     ClearKeyTables();
+}
+
+TEST_F(SystemSetProSheetTest, ADoubleClickOnTheKeyListEditsTheMarkedRow)
+{
+    ClearKeyTables();
+    Open("OpenSystemSettings 30851", [&](CSystemSetProSheet& sheet) {
+        auto* page = dynamic_cast<CKeyboardSet*>(sheet.FindPageById(CKeyboardSet::kTemplateId));
+        if (!page) return int(plat::IDCANCEL);
+        plat::ListView& keys = page->GetKeyList();
+        EXPECT_EQ(page->GetKeyImages().count(), 1);  // icon 10157 on every row
+        plat::NmListView nm;
+        nm.hdr.code = plat::NM_DBLCLK;
+        nm.hdr.from = keys.id();
+        nm.hdr.idFrom = CKeyboardSet::kListId;
+        keys.setItemState(2, plat::LVIS_SELECTED | plat::LVIS_FOCUSED, plat::LVIS_SELECTED | plat::LVIS_FOCUSED);
+        EXPECT_EQ(keys.getSelectionMark(), 2);
+        page->send(plat::WM_NOTIFY, CKeyboardSet::kListId, reinterpret_cast<plat::LParam>(&nm.hdr));
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), "CKeySet"), 1);
+        // A click or a key on the list does nothing.
+        nm.hdr.code = plat::NM_CLICK;
+        page->send(plat::WM_NOTIFY, CKeyboardSet::kListId, reinterpret_cast<plat::LParam>(&nm.hdr));
+        EXPECT_EQ(std::count(opened.begin(), opened.end(), "CKeySet"), 1);
+        return int(plat::IDCANCEL);
+    });
+    ClearKeyTables();
+}
+
+// The key dialog with its message filter in reach.
+class KeySetProbe : public CKeySet {
+public:
+    using CKeySet::preTranslateMessage;
+};
+
+TEST(KeySetTest, OnlyKeysBoundForTheHotKeyEditAreCapturedWithCtrlOrShiftHeld)
+{
+    apptest::EnsurePlatformApp();
+    KeySetProbe dialog;
+    ASSERT_TRUE(dialog.Create(nullptr));
+    plat::Window* hotKey = dialog.childById(CKeySet::kHotKeyEditId);
+    plat::Window* spirit = dialog.childById(CKeySet::kSpiritEditId);
+    ASSERT_NE(hotKey, nullptr);
+    ASSERT_NE(spirit, nullptr);
+    auto key = [&](plat::Window* target, std::uint32_t vk) {
+        plat::Msg msg;
+        msg.window = target->id();
+        msg.message = plat::WM_KEYDOWN;
+        msg.wParam = vk;
+        return dialog.preTranslateMessage(msg);
+    };
+    // Shift held: the hot-key edit shows the combination and still gets the key.
+    plat::test::injectKey(dialog, plat::WM_KEYDOWN, plat::VK_SHIFT, plat::MK_SHIFT);
+    ASSERT_LT(plat::getKeyState(plat::VK_SHIFT), 0);
+    EXPECT_FALSE(key(hotKey, 'A'));
+    EXPECT_EQ(hotKey->text(), "Shift+A");
+    // The spirit edit types as it likes.
+    EXPECT_FALSE(key(spirit, 'B'));
+    EXPECT_EQ(spirit->text(), "");
+    plat::test::injectKey(dialog, plat::WM_KEYUP, plat::VK_SHIFT, 0);
+    // Nothing held: plain typing, the text stays.
+    ASSERT_GE(plat::getKeyState(plat::VK_SHIFT), 0);
+    EXPECT_FALSE(key(hotKey, plat::VK_F5));
+    EXPECT_EQ(hotKey->text(), "Shift+A");
 }
 
 } // namespace SystemSetProSheetTest_local

@@ -5,6 +5,8 @@
 #include "common/FolderBuilder.h"
 #include "formula/editor/GridCtrl.h"
 #include "formula/engine/NumericValue.h"
+#include "formula/manager/QuillonResources.h"
+#include "platform/controls/Resources.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/Button.h"
 #include "platform/controls/ControlConstants.h"
@@ -106,6 +108,30 @@ TEST_F(DlgFormulaEditTest, TheWindowKeepsItsLeastSizeAndEnterBreaksTheLine)
     plat::test::injectKeyStroke(*dialog->Editor(), plat::VK_RETURN, 0, "\r");
     EXPECT_EQ(dialog->Source(), "A:=1;\n");
     EXPECT_TRUE(dialog->isVisible()); // no button pressed
+}
+
+TEST_F(DlgFormulaEditTest, TheKeysOfTheLibrarysTableReachTheDialogAndTheEditor)
+{
+    // The menu and the keys are the library's resources.
+    const std::optional<plat::Menu> menu = plat::resources::menu(kIdrEditMenu, kQuillonModule);
+    ASSERT_TRUE(menu.has_value());
+    EXPECT_EQ(menu->getMenuItemCount(), 3);
+    EXPECT_EQ(menu->getMenuString(10071, plat::MF_BYCOMMAND), "设置公式为保护");
+    ASSERT_TRUE(plat::resources::accelerators(kIdrEditAccelerators, kQuillonModule).has_value());
+    EXPECT_FALSE(plat::resources::accelerators(kIdrEditAccelerators).has_value());
+
+    dialog->show(plat::SW_SHOW);
+    plat::test::resetInjectedState();
+    plat::Window* name = dialog->item(kIdEditName);
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    plat::test::injectKeyStroke(*name, plat::VK_F6);
+    EXPECT_EQ(plat::Window::focus(), dialog->Editor()->id());
+    dialog->Editor()->setText("MA");
+    dialog->Editor()->setSel(2, 2);
+    plat::test::injectKeyStroke(*dialog->Editor(), plat::VK_SPACE, plat::MK_CONTROL);
+    EXPECT_TRUE(dialog->Editor()->CompletionVisible());
+    EXPECT_EQ(dialog->Source(), "MA"); // Ctrl+Space types no blank
 }
 
 TEST_F(DlgFormulaEditTest, ANewFormulaAfterAProtectedOneStartsWithoutPassword)

@@ -40,6 +40,27 @@ protected:
     plat::TreeItem root = 0, group = 0;
 };
 
+// A window that keeps the keys its children hand it.
+class KeyHost : public plat::Window {
+public:
+    void onKeyDown(uint32_t vk, uint32_t, uint32_t) override { keys.push_back(vk); }
+    std::vector<uint32_t> keys;
+};
+
+TEST_F(TreeCommandsTest, KeysTheTreeDoesNotMoveByAlsoReachItsParent)
+{
+    KeyHost parent;
+    ASSERT_TRUE(parent.create(plat::CreateParams{}));
+    CTreeCtrlFormula keyed(kTreeTech);
+    keyed.setMode(kTreeCheckBoxes);
+    ASSERT_TRUE(keyed.create(plat::WS_CHILD | plat::WS_VISIBLE, plat::Rect{0, 0, 200, 300}, parent, 1002));
+    keyed.AddItem(kTreeTech, 1, "常用", macd, 0, 0);
+    for (uint32_t vk : {uint32_t('A'), uint32_t(plat::VK_F5), uint32_t(plat::VK_DOWN), uint32_t(plat::VK_HOME),
+                        uint32_t(plat::VK_DELETE), uint32_t(plat::VK_ESCAPE), uint32_t(plat::VK_PRIOR)})
+        keyed.send(plat::WM_KEYDOWN, vk, 1);
+    EXPECT_EQ(parent.keys, (std::vector<uint32_t>{'A', plat::VK_F5, plat::VK_ESCAPE}));
+}
+
 TEST_F(TreeCommandsTest, GroupNamesAreFoundOutsideTheBinAndATakenNameIsTold)
 {
     EXPECT_EQ(tree->GroupNameExists("常用", false), group);

@@ -142,6 +142,22 @@ TEST_F(ResourcesTest, DialogTemplateAndAcceleratorsComeBackEqual)
     EXPECT_FALSE(resources::accelerators(301).has_value());
 }
 
+TEST_F(ResourcesTest, MenusAndAcceleratorsOfALibraryLiveUnderItsModuleOnly)
+{
+    ASSERT_TRUE(resources::addMenu(7125, chartMenu(), "Quillon"));
+    ASSERT_TRUE(resources::addMenu(7125, MenuTemplate{}));  // the program's own 7125
+    ASSERT_TRUE(resources::addAccelerators(314, {{FVIRTKEY, 0x76 /*F7*/, 1006}}, "Quillon"));
+    const std::optional<Menu> library = resources::menu(7125, "Quillon");
+    ASSERT_TRUE(library.has_value());
+    EXPECT_EQ(library->getMenuItemCount(), 4);
+    EXPECT_EQ(resources::menu(7125)->getMenuItemCount(), 0);
+    ASSERT_TRUE(resources::accelerators(314, "Quillon").has_value());
+    EXPECT_EQ(resources::accelerators(314, "Quillon")->entries()[0].cmd, 1006u);
+    EXPECT_FALSE(resources::accelerators(314).has_value());
+    EXPECT_TRUE(resources::contains(ResourceKind::Accelerators, 314, {}, "Quillon"));
+    EXPECT_FALSE(resources::addMenu(7125, MenuTemplate{}, "Quillon"));  // a repeat in the module
+}
+
 TEST_F(ResourcesTest, AReadyImageIsGivenAsItWasMadeAndUnderItsModuleOnly)
 {
     const Image strip = stripImage();

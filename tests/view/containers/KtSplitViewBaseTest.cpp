@@ -2,6 +2,10 @@
 // content items, the link settings and data arrival at the shown page.
 #include "view/KtSplitViewBase.h"
 
+#include "dialogs/settings/DlgTableSetting.h"
+#include "platform/base/Profile.h"
+#include "view/pagefile/KtPageInfoSetting.h"
+
 #include "platform/controls/Menu.h"
 #include "platform/controls/Resources.h"
 #include "platform/ui/ModalHook.h"
@@ -16,6 +20,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 namespace ktsplitviewbasetest_local {
@@ -190,6 +195,69 @@ TEST_F(SplitUnitTest, LinkSettingsShowEveryUnitsTitleWhileTheDialogRuns)
     left->send(plat::WM_COMMAND, 40509, 0);
     EXPECT_EQ(during, (std::vector<int>{256 | 1024, 256 | 1024 | 512, 256 | 1024}));
     for (CKtSplitViewBase* unit : {root, left, right}) EXPECT_EQ(unit->TestViewStyle(256 | 1024 | 512), 0);
+}
+
+TEST_F(SplitUnitTest, RelatedPagesListTheOtherTitledPanesAndOkWritesTheirStyleWords)
+{
+    ASSERT_NE(AddPage(*left, "日线"), nullptr);
+    ASSERT_NE(AddPage(*right, "分时"), nullptr);
+    left->SetUnitNumber(3);
+    right->SetUnitNumber(5);
+    frame->GetPageRecord().m_strName = "联动页";
+    // The right pane is related to the left one already.
+    ASSERT_EQ(GetPageInfoSetting().WritePageKey("3", "5,", nullptr), 1);
+
+    // The link settings command runs the chooser for its unit while every unit shows its number.
+    std::vector<std::string> captions, available, displayed;
+    std::function<void(CDlgTableSetting&)> act;
+    plat::setModalHook([&](const plat::ModalRequest& r) {
+        auto* dialog = dynamic_cast<CDlgTableSetting*>(plat::Window::fromId(r.window));
+        if (!dialog) return int(plat::IDCANCEL);
+        captions.push_back(dialog->text());
+        available.clear();
+        displayed.clear();
+        for (int i = 0; i < dialog->GetAvailableList().getCount(); ++i)
+            available.push_back(dialog->GetAvailableList().getText(i));
+        for (int i = 0; i < dialog->GetDisplayedList().getCount(); ++i)
+            displayed.push_back(dialog->GetDisplayedList().getText(i));
+        act(*dialog);
+        dialog->send(plat::WM_COMMAND, plat::makeWParam(plat::IDOK, plat::BN_CLICKED), 0);
+        return int(plat::IDOK);
+    });
+    // Adding a pane already related marks it and leaves the displayed list as it is; then it
+    // is removed, and OK empties the owner's key.
+    act = [](CDlgTableSetting& dialog) {
+        dialog.GetAvailableList().setCurSel(0);
+        dialog.MoveItems(true);
+        EXPECT_EQ(dialog.GetAvailableList().getText(0), "1、分析单元：5*");
+        EXPECT_EQ(dialog.GetDisplayedList().getCount(), 1);
+        dialog.GetDisplayedList().setCurSel(0);
+        dialog.MoveItems(false);
+    };
+    left->send(plat::WM_COMMAND, 40509, 0);
+    EXPECT_EQ(captions, std::vector<std::string>{"请给\"分析单元：3\"设定关联页面"});
+    // Only the other titled pane is offered (the root holds the splitter, no page).
+    EXPECT_EQ(available, std::vector<std::string>{"1、分析单元：5"});
+    EXPECT_EQ(displayed, std::vector<std::string>{"1、分析单元：5"});
+    std::vector<std::string> related;
+    EXPECT_EQ(GetPageInfoSetting().ReadPageKeyList("3", &related, nullptr), 0);
+
+    act = [](CDlgTableSetting& dialog) {
+        dialog.GetAvailableList().setCurSel(0);
+        dialog.MoveItems(true);
+    };
+    left->send(plat::WM_COMMAND, 40509, 0);
+    EXPECT_TRUE(displayed.empty());
+    EXPECT_EQ(plat::profile::readString("联动页", "3", "", GetPageInfoSetting().GetFileName()), "5,");
+    plat::setModalHook(nullptr);
+}
+
+TEST_F(SplitUnitTest, RelatedPagesWithoutASplitPaneOwnerStayEmpty)
+{
+    CDlgTableSetting dialog(frame, CDlgTableSetting::kLinkTemplateId);
+    dialog.Create(nullptr);
+    EXPECT_EQ(dialog.GetAvailableList().getCount(), 0);
+    EXPECT_EQ(dialog.GetDisplayedList().getCount(), 0);
 }
 
 TEST_F(SplitUnitTest, DataReachTheShownPageAndAnEmptyUnitAnswersMinusOne)

@@ -7,8 +7,8 @@
 #include "chart/figures/KtMinuteFigure.h"
 #include "common/instruments/StockUserInfo.h"
 #include "dialogs/DrawLineForXiaDanTools.h"
-#include "dialogs/LineStatPage.h"
-#include "dialogs/SetLWarning.h"
+#include "dialogs/settings/LineStatPage.h"
+#include "dialogs/settings/SetLWarning.h"
 #include "platform/base/Archive.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
@@ -128,7 +128,7 @@ TEST_F(BaseViewLinesTest, AlertPriceShowsOnlyTheAlertPageAndReturnsThePrice)
         sheet.getPage(0)->setDlgItemText(CSetLWarning::kPriceEditId, "12.5");
     });
     EXPECT_EQ(view.EditAllDrawLines(records), plat::IDOK);
-    EXPECT_EQ(seen.pages, std::vector<std::string>{"预警"});
+    EXPECT_EQ(seen.pages, std::vector<std::string>{"参数"});
     EXPECT_DOUBLE_EQ(price, 12.5);
     EXPECT_FALSE(std::filesystem::exists(Ini()));
 }
@@ -252,7 +252,7 @@ TEST_F(BaseViewLinesTest, LinePropertyPacksThePositiveStatistics)
         if (auto* page = dynamic_cast<CDlgSetLType*>(sheet.getPage(0))) page->WidthBox().SelectByValue(4);
     });
     EXPECT_EQ(view.EditDrawLineProperty(&option1, &option2, records), plat::IDOK);
-    EXPECT_EQ(seen.pages, (std::vector<std::string>{"线条风格", "统计", "应用范围"}));
+    EXPECT_EQ(seen.pages, (std::vector<std::string>{"线条风格", "直线状态", "应用范围"}));
     EXPECT_TRUE(optionOne);
     EXPECT_FALSE(optionTwo);
     EXPECT_EQ(stats, (std::array<double, 12>{1.5, 2.5, 3.5}));

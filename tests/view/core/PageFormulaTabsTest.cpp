@@ -9,7 +9,7 @@
 #include "common/FileUtils.h"
 #include "common/InfoTree.h"
 #include "common/instruments/StockUserInfo.h"
-#include "dialogs/DlgInputName.h"
+#include "dialogs/settings/DlgInputName.h"
 #include "dialogs/TechUnionItem.h"
 #include "platform/base/Profile.h"
 #include "platform/controls/ControlConstants.h"
