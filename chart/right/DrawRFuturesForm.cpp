@@ -31,6 +31,8 @@ using righttext::ReadU16;
 
 namespace {
 
+using namespace quote_answer;
+
 plat::ClassRegistration<CKtBase, CDrawRFuturesForm> g_registration("CDrawRFuturesForm");
 
 constexpr std::int32_t kPageStyleFrame = 0x2;
@@ -40,17 +42,6 @@ constexpr const char* kVolumeColour = "现手;总手;总持";
 constexpr int kBookItemSize = 8 + DepthBookRecord::kSize;
 constexpr int kBookItemsAt = 20;
 constexpr int kBookAnswerAt = 28;
-constexpr int kItemOtherAt = 8;
-constexpr int kItemRecordAt = 8 + QuoteOtherData::kSize;
-constexpr int kListItemAt = 20;
-constexpr int kTrendOtherAt = 20;
-constexpr int kTrendRecordAt = 44;
-constexpr int kTickOtherAt = 16;
-constexpr int kTickRecordAt = 40;
-constexpr int kHistoryDateAt = 16;
-constexpr int kHistoryPreCloseAt = 20;
-constexpr int kHistoryRecordAt = 24;
-constexpr int kHistoryMinuteAt = 136;
 
 // The cells the values go to; the rows of the built layout, -1 where it has none.
 enum Field {

@@ -7,6 +7,7 @@
 
 #include "app/ChildFrames.h"
 #include "chart/objects/KtRequest.h"
+#include "chart/right/QuoteRecords.h"
 #include "chart/right/RightTableText.h"
 #include "common/DrawHelpers.h"
 #include "common/comm/CommLibraryAbi.h"

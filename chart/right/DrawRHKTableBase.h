@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/right/DrawRTable.h"
+#include "common/settings/PublicData.h"
 
 class CDrawRHKTableBase : public CDrawRTable {
 public:

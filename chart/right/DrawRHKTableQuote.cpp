@@ -16,13 +16,8 @@
 
 namespace {
 
-constexpr int kListItemAt = 20;
-constexpr int kItemOtherAt = 8;
-constexpr int kItemRecordAt = 8 + QuoteOtherData::kSize;
-constexpr int kTrendOtherAt = 20;
-constexpr int kTrendRecordAt = 44;
-constexpr int kTickOtherAt = 16;
-constexpr int kTickRecordAt = 40;
+using namespace quote_answer;
+
 constexpr std::uint16_t kStaticAnswer = 0x0609;
 // The warrant's exercise price in its static record.
 constexpr int kStaticExerciseAt = 128;

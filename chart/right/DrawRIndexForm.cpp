@@ -21,13 +21,11 @@
 
 namespace {
 
+using namespace quote_answer;
+
 plat::ClassRegistration<CKtBase, CDrawRIndexForm> g_registration("CDrawRIndexForm");
 
-constexpr int kItemRecordAt = 8 + QuoteOtherData::kSize;
 constexpr int kPlainRecordAt = 16;
-constexpr int kHistoryDateAt = 16;
-constexpr int kHistoryPreCloseAt = 20;
-constexpr int kHistoryRecordAt = 24;
 
 const ColorProperty* Colour(const char* name)
 {

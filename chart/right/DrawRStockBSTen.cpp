@@ -19,22 +19,13 @@
 
 namespace {
 
+using namespace quote_answer;
+
 plat::ClassRegistration<CKtBase, CDrawRStockBSTen> g_bookRegistration("CDrawRStockBSTen");
 
 constexpr std::int32_t kBookStyleNoSeparators = 0x10;
 constexpr int kBookItemsAt = 20;
 constexpr int kBookDeepAt = 8;  // the deep levels after the item's code
-constexpr int kBookItemOtherAt = 8;
-constexpr int kBookItemRecordAt = 8 + QuoteOtherData::kSize;
-constexpr int kBookListItemAt = 20;
-constexpr int kBookTrendOtherAt = 20;
-constexpr int kBookTrendRecordAt = 44;
-constexpr int kBookTickOtherAt = 16;
-constexpr int kBookTickRecordAt = 40;
-constexpr int kBookHistoryDateAt = 16;
-constexpr int kBookHistoryPreCloseAt = 20;
-constexpr int kBookHistoryRecordAt = 24;
-constexpr int kBookHistoryMinuteAt = 136;
 
 } // namespace
 
@@ -174,35 +165,35 @@ bool ReadStockQuoteAnswer(CDrawRTable& table, const std::uint8_t* p, int length,
         if (history || table.FindReplyItem(p, length, &item, stock, nullptr) < 0 || !item)
             return false;
         const int at = int(item - p);
-        return ReadQuoteOtherData(p, length, at + kBookItemOtherAt, other) &&
-               ReadStockRealTime(p, length, at + kBookItemRecordAt, rec);
+        return ReadQuoteOtherData(p, length, at + kItemOtherAt, other) &&
+               ReadStockRealTime(p, length, at + kItemRecordAt, rec);
     }
     if (!table.IsReplyForStock(p, length, stock))
         return false;
     switch (type) {
     case 0x0201:
         return !history && std::int16_t(righttext::ReadU16(p + 16)) >= 1 &&
-               ReadQuoteOtherData(p, length, kBookListItemAt + kBookItemOtherAt, other) &&
-               ReadStockRealTime(p, length, kBookListItemAt + kBookItemRecordAt, rec);
+               ReadQuoteOtherData(p, length, kListItemAt + kItemOtherAt, other) &&
+               ReadStockRealTime(p, length, kListItemAt + kItemRecordAt, rec);
     case 0x0301:
     case 0x0E06:
-        return !history && ReadQuoteOtherData(p, length, kBookTrendOtherAt, other) &&
-               ReadStockRealTime(p, length, kBookTrendRecordAt, rec);
+        return !history && ReadQuoteOtherData(p, length, kTrendOtherAt, other) &&
+               ReadStockRealTime(p, length, kTrendRecordAt, rec);
     case 0x0305:
-        return !history && ReadQuoteOtherData(p, length, kBookTickOtherAt, other) &&
-               ReadStockRealTime(p, length, kBookTickRecordAt, rec);
+        return !history && ReadQuoteOtherData(p, length, kTickOtherAt, other) &&
+               ReadStockRealTime(p, length, kTickRecordAt, rec);
     case 0x0304:
     case 0x0309: {
-        if (!history || length < kBookHistoryMinuteAt + 2)
+        if (!history || length < kHistoryMinuteAt + 2)
             return false;
-        const std::int32_t date = righttext::ReadI32(p + kBookHistoryDateAt);
+        const std::int32_t date = righttext::ReadI32(p + kHistoryDateAt);
         if (!IsShownHistoryDay(view, date))
             return false;
-        if (!ReadStockRealTime(p, length, kBookHistoryRecordAt, rec))
+        if (!ReadStockRealTime(p, length, kHistoryRecordAt, rec))
             return false;
         other = QuoteOtherData{};
-        other.minuteIndex = righttext::ReadU16(p + kBookHistoryMinuteAt);
-        *reference = righttext::ReadI32(p + kBookHistoryPreCloseAt);
+        other.minuteIndex = righttext::ReadU16(p + kHistoryMinuteAt);
+        *reference = righttext::ReadI32(p + kHistoryPreCloseAt);
         HistoryPreClose() = *reference;
         return true;
     }

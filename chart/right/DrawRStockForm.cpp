@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace quote_answer;
+
 constexpr std::uint32_t kFormNoCross = 0x10000000;
 constexpr std::int32_t kPageStyleFrame = 0x2;       // bit 1: top and bottom frame lines
 constexpr std::int32_t kPageStyleNoOptional = 0x10; // bit 4: no optional separators, no cross
@@ -34,16 +36,6 @@ constexpr std::uint16_t kLineSigned = 0x8A00;
 constexpr std::uint16_t kLineMarked = 0x2A00;
 
 constexpr int kItemAt = 20;
-constexpr int kItemOtherAt = 8;
-constexpr int kItemRecordAt = 8 + QuoteOtherData::kSize;
-constexpr int kTrendOtherAt = 20;
-constexpr int kTrendRecordAt = 44;
-constexpr int kTickOtherAt = 16;
-constexpr int kTickRecordAt = 40;
-constexpr int kHistoryDateAt = 16;
-constexpr int kHistoryPreCloseAt = 20;
-constexpr int kHistoryRecordAt = 24;
-constexpr int kHistoryMinuteAt = 136;
 constexpr int kHistorySize = kHistoryMinuteAt + 2;
 
 const char* const kVolumeColour = "现手;总手;总持";

@@ -38,7 +38,7 @@ constexpr int kTicksAt = 20;
 constexpr int kPushItemsAt = 20;
 constexpr int kPushCountAt = 8;
 constexpr int kPushTicksAt = 12;
-constexpr int kItemRecordAt = 32;
+constexpr int kSpreadItemRecordAt = 32;
 constexpr int kPushItemCountAt = 16;
 constexpr std::int32_t kPageStyleNotHongKong = 0x1;
 constexpr std::uint16_t kHongKongCategory = 0x2000;
@@ -259,7 +259,7 @@ void CDrawSpread::OnReceiveData(const CommEventRecord* record, CKtView* view)
         if (length < kPushItemCountAt + 4 || righttext::ReadI32(p + kPushItemCountAt) < 1)
             return;
         StockRealTimeRecord rec;
-        if (!ReadStockRealTime(p, length, int(item - p) + kItemRecordAt, rec))
+        if (!ReadStockRealTime(p, length, int(item - p) + kSpreadItemRecordAt, rec))
             return;
         StockTick tick;
         tick.price = rec.last;

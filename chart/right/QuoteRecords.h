@@ -160,6 +160,23 @@ struct HKStaticDataAnswer {
 
 static_assert(sizeof(HKStaticDataAnswer) == HKStaticDataAnswer::kSize);
 static_assert(sizeof(QuoteOtherData) == QuoteOtherData::kSize);
+
+// Where the right-hand tables find their parts in the quote answers they share: the items of a
+// list answer, the record after each item's code, the trend and tick answers' heads, and the
+// history day answer.
+namespace quote_answer {
+inline constexpr int kListItemAt = 20;
+inline constexpr int kItemOtherAt = 8;
+inline constexpr int kItemRecordAt = 8 + QuoteOtherData::kSize;
+inline constexpr int kTrendOtherAt = 20;
+inline constexpr int kTrendRecordAt = 44;
+inline constexpr int kTickOtherAt = 16;
+inline constexpr int kTickRecordAt = 40;
+inline constexpr int kHistoryDateAt = 16;
+inline constexpr int kHistoryPreCloseAt = 20;
+inline constexpr int kHistoryRecordAt = 24;
+inline constexpr int kHistoryMinuteAt = 136;
+}  // namespace quote_answer
 static_assert(sizeof(StockRealTimeRecord) == StockRealTimeRecord::kSize);
 static_assert(sizeof(StockTick) == StockTick::kSize);
 static_assert(sizeof(IndexRealTimeRecord) == IndexRealTimeRecord::kSize);
