@@ -589,6 +589,18 @@ std::unique_ptr<std::vector<std::uint8_t>> CViewInfo::BuildRequest(std::uint8_t 
     return request;
 }
 
+std::uint8_t* CViewInfo::BuildRequest(StockUserInfo**, std::uint8_t serial, int* outLength, int, int,
+                                      std::vector<std::uint8_t*>*, std::vector<std::uint16_t>*)
+{
+    int length = 0;
+    auto request = BuildRequest(serial, &length);
+    if (outLength) *outLength = 0;
+    if (!request || length <= 0) return nullptr;
+    m_lastRequest = std::move(*request);
+    if (outLength) *outLength = int(m_lastRequest.size());
+    return m_lastRequest.data();
+}
+
 void CViewInfo::SendPageRequest()
 {
     const std::uint8_t serial = NextRequestSerial(1);

@@ -462,7 +462,9 @@ TEST_F(ViewInfoTest, AnExportThatCannotBeWrittenSaysSo)
     EXPECT_EQ(page->boxes[0], "导出文件失败!");
     EXPECT_EQ(page->ExportToFile((dir / "page.bmp").string(), 2, 0), 0);
     EXPECT_TRUE(std::filesystem::exists(dir / "page.bmp"));
-    EXPECT_EQ(page->ExportToFile((locked / "other.bmp").string(), 1, 0), 0);  // other kinds: no capture here
+    // Other kinds are the page framework's capture, which says nothing when it fails.
+    EXPECT_EQ(page->ExportToFile((locked / "other.bmp").string(), 1, 0), -1);
+    EXPECT_EQ(page->ExportToFile((dir / "other.bmp").string(), 1, 0), 0);
     EXPECT_EQ(page->boxes.size(), 1u);
 }
 
