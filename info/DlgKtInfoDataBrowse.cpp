@@ -747,12 +747,8 @@ void CDlgKtInfoDataBrowse::SetCurrentNotice(int count, const InfoIndex* record)
 }
 
 namespace {
+// The one download window; it frees itself when closed.
 CDlgDownloadAttachFile* g_downloadWindow = nullptr;
-std::unique_ptr<CDlgDownloadAttachFile>& DownloadWindowOwner()
-{
-    static std::unique_ptr<CDlgDownloadAttachFile> owned;
-    return owned;
-}
 }  // namespace
 
 CDlgDownloadAttachFile* CDlgKtInfoDataBrowse::GetDownloadWindow() const { return g_downloadWindow; }
@@ -786,25 +782,20 @@ int CDlgKtInfoDataBrowse::DownloadAttachment(int n)
     copy.setLength(0);
     const std::string name = m_attachments[std::size_t(i)].name;
     // One download window at a time.
-    DownloadWindowOwner().reset();
+    if (g_downloadWindow) g_downloadWindow->destroy();
     auto window = std::make_unique<CDlgDownloadAttachFile>(&g_downloadWindow);
-    g_downloadWindow = window.get();
     const CodeInfo code = m_pStock ? m_pStock->key : CodeInfo {};
     auto request = LoadLocalInfoData(&code, NextRequestSerial(0), kInfoAttachmentType, m_strKeyPattern,
                                      std::int32_t(0), &copy, m_strSection, m_strKey, m_strIniFile);
-    if (!request || request->empty()) {
-        g_downloadWindow = nullptr;
-        return 0;
-    }
+    if (!request || request->empty()) return 0;
     window->m_strCaption = "下载附件";
     window->m_strLabel = "附件名称";
     window->m_strName = name;
     window->m_request = std::move(*request);
-    if (!window->Create(nullptr)) {
-        g_downloadWindow = nullptr;
-        return 0;
-    }
-    DownloadWindowOwner() = std::move(window);
+    if (!window->Create(nullptr)) return 0;
+    g_downloadWindow = window.get();
+    window->DeleteWhenClosed();
+    window.release();
     return 1;
 }
 

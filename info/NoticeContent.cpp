@@ -11,6 +11,7 @@
 #include "platform/controls/ControlConstants.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/Static.h"
+#include "platform/ui/DeferredDelete.h"
 
 #include <cstring>
 
@@ -122,6 +123,10 @@ void CDlgDownloadAttachFile::onDestroy()
     RemoveTopWindow(this);
     if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
     COstBaseDialog::onDestroy();
+    if (m_bDeleteWhenClosed) {
+        m_bDeleteWhenClosed = false;
+        plat::deleteLater(std::unique_ptr<plat::Window>(this));
+    }
 }
 
 bool CDlgDownloadAttachFile::OnCommData(const CommEventRecord* record)

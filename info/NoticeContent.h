@@ -55,6 +55,8 @@ public:
     // when taken.
     bool OnCommData(const CommEventRecord* record);
     const std::string& GetOpenedPath() const { return m_strOpened; }
+    // The window frees itself once it is closed (a window made with new).
+    void DeleteWhenClosed() { m_bDeleteWhenClosed = true; }
 
 protected:
     bool onInitDialog() override;
@@ -65,6 +67,7 @@ private:
     CDlgDownloadAttachFile** m_ppSlot = nullptr;
     std::unique_ptr<plat::Static> m_pLabel;
     std::string m_strOpened;
+    bool m_bDeleteWhenClosed = false;
 };
 
 // The grade application wizard of the info service; run modally.

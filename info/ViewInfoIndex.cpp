@@ -395,6 +395,7 @@ void CViewInfoIndex::AddToFavourites()
     CKtChildFrame* frame = GetCurrentChildFrame();
     bool kept = frame != nullptr;
     for (int index : selected) {
+        bool stored = false;
         const InfoIndexRecord* listed = GetItemRecord(index);
         if (!listed) continue;
         InfoIndexRecord record = *listed;
@@ -411,10 +412,10 @@ void CViewInfoIndex::AddToFavourites()
             request.message = InfoOperateMessage();
             request.dataKind = kInfoOperateDataRecord;
             request.record = &record;
-            const plat::LParam done = frame->send(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request));
-            // The record is kept when the frame wrote it into the favourites.
-            if (operation == kInfoOperateAddToInfoTree && done != 1) kept = false;
+            // The frame answers 1 once it has the record in the favourites.
+            if (frame->send(InfoOperateMessage(), 0, reinterpret_cast<plat::LParam>(&request)) == 1) stored = true;
         }
+        if (!stored) kept = false;
     }
     ShowMessage(kept ? kSavedText : kSaveFailedText, kPromptCaption);
 }
