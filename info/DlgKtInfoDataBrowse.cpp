@@ -273,6 +273,8 @@ void CDlgKtInfoDataBrowse::SaveInfoMineGeometry()
 void CDlgKtInfoDataBrowse::onDestroy()
 {
     if (m_bListShown && !IsPanel()) SaveInfoMineGeometry();
+    // A window that is gone is no longer the one pop-up.
+    if (g_infoDataBrowse == this) g_infoDataBrowse = nullptr;
     COstBaseDialog::onDestroy();
 }
 

@@ -88,7 +88,7 @@ public:
     // Asks for attachment n of the current notice through a download window; 1 when sent.
     int DownloadAttachment(int n);
     const InfoIndex* GetCurrentNotice() const { return m_pCurrentNotice.get(); }
-    std::vector<NoticeAttachment>& GetAttachments() { return m_attachments; }
+    std::vector<tagZiXunNoticeAnnexInfo>& GetAttachments() { return m_attachments; }
     CDlgDownloadAttachFile* GetDownloadWindow() const;
     // The notice file the page opened last.
     const std::string& GetNoticeFile() const { return m_strNoticeFile; }
@@ -175,7 +175,7 @@ private:
     std::map<std::string, int> m_seen;
     std::vector<std::uint8_t> m_sortDirections;
     std::unique_ptr<InfoIndex> m_pCurrentNotice;
-    std::vector<NoticeAttachment> m_attachments;
+    std::vector<tagZiXunNoticeAnnexInfo> m_attachments;
     int m_nCurrentAttachment = -1;
     // Index listings: each listed copy's position among the records as given.
     std::map<const InfoIndexRecord*, int> m_recordPositions;

@@ -90,8 +90,9 @@ namespace {
 // The pop-up browser goes when the user closes it; the next listing makes a new one.
 std::unique_ptr<CDlgKtInfoDataBrowse>& PopupBrowser()
 {
-    static std::unique_ptr<CDlgKtInfoDataBrowse> popup;
-    return popup;
+    // Never destroyed at exit: a window left open goes with the application's windows.
+    static auto* popup = new std::unique_ptr<CDlgKtInfoDataBrowse>();
+    return *popup;
 }
 
 } // namespace

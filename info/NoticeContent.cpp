@@ -60,7 +60,7 @@ CSpZXClickJourSet::Sender& JournalSender()
 }  // namespace
 
 std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data, std::size_t length,
-                               std::vector<NoticeAttachment>* attachments)
+                               std::vector<tagZiXunNoticeAnnexInfo>* attachments)
 {
     if (attachments) attachments->clear();
     if (!data) return {};
@@ -72,7 +72,7 @@ std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data
         textLength = length - names;
         for (int i = 0; i < count; ++i) {
             const std::uint8_t* line = data + textLength + std::size_t(i) * kNoticeNameLineBytes;
-            NoticeAttachment a;
+            tagZiXunNoticeAnnexInfo a;
             a.id = notice->attachmentId(i);
             a.slot = std::uint8_t((i + 1) | 0x80);
             a.name = ReadableText(std::string(reinterpret_cast<const char*>(line), kNoticeNameBytes));

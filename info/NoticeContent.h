@@ -18,7 +18,7 @@ class Static;
 }
 
 // One attachment of a server notice: its header fields, its name and the contents once there.
-struct NoticeAttachment {
+struct tagZiXunNoticeAnnexInfo {
     std::int32_t size = 0;  // 0 while not downloaded
     std::int32_t id = 0;    // the attachment id of the notice's head
     std::uint8_t slot = 0;  // 0x80: still on the server; low bits the 1-based slot
@@ -33,7 +33,7 @@ inline constexpr int kNoticeNameBytes = 80;
 // are its name lines (filling the list), the rest the text (GBK unless valid UTF-8) without its
 // final CR LF. Without a notice the whole data is the text.
 std::string ParseNoticeContent(const InfoIndex* notice, const std::uint8_t* data, std::size_t length,
-                               std::vector<NoticeAttachment>* attachments);
+                               std::vector<tagZiXunNoticeAnnexInfo>* attachments);
 
 // The attachment download window (dialog 10289): sends its request, takes the 0x507 answer
 // addressed to it and opens the data.

@@ -357,7 +357,7 @@ plat::LParam CViewInfoIndex::OnListNotify(plat::WParam w, plat::LParam l)
 
 // ----- page commands -----
 
-bool CViewInfoIndex::IsPageCommandEnabled(std::uint32_t id) const
+bool CViewInfoIndex::OnUpdatePageCommand(std::uint32_t id) const
 {
     const bool anySelected = m_pList && m_pList->getSelectedCount() > 0;
     switch (id) {
@@ -372,10 +372,10 @@ int CViewInfoIndex::OnPageCommand(std::uint32_t id)
 {
     switch (id) {
     case kCmdAddToFavourites:
-        if (IsPageCommandEnabled(id)) AddToFavourites();
+        if (OnUpdatePageCommand(id)) AddToFavourites();
         return 1;
     case kCmdDeleteFavourites:
-        if (IsPageCommandEnabled(id)) DeleteFavourites();
+        if (OnUpdatePageCommand(id)) DeleteFavourites();
         return 1;
     case kCmdSelectAll:
         if (!m_pList) return 1;

@@ -45,7 +45,7 @@ public:
 
     // Page commands and their states; 1 when the command was taken.
     int OnPageCommand(std::uint32_t id);
-    bool IsPageCommandEnabled(std::uint32_t id) const;
+    bool OnUpdatePageCommand(std::uint32_t id) const;
 
     COstListCtrlBase* GetList() const { return m_pList.get(); }
     const StockUserInfo* GetInstrument() const { return m_pStock.get(); }

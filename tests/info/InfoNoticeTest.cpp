@@ -18,6 +18,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/ui/Desktop.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
+#include "tools/quoteserver/QuoteServer.h"
 
 #include "news/NewsTestSupport.h"
 
@@ -161,7 +162,7 @@ TEST(NoticeContentTest, TheNameLinesFollowTheText)
 {
     const InfoIndex notice = Notice(77, 2);
     const std::string data = plat::toGbk("<p>正文</p>") + "\r\n" + NameLine("年报.pdf") + NameLine("附表.xls");
-    std::vector<NoticeAttachment> attachments;
+    std::vector<tagZiXunNoticeAnnexInfo> attachments;
     const auto* p = reinterpret_cast<const std::uint8_t*>(data.data());
     EXPECT_EQ(ParseNoticeContent(&notice, p, data.size(), &attachments), "<p>正文</p>");
     ASSERT_EQ(attachments.size(), 2u);
@@ -313,6 +314,85 @@ TEST_F(InfoNoticeTest, TheChildFrameKeepsAFavouriteRecordOnce)
     InfoOperateRequest empty;
     empty.dataKind = kInfoOperateDataRecord;
     EXPECT_EQ(frame->send(message, 0, reinterpret_cast<plat::LParam>(&empty)), 0);
+}
+
+TEST_F(InfoNoticeTest, TheStandInsListsParseAsTheProgramReadsThem)
+{
+    const CodeInfo code(0x1101, "600000");
+    struct Case {
+        const char* ini;
+        int items;
+        int groups;
+    };
+    std::ofstream(dir / "Setting" / "secrettree.ini") << "[" << kProvider << "]\n" << kKey << "=f10/%s.lst;f10/%s;txt\n";
+    for (const Case c : {Case {"infopath.ini", 4, 2}, Case {"secrettree.ini", 3, 2}}) {
+        auto request = LoadLocalInfoData(&code, NextRequestSerial(1), kInfoIndexRequestType, kInfoF10KeyPattern, 5,
+                                         nullptr, kProvider, kKey, c.ini);
+        ASSERT_NE(request, nullptr) << c.ini;
+        const std::vector<std::uint8_t> answer = quoteserver::InfoItemAnswer(*request);
+        const CommEventRecord event = EventOf(answer);
+        std::vector<InfoIndex> items;
+        std::vector<InfoDateGroup> groups;
+        ASSERT_TRUE(GetInfoFilePath(80, &event, &items, &groups, false)) << c.ini;
+        EXPECT_EQ(int(items.size()), c.items) << c.ini;
+        EXPECT_EQ(int(groups.size()), c.groups) << c.ini;
+    }
+    // A notice's text with its attachments, and an attachment's data.
+    auto list = LoadLocalInfoData(&code, NextRequestSerial(1), kInfoIndexRequestType, kInfoF10KeyPattern, 5, nullptr,
+                                  kProvider, kKey, "secrettree.ini");
+    const std::vector<std::uint8_t> listAnswer = quoteserver::InfoItemAnswer(*list);
+    const CommEventRecord listEvent = EventOf(listAnswer);
+    std::vector<InfoIndex> notices;
+    ASSERT_TRUE(GetInfoFilePath(80, &listEvent, &notices, nullptr, false));
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_TRUE(IsServerNotice(notices[0]));
+    EXPECT_EQ(notices[0].author(), "编辑部");
+    EXPECT_EQ(notices[0].noticeNumber(), 77);
+    EXPECT_EQ(GetAttachmentCount(notices[0]), 2);
+    EXPECT_EQ(notices[1].requiredLevel(), 2);
+    EXPECT_TRUE(IsWebArchiveNotice(notices[1]));
+    auto text = LoadLocalInfoData(&code, NextRequestSerial(1), kInfoTextRequestType, kInfoF10KeyPattern, 5, &notices[0],
+                                  kProvider, kKey, "secrettree.ini");
+    ASSERT_NE(text, nullptr);
+    const std::vector<std::uint8_t> textAnswer = quoteserver::InfoItemAnswer(*text);
+    std::vector<tagZiXunNoticeAnnexInfo> attachments;
+    EXPECT_EQ(ParseNoticeContent(&notices[0], textAnswer.data() + 420, textAnswer.size() - 420, &attachments),
+              "<p>年度报告</p>");
+    ASSERT_EQ(attachments.size(), 2u);
+    EXPECT_EQ(attachments[0].name, "年报.pdf");
+    auto data = LoadLocalInfoData(&code, NextRequestSerial(1), 0x507, kInfoF10KeyPattern, 5, &notices[0], kProvider,
+                                  kKey, "secrettree.ini");
+    ASSERT_NE(data, nullptr);
+    const std::vector<std::uint8_t> dataAnswer = quoteserver::InfoItemAnswer(*data);
+    EXPECT_EQ(std::string(dataAnswer.begin() + 420, dataAnswer.begin() + 428), "%PDF-1.4");
+    EXPECT_TRUE(quoteserver::InfoItemAnswer(std::vector<std::uint8_t>(20, 0)).empty());
+}
+
+TEST_F(InfoNoticeTest, TheStandInsNoticesOpenInTheBrowser)
+{
+    const CodeInfo code(0x1101, "600000");
+    // The stand-in's notice tree.
+    std::ofstream(dir / "Setting" / "secrettree.ini") << "[" << kProvider << "]\n" << kKey << "=f10/%s.lst;f10/%s;txt\n";
+    auto noticeList = LoadLocalInfoData(&code, NextRequestSerial(1), kInfoIndexRequestType, kInfoF10KeyPattern, 5,
+                                        nullptr, kProvider, kKey, "secrettree.ini");
+    const std::vector<std::uint8_t> answer = quoteserver::InfoItemAnswer(*noticeList);
+    const CommEventRecord event = EventOf(answer);
+    std::vector<InfoIndex> notices;
+    ASSERT_TRUE(GetInfoFilePath(80, &event, &notices, nullptr, false));
+    std::vector<InfoIndex*> items;
+    for (InfoIndex& n : notices) items.push_back(&n);
+    Browser browser(&main);
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", kProvider, kKey, "infopath.ini",
+                          nullptr, 1);
+    ASSERT_FALSE(sent.empty());
+    // The stand-in answers the browser's request; the chosen notice opens from its file.
+    const std::vector<std::uint8_t> text = quoteserver::InfoItemAnswer(sent.back().bytes);
+    const CommEventRecord textEvent = EventOf(text);
+    EXPECT_EQ(browser.OnCommData(&textEvent), 1);
+    ASSERT_FALSE(browser.GetNoticeFile().empty());
+    std::string bytes;
+    ASSERT_TRUE(plat::readFile(browser.GetNoticeFile(), bytes));
+    EXPECT_EQ(bytes.rfind("<p>", 0), 0u);
 }
 
 }  // namespace infonoticetest_local

@@ -193,8 +193,8 @@ TEST_F(ViewInfoIndexTest, AddingToTheFavouritesGoesThroughTheChildFrame)
 {
     Answer(Items({Item("甲", 20240105, 93000)}));
     page->GetList()->setItemState(0, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
-    EXPECT_TRUE(page->IsPageCommandEnabled(CViewInfoIndex::kCmdAddToFavourites));
-    EXPECT_FALSE(page->IsPageCommandEnabled(CViewInfoIndex::kCmdDeleteFavourites));  // no favourite records
+    EXPECT_TRUE(page->OnUpdatePageCommand(CViewInfoIndex::kCmdAddToFavourites));
+    EXPECT_FALSE(page->OnUpdatePageCommand(CViewInfoIndex::kCmdDeleteFavourites));  // no favourite records
     EXPECT_EQ(page->OnPageCommand(CViewInfoIndex::kCmdAddToFavourites), 1);
     const std::vector<InfoIndexRecord> kept = ReadInfoIndexFile(GetInfoDataSubDir("") + kInfoFavouritesFile);
     ASSERT_EQ(kept.size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(ViewInfoIndexTest, DeletingEveryFavouriteRecordRemovesTheFile)
     ASSERT_EQ(list->getItemCount(), 2);
     list->setItemState(1, plat::LVIS_SELECTED, plat::LVIS_SELECTED);
     list->setItemState(0, 0, plat::LVIS_SELECTED);
-    ASSERT_TRUE(page->IsPageCommandEnabled(CViewInfoIndex::kCmdDeleteFavourites));
+    ASSERT_TRUE(page->OnUpdatePageCommand(CViewInfoIndex::kCmdDeleteFavourites));
     page->OnPageCommand(CViewInfoIndex::kCmdDeleteFavourites);
     ASSERT_EQ(ReadInfoIndexFile(file).size(), 1u);
     EXPECT_EQ(list->getItemCount(), 1);
