@@ -14,6 +14,8 @@
 #include "common/TextUtils.h"
 #include "common/instruments/StockLookup.h"
 #include "common/instruments/StockUserInfo.h"
+#include "controls/KtCJToolBar.h"
+#include "controls/ToolBarXP.h"
 #include "controls/grid/GridPaintSupport.h"
 #include "info/DlgInfoSearch.h"
 #include "info/InfoBrowser.h"
@@ -30,8 +32,11 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Menu.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/Resources.h"
 #include "platform/controls/Static.h"
+#include "platform/paint/Bitmap.h"
 #include "platform/paint/Dc.h"
+#include "platform/paint/Image.h"
 #include "platform/paint/Font.h"
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
@@ -135,6 +140,48 @@ void SelectListItem(plat::ListView& list, int at)
 constexpr const char* kFavouritesGroup = kInfoFavouritesGroup;
 constexpr const char* kMyInfoGroup = "我的资讯";
 
+// The tool bar's four 16 x 16 pictures: add, save, clear, search.
+plat::Image DrawToolBarStrip()
+{
+    constexpr int kCell = 16;
+    plat::Bitmap b(4 * kCell, kCell);
+    const plat::Color face = plat::rgb(192, 192, 192);
+    for (int y = 0; y < kCell; ++y)
+        for (int x = 0; x < 4 * kCell; ++x) b.setPixel(x, y, face);
+    const plat::Color ink[] = {plat::rgb(200, 40, 40), plat::rgb(40, 80, 200), plat::rgb(60, 60, 60), plat::rgb(40, 140, 40)};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 3; k < kCell - 3; ++k) {
+            const int x0 = i * kCell;
+            b.setPixel(x0 + k, kCell / 2, ink[i]);
+            if (i == 0) b.setPixel(x0 + kCell / 2, k, ink[i]);         // a plus
+            if (i == 1) b.setPixel(x0 + k, kCell - 4, ink[i]);         // a tray
+            if (i == 2) b.setPixel(x0 + k, k, ink[i]);                 // a cross
+            if (i == 3) b.setPixel(x0 + k / 2 + 4, k, ink[i]);         // a stroke
+        }
+    return plat::Image(b);
+}
+
+void RegisterBrowserToolBar()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    AddToolBarResource(CDlgKtInfoDataBrowse::kToolBarId, 16, 16,
+                       {std::uint16_t(CDlgKtInfoDataBrowse::kCmdAddFavourite), std::uint16_t(CDlgKtInfoDataBrowse::kCmdSaveAs),
+                        std::uint16_t(CDlgKtInfoDataBrowse::kCmdClear), std::uint16_t(CDlgKtInfoDataBrowse::kCmdSearch)},
+                       DrawToolBarStrip);
+    // The commands' prompts and tips (the short text after "\n").
+    static const plat::StringResource texts[] = {
+        {CDlgKtInfoDataBrowse::kCmdAddFavourite, "加入收藏夹\n加入收藏夹"},
+        {CDlgKtInfoDataBrowse::kCmdSaveAs, "另存为...\n另存为"},
+        {CDlgKtInfoDataBrowse::kCmdOpenInBrowser, "用浏览器打开\n浏览器"},
+        {CDlgKtInfoDataBrowse::kCmdClear, "清空数据\n清空数据"},
+        {CDlgKtInfoDataBrowse::kCmdSearch, "查找\n查找"},
+    };
+    for (const plat::StringResource& text : texts)
+        if (!plat::resources::string(text.id)) plat::resources::addString(text.id, text.text);
+}
+
 }  // namespace
 
 CDlgKtInfoDataBrowse::CDlgKtInfoDataBrowse()
@@ -194,6 +241,12 @@ bool CDlgKtInfoDataBrowse::onInitDialog()
         return false;
     m_pTitle = std::move(title);
 
+    RegisterBrowserToolBar();
+    auto bar = std::make_unique<CToolBarXP>();
+    if (bar->createCtrl(*this, plat::Rect {0, 0, kToolStripWidth, 24}, kToolBarId, plat::TBSTYLE_FLAT) &&
+        bar->LoadToolBarXP(kToolBarId))
+        m_pToolBar = std::move(bar);
+
     auto page = std::make_unique<CViewInfo>();
     if (!page->createChild(*this, plat::Rect {}, kPageId, plat::WS_CHILD | plat::WS_VISIBLE)) return false;
     page->SetOpenKind(0);
@@ -231,6 +284,7 @@ void CDlgKtInfoDataBrowse::RecalcLayout()
     }
     const int strip = t + 3;
     m_pTitle->moveWindow(plat::Rect {0, listHeight, std::max(0, w - kToolStripWidth), listHeight + strip});
+    if (m_pToolBar) m_pToolBar->moveWindow(plat::Rect {std::max(0, w - kToolStripWidth), listHeight, w, listHeight + strip});
     m_pPage->moveWindow(plat::Rect {0, listHeight + strip, w, std::max(listHeight + strip, h)});
     if (m_bListShown) {
         // Column 0 takes what the other columns leave.
@@ -383,8 +437,13 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
     SetNoticeColumns(notice);
     m_pStock = stock ? FindStockByCodeInfo(&stock->key, false) : nullptr;
     if (!caption.empty()) setText(caption);
-    else if (m_pStock) setText(m_pStock->name + "-资讯信息");
+    else if (m_pStock) setText(m_pStock->GetName() + "-信息地雷");
 
+    // Favourites can be cleared, and the recent favourites not added to again.
+    if (m_pToolBar) {
+        m_pToolBar->enableButton(kCmdAddFavourite, !(favourites && section.find(kFavouritesFileName) != std::string::npos));
+        m_pToolBar->enableButton(kCmdClear, favourites != nullptr);
+    }
     std::vector<ListedInfoRecord> entries = CollectInfoListing(groups, items, favourites);
     if (!favourites && items) {
         // Index records go through the sort; the position the opening list asked for is a

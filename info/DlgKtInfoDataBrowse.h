@@ -5,6 +5,7 @@
 
 #include "common/InfoIndexFile.h"
 #include "controls/OstBaseDialog.h"
+#include "controls/ToolBarXP.h"
 #include "info/InfoOperateRequest.h"
 #include "info/NoticeContent.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CToolBarXP;
 class CViewInfo;
 struct StockUserInfo;
 struct CommEventRecord;
@@ -47,7 +49,7 @@ public:
     static constexpr std::uint32_t kCmdClear = 32884;
     static constexpr std::uint32_t kCmdSearch = 32885;
     static constexpr std::uint32_t kCmdUpgradeGrade = 34485;
-    static constexpr std::uint32_t kToolBarId = 10125;
+    static constexpr std::uint32_t kToolBarId = kInfoBrowseToolBarId;
     // What the list tells its owner (wParam of WM_USER+10).
     static constexpr plat::WParam kListClick = 24;
     static constexpr plat::WParam kListSelected = 21;
@@ -124,6 +126,7 @@ public:
     CViewInfo* GetPage() const { return m_pPage.get(); }
     plat::ListView* GetList() const { return m_pList.get(); }
     plat::Static* GetTitleStatic() const { return m_pTitle.get(); }
+    CToolBarXP* GetToolBar() const { return m_pToolBar.get(); }
     const std::string& GetSection() const { return m_strSection; }
     const InfoIndexRecord* GetItemRecord(int index) const;
     int GetItemImage(int index) const;
@@ -158,6 +161,7 @@ private:
 
     std::unique_ptr<plat::ListView> m_pList;
     std::unique_ptr<plat::Static> m_pTitle;
+    std::unique_ptr<CToolBarXP> m_pToolBar;
     std::unique_ptr<CViewInfo> m_pPage;
     const InfoIndex* m_pSelectTarget = nullptr;
     const InfoIndexRecord* m_pSortTarget = nullptr;
