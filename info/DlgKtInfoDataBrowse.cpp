@@ -40,6 +40,7 @@
 #include "platform/paint/Font.h"
 #include "frame/KtChildFrame.h"
 #include "frame/info/InfoModuleOperate.h"
+#include "frame/info/InfoServiceUser.h"
 #include "platform/ui/Input.h"
 
 #include <algorithm>
@@ -455,7 +456,17 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
         const InfoIndexRecord* target = nullptr;
         m_recordPositions.clear();
         m_bProgrammaticSelection = 0;
+        m_bStarColumn = false;
+        bool firstNotice = true;
         for (ListedInfoRecord& entry : entries) {
+            // The level system keeps the notices of other levels out of the list.
+            const InfoIndex& item = entry.copy->item;
+            if (IsInfoLevelSystemOn() && item.kind() == kInfoKindServerNotice) {
+                if (firstNotice && item.requiredLevel() != -1) m_bStarColumn = true;
+                firstNotice = false;
+                if (item.requiredLevel() != -1 && !(item.levelFlag() == 1 && IsUserInfoLevel(item.requiredLevel())))
+                    continue;
+            }
             const auto at = std::find(items->begin(), items->end(), static_cast<const InfoIndex*>(entry.source));
             if (at != items->end()) m_recordPositions[entry.copy.get()] = int(at - items->begin());
             if ((pending && entry.source == pending) || (!pending && m_pSelectTarget && entry.source == m_pSelectTarget))
@@ -464,6 +475,10 @@ void CDlgKtInfoDataBrowse::ShowInfoItems(const std::string& keyPattern, const In
         }
         m_pSelectTarget = nullptr;
         m_pSortTarget = target;
+        if (m_bStarColumn && GetInfoServiceUser().m_nStarSwitch && m_pList->columnCount() == 3) {
+            m_pList->insertColumn(3, "星级", plat::LVCFMT_LEFT, kNoticeColumnWidth);
+            m_sortDirections.resize(std::size_t(m_pList->columnCount()), 0);
+        }
         std::fill(m_sortDirections.begin(), m_sortDirections.end(), 0);
         SortAndFillList(0, 1, false);
         RecalcLayout();
@@ -545,6 +560,8 @@ void CDlgKtInfoDataBrowse::SortAndFillList(int column, int direction, bool selec
             AddListItem(FormatInfoItemTitle(item), image, std::move(record), false);
             m_pList->setItemText(at, 1, item.author());
             m_pList->setItemText(at, 2, item.sourceName());
+            if (m_bStarColumn && GetInfoServiceUser().m_nStarSwitch && m_pList->columnCount() > 3)
+                m_pList->setItemText(at, 3, GetStarText(item.flags()));
         } else {
             AddListItem(FormatInfoItemTitle(item), image, std::move(record), false);
         }

@@ -94,6 +94,7 @@ public:
     CDlgDownloadAttachFile* GetDownloadWindow() const;
     // The notice file the page opened last.
     const std::string& GetNoticeFile() const { return m_strNoticeFile; }
+    bool HasStarColumn() const { return m_bStarColumn; }
     // Sorts the listed index records by a column (1 descending) and refills the list, selecting
     // the target, else the item selected before (neither when selectFirst), else the first.
     void SortAndFillList(int column, int direction, bool selectFirst);
@@ -184,6 +185,8 @@ private:
     // Index listings: each listed copy's position among the records as given.
     std::map<const InfoIndexRecord*, int> m_recordPositions;
     int m_bProgrammaticSelection = 0;
+    // The listing's first notice asks for a level: the star column.
+    bool m_bStarColumn = false;
     std::string m_strNoticeFile;
     CDlgKtInfoDataBrowse** m_ppSlot = nullptr;
 };

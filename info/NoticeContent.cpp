@@ -182,9 +182,3 @@ bool& InfoClickJournalSwitch()
     static bool on = false;
     return on;
 }
-
-bool& InfoStarSwitch()
-{
-    static bool on = false;
-    return on;
-}

@@ -110,6 +110,5 @@ public:
     static void SetSender(Sender sender);
 };
 
-// The info service's switches these windows read.
+// The info service's click-journal switch.
 bool& InfoClickJournalSwitch();
-bool& InfoStarSwitch();

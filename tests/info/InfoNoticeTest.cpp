@@ -8,6 +8,7 @@
 #include "common/comm/CommLibraryAbi.h"
 #include "common/instruments/BourseRegistry.h"
 #include "frame/FrameTestSupport.h"
+#include "frame/info/InfoServiceUser.h"
 #include "frame/session/DataRequest.h"
 #include "info/InfoOperateRequest.h"
 #include "info/InfoStore.h"
@@ -20,15 +21,21 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tools/quoteserver/QuoteServer.h"
 
+#include "InfoAnswerTestSupport.h"
 #include "news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 namespace infonoticetest_local {
+
+using infotest::AnswerTo;
+using infotest::EventOf;
+using infotest::TypeOf;
 
 using frametest::FrameTest;
 
@@ -40,12 +47,6 @@ struct Sent {
     std::uint32_t flags = 0;
 };
 
-std::uint16_t TypeOf(const std::vector<std::uint8_t>& b)
-{
-    std::uint16_t t = 0;
-    if (b.size() >= 2) std::memcpy(&t, b.data(), 2);
-    return t;
-}
 
 std::int32_t OwnerOf(const std::vector<std::uint8_t>& b)
 {
@@ -56,26 +57,7 @@ std::int32_t OwnerOf(const std::vector<std::uint8_t>& b)
 
 std::string Bytes(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 
-// The answer to a request: its header, the data and its length word.
-std::vector<std::uint8_t> AnswerTo(const std::vector<std::uint8_t>& request, const std::string& data)
-{
-    std::vector<std::uint8_t> b(420 + data.size());
-    std::memcpy(b.data(), request.data(), std::min<std::size_t>(request.size(), 416));
-    const std::int32_t n = std::int32_t(data.size());
-    std::memcpy(b.data() + 416, &n, 4);
-    std::memcpy(b.data() + 420, data.data(), data.size());
-    return b;
-}
 
-CommEventRecord EventOf(const std::vector<std::uint8_t>& bytes)
-{
-    CommEventRecord r;
-    r.word4 = 4;
-    r.total = std::int32_t(bytes.size());
-    r.received = r.total;
-    r.data = bytes.data();
-    return r;
-}
 
 std::string NameLine(const std::string& name)
 {
@@ -115,10 +97,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        ClearAllBourses();
-        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"A股", 0x1101, 1, 0}},
-                                                        {{"浦发银行", 0x1101, "600000", 100, 0}})),
-                  nullptr);
+        ASSERT_TRUE(infotest::LoadShanghaiStock());
         ASSERT_NE(Open("info", plat::Rect {0, 0, 800, 600}), nullptr);
         SetInfoProvider(kProvider, false);
         std::ofstream(dir / "Setting" / "infopath.ini") << "[" << kProvider << "]\n" << kKey << "=f10/%s.lst;f10/%s;txt\n";
@@ -286,6 +265,43 @@ TEST_F(InfoNoticeTest, TheClickJournalHearsOnlyTheUsersChoices)
     EXPECT_TRUE(journal.empty());
     browser.ShowItem(1);
     EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST_F(InfoNoticeTest, TheLevelSystemListsTheUsersLevelsAndTheStarColumn)
+{
+    GetInfoLevelData() = {true, 1, 0};
+    GetInfoServiceUser().m_nStarSwitch = 1;
+    const auto levelled = [](const char* title, int level, int flag) {
+        InfoIndex n = Notice(0, 0);
+        n.setTitle(title);
+        n.setField32(231, level);
+        n.setField32(203, flag);
+        n.setFlags(0x02000000);
+        return n;
+    };
+    // The first one asks for a level, so the list gets its star column.
+    InfoIndex mine = levelled("本级", 1, 1), open = levelled("公开", -1, 0), general = levelled("普通", 0, 1),
+              other = levelled("高级", 2, 1), unflagged = levelled("未标", 1, 0);
+    std::vector<InfoIndex*> items {&mine, &open, &general, &other, &unflagged};
+    Browser browser(&main);
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", kProvider, kKey, "infopath.ini",
+                          nullptr, 1);
+    GetInfoLevelData() = {};
+    GetInfoServiceUser().m_nStarSwitch = 0;
+    plat::ListView* list = browser.GetList();
+    ASSERT_EQ(list->getItemCount(), 3);
+    EXPECT_TRUE(browser.HasStarColumn());
+    ASSERT_EQ(list->columnCount(), 4);
+    EXPECT_EQ(list->getItemText(0, 3), GetStarText(0x02000000));
+    std::vector<std::string> titles;
+    for (int i = 0; i < 3; ++i) titles.push_back(browser.GetItemRecord(i)->item.title());
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string> {"公开", "普通", "本级"}));
+    // Without the level system every notice is listed and there is no star column.
+    browser.ShowInfoItems(kInfoF10KeyPattern, nullptr, nullptr, nullptr, &items, "", kProvider, kKey, "infopath.ini",
+                          nullptr, 1);
+    EXPECT_EQ(list->getItemCount(), 5);
+    EXPECT_EQ(list->columnCount(), 3);
 }
 
 TEST_F(InfoNoticeTest, TheChildFrameKeepsAFavouriteRecordOnce)

@@ -21,6 +21,7 @@
 #include "platform/controls/ListView.h"
 #include "tests/common/instruments/InstrumentTestSupport.h"
 
+#include "InfoAnswerTestSupport.h"
 #include "news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@
 
 namespace viewinfoindextest_local {
 
+using infotest::AnswerTo;
+using infotest::EventOf;
+using infotest::TypeOf;
+
 using frametest::FrameTest;
 
 constexpr const char* kProvider = "测试资讯";
@@ -40,34 +45,8 @@ struct Sent {
     std::uint32_t flags = 0;
 };
 
-std::uint16_t TypeOf(const std::vector<std::uint8_t>& b)
-{
-    std::uint16_t t = 0;
-    if (b.size() >= 2) std::memcpy(&t, b.data(), 2);
-    return t;
-}
 
-std::vector<std::uint8_t> AnswerTo(const std::uint8_t* request, int length, const std::string& data)
-{
-    std::vector<std::uint8_t> b(420 + data.size());
-    std::memcpy(b.data(), request, std::size_t(std::min(length, 416)));
-    // An answer names the source entry four bytes before the request does.
-    std::memmove(b.data() + 32, request + 36, 128);
-    const std::int32_t n = std::int32_t(data.size());
-    std::memcpy(b.data() + 416, &n, 4);
-    std::memcpy(b.data() + 420, data.data(), data.size());
-    return b;
-}
 
-CommEventRecord EventOf(const std::vector<std::uint8_t>& bytes)
-{
-    CommEventRecord r;
-    r.word4 = 4;
-    r.total = std::int32_t(bytes.size());
-    r.received = r.total;
-    r.data = bytes.data();
-    return r;
-}
 
 InfoIndex Item(const char* title, int date, int time)
 {
@@ -103,10 +82,7 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        ClearAllBourses();
-        ASSERT_NE(instrtest::Load(instrtest::WireMarket("上海", 0x1100, 20240105, 1, {{"A股", 0x1101, 1, 0}},
-                                                        {{"浦发银行", 0x1101, "600000", 100, 0}})),
-                  nullptr);
+        ASSERT_TRUE(infotest::LoadShanghaiStock());
         frame = Open("mine", plat::Rect {0, 0, 800, 600});
         ASSERT_NE(frame, nullptr);
         SetInfoProvider(kProvider, false);
