@@ -43,7 +43,9 @@ constexpr const char* kSaveFailedText = "加入资讯收藏夹失败!";
 constexpr const char* kDeleteQuestion = "是否删除这些数据?";
 constexpr const char* kDeleteFailedText = "删除失败!";
 constexpr const char* kSearchGroup = "我的检索";
-constexpr std::uint32_t kListStyles = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP | 0xCC09;
+constexpr std::uint32_t kListStyles = plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_TABSTOP |
+                                      plat::LVS_REPORT | plat::LVS_SHOWSELALWAYS | plat::LVS_OWNERDRAWFIXED |
+                                      plat::LVS_ALIGNLEFT | plat::LVS_NOCOLUMNHEADER | plat::LVS_NOSORTHEADER;
 constexpr plat::Color kPageBack = plat::rgb(48, 48, 48);
 constexpr plat::Color kTitleColour = plat::rgb(192, 192, 192);
 constexpr int kAskForTexts = 1;
