@@ -922,11 +922,6 @@ plat::LParam CViewInfo::onMessage(plat::MsgId msg, plat::WParam w, plat::LParam 
     return CViewCutPage::onMessage(msg, w, l);
 }
 
-plat::LParam CViewInfo::OnCommData(plat::WParam, plat::LParam l)
-{
-    return OnAcceptData(reinterpret_cast<const CommEventRecord*>(l));
-}
-
 bool CViewInfo::onCommand(std::uint32_t id, std::uint32_t code, plat::WindowId from)
 {
     // The viewer's own commands.

@@ -154,8 +154,8 @@ public:
     void SendPageRequest();
     // An answer of the info server ("OST Comm Data"); to the text viewer. 1 when it took it.
     int OnAcceptData(const CommEventRecord* record);
+    // The framework offers it every answer it passes on to the frame's pages.
     int OnAcceptData(int code, const CommEventRecord* record) override { return OnAcceptData(record); }
-    plat::LParam OnCommData(plat::WParam w, plat::LParam l) override;
     // An index answer of the kind into the item list; false when it is none.
     bool OnInfoIndexArrived(int kind, const CommEventRecord* record);
     const std::vector<InfoIndex>& GetItems() const { return m_items; }

@@ -501,6 +501,30 @@ TEST_F(ViewInfoTest, ThePageIsAFrameworkPage)
     EXPECT_EQ(std::vector<std::uint8_t>(request, request + 2), std::vector<std::uint8_t>(sent[0].bytes.begin(), sent[0].bytes.begin() + 2));
 }
 
+// A page of the frame that counts what it is offered.
+class CountingPage : public CViewCutPage {
+public:
+    ~CountingPage() override { destroy(); }
+    int OnAcceptData(int, const CommEventRecord* record) override
+    {
+        if (record) ++offered;
+        return -2;
+    }
+    int offered = 0;
+};
+
+TEST_F(ViewInfoTest, AnAnswerToTheInfoPageReachesTheFramesOtherPagesToo)
+{
+    CountingPage other;
+    ASSERT_TRUE(other.createChild(*frame, plat::Rect {0, 0, 100, 100}, 9, plat::WS_CHILD | plat::WS_VISIBLE));
+    page->LoadTextFromUrl("");
+    const std::vector<std::uint8_t> bytes = Answer(kInfoTextRequestType, NextRequestSerial(0), page->id(), "正文");
+    const CommEventRecord event = EventOf(bytes);
+    page->send(plat::registerMessage("OST Comm Data"), 0, reinterpret_cast<plat::LParam>(&event));
+    EXPECT_EQ(page->GetTextCtrl()->text(), "正文");
+    EXPECT_EQ(other.offered, 1);
+}
+
 TEST_F(ViewInfoTest, TheTabsComeFromTheirMenuAndANewRecordOnlyClearsTheSelection)
 {
     page->SetCurrentCode(0, kInfoPageF10, CodeInfo(0x1101, "600000"));
