@@ -30,6 +30,7 @@
 #include "tests/common/instruments/InstrumentTestSupport.h"
 #include "tests/platform/system/LoopbackHttpServer.h"
 
+#include "InfoAnswerTestSupport.h"
 #include "news/NewsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -105,15 +106,7 @@ std::vector<std::uint8_t> Answer(std::uint16_t type, std::uint8_t serial, plat::
     return b;
 }
 
-CommEventRecord EventOf(const std::vector<std::uint8_t>& bytes)
-{
-    CommEventRecord r;
-    r.word4 = 4;
-    r.total = std::int32_t(bytes.size());
-    r.received = r.total;
-    r.data = bytes.data();
-    return r;
-}
+using infotest::EventOf;
 
 class ViewInfoTest : public FrameTest {
 protected:
